@@ -1,0 +1,47 @@
+# One static library per subsystem folder. Sources are collected from the
+# folders so a new file needs no edit here.
+function(arerav_library name)
+  cmake_parse_arguments(A "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
+  set(srcs)
+  foreach(d ${A_DIRS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp ${CMAKE_SOURCE_DIR}/src/${d}/*.h
+         ${CMAKE_SOURCE_DIR}/src/${d}/*.qrc)
+    list(APPEND srcs ${s})
+  endforeach()
+  foreach(e ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${e}")
+  endforeach()
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/gerado)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# One test executable per subsystem label: every *.cpp under tests/<dir>.
+function(arerav_tests label)
+  cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
+  if(NOT A_DIRS)
+    set(A_DIRS ${label})
+  endif()
+  set(srcs)
+  foreach(d ${A_DIRS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${d}/*.cpp
+         ${CMAKE_SOURCE_DIR}/tests/${d}/*.h)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(tests_${label} ${srcs})
+  target_link_libraries(tests_${label} PRIVATE arerav_testsupport ${A_LIBS})
+  gtest_discover_tests(tests_${label}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARERAV_FONTE=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the program and the tests need.
+# Runs apt-get only when something is missing.
+set -euo pipefail
+PACOTES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev libgl1-mesa-dev libxkbcommon-dev
+  libssl-dev
+  firebird3.0-server firebird-dev libfbclient2 firebird3.0-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth fonts-dejavu-core
+)
+faltam=()
+for p in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
+done
+if [ ${#faltam[@]} -gt 0 ]; then
+  echo "Instalando: ${faltam[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${faltam[@]}"
+fi

@@ -1,0 +1,200 @@
+#include "core/log/Log.h"
+
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::mutex g_travaLog;
+std::mutex g_travaContexto;
+int g_usuario = 0;
+int g_empresa = 0;
+QString g_computador;
+QString g_referencia;
+
+const char* TextoDoNivel(NivelLog n) {
+    switch (n) {
+    case NivelLog::Passo: return "PASSO";
+    case NivelLog::Info: return "INFO ";
+    case NivelLog::Aviso: return "AVISO";
+    case NivelLog::Erro: return "ERRO ";
+    }
+    return "INFO ";
+}
+
+QString PastaDeLogs() { return PastaDoPrograma::Arquivo(QStringLiteral("logs/")); }
+
+QString NomeDaArea(const QString& area) {
+    QString a = area.trimmed();
+    a.replace(' ', '_');
+    return a.isEmpty() ? QStringLiteral("Sistema") : a;
+}
+
+QString MontarLinha(NivelLog nivel, const QString& evento, const QString& texto) {
+    int usuario, empresa;
+    QString computador, referencia;
+    {
+        std::lock_guard<std::mutex> t(g_travaContexto);
+        usuario = g_usuario;
+        empresa = g_empresa;
+        computador = g_computador;
+        referencia = g_referencia;
+    }
+    QString linha = Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    linha += QStringLiteral(" [%1] u=%2 e=%3").arg(QLatin1String(TextoDoNivel(nivel))).arg(usuario).arg(empresa);
+    if (!computador.isEmpty()) linha += QStringLiteral(" t=") + computador;
+    if (!referencia.isEmpty()) linha += QStringLiteral(" r=") + referencia;
+    linha += QStringLiteral(" | ") + LimparTextoDeLog(evento);
+    if (!texto.trimmed().isEmpty()) linha += QStringLiteral(" | ") + LimparTextoDeLog(texto);
+    linha += QStringLiteral("\r\n");
+    return linha;
+}
+
+void GirarSeGrande(const QString& arquivo) {
+    QFileInfo info(arquivo);
+    if (!info.exists() || info.size() <= TamanhoMaximoLog) return;
+    QString novo = arquivo.left(arquivo.size() - 4) + '_' +
+                   Relogio::Agora().toString(QStringLiteral("HHmmss")) + QStringLiteral(".log");
+    QFile::rename(arquivo, novo);  // a failed rename only sends the line to the large file
+}
+
+bool Acrescentar(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::Append | QIODevice::WriteOnly)) return false;
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok;
+}
+}
+
+QString LimparTextoDeLog(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    t.replace('\n', QStringLiteral(" / "));
+    t.replace('\r', QStringLiteral(" / "));
+    t.replace('\t', ' ');
+    return t;
+}
+
+QString PastaDeLogDoDia() {
+    return PastaDeLogs() + Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd")) + '/';
+}
+
+QString ArquivoDeLog(const QString& area) { return PastaDeLogDoDia() + NomeDaArea(area) + QStringLiteral(".log"); }
+
+void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento, const QString& texto) {
+    try {
+        const QString arquivo = ArquivoDeLog(area);
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        GirarSeGrande(arquivo);
+        const QByteArray bytes = MontarLinha(nivel, evento, texto).toUtf8();
+        std::lock_guard<std::mutex> t(g_travaLog);
+        for (int tentativa = 1; tentativa <= 5; ++tentativa) {
+            if (Acrescentar(arquivo, bytes)) return;
+            if (tentativa < 5) QThread::msleep(static_cast<unsigned long>(tentativa * 10));
+        }
+    } catch (...) {
+        // The log never fails its caller.
+    }
+}
+
+void LogPasso(const QString& a, const QString& e, const QString& t) { EscreverLinhaLog(NivelLog::Passo, a, e, t); }
+void LogInfo(const QString& a, const QString& e, const QString& t) { EscreverLinhaLog(NivelLog::Info, a, e, t); }
+void LogAviso(const QString& a, const QString& e, const QString& t) { EscreverLinhaLog(NivelLog::Aviso, a, e, t); }
+void LogErro(const QString& a, const QString& e, const QString& t) { EscreverLinhaLog(NivelLog::Erro, a, e, t); }
+
+QDateTime LogInicio(const QString& area, const QString& evento) {
+    const QDateTime inicio = Relogio::Agora();
+    LogPasso(area, evento + QStringLiteral(" (inicio)"));
+    return inicio;
+}
+
+void LogFim(const QString& area, const QString& evento, const QString& texto, const QDateTime& inicio) {
+    const qint64 ms = inicio.msecsTo(Relogio::Agora());
+    QString t = QStringLiteral("%1 ms").arg(ms);
+    if (!texto.trimmed().isEmpty()) t += QStringLiteral(" | ") + texto;
+    LogPasso(area, evento + QStringLiteral(" (fim)"), t);
+}
+
+void DefinirContextoLog(int idUsuario, int idEmpresa, const QString& computador) {
+    std::lock_guard<std::mutex> t(g_travaContexto);
+    g_usuario = idUsuario;
+    g_empresa = idEmpresa;
+    g_computador = computador;
+}
+
+void DefinirReferenciaLog(const QString& referencia) {
+    std::lock_guard<std::mutex> t(g_travaContexto);
+    g_referencia = referencia.trimmed();
+}
+
+void LogCabecalhoSessao(const QString& versao) {
+    LogInfo(QStringLiteral("Sessao"), QStringLiteral("sistema aberto"),
+            QStringLiteral("versao %1 | exe %2").arg(versao, PastaDoPrograma::Executavel()));
+}
+
+bool SepararNomeDeLogAntigo(const QString& nome, NomeDeLogAntigo& saida) {
+    const QStringList partes = nome.split('_');
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString& p = partes[i];
+        if (p.size() != 8) continue;
+        const QDate d = QDate::fromString(p, QStringLiteral("yyyyMMdd"));
+        if (!d.isValid()) continue;
+        if (i == 0) return false;  // nothing before the date: not an area file
+        saida.area = partes.mid(0, i).join('_');
+        saida.data = d;
+        saida.resto = partes.mid(i + 1).join('_');
+        return true;
+    }
+    return false;
+}
+
+namespace {
+void MoverLogsAntigos(const QDir& logs) {
+    const QFileInfoList arquivos = logs.entryInfoList({QStringLiteral("*.log")}, QDir::Files);
+    for (const QFileInfo& f : arquivos) {
+        try {
+            NomeDeLogAntigo n;
+            if (!SepararNomeDeLogAntigo(f.completeBaseName(), n)) continue;
+            const QString pasta = logs.absolutePath() + '/' + n.data.toString(QStringLiteral("yyyy-MM-dd"));
+            QDir().mkpath(pasta);
+            const QString base = pasta + '/' + n.area + (n.resto.isEmpty() ? QString() : '_' + n.resto);
+            QString destino = base + QStringLiteral(".log");
+            if (QFileInfo::exists(destino))
+                destino = base + '_' + Relogio::Agora().toString(QStringLiteral("HHmmsszzz")) + QStringLiteral(".log");
+            QFile::rename(f.absoluteFilePath(), destino);
+        } catch (...) {
+        }
+    }
+}
+
+void ApagarDiasVelhos(const QDir& logs, int dias) {
+    const QDate hoje = Relogio::Agora().date();
+    for (const QFileInfo& d : logs.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        try {
+            const QString nome = d.fileName();
+            if (nome.size() != 10 || nome[4] != '-' || nome[7] != '-') continue;
+            const QDate data = QDate::fromString(nome, QStringLiteral("yyyy-MM-dd"));
+            if (!data.isValid()) continue;
+            if (data.daysTo(hoje) > dias) QDir(d.absoluteFilePath()).removeRecursively();
+        } catch (...) {
+        }
+    }
+}
+}
+
+void OrganizarLogs(int dias) {
+    try {
+        const QDir logs(PastaDeLogs());
+        if (!logs.exists()) return;
+        MoverLogsAntigos(logs);
+        if (dias > 0) ApagarDiasVelhos(logs, dias);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,131 @@
+#include "platform/base/Decimal.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+using i128 = __int128;
+
+i128 Pot10(int n) {
+    i128 r = 1;
+    for (int i = 0; i < n; ++i) r *= 10;
+    return r;
+}
+
+int64_t ParaInt64(i128 v) {
+    if (v > INT64_MAX || v < INT64_MIN) throw std::overflow_error("valor decimal fora do limite");
+    return static_cast<int64_t>(v);
+}
+
+// Divides rounding half away from zero.
+i128 DividirArredondando(i128 a, i128 b) {
+    i128 q = a / b, r = a % b;
+    if (r < 0) r = -r;
+    i128 bb = b < 0 ? -b : b;
+    if (2 * r >= bb) q += ((a < 0) != (b < 0)) ? -1 : 1;
+    return q;
+}
+}
+
+Decimal Decimal::DeDouble(double v, int escala) {
+    // Goes through the shortest text of the double so 1.005 reads as 1.005.
+    auto d = Ler(QString::number(v, 'g', 15));
+    return d ? d->ComEscala(escala) : Decimal(0, escala);
+}
+
+std::optional<Decimal> Decimal::Ler(const QString& bruto) {
+    QString t = bruto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    if (t.contains('e', Qt::CaseInsensitive)) {
+        bool ok = false;
+        double d = t.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return DeDouble(d, 10);
+    }
+    const int virgula = t.lastIndexOf(','), ponto = t.lastIndexOf('.');
+    if (virgula >= 0 && ponto >= 0) {
+        if (ponto < virgula) t.remove('.'); else t.remove(',');
+    } else if (virgula >= 0 && t.count(',') > 1) {
+        return std::nullopt;
+    }
+    t.replace(',', '.');
+    bool neg = false;
+    int i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) { neg = t[i] == '-'; ++i; }
+    i128 m = 0;
+    int escala = -1, digitos = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == '.') {
+            if (escala >= 0) return std::nullopt;
+            escala = 0;
+            continue;
+        }
+        if (!c.isDigit()) return std::nullopt;
+        if (escala >= EscalaMaxima) continue;  // digits beyond the limit are dropped
+        m = m * 10 + (c.unicode() - '0');
+        if (m > INT64_MAX) return std::nullopt;
+        ++digitos;
+        if (escala >= 0) ++escala;
+    }
+    if (digitos == 0) return std::nullopt;
+    return Decimal(static_cast<int64_t>(neg ? -m : m), escala < 0 ? 0 : escala);
+}
+
+double Decimal::ParaDouble() const { return static_cast<double>(m_) / std::pow(10.0, e_); }
+
+QString Decimal::ParaTexto() const {
+    const bool neg = m_ < 0;
+    i128 a = m_;
+    if (neg) a = -a;
+    const i128 p = Pot10(e_);
+    const int64_t inteiro = static_cast<int64_t>(a / p);
+    QString s = QString::number(inteiro);
+    if (e_ > 0) s += '.' + QString::number(static_cast<int64_t>(a % p)).rightJustified(e_, '0');
+    return neg && m_ != 0 ? '-' + s : s;
+}
+
+Decimal Decimal::ComEscala(int escala) const {
+    if (escala < 0) escala = 0;
+    if (escala > EscalaMaxima) escala = EscalaMaxima;
+    if (escala == e_) return *this;
+    if (escala > e_) return Decimal(ParaInt64(i128(m_) * Pot10(escala - e_)), escala);
+    return Decimal(ParaInt64(DividirArredondando(m_, Pot10(e_ - escala))), escala);
+}
+
+Decimal Decimal::Truncado(int casas) const {
+    if (casas >= e_) return ComEscala(casas);
+    return Decimal(ParaInt64(i128(m_) / Pot10(e_ - casas)), casas);
+}
+
+Decimal Decimal::operator+(const Decimal& o) const {
+    const int e = std::max(e_, o.e_);
+    return Decimal(ParaInt64(i128(ComEscala(e).m_) + o.ComEscala(e).m_), e);
+}
+
+Decimal Decimal::operator-(const Decimal& o) const { return *this + (-o); }
+
+Decimal Decimal::operator*(const Decimal& o) const {
+    i128 m = i128(m_) * o.m_;
+    int e = e_ + o.e_;
+    while (e > EscalaMaxima || (e > 0 && (m > INT64_MAX || m < INT64_MIN))) {
+        m = DividirArredondando(m, 10);
+        --e;
+    }
+    return Decimal(ParaInt64(m), e);
+}
+
+Decimal Decimal::Dividido(const Decimal& o, int escala) const {
+    if (o.m_ == 0) throw std::domain_error("divisao por zero");
+    // (m_/10^e_) / (o.m_/10^o.e_) at 10^escala = m_ * 10^(escala - e_ + o.e_) / o.m_
+    const int k = escala - e_ + o.e_;
+    i128 num = m_, den = o.m_;
+    if (k >= 0) num *= Pot10(k); else den *= Pot10(-k);
+    return Decimal(ParaInt64(DividirArredondando(num, den)), escala);
+}
+
+std::strong_ordering Decimal::operator<=>(const Decimal& o) const {
+    const int e = std::max(e_, o.e_);
+    const i128 a = i128(m_) * Pot10(e - e_), b = i128(o.m_) * Pot10(e - o.e_);
+    return a <=> b;
+}

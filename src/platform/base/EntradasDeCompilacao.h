@@ -1,0 +1,15 @@
+#pragma once
+// Values the build carries in from files named at configure time (CMake
+// options). Development values live in config/dev; an installation builds with
+// its own files. None of them is ever logged or shown.
+#include <QByteArray>
+#include <QString>
+
+namespace EntradasDeCompilacao {
+// The 32-byte key of the connection file; empty when the build has none.
+QByteArray ChaveDaConexao();
+// The fixed label the key fingerprint is computed over.
+QString RotuloDaConexao();
+// Default password of Banco.ini when the key PASS is absent.
+QString SenhaPadraoFirebird();
+}

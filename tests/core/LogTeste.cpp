@@ -1,0 +1,94 @@
+#include "core/log/Log.h"
+#include "platform/base/Relogio.h"
+#include "support/Ambiente.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <thread>
+
+class Log : public TesteComPasta {};
+
+TEST_F(Log, AreaViraNomeDeArquivoEVazioViraSistema) {
+    LogInfo("Caixa PDV", "abriu");
+    LogInfo("   ", "sem area");
+    EXPECT_TRUE(QFileInfo::exists(PastaDeLogDoDia() + "Caixa_PDV.log"));
+    EXPECT_TRUE(QFileInfo::exists(PastaDeLogDoDia() + "Sistema.log"));
+}
+
+TEST_F(Log, FormatoDaLinhaComContextoEAchatamento) {
+    Relogio::Congelar(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 89)));
+    DefinirContextoLog(0, 0, "");
+    LogAviso("Banco", "evento\r\ncom\nquebras\tx", "   ");
+    DefinirContextoLog(7, 2, "CAIXA01");
+    DefinirReferenciaLog(" venda 10 ");
+    LogErro("Banco", "falhou", "linha1\rlinha2");
+    DefinirReferenciaLog("");
+    DefinirContextoLog(0, 0, "");
+    const QStringList l = LinhasDoLog("Banco");
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0], "2025-03-04 05:06:07.089 [AVISO] u=0 e=0 | evento / com / quebras x");
+    EXPECT_EQ(l[1], "2025-03-04 05:06:07.089 [ERRO ] u=7 e=2 t=CAIXA01 r=venda 10 | falhou | linha1 / linha2");
+}
+
+TEST_F(Log, InicioEFimMedemOPasso) {
+    Relogio::Congelar(QDateTime(QDate(2025, 3, 4), QTime(10, 0)));
+    const QDateTime inicio = LogInicio("Sessao", "carga");
+    Relogio::Avancar(250);
+    LogFim("Sessao", "carga", "ok", inicio);
+    LogFim("Sessao", "carga", " ", inicio);
+    const QStringList l = LinhasDoLog("Sessao");
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_TRUE(l[0].endsWith("[PASSO] u=0 e=0 | carga (inicio)"));
+    EXPECT_TRUE(l[1].endsWith("| carga (fim) | 250 ms | ok"));
+    EXPECT_TRUE(l[2].endsWith("| carga (fim) | 250 ms"));
+}
+
+TEST_F(Log, ArquivoGrandeEGiradoComAHora) {
+    Relogio::Congelar(QDateTime(QDate(2025, 3, 4), QTime(13, 14, 15)));
+    const QString arquivo = ArquivoDeLog("Banco");
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(6 * 1024 * 1024, 'x'));
+    }
+    LogInfo("Banco", "nova");
+    EXPECT_EQ(QFileInfo(PastaDeLogDoDia() + "Banco_131415.log").size(), 6 * 1024 * 1024);
+    EXPECT_EQ(LinhasDoLog("Banco").size(), 1);
+}
+
+TEST_F(Log, DuasThreadsNaoMisturamLinhas) {
+    auto escrever = [](QChar c) {
+        for (int i = 0; i < 300; ++i) LogInfo("Paralelo", "ev", QString(200, c));
+    };
+    std::thread a(escrever, QChar('a')), b(escrever, QChar('b'));
+    a.join();
+    b.join();
+    const QStringList l = LinhasDoLog("Paralelo");
+    ASSERT_EQ(l.size(), 600);
+    const QRegularExpression inteira("\\| ev \\| (a{200}|b{200})$");
+    for (const QString& linha : l) ASSERT_TRUE(inteira.match(linha).hasMatch()) << linha.toStdString();
+}
+
+TEST_F(Log, OrganizarMoveLayoutAntigoEApagaDiasVelhos) {
+    Relogio::Congelar(QDateTime(QDate(2025, 3, 31), QTime(9, 0)));
+    const QString logs = NaPasta("logs/");
+    GravarTexto(logs + "Banco_20250305.log", "a");
+    GravarTexto(logs + "Banco_20250305_2.log", "b");
+    GravarTexto(logs + "20250305.log", "c");
+    GravarTexto(logs + "Caixa_PDV_20250306.log", "d");
+    const QDate hoje(2025, 3, 31);
+    GravarTexto(logs + hoje.addDays(-61).toString("yyyy-MM-dd") + "/Banco.log", "velho");
+    GravarTexto(logs + hoje.addDays(-60).toString("yyyy-MM-dd") + "/Banco.log", "fica");
+    GravarTexto(logs + "outra-pasta-x/Banco.log", "fica");
+    OrganizarLogs(60);
+    EXPECT_EQ(LerTexto(logs + "2025-03-05/Banco.log"), "a");
+    EXPECT_EQ(LerTexto(logs + "2025-03-05/Banco_2.log"), "b");
+    EXPECT_EQ(LerTexto(logs + "2025-03-06/Caixa_PDV.log"), "d");
+    EXPECT_TRUE(QFileInfo::exists(logs + "20250305.log"));
+    EXPECT_FALSE(QFileInfo::exists(logs + hoje.addDays(-61).toString("yyyy-MM-dd")));
+    EXPECT_TRUE(QFileInfo::exists(logs + hoje.addDays(-60).toString("yyyy-MM-dd")));
+    EXPECT_TRUE(QFileInfo::exists(logs + "outra-pasta-x"));
+}

@@ -1,0 +1,35 @@
+#include "platform/base/Decimal.h"
+
+#include <gtest/gtest.h>
+
+TEST(Decimal, LeTextoComVirgulaPontoEMilhar) {
+    struct Caso { const char* texto; const char* esperado; };
+    const Caso casos[] = {{"1234,56", "1234.56"}, {"1234.56", "1234.56"}, {"1.234,56", "1234.56"},
+                          {"-0,5", "-0.5"}, {"  7 ", "7"}, {"1,234.5", "1234.5"}};
+    for (const auto& c : casos) {
+        auto d = Decimal::Ler(QString::fromUtf8(c.texto));
+        ASSERT_TRUE(d.has_value()) << c.texto;
+        EXPECT_EQ(d->ParaTexto().toStdString(), c.esperado) << c.texto;
+    }
+    for (const char* ruim : {"", "abc", "1,2,3", "--1", "1.2.3"})
+        EXPECT_FALSE(Decimal::Ler(QString::fromUtf8(ruim)).has_value()) << ruim;
+}
+
+TEST(Decimal, ArredondaMetadeParaLongeDoZeroETrunca) {
+    EXPECT_EQ(Decimal::Ler("1.005")->Arredondado(2).ParaTexto(), "1.01");
+    EXPECT_EQ(Decimal::Ler("-1.005")->Arredondado(2).ParaTexto(), "-1.01");
+    EXPECT_EQ(Decimal::DeDouble(1.005, 2).ParaTexto(), "1.01");
+    EXPECT_EQ(Decimal::Ler("-2.999")->Truncado(2).ParaTexto(), "-2.99");
+    EXPECT_EQ(Decimal::Ler("2.5")->Arredondado(0).ParaTexto(), "3");
+}
+
+TEST(Decimal, AritmeticaEComparacao) {
+    const Decimal a = *Decimal::Ler("10.50"), b = *Decimal::Ler("0.125");
+    EXPECT_EQ((a + b).ParaTexto(), "10.625");
+    EXPECT_EQ((a - b).ParaTexto(), "10.375");
+    EXPECT_EQ((a * b).ParaTexto(), "1.31250");
+    EXPECT_EQ(a.Dividido(Decimal::DeInteiro(3), 2).ParaTexto(), "3.50");
+    EXPECT_TRUE(Decimal(100, 2) == Decimal(1, 0));
+    EXPECT_TRUE(Decimal(5, 1) < Decimal(51, 2));
+    EXPECT_THROW(a.Dividido(Decimal(), 2), std::domain_error);
+}

@@ -1,0 +1,50 @@
+#include "support/Ambiente.h"
+
+#include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/MotorFirebird.h"
+
+#include <QDir>
+#include <QFile>
+
+void PrepararAmbienteDeTeste() {
+    PrepararRaizFirebird();
+}
+
+QString ArquivoDaFonte(const QString& relativo) {
+    return QStringLiteral(ARERAV_FONTE_DIR "/") + relativo;
+}
+
+QString ExecutavelQuintavera() { return QStringLiteral(ARERAV_BIN_DIR "/quintavera"); }
+
+QString LerTexto(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void GravarTexto(const QString& caminho, const QString& texto) {
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(texto.toUtf8());
+}
+
+void TesteComPasta::SetUp() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    PastaDoPrograma::Definir(m_dir->path());
+    Relogio::Soltar();
+}
+
+void TesteComPasta::TearDown() { Relogio::Soltar(); }
+
+QString TesteComPasta::Pasta() const { return PastaDoPrograma::Caminho(); }
+
+QString TesteComPasta::NaPasta(const QString& nome) const { return Pasta() + nome; }
+
+QStringList TesteComPasta::LinhasDoLog(const QString& area) const {
+    QString t = LerTexto(ArquivoDeLog(area));
+    QStringList l = t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return l;
+}
