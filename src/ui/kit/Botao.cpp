@@ -75,6 +75,9 @@ TBotaoBS::TBotaoBS(QWidget* pai) : QWidget(pai) {
     setCursor(Qt::PointingHandCursor);
     setFont(FonteDoTexto(13));
     setAttribute(Qt::WA_Hover, true);
+    // Like every control of a form, a button is visible unless the form hides it,
+    // also when it is created on a form already on screen.
+    if (pai && pai->isVisible()) QWidget::setVisible(true);
 }
 
 void TBotaoBS::SetCaption(const QString& c) {
