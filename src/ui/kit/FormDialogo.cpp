@@ -92,6 +92,7 @@ TFormDialogo::TFormDialogo(const TPedidoDialogo& pedido, QWidget* dono)
     setFont(Fonte(9));
     Colorir(this, Neutro::TextoEscuro, clBranco);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
     m_glifo = GlifoOuAlternativa(AparenciaDoTipo(m_tipo).glifo, AparenciaDoTipo(m_tipo).alternativa);
     if (pedido.forma == TPedidoDialogo::Forma::Valor) m_glifo = GlifoOuAlternativa(QString(QChar(0xE8EF)), "?");
 
@@ -293,6 +294,7 @@ void TFormDialogo::showEvent(QShowEvent* e) {
     ArredondarJanela(this, 10);
     if (m_campo) m_campo->setFocus();
     else if (m_pedido.padrao >= 0 && m_pedido.padrao < m_botoes.size()) m_botoes[m_pedido.padrao]->setFocus();
+    else setFocus();   // no default button: Enter answers only once the user picks a button
 }
 
 void TFormDialogo::Validar() {
@@ -328,7 +330,7 @@ void TFormDialogo::reject() {
 }
 
 bool TFormDialogo::TratarTecla(QKeyEvent* e) {
-    auto* foco = qobject_cast<TBotaoBS*>(QApplication::focusWidget());
+    auto* foco = qobject_cast<TBotaoBS*>(focusWidget());
     if (foco && !m_botoes.contains(foco)) foco = nullptr;
     switch (e->key()) {
     case Qt::Key_Return:

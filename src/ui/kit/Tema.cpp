@@ -245,7 +245,10 @@ void PintarHaloDeFoco(QPainter& p, int largura, int altura) {
 }
 
 void ArredondarJanela(QWidget* form, int raio) {
-    if (!form) return;
+    // Platforms that draw no windows (offscreen, minimal) have no window regions.
+    static const bool semRegioes = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                                   QGuiApplication::platformName() == QLatin1String("minimal");
+    if (!form || semRegioes) return;
     if (raio == 0) {
         form->clearMask();
         return;
