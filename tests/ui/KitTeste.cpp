@@ -215,7 +215,7 @@ TEST(Cabecalho, AlturaSegueOSubtitulo) {
     form.resize(1800, 400);
     QApplication::processEvents();
     EXPECT_EQ(c->width(), 1800);
-    EXPECT_EQ(c->height(), umaLinha);
+    EXPECT_EQ(c->height(), umaLinha) << c->RotuloSubtitulo()->width() << " " << c->RotuloSubtitulo()->font().pixelSize();
 }
 
 namespace {

@@ -75,9 +75,7 @@ TBotaoBS::TBotaoBS(QWidget* pai) : QWidget(pai) {
     setCursor(Qt::PointingHandCursor);
     setFont(FonteDoTexto(13));
     setAttribute(Qt::WA_Hover, true);
-    // Like every control of a form, a button is visible unless the form hides it,
-    // also when it is created on a form already on screen.
-    if (pai && pai->isVisible()) QWidget::setVisible(true);
+    if (pai && pai->isVisible()) QWidget::setVisible(true);   // see VisivelComoNoForm
 }
 
 void TBotaoBS::SetCaption(const QString& c) {
@@ -352,6 +350,7 @@ TBotaoIcone::TBotaoIcone(QWidget* pai) : QWidget(pai) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover, true);
+    VisivelComoNoForm(this);
 }
 
 void TBotaoIcone::SetGlifo(const QString& g) {

@@ -10,6 +10,7 @@
 TPainelBS::TPainelBS(QWidget* pai) : QFrame(pai) {
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
+    VisivelComoNoForm(this);
 }
 
 #define ARERAV_SETTER(Nome, membro, Tipo)  \
@@ -161,6 +162,7 @@ TCabecalhoBS* CriarCabecalho(QWidget* pai, const QString& titulo, const QString&
 
 TFaixaTituloBS::TFaixaTituloBS(QWidget* pai) : QFrame(pai) {
     setFrameShape(QFrame::NoFrame);
+    VisivelComoNoForm(this);
     m_titulo = NovoRotulo(this, "titulo", FonteDoTexto(17, true), clBranco, false);
     m_sub = NovoRotulo(this, "subtitulo", FonteDoTexto(11), clBranco, true);
     resize(pai ? pai->width() : 400, 15 + m_alturaBase);

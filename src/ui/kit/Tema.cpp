@@ -262,6 +262,10 @@ void ArredondarJanela(QWidget* form, int raio) {
 void InstalarBarraDeTituloEscura() {}
 void RemoverBarraDeTituloEscura() {}
 
+void VisivelComoNoForm(QWidget* controle) {
+    if (controle && controle->parentWidget() && controle->parentWidget()->isVisible()) controle->setVisible(true);
+}
+
 TCor CorAtrasDoPai(const QWidget* controle, TCor padrao) {
     if (!controle || !controle->parentWidget()) return padrao;
     const QWidget* pai = controle->parentWidget();

@@ -114,6 +114,10 @@ void ArredondarJanela(QWidget* form, int raio);
 void InstalarBarraDeTituloEscura();
 void RemoverBarraDeTituloEscura();
 
+// A kit control is visible unless its form hides it, also when it is created
+// on a form that is already on screen (Qt would leave it hidden).
+void VisivelComoNoForm(QWidget* controle);
+
 // The colour behind a kit control (the face of the panel it sits on).
 TCor CorAtrasDoPai(const QWidget* controle, TCor padrao);
 
