@@ -3,6 +3,7 @@
 // a decimal scale (digits after the point). Never a double on the way to the
 // database. Arithmetic keeps the larger scale; products and quotients are
 // rounded half away from zero to the scale asked for.
+#include <QMetaType>
 #include <QString>
 #include <compare>
 #include <cstdint>
@@ -50,3 +51,5 @@ private:
     int64_t m_ = 0;
     int e_ = 0;
 };
+
+Q_DECLARE_METATYPE(Decimal)

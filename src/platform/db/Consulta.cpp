@@ -1,0 +1,508 @@
+#include "platform/db/Consulta.h"
+
+#include "platform/db/Conexao.h"
+#include "platform/db/FbInterno.h"
+#include "platform/db/Transacao.h"
+
+#include <cstring>
+
+using namespace FbInterno;
+
+// ---------------------------------------------------------------- fields
+
+QString TCampo::ComoTexto() const {
+    if (EhNulo()) return {};
+    if (m_valor.canConvert<Decimal>() && m_valor.userType() == qMetaTypeId<Decimal>())
+        return m_valor.value<Decimal>().ParaTexto();
+    if (m_valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(m_valor.toByteArray());
+    if (m_valor.typeId() == QMetaType::QDate) return m_valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (m_valor.typeId() == QMetaType::QDateTime)
+        return m_valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return m_valor.toString();
+}
+
+qint64 TCampo::ComoInt64() const {
+    if (EhNulo()) return 0;
+    if (m_valor.userType() == qMetaTypeId<Decimal>()) return m_valor.value<Decimal>().Arredondado(0).Mantissa();
+    if (m_valor.typeId() == QMetaType::QString) return m_valor.toString().trimmed().toLongLong();
+    return m_valor.toLongLong();
+}
+
+Decimal TCampo::ComoDecimal() const {
+    if (EhNulo()) return {};
+    if (m_valor.userType() == qMetaTypeId<Decimal>()) return m_valor.value<Decimal>();
+    switch (m_valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Decimal::DeInteiro(m_valor.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::DeDouble(m_valor.toDouble(), 10);
+    default:
+        return Decimal::Ler(m_valor.toString()).value_or(Decimal());
+    }
+}
+
+double TCampo::ComoDouble() const {
+    if (EhNulo()) return 0;
+    if (m_valor.userType() == qMetaTypeId<Decimal>()) return m_valor.value<Decimal>().ParaDouble();
+    return m_valor.toDouble();
+}
+
+QDate TCampo::ComoData() const {
+    if (m_valor.typeId() == QMetaType::QDateTime) return m_valor.toDateTime().date();
+    return m_valor.toDate();
+}
+
+QDateTime TCampo::ComoDataHora() const {
+    if (m_valor.typeId() == QMetaType::QDate) return QDateTime(m_valor.toDate(), QTime(0, 0));
+    return m_valor.toDateTime();
+}
+
+QByteArray TCampo::ComoBytes() const {
+    if (m_valor.typeId() == QMetaType::QString) return m_valor.toString().toUtf8();
+    return m_valor.toByteArray();
+}
+
+// ---------------------------------------------------------------- parameters in the text
+
+QString TConsulta::TrocarParametros(const QString& sql, QStringList& nomes) {
+    nomes.clear();
+    QString saida;
+    saida.reserve(sql.size());
+    const int n = sql.size();
+    auto ehNome = [](QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; };
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {  // quoted text or name, with doubled quotes inside
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            saida += sql.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            const int j = sql.indexOf('\n', i);
+            const int fim = j < 0 ? n : j;
+            saida += sql.mid(i, fim - i);
+            i = fim;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int fim = j < 0 ? n : j + 2;
+            saida += sql.mid(i, fim - i);
+            i = fim;
+        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_') &&
+                   (i == 0 || !ehNome(sql[i - 1]))) {
+            int j = i + 1;
+            while (j < n && ehNome(sql[j])) ++j;
+            nomes << sql.mid(i + 1, j - i - 1).toUpper();
+            saida += '?';
+            i = j;
+        } else {
+            saida += c;
+            ++i;
+        }
+    }
+    return saida;
+}
+
+namespace {
+// Statements whose ":name" are variables of a stored routine, not parameters.
+bool TemCorpoProcedural(const QString& sql) {
+    const QString u = sql.trimmed().left(40).toUpper();
+    return u.startsWith(QLatin1String("CREATE")) || u.startsWith(QLatin1String("ALTER")) ||
+           u.startsWith(QLatin1String("RECREATE")) || u.startsWith(QLatin1String("EXECUTE BLOCK"));
+}
+}
+
+TConsulta::TConsulta(TConexao& conexao, TTransacao* transacao) : m_conexao(conexao), m_transacao(transacao) {}
+
+TConsulta::TConsulta(TConexao& conexao, const QString& sql, TTransacao* transacao)
+    : m_conexao(conexao), m_transacao(transacao) {
+    DefinirSQL(sql);
+}
+
+void TConsulta::DefinirSQL(const QString& sql) {
+    Fechar();
+    m_sql = sql;
+    QList<TParametro> antigos = m_params;
+    m_params.clear();
+    if (TemCorpoProcedural(sql)) {
+        m_sqlPosicional = sql;
+        m_ordem.clear();
+        return;
+    }
+    m_sqlPosicional = TrocarParametros(sql, m_ordem);
+    for (const QString& nome : m_ordem) {
+        bool existe = false;
+        for (const auto& p : m_params) existe = existe || p.Nome() == nome;
+        if (!existe) m_params.append(TParametro(nome));
+    }
+}
+
+TParametro& TConsulta::Param(const QString& nome) {
+    const QString n = nome.toUpper();
+    for (auto& p : m_params)
+        if (p.Nome() == n) return p;
+    throw Excecao(QStringLiteral("Parametro %1 nao existe na consulta").arg(nome));
+}
+
+void TConsulta::Fechar() {
+    m_linhas.clear();
+    m_nomes.clear();
+    m_linha = 0;
+    m_afetados = 0;
+    m_ativa = false;
+}
+
+int TConsulta::IndiceDoCampo(const QString& nome) const {
+    for (int i = 0; i < m_nomes.size(); ++i)
+        if (m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+TCampo TConsulta::Campo(const QString& nome) const {
+    const int i = IndiceDoCampo(nome);
+    if (i < 0) throw Excecao(QStringLiteral("Campo %1 nao encontrado").arg(nome));
+    return Campo(i);
+}
+
+TCampo TConsulta::Campo(int i) const {
+    if (i < 0 || i >= m_nomes.size()) throw Excecao(QStringLiteral("Campo %1 fora da consulta").arg(i));
+    if (Eof()) return TCampo(m_nomes[i], QVariant());
+    return TCampo(m_nomes[i], m_linhas[static_cast<size_t>(m_linha)][i]);
+}
+
+void TConsulta::Abrir() { Rodar(true); }
+void TConsulta::Executar() { Rodar(false); }
+
+// ---------------------------------------------------------------- running
+
+namespace {
+using Firebird::IMessageMetadata;
+
+constexpr unsigned CharsetOctets = 1;
+constexpr unsigned CharsetUtf8 = 4;
+
+struct Mensagem {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buf;
+    ~Mensagem() {
+        if (meta) meta->release();
+    }
+};
+
+QByteArray LerBlob(Firebird::IAttachment* a, Firebird::ITransaction* tr, ISC_QUAD id) {
+    Status st;
+    Firebird::IBlob* blob = a->openBlob(&st, tr, &id, 0, nullptr);
+    QByteArray dados;
+    char pedaco[32768];
+    for (;;) {
+        unsigned lidos = 0;
+        const int r = blob->getSegment(&st, sizeof pedaco, pedaco, &lidos);
+        if (r == Firebird::IStatus::RESULT_NO_DATA) break;
+        dados.append(pedaco, static_cast<int>(lidos));
+    }
+    blob->close(&st);
+    return dados;
+}
+
+ISC_QUAD GravarBlob(Firebird::IAttachment* a, Firebird::ITransaction* tr, const QByteArray& dados) {
+    Status st;
+    ISC_QUAD id{};
+    Firebird::IBlob* blob = a->createBlob(&st, tr, &id, 0, nullptr);
+    for (qsizetype pos = 0; pos < dados.size(); pos += 32768) {
+        const qsizetype n = std::min<qsizetype>(32768, dados.size() - pos);
+        blob->putSegment(&st, static_cast<unsigned>(n), dados.constData() + pos);
+    }
+    blob->close(&st);
+    return id;
+}
+
+QDate DecodificarData(ISC_DATE d) {
+    unsigned a = 0, m = 0, dia = 0;
+    UtilFirebird()->decodeDate(d, &a, &m, &dia);
+    return QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(dia));
+}
+
+QTime DecodificarHora(ISC_TIME t) {
+    unsigned h = 0, mi = 0, s = 0, fr = 0;
+    UtilFirebird()->decodeTime(t, &h, &mi, &s, &fr);
+    return QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s), static_cast<int>(fr / 10));
+}
+
+ISC_DATE CodificarData(const QDate& d) {
+    return UtilFirebird()->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()),
+                                      static_cast<unsigned>(d.day()));
+}
+
+ISC_TIME CodificarHora(const QTime& t) {
+    return UtilFirebird()->encodeTime(static_cast<unsigned>(t.hour()), static_cast<unsigned>(t.minute()),
+                                      static_cast<unsigned>(t.second()), static_cast<unsigned>(t.msec() * 10));
+}
+
+QVariant Inteiro(qint64 v, int escala, unsigned tipo) {
+    if (escala < 0) return QVariant::fromValue(Decimal(v, -escala));
+    if (tipo == SQL_INT64) return QVariant(v);
+    return QVariant(static_cast<int>(v));
+}
+
+QVariant LerValor(IMessageMetadata* meta, unsigned i, const unsigned char* buf, Firebird::IAttachment* a,
+                  Firebird::ITransaction* tr) {
+    Status st;
+    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i)) == -1) return {};
+    const unsigned char* p = buf + meta->getOffset(&st, i);
+    const unsigned tipo = meta->getType(&st, i) & ~1u;
+    const int escala = meta->getScale(&st, i);
+    const unsigned charset = meta->getCharSet(&st, i);
+    switch (tipo) {
+    case SQL_TEXT: {
+        const QByteArray b(reinterpret_cast<const char*>(p), static_cast<int>(meta->getLength(&st, i)));
+        if (charset == CharsetOctets) return b;
+        QString s = QString::fromUtf8(b);
+        while (s.endsWith(' ')) s.chop(1);
+        return s;
+    }
+    case SQL_VARYING: {
+        unsigned short n = 0;
+        std::memcpy(&n, p, sizeof n);
+        const QByteArray b(reinterpret_cast<const char*>(p + 2), n);
+        if (charset == CharsetOctets) return b;
+        return QString::fromUtf8(b);
+    }
+    case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return Inteiro(v, escala, tipo); }
+    case SQL_LONG: { int v; std::memcpy(&v, p, sizeof v); return Inteiro(v, escala, tipo); }
+    case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return Inteiro(v, escala, tipo); }
+    case SQL_FLOAT: { float v; std::memcpy(&v, p, sizeof v); return QVariant(static_cast<double>(v)); }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: { double v; std::memcpy(&v, p, sizeof v); return QVariant(v); }
+    case SQL_TYPE_DATE: { ISC_DATE d; std::memcpy(&d, p, sizeof d); return DecodificarData(d); }
+    case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, p, sizeof t); return DecodificarHora(t); }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts; std::memcpy(&ts, p, sizeof ts);
+        return QDateTime(DecodificarData(ts.timestamp_date), DecodificarHora(ts.timestamp_time));
+    }
+    case SQL_BOOLEAN: return QVariant(*p != 0);
+    case SQL_BLOB: {
+        ISC_QUAD id; std::memcpy(&id, p, sizeof id);
+        const QByteArray b = LerBlob(a, tr, id);
+        if (meta->getSubType(&st, i) == 1) return QString::fromUtf8(b);
+        return b;
+    }
+    default:
+        return {};
+    }
+}
+
+// Chooses the wire type of one parameter from its value; the server converts
+// it to the column's type.
+void AjustarTipo(Firebird::IMetadataBuilder* b, IMessageMetadata* descrito, unsigned i, const QVariant& v) {
+    Status st;
+    const unsigned tipoDescrito = descrito->getType(&st, i) & ~1u;
+    if (!v.isValid() || v.isNull()) return;
+    if (v.userType() == qMetaTypeId<Decimal>()) {
+        b->setType(&st, i, SQL_INT64);
+        b->setLength(&st, i, sizeof(qint64));
+        b->setScale(&st, i, -v.value<Decimal>().Escala());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        if (tipoDescrito == SQL_BLOB) return;
+        const bool texto = v.typeId() == QMetaType::QString;
+        const QByteArray bytes = texto ? v.toString().toUtf8() : v.toByteArray();
+        b->setType(&st, i, SQL_VARYING);
+        b->setCharSet(&st, i, texto ? CharsetUtf8 : CharsetOctets);
+        b->setLength(&st, i, static_cast<unsigned>(std::max<qsizetype>(1, bytes.size())));
+        return;
+    }
+    case QMetaType::Bool:
+        b->setType(&st, i, SQL_BOOLEAN);
+        b->setLength(&st, i, 1);
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        b->setType(&st, i, SQL_DOUBLE);
+        b->setLength(&st, i, sizeof(double));
+        b->setScale(&st, i, 0);
+        return;
+    case QMetaType::QDate:
+        b->setType(&st, i, SQL_TYPE_DATE);
+        b->setLength(&st, i, sizeof(ISC_DATE));
+        return;
+    case QMetaType::QTime:
+        b->setType(&st, i, SQL_TYPE_TIME);
+        b->setLength(&st, i, sizeof(ISC_TIME));
+        return;
+    case QMetaType::QDateTime:
+        b->setType(&st, i, SQL_TIMESTAMP);
+        b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+        return;
+    default:
+        b->setType(&st, i, SQL_INT64);
+        b->setLength(&st, i, sizeof(qint64));
+        b->setScale(&st, i, 0);
+        return;
+    }
+}
+
+void GravarValor(IMessageMetadata* meta, unsigned i, unsigned char* buf, const QVariant& v,
+                 Firebird::IAttachment* a, Firebird::ITransaction* tr) {
+    Status st;
+    short* nulo = reinterpret_cast<short*>(buf + meta->getNullOffset(&st, i));
+    unsigned char* p = buf + meta->getOffset(&st, i);
+    if (!v.isValid() || v.isNull()) {
+        *nulo = -1;
+        return;
+    }
+    *nulo = 0;
+    const unsigned tipo = meta->getType(&st, i) & ~1u;
+    switch (tipo) {
+    case SQL_VARYING: {
+        const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        const unsigned short n = static_cast<unsigned short>(bytes.size());
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + 2, bytes.constData(), n);
+        return;
+    }
+    case SQL_INT64: {
+        const qint64 m = v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().Mantissa() : v.toLongLong();
+        std::memcpy(p, &m, sizeof m);
+        return;
+    }
+    case SQL_DOUBLE: { const double d = v.toDouble(); std::memcpy(p, &d, sizeof d); return; }
+    case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; return;
+    case SQL_TYPE_DATE: { const ISC_DATE d = CodificarData(v.toDate()); std::memcpy(p, &d, sizeof d); return; }
+    case SQL_TYPE_TIME: { const ISC_TIME t = CodificarHora(v.toTime()); std::memcpy(p, &t, sizeof t); return; }
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.toDateTime();
+        ISC_TIMESTAMP ts{CodificarData(dt.date()), CodificarHora(dt.time())};
+        std::memcpy(p, &ts, sizeof ts);
+        return;
+    }
+    case SQL_BLOB: {
+        const QByteArray bytes = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+        const ISC_QUAD id = GravarBlob(a, tr, bytes);
+        std::memcpy(p, &id, sizeof id);
+        return;
+    }
+    default:
+        throw Excecao(QStringLiteral("Tipo de parametro nao suportado (%1)").arg(tipo));
+    }
+}
+
+int ContarAfetados(Firebird::IStatement* stmt) {
+    Status st;
+    const unsigned char itens[] = {isc_info_sql_records, isc_info_end};
+    unsigned char resp[64] = {};
+    stmt->getInfo(&st, sizeof itens, itens, sizeof resp, resp);
+    if (resp[0] != isc_info_sql_records) return 0;
+    int total = 0;
+    const unsigned char* p = resp + 3;
+    while (p < resp + sizeof resp && *p != isc_info_end) {
+        const unsigned char item = *p++;
+        const int len = isc_portable_integer(p, 2);
+        p += 2;
+        const int valor = isc_portable_integer(p, static_cast<short>(len));
+        p += len;
+        if (item == isc_info_req_update_count || item == isc_info_req_delete_count ||
+            item == isc_info_req_insert_count)
+            total += valor;
+    }
+    return total;
+}
+}
+
+void TConsulta::Rodar(bool abrir) {
+    Fechar();
+    Firebird::IAttachment* anexo = m_conexao.Anexo();
+    if (!anexo) m_conexao.Falhou(EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}));
+    TTransacao& tr = m_transacao ? *m_transacao : m_conexao.Transacao();
+    const bool propria = !tr.Ativa();
+    if (propria) tr.Iniciar();
+    Firebird::IStatement* stmt = nullptr;
+    Firebird::IResultSet* cursor = nullptr;
+    try {
+        Status st;
+        const QByteArray texto = m_sqlPosicional.toUtf8();
+        stmt = anexo->prepare(&st, tr.Handle(), 0, texto.constData(), SQL_DIALECT_V6,
+                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        // Input message: the described parameters with the wire type of each value.
+        Mensagem entrada;
+        IMessageMetadata* descrito = stmt->getInputMetadata(&st);
+        const unsigned nParams = descrito->getCount(&st);
+        if (nParams > 0) {
+            Firebird::IMetadataBuilder* b = descrito->getBuilder(&st);
+            QVariantList valores;
+            for (unsigned i = 0; i < nParams; ++i) {
+                const QVariant v = i < static_cast<unsigned>(m_ordem.size()) ? Param(m_ordem[i]).Valor() : QVariant();
+                valores << v;
+                AjustarTipo(b, descrito, i, v);
+            }
+            entrada.meta = b->getMetadata(&st);
+            b->release();
+            entrada.buf.assign(entrada.meta->getMessageLength(&st), 0);
+            for (unsigned i = 0; i < nParams; ++i)
+                GravarValor(entrada.meta, i, entrada.buf.data(), valores[static_cast<int>(i)], anexo, tr.Handle());
+        }
+        descrito->release();
+
+        Mensagem saida;
+        saida.meta = stmt->getOutputMetadata(&st);
+        const unsigned nCampos = saida.meta->getCount(&st);
+        for (unsigned i = 0; i < nCampos; ++i) {
+            const char* alias = saida.meta->getAlias(&st, i);
+            m_nomes << QString::fromUtf8(alias && *alias ? alias : saida.meta->getField(&st, i));
+        }
+        saida.buf.assign(saida.meta->getMessageLength(&st), 0);
+        const unsigned tipoStmt = stmt->getType(&st);
+        const bool selecao = tipoStmt == isc_info_sql_stmt_select || tipoStmt == isc_info_sql_stmt_select_for_upd;
+        auto lerLinha = [&] {
+            QVariantList linha;
+            for (unsigned i = 0; i < nCampos; ++i)
+                linha << LerValor(saida.meta, i, saida.buf.data(), anexo, tr.Handle());
+            m_linhas.push_back(std::move(linha));
+        };
+        if (selecao) {
+            cursor = stmt->openCursor(&st, tr.Handle(), entrada.meta, entrada.buf.empty() ? nullptr : entrada.buf.data(),
+                                      saida.meta, 0);
+            while (cursor->fetchNext(&st, saida.buf.data()) == Firebird::IStatus::RESULT_OK) lerLinha();
+            cursor->close(&st);
+            cursor = nullptr;
+        } else {
+            stmt->execute(&st, tr.Handle(), entrada.meta, entrada.buf.empty() ? nullptr : entrada.buf.data(),
+                          nCampos ? saida.meta : nullptr, nCampos ? saida.buf.data() : nullptr);
+            if (nCampos) lerLinha();
+            m_afetados = ContarAfetados(stmt);
+        }
+        stmt->free(&st);
+        stmt = nullptr;
+        if (propria) tr.Commit();
+    } catch (const Firebird::FbException& e) {
+        EBancoDeDados erro = Converter(e);
+        if (cursor) cursor->release();
+        if (stmt) stmt->release();
+        if (propria) {
+            try { tr.Rollback(); } catch (...) {}
+        }
+        Fechar();
+        m_conexao.Falhou(erro);
+    } catch (...) {
+        if (cursor) cursor->release();
+        if (stmt) stmt->release();
+        if (propria) {
+            try { tr.Rollback(); } catch (...) {}
+        }
+        Fechar();
+        throw;
+    }
+    m_ativa = abrir || !m_linhas.empty();
+    m_linha = 0;
+    (void)abrir;
+}

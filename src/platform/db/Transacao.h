@@ -1,0 +1,53 @@
+#pragma once
+// A transaction of one connection with its options. Starting it again while
+// active opens a nested level backed by a savepoint; Commit and Rollback at a
+// nested level release or roll back to that savepoint.
+#include <QString>
+
+namespace Firebird { class ITransaction; }
+class TConexao;
+
+struct TOpcoesTransacao {
+    enum class Isolamento { LeituraConfirmada, Instantaneo };
+    Isolamento isolamento = Isolamento::LeituraConfirmada;
+    bool somenteLeitura = false;
+    // Wait on a lock held by another transaction; 0 seconds waits without limit.
+    bool esperarTrava = false;
+    int limiteDeEspera = 0;
+
+    // Read committed, read only: what TransacaoLeitura uses.
+    static TOpcoesTransacao Leitura() {
+        TOpcoesTransacao o;
+        o.somenteLeitura = true;
+        return o;
+    }
+};
+
+class TTransacao {
+public:
+    TTransacao(TConexao& conexao, TOpcoesTransacao opcoes = {});
+    ~TTransacao();
+    TTransacao(const TTransacao&) = delete;
+    TTransacao& operator=(const TTransacao&) = delete;
+
+    void Iniciar();
+    void Commit();
+    void Rollback();
+    // Commits keeping the transaction open (its context is kept).
+    void CommitRetaining();
+    bool Ativa() const { return m_tr != nullptr; }
+    // 0 when inactive, 1 for the transaction itself, more for savepoints.
+    int Nivel() const { return m_nivel; }
+
+    TOpcoesTransacao Opcoes;
+    TConexao& Conexao() const { return m_conexao; }
+    Firebird::ITransaction* Handle() const { return m_tr; }
+    // Drops the handle without talking to the server (after a lost connection).
+    void Descartar();
+
+private:
+    void ExecutarNoNivel(const QString& sql);
+    TConexao& m_conexao;
+    Firebird::ITransaction* m_tr = nullptr;
+    int m_nivel = 0;
+};

@@ -1,0 +1,264 @@
+#include "platform/db/Consulta.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transacao.h"
+#include "platform/db/MotorFirebird.h"
+#include "support/Banco.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+class Banco : public ::testing::Test {
+protected:
+    void SetUp() override {
+        con = banco.Conectar();
+        ExecutarScript(*con,
+                       "create table ITEM (ID integer not null primary key, NOME varchar(40), "
+                       "PRECO numeric(15,2), QTD numeric(18,4), GRANDE bigint, QUANDO timestamp, DIA date, "
+                       "SITUACAO char(1), OBS blob sub_type text, FOTO blob sub_type binary, ATIVO boolean);"
+                       "create table FILHO (ID integer not null primary key, ITEM integer references ITEM(ID));");
+    }
+    TBancoTemporario banco;
+    std::unique_ptr<TConexao> con;
+};
+}
+
+TEST_F(Banco, GravaELeTodosOsTiposPorParametro) {
+    TConsulta ins(*con, "insert into ITEM (ID, NOME, PRECO, QTD, GRANDE, QUANDO, DIA, SITUACAO, OBS, FOTO, ATIVO) "
+                        "values (:ID, :NOME, :PRECO, :QTD, :GRANDE, :QUANDO, :DIA, :SIT, :OBS, :FOTO, :ATIVO)");
+    ins.Param("ID").ComoInteiro(1);
+    ins.Param("NOME").ComoTexto("Pão de queijo 'caseiro'");
+    ins.Param("PRECO").ComoDecimal(*Decimal::Ler("12,35"));
+    ins.Param("QTD").ComoDecimal(*Decimal::Ler("1.2345"));
+    ins.Param("GRANDE").ComoInteiro(9'000'000'000'000LL);
+    ins.Param("QUANDO").ComoDataHora(QDateTime(QDate(2025, 1, 31), QTime(23, 59, 58, 123)));
+    ins.Param("DIA").ComoData(QDate(2024, 2, 29));
+    ins.Param("SIT").ComoTexto("F");
+    ins.Param("OBS").ComoTexto(QString(70000, QChar(0x00E7)));
+    ins.Param("FOTO").ComoBytes(QByteArray("\x00\x01\xff", 3));
+    ins.Param("ATIVO") = true;
+    ins.Executar();
+    EXPECT_EQ(ins.RegistrosAfetados(), 1);
+
+    TConsulta q(*con, "select * from ITEM where ID = :ID");
+    q.Param("ID").ComoInteiro(1);
+    q.Abrir();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Campo("NOME").ComoTexto(), "Pão de queijo 'caseiro'");
+    EXPECT_EQ(q.Campo("PRECO").ComoDecimal().ParaTexto(), "12.35");
+    EXPECT_EQ(q.Campo("QTD").ComoDecimal().ParaTexto(), "1.2345");
+    EXPECT_EQ(q.Campo("GRANDE").ComoInt64(), 9'000'000'000'000LL);
+    EXPECT_EQ(q.Campo("QUANDO").ComoDataHora(), QDateTime(QDate(2025, 1, 31), QTime(23, 59, 58, 123)));
+    EXPECT_EQ(q.Campo("DIA").ComoData(), QDate(2024, 2, 29));
+    EXPECT_EQ(q.Campo("SITUACAO").ComoTexto(), "F");
+    EXPECT_EQ(q.Campo("OBS").ComoTexto().size(), 70000);
+    EXPECT_EQ(q.Campo("FOTO").ComoBytes(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_TRUE(q.Campo("ATIVO").Valor().toBool());
+    q.Proximo();
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_F(Banco, ValorDeForaNuncaMudaOComando) {
+    TConsulta ins(*con, "insert into ITEM (ID, NOME) values (1, :NOME)");
+    ins.Param("NOME").ComoTexto("x'); delete from ITEM; --");
+    ins.Executar();
+    TConsulta q(*con, "select NOME from ITEM where NOME = :N");
+    q.Param("N").ComoTexto("x'); delete from ITEM; --");
+    q.Abrir();
+    EXPECT_EQ(q.Linhas(), 1);
+}
+
+TEST_F(Banco, NulosEParametroRepetido) {
+    TConsulta ins(*con, "insert into ITEM (ID, NOME, PRECO) values (:ID, :NOME, :PRECO)");
+    ins.Param("ID").ComoInteiro(5);
+    ins.Param("NOME").Nulo();
+    ins.Param("PRECO").Nulo();
+    ins.Executar();
+    TConsulta q(*con, "select NOME, PRECO from ITEM where ID = :ID or ID = :ID + 100");
+    q.Param("ID").ComoInteiro(5);
+    q.Abrir();
+    ASSERT_EQ(q.Linhas(), 1);
+    EXPECT_TRUE(q.Campo("NOME").EhNulo());
+    EXPECT_TRUE(q.Campo("PRECO").EhNulo());
+    EXPECT_EQ(q.Campo("PRECO").ComoDecimal(), Decimal());
+}
+
+TEST_F(Banco, TrocaDeParametrosRespeitaTextosEComentarios) {
+    QStringList nomes;
+    const QString s = TConsulta::TrocarParametros(
+        "select ':X', \"A:B\" from T -- :Y\n where A = :P1 /* :Z */ and B=:p2 and C = 'it''s :W'", nomes);
+    EXPECT_EQ(nomes, QStringList({"P1", "P2"}));
+    EXPECT_EQ(s, "select ':X', \"A:B\" from T -- :Y\n where A = ? /* :Z */ and B=? and C = 'it''s :W'");
+}
+
+TEST_F(Banco, RetornoDeInsertERegistrosAfetados) {
+    TConsulta ins(*con, "insert into ITEM (ID, NOME) values (:ID, 'a') returning ID");
+    for (int i = 1; i <= 3; ++i) {
+        ins.Param("ID").ComoInteiro(i);
+        ins.Executar();
+        EXPECT_EQ(ins.Campo("ID").ComoInteiro(), i);
+    }
+    TConsulta upd(*con, "update ITEM set NOME = 'b' where ID >= :ID");
+    upd.Param("ID").ComoInteiro(2);
+    upd.Executar();
+    EXPECT_EQ(upd.RegistrosAfetados(), 2);
+}
+
+TEST_F(Banco, TransacaoAninhadaUsaPontoDeSalvamento) {
+    TTransacao& t = con->Transacao();
+    t.Iniciar();
+    TConsulta ins(*con, "insert into ITEM (ID) values (:ID)");
+    ins.Param("ID").ComoInteiro(1);
+    ins.Executar();
+    t.Iniciar();  // nested
+    EXPECT_EQ(t.Nivel(), 2);
+    ins.Param("ID").ComoInteiro(2);
+    ins.Executar();
+    t.Rollback();  // undoes only the nested level
+    EXPECT_EQ(t.Nivel(), 1);
+    t.Commit();
+    TConsulta q(*con, "select count(*) as N from ITEM");
+    q.Abrir();
+    EXPECT_EQ(q.Campo("N").ComoInteiro(), 1);
+}
+
+TEST_F(Banco, ErrosTemTipoECodigoDoMotor) {
+    TConsulta ins(*con, "insert into ITEM (ID) values (1)");
+    ins.Executar();
+    try {
+        ins.Executar();
+        FAIL();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Tipo(), TTipoErroBanco::Restricao);
+        EXPECT_TRUE(e.TemCodigo(CodigoFb::UniqueKeyViolation));
+        EXPECT_EQ(e.Classe(), "EDatabaseError");
+    }
+    TConsulta fk(*con, "insert into FILHO (ID, ITEM) values (1, 999)");
+    try {
+        fk.Executar();
+        FAIL();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Tipo(), TTipoErroBanco::Restricao);
+    }
+    // The failed autocommitted statement left no transaction open.
+    EXPECT_FALSE(con->Transacao().Ativa());
+}
+
+TEST_F(Banco, ConflitoDeTravaEntreDuasConexoes) {
+    TConsulta(*con, "insert into ITEM (ID, NOME) values (1, 'a')").Executar();
+    auto outra = banco.Conectar();
+    con->Transacao().Iniciar();
+    TConsulta(*con, "update ITEM set NOME = 'b' where ID = 1").Executar();
+    TTransacao t2(*outra);
+    t2.Iniciar();
+    try {
+        TConsulta(*outra, "update ITEM set NOME = 'c' where ID = 1", &t2).Executar();
+        FAIL();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Tipo(), TTipoErroBanco::ConflitoDeTrava);
+    }
+    t2.Rollback();
+    con->Transacao().Commit();
+}
+
+TEST_F(Banco, EventoDeErroVeTodaFalhaDoMotor) {
+    int vistos = 0;
+    con->Eventos.AoErro = [&](TConexao&, const EBancoDeDados&) { ++vistos; };
+    EXPECT_THROW(TConsulta(*con, "select * from NAO_EXISTE").Abrir(), EBancoDeDados);
+    EXPECT_EQ(vistos, 1);
+}
+
+TEST(Script, DivideComSetTermEIgnoraDiretivas) {
+    const QStringList c = DividirScript(
+        "create table A (X integer);\n"
+        "COMMIT;\n"
+        "-- comentario; com ponto e virgula\n"
+        "SET TERM ^ ;\n"
+        "create procedure P as declare v integer; begin v = 1; end^\n"
+        "SET TERM ; ^\n"
+        "insert into A values (1); /* fim; */\n"
+        "commit work;\n"
+        "insert into A values (';')");
+    ASSERT_EQ(c.size(), 4);
+    EXPECT_EQ(c[0], "create table A (X integer)");
+    EXPECT_TRUE(c[1].startsWith("-- comentario; com ponto e virgula\nSET TERM") == false);
+    EXPECT_TRUE(c[1].contains("create procedure P as declare v integer; begin v = 1; end"));
+    EXPECT_EQ(c[2], "insert into A values (1)");
+    EXPECT_EQ(c[3], "insert into A values (';')");
+}
+
+TEST(Script, RodaProcedimentoEUsaVariaveisSemConfundirComParametros) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    ExecutarScript(*con,
+                   "create table A (X integer);\n"
+                   "SET TERM ^ ;\n"
+                   "create procedure DOBRO (V integer) returns (R integer) as begin R = :V * 2; suspend; end^\n"
+                   "SET TERM ; ^\n");
+    TConsulta q(*con, "select R from DOBRO(:V)");
+    q.Param("V").ComoInteiro(21);
+    q.Abrir();
+    EXPECT_EQ(q.Campo("R").ComoInteiro(), 42);
+}
+
+TEST(ServidorFirebird, ConectaPorTcpEPerdeAConexaoQuandoOServidorMorre) {
+    TServidorFirebird srv;
+    const TParametrosConexao p = srv.CriarBanco();
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    TConsulta q(con, "select current_user as U from rdb$database");
+    q.Abrir();
+    EXPECT_EQ(q.Campo("U").ComoTexto(), "SYSDBA");
+
+    srv.Matar();
+    try {
+        q.Abrir();
+        FAIL();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Tipo(), TTipoErroBanco::ServidorCaiu) << e.Mensagem().toStdString();
+    }
+    con.Desconectar();
+    EXPECT_FALSE(con.Conectado());
+
+    srv.Iniciar();
+    con.Conectar();
+    q.Abrir();
+    EXPECT_EQ(q.Linhas(), 1);
+}
+
+TEST(ServidorFirebird, SenhaErradaERecusada) {
+    TServidorFirebird srv;
+    TParametrosConexao p = srv.CriarBanco();
+    p.Definir("Password", "errada");
+    TConexao con;
+    con.Params = p;
+    try {
+        con.Conectar();
+        FAIL();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Codigo(), CodigoFb::Login);
+        EXPECT_EQ(e.Tipo(), TTipoErroBanco::LoginRecusado);
+    }
+}
+
+TEST(BancoEmbutido, DoisProcessosAbremOMesmoArquivo) {
+    TBancoTemporario banco;
+    auto a = banco.Conectar();
+    auto b = banco.Conectar();
+    TConsulta(*a, "create table T (X integer)").Executar();
+    TConsulta(*a, "insert into T values (7)").Executar();
+    // Another process (isql) reads the same file while this one holds it open.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD", RaizFirebird());
+    p.setProcessEnvironment(env);
+    p.start("isql-fb", {"-q", "-user", "SYSDBA", banco.Arquivo()});
+    p.write("select X from T;\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(p.readAllStandardOutput().contains("7")) << p.readAllStandardError().toStdString();
+}
