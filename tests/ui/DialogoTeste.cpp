@@ -1,8 +1,8 @@
-#include "RastroDeTeste.h"
 #include "Roteiro.h"
 #include "platform/db/ErroBanco.h"
 #include "support/Ambiente.h"
 #include "ui/dialogs/Dialogo.h"
+#include "ui/kit/Aplicacao.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,6 @@ class Gancho : public Dialogos {};
 
 TEST_F(Gancho, RecusaDeRegraViraAvisoNaoPermitido) {
     Roteiro r;
-    RastrosRegistrados().clear();
     TGanchoErro* g = InstalarGanchoErro();
     EXPECT_EQ(InstalarGanchoErro(), g);   // the same hook object
     g->AoFalhar(nullptr, Excecao("Não é possível excluir: existe parcela paga."));
@@ -210,7 +209,10 @@ TEST_F(Gancho, RecusaDeRegraViraAvisoNaoPermitido) {
     EXPECT_TRUE(sistema[0].endsWith("| excecao nao tratada | Exception: Não é possível excluir: existe parcela paga."));
     EXPECT_TRUE(UltimaLinha().contains("[AVISO]"));
     EXPECT_TRUE(UltimaLinha().endsWith("| Não permitido | Não é possível excluir: existe parcela paga."));
-    if (!RastrosRegistrados().isEmpty()) EXPECT_TRUE(RastrosRegistrados()[0].startsWith("gancho: "));
+    // Handed to the exception trace with the context "gancho".
+    const QStringList rastro = LinhasDoLog("Excecoes");
+    ASSERT_EQ(rastro.size(), 1);
+    EXPECT_TRUE(rastro[0].contains("gancho")) << rastro[0].toStdString();
 }
 
 TEST_F(Gancho, ErroDeBancoViraFalhaEMensagemVaziaGanhaTexto) {
@@ -231,4 +233,16 @@ TEST_F(Gancho, AbortNaoMostraNemLoga) {
     EXPECT_TRUE(r.pedidos.isEmpty());
     EXPECT_TRUE(LinhasDoLog("Sistema").isEmpty());
     EXPECT_TRUE(LinhasDoLog("Tela").isEmpty());
+}
+
+TEST_F(Gancho, CodigoDeTelaSobOGanchoNaoDerrubaOPrograma) {
+    Roteiro r;
+    InstalarGanchoErro();
+    EXPECT_TRUE(ExecutarSobGancho(nullptr, [] {}));
+    EXPECT_FALSE(ExecutarSobGancho(nullptr, [] { throw Excecao("Selecione um cliente."); }));
+    EXPECT_FALSE(ExecutarSobGancho(nullptr, [] { throw 42; }));
+    ASSERT_EQ(r.pedidos.size(), 2);
+    EXPECT_EQ(r.pedidos[0].titulo, "Não permitido");
+    EXPECT_EQ(r.pedidos[1].titulo, "Falha");
+    EXPECT_EQ(r.pedidos[1].mensagem, "Ocorreu uma falha sem descrição (Exception).");
 }

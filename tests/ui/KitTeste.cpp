@@ -314,3 +314,30 @@ TEST(Splash, TrocaAImagemSoSemBloqueio) {
     EXPECT_TRUE(s.Temporizador().isActive());
     EXPECT_EQ(s.Temporizador().interval(), 3000);
 }
+
+class LigacaoDoTema : public TesteComPasta {};
+
+TEST_F(LigacaoDoTema, NiveisVaoParaOLogEFalhasParaORastro) {
+    AoRegistrarTema = nullptr;
+    RegistrarTema(1, "Tema", "antes", "sem destino");   // nothing set: nothing happens
+    LigarTemaAoLog();
+    RegistrarTema(0, "Tema", "info", "a");
+    RegistrarTema(1, "Tema", "aviso", "b");
+    RegistrarTema(2, "Tema", "erro", "c");
+    RegistrarTema(7, "Tema", "outro", "d");
+    const QStringList l = LinhasDoLog("Tema");
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_TRUE(l[0].contains("[INFO ]") && l[0].endsWith("| info | a"));
+    EXPECT_TRUE(l[1].contains("[AVISO]") && l[1].endsWith("| aviso | b"));
+    EXPECT_TRUE(l[2].contains("[ERRO ]") && l[2].endsWith("| erro | c"));
+    EXPECT_TRUE(l[3].contains("[INFO ]"));
+    RegistrarFalhaTema("desenho", std::runtime_error("quebrou"));
+    const QStringList r = LinhasDoLog("Excecoes");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r[0].contains("desenho"));
+    // A callback that raises is swallowed.
+    AoRegistrarTema = [](int, const QString&, const QString&, const QString&) { throw std::runtime_error("x"); };
+    EXPECT_NO_THROW(RegistrarTema(0, "Tema", "e", "t"));
+    AoRegistrarTema = nullptr;
+    AoFalharTema = nullptr;
+}

@@ -308,4 +308,14 @@ void LigarTemaAoLog() {
         else LogInfo(area, evento, texto);
     };
     AoFalharTema = [](const QString& contexto, const std::exception& e) { RastrearExcecao(contexto, e); };
+    // Traces name the active form and the focused control.
+    DefinirFonteContextoTela([] {
+        TContextoTela c;
+        if (QWidget* w = QApplication::activeWindow()) c.form = QString::fromLatin1(w->metaObject()->className());
+        if (QWidget* f = QApplication::focusWidget()) {
+            c.campo = f->objectName();
+            c.classeCampo = QString::fromLatin1(f->metaObject()->className());
+        }
+        return c;
+    });
 }

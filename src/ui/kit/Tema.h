@@ -137,5 +137,5 @@ extern TAoFalharTema AoFalharTema;
 void RegistrarTema(int nivel, const QString& area, const QString& evento, const QString& texto);
 void RegistrarFalhaTema(const QString& contexto, const std::exception& e);
 // Routes both callbacks into the operation log (1 warning, 2 error, else
-// information) and the exception trace.
+// information) and the exception trace, and gives traces the screen context.
 void LigarTemaAoLog();
