@@ -1,0 +1,514 @@
+#include "ui/grid/Grade.h"
+
+#include "ui/kit/FonteDados.h"
+
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+TTipoCampo TipoDaColuna(const QAbstractItemModel* m, int c) {
+    if (!m) return TTipoCampo::Desconhecido;
+    const QVariant t = m->headerData(c, Qt::Horizontal, RoleTipoDoCampo);
+    if (t.isValid() && TTipoCampo(t.toInt()) != TTipoCampo::Desconhecido) return TTipoCampo(t.toInt());
+    for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+        const QVariant v = m->index(r, c).data(Qt::EditRole);
+        if (!v.isNull()) return TipoDoValor(v);
+    }
+    return TTipoCampo::Desconhecido;
+}
+
+QString TextoDaCelula(const TColunaBS* c, const QVariant& v) {
+    const QString texto = TextoDeExibicao(v, TipoDoValor(v), c->Formato);
+    return c->TemMapa() ? c->TextoDe(texto) : texto;
+}
+
+class TDelegadoGrade : public QStyledItemDelegate {
+public:
+    explicit TDelegadoGrade(TGradeBS* g) : QStyledItemDelegate(g), m_grade(g) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        p->save();
+        p->setFont(m_grade->font());
+        const int colunaDeDados = i.column() == m_grade->PrimeiraColunaVisivel() ? 0 : 1;
+        const TFundoDaLinha f = PintarFundoDaLinha(*p, o.rect, colunaDeDados, SemRegistros(i.model()),
+                                                   EhLinhaAtual(m_grade, i), false, i.row() + 1,
+                                                   m_grade->LinhaEmNegrito());
+        p->fillRect(QRect(o.rect.left(), o.rect.bottom(), o.rect.width(), 1), QCor(Neutro::Linha));
+        const TColunaBS* c = m_grade->Coluna(i.column());
+        const QVariant v = i.data(Qt::EditRole);
+        if (c->Checkbox) {
+            const bool marcado = c->Marcado(v);
+            p->setFont(TemFonteDeIcones() ? FonteDeIcones(16) : FonteDoTexto(16));
+            p->setPen(QCor(marcado ? Neutro::Azul : Neutro::TextoApagado));
+            p->drawText(o.rect, Qt::AlignCenter,
+                        marcado ? GlifoOuAlternativa(QString(QChar(0xE73A)), QString(QChar(0x2611)))
+                                : GlifoOuAlternativa(QString(QChar(0xE739)), QString(QChar(0x2610))));
+        } else if (c->Quebra || c->TemMapa()) {
+            const QRect r = o.rect.adjusted(2, 2, -2, -2);
+            const int h = int(c->Alinhamento() & Qt::AlignHorizontal_Mask);
+            const QString texto = TextoDaCelula(c, v);
+            p->setPen(QCor(f.texto));
+            if (c->Quebra) {
+                p->drawText(r, h | Qt::AlignTop | Qt::TextWordWrap, texto);
+            } else {
+                p->drawText(r, h | Qt::AlignVCenter | Qt::TextSingleLine,
+                            p->fontMetrics().elidedText(texto, Qt::ElideRight, r.width()));
+            }
+        } else if (m_grade->Modelo() == gmLista) {
+            DesenharCelulaFormatada(*p, o.rect, v, c->Campo(), c->Alinhamento(), c->Formato, f.texto);
+        } else {
+            DesenharCelulaNumerica(*p, o.rect, v, c->Alinhamento(), c->Formato, f.texto);
+        }
+        p->restore();
+        emit m_grade->AoDesenharCelula(p, o.rect, i);
+    }
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        const TColunaBS* c = m_grade->Coluna(i.column());
+        if (c->Checkbox) return nullptr;
+        if (c->TemMapa()) {
+            auto combo = new QComboBox(pai);
+            combo->addItems(c->PickList);
+            combo->setEditable(true);
+            return combo;
+        }
+        auto edit = new QLineEdit(pai);
+        edit->setFrame(false);
+        Q_UNUSED(o);
+        return edit;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+        const TColunaBS* c = m_grade->Coluna(i.column());
+        const QString texto = TextoDaCelula(c, i.data(Qt::EditRole));
+        if (auto combo = qobject_cast<QComboBox*>(editor)) combo->setCurrentText(texto);
+        else if (auto edit = qobject_cast<QLineEdit*>(editor)) edit->setText(texto);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override {
+        const TColunaBS* c = m_grade->Coluna(i.column());
+        QString texto;
+        if (auto combo = qobject_cast<QComboBox*>(editor)) texto = combo->currentText();
+        else if (auto edit = qobject_cast<QLineEdit*>(editor)) texto = edit->text();
+        if (c->TemMapa()) texto = c->ChaveDe(texto);
+        m->setData(i, texto.isEmpty() ? QVariant() : QVariant(texto), Qt::EditRole);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && m_grade->EnterComoTab()) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                auto editor = qobject_cast<QWidget*>(o);
+                emit const_cast<TDelegadoGrade*>(this)->commitData(editor);
+                emit const_cast<TDelegadoGrade*>(this)->closeEditor(editor, EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    TGradeBS* m_grade;
+};
+
+// The indicator column: fixed colour, a small arrow on the current row.
+class TIndicadorGrade : public QHeaderView {
+public:
+    explicit TIndicadorGrade(TGradeBS* g) : QHeaderView(Qt::Vertical, g), m_grade(g) {
+        setFixedWidth(12);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setMinimumSectionSize(8);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int linha) const override {
+        p->fillRect(r, QCor(Neutro::Rodape));
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QCor(Neutro::Linha));
+        if (m_grade->currentIndex().isValid() && m_grade->currentIndex().row() == linha) {
+            QPolygon seta;
+            const int y = r.center().y();
+            seta << QPoint(r.left() + 3, y - 4) << QPoint(r.left() + 8, y) << QPoint(r.left() + 3, y + 4);
+            p->setPen(Qt::NoPen);
+            p->setBrush(QCor(Neutro::TextoApagado));
+            p->drawPolygon(seta);
+        }
+    }
+
+private:
+    TGradeBS* m_grade;
+};
+
+// The "+" corner over the indicator column.
+class TCantoIncluir : public QWidget {
+public:
+    explicit TCantoIncluir(TGradeBS* g) : QWidget(g), m_grade(g) {
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Incluir um item (Insert)"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QCor(Neutro::Rodape));
+        p.setFont(FonteDoTexto(17, true));
+        p.setPen(QCor(Neutro::Azul));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("+"));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) m_grade->Inserir();
+    }
+
+private:
+    TGradeBS* m_grade;
+};
+}
+
+// ---- Column ------------------------------------------------------------
+
+QString TColunaBS::Campo() const { return NomeDoCampo(m_grade->model(), m_indice); }
+
+QString TColunaBS::Titulo() const { return m_temTitulo ? m_titulo : Campo(); }
+
+void TColunaBS::SetTitulo(const QString& t) {
+    m_titulo = t;
+    m_temTitulo = true;
+    m_grade->AjustarAlturaDosTitulos();
+    m_grade->horizontalHeader()->viewport()->update();
+}
+
+bool TColunaBS::Visivel() const { return !m_grade->isColumnHidden(m_indice); }
+
+void TColunaBS::SetVisivel(bool v) {
+    if (v == Visivel()) return;
+    m_grade->setColumnHidden(m_indice, !v);
+    m_grade->AjustarAlturaDosTitulos();
+}
+
+int TColunaBS::Largura() const { return m_grade->columnWidth(m_indice); }
+void TColunaBS::SetLargura(int w) { m_grade->setColumnWidth(m_indice, w); }
+
+Qt::Alignment TColunaBS::Alinhamento() const {
+    if (m_alinhamento) return m_alinhamento;
+    const TTipoCampo t = TipoDaColuna(m_grade->model(), m_indice);
+    return EhCampoDecimal(t) || t == TTipoCampo::Inteiro ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+QString TColunaBS::TextoDe(const QString& chave) const {
+    const int i = int(KeyList.indexOf(chave));
+    return i >= 0 && i < PickList.size() ? PickList[i] : chave;
+}
+
+QString TColunaBS::ChaveDe(const QString& texto) const {
+    const int i = int(PickList.indexOf(texto));
+    return i >= 0 && i < KeyList.size() ? KeyList[i] : texto;
+}
+
+bool TColunaBS::Marcado(const QVariant& valor) const {
+    if (valor.metaType().id() == QMetaType::Bool) return valor.toBool();
+    return !valor.isNull() && valor.toString().compare(ValorMarcado, Qt::CaseInsensitive) == 0;
+}
+
+// ---- Titles ------------------------------------------------------------
+
+TTitulosGradeBS::TTitulosGradeBS(TGradeBS* grade) : QHeaderView(Qt::Horizontal, grade), m_grade(grade) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QRect TTitulosGradeBS::FaixaDoGrupo(int coluna) const {
+    const QString grupo = SepararTitulo(m_grade->Coluna(coluna)->Titulo()).grupo;
+    int x = sectionViewportPosition(coluna), w = sectionSize(coluna);
+    const int v = visualIndex(coluna);
+    for (int k = v - 1; k >= 0; --k) {
+        const int c = logicalIndex(k);
+        if (isSectionHidden(c)) continue;
+        if (SepararTitulo(m_grade->Coluna(c)->Titulo()).grupo != grupo) break;
+        x -= sectionSize(c);
+        w += sectionSize(c);
+    }
+    for (int k = v + 1; k < count(); ++k) {
+        const int c = logicalIndex(k);
+        if (isSectionHidden(c)) continue;
+        if (SepararTitulo(m_grade->Coluna(c)->Titulo()).grupo != grupo) break;
+        w += sectionSize(c);
+    }
+    return QRect(x, 0, w, height());
+}
+
+QSize TTitulosGradeBS::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    const QFontMetrics fm(font());
+    s.setHeight(m_grade->TitulosEmDoisNiveis() ? 2 * fm.height() + 8 : fm.height() + 10);
+    return s;
+}
+
+void TTitulosGradeBS::paintSection(QPainter* p, const QRect& r, int coluna) const {
+    p->save();
+    p->setClipRect(r);
+    p->fillRect(r, QCor(Neutro::Rodape));
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QCor(Neutro::Linha));
+    p->setFont(font());
+    p->setPen(QCor(Neutro::TextoEscuro));
+    const TColunaBS* c = m_grade->Coluna(coluna);
+    const TTituloDividido t = SepararTitulo(c->Titulo());
+    const Qt::Alignment a = c->AlinhamentoTitulo;
+    const QRect texto = (a & Qt::AlignRight) ? r.adjusted(0, 0, -3, 0)
+                        : (a & Qt::AlignHCenter) ? r
+                                                 : r.adjusted(2, 0, 0, 0);
+    const int h = int(a & Qt::AlignHorizontal_Mask);
+    if (m_grade->TitulosEmDoisNiveis() && t.dividido) {
+        const int meio = r.top() + r.height() / 2;
+        QRect sub = texto;
+        sub.setTop(meio);
+        p->drawText(sub, h | Qt::AlignVCenter | Qt::TextSingleLine, t.sub);
+        QRect faixa = FaixaDoGrupo(coluna);
+        faixa.setBottom(meio - 1);
+        p->drawText(faixa, Qt::AlignCenter | Qt::TextSingleLine, t.grupo);
+        p->fillRect(QRect(r.left(), meio, r.width(), 1), QCor(Neutro::Linha));
+    } else {
+        p->drawText(texto, h | Qt::AlignVCenter | Qt::TextSingleLine, t.dividido ? t.sub : c->Titulo());
+    }
+    p->restore();
+}
+
+// ---- Grid --------------------------------------------------------------
+
+TGradeBS::TGradeBS(QWidget* pai) : QTableView(pai) {
+    m_titulos = new TTitulosGradeBS(this);
+    setHorizontalHeader(m_titulos);
+    setVerticalHeader(new TIndicadorGrade(this));
+    setItemDelegate(new TDelegadoGrade(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    EstilizarGrade(this);
+    m_canto = new TCantoIncluir(this);
+    m_canto->hide();
+    AplicarAlturaLinha();
+    VisivelComoNoForm(this);
+}
+
+TGradeBS::~TGradeBS() = default;
+
+void TGradeBS::setModel(QAbstractItemModel* modelo) {
+    if (model()) model()->disconnect(this);
+    QTableView::setModel(modelo);
+    RecriarColunas();
+    if (modelo) {
+        connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+            RecriarColunas();
+            if (m_modelo == gmLista) AlinharTitulosNumericos();
+        });
+        connect(modelo, &QAbstractItemModel::columnsInserted, this, &TGradeBS::RecriarColunas);
+        connect(modelo, &QAbstractItemModel::columnsRemoved, this, &TGradeBS::RecriarColunas);
+        auto atualizar = [this] { updateGeometries(); viewport()->update(); };
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, atualizar);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, atualizar);
+        if (m_modelo == gmLista) AlinharTitulosNumericos();
+    }
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        viewport()->update();
+        verticalHeader()->viewport()->update();
+    });
+}
+
+void TGradeBS::RecriarColunas() {
+    const int n = model() ? model()->columnCount() : 0;
+    // Settings of existing columns survive a reload of the same fields.
+    while (int(m_colunas.size()) > n) m_colunas.pop_back();
+    while (int(m_colunas.size()) < n) m_colunas.push_back(std::make_unique<TColunaBS>(this, int(m_colunas.size())));
+    AjustarAlturaDosTitulos();
+    updateGeometries();
+}
+
+TColunaBS* TGradeBS::Coluna(int i) const {
+    return i >= 0 && i < int(m_colunas.size()) ? m_colunas[size_t(i)].get() : nullptr;
+}
+
+TColunaBS* TGradeBS::ColunaDoCampo(const QString& campo) const {
+    const int c = ::ColunaDoCampo(model(), campo);
+    return Coluna(c);
+}
+
+int TGradeBS::PrimeiraColunaVisivel() const {
+    for (int k = 0; k < horizontalHeader()->count(); ++k) {
+        const int c = horizontalHeader()->logicalIndex(k);
+        if (!isColumnHidden(c)) return c;
+    }
+    return -1;
+}
+
+void TGradeBS::SetModelo(TModeloGrade m) {
+    m_modelo = m;
+    if (m == gmLista) AlinharTitulosNumericos();
+    viewport()->update();
+}
+
+void TGradeBS::SetAlturaLinha(int h) {
+    m_alturaLinha = h;
+    AplicarAlturaLinha();
+}
+
+void TGradeBS::AplicarAlturaLinha() {
+    const int h = m_alturaLinha > 0 ? m_alturaLinha : QFontMetrics(font()).height() + 6;
+    verticalHeader()->setMinimumSectionSize(std::min(h, 8));
+    verticalHeader()->setDefaultSectionSize(h);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TGradeBS::SetBotaoIncluir(bool v) {
+    m_botaoIncluir = v;
+    updateGeometries();
+    viewport()->update();
+}
+
+void TGradeBS::SetTextoVazio(const QString& t) {
+    m_textoVazio = t;
+    viewport()->update();
+}
+
+void TGradeBS::SetLinhaEmNegrito(bool v) {
+    m_linhaEmNegrito = v;
+    viewport()->update();
+}
+
+void TGradeBS::SetSomenteLeitura(bool v) {
+    m_somenteLeitura = v;
+    updateGeometries();
+    viewport()->update();
+}
+
+bool TGradeBS::Indicador() const { return verticalHeader()->isVisible() || !verticalHeader()->isHidden(); }
+void TGradeBS::SetIndicador(bool v) {
+    verticalHeader()->setVisible(v);
+    updateGeometries();
+}
+
+bool TGradeBS::PodeInserir() const {
+    if (editTriggers() == QAbstractItemView::NoEditTriggers || m_somenteLeitura || !model()) return false;
+    return !model()->property("SomenteLeitura").toBool();
+}
+
+bool TGradeBS::TitulosEmDoisNiveis() const {
+    if (horizontalHeader()->isHidden()) return false;
+    for (const auto& c : m_colunas)
+        if (c->Visivel() && c->Titulo().contains(QLatin1Char('|'))) return true;
+    return false;
+}
+
+void TGradeBS::AjustarAlturaDosTitulos() {
+    if (m_ajustandoTitulo) return;
+    m_ajustandoTitulo = true;
+    m_titulos->setFixedHeight(m_titulos->sizeHint().height());
+    m_ajustandoTitulo = false;
+}
+
+QString TGradeBS::TextoDoEstadoVazio() const { return TextoDoVazio(m_textoVazio, PodeInserir(), m_botaoIncluir); }
+
+void TGradeBS::AlinharTitulosNumericos() {
+    if (!model()) return;
+    for (const auto& c : m_colunas) {
+        const TTipoCampo t = TipoDaColuna(model(), c->Indice());
+        if (!(EhCampoAlinhavel(t) && t != TTipoCampo::Hora) || (c->Alinhamento() & Qt::AlignLeft)) continue;
+        c->AlinhamentoTitulo = EhCampoMonetario(c->Campo(), t) ? Qt::AlignRight : Qt::AlignHCenter;
+    }
+    horizontalHeader()->viewport()->update();
+}
+
+void TGradeBS::Inserir() {
+    if (!PodeInserir()) return;
+    setFocus();
+    const int linha = model()->rowCount();
+    if (!model()->insertRow(linha)) return;
+    for (int k = 0; k < horizontalHeader()->count(); ++k) {
+        const int c = horizontalHeader()->logicalIndex(k);
+        if (isColumnHidden(c) || Coluna(c)->SomenteLeitura) continue;
+        const QModelIndex i = model()->index(linha, c);
+        setCurrentIndex(i);
+        if (!Coluna(c)->Checkbox) QTableView::edit(i);
+        return;
+    }
+}
+
+bool TGradeBS::AlternarMarca(const QModelIndex& i) {
+    const TColunaBS* c = Coluna(i.column());
+    if (!c || !c->Checkbox || m_somenteLeitura || c->SomenteLeitura) return false;
+    if (!(model()->flags(i) & Qt::ItemIsEditable)) return false;
+    const QVariant v = i.data(Qt::EditRole);
+    const QVariant novo = v.metaType().id() == QMetaType::Bool ? QVariant(!v.toBool())
+                          : c->Marcado(v)                      ? QVariant(c->ValorDesmarcado)
+                                                               : QVariant(c->ValorMarcado);
+    return model()->setData(i, novo, Qt::EditRole);
+}
+
+bool TGradeBS::edit(const QModelIndex& i, EditTrigger gatilho, QEvent* e) {
+    const TColunaBS* c = Coluna(i.column());
+    if (gatilho != QAbstractItemView::CurrentChanged && gatilho != QAbstractItemView::SelectedClicked &&
+        gatilho != QAbstractItemView::NoEditTriggers && c && (c->Checkbox || c->SomenteLeitura || m_somenteLeitura))
+        return false;
+    return QTableView::edit(i, gatilho, e);
+}
+
+void TGradeBS::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && i.isValid() && Coluna(i.column()) && Coluna(i.column())->Checkbox) {
+        setCurrentIndex(i);
+        AlternarMarca(i);
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void TGradeBS::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex atual = currentIndex();
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && atual.isValid() &&
+        Coluna(atual.column())->Checkbox) {
+        AlternarMarca(atual);
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && m_enterComoTab) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QTableView::keyPressEvent(&tab);
+        return;
+    }
+    if (e->key() == Qt::Key_Insert && PodeInserir()) {
+        const int linha = atual.isValid() ? atual.row() : 0;
+        if (model()->insertRow(linha)) {
+            const int c = PrimeiraColunaVisivel();
+            if (c >= 0) setCurrentIndex(model()->index(linha, c));
+        }
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TGradeBS::updateGeometries() {
+    QTableView::updateGeometries();
+    const bool mostra = Indicador() && !horizontalHeader()->isHidden() && m_botaoIncluir && PodeInserir();
+    if (mostra) {
+        const int f = frameWidth();
+        m_canto->setGeometry(f, f, verticalHeader()->width(), horizontalHeader()->height());
+        m_canto->raise();
+    }
+    m_canto->setVisible(mostra);
+}
+
+void TGradeBS::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (!SemRegistros(model()) || viewport()->height() < 20) return;
+    QPainter p(viewport());
+    p.setFont(font());
+    p.setPen(QCor(Neutro::TextoApagado));
+    p.drawText(viewport()->rect(), Qt::AlignCenter, TextoDoEstadoVazio());
+}
