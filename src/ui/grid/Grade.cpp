@@ -408,7 +408,7 @@ bool TGradeBS::TitulosEmDoisNiveis() const {
 }
 
 void TGradeBS::AjustarAlturaDosTitulos() {
-    if (m_ajustandoTitulo) return;
+    if (m_ajustandoTitulo || !m_titulos) return;
     m_ajustandoTitulo = true;
     m_titulos->setFixedHeight(m_titulos->sizeHint().height());
     m_ajustandoTitulo = false;
@@ -495,6 +495,7 @@ void TGradeBS::keyPressEvent(QKeyEvent* e) {
 
 void TGradeBS::updateGeometries() {
     QTableView::updateGeometries();
+    if (!m_canto) return;
     const bool mostra = Indicador() && !horizontalHeader()->isHidden() && m_botaoIncluir && PodeInserir();
     if (mostra) {
         const int f = frameWidth();

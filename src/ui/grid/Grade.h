@@ -116,6 +116,7 @@ public:
     // Toggles a check-box cell when it may be edited; answers whether it did.
     bool AlternarMarca(const QModelIndex& i);
     QWidget* CantoIncluir() const { return m_canto; }
+    bool Editando() const { return state() == EditingState; }
 
 signals:
     // After a cell is drawn, so a form can draw over it.
@@ -136,7 +137,7 @@ private:
     bool m_botaoIncluir = true, m_linhaEmNegrito = true, m_enterComoTab = false, m_somenteLeitura = false;
     QString m_textoVazio;
     std::vector<std::unique_ptr<TColunaBS>> m_colunas;
-    TTitulosGradeBS* m_titulos;
-    QWidget* m_canto;
+    TTitulosGradeBS* m_titulos = nullptr;
+    QWidget* m_canto = nullptr;
     bool m_ajustandoTitulo = false;
 };
