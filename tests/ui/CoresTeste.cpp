@@ -158,6 +158,6 @@ TEST(Texto, AlturaECentralizado) {
     QPainter p(&img);
     p.setFont(f);
     EXPECT_EQ(EscreverCentralizado(p, "Gravar", QRect(0, 0, 200, 40)), fm.horizontalAdvance("Gravar"));
-    EXPECT_FALSE(TemFonteDeIcones());   // not installed here: every glyph takes its letter
-    EXPECT_EQ(GlifoOuAlternativa(QString(QChar(0xE711)), "X"), "X");
+    // Without the icon font every glyph takes its letter.
+    EXPECT_EQ(GlifoOuAlternativa(QString(QChar(0xE711)), "X"), TemFonteDeIcones() ? QString(QChar(0xE711)) : "X");
 }
