@@ -2,6 +2,9 @@
 #include "ui/kit/Botao.h"
 #include "ui/kit/Tema.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 struct CasoTom {
@@ -141,4 +144,20 @@ TEST(CoresDoBotao, AcaoCheiaUsaTextoDeContraste) {
     EXPECT_EQ(CoresDoBotao(e).texto, clBranco);
     e.padraoDaAcao = true;
     EXPECT_EQ(CoresDoBotao(e).texto, Neutro::TextoEscuro);
+}
+
+TEST(Texto, AlturaECentralizado) {
+    const QFont f = FonteDoTexto(13);
+    EXPECT_EQ(AlturaDoTexto(f, "", 200), 0);
+    const int linha = AlturaDoTexto(f, "Uma linha", 400);
+    const QFontMetrics fm(f);
+    EXPECT_EQ(linha, fm.boundingRect(QRect(0, 0, 400, 1000), Qt::TextWordWrap, "Uma linha").height() +
+                         fm.boundingRect("Wg").height() / 2);
+    EXPECT_GT(AlturaDoTexto(f, QStringList(20, "palavra").join(' '), 100), 3 * linha);
+    QImage img(200, 40, QImage::Format_ARGB32);
+    QPainter p(&img);
+    p.setFont(f);
+    EXPECT_EQ(EscreverCentralizado(p, "Gravar", QRect(0, 0, 200, 40)), fm.horizontalAdvance("Gravar"));
+    // Without the icon font every glyph takes its letter.
+    EXPECT_EQ(GlifoOuAlternativa(QString(QChar(0xE711)), "X"), TemFonteDeIcones() ? QString(QChar(0xE711)) : "X");
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,6 +154,10 @@ TEST(FormDialogo, MedidasDaMensagemEDosDetalhes) {
         ASSERT_NE(caixa, nullptr);
         EXPECT_EQ(caixa->height(), 300);
         EXPECT_LT(d.height(), 92 + 300 + 14 + 64 + 1);
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(caixa->verticalScrollBar()->value(), 0);   // starts at its first line
+        EXPECT_GT(caixa->verticalScrollBar()->maximum(), 0);
     }
     EXPECT_EQ(MedidasDialogo::Largura(true, 10), 620);
     EXPECT_EQ(MedidasDialogo::Largura(true, 700), 776);

@@ -191,3 +191,13 @@ TEST(ArranjoDeBarra, BarraComumPoeSaidaPorUltimoSoNoRodape) {
     EXPECT_EQ(CorpoEsq(novo), CorpoDir(sair) + 8);
     EXPECT_EQ(sair->Tom(), tmCheio);   // "Sair" is in the action table
 }
+
+TEST(Rodape, BotoesNovosSaoArrumadosSemPedido) {
+    FormComRodape f(800);
+    auto* fechar = Botao(f.rodape, "Fechar", 0, fnSair, ebPerigo);
+    auto* novo = Botao(f.rodape, "Novo", 0, fnNovo, ebPrimario);
+    QApplication::processEvents();
+    EXPECT_EQ(CorpoEsq(novo), 12);
+    EXPECT_EQ(CorpoDir(fechar), 800 - 12);
+    EXPECT_EQ(fechar->Tom(), tmContorno);
+}

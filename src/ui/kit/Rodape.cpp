@@ -220,20 +220,31 @@ void TRodapeBS::resizeEvent(QResizeEvent* e) {
 
 void TRodapeBS::childEvent(QChildEvent* e) {
     TPainelBS::childEvent(e);
-    if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
+    if (e->added() && e->child()->isWidgetType()) {
+        e->child()->installEventFilter(this);
+        PedirArrumacao();
+    }
+}
+
+void TRodapeBS::showEvent(QShowEvent* e) {
+    TPainelBS::showEvent(e);
+    Arrumar();
+}
+
+// Changes of the buttons are batched into one arrangement.
+void TRodapeBS::PedirArrumacao() {
+    if (m_arrumando || m_pedido) return;
+    m_pedido = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pedido = false;
+        Arrumar();
+    });
 }
 
 bool TRodapeBS::eventFilter(QObject* o, QEvent* e) {
     const auto t = e->type();
-    if (!m_arrumando && !m_pedido && qobject_cast<TBotaoBS*>(o) &&
-        (t == QEvent::Resize || t == QEvent::ShowToParent || t == QEvent::HideToParent)) {
-        // Changes of the buttons are batched into one arrangement.
-        m_pedido = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pedido = false;
-            Arrumar();
-        });
-    }
+    if (qobject_cast<TBotaoBS*>(o) && (t == QEvent::Resize || t == QEvent::ShowToParent || t == QEvent::HideToParent))
+        PedirArrumacao();
     return TPainelBS::eventFilter(o, e);
 }
 

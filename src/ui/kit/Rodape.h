@@ -43,9 +43,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void childEvent(QChildEvent*) override;
+    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void PedirArrumacao();
     void Recolher();
     void PosicionarMais();
     bool m_arrumando = false;
