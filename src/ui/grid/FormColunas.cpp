@@ -177,6 +177,9 @@ TFormColunas::TFormColunas(TGradeBS* grade, const QString& gridId, const QString
                                tmContorno, ebPrimario);
     m_padrao = CriarBotao(rodape, QStringLiteral("Padrão"), QStringLiteral("Volta as colunas que vêm de fábrica"),
                           [this] { VoltarAoPadrao(); }, tmContorno, ebSecundario);
+    // Plain outlines: these two only arrange the list.
+    m_marcarTodas->SetPadraoDaAcao(false);
+    m_padrao->SetPadraoDaAcao(false);
     m_fechar = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Aplica e guarda a escolha"),
                                   [this] { reject(); }, fnSair);
     layout->addWidget(rodape);

@@ -220,6 +220,12 @@ TTitulosGradeBS::TTitulosGradeBS(TGradeBS* grade) : QHeaderView(Qt::Horizontal, 
     setSectionsClickable(true);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The strip past the last title keeps the title colour.
+    QPalette pal = palette();
+    for (auto papel : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(papel, QCor(Neutro::Rodape));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(true);
 }
 
 QRect TTitulosGradeBS::FaixaDoGrupo(int coluna) const {

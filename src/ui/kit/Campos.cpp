@@ -305,8 +305,17 @@ TCaixaCampo* EnvolverEmCaixa(QWidget* edit) {
 
 // ---- Shared pieces -----------------------------------------------------
 
+namespace {
+// A field inside an option row sits on the row's face (highlighted rows are yellow).
+TCor AtrasDoCampo(const QWidget* campo) {
+    const QWidget* pai = campo->parentWidget();
+    if (pai && pai->inherits("TOpcaoBS")) return DeQColor(pai->palette().color(QPalette::Window));
+    return CorAtrasDoPai(campo, clBranco);
+}
+}
+
 void PintarFaceDeCampo(QPainter& p, const QWidget* campo, bool realce, bool sobre) {
-    const TCor atras = CorAtrasDoPai(campo, clBranco);
+    const TCor atras = AtrasDoCampo(campo);
     p.fillRect(campo->rect(), QCor(atras));
     TCor borda = Neutro::TextoApagado, face = clBranco;
     if (realce) {

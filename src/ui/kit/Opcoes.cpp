@@ -205,6 +205,14 @@ void TOpcaoBS::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const TCor atras = AtrasDe(this, clBranco);
+    // The face the row's control paints its corners with.
+    const TCor face = m_destacada ? Neutro::OpcaoRealcada : atras;
+    if (palette().color(QPalette::Window) != QCor(face)) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QCor(face));
+        setPalette(pal);
+        if (Controle()) Controle()->update();
+    }
     p.fillRect(rect(), QCor(atras));
     if (m_destacada)
         PintarRetanguloArredondado(p, QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)), 5, 1, 255, clNenhuma,

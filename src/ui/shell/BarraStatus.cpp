@@ -220,9 +220,11 @@ void TBarraStatus::paintEvent(QPaintEvent*) {
         f.setBold(i.Destaque);
         p.setFont(f);
         p.setPen(QCor(i.Destaque ? clBranco : i.CorTexto != clNenhuma ? i.CorTexto : CorTextoPadrao));
-        const QRect r(x, 0, std::max(0, direita - x), height());
+        // Only a narrowed item is cut; a whole one keeps a little slack for rounding.
+        const bool estreitado = i.Larg < i.Pede;
+        const QRect r(x, 0, std::max(0, direita - x) + (estreitado ? 0 : 4), height());
         p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   p.fontMetrics().elidedText(i.Texto, Qt::ElideRight, r.width()));
+                   estreitado ? p.fontMetrics().elidedText(i.Texto, Qt::ElideRight, r.width()) : i.Texto);
     }
     // Dividers between right-side neighbours.
     const TItemStatus* ant = nullptr;
