@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 Decimal Truncar(const Decimal& Valor, int casas) {
@@ -20,13 +21,34 @@ Decimal Truncar(const Decimal& Valor, int casas) {
 
 Decimal TBRound(const Decimal& Value, int Decimals) { return Value.ComEscala(Decimals); }
 
+namespace {
+// A binary value read through its text of 15 significant digits, rounded half
+// away from zero to a whole number. Built from the exponent form by hand so
+// that tiny and huge values need no further parsing.
+int64_t InteiroDe15Digitos(double v) {
+    if (!std::isfinite(v)) throw std::overflow_error("valor fora do limite para arredondar");
+    const QString texto = QString::number(v, 'e', 14);  // "-1.23450000000000e+02"
+    const qsizetype e = texto.indexOf('e');
+    const int expoente = texto.mid(e + 1).toInt();
+    QString digitos = texto.left(e);
+    const bool negativo = digitos.startsWith('-');
+    digitos.remove('-').remove('.');
+    int64_t m = digitos.toLongLong();
+    int escala = 14 - expoente;
+    if (escala > Decimal::EscalaMaxima) return 0;  // below 10^-4: rounds to zero
+    for (; escala < 0; ++escala) {
+        if (m > INT64_MAX / 10) throw std::overflow_error("valor fora do limite para arredondar");
+        m *= 10;
+    }
+    return Decimal(negativo ? -m : m, escala).ComEscala(0).Mantissa();
+}
+}
+
 Decimal TBRound(double Value, int Decimals) {
     const int casas = std::clamp(Decimals, 0, Decimal::EscalaMaxima);
     double escalado = Value;
     for (int i = 0; i < casas; ++i) escalado *= 10.0;
-    const auto lido = Decimal::Ler(QString::number(escalado, 'g', 15));
-    if (!lido) throw std::overflow_error("valor fora do limite para arredondar");
-    return Decimal(lido->ComEscala(0).Mantissa(), casas);
+    return Decimal(InteiroDe15Digitos(escalado), casas);
 }
 
 namespace {
