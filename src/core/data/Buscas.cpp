@@ -45,8 +45,13 @@ QString buscaemailPessoa(TConexao& c, int Codigo) {
 }
 
 int buscacodigoPessoa(TConexao& c, const QString& referencia) {
+    // REFERENCIA is a number: a text that is not one matches no person (the
+    // engine would refuse the comparison).
+    bool ok = false;
+    const qint64 numero = referencia.trimmed().toLongLong(&ok);
+    if (!ok) return 0;
     return Valor(c, QStringLiteral("SELECT FIRST 1 CODIGO FROM PESSOA WHERE REFERENCIA = :V ORDER BY CODIGO"),
-                 QStringLiteral("V"), referencia).toInt();
+                 QStringLiteral("V"), numero).toInt();
 }
 
 qint64 buscacodigoProduto(TConexao& c, const QString& sql, const QVariant& parametro) {

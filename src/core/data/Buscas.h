@@ -11,7 +11,8 @@ class TConexao;
 
 QString PegaNomePessoa(TConexao& c, int id);              // PESSOA.RAZAO
 QString buscaemailPessoa(TConexao& c, int Codigo);        // PESSOA.EMAIL1
-int buscacodigoPessoa(TConexao& c, const QString& referencia);  // CODIGO by REFERENCIA
+// CODIGO of the person whose (numeric) REFERENCIA the text gives; 0 for a text that is no number.
+int buscacodigoPessoa(TConexao& c, const QString& referencia);
 
 // Runs the caller's statement (fixed text of the code) with its first
 // parameter set to `parametro`; the first column of the first row as an
