@@ -7,12 +7,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // A TCP socket on 127.0.0.1 at a free port; listening or merely bound (so the port is closed).
 class PortaLocal {
 public:
-    explicit PortaLocal(bool ouvir) {
+    explicit PortaLocal(bool ouvir, int fila = 16) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -21,14 +22,31 @@ public:
         socklen_t n = sizeof a;
         ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n);
         m_porta = ntohs(a.sin_port);
-        if (ouvir) ::listen(m_fd, 4);
+        if (ouvir) ::listen(m_fd, fila);
     }
-    ~PortaLocal() { ::close(m_fd); }
+    ~PortaLocal() {
+        for (int c : m_clientes) ::close(c);
+        ::close(m_fd);
+    }
+    // Fills the accept queue of a listening port (backlog 0): the kernel then
+    // drops further connection requests, so a knock gets no answer.
+    void Lotar() {
+        for (int i = 0; i < 4; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(uint16_t(m_porta));
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_clientes.push_back(c);
+        }
+    }
     int Porta() const { return m_porta; }
 
 private:
     int m_fd = -1;
     int m_porta = 0;
+    std::vector<int> m_clientes;
 };
 
 TConfigConexao Cfg(const QString& servidor, TOrigemConexao origem = TOrigemConexao::ocBancoIni, int porta = 3050) {
@@ -183,6 +201,13 @@ TEST(DiagnosticoConexao, TesteDePortaNaRedeLocal) {
     EXPECT_EQ(TestarPortaFirebird("localhost", aberta.Porta()), 0);
     EXPECT_EQ(TestarPortaFirebird("127.0.0.1", fechada.Porta()), 1);
     EXPECT_EQ(TestarPortaFirebird("nao-existe.invalid", 3050), 3);
+}
+
+TEST(DiagnosticoConexao, PortaQueNaoRespondeNoPrazoDaDois) {
+    // Waits the knock's own limit (2.5 s) once: the full queue never answers.
+    PortaLocal lotada(true, 0);
+    lotada.Lotar();
+    EXPECT_EQ(TestarPortaFirebird("127.0.0.1", lotada.Porta()), 2);
 }
 
 TEST(DiagnosticoConexao, EsteComputador) {

@@ -32,7 +32,7 @@ QByteArray CifrarAesGcm(const QByteArray& chave, const QByteArray& nonce, const 
 // the source fails.
 QByteArray BytesAleatorios(int n);
 
-// Overwrites the buffer with zero bytes, then empties it. Only the caller's
-// own (unshared) buffer is wiped: a shared copy is detached first by Qt.
+// Overwrites the buffer with zero bytes, then empties it. A buffer still
+// shared with another copy is only released; the last holder wipes it.
 void ZerarMemoria(QByteArray& bytes);
 void ZerarMemoria(QString& texto);
