@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class TConexao;
