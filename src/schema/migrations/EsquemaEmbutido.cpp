@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-void IniciarRecursos() {
+// Outside any namespace: the resource's initializer is a global function.
+static void IniciarRecursos() {
     static const bool feito = [] {
         Q_INIT_RESOURCE(esquema);
         return true;
@@ -20,6 +20,7 @@ void IniciarRecursos() {
     (void)feito;
 }
 
+namespace {
 const QString PastaBase = QStringLiteral(":/esquema/base");
 }
 
@@ -59,10 +60,11 @@ bool BancoSemTabelas(TConexao& conexao) {
     return q.Campo(0).ComoInt64() == 0;
 }
 
-bool CriarEsquemaBaseSeVazio(TConexao& conexao) {
+bool CriarEsquemaBaseSeVazio(TConexao& conexao) { return CriarEsquemaBaseSeVazio(conexao, EsquemaBaseEmbutido()); }
+
+bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos) {
     if (!BancoSemTabelas(conexao)) return false;
     const QDateTime inicio = LogInicio(QStringLiteral("Banco"), QStringLiteral("criando esquema base"));
-    const QList<TArquivoEsquema> arquivos = EsquemaBaseEmbutido();
     for (const TArquivoEsquema& a : arquivos) {
         try {
             ExecutarScript(conexao, QString::fromUtf8(a.Texto));

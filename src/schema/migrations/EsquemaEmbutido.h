@@ -29,6 +29,8 @@ bool BancoSemTabelas(TConexao& conexao);
 // otherwise does nothing and returns false. A failing statement raises
 // EEsquemaBase naming the file. The migration pass then runs the book.
 bool CriarEsquemaBaseSeVazio(TConexao& conexao);
+// The same from given files (in the order given).
+bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos);
 
 // Base schema when the database is empty, then a whole migration pass without
 // a window: what a new database needs to be current (test support, demo).
