@@ -4,6 +4,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
+#include "platform/db/Transacao.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
 #include "support/Ambiente.h"
