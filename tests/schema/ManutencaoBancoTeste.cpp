@@ -174,3 +174,47 @@ TEST_F(Manutencao, CompactacaoRecusadaNaoTocaEmNada) {
     EXPECT_TRUE(con->Conectado());
     EXPECT_FALSE(QDir(QFileInfo(banco.Arquivo()).absolutePath() + "/backup").exists());
 }
+
+#include "schema/migrations/Compactacao.h"
+#include "ui/dialogs/Dialogo.h"
+
+TEST_F(Manutencao, JanelaDeCompactacaoConfirmaRodaEInforma) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    QList<TPedidoDialogo> pedidos;
+    int resposta = 0;  // "Agora não" first
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        pedidos.append(p);
+        return TRespostaDialogo{resposta, {}};
+    });
+    TCompactacao janela(*con, "CAIXA01");
+    janela.Rever();
+    ASSERT_TRUE(janela.PodeCompactar()) << janela.Pre().Impedimento.toStdString();
+    QStringList legendas;
+    for (const auto& l : janela.Situacao()) legendas << l.Legenda + "=" + l.Valor;
+    EXPECT_EQ(legendas.mid(1), (QStringList{"Servidor=este computador", "Tamanho=" + TextoDeTamanho(janela.Pre().TamanhoMB),
+                                            "Livre no disco=" + TextoDeTamanho(janela.Pre().LivreMB),
+                                            "Outros terminais=nenhum — o banco está livre", "Tempo estimado=cerca de 1 minuto(s)"}));
+    EXPECT_EQ(janela.Situacao()[1].Tom, TLinhaSituacao::Cor::Verde);
+
+    EXPECT_FALSE(janela.Compactar());
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].titulo, "Compactar o banco");
+    EXPECT_EQ(pedidos[0].botoes, (QStringList{"Agora não", "Compactar agora"}));
+    EXPECT_TRUE(con->Conectado());
+
+    resposta = 1;
+    EXPECT_TRUE(janela.Compactar());
+    EXPECT_FALSE(janela.PodeCompactar());  // done once: the button stays off
+    EXPECT_EQ(pedidos.last().titulo, "Banco compactado");
+    EXPECT_EQ(pedidos.last().detalhes.value(0), "O banco anterior ficou guardado em:");
+    EXPECT_TRUE(pedidos.last().detalhes.value(1).contains("_ANTES_"));
+    EXPECT_EQ(janela.Andamento().last(), "Concluído.");
+    DefinirApresentadorDialogo({});
+}
+
+TEST(ManutencaoTextos, ExplicacaoPadraoDaJanela) {
+    EXPECT_EQ(TCompactacao::Explicacao("Tabela X no limite"), "Tabela X no limite");
+    EXPECT_TRUE(TCompactacao::Explicacao("  ").startsWith("Compactar o banco é uma manutenção de rotina"));
+}
