@@ -1,0 +1,19 @@
+--#migracao 20260101_01_conexao_loja | Conexao publicada para os computadores da loja
+-- The connection file published by the configuration tool (one row, ID = 1).
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CONEXAO_LOJA')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE CONEXAO_LOJA (
+        ID INTEGER NOT NULL,
+        IMPRESSAO VARCHAR(40),
+        SITUACAO CHAR(1),
+        ARQUIVO BLOB SUB_TYPE BINARY,
+        GRAVADO_EM TIMESTAMP,
+        GRAVADO_POR VARCHAR(100),
+        TROCADO_EM TIMESTAMP,
+        CONSTRAINT PK_CONEXAO_LOJA PRIMARY KEY (ID)
+      )';
+END^
+SET TERM ; ^
+COMMIT;

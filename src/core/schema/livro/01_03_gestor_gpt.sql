@@ -1,0 +1,14 @@
+--#migracao 20260101_03_gestor_gpt | Respostas prontas do assistente
+-- Stored answers of the assistant, found by key words of the question.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'GESTOR_GPT')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE GESTOR_GPT (
+        REFERENCIA VARCHAR(100) NOT NULL,
+        RESPOSTA BLOB SUB_TYPE TEXT,
+        CONSTRAINT PK_GESTOR_GPT PRIMARY KEY (REFERENCIA)
+      )';
+END^
+SET TERM ; ^
+COMMIT;
