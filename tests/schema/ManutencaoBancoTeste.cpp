@@ -218,3 +218,24 @@ TEST(ManutencaoTextos, ExplicacaoPadraoDaJanela) {
     EXPECT_EQ(TCompactacao::Explicacao("Tabela X no limite"), "Tabela X no limite");
     EXPECT_TRUE(TCompactacao::Explicacao("  ").startsWith("Compactar o banco é uma manutenção de rotina"));
 }
+
+TEST_F(Manutencao, ConferenciaQueNaoBateNaoTrocaNada) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    const TPreVoo pre = DiagnosticarBanco(*con, "CAIXA01");
+    QString anterior, erro;
+    // A row written after the first snapshot reaches the backup: the rebuilt
+    // database no longer matches what was checked before.
+    const bool ok = CompactarBanco(*con, pre, [&](const QString& t) {
+        if (t.startsWith("Gerando a cópia de segurança em ")) ExecutarScript(*con, "insert into PRODUTO values (3, 'Leite');");
+    }, anterior, erro);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(erro, "A conferência não bateu: o banco reconstruído tem conteúdo diferente do atual. NADA foi alterado.\n"
+                    "Antes:  PRODUTO=2;PESSOA=1;\nDepois: PRODUTO=3;PESSOA=1;");
+    EXPECT_TRUE(anterior.isEmpty());
+    EXPECT_TRUE(con->Conectado());
+    QDir pasta(QFileInfo(banco.Arquivo()).absolutePath());
+    EXPECT_TRUE(pasta.entryList({"*_ANTES_*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=3;PESSOA=1;");
+}
