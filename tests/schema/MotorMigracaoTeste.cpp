@@ -213,8 +213,12 @@ TEST_F(Motor, DesisteDaTravaDepoisDeDezMinutos) {
             Relogio::Avancar(301'000);
         }
     };
+    QList<int> segundos;
+    obs.AoTempo = [&](int s, const QString&) { segundos << s; };
     auto e = Passar(livro, &obs);
     tx.Rollback();
+    EXPECT_EQ(segundos, (QList<int>{301, 602}));
+    EXPECT_EQ(e->TempoDecorrido(), "Tempo decorrido: 10:02");
 
     EXPECT_EQ(espera, (QStringList{"Outro terminal esta atualizando o banco. Aguardando... (0 s)",
                                    "Outro terminal esta atualizando o banco. Aguardando... (301 s)"}));
@@ -260,4 +264,23 @@ TEST_F(Motor, DoisTerminaisAoMesmoTempoUmAplicaOOutroEsperaENaoAchaNada) {
     EXPECT_TRUE(RegistroTem(*b, "INFO - O outro terminal ja aplicou tudo - nada a fazer aqui"));
     EXPECT_EQ(Valor(*con, "select max(TENTATIVAS) from SCHEMA_MIGRACAO").toInt(), 1);
     EXPECT_EQ(Valor(*con, "select count(*) from UF").toInt(), 2);
+}
+
+TEST_F(Motor, ProgressoPorEtapaESemGanchosOResumoFicaNaJanela) {
+    QStringList passos;
+    TObservadorMigracao obs;
+    obs.AoPasso = [&](int k, int total, const QString& texto) { passos << QStringLiteral("%1/%2 %3").arg(k).arg(total).arg(texto); };
+    auto e = Passar(LivroDeTeste("livro_basico.sql"), &obs);
+    EXPECT_EQ(passos, (QStringList{"1/4 -- Legacy region: blocks cut at COMMIT lines.", "2/4 Bloco com EXECUTE BLOCK", "3/4 Coluna ATIVO do produto",
+                                   "4/4 Unidades da federacao (repetivel)"}));
+    EXPECT_EQ(e->Barra(), 100);
+    EXPECT_EQ(e->LinhaEtapa(), "Etapa: 4 de 4");
+
+    // No hooks at all (class-level ones empty): the summary texts are the window's.
+    auto semGanchos = Passar("--#migracao 20260902_01_falha | Falha\r\nUPDATE FALTA SET X = 1;\r\n");
+    EXPECT_EQ(semGanchos->Titulo(), "Atualização concluída com 1 migração(ões) com erro");
+    EXPECT_EQ(semGanchos->Operacao(), "Será tentado de novo no próximo login — veja os detalhes");
+    ExecutarScript(*con, "create table FALTA (X integer);");
+    auto ok = Passar("--#migracao 20260902_01_falha | Falha\r\nUPDATE FALTA SET X = 1;\r\n");
+    EXPECT_EQ(ok->Operacao(), "Concluído com sucesso");
 }

@@ -486,6 +486,7 @@ void TfrmExecute::IniciarProgresso() {
     m_linhaEtapa = QStringLiteral("Etapa: 0 de %1").arg(m_totalEtapas);
     m_operacao = QStringLiteral("Preparando...");
     m_barra = 0;
+    m_tempo = QStringLiteral("Tempo decorrido: 00:00");
     if (m_obs->AoIniciar) m_obs->AoIniciar(m_totalEtapas);
     Bombear();
 }
@@ -518,6 +519,9 @@ void TfrmExecute::Bombear() {
         const int segundos = static_cast<int>((Relogio::Ticks() - m_inicio) / 1000);
         if (segundos != m_ultimoSegundo) {
             m_ultimoSegundo = segundos;
+            m_tempo = QStringLiteral("Tempo decorrido: %1:%2")
+                          .arg(segundos / 60, 2, 10, QLatin1Char('0'))
+                          .arg(segundos % 60, 2, 10, QLatin1Char('0'));
             if (m_obs->AoTempo) m_obs->AoTempo(segundos, m_operacao);
         }
     }

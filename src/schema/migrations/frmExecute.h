@@ -114,6 +114,7 @@ public:
     QString LinhaEtapa() const { return m_linhaEtapa; }
     QString Operacao() const { return m_operacao; }
     int Barra() const { return m_barra; }
+    QString TempoDecorrido() const { return m_tempo; }
 
 private:
     struct SoContar {};
@@ -177,6 +178,7 @@ private:
     QString m_linhaEtapa;
     QString m_operacao;
     int m_barra = 0;
+    QString m_tempo = QStringLiteral("Tempo decorrido: 00:00");
 
     // Script errors and their log lines come from the worker thread and are
     // handed to the pass's own thread.
