@@ -239,3 +239,21 @@ TEST_F(Manutencao, ConferenciaQueNaoBateNaoTrocaNada) {
     EXPECT_TRUE(pasta.entryList({"*_ANTES_*"}, QDir::Files).isEmpty());
     EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=3;PESSOA=1;");
 }
+
+// Through a real server on loopback the services go over TCP/IP.
+TEST_F(Manutencao, CompactaNumServidorLocalPorTcp) {
+    TServidorFirebird servidor;
+    TConexao con;
+    con.Params = servidor.CriarBanco("loja.fdb");
+    con.Conectar();
+    Povoar(con);
+    const TPreVoo pre = DiagnosticarBanco(con, "CAIXA01");
+    ASSERT_TRUE(pre.Pode()) << pre.Impedimento.toStdString();
+    QString anterior, erro;
+    ASSERT_TRUE(CompactarBanco(con, pre, {}, anterior, erro)) << erro.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(anterior));
+    TConexao reaberta;
+    reaberta.Params = con.Params;
+    reaberta.Conectar();
+    EXPECT_EQ(RetratoDoConteudo(reaberta), "PRODUTO=2;PESSOA=1;");
+}
