@@ -345,6 +345,43 @@ void TfrmExecute::AoErroScript(const QString& mensagem) {
     }
 }
 
+QString TfrmExecute::RodarEmSegundoPlano(const QString& texto) {
+    {
+        QMutexLocker t(&m_travaFila);
+        m_erroMigracao.clear();
+    }
+    QString erroWorker;
+    std::mutex mx;
+    std::condition_variable cv;
+    bool pronto = false;
+    std::thread worker([&] {
+        try {
+            RodarScript(texto);
+            CommitPrincipal(*m_amb.Conexao);
+        } catch (const std::exception& e) {
+            erroWorker = Texto(e);
+        } catch (...) {
+            erroWorker = QStringLiteral("Falha desconhecida");
+        }
+        std::lock_guard<std::mutex> g(mx);
+        pronto = true;
+        cv.notify_all();
+    });
+    // The calling thread keeps its events flowing while the statement runs.
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(mx);
+            if (cv.wait_for(g, std::chrono::milliseconds(50), [&] { return pronto; })) break;
+        }
+        Bombear();
+    }
+    worker.join();
+    Bombear();
+    if (!erroWorker.isEmpty()) return erroWorker;
+    QMutexLocker t(&m_travaFila);
+    return m_erroMigracao;
+}
+
 bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
     const QList<TComandoMigracao> comandos = QuebrarComandos(m.Corpo);
     const int n = static_cast<int>(comandos.size());
@@ -353,45 +390,9 @@ bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
         DefinirOperacao(n < 2 ? m.Descricao
                               : QStringLiteral("%1  (%2/%3 - %4)").arg(m.Descricao).arg(i + 1).arg(n).arg(cmd.Descricao));
         Bombear();
-
-        {
-            QMutexLocker t(&m_travaFila);
-            m_erroMigracao.clear();
-        }
-        QString erroWorker;
-        std::mutex mx;
-        std::condition_variable cv;
-        bool pronto = false;
-        std::thread worker([&] {
-            try {
-                RodarScript(cmd.Texto());
-                CommitPrincipal(*m_amb.Conexao);
-            } catch (const std::exception& e) {
-                erroWorker = Texto(e);
-            } catch (...) {
-                erroWorker = QStringLiteral("Falha desconhecida");
-            }
-            std::lock_guard<std::mutex> g(mx);
-            pronto = true;
-            cv.notify_all();
-        });
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> g(mx);
-                if (cv.wait_for(g, std::chrono::milliseconds(50), [&] { return pronto; })) break;
-            }
-            Bombear();
-        }
-        worker.join();
-        Bombear();
-
-        QString bruto = erroWorker;
-        if (bruto.isEmpty()) {
-            QMutexLocker t(&m_travaFila);
-            bruto = m_erroMigracao;
-        }
-        if (bruto.isEmpty()) continue;
-        if (EhErroDeVersoesDemais(bruto)) {
+        const QString bruto = RodarEmSegundoPlano(cmd.Texto());
+        if (bruto.isEmpty()) continue;  // committed: it stays even if a later statement fails
+        if (EhErroDeVersoesDemais(bruto))
             erro = QStringLiteral("a tabela %1 atingiu o limite de %2 alterações de estrutura do Firebird. Compacte o banco: "
                                   "Configurações > Comandos > Compactar o Banco. (statement %3 de %4: %5)")
                        .arg(TabelaDoErroDeVersoes(bruto))
@@ -399,9 +400,8 @@ bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
                        .arg(i + 1)
                        .arg(n)
                        .arg(bruto);
-        } else {
+        else
             erro = QStringLiteral("statement %1 de %2 (%3): %4").arg(i + 1).arg(n).arg(cmd.Descricao, bruto);
-        }
         Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
         return false;
     }
