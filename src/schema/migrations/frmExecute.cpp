@@ -57,6 +57,16 @@ QString MarcaDoExecutavel(const QString& arquivo) {
 }
 
 QString Texto(const std::exception& e) { return MensagemDaExcecao(e); }
+
+// Two terminals starting together on a database without the journal both try
+// to create it; the one that loses finds it made on a second try.
+void ExecutarComSegundaTentativa(TConexao& c, const QString& sql) {
+    try {
+        c.ExecutarDireto(sql);
+    } catch (const std::exception&) {
+        c.ExecutarDireto(sql);
+    }
+}
 }
 
 TAmbienteMigracao::TAmbienteMigracao(TConexao& conexao)
@@ -149,7 +159,7 @@ void TfrmExecute::CarregarLivro() {
 void TfrmExecute::PrepararLivro() {
     TConexao& c = *m_amb.Conexao;
     try {
-        c.ExecutarDireto(CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
+        ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
         CommitPrincipal(c);
         m_livroDisponivel = true;
     } catch (const std::exception& e) {
@@ -158,8 +168,8 @@ void TfrmExecute::PrepararLivro() {
         return;
     }
     try {
-        c.ExecutarDireto(CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
-        c.ExecutarDireto(QStringLiteral(
+        ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
+        ExecutarComSegundaTentativa(c, QStringLiteral(
             "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1)) THEN "
             "INSERT INTO SCHEMA_MIGRACAO_LOCK (ID) VALUES (1); END"));
         CommitPrincipal(c);
