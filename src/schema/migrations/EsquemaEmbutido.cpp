@@ -47,7 +47,7 @@ QString HashDoEsquemaEmbutido() {
     // Raised when what a pass leaves in a database changes (journal, lock).
     constexpr char VersaoDoMotor[] = "motor-1";
     QCryptographicHash h(QCryptographicHash::Md5);
-    h.addData(QByteArrayLiteral(VersaoDoMotor));
+    h.addData(QByteArray(VersaoDoMotor));
     for (const TArquivoEsquema& a : EsquemaBaseEmbutido()) {
         h.addData(a.Nome.toUtf8());
         h.addData(a.Texto);
