@@ -82,6 +82,22 @@ bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& ar
     return true;
 }
 
+void CriarBancoComEsquemaBase(const TParametrosConexao& params) { CriarBancoComEsquemaBase(params, EsquemaBaseEmbutido()); }
+
+void CriarBancoComEsquemaBase(const TParametrosConexao& params, const QList<TArquivoEsquema>& arquivos) {
+    TConexao::CriarBanco(params);
+    try {
+        TConexao c;
+        c.Params = params;
+        c.Conectar();
+        CriarEsquemaBaseSeVazio(c, arquivos);
+        c.Desconectar();
+    } catch (...) {
+        QFile::remove(params.Valor(QStringLiteral("Database")));
+        throw;
+    }
+}
+
 int PrepararEsquemaCompleto(TConexao& conexao) {
     CriarEsquemaBaseSeVazio(conexao);
     TAmbienteMigracao amb(conexao);
