@@ -2,6 +2,7 @@
 
 #include "platform/db/MotorFirebird.h"
 #include "platform/db/Servicos.h"
+#include "platform/base/Relogio.h"
 #include "schema/migrations/ManutencaoBanco.h"
 
 #include <QDir>
@@ -256,4 +257,24 @@ TEST_F(Manutencao, CompactaNumServidorLocalPorTcp) {
     reaberta.Params = con.Params;
     reaberta.Conectar();
     EXPECT_EQ(RetratoDoConteudo(reaberta), "PRODUTO=2;PESSOA=1;");
+}
+
+TEST_F(Manutencao, FalhaNaCopiaDeSegurancaNaoMexeNoBanco) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    const TPreVoo pre = DiagnosticarBanco(*con, "CAIXA01");
+    Relogio::Congelar(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    const TArquivosCompactacao arq = ArquivosDaCompactacao(pre.Caminho, "20260302_080000");
+    ASSERT_TRUE(QDir().mkpath(arq.Backup));  // a folder where the backup file should go
+    QString anterior, erro;
+    EXPECT_FALSE(CompactarBanco(*con, pre, {}, anterior, erro));
+    EXPECT_TRUE(erro.startsWith("Falha ao gerar a cópia de segurança: ")) << erro.toStdString();
+    EXPECT_TRUE(con->Conectado());
+    EXPECT_FALSE(QFileInfo::exists(arq.Novo));
+    EXPECT_FALSE(QFileInfo::exists(arq.Anterior));
+    EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=2;PESSOA=1;");
+
+    // The backup service reports its failure too when called directly.
+    EXPECT_THROW(BackupFirebird(banco.Parametros(), pre.Caminho, arq.Backup), EBancoDeDados);
 }
