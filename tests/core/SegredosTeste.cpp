@@ -144,7 +144,8 @@ TEST(Embaralhamento, IdaEVoltaEAcoesExatas) {
 }
 
 TEST(Embaralhamento, ValorConhecidoComAChaveDeDesenvolvimento) {
-    if (EntradasDeCompilacao::ChaveDoEmbaralhamento() != LerTexto(ArquivoDaFonte("config/dev/embaralhamento.chave")).trimmed().toLatin1())
+    const QString chaveDev = LerTexto(ArquivoDaFonte("config/dev/embaralhamento.chave")).trimmed();
+    if (EntradasDeCompilacao::ChaveDoEmbaralhamento() != chaveDev.toLatin1())
         GTEST_SKIP() << "construido com outra chave";
     // 0x5A, then ((b + 'a') mod 255) xor 'a' = 0xDA, ((0xDA + 'b') mod 255) xor 'r' = 0x4F.
     EXPECT_EQ(Crypt("C", "ab"), "5ADA4F");

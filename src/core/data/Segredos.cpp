@@ -53,7 +53,8 @@ bool Publicar(const QByteArray& temporario, const QByteArray& destino) {
 // second process that races us keeps whichever key was linked first.
 void CriarChave(const QString& caminho) {
     const QByteArray destino = QFile::encodeName(caminho);
-    const QByteArray temporario = destino + ".novo." + QByteArray::number(::getpid()) + '.' + BytesAleatorios(6).toHex();
+    const QByteArray temporario =
+        destino + ".novo." + QByteArray::number(::getpid()) + '.' + BytesAleatorios(6).toHex();
     const int fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         throw ESegredo(QStringLiteral("Não foi possível criar a chave dos segredos em %1 (%2).")
@@ -95,8 +96,9 @@ std::optional<QString> Decifrar(const QString& valor) {
     if (!chave) return std::nullopt;
     const QByteArray& d = lido.decoded;
     QByteArray claro;
-    const bool ok = DecifrarAesGcm(*chave, d.left(TamanhoNonce), d.mid(TamanhoNonce, d.size() - TamanhoNonce - TamanhoTag),
-                                   d.right(TamanhoTag), Marca.toLatin1(), claro);
+    const QByteArray cifrado = d.mid(TamanhoNonce, d.size() - TamanhoNonce - TamanhoTag);
+    const bool ok =
+        DecifrarAesGcm(*chave, d.left(TamanhoNonce), cifrado, d.right(TamanhoTag), Marca.toLatin1(), claro);
     ZerarMemoria(*chave);
     if (!ok) return std::nullopt;
     QString texto = QString::fromUtf8(claro);
