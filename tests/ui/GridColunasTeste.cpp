@@ -1,7 +1,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
 #include "support/Ambiente.h"
-#include "support/Banco.h"
+#include "support/BancoMigrado.h"
 #include "ui/grid/FormColunas.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
@@ -47,7 +47,6 @@ protected:
     void SetUp() override {
         TesteComPasta::SetUp();
         m_conexao = m_banco.Conectar();
-        ExecutarScript(*m_conexao, LerTexto(ArquivoDaFonte("src/ui/schema/livro/03_01_grid_colunas.sql")));
         DefinirBancoDasGrades({[this] { return m_conexao.get(); }, [this] { return m_empresa; }});
         TGridColunas::Esquecer();
     }
@@ -80,7 +79,7 @@ protected:
         for (int i = 0; i < g.QtdColunas(); ++i) v.append(g.Coluna(i)->Visivel());
         return v;
     }
-    TBancoTemporario m_banco;
+    TBancoMigrado m_banco;   // the whole schema, GRID_COLUNA_CONFIG included
     std::unique_ptr<TConexao> m_conexao;
     int m_empresa = 7;
 };
