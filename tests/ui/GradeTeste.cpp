@@ -4,6 +4,7 @@
 #include "support/Banco.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/FonteDados.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -211,4 +212,80 @@ TEST(GradeBS, ConsultaLidaUmaVezSo) {
     g.grab();
     EXPECT_EQ(modelo.LeiturasDaFonte(), 3000);   // nothing was read again
     EXPECT_EQ(modelo.data(modelo.index(0, 3)).toString().size(), 10);
+}
+
+namespace {
+// Clients of a live list: CODIGO, NOME.
+TModeloConsulta* Clientes(QObject* dono) {
+    return ModeloDe(dono, {"CODIGO", "NOME"},
+                    {{10, QStringLiteral("Ana")}, {20, QStringLiteral("Bruno")}, {30, QStringLiteral("Beatriz")}});
+}
+}
+
+TEST(GradeBS, ListaVivaProcuraEEscolhe) {
+    EXPECT_EQ(LinhaDaListaViva(nullptr, 0, 1, "x", {}), -1);
+    TGradeBS g;
+    g.resize(500, 200);
+    auto clientes = Clientes(&g);
+    TFonteDados fonte(clientes);
+    EXPECT_EQ(LinhaDaListaViva(clientes, 1, 0, " be ", {}), 2);
+    EXPECT_EQ(LinhaDaListaViva(clientes, 1, 0, "bx", 20), 1);   // no match: the previous key's row
+    EXPECT_EQ(LinhaDaListaViva(clientes, 1, 0, "bx", {}), -1);
+
+    auto itens = ModeloDe(&g, {"CLIENTE", "VALOR"}, {{QVariant(QString()), Dec(100, 2)}});
+    g.setModel(itens);
+    TColunaBS* c = g.Coluna(0);
+    c->ListaFonte = &fonte;
+    c->ListaChave = "CODIGO";
+    c->ListaTexto = "NOME";
+    c->ListaViva = true;
+    TColunaBS* escolhida = nullptr;
+    c->OnEscolha = [&](TColunaBS* col) { escolhida = col; };
+    EXPECT_TRUE(c->EhListaViva());
+    EXPECT_FALSE(c->EhLookup());
+    g.show();
+    g.setCurrentIndex(itens->index(0, 0));
+    g.edit(itens->index(0, 0));
+    auto editor = g.findChild<TEditorGradeBS*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_B);
+    EXPECT_TRUE(editor->Aberto());   // the first character opens the list
+    EXPECT_EQ(fonte.Linha(), 1);
+    QTest::keyClick(editor, Qt::Key_X);
+    EXPECT_EQ(fonte.Linha(), 1);     // "bx" finds nothing: the list stays on Bruno
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_E);
+    EXPECT_EQ(fonte.Linha(), 2);
+    EXPECT_EQ(editor->Chave().toInt(), 30);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->Aberto());
+    EXPECT_EQ(itens->Valor(0, 0).toString(), "Beatriz");   // the text, not the key
+    EXPECT_EQ(escolhida, c);
+    // Esc closes without choosing.
+    QTest::keyClick(editor, Qt::Key_A);
+    EXPECT_TRUE(editor->Aberto());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->Aberto());
+    EXPECT_EQ(itens->Valor(0, 0).toString(), "Beatriz");
+}
+
+TEST(GradeBS, ColunaDeCodigoMostraTextoDaOutraFonte) {
+    TGradeBS g;
+    auto clientes = Clientes(&g);
+    auto fonte = new TFonteDados(clientes);
+    auto itens = ModeloDe(&g, {"FK_CLIENTE"}, {{20}, {99}});
+    g.setModel(itens);
+    TColunaBS* c = g.Coluna(0);
+    c->ListaFonte = fonte;
+    c->ListaChave = "CODIGO";
+    c->ListaTexto = "NOME";
+    EXPECT_TRUE(c->EhLookup());
+    EXPECT_TRUE(c->TemMapa());   // filled from the list on first use
+    EXPECT_EQ(c->TextoDe("20"), "Bruno");
+    EXPECT_EQ(c->TextoDe("99"), "99");   // not mapped: the code itself
+    EXPECT_EQ(c->ChaveDe("Ana"), "10");
+    EXPECT_EQ(c->ChaveDe("Zé"), "Zé");
+    delete fonte;   // the list source goes away: the column forgets it
+    EXPECT_EQ(c->ListaFonte, nullptr);
+    EXPECT_FALSE(c->EhLookup());
 }

@@ -1,6 +1,11 @@
 #include "ui/grid/Grade.h"
 
+#include "ui/kit/Campos.h"
 #include "ui/kit/FonteDados.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QComboBox>
 #include <QEnterEvent>
@@ -70,8 +75,10 @@ public:
     }
 
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        const TColunaBS* c = m_grade->Coluna(i.column());
+        TColunaBS* c = m_grade->Coluna(i.column());
         if (c->Checkbox) return nullptr;
+        if (c->EhListaViva() && !m_grade->SomenteLeitura()) return new TEditorGradeBS(c, i, pai);
+        if (c->EhLookup()) c->EncherDaLista();   // rebuilt before every edit
         if (c->TemMapa()) {
             auto combo = new QComboBox(pai);
             combo->addItems(c->PickList);
@@ -101,6 +108,9 @@ public:
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        // An open live list takes Enter and Esc itself.
+        if (auto viva = qobject_cast<TEditorGradeBS*>(o); viva && viva->Aberto() && e->type() == QEvent::KeyPress)
+            return false;
         if (e->type() == QEvent::KeyPress && m_grade->EnterComoTab()) {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -197,6 +207,32 @@ Qt::Alignment TColunaBS::Alinhamento() const {
     if (m_alinhamento) return m_alinhamento;
     const TTipoCampo t = TipoDaColuna(m_grade->model(), m_indice);
     return EhCampoDecimal(t) || t == TTipoCampo::Inteiro ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+bool TColunaBS::EhLookup() const {
+    return !ListaViva && ListaFonte && !ListaChave.isEmpty() && !ListaTexto.isEmpty();
+}
+
+bool TColunaBS::EhListaViva() const {
+    return ListaViva && ListaFonte && !ListaChave.isEmpty() && !ListaTexto.isEmpty() && !Campo().isEmpty() &&
+           !SomenteLeitura;
+}
+
+bool TColunaBS::TemMapa() const {
+    if (KeyList.isEmpty() && EhLookup()) EncherDaLista();
+    return !KeyList.isEmpty();
+}
+
+void TColunaBS::EncherDaLista() const {
+    const QAbstractItemModel* m = ListaFonte ? ListaFonte->Modelo() : nullptr;
+    const int cc = ::ColunaDoCampo(m, ListaChave), ct = ::ColunaDoCampo(m, ListaTexto);
+    if (cc < 0 || ct < 0) return;
+    KeyList.clear();
+    PickList.clear();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        PickList.append(m->index(r, ct).data(Qt::EditRole).toString());
+        KeyList.append(m->index(r, cc).data(Qt::EditRole).toString());
+    }
 }
 
 QString TColunaBS::TextoDe(const QString& chave) const {
@@ -518,4 +554,130 @@ void TGradeBS::paintEvent(QPaintEvent* e) {
     p.setFont(font());
     p.setPen(QCor(Neutro::TextoApagado));
     p.drawText(viewport()->rect(), Qt::AlignCenter, TextoDoEstadoVazio());
+}
+
+// ---- Live list ---------------------------------------------------------
+
+int LinhaDaListaViva(const QAbstractItemModel* lista, int colTexto, int colChave, const QString& texto,
+                     const QVariant& chaveAnterior) {
+    if (!lista || colTexto < 0) return -1;
+    const QString t = texto.trimmed();
+    for (int r = 0; r < lista->rowCount(); ++r)
+        if (lista->index(r, colTexto).data(Qt::EditRole).toString().startsWith(t, Qt::CaseInsensitive)) return r;
+    if (colChave < 0 || !chaveAnterior.isValid()) return -1;
+    for (int r = 0; r < lista->rowCount(); ++r)
+        if (lista->index(r, colChave).data(Qt::EditRole) == chaveAnterior) return r;
+    return -1;
+}
+
+TEditorGradeBS::TEditorGradeBS(TColunaBS* coluna, const QModelIndex& celula, QWidget* pai)
+    : QLineEdit(pai), m_coluna(coluna), m_celula(celula) {
+    setFrame(false);
+}
+
+TEditorGradeBS::~TEditorGradeBS() { Fechar(false); }
+
+void TEditorGradeBS::Abrir() {
+    if (m_aberto || !m_coluna->ListaFonte || !m_coluna->ListaFonte->Modelo()) return;
+    QAbstractItemModel* modelo = m_coluna->ListaFonte->Modelo();
+    // A window that never takes the focus: typing stays in the editor.
+    m_popup = new QWidget(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_popup->setFocusPolicy(Qt::NoFocus);
+    m_lista = new QTableView(m_popup);
+    m_lista->setModel(modelo);
+    m_lista->setFocusPolicy(Qt::NoFocus);
+    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->verticalHeader()->hide();
+    m_lista->horizontalHeader()->hide();
+    m_lista->setFont(font());
+    const QStringList campos = (m_coluna->ListaCampos.isEmpty() ? m_coluna->ListaTexto : m_coluna->ListaCampos)
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        bool mostra = false;
+        for (const QString& campo : campos) mostra |= NomeDoCampo(modelo, c).compare(campo.trimmed(), Qt::CaseInsensitive) == 0;
+        m_lista->setColumnHidden(c, !mostra);
+    }
+    m_lista->resizeColumnsToContents();
+    const int linhas = std::min(modelo->rowCount(), 8);
+    int largura = std::max(width(), m_coluna->ListaLargura);
+    largura = std::max(largura, m_lista->horizontalHeader()->length() + 4);
+    const int altura = std::max(1, linhas) * m_lista->verticalHeader()->defaultSectionSize() + 4;
+    const QPoint sup = mapToGlobal(QPoint(0, 0)), inf = mapToGlobal(QPoint(0, height()));
+    QScreen* tela = QGuiApplication::screenAt(inf);
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1920, 1080);
+    m_popup->setGeometry(LugarDoSuspenso(sup, inf, area, largura, altura, altura));
+    m_lista->setGeometry(0, 0, largura, m_popup->height());
+    m_aberto = true;
+    m_popup->show();
+    setFocus();
+    Sincronizar();
+}
+
+void TEditorGradeBS::Sincronizar() {
+    if (!m_coluna->ListaFonte) return;
+    QAbstractItemModel* m = m_coluna->ListaFonte->Modelo();
+    const int ct = ::ColunaDoCampo(m, m_coluna->ListaTexto), cc = ::ColunaDoCampo(m, m_coluna->ListaChave);
+    const int r = LinhaDaListaViva(m, ct, cc, text(), m_chave);
+    if (r < 0) return;
+    m_coluna->ListaFonte->IrPara(r);
+    m_chave = m->index(r, cc).data(Qt::EditRole);
+    if (m_lista) m_lista->selectRow(r);
+}
+
+void TEditorGradeBS::Fechar(bool escolher) {
+    if (!m_aberto) return;
+    m_aberto = false;
+    QWidget* popup = m_popup;
+    m_popup = nullptr;
+    m_lista = nullptr;
+    if (popup) {
+        popup->hide();
+        popup->deleteLater();
+    }
+    if (!escolher || !m_chave.isValid() || !m_coluna->ListaFonte) return;
+    QAbstractItemModel* m = m_coluna->ListaFonte->Modelo();
+    const int cc = ::ColunaDoCampo(m, m_coluna->ListaChave), ct = ::ColunaDoCampo(m, m_coluna->ListaTexto);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, cc).data(Qt::EditRole) != m_chave) continue;
+        if (!m_celula.isValid() || !(m_celula.flags() & Qt::ItemIsEditable)) return;
+        const QString texto = m->index(r, ct).data(Qt::EditRole).toString();
+        setText(texto);
+        // The field stores the text, not the key.
+        const_cast<QAbstractItemModel*>(m_celula.model())->setData(m_celula, texto, Qt::EditRole);
+        if (m_coluna->OnEscolha) m_coluna->OnEscolha(m_coluna);
+        return;
+    }
+}
+
+void TEditorGradeBS::keyPressEvent(QKeyEvent* e) {
+    if (m_aberto && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::AltModifier)) {
+        Fechar(true);
+        return;
+    }
+    if (m_aberto && e->key() == Qt::Key_Escape) {
+        Fechar(false);
+        return;
+    }
+    const QString t = e->text();
+    const bool imprimivel = !t.isEmpty() && t[0].unicode() >= 32;
+    if (imprimivel || e->key() == Qt::Key_Backspace) {
+        const bool tinhaFoco = hasFocus();
+        QLineEdit::keyPressEvent(e);
+        if (imprimivel && !m_aberto) Abrir();
+        if (tinhaFoco && !hasFocus() && m_aberto) {
+            Fechar(false);
+            return;
+        }
+        Sincronizar();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TEditorGradeBS::focusOutEvent(QFocusEvent* e) {
+    // A drop-down that took the focus is ours; anything else closes without choosing.
+    if (!(m_popup && QApplication::focusWidget() && m_popup->isAncestorOf(QApplication::focusWidget())))
+        Fechar(false);
+    QLineEdit::focusOutEvent(e);
 }

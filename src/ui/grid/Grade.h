@@ -4,6 +4,10 @@
 // number texts by field kind and name, two-level titles, check-box columns,
 // mapped columns, an empty-state text and a "+" corner that inserts a row.
 #include "ui/grid/PinturaGrade.h"
+#include "ui/kit/FonteDados.h"
+
+#include <QLineEdit>
+#include <functional>
 
 #include <QHeaderView>
 #include <QPointer>
@@ -37,14 +41,25 @@ public:
     bool Checkbox = false;
     QString ValorMarcado = QStringLiteral("S");
     QString ValorDesmarcado = QStringLiteral("N");
-    QStringList KeyList;    // stored codes ...
-    QStringList PickList;   // ... and their texts
+    // The map: stored codes and their texts (filled from ListaFonte when empty).
+    mutable QStringList KeyList;
+    mutable QStringList PickList;
+    // Another data source the map or the live list comes from.
+    QPointer<TFonteDados> ListaFonte;
+    QString ListaChave, ListaTexto;
+    bool ListaViva = false;
+    QString ListaCampos;   // fields shown in the drop-down, ";"-separated
+    int ListaLargura = 0;
+    std::function<void(TColunaBS*)> OnEscolha;
     bool Quebra = false;
     bool SomenteLeitura = false;
     QString Formato;        // display format of numbers (",0.00")
     Qt::Alignment AlinhamentoTitulo = Qt::AlignLeft;
 
-    bool TemMapa() const { return !KeyList.isEmpty(); }
+    bool EhLookup() const;
+    bool EhListaViva() const;
+    bool TemMapa() const;
+    void EncherDaLista() const;
     QString TextoDe(const QString& chave) const;
     QString ChaveDe(const QString& texto) const;
     bool Marcado(const QVariant& valor) const;
@@ -55,6 +70,39 @@ private:
     QString m_titulo;
     bool m_temTitulo = false;
     Qt::Alignment m_alinhamento = {};
+};
+
+// Row of a live list for a typed text: the first whose text field begins
+// with it (without case); with no match, the row of the previous key (-1).
+int LinhaDaListaViva(const QAbstractItemModel* lista, int colTexto, int colChave, const QString& texto,
+                     const QVariant& chaveAnterior);
+
+// The in-place editor of a live-list column: typing searches the other data
+// source in a drop-down; Enter picks, Esc leaves.
+class QTableView;
+class TEditorGradeBS : public QLineEdit {
+    Q_OBJECT
+public:
+    TEditorGradeBS(TColunaBS* coluna, const QModelIndex& celula, QWidget* pai);
+    ~TEditorGradeBS() override;
+    bool Aberto() const { return m_aberto; }
+    QVariant Chave() const { return m_chave; }
+    QTableView* Lista() const { return m_lista; }
+    void Abrir();
+    void Fechar(bool escolher);
+    void Sincronizar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    TColunaBS* m_coluna;
+    QPersistentModelIndex m_celula;
+    QPointer<QWidget> m_popup;
+    QTableView* m_lista = nullptr;
+    QVariant m_chave;
+    bool m_aberto = false;
 };
 
 // Title row: single or two-level captions.
@@ -81,6 +129,7 @@ public:
     explicit TGradeBS(QWidget* pai = nullptr);
     ~TGradeBS() override;
     void setModel(QAbstractItemModel* modelo) override;
+    using QTableView::edit;
 
     TModeloGrade Modelo() const { return m_modelo; }
     void SetModelo(TModeloGrade m);
