@@ -289,3 +289,29 @@ TEST(GradeBS, ColunaDeCodigoMostraTextoDaOutraFonte) {
     EXPECT_EQ(c->ListaFonte, nullptr);
     EXPECT_FALSE(c->EhLookup());
 }
+
+TEST(GradeBS, EnterComoTabEAlturaDaLinha) {
+    TGradeBS g;
+    g.resize(500, 200);
+    auto m = ModeloDe(&g, {"A", "B", "C"}, {{1, 2, 3}, {4, 5, 6}});
+    g.setModel(m);
+    g.SetAlturaLinha(30);
+    EXPECT_EQ(g.rowHeight(0), 30);
+    g.SetAlturaLinha(0);
+    EXPECT_EQ(g.rowHeight(0), QFontMetrics(g.font()).height() + 6);   // back to the font's height
+    g.show();
+    g.setCurrentIndex(m->index(0, 0));
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.currentIndex().column(), 0);   // off: Enter does not move
+    g.SetEnterComoTab(true);
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.currentIndex(), m->index(0, 1));
+    // In the editor, Enter writes the value and moves on.
+    g.edit(m->index(0, 1));
+    auto editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("42");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(m->Valor(0, 1), QVariant(qint64(42)));   // typed text keeps the field's kind
+    EXPECT_EQ(g.currentIndex(), m->index(0, 2));
+}

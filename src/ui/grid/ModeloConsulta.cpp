@@ -57,7 +57,10 @@ QVariant TModeloConsulta::data(const QModelIndex& i, int papel) const {
     if (!i.isValid()) return {};
     const QVariant& v = m_linhas[size_t(i.row())].at(i.column());
     if (papel == Qt::EditRole) return v;
-    if (papel == Qt::DisplayRole) return TextoDeExibicao(v, Tipo(i.column()));
+    if (papel == Qt::DisplayRole) {
+        const TTipoCampo t = Tipo(i.column());
+        return TextoDeExibicao(v, t == TTipoCampo::Desconhecido ? TipoDoValor(v) : t);
+    }
     return {};
 }
 
@@ -69,6 +72,11 @@ bool TModeloConsulta::setData(const QModelIndex& i, const QVariant& v, int papel
         const auto d = Decimal::Ler(v.toString());
         if (!d && !v.toString().trimmed().isEmpty()) return false;
         valor = d ? QVariant::fromValue(*d) : QVariant();
+    } else if (Tipo(i.column()) == TTipoCampo::Inteiro && v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok && !v.toString().trimmed().isEmpty()) return false;
+        valor = ok ? QVariant(n) : QVariant();
     } else if (Tipo(i.column()) == TTipoCampo::Data && v.metaType().id() == QMetaType::QDateTime) {
         valor = v.toDateTime().date();
     }

@@ -1,6 +1,7 @@
 #include "ui/kit/Opcoes.h"
 
 #include "ui/kit/Campos.h"
+#include "ui/kit/Dica.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -169,7 +170,6 @@ void TOpcaoBS::Arrumar() {
                                            c ? c->height() : 0);
     if (c) c->setGeometry(a.controle);
     if (a.altura != height()) resize(width(), a.altura);
-    setToolTip(DicaEmBalao() ? m_dica : QString());
     m_arrumando = false;
 }
 
@@ -183,6 +183,11 @@ void TOpcaoBS::childEvent(QChildEvent* e) {
 
 bool TOpcaoBS::event(QEvent* e) {
     if (e->type() == QEvent::LayoutRequest) Arrumar();
+    // In a group that shows balloons the explanation is the row's hint.
+    if (e->type() == QEvent::ToolTip && DicaEmBalao() && !m_dica.trimmed().isEmpty()) {
+        TDicaBS::MostrarSobre(this, m_dica, std::max(8000, int(70 * m_dica.size())));
+        return true;
+    }
     return QWidget::event(e);
 }
 
