@@ -102,7 +102,7 @@ TConfigConexao LerArquivoDeConfig(const QString& caminho) {
     if (conteudo.Porta > 0) c.Porta = conteudo.Porta;
     c.Banco = conteudo.Banco.trimmed();
     c.Usuario = conteudo.Usuario;
-    c.Senha = conteudo.Senha;
+    c.Senha = std::move(conteudo.Senha);
     conteudo.Apagar();
     NormalizarEndereco(c);
     return c;

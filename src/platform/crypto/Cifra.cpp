@@ -62,12 +62,13 @@ bool DecifrarAesGcm(const QByteArray& chave, const QByteArray& nonce, const QByt
     return true;
 }
 
+// A shared buffer is only released: writing to it would first make one more copy.
 void ZerarMemoria(QByteArray& bytes) {
-    if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+    if (!bytes.isEmpty() && bytes.isDetached()) OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
     bytes.clear();
 }
 
 void ZerarMemoria(QString& texto) {
-    if (!texto.isEmpty()) OPENSSL_cleanse(texto.data(), size_t(texto.size()) * sizeof(QChar));
+    if (!texto.isEmpty() && texto.isDetached()) OPENSSL_cleanse(texto.data(), size_t(texto.size()) * sizeof(QChar));
     texto.clear();
 }

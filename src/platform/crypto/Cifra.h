@@ -21,7 +21,7 @@ public:
 bool DecifrarAesGcm(const QByteArray& chave, const QByteArray& nonce, const QByteArray& cifrado,
                     const QByteArray& tag, const QByteArray& adicionais, QByteArray& claro);
 
-// Overwrites the buffer with zero bytes, then empties it. Only the caller's
-// own (unshared) buffer is wiped: a shared copy is detached first by Qt.
+// Overwrites the buffer with zero bytes, then empties it. A buffer still
+// shared with another copy is only released; the last holder wipes it.
 void ZerarMemoria(QByteArray& bytes);
 void ZerarMemoria(QString& texto);

@@ -1,0 +1,24 @@
+--#migracao 20260401_03_responsavel_tecnico | Responsavel tecnico dos documentos fiscais
+-- The software house named as technical responsible in every fiscal document (one row, CODIGO = 1).
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RESPONSAVEL_TECNICO')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE RESPONSAVEL_TECNICO (
+        CODIGO INTEGER NOT NULL,
+        CNPJ VARCHAR(20),
+        NOME VARCHAR(50),
+        EMAIL VARCHAR(100),
+        TELEFONE VARCHAR(14),
+        IDCSRT VARCHAR(20),
+        CSRT VARCHAR(150),
+        CONSTRAINT PK_RESPONSAVEL_TECNICO PRIMARY KEY (CODIGO)
+      )';
+END^
+SET TERM ; ^
+COMMIT;
+-- First row taken from the installation settings when the table is empty.
+INSERT INTO RESPONSAVEL_TECNICO (CODIGO, CNPJ, NOME, EMAIL, TELEFONE)
+  SELECT FIRST 1 1, C.CNPJ, C.CONTATO, C.EMAIL_SUPORTE, C.FONE1 FROM CONFIG C
+  WHERE NOT EXISTS (SELECT 1 FROM RESPONSAVEL_TECNICO);
+COMMIT;

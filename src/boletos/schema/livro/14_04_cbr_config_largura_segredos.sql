@@ -1,0 +1,11 @@
+--#migracao 20261401_04_cbr_config_largura_segredos | Senha do PFX larga o bastante para a forma protegida
+-- A protected secret (mark, nonce, cipher text and tag) is longer than the typed value.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+      WHERE RF.RDB$RELATION_NAME = 'CBR_CONFIG' AND RF.RDB$FIELD_NAME = 'WS_SENHA_PFX'
+        AND F.RDB$FIELD_TYPE = 37 AND F.RDB$CHARACTER_LENGTH < 200)) THEN
+    EXECUTE STATEMENT 'ALTER TABLE CBR_CONFIG ALTER COLUMN WS_SENHA_PFX TYPE VARCHAR(200)';
+END^
+SET TERM ; ^

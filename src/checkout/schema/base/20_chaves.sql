@@ -1,0 +1,8 @@
+-- Indices of the payment lines and register movements.
+
+-- Payment lines of a sale; lines of a card-service payment.
+CREATE INDEX IDX_VENDAS_FPG_VENDA ON VENDAS_FPG (VENDAS_MASTER);
+CREATE INDEX IDX_VENDAS_FPG_CODPAGAMENTO ON VENDAS_FPG (CODIGOPAGAMENTO);
+-- Movements of a shift and register; the movement row of a sale.
+CREATE INDEX IDX_CONTAS_MOVIMENTO_LOTE ON CONTAS_MOVIMENTO (LOTE, ID_CONTA_CAIXA);
+CREATE INDEX IDX_CONTAS_MOVIMENTO_VENDA ON CONTAS_MOVIMENTO (FKVENDA);

@@ -1,0 +1,283 @@
+-- Fiscal files: SPED header, work tables and settings, and the accountants.
+
+-- SPED header: one row per company and period of a generated file
+CREATE TABLE SPED (
+  CODIGO                     INTEGER NOT NULL,
+  DATA_INI                   DATE,
+  DATA_FIM                   DATE,
+  DTEMISSAO                  DATE,
+  REMESSA                    VARCHAR(1),
+  SEMMOVIMENTO               VARCHAR(1),
+  RECIBO                     VARCHAR(41),
+  FK_CONTADOR                INTEGER,
+  FK_EMPRESA                 INTEGER,
+  FK_USUARIO                 INTEGER,
+  VL_SLD_CREDOR_TRANSPORTAR  NUMERIC(15,2) DEFAULT 0,
+  CONSTRAINT PK_SPED PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: participants (register 0150)
+CREATE TABLE SPED_PARTICIPANTES (
+  CODIGO       INTEGER NOT NULL,
+  COD_PART     INTEGER,
+  NOME         VARCHAR(50),
+  COD_PAIS     VARCHAR(6),
+  CNPJ         VARCHAR(15),
+  CPF          VARCHAR(11),
+  IE           VARCHAR(20),
+  COD_MUN      INTEGER,
+  ENDERECO     VARCHAR(50),
+  NUMERO       VARCHAR(10),
+  COMPLEMENTO  VARCHAR(40),
+  BAIRRO       VARCHAR(40),
+  FK_SPED      INTEGER,
+  FK_EMPRESA   INTEGER,
+  FK_USUARIO   INTEGER,
+  CONSTRAINT PK_SPED_PARTICIPANTES PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: units (register 0190)
+CREATE TABLE SPED_UNIDADE (
+  CODIGO      INTEGER NOT NULL,
+  UNIDADE     VARCHAR(3),
+  DESCRICAO   VARCHAR(20),
+  FK_SPED     INTEGER,
+  FK_EMPRESA  INTEGER,
+  FK_USUARIO  INTEGER,
+  CONSTRAINT PK_SPED_UNIDADE PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: items (register 0200)
+CREATE TABLE SPED_PRODUTOS (
+  CODIGO          INTEGER NOT NULL,
+  FK_PRODUTO      INTEGER,
+  DESCRICAO       VARCHAR(120),
+  COD_BARRA       VARCHAR(20),
+  TIPO_ITEM       VARCHAR(20),
+  COD_NCM         VARCHAR(10),
+  ALIQ_ICMS       NUMERIC(18,2),
+  FK_UNIDADE      SMALLINT,
+  FK_SPED         INTEGER,
+  FK_EMPRESA      INTEGER,
+  FK_USUARIO      INTEGER,
+  NAT_REC_PIS     VARCHAR(3),
+  NAT_REC_COFINS  VARCHAR(3),
+  CONSTRAINT PK_SPED_PRODUTOS PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: documents (register C100)
+CREATE TABLE SPED_C100 (
+  CODIGO            INTEGER NOT NULL,
+  IND_OPER          VARCHAR(1),
+  IND_EMIT          VARCHAR(1),
+  COD_MOD           VARCHAR(2),
+  COD_SIT           VARCHAR(2),
+  SER               VARCHAR(3),
+  NUM_DOC           INTEGER,
+  CHV_NFE           VARCHAR(50),
+  DT_DOC            DATE,
+  DT_E_S            DATE,
+  VL_DOC            NUMERIC(18,2),
+  IND_PGTO          VARCHAR(1),
+  VL_DESC           NUMERIC(18,2),
+  VL_ABAT_NT        NUMERIC(18,2),
+  VL_MERC           NUMERIC(18,2),
+  IND_FRT           NUMERIC(18,2),
+  VL_SEGURO         NUMERIC(18,2),
+  VL_OUT_DA         NUMERIC(18,2),
+  VL_BC_ICMS        NUMERIC(18,2),
+  VL_ICMS           NUMERIC(18,2),
+  VL_BC_ICMS_ST     NUMERIC(18,2),
+  VL_ICMS_ST        NUMERIC(18,2),
+  VL_IPI            NUMERIC(18,2),
+  VL_PIS            NUMERIC(18,2),
+  VL_COFINS         NUMERIC(18,2),
+  VL_PIS_ST         NUMERIC(18,2),
+  VL_COFINS_ST      NUMERIC(18,2),
+  VL_FRETE          NUMERIC(18,2),
+  FK_PARTICIPANTES  INTEGER,
+  FK_SPED           INTEGER,
+  FK_EMPRESA        INTEGER,
+  FK_USUARIO        INTEGER,
+  TABELA            VARCHAR(10),
+  TABELA_CODIGO     INTEGER,
+  CONSTRAINT PK_SPED_C100 PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: document items (register C170)
+CREATE TABLE SPED_C170 (
+  CODIGO            INTEGER NOT NULL,
+  FK_C100           INTEGER,
+  FK_PRODUTO        INTEGER,
+  FK_UNIDADE        INTEGER,
+  DESCRICAO         VARCHAR(120),
+  QTD               NUMERIC(18,4),
+  VL_ITEM           NUMERIC(18,2),
+  VL_DESC           NUMERIC(18,2),
+  IND_MOV           VARCHAR(1),
+  CFOP              VARCHAR(4),
+  CST_ICMS          VARCHAR(3),
+  VL_BC_ICMS        NUMERIC(18,2),
+  ALIQ_ICM          NUMERIC(18,2),
+  VL_ICMS           NUMERIC(18,2),
+  VL_BC_ICMS_ST     NUMERIC(18,2),
+  ALIQ_ST           NUMERIC(18,2),
+  VL_ICMS_ST        NUMERIC(18,2),
+  CST_IPI           VARCHAR(3),
+  VL_BC_IPI         NUMERIC(18,2),
+  ALIQ_IPI          NUMERIC(18,2),
+  VL_IPI            NUMERIC(18,2),
+  CST_PIS           VARCHAR(3),
+  VL_BC_PIS         NUMERIC(18,2),
+  ALIQ_PIS_PERC     NUMERIC(18,4),
+  VL_PIS            NUMERIC(18,2),
+  CST_COFINS        VARCHAR(3),
+  VL_BC_COFINS      NUMERIC(18,2),
+  ALIQ_COFINS_PERC  NUMERIC(18,4),
+  VL_COFINS         NUMERIC(18,2),
+  VL_OPR            NUMERIC(18,2),
+  COD_NAT           VARCHAR(10),
+  IND_APUR          VARCHAR(1),
+  COD_ENQ           VARCHAR(3),
+  QUANT_BC_PIS      NUMERIC(18,4),
+  ALIQ_PIS_R        NUMERIC(18,4),
+  QUANT_BC_COFINS   NUMERIC(18,4),
+  ALIQ_COFINS_R     NUMERIC(18,4),
+  COD_CTA           VARCHAR(60),
+  FK_EMPRESA        INTEGER,
+  FK_USUARIO        INTEGER,
+  NAT_REC_PIS       VARCHAR(3),
+  NAT_REC_COFINS    VARCHAR(3),
+  CONSTRAINT PK_SPED_C170 PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: analytic totals of a document (register C190)
+CREATE TABLE SPED_C190 (
+  CODIGO         INTEGER NOT NULL,
+  FK_C100        INTEGER,
+  CST_ICMS       VARCHAR(3),
+  CFOP           VARCHAR(4),
+  ALIQ_ICMS      NUMERIC(18,2),
+  VL_OPR         NUMERIC(18,2),
+  VL_BC_ICMS     NUMERIC(18,2),
+  VL_ICMS        NUMERIC(18,2),
+  VL_BC_ICMS_ST  NUMERIC(18,2),
+  VL_ICMS_ST     NUMERIC(18,2),
+  VL_IPI         NUMERIC(18,2),
+  VL_RED_BC      NUMERIC(18,2),
+  COD_OBS        VARCHAR(100),
+  FK_EMPRESA     INTEGER,
+  FK_USUARIO     INTEGER,
+  CONSTRAINT PK_SPED_C190 PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: inventory header (register H005)
+CREATE TABLE SPED_H005 (
+  CODIGO      INTEGER NOT NULL,
+  DT_INVE     DATE,
+  VL_INV      NUMERIC(18,2),
+  DT_INV      INTEGER,
+  FK_SPED     INTEGER,
+  FK_EMPRESA  INTEGER,
+  FK_USUARIO  INTEGER,
+  CONSTRAINT PK_SPED_H005 PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: inventory items (register H010)
+CREATE TABLE SPED_H010 (
+  CODIGO      INTEGER NOT NULL,
+  FK_H005     INTEGER,
+  FK_PRODUTO  INTEGER,
+  FK_UNIDADE  VARCHAR(11),
+  QTD         NUMERIC(18,4),
+  VL_UNIT     NUMERIC(18,2),
+  VL_ITEM     NUMERIC(18,2),
+  IND_PROP    VARCHAR(1),
+  COD_CTA     VARCHAR(10),
+  CST_ICMS    VARCHAR(3),
+  BC_ICMS     NUMERIC(18,2),
+  VL_ICMS     NUMERIC(18,2),
+  FK_EMPRESA  INTEGER,
+  FK_USUARIO  INTEGER,
+  COD_PART    VARCHAR(100),
+  TXT_COMPL   VARCHAR(100),
+  CONSTRAINT PK_SPED_H010 PRIMARY KEY (CODIGO)
+);
+
+-- SPED work table: payments by institution (register 1601)
+CREATE TABLE SPED_1601 (
+  CODIGO         INTEGER NOT NULL,
+  COD_PART_IP    VARCHAR(20),
+  COD_PART_IT    VARCHAR(20),
+  TOT_VS         NUMERIC(18,2),
+  TOT_ISS        NUMERIC(18,2),
+  TOT_OUTROS     NUMERIC(18,2),
+  FK_SPED        INTEGER,
+  CST_ICMS       VARCHAR(3),
+  ALIQ_ICMS      NUMERIC(15,2),
+  VL_OPR         NUMERIC(15,2),
+  VL_BC_ICMS     NUMERIC(15,2),
+  VL_ICMS        NUMERIC(15,2),
+  VL_BC_ICMS_ST  NUMERIC(15,2),
+  VL_ICMS_ST     NUMERIC(15,2),
+  VL_RED_BC      NUMERIC(15,2),
+  VL_IPI         NUMERIC(15,2),
+  COD_OBS        VARCHAR(100),
+  CFOP           VARCHAR(4),
+  FK_C100        INTEGER,
+  FK_EMPRESA     INTEGER,
+  FK_USUARIO     INTEGER,
+  CONSTRAINT PK_SPED_1601 PRIMARY KEY (CODIGO)
+);
+
+-- SPED settings of a company
+CREATE TABLE SPED_CONFIG (
+  FK_EMPRESA             INTEGER NOT NULL,
+  IND_PERFIL             VARCHAR(1),
+  IND_ATIV               VARCHAR(1),
+  IND_EXP                VARCHAR(1) DEFAULT 'N',
+  IND_CCRF               VARCHAR(1) DEFAULT 'N',
+  IND_COMB               VARCHAR(1) DEFAULT 'N',
+  IND_USINA              VARCHAR(1) DEFAULT 'N',
+  IND_VA                 VARCHAR(1) DEFAULT 'N',
+  IND_EE                 VARCHAR(1) DEFAULT 'N',
+  IND_CART               VARCHAR(1) DEFAULT 'N',
+  IND_FORM               VARCHAR(1) DEFAULT 'N',
+  IND_AER                VARCHAR(1) DEFAULT 'N',
+  COD_INC_TRIB           VARCHAR(1),
+  IND_APRO_CRED          VARCHAR(1),
+  COD_TIPO_CONT          VARCHAR(1),
+  IND_REG_CUM            VARCHAR(1),
+  COD_REGIME_TRIBUTARIO  VARCHAR(1),
+  REGIME_TRIBUTARIO      VARCHAR(1),
+  COD_REC_DEB_ICMS       VARCHAR(15),
+  CONFIG_1601            VARCHAR(1),
+  ADM_PADRAO_CARTAO_DEB  INTEGER,
+  ADM_PADRAO_CARTAO_CRE  INTEGER,
+  ADM_PADRAO_PIX         INTEGER,
+  ADM_PADRAO_VALE_ALI    INTEGER,
+  FK_USUARIO             INTEGER,
+  CONSTRAINT PK_SPED_CONFIG PRIMARY KEY (FK_EMPRESA)
+);
+
+-- accountants of the companies (register 0100 of the SPED files)
+CREATE TABLE CONTADOR (
+  CODIGO       SMALLINT NOT NULL,
+  NOME         VARCHAR(50),
+  CNPJ         VARCHAR(15),
+  CPF          VARCHAR(11),
+  CRC          VARCHAR(10),
+  ENDERECO     VARCHAR(50),
+  NUMERO       VARCHAR(10),
+  COMPLEMENTO  VARCHAR(40),
+  CEP          VARCHAR(8),
+  BAIRRO       VARCHAR(40),
+  COD_MUN      INTEGER,
+  FONE         VARCHAR(12),
+  FAX          VARCHAR(12),
+  EMAIL        VARCHAR(70),
+  UF           VARCHAR(2),
+  FK_USUARIO   INTEGER,
+  FK_EMPRESA   INTEGER,
+  CONSTRAINT PK_CONTADOR PRIMARY KEY (CODIGO)
+);

@@ -1,0 +1,198 @@
+--#migracao 20260701_07_rotinas_cclasstrib | Rotinas que validam e resolvem a classificacao do IBS/CBS
+-- Validity window and document model of a class; both give 1 or 0.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = 'VALIDA_VIGENCIA')) THEN
+    EXECUTE STATEMENT
+      'CREATE FUNCTION VALIDA_VIGENCIA (P_DATA DATE, P_INICIO DATE, P_FIM DATE)
+       RETURNS SMALLINT
+       AS
+       BEGIN
+         IF (P_INICIO IS NOT NULL AND P_DATA < P_INICIO) THEN RETURN 0;
+         IF (P_FIM IS NOT NULL AND P_DATA > P_FIM) THEN RETURN 0;
+         RETURN 1;
+       END';
+  IF (NOT EXISTS(SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = 'VALIDA_MODELO')) THEN
+    EXECUTE STATEMENT
+      'CREATE FUNCTION VALIDA_MODELO (P_MODELO VARCHAR(10), P_IND_NFE SMALLINT,
+                                      P_IND_NFCE SMALLINT, P_IND_NFSE SMALLINT)
+       RETURNS SMALLINT
+       AS
+         DECLARE VARIABLE M VARCHAR(10);
+       BEGIN
+         M = UPPER(TRIM(P_MODELO));
+         IF (M = ''NFE'' AND COALESCE(P_IND_NFE, 0) = 1) THEN RETURN 1;
+         IF (M = ''NFCE'' AND COALESCE(P_IND_NFCE, 0) = 1) THEN RETURN 1;
+         IF (M = ''NFSE'' AND COALESCE(P_IND_NFSE, 0) = 1) THEN RETURN 1;
+         RETURN 0;
+       END';
+END^
+SET TERM ; ^
+COMMIT;
+-- One class checked for a date and a model; the reductions always come from
+-- the class row, the CST only when the class is accepted.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'VALIDA_CCLASSTRIB')) THEN
+    EXECUTE STATEMENT
+      'CREATE PROCEDURE VALIDA_CCLASSTRIB (P_CCLASSTRIB VARCHAR(10), P_DATA DATE, P_MODELO VARCHAR(10))
+       RETURNS (R_OK SMALLINT, R_CST VARCHAR(3), R_PREDIBS NUMERIC(5,2), R_PREDCBS NUMERIC(5,2))
+       AS
+         DECLARE VARIABLE V_INI DATE;
+         DECLARE VARIABLE V_FIM DATE;
+         DECLARE VARIABLE V_NFE SMALLINT;
+         DECLARE VARIABLE V_NFCE SMALLINT;
+         DECLARE VARIABLE V_NFSE SMALLINT;
+         DECLARE VARIABLE V_ACHOU SMALLINT = 0;
+       BEGIN
+         R_OK = 0;
+         R_CST = NULL;
+         R_PREDIBS = NULL;
+         R_PREDCBS = NULL;
+         FOR SELECT FIRST 1 DINIVIG, DFIMVIG, IND_NFE, IND_NFCE, IND_NFSE, PREDIBS, PREDCBS
+               FROM CCLASSTRIB_OFICIAL
+              WHERE CCLASSTRIB = TRIM(:P_CCLASSTRIB)
+               INTO :V_INI, :V_FIM, :V_NFE, :V_NFCE, :V_NFSE, :R_PREDIBS, :R_PREDCBS
+         DO
+           V_ACHOU = 1;
+         IF (V_ACHOU = 1
+             AND VALIDA_VIGENCIA(P_DATA, V_INI, V_FIM) = 1
+             AND VALIDA_MODELO(P_MODELO, V_NFE, V_NFCE, V_NFSE) = 1) THEN
+         BEGIN
+           R_OK = 1;
+           R_CST = SUBSTRING(TRIM(P_CCLASSTRIB) FROM 1 FOR 3);
+         END
+         SUSPEND;
+       END';
+END^
+SET TERM ; ^
+COMMIT;
+-- The class of a product in an operation, from the most specific source to
+-- the most general: operation type, operation type for the product, the
+-- product itself, the NCM/NBS rule of the participant, the generic rule.
+-- Created only where the product carries its class and NCM/NBS rule.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'RESOLVE_CCLASSTRIB')
+      AND EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PRODUTO' AND RDB$FIELD_NAME = 'CCLASSTRIB')
+      AND EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PRODUTO' AND RDB$FIELD_NAME = 'NCM_NBS')
+      AND EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PRODUTO' AND RDB$FIELD_NAME = 'REGRA_RTC')) THEN
+    EXECUTE STATEMENT
+      'CREATE PROCEDURE RESOLVE_CCLASSTRIB (P_ID_TOP INTEGER, P_ID_PRODUTO INTEGER,
+                                            P_DATA_EMISSAO DATE, P_MODELO_DF VARCHAR(10),
+                                            P_ID_PARTICIPANTE INTEGER)
+       RETURNS (R_CCLASSTRIB VARCHAR(7), R_CST VARCHAR(3), R_FONTE VARCHAR(60),
+                R_PREDIBS NUMERIC(5,2), R_PREDCBS NUMERIC(5,2))
+       AS
+         DECLARE VARIABLE V_CLASSE VARCHAR(10);
+         DECLARE VARIABLE V_TIPO VARCHAR(30);
+         DECLARE VARIABLE V_NCM_NBS VARCHAR(12);
+         DECLARE VARIABLE V_REGRA VARCHAR(50);
+         DECLARE VARIABLE V_OK SMALLINT;
+         DECLARE VARIABLE V_CST VARCHAR(3);
+         DECLARE VARIABLE V_RIBS NUMERIC(5,2);
+         DECLARE VARIABLE V_RCBS NUMERIC(5,2);
+       BEGIN
+         R_CCLASSTRIB = NULL;
+         R_CST = NULL;
+         R_PREDIBS = NULL;
+         R_PREDCBS = NULL;
+         R_FONTE = ''NONE'';
+
+         SELECT TRIM(CCLASSTRIB) FROM TOP WHERE CODIGO = :P_ID_TOP INTO :V_CLASSE;
+         IF (COALESCE(V_CLASSE, '''') <> '''') THEN
+         BEGIN
+           SELECT R_OK, R_CST, R_PREDIBS, R_PREDCBS
+             FROM VALIDA_CCLASSTRIB(:V_CLASSE, :P_DATA_EMISSAO, :P_MODELO_DF)
+             INTO :V_OK, :V_CST, :V_RIBS, :V_RCBS;
+           IF (V_OK = 1) THEN
+           BEGIN
+             R_CCLASSTRIB = V_CLASSE; R_CST = V_CST; R_PREDIBS = V_RIBS; R_PREDCBS = V_RCBS;
+             R_FONTE = ''TOP'';
+             SUSPEND;
+             EXIT;
+           END
+         END
+
+         V_CLASSE = NULL;
+         SELECT FIRST 1 TRIM(CCLASSTRIB) FROM TOP_PRODUTO
+          WHERE ID_TOP = :P_ID_TOP AND ID_PRODUTO = :P_ID_PRODUTO
+           INTO :V_CLASSE;
+         IF (COALESCE(V_CLASSE, '''') <> '''') THEN
+         BEGIN
+           SELECT R_OK, R_CST, R_PREDIBS, R_PREDCBS
+             FROM VALIDA_CCLASSTRIB(:V_CLASSE, :P_DATA_EMISSAO, :P_MODELO_DF)
+             INTO :V_OK, :V_CST, :V_RIBS, :V_RCBS;
+           IF (V_OK = 1) THEN
+           BEGIN
+             R_CCLASSTRIB = V_CLASSE; R_CST = V_CST; R_PREDIBS = V_RIBS; R_PREDCBS = V_RCBS;
+             R_FONTE = ''TOP_PRODUTO'';
+             SUSPEND;
+             EXIT;
+           END
+         END
+
+         V_CLASSE = NULL;
+         SELECT TRIM(CCLASSTRIB), TRIM(NCM_NBS), TRIM(REGRA_RTC) FROM PRODUTO
+          WHERE CODIGO = :P_ID_PRODUTO
+           INTO :V_CLASSE, :V_NCM_NBS, :V_REGRA;
+         IF (COALESCE(V_CLASSE, '''') <> '''') THEN
+         BEGIN
+           SELECT R_OK, R_CST, R_PREDIBS, R_PREDCBS
+             FROM VALIDA_CCLASSTRIB(:V_CLASSE, :P_DATA_EMISSAO, :P_MODELO_DF)
+             INTO :V_OK, :V_CST, :V_RIBS, :V_RCBS;
+           IF (V_OK = 1) THEN
+           BEGIN
+             R_CCLASSTRIB = V_CLASSE; R_CST = V_CST; R_PREDIBS = V_RIBS; R_PREDCBS = V_RCBS;
+             R_FONTE = ''PRODUTO'';
+             SUSPEND;
+             EXIT;
+           END
+         END
+
+         IF (COALESCE(P_ID_PARTICIPANTE, 0) <> 0) THEN
+           FOR SELECT TRIM(CCLASSTRIB), TRIM(TIPO) FROM NCM_NBS_CCLASSTRIB
+                WHERE NCM_NBS = :V_NCM_NBS AND REGRA_RTC IS NOT DISTINCT FROM :V_REGRA
+                  AND ID_PARTICIPANTE = :P_ID_PARTICIPANTE
+                ORDER BY CODIGO
+                 INTO :V_CLASSE, :V_TIPO
+           DO
+           BEGIN
+             SELECT R_OK, R_CST, R_PREDIBS, R_PREDCBS
+               FROM VALIDA_CCLASSTRIB(:V_CLASSE, :P_DATA_EMISSAO, :P_MODELO_DF)
+               INTO :V_OK, :V_CST, :V_RIBS, :V_RCBS;
+             IF (V_OK = 1) THEN
+             BEGIN
+               R_CCLASSTRIB = V_CLASSE; R_CST = V_CST; R_PREDIBS = V_RIBS; R_PREDCBS = V_RCBS;
+               R_FONTE = COALESCE(V_TIPO, '''') || ''_PARTICIPANTE'';
+               SUSPEND;
+               EXIT;
+             END
+           END
+
+         FOR SELECT TRIM(CCLASSTRIB), TRIM(TIPO) FROM NCM_NBS_CCLASSTRIB
+              WHERE NCM_NBS = :V_NCM_NBS AND REGRA_RTC IS NOT DISTINCT FROM :V_REGRA
+                AND COALESCE(ID_PARTICIPANTE, 0) = 0
+              ORDER BY CODIGO
+               INTO :V_CLASSE, :V_TIPO
+         DO
+         BEGIN
+           SELECT R_OK, R_CST, R_PREDIBS, R_PREDCBS
+             FROM VALIDA_CCLASSTRIB(:V_CLASSE, :P_DATA_EMISSAO, :P_MODELO_DF)
+             INTO :V_OK, :V_CST, :V_RIBS, :V_RCBS;
+           IF (V_OK = 1) THEN
+           BEGIN
+             R_CCLASSTRIB = V_CLASSE; R_CST = V_CST; R_PREDIBS = V_RIBS; R_PREDCBS = V_RCBS;
+             R_FONTE = V_TIPO;
+             SUSPEND;
+             EXIT;
+           END
+         END
+
+         SUSPEND;
+       END';
+END^
+SET TERM ; ^

@@ -1,0 +1,12 @@
+--#migracao 20261501_09_nfse_ambiente | Ambiente de envio do RPS
+-- The environment each RPS was sent to; rows stored before keep it null, never filled
+-- afterwards from the current setting.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE VARIABLE S VARCHAR(8000) = '';
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NFSE_MASTER')) THEN EXIT;
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NFSE_MASTER' AND RDB$FIELD_NAME = 'AMBIENTE')) THEN S = S || ', ADD AMBIENTE CHAR(1)';
+  IF (S <> '') THEN EXECUTE STATEMENT 'ALTER TABLE NFSE_MASTER ' || SUBSTRING(S FROM 3);
+END^
+SET TERM ; ^

@@ -1,0 +1,10 @@
+#pragma once
+// Dialogs answered by a script, for runs of the whole program under test:
+// when QUINTAVERA_ROTEIRO_DIALOGOS names a file, every dialog is appended to
+// it as one JSON line (kind, title, message, buttons, answer) and answered
+// from QUINTAVERA_RESPOSTAS_DIALOGOS (indices separated by commas, in order),
+// or with its default button when the list is used up.
+#include <QString>
+
+// Installs the scripted presenter when the environment asks for it.
+bool InstalarRoteiroDoAmbiente();

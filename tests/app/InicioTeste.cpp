@@ -1,0 +1,171 @@
+// The program as a whole process: the hand-off to Falador, the single
+// instance and the start-up diagnosis, each run of the built executable.
+#include "core/connection/InstanciaUnica.h"
+#include "core/log/Log.h"
+#include "support/Ambiente.h"
+#include "support/Banco.h"
+#include "support/CifraDeTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+struct Execucao {
+    int codigo = -1;
+    QByteArray saida;
+    QList<QJsonObject> dialogos;
+};
+
+class Programa : public TesteComPasta {
+protected:
+    void SetUp() override {
+        TesteComPasta::SetUp();
+        QDir().mkpath(NaPasta("run"));
+    }
+
+    QProcessEnvironment Ambiente() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUINTAVERA_PASTA", Pasta());
+        env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
+        env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+
+    Execucao Rodar(const QString& programa, const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(Ambiente());
+        p.start(programa, args);
+        EXPECT_TRUE(p.waitForStarted(10000));
+        EXPECT_TRUE(p.waitForFinished(60000)) << "o programa nao terminou sozinho";
+        Execucao e;
+        e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        e.saida = p.readAllStandardOutput();
+        for (const QString& linha : LerTexto(NaPasta("dialogos.jsonl")).split('\n', Qt::SkipEmptyParts))
+            e.dialogos << QJsonDocument::fromJson(linha.toUtf8()).object();
+        return e;
+    }
+
+    // Runs the hand-off as a child of a stand-in Falador in the program folder.
+    Execucao RodarPeloFalador() const {
+        const QString falador = NaPasta("Falador/Falador");
+        QDir().mkpath(NaPasta("Falador"));
+        QFile::remove(falador);
+        EXPECT_TRUE(QFile::copy("/bin/dash", falador));
+        QFile(falador).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        return Rodar(falador, {"-c", "\"$0\" conexao-falador; exit $?", ExecutavelQuintavera()});
+    }
+
+    void GravarConexao(const QString& nome, const QByteArray& chave, const QString& id) const {
+        GravarBytes(NaPasta(nome), MontarArquivoConexao(chave, TextoDeConexao(id, "srv", "/dados/loja.fdb")));
+    }
+};
+}
+
+TEST_F(Programa, EntregaRecusadaQuandoOPaiNaoEOFalador) {
+    GravarConexao("Conexao.dat", ChaveDeDesenvolvimento(), "A");
+    const Execucao e = Rodar(ExecutavelQuintavera(), {"/CONEXAO-FALADOR"});
+    EXPECT_EQ(e.codigo, 3);
+    EXPECT_TRUE(e.saida.isEmpty());
+    const QStringList log = LinhasDoLog("Conexao");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("[AVISO]"));
+    EXPECT_TRUE(log[0].contains("| conexao para o Falador recusada | pedida por \"")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith("Falador/Falador recebe")) << log[0].toStdString();
+}
+
+TEST_F(Programa, EntregaAoFaladorPorSituacaoDaPasta) {
+    struct Caso {
+        const char* nome;
+        bool dat;
+        QByteArray chaveDat;
+        bool novo;
+        QByteArray chaveNovo;
+        int codigo;
+        QString saida;
+    };
+    const QString vigente = "[vigente]\r\nId=A\r\nDriverID=FB\r\nServer=srv\r\nPort=3050\r\n"
+                            "Database=/dados/loja.fdb\r\nUser_Name=SYSDBA\r\nPassword=segredo\r\n";
+    const QString pendente = "[pendente]\r\nId=B\r\nDriverID=FB\r\nServer=srv\r\nPort=3050\r\n"
+                             "Database=/dados/loja.fdb\r\nUser_Name=SYSDBA\r\nPassword=segredo\r\n";
+    const Caso casos[] = {
+        {"so Banco.ini", false, {}, false, {}, 2, ""},
+        {"vigente valido e novo de outra chave", true, ChaveDeDesenvolvimento(), true, OutraChave(), 0, vigente},
+        {"vigente e novo validos", true, ChaveDeDesenvolvimento(), true, ChaveDeDesenvolvimento(), 0, vigente + pendente},
+    };
+    for (const Caso& c : casos) {
+        QFile::remove(NaPasta("Conexao.dat"));
+        QFile::remove(NaPasta("Conexao.novo"));
+        GravarTexto(NaPasta("Banco.ini"), "[BD]\nIP=srv\nPath=/dados/loja.fdb\n");
+        if (c.dat) GravarConexao("Conexao.dat", c.chaveDat, "A");
+        if (c.novo) GravarConexao("Conexao.novo", c.chaveNovo, "B");
+        const Execucao e = RodarPeloFalador();
+        EXPECT_EQ(e.codigo, c.codigo) << c.nome;
+        EXPECT_EQ(QString::fromUtf8(e.saida), c.saida) << c.nome;
+    }
+}
+
+TEST_F(Programa, EntregaDeArquivoDeOutraChaveExplicaESai4) {
+    GravarConexao("Conexao.dat", OutraChave(), "A");
+    const Execucao e = RodarPeloFalador();
+    EXPECT_EQ(e.codigo, 4);
+    const QString saida = QString::fromUtf8(e.saida);
+    EXPECT_TRUE(saida.startsWith("O Conexao.dat desta pasta foi gravado com outra chave (")) << saida.toStdString();
+    EXPECT_EQ(saida.count("\r\n"), 1);
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Conexao")).contains("o Conexao.dat nao abre: O Conexao.dat desta pasta"));
+}
+
+TEST_F(Programa, SegundaInstanciaAvisaETermina) {
+    qputenv("XDG_RUNTIME_DIR", NaPasta("run").toLocal8Bit());
+    TInstanciaUnica primeira;
+    ASSERT_TRUE(primeira.Adquirir("quintavera"));
+    const Execucao e = Rodar(ExecutavelQuintavera(), {});
+    EXPECT_EQ(e.codigo, 0);
+    ASSERT_EQ(e.dialogos.size(), 1);
+    EXPECT_EQ(e.dialogos[0]["mensagem"].toString(), "O sistema já está em execução.");
+    // Another executable name is a separate instance.
+    TInstanciaUnica outra;
+    EXPECT_TRUE(outra.Adquirir("outro-programa"));
+    TInstanciaUnica mesma;
+    EXPECT_FALSE(mesma.Adquirir("quintavera"));
+}
+
+TEST_F(Programa, FalhaDeConexaoMostraODiagnosticoETerminaSemJanela) {
+    const int portaFechada = PortaLivre();
+    struct Caso {
+        QString bancoIni;
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {"[BD]\nPath=" + NaPasta("nao-existe.fdb") + "\n", "Este computador não tem o banco \""},
+        {QString("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=/dados/loja.fdb\n").arg(portaFechada),
+         QString("O Firebird não está rodando neste computador (porta %1)").arg(portaFechada)},
+        {"", "Não achei o Banco.ini nem o Conexao.dat na pasta do sistema."},
+    };
+    for (const Caso& c : casos) {
+        QFile::remove(NaPasta("dialogos.jsonl"));
+        QFile::remove(NaPasta("Banco.ini"));
+        if (!c.bancoIni.isEmpty()) GravarTexto(NaPasta("Banco.ini"), c.bancoIni);
+        const Execucao e = Rodar(ExecutavelQuintavera(), {});
+        EXPECT_EQ(e.codigo, 0);
+        ASSERT_FALSE(e.dialogos.isEmpty()) << c.trecho.toStdString();
+        const QJsonObject falha = e.dialogos.last();
+        EXPECT_EQ(falha["titulo"].toString(), "Falha");
+        const QString msg = falha["mensagem"].toString();
+        EXPECT_TRUE(msg.contains(c.trecho)) << msg.toStdString();
+        EXPECT_TRUE(msg.contains("Não foi possível conectar na base de dados!")) << msg.toStdString();
+    }
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Banco")).contains("| falha ao conectar | servidor="));
+}
+
+TEST_F(Programa, ConexaoDatDeOutraChaveMostraAExplicacao) {
+    GravarConexao("Conexao.dat", OutraChave(), "A");
+    const Execucao e = Rodar(ExecutavelQuintavera(), {});
+    EXPECT_EQ(e.codigo, 0);
+    ASSERT_EQ(e.dialogos.size(), 1);
+    EXPECT_EQ(e.dialogos[0]["titulo"].toString(), "Falha");
+    EXPECT_TRUE(e.dialogos[0]["mensagem"].toString().startsWith("O Conexao.dat desta pasta foi gravado com outra chave"));
+}
