@@ -407,13 +407,6 @@ void TSentinelaConexao::DefinirLeitorCertificado(TLerCertificado aLeitor) {
     }
 }
 
-void TSentinelaConexao::DefinirConferenciaConexaoPublicada(TConferirConexaoPublicada aConferir) {
-    if (auto n = NucleoSentinela()) {
-        std::lock_guard<std::mutex> t(n->trava);
-        n->conferirConexaoPublicada = std::move(aConferir);
-    }
-}
-
 void TSentinelaConexao::NumeroFiscalUsado(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero) {
     try {
         if (aModelo.trimmed() != QLatin1String("65")) return;
