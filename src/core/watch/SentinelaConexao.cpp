@@ -264,6 +264,11 @@ void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComp
             n->leitura.Desde = Relogio::Agora();
         }
         DefinirNucleoSentinela(n);
+        static bool encerraNoFim = false;
+        if (!encerraNoFim && QCoreApplication::instance()) {
+            qAddPostRoutine(&TSentinelaConexao::Encerrar);  // the program's shut-down
+            encerraNoFim = true;
+        }
         if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
             g_timer = std::make_unique<QTimer>();
             QObject::connect(g_timer.get(), &QTimer::timeout, [] { TSentinelaConexao::Tique(); });
