@@ -273,3 +273,31 @@ TEST_F(Sentinela, TelaPresaNumaConsultaComServidorMudoESolta) {
     // While the watch knows the server is silent, nothing waits on it.
     EXPECT_THROW(dados.Conexao.Conectar(), EServidorSemResposta);
 }
+
+TEST_F(Sonda, AssinantesSoOuvemMudancasEUmQueFalhaNaoParaOsOutros) {
+    DefinirNucleoSentinela(nucleo);
+    int chamadasA = 0, chamadasB = 0;
+    int donoA = 0, donoB = 0;
+    TSentinelaConexao::Assinar(&donoA, [&](const TLeituraServidor&) {
+        ++chamadasA;
+        throw Excecao("indicador quebrado");
+    });
+    TSentinelaConexao::Assinar(&donoB, [&](const TLeituraServidor&) { ++chamadasB; });
+    TSentinelaConexao::Assinar(&donoB, [&](const TLeituraServidor&) { chamadasB += 100; });  // already subscribed
+    Rodada(100);
+    TSentinelaConexao::Tique();
+    Rodada(900);  // only the latency changed
+    TSentinelaConexao::Tique();
+    EXPECT_EQ(chamadasB, 1);
+    Rodada(10, false);
+    TSentinelaConexao::Tique();
+    EXPECT_EQ(chamadasA, 2);
+    EXPECT_EQ(chamadasB, 2);
+    EXPECT_EQ(LinhasDoLog("Conexao").filter("indicador").size(), 1);
+    TSentinelaConexao::Cancelar(&donoB);
+    Rodada(10);
+    TSentinelaConexao::Tique();
+    EXPECT_EQ(chamadasB, 2);
+    EXPECT_NE(nucleo->batimento.load(), 0);
+    TSentinelaConexao::Encerrar();
+}
