@@ -270,8 +270,38 @@ TEST_F(Sentinela, TelaPresaNumaConsultaComServidorMudoESolta) {
     }
     EXPECT_TRUE(TSentinelaConexao::SemResposta());
     EXPECT_EQ(LinhasDoLog("Conexao").filter("conexao presa solta").size(), 1);
-    // While the watch knows the server is silent, nothing waits on it.
+    // While the watch knows the server is silent, nothing waits on it: not
+    // the data module's connection, nor another one to the same server.
     EXPECT_THROW(dados.Conexao.Conectar(), EServidorSemResposta);
+    TConexao outra;
+    outra.Params = p;
+    try {
+        outra.Conectar();
+        ADD_FAILURE();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_TRUE(e.TemCodigo(CodigoFb::NetworkError));
+        EXPECT_EQ(e.Mensagem(), "servidor (sem resposta na rede)");
+    }
+}
+
+TEST_F(Sentinela, BancoIniEditadoComOProgramaAbertoMudaOAlvo) {
+    auto bancoIni = [&](int porta) {
+        GravarTexto(NaPasta("Banco.ini"), QStringLiteral("[BD]\r\nIP=127.0.0.1\r\nPORT=%1\r\nPath=%2\r\nPASS=%3\r\n")
+                                              .arg(porta)
+                                              .arg(parametros.Valor("Database"), SenhaDeTeste()));
+    };
+    bancoIni(servidor.Porta());
+    TParametrosConexao p = parametros;
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA04", "quintavera", "1", "127.0.0.1");
+    ASSERT_TRUE(Aguardar([] { return Estado(TEstadoServidor::esConectado); }));
+    const int outra = PortaLivre();
+    bancoIni(outra);
+    ASSERT_TRUE(Aguardar([] { return Estado(TEstadoServidor::esSemServidor); }));
+    EXPECT_EQ(TSentinelaConexao::Ler().Motivo, TMotivoQueda::mqRecusada);
+    const QString mudou = QStringLiteral("o Banco.ini mudou com o programa aberto: de 127.0.0.1:%1 para 127.0.0.1:%2")
+                              .arg(servidor.Porta())
+                              .arg(outra);
+    EXPECT_EQ(LinhasDoLog("Conexao").filter(mudou).size(), 1);
 }
 
 TEST_F(Sonda, AssinantesSoOuvemMudancasEUmQueFalhaNaoParaOsOutros) {
