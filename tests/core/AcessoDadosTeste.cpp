@@ -1,4 +1,4 @@
-// Record numbering on the embedded engine.
+// Numbering, look-ups and the atomic write on the local copy, on the embedded engine.
 #include "core/data/Dados.h"
 #include "core/data/NumeracaoLocal.h"
 #include "platform/db/Consulta.h"
@@ -11,7 +11,7 @@
 #include <thread>
 
 namespace {
-class Numerador : public TesteComPasta {
+class AcessoDados : public TesteComPasta {
 protected:
     void SetUp() override {
         TesteComPasta::SetUp();
@@ -34,7 +34,7 @@ protected:
 };
 }
 
-TEST_F(Numerador, PorTabelaEPorGrupo) {
+TEST_F(AcessoDados, PorTabelaEPorGrupo) {
     EXPECT_EQ(dados.Numerador("PRODUTO", "CODIGO", "N"), 1);
     Executar("insert into NFE_DETALHE (CODIGO, FKNFE, ITEM) values (1, 5, 1)");
     Executar("insert into NFE_DETALHE (CODIGO, FKNFE, ITEM) values (2, 5, 2)");
@@ -44,7 +44,7 @@ TEST_F(Numerador, PorTabelaEPorGrupo) {
     EXPECT_EQ(dados.Numerador("nfe_detalhe", "codigo", "N"), 4);
 }
 
-TEST_F(Numerador, NomesForaDoCatalogoOuValorMaliciosoNaoViramSQL) {
+TEST_F(AcessoDados, NomesForaDoCatalogoOuValorMaliciosoNaoViramSQL) {
     Executar("insert into NFE_DETALHE (CODIGO, FKNFE, ITEM) values (1, 5, 1)");
     for (const char* tabela : {"NFE_DETALHE; delete from NFE_DETALHE", "NFE_DETALHE--", "NAO_EXISTE", "1ABC"})
         EXPECT_THROW(dados.Numerador(tabela, "ITEM", "N"), Excecao) << tabela;
@@ -55,7 +55,7 @@ TEST_F(Numerador, NomesForaDoCatalogoOuValorMaliciosoNaoViramSQL) {
     EXPECT_EQ(Valor("select count(*) from NFE_DETALHE"), 1);
 }
 
-TEST_F(Numerador, GeradorAtrasadoEResincronizado) {
+TEST_F(AcessoDados, GeradorAtrasadoEResincronizado) {
     Executar("alter sequence GEN_NFE_MASTER restart with 99");
     Valor("select gen_id(GEN_NFE_MASTER, 1) from RDB$DATABASE");  // stands at 100
     Executar("insert into NFE_MASTER (CODIGO) values (150)");
@@ -66,7 +66,7 @@ TEST_F(Numerador, GeradorAtrasadoEResincronizado) {
     EXPECT_EQ(LinhasDoLog("Banco").filter("gerador ressincronizado").size(), 1);
 }
 
-TEST_F(Numerador, CodigoNFeSoNumeraSuasTabelasEDegradaParaMaxMaisUm) {
+TEST_F(AcessoDados, CodigoNFeSoNumeraSuasTabelasEDegradaParaMaxMaisUm) {
     try {
         dados.CodigoNFe("PRODUTO");
         FAIL();
@@ -79,7 +79,7 @@ TEST_F(Numerador, CodigoNFeSoNumeraSuasTabelasEDegradaParaMaxMaisUm) {
     EXPECT_EQ(LinhasDoLog("Banco").filter("gerador da NF-e indisponivel, numerando por MAX+1").size(), 1);
 }
 
-TEST_F(Numerador, DuasConexoesNumerandoAoMesmoTempoNuncaRepetem) {
+TEST_F(AcessoDados, DuasConexoesNumerandoAoMesmoTempoNuncaRepetem) {
     QList<qint64> a, b;
     auto numerar = [&](QList<qint64>& saida) {
         TDados outro;
@@ -96,7 +96,7 @@ TEST_F(Numerador, DuasConexoesNumerandoAoMesmoTempoNuncaRepetem) {
     EXPECT_EQ(todos.size(), 300);
 }
 
-TEST_F(Numerador, FaixaDaCopiaEsgotadaRecusa) {
+TEST_F(AcessoDados, FaixaDaCopiaEsgotadaRecusa) {
     // A run on the copy, with the policy giving PRODUTO block 2.
     dados.ParametrosDoServidor = "Server=outro";
     PoliticaNumeracaoLocal().TabelaDaCopia = [](const QString& t) -> std::optional<TTabelaLocal> {
@@ -113,4 +113,57 @@ TEST_F(Numerador, FaixaDaCopiaEsgotadaRecusa) {
                                     .arg(FimDaFaixaDoNo(2) + 1));
     }
     PoliticaNumeracaoLocal() = TPoliticaNumeracaoLocal();
+}
+
+TEST_F(AcessoDados, ConsultaDeCadastroLeNaTransacaoDeLeitura) {
+    Executar("insert into PRODUTO (CODIGO) values (7)");
+    std::unique_ptr<TConsulta> q = dados.ConsultaDeCadastro();
+    EXPECT_TRUE(dados.TransacaoLeitura.Ativa());
+    EXPECT_EQ(q->Transacao(), &dados.TransacaoLeitura);
+    q->DefinirSQL("select CODIGO from PRODUTO");
+    q->Abrir();
+    EXPECT_EQ(q->Campo(0).ComoInteiro(), 7);
+    EXPECT_THROW(TConsulta(dados.Conexao, "insert into PRODUTO (CODIGO) values (8)", &dados.TransacaoLeitura).Executar(),
+                 EBancoDeDados);  // read only
+    dados.Conexao.Desconectar();
+    dados.GarantirTransacaoLeitura();  // not connected: nothing, no error
+    EXPECT_FALSE(dados.TransacaoLeitura.Ativa());
+}
+
+TEST_F(AcessoDados, LinhaPresaNaCopiaRefazOBloco) {
+    dados.ParametrosDoServidor = "Server=outro";  // this run works on the copy
+    Executar("insert into PRODUTO (CODIGO) values (1)");
+    TConexao outra;
+    outra.Params = banco.Parametros();
+    outra.Conectar();
+    outra.Transacao().Iniciar();
+    TConsulta(outra, "update PRODUTO set CODIGO = 1 where CODIGO = 1").Executar();  // holds the row
+    int rodadas = 0;
+    dados.GravarAtomico("produto 1", [&] {
+        if (++rodadas == 3) outra.Transacao().Commit();
+        TConsulta(dados.Conexao, "update PRODUTO set CODIGO = 2 where CODIGO = 1").Executar();
+    });
+    EXPECT_EQ(rodadas, 3);
+    EXPECT_EQ(Valor("select CODIGO from PRODUTO"), 2);
+    EXPECT_EQ(LinhasDoLog("Banco").filter("gravacao atomica refeita: linha presa na copia").size(), 2);
+}
+
+TEST_F(AcessoDados, LinhaPresaNoServidorChegaAoChamador) {
+    Executar("insert into PRODUTO (CODIGO) values (1)");
+    TConexao outra;
+    outra.Params = banco.Parametros();
+    outra.Conectar();
+    outra.Transacao().Iniciar();
+    TConsulta(outra, "update PRODUTO set CODIGO = 1 where CODIGO = 1").Executar();
+    int rodadas = 0;
+    try {
+        dados.GravarAtomico("produto 1", [&] {
+            ++rodadas;
+            TConsulta(dados.Conexao, "update PRODUTO set CODIGO = 2 where CODIGO = 1").Executar();
+        });
+        ADD_FAILURE();
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Tipo(), TTipoErroBanco::ConflitoDeTrava);
+    }
+    EXPECT_EQ(rodadas, 1);
 }
