@@ -45,7 +45,7 @@ TEST_F(ConexaoPerdida, SoltaAMortaEVoltaSemRefazer) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Log("conexao perdida: datasets e transacoes soltos da morta"), 1);
     servidor.Iniciar();
-    dados.Conexao.Conectar();
+    EXPECT_NO_THROW(Consultar());  // the next statement connects again
     QCoreApplication::processEvents();
     EXPECT_EQ(Log("servidor de volta"), 1);
     EXPECT_EQ(Log("refazendo a conexao inteira"), 0);

@@ -331,3 +331,24 @@ TEST_F(Sonda, AssinantesSoOuvemMudancasEUmQueFalhaNaoParaOsOutros) {
     EXPECT_NE(nucleo->batimento.load(), 0);
     TSentinelaConexao::Encerrar();
 }
+
+TEST_F(Sentinela, TelaPresaComServidorLentoNuncaESolta) {
+    TProxyTcp proxy(servidor.Porta());
+    TParametrosConexao p = parametros;
+    p.Definir("Port", QString::number(proxy.Porta()));
+    TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    dados.Ganchos.CriarRecuperacao(dados);
+    dados.Conexao.Params = p;
+    dados.Conexao.Conectar();
+    dados.Ganchos.DefinirSoltarConexao(dados);
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA05", "quintavera", "1", "127.0.0.1");
+    ASSERT_TRUE(Aguardar([] { return Estado(TEstadoServidor::esConectado); }));
+    TSentinelaConexao::Tique();
+    proxy.DefinirAtraso(2500);
+    TConsulta q(dados.Conexao, "select count(*) from RDB$RELATIONS");
+    EXPECT_NO_THROW(q.Abrir());  // slow, but the port answers: the watcher leaves it alone
+    proxy.DefinirAtraso(0);
+    EXPECT_GT(q.Campo(0).ComoInteiro(), 0);
+    EXPECT_EQ(LinhasDoLog("Conexao").filter("conexao presa solta").size(), 0);
+}

@@ -238,6 +238,7 @@ void InstalarRecuperacaoESentinela(TDados& d) {
         dm.Recuperacao = r;
         TRecuperacaoDados* rp = r.get();
         dm.Conexao.ReconexaoAutomatica = true;
+        dm.Conexao.ConectarAoUsar = true;  // a screen that touches the database connects it again
         dm.Conexao.Recuperacao = r->FRecuperacao;
         dm.Conexao.Eventos.AntesDeConectar = [rp](TConexao&) { rp->ConexaoBeforeConnect(); };
         dm.Conexao.Eventos.DepoisDeConectar = [rp](TConexao&) { rp->ConexaoAfterConnect(); };

@@ -94,7 +94,7 @@ void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
         n->despertarVigia.Esperar(1000);
         {
             std::lock_guard<std::mutex> t(n->trava);
-            if (n->finalizando || n->pararSonda) break;
+            if (n->finalizando || n->pararSonda || QCoreApplication::closingDown()) break;
         }
         try {
             const int64_t batimento = n->batimento.load();
@@ -432,7 +432,7 @@ void TSentinelaConexao::Tique() {
     auto n = NucleoSentinela();
     if (!n) return;
     TrocarTique(n->batimento, Relogio::Ticks());
-    if (n->finalizando) return;
+    if (n->finalizando || QCoreApplication::closingDown()) return;
     LerCertificadoSeDevido(n);
     if (g_assinantes.empty()) return;
     const TLeituraServidor l = Ler();
