@@ -167,3 +167,18 @@ TEST_F(AcessoDados, LinhaPresaNoServidorChegaAoChamador) {
     }
     EXPECT_EQ(rodadas, 1);
 }
+
+TEST_F(AcessoDados, ChavesNumeradasPeloServidorSeguemAPoliticaDaCopia) {
+    TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
+    politica.ChaveDoServidor = [](const QString& t, const QString& c) {
+        return t.compare("PRODUTO", Qt::CaseInsensitive) == 0 && c.compare("CODIGO", Qt::CaseInsensitive) == 0;
+    };
+    politica.MaiorChaveDoServidor = [](const QString&, const QString&) -> qint64 { return 1'999'000'123; };
+    Executar("insert into PRODUTO (CODIGO) values (5)");
+    EXPECT_EQ(dados.Numerador("PRODUTO", "CODIGO", "N"), 1'999'000'124);  // above the blocks of remote copies
+    politica.ProximaChaveReservada = [](const QString&) -> qint64 { return 2'000'000'077; };
+    EXPECT_EQ(dados.Numerador("PRODUTO", "CODIGO", "N"), 2'000'000'077);  // a remote back office on its copy
+    EXPECT_EQ(dados.Numerador("NFE_DETALHE", "CODIGO", "N"), 1);          // not a server-numbered key
+    PoliticaNumeracaoLocal() = TPoliticaNumeracaoLocal();
+    EXPECT_EQ(dados.Numerador("PRODUTO", "CODIGO", "N"), 6);  // inactive by default
+}
