@@ -76,3 +76,49 @@ TEST_F(Recuperacao, AvisoDeQuedaRepetidoEm5sNaoAparece) {
     EXPECT_EQ(mostrados, 2);
     EXPECT_EQ(regra.Mensagem(), "Estoque insuficiente.");
 }
+
+TEST(RecuperacaoSemEspera, ServidorMudoDesisteDepoisDePoucasTentativasImediatas) {
+    bool mudo = true;
+    TRecuperacaoSemEspera r([&] { return mudo; });
+    TConexao c;
+    c.ReconexaoAutomatica = true;
+    const Excecao erro("caiu");
+    std::vector<TAcaoRecuperacao> acoes;
+    for (int i = 0; i < 4; ++i) {
+        TAcaoRecuperacao a = TAcaoRecuperacao::Padrao;
+        r.AoFalharTentativa(c, erro, a);
+        acoes.push_back(a);
+    }
+    EXPECT_EQ(acoes, (std::vector<TAcaoRecuperacao>{TAcaoRecuperacao::Tentar, TAcaoRecuperacao::Tentar,
+                                                    TAcaoRecuperacao::Tentar, TAcaoRecuperacao::Falhar}));
+    r.AoPerder(c);
+    mudo = false;  // a new episode with the server answering: the connection's own rule
+    TAcaoRecuperacao a = TAcaoRecuperacao::Padrao;
+    r.AoFalharTentativa(c, erro, a);
+    EXPECT_EQ(a, TAcaoRecuperacao::Padrao);
+}
+
+TEST_F(Recuperacao, ErroDaCopiaSoParaServidorViraFraseDoPapel) {
+    struct Caso {
+        QString papel;
+        bool sempre;
+        bool naCopia;
+        QString comeco;
+    };
+    const Caso casos[] = {
+        {"Q", true, true, "Este computador trabalha pela cópia do banco, e isto só pode ser gravado pelo servidor."},
+        {"Q", false, true, "Sem o servidor, este computador só consulta: a alteração não pode ser gravada"},
+        {"C", false, true, "Sem o servidor, isto não pode ser gravado pela cópia do banco."},
+    };
+    for (const Caso& c : casos) {
+        dados.Ganchos.PapelDaCopia = [&] { return c.papel; };
+        dados.Ganchos.SempreNaCopia = [&] { return c.sempre; };
+        dados.ParametrosDoServidor = c.naCopia ? "Server=srv" : "";
+        EBancoDeDados e("exception 7 SYNC_SEM_SERVIDOR at trigger X", {CodigoFb::Except});
+        dados.Recuperacao->ConexaoError(e);
+        EXPECT_TRUE(e.Mensagem().startsWith(c.comeco)) << e.Mensagem().toStdString();
+    }
+    EBancoDeDados outro("violation of PRIMARY or UNIQUE KEY", {CodigoFb::UniqueKeyViolation});
+    dados.Recuperacao->ConexaoError(outro);
+    EXPECT_EQ(outro.Mensagem(), "violation of PRIMARY or UNIQUE KEY");
+}
