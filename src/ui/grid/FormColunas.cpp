@@ -178,8 +178,11 @@ TFormColunas::TFormColunas(TGradeBS* grade, const QString& gridId, const QString
     m_padrao = CriarBotao(rodape, QStringLiteral("Padrão"), QStringLiteral("Volta as colunas que vêm de fábrica"),
                           [this] { VoltarAoPadrao(); }, tmContorno, ebSecundario);
     // Plain outlines: these two only arrange the list.
-    m_marcarTodas->SetPadraoDaAcao(false);
-    m_padrao->SetPadraoDaAcao(false);
+    for (auto [b, estilo] : {std::pair{m_marcarTodas, ebPrimario}, std::pair{m_padrao, ebSecundario}}) {
+        b->SetPadraoDaAcao(false);
+        b->SetEstilo(estilo);
+        b->SetTom(tmContorno);
+    }
     m_fechar = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Aplica e guarda a escolha"),
                                   [this] { reject(); }, fnSair);
     layout->addWidget(rodape);
