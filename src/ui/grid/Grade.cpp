@@ -203,9 +203,14 @@ void TColunaBS::SetVisivel(bool v) {
 int TColunaBS::Largura() const { return m_grade->columnWidth(m_indice); }
 void TColunaBS::SetLargura(int w) { m_grade->setColumnWidth(m_indice, w); }
 
+TTipoCampo TColunaBS::Tipo() const {
+    if (m_tipo == TTipoCampo::Desconhecido) m_tipo = TipoDaColuna(m_grade->model(), m_indice);
+    return m_tipo;
+}
+
 Qt::Alignment TColunaBS::Alinhamento() const {
     if (m_alinhamento) return m_alinhamento;
-    const TTipoCampo t = TipoDaColuna(m_grade->model(), m_indice);
+    const TTipoCampo t = Tipo();
     return EhCampoDecimal(t) || t == TTipoCampo::Inteiro ? Qt::AlignRight : Qt::AlignLeft;
 }
 
@@ -369,6 +374,7 @@ void TGradeBS::RecriarColunas() {
     const int n = model() ? model()->columnCount() : 0;
     // Settings of existing columns survive a reload of the same fields.
     while (int(m_colunas.size()) > n) m_colunas.pop_back();
+    for (auto& c : m_colunas) c->EsquecerTipo();
     while (int(m_colunas.size()) < n) m_colunas.push_back(std::make_unique<TColunaBS>(this, int(m_colunas.size())));
     AjustarAlturaDosTitulos();
     updateGeometries();
@@ -461,7 +467,7 @@ QString TGradeBS::TextoDoEstadoVazio() const { return TextoDoVazio(m_textoVazio,
 void TGradeBS::AlinharTitulosNumericos() {
     if (!model()) return;
     for (const auto& c : m_colunas) {
-        const TTipoCampo t = TipoDaColuna(model(), c->Indice());
+        const TTipoCampo t = c->Tipo();
         if (!(EhCampoAlinhavel(t) && t != TTipoCampo::Hora) || (c->Alinhamento() & Qt::AlignLeft)) continue;
         c->AlinhamentoTitulo = EhCampoMonetario(c->Campo(), t) ? Qt::AlignRight : Qt::AlignHCenter;
     }

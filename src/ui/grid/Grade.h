@@ -36,6 +36,10 @@ public:
     // Qt::AlignLeft, AlignRight, AlignHCenter; 0 takes the field's own
     // (numbers right, the rest left).
     Qt::Alignment Alinhamento() const;
+    // Field kind (from the model's header, else its first values), kept until
+    // the model is reset.
+    TTipoCampo Tipo() const;
+    void EsquecerTipo() { m_tipo = TTipoCampo::Desconhecido; }
     void SetAlinhamento(Qt::Alignment a) { m_alinhamento = a; }
 
     bool Checkbox = false;
@@ -70,6 +74,7 @@ private:
     QString m_titulo;
     bool m_temTitulo = false;
     Qt::Alignment m_alinhamento = {};
+    mutable TTipoCampo m_tipo = TTipoCampo::Desconhecido;
 };
 
 // Row of a live list for a typed text: the first whose text field begins
