@@ -303,7 +303,7 @@ TCaixaCampo* EnvolverEmCaixa(QWidget* edit) {
     return caixa;
 }
 
-// ---- Shared pieces -----------------------------------------------------
+// ---- Common to the list and date fields --------------------------------
 
 namespace {
 // A field inside an option row sits on the row's face (highlighted rows are yellow).

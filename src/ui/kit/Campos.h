@@ -81,7 +81,7 @@ private:
 // Wraps an edit in a field box (its own box when it already sits in one).
 TCaixaCampo* EnvolverEmCaixa(QWidget* edit);
 
-// ---- Shared pieces of the list and date fields -------------------------
+// ---- Common to the list and date fields --------------------------------
 
 // Paints the face of a list or date field: halo, border by state, face.
 void PintarFaceDeCampo(QPainter& p, const QWidget* campo, bool realce, bool sobre);
