@@ -12,6 +12,9 @@
 #include "platform/db/Transacao.h"
 
 #include <QString>
+#include <memory>
+
+class TConsultasDados;
 
 class TDados {
 public:
@@ -40,7 +43,8 @@ public:
     QString vUsuario;
     QString nometerminal;
     QString aMenu;
-    int FTIpoPDV = 0;
+    // Kind of point-of-sale screen of this terminal: "PDV", "RESTAURANTE" or "DELIVERY".
+    QString FTIpoPDV;
     bool vFechaPrograma = false;
     bool fIsDebug = false;
     bool IsGlobalOffline = false;
@@ -49,6 +53,8 @@ public:
     QString MAC;
     // The server's connection parameters, kept for the server watch.
     QString ParametrosDoServidor;
+    // The shared queries (ConsultasDados.h), created by InstalarConsultasCompartilhadas.
+    std::shared_ptr<TConsultasDados> Consultas;
 
 private:
     bool Conectar();
