@@ -157,7 +157,7 @@ std::vector<TDefinicaoConsulta> Montar() {
           P, "PRODUTO", "CODIGO"),
         D("qryUpdateProd", "select * from PRODUTO where CODIGO = :ID", P, "PRODUTO", "CODIGO"),
         D("qryAjustaPreco", "select * from PRODUTO where CODIGO = :COD", P, "PRODUTO", "CODIGO"),
-        D("qryGrupo", "select * from GRUPO /*where*/ order by DESCRICAO", P, "GRUPO", "CODIGO", "CODIGO", CP),
+        D("qryGrupo", "select * from GRUPO /*where*/ order by DESCRICAO", P, "GRUPO", "EMPRESA,CODIGO", "CODIGO", CP),
         D("qrySabores", "select * from SABORES /*where*/", P, "SABORES", "CODIGO", "CODIGO", CP),
         D("qryUnidade", "select * from UNIDADE /*where*/", P, "UNIDADE", "CODIGO"),
         D("qryMarca", "select * from MARCA /*where*/", P, "MARCA", "CODIGO"),
