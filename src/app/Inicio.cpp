@@ -8,6 +8,9 @@
 #include "platform/db/MotorFirebird.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/dialogs/RoteiroDialogos.h"
+#include "ui/kit/Aplicacao.h"
+#include "ui/kit/FormDialogo.h"
+#include "ui/kit/Tema.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,8 +39,10 @@ std::unique_ptr<QMainWindow> JanelaPrincipal(TDados& dados) {
 }
 
 int InicioComum(int argc, char** argv) {
-    QApplication app(argc, argv);
-    InstalarRoteiroDoAmbiente();
+    TAplicacao app(argc, argv);
+    LigarTemaAoLog();
+    InstalarGanchoErro();
+    if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
 
     TInstanciaUnica instancia;
     if (!instancia.Adquirir(NomeDoExecutavel())) {
@@ -51,6 +56,7 @@ int InicioComum(int argc, char** argv) {
     if (dados.vFechaPrograma) return 0;
 
     auto janela = JanelaPrincipal(dados);
+    DefinirFormPrincipal(janela.get());
     janela->show();
     return app.exec();
 }

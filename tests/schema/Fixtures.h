@@ -12,6 +12,11 @@
 
 #include <QDir>
 #include <memory>
+#include <ostream>
+
+// Readable failures for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 inline QList<TArquivoEsquema> BaseDeTeste() {
     QList<TArquivoEsquema> arquivos;

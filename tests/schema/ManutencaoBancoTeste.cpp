@@ -2,6 +2,7 @@
 
 #include "platform/db/MotorFirebird.h"
 #include "platform/db/Servicos.h"
+#include "platform/base/Relogio.h"
 #include "schema/migrations/ManutencaoBanco.h"
 
 #include <QDir>
@@ -173,4 +174,107 @@ TEST_F(Manutencao, CompactacaoRecusadaNaoTocaEmNada) {
     EXPECT_EQ(erro, pre.Impedimento);
     EXPECT_TRUE(con->Conectado());
     EXPECT_FALSE(QDir(QFileInfo(banco.Arquivo()).absolutePath() + "/backup").exists());
+}
+
+#include "schema/migrations/Compactacao.h"
+#include "ui/dialogs/Dialogo.h"
+
+TEST_F(Manutencao, JanelaDeCompactacaoConfirmaRodaEInforma) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    QList<TPedidoDialogo> pedidos;
+    int resposta = 0;  // "Agora não" first
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        pedidos.append(p);
+        return TRespostaDialogo{resposta, {}};
+    });
+    TCompactacao janela(*con, "CAIXA01");
+    janela.Rever();
+    ASSERT_TRUE(janela.PodeCompactar()) << janela.Pre().Impedimento.toStdString();
+    QStringList legendas;
+    for (const auto& l : janela.Situacao()) legendas << l.Legenda + "=" + l.Valor;
+    EXPECT_EQ(legendas.mid(1), (QStringList{"Servidor=este computador", "Tamanho=" + TextoDeTamanho(janela.Pre().TamanhoMB),
+                                            "Livre no disco=" + TextoDeTamanho(janela.Pre().LivreMB),
+                                            "Outros terminais=nenhum — o banco está livre", "Tempo estimado=cerca de 1 minuto(s)"}));
+    EXPECT_EQ(janela.Situacao()[1].Tom, TLinhaSituacao::Cor::Verde);
+
+    EXPECT_FALSE(janela.Compactar());
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].titulo, "Compactar o banco");
+    EXPECT_EQ(pedidos[0].botoes, (QStringList{"Agora não", "Compactar agora"}));
+    EXPECT_TRUE(con->Conectado());
+
+    resposta = 1;
+    EXPECT_TRUE(janela.Compactar());
+    EXPECT_FALSE(janela.PodeCompactar());  // done once: the button stays off
+    EXPECT_EQ(pedidos.last().titulo, "Banco compactado");
+    EXPECT_EQ(pedidos.last().detalhes.value(0), "O banco anterior ficou guardado em:");
+    EXPECT_TRUE(pedidos.last().detalhes.value(1).contains("_ANTES_"));
+    EXPECT_EQ(janela.Andamento().last(), "Concluído.");
+    DefinirApresentadorDialogo({});
+}
+
+TEST(ManutencaoTextos, ExplicacaoPadraoDaJanela) {
+    EXPECT_EQ(TCompactacao::Explicacao("Tabela X no limite"), "Tabela X no limite");
+    EXPECT_TRUE(TCompactacao::Explicacao("  ").startsWith("Compactar o banco é uma manutenção de rotina"));
+}
+
+TEST_F(Manutencao, ConferenciaQueNaoBateNaoTrocaNada) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    const TPreVoo pre = DiagnosticarBanco(*con, "CAIXA01");
+    QString anterior, erro;
+    // A row written after the first snapshot reaches the backup: the rebuilt
+    // database no longer matches what was checked before.
+    const bool ok = CompactarBanco(*con, pre, [&](const QString& t) {
+        if (t.startsWith("Gerando a cópia de segurança em ")) ExecutarScript(*con, "insert into PRODUTO values (3, 'Leite');");
+    }, anterior, erro);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(erro, "A conferência não bateu: o banco reconstruído tem conteúdo diferente do atual. NADA foi alterado.\n"
+                    "Antes:  PRODUTO=2;PESSOA=1;\nDepois: PRODUTO=3;PESSOA=1;");
+    EXPECT_TRUE(anterior.isEmpty());
+    EXPECT_TRUE(con->Conectado());
+    QDir pasta(QFileInfo(banco.Arquivo()).absolutePath());
+    EXPECT_TRUE(pasta.entryList({"*_ANTES_*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=3;PESSOA=1;");
+}
+
+// Through a real server on loopback the services go over TCP/IP.
+TEST_F(Manutencao, CompactaNumServidorLocalPorTcp) {
+    TServidorFirebird servidor;
+    TConexao con;
+    con.Params = servidor.CriarBanco("loja.fdb");
+    con.Conectar();
+    Povoar(con);
+    const TPreVoo pre = DiagnosticarBanco(con, "CAIXA01");
+    ASSERT_TRUE(pre.Pode()) << pre.Impedimento.toStdString();
+    QString anterior, erro;
+    ASSERT_TRUE(CompactarBanco(con, pre, {}, anterior, erro)) << erro.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(anterior));
+    TConexao reaberta;
+    reaberta.Params = con.Params;
+    reaberta.Conectar();
+    EXPECT_EQ(RetratoDoConteudo(reaberta), "PRODUTO=2;PESSOA=1;");
+}
+
+TEST_F(Manutencao, FalhaNaCopiaDeSegurancaNaoMexeNoBanco) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    const TPreVoo pre = DiagnosticarBanco(*con, "CAIXA01");
+    Relogio::Congelar(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    const TArquivosCompactacao arq = ArquivosDaCompactacao(pre.Caminho, "20260302_080000");
+    ASSERT_TRUE(QDir().mkpath(arq.Backup));  // a folder where the backup file should go
+    QString anterior, erro;
+    EXPECT_FALSE(CompactarBanco(*con, pre, {}, anterior, erro));
+    EXPECT_TRUE(erro.startsWith("Falha ao gerar a cópia de segurança: ")) << erro.toStdString();
+    EXPECT_TRUE(con->Conectado());
+    EXPECT_FALSE(QFileInfo::exists(arq.Novo));
+    EXPECT_FALSE(QFileInfo::exists(arq.Anterior));
+    EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=2;PESSOA=1;");
+
+    // The backup service reports its failure too when called directly.
+    EXPECT_THROW(BackupFirebird(banco.Parametros(), pre.Caminho, arq.Backup), EBancoDeDados);
 }

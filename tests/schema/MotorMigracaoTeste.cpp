@@ -213,8 +213,12 @@ TEST_F(Motor, DesisteDaTravaDepoisDeDezMinutos) {
             Relogio::Avancar(301'000);
         }
     };
+    QList<int> segundos;
+    obs.AoTempo = [&](int s, const QString&) { segundos << s; };
     auto e = Passar(livro, &obs);
     tx.Rollback();
+    EXPECT_EQ(segundos, (QList<int>{301, 602}));
+    EXPECT_EQ(e->TempoDecorrido(), "Tempo decorrido: 10:02");
 
     EXPECT_EQ(espera, (QStringList{"Outro terminal esta atualizando o banco. Aguardando... (0 s)",
                                    "Outro terminal esta atualizando o banco. Aguardando... (301 s)"}));
@@ -260,4 +264,44 @@ TEST_F(Motor, DoisTerminaisAoMesmoTempoUmAplicaOOutroEsperaENaoAchaNada) {
     EXPECT_TRUE(RegistroTem(*b, "INFO - O outro terminal ja aplicou tudo - nada a fazer aqui"));
     EXPECT_EQ(Valor(*con, "select max(TENTATIVAS) from SCHEMA_MIGRACAO").toInt(), 1);
     EXPECT_EQ(Valor(*con, "select count(*) from UF").toInt(), 2);
+}
+
+TEST_F(Motor, ProgressoPorEtapaESemGanchosOResumoFicaNaJanela) {
+    QStringList passos;
+    TObservadorMigracao obs;
+    obs.AoPasso = [&](int k, int total, const QString& texto) { passos << QStringLiteral("%1/%2 %3").arg(k).arg(total).arg(texto); };
+    auto e = Passar(LivroDeTeste("livro_basico.sql"), &obs);
+    EXPECT_EQ(passos, (QStringList{"1/4 -- Legacy region: blocks cut at COMMIT lines.", "2/4 Bloco com EXECUTE BLOCK", "3/4 Coluna ATIVO do produto",
+                                   "4/4 Unidades da federacao (repetivel)"}));
+    EXPECT_EQ(e->Barra(), 100);
+    EXPECT_EQ(e->LinhaEtapa(), "Etapa: 4 de 4");
+
+    // No hooks at all (class-level ones empty): the summary texts are the window's.
+    auto semGanchos = Passar("--#migracao 20260902_01_falha | Falha\r\nUPDATE FALTA SET X = 1;\r\n");
+    EXPECT_EQ(semGanchos->Titulo(), "Atualização concluída com 1 migração(ões) com erro");
+    EXPECT_EQ(semGanchos->Operacao(), "Será tentado de novo no próximo login — veja os detalhes");
+    ExecutarScript(*con, "create table FALTA (X integer);");
+    auto ok = Passar("--#migracao 20260902_01_falha | Falha\r\nUPDATE FALTA SET X = 1;\r\n");
+    EXPECT_EQ(ok->Operacao(), "Concluído com sucesso");
+}
+
+TEST_F(Motor, BlocoComSetTermSegueDepoisDoErroESqlAvulsoVemNoFim) {
+    ExecutarScript(*con, "create table MARCAS (N integer);");
+    const QByteArray livro =
+        "--#migracao 20260903_01_dois_blocos | Dois blocos\r\n"
+        "SET TERM ^ ;\r\n"
+        "EXECUTE BLOCK AS BEGIN INSERT INTO NAO_EXISTE VALUES (1); END^\r\n"
+        "EXECUTE BLOCK AS BEGIN INSERT INTO MARCAS VALUES (1); END^\r\n"
+        "SET TERM ; ^\r\n";
+    TAmbienteMigracao amb = Ambiente(livro);
+    amb.SqlAvulso = {"--#migracao 20260903_02_avulso | Avulso", "INSERT INTO MARCAS VALUES (2);"};
+    TfrmExecute e(amb);
+    // Like the script component: the error is kept and the script goes on.
+    EXPECT_EQ(Valor(*con, "select list(N) from MARCAS").toString(), "1,2");
+    EXPECT_EQ(Situacao(*con, "20260903_01_dois_blocos"), "E");
+    EXPECT_TRUE(Valor(*con, "select ERRO from SCHEMA_MIGRACAO where ID = '20260903_01_dois_blocos'")
+                    .toString()
+                    .startsWith("statement 1 de 1 (Bloco com EXECUTE BLOCK): "));
+    EXPECT_EQ(Situacao(*con, "20260903_02_avulso"), "O");
+    EXPECT_TRUE(RegistroTem(e, "INFO - Aba Atualiza tem 2 linha(s) de SQL avulso - aplicadas apos as migracoes do recurso"));
 }

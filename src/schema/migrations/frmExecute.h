@@ -114,6 +114,7 @@ public:
     QString LinhaEtapa() const { return m_linhaEtapa; }
     QString Operacao() const { return m_operacao; }
     int Barra() const { return m_barra; }
+    QString TempoDecorrido() const { return m_tempo; }
 
 private:
     struct SoContar {};
@@ -128,6 +129,8 @@ private:
     void LiberarTrava();
     void AplicarPendentes();
     bool ExecutaMigracao(const TMigracao& m, QString& erro);
+    // Runs one statement on a worker thread; the error text, empty on success.
+    QString RodarEmSegundoPlano(const QString& texto);
     void RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok);
     void GravarDataAtualizacao();
     void RodarScript(const QString& texto);
@@ -177,6 +180,7 @@ private:
     QString m_linhaEtapa;
     QString m_operacao;
     int m_barra = 0;
+    QString m_tempo = QStringLiteral("Tempo decorrido: 00:00");
 
     // Script errors and their log lines come from the worker thread and are
     // handed to the pass's own thread.

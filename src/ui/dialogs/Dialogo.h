@@ -4,8 +4,14 @@
 // in tests), and write what was shown and answered to the operation log under
 // the area "Tela". This unit needs Qt Core only, so rules that ask the user
 // run and are tested without a screen.
+#include "platform/base/Decimal.h"
+#include "platform/base/Excecao.h"
+
+#include <QObject>
 #include <QStringList>
+#include <exception>
 #include <functional>
+#include <optional>
 
 enum class TTipoDialogo { tdInfo, tdAviso, tdPergunta, tdErro, tdSucesso };
 
@@ -69,5 +75,49 @@ bool Confirmar(const QString& titulo, const QString& mensagem, const QStringList
                const QString& nao = QStringLiteral("Não"), bool perigo = false);
 int Escolher(const QString& titulo, const QString& mensagem, const QStringList& botoes,
              const QStringList& detalhes = {}, const QString& nota = {}, int padrao = 0);
+// Asks for a number. The value is 0 unless the user applied a number; text
+// that is not a number is refused (the dialog window keeps asking, and an
+// answer that still is not a number returns false).
+bool PedirValor(const QString& titulo, const QString& linhaGuia, const QString& pergunta, Decimal& valor,
+                const QString& unidade = {}, const QString& nota = {});
+// Asks for a text. With a validator, only a text it accepts can be confirmed.
+bool PedirTexto(const QString& titulo, const QString& linhaGuia, const QString& pergunta, QString& texto,
+                int tamanhoMaximo = 0, const QString& nota = {}, bool soDigitos = false,
+                TValidarCampo validar = {}, const QString& legendaConfirmar = {});
 // One line per line of the text.
 QStringList LinhasDe(const QString& texto);
+
+// The typed value of PedirValor: trimmed, "." read as the decimal comma;
+// nothing when it is not a number.
+std::optional<Decimal> LerValorDigitado(const QString& texto);
+// Up to four decimals, no trailing zeros, decimal comma ("1,5", "12").
+QString FormatarValorDigitado(const Decimal& v);
+// Caption of the confirming button of PedirTexto.
+QString LegendaDeConfirmacao(const QString& legenda);
+
+// The silent exception: it ends an action without any message or log line.
+class EAbort : public Excecao {
+public:
+    EAbort() : Excecao(QStringLiteral("Operation aborted")) {}
+    QString Classe() const override { return QStringLiteral("EAbort"); }
+};
+
+// How the error hook shows an exception.
+bool ClasseEhTecnica(const QString& classe);
+bool TextoEhRecusaDeRegra(const QString& texto);
+// "Falha" for technical failures and unexplained errors, "Não permitido"
+// for refusals of a rule.
+QString TituloDoGancho(const QString& classe, const QString& texto);
+QString TextoDoGancho(const QString& classe, const QString& mensagem);
+
+// The application's handler of last resort for exceptions no screen caught.
+class TGanchoErro {
+public:
+    void AoFalhar(QObject* remetente, const std::exception& e);
+    // An exception that is not a std::exception.
+    void AoFalharDesconhecida(QObject* remetente);
+};
+// Creates the hook once (later calls keep the same object).
+TGanchoErro* InstalarGanchoErro();
+// The hook in force, or null before InstalarGanchoErro.
+TGanchoErro* GanchoErroAtual();
