@@ -3,6 +3,7 @@
 #include "access/config/DmConfiguracoes.h"
 #include "access/config/SegredosConfig.h"
 #include "core/DadosDeTeste.h"
+#include "core/data/Segredos.h"
 #include "platform/db/Transacao.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,19 @@ TEST_F(DmConfiguracoes, GravarRegistraCadaMudancaComSegredosMascaradosEProtegido
     EXPECT_EQ(Log(QStringLiteral("alterou")).size(), 3);
 }
 
+TEST_F(DmConfiguracoes, SegredoGravadoNaFormaProtegidaDaInstalacao) {
+    c->Segredos = TSegredos{[](const QString& t) { return ProtegerSegredo(t); },
+                            [](const QString& v, const QString& campo) { return LerSegredo(v, campo); }};
+    dm->Abrir(1);
+    dm->FParametros.Editar();
+    dm->FParametros.Definir(QStringLiteral("SENHACERTIFICADO"), QStringLiteral("pfx-123"));
+    dm->Gravar();
+    const QString gravado = Texto(QStringLiteral("select SENHACERTIFICADO from VENDAS_PARAMETROS where EMPRESA = 1"));
+    EXPECT_FALSE(gravado.contains(QStringLiteral("pfx-123")));
+    EXPECT_TRUE(EhSegredoProtegido(gravado));
+    EXPECT_EQ(LerSegredo(gravado, QStringLiteral("SENHACERTIFICADO")), QStringLiteral("pfx-123"));
+}
+
 TEST_F(DmConfiguracoes, DoisUsuariosEmColunasDiferentesGuardamAsDuasMudancas) {
     dm->Abrir(1);
     TDmConfiguracoes outro(*dados);
@@ -178,6 +192,7 @@ TEST(SegredosConfig, ColunasMascaradasNoLog) {
     EXPECT_TRUE(EhColunaMascarada(QStringLiteral("EMPRESA"), QStringLiteral("NFSE_WS_CHAVE_AUT")));
     EXPECT_TRUE(EhColunaMascarada(QStringLiteral("EMPRESA"), QStringLiteral("APPKEY_BB")));
     EXPECT_TRUE(EhColunaMascarada(QStringLiteral("VENDAS_TERMINAIS"), QStringLiteral("senha_x")));
+    EXPECT_TRUE(EhColunaMascarada(QStringLiteral("VENDAS_TERMINAIS"), QStringLiteral("TEF_TOKEN")));
     EXPECT_FALSE(EhColunaMascarada(QStringLiteral("VENDAS_PARAMETROS"), QStringLiteral("IDTOKEN")));
     EXPECT_FALSE(EhColunaMascarada(QStringLiteral("EMPRESA"), QStringLiteral("CHAVE_PIX")));
 }

@@ -3,6 +3,7 @@
 #include "access/config/SegredosConfig.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
+#include "core/data/Segredos.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"
@@ -228,7 +229,7 @@ int TDmConfiguracoes::Gravar() {
             }
             for (const QString& campo : mudadas) {
                 const QString c = campo.toUpper();
-                if (EhColunaSecreta(q->Tabela(), c) && !JaProtegida(q->Tabela(), c) && !Vazio(q->Valor(campo)))
+                if (EhColunaDeSegredo(q->Tabela(), c) && !JaProtegida(q->Tabela(), c) && !Vazio(q->Valor(campo)))
                     q->Definir(campo, ConsultasDe(m_dados).Segredos.Proteger(q->Campo(campo).ComoTexto()));
             }
             LogPasso(kArea, QStringLiteral("gravar"), q->Tabela());

@@ -1,11 +1,7 @@
 #pragma once
-// Which settings columns hold credentials, and which are written masked in the
-// change log.
+// Which settings columns the change log writes masked.
 #include <QString>
-#include <QStringList>
 
-// Credential columns of a settings table (stored through the protected form).
-const QStringList& ColunasSecretas(const QString& tabela);
-bool EhColunaSecreta(const QString& tabela, const QString& coluna);
-// Columns whose values the change log writes as "***".
+// Columns whose values the change log writes as "***": every credential column
+// (EhColunaDeSegredo) and the columns whose names say they hold one.
 bool EhColunaMascarada(const QString& tabela, const QString& coluna);

@@ -1,6 +1,8 @@
 #include "core/data/ConsultasDados.h"
 
 #include "core/data/Dados.h"
+#include "core/data/FotoPessoa.h"
+#include "core/data/Segredos.h"
 #include "core/data/RegrasRegistros.h"
 #include "core/data/TerminalDados.h"
 #include "core/log/Log.h"
@@ -280,19 +282,25 @@ std::map<QString, std::unique_ptr<TConsultaCompartilhada>> CriarConsultas(TDados
     return r;
 }
 
-TSegredos SegredosRecusados() {
-    const auto recusa = [] { throw Excecao(QStringLiteral("A protecao de segredos nao foi instalada")); };
+TSegredos SegredosDaInstalacao() {
     TSegredos s;
-    s.Proteger = [recusa](const QString&) -> QString { recusa(); return {}; };
-    s.Ler = [recusa](const QString&, const QString&) -> QString { recusa(); return {}; };
+    s.Proteger = [](const QString& texto) { return ProtegerSegredo(texto); };
+    s.Ler = [](const QString& valor, const QString& campo) { return LerSegredo(valor, campo); };
     return s;
+}
+
+void NormalizarFotoDaLinha(TConsultaCompartilhada& q) {
+    const TCampo foto = q.Campo(QStringLiteral("FOTO"));
+    if (foto.EhNulo()) return;
+    QByteArray bytes = foto.ComoBytes();
+    if (NormalizarFoto(bytes)) q.Definir(QStringLiteral("FOTO"), bytes);
 }
 }
 
 TConsultasDados::TConsultasDados(TDados& dados)
     : m_dados(dados),
       m_consultas(CriarConsultas(dados)),
-      Segredos(SegredosRecusados()),
+      Segredos(SegredosDaInstalacao()),
       qryParametro(Q(QStringLiteral("qryParametro"))),
       qryEmpresa(Q(QStringLiteral("qryEmpresa"))),
       qryConfig(Q(QStringLiteral("qryConfig"))),
@@ -315,6 +323,7 @@ TConsultasDados::TConsultasDados(TDados& dados)
     for (auto& [nome, q] : m_consultas) {
         q->Numerador = [this](const QString& tabela, const QString& campo) { return Numerador(tabela, campo); };
     }
+    NormalizarFotoDaPessoa = NormalizarFotoDaLinha;
     InstalarRegrasDasConsultas(*this);
 }
 

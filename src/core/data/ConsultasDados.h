@@ -26,8 +26,7 @@ struct TEmail {
 };
 
 // Stored secrets: the stored form of a secret and the clear text of a stored
-// value of a column. The start-up points them at the installation's cipher;
-// until then they refuse, so no secret is ever written or read in clear.
+// value of a column (ProtegerSegredo and LerSegredo by default).
 struct TSegredos {
     std::function<QString(const QString& texto)> Proteger;
     std::function<QString(const QString& valor, const QString& campo)> Ler;
@@ -70,7 +69,7 @@ public:
         int porta = 0;
     };
     std::function<TConfigSMTP(TDados&)> LerConfigSMTP;
-    // Normalises a person's photo before the row is posted (set by the photo routines).
+    // Normalises a person's photo before the row is posted (NormalizarFoto by default).
     std::function<void(TConsultaCompartilhada&)> NormalizarFotoDaPessoa;
 
     // Frequently used queries.
