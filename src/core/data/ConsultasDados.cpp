@@ -7,6 +7,7 @@
 #include "core/data/TerminalDados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
 
 namespace {
 constexpr unsigned CP = 1;  // commit after post
@@ -289,6 +290,34 @@ TSegredos SegredosDaInstalacao() {
     return s;
 }
 
+// The company's SMTP account from its sales parameters; an unreadable password
+// is left empty and logged.
+TConsultasDados::TConfigSMTP LerSmtpDosParametros(TDados& dados, const TSegredos& segredos) {
+    TConsultasDados::TConfigSMTP smtp;
+    TConsulta q(dados.Conexao, QStringLiteral("select EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, EMAILSSL, EMAILTLS "
+                                              "from VENDAS_PARAMETROS where EMPRESA = :E"));
+    q.Param(QStringLiteral("E")) = dados.idEmpresa;
+    q.Abrir();
+    if (q.Vazia()) return smtp;
+    const auto texto = [&](int i) { return q.Campo(i).ComoTexto().trimmed(); };
+    smtp.host = texto(0);
+    smtp.porta = texto(1).toInt();
+    smtp.usuario = texto(2).toLower();
+    try {
+        smtp.senha = segredos.Ler(q.Campo(3).ComoTexto(), QStringLiteral("EMAILSENHA"));
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Configuracao"), QStringLiteral("senha do e-mail ilegivel"), MensagemDaExcecao(e));
+    }
+    const bool ssl = texto(4) == QLatin1String("S");
+    const bool tls = texto(5) == QLatin1String("S");
+    // With both set the port decides: 465 is implicit SSL, any other STARTTLS.
+    if (ssl && tls)
+        smtp.seguranca = texto(1) == QLatin1String("465") ? QStringLiteral("SSL") : QStringLiteral("TLS");
+    else
+        smtp.seguranca = ssl ? QStringLiteral("SSL") : tls ? QStringLiteral("TLS") : QString();
+    return smtp;
+}
+
 void NormalizarFotoDaLinha(TConsultaCompartilhada& q) {
     const TCampo foto = q.Campo(QStringLiteral("FOTO"));
     if (foto.EhNulo()) return;
@@ -324,6 +353,7 @@ TConsultasDados::TConsultasDados(TDados& dados)
         q->Numerador = [this](const QString& tabela, const QString& campo) { return Numerador(tabela, campo); };
     }
     NormalizarFotoDaPessoa = NormalizarFotoDaLinha;
+    LerConfigSMTP = [this](TDados& dd) { return LerSmtpDosParametros(dd, Segredos); };
     InstalarRegrasDasConsultas(*this);
 }
 

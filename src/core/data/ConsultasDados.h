@@ -63,7 +63,8 @@ public:
     int vCodGrupo = 0;
     QString ServidorAPP, UsuarioAPP, SenhaAPP, DatabaseAPP, SenhaLI, DatabasLI;
     TEmail Email;
-    // Reads the company's SMTP settings (host, port, user, clear password, security "SSL"/"TLS"/"").
+    // Reads the company's SMTP settings (host, port, user, clear password, security
+    // "SSL"/"TLS"/""); by default from the logged company's VENDAS_PARAMETROS.
     struct TConfigSMTP {
         QString host, usuario, senha, seguranca;
         int porta = 0;
