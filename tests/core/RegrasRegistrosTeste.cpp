@@ -74,6 +74,10 @@ TEST_F(RegrasRegistros, EmpresaNovaNasceComOsPadroes) {
                         "TABELA_PRECO || EXCLUI_PDV || DESCONTO_PROD_PROMO || RECIBO_VIAS || TRANSPORTADORA || "
                         "VENDA_SEMENTE || INFORMAR_GTIN"),
          QStringLiteral("NNNNNNNNNNNN")},
+        {QStringLiteral("EXIBE_F3 || EXIBE_F4 || FARMACIA || LER_PESO || MULTI_IDIOMA || PESQUISA_REFERENCIA || "
+                        "REPLICAR_DADOS || RESTAURANTE"),
+         QStringLiteral("NNNNNNNN")},
+        {QStringLiteral("CODIGO_PAIS || '/' || DIFAL_DESTINO || '/' || DIFAL_ORIGEM"), QStringLiteral("1058/100.00/0.00")},
     };
     for (const auto& [expr, valor] : esperado)
         EXPECT_EQ(Texto(QStringLiteral("select %1 from EMPRESA where CODIGO = 1").arg(expr)), valor) << expr.toStdString();

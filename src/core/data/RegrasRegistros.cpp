@@ -62,6 +62,10 @@ void NovaEmpresa(Q& q) {
         {"N_INICIAL_NFCE", 1},
         {"N_INICIAL_NFE", 1},
         {"EMPRESA_PADRAO", 1},
+        // Values the company record gives every new company besides the shared query's.
+        {"CODIGO_PAIS", 1058},
+        {"DIFAL_DESTINO", QVariant::fromValue(Decimal::DeInteiro(100))},
+        {"DIFAL_ORIGEM", QVariant::fromValue(Decimal::DeInteiro(0))},
     });
     DefinirFlags(q,
                  {S("BLOQUEAR_ESTOQUE_NEGATIVO"), S("IMP_F5"), S("IMP_F6"), S("MOSTRA_RESUMO_CAIXA"),
@@ -70,7 +74,9 @@ void NovaEmpresa(Q& q) {
     DefinirFlags(q,
                  {S("RECOLHE_FCP"), S("CAIXA_UNICO"), S("BLOQUEAR_PRECO"), S("ENVIAR_EMAIL_NFE"),
                   S("LANCAR_CARTAO_CREDITO"), S("TABELA_PRECO"), S("EXCLUI_PDV"), S("DESCONTO_PROD_PROMO"),
-                  S("RECIBO_VIAS"), S("TRANSPORTADORA"), S("VENDA_SEMENTE"), S("INFORMAR_GTIN")},
+                  S("RECIBO_VIAS"), S("TRANSPORTADORA"), S("VENDA_SEMENTE"), S("INFORMAR_GTIN"), S("EXIBE_F3"),
+                  S("EXIBE_F4"), S("FARMACIA"), S("LER_PESO"), S("MULTI_IDIOMA"), S("PESQUISA_REFERENCIA"),
+                  S("REPLICAR_DADOS"), S("RESTAURANTE")},
                  S("N"));
     // Last: choosing the city brings its state along.
     q.Definir(S("ID_CIDADE"), 1505502);
