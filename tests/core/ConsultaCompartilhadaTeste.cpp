@@ -92,6 +92,18 @@ TEST_F(ConsultasCompartilhadas, NumeracaoDoModuloDecideOCodigo) {
     s.Postar();
     EXPECT_EQ(pedidos, QStringList{QStringLiteral("SABORES.CODIGO")});
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from SABORES where CODIGO = 7000")), QStringLiteral("1"));
+
+    // NFC-e rows take their key from the NFC-e counter.
+    c->CodigoNFCe = [&](const QString& tabela) -> qint64 {
+        pedidos << QStringLiteral("NFCe:") + tabela;
+        return 8000;
+    };
+    TConsultaCompartilhada& nota = c->Q(QStringLiteral("qryNFCE_M"));
+    nota.Abrir();
+    nota.Inserir();
+    nota.Postar();
+    EXPECT_EQ(pedidos.last(), QStringLiteral("NFCe:NFCE_MASTER"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFCE_MASTER where CODIGO = 8000")), QStringLiteral("1"));
 }
 
 TEST_F(ConsultasCompartilhadas, AlteracaoGravaSoAsColunasMudadasPelaChaveOriginal) {

@@ -316,10 +316,12 @@ void TConsultaCompartilhada::GravarInsercao() {
         valores << ':' + p;
         params.append({p, v});
     }
-    TConsulta q(*m_conexao,
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Aspas(m_def.tabela), nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
-                m_escrita);
+    const QString sql = nomes.isEmpty()
+                            ? QStringLiteral("insert into %1 default values").arg(Aspas(m_def.tabela))
+                            : QStringLiteral("insert into %1 (%2) values (%3)")
+                                  .arg(Aspas(m_def.tabela), nomes.join(QStringLiteral(", ")),
+                                       valores.join(QStringLiteral(", ")));
+    TConsulta q(*m_conexao, sql, m_escrita);
     for (const auto& [p, v] : params) q.Param(p) = v;
     q.Executar();
 }

@@ -348,9 +348,14 @@ TConsultasDados::TConsultasDados(TDados& dados)
     Numerador = [d](const QString& tabela, const QString& campo) {
         return TConsultaCompartilhada::ProximoPeloMaior(d->Conexao, d->Transacao, tabela, campo);
     };
-    // Every query numbers through the module's numbering as it is at the time of the post.
+    CodigoNFCe = [this](const QString& tabela) { return Numerador(tabela, QStringLiteral("CODIGO")); };
+    // Every query numbers through the module's numbering as it is at the time of
+    // the post; the NFC-e rows through the NFC-e counter.
     for (auto& [nome, q] : m_consultas) {
-        q->Numerador = [this](const QString& tabela, const QString& campo) { return Numerador(tabela, campo); };
+        if (nome == QLatin1String("QRYNFCE_M") || nome == QLatin1String("QRYNFCE_D"))
+            q->Numerador = [this](const QString& tabela, const QString&) { return CodigoNFCe(tabela); };
+        else
+            q->Numerador = [this](const QString& tabela, const QString& campo) { return Numerador(tabela, campo); };
     }
     NormalizarFotoDaPessoa = NormalizarFotoDaLinha;
     LerConfigSMTP = [this](TDados& dd) { return LerSmtpDosParametros(dd, Segredos); };

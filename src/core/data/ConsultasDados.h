@@ -55,6 +55,9 @@ public:
     // Next code of a table's column. By default the largest plus one; the
     // start-up points it at the data module's record numbering.
     std::function<qint64(const QString& tabela, const QString& campo)> Numerador;
+    // Key of a new NFC-e row ("NFCE_MASTER" or "NFCE_DETALHE") from the NFC-e
+    // counter; by default through Numerador.
+    std::function<qint64(const QString& tabela)> CodigoNFCe;
 
     TSegredos Segredos;
 

@@ -131,7 +131,6 @@ void AtualizaTerminal(TDados& dados) {
         if (dados.Transacao.Ativa()) dados.Transacao.Commit();
     } catch (const EBancoDeDados& e) {
         if (e.Tipo() != TTipoErroBanco::ConflitoDeTrava && e.Tipo() != TTipoErroBanco::Restricao) throw;
-        if (dados.Transacao.Ativa()) dados.Transacao.Rollback();
         LogAviso(QStringLiteral("Acesso"), QStringLiteral("empresa ativa do terminal"),
                  QStringLiteral("outra sessao deste computador gravava a mesma linha ao mesmo tempo; fica a empresa "
                                 "que ela gravou | ") +
@@ -251,9 +250,9 @@ QString CaminhoDoLogotipoDosDocumentos(TDados& dados, const QString& areaLog) {
 }
 
 QString GetBuildInfo(const QString& prog) {
-    const bool esteProgama = prog.isEmpty() || QFileInfo(prog) == QFileInfo(PastaDoPrograma::Executavel());
+    const bool doProprioPrograma = prog.isEmpty() || QFileInfo(prog) == QFileInfo(PastaDoPrograma::Executavel());
     const QString versao = QCoreApplication::applicationVersion();
-    if (!esteProgama || versao.isEmpty()) return QStringLiteral("1.0.0");
+    if (!doProprioPrograma || versao.isEmpty()) return QStringLiteral("1.0.0");
     QStringList partes = versao.split('.');
     while (partes.size() < 4) partes << QStringLiteral("0");
     return partes.mid(0, 4).join('.');
