@@ -70,6 +70,15 @@ TEST_F(DmConfiguracoes, EmpresaQueNaoExisteNaoAbreMasAsLinhasFicam) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_PARAMETROS where EMPRESA = 7")), QStringLiteral("1"));
 }
 
+TEST_F(DmConfiguracoes, FalhaAoCriarUmaLinhaDesfazSoElaEPassaAdiante) {
+    Sql(QStringLiteral("alter table SPED_CONFIG add constraint CK_TESTE_SPED check (FK_USUARIO = -1)"));
+    EXPECT_ANY_THROW(dm->Abrir(1));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from SPED_CONFIG")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_PARAMETROS where EMPRESA = 1")), QStringLiteral("1"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CONFIG")), QStringLiteral("1"));
+    EXPECT_FALSE(dm->FEmpresa.Ativa());
+}
+
 TEST_F(DmConfiguracoes, FontesETabelasDasConsultas) {
     EXPECT_EQ(dm->ConsultaDoFonte(QStringLiteral("DSTERMINAL")), &dm->FTerminal);
     EXPECT_EQ(dm->ConsultaDoFonte(QStringLiteral("dsSped")), &dm->FSped);

@@ -147,4 +147,17 @@ TEST_F(ConsultasCompartilhadas, TextosDerivadosDasMesasEContas) {
     EXPECT_EQ(SituacaoDaConta(QStringLiteral("X")), QString());
     EXPECT_EQ(SituacaoDoOrcamento(QStringLiteral("C")), QStringLiteral("CANCELADO"));
 }
+
+TEST_F(ConsultasCompartilhadas, ContasAReceberAbremOsRecebimentosDaLinhaAtual) {
+    Sql(QStringLiteral("insert into CRECEBER (CODIGO, FKEMPRESA, VALOR) values (31, 1, 10)"));
+    Sql(QStringLiteral("insert into CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR_RECEBIDO) values (1, 31, 4)"));
+    Sql(QStringLiteral("insert into CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR_RECEBIDO) values (2, 99, 5)"));
+    TConsultaCompartilhada& cr = c->Q(QStringLiteral("qryCR"));
+    cr.Param(QStringLiteral("ID")) = 1;
+    cr.Abrir();
+    TConsultaCompartilhada& rec = c->Q(QStringLiteral("qryCRRecebimento"));
+    ASSERT_TRUE(rec.Ativa());
+    ASSERT_EQ(rec.Linhas(), 1);
+    EXPECT_EQ(rec.Campo(QStringLiteral("CODIGO")).ComoInteiro(), 1);
+}
 }
