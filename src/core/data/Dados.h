@@ -11,11 +11,10 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/Transacao.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 class TConsultasDados;
-
 class TDados {
 public:
     TDados();
