@@ -6,16 +6,16 @@
 #include "platform/db/Script.h"
 #include "platform/db/Transacao.h"
 #include "support/Ambiente.h"
-#include "support/Banco.h"
+#include "support/BancoMigrado.h"
 #include "ui/dialogs/Dialogo.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-// One database with the real register, product, fiscal, sale and settings
-// tables for the whole suite; each test adds the rows it reads.
-std::unique_ptr<TBancoTemporario> g_banco;
+// One database with the program's whole schema for the whole suite; each test
+// reads the rows the suite adds.
+std::unique_ptr<TBancoMigrado> g_banco;
 std::unique_ptr<TConexao> g_con;
 
 void Executar(const QString& sql, const QVariantMap& params = {}) {
@@ -26,7 +26,7 @@ void Executar(const QString& sql, const QVariantMap& params = {}) {
 
 void InserirPessoa(int codigo, const QString& razao, const QString& email, const QString& referencia,
                    const QString& cnpj = QStringLiteral("52998224725")) {
-    Executar("INSERT INTO PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, "
+    Executar("UPDATE OR INSERT INTO PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, "
              "CODMUN, MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, EMAIL1, REFERENCIA) "
              "VALUES (1, :C, 'FISICA', :CNPJ, '', :R, :R, 'Rua', '1', 'Centro', 3550308, 'SAO PAULO', 'SP', "
              "'01001000', CURRENT_DATE, 'S', 'N', 'N', 'N', 'N', 'N', 'S', :E, :REF)",
@@ -34,7 +34,7 @@ void InserirPessoa(int codigo, const QString& razao, const QString& email, const
 }
 
 void InserirProduto(int codigo, const QString& descricao, const QString& barra, const QString& medidas) {
-    Executar("INSERT INTO PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, CODBARRA, MEDIDAS) "
+    Executar("UPDATE OR INSERT INTO PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, CODBARRA, MEDIDAS) "
              "VALUES (1, :C, :D, 1, CURRENT_DATE, :B, :M)",
              {{"C", codigo}, {"D", descricao}, {"B", barra}, {"M", medidas}});
 }
@@ -43,29 +43,27 @@ void InserirProduto(int codigo, const QString& descricao, const QString& barra, 
 class Buscas : public TesteComPasta {
 protected:
     static void SetUpTestSuite() {
-        g_banco = std::make_unique<TBancoTemporario>();
+        g_banco = std::make_unique<TBancoMigrado>();
         g_con = g_banco->Conectar();
-        for (const char* sub : {"registers", "catalog", "fiscal/rules", "fiscal/nfe", "pos", "access"})
-            ExecutarScript(*g_con, LerTexto(ArquivoDaFonte(QStringLiteral("src/%1/schema/base/10_tabelas.sql").arg(sub))));
         InserirPessoa(1, "MARIA DA SILVA", "maria@exemplo.com.br", "1001");
         InserirPessoa(2, "RAPIDO", "", "1002", "000.000.000-00");
         InserirProduto(10, "CAMISETA", "7891000315507", " G ");
         InserirProduto(11, "BERMUDA", "", "");
-        Executar("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (1, 10, ' M ', ' AZUL ')");
-        Executar("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (2, 10, ' GG ', NULL)");
-        Executar("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (3, 10, '', '  ')");
-        Executar("INSERT INTO PLANO (CODIGO, DC) VALUES (5, 'D')");
-        Executar("INSERT INTO CFOP (CODIGO, TIPO, OPERACAO) VALUES (5102, 'S', 'V')");
-        Executar("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SAO PAULO', 'SP')");
-        Executar("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3304557, 'RIO DE JANEIRO', 'RJ')");
-        Executar("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3509502, '  CAMPINAS ', 'SP')");
-        Executar("INSERT INTO TABELA_ICMS (ORIGEM, SP, RJ, P_I, T_O) VALUES ('SP', 18, 12, 7, 7.5)");
-        Executar("INSERT INTO NFE_MASTER (CODIGO, SITUACAO, NUMERO, SERIE, FKEMPRESA) VALUES (1, 'T', 41, '1', 1)");
-        Executar("INSERT INTO NFE_MASTER (CODIGO, SITUACAO, NUMERO, SERIE, FKEMPRESA) VALUES (2, 'T', 7, '2', 1)");
-        Executar("INSERT INTO NFE_MASTER (CODIGO, SITUACAO, NUMERO, SERIE, FKEMPRESA) VALUES (3, 'T', 99, '1', 2)");
-        Executar("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) VALUES (100, 'F', 1)");
-        Executar("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) VALUES (101, 'X', 1)");
-        Executar("INSERT INTO VENDAS_PARAMETROS (EMPRESA) VALUES (1)");
+        Executar("UPDATE OR INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (1, 10, ' M ', ' AZUL ')");
+        Executar("UPDATE OR INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (2, 10, ' GG ', NULL)");
+        Executar("UPDATE OR INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (3, 10, '', '  ')");
+        Executar("UPDATE OR INSERT INTO PLANO (CODIGO, DC) VALUES (900005, 'D')");
+        Executar("UPDATE OR INSERT INTO CFOP (CODIGO, TIPO, OPERACAO) VALUES (5102, 'S', 'V')");
+        Executar("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SAO PAULO', 'SP')");
+        Executar("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3304557, 'RIO DE JANEIRO', 'RJ')");
+        Executar("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3509502, '  CAMPINAS ', 'SP')");
+        Executar("UPDATE OR INSERT INTO TABELA_ICMS (ORIGEM, SP, RJ, P_I, T_O, MG) VALUES ('SP', 18, 12, 7, 7.5, NULL)");
+        Executar("UPDATE OR INSERT INTO NFE_MASTER (CODIGO, SITUACAO, NUMERO, SERIE, FKEMPRESA) VALUES (1, 'T', 41, '1', 1)");
+        Executar("UPDATE OR INSERT INTO NFE_MASTER (CODIGO, SITUACAO, NUMERO, SERIE, FKEMPRESA) VALUES (2, 'T', 7, '2', 1)");
+        Executar("UPDATE OR INSERT INTO NFE_MASTER (CODIGO, SITUACAO, NUMERO, SERIE, FKEMPRESA) VALUES (3, 'T', 99, '1', 2)");
+        Executar("UPDATE OR INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) VALUES (100, 'F', 1)");
+        Executar("UPDATE OR INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) VALUES (101, 'X', 1)");
+        Executar("UPDATE OR INSERT INTO VENDAS_PARAMETROS (EMPRESA) VALUES (1)");
     }
     static void TearDownTestSuite() {
         g_con.reset();
@@ -107,8 +105,8 @@ TEST_F(Buscas, ProdutosEGrade) {
 }
 
 TEST_F(Buscas, PlanoECfop) {
-    EXPECT_TRUE(BuscaPlanoConta(C(), 5));
-    EXPECT_FALSE(BuscaPlanoConta(C(), 6));
+    EXPECT_TRUE(BuscaPlanoConta(C(), 900005));
+    EXPECT_FALSE(BuscaPlanoConta(C(), 900006));
     EXPECT_EQ(BuscarCFOP(C(), " 5102 "), "SIM");
     for (const char* t : {"5405", "0", "-5102", "51O2", ""}) EXPECT_EQ(BuscarCFOP(C(), t), "NAO") << t;
     QString tipo = "x", operacao = "y";
@@ -184,6 +182,9 @@ TEST_F(Buscas, XmlDeCompraNaPastaDoEmitenteEDoMes) {
     EXPECT_EQ(CaminhoXmlDeCompra(C(), 1, "35240512abc34501de35550010000012341000012344"),
               base + "/12ABC34501DE35/202405/35240512ABC34501DE35550010000012341000012344-entNFe.xml");
     EXPECT_TRUE(QDir(base + "/12ABC34501DE35/202405").exists());
+    Executar("UPDATE VENDAS_PARAMETROS SET PATHXMLENTRADA = 'compras' WHERE EMPRESA = 1");
+    EXPECT_EQ(CaminhoXmlDeCompra(C(), 1, chave), NaPasta("compras/11222333000181/202405/"
+                                                         "35240511222333000181550010000012341000012343-entNFe.xml"));
     Executar("UPDATE VENDAS_PARAMETROS SET PATHXMLENTRADA = NULL WHERE EMPRESA = 1");
 }
 
@@ -201,6 +202,22 @@ TEST_F(Buscas, SegredoEmClaroGravadoProtegidoNaColunaAlargada) {
     EXPECT_TRUE(EhSegredoProtegido(ler()));
     EXPECT_NE(ler(), "senha-do-pfx-antiga");
     EXPECT_EQ(LerSegredo(ler(), "SENHACERTIFICADO"), "senha-do-pfx-antiga");
+}
+
+TEST_F(Buscas, SenhaAcentuadaDoTamanhoDaTelaCabeProtegida) {
+    // The longest passwords the screens accept, every letter accented.
+    struct Caso { const char* tabela; const char* coluna; const char* chave; int caracteres; };
+    const Caso casos[] = {{"VENDAS_PARAMETROS", "SENHACERTIFICADO", "EMPRESA", 35},
+                          {"VENDAS_PARAMETROS", "EMAILSENHA", "EMPRESA", 100},
+                          {"VENDAS_PARAMETROS", "PROXY_SENHA", "EMPRESA", 50}};
+    for (const auto& c : casos) {
+        const QString senha(c.caracteres, QChar(0x00E7));
+        Executar(QStringLiteral("UPDATE %1 SET %2 = :S WHERE %3 = 1").arg(c.tabela, c.coluna, c.chave),
+                 {{"S", ProtegerSegredo(senha)}});
+        TConsulta q(C(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1").arg(c.coluna, c.tabela, c.chave));
+        q.Abrir();
+        EXPECT_EQ(LerSegredo(q.Campo(0).ComoTexto(), c.coluna), senha) << c.coluna;
+    }
 }
 
 TEST_F(Buscas, PerguntaSimNaoERegistroDeErro) {

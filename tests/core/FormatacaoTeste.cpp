@@ -1,5 +1,8 @@
 #include "core/data/Formatacao.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +130,12 @@ TEST(Formatacao, CampoInteiroEDiferencaDeTempo) {
 TEST(Formatacao, VersaoDeArquivoSemRecursoDeVersao) {
     EXPECT_EQ(VersaoDoArquivo("/etc/hostname", true, false), "1.0.0");
     EXPECT_EQ(VersaoDoArquivo("/nao/existe", false, true), "1.0.0");
+    const QString antes = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion("2.13.4");
+    const QString programa = PastaDoPrograma::Executavel();
+    EXPECT_EQ(VersaoDoArquivo(programa, true, false), "2.13.4.0");
+    EXPECT_EQ(VersaoDoArquivo(programa, false, false), "2.13");
+    EXPECT_EQ(VersaoDoArquivo(programa, true, true), "21340");
+    EXPECT_EQ(VersaoDoArquivo("/etc/hostname", true, false), "1.0.0");
+    QCoreApplication::setApplicationVersion(antes);
 }

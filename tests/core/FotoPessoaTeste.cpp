@@ -22,6 +22,13 @@ QImage Decodificar(const QByteArray& bytes) { return QImage::fromData(bytes); }
 
 bool EhJpeg(const QByteArray& b) { return b.startsWith(QByteArray("\xFF\xD8", 2)); }
 
+// First value of the first quantisation table of a JPEG: libjpeg scales the
+// standard luminance table (16) by the quality, giving 5 at quality 85.
+int PrimeiroQuantizador(const QByteArray& jpeg) {
+    const qsizetype dqt = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+    return dqt < 0 || dqt + 5 >= jpeg.size() ? -1 : static_cast<unsigned char>(jpeg[dqt + 5]);
+}
+
 // A picture with noise, so that its JPEG is large.
 QImage Ruido(int largura, int altura) {
     QImage img(largura, altura, QImage::Format_RGB32);
@@ -58,6 +65,7 @@ TEST_F(FotoPessoa, FotoGrandeGuardadaComoJpegDe1024) {
     QByteArray campo;
     ASSERT_TRUE(GravarFoto(campo, grande));
     ASSERT_TRUE(EhJpeg(campo));
+    EXPECT_EQ(PrimeiroQuantizador(campo), 5);
     const QImage lida = Decodificar(campo);
     EXPECT_EQ(lida.size(), QSize(1024, 768));
     const QColor meio = lida.pixelColor(512, 384);

@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 class Segredos : public TesteComPasta {};
@@ -47,6 +50,17 @@ TEST_F(Segredos, ChaveCriadaNoPrimeiroUsoSoParaODono) {
     EXPECT_EQ(LerSegredo(protegido, "TOKEN"), "abc");
     ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Segredos, PrimeiroUsoAoMesmoTempoFicaComUmaSoChave) {
+    std::vector<QString> protegidos(8);
+    std::vector<std::thread> linhas;
+    for (size_t i = 0; i < protegidos.size(); ++i)
+        linhas.emplace_back([&, i] { protegidos[i] = ProtegerSegredo(QStringLiteral("segredo %1").arg(i)); });
+    for (auto& t : linhas) t.join();
+    for (size_t i = 0; i < protegidos.size(); ++i)
+        EXPECT_EQ(LerSegredo(protegidos[i], "TOKEN"), QStringLiteral("segredo %1").arg(i));
+    EXPECT_EQ(QDir(Pasta()).entryList(QDir::Files | QDir::Hidden).filter("segredos").size(), 1);
 }
 
 TEST_F(Segredos, ChaveDanificadaNaoESubstituida) {
@@ -130,7 +144,8 @@ TEST(Embaralhamento, IdaEVoltaEAcoesExatas) {
 }
 
 TEST(Embaralhamento, ValorConhecidoComAChaveDeDesenvolvimento) {
-    if (EntradasDeCompilacao::ChaveDoEmbaralhamento() != LerTexto(ArquivoDaFonte("config/dev/embaralhamento.chave")).trimmed().toLatin1())
+    const QString chaveDev = LerTexto(ArquivoDaFonte("config/dev/embaralhamento.chave")).trimmed();
+    if (EntradasDeCompilacao::ChaveDoEmbaralhamento() != chaveDev.toLatin1())
         GTEST_SKIP() << "construido com outra chave";
     // 0x5A, then ((b + 'a') mod 255) xor 'a' = 0xDA, ((0xDA + 'b') mod 255) xor 'r' = 0x4F.
     EXPECT_EQ(Crypt("C", "ab"), "5ADA4F");

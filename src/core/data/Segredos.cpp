@@ -42,12 +42,19 @@ std::optional<QByteArray> LerChave(const QString& caminho) {
     return chave;
 }
 
+// Puts the finished file in place without replacing a key another process
+// linked first; a file system without hard links falls back to a rename.
+bool Publicar(const QByteArray& temporario, const QByteArray& destino) {
+    if (::link(temporario.constData(), destino.constData()) == 0 || errno == EEXIST) return true;
+    return !QFile::exists(QFile::decodeName(destino)) && ::rename(temporario.constData(), destino.constData()) == 0;
+}
+
 // Writes a new key to a private temporary file and links it into place, so a
 // second process that races us keeps whichever key was linked first.
 void CriarChave(const QString& caminho) {
     const QByteArray destino = QFile::encodeName(caminho);
-    const QByteArray temporario = destino + ".novo." + QByteArray::number(::getpid());
-    ::unlink(temporario.constData());
+    const QByteArray temporario =
+        destino + ".novo." + QByteArray::number(::getpid()) + '.' + BytesAleatorios(6).toHex();
     const int fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         throw ESegredo(QStringLiteral("Não foi possível criar a chave dos segredos em %1 (%2).")
@@ -58,7 +65,7 @@ void CriarChave(const QString& caminho) {
     ::close(fd);
     ZerarMemoria(chave);
     ZerarMemoria(texto);
-    const bool ligou = gravou && (::link(temporario.constData(), destino.constData()) == 0 || errno == EEXIST);
+    const bool ligou = gravou && Publicar(temporario, destino);
     ::unlink(temporario.constData());
     if (!ligou) throw ESegredo(QStringLiteral("Não foi possível gravar a chave dos segredos em %1.").arg(caminho));
     LogInfo(QStringLiteral("Segredo"), QStringLiteral("chave criada"), caminho);
@@ -89,8 +96,9 @@ std::optional<QString> Decifrar(const QString& valor) {
     if (!chave) return std::nullopt;
     const QByteArray& d = lido.decoded;
     QByteArray claro;
-    const bool ok = DecifrarAesGcm(*chave, d.left(TamanhoNonce), d.mid(TamanhoNonce, d.size() - TamanhoNonce - TamanhoTag),
-                                   d.right(TamanhoTag), Marca.toLatin1(), claro);
+    const QByteArray cifrado = d.mid(TamanhoNonce, d.size() - TamanhoNonce - TamanhoTag);
+    const bool ok =
+        DecifrarAesGcm(*chave, d.left(TamanhoNonce), cifrado, d.right(TamanhoTag), Marca.toLatin1(), claro);
     ZerarMemoria(*chave);
     if (!ok) return std::nullopt;
     QString texto = QString::fromUtf8(claro);

@@ -14,7 +14,9 @@ QString PastaBase(TConexao& c, int idEmpresa) {
     q.Param(QStringLiteral("EMPRESA")) = idEmpresa;
     q.Abrir();
     const QString configurada = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
-    return configurada.isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("Xml_Compra")) : configurada;
+    // A relative folder is taken inside the program folder, not wherever the process runs.
+    return QDir(PastaDoPrograma::Caminho()).absoluteFilePath(configurada.isEmpty() ? QStringLiteral("Xml_Compra")
+                                                                                  : configurada);
 }
 
 QString ComLinhasCrLf(const QString& texto) {

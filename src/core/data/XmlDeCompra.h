@@ -1,7 +1,8 @@
 #pragma once
 // Where suppliers' invoice files (purchase NF-e XML) are kept:
 // <base>/<issuer's tax id>/20<yymm>/<key>-entNFe.xml, the base being the
-// company's VENDAS_PARAMETROS.PATHXMLENTRADA or "Xml_Compra" in the program folder.
+// company's VENDAS_PARAMETROS.PATHXMLENTRADA or "Xml_Compra" in the program folder
+// (a relative PATHXMLENTRADA is taken inside the program folder too).
 #include <QString>
 
 class TConexao;
