@@ -79,10 +79,6 @@ void CriarLinha(TDados& dados, TConsultaCompartilhada& t, const QDate& hoje) {
 
 }
 
-bool TrabalhaNaCopia(const TDados& d) {
-    return d.IsGlobalOffline ||
-           (!d.ParametrosDoServidor.isEmpty() && d.Conexao.Params.ComoTexto() != d.ParametrosDoServidor);
-}
 
 void InstalarRegraDoTerminal(TConsultasDados& c) {
     TDados* d = &c.Dados();
@@ -231,7 +227,7 @@ QString CaminhoDoLogotipoDosDocumentos(TDados& dados, const QString& areaLog) {
     const QString caminho = Texto(cfg, QStringLiteral("LOGOMARCA"));
     if (caminho.isEmpty()) return {};
     const bool naRede = caminho.startsWith(QLatin1String("//")) || caminho.startsWith(QLatin1String("\\\\"));
-    if (TrabalhaNaCopia(dados) && naRede) {
+    if (dados.NaCopia() && naRede) {
         LogAviso(areaLog, QStringLiteral("logotipo dos documentos na rede sem o servidor"),
                  caminho + QStringLiteral(" -- o documento sai sem a imagem"));
         return {};
