@@ -2,6 +2,7 @@
 
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
+#include "core/data/Permissoes.h"
 #include "core/log/Log.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -126,7 +127,7 @@ void AtualizaTerminal(TDados& dados) {
         q.Executar();
         if (dados.Transacao.Ativa()) dados.Transacao.Commit();
     } catch (const EBancoDeDados& e) {
-        if (e.Tipo() != TTipoErroBanco::ConflitoDeTrava && e.Tipo() != TTipoErroBanco::Restricao) throw;
+        if (!EhConflitoDeGravacao(e)) throw;
         LogAviso(QStringLiteral("Acesso"), QStringLiteral("empresa ativa do terminal"),
                  QStringLiteral("outra sessao deste computador gravava a mesma linha ao mesmo tempo; fica a empresa "
                                 "que ela gravou | ") +
