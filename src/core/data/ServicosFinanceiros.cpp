@@ -71,6 +71,7 @@ void ContraPartidaDaTransferencia(TConsultasDados& c, TConsultaCompartilhada& ca
     const auto v = [&caixa](const char* campo) { return caixa.Valor(QLatin1String(campo)); };
     const Decimal entrada = DecimalOuZero(v("SAIDA")), saida = DecimalOuZero(v("ENTRADA"));
     t.Inserir();
+    t.Definir(QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
     t.Definir(QStringLiteral("EMISSAO"), Hoje());
     t.Definir(QStringLiteral("DOC"), QStringLiteral("TRF.") + caixa.Campo(QStringLiteral("CODIGO")).ComoTexto());
     t.Definir(QStringLiteral("FKPLANO"), 0);
