@@ -15,6 +15,8 @@ const QString kCompras = QStringLiteral("Compras");
 const QString kProdutos = QStringLiteral("Produtos");
 const Decimal kCem = Decimal::DeInteiro(100);
 const Decimal kZero;
+// Digits the margin column keeps.
+constexpr int kCasasDaMargem = 2;
 
 QDate Hoje() { return Relogio::Agora().date(); }
 
@@ -86,7 +88,8 @@ bool AjustaPreco(TDados& d, int produto, int compra, const Decimal& preco, const
             if (custo2 > kZero)
                 Definir(q, QStringLiteral("MARGEM"), MargemSobre(Valor(q, QStringLiteral("PR_VENDA")), custo2, 2));
         } else {
-            Definir(q, QStringLiteral("PR_VENDA"), (margem * custo2).Dividido(kCem, 8) + custo2);
+            // The price column keeps cents: the margin's price is rounded there, half away from zero.
+            Definir(q, QStringLiteral("PR_VENDA"), ((margem * custo2).Dividido(kCem, 8) + custo2).Arredondado(2));
         }
         q.Definir(QStringLiteral("ULT_COMPRA"), compra);
     });
@@ -106,7 +109,7 @@ bool AjustaCusto(TDados& d, int produto, const Decimal& compra, const Decimal& c
         }
         Definir(q, QStringLiteral("PR_CUSTO2"), custo2);
         if (custo2 > kZero)
-            Definir(q, QStringLiteral("MARGEM"), MargemSobre(Valor(q, QStringLiteral("PR_VENDA")), custo2, 8));
+            Definir(q, QStringLiteral("MARGEM"), MargemSobre(Valor(q, QStringLiteral("PR_VENDA")), custo2, kCasasDaMargem));
     });
 }
 
