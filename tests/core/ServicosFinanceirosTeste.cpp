@@ -315,4 +315,27 @@ TEST_F(ServicosFinanceiros, SituacaoDaNFCeQueTravaAVenda) {
     EXPECT_FALSE(NFCeQueTravaVenda(*dados, 91, numero, serie, situacao));
     EXPECT_EQ(numero, 0);
 }
+TEST_F(ServicosFinanceiros, LimpezasPontuais) {
+    Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) "
+                       "values (1, 70, 'C', 10, '123', '1', 'REDE', '1', 'S')"));
+    Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) "
+                       "values (2, 70, 'C', 10, '456', '2', 'REDE', '1', 'S')"));
+    LimpaTEF(*dados, QStringLiteral("123"));
+    EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO || ':' || coalesce(NSU, '-') || coalesce(INDICE, '-') || "
+                                   "coalesce(REDE, '-') || coalesce(REDECNPJ, '-') || FEZ_TEF, ',') from "
+                                   "(select * from VENDAS_FPG order by CODIGO)")),
+              QStringLiteral("1:----N,2:4562REDE1S"));
+
+    Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, E_MEDIO) "
+                       "values (1, 1, 'P', 1, current_date, 1, 1)"));
+    EstornaEstoque(*dados, 1, Decimal(25, 1), Decimal(125, 2), 1);
+    EstornaEstoque(*dados, 1, Decimal(25, 1), Decimal(125, 2), 0);
+    EXPECT_EQ(Texto(QStringLiteral("select QTD_ATUAL || '|' || E_MEDIO from PRODUTO")), QStringLiteral("3.500000|2.250"));
+
+    Caixa(1, 0, "5");
+    Caixa(2, 0, "6");
+    Sql(QStringLiteral("update CAIXA set FKRECEBER = 9 where CODIGO = 1"));
+    LimpaCaixa(*dados, 9);
+    EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO) from CAIXA")), QStringLiteral("2"));
+}
 }  // namespace

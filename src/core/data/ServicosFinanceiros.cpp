@@ -119,7 +119,7 @@ bool checanfce(TDados& d, int venda) {
     try {
         const QVariant numero = Primeiro(d,
                                          QStringLiteral("SELECT FIRST 1 NUMERO FROM NFCE_MASTER WHERE FK_VENDA = :V "
-                                                        "AND SITUACAO NOT IN ('G', 'O', 'R')"),
+                                                        "AND SITUACAO NOT IN ('G', 'O', 'R') ORDER BY CODIGO"),
                                          {{QStringLiteral("V"), venda}});
         return InteiroOuZero(numero) > 0;
     } catch (const std::exception& e) {
