@@ -8,8 +8,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 using TParams = QList<QPair<QString, QVariant>>;
@@ -40,8 +40,9 @@ QVariant Primeiro(TDados& d, const QString& sql, const TParams& params) {
     return q.Vazia() ? QVariant() : q.Campo(0).Valor();
 }
 
-int InteiroOuZero(const QVariant& v) { return TCampo(QString(), v).EhNulo() ? 0 : TCampo(QString(), v).ComoInteiro(); }
-Decimal DecimalOuZero(const QVariant& v) { return TCampo(QString(), v).EhNulo() ? Decimal() : TCampo(QString(), v).ComoDecimal(); }
+// Null reads as zero.
+int InteiroOuZero(const QVariant& v) { return TCampo(QString(), v).ComoInteiro(); }
+Decimal DecimalOuZero(const QVariant& v) { return TCampo(QString(), v).ComoDecimal(); }
 
 const QString kFinanceiro = QStringLiteral("Financeiro");
 
