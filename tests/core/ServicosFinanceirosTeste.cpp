@@ -160,6 +160,12 @@ TEST_F(ServicosFinanceiros, TransferenciaGeraAContrapartidaNaContaDestino) {
                                    "EMPRESA from CAIXA where FKCONTA = 5")),
               QString::fromUtf8("100.00|0.00|0.00|TRANSFERENCIA P/ CAIXA Nº3|33|S|3|TRF.%1|1|1").arg(origem));
     EXPECT_EQ(Texto(QStringLiteral("select sum(ENTRADA) - sum(SAIDA) from CAIXA")), QStringLiteral("0.00"));
+
+    // Editing the transfer does not post its money into account 5 again.
+    caixa.Editar();
+    caixa.Definir(QStringLiteral("HISTORICO"), QStringLiteral("AJUSTE"));
+    caixa.Postar();
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA where FKCONTA = 5")).toInt(), 1);
 }
 
 TEST_F(ServicosFinanceiros, ReservadasVaziasSaemSoAsDoCaixaSemMesaESemItens) {

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 using TParams = QList<QPair<QString, QVariant>>;
@@ -106,7 +107,15 @@ void InstalarRegrasDoCaixa(TConsultasDados& c) {
     TConsultasDados* pc = &c;
     TConsultaCompartilhada& caixa = c.Q(QStringLiteral("qryCaixa"));
     caixa.AoNovo = [](TConsultaCompartilhada& q) { q.Definir(QStringLiteral("DT_CADASTRO"), Hoje()); };
-    caixa.DepoisDePostar = [pc](TConsultaCompartilhada& q) { ContraPartidaDaTransferencia(*pc, q); };
+    // Only a new transfer gets its counter-entry: editing one must not post the
+    // money into the destination account again.
+    auto novo = std::make_shared<bool>(false);
+    caixa.AntesDePostar = [novo](TConsultaCompartilhada& q) { *novo = q.Estado() == TEstadoConsulta::Inserindo; };
+    caixa.DepoisDePostar = [pc, novo](TConsultaCompartilhada& q) {
+        if (!*novo) return;
+        *novo = false;
+        ContraPartidaDaTransferencia(*pc, q);
+    };
 }
 
 bool VendaTemDevolucaoAtiva(TDados& d, int venda) {
