@@ -6,6 +6,7 @@
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
+#include "platform/os/SinaisDeTermino.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/dialogs/RoteiroDialogos.h"
 #include "ui/kit/Aplicacao.h"
@@ -54,6 +55,7 @@ int InicioComum(int argc, char** argv) {
     TDados dados;
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
+    InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
 
     auto janela = JanelaPrincipal(dados);
     DefinirFormPrincipal(janela.get());
@@ -63,6 +65,7 @@ int InicioComum(int argc, char** argv) {
 }
 
 int ExecutarPrograma(int argc, char** argv) {
+    BloquearSinaisDeTermino();
     // Module-initialisation wirings: the private engine root and the compiled key.
     PrepararRaizFirebird();
     InstalarChaveCompilada();
