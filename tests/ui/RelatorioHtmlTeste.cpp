@@ -2,7 +2,11 @@
 // totals, escaping of data, the company header and the written file.
 #include "core/DadosDeTeste.h"
 #include "platform/base/Relogio.h"
+#include "ui/kit/Espera.h"
+#include "ui/reports/EsperaRelatorio.h"
 #include "ui/reports/RelatorioHtml.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -282,5 +286,28 @@ TEST_F(RelatorioHtml, EsperaFechaSemLinhasENaDestruicao) {
         EXPECT_EQ(abertas, 1);
     }
     EXPECT_EQ(abertas, 0);
+}
+}  // namespace
+
+namespace {
+TfrmStatus* JanelaDeEspera() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TfrmStatus*>(w); s && s->isVisible()) return s;
+    return nullptr;
+}
+
+TEST_F(RelatorioHtml, JanelaDeEsperaNaTela) {
+    InstalarEsperaDoRelatorio();
+    {
+        TRelatorioHtml r(QStringLiteral("Estoque"), QString());
+        ColunasDeVenda(r);
+        r.ExecutarSQL(QString::fromUtf8(kVendas), {QStringLiteral("Z"), 0});
+        TfrmStatus* espera = JanelaDeEspera();
+        ASSERT_NE(espera, nullptr);
+        EXPECT_EQ(espera->Mensagem(), QStringLiteral("Montando Estoque"));
+        r.Abrir();
+        EXPECT_EQ(JanelaDeEspera(), nullptr);
+    }
+    EXPECT_EQ(JanelaDeEspera(), nullptr);
 }
 }  // namespace
