@@ -12,6 +12,7 @@
 #include "ui/kit/Aplicacao.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
+#include "ui/reports/EsperaRelatorio.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ int InicioComum(int argc, char** argv) {
     LigarTemaAoLog();
     InstalarGanchoErro();
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
+    InstalarEsperaDoRelatorio();
 
     TInstanciaUnica instancia;
     if (!instancia.Adquirir(NomeDoExecutavel())) {
