@@ -1,0 +1,90 @@
+#include "schema/migrations/EsquemaEmbutido.h"
+
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Script.h"
+#include "schema/migrations/frmExecute.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+// Outside any namespace: the resource's initializer is a global function.
+static void IniciarRecursos() {
+    static const bool feito = [] {
+        Q_INIT_RESOURCE(esquema);
+        return true;
+    }();
+    (void)feito;
+}
+
+namespace {
+const QString PastaBase = QStringLiteral(":/esquema/base");
+}
+
+std::optional<QByteArray> LivroEmbutido() {
+    IniciarRecursos();
+    QFile f(QStringLiteral(":/esquema/MIGRACOES"));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
+QList<TArquivoEsquema> EsquemaBaseEmbutido() {
+    IniciarRecursos();
+    QList<TArquivoEsquema> arquivos;
+    QDir pasta(PastaBase);
+    const QStringList nomes = pasta.entryList(QDir::Files, QDir::Name);
+    for (const QString& nome : nomes) {
+        QFile f(pasta.filePath(nome));
+        if (f.open(QIODevice::ReadOnly)) arquivos.append(TArquivoEsquema{nome, f.readAll()});
+    }
+    return arquivos;
+}
+
+QString HashDoEsquemaEmbutido() {
+    QCryptographicHash h(QCryptographicHash::Md5);
+    for (const TArquivoEsquema& a : EsquemaBaseEmbutido()) {
+        h.addData(a.Nome.toUtf8());
+        h.addData(a.Texto);
+    }
+    h.addData(QByteArrayLiteral("MIGRACOES"));
+    h.addData(LivroEmbutido().value_or(QByteArray()));
+    return QString::fromLatin1(h.result().toHex());
+}
+
+bool BancoSemTabelas(TConexao& conexao) {
+    TConsulta q(conexao, QStringLiteral("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    q.Abrir();
+    return q.Campo(0).ComoInt64() == 0;
+}
+
+bool CriarEsquemaBaseSeVazio(TConexao& conexao) { return CriarEsquemaBaseSeVazio(conexao, EsquemaBaseEmbutido()); }
+
+bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos) {
+    if (!BancoSemTabelas(conexao)) return false;
+    const QDateTime inicio = LogInicio(QStringLiteral("Banco"), QStringLiteral("criando esquema base"));
+    for (const TArquivoEsquema& a : arquivos) {
+        try {
+            ExecutarScript(conexao, QString::fromUtf8(a.Texto));
+        } catch (const std::exception& e) {
+            const QString texto = QStringLiteral("Falha criando o esquema base em %1: %2").arg(a.Nome, MensagemDaExcecao(e));
+            LogErro(QStringLiteral("Banco"), QStringLiteral("esquema base falhou"), texto);
+            throw Excecao(texto);
+        }
+    }
+    LogFim(QStringLiteral("Banco"), QStringLiteral("esquema base criado"),
+           QStringLiteral("%1 arquivo(s)").arg(arquivos.size()), inicio);
+    return true;
+}
+
+int PrepararEsquemaCompleto(TConexao& conexao) {
+    CriarEsquemaBaseSeVazio(conexao);
+    TAmbienteMigracao amb(conexao);
+    TObservadorMigracao silencioso;
+    silencioso.AoConcluir = [](int, int) {};
+    amb.Observador = &silencioso;
+    TfrmExecute passagem(amb);
+    return passagem.Erros();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The schema SQL compiled into the program: the base schema files (tables,
+// then keys and indices, then routines, across every subsystem) and the
+// migration book MIGRACOES.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class TConexao;
+
+struct TArquivoEsquema {
+    QString Nome;    // "0001_core_10_tabelas.sql": order, subsystem, file
+    QByteArray Texto;
+};
+
+// The book as carried by the executable; nullopt when the resource is missing.
+std::optional<QByteArray> LivroEmbutido();
+// The base schema files in the order they are applied.
+QList<TArquivoEsquema> EsquemaBaseEmbutido();
+// MD5 (hex) of everything embedded: changes whenever any schema file changes.
+QString HashDoEsquemaEmbutido();
+
+// True when the database holds no table or view of its own.
+bool BancoSemTabelas(TConexao& conexao);
+
+// On a database without user tables, creates the base schema from the
+// embedded files (each statement committed on its own) and returns true;
+// otherwise does nothing and returns false. A failing statement raises
+// EEsquemaBase naming the file. The migration pass then runs the book.
+bool CriarEsquemaBaseSeVazio(TConexao& conexao);
+// The same from given files (in the order given).
+bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos);
+
+// Base schema when the database is empty, then a whole migration pass without
+// a window: what a new database needs to be current (test support, demo).
+// Returns the number of migrations that failed.
+int PrepararEsquemaCompleto(TConexao& conexao);

@@ -1,0 +1,619 @@
+#include "schema/migrations/frmExecute.h"
+
+#include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transacao.h"
+#include "schema/migrations/EsquemaEmbutido.h"
+#include "schema/migrations/ManutencaoBanco.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QTextStream>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+TObservadorMigracao TfrmExecute::Ganchos;
+
+namespace {
+const QString DefinicaoJournal = QStringLiteral(
+    "CREATE TABLE SCHEMA_MIGRACAO (ID VARCHAR(60) NOT NULL, ORDEM INTEGER, DESCRICAO VARCHAR(200), "
+    "TIPO CHAR(1), CHECKSUM VARCHAR(32), SITUACAO CHAR(1), APLICADA_EM TIMESTAMP, DURACAO_MS INTEGER, "
+    "TENTATIVAS INTEGER, ERRO VARCHAR(1000), VERSAO_EXE VARCHAR(30), "
+    "CONSTRAINT PK_SCHEMA_MIGRACAO PRIMARY KEY (ID))");
+const QString DefinicaoTrava = QStringLiteral(
+    "CREATE TABLE SCHEMA_MIGRACAO_LOCK (ID INTEGER NOT NULL, DONO VARCHAR(120), DESDE TIMESTAMP, "
+    "CONSTRAINT PK_SCHEMA_MIGRACAO_LOCK PRIMARY KEY (ID))");
+
+// Creates a table when RDB$RELATIONS does not have it. Both the name and the
+// definition are constants of this file.
+QString CriarSeFaltar(const QString& tabela, const QString& definicao) {
+    QString citada = definicao;
+    citada.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral(
+               "EXECUTE BLOCK AS BEGIN "
+               "IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = '%1')) THEN "
+               "EXECUTE STATEMENT '%2'; END")
+        .arg(tabela, citada);
+}
+
+void CommitPrincipal(TConexao& c) {
+    if (c.Transacao().Ativa()) c.Transacao().Commit();
+}
+
+QString MarcaDoExecutavel(const QString& arquivo) {
+    const QFileInfo fi(arquivo);
+    const QDateTime quando = fi.exists() ? fi.lastModified() : Relogio::Agora();
+    return quando.toString(QStringLiteral("yyyyMMdd_HHmm"));
+}
+
+QString Texto(const std::exception& e) { return MensagemDaExcecao(e); }
+}
+
+TAmbienteMigracao::TAmbienteMigracao(TConexao& conexao)
+    : Conexao(&conexao), Computador(QSysInfo::machineHostName()) {
+    ParametrosAtuais = [c = &conexao] { return c->Params; };
+}
+
+// ------------------------------------------------------------------ the pass
+
+TfrmExecute::TfrmExecute(const TAmbienteMigracao& ambiente)
+    : m_amb(ambiente), m_obs(ambiente.Observador ? ambiente.Observador : &Ganchos) {
+    Passagem();
+}
+
+TfrmExecute::TfrmExecute(const TAmbienteMigracao& ambiente, SoContar)
+    : m_amb(ambiente), m_obs(ambiente.Observador ? ambiente.Observador : &Ganchos), m_somenteContar(true) {
+    Passagem();
+}
+
+TfrmExecute::~TfrmExecute() { LiberarTrava(); }
+
+QString TfrmExecute::Executavel() const {
+    return m_amb.Executavel.isEmpty() ? PastaDoPrograma::Executavel() : m_amb.Executavel;
+}
+
+void TfrmExecute::Passagem() {
+    m_erros = 0;
+    m_avisos = 0;
+    m_titulo = QStringLiteral("Atualizando estrutura do banco de dados");
+    m_linhaEtapa = QStringLiteral("Etapa: 0 de 0");
+    m_operacao = QStringLiteral("Preparando...");
+    m_versaoExe = MarcaDoExecutavel(Executavel());
+    CarregarLivro();
+    try {
+        if (m_somenteContar)
+            m_livroDisponivel = true;
+        else
+            PrepararLivro();
+        QStringList avisos;
+        m_migracoes = SepararMigracoes(m_comandosUsuario, &avisos);
+        for (const QString& a : avisos) Avisar(a, false);
+        LerAplicadas();
+        CalcularPendentes();
+    } catch (const std::exception& e) {
+        Avisar(QStringLiteral("Falha preparando o livro de migracoes (%1). Aplicando tudo.").arg(Texto(e)));
+        m_livroDisponivel = false;
+        m_pendentes.clear();
+        for (int i = 0; i < m_migracoes.size(); ++i) m_pendentes.append(i);
+    }
+    if (m_somenteContar || m_pendentes.isEmpty()) return;
+
+    m_totalEtapas = static_cast<int>(m_pendentes.size());
+    IniciarProgresso();
+    try {
+        if (AguardarTrava()) {
+            LerAplicadas();
+            CalcularPendentes();
+            if (m_pendentes.isEmpty()) {
+                Registrar(QStringLiteral("INFO"), QStringLiteral("O outro terminal ja aplicou tudo - nada a fazer aqui"));
+            } else {
+                m_totalEtapas = static_cast<int>(m_pendentes.size());
+                ExecuteScript();
+                if (m_erros == 0) GravarDataAtualizacao();
+            }
+        }
+    } catch (const std::exception& e) {
+        ++m_erros;
+        Registrar(QStringLiteral("ERRO"), Texto(e));
+    }
+    LiberarTrava();
+    Concluir();
+}
+
+void TfrmExecute::CarregarLivro() {
+    m_comandosUsuario.clear();
+    std::optional<QByteArray> livro = m_amb.Livro ? m_amb.Livro : LivroEmbutido();
+    if (!livro) {
+        Avisar(QStringLiteral("Recurso MIGRACOES nao encontrado no executavel - somente o SQL avulso da aba Atualiza sera considerado"));
+    } else {
+        m_comandosUsuario = LinhasDoLivro(*livro);
+    }
+    if (!m_amb.SqlAvulso.join(QString()).trimmed().isEmpty()) {
+        Registrar(QStringLiteral("INFO"),
+                  QStringLiteral("Aba Atualiza tem %1 linha(s) de SQL avulso - aplicadas apos as migracoes do recurso")
+                      .arg(m_amb.SqlAvulso.size()));
+        m_comandosUsuario += m_amb.SqlAvulso;
+    }
+}
+
+void TfrmExecute::PrepararLivro() {
+    TConexao& c = *m_amb.Conexao;
+    try {
+        c.ExecutarDireto(CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
+        CommitPrincipal(c);
+        m_livroDisponivel = true;
+    } catch (const std::exception& e) {
+        m_livroDisponivel = false;
+        Avisar(QStringLiteral("Nao foi possivel preparar SCHEMA_MIGRACAO (%1). Esta rodada aplica tudo, sem registrar.").arg(Texto(e)));
+        return;
+    }
+    try {
+        c.ExecutarDireto(CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
+        c.ExecutarDireto(QStringLiteral(
+            "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1)) THEN "
+            "INSERT INTO SCHEMA_MIGRACAO_LOCK (ID) VALUES (1); END"));
+        CommitPrincipal(c);
+        m_travaDisponivel = true;
+    } catch (const std::exception& e) {
+        m_travaDisponivel = false;
+        Avisar(QStringLiteral("Trava entre instancias indisponivel (%1) - seguindo sem coordenar com outros terminais.").arg(Texto(e)));
+    }
+}
+
+void TfrmExecute::LerAplicadas() {
+    m_aplicadas.clear();
+    if (!m_livroDisponivel) return;
+    try {
+        TConsulta q(*m_amb.Conexao, QStringLiteral("SELECT ID, SITUACAO, CHECKSUM, TENTATIVAS, APLICADA_EM, DURACAO_MS, "
+                                                  "ERRO FROM SCHEMA_MIGRACAO"));
+        q.Abrir();
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+            TMigracaoAplicada a;
+            const QString sit = q.Campo(QStringLiteral("SITUACAO")).ComoTexto().trimmed();
+            a.Situacao = sit.isEmpty() ? QChar('E') : sit[0];
+            a.Checksum = q.Campo(QStringLiteral("CHECKSUM")).ComoTexto().trimmed();
+            a.Tentativas = q.Campo(QStringLiteral("TENTATIVAS")).ComoInteiro();
+            a.AplicadaEm = q.Campo(QStringLiteral("APLICADA_EM")).ComoDataHora();
+            a.DuracaoMs = q.Campo(QStringLiteral("DURACAO_MS")).ComoInteiro();
+            a.Erro = q.Campo(QStringLiteral("ERRO")).ComoTexto();
+            m_aplicadas.insert(q.Campo(QStringLiteral("ID")).ComoTexto().trimmed(), a);
+        }
+    } catch (const std::exception& e) {
+        m_livroDisponivel = false;
+        Avisar(QStringLiteral("Falha lendo SCHEMA_MIGRACAO (%1)").arg(Texto(e)));
+    }
+}
+
+void TfrmExecute::CalcularPendentes() {
+    m_pendentes.clear();
+    for (int i = 0; i < m_migracoes.size(); ++i) {
+        const TMigracao& m = m_migracoes[i];
+        const auto it = m_aplicadas.constFind(m.ID);
+        if (it == m_aplicadas.constEnd() || it->Situacao != 'O') {
+            m_pendentes.append(i);
+        } else if (m.Tipo == 'R') {
+            if (it->Checksum.compare(m.Checksum, Qt::CaseInsensitive) != 0) m_pendentes.append(i);
+        } else if (!it->Checksum.isEmpty() && it->Checksum.compare(m.Checksum, Qt::CaseInsensitive) != 0 &&
+                   !m_avisoEditada.contains(m.ID)) {
+            m_avisoEditada.insert(m.ID);
+            Avisar(QStringLiteral("Migracao %1 foi EDITADA depois de aplicada - nao sera reaplicada. Correcao deve virar migracao nova.")
+                       .arg(m.ID),
+                   false);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ the lock
+
+bool TfrmExecute::TentarTrava() {
+    if (!m_livroDisponivel || !m_travaDisponivel) return true;
+    try {
+        if (!m_connTrava) {
+            m_connTrava = std::make_unique<TConexao>();
+            m_connTrava->Params = m_amb.ParametrosAtuais ? m_amb.ParametrosAtuais() : m_amb.Conexao->Params;
+            TOpcoesTransacao op;  // read committed, rec_version, no wait
+            m_txTrava = std::make_unique<TTransacao>(*m_connTrava, op);
+        }
+        if (!m_connTrava->Conectado()) m_connTrava->Conectar();
+        if (m_txTrava->Ativa()) m_txTrava->Rollback();
+        m_txTrava->Iniciar();
+        TConsulta q(*m_connTrava,
+                    QStringLiteral("UPDATE SCHEMA_MIGRACAO_LOCK SET DONO = :DONO, DESDE = CURRENT_TIMESTAMP WHERE ID = 1"),
+                    m_txTrava.get());
+        q.Param(QStringLiteral("DONO")).ComoTexto((m_amb.Computador + QStringLiteral(" / ") + m_versaoExe).left(120));
+        q.Executar();
+        return true;
+    } catch (const std::exception&) {
+        try {
+            if (m_txTrava && m_txTrava->Ativa()) m_txTrava->Rollback();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+bool TfrmExecute::AguardarTrava() {
+    if (TentarTrava()) return true;
+    Registrar(QStringLiteral("INFO"), QStringLiteral("Outro terminal esta atualizando o banco - aguardando"));
+    const int64_t desde = Relogio::Ticks();
+    for (;;) {
+        const int64_t passados = Relogio::Ticks() - desde;
+        if (passados >= static_cast<int64_t>(m_amb.EsperaMaximaTravaS) * 1000) {
+            Avisar(QStringLiteral("Desisti de esperar apos %1 min: outro terminal segue atualizando o banco. Nada foi "
+                                  "aplicado aqui - sera tentado no proximo login.")
+                       .arg(m_amb.EsperaMaximaTravaS / 60));
+            return false;
+        }
+        const QString texto = QStringLiteral("Outro terminal esta atualizando o banco. Aguardando... (%1 s)")
+                                  .arg(passados / 1000);
+        DefinirOperacao(texto);
+        if (m_obs->AoPasso) m_obs->AoPasso(0, 0, texto);
+        Pausar(500);
+        if (TentarTrava()) return true;
+    }
+}
+
+void TfrmExecute::LiberarTrava() {
+    if (m_txTrava) {
+        try {
+            if (m_txTrava->Ativa()) m_txTrava->Commit();
+        } catch (...) {
+        }
+    }
+    if (m_connTrava) {
+        try {
+            m_connTrava->Desconectar();
+        } catch (...) {
+        }
+    }
+    m_txTrava.reset();
+    m_connTrava.reset();
+}
+
+// ------------------------------------------------------------------ applying
+
+void TfrmExecute::ExecuteScript() {
+    try {
+        AplicarPendentes();
+        AvancarProgresso(100);
+        CommitPrincipal(*m_amb.Conexao);
+    } catch (const std::exception& e) {
+        m_executandoUsuario = false;
+        ++m_erros;
+        Registrar(QStringLiteral("ERRO"), QStringLiteral("ExecuteScript: ") + Texto(e));
+    }
+}
+
+void TfrmExecute::AplicarPendentes() {
+    if (m_pendentes.isEmpty()) return;
+    Registrar(QStringLiteral("INFO"), QStringLiteral("%1 migracao(oes) pendente(s) de %2 no total (livro: %3)")
+                                          .arg(m_pendentes.size())
+                                          .arg(m_migracoes.size())
+                                          .arg(m_livroDisponivel ? QStringLiteral("True") : QStringLiteral("False")));
+    m_executandoUsuario = true;
+    int k = 0;
+    for (int pos : m_pendentes) {
+        const TMigracao& m = m_migracoes[pos];
+        MostrarEtapa(++k, m.Descricao);
+        const int64_t inicio = Relogio::Ticks();
+        QString erro;
+        const bool ok = ExecutaMigracao(m, erro);
+        RegistrarMigracao(m, pos + 1, erro, static_cast<int>(Relogio::Ticks() - inicio), ok);
+        if (ok) {
+            ++m_ok;
+        } else {
+            ++m_falhas;
+            ++m_erros;
+        }
+    }
+    m_executandoUsuario = false;
+    Registrar(QStringLiteral("INFO"), QStringLiteral("Migracoes aplicadas: %1 ok, %2 com erro (retentam no proximo login)")
+                                          .arg(m_ok)
+                                          .arg(m_falhas));
+}
+
+void TfrmExecute::RodarScript(const QString& texto) {
+    // Like the script component it stands for: an error is reported and the
+    // script goes on with its next statement.
+    for (const QString& comando : DividirScript(texto)) {
+        try {
+            m_amb.Conexao->ExecutarDireto(comando);
+        } catch (const std::exception& e) {
+            AoErroScript(Texto(e));
+        }
+    }
+}
+
+void TfrmExecute::AoErroScript(const QString& mensagem) {
+    QMutexLocker t(&m_travaFila);
+    if (m_executandoUsuario) {
+        if (m_erroMigracao.isEmpty()) m_erroMigracao = mensagem;
+        m_filaLog.append({QStringLiteral("ERRO"), QStringLiteral("SQL Usuario: ") + mensagem});
+    } else {
+        ++m_avisosDoWorker;
+        m_filaLog.append({QStringLiteral("AVISO"), mensagem});
+    }
+}
+
+bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
+    const QList<TComandoMigracao> comandos = QuebrarComandos(m.Corpo);
+    const int n = static_cast<int>(comandos.size());
+    for (int i = 0; i < n; ++i) {
+        const TComandoMigracao& cmd = comandos[i];
+        DefinirOperacao(n < 2 ? m.Descricao
+                              : QStringLiteral("%1  (%2/%3 - %4)").arg(m.Descricao).arg(i + 1).arg(n).arg(cmd.Descricao));
+        Bombear();
+
+        {
+            QMutexLocker t(&m_travaFila);
+            m_erroMigracao.clear();
+        }
+        QString erroWorker;
+        std::mutex mx;
+        std::condition_variable cv;
+        bool pronto = false;
+        std::thread worker([&] {
+            try {
+                RodarScript(cmd.Texto());
+                CommitPrincipal(*m_amb.Conexao);
+            } catch (const std::exception& e) {
+                erroWorker = Texto(e);
+            } catch (...) {
+                erroWorker = QStringLiteral("Falha desconhecida");
+            }
+            std::lock_guard<std::mutex> g(mx);
+            pronto = true;
+            cv.notify_all();
+        });
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> g(mx);
+                if (cv.wait_for(g, std::chrono::milliseconds(50), [&] { return pronto; })) break;
+            }
+            Bombear();
+        }
+        worker.join();
+        Bombear();
+
+        QString bruto = erroWorker;
+        if (bruto.isEmpty()) {
+            QMutexLocker t(&m_travaFila);
+            bruto = m_erroMigracao;
+        }
+        if (bruto.isEmpty()) continue;
+        if (EhErroDeVersoesDemais(bruto)) {
+            erro = QStringLiteral("a tabela %1 atingiu o limite de %2 alterações de estrutura do Firebird. Compacte o banco: "
+                                  "Configurações > Comandos > Compactar o Banco. (statement %3 de %4: %5)")
+                       .arg(TabelaDoErroDeVersoes(bruto))
+                       .arg(LimiteVersoesDeFormato)
+                       .arg(i + 1)
+                       .arg(n)
+                       .arg(bruto);
+        } else {
+            erro = QStringLiteral("statement %1 de %2 (%3): %4").arg(i + 1).arg(n).arg(cmd.Descricao, bruto);
+        }
+        Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
+        return false;
+    }
+    return true;
+}
+
+void TfrmExecute::RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok) {
+    if (!m_livroDisponivel) return;
+    TConexao& c = *m_amb.Conexao;
+    try {
+        const auto it = m_aplicadas.constFind(m.ID);
+        const int tentativas = it == m_aplicadas.constEnd() ? 1 : it->Tentativas + 1;
+        if (c.Transacao().Ativa()) {
+            try {
+                c.Transacao().Commit();
+            } catch (...) {
+                try { c.Transacao().Rollback(); } catch (...) {}
+            }
+        }
+        c.Transacao().Iniciar();
+        TConsulta q(c, QStringLiteral(
+                           "UPDATE OR INSERT INTO SCHEMA_MIGRACAO (ID, ORDEM, DESCRICAO, TIPO, CHECKSUM, SITUACAO, "
+                           "APLICADA_EM, DURACAO_MS, TENTATIVAS, ERRO, VERSAO_EXE) VALUES (:ID, :ORDEM, :DESCRICAO, :TIPO, "
+                           ":CHECKSUM, :SITUACAO, :APLICADA_EM, :DURACAO_MS, :TENTATIVAS, :ERRO, :VERSAO_EXE) MATCHING (ID)"),
+                    &c.Transacao());
+        q.Param(QStringLiteral("ID")).ComoTexto(m.ID.left(60));
+        q.Param(QStringLiteral("ORDEM")).ComoInteiro(ordem);
+        q.Param(QStringLiteral("DESCRICAO")).ComoTexto(m.Descricao.left(200));
+        q.Param(QStringLiteral("TIPO")).ComoTexto(QString(m.Tipo));
+        q.Param(QStringLiteral("CHECKSUM")).ComoTexto(m.Checksum);
+        q.Param(QStringLiteral("SITUACAO")).ComoTexto(ok ? QStringLiteral("O") : QStringLiteral("E"));
+        q.Param(QStringLiteral("APLICADA_EM")).ComoDataHora(Relogio::Agora());
+        q.Param(QStringLiteral("DURACAO_MS")).ComoInteiro(duracaoMs);
+        q.Param(QStringLiteral("TENTATIVAS")).ComoInteiro(tentativas);
+        q.Param(QStringLiteral("ERRO")).ComoTexto(erro.left(1000));
+        q.Param(QStringLiteral("VERSAO_EXE")).ComoTexto(m_versaoExe.left(30));
+        q.Executar();
+        c.Transacao().Commit();
+    } catch (const std::exception& e) {
+        try {
+            if (c.Transacao().Ativa()) c.Transacao().Rollback();
+        } catch (...) {
+        }
+        Avisar(QStringLiteral("Nao foi possivel registrar a migracao %1 no livro: %2").arg(m.ID, Texto(e)));
+    }
+}
+
+void TfrmExecute::GravarDataAtualizacao() {
+    try {
+        const QFileInfo fi(Executavel());
+        TConsulta q(*m_amb.Conexao, QStringLiteral("UPDATE CONFIG SET DATA_ATUALIZACAO = :DATA"));
+        q.Param(QStringLiteral("DATA")).ComoDataHora(fi.exists() ? fi.lastModified() : Relogio::Agora());
+        q.Executar();
+        CommitPrincipal(*m_amb.Conexao);
+    } catch (...) {
+    }
+}
+
+// ------------------------------------------------------------------ run log and progress
+
+QStringList TfrmExecute::Registro() const { return m_log; }
+
+void TfrmExecute::Registrar(const QString& tipo, const QString& texto, bool ganchos) {
+    m_log.append(QStringLiteral("[%1] %2 - %3").arg(Relogio::Agora().toString(QStringLiteral("HH:mm:ss")), tipo, texto));
+    if (ganchos && m_obs->AoMensagem) m_obs->AoMensagem(tipo, texto);
+}
+
+void TfrmExecute::Avisar(const QString& texto, bool ganchos) {
+    ++m_avisos;
+    Registrar(QStringLiteral("AVISO"), texto, ganchos);
+}
+
+void TfrmExecute::DefinirOperacao(const QString& texto) { m_operacao = texto; }
+
+void TfrmExecute::IniciarProgresso() {
+    m_inicio = Relogio::Ticks();
+    m_ultimoSegundo = 0;
+    m_etapaAtual = 0;
+    m_totalEtapas = std::max(1, m_totalEtapas);
+    m_progressoAtivo = true;
+    m_titulo = QStringLiteral("Atualizando estrutura do banco de dados");
+    m_linhaEtapa = QStringLiteral("Etapa: 0 de %1").arg(m_totalEtapas);
+    m_operacao = QStringLiteral("Preparando...");
+    m_barra = 0;
+    m_tempo = QStringLiteral("Tempo decorrido: 00:00");
+    if (m_obs->AoIniciar) m_obs->AoIniciar(m_totalEtapas);
+    Bombear();
+}
+
+void TfrmExecute::MostrarEtapa(int k, const QString& texto) {
+    m_etapaAtual = k;
+    m_linhaEtapa = QStringLiteral("Etapa: %1 de %2").arg(k).arg(m_totalEtapas);
+    m_operacao = texto;
+    if (m_obs->AoPasso) m_obs->AoPasso(k, m_totalEtapas, texto);
+    m_barra = static_cast<int>(std::lround((k - 1) * 100.0 / m_totalEtapas));
+    Bombear();
+}
+
+void TfrmExecute::AvancarProgresso(int parte) {
+    const int total = std::max(1, m_totalEtapas);
+    m_barra = static_cast<int>(std::lround((m_etapaAtual - 1) * 100.0 / total) + std::lround(double(parte) / total));
+    m_barra = std::clamp(m_barra, 0, 100);
+}
+
+void TfrmExecute::Bombear() {
+    QList<QPair<QString, QString>> fila;
+    {
+        QMutexLocker t(&m_travaFila);
+        fila.swap(m_filaLog);
+        m_avisos += m_avisosDoWorker;
+        m_avisosDoWorker = 0;
+    }
+    for (const auto& [tipo, texto] : fila) Registrar(tipo, texto);
+    if (m_progressoAtivo) {
+        const int segundos = static_cast<int>((Relogio::Ticks() - m_inicio) / 1000);
+        if (segundos != m_ultimoSegundo) {
+            m_ultimoSegundo = segundos;
+            m_tempo = QStringLiteral("Tempo decorrido: %1:%2")
+                          .arg(segundos / 60, 2, 10, QLatin1Char('0'))
+                          .arg(segundos % 60, 2, 10, QLatin1Char('0'));
+            if (m_obs->AoTempo) m_obs->AoTempo(segundos, m_operacao);
+        }
+    }
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void TfrmExecute::Pausar(int ms) {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < fim) {
+        Bombear();
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(50), fim - std::chrono::steady_clock::now()));
+    }
+}
+
+void TfrmExecute::Concluir() {
+    m_progressoAtivo = false;
+    m_barra = 100;
+    Bombear();
+    if (m_erros + m_avisos > 0) SalvarRegistro();
+    if (m_obs->Algum()) {
+        if (m_obs->AoConcluir) m_obs->AoConcluir(m_erros, m_avisos);
+        return;
+    }
+    if (m_erros > 0) {
+        m_titulo = QStringLiteral("Atualização concluída com %1 migração(ões) com erro").arg(m_erros);
+        m_operacao = QStringLiteral("Será tentado de novo no próximo login — veja os detalhes");
+    } else {
+        m_operacao = QStringLiteral("Concluído com sucesso");
+    }
+}
+
+void TfrmExecute::SalvarRegistro() {
+    try {
+        const QString pasta = PastaDeLogDoDia();
+        QDir().mkpath(pasta);
+        const QString nome = pasta + QStringLiteral("Atualizacao_") + Relogio::Agora().toString(QStringLiteral("HHmmss")) +
+                             QStringLiteral(".log");
+        QFile f(nome);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        for (const QString& l : m_log) f.write((l + QStringLiteral("\r\n")).toUtf8());
+        m_arquivoRegistro = nome;
+    } catch (...) {
+    }
+}
+
+// ------------------------------------------------------------------ counting runs
+
+bool TfrmExecute::HaPendentes(const TAmbienteMigracao& ambiente, int& qtd) {
+    TfrmExecute contagem(ambiente, SoContar{});
+    qtd = contagem.m_migracoes.isEmpty() ? 0 : static_cast<int>(contagem.m_pendentes.size());
+    return qtd > 0;
+}
+
+QList<TLinhaEstado> TfrmExecute::LevantarEstado(const TAmbienteMigracao& ambiente) {
+    TfrmExecute contagem(ambiente, SoContar{});
+    const QSet<int> pendentes(contagem.m_pendentes.cbegin(), contagem.m_pendentes.cend());
+    QList<TLinhaEstado> linhas;
+    QSet<QString> doLivro;
+    for (int i = 0; i < contagem.m_migracoes.size(); ++i) {
+        const TMigracao& m = contagem.m_migracoes[i];
+        doLivro.insert(m.ID);
+        TLinhaEstado l;
+        l.Ordem = i + 1;
+        l.ID = m.ID;
+        l.Descricao = m.Descricao;
+        l.Tipo = m.Tipo == 'R' ? QStringLiteral("repetivel") : QStringLiteral("unica");
+        const auto it = contagem.m_aplicadas.constFind(m.ID);
+        if (it != contagem.m_aplicadas.constEnd()) {
+            l.Tentativas = it->Tentativas;
+            l.AplicadaEm = it->AplicadaEm;
+            l.DuracaoMs = it->DuracaoMs;
+            l.Erro = it->Erro;
+            l.Situacao = it->Situacao == 'O' ? QStringLiteral("APLICADA") : QStringLiteral("ERRO");
+        } else {
+            l.Situacao = QStringLiteral("PENDENTE");
+        }
+        if (pendentes.contains(i) && l.Situacao == QStringLiteral("APLICADA")) l.Situacao = QStringLiteral("PENDENTE");
+        linhas.append(l);
+    }
+    for (auto it = contagem.m_aplicadas.cbegin(); it != contagem.m_aplicadas.cend(); ++it) {
+        if (doLivro.contains(it.key())) continue;
+        TLinhaEstado l;
+        l.ID = it.key();
+        l.Descricao = QStringLiteral("(nao existe mais na fonte)");
+        l.Tipo = QStringLiteral("unica");
+        l.Situacao = QStringLiteral("ORFA");
+        l.Tentativas = it->Tentativas;
+        l.AplicadaEm = it->AplicadaEm;
+        l.DuracaoMs = it->DuracaoMs;
+        l.Erro = it->Erro;
+        linhas.append(l);
+    }
+    return linhas;
+}
