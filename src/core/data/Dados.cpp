@@ -101,12 +101,16 @@ bool TDados::Conectar() {
             int porta = Conexao.Params.Valor(QStringLiteral("Port")).toInt(&ok);
             if (!ok || porta <= 0) porta = 3050;
             if (!host.isEmpty() && Ganchos.BaterNaPorta(host, porta, 3000) == TResultadoBatida::SemResposta)
-                throw EServidorSemResposta(
-                    QStringLiteral("O computador do servidor (%1, porta %2) não respondeu na rede em 3 segundos: "
-                                   "pode ser a rede, a VPN ou o servidor desligado.")
-                        .arg(host)
-                        .arg(porta));
+                throw EServidorSemResposta::NaPartida(host, porta);
         }
+        // No automatic reconnection during the first connection.
+        const bool reconexao = Conexao.ReconexaoAutomatica;
+        Conexao.ReconexaoAutomatica = false;
+        struct TRestaurar {
+            TConexao& c;
+            bool v;
+            ~TRestaurar() { c.ReconexaoAutomatica = v; }
+        } restaurar{Conexao, reconexao};
         try {
             Conexao.Conectar();
         } catch (const EBancoDeDados& e) {

@@ -12,6 +12,11 @@
 #include "platform/db/Transacao.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
+
+class TConsulta;
+class TRecuperacaoDados;
 
 class TDados {
 public:
@@ -28,6 +33,25 @@ public:
     void DataModuleCreate();
     // Runs after every connection and reconnection ("conexao" / "reconexao").
     void PrepararSessao(const QString& motivo);
+    // True while this run works on the computer's local copy.
+    bool NaCopia() const;
+
+    // Data-access layer (AcessoDados.cpp): numbering, look-ups, atomic writes.
+    int Numerador(const QString& Tabela, const QString& Campo, const QString& filtra, const QString& where = {},
+                  const QString& Valor = {});
+    qint64 ProximoCodigoGerador(const QString& aTabela, const QString& aCampo, const QString& aGerador);
+    qint64 CodigoNFCe(const QString& aTabela);
+    qint64 CodigoNFe(const QString& aTabela);
+    qint64 CodigoContasMovimento();
+    void GarantirTransacaoLeitura();
+    std::unique_ptr<TConsulta> ConsultaDeCadastro();
+    void GravarAtomico(const QString& AAssunto, const std::function<void()>& AGravar,
+                       const std::function<bool()>& AConferir = {});
+    int FBlocoAtomico = 0;
+    int FReconexoes = 0;
+    bool FCommitSemResposta = false;
+    // Recovery after a lost connection (installed by InstalarRecuperacaoESentinela).
+    std::shared_ptr<TRecuperacaoDados> Recuperacao;
 
     TConexao Conexao;
     TTransacao& Transacao;
@@ -54,7 +78,11 @@ private:
     bool Conectar();
     void FalhaAoConectar(const std::exception& erro, const QString& textoCliente);
     void PassosFinais();
-    bool NaCopia() const;
+    qint64 NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador);
+    qint64 CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha);
+    bool CommitVigiado();
+    void DesfazerAtomico(const QString& assunto, int nivelInicial);
+    bool ConferirCommitPerdido(const QString& assunto, const std::function<bool()>& conferir, int tentativa);
 };
 
 // Firebird session helpers (the server watch uses them on its own connection).

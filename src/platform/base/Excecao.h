@@ -10,6 +10,12 @@ public:
     explicit Excecao(const QString& mensagem)
         : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
     const QString& Mensagem() const { return m_mensagem; }
+    // Replaces the message (the data layer rewrites engine errors into the
+    // operator's words before they are shown).
+    void TrocarMensagem(const QString& mensagem) {
+        static_cast<std::runtime_error&>(*this) = std::runtime_error(mensagem.toStdString());
+        m_mensagem = mensagem;
+    }
     virtual QString Classe() const { return QStringLiteral("Exception"); }
 
 private:

@@ -4,6 +4,8 @@
 #include "platform/db/Transacao.h"
 
 #include <QByteArray>
+#include <QThread>
+#include <algorithm>
 
 using namespace FbInterno;
 
@@ -23,6 +25,10 @@ void PreencherDpb(Bloco& dpb, const TParametrosConexao& p) {
 }
 }
 
+std::function<void(const TConexao&)> TConexao::GuardaDeAnexo;
+
+EBancoDeDados ErroConexaoFechada() { return EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}); }
+
 TConexao::TConexao() : m_transacao(std::make_unique<TTransacao>(*this)) {}
 
 TConexao::~TConexao() { Desconectar(); }
@@ -36,14 +42,82 @@ Firebird::IAttachment* TConexao::Anexo() const {
 
 bool TConexao::Conectado() const { return Anexo() != nullptr; }
 
-void TConexao::Falhou(const EBancoDeDados& erro) {
+Firebird::IAttachment* TConexao::AnexoEmUso() {
+    if (!Conectado() && ConectarAoUsar) Conectar();
+    Firebird::IAttachment* anexo = Anexo();
+    if (!anexo) Falhou(ErroConexaoFechada());
+    return anexo;
+}
+
+void TConexao::Registrar(TTransacao* t) {
+    std::lock_guard<std::mutex> g(m_travaTransacoes);
+    m_transacoes.push_back(t);
+}
+
+void TConexao::Desregistrar(TTransacao* t) {
+    std::lock_guard<std::mutex> g(m_travaTransacoes);
+    m_transacoes.erase(std::remove(m_transacoes.begin(), m_transacoes.end(), t), m_transacoes.end());
+}
+
+std::vector<TTransacao*> TConexao::Transacoes() const {
+    std::lock_guard<std::mutex> g(m_travaTransacoes);
+    return m_transacoes;
+}
+
+void TConexao::Falhou(const EBancoDeDados& original, bool podeReconectar) {
+    EBancoDeDados erro = original;
     if (Eventos.AoErro) Eventos.AoErro(*this, erro);
+    if (podeReconectar && ReconexaoAutomatica && !m_reconectando && erro.Tipo() == TTipoErroBanco::ServidorCaiu &&
+        Conectado())
+        Reconectar();
     throw erro;
+}
+
+// Attaches again after the server went away. Gives up (lost) by the recovery
+// handler's word or the connection's own rule; on success the restored
+// event may raise into the call that failed.
+void TConexao::Reconectar() {
+    m_reconectando = true;
+    DescartarAnexo();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            if (Eventos.AntesDeConectar) Eventos.AntesDeConectar(*this);
+            Anexar();
+            break;
+        } catch (const std::exception& e) {
+            TAcaoRecuperacao acao = TAcaoRecuperacao::Padrao;
+            if (Recuperacao) Recuperacao->AoFalharTentativa(*this, e, acao);
+            const bool regraPropria = acao == TAcaoRecuperacao::Padrao;
+            if (regraPropria)
+                acao = tentativa < TentativasDeReconexao ? TAcaoRecuperacao::Tentar : TAcaoRecuperacao::Falhar;
+            if (acao == TAcaoRecuperacao::Falhar) {
+                m_reconectando = false;
+                if (Recuperacao) Recuperacao->AoPerder(*this);
+                if (Eventos.AoPerder) Eventos.AoPerder(*this);
+                return;
+            }
+            if (regraPropria && EsperaEntreTentativasMs > 0) QThread::msleep(static_cast<unsigned long>(EsperaEntreTentativasMs));
+        }
+    }
+    m_reconectando = false;
+    ++m_reconexoes;
+    if (Recuperacao) Recuperacao->AoRestaurar(*this);
+    if (Eventos.AoRestaurar) Eventos.AoRestaurar(*this);
 }
 
 void TConexao::Conectar() {
     if (Conectado()) return;
     if (Eventos.AntesDeConectar) Eventos.AntesDeConectar(*this);
+    try {
+        Anexar();
+    } catch (const EBancoDeDados& e) {
+        Falhou(e, false);
+    }
+    if (Eventos.DepoisDeConectar) Eventos.DepoisDeConectar(*this);
+}
+
+void TConexao::Anexar() {
+    if (GuardaDeAnexo) GuardaDeAnexo(*this);
     Firebird::IAttachment* anexo = nullptr;
     try {
         Status st;
@@ -59,17 +133,14 @@ void TConexao::Conectar() {
         }
         prov->release();
     } catch (const Firebird::FbException& e) {
-        Falhou(Converter(e));
+        throw Converter(e);
     }
-    {
-        std::lock_guard<std::mutex> t(m_trava);
-        m_anexo = anexo;
-    }
-    if (Eventos.DepoisDeConectar) Eventos.DepoisDeConectar(*this);
+    std::lock_guard<std::mutex> t(m_trava);
+    m_anexo = anexo;
 }
 
 void TConexao::DescartarAnexo() {
-    m_transacao->Descartar();
+    for (TTransacao* tr : Transacoes()) tr->Descartar();
     std::lock_guard<std::mutex> t(m_trava);
     if (m_anexo) m_anexo->release();
     m_anexo = nullptr;
@@ -78,9 +149,15 @@ void TConexao::DescartarAnexo() {
 void TConexao::Desconectar() {
     Firebird::IAttachment* anexo = Anexo();
     if (!anexo) return;
-    try {
-        if (m_transacao->Ativa()) m_transacao->Rollback();
-    } catch (...) {
+    for (TTransacao* tr : Transacoes()) {
+        try {
+            if (tr->Ativa()) {
+                while (tr->Nivel() > 1) tr->Rollback();
+                tr->Rollback();
+            }
+        } catch (...) {
+            tr->Descartar();
+        }
     }
     try {
         Status st;
@@ -117,8 +194,7 @@ void TConexao::CriarBanco(const TParametrosConexao& params, int tamanhoDePagina)
 }
 
 void TConexao::ExecutarDireto(const QString& sql) {
-    Firebird::IAttachment* anexo = Anexo();
-    if (!anexo) Falhou(EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}));
+    Firebird::IAttachment* anexo = AnexoEmUso();
     Firebird::ITransaction* tr = nullptr;
     try {
         Status st;
@@ -136,12 +212,12 @@ void TConexao::ExecutarDireto(const QString& sql) {
     }
 }
 
-void TConexao::CancelarOperacao() {
-    Firebird::IAttachment* anexo = Anexo();
-    if (!anexo) return;
+void TConexao::CancelarOperacao(bool abortar) {
+    std::lock_guard<std::mutex> t(m_trava);
+    if (!m_anexo) return;
     try {
         Status st;
-        anexo->cancelOperation(&st, fb_cancel_raise);
+        m_anexo->cancelOperation(&st, abortar ? fb_cancel_abort : fb_cancel_raise);
     } catch (...) {
     }
 }

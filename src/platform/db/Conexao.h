@@ -8,12 +8,29 @@
 
 #include <QString>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Firebird { class IAttachment; class ITransaction; }
 class TTransacao;
+class TConexao;
+
+// What to do after a failed reconnection attempt: the connection's own rule
+// (Padrao), another attempt at once (Tentar) or give up (Falhar).
+enum class TAcaoRecuperacao { Padrao, Tentar, Falhar };
+
+// The recovery handler a connection asks during an automatic reconnection.
+class IRecuperacaoConexao {
+public:
+    virtual ~IRecuperacaoConexao() = default;
+    // An attempt failed; the handler may change the proposed action.
+    virtual void AoFalharTentativa(TConexao& conexao, const std::exception& erro, TAcaoRecuperacao& acao) = 0;
+    virtual void AoRestaurar(TConexao& conexao) = 0;
+    virtual void AoPerder(TConexao& conexao) = 0;
+};
 
 class TConexao {
 public:
@@ -42,26 +59,70 @@ public:
     void ExecutarDireto(const QString& sql);
 
     // Asks the engine to cancel the operation running on this connection
-    // (callable from another thread).
-    void CancelarOperacao();
+    // (callable from another thread). With `abortar` the client drops the
+    // link at once, which frees a call blocked on a dead network.
+    void CancelarOperacao(bool abortar = false);
 
     struct TEventos {
         std::function<void(TConexao&)> AntesDeConectar;
         std::function<void(TConexao&)> DepoisDeConectar;
-        // Every engine error this connection raises passes here first.
-        std::function<void(TConexao&, const EBancoDeDados&)> AoErro;
+        // Every engine error this connection raises passes here first (the
+        // handler may rewrite its message).
+        std::function<void(TConexao&, EBancoDeDados&)> AoErro;
+        // Automatic reconnection: it gave up (lost) or it reconnected
+        // (restored; an exception raised here leaves through the failed call).
+        std::function<void(TConexao&)> AoPerder;
+        std::function<void(TConexao&)> AoRestaurar;
     };
     TEventos Eventos;
 
+    // Automatic reconnection: when a call finds the server gone, the
+    // connection attaches again (asking Recuperacao after each failed
+    // attempt) and then raises the call's error all the same.
+    bool ReconexaoAutomatica = false;
+    // Connect on use: a statement on a disconnected connection connects first.
+    bool ConectarAoUsar = false;
+    // The connection's own rule: this many attempts, waiting between them.
+    int TentativasDeReconexao = 3;
+    int EsperaEntreTentativasMs = 1000;
+    std::shared_ptr<IRecuperacaoConexao> Recuperacao;
+    // How many times an automatic reconnection restored this connection.
+    int Reconexoes() const { return m_reconexoes; }
+    bool Reconectando() const { return m_reconectando; }
+
+    // Called before every attachment any connection of the process makes
+    // (may raise to refuse it at once).
+    static std::function<void(const TConexao&)> GuardaDeAnexo;
+
     // Low level access for the rest of the data layer.
     Firebird::IAttachment* Anexo() const;
-    // Turns an engine failure into EBancoDeDados, tells the error event and raises it.
-    [[noreturn]] void Falhou(const EBancoDeDados& erro);
+    // The attachment for a statement: connects first when ConectarAoUsar,
+    // raises the closed-connection error when there is none.
+    Firebird::IAttachment* AnexoEmUso();
+    // Tells the error event, reconnects when the server went away (unless
+    // `podeReconectar` is false) and raises the error.
+    [[noreturn]] void Falhou(const EBancoDeDados& erro, bool podeReconectar = true);
     // Marks the attachment dead after a lost connection (the next Conectar rebuilds it).
     void DescartarAnexo();
 
+    // Transactions bound to this connection (they register themselves).
+    void Registrar(TTransacao* t);
+    void Desregistrar(TTransacao* t);
+    std::vector<TTransacao*> Transacoes() const;
+
 private:
+    void Anexar();
+    void Reconectar();
+
     Firebird::IAttachment* m_anexo = nullptr;
-    std::unique_ptr<TTransacao> m_transacao;
     mutable std::mutex m_trava;
+    // Declared before m_transacao, which registers itself on construction.
+    mutable std::mutex m_travaTransacoes;
+    std::vector<TTransacao*> m_transacoes;
+    std::unique_ptr<TTransacao> m_transacao;
+    std::atomic<int> m_reconexoes{0};
+    bool m_reconectando = false;
 };
+
+// The error the data layer raises for a statement on a closed connection.
+EBancoDeDados ErroConexaoFechada();

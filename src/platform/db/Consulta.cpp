@@ -421,8 +421,7 @@ int ContarAfetados(Firebird::IStatement* stmt) {
 
 void TConsulta::Rodar(bool abrir) {
     Fechar();
-    Firebird::IAttachment* anexo = m_conexao.Anexo();
-    if (!anexo) m_conexao.Falhou(EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}));
+    Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();
     TTransacao& tr = m_transacao ? *m_transacao : m_conexao.Transacao();
     const bool propria = !tr.Ativa();
     if (propria) tr.Iniciar();

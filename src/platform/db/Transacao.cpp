@@ -9,12 +9,20 @@ namespace {
 QString NomeDoPonto(int nivel) { return QStringLiteral("SP_NIVEL_%1").arg(nivel); }
 }
 
-TTransacao::TTransacao(TConexao& conexao, TOpcoesTransacao opcoes) : Opcoes(opcoes), m_conexao(conexao) {}
+TTransacao::TTransacao(TConexao& conexao, TOpcoesTransacao opcoes) : Opcoes(opcoes), m_conexao(conexao) {
+    m_conexao.Registrar(this);
+}
 
 TTransacao::~TTransacao() {
     if (m_tr) {
-        try { Rollback(); } catch (...) { Descartar(); }
+        try {
+            while (m_nivel > 1) Rollback();
+            Rollback();
+        } catch (...) {
+            Descartar();
+        }
     }
+    m_conexao.Desregistrar(this);
 }
 
 void TTransacao::Descartar() {
@@ -27,7 +35,7 @@ void TTransacao::ExecutarNoNivel(const QString& sql) {
     try {
         Status st;
         const QByteArray t = sql.toUtf8();
-        m_conexao.Anexo()->execute(&st, m_tr, 0, t.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
+        m_conexao.AnexoEmUso()->execute(&st, m_tr, 0, t.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
     } catch (const Firebird::FbException& e) {
         m_conexao.Falhou(Converter(e));
     }
@@ -39,8 +47,7 @@ void TTransacao::Iniciar() {
         ExecutarNoNivel(QStringLiteral("SAVEPOINT ") + NomeDoPonto(m_nivel));
         return;
     }
-    Firebird::IAttachment* anexo = m_conexao.Anexo();
-    if (!anexo) m_conexao.Falhou(EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}));
+    Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();
     try {
         Bloco tpb(Firebird::IXpbBuilder::TPB);
         tpb.Tag(Opcoes.somenteLeitura ? isc_tpb_read : isc_tpb_write);
@@ -106,8 +113,9 @@ void TTransacao::Rollback() {
         m_nivel = 0;
     } catch (const Firebird::FbException& e) {
         // A rollback that cannot reach the server still ends the transaction here.
+        // It never reconnects: the call that failed before it does that.
         EBancoDeDados erro = Converter(e);
         Descartar();
-        m_conexao.Falhou(erro);
+        m_conexao.Falhou(erro, false);
     }
 }

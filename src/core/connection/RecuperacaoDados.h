@@ -1,0 +1,83 @@
+#pragma once
+// Recovery of the data module's connection after the network drops: the
+// connection's events (refusing in advance while the server watch knows the
+// server is silent, session preparation, lost and restored connections,
+// rewriting engine errors into the operator's words), the recovery handler
+// that stops waiting on a silent server, the release of a user-interface
+// thread hung in a database call, and the hooks that plug all of it (and the
+// server watch and the computer identity) into TDados.
+#include "platform/db/Conexao.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TDados;
+class TConexaoPerdida;
+
+// The recovery handler: on a silent server, a few immediate attempts and
+// then give up, instead of the connection's own waits.
+class TRecuperacaoSemEspera : public IRecuperacaoConexao {
+public:
+    // `semEspera` tells whether this run must not wait now (on the server
+    // and the watch says the server is silent).
+    explicit TRecuperacaoSemEspera(std::function<bool()> semEspera) : m_semEspera(std::move(semEspera)) {}
+    void AoFalharTentativa(TConexao& conexao, const std::exception& erro, TAcaoRecuperacao& acao) override;
+    void AoRestaurar(TConexao& conexao) override;
+    void AoPerder(TConexao& conexao) override;
+    bool Recuperando() const { return FRecuperando; }
+
+private:
+    std::function<bool()> m_semEspera;
+    bool FRecuperando = false;
+    bool FSemEspera = false;
+    int FTentativas = 0;
+    int FChamadas = 0;
+    int64_t FChamadaEm = 0;
+};
+
+class TRecuperacaoDados {
+public:
+    explicit TRecuperacaoDados(TDados& dados);
+
+    // Events of Conexao.
+    void ConexaoBeforeConnect();
+    void ConexaoAfterConnect();
+    void ConexaoLost();
+    void ConexaoRestored();
+    void ConexaoError(EBancoDeDados& erro);
+
+    QString TextoDaQueda() const;
+    QString TextoConexaoFechada() const;
+    // The operator's text for an exception; empty when there is none.
+    QString TextoAmigavel(const std::exception& e) const;
+    // The application-wide exception handler, ahead of the error hook.
+    void AoFalharAplicacao(std::exception& e);
+    // Frees the main connection from a call hung on a dead network (called
+    // by the screen watcher's thread).
+    bool SoltarConexao();
+
+    std::shared_ptr<TConexaoPerdida> FQuedaConexao;
+    std::shared_ptr<TRecuperacaoSemEspera> FRecuperacao;
+    // The error hook that shows exceptions (the previous handler).
+    std::function<void(const std::exception&)> FTratadorDoTema;
+    // Run after an outage message was shown (the main window sets it).
+    std::function<void()> AoAvisarQueda;
+
+private:
+    void TrocarTexto(Excecao& e, const QString& amigavel);
+    void Publicar();
+    bool NaCopia() const;
+
+    TDados& m_dados;
+    int64_t FQuedaAvisadaEm = 0;
+    QString FTextoDoBanco;
+    int64_t FTextoDoBancoEm = 0;
+    int64_t m_recusaLogadaEm = 0;
+    std::atomic<bool> m_publicada{false};
+};
+
+// Sets the data module's hooks to the recovery objects, the server watch and
+// the computer identity. The start-up calls it before DataModuleCreate.
+void InstalarRecuperacaoESentinela(TDados& dados);

@@ -1,0 +1,297 @@
+// The data-access layer of TDados: record numbering, the read-only look-up
+// transaction and the atomic write.
+#include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
+#include "core/data/NumeracaoLocal.h"
+#include "core/log/Log.h"
+#include "core/watch/SentinelaConexao.h"
+#include "platform/db/Consulta.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+namespace {
+const QString kBanco = QStringLiteral("Banco");
+
+QString ClasseEMensagem(const std::exception& e) { return ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e); }
+
+// Names that go into the text of a statement: plain identifiers that the
+// database's catalogue knows. Anything else is refused before any SQL runs.
+QString Identificador(const QString& nome) {
+    static const QRegularExpression re(QStringLiteral("^[A-Z_][A-Z0-9_$]{0,62}$"));
+    const QString n = nome.trimmed().toUpper();
+    if (!re.match(n).hasMatch()) throw Excecao(QStringLiteral("Nome invalido para o banco: ") + nome);
+    return n;
+}
+
+bool CatalogoConhece(TConexao& conexao, const QString& sql, const QString& a, const QString& b = {}) {
+    static QMutex trava;
+    static QSet<QString> conhecidos;
+    const QString chave = conexao.Params.Valor(QStringLiteral("Database")) + '|' + sql.left(40) + '|' + a + '|' + b;
+    {
+        QMutexLocker t(&trava);
+        if (conhecidos.contains(chave)) return true;
+    }
+    TConsulta q(conexao, sql);
+    q.Param(QStringLiteral("A")).ComoTexto(a);
+    if (!b.isEmpty()) q.Param(QStringLiteral("B")).ComoTexto(b);
+    q.Abrir();
+    if (q.Campo(0).ComoInt64() == 0) return false;
+    QMutexLocker t(&trava);
+    conhecidos.insert(chave);
+    return true;
+}
+
+QString Coluna(TConexao& conexao, const QString& tabela, const QString& campo) {
+    const QString t = Identificador(tabela), c = Identificador(campo);
+    if (!CatalogoConhece(conexao,
+                         QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :A "
+                                        "and RDB$FIELD_NAME = :B"),
+                         t, c))
+        throw Excecao(QStringLiteral("Coluna desconhecida no banco: ") + t + '.' + c);
+    return c;
+}
+
+QString Gerador(TConexao& conexao, const QString& nome) {
+    const QString g = Identificador(nome);
+    if (!CatalogoConhece(conexao, QStringLiteral("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = :A"), g))
+        throw Excecao(QStringLiteral("Gerador desconhecido no banco: ") + g);
+    return g;
+}
+
+bool EhLinhaPresa(const std::exception& e) {
+    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
+    return b && b->Tipo() == TTipoErroBanco::ConflitoDeTrava;
+}
+}
+
+TPoliticaNumeracaoLocal& PoliticaNumeracaoLocal() {
+    static TPoliticaNumeracaoLocal politica;
+    return politica;
+}
+
+// ---------------------------------------------------------------- numbering
+
+int TDados::Numerador(const QString& Tabela, const QString& Campo, const QString& filtra, const QString& where,
+                      const QString& Valor) {
+    const bool porTabela = filtra.trimmed().toUpper() != QLatin1String("S");
+    TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
+    if (porTabela && politica.ProximaChaveReservada && politica.ChaveDoServidor(Tabela, Campo))
+        return static_cast<int>(politica.ProximaChaveReservada(Tabela));
+    if (porTabela && NaCopia() && Campo.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0) {
+        const std::optional<TTabelaLocal> local = politica.TabelaDaCopia(Tabela);
+        if (local && local->Faixa > 0) return static_cast<int>(NumerarNaFaixa(local->Nome, local->Faixa, local->Gerador));
+    }
+    if (porTabela && politica.ChaveDoServidor(Tabela, Campo))
+        return static_cast<int>(politica.MaiorChaveDoServidor(Tabela, Campo) + 1);
+
+    const QString tabela = Identificador(Tabela);
+    QString sql = QStringLiteral("SELECT MAX(") + Coluna(Conexao, tabela, Campo) + QStringLiteral(") MAIOR FROM ") + tabela;
+    if (!porTabela) sql += QStringLiteral(" WHERE ") + Coluna(Conexao, tabela, where) + QStringLiteral(" = :VALOR");
+    TConsulta qryNumerador(Conexao, sql);
+    if (!porTabela) qryNumerador.Param(QStringLiteral("VALOR")).ComoTexto(Valor);
+    qryNumerador.Abrir();
+    return static_cast<int>(qryNumerador.Campo(0).ComoInt64() + 1);
+}
+
+qint64 TDados::NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador) {
+    const qint64 inicio = InicioDaFaixaDoNo(faixa), fim = FimDaFaixaDoNo(faixa);
+    qint64 novo;
+    if (!gerador.trimmed().isEmpty()) {
+        novo = ProximoCodigoGerador(tabela, QStringLiteral("CODIGO"), gerador);
+    } else {
+        TConsulta q(Conexao, QStringLiteral("select max(CODIGO) from ") + Identificador(tabela) +
+                                 QStringLiteral(" where CODIGO between :I and :F"));
+        q.Param(QStringLiteral("I")).ComoInteiro(inicio);
+        q.Param(QStringLiteral("F")).ComoInteiro(fim);
+        q.Abrir();
+        novo = q.Campo(0).EhNulo() ? inicio + 1 : q.Campo(0).ComoInt64() + 1;
+    }
+    if (novo <= inicio || novo > fim)
+        throw Excecao(QStringLiteral("O código novo de %1 (%2) saiu da faixa da cópia deste caixa. Chame o suporte.")
+                          .arg(tabela)
+                          .arg(novo));
+    return novo;
+}
+
+qint64 TDados::ProximoCodigoGerador(const QString& aTabela, const QString& aCampo, const QString& aGerador) {
+    const QString tabela = Identificador(aTabela);
+    const QString campo = Coluna(Conexao, tabela, aCampo);
+    const QString gerador = Gerador(Conexao, aGerador);
+    // Taking the value and looking at the table in one statement keeps two
+    // computers numbering at once apart.
+    TConsulta q(Conexao, QStringLiteral("EXECUTE BLOCK RETURNS (NOVO BIGINT, MAIOR BIGINT) AS BEGIN NOVO = GEN_ID(") +
+                             gerador + QStringLiteral(", 1); SELECT MAX(") + campo + QStringLiteral(") FROM ") + tabela +
+                             QStringLiteral(" WHERE ") + campo + QStringLiteral(" >= :NOVO INTO :MAIOR; SUSPEND; END"));
+    q.Abrir();
+    qint64 novo = q.Campo(QStringLiteral("NOVO")).ComoInt64();
+    const qint64 maior = q.Campo(QStringLiteral("MAIOR")).ComoInt64();
+    if (maior >= novo) {
+        TConsulta ajuste(Conexao, QStringLiteral("SELECT GEN_ID(") + gerador + QStringLiteral(", ") +
+                                      QString::number(maior - novo + 1) + QStringLiteral(") AS NOVO FROM RDB$DATABASE"));
+        ajuste.Abrir();
+        novo = ajuste.Campo(0).ComoInt64();
+        LogAviso(kBanco, QStringLiteral("gerador ressincronizado"),
+                 gerador + QStringLiteral(" estava atras de MAX(") + tabela + '.' + campo + QStringLiteral(") = ") +
+                     QString::number(maior) + QStringLiteral("; proximo codigo ") + QString::number(novo));
+    }
+    return novo;
+}
+
+qint64 TDados::CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha) {
+    try {
+        return ProximoCodigoGerador(tabela, QStringLiteral("CODIGO"), gerador);
+    } catch (const std::exception& e) {
+        LogErro(kBanco, eventoFalha, gerador + QStringLiteral(": ") + MensagemDaExcecao(e));
+        return Numerador(tabela, QStringLiteral("CODIGO"), QStringLiteral("N"));
+    }
+}
+
+qint64 TDados::CodigoNFCe(const QString& aTabela) {
+    const QString gerador = aTabela.trimmed().compare(QLatin1String("NFCE_MASTER"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("GEN_NFCE_MASTER")
+                                : QStringLiteral("GEN_NFCE_DETALHE");
+    return CodigoPorGerador(aTabela, gerador, QStringLiteral("gerador da NFC-e indisponivel, numerando por MAX+1"));
+}
+
+qint64 TDados::CodigoNFe(const QString& aTabela) {
+    static const QStringList aceitas = {QStringLiteral("NFE_MASTER"), QStringLiteral("NFE_DETALHE"),
+                                        QStringLiteral("NFE_FATURA"), QStringLiteral("NFE_REFERENCIA"),
+                                        QStringLiteral("NFE_CARTA")};
+    const QString tabela = aTabela.trimmed().toUpper();
+    if (!aceitas.contains(tabela))
+        throw Excecao(QStringLiteral("CodigoNFe: a tabela ") + aTabela + QStringLiteral(" nao e numerada por gerador."));
+    return CodigoPorGerador(tabela, QStringLiteral("GEN_") + tabela,
+                            QStringLiteral("gerador da NF-e indisponivel, numerando por MAX+1"));
+}
+
+qint64 TDados::CodigoContasMovimento() {
+    const QString tabela = QStringLiteral("CONTAS_MOVIMENTO");
+    if (NaCopia()) {
+        const std::optional<TTabelaLocal> local = PoliticaNumeracaoLocal().TabelaDaCopia(tabela);
+        if (local && local->Faixa > 0) return NumerarNaFaixa(local->Nome, local->Faixa, local->Gerador);
+    }
+    return ProximoCodigoGerador(tabela, QStringLiteral("CODIGO"), QStringLiteral("GEN_CONTAS_MOVIMENTO_ID"));
+}
+
+// ---------------------------------------------------------------- look-ups
+
+void TDados::GarantirTransacaoLeitura() {
+    try {
+        if (!TransacaoLeitura.Ativa() && Conexao.Conectado()) TransacaoLeitura.Iniciar();
+    } catch (const std::exception& e) {
+        LogAviso(kBanco, QStringLiteral("transacao de leitura nao abriu"), ClasseEMensagem(e));
+    }
+}
+
+std::unique_ptr<TConsulta> TDados::ConsultaDeCadastro() {
+    GarantirTransacaoLeitura();
+    return std::make_unique<TConsulta>(Conexao, &TransacaoLeitura);
+}
+
+// ---------------------------------------------------------------- atomic write
+
+void TDados::GravarAtomico(const QString& AAssunto, const std::function<void()>& AGravar,
+                           const std::function<bool()>& AConferir) {
+    const bool aninhado = FBlocoAtomico > 0;
+    for (int tentativa = 1;; ++tentativa) {
+        const int nivelInicial = Transacao.Nivel();
+        const int r0 = FReconexoes;
+        bool respostaPerdida = false;
+        try {
+            Transacao.Iniciar();
+            ++FBlocoAtomico;
+            try {
+                AGravar();
+            } catch (...) {
+                --FBlocoAtomico;
+                throw;
+            }
+            --FBlocoAtomico;
+            respostaPerdida = CommitVigiado();
+        } catch (const std::exception& e) {
+            DesfazerAtomico(AAssunto, nivelInicial);
+            if (FReconexoes != r0 && tentativa == 1 && !aninhado) {
+                LogAviso(kBanco, QStringLiteral("gravacao atomica refeita depois da reconexao"),
+                         AAssunto + QStringLiteral(" | ") + ClasseEMensagem(e));
+                continue;
+            }
+            if (NaCopia() && !aninhado && tentativa <= 4 && EhLinhaPresa(e)) {
+                LogAviso(kBanco, QStringLiteral("gravacao atomica refeita: linha presa na copia"),
+                         AAssunto + QStringLiteral(" | ") + MensagemDaExcecao(e));
+                QThread::msleep(static_cast<unsigned long>(tentativa * 25));
+                continue;
+            }
+            throw;
+        }
+        if (respostaPerdida && !aninhado && ConferirCommitPerdido(AAssunto, AConferir, tentativa)) continue;
+        return;
+    }
+}
+
+// Commits and tells whether the answer was lost (the server went away during
+// the commit). A commit that failed for any other reason raises.
+bool TDados::CommitVigiado() {
+    FCommitSemResposta = false;
+    const int r1 = FReconexoes;
+    const auto salvo = Conexao.Eventos.AoErro;
+    Conexao.Eventos.AoErro = [this, salvo](TConexao& c, EBancoDeDados& e) {
+        if (e.Tipo() == TTipoErroBanco::ServidorCaiu) FCommitSemResposta = true;
+        if (salvo) salvo(c, e);
+    };
+    try {
+        Transacao.Commit();
+    } catch (const EBancoDeDados&) {
+        Conexao.Eventos.AoErro = salvo;
+        if (FCommitSemResposta || FReconexoes != r1) return true;
+        throw;
+    } catch (...) {
+        Conexao.Eventos.AoErro = salvo;
+        throw;
+    }
+    Conexao.Eventos.AoErro = salvo;
+    return FCommitSemResposta || FReconexoes != r1;
+}
+
+void TDados::DesfazerAtomico(const QString& assunto, int nivelInicial) {
+    try {
+        while (Transacao.Ativa() && Transacao.Nivel() > nivelInicial) Transacao.Rollback();
+    } catch (const std::exception& e) {
+        LogErro(kBanco, QStringLiteral("desfazer a gravacao atomica falhou"), assunto + QStringLiteral(" | ") + ClasseEMensagem(e));
+    }
+}
+
+// True when the block must run again; raises when the outcome is unknown or lost.
+bool TDados::ConferirCommitPerdido(const QString& assunto, const std::function<bool()>& conferir, int tentativa) {
+    if (!conferir) {
+        LogAviso(kBanco, QStringLiteral("a conexao caiu no commit da gravacao atomica"),
+                 assunto + QStringLiteral(" | sem conferencia: o desfecho no servidor e desconhecido"));
+        throw EGravacaoIncerta::SemConferencia();
+    }
+    if (!NaCopia() && TSentinelaConexao::SemResposta()) {
+        LogAviso(kBanco, QStringLiteral("a conexao caiu no commit e o servidor nao responde"),
+                 assunto + QStringLiteral(" | sem conferencia: o desfecho no servidor e desconhecido"));
+        throw EGravacaoIncerta::ServidorMudo();
+    }
+    LogPasso(kBanco, QStringLiteral("a conexao caiu no commit: conferindo no servidor"), assunto);
+    bool ficou = false;
+    try {
+        ficou = conferir();
+    } catch (const std::exception& e) {
+        LogErro(kBanco, QStringLiteral("conferir a gravacao atomica falhou"), assunto + QStringLiteral(" | ") + ClasseEMensagem(e));
+        throw EGravacaoIncerta::ConferenciaFalhou();
+    }
+    const QString texto = assunto + QStringLiteral(" | a conexao caiu no commit e o servidor nao ficou com a gravacao");
+    if (ficou) {
+        LogInfo(kBanco, QStringLiteral("commit sem resposta: o servidor ficou com a gravacao"), assunto);
+        return false;
+    }
+    if (tentativa == 1) {
+        LogAviso(kBanco, QStringLiteral("commit perdido: gravacao atomica refeita"), texto);
+        return true;
+    }
+    LogErro(kBanco, QStringLiteral("commit perdido: nada gravado"), texto);
+    throw EGravacaoPerdida();
+}

@@ -1,0 +1,474 @@
+#include "core/watch/SentinelaConexao.h"
+
+#include "core/connection/IdentidadeComputador.h"
+#include "core/log/Log.h"
+#include "core/watch/NucleoSentinela.h"
+#include "core/watch/SondaServidor.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/ParametrosConexao.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+const QString kArea = QStringLiteral("Conexao");
+constexpr int kIntervaloMs = 2000;
+
+std::mutex g_travaNucleo;
+std::shared_ptr<TNucleoSentinela> g_nucleo;
+TSoltarConexao g_soltar;
+
+// User-interface thread only.
+std::vector<std::pair<const void*, TAoMudarServidor>> g_assinantes;
+bool g_temEntregue = false;
+TLeituraServidor g_entregue;
+bool g_avisouAssinante = false;
+std::unique_ptr<QTimer> g_timer;
+int64_t g_certificadoLidoEm = 0;
+bool g_avisouCertificado = false;
+
+QString Hora(const QDateTime& d, const char* formato) { return d.toString(QLatin1String(formato)); }
+
+int SessaoDoProcesso() {
+    QFile f(QStringLiteral("/proc/self/sessionid"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    bool ok = false;
+    const qint64 v = f.readAll().trimmed().toLongLong(&ok);
+    return ok && v >= 0 && v < 0x7fffffff ? static_cast<int>(v) : 0;
+}
+
+bool TrocarTique(std::atomic<int64_t>& valor, int64_t novo) {
+    int64_t atual = valor.load();
+    while (!valor.compare_exchange_weak(atual, novo)) {
+    }
+    return true;
+}
+
+void LerCertificadoSeDevido(const std::shared_ptr<TNucleoSentinela>& n) {
+    TLerCertificado leitor;
+    {
+        std::lock_guard<std::mutex> t(n->trava);
+        leitor = n->leitorCertificado;
+    }
+    if (!leitor) return;
+    const int64_t agora = Relogio::Ticks();
+    if (g_certificadoLidoEm != 0 && agora - g_certificadoLidoEm < 60000) return;
+    g_certificadoLidoEm = agora;
+    QDateTime vencimento;
+    QString origem;
+    try {
+        if (!leitor(vencimento, origem)) return;
+    } catch (const std::exception& e) {
+        if (!g_avisouCertificado)
+            LogAviso(kArea, QStringLiteral("painel dos terminais"), QStringLiteral("ler o certificado: ") + MensagemDaExcecao(e));
+        g_avisouCertificado = true;
+        return;
+    }
+    std::lock_guard<std::mutex> t(n->trava);
+    if (vencimento != n->certVencimento || origem != n->certOrigem) {
+        n->certVencimento = vencimento;
+        n->certOrigem = origem;
+        n->certPendente = true;
+    }
+}
+
+// The screen watcher: frees the user-interface thread when it has not beaten
+// for 4 s and the server does not answer on the network.
+void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
+    bool soltou = false;
+    int64_t ultimaBatida = 0;
+    QThread::currentThread()->setObjectName(QStringLiteral("Vigia da tela"));
+    for (;;) {
+        n->despertarVigia.Esperar(1000);
+        {
+            std::lock_guard<std::mutex> t(n->trava);
+            if (n->finalizando || n->pararSonda) break;
+        }
+        try {
+            const int64_t batimento = n->batimento.load();
+            const int64_t agora = Relogio::Ticks();
+            const bool parada = batimento != 0 && agora - batimento >= 4000;
+            if (!parada) {
+                soltou = false;
+                continue;
+            }
+            TSoltarConexao soltar;
+            QString host;
+            int porta = 0;
+            {
+                std::lock_guard<std::mutex> t(n->trava);
+                soltar = n->soltar;
+                host = n->host;
+                porta = n->porta;
+            }
+            if (soltou || !soltar || (ultimaBatida != 0 && agora - ultimaBatida < 5000)) continue;
+            if (host.isEmpty()) continue;
+            ultimaBatida = agora;
+            if (TSentinelaConexao::BaterNaPorta(host, porta, 2000) != TMotivoQueda::mqSemResposta) continue;
+            TrocarTique(n->ultimoSilencio, Relogio::Ticks());
+            if (n->finalizando) break;
+            soltou = true;
+            if (soltar())
+                LogAviso(kArea, QStringLiteral("conexao presa solta"),
+                         QStringLiteral("a tela estava parada ha %1 s e o servidor %2:%3 nao responde na rede: a conexao "
+                                        "do programa foi solta para a tela voltar")
+                             .arg((Relogio::Ticks() - batimento) / 1000)
+                             .arg(host)
+                             .arg(porta));
+        } catch (const std::exception& e) {
+            LogErro(kArea, QStringLiteral("vigia da tela"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
+        }
+    }
+    n->vigiaTerminou = true;
+}
+}
+
+std::shared_ptr<TNucleoSentinela> NucleoSentinela() {
+    std::lock_guard<std::mutex> t(g_travaNucleo);
+    return g_nucleo;
+}
+
+void DefinirNucleoSentinela(std::shared_ptr<TNucleoSentinela> nucleo) {
+    std::lock_guard<std::mutex> t(g_travaNucleo);
+    g_nucleo = std::move(nucleo);
+}
+
+QString CodigoDoMotivo(TMotivoQueda motivo) {
+    switch (motivo) {
+    case TMotivoQueda::mqRecusada: return QStringLiteral("RECUSADA");
+    case TMotivoQueda::mqBanco: return QStringLiteral("BANCO");
+    default: return QStringLiteral("SEM_RESPOSTA");
+    }
+}
+
+QString TextoDoMotivo(TMotivoQueda motivo) {
+    switch (motivo) {
+    case TMotivoQueda::mqRecusada:
+        return QStringLiteral("O computador do servidor responde, mas o Firebird não aceita a conexão: o serviço do banco "
+                              "pode estar parado.");
+    case TMotivoQueda::mqBanco:
+        return QStringLiteral("O servidor aceita a conexão, mas o banco não respondeu à consulta.");
+    default:
+        return QStringLiteral("O computador do servidor não responde: pode ser a rede, a VPN ou o servidor desligado.");
+    }
+}
+
+QString TLeituraServidor::Titulo() const {
+    switch (Estado) {
+    case TEstadoServidor::esVerificando: return QStringLiteral("Conferindo o servidor");
+    case TEstadoServidor::esConectado: return QStringLiteral("Servidor conectado");
+    case TEstadoServidor::esLento: return QStringLiteral("Servidor lento");
+    case TEstadoServidor::esInstavel: return QStringLiteral("Conexão instável");
+    case TEstadoServidor::esSemServidor: return QStringLiteral("Sem servidor desde ") + Hora(Desde, "hh:mm");
+    default: return {};
+    }
+}
+
+QString TLeituraServidor::Dica() const {
+    switch (Estado) {
+    case TEstadoServidor::esVerificando:
+        return QStringLiteral("O sistema está conferindo a conexão com o banco do servidor.");
+    case TEstadoServidor::esConectado:
+        return QStringLiteral("O banco do servidor respondeu em %1 ms (conferido a cada 2 s).").arg(LatenciaMs);
+    case TEstadoServidor::esLento:
+        return QStringLiteral("O banco do servidor levou %1 ms para responder. Com o servidor lento, cada operação "
+                              "demora mais.")
+            .arg(LatenciaMs);
+    case TEstadoServidor::esInstavel:
+        return QStringLiteral("Uma conferência do servidor ficou sem resposta às ") + Hora(Desde, "hh:mm:ss") +
+               QStringLiteral(". Se acontecer de novo, o indicador passa a mostrar \"Sem servidor\".");
+    case TEstadoServidor::esSemServidor: {
+        QString t = TextoDoMotivo(Motivo);
+        if (UltimaResposta.isValid())
+            t += QStringLiteral("\r\nÚltima resposta do servidor às ") + Hora(UltimaResposta, "hh:mm:ss") + '.';
+        if (ContagemEm.isValid() && Abertos > 0)
+            t += QStringLiteral("\r\nÀs %1, %2 de %3 computadores com o sistema aberto estavam conectados.")
+                     .arg(Hora(ContagemEm, "hh:mm"))
+                     .arg(Conectados)
+                     .arg(Abertos);
+        return t;
+    }
+    default: return {};
+    }
+}
+
+bool TLeituraServidor::Igual(const TLeituraServidor& o) const {
+    return Estado == o.Estado && Motivo == o.Motivo && Desde == o.Desde && Conectados == o.Conectados &&
+           Abertos == o.Abertos;
+}
+
+int FalhasDaLatencia(qint64 latenciaMs) { return latenciaMs <= 3000 ? 0 : static_cast<int>((latenciaMs - 3000) / 2000 + 1); }
+
+TLeituraServidor LeituraComRodada(TLeituraServidor copia, int falhas, const QDateTime& primeiraFalha, qint64 decorrido,
+                                  const QDateTime& rodadaEm) {
+    if (copia.Estado == TEstadoServidor::esDesligada || copia.Estado == TEstadoServidor::esLocal) return copia;
+    const QDateTime desde = falhas == 0 && decorrido > 3000 ? rodadaEm : primeiraFalha;
+    const int total = falhas + FalhasDaLatencia(decorrido);
+    if (total >= 2) {
+        if (copia.Estado != TEstadoServidor::esSemServidor) {
+            copia.Estado = TEstadoServidor::esSemServidor;
+            copia.Motivo = TMotivoQueda::mqSemResposta;
+            copia.Desde = desde;
+        }
+    } else if (total == 1 && (copia.Estado == TEstadoServidor::esVerificando || copia.Estado == TEstadoServidor::esConectado ||
+                              copia.Estado == TEstadoServidor::esLento)) {
+        copia.Estado = TEstadoServidor::esInstavel;
+        copia.Desde = desde;
+    }
+    return copia;
+}
+
+// ---------------------------------------------------------------- operations
+
+void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComputador, const QString& aPrograma,
+                                const QString& aVersao, const QString& aIp) {
+    if (NucleoSentinela()) return;
+    try {
+        QString host;
+        int porta = 0;
+        if (!EnderecoDe(aParametros, host, porta)) {
+            host.clear();
+            porta = 0;
+        }
+        auto n = std::make_shared<TNucleoSentinela>();
+        {
+            std::lock_guard<std::mutex> t(n->trava);
+            n->computador = aComputador;
+            n->programa = aPrograma;
+            n->versao = aVersao;
+            n->ip = aIp;
+            n->sessao = SessaoDoProcesso();
+            n->pid = static_cast<int>(::getpid());
+            n->noId = IdDoNoDesteComputador();
+            n->impressao = ImpressaoDesteComputador();
+            n->origem = OrigemDaIdentidade();
+            n->host = host;
+            n->porta = porta;
+            {
+                std::lock_guard<std::mutex> g(g_travaNucleo);
+                n->soltar = g_soltar;
+            }
+            n->leitura.Estado = host.isEmpty() ? TEstadoServidor::esLocal : TEstadoServidor::esVerificando;
+            n->leitura.Desde = Relogio::Agora();
+        }
+        DefinirNucleoSentinela(n);
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            g_timer = std::make_unique<QTimer>();
+            QObject::connect(g_timer.get(), &QTimer::timeout, [] { TSentinelaConexao::Tique(); });
+            g_timer->start(1000);
+        }
+        std::thread([n, aParametros, host, porta] {
+            TSondaServidor sonda(n, aParametros, host, porta);
+            sonda.Executar();
+        }).detach();
+        std::thread([n] { Vigiar(n); }).detach();
+        if (host.isEmpty())
+            LogInfo(kArea, QStringLiteral("sentinela"), QStringLiteral("banco local: nada a conferir (o Banco.ini segue acompanhado)"));
+        else
+            LogInfo(kArea, QStringLiteral("sentinela"), QStringLiteral("conferindo %1:%2 a cada %3 ms").arg(host).arg(porta).arg(kIntervaloMs));
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("sentinela"), QStringLiteral("iniciar: ") + MensagemDaExcecao(e));
+    }
+}
+
+bool TSentinelaConexao::Rodando() { return NucleoSentinela() != nullptr; }
+
+void TSentinelaConexao::DefinirUsuario(int aId, const QString& aLogin, int aEmpresa) {
+    auto n = NucleoSentinela();
+    if (!n) return;
+    {
+        std::lock_guard<std::mutex> t(n->trava);
+        n->usuarioId = aId;
+        n->login = aLogin;
+        n->empresaId = aEmpresa;
+        n->usuarioMudou = true;
+    }
+    n->despertar.Sinalizar();
+}
+
+TLeituraServidor TSentinelaConexao::Ler() {
+    auto n = NucleoSentinela();
+    if (!n) return {};
+    TLeituraServidor copia;
+    int falhas;
+    QDateTime primeira, rodadaEm;
+    int64_t rodadaTick;
+    {
+        std::lock_guard<std::mutex> t(n->trava);
+        copia = n->leitura;
+        falhas = n->falhasPublicadas;
+        primeira = n->primeiraFalhaPublicada;
+        rodadaTick = n->rodadaTick;
+        rodadaEm = n->rodadaEm;
+    }
+    const qint64 decorrido = rodadaTick == 0 ? 0 : Relogio::Ticks() - rodadaTick;
+    return LeituraComRodada(copia, falhas, primeira, decorrido, rodadaEm);
+}
+
+void TSentinelaConexao::Assinar(const void* aDono, TAoMudarServidor aMetodo) {
+    for (const auto& a : g_assinantes)
+        if (a.first == aDono) return;
+    g_assinantes.emplace_back(aDono, std::move(aMetodo));
+}
+
+void TSentinelaConexao::Cancelar(const void* aDono) {
+    std::erase_if(g_assinantes, [aDono](const auto& a) { return a.first == aDono; });
+}
+
+bool TSentinelaConexao::EnderecoDe(const QString& aParametros, QString& aHost, int& aPorta) {
+    const TParametrosConexao p = TParametrosConexao::DeTexto(aParametros);
+    QString servidor = p.Valor(QStringLiteral("Server")).trimmed();
+    bool ok = false;
+    int porta = p.Valor(QStringLiteral("Port")).trimmed().toInt(&ok);
+    if (!ok) porta = 3050;
+    const qsizetype barra = servidor.indexOf('/');
+    if (barra >= 0) {
+        const int depois = servidor.mid(barra + 1, 10).trimmed().toInt(&ok);
+        if (ok) porta = depois;
+        servidor = servidor.left(barra).trimmed();
+    }
+    aHost = servidor;
+    aPorta = porta;
+    return !aHost.isEmpty();
+}
+
+TMotivoQueda TSentinelaConexao::BaterNaPorta(const QString& aHost, int aPorta, int aPrazoMs) {
+    if (aHost.trimmed().isEmpty()) return TMotivoQueda::mqBanco;
+    addrinfo dica{};
+    dica.ai_family = AF_UNSPEC;
+    dica.ai_socktype = SOCK_STREAM;
+    addrinfo* enderecos = nullptr;
+    if (::getaddrinfo(aHost.trimmed().toUtf8().constData(), QByteArray::number(aPorta).constData(), &dica, &enderecos) != 0)
+        return TMotivoQueda::mqSemResposta;
+    TMotivoQueda resultado = TMotivoQueda::mqSemResposta;
+    const int s = ::socket(enderecos->ai_family, SOCK_STREAM, 0);
+    if (s >= 0) {
+        ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) | O_NONBLOCK);
+        int erro = 0;
+        if (::connect(s, enderecos->ai_addr, enderecos->ai_addrlen) != 0) {
+            erro = errno;
+            if (erro == EINPROGRESS) {
+                pollfd p{s, POLLOUT, 0};
+                if (::poll(&p, 1, aPrazoMs) == 1) {
+                    socklen_t n = sizeof erro;
+                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, &erro, &n);
+                } else {
+                    erro = ETIMEDOUT;
+                }
+            }
+        }
+        resultado = erro == 0 ? TMotivoQueda::mqBanco : erro == ECONNREFUSED ? TMotivoQueda::mqRecusada : TMotivoQueda::mqSemResposta;
+        ::close(s);
+    }
+    ::freeaddrinfo(enderecos);
+    return resultado;
+}
+
+void TSentinelaConexao::DefinirSoltarConexao(TSoltarConexao aSoltar) {
+    {
+        std::lock_guard<std::mutex> t(g_travaNucleo);
+        g_soltar = aSoltar;  // also for a watch started later
+    }
+    if (auto n = NucleoSentinela()) {
+        std::lock_guard<std::mutex> t(n->trava);
+        n->soltar = std::move(aSoltar);
+    }
+}
+
+bool TSentinelaConexao::SemResposta() {
+    const TLeituraServidor l = Ler();
+    if (l.Estado == TEstadoServidor::esSemServidor && l.Motivo == TMotivoQueda::mqSemResposta) return true;
+    auto n = NucleoSentinela();
+    if (!n) return false;
+    const int64_t silencio = n->ultimoSilencio.load();
+    return silencio != 0 && Relogio::Ticks() - silencio < 15000;
+}
+
+void TSentinelaConexao::MarcarSilencio() {
+    if (auto n = NucleoSentinela()) TrocarTique(n->ultimoSilencio, Relogio::Ticks());
+}
+
+void TSentinelaConexao::DefinirLeitorCertificado(TLerCertificado aLeitor) {
+    if (auto n = NucleoSentinela()) {
+        std::lock_guard<std::mutex> t(n->trava);
+        n->leitorCertificado = std::move(aLeitor);
+    }
+}
+
+void TSentinelaConexao::DefinirConferenciaConexaoPublicada(TConferirConexaoPublicada aConferir) {
+    if (auto n = NucleoSentinela()) {
+        std::lock_guard<std::mutex> t(n->trava);
+        n->conferirConexaoPublicada = std::move(aConferir);
+    }
+}
+
+void TSentinelaConexao::NumeroFiscalUsado(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero) {
+    try {
+        if (aModelo.trimmed() != QLatin1String("65")) return;
+        auto n = NucleoSentinela();
+        if (!n) return;
+        std::lock_guard<std::mutex> t(n->trava);
+        n->nfceEmpresa = aEmpresa;
+        n->nfceSerie = aSerie.trimmed();
+        n->nfceNumero = aNumero;
+        n->nfceEm = Relogio::Agora();
+        n->nfcePendente = true;
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("painel dos terminais"), QStringLiteral("guardar a NFC-e numerada: ") + MensagemDaExcecao(e));
+    }
+}
+
+void TSentinelaConexao::Tique() {
+    auto n = NucleoSentinela();
+    if (!n) return;
+    TrocarTique(n->batimento, Relogio::Ticks());
+    if (n->finalizando) return;
+    LerCertificadoSeDevido(n);
+    if (g_assinantes.empty()) return;
+    const TLeituraServidor l = Ler();
+    if (g_temEntregue && g_entregue.Igual(l)) return;
+    g_temEntregue = true;
+    g_entregue = l;
+    const auto copia = g_assinantes;
+    for (const auto& a : copia) {
+        try {
+            a.second(l);
+        } catch (const std::exception& e) {
+            if (!g_avisouAssinante)
+                LogErro(kArea, QStringLiteral("indicador"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
+            g_avisouAssinante = true;
+        }
+    }
+}
+
+void TSentinelaConexao::Encerrar() {
+    auto n = NucleoSentinela();
+    if (!n) return;
+    n->finalizando = true;
+    n->despertarVigia.Sinalizar();
+    g_timer.reset();
+    g_assinantes.clear();
+    g_temEntregue = false;
+    g_certificadoLidoEm = 0;
+    n->parar.Sinalizar();
+    n->despertar.Sinalizar();
+    n->fechado.Esperar(1500);
+    {
+        std::lock_guard<std::mutex> t(n->trava);
+        n->pararSonda = true;
+    }
+    n->despertar.Sinalizar();
+    DefinirNucleoSentinela(nullptr);
+}

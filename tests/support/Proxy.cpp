@@ -1,0 +1,156 @@
+#include "support/Proxy.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+sockaddr_in Loopback(int porta) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    return a;
+}
+
+bool EnviarTudo(int fd, const char* p, ssize_t n) {
+    while (n > 0) {
+        const ssize_t k = ::send(fd, p, static_cast<size_t>(n), MSG_NOSIGNAL);
+        if (k <= 0) return false;
+        p += k;
+        n -= k;
+    }
+    return true;
+}
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+}
+
+TProxyTcp::TProxyTcp(int portaDestino) : m_destino(portaDestino) {
+    AbrirEscuta(64);
+    m_fioEscuta = std::thread([this] { Escutar(); });
+}
+
+TProxyTcp::~TProxyTcp() {
+    m_parar = true;
+    if (m_fioEscuta.joinable()) m_fioEscuta.join();
+    Cortar();
+    std::lock_guard<std::mutex> t(m_trava);
+    if (m_escuta >= 0) ::close(m_escuta);
+    if (m_entupidor >= 0) ::close(m_entupidor);
+}
+
+void TProxyTcp::AbrirEscuta(int fila) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int um = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a = Loopback(m_porta);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("proxy: bind");
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    m_porta = ntohs(a.sin_port);
+    ::listen(s, fila);
+    m_escuta = s;
+}
+
+void TProxyTcp::Silenciar(bool silencio) {
+    std::lock_guard<std::mutex> t(m_trava);
+    if (silencio == m_silencio) return;
+    m_silencio = silencio;
+    ::close(m_escuta);
+    if (m_entupidor >= 0) ::close(m_entupidor);
+    m_entupidor = -1;
+    // A queue of one that is never accepted: once it holds one connection,
+    // later connection attempts get no answer at all.
+    AbrirEscuta(silencio ? 0 : 64);
+    if (silencio) {
+        m_entupidor = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = Loopback(m_porta);
+        ::connect(m_entupidor, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+}
+
+void TProxyTcp::Escutar() {
+    while (!m_parar) {
+        int escuta;
+        {
+            std::lock_guard<std::mutex> t(m_trava);
+            escuta = m_silencio ? -1 : m_escuta;
+        }
+        if (escuta < 0) {
+            Dormir(20);
+            continue;
+        }
+        pollfd p{escuta, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        std::lock_guard<std::mutex> t(m_trava);
+        if (m_silencio || escuta != m_escuta) continue;
+        const int cliente = ::accept(escuta, nullptr, nullptr);
+        if (cliente < 0) continue;
+        const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = Loopback(m_destino);
+        if (::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(servidor);
+            ::close(cliente);
+            continue;
+        }
+        auto* par = new TPar;
+        par->cliente = cliente;
+        par->servidor = servidor;
+        par->fio = std::thread([this, par] { Repassar(par); });
+        m_pares.push_back(par);
+    }
+}
+
+void TProxyTcp::Repassar(TPar* par) {
+    char buf[65536];
+    while (!m_parar && !par->cortado) {
+        if (m_silencio) {
+            Dormir(20);
+            continue;
+        }
+        pollfd p[2] = {{par->cliente, POLLIN, 0}, {par->servidor, POLLIN, 0}};
+        if (::poll(p, 2, 50) <= 0) continue;
+        bool fechou = false;
+        for (int i = 0; i < 2 && !fechou; ++i) {
+            if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = ::recv(p[i].fd, buf, sizeof buf, 0);
+            if (n <= 0) { fechou = true; break; }
+            if (i == 1 && m_atrasoMs > 0) Dormir(m_atrasoMs);
+            if (!EnviarTudo(i == 0 ? par->servidor : par->cliente, buf, n)) fechou = true;
+        }
+        if (fechou) break;
+    }
+    ::shutdown(par->cliente, SHUT_RDWR);
+    ::shutdown(par->servidor, SHUT_RDWR);
+    par->fim = true;
+}
+
+void TProxyTcp::Cortar() {
+    std::lock_guard<std::mutex> t(m_trava);
+    for (TPar* par : m_pares) {
+        par->cortado = true;
+        ::shutdown(par->cliente, SHUT_RDWR);
+        ::shutdown(par->servidor, SHUT_RDWR);
+    }
+    for (TPar* par : m_pares) {
+        if (par->fio.joinable()) par->fio.join();
+        ::close(par->cliente);
+        ::close(par->servidor);
+        delete par;
+    }
+    m_pares.clear();
+}
+
+int TProxyTcp::Conexoes() const {
+    std::lock_guard<std::mutex> t(m_trava);
+    int n = 0;
+    for (TPar* par : m_pares) n += par->fim ? 0 : 1;
+    return n;
+}

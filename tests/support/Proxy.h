@@ -1,0 +1,49 @@
+#pragma once
+// A small TCP proxy on loopback between a database client and a server, so a
+// test can cut live connections, slow the answers down or make the address
+// silent (connections neither accepted nor refused), for real.
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TProxyTcp {
+public:
+    explicit TProxyTcp(int portaDestino);
+    ~TProxyTcp();
+    TProxyTcp(const TProxyTcp&) = delete;
+    TProxyTcp& operator=(const TProxyTcp&) = delete;
+
+    int Porta() const { return m_porta; }
+    // Closes every connection now (both sides); new ones are still accepted.
+    void Cortar();
+    // Holds each chunk of the server's answers this long before passing it on.
+    void DefinirAtraso(int ms) { m_atrasoMs = ms; }
+    // Silent: live connections stop passing data and new connections hang
+    // unanswered (the listen queue is kept full); false undoes it.
+    void Silenciar(bool silencio);
+    int Conexoes() const;
+
+private:
+    struct TPar {
+        int cliente = -1;
+        int servidor = -1;
+        std::thread fio;
+        std::atomic<bool> fim{false};
+        std::atomic<bool> cortado{false};
+    };
+    void Escutar();
+    void AbrirEscuta(int fila);
+    void Repassar(TPar* par);
+
+    int m_destino;
+    int m_porta = 0;
+    int m_escuta = -1;
+    int m_entupidor = -1;
+    std::atomic<bool> m_parar{false};
+    std::atomic<bool> m_silencio{false};
+    std::atomic<int> m_atrasoMs{0};
+    mutable std::mutex m_trava;
+    std::vector<TPar*> m_pares;
+    std::thread m_fioEscuta;
+};
