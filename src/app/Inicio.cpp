@@ -11,12 +11,11 @@
 #include "ui/kit/Aplicacao.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
+#include "ui/mainwindow/frmPrincipal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMainWindow>
 
 namespace {
 QStringList Argumentos(int argc, char** argv) {
@@ -26,17 +25,6 @@ QStringList Argumentos(int argc, char** argv) {
 }
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
-
-// Stands in for the main window until it is built: shows where the program is connected.
-std::unique_ptr<QMainWindow> JanelaPrincipal(TDados& dados) {
-    auto janela = std::make_unique<QMainWindow>();
-    janela->setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
-    auto* rotulo = new QLabel(QStringLiteral("Conectado em %1").arg(dados.Conexao.Params.EnderecoDeConexao()), janela.get());
-    rotulo->setAlignment(Qt::AlignCenter);
-    janela->setCentralWidget(rotulo);
-    janela->resize(1024, 700);
-    return janela;
-}
 
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
@@ -55,10 +43,7 @@ int InicioComum(int argc, char** argv) {
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
 
-    auto janela = JanelaPrincipal(dados);
-    DefinirFormPrincipal(janela.get());
-    janela->show();
-    return app.exec();
+    return AbrirSistema(dados);
 }
 }
 
