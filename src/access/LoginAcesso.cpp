@@ -17,6 +17,14 @@
 namespace {
 const QString Area = QStringLiteral("Acesso");
 
+// Log texts carry no accents.
+QString SemAcentos(const QString& t) {
+    QString r;
+    for (const QChar c : t.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) r += c;
+    return r;
+}
+
 QList<TOpcaoLista> Lista(TConexao& c, const QString& sql) {
     TConsulta q(c, sql);
     q.Abrir();
@@ -127,7 +135,7 @@ void TCarregamento::FecharEtapa() {
     if (m_atual >= 1 && m_atual <= 4) {
         m_duracao[m_atual] = agora - m_marca;
         LogInfo(Area, QStringLiteral("carregamento"), QStringLiteral("etapa %1 %2 | %3 ms")
-                                                          .arg(m_atual).arg(NomesDasEtapas()[m_atual - 1]).arg(m_duracao[m_atual]));
+                                                          .arg(m_atual).arg(SemAcentos(NomesDasEtapas()[m_atual - 1])).arg(m_duracao[m_atual]));
     }
     m_marca = agora;
 }
@@ -152,7 +160,7 @@ QStringList TCarregamento::Encerrar() {
     QStringList lentas;
     for (int i = 1; i <= 4; ++i) {
         if (m_duracao[i] <= EtapaLentaMs) continue;
-        LogAviso(Area, QStringLiteral("abertura lenta"), QStringLiteral("%1 | %2 ms").arg(NomesDasEtapas()[i - 1]).arg(m_duracao[i]));
+        LogAviso(Area, QStringLiteral("abertura lenta"), QStringLiteral("%1 | %2 ms").arg(SemAcentos(NomesDasEtapas()[i - 1])).arg(m_duracao[i]));
         lentas << NomesDasEtapas()[i - 1];
     }
     m_ativo = false;

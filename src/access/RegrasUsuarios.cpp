@@ -8,11 +8,22 @@
 #include "platform/db/Transacao.h"
 #include "ui/dialogs/Dialogo.h"
 
+#include <QSet>
+
 namespace {
 int Contar(TConexao& c, const QString& sql) {
     TConsulta q(c, sql);
     q.Abrir();
     return q.Campo(0).ComoInteiro();
+}
+
+// TABELA.COLUNA of every column of the database.
+QSet<QString> ColunasExistentes(TConexao& c) {
+    TConsulta q(c, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS"));
+    q.Abrir();
+    QSet<QString> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.insert(q.Campo(0).ComoTexto());
+    return r;
 }
 
 class ENaoConferido : public Excecao {
@@ -136,7 +147,10 @@ QString TRegrasUsuarios::ConferirExclusaoUsuario(int codigo, const QString& logi
 QStringList TRegrasUsuarios::VinculosDoUsuario(int codigo) const {
     LogPasso(QStringLiteral("Usuarios"), QStringLiteral("conferindo vinculos"), QStringLiteral("codigo %1").arg(codigo));
     QStringList textos;
+    const QSet<QString> existentes = ColunasExistentes(m_dados.Conexao);
     for (const auto& v : Vinculos()) {
+        // A table this database does not have holds no rows of anyone.
+        if (!existentes.contains(v.tabela + QLatin1Char('.') + v.coluna)) continue;
         try {
             // Table and column come from the fixed list above.
             TConsulta q(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 1 FROM ") + v.tabela + QStringLiteral(" WHERE ") +
