@@ -201,7 +201,6 @@ void TFrmUsuarios::closeEvent(QCloseEvent* e) {
     if (m_primeiro) {
         TDados& d = Dados();
         d.vFechaPrograma = true;
-        QCoreApplication::exit(0);
     }
     QDialog::closeEvent(e);
 }

@@ -178,7 +178,6 @@ void TfrmAcesso::Entrar() {
     case TDesfechoLogin::TerminalAusente:
         fechar = true;
         done(QDialog::Rejected);
-        QCoreApplication::exit(0);
         return;
     case TDesfechoLogin::Entrou:
         break;
@@ -195,7 +194,6 @@ void TfrmAcesso::Sair() {
     fechar = true;
     m_dados.vFechaPrograma = true;
     done(QDialog::Rejected);
-    QCoreApplication::exit(0);
 }
 
 void TfrmAcesso::reject() {

@@ -284,7 +284,6 @@ bool TfrmPrincipal::CarregaSistema() {
     if (!ConferirEmpresa()) {
         try { AtualizaTerminal(); } catch (...) {}
         m_dados.vFechaPrograma = true;
-        QCoreApplication::exit(0);
         return false;
     }
     if (FazerLogin()) return false;
@@ -423,6 +422,11 @@ void TfrmPrincipal::MnTrocaClick() {
         throw;
     }
     EncerrarCarregamentoDoLogin();
+    // The login may have decided to end the program (exit, missing terminal).
+    if (m_dados.vFechaPrograma) {
+        if (GarantirSaida) GarantirSaida();
+        QCoreApplication::quit();
+    }
 }
 
 void TfrmPrincipal::MnAjustaMenuClick() {

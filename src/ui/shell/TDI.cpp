@@ -92,6 +92,7 @@ QWidget* TTDI::MostrarInstancia(QWidget* form, QPointer<QWidget>* varGlobal) {
     QWidget* tab = FazerAba();
     TAbaAdotada a;
     a.form = form;
+    a.bruto = form;
     a.tab = tab;
     a.varGlobal = varGlobal;
     a.apagavaAoFechar = form->testAttribute(Qt::WA_DeleteOnClose);
@@ -127,6 +128,7 @@ void TTDI::MostrarFormularioDe(const std::function<bool(QWidget*)>& daClasse, co
     QWidget* form = criar(tab);
     TAbaAdotada a;
     a.form = form;
+    a.bruto = form;
     a.tab = tab;
     a.adotada = false;
     FAbas.append(a);
@@ -137,12 +139,15 @@ void TTDI::MostrarFormularioDe(const std::function<bool(QWidget*)>& daClasse, co
 
 void TTDI::AoDestruirForm(QObject* form) {
     if (FDestruindo) return;
-    Q_UNUSED(form);  // its QPointer is already null: every emptied record goes
     for (int i = FAbas.size() - 1; i >= 0; --i) {
-        if (!FAbas[i].form) {
-            TAbaAdotada a = FAbas.takeAt(i);
-            if (a.varGlobal) *a.varGlobal = nullptr;
-            if (a.tab) delete a.tab.data();
+        if (FAbas[i].bruto != form) continue;
+        TAbaAdotada a = FAbas.takeAt(i);
+        if (a.varGlobal) *a.varGlobal = nullptr;
+        if (a.tab) {
+            // The form is still being destroyed inside its tab: take the tab
+            // off the page control now and free it after this event.
+            FPageControl->removeTab(FPageControl->indexOf(a.tab));
+            a.tab->deleteLater();
         }
     }
     if (FPageControl->count() > 0 && FPageControl->currentIndex() < 0)
@@ -160,7 +165,9 @@ void TTDI::RemoverAbaFixa() {
         if (FPaiConteudoFixo && FPaiConteudoFixo->layout()) FPaiConteudoFixo->layout()->addWidget(FConteudoFixo);
         FConteudoFixo->show();
     }
-    delete FTabFixa.data();
+    FPageControl->removeTab(FPageControl->indexOf(FTabFixa));
+    FTabFixa->deleteLater();
+    FTabFixa = nullptr;
     FConteudoFixo = nullptr;
     AtualizarVisibilidade();
     emit OnSemAbas();

@@ -68,6 +68,7 @@ signals:
 private:
     struct TAbaAdotada {
         QPointer<QWidget> form;
+        QObject* bruto = nullptr;   // the form's address, to recognise it while it is destroyed
         QPointer<QWidget> tab;
         QPointer<QWidget>* varGlobal = nullptr;
         bool apagavaAoFechar = false;
