@@ -123,6 +123,37 @@ void TfrmAcesso::Montar() {
     caixa->addWidget(m_progresso);
     setTabOrder(FCbUsuario, edtsenha);
     setTabOrder(edtsenha, FCbEmpresa);
+    MontarFrasesDaMarca();
+}
+
+void TfrmAcesso::MontarFrasesDaMarca() {
+    auto* marca = new QWidget(this);
+    marca->setGeometry(24, 90, 300, 120);
+    auto* l = new QVBoxLayout(marca);
+    l->setContentsMargins(0, 0, 0, 0);
+    QStringList frases;
+    try {
+        TConsulta q(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA, CONTATO, FONE1 FROM CONFIG"));
+        q.Abrir();
+        if (!q.Vazia()) {
+            const QString sub = q.Campo(1).ComoTexto().trimmed();
+            frases << (sub.isEmpty() ? q.Campo(0).ComoTexto().trimmed() : sub) << q.Campo(2).ComoTexto().trimmed()
+                   << FormatarFone(q.Campo(3).ComoTexto().trimmed());
+        }
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("Acesso"), QStringLiteral("frases da marca"), QString::fromUtf8(e.what()));
+        frases.clear();
+    }
+    const char* nomes[] = {"lblFrase", "lblAutor", "lblFone"};
+    for (int i = 0; i < 3; ++i) {
+        auto* rotulo = new QLabel(frases.value(i), marca);
+        rotulo->setObjectName(QString::fromLatin1(nomes[i]));
+        rotulo->setStyleSheet(QStringLiteral("color: white;"));
+        rotulo->setWordWrap(true);
+        rotulo->setVisible(!frases.value(i).isEmpty());
+        l->addWidget(rotulo);
+    }
+    l->addStretch();
 }
 
 void TfrmAcesso::CarregarListas() {

@@ -67,6 +67,7 @@ protected:
 
 private:
     void Montar();
+    void MontarFrasesDaMarca();
     void CarregarListas();
     void MostrarPainel(bool progresso);
     void Repintar(bool processar);

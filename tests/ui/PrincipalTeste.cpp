@@ -122,7 +122,14 @@ TEST_F(Principal, PrimeiroUsuarioDoProgramaEntraEVeOMenu) {
 
     dados->vFechaPrograma = false;
     auto j = Janela();
-    EntrarComo("DONO", "Pri#2026");
+    const QString pasta = QStringLiteral(ARERAV_BIN_DIR) + "/../artefatos";
+    QDir().mkpath(pasta);
+    Quando<TfrmAcesso>([pasta](TfrmAcesso* a) {
+        a->FCbUsuario->setCurrentIndex(a->FCbUsuario->findText("DONO"));
+        a->edtsenha->setText("Pri#2026");
+        a->grab().save(pasta + "/login.png");
+        a->Entrar();
+    });
     ASSERT_TRUE(j->Abrir());
     EXPECT_EQ(j->windowTitle(), "Sistema DEZ Arerav | LOJA DO ZE");
     EXPECT_EQ(j->TextoDoStatus("empresa"), "LOJA DO ZE");
@@ -141,8 +148,6 @@ TEST_F(Principal, PrimeiroUsuarioDoProgramaEntraEVeOMenu) {
 
     // The picture of the main window, kept among the build's artefacts.
     QApplication::processEvents();
-    const QString pasta = QStringLiteral(ARERAV_BIN_DIR) + "/../artefatos";
-    QDir().mkpath(pasta);
     j->resize(1440, 730);
     j->menuBar()->setVisible(true);
     EXPECT_TRUE(j->grab().save(pasta + "/principal.png"));
