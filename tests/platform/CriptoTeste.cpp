@@ -37,6 +37,23 @@ TEST(Cripto, DecifraOsVetoresDeReferencia) {
     }
 }
 
+TEST(Cripto, CifraOsVetoresDeReferenciaEVoltaAoClaro) {
+    for (const auto& v : Vetores) {
+        QByteArray tag;
+        const QByteArray cifrado = CifrarAesGcm(H(v.chave), H(v.nonce), H(v.claro), H(v.adicionais), tag);
+        EXPECT_EQ(cifrado.toHex(), QByteArray(v.cifrado));
+        EXPECT_EQ(tag.toHex(), QByteArray(v.tag));
+    }
+    QByteArray tag, claro;
+    const QByteArray chave = BytesAleatorios(32), nonce = BytesAleatorios(12);
+    EXPECT_NE(chave, BytesAleatorios(32));
+    const QByteArray vazio = CifrarAesGcm(chave, nonce, {}, "rotulo", tag);
+    EXPECT_TRUE(vazio.isEmpty());
+    ASSERT_TRUE(DecifrarAesGcm(chave, nonce, vazio, tag, "rotulo", claro));
+    EXPECT_FALSE(DecifrarAesGcm(chave, nonce, vazio, tag, "outro", claro));
+    EXPECT_THROW(CifrarAesGcm(chave.left(16), nonce, "x", {}, tag), ECifra);
+}
+
 TEST(Cripto, TagQueNaoConfereOuDeTamanhoErradoDaFalsoSemTexto) {
     const auto& v = Vetores[1];
     QByteArray tag = H(v.tag);

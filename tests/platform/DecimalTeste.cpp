@@ -33,3 +33,12 @@ TEST(Decimal, AritmeticaEComparacao) {
     EXPECT_TRUE(Decimal(5, 1) < Decimal(51, 2));
     EXPECT_THROW(a.Dividido(Decimal(), 2), std::domain_error);
 }
+
+TEST(Decimal, NotacaoCientificaSemRecursao) {
+    EXPECT_EQ(Decimal::Ler("1e-05")->ParaTexto(), "0.00001");
+    EXPECT_EQ(Decimal::Ler("2.5E3")->ParaTexto(), "2500.0");
+    EXPECT_EQ(Decimal::DeDouble(1e-7, 2).ParaTexto(), "0.00");
+    EXPECT_EQ(Decimal::DeDouble(1.5e-7, 7).ParaTexto(), "0.0000002");
+    EXPECT_FALSE(Decimal::Ler("1e").has_value());
+    EXPECT_FALSE(Decimal::Ler("e5").has_value());
+}

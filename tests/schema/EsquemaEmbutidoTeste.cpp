@@ -90,3 +90,20 @@ TEST_F(Esquema, CadaBancoMigradoEUmaCopiaPropria) {
     auto cb = b.Conectar();
     EXPECT_EQ(Contar(*cb, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SO_NO_A'"), 0);
 }
+
+TEST_F(Esquema, BancoNovoComBaseQueFalhaNaoFicaPelaMetade) {
+    QTemporaryDir dir;
+    TBancoTemporario modelo;  // only for its parameters
+    TParametrosConexao p = modelo.Parametros();
+    p.Definir("Database", dir.filePath("novo.fdb"));
+    QList<TArquivoEsquema> ruim = BaseDeTeste();
+    ruim.append(TArquivoEsquema{"0004_core_30_rotinas.sql", "CREATE TABLE CONFIG (ID INTEGER);\n"});
+    EXPECT_THROW(CriarBancoComEsquemaBase(p, ruim), Excecao);
+    EXPECT_FALSE(QFile::exists(dir.filePath("novo.fdb")));
+
+    CriarBancoComEsquemaBase(p, BaseDeTeste());
+    TConexao c;
+    c.Params = p;
+    c.Conectar();
+    EXPECT_EQ(Contar(c, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'PRODUTO'"), 1);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/db/MotorFirebird.h"
 #include "platform/db/Servicos.h"
+#include "platform/base/Relogio.h"
 #include "schema/migrations/ManutencaoBanco.h"
 
 #include <QDir>
@@ -238,4 +239,42 @@ TEST_F(Manutencao, ConferenciaQueNaoBateNaoTrocaNada) {
     QDir pasta(QFileInfo(banco.Arquivo()).absolutePath());
     EXPECT_TRUE(pasta.entryList({"*_ANTES_*"}, QDir::Files).isEmpty());
     EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=3;PESSOA=1;");
+}
+
+// Through a real server on loopback the services go over TCP/IP.
+TEST_F(Manutencao, CompactaNumServidorLocalPorTcp) {
+    TServidorFirebird servidor;
+    TConexao con;
+    con.Params = servidor.CriarBanco("loja.fdb");
+    con.Conectar();
+    Povoar(con);
+    const TPreVoo pre = DiagnosticarBanco(con, "CAIXA01");
+    ASSERT_TRUE(pre.Pode()) << pre.Impedimento.toStdString();
+    QString anterior, erro;
+    ASSERT_TRUE(CompactarBanco(con, pre, {}, anterior, erro)) << erro.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(anterior));
+    TConexao reaberta;
+    reaberta.Params = con.Params;
+    reaberta.Conectar();
+    EXPECT_EQ(RetratoDoConteudo(reaberta), "PRODUTO=2;PESSOA=1;");
+}
+
+TEST_F(Manutencao, FalhaNaCopiaDeSegurancaNaoMexeNoBanco) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    Povoar(*con);
+    const TPreVoo pre = DiagnosticarBanco(*con, "CAIXA01");
+    Relogio::Congelar(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    const TArquivosCompactacao arq = ArquivosDaCompactacao(pre.Caminho, "20260302_080000");
+    ASSERT_TRUE(QDir().mkpath(arq.Backup));  // a folder where the backup file should go
+    QString anterior, erro;
+    EXPECT_FALSE(CompactarBanco(*con, pre, {}, anterior, erro));
+    EXPECT_TRUE(erro.startsWith("Falha ao gerar a cópia de segurança: ")) << erro.toStdString();
+    EXPECT_TRUE(con->Conectado());
+    EXPECT_FALSE(QFileInfo::exists(arq.Novo));
+    EXPECT_FALSE(QFileInfo::exists(arq.Anterior));
+    EXPECT_EQ(RetratoDoConteudo(*con), "PRODUTO=2;PESSOA=1;");
+
+    // The backup service reports its failure too when called directly.
+    EXPECT_THROW(BackupFirebird(banco.Parametros(), pre.Caminho, arq.Backup), EBancoDeDados);
 }

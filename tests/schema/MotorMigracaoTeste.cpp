@@ -284,3 +284,24 @@ TEST_F(Motor, ProgressoPorEtapaESemGanchosOResumoFicaNaJanela) {
     auto ok = Passar("--#migracao 20260902_01_falha | Falha\r\nUPDATE FALTA SET X = 1;\r\n");
     EXPECT_EQ(ok->Operacao(), "Concluído com sucesso");
 }
+
+TEST_F(Motor, BlocoComSetTermSegueDepoisDoErroESqlAvulsoVemNoFim) {
+    ExecutarScript(*con, "create table MARCAS (N integer);");
+    const QByteArray livro =
+        "--#migracao 20260903_01_dois_blocos | Dois blocos\r\n"
+        "SET TERM ^ ;\r\n"
+        "EXECUTE BLOCK AS BEGIN INSERT INTO NAO_EXISTE VALUES (1); END^\r\n"
+        "EXECUTE BLOCK AS BEGIN INSERT INTO MARCAS VALUES (1); END^\r\n"
+        "SET TERM ; ^\r\n";
+    TAmbienteMigracao amb = Ambiente(livro);
+    amb.SqlAvulso = {"--#migracao 20260903_02_avulso | Avulso", "INSERT INTO MARCAS VALUES (2);"};
+    TfrmExecute e(amb);
+    // Like the script component: the error is kept and the script goes on.
+    EXPECT_EQ(Valor(*con, "select list(N) from MARCAS").toString(), "1,2");
+    EXPECT_EQ(Situacao(*con, "20260903_01_dois_blocos"), "E");
+    EXPECT_TRUE(Valor(*con, "select ERRO from SCHEMA_MIGRACAO where ID = '20260903_01_dois_blocos'")
+                    .toString()
+                    .startsWith("statement 1 de 1 (Bloco com EXECUTE BLOCK): "));
+    EXPECT_EQ(Situacao(*con, "20260903_02_avulso"), "O");
+    EXPECT_TRUE(RegistroTem(e, "INFO - Aba Atualiza tem 2 linha(s) de SQL avulso - aplicadas apos as migracoes do recurso"));
+}

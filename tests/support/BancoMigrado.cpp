@@ -3,11 +3,15 @@
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "support/Banco.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -22,23 +26,36 @@ TParametrosConexao ParametrosDe(const QString& arquivo) {
     return p;
 }
 
+// Models of older schemas are dropped after a day.
+void LimparModelosAntigos(const QString& pasta) {
+    const QDateTime limite = QDateTime::currentDateTime().addDays(-1);
+    for (const QFileInfo& fi : QDir(pasta).entryInfoList({QStringLiteral("migrado-*")}, QDir::Files))
+        if (fi.lastModified() < limite) QFile::remove(fi.absoluteFilePath());
+}
+
 // Builds the model under a private name and moves it into place, so test
-// processes running at once never see a half-built file.
-void ConstruirModelo(const QString& destino) {
+// processes running at once never see a half-built file. A model whose book
+// failed is not kept: every run reports the failure until the SQL is fixed.
+QString ConstruirModelo(const QString& destino) {
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(::getpid());
     QFile::remove(temporario);
     const TParametrosConexao p = ParametrosDe(temporario);
     TConexao::CriarBanco(p);
+    int falhas = 0;
     {
         TConexao c;
         c.Params = p;
         c.Conectar();
-        const int falhas = PrepararEsquemaCompleto(c);
-        if (falhas > 0) ADD_FAILURE() << falhas << " migracao(oes) do livro embutido falharam no banco modelo";
+        falhas = PrepararEsquemaCompleto(c);
         c.Desconectar();
+    }
+    if (falhas > 0) {
+        ADD_FAILURE() << falhas << " migracao(oes) do livro embutido falharam no banco modelo";
+        return temporario;
     }
     QFile::remove(destino);
     QFile::rename(temporario, destino);
+    return destino;
 }
 }
 
@@ -49,7 +66,16 @@ QString TBancoMigrado::Modelo() {
         const QString pasta = QDir::tempPath() + QStringLiteral("/arerav-bancos-modelo");
         QDir().mkpath(pasta);
         caminho = pasta + QStringLiteral("/migrado-") + HashDoEsquemaEmbutido() + QStringLiteral(".fdb");
-        if (!QFile::exists(caminho)) ConstruirModelo(caminho);
+        if (QFile::exists(caminho)) return;
+        // One process builds; the others of a parallel run wait and reuse it.
+        const int trava = ::open(QFile::encodeName(pasta + QStringLiteral("/.construindo")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (trava >= 0) ::flock(trava, LOCK_EX);
+        if (!QFile::exists(caminho)) {
+            LimparModelosAntigos(pasta);
+            caminho = ConstruirModelo(caminho);
+        }
+        if (trava >= 0) ::close(trava);
     });
     return caminho;
 }

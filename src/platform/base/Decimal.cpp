@@ -36,11 +36,17 @@ Decimal Decimal::DeDouble(double v, int escala) {
 std::optional<Decimal> Decimal::Ler(const QString& bruto) {
     QString t = bruto.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    if (t.contains('e', Qt::CaseInsensitive)) {
+    const int e = t.indexOf('e', 0, Qt::CaseInsensitive);
+    if (e >= 0) {  // scientific notation: mantissa times a power of ten
         bool ok = false;
-        double d = t.toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return DeDouble(d, 10);
+        const int expoente = t.mid(e + 1).toInt(&ok);
+        auto mantissa = ok ? Ler(t.left(e)) : std::nullopt;
+        if (!mantissa || expoente > 18 || expoente < -36) return std::nullopt;
+        if (expoente >= 0)
+            return Decimal(ParaInt64(i128(mantissa->m_) * Pot10(expoente)), mantissa->e_);
+        const int escala = mantissa->e_ - expoente;
+        if (escala <= EscalaMaxima) return Decimal(mantissa->m_, escala);
+        return Decimal(ParaInt64(DividirArredondando(mantissa->m_, Pot10(escala - EscalaMaxima))), EscalaMaxima);
     }
     const int virgula = t.lastIndexOf(','), ponto = t.lastIndexOf('.');
     if (virgula >= 0 && ponto >= 0) {

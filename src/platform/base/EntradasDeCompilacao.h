@@ -12,4 +12,8 @@ QByteArray ChaveDaConexao();
 QString RotuloDaConexao();
 // Default password of Banco.ini when the key PASS is absent.
 QString SenhaPadraoFirebird();
+// The 48-character key and the starting byte of the older scramble of stored
+// secrets (kept only to read values saved by earlier versions).
+QByteArray ChaveDoEmbaralhamento();
+int InicioDoEmbaralhamento();
 }

@@ -44,7 +44,10 @@ QList<TArquivoEsquema> EsquemaBaseEmbutido() {
 }
 
 QString HashDoEsquemaEmbutido() {
+    // Raised when what a pass leaves in a database changes (journal, lock).
+    constexpr char VersaoDoMotor[] = "motor-1";
     QCryptographicHash h(QCryptographicHash::Md5);
+    h.addData(QByteArray(VersaoDoMotor));
     for (const TArquivoEsquema& a : EsquemaBaseEmbutido()) {
         h.addData(a.Nome.toUtf8());
         h.addData(a.Texto);
@@ -77,6 +80,22 @@ bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& ar
     LogFim(QStringLiteral("Banco"), QStringLiteral("esquema base criado"),
            QStringLiteral("%1 arquivo(s)").arg(arquivos.size()), inicio);
     return true;
+}
+
+void CriarBancoComEsquemaBase(const TParametrosConexao& params) { CriarBancoComEsquemaBase(params, EsquemaBaseEmbutido()); }
+
+void CriarBancoComEsquemaBase(const TParametrosConexao& params, const QList<TArquivoEsquema>& arquivos) {
+    TConexao::CriarBanco(params);
+    try {
+        TConexao c;
+        c.Params = params;
+        c.Conectar();
+        CriarEsquemaBaseSeVazio(c, arquivos);
+        c.Desconectar();
+    } catch (...) {
+        QFile::remove(params.Valor(QStringLiteral("Database")));
+        throw;
+    }
 }
 
 int PrepararEsquemaCompleto(TConexao& conexao) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class TConexao;
+class TParametrosConexao;
 
 struct TArquivoEsquema {
     QString Nome;    // "0001_core_10_tabelas.sql": order, subsystem, file
@@ -31,6 +32,12 @@ bool BancoSemTabelas(TConexao& conexao);
 bool CriarEsquemaBaseSeVazio(TConexao& conexao);
 // The same from given files (in the order given).
 bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos);
+
+// A new database file of the embedded engine with the base schema. A base
+// that fails half-way would leave a database that is neither empty nor
+// complete, so the file is removed and the failure raised.
+void CriarBancoComEsquemaBase(const TParametrosConexao& params);
+void CriarBancoComEsquemaBase(const TParametrosConexao& params, const QList<TArquivoEsquema>& arquivos);
 
 // Base schema when the database is empty, then a whole migration pass without
 // a window: what a new database needs to be current (test support, demo).

@@ -57,6 +57,16 @@ QString MarcaDoExecutavel(const QString& arquivo) {
 }
 
 QString Texto(const std::exception& e) { return MensagemDaExcecao(e); }
+
+// Two terminals starting together on a database without the journal both try
+// to create it; the one that loses finds it made on a second try.
+void ExecutarComSegundaTentativa(TConexao& c, const QString& sql) {
+    try {
+        c.ExecutarDireto(sql);
+    } catch (const std::exception&) {
+        c.ExecutarDireto(sql);
+    }
+}
 }
 
 TAmbienteMigracao::TAmbienteMigracao(TConexao& conexao)
@@ -149,7 +159,7 @@ void TfrmExecute::CarregarLivro() {
 void TfrmExecute::PrepararLivro() {
     TConexao& c = *m_amb.Conexao;
     try {
-        c.ExecutarDireto(CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
+        ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
         CommitPrincipal(c);
         m_livroDisponivel = true;
     } catch (const std::exception& e) {
@@ -158,8 +168,8 @@ void TfrmExecute::PrepararLivro() {
         return;
     }
     try {
-        c.ExecutarDireto(CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
-        c.ExecutarDireto(QStringLiteral(
+        ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
+        ExecutarComSegundaTentativa(c, QStringLiteral(
             "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1)) THEN "
             "INSERT INTO SCHEMA_MIGRACAO_LOCK (ID) VALUES (1); END"));
         CommitPrincipal(c);
@@ -345,6 +355,43 @@ void TfrmExecute::AoErroScript(const QString& mensagem) {
     }
 }
 
+QString TfrmExecute::RodarEmSegundoPlano(const QString& texto) {
+    {
+        QMutexLocker t(&m_travaFila);
+        m_erroMigracao.clear();
+    }
+    QString erroWorker;
+    std::mutex mx;
+    std::condition_variable cv;
+    bool pronto = false;
+    std::thread worker([&] {
+        try {
+            RodarScript(texto);
+            CommitPrincipal(*m_amb.Conexao);
+        } catch (const std::exception& e) {
+            erroWorker = Texto(e);
+        } catch (...) {
+            erroWorker = QStringLiteral("Falha desconhecida");
+        }
+        std::lock_guard<std::mutex> g(mx);
+        pronto = true;
+        cv.notify_all();
+    });
+    // The calling thread keeps its events flowing while the statement runs.
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(mx);
+            if (cv.wait_for(g, std::chrono::milliseconds(50), [&] { return pronto; })) break;
+        }
+        Bombear();
+    }
+    worker.join();
+    Bombear();
+    if (!erroWorker.isEmpty()) return erroWorker;
+    QMutexLocker t(&m_travaFila);
+    return m_erroMigracao;
+}
+
 bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
     const QList<TComandoMigracao> comandos = QuebrarComandos(m.Corpo);
     const int n = static_cast<int>(comandos.size());
@@ -353,45 +400,9 @@ bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
         DefinirOperacao(n < 2 ? m.Descricao
                               : QStringLiteral("%1  (%2/%3 - %4)").arg(m.Descricao).arg(i + 1).arg(n).arg(cmd.Descricao));
         Bombear();
-
-        {
-            QMutexLocker t(&m_travaFila);
-            m_erroMigracao.clear();
-        }
-        QString erroWorker;
-        std::mutex mx;
-        std::condition_variable cv;
-        bool pronto = false;
-        std::thread worker([&] {
-            try {
-                RodarScript(cmd.Texto());
-                CommitPrincipal(*m_amb.Conexao);
-            } catch (const std::exception& e) {
-                erroWorker = Texto(e);
-            } catch (...) {
-                erroWorker = QStringLiteral("Falha desconhecida");
-            }
-            std::lock_guard<std::mutex> g(mx);
-            pronto = true;
-            cv.notify_all();
-        });
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> g(mx);
-                if (cv.wait_for(g, std::chrono::milliseconds(50), [&] { return pronto; })) break;
-            }
-            Bombear();
-        }
-        worker.join();
-        Bombear();
-
-        QString bruto = erroWorker;
-        if (bruto.isEmpty()) {
-            QMutexLocker t(&m_travaFila);
-            bruto = m_erroMigracao;
-        }
-        if (bruto.isEmpty()) continue;
-        if (EhErroDeVersoesDemais(bruto)) {
+        const QString bruto = RodarEmSegundoPlano(cmd.Texto());
+        if (bruto.isEmpty()) continue;  // committed: it stays even if a later statement fails
+        if (EhErroDeVersoesDemais(bruto))
             erro = QStringLiteral("a tabela %1 atingiu o limite de %2 alterações de estrutura do Firebird. Compacte o banco: "
                                   "Configurações > Comandos > Compactar o Banco. (statement %3 de %4: %5)")
                        .arg(TabelaDoErroDeVersoes(bruto))
@@ -399,9 +410,8 @@ bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
                        .arg(i + 1)
                        .arg(n)
                        .arg(bruto);
-        } else {
+        else
             erro = QStringLiteral("statement %1 de %2 (%3): %4").arg(i + 1).arg(n).arg(cmd.Descricao, bruto);
-        }
         Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
         return false;
     }

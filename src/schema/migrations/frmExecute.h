@@ -129,6 +129,8 @@ private:
     void LiberarTrava();
     void AplicarPendentes();
     bool ExecutaMigracao(const TMigracao& m, QString& erro);
+    // Runs one statement on a worker thread; the error text, empty on success.
+    QString RodarEmSegundoPlano(const QString& texto);
     void RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok);
     void GravarDataAtualizacao();
     void RodarScript(const QString& texto);
