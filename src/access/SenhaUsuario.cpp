@@ -1,5 +1,6 @@
 #include "access/SenhaUsuario.h"
 
+#include "core/data/Embaralhamento.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
@@ -100,7 +101,7 @@ void Regravar(TConexao& conexao, int codigo, const QString& texto) {
 
 namespace uSenhaUsuario {
 std::function<QString(const QString&)>& EmbaralhamentoAntigo() {
-    static std::function<QString(const QString&)> f;
+    static std::function<QString(const QString&)> f = [](const QString& t) { return Crypt(QStringLiteral("C"), t); };
     return f;
 }
 

@@ -21,9 +21,7 @@ bool Corresponde(const QString& armazenada, const QString& candidato, bool& form
 // rewritten in the current form.
 bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada);
 
-// The older reversible scramble of stored passwords (mode "C"); unset when
-// the program has no scramble key, and then only digests and older clear
-// values are recognised.
+// The older reversible scramble of stored passwords (Crypt mode "C").
 std::function<QString(const QString&)>& EmbaralhamentoAntigo();
 
 // Iterations of new digests (tests lower it; stored values carry their own).

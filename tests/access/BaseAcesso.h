@@ -22,7 +22,6 @@ protected:
         dados->nometerminal = QStringLiteral("CAIXA-TESTE");
     }
     void TearDown() override {
-        uSenhaUsuario::EmbaralhamentoAntigo() = {};
         uSenhaUsuario::DefinirIteracoes(600000);
         dados.reset();
         banco.reset();

@@ -3,6 +3,7 @@
 #include "BaseAcesso.h"
 
 #include "access/AtrasoLogin.h"
+#include "core/data/Embaralhamento.h"
 #include "access/LoginAcesso.h"
 #include "platform/base/Relogio.h"
 #include "../ui/Roteiro.h"
@@ -56,12 +57,22 @@ TEST_F(Senha, FormaAntigaAbreUmaVezEFicaNoDigesto) {
 }
 
 TEST_F(Senha, EmbaralhadaPeloCryptAntigoTambemEConvertida) {
-    auto embaralhar = [](const QString& t) { return QString::fromLatin1(t.toUtf8().toHex().toUpper()); };
-    EmbaralhamentoAntigo() = embaralhar;
-    Usuario(8, "BIA", embaralhar("Xyz"), "N", "S", "S");
+    Usuario(8, "BIA", Crypt("C", "Xyz"), "N", "S", "S");
     EXPECT_FALSE(Confere(C(), 8, SenhaDe(8), "xyz"));
+    EXPECT_TRUE(EhFormaAtual(SenhaDe(8)) == false);
     EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
     EXPECT_TRUE(EhFormaAtual(SenhaDe(8)));
+    EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
+}
+
+TEST_F(Senha, AntigaSemMarcaGuardadaEmMaiusculasAbreComQualquerCaixa) {
+    Usuario(9, "CAIO", Crypt("C", "ABC"), "N", "S", "N");
+    EXPECT_TRUE(Confere(C(), 9, SenhaDe(9), "abc"));
+    // Rewritten from the text that matched: the upper-case one.
+    EXPECT_TRUE(Confere(C(), 9, SenhaDe(9), "aBc"));
+    bool antiga = true;
+    EXPECT_TRUE(Corresponde(SenhaDe(9), "ABC", antiga));
+    EXPECT_FALSE(antiga);
 }
 
 TEST_F(Senha, MarcaDoCasoDecideSeMaiusculasAbrem) {
