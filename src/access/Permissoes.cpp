@@ -28,23 +28,6 @@ QString& CampoDa(TLinhaPermissao& l, const QString& coluna) {
 }
 }
 
-int GarantirPermissoes(TConexao& conexao, int usuario) {
-    int inseridas = 0;
-    NaTransacao(conexao, [&](TTransacao& tr) {
-        TConsulta q(conexao,
-                    QStringLiteral("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) "
-                                   "SELECT U.CODIGO, T.CODIGO, 'S', 'S', 'S', 'S', 'S' FROM USUARIOS U CROSS JOIN TELAS T "
-                                   "WHERE (:USUARIO = 0 OR U.CODIGO = :USUARIO2) AND NOT EXISTS "
-                                   "(SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO AND P.FKTELA = T.CODIGO)"),
-                    &tr);
-        q.Param(QStringLiteral("USUARIO")) = usuario;
-        q.Param(QStringLiteral("USUARIO2")) = usuario;
-        q.Executar();
-        inseridas = q.RegistrosAfetados();
-    });
-    return inseridas;
-}
-
 void CopiarPermissoes(TConexao& conexao, int destino, int origem) {
     if (origem == 0 || origem == destino) return;
     NaTransacao(conexao, [&](TTransacao& tr) {

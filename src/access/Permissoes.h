@@ -8,8 +8,6 @@
 
 class TConexao;
 
-// Inserts the missing PEMISSOES rows with every flag 'S' (all users, or one).
-int GarantirPermissoes(TConexao& conexao, int usuario = 0);
 // Gives `destino` the five flags of `origem` on the screens both have and
 // inserts the rows of the screens only the source has.
 void CopiarPermissoes(TConexao& conexao, int destino, int origem);

@@ -1,6 +1,7 @@
 #include "access/RegrasUsuarios.h"
 
 #include "access/Permissoes.h"
+#include "core/data/Permissoes.h"
 #include "access/SenhaUsuario.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -121,7 +122,7 @@ TRecusaUsuario TRegrasUsuarios::Gravar(TEdicaoUsuario& e) {
     if (comSenha) MarcarSenhaSensivelAoCaso(c, e.codigo);
     if (e.copiar) CopiarPermissoes(c, e.codigo, e.origem);
     if (e.novo) {
-        if (!e.copiar) GarantirPermissoes(c, e.codigo);
+        if (!e.copiar) AjustaPermissoes(m_dados);
         LogInfo(QStringLiteral("Usuarios"), QStringLiteral("criado"),
                 QStringLiteral("codigo %1 login %2").arg(e.codigo).arg(e.login.trimmed()));
         Informar(QStringLiteral("Usuário criado"),

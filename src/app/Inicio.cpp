@@ -3,6 +3,7 @@
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/EntregaConexao.h"
 #include "core/connection/InstanciaUnica.h"
+#include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
@@ -40,6 +41,7 @@ int InicioComum(int argc, char** argv) {
     }
 
     TDados dados;
+    InstalarConsultasCompartilhadas(dados);
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
 

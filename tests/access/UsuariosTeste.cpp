@@ -3,6 +3,7 @@
 #include "BaseAcesso.h"
 
 #include "access/Permissoes.h"
+#include "core/data/Permissoes.h"
 #include "access/RegrasUsuarios.h"
 #include "../ui/Roteiro.h"
 
@@ -101,7 +102,7 @@ TEST_F(Usuarios, ExclusaoRecusadaPorMotivo) {
 TEST_F(Usuarios, UsuarioComVendaEInativadoEmVezDeApagado) {
     Usuario(1, "CHEFE", "x", "S");
     Usuario(2, "CAIXA", "x", "N");
-    GarantirPermissoes(C());
+    AjustaPermissoes(*dados);
     Sql("INSERT INTO CPAGAR (CODIGO, VALOR, FK_USUARIO) VALUES (1, 10, 2)");
     Roteiro roteiro;
     roteiro.Responde(1);   // "Inativar o usuário"
@@ -117,7 +118,7 @@ TEST_F(Usuarios, UsuarioComVendaEInativadoEmVezDeApagado) {
 TEST_F(Usuarios, UsuarioSemMovimentoEApagadoComSuasPermissoes) {
     Usuario(1, "CHEFE", "x", "S");
     Usuario(2, "CAIXA", "x", "N");
-    GarantirPermissoes(C());
+    AjustaPermissoes(*dados);
     Roteiro roteiro;
     roteiro.Responde(1);   // "Excluir o usuário"
     EXPECT_TRUE(TRegrasUsuarios(*dados).Excluir(2, "CAIXA", false));
@@ -160,7 +161,7 @@ TEST_F(Usuarios, CopiaDePermissoesSobrescreveEAcrescenta) {
 
 TEST_F(Usuarios, GradeDePermissoesPorAbaEAlternancia) {
     Usuario(1, "CHEFE", "x", "S");
-    GarantirPermissoes(C());
+    AjustaPermissoes(*dados);
     TPermissoes p(C());
     EXPECT_EQ(p.Abas(), (QStringList{"Todos", "Pessoas", "Financeiro"}));
     p.Carregar(1);

@@ -33,7 +33,7 @@ void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms))
 }
 
 TProxyTcp::TProxyTcp(int portaDestino) : m_destino(portaDestino) {
-    AbrirEscuta(64);
+    AbrirEscuta(8);
     m_fioEscuta = std::thread([this] { Escutar(); });
 }
 
@@ -43,7 +43,7 @@ TProxyTcp::~TProxyTcp() {
     Cortar();
     std::lock_guard<std::mutex> t(m_trava);
     if (m_escuta >= 0) ::close(m_escuta);
-    if (m_entupidor >= 0) ::close(m_entupidor);
+    for (int s : m_entupidores) ::close(s);
 }
 
 void TProxyTcp::AbrirEscuta(int fila) {
@@ -63,16 +63,21 @@ void TProxyTcp::Silenciar(bool silencio) {
     std::lock_guard<std::mutex> t(m_trava);
     if (silencio == m_silencio) return;
     m_silencio = silencio;
-    ::close(m_escuta);
-    if (m_entupidor >= 0) ::close(m_entupidor);
-    m_entupidor = -1;
-    // A queue of one that is never accepted: once it holds one connection,
-    // later connection attempts get no answer at all.
-    AbrirEscuta(silencio ? 0 : 64);
-    if (silencio) {
-        m_entupidor = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (!silencio) {
+        for (int s : m_entupidores) ::close(s);
+        m_entupidores.clear();
+        return;
+    }
+    // Nobody accepts now: fill the listen queue until a connection attempt
+    // hangs, so later attempts get no answer at all.
+    for (int i = 0; i < 256; ++i) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) | O_NONBLOCK);
         sockaddr_in a = Loopback(m_porta);
-        ::connect(m_entupidor, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        m_entupidores.push_back(s);
+        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) continue;
+        pollfd p{s, POLLOUT, 0};
+        if (::poll(&p, 1, 100) == 0) break;
     }
 }
 

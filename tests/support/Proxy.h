@@ -39,7 +39,7 @@ private:
     int m_destino;
     int m_porta = 0;
     int m_escuta = -1;
-    int m_entupidor = -1;
+    std::vector<int> m_entupidores;
     std::atomic<bool> m_parar{false};
     std::atomic<bool> m_silencio{false};
     std::atomic<int> m_atrasoMs{0};

@@ -3,6 +3,7 @@
 // the missing terminal and the close.
 #include "access/FrmUsuarios.h"
 #include "access/Permissoes.h"
+#include "core/data/Permissoes.h"
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
 #include "core/data/Dados.h"
@@ -158,7 +159,7 @@ TEST_F(Principal, ItemSemVisualizarNaoApareceParaOUsuario) {
     Usuario(1, "CHEFE", "c", "S");
     Usuario(2, "CAIXA", "x", "N");
     InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
-    GarantirPermissoes(dados->Conexao);
+    AjustaPermissoes(*dados);
     Sql("UPDATE PEMISSOES SET VISUALIZAR = 'N' WHERE FKUSUARIO = 2 AND FKTELA IN "
         "(SELECT CODIGO FROM TELAS WHERE TELA IN ('MnFinanceiro', 'MnUsuarios'))");
     Roteiro roteiro;

@@ -194,6 +194,17 @@ void TRecuperacaoDados::Publicar() {
     }
 }
 
+void TRecuperacaoDados::GuardarAnexo(const TConexao& conexao) const {
+    if (NaCopia() || !NaThreadDaTela() || !TSentinelaConexao::SemResposta()) return;
+    QString publicado;
+    {
+        std::lock_guard<std::mutex> t(g_trava);
+        publicado = g_enderecoPublicado;
+    }
+    if (!publicado.isEmpty() && conexao.Params.EnderecoDeConexao().startsWith(publicado, Qt::CaseInsensitive))
+        throw EBancoDeDados(QStringLiteral("servidor (sem resposta na rede)"), {CodigoFb::NetworkError});
+}
+
 bool TRecuperacaoDados::SoltarConexao() {
     if (NaCopia() || !m_publicada) return false;
     m_dados.Conexao.CancelarOperacao(true);
@@ -227,6 +238,7 @@ void InstalarRecuperacaoESentinela(TDados& d) {
         dm.Recuperacao = r;
         TRecuperacaoDados* rp = r.get();
         dm.Conexao.ReconexaoAutomatica = true;
+        dm.Conexao.ConectarAoUsar = true;  // a screen that touches the database connects it again
         dm.Conexao.Recuperacao = r->FRecuperacao;
         dm.Conexao.Eventos.AntesDeConectar = [rp](TConexao&) { rp->ConexaoBeforeConnect(); };
         dm.Conexao.Eventos.DepoisDeConectar = [rp](TConexao&) { rp->ConexaoAfterConnect(); };
@@ -235,15 +247,9 @@ void InstalarRecuperacaoESentinela(TDados& d) {
         dm.Conexao.Eventos.AoErro = [rp](TConexao&, EBancoDeDados& e) { rp->ConexaoError(e); };
         // A connection made on the user-interface thread to the server the
         // watch knows to be silent fails at once instead of waiting.
-        TConexao::GuardaDeAnexo = [&dm](const TConexao& c) {
-            if (dm.NaCopia() || !NaThreadDaTela() || !TSentinelaConexao::SemResposta()) return;
-            QString publicado;
-            {
-                std::lock_guard<std::mutex> t(g_trava);
-                publicado = g_enderecoPublicado;
-            }
-            if (!publicado.isEmpty() && c.Params.EnderecoDeConexao().startsWith(publicado, Qt::CaseInsensitive))
-                throw EBancoDeDados(QStringLiteral("servidor (sem resposta na rede)"), {CodigoFb::NetworkError});
+        std::weak_ptr<TRecuperacaoDados> fraco = r;
+        TConexao::GuardaDeAnexo = [fraco](const TConexao& c) {
+            if (auto rec = fraco.lock()) rec->GuardarAnexo(c);
         };
     };
     d.Ganchos.BaterNaPorta = [](const QString& host, int porta, int limiteMs) {

@@ -57,6 +57,8 @@ public:
     // Frees the main connection from a call hung on a dead network (called
     // by the screen watcher's thread).
     bool SoltarConexao();
+    // Every attachment of the process passes here first.
+    void GuardarAnexo(const TConexao& conexao) const;
 
     std::shared_ptr<TConexaoPerdida> FQuedaConexao;
     std::shared_ptr<TRecuperacaoSemEspera> FRecuperacao;

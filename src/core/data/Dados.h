@@ -11,6 +11,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/Transacao.h"
 
+#include <memory>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 class TConsulta;
 class TRecuperacaoDados;
 
+class TConsultasDados;
 class TDados {
 public:
     TDados();
@@ -64,7 +66,8 @@ public:
     QString vUsuario;
     QString nometerminal;
     QString aMenu;
-    int FTIpoPDV = 0;
+    // Kind of point-of-sale screen of this terminal: "PDV", "RESTAURANTE" or "DELIVERY".
+    QString FTIpoPDV;
     bool vFechaPrograma = false;
     bool fIsDebug = false;
     bool IsGlobalOffline = false;
@@ -82,6 +85,8 @@ public:
     bool tem_internet = false;
     bool vLiberaProduto = false;
     bool vLiberaPessoa = false;
+    // The shared queries (ConsultasDados.h), created by InstalarConsultasCompartilhadas.
+    std::shared_ptr<TConsultasDados> Consultas;
 
 private:
     bool Conectar();

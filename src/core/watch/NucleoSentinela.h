@@ -68,7 +68,6 @@ struct TNucleoSentinela {
     bool pararSonda = false;
     TSoltarConexao soltar;
     TLerCertificado leitorCertificado;
-    TConferirConexaoPublicada conferirConexaoPublicada;
 
     TEvento despertar{false};
     TEvento parar{true};

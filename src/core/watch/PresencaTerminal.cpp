@@ -1,6 +1,8 @@
 #include "core/watch/PresencaTerminal.h"
 
+#include "core/connection/DistribuicaoConexao.h"
 #include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "core/watch/NucleoSentinela.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
@@ -50,10 +52,12 @@ void TPresencaTerminal::AposRodadaSaudavel(TConexao& conexao, std::deque<TQuedaP
         bandeira = m_nucleo->usuarioMudou || m_nucleo->certPendente || m_nucleo->nfcePendente;
     }
     if (bandeira && FTemTabelas == 0) FTemTabelas = -1;
+    if (bandeira && FTemConexaoLoja == 0) FTemConexaoLoja = -1;
     if (!FInscrito) Inscrever(conexao);
     const int64_t agora = Relogio::Ticks();
     if (bandeira || FPrimeiraBatida == 0 || FUltimaBatida == 0 || agora - FUltimaBatida >= 30000) Bater(conexao);
-    ConferirConexaoPublicada(conexao);
+    TConfigConexao promovida;
+    if (ConferirConexaoPublicada(conexao, promovida) && AoPromoverConexao) AoPromoverConexao(promovida);
     if (!pendentes.empty()) GravarQuedas(conexao, pendentes);
     if (FUltimaContagem == 0 || Relogio::Ticks() - FUltimaContagem >= 30000) Contar(conexao);
 }
@@ -303,23 +307,51 @@ void TPresencaTerminal::Contar(TConexao& conexao) {
     }
 }
 
-// The published-connection check belongs to the connection-file feature;
-// the probe only runs it (at most every 30 s) when it was installed.
-void TPresencaTerminal::ConferirConexaoPublicada(TConexao& conexao) {
-    TConferirConexaoPublicada conferir;
-    {
-        std::lock_guard<std::mutex> t(m_nucleo->trava);
-        conferir = m_nucleo->conferirConexaoPublicada;
-    }
-    if (!conferir) return;
+// The published-connection check of the program folder (at most every 30 s;
+// while CONEXAO_LOJA is absent, looked for again every 60 s), then the pair
+// of connection files written to this program's row when it changed.
+bool TPresencaTerminal::ConferirConexaoPublicada(TConexao& conexao, TConfigConexao& promovida) {
     const int64_t agora = Relogio::Ticks();
-    if (FUltimaConexaoLoja != 0 && agora - FUltimaConexaoLoja < 30000) return;
+    if (FUltimaConexaoLoja != 0 && agora - FUltimaConexaoLoja < (FTemConexaoLoja == 0 ? 60000 : 30000)) return false;
     FUltimaConexaoLoja = agora;
+    bool promoveu = false;
     try {
-        conferir(conexao);
+        if (FTemConexaoLoja != 1) FTemConexaoLoja = ExisteConexaoLoja(conexao) ? 1 : 0;
+        if (FTemConexaoLoja == 0) return false;
+        const TDistribuicaoConexao d = ::ConferirConexaoPublicada(conexao, PastaDoPrograma::Caminho());
+        if (!d.Evento.isEmpty() && d.Evento != FUltimoEventoConexao)
+            LogInfo(kArea, QStringLiteral("conexao da loja"), d.Evento);
+        FUltimoEventoConexao = d.Evento;
+        if (d.Promoveu) {
+            promovida = d.NovaVigente;
+            promoveu = true;
+        }
+        const QString par = (d.Vigente.isEmpty() ? QStringLiteral("BANCO.INI") : d.Vigente) + '|' + d.Pendente;
+        if (par != FConexaoNoPainel && FTemTabelas == 1) {
+            TFoto f;
+            {
+                std::lock_guard<std::mutex> t(m_nucleo->trava);
+                f.computador = m_nucleo->computador.left(35);
+                f.programa = m_nucleo->programa.left(60);
+                f.sessao = m_nucleo->sessao;
+                f.pid = m_nucleo->pid;
+            }
+            TConsulta q(conexao, QStringLiteral("update SYNC_TERMINAL set CONEXAO_VIGENTE = :V, CONEXAO_PENDENTE = :PE "
+                                                "where COMPUTADOR = :C and PROGRAMA = :P and SESSAO = :S and PID = :PID"));
+            Chave(q, f);
+            q.Param(QStringLiteral("V")).ComoTexto(d.Vigente.isEmpty() ? QStringLiteral("BANCO.INI") : d.Vigente);
+            if (d.Pendente.isEmpty()) q.Param(QStringLiteral("PE")).Nulo(); else q.Param(QStringLiteral("PE")).ComoTexto(d.Pendente);
+            q.Executar();
+            if (q.RegistrosAfetados() > 0) FConexaoNoPainel = par;
+        }
+        m_erroConexaoLoja.clear();
     } catch (const std::exception& e) {
-        LogAviso(kArea, QStringLiteral("conexao da loja"), MensagemDaExcecao(e));
+        FTemConexaoLoja = -1;
+        FTemTabelas = -1;
+        if (MensagemDaExcecao(e) != m_erroConexaoLoja) LogAviso(kArea, QStringLiteral("conexao da loja"), MensagemDaExcecao(e));
+        m_erroConexaoLoja = MensagemDaExcecao(e);
     }
+    return promoveu;
 }
 
 void TPresencaTerminal::Fechar(TConexao& conexao) {

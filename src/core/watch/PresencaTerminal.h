@@ -4,7 +4,10 @@
 // round in which the server answered in time. No failure reaches the user.
 #include "core/watch/SentinelaConexao.h"
 
+#include "core/connection/ConfigConexao.h"
+
 #include <deque>
+#include <functional>
 #include <memory>
 
 class TConexao;
@@ -27,6 +30,8 @@ public:
     }
     // Tri-state of the table check: -1 unknown, 0 absent, 1 present.
     int TemTabelas() const { return FTemTabelas; }
+    // Told when the published-connection check promoted a new connection file.
+    std::function<void(const TConfigConexao&)> AoPromoverConexao;
 
 private:
     bool ConferirTabelas(TConexao& conexao, bool comUsuario);
@@ -34,7 +39,7 @@ private:
     void Bater(TConexao& conexao);
     void GravarQuedas(TConexao& conexao, std::deque<TQuedaPendente>& pendentes);
     void Contar(TConexao& conexao);
-    void ConferirConexaoPublicada(TConexao& conexao);
+    bool ConferirConexaoPublicada(TConexao& conexao, TConfigConexao& promovida);
     void AvisarUmaVez(const QString& texto);
 
     std::shared_ptr<TNucleoSentinela> m_nucleo;
@@ -49,5 +54,9 @@ private:
     bool FTemRelogio = false;
     bool FAvisouRelogio = false;
     bool FInscrito = false;
+    int FTemConexaoLoja = -1;
     int64_t FUltimaConexaoLoja = 0;
+    QString FConexaoNoPainel;
+    QString FUltimoEventoConexao;
+    QString m_erroConexaoLoja;
 };

@@ -94,7 +94,7 @@ void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
         n->despertarVigia.Esperar(1000);
         {
             std::lock_guard<std::mutex> t(n->trava);
-            if (n->finalizando || n->pararSonda) break;
+            if (n->finalizando || n->pararSonda || QCoreApplication::closingDown()) break;
         }
         try {
             const int64_t batimento = n->batimento.load();
@@ -264,6 +264,11 @@ void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComp
             n->leitura.Desde = Relogio::Agora();
         }
         DefinirNucleoSentinela(n);
+        static bool encerraNoFim = false;
+        if (!encerraNoFim && QCoreApplication::instance()) {
+            qAddPostRoutine(&TSentinelaConexao::Encerrar);  // the program's shut-down
+            encerraNoFim = true;
+        }
         if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
             g_timer = std::make_unique<QTimer>();
             QObject::connect(g_timer.get(), &QTimer::timeout, [] { TSentinelaConexao::Tique(); });
@@ -407,13 +412,6 @@ void TSentinelaConexao::DefinirLeitorCertificado(TLerCertificado aLeitor) {
     }
 }
 
-void TSentinelaConexao::DefinirConferenciaConexaoPublicada(TConferirConexaoPublicada aConferir) {
-    if (auto n = NucleoSentinela()) {
-        std::lock_guard<std::mutex> t(n->trava);
-        n->conferirConexaoPublicada = std::move(aConferir);
-    }
-}
-
 void TSentinelaConexao::NumeroFiscalUsado(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero) {
     try {
         if (aModelo.trimmed() != QLatin1String("65")) return;
@@ -434,7 +432,7 @@ void TSentinelaConexao::Tique() {
     auto n = NucleoSentinela();
     if (!n) return;
     TrocarTique(n->batimento, Relogio::Ticks());
-    if (n->finalizando) return;
+    if (n->finalizando || QCoreApplication::closingDown()) return;
     LerCertificadoSeDevido(n);
     if (g_assinantes.empty()) return;
     const TLeituraServidor l = Ler();

@@ -40,10 +40,6 @@ struct TQuedaPendente {
 using TAoMudarServidor = std::function<void(const TLeituraServidor&)>;
 using TSoltarConexao = std::function<bool()>;
 using TLerCertificado = std::function<bool(QDateTime& aVencimento, QString& aOrigem)>;
-// The published-connection check of the program folder, run by the probe on
-// its private connection (installed by the connection-file feature).
-class TConexao;
-using TConferirConexaoPublicada = std::function<void(TConexao& conexao)>;
 
 // Cause code for files and logs: "RECUSADA", "BANCO", "SEM_RESPOSTA".
 QString CodigoDoMotivo(TMotivoQueda motivo);
@@ -66,7 +62,6 @@ public:
     static bool SemResposta();
     static void DefinirLeitorCertificado(TLerCertificado aLeitor);
     static void NumeroFiscalUsado(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);
-    static void DefinirConferenciaConexaoPublicada(TConferirConexaoPublicada aConferir);
     // The 1-second heartbeat (the timer calls it on the user-interface thread).
     static void Tique();
     // Shut-down: closes the presence row (waiting at most 1500 ms) and stops the threads.

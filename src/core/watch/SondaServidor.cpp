@@ -29,7 +29,15 @@ QString HostPorta(const QString& host, int porta) {
 TSondaServidor::TSondaServidor(std::shared_ptr<TNucleoSentinela> nucleo, const QString& parametros, const QString& host,
                                int porta, TBaterNaPorta bater)
     : m_nucleo(std::move(nucleo)), m_bater(std::move(bater)), FParametros(parametros), FHost(host), FPorta(porta),
-      m_presenca(m_nucleo) {}
+      m_presenca(m_nucleo) {
+    // A connection promoted to this folder: the probe follows its values.
+    m_presenca.AoPromoverConexao = [this](const TConfigConexao& cfg) {
+        TParametrosConexao p;
+        cfg.AplicarEm(p);
+        FParametros = p.ComoTexto();
+        if (!TSentinelaConexao::EnderecoDe(FParametros, FHost, FPorta)) FHost.clear();
+    };
+}
 
 TSondaServidor::~TSondaServidor() = default;
 

@@ -2,7 +2,8 @@
 
 #include "access/FrmSupervisor.h"
 #include "access/FrmUsuarios.h"
-#include "access/Permissoes.h"
+#include "core/data/Permissoes.h"
+#include "core/data/TerminalDados.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
 #include "core/data/Dados.h"
@@ -80,7 +81,7 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
             LogErro(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"), QString::fromUtf8(e.what()));
         }
     }
-    GarantirTerminal();
+    CriaTerminal(m_dados);
     ConfiguraSistema();
 
     pnl_formularios = new QWidget(this);
@@ -112,28 +113,6 @@ TfrmPrincipal::~TfrmPrincipal() = default;
 
 void TfrmPrincipal::ConfiguraSistema() {
     // CONFIG is read when needed (title, logo); nothing is kept open here.
-}
-
-void TfrmPrincipal::GarantirTerminal() {
-    // This computer's row (new rows take the table's defaults); failures leave it missing.
-    try {
-        TConsulta q(m_dados.Conexao, QStringLiteral("INSERT INTO VENDAS_TERMINAIS (NOME) SELECT CAST(:NOME AS VARCHAR(35)) "
-                                                    "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM VENDAS_TERMINAIS WHERE NOME = :NOME2)"));
-        q.Param(QStringLiteral("NOME")) = m_dados.nometerminal;
-        q.Param(QStringLiteral("NOME2")) = m_dados.nometerminal;
-        q.Executar();
-    } catch (const std::exception& e) {
-        LogAviso(QStringLiteral("Principal"), QStringLiteral("terminal"), QString::fromUtf8(e.what()));
-    }
-}
-
-void TfrmPrincipal::AtualizaTerminal() {
-    TConsulta q(m_dados.Conexao, QStringLiteral("UPDATE VENDAS_TERMINAIS SET EMPRESA_ATIVA = :EMPRESA WHERE NOME = :NOME "
-                                                "AND EMPRESA_ATIVA IS DISTINCT FROM :EMPRESA_ATUAL"));
-    q.Param(QStringLiteral("EMPRESA")) = m_dados.idEmpresa;
-    q.Param(QStringLiteral("EMPRESA_ATUAL")) = m_dados.idEmpresa;
-    q.Param(QStringLiteral("NOME")) = m_dados.nometerminal;
-    q.Executar();
 }
 
 void TfrmPrincipal::MontarMenu() {
@@ -282,7 +261,7 @@ bool TfrmPrincipal::Abrir() {
 bool TfrmPrincipal::CarregaSistema() {
     DefinirStatus(QStringLiteral("internet"), m_dados.tem_internet ? QStringLiteral("Online") : QStringLiteral("Offline"));
     if (!ConferirEmpresa()) {
-        try { AtualizaTerminal(); } catch (...) {}
+        try { AtualizaTerminal(m_dados); } catch (...) {}
         m_dados.vFechaPrograma = true;
         return false;
     }
@@ -299,7 +278,7 @@ bool TfrmPrincipal::CarregaSistema() {
         DetalharCarregamento(QStringLiteral("registrando as telas"));
         InsereTela(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
         DetalharCarregamento(QStringLiteral("lendo as permissoes do usuario"));
-        GarantirPermissoes(m_dados.Conexao);
+        AjustaPermissoes(m_dados);
     }
     DetalharCarregamento(QStringLiteral("habilitando os menus"));
     AplicarDireitos();
@@ -315,17 +294,19 @@ bool TfrmPrincipal::CarregaSistema() {
     m_dados.vLiberaPessoa = AcharItemMenu(QStringLiteral("MnPessoas"))->isVisible();
     AvancarEtapaCarregamento(3);
     DetalharCarregamento(QStringLiteral("registrando o terminal"));
-    AtualizaTerminal();
+    AtualizaTerminal(m_dados);
     return true;
 }
 
 bool TfrmPrincipal::ConferirEmpresa() {
     auto temEmpresa = [this] { return !Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM EMPRESA")).isEmpty(); };
     if (temEmpresa()) return true;
-    TConsulta(m_dados.Conexao, QStringLiteral("DELETE FROM VENDAS_TERMINAIS")).Executar();
+    LimpaTerminais(m_dados);
+    if (m_dados.Transacao.Ativa()) m_dados.Transacao.Commit();
     if (AbrirCadastroEmpresa) AbrirCadastroEmpresa(*this);
     if (temEmpresa()) {
-        GarantirTerminal();
+        // The register starts this computer's row again on the new company.
+        CriaTerminal(m_dados);
         return true;
     }
     Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Não existe empresa cadastrada, sistema será finalizado!"));
@@ -459,7 +440,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
     }
     if (m_dados.Conexao.Conectado()) {
         try {
-            AtualizaTerminal();
+            AtualizaTerminal(m_dados);
         } catch (const std::exception& ex) {
             LogAviso(QStringLiteral("Principal"), QStringLiteral("empresa ativa do terminal ao sair"),
                      QStringLiteral("Exception: ") + QString::fromUtf8(ex.what()));

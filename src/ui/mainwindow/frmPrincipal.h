@@ -54,8 +54,6 @@ private:
     void MontarBarraStatus();
     void DefinirStatus(const QString& id, const QString& texto, const QString& dica = {});
     void ComandosDestaVersao();
-    void GarantirTerminal();
-    void AtualizaTerminal();
     bool ConferirEmpresa();
     bool FazerLogin();   // true when the first user was just created
     bool LoginPelaJanela();

@@ -1,0 +1,14 @@
+#include "access/config/SegredosConfig.h"
+
+#include "core/data/Segredos.h"
+
+#include <QStringList>
+
+bool EhColunaMascarada(const QString& tabela, const QString& coluna) {
+    static const QStringList nomes = {QStringLiteral("TOKEN"),           QStringLiteral("CSRT"),
+                                      QStringLiteral("NFSE_WS_FRASE"),   QStringLiteral("CODIGO_ATIVACAO"),
+                                      QStringLiteral("USUARIO_APP"),     QStringLiteral("DATABASE_APP")};
+    const QString c = coluna.toUpper();
+    return c.contains(QLatin1String("SENHA")) || nomes.contains(c) || c.startsWith(QLatin1String("NFSE_WS_CHAVE")) ||
+           EhColunaDeSegredo(tabela, c);
+}
