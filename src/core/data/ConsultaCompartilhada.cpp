@@ -45,7 +45,7 @@ QString TConsultaCompartilhada::SQL() const {
 
 void TConsultaCompartilhada::TrocarMarcador(const QString& marcador, const QString& trecho) {
     m_trechos[marcador] = trecho;
-    // Parameters the piece brings in.
+    // Parameters the fragment brings in.
     QStringList nomes;
     TConsulta::TrocarParametros(trecho, nomes);
     for (const QString& n : nomes)

@@ -54,7 +54,7 @@ public:
     void DefinirSQL(const QString& sql);
     // The statement as it will run (placeholders replaced).
     QString SQL() const;
-    // Replaces a placeholder comment ("/*where*/", "/*ordem*/") with a piece of
+    // Replaces a placeholder comment ("/*where*/", "/*ordem*/") with a fragment of
     // statement written by code; outside values go in as parameters.
     void TrocarMarcador(const QString& marcador, const QString& trecho);
     TParametro& Param(const QString& nome);

@@ -345,10 +345,11 @@ TConsultasDados::TConsultasDados(TDados& dados)
       qryExecute(Q(QStringLiteral("qryExecute"))),
       qryUpdate(Q(QStringLiteral("qryUpdate"))) {
     TDados* d = &dados;
-    Numerador = [d](const QString& tabela, const QString& campo) {
-        return TConsultaCompartilhada::ProximoPeloMaior(d->Conexao, d->Transacao, tabela, campo);
+    // The data module's record numbering, unfiltered, and its NFC-e counter.
+    Numerador = [d](const QString& tabela, const QString& campo) -> qint64 {
+        return d->Numerador(tabela, campo, QStringLiteral("N"));
     };
-    CodigoNFCe = [this](const QString& tabela) { return Numerador(tabela, QStringLiteral("CODIGO")); };
+    CodigoNFCe = [d](const QString& tabela) { return d->CodigoNFCe(tabela); };
     // Every query numbers through the module's numbering as it is at the time of
     // the post; the NFC-e rows through the NFC-e counter.
     for (auto& [nome, q] : m_consultas) {

@@ -52,11 +52,10 @@ public:
 
     TDados& Dados() const { return m_dados; }
 
-    // Next code of a table's column. By default the largest plus one; the
-    // start-up points it at the data module's record numbering.
+    // Next code of a table's column: the data module's record numbering
+    // (TDados::Numerador, unfiltered) unless replaced.
     std::function<qint64(const QString& tabela, const QString& campo)> Numerador;
-    // Key of a new NFC-e row ("NFCE_MASTER" or "NFCE_DETALHE") from the NFC-e
-    // counter; by default through Numerador.
+    // Key of a new NFC-e row ("NFCE_MASTER" or "NFCE_DETALHE"): TDados::CodigoNFCe.
     std::function<qint64(const QString& tabela)> CodigoNFCe;
 
     TSegredos Segredos;

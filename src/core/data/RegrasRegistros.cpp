@@ -407,7 +407,7 @@ void InstalarRegrasDasConsultas(TConsultasDados& c) {
 }
 
 void AjustaCamposNovos(TDados& dados, const QString& tela) {
-    if (TrabalhaNaCopia(dados)) return;
+    if (dados.NaCopia()) return;
     for (const TAjusteDeNomes& a : kAjustes) {
         if (tela != QLatin1String(a.tela)) continue;
         try {

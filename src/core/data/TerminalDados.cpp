@@ -2,6 +2,7 @@
 
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
+#include "core/data/Permissoes.h"
 #include "core/log/Log.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -79,10 +80,6 @@ void CriarLinha(TDados& dados, TConsultaCompartilhada& t, const QDate& hoje) {
 
 }
 
-bool TrabalhaNaCopia(const TDados& d) {
-    return d.IsGlobalOffline ||
-           (!d.ParametrosDoServidor.isEmpty() && d.Conexao.Params.ComoTexto() != d.ParametrosDoServidor);
-}
 
 void InstalarRegraDoTerminal(TConsultasDados& c) {
     TDados* d = &c.Dados();
@@ -130,7 +127,7 @@ void AtualizaTerminal(TDados& dados) {
         q.Executar();
         if (dados.Transacao.Ativa()) dados.Transacao.Commit();
     } catch (const EBancoDeDados& e) {
-        if (e.Tipo() != TTipoErroBanco::ConflitoDeTrava && e.Tipo() != TTipoErroBanco::Restricao) throw;
+        if (!EhConflitoDeGravacao(e)) throw;
         LogAviso(QStringLiteral("Acesso"), QStringLiteral("empresa ativa do terminal"),
                  QStringLiteral("outra sessao deste computador gravava a mesma linha ao mesmo tempo; fica a empresa "
                                 "que ela gravou | ") +
@@ -231,7 +228,7 @@ QString CaminhoDoLogotipoDosDocumentos(TDados& dados, const QString& areaLog) {
     const QString caminho = Texto(cfg, QStringLiteral("LOGOMARCA"));
     if (caminho.isEmpty()) return {};
     const bool naRede = caminho.startsWith(QLatin1String("//")) || caminho.startsWith(QLatin1String("\\\\"));
-    if (TrabalhaNaCopia(dados) && naRede) {
+    if (dados.NaCopia() && naRede) {
         LogAviso(areaLog, QStringLiteral("logotipo dos documentos na rede sem o servidor"),
                  caminho + QStringLiteral(" -- o documento sai sem a imagem"));
         return {};

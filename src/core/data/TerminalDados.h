@@ -11,8 +11,6 @@ class TConsultasDados;
 
 // Values every new row of qryTerminal gets (the logged company, margins, paper).
 void InstalarRegraDoTerminal(TConsultasDados& consultas);
-// Whether this run works on the computer's local copy.
-bool TrabalhaNaCopia(const TDados& dados);
 
 // Creates or refreshes this computer's row; never raises.
 void CriaTerminal(TDados& dados);
