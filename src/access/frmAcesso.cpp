@@ -56,11 +56,18 @@ private:
 };
 }
 
-TfrmAcesso::TfrmAcesso(QWidget* owner) : QDialog(owner), m_dados(Dados()) {
+TfrmAcesso::TfrmAcesso(QWidget* owner, bool lerDados) : QDialog(owner), m_dados(Dados()) {
     setObjectName(QStringLiteral("frmAcesso"));
     setWindowTitle(QStringLiteral("Acesso"));
     Montar();
+    if (lerDados) CarregarDados();
+}
+
+void TfrmAcesso::CarregarDados() {
+    FCbEmpresa->clear();
+    FCbUsuario->clear();
     CarregarListas();
+    MontarFrasesDaMarca();
 }
 
 TfrmAcesso::~TfrmAcesso() = default;
@@ -123,11 +130,11 @@ void TfrmAcesso::Montar() {
     caixa->addWidget(m_progresso);
     setTabOrder(FCbUsuario, edtsenha);
     setTabOrder(edtsenha, FCbEmpresa);
-    MontarFrasesDaMarca();
 }
 
 void TfrmAcesso::MontarFrasesDaMarca() {
-    auto* marca = new QWidget(this);
+    delete m_marca;
+    auto* marca = m_marca = new QWidget(this);
     marca->setGeometry(24, 90, 300, 120);
     auto* l = new QVBoxLayout(marca);
     l->setContentsMargins(0, 0, 0, 0);
@@ -154,6 +161,7 @@ void TfrmAcesso::MontarFrasesDaMarca() {
         l->addWidget(rotulo);
     }
     l->addStretch();
+    marca->show();
 }
 
 void TfrmAcesso::CarregarListas() {
@@ -382,7 +390,7 @@ bool TfrmAcesso::AtualizarBanco(TDados& dados, QString& erro) {
         if (vazio || (TfrmExecute::HaPendentes(TAmbienteMigracao(dados.Conexao), pendentes) && pendentes > 0)) {
             LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("inicio"),
                      vazio ? QStringLiteral("banco vazio: estrutura base") : QStringLiteral("%1 migracao(oes) pendente(s)").arg(pendentes));
-            janela = new TfrmAcesso;
+            janela = new TfrmAcesso(nullptr, false);
             janela->setAttribute(Qt::WA_DeleteOnClose, false);
             LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("tela"), QStringLiteral("criada"));
             g_antecipada = janela;
@@ -402,10 +410,8 @@ bool TfrmAcesso::AtualizarBanco(TDados& dados, QString& erro) {
     }
     if (janela) {
         LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("fim"), QStringLiteral("banco atualizado"));
-        // The login data may have just been created: read the lists again.
-        janela->FCbEmpresa->clear();
-        janela->FCbUsuario->clear();
-        janela->CarregarListas();
+        // The tables exist now: the lists and the brand texts.
+        janela->CarregarDados();
     }
     return ok;
 }

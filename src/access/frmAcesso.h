@@ -20,7 +20,10 @@ enum class TModoPainel { mpAbertura, mpAtualizacao, mpFalhou };
 class TfrmAcesso : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAcesso(QWidget* owner = nullptr);
+    // `lerDados` false: the database may still lack its tables (start-up update);
+    // CarregarDados runs once it has them.
+    explicit TfrmAcesso(QWidget* owner = nullptr, bool lerDados = true);
+    void CarregarDados();
     ~TfrmAcesso() override;
 
     // Start-up on the server: the base schema when the database is empty, the
@@ -68,6 +71,7 @@ protected:
 private:
     void Montar();
     void MontarFrasesDaMarca();
+    QWidget* m_marca = nullptr;
     void CarregarListas();
     void MostrarPainel(bool progresso);
     void Repintar(bool processar);
