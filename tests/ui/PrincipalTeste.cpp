@@ -30,7 +30,16 @@ template <class T>
 void Quando(std::function<void(T*)> acao) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, acao] {
+    auto voltas = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, acao, voltas] {
+        // A window that never comes must not hold the suite: fail and close what is modal.
+        if (++*voltas > 3000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "a janela esperada nao apareceu";
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            return;
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* t = qobject_cast<T*>(w);
             if (!t || !t->isVisible()) continue;
@@ -235,4 +244,23 @@ TEST_F(Principal, FecharPerguntaEGarantiaDeSaida) {
     EXPECT_TRUE(dados->vFechaPrograma);
     EXPECT_EQ(Valor("SELECT EMPRESA_ATIVA FROM VENDAS_TERMINAIS WHERE NOME = 'CAIXA-TESTE'"), "1");
     EXPECT_EQ(roteiro.pedidos.last().titulo, "Sair do sistema");
+}
+
+TEST_F(Principal, TrocarDeUsuarioRefazOLoginEOsDireitos) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Usuario(2, "CAIXA", "x", "N");
+    Roteiro roteiro;
+    auto j = Janela();
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    EXPECT_TRUE(j->AcharItemMenu("MnUsuarios")->isEnabled());
+    EntrarComo("CAIXA", "x");
+    j->Executar("MnTroca");
+    EXPECT_EQ(dados->vUsuario, "CAIXA");
+    EXPECT_FALSE(dados->eSupervisor);
+    EXPECT_EQ(j->TextoDoStatus("usuario"), "CAIXA");
+    // Managing users is a supervisor's screen: new rows do not give it to others.
+    EXPECT_FALSE(j->AcharItemMenu("MnUsuarios")->isEnabled());
+    EXPECT_EQ(saidas, 0);
 }

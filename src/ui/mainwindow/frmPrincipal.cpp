@@ -3,6 +3,7 @@
 #include "access/FrmSupervisor.h"
 #include "access/FrmUsuarios.h"
 #include "core/data/Permissoes.h"
+#include "core/data/Rede.h"
 #include "core/data/TerminalDados.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
@@ -259,7 +260,8 @@ bool TfrmPrincipal::Abrir() {
 }
 
 bool TfrmPrincipal::CarregaSistema() {
-    DefinirStatus(QStringLiteral("internet"), m_dados.tem_internet ? QStringLiteral("Online") : QStringLiteral("Offline"));
+    m_dados.tem_internet = IsConnectedToInternet();
+    DefinirStatus(QStringLiteral("internet"), m_dados.tem_internet ? QStringLiteral("Internet") : QStringLiteral("Sem internet"));
     if (!ConferirEmpresa()) {
         try { AtualizaTerminal(m_dados); } catch (...) {}
         m_dados.vFechaPrograma = true;
@@ -274,6 +276,7 @@ bool TfrmPrincipal::CarregaSistema() {
                   QStringLiteral("Usuário ") + m_dados.vUsuario + QStringLiteral("\nTerminal ") + m_dados.nometerminal);
     DefinirStatus(QStringLiteral("versao"), VersaoDoExecutavel(), QStringLiteral("Executável atualizado em ") + data);
     DefinirStatus(QStringLiteral("atualizado"), data, QStringLiteral("Data do executável em uso"));
+    DefinirStatus(QStringLiteral("ip"), GetLocalIP(), QStringLiteral("IP local do terminal ") + m_dados.nometerminal);
     if (!m_dados.NaCopia()) {
         DetalharCarregamento(QStringLiteral("registrando as telas"));
         InsereTela(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
