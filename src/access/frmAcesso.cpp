@@ -83,7 +83,17 @@ void TfrmAcesso::Montar() {
     versao->setToolTip(QFileInfo(PastaDoPrograma::Executavel()).completeBaseName() + QLatin1Char(' ') + VersaoDoExecutavel() +
                        QStringLiteral("\nCompilado em ") +
                        QFileInfo(PastaDoPrograma::Executavel()).lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-    l->addWidget(versao, 0, Qt::AlignRight);
+    auto* topo = new QHBoxLayout;
+    topo->addStretch();
+    topo->addWidget(versao);
+    auto* fechar = new TBotaoBS(m_login);
+    fechar->setObjectName(QStringLiteral("FBtFechar"));
+    fechar->SetCaption(QStringLiteral("X"));
+    fechar->SetHint(QStringLiteral("Fechar o sistema"));
+    fechar->setFixedSize(28, 28);
+    connect(fechar, &TBotaoBS::clicked, this, &TfrmAcesso::Sair);
+    topo->addWidget(fechar);
+    l->addLayout(topo);
     l->addWidget(new QLabel(QStringLiteral("LOGIN"), m_login));
     FCbUsuario = new QComboBox(m_login);
     FCbUsuario->setObjectName(QStringLiteral("FCbUsuario"));
@@ -93,7 +103,22 @@ void TfrmAcesso::Montar() {
     edtsenha = new QLineEdit(m_login);
     edtsenha->setObjectName(QStringLiteral("edtsenha"));
     edtsenha->setEchoMode(QLineEdit::Password);
-    l->addWidget(edtsenha);
+    auto* linhaSenha = new QHBoxLayout;
+    linhaSenha->addWidget(edtsenha);
+    auto* olho = new TBotaoBS(m_login);
+    olho->setObjectName(QStringLiteral("FBtOlho"));
+    olho->SetCaption(QStringLiteral("*"));
+    olho->SetHint(QStringLiteral("Mostrar a senha"));
+    olho->setFixedSize(32, 28);
+    connect(olho, &TBotaoBS::clicked, this, [this, olho] {
+        const bool mostrar = edtsenha->echoMode() == QLineEdit::Password;
+        edtsenha->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
+        olho->SetCaption(mostrar ? QStringLiteral("A") : QStringLiteral("*"));
+        olho->SetHint(mostrar ? QStringLiteral("Ocultar a senha") : QStringLiteral("Mostrar a senha"));
+        edtsenha->setFocus();
+    });
+    linhaSenha->addWidget(olho);
+    l->addLayout(linhaSenha);
     l->addWidget(new QLabel(QStringLiteral("EMPRESA"), m_login));
     FCbEmpresa = new QComboBox(m_login);
     FCbEmpresa->setObjectName(QStringLiteral("FCbEmpresa"));

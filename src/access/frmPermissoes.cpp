@@ -4,7 +4,9 @@
 #include "ui/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
@@ -33,6 +35,23 @@ TfrmPermissoes::TfrmPermissoes(QWidget* owner) : QDialog(owner), m_regras(TDados
                                       QStringLiteral("Editar"), QStringLiteral("Excluir")});
     grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* colunas = new QHBoxLayout;
+    colunas->addWidget(new QLabel(QStringLiteral("Marcar ou desmarcar a coluna inteira:"), this));
+    const QStringList legendas{QStringLiteral("Ver"), QStringLiteral("Incluir"), QStringLiteral("Editar"), QStringLiteral("Excluir")};
+    for (int i = 0; i < legendas.size(); ++i) {
+        auto* caixa = new QCheckBox(legendas[i], this);
+        caixa->setObjectName(QStringLiteral("chk") + legendas[i]);
+        caixa->setToolTip(QStringLiteral("Marca ou desmarca %1 em todas as telas listadas").arg(legendas[i]));
+        const QString coluna = TPermissoes::Colunas()[i];
+        connect(caixa, &QCheckBox::clicked, this, [this, coluna](bool marcar) {
+            if (m_regras.Usuario() == 0) return;
+            m_regras.MarcarColuna(coluna, marcar, abasMenu->currentIndex());
+            Mostrar();
+        });
+        colunas->addWidget(caixa);
+    }
+    colunas->addStretch();
+    direita->addLayout(colunas);
     direita->addWidget(grade);
     auto* reiniciar = new TBotaoBS(this);
     reiniciar->SetCaption(QStringLiteral("Aplicar e Reiniciar"));
@@ -66,6 +85,7 @@ TfrmPermissoes::TfrmPermissoes(QWidget* owner) : QDialog(owner), m_regras(TDados
 void TfrmPermissoes::Mostrar() {
     const QList<TLinhaPermissao> linhas = m_regras.Linhas(abasMenu->currentIndex());
     grade->setRowCount(linhas.size());
+    // Leaving the permissions window (Esc) is the dialog's own reject.
     for (int l = 0; l < linhas.size(); ++l) {
         auto* nome = new QTableWidgetItem(linhas[l].nome);
         nome->setData(Qt::UserRole, linhas[l].tela);
