@@ -1,6 +1,9 @@
 #include "access/FrmUsuarios.h"
 
+#include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
+#include "core/data/Permissoes.h"
+#include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
@@ -93,8 +96,33 @@ TFrmUsuarios::TFrmUsuarios(QWidget* owner) : QDialog(owner), m_regras(Dados()) {
     form->addRow(gravar);
     m_paginas->addWidget(edicao);
 
-    if (m_primeiro) Novo();
-    else Listar();
+    if (m_primeiro) {
+        Novo();
+        return;
+    }
+    AplicarDireitosDosBotoes(novo, alterar, excluir);
+    Listar();
+}
+
+void TFrmUsuarios::AplicarDireitosDosBotoes(QWidget* novo, QWidget* alterar, QWidget* excluir) {
+    TDados& d = Dados();
+    try {
+        Habilitacoes(d, d.aMenu, QStringLiteral("FrmUsuarios"));
+        TConsultaCompartilhada& q = ConsultasDe(d).qryPermissoesBotao;
+        auto pode = [&q](const char* coluna) {
+            return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");
+        };
+        m_podeIncluir = pode("INCLUIR");
+        m_podeEditar = pode("EDITAR");
+        m_podeExcluir = pode("EXCLUIR");
+    } catch (const std::exception& e) {
+        // Without the rights read, the buttons stay hidden (nothing is granted by a failure).
+        LogAviso(QStringLiteral("Usuarios"), QStringLiteral("direitos da tela"), QString::fromUtf8(e.what()));
+        m_podeIncluir = m_podeEditar = m_podeExcluir = false;
+    }
+    novo->setVisible(m_podeIncluir);
+    alterar->setVisible(m_podeEditar);
+    excluir->setVisible(m_podeExcluir);
 }
 
 void TFrmUsuarios::Listar() {
@@ -119,6 +147,7 @@ void TFrmUsuarios::Listar() {
 }
 
 void TFrmUsuarios::Novo() {
+    if (!m_primeiro && !m_podeIncluir) return;
     m_edicao = TEdicaoUsuario{};
     edtLogin->clear();
     edtSenha->clear();
@@ -135,7 +164,7 @@ void TFrmUsuarios::Novo() {
 
 void TFrmUsuarios::Alterar() {
     const int l = grade->currentRow();
-    if (l < 0) return;
+    if (l < 0 || !m_podeEditar) return;
     m_edicao = TEdicaoUsuario{};
     m_edicao.novo = false;
     m_edicao.codigo = grade->item(l, 0)->text().toInt();
@@ -172,7 +201,7 @@ void TFrmUsuarios::Gravar() {
 
 void TFrmUsuarios::Excluir() {
     const int l = grade->currentRow();
-    if (l < 0) return;
+    if (l < 0 || !m_podeExcluir) return;
     if (m_regras.Excluir(grade->item(l, 0)->text().toInt(), grade->item(l, 2)->text(),
                          grade->item(l, 3)->text() == QLatin1String("SUPERVISOR")))
         Listar();

@@ -35,7 +35,9 @@ protected:
 
 private:
     void Listar();
+    void AplicarDireitosDosBotoes(QWidget* novo, QWidget* alterar, QWidget* excluir);
     TRegrasUsuarios m_regras;
+    bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false;
     QStackedWidget* m_paginas = nullptr;
     bool m_primeiro = false;
     TEdicaoUsuario m_edicao;

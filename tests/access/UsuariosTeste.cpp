@@ -4,6 +4,9 @@
 
 #include "access/Permissoes.h"
 #include "core/data/Permissoes.h"
+#include "access/FrmUsuarios.h"
+
+#include <QTableWidget>
 #include "access/RegrasUsuarios.h"
 #include "../ui/Roteiro.h"
 
@@ -184,4 +187,19 @@ TEST_F(Usuarios, TrocaDaPropriaSenha) {
     EXPECT_EQ(r.TrocarSenha("atual", "Nova", "Nova"), "");
     EXPECT_TRUE(uSenhaUsuario::Confere(C(), 1, SenhaDe(1), "Nova"));
     EXPECT_FALSE(uSenhaUsuario::Confere(C(), 1, SenhaDe(1), "nova"));
+}
+
+TEST_F(Usuarios, BotoesDaListaSeguemOsDireitosDoUsuario) {
+    Sql("INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) VALUES (4, 'MnUsuarios', 1, 9, 'Usuarios', 'S')");
+    Usuario(1, "CHEFE", "x", "S");
+    Sql("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) VALUES (1, 4, 'S', 'N', 'S', 'N', 'S')");
+    dados->idUsuario = 1;
+    dados->aMenu = "MnUsuarios";
+    dados->aUsuario = "Principal";
+    TFrmUsuarios janela;
+    EXPECT_TRUE(janela.findChild<QWidget*>("btnNovo")->isHidden());
+    EXPECT_FALSE(janela.findChild<QWidget*>("btnAlterar")->isHidden());
+    EXPECT_TRUE(janela.findChild<QWidget*>("btnExcluir")->isHidden());
+    EXPECT_EQ(Valor("SELECT GRUPO FROM TELAS WHERE TELA = 'MnUsuarios'"), "FrmUsuarios");
+    EXPECT_EQ(janela.grade->rowCount(), 1);
 }
