@@ -17,6 +17,7 @@
 #include "ui/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
 #include "ui/mainwindow/RegistroTelas.h"
+#include "ui/shell/BarraStatus.h"
 #include "ui/shell/TDI.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QVBoxLayout>
 #include <thread>
 
@@ -100,7 +100,12 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
     logo->setStyleSheet(QStringLiteral("color: #1F3864;"));
     inicio->addWidget(logo);
     caixa->addWidget(PanelFilho);
-    setCentralWidget(pnl_formularios);
+    auto* centro = new QWidget(this);
+    auto* pilha = new QVBoxLayout(centro);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setSpacing(0);
+    pilha->addWidget(pnl_formularios, 1);
+    setCentralWidget(centro);
     try {
         MontarMenu();
         MontarBarraStatus();
@@ -146,33 +151,29 @@ void TfrmPrincipal::MontarMenu() {
 }
 
 void TfrmPrincipal::MontarBarraStatus() {
-    struct Item { const char* id; const char* rotulo; bool direita; };
-    const Item itens[] = {{"empresa", "", false}, {"usuario", "", false}, {"versao", "Versão", true},
-                          {"atualizado", "Atualizado em", true}, {"ip", "IP", true}, {"servidor", "", true},
-                          {"internet", "", true}};
-    statusBar()->setObjectName(QStringLiteral("barraStatus"));
-    for (const Item& i : itens) {
-        auto* l = new QLabel(statusBar());
-        l->setObjectName(QString::fromLatin1(i.id));
-        l->setProperty("rotulo", QString::fromUtf8(i.rotulo));
-        if (i.direita) statusBar()->addPermanentWidget(l);
-        else statusBar()->addWidget(l);
-        m_status.insert(QString::fromLatin1(i.id), l);
-    }
-    m_status.value(QStringLiteral("empresa"))->setStyleSheet(QStringLiteral("background: #0D6EFD; color: white; padding: 0 8px;"));
+    if (FStatus) return;
+    FStatus = new TBarraStatus(centralWidget());
+    FStatus->setObjectName(QStringLiteral("barraStatus"));
+    centralWidget()->layout()->addWidget(FStatus);
+    FStatus->Adicionar(QStringLiteral("empresa"), QStringLiteral("Empresa"), lsEsquerda, 1);
+    FStatus->Adicionar(QStringLiteral("usuario"), QStringLiteral("Usuário"), lsEsquerda, 2);
+    FStatus->Adicionar(QStringLiteral("versao"), QStringLiteral("Versão"), lsDireita, 1, QStringLiteral("Versão"));
+    FStatus->Adicionar(QStringLiteral("atualizado"), QStringLiteral("Atualizado em"), lsDireita, 5, QStringLiteral("Atualizado em"));
+    FStatus->Adicionar(QStringLiteral("ip"), QStringLiteral("IP"), lsDireita, 4, QStringLiteral("IP"));
+    FStatus->Adicionar(QStringLiteral("servidor"), QStringLiteral("Servidor"), lsDireita, 1);
+    FStatus->Adicionar(QStringLiteral("internet"), QStringLiteral("Internet"), lsDireita, 1);
+    FStatus->Destacar(QStringLiteral("empresa"));
+    FStatus->DefinirGlifo(QStringLiteral("empresa"), QString(QChar(0xF1AD)), clBranco);
+    FStatus->DefinirGlifo(QStringLiteral("usuario"), QString(QChar(0xF0C0)), 0x0D6EFD);
 }
 
 void TfrmPrincipal::DefinirStatus(const QString& id, const QString& texto, const QString& dica) {
-    QLabel* l = m_status.value(id);
-    if (!l) return;
-    const QString rotulo = l->property("rotulo").toString();
-    l->setText(rotulo.isEmpty() ? texto : rotulo + QStringLiteral(" ") + texto);
-    l->setToolTip(dica);
+    if (FStatus) FStatus->Definir(id, texto, dica);
 }
 
 QString TfrmPrincipal::TextoDoStatus(const QString& id) const {
-    QLabel* l = m_status.value(id);
-    return l ? l->text() : QString();
+    const TItemStatus* item = FStatus ? FStatus->Item(id) : nullptr;
+    return item ? item->Texto : QString();
 }
 
 template <class T>

@@ -12,6 +12,7 @@
 class QLabel;
 class QMenu;
 class TDados;
+class TBarraStatus;
 class TTDI;
 class TfrmAcesso;
 
@@ -85,7 +86,7 @@ private:
         QPointer<QWidget> instancia;
     };
     QHash<QString, TAba> m_abas;
-    QHash<QString, QLabel*> m_status;
+    TBarraStatus* FStatus = nullptr;
 };
 
 // Start-up after the data module: database update on the server with the
