@@ -96,3 +96,19 @@ TEST(DireitosMenu, EstadoPorNivelELinhaDeDireito) {
 TEST(DireitosMenu, TirarAcentosSoTrocaOsDaTabela) {
     EXPECT_EQ(TirarAcentos("Lançar Ajuste de Estoque Fiscal — Ü"), "Lancar Ajuste de Estoque Fiscal — U");
 }
+
+TEST(ModoLocal, SubmenuSemItemPermitidoSomeComOsItens) {
+    QHash<QString, TEstadoItem> estado;
+    for (const TItemTela& i : ItensPorNivel(ArvoreMenuPrincipal())) estado.insert(i.nome, {true, true});
+    estado["MnNFe"] = {true, false};   // no right: stays as the rights left it
+    FiltrarModoLocal(ArvoreMenuPrincipal(), ItensPermitidosNaCopia(TPapelLocal::Caixa), estado);
+    EXPECT_TRUE(estado["MnPDV"].visivel);
+    EXPECT_TRUE(estado["MnVendas"].visivel);
+    EXPECT_FALSE(estado["MnOrcamento"].visivel);
+    EXPECT_FALSE(estado["MnFinanceiro"].visivel) << "nenhum item do Financeiro e do caixa";
+    EXPECT_FALSE(estado["MnBoleto"].visivel);
+    EXPECT_FALSE(estado["MnBoletoRemessa"].habilitado);
+    EXPECT_TRUE(estado["MnFiscal"].visivel) << "MnNFe continua visivel, so desabilitado";
+    EXPECT_FALSE(estado["MnNFe"].habilitado);
+    EXPECT_FALSE(estado["MnRelatorios"].visivel);
+}

@@ -200,3 +200,22 @@ QString TextoDoPapel(TPapelLocal papel) {
     }
     return QStringLiteral("so o PDV e as consultas");
 }
+
+namespace {
+bool Sobrevive(const TItemMenu& item, const QStringList& permitidos, QHash<QString, TEstadoItem>& estado) {
+    if (item.caption == QLatin1String("-")) return false;
+    TEstadoItem& e = estado[item.nome];
+    if (!item.filhos.isEmpty()) {
+        bool algum = false;
+        for (const TItemMenu& f : item.filhos) algum |= Sobrevive(f, permitidos, estado);
+        if (!algum) e = {false, false};
+        return algum;
+    }
+    if (!permitidos.contains(item.nome, Qt::CaseInsensitive)) e = {false, false};
+    return e.visivel;
+}
+}
+
+void FiltrarModoLocal(const QList<TItemMenu>& arvore, const QStringList& permitidos, QHash<QString, TEstadoItem>& estado) {
+    for (const TItemMenu& topo : arvore) Sobrevive(topo, permitidos, estado);
+}

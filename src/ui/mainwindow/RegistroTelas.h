@@ -44,3 +44,7 @@ TEstadoItem EstadoPelosDireitos(const TItemTela& item, TEstadoItem atual, const 
 enum class TPapelLocal { QuintaveraRemoto, Consulta, Caixa };
 const QStringList& ItensPermitidosNaCopia(TPapelLocal papel);
 QString TextoDoPapel(TPapelLocal papel);
+// Filters the menu on the local copy: a leaf not in the role's list is hidden
+// and disabled; a submenu none of whose items survives goes with them.
+// Separators are left alone. Only takes away from the state given.
+void FiltrarModoLocal(const QList<TItemMenu>& arvore, const QStringList& permitidos, QHash<QString, TEstadoItem>& estado);

@@ -286,6 +286,7 @@ bool TfrmPrincipal::CarregaSistema() {
     }
     DetalharCarregamento(QStringLiteral("habilitando os menus"));
     AplicarDireitos();
+    AplicaModoLocalNoMenu();
     AplicarEmBreve();
     const QString usaPdv = Texto(m_dados.Conexao, QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C"),
                                  QStringLiteral("C"), m_dados.idEmpresa);
@@ -375,6 +376,25 @@ void TfrmPrincipal::AplicarDireitos() {
         a->setEnabled(e.habilitado);
     }
     menuBar()->setUpdatesEnabled(true);
+}
+
+void TfrmPrincipal::AplicaModoLocalNoMenu() {
+    if (!m_dados.NaCopia()) return;
+    const bool consulta = m_dados.Ganchos.PapelDaCopia().trimmed().toUpper() == QLatin1String("Q");
+    const TPapelLocal papel = consulta && m_dados.Ganchos.SempreNaCopia() ? TPapelLocal::QuintaveraRemoto
+                              : consulta                                   ? TPapelLocal::Consulta
+                                                                           : TPapelLocal::Caixa;
+    QHash<QString, TEstadoItem> estado;
+    for (auto it = m_itens.constBegin(); it != m_itens.constEnd(); ++it)
+        estado.insert(it.key(), {it.value()->isVisible(), it.value()->isEnabled()});
+    FiltrarModoLocal(ArvoreMenuPrincipal(), ItensPermitidosNaCopia(papel), estado);
+    for (auto it = estado.constBegin(); it != estado.constEnd(); ++it) {
+        if (QAction* a = m_itens.value(it.key())) {
+            a->setVisible(it->visivel);
+            a->setEnabled(it->habilitado);
+        }
+    }
+    LogInfo(QStringLiteral("Principal"), QStringLiteral("menu do modo local"), TextoDoPapel(papel));
 }
 
 void TfrmPrincipal::AplicarEmBreve() {

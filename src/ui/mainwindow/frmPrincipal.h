@@ -60,6 +60,7 @@ private:
     bool LoginPelaJanela();
     void AplicarTituloEEmpresa();
     void AplicarDireitos();
+    void AplicaModoLocalNoMenu();
     void AplicarEmBreve();
     void AvancarEtapaCarregamento(int n);
     void DetalharCarregamento(const QString& texto);
