@@ -3,6 +3,8 @@
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/EntregaConexao.h"
 #include "core/connection/InstanciaUnica.h"
+#include "core/connection/RecuperacaoDados.h"
+#include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
@@ -12,13 +14,12 @@
 #include "ui/kit/Aplicacao.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
+#include "ui/mainwindow/frmPrincipal.h"
 #include "ui/reports/EsperaRelatorio.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMainWindow>
 
 namespace {
 QStringList Argumentos(int argc, char** argv) {
@@ -29,19 +30,9 @@ QStringList Argumentos(int argc, char** argv) {
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
 
-// Stands in for the main window until it is built: shows where the program is connected.
-std::unique_ptr<QMainWindow> JanelaPrincipal(TDados& dados) {
-    auto janela = std::make_unique<QMainWindow>();
-    janela->setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
-    auto* rotulo = new QLabel(QStringLiteral("Conectado em %1").arg(dados.Conexao.Params.EnderecoDeConexao()), janela.get());
-    rotulo->setAlignment(Qt::AlignCenter);
-    janela->setCentralWidget(rotulo);
-    janela->resize(1024, 700);
-    return janela;
-}
-
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
+    app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
     InstalarGanchoErro();
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
@@ -55,14 +46,13 @@ int InicioComum(int argc, char** argv) {
     }
 
     TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    InstalarConsultasCompartilhadas(dados);
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
 
-    auto janela = JanelaPrincipal(dados);
-    DefinirFormPrincipal(janela.get());
-    janela->show();
-    return app.exec();
+    return AbrirSistema(dados);
 }
 }
 
