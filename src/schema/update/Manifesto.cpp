@@ -49,6 +49,7 @@ bool LerManifesto(const QString& texto, const QString& urlManifesto, TManifesto&
     m.Minima = TVersao::DoTexto(Texto(o, "minima"));
     m.Notas = Texto(o, "notas").trimmed();
     static const QRegularExpression hex64(QStringLiteral("^[0-9a-f]{64}$"));
+    erro.clear();
     if (m.Versao.Vazia()) erro = QStringLiteral("O manifesto não traz o número da versão.");
     else if (arquivo.isEmpty()) erro = QStringLiteral("O manifesto não diz qual arquivo baixar.");
     else if (m.Tamanho <= 0)
