@@ -107,6 +107,9 @@ TAtualizador::TAtualizador(const QString& pastaDoPrograma)
     if (!FPasta.endsWith(QLatin1Char('/'))) FPasta += QLatin1Char('/');
     LerVersaoLocal = [] { return TVersao::DoArquivo(PastaDoPrograma::Executavel()); };
     FVersaoLocal = LerVersaoLocal();
+    IniciarDesanexado = [](const QString& programa, const QStringList& argumentos, const QString& pasta) {
+        return QProcess::startDetached(programa, argumentos, pasta);
+    };
 }
 
 TAtualizador::~TAtualizador() {
@@ -633,7 +636,7 @@ void TAtualizador::DesfazerAplicacao(const QStringList& novos, const QStringList
 void TAtualizador::Reiniciar() {
     const QString exe = PastaDoPrograma::Executavel();
     // The path goes as an argument of the shell, never inside its command text.
-    QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 4; exec \"$0\""), exe}, FPasta);
+    IniciarDesanexado(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 4; exec \"$0\""), exe}, FPasta);
     LogInfo(kArea, QStringLiteral("reiniciar"), exe);
 }
 

@@ -74,6 +74,8 @@ public:
 
     // Reads the running version (replaced by tests).
     std::function<TVersao()> LerVersaoLocal;
+    // Starts a detached process (replaced by tests, which must not start the program).
+    std::function<bool(const QString& programa, const QStringList& argumentos, const QString& pasta)> IniciarDesanexado;
 
     QString Pasta(const QString& relativo = {}) const;
 
