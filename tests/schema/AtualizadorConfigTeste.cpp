@@ -3,6 +3,7 @@
 #include "core/connection/ConfigConexao.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "schema/update/AtualizadorConfig.h"
 #include "schema/update/SituacaoAtualizacao.h"
@@ -182,8 +183,8 @@ protected:
             return TRespostaDialogo{respostas.isEmpty() ? -1 : respostas.takeFirst(), {}};
         });
         at = std::make_unique<TAtualizador>(Pasta());
-        at->IniciarDesanexado = [this](const QString& p, const QStringList& a, const QString&) {
-            iniciados << p + " " + a.join(" ");
+        at->IniciarDepois = [this](const QString& exe, int ms, const QString& pasta) {
+            iniciados << QString("%1 %2 %3").arg(exe).arg(ms).arg(pasta);
             return true;
         };
         GravarTexto(NaPasta("quintavera.bin"), "velho");
@@ -218,7 +219,7 @@ TEST_F(InstalarPelaTelaTeste, PerguntaInstalaEReinicia) {
     EXPECT_TRUE(encerrou);
     EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "novo");
     ASSERT_EQ(iniciados.size(), 1);
-    EXPECT_TRUE(iniciados[0].startsWith("/bin/sh -c sleep 4; exec \"$0\" ")) << iniciados[0].toStdString();
+    EXPECT_EQ(iniciados[0], PastaDoPrograma::Executavel() + " 4000 " + Pasta());
 }
 
 TEST_F(InstalarPelaTelaTeste, FalhaMostraOErroENaoReinicia) {

@@ -7,7 +7,10 @@
 #include "schema/update/TravaAplicacao.h"
 #include "sim/atualizacao/ServidorAtualizacao.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -425,4 +428,30 @@ TEST_F(Atualizacao, EntradaLocalRespeitaReaplicar) {
     GravarTexto(NaPasta("atualizacao/entrada/versao.json"), Manifesto("4.5.0", "x"));
     EXPECT_FALSE(at->ProcessarEntrada());
     EXPECT_TRUE(QFile::exists(NaPasta("atualizacao/entrada/versao.json")));
+}
+
+TEST_F(Atualizacao, AvisosChegamNaLinhaDaTelaECancelarParaODownload) {
+    QByteArray grande(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator gerador(7);
+    gerador.fillRange(reinterpret_cast<quint32*>(grande.data()), grande.size() / 4);
+    Publicar("4.3.0", {{"quintavera.bin", grande}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    bool foraDaLinha = false;
+    int avisos = 0;
+    at->DefinirAoMudar([&] {
+        ++avisos;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) foraDaLinha = true;
+        if (at->Estado() == TEstadoAtualizacao::eaBaixando && at->BytesBaixados() > 0) at->Cancelar();
+    });
+    EXPECT_FALSE(at->BaixarPacote());
+    EXPECT_GT(avisos, 0);
+    EXPECT_FALSE(foraDaLinha);
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaDisponivel);
+    EXPECT_LT(at->BytesBaixados(), at->BytesTotal());
+    EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("cancelado pelo operador").size(), 1);
+
+    at->DefinirAoMudar({});
+    EXPECT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta);
 }

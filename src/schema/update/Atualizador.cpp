@@ -15,12 +15,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QProcess>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 const QString kArea = QStringLiteral("Atualizacao");
@@ -78,6 +79,24 @@ QStringList ArquivosDoPacote(const QString& pronta) {
     return lista;
 }
 
+// A child of its own session waits and then becomes the program: no shell,
+// the path is an argument list. Between fork and exec only async-signal-safe calls.
+bool IniciarProgramaDepois(const QString& executavel, int esperaMs, const QString& pasta) {
+    const QByteArray exe = QFile::encodeName(executavel);
+    const QByteArray dir = QFile::encodeName(pasta);
+    char* const argv[] = {const_cast<char*>(exe.constData()), nullptr};
+    const timespec espera{esperaMs / 1000, (esperaMs % 1000) * 1'000'000L};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        if (::chdir(dir.constData()) != 0) ::_exit(126);
+        ::nanosleep(&espera, nullptr);
+        ::execv(exe.constData(), argv);
+        ::_exit(127);
+    }
+    return pid > 0;
+}
+
 bool Existe(const QString& caminho) { return QFileInfo(caminho).exists() || QFileInfo(caminho).isSymLink(); }
 }
 
@@ -107,9 +126,7 @@ TAtualizador::TAtualizador(const QString& pastaDoPrograma)
     if (!FPasta.endsWith(QLatin1Char('/'))) FPasta += QLatin1Char('/');
     LerVersaoLocal = [] { return TVersao::DoArquivo(PastaDoPrograma::Executavel()); };
     FVersaoLocal = LerVersaoLocal();
-    IniciarDesanexado = [](const QString& programa, const QStringList& argumentos, const QString& pasta) {
-        return QProcess::startDetached(programa, argumentos, pasta);
-    };
+    IniciarDepois = IniciarProgramaDepois;
 }
 
 TAtualizador::~TAtualizador() {
@@ -635,8 +652,7 @@ void TAtualizador::DesfazerAplicacao(const QStringList& novos, const QStringList
 
 void TAtualizador::Reiniciar() {
     const QString exe = PastaDoPrograma::Executavel();
-    // The path goes as an argument of the shell, never inside its command text.
-    IniciarDesanexado(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 4; exec \"$0\""), exe}, FPasta);
+    IniciarDepois(exe, EsperaReinicioMs, FPasta);
     LogInfo(kArea, QStringLiteral("reiniciar"), exe);
 }
 

@@ -62,7 +62,9 @@ public:
 
     // Installs the ready package on the calling thread.
     bool Aplicar(QString& aErro);
+    // Starts the program again about four seconds later; the caller then ends the process.
     void Reiniciar();
+    static constexpr int EsperaReinicioMs = 4'000;
     void LimparRestos();
     void RegistrarVersaoDoTerminal();
 
@@ -74,8 +76,9 @@ public:
 
     // Reads the running version (replaced by tests).
     std::function<TVersao()> LerVersaoLocal;
-    // Starts a detached process (replaced by tests, which must not start the program).
-    std::function<bool(const QString& programa, const QStringList& argumentos, const QString& pasta)> IniciarDesanexado;
+    // Starts the executable without arguments, in the program folder, after
+    // a pause (replaced by tests, which must not start the program).
+    std::function<bool(const QString& executavel, int esperaMs, const QString& pasta)> IniciarDepois;
 
     QString Pasta(const QString& relativo = {}) const;
 
