@@ -6,6 +6,7 @@
 #include "schema/update/Manifesto.h"
 #include "schema/update/TravaAplicacao.h"
 #include "sim/atualizacao/ServidorAtualizacao.h"
+#include "support/BancoMigrado.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -454,4 +455,23 @@ TEST_F(Atualizacao, AvisosChegamNaLinhaDaTelaECancelarParaODownload) {
     at->DefinirAoMudar({});
     EXPECT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
     EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta);
+}
+
+TEST_F(Atualizacao, IdentidadeRecusadaNoServidorDesfazATroca) {
+    TBancoMigrado banco;
+    auto con = banco.Conectar();
+    at->ConexaoIdentidade = con.get();
+    TEntradas entradas = Novos();
+    entradas << qMakePair(QStringLiteral("identidade-revenda.json"), QByteArray("{\"formato\":2}"));
+    Publicar("4.3.0", entradas, {{"identidade", true}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_EQ(erro, "Nao foi possivel gravar a identidade: Formato de identidade invalido.");
+    ProgramaIntocado();
+    EXPECT_FALSE(QFile::exists(NaPasta("leiame.txt.old")));
+    EXPECT_FALSE(QFile::exists(NaPasta("identidade-revenda.json")));
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("2 arquivo(s) restaurado(s) de 2 trocado(s)").size(), 1);
+    EXPECT_TRUE(at->TemPacotePronto());
 }
