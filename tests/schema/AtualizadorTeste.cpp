@@ -475,3 +475,12 @@ TEST_F(Atualizacao, IdentidadeRecusadaNoServidorDesfazATroca) {
     EXPECT_EQ(LinhasDoLog("Atualizacao").filter("2 arquivo(s) restaurado(s) de 2 trocado(s)").size(), 1);
     EXPECT_TRUE(at->TemPacotePronto());
 }
+
+TEST_F(Atualizacao, CertificadoNaoConfiavelNaoEAceito) {
+    Publicar("4.3.0", Novos());
+    TClienteAtualizacao::DefinirAutoridadesExtras({});
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaErro);
+    EXPECT_TRUE(at->Erro().startsWith("Não consegui falar com o servidor de atualizações. ")) << at->Erro().toStdString();
+    EXPECT_FALSE(at->Manifesto().Lido);
+}

@@ -91,6 +91,8 @@ TClienteAtualizacao::TResultado TClienteAtualizacao::Requisitar(const QString& u
                           ? r->errorString()
                           : QStringLiteral("o servidor não respondeu em %1 segundos").arg(LimiteConexaoMs / 1000));
     }
+    // A body cut short after a good status is a failure, not a shorter file.
+    if (res.status == 200 && r->error() != QNetworkReply::NoError) throw Excecao(r->errorString());
     if (EhRedirecionamento(res.status)) res.destino = QString::fromUtf8(r->rawHeader("Location"));
     return res;
 }
