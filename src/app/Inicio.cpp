@@ -9,6 +9,8 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
+#include "schema/update/Atualizador.h"
+#include "schema/update/AtualizadorConfig.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/dialogs/RoteiroDialogos.h"
 #include "ui/kit/Aplicacao.h"
@@ -51,8 +53,13 @@ int InicioComum(int argc, char** argv) {
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
+    // An update that brings a reseller identity applies it on the server only.
+    InstalarAtualizadorConfig();
+    Atualizador().ConexaoIdentidade = dados.NaCopia() ? nullptr : &dados.Conexao;
 
-    return AbrirSistema(dados);
+    const int codigo = AbrirSistema(dados);
+    RemoverAtualizadorConfig();
+    return codigo;
 }
 }
 
