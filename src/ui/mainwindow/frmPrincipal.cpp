@@ -16,7 +16,9 @@
 #include "schema/migrations/frmExecute.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
+#include "ui/mainwindow/IndicadoresServidor.h"
 #include "ui/mainwindow/RegistroTelas.h"
+#include "ui/mainwindow/TarefasPrincipal.h"
 #include "ui/shell/BarraStatus.h"
 #include "ui/shell/TDI.h"
 
@@ -113,9 +115,62 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
         LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
     }
     ComandosDestaVersao();
+    MontarTarefas();
 }
 
-TfrmPrincipal::~TfrmPrincipal() = default;
+TfrmPrincipal::~TfrmPrincipal() {
+    // The watch must not call into a window being destroyed.
+    FIndicador.reset();
+}
+
+TGanchosPrincipal& GanchosPrincipal() {
+    static TGanchosPrincipal g;
+    return g;
+}
+
+void TfrmPrincipal::MontarTarefas() {
+    TGanchosCopia copia = GanchosCopia();
+    copia.NaCopia = [this] { return m_dados.NaCopia(); };
+    copia.PapelDaCopia = m_dados.Ganchos.PapelDaCopia;
+    copia.SempreNaCopia = m_dados.Ganchos.SempreNaCopia;
+    FOfertas = std::make_unique<TOfertasCopia>(copia);
+    FOfertas->JanelaLivre = [this] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return isVisible() && isEnabled() && (!modal || modal == this);
+    };
+    FIndicador = std::make_unique<TIndicadorServidor>(FStatus, FOfertas.get(), copia);
+
+    TGanchosTarefas g;
+    g.AbertoSemServidor = [this] { return m_dados.IsGlobalOffline; };
+    g.SegmentoDaEmpresa = [this] { return SegmentoDaEmpresa(); };
+    g.AoSaberInternet = [this](bool tem) { MostrarInternet(tem); };
+    g.VarrerFilaNFCe = GanchosPrincipal().VarrerFilaNFCe;
+    FTarefas = new TTarefasPrincipal(std::move(g), !m_dados.NaCopia(), this);
+    auto* pulso = new QTimer(this);
+    connect(pulso, &QTimer::timeout, this, [this] {
+        FTarefas->Pulsar();
+        FOfertas->Pulsar();
+    });
+    pulso->start(250);
+
+    if (GanchosPrincipal().CriarSino) {
+        if (QWidget* sino = GanchosPrincipal().CriarSino(menuBar())) menuBar()->setCornerWidget(sino, Qt::TopRightCorner);
+    }
+}
+
+QString TfrmPrincipal::SegmentoDaEmpresa() {
+    return Texto(m_dados.Conexao, QStringLiteral("SELECT AUTOPECAS FROM EMPRESA WHERE CODIGO = :C"), QStringLiteral("C"),
+                 m_dados.idEmpresa);
+}
+
+void TfrmPrincipal::ForcarVarreduraFila() {
+    if (FTarefas) FTarefas->ForcarVarreduraFila();
+}
+
+void TfrmPrincipal::MostrarInternet(bool tem) {
+    m_dados.tem_internet = tem;
+    if (FIndicador) FIndicador->MostrarInternet(tem);
+}
 
 void TfrmPrincipal::ConfiguraSistema() {
     // CONFIG is read when needed (title, logo); nothing is kept open here.
@@ -257,12 +312,12 @@ bool TfrmPrincipal::Abrir() {
     LogInfo(QStringLiteral("Principal"), QStringLiteral("abertura"),
             QStringLiteral("desenho final | %1 ms").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1));
     EncerrarCarregamentoDoLogin();
+    FTarefas->ArmarPrimeiraExibicao();
     return true;
 }
 
 bool TfrmPrincipal::CarregaSistema() {
-    m_dados.tem_internet = IsConnectedToInternet();
-    DefinirStatus(QStringLiteral("internet"), m_dados.tem_internet ? QStringLiteral("Internet") : QStringLiteral("Sem internet"));
+    MostrarInternet(IsConnectedToInternet());
     if (!ConferirEmpresa()) {
         try { AtualizaTerminal(m_dados); } catch (...) {}
         m_dados.vFechaPrograma = true;
@@ -427,6 +482,7 @@ void TfrmPrincipal::MnTrocaClick() {
         throw;
     }
     EncerrarCarregamentoDoLogin();
+    if (!m_dados.vFechaPrograma) FTarefas->ArmarCompanheiro();
     // The login may have decided to end the program (exit, missing terminal).
     if (m_dados.vFechaPrograma) {
         if (GarantirSaida) GarantirSaida();

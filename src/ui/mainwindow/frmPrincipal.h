@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -15,6 +17,19 @@ class TDados;
 class TBarraStatus;
 class TTDI;
 class TfrmAcesso;
+class TTarefasPrincipal;
+class TOfertasCopia;
+class TIndicadorServidor;
+
+// Where later features plug into the main window. Each default is the window
+// without the feature.
+struct TGanchosPrincipal {
+    // One scan of the NFC-e retransmission queue; empty until that queue exists.
+    std::function<void()> VarrerFilaNFCe;
+    // The notification bell placed at the right of the menu bar; none by default.
+    std::function<QWidget*(QWidget* pai)> CriarSino;
+};
+TGanchosPrincipal& GanchosPrincipal();
 
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
@@ -40,6 +55,13 @@ public:
     QStringList ItensEmBreve() const;
     TTDI* TDI() const { return m_tdi; }
     QString TextoDoStatus(const QString& id) const;
+
+    // One immediate scan of the NFC-e queue (the NFC-e panel's force command).
+    void ForcarVarreduraFila();
+    // Internet state on the status bar (and in TDados.tem_internet).
+    void MostrarInternet(bool temInternet);
+    TTarefasPrincipal* Tarefas() const { return FTarefas; }
+    TOfertasCopia* Ofertas() const { return FOfertas.get(); }
 
     // Seams: the company register (until its own screen exists) and the exit guarantee.
     std::function<void(TfrmPrincipal&)> AbrirCadastroEmpresa;
@@ -88,6 +110,11 @@ private:
     };
     QHash<QString, TAba> m_abas;
     TBarraStatus* FStatus = nullptr;
+    void MontarTarefas();
+    QString SegmentoDaEmpresa();
+    TTarefasPrincipal* FTarefas = nullptr;
+    std::unique_ptr<TOfertasCopia> FOfertas;
+    std::unique_ptr<TIndicadorServidor> FIndicador;
 };
 
 // Start-up after the data module: database update on the server with the
