@@ -11,7 +11,9 @@
 #include "platform/db/Consulta.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
+#include "platform/base/Relogio.h"
 #include "ui/mainwindow/RegistroTelas.h"
+#include "ui/mainwindow/TarefasPrincipal.h"
 #include "ui/mainwindow/frmPrincipal.h"
 #include "ui/shell/TDI.h"
 #include "Roteiro.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
@@ -263,4 +266,46 @@ TEST_F(Principal, TrocarDeUsuarioRefazOLoginEOsDireitos) {
     // Managing users is a supervisor's screen: new rows do not give it to others.
     EXPECT_FALSE(j->AcharItemMenu("MnUsuarios")->isEnabled());
     EXPECT_EQ(saidas, 0);
+}
+
+TEST_F(Principal, RestauranteIniciaOServidorDepoisDaVerificacaoEDeCadaTrocaDeUsuario) {
+    Empresa();
+    Sql("UPDATE EMPRESA SET AUTOPECAS = 'Restaurante/Lanchonete' WHERE CODIGO = 1");
+    Usuario(1, "CHEFE", "c", "S");
+    {
+        QFile f(NaPasta(TTarefasPrincipal::NomeCompanheiro));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList iniciados;
+    GanchosPrincipal().IniciarPrograma = [&iniciados](const QString& p, const QStringList&) {
+        iniciados << p;
+        return true;
+    };
+    Relogio::Congelar(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    Roteiro roteiro;
+    {
+        auto j = Janela();
+        EntrarComo("CHEFE", "c");
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(j->TextoDoStatus("internet").startsWith("Internet O"));
+        EXPECT_TRUE(j->Tarefas()->VerificacaoArmada());
+        Relogio::Avancar(10'000);
+        j->Tarefas()->Pulsar();
+        EXPECT_FALSE(j->Tarefas()->VerificacaoArmada());
+        Relogio::Avancar(7'499);
+        j->Tarefas()->Pulsar();
+        EXPECT_TRUE(iniciados.isEmpty());
+        Relogio::Avancar(1);
+        j->Tarefas()->Pulsar();
+        EXPECT_EQ(iniciados, QStringList{NaPasta(TTarefasPrincipal::NomeCompanheiro)});
+        // The change of user arms the start again.
+        EntrarComo("CHEFE", "c");
+        j->Executar("MnTroca");
+        EXPECT_TRUE(j->Tarefas()->CompanheiroArmado());
+        Relogio::Avancar(7'500);
+        j->Tarefas()->Pulsar();
+        EXPECT_EQ(iniciados.size(), 2);
+    }
+    GanchosPrincipal().IniciarPrograma = {};
+    Relogio::Soltar();
 }

@@ -145,6 +145,7 @@ void TfrmPrincipal::MontarTarefas() {
     g.SegmentoDaEmpresa = [this] { return SegmentoDaEmpresa(); };
     g.AoSaberInternet = [this](bool tem) { MostrarInternet(tem); };
     g.VarrerFilaNFCe = GanchosPrincipal().VarrerFilaNFCe;
+    g.IniciarPrograma = GanchosPrincipal().IniciarPrograma;
     FTarefas = new TTarefasPrincipal(std::move(g), !m_dados.NaCopia(), this);
     auto* pulso = new QTimer(this);
     connect(pulso, &QTimer::timeout, this, [this] {

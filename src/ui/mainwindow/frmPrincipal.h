@@ -28,6 +28,8 @@ struct TGanchosPrincipal {
     std::function<void()> VarrerFilaNFCe;
     // The notification bell placed at the right of the menu bar; none by default.
     std::function<QWidget*(QWidget* pai)> CriarSino;
+    // Starts an outside program with an argument list; empty: started detached.
+    std::function<bool(const QString& programa, const QStringList& argumentos)> IniciarPrograma;
 };
 TGanchosPrincipal& GanchosPrincipal();
 
