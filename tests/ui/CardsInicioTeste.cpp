@@ -3,6 +3,7 @@
 #include "platform/db/Consulta.h"
 #include "support/BancoMigrado.h"
 #include "ui/mainwindow/CardsInicio.h"
+#include "ui/mainwindow/PainelCards.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,17 @@ TEST(CardsTexto, FormatosDicasEIdentidade) {
     EXPECT_TRUE(glifo.isEmpty());
     EXPECT_EQ(cor, 0x6C757Du);
     EXPECT_EQ(ItemDoCard(QStringLiteral("pnl_ticket")), QStringLiteral("NovoDashboard1"));
+}
+
+TEST(CardsArranjo, TresColunasLinhasPelaMaiorEAreaMinima) {
+    const TArranjoCards vazio = ArranjarCards({}, 200);
+    EXPECT_EQ(vazio.Area, QSize(24 + 200 + 16, 200));
+    const TArranjoCards a = ArranjarCards({50, 120, 90, 60}, 200);
+    ASSERT_EQ(a.Cards.size(), 4);
+    // Row 1 as high as its highest card (120 + 16); short ones take at least 77 + 16.
+    EXPECT_EQ(a.Cards[0], QRect(24, 24, 290, 136));
+    EXPECT_EQ(a.Cards[2], QRect(24 + 612, 24, 290, 136));
+    EXPECT_EQ(a.Cards[3], QRect(24, 24 + 136 + 16, 290, 93));
+    EXPECT_EQ(a.Area, QSize(3 * 306 + 8 + 200 + 16, 24 + 136 + 16 + 93 + 24));
+    EXPECT_EQ(ArranjarCards({10, 10}, 100).Area.width(), 2 * 306 + 8 + 100 + 16);
 }
