@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
@@ -308,4 +309,26 @@ TEST_F(Principal, RestauranteIniciaOServidorDepoisDaVerificacaoEDeCadaTrocaDeUsu
     }
     GanchosPrincipal().IniciarPrograma = {};
     Relogio::Soltar();
+}
+
+TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    const QDate hoje = QDate::currentDate();
+    TConsulta q(dados->Conexao, "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, SITUACAO, DTVENCIMENTO, VALOR) VALUES (1, 1, 'A', :D, 123.40)");
+    q.Param("D") = hoje;
+    q.Executar();
+    Roteiro roteiro;
+    auto j = Janela();
+    j->RegistrarComandoDeAba("MnContasPagar", "MnContasPagar", [] { return new QWidget; });
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    auto* pagar = j->findChild<QWidget*>("pnl_contas_pagar");
+    auto* pessoas = j->findChild<QWidget*>("pnl_contatos");
+    ASSERT_TRUE(pagar && pessoas);
+    EXPECT_FALSE(pagar->isHidden());
+    EXPECT_TRUE(pessoas->isHidden()) << "the people screen is not wired in this version";
+    EXPECT_EQ(j->findChild<QLabel*>("Label30")->text(), "123,40");
+    EXPECT_EQ(j->findChild<QLabel*>("lbl_usuario")->text(), "CHEFE");
+    EXPECT_EQ(pagar->geometry().topLeft(), QPoint(24, 24));
 }

@@ -16,7 +16,10 @@
 #include "schema/migrations/frmExecute.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
+#include "platform/base/Relogio.h"
+#include "ui/mainwindow/CardsInicio.h"
 #include "ui/mainwindow/IndicadoresServidor.h"
+#include "ui/mainwindow/PainelCards.h"
 #include "ui/mainwindow/RegistroTelas.h"
 #include "ui/mainwindow/TarefasPrincipal.h"
 #include "ui/shell/BarraStatus.h"
@@ -101,6 +104,10 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
     logo->setFont(FonteDoTexto(32, true));
     logo->setStyleSheet(QStringLiteral("color: #1F3864;"));
     inicio->addWidget(logo);
+    FAreaCards = new QWidget(PanelFilho);
+    FAreaCards->setObjectName(QStringLiteral("FFundoCards"));
+    FAreaCards->setStyleSheet(QStringLiteral("#FFundoCards { background: #F4F6F9; }"));
+    inicio->addWidget(FAreaCards, 1, Qt::AlignHCenter | Qt::AlignTop);
     caixa->addWidget(PanelFilho);
     auto* centro = new QWidget(this);
     auto* pilha = new QVBoxLayout(centro);
@@ -115,7 +122,132 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
         LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
     }
     ComandosDestaVersao();
+    MontarCartoes();
     MontarTarefas();
+}
+
+void TfrmPrincipal::MontarCartoes() {
+    struct TRotulo {
+        const char* nome;
+        const char* legenda;
+    };
+    auto card = [this](const char* painel, const QString& titulo, std::initializer_list<TRotulo> rotulos) {
+        auto* c = new TCardInicio(QString::fromLatin1(painel), titulo, FAreaCards);
+        for (const TRotulo& r : rotulos) c->Valor(QString::fromLatin1(r.nome), QString::fromUtf8(r.legenda));
+        c->AoClicar = [this](const QString& item) { Executar(item); };
+        c->hide();
+        FCards << c;
+    };
+    card("pnl_os", QStringLiteral("Ordem de Serviços"),
+         {{"lblOSAbertas", "ABERTAS"}, {"lblOSConcluidas", "CONCLUÍDAS"}, {"lblOSFaturado", "FATURADO (R$)"}, {"lblOSAberto", "EM ABERTO (R$)"}});
+    card("pnl_ticket", QStringLiteral("Ticket Médio"),
+         {{"lblTicketMes", "NO MÊS (R$)"}, {"lblTicketAnt", "MÊS ANTERIOR (R$)"}, {"lblTicketAtend", "ATENDIMENTOS"}, {"lblTicketVendido", "VENDIDO (R$)"}});
+    card("pnl_contatos", QStringLiteral("Pessoas"), {{"lblttpessoa", "ATIVOS"}, {"Label48", "INATIVOS"}});
+    card("pnl_produtos", QStringLiteral("Produtos"), {{"lblttproduto", "ATIVOS"}, {"Label49", "INATIVOS"}});
+    card("pnl_pdv", QStringLiteral("P.D.V"), {{"lbl_usuario", "USUÁRIO"}, {"Label22", "INTERNET"}});
+    card("pnl_orcamento", QStringLiteral("Orçamentos"), {{"Label10", "ABERTOS"}, {"Label13", "FECHADOS"}, {"Label14", "VENCIDOS"}});
+    card("pnl_contas_pagar", QStringLiteral("Contas a Pagar"), {{"Label30", "HOJE (R$)"}, {"Label34", "NO MÊS (R$)"}, {"Label53", "VENCIDOS (R$)"}});
+    card("pnl_contas_receber", QStringLiteral("Contas a Receber"),
+         {{"Label27", "REC. HOJE (R$)"}, {"Label31", "NO MÊS (R$)"}, {"Label54", "VENCIDOS (R$)"}});
+    for (TCardInicio* c : FCards)
+        for (const char* nome : {"lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
+                                 "Label34", "Label53", "Label27", "Label31", "Label54"})
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) l->setText(QStringLiteral("0,00"));
+    if (QLabel* u = FCards[4]->Rotulo(QStringLiteral("lbl_usuario"))) u->setStyleSheet(QStringLiteral("color: #9553DB; background: transparent;"));
+    for (const char* nome : {"Label53", "Label54"})
+        for (TCardInicio* c : FCards)
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) l->setStyleSheet(QStringLiteral("color: #DC3545; background: transparent;"));
+}
+
+void TfrmPrincipal::DefinirCard(const QString& card, const QString& rotulo, const QString& texto, const QString& dica) {
+    for (TCardInicio* c : FCards) {
+        if (c->objectName() != card) continue;
+        if (QLabel* l = c->Rotulo(rotulo)) {
+            l->setText(texto);
+            if (!dica.isEmpty()) l->setToolTip(dica);
+        }
+    }
+}
+
+bool TfrmPrincipal::CardVisivel(const QString& card) const {
+    for (const TCardInicio* c : FCards)
+        if (c->objectName() == card) return !c->isHidden();
+    return false;
+}
+
+void TfrmPrincipal::AplicarConfigCards() {
+    try {
+        QList<int> alturas;
+        QList<TCardInicio*> visiveis;
+        for (TCardInicio* c : FCards) {
+            const QAction* item = AcharItemMenu(c->Item());
+            const bool ver = !item || (item->isEnabled() && item->isVisible());
+            c->setVisible(ver);
+            if (!ver) continue;
+            visiveis << c;
+            alturas << c->BaseDosRotulos();
+        }
+        const TArranjoCards arranjo = ArranjarCards(alturas, 0);
+        for (int i = 0; i < visiveis.size(); ++i) visiveis[i]->setGeometry(arranjo.Cards[i]);
+        FAreaCards->setFixedSize(arranjo.Area);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Principal"), QStringLiteral("aplicar config dos cards"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPrincipal::carrega_painel() {
+    QElapsedTimer t;
+    t.start();
+    const TContadoresInicio r = LerContadoresInicio(m_dados.Conexao, m_dados.idEmpresa, Relogio::Agora().date());
+    DefinirCard(QStringLiteral("pnl_contatos"), QStringLiteral("lblttpessoa"), QString::number(r.PessoasAtivas));
+    DefinirCard(QStringLiteral("pnl_contatos"), QStringLiteral("Label48"), TextoContagemCard(r.PessoasInativas));
+    DefinirCard(QStringLiteral("pnl_produtos"), QStringLiteral("lblttproduto"), TextoContagemCard(r.ProdutosAtivos));
+    DefinirCard(QStringLiteral("pnl_produtos"), QStringLiteral("Label49"), TextoContagemCard(r.ProdutosInativos));
+    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label10"), TextoContagemCard(r.OrcamentosAbertos));
+    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label13"), TextoContagemCard(r.OrcamentosFechados));
+    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label14"), TextoContagemCard(r.OrcamentosVencidos));
+    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label30"), TextoValorCard(r.PagarHoje));
+    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label34"), TextoValorCard(r.PagarMes));
+    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label53"), TextoValorCard(r.PagarVencidos));
+    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label27"), TextoValorCard(r.ReceberHoje));
+    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label31"), TextoValorCard(r.ReceberMes));
+    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label54"), TextoValorCard(r.ReceberVencidos));
+    if (t.elapsed() >= 1000)
+        LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"),
+                 QStringLiteral("contadores do topo | %1 ms").arg(t.elapsed()));
+    CarregarCards();
+}
+
+void TfrmPrincipal::CarregarCards() {
+    const QDate hoje = Relogio::Agora().date();
+    // Each card fails alone: logged, its labels keep their previous text.
+    auto ler = [this](const QString& card, const QString& nome, const std::function<void()>& corpo) {
+        if (!CardVisivel(card)) return;
+        QElapsedTimer t;
+        t.start();
+        try {
+            corpo();
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Principal"), QStringLiteral("card ") + nome, QString::fromUtf8(e.what()));
+        }
+        if (t.elapsed() >= 1000)
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"), nome + QStringLiteral(" | %1 ms").arg(t.elapsed()));
+    };
+    ler(QStringLiteral("pnl_os"), QStringLiteral("O.S"), [&] {
+        const TCardOS os = LerCardOS(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAbertas"), TextoContagemCard(os.Abertas));
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSConcluidas"), TextoContagemCard(os.Concluidas));
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSFaturado"), TextoValorCard(os.VlFaturado),
+                    QString::number(os.Faturadas) + QStringLiteral(" O.S faturada(s) no mês"));
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAberto"), TextoValorCard(os.VlAberto));
+    });
+    ler(QStringLiteral("pnl_ticket"), QStringLiteral("Ticket Medio"), [&] {
+        const TTicketMedio tk = LerTicketMedio(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()));
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()));
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes));
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketVendido"), TextoValorCard(tk.VlMes));
+    });
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
@@ -170,6 +302,7 @@ void TfrmPrincipal::ForcarVarreduraFila() {
 
 void TfrmPrincipal::MostrarInternet(bool tem) {
     m_dados.tem_internet = tem;
+    DefinirCard(QStringLiteral("pnl_pdv"), QStringLiteral("Label22"), tem ? QStringLiteral("ON") : QStringLiteral("OFF"));
     if (FIndicador) FIndicador->MostrarInternet(tem);
 }
 
@@ -329,6 +462,7 @@ bool TfrmPrincipal::CarregaSistema() {
     AplicarTituloEEmpresa();
     const QFileInfo exe(PastaDoPrograma::Executavel());
     const QString data = exe.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"));
+    DefinirCard(QStringLiteral("pnl_pdv"), QStringLiteral("lbl_usuario"), m_dados.vUsuario);
     DefinirStatus(QStringLiteral("usuario"), m_dados.vUsuario,
                   QStringLiteral("Usuário ") + m_dados.vUsuario + QStringLiteral("\nTerminal ") + m_dados.nometerminal);
     DefinirStatus(QStringLiteral("versao"), VersaoDoExecutavel(), QStringLiteral("Executável atualizado em ") + data);
@@ -356,6 +490,8 @@ bool TfrmPrincipal::CarregaSistema() {
     AvancarEtapaCarregamento(3);
     DetalharCarregamento(QStringLiteral("registrando o terminal"));
     AtualizaTerminal(m_dados);
+    AplicarConfigCards();
+    carrega_painel();
     return true;
 }
 

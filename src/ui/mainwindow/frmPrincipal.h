@@ -63,6 +63,11 @@ public:
     // Internet state on the status bar (and in TDados.tem_internet).
     void MostrarInternet(bool temInternet);
     TTarefasPrincipal* Tarefas() const { return FTarefas; }
+    // Home cards: the five counters then the visible month indicators.
+    void carrega_painel();
+    void CarregarCards();
+    // Each card shown when its menu item is enabled; then the grid.
+    void AplicarConfigCards();
     TOfertasCopia* Ofertas() const { return FOfertas.get(); }
 
     // Seams: the company register (until its own screen exists) and the exit guarantee.
@@ -113,6 +118,11 @@ private:
     QHash<QString, TAba> m_abas;
     TBarraStatus* FStatus = nullptr;
     void MontarTarefas();
+    void MontarCartoes();
+    void DefinirCard(const QString& card, const QString& rotulo, const QString& texto, const QString& dica = {});
+    bool CardVisivel(const QString& card) const;
+    QWidget* FAreaCards = nullptr;
+    QList<class TCardInicio*> FCards;
     QString SegmentoDaEmpresa();
     TTarefasPrincipal* FTarefas = nullptr;
     std::unique_ptr<TOfertasCopia> FOfertas;
