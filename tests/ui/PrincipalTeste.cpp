@@ -331,4 +331,7 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     EXPECT_EQ(j->findChild<QLabel*>("Label30")->text(), "123,40");
     EXPECT_EQ(j->findChild<QLabel*>("lbl_usuario")->text(), "CHEFE");
     EXPECT_EQ(pagar->geometry().topLeft(), QPoint(24, 24));
+    // The header shortcut of the same screen follows the same item.
+    EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton2")->isEnabled());
+    EXPECT_FALSE(j->findChild<QWidget*>("SpeedButton3")->isEnabled());
 }

@@ -22,6 +22,7 @@
 #include "ui/mainwindow/PainelCards.h"
 #include "ui/mainwindow/RegistroTelas.h"
 #include "ui/mainwindow/TarefasPrincipal.h"
+#include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
 #include "ui/shell/TDI.h"
 
@@ -29,7 +30,9 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <thread>
@@ -113,6 +116,9 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
     auto* pilha = new QVBoxLayout(centro);
     pilha->setContentsMargins(0, 0, 0, 0);
     pilha->setSpacing(0);
+    Panel1 = new QWidget(centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    pilha->addWidget(Panel1);
     pilha->addWidget(pnl_formularios, 1);
     setCentralWidget(centro);
     try {
@@ -123,7 +129,67 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
     }
     ComandosDestaVersao();
     MontarCartoes();
+    MontarCabecalhoClassico();
     MontarTarefas();
+}
+
+void TfrmPrincipal::MontarCabecalhoClassico() {
+    Panel1->setFixedHeight(79);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: white; border-bottom: 1px solid #DEE5E6; }"));
+    auto* linha = new QHBoxLayout(Panel1);
+    linha->setContentsMargins(8, 8, 8, 8);
+    linha->setSpacing(0);
+    const QList<TAtalhoCabecalho>& atalhos = AtalhosCabecalho();
+    for (int i = 0; i < atalhos.size(); ++i) {
+        const TAtalhoCabecalho& a = atalhos[i];
+        if (SeparadorAntes(i)) {
+            auto* sep = new QWidget(Panel1);
+            sep->setFixedSize(10, 40);
+            sep->setStyleSheet(QStringLiteral("border-left: 1px solid #DEE5E6; margin-left: 4px;"));
+            linha->addWidget(sep);
+        }
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(QString::fromLatin1(a.Controle));
+        const QString item = QString::fromLatin1(a.Item);
+        b->setText(item.isEmpty() ? QStringLiteral("Sair") : QString::fromUtf8(a.Legenda));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(82, 63);
+        b->setFont(FonteDoTexto(12, true));
+        b->setStyleSheet(QStringLiteral("color: #212529;"));
+        if (TemIconesERP())
+            b->setIcon(QIcon(QPixmap::fromImage(BitmapDoIconeERP(QString(QChar(a.Glifo)), QColor::fromRgb(a.Cor), 32, 24))));
+        b->setIconSize(QSize(32, 32));
+        connect(b, &QToolButton::clicked, this, [this, item] {
+            if (item.isEmpty()) {
+                close();
+                return;
+            }
+            try {
+                Executar(item);
+            } catch (const std::exception& e) {
+                QAction* acao = AcharItemMenu(item);
+                LogErro(QStringLiteral("Principal"),
+                        QStringLiteral("atalho do cabecalho: ") + (acao ? acao->text().remove(QLatin1Char('&')) : item),
+                        QString::fromUtf8(e.what()));
+            }
+        });
+        linha->addWidget(b);
+    }
+    linha->addStretch(1);
+}
+
+void TfrmPrincipal::AtualizarAtalhos() {
+    for (const TAtalhoCabecalho& a : AtalhosCabecalho()) {
+        auto* b = Panel1->findChild<QToolButton*>(QString::fromLatin1(a.Controle));
+        const QString item = QString::fromLatin1(a.Item);
+        if (!b || item.isEmpty()) continue;
+        QAction* acao = AcharItemMenu(item);
+        b->setVisible(acao != nullptr);
+        b->setEnabled(acao && acao->isEnabled() && acao->isVisible());
+        if (acao) b->setToolTip(acao->text().remove(QLatin1Char('&')));
+    }
 }
 
 void TfrmPrincipal::MontarCartoes() {
@@ -490,6 +556,7 @@ bool TfrmPrincipal::CarregaSistema() {
     AvancarEtapaCarregamento(3);
     DetalharCarregamento(QStringLiteral("registrando o terminal"));
     AtualizaTerminal(m_dados);
+    AtualizarAtalhos();
     AplicarConfigCards();
     carrega_painel();
     return true;

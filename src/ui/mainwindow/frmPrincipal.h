@@ -119,6 +119,9 @@ private:
     TBarraStatus* FStatus = nullptr;
     void MontarTarefas();
     void MontarCartoes();
+    void MontarCabecalhoClassico();
+    void AtualizarAtalhos();
+    QWidget* Panel1 = nullptr;
     void DefinirCard(const QString& card, const QString& rotulo, const QString& texto, const QString& dica = {});
     bool CardVisivel(const QString& card) const;
     QWidget* FAreaCards = nullptr;
