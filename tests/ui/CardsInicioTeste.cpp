@@ -140,3 +140,28 @@ TEST(CardsArranjo, TresColunasLinhasPelaMaiorEAreaMinima) {
     EXPECT_EQ(a.Area, QSize(3 * 306 + 8 + 200 + 16, 24 + 136 + 16 + 93 + 24));
     EXPECT_EQ(ArranjarCards({10, 10}, 100).Area.width(), 2 * 306 + 8 + 100 + 16);
 }
+
+TEST_F(CardsTeste, VendaComNFCeENFeContaUmaVezNoFiscal) {
+    Venda(1, 1, "F", Hoje, "100.00");  // NFC-e and NF-e
+    Venda(2, 1, "F", Hoje, "40.00");   // no document
+    Venda(3, 1, "F", Hoje, "25.00");   // NFC-e not authorised
+    Venda(4, 1, "C", Hoje, "70.00");
+    Exec("INSERT INTO NFCE_MASTER (CODIGO, MODELO, FKEMPRESA, FK_VENDA, DATA_EMISSAO, TOTAL, SITUACAO, SERIE, NUMERO) VALUES (:A, '65', 1, :B, :C, 100, :D, 1, 1)",
+         {1, 1, Hoje, QStringLiteral("T")});
+    Exec("INSERT INTO NFCE_MASTER (CODIGO, MODELO, FKEMPRESA, FK_VENDA, DATA_EMISSAO, TOTAL, SITUACAO, SERIE, NUMERO) VALUES (:A, '65', 1, :B, :C, 25, :D, 1, 2)",
+         {2, 3, Hoje, QStringLiteral("R")});
+    Exec("INSERT INTO NFE_MASTER (CODIGO, MODELO, FKEMPRESA, FKVENDA, DATA_EMISSAO, TOTAL, SITUACAO) VALUES (:A, '55', 1, :B, :C, 100, :D)",
+         {1, 1, Hoje, QStringLiteral("2")});
+    const TCardVendas v = LerCardVendas(*c, 1, Hoje);
+    EXPECT_EQ(v.Total, D("165.00"));
+    EXPECT_EQ(v.Fiscal, D("100.00"));
+    EXPECT_EQ(v.NaoFiscal(), D("65.00"));
+    EXPECT_EQ(v.Canceladas, 1);
+    const TCardDocumentos nfce = LerCardNFCe(*c, 1, Hoje);
+    EXPECT_EQ(nfce.Autorizadas, 1);
+    EXPECT_EQ(nfce.Valor, D("100.00"));
+    EXPECT_EQ(nfce.Rejeitadas, 1);
+    const TCardDocumentos nfe = LerCardNFe(*c, 1, Hoje);
+    EXPECT_EQ(nfe.Autorizadas, 1);
+    EXPECT_EQ(nfe.Pendentes, 0);
+}

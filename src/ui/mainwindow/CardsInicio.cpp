@@ -159,3 +159,71 @@ QString ItemDoCard(const QString& painel) {
     const TCard* c = AcharCard(painel);
     return c ? QString::fromLatin1(c->item) : QString();
 }
+
+TCardVendas LerCardVendas(TConexao& c, int empresa, const QDate& hoje) {
+    TCardVendas r;
+    {
+        TConsulta q(c, QStringLiteral("SELECT SUM(CASE WHEN SITUACAO = 'F' THEN TOTAL ELSE 0 END), "
+                                      "SUM(CASE WHEN SITUACAO = 'F' THEN DESCONTO ELSE 0 END), "
+                                      "SUM(CASE WHEN SITUACAO = 'C' THEN 1 ELSE 0 END) "
+                                      "FROM VENDAS_MASTER WHERE FKEMPRESA = :EMP AND SITUACAO IN ('F', 'C') "
+                                      "AND DATA_SAIDA BETWEEN :DI AND :DF"));
+        AbrirDoMes(q, empresa, hoje);
+        r.Total = Valor(q, 0);
+        r.Desconto = Valor(q, 1);
+        r.Canceladas = Inteiro(q, 2);
+    }
+    // EXISTS counts a sale once even with both an NFC-e and an NF-e.
+    TConsulta q(c, QStringLiteral("SELECT SUM(V.TOTAL) FROM VENDAS_MASTER V "
+                                  "WHERE V.FKEMPRESA = :EMP AND V.SITUACAO = 'F' AND V.DATA_SAIDA BETWEEN :DI AND :DF AND ("
+                                  "EXISTS (SELECT 1 FROM NFCE_MASTER N WHERE N.FK_VENDA = V.CODIGO AND N.SITUACAO = 'T' "
+                                  "AND N.DATA_EMISSAO >= :DI) OR "
+                                  "EXISTS (SELECT 1 FROM NFE_MASTER E WHERE E.FKVENDA = V.CODIGO AND E.SITUACAO = '2' "
+                                  "AND E.DATA_EMISSAO >= :DI))"));
+    AbrirDoMes(q, empresa, hoje);
+    r.Fiscal = Valor(q, 0);
+    return r;
+}
+
+namespace {
+// `tabela`, `valor` and the situation tests come from the code only.
+TCardDocumentos LerDocumentos(TConexao& c, const QString& tabela, const QString& filtro, const QString& valor,
+                              const QString& aut, const QString& cont, const QString& pend, const QString& rej, int empresa,
+                              const QDate& hoje, bool comIss = false) {
+    auto conta = [](const QString& teste) { return QStringLiteral("SUM(CASE WHEN ") + teste + QStringLiteral(" THEN 1 ELSE 0 END)"); };
+    TConsulta q(c, QStringLiteral("SELECT ") + conta(aut) + QStringLiteral(", SUM(CASE WHEN ") + aut + QStringLiteral(" THEN ") +
+                       valor + QStringLiteral(" ELSE 0 END), ") + conta(cont) + QStringLiteral(", ") + conta(pend) +
+                       QStringLiteral(", ") + conta(rej) + QStringLiteral(", ") +
+                       (comIss ? QStringLiteral("SUM(CASE WHEN ") + aut + QStringLiteral(" THEN VALOR_ISS ELSE 0 END)")
+                               : QStringLiteral("0")) +
+                       QStringLiteral(" FROM ") + tabela +
+                       QStringLiteral(" WHERE FKEMPRESA = :EMP AND DATA_EMISSAO BETWEEN :DI AND :DF") + filtro);
+    AbrirDoMes(q, empresa, hoje);
+    TCardDocumentos r;
+    r.Autorizadas = Inteiro(q, 0);
+    r.Valor = Valor(q, 1);
+    r.Contingencia = Inteiro(q, 2);
+    r.Pendentes = Inteiro(q, 3);
+    r.Rejeitadas = Inteiro(q, 4);
+    if (comIss) r.Iss = Valor(q, 5);
+    return r;
+}
+}  // namespace
+
+TCardDocumentos LerCardNFCe(TConexao& c, int empresa, const QDate& hoje) {
+    return LerDocumentos(c, QStringLiteral("NFCE_MASTER"), QStringLiteral(" AND MODELO = '65'"), QStringLiteral("TOTAL"),
+                         QStringLiteral("SITUACAO = 'T'"), QStringLiteral("SITUACAO = 'O'"), QStringLiteral("SITUACAO = 'G'"),
+                         QStringLiteral("SITUACAO = 'R'"), empresa, hoje);
+}
+
+TCardDocumentos LerCardNFe(TConexao& c, int empresa, const QDate& hoje) {
+    return LerDocumentos(c, QStringLiteral("NFE_MASTER"), {}, QStringLiteral("TOTAL"), QStringLiteral("SITUACAO = '2'"),
+                         QStringLiteral("SITUACAO = '7'"), QStringLiteral("SITUACAO = '1'"), QStringLiteral("SITUACAO IN ('4', '6')"),
+                         empresa, hoje);
+}
+
+TCardDocumentos LerCardNFSe(TConexao& c, int empresa, const QDate& hoje) {
+    return LerDocumentos(c, QStringLiteral("NFSE_MASTER"), {}, QStringLiteral("VALOR_SERVICOS"), QStringLiteral("SITUACAO = '2'"),
+                         QStringLiteral("1 = 0"), QStringLiteral("(SITUACAO IS NULL OR SITUACAO IN ('', ' ', '1'))"),
+                         QStringLiteral("SITUACAO = '4'"), empresa, hoje, true);
+}

@@ -49,3 +49,21 @@ QString DicaDoCard(const QList<QPair<int, QString>>& partes);
 bool IdentidadeDoCard(const QString& painel, QString& glifo, unsigned& cor);
 // The menu item whose command a card's click runs (empty when unknown).
 QString ItemDoCard(const QString& painel);
+
+// The month's sales: finished total and discounts, cancelled count, and the
+// finished total of sales with an authorised NFC-e or NF-e (each sale once).
+struct TCardVendas {
+    Decimal Total, Desconto, Fiscal;
+    int Canceladas = 0;
+    Decimal NaoFiscal() const { return Total - Fiscal; }
+};
+TCardVendas LerCardVendas(TConexao& conexao, int empresa, const QDate& hoje);
+
+// A fiscal document card of the month.
+struct TCardDocumentos {
+    int Autorizadas = 0, Contingencia = 0, Pendentes = 0, Rejeitadas = 0;
+    Decimal Valor, Iss;
+};
+TCardDocumentos LerCardNFCe(TConexao& conexao, int empresa, const QDate& hoje);
+TCardDocumentos LerCardNFe(TConexao& conexao, int empresa, const QDate& hoje);
+TCardDocumentos LerCardNFSe(TConexao& conexao, int empresa, const QDate& hoje);
