@@ -321,6 +321,9 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     Roteiro roteiro;
     auto j = Janela();
     j->RegistrarComandoDeAba("MnContasPagar", "MnContasPagar", [] { return new QWidget; });
+    j->RegistrarComandoDeAba("MnNFCe", "MnNFCe", [] { return new QWidget; });
+    Sql("INSERT INTO NFCE_MASTER (CODIGO, MODELO, FKEMPRESA, DATA_EMISSAO, TOTAL, SITUACAO, SERIE, NUMERO) "
+        "VALUES (1, '65', 1, CURRENT_DATE, 10, 'G', 1, 1)");
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j->Abrir());
     auto* pagar = j->findChild<QWidget*>("pnl_contas_pagar");
@@ -331,6 +334,11 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     EXPECT_EQ(j->findChild<QLabel*>("Label30")->text(), "123,40");
     EXPECT_EQ(j->findChild<QLabel*>("lbl_usuario")->text(), "CHEFE");
     EXPECT_EQ(pagar->geometry().topLeft(), QPoint(24, 24));
+    auto* pend = j->findChild<QLabel*>("lblNfcePend");
+    EXPECT_EQ(pend->text(), "0001");
+    EXPECT_EQ(pend->toolTip(), "1 gravada(s) sem transmitir");
+    EXPECT_TRUE(pend->styleSheet().contains("#DC3545"));
+    EXPECT_EQ(j->findChild<QLabel*>("lblNfceCont")->toolTip(), "Nada pendente no mês");
     // The header shortcut of the same screen follows the same item.
     EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton2")->isEnabled());
     EXPECT_FALSE(j->findChild<QWidget*>("SpeedButton3")->isEnabled());

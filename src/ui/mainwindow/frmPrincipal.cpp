@@ -206,6 +206,8 @@ void TfrmPrincipal::MontarCartoes() {
     };
     card("pnl_os", QStringLiteral("Ordem de Serviços"),
          {{"lblOSAbertas", "ABERTAS"}, {"lblOSConcluidas", "CONCLUÍDAS"}, {"lblOSFaturado", "FATURADO (R$)"}, {"lblOSAberto", "EM ABERTO (R$)"}});
+    card("pnl_vendas", QStringLiteral("Vendas"),
+         {{"lblVendasFiscal", "FISCAL (R$)"}, {"lblVendasNFiscal", "NÃO FISCAL (R$)"}, {"lblVendasDesc", "DESCONTOS (R$)"}, {"lblVendasCanc", "CANCELADAS"}});
     card("pnl_ticket", QStringLiteral("Ticket Médio"),
          {{"lblTicketMes", "NO MÊS (R$)"}, {"lblTicketAnt", "MÊS ANTERIOR (R$)"}, {"lblTicketAtend", "ATENDIMENTOS"}, {"lblTicketVendido", "VENDIDO (R$)"}});
     card("pnl_contatos", QStringLiteral("Pessoas"), {{"lblttpessoa", "ATIVOS"}, {"Label48", "INATIVOS"}});
@@ -215,11 +217,18 @@ void TfrmPrincipal::MontarCartoes() {
     card("pnl_contas_pagar", QStringLiteral("Contas a Pagar"), {{"Label30", "HOJE (R$)"}, {"Label34", "NO MÊS (R$)"}, {"Label53", "VENCIDOS (R$)"}});
     card("pnl_contas_receber", QStringLiteral("Contas a Receber"),
          {{"Label27", "REC. HOJE (R$)"}, {"Label31", "NO MÊS (R$)"}, {"Label54", "VENCIDOS (R$)"}});
+    card("pnl_nfse", QStringLiteral("NFS-e"),
+         {{"lblNfseEmitidas", "EMITIDAS"}, {"lblNfseValor", "VALOR (R$)"}, {"lblNfseIss", "ISS (R$)"}, {"lblNfsePend", "PENDENTES"}});
+    card("pnl_nfe", QStringLiteral("NF-e"),
+         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"}});
+    card("pnl_nfce", QStringLiteral("NFC-e"),
+         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"}});
     for (TCardInicio* c : FCards)
-        for (const char* nome : {"lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
+        for (const char* nome : {"lblVendasFiscal", "lblVendasNFiscal", "lblVendasDesc", "lblNfseValor", "lblNfseIss",
+                                 "lblNfeValor", "lblNfceValor", "lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
                                  "Label34", "Label53", "Label27", "Label31", "Label54"})
             if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) l->setText(QStringLiteral("0,00"));
-    if (QLabel* u = FCards[4]->Rotulo(QStringLiteral("lbl_usuario"))) u->setStyleSheet(QStringLiteral("color: #9553DB; background: transparent;"));
+    if (QLabel* u = FAreaCards->findChild<QLabel*>(QStringLiteral("lbl_usuario"))) u->setStyleSheet(QStringLiteral("color: #9553DB; background: transparent;"));
     for (const char* nome : {"Label53", "Label54"})
         for (TCardInicio* c : FCards)
             if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) l->setStyleSheet(QStringLiteral("color: #DC3545; background: transparent;"));
@@ -233,6 +242,15 @@ void TfrmPrincipal::DefinirCard(const QString& card, const QString& rotulo, cons
             if (!dica.isEmpty()) l->setToolTip(dica);
         }
     }
+}
+
+void TfrmPrincipal::MostrarPendencia(const QString& card, const QString& rotulo, int quantos, const QString& dica) {
+    DefinirCard(card, rotulo, TextoContagemCard(quantos), dica);
+    for (TCardInicio* c : FCards)
+        if (c->objectName() == card)
+            if (QLabel* l = c->Rotulo(rotulo))
+                l->setStyleSheet(quantos >= 1 ? QStringLiteral("color: #DC3545; background: transparent;")
+                                              : QStringLiteral("color: #212529; background: transparent;"));
 }
 
 bool TfrmPrincipal::CardVisivel(const QString& card) const {
@@ -307,12 +325,45 @@ void TfrmPrincipal::CarregarCards() {
                     QString::number(os.Faturadas) + QStringLiteral(" O.S faturada(s) no mês"));
         DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAberto"), TextoValorCard(os.VlAberto));
     });
+    ler(QStringLiteral("pnl_vendas"), QStringLiteral("Vendas"), [&] {
+        const TCardVendas v = LerCardVendas(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasFiscal"), TextoValorCard(v.Fiscal));
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasNFiscal"), TextoValorCard(v.NaoFiscal()));
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasDesc"), TextoValorCard(v.Desconto));
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasCanc"), TextoContagemCard(v.Canceladas));
+    });
     ler(QStringLiteral("pnl_ticket"), QStringLiteral("Ticket Medio"), [&] {
         const TTicketMedio tk = LerTicketMedio(m_dados.Conexao, m_dados.idEmpresa, hoje);
         DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()));
         DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()));
         DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes));
         DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketVendido"), TextoValorCard(tk.VlMes));
+    });
+    ler(QStringLiteral("pnl_nfse"), QStringLiteral("NFS-e"), [&] {
+        const TCardDocumentos d = LerCardNFSe(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        const QString card = QStringLiteral("pnl_nfse");
+        DefinirCard(card, QStringLiteral("lblNfseEmitidas"), TextoContagemCard(d.Autorizadas));
+        DefinirCard(card, QStringLiteral("lblNfseValor"), TextoValorCard(d.Valor));
+        DefinirCard(card, QStringLiteral("lblNfseIss"), TextoValorCard(d.Iss));
+        MostrarPendencia(card, QStringLiteral("lblNfsePend"), d.Pendentes + d.Rejeitadas,
+                         DicaDoCard({{d.Pendentes, QStringLiteral("aguardando transmissão")}, {d.Rejeitadas, QStringLiteral("com erro")}}));
+    });
+    auto documentos = [&](const QString& card, const QString& prefixo, const TCardDocumentos& d, const QString& cont,
+                          const QString& pend, const QString& rej) {
+        DefinirCard(card, prefixo + QStringLiteral("Emitidas"), TextoContagemCard(d.Autorizadas));
+        DefinirCard(card, prefixo + QStringLiteral("Valor"), TextoValorCard(d.Valor));
+        MostrarPendencia(card, prefixo + QStringLiteral("Cont"), d.Contingencia, DicaDoCard({{d.Contingencia, cont}}));
+        MostrarPendencia(card, prefixo + QStringLiteral("Pend"), d.Pendentes + d.Rejeitadas,
+                         DicaDoCard({{d.Pendentes, pend}, {d.Rejeitadas, rej}}));
+    };
+    ler(QStringLiteral("pnl_nfce"), QStringLiteral("NFC-e"), [&] {
+        documentos(QStringLiteral("pnl_nfce"), QStringLiteral("lblNfce"), LerCardNFCe(m_dados.Conexao, m_dados.idEmpresa, hoje),
+                   QStringLiteral("emitida(s) off-line"), QStringLiteral("gravada(s) sem transmitir"), QStringLiteral("rejeitada(s)"));
+    });
+    ler(QStringLiteral("pnl_nfe"), QStringLiteral("NF-e"), [&] {
+        documentos(QStringLiteral("pnl_nfe"), QStringLiteral("lblNfe"), LerCardNFe(m_dados.Conexao, m_dados.idEmpresa, hoje),
+                   QStringLiteral("emitida(s) em contingência"), QStringLiteral("aberta(s) sem transmitir"),
+                   QStringLiteral("denegada(s)/duplicidade"));
     });
 }
 

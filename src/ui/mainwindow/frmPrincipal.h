@@ -124,6 +124,8 @@ private:
     QWidget* Panel1 = nullptr;
     void DefinirCard(const QString& card, const QString& rotulo, const QString& texto, const QString& dica = {});
     bool CardVisivel(const QString& card) const;
+    // A pending or contingency count: red from 1 on, with its hint.
+    void MostrarPendencia(const QString& card, const QString& rotulo, int quantos, const QString& dica);
     QWidget* FAreaCards = nullptr;
     QList<class TCardInicio*> FCards;
     QString SegmentoDaEmpresa();
