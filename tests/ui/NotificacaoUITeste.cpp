@@ -1,3 +1,6 @@
+#include "Roteiro.h"
+#include "support/Ambiente.h"
+#include "ui/notifications/AcaoDoMenu.h"
 #include "ui/notifications/MenuNovidades.h"
 #include "ui/notifications/NotificacaoUI.h"
 
@@ -111,4 +114,53 @@ TEST(Novidades, SelosNoMenu) {
     TMenuNovidades::LimparSelos(&barra);
     EXPECT_EQ(dre->text(), "DRE");
     TCentralNotificacoes::DefinirFontes({});
+}
+
+namespace {
+// A main form with two menu items, one without the user's permission.
+struct FormComMenu {
+    FormComMenu() {
+        QMenu* m = barra.addMenu("Fiscal");
+        nfce = m->addAction("NFC-e");
+        nfce->setObjectName("MnNFCe");
+        nfe = m->addAction("NF-e");
+        nfe->setObjectName("MnNFe");
+        nfe->setEnabled(false);
+        QObject::connect(nfce, &QAction::triggered, [this] { ++aberturas; });
+        QObject::connect(nfe, &QAction::triggered, [this] { ++aberturas; });
+    }
+    QWidget form;
+    QMenuBar barra{&form};
+    QAction* nfce;
+    QAction* nfe;
+    int aberturas = 0;
+};
+class AcaoDaNotificacao : public TesteComPasta {};
+}
+
+TEST_F(AcaoDaNotificacao, PassaPeloItemDoMenu) {
+    FormComMenu f;
+    Roteiro roteiro;
+    AgirNaNotificacao(TNotificacao("NFCE_CONTINGENCIA", TNivelNotificacao::nvCritico, "t", "d", "Abrir NFC-e",
+                                   "mnnfce", true),
+                      &f.form);
+    EXPECT_EQ(f.aberturas, 1);
+    EXPECT_TRUE(roteiro.pedidos.isEmpty());
+    // Without the permission: informs and opens nothing.
+    AgirNaNotificacao(TNotificacao("NFE_ABERTA", TNivelNotificacao::nvAviso, "t", "d", "Abrir NF-e", "MnNFe", false),
+                      &f.form);
+    EXPECT_EQ(f.aberturas, 1);
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Notificações");
+    EXPECT_EQ(roteiro.pedidos[0].mensagem, "Seu usuário não tem permissão para abrir esta tela.");
+    // A name that is not a menu item only logs.
+    AgirNaNotificacao(TNotificacao("X", TNivelNotificacao::nvInfo, "t", "d", "Abrir", "MnInexistente", false), &f.form);
+    EXPECT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_FALSE(LinhasDoLog("Notificacoes").filter("X menu=MnInexistente").isEmpty());
+    // The what's-new window opens a chosen feature the same way.
+    AbrirNovidadeEscolhida("MnNFCe", &f.form);
+    EXPECT_EQ(f.aberturas, 2);
+    AbrirNovidadeEscolhida("MnNFe", &f.form);
+    ASSERT_EQ(roteiro.pedidos.size(), 2);
+    EXPECT_EQ(roteiro.pedidos[1].titulo, "Novidades");
 }

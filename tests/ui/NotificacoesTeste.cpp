@@ -74,7 +74,11 @@ TEST_F(CentralNoBanco, BancoSemPendenciasNaoNotifica) {
     EXPECT_EQ(C().Total(), 0) << Ids().join(",").toStdString();
     EXPECT_EQ(C().NivelMaximo(), N::nvSucesso);
     EXPECT_EQ(C().Resumo(), "Nada pendente");
-    EXPECT_FALSE(LinhasDoLog("Notificacoes").filter("0 notificacao(oes)").isEmpty());
+    const QStringList log = LinhasDoLog("Notificacoes");
+    EXPECT_FALSE(log.filter("0 notificacao(oes)").isEmpty());
+    // Every evaluator's query runs on the real schema.
+    EXPECT_TRUE(log.filter("ERRO").isEmpty()) << log.join("\n").toStdString();
+    EXPECT_TRUE(log.filter("AVISO").isEmpty()) << log.join("\n").toStdString();
 }
 
 TEST_F(CentralNoBanco, AvaliaSoAEmpresaAtualEOrdenaPorNivel) {
