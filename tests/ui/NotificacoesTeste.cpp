@@ -305,3 +305,28 @@ TEST(Novidades, VersaoDeEstreia) {
     };
     for (const Caso& c : casos) EXPECT_EQ(TMenuNovidades::EhNovaEm(c.estreia, c.instalada), c.nova) << c.estreia << " " << c.instalada;
 }
+
+TEST_F(CentralNoBanco, TabelaIbptFilaDoFaladorEContingenciaDoCte) {
+    Sql("update IBPT set VIGENCIAFIM = '01/02/2020'");
+    Sql("insert into MENSAGEM_ZAP (CODIGO, STATUS, DATA) values (1, 'FALHA', current_date)");
+    Sql("insert into MENSAGEM_ZAP (CODIGO, STATUS, DATA) values (2, 'PENDENTES', current_date - 2)");
+    Sql("insert into MENSAGEM_ZAP (CODIGO, STATUS, DATA) values (3, 'PENDENTES', current_date)");   // not stuck yet
+    Sql("insert into CTE_MASTER (CODIGO, FKEMPRESA, SITUACAO, DH_CONTINGENCIA) "
+        "values (1, 1, 'O', dateadd(-200 hour to localtimestamp))");
+    Sql("insert into CTE_MASTER (CODIGO, FKEMPRESA, SITUACAO, DH_CONTINGENCIA) values (2, 1, 'O', localtimestamp)");
+    C().Avaliar();
+    EXPECT_EQ(Ids(), (QStringList{"CTE_CONTINGENCIA", "IBPT", "ZAP_FALHA", "ZAP_FALHA"}));
+    const TNotificacao* cte = Achar("CTE_CONTINGENCIA");
+    EXPECT_EQ(cte->Titulo, "2 CT-e em contingência");
+    EXPECT_TRUE(cte->Detalhe.startsWith("1 com o prazo de 168 horas vencido. Transmita"));
+    EXPECT_EQ(cte->AcaoMenu, "MnCTE");
+    EXPECT_EQ(Achar("IBPT")->Detalhe,
+              "Vigência terminou em 01/02/2020. Baixe a versão nova no site do IBPT e importe.");
+    EXPECT_EQ(C().Lista()[2]->Titulo, "1 mensagem(ns) não entregue(s) no WhatsApp");
+    EXPECT_EQ(C().Lista()[3]->Titulo, "1 mensagem(ns) parada(s) na fila");
+    // An unreadable validity is a warning and nothing else.
+    Sql("update IBPT set VIGENCIAFIM = 'quando der'");
+    C().Avaliar();
+    EXPECT_EQ(Achar("IBPT"), nullptr);
+    EXPECT_FALSE(LinhasDoLog("Notificacoes").filter("\"quando der\" -- o aviso de tabela vencida nao e avaliado").isEmpty());
+}
