@@ -67,10 +67,6 @@ TEST(SinoNotificacoes, InstalaUmaVezNaBarra) {
     EXPECT_EQ(sino->geometry(), QRect(800 - 62, 5, 46, 46));
     TNotificacaoUI::Instalar(&barra, &barra);
     EXPECT_EQ(TNotificacaoUI::Sino(), sino);
-    int cliques = 0;
-    TNotificacaoUI::DefinirAoClicarNoSino([&] { ++cliques; });
-    emit sino->clicked();
-    EXPECT_EQ(cliques, 1);
     QWidget outra;
     outra.resize(300, 46);
     TNotificacaoUI::MoverPara(&outra);

@@ -3,10 +3,16 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "ui/notifications/BancoPreferencias.h"
+#include "ui/notifications/CentralNotificacoesUI.h"
 #include "ui/notifications/MenuNovidades.h"
+#include "ui/notifications/NotificacaoUI.h"
 #include "ui/notifications/Notificacoes.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QMenuBar>
+#include <QTest>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -329,4 +335,50 @@ TEST_F(CentralNoBanco, TabelaIbptFilaDoFaladorEContingenciaDoCte) {
     C().Avaliar();
     EXPECT_EQ(Achar("IBPT"), nullptr);
     EXPECT_FALSE(LinhasDoLog("Notificacoes").filter("\"quando der\" -- o aviso de tabela vencida nao e avaliado").isEmpty());
+}
+
+TEST_F(CentralNoBanco, JanelaDaCentralListaConfiguraEDispensa) {
+    QWidget dono;
+    dono.resize(900, 600);
+    QMenuBar barra(&dono);
+    QAction* nfce = barra.addMenu("Fiscal")->addAction("NFC-e");
+    nfce->setObjectName("MnNFCe");
+    int aberturas = 0;
+    QObject::connect(nfce, &QAction::triggered, [&] { ++aberturas; });
+    TNotificacaoUI::Instalar(&dono, &barra);
+    C().Publicar("OUTRA", N::nvInfo, "Outra", "Sem ação.", "", "", false);
+    C().Publicar("NFCE_CONTINGENCIA", N::nvCritico, "1 NFC-e em contingência", "Transmita.", "Abrir NFC-e", "MnNFCe",
+                 true);
+    TNotificacaoUI::AbrirCentral();
+    auto* central = qobject_cast<TFormCentralNotif*>(TNotificacaoUI::Central());
+    ASSERT_NE(central, nullptr);
+    EXPECT_TRUE(central->isVisible());
+    EXPECT_EQ(central->Resumo(), "2 avisos, 2 não lidos");
+    QList<TCardNotificacao*> cards = central->Lista()->findChildren<TCardNotificacao*>();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0]->Notif()->Id, "NFCE_CONTINGENCIA");
+    EXPECT_GE(cards[0]->height(), 74 + 0);
+    EXPECT_EQ(central->AlturaConteudo(), cards[1]->geometry().bottom() + 1 + 8 + 2);
+    // The action goes through the menu item and hides the drop-down.
+    QTest::mouseClick(cards[0], Qt::LeftButton, {}, QPoint(100, cards[0]->height() - 20));
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_FALSE(central->isVisible());
+    // The close box dismisses the key until tomorrow.
+    TNotificacaoUI::AbrirCentral();
+    cards = central->Lista()->findChildren<TCardNotificacao*>();
+    QTest::mouseClick(cards[1], Qt::LeftButton, {}, cards[1]->RetFechar().center());
+    EXPECT_EQ(Config(), (QList<QStringList>{{"1", "OUTRA", "S", QDate::currentDate().addDays(1).toString(Qt::ISODate)}}));
+    EXPECT_EQ(central->Resumo(), "1 aviso, 1 não lido");
+    // The settings page: one box per catalogue entry; unchecking switches the key off.
+    central->AlternarConfig();
+    EXPECT_EQ(central->Resumo(), "Escolha o que aparece nesta empresa");
+    const auto caixas = central->Lista()->findChildren<QCheckBox*>();
+    ASSERT_EQ(caixas.size(), 24);
+    QCheckBox* backup = central->Lista()->findChild<QCheckBox*>("BACKUP");
+    ASSERT_NE(backup, nullptr);
+    EXPECT_TRUE(backup->isChecked());
+    backup->click();
+    EXPECT_FALSE(C().LigadaNaEmpresa("BACKUP"));
+    EXPECT_EQ(Config().size(), 2);
+    TNotificacaoUI::Encerrar();
 }

@@ -1,6 +1,8 @@
 #include "ui/notifications/NotificacaoUI.h"
 
 #include "core/log/Log.h"
+#include "ui/notifications/AcaoDoMenu.h"
+#include "ui/notifications/CentralNotificacoesUI.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +15,8 @@ constexpr TCor kCinza = 0x6C757D;
 constexpr TCor kSobre = 0xE2E3E5;
 
 QPointer<TSinoNotificacoes> g_sino;
-std::function<void()> g_aoClicar;
+QPointer<QWidget> g_dono;
+QPointer<TFormCentralNotif> g_central;
 
 void Proteger(const QString& evento, const std::function<void()>& f) {
     try {
@@ -140,15 +143,10 @@ void TSinoNotificacoes::mouseReleaseEvent(QMouseEvent* e) {
 void TNotificacaoUI::Instalar(QWidget* aDono, QWidget* aBarra) {
     Proteger(QStringLiteral("instalar ui"), [&] {
         if (g_sino || !aBarra) return;
-        Q_UNUSED(aDono);
+        g_dono = aDono;
         g_sino = new TSinoNotificacoes(aBarra);
-        g_sino->setAttribute(Qt::WA_DeleteOnClose);
         Posicionar(g_sino, aBarra);
-        QObject::connect(g_sino, &TSinoNotificacoes::clicked, [] {
-            Proteger(QStringLiteral("abrir central"), [] {
-                if (g_aoClicar) g_aoClicar();
-            });
-        });
+        QObject::connect(g_sino, &TSinoNotificacoes::clicked, [] { AbrirCentral(); });
         LogInfo(kArea, QStringLiteral("ui instalada"), QStringLiteral("sino na barra"));
     });
 }
@@ -156,6 +154,40 @@ void TNotificacaoUI::Instalar(QWidget* aDono, QWidget* aBarra) {
 void TNotificacaoUI::MoverPara(QWidget* aNovaCasa) {
     if (!g_sino || !aNovaCasa) return;
     Proteger(QStringLiteral("mover o sino de casa"), [&] { Posicionar(g_sino, aNovaCasa); });
+}
+
+void TNotificacaoUI::Apresentar() {
+    if (!g_sino) return;
+    Proteger(QStringLiteral("apresentar"), [] {
+        TCentralNotificacoes::Instancia().Avaliar();
+        Repintar();
+    });
+}
+
+void TNotificacaoUI::ApresentarDepois() {
+    if (!g_sino) return;
+    Proteger(QStringLiteral("apresentar depois"), [] {
+        TCentralNotificacoes::Instancia().Avaliar();
+        Repintar();
+    });
+}
+
+void TNotificacaoUI::AbrirCentral() {
+    if (!g_sino) return;
+    Proteger(QStringLiteral("abrir central"), [] {
+        if (!g_central) {
+            g_central = new TFormCentralNotif(g_dono, [](const TNotificacao& n) { AgirNaNotificacao(n, g_dono); });
+            g_central->AoMudar = [] { Repintar(); };
+        }
+        if (g_central->isVisible()) {
+            g_central->hide();
+            return;
+        }
+        g_central->Recarregar();
+        g_central->PosicionarSob(g_sino);
+        g_central->show();
+        Repintar();
+    });
 }
 
 void TNotificacaoUI::Reavaliar() {
@@ -167,11 +199,11 @@ void TNotificacaoUI::Repintar() {
 }
 
 void TNotificacaoUI::Encerrar() {
+    delete g_central.data();
     delete g_sino.data();
-    g_sino = nullptr;
-    g_aoClicar = nullptr;
+    g_dono = nullptr;
 }
 
 bool TNotificacaoUI::Instalada() { return !g_sino.isNull(); }
 TSinoNotificacoes* TNotificacaoUI::Sino() { return g_sino.data(); }
-void TNotificacaoUI::DefinirAoClicarNoSino(std::function<void()> f) { g_aoClicar = std::move(f); }
+QWidget* TNotificacaoUI::Central() { return g_central.data(); }

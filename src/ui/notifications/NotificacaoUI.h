@@ -78,11 +78,15 @@ public:
     // Puts the bell in `aBarra` (right side, vertically centred) once.
     static void Instalar(QWidget* aDono, QWidget* aBarra);
     static void MoverPara(QWidget* aNovaCasa);
+    // Evaluates and repaints the bell (toasts are not shown yet).
+    static void Apresentar();
+    static void ApresentarDepois();
     static void Reavaliar();
+    // Opens or closes the drop-down under the bell.
+    static void AbrirCentral();
     static void Repintar();
     static void Encerrar();
     static bool Instalada();
     static TSinoNotificacoes* Sino();
-    // What the bell's click does (the drop-down; set by the main window).
-    static void DefinirAoClicarNoSino(std::function<void()> f);
+    static QWidget* Central();
 };
