@@ -6,6 +6,7 @@
 #include "ui/notifications/CentralNotificacoesUI.h"
 #include "ui/notifications/MenuNovidades.h"
 #include "ui/notifications/NotificacaoUI.h"
+#include "ui/notifications/Toasts.h"
 #include "ui/notifications/Notificacoes.h"
 
 #include <QAction>
@@ -380,5 +381,56 @@ TEST_F(CentralNoBanco, JanelaDaCentralListaConfiguraEDispensa) {
     backup->click();
     EXPECT_FALSE(C().LigadaNaEmpresa("BACKUP"));
     EXPECT_EQ(Config().size(), 2);
+    TNotificacaoUI::Encerrar();
+}
+
+TEST_F(CentralNoBanco, ToastsEntramUmPorVezESaemNaHora) {
+    QWidget dono;
+    dono.resize(900, 600);
+    QWidget barra(&dono);
+    barra.resize(900, 56);
+    TNotificacaoUI::Instalar(&dono, &barra);
+    for (int i = 0; i < 6; ++i) C().Publicar(QString("INFO_%1").arg(i), N::nvInfo, "t", "d", "", "", false);
+    C().Publicar("CRITICO", N::nvCritico, "c", "d", "", "", false);
+    TTickerToasts* ticker = TNotificacaoUI::Ticker();
+    ticker->Entrar();
+    EXPECT_EQ(ticker->NaFila(), 4);   // only the first four of seven
+    ticker->Passo();
+    ASSERT_EQ(ticker->Toasts().size(), 1);   // the first enters at once
+    EXPECT_EQ(ticker->Toasts()[0]->Card()->Notif()->Id, "CRITICO");
+    for (int i = 0; i < 36; ++i) ticker->Passo();   // 540 ms
+    EXPECT_EQ(ticker->Toasts().size(), 1);
+    ticker->Passo();   // 555 ms: the second
+    EXPECT_EQ(ticker->Toasts().size(), 2);
+    for (int i = 0; i < 200; ++i) ticker->Passo();
+    ASSERT_EQ(ticker->Toasts().size(), 4);
+    EXPECT_EQ(ticker->NaFila(), 0);
+    // Settled: the newest on top, 10 pixels between them, at the right of the window.
+    const QPoint ancora = dono.mapToGlobal(QPoint(0, 0));
+    const auto& t = ticker->Toasts();
+    EXPECT_EQ(t[3]->pos(), QPoint(ancora.x() + 900 - 428, ancora.y() + 96));
+    EXPECT_EQ(t[2]->y(), t[3]->y() + t[3]->height() + 10);
+    EXPECT_EQ(t[3]->Alfa(), 255);
+    // 14 s later the information toasts leave; the critical one stays.
+    Relogio::Avancar(14'000);
+    for (int i = 0; i < 100; ++i) ticker->Passo();
+    ASSERT_EQ(ticker->Toasts().size(), 1);
+    EXPECT_EQ(ticker->Toasts()[0]->Card()->Notif()->Id, "CRITICO");
+    // The mouse passing over it makes it leave 6 s later.
+    ticker->Toasts()[0]->DefinirMouseDentro(true);
+    ticker->Toasts()[0]->DefinirMouseDentro(false);
+    Relogio::Avancar(5'000);
+    ticker->Passo();
+    EXPECT_FALSE(ticker->Toasts()[0]->Saindo());
+    Relogio::Avancar(1'000);
+    for (int i = 0; i < 100; ++i) ticker->Passo();
+    EXPECT_TRUE(ticker->Toasts().isEmpty());
+    EXPECT_FALSE(ticker->Ativo());
+    // Highlighting shows a toast now; removing its key from the list makes it leave.
+    TNotificacaoUI::Destacar("info_1");
+    ASSERT_EQ(ticker->Toasts().size(), 1);
+    C().Remover("INFO_1");
+    ticker->Passo();
+    EXPECT_TRUE(ticker->Toasts()[0]->Saindo());
     TNotificacaoUI::Encerrar();
 }

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "ui/notifications/AcaoDoMenu.h"
 #include "ui/notifications/CentralNotificacoesUI.h"
+#include "ui/notifications/Toasts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@ constexpr TCor kSobre = 0xE2E3E5;
 QPointer<TSinoNotificacoes> g_sino;
 QPointer<QWidget> g_dono;
 QPointer<TFormCentralNotif> g_central;
+QPointer<TTickerToasts> g_ticker;
 
 void Proteger(const QString& evento, const std::function<void()>& f) {
     try {
@@ -147,6 +149,10 @@ void TNotificacaoUI::Instalar(QWidget* aDono, QWidget* aBarra) {
         g_sino = new TSinoNotificacoes(aBarra);
         Posicionar(g_sino, aBarra);
         QObject::connect(g_sino, &TSinoNotificacoes::clicked, [] { AbrirCentral(); });
+        g_ticker = new TTickerToasts(aDono, [](TCardNotificacao*, const TNotificacao& n) {
+            Proteger(QStringLiteral("acao"), [&] { AgirNaNotificacao(n, g_dono); });
+        });
+        g_ticker->AoMudar = [] { Repintar(); };
         LogInfo(kArea, QStringLiteral("ui instalada"), QStringLiteral("sino na barra"));
     });
 }
@@ -156,20 +162,27 @@ void TNotificacaoUI::MoverPara(QWidget* aNovaCasa) {
     Proteger(QStringLiteral("mover o sino de casa"), [&] { Posicionar(g_sino, aNovaCasa); });
 }
 
-void TNotificacaoUI::Apresentar() {
-    if (!g_sino) return;
-    Proteger(QStringLiteral("apresentar"), [] {
-        TCentralNotificacoes::Instancia().Avaliar();
-        Repintar();
-    });
-}
-
 void TNotificacaoUI::ApresentarDepois() {
     if (!g_sino) return;
     Proteger(QStringLiteral("apresentar depois"), [] {
         TCentralNotificacoes::Instancia().Avaliar();
         Repintar();
+        g_ticker->EntrarDepois();
     });
+}
+
+void TNotificacaoUI::Apresentar() {
+    if (!g_sino) return;
+    Proteger(QStringLiteral("apresentar"), [] {
+        TCentralNotificacoes::Instancia().Avaliar();
+        Repintar();
+        g_ticker->Entrar();
+    });
+}
+
+void TNotificacaoUI::Destacar(const QString& aId) {
+    if (!g_sino) return;
+    Proteger("destacar " + aId, [&] { g_ticker->Destacar(aId); });
 }
 
 void TNotificacaoUI::AbrirCentral() {
@@ -199,6 +212,7 @@ void TNotificacaoUI::Repintar() {
 }
 
 void TNotificacaoUI::Encerrar() {
+    delete g_ticker.data();
     delete g_central.data();
     delete g_sino.data();
     g_dono = nullptr;
@@ -207,3 +221,4 @@ void TNotificacaoUI::Encerrar() {
 bool TNotificacaoUI::Instalada() { return !g_sino.isNull(); }
 TSinoNotificacoes* TNotificacaoUI::Sino() { return g_sino.data(); }
 QWidget* TNotificacaoUI::Central() { return g_central.data(); }
+TTickerToasts* TNotificacaoUI::Ticker() { return g_ticker.data(); }

@@ -78,9 +78,11 @@ public:
     // Puts the bell in `aBarra` (right side, vertically centred) once.
     static void Instalar(QWidget* aDono, QWidget* aBarra);
     static void MoverPara(QWidget* aNovaCasa);
-    // Evaluates and repaints the bell (toasts are not shown yet).
-    static void Apresentar();
+    // Evaluates, repaints the bell and starts the toasts (4 s later, or at once).
     static void ApresentarDepois();
+    static void Apresentar();
+    // Shows that key's notification as a toast now.
+    static void Destacar(const QString& aId);
     static void Reavaliar();
     // Opens or closes the drop-down under the bell.
     static void AbrirCentral();
@@ -89,4 +91,5 @@ public:
     static bool Instalada();
     static TSinoNotificacoes* Sino();
     static QWidget* Central();
+    static class TTickerToasts* Ticker();
 };
