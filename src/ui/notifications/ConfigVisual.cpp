@@ -5,7 +5,6 @@
 #include "platform/db/Transacao.h"
 #include "ui/notifications/BancoPreferencias.h"
 
-#include <memory>
 
 namespace {
 const QString kArea = QStringLiteral("Principal");
@@ -61,15 +60,14 @@ void TConfigCards::Definir(const QString& aId, bool aValor) {
     const QString id = Chave(aId);
     try {
         TConexao& c = ConexaoDasPreferencias();
-        TTransacao tr(c);
-        tr.Iniciar();
-        TConsulta q(c, "update or insert into PAINEL_CARD_CONFIG (FK_EMPRESA, ID, ATIVO) values (:EMP, :ID, :AT) "
-                       "matching (FK_EMPRESA, ID)", &tr);
-        q.Param(QStringLiteral("EMP")).ComoInteiro(EmpresaDasPreferencias());
-        q.Param(QStringLiteral("ID")).ComoTexto(id);
-        q.Param(QStringLiteral("AT")).ComoTexto(aValor ? "S" : "N");
-        q.Executar();
-        tr.Commit();
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            TConsulta q(c, "update or insert into PAINEL_CARD_CONFIG (FK_EMPRESA, ID, ATIVO) values (:EMP, :ID, :AT) "
+                           "matching (FK_EMPRESA, ID)", &tr);
+            q.Param(QStringLiteral("EMP")).ComoInteiro(EmpresaDasPreferencias());
+            q.Param(QStringLiteral("ID")).ComoTexto(id);
+            q.Param(QStringLiteral("AT")).ComoTexto(aValor ? "S" : "N");
+            q.Executar();
+        });
     } catch (const std::exception& e) {
         LogErro(kArea, "gravar config do card " + id, Msg(e));
         throw;
@@ -121,13 +119,12 @@ void GravarFlag(const TFlagMenu& f, bool valor) {
         const int empresa = EmpresaDasPreferencias();
         if (empresa == 0) return;
         TConexao& c = ConexaoDasPreferencias();
-        TTransacao tr(c);
-        tr.Iniciar();
-        TConsulta q(c, QStringLiteral("update EMPRESA set %1 = :V where CODIGO = :C").arg(coluna), &tr);
-        q.Param(QStringLiteral("V")).ComoTexto(valor ? "S" : "N");
-        q.Param(QStringLiteral("C")).ComoInteiro(empresa);
-        q.Executar();
-        tr.Commit();
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            TConsulta q(c, QStringLiteral("update EMPRESA set %1 = :V where CODIGO = :C").arg(coluna), &tr);
+            q.Param(QStringLiteral("V")).ComoTexto(valor ? "S" : "N");
+            q.Param(QStringLiteral("C")).ComoInteiro(empresa);
+            q.Executar();
+        });
     } catch (const std::exception& e) {
         LogErro(kArea, "gravar " + coluna, Msg(e));
     }
@@ -167,41 +164,35 @@ QStringList TMenuFavorito::Lista() {
 void TMenuFavorito::Definir(const QString& aMenu, bool aLigar) {
     const QString menu = aMenu.trimmed();
     if (menu.isEmpty()) return;
-    std::unique_ptr<TTransacao> tr;
     try {
         const int empresa = EmpresaDasPreferencias(), usuario = UsuarioDasPreferencias();
         if (empresa == 0 || usuario == 0) return;
         TConexao& c = ConexaoDasPreferencias();
-        tr = std::make_unique<TTransacao>(c);
-        tr->Iniciar();
-        const auto chave = [&](TConsulta& q) {
-            q.Param(QStringLiteral("E")).ComoInteiro(empresa);
-            q.Param(QStringLiteral("U")).ComoInteiro(usuario);
-        };
-        TConsulta apagar(c, "delete from MENU_FAVORITO where FK_EMPRESA = :E and FK_USUARIO = :U and MENU = :M",
-                         tr.get());
-        chave(apagar);
-        apagar.Param(QStringLiteral("M")).ComoTexto(menu);
-        apagar.Executar();
-        if (aLigar) {
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            const auto chave = [&](TConsulta& q) {
+                q.Param(QStringLiteral("E")).ComoInteiro(empresa);
+                q.Param(QStringLiteral("U")).ComoInteiro(usuario);
+            };
+            TConsulta apagar(c, "delete from MENU_FAVORITO where FK_EMPRESA = :E and FK_USUARIO = :U and MENU = :M",
+                             &tr);
+            chave(apagar);
+            apagar.Param(QStringLiteral("M")).ComoTexto(menu);
+            apagar.Executar();
+            if (!aLigar) return;
             TConsulta ordem(c, "select coalesce(max(ORDEM), 0) + 1 from MENU_FAVORITO "
-                               "where FK_EMPRESA = :E and FK_USUARIO = :U", tr.get());
+                               "where FK_EMPRESA = :E and FK_USUARIO = :U", &tr);
             chave(ordem);
             ordem.Abrir();
             ordem.Primeiro();
             TConsulta inserir(c, "insert into MENU_FAVORITO (FK_EMPRESA, FK_USUARIO, MENU, ORDEM) "
-                                 "values (:E, :U, :M, :O)", tr.get());
+                                 "values (:E, :U, :M, :O)", &tr);
             chave(inserir);
             inserir.Param(QStringLiteral("M")).ComoTexto(menu);
             inserir.Param(QStringLiteral("O")).ComoInteiro(ordem.Campo(0).ComoInteiro());
             inserir.Executar();
-        }
-        tr->Commit();
+        });
         LogInfo(kArea, aLigar ? QStringLiteral("favorito fixado") : QStringLiteral("favorito solto"), menu);
     } catch (const std::exception& e) {
-        if (tr && tr->Ativa()) {
-            try { tr->Rollback(); } catch (const std::exception&) {}
-        }
         LogErro(kArea, "favorito " + menu, Msg(e));
     }
 }

@@ -32,17 +32,16 @@ template <class F> auto Ou(const std::function<F>& f, decltype(std::declval<std:
     return f ? f() : padrao;
 }
 
-// Runs a statement on its own committed transaction.
+// Runs a settings write on its own committed transaction.
 void Gravar(const QString& sql, const QString& id, const std::function<void(TConsulta&)>& extra = {}) {
     TConexao& c = Conexao();
-    TTransacao tr(c);
-    tr.Iniciar();
-    TConsulta q(c, sql, &tr);
-    q.Param(QStringLiteral("EMP")).ComoInteiro(Empresa());
-    q.Param(QStringLiteral("ID")).ComoTexto(id);
-    if (extra) extra(q);
-    q.Executar();
-    tr.Commit();
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta q(c, sql, &tr);
+        q.Param(QStringLiteral("EMP")).ComoInteiro(Empresa());
+        q.Param(QStringLiteral("ID")).ComoTexto(id);
+        if (extra) extra(q);
+        q.Executar();
+    });
 }
 
 QString Dinheiro(const Decimal& v) { return FormatarNumero(QVariant::fromValue(v), QStringLiteral("R$ #,##0.00")); }
