@@ -1,10 +1,13 @@
 #include "Roteiro.h"
 #include "support/Ambiente.h"
+#include "ui/kit/Botao.h"
 #include "ui/notifications/AcaoDoMenu.h"
+#include "ui/notifications/FormNovidades.h"
 #include "ui/notifications/MenuNovidades.h"
 #include "ui/notifications/NotificacaoUI.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -159,4 +162,34 @@ TEST_F(AcaoDaNotificacao, PassaPeloItemDoMenu) {
     AbrirNovidadeEscolhida("MnNFe", &f.form);
     ASSERT_EQ(roteiro.pedidos.size(), 2);
     EXPECT_EQ(roteiro.pedidos[1].titulo, "Novidades");
+}
+
+TEST_F(AcaoDaNotificacao, JanelaDeNovidades) {
+    EXPECT_EQ(AlturaDaListaDeNovidades(0), 120);
+    EXPECT_EQ(AlturaDaListaDeNovidades(4), 4 * 134 + 32);
+    TFontesNotificacoes fontes;
+    fontes.versaoInstalada = [] { return QString("7.4.7"); };
+    TCentralNotificacoes::DefinirFontes(fontes);
+    FormComMenu f;
+    {
+        TFormNovidades form(&f.form);
+        EXPECT_EQ(form.Titulo(), "Novidades da versão 7.4.7");
+        ASSERT_EQ(form.Novas().size(), 4);
+        EXPECT_FALSE(form.Vazio()->isVisibleTo(&form));
+        EXPECT_EQ(form.height(), 660);   // 568 + 65 + 64 capped
+        const QList<TBotaoBS*> botoes = form.BotoesAbrir();
+        ASSERT_EQ(botoes.size(), 4);
+        emit botoes[2]->clicked();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.Escolhido(), "MnCurvaABCPainel");
+    }
+    fontes.versaoInstalada = [] { return QString("8.0.0"); };
+    TCentralNotificacoes::DefinirFontes(fontes);
+    {
+        TFormNovidades form(&f.form);
+        EXPECT_TRUE(form.Novas().isEmpty());
+        EXPECT_TRUE(form.Vazio()->isVisibleTo(&form));
+        EXPECT_EQ(form.height(), 120 + 65 + 64);
+    }
+    TCentralNotificacoes::DefinirFontes({});
 }
