@@ -2,7 +2,11 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "ui/notifications/BancoPreferencias.h"
+#include "Roteiro.h"
 #include "ui/notifications/ConfigVisual.h"
+#include "ui/notifications/FormConfigVisual.h"
+
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +131,51 @@ TEST_F(PreferenciasNoBanco, FavoritosPorUsuario) {
     TMenuFavorito::Definir("MnOS", true);
     m_empresa = 1;
     EXPECT_EQ(Linhas("select count(*) from MENU_FAVORITO"), QStringList{"2"});
+}
+
+TEST(JanelaConfigVisual, LinhasEmDuasColunas) {
+    const QList<QRect> l = LinhasDosCards(12, 708, 300);
+    ASSERT_EQ(l.size(), 12);
+    // 6 rows per column, columns 350 wide, rows (300 - 8) / 6 = 48 kept at 44.
+    EXPECT_EQ(l[0], QRect(4, 4, 342, 44));
+    EXPECT_EQ(l[5], QRect(4, 44 * 5 + 4, 342, 44));
+    EXPECT_EQ(l[6], QRect(354, 4, 342, 44));
+    EXPECT_EQ(LinhasDosCards(3, 300, 100)[2], QRect(224, 4, 212, 44));   // narrow: columns 220 wide
+}
+
+TEST_F(PreferenciasNoBanco, JanelaGravaCardsEMenu) {
+    Sql("insert into EMPRESA (CODIGO) values (1)");
+    Roteiro roteiro;
+    int aplicou = 0;
+    // The user has no right to the NF-e menu.
+    TfrmConfigVisual form(nullptr, [](const QString& menu) { return menu != "MnNFe"; }, [&] { ++aplicou; });
+    ASSERT_EQ(form.Caixas().size(), 12);
+    EXPECT_EQ(form.TextoSelo(), "11 de 12 cards visíveis");
+    EXPECT_FALSE(form.Caixas()[10]->isEnabled());
+    // Unchecking every permitted card asks; "Não" keeps the window and writes nothing.
+    for (int i = 0; i < 12; ++i)
+        if (i != 10) form.Caixas()[i]->click();
+    EXPECT_EQ(form.TextoSelo(), "0 de 12 cards visíveis");
+    roteiro.Responde(0);   // "Não"
+    form.Gravar();
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].mensagem, "Nenhum card vai aparecer na tela inicial. Confirma?");
+    EXPECT_EQ(aplicou, 0);
+    EXPECT_EQ(Linhas("select count(*) from PAINEL_CARD_CONFIG"), QStringList{"0"});
+    // One card back: singular count, saved without asking.
+    form.Caixas()[4]->click();
+    EXPECT_EQ(form.TextoSelo(), "1 de 12 card visível");
+    form.EscolherPrevia(1);
+    EXPECT_TRUE(form.CaixaAutoRecolher()->isEnabled());
+    form.CaixaPastilhas()->setChecked(false);
+    form.Gravar();
+    EXPECT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(aplicou, 1);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Linhas("select count(*) from PAINEL_CARD_CONFIG where ATIVO = 'N'"), QStringList{"10"});
+    EXPECT_TRUE(TConfigCards::Instancia().Habilitado("PRODUTOS"));
+    EXPECT_TRUE(TConfigMenuLateral::Ligado());
+    EXPECT_FALSE(TConfigMenuLateral::Pastilhas());
+    form.EscolherPrevia(0);
+    EXPECT_FALSE(form.CaixaAtalhos()->isEnabled());
 }
