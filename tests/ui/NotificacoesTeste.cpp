@@ -434,3 +434,25 @@ TEST_F(CentralNoBanco, ToastsEntramUmPorVezESaemNaHora) {
     EXPECT_TRUE(ticker->Toasts()[0]->Saindo());
     TNotificacaoUI::Encerrar();
 }
+
+TEST_F(CentralNoBanco, RecorrenciaDeOSNaoRodaNaCopiaLocal) {
+    int chamadas = 0;
+    TResultadoRecorrencia resultado{true, 2, {}};
+    bool naCopia = false;
+    Fontes([&](TFontesNotificacoes& f) {
+        f.gerarOSRecorrentes = [&] { ++chamadas; return resultado; };
+        f.naCopiaLocal = [&] { return naCopia; };
+    });
+    C().Avaliar();
+    ASSERT_NE(Achar("OS_RECORRENCIA"), nullptr);
+    EXPECT_EQ(Achar("OS_RECORRENCIA")->Titulo, "2 O.S. gerada(s) por recorrência");
+    EXPECT_EQ(Achar("OS_RECORRENCIA")->Nivel, N::nvSucesso);
+    resultado = {false, 0, QString(300, QChar('x'))};
+    C().Avaliar();
+    EXPECT_EQ(Achar("OS_RECORRENCIA")->Detalhe.size(), 220);
+    EXPECT_EQ(Achar("OS_RECORRENCIA")->Nivel, N::nvAviso);
+    naCopia = true;
+    C().Avaliar();
+    EXPECT_EQ(Achar("OS_RECORRENCIA"), nullptr);
+    EXPECT_EQ(chamadas, 2);
+}
