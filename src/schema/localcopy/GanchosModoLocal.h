@@ -1,0 +1,24 @@
+#pragma once
+// Plugs the local copy into the data module's start-up (TGanchosDados) and
+// record numbering, and wraps the local-mode waits with a status window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TDados;
+
+// Shows a wait's progress: a text shows or updates the status window, an empty text closes it.
+using TJanelaDeStatus = std::function<void(const QString&)>;
+
+// Call once at start-up, before TDados::DataModuleCreate. `argumentos` are the
+// command-line arguments of this run without the program itself;
+// `liberarInstancia` releases the single-instance lock before a self-restart.
+void InstalarModoLocal(TDados& dados, const QStringList& argumentos, std::function<void()> liberarInstancia = {},
+                       TJanelaDeStatus status = {});
+// The status window in force (none until installed).
+void DefinirJanelaDeStatusDoModoLocal(TJanelaDeStatus status);
+
+// Before a cash register opens while on the copy: false with the reason when it must not open.
+bool FechamentoDoServidorNaCopia(TDados& dados, QString& aMotivo);
+// The offer after the server could not be reached at opening.
+void OferecerCopia(TDados& dados);
