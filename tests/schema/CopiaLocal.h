@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), destino));
         QFile(destino).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         GravarTexto(NaPasta(QStringLiteral("Banco.ini")),
-                    QStringLiteral("[COPIA]\r\nPORTA=%1\r\n").arg(motor.Porta()));
+                    bancoIni + QStringLiteral("[COPIA]\r\nPORTA=%1\r\n").arg(motor.Porta()));
         auto c = ConectarNaCopia();
         ExecutarScript(*c, QStringLiteral(
             "create table SYNC_LOCAL_ESTADO (ID integer not null primary key, ESTADO char(1), VERSAO integer, "
@@ -113,6 +113,7 @@ protected:
     std::function<void()> aoEsperar;
     TLeituraServidor leitura;
     QString idDoNo;
+    QString bancoIni;  // written before the [COPIA] section of Banco.ini
 
 private:
     TAmbienteModoLocal m_salvo;
