@@ -19,7 +19,9 @@ QString SenhaDeTeste() { return EntradasDeCompilacao::SenhaPadraoFirebird(); }
 
 TBancoTemporario::TBancoTemporario() {
     m_arquivo = m_dir.path() + QStringLiteral("/teste.fdb");
-    TConexao::CriarBanco(Parametros());
+    TParametrosConexao p = Parametros();
+    p.Definir(QStringLiteral("ForcedWrites"), QStringLiteral("0"));  // scratch database: no flush per commit
+    TConexao::CriarBanco(p);
 }
 
 TParametrosConexao TBancoTemporario::Parametros() const {

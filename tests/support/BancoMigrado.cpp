@@ -40,7 +40,9 @@ QString ConstruirModelo(const QString& destino) {
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(::getpid());
     QFile::remove(temporario);
     const TParametrosConexao p = ParametrosDe(temporario);
-    TConexao::CriarBanco(p);
+    TParametrosConexao rapido = p;
+    rapido.Definir("ForcedWrites", "0");  // a scratch model: no flush per commit
+    TConexao::CriarBanco(rapido);
     int falhas = 0;
     {
         TConexao c;
@@ -65,7 +67,7 @@ QString TBancoMigrado::Modelo() {
     std::call_once(uma, [] {
         const QString pasta = QDir::tempPath() + QStringLiteral("/arerav-bancos-modelo");
         QDir().mkpath(pasta);
-        caminho = pasta + QStringLiteral("/migrado-") + HashDoEsquemaEmbutido() + QStringLiteral(".fdb");
+        caminho = pasta + QStringLiteral("/migrado-v2-") + HashDoEsquemaEmbutido() + QStringLiteral(".fdb");
         if (QFile::exists(caminho)) return;
         // One process builds; the others of a parallel run wait and reuse it.
         const int trava = ::open(QFile::encodeName(pasta + QStringLiteral("/.construindo")).constData(),

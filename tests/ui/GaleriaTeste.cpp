@@ -275,3 +275,213 @@ TEST(Galeria, VeuEsperaAbasEDica) {
     p.end();
     EXPECT_TRUE(img.save(PastaDaGaleria() + "dica.png"));
 }
+
+// ---- Fields, menus, tabs, options, grid and bars -----------------------
+#include "platform/base/Decimal.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/FormColunas.h"
+#include "ui/grid/GridColunas.h"
+#include "ui/kit/Abas.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/MenuBS.h"
+#include "ui/kit/Opcoes.h"
+#include "ui/shell/BarraMenu.h"
+#include "ui/shell/BarraStatus.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+
+TEST(Galeria, CamposListaEData) {
+    TPainelBS tela;
+    tela.SetCorFundo(clBranco);
+    tela.resize(760, 200);
+    Legenda(&tela, "TCaixaCampo", 12, 8);
+    auto edit = new QLineEdit(&tela);
+    edit->setFont(FonteDoTexto(13));
+    edit->setText("Coca-Cola 2 L");
+    edit->setGeometry(16, 36, 200, 26);
+    EnvolverEmCaixa(edit);
+    auto desligado = new QLineEdit(&tela);
+    desligado->setFont(FonteDoTexto(13));
+    desligado->setText("Desabilitado");
+    desligado->setGeometry(16, 106, 200, 26);
+    EnvolverEmCaixa(desligado)->setEnabled(false);
+    Legenda(&tela, "TCampoLista", 250, 8);
+    auto lista = new TCampoLista(&tela);
+    lista->move(246, 28);
+    lista->SetItens({"Produção", "São Paulo", "Santos"});
+    auto escolhida = new TCampoLista(&tela);
+    escolhida->move(246, 98);
+    escolhida->SetItens({"Produção", "São Paulo", "Santos"});
+    escolhida->SetItemIndex(1);
+    Legenda(&tela, "TCampoData", 510, 8);
+    auto data = new TCampoData(&tela);
+    data->move(506, 28);
+    data->SetData(QDate(2025, 1, 31));
+    auto vazia = new TCampoData(&tela);
+    vazia->move(506, 98);
+    Salvar(&tela, "campos.png");
+
+    lista->Abrir();
+    ASSERT_TRUE(lista->Aberto());
+    QTest::keyClicks(lista->Lista(), "sa");
+    Salvar(lista->Popup(), "campo-lista-aberta.png");
+    lista->Fechar();
+    data->Abrir();
+    ASSERT_TRUE(data->Aberto());
+    Salvar(data->Popup(), "calendario.png");
+    data->Fechar();
+}
+
+TEST(Galeria, MenuAbasPilhaEOpcoes) {
+    TMenuBS menu;
+    menu.Adicionar("Imprimir", nullptr, true, QString(QChar(0xE749)));
+    menu.Adicionar("Enviar por WhatsApp", nullptr);
+    menu.Separar();
+    menu.Adicionar("Excluir (sem permissão)", nullptr, false);
+    menu.AbrirEm(100, 100);
+    ASSERT_TRUE(menu.Aberto());
+    menu.Miolo()->SetRealce(1);
+    Salvar(menu.Janela(), "menu.png");
+    menu.Fechar();
+
+    TPainelBS tela;
+    tela.SetCorFundo(Neutro::Pagina);
+    tela.resize(720, 5 * 56 + 20);
+    const char* estilos[] = {"eaSublinha", "eaPilula", "eaPilulaSuave", "eaCartao", "eaSegmento"};
+    for (int e = 0; e < 5; ++e) {
+        Legenda(&tela, estilos[e], 8, 16 + e * 56 + 10, 110);
+        auto abas = new TAbasBS(&tela);
+        abas->setGeometry(120, 10 + e * 56, 580, 40);
+        abas->SetItens({"Geral", "Fiscal", "Estoque", "Preços"});
+        abas->SetEstilo(TEstiloAbas(e));
+        abas->SetIndice(1);
+    }
+    Salvar(&tela, "abas-estilos.png");
+
+    TPainelBS pagina;
+    pagina.SetCorFundo(Neutro::Pagina);
+    pagina.resize(820, 360);
+    auto pilha = new TPilhaBS(&pagina);
+    pilha->move(16, 16);
+    pilha->SetCabecalho("Configurações");
+    pilha->SetItens({{"Empresa", "Dados da loja", cbPrimary, ""}, {"Vendas", "", cbSuccess, "12"},
+                     {"Fiscal", "", cbDanger, "3"}, {"Estoque", "", cbTeal, ""}});
+    pilha->SetIndice(1);
+    auto grupo = new TGrupoOpcoesBS(&pagina);
+    grupo->SetDicasEmBalao(false);
+    grupo->setGeometry(230, 16, 570, 100);
+    auto o1 = new TOpcaoBS(grupo);
+    o1->SetTitulo("Imprimir ao gravar");
+    o1->SetDica("Manda o pedido para a impressora padrão assim que for gravado.");
+    (new QCheckBox(o1))->setChecked(true);
+    auto o2 = new TOpcaoBS(grupo);
+    o2->SetTitulo("Pedir vendedor");
+    o2->SetSelo("novo");
+    new QCheckBox(o2);
+    auto o3 = new TOpcaoBS(grupo);
+    o3->SetTitulo("Série da NFC-e");
+    o3->SetOcupa(2);
+    o3->SetDestacada(true);
+    auto serie = new TCampoLista(o3);
+    serie->SetItens({"1", "2", "900"});
+    serie->SetItemIndex(0);
+    o3->SetLarguraCampo(200);
+    pagina.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    Salvar(&pagina, "pilha-opcoes.png");
+}
+
+TEST(Galeria, GradeComDinheiroTitulosEVazio) {
+    QWidget form;
+    form.resize(760, 520);
+    TModeloConsulta modelo;
+    std::vector<QVariantList> linhas;
+    for (int i = 0; i < 8; ++i)
+        linhas.push_back({i + 1, QStringLiteral("Produto %1").arg(i + 1), i % 3 ? QStringLiteral("S") : QStringLiteral("N"),
+                          QVariant::fromValue(Decimal(i * 1234 - (i == 5 ? 20000 : 0), 2)),
+                          QVariant::fromValue(Decimal(i == 2 ? 0 : 1800 + i, 2)), QVariant::fromValue(Decimal(i * 10, 2)),
+                          QDate(2025, 1, 1 + i)});
+    modelo.Definir({"CODIGO", "DESCRICAO", "ATIVO", "VALOR", "PREDIBS", "PREDCBS", "EMISSAO"}, {}, std::move(linhas));
+    auto g = new TGradeBS(&form);
+    g->setGeometry(10, 10, 740, 290);
+    g->setModel(&modelo);
+    g->Coluna(0)->SetTitulo("Código");
+    g->Coluna(1)->SetTitulo("Descrição");
+    g->Coluna(2)->SetTitulo("Ativo");
+    g->Coluna(2)->Checkbox = true;
+    g->Coluna(3)->SetTitulo("Valor");
+    g->Coluna(4)->SetTitulo("Alíquota|PREDIBS");
+    g->Coluna(5)->SetTitulo("Alíquota|PREDCBS");
+    g->Coluna(6)->SetTitulo("Emissão");
+    g->AlinharTitulosNumericos();
+    for (int c : {0, 2, 4, 5}) g->Coluna(c)->SetLargura(76);
+    g->setCurrentIndex(modelo.index(3, 1));
+    auto vazia = new TGradeBS(&form);
+    vazia->setGeometry(10, 310, 740, 200);
+    TModeloConsulta nada;
+    nada.Definir({"CODIGO", "NOME", "VALOR"}, {}, {});
+    vazia->setModel(&nada);
+    form.show();
+    QApplication::processEvents();
+    AjustarColunasElasticas(g, "DESCRICAO=2;EMISSAO=1");
+    QApplication::processEvents();
+    Salvar(&form, "grade.png");
+
+    TFormColunas escolha(g, "GALERIA", "CODIGO");
+    Salvar(&escolha, "escolha-de-colunas.png");
+}
+
+TEST(Galeria, BarrasDeMenuEStatus) {
+    QWidget form;
+    form.resize(900, 360);
+    form.setAutoFillBackground(true);
+    form.setPalette(QPalette(QCor(Neutro::Pagina)));
+    QMenu cadastros("&Cadastros"), pessoas("Pessoas"), vendas("&Vendas"), fiscal("Fiscal");
+    cadastros.addAction("Produtos");
+    cadastros.addMenu(&pessoas);
+    pessoas.addAction("Clientes");
+    pessoas.addAction("Fornecedores");
+    cadastros.addSeparator();
+    auto marcado = cadastros.addAction("Mostrar inativos");
+    marcado->setCheckable(true);
+    marcado->setChecked(true);
+    cadastros.addAction("Sem permissão")->setEnabled(false);
+    vendas.addAction("PDV");
+    fiscal.addAction("NF-e");
+    QAction sair("Sair");
+    auto barra = new TBarraMenu(&form);
+    barra->setGeometry(0, 0, 900, 30);
+    barra->Montar({cadastros.menuAction(), vendas.menuAction(), fiscal.menuAction(), &sair});
+    auto status = new TBarraStatus(&form);
+    status->setGeometry(0, 334, 900, 26);
+    status->Adicionar("empresa", "Empresa", lsEsquerda, 1, "Empresa");
+    status->Definir("empresa", "Mercado Bom Preço Ltda");
+    status->Destacar("empresa");
+    status->Adicionar("usuario", "Usuário", lsEsquerda, 2, "Usuário");
+    status->Definir("usuario", "maria");
+    status->Adicionar("servidor", "Servidor", lsDireita, 3);
+    status->Definir("servidor", "192.168.0.10:3050");
+    status->DefinirPonto("servidor", 0x198754);
+    status->Adicionar("versao", "Versão", lsDireita, 5);
+    status->Definir("versao", "v2026.12.1");
+    status->DefinirGlifo("versao", "i", clBranco);
+    form.show();
+    QApplication::processEvents();
+    barra->AbrirEntrada(0);
+    TMenuSuspenso* raiz = barra->Raiz();
+    ASSERT_NE(raiz, nullptr);
+    raiz->AbrirLateral(1);
+    Salvar(&form, "barras.png");
+    Salvar(raiz, "menu-suspenso.png");
+    ASSERT_NE(raiz->Filho(), nullptr);
+    Salvar(raiz->Filho(), "menu-suspenso-lateral.png");
+    barra->FecharTudo();
+    status->resize(380, 26);
+    QApplication::processEvents();
+    Salvar(status, "status-estreita.png");
+}

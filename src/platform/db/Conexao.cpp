@@ -177,6 +177,10 @@ void TConexao::CriarBanco(const TParametrosConexao& params, int tamanhoDePagina)
         dpb.Int(isc_dpb_page_size, tamanhoDePagina);
         dpb.Texto(isc_dpb_set_db_charset, Charset(params));
         dpb.Int(isc_dpb_sql_dialect, 3);
+        // Scratch databases (tests, benchmarks) may skip the flush of every
+        // commit; a shop's database always keeps forced writes.
+        if (params.Valor(QStringLiteral("ForcedWrites")).trimmed() == QLatin1String("0"))
+            dpb.Int(isc_dpb_force_write, 0);
         Firebird::IProvider* prov = ProvedorFirebird();
         const QByteArray endereco = params.EnderecoDeConexao().toUtf8();
         Firebird::IAttachment* a = nullptr;

@@ -1,0 +1,51 @@
+#pragma once
+// A table model holding the rows of a query. The rows are read from the
+// query once, when it is loaded; painting, scrolling and sorting work on the
+// copy and never go back to the database.
+#include "ui/grid/PinturaGrade.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+class TConsulta;
+
+class TModeloConsulta : public QAbstractTableModel {
+    Q_OBJECT
+    Q_PROPERTY(bool SomenteLeitura READ SomenteLeitura WRITE SetSomenteLeitura)
+public:
+    explicit TModeloConsulta(QObject* pai = nullptr);
+
+    // Copies every row of an opened query (opening it when it is not).
+    void Carregar(TConsulta& consulta);
+    // Fields and rows given directly (tests, in-memory lists).
+    void Definir(const QStringList& campos, const QList<TTipoCampo>& tipos, std::vector<QVariantList> linhas);
+    // Rows copied from queries so far: painting and sorting never add to it.
+    qint64 LeiturasDaFonte() const { return m_leituras; }
+
+    bool SomenteLeitura() const { return m_somenteLeitura; }
+    void SetSomenteLeitura(bool v) { m_somenteLeitura = v; }
+    QStringList Campos() const { return m_campos; }
+    TTipoCampo Tipo(int coluna) const;
+    QVariant Valor(int linha, int coluna) const;
+
+    int rowCount(const QModelIndex& pai = {}) const override;
+    int columnCount(const QModelIndex& pai = {}) const override;
+    QVariant data(const QModelIndex& i, int papel = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& i, const QVariant& v, int papel = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override;
+    bool insertRows(int linha, int n, const QModelIndex& pai = {}) override;
+    bool removeRows(int linha, int n, const QModelIndex& pai = {}) override;
+    void sort(int coluna, Qt::SortOrder ordem = Qt::AscendingOrder) override;
+
+private:
+    QStringList m_campos;
+    QList<TTipoCampo> m_tipos;
+    std::vector<QVariantList> m_linhas;
+    qint64 m_leituras = 0;
+    bool m_somenteLeitura = false;
+};
+
+// Orders two values of one field (nulls first).
+int CompararValores(const QVariant& a, const QVariant& b);
