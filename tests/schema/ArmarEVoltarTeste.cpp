@@ -6,6 +6,7 @@
 #include "core/connection/ConfigConexao.h"
 #include "core/data/Dados.h"
 #include "schema/localcopy/GanchosModoLocal.h"
+#include "ui/dialogs/Dialogo.h"
 
 namespace {
 class ArmarEVoltar : public ComModoLocal {
@@ -194,5 +195,76 @@ TEST_F(ArmarEVoltar, PartidaDoModuloDeDadosAbreNaCopiaComOServidorParado) {
     EXPECT_FALSE(dados.NaCopia());
     EXPECT_EQ(dados.Conexao.Params.Valor(QStringLiteral("Database")), parametrosServidor.Valor(QStringLiteral("Database")));
     EXPECT_EQ(ValorNaCopia(QStringLiteral("select PEDIDO from SYNC_LOCAL_ESTADO where ID = 1")).toString(), QStringLiteral("E"));
+    dados.Conexao.Desconectar();
+}
+
+namespace {
+// Records every dialog and answers with its default button (or declines).
+struct TDialogosGravados {
+    explicit TDialogosGravados(bool recusar = false) {
+        DefinirApresentadorDialogo([this, recusar](const TPedidoDialogo& p) {
+            pedidos.append(p);
+            return TRespostaDialogo{recusar ? 0 : p.padrao, {}};
+        });
+    }
+    ~TDialogosGravados() { DefinirApresentadorDialogo({}); }
+    QList<TPedidoDialogo> pedidos;
+};
+}
+
+TEST_F(ArmarEVoltar, ServidorForaOfereceACopiaEReabreNelaQuandoAceita) {
+    MontarCopia(motor, QStringLiteral("M"));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=C\r\nPERFIL=CAIXA\r\nESTADO=OK\r\n"));
+    ExecutarNaCopia(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, PAPEL_SEM_SERVIDOR) values ('CAIXA01', 'C')"));
+    GravarTexto(NaPasta("Sincronizador"), QStringLiteral("#!/bin/sh\nexit 0\n"));
+    QFile(NaPasta("Sincronizador")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    servidor.Parar();
+    TDialogosGravados dialogos;
+    TDados dados;
+    InstalarModoLocal(dados, {QStringLiteral("-debug")});
+    dados.DataModuleCreate();
+    EXPECT_TRUE(dados.vFechaPrograma);
+    ASSERT_EQ(reaberturas.size(), 1);
+    EXPECT_EQ(reaberturas[0].Argumentos, QStringList({"-debug", "/local"}));
+    ASSERT_GE(dialogos.pedidos.size(), 1);
+    EXPECT_EQ(dialogos.pedidos[0].titulo, QStringLiteral("Sem o servidor"));
+    EXPECT_EQ(dialogos.pedidos[0].botoes, QStringList({"Fechar", "Vender sem o servidor"}));
+    EXPECT_TRUE(dialogos.pedidos[0].mensagem.startsWith(QStringLiteral("O servidor não respondeu, mas este computador pode vender")));
+}
+
+TEST_F(ArmarEVoltar, OfertaRecusadaMostraAFalhaSemReabrir) {
+    MontarCopia(motor, QStringLiteral("M"));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=Q\r\nPERFIL=QUINTAVERA\r\nESTADO=MONTANDO\r\n"));
+    ExecutarNaCopia(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, PAPEL_SEM_SERVIDOR) values ('CAIXA01', 'Q')"));
+    GravarTexto(NaPasta("Sincronizador"), QStringLiteral("#!/bin/sh\nexit 0\n"));
+    QFile(NaPasta("Sincronizador")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    servidor.Parar();
+    TDialogosGravados dialogos(true);
+    TDados dados;
+    InstalarModoLocal(dados, {});
+    dados.DataModuleCreate();
+    EXPECT_TRUE(dados.vFechaPrograma);
+    EXPECT_TRUE(reaberturas.isEmpty());
+    ASSERT_EQ(dialogos.pedidos.size(), 2);
+    EXPECT_EQ(dialogos.pedidos[0].botoes, QStringList({"Fechar", "Seguir pela cópia"}));
+    EXPECT_EQ(dialogos.pedidos[1].titulo, QStringLiteral("Falha"));
+}
+
+TEST_F(ArmarEVoltar, CopiaQueNaoArmaMostraOErroEEncerra) {
+    ArmadaPorEste();
+    ExecutarNaCopia(QStringLiteral("update SYNC_LOCAL_ESTADO set VERSAO = 1"));
+    TModoLocal::Reiniciar();
+    servidor.Parar();
+    TDialogosGravados dialogos;
+    TDados dados;
+    int encerrou = 0;
+    InstalarModoLocal(dados, {});
+    dados.Ganchos.EncerrarJa = [&] { ++encerrou; };
+    dados.DataModuleCreate();
+    EXPECT_TRUE(dados.vFechaPrograma);
+    EXPECT_EQ(encerrou, 1);
+    ASSERT_EQ(dialogos.pedidos.size(), 1);
+    EXPECT_EQ(dialogos.pedidos[0].titulo, QStringLiteral("Sem o servidor"));
+    EXPECT_TRUE(dialogos.pedidos[0].mensagem.startsWith(QStringLiteral("O Sincronizador deste computador ainda não leva")));
     dados.Conexao.Desconectar();
 }

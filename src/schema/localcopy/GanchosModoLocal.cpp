@@ -8,6 +8,7 @@
 #include "schema/localcopy/ModoLocal.h"
 #include "schema/localcopy/PoliticaLocal.h"
 #include "schema/localcopy/Sincronizador.h"
+#include "schema/migrations/AberturaDoBanco.h"
 #include "ui/dialogs/Dialogo.h"
 
 namespace {
@@ -75,6 +76,12 @@ void OferecerCopia(TDados&) {
     }
 }
 
+void ConferirCopiaDesatualizada(TDados& dados) {
+    if (!dados.NaCopia() || !TModoLocal::Ativo()) return;
+    const int faltam = MigracoesFaltandoNaCopia(dados.Conexao);
+    if (faltam > 0) TModoLocal::ConferirCopiaNaAbertura(faltam);
+}
+
 void InstalarModoLocal(TDados& dados, const QStringList& argumentos, std::function<void()> liberarInstancia,
                        TJanelaDeStatus status) {
     TModoLocal::RegistrarPrograma(argumentos);
@@ -84,6 +91,7 @@ void InstalarModoLocal(TDados& dados, const QStringList& argumentos, std::functi
     TAmbienteModoLocal& amb = TModoLocal::Ambiente();
     if (liberarInstancia) amb.LiberarInstancia = std::move(liberarInstancia);
     amb.IdDoNo = [&dados] { return dados.Ganchos.IdDoNoDesteComputador(); };
+    amb.MigracoesPendentes = [&dados] { return dados.Conexao.Conectado() ? MigracoesFaltandoNaCopia(dados.Conexao) : 0; };
 
     TGanchosDados& g = dados.Ganchos;
     g.DecidirModoLocal = [] { return TModoLocal::Decidir(); };

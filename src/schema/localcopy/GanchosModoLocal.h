@@ -20,5 +20,9 @@ void DefinirJanelaDeStatusDoModoLocal(TJanelaDeStatus status);
 
 // Before a cash register opens while on the copy: false with the reason when it must not open.
 bool FechamentoDoServidorNaCopia(TDados& dados, QString& aMotivo);
+// After connecting on the copy: a copy that lacks blocks of this executable's
+// migration book does not open (asks to open on the server, or orders a new
+// copy for a remote back office) and the process ends.
+void ConferirCopiaDesatualizada(TDados& dados);
 // The offer after the server could not be reached at opening.
 void OferecerCopia(TDados& dados);

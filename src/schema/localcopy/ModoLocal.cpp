@@ -105,7 +105,8 @@ TAmbienteModoLocal AmbientePadrao() {
     a.LerServidor = [] { return TSentinelaConexao::Ler(); };
     a.BaterNaPorta = [](const QString& h, int p, int ms) { return TSentinelaConexao::BaterNaPorta(h, p, ms); };
     a.Terminar = [] {
-        if (QCoreApplication::instance()) QCoreApplication::exit(0);
+        // Inside the message loop the loop ends; during start-up (no loop yet) the process ends here.
+        if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
         else std::exit(0);
     };
     a.TerminarJa = [] { std::_Exit(0); };
