@@ -268,3 +268,31 @@ TEST_F(ArmarEVoltar, CopiaQueNaoArmaMostraOErroEEncerra) {
     EXPECT_TRUE(dialogos.pedidos[0].mensagem.startsWith(QStringLiteral("O Sincronizador deste computador ainda não leva")));
     dados.Conexao.Desconectar();
 }
+
+TEST_F(ArmarEVoltar, CopiaDesatualizadaNaoAbreOCaixa) {
+    MontarCopia(motor, QStringLiteral("L"));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=C\r\n"));
+    TModoLocal::RegistrarPrograma({"/local"});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    {
+        TDialogosGravados dialogos;
+        TModoLocal::ConferirCopiaNaAbertura(2);
+        ASSERT_EQ(dialogos.pedidos.size(), 1);
+        EXPECT_EQ(dialogos.pedidos[0].botoes, QStringList({"Fechar", "Abrir pelo servidor"}));
+        ASSERT_EQ(reaberturas.size(), 1);
+        EXPECT_EQ(reaberturas[0].Argumentos, QStringList({"/servidor"}));
+        EXPECT_EQ(terminadosJa, 1);
+    }
+    // A remote back office orders a new copy and opens on the server meanwhile.
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=Q\r\nESTADO=OK\r\nPERFIL=QUINTAVERA\r\n"));
+    TModoLocal::RegistrarPrograma({});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    ASSERT_TRUE(TModoLocal::SempreNaCopia());
+    TDialogosGravados dialogos;
+    TModoLocal::ConferirCopiaNaAbertura(1);
+    EXPECT_TRUE(dialogos.pedidos.isEmpty());
+    EXPECT_EQ(ValorNaCopia(QStringLiteral("select PEDIDO from SYNC_LOCAL_ESTADO where ID = 1")).toString(), QStringLiteral("E"));
+    ASSERT_EQ(reaberturas.size(), 2);
+    EXPECT_EQ(reaberturas[1].Argumentos, QStringList({"/servidor"}));
+    EXPECT_EQ(terminadosJa, 2);
+}

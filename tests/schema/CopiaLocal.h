@@ -56,6 +56,7 @@ protected:
         a.NomeDoComputador = [] { return QStringLiteral("CAIXA01"); };
         a.IdDoNo = [this] { return idDoNo; };
         a.LerServidor = [this] { return leitura; };
+        a.ServidorSemResposta = [this] { return semResposta; };
         QDir().mkpath(NaPasta(QStringLiteral("Copia")));
     }
     void TearDown() override {
@@ -112,6 +113,7 @@ protected:
     qint64 esperado = 0;
     std::function<void()> aoEsperar;
     TLeituraServidor leitura;
+    bool semResposta = false;
     QString idDoNo;
     QString bancoIni;  // written before the [COPIA] section of Banco.ini
 

@@ -192,3 +192,13 @@ TEST_F(IdadeDaCopia, ComOServidorNoArEsperaOSincronizadorPorEmDia) {
     EXPECT_TRUE(avisos.contains(QStringLiteral("Atualizando a cópia deste computador com o servidor... (2 s)")));
     EXPECT_EQ(avisos.last(), QString());
 }
+
+TEST_F(DecisaoDoModoLocal, ReaberturaComOServidorMudoTerminaNaHora) {
+    TModoLocal::RegistrarPrograma({"/servidor"});
+    semResposta = true;
+    ASSERT_TRUE(TModoLocal::Reabrir(true));
+    EXPECT_EQ(terminadosJa, 1);
+    EXPECT_EQ(vigias, 0);
+    EXPECT_EQ(reaberturas[0].Argumentos, QStringList({"/local"}));
+    EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("reabrir na copia: o processo termina sem")).size(), 1);
+}

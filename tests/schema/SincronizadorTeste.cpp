@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <sys/file.h>
 
 namespace {
 // Waits for the outside process (bounded); the rule itself is checked after.
@@ -118,4 +119,38 @@ TEST_F(Sincronizador, SenhasDoMotorDaCopia) {
     EXPECT_EQ(SenhaDaCopia(Pasta()), fabrica);
     EXPECT_EQ(SenhaDoMotorDaCopia(Pasta()), fabrica);
     if (!chaveAntes.isEmpty()) DefinirChaveDaConexao(chaveAntes);
+}
+
+TEST_F(Sincronizador, PapelDoComputadorLigaOSincronizador) {
+    TBancoMigrado banco;
+    auto c = banco.Conectar();
+    ExecutarScript(*c, QStringLiteral("insert into VENDAS_TERMINAIS (NOME, PAPEL_SEM_SERVIDOR) values ('CX1', 'c');\n"
+                                      "insert into VENDAS_TERMINAIS (NOME, PAPEL_SEM_SERVIDOR) values ('BALCAO', 'N');\ncommit;\n"));
+    IniciarSincronizadorDoPapel(*c, QStringLiteral("CX1"));  // no executable yet
+    EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador"))
+                  .filter(QStringLiteral("o computador e caixa sem servidor e falta ") + ExecutavelDoSincronizador(Pasta()))
+                  .size(),
+              1);
+    InstalarScript();
+    IniciarSincronizadorDoPapel(*c, QStringLiteral("BALCAO"));
+    EXPECT_FALSE(QFileInfo::exists(ArquivoDeAutoinicio(Pasta())));
+    IniciarSincronizadorDoPapel(*c, QStringLiteral("CX1"));
+    EXPECT_TRUE(QFileInfo::exists(ArquivoDeAutoinicio(Pasta())));
+    ASSERT_TRUE(Ate([&] { return SincronizadorAberto(Pasta()); }));
+    EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("aberto pelo login")).size(), 1);
+}
+
+TEST_F(Sincronizador, JanelaDoPDVAbertaPelaTrava) {
+    TModoLocal::RegistrarPrograma({});
+    EXPECT_FALSE(TModoLocal::PDVCopiaAberto());
+    EXPECT_TRUE(TModoLocal::NomeMutexPDVCopia().endsWith(HashDaPasta(Pasta())));
+    QFile trava(ArquivoDeTravaNomeada(TModoLocal::NomeMutexPDVCopia()));
+    ASSERT_TRUE(trava.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(trava.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(TModoLocal::PDVCopiaAberto());
+    EXPECT_FALSE(TModoLocal::PDVQuintaveraAberto());
+    trava.close();
+    EXPECT_FALSE(TModoLocal::PDVCopiaAberto());
+    QFile::remove(ArquivoDeTravaNomeada(TModoLocal::NomeMutexPDVCopia()));
+    TModoLocal::Reiniciar();
 }

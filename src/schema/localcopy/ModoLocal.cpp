@@ -103,6 +103,7 @@ TAmbienteModoLocal AmbientePadrao() {
     };
     a.Esperar = EsperarComJanelas;
     a.LerServidor = [] { return TSentinelaConexao::Ler(); };
+    a.ServidorSemResposta = [] { return TSentinelaConexao::SemResposta(); };
     a.BaterNaPorta = [](const QString& h, int p, int ms) { return TSentinelaConexao::BaterNaPorta(h, p, ms); };
     a.Terminar = [] {
         // Inside the message loop the loop ends; during start-up (no loop yet) the process ends here.
@@ -274,6 +275,8 @@ QString TModoLocal::NomeMutexPDVQuintavera() {
     return QStringLiteral("PDV_Quintavera_") + HashDaPasta(PastaDoPrograma::Caminho());
 }
 QString TModoLocal::NomeMutexPDVCopia() { return QStringLiteral("PDV_Copia_") + HashDaPasta(PastaDoPrograma::Caminho()); }
+bool TModoLocal::PDVQuintaveraAberto() { return TravaPresa(ArquivoDeTravaNomeada(NomeMutexPDVQuintavera())); }
+bool TModoLocal::PDVCopiaAberto() { return TravaPresa(ArquivoDeTravaNomeada(NomeMutexPDVCopia())); }
 
 bool TModoLocal::Decidir() {
     TEstado& e = Estado();
@@ -485,7 +488,7 @@ bool TModoLocal::ReabrirPeloServidor(QString& mensagem) {
 void TModoLocal::SairSemFinalizacao(const QString& motivo) {
     TAmbienteModoLocal& amb = Ambiente();
     try {
-        if (TSentinelaConexao::SemResposta()) {
+        if (amb.ServidorSemResposta()) {
             LogAviso(kArea, QStringLiteral("saida sem o servidor"),
                      motivo + QStringLiteral(": o processo termina sem ") +
                          QStringLiteral("a finalizacao (o cliente do Firebird seguraria o fechamento na rede)"));

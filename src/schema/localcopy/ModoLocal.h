@@ -39,6 +39,8 @@ struct TAmbienteModoLocal {
     // A wait that keeps the windows painted (steps of at most 100 ms).
     std::function<void(int ms)> Esperar;
     std::function<TLeituraServidor()> LerServidor;
+    // Whether the server is silent on the network (a shut-down would hang on it).
+    std::function<bool()> ServidorSemResposta;
     std::function<TMotivoQueda(const QString& host, int porta, int prazoMs)> BaterNaPorta;
     std::function<void()> EsconderJanela = [] {};
     // Ends the process normally (after a restart started).
@@ -87,6 +89,9 @@ public:
     static double IdadeDaCopia(QDateTime& referencia);
     static QString NomeMutexPDVQuintavera();
     static QString NomeMutexPDVCopia();
+    // The point-of-sale windows of this folder: lock files named as above, held while they sell.
+    static bool PDVQuintaveraAberto();
+    static bool PDVCopiaAberto();
 
     // ---- old and outdated copies
     static bool ConferirIdadeDaCopia(const TAoEsperarCopia& progresso, QString& mensagem);

@@ -57,8 +57,10 @@ QString HashDaPasta(const QString& pasta, bool comSeparador) {
     return QString::fromLatin1(Md5(p.toUpper().toUtf8()).toHex());
 }
 
+QString ArquivoDeTravaNomeada(const QString& nome) { return PastaDeTravas() + nome + QStringLiteral(".lock"); }
+
 QString ArquivoDeTravaDoSincronizador(const QString& pasta) {
-    return PastaDeTravas() + QStringLiteral("Sincronizador_") + HashDaPasta(pasta) + QStringLiteral(".lock");
+    return ArquivoDeTravaNomeada(QStringLiteral("Sincronizador_") + HashDaPasta(pasta));
 }
 
 QString FilaDeAcordarSincronizador(const QString& pasta) {
@@ -74,8 +76,10 @@ QString ArquivoDeAutoinicio(const QString& pasta) {
 
 QString ExecutavelDoSincronizador(const QString& pasta) { return SemSeparador(pasta) + QStringLiteral("/Sincronizador"); }
 
-bool SincronizadorAberto(const QString& pasta) {
-    const QByteArray caminho = ArquivoDeTravaDoSincronizador(pasta).toLocal8Bit();
+bool SincronizadorAberto(const QString& pasta) { return TravaPresa(ArquivoDeTravaDoSincronizador(pasta)); }
+
+bool TravaPresa(const QString& arquivo) {
+    const QByteArray caminho = arquivo.toLocal8Bit();
     const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool preso = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -22,6 +22,10 @@ QString FilaDeAcordarSincronizador(const QString& pasta);
 QString ArquivoDeAutoinicio(const QString& pasta);
 QString ExecutavelDoSincronizador(const QString& pasta);
 
+// True while another process holds an exclusive flock on that file.
+bool TravaPresa(const QString& arquivo);
+// Lock file of a name in the per-user lock folder.
+QString ArquivoDeTravaNomeada(const QString& nome);
 bool SincronizadorAberto(const QString& pasta);
 void AcordarSincronizador(const QString& pasta);
 // True when the executable exists and already runs or was started now.
