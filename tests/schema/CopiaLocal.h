@@ -53,6 +53,7 @@ protected:
         a.TerminarJa = [this] { ++terminadosJa; };
         a.IniciarVigia = [this] { ++vigias; };
         a.LiberarInstancia = [this] { ++liberadas; };
+        a.RetomarInstancia = [this] { ++retomadas; };
         a.NomeDoComputador = [] { return QStringLiteral("CAIXA01"); };
         a.IdDoNo = [this] { return idDoNo; };
         a.LerServidor = [this] { return leitura; };
@@ -109,7 +110,7 @@ protected:
 
     QList<TReabertura> reaberturas;
     bool iniciarDeixa = true;
-    int terminados = 0, terminadosJa = 0, vigias = 0, liberadas = 0;
+    int terminados = 0, terminadosJa = 0, vigias = 0, liberadas = 0, retomadas = 0;
     qint64 esperado = 0;
     std::function<void()> aoEsperar;
     TLeituraServidor leitura;

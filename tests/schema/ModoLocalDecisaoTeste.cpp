@@ -122,6 +122,8 @@ TEST_F(DecisaoDoModoLocal, ReaberturaQueNaoIniciaFicaNoProcessoENoLog) {
     TModoLocal::RegistrarPrograma({});
     EXPECT_FALSE(TModoLocal::Reabrir(true));
     EXPECT_EQ(terminados, 0);
+    EXPECT_EQ(liberadas, 1);
+    EXPECT_EQ(retomadas, 1);  // the run goes on holding its single-instance lock
     EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("a reabertura falhou")).size(), 1);
     QString msg;
     leitura.Estado = TEstadoServidor::esConectado;

@@ -1,5 +1,6 @@
 #include "schema/localcopy/GanchosModoLocal.h"
 
+#include "core/connection/InstanciaUnica.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -10,6 +11,8 @@
 #include "schema/localcopy/Sincronizador.h"
 #include "schema/migrations/AberturaDoBanco.h"
 #include "ui/dialogs/Dialogo.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kBanco = QStringLiteral("Banco");
@@ -82,14 +85,19 @@ void ConferirCopiaDesatualizada(TDados& dados) {
     if (faltam > 0) TModoLocal::ConferirCopiaNaAbertura(faltam);
 }
 
-void InstalarModoLocal(TDados& dados, const QStringList& argumentos, std::function<void()> liberarInstancia,
+void InstalarModoLocal(TDados& dados, const QStringList& argumentos, TInstanciaUnica* instancia,
                        TJanelaDeStatus status) {
     TModoLocal::RegistrarPrograma(argumentos);
     DefinirPapelLocal(QStringLiteral("C"));
     InstalarPoliticaDeNumeracao(dados.Conexao, nullptr);
     if (status) DefinirJanelaDeStatusDoModoLocal(std::move(status));
     TAmbienteModoLocal& amb = TModoLocal::Ambiente();
-    if (liberarInstancia) amb.LiberarInstancia = std::move(liberarInstancia);
+    if (instancia) {
+        amb.LiberarInstancia = [instancia] { instancia->Liberar(); };
+        amb.RetomarInstancia = [instancia] {
+            instancia->Adquirir(QFileInfo(PastaDoPrograma::Executavel()).fileName());
+        };
+    }
     amb.IdDoNo = [&dados] { return dados.Ganchos.IdDoNoDesteComputador(); };
     amb.MigracoesPendentes = [&dados] { return dados.Conexao.Conectado() ? MigracoesFaltandoNaCopia(dados.Conexao) : 0; };
 
@@ -124,7 +132,6 @@ void InstalarModoLocal(TDados& dados, const QStringList& argumentos, std::functi
         d.Ganchos.EncerrarJa();
     };
     g.OferecerCopia = [](TDados& d) { OferecerCopia(d); };
-    g.SessaoSoConsulta = [] {
-        return TModoLocal::Ativo() && !TModoLocal::SempreNaCopia() && TModoLocal::PapelDaCopia() == QLatin1String("Q");
-    };
+    // Role 'Q' on the copy only while the server is missing: nothing is written.
+    g.SessaoSoConsulta = [] { return TModoLocal::CaixaNaCopia() && !TModoLocal::SempreNaCopia(); };
 }

@@ -6,14 +6,16 @@
 #include <functional>
 
 class TDados;
+class TInstanciaUnica;
 
 // Shows a wait's progress: a text shows or updates the status window, an empty text closes it.
 using TJanelaDeStatus = std::function<void(const QString&)>;
 
 // Call once at start-up, before TDados::DataModuleCreate. `argumentos` are the
-// command-line arguments of this run without the program itself;
-// `liberarInstancia` releases the single-instance lock before a self-restart.
-void InstalarModoLocal(TDados& dados, const QStringList& argumentos, std::function<void()> liberarInstancia = {},
+// command-line arguments of this run without the program itself; `instancia`,
+// the single-instance lock of the run, is released before a self-restart (and
+// taken back when the restart fails).
+void InstalarModoLocal(TDados& dados, const QStringList& argumentos, TInstanciaUnica* instancia = nullptr,
                        TJanelaDeStatus status = {});
 // The status window in force (none until installed).
 void DefinirJanelaDeStatusDoModoLocal(TJanelaDeStatus status);

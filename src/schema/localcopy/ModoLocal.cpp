@@ -164,6 +164,7 @@ bool ReabrirCom(const QStringList& novas, const QString& evento, const QString& 
         return true;
     }
     LogErro(kArea, QStringLiteral("a reabertura falhou"), erro);
+    amb.RetomarInstancia();  // this run goes on: it stays the only one
     return false;
 }
 }

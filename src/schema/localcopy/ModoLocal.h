@@ -51,6 +51,8 @@ struct TAmbienteModoLocal {
     std::function<void()> IniciarVigia;
     // Releases the single-instance lock so that the new process can start.
     std::function<void()> LiberarInstancia = [] {};
+    // Takes it back when the new process did not start.
+    std::function<void()> RetomarInstancia = [] {};
     // Supervisor authorization with a reason (empty: none installed).
     std::function<bool(const QString& motivo)> AutorizarSupervisor;
     // Blocks of this executable's migration book the open database lacks (empty: none installed).

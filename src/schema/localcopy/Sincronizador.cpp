@@ -35,18 +35,26 @@ QString SemSeparador(QString pasta) {
     return pasta;
 }
 
-// Exec value of a desktop entry: the path quoted, with the characters the format reserves escaped.
+// Exec value of a desktop entry: the path quoted with the characters the Exec
+// syntax reserves escaped, then escaped again as a string value.
 QString ExecDaEntrada(const QString& caminho) {
     QString e = caminho;
     e.replace('\\', QLatin1String("\\\\")).replace('"', QLatin1String("\\\"")).replace('`', QLatin1String("\\`"))
         .replace('$', QLatin1String("\\$"));
-    e.replace('%', QLatin1String("%%"));
-    return '"' + e + '"';
+    e = '"' + e.replace('%', QLatin1String("%%")) + '"';
+    return e.replace('\\', QLatin1String("\\\\"));
+}
+
+// A path with a control character would add lines of its own to the entry.
+bool CaminhoLimpo(const QString& caminho) {
+    for (const QChar c : caminho)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
 }
 
 QString TextoDaEntrada(const QString& executavel) {
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=Sincronizador\nExec=") + ExecDaEntrada(executavel) +
-           QStringLiteral("\nPath=") + QFileInfo(executavel).absolutePath() +
+           QStringLiteral("\nPath=") + QString(QFileInfo(executavel).absolutePath()).replace('\\', QLatin1String("\\\\")) +
            QStringLiteral("\nX-GNOME-Autostart-enabled=true\nNoDisplay=true\n");
 }
 }
@@ -90,7 +98,7 @@ bool TravaPresa(const QString& arquivo) {
 void AcordarSincronizador(const QString& pasta) {
     const QByteArray caminho = FilaDeAcordarSincronizador(pasta).toLocal8Bit();
     // Non-blocking: without a reader the open fails and there is nothing to wake.
-    const int fd = ::open(caminho.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(caminho.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
@@ -124,6 +132,7 @@ void SubirComOWindows(const QString& executavel, bool ligar) {
         if (atual.exists() && atual.remove()) LogInfo(kArea, QStringLiteral("nao sobe mais com o Windows"), entrada);
         return;
     }
+    if (!CaminhoLimpo(executavel)) return;
     const QString texto = TextoDaEntrada(executavel);
     if (atual.open(QIODevice::ReadOnly) && QString::fromUtf8(atual.readAll()) == texto) return;
     atual.close();
@@ -131,7 +140,7 @@ void SubirComOWindows(const QString& executavel, bool ligar) {
     QSaveFile f(entrada);
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(texto.toUtf8());
-    if (f.commit()) LogInfo(kArea, QStringLiteral("sobe com o Windows"), ExecDaEntrada(executavel));
+    if (f.commit()) LogInfo(kArea, QStringLiteral("sobe com o Windows"), '"' + executavel + '"');
 }
 
 void IniciarSincronizadorDoPapel(TConexao& conexao, const QString& computador) {
