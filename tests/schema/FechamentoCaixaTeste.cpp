@@ -2,6 +2,8 @@
 // on a real copy engine; the test plays the synchronizer inside the waits.
 #include "schema/CopiaLocal.h"
 
+#include "core/connection/ArquivoConexao.h"
+
 namespace {
 class FechamentoDoCaixa : public ComModoLocal {
 protected:
@@ -93,4 +95,18 @@ TEST_F(FechamentoDoCaixa, FilaAntesDeFecharEEsperaDoFechamentoNaCopia) {
     int paradas = -1;
     EXPECT_EQ(TModoLocal::ContarFilaDaCopia(paradas), 0);
     EXPECT_EQ(paradas, 0);
+}
+
+TEST_F(FechamentoDoCaixa, MotorQueRecusaAPrimeiraSenhaEntraComAOutra) {
+    const QByteArray chaveAntes = ChaveDaConexaoDoPrograma();
+    DefinirChaveDaConexao(QByteArray(32, '\x22'));
+    GravarTexto(NaPasta("Conexao.dat"), "x");  // the first candidate is now the derived password
+    TParametrosConexao p;
+    TModoLocal::ParametrosDaCopia(p);
+    EXPECT_NE(p.Valor(QStringLiteral("Password")), SenhaDeTeste());
+    int paradas = -1;
+    EXPECT_EQ(TModoLocal::ContarFilaDaCopia(paradas), 0);
+    EXPECT_TRUE(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("fila da copia")).isEmpty());
+    LiberarChaveDaConexao();
+    if (!chaveAntes.isEmpty()) DefinirChaveDaConexao(chaveAntes);
 }

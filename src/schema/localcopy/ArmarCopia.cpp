@@ -94,7 +94,7 @@ bool TModoLocal::PodeAbrirNaCopia(QString& mensagem) {
         const qint64 inicio = Relogio::Ticks();
         for (;;) {
             try {
-                copia->Conectar();
+                ConectarNaCopia(*copia);
                 break;
             } catch (const std::exception& e) {
                 if (DecorridoMs(inicio) >= 20000) {
@@ -204,13 +204,7 @@ bool TModoLocal::VoltarNaAbertura(const QString& parametrosServidor, const TAoEs
             return false;
         }
         auto copia = NovaConexaoDaCopia();
-        try {
-            copia->Conectar();
-        } catch (const EBancoDeDados& e) {
-            if (e.Tipo() != TTipoErroBanco::LoginRecusado) throw;
-            copia->Params.Definir(QStringLiteral("Password"), SenhaDoMotorDaCopia(PastaDoPrograma::Caminho()));
-            copia->Conectar();
-        }
+        ConectarNaCopia(*copia);
         const qint64 inicio = Relogio::Ticks();
         bool visto = false;
         for (;;) {

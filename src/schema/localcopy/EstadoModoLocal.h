@@ -27,6 +27,8 @@ QString LerCopiaIni(const QString& secao, const QString& chave);
 QString NomeDoExecutavel();
 // A new connection to the copy, not connected yet.
 std::unique_ptr<TConexao> NovaConexaoDaCopia();
+// Connects it; when the copy engine refuses the first password, with the other one.
+void ConectarNaCopia(TConexao& copia);
 // One integer of a query in its own read-only, read-committed transaction.
 qint64 ContarNaCopia(TConexao& copia, const QString& sql);
 // Writes a request ('L' or 'E') to the copy in its own transaction and wakes the synchronizer.

@@ -90,7 +90,7 @@ bool TModoLocal::EsperarFechamentoNaCopia(int caixa, int limiteMs, const TAoEspe
     TAmbienteModoLocal& amb = Ambiente();
     try {
         auto copia = NovaConexaoDaCopia();
-        copia->Conectar();
+        ConectarNaCopia(*copia);
         const qint64 inicio = Relogio::Ticks();
         for (;;) {
             if (!AbertoNaCopia(*copia, caixa)) {
@@ -118,7 +118,7 @@ bool TModoLocal::ConferirMarcasDeFechamento(int usuario, const TAoEsperarCopia& 
     int escolhido = 0, loteEscolhido = 0;
     try {
         auto copia = NovaConexaoDaCopia();
-        copia->Conectar();
+        ConectarNaCopia(*copia);
         for (const auto& [chave, valor] : marcas) {
             const int c = chave.toInt(), b = valor.toInt();
             if (c <= 0) continue;
@@ -187,7 +187,7 @@ int TModoLocal::ContarFilaDaCopia(int& paradas) {
     paradas = 0;
     try {
         auto copia = NovaConexaoDaCopia();
-        copia->Conectar();
+        ConectarNaCopia(*copia);
         paradas = static_cast<int>(ContarNaCopia(*copia, QStringLiteral("select count(*) from SYNC_LOCAL_TX where ESTADO = 'C'")));
         return static_cast<int>(ContarNaCopia(*copia, QStringLiteral("select count(*) from SYNC_LOCAL_TX where ESTADO in ('P', 'C')")));
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "platform/crypto/Resumo.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/ParametrosConexao.h"
 #include "platform/db/Transacao.h"
 #include "schema/localcopy/EstadoModoLocal.h"
@@ -47,6 +48,16 @@ std::unique_ptr<TConexao> NovaConexaoDaCopia() {
     TModoLocal::ParametrosDaCopia(c->Params);
     c->ReconexaoAutomatica = false;
     return c;
+}
+
+void ConectarNaCopia(TConexao& copia) {
+    try {
+        copia.Conectar();
+    } catch (const EBancoDeDados& e) {
+        if (e.Tipo() != TTipoErroBanco::LoginRecusado) throw;
+        copia.Params.Definir(QStringLiteral("Password"), SenhaDoMotorDaCopia(PastaDoPrograma::Caminho()));
+        copia.Conectar();
+    }
 }
 
 qint64 ContarNaCopia(TConexao& copia, const QString& sql) {
@@ -427,17 +438,9 @@ void TModoLocal::ConferirCopiaNaAbertura(int pendentes) {
     }
     try {
         auto copia = NovaConexaoDaCopia();
-        copia->Conectar();
-        TTransacao tr(*copia);
-        TConsulta q(*copia, QStringLiteral("update SYNC_LOCAL_ESTADO set PEDIDO = :P, PEDIDO_EM = current_timestamp, "
-                                           "PEDIDO_POR = :Q where ID = 1"),
-                    &tr);
-        q.Param(QStringLiteral("P")).ComoTexto(QStringLiteral("E"));
-        q.Param(QStringLiteral("Q")).ComoTexto(NomeDoExecutavel().left(100));
-        q.Executar();
-        tr.Commit();
+        ConectarNaCopia(*copia);
+        PedirACopia(*copia, QStringLiteral("E"));
         copia->Desconectar();
-        Acordar();
         LogAviso(kArea, QStringLiteral("copia desatualizada"),
                  QStringLiteral("copia nova pedida; o caixa abre pelo servidor ate ela ficar pronta"));
     } catch (const std::exception& e) {
