@@ -6,11 +6,13 @@
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
+#include "platform/os/SinaisDeTermino.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/dialogs/RoteiroDialogos.h"
 #include "ui/kit/Aplicacao.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
+#include "ui/reports/EsperaRelatorio.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,6 +45,7 @@ int InicioComum(int argc, char** argv) {
     LigarTemaAoLog();
     InstalarGanchoErro();
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
+    InstalarEsperaDoRelatorio();
 
     TInstanciaUnica instancia;
     if (!instancia.Adquirir(NomeDoExecutavel())) {
@@ -54,6 +57,7 @@ int InicioComum(int argc, char** argv) {
     TDados dados;
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
+    InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
 
     auto janela = JanelaPrincipal(dados);
     DefinirFormPrincipal(janela.get());
@@ -63,6 +67,7 @@ int InicioComum(int argc, char** argv) {
 }
 
 int ExecutarPrograma(int argc, char** argv) {
+    BloquearSinaisDeTermino();
     // Module-initialisation wirings: the private engine root and the compiled key.
     PrepararRaizFirebird();
     InstalarChaveCompilada();

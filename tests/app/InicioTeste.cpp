@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 namespace {
 struct Execucao {
@@ -168,4 +169,19 @@ TEST_F(Programa, ConexaoDatDeOutraChaveMostraAExplicacao) {
     ASSERT_EQ(e.dialogos.size(), 1);
     EXPECT_EQ(e.dialogos[0]["titulo"].toString(), "Falha");
     EXPECT_TRUE(e.dialogos[0]["mensagem"].toString().startsWith("O Conexao.dat desta pasta foi gravado com outra chave"));
+}
+
+TEST_F(Programa, TerminaEmOrdemQuandoOSistemaPede) {
+    TBancoTemporario banco;
+    GravarTexto(NaPasta("Banco.ini"), "[BD]\nPath=" + banco.Arquivo() + "\nPASS=" + SenhaDeTeste() + "\n");
+    QProcess p;
+    p.setProcessEnvironment(Ambiente());
+    p.start(ExecutavelQuintavera(), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Waits until the start-up reached its main loop (its session line is logged).
+    for (int i = 0; i < 600 && !LerTexto(ArquivoDeLog("Banco")).contains("sessao preparada"); ++i) QThread::msleep(50);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000)) << "o programa ignorou o pedido de termino";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
 }

@@ -49,6 +49,13 @@ public:
     std::unique_ptr<TConsulta> ConsultaDeCadastro();
     void GravarAtomico(const QString& AAssunto, const std::function<void()>& AGravar,
                        const std::function<bool()>& AConferir = {});
+    // The WhatsApp queue for Falador (MensagemZap.cpp): writes, seals and commits
+    // one "PENDENTES" row, then stores the attachment's bytes. Raises on database
+    // errors (the row is then not queued); the attachment step never raises.
+    void InsereMensagemZap(const QString& anexo, const QString& fone, const QString& Mensagem,
+                           const QString& MensagemPadrao, const QString& Pessoa, const QString& Empresa,
+                           const QString& Origem);
+    void GravarAnexoMensagemZap(int aCodigo, const QString& aArquivo);
     int FBlocoAtomico = 0;
     int FReconexoes = 0;
     bool FCommitSemResposta = false;

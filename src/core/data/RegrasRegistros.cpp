@@ -1,4 +1,5 @@
 #include "core/data/RegrasRegistros.h"
+#include "core/data/ServicosFinanceiros.h"
 
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
@@ -404,6 +405,7 @@ void InstalarRegrasDasConsultas(TConsultasDados& c) {
     InstalarTextos(c);
     InstalarCadeias(c);
     InstalarRegraDoTerminal(c);
+    InstalarRegrasDoCaixa(c);
 }
 
 void AjustaCamposNovos(TDados& dados, const QString& tela) {

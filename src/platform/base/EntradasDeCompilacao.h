@@ -16,4 +16,8 @@ QString SenhaPadraoFirebird();
 // secrets (kept only to read values saved by earlier versions).
 QByteArray ChaveDoEmbaralhamento();
 int InicioDoEmbaralhamento();
+// The key of the WhatsApp queue seal: the 64 bytes of its hexadecimal text.
+QByteArray ChaveDoSeloZap();
+// The raw bytes of the build tag "FALADOR_BUILD" Falador checks (may be empty).
+QByteArray MarcaDoFalador();
 }

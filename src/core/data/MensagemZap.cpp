@@ -1,0 +1,119 @@
+#include "core/data/MensagemZap.h"
+
+#include "core/data/ConsultasDados.h"
+#include "core/data/Dados.h"
+#include "core/log/Log.h"
+#include "platform/base/EntradasDeCompilacao.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/crypto/Resumo.h"
+#include "platform/db/Consulta.h"
+
+#include <QFile>
+
+namespace {
+constexpr int TamanhoMaximoMarca = 4096;
+
+void DesfazerSemRaise(TTransacao& transacao) {
+    try {
+        if (transacao.Ativa()) transacao.Rollback();
+    } catch (const std::exception&) {
+        // The connection is gone: the server drops the open transaction itself.
+    }
+}
+}  // namespace
+
+QString ChatIdDaMensagemZap(const QString& fone) {
+    QString limpo;
+    for (const QChar ch : fone)
+        if (!QStringLiteral(" (),-./").contains(ch)) limpo += ch;
+    return QStringLiteral("55") + limpo.left(2) + limpo.mid(2, 10).trimmed() + QStringLiteral("@c.us");
+}
+
+QString MarcaDoBuildDe(const QByteArray& bruto) {
+    if (bruto.isEmpty() || bruto.size() > TamanhoMaximoMarca) return {};
+    return QString::fromUtf8(bruto).trimmed();
+}
+
+QString MarcaDoBuild() {
+    try {
+        return MarcaDoBuildDe(EntradasDeCompilacao::MarcaDoFalador());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString SeloComChave(const QByteArray& chave, const QString& marca, const QString& aFone,
+                     const QString& aMensagem, const QString& aData, const QString& aHora) {
+    const QString texto = marca + u'\n' + aFone.trimmed() + u'\n' + aMensagem.trimmed() + u'\n' +
+                          aData.trimmed() + u'\n' + aHora.trimmed();
+    return QString::fromLatin1(HmacSha256(chave, texto.toUtf8()).toHex());
+}
+
+QString SeloMensagemZap(const QString& aFone, const QString& aMensagem, const QString& aData,
+                        const QString& aHora) {
+    return SeloComChave(EntradasDeCompilacao::ChaveDoSeloZap(), MarcaDoBuild(), aFone, aMensagem, aData, aHora);
+}
+
+void TDados::InsereMensagemZap(const QString& anexo, const QString& fone, const QString& Mensagem,
+                               const QString& MensagemPadrao, const QString& Pessoa, const QString& Empresa,
+                               const QString& Origem) {
+    const QString chat = ChatIdDaMensagemZap(fone);
+    // One instant for the row and its seal; whole seconds, as the seal reads them.
+    const QDateTime agora = Relogio::Agora();
+    const QDate dia = agora.date();
+    const QTime hora(agora.time().hour(), agora.time().minute(), agora.time().second());
+
+    TConsultaCompartilhada& q = ConsultasDe(*this).Q(QStringLiteral("qryMensagemZap"));
+    int codigo = 0;
+    try {
+        if (!q.Ativa()) q.Abrir();
+        q.Inserir();
+        codigo = Numerador(QStringLiteral("MENSAGEM_ZAP"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        q.Definir(QStringLiteral("CODIGO"), codigo);
+        q.Definir(QStringLiteral("DATA"), dia);
+        q.Definir(QStringLiteral("HORA"), hora);
+        q.Definir(QStringLiteral("ANEXO"), anexo);
+        q.Definir(QStringLiteral("MENSAGEM"), Mensagem);
+        q.Definir(QStringLiteral("STATUS"), QStringLiteral("PENDENTES"));
+        q.Definir(QStringLiteral("FONE"), chat);
+        q.Definir(QStringLiteral("MENSAGEM_PADRAO"), MensagemPadrao);
+        q.Definir(QStringLiteral("NOME"), Pessoa);
+        q.Definir(QStringLiteral("EMPRESA"), Empresa);
+        q.Definir(QStringLiteral("ORIGEM"), Origem);
+        q.Definir(QStringLiteral("SELO"), SeloMensagemZap(chat, Mensagem, dia.toString(QStringLiteral("yyyy-MM-dd")),
+                                                          hora.toString(QStringLiteral("HH:mm:ss"))));
+        q.Postar();
+        if (Transacao.Ativa()) Transacao.Commit();
+    } catch (...) {
+        // The caller reports the message as not queued: nothing of it may be
+        // committed later by another write on the shared transaction.
+        if (q.EmEdicao()) q.Cancelar();
+        DesfazerSemRaise(Transacao);
+        throw;
+    }
+    if (!anexo.trimmed().isEmpty()) GravarAnexoMensagemZap(codigo, anexo);
+}
+
+void TDados::GravarAnexoMensagemZap(int aCodigo, const QString& aArquivo) {
+    try {
+        QFile arquivo(aArquivo);
+        if (!arquivo.exists()) return;
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw Excecao(QStringLiteral("nao abriu %1: %2").arg(aArquivo, arquivo.errorString()));
+        const qint64 tamanho = arquivo.size();
+        if (tamanho <= 0 || tamanho > TamanhoMaximoAnexoZap) return;
+        const QByteArray bytes = arquivo.readAll();
+        if (bytes.size() != tamanho) throw Excecao(QStringLiteral("leitura incompleta de ") + aArquivo);
+        TConsulta u(Conexao, QStringLiteral("update MENSAGEM_ZAP set ANEXO_ARQUIVO = :AR  where CODIGO = :CO"),
+                    &Transacao);
+        u.Param(QStringLiteral("AR")).ComoBytes(bytes);
+        u.Param(QStringLiteral("CO")).ComoInteiro(aCodigo);
+        u.Executar();
+        if (Transacao.Ativa()) Transacao.Commit();
+    } catch (const std::exception& e) {
+        DesfazerSemRaise(Transacao);
+        LogErro(QStringLiteral("InsereMensagemZap"), QStringLiteral("erro"),
+                QStringLiteral("anexo nao foi para o banco: ") + MensagemDaExcecao(e));
+    }
+}

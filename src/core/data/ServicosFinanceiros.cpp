@@ -1,0 +1,430 @@
+#include "core/data/ServicosFinanceiros.h"
+
+#include "core/data/ConsultasDados.h"
+#include "core/data/Dados.h"
+#include "core/data/ServicosVizinhos.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+using TParams = QList<QPair<QString, QVariant>>;
+
+QDate Hoje() { return Relogio::Agora().date(); }
+
+void Commitar(TDados& d) {
+    if (d.Transacao.Ativa()) d.Transacao.Commit();
+}
+
+void Vincular(TConsulta& q, const TParams& params) {
+    for (const auto& [nome, valor] : params) q.Param(nome) = valor;
+}
+
+// Runs a statement on the default transaction and commits.
+void ExecutarECommitar(TDados& d, const QString& sql, const TParams& params) {
+    TConsulta q(d.Conexao, sql);
+    Vincular(q, params);
+    q.Executar();
+    Commitar(d);
+}
+
+// The first column of the first row, or null.
+QVariant Primeiro(TDados& d, const QString& sql, const TParams& params) {
+    TConsulta q(d.Conexao, sql);
+    Vincular(q, params);
+    q.Abrir();
+    return q.Vazia() ? QVariant() : q.Campo(0).Valor();
+}
+
+// Null reads as zero.
+int InteiroOuZero(const QVariant& v) { return TCampo(QString(), v).ComoInteiro(); }
+Decimal DecimalOuZero(const QVariant& v) { return TCampo(QString(), v).ComoDecimal(); }
+
+const QString kFinanceiro = QStringLiteral("Financeiro");
+
+// A remittance is cancelled in the database; its file goes only after the
+// write that cancelled it was committed.
+void MarcarRemessaCancelada(TDados& d, const QString& idRemessa) {
+    TConsulta q(d.Conexao, QStringLiteral("UPDATE CBR_REMESSA SET CANCELADA = 'S' WHERE ID_CBR_REMESSA_UUID = :ID"));
+    q.Param(QStringLiteral("ID")) = idRemessa;
+    q.Executar();
+}
+
+void ApagarArquivoDaRemessa(const QString& arquivo) {
+    const QFileInfo info(arquivo);
+    if (arquivo.trimmed().isEmpty() || !info.isFile()) return;
+    if (!QFile::remove(arquivo))
+        LogAviso(kFinanceiro, QStringLiteral("arquivo de remessa nao apagado"), arquivo);
+}
+
+// Counter-entry of a transfer between cash accounts, in the destination account.
+void ContraPartidaDaTransferencia(TConsultasDados& c, TConsultaCompartilhada& caixa) {
+    TDados& d = c.Dados();
+    Commitar(d);
+    TConsultaCompartilhada& t = c.Q(QStringLiteral("qryTransf"));
+    t.Fechar();
+    t.Abrir();
+    if (caixa.Campo(QStringLiteral("TRANSFERENCIA")).ComoInteiro() != 1) return;
+    const auto v = [&caixa](const char* campo) { return caixa.Valor(QLatin1String(campo)); };
+    const Decimal entrada = DecimalOuZero(v("SAIDA")), saida = DecimalOuZero(v("ENTRADA"));
+    t.Inserir();
+    t.Definir(QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+    t.Definir(QStringLiteral("EMISSAO"), Hoje());
+    t.Definir(QStringLiteral("DOC"), QStringLiteral("TRF.") + caixa.Campo(QStringLiteral("CODIGO")).ComoTexto());
+    t.Definir(QStringLiteral("FKPLANO"), 0);
+    t.Definir(QStringLiteral("FKCONTA"), v("FK_CONTA1"));
+    t.Definir(QStringLiteral("HISTORICO"),
+              QString::fromUtf8("TRANSFERENCIA P/ CAIXA Nº") + caixa.Campo(QStringLiteral("FKCONTA")).ComoTexto());
+    t.Definir(QStringLiteral("ENTRADA"), QVariant::fromValue(entrada));
+    t.Definir(QStringLiteral("SAIDA"), QVariant::fromValue(saida));
+    t.Definir(QStringLiteral("SALDO"), 0);
+    t.Definir(QStringLiteral("FK_PAI"), v("FKCONTA"));
+    t.Definir(QStringLiteral("BLOQUEADO"), QStringLiteral("S"));
+    t.Definir(QStringLiteral("FKVENDA"), v("FKVENDA"));
+    // The cash book requires the company: the entry belongs to the same one.
+    t.Definir(QStringLiteral("EMPRESA"), v("EMPRESA"));
+    const QVariant empresa = v("EMPRESA");
+    if (saida > Decimal())
+        t.Definir(QStringLiteral("FKPLANO"),
+                  Primeiro(d, QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_D FROM EMPRESA WHERE CODIGO = :E"),
+                           {{QStringLiteral("E"), empresa}}));
+    if (entrada > Decimal())
+        t.Definir(QStringLiteral("FKPLANO"),
+                  Primeiro(d, QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_C FROM EMPRESA WHERE CODIGO = :E"),
+                           {{QStringLiteral("E"), empresa}}));
+    t.Definir(QStringLiteral("TRANSFERENCIA"), 1);
+    t.Postar();
+    Commitar(d);
+}
+}
+
+void InstalarRegrasDoCaixa(TConsultasDados& c) {
+    TConsultasDados* pc = &c;
+    TConsultaCompartilhada& caixa = c.Q(QStringLiteral("qryCaixa"));
+    caixa.AoNovo = [](TConsultaCompartilhada& q) { q.Definir(QStringLiteral("DT_CADASTRO"), Hoje()); };
+    // Only a new transfer gets its counter-entry: editing one must not post the
+    // money into the destination account again.
+    auto novo = std::make_shared<bool>(false);
+    caixa.AntesDePostar = [novo](TConsultaCompartilhada& q) { *novo = q.Estado() == TEstadoConsulta::Inserindo; };
+    caixa.DepoisDePostar = [pc, novo](TConsultaCompartilhada& q) {
+        if (!*novo) return;
+        *novo = false;
+        ContraPartidaDaTransferencia(*pc, q);
+    };
+}
+
+bool VendaTemDevolucaoAtiva(TDados& d, int venda) {
+    return !Primeiro(d,
+                     QStringLiteral("SELECT FIRST 1 1 FROM DEVOLUCAO_MASTER WHERE FK_VENDA = :V AND SITUACAO IN ('A', 'F')"),
+                     {{QStringLiteral("V"), venda}})
+                .isNull();
+}
+
+bool checanfce(TDados& d, int venda) {
+    try {
+        const QVariant numero = Primeiro(d,
+                                         QStringLiteral("SELECT FIRST 1 NUMERO FROM NFCE_MASTER WHERE FK_VENDA = :V "
+                                                        "AND SITUACAO NOT IN ('G', 'O', 'R') ORDER BY CODIGO"),
+                                         {{QStringLiteral("V"), venda}});
+        return InteiroOuZero(numero) > 0;
+    } catch (const std::exception& e) {
+        throw Excecao(MensagemDaExcecao(e));
+    }
+}
+
+bool NFCeQueTravaVenda(TDados& d, int venda, int& numero, QString& serie, QString& situacao) {
+    numero = 0;
+    serie.clear();
+    situacao.clear();
+    TConsulta q(d.Conexao, QStringLiteral("SELECT FIRST 1 NUMERO, SERIE, SITUACAO FROM NFCE_MASTER WHERE FK_VENDA = :V "
+                                          "AND COALESCE(NUMERO, 0) > 0 AND SITUACAO NOT IN ('G', 'O', 'R') "
+                                          "ORDER BY CODIGO DESC"));
+    q.Param(QStringLiteral("V")) = venda;
+    q.Abrir();
+    if (q.Vazia()) return false;
+    numero = q.Campo(QStringLiteral("NUMERO")).ComoInteiro();
+    serie = q.Campo(QStringLiteral("SERIE")).ComoTexto().trimmed();
+    situacao = q.Campo(QStringLiteral("SITUACAO")).ComoTexto().trimmed();
+    return true;
+}
+
+QString DescricaoSituacaoNFCe(const QString& situacao) {
+    if (situacao == QLatin1String("T")) return QStringLiteral("autorizada");
+    if (situacao == QLatin1String("C")) return QStringLiteral("cancelada");
+    if (situacao == QLatin1String("I")) return QStringLiteral("inutilizada");
+    if (situacao == QLatin1String("X")) return QStringLiteral("denegada");
+    if (situacao == QLatin1String("D")) return QStringLiteral("em duplicidade na Sefaz");
+    return QString::fromUtf8("na situação ") + situacao;
+}
+
+void EstornaFinanceiro(TDados& d, int venda) {
+    TServicosVizinhos& vizinhos = ServicosVizinhos();
+    if (vizinhos.GanchoEstornoFinanceiro) {
+        QString mensagem;
+        if (!vizinhos.GanchoEstornoFinanceiro(venda, mensagem))
+            throw Excecao(mensagem + QStringLiteral("\r\n\r\n") +
+                          QString::fromUtf8("A venda NAO foi cancelada. Resolva a cobrança no banco (ou tente de novo) "
+                                            "antes de cancelar."));
+    }
+    try {
+        vizinhos.RegistrarEstornoFinanceiro(venda, d.idUsuario, QString());
+    } catch (const std::exception& e) {
+        LogErro(kFinanceiro, QStringLiteral("auditoria do estorno falhou"), MensagemDaExcecao(e));
+    }
+
+    TConsulta r(d.Conexao, QStringLiteral("SELECT REMESSA_ARQUIVO, ID_CBR_REMESSA_UUID FROM CRECEBER WHERE FK_VENDA=:VD"));
+    r.Param(QStringLiteral("VD")) = venda;
+    r.Abrir();
+    Commitar(d);
+    const bool temRemessa = !r.Vazia();
+    const QString arquivo = temRemessa ? r.Campo(0).ComoTexto() : QString();
+    const QString idRemessa = temRemessa ? r.Campo(1).ComoTexto() : QString();
+
+    // One write: a failure half-way leaves the sale's money as it was.
+    static const char* const apagar[] = {
+        "DELETE FROM CAIXA WHERE FKVENDA=:VD",
+        "DELETE FROM CRECEBER WHERE FK_VENDA=:VD",
+        "DELETE FROM PESSOA_CONTA WHERE FKVENDA=:VD",
+        "DELETE FROM CONTAS_MOVIMENTO WHERE FKVENDA=:VD",
+        "DELETE FROM CLIENTE_CREDITO WHERE FK_VENDA=:VD AND TIPO='U'",
+    };
+    d.GravarAtomico(QStringLiteral("estorno financeiro venda %1").arg(venda), [&] {
+        if (temRemessa) MarcarRemessaCancelada(d, idRemessa);
+        for (const char* sql : apagar) {
+            TConsulta q(d.Conexao, QLatin1String(sql));
+            q.Param(QStringLiteral("VD")) = venda;
+            q.Executar();
+        }
+    });
+    if (temRemessa) ApagarArquivoDaRemessa(arquivo);
+}
+
+void EstornaEstoque(TDados& d, int produto, const Decimal& QtdAtual, const Decimal& QtdFiscal, int op) {
+    if (op != 0) return;
+    ExecutarECommitar(d,
+                      QStringLiteral("update produto set qtd_atual = qtd_atual + :qtd, e_medio = e_medio + :qtd1 "
+                                     "where codigo=:cod"),
+                      {{QStringLiteral("qtd"), QVariant::fromValue(QtdAtual)},
+                       {QStringLiteral("qtd1"), QVariant::fromValue(QtdFiscal)},
+                       {QStringLiteral("cod"), produto}});
+}
+
+void LimpaReservadasVazias(TDados& d, int caixa, int vendaCorrente) {
+    if (caixa <= 0) return;
+    ExecutarECommitar(d,
+                      QStringLiteral("DELETE FROM VENDAS_MASTER WHERE SITUACAO = 'X' AND FK_CAIXA = :CAIXA AND "
+                                     "CODIGO <> :CORRENTE AND (FK_MESA IS NULL OR FK_MESA = 0) AND NOT EXISTS "
+                                     "(SELECT 1 FROM VENDAS_DETALHE WHERE FKVENDA = VENDAS_MASTER.CODIGO)"),
+                      {{QStringLiteral("CAIXA"), caixa}, {QStringLiteral("CORRENTE"), vendaCorrente}});
+}
+
+void LimpaTEF(TDados& d, const QString& nsu) {
+    ExecutarECommitar(d,
+                      QStringLiteral("UPDATE VENDAS_FPG SET NSU = NULL, INDICE = NULL, REDE = NULL, REDECNPJ = NULL, "
+                                     "FEZ_TEF = 'N' WHERE NSU = :NSU"),
+                      {{QStringLiteral("NSU"), nsu}});
+}
+
+void LimpaCaixa(TDados& d, int receber) {
+    ExecutarECommitar(d, QStringLiteral("DELETE FROM CAIXA WHERE FKRECEBER = :R"), {{QStringLiteral("R"), receber}});
+}
+
+void DeletaRemessa(TDados& d, const QString& arquivo, const QString& idRemessa) {
+    ApagarArquivoDaRemessa(arquivo);
+    MarcarRemessaCancelada(d, idRemessa);
+    Commitar(d);
+}
+
+void InsereCaixa(TDados& d, const TLancamentoCaixa& l) {
+    TConsulta q(d.Conexao,
+                QStringLiteral("INSERT INTO CAIXA (CODIGO, EMISSAO, DOC, FKPLANO, FKCONTA, HISTORICO, ENTRADA, SAIDA, "
+                               "TRANSFERENCIA, HORA_EMISSAO, ECARTAO, ID_USUARIO, EMPRESA, FKRECEBER, DT_CADASTRO, "
+                               "TIPO_MOVIMENTO, FPG) VALUES (:CODIGO, :EMISSAO, :DOC, :FKPLANO, :FKCONTA, :HISTORICO, "
+                               ":ENTRADA, :SAIDA, :TRANSFERENCIA, :HORA_EMISSAO, :ECARTAO, :ID_USUARIO, :EMPRESA, "
+                               ":FKRECEBER, :DT_CADASTRO, :TIPO_MOVIMENTO, :FPG)"));
+    const QDateTime agora = Relogio::Agora();
+    Vincular(q, {{QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N"))},
+                 {QStringLiteral("EMISSAO"), agora.date()},
+                 {QStringLiteral("DOC"), l.DOC},
+                 {QStringLiteral("FKPLANO"), l.FKPLANO},
+                 {QStringLiteral("FKCONTA"), l.FKCONTA},
+                 {QStringLiteral("HISTORICO"), l.HISTORICO},
+                 {QStringLiteral("ENTRADA"), QVariant::fromValue(l.ENTRADA)},
+                 {QStringLiteral("SAIDA"), QVariant::fromValue(Decimal(0, 2))},
+                 {QStringLiteral("TRANSFERENCIA"), l.TRANSFERENCIA},
+                 {QStringLiteral("HORA_EMISSAO"), agora.time()},
+                 {QStringLiteral("ECARTAO"), l.ECARTAO},
+                 {QStringLiteral("ID_USUARIO"), l.ID_USUARIO},
+                 {QStringLiteral("EMPRESA"), l.Empresa},
+                 {QStringLiteral("FKRECEBER"), l.IDCR},
+                 {QStringLiteral("DT_CADASTRO"), agora.date()},
+                 {QStringLiteral("TIPO_MOVIMENTO"), l.TIPO_MOVIMENTO},
+                 {QStringLiteral("FPG"), l.FPG}});
+    q.Executar();
+}
+
+bool PrepararConsultaResumoCaixa(TDados& d, int tipo, int lote, int usuario, TConsulta& q, QString& mensagem) {
+    (void)d;
+    mensagem.clear();
+    if (tipo == 0)
+        q.DefinirSQL(QStringLiteral("SELECT * FROM resumo_caixa WHERE lote = :LOTE AND usuario = :USUARIO "
+                                    "ORDER BY flag, historico"));
+    else
+        q.DefinirSQL(QStringLiteral(
+            "SELECT P.CODIGO, P.DESCRICAO, P.UNIDADE, SUM(VD.QTD) AS QTD, SUM(VD.TOTAL) AS TOTAL "
+            "FROM VENDAS_DETALHE VD JOIN VENDAS_MASTER VM ON VM.CODIGO = VD.FKVENDA "
+            "JOIN PRODUTO P ON P.CODIGO = VD.ID_PRODUTO "
+            "WHERE VM.LOTE = :LOTE AND VM.FK_USUARIO = :USUARIO AND VM.SITUACAO = 'F' "
+            "GROUP BY P.CODIGO, P.DESCRICAO, P.UNIDADE ORDER BY P.DESCRICAO"));
+    q.Param(QStringLiteral("LOTE")) = lote;
+    q.Param(QStringLiteral("USUARIO")) = usuario;
+    try {
+        q.Abrir();
+    } catch (const std::exception& e) {
+        mensagem = QStringLiteral("Erro ao executar consulta: ") + MensagemDaExcecao(e);
+        return false;
+    }
+    if (!q.Vazia()) return true;
+    mensagem = QString::fromUtf8("Não exite dados Para Exibir!!");
+    return false;
+}
+
+bool VendaPagaComTEF(TDados& d, int venda, int forma, const QString& flag) {
+    (void)forma;
+    if (flag != QLatin1String("S")) return false;
+    TConsulta q(d.Conexao,
+                QStringLiteral("SELECT vfpg.id_forma AS CODIGO, COALESCE(SUM(VFPG.valor),0) AS TOTAL, fpg.USA_TEF, "
+                               "fpg.USA_SUPERTEF FROM vendas_fpg vfpg LEFT JOIN forma_pagamento fpg ON fpg.codigo = "
+                               "vfpg.id_forma WHERE vfpg.vendas_master = :VENDA and VFPG.valor > 0 AND vfpg.tipo IN "
+                               "('C', 'E', 'I', 'R', 'O', 'P', 'A') GROUP BY vfpg.id_forma, fpg.USA_TEF, fpg.USA_SUPERTEF"));
+    q.Param(QStringLiteral("VENDA")) = venda;
+    q.Abrir();
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        if (q.Campo(QStringLiteral("USA_TEF")).ComoTexto().trimmed() == QLatin1String("S") ||
+            q.Campo(QStringLiteral("USA_SUPERTEF")).ComoTexto().trimmed() == QLatin1String("S"))
+            return true;
+    }
+    return false;
+}
+
+Decimal BuscaValor(TDados& d, int venda, const QString& tipo) {
+    return DecimalOuZero(Primeiro(d,
+                                  QStringLiteral("SELECT SUM(VALOR) FROM VENDAS_FPG WHERE VENDAS_MASTER = :V AND TIPO = :T "
+                                                 "AND VALOR > 0"),
+                                  {{QStringLiteral("V"), venda}, {QStringLiteral("T"), tipo}}));
+}
+
+int buscafpg(TDados& d, const QString& tipo) {
+    return InteiroOuZero(Primeiro(d, QStringLiteral("SELECT FIRST 1 CODIGO FROM FORMA_PAGAMENTO WHERE TIPO = :T"),
+                                  {{QStringLiteral("T"), tipo}}));
+}
+
+int BuscaIntervalo(TDados& d, const QString& tipo) {
+    return InteiroOuZero(Primeiro(d, QStringLiteral("SELECT FIRST 1 INTERVALO FROM FORMA_PAGAMENTO WHERE TIPO = :T"),
+                                  {{QStringLiteral("T"), tipo}}));
+}
+
+Decimal BuscaTaxaCartao(TDados& d, int forma) {
+    try {
+        return DecimalOuZero(Primeiro(d, QStringLiteral("SELECT TAXA FROM FORMA_PAGAMENTO WHERE CODIGO = :C"),
+                                      {{QStringLiteral("C"), forma}}));
+    } catch (const std::exception& e) {
+        LogAviso(kFinanceiro, QStringLiteral("taxa do cartao ilegivel"), MensagemDaExcecao(e));
+        return Decimal();
+    }
+}
+
+int GetIdFormaForAtalho(TDados& d, const QString& atalho) {
+    return InteiroOuZero(Primeiro(d, QStringLiteral("SELECT FIRST 1 CODIGO FROM FORMA_PAGAMENTO WHERE ATALHO = :A"),
+                                  {{QStringLiteral("A"), atalho}}));
+}
+
+QString DoisDecimais(const Decimal& valor) { return valor.Arredondado(2).ParaTexto().replace('.', ','); }
+
+QString GetParcelas(TDados& d, int venda) {
+    TConsulta q(d.Conexao, QStringLiteral("select cr.dtvencimento, cr.valor from creceber cr where cr.fk_venda=:id"));
+    q.Param(QStringLiteral("id")) = venda;
+    q.Abrir();
+    QString texto;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        texto += QLatin1Char(' ') + q.Campo(0).ComoData().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+                 DoisDecimais(q.Campo(1).ComoDecimal());
+    return texto;
+}
+
+bool VinculacaoPagObrigatoriaCE(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT FIRST 1 UF, CRT, OBRIG_VINC_PAG, DT_VIGENCIA_VINC_PAG FROM EMPRESA"));
+    q.Abrir();
+    if (q.Vazia()) return false;
+    if (q.Campo(QStringLiteral("UF")).ComoTexto().trimmed() != QLatin1String("CE")) return false;
+    if (q.Campo(QStringLiteral("CRT")).ComoTexto().trimmed() == QLatin1String("4")) return false;
+    if (q.Campo(QStringLiteral("OBRIG_VINC_PAG")).ComoTexto().trimmed() != QLatin1String("S")) return false;
+    const TCampo inicio = q.Campo(QStringLiteral("DT_VIGENCIA_VINC_PAG"));
+    return inicio.EhNulo() || Hoje() >= inicio.ComoData();
+}
+
+QDate DataVigenciaGrupoVincPag(const QString& grupo, const QDate& dataInformada) {
+    if (dataInformada.isValid() && dataInformada > QDate(1899, 12, 30)) return dataInformada;
+    bool ok = false;
+    int numero = grupo.trimmed().toInt(&ok);
+    if (!ok) numero = 3;
+    if (numero == 1) return QDate(2026, 1, 5);
+    if (numero == 2) return QDate(2026, 3, 2);
+    return QDate(2026, 7, 1);
+}
+
+Decimal DiasAtraso(const QDate& vencimento, const QDate& atual, int carencia) {
+    if (!vencimento.isValid() || !atual.isValid()) return Decimal();
+    if (atual <= vencimento.addDays(carencia)) return Decimal();
+    return Decimal::DeInteiro(vencimento.daysTo(atual));
+}
+
+Decimal CalculaJuros(TDados& d) {
+    TConsultaCompartilhada& cr = ConsultasDe(d).Q(QStringLiteral("qryCR"));
+    TConsulta e(d.Conexao, QStringLiteral("SELECT CARENCIA_JUROS, JUROS_DIA FROM EMPRESA WHERE CODIGO = :E"));
+    e.Param(QStringLiteral("E")) = d.idEmpresa;
+    e.Abrir();
+    const int carencia = e.Vazia() ? 0 : e.Campo(0).ComoInteiro();
+    const Decimal jurosDia = e.Vazia() || e.Campo(1).EhNulo() ? Decimal() : e.Campo(1).ComoDecimal();
+    return DiasAtraso(cr.Campo(QStringLiteral("DTVENCIMENTO")).ComoData(), Hoje(), carencia) * jurosDia;
+}
+
+void limpaFlagCR(TDados& d, int cliente) {
+    ExecutarECommitar(d, QStringLiteral("UPDATE CRECEBER SET FLAG = 'N' WHERE FKCLIENTE = :P"), {{QStringLiteral("P"), cliente}});
+}
+
+void limpaFlagCP(TDados& d, int fornecedor) {
+    ExecutarECommitar(d, QStringLiteral("UPDATE CPAGAR SET FLAG = 'N' WHERE FKFORNECE = :P"), {{QStringLiteral("P"), fornecedor}});
+}
+
+int RetornoNumeroBoleto(TDados& d) {
+    const int maior = InteiroOuZero(Primeiro(d, QStringLiteral("SELECT MAX(NBOLETO) FROM CRECEBER WHERE TIPO = 'B'"), {}));
+    if (maior != 0) return maior + 1;
+    const int configurado =
+        InteiroOuZero(Primeiro(d, QStringLiteral("SELECT FIRST 1 COALESCE(NUMERO_BOLETO, 0) FROM CBR_CONFIG"), {}));
+    return configurado <= 0 ? 1 : configurado;
+}
+
+void UpdateTipoBoleto(TDados& d, int receber) {
+    TConsulta r(d.Conexao, QStringLiteral("SELECT NBOLETO, REGISTRO_STATUS FROM CRECEBER WHERE CODIGO = :C"));
+    r.Param(QStringLiteral("C")) = receber;
+    r.Abrir();
+    if (r.Vazia()) return;
+    const bool semNumero = r.Campo(0).EhNulo();
+    const bool baixadoNoBanco = r.Campo(1).ComoTexto().trimmed() == QLatin1String("B");
+    if (!semNumero && !baixadoNoBanco) return;
+    const QString sql = semNumero
+                            ? QStringLiteral("update CRECEBER set TIPO = 'B', NBOLETO = :NB where CODIGO = :C")
+                            : QStringLiteral("update CRECEBER set TIPO = 'B', NBOLETO = :NB, REGISTRO_STATUS = null, "
+                                             "REMESSA = 'N', REMESSA_REENVIAR = 'S', ID_CBR_REMESSA_UUID = null "
+                                             "where CODIGO = :C");
+    ExecutarECommitar(d, sql, {{QStringLiteral("NB"), RetornoNumeroBoleto(d)}, {QStringLiteral("C"), receber}});
+    if (!semNumero)
+        LogInfo(kFinanceiro, QStringLiteral("boleto baixado no banco ganhou numero novo"),
+                QStringLiteral("titulo %1").arg(receber));
+}

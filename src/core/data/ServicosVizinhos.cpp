@@ -1,0 +1,12 @@
+#include "core/data/ServicosVizinhos.h"
+
+#include "core/data/Tef.h"
+
+TServicosVizinhos& ServicosVizinhos() {
+    static TServicosVizinhos servicos = [] {
+        TServicosVizinhos s;
+        s.CriarTef = [] { return std::unique_ptr<ITef>(std::make_unique<TTefSimulado>()); };
+        return s;
+    }();
+    return servicos;
+}
