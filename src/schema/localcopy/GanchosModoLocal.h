@@ -1,6 +1,12 @@
 #pragma once
 // Plugs the local copy into the data module's start-up (TGanchosDados) and
 // record numbering, and wraps the local-mode waits with a status window.
+//
+// Start-up order: take the single-instance lock; create TDados; install the
+// other features' hooks; InstalarModoLocal(dados, arguments without argv[0],
+// &lock, status window); DataModuleCreate; when not closing and on the copy,
+// ConferirCopiaDesatualizada(dados) instead of migrating. After login:
+// IniciarSincronizadorDoPapel (Sincronizador.h).
 #include <QString>
 #include <QStringList>
 #include <functional>
