@@ -24,10 +24,16 @@ function(arerav_library name)
 endfunction()
 
 # One test executable per subsystem label: every *.cpp under tests/<dir>.
-function(arerav_tests label)
-  cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
+# LABEL names the label when it differs from the executable's name; EXCLUDE
+# drops sub-folders that another executable takes; SERIAL runs each test of
+# the executable alone (tests that measure real time with real threads).
+function(arerav_tests nome)
+  cmake_parse_arguments(A "SERIAL" "LABEL" "DIRS;LIBS;EXCLUDE" ${ARGN})
   if(NOT A_DIRS)
-    set(A_DIRS ${label})
+    set(A_DIRS ${nome})
+  endif()
+  if(NOT A_LABEL)
+    set(A_LABEL ${nome})
   endif()
   set(srcs)
   foreach(d ${A_DIRS})
@@ -35,13 +41,18 @@ function(arerav_tests label)
          ${CMAKE_SOURCE_DIR}/tests/${d}/*.h)
     list(APPEND srcs ${s})
   endforeach()
+  foreach(e ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${e}")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
-  add_executable(tests_${label} ${srcs})
-  target_link_libraries(tests_${label} PRIVATE arerav_testsupport ${A_LIBS})
-  gtest_discover_tests(tests_${label}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARERAV_FONTE=${CMAKE_SOURCE_DIR}")
+  add_executable(tests_${nome} ${srcs})
+  target_link_libraries(tests_${nome} PRIVATE arerav_testsupport ${A_LIBS})
+  set(props LABELS ${A_LABEL} TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARERAV_FONTE=${CMAKE_SOURCE_DIR}")
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(tests_${nome} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()

@@ -3,22 +3,25 @@
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/EntregaConexao.h"
 #include "core/connection/InstanciaUnica.h"
+#include "core/connection/RecuperacaoDados.h"
+#include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
+#include "schema/update/Atualizador.h"
+#include "schema/update/AtualizadorConfig.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/dialogs/RoteiroDialogos.h"
 #include "ui/kit/Aplicacao.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
+#include "ui/mainwindow/frmPrincipal.h"
 #include "ui/reports/EsperaRelatorio.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMainWindow>
 
 namespace {
 QStringList Argumentos(int argc, char** argv) {
@@ -29,19 +32,9 @@ QStringList Argumentos(int argc, char** argv) {
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
 
-// Stands in for the main window until it is built: shows where the program is connected.
-std::unique_ptr<QMainWindow> JanelaPrincipal(TDados& dados) {
-    auto janela = std::make_unique<QMainWindow>();
-    janela->setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
-    auto* rotulo = new QLabel(QStringLiteral("Conectado em %1").arg(dados.Conexao.Params.EnderecoDeConexao()), janela.get());
-    rotulo->setAlignment(Qt::AlignCenter);
-    janela->setCentralWidget(rotulo);
-    janela->resize(1024, 700);
-    return janela;
-}
-
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
+    app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
     InstalarGanchoErro();
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
@@ -55,14 +48,18 @@ int InicioComum(int argc, char** argv) {
     }
 
     TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    InstalarConsultasCompartilhadas(dados);
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
+    // An update that brings a reseller identity applies it on the server only.
+    InstalarAtualizadorConfig();
+    Atualizador().ConexaoIdentidade = dados.NaCopia() ? nullptr : &dados.Conexao;
 
-    auto janela = JanelaPrincipal(dados);
-    DefinirFormPrincipal(janela.get());
-    janela->show();
-    return app.exec();
+    const int codigo = AbrirSistema(dados);
+    RemoverAtualizadorConfig();
+    return codigo;
 }
 }
 

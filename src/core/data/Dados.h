@@ -83,6 +83,15 @@ public:
     QString MAC;
     // The server's connection parameters, kept for the server watch.
     QString ParametrosDoServidor;
+    // Logged user and authorizations (login, users window, supervisor dialog).
+    bool eSupervisor = false;
+    bool vAutorizar = false;
+    int idSupervisorAutorizou = 0;
+    QString aUsuario;
+    bool vQuintavera = false;
+    bool tem_internet = false;
+    bool vLiberaProduto = false;
+    bool vLiberaPessoa = false;
     // The shared queries (ConsultasDados.h), created by InstalarConsultasCompartilhadas.
     std::shared_ptr<TConsultasDados> Consultas;
 

@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Builds the program's icon font src/ui/shell/ERPICONES.ttf from the free icon
+font of the Debian package fonts-font-awesome (SIL OFL 1.1): the glyphs the
+screens use are copied to the code points the program draws and the family is
+renamed "RED Uviriv". Run again only to change the glyph choice:
+    apt-get install fonts-font-awesome python3-fonttools
+    python3 scripts/gerar-icones.py
+"""
+import os, sys
+from fontTools.ttLib import TTFont
+from fontTools import subset
+
+ORIGEM = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+DESTINO = os.path.join(os.path.dirname(__file__), "..", "src", "ui", "shell", "ERPICONES.ttf")
+FAMILIA = "RED Uviriv"
+
+# program code point -> code point of the source font with the closest picture
+MAPA = {
+    0xE097: 0xF0F6, 0xE098: 0xF15C, 0xF013: 0xF013, 0xF015: 0xF015, 0xF059: 0xF059,
+    0xF084: 0xF084, 0xF0C0: 0xF0C0, 0xF0C9: 0xF0C9, 0xF105: 0xF105, 0xF107: 0xF107,
+    0xF1AD: 0xF1AD, 0xF200: 0xF200, 0xF201: 0xF201, 0xF290: 0xF290, 0xF2F5: 0xF08B,
+    0xF3CD: 0xF10B, 0xF468: 0xF1B3, 0xF4C0: 0xF155, 0xF4DE: 0xF0D1, 0xF53A: 0xF0D6,
+    0xF543: 0xF0F6, 0xF555: 0xF09D, 0xF56C: 0xF15C, 0xF570: 0xF1C3, 0xF788: 0xF0E7,
+    0xF7D9: 0xF0AD,
+}
+
+fonte = TTFont(ORIGEM)
+cmap = fonte.getBestCmap()
+glifos = {cp: cmap[src] for cp, src in MAPA.items()}
+opcoes = subset.Options()
+opcoes.name_IDs = ["*"]
+opcoes.notdef_outline = True
+sub = subset.Subsetter(opcoes)
+sub.populate(glyphs=sorted(set(glifos.values())))
+sub.subset(fonte)
+for tabela in fonte["cmap"].tables:
+    if tabela.isUnicode():
+        tabela.cmap = dict(glifos)
+for reg in fonte["name"].names:
+    if reg.nameID in (1, 4, 16):
+        reg.string = FAMILIA
+    elif reg.nameID == 6:
+        reg.string = FAMILIA.replace(" ", "")
+fonte.save(DESTINO)
+print(DESTINO, os.path.getsize(DESTINO), "bytes")

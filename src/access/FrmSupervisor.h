@@ -1,0 +1,53 @@
+#pragma once
+// The authorization dialog: a second person's password before a sensitive
+// action (supervisor mode) or an operator taking an idle till back.
+#include "access/Supervisor.h"
+
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TBotaoBS;
+
+class TFrmSupervisor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmSupervisor(QWidget* owner = nullptr);
+    TFrmSupervisor(QWidget* owner, const QString& motivo);
+    TFrmSupervisor(QWidget* owner, const QString& motivo, TModoAutorizacao modo);
+    ~TFrmSupervisor() override;
+
+    // Veils the active form, asks, and tells whether a supervisor authorised.
+    static bool Autorizar(const QString& motivo);
+
+    bool Autorizou() const { return m_regras && m_regras->Autorizou(); }
+    const TAutorizacaoSupervisor& Regras() const { return *m_regras; }
+    QComboBox* cbQuem = nullptr;
+    QLineEdit* edSenha = nullptr;
+    QLabel* lblErro = nullptr;
+    QLabel* lblMotivo = nullptr;
+
+public slots:
+    void Liberar();
+    void Desistir();
+    void VerSenha();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Montar();
+    void MostrarErro(const QString& texto);
+    std::unique_ptr<TAutorizacaoSupervisor> m_regras;
+    bool m_bloqueioInatividade = false;
+};
+
+class TfrmLoginOperador : public TFrmSupervisor {
+    Q_OBJECT
+public:
+    explicit TfrmLoginOperador(QWidget* owner = nullptr);
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The users window (list and edit panel) and the own-password change; thin
+// faces over TRegrasUsuarios.
+#include "access/RegrasUsuarios.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QStackedWidget;
+
+class TFrmUsuarios : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmUsuarios(QWidget* owner = nullptr);
+    bool PrimeiroUsuario() const { return m_primeiro; }
+
+    QLineEdit *edtLogin = nullptr, *edtSenha = nullptr, *edtRepetir = nullptr;
+    QCheckBox *chkAtivo = nullptr, *chkSupervisor = nullptr;
+    QLabel* lblErro = nullptr;
+    QTableWidget* grade = nullptr;
+
+public slots:
+    void Novo();
+    void Alterar();
+    void Gravar();
+    void Excluir();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Listar();
+    void AplicarDireitosDosBotoes(QWidget* novo, QWidget* alterar, QWidget* excluir);
+    TRegrasUsuarios m_regras;
+    bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false;
+    QStackedWidget* m_paginas = nullptr;
+    bool m_primeiro = false;
+    TEdicaoUsuario m_edicao;
+};
+
+class TFrmTrocaSenha : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmTrocaSenha(QWidget* owner = nullptr);
+    QLineEdit *edtAtual = nullptr, *edtNova = nullptr, *edtConfirmar = nullptr;
+public slots:
+    void Alterar();
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+private:
+    TRegrasUsuarios m_regras;
+};

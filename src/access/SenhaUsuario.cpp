@@ -1,0 +1,160 @@
+#include "access/SenhaUsuario.h"
+
+#include "core/data/Embaralhamento.h"
+#include "core/log/Log.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace {
+const QString Prefixo = QStringLiteral("$pbkdf2-sha256$");
+constexpr int TamanhoSal = 16;
+constexpr int TamanhoResumo = 32;
+constexpr int IteracoesMinimas = 1000;
+constexpr int IteracoesMaximas = 10'000'000;  // a stored value cannot make a check run for minutes
+int g_iteracoes = 600'000;
+
+QByteArray Derivar(const QString& texto, const QByteArray& sal, int iteracoes) {
+    const QByteArray senha = texto.toUtf8();
+    QByteArray saida(TamanhoResumo, '\0');
+    if (PKCS5_PBKDF2_HMAC(senha.constData(), senha.size(), reinterpret_cast<const unsigned char*>(sal.constData()),
+                          sal.size(), iteracoes, EVP_sha256(), saida.size(),
+                          reinterpret_cast<unsigned char*>(saida.data())) != 1)
+        return {};
+    return saida;
+}
+
+bool IguaisEmTempoConstante(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size() || a.isEmpty()) return false;
+    return CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
+}
+
+bool ConfereResumo(const QString& armazenada, const QString& candidato) {
+    // $pbkdf2-sha256$<iteracoes>$<sal base64>$<resumo base64>
+    const QStringList partes = armazenada.mid(Prefixo.size()).split(QLatin1Char('$'));
+    if (partes.size() != 3) return false;
+    bool ok = false;
+    const int iteracoes = partes[0].toInt(&ok);
+    if (!ok || iteracoes < IteracoesMinimas || iteracoes > IteracoesMaximas) return false;
+    const QByteArray sal = QByteArray::fromBase64(partes[1].toLatin1());
+    const QByteArray resumo = QByteArray::fromBase64(partes[2].toLatin1());
+    if (sal.size() < TamanhoSal || resumo.size() != TamanhoResumo) return false;
+    return IguaisEmTempoConstante(Derivar(candidato, sal, iteracoes), resumo);
+}
+
+bool ConfereTexto(const QString& a, const QString& b) {
+    return IguaisEmTempoConstante(a.toUtf8(), b.toUtf8());
+}
+
+// Marks whether the stored value was made from the exact text.
+enum class TMarcaCaso { Sensivel, Insensivel };
+
+TMarcaCaso LerMarcaCaso(TConexao& conexao, int codigo) {
+    try {
+        TConsulta q(conexao, QStringLiteral("SELECT SENHA_CASO FROM USUARIOS WHERE CODIGO = :CODIGO"));
+        q.Param(QStringLiteral("CODIGO")) = codigo;
+        q.Abrir();
+        if (!q.Vazia() && q.Campo(0).ComoTexto().trimmed().toUpper() == QLatin1String("S")) return TMarcaCaso::Sensivel;
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("Nao consegui ler a marca do caso da senha"),
+                QString::fromUtf8(e.what()));
+    }
+    return TMarcaCaso::Insensivel;
+}
+
+void ExecutarComCommit(TConexao& conexao, const QString& sql, const std::function<void(TConsulta&)>& preencher) {
+    TTransacao tr(conexao);
+    tr.Iniciar();
+    try {
+        TConsulta q(conexao, sql, &tr);
+        preencher(q);
+        q.Executar();
+        tr.Commit();
+    } catch (...) {
+        if (tr.Ativa()) tr.Rollback();
+        throw;
+    }
+}
+
+void Regravar(TConexao& conexao, int codigo, const QString& texto) {
+    try {
+        const QString nova = uSenhaUsuario::FormaArmazenada(texto);
+        ExecutarComCommit(conexao, QStringLiteral("UPDATE USUARIOS SET SENHA = :SENHA WHERE CODIGO = :CODIGO"),
+                          [&](TConsulta& q) {
+                              q.Param(QStringLiteral("SENHA")) = nova;
+                              q.Param(QStringLiteral("CODIGO")) = codigo;
+                          });
+        LogInfo(QStringLiteral("Acesso"), QStringLiteral("senha no formato atual"),
+                QStringLiteral("usuario %1").arg(codigo));
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("Nao consegui regravar a senha no formato atual"),
+                QStringLiteral("usuario %1: %2").arg(codigo).arg(QString::fromUtf8(e.what())));
+    }
+}
+}
+
+namespace uSenhaUsuario {
+std::function<QString(const QString&)>& EmbaralhamentoAntigo() {
+    static std::function<QString(const QString&)> f = [](const QString& t) { return Crypt(QStringLiteral("C"), t); };
+    return f;
+}
+
+int IteracoesPadrao() { return g_iteracoes; }
+void DefinirIteracoes(int n) { g_iteracoes = qBound(IteracoesMinimas, n, IteracoesMaximas); }
+
+QString FormaArmazenada(const QString& texto) {
+    QByteArray sal(TamanhoSal, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(sal.data()), sal.size()) != 1)
+        throw std::runtime_error("gerador aleatorio do sistema indisponivel");
+    const QByteArray resumo = Derivar(texto, sal, g_iteracoes);
+    if (resumo.isEmpty()) throw std::runtime_error("falha ao calcular o resumo da senha");
+    return Prefixo + QString::number(g_iteracoes) + QLatin1Char('$') + QString::fromLatin1(sal.toBase64()) +
+           QLatin1Char('$') + QString::fromLatin1(resumo.toBase64());
+}
+
+bool EhFormaAtual(const QString& armazenada) { return armazenada.startsWith(Prefixo); }
+
+bool Corresponde(const QString& armazenada, const QString& candidato, bool& formaAntiga) {
+    formaAntiga = false;
+    if (armazenada.isEmpty()) return false;  // a user without a stored password never enters
+    if (EhFormaAtual(armazenada)) return ConfereResumo(armazenada, candidato);
+    formaAntiga = true;
+    const auto& embaralhar = EmbaralhamentoAntigo();
+    if (embaralhar) {
+        try {
+            if (ConfereTexto(embaralhar(candidato), armazenada)) return true;
+        } catch (const std::exception&) {
+        }
+    }
+    return ConfereTexto(candidato, armazenada);
+}
+
+bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada) {
+    bool antiga = false;
+    if (Corresponde(armazenada, digitada, antiga)) {
+        if (antiga) Regravar(conexao, codigo, digitada);
+        return true;
+    }
+    if (LerMarcaCaso(conexao, codigo) == TMarcaCaso::Sensivel) return false;
+    const QString maiusculas = QLocale().toUpper(digitada);
+    if (!Corresponde(armazenada, maiusculas, antiga)) return false;
+    if (antiga) Regravar(conexao, codigo, maiusculas);
+    return true;
+}
+}
+
+void MarcarSenhaSensivelAoCaso(TConexao& conexao, int codigo) {
+    try {
+        ExecutarComCommit(conexao, QStringLiteral("UPDATE USUARIOS SET SENHA_CASO = 'S' WHERE CODIGO = :CODIGO"),
+                          [&](TConsulta& q) { q.Param(QStringLiteral("CODIGO")) = codigo; });
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("Nao consegui marcar a senha como sensivel ao caso"),
+                QStringLiteral("usuario %1: %2").arg(codigo).arg(QString::fromUtf8(e.what())));
+    }
+}

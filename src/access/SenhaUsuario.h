@@ -1,0 +1,33 @@
+#pragma once
+// The one password check of the system. A user's password is stored as a
+// salted slow digest (PBKDF2-HMAC-SHA256); values written by older
+// installations (the reversible scramble, or the text itself) are still
+// accepted and rewritten in the current form the first time they match.
+#include <QString>
+#include <functional>
+
+class TConexao;
+
+namespace uSenhaUsuario {
+// Stored form of a password text (a new random salt each call).
+QString FormaArmazenada(const QString& texto);
+// True when the stored value is in the current (digest) form.
+bool EhFormaAtual(const QString& armazenada);
+// Compares a candidate text with a stored value by the rule of its form;
+// `formaAntiga` tells that the match was against an older form.
+bool Corresponde(const QString& armazenada, const QString& candidato, bool& formaAntiga);
+// The check: exact text first, then the upper-case text unless the row is
+// marked case-sensitive (SENHA_CASO = 'S'); an older value that matched is
+// rewritten in the current form.
+bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada);
+
+// The older reversible scramble of stored passwords (Crypt mode "C").
+std::function<QString(const QString&)>& EmbaralhamentoAntigo();
+
+// Iterations of new digests (tests lower it; stored values carry their own).
+int IteracoesPadrao();
+void DefinirIteracoes(int n);
+}
+
+// SENHA_CASO = 'S' for the user and commit; failures are logged, never raised.
+void MarcarSenhaSensivelAoCaso(TConexao& conexao, int codigo);

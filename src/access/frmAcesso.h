@@ -1,0 +1,96 @@
+#pragma once
+// The login window with its three faces: the start-up database update
+// (driven by the migration engine's observers), the login, and the timed
+// loading steps shown while the main window prepares itself.
+#include "access/LoginAcesso.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TBotaoBS;
+class TDados;
+struct TObservadorMigracao;
+
+enum class TModoPainel { mpAbertura, mpAtualizacao, mpFalhou };
+
+class TfrmAcesso : public QDialog {
+    Q_OBJECT
+public:
+    // `lerDados` false: the database may still lack its tables (start-up update);
+    // CarregarDados runs once it has them.
+    explicit TfrmAcesso(QWidget* owner = nullptr, bool lerDados = true);
+    void CarregarDados();
+    ~TfrmAcesso() override;
+
+    // Start-up on the server: the base schema when the database is empty, the
+    // pending migrations with this window showing their progress, then the
+    // reseller identity. False only when the identity failed (`erro`).
+    static bool AtualizarBanco(TDados& dados, QString& erro);
+    static bool BancoJaAtualizado();
+    static TfrmAcesso* TomarAntecipada();
+
+    void PrepararParaLogin();
+    void EtapaCarregamento(int n);
+    void DetalheCarregamento(const QString& texto);
+    void EncerrarCarregamento();
+    bool Carregando() const { return m_carga.Ativo(); }
+    TModoPainel Modo() const { return FModo; }
+
+    // Observer handlers of the migration engine.
+    void IniciarAtualizacao();
+    void MigIniciar(int total);
+    void MigPasso(int indice, int total, const QString& nome);
+    void MigMensagem(const QString& tipo, const QString& texto);
+    void MigConcluir(int erros, int avisos);
+    void MigTempo(int segundos, const QString& operacao);
+    TObservadorMigracao Observador();
+
+    const QStringList& Falhas() const { return FMigFalhas; }
+    const TCarregamento& Carga() const { return m_carga; }
+    QString TextoDosAtalhos() const;
+
+    QComboBox* FCbUsuario = nullptr;
+    QComboBox* FCbEmpresa = nullptr;
+    QLineEdit* edtsenha = nullptr;
+
+public slots:
+    void Entrar();
+    void Sair();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void Montar();
+    void MontarFrasesDaMarca();
+    QWidget* m_marca = nullptr;
+    void CarregarListas();
+    void MostrarPainel(bool progresso);
+    void Repintar(bool processar);
+    QString TextoServidor() const;
+    void PintarAtualizacao(QPainter& p, const QRect& r);
+    void PintarCarregamento(QPainter& p, const QRect& r);
+
+    TDados& m_dados;
+    bool fechar = false;
+    bool FEntrando = false;
+    bool FPerguntandoSaida = false;
+    bool FEsperaConfirmar = false;
+    TModoPainel FModo = TModoPainel::mpAbertura;
+    int FMigTotal = 0, FMigAtual = 0, FMigSegundos = 0, FMigErros = 0, FMigAvisos = 0;
+    QString FMigNome, FTitulo, FSubtitulo, FPastaLog;
+    QStringList FMigFalhas;
+    bool FMigCompactar = false;
+    int64_t FUltimoPinta = 0;
+    TCarregamento m_carga;
+    QWidget* m_login = nullptr;     // the login controls
+    QWidget* m_progresso = nullptr; // paint area of the update and loading faces
+};

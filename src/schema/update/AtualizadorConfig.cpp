@@ -1,0 +1,124 @@
+#include "schema/update/AtualizadorConfig.h"
+
+#include "core/connection/ConfigConexao.h"
+#include "core/data/Dados.h"
+#include "core/data/Rede.h"
+#include "core/log/Log.h"
+#include "core/watch/SentinelaConexao.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+#include "schema/update/Atualizador.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+const QString kArea = QStringLiteral("Atualizacao");
+}
+
+void InstalarAtualizadorConfig() {
+    DefinirProvedorEnderecoAtualizacao(LerUrlAtualizacao);
+    DefinirGravadorVersao(GravarVersao);
+}
+
+void RemoverAtualizadorConfig() {
+    DefinirProvedorEnderecoAtualizacao({});
+    DefinirGravadorVersao({});
+}
+
+QString LerUrlAtualizacao() {
+    TDados* dados = TDados::Atual();
+    if (!dados || !dados->Conexao.Conectado()) return {};
+    try {
+        // A connection of its own: the address may be read from a pool task
+        // while the user-interface thread uses the main one.
+        TConexao c;
+        c.Params = dados->Conexao.Params;
+        AtualizarCredenciaisDaConexao(&c.Params);
+        c.Conectar();
+        TConsulta q(c, QStringLiteral("select first 1 FTP_SERVIDOR from CONFIG"));
+        q.Abrir();
+        const QString url = q.Eof() ? QString() : q.Campo(0).ComoTexto().trimmed();
+        c.Desconectar();
+        return url;
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("ler url"), MensagemDaExcecao(e));
+        return {};
+    }
+}
+
+void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador) {
+    TTransacao tx(conexao);
+    tx.Iniciar();
+    try {
+        TConsulta q(conexao,
+                    QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)"),
+                    &tx);
+        q.Param(QStringLiteral("V")).ComoTexto(texto.left(40));
+        q.Param(QStringLiteral("D")).ComoDataHora(Relogio::Agora());
+        q.Param(QStringLiteral("N")).ComoTexto(computador);
+        q.Executar();
+        tx.Commit();
+    } catch (...) {
+        try {
+            if (tx.Ativa()) tx.Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void GravarVersao(const QString& texto) {
+    TDados* dados = TDados::Atual();
+    if (!dados || !dados->Conexao.Conectado()) return;
+    if (dados->Ganchos.SempreNaCopia()) {
+        GravarVersaoNoServidor(texto);
+        return;
+    }
+    GravarVersaoNaConexao(dados->Conexao, texto, Getcomputer());
+}
+
+void GravarVersaoNoServidor(const QString& texto) {
+    const QString computador = Getcomputer();
+    QThreadPool::globalInstance()->start([texto, computador] { TGravacaoVersaoServidor().Executar(texto, computador); });
+}
+
+TGravacaoVersaoServidor::TGravacaoVersaoServidor() {
+    ServidorResponde = [] {
+        const TEstadoServidor e = TSentinelaConexao::Ler().Estado;
+        return e == TEstadoServidor::esConectado || e == TEstadoServidor::esLento;
+    };
+    Configuracao = [](TConfigConexao& c) { return ConfigConexaoVigente(c); };
+    Esperar = [](int ms) { QThread::msleep(ms); };
+}
+
+void TGravacaoVersaoServidor::Executar(const QString& texto, const QString& computador) {
+    const qint64 inicio = Relogio::Ticks();
+    try {
+        for (;;) {
+            if (ServidorResponde()) {
+                TConfigConexao config;
+                if (Configuracao(config)) {
+                    TConexao c;
+                    config.AplicarEm(c.Params);
+                    c.Conectar();
+                    GravarVersaoNaConexao(c, texto, computador);
+                    c.Desconectar();
+                    LogInfo(kArea, QStringLiteral("versao no servidor"), texto);
+                }
+                return;
+            }
+            if (Relogio::Ticks() - inicio >= LimiteMs) {
+                LogAviso(kArea, QStringLiteral("versao no servidor"),
+                         QStringLiteral("o servidor nao respondeu em 2 min: fica para a proxima abertura"));
+                return;
+            }
+            Esperar(IntervaloMs);
+        }
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("versao no servidor"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
+    }
+}

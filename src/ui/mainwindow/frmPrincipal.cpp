@@ -1,0 +1,500 @@
+#include "ui/mainwindow/frmPrincipal.h"
+
+#include "access/FrmSupervisor.h"
+#include "access/FrmUsuarios.h"
+#include "core/data/Permissoes.h"
+#include "core/data/Rede.h"
+#include "core/data/TerminalDados.h"
+#include "access/frmAcesso.h"
+#include "access/frmPermissoes.h"
+#include "core/data/Dados.h"
+#include "core/log/Log.h"
+#include "core/watch/SentinelaConexao.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Consulta.h"
+#include "schema/migrations/EsquemaEmbutido.h"
+#include "schema/migrations/frmExecute.h"
+#include "ui/dialogs/Dialogo.h"
+#include "ui/kit/Tema.h"
+#include "ui/mainwindow/RegistroTelas.h"
+#include "ui/shell/BarraStatus.h"
+#include "ui/shell/TDI.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <thread>
+
+namespace {
+const QString EmBreve = QStringLiteral("Disponível em breve");
+
+QString Texto(TConexao& c, const QString& sql, const QString& param = {}, const QVariant& valor = {}) {
+    TConsulta q(c, sql);
+    if (!param.isEmpty()) q.Param(param) = valor;
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+}
+
+// Stand-in of the company register until its own window exists: asks the trade name.
+void CadastroDeEmpresaSimples(TfrmPrincipal&) {
+    TDados& d = *TDados::Atual();
+    QString nome;
+    if (!PedirTexto(QStringLiteral("Empresa"), QStringLiteral("Nenhuma empresa cadastrada."),
+                    QStringLiteral("Nome da empresa"), nome, 50) ||
+        nome.trimmed().isEmpty())
+        return;
+    TConsulta q(d.Conexao, QStringLiteral("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (:CODIGO, :FANTASIA, :RAZAO)"));
+    q.Param(QStringLiteral("CODIGO")) = d.Numerador(QStringLiteral("EMPRESA"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    q.Param(QStringLiteral("FANTASIA")) = nome.trimmed();
+    q.Param(QStringLiteral("RAZAO")) = nome.trimmed();
+    q.Executar();
+}
+
+void SairComGuarda() {
+    // Ends the process 10 s later if it still runs (a stuck finalisation must not keep it alive).
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::_Exit(0);
+    }).detach();
+}
+}
+
+TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_dados(dados) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
+    resize(1440, 730);
+    AbrirCadastroEmpresa = CadastroDeEmpresaSimples;
+    GarantirSaida = SairComGuarda;
+    FazerLoginPasso = [](TfrmPrincipal& p) { return p.LoginPelaJanela(); };
+
+    m_dados.vQuintavera = true;
+    m_dados.vFechaPrograma = false;
+    if (!m_dados.NaCopia() && !TfrmAcesso::BancoJaAtualizado()) {
+        LogAviso(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"),
+                 QStringLiteral("o motor nao rodou na abertura - aplicando sem tela"));
+        try {
+            TfrmExecute passagem{TAmbienteMigracao(m_dados.Conexao)};
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"), QString::fromUtf8(e.what()));
+        }
+    }
+    CriaTerminal(m_dados);
+    ConfiguraSistema();
+
+    pnl_formularios = new QWidget(this);
+    pnl_formularios->setObjectName(QStringLiteral("pnl_formularios"));
+    auto* caixa = new QVBoxLayout(pnl_formularios);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    PanelFilho = new QWidget(pnl_formularios);
+    PanelFilho->setObjectName(QStringLiteral("PanelFilho"));
+    PanelFilho->setAutoFillBackground(true);
+    auto* inicio = new QVBoxLayout(PanelFilho);
+    auto* logo = new QLabel(QStringLiteral("Sistema DEZ Arerav"), PanelFilho);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setFont(FonteDoTexto(32, true));
+    logo->setStyleSheet(QStringLiteral("color: #1F3864;"));
+    inicio->addWidget(logo);
+    caixa->addWidget(PanelFilho);
+    auto* centro = new QWidget(this);
+    auto* pilha = new QVBoxLayout(centro);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setSpacing(0);
+    pilha->addWidget(pnl_formularios, 1);
+    setCentralWidget(centro);
+    try {
+        MontarMenu();
+        MontarBarraStatus();
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
+    }
+    ComandosDestaVersao();
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+void TfrmPrincipal::ConfiguraSistema() {
+    // CONFIG is read when needed (title, logo); nothing is kept open here.
+}
+
+void TfrmPrincipal::MontarMenu() {
+    QMenuBar* barra = menuBar();
+    barra->setObjectName(QStringLiteral("MmPrincipal"));
+    std::function<void(QMenu*, const TItemMenu&)> item = [&](QMenu* pai, const TItemMenu& i) {
+        QAction* a = nullptr;
+        if (!i.filhos.isEmpty()) {
+            QMenu* sub = pai->addMenu(i.caption);
+            sub->setToolTipsVisible(true);
+            for (const auto& f : i.filhos) item(sub, f);
+            a = sub->menuAction();
+        } else {
+            a = pai->addAction(i.caption);
+            const QString nome = i.nome;
+            connect(a, &QAction::triggered, this, [this, nome] { Executar(nome); });
+        }
+        a->setObjectName(i.nome);
+        if (!i.dica.isEmpty()) a->setToolTip(i.dica);
+        if (i.oculto) a->setVisible(false);
+        m_itens.insert(i.nome, a);
+    };
+    for (const auto& topo : ArvoreMenuPrincipal()) {
+        QMenu* menu = barra->addMenu(topo.caption);
+        menu->setToolTipsVisible(true);
+        menu->menuAction()->setObjectName(topo.nome);
+        m_itens.insert(topo.nome, menu->menuAction());
+        for (const auto& f : topo.filhos) item(menu, f);
+    }
+}
+
+void TfrmPrincipal::MontarBarraStatus() {
+    if (FStatus) return;
+    FStatus = new TBarraStatus(centralWidget());
+    FStatus->setObjectName(QStringLiteral("barraStatus"));
+    centralWidget()->layout()->addWidget(FStatus);
+    FStatus->Adicionar(QStringLiteral("empresa"), QStringLiteral("Empresa"), lsEsquerda, 1);
+    FStatus->Adicionar(QStringLiteral("usuario"), QStringLiteral("Usuário"), lsEsquerda, 2);
+    FStatus->Adicionar(QStringLiteral("versao"), QStringLiteral("Versão"), lsDireita, 1, QStringLiteral("Versão"));
+    FStatus->Adicionar(QStringLiteral("atualizado"), QStringLiteral("Atualizado em"), lsDireita, 5, QStringLiteral("Atualizado em"));
+    FStatus->Adicionar(QStringLiteral("ip"), QStringLiteral("IP"), lsDireita, 4, QStringLiteral("IP"));
+    FStatus->Adicionar(QStringLiteral("servidor"), QStringLiteral("Servidor"), lsDireita, 1);
+    FStatus->Adicionar(QStringLiteral("internet"), QStringLiteral("Internet"), lsDireita, 1);
+    FStatus->Destacar(QStringLiteral("empresa"));
+    FStatus->DefinirGlifo(QStringLiteral("empresa"), QString(QChar(0xF1AD)), clBranco);
+    FStatus->DefinirGlifo(QStringLiteral("usuario"), QString(QChar(0xF0C0)), 0x0D6EFD);
+}
+
+void TfrmPrincipal::DefinirStatus(const QString& id, const QString& texto, const QString& dica) {
+    if (FStatus) FStatus->Definir(id, texto, dica);
+}
+
+QString TfrmPrincipal::TextoDoStatus(const QString& id) const {
+    const TItemStatus* item = FStatus ? FStatus->Item(id) : nullptr;
+    return item ? item->Texto : QString();
+}
+
+template <class T>
+void TfrmPrincipal::Modal(const QString& chave, const std::function<void(T&)>& antes) {
+    if (!chave.isEmpty()) m_dados.aMenu = chave;
+    T janela(this);
+    if (antes) antes(janela);
+    janela.exec();
+}
+
+void TfrmPrincipal::ComandosDestaVersao() {
+    m_comandos.insert(QStringLiteral("MnUsuarios"), [this] {
+        m_dados.aUsuario = QStringLiteral("Principal");
+        Modal<TFrmUsuarios>(QStringLiteral("MnUsuarios"));
+    });
+    m_comandos.insert(QStringLiteral("MnPermissoes"), [this] { Modal<TfrmPermissoes>({}); });
+    m_comandos.insert(QStringLiteral("MnAlterarSenha"), [this] { Modal<TFrmTrocaSenha>({}); });
+    m_comandos.insert(QStringLiteral("MnTroca"), [this] { MnTrocaClick(); });
+    m_comandos.insert(QStringLiteral("MnAjustaMenu"), [this] { MnAjustaMenuClick(); });
+    m_comandos.insert(QStringLiteral("MnTabelasCampos"), [this] { MnTabelasCamposClick(); });
+}
+
+void TfrmPrincipal::RegistrarComandoDeAba(const QString& nome, const QString& chave, TFabrica fabrica) {
+    m_abas.insert(nome, {chave, std::move(fabrica), {}});
+    m_comandos.insert(nome, [this, nome] { AbrirEmAba(nome); });
+}
+
+void TfrmPrincipal::AbrirEmAba(const QString& nome) {
+    TAba& aba = m_abas[nome];
+    if (!aba.chave.isEmpty()) m_dados.aMenu = aba.chave;
+    if (!m_tdi) {
+        m_tdi = new TTDI(pnl_formularios);
+        m_tdi->SetMostrarMenuPopup(true);
+        connect(m_tdi, &TTDI::OnSemAbas, this, [this] { PanelFilho->show(); });
+    }
+    m_tdi->AbaFixa(QStringLiteral("Inicio"), PanelFilho);
+    if (!aba.instancia) aba.instancia = aba.fabrica();
+    m_tdi->MostrarInstancia(aba.instancia, &aba.instancia);
+}
+
+void TfrmPrincipal::Executar(const QString& nome) {
+    const auto it = m_comandos.constFind(nome);
+    if (it == m_comandos.constEnd()) return;
+    (*it)();
+}
+
+QAction* TfrmPrincipal::AcharItemMenu(const QString& nome) const { return m_itens.value(nome); }
+
+QStringList TfrmPrincipal::ItensEmBreve() const {
+    QStringList r;
+    for (const TItemTela& i : ItensPorNivel(ArvoreMenuPrincipal())) {
+        const TItemMenu* folha = nullptr;
+        Q_UNUSED(folha);
+        QAction* a = m_itens.value(i.nome);
+        if (a && !a->menu() && !m_comandos.contains(i.nome)) r << i.nome;
+    }
+    return r;
+}
+
+// First show -------------------------------------------------------------------
+
+bool TfrmPrincipal::Abrir() {
+    bool seguir = false;
+    try {
+        seguir = CarregaSistema();
+    } catch (...) {
+        EncerrarCarregamentoDoLogin();
+        throw;
+    }
+    if (!seguir) {
+        EncerrarCarregamentoDoLogin();
+        return false;
+    }
+    AvancarEtapaCarregamento(4);
+    DetalharCarregamento(QStringLiteral("indicadores do mes"));
+    QElapsedTimer t;
+    t.start();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+    repaint();
+    LogInfo(QStringLiteral("Principal"), QStringLiteral("abertura"),
+            QStringLiteral("desenho final | %1 ms").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1));
+    EncerrarCarregamentoDoLogin();
+    return true;
+}
+
+bool TfrmPrincipal::CarregaSistema() {
+    m_dados.tem_internet = IsConnectedToInternet();
+    DefinirStatus(QStringLiteral("internet"), m_dados.tem_internet ? QStringLiteral("Internet") : QStringLiteral("Sem internet"));
+    if (!ConferirEmpresa()) {
+        try { AtualizaTerminal(m_dados); } catch (...) {}
+        m_dados.vFechaPrograma = true;
+        return false;
+    }
+    if (FazerLogin()) return false;
+    if (m_dados.vFechaPrograma) return false;
+    AplicarTituloEEmpresa();
+    const QFileInfo exe(PastaDoPrograma::Executavel());
+    const QString data = exe.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"));
+    DefinirStatus(QStringLiteral("usuario"), m_dados.vUsuario,
+                  QStringLiteral("Usuário ") + m_dados.vUsuario + QStringLiteral("\nTerminal ") + m_dados.nometerminal);
+    DefinirStatus(QStringLiteral("versao"), VersaoDoExecutavel(), QStringLiteral("Executável atualizado em ") + data);
+    DefinirStatus(QStringLiteral("atualizado"), data, QStringLiteral("Data do executável em uso"));
+    DefinirStatus(QStringLiteral("ip"), GetLocalIP(), QStringLiteral("IP local do terminal ") + m_dados.nometerminal);
+    if (!m_dados.NaCopia()) {
+        DetalharCarregamento(QStringLiteral("registrando as telas"));
+        InsereTela(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+        DetalharCarregamento(QStringLiteral("lendo as permissoes do usuario"));
+        AjustaPermissoes(m_dados);
+    }
+    DetalharCarregamento(QStringLiteral("habilitando os menus"));
+    AplicarDireitos();
+    AplicaModoLocalNoMenu();
+    AplicarEmBreve();
+    const QString usaPdv = Texto(m_dados.Conexao, QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C"),
+                                 QStringLiteral("C"), m_dados.idEmpresa);
+    if (QAction* pdv = AcharItemMenu(QStringLiteral("MnPDV")); pdv && usaPdv.trimmed() != QLatin1String("S")) pdv->setVisible(false);
+    const QString tipo = Texto(m_dados.Conexao, QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :C"),
+                               QStringLiteral("C"), m_dados.idEmpresa);
+    if (QAction* nfce = AcharItemMenu(QStringLiteral("MnNFCe")))
+        nfce->setText(tipo == QLatin1String("S") ? QStringLiteral("SAT") : QStringLiteral("NFC-e"));
+    m_dados.vLiberaProduto = AcharItemMenu(QStringLiteral("MnProdutos"))->isVisible();
+    m_dados.vLiberaPessoa = AcharItemMenu(QStringLiteral("MnPessoas"))->isVisible();
+    AvancarEtapaCarregamento(3);
+    DetalharCarregamento(QStringLiteral("registrando o terminal"));
+    AtualizaTerminal(m_dados);
+    return true;
+}
+
+bool TfrmPrincipal::ConferirEmpresa() {
+    auto temEmpresa = [this] { return !Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM EMPRESA")).isEmpty(); };
+    if (temEmpresa()) return true;
+    LimpaTerminais(m_dados);
+    if (m_dados.Transacao.Ativa()) m_dados.Transacao.Commit();
+    if (AbrirCadastroEmpresa) AbrirCadastroEmpresa(*this);
+    if (temEmpresa()) {
+        // The register starts this computer's row again on the new company.
+        CriaTerminal(m_dados);
+        return true;
+    }
+    Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Não existe empresa cadastrada, sistema será finalizado!"));
+    return false;
+}
+
+bool TfrmPrincipal::FazerLogin() {
+    if (Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM USUARIOS")).isEmpty()) {
+        m_dados.aUsuario = QStringLiteral("Novo");
+        TFrmUsuarios janela(this);
+        janela.exec();
+        m_dados.vFechaPrograma = true;
+        return true;
+    }
+    FazerLoginPasso(*this);
+    return false;
+}
+
+bool TfrmPrincipal::LoginPelaJanela() {
+    TfrmAcesso* janela = TfrmAcesso::TomarAntecipada();
+    if (janela) janela->PrepararParaLogin();
+    else janela = new TfrmAcesso;
+    janela->exec();
+    if (janela->Carregando()) {
+        FLoginCarregando = janela;
+        janela->show();
+        return true;
+    }
+    delete janela;
+    return false;
+}
+
+void TfrmPrincipal::AplicarTituloEEmpresa() {
+    if (!FTemTituloDeFabrica) {
+        FTituloDeFabrica = windowTitle();
+        FTemTituloDeFabrica = true;
+    }
+    TConsulta cfg(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA FROM CONFIG"));
+    cfg.Abrir();
+    const QString titulo = cfg.Vazia() ? QString() : cfg.Campo(0).ComoTexto().trimmed();
+    const QString sub = cfg.Vazia() ? QString() : cfg.Campo(1).ComoTexto().trimmed();
+    TConsulta emp(m_dados.Conexao, QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :C"));
+    emp.Param(QStringLiteral("C")) = m_dados.idEmpresa;
+    emp.Abrir();
+    const QString fantasia = emp.Vazia() ? QString() : emp.Campo(0).ComoTexto().trimmed();
+    const QString razao = emp.Vazia() ? QString() : emp.Campo(1).ComoTexto().trimmed();
+    const QString cnpj = emp.Vazia() ? QString() : emp.Campo(2).ComoTexto();
+    QStringList partes = titulo.isEmpty() ? QStringList{FTituloDeFabrica.trimmed(), fantasia} : QStringList{titulo, sub, razao};
+    partes.removeAll(QString());
+    setWindowTitle(partes.join(QStringLiteral(" | ")));
+    DefinirStatus(QStringLiteral("empresa"), fantasia.isEmpty() ? razao : fantasia, razao + QStringLiteral("\nCNPJ ") + cnpj);
+}
+
+void TfrmPrincipal::AplicarDireitos() {
+    const QHash<QString, QString> direitos = DireitosDoUsuario(m_dados.Conexao, m_dados.idUsuario);
+    menuBar()->setUpdatesEnabled(false);
+    for (const TItemTela& i : ItensPorNivel(ArvoreMenuPrincipal())) {
+        QAction* a = m_itens.value(i.nome);
+        if (!a) continue;
+        const TEstadoItem e = EstadoPelosDireitos(i, {a->isVisible(), a->isEnabled()}, direitos);
+        a->setVisible(e.visivel);
+        a->setEnabled(e.habilitado);
+    }
+    menuBar()->setUpdatesEnabled(true);
+}
+
+void TfrmPrincipal::AplicaModoLocalNoMenu() {
+    if (!m_dados.NaCopia()) return;
+    const bool consulta = m_dados.Ganchos.PapelDaCopia().trimmed().toUpper() == QLatin1String("Q");
+    const TPapelLocal papel = consulta && m_dados.Ganchos.SempreNaCopia() ? TPapelLocal::QuintaveraRemoto
+                              : consulta                                   ? TPapelLocal::Consulta
+                                                                           : TPapelLocal::Caixa;
+    QHash<QString, TEstadoItem> estado;
+    for (auto it = m_itens.constBegin(); it != m_itens.constEnd(); ++it)
+        estado.insert(it.key(), {it.value()->isVisible(), it.value()->isEnabled()});
+    FiltrarModoLocal(ArvoreMenuPrincipal(), ItensPermitidosNaCopia(papel), estado);
+    for (auto it = estado.constBegin(); it != estado.constEnd(); ++it) {
+        if (QAction* a = m_itens.value(it.key())) {
+            a->setVisible(it->visivel);
+            a->setEnabled(it->habilitado);
+        }
+    }
+    LogInfo(QStringLiteral("Principal"), QStringLiteral("menu do modo local"), TextoDoPapel(papel));
+}
+
+void TfrmPrincipal::AplicarEmBreve() {
+    for (const QString& nome : ItensEmBreve()) {
+        QAction* a = m_itens.value(nome);
+        a->setEnabled(false);
+        a->setToolTip(EmBreve);
+    }
+}
+
+void TfrmPrincipal::AvancarEtapaCarregamento(int n) {
+    try { if (FLoginCarregando) FLoginCarregando->EtapaCarregamento(n); } catch (...) {}
+}
+
+void TfrmPrincipal::DetalharCarregamento(const QString& texto) {
+    try { if (FLoginCarregando) FLoginCarregando->DetalheCarregamento(texto); } catch (...) {}
+}
+
+void TfrmPrincipal::EncerrarCarregamentoDoLogin() {
+    QPointer<TfrmAcesso> janela = FLoginCarregando;
+    FLoginCarregando = nullptr;
+    try { if (janela) janela->EncerrarCarregamento(); } catch (...) {}
+}
+
+void TfrmPrincipal::MnTrocaClick() {
+    try {
+        CarregaSistema();
+    } catch (...) {
+        EncerrarCarregamentoDoLogin();
+        throw;
+    }
+    EncerrarCarregamentoDoLogin();
+    // The login may have decided to end the program (exit, missing terminal).
+    if (m_dados.vFechaPrograma) {
+        if (GarantirSaida) GarantirSaida();
+        QCoreApplication::quit();
+    }
+}
+
+void TfrmPrincipal::MnAjustaMenuClick() {
+    AjustaMenu(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    QCoreApplication::processEvents();
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Menu Ajusta com sucesso!"));
+}
+
+void TfrmPrincipal::MnTabelasCamposClick() {
+    TfrmExecute passagem{TAmbienteMigracao(m_dados.Conexao)};
+    const int pendentes = passagem.ComErro();
+    if (pendentes > 0) {
+        LogAviso(QStringLiteral("Principal"), QStringLiteral("Atualiza Tabelas e Campos terminou com pendencia"),
+                 QStringLiteral("%1 atualizacao(oes) do banco pendente(s)").arg(pendentes));
+        Avisar(QStringLiteral("Atualização incompleta"),
+               QStringLiteral("%1 atualização(ões) do banco não foram concluídas e serão tentadas de novo na próxima abertura do sistema.")
+                       .arg(pendentes) +
+                   QStringLiteral("\r\n\r\nVeja quais são e o erro de cada uma em Configurações > Comandos > Estado do Banco (Migrações)."));
+    } else {
+        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Comandos executados com sucesso!"));
+    }
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* e) {
+    if (!Confirmar(QStringLiteral("Sair do sistema"),
+                   QStringLiteral("O sistema será fechado. Confira se não há alteração por salvar em alguma tela aberta."), {}, {},
+                   QStringLiteral("Sair do sistema"), QStringLiteral("Continuar aqui"))) {
+        e->ignore();
+        return;
+    }
+    if (m_dados.Conexao.Conectado()) {
+        try {
+            AtualizaTerminal(m_dados);
+        } catch (const std::exception& ex) {
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("empresa ativa do terminal ao sair"),
+                     QStringLiteral("Exception: ") + QString::fromUtf8(ex.what()));
+        }
+    }
+    m_dados.vFechaPrograma = true;
+    if (GarantirSaida) GarantirSaida();
+    e->accept();
+    QCoreApplication::quit();
+}
+
+// Start-up ---------------------------------------------------------------------
+
+int AbrirSistema(TDados& dados) {
+    if (!dados.NaCopia()) {
+        QString erro;
+        if (!TfrmAcesso::AtualizarBanco(dados, erro)) {
+            MostrarErro(QStringLiteral("Falha"), erro);
+            return 1;
+        }
+    }
+    if (dados.vFechaPrograma) return 0;
+    TfrmPrincipal janela(dados);
+    DefinirFormPrincipal(&janela);
+    const bool aberta = janela.Abrir();
+    if (!aberta || dados.vFechaPrograma) {
+        DefinirFormPrincipal(nullptr);
+        return 0;
+    }
+    const int codigo = QApplication::exec();
+    DefinirFormPrincipal(nullptr);
+    return codigo;
+}

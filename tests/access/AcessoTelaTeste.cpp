@@ -1,0 +1,54 @@
+// The login window's update face driven by the migration engine's observers.
+#include "BaseAcesso.h"
+
+#include "access/frmAcesso.h"
+#include "schema/migrations/frmExecute.h"
+#include "../ui/Roteiro.h"
+
+#include <QTest>
+#include <QTimer>
+
+class AcessoTela : public BaseAcesso {};
+
+TEST_F(AcessoTela, MensagensDoMotorViramLinhasAchatadasSoErrosEAvisos) {
+    TfrmAcesso a(nullptr, false);
+    a.IniciarAtualizacao();
+    EXPECT_EQ(a.Modo(), TModoPainel::mpAtualizacao);
+    EXPECT_EQ(a.TextoDosAtalhos(), "Não feche o sistema até terminar");
+    const TObservadorMigracao o = a.Observador();
+    o.AoIniciar(3);
+    o.AoMensagem("INFO", "aplicada");
+    o.AoMensagem("ERRO", "falhou\r\n  na\tlinha   2 ");
+    o.AoMensagem("AVISO", "coluna ja existia");
+    EXPECT_EQ(a.Falhas(), (QStringList{"E|falhou na linha 2", "A|coluna ja existia"}));
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| atualizacao | 3 migracao(oes) a aplicar"));
+}
+
+TEST_F(AcessoTela, ConclusaoComErroEsperaOEnterEDepoisSegue) {
+    TfrmAcesso a(nullptr, false);
+    a.IniciarAtualizacao();
+    QTimer::singleShot(0, &a, [&a] {
+        EXPECT_EQ(a.Modo(), TModoPainel::mpFalhou);
+        EXPECT_TRUE(a.TextoDosAtalhos().startsWith("Enter continuar"));
+        QTest::keyClick(&a, Qt::Key_Return);
+    });
+    a.Observador().AoConcluir(2, 1);
+    EXPECT_EQ(a.Modo(), TModoPainel::mpAtualizacao);
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| atualizacao | 2 erro(s) e 1 aviso(s) na atualizacao do banco"));
+}
+
+TEST_F(AcessoTela, EscDuranteAAtualizacaoPerguntaEOPadraoContinua) {
+    Roteiro roteiro;
+    TfrmAcesso a(nullptr, false);
+    a.IniciarAtualizacao();
+    roteiro.Responde(0);
+    QTest::keyClick(&a, Qt::Key_Escape);
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Atualização em andamento");
+    EXPECT_EQ(roteiro.pedidos[0].botoes, (QStringList{"Continuar atualizando", "Sair mesmo assim"}));
+    EXPECT_FALSE(dados->vFechaPrograma);
+    roteiro.Responde(1);
+    QTest::keyClick(&a, Qt::Key_Escape);
+    EXPECT_TRUE(dados->vFechaPrograma);
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Atualizacao")).contains("| saida confirmada pelo operador | a atualizacao sera refeita do zero no proximo login"));
+}

@@ -1,0 +1,192 @@
+// The password check: the digest form, the case mark and the older forms
+// rewritten once they match.
+#include "BaseAcesso.h"
+
+#include "access/AtrasoLogin.h"
+#include "core/data/Embaralhamento.h"
+#include "access/LoginAcesso.h"
+#include "platform/base/Relogio.h"
+#include "../ui/Roteiro.h"
+
+using namespace uSenhaUsuario;
+
+TEST(SenhaForma, DigestoSalgadoQueSoConfereComOTexto) {
+    DefinirIteracoes(1000);
+    const QString a = FormaArmazenada("Segredo1"), b = FormaArmazenada("Segredo1");
+    EXPECT_TRUE(a.startsWith("$pbkdf2-sha256$1000$"));
+    EXPECT_NE(a, b) << "cada gravacao leva um sal novo";
+    EXPECT_FALSE(a.contains("Segredo1"));
+    bool antiga = true;
+    EXPECT_TRUE(Corresponde(a, "Segredo1", antiga));
+    EXPECT_FALSE(antiga);
+    EXPECT_FALSE(Corresponde(a, "segredo1", antiga));
+    EXPECT_FALSE(Corresponde(a, "Segredo1 ", antiga));
+    DefinirIteracoes(600000);
+}
+
+TEST(SenhaForma, ValoresAdulteradosNuncaConferem) {
+    DefinirIteracoes(1000);
+    const QString boa = FormaArmazenada("x");
+    QStringList partes = boa.split('$');   // "", pbkdf2-sha256, it, sal, resumo
+    const struct { const char* caso; QString valor; } casos[] = {
+        {"iteracoes acima do teto", QString("$pbkdf2-sha256$99999999$%1$%2").arg(partes[3], partes[4])},
+        {"iteracoes abaixo do minimo", QString("$pbkdf2-sha256$1$%1$%2").arg(partes[3], partes[4])},
+        {"resumo cortado", QString("$pbkdf2-sha256$1000$%1$%2").arg(partes[3], partes[4].left(10))},
+        {"sal curto", QString("$pbkdf2-sha256$1000$YWJj$%1").arg(partes[4])},
+        {"partes a menos", QString("$pbkdf2-sha256$1000$%1").arg(partes[3])},
+        {"vazio", QString()},
+    };
+    for (const auto& c : casos) {
+        bool antiga = false;
+        EXPECT_FALSE(Corresponde(c.valor, "x", antiga)) << c.caso;
+    }
+    DefinirIteracoes(600000);
+}
+
+class Senha : public BaseAcesso {};
+
+TEST_F(Senha, FormaAntigaAbreUmaVezEFicaNoDigesto) {
+    Usuario(7, "ANA", "abc123", "N", "S", "S");
+    EXPECT_TRUE(Confere(C(), 7, SenhaDe(7), "abc123"));
+    const QString depois = SenhaDe(7);
+    EXPECT_TRUE(EhFormaAtual(depois)) << depois.toStdString();
+    EXPECT_TRUE(Confere(C(), 7, depois, "abc123"));
+    EXPECT_FALSE(Confere(C(), 7, depois, "ABC123"));
+    EXPECT_EQ(SenhaDe(7), depois) << "o digesto nao e regravado a cada login";
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("senha no formato atual"));
+}
+
+TEST_F(Senha, EmbaralhadaPeloCryptAntigoTambemEConvertida) {
+    Usuario(8, "BIA", Crypt("C", "Xyz"), "N", "S", "S");
+    EXPECT_FALSE(Confere(C(), 8, SenhaDe(8), "xyz"));
+    EXPECT_TRUE(EhFormaAtual(SenhaDe(8)) == false);
+    EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
+    EXPECT_TRUE(EhFormaAtual(SenhaDe(8)));
+    EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
+}
+
+TEST_F(Senha, AntigaSemMarcaGuardadaEmMaiusculasAbreComQualquerCaixa) {
+    Usuario(9, "CAIO", Crypt("C", "ABC"), "N", "S", "N");
+    EXPECT_TRUE(Confere(C(), 9, SenhaDe(9), "abc"));
+    // Rewritten from the text that matched: the upper-case one.
+    EXPECT_TRUE(Confere(C(), 9, SenhaDe(9), "aBc"));
+    bool antiga = true;
+    EXPECT_TRUE(Corresponde(SenhaDe(9), "ABC", antiga));
+    EXPECT_FALSE(antiga);
+}
+
+TEST_F(Senha, MarcaDoCasoDecideSeMaiusculasAbrem) {
+    DefinirIteracoes(1000);
+    // An unmarked row was made from the upper-case text: any case opens it.
+    Usuario(1, "SEM MARCA", FormaArmazenada("SENHA"), "N", "S", "N");
+    Usuario(2, "COM MARCA", FormaArmazenada("Senha"), "N", "S", "S");
+    EXPECT_TRUE(Confere(C(), 1, SenhaDe(1), "senha"));
+    EXPECT_TRUE(Confere(C(), 1, SenhaDe(1), "SeNhA"));
+    EXPECT_TRUE(Confere(C(), 2, SenhaDe(2), "Senha"));
+    EXPECT_FALSE(Confere(C(), 2, SenhaDe(2), "senha"));
+    MarcarSenhaSensivelAoCaso(C(), 1);
+    EXPECT_EQ(Valor("SELECT SENHA_CASO FROM USUARIOS WHERE CODIGO = 1"), "S");
+    EXPECT_FALSE(Confere(C(), 1, SenhaDe(1), "senha"));
+}
+
+TEST(AtrasoLoginRegra, EsperaDobraDepoisDasFalhasLivresAteOTeto) {
+    const struct { int falhas; int64_t ms; } casos[] = {{0, 0}, {2, 0}, {3, 1000}, {4, 2000}, {6, 8000}, {12, 300000}, {40, 300000}};
+    for (const auto& c : casos) EXPECT_EQ(TAtrasoLogin::EsperaDepoisDe(c.falhas), c.ms) << c.falhas;
+}
+
+class Login : public BaseAcesso {
+protected:
+    void SetUp() override {
+        BaseAcesso::SetUp();
+        TAtrasoLogin::DoProcesso() = TAtrasoLogin();
+        Relogio::Congelar(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        Usuario(1, "CAIXA", FormaArmazenada("certa"), "S");
+        Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (1, 'LOJA', 'LOJA LTDA')");
+        Sql("INSERT INTO VENDAS_TERMINAIS (NOME, LOGADO) VALUES ('CAIXA-TESTE', 'N')");
+    }
+    void TearDown() override {
+        Relogio::Soltar();
+        BaseAcesso::TearDown();
+    }
+};
+
+TEST_F(Login, SenhasErradasSeguidasFazemOLoginEsperarMesmoComASenhaCerta) {
+    Roteiro roteiro;
+    TLoginAcesso login(*dados);
+    for (int i = 0; i < TAtrasoLogin::FalhasLivres; ++i)
+        EXPECT_EQ(login.Entrar("CAIXA", "errada", 1), TDesfechoLogin::SenhaIncorreta);
+    EXPECT_EQ(roteiro.pedidos.last().mensagem, "Senha incorreta!");
+    EXPECT_EQ(login.Entrar("CAIXA", "certa", 1), TDesfechoLogin::Aguardar);
+    EXPECT_TRUE(roteiro.pedidos.last().mensagem.startsWith("Muitas senhas erradas seguidas para este usuário. Aguarde 1 segundo(s)"));
+    Relogio::Avancar(999);
+    EXPECT_EQ(login.Entrar("CAIXA", "certa", 1), TDesfechoLogin::Aguardar);
+    Relogio::Avancar(1);
+    EXPECT_EQ(login.Entrar("CAIXA", "errada", 1), TDesfechoLogin::SenhaIncorreta);
+    EXPECT_EQ(TAtrasoLogin::DoProcesso().EsperaRestanteMs("CAIXA"), 2000);
+    Relogio::Avancar(2000);
+    EXPECT_EQ(login.Entrar("CAIXA", "certa", 1), TDesfechoLogin::Entrou);
+    EXPECT_EQ(TAtrasoLogin::DoProcesso().Falhas("CAIXA"), 0);
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| login em espera | usuario CAIXA | 3 senha(s) errada(s) seguida(s) | espera 1 s"));
+}
+
+TEST_F(Login, EntrarPreencheOUsuarioEMarcaOTerminalLogado) {
+    Roteiro roteiro;
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "certa", 1), TDesfechoLogin::Entrou);
+    EXPECT_EQ(dados->idUsuario, 1);
+    EXPECT_EQ(dados->vUsuario, "CAIXA");
+    EXPECT_EQ(dados->idEmpresa, 1);
+    EXPECT_TRUE(dados->eSupervisor);
+    EXPECT_EQ(Valor("SELECT LOGADO FROM VENDAS_TERMINAIS WHERE NOME = 'CAIXA-TESTE'"), "S");
+    EXPECT_TRUE(roteiro.pedidos.isEmpty());
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| Login | usuario CAIXA"));
+}
+
+TEST_F(Login, FaltasERecusasComSuasMensagens) {
+    Roteiro roteiro;
+    TLoginAcesso login(*dados);
+    EXPECT_EQ(login.Entrar("", "x", 1), TDesfechoLogin::Falta);
+    EXPECT_EQ(roteiro.pedidos.last().mensagem, "Informe o usuário");
+    EXPECT_EQ(login.Entrar("NINGUEM", "x", 1), TDesfechoLogin::NaoEncontrado);
+    EXPECT_EQ(roteiro.pedidos.last().titulo, "Nada encontrado");
+    EXPECT_EQ(roteiro.pedidos.last().mensagem, "Usuário não encontrado!");
+}
+
+TEST_F(Login, ComputadorSemCadastroEncerraOPrograma) {
+    Sql("DELETE FROM VENDAS_TERMINAIS");
+    Roteiro roteiro;
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "certa", 1), TDesfechoLogin::TerminalAusente);
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Atenção");
+    EXPECT_EQ(roteiro.pedidos[0].mensagem, "Terminal não cadastrado!\r\nAcesse o quintavera para realizar o cadastro do terminal");
+    EXPECT_TRUE(dados->vFechaPrograma);
+}
+
+TEST_F(Login, EtapasDoCarregamentoMedemELembramAAberturaAnterior) {
+    TCarregamento c;
+    c.Iniciar(LerAberturaAnterior("CAIXA-TESTE"));
+    EXPECT_EQ(c.Anterior(), 0);
+    EXPECT_EQ(c.EtapaAtual(), 2);
+    EXPECT_DOUBLE_EQ(c.Fracao(), 0.25 + 0.12);
+    Relogio::Avancar(400);
+    c.Etapa(3);
+    Relogio::Avancar(5200);
+    c.Etapa(4);
+    Relogio::Avancar(100);
+    EXPECT_EQ(c.Encerrar(), QStringList{"Empresa, terminal e avisos"});
+    EXPECT_EQ(c.Duracao(2), 400);
+    EXPECT_EQ(c.TotalMs(), 5700);
+    GravarAbertura("CAIXA-TESTE", static_cast<int>(c.TotalMs()));
+    EXPECT_EQ(LerAberturaAnterior("CAIXA-TESTE"), 5700);
+    EXPECT_EQ(LerAberturaAnterior("OUTRO"), 0);
+    const QString log = LerTexto(ArquivoDeLog("Acesso"));
+    EXPECT_TRUE(log.contains("| carregamento | etapa 2 Permissoes e menus do usuario | 400 ms"));
+    EXPECT_TRUE(log.contains("| abertura lenta | Empresa, terminal e avisos | 5200 ms"));
+    EXPECT_TRUE(log.contains("| carregamento | abertura completa | 5700 ms"));
+}
+
+TEST(Fone, FormatosPeloNumeroDeDigitos) {
+    EXPECT_EQ(FormatarFone("11987654321"), "(11) 98765-4321");
+    EXPECT_EQ(FormatarFone("1132654321"), "(11) 3265-4321");
+    EXPECT_EQ(FormatarFone("(11) 3265"), "(11) 3265");
+    EXPECT_EQ(FormatarFone("123"), "123");
+}

@@ -1,0 +1,2 @@
+// The access suite drives its dialogs: its main creates a QApplication.
+bool TestesPrecisamDeTela() { return true; }

@@ -1,0 +1,205 @@
+// Users: the first user, saving with its refusals, deletion and inactivation,
+// permissions copied and the own-password change.
+#include "BaseAcesso.h"
+
+#include "access/Permissoes.h"
+#include "core/data/Permissoes.h"
+#include "access/FrmUsuarios.h"
+
+#include <QTableWidget>
+#include "access/RegrasUsuarios.h"
+#include "../ui/Roteiro.h"
+
+class Usuarios : public BaseAcesso {
+protected:
+    void SetUp() override {
+        BaseAcesso::SetUp();
+        // Only three screens, so counts read plainly.
+        Sql("DELETE FROM PEMISSOES");
+        Sql("DELETE FROM TELAS");
+        Sql("INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) VALUES (1, 'MnPessoas', 0, 0, 'Pessoas', 'S')");
+        Sql("INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) VALUES (2, 'MnContatos', 1, 0, 'Contatos', 'S')");
+        Sql("INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) VALUES (3, 'MnFinanceiro', 0, 1, 'Financeiro', 'S')");
+    }
+    TEdicaoUsuario Novo(const QString& login, const QString& senha) {
+        TEdicaoUsuario e;
+        e.login = login;
+        e.senha = e.repetir = senha;
+        return e;
+    }
+};
+
+TEST_F(Usuarios, PrimeiroUsuarioESupervisorAtivoComTodasAsTelas) {
+    Roteiro roteiro;
+    TRegrasUsuarios r(*dados);
+    TEdicaoUsuario e = Novo("DONO", "Abc");
+    e.supervisor = false;
+    e.ativo = false;
+    ASSERT_TRUE(r.Gravar(e).Vazia());
+    EXPECT_EQ(Valor("SELECT SUPERVISOR || ATIVO || SENHA_CASO || ECAIXA FROM USUARIOS WHERE LOGIN = 'DONO'"), "SSSC");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PEMISSOES WHERE FKUSUARIO = 1 AND VISUALIZAR = 'S' AND EXCLUIR = 'S'"), "3");
+    EXPECT_TRUE(uSenhaUsuario::EhFormaAtual(SenhaDe(1)));
+    EXPECT_TRUE(uSenhaUsuario::Confere(C(), 1, SenhaDe(1), "Abc"));
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Usuário criado");
+    // The second user is not made a supervisor.
+    TEdicaoUsuario f = Novo("CAIXA", "x");
+    ASSERT_TRUE(r.Gravar(f).Vazia());
+    EXPECT_EQ(Valor("SELECT SUPERVISOR FROM USUARIOS WHERE LOGIN = 'CAIXA'"), "N");
+}
+
+TEST_F(Usuarios, RecusasDaGravacaoPorCampo) {
+    const struct { const char* login; const char* senha; const char* repetir; bool novo; bool copiar; const char* msg; const char* campo; } casos[] = {
+        {"", "a", "a", true, false, "Digite o nome do usuário.", "login"},
+        {"A", "", "", true, false, "Digite a senha.", "senha"},
+        {"A", "a", "", true, false, "Repita a senha no segundo campo.", "repetir"},
+        {"A", "a", "b", true, false, "As duas senhas estão diferentes. Digite a mesma nos dois campos.", "senha"},
+        {"A", "a", "a", true, true, "Escolha de qual usuário copiar as permissões.", "origem"},
+        {"A", "", "", false, false, "", ""},
+    };
+    for (const auto& c : casos) {
+        TEdicaoUsuario e;
+        e.login = c.login;
+        e.senha = c.senha;
+        e.repetir = c.repetir;
+        e.novo = c.novo;
+        e.copiar = c.copiar;
+        const TRecusaUsuario r = TRegrasUsuarios::Validar(e);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.msg)) << c.login << "/" << c.senha;
+        EXPECT_EQ(r.campo, QString::fromUtf8(c.campo));
+    }
+}
+
+TEST_F(Usuarios, AlterarSemDigitarSenhaMantemAAntiga) {
+    Roteiro roteiro;
+    TRegrasUsuarios r(*dados);
+    TEdicaoUsuario e = Novo("ANA", "velha");
+    ASSERT_TRUE(r.Gravar(e).Vazia());
+    const QString antes = SenhaDe(e.codigo);
+    TEdicaoUsuario alt;
+    alt.novo = false;
+    alt.codigo = e.codigo;
+    alt.login = "ANA MARIA";
+    ASSERT_TRUE(r.Gravar(alt).Vazia());
+    EXPECT_EQ(SenhaDe(e.codigo), antes);
+    EXPECT_EQ(Valor("SELECT LOGIN FROM USUARIOS WHERE CODIGO = 1"), "ANA MARIA");
+}
+
+TEST_F(Usuarios, ExclusaoRecusadaPorMotivo) {
+    Usuario(1, "SUPERVISOR", "x", "S");
+    Usuario(2, "CHEFE", "x", "S");
+    Usuario(3, "CAIXA", "x", "N");
+    dados->idUsuario = 3;
+    TRegrasUsuarios r(*dados);
+    EXPECT_EQ(r.ConferirExclusaoUsuario(3, "CAIXA", false),
+              "Este é o usuário com que você entrou no sistema. Entre com outro usuário para poder excluir este.");
+    EXPECT_EQ(r.ConferirExclusaoUsuario(1, " supervisor ", true), "O usuário SUPERVISOR não pode ser excluído.");
+    Sql("UPDATE USUARIOS SET ATIVO = 'N' WHERE CODIGO = 1");
+    EXPECT_TRUE(r.ConferirExclusaoUsuario(2, "CHEFE", true).startsWith("Este é o único supervisor ativo."));
+    Sql("DELETE FROM USUARIOS WHERE CODIGO IN (1, 2)");
+    dados->idUsuario = 0;
+    EXPECT_EQ(r.ConferirExclusaoUsuario(3, "CAIXA", false),
+              "Este é o único usuário cadastrado. O sistema ficaria sem ninguém para entrar.");
+}
+
+TEST_F(Usuarios, UsuarioComVendaEInativadoEmVezDeApagado) {
+    Usuario(1, "CHEFE", "x", "S");
+    Usuario(2, "CAIXA", "x", "N");
+    AjustaPermissoes(*dados);
+    Sql("INSERT INTO CPAGAR (CODIGO, VALOR, FK_USUARIO) VALUES (1, 10, 2)");
+    Roteiro roteiro;
+    roteiro.Responde(1);   // "Inativar o usuário"
+    TRegrasUsuarios r(*dados);
+    EXPECT_TRUE(r.Excluir(2, "CAIXA", false));
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Este usuário já tem movimento");
+    EXPECT_TRUE(roteiro.pedidos[0].mensagem.startsWith("O usuário CAIXA aparece em: contas a pagar."));
+    EXPECT_EQ(Valor("SELECT ATIVO FROM USUARIOS WHERE CODIGO = 2"), "N");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PEMISSOES WHERE FKUSUARIO = 2"), "3");
+}
+
+TEST_F(Usuarios, UsuarioSemMovimentoEApagadoComSuasPermissoes) {
+    Usuario(1, "CHEFE", "x", "S");
+    Usuario(2, "CAIXA", "x", "N");
+    AjustaPermissoes(*dados);
+    Roteiro roteiro;
+    roteiro.Responde(1);   // "Excluir o usuário"
+    EXPECT_TRUE(TRegrasUsuarios(*dados).Excluir(2, "CAIXA", false));
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Excluir usuário");
+    EXPECT_TRUE(roteiro.pedidos[0].perigo);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 2"), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PEMISSOES WHERE FKUSUARIO = 2"), "0");
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Usuarios")).contains("| excluido | codigo 2 login CAIXA"));
+}
+
+TEST_F(Usuarios, VinculoQueNaoPodeSerConferidoRecusaAExclusao) {
+    Usuario(1, "CHEFE", "x", "S");
+    Usuario(2, "CAIXA", "x", "N");
+    // The look-up of one linked table fails: reading it raises.
+    C().ExecutarDireto("CREATE EXCEPTION E_SEM_LEITURA 'leitura recusada'");
+    C().ExecutarDireto("CREATE PROCEDURE P_SEM_LEITURA RETURNS (FK_USUARIO INTEGER) AS BEGIN EXCEPTION E_SEM_LEITURA; SUSPEND; END");
+    C().ExecutarDireto("CREATE VIEW PRE_VENDA_MASTER (FK_USUARIO) AS SELECT FK_USUARIO FROM P_SEM_LEITURA");
+    Roteiro roteiro;
+    roteiro.Responde(0);
+    EXPECT_FALSE(TRegrasUsuarios(*dados).Excluir(2, "CAIXA", false));
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Não dá para excluir");
+    EXPECT_TRUE(roteiro.pedidos[0].mensagem.contains("pré-vendas"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE CODIGO = 2"), "1");
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Usuarios")).contains("| vinculo nao conferido | PRE_VENDA_MASTER.FK_USUARIO: "));
+}
+
+TEST_F(Usuarios, CopiaDePermissoesSobrescreveEAcrescenta) {
+    Usuario(1, "MODELO", "x", "S");
+    Usuario(2, "NOVO", "x", "N");
+    Sql("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) VALUES (1, 1, 'N', 'N', 'S', 'N', 'S')");
+    Sql("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) VALUES (1, 2, 'S', 'N', 'N', 'N', 'S')");
+    Sql("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) VALUES (2, 1, 'S', 'S', 'S', 'S', 'S')");
+    Sql("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) VALUES (2, 3, 'S', 'S', 'S', 'S', 'S')");
+    CopiarPermissoes(C(), 2, 1);
+    EXPECT_EQ(Valor("SELECT VISUALIZAR || INCLUIR || EDITAR || EXCLUIR FROM PEMISSOES WHERE FKUSUARIO = 2 AND FKTELA = 1"), "NNSN");
+    EXPECT_EQ(Valor("SELECT VISUALIZAR || INCLUIR || EDITAR || EXCLUIR FROM PEMISSOES WHERE FKUSUARIO = 2 AND FKTELA = 2"), "SNNN");
+    EXPECT_EQ(Valor("SELECT VISUALIZAR || INCLUIR || EDITAR || EXCLUIR FROM PEMISSOES WHERE FKUSUARIO = 2 AND FKTELA = 3"), "SSSS");
+}
+
+TEST_F(Usuarios, GradeDePermissoesPorAbaEAlternancia) {
+    Usuario(1, "CHEFE", "x", "S");
+    AjustaPermissoes(*dados);
+    TPermissoes p(C());
+    EXPECT_EQ(p.Abas(), (QStringList{"Todos", "Pessoas", "Financeiro"}));
+    p.Carregar(1);
+    EXPECT_EQ(p.Linhas(0).size(), 3);
+    EXPECT_EQ(p.Linhas(1).size(), 2);
+    p.MarcarColuna("EXCLUIR", false, 1);
+    EXPECT_EQ(Valor("SELECT LIST(EXCLUIR, '') FROM (SELECT EXCLUIR FROM PEMISSOES WHERE FKUSUARIO = 1 ORDER BY FKTELA)"), "NNS");
+    EXPECT_EQ(p.Alternar(3, "VISUALIZAR"), "N");
+    EXPECT_EQ(p.Alternar(3, "VISUALIZAR"), "S");
+    EXPECT_EQ(Valor("SELECT VISUALIZAR FROM PEMISSOES WHERE FKUSUARIO = 1 AND FKTELA = 3"), "S");
+}
+
+TEST_F(Usuarios, TrocaDaPropriaSenha) {
+    Usuario(1, "ANA", uSenhaUsuario::FormaArmazenada("atual"), "S");
+    dados->idUsuario = 1;
+    Roteiro roteiro;
+    TRegrasUsuarios r(*dados);
+    EXPECT_EQ(r.TrocarSenha("errada", "nova", "nova"), "Senha atual incorreta!");
+    EXPECT_EQ(r.TrocarSenha("atual", "nova", "outra"), "Senhas não são iguais!");
+    EXPECT_EQ(r.TrocarSenha("atual", "Nova", "Nova"), "");
+    EXPECT_TRUE(uSenhaUsuario::Confere(C(), 1, SenhaDe(1), "Nova"));
+    EXPECT_FALSE(uSenhaUsuario::Confere(C(), 1, SenhaDe(1), "nova"));
+}
+
+TEST_F(Usuarios, BotoesDaListaSeguemOsDireitosDoUsuario) {
+    Sql("INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) VALUES (4, 'MnUsuarios', 1, 9, 'Usuarios', 'S')");
+    Usuario(1, "CHEFE", "x", "S");
+    Sql("INSERT INTO PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) VALUES (1, 4, 'S', 'N', 'S', 'N', 'S')");
+    dados->idUsuario = 1;
+    dados->aMenu = "MnUsuarios";
+    dados->aUsuario = "Principal";
+    TFrmUsuarios janela;
+    EXPECT_TRUE(janela.findChild<QWidget*>("btnNovo")->isHidden());
+    EXPECT_FALSE(janela.findChild<QWidget*>("btnAlterar")->isHidden());
+    EXPECT_TRUE(janela.findChild<QWidget*>("btnExcluir")->isHidden());
+    EXPECT_EQ(Valor("SELECT GRUPO FROM TELAS WHERE TELA = 'MnUsuarios'"), "FrmUsuarios");
+    EXPECT_EQ(janela.grade->rowCount(), 1);
+}

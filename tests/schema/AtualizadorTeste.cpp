@@ -1,0 +1,486 @@
+#include "Fixtures.h"
+
+#include "platform/crypto/Resumo.h"
+#include "schema/update/Atualizador.h"
+#include "schema/update/ClienteAtualizacao.h"
+#include "schema/update/Manifesto.h"
+#include "schema/update/TravaAplicacao.h"
+#include "sim/atualizacao/ServidorAtualizacao.h"
+#include "support/BancoMigrado.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+using TEntradas = QList<QPair<QString, QByteArray>>;
+
+QString Hex(const QByteArray& dados) { return QString::fromLatin1(Sha256(dados).toHex()); }
+
+QString Manifesto(const QString& versao, const QByteArray& pacote, const QJsonObject& extra = {}) {
+    QJsonObject o{{"versao", versao}, {"arquivo", "pacote.zip"}, {"tamanho", pacote.size()}, {"sha256", Hex(pacote)}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) o[it.key()] = it.value();
+    return QString::fromUtf8(QJsonDocument(o).toJson());
+}
+
+class Atualizacao : public TesteComPasta {
+protected:
+    void SetUp() override {
+        TesteComPasta::SetUp();
+        TClienteAtualizacao::DefinirAutoridadesExtras({TServidorAtualizacaoSim::Certificado()});
+        DefinirProvedorEnderecoAtualizacao([this] { return endereco; });
+        at = std::make_unique<TAtualizador>(Pasta());
+        at->LerVersaoLocal = [this] { return local; };
+        GravarTexto(NaPasta("quintavera.bin"), "programa 4.2");
+        GravarTexto(NaPasta("leiame.txt"), "leia 4.2");
+    }
+    void TearDown() override {
+        at.reset();
+        DefinirProvedorEnderecoAtualizacao({});
+        TesteComPasta::TearDown();
+    }
+    // Publishes a package and its manifest on the simulator; the configured
+    // address is the folder.
+    QByteArray Publicar(const QString& versao, const TEntradas& entradas, const QJsonObject& extra = {}) {
+        const QByteArray zip = CriarZip(entradas);
+        sim.Servir("/pub/pacote.zip", zip);
+        sim.Servir("/pub/versao.json", Manifesto(versao, zip, extra).toUtf8());
+        endereco = sim.Base() + "pub";
+        return zip;
+    }
+    static TEntradas Novos() {
+        return {{"quintavera.bin", "programa 4.3"}, {"leiame.txt", "leia 4.3"}, {"lib/extra.so", "biblioteca"}};
+    }
+    QStringList Pronta() const {
+        QStringList l = QDir(NaPasta("atualizacao/pronta")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        l.sort();
+        return l;
+    }
+    void ProgramaIntocado() {
+        EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.2");
+        EXPECT_EQ(LerTexto(NaPasta("leiame.txt")), "leia 4.2");
+        EXPECT_FALSE(QFile::exists(NaPasta("quintavera.bin.old")));
+        EXPECT_FALSE(QFile::exists(NaPasta("lib/extra.so")));
+    }
+
+    TServidorAtualizacaoSim sim;
+    QString endereco;
+    TVersao local = TVersao::DoTexto("4.2.0.15");
+    std::unique_ptr<TAtualizador> at;
+};
+}
+
+TEST(Versao, LeituraEComparacao) {
+    struct Caso {
+        const char* texto;
+        const char* completa;
+    };
+    const Caso casos[] = {
+        {"4.2.1.77", "4.2.1.77"}, {" v4.2.1 ", "4.2.1.0"}, {"V4.2", "4.2.0.0"}, {"", "0.0.0.0"},
+        {"4.x.1", "4.0.1.0"},     {"70000.1.2.3", "65535.1.2.3"}, {"4.2.1.9.9", "4.2.1.9"}, {"-3.1", "0.1.0.0"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(TVersao::DoTexto(c.texto).Completa(), c.completa) << c.texto;
+
+    struct Ordem {
+        const char* a;
+        const char* b;
+        int sinal;
+    };
+    const Ordem ordens[] = {
+        {"v4.2.1", "4.2.1", 0},   {"4.2.1.1", "4.2.1.900", 0}, {"4.2.10", "4.2.9", 1},
+        {"4.10.0", "4.9.99", 1},  {"3.99.99", "4.0.0", -1},    {"4.2", "4.2.0.5", 0},
+    };
+    for (const Ordem& o : ordens) {
+        const int r = TVersao::DoTexto(o.a).Compare(TVersao::DoTexto(o.b));
+        EXPECT_EQ((r > 0) - (r < 0), o.sinal) << o.a << " x " << o.b;
+    }
+    EXPECT_TRUE(TVersao::DoTexto("0.0.0.12").Vazia());
+    EXPECT_EQ(TVersao::DoTexto("4.2.1.7").Texto(), "4.2.1");
+}
+
+TEST(Versao, EnderecoDoManifesto) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"https://upd.example/arerav", "https://upd.example/arerav/versao.json"},
+        {"https://upd.example/arerav/", "https://upd.example/arerav/versao.json"},
+        {"https://upd.example/arerav/quintavera.exe", "https://upd.example/arerav/versao.json"},
+        {"https://upd.example/arerav/canal.JSON", "https://upd.example/arerav/canal.JSON"},
+        {"https://upd.example", "https://upd.example/versao.json"},
+        {" upd.example/pub ", "upd.example/pub/versao.json"},
+        {"semBarra", ""},
+        {"   ", ""},
+    };
+    for (const auto& [u, esperado] : casos) EXPECT_EQ(UrlManifestoDe(u), esperado) << u;
+}
+
+TEST(Versao, ManifestoRecusadoAntesDeBaixar) {
+    const QString sha(64, 'a');
+    struct Caso {
+        QJsonObject o;
+        QString erro;
+    };
+    const QJsonObject bom{{"versao", "4.3.0"}, {"arquivo", "p.zip"}, {"tamanho", 10}, {"sha256", sha}};
+    auto com = [&](const char* k, const QJsonValue& v) {
+        QJsonObject o = bom;
+        if (v.isUndefined()) o.remove(k);
+        else o[k] = v;
+        return o;
+    };
+    const Caso casos[] = {
+        {com("versao", "0.0.0.4"), "O manifesto não traz o número da versão."},
+        {com("arquivo", "  "), "O manifesto não diz qual arquivo baixar."},
+        {com("tamanho", 0), "O manifesto não traz o tamanho do pacote. Gere a atualização de novo pela ferramenta de publicação."},
+        {com("tamanho", QJsonValue::Undefined), "O manifesto não traz o tamanho do pacote. Gere a atualização de novo pela ferramenta de publicação."},
+        {com("sha256", QString(63, 'a')), "O manifesto não traz o sha256 do pacote (ou ele está torto). Gere a atualização de novo pela ferramenta de publicação."},
+        {com("sha256", QString(63, 'a') + "g"), "O manifesto não traz o sha256 do pacote (ou ele está torto). Gere a atualização de novo pela ferramenta de publicação."},
+        {com("arquivo", "ftp://outro/p.zip"), "Não consegui montar o endereço do pacote."},
+    };
+    for (const Caso& c : casos) {
+        TManifesto m;
+        QString erro;
+        EXPECT_FALSE(LerManifesto(QString::fromUtf8(QJsonDocument(c.o).toJson()), "https://u.example/pub/versao.json", m, erro));
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_FALSE(m.Lido);
+    }
+    TManifesto m;
+    QString erro;
+    EXPECT_FALSE(LerManifesto("[1]", "https://u/x", m, erro));
+    EXPECT_EQ(erro, "O servidor respondeu, mas o conteúdo não é um manifesto válido.");
+    ASSERT_TRUE(LerManifesto(QString::fromUtf8(QJsonDocument(com("sha256", " " + QString(64, 'A') + " ")).toJson()),
+                             "https://u.example/pub/versao.json", m, erro));
+    EXPECT_EQ(m.UrlPacote, "https://u.example/pub/p.zip");
+    EXPECT_EQ(m.Sha256, QString(64, 'a'));
+    EXPECT_FALSE(m.Obrigatoria || m.Identidade || m.Reaplicar);
+    EXPECT_TRUE(m.Minima.Vazia());
+}
+
+TEST(Versao, Redirecionamentos) {
+    struct Caso {
+        const char* atual;
+        const char* destino;
+        const char* saida;  // nullptr: refused with `erro`
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"https://a.example/p/v.json", "https://b.example/x.json", "https://b.example/x.json", ""},
+        {"https://a.example/p/v.json", "//c.example/y", "https://c.example/y", ""},
+        {"https://a.example:8443/p/v.json", "/raiz/z.json", "https://a.example:8443/raiz/z.json", ""},
+        {"https://a.example/p/v.json", "w.json", "https://a.example/p/w.json", ""},
+        {"https://a.example", "w.json", "https://a.example/w.json", ""},
+        {"https://a.example/p/v.json", "", nullptr, "O servidor mandou redirecionar, mas não disse para onde."},
+        {"https://a.example/p/v.json", "ftp://a.example/v.json", nullptr,
+         "O servidor redirecionou para um endereço que não é http/https: ftp://a.example/v.json"},
+        {"https://a.example/p/v.json", "http://a.example/v.json", nullptr,
+         "O servidor de atualizações redirecionou de https para http (http://a.example/v.json). Recusado: por http o "
+         "pacote pode ser trocado no caminho."},
+        {"a.example/p", "x", nullptr, "Endereço de atualização inválido: a.example/p"},
+    };
+    for (const Caso& c : casos) {
+        QString saida, erro;
+        const bool ok = ResolverRedirecionamento(c.atual, c.destino, saida, erro);
+        EXPECT_EQ(ok, c.saida != nullptr) << c.destino;
+        if (c.saida) EXPECT_EQ(saida, c.saida);
+        else EXPECT_EQ(erro, c.erro);
+    }
+}
+
+TEST_F(Atualizacao, PacoteBomBaixadoConferidoEInstaladoComOsAntigosGuardados) {
+    Publicar("4.3.0", Novos(), {{"notas", "  Nova tela de caixa  "}, {"obrigatoria", true}});
+    ASSERT_TRUE(at->ChecarManifesto()) << at->Erro().toStdString();
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaDisponivel);
+    EXPECT_EQ(at->DescricaoEstado(), "Versão 4.3.0 disponível.");
+    EXPECT_EQ(at->Manifesto().Notas, "Nova tela de caixa");
+    EXPECT_TRUE(at->Manifesto().Obrigatoria);
+    EXPECT_EQ(sim.Pedidos(), QStringList{"/pub/versao.json"});
+    EXPECT_TRUE(sim.UltimoAgente().startsWith("DEZArerav/4.2.0.15 (")) << sim.UltimoAgente().toStdString();
+
+    ASSERT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta);
+    EXPECT_EQ(at->Percentual(), 100);
+    EXPECT_TRUE(at->TemPacotePronto());
+    EXPECT_EQ(at->VersaoPronta().Completa(), "4.3.0.0");
+    EXPECT_EQ(at->DescricaoEstado(), "Versão 4.3.0 pronta para instalar.");
+    EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
+    ProgramaIntocado();  // nothing changes before the installation
+
+    // A new check that finds the same version goes straight to ready.
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta);
+
+    QString erro;
+    ASSERT_TRUE(at->Aplicar(erro)) << erro.toStdString();
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.3");
+    EXPECT_EQ(LerTexto(NaPasta("lib/extra.so")), "biblioteca");
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin.old")), "programa 4.2");
+    EXPECT_EQ(LerTexto(NaPasta("leiame.txt.old")), "leia 4.2");
+    EXPECT_FALSE(QDir(NaPasta("atualizacao/pronta")).exists());
+    EXPECT_FALSE(at->TemPacotePronto());
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaOciosa);
+
+    GravarTexto(NaPasta("antigo.exea"), "x");
+    at->LimparRestos();
+    EXPECT_FALSE(QFile::exists(NaPasta("quintavera.bin.old")));
+    EXPECT_FALSE(QFile::exists(NaPasta("antigo.exea")));
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.3");
+    EXPECT_TRUE(QDir(NaPasta("atualizacao/entrada")).exists());
+}
+
+TEST_F(Atualizacao, VerificarEBaixarRodaNaFilaDeTarefas) {
+    Publicar("4.3.0", Novos());
+    at->VerificarEBaixar();
+    at->VerificarEBaixar();  // ignored while the first runs
+    at->Aguardar();
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta) << at->Erro().toStdString();
+    EXPECT_FALSE(at->Ocupado());
+    EXPECT_EQ(sim.Pedidos(), (QStringList{"/pub/versao.json", "/pub/pacote.zip"}));
+}
+
+TEST_F(Atualizacao, TamanhoOuAssinaturaErradosNaoAplicamNada) {
+    const QByteArray zip = CriarZip(Novos());
+    struct Caso {
+        qint64 tamanho;
+        QString sha;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {zip.size() + 1, Hex(zip),
+         QStringLiteral("O pacote chegou incompleto (%1 de %2 bytes). Vou tentar de novo na próxima abertura.")
+             .arg(zip.size())
+             .arg(zip.size() + 1)},
+        {zip.size(), Hex("outro pacote"),
+         "O pacote baixado não confere com a assinatura publicada. Nada foi alterado no sistema."},
+    };
+    for (const Caso& c : casos) {
+        sim.Servir("/pub/pacote.zip", zip);
+        sim.Servir("/pub/versao.json",
+                   QJsonDocument(QJsonObject{{"versao", "4.3.0"}, {"arquivo", "pacote.zip"}, {"tamanho", c.tamanho}, {"sha256", c.sha}})
+                       .toJson());
+        endereco = sim.Base() + "pub/";
+        ASSERT_TRUE(at->ChecarManifesto());
+        EXPECT_FALSE(at->BaixarPacote());
+        EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaErro);
+        EXPECT_EQ(at->Erro(), c.erro);
+        EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
+        EXPECT_FALSE(QDir(NaPasta("atualizacao/pronta")).exists());
+        EXPECT_FALSE(at->TemPacotePronto());
+        QString erro;
+        EXPECT_FALSE(at->Aplicar(erro));
+        EXPECT_EQ(erro, "Não há pacote conferido para instalar.");
+        ProgramaIntocado();
+    }
+    EXPECT_TRUE(LinhasDoLog("Atualizacao").filter("sha256 divergente").filter("esperado " + Hex("outro pacote") + " | obtido " + Hex(zip)).size() == 1);
+}
+
+TEST_F(Atualizacao, PacoteQueNaoEZipOuQueSaiDaPastaERecusado) {
+    const TEntradas fora{{"ok.txt", "a"}, {"../fora.txt", "invasor"}};
+    for (const QByteArray& pacote : {QByteArray("isto nao e um zip"), CriarZip(fora)}) {
+        sim.Servir("/pub/pacote.zip", pacote);
+        sim.Servir("/pub/versao.json", Manifesto("4.3.0", pacote).toUtf8());
+        endereco = sim.Base() + "pub/versao.json";
+        ASSERT_TRUE(at->ChecarManifesto());
+        EXPECT_FALSE(at->BaixarPacote());
+        EXPECT_EQ(at->Erro(), "O arquivo baixado não é um pacote válido.");
+        EXPECT_FALSE(at->TemPacotePronto());
+        EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/fora.txt")));
+        EXPECT_FALSE(QDir(NaPasta("atualizacao/pronta")).exists());
+    }
+}
+
+TEST_F(Atualizacao, VersaoMinimaEVersaoSemNovidade) {
+    struct Caso {
+        const char* servidor;
+        const char* minima;
+        TEstadoAtualizacao estado;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {"4.2.0.99", "", TEstadoAtualizacao::eaSemNovidade, ""},  // differs only in build
+        {"4.1.9", "", TEstadoAtualizacao::eaSemNovidade, ""},
+        {"4.3.0", "4.2.0", TEstadoAtualizacao::eaDisponivel, ""},
+        {"5.0.0", "4.5.0", TEstadoAtualizacao::eaErro,
+         "A versão 5.0.0 exige que o sistema esteja pelo menos na 4.5.0 (aqui está na 4.2.0). Atualize pelo instalador completo."},
+    };
+    for (const Caso& c : casos) {
+        Publicar(c.servidor, Novos(), {{"minima", c.minima}});
+        EXPECT_EQ(at->ChecarManifesto(), c.estado == TEstadoAtualizacao::eaDisponivel) << c.servidor;
+        EXPECT_EQ(at->Estado(), c.estado) << c.servidor;
+        EXPECT_EQ(at->Erro(), c.erro);
+    }
+    EXPECT_EQ(sim.Pedidos().filter("pacote.zip").size(), 0);
+}
+
+TEST_F(Atualizacao, EnderecoHttpERedirecionamentosRuinsNaoBaixam) {
+    TServidorAtualizacaoSim simples(false);
+    simples.Servir("/pub/versao.json", "{}");
+    endereco = simples.Base() + "pub/";
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaErro);
+    EXPECT_TRUE(simples.Pedidos().isEmpty());
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("endereco sem https").size(), 1);
+
+    // https to http is refused on the first hop.
+    sim.Redirecionar("/pub/versao.json", simples.Base() + "pub/versao.json");
+    endereco = sim.Base() + "pub/";
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_TRUE(at->Erro().contains("redirecionou de https para http")) << at->Erro().toStdString();
+    EXPECT_TRUE(simples.Pedidos().isEmpty());
+
+    // Five hops are followed, the sixth is too many.
+    const QByteArray zip = CriarZip(Novos());
+    for (int i = 0; i < 5; ++i) sim.Redirecionar(QStringLiteral("/r%1").arg(i), QStringLiteral("/r%1").arg(i + 1));
+    sim.Servir("/r5", Manifesto("4.3.0", zip).toUtf8());
+    endereco = sim.Base() + "r0.json";
+    sim.Redirecionar("/r0.json", "/r0");
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Erro(), "Não consegui falar com o servidor de atualizações. O servidor de atualizações redirecionou demais.");
+    sim.Redirecionar("/c.json", "/r1");
+    endereco = sim.Base() + "c.json";
+    EXPECT_TRUE(at->ChecarManifesto()) << at->Erro().toStdString();
+
+    sim.Servir("/pub/versao.json", "nao", 500);
+    endereco = sim.Base() + "pub";
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Erro(), "Não consegui falar com o servidor de atualizações. O servidor respondeu 500 (Status).");
+}
+
+TEST_F(Atualizacao, FalhaNoMeioDaTrocaDevolveOsArquivosAntigos) {
+    Publicar("4.3.0", Novos());
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote());
+    // leiame.txt goes first and is swapped; quintavera.bin then cannot be
+    // cleared because a folder sits where its .old goes.
+    QDir().mkpath(NaPasta("quintavera.bin.old"));
+    GravarTexto(NaPasta("quintavera.bin.old/preso"), "x");
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_EQ(erro, "Não consegui limpar quintavera.bin.old. Feche o sistema em todos os terminais e tente de novo.");
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.2");
+    EXPECT_EQ(LerTexto(NaPasta("leiame.txt")), "leia 4.2");
+    EXPECT_FALSE(QFile::exists(NaPasta("leiame.txt.old")));
+    EXPECT_FALSE(QFile::exists(NaPasta("lib/extra.so")));
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("aplicar desfeito").filter("1 arquivo(s) restaurado(s) de 1 trocado(s)").size(), 1);
+    // The package went back to the ready folder and installs once the obstacle is gone.
+    EXPECT_TRUE(at->TemPacotePronto());
+    QDir(NaPasta("quintavera.bin.old")).removeRecursively();
+    ASSERT_TRUE(at->Aplicar(erro)) << erro.toStdString();
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.3");
+}
+
+TEST_F(Atualizacao, OutroProcessoInstalandoSegura) {
+    Publicar("4.3.0", Novos());
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote());
+    // flock locks belong to the open file: a second descriptor of this process conflicts like another process.
+    TTravaAplicacao outro(Pasta());
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_EQ(erro, "Outro terminal deste micro está instalando a atualização agora.");
+    ProgramaIntocado();
+}
+
+TEST_F(Atualizacao, IdentidadeNaCopiaFicaParaAAberturaNoServidor) {
+    TEntradas entradas = Novos();
+    entradas << qMakePair(QStringLiteral("identidade-revenda.json"), QByteArray("{\"formato\":1}"));
+    Publicar("4.3.0", {{"quintavera.bin", "programa 4.3"}}, {{"identidade", true}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    EXPECT_FALSE(at->BaixarPacote());
+    EXPECT_EQ(at->Erro(), "O pacote nao trouxe a identidade obrigatoria.");
+    EXPECT_FALSE(at->TemPacotePronto());
+
+    Publicar("4.3.0", entradas, {{"identidade", true}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    EXPECT_TRUE(QFile::exists(NaPasta("atualizacao/pronta/_identidade.obrigatoria")));
+    QString erro;
+    ASSERT_TRUE(at->Aplicar(erro)) << erro.toStdString();
+    EXPECT_EQ(LerTexto(NaPasta("identidade-revenda.json")), "{\"formato\":1}");
+    EXPECT_FALSE(QFile::exists(NaPasta("_identidade.obrigatoria")));
+    EXPECT_FALSE(QFile::exists(NaPasta("_pacote.ok")));
+}
+
+TEST_F(Atualizacao, EntradaLocalRespeitaReaplicar) {
+    struct Caso {
+        const char* versao;
+        bool reaplicar;
+        bool pronta;
+    };
+    const Caso casos[] = {{"4.2.0", false, false}, {"4.1.0", true, false}, {"4.2.0", true, true}, {"4.4.0", false, true}};
+    for (const Caso& c : casos) {
+        QDir(NaPasta("atualizacao/pronta")).removeRecursively();
+        QDir().mkpath(NaPasta("atualizacao/entrada"));
+        const QByteArray zip = CriarZip(Novos());
+        QFile f(NaPasta("atualizacao/entrada/pacote.zip"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zip);
+        f.close();
+        GravarTexto(NaPasta("atualizacao/entrada/versao.json"), Manifesto(c.versao, zip, {{"reaplicar", c.reaplicar}}));
+        EXPECT_EQ(at->ProcessarEntrada(), c.pronta) << c.versao;
+        EXPECT_EQ(at->TemPacotePronto(), c.pronta) << c.versao;
+        // Consumed or discarded, the entry is gone either way.
+        EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/entrada/versao.json")));
+        EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/entrada/pacote.zip")));
+    }
+    // A manifest whose package has not arrived yet stays for a later check.
+    GravarTexto(NaPasta("atualizacao/entrada/versao.json"), Manifesto("4.5.0", "x"));
+    EXPECT_FALSE(at->ProcessarEntrada());
+    EXPECT_TRUE(QFile::exists(NaPasta("atualizacao/entrada/versao.json")));
+}
+
+TEST_F(Atualizacao, AvisosChegamNaLinhaDaTelaECancelarParaODownload) {
+    QByteArray grande(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator gerador(7);
+    gerador.fillRange(reinterpret_cast<quint32*>(grande.data()), grande.size() / 4);
+    Publicar("4.3.0", {{"quintavera.bin", grande}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    bool foraDaLinha = false;
+    int avisos = 0;
+    at->DefinirAoMudar([&] {
+        ++avisos;
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) foraDaLinha = true;
+        if (at->Estado() == TEstadoAtualizacao::eaBaixando && at->BytesBaixados() > 0) at->Cancelar();
+    });
+    EXPECT_FALSE(at->BaixarPacote());
+    EXPECT_GT(avisos, 0);
+    EXPECT_FALSE(foraDaLinha);
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaDisponivel);
+    EXPECT_LT(at->BytesBaixados(), at->BytesTotal());
+    EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("cancelado pelo operador").size(), 1);
+
+    at->DefinirAoMudar({});
+    EXPECT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta);
+}
+
+TEST_F(Atualizacao, IdentidadeRecusadaNoServidorDesfazATroca) {
+    TBancoMigrado banco;
+    auto con = banco.Conectar();
+    at->ConexaoIdentidade = con.get();
+    TEntradas entradas = Novos();
+    entradas << qMakePair(QStringLiteral("identidade-revenda.json"), QByteArray("{\"formato\":2}"));
+    Publicar("4.3.0", entradas, {{"identidade", true}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_EQ(erro, "Nao foi possivel gravar a identidade: Formato de identidade invalido.");
+    ProgramaIntocado();
+    EXPECT_FALSE(QFile::exists(NaPasta("leiame.txt.old")));
+    EXPECT_FALSE(QFile::exists(NaPasta("identidade-revenda.json")));
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("2 arquivo(s) restaurado(s) de 2 trocado(s)").size(), 1);
+    EXPECT_TRUE(at->TemPacotePronto());
+}
+
+TEST_F(Atualizacao, CertificadoNaoConfiavelNaoEAceito) {
+    Publicar("4.3.0", Novos());
+    TClienteAtualizacao::DefinirAutoridadesExtras({});
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaErro);
+    EXPECT_TRUE(at->Erro().startsWith("Não consegui falar com o servidor de atualizações. ")) << at->Erro().toStdString();
+    EXPECT_FALSE(at->Manifesto().Lido);
+}

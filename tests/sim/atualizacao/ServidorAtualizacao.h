@@ -1,0 +1,51 @@
+#pragma once
+// A small update server on loopback for the self-updater's tests: serves
+// manifests, packages and redirects over HTTPS (a self-signed certificate made
+// for the run) or plain HTTP, on a thread of its own so a test may block while
+// the updater talks to it.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <memory>
+
+class TServidorAtualizacaoSim {
+public:
+    explicit TServidorAtualizacaoSim(bool tls = true);
+    ~TServidorAtualizacaoSim();
+
+    // "https://127.0.0.1:<porta>/" (or http).
+    QString Base() const;
+    void Servir(const QString& caminho, const QByteArray& corpo, int status = 200);
+    void Redirecionar(const QString& caminho, const QString& destino, int status = 302);
+    // Paths asked for, in order, and the User-Agent of the last request.
+    QStringList Pedidos() const;
+    QString UltimoAgente() const;
+
+    // The certificate the HTTPS server presents (trust it in the client).
+    static QSslCertificate Certificado();
+
+    struct TRota {
+        int status = 200;
+        QByteArray corpo;
+        QString destino;
+    };
+    // Used by the server thread.
+    TRota Rota(const QString& caminho, const QString& agente);
+
+private:
+    class TNucleo;
+    std::unique_ptr<TNucleo> m_nucleo;
+    mutable QMutex m_trava;
+    QHash<QString, TRota> m_rotas;
+    QStringList m_pedidos;
+    QString m_agente;
+    QString m_base;
+};
+
+// A ZIP archive with the given entries (name -> content), built with libzip.
+QByteArray CriarZip(const QList<QPair<QString, QByteArray>>& entradas);
