@@ -427,7 +427,7 @@ qint64 TModoLocal::ProximaChaveReservada(const QString& tabela) {
                           QStringLiteral("reserva sozinho em alguns segundos; se precisar agora, use Acesso > Abrir ") +
                           QStringLiteral("pelo servidor."));
         } catch (const EBancoDeDados& e) {
-            if (tr.Ativa()) tr.Rollback();
+            DesfazerEmSilencio(tr);
             if (e.Tipo() != TTipoErroBanco::ConflitoDeTrava) throw;
             amb.Esperar(tentativa * 50);
         }

@@ -70,14 +70,14 @@ qint64 ContarNaCopia(TConexao& copia, const QString& sql) {
 }
 
 void PedirACopia(TConexao& copia, const QString& pedido) {
-    TTransacao tr(copia);
-    TConsulta q(copia, QStringLiteral("update SYNC_LOCAL_ESTADO set PEDIDO = :P, PEDIDO_EM = current_timestamp, "
-                                      "PEDIDO_POR = :Q where ID = 1"),
-                &tr);
-    q.Param(QStringLiteral("P")).ComoTexto(pedido);
-    q.Param(QStringLiteral("Q")).ComoTexto(NomeDoExecutavel().left(100));
-    q.Executar();
-    tr.Commit();
+    EmTransacaoPropria(copia, [&](TTransacao& tr) {
+        TConsulta q(copia, QStringLiteral("update SYNC_LOCAL_ESTADO set PEDIDO = :P, PEDIDO_EM = current_timestamp, "
+                                          "PEDIDO_POR = :Q where ID = 1"),
+                    &tr);
+        q.Param(QStringLiteral("P")).ComoTexto(pedido);
+        q.Param(QStringLiteral("Q")).ComoTexto(NomeDoExecutavel().left(100));
+        q.Executar();
+    });
     Acordar();
 }
 
