@@ -167,7 +167,13 @@ TFormCentralNotif::TFormCentralNotif(QWidget* dono, std::function<void(const TNo
 }
 
 void TFormCentralNotif::Limpar() {
-    delete FConteudo;
+    // A card's own click may rebuild the page: the old page leaves the tree
+    // now and is freed once that event is over.
+    if (FConteudo) {
+        FConteudo->hide();
+        FConteudo->setParent(nullptr);
+        FConteudo->deleteLater();
+    }
     FConteudo = new QWidget(FLista);
     FConteudo->setGeometry(0, 0, FLista->width(), FLista->height());
 }

@@ -69,7 +69,7 @@ private:
     QLabel* FResumo;
     TBotaoIcone* FBotConfig;
     QWidget* FLista;
-    QWidget* FConteudo;
+    QWidget* FConteudo = nullptr;
     int FAlturaConteudo = 0;
     int FDesloc = 0;
     bool FModoConfig = false;
