@@ -70,6 +70,7 @@ int InicioComum(int argc, char** argv) {
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusDoModoLocal());
+    InstalarGanchosDaJanela(dados);
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     // On the copy the book is only counted: a copy that lacks blocks does not open.

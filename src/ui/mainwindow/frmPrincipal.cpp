@@ -7,6 +7,7 @@
 #include "core/data/TerminalDados.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
+#include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "core/watch/SentinelaConexao.h"
@@ -368,8 +369,9 @@ void TfrmPrincipal::CarregarCards() {
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
-    // The watch must not call into a window being destroyed.
+    // The watch and the outage notice must not call into a window being destroyed.
     FIndicador.reset();
+    if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
 }
 
 TGanchosPrincipal& GanchosPrincipal() {
@@ -379,6 +381,9 @@ TGanchosPrincipal& GanchosPrincipal() {
 
 void TfrmPrincipal::MontarTarefas() {
     TGanchosCopia copia = GanchosCopia();
+    copia.LimparAvisoDeQueda = [this] {
+        if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
+    };
     copia.NaCopia = [this] { return m_dados.NaCopia(); };
     copia.PapelDaCopia = m_dados.Ganchos.PapelDaCopia;
     copia.SempreNaCopia = m_dados.Ganchos.SempreNaCopia;
@@ -403,8 +408,13 @@ void TfrmPrincipal::MontarTarefas() {
     });
     pulso->start(250);
 
-    if (GanchosPrincipal().CriarSino) {
-        if (QWidget* sino = GanchosPrincipal().CriarSino(menuBar())) menuBar()->setCornerWidget(sino, Qt::TopRightCorner);
+    if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = [this] { FOfertas->OferecerCopia(); };
+    if (GanchosPrincipal().InstalarSino) {
+        try {
+            GanchosPrincipal().InstalarSino(this, Panel1);
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Principal"), QStringLiteral("sino"), QString::fromUtf8(e.what()));
+        }
     }
 }
 

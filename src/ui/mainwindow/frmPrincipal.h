@@ -26,12 +26,15 @@ class TIndicadorServidor;
 struct TGanchosPrincipal {
     // One scan of the NFC-e retransmission queue; empty until that queue exists.
     std::function<void()> VarrerFilaNFCe;
-    // The notification bell placed at the right of the menu bar; none by default.
-    std::function<QWidget*(QWidget* pai)> CriarSino;
+    // Puts the notification bell on the window's header; none by default.
+    std::function<void(QWidget* dono, QWidget* barra)> InstalarSino;
     // Starts an outside program with an argument list; empty: started detached.
     std::function<bool(const QString& programa, const QStringList& argumentos)> IniciarPrograma;
 };
 TGanchosPrincipal& GanchosPrincipal();
+// Start-up: the local-copy controller behind the copy offers and the
+// notification bell on the header.
+void InstalarGanchosDaJanela(TDados& dados);
 
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
