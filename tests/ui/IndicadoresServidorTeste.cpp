@@ -207,3 +207,26 @@ TEST_F(IndicadoresTeste, RemotoNaoTemOfertaDeVolta) {
     auto semCopia = Ofertas(TGanchosCopia{});
     EXPECT_FALSE(semCopia->VoltaArmada());
 }
+
+TEST_F(IndicadoresTeste, AbrirPeloServidorPerguntaEAvisaQuandoNaoReabre) {
+    bool limpou = false;
+    int reaberturas = 0;
+    TGanchosCopia g = Modo(true, "Q", true);
+    g.LimparAvisoDeQueda = [&limpou] { limpou = true; };
+    g.ReabrirPeloServidor = [&reaberturas](QString& mensagem) {
+        ++reaberturas;
+        mensagem = QStringLiteral("O servidor não respondeu.");
+        return false;
+    };
+    auto o = Ofertas(g);
+    respostas = {0};  // "Continuar na cópia"
+    o->AbrirPeloServidorClick();
+    EXPECT_EQ(reaberturas, 0);
+    EXPECT_FALSE(limpou);
+    respostas = {1, 0};  // "Abrir pelo servidor", then the warning
+    o->AbrirPeloServidorClick();
+    EXPECT_TRUE(limpou);
+    EXPECT_EQ(reaberturas, 1);
+    EXPECT_EQ(perguntas, (QStringList{QStringLiteral("Abrir pelo servidor"), QStringLiteral("Abrir pelo servidor"),
+                                      QStringLiteral("Abrir pelo servidor")}));
+}

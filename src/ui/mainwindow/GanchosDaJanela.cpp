@@ -19,5 +19,6 @@ void InstalarGanchosDaJanela(TDados& dados) {
         return TModoLocal::PodeVoltarAoServidor(&d->Conexao, motivo);
     };
     g.PedirVoltaAoServidor = [d] { TModoLocal::PedirVoltaAoServidor(d->Conexao); };
+    g.ReabrirPeloServidor = [](QString& mensagem) { return TModoLocal::ReabrirPeloServidor(mensagem); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
 }

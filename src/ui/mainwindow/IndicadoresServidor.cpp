@@ -184,6 +184,19 @@ void TOfertasCopia::OfertaCopiaTimer() {
     }
 }
 
+void TOfertasCopia::AbrirPeloServidorClick() {
+    const QString titulo = QStringLiteral("Abrir pelo servidor");
+    if (!Confirmar(titulo,
+                   QStringLiteral("O sistema abre de novo ligado ao servidor, e as telas abertas são fechadas. Pelo servidor "
+                                  "tudo pode ser gravado, mas cada tela depende da rede (ou da VPN).\r\n\r\nNa próxima vez "
+                                  "que o sistema for aberto, ele volta a trabalhar pela cópia deste computador."),
+                   {}, {}, titulo, QStringLiteral("Continuar na cópia")))
+        return;
+    m_g.LimparAvisoDeQueda();
+    QString mensagem;
+    if (!m_g.ReabrirPeloServidor(mensagem)) Avisar(titulo, mensagem);
+}
+
 void TOfertasCopia::VoltaDoServidorTimer() {
     try {
         if (!m_g.NaCopia() || NoSilencio(m_voltaRecusadaEm) || !JanelaLivre()) return;

@@ -43,6 +43,11 @@ struct TGanchosCopia {
     // The server has answered for a minute and nothing waits to be carried up.
     std::function<bool()> PodeVoltarAoServidor = [] { return false; };
     std::function<void()> PedirVoltaAoServidor = [] {};
+    // A remote back office reopens once on the server; false with the reason when it cannot.
+    std::function<bool(QString& mensagem)> ReabrirPeloServidor = [](QString& mensagem) {
+        mensagem = QStringLiteral("Este computador não guarda uma cópia do banco.");
+        return false;
+    };
     // The lost-connection notice of the data module no longer calls the offer.
     std::function<void()> LimparAvisoDeQueda = [] {};
 };
@@ -70,6 +75,8 @@ public:
     bool VoltaArmada() const { return m_voltaEm != 0; }
     // Runs the offers due by the clock.
     void Pulsar();
+    // Command of the remote back office's "Abrir pelo servidor" item.
+    void AbrirPeloServidorClick();
 
 private:
     bool NoSilencio(const QDateTime& recusa) const;

@@ -714,7 +714,24 @@ void TfrmPrincipal::AplicaModoLocalNoMenu() {
             a->setEnabled(it->habilitado);
         }
     }
+    if (papel == TPapelLocal::QuintaveraRemoto) CriarItemAbrirPeloServidor();
     LogInfo(QStringLiteral("Principal"), QStringLiteral("menu do modo local"), TextoDoPapel(papel));
+}
+
+void TfrmPrincipal::CriarItemAbrirPeloServidor() {
+    QAction* acesso = AcharItemMenu(QStringLiteral("MnAcesso"));
+    if (!acesso || !acesso->menu()) return;
+    if (!AcharItemMenu(QStringLiteral("MnAbrirPeloServidor"))) {
+        QAction* a = acesso->menu()->addAction(QStringLiteral("Abrir pelo servidor"));
+        a->setObjectName(QStringLiteral("MnAbrirPeloServidor"));
+        a->setToolTip(QStringLiteral("Abre o sistema de novo ligado ao servidor, por uma vez, para gravar o que a cópia "
+                                     "deste computador não grava"));
+        connect(a, &QAction::triggered, this, [this] { Executar(QStringLiteral("MnAbrirPeloServidor")); });
+        m_itens.insert(a->objectName(), a);
+        m_comandos.insert(a->objectName(), [this] { FOfertas->AbrirPeloServidorClick(); });
+    }
+    acesso->setVisible(true);
+    acesso->setEnabled(true);
 }
 
 void TfrmPrincipal::AplicarEmBreve() {

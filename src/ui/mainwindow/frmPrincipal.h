@@ -94,6 +94,7 @@ private:
     void AplicarDireitos();
     void AplicaModoLocalNoMenu();
     void AplicarEmBreve();
+    void CriarItemAbrirPeloServidor();
     void AvancarEtapaCarregamento(int n);
     void DetalharCarregamento(const QString& texto);
     void EncerrarCarregamentoDoLogin();
