@@ -120,6 +120,30 @@ TEST_F(Visualizador, EnderecoDeForaNaoEntraNaPagina) {
     EXPECT_FALSE(fora.waitForNewConnection(0));
 }
 
+TEST_F(Visualizador, OutroArquivoLocalNaoEntraEO80mmVaiAoChamador) {
+    // Files beside the report that would speak as the page if they were loaded.
+    Escrever(QStringLiteral("outro.js"), "console.info('arerav-webview:termica80');");
+    Escrever(QStringLiteral("outro.html"), "<script>console.info('arerav-webview:termica80')</script>");
+    const QString html = Escrever(QStringLiteral("rel.html"),
+                                  "<html><body><iframe src=\"outro.html\"></iframe><script src=\"outro.js\"></script>"
+                                  "<script>function imprimir(m){window.chrome.webview.postMessage('termica80');}"
+                                  "</script></body></html>");
+    int chamadas = 0, respostas = 0;
+    TfrmVisualizadorHtml frm;
+    QSignalSpy carregou(&frm, &TfrmVisualizadorHtml::Carregou);
+    frm.Carregar(html, QString(), [&] { ++chamadas; }, {}, {});
+    EXPECT_EQ(frm.windowTitle(), QString::fromUtf8("Visualizar Relatório"));
+    frm.show();
+    ASSERT_TRUE(carregou.wait(kEspera));
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("1"), [&](const QVariant&) { ++respostas; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return respostas > 0; }, kEspera));
+    EXPECT_EQ(chamadas, 0);
+    // The page's 80 mm button goes to the caller's own printing.
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("imprimir('80')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chamadas > 0; }, kEspera));
+    EXPECT_EQ(chamadas, 1);
+}
+
 TEST_F(Visualizador, BotaoDoWhatsAppPoeOPdfNaFila) {
     const QString html = GerarRelatorio(QStringLiteral("Contas do mes"));
     Roteiro roteiro;

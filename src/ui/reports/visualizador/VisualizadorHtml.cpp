@@ -27,6 +27,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <utility>
@@ -98,6 +99,8 @@ class TPaginaRelatorio : public QWebEnginePage {
 public:
     TPaginaRelatorio(QObject* dono) : QWebEnginePage(Perfil(), dono), FFiltro(this) {
         setUrlRequestInterceptor(&FFiltro);
+        // A local report never reaches outside addresses, whatever it links to.
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         QWebEngineScript ponte;
         ponte.setName(QStringLiteral("ponte"));
         ponte.setSourceCode(QString::fromLatin1(kPonte));
