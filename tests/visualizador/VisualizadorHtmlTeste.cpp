@@ -121,12 +121,13 @@ TEST_F(Visualizador, EnderecoDeForaNaoEntraNaPagina) {
 }
 
 TEST_F(Visualizador, OutroArquivoLocalNaoEntraEO80mmVaiAoChamador) {
-    // Files beside the report that would speak as the page if they were loaded.
-    Escrever(QStringLiteral("outro.js"), "console.info('arerav-webview:termica80');");
-    Escrever(QStringLiteral("outro.html"), "<script>console.info('arerav-webview:termica80')</script>");
+    // Files beside the report that would speak as the page if they were loaded,
+    // and a console line that only looks like a message.
+    Escrever(QStringLiteral("outro.js"), "window.chrome.webview.postMessage('termica80');");
+    Escrever(QStringLiteral("outro.html"), "<script>window.parent.chrome.webview.postMessage('termica80')</script>");
     const QString html = Escrever(QStringLiteral("rel.html"),
                                   "<html><body><iframe src=\"outro.html\"></iframe><script src=\"outro.js\"></script>"
-                                  "<script>function imprimir(m){window.chrome.webview.postMessage('termica80');}"
+                                  "<script>console.info('arerav-webview:termica80');function imprimir(m){window.chrome.webview.postMessage('termica80');}"
                                   "</script></body></html>");
     int chamadas = 0, respostas = 0;
     TfrmVisualizadorHtml frm;
@@ -142,6 +143,29 @@ TEST_F(Visualizador, OutroArquivoLocalNaoEntraEO80mmVaiAoChamador) {
     frm.Navegador()->page()->runJavaScript(QStringLiteral("imprimir('80')"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chamadas > 0; }, kEspera));
     EXPECT_EQ(chamadas, 1);
+}
+
+TEST_F(Visualizador, BotoesDeImprimirAbremOPdfNoSistema) {
+    const QString html = GerarRelatorio(QStringLiteral("Estoque"));
+    const QString base = QFileInfo(html).absolutePath() + u'/' + QFileInfo(html).completeBaseName();
+    TfrmVisualizadorHtml frm;
+    QSignalSpy carregou(&frm, &TfrmVisualizadorHtml::Carregou);
+    frm.Carregar(html, QStringLiteral("Estoque"), {}, {}, {});
+    frm.show();
+    ASSERT_TRUE(carregou.wait(kEspera));
+    struct Caso { const char* botao; QString pdf; double largura; };
+    const Caso casos[] = {{"imprimir('80')", base + QStringLiteral("-80mm.pdf"), 227.0},
+                          {"imprimir('a4')", base + QStringLiteral(".pdf"), 595.0}};
+    for (const Caso& k : casos) {
+        abertos.clear();
+        frm.Navegador()->page()->runJavaScript(QString::fromLatin1(k.botao));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !abertos.isEmpty(); }, kEspera)) << k.botao;
+        EXPECT_EQ(abertos, QList<QUrl>{QUrl::fromLocalFile(k.pdf)}) << k.botao;
+        QFile f(k.pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.botao;
+        EXPECT_NEAR(TamanhoDaPagina(f.readAll()).width(), k.largura, 1.5) << k.botao;
+        EXPECT_EQ(frm.windowTitle(), QStringLiteral("Estoque"));
+    }
 }
 
 TEST_F(Visualizador, BotaoDoWhatsAppPoeOPdfNaFila) {

@@ -125,9 +125,13 @@ protected:
         }
         return false;
     }
+    // Only lines written by the bridge itself are messages: a plain console
+    // line of the page with the same mark is not.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& mensagem, int,
-                                  const QString&) override {
-        if (mensagem.startsWith(kMarcaMensagem) && AoMensagem) AoMensagem(mensagem.mid(kMarcaMensagem.size()));
+                                  const QString& fonte) override {
+        if (!mensagem.startsWith(kMarcaMensagem) || !AoMensagem) return;
+        if (fonte != QLatin1String("userscript:ponte")) return;
+        AoMensagem(mensagem.mid(kMarcaMensagem.size()));
     }
 
 private:
@@ -178,6 +182,7 @@ TfrmVisualizadorHtml::TfrmVisualizadorHtml(QWidget* parent) : QDialog(parent) {
         if (FAoPdf) std::exchange(FAoPdf, {})(pronto);
         emit PdfConcluido(pronto, arquivo);
     });
+    connect(FPagina, &QWebEnginePage::printRequested, this, [this] { ImprimirPeloSistema(TFormatoPdf::fpA4); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, &QDialog::reject);
 }
@@ -349,7 +354,7 @@ void TfrmVisualizadorHtml::MensagemDaPagina(const QString& aMensagem) {
             FAoTermica80();
             return;
         }
-        RodarScript(QStringLiteral("dialogo(\"80\")"));
+        ImprimirPeloSistema(TFormatoPdf::fp80mm);
     } else if (aMensagem == QLatin1String("whatsapp")) {
         EnviarPorWhatsApp();
     } else {
@@ -369,6 +374,23 @@ void TfrmVisualizadorHtml::EnviarPorWhatsApp() {
         }
         TWhatsApp::PerguntarEEnviar(kTituloZap, FFoneSugestao, FTituloBase, pdf, QStringLiteral("RELATORIO"),
                                     FNomeCliente, RazaoDaEmpresa());
+    });
+}
+
+void TfrmVisualizadorHtml::ImprimirPeloSistema(TFormatoPdf aFormato) {
+    if (FGerandoPdf || FSoPdf) return;
+    const QFileInfo html(FArquivo);
+    const QString pdf = html.absolutePath() + u'/' + html.completeBaseName() +
+                        (aFormato == TFormatoPdf::fp80mm ? QStringLiteral("-80mm.pdf") : QStringLiteral(".pdf"));
+    setWindowTitle(FTituloBase + QStringLiteral("  -  gerando PDF..."));
+    ImprimirPdf(pdf, aFormato, [this, pdf](bool ok) {
+        setWindowTitle(FTituloBase);
+        if (!ok) {
+            Avisar(QStringLiteral("Imprimir"), QStringLiteral("Nao foi possivel gerar o PDF do relatorio."));
+            return;
+        }
+        LogInfo(kArea, QStringLiteral("impressao pelo sistema"), QFileInfo(pdf).fileName());
+        AbrirNoSistema()(QUrl::fromLocalFile(pdf));
     });
 }
 

@@ -2,8 +2,10 @@
 // TfrmVisualizadorHtml: shows an HTML report (or any local HTML file) in an
 // embedded browser, in a modal window. The page's own buttons ask for the 80 mm
 // print ("termica80") and for sending the report by WhatsApp ("whatsapp", a PDF
-// written beside the HTML and queued through TWhatsApp). The same class turns
-// an HTML file into a PDF without showing it (GerarPdf), on A4 or the 80 mm roll.
+// written beside the HTML and queued through TWhatsApp). Printing goes through a
+// PDF (A4 or the roll) opened by the system's viewer, unless the caller prints
+// the 80 mm roll itself. The same class turns an HTML file into a PDF without
+// showing it (GerarPdf), on A4 or the 80 mm roll.
 // The page may only show the report file itself and data: content; an outside
 // link clicked by the user goes to the system's browser.
 #include <QDialog>
@@ -66,6 +68,8 @@ private:
     void IniciarNavegacao();
     void NavegacaoConcluida(bool ok);
     void EnviarPorWhatsApp();
+    // The page printed to a PDF that the system's viewer opens for printing.
+    void ImprimirPeloSistema(TFormatoPdf aFormato);
     void Falhar(const QString& motivo);
     void MostrarEspera();
     void EsconderEspera();
