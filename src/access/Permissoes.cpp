@@ -7,18 +7,6 @@
 #include <stdexcept>
 
 namespace {
-void NaTransacao(TConexao& conexao, const std::function<void(TTransacao&)>& fazer) {
-    TTransacao tr(conexao);
-    tr.Iniciar();
-    try {
-        fazer(tr);
-        tr.Commit();
-    } catch (...) {
-        if (tr.Ativa()) tr.Rollback();
-        throw;
-    }
-}
-
 QString& CampoDa(TLinhaPermissao& l, const QString& coluna) {
     if (coluna == QLatin1String("VISUALIZAR")) return l.visualizar;
     if (coluna == QLatin1String("INCLUIR")) return l.incluir;
@@ -30,7 +18,7 @@ QString& CampoDa(TLinhaPermissao& l, const QString& coluna) {
 
 void CopiarPermissoes(TConexao& conexao, int destino, int origem) {
     if (origem == 0 || origem == destino) return;
-    NaTransacao(conexao, [&](TTransacao& tr) {
+    EmTransacaoPropria(conexao, [&](TTransacao& tr) {
         TConsulta atualiza(conexao,
                            QStringLiteral("UPDATE PEMISSOES P SET "
                                           "VISUALIZAR = (SELECT O.VISUALIZAR FROM PEMISSOES O WHERE O.FKUSUARIO = :O1 AND O.FKTELA = P.FKTELA), "
@@ -106,7 +94,7 @@ QList<TLinhaPermissao> TPermissoes::Linhas(int aba) const {
 
 void TPermissoes::Gravar(const QList<int>& telas, const QString& coluna, const QString& valor) {
     if (!Colunas().contains(coluna)) throw std::invalid_argument("coluna de permissao desconhecida");
-    NaTransacao(m_conexao, [&](TTransacao& tr) {
+    EmTransacaoPropria(m_conexao, [&](TTransacao& tr) {
         // The column comes from the fixed list above.
         TConsulta q(m_conexao, QStringLiteral("UPDATE PEMISSOES SET ") + coluna +
                                    QStringLiteral(" = :VALOR WHERE FKUSUARIO = :USUARIO AND FKTELA = :TELA"), &tr);

@@ -69,17 +69,11 @@ TMarcaCaso LerMarcaCaso(TConexao& conexao, int codigo) {
 }
 
 void ExecutarComCommit(TConexao& conexao, const QString& sql, const std::function<void(TConsulta&)>& preencher) {
-    TTransacao tr(conexao);
-    tr.Iniciar();
-    try {
+    EmTransacaoPropria(conexao, [&](TTransacao& tr) {
         TConsulta q(conexao, sql, &tr);
         preencher(q);
         q.Executar();
-        tr.Commit();
-    } catch (...) {
-        if (tr.Ativa()) tr.Rollback();
-        throw;
-    }
+    });
 }
 
 void Regravar(TConexao& conexao, int codigo, const QString& texto) {

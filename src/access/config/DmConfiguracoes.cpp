@@ -237,10 +237,7 @@ int TDmConfiguracoes::Gravar() {
         }
         m_transacao->Commit();
     } catch (const std::exception& e) {
-        try {
-            if (m_transacao->Ativa()) m_transacao->Rollback();
-        } catch (...) {
-        }
+        DesfazerEmSilencio(*m_transacao);
         LogErro(kArea, QStringLiteral("gravar"), MensagemDaExcecao(e));
         Restaurar(alteracoes);
         throw;

@@ -14,13 +14,6 @@
 namespace {
 constexpr int TamanhoMaximoMarca = 4096;
 
-void DesfazerSemRaise(TTransacao& transacao) {
-    try {
-        if (transacao.Ativa()) transacao.Rollback();
-    } catch (const std::exception&) {
-        // The connection is gone: the server drops the open transaction itself.
-    }
-}
 }  // namespace
 
 QString ChatIdDaMensagemZap(const QString& fone) {
@@ -89,7 +82,7 @@ void TDados::InsereMensagemZap(const QString& anexo, const QString& fone, const 
         // The caller reports the message as not queued: nothing of it may be
         // committed later by another write on the shared transaction.
         if (q.EmEdicao()) q.Cancelar();
-        DesfazerSemRaise(Transacao);
+        DesfazerEmSilencio(Transacao);
         throw;
     }
     if (!anexo.trimmed().isEmpty()) GravarAnexoMensagemZap(codigo, anexo);
@@ -112,7 +105,7 @@ void TDados::GravarAnexoMensagemZap(int aCodigo, const QString& aArquivo) {
         u.Executar();
         if (Transacao.Ativa()) Transacao.Commit();
     } catch (const std::exception& e) {
-        DesfazerSemRaise(Transacao);
+        DesfazerEmSilencio(Transacao);
         LogErro(QStringLiteral("InsereMensagemZap"), QStringLiteral("erro"),
                 QStringLiteral("anexo nao foi para o banco: ") + MensagemDaExcecao(e));
     }

@@ -148,10 +148,7 @@ void UpdateTela(TDados& dados, const QString& aform) {
         q.Executar();
         if (dados.Transacao.Ativa()) dados.Transacao.Commit();
     } catch (...) {
-        try {
-            if (dados.Transacao.Ativa()) dados.Transacao.Rollback();
-        } catch (...) {
-        }
+        DesfazerEmSilencio(dados.Transacao);
     }
 }
 

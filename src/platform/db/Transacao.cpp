@@ -119,3 +119,22 @@ void TTransacao::Rollback() {
         m_conexao.Falhou(erro, false);
     }
 }
+
+void DesfazerEmSilencio(TTransacao& transacao) {
+    try {
+        if (transacao.Ativa()) transacao.Rollback();
+    } catch (...) {
+    }
+}
+
+void EmTransacaoPropria(TConexao& conexao, const std::function<void(TTransacao&)>& corpo, TOpcoesTransacao opcoes) {
+    TTransacao tr(conexao, opcoes);
+    tr.Iniciar();
+    try {
+        corpo(tr);
+        tr.Commit();
+    } catch (...) {
+        DesfazerEmSilencio(tr);
+        throw;
+    }
+}

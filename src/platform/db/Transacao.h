@@ -3,6 +3,7 @@
 // active opens a nested level backed by a savepoint; Commit and Rollback at a
 // nested level release or roll back to that savepoint.
 #include <QString>
+#include <functional>
 
 namespace Firebird { class ITransaction; }
 class TConexao;
@@ -51,3 +52,12 @@ private:
     Firebird::ITransaction* m_tr = nullptr;
     int m_nivel = 0;
 };
+
+// Rolls back when active; a failure of the rollback itself (a connection that
+// is gone) is swallowed: the server drops the open transaction on its own.
+void DesfazerEmSilencio(TTransacao& transacao);
+
+// Runs `corpo` in a transaction of its own on the connection and commits it;
+// on any failure rolls it back and lets the failure through.
+void EmTransacaoPropria(TConexao& conexao, const std::function<void(TTransacao&)>& corpo,
+                        TOpcoesTransacao opcoes = {});

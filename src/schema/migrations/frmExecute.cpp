@@ -451,10 +451,7 @@ void TfrmExecute::RegistrarMigracao(const TMigracao& m, int ordem, const QString
         q.Executar();
         c.Transacao().Commit();
     } catch (const std::exception& e) {
-        try {
-            if (c.Transacao().Ativa()) c.Transacao().Rollback();
-        } catch (...) {
-        }
+        DesfazerEmSilencio(c.Transacao());
         Avisar(QStringLiteral("Nao foi possivel registrar a migracao %1 no livro: %2").arg(m.ID, Texto(e)));
     }
 }

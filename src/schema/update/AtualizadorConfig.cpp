@@ -51,9 +51,7 @@ QString LerUrlAtualizacao() {
 }
 
 void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador) {
-    TTransacao tx(conexao);
-    tx.Iniciar();
-    try {
+    EmTransacaoPropria(conexao, [&](TTransacao& tx) {
         TConsulta q(conexao,
                     QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)"),
                     &tx);
@@ -61,14 +59,7 @@ void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QStrin
         q.Param(QStringLiteral("D")).ComoDataHora(Relogio::Agora());
         q.Param(QStringLiteral("N")).ComoTexto(computador);
         q.Executar();
-        tx.Commit();
-    } catch (...) {
-        try {
-            if (tx.Ativa()) tx.Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 void GravarVersao(const QString& texto) {

@@ -103,10 +103,7 @@ void Gravar(TConexao& c, const QJsonObject& config, const QJsonObject& resp) {
         }
         tx.Commit();
     } catch (...) {
-        try {
-            if (tx.Ativa()) tx.Rollback();
-        } catch (...) {
-        }
+        DesfazerEmSilencio(tx);
         throw;
     }
 }
