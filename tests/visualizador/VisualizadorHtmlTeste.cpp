@@ -6,6 +6,7 @@
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/reports/visualizador/VisualizadorHtml.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,10 +17,12 @@
 #include <gtest/gtest.h>
 
 // The browser draws offscreen; as root its sandbox cannot start. Set before
-// the application object exists (the test entry asks this first).
+// the application object exists (the test entry asks this first). Its data
+// folder goes to a temporary user data folder, not the real one.
 bool TestesPrecisamDeTela() {
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    qputenv("XDG_DATA_HOME", QDir::tempPath().toLocal8Bit() + "/tests_visualizador-dados");
     return true;
 }
 
@@ -85,6 +88,8 @@ TEST_F(Visualizador, RelatorioViraPdfEmA4ENoRoloDe80mm) {
         EXPECT_LE(pagina.height(), k.alturaMax) << static_cast<int>(k.formato);
     }
     EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_EQ(TfrmVisualizadorHtml::PastaDeDados(), qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/DEZArerav.WebView2"));
+    EXPECT_TRUE(QFileInfo(TfrmVisualizadorHtml::PastaDeDados()).isDir());
 }
 
 TEST_F(Visualizador, PdfDeHtmlAusenteDizOMotivo) {

@@ -177,7 +177,7 @@ TfrmVisualizadorHtml::TfrmVisualizadorHtml(QWidget* parent) : QDialog(parent) {
     });
     connect(FPagina, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString& arquivo, bool ok) {
         FGerandoPdf = false;
-        if (FFormatoPdf == TFormatoPdf::fp80mm) RodarScript(QStringLiteral("modo(\"a4\")"));
+        if (FFormatoPdf == TFormatoPdf::fp80mm) RodarScript(QStringLiteral("if(typeof modo==\"function\")modo(\"a4\")"));
         const bool pronto = ok && QFileInfo::exists(arquivo);
         if (FAoPdf) std::exchange(FAoPdf, {})(pronto);
         emit PdfConcluido(pronto, arquivo);
