@@ -9,11 +9,14 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
+#include "schema/localcopy/GanchosModoLocal.h"
+#include "schema/localcopy/Sincronizador.h"
 #include "schema/update/Atualizador.h"
 #include "schema/update/AtualizadorConfig.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/dialogs/RoteiroDialogos.h"
 #include "ui/kit/Aplicacao.h"
+#include "ui/kit/Espera.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
 #include "ui/mainwindow/frmPrincipal.h"
@@ -31,6 +34,22 @@ QStringList Argumentos(int argc, char** argv) {
 }
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
+
+// The waits of the local copy show the kit's status window; an empty text closes it.
+TJanelaDeStatus JanelaDeStatusDoModoLocal() {
+    auto janela = std::make_shared<std::unique_ptr<TfrmStatus>>();
+    return [janela](const QString& texto) {
+        if (texto.isEmpty()) {
+            if (*janela) (*janela)->CloseStatus();
+            janela->reset();
+        } else if (!*janela) {
+            *janela = std::make_unique<TfrmStatus>();
+            (*janela)->ShowStatus(texto, 0, false);
+        } else {
+            (*janela)->UpdateMessage(texto, false);
+        }
+    };
+}
 
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
@@ -50,8 +69,13 @@ int InicioComum(int argc, char** argv) {
     TDados dados;
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
+    InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusDoModoLocal());
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
+    // On the copy the book is only counted: a copy that lacks blocks does not open.
+    if (dados.NaCopia()) ConferirCopiaDesatualizada(dados);
+    if (dados.vFechaPrograma) return 0;
+    IniciarSincronizadorDoPapel(dados.Conexao, dados.nometerminal);
     InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
     // An update that brings a reseller identity applies it on the server only.
     InstalarAtualizadorConfig();

@@ -269,6 +269,8 @@ TEST_F(Sentinela, TelaPresaNumaConsultaComServidorMudoESolta) {
         SUCCEED() << MensagemDaExcecao(e).toStdString();
     }
     EXPECT_TRUE(TSentinelaConexao::SemResposta());
+    // The watcher writes its line right after it let the screen go: wait for it.
+    EXPECT_TRUE(Aguardar([&] { return !LinhasDoLog("Conexao").filter("conexao presa solta").isEmpty(); }));
     EXPECT_EQ(LinhasDoLog("Conexao").filter("conexao presa solta").size(), 1);
     // While the watch knows the server is silent, nothing waits on it: not
     // the data module's connection, nor another one to the same server.
