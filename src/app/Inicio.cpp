@@ -21,6 +21,7 @@
 #include "ui/kit/Tema.h"
 #include "ui/mainwindow/frmPrincipal.h"
 #include "ui/reports/EsperaRelatorio.h"
+#include "ui/reports/visualizador/VisualizadorHtml.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ int InicioComum(int argc, char** argv) {
     InstalarGanchoErro();
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
     InstalarEsperaDoRelatorio();
+    InstalarVisualizadorHtml();
 
     TInstanciaUnica instancia;
     if (!instancia.Adquirir(NomeDoExecutavel())) {

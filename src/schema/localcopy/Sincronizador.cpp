@@ -116,6 +116,10 @@ bool AbrirSincronizador(const QString& pasta, const QString& motivo) {
     p.setProgram(exe);
     p.setArguments({});
     p.setWorkingDirectory(QFileInfo(exe).absolutePath());
+    // It lives on its own: it must not hold this program's terminal or pipes.
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     qint64 pid = 0;
     if (p.startDetached(&pid)) {
         LogInfo(kArea, motivo, exe);
