@@ -11,10 +11,10 @@ QString SemAspas(const QString& valor) {
 }
 }
 
-TSecaoIni TSecaoIni::Ler(const QString& arquivo, const QString& secao) {
-    TSecaoIni r;
+QList<QPair<QString, QString>> LerParesDaSecao(const QString& arquivo, const QString& secao) {
+    QList<QPair<QString, QString>> pares;
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return r;
+    if (!f.open(QIODevice::ReadOnly)) return pares;
     QString texto = QString::fromUtf8(f.readAll());
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
     bool dentro = false;
@@ -27,9 +27,16 @@ TSecaoIni TSecaoIni::Ler(const QString& arquivo, const QString& secao) {
             continue;
         }
         const int igual = linha.indexOf('=');
-        if (!dentro || igual <= 0) continue;
-        const QString chave = linha.left(igual).trimmed().toLower();
-        if (!r.m_valores.contains(chave)) r.m_valores.insert(chave, SemAspas(linha.mid(igual + 1).trimmed()));
+        if (dentro && igual > 0) pares.append({linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed()});
+    }
+    return pares;
+}
+
+TSecaoIni TSecaoIni::Ler(const QString& arquivo, const QString& secao) {
+    TSecaoIni r;
+    for (const auto& [nome, valor] : LerParesDaSecao(arquivo, secao)) {
+        const QString chave = nome.toLower();
+        if (!r.m_valores.contains(chave)) r.m_valores.insert(chave, SemAspas(valor));
     }
     return r;
 }

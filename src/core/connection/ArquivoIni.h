@@ -4,6 +4,8 @@
 // (trimmed, one pair of surrounding quotes removed). Backslashes, ";" and ","
 // inside a value are plain characters, so Windows paths and passwords survive.
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class TSecaoIni {
@@ -17,3 +19,8 @@ public:
 private:
     QHash<QString, QString> m_valores;  // keys in lower case
 };
+
+// The "key=value" lines of one section, trimmed and in file order (UTF-8,
+// optional byte-order mark, ";" comments, section names without case). A
+// missing file or section gives none.
+QList<QPair<QString, QString>> LerParesDaSecao(const QString& arquivo, const QString& secao);

@@ -1,3 +1,4 @@
+#include "core/connection/ArquivoIni.h"
 #include "platform/base/Excecao.h"
 #include "schema/localcopy/EstadoModoLocal.h"
 
@@ -5,26 +6,7 @@
 #include <QSaveFile>
 
 namespace ModoLocalInterno {
-TChaves LerSecao(const QString& arquivo, const QString& secao) {
-    TChaves r;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return r;
-    QString texto = QString::fromUtf8(f.readAll());
-    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-    bool dentro = false;
-    for (QString linha : texto.split('\n')) {
-        linha = linha.trimmed();
-        if (linha.isEmpty() || linha.startsWith(';')) continue;
-        if (linha.startsWith('[')) {
-            const int fim = linha.indexOf(']');
-            dentro = fim > 0 && linha.mid(1, fim - 1).trimmed().compare(secao, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const int igual = linha.indexOf('=');
-        if (dentro && igual > 0) r.append({linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed()});
-    }
-    return r;
-}
+TChaves LerSecao(const QString& arquivo, const QString& secao) { return LerParesDaSecao(arquivo, secao); }
 
 void GravarSecao(const QString& arquivo, const QString& secao, const TChaves& chaves) {
     if (chaves.isEmpty()) {
