@@ -98,6 +98,7 @@ public:
 
 private:
     void Rodar(bool abrir);
+    void RodarRelendoConflito(bool abrir);
     int IndiceDoCampo(const QString& nome) const;
 
     TConexao& m_conexao;
