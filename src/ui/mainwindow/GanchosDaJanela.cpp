@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "schema/localcopy/ModoLocal.h"
 #include "ui/mainwindow/IndicadoresServidor.h"
+#include "ui/mainwindow/VersaoNaJanela.h"
 #include "ui/mainwindow/frmPrincipal.h"
 #include "ui/notifications/NotificacaoUI.h"
 
@@ -21,4 +22,5 @@ void InstalarGanchosDaJanela(TDados& dados) {
     g.PedirVoltaAoServidor = [d] { TModoLocal::PedirVoltaAoServidor(d->Conexao); };
     g.ReabrirPeloServidor = [](QString& mensagem) { return TModoLocal::ReabrirPeloServidor(mensagem); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
+    InstalarFontesDeNotificacao(dados);
 }

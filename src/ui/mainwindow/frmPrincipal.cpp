@@ -15,6 +15,7 @@
 #include "platform/db/Consulta.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
+#include "schema/update/Atualizador.h"
 #include "ui/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
 #include "platform/base/Relogio.h"
@@ -23,6 +24,8 @@
 #include "ui/mainwindow/PainelCards.h"
 #include "ui/mainwindow/RegistroTelas.h"
 #include "ui/mainwindow/TarefasPrincipal.h"
+#include "ui/mainwindow/VersaoNaJanela.h"
+#include "ui/notifications/NotificacaoUI.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
 #include "ui/shell/TDI.h"
@@ -221,9 +224,26 @@ void TfrmPrincipal::MontarCartoes() {
     card("pnl_nfse", QStringLiteral("NFS-e"),
          {{"lblNfseEmitidas", "EMITIDAS"}, {"lblNfseValor", "VALOR (R$)"}, {"lblNfseIss", "ISS (R$)"}, {"lblNfsePend", "PENDENTES"}});
     card("pnl_nfe", QStringLiteral("NF-e"),
-         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"}});
+         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"},
+          {"Label2", "CERTIFICADO VENCE"}});
     card("pnl_nfce", QStringLiteral("NFC-e"),
-         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"}});
+         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"},
+          {"Label45", "CERTIFICADO VENCE"}});
+    // The certificate's expiry line shows only when there is a date (AplicarTituloEEmpresa).
+    for (TCardInicio* c : FCards)
+        for (QLabel* l : c->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("CERTIFICADO VENCE")) {
+                l->setObjectName(c->objectName() == QLatin1String("pnl_nfe") ? QStringLiteral("lblNfeCertCap")
+                                                                              : QStringLiteral("lblNfceCertCap"));
+                l->hide();
+            }
+    for (const char* nome : {"Label2", "Label45"})
+        for (TCardInicio* c : FCards)
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) {
+                l->setText({});
+                l->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
+                l->hide();
+            }
     for (TCardInicio* c : FCards)
         for (const char* nome : {"lblVendasFiscal", "lblVendasNFiscal", "lblVendasDesc", "lblNfseValor", "lblNfseIss",
                                  "lblNfeValor", "lblNfceValor", "lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
@@ -563,6 +583,11 @@ bool TfrmPrincipal::Abrir() {
         EncerrarCarregamentoDoLogin();
         return false;
     }
+    ConferirVersaoNaAbertura();
+    if (NotificaNaAbertura()) {
+        DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
+        TNotificacaoUI::ApresentarDepois();
+    }
     AvancarEtapaCarregamento(4);
     DetalharCarregamento(QStringLiteral("indicadores do mes"));
     QElapsedTimer t;
@@ -574,6 +599,8 @@ bool TfrmPrincipal::Abrir() {
             QStringLiteral("desenho final | %1 ms").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1));
     EncerrarCarregamentoDoLogin();
     FTarefas->ArmarPrimeiraExibicao();
+    // What is new for this user, once the window has settled.
+    QMetaObject::invokeMethod(this, [this] { MostrarNovidades(m_dados); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -683,6 +710,30 @@ void TfrmPrincipal::AplicarTituloEEmpresa() {
     partes.removeAll(QString());
     setWindowTitle(partes.join(QStringLiteral(" | ")));
     DefinirStatus(QStringLiteral("empresa"), fantasia.isEmpty() ? razao : fantasia, razao + QStringLiteral("\nCNPJ ") + cnpj);
+    MostrarValidadeDoCertificado();
+}
+
+void TfrmPrincipal::MostrarValidadeDoCertificado() {
+    const QString validade = ValidadeDoCertificado(m_dados);
+    const struct {
+        const char *card, *rotulo, *legenda;
+    } linhas[] = {{"pnl_nfe", "Label2", "lblNfeCertCap"}, {"pnl_nfce", "Label45", "lblNfceCertCap"}};
+    for (const auto& l : linhas)
+        for (TCardInicio* c : FCards) {
+            if (c->objectName() != QLatin1String(l.card)) continue;
+            if (QLabel* v = c->Rotulo(QLatin1String(l.rotulo))) {
+                v->setText(validade);
+                v->setVisible(!validade.isEmpty());
+            }
+            if (QLabel* legenda = c->findChild<QLabel*>(QLatin1String(l.legenda))) legenda->setVisible(!validade.isEmpty());
+        }
+}
+
+bool TfrmPrincipal::NotificaNaAbertura() {
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = m_dados.idEmpresa;
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() || q.Campo(0).Valor().toBool();
 }
 
 void TfrmPrincipal::AplicarDireitos() {
@@ -764,7 +815,10 @@ void TfrmPrincipal::MnTrocaClick() {
         throw;
     }
     EncerrarCarregamentoDoLogin();
-    if (!m_dados.vFechaPrograma) FTarefas->ArmarCompanheiro();
+    if (!m_dados.vFechaPrograma) {
+        FTarefas->ArmarCompanheiro();
+        MostrarNovidades(m_dados);
+    }
     // The login may have decided to end the program (exit, missing terminal).
     if (m_dados.vFechaPrograma) {
         if (GarantirSaida) GarantirSaida();
@@ -809,6 +863,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
         }
     }
     m_dados.vFechaPrograma = true;
+    Atualizador().DefinirAoMudar({});
+    AplicarVersaoNoFechamento();
     if (GarantirSaida) GarantirSaida();
     e->accept();
     QCoreApplication::quit();

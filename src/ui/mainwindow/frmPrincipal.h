@@ -92,6 +92,10 @@ private:
     bool LoginPelaJanela();
     void AplicarTituloEEmpresa();
     void AplicarDireitos();
+    // The NF-e and NFC-e cards' certificate line, shown only with a date.
+    void MostrarValidadeDoCertificado();
+    // The company's NOTIFICA_PRINCIPAL: the notices are evaluated as the window opens.
+    bool NotificaNaAbertura();
     void AplicaModoLocalNoMenu();
     void AplicarEmBreve();
     void CriarItemAbrirPeloServidor();
