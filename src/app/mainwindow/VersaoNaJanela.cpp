@@ -1,4 +1,4 @@
-#include "ui/mainwindow/VersaoNaJanela.h"
+#include "app/mainwindow/VersaoNaJanela.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -8,7 +8,7 @@
 #include "schema/localcopy/ModoLocal.h"
 #include "schema/update/Atualizador.h"
 #include "schema/update/SituacaoAtualizacao.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/notifications/NotificacaoUI.h"
 #include "ui/notifications/Notificacoes.h"
 
