@@ -19,8 +19,6 @@
 #include "app/mainwindow/PainelCards.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
-#include "app/mainwindow/VersaoNaJanela.h"
-#include "schema/update/Atualizador.h"
 #include "ui/notifications/NotificacaoUI.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
@@ -591,7 +589,7 @@ bool TfrmPrincipal::Abrir() {
         EncerrarCarregamentoDoLogin();
         return false;
     }
-    ConferirVersaoNaAbertura();
+    if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
     if (NotificaNaAbertura()) {
         DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
         TNotificacaoUI::ApresentarDepois();
@@ -608,7 +606,7 @@ bool TfrmPrincipal::Abrir() {
     EncerrarCarregamentoDoLogin();
     FTarefas->ArmarPrimeiraExibicao();
     // What is new for this user, once the window has settled.
-    QMetaObject::invokeMethod(this, [this] { MostrarNovidades(m_dados); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { MostrarNovidades(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -714,7 +712,7 @@ void TfrmPrincipal::AplicarTituloEEmpresa() {
 }
 
 void TfrmPrincipal::MostrarValidadeDoCertificado() {
-    const QString validade = ValidadeDoCertificado(m_dados);
+    const QString validade = GanchosPrincipal().ValidadeDoCertificado ? GanchosPrincipal().ValidadeDoCertificado(m_dados) : QString();
     const struct {
         const char *card, *rotulo, *legenda;
     } linhas[] = {{"pnl_nfe", "Label2", "lblNfeCertCap"}, {"pnl_nfce", "Label45", "lblNfceCertCap"}};
@@ -727,6 +725,10 @@ void TfrmPrincipal::MostrarValidadeDoCertificado() {
             }
             if (QLabel* legenda = c->findChild<QLabel*>(QLatin1String(l.legenda))) legenda->setVisible(!validade.isEmpty());
         }
+}
+
+void TfrmPrincipal::MostrarNovidades() {
+    if (GanchosPrincipal().MostrarNovidades) GanchosPrincipal().MostrarNovidades(m_dados);
 }
 
 bool TfrmPrincipal::NotificaNaAbertura() {
@@ -816,7 +818,7 @@ void TfrmPrincipal::MnTrocaClick() {
     EncerrarCarregamentoDoLogin();
     if (!m_dados.vFechaPrograma) {
         FTarefas->ArmarCompanheiro();
-        MostrarNovidades(m_dados);
+        MostrarNovidades();
     }
     // The login may have decided to end the program (exit, missing terminal).
     if (m_dados.vFechaPrograma) {
@@ -847,8 +849,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
         }
     }
     m_dados.vFechaPrograma = true;
-    Atualizador().DefinirAoMudar({});
-    AplicarVersaoNoFechamento();
+    if (GanchosPrincipal().AoFecharVersao) GanchosPrincipal().AoFecharVersao();
     if (GarantirSaida) GarantirSaida();
     e->accept();
     QCoreApplication::quit();

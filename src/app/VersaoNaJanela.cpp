@@ -1,4 +1,6 @@
-#include "app/mainwindow/VersaoNaJanela.h"
+#include "app/VersaoNaJanela.h"
+
+#include "app/mainwindow/frmPrincipal.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -46,6 +48,18 @@ QString ValidadeDoCertificado(TDados& dados) {
         LogAviso(QStringLiteral("Principal"), QStringLiteral("validade do certificado"), MensagemDaExcecao(e));
         return {};
     }
+}
+
+void InstalarVersaoNaJanela(TDados& dados) {
+    InstalarFontesDeNotificacao(dados);
+    TGanchosPrincipal& g = GanchosPrincipal();
+    g.AoAbrirVersao = ConferirVersaoNaAbertura;
+    g.AoFecharVersao = [] {
+        Atualizador().DefinirAoMudar({});
+        AplicarVersaoNoFechamento();
+    };
+    g.MostrarNovidades = MostrarNovidades;
+    g.ValidadeDoCertificado = ValidadeDoCertificado;
 }
 
 void InstalarFontesDeNotificacao(TDados& dados) {

@@ -21,7 +21,9 @@ struct TGanchosVersao {
 };
 TGanchosVersao& GanchosVersao();
 
-// Start-up: what the notification centre reads beyond the database.
+// Start-up: the main window's hooks for all of this, and the notification sources.
+void InstalarVersaoNaJanela(TDados& dados);
+// What the notification centre reads beyond the database.
 void InstalarFontesDeNotificacao(TDados& dados);
 // First show: leftovers of earlier updates, the terminal's version, and the
 // ready-package notice from then on.
