@@ -1,34 +1,33 @@
-#include "ui/mainwindow/frmPrincipal.h"
+#include "app/mainwindow/frmPrincipal.h"
 
-#include "access/FrmSupervisor.h"
-#include "access/FrmUsuarios.h"
+#include "app/Subsistemas.h"
+#include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
 #include "core/data/Rede.h"
 #include "core/data/TerminalDados.h"
-#include "access/frmAcesso.h"
-#include "access/frmPermissoes.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "core/watch/SentinelaConexao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
-#include "schema/migrations/EsquemaEmbutido.h"
-#include "schema/migrations/frmExecute.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
 #include "platform/base/Relogio.h"
-#include "ui/mainwindow/CardsInicio.h"
-#include "ui/mainwindow/IndicadoresServidor.h"
-#include "ui/mainwindow/PainelCards.h"
-#include "ui/mainwindow/RegistroTelas.h"
-#include "ui/mainwindow/TarefasPrincipal.h"
+#include "app/mainwindow/CardsInicio.h"
+#include "app/mainwindow/IndicadoresServidor.h"
+#include "app/mainwindow/PainelCards.h"
+#include "app/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/TarefasPrincipal.h"
+#include "ui/notifications/NotificacaoUI.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
+#include "ui/shell/RegistroShell.h"
 #include "ui/shell/TDI.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -72,7 +71,10 @@ void SairComGuarda() {
 }
 }
 
-TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_dados(dados) {
+TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : TfrmPrincipal(dados, RegistroDoPrograma(), pai) {}
+
+TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWidget* pai)
+    : QMainWindow(pai), m_dados(dados), m_registro(registro) {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
     resize(1440, 730);
@@ -82,15 +84,6 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
 
     m_dados.vQuintavera = true;
     m_dados.vFechaPrograma = false;
-    if (!m_dados.NaCopia() && !TfrmAcesso::BancoJaAtualizado()) {
-        LogAviso(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"),
-                 QStringLiteral("o motor nao rodou na abertura - aplicando sem tela"));
-        try {
-            TfrmExecute passagem{TAmbienteMigracao(m_dados.Conexao)};
-        } catch (const std::exception& e) {
-            LogErro(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"), QString::fromUtf8(e.what()));
-        }
-    }
     CriaTerminal(m_dados);
     ConfiguraSistema();
 
@@ -221,9 +214,26 @@ void TfrmPrincipal::MontarCartoes() {
     card("pnl_nfse", QStringLiteral("NFS-e"),
          {{"lblNfseEmitidas", "EMITIDAS"}, {"lblNfseValor", "VALOR (R$)"}, {"lblNfseIss", "ISS (R$)"}, {"lblNfsePend", "PENDENTES"}});
     card("pnl_nfe", QStringLiteral("NF-e"),
-         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"}});
+         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"},
+          {"Label2", "CERTIFICADO VENCE"}});
     card("pnl_nfce", QStringLiteral("NFC-e"),
-         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"}});
+         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"},
+          {"Label45", "CERTIFICADO VENCE"}});
+    // The certificate's expiry line shows only when there is a date (AplicarTituloEEmpresa).
+    for (TCardInicio* c : FCards)
+        for (QLabel* l : c->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("CERTIFICADO VENCE")) {
+                l->setObjectName(c->objectName() == QLatin1String("pnl_nfe") ? QStringLiteral("lblNfeCertCap")
+                                                                              : QStringLiteral("lblNfceCertCap"));
+                l->hide();
+            }
+    for (const char* nome : {"Label2", "Label45"})
+        for (TCardInicio* c : FCards)
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) {
+                l->setText({});
+                l->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
+                l->hide();
+            }
     for (TCardInicio* c : FCards)
         for (const char* nome : {"lblVendasFiscal", "lblVendasNFiscal", "lblVendasDesc", "lblNfseValor", "lblNfseIss",
                                  "lblNfeValor", "lblNfceValor", "lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
@@ -400,6 +410,7 @@ void TfrmPrincipal::MontarTarefas() {
     g.AoSaberInternet = [this](bool tem) { MostrarInternet(tem); };
     g.VarrerFilaNFCe = GanchosPrincipal().VarrerFilaNFCe;
     g.IniciarPrograma = GanchosPrincipal().IniciarPrograma;
+    g.VerificarAtualizacao = GanchosPrincipal().VerificarAtualizacao;
     FTarefas = new TTarefasPrincipal(std::move(g), !m_dados.NaCopia(), this);
     auto* pulso = new QTimer(this);
     connect(pulso, &QTimer::timeout, this, [this] {
@@ -492,24 +503,39 @@ QString TfrmPrincipal::TextoDoStatus(const QString& id) const {
     return item ? item->Texto : QString();
 }
 
-template <class T>
-void TfrmPrincipal::Modal(const QString& chave, const std::function<void(T&)>& antes) {
-    if (!chave.isEmpty()) m_dados.aMenu = chave;
-    T janela(this);
-    if (antes) antes(janela);
-    janela.exec();
+void TfrmPrincipal::AbrirModal(const QString& item) {
+    const TTelaRegistrada* tela = m_registro.Achar(item);
+    if (!tela) return;
+    // Legacy screens still read the key from the data module.
+    m_dados.aMenu = tela->permissao;
+    std::unique_ptr<QWidget> janela(tela->fabrica({m_dados, tela->permissao, this}));
+    if (auto* dialogo = qobject_cast<QDialog*>(janela.get())) {
+        dialogo->exec();
+        return;
+    }
+    janela->setWindowModality(Qt::ApplicationModal);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela.release()->show();
 }
 
 void TfrmPrincipal::ComandosDestaVersao() {
-    m_comandos.insert(QStringLiteral("MnUsuarios"), [this] {
-        m_dados.aUsuario = QStringLiteral("Principal");
-        Modal<TFrmUsuarios>(QStringLiteral("MnUsuarios"));
-    });
-    m_comandos.insert(QStringLiteral("MnPermissoes"), [this] { Modal<TfrmPermissoes>({}); });
-    m_comandos.insert(QStringLiteral("MnAlterarSenha"), [this] { Modal<TFrmTrocaSenha>({}); });
-    m_comandos.insert(QStringLiteral("MnTroca"), [this] { MnTrocaClick(); });
-    m_comandos.insert(QStringLiteral("MnAjustaMenu"), [this] { MnAjustaMenuClick(); });
-    m_comandos.insert(QStringLiteral("MnTabelasCampos"), [this] { MnTabelasCamposClick(); });
+    for (const QString& item : m_registro.Itens()) {
+        const TTelaRegistrada* tela = m_registro.Achar(item);
+        switch (tela->forma) {
+        case TFormaTela::Modal:
+            m_comandos.insert(item, [this, item] { AbrirModal(item); });
+            break;
+        case TFormaTela::Aba:
+            RegistrarComandoDeAba(item, tela->permissao, [this, tela] { return tela->fabrica({m_dados, tela->permissao, this}); });
+            break;
+        case TFormaTela::Comando:
+            m_comandos.insert(item, [this, tela] { tela->executar({m_dados, tela->permissao, this}); });
+            break;
+        }
+    }
+    // The shell's own commands.
+    m_comandos.insert(ItemMenu::MnTroca, [this] { MnTrocaClick(); });
+    m_comandos.insert(ItemMenu::MnAjustaMenu, [this] { MnAjustaMenuClick(); });
 }
 
 void TfrmPrincipal::RegistrarComandoDeAba(const QString& nome, const QString& chave, TFabrica fabrica) {
@@ -563,6 +589,11 @@ bool TfrmPrincipal::Abrir() {
         EncerrarCarregamentoDoLogin();
         return false;
     }
+    if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
+    if (NotificaNaAbertura()) {
+        DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
+        TNotificacaoUI::ApresentarDepois();
+    }
     AvancarEtapaCarregamento(4);
     DetalharCarregamento(QStringLiteral("indicadores do mes"));
     QElapsedTimer t;
@@ -574,6 +605,8 @@ bool TfrmPrincipal::Abrir() {
             QStringLiteral("desenho final | %1 ms").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1));
     EncerrarCarregamentoDoLogin();
     FTarefas->ArmarPrimeiraExibicao();
+    // What is new for this user, once the window has settled.
+    QMetaObject::invokeMethod(this, [this] { MostrarNovidades(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -640,9 +673,7 @@ bool TfrmPrincipal::ConferirEmpresa() {
 
 bool TfrmPrincipal::FazerLogin() {
     if (Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM USUARIOS")).isEmpty()) {
-        m_dados.aUsuario = QStringLiteral("Novo");
-        TFrmUsuarios janela(this);
-        janela.exec();
+        AbrirModal(TelaShell::PrimeiroUsuario);
         m_dados.vFechaPrograma = true;
         return true;
     }
@@ -651,17 +682,11 @@ bool TfrmPrincipal::FazerLogin() {
 }
 
 bool TfrmPrincipal::LoginPelaJanela() {
-    TfrmAcesso* janela = TfrmAcesso::TomarAntecipada();
-    if (janela) janela->PrepararParaLogin();
-    else janela = new TfrmAcesso;
-    janela->exec();
-    if (janela->Carregando()) {
-        FLoginCarregando = janela;
-        janela->show();
-        return true;
-    }
-    delete janela;
-    return false;
+    if (!m_registro.Login()) return false;
+    std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
+    if (!login || !login->Entrar()) return false;
+    FLoginCarregando = std::move(login);
+    return true;
 }
 
 void TfrmPrincipal::AplicarTituloEEmpresa() {
@@ -683,6 +708,34 @@ void TfrmPrincipal::AplicarTituloEEmpresa() {
     partes.removeAll(QString());
     setWindowTitle(partes.join(QStringLiteral(" | ")));
     DefinirStatus(QStringLiteral("empresa"), fantasia.isEmpty() ? razao : fantasia, razao + QStringLiteral("\nCNPJ ") + cnpj);
+    MostrarValidadeDoCertificado();
+}
+
+void TfrmPrincipal::MostrarValidadeDoCertificado() {
+    const QString validade = GanchosPrincipal().ValidadeDoCertificado ? GanchosPrincipal().ValidadeDoCertificado(m_dados) : QString();
+    const struct {
+        const char *card, *rotulo, *legenda;
+    } linhas[] = {{"pnl_nfe", "Label2", "lblNfeCertCap"}, {"pnl_nfce", "Label45", "lblNfceCertCap"}};
+    for (const auto& l : linhas)
+        for (TCardInicio* c : FCards) {
+            if (c->objectName() != QLatin1String(l.card)) continue;
+            if (QLabel* v = c->Rotulo(QLatin1String(l.rotulo))) {
+                v->setText(validade);
+                v->setVisible(!validade.isEmpty());
+            }
+            if (QLabel* legenda = c->findChild<QLabel*>(QLatin1String(l.legenda))) legenda->setVisible(!validade.isEmpty());
+        }
+}
+
+void TfrmPrincipal::MostrarNovidades() {
+    if (GanchosPrincipal().MostrarNovidades) GanchosPrincipal().MostrarNovidades(m_dados);
+}
+
+bool TfrmPrincipal::NotificaNaAbertura() {
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = m_dados.idEmpresa;
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() || q.Campo(0).Valor().toBool();
 }
 
 void TfrmPrincipal::AplicarDireitos() {
@@ -743,17 +796,16 @@ void TfrmPrincipal::AplicarEmBreve() {
 }
 
 void TfrmPrincipal::AvancarEtapaCarregamento(int n) {
-    try { if (FLoginCarregando) FLoginCarregando->EtapaCarregamento(n); } catch (...) {}
+    try { if (FLoginCarregando) FLoginCarregando->Etapa(n); } catch (...) {}
 }
 
 void TfrmPrincipal::DetalharCarregamento(const QString& texto) {
-    try { if (FLoginCarregando) FLoginCarregando->DetalheCarregamento(texto); } catch (...) {}
+    try { if (FLoginCarregando) FLoginCarregando->Detalhe(texto); } catch (...) {}
 }
 
 void TfrmPrincipal::EncerrarCarregamentoDoLogin() {
-    QPointer<TfrmAcesso> janela = FLoginCarregando;
-    FLoginCarregando = nullptr;
-    try { if (janela) janela->EncerrarCarregamento(); } catch (...) {}
+    std::unique_ptr<IJanelaLogin> login = std::move(FLoginCarregando);
+    try { if (login) login->Encerrar(); } catch (...) {}
 }
 
 void TfrmPrincipal::MnTrocaClick() {
@@ -764,7 +816,10 @@ void TfrmPrincipal::MnTrocaClick() {
         throw;
     }
     EncerrarCarregamentoDoLogin();
-    if (!m_dados.vFechaPrograma) FTarefas->ArmarCompanheiro();
+    if (!m_dados.vFechaPrograma) {
+        FTarefas->ArmarCompanheiro();
+        MostrarNovidades();
+    }
     // The login may have decided to end the program (exit, missing terminal).
     if (m_dados.vFechaPrograma) {
         if (GarantirSaida) GarantirSaida();
@@ -776,21 +831,6 @@ void TfrmPrincipal::MnAjustaMenuClick() {
     AjustaMenu(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
     QCoreApplication::processEvents();
     InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Menu Ajusta com sucesso!"));
-}
-
-void TfrmPrincipal::MnTabelasCamposClick() {
-    TfrmExecute passagem{TAmbienteMigracao(m_dados.Conexao)};
-    const int pendentes = passagem.ComErro();
-    if (pendentes > 0) {
-        LogAviso(QStringLiteral("Principal"), QStringLiteral("Atualiza Tabelas e Campos terminou com pendencia"),
-                 QStringLiteral("%1 atualizacao(oes) do banco pendente(s)").arg(pendentes));
-        Avisar(QStringLiteral("Atualização incompleta"),
-               QStringLiteral("%1 atualização(ões) do banco não foram concluídas e serão tentadas de novo na próxima abertura do sistema.")
-                       .arg(pendentes) +
-                   QStringLiteral("\r\n\r\nVeja quais são e o erro de cada uma em Configurações > Comandos > Estado do Banco (Migrações)."));
-    } else {
-        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Comandos executados com sucesso!"));
-    }
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* e) {
@@ -809,30 +849,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
         }
     }
     m_dados.vFechaPrograma = true;
+    if (GanchosPrincipal().AoFecharVersao) GanchosPrincipal().AoFecharVersao();
     if (GarantirSaida) GarantirSaida();
     e->accept();
     QCoreApplication::quit();
-}
-
-// Start-up ---------------------------------------------------------------------
-
-int AbrirSistema(TDados& dados) {
-    if (!dados.NaCopia()) {
-        QString erro;
-        if (!TfrmAcesso::AtualizarBanco(dados, erro)) {
-            MostrarErro(QStringLiteral("Falha"), erro);
-            return 1;
-        }
-    }
-    if (dados.vFechaPrograma) return 0;
-    TfrmPrincipal janela(dados);
-    DefinirFormPrincipal(&janela);
-    const bool aberta = janela.Abrir();
-    if (!aberta || dados.vFechaPrograma) {
-        DefinirFormPrincipal(nullptr);
-        return 0;
-    }
-    const int codigo = QApplication::exec();
-    DefinirFormPrincipal(nullptr);
-    return codigo;
 }
