@@ -2,6 +2,8 @@
 // Where later features plug into the data module's start-up. Every hook has a
 // default that is the plain behaviour without the feature: no local copy, no
 // server watch, no recovery handlers, no shared queries to open.
+#include "core/data/Rede.h"
+
 #include <QString>
 #include <cstdlib>
 #include <functional>
@@ -45,8 +47,8 @@ struct TGanchosDados {
     std::function<void()> CarregarIdentidadeComputador = [] {};
     std::function<QString()> IdDoNoDesteComputador = [] { return QString(); };
 
-    // Internet check shown at start-up (a warning only).
-    std::function<bool()> ConectadoNaInternet = [] { return true; };
+    // Internet check shown at start-up (a warning only): the system's own answer.
+    std::function<bool()> ConectadoNaInternet = [] { return IsConnectedToInternet(); };
 
     // End of the sequence: shared queries, system name and mail settings.
     std::function<void(TDados&)> AbrirConsultasIniciais = [](TDados&) {};
