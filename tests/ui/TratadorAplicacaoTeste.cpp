@@ -87,7 +87,7 @@ TEST(StatusDosServicos, MostrarEFecharUsamAJanelaDeStatus) {
     ServicosVizinhos().MostrarStatus(QStringLiteral("Aguarde, Iniciando o TEF... "));
     QApplication::processEvents();
     ASSERT_EQ(StatusVisiveis().size(), 1);
-    EXPECT_EQ(StatusVisiveis()[0]->Mensagem(), MensagemLimpa(QStringLiteral("Aguarde, Iniciando o TEF... ")));
+    EXPECT_EQ(StatusVisiveis()[0]->Mensagem(), Espera::MensagemLimpa(QStringLiteral("Aguarde, Iniciando o TEF... ")));
     ServicosVizinhos().FecharStatus();
     QApplication::processEvents();
     EXPECT_TRUE(StatusVisiveis().isEmpty());
