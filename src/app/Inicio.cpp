@@ -1,4 +1,5 @@
 #include "app/Inicio.h"
+#include "registers/ServicosCadastros.h"
 
 #include "access/FrmSupervisor.h"
 
@@ -60,6 +61,7 @@ int InicioComum(int argc, char** argv) {
     TDados dados;
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
+    InstalarServicosDeCadastros(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);
     const TSupervisorNaCopia supervisorNaCopia;
