@@ -2,6 +2,7 @@
 #include "registers/ServicosCadastros.h"
 
 #include "access/FrmSupervisor.h"
+#include "access/SenhaUsuario.h"
 
 #include "app/AbrirSistema.h"
 
@@ -65,6 +66,7 @@ int InicioComum(int argc, char** argv) {
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);
     const TSupervisorNaCopia supervisorNaCopia;
+    InstalarConversaoDeSenhas(dados);
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     // On the copy the book is only counted: a copy that lacks blocks does not open.

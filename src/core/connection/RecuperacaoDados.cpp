@@ -135,8 +135,18 @@ void TRecuperacaoDados::ConexaoBeforeConnect() {
 void TRecuperacaoDados::ConexaoAfterConnect() {
     FQuedaConexao->AoConectar();
     m_dados.PrepararSessao(QStringLiteral("conexao"));
+    ConverterSenhas();
     Publicar();
     m_dados.Conexao.Recuperacao = FRecuperacao;
+}
+
+void TRecuperacaoDados::ConverterSenhas() {
+    if (!m_dados.Ganchos.ConverterSenhasDosUsuarios || m_dados.NaCopia()) return;
+    try {
+        m_dados.Ganchos.ConverterSenhasDosUsuarios(m_dados.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("conversao das senhas na conexao"), ClasseEMensagem(e));
+    }
 }
 
 void TRecuperacaoDados::ConexaoLost() {

@@ -76,6 +76,7 @@ public:
 
 private:
     void TrocarTexto(Excecao& e, const QString& amigavel);
+    void ConverterSenhas();
     void Publicar();
     bool NaCopia() const;
 

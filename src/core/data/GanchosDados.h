@@ -9,6 +9,7 @@
 #include <functional>
 
 class TDados;
+class TConexao;
 
 // Result of knocking on the server's port.
 enum class TResultadoBatida { Respondeu, SemResposta, Recusou };
@@ -46,6 +47,10 @@ struct TGanchosDados {
     // Computer identity.
     std::function<void()> CarregarIdentidadeComputador = [] {};
     std::function<QString()> IdDoNoDesteComputador = [] { return QString(); };
+
+    // After every connection: the users' passwords still in an older form get
+    // the current one (the access subsystem installs it).
+    std::function<void(TConexao&)> ConverterSenhasDosUsuarios;
 
     // Internet check shown at start-up (a warning only): the system's own answer.
     std::function<bool()> ConectadoNaInternet = [] { return IsConnectedToInternet(); };
