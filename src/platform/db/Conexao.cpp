@@ -27,6 +27,76 @@ void PreencherDpb(Bloco& dpb, const TParametrosConexao& p) {
 
 std::function<void(const TConexao&)> TConexao::GuardaDeAnexo;
 
+// ---------------------------------------------------------------- prepared statements
+
+TCacheComandos::~TCacheComandos() { Esvaziar(false); }
+
+Firebird::IStatement* TCacheComandos::Tomar(const QByteArray& texto, quint64& geracao) {
+    std::lock_guard<std::mutex> g(m_trava);
+    geracao = m_geracao.load();
+    for (size_t i = 0; i < m_itens.size(); ++i) {
+        if (m_itens[i].texto != texto) continue;
+        Firebird::IStatement* c = m_itens[i].comando;
+        m_itens.erase(m_itens.begin() + static_cast<std::ptrdiff_t>(i));
+        return c;
+    }
+    return nullptr;
+}
+
+void TCacheComandos::Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao) {
+    if (!comando) return;
+    Firebird::IStatement* sobra = nullptr;
+    {
+        std::lock_guard<std::mutex> g(m_trava);
+        if (geracao != m_geracao.load()) {
+            sobra = comando;  // prepared on an attachment that is gone
+        } else {
+            if (static_cast<int>(m_itens.size()) >= Limite) {
+                auto velho = std::min_element(m_itens.begin(), m_itens.end(),
+                                              [](const TItem& a, const TItem& b) { return a.uso < b.uso; });
+                sobra = velho->comando;
+                m_itens.erase(velho);
+            }
+            m_itens.push_back({texto, comando, ++m_relogio});
+        }
+    }
+    if (sobra) {
+        try {
+            Status st;
+            sobra->free(&st);
+        } catch (...) {
+            sobra->release();
+        }
+    }
+}
+
+void TCacheComandos::Esvaziar(bool liberar) {
+    std::vector<TItem> itens;
+    {
+        std::lock_guard<std::mutex> g(m_trava);
+        ++m_geracao;
+        itens.swap(m_itens);
+    }
+    for (TItem& i : itens) {
+        if (liberar) {
+            try {
+                Status st;
+                i.comando->free(&st);
+                continue;
+            } catch (...) {
+            }
+        }
+        i.comando->release();
+    }
+}
+
+int TCacheComandos::Tamanho() const {
+    std::lock_guard<std::mutex> g(m_trava);
+    return static_cast<int>(m_itens.size());
+}
+
+// ---------------------------------------------------------------- connection
+
 EBancoDeDados ErroConexaoFechada() { return EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}); }
 
 TConexao::TConexao() : m_transacao(std::make_unique<TTransacao>(*this)) {}
@@ -135,11 +205,14 @@ void TConexao::Anexar() {
     } catch (const Firebird::FbException& e) {
         throw Converter(e);
     }
+    m_comandos->Esvaziar(false);
+    m_comandos->Preparacoes = 0;
     std::lock_guard<std::mutex> t(m_trava);
     m_anexo = anexo;
 }
 
 void TConexao::DescartarAnexo() {
+    m_comandos->Esvaziar(false);
     for (TTransacao* tr : Transacoes()) tr->Descartar();
     std::lock_guard<std::mutex> t(m_trava);
     if (m_anexo) m_anexo->release();
@@ -159,6 +232,7 @@ void TConexao::Desconectar() {
             tr->Descartar();
         }
     }
+    m_comandos->Esvaziar(true);
     try {
         Status st;
         anexo->detach(&st);  // detach releases the interface on success
@@ -199,6 +273,9 @@ void TConexao::CriarBanco(const TParametrosConexao& params, int tamanhoDePagina)
 
 void TConexao::ExecutarDireto(const QString& sql) {
     Firebird::IAttachment* anexo = AnexoEmUso();
+    // What runs here is mostly DDL: a statement this attachment keeps
+    // prepared would hold the objects it names in use.
+    m_comandos->Esvaziar(true);
     Firebird::ITransaction* tr = nullptr;
     try {
         Status st;

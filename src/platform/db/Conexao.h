@@ -6,6 +6,7 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/db/ParametrosConexao.h"
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <exception>
@@ -14,9 +15,42 @@
 #include <mutex>
 #include <vector>
 
-namespace Firebird { class IAttachment; class ITransaction; }
+namespace Firebird { class IAttachment; class ITransaction; class IStatement; }
 class TTransacao;
 class TConexao;
+
+// The statements an attachment has prepared, by their text: a query takes one
+// while it runs and gives it back, so a text is prepared once per attachment.
+// Everything is dropped when the attachment changes (reconnection, close) and
+// after DDL, which may change what a prepared text means. A query that is
+// still holding a statement when the connection goes away gives it back to a
+// cache that no longer keeps it.
+class TCacheComandos {
+public:
+    static constexpr int Limite = 128;
+    ~TCacheComandos();
+    // A statement prepared on the current attachment for that text, or null.
+    Firebird::IStatement* Tomar(const QByteArray& texto, quint64& geracao);
+    // Keeps it for the next use (or releases it when the attachment changed).
+    void Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao);
+    // Drops every statement; `liberar` frees them on the server first.
+    void Esvaziar(bool liberar);
+    quint64 Geracao() const { return m_geracao.load(); }
+    int Tamanho() const;
+    // How many statements were prepared since the connection was made (tests).
+    std::atomic<qint64> Preparacoes{0};
+
+private:
+    struct TItem {
+        QByteArray texto;
+        Firebird::IStatement* comando;
+        quint64 uso;
+    };
+    mutable std::mutex m_trava;
+    std::vector<TItem> m_itens;
+    quint64 m_relogio = 0;
+    std::atomic<quint64> m_geracao{1};
+};
 
 // What to do after a failed reconnection attempt: the connection's own rule
 // (Padrao), another attempt at once (Tentar) or give up (Falhar).
@@ -105,6 +139,10 @@ public:
     // Marks the attachment dead after a lost connection (the next Conectar rebuilds it).
     void DescartarAnexo();
 
+    // Statements prepared on this connection (shared with the queries that
+    // hold one, which may outlive an attachment).
+    const std::shared_ptr<TCacheComandos>& Comandos() const { return m_comandos; }
+
     // Transactions bound to this connection (they register themselves).
     void Registrar(TTransacao* t);
     void Desregistrar(TTransacao* t);
@@ -120,6 +158,7 @@ private:
     mutable std::mutex m_travaTransacoes;
     std::vector<TTransacao*> m_transacoes;
     std::unique_ptr<TTransacao> m_transacao;
+    std::shared_ptr<TCacheComandos> m_comandos = std::make_shared<TCacheComandos>();
     std::atomic<int> m_reconexoes{0};
     bool m_reconectando = false;
 };

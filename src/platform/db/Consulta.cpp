@@ -152,7 +152,56 @@ TParametro& TConsulta::Param(const QString& nome) {
     throw Excecao(QStringLiteral("Parametro %1 nao existe na consulta").arg(nome));
 }
 
+TConsulta::~TConsulta() {
+    FecharCursor(true);
+    DevolverComando();
+}
+
+TConsulta::TConsulta(const TConsulta& o)
+    : m_conexao(o.m_conexao), m_transacao(o.m_transacao), m_sql(o.m_sql), m_sqlPosicional(o.m_sqlPosicional),
+      m_ordem(o.m_ordem), m_params(o.m_params), m_nomes(o.m_nomes), m_linhas(o.m_linhas), m_linha(o.m_linha),
+      m_afetados(o.m_afetados < 0 ? o.RegistrosAfetados() : o.m_afetados), m_ativa(o.m_ativa),
+      m_buscadas(o.m_buscadas) {
+    SobDemanda = o.SobDemanda;
+    Pacote = o.Pacote;
+}
+
+TConsulta& TConsulta::operator=(const TConsulta& o) {
+    if (this == &o) return *this;
+    Fechar();
+    m_transacao = o.m_transacao;
+    m_sql = o.m_sql;
+    m_sqlPosicional = o.m_sqlPosicional;
+    m_ordem = o.m_ordem;
+    m_params = o.m_params;
+    m_nomes = o.m_nomes;
+    m_linhas = o.m_linhas;
+    m_linha = o.m_linha;
+    m_afetados = o.m_afetados < 0 ? o.RegistrosAfetados() : o.m_afetados;
+    m_ativa = o.m_ativa;
+    m_buscadas = o.m_buscadas;
+    SobDemanda = o.SobDemanda;
+    Pacote = o.Pacote;
+    return *this;
+}
+
+TConsulta::TConsulta(TConsulta&& o) noexcept
+    : SobDemanda(o.SobDemanda), Pacote(o.Pacote), m_conexao(o.m_conexao), m_transacao(o.m_transacao),
+      m_sql(std::move(o.m_sql)), m_sqlPosicional(std::move(o.m_sqlPosicional)), m_ordem(std::move(o.m_ordem)),
+      m_params(std::move(o.m_params)), m_nomes(std::move(o.m_nomes)), m_linhas(std::move(o.m_linhas)),
+      m_linha(o.m_linha), m_afetados(o.m_afetados), m_ativa(o.m_ativa), m_buscadas(o.m_buscadas),
+      m_cache(std::move(o.m_cache)), m_comando(o.m_comando), m_textoComando(std::move(o.m_textoComando)),
+      m_geracao(o.m_geracao), m_cursor(o.m_cursor), m_metaSaida(o.m_metaSaida), m_bufSaida(std::move(o.m_bufSaida)),
+      m_trCursor(o.m_trCursor), m_trPropria(std::move(o.m_trPropria)) {
+    o.m_comando = nullptr;
+    o.m_cursor = nullptr;
+    o.m_metaSaida = nullptr;
+    o.m_trCursor = nullptr;
+}
+
 void TConsulta::Fechar() {
+    FecharCursor(true);
+    DevolverComando();
     m_linhas.clear();
     m_nomes.clear();
     m_linha = 0;
@@ -419,19 +468,134 @@ int ContarAfetados(Firebird::IStatement* stmt) {
 }
 }
 
+void TConsulta::DevolverComando() {
+    if (!m_comando) return;
+    if (m_cache) m_cache->Devolver(m_textoComando, m_comando, m_geracao);
+    else m_comando->release();
+    m_comando = nullptr;
+}
+
+// Ends the cursor of a query read on demand; the transaction of its own is
+// committed (it only read) or, when the connection is gone, dropped.
+void TConsulta::FecharCursor(bool confirmar) {
+    if (m_cursor) {
+        const bool vivo = m_cache && m_geracao == m_cache->Geracao();
+        try {
+            Status st;
+            if (vivo) m_cursor->close(&st);
+            else m_cursor->release();
+        } catch (...) {
+            m_cursor->release();
+        }
+        m_cursor = nullptr;
+    }
+    if (m_metaSaida) {
+        m_metaSaida->release();
+        m_metaSaida = nullptr;
+    }
+    m_bufSaida.clear();
+    if (m_trPropria) {
+        if (confirmar) {
+            try {
+                if (m_trPropria->Ativa()) m_trPropria->Commit();
+            } catch (...) {
+                DesfazerEmSilencio(*m_trPropria);
+            }
+        } else {
+            DesfazerEmSilencio(*m_trPropria);
+        }
+        m_trPropria.reset();
+    }
+    m_trCursor = nullptr;
+}
+
+bool TConsulta::BuscarLinha() {
+    if (!m_cursor) return false;
+    Firebird::IAttachment* anexo = m_conexao.Anexo();
+    try {
+        Status st;
+        if (!anexo || m_geracao != m_cache->Geracao()) throw ErroConexaoFechada();
+        if (m_cursor->fetchNext(&st, m_bufSaida.data()) != Firebird::IStatus::RESULT_OK) {
+            FecharCursor(true);
+            DevolverComando();
+            return false;
+        }
+        QVariantList linha;
+        const unsigned n = m_metaSaida->getCount(&st);
+        linha.reserve(static_cast<int>(n));
+        for (unsigned i = 0; i < n; ++i) linha << LerValor(m_metaSaida, i, m_bufSaida.data(), anexo, m_trCursor->Handle());
+        m_linhas.push_back(std::move(linha));
+        ++m_buscadas;
+        return true;
+    } catch (const Firebird::FbException& e) {
+        EBancoDeDados erro = Converter(e);
+        FecharCursor(false);
+        DevolverComando();
+        m_conexao.Falhou(erro);
+    } catch (...) {
+        FecharCursor(false);
+        DevolverComando();
+        throw;
+    }
+}
+
+int TConsulta::LerMais(int n) {
+    int lidas = 0;
+    while (lidas < n && BuscarLinha()) ++lidas;
+    return lidas;
+}
+
+bool TConsulta::Eof() const {
+    if (m_linha < static_cast<int>(m_linhas.size())) return false;
+    if (!m_cursor) return true;
+    return const_cast<TConsulta*>(this)->LerMais(std::max(1, Pacote)) == 0;
+}
+
+bool TConsulta::Vazia() const {
+    if (m_linhas.empty() && m_cursor) const_cast<TConsulta*>(this)->LerMais(1);
+    return m_linhas.empty();
+}
+
+int TConsulta::RegistrosAfetados() const {
+    if (m_afetados >= 0) return m_afetados;
+    m_afetados = 0;
+    if (!m_comando || !m_cache || m_geracao != m_cache->Geracao()) return 0;
+    try {
+        m_afetados = ContarAfetados(m_comando);
+    } catch (const Firebird::FbException& e) {
+        m_conexao.Falhou(Converter(e));
+    }
+    return m_afetados;
+}
+
 void TConsulta::Rodar(bool abrir) {
     Fechar();
     Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();
-    TTransacao& tr = m_transacao ? *m_transacao : m_conexao.Transacao();
-    const bool propria = !tr.Ativa();
-    if (propria) tr.Iniciar();
-    Firebird::IStatement* stmt = nullptr;
+    const bool sobDemanda = abrir && SobDemanda;
+    TTransacao* trEscolhida = m_transacao ? m_transacao : &m_conexao.Transacao();
+    if (sobDemanda && !trEscolhida->Ativa()) {
+        m_trPropria = std::make_unique<TTransacao>(m_conexao, TOpcoesTransacao::Leitura());
+        trEscolhida = m_trPropria.get();
+    }
+    TTransacao& tr = *trEscolhida;
+    const bool propria = !tr.Ativa() && !m_trPropria;
+    if (!tr.Ativa()) tr.Iniciar();
+    m_cache = m_conexao.Comandos();
+    m_textoComando = m_sqlPosicional.toUtf8();
+    Firebird::IStatement* stmt = m_cache->Tomar(m_textoComando, m_geracao);
     Firebird::IResultSet* cursor = nullptr;
+    bool ddl = false;
     try {
         Status st;
-        const QByteArray texto = m_sqlPosicional.toUtf8();
-        stmt = anexo->prepare(&st, tr.Handle(), 0, texto.constData(), SQL_DIALECT_V6,
-                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        if (!stmt) {
+            stmt = anexo->prepare(&st, tr.Handle(), 0, m_textoComando.constData(), SQL_DIALECT_V6,
+                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            ++m_cache->Preparacoes;
+        }
+        const unsigned tipoStmt = stmt->getType(&st);
+        ddl = tipoStmt == isc_info_sql_stmt_ddl;
+        // A change of structure: statements kept prepared may hold what it changes.
+        if (ddl) m_cache->Esvaziar(true);
         // Input message: the described parameters with the wire type of each value.
         Mensagem entrada;
         IMessageMetadata* descrito = stmt->getInputMetadata(&st);
@@ -460,33 +624,56 @@ void TConsulta::Rodar(bool abrir) {
             m_nomes << QString::fromUtf8(alias && *alias ? alias : saida.meta->getField(&st, i));
         }
         saida.buf.assign(saida.meta->getMessageLength(&st), 0);
-        const unsigned tipoStmt = stmt->getType(&st);
         const bool selecao = tipoStmt == isc_info_sql_stmt_select || tipoStmt == isc_info_sql_stmt_select_for_upd;
         auto lerLinha = [&] {
             QVariantList linha;
             for (unsigned i = 0; i < nCampos; ++i)
                 linha << LerValor(saida.meta, i, saida.buf.data(), anexo, tr.Handle());
             m_linhas.push_back(std::move(linha));
+            ++m_buscadas;
         };
+        void* bufEntrada = entrada.buf.empty() ? nullptr : entrada.buf.data();
         if (selecao) {
-            cursor = stmt->openCursor(&st, tr.Handle(), entrada.meta, entrada.buf.empty() ? nullptr : entrada.buf.data(),
-                                      saida.meta, 0);
-            while (cursor->fetchNext(&st, saida.buf.data()) == Firebird::IStatus::RESULT_OK) lerLinha();
-            cursor->close(&st);
-            cursor = nullptr;
+            cursor = stmt->openCursor(&st, tr.Handle(), entrada.meta, bufEntrada, saida.meta, 0);
+            if (sobDemanda) {
+                // The cursor stays open: rows come as they are read.
+                m_cursor = cursor;
+                cursor = nullptr;
+                m_metaSaida = saida.meta;
+                saida.meta = nullptr;
+                m_bufSaida = std::move(saida.buf);
+                m_trCursor = &tr;
+                m_comando = stmt;
+                stmt = nullptr;
+            } else {
+                while (cursor->fetchNext(&st, saida.buf.data()) == Firebird::IStatus::RESULT_OK) lerLinha();
+                cursor->close(&st);
+                cursor = nullptr;
+            }
         } else {
-            stmt->execute(&st, tr.Handle(), entrada.meta, entrada.buf.empty() ? nullptr : entrada.buf.data(),
-                          nCampos ? saida.meta : nullptr, nCampos ? saida.buf.data() : nullptr);
+            stmt->execute(&st, tr.Handle(), entrada.meta, bufEntrada, nCampos ? saida.meta : nullptr,
+                          nCampos ? saida.buf.data() : nullptr);
             if (nCampos) lerLinha();
-            m_afetados = ContarAfetados(stmt);
+            m_afetados = -1;
         }
-        stmt->free(&st);
-        stmt = nullptr;
+        if (stmt) {
+            if (ddl) {
+                stmt->free(&st);
+            } else {
+                m_comando = stmt;  // given back at the next run, Fechar or destruction
+            }
+            stmt = nullptr;
+        }
         if (propria) tr.Commit();
+        if (m_trPropria && !m_cursor) FecharCursor(true);
+        // A select read to its end has nothing more to ask: its statement
+        // goes back at once; an executed one stays for RegistrosAfetados.
+        if (selecao && !m_cursor) DevolverComando();
     } catch (const Firebird::FbException& e) {
         EBancoDeDados erro = Converter(e);
         if (cursor) cursor->release();
-        if (stmt) stmt->release();
+        if (stmt) stmt->release();  // a statement that failed is not kept
+        FecharCursor(false);
         if (propria) {
             try { tr.Rollback(); } catch (...) {}
         }
@@ -495,6 +682,7 @@ void TConsulta::Rodar(bool abrir) {
     } catch (...) {
         if (cursor) cursor->release();
         if (stmt) stmt->release();
+        FecharCursor(false);
         if (propria) {
             try { tr.Rollback(); } catch (...) {}
         }
@@ -503,5 +691,4 @@ void TConsulta::Rodar(bool abrir) {
     }
     m_ativa = abrir || !m_linhas.empty();
     m_linha = 0;
-    (void)abrir;
 }

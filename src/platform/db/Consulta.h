@@ -2,7 +2,9 @@
 // A parameterised statement. Named parameters (":NOME") are bound by value,
 // never spliced into the text. Opening a query reads all its rows; a query
 // whose transaction is not active runs in a transaction of its own that is
-// committed at once (rolled back on failure).
+// committed at once (rolled back on failure). Statements come prepared from
+// the connection's cache and go back to it. A query opened `SobDemanda`
+// fetches its rows as they are read instead (lists, grids, exports).
 #include "platform/base/Decimal.h"
 
 #include <QByteArray>
@@ -11,10 +13,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class TConexao;
 class TTransacao;
+class TCacheComandos;
+namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
 
 class TParametro {
 public:
@@ -61,6 +66,11 @@ public:
     // Without a transaction the connection's default one is used.
     explicit TConsulta(TConexao& conexao, TTransacao* transacao = nullptr);
     TConsulta(TConexao& conexao, const QString& sql, TTransacao* transacao = nullptr);
+    ~TConsulta();
+    // A copy takes the rows read, not the statement (nor an open cursor).
+    TConsulta(const TConsulta& outra);
+    TConsulta& operator=(const TConsulta& outra);
+    TConsulta(TConsulta&& outra) noexcept;
 
     void DefinirSQL(const QString& sql);
     const QString& SQL() const { return m_sql; }
@@ -74,9 +84,21 @@ public:
     void Executar();
     void Fechar();
 
+    // Fetch rows as they are read, in packets of `Pacote`, instead of all of
+    // them at Abrir. Without an active transaction the cursor runs in a
+    // read-only transaction of its own, kept until its last row is read or
+    // the query is closed.
+    bool SobDemanda = false;
+    int Pacote = 350;
+    // Reads up to `n` more rows of an open cursor; how many were read.
+    int LerMais(int n);
+    // Whether the cursor may still have rows not read.
+    bool TemMais() const { return m_cursor != nullptr; }
+
     bool Ativa() const { return m_ativa; }
-    bool Eof() const { return m_linha >= static_cast<int>(m_linhas.size()); }
-    bool Vazia() const { return m_linhas.empty(); }
+    bool Eof() const;
+    bool Vazia() const;
+    // Rows read so far (all of them unless SobDemanda).
     int Linhas() const { return static_cast<int>(m_linhas.size()); }
     void Primeiro() { m_linha = 0; }
     void Proximo() { if (!Eof()) ++m_linha; }
@@ -86,7 +108,9 @@ public:
     TCampo Campo(const QString& nome) const;
     TCampo Campo(int indice) const;
     QStringList NomesDosCampos() const { return m_nomes; }
-    int RegistrosAfetados() const { return m_afetados; }
+    // Rows the last Executar inserted, updated or deleted, asked of the
+    // engine on the first call (most callers never want it).
+    int RegistrosAfetados() const;
 
     TConexao& Conexao() const { return m_conexao; }
     TTransacao* Transacao() const { return m_transacao; }
@@ -96,9 +120,15 @@ public:
     // Quoted texts, quoted names and comments are left alone.
     static QString TrocarParametros(const QString& sql, QStringList& nomes);
 
+    // Rows fetched so far from the server by this query (tests of streaming).
+    qint64 LinhasBuscadas() const { return m_buscadas; }
+
 private:
     void Rodar(bool abrir);
     int IndiceDoCampo(const QString& nome) const;
+    void DevolverComando();
+    void FecharCursor(bool confirmar);
+    bool BuscarLinha();
 
     TConexao& m_conexao;
     TTransacao* m_transacao = nullptr;
@@ -109,6 +139,21 @@ private:
     QStringList m_nomes;
     std::vector<QVariantList> m_linhas;
     int m_linha = 0;
-    int m_afetados = 0;
+    mutable int m_afetados = 0;  // -1: not asked yet
     bool m_ativa = false;
+    qint64 m_buscadas = 0;
+
+    // The prepared statement held since the last run (given back on the next
+    // run, on Fechar and on destruction).
+    std::shared_ptr<TCacheComandos> m_cache;
+    Firebird::IStatement* m_comando = nullptr;
+    QByteArray m_textoComando;
+    quint64 m_geracao = 0;
+    // An open cursor of a query SobDemanda, with its output message and the
+    // transaction it reads in.
+    Firebird::IResultSet* m_cursor = nullptr;
+    Firebird::IMessageMetadata* m_metaSaida = nullptr;
+    std::vector<unsigned char> m_bufSaida;
+    TTransacao* m_trCursor = nullptr;
+    std::unique_ptr<TTransacao> m_trPropria;
 };
