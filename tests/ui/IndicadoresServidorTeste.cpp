@@ -3,8 +3,8 @@
 #include "core/watch/NucleoSentinela.h"
 #include "platform/base/Relogio.h"
 #include "support/Ambiente.h"
-#include "ui/dialogs/Dialogo.h"
-#include "ui/mainwindow/IndicadoresServidor.h"
+#include "core/dialogs/Dialogo.h"
+#include "app/mainwindow/IndicadoresServidor.h"
 #include "ui/shell/BarraStatus.h"
 
 namespace {

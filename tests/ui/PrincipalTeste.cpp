@@ -12,15 +12,18 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "platform/base/Relogio.h"
-#include "ui/mainwindow/RegistroTelas.h"
-#include "ui/mainwindow/TarefasPrincipal.h"
-#include "ui/mainwindow/frmPrincipal.h"
+#include "app/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/TarefasPrincipal.h"
+#include "app/mainwindow/frmPrincipal.h"
+#include "app/Subsistemas.h"
+#include "ui/shell/RegistroShell.h"
 #include "ui/shell/TDI.h"
 #include "Roteiro.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -214,6 +217,35 @@ TEST_F(Principal, MesmoComandoDuasVezesAbreUmaAba) {
     EXPECT_EQ(j->TDI()->Quantidade(), 0);
     j->Executar("MnContatos");
     EXPECT_EQ(criadas, 2);
+}
+
+TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TRegistroShell registro;
+    RegistrarSubsistemas(registro);
+    QString chave;
+    QWidget* dono = nullptr;
+    registro.Modal("MnBackup", "MnBackup", [&](const TContextoTela& c) {
+        chave = c.chave;
+        dono = c.dono;
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+    Roteiro roteiro;
+    TfrmPrincipal j(*dados, registro);
+    j.GarantirSaida = [] {};
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j.Abrir());
+    EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
+    EXPECT_TRUE(j.ItensEmBreve().contains("MnCompactarBanco"));
+    EXPECT_EQ(j.AcharItemMenu("MnCompactarBanco")->toolTip(), "Disponível em breve");
+    j.Executar("MnBackup");
+    EXPECT_EQ(chave, "MnBackup");
+    EXPECT_EQ(dono, &j);
+    j.hide();
 }
 
 TEST_F(Principal, ComputadorSemCadastroAvisaEEncerra) {

@@ -15,7 +15,7 @@
 #include "schema/localcopy/EstadoModoLocal.h"
 #include "schema/localcopy/PoliticaLocal.h"
 #include "schema/localcopy/Sincronizador.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

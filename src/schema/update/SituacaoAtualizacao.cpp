@@ -1,7 +1,7 @@
 #include "schema/update/SituacaoAtualizacao.h"
 
 #include "core/log/Log.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "ui/dialogs/RoteiroDialogos.h"
+#include "core/dialogs/RoteiroDialogos.h"
 
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QFile>
 #include <QJsonArray>

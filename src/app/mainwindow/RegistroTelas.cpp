@@ -1,4 +1,4 @@
-#include "ui/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/RegistroTelas.h"
 
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"

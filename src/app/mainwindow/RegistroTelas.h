@@ -3,7 +3,7 @@
 // screen's permission key), the menu rights of the logged user, the allowed
 // items of each local-copy role and the "Ajusta Menu" clean-up. Plain rules
 // over the menu as data (ArvoreMenu.h).
-#include "ui/mainwindow/ArvoreMenu.h"
+#include "app/mainwindow/ArvoreMenu.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,7 +2,7 @@
 // The back office's main window: creation, the first show (company and user
 // made sure of, login, loading, home tab), the menu with the rights of the
 // logged user, the tabbed host and the close in order.
-#include "ui/mainwindow/ArvoreMenu.h"
+#include "app/mainwindow/ArvoreMenu.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -16,7 +16,8 @@ class QMenu;
 class TDados;
 class TBarraStatus;
 class TTDI;
-class TfrmAcesso;
+class IJanelaLogin;
+class TRegistroShell;
 class TTarefasPrincipal;
 class TOfertasCopia;
 class TIndicadorServidor;
@@ -30,6 +31,8 @@ struct TGanchosPrincipal {
     std::function<void(QWidget* dono, QWidget* barra)> InstalarSino;
     // Starts an outside program with an argument list; empty: started detached.
     std::function<bool(const QString& programa, const QStringList& argumentos)> IniciarPrograma;
+    // The update check after the login; none: no check.
+    std::function<void()> VerificarAtualizacao;
 };
 TGanchosPrincipal& GanchosPrincipal();
 // Start-up: the local-copy controller behind the copy offers and the
@@ -40,7 +43,10 @@ class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     using TFabrica = std::function<QWidget*()>;
+    // The screens and commands are the registry's rows; without one, the
+    // program's own (every subsystem's).
     explicit TfrmPrincipal(TDados& dados, QWidget* pai = nullptr);
+    TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWidget* pai = nullptr);
     ~TfrmPrincipal() override;
 
     // First show: false when the program is ending instead (no company, first
@@ -101,15 +107,14 @@ private:
     void AbrirEmAba(const QString& nome);
     void MnTrocaClick();
     void MnAjustaMenuClick();
-    void MnTabelasCamposClick();
-    template <class T>
-    void Modal(const QString& chave, const std::function<void(T&)>& antes = {});
+    void AbrirModal(const QString& item);
 
     TDados& m_dados;
+    const TRegistroShell& m_registro;
     QWidget* pnl_formularios = nullptr;
     QWidget* PanelFilho = nullptr;
     TTDI* m_tdi = nullptr;
-    QPointer<TfrmAcesso> FLoginCarregando;
+    std::unique_ptr<IJanelaLogin> FLoginCarregando;
     QString FTituloDeFabrica;
     bool FTemTituloDeFabrica = false;
     QHash<QString, QAction*> m_itens;
@@ -137,7 +142,3 @@ private:
     std::unique_ptr<TOfertasCopia> FOfertas;
     std::unique_ptr<TIndicadorServidor> FIndicador;
 };
-
-// Start-up after the data module: database update on the server with the
-// login window showing it, then the main window. The exit code of the run.
-int AbrirSistema(TDados& dados);

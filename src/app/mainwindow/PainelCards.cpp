@@ -1,6 +1,6 @@
-#include "ui/mainwindow/PainelCards.h"
+#include "app/mainwindow/PainelCards.h"
 
-#include "ui/mainwindow/CardsInicio.h"
+#include "app/mainwindow/CardsInicio.h"
 #include "ui/shell/TDI.h"
 
 #include <QLabel>

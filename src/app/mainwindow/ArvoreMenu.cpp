@@ -1,4 +1,4 @@
-#include "ui/mainwindow/ArvoreMenu.h"
+#include "app/mainwindow/ArvoreMenu.h"
 
 #include <functional>
 

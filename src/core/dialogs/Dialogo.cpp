@@ -1,4 +1,4 @@
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include "core/log/Log.h"
 #include "core/log/Rastro.h"

@@ -1,8 +1,8 @@
-#include "ui/mainwindow/IndicadoresServidor.h"
+#include "app/mainwindow/IndicadoresServidor.h"
 
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/shell/BarraStatus.h"
 
 namespace {

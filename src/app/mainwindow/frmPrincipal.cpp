@@ -1,34 +1,32 @@
-#include "ui/mainwindow/frmPrincipal.h"
+#include "app/mainwindow/frmPrincipal.h"
 
-#include "access/FrmSupervisor.h"
-#include "access/FrmUsuarios.h"
+#include "app/Subsistemas.h"
+#include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
 #include "core/data/Rede.h"
 #include "core/data/TerminalDados.h"
-#include "access/frmAcesso.h"
-#include "access/frmPermissoes.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "core/watch/SentinelaConexao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
-#include "schema/migrations/EsquemaEmbutido.h"
-#include "schema/migrations/frmExecute.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
 #include "platform/base/Relogio.h"
-#include "ui/mainwindow/CardsInicio.h"
-#include "ui/mainwindow/IndicadoresServidor.h"
-#include "ui/mainwindow/PainelCards.h"
-#include "ui/mainwindow/RegistroTelas.h"
-#include "ui/mainwindow/TarefasPrincipal.h"
+#include "app/mainwindow/CardsInicio.h"
+#include "app/mainwindow/IndicadoresServidor.h"
+#include "app/mainwindow/PainelCards.h"
+#include "app/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/TarefasPrincipal.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
+#include "ui/shell/RegistroShell.h"
 #include "ui/shell/TDI.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -72,7 +70,10 @@ void SairComGuarda() {
 }
 }
 
-TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_dados(dados) {
+TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : TfrmPrincipal(dados, RegistroDoPrograma(), pai) {}
+
+TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWidget* pai)
+    : QMainWindow(pai), m_dados(dados), m_registro(registro) {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
     resize(1440, 730);
@@ -82,15 +83,6 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : QMainWindow(pai), m_
 
     m_dados.vQuintavera = true;
     m_dados.vFechaPrograma = false;
-    if (!m_dados.NaCopia() && !TfrmAcesso::BancoJaAtualizado()) {
-        LogAviso(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"),
-                 QStringLiteral("o motor nao rodou na abertura - aplicando sem tela"));
-        try {
-            TfrmExecute passagem{TAmbienteMigracao(m_dados.Conexao)};
-        } catch (const std::exception& e) {
-            LogErro(QStringLiteral("Atualizacao"), QStringLiteral("rede de seguranca"), QString::fromUtf8(e.what()));
-        }
-    }
     CriaTerminal(m_dados);
     ConfiguraSistema();
 
@@ -400,6 +392,7 @@ void TfrmPrincipal::MontarTarefas() {
     g.AoSaberInternet = [this](bool tem) { MostrarInternet(tem); };
     g.VarrerFilaNFCe = GanchosPrincipal().VarrerFilaNFCe;
     g.IniciarPrograma = GanchosPrincipal().IniciarPrograma;
+    g.VerificarAtualizacao = GanchosPrincipal().VerificarAtualizacao;
     FTarefas = new TTarefasPrincipal(std::move(g), !m_dados.NaCopia(), this);
     auto* pulso = new QTimer(this);
     connect(pulso, &QTimer::timeout, this, [this] {
@@ -492,24 +485,39 @@ QString TfrmPrincipal::TextoDoStatus(const QString& id) const {
     return item ? item->Texto : QString();
 }
 
-template <class T>
-void TfrmPrincipal::Modal(const QString& chave, const std::function<void(T&)>& antes) {
-    if (!chave.isEmpty()) m_dados.aMenu = chave;
-    T janela(this);
-    if (antes) antes(janela);
-    janela.exec();
+void TfrmPrincipal::AbrirModal(const QString& item) {
+    const TTelaRegistrada* tela = m_registro.Achar(item);
+    if (!tela) return;
+    // Legacy screens still read the key from the data module.
+    m_dados.aMenu = tela->permissao;
+    std::unique_ptr<QWidget> janela(tela->fabrica({m_dados, tela->permissao, this}));
+    if (auto* dialogo = qobject_cast<QDialog*>(janela.get())) {
+        dialogo->exec();
+        return;
+    }
+    janela->setWindowModality(Qt::ApplicationModal);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela.release()->show();
 }
 
 void TfrmPrincipal::ComandosDestaVersao() {
-    m_comandos.insert(QStringLiteral("MnUsuarios"), [this] {
-        m_dados.aUsuario = QStringLiteral("Principal");
-        Modal<TFrmUsuarios>(QStringLiteral("MnUsuarios"));
-    });
-    m_comandos.insert(QStringLiteral("MnPermissoes"), [this] { Modal<TfrmPermissoes>({}); });
-    m_comandos.insert(QStringLiteral("MnAlterarSenha"), [this] { Modal<TFrmTrocaSenha>({}); });
-    m_comandos.insert(QStringLiteral("MnTroca"), [this] { MnTrocaClick(); });
-    m_comandos.insert(QStringLiteral("MnAjustaMenu"), [this] { MnAjustaMenuClick(); });
-    m_comandos.insert(QStringLiteral("MnTabelasCampos"), [this] { MnTabelasCamposClick(); });
+    for (const QString& item : m_registro.Itens()) {
+        const TTelaRegistrada* tela = m_registro.Achar(item);
+        switch (tela->forma) {
+        case TFormaTela::Modal:
+            m_comandos.insert(item, [this, item] { AbrirModal(item); });
+            break;
+        case TFormaTela::Aba:
+            RegistrarComandoDeAba(item, tela->permissao, [this, tela] { return tela->fabrica({m_dados, tela->permissao, this}); });
+            break;
+        case TFormaTela::Comando:
+            m_comandos.insert(item, [this, tela] { tela->executar({m_dados, tela->permissao, this}); });
+            break;
+        }
+    }
+    // The shell's own commands.
+    m_comandos.insert(ItemMenu::MnTroca, [this] { MnTrocaClick(); });
+    m_comandos.insert(ItemMenu::MnAjustaMenu, [this] { MnAjustaMenuClick(); });
 }
 
 void TfrmPrincipal::RegistrarComandoDeAba(const QString& nome, const QString& chave, TFabrica fabrica) {
@@ -640,9 +648,7 @@ bool TfrmPrincipal::ConferirEmpresa() {
 
 bool TfrmPrincipal::FazerLogin() {
     if (Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM USUARIOS")).isEmpty()) {
-        m_dados.aUsuario = QStringLiteral("Novo");
-        TFrmUsuarios janela(this);
-        janela.exec();
+        AbrirModal(TelaShell::PrimeiroUsuario);
         m_dados.vFechaPrograma = true;
         return true;
     }
@@ -651,17 +657,11 @@ bool TfrmPrincipal::FazerLogin() {
 }
 
 bool TfrmPrincipal::LoginPelaJanela() {
-    TfrmAcesso* janela = TfrmAcesso::TomarAntecipada();
-    if (janela) janela->PrepararParaLogin();
-    else janela = new TfrmAcesso;
-    janela->exec();
-    if (janela->Carregando()) {
-        FLoginCarregando = janela;
-        janela->show();
-        return true;
-    }
-    delete janela;
-    return false;
+    if (!m_registro.Login()) return false;
+    std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
+    if (!login || !login->Entrar()) return false;
+    FLoginCarregando = std::move(login);
+    return true;
 }
 
 void TfrmPrincipal::AplicarTituloEEmpresa() {
@@ -743,17 +743,16 @@ void TfrmPrincipal::AplicarEmBreve() {
 }
 
 void TfrmPrincipal::AvancarEtapaCarregamento(int n) {
-    try { if (FLoginCarregando) FLoginCarregando->EtapaCarregamento(n); } catch (...) {}
+    try { if (FLoginCarregando) FLoginCarregando->Etapa(n); } catch (...) {}
 }
 
 void TfrmPrincipal::DetalharCarregamento(const QString& texto) {
-    try { if (FLoginCarregando) FLoginCarregando->DetalheCarregamento(texto); } catch (...) {}
+    try { if (FLoginCarregando) FLoginCarregando->Detalhe(texto); } catch (...) {}
 }
 
 void TfrmPrincipal::EncerrarCarregamentoDoLogin() {
-    QPointer<TfrmAcesso> janela = FLoginCarregando;
-    FLoginCarregando = nullptr;
-    try { if (janela) janela->EncerrarCarregamento(); } catch (...) {}
+    std::unique_ptr<IJanelaLogin> login = std::move(FLoginCarregando);
+    try { if (login) login->Encerrar(); } catch (...) {}
 }
 
 void TfrmPrincipal::MnTrocaClick() {
@@ -778,21 +777,6 @@ void TfrmPrincipal::MnAjustaMenuClick() {
     InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Menu Ajusta com sucesso!"));
 }
 
-void TfrmPrincipal::MnTabelasCamposClick() {
-    TfrmExecute passagem{TAmbienteMigracao(m_dados.Conexao)};
-    const int pendentes = passagem.ComErro();
-    if (pendentes > 0) {
-        LogAviso(QStringLiteral("Principal"), QStringLiteral("Atualiza Tabelas e Campos terminou com pendencia"),
-                 QStringLiteral("%1 atualizacao(oes) do banco pendente(s)").arg(pendentes));
-        Avisar(QStringLiteral("Atualização incompleta"),
-               QStringLiteral("%1 atualização(ões) do banco não foram concluídas e serão tentadas de novo na próxima abertura do sistema.")
-                       .arg(pendentes) +
-                   QStringLiteral("\r\n\r\nVeja quais são e o erro de cada uma em Configurações > Comandos > Estado do Banco (Migrações)."));
-    } else {
-        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Comandos executados com sucesso!"));
-    }
-}
-
 void TfrmPrincipal::closeEvent(QCloseEvent* e) {
     if (!Confirmar(QStringLiteral("Sair do sistema"),
                    QStringLiteral("O sistema será fechado. Confira se não há alteração por salvar em alguma tela aberta."), {}, {},
@@ -812,27 +796,4 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
     if (GarantirSaida) GarantirSaida();
     e->accept();
     QCoreApplication::quit();
-}
-
-// Start-up ---------------------------------------------------------------------
-
-int AbrirSistema(TDados& dados) {
-    if (!dados.NaCopia()) {
-        QString erro;
-        if (!TfrmAcesso::AtualizarBanco(dados, erro)) {
-            MostrarErro(QStringLiteral("Falha"), erro);
-            return 1;
-        }
-    }
-    if (dados.vFechaPrograma) return 0;
-    TfrmPrincipal janela(dados);
-    DefinirFormPrincipal(&janela);
-    const bool aberta = janela.Abrir();
-    if (!aberta || dados.vFechaPrograma) {
-        DefinirFormPrincipal(nullptr);
-        return 0;
-    }
-    const int codigo = QApplication::exec();
-    DefinirFormPrincipal(nullptr);
-    return codigo;
 }

@@ -1,4 +1,4 @@
-#include "ui/mainwindow/CardsInicio.h"
+#include "app/mainwindow/CardsInicio.h"
 
 #include "platform/db/Consulta.h"
 

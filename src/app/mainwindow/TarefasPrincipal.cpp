@@ -1,10 +1,9 @@
-#include "ui/mainwindow/TarefasPrincipal.h"
+#include "app/mainwindow/TarefasPrincipal.h"
 
 #include "core/data/Rede.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
-#include "schema/update/Atualizador.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +36,8 @@ bool ProcessoRodando(const QString& nome) {
 TTarefasPrincipal::TTarefasPrincipal(TGanchosTarefas ganchos, bool comFila, QObject* pai)
     : QObject(pai), m_g(std::move(ganchos)), m_estado(std::make_shared<TEstado>()) {
     m_estado->dono = this;
-    if (!m_g.VerificarAtualizacao) m_g.VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
+    // Without the updater wired in (tests), the check does nothing.
+    if (!m_g.VerificarAtualizacao) m_g.VerificarAtualizacao = [] {};
     if (!m_g.IniciarPrograma)
         m_g.IniciarPrograma = [](const QString& p, const QStringList& a) { return QProcess::startDetached(p, a); };
     if (!m_g.TemInternet) m_g.TemInternet = IsConnectedToInternet;

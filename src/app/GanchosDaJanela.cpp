@@ -2,8 +2,9 @@
 // notification bell (called once by the start-up).
 #include "core/data/Dados.h"
 #include "schema/localcopy/ModoLocal.h"
-#include "ui/mainwindow/IndicadoresServidor.h"
-#include "ui/mainwindow/frmPrincipal.h"
+#include "schema/update/Atualizador.h"
+#include "app/mainwindow/IndicadoresServidor.h"
+#include "app/mainwindow/frmPrincipal.h"
 #include "ui/notifications/NotificacaoUI.h"
 
 void InstalarGanchosDaJanela(TDados& dados) {
@@ -20,5 +21,6 @@ void InstalarGanchosDaJanela(TDados& dados) {
     };
     g.PedirVoltaAoServidor = [d] { TModoLocal::PedirVoltaAoServidor(d->Conexao); };
     g.ReabrirPeloServidor = [](QString& mensagem) { return TModoLocal::ReabrirPeloServidor(mensagem); };
+    GanchosPrincipal().VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
 }
