@@ -126,3 +126,45 @@ bool TolerarRejeicao725(const QString& uf, TAmbienteNFCe ambiente, const QDate& 
     mensagens.clear();
     return true;
 }
+
+namespace {
+TAmbienteNFCe AmbienteDaNota(const TNFe& n) {
+    return n.infNFe.ide.tpAmb.trimmed() == QLatin1String("2") ? TAmbienteNFCe::Homologacao : TAmbienteNFCe::Producao;
+}
+QDate DataDaNota(const TNFe& n) {
+    return n.infNFe.ide.dhEmi.isValid() ? n.infNFe.ide.dhEmi.date() : Relogio::Agora().date();
+}
+QString UFDaNota(const TNFe& n) { return n.infNFe.emitente.enderEmit.UF.trimmed().toUpper(); }
+} // namespace
+
+bool ValidarCFOPNFCe(const std::vector<TNFe>& notas, QString& mensagens) {
+    mensagens.clear();
+    bool ok = true;
+    for (const TNFe& n : notas) {
+        if (n.infNFe.ide.mod.trimmed() != QLatin1String("65")) continue;
+        const QString uf = UFDaNota(n);
+        const QDate data = DataDaNota(n);
+        const TAmbienteNFCe ambiente = AmbienteDaNota(n);
+        for (const TDet& d : n.infNFe.det) {
+            const QString m = MensagemCFOPNFCe(uf, ApenasDigitos(d.prod.CFOP), d.imposto.ICMS.CST, ambiente, data,
+                                               d.nItem.toInt(), d.prod.xProd, d.imposto.ICMS.CSOSN);
+            if (m.isEmpty()) continue;
+            mensagens += m + QStringLiteral("\r\n");
+            ok = false;
+        }
+    }
+    if (!ok) LogAviso(QStringLiteral("Fiscal"), QStringLiteral("CFOP recusado antes de transmitir a NFC-e"), mensagens);
+    return ok;
+}
+
+bool TolerarRejeicao725(const std::vector<TNFe>& notas, QString& mensagens) {
+    if (mensagens.trimmed().isEmpty() || notas.size() != 1 || notas.front().infNFe.ide.mod.trimmed() != QLatin1String("65"))
+        return false;
+    const TNFe& n = notas.front();
+    auto cfopDoItem = [&n](int item) {
+        for (const TDet& d : n.infNFe.det)
+            if (d.nItem.toInt() == item) return d.prod.CFOP;
+        return QString();
+    };
+    return TolerarRejeicao725(UFDaNota(n), AmbienteDaNota(n), DataDaNota(n), cfopDoItem, mensagens);
+}

@@ -3,6 +3,8 @@
 // exceptions that allow CFOP 5949 or 5403 under a given CST or CSOSN, some only
 // from a given date. Each item is checked before transmitting, so the user gets
 // one clear message per item instead of a rejection.
+#include "platform/fiscal/NFe.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -48,3 +50,9 @@ bool ExcecaoCFOP5949DaUF(const QString& uf, QString& cfop, QString& cst, QString
 // in force; the messages are then cleared.
 bool TolerarRejeicao725(const QString& uf, TAmbienteNFCe ambiente, const QDate& data,
                         const std::function<QString(int item)>& cfopDoItem, QString& mensagens);
+
+// Every item of every NFC-e (model 65) of the list: true when all pass; each
+// refused item adds its message and a line break.
+bool ValidarCFOPNFCe(const std::vector<TNFe>& notas, QString& mensagens);
+// The tolerance above for the one NFC-e of the list (false for any other list).
+bool TolerarRejeicao725(const std::vector<TNFe>& notas, QString& mensagens);

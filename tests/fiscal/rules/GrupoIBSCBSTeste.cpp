@@ -1,35 +1,14 @@
 #include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/RegrasFiscais.h"
-#include "platform/db/Consulta.h"
+#include "BancoFiscalDeTeste.h"
 #include "support/Ambiente.h"
-#include "support/BancoMigrado.h"
 
 #include <gtest/gtest.h>
 
+using namespace BancoFiscalDeTeste;
+
 namespace {
-std::unique_ptr<TBancoMigrado> g_banco;
-std::unique_ptr<TConexao> g_con;
 QString T(const Decimal& d) { return d.ParaTexto(); }
-
-void Sql(const QString& sql) { TConsulta(*g_con, sql).Executar(); }
-
-void Produto(int codigo, const QString& classe, const QString& extra = {}) {
-    Sql(QStringLiteral("UPDATE OR INSERT INTO PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, CCLASSTRIB, "
-                       "NCM_NBS) VALUES (1, %1, 'PRODUTO %1', 1, CURRENT_DATE, %2, '22030000')")
-            .arg(codigo)
-            .arg(classe.isEmpty() ? QStringLiteral("NULL") : "'" + classe + "'"));
-    if (!extra.isEmpty()) Sql(QStringLiteral("UPDATE PRODUTO SET %1 WHERE CODIGO = %2").arg(extra).arg(codigo));
-}
-
-// One class row: CST from its first digits, reductions, documents, validity end.
-void Classe(const QString& classe, const QString& red, const QString& nfe, const QString& nfce,
-            const QString& fim = QStringLiteral("NULL"), const QString& extra = {}) {
-    Sql(QStringLiteral("UPDATE OR INSERT INTO CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, PREDIBS, PREDCBS, IND_NFE, "
-                       "IND_NFCE, DFIMVIG) VALUES ('%1', '%2', %3, %3, %4, %5, %6) MATCHING (CCLASSTRIB)")
-            .arg(classe, classe.left(3), red, nfe, nfce, fim));
-    if (!extra.isEmpty())
-        Sql(QStringLiteral("UPDATE CCLASSTRIB_OFICIAL SET %1 WHERE CCLASSTRIB = '%2'").arg(extra, classe));
-}
 
 TContextoEmissao Contexto(TModeloItem modelo) {
     TContextoEmissao c;
@@ -51,8 +30,7 @@ TCalculoIBSCBS Calcular(const TContextoEmissao& c, int produto, const Decimal& b
 class GrupoIBSCBS : public TesteComPasta {
 protected:
     static void SetUpTestSuite() {
-        g_banco = std::make_unique<TBancoMigrado>();
-        g_con = g_banco->Conectar();
+        Abrir();
         Classe("200034", "60", "1", "1");
         Classe("510001", "0", "1", "1");
         Classe("200099", "60", "1", "1", "CURRENT_DATE - 1");  // out of validity
@@ -69,10 +47,7 @@ protected:
         Produto(6, "550020");
         Produto(7, "510001", "DIF_IBS_PERC = 40");
     }
-    static void TearDownTestSuite() {
-        g_con.reset();
-        g_banco.reset();
-    }
+    static void TearDownTestSuite() { Fechar(); }
 };
 
 TEST_F(GrupoIBSCBS, TributacaoIntegralComAliquotasPadrao) {
