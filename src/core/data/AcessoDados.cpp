@@ -210,7 +210,12 @@ void TDados::GravarAtomico(const QString& AAssunto, const std::function<void()>&
                 throw;
             }
             --FBlocoAtomico;
-            respostaPerdida = CommitVigiado();
+            ExigirTransacaoDoBloco(nivelInicial, r0);
+            // A nested block only releases its savepoint: whatever happens
+            // there, the lost link included, ends the enclosing block, whose
+            // own commit is the one that is watched and checked.
+            if (aninhado) Transacao.Commit();
+            else respostaPerdida = CommitVigiado();
         } catch (const std::exception& e) {
             DesfazerAtomico(AAssunto, nivelInicial);
             if (FReconexoes != r0 && tentativa == 1 && !aninhado) {
@@ -253,6 +258,16 @@ bool TDados::CommitVigiado() {
     }
     Conexao.Eventos.AoErro = salvo;
     return FCommitSemResposta || FReconexoes != r1;
+}
+
+// The block's transaction (or savepoint) must still be there to be committed:
+// a connection dropped or rebuilt inside the block took it away on the
+// server, and committing "nothing" would tell the caller the write was done.
+void TDados::ExigirTransacaoDoBloco(int nivelInicial, int r0) {
+    if (Transacao.Ativa() && Transacao.Nivel() == nivelInicial + 1) return;
+    LogAviso(kBanco, QStringLiteral("gravacao atomica sem transacao para confirmar"),
+             QStringLiteral("a conexao caiu dentro do bloco (reconexoes: %1 -> %2)").arg(r0).arg(FReconexoes));
+    throw EConexaoRefeita();
 }
 
 void TDados::DesfazerAtomico(const QString& assunto, int nivelInicial) {
