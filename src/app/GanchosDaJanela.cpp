@@ -4,6 +4,7 @@
 #include "schema/localcopy/ModoLocal.h"
 #include "schema/update/Atualizador.h"
 #include "app/mainwindow/IndicadoresServidor.h"
+#include "app/VersaoNaJanela.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/notifications/NotificacaoUI.h"
 
@@ -23,4 +24,5 @@ void InstalarGanchosDaJanela(TDados& dados) {
     g.ReabrirPeloServidor = [](QString& mensagem) { return TModoLocal::ReabrirPeloServidor(mensagem); };
     GanchosPrincipal().VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
+    InstalarVersaoNaJanela(dados);
 }

@@ -151,6 +151,32 @@ TEST_F(IndicadoresTeste, RecusaDaOfertaSilenciaDezMinutos) {
     EXPECT_EQ(reaberturas, 1);
 }
 
+// Opening on the copy waits with the windows painted: the watch's readings and
+// the pulse go on inside that wait, and the accepted offer is never asked again.
+TEST_F(IndicadoresTeste, OfertaAceitaNaoPerguntaDeNovoDuranteAEspera) {
+    int reaberturas = 0;
+    TOfertasCopia* oferta = nullptr;
+    TGanchosCopia g = Modo(false, "Q");
+    g.PodeAbrirNaCopia = [&](QString&) {
+        for (int i = 0; i < 5; ++i) {
+            oferta->ReagirAoServidor(Leitura(TEstadoServidor::esSemServidor));
+            Andar(*oferta, 1'000);
+        }
+        return true;
+    };
+    g.Reabrir = [&](bool) {
+        ++reaberturas;
+        return true;
+    };
+    auto o = Ofertas(g);
+    oferta = o.get();
+    respostas = {1, 1, 1, 1, 1, 1};  // "Seguir pela cópia" to every question
+    o->ReagirAoServidor(Leitura(TEstadoServidor::esSemServidor));
+    Andar(*o, 1'000);
+    EXPECT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(reaberturas, 1);
+}
+
 TEST_F(IndicadoresTeste, OfertaEsperaAJanelaModalFechar) {
     auto o = Ofertas(Modo(false, "Q"));
     livre = false;

@@ -120,9 +120,17 @@ void TOfertasCopia::ReagirAoServidor(const TLeituraServidor& l) {
     }
 }
 
+namespace {
+struct TPerguntando {
+    explicit TPerguntando(bool& f) : flag(f) { flag = true; }
+    ~TPerguntando() { flag = false; }
+    bool& flag;
+};
+}
+
 void TOfertasCopia::OferecerCopia() {
     try {
-        if (m_g.NaCopia()) return;
+        if (m_g.NaCopia() || m_perguntando) return;
         if (!m_temTimerOferta && m_g.PapelDaCopia().trimmed().toUpper() == QLatin1String("Q")) m_temTimerOferta = true;
         if (m_temTimerOferta && m_ofertaEm == 0) m_ofertaEm = Relogio::Ticks() + IntervaloOfertaMs;
     } catch (const std::exception& e) {
@@ -131,6 +139,8 @@ void TOfertasCopia::OferecerCopia() {
 }
 
 void TOfertasCopia::Pulsar() {
+    if (m_perguntando) return;
+    TPerguntando perguntando(m_perguntando);
     const int64_t agora = Relogio::Ticks();
     if (m_ofertaEm != 0 && agora >= m_ofertaEm) {
         m_ofertaEm = agora + IntervaloOfertaMs;
@@ -185,6 +195,8 @@ void TOfertasCopia::OfertaCopiaTimer() {
 }
 
 void TOfertasCopia::AbrirPeloServidorClick() {
+    if (m_perguntando) return;
+    TPerguntando perguntando(m_perguntando);
     const QString titulo = QStringLiteral("Abrir pelo servidor");
     if (!Confirmar(titulo,
                    QStringLiteral("O sistema abre de novo ligado ao servidor, e as telas abertas são fechadas. Pelo servidor "

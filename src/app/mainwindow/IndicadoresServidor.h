@@ -87,6 +87,9 @@ private:
     int64_t m_ofertaEm = 0;  // 0: disabled
     int64_t m_voltaEm = 0;   // 0: the return timer does not exist or is paused
     QDateTime m_ofertaRecusadaEm, m_voltaRecusadaEm;
+    // A question (or what an answer started) is running: the waits inside it
+    // keep the timers and the watch going, and none of them may ask again.
+    bool m_perguntando = false;
 };
 
 // The status items "servidor" and "internet", following the server watch.

@@ -19,6 +19,7 @@
 #include "app/mainwindow/PainelCards.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
+#include "ui/notifications/NotificacaoUI.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
 #include "ui/shell/RegistroShell.h"
@@ -213,9 +214,26 @@ void TfrmPrincipal::MontarCartoes() {
     card("pnl_nfse", QStringLiteral("NFS-e"),
          {{"lblNfseEmitidas", "EMITIDAS"}, {"lblNfseValor", "VALOR (R$)"}, {"lblNfseIss", "ISS (R$)"}, {"lblNfsePend", "PENDENTES"}});
     card("pnl_nfe", QStringLiteral("NF-e"),
-         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"}});
+         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"},
+          {"Label2", "CERTIFICADO VENCE"}});
     card("pnl_nfce", QStringLiteral("NFC-e"),
-         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"}});
+         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"},
+          {"Label45", "CERTIFICADO VENCE"}});
+    // The certificate's expiry line shows only when there is a date (AplicarTituloEEmpresa).
+    for (TCardInicio* c : FCards)
+        for (QLabel* l : c->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("CERTIFICADO VENCE")) {
+                l->setObjectName(c->objectName() == QLatin1String("pnl_nfe") ? QStringLiteral("lblNfeCertCap")
+                                                                              : QStringLiteral("lblNfceCertCap"));
+                l->hide();
+            }
+    for (const char* nome : {"Label2", "Label45"})
+        for (TCardInicio* c : FCards)
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) {
+                l->setText({});
+                l->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
+                l->hide();
+            }
     for (TCardInicio* c : FCards)
         for (const char* nome : {"lblVendasFiscal", "lblVendasNFiscal", "lblVendasDesc", "lblNfseValor", "lblNfseIss",
                                  "lblNfeValor", "lblNfceValor", "lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
@@ -571,6 +589,11 @@ bool TfrmPrincipal::Abrir() {
         EncerrarCarregamentoDoLogin();
         return false;
     }
+    if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
+    if (NotificaNaAbertura()) {
+        DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
+        TNotificacaoUI::ApresentarDepois();
+    }
     AvancarEtapaCarregamento(4);
     DetalharCarregamento(QStringLiteral("indicadores do mes"));
     QElapsedTimer t;
@@ -582,6 +605,8 @@ bool TfrmPrincipal::Abrir() {
             QStringLiteral("desenho final | %1 ms").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1));
     EncerrarCarregamentoDoLogin();
     FTarefas->ArmarPrimeiraExibicao();
+    // What is new for this user, once the window has settled.
+    QMetaObject::invokeMethod(this, [this] { MostrarNovidades(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -683,6 +708,34 @@ void TfrmPrincipal::AplicarTituloEEmpresa() {
     partes.removeAll(QString());
     setWindowTitle(partes.join(QStringLiteral(" | ")));
     DefinirStatus(QStringLiteral("empresa"), fantasia.isEmpty() ? razao : fantasia, razao + QStringLiteral("\nCNPJ ") + cnpj);
+    MostrarValidadeDoCertificado();
+}
+
+void TfrmPrincipal::MostrarValidadeDoCertificado() {
+    const QString validade = GanchosPrincipal().ValidadeDoCertificado ? GanchosPrincipal().ValidadeDoCertificado(m_dados) : QString();
+    const struct {
+        const char *card, *rotulo, *legenda;
+    } linhas[] = {{"pnl_nfe", "Label2", "lblNfeCertCap"}, {"pnl_nfce", "Label45", "lblNfceCertCap"}};
+    for (const auto& l : linhas)
+        for (TCardInicio* c : FCards) {
+            if (c->objectName() != QLatin1String(l.card)) continue;
+            if (QLabel* v = c->Rotulo(QLatin1String(l.rotulo))) {
+                v->setText(validade);
+                v->setVisible(!validade.isEmpty());
+            }
+            if (QLabel* legenda = c->findChild<QLabel*>(QLatin1String(l.legenda))) legenda->setVisible(!validade.isEmpty());
+        }
+}
+
+void TfrmPrincipal::MostrarNovidades() {
+    if (GanchosPrincipal().MostrarNovidades) GanchosPrincipal().MostrarNovidades(m_dados);
+}
+
+bool TfrmPrincipal::NotificaNaAbertura() {
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = m_dados.idEmpresa;
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() || q.Campo(0).Valor().toBool();
 }
 
 void TfrmPrincipal::AplicarDireitos() {
@@ -763,7 +816,10 @@ void TfrmPrincipal::MnTrocaClick() {
         throw;
     }
     EncerrarCarregamentoDoLogin();
-    if (!m_dados.vFechaPrograma) FTarefas->ArmarCompanheiro();
+    if (!m_dados.vFechaPrograma) {
+        FTarefas->ArmarCompanheiro();
+        MostrarNovidades();
+    }
     // The login may have decided to end the program (exit, missing terminal).
     if (m_dados.vFechaPrograma) {
         if (GarantirSaida) GarantirSaida();
@@ -793,6 +849,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
         }
     }
     m_dados.vFechaPrograma = true;
+    if (GanchosPrincipal().AoFecharVersao) GanchosPrincipal().AoFecharVersao();
     if (GarantirSaida) GarantirSaida();
     e->accept();
     QCoreApplication::quit();

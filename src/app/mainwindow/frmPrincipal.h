@@ -33,6 +33,15 @@ struct TGanchosPrincipal {
     std::function<bool(const QString& programa, const QStringList& argumentos)> IniciarPrograma;
     // The update check after the login; none: no check.
     std::function<void()> VerificarAtualizacao;
+    // A new version's follow-ups; none: nothing to do. At the first show
+    // (leftovers of earlier updates, this computer's version, the ready-package
+    // notice), at the close (installing a waiting package), after each login
+    // (the release notes the user has not seen).
+    std::function<void()> AoAbrirVersao;
+    std::function<void()> AoFecharVersao;
+    std::function<void(TDados&)> MostrarNovidades;
+    // The company's certificate expiry date as text; none: no certificate.
+    std::function<QString(TDados&)> ValidadeDoCertificado;
 };
 TGanchosPrincipal& GanchosPrincipal();
 // Start-up: the local-copy controller behind the copy offers and the
@@ -98,6 +107,12 @@ private:
     bool LoginPelaJanela();
     void AplicarTituloEEmpresa();
     void AplicarDireitos();
+    // The NF-e and NFC-e cards' certificate line, shown only with a date.
+    void MostrarValidadeDoCertificado();
+    // The company's NOTIFICA_PRINCIPAL: the notices are evaluated as the window opens.
+    bool NotificaNaAbertura();
+    // What is new for this user since the last version he saw.
+    void MostrarNovidades();
     void AplicaModoLocalNoMenu();
     void AplicarEmBreve();
     void CriarItemAbrirPeloServidor();
