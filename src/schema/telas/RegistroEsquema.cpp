@@ -2,16 +2,17 @@
 
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
+#include "core/data/Rede.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
-#include "schema/migrations/frmExecute.h"
+#include "schema/telas/FormCompactar.h"
+#include "schema/telas/JanelaMigracao.h"
 #include "ui/shell/RegistroShell.h"
 
-namespace {
-// "Atualiza Tabelas e Campos": one pass of the migration book, then what is left.
-void AtualizarTabelasECampos(const TContextoTela& c) {
-    TfrmExecute passagem{TAmbienteMigracao(c.dados.Conexao)};
-    const int pendentes = passagem.ComErro();
+#include <QCoreApplication>
+
+void AtualizarTabelasECampos(const TAmbienteMigracao& ambiente, QWidget* dono) {
+    const int pendentes = RodarMigracaoComJanela(ambiente, dono);
     if (pendentes > 0) {
         LogAviso(QStringLiteral("Principal"), QStringLiteral("Atualiza Tabelas e Campos terminou com pendencia"),
                  QStringLiteral("%1 atualizacao(oes) do banco pendente(s)").arg(pendentes));
@@ -23,8 +24,15 @@ void AtualizarTabelasECampos(const TContextoTela& c) {
         InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Comandos executados com sucesso!"));
     }
 }
-}
 
 void RegistrarTelasEsquema(TRegistroShell& registro) {
-    registro.Comando(ItemMenu::MnTabelasCampos, AtualizarTabelasECampos);
+    registro.Comando(ItemMenu::MnTabelasCampos, [](const TContextoTela& c) {
+        AtualizarTabelasECampos(TAmbienteMigracao(c.dados.Conexao), c.dono);
+    });
+    registro.Comando(ItemMenu::MnCompactarBanco, [](const TContextoTela& c) {
+        // After a compaction the main connection stays closed: the program ends.
+        if (!AbrirCompactarBanco(c.dados.Conexao, Getcomputer(), {}, c.dono)) return;
+        c.dados.vFechaPrograma = true;
+        QCoreApplication::quit();
+    });
 }
