@@ -248,8 +248,13 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     ASSERT_TRUE(j.Abrir());
     EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
     EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
-    EXPECT_TRUE(j.ItensEmBreve().contains("MnCompactarBanco"));
-    EXPECT_EQ(j.AcharItemMenu("MnCompactarBanco")->toolTip(), "Disponível em breve");
+    // Every item without a row is disabled as coming soon; no registered one is.
+    ASSERT_FALSE(j.ItensEmBreve().isEmpty());
+    for (const QString& item : j.ItensEmBreve()) {
+        EXPECT_FALSE(registro.Tem(item)) << item.toStdString();
+        EXPECT_FALSE(j.AcharItemMenu(item)->isEnabled()) << item.toStdString();
+        EXPECT_EQ(j.AcharItemMenu(item)->toolTip(), "Disponível em breve");
+    }
     j.Executar("MnBackup");
     EXPECT_EQ(chave, "MnBackup");
     EXPECT_EQ(dono, &j);
