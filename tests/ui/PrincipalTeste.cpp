@@ -375,10 +375,14 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     auto* pessoas = j->findChild<QWidget*>("pnl_contatos");
     ASSERT_TRUE(pagar && pessoas);
     EXPECT_FALSE(pagar->isHidden());
-    EXPECT_TRUE(pessoas->isHidden()) << "the people screen is not wired in this version";
+    EXPECT_TRUE(pagar->isEnabled());
+    // The people screen is not built yet: its card shows, faded, saying so.
+    EXPECT_FALSE(pessoas->isHidden());
+    EXPECT_FALSE(pessoas->isEnabled());
+    EXPECT_EQ(pessoas->toolTip(), "Disponível em breve");
     EXPECT_EQ(j->findChild<QLabel*>("Label30")->text(), "123,40");
     EXPECT_EQ(j->findChild<QLabel*>("lbl_usuario")->text(), "CHEFE");
-    EXPECT_EQ(pagar->geometry().topLeft(), QPoint(24, 24));
+    EXPECT_EQ(j->findChild<QWidget*>("pnl_os")->geometry().topLeft(), QPoint(24, 24)) << "o primeiro card abre a grade";
     auto* pend = j->findChild<QLabel*>("lblNfcePend");
     EXPECT_EQ(pend->text(), "0001");
     EXPECT_EQ(pend->toolTip(), "1 gravada(s) sem transmitir");
@@ -387,6 +391,7 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     // The header shortcut of the same screen follows the same item.
     EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton2")->isEnabled());
     EXPECT_FALSE(j->findChild<QWidget*>("SpeedButton3")->isEnabled());
+    EXPECT_EQ(j->findChild<QWidget*>("SpeedButton3")->toolTip(), "Disponível em breve");
 }
 
 namespace {
