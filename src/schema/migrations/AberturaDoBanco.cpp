@@ -6,9 +6,9 @@
 #include "schema/update/IdentidadeRevenda.h"
 
 bool PrepararBancoNaAbertura(TConexao& conexao, const TObservadorMigracao* observador, QString& erro) {
-    CriarEsquemaBaseSeVazio(conexao);
     {
         TAmbienteMigracao amb(conexao);
+        amb.CriarBase = true;
         amb.Observador = observador;
         TfrmExecute passagem(amb);
     }
