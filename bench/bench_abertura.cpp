@@ -9,7 +9,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "schema/migrations/EsquemaEmbutido.h"
-#include "ui/mainwindow/frmPrincipal.h"
+#include "app/mainwindow/frmPrincipal.h"
 
 #include <QApplication>
 #include <QFile>

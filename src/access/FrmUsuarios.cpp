@@ -5,7 +5,7 @@
 #include "core/data/Permissoes.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
 
 #include <QApplication>
@@ -36,11 +36,11 @@ TBotaoBS* Botao(QWidget* pai, const QString& nome, const QString& caption, TFunc
 }
 }
 
-TFrmUsuarios::TFrmUsuarios(QWidget* owner) : QDialog(owner), m_regras(Dados()) {
+TFrmUsuarios::TFrmUsuarios(QWidget* owner, bool primeiro, const QString& chave)
+    : QDialog(owner), m_regras(Dados()), m_primeiro(primeiro), m_chave(chave) {
     setObjectName(QStringLiteral("FrmUsuarios"));
     setWindowTitle(QStringLiteral("Usuários"));
     resize(720, 480);
-    m_primeiro = Dados().aUsuario == QLatin1String("Novo");
     auto* caixa = new QVBoxLayout(this);
     m_paginas = new QStackedWidget(this);
     caixa->addWidget(m_paginas);
@@ -107,7 +107,7 @@ TFrmUsuarios::TFrmUsuarios(QWidget* owner) : QDialog(owner), m_regras(Dados()) {
 void TFrmUsuarios::AplicarDireitosDosBotoes(QWidget* novo, QWidget* alterar, QWidget* excluir) {
     TDados& d = Dados();
     try {
-        Habilitacoes(d, d.aMenu, QStringLiteral("FrmUsuarios"));
+        Habilitacoes(d, m_chave, QStringLiteral("FrmUsuarios"));
         TConsultaCompartilhada& q = ConsultasDe(d).qryPermissoesBotao;
         auto pode = [&q](const char* coluna) {
             return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");

@@ -15,7 +15,10 @@ class QStackedWidget;
 class TFrmUsuarios : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmUsuarios(QWidget* owner = nullptr);
+    // `primeiro`: the first user of a new database (no list, a supervisor is
+    // created); `chave`: the permission key its buttons follow.
+    explicit TFrmUsuarios(QWidget* owner = nullptr, bool primeiro = false,
+                          const QString& chave = QStringLiteral("MnUsuarios"));
     bool PrimeiroUsuario() const { return m_primeiro; }
 
     QLineEdit *edtLogin = nullptr, *edtSenha = nullptr, *edtRepetir = nullptr;
@@ -40,6 +43,7 @@ private:
     bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false;
     QStackedWidget* m_paginas = nullptr;
     bool m_primeiro = false;
+    QString m_chave;
     TEdicaoUsuario m_edicao;
 };
 

@@ -8,7 +8,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -196,7 +196,3 @@ QString FormatarFone(const QString& fone) {
     return fone;
 }
 
-QString VersaoDoExecutavel() {
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
-}

@@ -2,6 +2,8 @@
 // Rules of the login window, runnable without a screen: the lists, the login
 // itself (with the growing wait after wrong passwords), the timed loading
 // steps and the opening time of each computer kept in Acesso.ini.
+#include "platform/base/PastaDoPrograma.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,4 +69,3 @@ int LerAberturaAnterior(const QString& computador);
 void GravarAbertura(const QString& computador, int ms);
 // "(XX) XXXXX-XXXX", "(XX) XXXX-XXXX" or the text as stored.
 QString FormatarFone(const QString& fone);
-QString VersaoDoExecutavel();

@@ -7,7 +7,7 @@
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 #include "access/SenhaUsuario.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 TAutorizacaoSupervisor::TAutorizacaoSupervisor(TConexao& conexao, QString motivo, TModoAutorizacao modo,
                                                QString pedidoPor)

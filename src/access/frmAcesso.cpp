@@ -9,7 +9,7 @@
 #include "schema/migrations/CriacaoInicial.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Tema.h"
 

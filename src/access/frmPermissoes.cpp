@@ -1,7 +1,7 @@
 #include "access/frmPermissoes.h"
 
 #include "core/data/Dados.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
 
 #include <QCheckBox>

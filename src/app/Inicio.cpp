@@ -1,5 +1,7 @@
 #include "app/Inicio.h"
 
+#include "app/AbrirSistema.h"
+
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/EntregaConexao.h"
 #include "core/connection/InstanciaUnica.h"
@@ -13,13 +15,13 @@
 #include "schema/localcopy/Sincronizador.h"
 #include "schema/update/Atualizador.h"
 #include "schema/update/AtualizadorConfig.h"
-#include "ui/dialogs/Dialogo.h"
-#include "ui/dialogs/RoteiroDialogos.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/dialogs/RoteiroDialogos.h"
 #include "ui/kit/Aplicacao.h"
 #include "ui/kit/Espera.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Tema.h"
-#include "ui/mainwindow/frmPrincipal.h"
+#include "app/mainwindow/frmPrincipal.h"
 #include "ui/reports/EsperaRelatorio.h"
 #include "ui/reports/visualizador/VisualizadorHtml.h"
 

@@ -7,7 +7,7 @@
 #include "platform/db/Transacao.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QDir>
 #include <QFile>

@@ -47,6 +47,16 @@ protected:
         q.Abrir();
         return q.Campo(0).ComoInteiro() > 0;
     }
+    // Rows seen by a connection of its own, straight to the server.
+    int LinhasNoServidor() {
+        TConexao c;
+        c.Params = dados.Conexao.Params;
+        c.Params.Definir("Port", QString::number(servidor.Porta()));
+        c.Conectar();
+        TConsulta q(c, "select count(*) from VENDA_ITEM");
+        q.Abrir();
+        return q.Campo(0).ComoInteiro();
+    }
     TServidorFirebird servidor;
     std::unique_ptr<TProxyTcp> proxy;
     TDados dados;
@@ -185,3 +195,117 @@ TEST_F(GravarAtomico, ServidorMortoERevividoNoMeioDoBloco) {
     EXPECT_TRUE(Existe(72));
     EXPECT_TRUE(Existe(80));
 }
+
+// ---------------------------------------------------------------- nested blocks and a lost link
+
+TEST_F(GravarAtomico, AninhadoComOServidorCaidoNaLiberacaoEncerraOBlocoDeFora) {
+    // The nested block's savepoint release meets a server that is gone and
+    // does not come back: the enclosing block must fail, never report a write.
+    int externas = 0;
+    EXPECT_ANY_THROW(dados.GravarAtomico("pedido", [&] {
+        ++externas;
+        Inserir(90);
+        dados.GravarAtomico("pedido item", [&] {
+            Inserir(91);
+            servidor.Matar();
+        });
+    }));
+    EXPECT_EQ(externas, 1);
+    EXPECT_EQ(dados.FBlocoAtomico, 0);
+    servidor.Iniciar();
+    EXPECT_EQ(LinhasNoServidor(), 0);
+}
+
+TEST_F(GravarAtomico, BlocoDeForaQueEngoleAFalhaDoAninhadoNaoConfirmaONada) {
+    // Even when the enclosing block swallows the nested failure, its commit
+    // finds no transaction left and raises instead of returning.
+    EXPECT_THROW(dados.GravarAtomico("pedido", [&] {
+        Inserir(92);
+        try {
+            dados.GravarAtomico("pedido item", [&] {
+                Inserir(93);
+                servidor.Matar();
+            });
+        } catch (const std::exception&) {
+        }
+    }),
+                 EConexaoRefeita);
+    servidor.Iniciar();
+    EXPECT_EQ(LinhasNoServidor(), 0);
+}
+
+TEST_F(GravarAtomico, AninhadoCortadoNaLiberacaoComVoltaRefazOBlocoDeForaInteiro) {
+    int externas = 0;
+    dados.GravarAtomico("pedido", [&] {
+        ++externas;
+        Inserir(94);
+        dados.GravarAtomico("pedido item", [&] {
+            Inserir(95);
+            if (externas == 1) proxy->Cortar();
+        });
+    });
+    EXPECT_EQ(externas, 2);
+    EXPECT_EQ(LinhasNoServidor(), 2);
+}
+
+// ---------------------------------------------------------------- the commit reaches the server, its answer does not
+
+namespace {
+enum class TConferencia { Nenhuma, Ficou, Falha };
+struct TCasoCommitSemResposta {
+    const char* nome;
+    TConferencia conferencia;
+    const char* mensagem;  // nullptr: returns normally
+};
+
+class CommitSemResposta : public GravarAtomico, public ::testing::WithParamInterface<TCasoCommitSemResposta> {};
+}
+
+TEST_P(CommitSemResposta, ServidorFicouComAGravacaoENadaSeGravaDuasVezes) {
+    const TCasoCommitSemResposta& caso = GetParam();
+    int rodadas = 0, conferencias = 0;
+    std::function<bool()> conferir;
+    if (caso.conferencia != TConferencia::Nenhuma)
+        conferir = [&] {
+            ++conferencias;
+            if (caso.conferencia == TConferencia::Falha) throw Excecao("a conferencia nao respondeu");
+            return Existe(100);
+        };
+    auto gravar = [&] {
+        dados.GravarAtomico(
+            "venda 9 item 1",
+            [&] {
+                ++rodadas;
+                Inserir(100);
+                proxy->PerderARespostaDoProximoEnvio();  // the commit
+            },
+            conferir);
+    };
+    if (caso.mensagem) {
+        try {
+            gravar();
+            ADD_FAILURE() << "devia ser incerta";
+        } catch (const EGravacaoIncerta& e) {
+            EXPECT_EQ(e.Mensagem(), QString::fromUtf8(caso.mensagem));
+        }
+    } else {
+        EXPECT_NO_THROW(gravar());
+        EXPECT_EQ(LinhasDoLog("Banco").filter("commit sem resposta: o servidor ficou com a gravacao").size(), 1);
+    }
+    EXPECT_EQ(rodadas, 1) << "a gravacao que o servidor guardou nao se refaz";
+    EXPECT_EQ(conferencias, caso.conferencia == TConferencia::Nenhuma ? 0 : 1);
+    EXPECT_EQ(dados.FReconexoes, 1);
+    EXPECT_EQ(LinhasNoServidor(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CommitSemResposta,
+    ::testing::Values(
+        TCasoCommitSemResposta{"ConferenciaAchou", TConferencia::Ficou, nullptr},
+        TCasoCommitSemResposta{"ConferenciaFalhou", TConferencia::Falha,
+                               "A conexão com o servidor caiu na hora de confirmar a gravação e não voltou: não dá "
+                               "para saber se ela entrou."},
+        TCasoCommitSemResposta{"SemConferencia", TConferencia::Nenhuma,
+                               "A conexão com o servidor caiu na hora de confirmar a gravação: não dá para saber se ela "
+                               "entrou."}),
+    [](const auto& info) { return std::string(info.param.nome); });

@@ -5,7 +5,7 @@
 #include "core/data/ServicosVizinhos.h"
 #include "core/data/Tef.h"
 #include "platform/base/Excecao.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QDir>
 #include <QFile>

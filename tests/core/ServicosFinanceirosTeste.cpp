@@ -90,11 +90,11 @@ TEST_F(ServicosFinanceiros, EstornoDesfazODinheiroDaVendaEDeixaOResto) {
     EXPECT_EQ(Texto(QStringLiteral("select sum(ENTRADA) - sum(SAIDA) from CAIXA where FKVENDA = 51")), QStringLiteral("12.33"));
     EXPECT_EQ(Texto(QStringLiteral("select sum(VALOR) from CRECEBER")), QStringLiteral("7.77"));
     EXPECT_EQ(Texto(QStringLiteral("select sum(ENTRADA) from PESSOA_CONTA")), QStringLiteral("6.66"));
-    // Only the first receivable's remittance is cancelled.
+    // Every remittance that held one of the sale's receivables is cancelled, and its file goes.
     EXPECT_EQ(Cancelada(1), QStringLiteral("S"));
-    EXPECT_EQ(Cancelada(2), QStringLiteral("N"));
+    EXPECT_EQ(Cancelada(2), QStringLiteral("S"));
     EXPECT_FALSE(QFile::exists(arquivo1));
-    EXPECT_TRUE(QFile::exists(arquivo2));
+    EXPECT_FALSE(QFile::exists(arquivo2));
     ASSERT_EQ(auditado.size(), 1);
     EXPECT_EQ(auditado[0], (QVariantList{50, 1, QString()}));
 }
@@ -132,7 +132,50 @@ TEST_F(ServicosFinanceiros, FalhaNoMeioDoEstornoNaoDeixaMeioDinheiro) {
     EXPECT_EQ(Texto(QStringLiteral("select sum(ENTRADA) from CAIXA where FKVENDA = 50")), QStringLiteral("50.00"));
     EXPECT_EQ(Texto(QStringLiteral("select sum(VALOR) from CRECEBER where FK_VENDA = 50")), QStringLiteral("200.03"));
     EXPECT_EQ(Cancelada(1), QStringLiteral("N"));
+    EXPECT_EQ(Cancelada(2), QStringLiteral("N"));
     EXPECT_TRUE(QFile::exists(arquivo1));
+    EXPECT_TRUE(QFile::exists(arquivo2));
+}
+
+// With no boleto service in the program, a sale whose boleto is registered at
+// the bank is not reversed: the customer would stay charged.
+TEST_F(ServicosFinanceiros, BoletoRegistradoSemServicoDeBoletosRecusaOEstorno) {
+    VendaComDinheiro();
+    Sql(QStringLiteral("update CRECEBER set TIPO = 'B', REGISTRO_STATUS = 'R' where CODIGO = 2"));
+    ServicosVizinhos().GanchoEstornoFinanceiro = nullptr;
+    try {
+        EstornaFinanceiro(*dados, 50);
+        FAIL() << "boleto registrado sem quem o baixe devia impedir o estorno";
+    } catch (const Excecao& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QString::fromUtf8("A venda tem boleto registrado no banco (título 2)")))
+            << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral("antes de cancelar.")));
+    }
+    EXPECT_EQ(RestosDaVenda(50), 7);
+    EXPECT_EQ(Cancelada(2), QStringLiteral("N"));
+    // Written off at the bank ('B') or never registered: the reversal goes on.
+    Sql(QStringLiteral("update CRECEBER set REGISTRO_STATUS = 'B' where CODIGO = 2"));
+    EstornaFinanceiro(*dados, 50);
+    EXPECT_EQ(RestosDaVenda(50), 0);
+}
+
+// The remittance is cancelled in the database before its file goes: a write
+// that fails keeps the file.
+TEST_F(ServicosFinanceiros, RemessaSoPerdeOArquivoDepoisDeCanceladaNoBanco) {
+    const QString arquivo = NaPasta(QStringLiteral("rem9.rem"));
+    GravarTexto(arquivo, QStringLiteral("remessa 9"));
+    Remessa(9, QStringLiteral("UUID-9"));
+    Sql(QStringLiteral("create exception E_TESTE_REMESSA 'remessa travada'"));
+    Sql(QStringLiteral("create trigger T_TESTE_REMESSA for CBR_REMESSA before update as begin "
+                       "exception E_TESTE_REMESSA; end"));
+    EXPECT_ANY_THROW(DeletaRemessa(*dados, arquivo, QStringLiteral("UUID-9")));
+    if (dados->Transacao.Ativa()) dados->Transacao.Rollback();
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(Cancelada(9), QStringLiteral("N"));
+    Sql(QStringLiteral("drop trigger T_TESTE_REMESSA"));
+    DeletaRemessa(*dados, arquivo, QStringLiteral("UUID-9"));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(Cancelada(9), QStringLiteral("S"));
 }
 
 TEST_F(ServicosFinanceiros, TransferenciaGeraAContrapartidaNaContaDestino) {
@@ -166,6 +209,79 @@ TEST_F(ServicosFinanceiros, TransferenciaGeraAContrapartidaNaContaDestino) {
     caixa.Definir(QStringLiteral("HISTORICO"), QStringLiteral("AJUSTE"));
     caixa.Postar();
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA where FKCONTA = 5")).toInt(), 1);
+}
+
+// A transfer posted through the cash-book query: the row, its counter-entry,
+// their edit and their deletion are each one write.
+class TransferenciaDoCaixa : public ServicosFinanceiros {
+protected:
+    void SetUp() override {
+        ServicosFinanceiros::SetUp();
+        Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, ID_PLANO_TRANSFERENCIA_C, ID_PLANO_TRANSFERENCIA_D) "
+                           "values (1, 'LOJA', 33, 44)"));
+        caixa = &c->Q(QStringLiteral("qryCaixa"));
+        caixa->Param(QStringLiteral("ID")) = 1;
+        caixa->Param(QStringLiteral("DATA1")) = QDate(2026, 1, 1);
+        caixa->Param(QStringLiteral("DATA2")) = QDate(2026, 12, 31);
+        caixa->Abrir();
+    }
+    void Transferir(const char* valor) {
+        caixa->Inserir();
+        caixa->Definir(QStringLiteral("EMPRESA"), 1);
+        caixa->Definir(QStringLiteral("EMISSAO"), QDate(2026, 4, 5));
+        caixa->Definir(QStringLiteral("FKCONTA"), 3);
+        caixa->Definir(QStringLiteral("FK_CONTA1"), 5);
+        caixa->Definir(QStringLiteral("ENTRADA"), QVariant::fromValue(Decimal(0, 2)));
+        caixa->Definir(QStringLiteral("SAIDA"), QVariant::fromValue(*Decimal::Ler(QLatin1String(valor))));
+        caixa->Definir(QStringLiteral("TRANSFERENCIA"), 1);
+        caixa->Postar();
+    }
+    // Balance of each account, "3:x|5:y".
+    QString Saldos() {
+        return Texto(QStringLiteral("select coalesce((select sum(ENTRADA - SAIDA) from CAIXA where FKCONTA = 3), 0) || '|' "
+                                    "|| coalesce((select sum(ENTRADA - SAIDA) from CAIXA where FKCONTA = 5), 0) "
+                                    "from RDB$DATABASE"));
+    }
+    TConsultaCompartilhada* caixa = nullptr;
+};
+
+TEST_F(TransferenciaDoCaixa, ContrapartidaQueFalhaDeixaAsDuasContasComoEstavam) {
+    Sql(QStringLiteral("create exception E_TESTE_DESTINO 'conta destino travada'"));
+    Sql(QStringLiteral("create trigger T_TESTE_DESTINO for CAIXA before insert as begin "
+                       "if (new.FKCONTA = 5) then exception E_TESTE_DESTINO; end"));
+    EXPECT_ANY_THROW(Transferir("100.00"));
+    EXPECT_EQ(Saldos(), QStringLiteral("0.00|0.00"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA")).toInt(), 0);
+}
+
+TEST_F(TransferenciaDoCaixa, AlterarEApagarMantemAsDuasLinhasJuntas) {
+    Transferir("100.00");
+    EXPECT_EQ(Saldos(), QStringLiteral("-100.00|100.00"));
+    caixa->Editar();
+    caixa->Definir(QStringLiteral("SAIDA"), QVariant::fromValue(Decimal(15000, 2)));
+    caixa->Definir(QStringLiteral("FK_CONTA1"), 7);
+    caixa->Postar();
+    EXPECT_EQ(Saldos(), QStringLiteral("-150.00|0.00"));
+    EXPECT_EQ(Texto(QStringLiteral("select sum(ENTRADA) from CAIXA where FKCONTA = 7")), QStringLiteral("150.00"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA")).toInt(), 2);
+
+    caixa->Excluir();
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA")).toInt(), 0);
+}
+
+TEST_F(TransferenciaDoCaixa, ApagarAContrapartidaLevaASaida) {
+    Transferir("80.00");
+    Transferir("20.00");
+    caixa->Fechar();
+    caixa->Abrir();
+    ASSERT_EQ(caixa->Linhas(), 4);
+    for (caixa->Primeiro(); !caixa->Eof(); caixa->Proximo())
+        if (caixa->Campo(QStringLiteral("FKCONTA")).ComoInteiro() == 5 &&
+            caixa->Campo(QStringLiteral("ENTRADA")).ComoDecimal() == Decimal(8000, 2))
+            break;
+    ASSERT_FALSE(caixa->Eof());
+    caixa->Excluir();
+    EXPECT_EQ(Saldos(), QStringLiteral("-20.00|20.00"));
 }
 
 TEST_F(ServicosFinanceiros, ReservadasVaziasSaemSoAsDoCaixaSemMesaESemItens) {
@@ -229,24 +345,38 @@ TEST_F(ServicosFinanceiros, JurosDoTituloCorrente) {
 TEST_F(ServicosFinanceiros, NumeroDoBoleto) {
     Sql(QStringLiteral("insert into CBR_CONFIG (ID_EMPRESA, NUMERO_BOLETO) values (1, 500)"));
     EXPECT_EQ(RetornoNumeroBoleto(*dados), 500);
+    // The number handed out is reserved: asking again gives the next one.
+    EXPECT_EQ(RetornoNumeroBoleto(*dados), 501);
     Sql(QStringLiteral("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA) values (1, 10, 1)"));
     Sql(QStringLiteral("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, TIPO, NBOLETO, REGISTRO_STATUS, REMESSA, "
                        "ID_CBR_REMESSA_UUID) values (2, 10, 1, 'B', 7, 'B', 'S', 'U2')"));
     Sql(QStringLiteral("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, TIPO, NBOLETO, REGISTRO_STATUS) "
                        "values (3, 10, 1, 'B', 9, 'R')"));
-    Sql(QStringLiteral("update CRECEBER set NBOLETO = 500 where CODIGO = 3"));
-    EXPECT_EQ(RetornoNumeroBoleto(*dados), 501);
+    Sql(QStringLiteral("update CRECEBER set NBOLETO = 600 where CODIGO = 3"));
+    EXPECT_EQ(RetornoNumeroBoleto(*dados), 601);
 
     UpdateTipoBoleto(*dados, 1);
-    EXPECT_EQ(Texto(QStringLiteral("select TIPO || NBOLETO from CRECEBER where CODIGO = 1")), QStringLiteral("B501"));
+    EXPECT_EQ(Texto(QStringLiteral("select TIPO || NBOLETO from CRECEBER where CODIGO = 1")), QStringLiteral("B602"));
     UpdateTipoBoleto(*dados, 2);
     EXPECT_EQ(Texto(QStringLiteral("select TIPO || NBOLETO || coalesce(REGISTRO_STATUS, '-') || REMESSA || "
                                    "REMESSA_REENVIAR || coalesce(ID_CBR_REMESSA_UUID, '-') from CRECEBER where CODIGO = 2")),
-              QStringLiteral("B502-NS-"));
+              QStringLiteral("B603-NS-"));
     EXPECT_TRUE(LinhasDoLog(QStringLiteral("Financeiro")).join('\n').contains(QStringLiteral("titulo 2")));
     UpdateTipoBoleto(*dados, 3);
     UpdateTipoBoleto(*dados, 99);
-    EXPECT_EQ(Texto(QStringLiteral("select NBOLETO || REGISTRO_STATUS from CRECEBER where CODIGO = 3")), QStringLiteral("500R"));
+    EXPECT_EQ(Texto(QStringLiteral("select NBOLETO || REGISTRO_STATUS from CRECEBER where CODIGO = 3")), QStringLiteral("600R"));
+}
+
+// Two computers asking for a boleto number before either writes it get two numbers.
+TEST_F(ServicosFinanceiros, DoisComputadoresNaoRecebemOMesmoNumeroDeBoleto) {
+    Sql(QStringLiteral("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, TIPO, NBOLETO) values (1, 10, 1, 'B', 41)"));
+    TDados outro;
+    outro.Conexao.Params = banco->Parametros();
+    outro.Conexao.Conectar();
+    const int a = RetornoNumeroBoleto(*dados);
+    const int b = RetornoNumeroBoleto(outro);
+    EXPECT_EQ(a, 42);
+    EXPECT_EQ(b, 43);
 }
 
 TEST_F(ServicosFinanceiros, PagamentoComTefSoQuandoOTerminalUsaCartao) {

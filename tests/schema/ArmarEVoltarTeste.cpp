@@ -6,7 +6,7 @@
 #include "core/connection/ConfigConexao.h"
 #include "core/data/Dados.h"
 #include "schema/localcopy/GanchosModoLocal.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 namespace {
 class ArmarEVoltar : public ComModoLocal {

@@ -9,7 +9,7 @@
 #include "schema/update/SituacaoAtualizacao.h"
 #include "sim/atualizacao/ServidorAtualizacao.h"
 #include "support/BancoMigrado.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

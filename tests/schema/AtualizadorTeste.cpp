@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QFile>
@@ -483,4 +485,148 @@ TEST_F(Atualizacao, CertificadoNaoConfiavelNaoEAceito) {
     EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaErro);
     EXPECT_TRUE(at->Erro().startsWith("Não consegui falar com o servidor de atualizações. ")) << at->Erro().toStdString();
     EXPECT_FALSE(at->Manifesto().Lido);
+}
+
+// A waiting package is installed only when it is newer than the running
+// program: a check that finds nothing newer drops an older one, and an older
+// one never replaces a newer program.
+TEST_F(Atualizacao, PacoteQueNaoEMaisNovoNuncaEInstalado) {
+    Publicar("4.3.0", Novos());
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    // Meanwhile the full installer brought 4.4.0.
+    local = TVersao::DoTexto("4.4.0.1");
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_EQ(erro, "A versão 4.3.0 que estava baixada não é mais nova que a instalada (4.4.0): o pacote foi descartado.");
+    ProgramaIntocado();
+    EXPECT_FALSE(at->TemPacotePronto());
+
+    // The same package waiting while the program already is 4.3.0: the check
+    // that finds the server at 4.3.0 drops it.
+    local = TVersao::DoTexto("4.2.0.15");
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote());
+    local = TVersao::DoTexto("4.3.0.2");
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaSemNovidade);
+    EXPECT_FALSE(at->TemPacotePronto());
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("pacote 4.3.0 nao e mais novo que o instalado 4.3.0").size(), 1);
+
+    // A package of the running version from the local entry with "reaplicar" stays.
+    QDir().mkpath(NaPasta("atualizacao/entrada"));
+    const QByteArray zip = CriarZip(Novos());
+    QFile f(NaPasta("atualizacao/entrada/pacote.zip"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(zip);
+    f.close();
+    GravarTexto(NaPasta("atualizacao/entrada/versao.json"), Manifesto("4.3.0", zip, {{"reaplicar", true}}));
+    ASSERT_TRUE(at->ProcessarEntrada());
+    at->LimparRestos();
+    ASSERT_TRUE(at->TemPacotePronto());
+    ASSERT_TRUE(at->Aplicar(erro)) << erro.toStdString();
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.3");
+}
+
+// Each new file takes the mode of the file it replaces (the ZIP carries none
+// worth keeping) and the program itself stays executable: after the update the
+// new program starts.
+TEST_F(Atualizacao, ProgramaNovoFicaExecutavelEParte) {
+    const QString programa = NaPasta("quintavera.bin");
+    QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(NaPasta("leiame.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    at->Executavel = programa;
+    Publicar("4.3.0", {{"quintavera.bin", "#!/bin/sh\necho 4.3 > \"$1\"\n"}, {"leiame.txt", "leia 4.3"}});
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
+    QString erro;
+    ASSERT_TRUE(at->Aplicar(erro)) << erro.toStdString();
+    EXPECT_TRUE(QFileInfo(programa).isExecutable());
+    EXPECT_EQ(QFileInfo(NaPasta("leiame.txt")).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QProcess::execute(programa, {NaPasta("iniciou")}), 0);
+    EXPECT_EQ(LerTexto(NaPasta("iniciou")).trimmed(), "4.3");
+
+    // The restart starts that program; one that cannot be started is reported.
+    QStringList iniciados;
+    at->IniciarDepois = [&](const QString& exe, int, const QString&) {
+        iniciados << exe;
+        return true;
+    };
+    EXPECT_TRUE(at->Reiniciar());
+    EXPECT_EQ(iniciados, QStringList{programa});
+    QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(at->Reiniciar());
+    EXPECT_EQ(iniciados.size(), 1);
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("reiniciar").filter("nao consegui iniciar").size(), 1);
+}
+
+// Nothing is installed while a check or a download runs, and a download never
+// empties the waiting folder under an installation of another process.
+TEST_F(Atualizacao, InstalacaoRecusadaEnquantoBaixa) {
+    Publicar("4.3.0", Novos());
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote());
+    {
+        TTravaAplicacao outro(Pasta());
+        const QByteArray zip = CriarZip(Novos());
+        sim.Servir("/pub/pacote.zip", zip);
+        sim.Servir("/pub/versao.json", Manifesto("4.4.0", zip).toUtf8());
+        ASSERT_TRUE(at->ChecarManifesto());
+        EXPECT_FALSE(at->BaixarPacote());
+        EXPECT_EQ(at->Erro(), "Outro terminal deste micro está instalando a atualização agora.");
+        EXPECT_EQ(at->VersaoPronta().Texto(), "4.3.0");  // the waiting folder was left alone
+    }
+    // A download that takes its time: the installation waits for it to end.
+    const QByteArray zip = CriarZip(Novos());
+    sim.Gotejar("/pub/pacote.zip", zip, 20);
+    sim.Servir("/pub/versao.json", Manifesto("4.4.0", zip).toUtf8());
+    at->VerificarEBaixar();
+    QElapsedTimer t;
+    t.start();
+    while (at->Estado() != TEstadoAtualizacao::eaBaixando && t.elapsed() < 10000) QThread::msleep(5);
+    ASSERT_TRUE(at->Ocupado());
+    EXPECT_FALSE(at->PodeInstalar());
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_EQ(erro, "O sistema ainda está procurando ou baixando a atualização. Espere terminar e instale de novo.");
+    ProgramaIntocado();
+    at->Cancelar();
+    at->Aguardar();
+}
+
+// The manifest is read up to a fixed size and the package up to the size the
+// manifest states, each within its time: a server that sends too much or
+// drips forever ends in a clear error, with nothing left on disk.
+TEST_F(Atualizacao, DownloadsTemTetoDeTamanhoEDeTempo) {
+    sim.Servir("/pub/versao.json", QByteArray(2 * 1024 * 1024, ' ') + "{}");
+    endereco = sim.Base() + "pub";
+    EXPECT_FALSE(at->ChecarManifesto());
+    EXPECT_EQ(at->Erro(), "Não consegui falar com o servidor de atualizações. o servidor mandou mais do que os 1048576 bytes "
+                          "esperados");
+
+    auto baixar = [&] {
+        at->VerificarEBaixar();
+        QElapsedTimer t;
+        t.start();
+        while (at->Ocupado() && t.elapsed() < 15000) QThread::msleep(10);
+        const bool terminou = !at->Ocupado();
+        at->Cancelar();
+        at->Aguardar();
+        return terminou;
+    };
+    const QByteArray zip = CriarZip(Novos());
+    sim.Servir("/pub/versao.json", Manifesto("4.3.0", zip).toUtf8());
+    sim.Gotejar("/pub/pacote.zip", zip, 1, true);
+    ASSERT_TRUE(baixar()) << "o download sem fim nao parou";
+    EXPECT_EQ(at->Erro(), QStringLiteral("Falhou ao baixar a atualização: o servidor mandou mais do que os %1 bytes esperados")
+                              .arg(zip.size()));
+    EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
+
+    at->LimitePacoteMs = 1000;
+    sim.Gotejar("/pub/pacote.zip", zip, 100);
+    ASSERT_TRUE(baixar()) << "o download gotejado nao parou";
+    EXPECT_EQ(at->Erro(), "Falhou ao baixar a atualização: o servidor não terminou de mandar em 1 segundos");
+    EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
+    ProgramaIntocado();
 }

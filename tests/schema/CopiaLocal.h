@@ -18,7 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "schema/Fixtures.h"
 
@@ -120,4 +123,29 @@ protected:
 
 private:
     TAmbienteModoLocal m_salvo;
+};
+
+// While it lives, this thread reads and writes files by their permission bits
+// even as root (the capabilities that override them are set aside), so a file
+// made write-only really cannot be read.
+class TSemPassarPorCima {
+public:
+    TSemPassarPorCima() {
+        m_cab.version = _LINUX_CAPABILITY_VERSION_3;
+        m_cab.pid = 0;
+        m_ok = ::syscall(SYS_capget, &m_cab, m_antes) == 0;
+        if (!m_ok) return;
+        __user_cap_data_struct depois[2] = {m_antes[0], m_antes[1]};
+        depois[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ok = ::syscall(SYS_capset, &m_cab, depois) == 0;
+    }
+    ~TSemPassarPorCima() {
+        if (m_ok) ::syscall(SYS_capset, &m_cab, m_antes);
+    }
+    bool Ativo() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_cab{};
+    __user_cap_data_struct m_antes[2]{};
+    bool m_ok = false;
 };

@@ -2,7 +2,7 @@
 
 #include "schema/migrations/EstadoBanco.h"
 #include "schema/migrations/ExecutorScript.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <gtest/gtest.h>
 

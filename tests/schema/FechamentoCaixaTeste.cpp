@@ -110,3 +110,31 @@ TEST_F(FechamentoDoCaixa, MotorQueRecusaAPrimeiraSenhaEntraComAOutra) {
     LiberarChaveDaConexao();
     if (!chaveAntes.isEmpty()) DefinirChaveDaConexao(chaveAntes);
 }
+
+// Marks that cannot be read are an error: no mark is dropped by writing the
+// file back with one key, and the cash register does not open on a guess.
+class MarcasDeFechamento : public ComModoLocal {};
+
+TEST_F(MarcasDeFechamento, ArquivoIlegivelNaoPerdeMarcasNemAbreOCaixa) {
+    const QString arquivo = Copia(QStringLiteral("fechamento_servidor.ini"));
+    const QString antes = QStringLiteral("[Pendentes]\r\n3=17\r\n4=9\r\n");
+    GravarTexto(arquivo, antes);
+    QFile(arquivo).setPermissions(QFile::WriteOwner);
+    TModoLocal::RegistrarPrograma({"/local"});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    QString motivo;
+    bool abre = true;
+    {
+        TSemPassarPorCima semRoot;
+        ASSERT_TRUE(semRoot.Ativo());
+        TModoLocal::MarcarFechamentoPeloServidor(8, 2);
+        TModoLocal::RemoverMarcaDeFechamento(3);
+        abre = TModoLocal::ConferirMarcasDeFechamento(5, {}, motivo);
+    }
+    QFile(arquivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(LerTexto(arquivo), antes);
+    EXPECT_FALSE(abre);
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("Não deu para conferir se o caixa deste usuário foi fechado no servidor")))
+        << motivo.toStdString();
+    EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("marca do fechamento pelo servidor")).size(), 2);
+}

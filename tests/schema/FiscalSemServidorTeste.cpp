@@ -65,6 +65,23 @@ TEST_F(FiscalSemServidor, NumeroDaNFCeGuardadoSoQuandoMaior) {
     EXPECT_TRUE(LerTexto(arquivo).contains(QStringLiteral("65|1|1=121")));
 }
 
+// A numbering file that cannot be read is never taken for an empty one: it is
+// not rewritten with the one key, and the failure is in the log.
+TEST_F(FiscalSemServidor, NumeracaoIlegivelNaoPerdeAsOutrasChaves) {
+    const QString arquivo = Copia(QStringLiteral("numeracao.ini"));
+    const QString antes = QStringLiteral("[Numeracao]\r\n65|1|1=120\r\n65|2|3=7\r\n");
+    GravarTexto(arquivo, antes);
+    QFile(arquivo).setPermissions(QFile::WriteOwner);
+    {
+        TSemPassarPorCima semRoot;
+        ASSERT_TRUE(semRoot.Ativo());
+        TModoLocal::GuardarNumeroNFCe(QStringLiteral("65"), 121, 1, QStringLiteral("1"));
+    }
+    QFile(arquivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(LerTexto(arquivo), antes);
+    EXPECT_EQ(LinhasDoLog(QStringLiteral("Fiscal")).filter(QStringLiteral("numero da NFC-e nao guardado")).size(), 1);
+}
+
 TEST_F(FiscalSemServidor, SerieDaNFeDoComputadorEPastasLocais) {
     Executar(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, SERIE_NFE_SEM_SERVIDOR) values ('CAIXA01', '003')"));
     Executar(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, SERIE_NFE_SEM_SERVIDOR) values ('CAIXA02', '0')"));

@@ -177,7 +177,7 @@ TEST_F(Manutencao, CompactacaoRecusadaNaoTocaEmNada) {
 }
 
 #include "schema/migrations/Compactacao.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 TEST_F(Manutencao, JanelaDeCompactacaoConfirmaRodaEInforma) {
     TBancoTemporario banco;

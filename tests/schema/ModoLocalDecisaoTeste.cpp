@@ -174,6 +174,31 @@ TEST_F(IdadeDaCopia, CopiaVelhaPedeOSupervisorSalvoNaConsulta) {
     EXPECT_TRUE(pedidos.isEmpty());
 }
 
+// A date nobody can read is not a young copy: the supervisor is asked, and the
+// log says which formats the date must be written in.
+TEST_F(IdadeDaCopia, DataIlegivelContaComoCopiaVelha) {
+    GravarTexto(NaPasta("Banco.ini"), QStringLiteral("[BD]\r\nIP=127.0.0.1\r\nPORT=%1\r\nPath=/x.fdb\r\n").arg(PortaLivre()));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=C\r\nCRIADA_EM=2026-05-04T09:00:00\r\nATUALIZADA_EM=03-05-2026 04h\r\n"));
+    QDateTime ref;
+    EXPECT_GT(TModoLocal::IdadeDaCopia(ref), 24.0);
+    EXPECT_FALSE(ref.isValid());
+    const QStringList log = LinhasDoLog(QStringLiteral("Sincronizador"));
+    EXPECT_EQ(log.filter(QStringLiteral("ATUALIZADA_EM = \"03-05-2026 04h\" nao e uma data (yyyy-mm-ddThh:nn:ss ou dd/mm/yyyy hh:nn:ss)")).size(), 1)
+        << log.join('\n').toStdString();
+    QStringList pedidos;
+    TModoLocal::Ambiente().AutorizarSupervisor = [&](const QString& motivo) {
+        pedidos << motivo;
+        return false;
+    };
+    QString msg;
+    EXPECT_FALSE(TModoLocal::ConferirIdadeDaCopia({}, msg));
+    EXPECT_EQ(pedidos.size(), 1);
+    // Without any date the age is unknown and the copy opens as before.
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=C\r\n"));
+    EXPECT_EQ(TModoLocal::IdadeDaCopia(ref), -1);
+    EXPECT_TRUE(TModoLocal::ConferirIdadeDaCopia({}, msg));
+}
+
 TEST_F(IdadeDaCopia, ComOServidorNoArEsperaOSincronizadorPorEmDia) {
     TServidorFirebird servidor;
     GravarTexto(NaPasta("Banco.ini"),
@@ -203,4 +228,26 @@ TEST_F(DecisaoDoModoLocal, ReaberturaComOServidorMudoTerminaNaHora) {
     EXPECT_EQ(vigias, 0);
     EXPECT_EQ(reaberturas[0].Argumentos, QStringList({"/local"}));
     EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("reabrir na copia: o processo termina sem")).size(), 1);
+}
+
+// Whether a new executable may replace this one is only an answer: a queue that
+// cannot be read keeps the running executable and never raises into the caller.
+TEST_F(DecisaoDoModoLocal, TrocaDoExecutavelComFilaIlegivelRecusaSemLevantar) {
+    GravarCopiaIni(kRemoto);
+    CriarArquivoDaCopia();
+    TModoLocal::RegistrarPrograma({});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    ASSERT_TRUE(TModoLocal::SempreNaCopia());
+    TBancoMigrado banco;  // a database without the synchronizer's tables
+    TConexao copia;
+    copia.Params = banco.Parametros();
+    copia.Conectar();
+    leitura.Estado = TEstadoServidor::esConectado;
+    leitura.Desde = Relogio::Agora().addSecs(-120);
+    QString motivo;
+    bool pode = true;
+    EXPECT_NO_THROW(pode = TModoLocal::PodeTrocarExecutavel(&copia, 1000, motivo));
+    EXPECT_FALSE(pode);
+    EXPECT_TRUE(motivo.startsWith(QStringLiteral("nao deu para conferir a fila da copia"))) << motivo.toStdString();
+    copia.Desconectar();
 }

@@ -120,3 +120,49 @@ TEST_F(NumeracaoNaCopia, RemotoUsaOsBlocosReservadosAteAcabarem) {
     // Tables that are not server keys keep their own numbering.
     EXPECT_EQ(dados.Numerador(QStringLiteral("VENDAS_MASTER"), QStringLiteral("CODIGO"), QStringLiteral("N")), 1);
 }
+
+// The fiscal notes of a copy come from their own range, like every other
+// table of the list: a sequence value outside it fails rather than giving a
+// code the server hands out too.
+TEST_F(NumeracaoNaCopia, NotasFiscaisDaCopiaNumeramNaFaixa) {
+    NaCopia();
+    struct Caso {
+        const char* tabela;
+        std::function<qint64()> numerar;
+        const char* gerador;
+        qint64 inicio;
+    };
+    const Caso casos[] = {
+        {"NFCE_MASTER", [&] { return dados.CodigoNFCe(QStringLiteral("NFCE_MASTER")); }, "GEN_NFCE_MASTER", InicioDaFaixaDoNo(13)},
+        {"NFCE_DETALHE", [&] { return dados.CodigoNFCe(QStringLiteral("NFCE_DETALHE")); }, "GEN_NFCE_DETALHE", InicioDaFaixaDoNo(14)},
+        {"NFE_MASTER", [&] { return dados.CodigoNFe(QStringLiteral("NFE_MASTER")); }, "GEN_NFE_MASTER", InicioDaFaixaDoNo(20)},
+        {"NFE_CARTA", [&] { return dados.CodigoNFe(QStringLiteral("nfe_carta")); }, "GEN_NFE_CARTA", InicioDaFaixaDoNo(24)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        EXPECT_EQ(ErroDe([&] { c.numerar(); }),
+                  QStringLiteral("O código novo de %1 (1) saiu da faixa da cópia deste caixa. Chame o suporte.").arg(c.tabela));
+        Executar(QStringLiteral("alter sequence %1 restart with %2").arg(QLatin1String(c.gerador)).arg(c.inicio));
+        EXPECT_EQ(c.numerar(), c.inicio + 1);
+    }
+}
+
+// On the server a sequence of a server key continues above the blocks reserved
+// for remote copies; on the remote copy it draws from its reserved blocks.
+TEST_F(NumeracaoNaCopia, SequenciaDeChaveDoServidorRespeitaAsReservas) {
+    Executar(QStringLiteral("insert into SYNC_RESERVA (ID, TABELA, CAMPO, INICIO, FIM) values (1, 'ORCAMENTO', 'CODIGO', 5001, 6000)"));
+    EXPECT_EQ(dados.ProximoCodigoGerador(QStringLiteral("ORCAMENTO"), QStringLiteral("CODIGO"), QStringLiteral("GEN_ORCAMENTO_ID")),
+              6001);
+
+    GravarCopiaIni(kRemotoIni());
+    CriarArquivoDaCopia();
+    TModoLocal::RegistrarPrograma({});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    NaCopia(QStringLiteral("Q"));
+    Executar(QStringLiteral("insert into SYNC_LOCAL_RESERVA (TABELA, INICIO, FIM, PROXIMO) values ('ORCAMENTO_ITEM', 7001, 7100, 7001)"));
+    QString msg;
+    ASSERT_TRUE(TModoLocal::Armar(dados.Conexao, {}, msg)) << msg.toStdString();
+    EXPECT_EQ(dados.ProximoCodigoGerador(QStringLiteral("ORCAMENTO_ITEM"), QStringLiteral("CODIGO"),
+                                         QStringLiteral("GEN_ORCAMENTO_ITEM_ID")),
+              7001);
+}

@@ -4,12 +4,17 @@
 #include "schema/CopiaLocal.h"
 
 #include "core/connection/ArquivoConexao.h"
+#include "core/connection/InstanciaUnica.h"
 #include "platform/base/EntradasDeCompilacao.h"
 #include "schema/localcopy/Sincronizador.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <csignal>
+#include <future>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Waits for the outside process (bounded); the rule itself is checked after.
@@ -28,17 +33,39 @@ protected:
         qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
     }
     void TearDown() override {
-        if (SincronizadorAberto(Pasta())) {
-            GravarTexto(NaPasta("parar"), "1");
-            AcordarSincronizador(Pasta());
-            Ate([&] { return !SincronizadorAberto(Pasta()); });
-        }
+        PararOSubstituto();
         qunsetenv("XDG_CONFIG_HOME");
         TesteComPasta::TearDown();
+    }
+    // Ends the stand-in this test started (by its process id), even one still
+    // starting up or one that missed its wake-up.
+    void PararOSubstituto() {
+        const pid_t pid = static_cast<pid_t>(LerTexto(NaPasta("pid")).trimmed().toLongLong());
+        if (pid <= 0) return;
+        Ate([&] { return QFileInfo::exists(NaPasta("pronto")) || !Vivo(pid); });
+        GravarTexto(NaPasta("parar"), "1");
+        AcordarSincronizador(Pasta());
+        if (Ate([&] { return !Vivo(pid); })) return;
+        for (const pid_t filho : Filhos(pid)) ::kill(filho, SIGKILL);
+        ::kill(pid, SIGKILL);
+        EXPECT_TRUE(Ate([&] { return !Vivo(pid); }));
+    }
+    static bool Vivo(pid_t pid) {
+        const QString estado = LerTexto(QStringLiteral("/proc/%1/stat").arg(pid));
+        return !estado.isEmpty() && estado.section(')', 1).trimmed().left(1) != QLatin1String("Z");
+    }
+    static QList<pid_t> Filhos(pid_t pai) {
+        QList<pid_t> r;
+        for (const QString& d : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString estado = LerTexto(QStringLiteral("/proc/%1/stat").arg(d));
+            if (estado.section(')', 1).trimmed().section(' ', 1, 1).toLongLong() == pai) r << d.toInt();
+        }
+        return r;
     }
     void InstalarScript() {
         const QString script = QStringLiteral(
             "#!/bin/sh\n"
+            "echo $$ > \"%1pid\"\n"
             "echo inicio >> \"%1inicios\"\n"
             "exec 9>\"%2\"\n"
             "flock -n 9 || exit 1\n"
@@ -153,4 +180,48 @@ TEST_F(Sincronizador, JanelaDoPDVAbertaPelaTrava) {
     EXPECT_FALSE(TModoLocal::PDVCopiaAberto());
     QFile::remove(ArquivoDeTravaNomeada(TModoLocal::NomeMutexPDVCopia()));
     TModoLocal::Reiniciar();
+}
+
+// The folder of the locks and of the wake FIFO is this user's alone: one made
+// first under the temporary folder by someone else is not used, and a FIFO
+// planted where a lock file goes never holds the program.
+TEST_F(Sincronizador, PastaDasTravasSoDesteUsuario) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmp = qgetenv("TMPDIR");
+    QTemporaryDir temporaria;
+    qputenv("XDG_RUNTIME_DIR", "");
+    qputenv("TMPDIR", temporaria.path().toLocal8Bit());
+    const QString alheia = temporaria.path() + QStringLiteral("/quintavera-%1").arg(::getuid());
+    ASSERT_TRUE(QDir().mkpath(alheia));
+    ASSERT_EQ(::chown(QFile::encodeName(alheia).constData(), 65534, 65534), 0);
+    ::chmod(QFile::encodeName(alheia).constData(), 0777);
+    const QString pasta = TInstanciaUnica::PastaDeTravas();
+    EXPECT_NE(pasta, alheia);
+    EXPECT_FALSE(ArquivoDeTravaDoSincronizador(Pasta()).startsWith(alheia));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pasta).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    TInstanciaUnica instancia;
+    EXPECT_TRUE(instancia.Adquirir(QStringLiteral("quintavera-teste")));
+    instancia.Liberar();
+    QFile::remove(TInstanciaUnica::ArquivoDeTrava(QStringLiteral("quintavera-teste")));
+
+    // A FIFO where the running lock goes: asking whether the synchronizer runs does not block.
+    const QString trava = ArquivoDeTravaDoSincronizador(Pasta());
+    QFile::remove(trava);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(trava).constData(), 0600), 0);
+    auto resposta = std::async(std::launch::async, [this] { return SincronizadorAberto(Pasta()); });
+    const bool respondeu = resposta.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!respondeu) {  // unblock the reader so the test ends
+        const int fd = ::open(QFile::encodeName(trava).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(respondeu) << "a trava plantada como FIFO segurou o programa";
+    EXPECT_FALSE(resposta.get());
+    QFile::remove(trava);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (tmp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmp);
+    if (QDir(QDir::homePath() + QStringLiteral("/.cache/quintavera-%1").arg(::getuid())) == QDir(pasta))
+        QDir(pasta).removeRecursively();
 }

@@ -81,8 +81,40 @@ void TProxyTcp::Silenciar(bool silencio) {
     }
 }
 
+void TProxyTcp::PerderARespostaDoProximoEnvio(TDepoisDoEnvio depois, int quietoMs) {
+    m_depois = depois;
+    m_quietoMs = quietoMs;
+    m_armado = true;
+}
+
+bool TProxyTcp::EngolirResposta(TPar* par) {
+    char buf[65536];
+    using Relogio = std::chrono::steady_clock;
+    auto ultima = Relogio::now();
+    bool respondeu = false;
+    // Waits for the server's answer (up to 10 s) and then for it to go quiet.
+    while (!m_parar && !par->cortado) {
+        pollfd p{par->servidor, POLLIN, 0};
+        const int r = ::poll(&p, 1, 20);
+        if (r > 0) {
+            if (::recv(par->servidor, buf, sizeof buf, 0) <= 0) return true;
+            respondeu = true;
+            ultima = Relogio::now();
+            continue;
+        }
+        const auto parado = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - ultima).count();
+        if ((respondeu && parado >= m_quietoMs) || parado >= 10000) break;
+    }
+    if (m_depois == TDepoisDoEnvio::Silenciar) {
+        m_pedidoDeSilencio = true;
+        return false;
+    }
+    return true;
+}
+
 void TProxyTcp::Escutar() {
     while (!m_parar) {
+        if (m_pedidoDeSilencio.exchange(false)) Silenciar(true);
         int escuta;
         {
             std::lock_guard<std::mutex> t(m_trava);
@@ -116,7 +148,7 @@ void TProxyTcp::Escutar() {
 void TProxyTcp::Repassar(TPar* par) {
     char buf[65536];
     while (!m_parar && !par->cortado) {
-        if (m_silencio) {
+        if (m_silencio || par->engolindo) {
             Dormir(20);
             continue;
         }
@@ -129,6 +161,10 @@ void TProxyTcp::Repassar(TPar* par) {
             if (n <= 0) { fechou = true; break; }
             if (i == 1 && m_atrasoMs > 0) Dormir(m_atrasoMs);
             if (!EnviarTudo(i == 0 ? par->servidor : par->cliente, buf, n)) fechou = true;
+            if (i == 0 && !fechou && m_armado.exchange(false)) {
+                par->engolindo = true;
+                fechou = EngolirResposta(par);
+            }
         }
         if (fechou) break;
     }

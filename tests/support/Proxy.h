@@ -23,6 +23,13 @@ public:
     // unanswered (the listen queue is kept full); false undoes it.
     void Silenciar(bool silencio);
     int Conexoes() const;
+    // The next data a client sends (a commit, say) reaches the server; the
+    // server's answer to it is held back and, once the server has gone quiet
+    // for `quietoMs`, the line is cut (Cortar) or the whole address goes
+    // silent (Silenciar). So the request really took effect on the server and
+    // only its answer is lost.
+    enum class TDepoisDoEnvio { Cortar, Silenciar };
+    void PerderARespostaDoProximoEnvio(TDepoisDoEnvio depois = TDepoisDoEnvio::Cortar, int quietoMs = 300);
 
 private:
     struct TPar {
@@ -31,10 +38,13 @@ private:
         std::thread fio;
         std::atomic<bool> fim{false};
         std::atomic<bool> cortado{false};
+        bool engolindo = false;  // the server's answers are being held back
     };
     void Escutar();
     void AbrirEscuta(int fila);
     void Repassar(TPar* par);
+    // Holds back the server's answers until it goes quiet; true when the pair must end.
+    bool EngolirResposta(TPar* par);
 
     int m_destino;
     int m_porta = 0;
@@ -43,6 +53,10 @@ private:
     std::atomic<bool> m_parar{false};
     std::atomic<bool> m_silencio{false};
     std::atomic<int> m_atrasoMs{0};
+    std::atomic<bool> m_armado{false};
+    std::atomic<bool> m_pedidoDeSilencio{false};
+    TDepoisDoEnvio m_depois = TDepoisDoEnvio::Cortar;
+    int m_quietoMs = 300;
     mutable std::mutex m_trava;
     std::vector<TPar*> m_pares;
     std::thread m_fioEscuta;

@@ -2,8 +2,8 @@
 // company and in which period, and how it is written on the cards.
 #include "platform/db/Consulta.h"
 #include "support/BancoMigrado.h"
-#include "ui/mainwindow/CardsInicio.h"
-#include "ui/mainwindow/PainelCards.h"
+#include "app/mainwindow/CardsInicio.h"
+#include "app/mainwindow/PainelCards.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Roteiro.h"
 #include "platform/db/ErroBanco.h"
 #include "support/Ambiente.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Aplicacao.h"
 
 #include <gtest/gtest.h>

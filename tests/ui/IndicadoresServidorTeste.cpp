@@ -3,8 +3,8 @@
 #include "core/watch/NucleoSentinela.h"
 #include "platform/base/Relogio.h"
 #include "support/Ambiente.h"
-#include "ui/dialogs/Dialogo.h"
-#include "ui/mainwindow/IndicadoresServidor.h"
+#include "core/dialogs/Dialogo.h"
+#include "app/mainwindow/IndicadoresServidor.h"
 #include "ui/shell/BarraStatus.h"
 
 namespace {
@@ -148,6 +148,32 @@ TEST_F(IndicadoresTeste, RecusaDaOfertaSilenciaDezMinutos) {
     respostas = {1};  // "Seguir pela cópia"
     Andar(*o, 1'000);
     EXPECT_EQ(perguntas.size(), 2);
+    EXPECT_EQ(reaberturas, 1);
+}
+
+// Opening on the copy waits with the windows painted: the watch's readings and
+// the pulse go on inside that wait, and the accepted offer is never asked again.
+TEST_F(IndicadoresTeste, OfertaAceitaNaoPerguntaDeNovoDuranteAEspera) {
+    int reaberturas = 0;
+    TOfertasCopia* oferta = nullptr;
+    TGanchosCopia g = Modo(false, "Q");
+    g.PodeAbrirNaCopia = [&](QString&) {
+        for (int i = 0; i < 5; ++i) {
+            oferta->ReagirAoServidor(Leitura(TEstadoServidor::esSemServidor));
+            Andar(*oferta, 1'000);
+        }
+        return true;
+    };
+    g.Reabrir = [&](bool) {
+        ++reaberturas;
+        return true;
+    };
+    auto o = Ofertas(g);
+    oferta = o.get();
+    respostas = {1, 1, 1, 1, 1, 1};  // "Seguir pela cópia" to every question
+    o->ReagirAoServidor(Leitura(TEstadoServidor::esSemServidor));
+    Andar(*o, 1'000);
+    EXPECT_EQ(perguntas.size(), 1);
     EXPECT_EQ(reaberturas, 1);
 }
 

@@ -12,21 +12,32 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "platform/base/Relogio.h"
-#include "ui/mainwindow/RegistroTelas.h"
-#include "ui/mainwindow/TarefasPrincipal.h"
-#include "ui/mainwindow/frmPrincipal.h"
+#include "app/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/TarefasPrincipal.h"
+#include "app/mainwindow/frmPrincipal.h"
+#include "app/Subsistemas.h"
+#include "ui/shell/RegistroShell.h"
 #include "ui/shell/TDI.h"
 #include "Roteiro.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <QCryptographicHash>
+#include <QProcess>
+#include "core/data/Rede.h"
+#include "schema/update/Atualizador.h"
+#include "schema/update/AtualizadorConfig.h"
+#include "app/mainwindow/IndicadoresServidor.h"
+#include "ui/notifications/NotificacaoUI.h"
+#include "ui/notifications/Notificacoes.h"
 
 namespace {
 // Runs `acao` on the first visible top-level window of type T (a modal one included).
@@ -216,6 +227,35 @@ TEST_F(Principal, MesmoComandoDuasVezesAbreUmaAba) {
     EXPECT_EQ(criadas, 2);
 }
 
+TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TRegistroShell registro;
+    RegistrarSubsistemas(registro);
+    QString chave;
+    QWidget* dono = nullptr;
+    registro.Modal("MnBackup", "MnBackup", [&](const TContextoTela& c) {
+        chave = c.chave;
+        dono = c.dono;
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+    Roteiro roteiro;
+    TfrmPrincipal j(*dados, registro);
+    j.GarantirSaida = [] {};
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j.Abrir());
+    EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
+    EXPECT_TRUE(j.ItensEmBreve().contains("MnCompactarBanco"));
+    EXPECT_EQ(j.AcharItemMenu("MnCompactarBanco")->toolTip(), "Disponível em breve");
+    j.Executar("MnBackup");
+    EXPECT_EQ(chave, "MnBackup");
+    EXPECT_EQ(dono, &j);
+    j.hide();
+}
+
 TEST_F(Principal, ComputadorSemCadastroAvisaEEncerra) {
     Empresa();
     Usuario(1, "CHEFE", "c", "S");
@@ -342,4 +382,154 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     // The header shortcut of the same screen follows the same item.
     EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton2")->isEnabled());
     EXPECT_FALSE(j->findChild<QWidget*>("SpeedButton3")->isEnabled());
+}
+
+namespace {
+QByteArray LerBytes(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The start-up's hooks of the window (as the program installs them), undone at the end.
+struct TGanchosDoPrograma {
+    explicit TGanchosDoPrograma(TDados& dados) {
+        InstalarGanchosDaJanela(dados);
+        InstalarAtualizadorConfig();
+    }
+    ~TGanchosDoPrograma() {
+        RemoverAtualizadorConfig();
+        GanchosPrincipal().InstalarSino = {};
+        GanchosCopia() = TGanchosCopia{};
+        TCentralNotificacoes::DefinirFontes({});
+        TCentralNotificacoes::Liberar();
+        Atualizador().DefinirAoMudar({});
+    }
+};
+
+// The bell lives on the window: it goes before the window does.
+struct TSinoDaJanela {
+    ~TSinoDaJanela() { TNotificacaoUI::Encerrar(); }
+};
+
+const TNotificacao* Notificacao(const QString& id) {
+    for (const auto& n : TCentralNotificacoes::Instancia().Lista())
+        if (n->Id == id) return n.get();
+    return nullptr;
+}
+}
+
+// The window opens with what earlier updates left cleaned, this computer's
+// version recorded, the notices evaluated (a ready package, the certificate
+// about to expire) and the certificate's date on the fiscal cards; closing it
+// installs the ready package.
+TEST_F(Principal, AberturaEFechamentoCuidamDaVersaoNova) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    const QString vence = Relogio::Agora().date().addDays(2).toString("dd/MM/yyyy");
+    Sql("INSERT INTO VENDAS_PARAMETROS (EMPRESA, VERSAO_BROWSER) VALUES (1, '" + vence + "')");
+    Sql("INSERT INTO VENDAS_TERMINAIS (NOME) VALUES ('" + Getcomputer() + "')");
+    GravarTexto(NaPasta("biblioteca.so.old"), "resto da versao anterior");
+    GravarTexto(NaPasta("quintavera.bin"), "programa velho");
+    QDir().mkpath(NaPasta("atualizacao/pronta"));
+    GravarTexto(NaPasta("atualizacao/pronta/quintavera.bin"), "programa novo");
+    GravarTexto(NaPasta("atualizacao/pronta/_pacote.ok"), "9.9.0.0");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    auto j = Janela();
+    TSinoDaJanela sino;
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    QApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(NaPasta("biblioteca.so.old")));
+    EXPECT_FALSE(Valor("SELECT VERSAO_EXE FROM VENDAS_TERMINAIS WHERE NOME = '" + Getcomputer() + "'").isEmpty());
+    const TNotificacao* versao = Notificacao("ATUALIZACAO");
+    ASSERT_NE(versao, nullptr) << "a central nao foi avaliada na abertura";
+    EXPECT_EQ(versao->Titulo, "Versão 9.9.0 pronta para instalar");
+    const TNotificacao* certificado = Notificacao("CERT_VENCIDO");
+    ASSERT_NE(certificado, nullptr);
+    EXPECT_EQ(certificado->Titulo, "Certificado vence em 2 dia(s)");
+    QLabel* cartao = j->findChild<QLabel*>("Label45");
+    ASSERT_NE(cartao, nullptr);
+    EXPECT_EQ(cartao->text(), vence);
+    EXPECT_FALSE(cartao->isHidden());
+
+    roteiro.Responde(1);  // "Sair do sistema"
+    EXPECT_TRUE(j->close());
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa novo");
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin.old")), "programa velho");
+    EXPECT_FALSE(Atualizador().TemPacotePronto());
+}
+
+// A download that ends while the window is open announces the ready version.
+TEST_F(Principal, PacoteProntoDuranteOUsoEAnunciado) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("UPDATE EMPRESA SET NOTIFICA_PRINCIPAL = FALSE");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    auto j = Janela();
+    TSinoDaJanela sino;
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    EXPECT_EQ(Notificacao("ATUALIZACAO"), nullptr);
+    // A package dropped into the local entry, as a reseller delivers it without the network.
+    QDir().mkpath(NaPasta("atualizacao/entrada"));
+    ASSERT_EQ(QProcess::execute("python3", {"-c", "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z: "
+                                                  "z.writestr('leiame.txt', 'novo')",
+                                            NaPasta("atualizacao/entrada/pacote.zip")}),
+              0);
+    const QByteArray zip = LerBytes(NaPasta("atualizacao/entrada/pacote.zip"));
+    GravarTexto(NaPasta("atualizacao/entrada/versao.json"),
+                QStringLiteral("{\"versao\":\"9.9.1\",\"arquivo\":\"pacote.zip\",\"tamanho\":%1,\"sha256\":\"%2\"}")
+                    .arg(zip.size())
+                    .arg(QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex())));
+    Atualizador().Verificar();
+    Atualizador().Aguardar();
+    QApplication::processEvents();
+    const TNotificacao* versao = Notificacao("ATUALIZACAO");
+    ASSERT_NE(versao, nullptr);
+    EXPECT_EQ(versao->Titulo, "Versão 9.9.1 pronta para instalar");
+    EXPECT_EQ(versao->AcaoMenu, "MnAtualiza");
+    Sql("UPDATE EMPRESA SET NOTIFICA_PRINCIPAL = TRUE");
+}
+
+// After an update the user sees, once, the notes of the versions he has not seen.
+TEST_F(Principal, NovidadesDaVersaoUmaVezDepoisDaAtualizacao) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("UPDATE USUARIOS SET NOVIDADES_VISTA = '4.1.0' WHERE CODIGO = 1");
+    const QString versaoAntes = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion("4.3.0.7");
+    GravarTexto(NaPasta("historico-versoes.json"),
+                "{\"formato\":1,\"versoes\":[{\"versao\":\"4.4.0\",\"notas\":\"futura\"},"
+                "{\"versao\":\"4.3.0\",\"data\":\"2026-05-02\",\"notas\":\"Caixa novo\"},"
+                "{\"versao\":\"4.2.1\",\"notas\":\"Correcao do boleto\"},{\"versao\":\"4.1.0\",\"notas\":\"vista\"}]}");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    {
+        auto j = Janela();
+        TSinoDaJanela sino;
+        EntrarComo("CHEFE", "c");
+        ASSERT_TRUE(j->Abrir());
+        QApplication::processEvents();
+    }
+    QList<TPedidoDialogo> novidades;
+    for (const TPedidoDialogo& p : roteiro.pedidos)
+        if (p.titulo == "Novidades desta atualização") novidades << p;
+    ASSERT_EQ(novidades.size(), 1);
+    EXPECT_TRUE(novidades[0].mensagem.contains("Versão 4.3.0 · 02/05/2026\r\nCaixa novo"));
+    EXPECT_TRUE(novidades[0].mensagem.contains("Correcao do boleto"));
+    EXPECT_FALSE(novidades[0].mensagem.contains("futura"));
+    EXPECT_FALSE(novidades[0].mensagem.contains("vista"));
+    EXPECT_EQ(Valor("SELECT NOVIDADES_VISTA FROM USUARIOS WHERE CODIGO = 1"), "4.3.0");
+    roteiro.pedidos.clear();
+    {
+        auto j = Janela();
+        TSinoDaJanela sino;
+        EntrarComo("CHEFE", "c");
+        ASSERT_TRUE(j->Abrir());
+        QApplication::processEvents();
+    }
+    for (const TPedidoDialogo& p : roteiro.pedidos) EXPECT_NE(p.titulo, "Novidades desta atualização");
+    QCoreApplication::setApplicationVersion(versaoAntes);
 }

@@ -4,7 +4,7 @@
 #include "platform/db/Transacao.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
-#include "ui/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/RegistroTelas.h"
 
 class Registro : public TesteComPasta {
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted presenter for the dialog routines: it records every request and
 // answers from a queue of responses.
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 // companion server only for restaurant companies and only when not running.
 #include "platform/base/Relogio.h"
 #include "support/Ambiente.h"
-#include "ui/mainwindow/TarefasPrincipal.h"
+#include "app/mainwindow/TarefasPrincipal.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -12,6 +12,12 @@ public:
     bool Adquirida() const { return m_fd >= 0; }
     // Path of the lock file of an executable name.
     static QString ArquivoDeTrava(const QString& nomeDoExecutavel);
+    // The per-user folder of the lock files (and of the synchronizer's wake FIFO):
+    // $XDG_RUNTIME_DIR, else <temp>/quintavera-<uid>, else ~/.cache/quintavera-<uid>;
+    // only a directory owned by this user, made 0700.
+    static QString PastaDeTravas();
+    // Opens a lock file without following a link or blocking; -1 unless it is a plain file.
+    static int AbrirArquivoDeTrava(const QString& arquivo, bool criar);
 
 private:
     int m_fd = -1;

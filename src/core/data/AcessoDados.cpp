@@ -8,6 +8,8 @@
 #include "platform/db/Consulta.h"
 
 #include <QMutex>
+#include <algorithm>
+#include <optional>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -61,6 +63,14 @@ QString Gerador(TConexao& conexao, const QString& nome) {
     return g;
 }
 
+// On a copy, the range of a table that has one there: its new codes come from it.
+std::optional<TTabelaLocal> FaixaNaCopia(const TDados& dados, const QString& tabela) {
+    if (!dados.NaCopia()) return std::nullopt;
+    std::optional<TTabelaLocal> local = PoliticaNumeracaoLocal().TabelaDaCopia(tabela);
+    if (!local || local->Faixa <= 0) return std::nullopt;
+    return local;
+}
+
 bool EhLinhaPresa(const std::exception& e) {
     const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
     return b && b->Tipo() == TTipoErroBanco::ConflitoDeTrava;
@@ -80,10 +90,9 @@ int TDados::Numerador(const QString& Tabela, const QString& Campo, const QString
     TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
     if (porTabela && politica.ProximaChaveReservada && politica.ChaveDoServidor(Tabela, Campo))
         return static_cast<int>(politica.ProximaChaveReservada(Tabela));
-    if (porTabela && NaCopia() && Campo.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0) {
-        const std::optional<TTabelaLocal> local = politica.TabelaDaCopia(Tabela);
-        if (local && local->Faixa > 0) return static_cast<int>(NumerarNaFaixa(local->Nome, local->Faixa, local->Gerador));
-    }
+    if (porTabela && Campo.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0)
+        if (const std::optional<TTabelaLocal> f = FaixaNaCopia(*this, Tabela))
+            return static_cast<int>(NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador));
     if (porTabela && politica.ChaveDoServidor(Tabela, Campo))
         return static_cast<int>(politica.MaiorChaveDoServidor(Tabela, Campo) + 1);
 
@@ -120,6 +129,12 @@ qint64 TDados::ProximoCodigoGerador(const QString& aTabela, const QString& aCamp
     const QString tabela = Identificador(aTabela);
     const QString campo = Coluna(Conexao, tabela, aCampo);
     const QString gerador = Gerador(Conexao, aGerador);
+    TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
+    const bool chaveDoServidor = politica.ChaveDoServidor(tabela, campo);
+    // A remote back office on its copy takes a server key from the blocks the
+    // server reserved for it, also when the table numbers by its own sequence.
+    if (chaveDoServidor && politica.ProximaChaveReservada && gerador == QStringLiteral("GEN_") + tabela + QStringLiteral("_ID"))
+        return politica.ProximaChaveReservada(tabela);
     // Taking the value and looking at the table in one statement keeps two
     // computers numbering at once apart.
     TConsulta q(Conexao, QStringLiteral("EXECUTE BLOCK RETURNS (NOVO BIGINT, MAIOR BIGINT) AS BEGIN NOVO = GEN_ID(") +
@@ -127,7 +142,9 @@ qint64 TDados::ProximoCodigoGerador(const QString& aTabela, const QString& aCamp
                              QStringLiteral(" WHERE ") + campo + QStringLiteral(" >= :NOVO INTO :MAIOR; SUSPEND; END"));
     q.Abrir();
     qint64 novo = q.Campo(QStringLiteral("NOVO")).ComoInt64();
-    const qint64 maior = q.Campo(QStringLiteral("MAIOR")).ComoInt64();
+    qint64 maior = q.Campo(QStringLiteral("MAIOR")).ComoInt64();
+    // A server key never lands inside a block reserved for a remote copy.
+    if (chaveDoServidor) maior = std::max(maior, politica.MaiorChaveDoServidor(tabela, campo));
     if (maior >= novo) {
         TConsulta ajuste(Conexao, QStringLiteral("SELECT GEN_ID(") + gerador + QStringLiteral(", ") +
                                       QString::number(maior - novo + 1) + QStringLiteral(") AS NOVO FROM RDB$DATABASE"));
@@ -141,6 +158,9 @@ qint64 TDados::ProximoCodigoGerador(const QString& aTabela, const QString& aCamp
 }
 
 qint64 TDados::CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha) {
+    // On a copy the code comes from the table's range; a code outside it fails
+    // instead of falling back to a number the server may hand out too.
+    if (const std::optional<TTabelaLocal> f = FaixaNaCopia(*this, tabela)) return NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador);
     try {
         return ProximoCodigoGerador(tabela, QStringLiteral("CODIGO"), gerador);
     } catch (const std::exception& e) {
@@ -169,10 +189,7 @@ qint64 TDados::CodigoNFe(const QString& aTabela) {
 
 qint64 TDados::CodigoContasMovimento() {
     const QString tabela = QStringLiteral("CONTAS_MOVIMENTO");
-    if (NaCopia()) {
-        const std::optional<TTabelaLocal> local = PoliticaNumeracaoLocal().TabelaDaCopia(tabela);
-        if (local && local->Faixa > 0) return NumerarNaFaixa(local->Nome, local->Faixa, local->Gerador);
-    }
+    if (const std::optional<TTabelaLocal> f = FaixaNaCopia(*this, tabela)) return NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador);
     return ProximoCodigoGerador(tabela, QStringLiteral("CODIGO"), QStringLiteral("GEN_CONTAS_MOVIMENTO_ID"));
 }
 
@@ -210,7 +227,12 @@ void TDados::GravarAtomico(const QString& AAssunto, const std::function<void()>&
                 throw;
             }
             --FBlocoAtomico;
-            respostaPerdida = CommitVigiado();
+            ExigirTransacaoDoBloco(nivelInicial, r0);
+            // A nested block only releases its savepoint: whatever happens
+            // there, the lost link included, ends the enclosing block, whose
+            // own commit is the one that is watched and checked.
+            if (aninhado) Transacao.Commit();
+            else respostaPerdida = CommitVigiado();
         } catch (const std::exception& e) {
             DesfazerAtomico(AAssunto, nivelInicial);
             if (FReconexoes != r0 && tentativa == 1 && !aninhado) {
@@ -253,6 +275,16 @@ bool TDados::CommitVigiado() {
     }
     Conexao.Eventos.AoErro = salvo;
     return FCommitSemResposta || FReconexoes != r1;
+}
+
+// The block's transaction (or savepoint) must still be there to be committed:
+// a connection dropped or rebuilt inside the block took it away on the
+// server, and committing "nothing" would tell the caller the write was done.
+void TDados::ExigirTransacaoDoBloco(int nivelInicial, int r0) {
+    if (Transacao.Ativa() && Transacao.Nivel() == nivelInicial + 1) return;
+    LogAviso(kBanco, QStringLiteral("gravacao atomica sem transacao para confirmar"),
+             QStringLiteral("a conexao caiu dentro do bloco (reconexoes: %1 -> %2)").arg(r0).arg(FReconexoes));
+    throw EConexaoRefeita();
 }
 
 void TDados::DesfazerAtomico(const QString& assunto, int nivelInicial) {

@@ -101,7 +101,7 @@ std::vector<TDefinicaoConsulta> Montar() {
           "left join CONTAS ct on ct.CODIGO = c.FKCONTA left join CONTAS ct2 on ct2.CODIGO = c.FK_CONTA1 "
           "left join EMPRESA e on e.CODIGO = c.EMPRESA "
           "where c.EMPRESA = :ID and c.EMISSAO between :DATA1 and :DATA2 /*where*/",
-          P, "CAIXA", "CODIGO", "CODIGO", CP),
+          P, "CAIXA", "CODIGO", "CODIGO"),
         D("qryTransf", "select * from CAIXA where CODIGO < -1", P, "CAIXA", "CODIGO"),
         D("qryCR",
           "select r.*, p.RAZAO, v.NOME as VENDEDOR from CRECEBER r left join PESSOA p on p.CODIGO = r.FKCLIENTE "

@@ -10,7 +10,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/MotorFirebird.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QFileInfo>
 #include <QSysInfo>

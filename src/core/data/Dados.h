@@ -102,6 +102,7 @@ private:
     qint64 NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador);
     qint64 CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha);
     bool CommitVigiado();
+    void ExigirTransacaoDoBloco(int nivelInicial, int r0);
     void DesfazerAtomico(const QString& assunto, int nivelInicial);
     bool ConferirCommitPerdido(const QString& assunto, const std::function<bool()>& conferir, int tentativa);
 };

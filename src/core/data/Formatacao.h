@@ -3,7 +3,7 @@
 // keeps the exact result its callers rely on, including for empty or invalid
 // input.
 #include "platform/base/Decimal.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QDateTime>
 #include <QString>

@@ -140,20 +140,24 @@ void AjustaPermissoes(TDados& dados) {
                      .arg(ultima));
 }
 
-void UpdateTela(TDados& dados, const QString& aform) {
+namespace {
+void GravarGrupoDaTela(TDados& dados, const QString& tela, const QString& aform) {
     try {
         TConsulta q(dados.Conexao, QStringLiteral("update telas set grupo=:grupo where tela=:tela"), &dados.Transacao);
         q.Param(QStringLiteral("grupo")) = aform;
-        q.Param(QStringLiteral("tela")) = dados.aMenu;
+        q.Param(QStringLiteral("tela")) = tela;
         q.Executar();
         if (dados.Transacao.Ativa()) dados.Transacao.Commit();
     } catch (...) {
         DesfazerEmSilencio(dados.Transacao);
     }
 }
+}
 
-void Habilitacoes(TDados& dados, const QString& /*aMenu: the shared field is used*/, const QString& aform) {
-    UpdateTela(dados, aform);
+void UpdateTela(TDados& dados, const QString& aform) { GravarGrupoDaTela(dados, dados.aMenu, aform); }
+
+void Habilitacoes(TDados& dados, const QString& aMenu, const QString& aform) {
+    GravarGrupoDaTela(dados, aMenu, aform);
     TConsultaCompartilhada& q = ConsultasDe(dados).qryPermissoesBotao;
     q.Fechar();
     q.Param(QStringLiteral("GRUPO")) = aform;

@@ -16,7 +16,7 @@ bool TelaSoDeSupervisor(const QString& tela);
 
 // Inserts every missing permission row; raises only on errors other than write conflicts.
 void AjustaPermissoes(TDados& dados);
-// Records aform as the form of the screen named by dados.aMenu, then opens
+// Records aform as the form of the screen named aMenu, then opens
 // qryPermissoesBotao on the logged user's rights for that form.
 void Habilitacoes(TDados& dados, const QString& aMenu, const QString& aform);
 // "update telas set grupo=:grupo where tela=:tela"; errors are rolled back and ignored.

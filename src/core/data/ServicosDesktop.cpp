@@ -7,7 +7,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,8 +8,11 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
+#include "platform/db/Transacao.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,59 +65,142 @@ void ApagarArquivoDaRemessa(const QString& arquivo) {
         LogAviso(kFinanceiro, QStringLiteral("arquivo de remessa nao apagado"), arquivo);
 }
 
-// Counter-entry of a transfer between cash accounts, in the destination account.
-void ContraPartidaDaTransferencia(TConsultasDados& c, TConsultaCompartilhada& caixa) {
-    TDados& d = c.Dados();
-    Commitar(d);
-    TConsultaCompartilhada& t = c.Q(QStringLiteral("qryTransf"));
-    t.Fechar();
-    t.Abrir();
-    if (caixa.Campo(QStringLiteral("TRANSFERENCIA")).ComoInteiro() != 1) return;
-    const auto v = [&caixa](const char* campo) { return caixa.Valor(QLatin1String(campo)); };
-    const Decimal entrada = DecimalOuZero(v("SAIDA")), saida = DecimalOuZero(v("ENTRADA"));
-    t.Inserir();
-    t.Definir(QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
-    t.Definir(QStringLiteral("EMISSAO"), Hoje());
-    t.Definir(QStringLiteral("DOC"), QStringLiteral("TRF.") + caixa.Campo(QStringLiteral("CODIGO")).ComoTexto());
-    t.Definir(QStringLiteral("FKPLANO"), 0);
-    t.Definir(QStringLiteral("FKCONTA"), v("FK_CONTA1"));
-    t.Definir(QStringLiteral("HISTORICO"),
-              QString::fromUtf8("TRANSFERENCIA P/ CAIXA Nº") + caixa.Campo(QStringLiteral("FKCONTA")).ComoTexto());
-    t.Definir(QStringLiteral("ENTRADA"), QVariant::fromValue(entrada));
-    t.Definir(QStringLiteral("SAIDA"), QVariant::fromValue(saida));
-    t.Definir(QStringLiteral("SALDO"), 0);
-    t.Definir(QStringLiteral("FK_PAI"), v("FKCONTA"));
-    t.Definir(QStringLiteral("BLOQUEADO"), QStringLiteral("S"));
-    t.Definir(QStringLiteral("FKVENDA"), v("FKVENDA"));
-    // The cash book requires the company: the entry belongs to the same one.
-    t.Definir(QStringLiteral("EMPRESA"), v("EMPRESA"));
-    const QVariant empresa = v("EMPRESA");
+// The counter-entry of an older-style transfer (TRANSFERENCIA 1 and the
+// destination in FK_CONTA1) is the row of the other account whose DOC names
+// the outgoing row: "TRF." + its code.
+struct TLinhaTransferencia {
+    QVariant codigo, empresa, fkconta, fkconta1, fkvenda, entrada, saida, doc;
+    int transferencia = 0;
+};
+
+TLinhaTransferencia LinhaDoCaixa(TConsultaCompartilhada& q) {
+    TLinhaTransferencia l;
+    l.codigo = q.Valor(QStringLiteral("CODIGO"));
+    l.empresa = q.Valor(QStringLiteral("EMPRESA"));
+    l.fkconta = q.Valor(QStringLiteral("FKCONTA"));
+    l.fkconta1 = q.Valor(QStringLiteral("FK_CONTA1"));
+    l.fkvenda = q.Valor(QStringLiteral("FKVENDA"));
+    l.entrada = q.Valor(QStringLiteral("ENTRADA"));
+    l.saida = q.Valor(QStringLiteral("SAIDA"));
+    l.doc = q.Valor(QStringLiteral("DOC"));
+    l.transferencia = InteiroOuZero(q.Valor(QStringLiteral("TRANSFERENCIA")));
+    return l;
+}
+
+QVariant PlanoDaContrapartida(TDados& d, const QVariant& empresa, const Decimal& entrada, const Decimal& saida) {
+    QVariant plano = 0;
     if (saida > Decimal())
-        t.Definir(QStringLiteral("FKPLANO"),
-                  Primeiro(d, QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_D FROM EMPRESA WHERE CODIGO = :E"),
-                           {{QStringLiteral("E"), empresa}}));
+        plano = Primeiro(d, QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_D FROM EMPRESA WHERE CODIGO = :E"),
+                         {{QStringLiteral("E"), empresa}});
     if (entrada > Decimal())
-        t.Definir(QStringLiteral("FKPLANO"),
-                  Primeiro(d, QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_C FROM EMPRESA WHERE CODIGO = :E"),
-                           {{QStringLiteral("E"), empresa}}));
-    t.Definir(QStringLiteral("TRANSFERENCIA"), 1);
-    t.Postar();
-    Commitar(d);
+        plano = Primeiro(d, QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_C FROM EMPRESA WHERE CODIGO = :E"),
+                         {{QStringLiteral("E"), empresa}});
+    return plano;
+}
+
+QString HistoricoDaContrapartida(const TLinhaTransferencia& l) {
+    return QString::fromUtf8("TRANSFERENCIA P/ CAIXA Nº") + l.fkconta.toString();
+}
+
+void InserirContrapartida(TDados& d, const TLinhaTransferencia& l) {
+    const Decimal entrada = DecimalOuZero(l.saida), saida = DecimalOuZero(l.entrada);
+    TConsulta q(d.Conexao,
+                QStringLiteral("INSERT INTO CAIXA (CODIGO, EMISSAO, DOC, FKPLANO, FKCONTA, HISTORICO, ENTRADA, SAIDA, SALDO, "
+                               "FK_PAI, BLOQUEADO, FKVENDA, EMPRESA, TRANSFERENCIA, DT_CADASTRO) VALUES (:CODIGO, :EMISSAO, "
+                               ":DOC, :FKPLANO, :FKCONTA, :HISTORICO, :ENTRADA, :SAIDA, 0, :FK_PAI, 'S', :FKVENDA, :EMPRESA, "
+                               "1, :CADASTRO)"));
+    Vincular(q, {{QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N"))},
+                 {QStringLiteral("EMISSAO"), Hoje()},
+                 {QStringLiteral("CADASTRO"), Hoje()},
+                 {QStringLiteral("DOC"), QStringLiteral("TRF.") + l.codigo.toString()},
+                 {QStringLiteral("FKPLANO"), PlanoDaContrapartida(d, l.empresa, entrada, saida)},
+                 {QStringLiteral("FKCONTA"), l.fkconta1},
+                 {QStringLiteral("HISTORICO"), HistoricoDaContrapartida(l)},
+                 {QStringLiteral("ENTRADA"), QVariant::fromValue(entrada)},
+                 {QStringLiteral("SAIDA"), QVariant::fromValue(saida)},
+                 {QStringLiteral("FK_PAI"), l.fkconta},
+                 {QStringLiteral("FKVENDA"), l.fkvenda},
+                 {QStringLiteral("EMPRESA"), l.empresa}});
+    q.Executar();
+}
+
+// An edited transfer keeps its counter-entry in step: amount and accounts.
+void AcertarContrapartida(TDados& d, const TLinhaTransferencia& l) {
+    const Decimal entrada = DecimalOuZero(l.saida), saida = DecimalOuZero(l.entrada);
+    TConsulta q(d.Conexao,
+                QStringLiteral("UPDATE CAIXA SET ENTRADA = :ENTRADA, SAIDA = :SAIDA, FKCONTA = :FKCONTA, FK_PAI = :FK_PAI, "
+                               "FKPLANO = :FKPLANO, HISTORICO = :HISTORICO WHERE DOC = :DOC AND TRANSFERENCIA = 1 "
+                               "AND CODIGO <> :CODIGO"));
+    Vincular(q, {{QStringLiteral("ENTRADA"), QVariant::fromValue(entrada)},
+                 {QStringLiteral("SAIDA"), QVariant::fromValue(saida)},
+                 {QStringLiteral("FKCONTA"), l.fkconta1},
+                 {QStringLiteral("FK_PAI"), l.fkconta},
+                 {QStringLiteral("FKPLANO"), PlanoDaContrapartida(d, l.empresa, entrada, saida)},
+                 {QStringLiteral("HISTORICO"), HistoricoDaContrapartida(l)},
+                 {QStringLiteral("DOC"), QStringLiteral("TRF.") + l.codigo.toString()},
+                 {QStringLiteral("CODIGO"), l.codigo}});
+    q.Executar();
+}
+
+// Either row of an older-style transfer takes the other with it: the
+// outgoing row's counter-entry names it in DOC, and a counter-entry names
+// its outgoing row the same way.
+void ApagarParDaTransferencia(TDados& d, const TLinhaTransferencia& l) {
+    TConsulta q(d.Conexao, QStringLiteral("DELETE FROM CAIXA WHERE TRANSFERENCIA = 1 AND CODIGO <> :CODIGO AND "
+                                          "(DOC = :DOC OR 'TRF.' || CODIGO = :DOC_PROPRIO)"));
+    Vincular(q, {{QStringLiteral("CODIGO"), l.codigo},
+                 {QStringLiteral("DOC"), QStringLiteral("TRF.") + l.codigo.toString()},
+                 {QStringLiteral("DOC_PROPRIO"), l.doc.toString().trimmed()}});
+    q.Executar();
+}
+
+// The row and its counter-entry reach the database in one commit; a failure
+// undoes both, so no account is left with half a transfer.
+void FecharEscritaDoCaixa(TDados& d, const std::function<void()>& escrever) {
+    try {
+        escrever();
+        Commitar(d);
+    } catch (...) {
+        DesfazerEmSilencio(d.Transacao);
+        throw;
+    }
 }
 }
 
 void InstalarRegrasDoCaixa(TConsultasDados& c) {
-    TConsultasDados* pc = &c;
+    TDados* pd = &c.Dados();
     TConsultaCompartilhada& caixa = c.Q(QStringLiteral("qryCaixa"));
     caixa.AoNovo = [](TConsultaCompartilhada& q) { q.Definir(QStringLiteral("DT_CADASTRO"), Hoje()); };
-    // Only a new transfer gets its counter-entry: editing one must not post the
-    // money into the destination account again.
     auto novo = std::make_shared<bool>(false);
-    caixa.AntesDePostar = [novo](TConsultaCompartilhada& q) { *novo = q.Estado() == TEstadoConsulta::Inserindo; };
-    caixa.DepoisDePostar = [pc, novo](TConsultaCompartilhada& q) {
-        if (!*novo) return;
+    auto apagada = std::make_shared<TLinhaTransferencia>();
+    // A statement run outside a transaction commits by itself: the row is
+    // written inside one, and the query commits nothing on its own; the row and
+    // its counter-entry are committed together after the post.
+    caixa.AntesDePostar = [pd, novo](TConsultaCompartilhada& q) {
+        *novo = q.Estado() == TEstadoConsulta::Inserindo;
+        if (!pd->Transacao.Ativa()) pd->Transacao.Iniciar();
+    };
+    caixa.DepoisDePostar = [pd, novo](TConsultaCompartilhada& q) {
+        const bool inserida = *novo;
         *novo = false;
-        ContraPartidaDaTransferencia(*pc, q);
+        const TLinhaTransferencia l = LinhaDoCaixa(q);
+        FecharEscritaDoCaixa(*pd, [&] {
+            if (l.transferencia != 1) return;
+            if (inserida)
+                InserirContrapartida(*pd, l);
+            else
+                AcertarContrapartida(*pd, l);
+        });
+    };
+    caixa.AntesDeExcluir = [pd, apagada](TConsultaCompartilhada& q) {
+        *apagada = LinhaDoCaixa(q);
+        if (!pd->Transacao.Ativa()) pd->Transacao.Iniciar();
+    };
+    caixa.DepoisDeExcluir = [pd, apagada](TConsultaCompartilhada&) {
+        const TLinhaTransferencia l = *apagada;
+        FecharEscritaDoCaixa(*pd, [&] {
+            if (l.transferencia == 1) ApagarParDaTransferencia(*pd, l);
+        });
     };
 }
 
@@ -162,28 +248,62 @@ QString DescricaoSituacaoNFCe(const QString& situacao) {
     return QString::fromUtf8("na situação ") + situacao;
 }
 
+namespace {
+// Without the boleto module nobody can write a registered boleto off at the
+// bank: reversing its sale here would leave the customer charged.
+bool BoletosRegistradosSemBaixa(TDados& d, int venda, QString& mensagem) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT LIST(CODIGO, ', ') FROM CRECEBER WHERE FK_VENDA = :VD AND TIPO = 'B' "
+                                          "AND REGISTRO_STATUS IN ('R', 'P')"));
+    q.Param(QStringLiteral("VD")) = venda;
+    q.Abrir();
+    const QString titulos = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+    if (titulos.isEmpty()) return false;
+    mensagem = QString::fromUtf8("A venda tem boleto registrado no banco (título %1), e a baixa de boletos no banco "
+                                 "não está disponível neste programa.")
+                   .arg(titulos);
+    return true;
+}
+
+struct TRemessaDaVenda {
+    QString arquivo, id;
+};
+
+// Every remittance that holds one of the sale's receivables, once each.
+QList<TRemessaDaVenda> RemessasDaVenda(TDados& d, int venda) {
+    TConsulta r(d.Conexao, QStringLiteral("SELECT REMESSA_ARQUIVO, ID_CBR_REMESSA_UUID FROM CRECEBER WHERE FK_VENDA=:VD "
+                                          "ORDER BY CODIGO"));
+    r.Param(QStringLiteral("VD")) = venda;
+    r.Abrir();
+    QList<TRemessaDaVenda> remessas;
+    for (r.Primeiro(); !r.Eof(); r.Proximo()) {
+        const TRemessaDaVenda rem{r.Campo(0).ComoTexto().trimmed(), r.Campo(1).ComoTexto().trimmed()};
+        if (rem.arquivo.isEmpty() && rem.id.isEmpty()) continue;
+        const bool repetida = std::any_of(remessas.cbegin(), remessas.cend(), [&](const TRemessaDaVenda& x) {
+            return x.arquivo == rem.arquivo && x.id == rem.id;
+        });
+        if (!repetida) remessas.append(rem);
+    }
+    return remessas;
+}
+}  // namespace
+
 void EstornaFinanceiro(TDados& d, int venda) {
     TServicosVizinhos& vizinhos = ServicosVizinhos();
-    if (vizinhos.GanchoEstornoFinanceiro) {
-        QString mensagem;
-        if (!vizinhos.GanchoEstornoFinanceiro(venda, mensagem))
-            throw Excecao(mensagem + QStringLiteral("\r\n\r\n") +
-                          QString::fromUtf8("A venda NAO foi cancelada. Resolva a cobrança no banco (ou tente de novo) "
-                                            "antes de cancelar."));
-    }
+    QString mensagem;
+    const bool recusado = vizinhos.GanchoEstornoFinanceiro ? !vizinhos.GanchoEstornoFinanceiro(venda, mensagem)
+                                                           : BoletosRegistradosSemBaixa(d, venda, mensagem);
+    if (recusado)
+        throw Excecao(mensagem + QStringLiteral("\r\n\r\n") +
+                      QString::fromUtf8("A venda NAO foi cancelada. Resolva a cobrança no banco (ou tente de novo) "
+                                        "antes de cancelar."));
     try {
         vizinhos.RegistrarEstornoFinanceiro(venda, d.idUsuario, QString());
     } catch (const std::exception& e) {
         LogErro(kFinanceiro, QStringLiteral("auditoria do estorno falhou"), MensagemDaExcecao(e));
     }
 
-    TConsulta r(d.Conexao, QStringLiteral("SELECT REMESSA_ARQUIVO, ID_CBR_REMESSA_UUID FROM CRECEBER WHERE FK_VENDA=:VD"));
-    r.Param(QStringLiteral("VD")) = venda;
-    r.Abrir();
+    const QList<TRemessaDaVenda> remessas = RemessasDaVenda(d, venda);
     Commitar(d);
-    const bool temRemessa = !r.Vazia();
-    const QString arquivo = temRemessa ? r.Campo(0).ComoTexto() : QString();
-    const QString idRemessa = temRemessa ? r.Campo(1).ComoTexto() : QString();
 
     // One write: a failure half-way leaves the sale's money as it was.
     static const char* const apagar[] = {
@@ -194,14 +314,15 @@ void EstornaFinanceiro(TDados& d, int venda) {
         "DELETE FROM CLIENTE_CREDITO WHERE FK_VENDA=:VD AND TIPO='U'",
     };
     d.GravarAtomico(QStringLiteral("estorno financeiro venda %1").arg(venda), [&] {
-        if (temRemessa) MarcarRemessaCancelada(d, idRemessa);
+        for (const TRemessaDaVenda& r : remessas)
+            if (!r.id.isEmpty()) MarcarRemessaCancelada(d, r.id);
         for (const char* sql : apagar) {
             TConsulta q(d.Conexao, QLatin1String(sql));
             q.Param(QStringLiteral("VD")) = venda;
             q.Executar();
         }
     });
-    if (temRemessa) ApagarArquivoDaRemessa(arquivo);
+    for (const TRemessaDaVenda& r : remessas) ApagarArquivoDaRemessa(r.arquivo);
 }
 
 void EstornaEstoque(TDados& d, int produto, const Decimal& QtdAtual, const Decimal& QtdFiscal, int op) {
@@ -235,9 +356,10 @@ void LimpaCaixa(TDados& d, int receber) {
 }
 
 void DeletaRemessa(TDados& d, const QString& arquivo, const QString& idRemessa) {
-    ApagarArquivoDaRemessa(arquivo);
+    // The database first: a failed write keeps the file, so nothing is lost.
     MarcarRemessaCancelada(d, idRemessa);
     Commitar(d);
+    ApagarArquivoDaRemessa(arquivo);
 }
 
 void InsereCaixa(TDados& d, const TLancamentoCaixa& l) {
@@ -403,11 +525,21 @@ void limpaFlagCP(TDados& d, int fornecedor) {
 }
 
 int RetornoNumeroBoleto(TDados& d) {
-    const int maior = InteiroOuZero(Primeiro(d, QStringLiteral("SELECT MAX(NBOLETO) FROM CRECEBER WHERE TIPO = 'B'"), {}));
-    if (maior != 0) return maior + 1;
-    const int configurado =
-        InteiroOuZero(Primeiro(d, QStringLiteral("SELECT FIRST 1 COALESCE(NUMERO_BOLETO, 0) FROM CBR_CONFIG"), {}));
-    return configurado <= 0 ? 1 : configurado;
+    // The number is drawn from a sequence in the same statement that looks at
+    // the highest boleto written and the configured start, so two computers
+    // numbering at once never get the same one.
+    TConsulta q(d.Conexao, QStringLiteral(
+        "EXECUTE BLOCK RETURNS (NOVO BIGINT) AS DECLARE VARIABLE MAIOR BIGINT; DECLARE VARIABLE INICIO BIGINT; BEGIN "
+        "NOVO = GEN_ID(GEN_NBOLETO, 1); "
+        "SELECT COALESCE(MAX(NBOLETO), 0) FROM CRECEBER WHERE TIPO = 'B' INTO :MAIOR; "
+        "IF (MAIOR = 0) THEN BEGIN "
+        "  INICIO = NULL; SELECT FIRST 1 COALESCE(NUMERO_BOLETO, 0) FROM CBR_CONFIG INTO :INICIO; "
+        "  IF (INICIO IS NULL OR INICIO <= 0) THEN INICIO = 1; "
+        "  MAIOR = INICIO - 1; END "
+        "IF (NOVO <= MAIOR) THEN NOVO = GEN_ID(GEN_NBOLETO, MAIOR - NOVO + 1); "
+        "SUSPEND; END"));
+    q.Abrir();
+    return static_cast<int>(q.Campo(0).ComoInt64());
 }
 
 void UpdateTipoBoleto(TDados& d, int receber) {

@@ -1,5 +1,6 @@
 #include "platform/base/PastaDoPrograma.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <mutex>
@@ -36,4 +37,9 @@ void Definir(const QString& pasta) {
     std::lock_guard<std::mutex> t(g_trava);
     g_pasta = ComBarra(pasta);
 }
+}
+
+QString VersaoDoExecutavel() {
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("1.0.0") : v;
 }

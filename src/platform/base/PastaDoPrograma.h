@@ -14,3 +14,6 @@ void Definir(const QString& pasta);
 // Full path of the running executable.
 QString Executavel();
 }
+
+// The running program's version ("1.0.0" when the application sets none).
+QString VersaoDoExecutavel();

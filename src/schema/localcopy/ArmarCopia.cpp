@@ -109,7 +109,7 @@ bool TModoLocal::PodeAbrirNaCopia(QString& mensagem) {
         {
             TTransacao tr(*copia, TOpcoesTransacao::Leitura());
             TConsulta q(*copia, QStringLiteral("select PAPEL_SEM_SERVIDOR from VENDAS_TERMINAIS where NOME = :N"), &tr);
-            q.Param(QStringLiteral("N")).ComoTexto(amb.NomeDoComputador().left(15));
+            q.Param(QStringLiteral("N")).ComoTexto(amb.NomeDoComputador());
             q.Abrir();
             if (!q.Vazia()) papel = q.Campo(0).ComoTexto().trimmed().toUpper();
             tr.Commit();
@@ -342,13 +342,20 @@ bool TModoLocal::PodeTrocarExecutavel(TConexao* copia, int limiteMs, QString& mo
     }
     const QString evento = QStringLiteral("versao nova na copia");
     bool logado = false;
-    int paradas = 0, pendentes = 0;
-    const int r = EsperarFila(*copia, limiteMs, [&](int n, int) {
-        if (logado) return;
-        logado = true;
-        LogPasso(kArea, evento,
-                 QStringLiteral("esperando %1 gravacao(oes) subirem antes de trocar o executavel").arg(n));
-    }, paradas, pendentes);
+    int paradas = 0, pendentes = 0, r = 0;
+    try {
+        r = EsperarFila(*copia, limiteMs, [&](int n, int) {
+            if (logado) return;
+            logado = true;
+            LogPasso(kArea, evento,
+                     QStringLiteral("esperando %1 gravacao(oes) subirem antes de trocar o executavel").arg(n));
+        }, paradas, pendentes);
+    } catch (const std::exception& e) {
+        // Only the answer is reported: a queue nobody could read keeps the running executable.
+        motivo = QStringLiteral("nao deu para conferir a fila da copia (") + ClasseEMensagem(e) + ')';
+        LogErro(kArea, evento, motivo);
+        return false;
+    }
     switch (r) {
     case 0:
         LogInfo(kArea, evento, QStringLiteral("o servidor responde e a fila esta zerada: o executavel pode ser trocado"));

@@ -6,7 +6,14 @@
 #include <QSaveFile>
 
 namespace ModoLocalInterno {
-TChaves LerSecao(const QString& arquivo, const QString& secao) { return LerParesDaSecao(arquivo, secao); }
+TChaves LerSecao(const QString& arquivo, const QString& secao) {
+    // A file that is there but cannot be read is an error, never "no keys":
+    // writing the section back would drop every key it holds.
+    QFile f(arquivo);
+    if (f.exists() && !f.open(QIODevice::ReadOnly))
+        throw Excecao(QStringLiteral("nao leu ") + arquivo + QStringLiteral(": ") + f.errorString());
+    return LerParesDaSecao(arquivo, secao);
+}
 
 void GravarSecao(const QString& arquivo, const QString& secao, const TChaves& chaves) {
     if (chaves.isEmpty()) {

@@ -113,7 +113,18 @@ bool TModoLocal::EsperarFechamentoNaCopia(int caixa, int limiteMs, const TAoEspe
 bool TModoLocal::ConferirMarcasDeFechamento(int usuario, const TAoEsperarCopia& progresso, QString& mensagem) {
     TAmbienteModoLocal& amb = Ambiente();
     if (!Ativo() || !QFileInfo::exists(ArquivoDasMarcas())) return true;
-    const TChaves marcas = LerSecao(ArquivoDasMarcas(), kPendentes);
+    TChaves marcas;
+    try {
+        marcas = LerSecao(ArquivoDasMarcas(), kPendentes);
+    } catch (const std::exception& e) {
+        // Marks nobody can read may hold this user's cash register closed on the server.
+        LogErro(kArea, QStringLiteral("fechamento pelo servidor na copia"), ClasseEMensagem(e));
+        mensagem = QStringLiteral("Não deu para conferir se o caixa deste usuário foi fechado no servidor: o arquivo ") +
+                   ArquivoDasMarcas() + QStringLiteral(" não pôde ser lido.") + QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("Abra o caixa de novo em alguns instantes.") + QStringLiteral("\r\n\r\n") +
+                   MensagemDaExcecao(e);
+        return false;
+    }
     if (marcas.isEmpty()) return true;
     int escolhido = 0, loteEscolhido = 0;
     try {

@@ -10,7 +10,7 @@
 #include "schema/localcopy/PoliticaLocal.h"
 #include "schema/localcopy/Sincronizador.h"
 #include "schema/migrations/AberturaDoBanco.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QFileInfo>
 

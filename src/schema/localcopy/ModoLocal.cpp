@@ -15,7 +15,7 @@
 #include "schema/localcopy/EstadoModoLocal.h"
 #include "schema/localcopy/PoliticaLocal.h"
 #include "schema/localcopy/Sincronizador.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -70,8 +70,15 @@ qint64 ContarNaCopia(TConexao& copia, const QString& sql) {
 }
 
 void PedirACopia(TConexao& copia, const QString& pedido) {
-    EmTransacaoPropria(copia, [&](TTransacao& tr) {
-        TConsulta q(copia, QStringLiteral("update SYNC_LOCAL_ESTADO set PEDIDO = :P, PEDIDO_EM = current_timestamp, "
+    // The data module's session on a query copy is marked consult-only, and the
+    // copy refuses every write of such a session: the request goes through a
+    // session of its own on the same copy.
+    TConexao propria;
+    propria.Params = copia.Params;
+    propria.ReconexaoAutomatica = false;
+    propria.Conectar();
+    EmTransacaoPropria(propria, [&](TTransacao& tr) {
+        TConsulta q(propria, QStringLiteral("update SYNC_LOCAL_ESTADO set PEDIDO = :P, PEDIDO_EM = current_timestamp, "
                                           "PEDIDO_POR = :Q where ID = 1"),
                     &tr);
         q.Param(QStringLiteral("P")).ComoTexto(pedido);
@@ -151,9 +158,25 @@ bool EhChaveDoModoLocal(const QString& a) {
     return EhChave(a, "local") || EhChave(a, "servidor") || EhFecharCaixa(a);
 }
 
-QString Dia(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
+// A copy whose date cannot be read has no reference date: the texts say so.
+QString Dia(const QDateTime& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral("data ilegivel");
+}
 QString DiaAs(const QDateTime& d) {
+    if (!d.isValid()) return QStringLiteral("uma data que não dá para ler");
     return d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às ") + d.toString(QStringLiteral("hh:mm"));
+}
+QString Horas(const QDateTime& d, double horas) {
+    return d.isValid() ? QString::number(horas, 'f', 0) : QStringLiteral("?");
+}
+
+// The date formats the synchronizer writes in copia.ini.
+const QString kFormatosDaData = QStringLiteral("yyyy-mm-ddThh:nn:ss ou dd/mm/yyyy hh:nn:ss");
+QDateTime DataDaCopia(const QString& texto) {
+    QDateTime d = QDateTime::fromString(texto, Qt::ISODate);
+    if (!d.isValid()) d = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (!d.isValid()) d = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy hh:mm"));
+    return d;
 }
 
 QString TextoDosArgumentos(const QStringList& args) {
@@ -328,18 +351,24 @@ bool TModoLocal::Decidir() {
 // ---------------------------------------------------------------- age of the copy
 
 double TModoLocal::IdadeDaCopia(QDateTime& referencia) {
+    referencia = QDateTime();
     try {
         if (!QFileInfo::exists(ArquivoCopiaIni())) return -1;
-        auto data = [](const QString& chave) {
-            const QString t = LerCopiaIni(QStringLiteral("Copia"), chave);
-            QDateTime d = QDateTime::fromString(t, Qt::ISODate);
-            if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-            if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy hh:mm"));
-            return d;
-        };
-        QDateTime d = data(QStringLiteral("ATUALIZADA_EM"));
-        if (!d.isValid()) d = data(QStringLiteral("CRIADA_EM"));
-        if (!d.isValid()) return -1;
+        QString chave = QStringLiteral("ATUALIZADA_EM");
+        QString texto = LerCopiaIni(QStringLiteral("Copia"), chave);
+        if (texto.isEmpty() || texto == QLatin1String("0")) {
+            chave = QStringLiteral("CRIADA_EM");
+            texto = LerCopiaIni(QStringLiteral("Copia"), chave);
+        }
+        if (texto.isEmpty() || texto == QLatin1String("0")) return -1;
+        const QDateTime d = DataDaCopia(texto);
+        if (!d.isValid()) {
+            // An age nobody can tell is not a young copy.
+            LogAviso(kArea, QStringLiteral("idade da copia (copia.ini)"),
+                     QStringLiteral("[Copia] %1 = \"%2\" nao e uma data (%3): a copia conta como velha")
+                         .arg(chave, texto, kFormatosDaData));
+            return IdadeIlegivel;
+        }
         referencia = d;
         return static_cast<double>(d.secsTo(Relogio::Agora()) / 60) / 60.0;
     } catch (const std::exception& e) {
@@ -358,7 +387,7 @@ bool TModoLocal::ConferirIdadeDaCopia(const TAoEsperarCopia& progresso, QString&
         LogAviso(kArea, evento,
                  QStringLiteral("a consulta abre na copia que recebeu o servidor pela ultima vez em %1 (%2 h)")
                      .arg(Dia(ref))
-                     .arg(horas, 0, 'f', 0));
+                     .arg(Horas(ref, horas)));
         return true;
     }
     if (!amb.AutorizarSupervisor) return true;
@@ -370,7 +399,7 @@ bool TModoLocal::ConferirIdadeDaCopia(const TAoEsperarCopia& progresso, QString&
                                     "atras deste executavel: sem o supervisor, quem decide e a conferencia do livro "
                                     "(CopiaDesatualizada)")
                          .arg(Dia(ref))
-                         .arg(horas, 0, 'f', 0)
+                         .arg(Horas(ref, horas))
                          .arg(n));
             return true;
         }
@@ -412,7 +441,7 @@ bool TModoLocal::ConferirIdadeDaCopia(const TAoEsperarCopia& progresso, QString&
     LogAviso(kArea, evento,
              QStringLiteral("a copia recebeu o servidor pela ultima vez em %1 (%2 h): pede o supervisor")
                  .arg(Dia(ref))
-                 .arg(horas, 0, 'f', 0));
+                 .arg(Horas(ref, horas)));
     if (amb.AutorizarSupervisor(QStringLiteral("Vender sem o servidor pela cópia deste computador, que recebeu o servidor "
                                                "pela última vez em %1: preços, estoque e clientes são os daquele dia.")
                                     .arg(DiaAs(ref))))

@@ -88,7 +88,10 @@ public:
     static QString ArquivoCopiaIni();
     static int PortaDaCopia();
     static void ParametrosDaCopia(TParametrosConexao& params);
+    // Hours since the copy last received the server; -1 unknown (no file or
+    // no date); IdadeIlegivel when the date is written but cannot be read.
     static double IdadeDaCopia(QDateTime& referencia);
+    static constexpr double IdadeIlegivel = 1e6;
     static QString NomeMutexPDVQuintavera();
     static QString NomeMutexPDVCopia();
     // The point-of-sale windows of this folder: lock files named as above, held while they sell.

@@ -28,7 +28,7 @@ const QString kArea = QStringLiteral("Sincronizador");
 // Label the first engine password is derived over; the synchronizer uses the same.
 const QString kRotuloMotor = QStringLiteral("motor da copia local deste caixa");
 
-QString PastaDeTravas() { return QFileInfo(TInstanciaUnica::ArquivoDeTrava(QStringLiteral("x"))).path() + '/'; }
+QString PastaDeTravas() { return TInstanciaUnica::PastaDeTravas() + '/'; }
 
 QString SemSeparador(QString pasta) {
     while (pasta.size() > 1 && (pasta.endsWith('/') || pasta.endsWith('\\'))) pasta.chop(1);
@@ -87,8 +87,7 @@ QString ExecutavelDoSincronizador(const QString& pasta) { return SemSeparador(pa
 bool SincronizadorAberto(const QString& pasta) { return TravaPresa(ArquivoDeTravaDoSincronizador(pasta)); }
 
 bool TravaPresa(const QString& arquivo) {
-    const QByteArray caminho = arquivo.toLocal8Bit();
-    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = TInstanciaUnica::AbrirArquivoDeTrava(arquivo, false);
     if (fd < 0) return false;
     const bool preso = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);  // also drops a shared lock taken just now
@@ -101,7 +100,7 @@ void AcordarSincronizador(const QString& pasta) {
     const int fd = ::open(caminho.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && st.st_uid == ::getuid()) {
         const char um = '1';
         [[maybe_unused]] const ssize_t n = ::write(fd, &um, 1);
     }

@@ -2,7 +2,7 @@
 
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "schema/migrations/EstadoBanco.h"
 
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 namespace {
 const QString Aplicada = QStringLiteral("APLICADA");

@@ -4,7 +4,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transacao.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 bool TExecutorScript::Executar(const QString& script) {
     m_mensagem.clear();

@@ -28,8 +28,8 @@ const QString kArea = QStringLiteral("Atualizacao");
 const QString kMarcaPacote = QStringLiteral("_pacote.ok");
 const QString kMarcaIdentidade = QStringLiteral("_identidade.obrigatoria");
 const QString kIdentidade = QStringLiteral("identidade-revenda.json");
-constexpr int kLimiteManifestoMs = 20'000;
-constexpr int kLimitePacoteMs = 600'000;
+// A package of the running version, taken from the local entry with "reaplicar".
+const QString kMarcaReaplicar = QStringLiteral("_reaplicar.ok");
 
 QMutex g_travaGanchos;
 std::function<QString()> g_provedorEndereco;
@@ -102,6 +102,7 @@ bool Existe(const QString& caminho) { return QFileInfo(caminho).exists() || QFil
 
 bool EhMarcadorDoPacote(const QString& relativo) {
     return relativo.compare(kMarcaPacote, Qt::CaseInsensitive) == 0 ||
+           relativo.compare(kMarcaReaplicar, Qt::CaseInsensitive) == 0 ||
            relativo.compare(kMarcaIdentidade, Qt::CaseInsensitive) == 0 ||
            relativo.compare(kIdentidade, Qt::CaseInsensitive) == 0;
 }
@@ -121,9 +122,9 @@ TAtualizador& Atualizador() {
     return instancia;
 }
 
-TAtualizador::TAtualizador(const QString& pastaDoPrograma)
-    : FPasta(pastaDoPrograma.isEmpty() ? PastaDoPrograma::Caminho() : pastaDoPrograma) {
-    if (!FPasta.endsWith(QLatin1Char('/'))) FPasta += QLatin1Char('/');
+TAtualizador::TAtualizador(const QString& pastaDoPrograma) : FPasta(pastaDoPrograma) {
+    if (!FPasta.isEmpty() && !FPasta.endsWith(QLatin1Char('/'))) FPasta += QLatin1Char('/');
+    Executavel = PastaDoPrograma::Executavel();
     LerVersaoLocal = [] { return TVersao::DoArquivo(PastaDoPrograma::Executavel()); };
     FVersaoLocal = LerVersaoLocal();
     IniciarDepois = IniciarProgramaDepois;
@@ -136,7 +137,10 @@ TAtualizador::~TAtualizador() {
     FLivre.wait(l, [this] { return !FOcupado; });
 }
 
-QString TAtualizador::Pasta(const QString& relativo) const { return FPasta + relativo; }
+// Without a folder of its own, the program folder in force.
+QString TAtualizador::Raiz() const { return FPasta.isEmpty() ? PastaDoPrograma::Caminho() : FPasta; }
+
+QString TAtualizador::Pasta(const QString& relativo) const { return Raiz() + relativo; }
 
 TEstadoAtualizacao TAtualizador::Estado() const {
     std::lock_guard l(FTrava);
@@ -311,7 +315,7 @@ bool TAtualizador::ProcessarEntrada() {
     if (!QFile::exists(manifesto)) return false;
     std::optional<TTravaAplicacao> trava;
     try {
-        trava.emplace(FPasta);
+        trava.emplace(Raiz());
     } catch (const std::exception&) {
         return true;  // another process of this computer is installing
     }
@@ -356,6 +360,7 @@ bool TAtualizador::ProcessarEntrada() {
     FTotal = m.Tamanho;
     QDir(Pasta(QStringLiteral("atualizacao/pronta"))).removeRecursively();
     if (PrepararPacote(pacote)) {
+        if (cmp == 0) GravarTextoUtf8(Pasta(QStringLiteral("atualizacao/pronta/")) + kMarcaReaplicar, QStringLiteral("1"));
         DescartarEntrada(QStringLiteral("consumida - versao ") + m.Versao.Texto() + QStringLiteral(" foi para a fila"), pacote);
         LogInfo(kArea, QStringLiteral("entrada local"), QStringLiteral("versao ") + m.Versao.Texto() + QStringLiteral(" pronta para instalar"));
     } else {
@@ -370,6 +375,7 @@ bool TAtualizador::ChecarManifesto() {
         FVersaoLocal = LerVersaoLocal();
     }
     if (ProcessarEntrada()) return false;
+    DescartarPacoteVencido();
     const QString url = UrlManifesto();
     if (url.isEmpty()) {
         MudarEstado(TEstadoAtualizacao::eaOciosa);
@@ -389,7 +395,7 @@ bool TAtualizador::ChecarManifesto() {
     }
     QString texto, erro;
     try {
-        texto = QString::fromUtf8(TClienteAtualizacao(UserAgent()).BaixarTexto(url, kLimiteManifestoMs));
+        texto = QString::fromUtf8(TClienteAtualizacao(UserAgent()).BaixarTexto(url, LimiteManifestoMs, TamanhoMaximoManifesto));
     } catch (const std::exception& e) {
         MudarEstado(TEstadoAtualizacao::eaErro,
                     QStringLiteral("Não consegui falar com o servidor de atualizações. ") + MensagemDaExcecao(e));
@@ -433,6 +439,15 @@ bool TAtualizador::BaixarPacote() {
     FUltimoPct = -1;
     const QDateTime inicio = LogInicio(kArea, QStringLiteral("baixar ") + m.Versao.Texto());
     const QString parte = Pasta(QStringLiteral("atualizacao/baixando.part"));
+    // The waiting folder is emptied and filled again only under the install
+    // lock: never under an installation running in another process.
+    std::optional<TTravaAplicacao> trava;
+    try {
+        trava.emplace(Raiz());
+    } catch (const std::exception&) {
+        MudarEstado(TEstadoAtualizacao::eaErro, QStringLiteral("Outro terminal deste micro está instalando a atualização agora."));
+        return false;
+    }
     try {
         QDir().mkpath(Pasta(QStringLiteral("atualizacao")));
         QDir(Pasta(QStringLiteral("atualizacao/pronta"))).removeRecursively();
@@ -442,7 +457,7 @@ bool TAtualizador::BaixarPacote() {
             LogAviso(kArea, QStringLiteral("endereco sem https"),
                      QStringLiteral("o pacote vem por http - quem o protege e o sha256 do manifesto"));
         const bool completo = TClienteAtualizacao(UserAgent()).BaixarArquivo(
-            m.UrlPacote, parte, kLimitePacoteMs, [this](qint64 recebidos, qint64 total) {
+            m.UrlPacote, parte, LimitePacoteMs, m.Tamanho, [this](qint64 recebidos, qint64 total) {
                 FBaixado = recebidos;
                 if (total > 0) FTotal = total;
                 if (FCancelar) return false;
@@ -524,7 +539,40 @@ bool TAtualizador::PrepararPacote(const QString& arquivo) {
     return true;
 }
 
+bool TAtualizador::PodeInstalar() const { return TemPacotePronto() && !Ocupado(); }
+
+bool TAtualizador::DescartarPacoteVencido() {
+    if (!TemPacotePronto()) return false;
+    const TVersao pronta = VersaoPronta();
+    const TVersao local = LerVersaoLocal();
+    const int cmp = pronta.Compare(local);
+    const bool reaplicar = QFile::exists(Pasta(QStringLiteral("atualizacao/pronta/")) + kMarcaReaplicar);
+    if (cmp > 0 || (cmp == 0 && reaplicar)) return false;
+    try {
+        TTravaAplicacao trava(Raiz());
+        QDir(Pasta(QStringLiteral("atualizacao/pronta"))).removeRecursively();
+    } catch (const std::exception&) {
+        return false;  // another process is installing: it decides
+    }
+    LogAviso(kArea, QStringLiteral("pacote descartado"),
+             QStringLiteral("pacote %1 nao e mais novo que o instalado %2").arg(pronta.Texto(), local.Texto()));
+    return true;
+}
+
 bool TAtualizador::Aplicar(QString& aErro) {
+    if (Ocupado()) {
+        aErro = QStringLiteral("O sistema ainda está procurando ou baixando a atualização. Espere terminar e instale de novo.");
+        return false;
+    }
+    if (TemPacotePronto()) {
+        const TVersao pronta = VersaoPronta();
+        if (DescartarPacoteVencido()) {
+            aErro = QStringLiteral("A versão %1 que estava baixada não é mais nova que a instalada (%2): o pacote foi "
+                                   "descartado.")
+                        .arg(pronta.Texto(), LerVersaoLocal().Texto());
+            return false;
+        }
+    }
     if (!TemPacotePronto()) {
         aErro = QStringLiteral("Não há pacote conferido para instalar.");
         return false;
@@ -533,7 +581,7 @@ bool TAtualizador::Aplicar(QString& aErro) {
     const QDateTime inicio = LogInicio(kArea, QStringLiteral("aplicar ") + versao);
     std::optional<TTravaAplicacao> trava;
     try {
-        trava.emplace(FPasta);
+        trava.emplace(Raiz());
     } catch (const std::exception&) {
         aErro = QStringLiteral("Outro terminal deste micro está instalando a atualização agora.");
         LogAviso(kArea, QStringLiteral("aplicar"), aErro);
@@ -559,12 +607,14 @@ bool TAtualizador::Aplicar(QString& aErro) {
 bool TAtualizador::Instalar(QStringList& novos, QStringList& trocados, QString& aErro) {
     const QString pronta = Pasta(QStringLiteral("atualizacao/pronta/"));
     for (const QString& rel : ArquivosDoPacote(pronta)) {
-        const QString alvo = FPasta + rel;
+        const QString alvo = Raiz() + rel;
         if (!QDir().mkpath(QFileInfo(alvo).absolutePath())) {
             aErro = QStringLiteral("Falhou ao instalar ") + rel + QStringLiteral(": não consegui criar a pasta.");
             return false;
         }
-        if (Existe(alvo)) {
+        const bool substitui = Existe(alvo);
+        const QFileDevice::Permissions modo = QFileInfo(alvo).permissions();
+        if (substitui) {
             const QString velho = alvo + QStringLiteral(".old");
             if (Existe(velho) && !QFile::remove(velho)) {
                 aErro = QStringLiteral("Não consegui limpar ") + rel + QStringLiteral(".old") +
@@ -583,6 +633,10 @@ bool TAtualizador::Instalar(QStringList& novos, QStringList& trocados, QString& 
             return false;
         }
         novos << rel;
+        if (!DarModo(alvo, substitui, modo)) {
+            aErro = QStringLiteral("Falhou ao instalar ") + rel + QStringLiteral(": não consegui dar as permissões do arquivo.");
+            return false;
+        }
     }
     return true;
 }
@@ -591,7 +645,7 @@ bool TAtualizador::AplicarIdentidadeDoPacote(QString& aErro) {
     const QString arquivo = Pasta(QStringLiteral("atualizacao/pronta/")) + kIdentidade;
     if (!QFile::exists(arquivo)) return true;
     if (!ConexaoIdentidade) {
-        const QString destino = FPasta + kIdentidade;
+        const QString destino = Raiz() + kIdentidade;
         QFile::remove(destino);
         QFile f(arquivo);
         if (!f.copy(destino)) {
@@ -617,7 +671,7 @@ bool TAtualizador::AplicarIdentidadeDoPacote(QString& aErro) {
 void TAtualizador::DesfazerAplicacao(const QStringList& novos, const QStringList& trocados, QString& aErro) {
     const QString pronta = Pasta(QStringLiteral("atualizacao/pronta/"));
     for (auto it = novos.crbegin(); it != novos.crend(); ++it) {
-        QFile novo(FPasta + *it);
+        QFile novo(Raiz() + *it);
         if (!novo.exists()) continue;
         QDir().mkpath(QFileInfo(pronta + *it).absolutePath());
         if (!novo.rename(pronta + *it))
@@ -625,7 +679,7 @@ void TAtualizador::DesfazerAplicacao(const QStringList& novos, const QStringList
     }
     QStringList pendentes;
     for (auto it = trocados.crbegin(); it != trocados.crend(); ++it) {
-        const QString alvo = FPasta + *it;
+        const QString alvo = Raiz() + *it;
         QFile velho(alvo + QStringLiteral(".old"));
         if (velho.exists()) {
             if (!velho.rename(alvo)) pendentes << *it + QStringLiteral(" (") + velho.errorString() + QLatin1Char(')');
@@ -650,16 +704,31 @@ void TAtualizador::DesfazerAplicacao(const QStringList& novos, const QStringList
                  .arg(pendentes.join(QStringLiteral(", ")), QStringLiteral(".old"));
 }
 
-void TAtualizador::Reiniciar() {
-    const QString exe = PastaDoPrograma::Executavel();
-    IniciarDepois(exe, EsperaReinicioMs, FPasta);
+// A new file takes the mode of the file it replaces (a ZIP made elsewhere
+// carries none); the program itself always stays executable.
+bool TAtualizador::DarModo(const QString& alvo, bool substitui, QFileDevice::Permissions modo) const {
+    QFileDevice::Permissions novo = substitui ? modo : QFileInfo(alvo).permissions();
+    if (QFileInfo(alvo).absoluteFilePath() == QFileInfo(Executavel).absoluteFilePath())
+        novo |= QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::ExeOther;
+    return novo == QFileInfo(alvo).permissions() || QFile::setPermissions(alvo, novo);
+}
+
+bool TAtualizador::Reiniciar() {
+    const QString exe = Executavel;
+    if (!QFileInfo(exe).isExecutable() || !IniciarDepois(exe, EsperaReinicioMs, Raiz())) {
+        LogErro(kArea, QStringLiteral("reiniciar"), QStringLiteral("nao consegui iniciar ") + exe);
+        return false;
+    }
     LogInfo(kArea, QStringLiteral("reiniciar"), exe);
+    return true;
 }
 
 void TAtualizador::LimparRestos() {
     try {
         QDir().mkpath(Pasta(QStringLiteral("atualizacao/entrada")));
-        const QDir pasta(FPasta);
+        DescartarPacoteVencido();
+        const QDir pasta(Raiz());
         for (const QString& nome : pasta.entryList({QStringLiteral("*.old")}, QDir::Files | QDir::Hidden))
             if (QFile::remove(pasta.filePath(nome))) LogPasso(kArea, QStringLiteral("faxina"), QStringLiteral("removido ") + nome);
         QFile::remove(Pasta(QStringLiteral("atualizacao/baixando.part")));

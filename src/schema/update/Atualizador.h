@@ -8,6 +8,7 @@
 #include "schema/update/Manifesto.h"
 #include "schema/update/Versao.h"
 
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -60,10 +61,18 @@ public:
     int Percentual() const;
     QString DescricaoEstado() const;
 
-    // Installs the ready package on the calling thread.
+    // A package waits and no check or download runs (only then may it be installed).
+    bool PodeInstalar() const;
+    // Drops a waiting package whose version is not above the running one (one
+    // of the running version stays when it came from the local entry with
+    // "reaplicar"); true when it was dropped.
+    bool DescartarPacoteVencido();
+    // Installs the ready package on the calling thread; refused while a check or
+    // download runs and for a package that is not newer than the running version.
     bool Aplicar(QString& aErro);
-    // Starts the program again about four seconds later; the caller then ends the process.
-    void Reiniciar();
+    // Starts the program again about four seconds later; the caller then ends
+    // the process. False (logged) when the program cannot be started.
+    bool Reiniciar();
     static constexpr int EsperaReinicioMs = 4'000;
     void LimparRestos();
     void RegistrarVersaoDoTerminal();
@@ -81,6 +90,13 @@ public:
     std::function<bool(const QString& executavel, int esperaMs, const QString& pasta)> IniciarDepois;
 
     QString Pasta(const QString& relativo = {}) const;
+    QString Raiz() const;
+    // The running program's file (replaced by tests).
+    QString Executavel;
+    // Limits of one answer of the update server (lowered by tests).
+    int LimiteManifestoMs = 20'000;
+    int LimitePacoteMs = 600'000;
+    static constexpr qint64 TamanhoMaximoManifesto = 1024 * 1024;
 
 private:
     void Iniciar(std::function<void()> corpo);
@@ -94,6 +110,7 @@ private:
     bool Instalar(QStringList& novos, QStringList& trocados, QString& aErro);
     bool AplicarIdentidadeDoPacote(QString& aErro);
     void DesfazerAplicacao(const QStringList& novos, const QStringList& trocados, QString& aErro);
+    bool DarModo(const QString& alvo, bool substitui, QFileDevice::Permissions modo) const;
 
     mutable std::mutex FTrava;
     std::condition_variable FLivre;

@@ -28,6 +28,8 @@ struct TClienteAtualizacao::TResultado {
     QString textoStatus;
     QString destino;  // Location of a redirect
     bool cancelado = false;
+    bool demais = false;     // more bytes than allowed
+    bool expirou = false;    // the answer did not end in time
 };
 
 void TClienteAtualizacao::DefinirAutoridadesExtras(const QList<QSslCertificate>& certificados) {
@@ -35,7 +37,7 @@ void TClienteAtualizacao::DefinirAutoridadesExtras(const QList<QSslCertificate>&
     g_autoridadesExtras = certificados;
 }
 
-TClienteAtualizacao::TResultado TClienteAtualizacao::Requisitar(const QString& url, int limiteRespostaMs,
+TClienteAtualizacao::TResultado TClienteAtualizacao::Requisitar(const QString& url, int limiteRespostaMs, qint64 limiteBytes,
                                                                 QIODevice* destino, const TProgresso& progresso) {
     QNetworkAccessManager cliente;
     QNetworkRequest req{QUrl(url)};
@@ -61,12 +63,25 @@ TClienteAtualizacao::TResultado TClienteAtualizacao::Requisitar(const QString& u
         if (!respondeu) r->abort();
     });
     conexao.start(LimiteConexaoMs);
+    // The whole answer within its limit: the transfer limit alone restarts at every byte.
+    QTimer resposta;
+    resposta.setSingleShot(true);
+    QObject::connect(&resposta, &QTimer::timeout, r, [&] {
+        res.expirou = true;
+        r->abort();
+    });
+    resposta.start(limiteRespostaMs);
     auto status = [r] { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
     QObject::connect(r, &QNetworkReply::metaDataChanged, r, [&] { respondeu = true; });
     QObject::connect(r, &QNetworkReply::readyRead, r, [&] {
         respondeu = true;
         const QByteArray bloco = r->readAll();
         if (status() != 200 || !destino) return;
+        if (limiteBytes >= 0 && destino->pos() + bloco.size() > limiteBytes) {
+            res.demais = true;
+            r->abort();
+            return;
+        }
         if (destino->write(bloco) != bloco.size()) {
             r->abort();
             return;
@@ -84,6 +99,10 @@ TClienteAtualizacao::TResultado TClienteAtualizacao::Requisitar(const QString& u
     QObject::connect(r, &QNetworkReply::finished, &laco, &QEventLoop::quit);
     if (!r->isFinished()) laco.exec();
     if (res.cancelado) return res;
+    if (res.demais)
+        throw Excecao(QStringLiteral("o servidor mandou mais do que os %1 bytes esperados").arg(limiteBytes));
+    if (res.expirou)
+        throw Excecao(QStringLiteral("o servidor não terminou de mandar em %1 segundos").arg(limiteRespostaMs / 1000.0));
     res.status = status();
     res.textoStatus = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     if (res.status == 0) {
@@ -97,13 +116,13 @@ TClienteAtualizacao::TResultado TClienteAtualizacao::Requisitar(const QString& u
     return res;
 }
 
-TClienteAtualizacao::TResultado TClienteAtualizacao::Seguir(const QString& url, int limiteRespostaMs,
+TClienteAtualizacao::TResultado TClienteAtualizacao::Seguir(const QString& url, int limiteRespostaMs, qint64 limiteBytes,
                                                             QIODevice* destino, const TProgresso& progresso) {
     QString atual = url;
     for (int saltos = 0;; ++saltos) {
         if (!EhHttp(atual) && !EhHttps(atual))
             throw Excecao(QStringLiteral("Endereço de atualização inválido: ") + atual);
-        TResultado res = Requisitar(atual, limiteRespostaMs, destino, progresso);
+        TResultado res = Requisitar(atual, limiteRespostaMs, limiteBytes, destino, progresso);
         if (res.cancelado || !EhRedirecionamento(res.status)) {
             if (!res.cancelado && res.status != 200)
                 throw Excecao(QStringLiteral("O servidor respondeu %1 (%2).").arg(res.status).arg(res.textoStatus));
@@ -118,19 +137,19 @@ TClienteAtualizacao::TResultado TClienteAtualizacao::Seguir(const QString& url, 
     }
 }
 
-QByteArray TClienteAtualizacao::BaixarTexto(const QString& url, int limiteRespostaMs) {
+QByteArray TClienteAtualizacao::BaixarTexto(const QString& url, int limiteRespostaMs, qint64 limiteBytes) {
     QByteArray corpo;
     QBuffer buffer(&corpo);
     buffer.open(QIODevice::WriteOnly);
-    Seguir(url, limiteRespostaMs, &buffer, {});
+    Seguir(url, limiteRespostaMs, limiteBytes, &buffer, {});
     return corpo;
 }
 
-bool TClienteAtualizacao::BaixarArquivo(const QString& url, const QString& arquivo, int limiteRespostaMs,
+bool TClienteAtualizacao::BaixarArquivo(const QString& url, const QString& arquivo, int limiteRespostaMs, qint64 limiteBytes,
                                         const TProgresso& progresso) {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Excecao(f.errorString());
-    const TResultado res = Seguir(url, limiteRespostaMs, &f, progresso);
+    const TResultado res = Seguir(url, limiteRespostaMs, limiteBytes, &f, progresso);
     f.close();
     return !res.cancelado;
 }

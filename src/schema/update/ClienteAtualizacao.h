@@ -17,9 +17,12 @@ public:
 
     explicit TClienteAtualizacao(QString userAgent) : m_userAgent(std::move(userAgent)) {}
 
-    QByteArray BaixarTexto(const QString& url, int limiteRespostaMs);
+    // Each answer must end within `limiteRespostaMs` (a server that drips data
+    // does not get longer) and bring at most `limiteBytes` bytes.
+    QByteArray BaixarTexto(const QString& url, int limiteRespostaMs, qint64 limiteBytes);
     // Writes the body straight to `arquivo`. False when the progress handler stopped it.
-    bool BaixarArquivo(const QString& url, const QString& arquivo, int limiteRespostaMs, const TProgresso& progresso);
+    bool BaixarArquivo(const QString& url, const QString& arquivo, int limiteRespostaMs, qint64 limiteBytes,
+                       const TProgresso& progresso);
 
     static constexpr int LimiteConexaoMs = 15'000;
     static constexpr int MaximoRedirecionamentos = 5;
@@ -31,8 +34,10 @@ public:
 private:
     struct TResultado;
     // One request without following redirects.
-    TResultado Requisitar(const QString& url, int limiteRespostaMs, QIODevice* destino, const TProgresso& progresso);
+    TResultado Requisitar(const QString& url, int limiteRespostaMs, qint64 limiteBytes, QIODevice* destino,
+                          const TProgresso& progresso);
     // Follows redirects; returns the final result (status 200) or raises.
-    TResultado Seguir(const QString& url, int limiteRespostaMs, QIODevice* destino, const TProgresso& progresso);
+    TResultado Seguir(const QString& url, int limiteRespostaMs, qint64 limiteBytes, QIODevice* destino,
+                      const TProgresso& progresso);
     QString m_userAgent;
 };

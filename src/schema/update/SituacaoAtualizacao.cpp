@@ -1,7 +1,8 @@
 #include "schema/update/SituacaoAtualizacao.h"
 
 #include "core/log/Log.h"
-#include "ui/dialogs/Dialogo.h"
+#include "schema/localcopy/ModoLocal.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QLocale>
 
@@ -85,9 +86,20 @@ TSituacaoAtualizacao MontarSituacao(const TInstantaneoAtualizador& i, bool insta
     }
     s.Procurar = configurado && !i.Ocupado && !instalando;
     s.Baixar = i.Estado == TEstadoAtualizacao::eaDisponivel && !i.Ocupado && !instalando;
-    s.Instalar = i.Pronta && !instalando;
+    // Never while a check or a download runs: the download empties the waiting folder.
+    s.Instalar = i.Pronta && !i.Ocupado && !instalando;
     s.Fechar = !instalando;
     return s;
+}
+
+bool PodeTrocarOExecutavel(QString& aErro, int limiteMs) {
+    QString motivo;
+    if (TModoLocal::PodeTrocarExecutavel(TModoLocal::ConexaoDaCopia(), limiteMs, motivo)) return true;
+    LogAviso(QStringLiteral("Atualizacao"), QStringLiteral("versao nova fica para o proximo fechamento"), motivo);
+    aErro = QStringLiteral("Este computador trabalha pela cópia do banco, e a versão nova só entra depois que tudo o que "
+                           "foi gravado nela chegar ao servidor. Tente de novo em alguns instantes.") +
+            QStringLiteral("\r\n\r\n(") + motivo + QLatin1Char(')');
+    return false;
 }
 
 bool InstalarPelaTela(TAtualizador& at, const std::function<void()>& encerrar) {
@@ -101,11 +113,18 @@ bool InstalarPelaTela(TAtualizador& at, const std::function<void()>& encerrar) {
                    QStringLiteral("Agora não"), false))
         return false;
     QString erro;
+    if (!PodeTrocarOExecutavel(erro)) {
+        MostrarErro(QStringLiteral("Não foi possível instalar"), erro);
+        return false;
+    }
     if (!at.Aplicar(erro)) {
         MostrarErro(QStringLiteral("Não foi possível instalar"), erro);
         return false;
     }
-    at.Reiniciar();
+    if (!at.Reiniciar())
+        MostrarErro(QStringLiteral("Versão instalada"),
+                    QStringLiteral("A versão nova foi instalada, mas o sistema não conseguiu abrir de novo sozinho. Abra o "
+                                   "sistema de novo."));
     if (encerrar) encerrar();
     return true;
 }

@@ -56,6 +56,11 @@ QString FormatarTamanho(qint64 bytes);
 // configured, nothing runs and no package waits.
 bool VerificarAoAbrir(const TInstantaneoAtualizador& i);
 
+// Whether the local-copy rules let a new executable replace this one now
+// (on a copy, only once what was written there reached the server); the
+// user's text otherwise. The reason is logged.
+bool PodeTrocarOExecutavel(QString& aErro, int limiteMs = 5000);
+
 // "Instalar e reiniciar": asks, installs and restarts. `encerrar` closes the
 // window and ends the program after a successful installation. False when
 // declined or failed (the error dialog was shown).

@@ -1,6 +1,6 @@
 #include "ui/kit/Aplicacao.h"
 
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
 

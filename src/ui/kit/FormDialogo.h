@@ -2,7 +2,7 @@
 // The dialog window: the screen side of the dialog routines. It shows one
 // TPedidoDialogo modally over a veil and answers the chosen button's index
 // (-1 for Esc, the close icon or closing) and the typed text.
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
 
 #include <QDialog>

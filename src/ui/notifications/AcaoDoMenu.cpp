@@ -1,7 +1,7 @@
 #include "ui/notifications/AcaoDoMenu.h"
 
 #include "core/log/Log.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/notifications/Notificacoes.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "ui/notifications/FormConfigVisual.h"
 
 #include "core/log/Log.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"

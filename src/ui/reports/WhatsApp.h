@@ -4,7 +4,7 @@
 // MENSAGEM_ZAP, and Falador, installed in Falador/ of the program folder,
 // sends it. Class operations only, on the user-interface thread; nothing is
 // raised to the caller.
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 
 #include <QString>
 

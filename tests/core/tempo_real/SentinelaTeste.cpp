@@ -286,6 +286,52 @@ TEST_F(Sentinela, TelaPresaNumaConsultaComServidorMudoESolta) {
     }
 }
 
+TEST_F(Sentinela, CommitQueChegouComOServidorMudoFicaIncertoSemConferir) {
+    // The commit reaches the server and then the server goes silent: the
+    // watch frees the hung commit, and with the server silent nothing can be
+    // checked, so the caller hears "uncertain" and the block is not redone.
+    TProxyTcp proxy(servidor.Porta());
+    TParametrosConexao p = parametros;
+    p.Definir("Port", QString::number(proxy.Porta()));
+    TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    dados.Ganchos.CriarRecuperacao(dados);
+    dados.Conexao.EsperaEntreTentativasMs = 20;
+    dados.Conexao.Params = p;
+    dados.Conexao.Conectar();
+    ExecutarScript(dados.Conexao, "create table VENDA_ITEM (ID integer not null primary key);");
+    dados.Ganchos.DefinirSoltarConexao(dados);
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA05", "quintavera", "1", "127.0.0.1");
+    ASSERT_TRUE(Aguardar([] { return Estado(TEstadoServidor::esConectado); }));
+    struct TVolta {
+        TProxyTcp& p;
+        ~TVolta() { p.Silenciar(false); p.Cortar(); }
+    } volta{proxy};
+    int rodadas = 0, conferencias = 0;
+    try {
+        dados.GravarAtomico(
+            "venda 10 item 1",
+            [&] {
+                ++rodadas;
+                TConsulta(dados.Conexao, "insert into VENDA_ITEM (ID) values (1)").Executar();
+                TSentinelaConexao::Tique();  // the screen's last beat before the commit hangs
+                proxy.PerderARespostaDoProximoEnvio(TProxyTcp::TDepoisDoEnvio::Silenciar);
+            },
+            [&] {
+                ++conferencias;
+                return true;
+            });
+        ADD_FAILURE() << "devia ser incerta";
+    } catch (const EGravacaoIncerta& e) {
+        EXPECT_EQ(e.Mensagem(), "A conexão com o servidor caiu na hora de confirmar a gravação, e ele não responde na "
+                                "rede: não dá para saber se ela entrou.");
+    }
+    EXPECT_EQ(rodadas, 1);
+    EXPECT_EQ(conferencias, 0);
+    EXPECT_EQ(LinhasDoLog("Banco").filter("a conexao caiu no commit e o servidor nao responde").size(), 1);
+    EXPECT_EQ(Valor("select count(*) from VENDA_ITEM"), 1) << "o commit chegou ao servidor";
+}
+
 TEST_F(Sentinela, BancoIniEditadoComOProgramaAbertoMudaOAlvo) {
     auto bancoIni = [&](int porta) {
         GravarTexto(NaPasta("Banco.ini"), QStringLiteral("[BD]\r\nIP=127.0.0.1\r\nPORT=%1\r\nPath=%2\r\nPASS=%3\r\n")

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <future>
 #include <stdexcept>
 #include <zip.h>
@@ -93,12 +94,42 @@ private:
             for (const QByteArray& l : linhas)
                 if (l.toLower().startsWith("user-agent:")) agente = QString::fromUtf8(l.mid(11).trimmed());
             const TRota r = m_dono.Rota(caminho, agente);
+            if (r.gotejarMs > 0) {
+                Gotejar(s, r);
+                return;
+            }
             QByteArray resp = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + TextoDoStatus(r.status) + "\r\n";
             if (!r.destino.isEmpty()) resp += "Location: " + r.destino.toUtf8() + "\r\n";
             resp += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.corpo;
             s->write(resp);
             s->disconnectFromHost();
         });
+    }
+
+    // A server that answers slowly or never stops: the client must end it.
+    static void Gotejar(QTcpSocket* s, const TServidorAtualizacaoSim::TRota& r) {
+        QByteArray cab = "HTTP/1.1 200 OK\r\n";
+        if (!r.semFim) cab += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+        s->write(cab + "Connection: close\r\n\r\n");
+        auto* t = new QTimer(s);
+        auto enviados = std::make_shared<qsizetype>(0);
+        QObject::connect(t, &QTimer::timeout, s, [s, t, r, enviados] {
+            if (s->state() != QAbstractSocket::ConnectedState) {
+                t->stop();
+                return;
+            }
+            if (r.semFim) {
+                s->write(QByteArray(4096, 'x'));
+                return;
+            }
+            if (*enviados >= r.corpo.size()) {
+                t->stop();
+                s->disconnectFromHost();
+                return;
+            }
+            s->write(r.corpo.mid((*enviados)++, 1));
+        });
+        t->start(r.gotejarMs);
     }
 
     TServidorAtualizacaoSim& m_dono;
@@ -127,6 +158,14 @@ void TServidorAtualizacaoSim::Servir(const QString& caminho, const QByteArray& c
 void TServidorAtualizacaoSim::Redirecionar(const QString& caminho, const QString& destino, int status) {
     QMutexLocker l(&m_trava);
     m_rotas.insert(caminho, TRota{status, {}, destino});
+}
+
+void TServidorAtualizacaoSim::Gotejar(const QString& caminho, const QByteArray& corpo, int intervaloMs, bool semFim) {
+    QMutexLocker l(&m_trava);
+    TRota r{200, corpo, {}};
+    r.gotejarMs = intervaloMs;
+    r.semFim = semFim;
+    m_rotas.insert(caminho, r);
 }
 
 QStringList TServidorAtualizacaoSim::Pedidos() const {

@@ -22,6 +22,9 @@ public:
     QString Base() const;
     void Servir(const QString& caminho, const QByteArray& corpo, int status = 200);
     void Redirecionar(const QString& caminho, const QString& destino, int status = 302);
+    // Sends `corpo` one byte every `intervaloMs` (announcing its size); with
+    // `semFim`, announces no size and sends blocks of 4 KiB that never end.
+    void Gotejar(const QString& caminho, const QByteArray& corpo, int intervaloMs, bool semFim = false);
     // Paths asked for, in order, and the User-Agent of the last request.
     QStringList Pedidos() const;
     QString UltimoAgente() const;
@@ -33,6 +36,8 @@ public:
         int status = 200;
         QByteArray corpo;
         QString destino;
+        int gotejarMs = 0;
+        bool semFim = false;
     };
     // Used by the server thread.
     TRota Rota(const QString& caminho, const QString& agente);

@@ -3,7 +3,7 @@
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
-#include "ui/dialogs/Dialogo.h"
+#include "core/dialogs/Dialogo.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/reports/WhatsApp.h"
 

@@ -1,0 +1,56 @@
+#include "access/RegistroAcesso.h"
+
+#include "access/FrmUsuarios.h"
+#include "access/frmAcesso.h"
+#include "access/frmPermissoes.h"
+#include "core/data/ItensMenu.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QPointer>
+
+namespace {
+// The login window, taken over from the start-up's database update when it
+// is still up; after a successful login it stays showing the loading steps.
+class TJanelaLoginAcesso : public IJanelaLogin {
+public:
+    bool Entrar() override {
+        TfrmAcesso* janela = TfrmAcesso::TomarAntecipada();
+        if (janela) janela->PrepararParaLogin();
+        else janela = new TfrmAcesso;
+        janela->exec();
+        if (janela->Carregando()) {
+            m_janela = janela;
+            janela->show();
+            return true;
+        }
+        delete janela;
+        return false;
+    }
+    void Etapa(int n) override {
+        if (m_janela) m_janela->EtapaCarregamento(n);
+    }
+    void Detalhe(const QString& texto) override {
+        if (m_janela) m_janela->DetalheCarregamento(texto);
+    }
+    void Encerrar() override {
+        QPointer<TfrmAcesso> janela = m_janela;
+        m_janela = nullptr;
+        if (janela) janela->EncerrarCarregamento();
+    }
+
+private:
+    QPointer<TfrmAcesso> m_janela;
+};
+}
+
+void RegistrarTelasAcesso(TRegistroShell& registro) {
+    registro.Modal(ItemMenu::MnUsuarios, ItemMenu::MnUsuarios,
+                   [](const TContextoTela& c) { return new TFrmUsuarios(c.dono, false, c.chave); });
+    registro.Modal(TelaShell::PrimeiroUsuario, {},
+                   [](const TContextoTela& c) { return new TFrmUsuarios(c.dono, true, c.chave); });
+    registro.Modal(ItemMenu::MnPermissoes, ItemMenu::MnPermissoes,
+                   [](const TContextoTela& c) { return new TfrmPermissoes(c.dono); });
+    registro.Modal(ItemMenu::MnAlterarSenha, ItemMenu::MnAlterarSenha,
+                   [](const TContextoTela& c) { return new TFrmTrocaSenha(c.dono); });
+    registro.DefinirLogin([] { return std::make_unique<TJanelaLoginAcesso>(); });
+}

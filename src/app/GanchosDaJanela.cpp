@@ -1,0 +1,28 @@
+// The main window's hooks bound to the local-copy controller and the
+// notification bell (called once by the start-up).
+#include "core/data/Dados.h"
+#include "schema/localcopy/ModoLocal.h"
+#include "schema/update/Atualizador.h"
+#include "app/mainwindow/IndicadoresServidor.h"
+#include "app/VersaoNaJanela.h"
+#include "app/mainwindow/frmPrincipal.h"
+#include "ui/notifications/NotificacaoUI.h"
+
+void InstalarGanchosDaJanela(TDados& dados) {
+    TGanchosCopia& g = GanchosCopia();
+    g.NaCopia = [] { return TModoLocal::Ativo(); };
+    g.PapelDaCopia = [] { return TModoLocal::PapelDaCopia(); };
+    g.SempreNaCopia = [] { return TModoLocal::SempreNaCopia(); };
+    g.PodeAbrirNaCopia = [](QString& recusa) { return TModoLocal::PodeAbrirNaCopia(recusa); };
+    g.Reabrir = [](bool naCopia) { return TModoLocal::Reabrir(naCopia); };
+    TDados* d = &dados;
+    g.PodeVoltarAoServidor = [d] {
+        QString motivo;
+        return TModoLocal::PodeVoltarAoServidor(&d->Conexao, motivo);
+    };
+    g.PedirVoltaAoServidor = [d] { TModoLocal::PedirVoltaAoServidor(d->Conexao); };
+    g.ReabrirPeloServidor = [](QString& mensagem) { return TModoLocal::ReabrirPeloServidor(mensagem); };
+    GanchosPrincipal().VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
+    GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
+    InstalarVersaoNaJanela(dados);
+}

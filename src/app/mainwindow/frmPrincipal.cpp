@@ -1,0 +1,856 @@
+#include "app/mainwindow/frmPrincipal.h"
+
+#include "app/Subsistemas.h"
+#include "core/data/ItensMenu.h"
+#include "core/data/Permissoes.h"
+#include "core/data/Rede.h"
+#include "core/data/TerminalDados.h"
+#include "core/connection/RecuperacaoDados.h"
+#include "core/data/Dados.h"
+#include "core/log/Log.h"
+#include "core/watch/SentinelaConexao.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Consulta.h"
+#include "core/dialogs/Dialogo.h"
+#include "ui/kit/Tema.h"
+#include "platform/base/Relogio.h"
+#include "app/mainwindow/CardsInicio.h"
+#include "app/mainwindow/IndicadoresServidor.h"
+#include "app/mainwindow/PainelCards.h"
+#include "app/mainwindow/RegistroTelas.h"
+#include "app/mainwindow/TarefasPrincipal.h"
+#include "ui/notifications/NotificacaoUI.h"
+#include "ui/shell/AtalhosCabecalho.h"
+#include "ui/shell/BarraStatus.h"
+#include "ui/shell/RegistroShell.h"
+#include "ui/shell/TDI.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <thread>
+
+namespace {
+const QString EmBreve = QStringLiteral("Disponível em breve");
+
+QString Texto(TConexao& c, const QString& sql, const QString& param = {}, const QVariant& valor = {}) {
+    TConsulta q(c, sql);
+    if (!param.isEmpty()) q.Param(param) = valor;
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+}
+
+// Stand-in of the company register until its own window exists: asks the trade name.
+void CadastroDeEmpresaSimples(TfrmPrincipal&) {
+    TDados& d = *TDados::Atual();
+    QString nome;
+    if (!PedirTexto(QStringLiteral("Empresa"), QStringLiteral("Nenhuma empresa cadastrada."),
+                    QStringLiteral("Nome da empresa"), nome, 50) ||
+        nome.trimmed().isEmpty())
+        return;
+    TConsulta q(d.Conexao, QStringLiteral("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (:CODIGO, :FANTASIA, :RAZAO)"));
+    q.Param(QStringLiteral("CODIGO")) = d.Numerador(QStringLiteral("EMPRESA"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    q.Param(QStringLiteral("FANTASIA")) = nome.trimmed();
+    q.Param(QStringLiteral("RAZAO")) = nome.trimmed();
+    q.Executar();
+}
+
+void SairComGuarda() {
+    // Ends the process 10 s later if it still runs (a stuck finalisation must not keep it alive).
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::_Exit(0);
+    }).detach();
+}
+}
+
+TfrmPrincipal::TfrmPrincipal(TDados& dados, QWidget* pai) : TfrmPrincipal(dados, RegistroDoPrograma(), pai) {}
+
+TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWidget* pai)
+    : QMainWindow(pai), m_dados(dados), m_registro(registro) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
+    resize(1440, 730);
+    AbrirCadastroEmpresa = CadastroDeEmpresaSimples;
+    GarantirSaida = SairComGuarda;
+    FazerLoginPasso = [](TfrmPrincipal& p) { return p.LoginPelaJanela(); };
+
+    m_dados.vQuintavera = true;
+    m_dados.vFechaPrograma = false;
+    CriaTerminal(m_dados);
+    ConfiguraSistema();
+
+    pnl_formularios = new QWidget(this);
+    pnl_formularios->setObjectName(QStringLiteral("pnl_formularios"));
+    auto* caixa = new QVBoxLayout(pnl_formularios);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    PanelFilho = new QWidget(pnl_formularios);
+    PanelFilho->setObjectName(QStringLiteral("PanelFilho"));
+    PanelFilho->setAutoFillBackground(true);
+    auto* inicio = new QVBoxLayout(PanelFilho);
+    auto* logo = new QLabel(QStringLiteral("Sistema DEZ Arerav"), PanelFilho);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setFont(FonteDoTexto(32, true));
+    logo->setStyleSheet(QStringLiteral("color: #1F3864;"));
+    inicio->addWidget(logo);
+    FAreaCards = new QWidget(PanelFilho);
+    FAreaCards->setObjectName(QStringLiteral("FFundoCards"));
+    FAreaCards->setStyleSheet(QStringLiteral("#FFundoCards { background: #F4F6F9; }"));
+    inicio->addWidget(FAreaCards, 1, Qt::AlignHCenter | Qt::AlignTop);
+    caixa->addWidget(PanelFilho);
+    auto* centro = new QWidget(this);
+    auto* pilha = new QVBoxLayout(centro);
+    pilha->setContentsMargins(0, 0, 0, 0);
+    pilha->setSpacing(0);
+    Panel1 = new QWidget(centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    pilha->addWidget(Panel1);
+    pilha->addWidget(pnl_formularios, 1);
+    setCentralWidget(centro);
+    try {
+        MontarMenu();
+        MontarBarraStatus();
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
+    }
+    ComandosDestaVersao();
+    MontarCartoes();
+    MontarCabecalhoClassico();
+    MontarTarefas();
+}
+
+void TfrmPrincipal::MontarCabecalhoClassico() {
+    Panel1->setFixedHeight(79);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: white; border-bottom: 1px solid #DEE5E6; }"));
+    auto* linha = new QHBoxLayout(Panel1);
+    linha->setContentsMargins(8, 8, 8, 8);
+    linha->setSpacing(0);
+    const QList<TAtalhoCabecalho>& atalhos = AtalhosCabecalho();
+    for (int i = 0; i < atalhos.size(); ++i) {
+        const TAtalhoCabecalho& a = atalhos[i];
+        if (SeparadorAntes(i)) {
+            auto* sep = new QWidget(Panel1);
+            sep->setFixedSize(10, 40);
+            sep->setStyleSheet(QStringLiteral("border-left: 1px solid #DEE5E6; margin-left: 4px;"));
+            linha->addWidget(sep);
+        }
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(QString::fromLatin1(a.Controle));
+        const QString item = QString::fromLatin1(a.Item);
+        b->setText(item.isEmpty() ? QStringLiteral("Sair") : QString::fromUtf8(a.Legenda));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(82, 63);
+        b->setFont(FonteDoTexto(12, true));
+        b->setStyleSheet(QStringLiteral("color: #212529;"));
+        if (TemIconesERP())
+            b->setIcon(QIcon(QPixmap::fromImage(BitmapDoIconeERP(QString(QChar(a.Glifo)), QColor::fromRgb(a.Cor), 32, 24))));
+        b->setIconSize(QSize(32, 32));
+        connect(b, &QToolButton::clicked, this, [this, item] {
+            if (item.isEmpty()) {
+                close();
+                return;
+            }
+            try {
+                Executar(item);
+            } catch (const std::exception& e) {
+                QAction* acao = AcharItemMenu(item);
+                LogErro(QStringLiteral("Principal"),
+                        QStringLiteral("atalho do cabecalho: ") + (acao ? acao->text().remove(QLatin1Char('&')) : item),
+                        QString::fromUtf8(e.what()));
+            }
+        });
+        linha->addWidget(b);
+    }
+    linha->addStretch(1);
+}
+
+void TfrmPrincipal::AtualizarAtalhos() {
+    for (const TAtalhoCabecalho& a : AtalhosCabecalho()) {
+        auto* b = Panel1->findChild<QToolButton*>(QString::fromLatin1(a.Controle));
+        const QString item = QString::fromLatin1(a.Item);
+        if (!b || item.isEmpty()) continue;
+        QAction* acao = AcharItemMenu(item);
+        b->setVisible(acao != nullptr);
+        b->setEnabled(acao && acao->isEnabled() && acao->isVisible());
+        if (acao) b->setToolTip(acao->text().remove(QLatin1Char('&')));
+    }
+}
+
+void TfrmPrincipal::MontarCartoes() {
+    struct TRotulo {
+        const char* nome;
+        const char* legenda;
+    };
+    auto card = [this](const char* painel, const QString& titulo, std::initializer_list<TRotulo> rotulos) {
+        auto* c = new TCardInicio(QString::fromLatin1(painel), titulo, FAreaCards);
+        for (const TRotulo& r : rotulos) c->Valor(QString::fromLatin1(r.nome), QString::fromUtf8(r.legenda));
+        c->AoClicar = [this](const QString& item) { Executar(item); };
+        c->hide();
+        FCards << c;
+    };
+    card("pnl_os", QStringLiteral("Ordem de Serviços"),
+         {{"lblOSAbertas", "ABERTAS"}, {"lblOSConcluidas", "CONCLUÍDAS"}, {"lblOSFaturado", "FATURADO (R$)"}, {"lblOSAberto", "EM ABERTO (R$)"}});
+    card("pnl_vendas", QStringLiteral("Vendas"),
+         {{"lblVendasFiscal", "FISCAL (R$)"}, {"lblVendasNFiscal", "NÃO FISCAL (R$)"}, {"lblVendasDesc", "DESCONTOS (R$)"}, {"lblVendasCanc", "CANCELADAS"}});
+    card("pnl_ticket", QStringLiteral("Ticket Médio"),
+         {{"lblTicketMes", "NO MÊS (R$)"}, {"lblTicketAnt", "MÊS ANTERIOR (R$)"}, {"lblTicketAtend", "ATENDIMENTOS"}, {"lblTicketVendido", "VENDIDO (R$)"}});
+    card("pnl_contatos", QStringLiteral("Pessoas"), {{"lblttpessoa", "ATIVOS"}, {"Label48", "INATIVOS"}});
+    card("pnl_produtos", QStringLiteral("Produtos"), {{"lblttproduto", "ATIVOS"}, {"Label49", "INATIVOS"}});
+    card("pnl_pdv", QStringLiteral("P.D.V"), {{"lbl_usuario", "USUÁRIO"}, {"Label22", "INTERNET"}});
+    card("pnl_orcamento", QStringLiteral("Orçamentos"), {{"Label10", "ABERTOS"}, {"Label13", "FECHADOS"}, {"Label14", "VENCIDOS"}});
+    card("pnl_contas_pagar", QStringLiteral("Contas a Pagar"), {{"Label30", "HOJE (R$)"}, {"Label34", "NO MÊS (R$)"}, {"Label53", "VENCIDOS (R$)"}});
+    card("pnl_contas_receber", QStringLiteral("Contas a Receber"),
+         {{"Label27", "REC. HOJE (R$)"}, {"Label31", "NO MÊS (R$)"}, {"Label54", "VENCIDOS (R$)"}});
+    card("pnl_nfse", QStringLiteral("NFS-e"),
+         {{"lblNfseEmitidas", "EMITIDAS"}, {"lblNfseValor", "VALOR (R$)"}, {"lblNfseIss", "ISS (R$)"}, {"lblNfsePend", "PENDENTES"}});
+    card("pnl_nfe", QStringLiteral("NF-e"),
+         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"},
+          {"Label2", "CERTIFICADO VENCE"}});
+    card("pnl_nfce", QStringLiteral("NFC-e"),
+         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"},
+          {"Label45", "CERTIFICADO VENCE"}});
+    // The certificate's expiry line shows only when there is a date (AplicarTituloEEmpresa).
+    for (TCardInicio* c : FCards)
+        for (QLabel* l : c->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("CERTIFICADO VENCE")) {
+                l->setObjectName(c->objectName() == QLatin1String("pnl_nfe") ? QStringLiteral("lblNfeCertCap")
+                                                                              : QStringLiteral("lblNfceCertCap"));
+                l->hide();
+            }
+    for (const char* nome : {"Label2", "Label45"})
+        for (TCardInicio* c : FCards)
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) {
+                l->setText({});
+                l->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
+                l->hide();
+            }
+    for (TCardInicio* c : FCards)
+        for (const char* nome : {"lblVendasFiscal", "lblVendasNFiscal", "lblVendasDesc", "lblNfseValor", "lblNfseIss",
+                                 "lblNfeValor", "lblNfceValor", "lblOSFaturado", "lblOSAberto", "lblTicketMes", "lblTicketAnt", "lblTicketVendido", "Label30",
+                                 "Label34", "Label53", "Label27", "Label31", "Label54"})
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) l->setText(QStringLiteral("0,00"));
+    if (QLabel* u = FAreaCards->findChild<QLabel*>(QStringLiteral("lbl_usuario"))) u->setStyleSheet(QStringLiteral("color: #9553DB; background: transparent;"));
+    for (const char* nome : {"Label53", "Label54"})
+        for (TCardInicio* c : FCards)
+            if (QLabel* l = c->Rotulo(QString::fromLatin1(nome))) l->setStyleSheet(QStringLiteral("color: #DC3545; background: transparent;"));
+}
+
+void TfrmPrincipal::DefinirCard(const QString& card, const QString& rotulo, const QString& texto, const QString& dica) {
+    for (TCardInicio* c : FCards) {
+        if (c->objectName() != card) continue;
+        if (QLabel* l = c->Rotulo(rotulo)) {
+            l->setText(texto);
+            if (!dica.isEmpty()) l->setToolTip(dica);
+        }
+    }
+}
+
+void TfrmPrincipal::MostrarPendencia(const QString& card, const QString& rotulo, int quantos, const QString& dica) {
+    DefinirCard(card, rotulo, TextoContagemCard(quantos), dica);
+    for (TCardInicio* c : FCards)
+        if (c->objectName() == card)
+            if (QLabel* l = c->Rotulo(rotulo))
+                l->setStyleSheet(quantos >= 1 ? QStringLiteral("color: #DC3545; background: transparent;")
+                                              : QStringLiteral("color: #212529; background: transparent;"));
+}
+
+bool TfrmPrincipal::CardVisivel(const QString& card) const {
+    for (const TCardInicio* c : FCards)
+        if (c->objectName() == card) return !c->isHidden();
+    return false;
+}
+
+void TfrmPrincipal::AplicarConfigCards() {
+    try {
+        QList<int> alturas;
+        QList<TCardInicio*> visiveis;
+        for (TCardInicio* c : FCards) {
+            const QAction* item = AcharItemMenu(c->Item());
+            const bool ver = !item || (item->isEnabled() && item->isVisible());
+            c->setVisible(ver);
+            if (!ver) continue;
+            visiveis << c;
+            alturas << c->BaseDosRotulos();
+        }
+        const TArranjoCards arranjo = ArranjarCards(alturas, 0);
+        for (int i = 0; i < visiveis.size(); ++i) visiveis[i]->setGeometry(arranjo.Cards[i]);
+        FAreaCards->setFixedSize(arranjo.Area);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Principal"), QStringLiteral("aplicar config dos cards"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPrincipal::carrega_painel() {
+    QElapsedTimer t;
+    t.start();
+    const TContadoresInicio r = LerContadoresInicio(m_dados.Conexao, m_dados.idEmpresa, Relogio::Agora().date());
+    DefinirCard(QStringLiteral("pnl_contatos"), QStringLiteral("lblttpessoa"), QString::number(r.PessoasAtivas));
+    DefinirCard(QStringLiteral("pnl_contatos"), QStringLiteral("Label48"), TextoContagemCard(r.PessoasInativas));
+    DefinirCard(QStringLiteral("pnl_produtos"), QStringLiteral("lblttproduto"), TextoContagemCard(r.ProdutosAtivos));
+    DefinirCard(QStringLiteral("pnl_produtos"), QStringLiteral("Label49"), TextoContagemCard(r.ProdutosInativos));
+    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label10"), TextoContagemCard(r.OrcamentosAbertos));
+    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label13"), TextoContagemCard(r.OrcamentosFechados));
+    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label14"), TextoContagemCard(r.OrcamentosVencidos));
+    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label30"), TextoValorCard(r.PagarHoje));
+    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label34"), TextoValorCard(r.PagarMes));
+    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label53"), TextoValorCard(r.PagarVencidos));
+    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label27"), TextoValorCard(r.ReceberHoje));
+    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label31"), TextoValorCard(r.ReceberMes));
+    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label54"), TextoValorCard(r.ReceberVencidos));
+    if (t.elapsed() >= 1000)
+        LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"),
+                 QStringLiteral("contadores do topo | %1 ms").arg(t.elapsed()));
+    CarregarCards();
+}
+
+void TfrmPrincipal::CarregarCards() {
+    const QDate hoje = Relogio::Agora().date();
+    // Each card fails alone: logged, its labels keep their previous text.
+    auto ler = [this](const QString& card, const QString& nome, const std::function<void()>& corpo) {
+        if (!CardVisivel(card)) return;
+        QElapsedTimer t;
+        t.start();
+        try {
+            corpo();
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Principal"), QStringLiteral("card ") + nome, QString::fromUtf8(e.what()));
+        }
+        if (t.elapsed() >= 1000)
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"), nome + QStringLiteral(" | %1 ms").arg(t.elapsed()));
+    };
+    ler(QStringLiteral("pnl_os"), QStringLiteral("O.S"), [&] {
+        const TCardOS os = LerCardOS(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAbertas"), TextoContagemCard(os.Abertas));
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSConcluidas"), TextoContagemCard(os.Concluidas));
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSFaturado"), TextoValorCard(os.VlFaturado),
+                    QString::number(os.Faturadas) + QStringLiteral(" O.S faturada(s) no mês"));
+        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAberto"), TextoValorCard(os.VlAberto));
+    });
+    ler(QStringLiteral("pnl_vendas"), QStringLiteral("Vendas"), [&] {
+        const TCardVendas v = LerCardVendas(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasFiscal"), TextoValorCard(v.Fiscal));
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasNFiscal"), TextoValorCard(v.NaoFiscal()));
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasDesc"), TextoValorCard(v.Desconto));
+        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasCanc"), TextoContagemCard(v.Canceladas));
+    });
+    ler(QStringLiteral("pnl_ticket"), QStringLiteral("Ticket Medio"), [&] {
+        const TTicketMedio tk = LerTicketMedio(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()));
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()));
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes));
+        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketVendido"), TextoValorCard(tk.VlMes));
+    });
+    ler(QStringLiteral("pnl_nfse"), QStringLiteral("NFS-e"), [&] {
+        const TCardDocumentos d = LerCardNFSe(m_dados.Conexao, m_dados.idEmpresa, hoje);
+        const QString card = QStringLiteral("pnl_nfse");
+        DefinirCard(card, QStringLiteral("lblNfseEmitidas"), TextoContagemCard(d.Autorizadas));
+        DefinirCard(card, QStringLiteral("lblNfseValor"), TextoValorCard(d.Valor));
+        DefinirCard(card, QStringLiteral("lblNfseIss"), TextoValorCard(d.Iss));
+        MostrarPendencia(card, QStringLiteral("lblNfsePend"), d.Pendentes + d.Rejeitadas,
+                         DicaDoCard({{d.Pendentes, QStringLiteral("aguardando transmissão")}, {d.Rejeitadas, QStringLiteral("com erro")}}));
+    });
+    auto documentos = [&](const QString& card, const QString& prefixo, const TCardDocumentos& d, const QString& cont,
+                          const QString& pend, const QString& rej) {
+        DefinirCard(card, prefixo + QStringLiteral("Emitidas"), TextoContagemCard(d.Autorizadas));
+        DefinirCard(card, prefixo + QStringLiteral("Valor"), TextoValorCard(d.Valor));
+        MostrarPendencia(card, prefixo + QStringLiteral("Cont"), d.Contingencia, DicaDoCard({{d.Contingencia, cont}}));
+        MostrarPendencia(card, prefixo + QStringLiteral("Pend"), d.Pendentes + d.Rejeitadas,
+                         DicaDoCard({{d.Pendentes, pend}, {d.Rejeitadas, rej}}));
+    };
+    ler(QStringLiteral("pnl_nfce"), QStringLiteral("NFC-e"), [&] {
+        documentos(QStringLiteral("pnl_nfce"), QStringLiteral("lblNfce"), LerCardNFCe(m_dados.Conexao, m_dados.idEmpresa, hoje),
+                   QStringLiteral("emitida(s) off-line"), QStringLiteral("gravada(s) sem transmitir"), QStringLiteral("rejeitada(s)"));
+    });
+    ler(QStringLiteral("pnl_nfe"), QStringLiteral("NF-e"), [&] {
+        documentos(QStringLiteral("pnl_nfe"), QStringLiteral("lblNfe"), LerCardNFe(m_dados.Conexao, m_dados.idEmpresa, hoje),
+                   QStringLiteral("emitida(s) em contingência"), QStringLiteral("aberta(s) sem transmitir"),
+                   QStringLiteral("denegada(s)/duplicidade"));
+    });
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+    // The watch and the outage notice must not call into a window being destroyed.
+    FIndicador.reset();
+    if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
+}
+
+TGanchosPrincipal& GanchosPrincipal() {
+    static TGanchosPrincipal g;
+    return g;
+}
+
+void TfrmPrincipal::MontarTarefas() {
+    TGanchosCopia copia = GanchosCopia();
+    copia.LimparAvisoDeQueda = [this] {
+        if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
+    };
+    copia.NaCopia = [this] { return m_dados.NaCopia(); };
+    copia.PapelDaCopia = m_dados.Ganchos.PapelDaCopia;
+    copia.SempreNaCopia = m_dados.Ganchos.SempreNaCopia;
+    FOfertas = std::make_unique<TOfertasCopia>(copia);
+    FOfertas->JanelaLivre = [this] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return isVisible() && isEnabled() && (!modal || modal == this);
+    };
+    FIndicador = std::make_unique<TIndicadorServidor>(FStatus, FOfertas.get(), copia);
+
+    TGanchosTarefas g;
+    g.AbertoSemServidor = [this] { return m_dados.IsGlobalOffline; };
+    g.SegmentoDaEmpresa = [this] { return SegmentoDaEmpresa(); };
+    g.AoSaberInternet = [this](bool tem) { MostrarInternet(tem); };
+    g.VarrerFilaNFCe = GanchosPrincipal().VarrerFilaNFCe;
+    g.IniciarPrograma = GanchosPrincipal().IniciarPrograma;
+    g.VerificarAtualizacao = GanchosPrincipal().VerificarAtualizacao;
+    FTarefas = new TTarefasPrincipal(std::move(g), !m_dados.NaCopia(), this);
+    auto* pulso = new QTimer(this);
+    connect(pulso, &QTimer::timeout, this, [this] {
+        FTarefas->Pulsar();
+        FOfertas->Pulsar();
+    });
+    pulso->start(250);
+
+    if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = [this] { FOfertas->OferecerCopia(); };
+    if (GanchosPrincipal().InstalarSino) {
+        try {
+            GanchosPrincipal().InstalarSino(this, Panel1);
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Principal"), QStringLiteral("sino"), QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+QString TfrmPrincipal::SegmentoDaEmpresa() {
+    return Texto(m_dados.Conexao, QStringLiteral("SELECT AUTOPECAS FROM EMPRESA WHERE CODIGO = :C"), QStringLiteral("C"),
+                 m_dados.idEmpresa);
+}
+
+void TfrmPrincipal::ForcarVarreduraFila() {
+    if (FTarefas) FTarefas->ForcarVarreduraFila();
+}
+
+void TfrmPrincipal::MostrarInternet(bool tem) {
+    m_dados.tem_internet = tem;
+    DefinirCard(QStringLiteral("pnl_pdv"), QStringLiteral("Label22"), tem ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    if (FIndicador) FIndicador->MostrarInternet(tem);
+}
+
+void TfrmPrincipal::ConfiguraSistema() {
+    // CONFIG is read when needed (title, logo); nothing is kept open here.
+}
+
+void TfrmPrincipal::MontarMenu() {
+    QMenuBar* barra = menuBar();
+    barra->setObjectName(QStringLiteral("MmPrincipal"));
+    std::function<void(QMenu*, const TItemMenu&)> item = [&](QMenu* pai, const TItemMenu& i) {
+        QAction* a = nullptr;
+        if (!i.filhos.isEmpty()) {
+            QMenu* sub = pai->addMenu(i.caption);
+            sub->setToolTipsVisible(true);
+            for (const auto& f : i.filhos) item(sub, f);
+            a = sub->menuAction();
+        } else {
+            a = pai->addAction(i.caption);
+            const QString nome = i.nome;
+            connect(a, &QAction::triggered, this, [this, nome] { Executar(nome); });
+        }
+        a->setObjectName(i.nome);
+        if (!i.dica.isEmpty()) a->setToolTip(i.dica);
+        if (i.oculto) a->setVisible(false);
+        m_itens.insert(i.nome, a);
+    };
+    for (const auto& topo : ArvoreMenuPrincipal()) {
+        QMenu* menu = barra->addMenu(topo.caption);
+        menu->setToolTipsVisible(true);
+        menu->menuAction()->setObjectName(topo.nome);
+        m_itens.insert(topo.nome, menu->menuAction());
+        for (const auto& f : topo.filhos) item(menu, f);
+    }
+}
+
+void TfrmPrincipal::MontarBarraStatus() {
+    if (FStatus) return;
+    FStatus = new TBarraStatus(centralWidget());
+    FStatus->setObjectName(QStringLiteral("barraStatus"));
+    centralWidget()->layout()->addWidget(FStatus);
+    FStatus->Adicionar(QStringLiteral("empresa"), QStringLiteral("Empresa"), lsEsquerda, 1);
+    FStatus->Adicionar(QStringLiteral("usuario"), QStringLiteral("Usuário"), lsEsquerda, 2);
+    FStatus->Adicionar(QStringLiteral("versao"), QStringLiteral("Versão"), lsDireita, 1, QStringLiteral("Versão"));
+    FStatus->Adicionar(QStringLiteral("atualizado"), QStringLiteral("Atualizado em"), lsDireita, 5, QStringLiteral("Atualizado em"));
+    FStatus->Adicionar(QStringLiteral("ip"), QStringLiteral("IP"), lsDireita, 4, QStringLiteral("IP"));
+    FStatus->Adicionar(QStringLiteral("servidor"), QStringLiteral("Servidor"), lsDireita, 1);
+    FStatus->Adicionar(QStringLiteral("internet"), QStringLiteral("Internet"), lsDireita, 1);
+    FStatus->Destacar(QStringLiteral("empresa"));
+    FStatus->DefinirGlifo(QStringLiteral("empresa"), QString(QChar(0xF1AD)), clBranco);
+    FStatus->DefinirGlifo(QStringLiteral("usuario"), QString(QChar(0xF0C0)), 0x0D6EFD);
+}
+
+void TfrmPrincipal::DefinirStatus(const QString& id, const QString& texto, const QString& dica) {
+    if (FStatus) FStatus->Definir(id, texto, dica);
+}
+
+QString TfrmPrincipal::TextoDoStatus(const QString& id) const {
+    const TItemStatus* item = FStatus ? FStatus->Item(id) : nullptr;
+    return item ? item->Texto : QString();
+}
+
+void TfrmPrincipal::AbrirModal(const QString& item) {
+    const TTelaRegistrada* tela = m_registro.Achar(item);
+    if (!tela) return;
+    // Legacy screens still read the key from the data module.
+    m_dados.aMenu = tela->permissao;
+    std::unique_ptr<QWidget> janela(tela->fabrica({m_dados, tela->permissao, this}));
+    if (auto* dialogo = qobject_cast<QDialog*>(janela.get())) {
+        dialogo->exec();
+        return;
+    }
+    janela->setWindowModality(Qt::ApplicationModal);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela.release()->show();
+}
+
+void TfrmPrincipal::ComandosDestaVersao() {
+    for (const QString& item : m_registro.Itens()) {
+        const TTelaRegistrada* tela = m_registro.Achar(item);
+        switch (tela->forma) {
+        case TFormaTela::Modal:
+            m_comandos.insert(item, [this, item] { AbrirModal(item); });
+            break;
+        case TFormaTela::Aba:
+            RegistrarComandoDeAba(item, tela->permissao, [this, tela] { return tela->fabrica({m_dados, tela->permissao, this}); });
+            break;
+        case TFormaTela::Comando:
+            m_comandos.insert(item, [this, tela] { tela->executar({m_dados, tela->permissao, this}); });
+            break;
+        }
+    }
+    // The shell's own commands.
+    m_comandos.insert(ItemMenu::MnTroca, [this] { MnTrocaClick(); });
+    m_comandos.insert(ItemMenu::MnAjustaMenu, [this] { MnAjustaMenuClick(); });
+}
+
+void TfrmPrincipal::RegistrarComandoDeAba(const QString& nome, const QString& chave, TFabrica fabrica) {
+    m_abas.insert(nome, {chave, std::move(fabrica), {}});
+    m_comandos.insert(nome, [this, nome] { AbrirEmAba(nome); });
+}
+
+void TfrmPrincipal::AbrirEmAba(const QString& nome) {
+    TAba& aba = m_abas[nome];
+    if (!aba.chave.isEmpty()) m_dados.aMenu = aba.chave;
+    if (!m_tdi) {
+        m_tdi = new TTDI(pnl_formularios);
+        m_tdi->SetMostrarMenuPopup(true);
+        connect(m_tdi, &TTDI::OnSemAbas, this, [this] { PanelFilho->show(); });
+    }
+    m_tdi->AbaFixa(QStringLiteral("Inicio"), PanelFilho);
+    if (!aba.instancia) aba.instancia = aba.fabrica();
+    m_tdi->MostrarInstancia(aba.instancia, &aba.instancia);
+}
+
+void TfrmPrincipal::Executar(const QString& nome) {
+    const auto it = m_comandos.constFind(nome);
+    if (it == m_comandos.constEnd()) return;
+    (*it)();
+}
+
+QAction* TfrmPrincipal::AcharItemMenu(const QString& nome) const { return m_itens.value(nome); }
+
+QStringList TfrmPrincipal::ItensEmBreve() const {
+    QStringList r;
+    for (const TItemTela& i : ItensPorNivel(ArvoreMenuPrincipal())) {
+        const TItemMenu* folha = nullptr;
+        Q_UNUSED(folha);
+        QAction* a = m_itens.value(i.nome);
+        if (a && !a->menu() && !m_comandos.contains(i.nome)) r << i.nome;
+    }
+    return r;
+}
+
+// First show -------------------------------------------------------------------
+
+bool TfrmPrincipal::Abrir() {
+    bool seguir = false;
+    try {
+        seguir = CarregaSistema();
+    } catch (...) {
+        EncerrarCarregamentoDoLogin();
+        throw;
+    }
+    if (!seguir) {
+        EncerrarCarregamentoDoLogin();
+        return false;
+    }
+    if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
+    if (NotificaNaAbertura()) {
+        DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
+        TNotificacaoUI::ApresentarDepois();
+    }
+    AvancarEtapaCarregamento(4);
+    DetalharCarregamento(QStringLiteral("indicadores do mes"));
+    QElapsedTimer t;
+    t.start();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+    repaint();
+    LogInfo(QStringLiteral("Principal"), QStringLiteral("abertura"),
+            QStringLiteral("desenho final | %1 ms").arg(t.nsecsElapsed() / 1e6, 0, 'f', 1));
+    EncerrarCarregamentoDoLogin();
+    FTarefas->ArmarPrimeiraExibicao();
+    // What is new for this user, once the window has settled.
+    QMetaObject::invokeMethod(this, [this] { MostrarNovidades(); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool TfrmPrincipal::CarregaSistema() {
+    MostrarInternet(IsConnectedToInternet());
+    if (!ConferirEmpresa()) {
+        try { AtualizaTerminal(m_dados); } catch (...) {}
+        m_dados.vFechaPrograma = true;
+        return false;
+    }
+    if (FazerLogin()) return false;
+    if (m_dados.vFechaPrograma) return false;
+    AplicarTituloEEmpresa();
+    const QFileInfo exe(PastaDoPrograma::Executavel());
+    const QString data = exe.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"));
+    DefinirCard(QStringLiteral("pnl_pdv"), QStringLiteral("lbl_usuario"), m_dados.vUsuario);
+    DefinirStatus(QStringLiteral("usuario"), m_dados.vUsuario,
+                  QStringLiteral("Usuário ") + m_dados.vUsuario + QStringLiteral("\nTerminal ") + m_dados.nometerminal);
+    DefinirStatus(QStringLiteral("versao"), VersaoDoExecutavel(), QStringLiteral("Executável atualizado em ") + data);
+    DefinirStatus(QStringLiteral("atualizado"), data, QStringLiteral("Data do executável em uso"));
+    DefinirStatus(QStringLiteral("ip"), GetLocalIP(), QStringLiteral("IP local do terminal ") + m_dados.nometerminal);
+    if (!m_dados.NaCopia()) {
+        DetalharCarregamento(QStringLiteral("registrando as telas"));
+        InsereTela(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+        DetalharCarregamento(QStringLiteral("lendo as permissoes do usuario"));
+        AjustaPermissoes(m_dados);
+    }
+    DetalharCarregamento(QStringLiteral("habilitando os menus"));
+    AplicarDireitos();
+    AplicaModoLocalNoMenu();
+    AplicarEmBreve();
+    const QString usaPdv = Texto(m_dados.Conexao, QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C"),
+                                 QStringLiteral("C"), m_dados.idEmpresa);
+    if (QAction* pdv = AcharItemMenu(QStringLiteral("MnPDV")); pdv && usaPdv.trimmed() != QLatin1String("S")) pdv->setVisible(false);
+    const QString tipo = Texto(m_dados.Conexao, QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :C"),
+                               QStringLiteral("C"), m_dados.idEmpresa);
+    if (QAction* nfce = AcharItemMenu(QStringLiteral("MnNFCe")))
+        nfce->setText(tipo == QLatin1String("S") ? QStringLiteral("SAT") : QStringLiteral("NFC-e"));
+    m_dados.vLiberaProduto = AcharItemMenu(QStringLiteral("MnProdutos"))->isVisible();
+    m_dados.vLiberaPessoa = AcharItemMenu(QStringLiteral("MnPessoas"))->isVisible();
+    AvancarEtapaCarregamento(3);
+    DetalharCarregamento(QStringLiteral("registrando o terminal"));
+    AtualizaTerminal(m_dados);
+    AtualizarAtalhos();
+    AplicarConfigCards();
+    carrega_painel();
+    return true;
+}
+
+bool TfrmPrincipal::ConferirEmpresa() {
+    auto temEmpresa = [this] { return !Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM EMPRESA")).isEmpty(); };
+    if (temEmpresa()) return true;
+    LimpaTerminais(m_dados);
+    if (m_dados.Transacao.Ativa()) m_dados.Transacao.Commit();
+    if (AbrirCadastroEmpresa) AbrirCadastroEmpresa(*this);
+    if (temEmpresa()) {
+        // The register starts this computer's row again on the new company.
+        CriaTerminal(m_dados);
+        return true;
+    }
+    Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Não existe empresa cadastrada, sistema será finalizado!"));
+    return false;
+}
+
+bool TfrmPrincipal::FazerLogin() {
+    if (Texto(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM USUARIOS")).isEmpty()) {
+        AbrirModal(TelaShell::PrimeiroUsuario);
+        m_dados.vFechaPrograma = true;
+        return true;
+    }
+    FazerLoginPasso(*this);
+    return false;
+}
+
+bool TfrmPrincipal::LoginPelaJanela() {
+    if (!m_registro.Login()) return false;
+    std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
+    if (!login || !login->Entrar()) return false;
+    FLoginCarregando = std::move(login);
+    return true;
+}
+
+void TfrmPrincipal::AplicarTituloEEmpresa() {
+    if (!FTemTituloDeFabrica) {
+        FTituloDeFabrica = windowTitle();
+        FTemTituloDeFabrica = true;
+    }
+    TConsulta cfg(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA FROM CONFIG"));
+    cfg.Abrir();
+    const QString titulo = cfg.Vazia() ? QString() : cfg.Campo(0).ComoTexto().trimmed();
+    const QString sub = cfg.Vazia() ? QString() : cfg.Campo(1).ComoTexto().trimmed();
+    TConsulta emp(m_dados.Conexao, QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :C"));
+    emp.Param(QStringLiteral("C")) = m_dados.idEmpresa;
+    emp.Abrir();
+    const QString fantasia = emp.Vazia() ? QString() : emp.Campo(0).ComoTexto().trimmed();
+    const QString razao = emp.Vazia() ? QString() : emp.Campo(1).ComoTexto().trimmed();
+    const QString cnpj = emp.Vazia() ? QString() : emp.Campo(2).ComoTexto();
+    QStringList partes = titulo.isEmpty() ? QStringList{FTituloDeFabrica.trimmed(), fantasia} : QStringList{titulo, sub, razao};
+    partes.removeAll(QString());
+    setWindowTitle(partes.join(QStringLiteral(" | ")));
+    DefinirStatus(QStringLiteral("empresa"), fantasia.isEmpty() ? razao : fantasia, razao + QStringLiteral("\nCNPJ ") + cnpj);
+    MostrarValidadeDoCertificado();
+}
+
+void TfrmPrincipal::MostrarValidadeDoCertificado() {
+    const QString validade = GanchosPrincipal().ValidadeDoCertificado ? GanchosPrincipal().ValidadeDoCertificado(m_dados) : QString();
+    const struct {
+        const char *card, *rotulo, *legenda;
+    } linhas[] = {{"pnl_nfe", "Label2", "lblNfeCertCap"}, {"pnl_nfce", "Label45", "lblNfceCertCap"}};
+    for (const auto& l : linhas)
+        for (TCardInicio* c : FCards) {
+            if (c->objectName() != QLatin1String(l.card)) continue;
+            if (QLabel* v = c->Rotulo(QLatin1String(l.rotulo))) {
+                v->setText(validade);
+                v->setVisible(!validade.isEmpty());
+            }
+            if (QLabel* legenda = c->findChild<QLabel*>(QLatin1String(l.legenda))) legenda->setVisible(!validade.isEmpty());
+        }
+}
+
+void TfrmPrincipal::MostrarNovidades() {
+    if (GanchosPrincipal().MostrarNovidades) GanchosPrincipal().MostrarNovidades(m_dados);
+}
+
+bool TfrmPrincipal::NotificaNaAbertura() {
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = m_dados.idEmpresa;
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() || q.Campo(0).Valor().toBool();
+}
+
+void TfrmPrincipal::AplicarDireitos() {
+    const QHash<QString, QString> direitos = DireitosDoUsuario(m_dados.Conexao, m_dados.idUsuario);
+    menuBar()->setUpdatesEnabled(false);
+    for (const TItemTela& i : ItensPorNivel(ArvoreMenuPrincipal())) {
+        QAction* a = m_itens.value(i.nome);
+        if (!a) continue;
+        const TEstadoItem e = EstadoPelosDireitos(i, {a->isVisible(), a->isEnabled()}, direitos);
+        a->setVisible(e.visivel);
+        a->setEnabled(e.habilitado);
+    }
+    menuBar()->setUpdatesEnabled(true);
+}
+
+void TfrmPrincipal::AplicaModoLocalNoMenu() {
+    if (!m_dados.NaCopia()) return;
+    const bool consulta = m_dados.Ganchos.PapelDaCopia().trimmed().toUpper() == QLatin1String("Q");
+    const TPapelLocal papel = consulta && m_dados.Ganchos.SempreNaCopia() ? TPapelLocal::QuintaveraRemoto
+                              : consulta                                   ? TPapelLocal::Consulta
+                                                                           : TPapelLocal::Caixa;
+    QHash<QString, TEstadoItem> estado;
+    for (auto it = m_itens.constBegin(); it != m_itens.constEnd(); ++it)
+        estado.insert(it.key(), {it.value()->isVisible(), it.value()->isEnabled()});
+    FiltrarModoLocal(ArvoreMenuPrincipal(), ItensPermitidosNaCopia(papel), estado);
+    for (auto it = estado.constBegin(); it != estado.constEnd(); ++it) {
+        if (QAction* a = m_itens.value(it.key())) {
+            a->setVisible(it->visivel);
+            a->setEnabled(it->habilitado);
+        }
+    }
+    if (papel == TPapelLocal::QuintaveraRemoto) CriarItemAbrirPeloServidor();
+    LogInfo(QStringLiteral("Principal"), QStringLiteral("menu do modo local"), TextoDoPapel(papel));
+}
+
+void TfrmPrincipal::CriarItemAbrirPeloServidor() {
+    QAction* acesso = AcharItemMenu(QStringLiteral("MnAcesso"));
+    if (!acesso || !acesso->menu()) return;
+    if (!AcharItemMenu(QStringLiteral("MnAbrirPeloServidor"))) {
+        QAction* a = acesso->menu()->addAction(QStringLiteral("Abrir pelo servidor"));
+        a->setObjectName(QStringLiteral("MnAbrirPeloServidor"));
+        a->setToolTip(QStringLiteral("Abre o sistema de novo ligado ao servidor, por uma vez, para gravar o que a cópia "
+                                     "deste computador não grava"));
+        connect(a, &QAction::triggered, this, [this] { Executar(QStringLiteral("MnAbrirPeloServidor")); });
+        m_itens.insert(a->objectName(), a);
+        m_comandos.insert(a->objectName(), [this] { FOfertas->AbrirPeloServidorClick(); });
+    }
+    acesso->setVisible(true);
+    acesso->setEnabled(true);
+}
+
+void TfrmPrincipal::AplicarEmBreve() {
+    for (const QString& nome : ItensEmBreve()) {
+        QAction* a = m_itens.value(nome);
+        a->setEnabled(false);
+        a->setToolTip(EmBreve);
+    }
+}
+
+void TfrmPrincipal::AvancarEtapaCarregamento(int n) {
+    try { if (FLoginCarregando) FLoginCarregando->Etapa(n); } catch (...) {}
+}
+
+void TfrmPrincipal::DetalharCarregamento(const QString& texto) {
+    try { if (FLoginCarregando) FLoginCarregando->Detalhe(texto); } catch (...) {}
+}
+
+void TfrmPrincipal::EncerrarCarregamentoDoLogin() {
+    std::unique_ptr<IJanelaLogin> login = std::move(FLoginCarregando);
+    try { if (login) login->Encerrar(); } catch (...) {}
+}
+
+void TfrmPrincipal::MnTrocaClick() {
+    try {
+        CarregaSistema();
+    } catch (...) {
+        EncerrarCarregamentoDoLogin();
+        throw;
+    }
+    EncerrarCarregamentoDoLogin();
+    if (!m_dados.vFechaPrograma) {
+        FTarefas->ArmarCompanheiro();
+        MostrarNovidades();
+    }
+    // The login may have decided to end the program (exit, missing terminal).
+    if (m_dados.vFechaPrograma) {
+        if (GarantirSaida) GarantirSaida();
+        QCoreApplication::quit();
+    }
+}
+
+void TfrmPrincipal::MnAjustaMenuClick() {
+    AjustaMenu(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    QCoreApplication::processEvents();
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Menu Ajusta com sucesso!"));
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* e) {
+    if (!Confirmar(QStringLiteral("Sair do sistema"),
+                   QStringLiteral("O sistema será fechado. Confira se não há alteração por salvar em alguma tela aberta."), {}, {},
+                   QStringLiteral("Sair do sistema"), QStringLiteral("Continuar aqui"))) {
+        e->ignore();
+        return;
+    }
+    if (m_dados.Conexao.Conectado()) {
+        try {
+            AtualizaTerminal(m_dados);
+        } catch (const std::exception& ex) {
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("empresa ativa do terminal ao sair"),
+                     QStringLiteral("Exception: ") + QString::fromUtf8(ex.what()));
+        }
+    }
+    m_dados.vFechaPrograma = true;
+    if (GanchosPrincipal().AoFecharVersao) GanchosPrincipal().AoFecharVersao();
+    if (GarantirSaida) GarantirSaida();
+    e->accept();
+    QCoreApplication::quit();
+}

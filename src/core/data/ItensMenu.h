@@ -1,0 +1,46 @@
+#pragma once
+// Names of the menu items that code refers to: a screen's command, its
+// permission key (TELAS.TELA) and the shortcuts and cards that open it all
+// use these, so a name is written once. The menu itself (ArvoreMenu.cpp)
+// holds every item; only the ones used in code are here.
+#include <QLatin1String>
+
+namespace ItemMenu {
+inline constexpr QLatin1String MnAbrirPeloServidor{"MnAbrirPeloServidor"};
+inline constexpr QLatin1String MnAcesso{"MnAcesso"};
+inline constexpr QLatin1String MnAjustaMenu{"MnAjustaMenu"};
+inline constexpr QLatin1String MnAlterarSenha{"MnAlterarSenha"};
+inline constexpr QLatin1String MnAtualiza{"MnAtualiza"};
+inline constexpr QLatin1String MnBackup{"MnBackup"};
+inline constexpr QLatin1String MnCentralConfig{"MnCentralConfig"};
+inline constexpr QLatin1String MnCompactarBanco{"MnCompactarBanco"};
+inline constexpr QLatin1String MnCompra{"MnCompra"};
+inline constexpr QLatin1String MnContasPagar{"MnContasPagar"};
+inline constexpr QLatin1String MnContasReceber{"MnContasReceber"};
+inline constexpr QLatin1String MnContatos{"MnContatos"};
+inline constexpr QLatin1String MnEstadoBanco{"MnEstadoBanco"};
+inline constexpr QLatin1String MnExecuteScript{"MnExecuteScript"};
+inline constexpr QLatin1String MnListaCorrecoes{"MnListaCorrecoes"};
+inline constexpr QLatin1String MnListadeVendas{"MnListadeVendas"};
+inline constexpr QLatin1String MnLivroCaixa{"MnLivroCaixa"};
+inline constexpr QLatin1String MnNFCe{"MnNFCe"};
+inline constexpr QLatin1String MnNFe{"MnNFe"};
+inline constexpr QLatin1String MnNFSeEmitidas{"MnNFSeEmitidas"};
+inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};
+inline constexpr QLatin1String MnOrcamento{"MnOrcamento"};
+inline constexpr QLatin1String MnPDV{"MnPDV"};
+inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
+inline constexpr QLatin1String MnPessoas{"MnPessoas"};
+inline constexpr QLatin1String MnProdutos{"MnProdutos"};
+inline constexpr QLatin1String MnServicos{"MnServicos"};
+inline constexpr QLatin1String MnTabelasCampos{"MnTabelasCampos"};
+inline constexpr QLatin1String MnTroca{"MnTroca"};
+inline constexpr QLatin1String MnUsuarios{"MnUsuarios"};
+inline constexpr QLatin1String NovoDashboard1{"NovoDashboard1"};
+}
+
+// Screens the shell opens by name that have no menu item of their own.
+namespace TelaShell {
+// The first user of a new database (created before any login).
+inline constexpr QLatin1String PrimeiroUsuario{"FrmPrimeiroUsuario"};
+}

@@ -1,0 +1,208 @@
+#include "platform/fiscal/Assinatura.h"
+
+#include "platform/fiscal/Xml.h"
+
+#include <QFile>
+#include <QTimeZone>
+#include <mutex>
+#include <libxml/tree.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/base64.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+#include <xmlsec/templates.h>
+
+namespace {
+void IniciarXmlSec() {
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        if (xmlSecInit() < 0 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
+            throw ErroAssinatura(QStringLiteral("A biblioteca de assinatura XML não iniciou."));
+        // The authorities refuse line breaks between tags and inside values.
+        xmlSecBase64SetDefaultLineSize(0);
+    });
+}
+
+const char* kDsig = "http://www.w3.org/2000/09/xmldsig#";
+
+xmlNode* ElementoComId(xmlNode* no, const QByteArray& id) {
+    for (xmlNode* c = no; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        xmlChar* v = xmlGetProp(c, BAD_CAST "Id");
+        const bool achou = v && id == reinterpret_cast<const char*>(v);
+        xmlFree(v);
+        if (achou) return c;
+        if (xmlNode* f = ElementoComId(c->children, id)) return f;
+    }
+    return nullptr;
+}
+
+// Drops the line breaks the template puts between its tags, before signing
+// (SignedInfo is signed as it stands).
+void TirarEspacos(xmlNode* no) {
+    for (xmlNode* c = no->children; c;) {
+        xmlNode* prox = c->next;
+        if (c->type == XML_TEXT_NODE && xmlIsBlankNode(c)) {
+            xmlUnlinkNode(c);
+            xmlFreeNode(c);
+        } else if (c->type == XML_ELEMENT_NODE) {
+            TirarEspacos(c);
+        }
+        c = prox;
+    }
+}
+
+// Registers every Id attribute as an XML ID so the reference "#..." resolves.
+void RegistrarIds(xmlDoc* doc, xmlNode* no) {
+    for (xmlNode* c = no; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (xmlAttr* a = xmlHasProp(c, BAD_CAST "Id")) {
+            xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+            if (v && !xmlGetID(doc, v)) xmlAddID(nullptr, doc, v, a);
+            xmlFree(v);
+        }
+        RegistrarIds(doc, c->children);
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- certificate
+std::shared_ptr<TCertificadoA1> TCertificadoA1::Abrir(const QString& arquivoPfx, const QString& senha) {
+    QFile f(arquivoPfx);
+    if (arquivoPfx.trimmed().isEmpty())
+        throw ErroAssinatura(QStringLiteral("Falta escolher o arquivo .pfx do certificado."));
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroAssinatura(QStringLiteral("O arquivo do certificado não pôde ser lido: %1.").arg(arquivoPfx));
+    return DeBytes(f.readAll(), senha);
+}
+
+std::shared_ptr<TCertificadoA1> TCertificadoA1::DeBytes(const QByteArray& pfx, const QString& senha) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pfx.constData());
+    PKCS12* p12 = d2i_PKCS12(nullptr, &p, pfx.size());
+    if (!p12) throw ErroAssinatura(QStringLiteral("O arquivo do certificado não é um PKCS#12 (.pfx) válido."));
+    EVP_PKEY* chave = nullptr;
+    X509* x509 = nullptr;
+    const QByteArray s = senha.toUtf8();
+    const int ok = PKCS12_parse(p12, s.constData(), &chave, &x509, nullptr);
+    PKCS12_free(p12);
+    if (!ok || !chave || !x509) {
+        EVP_PKEY_free(chave);
+        X509_free(x509);
+        throw ErroAssinatura(QStringLiteral("A senha do certificado não confere, ou o arquivo não tem a "
+                                            "chave privada."));
+    }
+    std::shared_ptr<TCertificadoA1> c(new TCertificadoA1);
+    c->m_chave = chave;
+    c->m_x509 = x509;
+    c->m_pfx = pfx;
+    c->m_senha = senha;
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(x509, &der);
+    c->m_der = QByteArray(reinterpret_cast<const char*>(der), n);
+    OPENSSL_free(der);
+    return c;
+}
+
+TCertificadoA1::~TCertificadoA1() {
+    EVP_PKEY_free(static_cast<EVP_PKEY*>(m_chave));
+    X509_free(static_cast<X509*>(m_x509));
+}
+
+QDateTime TCertificadoA1::Vencimento() const {
+    struct tm t {};
+    ASN1_TIME_to_tm(X509_get0_notAfter(static_cast<X509*>(m_x509)), &t);
+    return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
+                     QTime(t.tm_hour, t.tm_min, t.tm_sec), Qt::UTC);
+}
+
+QByteArray TCertificadoA1::AssinarSha1(const QByteArray& dados) const {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    size_t n = 0;
+    QByteArray r;
+    if (EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, static_cast<EVP_PKEY*>(m_chave)) == 1 &&
+        EVP_DigestSign(ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(dados.constData()),
+                       dados.size()) == 1) {
+        r.resize(static_cast<qsizetype>(n));
+        if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(r.data()), &n,
+                           reinterpret_cast<const unsigned char*>(dados.constData()), dados.size()) != 1)
+            r.clear();
+        else
+            r.resize(static_cast<qsizetype>(n));
+    }
+    EVP_MD_CTX_free(ctx);
+    if (r.isEmpty()) throw ErroAssinatura(QStringLiteral("O certificado não assinou os dados."));
+    return r;
+}
+
+// ---------------------------------------------------------------- XMLDSig
+namespace AssinaturaXml {
+
+void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado) {
+    IniciarXmlSec();
+    const QByteArray idU = id.toUtf8();
+    xmlNode* alvo = ElementoComId(xmlDocGetRootElement(doc), idU);
+    if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
+    RegistrarIds(doc, xmlDocGetRootElement(doc));
+
+    xmlNode* sig = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
+    xmlAddChild(alvo->parent, sig);
+    const QByteArray uri = "#" + idU;
+    xmlNode* ref = xmlSecTmplSignatureAddReference(sig, xmlSecTransformSha1Id, nullptr,
+                                                   BAD_CAST uri.constData(), nullptr);
+    xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
+    xmlSecTmplReferenceAddTransform(ref, xmlSecTransformInclC14NId);
+    xmlNode* keyInfo = xmlSecTmplSignatureEnsureKeyInfo(sig, nullptr);
+    TirarEspacos(sig);
+
+    const QByteArray pfx = certificado.Pkcs12();
+    const QByteArray senha = certificado.Senha().toUtf8();
+    xmlSecKeyPtr chave = xmlSecCryptoAppKeyLoadMemory(
+        reinterpret_cast<const xmlSecByte*>(pfx.constData()), static_cast<xmlSecSize>(pfx.size()),
+        xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr);
+    if (!chave) throw ErroAssinatura(QStringLiteral("O certificado não pôde ser usado para assinar."));
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    ctx->signKey = chave;
+    const int r = xmlSecDSigCtxSign(ctx, sig);
+    xmlSecDSigCtxDestroy(ctx);
+    if (r < 0) throw ErroAssinatura(QStringLiteral("A assinatura do XML falhou."));
+    // Only the signer's certificate goes in KeyInfo (the authority refuses a chain).
+    xmlNode* dados = xmlNewChild(keyInfo, nullptr, BAD_CAST "X509Data", nullptr);
+    xmlNewChild(dados, nullptr, BAD_CAST "X509Certificate",
+                BAD_CAST certificado.CertificadoDer().toBase64().constData());
+}
+
+bool Verificar(xmlDoc* doc, QString* erro) {
+    IniciarXmlSec();
+    auto falha = [&](const QString& m) {
+        if (erro) *erro = m;
+        return false;
+    };
+    RegistrarIds(doc, xmlDocGetRootElement(doc));
+    xmlNode* sig = xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, BAD_CAST kDsig);
+    if (!sig) return falha(QStringLiteral("O XML não tem assinatura."));
+    int verificadas = 0;
+    for (; sig; sig = xmlSecFindNode(sig->next, xmlSecNodeSignature, BAD_CAST kDsig)) {
+        xmlSecKeysMngrPtr mngr = xmlSecKeysMngrCreate();
+        xmlSecCryptoAppDefaultKeysMngrInit(mngr);
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(mngr);
+        // The key is the certificate the signature carries; whether that
+        // certificate is trusted is a separate question (ICP-Brasil chain).
+        ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+        const int r = xmlSecDSigCtxVerify(ctx, sig);
+        const bool ok = r >= 0 && ctx->status == xmlSecDSigStatusSucceeded;
+        xmlSecDSigCtxDestroy(ctx);
+        xmlSecKeysMngrDestroy(mngr);
+        if (!ok) return falha(QStringLiteral("A assinatura do XML não confere: o documento foi alterado "
+                                             "depois de assinado."));
+        ++verificadas;
+        if (!sig->next) break;
+    }
+    return verificadas > 0;
+}
+
+QString DigestValue(xmlDoc* doc) { return TextoDe(xmlDocGetRootElement(doc), "DigestValue").trimmed(); }
+}  // namespace AssinaturaXml

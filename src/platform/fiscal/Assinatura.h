@@ -1,0 +1,55 @@
+#pragma once
+// Enveloped XMLDSig as the tax authorities require: C14N, RSA-SHA1, SHA-1
+// digest of the element named by its Id, the signer's certificate (alone) in
+// KeyInfo. The key comes from a PKCS#12 file read with OpenSSL.
+#include "platform/base/Excecao.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNode xmlNode;
+
+class ErroAssinatura : public Excecao {
+public:
+    using Excecao::Excecao;
+    QString Classe() const override { return QStringLiteral("ErroAssinatura"); }
+};
+
+// A certificate with its private key, opened from a PKCS#12 file.
+class TCertificadoA1 {
+public:
+    // Raises ErroAssinatura with a Portuguese message on a wrong password, a
+    // missing or unreadable file.
+    static std::shared_ptr<TCertificadoA1> Abrir(const QString& arquivoPfx, const QString& senha);
+    static std::shared_ptr<TCertificadoA1> DeBytes(const QByteArray& pfx, const QString& senha);
+    ~TCertificadoA1();
+
+    QByteArray CertificadoDer() const { return m_der; }
+    QByteArray Pkcs12() const { return m_pfx; }
+    QString Senha() const { return m_senha; }
+    QDateTime Vencimento() const;
+    // RSA-SHA1 signature of `dados` (the QR code v3 offline and the CSRT hash use it).
+    QByteArray AssinarSha1(const QByteArray& dados) const;
+    void* Chave() const { return m_chave; }   // EVP_PKEY*
+
+private:
+    TCertificadoA1() = default;
+    QByteArray m_der, m_pfx;
+    QString m_senha;
+    void* m_chave = nullptr;
+    void* m_x509 = nullptr;
+};
+
+namespace AssinaturaXml {
+// Signs the element of `doc` whose Id attribute is `id` (infNFe, infEvento,
+// infInut, ...); the Signature goes as the last child of that element's parent.
+void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado);
+// Verifies every enveloped signature of the document against the certificate
+// it carries. False with the reason in `erro` when any part does not check.
+bool Verificar(xmlDoc* doc, QString* erro = nullptr);
+// DigestValue of the first signature (base64), for the protocol and the QR code.
+QString DigestValue(xmlDoc* doc);
+}

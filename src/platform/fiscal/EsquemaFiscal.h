@@ -1,0 +1,44 @@
+#pragma once
+// Validation of fiscal XML against the official XSD packages. Each schema file
+// is parsed once per run and kept; validating takes the schema's own messages,
+// each prefixed by the path of the element it is about.
+#include "platform/base/Excecao.h"
+
+#include <QString>
+#include <QStringList>
+
+typedef struct _xmlDoc xmlDoc;
+
+class ErroEsquema : public Excecao {
+public:
+    ErroEsquema(const QString& mensagem, QStringList erros)
+        : Excecao(mensagem), m_erros(std::move(erros)) {}
+    QString Classe() const override { return QStringLiteral("ErroEsquema"); }
+    const QStringList& Erros() const { return m_erros; }
+
+private:
+    QStringList m_erros;
+};
+
+namespace EsquemaFiscal {
+// The NF-e packages inside a schema folder: the reform one (IBS/CBS groups)
+// and the one of the layout before it.
+inline constexpr const char* PacoteReforma = "PL_010_V1.30";
+inline constexpr const char* PacoteAnterior = "PL_009_V4";
+
+// Schema folder of the program when the settings name none:
+// <program folder>/Schemas (holding nfe/, cte/, mdfe/).
+QString PastaPadrao();
+
+// Errors of `doc` against `arquivoXsd` (empty when valid). A document not yet
+// signed may leave out its Signature: pass assinado = false and that one
+// missing element is not an error.
+QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado = true);
+// Same, raising ErroEsquema "Falha na validação do XML pelo schema: " + the
+// first messages.
+void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado = true);
+
+// nfe_v4.00.xsd of the package in the folder (`pasta`/nfe/<pacote>/...).
+QString ArquivoNFe(const QString& pasta, const char* pacote = PacoteReforma,
+                   const char* xsd = "nfe_v4.00.xsd");
+}

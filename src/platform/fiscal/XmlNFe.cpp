@@ -1,0 +1,161 @@
+#include "platform/fiscal/XmlNFe.h"
+
+#include "platform/fiscal/MapaNFe.h"
+
+#include <libxml/tree.h>
+
+QString FormatarDecimal(const Decimal& d, int minimo, int maximo) {
+    QString t = d.ComEscala(maximo).ParaTexto();
+    const int ponto = t.indexOf('.');
+    if (ponto < 0) return minimo > 0 ? t + '.' + QString(minimo, '0') : t;
+    int fim = t.size();
+    while (fim - ponto - 1 > minimo && t[fim - 1] == '0') --fim;
+    if (fim - ponto - 1 == 0) --fim;
+    return t.left(fim);
+}
+
+QString FormatarDataHoraUTC(const QDateTime& dh) {
+    const int s = dh.offsetFromUtc();
+    const int m = std::abs(s) / 60;
+    return dh.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (s < 0 ? '-' : '+') +
+           QStringLiteral("%1:%2").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
+}
+
+QDateTime LerDataHoraUTC(const QString& texto) {
+    return QDateTime::fromString(texto.trimmed(), Qt::ISODate);
+}
+
+namespace {
+QByteArray U8(const QString& s) { return s.toUtf8(); }
+
+// Walks the map writing elements under one node.
+class TEscritorXml {
+public:
+    explicit TEscritorXml(xmlNode* no) : m_no(no) {}
+    bool Lendo() const { return false; }
+
+    void t(const char* tag, const QString& v) { if (!v.isEmpty()) Texto(tag, v); }
+    void t(const char* tag, const std::optional<QString>& v) { if (v) Texto(tag, *v); }
+    void v(const char* tag, const Decimal& d, TCasas c) { Texto(tag, FormatarDecimal(d, c.min, c.max)); }
+    void v(const char* tag, const TValor& d, TCasas c) { if (d) v(tag, *d, c); }
+    void dh(const char* tag, const QDateTime& d) { if (d.isValid()) Texto(tag, FormatarDataHoraUTC(d)); }
+    void d(const char* tag, const QDate& d) { if (d.isValid()) Texto(tag, d.toString(Qt::ISODate)); }
+    void a(const char* nome, const QString& v) {
+        if (!v.isEmpty()) xmlNewProp(m_no, BAD_CAST nome, BAD_CAST U8(v).constData());
+    }
+    template <class T> void g(const char* tag, T& x) {
+        TEscritorXml s(Novo(tag));
+        Mapear(s, x);
+    }
+    template <class T> void g(const char* tag, std::optional<T>& x) { if (x) g(tag, *x); }
+    template <class T, class F> void g(const char* tag, T& x, F f) {
+        TEscritorXml s(Novo(tag));
+        f(s, x);
+    }
+    template <class T, class F> void g(const char* tag, std::optional<T>& x, F f) { if (x) g(tag, *x, f); }
+    template <class T> void l(const char* tag, std::vector<T>& xs) { for (T& x : xs) g(tag, x); }
+    void l(const char* tag, QStringList& xs) { for (const QString& x : xs) Texto(tag, x); }
+    void lg(const char* tag, QStringList& xs, const char* interno) {
+        for (const QString& x : xs) TEscritorXml(Novo(tag)).Texto(interno, x);
+    }
+    template <class F> void escolha(const QStringList& nomes, int& qual, F f) {
+        if (qual < 0 || qual >= nomes.size()) return;
+        TEscritorXml s(Novo(U8(nomes[qual]).constData()));
+        f(s);
+    }
+
+private:
+    xmlNode* Novo(const char* tag) { return xmlNewChild(m_no, nullptr, BAD_CAST tag, nullptr); }
+    void Texto(const char* tag, const QString& v) {
+        xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST U8(v).constData());
+    }
+    xmlNode* m_no;
+};
+
+// Walks the map reading the children of one node.
+class TLeitorXml {
+public:
+    explicit TLeitorXml(xmlNode* no) : m_no(no) {}
+    bool Lendo() const { return true; }
+
+    void t(const char* tag, QString& v) { if (xmlNode* n = FilhoXml(m_no, tag)) v = TextoXml(n); }
+    void t(const char* tag, std::optional<QString>& v) { if (xmlNode* n = FilhoXml(m_no, tag)) v = TextoXml(n); }
+    void v(const char* tag, Decimal& d, TCasas) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) d = Decimal::Ler(TextoXml(n)).value_or(Decimal());
+    }
+    void v(const char* tag, TValor& d, TCasas) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) d = Decimal::Ler(TextoXml(n));
+    }
+    void dh(const char* tag, QDateTime& d) { if (xmlNode* n = FilhoXml(m_no, tag)) d = LerDataHoraUTC(TextoXml(n)); }
+    void d(const char* tag, QDate& d) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) d = QDate::fromString(TextoXml(n).trimmed(), Qt::ISODate);
+    }
+    void a(const char* nome, QString& v) { v = AtributoXml(m_no, nome); }
+    template <class T> void g(const char* tag, T& x) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) { TLeitorXml s(n); Mapear(s, x); }
+    }
+    template <class T> void g(const char* tag, std::optional<T>& x) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) { x.emplace(); TLeitorXml s(n); Mapear(s, *x); }
+    }
+    template <class T, class F> void g(const char* tag, T& x, F f) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) { TLeitorXml s(n); f(s, x); }
+    }
+    template <class T, class F> void g(const char* tag, std::optional<T>& x, F f) {
+        if (xmlNode* n = FilhoXml(m_no, tag)) { x.emplace(); TLeitorXml s(n); f(s, *x); }
+    }
+    template <class T> void l(const char* tag, std::vector<T>& xs) {
+        for (xmlNode* n : Todos(tag)) { TLeitorXml s(n); Mapear(s, xs.emplace_back()); }
+    }
+    void l(const char* tag, QStringList& xs) { for (xmlNode* n : Todos(tag)) xs << TextoXml(n); }
+    void lg(const char* tag, QStringList& xs, const char* interno) {
+        for (xmlNode* n : Todos(tag)) xs << TextoXml(FilhoXml(n, interno));
+    }
+    template <class F> void escolha(const QStringList& nomes, int& qual, F f) {
+        for (int i = 0; i < nomes.size(); ++i)
+            if (xmlNode* n = FilhoXml(m_no, U8(nomes[i]).constData())) {
+                qual = i;
+                TLeitorXml s(n);
+                f(s);
+                return;
+            }
+    }
+
+private:
+    std::vector<xmlNode*> Todos(const char* tag) const {
+        std::vector<xmlNode*> r;
+        for (xmlNode* c = m_no->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST tag) == 0) r.push_back(c);
+        return r;
+    }
+    xmlNode* m_no;
+};
+}  // namespace
+
+TDocXml MontarXmlNFe(const TNFe& nfe) {
+    TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* raiz = xmlNewNode(nullptr, BAD_CAST "NFe");
+    xmlSetNs(raiz, xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr));
+    xmlDocSetRootElement(doc.get(), raiz);
+    TEscritorXml w(raiz);
+    // The writer only reads the model; Mapear takes it by reference because
+    // the reader walks the same map.
+    Mapear(w, const_cast<TNFe&>(nfe));
+    return doc;
+}
+
+QByteArray XmlNFe(const TNFe& nfe) { return XmlDoDocumento(MontarXmlNFe(nfe).get()); }
+
+TNFe LerNFe(xmlNode* raizNFe) {
+    TNFe nfe;
+    nfe.infNFe.versao.clear();
+    TLeitorXml r(raizNFe);
+    Mapear(r, nfe);
+    return nfe;
+}
+
+TNFe LerXmlNFe(const QByteArray& xml) {
+    TDocXml doc = LerXmlSeguro(xml);
+    xmlNode* raiz = BuscarXml(RaizXml(doc.get()), "NFe");
+    if (!raiz) throw ErroXml(QStringLiteral("O XML não contém uma NF-e nem uma NFC-e."));
+    return LerNFe(raiz);
+}

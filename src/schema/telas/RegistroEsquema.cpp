@@ -1,0 +1,30 @@
+#include "schema/telas/RegistroEsquema.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "schema/migrations/frmExecute.h"
+#include "ui/shell/RegistroShell.h"
+
+namespace {
+// "Atualiza Tabelas e Campos": one pass of the migration book, then what is left.
+void AtualizarTabelasECampos(const TContextoTela& c) {
+    TfrmExecute passagem{TAmbienteMigracao(c.dados.Conexao)};
+    const int pendentes = passagem.ComErro();
+    if (pendentes > 0) {
+        LogAviso(QStringLiteral("Principal"), QStringLiteral("Atualiza Tabelas e Campos terminou com pendencia"),
+                 QStringLiteral("%1 atualizacao(oes) do banco pendente(s)").arg(pendentes));
+        Avisar(QStringLiteral("Atualização incompleta"),
+               QStringLiteral("%1 atualização(ões) do banco não foram concluídas e serão tentadas de novo na próxima abertura do sistema.")
+                       .arg(pendentes) +
+                   QStringLiteral("\r\n\r\nVeja quais são e o erro de cada uma em Configurações > Comandos > Estado do Banco (Migrações)."));
+    } else {
+        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Comandos executados com sucesso!"));
+    }
+}
+}
+
+void RegistrarTelasEsquema(TRegistroShell& registro) {
+    registro.Comando(ItemMenu::MnTabelasCampos, AtualizarTabelasECampos);
+}

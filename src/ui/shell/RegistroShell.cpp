@@ -1,0 +1,37 @@
+#include "ui/shell/RegistroShell.h"
+
+#include <stdexcept>
+
+void TRegistroShell::Adicionar(TTelaRegistrada tela) {
+    if (tela.item.isEmpty()) throw std::logic_error("registro de tela sem o nome do item de menu");
+    if (m_indice.contains(tela.item))
+        throw std::logic_error(("item de menu registrado duas vezes: " + tela.item).toStdString());
+    if (tela.permissao.isEmpty()) tela.permissao = tela.item;
+    const bool temFabrica = tela.forma == TFormaTela::Comando ? bool(tela.executar) : bool(tela.fabrica);
+    if (!temFabrica) throw std::logic_error(("registro sem fabrica: " + tela.item).toStdString());
+    m_indice.insert(tela.item, m_telas.size());
+    m_telas << std::move(tela);
+}
+
+void TRegistroShell::Aba(const QString& item, const QString& permissao, TFabricaTela fabrica) {
+    Adicionar({item, permissao, TFormaTela::Aba, std::move(fabrica), {}});
+}
+
+void TRegistroShell::Modal(const QString& item, const QString& permissao, TFabricaTela fabrica) {
+    Adicionar({item, permissao, TFormaTela::Modal, std::move(fabrica), {}});
+}
+
+void TRegistroShell::Comando(const QString& item, TExecutarComando executar) {
+    Adicionar({item, {}, TFormaTela::Comando, {}, std::move(executar)});
+}
+
+const TTelaRegistrada* TRegistroShell::Achar(const QString& item) const {
+    const auto it = m_indice.constFind(item);
+    return it == m_indice.constEnd() ? nullptr : &m_telas[*it];
+}
+
+QStringList TRegistroShell::Itens() const {
+    QStringList r;
+    for (const TTelaRegistrada& t : m_telas) r << t.item;
+    return r;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The shell's registry: each subsystem adds, at start-up, the screens and
+// commands it owns, each under the name of the menu item that opens it
+// (ItensMenu.h). The main window knows commands by name only: it runs a
+// row's factory with an explicit context and includes no subsystem's screen.
+// A menu item with no row stays disabled as "Disponível em breve".
+//
+// One function per subsystem adds its rows (RegistrarTelasAcesso(registro),
+// …) and the start-up calls each of them explicitly: static self-registering
+// objects would be dropped by the linker with the screens they name.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TDados;
+
+// What a screen gets when the shell opens it: never fields of the data
+// module set just before (aMenu, aUsuario).
+struct TContextoTela {
+    TDados& dados;
+    QString chave;          // the permission key (TELAS.TELA) the screen checks its buttons against
+    QWidget* dono = nullptr;
+};
+
+enum class TFormaTela {
+    Aba,       // one program-wide tab per command
+    Modal,     // a window over the main window until it closes
+    Comando,   // an action with no screen of its own (it may ask through the dialog routines)
+};
+
+using TFabricaTela = std::function<QWidget*(const TContextoTela&)>;
+using TExecutarComando = std::function<void(const TContextoTela&)>;
+
+struct TTelaRegistrada {
+    QString item;        // the menu item's name
+    QString permissao;   // the permission key; the item's name when left empty
+    TFormaTela forma = TFormaTela::Aba;
+    TFabricaTela fabrica;       // Aba and Modal
+    TExecutarComando executar;  // Comando
+};
+
+// The login window as the shell sees it; the access subsystem provides it.
+class IJanelaLogin {
+public:
+    virtual ~IJanelaLogin() = default;
+    // Shows the login until the user enters or gives up. True when the user
+    // entered and the window stays up showing the loading steps.
+    virtual bool Entrar() = 0;
+    virtual void Etapa(int n) = 0;
+    virtual void Detalhe(const QString& texto) = 0;
+    // Closes the loading display (the window goes away).
+    virtual void Encerrar() = 0;
+};
+using TFabricaLogin = std::function<std::unique_ptr<IJanelaLogin>()>;
+
+class TRegistroShell {
+public:
+    // Adds a row. A second row for the same item is a programming error: it throws.
+    void Adicionar(TTelaRegistrada tela);
+    void Aba(const QString& item, const QString& permissao, TFabricaTela fabrica);
+    void Modal(const QString& item, const QString& permissao, TFabricaTela fabrica);
+    void Comando(const QString& item, TExecutarComando executar);
+
+    const TTelaRegistrada* Achar(const QString& item) const;
+    bool Tem(const QString& item) const { return Achar(item) != nullptr; }
+    QStringList Itens() const;
+
+    // The login window (one subsystem provides it); none: no login can be shown.
+    void DefinirLogin(TFabricaLogin fabrica) { m_login = std::move(fabrica); }
+    const TFabricaLogin& Login() const { return m_login; }
+
+private:
+    QList<TTelaRegistrada> m_telas;
+    QHash<QString, int> m_indice;
+    TFabricaLogin m_login;
+};

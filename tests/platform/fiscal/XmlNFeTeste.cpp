@@ -1,0 +1,77 @@
+// The model written as XML and validated against the official schema.
+#include "NotasDeTeste.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/XmlNFe.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+namespace {
+QString Xsd() { return EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas()); }
+
+void Gravar(const QString& nome, const QByteArray& xml) {
+    QFile f(NotasDeTeste::Artefato(nome));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+}
+}  // namespace
+
+TEST(XmlNFe, NFCeSimplesValidaPeloSchema) {
+    TNFe n = NotasDeTeste::NFCeSimples();
+    TDocXml doc = MontarXmlNFe(n);
+    const QStringList erros = EsquemaFiscal::Validar(doc.get(), Xsd(), false);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    Gravar("nfce-simples-sem-assinatura.xml", XmlDoDocumento(doc.get()));
+    EXPECT_TRUE(ChaveAcesso::Valida(n.infNFe.Id.mid(3)));
+}
+
+TEST(XmlNFe, ErroDoSchemaTrazOCaminhoEAMensagem) {
+    TNFe n = NotasDeTeste::NFCeSimples();
+    n.infNFe.det[0].prod.NCM = "123";   // the layout wants 2 or 8 digits
+    TDocXml doc = MontarXmlNFe(n);
+    try {
+        EsquemaFiscal::ExigirValido(doc.get(), Xsd(), false);
+        FAIL() << "passou sem erro";
+    } catch (const ErroEsquema& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith("Falha na validação do XML pelo schema: "));
+        EXPECT_TRUE(e.Mensagem().contains("/NFe/infNFe/det[1]/prod/NCM")) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains("pattern")) << e.Mensagem().toStdString();
+    }
+}
+
+TEST(XmlNFe, AssinaturaAusenteSoEhErroQuandoSeDizAssinado) {
+    TDocXml doc = MontarXmlNFe(NotasDeTeste::NFCeSimples());
+    EXPECT_TRUE(EsquemaFiscal::Validar(doc.get(), Xsd(), false).isEmpty());
+    EXPECT_FALSE(EsquemaFiscal::Validar(doc.get(), Xsd(), true).isEmpty());
+}
+
+TEST(XmlNFe, LidoDeVoltaDaOMesmoXml) {
+    const TNFe n = NotasDeTeste::NFeCompleta();
+    const QByteArray xml = XmlNFe(n);
+    const TNFe lida = LerXmlNFe(xml);
+    EXPECT_EQ(XmlNFe(lida), xml);
+    EXPECT_EQ(lida.infNFe.det[3].imposto.ICMS.grupo, TGrupoICMS::ICMS15);
+    EXPECT_EQ(lida.infNFe.det[2].imposto.PIS->grupo, TGrupoPISCOFINS::Qtde);
+    EXPECT_FALSE(lida.infNFe.det[2].imposto.IPI->tributado);
+    const TNFe simples = LerXmlNFe(XmlNFe(NotasDeTeste::NFCeSimples()));
+    EXPECT_EQ(*simples.infNFe.det[0].imposto.ICMS.pICMS, Decimal(18, 0));
+}
+
+TEST(XmlNFe, FormatoDosNumeros) {
+    struct Caso { const char* valor; int min, max; const char* texto; };
+    const Caso casos[] = {{"10", 2, 2, "10.00"}, {"18", 2, 4, "18.00"}, {"1.6500", 2, 4, "1.65"},
+                          {"0.12345", 2, 4, "0.1235"}, {"3", 2, 10, "3.00"},
+                          {"1.123456789012", 2, 10, "1.123456789"}, {"0", 2, 2, "0.00"},
+                          {"2.5", 4, 4, "2.5000"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(FormatarDecimal(*Decimal::Ler(c.valor), c.min, c.max), c.texto) << c.valor;
+}
+
+TEST(XmlNFe, NFeComTodosOsGruposValidaPeloSchema) {
+    TDocXml doc = MontarXmlNFe(NotasDeTeste::NFeCompleta());
+    const QStringList erros = EsquemaFiscal::Validar(doc.get(), Xsd(), false);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    Gravar("nfe-completa-sem-assinatura.xml", XmlDoDocumento(doc.get()));
+}

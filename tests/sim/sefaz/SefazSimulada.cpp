@@ -1,0 +1,273 @@
+#include "SefazSimulada.h"
+
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/Xml.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <arpa/inet.h>
+#include <libxml/tree.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+QByteArray Envelope(const QByteArray& resultado, const char* servico) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                      "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                      "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/") +
+           servico + "\">" + resultado + "</nfeResultMsg></soap:Body></soap:Envelope>";
+}
+QByteArray Agora() {
+    return QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toLatin1();
+}
+QByteArray Esc(const QString& t) { return t.toHtmlEscaped().toUtf8(); }
+}  // namespace
+
+TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(pastaEsquemas) {
+    m_arquivoCa = CertificadosDeTeste::Gravar(QDir::temp().filePath(QStringLiteral("sefaz-sim-ca-%1.pem")
+                                                                          .arg(::getpid())),
+                                              CertificadosDeTeste::CaPem());
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    const QByteArray cert = CertificadosDeTeste::ServidorCertPem(), chave = CertificadosDeTeste::ServidorChavePem(),
+                     ca = CertificadosDeTeste::CaPem();
+    BIO* b = BIO_new_mem_buf(cert.constData(), static_cast<int>(cert.size()));
+    X509* x = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    b = BIO_new_mem_buf(chave.constData(), static_cast<int>(chave.size()));
+    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    SSL_CTX_use_certificate(ctx, x);
+    SSL_CTX_use_PrivateKey(ctx, k);
+    X509_free(x);
+    EVP_PKEY_free(k);
+    b = BIO_new_mem_buf(ca.constData(), static_cast<int>(ca.size()));
+    X509* xca = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    X509_STORE_add_cert(SSL_CTX_get_cert_store(ctx), xca);
+    X509_free(xca);
+    // Mutual TLS: no client certificate of the CA, no conversation.
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    m_ctx = ctx;
+
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    int um = 1;
+    setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(m_socket, 8);
+    socklen_t n = sizeof a;
+    getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
+    m_porta = ntohs(a.sin_port);
+    m_thread = std::thread([this] { Laco(); });
+}
+
+TSefazSimulada::~TSefazSimulada() {
+    m_parar = true;
+    if (m_thread.joinable()) m_thread.join();
+    ::close(m_socket);
+    SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
+}
+
+void TSefazSimulada::Roteirizar(const TPasso& passo) {
+    std::lock_guard l(m_trava);
+    m_roteiro.push_back(passo);
+}
+QHash<QString, QString> TSefazSimulada::Autorizadas() const {
+    std::lock_guard l(m_trava);
+    return m_autorizadas;
+}
+QStringList TSefazSimulada::Requisicoes() const {
+    std::lock_guard l(m_trava);
+    return m_requisicoes;
+}
+QString TSefazSimulada::UltimoErro() const {
+    std::lock_guard l(m_trava);
+    return m_ultimoErro;
+}
+
+TSefazSimulada::TPasso TSefazSimulada::ProximoPasso(int padrao) {
+    std::lock_guard l(m_trava);
+    if (m_roteiro.empty()) {
+        TPasso p;
+        p.cStat = padrao;
+        return p;
+    }
+    TPasso p = m_roteiro.front();
+    m_roteiro.pop_front();
+    return p;
+}
+
+void TSefazSimulada::Laco() {
+    while (!m_parar) {
+        pollfd p{m_socket, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        const int c = ::accept(m_socket, nullptr, nullptr);
+        if (c < 0) continue;
+        SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
+        SSL_set_fd(ssl, c);
+        if (SSL_accept(ssl) == 1) Atender(ssl);
+        SSL_free(ssl);
+        ::close(c);
+    }
+}
+
+void TSefazSimulada::Atender(void* s) {
+    SSL* ssl = static_cast<SSL*>(s);
+    QByteArray req;
+    char buf[16384];
+    qsizetype fimCab = -1, tamanho = 0;
+    for (;;) {
+        const int n = SSL_read(ssl, buf, sizeof buf);
+        if (n <= 0) return;
+        req.append(buf, n);
+        if (fimCab < 0 && (fimCab = req.indexOf("\r\n\r\n")) >= 0) {
+            const QByteArray cab = req.left(fimCab).toLower();
+            const qsizetype i = cab.indexOf("content-length:");
+            tamanho = i < 0 ? 0 : cab.mid(i + 15, cab.indexOf("\r\n", i) - i - 15).trimmed().toLongLong();
+        }
+        if (fimCab >= 0 && req.size() >= fimCab + 4 + tamanho) break;
+    }
+    int espera = 0;
+    const QByteArray corpo = Responder(req.mid(fimCab + 4, tamanho), espera);
+    if (espera > 0) {
+        // Holds the line without answering, as an authority that went quiet.
+        for (int i = 0; i < espera * 10 && !m_parar; ++i) usleep(100000);
+        return;
+    }
+    const QByteArray resp = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+                            "Content-Length: " + QByteArray::number(corpo.size()) +
+                            "\r\nConnection: close\r\n\r\n" + corpo;
+    SSL_write(ssl, resp.constData(), static_cast<int>(resp.size()));
+    SSL_shutdown(ssl);
+}
+
+QByteArray TSefazSimulada::Responder(const QByteArray& requisicao, int& espera) {
+    TDocXml doc;
+    try {
+        doc = LerXmlSeguro(requisicao);
+    } catch (const std::exception& e) {
+        return Envelope("<erro>" + Esc(QString::fromUtf8(e.what())) + "</erro>", "Erro");
+    }
+    xmlNode* corpo = BuscarXml(RaizXml(doc.get()), "nfeDadosMsg");
+    xmlNode* raiz = corpo ? corpo->children : nullptr;
+    while (raiz && raiz->type != XML_ELEMENT_NODE) raiz = raiz->next;
+    const QString nome = NomeXml(raiz);
+    {
+        std::lock_guard l(m_trava);
+        m_requisicoes << nome;
+    }
+    if (nome == QLatin1String("enviNFe")) return RespostaAutorizacao(raiz, espera);
+    if (nome == QLatin1String("consSitNFe")) {
+        const QString chave = TextoDe(raiz, "chNFe");
+        QString prot;
+        {
+            std::lock_guard l(m_trava);
+            prot = m_autorizadas.value(chave);
+        }
+        TPasso p = ProximoPasso(prot.isEmpty() ? 217 : 100);
+        espera = p.segundosSemResposta;
+        if (!p.bruto.isEmpty()) return p.bruto;
+        QByteArray r = "<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                       "<verAplic>SIM-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
+                       Esc(p.xMotivo.isEmpty() ? (p.cStat == 100 ? "Autorizado o uso da NF-e"
+                                                                 : "Rejeicao: NF-e nao consta na base de dados da SEFAZ")
+                                               : p.xMotivo) +
+                       "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave.toLatin1() +
+                       "</chNFe>";
+        if (p.cStat == 100 && !prot.isEmpty())
+            r += "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><chNFe>" +
+                 chave.toLatin1() + "</chNFe><dhRecbto>" + Agora() + "</dhRecbto><nProt>" + prot.toLatin1() +
+                 "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+        return Envelope(r + "</retConsSitNFe>", "NFeConsultaProtocolo4");
+    }
+    if (nome == QLatin1String("consStatServ")) {
+        TPasso p = ProximoPasso(107);
+        espera = p.segundosSemResposta;
+        return Envelope("<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+                        "</tpAmb><verAplic>SIM-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) +
+                            "</cStat><xMotivo>" + Esc(p.xMotivo.isEmpty() ? "Servico em Operacao" : p.xMotivo) +
+                            "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto></retConsStatServ>",
+                        "NFeStatusServico4");
+    }
+    if (nome == QLatin1String("envEvento")) {
+        TPasso p = ProximoPasso(135);
+        espera = p.segundosSemResposta;
+        if (!p.bruto.isEmpty()) return p.bruto;
+        const QByteArray chave = TextoDe(raiz, "chNFe").toLatin1();
+        const QByteArray prot = p.cStat == 135 || p.cStat == 136 ? QByteArray::number(++m_protocolo) : QByteArray();
+        return Envelope("<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote>"
+                        "<tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
+                        "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento>"
+                        "<tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><cOrgao>35</cOrgao><cStat>" +
+                            QByteArray::number(p.cStat) + "</cStat><xMotivo>" + Esc(p.xMotivo) +
+                            "</xMotivo><chNFe>" + chave + "</chNFe><dhRegEvento>" + Agora() + "</dhRegEvento>" +
+                            (prot.isEmpty() ? QByteArray() : "<nProt>" + prot + "</nProt>") +
+                            "</infEvento></retEvento></retEnvEvento>",
+                        "NFeRecepcaoEvento4");
+    }
+    return Envelope("<erro>servico desconhecido</erro>", "Erro");
+}
+
+QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
+    xmlNode* lote = static_cast<xmlNode*>(r);
+    xmlNode* nfe = BuscarXml(lote, "NFe");
+    xmlNode* inf = BuscarXml(nfe, "infNFe");
+    const QString chave = AtributoXml(inf, "Id").mid(3);
+    auto rejeitar = [&](int cStat, const QString& motivo) {
+        {
+            std::lock_guard l(m_trava);
+            m_ultimoErro = motivo;
+        }
+        return Envelope("<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                        "<verAplic>SIM-1.0</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" +
+                            Esc(motivo) + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto></retEnviNFe>",
+                        "NFeAutorizacao4");
+    };
+    // The batch as a document of its own, for the schema and the signature.
+    TDocXml sozinho(xmlNewDoc(BAD_CAST "1.0"));
+    xmlDocSetRootElement(sozinho.get(), xmlDocCopyNode(lote, sozinho.get(), 1));
+    const QStringList erros = EsquemaFiscal::Validar(
+        sozinho.get(), EsquemaFiscal::ArquivoNFe(m_pastaEsquemas, EsquemaFiscal::PacoteReforma, "enviNFe_v4.00.xsd"));
+    if (!erros.isEmpty()) return rejeitar(225, "Rejeicao: Falha no Schema XML do lote de NFe " + erros.first());
+    QString erroAss;
+    if (!AssinaturaXml::Verificar(sozinho.get(), &erroAss)) return rejeitar(297, "Rejeicao: Assinatura difere do calculado");
+    if (!ChaveAcesso::Valida(chave)) return rejeitar(236, "Rejeicao: Chave de Acesso com digito verificador invalido");
+
+    TPasso p = ProximoPasso(100);
+    espera = p.segundosSemResposta;
+    if (!p.bruto.isEmpty()) return p.bruto;
+    QByteArray prot;
+    QString motivo = p.xMotivo;
+    if (p.cStat == 100 || p.cStat == 150 || p.cStat == 110 || p.cStat == 301 || p.cStat == 302) {
+        prot = QByteArray::number(++m_protocolo);
+        if (p.cStat == 100 || p.cStat == 150) {
+            std::lock_guard l(m_trava);
+            m_autorizadas.insert(chave, QString::fromLatin1(prot));
+        }
+        if (motivo.isEmpty()) motivo = p.cStat == 100 ? "Autorizado o uso da NF-e" : "Uso Denegado";
+    } else if (motivo.isEmpty()) {
+        motivo = p.cStat == 204 ? "Rejeicao: Duplicidade de NF-e"
+                 : p.cStat == 539 ? "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso [chNFe:" +
+                                        p.chaveDivergente + "]"
+                                  : QStringLiteral("Rejeicao %1").arg(p.cStat);
+    }
+    const QByteArray digVal = TextoDe(nfe, "DigestValue").toLatin1();
+    QByteArray r2 = "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                    "<verAplic>SIM-1.0</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+                    "<dhRecbto>" + Agora() + "</dhRecbto><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
+                    "<verAplic>SIM-1.0</verAplic><chNFe>" + chave.toLatin1() + "</chNFe><dhRecbto>" + Agora() +
+                    "</dhRecbto>" + (prot.isEmpty() ? QByteArray() : "<nProt>" + prot + "</nProt>") +
+                    "<digVal>" + digVal + "</digVal><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
+                    Esc(motivo) + "</xMotivo></infProt></protNFe></retEnviNFe>";
+    return Envelope(r2, "NFeAutorizacao4");
+}

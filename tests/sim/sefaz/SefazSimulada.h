@@ -1,0 +1,57 @@
+#pragma once
+// A simulated tax authority: HTTPS on loopback with the test CA, requiring a
+// client certificate signed by it. It checks each note against the official
+// schema, its signature and its access key, keeps what it authorised per key,
+// and answers each request from a script (default: authorise).
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class TSefazSimulada {
+public:
+    struct TPasso {
+        int cStat = 100;
+        QString xMotivo;
+        int segundosSemResposta = 0;   // > 0: hold the answer that long, then hang up
+        QByteArray bruto;              // a raw answer body instead of a built one
+        QString chaveDivergente;       // 539: the key the authority already has
+    };
+
+    explicit TSefazSimulada(const QString& pastaEsquemas);
+    ~TSefazSimulada();
+    int Porta() const { return m_porta; }
+    QString Base() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_porta); }
+    // The CA file a client must trust to talk to this server.
+    QString ArquivoCA() const { return m_arquivoCa; }
+
+    // Next answers, in order, whatever the service.
+    void Roteirizar(const TPasso& passo);
+    // Authorised keys with their protocol number.
+    QHash<QString, QString> Autorizadas() const;
+    QStringList Requisicoes() const;   // root name of each payload received
+    QString UltimoErro() const;        // what the last check refused
+
+private:
+    void Laco();
+    void Atender(void* ssl);
+    QByteArray Responder(const QByteArray& requisicao, int& espera);
+    QByteArray RespostaAutorizacao(void* raiz, int& espera);
+    TPasso ProximoPasso(int padrao);
+
+    QString m_pastaEsquemas, m_arquivoCa;
+    int m_socket = -1, m_porta = 0;
+    void* m_ctx = nullptr;
+    std::atomic<bool> m_parar{false};
+    std::thread m_thread;
+    mutable std::mutex m_trava;
+    std::deque<TPasso> m_roteiro;
+    QHash<QString, QString> m_autorizadas;
+    QStringList m_requisicoes;
+    QString m_ultimoErro;
+    qint64 m_protocolo = 135260000000000;
+};
