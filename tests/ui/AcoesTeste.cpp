@@ -152,6 +152,11 @@ TEST(BotaoBS, MedidasDoCorpoENaturais) {
     b.SetGlifo(QString(QChar(0xE74D)));
     EXPECT_EQ(LarguraNatural(&b), 38);
     b.SetCaption("Gravar");
+    // The bundled icon font is always there: the glyph takes its width and 6 more.
+    ASSERT_TRUE(TemFonteDeIcones());
+    const int glifo = QFontMetrics(FonteDeIcones(b.font().pixelSize() + 3)).horizontalAdvance(b.Glifo());
+    EXPECT_EQ(LarguraNatural(&b), QFontMetrics(b.font()).horizontalAdvance("Gravar") + glifo + 30);
+    b.SetGlifo({});
     EXPECT_EQ(LarguraNatural(&b), QFontMetrics(b.font()).horizontalAdvance("Gravar") + 24);
     b.PorCorpoEm(20, 10, 100);
     EXPECT_EQ(b.geometry(), QRect(16, 6, 108, 46));

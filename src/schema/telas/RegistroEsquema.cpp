@@ -4,14 +4,11 @@
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
-#include "schema/migrations/frmExecute.h"
+#include "schema/telas/JanelaMigracao.h"
 #include "ui/shell/RegistroShell.h"
 
-namespace {
-// "Atualiza Tabelas e Campos": one pass of the migration book, then what is left.
-void AtualizarTabelasECampos(const TContextoTela& c) {
-    TfrmExecute passagem{TAmbienteMigracao(c.dados.Conexao)};
-    const int pendentes = passagem.ComErro();
+void AtualizarTabelasECampos(const TAmbienteMigracao& ambiente, QWidget* dono) {
+    const int pendentes = RodarMigracaoComJanela(ambiente, dono);
     if (pendentes > 0) {
         LogAviso(QStringLiteral("Principal"), QStringLiteral("Atualiza Tabelas e Campos terminou com pendencia"),
                  QStringLiteral("%1 atualizacao(oes) do banco pendente(s)").arg(pendentes));
@@ -23,8 +20,9 @@ void AtualizarTabelasECampos(const TContextoTela& c) {
         InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Comandos executados com sucesso!"));
     }
 }
-}
 
 void RegistrarTelasEsquema(TRegistroShell& registro) {
-    registro.Comando(ItemMenu::MnTabelasCampos, AtualizarTabelasECampos);
+    registro.Comando(ItemMenu::MnTabelasCampos, [](const TContextoTela& c) {
+        AtualizarTabelasECampos(TAmbienteMigracao(c.dados.Conexao), c.dono);
+    });
 }

@@ -5,6 +5,7 @@
 #include "ui/kit/Painel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
@@ -138,16 +139,34 @@ QFont FonteDoTextoEmPontos(double pontos, bool negrito) {
     return f;
 }
 
+// The Windows icon font the screens were drawn with does not exist here: the
+// program bundles its own (resource ERPICONES, built by scripts/gerar-icones.py)
+// with a glyph of the same meaning at each code point the screens draw.
+QString CarregarIconesERP() {
+    static const QString familia = [] {
+        Q_INIT_RESOURCE(icones);
+        QFile f(QStringLiteral(":/ERPICONES"));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        const int id = QFontDatabase::addApplicationFontFromData(f.readAll());
+        if (id < 0) {
+            LogErro(QStringLiteral("Icones"), QStringLiteral("fonte de icones"), QStringLiteral("o recurso ERPICONES nao carregou"));
+            return QString();
+        }
+        const QStringList familias = QFontDatabase::applicationFontFamilies(id);
+        return familias.contains(QStringLiteral("RED Uviriv")) ? QStringLiteral("RED Uviriv") : QString();
+    }();
+    return familia;
+}
+
 QFont FonteDeIcones(int pixels) {
-    QFont f(QStringLiteral("Segoe MDL2 Assets"));
+    QFont f(CarregarIconesERP());
     f.setPixelSize(std::max(1, pixels));
+    // A code point the font lacks must not borrow a letter from another font.
+    f.setStyleStrategy(QFont::NoFontMerging);
     return f;
 }
 
-bool TemFonteDeIcones() {
-    static const bool tem = QFontDatabase::families().contains(QStringLiteral("Segoe MDL2 Assets"));
-    return tem;
-}
+bool TemFonteDeIcones() { return !CarregarIconesERP().isEmpty(); }
 
 QString GlifoOuAlternativa(const QString& glifo, const QString& alternativa) {
     return TemFonteDeIcones() ? glifo : alternativa;

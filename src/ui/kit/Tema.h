@@ -90,8 +90,10 @@ QString FamiliaDoTexto();
 QString FamiliaMonoespacada();
 QFont FonteDoTexto(int pixels, bool negrito = false, bool italico = false);
 QFont FonteDoTextoEmPontos(double pontos, bool negrito = false);
+// The bundled icon font: loaded once; its family name, or "" when it is not available.
+QString CarregarIconesERP();
 QFont FonteDeIcones(int pixels);
-// Whether the icon font is installed; asked once per run.
+// Whether the bundled icon font is loaded (the letter fallbacks serve a build without it).
 bool TemFonteDeIcones();
 // The icon glyph when the icon font is there, else the letter fallback.
 QString GlifoOuAlternativa(const QString& glifo, const QString& alternativa);

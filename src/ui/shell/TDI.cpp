@@ -277,24 +277,6 @@ void TTDI::SetAbaFixaOculta(bool v) {
 
 // Icon font -------------------------------------------------------------------
 
-QString CarregarIconesERP() {
-    static const QString familia = [] {
-        Q_INIT_RESOURCE(icones);
-        try {
-            QFile f(QStringLiteral(":/ERPICONES"));
-            if (!f.open(QIODevice::ReadOnly)) return QString();
-            const int id = QFontDatabase::addApplicationFontFromData(f.readAll());
-            if (id < 0) return QString();
-            const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-            return familias.contains(QStringLiteral("RED Uviriv")) ? QStringLiteral("RED Uviriv") : QString();
-        } catch (const std::exception& e) {
-            LogErro(QStringLiteral("Icones"), QStringLiteral("fonte de icones"), QString::fromUtf8(e.what()));
-            return QString();
-        }
-    }();
-    return familia;
-}
-
 bool TemIconesERP() { return !CarregarIconesERP().isEmpty(); }
 
 void DesenharIconeERP(QPainter& p, const QRect& r, const QString& glifo, int alfa, int tamanho, const QColor& cor) {

@@ -4,6 +4,7 @@
 // closed, close buttons, a context menu and tabs reordered by dragging.
 // The same unit carries the program's icon font (resource ERPICONES).
 #include "ui/kit/AbasFechaveis.h"
+#include "ui/kit/Tema.h"
 
 #include <QColor>
 #include <QImage>
@@ -92,8 +93,7 @@ private:
     bool FDestruindo = false;
 };
 
-// The icon font: loaded once; the family name, or "" when it is not available.
-QString CarregarIconesERP();
+// The icon font (CarregarIconesERP, Tema.h) is loaded.
 bool TemIconesERP();
 // Draws a glyph centred in a rectangle with an opacity (0-255) and a pixel size.
 void DesenharIconeERP(QPainter& p, const QRect& r, const QString& glifo, int alfa, int tamanho, const QColor& cor);

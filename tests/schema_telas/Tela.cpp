@@ -1,0 +1,2 @@
+// The database subsystem's windows need a screen.
+bool TestesPrecisamDeTela() { return true; }
