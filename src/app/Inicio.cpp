@@ -1,4 +1,5 @@
 #include "app/Inicio.h"
+#include "registers/ServicosCadastros.h"
 
 #include "app/AbrirSistema.h"
 
@@ -73,6 +74,7 @@ int InicioComum(int argc, char** argv) {
     TDados dados;
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
+    InstalarServicosDeCadastros(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusDoModoLocal());
     InstalarGanchosDaJanela(dados);
     dados.DataModuleCreate();

@@ -11,7 +11,9 @@ struct TRecusa {
     QString Campo;
     // Shown as an error (the global hook) instead of a warning.
     bool Erro = false;
-    bool Vazia() const { return Mensagem.isEmpty(); }
+    // The user answered "Não" to a question: nothing to show, and no going on.
+    bool Interrompida = false;
+    bool Vazia() const { return Mensagem.isEmpty() && !Interrompida; }
     static TRecusa Aviso(const QString& titulo, const QString& mensagem, const QString& campo = {}) {
         return TRecusa{titulo, mensagem, campo, false};
     }

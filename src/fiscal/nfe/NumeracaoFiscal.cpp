@@ -1,0 +1,369 @@
+#include "fiscal/nfe/NumeracaoFiscal.h"
+
+#include "core/data/Buscas.h"
+#include "core/data/Rede.h"
+#include "core/log/Log.h"
+#include "core/watch/SentinelaConexao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
+#include "platform/db/Transacao.h"
+#include "schema/localcopy/ModoLocal.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <mutex>
+
+namespace {
+const QString kFiscal = QStringLiteral("Fiscal");
+const QString kNFe = QStringLiteral("NFe");
+
+std::mutex travaConsulta;
+std::function<TSituacaoChave(const QString&, const QString&)>& ConsultaDeChave() {
+    static std::function<TSituacaoChave(const QString&, const QString&)> f;
+    return f;
+}
+
+TOpcoesTransacao Escrita() {
+    TOpcoesTransacao o;
+    o.esperarTrava = true;
+    o.limiteDeEspera = 5;
+    return o;
+}
+
+bool ConflitoOuDuplicada(const std::exception& e) {
+    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
+    return b && (b->Tipo() == TTipoErroBanco::ConflitoDeTrava || b->TemCodigo(CodigoFb::UniqueKeyViolation) ||
+                 b->TemCodigo(CodigoFb::NoDup));
+}
+
+void Pausa() { QThread::msleep(10 + QRandomGenerator::global()->bounded(40)); }
+
+QString SerieSemZeros(const QString& serie) {
+    QString s = serie.trimmed();
+    while (s.size() >= 2 && s.startsWith('0')) s.remove(0, 1);
+    return s;
+}
+
+QString TabelaDoModelo(const QString& m) {
+    return m == QLatin1String("55") ? QStringLiteral("NFE_MASTER") : QStringLiteral("NFCE_MASTER");
+}
+
+// Highest number already stored for the series (seeding a new counter row).
+int MaiorNumeroGuardado(TConexao& c, TTransacao& tr, const QString& modelo, int empresa, const QString& serie) {
+    QString sql;
+    if (modelo == QLatin1String("55"))
+        sql = "select max(NUMERO) from NFE_MASTER where SERIE = :S and FKEMPRESA = :E";
+    else if (modelo == QLatin1String("65"))
+        sql = "select max(NUMERO) from NFCE_MASTER where SERIE = :S and FKEMPRESA = :E";
+    else if (modelo == QLatin1String("RPS"))
+        sql = "select max(cast(NUMERO_RPS as integer)) from NFSE_MASTER where SERIE_RPS = :S and FKEMPRESA = :E";
+    else
+        throw Excecao(QStringLiteral("ProximoNumeroFiscal: modelo %1 nao suportado (apenas 55, 65 e RPS).").arg(modelo));
+    TConsulta q(c, sql, &tr);
+    q.Param("S").ComoTexto(serie);
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    return q.Campo(0).EhNulo() ? 0 : q.Campo(0).ComoInteiro();
+}
+}  // namespace
+
+TNumeracaoFiscal::TNumeracaoFiscal(TConexao& conexao) : m_conexao(conexao) {}
+
+void TNumeracaoFiscal::DefinirConsultaDeChave(std::function<TSituacaoChave(const QString&, const QString&)> f) {
+    std::lock_guard l(travaConsulta);
+    ConsultaDeChave() = std::move(f);
+}
+
+QString TNumeracaoFiscal::MensagemSerieDeOutroComputador(const QString& aModelo, int aEmpresa, const QString& aSerie) {
+    const QString serie = SerieSemZeros(aSerie);
+    const QString documento = aModelo == QLatin1String("65")   ? QStringLiteral("da NFC-e")
+                              : aModelo == QLatin1String("55") ? QStringLiteral("da NF-e")
+                                                               : QStringLiteral("do modelo ") + aModelo;
+    QString dono;
+    try {
+        TConsulta q(m_conexao,
+                    "select trim(n.COMPUTADOR) from SYNC_SERIE_DONO d left join SYNC_NO n on n.NO_ID = d.NO_ID "
+                    "where d.FKEMPRESA = :E and d.MODELO = :M and d.SERIE = :S");
+        q.Param("E").ComoInteiro(aEmpresa);
+        q.Param("M").ComoTexto(aModelo);
+        q.Param("S").ComoTexto(serie);
+        q.Abrir();
+        if (!q.Vazia()) dono = q.Campo(0).ComoTexto().trimmed();
+    } catch (const std::exception& e) {
+        LogAviso(kFiscal, QStringLiteral("dono da serie nao lido"), MensagemDaExcecao(e));
+    }
+    LogAviso(kFiscal, QStringLiteral("numero recusado: a serie e de outro computador"),
+             QStringLiteral("modelo %1 | empresa %2 | serie %3 | dono %4").arg(aModelo).arg(aEmpresa).arg(aSerie, dono));
+    if (dono.isEmpty())
+        return QStringLiteral("A série %1 %2 é de outro computador, e só ele numera nela. Escolha outra série para este "
+                              "computador na Central de Configurações, em Este computador.").arg(serie, documento);
+    if (dono.compare(Getcomputer(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("A série %1 %2 é de outra instalação do sistema neste mesmo computador (%3), que emite "
+                              "sozinha quando o servidor cai, e por isso só ela numera nela. Emita pela instalação dona "
+                              "da série ou escolha outra série para esta, na Central de Configurações, em Este computador.")
+            .arg(serie, documento, dono);
+    return QStringLiteral("A série %1 %2 é do computador %3, que emite sozinho quando o servidor cai, e por isso só ele "
+                          "numera nela. Escolha outra série para este computador na Central de Configurações, em Este "
+                          "computador.").arg(serie, documento, dono);
+}
+
+int TNumeracaoFiscal::ProximoNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie,
+                                          int aNumeroInicial, bool aForcarReinicio) {
+    const QString recusa = TModoLocal::PodeEmitirSemServidor(m_conexao, aEmpresa, aModelo, aSerie);
+    if (!recusa.isEmpty()) {
+        LogAviso(kFiscal, QStringLiteral("numero recusado sem o servidor"),
+                 QStringLiteral("modelo %1 | empresa %2 | serie %3").arg(aModelo).arg(aEmpresa).arg(aSerie));
+        throw Excecao(recusa);
+    }
+    for (int tentativa = 1;; ++tentativa) {
+        TTransacao tr(m_conexao, Escrita());
+        try {
+            tr.Iniciar();
+            int numero = 0;
+            if (aForcarReinicio) {
+                numero = aNumeroInicial > 0 ? aNumeroInicial : 1;
+                TConsulta u(m_conexao,
+                            "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = :N, NUMERO_INICIAL = :NI WHERE FKEMPRESA = :E "
+                            "AND MODELO = :M AND SERIE = :S", &tr);
+                u.Param("N").ComoInteiro(numero);
+                u.Param("NI").ComoInteiro(numero);
+                u.Param("E").ComoInteiro(aEmpresa);
+                u.Param("M").ComoTexto(aModelo);
+                u.Param("S").ComoTexto(aSerie);
+                u.Executar();
+                if (u.RegistrosAfetados() == 0) {
+                    TConsulta i(m_conexao,
+                                "INSERT INTO CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) "
+                                "VALUES (:E, :M, :S, :N, :NI)", &tr);
+                    i.Param("E").ComoInteiro(aEmpresa);
+                    i.Param("M").ComoTexto(aModelo);
+                    i.Param("S").ComoTexto(aSerie);
+                    i.Param("N").ComoInteiro(numero);
+                    i.Param("NI").ComoInteiro(numero);
+                    i.Executar();
+                }
+            } else {
+                TConsulta u(m_conexao,
+                            "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 WHERE FKEMPRESA = :E AND "
+                            "MODELO = :M AND SERIE = :S RETURNING ULTIMO_NUMERO", &tr);
+                u.Param("E").ComoInteiro(aEmpresa);
+                u.Param("M").ComoTexto(aModelo);
+                u.Param("S").ComoTexto(aSerie);
+                u.Executar();
+                if (!u.Vazia() && !u.Campo(0).EhNulo()) numero = u.Campo(0).ComoInteiro();
+                if (numero <= 0) {
+                    numero = MaiorNumeroGuardado(m_conexao, tr, aModelo, aEmpresa, aSerie) + 1;
+                    TConsulta i(m_conexao,
+                                "INSERT INTO CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) "
+                                "VALUES (:E, :M, :S, :N, NULL)", &tr);
+                    i.Param("E").ComoInteiro(aEmpresa);
+                    i.Param("M").ComoTexto(aModelo);
+                    i.Param("S").ComoTexto(aSerie);
+                    i.Param("N").ComoInteiro(numero);
+                    i.Executar();
+                }
+            }
+            if (numero <= 0)
+                throw Excecao(QStringLiteral("ProximoNumeroFiscal: numero invalido (<=0) gerado p/ modelo ") + aModelo +
+                              QStringLiteral(" serie ") + aSerie + '.');
+            tr.Commit();
+            TSentinelaConexao::NumeroFiscalUsado(aModelo, aEmpresa, aSerie, numero);
+            TModoLocal::GuardarNumeroNFCe(aModelo, numero, aEmpresa, aSerie);
+            return numero;
+        } catch (const std::exception& e) {
+            DesfazerEmSilencio(tr);
+            if (QString::fromUtf8(e.what()).toUpper().contains(QLatin1String("SERIE_DE_OUTRO_COMPUTADOR")))
+                throw Excecao(MensagemSerieDeOutroComputador(aModelo, aEmpresa, aSerie));
+            if (ConflitoOuDuplicada(e) && tentativa < 12) {
+                Pausa();
+                continue;
+            }
+            throw;
+        }
+    }
+}
+
+bool TNumeracaoFiscal::DevolverNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero,
+                                            int aCodigoNota) {
+    if (aModelo != QLatin1String("55") && aModelo != QLatin1String("65"))
+        throw Excecao(QStringLiteral("DevolverNumeroFiscal: implementado apenas para NF-e (55) e NFC-e (65)."));
+    const QString tabela = TabelaDoModelo(aModelo);
+    for (int tentativa = 1; tentativa <= 3; ++tentativa) {
+        TTransacao tr(m_conexao, Escrita());
+        try {
+            tr.Iniciar();
+            TConsulta outra(m_conexao, "select count(*) from " + tabela +
+                                           " where FKEMPRESA = :E and SERIE = :S and NUMERO = :N and CODIGO <> :C", &tr);
+            outra.Param("E").ComoInteiro(aEmpresa);
+            outra.Param("S").ComoTexto(aSerie);
+            outra.Param("N").ComoInteiro(aNumero);
+            outra.Param("C").ComoInteiro(aCodigoNota);
+            outra.Abrir();
+            if (outra.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
+            TConsulta nota(m_conexao, "select CHAVE from " + tabela +
+                                          " where CODIGO = :C and (PROTOCOLO is null or trim(PROTOCOLO) = '')", &tr);
+            nota.Param("C").ComoInteiro(aCodigoNota);
+            nota.Abrir();
+            if (nota.Linhas() != 1) { tr.Rollback(); return false; }
+            // A note with a key may have been sent and authorised without the
+            // answer reaching us: only the authority can say it is not there.
+            const QString chave = nota.Campo(0).ComoTexto().trimmed();
+            if (!chave.isEmpty()) {
+                std::function<TSituacaoChave(const QString&, const QString&)> consulta;
+                {
+                    std::lock_guard l(travaConsulta);
+                    consulta = ConsultaDeChave();
+                }
+                const TSituacaoChave s = consulta ? consulta(aModelo, chave) : TSituacaoChave::SemResposta;
+                if (s != TSituacaoChave::Desconhecida) {
+                    tr.Rollback();
+                    LogAviso(kFiscal, QStringLiteral("numero nao devolvido: a SEFAZ pode conhecer a nota"),
+                             QStringLiteral("numero %1 serie %2 chave %3").arg(aNumero).arg(aSerie, chave));
+                    return false;
+                }
+            }
+            TConsulta dec(m_conexao,
+                          "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO - 1 WHERE FKEMPRESA = :E AND "
+                          "MODELO = :M AND SERIE = :S AND ULTIMO_NUMERO = :N", &tr);
+            dec.Param("E").ComoInteiro(aEmpresa);
+            dec.Param("M").ComoTexto(aModelo);
+            dec.Param("S").ComoTexto(aSerie);
+            dec.Param("N").ComoInteiro(aNumero);
+            dec.Executar();
+            if (dec.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
+            auto apagar = [&](const QString& sql) {
+                TConsulta d(m_conexao, sql, &tr);
+                d.Param("C").ComoInteiro(aCodigoNota);
+                d.Executar();
+            };
+            QStringList vinculos;
+            if (aModelo == QLatin1String("65")) {
+                apagar("delete from NFCE_DETALHE where FKVENDA = :C");
+                apagar("delete from NFCE_CARTA where FK_NFCE = :C");
+            } else {
+                apagar("delete from NFE_DETALHE where FKNFE = :C");
+                apagar("delete from NFE_FATURA where FKNFE = :C");
+                apagar("delete from NFE_REFERENCIA where FK_NFE = :C");
+                const std::pair<const char*, const char*> tabelas[] = {{"DEVOLUCAO_MASTER", "devolucao de venda"},
+                                                                       {"DEVOLUCA_COMPRA_M", "devolucao de compra"},
+                                                                       {"OS_MASTER", "O.S."},
+                                                                       {"CRECEBER", "contas a receber"}};
+                for (const auto& [t, rotulo] : tabelas) {
+                    TConsulta col(m_conexao, "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
+                                             "and RDB$FIELD_NAME = 'FK_NFE'", &tr);
+                    col.Param("T").ComoTexto(QString::fromLatin1(t));
+                    col.Abrir();
+                    if (col.Campo(0).ComoInt64() == 0) continue;
+                    TConsulta q(m_conexao, QStringLiteral("select CODIGO from %1 where FK_NFE = :C").arg(t), &tr);
+                    q.Param("C").ComoInteiro(aCodigoNota);
+                    q.Abrir();
+                    QStringList chaves;
+                    for (q.Primeiro(); !q.Eof(); q.Proximo()) chaves << q.Campo(0).ComoTexto();
+                    if (chaves.isEmpty()) continue;
+                    apagar(QStringLiteral("update %1 set FK_NFE = null where FK_NFE = :C").arg(t));
+                    vinculos << QString::fromLatin1(rotulo) + ' ' + chaves.join(',');
+                    if (QLatin1String(t) != QLatin1String("OS_MASTER")) continue;
+                    for (const QString& os : chaves) {
+                        try {
+                            TConsulta ev(m_conexao,
+                                         "insert into OS_EVENTO (CODIGO, FK_OS, DATA_HORA, TIPO, DESCRICAO) select "
+                                         "coalesce(max(CODIGO), 0) + 1, :OS, current_timestamp, 'FATURAMENTO', :D from OS_EVENTO",
+                                         &tr);
+                            ev.Param("OS").ComoInteiro(os.toInt());
+                            ev.Param("D").ComoTexto(QStringLiteral("NF-e n. %1 série %2 excluída antes da transmissão "
+                                                                   "(número devolvido ao contador) e desvinculada da OS")
+                                                        .arg(aNumero).arg(aSerie));
+                            ev.Executar();
+                        } catch (const std::exception& e) {
+                            LogAviso(kNFe, QStringLiteral("evento da O.S. nao gravado na exclusao da nota"),
+                                     QStringLiteral("OS ") + os + QStringLiteral(": ") + MensagemDaExcecao(e));
+                        }
+                    }
+                }
+            }
+            TConsulta del(m_conexao, "delete from " + tabela + " where CODIGO = :C", &tr);
+            del.Param("C").ComoInteiro(aCodigoNota);
+            del.Executar();
+            if (del.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
+            tr.Commit();
+            if (!vinculos.isEmpty())
+                LogInfo(kNFe, QStringLiteral("vinculos da nota apagada desligados"),
+                        QStringLiteral("nota %1 numero %2 serie %3: %4").arg(aCodigoNota).arg(aNumero).arg(aSerie,
+                                                                                                  vinculos.join("; ")));
+            return true;
+        } catch (const std::exception& e) {
+            DesfazerEmSilencio(tr);
+            if (ConflitoOuDuplicada(e) && tentativa < 3) { Pausa(); continue; }
+            RegistrarErro(QStringLiteral("DevolverNumeroFiscal"),
+                          QStringLiteral("numero %1 serie %2: %3").arg(aNumero).arg(aSerie, MensagemDaExcecao(e)));
+            return false;
+        }
+    }
+    return false;
+}
+
+bool TNumeracaoFiscal::DevolverNumeroFiscalSemNota(const QString& aModelo, int aEmpresa, const QString& aSerie,
+                                                   int aNumero) {
+    if (aNumero <= 0 || (aModelo != QLatin1String("55") && aModelo != QLatin1String("65"))) return false;
+    for (int tentativa = 1; tentativa <= 3; ++tentativa) {
+        TTransacao tr(m_conexao, Escrita());
+        try {
+            tr.Iniciar();
+            TConsulta q(m_conexao, "select count(*) from " + TabelaDoModelo(aModelo) +
+                                       " where FKEMPRESA = :E and SERIE = :S and NUMERO = :N", &tr);
+            q.Param("E").ComoInteiro(aEmpresa);
+            q.Param("S").ComoTexto(aSerie);
+            q.Param("N").ComoInteiro(aNumero);
+            q.Abrir();
+            if (q.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
+            TConsulta dec(m_conexao,
+                          "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO - 1 WHERE FKEMPRESA = :E AND "
+                          "MODELO = :M AND SERIE = :S AND ULTIMO_NUMERO = :N", &tr);
+            dec.Param("E").ComoInteiro(aEmpresa);
+            dec.Param("M").ComoTexto(aModelo);
+            dec.Param("S").ComoTexto(aSerie);
+            dec.Param("N").ComoInteiro(aNumero);
+            dec.Executar();
+            if (dec.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
+            tr.Commit();
+            return true;
+        } catch (const std::exception& e) {
+            DesfazerEmSilencio(tr);
+            if (ConflitoOuDuplicada(e) && tentativa < 3) { Pausa(); continue; }
+            RegistrarErro(QStringLiteral("DevolverNumeroFiscalSemNota"),
+                          QStringLiteral("numero %1 serie %2: %3").arg(aNumero).arg(aSerie, MensagemDaExcecao(e)));
+            return false;
+        }
+    }
+    return false;
+}
+
+bool TNumeracaoFiscal::DevolverNumeroNFCeDaVenda(int aVenda) {
+    struct TNota { int codigo, empresa, numero; QString serie, situacao; };
+    QList<TNota> notas;
+    {
+        TConsulta q(m_conexao,
+                    "select CODIGO, FKEMPRESA, NUMERO, SERIE, SITUACAO from NFCE_MASTER where FK_VENDA = :V and "
+                    "(PROTOCOLO is null or trim(PROTOCOLO) = '') and (CHAVE is null or trim(CHAVE) = '') and XML is null "
+                    "order by NUMERO desc");
+        q.Param("V").ComoInteiro(aVenda);
+        q.Abrir();
+        for (q.Primeiro(); !q.Eof(); q.Proximo())
+            notas.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoInteiro(),
+                          q.Campo(3).ComoTexto(), q.Campo(4).ComoTexto()});
+    }
+    bool algum = false;
+    for (const TNota& n : notas) {
+        if (DevolverNumeroFiscal(QStringLiteral("65"), n.empresa, n.serie, n.numero, n.codigo)) {
+            algum = true;
+            LogInfo(kFiscal, QStringLiteral("numero da NFC-e devolvido ao contador"),
+                    QStringLiteral("venda %1 numero %2 serie %3 (nunca autorizada)").arg(aVenda).arg(n.numero).arg(n.serie));
+        } else {
+            LogAviso(kFiscal, QStringLiteral("NFC-e da venda cancelada mantida"),
+                     QStringLiteral("venda %1 numero %2 serie %3 situacao %4: nao e o topo da serie - inutilize pela "
+                                    "tela de NFC-e").arg(aVenda).arg(n.numero).arg(n.serie, n.situacao));
+        }
+    }
+    return algum;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Fiscal numbering over CONTADOR_FISCAL: one row per company, model and
+// series; every number is taken in a short transaction of its own, so two
+// terminals never receive the same one; a number that never reached the
+// authority goes back while it is still the top of its series.
+#include <QString>
+#include <functional>
+
+class TConexao;
+
+// What the authority says about a key, for giving back the number of a note
+// that was sent without an answer (it may have been authorised).
+enum class TSituacaoChave { Desconhecida, Conhecida, SemResposta };
+
+class TNumeracaoFiscal {
+public:
+    explicit TNumeracaoFiscal(TConexao& conexao);
+
+    // The next number of the series, committed. Raises on refusal (local copy,
+    // a series of another computer, an unsupported model) or failure.
+    int ProximoNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumeroInicial,
+                            bool aForcarReinicio);
+    // Deletes a note never authorised and gives its number back while it is
+    // the top of the series; models "55" and "65". A note that carries an
+    // access key may have reached the authority: it goes only when the key
+    // query says the authority does not know it.
+    bool DevolverNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero,
+                              int aCodigoNota);
+    bool DevolverNumeroFiscalSemNota(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);
+    // The never-sent NFC-e numbers of a cancelled sale, highest first.
+    bool DevolverNumeroNFCeDaVenda(int aVenda);
+
+    // The key query of the fiscal component (installed at start-up). Without
+    // it a note that carries a key is kept: the safe answer.
+    static void DefinirConsultaDeChave(std::function<TSituacaoChave(const QString& modelo, const QString& chave)> f);
+
+    // The series-owner message built from a refused increment (exposed for tests).
+    QString MensagemSerieDeOutroComputador(const QString& aModelo, int aEmpresa, const QString& aSerie);
+
+private:
+    TConexao& m_conexao;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What this subsystem offers the rest of the program, installed at start-up:
+// the customer look-up that other screens call, and the seams it waits on.
+#include "core/data/ServicosVizinhos.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TDados;
+
+struct TServicosCadastros {
+    // Products: forgets the cached customer price table after a person is
+    // saved (nothing while the products subsystem installs none).
+    std::function<void()> LimparCacheTabelaPreco;
+};
+TServicosCadastros& ServicosCadastros();
+
+// Active customers whose name starts with the text (contains it when the
+// company's PESQUISA_POR_PARTE is 'S'), by name, at most `limite`.
+QList<TClienteEscolhido> BuscarClientes(TDados& dados, const QString& texto, int limite);
+
+// "Consulta de Clientes": asks part of the name, then offers the customers
+// found; code 0 when the user gives up or nobody matches.
+TClienteEscolhido ConsultarClientePorDialogo(TDados& dados);
+
+// Installs the customer look-up into the program's neighbouring services.
+void InstalarServicosDeCadastros(TDados& dados);
