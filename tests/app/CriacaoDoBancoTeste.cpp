@@ -8,7 +8,9 @@
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,7 +51,14 @@ protected:
     // A run that went to its end on a database without a company: it asked
     // for the company and ended by itself, with no crash.
     void TerminouBem(QProcess& p, const QString& pasta) {
-        ASSERT_TRUE(p.waitForFinished(240000)) << "o programa nao terminou sozinho";
+        if (!p.waitForFinished(240000)) {
+            QString logs;
+            for (const QFileInfo& f : QDir(pasta + "logs/" + QDate::currentDate().toString("yyyy-MM-dd")).entryInfoList(QDir::Files))
+                logs += "== " + f.fileName() + "\n" + LerTexto(f.filePath()) + "\n";
+            p.kill();
+            p.waitForFinished(10000);
+            FAIL() << "o programa nao terminou sozinho\n" << logs.toStdString();
+        }
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         const QStringList linhas = LerTexto(pasta + "dialogos.jsonl").split('\n', Qt::SkipEmptyParts);

@@ -122,25 +122,39 @@ void ConferirEspacoLivre(const TParametrosConexao& params) {
     throw Excecao(texto);
 }
 
-std::unique_ptr<TConexao> ConexaoDeCriacao(const TParametrosConexao& params) {
+std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametrosConexao& params) {
     auto c = std::make_unique<TConexao>();
     c->Params = params;
-    c->Params.Definir(QStringLiteral("ForcedWrites"), QStringLiteral("0"));
-    try {
-        c->Conectar();
-        return c;
-    } catch (const std::exception& e) {
-        LogAviso(Area, QStringLiteral("escrita forcada mantida na criacao"), MensagemDaExcecao(e));
+    bool sozinho = false;
+    if (Embutido(params)) {
+        try {
+            TConsulta q(principal, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                                  "AND MON$SERVER_PID <> :PID"));
+            q.Param(QStringLiteral("PID")).ComoInteiro(::getpid());
+            q.Abrir();
+            sozinho = q.Campo(0).ComoInt64() == 0;
+        } catch (const std::exception& e) {
+            LogAviso(Area, QStringLiteral("escrita forcada mantida na criacao"), MensagemDaExcecao(e));
+        }
     }
-    c = std::make_unique<TConexao>();
-    c->Params = params;
+    if (sozinho) {
+        c->Params.Definir(QStringLiteral("ForcedWrites"), QStringLiteral("0"));
+        try {
+            c->Conectar();
+            return c;
+        } catch (const std::exception& e) {
+            LogAviso(Area, QStringLiteral("escrita forcada mantida na criacao"), MensagemDaExcecao(e));
+        }
+        c = std::make_unique<TConexao>();
+        c->Params = params;
+    }
     c->Conectar();
     return c;
 }
 
 void ConcluirCriacao(TConexao& c, const TParametrosConexao& params) {
-    TConexao::DefinirEscritaForcada(params, true);
     if (Embutido(params)) {
+        TConexao::DefinirEscritaForcada(params, true);
         // What was written without forced writes reaches the disk before
         // the creation counts as finished.
         const QByteArray arquivo = params.Valor(QStringLiteral("Database")).trimmed().toLocal8Bit();

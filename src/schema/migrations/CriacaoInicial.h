@@ -42,9 +42,12 @@ std::function<qint64(const QString& pasta)>& LeitorDeEspacoLivre();
 // less than EspacoParaCriarMb free (a server's folder is the server's).
 void ConferirEspacoLivre(const TParametrosConexao& params);
 
-// A connection of its own for the creation, attached with forced writes off
-// (the engine applies the setting per attachment; a refusal, for a user who
-// does not own the database, only makes the creation slower).
-std::unique_ptr<TConexao> ConexaoDeCriacao(const TParametrosConexao& params);
-// Forced writes on, the file flushed to the disk, then the mark removed.
+// A connection of its own for the creation. On the embedded engine, when no
+// other process has the file open, it is attached with forced writes off
+// (the engine takes the setting per attachment). A server's database keeps
+// them: the engine reopens the file to change the setting, which breaks the
+// other computers' attachments that read or write at that moment.
+std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametrosConexao& params);
+// Forced writes on when they are off (embedded), the file flushed to the
+// disk, then the mark removed.
 void ConcluirCriacao(TConexao& conexao, const TParametrosConexao& params);

@@ -207,7 +207,7 @@ void TfrmExecute::Passagem() {
             if (criar) {
                 // The whole first creation (base, book, journal) goes through a
                 // connection of its own without forced writes.
-                daCriacao = ConexaoDeCriacao(m_amb.ParametrosAtuais());
+                daCriacao = ConexaoDeCriacao(*principal, m_amb.ParametrosAtuais());
                 m_amb.Conexao = daCriacao.get();
                 CompletarCriacao();
             }
