@@ -278,3 +278,116 @@ TRecusa Transferir(TDados& d, const TPedidoTransferencia& p, int* codigo) {
             QStringLiteral("conta %1 para %2: %3").arg(p.Origem).arg(p.Destino).arg(valor.ParaTexto()));
     return TRecusa();
 }
+
+// ---------------------------------------------------------------- the list
+
+namespace {
+const char* const kColunasLivro[] = {"c.CODIGO", "c.EMISSAO", "c.DOC", "c.HISTORICO", "p.DESCRICAO", "ct.DESCRICAO",
+                                     "c.ENTRADA", "c.SAIDA"};
+
+enum class TPeriodo { Dentro, Antes, Nenhum };
+
+// The WHERE of the filter, with its parameters; the kind card only when asked.
+QString Condicoes(const TFiltroLivroCaixa& f, TPeriodo periodo, bool comTipo, QList<QPair<QString, QVariant>>& params) {
+    QStringList w{QStringLiteral("c.EMPRESA = :EMPRESA")};
+    params.append({QStringLiteral("EMPRESA"), f.Empresa});
+    if (f.Conta > 0) {
+        w << QStringLiteral("c.FKCONTA = :CONTA");
+        params.append({QStringLiteral("CONTA"), f.Conta});
+    }
+    if (periodo == TPeriodo::Dentro) {
+        w << QStringLiteral("c.EMISSAO BETWEEN :INICIO AND :FIM");
+        params.append({QStringLiteral("INICIO"), f.Inicio});
+        params.append({QStringLiteral("FIM"), f.Fim});
+    } else if (periodo == TPeriodo::Antes) {
+        w << QStringLiteral("c.EMISSAO < :INICIO");
+        params.append({QStringLiteral("INICIO"), f.Inicio});
+    }
+    const QString busca = f.Busca.trimmed();
+    if (!busca.isEmpty() && f.Coluna != 1 && f.Coluna >= 0 && f.Coluna <= 7) {
+        const QString coluna = QLatin1String(kColunasLivro[f.Coluna]);
+        if (f.Coluna == 0) {
+            w << QStringLiteral("CAST(c.CODIGO AS VARCHAR(12)) STARTING WITH :BUSCA");
+            params.append({QStringLiteral("BUSCA"), busca});
+        } else if (f.Coluna >= 6) {
+            const std::optional<Decimal> valor = Decimal::Ler(busca);
+            w << coluna + QStringLiteral(" >= :BUSCA");
+            params.append({QStringLiteral("BUSCA"), QVariant::fromValue(valor.value_or(Decimal()))});
+        } else {
+            // Any letter case: the screen's text is compared with the column upper-cased.
+            w << QStringLiteral("UPPER(") + coluna +
+                     (f.PorParte ? QStringLiteral(") CONTAINING :BUSCA") : QStringLiteral(") STARTING WITH :BUSCA"));
+            params.append({QStringLiteral("BUSCA"), busca.toUpper()});
+        }
+    }
+    if (comTipo && f.Tipo == 1) w << QStringLiteral("COALESCE(c.ENTRADA, 0) > 0");
+    if (comTipo && f.Tipo == 2) w << QStringLiteral("COALESCE(c.SAIDA, 0) > 0");
+    return QStringLiteral(" WHERE ") + w.join(QStringLiteral(" AND "));
+}
+
+const QString kJuncoes = QStringLiteral(" FROM CAIXA c LEFT JOIN PLANO p ON p.CODIGO = c.FKPLANO "
+                                        "LEFT JOIN CONTAS ct ON ct.CODIGO = c.FKCONTA");
+
+QList<QVariant> UmaLinha(TDados& d, const QString& sql, const QList<QPair<QString, QVariant>>& params) {
+    TConsulta q(d.Conexao, sql);
+    for (const auto& [nome, valor] : params) q.Param(nome) = valor;
+    q.Abrir();
+    QList<QVariant> linha;
+    if (q.Vazia()) return linha;
+    for (int i = 0; i < q.NomesDosCampos().size(); ++i) linha << q.Campo(i).Valor();
+    return linha;
+}
+
+Decimal ComoDecimal(const QVariant& v) { return TCampo(QString(), v).ComoDecimal(); }
+}  // namespace
+
+void PrepararListaLivroCaixa(TConsulta& q, const TFiltroLivroCaixa& f) {
+    QList<QPair<QString, QVariant>> params;
+    const QString onde = Condicoes(f, TPeriodo::Dentro, true, params);
+    const int coluna = f.Coluna >= 0 && f.Coluna <= 7 ? f.Coluna : 0;
+    const QString direcao = f.Decrescente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QString ordem = QLatin1String(kColunasLivro[coluna]) + direcao;
+    if (coluna == 1) ordem += QStringLiteral(", c.CODIGO ASC");
+    q.DefinirSQL(QStringLiteral("SELECT c.CODIGO, c.EMISSAO, c.DOC, c.HISTORICO, p.DESCRICAO AS VIRTUAL_PLANO, "
+                                "ct.DESCRICAO AS VIRTUAL_CONTA, c.ENTRADA, c.SAIDA") +
+                 kJuncoes + onde + QStringLiteral(" ORDER BY ") + ordem);
+    for (const auto& [nome, valor] : params) q.Param(nome) = valor;
+}
+
+TTotaisLivroCaixa TotaisLivroCaixa(TDados& d, const TFiltroLivroCaixa& f) {
+    TTotaisLivroCaixa t;
+    QList<QPair<QString, QVariant>> antes, dentro;
+    const QString whereAntes = Condicoes(f, TPeriodo::Antes, true, antes);
+    const QString whereDentro = Condicoes(f, TPeriodo::Dentro, true, dentro);
+    const bool juntar = f.Coluna == 4 || f.Coluna == 5;
+    const QString de = juntar ? kJuncoes : QStringLiteral(" FROM CAIXA c");
+    const QList<QVariant> a = UmaLinha(d, QStringLiteral("SELECT COALESCE(SUM(COALESCE(c.ENTRADA, 0) - COALESCE(c.SAIDA, 0)), 0)") +
+                                             de + whereAntes, antes);
+    const QList<QVariant> p = UmaLinha(d, QStringLiteral("SELECT COALESCE(SUM(c.ENTRADA), 0), COALESCE(SUM(c.SAIDA), 0)") +
+                                             de + whereDentro, dentro);
+    t.Anterior = a.isEmpty() ? Decimal() : ComoDecimal(a[0]);
+    t.Entradas = p.isEmpty() ? Decimal() : ComoDecimal(p[0]);
+    t.Saidas = p.isEmpty() ? Decimal() : ComoDecimal(p[1]);
+    t.Saldo = t.Anterior + t.Entradas - t.Saidas;
+    return t;
+}
+
+TContadoresLivroCaixa ContadoresLivroCaixa(TDados& d, const TFiltroLivroCaixa& f) {
+    TContadoresLivroCaixa c;
+    try {
+        QList<QPair<QString, QVariant>> params;
+        const QString onde = Condicoes(f, TPeriodo::Dentro, false, params);
+        const QList<QVariant> l = UmaLinha(
+            d, QStringLiteral("SELECT COUNT(*), SUM(IIF(COALESCE(c.ENTRADA, 0) > 0, 1, 0)), "
+                              "SUM(IIF(COALESCE(c.SAIDA, 0) > 0, 1, 0))") + kJuncoes + onde, params);
+        if (!l.isEmpty()) {
+            c.Todos = l[0].toInt();
+            c.Entradas = l[1].toInt();
+            c.Saidas = l[2].toInt();
+        }
+    } catch (const std::exception& e) {
+        LogErro(kFinanceiro, QStringLiteral("contadores do livro caixa"), MensagemDaExcecao(e));
+        c = TContadoresLivroCaixa();
+    }
+    return c;
+}

@@ -38,3 +38,34 @@ struct TPedidoTransferencia {
 // overdraw it. A refusal comes back; a database error raises after the write
 // was undone (neither row stays). `codigo` receives the origin row's code.
 TRecusa Transferir(TDados& dados, const TPedidoTransferencia& pedido, int* codigo = nullptr);
+
+// The cash-book screen's filter: company, account (0 all), period, the search
+// column (0 code, 1 date, 2 document, 3 history, 4 plan, 5 account, 6 entry,
+// 7 exit) with its text, the kind card (0 all, 1 entries, 2 exits) and the order.
+struct TFiltroLivroCaixa {
+    int Empresa = 0;
+    int Conta = 0;
+    QDate Inicio, Fim;
+    int Coluna = 0;
+    QString Busca;
+    int Tipo = 0;
+    bool Decrescente = false;
+    bool PorParte = false;  // EMPRESA.PESQUISA_POR_PARTE
+};
+struct TTotaisLivroCaixa {
+    Decimal Anterior, Entradas, Saidas, Saldo;
+};
+struct TContadoresLivroCaixa {
+    int Todos = 0, Entradas = 0, Saidas = 0;
+};
+
+class TConsulta;
+// The list: CODIGO, EMISSAO, DOC, HISTORICO, VIRTUAL_PLANO, VIRTUAL_CONTA,
+// ENTRADA, SAIDA of the filtered rows, in the chosen order. Typed values are
+// parameters.
+void PrepararListaLivroCaixa(TConsulta& consulta, const TFiltroLivroCaixa& filtro);
+// Previous balance (rows before the period, same filters but the period),
+// the period's entries and exits, and the balance.
+TTotaisLivroCaixa TotaisLivroCaixa(TDados& dados, const TFiltroLivroCaixa& filtro);
+// One count per card over the rows of the filter without the card.
+TContadoresLivroCaixa ContadoresLivroCaixa(TDados& dados, const TFiltroLivroCaixa& filtro);

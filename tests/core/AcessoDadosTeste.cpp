@@ -1,5 +1,6 @@
 // Numbering, look-ups and the atomic write on the local copy, on the embedded engine.
 #include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/data/NumeracaoLocal.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
@@ -138,6 +139,7 @@ TEST_F(AcessoDados, LinhaPresaNaCopiaRefazOBloco) {
     outra.Conectar();
     outra.Transacao().Iniciar();
     TConsulta(outra, "update PRODUTO set CODIGO = 1 where CODIGO = 1").Executar();  // holds the row
+    dados.Transacao.Opcoes.limiteDeEspera = 1;  // each round waits a second for the row
     int rodadas = 0;
     dados.GravarAtomico("produto 1", [&] {
         if (++rodadas == 3) outra.Transacao().Commit();
@@ -155,15 +157,18 @@ TEST_F(AcessoDados, LinhaPresaNoServidorChegaAoChamador) {
     outra.Conectar();
     outra.Transacao().Iniciar();
     TConsulta(outra, "update PRODUTO set CODIGO = 1 where CODIGO = 1").Executar();
+    dados.Transacao.Opcoes.limiteDeEspera = 1;
     int rodadas = 0;
+    // On the server the write waited for the row; when the wait runs out the
+    // caller gets the conflict message, with no redo.
     try {
         dados.GravarAtomico("produto 1", [&] {
             ++rodadas;
             TConsulta(dados.Conexao, "update PRODUTO set CODIGO = 2 where CODIGO = 1").Executar();
         });
         ADD_FAILURE();
-    } catch (const EBancoDeDados& e) {
-        EXPECT_EQ(e.Tipo(), TTipoErroBanco::ConflitoDeTrava);
+    } catch (const EConflitoDeGravacao& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).startsWith("Outro computador está gravando estes mesmos dados"));
     }
     EXPECT_EQ(rodadas, 1);
 }

@@ -253,3 +253,66 @@ TEST(DuasTransferencias, AoMesmoTempoUmaERecusada) {
     EXPECT_EQ(q.Campo(0).ComoTexto(), QStringLiteral("30.00|2"));
 }
 }  // namespace
+
+namespace {
+// The cash-book screen's list, totals and counters.
+class ListaDoLivroCaixa : public LivroCaixa {
+protected:
+    void SetUp() override {
+        LivroCaixa::SetUp();
+        Linha(12, QStringLiteral("ENTRADA, HISTORICO"), QStringLiteral("10, 'VENDA BALCAO'"), 3, "2026-04-01");
+        Linha(120, QStringLiteral("SAIDA, HISTORICO"), QStringLiteral("4, 'LUZ'"), 3, "2026-04-30");
+        Linha(1200, QStringLiteral("ENTRADA, HISTORICO"), QStringLiteral("7.5, 'DEPOSITO VENDA'"), 5, "2026-04-15");
+        Linha(13, QStringLiteral("ENTRADA"), QStringLiteral("100"), 3, "2026-03-31");  // the day before
+        Linha(14, QStringLiteral("SAIDA"), QStringLiteral("30"), 5, "2026-03-01");
+        Linha(15, QStringLiteral("ENTRADA"), QStringLiteral("1"), 3, "2026-05-01");    // after the period
+        f.Empresa = 1;
+        f.Inicio = QDate(2026, 4, 1);
+        f.Fim = QDate(2026, 4, 30);
+    }
+    QString Lista() {
+        TConsulta q(dados->Conexao);
+        PrepararListaLivroCaixa(q, f);
+        q.Abrir();
+        QStringList codigos;
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) codigos << q.Campo(QStringLiteral("CODIGO")).ComoTexto();
+        return codigos.join(',');
+    }
+    QString Totais() {
+        const TTotaisLivroCaixa t = TotaisLivroCaixa(*dados, f);
+        return QStringList{t.Anterior.ParaTexto(), t.Entradas.ParaTexto(), t.Saidas.ParaTexto(), t.Saldo.ParaTexto()}
+            .join('|');
+    }
+    TFiltroLivroCaixa f;
+};
+
+TEST_F(ListaDoLivroCaixa, PeriodoContaBuscaECartoes) {
+    EXPECT_EQ(Lista(), QStringLiteral("12,120,1200"));
+    EXPECT_EQ(Totais(), QStringLiteral("70.00|17.50|4.00|83.50"));
+    f.Busca = QStringLiteral("12");
+    EXPECT_EQ(Lista(), QStringLiteral("12,120,1200"));
+    f.Busca = QStringLiteral("120");
+    EXPECT_EQ(Lista(), QStringLiteral("120,1200"));
+    f.Busca.clear();
+    f.Conta = 3;
+    EXPECT_EQ(Lista(), QStringLiteral("12,120"));
+    EXPECT_EQ(Totais(), QStringLiteral("100.00|10.00|4.00|106.00"));
+    f.Conta = 0;
+    f.Tipo = 2;
+    EXPECT_EQ(Lista(), QStringLiteral("120"));
+    EXPECT_EQ(Totais(), QStringLiteral("-30.00|0.00|4.00|-34.00"));
+    const TContadoresLivroCaixa c = ContadoresLivroCaixa(*dados, f);
+    EXPECT_EQ(QStringLiteral("%1/%2/%3").arg(c.Todos).arg(c.Entradas).arg(c.Saidas), QStringLiteral("3/2/1"));
+    f.Tipo = 0;
+    f.Coluna = 3;
+    f.Busca = QStringLiteral("venda");
+    EXPECT_EQ(Lista(), QStringLiteral("12"));
+    f.PorParte = true;
+    f.Decrescente = true;
+    EXPECT_EQ(Lista(), QStringLiteral("12,1200"));
+    f.Coluna = 6;
+    f.Busca = QStringLiteral("7,5");
+    f.Decrescente = false;
+    EXPECT_EQ(Lista(), QStringLiteral("1200,12"));
+}
+}  // namespace

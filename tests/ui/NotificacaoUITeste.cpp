@@ -75,6 +75,12 @@ TEST(SinoNotificacoes, InstalaUmaVezNaBarra) {
     TNotificacaoUI::MoverPara(&outra);
     EXPECT_EQ(sino->parentWidget(), &outra);
     EXPECT_EQ(sino->geometry(), QRect(300 - 62, 0, 46, 46));
+    // Laid out later (the header grows with the window), the bell keeps to the right end.
+    outra.show();
+    outra.resize(1200, 46);
+    EXPECT_EQ(sino->geometry(), QRect(1200 - 62, 0, 46, 46));
+    barra.resize(900, 56);
+    EXPECT_EQ(sino->geometry(), QRect(1200 - 62, 0, 46, 46)) << "a casa antiga nao move mais o sino";
     sino->grab();   // paints without a list
     TNotificacaoUI::Encerrar();
     EXPECT_FALSE(TNotificacaoUI::Instalada());

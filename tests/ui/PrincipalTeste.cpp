@@ -248,8 +248,13 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     ASSERT_TRUE(j.Abrir());
     EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
     EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
-    EXPECT_TRUE(j.ItensEmBreve().contains("MnCompactarBanco"));
-    EXPECT_EQ(j.AcharItemMenu("MnCompactarBanco")->toolTip(), "Disponível em breve");
+    // Every item without a row is disabled as coming soon; no registered one is.
+    ASSERT_FALSE(j.ItensEmBreve().isEmpty());
+    for (const QString& item : j.ItensEmBreve()) {
+        EXPECT_FALSE(registro.Tem(item)) << item.toStdString();
+        EXPECT_FALSE(j.AcharItemMenu(item)->isEnabled()) << item.toStdString();
+        EXPECT_EQ(j.AcharItemMenu(item)->toolTip(), "Disponível em breve");
+    }
     j.Executar("MnBackup");
     EXPECT_EQ(chave, "MnBackup");
     EXPECT_EQ(dono, &j);
@@ -370,10 +375,14 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     auto* pessoas = j->findChild<QWidget*>("pnl_contatos");
     ASSERT_TRUE(pagar && pessoas);
     EXPECT_FALSE(pagar->isHidden());
-    EXPECT_TRUE(pessoas->isHidden()) << "the people screen is not wired in this version";
+    EXPECT_TRUE(pagar->isEnabled());
+    // The people screen is not built yet: its card shows, faded, saying so.
+    EXPECT_FALSE(pessoas->isHidden());
+    EXPECT_FALSE(pessoas->isEnabled());
+    EXPECT_EQ(pessoas->toolTip(), "Disponível em breve");
     EXPECT_EQ(j->findChild<QLabel*>("Label30")->text(), "123,40");
     EXPECT_EQ(j->findChild<QLabel*>("lbl_usuario")->text(), "CHEFE");
-    EXPECT_EQ(pagar->geometry().topLeft(), QPoint(24, 24));
+    EXPECT_EQ(j->findChild<QWidget*>("pnl_os")->geometry().topLeft(), QPoint(24, 24)) << "o primeiro card abre a grade";
     auto* pend = j->findChild<QLabel*>("lblNfcePend");
     EXPECT_EQ(pend->text(), "0001");
     EXPECT_EQ(pend->toolTip(), "1 gravada(s) sem transmitir");
@@ -382,6 +391,7 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     // The header shortcut of the same screen follows the same item.
     EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton2")->isEnabled());
     EXPECT_FALSE(j->findChild<QWidget*>("SpeedButton3")->isEnabled());
+    EXPECT_EQ(j->findChild<QWidget*>("SpeedButton3")->toolTip(), "Disponível em breve");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,6 +71,19 @@ void TCardInicio::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, 0, 4, height()), QColor::fromRgb(m_cor));
     if (!m_glifo.isEmpty() && TemIconesERP())
         DesenharIconeERP(p, QRect(width() - 66, 6, 50, 40), m_glifo, 217, 32, QColor::fromRgb(m_cor));
+}
+
+void TCardInicio::SetEmBreve(bool emBreve) {
+    setEnabled(!emBreve);
+    setCursor(emBreve ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setToolTip(emBreve ? QStringLiteral("Disponível em breve") : QString());
+    if (emBreve && !graphicsEffect()) {
+        auto* esmaecer = new QGraphicsOpacityEffect(this);
+        esmaecer->setOpacity(0.45);
+        setGraphicsEffect(esmaecer);
+    } else if (!emBreve) {
+        setGraphicsEffect(nullptr);
+    }
 }
 
 void TCardInicio::mouseReleaseEvent(QMouseEvent* e) {

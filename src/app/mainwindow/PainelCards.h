@@ -34,6 +34,9 @@ public:
     // Lowest label bottom inside the card.
     int BaseDosRotulos() const;
     QString Item() const { return m_item; }
+    // A card whose screen is not built yet: faded, not clickable, "Disponível em breve".
+    void SetEmBreve(bool emBreve);
+    bool EmBreve() const { return !isEnabled(); }
     std::function<void(const QString& item)> AoClicar;
 
 protected:

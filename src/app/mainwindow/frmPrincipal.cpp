@@ -151,7 +151,7 @@ void TfrmPrincipal::MontarCabecalhoClassico() {
         b->setAutoRaise(true);
         b->setFixedSize(82, 63);
         b->setFont(FonteDoTexto(12, true));
-        b->setStyleSheet(QStringLiteral("color: #212529;"));
+        b->setStyleSheet(QStringLiteral("QToolButton { color: #212529; } QToolButton:disabled { color: #ADB5BD; }"));
         if (TemIconesERP())
             b->setIcon(QIcon(QPixmap::fromImage(BitmapDoIconeERP(QString(QChar(a.Glifo)), QColor::fromRgb(a.Cor), 32, 24))));
         b->setIconSize(QSize(32, 32));
@@ -182,7 +182,10 @@ void TfrmPrincipal::AtualizarAtalhos() {
         QAction* acao = AcharItemMenu(item);
         b->setVisible(acao != nullptr);
         b->setEnabled(acao && acao->isEnabled() && acao->isVisible());
-        if (acao) b->setToolTip(acao->text().remove(QLatin1Char('&')));
+        if (!acao) continue;
+        // A screen not built yet: the shortcut looks disabled and says so, as its menu item.
+        const bool breve = !m_comandos.contains(item);
+        b->setToolTip(breve ? EmBreve : acao->text().remove(QLatin1Char('&')));
     }
 }
 
@@ -274,9 +277,13 @@ void TfrmPrincipal::AplicarConfigCards() {
     try {
         QList<int> alturas;
         QList<TCardInicio*> visiveis;
+        const QStringList emBreve = ItensEmBreve();
         for (TCardInicio* c : FCards) {
             const QAction* item = AcharItemMenu(c->Item());
-            const bool ver = !item || (item->isEnabled() && item->isVisible());
+            // A screen not built yet shows its card faded, as its menu item.
+            const bool breve = item && emBreve.contains(c->Item());
+            const bool ver = !item || (item->isVisible() && (item->isEnabled() || breve));
+            c->SetEmBreve(breve);
             c->setVisible(ver);
             if (!ver) continue;
             visiveis << c;
@@ -285,6 +292,8 @@ void TfrmPrincipal::AplicarConfigCards() {
         const TArranjoCards arranjo = ArranjarCards(alturas, 0);
         for (int i = 0; i < visiveis.size(); ++i) visiveis[i]->setGeometry(arranjo.Cards[i]);
         FAreaCards->setFixedSize(arranjo.Area);
+        // No card: no empty strip under the logo.
+        FAreaCards->setVisible(!visiveis.isEmpty());
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("Principal"), QStringLiteral("aplicar config dos cards"), QString::fromUtf8(e.what()));
     }

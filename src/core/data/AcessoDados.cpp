@@ -7,6 +7,7 @@
 #include "core/watch/SentinelaConexao.h"
 #include "platform/db/Consulta.h"
 
+#include <QHash>
 #include <QMutex>
 #include <algorithm>
 #include <optional>
@@ -71,10 +72,45 @@ std::optional<TTabelaLocal> FaixaNaCopia(const TDados& dados, const QString& tab
     return local;
 }
 
-bool EhLinhaPresa(const std::exception& e) {
+bool EhLinhaPresa(const std::exception& e) { return EhConflitoDeTrava(e); }
+}
+
+bool EhConflitoDeTrava(const std::exception& e) {
+    if (dynamic_cast<const EConflitoDeGravacao*>(&e)) return true;
     const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
     return b && b->Tipo() == TTipoErroBanco::ConflitoDeTrava;
 }
+
+void RelancarComoConflito(const QString& area, const QString& assunto) {
+    const std::exception_ptr atual = std::current_exception();
+    try {
+        std::rethrow_exception(atual);
+    } catch (const EConflitoDeGravacao&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!EhConflitoDeTrava(e)) throw;
+        LogAviso(area, QStringLiteral("gravacao esperou demais por outro terminal"),
+                 assunto + QStringLiteral(" | ") + ClasseEMensagem(e));
+        throw EConflitoDeGravacao();
+    }
+}
+
+QString GeradorDaChave(const QString& tabela, const QString& campo) {
+    // Rows that tills insert at the same moment: MAX+1 would hand two of them
+    // the same key (and reads the whole ascending index on a large table).
+    static const QHash<QString, QString> geradores = {
+        {QStringLiteral("VENDAS_MASTER"), QStringLiteral("GEN_VENDAS_MASTER_ID")},
+        {QStringLiteral("VENDAS_DETALHE"), QStringLiteral("GEN_VENDAS_DETALHE_ID")},
+        {QStringLiteral("VENDAS_FPG"), QStringLiteral("GEN_VENDAS_FPG_ID")},
+        {QStringLiteral("VENDAS_COMPOSICAO"), QStringLiteral("GEN_VENDAS_COMPOSICAO_ID")},
+        {QStringLiteral("CAIXA"), QStringLiteral("GEN_CAIXA_ID")},
+        {QStringLiteral("CRECEBER"), QStringLiteral("GEN_CRECEBER_ID")},
+        {QStringLiteral("PESSOA_CONTA"), QStringLiteral("GEN_PESSOA_CONTA_ID")},
+        {QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("GEN_ACERTA_ESTOQUE_ID")},
+        {QStringLiteral("CONTAS_MOVIMENTO"), QStringLiteral("GEN_CONTAS_MOVIMENTO_ID")},
+    };
+    if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
+    return geradores.value(tabela.trimmed().toUpper());
 }
 
 TPoliticaNumeracaoLocal& PoliticaNumeracaoLocal() {
@@ -95,6 +131,10 @@ int TDados::Numerador(const QString& Tabela, const QString& Campo, const QString
             return static_cast<int>(NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador));
     if (porTabela && politica.ChaveDoServidor(Tabela, Campo))
         return static_cast<int>(politica.MaiorChaveDoServidor(Tabela, Campo) + 1);
+    if (porTabela) {
+        const QString gerador = GeradorDaChave(Tabela, Campo);
+        if (!gerador.isEmpty()) return static_cast<int>(ProximoCodigoGerador(Tabela, Campo, gerador));
+    }
 
     const QString tabela = Identificador(Tabela);
     QString sql = QStringLiteral("SELECT MAX(") + Coluna(Conexao, tabela, Campo) + QStringLiteral(") MAIOR FROM ") + tabela;
@@ -246,6 +286,9 @@ void TDados::GravarAtomico(const QString& AAssunto, const std::function<void()>&
                 QThread::msleep(static_cast<unsigned long>(tentativa * 25));
                 continue;
             }
+            // A write that waited for another terminal's rows past the time-out
+            // reaches the operator as a conflict, never as the engine's text.
+            if (!aninhado) RelancarComoConflito(kBanco, AAssunto);
             throw;
         }
         if (respostaPerdida && !aninhado && ConferirCommitPerdido(AAssunto, AConferir, tentativa)) continue;

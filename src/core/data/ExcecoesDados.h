@@ -45,6 +45,24 @@ public:
     QString Classe() const override { return QStringLiteral("EGravacaoPerdida"); }
 };
 
+// Another computer held the rows this write needed for longer than the lock
+// wait: nothing of the write stayed in the database.
+class EConflitoDeGravacao : public Excecao {
+public:
+    EConflitoDeGravacao()
+        : Excecao(QStringLiteral("Outro computador está gravando estes mesmos dados neste instante e não os "
+                                 "liberou a tempo. Nada foi gravado: tente de novo em alguns segundos.")) {}
+    using Excecao::Excecao;
+    QString Classe() const override { return QStringLiteral("EConflitoDeGravacao"); }
+};
+
+// True for the engine's lock conflict, dead-lock, update conflict or lock time-out.
+bool EhConflitoDeTrava(const std::exception& e);
+// Called inside a catch block: raises EConflitoDeGravacao (logging the
+// engine's text) when the exception being handled is a lock conflict, or
+// that exception itself again otherwise.
+[[noreturn]] void RelancarComoConflito(const QString& area, const QString& assunto);
+
 // The server does not answer on the network: refused before waiting on it.
 class EServidorSemResposta : public Excecao {
 public:

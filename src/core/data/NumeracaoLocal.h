@@ -24,6 +24,10 @@ struct TPoliticaNumeracaoLocal {
     std::function<qint64(const QString& tabela)> ProximaChaveReservada;
 };
 
+// The generator that numbers the key of a table that many tills insert into
+// at once; empty for every other table (numbered by MAX+1).
+QString GeradorDaChave(const QString& tabela, const QString& campo);
+
 // The policy in force for this process.
 TPoliticaNumeracaoLocal& PoliticaNumeracaoLocal();
 

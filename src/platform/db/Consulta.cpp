@@ -4,6 +4,7 @@
 #include "platform/db/FbInterno.h"
 #include "platform/db/Transacao.h"
 
+#include <QElapsedTimer>
 #include <cstring>
 
 using namespace FbInterno;
@@ -227,8 +228,34 @@ TCampo TConsulta::Campo(int i) const {
     return TCampo(m_nomes[i], m_linhas[static_cast<size_t>(m_linha)][i]);
 }
 
-void TConsulta::Abrir() { Rodar(true); }
-void TConsulta::Executar() { Rodar(false); }
+void TConsulta::Abrir() { RodarRelendoConflito(true); }
+void TConsulta::Executar() { RodarRelendoConflito(false); }
+
+// A writer in read committed that waited for a row another transaction then
+// committed gets an update conflict from this engine version instead of the
+// row's new version. The engine has undone the statement, so running it again
+// reads the committed row: two tills updating one balance both count. The
+// engine reports a lock wait that ran out with the same codes, so retrying
+// stops once the statement has waited as long as the transaction allows. A
+// snapshot transaction is never retried (it would meet the same version).
+void TConsulta::RodarRelendoConflito(bool abrir) {
+    constexpr int kTentativas = 100;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            Rodar(abrir);
+            return;
+        } catch (const EBancoDeDados& e) {
+            const TOpcoesTransacao& op = (m_transacao ? *m_transacao : m_conexao.Transacao()).Opcoes;
+            const bool releitura = op.isolamento == TOpcoesTransacao::Isolamento::LeituraConfirmada &&
+                                   op.esperarTrava && e.TemCodigo(CodigoFb::UpdateConflict) &&
+                                   !e.TemCodigo(CodigoFb::LockTimeout);
+            const bool esgotou = op.limiteDeEspera > 0 && relogio.elapsed() >= op.limiteDeEspera * 1000LL;
+            if (!releitura || esgotou || tentativa >= kTentativas) throw;
+        }
+    }
+}
 
 // ---------------------------------------------------------------- running
 

@@ -125,6 +125,7 @@ public:
 
 private:
     void Rodar(bool abrir);
+    void RodarRelendoConflito(bool abrir);
     int IndiceDoCampo(const QString& nome) const;
     void DevolverComando();
     void FecharCursor(bool confirmar);

@@ -8,13 +8,21 @@
 namespace Firebird { class ITransaction; }
 class TConexao;
 
+// Seconds a writing transaction waits for a row another computer holds. Tills
+// that sell the same product at once queue behind each other for the few
+// milliseconds a sale takes; a wait this long means the other side is stuck,
+// and the write fails with the engine's lock time-out (a lock conflict).
+constexpr int kEsperaPorTravaSegundos = 10;
+
 struct TOpcoesTransacao {
     enum class Isolamento { LeituraConfirmada, Instantaneo };
     Isolamento isolamento = Isolamento::LeituraConfirmada;
     bool somenteLeitura = false;
-    // Wait on a lock held by another transaction; 0 seconds waits without limit.
-    bool esperarTrava = false;
-    int limiteDeEspera = 0;
+    // Wait on a lock held by another transaction; 0 seconds waits without
+    // limit. Writers wait by default: failing at once (no wait) would make two
+    // tills writing the same row refuse each other.
+    bool esperarTrava = true;
+    int limiteDeEspera = kEsperaPorTravaSegundos;
 
     // Read committed, read only: what TransacaoLeitura uses.
     static TOpcoesTransacao Leitura() {

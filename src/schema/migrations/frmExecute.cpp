@@ -329,7 +329,9 @@ bool TfrmExecute::TentarTrava() {
         if (!m_connTrava) {
             m_connTrava = std::make_unique<TConexao>();
             m_connTrava->Params = m_amb.ParametrosAtuais ? m_amb.ParametrosAtuais() : m_amb.Conexao->Params;
-            TOpcoesTransacao op;  // read committed, rec_version, no wait
+            // No wait: another terminal holding the row must answer at once.
+            TOpcoesTransacao op;
+            op.esperarTrava = false;
             m_txTrava = std::make_unique<TTransacao>(*m_connTrava, op);
         }
         if (!m_connTrava->Conectado()) m_connTrava->Conectar();

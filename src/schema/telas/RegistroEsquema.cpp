@@ -2,10 +2,14 @@
 
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
+#include "core/data/Rede.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "schema/telas/FormCompactar.h"
 #include "schema/telas/JanelaMigracao.h"
 #include "ui/shell/RegistroShell.h"
+
+#include <QCoreApplication>
 
 void AtualizarTabelasECampos(const TAmbienteMigracao& ambiente, QWidget* dono) {
     const int pendentes = RodarMigracaoComJanela(ambiente, dono);
@@ -24,5 +28,11 @@ void AtualizarTabelasECampos(const TAmbienteMigracao& ambiente, QWidget* dono) {
 void RegistrarTelasEsquema(TRegistroShell& registro) {
     registro.Comando(ItemMenu::MnTabelasCampos, [](const TContextoTela& c) {
         AtualizarTabelasECampos(TAmbienteMigracao(c.dados.Conexao), c.dono);
+    });
+    registro.Comando(ItemMenu::MnCompactarBanco, [](const TContextoTela& c) {
+        // After a compaction the main connection stays closed: the program ends.
+        if (!AbrirCompactarBanco(c.dados.Conexao, Getcomputer(), {}, c.dono)) return;
+        c.dados.vFechaPrograma = true;
+        QCoreApplication::quit();
     });
 }

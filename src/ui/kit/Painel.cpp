@@ -121,6 +121,7 @@ TCabecalhoBS::TCabecalhoBS(QWidget* pai) : TPainelBS(pai) {
     m_sub = NovoRotulo(this, "subtitulo", FonteDoTexto(11), Neutro::TextoApagado, true);
     m_sub->resize(m_sub->width(), 15);
     resize(pai ? pai->width() : 400, 15 + m_alturaBase);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     AlinharAoPai(this, TAlinhamento::Topo);
     Remedir();
 }
@@ -143,7 +144,10 @@ void TCabecalhoBS::Remedir() {
     m_titulo->setGeometry(18, 14, std::max(0, w - 28), 26);
     const int h = AlturaDoSubtitulo(m_sub, w, 36);
     m_sub->setGeometry(18, 40, std::max(0, w - 36), h);
-    if (height() != m_alturaBase + h) resize(w, m_alturaBase + h);
+    if (height() != m_alturaBase + h) {
+        resize(w, m_alturaBase + h);
+        updateGeometry();
+    }
     m_remedindo = false;
 }
 

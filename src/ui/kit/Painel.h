@@ -56,6 +56,9 @@ public:
     QLabel* RotuloTitulo() const { return m_titulo; }
     QLabel* RotuloSubtitulo() const { return m_sub; }
     void Remedir();
+    // In a layout the header keeps the height its subtitle needs.
+    QSize sizeHint() const override { return {width(), height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;

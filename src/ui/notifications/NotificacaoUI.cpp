@@ -28,9 +28,37 @@ void Proteger(const QString& evento, const std::function<void()>& f) {
     }
 }
 
+// Keeps the bell at the right end of its home as the home is laid out and
+// resized (placed once, it would sit over the first header shortcut).
+class TSinoNaDireita : public QObject {
+public:
+    TSinoNaDireita(TSinoNotificacoes* sino, QWidget* casa) : QObject(sino), m_sino(sino), m_casa(casa) {
+        setObjectName(QStringLiteral("sinoNaDireita"));
+        casa->installEventFilter(this);
+        Mover();
+    }
+    ~TSinoNaDireita() override {
+        if (m_casa) m_casa->removeEventFilter(this);
+    }
+    void Mover() {
+        if (m_casa) m_sino->move(m_casa->width() - 62, (m_casa->height() - m_sino->height()) / 2);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == m_casa && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) Mover();
+        return false;
+    }
+
+private:
+    TSinoNotificacoes* m_sino;
+    QPointer<QWidget> m_casa;
+};
+
 void Posicionar(TSinoNotificacoes* sino, QWidget* casa) {
+    delete sino->findChild<QObject*>(QStringLiteral("sinoNaDireita"), Qt::FindDirectChildrenOnly);
     sino->setParent(casa);
-    sino->move(casa->width() - 62, (casa->height() - sino->height()) / 2);
+    new TSinoNaDireita(sino, casa);
     sino->show();
 }
 }

@@ -1,0 +1,132 @@
+// Translation of the authority's codes and free error texts, and the outcome
+// of each kind of answer of the simulated authority.
+#include "fiscal/nfe/MensagemSEFAZ.h"
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "sim/sefaz/SefazSimulada.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using S = TSeveridadeSEFAZ;
+
+TEST(MensagemSEFAZ, TabelaDeCodigos) {
+    struct Caso { int cStat; const char* titulo; S sev; bool retry; };
+    const Caso casos[] = {
+        {100, "Autorizado o uso da NFCe", S::svSucesso, false},
+        {108, "Servico paralisado momentaneamente", S::svAlerta, true},
+        {120, "Autorizado com alerta", S::svAlerta, false},
+        {204, "Duplicidade de NFCe", S::svAlerta, false},
+        {656, "Consumo indevido", S::svAlerta, true},
+        {110, "Uso Denegado", S::svErro, false},
+        {9999, "Rejeicao 9999", S::svErro, true},
+        {0, "Sem retorno da SEFAZ", S::svErro, true},
+    };
+    for (const Caso& c : casos) {
+        const TMensagemSEFAZ m = TraduzirCStat(c.cStat, "texto dado");
+        EXPECT_EQ(m.Titulo, c.titulo) << c.cStat;
+        EXPECT_EQ(m.Severidade, c.sev) << c.cStat;
+        EXPECT_EQ(m.PermiteRetry, c.retry) << c.cStat;
+    }
+    EXPECT_EQ(TraduzirCStat(0, "Connection time out").Descricao, "Connection time out");
+    EXPECT_EQ(TraduzirCStat(9999, "xyz").Descricao, "xyz");
+    EXPECT_TRUE(TraduzirCStat(120, "").AcaoSugerida.contains("NAO reemita"));
+    EXPECT_TRUE(TraduzirCStat(225, "abc (x/y)").Descricao.endsWith("Texto da SEFAZ: abc (x/y)"));
+    EXPECT_EQ(TraduzirCStat(1007, "Rejeicao: aliquota").AcaoSugerida,
+              "Confira as aliquotas de IBS e CBS na Central de Configuracoes (Tributacao e SPED > Reforma). Para 2026 a "
+              "lei fixa 0,1% no IBS estadual, 0% no municipal e 0,9% na CBS.");
+    EXPECT_EQ(TraduzirCStat(778, "Rejeicao: Informado NCM inexistente").Titulo, "Informado NCM inexistente");
+    EXPECT_TRUE(CStatAutorizado(120));
+    for (int c : {204, 539, 613}) EXPECT_TRUE(CStatDuplicidade(c));
+    for (int c : {110, 301, 302, 303}) EXPECT_TRUE(CStatUsoDenegado(c));
+    EXPECT_FALSE(CStatAutorizado(204));
+}
+
+TEST(MensagemSEFAZ, TextosLivres) {
+    const QString schema = "Rejeicao: Falha no Schema XML do lote de NFe (/NFe/infNFe/det/prod/NCM)";
+    const TMensagemSEFAZ m = TraduzirErroSEFAZ(schema);
+    EXPECT_EQ(m.cStat, 225);
+    EXPECT_TRUE(m.Descricao.endsWith("Texto da SEFAZ: " + schema));
+    EXPECT_TRUE(ErroDeComunicacao("Erro interno: 12002"));
+    EXPECT_FALSE(ErroDeComunicacao("Rejeicao: Erro interno: 12002"));
+    const TMensagemSEFAZ v = TraduzirMensagemSEFAZ("TAG:<vProd> ID:B/vProd(Valor) - Tamanho maior que o permitido");
+    EXPECT_EQ(v.Titulo, "Campo vProd invalido");
+    EXPECT_EQ(v.Descricao, "vProd com tamanho acima do maximo.");
+    EXPECT_EQ(v.AcaoSugerida, AcaoPorCampo("VPROD"));
+    EXPECT_EQ(AcaoPorCampo("CNPJ"), "CNPJ informado invalido. Verifique digitos no cadastro.");
+    EXPECT_EQ(AcaoPorCampo("vIBSUF"), "Campo de IBS/CBS (reforma tributaria) invalido. Verifique cadastro tributario do produto.");
+    EXPECT_EQ(TraduzirErroSEFAZ("Certificado Série 4A2B não encontrado").Titulo, "O certificado digital não foi encontrado");
+    // The engine's own schema message names the element after "}".
+    const TMensagemSEFAZ n = TraduzirMensagemSEFAZ(
+        "/NFe/infNFe/det[1]/prod/NCM: Element '{http://www.portalfiscal.inf.br/nfe}NCM': [facet 'pattern'] The value "
+        "'123' is not accepted by the pattern '[0-9]{2}|[0-9]{8}'.");
+    EXPECT_EQ(n.Titulo, "Campo NCM invalido");
+    EXPECT_EQ(n.Descricao, "NCM com formato (mascara) invalido.");
+}
+
+namespace {
+class RespostasTraduzidas : public ::testing::Test {
+protected:
+    void SetUp() override { EnderecosSefaz::DefinirBaseDeTeste(sim.Base()); }
+    void TearDown() override { EnderecosSefaz::DefinirBaseDeTeste({}); }
+    std::shared_ptr<TCertificadoA1> cert = TCertificadoA1::DeBytes(
+        CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "x"), "x");
+    TClienteSefaz Cliente() {
+        TConfigClienteSefaz c;
+        c.uf = "SP";
+        c.limiteSegundos = 1;
+        c.arquivoCAs = sim.ArquivoCA();
+        return TClienteSefaz(c, cert);
+    }
+    QByteArray Nota(int n) {
+        TNFe nfe = NotasDeTeste::NFCeSimples(n);
+        TDocXml d = MontarXmlNFe(nfe);
+        AssinaturaXml::Assinar(d.get(), nfe.infNFe.Id, *cert);
+        return XmlDoDocumento(d.get());
+    }
+    // What the emission shows for an attempt: the protocol's code, or the
+    // failure's text.
+    TMensagemSEFAZ Enviar(int n) {
+        try {
+            const TRespostaSefaz r = Cliente().Autorizar(Nota(n), n);
+            return r.temProtocolo ? TraduzirCStat(r.protocolo.cStat, r.protocolo.xMotivo)
+                                  : TraduzirCStat(r.cStat, r.xMotivo);
+        } catch (const std::exception& e) {
+            return TraduzirErroSEFAZ(QString::fromUtf8(e.what()));
+        }
+    }
+    TSefazSimulada sim{NotasDeTeste::PastaEsquemas()};
+};
+}  // namespace
+
+TEST_F(RespostasTraduzidas, AutorizadaRejeitadaSemRespostaEPortaFechada) {
+    EXPECT_EQ(Enviar(21).Titulo, "Autorizado o uso da NFCe");
+
+    TSefazSimulada::TPasso rej;
+    rej.cStat = 778;
+    rej.xMotivo = "Rejeicao: Informado NCM inexistente";
+    sim.Roteirizar(rej);
+    const TMensagemSEFAZ r = Enviar(22);
+    EXPECT_EQ(r.cStat, 778);
+    EXPECT_EQ(r.Severidade, S::svErro);
+    EXPECT_FALSE(r.PermiteRetry);
+
+    TSefazSimulada::TPasso calado;
+    calado.segundosSemResposta = 3;
+    sim.Roteirizar(calado);
+    const TMensagemSEFAZ t = Enviar(23);
+    EXPECT_EQ(t.Titulo, "A Sefaz não respondeu");
+    EXPECT_TRUE(t.PermiteRetry);
+
+    QTcpServer reservada;
+    reservada.listen(QHostAddress::LocalHost);
+    const quint16 porta = reservada.serverPort();
+    reservada.close();
+    EnderecosSefaz::DefinirBaseDeTeste(QStringLiteral("https://127.0.0.1:%1").arg(porta));
+    const TMensagemSEFAZ f = Enviar(24);
+    EXPECT_EQ(f.Titulo, "A Sefaz não respondeu");
+    EXPECT_EQ(f.Severidade, S::svAlerta);
+}

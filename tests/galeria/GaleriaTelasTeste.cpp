@@ -1,0 +1,166 @@
+// Every screen of the program drawn into PNG files (build/artefatos/galeria/
+// telas, or the folder in ARERAV_GALERIA), over a migrated database with a
+// company and two users: login, main window, users, first user, permissions,
+// own password, the migration progress window and the compaction window.
+// scripts/galeria.sh runs it under a virtual X display.
+#include "access/FrmUsuarios.h"
+#include "access/SenhaUsuario.h"
+#include "access/frmAcesso.h"
+#include "access/frmPermissoes.h"
+#include "app/mainwindow/frmPrincipal.h"
+#include "core/data/Dados.h"
+#include "platform/db/Consulta.h"
+#include "schema/telas/FormCompactar.h"
+#include "schema/telas/JanelaMigracao.h"
+#include "support/Ambiente.h"
+#include "support/BancoMigrado.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Tema.h"
+#include "ui/notifications/NotificacaoUI.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+QString PastaDaGaleria() {
+    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
+    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
+    QDir().mkpath(p);
+    return QDir::cleanPath(p) + '/';
+}
+
+void Salvar(QWidget* w, const QString& nome) {
+    if (!w->isVisible()) w->show();
+    QApplication::processEvents();
+    const QPixmap px = w->grab();
+    ASSERT_FALSE(px.isNull()) << nome.toStdString();
+    EXPECT_TRUE(px.save(PastaDaGaleria() + nome + ".png")) << nome.toStdString();
+}
+
+// Runs `acao` on the first visible top-level window of type T that `pronta` accepts.
+template <class T>
+void Quando(std::function<void(T*)> acao, std::function<bool(T*)> pronta = {}) {
+    auto* timer = new QTimer;
+    auto voltas = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, acao, pronta, voltas] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* t = qobject_cast<T*>(w);
+            if (!t || !t->isVisible() || (pronta && !pronta(t))) continue;
+            timer->stop();
+            timer->deleteLater();
+            acao(t);
+            return;
+        }
+        if (++*voltas > 3000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "a janela esperada nao apareceu";
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        }
+    });
+    timer->start(10);
+}
+
+class Galeria : public TesteComPasta {
+protected:
+    void SetUp() override {
+        TesteComPasta::SetUp();
+        ASSERT_TRUE(TemFonteDeIcones());
+        uSenhaUsuario::DefinirIteracoes(1000);
+        dados = std::make_unique<TDados>();
+        dados->Conexao.Params = banco.Parametros();
+        dados->Conexao.Conectar();
+        dados->nometerminal = "CAIXA-01";
+        Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO, CNPJ) VALUES (1, 'MERCADINHO BOA VISTA', "
+            "'BOA VISTA COMERCIO DE ALIMENTOS LTDA', '11222333000181')");
+        Usuario(1, "GERENTE", "S");
+        Usuario(2, "CAIXA", "N");
+        dados->idEmpresa = 1;
+        dados->idUsuario = 1;
+        dados->vUsuario = "GERENTE";
+    }
+    void TearDown() override {
+        dados.reset();
+        uSenhaUsuario::DefinirIteracoes(600000);
+        TesteComPasta::TearDown();
+    }
+    void Sql(const QString& sql) { TConsulta(dados->Conexao, sql).Executar(); }
+    void Usuario(int codigo, const QString& login, const QString& supervisor) {
+        TConsulta q(dados->Conexao, "INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR, SENHA_CASO) "
+                                    "VALUES (:C, :L, :S, 'S', :SUP, 'S')");
+        q.Param("C") = codigo;
+        q.Param("L") = login;
+        q.Param("S") = uSenhaUsuario::FormaArmazenada("senha");
+        q.Param("SUP") = supervisor;
+        q.Executar();
+    }
+    TBancoMigrado banco;
+    std::unique_ptr<TDados> dados;
+};
+}
+
+TEST_F(Galeria, LoginEJanelaPrincipal) {
+    GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
+    auto janela = std::make_unique<TfrmPrincipal>(*dados);
+    janela->GarantirSaida = [] {};
+    Quando<TfrmAcesso>([](TfrmAcesso* a) {
+        a->FCbUsuario->setCurrentIndex(a->FCbUsuario->findText("GERENTE"));
+        a->edtsenha->setText("senha");
+        Salvar(a, "login");
+        a->Entrar();
+    });
+    ASSERT_TRUE(janela->Abrir());
+    janela->showNormal();
+    janela->resize(1440, 760);
+    Salvar(janela.get(), "principal");
+    janela->hide();
+    GanchosPrincipal().InstalarSino = {};
+}
+
+TEST_F(Galeria, TelasDeAcesso) {
+    {
+        TFrmUsuarios usuarios(nullptr, false, "MnUsuarios");
+        Salvar(&usuarios, "usuarios");
+    }
+    {
+        TFrmUsuarios primeiro(nullptr, true, "MnUsuarios");
+        Salvar(&primeiro, "primeiro-usuario");
+    }
+    {
+        TfrmPermissoes permissoes;
+        if (permissoes.usuarios->count() > 0) permissoes.usuarios->setCurrentRow(0);
+        Salvar(&permissoes, "permissoes");
+    }
+    {
+        TFrmTrocaSenha senha;
+        Salvar(&senha, "alterar-senha");
+    }
+}
+
+TEST_F(Galeria, JanelasDoBanco) {
+    TAmbienteMigracao ambiente(dados->Conexao);
+    ambiente.Livro = QByteArray("--#migracao 20991231_01_exemplo | Coluna numa tabela que nao existe\n"
+                                "ALTER TABLE TABELA_QUE_NAO_EXISTE ADD X INTEGER;\n");
+    Quando<TJanelaMigracao>(
+        [](TJanelaMigracao* j) {
+            Salvar(j, "migracao-com-erro");
+            j->AlternarDetalhes();
+            Salvar(j, "migracao-detalhes");
+            j->btnFechar->Click();
+        },
+        [](TJanelaMigracao* j) { return !j->btnFechar->isHidden(); });
+    EXPECT_EQ(RodarMigracaoComJanela(ambiente, nullptr), 1);
+
+    TFormCompactar::TRotinas rotinas;
+    rotinas.Diagnosticar = [this] { return DiagnosticarBanco(dados->Conexao, "CAIXA-01"); };
+    rotinas.Compactar = [](const TPreVoo&, const TAndamento&, QString&, QString&) { return false; };
+    TFormCompactar compactar(rotinas, {});
+    compactar.Rever();
+    Salvar(&compactar, "compactar");
+}

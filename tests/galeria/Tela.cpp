@@ -1,0 +1,2 @@
+// The gallery draws the program's screens.
+bool TestesPrecisamDeTela() { return true; }
