@@ -12,6 +12,7 @@
 #include <xmlsec/crypto.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/base64.h>
+#include <xmlsec/openssl/evp.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 #include <xmlsec/templates.h>
@@ -158,12 +159,17 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado) 
     xmlNode* keyInfo = xmlSecTmplSignatureEnsureKeyInfo(sig, nullptr);
     TirarEspacos(sig);
 
-    const QByteArray pfx = certificado.Pkcs12();
-    const QByteArray senha = certificado.Senha().toUtf8();
-    xmlSecKeyPtr chave = xmlSecCryptoAppKeyLoadMemory(
-        reinterpret_cast<const xmlSecByte*>(pfx.constData()), static_cast<xmlSecSize>(pfx.size()),
-        xmlSecKeyDataFormatPkcs12, senha.constData(), nullptr, nullptr);
-    if (!chave) throw ErroAssinatura(QStringLiteral("O certificado não pôde ser usado para assinar."));
+    // The key already opened from the PKCS#12 (opening it again costs the
+    // file's key derivation on every note).
+    EVP_PKEY* evp = static_cast<EVP_PKEY*>(certificado.Chave());
+    EVP_PKEY_up_ref(evp);
+    xmlSecKeyDataPtr dadosChave = xmlSecOpenSSLEvpKeyAdopt(evp);
+    xmlSecKeyPtr chave = dadosChave ? xmlSecKeyCreate() : nullptr;
+    if (!chave || xmlSecKeySetValue(chave, dadosChave) < 0) {
+        if (dadosChave) xmlSecKeyDataDestroy(dadosChave);
+        if (chave) xmlSecKeyDestroy(chave);
+        throw ErroAssinatura(QStringLiteral("O certificado não pôde ser usado para assinar."));
+    }
     xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
     ctx->signKey = chave;
     const int r = xmlSecDSigCtxSign(ctx, sig);

@@ -1,0 +1,219 @@
+#include "fiscal/nfe/CertificadoLocal.h"
+
+#include "platform/base/PastaDoPrograma.h"
+#include "schema/localcopy/ModoLocal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+
+namespace CertificadoLocal {
+namespace {
+QString TextoAsn1(const ASN1_TYPE* t) {
+    if (!t) return {};
+    const ASN1_STRING* s = nullptr;
+    switch (t->type) {
+    case V_ASN1_OCTET_STRING: s = t->value.octet_string; break;
+    case V_ASN1_UTF8STRING: s = t->value.utf8string; break;
+    case V_ASN1_PRINTABLESTRING: s = t->value.printablestring; break;
+    case V_ASN1_IA5STRING: s = t->value.ia5string; break;
+    default: return {};
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)), ASN1_STRING_length(s));
+}
+
+// CNPJ (2.16.76.1.3.3) or, for a person, the CPF inside 2.16.76.1.3.1
+// (birth date in the first 8 characters, then the 11 digits).
+QString DocumentoIcpBrasil(X509* x) {
+    auto* nomes = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(x, NID_subject_alt_name, nullptr, nullptr));
+    QString cnpj, cpf;
+    for (int i = 0; nomes && i < sk_GENERAL_NAME_num(nomes); ++i) {
+        const GENERAL_NAME* g = sk_GENERAL_NAME_value(nomes, i);
+        if (g->type != GEN_OTHERNAME) continue;
+        char oid[64];
+        OBJ_obj2txt(oid, sizeof oid, g->d.otherName->type_id, 1);
+        const QString valor = TextoAsn1(g->d.otherName->value);
+        if (qstrcmp(oid, "2.16.76.1.3.3") == 0) cnpj = valor;
+        if (qstrcmp(oid, "2.16.76.1.3.1") == 0 && valor.size() >= 19) cpf = valor.mid(8, 11);
+    }
+    GENERAL_NAMES_free(nomes);
+    return NormalizarCNPJ(!cnpj.isEmpty() ? cnpj : cpf);
+}
+
+QString NomeComum(X509* x) {
+    char cn[512] = {0};
+    X509_NAME_get_text_by_NID(X509_get_subject_name(x), NID_commonName, cn, sizeof cn);
+    return QString::fromUtf8(cn);
+}
+
+QString Data(const QDateTime& d) { return d.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")); }
+}  // namespace
+
+QString PastaPadrao() { return PastaDoPrograma::Arquivo(QStringLiteral("Certificados")); }
+
+QString NormalizarSerie(const QString& s) { return s.simplified().remove(' ').toUpper().trimmed(); }
+
+QString NormalizarCNPJ(const QString& s) {
+    QString r;
+    for (QChar c : s.toUpper())
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) r += c;
+    return r;
+}
+
+bool LerArquivo(const QString& arquivo, const QString& senha, TCertificadoInstalado& saida) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray der = f.readAll();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    PKCS12* p12 = d2i_PKCS12(nullptr, &p, der.size());
+    if (!p12) return false;
+    EVP_PKEY* chave = nullptr;
+    X509* x = nullptr;
+    const QByteArray s = senha.toUtf8();
+    const bool ok = PKCS12_parse(p12, s.constData(), &chave, &x, nullptr) == 1 && x;
+    PKCS12_free(p12);
+    EVP_PKEY_free(chave);
+    if (!ok) return false;
+    BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(x), nullptr);
+    char* hex = BN_bn2hex(bn);
+    saida.Serie = NormalizarSerie(QString::fromLatin1(hex));
+    OPENSSL_free(hex);
+    BN_free(bn);
+    const QString cn = NomeComum(x);
+    saida.Titular = cn.section(':', 0, 0).trimmed();
+    saida.CNPJ = DocumentoIcpBrasil(x);
+    if (saida.CNPJ.isEmpty() && cn.contains(':')) saida.CNPJ = NormalizarCNPJ(cn.section(':', -1));
+    struct tm t {};
+    ASN1_TIME_to_tm(X509_get0_notAfter(x), &t);
+    saida.Vencimento = QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), QTime(t.tm_hour, t.tm_min, t.tm_sec),
+                                 Qt::UTC);
+    saida.Arquivo = arquivo;
+    X509_free(x);
+    return true;
+}
+
+QList<TCertificadoInstalado> Listar(const QString& pasta, const QString& senha) {
+    QList<TCertificadoInstalado> r;
+    const QFileInfoList arquivos = QDir(pasta).entryInfoList({"*.pfx", "*.p12", "*.PFX", "*.P12"}, QDir::Files, QDir::Name);
+    for (const QFileInfo& a : arquivos) {
+        TCertificadoInstalado c;
+        if (LerArquivo(a.absoluteFilePath(), senha, c)) r << c;
+    }
+    return r;
+}
+
+QString LinhaDaLista(const TCertificadoInstalado& c, const QDateTime& agora) {
+    const QString doc = c.CNPJ.size() == 11 ? QStringLiteral("CPF ") : QStringLiteral("CNPJ ");
+    return c.Titular + QStringLiteral(" | ") + doc + c.CNPJ + QStringLiteral(" | ") +
+           (CertificadoVencido(c, agora) ? QStringLiteral("VENCIDO em ") : QStringLiteral("vence em ")) +
+           Data(c.Vencimento);
+}
+
+TConfigCertificado MontarConfigCertificado(const QString& serie, const QString& arquivo, const QString& senha,
+                                           const QString& cnpj, int cryptLib) {
+    TConfigCertificado c;
+    c.NumeroSerie = NormalizarSerie(serie);
+    c.ArquivoPFX = arquivo.trimmed();
+    c.Senha = senha;
+    c.CNPJ = NormalizarCNPJ(cnpj);
+    c.CryptLib = cryptLib;
+    return c;
+}
+
+bool CertificadoVencido(const TCertificadoInstalado& c, const QDateTime& agora) { return agora >= c.Vencimento; }
+
+bool MesmaRaizCNPJ(const TCertificadoInstalado& c, const QString& cnpj) {
+    return c.CNPJ == cnpj || (c.CNPJ.size() == 14 && cnpj.size() == 14 && c.CNPJ.left(8) == cnpj.left(8));
+}
+
+TCertificadoDoComputador DecidirCertificado(const QList<TCertificadoInstalado>& instalados,
+                                            const TConfigCertificado& config, const QDateTime& agora) {
+    TCertificadoDoComputador d;
+    auto usar = [&](const TCertificadoInstalado& c, TOrigemCertificado o) {
+        d.Origem = o;
+        d.NumeroSerie = c.Serie;
+        d.Titular = c.Titular;
+        d.Vencimento = c.Vencimento;
+        d.ArquivoPFX = c.Arquivo;
+    };
+    const TCertificadoInstalado* daSerie = nullptr;
+    if (!config.NumeroSerie.isEmpty())
+        for (const TCertificadoInstalado& c : instalados)
+            if (c.Serie == config.NumeroSerie) { daSerie = &c; break; }
+    if (daSerie && !CertificadoVencido(*daSerie, agora)) {
+        usar(*daSerie, TOrigemCertificado::ocSerie);
+        return d;
+    }
+    const TCertificadoInstalado* melhor = nullptr;
+    if (config.CNPJ.size() >= 8) {
+        for (bool exato : {true, false}) {
+            for (const TCertificadoInstalado& c : instalados) {
+                if (CertificadoVencido(c, agora) || c.CNPJ.isEmpty()) continue;
+                if (exato ? c.CNPJ != config.CNPJ : !MesmaRaizCNPJ(c, config.CNPJ)) continue;
+                if (!melhor || c.Vencimento > melhor->Vencimento) melhor = &c;
+            }
+            if (melhor) break;
+        }
+    }
+    if (melhor) {
+        usar(*melhor, TOrigemCertificado::ocCNPJ);
+        d.SerieVencida = daSerie != nullptr;
+    } else if (daSerie) {
+        usar(*daSerie, TOrigemCertificado::ocSerie);
+    } else if (!config.ArquivoPFX.isEmpty() && !EstaNaRede(config.ArquivoPFX) && QFileInfo::exists(config.ArquivoPFX)) {
+        d.Origem = TOrigemCertificado::ocArquivo;
+        d.ArquivoPFX = config.ArquivoPFX;
+    }
+    return d;
+}
+
+namespace {
+bool DecisaoVencida(const TCertificadoDoComputador& d, const QDateTime& agora) {
+    return d.Vencimento.isValid() && agora >= d.Vencimento;
+}
+}
+
+QString DescreverCertificadoDoComputador(const TConfigCertificado& config, const TCertificadoDoComputador& d,
+                                         const QDateTime& agora) {
+    const QString vence = d.Vencimento.isValid() ? QStringLiteral(", vence em ") + Data(d.Vencimento) : QString();
+    switch (d.Origem) {
+    case TOrigemCertificado::ocSerie:
+        if (DecisaoVencida(d, agora))
+            return QStringLiteral("O certificado escolhido na Central está neste computador, mas venceu em ") +
+                   Data(d.Vencimento) + QStringLiteral(": instale o certificado novo.");
+        return QStringLiteral("Instalado neste computador: ") + d.Titular + vence + '.';
+    case TOrigemCertificado::ocCNPJ:
+        if (config.NumeroSerie.isEmpty())
+            return QStringLiteral("Neste computador: ") + d.Titular + vence +
+                   QStringLiteral(" (achado pelo CNPJ da empresa: a Central não tem o número de série).");
+        if (d.SerieVencida)
+            return QStringLiteral("O certificado escolhido na Central venceu; este computador usa o novo da empresa: ") +
+                   d.Titular + vence + '.';
+        return QStringLiteral("O certificado escolhido na Central não está neste computador; este usa o da empresa que "
+                              "está nele: ") + d.Titular + vence + '.';
+    case TOrigemCertificado::ocArquivo:
+        if (EstaNaRede(d.ArquivoPFX))
+            return QStringLiteral("O arquivo do certificado está numa pasta da rede (") + d.ArquivoPFX +
+                   QStringLiteral("): sem o servidor, a nota não assina.");
+        return QStringLiteral("O arquivo do certificado está neste computador (") + d.ArquivoPFX + QStringLiteral(").");
+    case TOrigemCertificado::ocNenhum:
+        if (!config.ArquivoPFX.isEmpty())
+            return QStringLiteral("O arquivo do certificado não está neste computador (") + config.ArquivoPFX +
+                   QStringLiteral("): copie o .pfx para esse mesmo caminho.");
+        return QStringLiteral("Falta escolher o arquivo .pfx do certificado.");
+    }
+    return {};
+}
+
+int GravidadeCertificado(const TConfigCertificado&, const TCertificadoDoComputador& d, const QDateTime& agora) {
+    if (d.Origem == TOrigemCertificado::ocNenhum || DecisaoVencida(d, agora)) return 2;
+    if (d.Origem == TOrigemCertificado::ocSerie) return 0;
+    if (d.Origem == TOrigemCertificado::ocArquivo && !EstaNaRede(d.ArquivoPFX)) return 0;
+    return 1;
+}
+}  // namespace CertificadoLocal

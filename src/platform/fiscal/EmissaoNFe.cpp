@@ -1,0 +1,35 @@
+#include "platform/fiscal/EmissaoNFe.h"
+
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/XmlNFe.h"
+
+#include <libxml/tree.h>
+
+namespace EmissaoNFe {
+
+TDocXml MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes) {
+    if (nfe.infNFe.Id.isEmpty()) ChaveAcesso::Preencher(nfe);
+    const bool nfce = nfe.infNFe.ide.mod == QLatin1String("65") && opcoes.qrCode;
+    // Offline version 2 hashes the signature's digest: that QR code comes after signing.
+    const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");
+    if (nfce && !qrDepois) QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
+    TDocXml doc = MontarXmlNFe(nfe);
+    EsquemaFiscal::ExigirValido(doc.get(), opcoes.arquivoXsd, false);
+    AssinaturaXml::Assinar(doc.get(), nfe.infNFe.Id, certificado);
+    if (qrDepois) {
+        QrCodeNFCe::TDados d = *opcoes.qrCode;
+        d.digestValue = AssinaturaXml::DigestValue(doc.get());
+        QrCodeNFCe::Preencher(nfe, d, opcoes.urlChave);
+        // infNFeSupl sits between infNFe and Signature.
+        xmlNode* raiz = xmlDocGetRootElement(doc.get());
+        xmlNode* assinatura = FilhoXml(raiz, "Signature");
+        xmlNode* supl = xmlNewNode(raiz->ns, BAD_CAST "infNFeSupl");
+        xmlNewTextChild(supl, raiz->ns, BAD_CAST "qrCode", BAD_CAST nfe.infNFeSupl->qrCode.toUtf8().constData());
+        xmlNewTextChild(supl, raiz->ns, BAD_CAST "urlChave", BAD_CAST nfe.infNFeSupl->urlChave.toUtf8().constData());
+        xmlAddPrevSibling(assinatura, supl);
+    }
+    return doc;
+}
+}  // namespace EmissaoNFe
