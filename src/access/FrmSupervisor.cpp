@@ -1,4 +1,5 @@
 #include "access/FrmSupervisor.h"
+#include "schema/localcopy/ModoLocal.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -258,3 +259,9 @@ TfrmLoginOperador::TfrmLoginOperador(QWidget* owner)
     : TFrmSupervisor(owner,
                      QStringLiteral("O caixa foi bloqueado por inatividade. Informe o operador e a senha para voltar ao PDV."),
                      TModoAutorizacao::maOperador) {}
+
+TSupervisorNaCopia::TSupervisorNaCopia() {
+    TModoLocal::Ambiente().AutorizarSupervisor = [](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); };
+}
+
+TSupervisorNaCopia::~TSupervisorNaCopia() { TModoLocal::Ambiente().AutorizarSupervisor = {}; }

@@ -51,3 +51,13 @@ class TfrmLoginOperador : public TFrmSupervisor {
 public:
     explicit TfrmLoginOperador(QWidget* owner = nullptr);
 };
+
+// Hands TFrmSupervisor::Autorizar to the local-copy policy (opening the till
+// on an old copy asks a supervisor) for as long as the returned object lives.
+class TSupervisorNaCopia {
+public:
+    TSupervisorNaCopia();
+    ~TSupervisorNaCopia();
+    TSupervisorNaCopia(const TSupervisorNaCopia&) = delete;
+    TSupervisorNaCopia& operator=(const TSupervisorNaCopia&) = delete;
+};

@@ -1,5 +1,6 @@
 #include "access/SenhaUsuario.h"
 
+#include "core/data/Dados.h"
 #include "core/data/Embaralhamento.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
@@ -94,10 +95,6 @@ void Regravar(TConexao& conexao, int codigo, const QString& texto) {
 }
 
 namespace uSenhaUsuario {
-std::function<QString(const QString&)>& EmbaralhamentoAntigo() {
-    static std::function<QString(const QString&)> f = [](const QString& t) { return Crypt(QStringLiteral("C"), t); };
-    return f;
-}
 
 int IteracoesPadrao() { return g_iteracoes; }
 void DefinirIteracoes(int n) { g_iteracoes = qBound(IteracoesMinimas, n, IteracoesMaximas); }
@@ -118,15 +115,14 @@ bool Corresponde(const QString& armazenada, const QString& candidato, bool& form
     formaAntiga = false;
     if (armazenada.isEmpty()) return false;  // a user without a stored password never enters
     if (EhFormaAtual(armazenada)) return ConfereResumo(armazenada, candidato);
+    // An older scrambled value opens only with the text it reads back to: the
+    // stored text itself, typed as it is, never opens the account.
     formaAntiga = true;
-    const auto& embaralhar = EmbaralhamentoAntigo();
-    if (embaralhar) {
-        try {
-            if (ConfereTexto(embaralhar(candidato), armazenada)) return true;
-        } catch (const std::exception&) {
-        }
+    try {
+        return ConfereTexto(Crypt(QStringLiteral("D"), armazenada), candidato);
+    } catch (const std::exception&) {
+        return false;
     }
-    return ConfereTexto(candidato, armazenada);
 }
 
 bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada) {
@@ -151,4 +147,74 @@ void MarcarSenhaSensivelAoCaso(TConexao& conexao, int codigo) {
         LogErro(QStringLiteral("Acesso"), QStringLiteral("Nao consegui marcar a senha como sensivel ao caso"),
                 QStringLiteral("usuario %1: %2").arg(codigo).arg(QString::fromUtf8(e.what())));
     }
+}
+
+namespace uSenhaUsuario {
+namespace {
+// The password text an older row holds: the text itself on a row never
+// converted (ECAIXA other than "C"), or what the older scramble reads back to.
+bool TextoDaFormaAntiga(const QString& senha, const QString& ecaixa, QString& texto) {
+    if (ecaixa.trimmed().toUpper() != QLatin1String("C")) {
+        texto = senha;
+        return true;
+    }
+    try {
+        texto = Crypt(QStringLiteral("D"), senha);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}
+
+int ConverterSenhasAntigas(TConexao& conexao) {
+    struct TLinha {
+        int codigo;
+        QString login, senha, ecaixa;
+    };
+    QList<TLinha> linhas;
+    {
+        TConsulta q(conexao, QStringLiteral("SELECT CODIGO, LOGIN, SENHA, ECAIXA FROM USUARIOS ORDER BY LOGIN"));
+        q.Abrir();
+        for (; !q.Eof(); q.Proximo()) {
+            const QString senha = q.Campo(2).ComoTexto();
+            const QString ecaixa = q.Campo(3).ComoTexto();
+            if (ecaixa.trimmed().toUpper() == QLatin1String("C") && (senha.isEmpty() || EhFormaAtual(senha))) continue;
+            linhas.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto(), senha, ecaixa});
+        }
+    }
+    int convertidas = 0;
+    for (const TLinha& l : linhas) {
+        try {
+            QString texto;
+            if (!EhFormaAtual(l.senha) && !TextoDaFormaAntiga(l.senha, l.ecaixa, texto)) {
+                LogErro(QStringLiteral("Acesso"), QStringLiteral("senha antiga ilegivel"),
+                        QStringLiteral("usuario %1: o valor guardado nao e uma senha embaralhada").arg(l.codigo));
+                continue;
+            }
+            // An empty password stays empty: such a user never enters.
+            const QString nova = EhFormaAtual(l.senha) || texto.isEmpty() ? l.senha : FormaArmazenada(texto);
+            ExecutarComCommit(conexao,
+                              QStringLiteral("UPDATE USUARIOS SET SENHA = :NOVA, ECAIXA = 'C' WHERE CODIGO = :CODIGO "
+                                             "AND SENHA IS NOT DISTINCT FROM :ANTIGA"),
+                              [&](TConsulta& q) {
+                                  q.Param(QStringLiteral("NOVA")) = nova;
+                                  q.Param(QStringLiteral("CODIGO")) = l.codigo;
+                                  q.Param(QStringLiteral("ANTIGA")) = l.senha;
+                              });
+            ++convertidas;
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Acesso"), QStringLiteral("Nao consegui regravar a senha no formato atual"),
+                    QStringLiteral("usuario %1: %2").arg(l.codigo).arg(MensagemDaExcecao(e)));
+        }
+    }
+    if (convertidas > 0)
+        LogInfo(QStringLiteral("Acesso"), QStringLiteral("senha no formato atual"),
+                QStringLiteral("%1 usuario(s) convertido(s) na conexao").arg(convertidas));
+    return convertidas;
+}
+}
+
+void InstalarConversaoDeSenhas(TDados& dados) {
+    dados.Ganchos.ConverterSenhasDosUsuarios = [](TConexao& c) { uSenhaUsuario::ConverterSenhasAntigas(c); };
 }

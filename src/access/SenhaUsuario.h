@@ -21,13 +21,21 @@ bool Corresponde(const QString& armazenada, const QString& candidato, bool& form
 // rewritten in the current form.
 bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada);
 
-// The older reversible scramble of stored passwords (Crypt mode "C").
-std::function<QString(const QString&)>& EmbaralhamentoAntigo();
+// After each connection: every row still in an older form (the text itself
+// on a row whose ECAIXA is not "C", or the older scramble) gets the current
+// form and ECAIXA "C", one commit per row. Returns how many were converted;
+// failures are logged per row.
+int ConverterSenhasAntigas(TConexao& conexao);
 
 // Iterations of new digests (tests lower it; stored values carry their own).
 int IteracoesPadrao();
 void DefinirIteracoes(int n);
 }
+
+class TDados;
+// The start-up hands ConverterSenhasAntigas to the data module, which runs it
+// after every connection.
+void InstalarConversaoDeSenhas(TDados& dados);
 
 // SENHA_CASO = 'S' for the user and commit; failures are logged, never raised.
 void MarcarSenhaSensivelAoCaso(TConexao& conexao, int codigo);

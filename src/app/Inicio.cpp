@@ -1,6 +1,9 @@
 #include "app/Inicio.h"
 #include "registers/ServicosCadastros.h"
 
+#include "access/FrmSupervisor.h"
+#include "access/SenhaUsuario.h"
+
 #include "app/AbrirSistema.h"
 
 #include "core/connection/ArquivoConexao.h"
@@ -39,22 +42,6 @@ QStringList Argumentos(int argc, char** argv) {
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
 
-// The waits of the local copy show the kit's status window; an empty text closes it.
-TJanelaDeStatus JanelaDeStatusDoModoLocal() {
-    auto janela = std::make_shared<std::unique_ptr<TfrmStatus>>();
-    return [janela](const QString& texto) {
-        if (texto.isEmpty()) {
-            if (*janela) (*janela)->CloseStatus();
-            janela->reset();
-        } else if (!*janela) {
-            *janela = std::make_unique<TfrmStatus>();
-            (*janela)->ShowStatus(texto, 0, false);
-        } else {
-            (*janela)->UpdateMessage(texto, false);
-        }
-    };
-}
-
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
@@ -63,6 +50,7 @@ int InicioComum(int argc, char** argv) {
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
     InstalarEsperaDoRelatorio();
     InstalarVisualizadorHtml();
+    InstalarStatusDosServicos();
 
     TInstanciaUnica instancia;
     if (!instancia.Adquirir(NomeDoExecutavel())) {
@@ -75,8 +63,10 @@ int InicioComum(int argc, char** argv) {
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
     InstalarServicosDeCadastros(dados);
-    InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusDoModoLocal());
+    InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);
+    const TSupervisorNaCopia supervisorNaCopia;
+    InstalarConversaoDeSenhas(dados);
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     // On the copy the book is only counted: a copy that lacks blocks does not open.

@@ -2,6 +2,8 @@
 // rewritten once they match.
 #include "BaseAcesso.h"
 
+#include "core/connection/RecuperacaoDados.h"
+
 #include "access/AtrasoLogin.h"
 #include "core/data/Embaralhamento.h"
 #include "access/LoginAcesso.h"
@@ -22,6 +24,15 @@ TEST(SenhaForma, DigestoSalgadoQueSoConfereComOTexto) {
     EXPECT_FALSE(Corresponde(a, "segredo1", antiga));
     EXPECT_FALSE(Corresponde(a, "Segredo1 ", antiga));
     DefinirIteracoes(600000);
+}
+
+TEST(SenhaForma, SenhaNovaLevaOCustoDeProducao) {
+    // Nothing lowered the cost here: a new password gets the production one.
+    ASSERT_EQ(IteracoesPadrao(), 600000);
+    const QString forma = FormaArmazenada("Segredo1");
+    EXPECT_TRUE(forma.startsWith("$pbkdf2-sha256$600000$")) << forma.toStdString();
+    bool antiga = true;
+    EXPECT_TRUE(Corresponde(forma, "Segredo1", antiga));
 }
 
 TEST(SenhaForma, ValoresAdulteradosNuncaConferem) {
@@ -45,15 +56,39 @@ TEST(SenhaForma, ValoresAdulteradosNuncaConferem) {
 
 class Senha : public BaseAcesso {};
 
-TEST_F(Senha, FormaAntigaAbreUmaVezEFicaNoDigesto) {
+TEST_F(Senha, TextoGuardadoComoEstaNuncaAbre) {
+    // A row never converted holds the text itself; a scrambled row holds the
+    // scramble. Typing what is stored opens neither: only the check by the
+    // rule of the form does, and the connection converts them first.
     Usuario(7, "ANA", "abc123", "N", "S", "S");
+    Usuario(8, "BIA", Crypt("C", "Xyz"), "N", "S", "S");
+    EXPECT_FALSE(Confere(C(), 8, SenhaDe(8), Crypt("C", "Xyz")));
+    EXPECT_FALSE(Confere(C(), 7, SenhaDe(7), "abc123")) << "o texto guardado nao e comparado como esta";
+}
+
+TEST_F(Senha, ConexaoConverteTodaFormaAntigaUmaLinhaPorVez) {
+    Usuario(7, "ANA", "abc123", "N", "S", "S");                 // never converted: ECAIXA empty
+    Usuario(8, "BIA", Crypt("C", "Xyz"), "N", "S", "S");
+    Sql("UPDATE USUARIOS SET ECAIXA = 'C' WHERE CODIGO = 8");  // the older scramble
+    Usuario(9, "CAIO", FormaArmazenada("ja"), "N", "S", "S");
+    Sql("UPDATE USUARIOS SET ECAIXA = 'C' WHERE CODIGO = 9");
+    Usuario(10, "DIA", "", "N", "S", "S");
+    const QString atual9 = SenhaDe(9);
+    // The start-up's wiring: the conversion runs after the connection.
+    dados->Conexao.Desconectar();
+    InstalarRecuperacaoESentinela(*dados);
+    InstalarConversaoDeSenhas(*dados);
+    dados->Ganchos.CriarRecuperacao(*dados);
+    dados->Conexao.Conectar();
+    EXPECT_TRUE(EhFormaAtual(SenhaDe(7))) << SenhaDe(7).toStdString();
+    EXPECT_TRUE(EhFormaAtual(SenhaDe(8))) << SenhaDe(8).toStdString();
+    EXPECT_EQ(SenhaDe(9), atual9) << "a forma atual fica como esta";
+    EXPECT_EQ(SenhaDe(10), "") << "sem senha continua sem senha";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE ECAIXA = 'C'"), "4");
     EXPECT_TRUE(Confere(C(), 7, SenhaDe(7), "abc123"));
-    const QString depois = SenhaDe(7);
-    EXPECT_TRUE(EhFormaAtual(depois)) << depois.toStdString();
-    EXPECT_TRUE(Confere(C(), 7, depois, "abc123"));
-    EXPECT_FALSE(Confere(C(), 7, depois, "ABC123"));
-    EXPECT_EQ(SenhaDe(7), depois) << "o digesto nao e regravado a cada login";
-    EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("senha no formato atual"));
+    EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
+    EXPECT_FALSE(Confere(C(), 10, SenhaDe(10), ""));
+    TConexao::GuardaDeAnexo = {};
 }
 
 TEST_F(Senha, EmbaralhadaPeloCryptAntigoTambemEConvertida) {

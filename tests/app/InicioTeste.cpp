@@ -185,3 +185,15 @@ TEST_F(Programa, TerminaEmOrdemQuandoOSistemaPede) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
 }
+
+TEST_F(Programa, SemSaidaParaAInternetAvisaEContinua) {
+    // A network namespace of its own has no route out: the system's own check
+    // says there is no internet, and the start-up warns and goes on.
+    if (QProcess::execute("unshare", {"-n", "true"}) != 0) GTEST_SKIP() << "sem permissao para isolar a rede";
+    GravarTexto(NaPasta("Banco.ini"), "[BD]\nPath=" + NaPasta("nao-existe.fdb") + "\n");
+    const Execucao e = Rodar("unshare", {"-n", ExecutavelQuintavera()});
+    ASSERT_GE(e.dialogos.size(), 2);
+    EXPECT_EQ(e.dialogos[0]["titulo"].toString(), "Atenção");
+    EXPECT_EQ(e.dialogos[0]["mensagem"].toString(), "Verifique sua conexão com a Internet !");
+    EXPECT_EQ(e.dialogos.last()["titulo"].toString(), "Falha");
+}

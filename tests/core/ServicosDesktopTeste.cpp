@@ -4,6 +4,7 @@
 #include "core/data/ServicosDesktop.h"
 #include "core/data/ServicosVizinhos.h"
 #include "core/data/Tef.h"
+#include "support/TefSimulado.h"
 #include "platform/base/Excecao.h"
 #include "core/dialogs/Dialogo.h"
 
@@ -103,6 +104,18 @@ TEST_F(ServicosDesktop, FalhaDoTefApareceEDevolveFalso) {
     // A later attempt that succeeds reuses the window.
     simulado->FalhaAoAtivar.clear();
     EXPECT_TRUE(InicializaTef(*dados));
+}
+
+TEST_F(ServicosDesktop, SemTerminalDeCartaoOTefNaoInicia) {
+    // The program's own default, not the simulator: no device is reported.
+    TerminalComTef();
+    ServicosVizinhos().CriarTef = vizinhos.CriarTef;
+    EXPECT_FALSE(InicializaTef(*dados));
+    EXPECT_EQ(dialogos, QStringList({QStringLiteral("Falha / Falha ao inicializar o TEF Digital: este computador não "
+                                                    "tem terminal de cartão (TEF) instalado.")}));
+    ASSERT_NE(TefAtual(), nullptr);
+    EXPECT_FALSE(TefAtual()->Iniciado());
+    EXPECT_FALSE(InicializaTef(*dados));
 }
 
 TEST_F(ServicosDesktop, NavegadorSoRecebeHttpOuHttps) {

@@ -174,6 +174,16 @@ TEST_F(IdadeDaCopia, CopiaVelhaPedeOSupervisorSalvoNaConsulta) {
     EXPECT_TRUE(pedidos.isEmpty());
 }
 
+// Nobody installed a way to ask a supervisor: the old copy does not open.
+TEST_F(IdadeDaCopia, SemQuemPecaOSupervisorCopiaVelhaNaoAbre) {
+    GravarTexto(NaPasta("Banco.ini"), QStringLiteral("[BD]\r\nIP=127.0.0.1\r\nPORT=%1\r\nPath=/x.fdb\r\n").arg(PortaLivre()));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=C\r\nATUALIZADA_EM=2026-05-03T04:00:00\r\n"));
+    TModoLocal::Ambiente().AutorizarSupervisor = {};
+    QString msg;
+    EXPECT_FALSE(TModoLocal::ConferirIdadeDaCopia({}, msg));
+    EXPECT_EQ(msg, QStringLiteral("A cópia deste computador está há mais de 24 horas sem receber o servidor, e vender por ela pede o supervisor."));
+}
+
 // A date nobody can read is not a young copy: the supervisor is asked, and the
 // log says which formats the date must be written in.
 TEST_F(IdadeDaCopia, DataIlegivelContaComoCopiaVelha) {

@@ -66,6 +66,34 @@ void TRecuperacaoSemEspera::AoPerder(TConexao&) { FRecuperando = false; }
 
 TRecuperacaoDados::TRecuperacaoDados(TDados& dados) : m_dados(dados) {}
 
+namespace {
+// The data module whose handler is the application's now.
+const TRecuperacaoDados* g_tratadorInstalado = nullptr;
+}
+
+TRecuperacaoDados::~TRecuperacaoDados() {
+    *m_vivo = false;
+    if (m_instalado && g_tratadorInstalado == this) {
+        TrocarTratadorDaAplicacao(std::move(m_tratadorAnterior));
+        g_tratadorInstalado = nullptr;
+    }
+}
+
+void TRecuperacaoDados::InstalarNaAplicacao() {
+    // A handler left behind by a data module that is gone hands on to the error hook.
+    m_tratadorAnterior = TrocarTratadorDaAplicacao([this, vivo = m_vivo](QObject* remetente, std::exception& e) {
+        if (*vivo) AoFalharAplicacao(e);
+        else if (TGanchoErro* gancho = GanchoErroAtual()) gancho->AoFalhar(remetente, e);
+    });
+    m_instalado = true;
+    g_tratadorInstalado = this;
+    FTratadorDoTema = [anterior = m_tratadorAnterior](const std::exception& e) {
+        auto& x = const_cast<std::exception&>(e);
+        if (anterior) anterior(nullptr, x);
+        else if (TGanchoErro* gancho = GanchoErroAtual()) gancho->AoFalhar(nullptr, x);
+    };
+}
+
 bool TRecuperacaoDados::NaCopia() const { return m_dados.NaCopia(); }
 
 QString TRecuperacaoDados::TextoDaQueda() const {
@@ -107,8 +135,18 @@ void TRecuperacaoDados::ConexaoBeforeConnect() {
 void TRecuperacaoDados::ConexaoAfterConnect() {
     FQuedaConexao->AoConectar();
     m_dados.PrepararSessao(QStringLiteral("conexao"));
+    ConverterSenhas();
     Publicar();
     m_dados.Conexao.Recuperacao = FRecuperacao;
+}
+
+void TRecuperacaoDados::ConverterSenhas() {
+    if (!m_dados.Ganchos.ConverterSenhasDosUsuarios || m_dados.NaCopia()) return;
+    try {
+        m_dados.Ganchos.ConverterSenhasDosUsuarios(m_dados.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("conversao das senhas na conexao"), ClasseEMensagem(e));
+    }
 }
 
 void TRecuperacaoDados::ConexaoLost() {
@@ -217,6 +255,7 @@ void InstalarRecuperacaoESentinela(TDados& d) {
     TDados* dados = &d;
     d.Ganchos.CriarRecuperacao = [](TDados& dm) {
         auto r = std::make_shared<TRecuperacaoDados>(dm);
+        r->InstalarNaAplicacao();
         TRegistroQueda registrar = [](uint8_t nivel, const QString& evento, const QString& texto) {
             if (nivel == 1) LogAviso(kBanco, evento, texto);
             else if (nivel == 2) LogErro(kBanco, evento, texto);

@@ -6,6 +6,7 @@
 // that stops waiting on a silent server, the release of a user-interface
 // thread hung in a database call, and the hooks that plug all of it (and the
 // server watch and the computer identity) into TDados.
+#include "core/dialogs/Dialogo.h"
 #include "platform/db/Conexao.h"
 
 #include <QString>
@@ -40,6 +41,12 @@ private:
 class TRecuperacaoDados {
 public:
     explicit TRecuperacaoDados(TDados& dados);
+    // Puts the application's previous exception handler back when this one
+    // is still the installed one.
+    ~TRecuperacaoDados();
+    // Installs AoFalharAplicacao as the application-wide exception handler,
+    // keeping the one it replaces in FTratadorDoTema.
+    void InstalarNaAplicacao();
 
     // Events of Conexao.
     void ConexaoBeforeConnect();
@@ -69,10 +76,14 @@ public:
 
 private:
     void TrocarTexto(Excecao& e, const QString& amigavel);
+    void ConverterSenhas();
     void Publicar();
     bool NaCopia() const;
 
     TDados& m_dados;
+    TTratadorAplicacao m_tratadorAnterior;
+    bool m_instalado = false;
+    std::shared_ptr<bool> m_vivo = std::make_shared<bool>(true);
     int64_t FQuedaAvisadaEm = 0;
     QString FTextoDoBanco;
     int64_t FTextoDoBancoEm = 0;

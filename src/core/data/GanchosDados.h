@@ -2,11 +2,14 @@
 // Where later features plug into the data module's start-up. Every hook has a
 // default that is the plain behaviour without the feature: no local copy, no
 // server watch, no recovery handlers, no shared queries to open.
+#include "core/data/Rede.h"
+
 #include <QString>
 #include <cstdlib>
 #include <functional>
 
 class TDados;
+class TConexao;
 
 // Result of knocking on the server's port.
 enum class TResultadoBatida { Respondeu, SemResposta, Recusou };
@@ -45,8 +48,12 @@ struct TGanchosDados {
     std::function<void()> CarregarIdentidadeComputador = [] {};
     std::function<QString()> IdDoNoDesteComputador = [] { return QString(); };
 
-    // Internet check shown at start-up (a warning only).
-    std::function<bool()> ConectadoNaInternet = [] { return true; };
+    // After every connection: the users' passwords still in an older form get
+    // the current one (the access subsystem installs it).
+    std::function<void(TConexao&)> ConverterSenhasDosUsuarios;
+
+    // Internet check shown at start-up (a warning only): the system's own answer.
+    std::function<bool()> ConectadoNaInternet = [] { return IsConnectedToInternet(); };
 
     // End of the sequence: shared queries, system name and mail settings.
     std::function<void(TDados&)> AbrirConsultasIniciais = [](TDados&) {};

@@ -5,7 +5,7 @@
 TServicosVizinhos& ServicosVizinhos() {
     static TServicosVizinhos servicos = [] {
         TServicosVizinhos s;
-        s.CriarTef = [] { return std::unique_ptr<ITef>(std::make_unique<TTefSimulado>()); };
+        s.CriarTef = [] { return std::unique_ptr<ITef>(std::make_unique<TSemTerminalDeCartao>()); };
         return s;
     }();
     return servicos;

@@ -27,7 +27,7 @@ struct TServicosVizinhos {
     std::function<int(int venda, int operador, const QString& formaPagto)> RegistrarEstornoFinanceiro =
         [](int, int, const QString&) { return 0; };
 
-    // Point of sale: the card-terminal window (a simulated device by default).
+    // Point of sale: the card-terminal window (by default: no card terminal).
     std::function<std::unique_ptr<ITef>()> CriarTef;
     // Point of sale: undoes the card transactions left without confirmation in
     // the TEF library's folder; how many were undone (none without the library).

@@ -4,23 +4,19 @@
 
 #include <QCoreApplication>
 
-void TTefSimulado::ConfigurarTEF(const TConfiguracaoTef& config) {
-    m_config = config;
-    ++m_configuracoes;
-}
-
-QString TTefSimulado::NomeDaAplicacao() const {
+QString NomeDaAplicacaoTef() {
     const QString nome = QCoreApplication::applicationName();
     return nome.isEmpty() ? QStringLiteral("quintavera") : nome;
 }
 
-QString TTefSimulado::VersaoDaAplicacao() const {
+QString VersaoDaAplicacaoTef() {
     const QString versao = QCoreApplication::applicationVersion();
     return versao.isEmpty() ? QStringLiteral("1.0.0") : versao;
 }
 
-void TTefSimulado::AtivarTEF(int FTipo) {
-    if (!FalhaAoAtivar.isEmpty()) throw Excecao(FalhaAoAtivar);
-    m_tipo = FTipo;
-    m_iniciado = true;
+QString TSemTerminalDeCartao::NomeDaAplicacao() const { return NomeDaAplicacaoTef(); }
+QString TSemTerminalDeCartao::VersaoDaAplicacao() const { return VersaoDaAplicacaoTef(); }
+
+void TSemTerminalDeCartao::AtivarTEF(int) {
+    throw Excecao(QStringLiteral("este computador não tem terminal de cartão (TEF) instalado."));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The card-terminal (TEF) window as the data module sees it, and a simulated
-// device that stands in for the card network's library in tests and the demo.
+// The card-terminal (TEF) window as the data module sees it, and what stands
+// in for it on a computer with no card terminal.
 #include <QString>
 
 // Settings handed to the TEF component before it is activated.
@@ -36,25 +36,18 @@ public:
     virtual void AtivarTEF(int FTipo) = 0;
 };
 
-class TTefSimulado : public ITef {
+// The program's default: this computer has no card terminal. Activation
+// fails with a plain explanation, so nothing reports a device that is not there.
+class TSemTerminalDeCartao : public ITef {
 public:
-    bool Iniciado() const override { return m_iniciado; }
-    void ConfigurarTEF(const TConfiguracaoTef& config) override;
+    bool Iniciado() const override { return false; }
+    void ConfigurarTEF(const TConfiguracaoTef&) override {}
     QString NomeDaAplicacao() const override;
     QString VersaoDaAplicacao() const override;
     QString DiretorioPGWeb() const override { return {}; }
     void AtivarTEF(int FTipo) override;
-
-    // What the device was given (for tests and the demo's status).
-    const TConfiguracaoTef& Configuracao() const { return m_config; }
-    int Tipo() const { return m_tipo; }
-    int Configuracoes() const { return m_configuracoes; }
-    // Makes the next activations fail with this text (empty: they succeed).
-    QString FalhaAoAtivar;
-
-private:
-    TConfiguracaoTef m_config;
-    int m_tipo = -1;
-    int m_configuracoes = 0;
-    bool m_iniciado = false;
 };
+
+// The name and version the application gives the card network.
+QString NomeDaAplicacaoTef();
+QString VersaoDaAplicacaoTef();

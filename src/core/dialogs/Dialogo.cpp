@@ -264,3 +264,24 @@ TGanchoErro* InstalarGanchoErro() {
 }
 
 TGanchoErro* GanchoErroAtual() { return g_gancho; }
+
+namespace {
+TTratadorAplicacao& TratadorInstalado() {
+    static TTratadorAplicacao t;
+    return t;
+}
+}
+
+TTratadorAplicacao TrocarTratadorDaAplicacao(TTratadorAplicacao novo) {
+    TTratadorAplicacao anterior = std::move(TratadorInstalado());
+    TratadorInstalado() = std::move(novo);
+    return anterior;
+}
+
+const TTratadorAplicacao& TratadorDaAplicacao() { return TratadorInstalado(); }
+
+void TratarNaAplicacao(QObject* remetente, std::exception& e) {
+    if (const TTratadorAplicacao t = TratadorInstalado()) t(remetente, e);
+    else if (g_gancho) g_gancho->AoFalhar(remetente, e);
+    else throw;
+}

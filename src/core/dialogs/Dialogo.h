@@ -121,3 +121,14 @@ public:
 TGanchoErro* InstalarGanchoErro();
 // The hook in force, or null before InstalarGanchoErro.
 TGanchoErro* GanchoErroAtual();
+
+// The application-wide handler of exceptions that escape an event handler.
+// Empty: the error hook shows them. The data module puts its own in front
+// (it rewrites outage texts and avoids showing one outage twice) and hands
+// on to the one it replaced.
+using TTratadorAplicacao = std::function<void(QObject* remetente, std::exception& e)>;
+// Installs `novo` and returns the handler it replaced.
+TTratadorAplicacao TrocarTratadorDaAplicacao(TTratadorAplicacao novo);
+const TTratadorAplicacao& TratadorDaAplicacao();
+// Shows an exception the standard way: the installed handler, else the error hook.
+void TratarNaAplicacao(QObject* remetente, std::exception& e);

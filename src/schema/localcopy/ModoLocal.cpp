@@ -390,7 +390,6 @@ bool TModoLocal::ConferirIdadeDaCopia(const TAoEsperarCopia& progresso, QString&
                      .arg(Horas(ref, horas)));
         return true;
     }
-    if (!amb.AutorizarSupervisor) return true;
     if (amb.MigracoesPendentes) {
         const int n = amb.MigracoesPendentes();
         if (n > 0) {
@@ -442,7 +441,8 @@ bool TModoLocal::ConferirIdadeDaCopia(const TAoEsperarCopia& progresso, QString&
              QStringLiteral("a copia recebeu o servidor pela ultima vez em %1 (%2 h): pede o supervisor")
                  .arg(Dia(ref))
                  .arg(Horas(ref, horas)));
-    if (amb.AutorizarSupervisor(QStringLiteral("Vender sem o servidor pela cópia deste computador, que recebeu o servidor "
+    // Without a way to ask a supervisor the answer is no.
+    if (amb.AutorizarSupervisor && amb.AutorizarSupervisor(QStringLiteral("Vender sem o servidor pela cópia deste computador, que recebeu o servidor "
                                                "pela última vez em %1: preços, estoque e clientes são os daquele dia.")
                                     .arg(DiaAs(ref))))
         return true;

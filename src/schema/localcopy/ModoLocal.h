@@ -53,7 +53,8 @@ struct TAmbienteModoLocal {
     std::function<void()> LiberarInstancia = [] {};
     // Takes it back when the new process did not start.
     std::function<void()> RetomarInstancia = [] {};
-    // Supervisor authorization with a reason (empty: none installed).
+    // Supervisor authorization with a reason (empty: none installed, which
+    // refuses what needs a supervisor).
     std::function<bool(const QString& motivo)> AutorizarSupervisor;
     // Blocks of this executable's migration book the open database lacks (empty: none installed).
     std::function<int()> MigracoesPendentes;

@@ -6,17 +6,18 @@ TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool ExecutarSobGancho(QObject* remetente, const std::function<void()>& acao) {
     TGanchoErro* gancho = GanchoErroAtual();
-    if (!gancho) {
+    if (!gancho && !TratadorDaAplicacao()) {
         acao();
         return true;
     }
     try {
         acao();
         return true;
-    } catch (const std::exception& e) {
-        gancho->AoFalhar(remetente, e);
+    } catch (std::exception& e) {
+        TratarNaAplicacao(remetente, e);
     } catch (...) {
-        gancho->AoFalharDesconhecida(remetente);
+        if (gancho) gancho->AoFalharDesconhecida(remetente);
+        else throw;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "ui/kit/Espera.h"
 
+#include "core/data/ServicosVizinhos.h"
+
 #include "ui/kit/Tema.h"
 
 #include <QApplication>
@@ -246,3 +248,24 @@ void FecharAguarde() {
 }
 
 TFrmLoading* AguardeAtual() { return g_aguarde.data(); }
+
+std::function<void(const QString&)> JanelaDeStatusPorTexto() {
+    auto janela = std::make_shared<std::unique_ptr<TfrmStatus>>();
+    return [janela](const QString& texto) {
+        if (texto.isEmpty()) {
+            if (*janela) (*janela)->CloseStatus();
+            janela->reset();
+        } else if (!*janela) {
+            *janela = std::make_unique<TfrmStatus>();
+            (*janela)->ShowStatus(texto, 0, false);
+        } else {
+            (*janela)->UpdateMessage(texto, false);
+        }
+    };
+}
+
+void InstalarStatusDosServicos() {
+    auto status = JanelaDeStatusPorTexto();
+    ServicosVizinhos().MostrarStatus = [status](const QString& texto) { status(texto); };
+    ServicosVizinhos().FecharStatus = [status] { status(QString()); };
+}

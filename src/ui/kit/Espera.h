@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Waiting windows: the "Aguarde" status window with its spinner and optional
 // progress bar, and the single shared loading overlay. Both darken the form
 // behind them with a veil and keep the screen painted while the caller works.
@@ -81,6 +82,13 @@ private:
     QString m_detalhe;
     TVeu* m_veu = nullptr;
 };
+
+// A status window driven by texts: the first text shows it, the next ones
+// update it, an empty text closes it.
+std::function<void(const QString&)> JanelaDeStatusPorTexto();
+// The data module's slow steps (the card terminal's start-up) show this
+// status window (MostrarStatus / FecharStatus of the neighbour services).
+void InstalarStatusDosServicos();
 
 void MostrarAguarde(const QString& titulo, const QString& detalhe = {});
 void AtualizarAguarde(const QString& titulo, const QString& detalhe = {});
