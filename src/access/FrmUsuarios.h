@@ -9,8 +9,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
 class QStackedWidget;
+class TCabecalhoBS;
+class TGradeBS;
+class TModeloConsulta;
 
 class TFrmUsuarios : public QDialog {
     Q_OBJECT
@@ -24,7 +26,9 @@ public:
     QLineEdit *edtLogin = nullptr, *edtSenha = nullptr, *edtRepetir = nullptr;
     QCheckBox *chkAtivo = nullptr, *chkSupervisor = nullptr;
     QLabel* lblErro = nullptr;
-    QTableWidget* grade = nullptr;
+    QLabel* lblLimiteLogin = nullptr;
+    TGradeBS* grade = nullptr;
+    TModeloConsulta* Modelo() const { return m_modelo; }
 
 public slots:
     void Novo();
@@ -39,6 +43,11 @@ protected:
 private:
     void Listar();
     void AplicarDireitosDosBotoes(QWidget* novo, QWidget* alterar, QWidget* excluir);
+    QWidget* MontarLista();
+    QWidget* MontarEdicao();
+    int LinhaAtual() const;
+    TModeloConsulta* m_modelo = nullptr;
+    TCabecalhoBS* m_cabecalho = nullptr;
     TRegrasUsuarios m_regras;
     bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false;
     QStackedWidget* m_paginas = nullptr;
@@ -47,15 +56,18 @@ private:
     TEdicaoUsuario m_edicao;
 };
 
+// "Alterar Senha": the logged user's own password.
 class TFrmTrocaSenha : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmTrocaSenha(QWidget* owner = nullptr);
     QLineEdit *edtAtual = nullptr, *edtNova = nullptr, *edtConfirmar = nullptr;
+    TCabecalhoBS* Cabecalho() const { return m_cabecalho; }
 public slots:
     void Alterar();
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 private:
     TRegrasUsuarios m_regras;
+    TCabecalhoBS* m_cabecalho = nullptr;
 };

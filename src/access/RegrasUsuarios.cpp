@@ -76,6 +76,18 @@ bool TRegrasUsuarios::TemUsuarios() const {
     return Contar(m_dados.Conexao, QStringLiteral("SELECT COUNT(*) FROM USUARIOS")) > 0;
 }
 
+QList<TUsuarioListado> TRegrasUsuarios::Listar() const {
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CODIGO, ATIVO, LOGIN, SUPERVISOR FROM USUARIOS ORDER BY LOGIN"));
+    q.Abrir();
+    QList<TUsuarioListado> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed() == QLatin1String("S"), q.Campo(2).ComoTexto(),
+                  q.Campo(3).ComoTexto().trimmed() == QLatin1String("S")});
+    return r;
+}
+
+QString TRegrasUsuarios::UsuarioAtual() const { return m_dados.vUsuario; }
+
 TRecusaUsuario TRegrasUsuarios::Gravar(TEdicaoUsuario& e) {
     const TRecusaUsuario recusa = Validar(e);
     if (!recusa.Vazia()) return recusa;

@@ -32,6 +32,14 @@ struct TVinculoUsuario {
     QString tabela, coluna, texto;
 };
 
+// One row of the users list.
+struct TUsuarioListado {
+    int codigo = 0;
+    bool ativo = true;
+    QString login;
+    bool supervisor = false;
+};
+
 class TRegrasUsuarios {
 public:
     explicit TRegrasUsuarios(TDados& dados) : m_dados(dados) {}
@@ -40,6 +48,10 @@ public:
     static TRecusaUsuario Validar(const TEdicaoUsuario& e);
 
     bool TemUsuarios() const;
+    // Every user, by login.
+    QList<TUsuarioListado> Listar() const;
+    // The login of the user in the program.
+    QString UsuarioAtual() const;
     // Validates and writes; a new user gets a code, the permissions and the
     // "Usuário criado" message. The first user is always an active supervisor.
     TRecusaUsuario Gravar(TEdicaoUsuario& e);

@@ -3,6 +3,9 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,9 +20,25 @@
 TfrmPermissoes::TfrmPermissoes(QWidget* owner) : QDialog(owner), m_regras(TDados::Atual()->Conexao) {
     setObjectName(QStringLiteral("frmPermissoes"));
     setWindowTitle(QStringLiteral("Controle de Permissões"));
-    resize(900, 560);
-    auto* caixa = new QHBoxLayout(this);
+    setFont(FonteDoTexto(12));
+    resize(960, 620);
+    auto* externa = new QVBoxLayout(this);
+    externa->setContentsMargins(0, 0, 0, 0);
+    externa->setSpacing(0);
+    externa->addWidget(CriarCabecalho(this, QStringLiteral("Controle de Permissões"),
+                                      QStringLiteral("Escolha o usuário à esquerda e marque o que ele pode ver, incluir, editar e "
+                                                     "excluir em cada tela. Vale depois que o sistema reabre.")));
+    auto* corpo = new QWidget(this);
+    externa->addWidget(corpo, 1);
+    auto* caixa = new QHBoxLayout(corpo);
+    caixa->setContentsMargins(18, 14, 18, 14);
+    caixa->setSpacing(14);
     usuarios = new QListWidget(this);
+    usuarios->setObjectName(QStringLiteral("usuarios"));
+    usuarios->setFont(FonteDoTexto(13));
+    usuarios->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #DEE5E6; border-radius: 6px; padding: 4px; }"
+                                           "QListWidget::item { padding: 6px; }"
+                                           "QListWidget::item:selected { background: #CFE2FF; color: #212529; }"));
     usuarios->setMaximumWidth(220);
     for (const auto& u : m_regras.Usuarios()) {
         auto* item = new QListWidgetItem(u.second, usuarios);
@@ -34,6 +53,15 @@ TfrmPermissoes::TfrmPermissoes(QWidget* owner) : QDialog(owner), m_regras(TDados
     grade->setHorizontalHeaderLabels({QStringLiteral("Tela"), QStringLiteral("Ver"), QStringLiteral("Incluir"),
                                       QStringLiteral("Editar"), QStringLiteral("Excluir")});
     grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setDefaultSectionSize(30);
+    grade->setShowGrid(false);
+    grade->setAlternatingRowColors(true);
+    grade->setSelectionMode(QAbstractItemView::NoSelection);
+    grade->setStyleSheet(QStringLiteral("QTableWidget { background: white; alternate-background-color: #F8F9FA; border: 1px solid #DEE5E6;"
+                                        " border-radius: 6px; }"
+                                        "QHeaderView::section { background: white; border: none; border-bottom: 2px solid #DEE5E6;"
+                                        " padding: 6px; font-weight: bold; color: #212529; }"));
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* colunas = new QHBoxLayout;
     colunas->addWidget(new QLabel(QStringLiteral("Marcar ou desmarcar a coluna inteira:"), this));
@@ -53,12 +81,16 @@ TfrmPermissoes::TfrmPermissoes(QWidget* owner) : QDialog(owner), m_regras(TDados
     colunas->addStretch();
     direita->addLayout(colunas);
     direita->addWidget(grade);
-    auto* reiniciar = new TBotaoBS(this);
-    reiniciar->SetCaption(QStringLiteral("Aplicar e Reiniciar"));
-    reiniciar->SetHint(QStringLiteral("As permissões novas passam a valer quando o sistema reabre"));
-    reiniciar->setFixedSize(180, 36);
-    direita->addWidget(reiniciar, 0, Qt::AlignRight);
     caixa->addLayout(direita);
+    auto* rodape = new TPainelBS(this);
+    rodape->SetCorFundo(clBranco);
+    rodape->SetLinhaTopo(true);
+    rodape->setFixedHeight(64);
+    auto* reiniciar = CriarBotaoDaFuncao(rodape, QStringLiteral("Aplicar e Reiniciar"),
+                                         QStringLiteral("As permissões novas passam a valer quando o sistema reabre"), {}, fnProcessar);
+    reiniciar->setObjectName(QStringLiteral("btnReiniciar"));
+    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
+    externa->addWidget(rodape);
 
     connect(usuarios, &QListWidget::currentRowChanged, this, [this](int l) {
         if (l < 0) return;

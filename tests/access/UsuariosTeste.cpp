@@ -5,8 +5,11 @@
 #include "access/Permissoes.h"
 #include "core/data/Permissoes.h"
 #include "access/FrmUsuarios.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Painel.h"
 
-#include <QTableWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include "access/RegrasUsuarios.h"
 #include "../ui/Roteiro.h"
 
@@ -201,5 +204,36 @@ TEST_F(Usuarios, BotoesDaListaSeguemOsDireitosDoUsuario) {
     EXPECT_FALSE(janela.findChild<QWidget*>("btnAlterar")->isHidden());
     EXPECT_TRUE(janela.findChild<QWidget*>("btnExcluir")->isHidden());
     EXPECT_EQ(Valor("SELECT GRUPO FROM TELAS WHERE TELA = 'MnUsuarios'"), "FrmUsuarios");
-    EXPECT_EQ(janela.grade->rowCount(), 1);
+    EXPECT_EQ(janela.Modelo()->rowCount(), 1);
+}
+
+TEST_F(Usuarios, PrimeiroUsuarioSemAvisoVermelhoAntigoELoginAvisaOLimite) {
+    QString vermelhoNaHoraDoSucesso = "nao perguntado";
+    TFrmUsuarios janela(nullptr, true);
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        if (p.titulo == "Usuário criado") vermelhoNaHoraDoSucesso = janela.lblErro->text();
+        return TRespostaDialogo{0, {}};
+    });
+    EXPECT_EQ(janela.lblLimiteLogin->text(), "Até 50 caracteres.");
+    janela.edtLogin->setText(QString(60, 'A'));
+    EXPECT_EQ(janela.edtLogin->text().size(), 50);
+    EXPECT_EQ(janela.lblLimiteLogin->text(), "Chegou ao limite de 50 caracteres do usuário.");
+    janela.edtLogin->setText("DONO");
+    janela.edtSenha->setText("Pri#2026");
+    janela.edtRepetir->setText("outra");
+    janela.Gravar();
+    EXPECT_FALSE(janela.lblErro->text().isEmpty()) << "as senhas diferem";
+    janela.edtRepetir->setText("Pri#2026");
+    janela.Gravar();
+    DefinirApresentadorDialogo({});
+    EXPECT_EQ(vermelhoNaHoraDoSucesso, "");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'DONO'"), "1");
+}
+
+TEST_F(Usuarios, AlterarSenhaDizDeQuemEATelaDoKit) {
+    dados->vUsuario = "ANA";
+    TFrmTrocaSenha janela;
+    EXPECT_EQ(janela.Cabecalho()->Subtitulo(), "Troca a senha de ANA, o usuário que está usando o sistema.");
+    EXPECT_GE(janela.width(), 480);
+    EXPECT_GE(janela.height(), 360);
 }

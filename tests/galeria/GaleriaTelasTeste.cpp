@@ -7,7 +7,9 @@
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
+#include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/frmPrincipal.h"
+#include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
 #include "schema/telas/FormCompactar.h"
@@ -124,6 +126,9 @@ TEST_F(Galeria, LoginEJanelaPrincipal) {
 }
 
 TEST_F(Galeria, TelasDeAcesso) {
+    // The screens registered and every right granted, as after the first login.
+    InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    AjustaPermissoes(*dados);
     {
         TFrmUsuarios usuarios(nullptr, false, "MnUsuarios");
         Salvar(&usuarios, "usuarios");

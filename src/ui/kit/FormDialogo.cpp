@@ -237,6 +237,21 @@ int TFormDialogo::MontarEntrada(int y) {
             m_estado->setGeometry(26, y + 8, 568, 34);
             connect(m_campo, &QLineEdit::textChanged, this, &TFormDialogo::Validar);
             y += 8 + 34;
+        } else if (m_pedido.tamanhoMaximo > 0) {
+            // The field stops at its column's length: say so instead of cutting the text silently.
+            m_estado = Rotulo(this, QString(), Fonte(9), Neutro::TextoApagado, true);
+            m_estado->setObjectName(QStringLiteral("estado"));
+            m_estado->setGeometry(26, y + 6, 568, 18);
+            const int maximo = m_pedido.tamanhoMaximo;
+            auto avisar = [this, maximo] {
+                const bool noLimite = m_campo->text().size() >= maximo;
+                m_estado->setText(noLimite ? QStringLiteral("Chegou ao limite de %1 caracteres deste campo.").arg(maximo)
+                                           : QStringLiteral("Até %1 caracteres.").arg(maximo));
+                Colorir(m_estado, noLimite ? TCor(0xB98900) : Neutro::TextoApagado, clNenhuma);
+            };
+            connect(m_campo, &QLineEdit::textChanged, m_estado, avisar);
+            avisar();
+            y += 6 + 18;
         }
         y += 14;
     }
