@@ -56,6 +56,29 @@ TEST_F(AcessoDados, NomesForaDoCatalogoOuValorMaliciosoNaoViramSQL) {
     EXPECT_EQ(Valor("select count(*) from NFE_DETALHE"), 1);
 }
 
+TEST_F(AcessoDados, NomeQueOBancoNaoConheceERecusadoAntesDoSql) {
+    // Well-formed names the catalogue does not know are refused by the
+    // numbering's own check, never by an engine error on a statement built
+    // with them.
+    const struct {
+        const char *tabela, *campo, *filtra, *where, *mensagem;
+    } casos[] = {
+        {"NAO_EXISTE", "ITEM", "N", "", "Coluna desconhecida no banco: NAO_EXISTE.ITEM"},
+        {"NFE_DETALHE", "NAO_EXISTE", "N", "", "Coluna desconhecida no banco: NFE_DETALHE.NAO_EXISTE"},
+        {"NFE_DETALHE", "ITEM", "S", "NAO_EXISTE", "Coluna desconhecida no banco: NFE_DETALHE.NAO_EXISTE"},
+    };
+    for (const auto& c : casos) {
+        try {
+            dados.Numerador(c.tabela, c.campo, c.filtra, c.where, "5");
+            ADD_FAILURE() << c.mensagem;
+        } catch (const EBancoDeDados& e) {
+            ADD_FAILURE() << "erro do motor: " << e.Mensagem().toStdString();
+        } catch (const Excecao& e) {
+            EXPECT_EQ(e.Mensagem(), QString::fromUtf8(c.mensagem));
+        }
+    }
+}
+
 TEST_F(AcessoDados, GeradorAtrasadoEResincronizado) {
     Executar("alter sequence GEN_NFE_MASTER restart with 99");
     Valor("select gen_id(GEN_NFE_MASTER, 1) from RDB$DATABASE");  // stands at 100

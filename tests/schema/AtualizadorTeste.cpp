@@ -279,8 +279,12 @@ TEST_F(Atualizacao, TamanhoOuAssinaturaErradosNaoAplicamNada) {
 }
 
 TEST_F(Atualizacao, PacoteQueNaoEZipOuQueSaiDaPastaERecusado) {
-    const TEntradas fora{{"ok.txt", "a"}, {"../fora.txt", "invasor"}};
-    for (const QByteArray& pacote : {QByteArray("isto nao e um zip"), CriarZip(fora)}) {
+    // Every entry name that could leave the folder or mean a drive or another
+    // separator: a parent step, an absolute path, a backslash, a colon.
+    QList<QByteArray> pacotes{QByteArray("isto nao e um zip")};
+    for (const char* nome : {"../fora.txt", "/tmp/fora.txt", "pasta\\..\\..\\fora.txt", "C:fora.txt"})
+        pacotes << CriarZip(TEntradas{{"ok.txt", "a"}, {nome, "invasor"}});
+    for (const QByteArray& pacote : pacotes) {
         sim.Servir("/pub/pacote.zip", pacote);
         sim.Servir("/pub/versao.json", Manifesto("4.3.0", pacote).toUtf8());
         endereco = sim.Base() + "pub/versao.json";

@@ -1,6 +1,7 @@
 // Two processes of this computer on one database file (the embedded engine in
 // SuperClassic mode): the row lock of SCHEMA_MIGRACAO_LOCK serialises them.
 #include "Fixtures.h"
+#include "support/Filho.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,9 +11,8 @@
 // The second terminal, run as a child process of the test below: one pass on
 // the database and book named by the environment; "ESPERANDO" on the standard
 // output once it waits for the lock, then its run log.
-TEST(OutroTerminal, Passagem) {
+FILHO_DE_TESTE(OutroTerminal) {
     const QString arquivo = qEnvironmentVariable("ARERAV_TERMINAL_BANCO");
-    if (arquivo.isEmpty()) GTEST_SKIP() << "so roda chamado pelo teste de dois processos";
     TConexao con;
     con.Params.Definir("Database", arquivo);
     con.Params.Definir("User_Name", "SYSDBA");
@@ -33,6 +33,7 @@ TEST(OutroTerminal, Passagem) {
     for (const QString& l : e.Registro()) std::printf("REGISTRO %s\n", l.toUtf8().constData());
     std::printf("APLICADAS %d\n", e.AplicadasOk());
     std::fflush(stdout);
+    return 0;
 }
 
 TEST(DoisProcessos, UmAplicaOOutroEsperaENaoAchaNada) {
@@ -50,8 +51,9 @@ TEST(DoisProcessos, UmAplicaOOutroEsperaENaoAchaNada) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ARERAV_TERMINAL_BANCO", banco.Arquivo());
         env.insert("ARERAV_TERMINAL_LIVRO", livro);
+        env.insert(VariavelDoFilho(), "OutroTerminal");
         outro.setProcessEnvironment(env);
-        outro.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OutroTerminal.Passagem"});
+        outro.start(QCoreApplication::applicationFilePath(), {});
         while (!saida.contains("ESPERANDO") && outro.waitForReadyRead(60000))
             saida += QString::fromUtf8(outro.readAllStandardOutput());
     };

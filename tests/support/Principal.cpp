@@ -1,6 +1,7 @@
 // Test entry point: a Qt application object (a QApplication only for suites
 // that draw), the private Firebird root, then GoogleTest.
 #include "support/Ambiente.h"
+#include "support/Filho.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     PrepararAmbienteDeTeste();
+    int codigo = 0;
+    if (ExecutarFilhoPedido(codigo)) return codigo;
     return RUN_ALL_TESTS();
 }
