@@ -119,9 +119,13 @@ TEST_F(Recuperacao, ErroDaCopiaSoParaServidorViraFraseDoPapel) {
         dados.Recuperacao->ConexaoError(e);
         EXPECT_TRUE(e.Mensagem().startsWith(c.comeco)) << e.Mensagem().toStdString();
     }
-    EBancoDeDados outro("violation of PRIMARY or UNIQUE KEY", {CodigoFb::UniqueKeyViolation});
+    EBancoDeDados outro("arithmetic exception, numeric overflow, or string truncation", {335544321});
     dados.Recuperacao->ConexaoError(outro);
-    EXPECT_EQ(outro.Mensagem(), "violation of PRIMARY or UNIQUE KEY");
+    EXPECT_EQ(outro.Mensagem(), "arithmetic exception, numeric overflow, or string truncation");
+    // A constraint a user can cause reaches the operator in Portuguese.
+    EBancoDeDados repetido("violation of PRIMARY or UNIQUE KEY", {CodigoFb::UniqueKeyViolation});
+    dados.Recuperacao->ConexaoError(repetido);
+    EXPECT_EQ(repetido.Mensagem(), "Já existe um cadastro com esses dados. Confira e informe outros.");
 }
 
 // Constraint failures a user can cause, as the operator reads them.
