@@ -296,3 +296,43 @@ TEST_F(ArmarEVoltar, CopiaDesatualizadaNaoAbreOCaixa) {
     EXPECT_EQ(reaberturas[1].Argumentos, QStringList({"/servidor"}));
     EXPECT_EQ(terminadosJa, 2);
 }
+
+// The role is looked up under the computer's whole name: a long host name
+// (the 15-character cut is a Windows rule) still opens on its copy.
+TEST_F(ArmarEVoltar, ComputadorDeNomeLongoAbreNaCopia) {
+    MontarCopia(motor, QStringLiteral("M"));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=C\r\nPERFIL=CAIXA\r\nESTADO=OK\r\n"));
+    ExecutarNaCopia(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, PAPEL_SEM_SERVIDOR) values ('CAIXA-LOJA-CENTRO-01', 'C')"));
+    GravarTexto(NaPasta("Sincronizador"), QStringLiteral("#!/bin/sh\nexit 0\n"));
+    QFile(NaPasta("Sincronizador")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TModoLocal::Ambiente().NomeDoComputador = [] { return QStringLiteral("CAIXA-LOJA-CENTRO-01"); };
+    TModoLocal::RegistrarPrograma({});
+    QString msg;
+    EXPECT_TRUE(TModoLocal::PodeAbrirNaCopia(msg)) << msg.toStdString();
+}
+
+// The data module's session on a query copy is consult-only, and the copy
+// refuses its writes as the synchronizer's rules do: the arming and return
+// requests still reach the copy, through a session of their own.
+TEST_F(ArmarEVoltar, PedidosPassamMesmoComASessaoSoDeConsulta) {
+    MontarCopia(motor, QStringLiteral("M"));
+    GravarCopiaIni(QStringLiteral("[Copia]\r\nPAPEL=Q\r\nPERFIL=QUINTAVERA\r\nESTADO=MONTANDO\r\n"));
+    ExecutarNaCopia(QStringLiteral(
+        "create exception SYNC_SEM_SERVIDOR 'SYNC_SEM_SERVIDOR: esta sessao so consulta';\ncommit;\n"
+        "set term ^ ;\n"
+        "create trigger SYNC_LOCAL_ESTADO_CONSULTA for SYNC_LOCAL_ESTADO before update as begin "
+        "if (rdb$get_context('USER_SESSION', 'SYNC_CONSULTA') = '1') then exception SYNC_SEM_SERVIDOR; end^\n"
+        "set term ; ^\n"));
+    TModoLocal::RegistrarPrograma({"/local"});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    auto copia = ConectarNaCopia();
+    TConsulta marca(*copia, QStringLiteral("select rdb$set_context('USER_SESSION', 'SYNC_CONSULTA', '1') from rdb$database"));
+    marca.Abrir();
+    aoEsperar = [this] { ExecutarNaCopia(QStringLiteral("update SYNC_LOCAL_ESTADO set ESTADO = 'L' where ID = 1 and PEDIDO = 'L'")); };
+    QString msg;
+    EXPECT_TRUE(TModoLocal::Armar(*copia, {}, msg)) << msg.toStdString();
+    EXPECT_EQ(ValorNaCopia(QStringLiteral("select ESTADO from SYNC_LOCAL_ESTADO where ID = 1")).toString(), QStringLiteral("L"));
+    EXPECT_NO_THROW(TModoLocal::PedirVoltaAoServidor(*copia));
+    EXPECT_EQ(ValorNaCopia(QStringLiteral("select PEDIDO from SYNC_LOCAL_ESTADO where ID = 1")).toString(), QStringLiteral("E"));
+    copia->Desconectar();
+}

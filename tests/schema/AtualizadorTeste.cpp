@@ -4,6 +4,9 @@
 #include "schema/update/Atualizador.h"
 #include "schema/update/ClienteAtualizacao.h"
 #include "schema/update/Manifesto.h"
+#include "schema/update/SituacaoAtualizacao.h"
+#include "schema/localcopy/ModoLocal.h"
+#include "core/dialogs/Dialogo.h"
 #include "schema/update/TravaAplicacao.h"
 #include "sim/atualizacao/ServidorAtualizacao.h"
 #include "support/BancoMigrado.h"
@@ -633,4 +636,39 @@ TEST_F(Atualizacao, DownloadsTemTetoDeTamanhoEDeTempo) {
     EXPECT_EQ(at->Erro(), "Falhou ao baixar a atualização: o servidor não terminou de mandar em 1 segundos");
     EXPECT_FALSE(QFile::exists(NaPasta("atualizacao/baixando.part")));
     ProgramaIntocado();
+}
+
+// The update window: "Instalar" stays off while a check or download runs, and
+// a computer on its copy after an outage never swaps the executable.
+TEST_F(Atualizacao, JanelaNaoInstalaOcupadaNemNaCopiaDepoisDaQueda) {
+    TInstantaneoAtualizador i;
+    i.Pronta = true;
+    i.Ocupado = true;
+    EXPECT_FALSE(MontarSituacao(i, false).Instalar);
+    i.Ocupado = false;
+    EXPECT_TRUE(MontarSituacao(i, false).Instalar);
+
+    Publicar("4.3.0", Novos());
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote());
+    QDir().mkpath(NaPasta("Copia"));
+    GravarTexto(NaPasta("Copia/COPIA.FDB"), "x");
+    GravarTexto(NaPasta("Copia/copia.ini"), "[Copia]\r\nPAPEL=C\r\nPERFIL=CAIXA\r\n");
+    TModoLocal::RegistrarPrograma({"/local"});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    QList<TPedidoDialogo> pedidos;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        pedidos << p;
+        return TRespostaDialogo{1, {}};
+    });
+    int encerrou = 0;
+    EXPECT_FALSE(InstalarPelaTela(*at, [&] { ++encerrou; }));
+    DefinirApresentadorDialogo({});
+    TModoLocal::Reiniciar();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(pedidos[1].titulo, "Não foi possível instalar");
+    EXPECT_EQ(encerrou, 0);
+    ProgramaIntocado();
+    EXPECT_TRUE(at->TemPacotePronto());
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("versao nova fica para o proximo fechamento").size(), 1);
 }

@@ -33,6 +33,11 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include "core/data/Rede.h"
+#include "core/connection/RecuperacaoDados.h"
+#include "core/data/NumeracaoLocal.h"
+#include "platform/db/ErroBanco.h"
+#include "schema/localcopy/GanchosModoLocal.h"
+#include "schema/localcopy/ModoLocal.h"
 #include "schema/update/Atualizador.h"
 #include "schema/update/AtualizadorConfig.h"
 #include "app/mainwindow/IndicadoresServidor.h"
@@ -542,4 +547,81 @@ TEST_F(Principal, NovidadesDaVersaoUmaVezDepoisDaAtualizacao) {
     }
     for (const TPedidoDialogo& p : roteiro.pedidos) EXPECT_NE(p.titulo, "Novidades desta atualização");
     QCoreApplication::setApplicationVersion(versaoAntes);
+}
+
+namespace {
+// This computer's local copy, with the local mode's process seams kept aside.
+struct TCopiaDoComputador {
+    TCopiaDoComputador(const QString& pasta, const QString& copiaIni) : salvo(TModoLocal::Ambiente()) {
+        QDir().mkpath(pasta + "Copia");
+        GravarTexto(pasta + "Copia/COPIA.FDB", "x");
+        GravarTexto(pasta + "Copia/copia.ini", copiaIni);
+        TAmbienteModoLocal& a = TModoLocal::Ambiente();
+        a.IniciarProcesso = [this](const QString&, const QStringList& args, const QString&, QString&) {
+            reaberturas << args;
+            return true;
+        };
+        a.Terminar = a.IniciarVigia = a.TerminarJa = [] {};
+        a.ServidorSemResposta = [] { return false; };
+        a.LerServidor = [] {
+            TLeituraServidor l;
+            l.Estado = TEstadoServidor::esConectado;
+            return l;
+        };
+    }
+    ~TCopiaDoComputador() {
+        TModoLocal::Ambiente() = salvo;
+        TModoLocal::Reiniciar();
+        PoliticaNumeracaoLocal() = TPoliticaNumeracaoLocal{};
+    }
+    TAmbienteModoLocal salvo;
+    QList<QStringList> reaberturas;
+};
+}
+
+// The program's own hooks (no stand-ins): the data module's lost-connection
+// notice arms the main window's offer to continue on a query copy.
+TEST_F(Principal, AvisoDeQuedaDoModuloDeDadosArmaAOfertaDaCopia) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TCopiaDoComputador copia(Pasta(), "[Copia]\r\nPAPEL=Q\r\nPERFIL=QUINTAVERA\r\nESTADO=MONTANDO\r\n");
+    InstalarModoLocal(*dados, {});
+    dados->Recuperacao = std::make_shared<TRecuperacaoDados>(*dados);
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    auto j = Janela();
+    TSinoDaJanela sino;
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    EXPECT_FALSE(j->Ofertas()->OfertaArmada());
+    EBancoDeDados queda("connection lost", {CodigoFb::ConnLost});
+    dados->Recuperacao->AoFalharAplicacao(queda);
+    EXPECT_TRUE(j->Ofertas()->OfertaArmada());
+}
+
+// A remote back office on its copy gets "Abrir pelo servidor" under Acesso,
+// and the item reopens the program on the server through the local mode.
+TEST_F(Principal, RemotoReabrePeloServidorPeloItemDoMenu) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TCopiaDoComputador copia(Pasta(), "[Copia]\r\nPAPEL=Q\r\nPERFIL=QUINTAVERA\r\nESTADO=OK\r\n");
+    InstalarModoLocal(*dados, {});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    ASSERT_TRUE(TModoLocal::SempreNaCopia());
+    dados->ParametrosDoServidor = "Server=servidor\nDatabase=/loja.fdb";  // this connection is the copy's
+    ASSERT_TRUE(dados->NaCopia());
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    auto j = Janela();
+    TSinoDaJanela sino;
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    QAction* item = j->AcharItemMenu("MnAbrirPeloServidor");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(j->AcharItemMenu("MnAcesso")->isVisible());
+    roteiro.Responde(1);  // "Abrir pelo servidor"
+    item->trigger();
+    ASSERT_EQ(copia.reaberturas.size(), 1);
+    EXPECT_TRUE(copia.reaberturas[0].contains("/servidor"));
+    EXPECT_EQ(roteiro.pedidos.last().titulo, "Abrir pelo servidor");
 }
