@@ -625,3 +625,29 @@ TEST_F(Principal, RemotoReabrePeloServidorPeloItemDoMenu) {
     EXPECT_TRUE(copia.reaberturas[0].contains("/servidor"));
     EXPECT_EQ(roteiro.pedidos.last().titulo, "Abrir pelo servidor");
 }
+
+// On the copy after an outage the new executable waits: closing the window
+// leaves the package for a close on the server.
+TEST_F(Principal, NaCopiaDepoisDaQuedaAVersaoNovaEsperaOFechamentoNoServidor) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TCopiaDoComputador copia(Pasta(), "[Copia]\r\nPAPEL=C\r\nPERFIL=CAIXA\r\nESTADO=OK\r\n");
+    InstalarModoLocal(*dados, {"/local"});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    dados->ParametrosDoServidor = "Server=servidor\nDatabase=/loja.fdb";
+    GravarTexto(NaPasta("quintavera.bin"), "programa velho");
+    QDir().mkpath(NaPasta("atualizacao/pronta"));
+    GravarTexto(NaPasta("atualizacao/pronta/quintavera.bin"), "programa novo");
+    GravarTexto(NaPasta("atualizacao/pronta/_pacote.ok"), "9.9.0.0");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    auto j = Janela();
+    TSinoDaJanela sino;
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    roteiro.Responde(1);  // "Sair do sistema"
+    EXPECT_TRUE(j->close());
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa velho");
+    EXPECT_TRUE(Atualizador().TemPacotePronto());
+    EXPECT_EQ(LinhasDoLog("Atualizacao").filter("versao nova fica para o proximo fechamento").size(), 1);
+}
