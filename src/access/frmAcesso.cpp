@@ -6,6 +6,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "schema/migrations/AberturaDoBanco.h"
+#include "schema/migrations/CriacaoInicial.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
 #include "core/dialogs/Dialogo.h"
@@ -411,7 +412,7 @@ bool TfrmAcesso::AtualizarBanco(TDados& dados, QString& erro) {
     TObservadorMigracao observador;
     try {
         int pendentes = 0;
-        const bool vazio = BancoSemTabelas(dados.Conexao);
+        const bool vazio = CriacaoPorConcluir(dados.Conexao);
         if (vazio || (TfrmExecute::HaPendentes(TAmbienteMigracao(dados.Conexao), pendentes) && pendentes > 0)) {
             LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("inicio"),
                      vazio ? QStringLiteral("banco vazio: estrutura base") : QStringLiteral("%1 migracao(oes) pendente(s)").arg(pendentes));

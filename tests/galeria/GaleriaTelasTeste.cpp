@@ -12,7 +12,9 @@
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
+#include "schema/telas/FrmCorrecoes.h"
 #include "schema/telas/JanelaMigracao.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
@@ -168,4 +170,38 @@ TEST_F(Galeria, JanelasDoBanco) {
     TFormCompactar compactar(rotinas, {});
     compactar.Rever();
     Salvar(&compactar, "compactar");
+}
+
+TEST_F(Galeria, AtualizacaoENovidades) {
+    TAtualizador at(Pasta());
+    {
+        TFormAtualizacao janela(at);
+        janela.AtualizarTela();
+        Salvar(&janela, "atualizacao-sem-endereco");
+    }
+    {
+        TFormAtualizacao janela(at);
+        janela.Ler = [] {
+            TInstantaneoAtualizador i;
+            i.VersaoLocal = TVersao::DoTexto("4.2.0.15");
+            i.UrlManifesto = "https://atualiza.exemplo/versao.json";
+            i.Manifesto.Lido = true;
+            i.Manifesto.Versao = TVersao::DoTexto("4.3.0");
+            i.Manifesto.Tamanho = 3 * 1048576 + 524288;
+            i.Manifesto.Notas = "NFC-e transmitida em segundo plano\nRelatório de caixa por operador";
+            i.Estado = TEstadoAtualizacao::eaBaixando;
+            i.Descricao = "Baixando a versão 4.3.0... 40%";
+            i.Baixados = 1468006;
+            i.Total = 3670016;
+            i.Percentual = 40;
+            i.Ocupado = true;
+            return i;
+        };
+        janela.AtualizarTela();
+        Salvar(&janela, "atualizacao-baixando");
+    }
+    TfrmCorrecoes novidades({{"4.3.0", "2026-12-01", "NFC-e transmitida em segundo plano.\r\nRelatório de caixa por operador."},
+                             {"4.2.9", "2026-11-10", "Correção no cadastro de produtos com grade."}},
+                            nullptr);
+    Salvar(&novidades, "novidades");
 }

@@ -159,6 +159,11 @@ void TProxyTcp::Repassar(TPar* par) {
             if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t n = ::recv(p[i].fd, buf, sizeof buf, 0);
             if (n <= 0) { fechou = true; break; }
+            if (i == 0) {
+                ++m_pacotesCliente;
+                if (par->ultimoLado == 1) ++m_idasEVoltas;
+            }
+            par->ultimoLado = i;
             if (i == 1 && m_atrasoMs > 0) Dormir(m_atrasoMs);
             if (!EnviarTudo(i == 0 ? par->servidor : par->cliente, buf, n)) fechou = true;
             if (i == 0 && !fechou && m_armado.exchange(false)) {

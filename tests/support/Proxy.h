@@ -23,6 +23,10 @@ public:
     // unanswered (the listen queue is kept full); false undoes it.
     void Silenciar(bool silencio);
     int Conexoes() const;
+    // Round trips so far: each time data from the client follows data from
+    // the server (or opens the line) on a connection, one request began.
+    long IdasEVoltas() const { return m_idasEVoltas.load(); }
+    long PacotesDoCliente() const { return m_pacotesCliente.load(); }
     // The next data a client sends (a commit, say) reaches the server; the
     // server's answer to it is held back and, once the server has gone quiet
     // for `quietoMs`, the line is cut (Cortar) or the whole address goes
@@ -38,6 +42,7 @@ private:
         std::thread fio;
         std::atomic<bool> fim{false};
         std::atomic<bool> cortado{false};
+        int ultimoLado = 1;  // 0 client, 1 server
         bool engolindo = false;  // the server's answers are being held back
     };
     void Escutar();
@@ -53,6 +58,8 @@ private:
     std::atomic<bool> m_parar{false};
     std::atomic<bool> m_silencio{false};
     std::atomic<int> m_atrasoMs{0};
+    std::atomic<long> m_idasEVoltas{0};
+    std::atomic<long> m_pacotesCliente{0};
     std::atomic<bool> m_armado{false};
     std::atomic<bool> m_pedidoDeSilencio{false};
     TDepoisDoEnvio m_depois = TDepoisDoEnvio::Cortar;

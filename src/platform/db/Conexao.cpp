@@ -22,6 +22,9 @@ void PreencherDpb(Bloco& dpb, const TParametrosConexao& p) {
     bool ok = false;
     const int limite = p.Valor(QStringLiteral("ConnectTimeout")).toInt(&ok);
     if (ok && limite > 0) dpb.Int(isc_dpb_connect_timeout, limite);
+    // Forced writes off (scratch databases, a database being created): the
+    // engine keeps the setting in the file; only its owner may change it.
+    if (p.Valor(QStringLiteral("ForcedWrites")).trimmed() == QLatin1String("0")) dpb.Int(isc_dpb_force_write, 0);
 }
 }
 
@@ -251,10 +254,6 @@ void TConexao::CriarBanco(const TParametrosConexao& params, int tamanhoDePagina)
         dpb.Int(isc_dpb_page_size, tamanhoDePagina);
         dpb.Texto(isc_dpb_set_db_charset, Charset(params));
         dpb.Int(isc_dpb_sql_dialect, 3);
-        // Scratch databases (tests, benchmarks) may skip the flush of every
-        // commit; a shop's database always keeps forced writes.
-        if (params.Valor(QStringLiteral("ForcedWrites")).trimmed() == QLatin1String("0"))
-            dpb.Int(isc_dpb_force_write, 0);
         Firebird::IProvider* prov = ProvedorFirebird();
         const QByteArray endereco = params.EnderecoDeConexao().toUtf8();
         Firebird::IAttachment* a = nullptr;
@@ -268,6 +267,43 @@ void TConexao::CriarBanco(const TParametrosConexao& params, int tamanhoDePagina)
         a->detach(&st);
     } catch (const Firebird::FbException& e) {
         throw Converter(e);
+    }
+}
+
+void TConexao::DefinirEscritaForcada(const TParametrosConexao& params, bool ligada) {
+    try {
+        Status st;
+        Bloco dpb(Firebird::IXpbBuilder::DPB);
+        TParametrosConexao semEscrita = params;
+        semEscrita.Definir(QStringLiteral("ForcedWrites"), QString());
+        PreencherDpb(dpb, semEscrita);
+        dpb.Int(isc_dpb_force_write, ligada ? 1 : 0);
+        Firebird::IProvider* prov = ProvedorFirebird();
+        const QByteArray endereco = params.EnderecoDeConexao().toUtf8();
+        Firebird::IAttachment* a = nullptr;
+        try {
+            a = prov->attachDatabase(&st, endereco.constData(), dpb.Tamanho(), dpb.Dados());
+        } catch (...) {
+            prov->release();
+            throw;
+        }
+        prov->release();
+        a->detach(&st);
+    } catch (const Firebird::FbException& e) {
+        throw Converter(e);
+    }
+}
+
+void TConexao::ExecutarDireto(const QString& sql, TTransacao& transacao) {
+    Firebird::IAttachment* anexo = AnexoEmUso();
+    m_comandos->Esvaziar(true);
+    if (!transacao.Ativa()) transacao.Iniciar();
+    try {
+        Status st;
+        const QByteArray texto = sql.toUtf8();
+        anexo->execute(&st, transacao.Handle(), 0, texto.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
+    } catch (const Firebird::FbException& e) {
+        Falhou(Converter(e));
     }
 }
 

@@ -88,9 +88,14 @@ public:
     // Creates a new database file (dialect 3, UTF8) from a parameter list.
     static void CriarBanco(const TParametrosConexao& params, int tamanhoDePagina = 16384);
 
+    // Turns the database's forced writes on or off (the owner or SYSDBA
+    // only) through an attachment of its own; the setting stays in the file.
+    static void DefinirEscritaForcada(const TParametrosConexao& params, bool ligada);
+
     // Runs one statement without parameters in its own transaction (session
-    // settings such as SET BIND, DDL).
+    // settings such as SET BIND, DDL), or in the given one.
     void ExecutarDireto(const QString& sql);
+    void ExecutarDireto(const QString& sql, TTransacao& transacao);
 
     // Asks the engine to cancel the operation running on this connection
     // (callable from another thread). With `abortar` the client drops the

@@ -20,3 +20,9 @@ TTipoErroBanco EBancoDeDados::Classificar(const QList<qint64>& c) {
     if (algum({UniqueKeyViolation, ForeignKey, CheckConstraint, NotValid, NoDup})) return TTipoErroBanco::Restricao;
     return TTipoErroBanco::Outro;
 }
+
+bool EBancoDeDados::DeEntradaSaida() const {
+    for (qint64 c : m_codigos)
+        if (c == CodigoFb::IoError || (c >= CodigoFb::IoCreateErr && c <= CodigoFb::IoAccessErr)) return true;
+    return false;
+}

@@ -27,6 +27,9 @@ public:
     bool TemCodigo(qint64 codigo) const { return m_codigos.contains(codigo); }
     const QString& SqlState() const { return m_sqlState; }
     TTipoErroBanco Tipo() const { return m_tipo; }
+    // The engine could not read or write the database file (disk full, a
+    // failing disk, a file it may not touch).
+    bool DeEntradaSaida() const;
 
     static TTipoErroBanco Classificar(const QList<qint64>& codigos);
 
@@ -40,6 +43,8 @@ private:
 namespace CodigoFb {
 constexpr qint64 BadDbFormat = 335544323;
 constexpr qint64 IoError = 335544344;
+constexpr qint64 IoCreateErr = 335544733;  // the io_*_err family runs to IoAccessErr
+constexpr qint64 IoAccessErr = 335544739;
 constexpr qint64 LockConflict = 335544345;
 constexpr qint64 Deadlock = 335544336;
 constexpr qint64 NotValid = 335544347;

@@ -1,17 +1,42 @@
 #include "schema/migrations/AberturaDoBanco.h"
 
 #include "platform/base/PastaDoPrograma.h"
+#include "core/log/Log.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "schema/migrations/CriacaoInicial.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
 #include "schema/update/IdentidadeRevenda.h"
 
+namespace {
+// The embedded engine takes forced writes from the file when a connection
+// attaches: a start that attached while a cut creation had left them off
+// attaches again once the creation turned them on, so no user data is
+// written without them.
+void ReanexarComEscritaForcada(TConexao& conexao) {
+    try {
+        if (!conexao.Params.Valor(QStringLiteral("Server")).trimmed().isEmpty() || CriacaoPorConcluir(conexao)) return;
+        TConsulta q(conexao, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+        q.Abrir();
+        if (q.Campo(0).ComoInteiro() != 0) return;
+        q.Fechar();
+        conexao.Desconectar();
+        conexao.Conectar();
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("Banco"), QStringLiteral("escrita forcada"), MensagemDaExcecao(e));
+    }
+}
+}
+
 bool PrepararBancoNaAbertura(TConexao& conexao, const TObservadorMigracao* observador, QString& erro) {
-    CriarEsquemaBaseSeVazio(conexao);
     {
         TAmbienteMigracao amb(conexao);
+        amb.CriarBase = true;
         amb.Observador = observador;
         TfrmExecute passagem(amb);
     }
+    ReanexarComEscritaForcada(conexao);
     return AplicarIdentidadePendente(conexao, PastaDoPrograma::Caminho(), erro);
 }
 

@@ -5,8 +5,9 @@
 class TConexao;
 struct TObservadorMigracao;
 
-// On the server: creates the base schema when the database is empty, runs one
-// migration pass (progress through `observador`, or the class-level hooks when
+// On the server: one migration pass that first makes or finishes the first
+// creation of a new database (base schema, under the migration lock), then
+// applies the book (progress through `observador`, or the class-level hooks when
 // null) and then applies a pending reseller identity file of the program
 // folder. False only when the identity failed: the start-up shows `erro` and
 // ends with exit code 1 (the file stays for the next start).

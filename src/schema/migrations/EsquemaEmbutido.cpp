@@ -5,6 +5,7 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
+#include "schema/migrations/CriacaoInicial.h"
 #include "schema/migrations/frmExecute.h"
 
 #include <QCryptographicHash>
@@ -45,7 +46,7 @@ QList<TArquivoEsquema> EsquemaBaseEmbutido() {
 
 QString HashDoEsquemaEmbutido() {
     // Raised when what a pass leaves in a database changes (journal, lock).
-    constexpr char VersaoDoMotor[] = "motor-1";
+    constexpr char VersaoDoMotor[] = "motor-2";
     QCryptographicHash h(QCryptographicHash::Md5);
     h.addData(QByteArray(VersaoDoMotor));
     for (const TArquivoEsquema& a : EsquemaBaseEmbutido()) {
@@ -68,15 +69,7 @@ bool CriarEsquemaBaseSeVazio(TConexao& conexao) { return CriarEsquemaBaseSeVazio
 bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos) {
     if (!BancoSemTabelas(conexao)) return false;
     const QDateTime inicio = LogInicio(QStringLiteral("Banco"), QStringLiteral("criando esquema base"));
-    for (const TArquivoEsquema& a : arquivos) {
-        try {
-            ExecutarScript(conexao, QString::fromUtf8(a.Texto));
-        } catch (const std::exception& e) {
-            const QString texto = QStringLiteral("Falha criando o esquema base em %1: %2").arg(a.Nome, MensagemDaExcecao(e));
-            LogErro(QStringLiteral("Banco"), QStringLiteral("esquema base falhou"), texto);
-            throw Excecao(texto);
-        }
-    }
+    AplicarEsquemaBase(conexao, arquivos, TEtapaCriacao::Nova, false);
     LogFim(QStringLiteral("Banco"), QStringLiteral("esquema base criado"),
            QStringLiteral("%1 arquivo(s)").arg(arquivos.size()), inicio);
     return true;
@@ -99,8 +92,8 @@ void CriarBancoComEsquemaBase(const TParametrosConexao& params, const QList<TArq
 }
 
 int PrepararEsquemaCompleto(TConexao& conexao) {
-    CriarEsquemaBaseSeVazio(conexao);
     TAmbienteMigracao amb(conexao);
+    amb.CriarBase = true;
     TObservadorMigracao silencioso;
     silencioso.AoConcluir = [](int, int) {};
     amb.Observador = &silencioso;

@@ -26,9 +26,10 @@ QString HashDoEsquemaEmbutido();
 bool BancoSemTabelas(TConexao& conexao);
 
 // On a database without user tables, creates the base schema from the
-// embedded files (each statement committed on its own) and returns true;
-// otherwise does nothing and returns false. A failing statement raises
-// EEsquemaBase naming the file. The migration pass then runs the book.
+// embedded files (its structure in one transaction, then its starting rows)
+// and returns true; otherwise does nothing and returns false. A failing
+// statement raises naming the file. The start-up does not use this: its
+// migration pass makes the base itself, resumably (CriacaoInicial.h).
 bool CriarEsquemaBaseSeVazio(TConexao& conexao);
 // The same from given files (in the order given).
 bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& arquivos);
@@ -39,7 +40,7 @@ bool CriarEsquemaBaseSeVazio(TConexao& conexao, const QList<TArquivoEsquema>& ar
 void CriarBancoComEsquemaBase(const TParametrosConexao& params);
 void CriarBancoComEsquemaBase(const TParametrosConexao& params, const QList<TArquivoEsquema>& arquivos);
 
-// Base schema when the database is empty, then a whole migration pass without
-// a window: what a new database needs to be current (test support, demo).
+// The first creation when unfinished, then a whole migration pass without a
+// window: what a new database needs to be current (test support, demo).
 // Returns the number of migrations that failed.
 int PrepararEsquemaCompleto(TConexao& conexao);

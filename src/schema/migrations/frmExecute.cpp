@@ -5,8 +5,10 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transacao.h"
+#include "schema/migrations/CriacaoInicial.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/ManutencaoBanco.h"
 
@@ -69,6 +71,48 @@ void ExecutarComSegundaTentativa(TConexao& c, const QString& sql) {
 }
 }
 
+// The one worker thread of a pass: statements run on it one at a time.
+struct TfrmExecute::TTrabalhador {
+    std::mutex mx;
+    std::condition_variable cv;
+    std::function<void()> tarefa;
+    std::exception_ptr erro;
+    bool pronto = true;
+    bool fim = false;
+    std::thread fio;
+
+    TTrabalhador() {
+        fio = std::thread([this] {
+            std::unique_lock<std::mutex> g(mx);
+            for (;;) {
+                cv.wait(g, [&] { return fim || tarefa; });
+                if (!tarefa) return;
+                std::function<void()> t = std::move(tarefa);
+                tarefa = nullptr;
+                g.unlock();
+                std::exception_ptr e;
+                try {
+                    t();
+                } catch (...) {
+                    e = std::current_exception();
+                }
+                g.lock();
+                erro = e;
+                pronto = true;
+                cv.notify_all();
+            }
+        });
+    }
+    ~TTrabalhador() {
+        {
+            std::lock_guard<std::mutex> g(mx);
+            fim = true;
+        }
+        cv.notify_all();
+        fio.join();
+    }
+};
+
 TAmbienteMigracao::TAmbienteMigracao(TConexao& conexao)
     : Conexao(&conexao), Computador(QSysInfo::machineHostName()) {
     ParametrosAtuais = [c = &conexao] { return c->Params; };
@@ -87,6 +131,33 @@ TfrmExecute::TfrmExecute(const TAmbienteMigracao& ambiente, SoContar)
 }
 
 TfrmExecute::~TfrmExecute() { LiberarTrava(); }
+
+void TfrmExecute::NoTrabalhador(const std::function<void()>& tarefa) {
+    if (!m_trabalhador) m_trabalhador = std::make_unique<TTrabalhador>();
+    TTrabalhador& t = *m_trabalhador;
+    {
+        std::lock_guard<std::mutex> g(t.mx);
+        t.tarefa = tarefa;
+        t.pronto = false;
+        t.erro = nullptr;
+    }
+    t.cv.notify_all();
+    // The calling thread keeps its events flowing while the worker runs.
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(t.mx);
+            if (t.cv.wait_for(g, std::chrono::milliseconds(50), [&] { return t.pronto; })) break;
+        }
+        Bombear();
+    }
+    Bombear();
+    std::exception_ptr erro;
+    {
+        std::lock_guard<std::mutex> g(t.mx);
+        erro = t.erro;
+    }
+    if (erro) std::rethrow_exception(erro);
+}
 
 QString TfrmExecute::Executavel() const {
     return m_amb.Executavel.isEmpty() ? PastaDoPrograma::Executavel() : m_amb.Executavel;
@@ -116,12 +187,30 @@ void TfrmExecute::Passagem() {
         m_pendentes.clear();
         for (int i = 0; i < m_migracoes.size(); ++i) m_pendentes.append(i);
     }
-    if (m_somenteContar || m_pendentes.isEmpty()) return;
+    if (m_somenteContar) return;
+    bool criar = false;
+    if (m_amb.CriarBase) {
+        try {
+            criar = CriacaoPorConcluir(*m_amb.Conexao);
+        } catch (const std::exception& e) {
+            Avisar(QStringLiteral("Falha conferindo a criacao do banco (%1)").arg(Texto(e)));
+        }
+    }
+    if (m_pendentes.isEmpty() && !criar) return;
 
     m_totalEtapas = static_cast<int>(m_pendentes.size());
     IniciarProgresso();
+    TConexao* principal = m_amb.Conexao;
+    std::unique_ptr<TConexao> daCriacao;
     try {
         if (AguardarTrava()) {
+            if (criar) {
+                // The whole first creation (base, book, journal) goes through a
+                // connection of its own without forced writes.
+                daCriacao = ConexaoDeCriacao(*principal, m_amb.ParametrosAtuais());
+                m_amb.Conexao = daCriacao.get();
+                CompletarCriacao();
+            }
             LerAplicadas();
             CalcularPendentes();
             if (m_pendentes.isEmpty()) {
@@ -131,11 +220,20 @@ void TfrmExecute::Passagem() {
                 ExecuteScript();
                 if (m_erros == 0) GravarDataAtualizacao();
             }
+            if (daCriacao) {
+                m_amb.Conexao = principal;
+                daCriacao->Desconectar();
+                daCriacao.reset();
+                // A pass stopped by the disk leaves the creation to the next start.
+                if (m_erroES.isEmpty()) ConcluirCriacao(*principal, m_amb.ParametrosAtuais());
+            }
         }
     } catch (const std::exception& e) {
         ++m_erros;
         Registrar(QStringLiteral("ERRO"), Texto(e));
     }
+    m_amb.Conexao = principal;
+    if (daCriacao) daCriacao->Desconectar();
     LiberarTrava();
     Concluir();
 }
@@ -327,6 +425,10 @@ void TfrmExecute::AplicarPendentes() {
             ++m_falhas;
             ++m_erros;
         }
+        if (!m_erroES.isEmpty())
+            throw Excecao(QStringLiteral("Falha de leitura ou gravação no arquivo do banco de dados (%1). A atualização "
+                                         "parou na primeira falha: verifique o espaço livre e o disco e abra o programa de novo.")
+                              .arg(m_erroES));
     }
     m_executandoUsuario = false;
     Registrar(QStringLiteral("INFO"), QStringLiteral("Migracoes aplicadas: %1 ok, %2 com erro (retentam no proximo login)")
@@ -340,6 +442,14 @@ void TfrmExecute::RodarScript(const QString& texto) {
     for (const QString& comando : DividirScript(texto)) {
         try {
             m_amb.Conexao->ExecutarDireto(comando);
+        } catch (const EBancoDeDados& e) {
+            AoErroScript(Texto(e));
+            if (e.DeEntradaSaida()) {
+                // The disk failed: nothing after this statement is tried.
+                QMutexLocker t(&m_travaFila);
+                if (m_erroES.isEmpty()) m_erroES = Texto(e);
+                return;
+            }
         } catch (const std::exception& e) {
             AoErroScript(Texto(e));
         }
@@ -363,32 +473,19 @@ QString TfrmExecute::RodarEmSegundoPlano(const QString& texto) {
         m_erroMigracao.clear();
     }
     QString erroWorker;
-    std::mutex mx;
-    std::condition_variable cv;
-    bool pronto = false;
-    std::thread worker([&] {
-        try {
+    try {
+        NoTrabalhador([&] {
             RodarScript(texto);
             CommitPrincipal(*m_amb.Conexao);
-        } catch (const std::exception& e) {
-            erroWorker = Texto(e);
-        } catch (...) {
-            erroWorker = QStringLiteral("Falha desconhecida");
-        }
-        std::lock_guard<std::mutex> g(mx);
-        pronto = true;
-        cv.notify_all();
-    });
-    // The calling thread keeps its events flowing while the statement runs.
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> g(mx);
-            if (cv.wait_for(g, std::chrono::milliseconds(50), [&] { return pronto; })) break;
-        }
-        Bombear();
+        });
+    } catch (const EBancoDeDados& e) {
+        erroWorker = Texto(e);
+        if (e.DeEntradaSaida() && m_erroES.isEmpty()) m_erroES = erroWorker;
+    } catch (const std::exception& e) {
+        erroWorker = Texto(e);
+    } catch (...) {
+        erroWorker = QStringLiteral("Falha desconhecida");
     }
-    worker.join();
-    Bombear();
     if (!erroWorker.isEmpty()) return erroWorker;
     QMutexLocker t(&m_travaFila);
     return m_erroMigracao;
@@ -466,6 +563,30 @@ void TfrmExecute::GravarDataAtualizacao() {
         q.Executar();
         CommitPrincipal(*m_amb.Conexao);
     } catch (...) {
+    }
+}
+
+void TfrmExecute::CompletarCriacao() {
+    TConexao& c = *m_amb.Conexao;
+    // Another computer may have finished it while this one waited.
+    const TEtapaCriacao etapa = EtapaDaCriacao(c);
+    if (etapa == TEtapaCriacao::Concluida) return;
+    const TParametrosConexao params = m_amb.ParametrosAtuais();
+
+    if (etapa == TEtapaCriacao::Nova) {
+        ConferirEspacoLivre(params);
+        Registrar(QStringLiteral("INFO"), QStringLiteral("Banco novo: criando a estrutura base"));
+    } else {
+        Registrar(QStringLiteral("INFO"), QStringLiteral("Retomando a criacao do banco novo, interrompida antes"));
+    }
+    DefinirOperacao(QStringLiteral("Criando a estrutura base do banco"));
+    if (m_obs->AoPasso) m_obs->AoPasso(0, 0, m_operacao);
+    const QList<TArquivoEsquema> base = m_amb.Base ? *m_amb.Base : EsquemaBaseEmbutido();
+    try {
+        NoTrabalhador([&] { AplicarEsquemaBase(c, base, etapa, true); });
+    } catch (const EBancoDeDados& e) {
+        if (e.DeEntradaSaida()) m_erroES = Texto(e);
+        throw;
     }
 }
 

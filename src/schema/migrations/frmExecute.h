@@ -2,10 +2,13 @@
 // The migration engine: one pass brings the database up to the schema this
 // executable expects by applying the migrations of the book that the journal
 // SCHEMA_MIGRACAO does not show as applied. Terminals take turns through the
-// row lock of SCHEMA_MIGRACAO_LOCK. Each statement runs on a short-lived
-// worker thread while the calling thread keeps pumping its events, so the
+// row lock of SCHEMA_MIGRACAO_LOCK. The statements run on one worker thread
+// of the pass while the calling thread keeps pumping its events, so the
 // window that shows the progress (through the observer hooks) stays painted.
+// A pass asked to create the base finishes, under the same lock, the first
+// creation of a new database wherever a cut start left it.
 #include "platform/db/ParametrosConexao.h"
+#include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/LivroMigracoes.h"
 
 #include <QDateTime>
@@ -72,6 +75,9 @@ struct TAmbienteMigracao {
     QString Executavel;                                   // default: the running executable
     const TObservadorMigracao* Observador = nullptr;      // default: the class-level hooks
     int EsperaMaximaTravaS = 600;
+    // Make or finish the first creation of a new database (the start-up).
+    bool CriarBase = false;
+    std::optional<QList<TArquivoEsquema>> Base;           // default: the embedded base
 };
 
 class TfrmExecute {
@@ -133,6 +139,10 @@ private:
     QString RodarEmSegundoPlano(const QString& texto);
     void RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok);
     void GravarDataAtualizacao();
+    void CompletarCriacao();
+    // Runs `tarefa` on the pass's worker thread while this one pumps events;
+    // its exception comes back here.
+    void NoTrabalhador(const std::function<void()>& tarefa);
     void RodarScript(const QString& texto);
     void AoErroScript(const QString& mensagem);
 
@@ -175,6 +185,10 @@ private:
     std::unique_ptr<TConexao> m_connTrava;
     std::unique_ptr<TTransacao> m_txTrava;
     QString m_arquivoRegistro;
+    struct TTrabalhador;
+    std::unique_ptr<TTrabalhador> m_trabalhador;
+    // The first input/output error of the database file: the pass stops there.
+    QString m_erroES;
 
     QString m_titulo;
     QString m_linhaEtapa;

@@ -5,7 +5,10 @@
 #include "core/data/Rede.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
+#include "schema/telas/FrmCorrecoes.h"
 #include "schema/telas/JanelaMigracao.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -35,4 +38,7 @@ void RegistrarTelasEsquema(TRegistroShell& registro) {
         c.dados.vFechaPrograma = true;
         QCoreApplication::quit();
     });
+    registro.Comando(ItemMenu::MnAtualiza, [](const TContextoTela& c) { AbrirAtualizacao(Atualizador(), c.dono); });
+    registro.Modal(ItemMenu::MnListaCorrecoes, {},
+                   [](const TContextoTela& c) { return new TfrmCorrecoes(PastaDoPrograma::Caminho(), c.dono); });
 }

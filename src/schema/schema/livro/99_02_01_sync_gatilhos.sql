@@ -65,7 +65,9 @@ COMMIT;
 --#migracao R:sync_log_gatilhos | Gatilhos que registram as mudancas das tabelas que as copias levam (repetivel)
 -- Every change of a table that the copies take is written to SYNC_LOG (table,
 -- operation and key), numbered by GEN_SYNC_LOG: each copy reads on from the last
--- position it applied. A table without a primary key is left out.
+-- position it applied. A table without a primary key is left out. Without
+-- SYNC_LOG the migration fails (and runs again at the next pass) instead of
+-- being recorded as applied with no trigger made.
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE PROCEDURE REGISTRAR (T VARCHAR(31))
@@ -102,6 +104,8 @@ EXECUTE BLOCK AS
       ' END';
   END
 BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SYNC_LOG')) THEN
+    EXECUTE STATEMENT 'SELECT 1 FROM SYNC_LOG';
   EXECUTE PROCEDURE REGISTRAR('PRODUTO');
   EXECUTE PROCEDURE REGISTRAR('PRODUTO_GRADE');
   EXECUTE PROCEDURE REGISTRAR('ESTOQUE_LOTE');

@@ -1,0 +1,20 @@
+#pragma once
+// Turns one sold item into one item (det) of an NF-e or NFC-e of the fiscal
+// engine's model: the product group, the ICMS, ICMSUFDest, IPI, PIS, COFINS,
+// impostoDevol and IBSCBS groups, the approximate-tax value and the item's
+// text. ICMS, PIS, COFINS and IPI values come as stored with the sale or note
+// item; the builder places them by regime, CST/CSOSN and document. It
+// computes the monophasic fuel ICMS, the NFC-e relief and the IBS/CBS group.
+// The caller owns the document: per item it adds a det and calls
+// MontarItemFiscal; after the last item EscreverTotaisDocumento.
+#include "fiscal/rules/ItemFiscal.h"
+#include "platform/fiscal/NFe.h"
+
+// Raises Excecao with a Portuguese message when the item cannot go into a
+// fiscal document; the caller abandons the document.
+void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissao& C, TItemFiscalSaida& saida,
+                      TTotaisItemFiscal& totais);
+
+// The document totals (ICMSTot and, with the reform, IBSCBSTot) from the items
+// and the accumulator.
+void EscreverTotaisDocumento(TInfNFe& nfe, const TTotaisItemFiscal& totais, const TContextoEmissao& C);

@@ -1,0 +1,174 @@
+#include "schema/migrations/CriacaoInicial.h"
+
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transacao.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+const QString Area = QStringLiteral("Banco");
+const QString MarcaEstrutura = QStringLiteral("CRIACAO INICIAL: ESTRUTURA");
+const QString MarcaDados = QStringLiteral("CRIACAO INICIAL: DADOS INICIAIS");
+
+bool TemTabela(TConexao& c, const QString& nome) {
+    TConsulta q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"));
+    q.Param(QStringLiteral("N")).ComoTexto(nome);
+    q.Abrir();
+    return q.Campo(0).ComoInt64() > 0;
+}
+
+// Rows change data; everything else of the base changes structure.
+bool EhDeDados(const QString& comando) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString s = comando;
+    s.remove(QRegularExpression(QStringLiteral("^(\\s*(--[^\\n]*\\n|/\\*.*?\\*/))*"),
+                                QRegularExpression::DotMatchesEverythingOption));
+    return re.match(s).hasMatch();
+}
+
+void Marcar(TConexao& c, TTransacao& tr, const QString& marca) {
+    TConsulta q(c, QStringLiteral("UPDATE OR INSERT INTO SCHEMA_MIGRACAO_LOCK (ID, DONO, DESDE) "
+                                  "VALUES (0, :DONO, CURRENT_TIMESTAMP) MATCHING (ID)"),
+                &tr);
+    q.Param(QStringLiteral("DONO")).ComoTexto(marca);
+    q.Executar();
+}
+
+// One step of the base in one transaction: the statements of every file
+// that `deDados` selects, then the mark; all of it or nothing.
+void AplicarEtapa(TConexao& c, const QList<TArquivoEsquema>& arquivos, bool deDados, const QString& marca) {
+    TTransacao tr(c);
+    tr.Iniciar();
+    QString arquivo;
+    try {
+        for (const TArquivoEsquema& a : arquivos) {
+            arquivo = a.Nome;
+            for (const QString& comando : DividirScript(QString::fromUtf8(a.Texto)))
+                if (EhDeDados(comando) == deDados) c.ExecutarDireto(comando, tr);
+        }
+        arquivo = arquivos.isEmpty() ? QString() : arquivos.last().Nome;
+        if (!marca.isEmpty()) Marcar(c, tr, marca);
+        tr.Commit();
+    } catch (const std::exception& e) {
+        DesfazerEmSilencio(tr);
+        const QString texto = QStringLiteral("Falha criando o esquema base em %1: %2").arg(arquivo, MensagemDaExcecao(e));
+        LogErro(Area, QStringLiteral("esquema base falhou"), texto);
+        if (const auto* b = dynamic_cast<const EBancoDeDados*>(&e)) {
+            // The engine's own error goes on: the caller tells a disk that
+            // failed from a statement that did.
+            EBancoDeDados erro(texto, b->Codigos(), b->SqlState());
+            throw erro;
+        }
+        throw Excecao(texto);
+    }
+}
+
+bool Embutido(const TParametrosConexao& p) { return p.Valor(QStringLiteral("Server")).trimmed().isEmpty(); }
+}
+
+TEtapaCriacao EtapaDaCriacao(TConexao& c) {
+    if (TemTabela(c, QStringLiteral("SCHEMA_MIGRACAO_LOCK"))) {
+        TConsulta q(c, QStringLiteral("SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"));
+        q.Abrir();
+        if (!q.Eof()) {
+            const QString marca = q.Campo(0).ComoTexto().trimmed();
+            return marca == MarcaDados ? TEtapaCriacao::DadosIniciais : TEtapaCriacao::Estrutura;
+        }
+    }
+    TConsulta q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                  "AND RDB$RELATION_NAME NOT IN ('SCHEMA_MIGRACAO', 'SCHEMA_MIGRACAO_LOCK')"));
+    q.Abrir();
+    return q.Campo(0).ComoInt64() == 0 ? TEtapaCriacao::Nova : TEtapaCriacao::Concluida;
+}
+
+void AplicarEsquemaBase(TConexao& c, const QList<TArquivoEsquema>& arquivos, TEtapaCriacao desde, bool marcar) {
+    if (desde == TEtapaCriacao::Nova)
+        AplicarEtapa(c, arquivos, false, marcar ? MarcaEstrutura : QString());
+    if (desde == TEtapaCriacao::Nova || desde == TEtapaCriacao::Estrutura)
+        AplicarEtapa(c, arquivos, true, marcar ? MarcaDados : QString());
+}
+
+std::function<qint64(const QString&)>& LeitorDeEspacoLivre() {
+    static std::function<qint64(const QString&)> leitor = [](const QString& pasta) {
+        QStorageInfo info(pasta);
+        return info.isValid() ? info.bytesAvailable() : qint64(-1);
+    };
+    return leitor;
+}
+
+void ConferirEspacoLivre(const TParametrosConexao& params) {
+    if (!Embutido(params)) return;
+    const QString pasta = QFileInfo(params.Valor(QStringLiteral("Database")).trimmed()).absolutePath();
+    const qint64 livre = LeitorDeEspacoLivre()(pasta);
+    if (livre < 0) return;  // unknown: the engine's own error will tell
+    const qint64 livreMb = livre / (1024 * 1024);
+    if (livreMb >= EspacoParaCriarMb) return;
+    const QString texto =
+        QStringLiteral("Não há espaço livre suficiente para criar o banco de dados na pasta %1: são necessários "
+                       "%2 MB e há %3 MB livres. Libere espaço no disco e abra o programa de novo.")
+            .arg(pasta)
+            .arg(EspacoParaCriarMb)
+            .arg(livreMb);
+    LogErro(Area, QStringLiteral("sem espaco para criar o banco"), QStringLiteral("%1: %2 MB livres").arg(pasta).arg(livreMb));
+    throw Excecao(texto);
+}
+
+std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametrosConexao& params) {
+    auto c = std::make_unique<TConexao>();
+    c->Params = params;
+    bool sozinho = false;
+    if (Embutido(params)) {
+        try {
+            TConsulta q(principal, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                                  "AND MON$SERVER_PID <> :PID"));
+            q.Param(QStringLiteral("PID")).ComoInteiro(::getpid());
+            q.Abrir();
+            sozinho = q.Campo(0).ComoInt64() == 0;
+        } catch (const std::exception& e) {
+            LogAviso(Area, QStringLiteral("escrita forcada mantida na criacao"), MensagemDaExcecao(e));
+        }
+    }
+    if (sozinho) {
+        c->Params.Definir(QStringLiteral("ForcedWrites"), QStringLiteral("0"));
+        try {
+            c->Conectar();
+            return c;
+        } catch (const std::exception& e) {
+            LogAviso(Area, QStringLiteral("escrita forcada mantida na criacao"), MensagemDaExcecao(e));
+        }
+        c = std::make_unique<TConexao>();
+        c->Params = params;
+    }
+    c->Conectar();
+    return c;
+}
+
+void ConcluirCriacao(TConexao& c, const TParametrosConexao& params) {
+    if (Embutido(params)) {
+        TConexao::DefinirEscritaForcada(params, true);
+        // What was written without forced writes reaches the disk before
+        // the creation counts as finished.
+        const QByteArray arquivo = params.Valor(QStringLiteral("Database")).trimmed().toLocal8Bit();
+        const int fd = ::open(arquivo.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const int r = ::fsync(fd);
+            ::close(fd);
+            if (r != 0) throw Excecao(QStringLiteral("Falha gravando o banco de dados novo no disco (%1). Verifique o disco e abra o programa de novo.")
+                                          .arg(QString::fromLocal8Bit(strerror(errno))));
+        }
+    }
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta q(c, QStringLiteral("DELETE FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"), &tr);
+        q.Executar();
+    });
+    LogPasso(Area, QStringLiteral("criacao do banco concluida"), QStringLiteral("escrita forcada ligada"));
+}

@@ -1,0 +1,128 @@
+// The first creation of a new database through the migration pass: a folder
+// without space refuses it, a disk that fails stops it at the first error and
+// the next pass finishes it, and a repeatable migration whose table is
+// missing is not recorded as applied.
+#include "Fixtures.h"
+#include "schema/migrations/CriacaoInicial.h"
+#include "support/BancoMigrado.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+int Contar(TConexao& c, const QString& sql) { return Valor(c, sql).toInt(); }
+
+class CriacaoInicial : public TesteComPasta {
+protected:
+    std::unique_ptr<TfrmExecute> Passar(TConexao& c, QStringList* erros = nullptr) {
+        TAmbienteMigracao amb(c);
+        amb.CriarBase = true;
+        amb.Computador = QStringLiteral("CAIXA01");
+        amb.Observador = &m_obs;
+        m_obs.AoMensagem = [erros](const QString& tipo, const QString& texto) {
+            if (erros && tipo == "ERRO") *erros << texto;
+        };
+        return std::make_unique<TfrmExecute>(amb);
+    }
+    TObservadorMigracao m_obs;
+};
+
+// Free space is read through the seam; the real reading comes back after.
+struct EspacoFalso {
+    std::function<qint64(const QString&)> antes = LeitorDeEspacoLivre();
+    explicit EspacoFalso(qint64 mb) { LeitorDeEspacoLivre() = [mb](const QString&) { return mb * 1024 * 1024; }; }
+    ~EspacoFalso() { LeitorDeEspacoLivre() = antes; }
+};
+}
+
+TEST_F(CriacaoInicial, PastaSemEspacoRecusaACriacaoComMensagemClara) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    QStringList erros;
+    {
+        EspacoFalso pouco(EspacoParaCriarMb - 1);
+        auto passagem = Passar(*c, &erros);
+        EXPECT_GT(passagem->Erros(), 0);
+    }
+    ASSERT_FALSE(erros.isEmpty());
+    EXPECT_TRUE(erros.join('\n').contains("Não há espaço livre suficiente para criar o banco de dados na pasta"))
+        << erros.join('\n').toStdString();
+    EXPECT_EQ(EtapaDaCriacao(*c), TEtapaCriacao::Nova);
+    EXPECT_EQ(Contar(*c, "select count(*) from SCHEMA_MIGRACAO"), 0) << "nenhuma migracao roda sem a base";
+    // With space, the next start creates everything.
+    auto passagem = Passar(*c);
+    EXPECT_EQ(passagem->Erros(), 0);
+    EXPECT_EQ(EtapaDaCriacao(*c), TEtapaCriacao::Concluida);
+}
+
+// A disk that fills up: the file may not grow past a limit (the engine gets
+// EFBIG, a real input/output error). The pass stops at the first one; with
+// room again, the next pass finishes the creation.
+TEST_F(CriacaoInicial, DiscoQueFalhaParaNaPrimeiraFalhaEOProximoInicioTermina) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    const qint64 tamanho = QFileInfo(banco.Arquivo()).size();
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    QStringList erros;
+    int errosDaPassagem = 0;
+    {
+        rlimit limite = antes;
+        limite.rlim_cur = static_cast<rlim_t>(tamanho + 6 * 1024 * 1024);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        auto passagem = Passar(*c, &erros);
+        errosDaPassagem = passagem->Erros();
+        setrlimit(RLIMIT_FSIZE, &antes);
+    }
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_GT(errosDaPassagem, 0);
+    EXPECT_LE(errosDaPassagem, 2) << "seguiu depois da primeira falha do disco:\n" << erros.join('\n').toStdString();
+    EXPECT_TRUE(erros.join('\n').contains("I/O error") || erros.join('\n').contains("Falha de leitura ou gravação"))
+        << erros.join('\n').toStdString();
+    c.reset();
+    c = banco.Conectar();
+    EXPECT_TRUE(CriacaoPorConcluir(*c));
+    auto passagem = Passar(*c);
+    EXPECT_EQ(passagem->Erros(), 0);
+    EXPECT_EQ(EtapaDaCriacao(*c), TEtapaCriacao::Concluida);
+    EXPECT_EQ(Contar(*c, "select count(*) from SCHEMA_MIGRACAO where SITUACAO <> 'O'"), 0);
+}
+
+TEST_F(CriacaoInicial, BancoAntigoSemAMarcaNaoRecebeABase) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    ExecutarScript(*c, "create table PRODUTO (CODIGO integer not null primary key);");
+    EXPECT_EQ(EtapaDaCriacao(*c), TEtapaCriacao::Concluida);
+    auto passagem = Passar(*c);
+    EXPECT_EQ(Contar(*c, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'VENDAS_DETALHE'"), 0);
+}
+
+// sync_log_gatilhos with no SYNC_LOG: failed (pending at the next pass), and
+// once the table is there its triggers are made.
+TEST_F(CriacaoInicial, RepetivelSemATabelaQueUsaNaoFicaComoAplicada) {
+    TBancoMigrado banco;
+    auto c = banco.Conectar();
+    ExecutarScript(*c, "set term ^ ;\nexecute block as declare n varchar(31); begin "
+                       "for select rdb$trigger_name from rdb$triggers where rdb$trigger_name starting with 'SLG_' into :n do "
+                       "execute statement 'drop trigger ' || n; end^\nset term ; ^\n"
+                       "drop table SYNC_LOG;"
+                       "delete from SCHEMA_MIGRACAO where ID = 'sync_log_gatilhos';");
+    {
+        TAmbienteMigracao amb(*c);
+        amb.Observador = &m_obs;
+        TfrmExecute passagem(amb);
+        EXPECT_EQ(passagem.ComErro(), 1);
+    }
+    EXPECT_EQ(Valor(*c, "select SITUACAO from SCHEMA_MIGRACAO where ID = 'sync_log_gatilhos'").toString(), "E");
+    ExecutarScript(*c, "create table SYNC_LOG (CODIGO bigint not null primary key, TABELA varchar(31), "
+                       "OPERACAO char(1), CHAVE varchar(200), EM timestamp);");
+    {
+        TAmbienteMigracao amb(*c);
+        amb.Observador = &m_obs;
+        TfrmExecute passagem(amb);
+        EXPECT_EQ(passagem.Erros(), 0);
+    }
+    EXPECT_EQ(Valor(*c, "select SITUACAO from SCHEMA_MIGRACAO where ID = 'sync_log_gatilhos'").toString(), "O");
+    EXPECT_GT(Contar(*c, "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'SLG_'"), 0);
+}
