@@ -1,6 +1,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
+#include "platform/db/Transacao.h"
 #include "support/Banco.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -314,4 +315,36 @@ TEST(GradeBS, EnterComoTabEAlturaDaLinha) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(m->Valor(0, 1), QVariant(qint64(42)));   // typed text keeps the field's kind
     EXPECT_EQ(g.currentIndex(), m->index(0, 2));
+}
+
+// A grid over a large query shows its first screen from the first packet and
+// reads more only as it scrolls to the end; sorting reads the rest.
+TEST(GradeBS, ConsultaGrandeCarregaAosPoucosConformeRola) {
+    TBancoTemporario banco;
+    auto con = banco.Conectar();
+    ExecutarScript(*con, "create table L (ID integer not null primary key, NOME varchar(40));"
+                         "set term ^ ;\nexecute block as declare i integer = 0; begin while (i < 20000) do begin "
+                         "insert into L values (:i, 'linha ' || :i); i = i + 1; end end^\nset term ; ^\n");
+    TModeloConsulta modelo;
+    auto q = std::make_unique<TConsulta>(*con, "select ID, NOME from L order by ID desc");
+    q->Pacote = 350;
+    modelo.CarregarSobDemanda(std::move(q));
+    EXPECT_EQ(modelo.rowCount(), 350);
+    TGradeBS grade;
+    grade.setModel(&modelo);
+    grade.resize(600, 400);
+    grade.show();
+    QApplication::processEvents();
+    EXPECT_LE(modelo.LeiturasDaFonte(), 700) << "a primeira tela leu linhas demais";
+    EXPECT_EQ(modelo.Valor(0, 0).toInt(), 19999);
+    for (int i = 0; i < 10; ++i) {
+        grade.verticalScrollBar()->setValue(grade.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_GT(modelo.rowCount(), 700);
+    EXPECT_LT(modelo.rowCount(), 20000);
+    modelo.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(modelo.rowCount(), 20000);
+    EXPECT_EQ(modelo.Valor(0, 0).toInt(), 0);
+    EXPECT_FALSE(con->Transacao().Ativa());
 }

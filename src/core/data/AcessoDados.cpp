@@ -1,6 +1,8 @@
 // The data-access layer of TDados: record numbering, the read-only look-up
 // transaction and the atomic write.
 #include "core/data/Dados.h"
+
+#include "platform/base/EsperaPintando.h"
 #include "core/data/ExcecoesDados.h"
 #include "core/data/NumeracaoLocal.h"
 #include "core/log/Log.h"
@@ -283,7 +285,7 @@ void TDados::GravarAtomico(const QString& AAssunto, const std::function<void()>&
             if (NaCopia() && !aninhado && tentativa <= 4 && EhLinhaPresa(e)) {
                 LogAviso(kBanco, QStringLiteral("gravacao atomica refeita: linha presa na copia"),
                          AAssunto + QStringLiteral(" | ") + MensagemDaExcecao(e));
-                QThread::msleep(static_cast<unsigned long>(tentativa * 25));
+                EsperarPintando(tentativa * 25);
                 continue;
             }
             // A write that waited for another terminal's rows past the time-out

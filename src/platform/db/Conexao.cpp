@@ -1,5 +1,7 @@
 #include "platform/db/Conexao.h"
 
+#include "platform/base/EsperaPintando.h"
+
 #include "platform/db/FbInterno.h"
 #include "platform/db/Transacao.h"
 
@@ -169,7 +171,8 @@ void TConexao::Reconectar() {
                 if (Eventos.AoPerder) Eventos.AoPerder(*this);
                 return;
             }
-            if (regraPropria && EsperaEntreTentativasMs > 0) QThread::msleep(static_cast<unsigned long>(EsperaEntreTentativasMs));
+            // The screen keeps painting through the wait between attempts.
+            if (regraPropria && EsperaEntreTentativasMs > 0) EsperarPintando(EsperaEntreTentativasMs);
         }
     }
     m_reconectando = false;

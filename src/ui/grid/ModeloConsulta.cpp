@@ -11,7 +11,49 @@
 
 TModeloConsulta::TModeloConsulta(QObject* pai) : QAbstractTableModel(pai) {}
 
+TModeloConsulta::~TModeloConsulta() = default;
+
+void TModeloConsulta::CarregarSobDemanda(std::unique_ptr<TConsulta> consulta) {
+    consulta->SobDemanda = true;
+    if (!consulta->Ativa()) consulta->Abrir();
+    const QStringList campos = consulta->NomesDosCampos();
+    m_sobDemanda.reset();
+    Definir(campos, QList<TTipoCampo>(campos.size(), TTipoCampo::Desconhecido), {});
+    m_sobDemanda = std::move(consulta);
+    fetchMore({});
+}
+
+bool TModeloConsulta::canFetchMore(const QModelIndex& pai) const {
+    return !pai.isValid() && m_sobDemanda && m_sobDemanda->TemMais();
+}
+
+void TModeloConsulta::fetchMore(const QModelIndex& pai) {
+    if (pai.isValid() || !m_sobDemanda) return;
+    TConsulta& q = *m_sobDemanda;
+    const int antes = q.Linhas();
+    q.LerMais(std::max(1, q.Pacote));
+    const int depois = q.Linhas();
+    if (depois > antes) {
+        beginInsertRows({}, int(m_linhas.size()), int(m_linhas.size()) + depois - antes - 1);
+        q.IrPara(antes);
+        for (int r = antes; r < depois; ++r, q.Proximo()) {
+            QVariantList linha;
+            linha.reserve(m_campos.size());
+            for (int c = 0; c < m_campos.size(); ++c) {
+                QVariant v = q.Campo(c).Valor();
+                if (m_tipos[c] == TTipoCampo::Desconhecido && !v.isNull()) m_tipos[c] = TipoDoValor(v);
+                linha.append(std::move(v));
+            }
+            m_linhas.push_back(std::move(linha));
+            ++m_leituras;
+        }
+        endInsertRows();
+    }
+    if (!q.TemMais()) m_sobDemanda.reset();  // all read: the cursor and its transaction are gone
+}
+
 void TModeloConsulta::Carregar(TConsulta& consulta) {
+    m_sobDemanda.reset();
     if (!consulta.Ativa()) consulta.Abrir();
     const QStringList campos = consulta.NomesDosCampos();
     QList<TTipoCampo> tipos(campos.size(), TTipoCampo::Desconhecido);
@@ -143,6 +185,7 @@ int CompararValores(const QVariant& a, const QVariant& b) {
 
 void TModeloConsulta::sort(int coluna, Qt::SortOrder ordem) {
     if (coluna < 0 || coluna >= m_campos.size()) return;
+    while (canFetchMore({})) fetchMore({});  // a sort needs every row
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> ordemDasLinhas(m_linhas.size());
     std::iota(ordemDasLinhas.begin(), ordemDasLinhas.end(), 0);

@@ -1,11 +1,14 @@
 #pragma once
 // A table model holding the rows of a query. The rows are read from the
 // query once, when it is loaded; painting, scrolling and sorting work on the
-// copy and never go back to the database.
+// copy and never go back to the database. A large list is loaded on demand:
+// the view asks for the next packet of rows as it scrolls to the end (sorting
+// reads the rest first).
 #include "ui/grid/PinturaGrade.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class TConsulta;
@@ -15,9 +18,15 @@ class TModeloConsulta : public QAbstractTableModel {
     Q_PROPERTY(bool SomenteLeitura READ SomenteLeitura WRITE SetSomenteLeitura)
 public:
     explicit TModeloConsulta(QObject* pai = nullptr);
+    ~TModeloConsulta() override;
 
     // Copies every row of an opened query (opening it when it is not).
     void Carregar(TConsulta& consulta);
+    // Takes an opened query read on demand (TConsulta::SobDemanda) and shows
+    // its first packet; the rest comes as the view scrolls.
+    void CarregarSobDemanda(std::unique_ptr<TConsulta> consulta);
+    bool canFetchMore(const QModelIndex& pai) const override;
+    void fetchMore(const QModelIndex& pai) override;
     // Fields and rows given directly (tests, in-memory lists).
     void Definir(const QStringList& campos, const QList<TTipoCampo>& tipos, std::vector<QVariantList> linhas);
     // Rows copied from queries so far: painting and sorting never add to it.
@@ -44,6 +53,7 @@ private:
     QList<TTipoCampo> m_tipos;
     std::vector<QVariantList> m_linhas;
     qint64 m_leituras = 0;
+    std::unique_ptr<TConsulta> m_sobDemanda;
     bool m_somenteLeitura = false;
 };
 

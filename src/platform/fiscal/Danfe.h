@@ -1,0 +1,26 @@
+#pragma once
+// The printed forms of a note: the A4 DANFE of an NF-e and the consumer
+// receipt of an NFC-e (DANFCe) as PDF through Qt, and the DANFCe as lines
+// with tags for the thermal printer.
+#include "platform/fiscal/NFe.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+struct TDadosImpressao {
+    QString nProt;
+    QDateTime dhRecbto;
+    bool cancelada = false;
+    QString sistema;       // system name printed at the foot
+};
+
+namespace Danfe {
+// Raised (Excecao) when a stored document has no XML to print.
+QString MensagemSemXml();
+QStringList LinhasDanfce(const TNFe& nfe, const TDadosImpressao& dados, int colunas = 42);
+void PdfDanfce(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
+void PdfDanfe(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
+// The access key in groups of four, as printed.
+QString ChaveFormatada(const QString& chave);
+}

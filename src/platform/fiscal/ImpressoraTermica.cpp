@@ -1,0 +1,177 @@
+#include "platform/fiscal/ImpressoraTermica.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTcpSocket>
+
+namespace ImpressoraTermica {
+namespace {
+const char ESC = 0x1B, GS = 0x1D;
+
+QByteArray Codificar(const QString& t, int pagina) {
+    if (pagina == static_cast<int>(TPaginaCodigo::pcUTF8)) return t.toUtf8();
+    const char* nome = pagina == static_cast<int>(TPaginaCodigo::pc437)    ? "IBM437"
+                       : pagina == static_cast<int>(TPaginaCodigo::pc850)  ? "IBM850"
+                       : pagina == static_cast<int>(TPaginaCodigo::pc852)  ? "IBM852"
+                       : pagina == static_cast<int>(TPaginaCodigo::pc860)  ? "IBM860"
+                       : pagina == static_cast<int>(TPaginaCodigo::pc1252) ? "windows-1252"
+                                                                          : nullptr;
+    if (nome) {
+        QStringEncoder enc(nome);
+        if (enc.isValid()) {
+            QByteArray r = enc.encode(t);
+            if (!enc.hasError()) return r;
+        }
+    }
+    // Without the code page: the letters without their accents.
+    QString s = t.normalized(QString::NormalizationForm_D);
+    s.remove(QRegularExpression(QStringLiteral("[\\x{0300}-\\x{036f}]")));
+    return s.toLatin1();
+}
+
+char SeletorPagina(int pagina) {
+    switch (static_cast<TPaginaCodigo>(pagina)) {
+    case TPaginaCodigo::pc437: return 0;
+    case TPaginaCodigo::pc850: return 2;
+    case TPaginaCodigo::pc860: return 3;
+    case TPaginaCodigo::pc852: return 18;
+    case TPaginaCodigo::pc1252: return 16;
+    default: return -1;
+    }
+}
+
+QByteArray QrCode(const QByteArray& dados, int modulo) {
+    QByteArray r;
+    const int n = dados.size() + 3;
+    r += QByteArray("\x1D(k\x04\x00\x31\x41\x32\x00", 9);                       // model 2
+    r += QByteArray("\x1D(k\x03\x00\x31\x43", 7) + char(modulo);               // module size
+    r += QByteArray("\x1D(k\x03\x00\x31\x45\x30", 8);                          // error level L
+    r += QByteArray("\x1D(k", 3) + char(n % 256) + char(n / 256) + QByteArray("\x31\x50\x30", 3) + dados;
+    r += QByteArray("\x1D(k\x03\x00\x31\x51\x30", 8);                          // print
+    return r;
+}
+}  // namespace
+
+int StrToPaginaCodigo(const QString& valor) {
+    static const QStringList nomes{"pcnone", "pc437", "pc850", "pc852", "pc860", "pcutf8", "pc1252"};
+    return nomes.indexOf(valor.trimmed().toLower());
+}
+
+bool EhEscPos(const QString& modelo) {
+    static const QStringList escpos{"DARUMA", "BEMATECH", "ELGIN", "DIEBOLD", "EPSON", "VOX", "POSSTAR", "JIANG",
+                                    "GPRINTER", "EPSONP2"};
+    return escpos.contains(modelo);
+}
+
+QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
+    const bool escpos = EhEscPos(c.modelo);
+    QByteArray r;
+    if (escpos) {
+        r += QByteArray() + ESC + '@';
+        const char sel = SeletorPagina(c.paginaCodigo);
+        if (sel >= 0) r += QByteArray() + ESC + 't' + sel;
+        if (c.espacoEntreLinhas > 0) r += QByteArray() + ESC + '3' + char(c.espacoEntreLinhas);
+    }
+    // Tags of the layout and their ESC/POS commands (none on a plain-text printer).
+    static const QList<QPair<QString, QByteArray>> tags{
+        {"</zera>", QByteArray("\x1B@", 2)},          {"</ce>", QByteArray("\x1B" "a\x01", 3)},
+        {"</ae>", QByteArray("\x1B" "a\x00", 3)},     {"</ad>", QByteArray("\x1B" "a\x02", 3)},
+        {"<n>", QByteArray("\x1B" "E\x01", 3)},       {"</n>", QByteArray("\x1B" "E\x00", 3)},
+        {"<e>", QByteArray("\x1B!\x20", 3)},          {"</e>", QByteArray("\x1B!\x00", 3)},
+        {"<c>", QByteArray("\x1B!\x01", 3)},          {"</c>", QByteArray("\x1B!\x00", 3)},
+        {"<in>", QByteArray("\x1D" "B\x01", 3)},      {"</in>", QByteArray("\x1D" "B\x00", 3)},
+        {"<s>", QByteArray("\x1B-\x01", 3)},          {"</s>", QByteArray("\x1B-\x00", 3)},
+        {"<i>", QByteArray("\x1B" "4\x01", 3)},       {"</i>", QByteArray("\x1B" "4\x00", 3)},
+        {"</corte_total>", QByteArray("\x1DV\x00", 3)}, {"</corte_parcial>", QByteArray("\x1DV\x01", 3)},
+    };
+    static const QRegularExpression tag(QStringLiteral("(</?[a-zA-Z_]+>)"));
+    static const QRegularExpression qr(QStringLiteral("<qrcode>(.*)</qrcode>"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& linha : linhas) {
+        if (linha.trimmed().toLower() == QLatin1String("</linha_dupla>")) {
+            r += Codificar(QString(c.colunas, '='), c.paginaCodigo) + '\n';
+            continue;
+        }
+        if (linha.trimmed().toLower() == QLatin1String("</linha_simples>")) {
+            r += Codificar(QString(c.colunas, '-'), c.paginaCodigo) + '\n';
+            continue;
+        }
+        const QRegularExpressionMatch q = qr.match(linha);
+        if (q.hasMatch()) {
+            if (escpos) r += QrCode(q.captured(1).toUtf8(), c.moduloQR);
+            else r += q.captured(1).toUtf8() + '\n';
+            continue;
+        }
+        bool soTags = true;
+        int pos = 0;
+        QRegularExpressionMatchIterator it = tag.globalMatch(linha);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QString texto = linha.mid(pos, m.capturedStart() - pos);
+            if (!texto.isEmpty()) { r += Codificar(texto, c.paginaCodigo); soTags = false; }
+            const QString t = m.captured(1).toLower();
+            bool conhecida = false;
+            for (const auto& [nome, cmd] : tags)
+                if (nome == t) { if (escpos) r += cmd; conhecida = true; break; }
+            if (!conhecida) { r += Codificar(m.captured(1), c.paginaCodigo); soTags = false; }
+            pos = m.capturedEnd();
+        }
+        const QString resto = linha.mid(pos);
+        if (!resto.isEmpty()) { r += Codificar(resto, c.paginaCodigo); soTags = false; }
+        if (!soTags || linha.isEmpty()) r += '\n';
+    }
+    return r;
+}
+
+void Enviar(const QByteArray& bytes, const QString& porta) {
+    const QString p = porta.trimmed();
+    if (p.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
+        const QString host = p.section(':', 1, 1);
+        const int numero = p.section(':', 2, 2).toInt();
+        QTcpSocket s;
+        s.connectToHost(host, static_cast<quint16>(numero));
+        if (!s.waitForConnected(5000))
+            throw ErroImpressora(QStringLiteral("A impressora em %1:%2 não respondeu: %3").arg(host).arg(numero).arg(s.errorString()));
+        s.write(bytes);
+        s.flush();
+        while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {}
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState) s.waitForDisconnected(2000);
+        return;
+    }
+    if (p.startsWith(QLatin1String("raw:"), Qt::CaseInsensitive)) {
+        // A CUPS queue that takes the bytes as they are.
+        QProcess lp;
+        lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), p.mid(4), QStringLiteral("-o"), QStringLiteral("raw")});
+        if (!lp.waitForStarted(5000)) throw ErroImpressora(QStringLiteral("O programa lp (CUPS) não iniciou."));
+        lp.write(bytes);
+        lp.closeWriteChannel();
+        lp.waitForFinished(30000);
+        if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
+            throw ErroImpressora(QStringLiteral("A fila %1 recusou a impressão: %2")
+                                     .arg(p.mid(4), QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
+        return;
+    }
+    QFile f(p);
+    if (p.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw ErroImpressora(QStringLiteral("A porta da impressora não abriu: %1").arg(p.isEmpty() ? QStringLiteral("(vazia)") : p));
+    f.write(bytes);
+}
+
+int LarguraModuloQRLateral(const QString& textoQR, int moduloAtual, bool cancelada, bool lateral, int colunas) {
+    if (cancelada || !lateral || colunas < 48) return moduloAtual;
+    static const int capacidade[] = {17, 32, 53, 78, 106, 134, 154, 192, 230, 271, 321, 367, 425, 458};
+    const int L = textoQR.trimmed().size();
+    int m = 0;
+    for (int v = 1; v <= 14; ++v)
+        if (capacidade[v - 1] >= L) { m = 17 + 4 * v; break; }
+    if (m == 0) return 4;
+    // Height estimate of an alphanumeric QR code at level M: modules times 8 dots.
+    const int h = m * 8;
+    const int e = std::max(0, 270 - h / 2) / 2;
+    if (e + 6 * m <= 246) return 6;
+    if (e + 5 * m <= 246) return 5;
+    return 4;
+}
+}  // namespace ImpressoraTermica

@@ -1,0 +1,40 @@
+#pragma once
+// The thermal receipt printer: text with the layout tags (</ce>, <n>, <e>,
+// </corte_total>...) turned into ESC/POS bytes in the printer's code page,
+// and the bytes sent to a device, a TCP port or a CUPS raw queue.
+#include "platform/base/Excecao.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class ErroImpressora : public Excecao {
+public:
+    using Excecao::Excecao;
+    QString Classe() const override { return QStringLiteral("ErroImpressora"); }
+};
+
+enum class TPaginaCodigo { pcNone = 0, pc437, pc850, pc852, pc860, pcUTF8, pc1252 };
+
+struct TConfigImpressora {
+    QString modelo;            // VENDAS_TERMINAIS.MODELO ("EPSON", "BEMATECH"...); others: plain text
+    QString porta;             // "/dev/usb/lp0", "tcp:host:port", "raw:queue" (CUPS)
+    int colunas = 42;
+    int paginaCodigo = static_cast<int>(TPaginaCodigo::pc860);
+    int linhasEntreCupom = 5, espacoEntreLinhas = 0;
+    int moduloQR = 6;
+    bool cortarSozinha = false;
+};
+
+namespace ImpressoraTermica {
+// The code page of a name (pcNone, pc437, ... matched without case), -1 when unknown.
+int StrToPaginaCodigo(const QString& valor);
+// True for the models that speak ESC/POS; the others get plain text.
+bool EhEscPos(const QString& modelo);
+// The lines with their tags as printer bytes.
+QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& config);
+// Sends to the port of the configuration (never through a shell).
+void Enviar(const QByteArray& bytes, const QString& porta);
+// Module width of a QR code printed beside the text on a wide printer.
+int LarguraModuloQRLateral(const QString& textoQR, int moduloAtual, bool cancelada, bool lateral, int colunas);
+}
