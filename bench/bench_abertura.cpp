@@ -1,6 +1,8 @@
 // Opening of the back office on a migrated database: from the data module's
 // creation to the main window shown with its menu (the login step answered
-// at once), and the memory the process holds then.
+// at once), and the memory the process holds then. And the whole process
+// (exec, libraries, engine load, connection, schema check, first window and
+// its end) against a trivial Qt window's process, alternating in one run.
 #include "access/frmAcesso.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
@@ -10,8 +12,16 @@
 #include "platform/db/MotorFirebird.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "app/mainwindow/frmPrincipal.h"
+#include "support/Ambiente.h"
+#include "support/BancoMigrado.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,10 +89,67 @@ void AberturaAteAJanelaPrincipal(benchmark::State& state) {
     state.counters["memoria_kb"] = static_cast<double>(rss);
 }
 BENCHMARK(AberturaAteAJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The program on a current database without a company: it connects, checks
+// the schema, asks for the company (answered by the script) and ends.
+double ProcessoMs(const QString& programa, const QStringList& args, const QString& pasta) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUINTAVERA_PASTA", pasta);
+    env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", pasta + "dialogos.jsonl");
+    env.insert("XDG_RUNTIME_DIR", pasta + "run");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QFile::remove(pasta + "dialogos.jsonl");
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(programa, args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
+    TBancoMigrado banco;
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + '/';
+    QDir().mkpath(pasta + "run");
+    QFile(pasta + "run").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile ini(pasta + "Banco.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[BD]\nIP=\nPath=" + banco.Arquivo().toUtf8() + "\nUSER=SYSDBA\n");
+    ini.close();
+    const QString eu = QCoreApplication::applicationFilePath();
+    std::vector<double> programa, trivial;
+    int n = 0;
+    for (auto _ : state) {
+        auto umPrograma = [&] { programa.push_back(ProcessoMs(ExecutavelQuintavera(), {}, pasta)); };
+        auto umTrivial = [&] { trivial.push_back(ProcessoMs(eu, {"--janela-trivial"}, pasta)); };
+        if (n++ % 2) { umTrivial(); umPrograma(); } else { umPrograma(); umTrivial(); }
+    }
+    if (std::count(programa.begin(), programa.end(), -1.0) > 0) state.SkipWithError("o programa nao terminou bem");
+    std::sort(programa.begin(), programa.end());
+    std::sort(trivial.begin(), trivial.end());
+    const double a = programa[programa.size() / 2], b = trivial[trivial.size() / 2];
+    state.counters["programa_p50_ms"] = a;
+    state.counters["programa_p99_ms"] = programa.back();
+    state.counters["trivial_p50_ms"] = b;
+    state.counters["trivial_p99_ms"] = trivial.back();
+    state.counters["razao_p50"] = b > 0 ? a / b : 0;
+}
+BENCHMARK(ProcessoInteiroContraJanelaTrivial)->Unit(benchmark::kMillisecond)->Iterations(10);
 }
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && QByteArray(argv[1]) == "--janela-trivial") {
+        // The baseline: a Qt process that shows one window and ends.
+        QApplication app(argc, argv);
+        QWidget janela;
+        janela.resize(400, 300);
+        janela.show();
+        QApplication::processEvents();
+        return 0;
+    }
     PrepararRaizFirebird();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,9 @@
 // GravarAtomico around a one-row insert against the same insert in a bare
 // transaction, on the embedded engine and on a loopback server. The counter
-// "razao" is the atomic write's time over the bare one.
+// "razao" is the atomic write's time over the bare one: it shows what the
+// atomic write adds to the data layer (both sides use it, forced writes on
+// both). The data layer against the engine's C API with statements prepared
+// once is bench_unidade_caixa.
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
@@ -32,6 +35,9 @@ TAlvo& Alvo(bool noServidor) {
         } else {
             a.embutido = std::make_unique<TBancoTemporario>();
             a.parametros = a.embutido->Parametros();
+            // The same durability as the server side: forced writes on.
+            a.parametros.Definir("ForcedWrites", QString());
+            TConexao::DefinirEscritaForcada(a.parametros, true);
         }
         TConexao c;
         c.Params = a.parametros;
