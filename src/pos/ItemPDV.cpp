@@ -63,21 +63,30 @@ void ValidarValorDaLinha(const Decimal& valor) {
 
 TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {}
 
+void TItemPDV::ConferirCacheDaVenda() {
+    if (m_atributosVenda == m_venda.Codigo()) return;
+    m_atributos.clear();
+    m_empresa.clear();
+    m_atributosVenda = m_venda.Codigo();
+}
+
 bool TItemPDV::EmpresaS(const QString& coluna) {
+    ConferirCacheDaVenda();
+    const auto achado = m_empresa.constFind(coluna);
+    if (achado != m_empresa.constEnd()) return *achado;
     TConsulta q(d.Conexao, QStringLiteral("select ") + coluna + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
-    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed().compare(S, Qt::CaseInsensitive) == 0;
+    const bool sim = !q.Vazia() && q.Campo(0).ComoTexto().trimmed().compare(S, Qt::CaseInsensitive) == 0;
+    m_empresa.insert(coluna, sim);
+    return sim;
 }
 
 void TItemPDV::LimparCampos() { m_venda.Campos.Limpar(); }
 
 TAtributosProdutoPDV TItemPDV::AtributosDoProduto(int Produto) {
     if (Produto <= 0) return {};
-    if (m_atributosVenda != m_venda.Codigo()) {
-        m_atributos.clear();
-        m_atributosVenda = m_venda.Codigo();
-    }
+    ConferirCacheDaVenda();
     const auto achado = m_atributos.constFind(Produto);
     if (achado != m_atributos.constEnd()) return *achado;
     auto q = d.ConsultaDeCadastro();
@@ -144,6 +153,7 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                 estoque.AtualizaEstoque(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
                 estoque.AtualizaComposicao(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
             }
+            GravarTotaisDaVenda(m_venda.Codigo());
         },
         [&] {
             TConsulta l(d.Conexao, QStringLiteral("select QTD from VENDAS_DETALHE where CODIGO = :C"));
@@ -155,6 +165,11 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
 }
 
 void TItemPDV::RecalcularTotaisDaVenda(int Venda) {
+    GravarTotaisDaVenda(Venda);
+    d.Transacao.Commit();
+}
+
+void TItemPDV::GravarTotaisDaVenda(int Venda) {
     TConsulta s(d.Conexao, QStringLiteral("SELECT   COALESCE(SUM(VALOR_ITEM), 0) as SOMA_BRUTA,   COALESCE(SUM(VDESCONTO), 0) "
                                           "as SOMA_DESCONTOS,   COALESCE(SUM(TOTAL), 0) as SOMA_LIQUIDA FROM VENDAS_DETALHE "
                                           "WHERE FKVENDA = :V"));
@@ -175,7 +190,6 @@ void TItemPDV::RecalcularTotaisDaVenda(int Venda) {
     u.Param(QStringLiteral("PERCENTUAL")).ComoDecimal(percentual);
     u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
     u.Executar();
-    d.Transacao.Commit();
 }
 
 void TItemPDV::InsereComposicao(int Produto, int Linha, const Decimal& Qtd) {
@@ -414,7 +428,6 @@ TItemPDV::TResultado TItemPDV::InsereItem(const QString& Descricao, const QStrin
             if (p.QtdAtacado > Decimal() && p.PrecoAtacado > Decimal() && ReconferirFaixaAtacado)
                 ReconferirFaixaAtacado(m_venda.Codigo(), p.Codigo, 0, kPDV);
             LimparCampos();
-            RecalcularTotaisDaVenda(m_venda.Codigo());
             LogInfo(kPDV, QStringLiteral("item somado ao que ja estava na venda"),
                     QStringLiteral("produto %1 | %2 | +%3 | unit %4 | item %5")
                         .arg(p.Codigo)
@@ -510,6 +523,9 @@ TItemPDV::TResultado TItemPDV::NovaLinha(const QString& Descricao, const QString
                 // A kit's component rows belong to the line's own write: a line
                 // committed without them would be a kit sold with no parts.
                 InsereComposicao(p.Codigo, linha, Qtd);
+                // The sale's totals go with the line: a sale never shows a
+                // total that leaves out a line it holds.
+                GravarTotaisDaVenda(venda);
             },
             [&] {
                 TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = :FKVENDA and "
@@ -530,7 +546,6 @@ TItemPDV::TResultado TItemPDV::NovaLinha(const QString& Descricao, const QString
                     .arg(p.Codigo)
                     .arg(Inicio60(Descricao), Num(Qtd, 3), Num(Preco, 4), Num(Total, 2)));
         m_busca.EsquecerEmbalagem();
-        RecalcularTotaisDaVenda(venda);
         return {TDesfecho::Lancado, linha};
     } catch (const EGravacaoIncerta& e) {
         vSerie = QStringLiteral("0");

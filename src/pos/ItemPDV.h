@@ -52,6 +52,8 @@ public:
     bool ValidarProdutoNaVenda(const Decimal& Qtd, const Decimal& Preco);
     bool ValidarComposicaoDoKit(int Produto);
     void RecalcularTotaisDaVenda(int Venda);
+    // The same inside the caller's transaction (no commit).
+    void GravarTotaisDaVenda(int Venda);
     int ProximoItem(int Venda);
     TAtributosProdutoPDV AtributosDoProduto(int Produto);
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
@@ -64,9 +66,12 @@ private:
     void InsereComposicao(int Produto, int Linha, const Decimal& Qtd);
     void LimparCampos();
     bool EmpresaS(const QString& coluna);
+    void ConferirCacheDaVenda();
     TDados& d;
     TVendaPDV& m_venda;
     TBuscaProdutoPDV& m_busca;
     QHash<int, TAtributosProdutoPDV> m_atributos;
     int m_atributosVenda = -1;
+    // The company's flags, read once per sale like the product attributes.
+    QHash<QString, bool> m_empresa;
 };

@@ -207,6 +207,7 @@ std::pair<int, int> TBuscaProdutoPDV::LayoutValorEtiqueta(TDados& dados) {
 }
 
 TBuscaProdutoPDV::TConfigBalanca TBuscaProdutoPDV::ConfigBalanca() {
+    if (m_configBalanca) return *m_configBalanca;
     TConfigBalanca c;
     TConsulta q(d.Conexao, QStringLiteral("select first 1 PREFIXO_BALANCA, MODELO_BALANCA from VENDAS_PARAMETROS where "
                                           "EMPRESA = :E"));
@@ -216,5 +217,6 @@ TBuscaProdutoPDV::TConfigBalanca TBuscaProdutoPDV::ConfigBalanca() {
         c.Prefixo = q.Campo(0).ComoTexto().trimmed();
         c.Modelo = q.Campo(1).ComoInteiro();
     }
+    m_configBalanca = c;
     return c;
 }

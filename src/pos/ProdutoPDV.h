@@ -60,7 +60,7 @@ public:
 
     // The value field of scale labels: read once per run from the settings.
     static std::pair<int, int> LayoutValorEtiqueta(TDados& dados);
-    // Scale settings of the company (VENDAS_PARAMETROS).
+    // Scale settings of the company (VENDAS_PARAMETROS), read once per till.
     struct TConfigBalanca {
         QString Prefixo;  // PREFIXO_BALANCA, trimmed
         int Modelo = 0;   // MODELO_BALANCA
@@ -81,6 +81,7 @@ private:
     int m_empresa;
     std::optional<TProdutoPDV> m_produto;
     TEmbalagemPDV m_embalagem;
+    std::optional<TConfigBalanca> m_configBalanca;
 };
 
 // Reads one product row of the till's columns.
