@@ -36,6 +36,9 @@ TEST(RateioDoKit, PartesPorPeso) {
         {"um so leva tudo", {C(1, "2", "5", "0")}, "10.01", "0.33", "1.07", "10.01", "0.33", "1.07"},
         {"meio centavo de desconto", {C(1, "1", "1", "0"), C(2, "1", "1", "0")}, "2.00", "0.01", "0", "1.00|1.00",
          "0.01|0.00", "0.00|0.00"},
+        // Rounding each share up would give out 0.03 of 0.02 and leave -0.01 to the last.
+        {"dois centavos em quatro", {C(1, "1", "1", "0"), C(2, "1", "1", "0"), C(3, "1", "1", "0"), C(4, "1", "1", "0")},
+         "0.02", "0.02", "0.02", "0.01|0.01|0.00|0.00", "0.01|0.01|0.00|0.00", "0.01|0.01|0.00|0.00"},
         // Recipe price 0 weighs by the sale price (3 x 2 = 6); both prices 0 weighs
         // the quantity (2); quantity 0 too weighs 1: weights 6, 2, 1 of 9.
         {"pesos de reserva", {C(1, "2", "0", "3"), C(2, "2", "0", "0"), C(3, "0", "0", "0")}, "9.00", "0.90", "0.09",
@@ -67,6 +70,10 @@ TEST(RateioDoKit, SomaFechaNoCentavo) {
             EXPECT_EQ(Soma(itens, &TItemKitFiscal::ACRESCIMO), acrescimo) << n << " " << v;
             for (const TItemKitFiscal& i : itens) {
                 EXPECT_EQ(i.VALOR_ITEM.Escala(), 2);
+                EXPECT_GE(i.VALOR_ITEM, Decimal()) << n << " " << v << " produto " << i.ID_PRODUTO;
+                EXPECT_GE(i.VDESCONTO, Decimal()) << n << " " << v << " produto " << i.ID_PRODUTO;
+                EXPECT_GE(i.ACRESCIMO, Decimal()) << n << " " << v << " produto " << i.ID_PRODUTO;
+                EXPECT_GE(i.PRECO, Decimal()) << n << " " << v << " produto " << i.ID_PRODUTO;
                 const Decimal volta = i.QTD.EhZero() ? i.PRECO : (i.PRECO * i.QTD).Arredondado(2);
                 EXPECT_EQ(volta, i.VALOR_ITEM) << n << " " << v << " produto " << i.ID_PRODUTO;
             }

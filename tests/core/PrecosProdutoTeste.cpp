@@ -1,6 +1,7 @@
 // Price, cost and stock updates of products after a purchase, on a migrated database.
 #include "core/DadosDeTeste.h"
 #include "core/data/PrecosProduto.h"
+#include "platform/db/Consulta.h"
 #include "platform/base/Relogio.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,25 @@ TEST_F(PrecosProduto, FalhaNaGravacaoDevolveFalsoELoga) {
     // The shared query is left usable for the next product.
     Sql(QStringLiteral("drop trigger T_TESTE_PRECO"));
     EXPECT_TRUE(AjustaPreco(*dados, 1, 5, D("9"), D("20"), true, true));
+}
+
+// Inside a purchase's open transaction: a failed adjustment undoes only
+// itself, and a successful one leaves the commit to the purchase.
+TEST_F(PrecosProduto, AjusteDentroDaCompraNaoMexeNoQueACompraTemPendente) {
+    Produto(1, "12.00", "8.00", "8.00", "0", "50");
+    Produto(2, "12.00", "8.00", "8.00", "0", "50");
+    Sql(QStringLiteral("create exception E_TESTE_PRECO 'preco travado'"));
+    Sql(QStringLiteral("create trigger T_TESTE_PRECO for PRODUTO before update as begin if (new.CODIGO = 1) then "
+                       "exception E_TESTE_PRECO; end"));
+    dados->Transacao.Iniciar();
+    TConsulta(dados->Conexao, QStringLiteral("update PRODUTO set QTD_ATUAL = 5 where CODIGO = 2")).Executar();
+    EXPECT_FALSE(AjustaPreco(*dados, 1, 5, D("9"), D("20"), true, true));
+    ASSERT_TRUE(dados->Transacao.Ativa()) << "a transacao da compra continua aberta";
+    EXPECT_TRUE(AjustaPreco(*dados, 2, 5, D("9"), D("20"), true, true));
+    ASSERT_TRUE(dados->Transacao.Ativa()) << "o ajuste nao confirma a compra";
+    EXPECT_EQ(Texto(QStringLiteral("select PR_VENDA from PRODUTO where CODIGO = 2")), "12.00") << "ainda nao confirmado";
+    dados->Transacao.Commit();
+    EXPECT_EQ(Texto(QStringLiteral("select QTD_ATUAL || '|' || PR_VENDA from PRODUTO where CODIGO = 2")), "5.000000|20.00");
 }
 
 TEST_F(PrecosProduto, EstoqueSoMexeEmMercadoria) {

@@ -467,6 +467,11 @@ TEST_F(ServicosFinanceiros, LimpezasPontuais) {
     EstornaEstoque(*dados, 1, Decimal(25, 1), Decimal(125, 2), 1);
     EstornaEstoque(*dados, 1, Decimal(25, 1), Decimal(125, 2), 0);
     EXPECT_EQ(Texto(QStringLiteral("select QTD_ATUAL || '|' || E_MEDIO from PRODUTO")), QStringLiteral("3.500000|2.250"));
+    Sql(QStringLiteral("update PRODUTO set E_MEDIO = null"));
+    EstornaEstoque(*dados, 1, Decimal(1, 0), Decimal(125, 2), 0);
+    EXPECT_EQ(Texto(QStringLiteral("select QTD_ATUAL || '|' || coalesce(E_MEDIO, 'nulo') from PRODUTO")),
+              QStringLiteral("4.500000|1.250"))
+        << "a quantidade fiscal nula conta de zero";
 
     Caixa(1, 0, "5");
     Caixa(2, 0, "6");

@@ -24,9 +24,16 @@ Decimal Peso(const TComponenteKit& c) {
     return peso;
 }
 
-// Share of `total` for a weight, rounded half away from zero at the cent.
-Decimal Parte(const Decimal& total, const Decimal& peso, const Decimal& somaDosPesos) {
-    return (total * peso).Dividido(somaDosPesos, 2);
+// Share of `total` for a weight, rounded half away from zero at the cent. The
+// rounding of the first shares may give out more than the line holds (0.02
+// over four: 0.01 each); a share never takes more than is left, so the last
+// one is never negative (the authority refuses a negative item value).
+Decimal Parte(const Decimal& total, const Decimal& peso, const Decimal& somaDosPesos, const Decimal& dado) {
+    const Decimal parte = (total * peso).Dividido(somaDosPesos, 2);
+    if (total < Decimal()) return parte;
+    const Decimal resta = (total - dado).Arredondado(2);
+    if (resta < Decimal()) return Decimal(0, 2);
+    return parte > resta ? resta : parte;
 }
 }
 
@@ -48,9 +55,9 @@ TItensKitFiscal RatearKit(const std::vector<TComponenteKit>& componentes, const 
         item.ID_PRODUTO = componentes[i].Produto;
         item.QTD = componentes[i].Qtd;
         if (i + 1 < componentes.size()) {
-            item.VALOR_ITEM = Parte(aValorItem, pesos[i], soma);
-            item.VDESCONTO = Parte(aDesconto, pesos[i], soma);
-            item.ACRESCIMO = Parte(aAcrescimo, pesos[i], soma);
+            item.VALOR_ITEM = Parte(aValorItem, pesos[i], soma, valorDado);
+            item.VDESCONTO = Parte(aDesconto, pesos[i], soma, descontoDado);
+            item.ACRESCIMO = Parte(aAcrescimo, pesos[i], soma, acrescimoDado);
         } else {
             item.VALOR_ITEM = (aValorItem - valorDado).Arredondado(2);
             item.VDESCONTO = (aDesconto - descontoDado).Arredondado(2);

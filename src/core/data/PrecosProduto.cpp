@@ -39,27 +39,33 @@ Decimal MargemSobre(const Decimal& venda, const Decimal& custo2, int casas) {
     return ((venda - custo2) * kCem).Dividido(custo2, casas);
 }
 
-// Edits the product in qryAjustaPreco and commits; any failure leaves the
-// product as it was, is logged and gives false.
+// Edits the product in qryAjustaPreco inside a savepoint of the caller's
+// transaction, or in a transaction of its own that it commits. A failure rolls
+// back only the adjustment (the purchase's pending rows stay), is logged and
+// gives false; a success leaves the caller's transaction open for the caller
+// to commit.
 bool EditarProduto(TDados& d, int produto, const QString& rotina,
                    const std::function<void(TConsultaCompartilhada&)>& alterar) {
     TConsultaCompartilhada& q = ConsultasDe(d).Q(QStringLiteral("qryAjustaPreco"));
+    int nivel = 0;
     try {
         q.Fechar();
         q.Param(QStringLiteral("COD")) = produto;
         q.Abrir();
         if (q.Vazia()) return false;
+        d.Transacao.Iniciar();
+        nivel = d.Transacao.Nivel();
         q.Editar();
         alterar(q);
         if (Valor(q, QStringLiteral("MARGEM")) < kZero) Definir(q, QStringLiteral("MARGEM"), Decimal());
         if (q.TemCampo(QStringLiteral("DT_ULT_COMP"))) q.Definir(QStringLiteral("DT_ULT_COMP"), Hoje());
         q.Postar();
-        if (d.Transacao.Ativa()) d.Transacao.Commit();
+        d.Transacao.Commit();
         return true;
     } catch (const std::exception& e) {
         if (q.EmEdicao()) q.Cancelar();
         try {
-            if (d.Transacao.Ativa()) d.Transacao.Rollback();
+            if (nivel > 0 && d.Transacao.Ativa() && d.Transacao.Nivel() >= nivel) d.Transacao.Rollback();
         } catch (const std::exception&) {
         }
         LogErro(kCompras, QStringLiteral("erro"),

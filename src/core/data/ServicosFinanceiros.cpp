@@ -327,9 +327,11 @@ void EstornaFinanceiro(TDados& d, int venda) {
 
 void EstornaEstoque(TDados& d, int produto, const Decimal& QtdAtual, const Decimal& QtdFiscal, int op) {
     if (op != 0) return;
+    // A null quantity plus anything stays null and the reversal would vanish:
+    // it counts from zero.
     ExecutarECommitar(d,
-                      QStringLiteral("update produto set qtd_atual = qtd_atual + :qtd, e_medio = e_medio + :qtd1 "
-                                     "where codigo=:cod"),
+                      QStringLiteral("update produto set qtd_atual = qtd_atual + :qtd, e_medio = coalesce(e_medio, 0) "
+                                     "+ :qtd1 where codigo=:cod"),
                       {{QStringLiteral("qtd"), QVariant::fromValue(QtdAtual)},
                        {QStringLiteral("qtd1"), QVariant::fromValue(QtdFiscal)},
                        {QStringLiteral("cod"), produto}});

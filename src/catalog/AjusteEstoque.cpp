@@ -1,0 +1,177 @@
+#include "catalog/AjusteEstoque.h"
+
+#include "catalog/DMEstoque.h"
+#include "catalog/TransacaoSeNaoHouver.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+
+namespace {
+const QString kEstoque = QStringLiteral("Estoque");
+const QString kFalta = QStringLiteral("Falta preencher");
+const QString kAtencao = QStringLiteral("Atenção");
+// Within this the counted balance equals the balance.
+const Decimal kTolerancia(1, 4);
+
+Decimal Absoluto(const Decimal& v) { return v < Decimal() ? -v : v; }
+}
+
+const std::vector<TMotivoAjuste>& MotivosDeAjuste() {
+    static const std::vector<TMotivoAjuste> motivos = {
+        {QStringLiteral("Perda / quebra de produção"), QStringLiteral("PERDAS PRODUCAO"), false, true},
+        {QStringLiteral("Produto vencido ou estragado"), QStringLiteral("PERDAS VALIDADE"), false, true},
+        {QStringLiteral("Avaria / quebra no manuseio"), QStringLiteral("PERDAS AVARIA"), false, true},
+        {QStringLiteral("Furto / extravio"), QStringLiteral("PERDAS FURTO"), false, true},
+        {QStringLiteral("Consumo interno / uso na loja"), QStringLiteral("CONSUMO INTERNO"), false, true},
+        {QStringLiteral("Amostra / degustação / brinde"), QStringLiteral("AMOSTRA BRINDE"), false, true},
+        {QStringLiteral("Saída para outra loja / filial"), QStringLiteral("TRANSFERENCIA SAIDA"), false, true},
+        {QStringLiteral("Produção própria / fabricação"), QStringLiteral("PRODUCAO PROPRIA"), true, false},
+        {QStringLiteral("Sobra ou bonificação do fornecedor"), QStringLiteral("BONIFICACAO FORNECEDOR"), true, false},
+        {QStringLiteral("Devolução de cliente sem documento"), QStringLiteral("DEVOLUCAO SEM DOCUMENTO"), true, false},
+        {QStringLiteral("Entrada de outra loja / filial"), QStringLiteral("TRANSFERENCIA ENTRADA"), true, false},
+        {QStringLiteral("Implantação de saldo inicial"), QStringLiteral("IMPLANTACAO SALDO"), true, false},
+        {QStringLiteral("Contagem / inventário"), QStringLiteral("AJUSTE INVENTARIO"), true, true},
+        {QStringLiteral("Erro de digitação ou lançamento"), QStringLiteral("AJUSTE ERRO LANCAMENTO"), true, true},
+    };
+    return motivos;
+}
+
+const TMotivoAjuste* MotivoDaLegenda(const QString& legenda) {
+    for (const TMotivoAjuste& m : MotivosDeAjuste())
+        if (m.Legenda.compare(legenda.trimmed(), Qt::CaseInsensitive) == 0) return &m;
+    return nullptr;
+}
+
+QString QuantidadeDoAjuste(const Decimal& v) {
+    QString t = v.ComEscala(3).ParaTexto();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+Decimal TAjusteEstoque::SaldoAtual(int produto) {
+    TConsulta q(d.Conexao, m_eixo == TEixoAjuste::Real
+                               ? QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = :P")
+                               : QStringLiteral("select QTD_FISCAL from PRODUTO where CODIGO = :P"));
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? Decimal() : q.Campo(0).ComoDecimal();
+}
+
+// The save's checks, in the screen's order. `seguir` false with no refusal:
+// nothing to do (counted balance already right, or the operator said no).
+TRecusaAjuste TAjusteEstoque::Conferir(TEntradaAjuste& e, bool& seguir) {
+    seguir = false;
+    if (e.Produto <= 0) return {kFalta, QStringLiteral("Informe o produto!"), QStringLiteral("PRODUTO")};
+    const TMotivoAjuste* motivo = MotivoDaLegenda(e.Motivo);
+    if (!motivo) return {kFalta, QStringLiteral("Informe o motivo do ajuste!"), QStringLiteral("MOTIVO")};
+    if (e.SaldoContado) {
+        if (!(motivo->Entrada && motivo->Saida))
+            return {kFalta,
+                    QStringLiteral("No modo SALDO CONTADO o sistema decide entrada ou saída pela diferença. Escolha um "
+                                   "motivo que sirva para as duas, como \"Contagem / inventário\"."),
+                    QStringLiteral("MOTIVO")};
+        const Decimal atual = SaldoAtual(e.Produto);
+        const Decimal contado = e.Quantidade;
+        const Decimal diferenca = contado - atual;
+        if (Absoluto(diferenca) < kTolerancia) {
+            Avisar(kAtencao, QStringLiteral("O saldo já está em %1. Não há o que ajustar.").arg(QuantidadeDoAjuste(atual)));
+            return {};
+        }
+        const bool entrada = diferenca > Decimal();
+        const QString texto = QStringLiteral("Saldo atual no sistema: ") + QuantidadeDoAjuste(atual) +
+                              QStringLiteral("\nSaldo contado .........: ") + QuantidadeDoAjuste(contado) +
+                              QStringLiteral("\n\nSerá lançada uma ") +
+                              (entrada ? QStringLiteral("ENTRADA") : QStringLiteral("SAÍDA")) + QStringLiteral(" de ") +
+                              QuantidadeDoAjuste(Absoluto(diferenca)) + QStringLiteral(" para o estoque ficar em ") +
+                              QuantidadeDoAjuste(contado) + QStringLiteral(".\n\nConfirma?");
+        if (!Confirmar(QStringLiteral("Confirmação"), texto)) return {};
+        e.ES = entrada ? QStringLiteral("E") : QStringLiteral("S");
+        e.Quantidade = Absoluto(diferenca);
+    }
+    if (e.ES != QLatin1String("E") && e.ES != QLatin1String("S"))
+        return {kFalta, QStringLiteral("Informe tipo de movimentação!"), QStringLiteral("E_S")};
+    const bool entrada = e.ES == QLatin1String("E");
+    if (entrada && !motivo->Entrada)
+        return {kAtencao, QStringLiteral("O motivo \"%1\" só vale para SAÍDA.").arg(motivo->Legenda), QStringLiteral("MOTIVO")};
+    if (!entrada && !motivo->Saida)
+        return {kAtencao, QStringLiteral("O motivo \"%1\" só vale para ENTRADA.").arg(motivo->Legenda), QStringLiteral("MOTIVO")};
+    if (!entrada && e.Quantidade > SaldoAtual(e.Produto)) {
+        if (m_eixo == TEixoAjuste::Real)
+            return {kAtencao, QStringLiteral("Quantidade de saída não pode ser maior que estoque atual!"), QStringLiteral("QTD")};
+        return {kAtencao,
+                QStringLiteral("Quantidade de saída não pode ser maior que o estoque FISCAL atual deste produto, que é de ") +
+                    QuantidadeDoAjuste(SaldoAtual(e.Produto)) + QStringLiteral("."),
+                QStringLiteral("QTD")};
+    }
+    seguir = true;
+    return {};
+}
+
+TRecusaAjuste TAjusteEstoque::Gravar(TEntradaAjuste& e, bool* gravou) {
+    if (gravou) *gravou = false;
+    bool seguir = false;
+    const TRecusaAjuste recusa = Conferir(e, seguir);
+    if (!seguir) return recusa;
+    const TMotivoAjuste* motivo = MotivoDaLegenda(e.Motivo);
+    const bool real = m_eixo == TEixoAjuste::Real;
+    const QString tipo = real ? QStringLiteral("R") : QStringLiteral("F");
+    TDMEstoque estoque(d);
+    TTransacaoSeNaoHouver tr(d.Transacao);
+    Decimal anterior;
+    if (e.Codigo > 0) {
+        TConsulta q(d.Conexao, QStringLiteral("select QTD_A, QTD_F from ACERTA_ESTOQUE where CODIGO = :C"));
+        q.Param(QStringLiteral("C")).ComoInteiro(e.Codigo);
+        q.Abrir();
+        if (!q.Vazia() && !q.Campo(real ? 0 : 1).EhNulo()) anterior = q.Campo(real ? 0 : 1).ComoDecimal();
+    }
+    if (!real) estoque.IniciarSaldoFiscal(e.Produto);
+    estoque.AtualizaEstoque(e.Produto, e.Quantidade, anterior, e.ES, tipo, true);
+    const bool novo = e.Codigo <= 0;
+    if (novo) e.Codigo = d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    TConsulta g(d.Conexao,
+                novo ? QStringLiteral("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, "
+                                      "MOTIVO) values (:C, :P, :DATA, :ES, :QF, :QA, :TR, :MOT)")
+                     : QStringLiteral("update ACERTA_ESTOQUE set FKPRODUTO = :P, DATA = :DATA, E_S = :ES, QTD_F = :QF, "
+                                      "QTD_A = :QA, TRANSACAO = :TR, MOTIVO = :MOT where CODIGO = :C"));
+    g.Param(QStringLiteral("C")).ComoInteiro(e.Codigo);
+    g.Param(QStringLiteral("P")).ComoInteiro(e.Produto);
+    g.Param(QStringLiteral("DATA")).ComoData(Relogio::Agora().date());
+    g.Param(QStringLiteral("ES")).ComoTexto(e.ES);
+    g.Param(QStringLiteral("QF")).ComoDecimal(real ? Decimal() : e.Quantidade);
+    g.Param(QStringLiteral("QA")).ComoDecimal(real ? e.Quantidade : Decimal());
+    g.Param(QStringLiteral("TR")).ComoTexto(motivo->Transacao.left(40));
+    g.Param(QStringLiteral("MOT")).ComoTexto(motivo->Legenda);
+    g.Executar();
+    tr.Confirmar();
+    if (gravou) *gravou = true;
+    LogInfo(kEstoque, QStringLiteral("ajuste gravado"),
+            QStringLiteral("eixo=%1 produto=%2 tipo=%3 qtd=%4 motivo=%5")
+                .arg(real ? QStringLiteral("REAL") : QStringLiteral("FISCAL"))
+                .arg(e.Produto)
+                .arg(e.ES, QuantidadeDoAjuste(e.Quantidade), motivo->Legenda));
+    return {};
+}
+
+void TAjusteEstoque::Excluir(int codigo) {
+    TConsulta q(d.Conexao, QStringLiteral("select FKPRODUTO, E_S, QTD_A, QTD_F from ACERTA_ESTOQUE where CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia()) return;
+    const bool real = m_eixo == TEixoAjuste::Real;
+    const TCampo qtd = q.Campo(real ? 2 : 3);
+    const QString volta = q.Campo(1).ComoTexto().trimmed() == QLatin1String("E") ? QStringLiteral("S") : QStringLiteral("E");
+    TDMEstoque estoque(d);
+    TTransacaoSeNaoHouver tr(d.Transacao);
+    estoque.AtualizaEstoque(q.Campo(0).ComoInteiro(), qtd.EhNulo() ? Decimal() : qtd.ComoDecimal(), Decimal(), volta,
+                            real ? QStringLiteral("R") : QStringLiteral("F"), true);
+    TConsulta apaga(d.Conexao, QStringLiteral("delete from ACERTA_ESTOQUE where CODIGO = :C"));
+    apaga.Param(QStringLiteral("C")).ComoInteiro(codigo);
+    apaga.Executar();
+    tr.Confirmar();
+}

@@ -1,0 +1,134 @@
+// The price in force, the customer's price table, re-pricing a sale, and the
+// sale price from cost and margin.
+#include "catalog/BaseEstoque.h"
+#include "catalog/PrecificadorProduto.h"
+#include "catalog/PrecoVenda.h"
+#include "platform/base/Relogio.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Decimal D(const char* v) { return *Decimal::Ler(QString::fromLatin1(v)); }
+
+TEST(Precificador, CustoEMargem) {
+    EXPECT_EQ(AplicarPercentual(D("10.00"), D("10")).ParaTexto(), "11.00");
+    EXPECT_EQ(PrecoPelaMargem(D("11.00"), D("50")).ParaTexto(), "16.50");
+    EXPECT_EQ(PercentualSobre(D("10.00"), D("12.00")).ParaTexto(), "20.00");
+    EXPECT_EQ(PercentualSobre(D("0"), D("12.00")).ParaTexto(), "0.00");
+    EXPECT_EQ(MargemDoPreco(D("11.00"), D("9.00")).ParaTexto(), "0.00") << "preco abaixo do custo";
+    EXPECT_EQ(MargemDoPreco(D("0"), D("9.00")).ParaTexto(), "0.00");
+    EXPECT_EQ(AplicarPercentual(D("0.25"), D("-50")).ParaTexto(), "0.13") << "0,125 arredonda para longe do zero";
+}
+
+class Preco : public TesteEstoque {
+protected:
+    void SetUp() override {
+        TesteEstoque::SetUp();
+        Relogio::Congelar(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
+        LimparCacheTabelaPreco();
+        Sql("update EMPRESA set TABELA_PRECO = 'S' where CODIGO = 1");
+        Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (1, 'MENOS 10', 1, 'S', -10, 'P')");
+        Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (2, 'POR PRODUTO', 1, 'S', 0, 'F')");
+        Pessoa(11, "1");
+        Pessoa(12, "2");
+        Pessoa(13, "null");
+    }
+    void TearDown() override {
+        LimparCacheTabelaPreco();
+        Relogio::Soltar();
+        TesteEstoque::TearDown();
+    }
+    void Pessoa(int codigo, const char* tabela) {
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, FANTASIA, ENDERECO, NUMERO, BAIRRO, "
+                           "CODMUN, MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, "
+                           "TABELA_PRECO_PESSOA) values (1, %1, 'FISICA', '', '', 'CLIENTE %1', 'RUA', '1', 'CENTRO', "
+                           "1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S', %2)")
+                .arg(codigo)
+                .arg(QLatin1String(tabela)));
+    }
+    Decimal DoCliente(int cliente, int produto, const char* lista, bool* achou = nullptr) {
+        Decimal preco;
+        const bool a = PrecoDoCliente(*dados, cliente, produto, D(lista), preco);
+        if (achou) *achou = a;
+        return preco;
+    }
+};
+
+TEST_F(Preco, TabelaDoCliente) {
+    Produto(1, "0");
+    Produto(2, "0");
+    Produto(3, "0");
+    Sql("insert into TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR) values (1, 2, 1, 0, 1.5)");
+    Sql("insert into TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR) values (2, 2, 2, 12, 2)");
+    bool achou = false;
+    EXPECT_EQ(DoCliente(11, 1, "100.00", &achou).ParaTexto(), "90.00");
+    EXPECT_TRUE(achou);
+    EXPECT_EQ(DoCliente(12, 1, "10.00", &achou).ParaTexto(), "15.00");
+    EXPECT_EQ(DoCliente(12, 2, "10.00", &achou).ParaTexto(), "12.00");
+    EXPECT_EQ(DoCliente(12, 3, "10.00", &achou).ParaTexto(), "10.00");
+    EXPECT_FALSE(achou) << "produto fora da tabela fica no preco normal";
+    EXPECT_EQ(DoCliente(13, 1, "10.00", &achou).ParaTexto(), "10.00");
+    EXPECT_FALSE(achou);
+
+    Sql("update TABELA_PRECO set ACRESCIMO = -100 where CODIGO = 1");
+    LimparCacheTabelaPreco();
+    DoCliente(11, 1, "100.00", &achou);
+    EXPECT_FALSE(achou) << "taxa que zera o preco e ignorada";
+    EXPECT_TRUE(LinhasDoLog("TabelaPreco").join('\n').contains("taxa da tabela zeraria o preco - ignorada"));
+
+    Sql("update EMPRESA set TABELA_PRECO = 'N' where CODIGO = 1");
+    LimparCacheTabelaPreco();
+    EXPECT_EQ(TabelaPrecoDoCliente(*dados, 12), 0) << "empresa que nao usa tabela";
+}
+
+TEST_F(Preco, PrecoVigente) {
+    const QDate hoje(2026, 6, 15), ontem = hoje.addDays(-1), amanha = hoje.addDays(1);
+    struct Caso {
+        const char* nome;
+        const char *lista, *atacado, *qtdAtacado, *promoVarejo, *promoAtacado;
+        QDate inicio, fim;
+        const char *qtd, *esperado;
+    } casos[] = {
+        {"lista", "10", "8", "6", "0", "0", {}, {}, "1", "10"},
+        {"exatamente na faixa de atacado", "10", "8", "6", "0", "0", {}, {}, "6", "8"},
+        {"promocao de ontem a hoje", "10", "8", "6", "9", "7", ontem, hoje, "1", "9"},
+        {"promocao no atacado", "10", "8", "6", "9", "7", ontem, hoje, "6", "7"},
+        {"promocao que acabou ontem", "10", "8", "6", "9", "7", ontem.addDays(-3), ontem, "1", "10"},
+        {"promocao sem precos ignora o atacado", "10", "8", "6", "0", "0", ontem, amanha, "9", "10"},
+        {"sem data de fim nao ha promocao", "10", "8", "6", "9", "7", ontem, {}, "1", "10"},
+        {"sem inicio com fim futuro vale", "10", "8", "6", "9", "7", {}, amanha, "1", "9"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(PrecoVigente(D(c.lista), D(c.atacado), D(c.qtdAtacado), D(c.promoVarejo), D(c.promoAtacado), c.inicio,
+                               c.fim, D(c.qtd)),
+                  D(c.esperado))
+            << c.nome;
+}
+
+TEST_F(Preco, ReprecificarDuasVezesNaoMudaNada) {
+    Produto(1, "0");
+    Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, DESCONTO, ACRESCIMO) values (80, 'A', 1, 1, 0)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO, PR_VENDA, VDESCONTO, VALOR_ITEM, TOTAL) "
+        "values (1, 80, 1, 3, 100, 100, 2, 300, 298)");
+    EXPECT_EQ(ReprecificarVendaPeloCliente(*dados, 80, 11), 1);
+    EXPECT_EQ(Texto("select PRECO || '|' || VALOR_ITEM || '|' || TOTAL from VENDAS_DETALHE"), "90.00|270.00|268.00");
+    EXPECT_EQ(Texto("select SUBTOTAL || '|' || TOTAL from VENDAS_MASTER"), "270.00|269.00");
+    EXPECT_EQ(ReprecificarVendaPeloCliente(*dados, 80, 11), 0) << "a tabela se aplica ao preco de lista da linha";
+    EXPECT_EQ(Texto("select PRECO from VENDAS_DETALHE"), "90.00");
+}
+
+TEST_F(Preco, FaixaDeAtacadoVoltaQuandoAQuantidadeCai) {
+    Produto(5, "0", "null", {"PR_VENDA=10", "PRECO_ATACADO=8", "QTD_ATACADO=6"});
+    Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (81, 'A', 1)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO) values (1, 81, 5, 4, 10)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO) values (2, 81, 5, 2, 10)");
+    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV"), 2);
+    EXPECT_EQ(Texto("select list(PRECO, ',') from VENDAS_DETALHE"), "8.00,8.00");
+    Sql("update VENDAS_DETALHE set QTD = 1 where CODIGO = 2");
+    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV"), 2);
+    EXPECT_EQ(Texto("select list(PRECO, ',') from VENDAS_DETALHE"), "10.00,10.00");
+    Sql("update PRODUTO set PREFIXO_BALANCA = '2' where CODIGO = 5");
+    Sql("update VENDAS_DETALHE set QTD = 9 where CODIGO = 2");
+    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV"), 0) << "produto de balanca nao tem faixa";
+}
+}  // namespace
