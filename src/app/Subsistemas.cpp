@@ -1,12 +1,14 @@
 #include "app/Subsistemas.h"
 
 #include "access/RegistroAcesso.h"
+#include "registers/telas/RegistroCadastros.h"
 #include "schema/telas/RegistroEsquema.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasEsquema(registro);
     RegistrarTelasAcesso(registro);
+    RegistrarTelasCadastros(registro);
 }
 
 const TRegistroShell& RegistroDoPrograma() {

@@ -391,3 +391,12 @@ TContadoresLivroCaixa ContadoresLivroCaixa(TDados& d, const TFiltroLivroCaixa& f
     }
     return c;
 }
+
+QList<QPair<int, QString>> ContasParaLancamento(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT CODIGO, DESCRICAO FROM CONTAS WHERE COALESCE(TIPO, '') <> 'S' "
+                                          "ORDER BY DESCRICAO"));
+    q.Abrir();
+    QList<QPair<int, QString>> contas;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) contas.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
+    return contas;
+}

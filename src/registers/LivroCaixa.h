@@ -6,6 +6,8 @@
 #include "registers/Recusa.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -69,3 +71,7 @@ void PrepararListaLivroCaixa(TConsulta& consulta, const TFiltroLivroCaixa& filtr
 TTotaisLivroCaixa TotaisLivroCaixa(TDados& dados, const TFiltroLivroCaixa& filtro);
 // One count per card over the rows of the filter without the card.
 TContadoresLivroCaixa ContadoresLivroCaixa(TDados& dados, const TFiltroLivroCaixa& filtro);
+
+// Accounts a user may pick for a cash-book entry or a transfer: every account
+// but the till's registers (TIPO 'S'), by name, as (code, name).
+QList<QPair<int, QString>> ContasParaLancamento(TDados& dados);

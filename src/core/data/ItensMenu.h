@@ -34,6 +34,7 @@ inline constexpr QLatin1String MnPessoas{"MnPessoas"};
 inline constexpr QLatin1String MnProdutos{"MnProdutos"};
 inline constexpr QLatin1String MnServicos{"MnServicos"};
 inline constexpr QLatin1String MnTabelasCampos{"MnTabelasCampos"};
+inline constexpr QLatin1String MnTransfConta{"MnTransfConta"};
 inline constexpr QLatin1String MnTroca{"MnTroca"};
 inline constexpr QLatin1String MnUsuarios{"MnUsuarios"};
 inline constexpr QLatin1String NovoDashboard1{"NovoDashboard1"};

@@ -59,8 +59,10 @@ void ItemFiscalDaNFCe(const TConsultaCompartilhada& qry, TItemFiscalEntrada& E) 
     auto d = [&c](const char* nome) { return DecimalDe(c(nome)); };
     E.Item = c("ITEM").ComoInteiro();
     E.IdProduto = c("ID_PRODUTO").ComoInteiro();
-    E.Descricao = qry.TemCampo(QStringLiteral("DESCRICAO")) ? c("DESCRICAO").ComoTexto()
-                                                            : c("DESCRICAO_PRODUTO").ComoTexto();
+    // The description sold with the item; a row without one takes the product's.
+    E.Descricao = c("DESCRICAO").ComoTexto();
+    if (E.Descricao.trimmed().isEmpty() && qry.TemCampo(QStringLiteral("DESCRICAO_PRODUTO")))
+        E.Descricao = c("DESCRICAO_PRODUTO").ComoTexto();
     if (!c("FK_GRADE").EhNulo()) E.FkGrade = c("FK_GRADE").ComoInteiro();
     if (!c("FK_LOTE").EhNulo()) E.FkLote = c("FK_LOTE").ComoInteiro();
     E.CodBarra = c("COD_BARRA").ComoTexto();
