@@ -1,4 +1,5 @@
 #include "app/Inicio.h"
+#include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "registers/ServicosCadastros.h"
 
 #include "access/FrmSupervisor.h"
@@ -65,6 +66,8 @@ int InicioComum(int argc, char** argv) {
     InstalarServicosDeCadastros(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);
+    // A number sent without an answer goes back only when the authority does not know the note.
+    ConsultaDeChaveFiscal::Instalar(dados);
     const TSupervisorNaCopia supervisorNaCopia;
     InstalarConversaoDeSenhas(dados);
     dados.DataModuleCreate();

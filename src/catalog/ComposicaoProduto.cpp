@@ -1,0 +1,65 @@
+#include "catalog/ComposicaoProduto.h"
+
+#include "catalog/PrecificadorProduto.h"
+#include "catalog/TransacaoSeNaoHouver.h"
+#include "core/data/Dados.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+
+namespace {
+Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal() : c.ComoDecimal(); }
+
+// The kit's purchase price is the sum of its components' totals and its sale
+// price follows its margin.
+void AtualizarCustoDoKit(TDados& d, int kit) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce((select sum(TOTAL) from PRODUTO_COMPOSICAO where FK_PRODUTO "
+                                          "= :K1), 0), coalesce(MARGEM, 0) from PRODUTO where CODIGO = :K2"));
+    q.Param(QStringLiteral("K1")).ComoInteiro(kit);
+    q.Param(QStringLiteral("K2")).ComoInteiro(kit);
+    q.Abrir();
+    if (q.Vazia()) return;
+    const Decimal custo = DecimalDe(q.Campo(0)).Arredondado(2);
+    TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set PR_CUSTO = :C, PR_VENDA = :V where CODIGO = :K"));
+    u.Param(QStringLiteral("C")).ComoDecimal(custo);
+    u.Param(QStringLiteral("V")).ComoDecimal(PrecoPelaMargem(custo, DecimalDe(q.Campo(1))));
+    u.Param(QStringLiteral("K")).ComoInteiro(kit);
+    u.Executar();
+}
+}
+
+void GravarComponenteKit(TDados& d, int kit, int componente, const Decimal& quantidade) {
+    if (componente == kit) throw Excecao(QStringLiteral("O componente nao pode ser o proprio produto (auto-referencia)."));
+    if (quantidade <= Decimal()) throw Excecao(QStringLiteral("Informe uma quantidade maior que zero para o componente."));
+    TConsulta c(d.Conexao, QStringLiteral("select COMPOSICAO, coalesce(PR_VENDA, 0), coalesce(PR_CUSTO, 0), ATIVO from "
+                                          "PRODUTO where CODIGO = :C"));
+    c.Param(QStringLiteral("C")).ComoInteiro(componente);
+    c.Abrir();
+    if (c.Vazia() || c.Campo(3).ComoTexto().trimmed() == QLatin1String("N"))
+        throw Excecao(QStringLiteral("Escolha um produto ativo para o componente."));
+    if (c.Campo(0).ComoTexto().trimmed() == QLatin1String("S"))
+        throw Excecao(QStringLiteral("O componente tambem e uma composicao (kit). Nao e permitido kit dentro de kit."));
+    const Decimal preco = DecimalDe(c.Campo(1));
+    TTransacaoSeNaoHouver tr(d.Transacao);
+    TConsulta g(d.Conexao, QStringLiteral("update or insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, "
+                                          "PRECO, CUSTO, TOTAL) values (:K, :C, :Q, :P, :CU, :T) matching (FK_PRODUTO, "
+                                          "ID_PRODUTO)"));
+    g.Param(QStringLiteral("K")).ComoInteiro(kit);
+    g.Param(QStringLiteral("C")).ComoInteiro(componente);
+    g.Param(QStringLiteral("Q")).ComoDecimal(quantidade);
+    g.Param(QStringLiteral("P")).ComoDecimal(preco);
+    g.Param(QStringLiteral("CU")).ComoDecimal(DecimalDe(c.Campo(2)));
+    g.Param(QStringLiteral("T")).ComoDecimal((preco * quantidade).Arredondado(2));
+    g.Executar();
+    AtualizarCustoDoKit(d, kit);
+    tr.Confirmar();
+}
+
+void ExcluirComponenteKit(TDados& d, int kit, int componente) {
+    TTransacaoSeNaoHouver tr(d.Transacao);
+    TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_COMPOSICAO where FK_PRODUTO = :K and ID_PRODUTO = :C"));
+    q.Param(QStringLiteral("K")).ComoInteiro(kit);
+    q.Param(QStringLiteral("C")).ComoInteiro(componente);
+    q.Executar();
+    AtualizarCustoDoKit(d, kit);
+    tr.Confirmar();
+}

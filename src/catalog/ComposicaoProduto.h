@@ -1,0 +1,13 @@
+#pragma once
+// The components of a kit (PRODUTO_COMPOSICAO): a component is an active
+// product that is neither the kit nor a kit itself, with a quantity above
+// zero. The kit's cost follows its components and its price follows its
+// margin; a component and the kit's cost and price are written together.
+#include "platform/base/Decimal.h"
+
+class TDados;
+
+// Writes (inserts or replaces) one component with the component's current
+// sale price and cost; raises with the register's message when refused.
+void GravarComponenteKit(TDados& dados, int kit, int componente, const Decimal& quantidade);
+void ExcluirComponenteKit(TDados& dados, int kit, int componente);
