@@ -35,6 +35,28 @@ bool ValidaGTIN(const QString& AGTIN) {
     return DigitoGTIN(AGTIN.left(n - 1)) == Valor(AGTIN[n - 1]);
 }
 
+int DigitoEAN13(const QString& texto) {
+    const QString doze = texto.left(12);
+    return doze.size() == 12 ? DigitoGTIN(doze) : -1;
+}
+
+namespace {
+QString CodigoInterno(const char* prefixo, qint64 codigo) {
+    const QString doze = QLatin1String(prefixo) + QString::number(codigo).rightJustified(9, QLatin1Char('0'));
+    return doze + QString::number(DigitoEAN13(doze));
+}
+}  // namespace
+
+QString GerarCodigoBarrasInterno(qint64 codigoProduto) { return CodigoInterno("040", codigoProduto); }
+QString GerarCodigoBarrasGrade(qint64 codigoGrade) { return CodigoInterno("041", codigoGrade); }
+
+bool CodigoDeCirculacaoRestrita(const QString& codigo) {
+    QString c = codigo.trimmed();
+    if (c.size() == 14 && c.startsWith(QLatin1Char('0'))) c = c.mid(1);
+    if (c.size() != 13 || !SoDigitos(c)) return false;
+    return c.startsWith(QLatin1Char('2')) || c.startsWith(QLatin1String("02")) || c.startsWith(QLatin1String("04"));
+}
+
 bool CpfValido(const QString& cpf) {
     if (cpf.size() != 11 || !SoDigitos(cpf) || TodosIguais(cpf)) return false;
     return DigitoModulo11(cpf, {10, 9, 8, 7, 6, 5, 4, 3, 2}) == Valor(cpf[9]) &&

@@ -9,6 +9,20 @@ int DigitoGTIN(const QString& digitos);
 // True for 8, 12, 13 or 14 digits whose last one is the check digit of the others.
 bool ValidaGTIN(const QString& AGTIN);
 
+// The EAN-13 check digit of the first 12 characters of the text; -1 when they
+// are not 12 digits.
+int DigitoEAN13(const QString& texto);
+// Codes the shop makes for itself are EAN-13 codes of the GS1 range kept for
+// use inside one company ("04"), so they never stand for a product sold
+// elsewhere and are never taken for one: "040" (products) or "041" (grid rows),
+// the code with 9 digits, the check digit.
+QString GerarCodigoBarrasInterno(qint64 codigoProduto);
+QString GerarCodigoBarrasGrade(qint64 codigoGrade);
+// A code of a GS1 restricted-circulation range (scale labels and in-store
+// codes: EAN-13 beginning with "2", "02" or "04"; its GTIN-14 form with a
+// leading zero): it exists only inside the shop and is never a GTIN.
+bool CodigoDeCirculacaoRestrita(const QString& codigo);
+
 // A personal tax id: exactly 11 digits, not all equal, with both check digits.
 bool CpfValido(const QString& cpf);
 // A company tax id, trimmed and upper-cased: 14 characters, not fourteen equal

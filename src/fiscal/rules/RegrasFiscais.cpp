@@ -1,5 +1,6 @@
 #include "fiscal/rules/RegrasFiscais.h"
 
+#include "core/data/Validacao.h"
 #include "platform/base/Excecao.h"
 
 #include <QRegularExpression>
@@ -164,7 +165,8 @@ void CalcularValoresDoItem(int casas, const Decimal& valorItem, const Decimal& p
 
 QString GTINParaXML(const QString& codigo, bool informar) {
     const QString c = codigo.trimmed();
-    if (!informar || c.isEmpty() || c == QLatin1String("SEM GTIN") || c == QLatin1String("777"))
+    if (!informar || c.isEmpty() || c == QLatin1String("SEM GTIN") || c == QLatin1String("777") ||
+        CodigoDeCirculacaoRestrita(c))
         return QStringLiteral("SEM GTIN");
     bool ok = false;
     qulonglong n = c.toULongLong(&ok);

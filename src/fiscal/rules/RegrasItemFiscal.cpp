@@ -119,7 +119,8 @@ QString GTINDoItem(TModeloItem modelo, const QString& codBarra, bool informarGTI
         break;
     }
     const QString c = codBarra.trimmed();
-    if (informarGTIN && !c.isEmpty() && c != QLatin1String("SEM GTIN") && c != QLatin1String("777") && ValidaGTIN(c))
+    if (informarGTIN && !c.isEmpty() && c != QLatin1String("SEM GTIN") && c != QLatin1String("777") && ValidaGTIN(c) &&
+        !CodigoDeCirculacaoRestrita(c))
         return codBarra;
     return QStringLiteral("SEM GTIN");
 }
