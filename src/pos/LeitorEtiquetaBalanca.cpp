@@ -1,5 +1,7 @@
 #include "pos/LeitorEtiquetaBalanca.h"
 
+#include "core/data/Validacao.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,12 +45,14 @@ bool SoDigitos(const QString& texto) {
     return true;
 }
 
-QChar DigitoEAN13(const QString& texto) {
-    if (texto.size() != 12 || !SoDigitos(texto)) return QChar();
-    int soma = 0;
-    for (int i = 0; i < 12; ++i) soma += (texto[i].unicode() - '0') * (i % 2 == 0 ? 1 : 3);
-    return QChar('0' + (10 - soma % 10) % 10);
+namespace {
+// The label's check digit as a character; null unless the label has exactly
+// 12 digits before it.
+QChar DigitoDaEtiqueta(const QString& doze) {
+    const int dv = doze.size() == 12 ? DigitoEAN13(doze) : -1;
+    return dv < 0 ? QChar() : QChar('0' + dv);
 }
+}  // namespace
 
 QString TResultadoEtiqueta::ValorParaExibicao() const {
     if (ValorBrutoTexto.isEmpty()) return {};
@@ -106,7 +110,7 @@ TResultadoEtiqueta LerEtiquetaBalanca(const QString& ACodigo, const TConfigLayou
     if (!ok) r.CodigoProduto = 0;
     r.ValorBrutoTexto = codigo.mid(ALayout.PosicaoValor - 1, ALayout.TamanhoValor);
     r.DvInformado = codigo[ALayout.TamanhoTotal - 1];
-    r.DvCalculado = DigitoEAN13(codigo.left(ALayout.TamanhoTotal - 1));
+    r.DvCalculado = DigitoDaEtiqueta(codigo.left(ALayout.TamanhoTotal - 1));
     r.DvOk = !r.DvCalculado.isNull() && r.DvCalculado == r.DvInformado;
     r.Reconhecida = SoDigitos(r.PLU) && SoDigitos(r.ValorBrutoTexto) && (!ALayout.ValidarDV || r.DvOk);
     if (!r.Reconhecida) {

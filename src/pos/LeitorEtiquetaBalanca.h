@@ -55,8 +55,6 @@ struct TResultadoIdentificacao {
 };
 
 bool SoDigitos(const QString& texto);
-// The EAN-13 check digit of exactly 12 digits; a null character otherwise.
-QChar DigitoEAN13(const QString& texto);
 TResultadoEtiqueta LerEtiquetaBalanca(const QString& ACodigo, const TConfigLayoutBalanca& ALayout);
 // Works out, from one sample label with its printed price (R$) and weight
 // (kg), where the value sits and whether it is a price or a weight.

@@ -1,5 +1,6 @@
 // The till's entry parser, scale labels and the item's quantity, price and
 // total: plain routines, no database.
+#include "core/data/Validacao.h"
 #include "pos/LeitorEtiquetaBalanca.h"
 #include "pos/ParserEntradaPDV.h"
 #include "pos/ValoresItemPDV.h"
@@ -31,8 +32,8 @@ TEST(EtiquetaBalanca, DigitoExigidoRecusaEMotivos) {
     EXPECT_EQ(LerEtiquetaBalanca(QStringLiteral("200123000456"), Peso()).Motivo, "tamanho 12, esperado 13");
     EXPECT_EQ(LerEtiquetaBalanca(QStringLiteral("20012300045A7"), Peso()).Motivo, "contem caractere nao numerico");
     EXPECT_EQ(LerEtiquetaBalanca(QStringLiteral("1001230004567"), Peso()).Motivo, "prefixo \"1\", esperado \"2\"");
-    EXPECT_EQ(DigitoEAN13(QStringLiteral("789123456789")), QLatin1Char('5'));
-    EXPECT_TRUE(DigitoEAN13(QStringLiteral("78912345678")).isNull());
+    EXPECT_EQ(DigitoEAN13(QStringLiteral("789123456789")), 5);
+    EXPECT_EQ(DigitoEAN13(QStringLiteral("78912345678")), -1);
 }
 
 TEST(EtiquetaBalanca, PresetsELegadoModelo2) {
