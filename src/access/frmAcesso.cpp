@@ -136,8 +136,9 @@ void TfrmAcesso::Montar() {
     auto* entrar = new TBotaoBS(m_login);
     entrar->setObjectName(QStringLiteral("FBtEntrar"));
     entrar->SetCaption(QStringLiteral("Enter · Entrar"));
-    entrar->SetTom(tmContorno);
-    entrar->SetFuncao(fnGravar);
+    // The main action of the window: a full primary button.
+    entrar->SetEstilo(ebPrimario);
+    entrar->SetTom(tmCheio);
     entrar->setFixedSize(150, 38);
     connect(entrar, &TBotaoBS::clicked, this, &TfrmAcesso::Entrar);
     botoes->addWidget(sair);
@@ -145,6 +146,12 @@ void TfrmAcesso::Montar() {
     botoes->addWidget(entrar);
     l->addLayout(botoes);
     l->addStretch();
+    // The focused field shows it, as the kit's boxes do.
+    const QString foco = QStringLiteral(
+        "QComboBox, QLineEdit { border: 1px solid #CED4DA; border-radius: 4px; padding: 3px 6px; background: white; }"
+        "QComboBox:focus, QLineEdit:focus { border: 2px solid #2F80C8; }");
+    for (QWidget* w : {static_cast<QWidget*>(FCbUsuario), static_cast<QWidget*>(edtsenha), static_cast<QWidget*>(FCbEmpresa)})
+        w->setStyleSheet(foco);
     caixa->addWidget(m_login);
     m_progresso = new TAreaProgresso(this, [this](QPainter& p, const QRect& r) {
         if (m_carga.Ativo() || FModo == TModoPainel::mpAbertura) PintarCarregamento(p, r);
@@ -304,7 +311,8 @@ void TfrmAcesso::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (FCbEmpresa->hasFocus()) Entrar();
+        // Enter on the password (or the company) enters; on the login it moves to the password.
+        if (FCbEmpresa->hasFocus() || edtsenha->hasFocus()) Entrar();
         else focusNextChild();
         return;
     }

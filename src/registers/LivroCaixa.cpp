@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "registers/Moeda.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -140,18 +141,6 @@ void TravarConta(TDados& d, int conta) {
     q.Abrir();
 }
 
-QString Moeda(const Decimal& valor) {
-    // ",0.00": thousands with a point, two decimals after a comma.
-    const Decimal v = valor.Arredondado(2);
-    QString texto = v.ParaTexto();
-    const bool negativo = texto.startsWith(QLatin1Char('-'));
-    if (negativo) texto.remove(0, 1);
-    const int ponto = texto.indexOf(QLatin1Char('.'));
-    QString inteiro = texto.left(ponto);
-    const QString centavos = texto.mid(ponto + 1);
-    for (int i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
-    return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',') + centavos;
-}
 }  // namespace
 
 Decimal SaldoDaConta(TDados& d, int conta, const QDate& ate) {
@@ -257,7 +246,7 @@ TRecusa Transferir(TDados& d, const TPedidoTransferencia& p, int* codigo) {
                 if (valor > saldo)
                     throw ERecusa(TRecusa::Aviso(kAtencao, QStringLiteral("Saldo da Conta ") + p.NomeOrigem.trimmed() +
                                                                QStringLiteral(" Insuficiente!") + CR +
-                                                               QStringLiteral("Saldo Atual:") + Moeda(saldo),
+                                                               QStringLiteral("Saldo Atual:") + MoedaComMilhar(saldo),
                                                  QStringLiteral("valor")));
                 if (p.AntesDeGravar) p.AntesDeGravar();
                 const int saida = d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N"));

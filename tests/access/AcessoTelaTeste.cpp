@@ -2,9 +2,13 @@
 #include "BaseAcesso.h"
 
 #include "access/frmAcesso.h"
+#include "core/data/TerminalDados.h"
 #include "schema/migrations/frmExecute.h"
 #include "../ui/Roteiro.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -51,4 +55,24 @@ TEST_F(AcessoTela, EscDuranteAAtualizacaoPerguntaEOPadraoContinua) {
     QTest::keyClick(&a, Qt::Key_Escape);
     EXPECT_TRUE(dados->vFechaPrograma);
     EXPECT_TRUE(LerTexto(ArquivoDeLog("Atualizacao")).contains("| saida confirmada pelo operador | a atualizacao sera refeita do zero no proximo login"));
+}
+
+TEST_F(AcessoTela, EnterNaSenhaEntraENoLoginVaiParaASenha) {
+    Usuario(1, "ANA", uSenhaUsuario::FormaArmazenada("x"), "S");
+    Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (1, 'LOJA', 'LOJA LTDA')");
+    CriaTerminal(*dados);
+    Roteiro roteiro;
+    TfrmAcesso a;
+    a.show();
+    QApplication::setActiveWindow(&a);
+    a.FCbUsuario->setCurrentIndex(a.FCbUsuario->findText("ANA"));
+    a.FCbUsuario->setFocus();
+    ASSERT_TRUE(a.FCbUsuario->hasFocus());
+    QTest::keyClick(&a, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), a.edtsenha) << "Enter no login vai para a senha";
+    a.edtsenha->setText("x");
+    QTest::keyClick(&a, Qt::Key_Return);
+    EXPECT_TRUE(a.Carregando()) << "Enter na senha entra, sem passar pela empresa: "
+                                << (roteiro.pedidos.isEmpty() ? std::string() : roteiro.pedidos.last().mensagem.toStdString());
+    a.EncerrarCarregamento();
 }

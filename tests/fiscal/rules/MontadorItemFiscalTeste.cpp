@@ -314,3 +314,37 @@ TEST_F(MontadorItemFiscal, NotaDe200ItensTotalizaEValidaNoEsquema) {
     EXPECT_FALSE(ValidarCFOPNFCe(notas, msgs));
     EXPECT_TRUE(msgs.startsWith("Item 1 (PRODUTO DE TESTE 1): CFOP 6102 nao e aceito em NFC-e. Aceitos:"));
 }
+
+// A diesel item of 2027 on an NF-e: monophasic ICMS (CST 02), the fuel group
+// with its origin and the monophasic IBS/CBS group, all through the schema.
+TEST_F(MontadorItemFiscal, CombustivelMonofasicoEm2027PassaNoEsquema) {
+    TNFe nfe = NotasDeTeste::NFeCompleta(78);
+    nfe.infNFe.det.clear();
+    nfe.infNFe.cobr.reset();
+    nfe.infNFe.total = TTotal{};
+    Produto(9, "620001", "QTD_BC_MONO = 2, AD_REM_IBS_UF = 0.1000, AD_REM_CBS = 0.3000, NCM_NBS = '27101259', COMBUSTIVEL = 'S', ANP = '320102001', CSTICMS = '002', ADREMICMSRET = 1.12, ORIGEM = '0'");
+    auto c = Contexto(TModeloItem::miNFe55);
+    c.AnoEmissao = 2027;
+    TTotaisItemFiscal t;
+    auto e = Entrada(1, 9, "000", "100.00");
+    nfe.infNFe.det.push_back(TDet{});
+    TItemFiscalSaida s;
+    e.Qtd = Dec("10");
+    MontarItemFiscal(nfe.infNFe.det.back(), e, c, s, t);
+    EscreverTotaisDocumento(nfe.infNFe, t, c);
+    const TDet& d = nfe.infNFe.det.back();
+    EXPECT_EQ(d.imposto.ICMS.grupo, TGrupoICMS::ICMS02);
+    EXPECT_EQ(T(d.imposto.ICMS.vICMSMono), "11.20");
+    ASSERT_TRUE(d.imposto.IBSCBS && d.imposto.IBSCBS->gIBSCBSMono);
+    EXPECT_EQ(T(d.imposto.IBSCBS->gIBSCBSMono->vTotCBSMonoItem), "6.00");  // 20 x 0.30, ad rem
+    EXPECT_EQ(d.prod.comb->origComb.size(), 1u);
+    EXPECT_EQ(T(*nfe.infNFe.total.ICMSTot.vICMSMono), "11.20");
+    nfe.infNFe.pag.detPag.front().vPag = nfe.infNFe.total.ICMSTot.vNF;
+    ChaveAcesso::Preencher(nfe);
+    const QByteArray xml = XmlNFe(nfe);
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, 0),
+                                                   xmlFreeDoc);
+    const QStringList erros =
+        EsquemaFiscal::Validar(doc.get(), EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas()), false);
+    EXPECT_TRUE(erros.isEmpty()) << qPrintable(erros.join('\n'));
+}
