@@ -75,6 +75,24 @@ public:
     QString aMenu;
     // Kind of point-of-sale screen of this terminal: "PDV", "RESTAURANTE" or "DELIVERY".
     QString FTIpoPDV;
+    // The till's run-wide state. idCaixa: the open cash-register account
+    // (CONTAS.CODIGO, 0 while none is open); Lote: its shift number; vidLote:
+    // the shift row being worked on; tela: the screen working on the open sale
+    // ("PDV" at the till, "FPG" while the payment screen has it, which makes
+    // sale lines move no stock; empty until a screen claims it); vConta: the
+    // open register's description;
+    // TerminalCaixa: this computer is a cash register; vEnviarSefa: "S" when
+    // the payment screen must send the fiscal note; vChamaImpressao: the order
+    // printout is asked for; vPDVFechado: the till was closed by its operator.
+    int idCaixa = 0;
+    int Lote = 0;
+    int vidLote = 0;
+    QString tela;
+    QString vConta;
+    bool TerminalCaixa = false;
+    QString vEnviarSefa = QStringLiteral("N");
+    bool vChamaImpressao = false;
+    bool vPDVFechado = false;
     bool vFechaPrograma = false;
     bool fIsDebug = false;
     bool IsGlobalOffline = false;

@@ -1,0 +1,184 @@
+// Entering one item by barcode at the till (look-up, guards, the atomic write
+// of the line with its stock movement, the sale's totals) on a shop of 100,000
+// products and 1,000,000 sale lines, on the embedded engine and on a loopback
+// server. The baseline is the same engine doing the bare work: one indexed
+// read of the product by barcode, one line insert and its commit. Reported as
+// p50 and p99 of each and the ratio of the p99s (goal: at most 2).
+#include "core/connection/RecuperacaoDados.h"
+#include "core/data/Dados.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/MotorFirebird.h"
+#include "platform/db/Script.h"
+#include "pos/ItemPDV.h"
+#include "pos/ProdutoPDV.h"
+#include "pos/VendaPDV.h"
+#include "support/Banco.h"
+#include "support/BancoMigrado.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+constexpr int kProdutos = 100000;
+constexpr int kVendasAntigas = 100000;  // 10 lines each
+
+const char* kPovoar = R"(
+update or insert into EMPRESA (CODIGO, RAZAO, BLOQUEAR_ESTOQUE_NEGATIVO) values (1, 'LOJA', 'N') matching (CODIGO);
+update or insert into VENDAS_PARAMETROS (EMPRESA, PREFIXO_BALANCA, MODELO_BALANCA, CLIENTE_PADRAO) values (1, '2', 1, 1) matching (EMPRESA);
+set term ^ ;
+execute block as
+  declare variable i integer = 1;
+begin
+  while (i <= 100000) do
+  begin
+    insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA, CODBARRA)
+      values (:i, 1, 'PRODUTO ' || :i, 1, '2020-01-01', 1000000, 9.90, 789000000000 + :i);
+    i = i + 1;
+  end
+end^
+execute block as
+  declare variable v integer = 1;
+  declare variable k integer;
+begin
+  while (v <= 100000) do
+  begin
+    insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values (:v, 'F', 1, 'PDV', 9, 99);
+    k = 1;
+    while (k <= 10) do
+    begin
+      insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO)
+        values (:v, mod(:v * 10 + :k, 100000) + 1, :k, 1, 9.90, 9.90, 9.90, 'F');
+      k = k + 1;
+    end
+    v = v + 1;
+  end
+end^
+set term ; ^
+set generator GEN_VENDAS_MASTER_ID to 100000;
+commit;
+)";
+
+struct TLoja {
+    std::unique_ptr<TBancoMigrado> embutido;
+    std::unique_ptr<TServidorFirebird> servidor;
+    TParametrosConexao parametros;
+};
+
+TLoja& Loja(bool noServidor) {
+    static TLoja embutida, servida;
+    TLoja& l = noServidor ? servida : embutida;
+    if (!l.parametros.Itens().isEmpty()) return l;
+    if (noServidor) {
+        l.servidor = std::make_unique<TServidorFirebird>();
+        const QString arquivo = l.servidor->Pasta() + QStringLiteral("/loja.fdb");
+        QFile::copy(TBancoMigrado::Modelo(), arquivo);
+        QFile(arquivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        l.parametros.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
+        l.parametros.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+        l.parametros.Definir(QStringLiteral("Port"), QString::number(l.servidor->Porta()));
+        l.parametros.Definir(QStringLiteral("Database"), arquivo);
+        l.parametros.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+        l.parametros.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    } else {
+        l.embutido = std::make_unique<TBancoMigrado>();
+        l.parametros = l.embutido->Parametros();
+    }
+    TConexao c;
+    c.Params = l.parametros;
+    c.Conectar();
+    ExecutarScript(c, kPovoar);
+    c.Desconectar();
+    return l;
+}
+
+double Percentil(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+
+void Medir(benchmark::State& estado, bool noServidor) {
+    TLoja& loja = Loja(noServidor);
+    TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    dados.Ganchos.CriarRecuperacao(dados);
+    dados.Conexao.Params = loja.parametros;
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    dados.idCaixa = 1;
+    dados.Lote = 1;
+    dados.TerminalCaixa = true;
+    dados.tela = QStringLiteral("PDV");
+    TVendaPDV venda(dados, TAbaPDV::Caixa);
+    TBuscaProdutoPDV busca(dados, 1);
+    TItemPDV item(venda, busca);
+    venda.VendaExiste();
+    std::mt19937 sorteio(17);
+    std::uniform_int_distribution<int> produto(1, kProdutos);
+    std::vector<double> nua, pdv;
+    int n = 0;
+    for (auto _ : estado) {
+        const QString barra = QString::number(789000000000LL + produto(sorteio));
+        QElapsedTimer t;
+        t.start();
+        {
+            dados.Transacao.Iniciar();
+            TConsulta l(dados.Conexao, QStringLiteral("select CODIGO, PR_VENDA from PRODUTO where CODBARRA = :B"));
+            l.Param(QStringLiteral("B")).ComoTexto(barra);
+            l.Abrir();
+            TConsulta i(dados.Conexao, QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, "
+                                                      "VALOR_ITEM, TOTAL, SITUACAO) values (1, :P, 1, 1, :PR, :PR, :PR, 'F')"));
+            i.Param(QStringLiteral("P")).ComoInteiro(l.Campo(0).ComoInteiro());
+            i.Param(QStringLiteral("PR")).ComoDecimal(l.Campo(1).ComoDecimal());
+            i.Executar();
+            dados.Transacao.Commit();
+        }
+        nua.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        t.restart();
+        QString ajustado;
+        bool viaEmbalagem = false;
+        busca.LocalizarProdutoPorEntrada(barra, barra, ajustado, viaEmbalagem);
+        venda.Campos.Produto = ajustado;
+        venda.Campos.Qtd = QStringLiteral("1");
+        venda.Campos.Preco = QStringLiteral("9,90");
+        const TItemPDV::TResultado r = item.InsereItemDosCampos();
+        pdv.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        if (r.Desfecho != TItemPDV::TDesfecho::Lancado && r.Desfecho != TItemPDV::TDesfecho::Somado)
+            estado.SkipWithError("o item nao entrou");
+        // A sale of the till rarely holds more than a few dozen lines.
+        if (++n % 50 == 0) venda.ConcluirEAbrirProximaVenda();
+    }
+    const double p99nua = Percentil(nua, 0.99), p99pdv = Percentil(pdv, 0.99);
+    estado.counters["pdv_p50_us"] = Percentil(pdv, 0.5);
+    estado.counters["pdv_p99_us"] = p99pdv;
+    estado.counters["nua_p50_us"] = Percentil(nua, 0.5);
+    estado.counters["nua_p99_us"] = p99nua;
+    estado.counters["razao_p99"] = p99nua > 0 ? p99pdv / p99nua : 0;
+    estado.counters["razao_p50"] = Percentil(nua, 0.5) > 0 ? Percentil(pdv, 0.5) / Percentil(nua, 0.5) : 0;
+}
+
+void BM_ItemPorCodigoDeBarrasEmbutido(benchmark::State& s) { Medir(s, false); }
+void BM_ItemPorCodigoDeBarrasServidorLoopback(benchmark::State& s) { Medir(s, true); }
+BENCHMARK(BM_ItemPorCodigoDeBarrasEmbutido)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemPorCodigoDeBarrasServidorLoopback)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir pasta;
+    PastaDoPrograma::Definir(pasta.path() + '/');
+    PrepararRaizFirebird();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

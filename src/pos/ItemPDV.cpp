@@ -1,0 +1,569 @@
+#include "pos/ItemPDV.h"
+
+#include "catalog/DMEstoque.h"
+#include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
+#include "core/data/ServicosFinanceiros.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
+#include "pos/ProdutoPDV.h"
+#include "pos/ValoresItemPDV.h"
+#include "pos/VendaPDV.h"
+
+namespace {
+const QString kPDV = QStringLiteral("PDV");
+const QString S = QStringLiteral("S");
+
+QString Num(const Decimal& v, int casas) { return QString::number(v.ParaDouble(), 'f', casas); }
+QString Inicio60(const QString& s) { return s.trimmed().left(60); }
+
+// "10" or "12,5": the maximum discount as the cashier reads it.
+QString TextoPercentual(const Decimal& v) {
+    QString t = v.ParaTexto();
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A refusal of the sale lines' serial-number rules (the database names the
+// rule or the trigger in its text).
+bool ErroDeSerieNaVenda(const QString& mensagem) {
+    const QString m = mensagem.toUpper();
+    return m.contains(QLatin1String("SERIE_INDISPONIVEL")) || m.contains(QLatin1String("VENDAS_DETALHE_INSERE_SERIAL")) ||
+           m.contains(QLatin1String("VENDAS_DETALHE_SERIAL_SITUACAO"));
+}
+QString MensagemErroSerie(const QString& mensagem) {
+    if (mensagem.toUpper().contains(QLatin1String("SERIE_INDISPONIVEL")))
+        return QString::fromUtf8("Esta série não está disponível: outra venda já a levou, ou ela não é deste produto. "
+                                 "Escolha outra série.");
+    return QString::fromUtf8("Outro caixa está vendendo esta mesma série neste instante. Escolha outra série ou tente "
+                             "de novo em alguns segundos.");
+}
+
+bool ChaveDaLinhaJaUsada(const std::exception& e) {
+    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
+    return b && b->Tipo() == TTipoErroBanco::Restricao && b->Mensagem().contains(QLatin1String("PK_VENDAS_DETALHE"));
+}
+}
+
+void ValidarQtdDaLinha(const Decimal& qtd) {
+    if (qtd < Decimal()) throw Excecao(QString::fromUtf8("Quantidade Inválida!"));
+    if (qtd > Decimal::DeInteiro(9999)) throw Excecao(QStringLiteral("Quantidade maior que o permitido!!"));
+}
+
+void ValidarValorDaLinha(const Decimal& valor) {
+    if (valor < Decimal()) throw Excecao(QString::fromUtf8("Valor Inválido!"));
+    if (valor > Decimal::DeInteiro(999999)) throw Excecao(QStringLiteral("Valor maior que o permitido!!"));
+}
+
+TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {}
+
+bool TItemPDV::EmpresaS(const QString& coluna) {
+    TConsulta q(d.Conexao, QStringLiteral("select ") + coluna + QStringLiteral(" from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed().compare(S, Qt::CaseInsensitive) == 0;
+}
+
+void TItemPDV::LimparCampos() { m_venda.Campos.Limpar(); }
+
+TAtributosProdutoPDV TItemPDV::AtributosDoProduto(int Produto) {
+    if (Produto <= 0) return {};
+    if (m_atributosVenda != m_venda.Codigo()) {
+        m_atributos.clear();
+        m_atributosVenda = m_venda.Codigo();
+    }
+    const auto achado = m_atributos.constFind(Produto);
+    if (achado != m_atributos.constEnd()) return *achado;
+    auto q = d.ConsultaDeCadastro();
+    q->DefinirSQL(QStringLiteral("select COMPOSICAO, FABRICADO, PREFIXO_BALANCA, CONTROLA_LOTE from PRODUTO where "
+                                 "CODIGO = :P"));
+    q->Param(QStringLiteral("P")).ComoInteiro(Produto);
+    q->Abrir();
+    TAtributosProdutoPDV a;
+    if (!q->Vazia()) {
+        auto eS = [&](int i) { return q->Campo(i).ComoTexto().trimmed().compare(S, Qt::CaseInsensitive) == 0; };
+        a.Kit = eS(0) && !eS(1);
+        a.Balanca = !q->Campo(2).ComoTexto().trimmed().isEmpty();
+        a.ControlaLote = eS(3);
+    }
+    m_atributos.insert(Produto, a);
+    return a;
+}
+
+int TItemPDV::ProximoItem(int Venda) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(max(ITEM), 0) + 1 from VENDAS_DETALHE where FKVENDA = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(Venda);
+    q.Abrir();
+    return q.Campo(0).ComoInteiro();
+}
+
+int TItemPDV::ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco) {
+    if (Venda <= 0 || Produto <= 0) return 0;
+    TConsulta q(d.Conexao,
+                QStringLiteral(
+                    "select max(D.CODIGO) from VENDAS_DETALHE D join PRODUTO P on P.CODIGO = D.ID_PRODUTO "
+                    "where D.FKVENDA = :V and D.ID_PRODUTO = :P and coalesce(trim(P.PREFIXO_BALANCA), '') = '' "
+                    "and D.SITUACAO = 'X' and coalesce(D.FK_GRADE, 0) = 0 and coalesce(D.FK_LOTE, 0) = 0 "
+                    "and coalesce(D.ID_SERIAL, 0) = 0 and coalesce(D.VDESCONTO, 0) = 0 and coalesce(D.ACRESCIMO, 0) = 0 "
+                    "and coalesce(D.OBSERVACAO, '') = :OBS "
+                    "and abs(coalesce(D.PRECO, 0) - cast(:PRECO as numeric(18,4))) < 0.005"));
+    q.Param(QStringLiteral("V")).ComoInteiro(Venda);
+    q.Param(QStringLiteral("P")).ComoInteiro(Produto);
+    q.Param(QStringLiteral("OBS")).ComoTexto(Observacao.trimmed().left(150));
+    q.Param(QStringLiteral("PRECO")).ComoDecimal(Preco.Arredondado(4));
+    q.Abrir();
+    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+}
+
+bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Decimal& Valor, const Decimal& Desconto) {
+    Decimal antes;
+    TDMEstoque estoque(d);
+    d.GravarAtomico(
+        QStringLiteral("soma no item %1 do PDV, produto %2").arg(Linha).arg(Produto),
+        [&] {
+            TConsulta l(d.Conexao, QStringLiteral("select QTD from VENDAS_DETALHE where CODIGO = :C"));
+            l.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            l.Abrir();
+            antes = l.Vazia() ? Decimal() : l.Campo(0).ComoDecimal();
+            ValidarQtdDaLinha(antes + Qtd);
+            TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set QTD = QTD + :Q, VALOR_ITEM = VALOR_ITEM + :VAL, "
+                                                  "VDESCONTO = coalesce(VDESCONTO, 0) + :DESC, TOTAL = TOTAL + :VAL - :DESC "
+                                                  "where CODIGO = :C"));
+            u.Param(QStringLiteral("Q")).ComoDecimal(Qtd);
+            u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
+            u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
+            u.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            u.Executar();
+            if (d.tela != QLatin1String("FPG")) {
+                estoque.AtualizaEstoque(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
+                estoque.AtualizaComposicao(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
+            }
+        },
+        [&] {
+            TConsulta l(d.Conexao, QStringLiteral("select QTD from VENDAS_DETALHE where CODIGO = :C"));
+            l.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            l.Abrir();
+            return !l.Vazia() && l.Campo(0).ComoDecimal() >= antes + Qtd - Decimal(1, 4);
+        });
+    return true;
+}
+
+void TItemPDV::RecalcularTotaisDaVenda(int Venda) {
+    TConsulta s(d.Conexao, QStringLiteral("SELECT   COALESCE(SUM(VALOR_ITEM), 0) as SOMA_BRUTA,   COALESCE(SUM(VDESCONTO), 0) "
+                                          "as SOMA_DESCONTOS,   COALESCE(SUM(TOTAL), 0) as SOMA_LIQUIDA FROM VENDAS_DETALHE "
+                                          "WHERE FKVENDA = :V"));
+    s.Param(QStringLiteral("V")).ComoInteiro(Venda);
+    s.Abrir();
+    const Decimal bruto = s.Campo(0).ComoDecimal(), descontos = s.Campo(1).ComoDecimal(), liquido = s.Campo(2).ComoDecimal();
+    TConsulta a(d.Conexao, QStringLiteral("select coalesce(ACRESCIMO, 0) from VENDAS_MASTER where CODIGO = :V"));
+    a.Param(QStringLiteral("V")).ComoInteiro(Venda);
+    a.Abrir();
+    const Decimal acrescimo = a.Vazia() ? Decimal() : a.Campo(0).ComoDecimal();
+    const Decimal percentual =
+        bruto > Decimal() ? (descontos * Decimal::DeInteiro(100)).Dividido(bruto, 2) : Decimal(0, 2);
+    TConsulta u(d.Conexao, QStringLiteral("UPDATE VENDAS_MASTER SET   SUBTOTAL = :SUBTOTAL,   DESCONTO = :DESCONTO,   TOTAL "
+                                          "= :TOTAL,   PERCENTUAL = :PERCENTUAL WHERE CODIGO = :CODIGO"));
+    u.Param(QStringLiteral("SUBTOTAL")).ComoDecimal(bruto);
+    u.Param(QStringLiteral("DESCONTO")).ComoDecimal(descontos);
+    u.Param(QStringLiteral("TOTAL")).ComoDecimal(liquido + acrescimo);
+    u.Param(QStringLiteral("PERCENTUAL")).ComoDecimal(percentual);
+    u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
+    u.Executar();
+    d.Transacao.Commit();
+}
+
+void TItemPDV::InsereComposicao(int Produto, int Linha, const Decimal& Qtd) {
+    if (d.tela == QLatin1String("FPG") || !ProdutoEhKit(Produto)) return;
+    TConsulta ja(d.Conexao, QStringLiteral("select count(*) from VENDAS_COMPOSICAO where FK_VENDA_DETALHE = :L"));
+    ja.Param(QStringLiteral("L")).ComoInteiro(Linha);
+    ja.Abrir();
+    if (ja.Campo(0).ComoInteiro() > 0) return;
+    TConsulta c(d.Conexao, QStringLiteral("SELECT id_produto, quantidade FROM produto_composicao WHERE fk_produto = :produto"));
+    c.Param(QStringLiteral("produto")).ComoInteiro(Produto);
+    c.Abrir();
+    for (c.Primeiro(); !c.Eof(); c.Proximo()) {
+        TConsulta i(d.Conexao, QStringLiteral("insert into VENDAS_COMPOSICAO (CODIGO, FK_VENDA_DETALHE, ID_PRODUTO, QTD, "
+                                              "QTD_DEVOLVIDA) values (:C, :L, :P, :Q, 0)"));
+        i.Param(QStringLiteral("C")).ComoInteiro(
+            d.Numerador(QStringLiteral("VENDAS_COMPOSICAO"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+        i.Param(QStringLiteral("L")).ComoInteiro(Linha);
+        i.Param(QStringLiteral("P")).ComoInteiro(c.Campo(0).ComoInteiro());
+        i.Param(QStringLiteral("Q")).ComoDecimal((Qtd * c.Campo(1).ComoDecimal()).Arredondado(3));
+        i.Executar();
+    }
+}
+
+bool TItemPDV::ValidarProdutoNaVenda(const Decimal& Qtd, const Decimal& Preco) {
+    if (d.tela != QLatin1String("PDV")) return false;
+    const TProdutoPDV& p = *m_busca.Produto();
+    const QString codigo = QString::number(p.Codigo);
+    const QString nomeEntreAspas = QLatin1Char('"') + p.Descricao.trimmed() + QLatin1Char('"');
+    if (m_venda.Aba() == TAbaPDV::Caixa && p.Grade && FGrade < 1) {
+        Avisar(QStringLiteral("Falta preencher"),
+               QString::fromUtf8("Atenção!\r\nO produto ") + nomeEntreAspas +
+                   QString::fromUtf8(" é vendido por grade (tamanho/cor).") + QStringLiteral("\r\n") +
+                   QStringLiteral("Selecione a grade desejada para continuar.") + QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("Use Enter ou duplo-clique na grade. Esc cancela o item."));
+        LogAviso(kPDV, QStringLiteral("item recusado"),
+                 QStringLiteral("produto ") + codigo + QStringLiteral(" e vendido por grade e nenhuma foi escolhida"));
+        return false;
+    }
+    if (EmpresaS(QStringLiteral("BLOQUEAR_ESTOQUE_NEGATIVO"))) {
+        if (!p.Servico) {
+            if (p.QtdAtual < Decimal()) {
+                LimparCampos();
+                LogAviso(kPDV, QStringLiteral("item recusado"),
+                         QStringLiteral("produto %1 com saldo negativo (%2) e a empresa bloqueia estoque negativo")
+                             .arg(codigo, Num(p.QtdAtual, 3)));
+                throw Excecao(QStringLiteral("Estoque Negativo!"));
+            }
+            if (p.QtdAtual < Qtd) {
+                LimparCampos();
+                LogAviso(kPDV, QStringLiteral("item recusado"),
+                         QStringLiteral("produto %1 tem %2 em estoque e foram pedidos %3")
+                             .arg(codigo, Num(p.QtdAtual, 3), Num(Qtd, 3)));
+                throw Excecao(QStringLiteral("Estoque insuficiente!"));
+            }
+        }
+        if (p.Grade) {
+            TConsulta g(d.Conexao, QStringLiteral(" select qtd from PRODUTO_GRADE where CODIGO=:cod "));
+            g.Param(QStringLiteral("cod")).ComoInteiro(FGrade);
+            g.Abrir();
+            const Decimal qtdGrade = g.Vazia() ? Decimal() : g.Campo(0).ComoDecimal();
+            if (qtdGrade < Qtd) {
+                LogAviso(kPDV, QStringLiteral("item recusado"),
+                         QStringLiteral("grade %1 tem %2 e foram pedidos %3").arg(FGrade).arg(Num(qtdGrade, 3), Num(Qtd, 3)));
+                throw Excecao(QStringLiteral("Quantidade Grade Insuficiente"));
+            }
+        }
+    }
+    if (AtributosDoProduto(p.Codigo).ControlaLote) {
+        TDMEstoque estoque(d);
+        if (estoque.LoteFEFO(p.Codigo, false) > 0 && estoque.LoteFEFO(p.Codigo, true) == 0) {
+            Avisar(QString::fromUtf8("Atenção"),
+                   QString::fromUtf8("Atenção!\r\nO produto ") + nomeEntreAspas + QString::fromUtf8(" controla lote, mas não há") +
+                       QStringLiteral("\r\n") + QString::fromUtf8("nenhum lote dentro da validade e com estoque disponível.") +
+                       QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("Confira o cadastro de lotes do produto (validade e quantidade)."));
+            LogAviso(kPDV, QStringLiteral("item recusado"),
+                     QStringLiteral("produto ") + codigo +
+                         QStringLiteral(" controla lote e nao ha lote dentro da validade com saldo"));
+            return false;
+        }
+    }
+    const auto descontoAcimaDoMaximo = [&](const Decimal& base, const QString& log) {
+        if (base <= Decimal()) return false;
+        const Decimal dado = Decimal::DeInteiro(100) - (Preco * Decimal::DeInteiro(100)).Dividido(base, 6);
+        if (dado <= p.DescontoMaximo) return false;
+        Avisar(QString::fromUtf8("Atenção"),
+               QString::fromUtf8("Desconto máximo para este produto é de") + TextoPercentual(p.DescontoMaximo) +
+                   QLatin1Char('%'));
+        LogAviso(kPDV, QStringLiteral("item recusado"), log.arg(Num(dado, 2), Num(p.DescontoMaximo, 2)));
+        return true;
+    };
+    if (p.EmPromocao(Relogio::Agora().date())) {
+        if (!EmpresaS(QStringLiteral("DESCONTO_PROD_PROMO"))) {
+            if (Preco < p.VirtualPreco) {
+                Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Não é permitido descontos para produtos em promoção!"));
+                LogAviso(kPDV, QStringLiteral("item recusado"),
+                         QStringLiteral("produto %1 esta em promocao e a empresa nao permite desconto sobre promocao").arg(codigo));
+                return false;
+            }
+            return true;
+        }
+        if (p.DescontoMaximo > Decimal() &&
+            descontoAcimaDoMaximo(p.VirtualPreco, QStringLiteral("produto ") + codigo +
+                                                       QStringLiteral(" em promocao: desconto de %1% passa do maximo (%2%)")))
+            return false;
+        return true;
+    }
+    if (p.DescontoMaximo > Decimal() &&
+        descontoAcimaDoMaximo(p.PrVenda, QStringLiteral("desconto de %1% no produto ") + codigo +
+                                             QStringLiteral(" passa do maximo do cadastro (%2%)")))
+        return false;
+    return true;
+}
+
+bool TItemPDV::ValidarComposicaoDoKit(int Produto) {
+    try {
+        if (d.tela == QLatin1String("FPG") || !EmpresaS(QStringLiteral("BLOQUEAR_ESTOQUE_NEGATIVO"))) return true;
+        const Decimal qtd = NumeroDoCampo(m_venda.Campos.Qtd, Decimal::DeInteiro(1));
+        if (!ProdutoEhKit(Produto)) return true;
+        TConsulta c(d.Conexao, QStringLiteral("SELECT id_produto, quantidade FROM produto_composicao WHERE fk_produto = :produto"));
+        c.Param(QStringLiteral("produto")).ComoInteiro(Produto);
+        c.Abrir();
+        for (c.Primeiro(); !c.Eof(); c.Proximo()) {
+            TConsulta p(d.Conexao, QStringLiteral("SELECT descricao, qtd_atual, servico, composicao FROM produto WHERE codigo = :id"));
+            p.Param(QStringLiteral("id")).ComoInteiro(c.Campo(0).ComoInteiro());
+            p.Abrir();
+            if (p.Vazia()) continue;
+            if (p.Campo(2).ComoTexto().trimmed() == S || p.Campo(3).ComoTexto().trimmed() == S) continue;
+            if (p.Campo(1).ComoDecimal() < qtd * c.Campo(1).ComoDecimal()) {
+                Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Estoque insuficiente do componente \"") +
+                                                         p.Campo(0).ComoTexto().trimmed() +
+                                                         QStringLiteral("\" para montar o kit."));
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Erro ao validar composição: ") + MensagemDaExcecao(e));
+        return false;
+    }
+}
+
+TItemPDV::TResultado TItemPDV::InsereItemDosCampos() {
+    const TCamposEntradaPDV& c = m_venda.Campos;
+    return InsereItem(c.Produto, m_venda.Aba() == TAbaPDV::Caixa ? QString() : c.Observacao,
+                      NumeroDoCampo(c.Preco, Decimal()), NumeroDoCampo(c.Qtd, Decimal::DeInteiro(1)),
+                      NumeroDoCampo(c.Total, Decimal()));
+}
+
+TItemPDV::TResultado TItemPDV::InsereItem(const QString& Descricao, const QString& Observacao, const Decimal& Preco,
+                                          const Decimal& Qtd, const Decimal& Total) {
+    const Decimal totalEtiqueta = FTotalEtiquetaPreco;
+    FTotalEtiquetaPreco = Decimal();
+    const std::optional<TProdutoPDV>& produto = m_busca.Produto();
+    LogPasso(kPDV, QStringLiteral("InsereItem inicio descricao=%1 preco=%2 qtd=%3 total=%4 produto=%5")
+                       .arg(Descricao, Num(Preco, 3), Num(Qtd, 3), Num(Total, 3))
+                       .arg(produto ? produto->Codigo : 0));
+    const TResultado abortado{TDesfecho::Abortado, 0};
+    try {
+        d.Transacao.Commit();
+        if (Descricao.startsWith(QLatin1Char('*'))) {
+            LogPasso(kPDV, QStringLiteral("InsereItem abortado descricao_iniciada_com_asterisco"));
+            return abortado;
+        }
+        if (Descricao.trimmed().isEmpty()) {
+            LogPasso(kPDV, QStringLiteral("InsereItem abortado descricao_vazia"));
+            return abortado;
+        }
+        if (!produto) {
+            LogPasso(kPDV, QStringLiteral("InsereItem abortado qryPesqProd_vazio"));
+            return abortado;
+        }
+        int numero = 0;
+        QString serie, situacao;
+        if (NFCeQueTravaVenda(d, m_venda.Codigo(), numero, serie, situacao)) {
+            m_venda.Campos.Produto.clear();
+            m_venda.Campos.Preco = m_venda.Campos.Total = QStringLiteral("0,00");
+            m_venda.Campos.Qtd = QStringLiteral("1");
+            throw Excecao(QString::fromUtf8("Operação não permitida! Já existe uma NFC-e gerada para esta venda.\r\nVenda Nº: "
+                                            "%1\r\nNFC-e Número: %2")
+                              .arg(m_venda.Codigo())
+                              .arg(numero));
+        }
+    } catch (const std::exception& e) {
+        throw Excecao(QStringLiteral("Erro ao inserir item no PDV: %1").arg(MensagemDaExcecao(e)));
+    }
+    const TProdutoPDV p = *produto;
+    if (Preco <= Decimal()) {
+        LogPasso(kPDV, QStringLiteral("InsereItem abortado preco_invalido"));
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Produto está com o preço inválido"));
+        return abortado;
+    }
+    if (Qtd <= Decimal() || Qtd > Decimal::DeInteiro(9999)) {
+        if (Qtd <= Decimal()) LogPasso(kPDV, QStringLiteral("InsereItem abortado quantidade_invalida"));
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Produto está com a quantidade inválida"));
+        if (Qtd > Decimal()) {
+            m_venda.Campos.Produto.clear();
+            if (m_venda.Aba() == TAbaPDV::Mesas) m_venda.Campos.Observacao.clear();
+            m_venda.Campos.Qtd = QStringLiteral("1");
+        }
+        return abortado;
+    }
+    if (!ValidarProdutoNaVenda(NumeroDoCampo(m_venda.Campos.Qtd, Decimal::DeInteiro(1)),
+                               NumeroDoCampo(m_venda.Campos.Preco, Decimal())))
+        return {TDesfecho::Recusado, 0};
+    if (!ValidarComposicaoDoKit(p.Codigo)) return {TDesfecho::Recusado, 0};
+    if (p.Serial) {
+        bool ok = false;
+        const int serie = vSerie.toInt(&ok);
+        if (!ok || serie <= 0) {
+            LogAviso(kPDV, QStringLiteral("item com serie sem serie"), QStringLiteral("produto %1").arg(p.Codigo));
+            Avisar(QString::fromUtf8("Número de série"),
+                   QString::fromUtf8("Este produto controla número de série: passe o código dele de novo e informe a "
+                                     "série da unidade."));
+            return {TDesfecho::Recusado, 0};
+        }
+        const Decimal desvio = Qtd > Decimal::DeInteiro(1) ? Qtd - Decimal::DeInteiro(1) : Decimal::DeInteiro(1) - Qtd;
+        if (desvio > Decimal(5, 4)) {
+            LogAviso(kPDV, QStringLiteral("item com serie com quantidade"),
+                     QStringLiteral("produto %1 qtd %2").arg(p.Codigo).arg(Qtd.ParaDouble()));
+            Avisar(QString::fromUtf8("Número de série"),
+                   QString::fromUtf8("Produto com número de série entra uma unidade por vez: cada unidade tem a sua "
+                                     "série. Lance a quantidade 1."));
+            vSerie = QStringLiteral("0");
+            return {TDesfecho::Recusado, 0};
+        }
+    } else {
+        vSerie = QStringLiteral("0");
+    }
+    const int grade = p.Grade ? FGrade : 0;
+    const bool semSerie = vSerie.toInt() <= 0;
+    if ((m_venda.Aba() == TAbaPDV::Mesas || Observacao.trimmed().isEmpty()) && totalEtiqueta.EhZero() &&
+        m_busca.Embalagem().Vazia() && semSerie && grade < 1 && !ProdutoEhKit(p.Codigo)) {
+        const int linha = ItemParaSomar(m_venda.Codigo(), p.Codigo, Observacao, Preco);
+        if (linha > 0 && SomarNoItem(linha, p.Codigo, Qtd, ArredondaABNT(Preco * Qtd, 2), Decimal())) {
+            if (p.QtdAtacado > Decimal() && p.PrecoAtacado > Decimal() && ReconferirFaixaAtacado)
+                ReconferirFaixaAtacado(m_venda.Codigo(), p.Codigo, 0, kPDV);
+            LimparCampos();
+            RecalcularTotaisDaVenda(m_venda.Codigo());
+            LogInfo(kPDV, QStringLiteral("item somado ao que ja estava na venda"),
+                    QStringLiteral("produto %1 | %2 | +%3 | unit %4 | item %5")
+                        .arg(p.Codigo)
+                        .arg(Inicio60(Descricao), Num(Qtd, 3), Num(Preco, 4))
+                        .arg(linha));
+            LogPasso(kPDV, QStringLiteral("InsereItem somado_no_item_") + QString::number(linha));
+            return {TDesfecho::Somado, linha};
+        }
+    }
+    return NovaLinha(Descricao, Observacao, Preco, Qtd, Total, totalEtiqueta);
+}
+
+TItemPDV::TResultado TItemPDV::NovaLinha(const QString& Descricao, const QString& Observacao, const Decimal& Preco,
+                                         const Decimal& Qtd, const Decimal& Total, const Decimal& totalEtiqueta) {
+    const TProdutoPDV p = *m_busca.Produto();
+    const TEmbalagemPDV embalagem = m_busca.Embalagem();
+    const int venda = m_venda.Codigo();
+    const int grade = p.Grade && FGrade > 0 ? FGrade : 0;
+    int linha = 0;
+    try {
+        const int item = ProximoItem(venda);
+        Decimal valor;
+        if (totalEtiqueta > Decimal() && !p.PrefixoBalanca.trimmed().isEmpty())
+            valor = ArredondaABNT(totalEtiqueta, 2);
+        else if (!embalagem.Vazia() && embalagem.Preco > Decimal() && embalagem.Quantidade > Decimal())
+            valor = ArredondaABNT(Qtd.Dividido(embalagem.Quantidade, 10) * embalagem.Preco, 2);
+        else
+            valor = ArredondaABNT(Preco * Qtd, 2);
+        TDMEstoque estoque(d);
+        FLoteProd = AtributosDoProduto(p.Codigo).ControlaLote ? estoque.LoteFEFO(p.Codigo, true) : 0;
+        const QString barra = embalagem.EANTributavel && !embalagem.Auxiliar.trimmed().isEmpty()
+                                  ? embalagem.Auxiliar.trimmed()
+                                  : p.CodBarra.trimmed();
+        const bool promo = p.EmPromocao(Relogio::Agora().date());
+        bool ok = false;
+        const int serial = vSerie.toInt(&ok);
+        const QString sql = QStringLiteral(
+                                "insert into VENDAS_DETALHE (CODIGO, FKVENDA, FK_MESA, ID_PRODUTO, ITEM, COD_BARRA, QTD, "
+                                "E_MEDIO, PRECO, PR_CUSTO, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, UNIDADE, QTD_DEVOLVIDA, "
+                                "ACRESCIMO, OS, OBSERVACAO, FK_GRADE, FK_LOTE, ID_SERIAL, EMPROMO) values (:CODIGO, "
+                                ":FKVENDA, :FK_MESA, :ID_PRODUTO, :ITEM, :COD_BARRA, :QTD, :E_MEDIO, :PRECO, :PR_CUSTO, "
+                                ":VALOR_ITEM, 0, :TOTAL, 'X', :UNIDADE, 0, 0, null, :OBSERVACAO, :FK_GRADE, :FK_LOTE, "
+                                ":ID_SERIAL, ") +
+                            (promo ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) +
+                            QStringLiteral(") returning CODIGO");
+        // The very same statement and values run again on a redo after a reconnection.
+        const auto inserir = [&](const QVariant& codigo) {
+            TConsulta q(d.Conexao, sql);
+            q.Param(QStringLiteral("CODIGO")) = codigo;
+            q.Param(QStringLiteral("FKVENDA")).ComoInteiro(venda);
+            q.Param(QStringLiteral("FK_MESA")) =
+                m_venda.Aba() == TAbaPDV::Mesas && m_venda.Mesa > 0 ? QVariant(m_venda.Mesa) : QVariant();
+            q.Param(QStringLiteral("ID_PRODUTO")).ComoInteiro(p.Codigo);
+            q.Param(QStringLiteral("ITEM")).ComoInteiro(item);
+            // The line keeps 14 characters of the code; a longer product barcode must not stop the sale.
+            q.Param(QStringLiteral("COD_BARRA")).ComoTexto(barra.left(14));
+            q.Param(QStringLiteral("QTD")).ComoDecimal(Qtd);
+            q.Param(QStringLiteral("E_MEDIO")).ComoDecimal(p.EMedio);
+            q.Param(QStringLiteral("PRECO")).ComoDecimal(Preco);
+            q.Param(QStringLiteral("PR_CUSTO")).ComoDecimal(p.PrCusto);
+            q.Param(QStringLiteral("VALOR_ITEM")).ComoDecimal(valor);
+            q.Param(QStringLiteral("TOTAL")).ComoDecimal(valor);
+            q.Param(QStringLiteral("UNIDADE")).ComoTexto(p.Unidade.left(3));
+            q.Param(QStringLiteral("OBSERVACAO")).ComoTexto(Observacao);
+            q.Param(QStringLiteral("FK_GRADE")).ComoInteiro(grade);
+            q.Param(QStringLiteral("FK_LOTE")).ComoInteiro(FLoteProd);
+            q.Param(QStringLiteral("ID_SERIAL")).ComoInteiro(ok ? serial : 0);
+            q.Executar();
+            return q.Campo(0).ComoInteiro();
+        };
+        d.GravarAtomico(
+            QStringLiteral("item do PDV, venda ") + QString::number(venda),
+            [&] {
+                try {
+                    linha = inserir(QVariant());
+                } catch (const std::exception& e) {
+                    if (!ChaveDaLinhaJaUsada(e)) throw;
+                    const qint64 nova = d.ProximoCodigoGerador(QStringLiteral("VENDAS_DETALHE"), QStringLiteral("CODIGO"),
+                                                               QStringLiteral("GEN_VENDAS_DETALHE_ID"));
+                    LogAviso(kPDV, QStringLiteral("codigo do item ja usado por outro programa"),
+                             QStringLiteral("venda %1 | o gerador caiu num codigo ja gravado (app do restaurante antigo?); "
+                                            "o item entra com o codigo %2")
+                                 .arg(venda)
+                                 .arg(nova));
+                    linha = inserir(QVariant(nova));
+                }
+                if (d.tela != QLatin1String("FPG")) {
+                    estoque.AtualizaEstoque(p.Codigo, Qtd, Decimal(), S, QStringLiteral("R"), true);
+                    estoque.AtualizaGrade(p.Codigo, grade, Qtd, S, Decimal(), true);
+                    estoque.AtualizaLote(p.Codigo, FLoteProd, Qtd, S, true);
+                    estoque.AtualizaComposicao(p.Codigo, Qtd, Decimal(), S, QStringLiteral("R"), true);
+                }
+                // A kit's component rows belong to the line's own write: a line
+                // committed without them would be a kit sold with no parts.
+                InsereComposicao(p.Codigo, linha, Qtd);
+            },
+            [&] {
+                TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = :FKVENDA and "
+                                                      "ITEM = :ITEM and ID_PRODUTO = :ID_PRODUTO"));
+                c.Param(QStringLiteral("FKVENDA")).ComoInteiro(venda);
+                c.Param(QStringLiteral("ITEM")).ComoInteiro(item);
+                c.Param(QStringLiteral("ID_PRODUTO")).ComoInteiro(p.Codigo);
+                c.Abrir();
+                return c.Campo(0).ComoInteiro() > 0;
+            });
+        vSerie = QStringLiteral("0");
+        if (p.QtdAtacado > Decimal() && p.PrecoAtacado > Decimal() && ReconferirFaixaAtacado)
+            ReconferirFaixaAtacado(venda, p.Codigo, 0, kPDV);
+        LimparCampos();
+        d.Transacao.Commit();
+        LogInfo(kPDV, QStringLiteral("item lancado"),
+                QStringLiteral("produto %1 | %2 | qtd %3 | unit %4 | total %5")
+                    .arg(p.Codigo)
+                    .arg(Inicio60(Descricao), Num(Qtd, 3), Num(Preco, 4), Num(Total, 2)));
+        m_busca.EsquecerEmbalagem();
+        RecalcularTotaisDaVenda(venda);
+        return {TDesfecho::Lancado, linha};
+    } catch (const EGravacaoIncerta& e) {
+        vSerie = QStringLiteral("0");
+        LogAviso(kPDV, QStringLiteral("item incerto: a conexao caiu no commit"), e.Mensagem());
+        Avisar(QString::fromUtf8("Conexão com o servidor"),
+               QString::fromUtf8("A conexão com o servidor caiu na hora de gravar o item e ainda não voltou: não dá para "
+                                 "saber se ele entrou na venda.\r\nQuando a conexão voltar, confira a lista antes de passar "
+                                 "o produto de novo."));
+        return {TDesfecho::Incerto, 0};
+    } catch (const Excecao& e) {
+        const bool perdida = dynamic_cast<const EGravacaoPerdida*>(&e) || dynamic_cast<const EConexaoRefeita*>(&e);
+        if (perdida) {
+            vSerie = QStringLiteral("0");
+            LogAviso(kPDV, QStringLiteral("item nao lancado: a conexao caiu no commit"), e.Mensagem());
+            Avisar(QString::fromUtf8("Item não lançado"),
+                   QString::fromUtf8("A conexão com o servidor caiu na hora de gravar o item, e ele NÃO entrou na "
+                                     "venda.\r\nPasse o produto de novo."));
+            return {TDesfecho::NaoLancado, 0};
+        }
+        if (ErroDeSerieNaVenda(e.Mensagem())) {
+            vSerie = QStringLiteral("0");
+            LogAviso(kPDV, QStringLiteral("serie recusada na gravacao do item"), e.Mensagem());
+            Avisar(QString::fromUtf8("Número de série"), MensagemErroSerie(e.Mensagem()));
+            return {TDesfecho::Recusado, 0};
+        }
+        LogErro(kPDV, QStringLiteral("falha ao lancar o item"),
+                QStringLiteral("produto %1 | %2 | qtd %3 | %4").arg(p.Codigo).arg(Inicio60(Descricao), Num(Qtd, 3), e.Mensagem()));
+        throw Excecao(e.Mensagem() + QStringLiteral("\r\n") + QStringLiteral("Entre em contato com o suporte!"));
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("falha ao lancar o item"),
+                QStringLiteral("produto %1 | %2 | qtd %3 | %4")
+                    .arg(p.Codigo)
+                    .arg(Inicio60(Descricao), Num(Qtd, 3), MensagemDaExcecao(e)));
+        throw Excecao(MensagemDaExcecao(e) + QStringLiteral("\r\n") + QStringLiteral("Entre em contato com o suporte!"));
+    }
+}

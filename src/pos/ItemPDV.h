@@ -1,0 +1,72 @@
+#pragma once
+// The one way a product becomes a line of the till's open sale. InsereItem
+// checks the product and quantities in a fixed order, then either adds the
+// quantity to an identical line (SomarNoItem) or inserts a new line; either
+// write is one atomic write together with the stock it moves and, for a kit,
+// the kit's component rows, so a line never exists without them.
+#include "platform/base/Decimal.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class TDados;
+class TVendaPDV;
+class TBuscaProdutoPDV;
+
+struct TAtributosProdutoPDV {
+    bool Kit = false;           // COMPOSICAO 'S' and not manufactured
+    bool Balanca = false;       // has a scale prefix
+    bool ControlaLote = false;  // CONTROLA_LOTE 'S'
+};
+
+// Quantity and value limits of a sale line, as the line's fields check them.
+void ValidarQtdDaLinha(const Decimal& qtd);
+void ValidarValorDaLinha(const Decimal& valor);
+
+class TItemPDV {
+public:
+    TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca);
+
+    enum class TDesfecho { Lancado, Somado, Abortado, Recusado, NaoLancado, Incerto };
+    struct TResultado {
+        TDesfecho Desfecho = TDesfecho::Abortado;
+        int Linha = 0;  // VENDAS_DETALHE.CODIGO written or added to
+    };
+
+    // Item-entry state the product field fills before calling InsereItem.
+    Decimal FTotalEtiquetaPreco;
+    int FGrade = 0;           // size/colour row; -1 while the choice is open
+    int FLoteProd = 0;
+    QString vSerie = QStringLiteral("0");
+
+    // Re-prices the sale's lines of a product by its wholesale band. The
+    // wholesale rules plug in here; without them nothing is re-priced.
+    std::function<void(int venda, int produto, int cliente, const QString& origem)> ReconferirFaixaAtacado;
+
+    TResultado InsereItem(const QString& Descricao, const QString& Observacao, const Decimal& Preco, const Decimal& Qtd,
+                          const Decimal& Total);
+    // The same with the values of the active tab's fields.
+    TResultado InsereItemDosCampos();
+
+    bool ValidarProdutoNaVenda(const Decimal& Qtd, const Decimal& Preco);
+    bool ValidarComposicaoDoKit(int Produto);
+    void RecalcularTotaisDaVenda(int Venda);
+    int ProximoItem(int Venda);
+    TAtributosProdutoPDV AtributosDoProduto(int Produto);
+    bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
+    int ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco);
+    bool SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Decimal& Valor, const Decimal& Desconto);
+
+private:
+    TResultado NovaLinha(const QString& Descricao, const QString& Observacao, const Decimal& Preco, const Decimal& Qtd,
+                         const Decimal& Total, const Decimal& totalEtiqueta);
+    void InsereComposicao(int Produto, int Linha, const Decimal& Qtd);
+    void LimparCampos();
+    bool EmpresaS(const QString& coluna);
+    TDados& d;
+    TVendaPDV& m_venda;
+    TBuscaProdutoPDV& m_busca;
+    QHash<int, TAtributosProdutoPDV> m_atributos;
+    int m_atributosVenda = -1;
+};

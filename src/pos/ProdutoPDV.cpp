@@ -1,0 +1,220 @@
+#include "pos/ProdutoPDV.h"
+
+#include "core/data/Dados.h"
+#include "core/data/Formatacao.h"
+#include "core/log/Log.h"
+#include "platform/db/Consulta.h"
+#include "pos/ValoresItemPDV.h"
+
+namespace {
+const QString kPDV = QStringLiteral("PDV");
+
+QString SimNao(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0; }
+}
+
+bool TProdutoPDV::EmPromocao(const QDate& hoje) const {
+    return InicioPromocao.isValid() && FimPromocao.isValid() && hoje >= InicioPromocao && hoje <= FimPromocao;
+}
+
+QString ColunasProdutoPDV() {
+    return QStringLiteral(
+        "PRO.CODIGO, PRO.DESCRICAO, PRO.CODBARRA, PRO.UNIDADE, PRO.PR_VENDA, PRO.PR_CUSTO, PRO.E_MEDIO, "
+        "PRO.PRECO_ATACADO, PRO.QTD_ATACADO, PRO.QTD_ATUAL, PRO.SERVICO, PRO.GRADE, PRO.SERIAL, PRO.PREFIXO_BALANCA, "
+        "PRO.DESCONTO, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO");
+}
+
+TProdutoPDV LerProdutoPDV(const TConsulta& q) {
+    TProdutoPDV p;
+    p.Codigo = q.Campo(QStringLiteral("CODIGO")).ComoInteiro();
+    p.Descricao = q.Campo(QStringLiteral("DESCRICAO")).ComoTexto();
+    p.CodBarra = q.Campo(QStringLiteral("CODBARRA")).ComoTexto();
+    p.Unidade = q.Campo(QStringLiteral("UNIDADE")).ComoTexto().trimmed();
+    p.PrefixoBalanca = q.Campo(QStringLiteral("PREFIXO_BALANCA")).ComoTexto().trimmed();
+    p.PrVenda = q.Campo(QStringLiteral("PR_VENDA")).ComoDecimal();
+    p.PrCusto = q.Campo(QStringLiteral("PR_CUSTO")).ComoDecimal();
+    p.EMedio = q.Campo(QStringLiteral("E_MEDIO")).ComoDecimal();
+    p.PrecoAtacado = q.Campo(QStringLiteral("PRECO_ATACADO")).ComoDecimal();
+    p.QtdAtacado = q.Campo(QStringLiteral("QTD_ATACADO")).ComoDecimal();
+    p.QtdAtual = q.Campo(QStringLiteral("QTD_ATUAL")).ComoDecimal();
+    p.DescontoMaximo = q.Campo(QStringLiteral("DESCONTO")).ComoDecimal();
+    p.Servico = EhS(q.Campo(QStringLiteral("SERVICO")));
+    p.Grade = EhS(q.Campo(QStringLiteral("GRADE")));
+    p.Serial = EhS(q.Campo(QStringLiteral("SERIAL")));
+    p.InicioPromocao = q.Campo(QStringLiteral("INICIO_PROMOCAO")).ComoData();
+    p.FimPromocao = q.Campo(QStringLiteral("FIM_PROMOCAO")).ComoData();
+    p.VirtualPreco = p.PrVenda;
+    return p;
+}
+
+TBuscaProdutoPDV::TBuscaProdutoPDV(TDados& dados, int empresa) : d(dados), m_empresa(empresa) {}
+
+bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
+                             const std::function<void(TConsulta&)>& params) {
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 ") + ColunasProdutoPDV() +
+                               QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' "
+                                              "and (") +
+                               condicao + QStringLiteral(") order by ") + ordem);
+    q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
+    params(q);
+    q.Abrir();
+    if (q.Vazia()) {
+        m_produto.reset();
+        return false;
+    }
+    TProdutoPDV p = LerProdutoPDV(q);
+    if (PrecoEmVigor) p.VirtualPreco = PrecoEmVigor(p, QtdParaPreco);
+    m_produto = p;
+    return true;
+}
+
+bool TBuscaProdutoPDV::CarregarProdutoPorCodigo(int ACodigo) {
+    const bool achou = Abrir(QStringLiteral("PRO.CODIGO = :CODIGO"), QStringLiteral("PRO.CODIGO"),
+                             [&](TConsulta& q) { q.Param(QStringLiteral("CODIGO")).ComoInteiro(ACodigo); });
+    LogPasso(kPDV, QStringLiteral("CarregarProdutoPorCodigo codigo=%1 resultado=%2").arg(ACodigo).arg(SimNao(achou)));
+    return achou;
+}
+
+bool TBuscaProdutoPDV::CarregarProdutoPorCodigoBarras(const QString& ABarra) {
+    const QString barra = ABarra.trimmed();
+    if (barra.size() >= 21) return false;
+    const bool achou = Abrir(QStringLiteral("PRO.CODBARRA = :BARRA"), QStringLiteral("PRO.CODBARRA"),
+                             [&](TConsulta& q) { q.Param(QStringLiteral("BARRA")).ComoTexto(barra); });
+    LogPasso(kPDV, QStringLiteral("CarregarProdutoPorCodigoBarras barra=%1 resultado=%2").arg(barra, SimNao(achou)));
+    return achou;
+}
+
+std::optional<TBuscaProdutoPDV::TEmbalagemAchada> TBuscaProdutoPDV::BuscarEmbalagemPorAuxiliar(const QString& AEntrada) {
+    const QString entrada = AEntrada.trimmed();
+    if (entrada.size() > 16 || entrada.isEmpty()) return std::nullopt;
+    auto q = d.ConsultaDeCadastro();
+    // Several active packages may share a code: the oldest one wins, always.
+    q->DefinirSQL(QStringLiteral("select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from EMBALAGEM "
+                                 "where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by CODIGO"));
+    q->Param(QStringLiteral("A")).ComoTexto(entrada.toUpper());
+    q->Abrir();
+    std::optional<TEmbalagemAchada> r;
+    if (!q->Vazia()) {
+        TEmbalagemAchada e;
+        e.Produto = q->Campo(QStringLiteral("FK_CODPRO")).ComoInteiro();
+        e.Quantidade = q->Campo(QStringLiteral("QUANTIDADE")).ComoDecimal();
+        e.Auxiliar = q->Campo(QStringLiteral("AUXILIAR")).ComoTexto().trimmed();
+        e.EANTributavel = EhS(q->Campo(QStringLiteral("EAN_TRIBUTAVEL")));
+        e.Preco = q->Campo(QStringLiteral("PRECO")).ComoDecimal();
+        if (e.Produto > 0 && e.Quantidade > Decimal()) r = e;
+    }
+    LogPasso(kPDV, QStringLiteral("BuscarEmbalagemPorAuxiliar entrada=%1 resultado=%2 produto=%3 quantidade=%4 auxiliar=%5 "
+                                  "eantrib=%6 preco=%7")
+                       .arg(entrada, SimNao(r.has_value()))
+                       .arg(r ? r->Produto : 0)
+                       .arg(r ? r->Quantidade.ParaDouble() : 0.0, 0, 'f', 3)
+                       .arg(r ? r->Auxiliar : QString(), SimNao(r && r->EANTributavel))
+                       .arg(r ? r->Preco.ParaDouble() : 0.0, 0, 'f', 3));
+    return r;
+}
+
+bool TBuscaProdutoPDV::ViaEmbalagem(const QString& AEntrada, const QString& ATexto, QString& ATextoAjustado) {
+    const std::optional<TEmbalagemAchada> e = BuscarEmbalagemPorAuxiliar(AEntrada);
+    if (!e || !CarregarProdutoPorCodigo(e->Produto)) return false;
+    Decimal qtd = Decimal::DeInteiro(1);
+    const int estrela = ATexto.indexOf(QLatin1Char('*'));
+    if (estrela >= 0) qtd = NumeroDoCampo(ATexto.left(estrela), Decimal::DeInteiro(1));
+    qtd = qtd * e->Quantidade;
+    ATextoAjustado = TextoQuantidadeCodigo(e->Produto, qtd);
+    m_embalagem = {e->Auxiliar, e->EANTributavel, e->Preco, e->Quantidade};
+    LogPasso(kPDV, QStringLiteral("LocalizarProdutoPorEntrada via=embalagem produto=%1 qtd=%2 descricao=%3 auxiliar=%4 "
+                                  "eantrib=%5 preco=%6")
+                       .arg(e->Produto)
+                       .arg(qtd.ParaDouble(), 0, 'f', 3)
+                       .arg(ATexto, e->Auxiliar, SimNao(e->EANTributavel))
+                       .arg(e->Preco.ParaDouble(), 0, 'f', 3));
+    return true;
+}
+
+bool TBuscaProdutoPDV::LocalizarProdutoPorEntrada(const QString& AEntrada, const QString& ATexto,
+                                                  QString& ATextoAjustado, bool& AViaEmbalagem) {
+    ATextoAjustado = ATexto;
+    AViaEmbalagem = false;
+    m_embalagem = {};
+    LogPasso(kPDV, QStringLiteral("LocalizarProdutoPorEntrada entrada=%1 descricao=%2").arg(AEntrada, ATexto));
+    const QString entrada = AEntrada.trimmed();
+    if (entrada.isEmpty()) return false;
+    const TConfigBalanca balanca = ConfigBalanca();
+    if (!ATexto.contains(QLatin1Char('*')) && balanca.Prefixo.size() == 1 && ATexto.startsWith(balanca.Prefixo) &&
+        entrada.size() > 12)
+        return LocalizarPorPrefixoBalanca(entrada);
+    if (ViaEmbalagem(AEntrada, ATexto, ATextoAjustado)) {
+        AViaEmbalagem = true;
+        return true;
+    }
+    if (CarregarProdutoPorCodigoBarras(AEntrada)) {
+        m_embalagem = {};
+        LogPasso(kPDV, QStringLiteral("LocalizarProdutoPorEntrada via=produto_codbarras"));
+        return true;
+    }
+    if (EhNumero(entrada)) {
+        bool ok = false;
+        const int codigo = entrada.toInt(&ok);
+        const bool achou = CarregarProdutoPorCodigo(ok ? codigo : 0);
+        if (achou) m_embalagem = {};
+        LogPasso(kPDV, QStringLiteral("LocalizarProdutoPorEntrada via=produto_codigo resultado=%1").arg(SimNao(achou)));
+        return achou;
+    }
+    m_produto.reset();
+    return false;
+}
+
+bool TBuscaProdutoPDV::LocalizarPorPrefixoBalanca(const QString& ACodigo) {
+    const auto [P, T] = LayoutValorEtiqueta(d);
+    Q_UNUSED(T);
+    int C = P - 1;
+    if (C < 2 || C > 12) C = 6;
+    const QString codigo = ACodigo.trimmed();
+    return Abrir(QStringLiteral("trim(PRO.PREFIXO_BALANCA) in (:P6, :P7, :PC)"),
+                 QStringLiteral("char_length(trim(PRO.PREFIXO_BALANCA)) desc, PRO.CODIGO"), [&](TConsulta& q) {
+                     q.Param(QStringLiteral("P6")).ComoTexto(codigo.left(6));
+                     q.Param(QStringLiteral("P7")).ComoTexto(codigo.left(7));
+                     q.Param(QStringLiteral("PC")).ComoTexto(codigo.left(C));
+                 });
+}
+
+bool TBuscaProdutoPDV::LocalizarPorCodigoOuBarra(const QString& ACodigo) {
+    QString ajustado;
+    m_embalagem = {};
+    if (ViaEmbalagem(ACodigo, ACodigo, ajustado)) return true;
+    const QString codigo = ACodigo.trimmed();
+    bool ok = false;
+    const int numero = codigo.toInt(&ok);
+    return Abrir(QStringLiteral("PRO.CODBARRA = :BARRA or PRO.CODIGO = :CODIGO"), QStringLiteral("PRO.CODBARRA"),
+                 [&](TConsulta& q) {
+                     q.Param(QStringLiteral("BARRA")).ComoTexto(ACodigo.left(14));
+                     q.Param(QStringLiteral("CODIGO")).ComoInteiro(ok ? numero : -1);
+                 });
+}
+
+std::pair<int, int> TBuscaProdutoPDV::LayoutValorEtiqueta(TDados& dados) {
+    static std::optional<std::pair<int, int>> lido;
+    if (lido) return *lido;
+    std::pair<int, int> r{8, 5};
+    TConsulta q(dados.Conexao, QStringLiteral("select first 1 BAL_POS_VALOR, BAL_TAM_VALOR from VENDAS_PARAMETROS"));
+    q.Abrir();
+    if (!q.Vazia()) {
+        if (q.Campo(0).ComoInteiro() > 0) r.first = q.Campo(0).ComoInteiro();
+        if (q.Campo(1).ComoInteiro() > 0) r.second = q.Campo(1).ComoInteiro();
+    }
+    lido = r;
+    return r;
+}
+
+TBuscaProdutoPDV::TConfigBalanca TBuscaProdutoPDV::ConfigBalanca() {
+    TConfigBalanca c;
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 PREFIXO_BALANCA, MODELO_BALANCA from VENDAS_PARAMETROS where "
+                                          "EMPRESA = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(m_empresa);
+    q.Abrir();
+    if (!q.Vazia()) {
+        c.Prefixo = q.Campo(0).ComoTexto().trimmed();
+        c.Modelo = q.Campo(1).ComoInteiro();
+    }
+    return c;
+}

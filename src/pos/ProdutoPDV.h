@@ -1,0 +1,89 @@
+#pragma once
+// The till's product look-up: what a keyed entry becomes (scale label, package
+// code, barcode or product code) as the product being entered, with the
+// package remembered for the item's values.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class TDados;
+class TConsulta;
+
+// The product being entered (one row of the till's product query).
+struct TProdutoPDV {
+    int Codigo = 0;
+    QString Descricao, CodBarra, Unidade, PrefixoBalanca;
+    Decimal PrVenda, PrCusto, EMedio, PrecoAtacado, QtdAtacado, QtdAtual, DescontoMaximo;
+    bool Servico = false, Grade = false, Serial = false;
+    QDate InicioPromocao, FimPromocao;
+    // The unit price in force for this customer and quantity.
+    Decimal VirtualPreco;
+
+    bool EmPromocao(const QDate& hoje) const;
+};
+
+// The package an entry was found through (empty when none).
+struct TEmbalagemPDV {
+    QString Auxiliar;
+    bool EANTributavel = false;
+    Decimal Preco;
+    Decimal Quantidade;
+    bool Vazia() const { return Auxiliar.trimmed().isEmpty(); }
+};
+
+class TBuscaProdutoPDV {
+public:
+    TBuscaProdutoPDV(TDados& dados, int empresa);
+
+    // The price in force of a product for a quantity. The price engine plugs
+    // in here; without it the list price is the price.
+    std::function<Decimal(const TProdutoPDV& produto, const Decimal& qtd)> PrecoEmVigor;
+
+    bool LocalizarProdutoPorEntrada(const QString& AEntrada, const QString& ATexto, QString& ATextoAjustado,
+                                    bool& AViaEmbalagem);
+    bool CarregarProdutoPorCodigo(int ACodigo);
+    bool CarregarProdutoPorCodigoBarras(const QString& ABarra);
+    struct TEmbalagemAchada {
+        int Produto = 0;
+        Decimal Quantidade;
+        QString Auxiliar;
+        bool EANTributavel = false;
+        Decimal Preco;
+    };
+    std::optional<TEmbalagemAchada> BuscarEmbalagemPorAuxiliar(const QString& AEntrada);
+    bool LocalizarPorPrefixoBalanca(const QString& ACodigo);
+    bool LocalizarPorCodigoOuBarra(const QString& ACodigo);
+
+    // The value field of scale labels: read once per run from the settings.
+    static std::pair<int, int> LayoutValorEtiqueta(TDados& dados);
+    // Scale settings of the company (VENDAS_PARAMETROS).
+    struct TConfigBalanca {
+        QString Prefixo;  // PREFIXO_BALANCA, trimmed
+        int Modelo = 0;   // MODELO_BALANCA
+    };
+    TConfigBalanca ConfigBalanca();
+
+    const std::optional<TProdutoPDV>& Produto() const { return m_produto; }
+    void DefinirProduto(std::optional<TProdutoPDV> p) { m_produto = std::move(p); }
+    const TEmbalagemPDV& Embalagem() const { return m_embalagem; }
+    void EsquecerEmbalagem() { m_embalagem = {}; }
+    // Quantity used for the price in force (the till's quantity field).
+    Decimal QtdParaPreco = Decimal::DeInteiro(1);
+
+private:
+    bool Abrir(const QString& condicao, const QString& ordem, const std::function<void(TConsulta&)>& params);
+    bool ViaEmbalagem(const QString& AEntrada, const QString& ATexto, QString& ATextoAjustado);
+    TDados& d;
+    int m_empresa;
+    std::optional<TProdutoPDV> m_produto;
+    TEmbalagemPDV m_embalagem;
+};
+
+// Reads one product row of the till's columns.
+TProdutoPDV LerProdutoPDV(const TConsulta& q);
+// The columns of the till's product query (alias PRO).
+QString ColunasProdutoPDV();

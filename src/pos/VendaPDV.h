@@ -1,0 +1,70 @@
+#pragma once
+// The till's open sale: one 'X' sale per cash register and screen kind (per
+// table on the tables tab), opened before the first item, found again when the
+// till is shown, put on hold under a name, closed as a pre-sale, and replaced
+// by a fresh one once the payment screen finished it.
+#include "platform/base/Decimal.h"
+
+#include <QString>
+
+class TDados;
+
+enum class TAbaPDV { Caixa, Mesas, Delivery };
+// "PDV", "RESTAURANTE" or "DELIVERY".
+QString TelaDaAba(TAbaPDV aba);
+
+// The entry fields of the active tab, as text (what the screen shows).
+struct TCamposEntradaPDV {
+    QString Produto;
+    QString Qtd = QStringLiteral("1");
+    QString Preco = QStringLiteral("0,00");
+    QString Total = QStringLiteral("0,00");
+    QString Observacao;
+    void Limpar();
+};
+
+class TVendaPDV {
+public:
+    TVendaPDV(TDados& dados, TAbaPDV aba);
+
+    TDados& Dados() const { return d; }
+    TAbaPDV Aba() const { return m_aba; }
+    QString Tela() const { return TelaDaAba(m_aba); }
+    // The sale on screen; 0 when none.
+    int Codigo() const { return m_codigo; }
+
+    // The table selected on the tables tab (0 none) and the customer the
+    // delivery phone search found (0 none).
+    int Mesa = 0;
+    int ClienteDelivery = 0;
+    TCamposEntradaPDV Campos;
+
+    int inserevenda();
+    void VendaExiste();
+    int BuscaVendaAberta();
+    void FecharRuvudaro();
+    void ColocarEmEspera(const QString& AIdentificacao);
+    // The name the hold box offers: the earlier hold name, the sale's name, or
+    // "CLIENTE BALCAO".
+    QString IdentificacaoSugerida();
+    void ConcluirEAbrirProximaVenda();
+    // Shows a sale (0: none).
+    void AbrirVendaNaTela(int codigo);
+
+    Decimal TotalDaVenda();
+    int Linhas();
+
+private:
+    int ClientePadrao();
+    int VendedorDoOperador();
+    void Reestampar(int codigo, bool comCaixa);
+    TDados& d;
+    TAbaPDV m_aba;
+    int m_codigo = 0;
+};
+
+// The notes without the hold mark: every line holding "ESPERA PDV" (any case)
+// is cut before it, and dropped when nothing is left.
+QString TirarMarcaDeEspera(const QString& texto);
+// The name after the last "ESPERA PDV:" (any case), to the end of its line.
+QString IdentificacaoDaEspera(const QString& texto);

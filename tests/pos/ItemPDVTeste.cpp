@@ -1,0 +1,284 @@
+// Adding items to the till's open sale: the guards, summing into a line, the
+// new line with its stock movement and a kit's component rows, all in one
+// write.
+#include "BaseCaixa.h"
+#include "platform/base/Relogio.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class ItemCaixa : public TesteCaixa {
+protected:
+    void SetUp() override {
+        TesteCaixa::SetUp();
+        Produto(10, "5.00", "100", {"CODBARRA='7891000100103'"});
+        venda->VendaExiste();
+        ASSERT_GT(venda->Codigo(), 0);
+    }
+    QString Linhas() {
+        TConsulta q(dados->Conexao, QStringLiteral("select ID_PRODUTO, QTD, PRECO, VALOR_ITEM, TOTAL, coalesce(FK_GRADE, 0), "
+                                                   "coalesce(FK_LOTE, 0), COD_BARRA from VENDAS_DETALHE where FKVENDA = :V "
+                                                   "order by ITEM"));
+        q.Param("V") = venda->Codigo();
+        q.Abrir();
+        QStringList r;
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+            QStringList c;
+            for (int i = 0; i < 8; ++i) c << q.Campo(i).ComoTexto().trimmed();
+            r << c.join(' ');
+        }
+        return r.join(" ; ");
+    }
+    void Bloquear() { Sql("update EMPRESA set BLOQUEAR_ESTOQUE_NEGATIVO = 'S' where CODIGO = 1"); }
+};
+Decimal D(const char* v) { return *Decimal::Ler(QString::fromLatin1(v)); }
+}
+
+TEST_F(ItemCaixa, MesmoCodigoDuasVezesViraUmaLinhaDeQuantidade2EBaixaDois) {
+    EXPECT_EQ(Passar("7891000100103").Desfecho, TItemPDV::TDesfecho::Lancado);
+    const auto r = Passar("7891000100103");
+    EXPECT_EQ(r.Desfecho, TItemPDV::TDesfecho::Somado);
+    EXPECT_EQ(Linhas(), "10 2.000 5.00 10.00 10.00 0 0 7891000100103");
+    EXPECT_DOUBLE_EQ(Saldo(10), 98);
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL || '/' || TOTAL || '/' || PERCENTUAL from VENDAS_MASTER where CODIGO = %1")
+                        .arg(venda->Codigo())),
+              "10.00/10.00/0.00");
+    EXPECT_EQ(venda->Campos.Produto, "");
+    EXPECT_EQ(venda->Campos.Qtd, "1");
+}
+
+TEST_F(ItemCaixa, PrecoDiferenteOuObservacaoOuEtiquetaFazemLinhaNova) {
+    Passar("10");
+    Passar("10", "1", "4,99");
+    EXPECT_EQ(LinhasDaVenda(), 2);
+    // A note on the counter tab never sums.
+    busca->CarregarProdutoPorCodigo(10);
+    venda->Campos.Qtd = "1";
+    venda->Campos.Preco = "5,00";
+    item->InsereItem("10", "SEM CEBOLA", D("5.00"), D("1"), D("5.00"));
+    EXPECT_EQ(LinhasDaVenda(), 3);
+    EXPECT_DOUBLE_EQ(Saldo(10), 97);
+}
+
+TEST_F(ItemCaixa, QuantidadeAte9999EntraEAcimaNao) {
+    EXPECT_EQ(Passar("10", "9999").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("10", "9999,001").Desfecho, TItemPDV::TDesfecho::Abortado);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Produto está com a quantidade inválida"));
+    EXPECT_EQ(venda->Campos.Qtd, "1");
+    EXPECT_EQ(Passar("10", "0").Desfecho, TItemPDV::TDesfecho::Abortado);
+    // Summing past the line's limit is refused and nothing moves.
+    try {
+        Passar("10", "1");
+        ADD_FAILURE() << "a linha passaria de 9999";
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), "Quantidade maior que o permitido!!");
+    }
+    EXPECT_EQ(Linhas(), "10 9999.000 5.00 49995.00 49995.00 0 0 7891000100103");
+    EXPECT_DOUBLE_EQ(Saldo(10), 100 - 9999);
+    EXPECT_NO_THROW(ValidarQtdDaLinha(D("9999")));
+    EXPECT_THROW(ValidarQtdDaLinha(D("9999.001")), Excecao);
+    EXPECT_THROW(ValidarValorDaLinha(D("999999.01")), Excecao);
+}
+
+TEST_F(ItemCaixa, SerieAceita1v0004ERecusa1v001) {
+    Produto(20, "900", "5", {"SERIAL='S'"});
+    Sql("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (5, 20, 'SN-5', 'D')");
+    item->vSerie = "0";
+    EXPECT_EQ(Passar("20").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Número de série / Este produto controla")));
+    item->vSerie = "5";
+    EXPECT_EQ(Passar("20", "1,001").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_EQ(item->vSerie, "0");
+    item->vSerie = "5";
+    EXPECT_EQ(Passar("20", "1,0004").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Valor("select ID_SERIAL from VENDAS_DETALHE where ID_PRODUTO = 20").toInt(), 5);
+    EXPECT_EQ(item->vSerie, "0");
+    // The same serial again: the database refuses it and the cashier is told why.
+    item->vSerie = "5";
+    EXPECT_EQ(Passar("20", "1").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Número de série / Esta série não está disponível: outra venda já a "
+                                                 "levou, ou ela não é deste produto. Escolha outra série."));
+    EXPECT_EQ(Valor("select count(*) from VENDAS_DETALHE where ID_PRODUTO = 20").toInt(), 1);
+    EXPECT_DOUBLE_EQ(Saldo(20), 3.9996);
+}
+
+TEST_F(ItemCaixa, EstoqueNegativoBloqueadoRecusaMasServicoPassa) {
+    Bloquear();
+    Produto(21, "3", "2");
+    Produto(22, "3", "-5", {"SERVICO='S'"});
+    Produto(23, "3", "-1");
+    try {
+        Passar("21", "3");
+        ADD_FAILURE();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), "Estoque insuficiente!");
+    }
+    EXPECT_EQ(venda->Campos.Qtd, "1") << "os campos sao limpos";
+    try {
+        Passar("23", "1");
+        ADD_FAILURE();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), "Estoque Negativo!");
+    }
+    EXPECT_EQ(Passar("22", "1").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("21", "2").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(LinhasDaVenda(), 2);
+}
+
+TEST_F(ItemCaixa, VendaComNFCeAutorizadaRecusaItem) {
+    Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, SITUACAO, FKEMPRESA, MODELO, NUMERO, FK_VENDA) values (1, 'T', 1, "
+                       "'65', 321, %1)")
+            .arg(venda->Codigo()));
+    try {
+        Passar("10");
+        ADD_FAILURE();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), QString::fromUtf8("Erro ao inserir item no PDV: Operação não permitida! Já existe uma NFC-e "
+                                                  "gerada para esta venda.\r\nVenda Nº: %1\r\nNFC-e Número: 321")
+                                    .arg(venda->Codigo()));
+    }
+    EXPECT_EQ(LinhasDaVenda(), 0);
+    EXPECT_DOUBLE_EQ(Saldo(10), 100);
+}
+
+TEST_F(ItemCaixa, KitGravaComponentesNaMesmaEscritaDaLinha) {
+    Produto(30, "50", "10", {"COMPOSICAO='S'"});
+    Produto(31, "1", "100");
+    Produto(32, "1", "100");
+    Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE) values (30, 31, 2)");
+    Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE) values (30, 32, 0.5)");
+    EXPECT_EQ(Passar("30", "3").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("30", "1").Desfecho, TItemPDV::TDesfecho::Lancado) << "kit nunca soma";
+    EXPECT_EQ(Texto(QStringLiteral("select list(c.ID_PRODUTO || ':' || c.QTD, ' ') from (select c.ID_PRODUTO, c.QTD from "
+                                   "VENDAS_COMPOSICAO c join VENDAS_DETALHE d on d.CODIGO = c.FK_VENDA_DETALHE where "
+                                   "d.FKVENDA = %1 order by d.ITEM, c.ID_PRODUTO) c")
+                        .arg(venda->Codigo())),
+              "31:6.000 32:1.500 31:2.000 32:0.500");
+    EXPECT_DOUBLE_EQ(Saldo(31), 92);
+    EXPECT_DOUBLE_EQ(Saldo(32), 98);
+}
+
+TEST_F(ItemCaixa, KitSemComponenteBastanteRecusaComEstoqueBloqueado) {
+    Bloquear();
+    Produto(30, "50", "10", {"COMPOSICAO='S'"});
+    Produto(31, "1", "5");
+    Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE) values (30, 31, 2)");
+    EXPECT_EQ(Passar("30", "3").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Estoque insuficiente do componente \"PRODUTO 31\" para montar o kit."));
+    EXPECT_EQ(LinhasDaVenda(), 0);
+}
+
+TEST_F(ItemCaixa, EmbalagemMultiplicaAQuantidadeEDaOValorDaEmbalagem) {
+    Produto(55, "3.00", "500");
+    Sql("insert into EMBALAGEM (CODIGO, AUXILIAR, FK_CODPRO, QUANTIDADE, EAN_TRIBUTAVEL, ATIVO, PRECO) values (1, 'DZ', 55, "
+        "12, 'S', 'S', 30.00)");
+    QString ajustado;
+    bool viaEmbalagem = false;
+    ASSERT_TRUE(busca->LocalizarProdutoPorEntrada("DZ", "6*DZ", ajustado, viaEmbalagem));
+    EXPECT_EQ(ajustado, "72*55");
+    EXPECT_TRUE(viaEmbalagem);
+    EXPECT_EQ(busca->Embalagem().Preco.ParaTexto(), "30.00");
+    EXPECT_EQ(Passar("2*dz", "", "2,50").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Linhas(), "55 24.000 2.50 60.00 60.00 0 0 DZ");
+    EXPECT_EQ(Passar("2*DZ", "", "2,50").Desfecho, TItemPDV::TDesfecho::Lancado) << "embalagem nao soma";
+    EXPECT_DOUBLE_EQ(Saldo(55), 452);
+    EXPECT_TRUE(busca->Embalagem().Vazia());
+}
+
+TEST_F(ItemCaixa, EtiquetaPelosPrefixosDaBalancaOMaiorVenceEEmpateFicaComOMenorCodigo) {
+    Produto(40, "20.00", "50", {"PREFIXO_BALANCA='200012'", "UNIDADE='KG'"});
+    Produto(41, "20.00", "50", {"PREFIXO_BALANCA='2000123'", "UNIDADE='KG'"});
+    Produto(42, "20.00", "50", {"CODBARRA='2000123012507'"});
+    ASSERT_TRUE(busca->LocalizarPorPrefixoBalanca("2000123012507"));
+    EXPECT_EQ(busca->Produto()->Codigo, 41);
+    Sql("update PRODUTO set PREFIXO_BALANCA = '200012' where CODIGO = 41");
+    ASSERT_TRUE(busca->LocalizarPorPrefixoBalanca("2000123012507"));
+    EXPECT_EQ(busca->Produto()->Codigo, 40);
+    Sql("update PRODUTO set PREFIXO_BALANCA = null where CODIGO in (40, 41)");
+    QString ajustado;
+    bool viaEmbalagem = false;
+    EXPECT_FALSE(busca->LocalizarProdutoPorEntrada("2000123012507", "2000123012507", ajustado, viaEmbalagem))
+        << "uma etiqueta so e procurada pelos prefixos";
+}
+
+TEST_F(ItemCaixa, ItemDeBalancaNuncaSomaEOTotalDaEtiquetaVale) {
+    Produto(40, "12.00", "50", {"PREFIXO_BALANCA='2001'", "UNIDADE='KG'"});
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(busca->CarregarProdutoPorCodigo(40));
+        item->FTotalEtiquetaPreco = D("15.00");
+        venda->Campos.Qtd = "1,250";
+        venda->Campos.Preco = "12,00";
+        EXPECT_EQ(item->InsereItem("2001230015007", "", D("12.00"), D("1.250"), D("15.00")).Desfecho,
+                  TItemPDV::TDesfecho::Lancado);
+        EXPECT_TRUE(item->FTotalEtiquetaPreco.EhZero());
+    }
+    EXPECT_EQ(Linhas(), "40 1.250 12.00 15.00 15.00 0 0  ; 40 1.250 12.00 15.00 15.00 0 0 ");
+}
+
+TEST_F(ItemCaixa, NaTelaDePagamentoNadaEntraENenhumEstoqueMexe) {
+    Passar("10");
+    dados->tela = QStringLiteral("FPG");
+    EXPECT_EQ(Passar("10").Desfecho, TItemPDV::TDesfecho::Recusado);
+    const int linha = Valor(QStringLiteral("select CODIGO from VENDAS_DETALHE where FKVENDA = %1").arg(venda->Codigo())).toInt();
+    item->SomarNoItem(linha, 10, D("2"), D("10.00"), Decimal());
+    EXPECT_DOUBLE_EQ(Saldo(10), 99);
+    EXPECT_EQ(Linhas(), "10 3.000 5.00 15.00 15.00 0 0 7891000100103");
+}
+
+TEST_F(ItemCaixa, CodigoDaLinhaJaUsadoPorOutroProgramaEntraComCodigoNovo) {
+    const int tomado = Valor("select gen_id(GEN_VENDAS_DETALHE_ID, 0) + 1 from RDB$DATABASE").toInt();
+    Sql(QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, QTD, SITUACAO) values (%1, %2, 10, 50, "
+                       "1, 'F')")
+            .arg(tomado)
+            .arg(venda->Codigo() + 1000));
+    Sql(QStringLiteral("set generator GEN_VENDAS_DETALHE_ID to %1").arg(tomado - 1));
+    const auto r = Passar("10");
+    EXPECT_EQ(r.Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_GT(r.Linha, tomado);
+    EXPECT_EQ(LinhasDoLog("PDV").filter("codigo do item ja usado por outro programa").size(), 1);
+    EXPECT_DOUBLE_EQ(Saldo(10), 99);
+}
+
+TEST_F(ItemCaixa, GradeExigidaNoCaixaBaixaAGradeEOProximoSemGradeNaoLeva) {
+    Produto(60, "40", "10", {"GRADE='S'"});
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, QTD, PRECO) values (601, 60, 'M', 4, 40)");
+    item->FGrade = 0;
+    EXPECT_EQ(Passar("60").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_TRUE(dialogos.last().startsWith("Falta preencher / "));
+    item->FGrade = 601;
+    EXPECT_EQ(Passar("60").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("10").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Linhas(), "60 1.000 40.00 40.00 40.00 601 0  ; 10 1.000 5.00 5.00 5.00 0 0 7891000100103");
+    EXPECT_EQ(Texto("select QTD from PRODUTO_GRADE where CODIGO = 601").toDouble(), 3);
+}
+
+TEST_F(ItemCaixa, DescontosAlemDoPermitidoSaoRecusados) {
+    const QDate hoje = Relogio::Agora().date();
+    Produto(70, "10.00", "50",
+            {QStringLiteral("INICIO_PROMOCAO='%1'").arg(hoje.addDays(-1).toString(Qt::ISODate)),
+             QStringLiteral("FIM_PROMOCAO='%1'").arg(hoje.toString(Qt::ISODate))});
+    Produto(71, "10.00", "50", {"DESCONTO=10"});
+    EXPECT_EQ(Passar("70", "1", "9,50").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Não é permitido descontos para produtos em promoção!"));
+    EXPECT_EQ(Passar("71", "1", "8,99").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Desconto máximo para este produto é de10%"));
+    EXPECT_EQ(Passar("71", "1", "9,00").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Valor("select EMPROMO from VENDAS_DETALHE where ID_PRODUTO = 71").toBool(), false);
+    EXPECT_EQ(Passar("70", "1", "10,00").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Valor("select EMPROMO from VENDAS_DETALHE where ID_PRODUTO = 70").toBool(), true);
+}
+
+TEST_F(ItemCaixa, LoteVencidoRecusaESemLoteEntraSemLote) {
+    Produto(80, "10", "50", {"CONTROLA_LOTE='S'"});
+    Produto(81, "10", "50", {"CONTROLA_LOTE='S'"});
+    Sql("insert into ESTOQUE_LOTE (CODIGO, FK_PRODUTO, NUMERO_LOTE, DT_VALIDADE, QTD, ATIVO) values (1, 80, 'A1', "
+        "'2001-01-01', 5, 'S')");
+    EXPECT_EQ(Passar("80").Desfecho, TItemPDV::TDesfecho::Recusado);
+    EXPECT_TRUE(dialogos.last().contains(QString::fromUtf8("controla lote, mas não há")));
+    EXPECT_EQ(Passar("81").Desfecho, TItemPDV::TDesfecho::Lancado);
+    Sql("insert into ESTOQUE_LOTE (CODIGO, FK_PRODUTO, NUMERO_LOTE, DT_VALIDADE, QTD, ATIVO) values (2, 80, 'A2', "
+        "'2999-01-01', 5, 'S')");
+    EXPECT_EQ(Passar("80").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Linhas(), "81 1.000 10.00 10.00 10.00 0 0  ; 80 1.000 10.00 10.00 10.00 0 2 ");
+    EXPECT_EQ(Texto("select QTD from ESTOQUE_LOTE where CODIGO = 2").toDouble(), 4);
+}
