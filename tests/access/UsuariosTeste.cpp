@@ -237,3 +237,26 @@ TEST_F(Usuarios, AlterarSenhaDizDeQuemEATelaDoKit) {
     EXPECT_GE(janela.width(), 480);
     EXPECT_GE(janela.height(), 360);
 }
+
+#include "core/connection/RecuperacaoDados.h"
+
+TEST_F(Usuarios, LoginRepetidoChegaEmPortuguesComOCampo) {
+    // The start-up's wiring of the connection's error event.
+    InstalarRecuperacaoESentinela(*dados);
+    dados->Ganchos.CriarRecuperacao(*dados);
+    Roteiro roteiro;
+    TRegrasUsuarios r(*dados);
+    TEdicaoUsuario primeiro = Novo("ANA", "Abc");
+    ASSERT_TRUE(r.Gravar(primeiro).Vazia());
+    TEdicaoUsuario outro = Novo("ANA", "Xyz");
+    try {
+        r.Gravar(outro);
+        FAIL() << "o banco devia recusar o login repetido";
+    } catch (const EBancoDeDados& e) {
+        EXPECT_EQ(e.Mensagem(), "Já existe um cadastro com LOGIN 'ANA'. Informe outro valor em LOGIN.");
+    }
+    // The engine's own text stays in the log.
+    EXPECT_EQ(LinhasDoLog("Banco").filter("UQ_USUARIOS_LOGIN").size(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'ANA'"), "1");
+    TConexao::GuardaDeAnexo = {};
+}

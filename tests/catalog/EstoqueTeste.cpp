@@ -306,6 +306,30 @@ TEST_F(Estoque, OutroCaixaSegurandoALinhaEsperaENaoPerde) {
     EXPECT_EQ(RealD(50), 98);
 }
 
+// On the local copy the program that keeps it in step may hold a row longer
+// than the wait: the movement is tried again instead of failing.
+TEST_F(Estoque, NaCopiaLinhaPresaRefazABaixa) {
+    Produto(53, "100");
+    dados->ParametrosDoServidor = "Server=outro";  // this run works on the copy
+    dados->Transacao.Opcoes.limiteDeEspera = 1;
+    auto outro = banco->Conectar();
+    TTransacao tr(*outro);
+    tr.Iniciar();
+    TConsulta(*outro, "update PRODUTO set QTD_ATUAL = QTD_ATUAL where CODIGO = 53", &tr).Executar();
+    std::thread solta([&] {
+        QThread::msleep(1500);
+        tr.Commit();
+    });
+    try {
+        Modulo().AtualizaEstoque(53, Q("1"), Decimal(), "S", "R", false);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << MensagemDaExcecao(e).toStdString();
+    }
+    solta.join();
+    EXPECT_EQ(RealD(53), 99);
+    EXPECT_TRUE(LinhasDoLog("Estoque").join('\n').contains("baixa refeita: linha presa na copia"));
+}
+
 TEST_F(Estoque, TravaQueNaoSoltaChegaComoConflitoENadaGrava) {
     Produto(51, "100");
     Produto(52, "100");

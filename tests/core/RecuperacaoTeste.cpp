@@ -5,6 +5,7 @@
 #include "core/data/ExcecoesDados.h"
 #include "core/watch/NucleoSentinela.h"
 #include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 
@@ -118,7 +119,44 @@ TEST_F(Recuperacao, ErroDaCopiaSoParaServidorViraFraseDoPapel) {
         dados.Recuperacao->ConexaoError(e);
         EXPECT_TRUE(e.Mensagem().startsWith(c.comeco)) << e.Mensagem().toStdString();
     }
-    EBancoDeDados outro("violation of PRIMARY or UNIQUE KEY", {CodigoFb::UniqueKeyViolation});
+    EBancoDeDados outro("arithmetic exception, numeric overflow, or string truncation", {335544321});
     dados.Recuperacao->ConexaoError(outro);
-    EXPECT_EQ(outro.Mensagem(), "violation of PRIMARY or UNIQUE KEY");
+    EXPECT_EQ(outro.Mensagem(), "arithmetic exception, numeric overflow, or string truncation");
+    // A constraint a user can cause reaches the operator in Portuguese.
+    EBancoDeDados repetido("violation of PRIMARY or UNIQUE KEY", {CodigoFb::UniqueKeyViolation});
+    dados.Recuperacao->ConexaoError(repetido);
+    EXPECT_EQ(repetido.Mensagem(), "Já existe um cadastro com esses dados. Confira e informe outros.");
+}
+
+// Constraint failures a user can cause, as the operator reads them.
+TEST(TextoDaRestricao, CadaRecusaDoBancoNomeiaOCampoEmPortugues) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    for (const char* sql : {"create table GRUPO (CODIGO integer not null primary key)",
+                            "create table PRODUTO (CODIGO integer not null primary key, DESCRICAO varchar(20) not null, "
+                            "FK_GRUPO integer references GRUPO (CODIGO), PRECO integer check (PRECO >= 0))"})
+        c->ExecutarDireto(sql);
+    TConsulta(*c, "insert into GRUPO (CODIGO) values (1)").Executar();
+    TConsulta(*c, "insert into PRODUTO (CODIGO, DESCRICAO, FK_GRUPO) values (1, 'CAFE', 1)").Executar();
+    const struct {
+        const char *sql, *texto;
+    } casos[] = {
+        {"insert into PRODUTO (CODIGO, DESCRICAO) values (1, 'CHA')",
+         "Já existe um cadastro com CODIGO 1. Informe outro valor em CODIGO."},
+        {"insert into PRODUTO (CODIGO, DESCRICAO) values (2, null)", "Preencha o campo DESCRICAO."},
+        {"insert into PRODUTO (CODIGO, DESCRICAO, FK_GRUPO) values (3, 'PAO', 9)",
+         "O valor 9 informado em FK_GRUPO não existe no cadastro de onde ele vem."},
+        {"delete from GRUPO", "Este registro está em uso (em PRODUTO) e não pode ser excluído nem ter a chave alterada."},
+        {"insert into PRODUTO (CODIGO, DESCRICAO, PRECO) values (4, 'SAL', -1)",
+         "Um dos valores informados não é aceito pelas regras do cadastro (PRODUTO)."},
+    };
+    for (const auto& caso : casos) {
+        try {
+            TConsulta(*c, caso.sql).Executar();
+            ADD_FAILURE() << caso.sql;
+        } catch (const EBancoDeDados& e) {
+            EXPECT_EQ(TextoDaRestricao(e), QString::fromUtf8(caso.texto)) << e.Mensagem().toStdString();
+        }
+    }
+    EXPECT_TRUE(TextoDaRestricao(EBancoDeDados("lock conflict", {CodigoFb::LockConflict})).isEmpty());
 }

@@ -90,3 +90,33 @@ TEST_F(JanelaMigracao, AtualizaTabelasComPendenciaAvisaPeloRoteiro) {
     EXPECT_EQ(roteiro.pedidos[0].titulo, "Atualização incompleta");
     EXPECT_TRUE(roteiro.pedidos[0].mensagem.startsWith("1 atualização(ões) do banco não foram concluídas"));
 }
+
+TEST_F(JanelaMigracao, DesistirDeEsperarOutroTerminalNaoDizSucesso) {
+    {
+        Roteiro roteiro;
+        AtualizarTabelasECampos(Ambiente(LivroDeTeste("livro_basico.sql")), nullptr);
+    }
+    // Another terminal holds the migration lock for the whole wait.
+    auto outro = banco.Conectar();
+    TTransacao trava(*outro);
+    trava.Iniciar();
+    TConsulta(*outro, "UPDATE SCHEMA_MIGRACAO_LOCK SET DONO = 'OUTRO' WHERE ID = 1", &trava).Executar();
+    Roteiro roteiro;
+    QuandoPedirFechar([](TJanelaMigracao* j) { j->btnFechar->Click(); });
+    TAmbienteMigracao amb = Ambiente(LivroDeTeste("livro_basico.sql") +
+                                     "\n--#migracao 20260902_01_nova | Tabela nova\nCREATE TABLE NOVA (ID INTEGER);\n");
+    amb.EsperaMaximaTravaS = 1;
+    AtualizarTabelasECampos(amb, nullptr);
+    trava.Rollback();
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Atualização incompleta");
+    EXPECT_TRUE(roteiro.pedidos[0].mensagem.startsWith("1 atualização(ões) do banco não foram concluídas"))
+        << roteiro.pedidos[0].mensagem.toStdString();
+}
+
+TEST_F(JanelaMigracao, LivroIlegivelDaOAvisoDoRecurso) {
+    TAmbienteMigracao amb = Ambiente(QByteArray("--#migracao 20260903_01_x | X\nCREATE TABLE \xff\xfe (ID INTEGER);\n"));
+    TfrmExecute passagem(amb);
+    EXPECT_EQ(passagem.Registro().filter("AVISO - Falha lendo o recurso MIGRACOES: o texto nao e UTF-8").size(), 1)
+        << passagem.Registro().join('\n').toStdString();
+}

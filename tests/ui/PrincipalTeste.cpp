@@ -319,6 +319,29 @@ TEST_F(Principal, TrocarDeUsuarioRefazOLoginEOsDireitos) {
     EXPECT_EQ(saidas, 0);
 }
 
+TEST_F(Principal, TrocarDeUsuarioComEscEContinuarAquiNaoFechaNada) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Roteiro roteiro;
+    auto j = Janela();
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    // Esc on the login of the change of user, then "Continuar aqui".
+    Quando<TfrmAcesso>([](TfrmAcesso* a) { a->reject(); });
+    roteiro.Responde(0);
+    j->Executar("MnTroca");
+    EXPECT_EQ(roteiro.pedidos.last().titulo, "Sair do sistema");
+    EXPECT_EQ(saidas, 0) << "nada arma o fim do programa";
+    EXPECT_FALSE(dados->vFechaPrograma);
+    EXPECT_EQ(dados->vUsuario, "CHEFE");
+    // Esc again and "Sair do sistema": now the program ends.
+    Quando<TfrmAcesso>([](TfrmAcesso* a) { a->reject(); });
+    roteiro.Responde(1);
+    j->Executar("MnTroca");
+    EXPECT_EQ(saidas, 1);
+    EXPECT_TRUE(dados->vFechaPrograma);
+}
+
 TEST_F(Principal, RestauranteIniciaOServidorDepoisDaVerificacaoEDeCadaTrocaDeUsuario) {
     Empresa();
     Sql("UPDATE EMPRESA SET AUTOPECAS = 'Restaurante/Lanchonete' WHERE CODIGO = 1");

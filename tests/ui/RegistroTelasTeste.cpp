@@ -80,6 +80,20 @@ TEST_F(Registro, AjustaMenuApagaTelasQueSairamMasGuardaAsSemFlag) {
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TELAS WHERE FLAG <> 'S'"), "0");
 }
 
+TEST_F(Registro, AjustaMenuGravaMesmoComUmaTransacaoAbertaNaConexao) {
+    const QList<TItemTela> itens = ItensPorNivel(ArvoreMenuPrincipal());
+    InsereTela(*c, itens);
+    Sql("INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) VALUES (9001, 'MnVelha', 1, 0, 'Velha', 'S')");
+    c->Transacao().Iniciar();  // a screen left the connection's transaction open
+    AjustaMenu(*c, itens);
+    auto outra = banco.Conectar();
+    TConsulta q(*outra, "SELECT COUNT(*) FROM TELAS WHERE TELA = 'MnVelha' OR FLAG <> 'S'");
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoInteiro(), 0) << "cada passo confirma o que fez";
+    c->Transacao().Rollback();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TELAS WHERE TELA = 'MnVelha'"), "0");
+}
+
 TEST(DireitosMenu, EstadoPorNivelELinhaDeDireito) {
     const QHash<QString, QString> d{{"MnVendas", "S"}, {"MnFinanceiro", "N"}, {"MnPDV", "S"}, {"MnOrcamento", "N"}};
     const struct { const char* nome; int nivel; bool visivel, habilitado; } casos[] = {

@@ -129,14 +129,22 @@ TResultadoRegistro InsereTela(TConexao& conexao, const QList<TItemTela>& itens, 
 }
 
 void AjustaMenu(TConexao& conexao, const QList<TItemTela>& itens) {
-    TConsulta marca(conexao, QStringLiteral("UPDATE TELAS SET FLAG = '*' WHERE TELA = :TELA"));
-    for (const TItemTela& item : itens) {
-        if (item.separador) continue;
-        marca.Param(QStringLiteral("TELA")) = item.nome;
-        marca.Executar();
-    }
-    TConsulta(conexao, QStringLiteral("DELETE FROM TELAS WHERE FLAG <> '*'")).Executar();
-    TConsulta(conexao, QStringLiteral("UPDATE TELAS SET FLAG = 'S'")).Executar();
+    // Each step commits in a transaction of its own, whatever the connection
+    // has open: the marks, the deletion and the final flag.
+    EmTransacaoPropria(conexao, [&](TTransacao& tr) {
+        TConsulta marca(conexao, QStringLiteral("UPDATE TELAS SET FLAG = '*' WHERE TELA = :TELA"), &tr);
+        for (const TItemTela& item : itens) {
+            if (item.separador) continue;
+            marca.Param(QStringLiteral("TELA")) = item.nome;
+            marca.Executar();
+        }
+    });
+    EmTransacaoPropria(conexao, [&](TTransacao& tr) {
+        TConsulta(conexao, QStringLiteral("DELETE FROM TELAS WHERE FLAG <> '*'"), &tr).Executar();
+    });
+    EmTransacaoPropria(conexao, [&](TTransacao& tr) {
+        TConsulta(conexao, QStringLiteral("UPDATE TELAS SET FLAG = 'S'"), &tr).Executar();
+    });
 }
 
 QHash<QString, QString> DireitosDoUsuario(TConexao& conexao, int usuario) {

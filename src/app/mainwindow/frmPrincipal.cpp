@@ -829,10 +829,11 @@ void TfrmPrincipal::MnTrocaClick() {
         FTarefas->ArmarCompanheiro();
         MostrarNovidades();
     }
-    // The login may have decided to end the program (exit, missing terminal).
+    // The login may have decided to end the program (exit, missing terminal):
+    // the window's own close asks, and declining keeps everything as it was.
     if (m_dados.vFechaPrograma) {
-        if (GarantirSaida) GarantirSaida();
-        QCoreApplication::quit();
+        m_dados.vFechaPrograma = false;
+        close();
     }
 }
 

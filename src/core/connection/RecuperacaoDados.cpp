@@ -10,6 +10,7 @@
 #include "platform/base/Relogio.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -34,6 +35,63 @@ QString EnderecoPublicado(const TParametrosConexao& p) {
 // Published for the attachment guard (any thread may read it).
 std::mutex g_trava;
 QString g_enderecoPublicado;
+}
+
+// ---------------------------------------------------------------- constraint texts
+
+namespace {
+// ("LOGIN" = 'ANA') or ("EMPRESA", "SERIE" = 1, '2') from the engine's
+// "Problematic key value is ..." line.
+bool ChaveDoProblema(const QString& mensagem, QString& campos, QString& valores) {
+    static const QRegularExpression re(QStringLiteral(R"re(Problematic key value is \((.*)\)\s*$)re"),
+                                       QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = re.match(mensagem);
+    if (!m.hasMatch()) return false;
+    const QString par = m.captured(1);
+    const int igual = par.indexOf(QStringLiteral(" = "));
+    if (igual < 0) return false;
+    campos = par.left(igual).remove(QLatin1Char('"')).trimmed();
+    valores = par.mid(igual + 3).trimmed();
+    return true;
+}
+
+QString Capturar(const QString& mensagem, const QString& padrao) {
+    const QRegularExpressionMatch m = QRegularExpression(padrao).match(mensagem);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+}
+
+QString TextoDaRestricao(const EBancoDeDados& erro) {
+    if (erro.Tipo() != TTipoErroBanco::Restricao) return {};
+    const QString& msg = erro.Mensagem();
+    QString campos, valores;
+    const bool temChave = ChaveDoProblema(msg, campos, valores);
+    if (erro.TemCodigo(CodigoFb::NoDup) || erro.TemCodigo(CodigoFb::UniqueKeyViolation)) {
+        if (!temChave) return QStringLiteral("Já existe um cadastro com esses dados. Confira e informe outros.");
+        return QStringLiteral("Já existe um cadastro com %1 %2. Informe outro valor em %1.").arg(campos, valores);
+    }
+    if (erro.TemCodigo(CodigoFb::ForeignKey)) {
+        if (msg.contains(QLatin1String("references are present"))) {
+            const QString tabela = Capturar(msg, QStringLiteral(R"re(on table "([^"]+)")re"));
+            return QStringLiteral("Este registro está em uso%1 e não pode ser excluído nem ter a chave alterada.")
+                .arg(tabela.isEmpty() ? QString() : QStringLiteral(" (em %1)").arg(tabela));
+        }
+        if (temChave)
+            return QStringLiteral("O valor %1 informado em %2 não existe no cadastro de onde ele vem.").arg(valores, campos);
+        return QStringLiteral("Um dos valores informados não existe no cadastro de onde ele vem.");
+    }
+    if (erro.TemCodigo(CodigoFb::NotValid)) {
+        const QString coluna = Capturar(msg, QStringLiteral(R"re(validation error for column "[^"]*"\."([^"]+)")re"));
+        if (coluna.isEmpty()) return QStringLiteral("Um dos valores informados não é aceito pelo cadastro.");
+        if (msg.contains(QLatin1String("*** null ***"))) return QStringLiteral("Preencha o campo %1.").arg(coluna);
+        return QStringLiteral("O valor informado em %1 não é aceito pelo cadastro.").arg(coluna);
+    }
+    if (erro.TemCodigo(CodigoFb::CheckConstraint)) {
+        const QString tabela = Capturar(msg, QStringLiteral(R"re(on view or table "?([A-Za-z0-9_$]+))re"));
+        return QStringLiteral("Um dos valores informados não é aceito pelas regras do cadastro%1.")
+            .arg(tabela.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tabela));
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------- recovery handler
@@ -194,6 +252,7 @@ void TRecuperacaoDados::ConexaoError(EBancoDeDados& erro) {
                 amigavel = QStringLiteral("Sem o servidor, isto não pode ser gravado pela cópia do banco.\r\nFaça de novo "
                                           "quando o servidor voltar.");
         }
+        if (amigavel.isEmpty()) amigavel = TextoDaRestricao(erro);
         TrocarTexto(erro, amigavel);
     } catch (const std::exception& e) {
         LogErro(kBanco, QStringLiteral("frase do erro do banco"), ClasseEMensagem(e));

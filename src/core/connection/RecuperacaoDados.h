@@ -38,6 +38,11 @@ private:
     int64_t FChamadaEm = 0;
 };
 
+// The operator's text for a constraint failure a user can cause (a repeated
+// login, a required field left empty, a record still in use): Portuguese,
+// naming the field; empty for any other error.
+QString TextoDaRestricao(const EBancoDeDados& erro);
+
 class TRecuperacaoDados {
 public:
     explicit TRecuperacaoDados(TDados& dados);

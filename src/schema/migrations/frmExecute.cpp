@@ -1,5 +1,9 @@
 #include "schema/migrations/frmExecute.h"
 
+#include "core/connection/ConfigConexao.h"
+
+#include <QStringDecoder>
+
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -115,7 +119,13 @@ struct TfrmExecute::TTrabalhador {
 
 TAmbienteMigracao::TAmbienteMigracao(TConexao& conexao)
     : Conexao(&conexao), Computador(QSysInfo::machineHostName()) {
-    ParametrosAtuais = [c = &conexao] { return c->Params; };
+    // The lock's own connection follows the configuration in force, so a
+    // password or address changed during the run reaches it too.
+    ParametrosAtuais = [c = &conexao] {
+        TParametrosConexao p = c->Params;
+        AtualizarCredenciaisDaConexao(&p);
+        return p;
+    };
 }
 
 // ------------------------------------------------------------------ the pass
@@ -240,11 +250,20 @@ void TfrmExecute::Passagem() {
 
 void TfrmExecute::CarregarLivro() {
     m_comandosUsuario.clear();
-    std::optional<QByteArray> livro = m_amb.Livro ? m_amb.Livro : LivroEmbutido();
-    if (!livro) {
-        Avisar(QStringLiteral("Recurso MIGRACOES nao encontrado no executavel - somente o SQL avulso da aba Atualiza sera considerado"));
-    } else {
-        m_comandosUsuario = LinhasDoLivro(*livro);
+    try {
+        std::optional<QByteArray> livro = m_amb.Livro ? m_amb.Livro : LivroEmbutido();
+        if (!livro) {
+            Avisar(QStringLiteral("Recurso MIGRACOES nao encontrado no executavel - somente o SQL avulso da aba Atualiza sera considerado"));
+        } else {
+            // A book that is not UTF-8 text cannot be read as statements.
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString texto = utf8.decode(*livro);
+            if (utf8.hasError()) throw Excecao(QStringLiteral("o texto nao e UTF-8"));
+            m_comandosUsuario = LinhasDoLivro(*livro);
+        }
+    } catch (const std::exception& e) {
+        m_comandosUsuario.clear();
+        Avisar(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + Texto(e));
     }
     if (!m_amb.SqlAvulso.join(QString()).trimmed().isEmpty()) {
         Registrar(QStringLiteral("INFO"),

@@ -205,6 +205,13 @@ int RodarMigracaoComJanela(TAmbienteMigracao ambiente, QWidget* dono) {
     TJanelaMigracao janela(dono);
     const TObservadorMigracao observador = janela.Observador();
     ambiente.Observador = &observador;
-    TfrmExecute passagem{ambiente};
-    return passagem.ComErro();
+    {
+        TfrmExecute passagem{ambiente};
+    }
+    // What is still pending decides, not the pass's error flag: a pass that
+    // gave up waiting for another terminal's lock has no error and applied nothing.
+    ambiente.Observador = nullptr;
+    int pendentes = 0;
+    TfrmExecute::HaPendentes(ambiente, pendentes);
+    return pendentes;
 }

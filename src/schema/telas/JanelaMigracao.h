@@ -47,5 +47,5 @@ private:
 };
 
 // One pass of the migration book with its progress in this window. The number
-// of migrations left with an error.
+// of migrations still pending afterwards (with an error or never applied).
 int RodarMigracaoComJanela(TAmbienteMigracao ambiente, QWidget* dono);
