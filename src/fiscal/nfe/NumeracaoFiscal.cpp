@@ -66,6 +66,59 @@ int MaiorNumeroGuardado(TConexao& c, TTransacao& tr, const QString& modelo, int 
     q.Abrir();
     return q.Campo(0).EhNulo() ? 0 : q.Campo(0).ComoInteiro();
 }
+
+// The counter row of a series is keyed by company, model and series.
+void ChaveDoContador(TConsulta& q, int empresa, const QString& modelo, const QString& serie) {
+    q.Param("E").ComoInteiro(empresa);
+    q.Param("M").ComoTexto(modelo);
+    q.Param("S").ComoTexto(serie);
+}
+
+// A new counter row; inicial <= 0 leaves NUMERO_INICIAL empty.
+void CriarContador(TConexao& c, TTransacao& tr, int empresa, const QString& modelo, const QString& serie, int numero,
+                   int inicial) {
+    TConsulta i(c,
+                "INSERT INTO CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) "
+                "VALUES (:E, :M, :S, :N, :NI)", &tr);
+    ChaveDoContador(i, empresa, modelo, serie);
+    i.Param("N").ComoInteiro(numero);
+    if (inicial > 0)
+        i.Param("NI").ComoInteiro(inicial);
+    else
+        i.Param("NI").Nulo();
+    i.Executar();
+}
+
+// Steps the counter back only while the number is still the top of the series.
+bool RecuarContador(TConexao& c, TTransacao& tr, int empresa, const QString& modelo, const QString& serie,
+                    int numero) {
+    TConsulta dec(c,
+                  "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO - 1 WHERE FKEMPRESA = :E AND "
+                  "MODELO = :M AND SERIE = :S AND ULTIMO_NUMERO = :N", &tr);
+    ChaveDoContador(dec, empresa, modelo, serie);
+    dec.Param("N").ComoInteiro(numero);
+    dec.Executar();
+    return dec.RegistrosAfetados() == 1;
+}
+
+// Runs a give-back in a write transaction of its own, retried on a lock
+// conflict; any other failure is logged under `rotina` and answers "no".
+template <class F>
+bool DevolverComRetentativas(TConexao& c, const QString& rotina, int numero, const QString& serie, F&& devolver) {
+    for (int tentativa = 1; tentativa <= 3; ++tentativa) {
+        TTransacao tr(c, Escrita());
+        try {
+            tr.Iniciar();
+            return devolver(tr);
+        } catch (const std::exception& e) {
+            DesfazerEmSilencio(tr);
+            if (ConflitoOuDuplicada(e) && tentativa < 3) { Pausa(); continue; }
+            RegistrarErro(rotina, QStringLiteral("numero %1 serie %2: %3").arg(numero).arg(serie, MensagemDaExcecao(e)));
+            return false;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 TNumeracaoFiscal::TNumeracaoFiscal(TConexao& conexao) : m_conexao(conexao) {}
@@ -128,40 +181,19 @@ int TNumeracaoFiscal::ProximoNumeroFiscal(const QString& aModelo, int aEmpresa, 
                             "AND MODELO = :M AND SERIE = :S", &tr);
                 u.Param("N").ComoInteiro(numero);
                 u.Param("NI").ComoInteiro(numero);
-                u.Param("E").ComoInteiro(aEmpresa);
-                u.Param("M").ComoTexto(aModelo);
-                u.Param("S").ComoTexto(aSerie);
+                ChaveDoContador(u, aEmpresa, aModelo, aSerie);
                 u.Executar();
-                if (u.RegistrosAfetados() == 0) {
-                    TConsulta i(m_conexao,
-                                "INSERT INTO CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) "
-                                "VALUES (:E, :M, :S, :N, :NI)", &tr);
-                    i.Param("E").ComoInteiro(aEmpresa);
-                    i.Param("M").ComoTexto(aModelo);
-                    i.Param("S").ComoTexto(aSerie);
-                    i.Param("N").ComoInteiro(numero);
-                    i.Param("NI").ComoInteiro(numero);
-                    i.Executar();
-                }
+                if (u.RegistrosAfetados() == 0) CriarContador(m_conexao, tr, aEmpresa, aModelo, aSerie, numero, numero);
             } else {
                 TConsulta u(m_conexao,
                             "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 WHERE FKEMPRESA = :E AND "
                             "MODELO = :M AND SERIE = :S RETURNING ULTIMO_NUMERO", &tr);
-                u.Param("E").ComoInteiro(aEmpresa);
-                u.Param("M").ComoTexto(aModelo);
-                u.Param("S").ComoTexto(aSerie);
+                ChaveDoContador(u, aEmpresa, aModelo, aSerie);
                 u.Executar();
                 if (!u.Vazia() && !u.Campo(0).EhNulo()) numero = u.Campo(0).ComoInteiro();
                 if (numero <= 0) {
                     numero = MaiorNumeroGuardado(m_conexao, tr, aModelo, aEmpresa, aSerie) + 1;
-                    TConsulta i(m_conexao,
-                                "INSERT INTO CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) "
-                                "VALUES (:E, :M, :S, :N, NULL)", &tr);
-                    i.Param("E").ComoInteiro(aEmpresa);
-                    i.Param("M").ComoTexto(aModelo);
-                    i.Param("S").ComoTexto(aSerie);
-                    i.Param("N").ComoInteiro(numero);
-                    i.Executar();
+                    CriarContador(m_conexao, tr, aEmpresa, aModelo, aSerie, numero, 0);
                 }
             }
             if (numero <= 0)
@@ -189,154 +221,118 @@ bool TNumeracaoFiscal::DevolverNumeroFiscal(const QString& aModelo, int aEmpresa
     if (aModelo != QLatin1String("55") && aModelo != QLatin1String("65"))
         throw Excecao(QStringLiteral("DevolverNumeroFiscal: implementado apenas para NF-e (55) e NFC-e (65)."));
     const QString tabela = TabelaDoModelo(aModelo);
-    for (int tentativa = 1; tentativa <= 3; ++tentativa) {
-        TTransacao tr(m_conexao, Escrita());
-        try {
-            tr.Iniciar();
-            TConsulta outra(m_conexao, "select count(*) from " + tabela +
-                                           " where FKEMPRESA = :E and SERIE = :S and NUMERO = :N and CODIGO <> :C", &tr);
-            outra.Param("E").ComoInteiro(aEmpresa);
-            outra.Param("S").ComoTexto(aSerie);
-            outra.Param("N").ComoInteiro(aNumero);
-            outra.Param("C").ComoInteiro(aCodigoNota);
-            outra.Abrir();
-            if (outra.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
-            TConsulta nota(m_conexao, "select CHAVE from " + tabela +
-                                          " where CODIGO = :C and (PROTOCOLO is null or trim(PROTOCOLO) = '')", &tr);
-            nota.Param("C").ComoInteiro(aCodigoNota);
-            nota.Abrir();
-            if (nota.Linhas() != 1) { tr.Rollback(); return false; }
-            // A note with a key may have been sent and authorised without the
-            // answer reaching us: only the authority can say it is not there.
-            const QString chave = nota.Campo(0).ComoTexto().trimmed();
-            if (!chave.isEmpty()) {
-                std::function<TSituacaoChave(const QString&, const QString&)> consulta;
-                {
-                    std::lock_guard l(travaConsulta);
-                    consulta = ConsultaDeChave();
-                }
-                const TSituacaoChave s = consulta ? consulta(aModelo, chave) : TSituacaoChave::SemResposta;
-                if (s != TSituacaoChave::Desconhecida) {
-                    tr.Rollback();
-                    LogAviso(kFiscal, QStringLiteral("numero nao devolvido: a SEFAZ pode conhecer a nota"),
-                             QStringLiteral("numero %1 serie %2 chave %3").arg(aNumero).arg(aSerie, chave));
-                    return false;
-                }
+    const QString rotina = QStringLiteral("DevolverNumeroFiscal");
+    return DevolverComRetentativas(m_conexao, rotina, aNumero, aSerie, [&](TTransacao& tr) {
+        TConsulta outra(m_conexao, "select count(*) from " + tabela +
+                                       " where FKEMPRESA = :E and SERIE = :S and NUMERO = :N and CODIGO <> :C", &tr);
+        outra.Param("E").ComoInteiro(aEmpresa);
+        outra.Param("S").ComoTexto(aSerie);
+        outra.Param("N").ComoInteiro(aNumero);
+        outra.Param("C").ComoInteiro(aCodigoNota);
+        outra.Abrir();
+        if (outra.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
+        TConsulta nota(m_conexao, "select CHAVE from " + tabela +
+                                      " where CODIGO = :C and (PROTOCOLO is null or trim(PROTOCOLO) = '')", &tr);
+        nota.Param("C").ComoInteiro(aCodigoNota);
+        nota.Abrir();
+        if (nota.Linhas() != 1) { tr.Rollback(); return false; }
+        // A note with a key may have been sent and authorised without the
+        // answer reaching us: only the authority can say it is not there.
+        const QString chave = nota.Campo(0).ComoTexto().trimmed();
+        if (!chave.isEmpty()) {
+            std::function<TSituacaoChave(const QString&, const QString&)> consulta;
+            {
+                std::lock_guard l(travaConsulta);
+                consulta = ConsultaDeChave();
             }
-            TConsulta dec(m_conexao,
-                          "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO - 1 WHERE FKEMPRESA = :E AND "
-                          "MODELO = :M AND SERIE = :S AND ULTIMO_NUMERO = :N", &tr);
-            dec.Param("E").ComoInteiro(aEmpresa);
-            dec.Param("M").ComoTexto(aModelo);
-            dec.Param("S").ComoTexto(aSerie);
-            dec.Param("N").ComoInteiro(aNumero);
-            dec.Executar();
-            if (dec.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
-            auto apagar = [&](const QString& sql) {
-                TConsulta d(m_conexao, sql, &tr);
-                d.Param("C").ComoInteiro(aCodigoNota);
-                d.Executar();
-            };
-            QStringList vinculos;
-            if (aModelo == QLatin1String("65")) {
-                apagar("delete from NFCE_DETALHE where FKVENDA = :C");
-                apagar("delete from NFCE_CARTA where FK_NFCE = :C");
-            } else {
-                apagar("delete from NFE_DETALHE where FKNFE = :C");
-                apagar("delete from NFE_FATURA where FKNFE = :C");
-                apagar("delete from NFE_REFERENCIA where FK_NFE = :C");
-                const std::pair<const char*, const char*> tabelas[] = {{"DEVOLUCAO_MASTER", "devolucao de venda"},
-                                                                       {"DEVOLUCA_COMPRA_M", "devolucao de compra"},
-                                                                       {"OS_MASTER", "O.S."},
-                                                                       {"CRECEBER", "contas a receber"}};
-                for (const auto& [t, rotulo] : tabelas) {
-                    TConsulta col(m_conexao, "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
-                                             "and RDB$FIELD_NAME = 'FK_NFE'", &tr);
-                    col.Param("T").ComoTexto(QString::fromLatin1(t));
-                    col.Abrir();
-                    if (col.Campo(0).ComoInt64() == 0) continue;
-                    TConsulta q(m_conexao, QStringLiteral("select CODIGO from %1 where FK_NFE = :C").arg(t), &tr);
-                    q.Param("C").ComoInteiro(aCodigoNota);
-                    q.Abrir();
-                    QStringList chaves;
-                    for (q.Primeiro(); !q.Eof(); q.Proximo()) chaves << q.Campo(0).ComoTexto();
-                    if (chaves.isEmpty()) continue;
-                    apagar(QStringLiteral("update %1 set FK_NFE = null where FK_NFE = :C").arg(t));
-                    vinculos << QString::fromLatin1(rotulo) + ' ' + chaves.join(',');
-                    if (QLatin1String(t) != QLatin1String("OS_MASTER")) continue;
-                    for (const QString& os : chaves) {
-                        try {
-                            TConsulta ev(m_conexao,
-                                         "insert into OS_EVENTO (CODIGO, FK_OS, DATA_HORA, TIPO, DESCRICAO) select "
-                                         "coalesce(max(CODIGO), 0) + 1, :OS, current_timestamp, 'FATURAMENTO', :D from OS_EVENTO",
-                                         &tr);
-                            ev.Param("OS").ComoInteiro(os.toInt());
-                            ev.Param("D").ComoTexto(QStringLiteral("NF-e n. %1 série %2 excluída antes da transmissão "
-                                                                   "(número devolvido ao contador) e desvinculada da OS")
-                                                        .arg(aNumero).arg(aSerie));
-                            ev.Executar();
-                        } catch (const std::exception& e) {
-                            LogAviso(kNFe, QStringLiteral("evento da O.S. nao gravado na exclusao da nota"),
-                                     QStringLiteral("OS ") + os + QStringLiteral(": ") + MensagemDaExcecao(e));
-                        }
+            const TSituacaoChave s = consulta ? consulta(aModelo, chave) : TSituacaoChave::SemResposta;
+            if (s != TSituacaoChave::Desconhecida) {
+                tr.Rollback();
+                LogAviso(kFiscal, QStringLiteral("numero nao devolvido: a SEFAZ pode conhecer a nota"),
+                         QStringLiteral("numero %1 serie %2 chave %3").arg(aNumero).arg(aSerie, chave));
+                return false;
+            }
+        }
+        if (!RecuarContador(m_conexao, tr, aEmpresa, aModelo, aSerie, aNumero)) { tr.Rollback(); return false; }
+        auto apagar = [&](const QString& sql) {
+            TConsulta d(m_conexao, sql, &tr);
+            d.Param("C").ComoInteiro(aCodigoNota);
+            d.Executar();
+        };
+        QStringList vinculos;
+        if (aModelo == QLatin1String("65")) {
+            apagar("delete from NFCE_DETALHE where FKVENDA = :C");
+            apagar("delete from NFCE_CARTA where FK_NFCE = :C");
+        } else {
+            apagar("delete from NFE_DETALHE where FKNFE = :C");
+            apagar("delete from NFE_FATURA where FKNFE = :C");
+            apagar("delete from NFE_REFERENCIA where FK_NFE = :C");
+            const std::pair<const char*, const char*> tabelas[] = {{"DEVOLUCAO_MASTER", "devolucao de venda"},
+                                                                   {"DEVOLUCA_COMPRA_M", "devolucao de compra"},
+                                                                   {"OS_MASTER", "O.S."},
+                                                                   {"CRECEBER", "contas a receber"}};
+            for (const auto& [t, rotulo] : tabelas) {
+                TConsulta col(m_conexao, "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :T "
+                                         "and RDB$FIELD_NAME = 'FK_NFE'", &tr);
+                col.Param("T").ComoTexto(QString::fromLatin1(t));
+                col.Abrir();
+                if (col.Campo(0).ComoInt64() == 0) continue;
+                TConsulta q(m_conexao, QStringLiteral("select CODIGO from %1 where FK_NFE = :C").arg(t), &tr);
+                q.Param("C").ComoInteiro(aCodigoNota);
+                q.Abrir();
+                QStringList chaves;
+                for (q.Primeiro(); !q.Eof(); q.Proximo()) chaves << q.Campo(0).ComoTexto();
+                if (chaves.isEmpty()) continue;
+                apagar(QStringLiteral("update %1 set FK_NFE = null where FK_NFE = :C").arg(t));
+                vinculos << QString::fromLatin1(rotulo) + ' ' + chaves.join(',');
+                if (QLatin1String(t) != QLatin1String("OS_MASTER")) continue;
+                for (const QString& os : chaves) {
+                    try {
+                        TConsulta ev(m_conexao,
+                                     "insert into OS_EVENTO (CODIGO, FK_OS, DATA_HORA, TIPO, DESCRICAO) select "
+                                     "coalesce(max(CODIGO), 0) + 1, :OS, current_timestamp, 'FATURAMENTO', :D from OS_EVENTO",
+                                     &tr);
+                        ev.Param("OS").ComoInteiro(os.toInt());
+                        ev.Param("D").ComoTexto(QStringLiteral("NF-e n. %1 série %2 excluída antes da transmissão "
+                                                               "(número devolvido ao contador) e desvinculada da OS")
+                                                    .arg(aNumero).arg(aSerie));
+                        ev.Executar();
+                    } catch (const std::exception& e) {
+                        LogAviso(kNFe, QStringLiteral("evento da O.S. nao gravado na exclusao da nota"),
+                                 QStringLiteral("OS ") + os + QStringLiteral(": ") + MensagemDaExcecao(e));
                     }
                 }
             }
-            TConsulta del(m_conexao, "delete from " + tabela + " where CODIGO = :C", &tr);
-            del.Param("C").ComoInteiro(aCodigoNota);
-            del.Executar();
-            if (del.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
-            tr.Commit();
-            if (!vinculos.isEmpty())
-                LogInfo(kNFe, QStringLiteral("vinculos da nota apagada desligados"),
-                        QStringLiteral("nota %1 numero %2 serie %3: %4").arg(aCodigoNota).arg(aNumero).arg(aSerie,
-                                                                                                  vinculos.join("; ")));
-            return true;
-        } catch (const std::exception& e) {
-            DesfazerEmSilencio(tr);
-            if (ConflitoOuDuplicada(e) && tentativa < 3) { Pausa(); continue; }
-            RegistrarErro(QStringLiteral("DevolverNumeroFiscal"),
-                          QStringLiteral("numero %1 serie %2: %3").arg(aNumero).arg(aSerie, MensagemDaExcecao(e)));
-            return false;
         }
-    }
-    return false;
+        TConsulta del(m_conexao, "delete from " + tabela + " where CODIGO = :C", &tr);
+        del.Param("C").ComoInteiro(aCodigoNota);
+        del.Executar();
+        if (del.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
+        tr.Commit();
+        if (!vinculos.isEmpty())
+            LogInfo(kNFe, QStringLiteral("vinculos da nota apagada desligados"),
+                    QStringLiteral("nota %1 numero %2 serie %3: %4").arg(aCodigoNota).arg(aNumero).arg(aSerie,
+                                                                                              vinculos.join("; ")));
+        return true;
+    });
 }
 
 bool TNumeracaoFiscal::DevolverNumeroFiscalSemNota(const QString& aModelo, int aEmpresa, const QString& aSerie,
                                                    int aNumero) {
     if (aNumero <= 0 || (aModelo != QLatin1String("55") && aModelo != QLatin1String("65"))) return false;
-    for (int tentativa = 1; tentativa <= 3; ++tentativa) {
-        TTransacao tr(m_conexao, Escrita());
-        try {
-            tr.Iniciar();
-            TConsulta q(m_conexao, "select count(*) from " + TabelaDoModelo(aModelo) +
-                                       " where FKEMPRESA = :E and SERIE = :S and NUMERO = :N", &tr);
-            q.Param("E").ComoInteiro(aEmpresa);
-            q.Param("S").ComoTexto(aSerie);
-            q.Param("N").ComoInteiro(aNumero);
-            q.Abrir();
-            if (q.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
-            TConsulta dec(m_conexao,
-                          "UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = ULTIMO_NUMERO - 1 WHERE FKEMPRESA = :E AND "
-                          "MODELO = :M AND SERIE = :S AND ULTIMO_NUMERO = :N", &tr);
-            dec.Param("E").ComoInteiro(aEmpresa);
-            dec.Param("M").ComoTexto(aModelo);
-            dec.Param("S").ComoTexto(aSerie);
-            dec.Param("N").ComoInteiro(aNumero);
-            dec.Executar();
-            if (dec.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
-            tr.Commit();
-            return true;
-        } catch (const std::exception& e) {
-            DesfazerEmSilencio(tr);
-            if (ConflitoOuDuplicada(e) && tentativa < 3) { Pausa(); continue; }
-            RegistrarErro(QStringLiteral("DevolverNumeroFiscalSemNota"),
-                          QStringLiteral("numero %1 serie %2: %3").arg(aNumero).arg(aSerie, MensagemDaExcecao(e)));
-            return false;
-        }
-    }
-    return false;
+    const QString rotina = QStringLiteral("DevolverNumeroFiscalSemNota");
+    return DevolverComRetentativas(m_conexao, rotina, aNumero, aSerie, [&](TTransacao& tr) {
+        TConsulta q(m_conexao, "select count(*) from " + TabelaDoModelo(aModelo) +
+                                   " where FKEMPRESA = :E and SERIE = :S and NUMERO = :N", &tr);
+        q.Param("E").ComoInteiro(aEmpresa);
+        q.Param("S").ComoTexto(aSerie);
+        q.Param("N").ComoInteiro(aNumero);
+        q.Abrir();
+        if (q.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
+        if (!RecuarContador(m_conexao, tr, aEmpresa, aModelo, aSerie, aNumero)) { tr.Rollback(); return false; }
+        tr.Commit();
+        return true;
+    });
 }
 
 bool TNumeracaoFiscal::DevolverNumeroNFCeDaVenda(int aVenda) {

@@ -5,6 +5,7 @@
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/Xml.h"
+#include "support/EscutaLocal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -57,17 +58,7 @@ TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(p
     SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
     m_ctx = ctx;
 
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    int um = 1;
-    setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(m_socket, 8);
-    socklen_t n = sizeof a;
-    getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
-    m_porta = ntohs(a.sin_port);
+    m_socket = AbrirEscutaLocal(8, m_porta);
     m_thread = std::thread([this] { Laco(); });
 }
 
@@ -108,17 +99,12 @@ TSefazSimulada::TPasso TSefazSimulada::ProximoPasso(int padrao) {
 }
 
 void TSefazSimulada::Laco() {
-    while (!m_parar) {
-        pollfd p{m_socket, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        const int c = ::accept(m_socket, nullptr, nullptr);
-        if (c < 0) continue;
+    AtenderAteParar(m_socket, m_parar, [this](int c) {
         SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
         SSL_set_fd(ssl, c);
         if (SSL_accept(ssl) == 1) Atender(ssl);
         SSL_free(ssl);
-        ::close(c);
-    }
+    });
 }
 
 void TSefazSimulada::Atender(void* s) {

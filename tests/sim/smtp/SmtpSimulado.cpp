@@ -1,5 +1,7 @@
 #include "SmtpSimulado.h"
 
+#include "support/EscutaLocal.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,17 +19,7 @@ QString TSmtpSimulado::TMensagem::Assunto() const {
 }
 
 TSmtpSimulado::TSmtpSimulado() {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    int um = 1;
-    setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(m_socket, 4);
-    socklen_t n = sizeof a;
-    getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
-    m_porta = ntohs(a.sin_port);
+    m_socket = AbrirEscutaLocal(4, m_porta);
     m_thread = std::thread([this] { Laco(); });
 }
 
@@ -43,14 +35,7 @@ QList<TSmtpSimulado::TMensagem> TSmtpSimulado::Mensagens() const {
 }
 
 void TSmtpSimulado::Laco() {
-    while (!m_parar) {
-        pollfd p{m_socket, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        const int c = ::accept(m_socket, nullptr, nullptr);
-        if (c < 0) continue;
-        Atender(c);
-        ::close(c);
-    }
+    AtenderAteParar(m_socket, m_parar, [this](int c) { Atender(c); });
 }
 
 void TSmtpSimulado::Atender(int fd) {
