@@ -81,11 +81,24 @@ protected:
 }
 
 // Each run is killed when the creation reached another point (polled from a
-// connection of the test), then the last run goes to its end.
+// connection of the test), then the last run goes to its end. The database is
+// on a server: a program killed while it has a file open in-process can leave
+// the engine's shared lock table held, which hangs the test's own connection
+// on this computer; through a server the killed program is a client that went
+// away mid-creation, the fault under test.
 TEST_F(CriacaoDoBanco, MortoEmVariosMomentosOProximoInicioTerminaACriacao) {
-    TBancoTemporario banco;
-    const QString pasta = Computador("caixa", "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
-    auto olhar = banco.Conectar();
+    TServidorFirebird servidor;
+    const TParametrosConexao p = servidor.CriarBanco(QStringLiteral("loja.fdb"));
+    const QString pasta = Computador("caixa", QStringLiteral("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=%2\nUSER=SYSDBA\nPASS=%3\n")
+                                                  .arg(servidor.Porta())
+                                                  .arg(p.Valor("Database"), SenhaDeTeste()));
+    auto conectar = [&] {
+        auto c = std::make_unique<TConexao>();
+        c->Params = p;
+        c->Conectar();
+        return c;
+    };
+    auto olhar = conectar();
     auto jornal = [&] {
         return Contar(*olhar, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SCHEMA_MIGRACAO'") == 0
                    ? -1
@@ -120,7 +133,7 @@ TEST_F(CriacaoDoBanco, MortoEmVariosMomentosOProximoInicioTerminaACriacao) {
     QFile::remove(pasta + "dialogos.jsonl");
     auto ultimo = Iniciar(pasta);
     TerminouBem(*ultimo, pasta);
-    auto c = banco.Conectar();
+    auto c = conectar();
     Completo(*c, static_cast<int>(momentos.size()) + 1);
 }
 
