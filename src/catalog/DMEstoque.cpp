@@ -270,22 +270,30 @@ void TDMEstoque::InsereProdutoFabricado(int aProduto, const QString& aSituacao, 
 
 // ---------------------------------------------------------------- NF-e records
 
-TItensEstornoNFe TDMEstoque::BaixadoDaNFe(int aNota) {
-    ExigirBaixado(d);
-    TConsulta q(d.Conexao, QStringLiteral("select id_produto, fk_grade, qtd from nfe_estoque_baixado where fknfe = :N "
-                                          "order by id_produto, fk_grade"));
+namespace {
+// Rows of a note's stock-out record: product, then the grid row or batch the
+// query gives second (stored in aSegundo), then the quantity.
+TItensEstornoNFe LerBaixadosDaNFe(TConsulta& q, int aNota, int TItemEstornoNFe::*aSegundo) {
     q.Param(QStringLiteral("N")).ComoInteiro(aNota);
     q.Abrir();
     TItensEstornoNFe r;
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
         TItemEstornoNFe i;
         i.Produto = q.Campo(0).ComoInteiro();
-        i.Grade = q.Campo(1).ComoInteiro();
+        i.*aSegundo = q.Campo(1).ComoInteiro();
         i.Qtd = DecimalDe(q.Campo(2));
         i.Nota = aNota;
         r.push_back(i);
     }
     return r;
+}
+}  // namespace
+
+TItensEstornoNFe TDMEstoque::BaixadoDaNFe(int aNota) {
+    ExigirBaixado(d);
+    TConsulta q(d.Conexao, QStringLiteral("select id_produto, fk_grade, qtd from nfe_estoque_baixado where fknfe = :N "
+                                          "order by id_produto, fk_grade"));
+    return LerBaixadosDaNFe(q, aNota, &TItemEstornoNFe::Grade);
 }
 
 void TDMEstoque::GravarBaixadoNFe(int aNota, const TItensEstornoNFe& aBaixado) {
@@ -309,18 +317,7 @@ TItensEstornoNFe TDMEstoque::LotesBaixadosDaNFe(int aNota) {
     ExigirLotes(d);
     TConsulta q(d.Conexao, QStringLiteral("select id_produto, fk_lote, qtd from nfe_lote_baixado where fknfe = :N "
                                           "order by fk_lote"));
-    q.Param(QStringLiteral("N")).ComoInteiro(aNota);
-    q.Abrir();
-    TItensEstornoNFe r;
-    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
-        TItemEstornoNFe i;
-        i.Produto = q.Campo(0).ComoInteiro();
-        i.Lote = q.Campo(1).ComoInteiro();
-        i.Qtd = DecimalDe(q.Campo(2));
-        i.Nota = aNota;
-        r.push_back(i);
-    }
-    return r;
+    return LerBaixadosDaNFe(q, aNota, &TItemEstornoNFe::Lote);
 }
 
 void TDMEstoque::GravarLotesBaixadosNFe(int aNota, const TItensEstornoNFe& aBaixado) {
