@@ -16,6 +16,7 @@
 #include "platform/db/Consulta.h"
 #include <QTabWidget>
 #include "ui/kit/Abas.h"
+#include "access/central/PaginaCentral.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/Opcoes.h"
@@ -136,7 +137,7 @@ void TfrmCentralConfig::Montar() {
     caixa->addWidget(pnMiolo, 1);
     externa->addWidget(corpo, 1);
 
-    auto* rodape = CriarRodape(this);
+    auto* rodape = RodapeDaJanela(this);
     btGravar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gravar"),
                                   QStringLiteral("Grava de uma vez tudo o que foi alterado, em todos os assuntos"),
                                   [this] { GravarTudo(); }, fnGravar);

@@ -1,5 +1,6 @@
 #include "access/central/FormSimuladorEtiqueta.h"
 
+#include "access/central/PaginaCentral.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/Painel.h"
@@ -43,7 +44,7 @@ TFormSimuladorEtiqueta::TFormSimuladorEtiqueta(QWidget* aDono) : QDialog(aDono) 
     memo->setPlainText(QStringLiteral("Preencha os 3 campos com o que está impresso na MESMA\netiqueta e clique em Identificar."));
     form->addRow(memo);
     externa->addWidget(corpo, 1);
-    auto* rodape = CriarRodape(this);
+    auto* rodape = RodapeDaJanela(this);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Identificar"), QStringLiteral("Procura o valor dentro do código"),
                        [this] { Identificar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btIdentificar"));

@@ -4,6 +4,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
+#include "access/central/PaginaCentral.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/Painel.h"
@@ -46,7 +47,7 @@ TfrmConfigPixPSP::TfrmConfigPixPSP(TDados& aDados, int aCodigoPSP, QWidget* aDon
     exp->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), exp));
     grade->setRowStretch(l, 1);
     externa->addWidget(corpo, 1);
-    auto* rodape = CriarRodape(this);
+    auto* rodape = RodapeDaJanela(this);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Testar configuração"), QStringLiteral("Grava e confere as credenciais mínimas"),
                        [this] { Testar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnTestar"));

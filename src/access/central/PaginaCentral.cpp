@@ -50,6 +50,14 @@ QVariant NumeroDigitado(const QString& texto, const QVariant& original, bool int
 }
 }
 
+TPainelBS* RodapeDaJanela(QWidget* janela) {
+    auto* rodape = new TPainelBS(janela);
+    rodape->SetCorFundo(Neutro::Rodape);
+    rodape->SetLinhaTopo(true);
+    rodape->setFixedHeight(64);
+    return rodape;
+}
+
 TColunaDeCartoes::TColunaDeCartoes(QWidget* pai) : QWidget(pai) {}
 
 void TColunaDeCartoes::Adicionar(QWidget* w) {
@@ -201,6 +209,8 @@ TOpcaoBS* TPaginaCentral::Acao(const QString& titulo, const QString& legenda, co
     auto* botao = CriarBotao(linha, legenda, dica, std::move(aoClicar), tmContorno, ebPrimario);
     botao->setObjectName(legenda);
     botao->setFixedHeight(34);
+    // The kit's button sizes itself to its caption; the row's layout must not squeeze it.
+    botao->setFixedWidth(std::max(botao->width(), QFontMetrics(botao->font()).horizontalAdvance(legenda) + 48));
     caixa->addWidget(botao);
     if (resultado) {
         *resultado = new QLabel(linha);

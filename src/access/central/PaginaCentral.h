@@ -24,6 +24,10 @@ class TGrupoOpcoesBS;
 class TOpcaoBS;
 class TDados;
 class TTransacao;
+class TPainelBS;
+
+// The footer of the centre's windows, for their vertical layouts (64 pixels, a line on top).
+TPainelBS* RodapeDaJanela(QWidget* janela);
 
 enum class TTipoCampoCentral { Marcar, Texto, Senha, Numero, Decimal, Lista };
 
