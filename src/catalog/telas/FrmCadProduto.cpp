@@ -102,6 +102,13 @@ TFrmCadProduto::TFrmCadProduto(TDados& dados, int codigo, QWidget* dono) : QDial
     Texto(QStringLiteral("DESCRICAO"))->setFocus();
 }
 
+// A field that loses the focus while the window goes away must not react:
+// what it would write to is being destroyed.
+TFrmCadProduto::~TFrmCadProduto() {
+    for (QLineEdit* e : std::as_const(m_textos)) disconnect(e, nullptr, this, nullptr);
+    for (QCheckBox* c : std::as_const(m_marcas)) disconnect(c, nullptr, this, nullptr);
+}
+
 // ---------------------------------------------------------------- building
 
 QLineEdit* TFrmCadProduto::CampoTexto(QWidget* pai, const QString& coluna, int largura) {

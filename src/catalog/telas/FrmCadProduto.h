@@ -23,6 +23,7 @@ class TFrmCadProduto : public QDialog {
 public:
     // codigo 0: a new product with the register's new-product values.
     TFrmCadProduto(TDados& dados, int codigo, QWidget* dono = nullptr);
+    ~TFrmCadProduto() override;
 
     // The product's code after a save (0 while nothing was saved).
     int CodigoGravado() const { return m_gravado; }
