@@ -14,6 +14,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -522,30 +523,26 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
 // ---------------------------------------------------------------- price fields
 
 void RecalcularAoSair(TProdutoEmEdicao& p, const QString& campo) {
-    const QString c = campo.toUpper();
-    const Decimal compra = p.Valor(QStringLiteral("PR_CUSTO"));
-    auto vendaPeloCusto = [&p] {
-        p.Definir(QStringLiteral("PR_VENDA"),
-                  Dec(PrecoPelaMargem(p.Valor(QStringLiteral("PR_CUSTO2")), p.Valor(QStringLiteral("MARGEM")))));
-    };
-    if (c == QLatin1String("PR_CUSTO") || c == QLatin1String("PERC_CUSTO")) {
-        if (compra > Decimal()) {
-            p.Definir(QStringLiteral("PR_CUSTO2"), Dec(AplicarPercentual(compra, p.Valor(QStringLiteral("PERC_CUSTO")))));
-            vendaPeloCusto();
-        }
-        if (c == QLatin1String("PR_CUSTO")) p.Definir(QStringLiteral("PR_CUSTO_ANTERIOR"), Dec(compra));
-    } else if (c == QLatin1String("PR_CUSTO2")) {
-        if (compra > Decimal() && p.Valor(QStringLiteral("PR_CUSTO2")) > Decimal()) {
-            p.Definir(QStringLiteral("PERC_CUSTO"), Dec(PercentualSobre(compra, p.Valor(QStringLiteral("PR_CUSTO2")))));
-            vendaPeloCusto();
-        }
-    } else if (c == QLatin1String("MARGEM")) {
-        if (p.Valor(QStringLiteral("PR_CUSTO2")) > Decimal()) vendaPeloCusto();
-    } else if (c == QLatin1String("PR_VENDA") || c == QLatin1String("QTD_ATACADO") || c == QLatin1String("PRECO_ATACADO")) {
-        if (p.Valor(QStringLiteral("PR_CUSTO2")) > Decimal())
-            p.Definir(QStringLiteral("MARGEM"),
-                      Dec(MargemDoPreco(p.Valor(QStringLiteral("PR_CUSTO2")), p.Valor(QStringLiteral("PR_VENDA")))));
-    }
+    static const QHash<QString, TCampoPreco> kCampos = {
+        {QStringLiteral("PR_CUSTO"), TCampoPreco::PrCusto},     {QStringLiteral("PERC_CUSTO"), TCampoPreco::PercCusto},
+        {QStringLiteral("PR_CUSTO2"), TCampoPreco::PrCusto2},   {QStringLiteral("MARGEM"), TCampoPreco::Margem},
+        {QStringLiteral("PR_VENDA"), TCampoPreco::PrVenda},     {QStringLiteral("QTD_ATACADO"), TCampoPreco::QtdAtacado},
+        {QStringLiteral("PRECO_ATACADO"), TCampoPreco::PrecoAtacado}};
+    const auto it = kCampos.constFind(campo.toUpper());
+    if (it == kCampos.cend()) return;
+    TPrecosDoProduto precos{p.Valor(QStringLiteral("PR_CUSTO")),  p.Valor(QStringLiteral("PERC_CUSTO")),
+                            p.Valor(QStringLiteral("PR_CUSTO2")), p.Valor(QStringLiteral("MARGEM")),
+                            p.Valor(QStringLiteral("PR_VENDA")),  p.Valor(QStringLiteral("PR_CUSTO_ANTERIOR"))};
+    const TPrecosDoProduto antes = precos;
+    RecalcularAoSairDoCampo(precos, *it);
+    // Only what the recalculation moved is written back.
+    const QList<QPair<QString, Decimal TPrecosDoProduto::*>> colunas = {
+        {QStringLiteral("PR_CUSTO"), &TPrecosDoProduto::PrCusto},   {QStringLiteral("PERC_CUSTO"), &TPrecosDoProduto::PercCusto},
+        {QStringLiteral("PR_CUSTO2"), &TPrecosDoProduto::PrCusto2}, {QStringLiteral("MARGEM"), &TPrecosDoProduto::Margem},
+        {QStringLiteral("PR_VENDA"), &TPrecosDoProduto::PrVenda},
+        {QStringLiteral("PR_CUSTO_ANTERIOR"), &TPrecosDoProduto::PrCustoAnterior}};
+    for (const auto& [coluna, membro] : colunas)
+        if (precos.*membro != antes.*membro) p.Definir(coluna, Dec(precos.*membro));
 }
 
 bool ReagirAoSairDoCampo(TProdutoEmEdicao& p, const QString& campo) {
