@@ -26,8 +26,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-bool TestesPrecisamDeTela() { return true; }
-
 namespace {
 // Runs `acao` on the register window once it is up as a modal window.
 void QuandoCadastroAbrir(std::function<void(TFrmCadProduto*)> acao) {
