@@ -10,16 +10,21 @@
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmProdutos.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
 #include "schema/telas/FormScript.h"
+#include "schema/telas/FormPainelTerminais.h"
 #include <QPlainTextEdit>
 #include "ui/Roteiro.h"
 #include <QLineEdit>
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "registers/telas/FrmCadCaixa.h"
+#include "registers/telas/FrmCaixa.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -31,6 +36,7 @@
 #include "ui/notifications/NotificacaoUI.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -173,6 +179,48 @@ TEST_F(Galeria, TelasDeAcesso) {
     }
 }
 
+// The product list and every section of the product register, over a small
+// catalogue with a kit sold by grid.
+TEST_F(Galeria, Produtos) {
+    InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    AjustaPermissoes(*dados);
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'MERCEARIA', 'S')");
+    Sql("INSERT INTO MARCA (CODIGO, DESCRICAO) VALUES (1, 'BOA SAFRA')");
+    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+    const char* nomes[] = {"ARROZ TIPO 1 5KG", "FEIJAO CARIOCA 1KG", "ACUCAR CRISTAL 2KG", "CAFE TORRADO 500G",
+                           "OLEO DE SOJA 900ML", "CESTA BASICA"};
+    for (int i = 0; i < 6; ++i) {
+        TConsulta q(dados->Conexao, "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, FK_MARCA, UNIDADE, DT_CADASTRO, "
+                                    "QTD_ATUAL, PR_CUSTO, PR_VENDA, ATIVO, CODBARRA, GRADE, COMPOSICAO, CONTROLA_LOTE) "
+                                    "VALUES (:C, 1, :D, 1, 1, 'UN', CURRENT_DATE, :Q, :PC, :PV, 'S', :B, :G, :K, 'N')");
+        q.Param("C") = i + 1;
+        q.Param("D") = QString::fromLatin1(nomes[i]);
+        q.Param("Q") = 10 * (i + 1);
+        q.Param("PC") = QVariant::fromValue(Decimal::DeInteiro(3 + i));
+        q.Param("PV") = QVariant::fromValue(Decimal::DeInteiro(5 + 2 * i));
+        q.Param("B") = QStringLiteral("78910001001%1").arg(i, 2, 10, QLatin1Char('0'));
+        q.Param("G") = i == 5 ? "S" : "N";
+        q.Param("K") = i == 5 ? "S" : "N";
+        q.Executar();
+    }
+    Sql("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, COR, TAMANHO, QTD, PRECO, PRECO_ATACADO, CODBARRAS) "
+        "VALUES (1, 6, 'CESTA', 'DIVERSAS', 'P', 4, 0, 0, '0410000000016')");
+    Sql("INSERT INTO PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO, CUSTO, TOTAL) VALUES (6, 1, 1, 5, 3, 5)");
+    Sql("INSERT INTO PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO, CUSTO, TOTAL) VALUES (6, 2, 2, 7, 4, 14)");
+    dados->eSupervisor = true;
+    {
+        TfrmProdutos lista(*dados, "MnProdutos");
+        Salvar(&lista, "produtos-lista");
+    }
+    TFrmCadProduto cadastro(*dados, 6);
+    const char* secoes[] = {"configuracao", "tributacao", "kit-grade-lote", "precos", "balanca"};
+    cadastro.Marca("PRODUTO_PESADO")->setChecked(true);
+    for (int i = 0; i < 5; ++i) {
+        cadastro.MostrarSecao(i);
+        Salvar(&cadastro, QStringLiteral("produto-cadastro-") + QLatin1String(secoes[i]));
+    }
+}
+
 TEST_F(Galeria, JanelasDoBanco) {
     TAmbienteMigracao ambiente(dados->Conexao);
     ambiente.Livro = QByteArray("--#migracao 20991231_01_exemplo | Coluna numa tabela que nao existe\n"
@@ -201,6 +249,24 @@ TEST_F(Galeria, JanelasDoBanco) {
         script.ExecutarSql();
     }
     Salvar(&script, "executar-script");
+}
+
+TEST_F(Galeria, PainelDosTerminais) {
+    Sql("insert into SYNC_TERMINAL (COMPUTADOR, PROGRAMA, SESSAO, VERSAO, USUARIO, ULTIMO_CONTATO, LATENCIA_MS, RELOGIO_DIF_S, "
+        "CERT_VENCIMENTO) values ('CAIXA-01', 'Quintavera.exe', 1, '1.0.0', 'GERENTE', cast(current_timestamp as timestamp), 9, 130, "
+        "dateadd(5 day to current_date))");
+    Sql("insert into SYNC_TERMINAL (COMPUTADOR, PROGRAMA, SESSAO, VERSAO, USUARIO, ULTIMO_CONTATO, RELOGIO_DIF_S, CERT_ORIGEM) values "
+        "('CAIXA-02', 'Quintavera.exe', 1, '1.0.0', 'CAIXA', dateadd(-400 second to cast(current_timestamp as timestamp)), 20, 'AUSENTE')");
+    Sql("insert into SYNC_PENDENCIA (CODIGO, COMPUTADOR, TIPO, REFERENCIA, DETALHE, CRIADA_EM, SITUACAO) values "
+        "(1, 'CAIXA-02', 'E', 'VENDA 10', 'A venda 10 usa um produto excluido no servidor', cast(current_timestamp as timestamp), 'A')");
+    Sql("insert into SYNC_PENDENCIA (CODIGO, COMPUTADOR, TIPO, REFERENCIA, DETALHE, CRIADA_EM, SITUACAO) values "
+        "(2, 'CAIXA-02', 'L', 'FIADO 7', 'Cliente 7 passou do limite em R$ 35,00', cast(current_timestamp as timestamp), 'A')");
+    TfrmPainelTerminais painel(dados->Conexao, {1, true, {}});
+    painel.ServidorFora = [] { return QString(); };
+    Salvar(&painel, "painel-terminais");
+    painel.MostrarPagina(TfrmPainelTerminais::pgPendencias);
+    Salvar(&painel, "painel-terminais-pendencias");
+    painel.close();
 }
 
 TEST_F(Galeria, AtualizacaoENovidades) {
@@ -235,6 +301,49 @@ TEST_F(Galeria, AtualizacaoENovidades) {
                              {"4.2.9", "2026-11-10", "Correção no cadastro de produtos com grade."}},
                             nullptr);
     Salvar(&novidades, "novidades");
+}
+
+TEST_F(Galeria, TelasDoFinanceiro) {
+    dados->eSupervisor = true;
+    for (const char* sql : {
+             "INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (301, 'BANCO DO BAIRRO', 'B')",
+             "INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (302, 'COFRE', 'C')",
+             "INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (901, 'VENDAS DE MERCADORIA', 'C')",
+             "INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (902, 'ENERGIA ELETRICA', 'D')",
+             "INSERT INTO FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (901, 'DINHEIRO', 'D', 'S')",
+         })
+        Sql(QLatin1String(sql));
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        int dia;
+        const char* doc;
+        const char* historico;
+        int plano, conta;
+        const char* entrada;
+        const char* saida;
+    } linhas[] = {{1, "ABRE.12", "ABERTURA DO CAIXA", 901, 301, "200", "0"},
+                  {1, "NF 3321", "VENDAS DO DIA", 901, 301, "1845.30", "0"},
+                  {2, "CONTA 04", "CONTA DE LUZ", 902, 301, "0", "412.77"},
+                  {2, "DEP", "DEPOSITO NO COFRE", 901, 302, "500", "0"}};
+    int codigo = 9001;
+    for (const auto& l : linhas)
+        Sql(QStringLiteral("INSERT INTO CAIXA (CODIGO, EMPRESA, EMISSAO, DOC, HISTORICO, FKPLANO, FKCONTA, ENTRADA, SAIDA) "
+                           "VALUES (%1, 1, '%2', '%3', '%4', %5, %6, %7, %8)")
+                .arg(codigo++)
+                .arg(QDate(hoje.year(), hoje.month(), std::min(l.dia, hoje.day())).toString(Qt::ISODate))
+                .arg(QLatin1String(l.doc), QLatin1String(l.historico))
+                .arg(l.plano)
+                .arg(l.conta)
+                .arg(QLatin1String(l.entrada), QLatin1String(l.saida)));
+    {
+        TfrmCaixa caixa(*dados, "MnLivroCaixa");
+        caixa.resize(1280, 640);
+        Salvar(&caixa, "livro-caixa");
+    }
+    {
+        TfrmCadCaixa lancamento(*dados, 9002);
+        Salvar(&lancamento, "lancamento-financeiro");
+    }
 }
 
 TEST_F(Galeria, CentralDeConfiguracoes) {
