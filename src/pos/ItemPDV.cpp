@@ -1,5 +1,6 @@
 #include "pos/ItemPDV.h"
 
+#include "catalog/PrecoVenda.h"
 #include "catalog/DMEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/ExcecoesDados.h"
@@ -9,6 +10,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
+#include "pos/AuditoriaPDV.h"
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/VendaPDV.h"
@@ -61,7 +63,12 @@ void ValidarValorDaLinha(const Decimal& valor) {
     if (valor > Decimal::DeInteiro(999999)) throw Excecao(QStringLiteral("Valor maior que o permitido!!"));
 }
 
-TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {}
+TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {
+    // Lines re-priced change the sale's totals.
+    ReconferirFaixaAtacado = [this](int v, int produto, int cliente, const QString& origem) {
+        if (::ReconferirFaixaAtacado(d, v, produto, cliente, origem) > 0) RecalcularTotaisDaVenda(v);
+    };
+}
 
 void TItemPDV::ConferirCacheDaVenda() {
     if (m_atributosVenda == m_venda.Codigo()) return;
@@ -581,4 +588,59 @@ TItemPDV::TResultado TItemPDV::NovaLinha(const QString& Descricao, const QString
                     .arg(Inicio60(Descricao), Num(Qtd, 3), MensagemDaExcecao(e)));
         throw Excecao(MensagemDaExcecao(e) + QStringLiteral("\r\n") + QStringLiteral("Entre em contato com o suporte!"));
     }
+}
+
+bool TItemPDV::ExcluirItem(int Linha, int Supervisor, const QString& Motivo) {
+    TConsulta l(d.Conexao, QStringLiteral("select ID_PRODUTO, coalesce(QTD, 0), coalesce(TOTAL, 0), coalesce(FK_GRADE, 0), "
+                                          "coalesce(FK_LOTE, 0), FKVENDA from VENDAS_DETALHE where CODIGO = :C"));
+    l.Param(QStringLiteral("C")).ComoInteiro(Linha);
+    l.Abrir();
+    if (l.Vazia()) return false;
+    const int produto = l.Campo(0).ComoInteiro();
+    const Decimal qtd = l.Campo(1).ComoDecimal(), total = l.Campo(2).ComoDecimal();
+    const int grade = l.Campo(3).ComoInteiro(), lote = l.Campo(4).ComoInteiro(), venda = l.Campo(5).ComoInteiro();
+    TAuditoriaPDV& auditoria = AuditoriaPDV(d);
+    const int evento = auditoria.NovoEvento(QStringLiteral("EXCLUI_ITEM"), venda, d.idUsuario, Supervisor, d.Lote, 1, total,
+                                            Decimal(), total, Decimal(), Decimal(), Motivo, QString(), QString());
+    auditoria.AtivarCapturaItens(evento, d.idUsuario, Supervisor, QStringLiteral("EXCLUI_ITEM"), Motivo);
+    const QString E = QStringLiteral("E");
+    TDMEstoque estoque(d);
+    try {
+        d.GravarAtomico(
+            QStringLiteral("exclusao do item %1 do PDV, produto %2").arg(Linha).arg(produto),
+            [&] {
+                if (d.tela != QLatin1String("FPG")) {
+                    estoque.AtualizaEstoque(produto, qtd, Decimal(), E, QStringLiteral("R"), true);
+                    estoque.AtualizaGrade(produto, grade, qtd, E, Decimal(), true);
+                    estoque.AtualizaLote(produto, lote, qtd, E, true);
+                    estoque.AtualizaComposicao(produto, qtd, Decimal(), E, QStringLiteral("R"), true);
+                }
+                TConsulta k(d.Conexao, QStringLiteral("delete from VENDAS_COMPOSICAO where FK_VENDA_DETALHE = :L"));
+                k.Param(QStringLiteral("L")).ComoInteiro(Linha);
+                k.Executar();
+                TConsulta x(d.Conexao, QStringLiteral("delete from VENDAS_DETALHE where CODIGO = :L"));
+                x.Param(QStringLiteral("L")).ComoInteiro(Linha);
+                x.Executar();
+                GravarTotaisDaVenda(venda);
+            },
+            [&] {
+                TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where CODIGO = :L"));
+                c.Param(QStringLiteral("L")).ComoInteiro(Linha);
+                c.Abrir();
+                return c.Campo(0).ComoInteiro() == 0;
+            });
+    } catch (...) {
+        auditoria.DesativarCapturaItens();
+        throw;
+    }
+    auditoria.DesativarCapturaItens();
+    LogInfo(kPDV, QStringLiteral("item excluido"),
+            QStringLiteral("venda %1 | item %2 | produto %3 | qtd %4 | total %5 | supervisor %6 | %7")
+                .arg(venda)
+                .arg(Linha)
+                .arg(produto)
+                .arg(Num(qtd, 3), Num(total, 2))
+                .arg(Supervisor)
+                .arg(Motivo));
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "pos/ProdutoPDV.h"
 
+#include "catalog/PrecoVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
 #include "core/log/Log.h"
@@ -21,7 +22,7 @@ QString ColunasProdutoPDV() {
     return QStringLiteral(
         "PRO.CODIGO, PRO.DESCRICAO, PRO.CODBARRA, PRO.UNIDADE, PRO.PR_VENDA, PRO.PR_CUSTO, PRO.E_MEDIO, "
         "PRO.PRECO_ATACADO, PRO.QTD_ATACADO, PRO.QTD_ATUAL, PRO.SERVICO, PRO.GRADE, PRO.SERIAL, PRO.PREFIXO_BALANCA, "
-        "PRO.DESCONTO, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO");
+        "PRO.DESCONTO, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO, PRO.PRECO_PROMO_VAREJO, PRO.PRECO_PROMO_ATACADO");
 }
 
 TProdutoPDV LerProdutoPDV(const TConsulta& q) {
@@ -43,11 +44,19 @@ TProdutoPDV LerProdutoPDV(const TConsulta& q) {
     p.Serial = EhS(q.Campo(QStringLiteral("SERIAL")));
     p.InicioPromocao = q.Campo(QStringLiteral("INICIO_PROMOCAO")).ComoData();
     p.FimPromocao = q.Campo(QStringLiteral("FIM_PROMOCAO")).ComoData();
+    p.PromoVarejo = q.Campo(QStringLiteral("PRECO_PROMO_VAREJO")).ComoDecimal();
+    p.PromoAtacado = q.Campo(QStringLiteral("PRECO_PROMO_ATACADO")).ComoDecimal();
     p.VirtualPreco = p.PrVenda;
     return p;
 }
 
-TBuscaProdutoPDV::TBuscaProdutoPDV(TDados& dados, int empresa) : d(dados), m_empresa(empresa) {}
+Decimal PrecoEmVigorDoProduto(const TProdutoPDV& p, const Decimal& qtd) {
+    return PrecoVigente(p.PrVenda, p.PrecoAtacado, p.QtdAtacado, p.PromoVarejo, p.PromoAtacado, p.InicioPromocao,
+                        p.FimPromocao, qtd);
+}
+
+TBuscaProdutoPDV::TBuscaProdutoPDV(TDados& dados, int empresa)
+    : PrecoEmVigor(PrecoEmVigorDoProduto), d(dados), m_empresa(empresa) {}
 
 bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
                              const std::function<void(TConsulta&)>& params) {
