@@ -1,6 +1,9 @@
 #include "platform/fiscal/Assinatura.h"
 
+#include "platform/fiscal/CanonicoXml.h"
 #include "platform/fiscal/Xml.h"
+
+#include <QCryptographicHash>
 
 #include <QFile>
 #include <QTimeZone>
@@ -142,11 +145,60 @@ QByteArray TCertificadoA1::AssinarSha1(const QByteArray& dados) const {
 // ---------------------------------------------------------------- XMLDSig
 namespace AssinaturaXml {
 
+namespace {
+const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+
+xmlNode* NovoDsig(xmlNode* pai, const char* nome, const char* algoritmo = nullptr) {
+    xmlNode* n = xmlNewChild(pai, pai->ns, BAD_CAST nome, nullptr);
+    if (algoritmo) xmlNewProp(n, BAD_CAST "Algorithm", BAD_CAST algoritmo);
+    return n;
+}
+
+// The signature written by hand: the reference's digest over the element's
+// canonical text, SignedInfo canonicalized the same way and signed with the
+// key. False (document untouched) when either text needs the generic way.
+bool AssinarDireto(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& certificado) {
+    const std::optional<QByteArray> canonico = CanonicoXml::DoElemento(alvo);
+    if (!canonico) return false;
+    const QByteArray digest = QCryptographicHash::hash(*canonico, QCryptographicHash::Sha1).toBase64();
+
+    xmlNode* sig = xmlNewNode(nullptr, BAD_CAST "Signature");
+    xmlSetNs(sig, xmlNewNs(sig, BAD_CAST kDsig, nullptr));
+    xmlNode* info = NovoDsig(sig, "SignedInfo");
+    NovoDsig(info, "CanonicalizationMethod", kC14N);
+    NovoDsig(info, "SignatureMethod", "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+    xmlNode* ref = NovoDsig(info, "Reference");
+    xmlNewProp(ref, BAD_CAST "URI", BAD_CAST("#" + id).constData());
+    xmlNode* transformacoes = NovoDsig(ref, "Transforms");
+    NovoDsig(transformacoes, "Transform", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
+    NovoDsig(transformacoes, "Transform", kC14N);
+    NovoDsig(ref, "DigestMethod", "http://www.w3.org/2000/09/xmldsig#sha1");
+    xmlNodeAddContent(NovoDsig(ref, "DigestValue"), BAD_CAST digest.constData());
+    xmlAddChild(alvo->parent, sig);
+
+    // SignedInfo takes the namespaces in scope where it sits, so it is
+    // canonicalized in place.
+    const std::optional<QByteArray> info14n = CanonicoXml::DoElemento(info);
+    if (!info14n) {
+        xmlUnlinkNode(sig);
+        xmlFreeNode(sig);
+        return false;
+    }
+    xmlNodeAddContent(NovoDsig(sig, "SignatureValue"),
+                      BAD_CAST certificado.AssinarSha1(*info14n).toBase64().constData());
+    xmlNode* dados = NovoDsig(NovoDsig(sig, "KeyInfo"), "X509Data");
+    xmlNodeAddContent(NovoDsig(dados, "X509Certificate"),
+                      BAD_CAST certificado.CertificadoDer().toBase64().constData());
+    return true;
+}
+}  // namespace
+
 void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado) {
-    IniciarXmlSec();
     const QByteArray idU = id.toUtf8();
     xmlNode* alvo = ElementoComId(xmlDocGetRootElement(doc), idU);
     if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
+    if (AssinarDireto(alvo, idU, certificado)) return;
+    IniciarXmlSec();
     RegistrarIds(doc, xmlDocGetRootElement(doc));
 
     xmlNode* sig = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);

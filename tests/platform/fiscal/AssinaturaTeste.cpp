@@ -67,6 +67,17 @@ TEST(Assinatura, UmByteTrocadoNaoConfere) {
     EXPECT_FALSE(Xmlsec1Confere(arq));
 }
 
+// A document the direct canonical writer leaves aside (a comment inside) is
+// still signed, through the generic canonicalizer, and verifies.
+TEST(Assinatura, DocumentoForaDoCaminhoDiretoTambemAssina) {
+    TDocXml doc = LerXmlSeguro(
+        "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\"><doc Id=\"ID1\"><!-- nota --><v>1</v></doc></lote>");
+    AssinaturaXml::Assinar(doc.get(), "ID1", *Certificado());
+    QString erro;
+    EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
+    EXPECT_FALSE(AssinaturaXml::DigestValue(doc.get()).isEmpty());
+}
+
 TEST(Assinatura, SenhaErradaDaMensagemEmPortugues) {
     const QByteArray pfx = CertificadosDeTeste::Pfx("11222333000181", "X", "certa");
     try {
