@@ -2,11 +2,11 @@
 
 #include "core/data/Dados.h"
 #include "core/data/ExcecoesDados.h"
-#include "core/data/Rede.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
+#include "pos/ConsultasPDV.h"
 
 #include <memory>
 
@@ -16,10 +16,6 @@ const QString kPDV = QStringLiteral("PDV");
 QVariant InteiroOuNulo(int v) { return v > 0 ? QVariant(v) : QVariant(); }
 QVariant DecimalOuNulo(const Decimal& v) { return QVariant::fromValue(v); }
 
-QString Terminal(TDados& d) {
-    const QString nome = d.nometerminal.trimmed();
-    return (nome.isEmpty() ? Getcomputer() : nome).left(60);
-}
 
 // A write of its own on the shared transaction: a nested level when the
 // caller has one open (the row then goes with the caller's write), its own
@@ -75,7 +71,7 @@ int TAuditoriaPDV::NovoEvento(const QString& AEvento, int AFkVenda, int AOperado
         q.Param(QStringLiteral("EVENTO")).ComoTexto(AEvento.left(20));
         q.Param(QStringLiteral("OPERADOR")) = InteiroOuNulo(AOperador);
         q.Param(QStringLiteral("SUPERVISOR")) = InteiroOuNulo(ASupervisor);
-        q.Param(QStringLiteral("TERMINAL")).ComoTexto(Terminal(d));
+        q.Param(QStringLiteral("TERMINAL")).ComoTexto(NomeDoTerminal(d).left(60));
         q.Param(QStringLiteral("MOTIVO")).ComoTexto(AMotivo.left(255));
         q.Param(QStringLiteral("QTD")).ComoInteiro(AQtdItens);
         q.Param(QStringLiteral("SUBTOTAL")) = DecimalOuNulo(ASubtotal);

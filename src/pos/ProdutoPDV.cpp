@@ -5,6 +5,8 @@
 #include "core/data/Formatacao.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
+#include "platform/base/Excecao.h"
+#include "pos/ParserEntradaPDV.h"
 #include "pos/ValoresItemPDV.h"
 
 namespace {
@@ -228,4 +230,17 @@ TBuscaProdutoPDV::TConfigBalanca TBuscaProdutoPDV::ConfigBalanca() {
     }
     m_configBalanca = c;
     return c;
+}
+
+QString TBuscaProdutoPDV::LeituraSombra(const QString& AEntrada, const QString& APesquisa) {
+    try {
+        const TConfigBalanca config = ConfigBalanca();
+        const QChar prefixo = config.Prefixo.isEmpty() ? QLatin1Char('2') : config.Prefixo.at(0);
+        const TEntradaPDV leitura = InterpretarEntradaPDV(
+            AEntrada, TConfigLayoutBalanca::Legado(config.Modelo, TModoValorBalanca::mvbPreco, prefixo));
+        return QStringLiteral("PARSER_SOMBRA ") + leitura.Resumo() + QStringLiteral(" || legado_vPesquisa=\"") + APesquisa +
+               QLatin1Char('"');
+    } catch (const std::exception& e) {
+        return QStringLiteral("PARSER_SOMBRA erro: ") + MensagemDaExcecao(e);
+    }
 }

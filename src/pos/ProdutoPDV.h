@@ -67,6 +67,9 @@ public:
         int Modelo = 0;   // MODELO_BALANCA
     };
     TConfigBalanca ConfigBalanca();
+    // The entry parser's reading of an entry, for the comparison log line
+    // beside the search part the product field used ("PARSER_SOMBRA ...").
+    QString LeituraSombra(const QString& AEntrada, const QString& APesquisa);
 
     const std::optional<TProdutoPDV>& Produto() const { return m_produto; }
     void DefinirProduto(std::optional<TProdutoPDV> p) { m_produto = std::move(p); }
