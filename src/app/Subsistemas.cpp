@@ -2,6 +2,7 @@
 
 #include "access/RegistroAcesso.h"
 #include "registers/telas/RegistroCadastros.h"
+#include "pos/telas/RegistroPDV.h"
 #include "schema/telas/RegistroEsquema.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -9,6 +10,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasEsquema(registro);
     RegistrarTelasAcesso(registro);
     RegistrarTelasCadastros(registro);
+    RegistrarTelasPDV(registro);
 }
 
 const TRegistroShell& RegistroDoPrograma() {

@@ -11,6 +11,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
 #include "pos/AuditoriaPDV.h"
+#include <optional>
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/VendaPDV.h"
@@ -642,5 +643,106 @@ bool TItemPDV::ExcluirItem(int Linha, int Supervisor, const QString& Motivo) {
                 .arg(Num(qtd, 3), Num(total, 2))
                 .arg(Supervisor)
                 .arg(Motivo));
+    return true;
+}
+
+namespace {
+struct TLinhaDaBarra {
+    int Venda = 0, Item = 0, Produto = 0, Cliente = 0;
+    Decimal Qtd, Preco, Desconto;
+};
+
+std::optional<TLinhaDaBarra> LerLinhaDaBarra(TDados& d, int linha) {
+    TConsulta q(d.Conexao, QStringLiteral("select D.FKVENDA, D.ITEM, D.ID_PRODUTO, coalesce(V.ID_CLIENTE, 0), coalesce(D.QTD, 0), "
+                                          "coalesce(D.PRECO, 0), coalesce(D.VDESCONTO, 0) from VENDAS_DETALHE D join "
+                                          "VENDAS_MASTER V on V.CODIGO = D.FKVENDA where D.CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(linha);
+    q.Abrir();
+    if (q.Vazia()) return std::nullopt;
+    return TLinhaDaBarra{q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(),  q.Campo(2).ComoInteiro(),
+                         q.Campo(3).ComoInteiro(), q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal(),
+                         q.Campo(6).ComoDecimal()};
+}
+
+bool TemFaixaAtacado(TDados& d, int produto) {
+    if (produto <= 0) return false;
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(QTD_ATACADO, 0) QA, coalesce(PRECO_ATACADO, 0) PA from PRODUTO "
+                                          "where CODIGO = :ID"));
+    q.Param(QStringLiteral("ID")).ComoInteiro(produto);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoDecimal() > Decimal() && q.Campo(1).ComoDecimal() > Decimal();
+}
+
+bool QuantidadeTravadaPorNFCe(TDados& d, int venda) {
+    if (!checanfce(d, venda)) return false;
+    Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Já existe uma NFC-e gerada para esta venda: a quantidade não pode mudar."));
+    return true;
+}
+}
+
+bool TItemPDV::SomarUmNaLinha(int Linha) {
+    const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
+    if (!l || QuantidadeTravadaPorNFCe(d, l->Venda)) return false;
+    const Decimal um = Decimal::DeInteiro(1);
+    Decimal incremento;
+    if (!l->Desconto.EhZero() && l->Qtd > Decimal())
+        incremento = ArredondaABNT(l->Desconto.Dividido(l->Qtd, 10) * (l->Qtd + um), 2) - l->Desconto;
+    const Decimal unit = ArredondaABNT(l->Preco, 2);
+    if (!SomarNoItem(Linha, l->Produto, um, unit, incremento)) return false;
+    if (l->Desconto.EhZero() && TemFaixaAtacado(d, l->Produto) && ReconferirFaixaAtacado)
+        ReconferirFaixaAtacado(l->Venda, l->Produto, l->Cliente, kPDV);
+    RecalcularTotaisDaVenda(l->Venda);
+    LogInfo(kPDV, QStringLiteral("mais uma unidade pelo botao da faixa"),
+            QStringLiteral("produto %1 | item %2 | unit %3 | desconto +%4").arg(l->Produto).arg(l->Item).arg(Num(unit, 4), Num(incremento, 2)));
+    return true;
+}
+
+bool TItemPDV::TirarUmDaLinha(int Linha) {
+    const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
+    const Decimal um = Decimal::DeInteiro(1);
+    if (!l || l->Qtd <= um || QuantidadeTravadaPorNFCe(d, l->Venda)) return false;
+    const Decimal n = l->Qtd - um;
+    Decimal desconto;
+    if (!l->Desconto.EhZero() && l->Qtd > Decimal()) desconto = ArredondaABNT(l->Desconto.Dividido(l->Qtd, 10) * n, 2);
+    const Decimal valor = ArredondaABNT(n * l->Preco, 2);
+    if (!TirarDoItem(Linha, l->Produto, desconto, valor, n)) return false;
+    if (l->Desconto.EhZero() && TemFaixaAtacado(d, l->Produto) && ReconferirFaixaAtacado)
+        ReconferirFaixaAtacado(l->Venda, l->Produto, l->Cliente, kPDV);
+    RecalcularTotaisDaVenda(l->Venda);
+    LogInfo(kPDV, QStringLiteral("menos uma unidade pelo botao da faixa"),
+            QStringLiteral("produto %1 | item %2 | qtd %3 | unit %4 | desconto %5")
+                .arg(l->Produto)
+                .arg(l->Item)
+                .arg(Num(n, 3), Num(l->Preco, 4), Num(desconto, 2)));
+    return true;
+}
+
+bool TItemPDV::TirarDoItem(int Linha, int Produto, const Decimal& Desconto, const Decimal& Valor, const Decimal& Qtd) {
+    TDMEstoque estoque(d);
+    d.GravarAtomico(
+        QStringLiteral("retirada no item %1 do PDV, produto %2").arg(Linha).arg(Produto),
+        [&] {
+            TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set QTD = :Q, VALOR_ITEM = :VAL, VDESCONTO = :DESC, "
+                                                  "TOTAL = :TOT where CODIGO = :C"));
+            u.Param(QStringLiteral("Q")).ComoDecimal(Qtd);
+            u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
+            u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
+            u.Param(QStringLiteral("TOT")).ComoDecimal(Valor - Desconto);
+            u.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            u.Executar();
+            if (d.tela != QLatin1String("FPG")) {
+                const QString E = QStringLiteral("E");
+                estoque.AtualizaEstoque(Produto, Decimal::DeInteiro(1), Decimal(), E, QStringLiteral("R"), true);
+                estoque.AtualizaComposicao(Produto, Decimal::DeInteiro(1), Decimal(), E, QStringLiteral("R"), true);
+            }
+        },
+        [&] {
+            TConsulta c(d.Conexao, QStringLiteral("select coalesce(QTD, 0) from VENDAS_DETALHE where CODIGO = :C"));
+            c.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            c.Abrir();
+            if (c.Vazia()) return false;
+            const Decimal dif = c.Campo(0).ComoDecimal() - Qtd;
+            return (dif < Decimal() ? -dif : dif) < Decimal(1, 4);
+        });
     return true;
 }

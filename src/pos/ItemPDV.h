@@ -64,6 +64,13 @@ public:
     // recorded in the till's audit trail ("EXCLUI_ITEM") with the operator,
     // the authorising supervisor and the reason. False when the line is gone.
     bool ExcluirItem(int Linha, int Supervisor, const QString& Motivo);
+    // The item bar's one-unit changes of a line: one unit more (or less),
+    // the line's discount spread over the new quantity, the stock moved, in
+    // one write; the wholesale band re-applied and the totals recomputed.
+    // False when refused (a sale with an NFC-e, a quantity of 1 to take from).
+    bool SomarUmNaLinha(int Linha);
+    bool TirarUmDaLinha(int Linha);
+    bool TirarDoItem(int Linha, int Produto, const Decimal& Desconto, const Decimal& Valor, const Decimal& Qtd);
 
 private:
     TResultado NovaLinha(const QString& Descricao, const QString& Observacao, const Decimal& Preco, const Decimal& Qtd,
