@@ -1,8 +1,9 @@
 #include "app/Subsistemas.h"
 
 #include "access/RegistroAcesso.h"
-#include "registers/telas/RegistroCadastros.h"
+#include "catalog/telas/RegistroCatalogo.h"
 #include "pos/telas/RegistroPDV.h"
+#include "registers/telas/RegistroCadastros.h"
 #include "schema/telas/RegistroEsquema.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -10,6 +11,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasEsquema(registro);
     RegistrarTelasAcesso(registro);
     RegistrarTelasCadastros(registro);
+    RegistrarTelasCatalogo(registro);
     RegistrarTelasPDV(registro);
 }
 
