@@ -62,10 +62,14 @@ TBuscaProdutoPDV::TBuscaProdutoPDV(TDados& dados, int empresa)
 
 bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
                              const std::function<void(TConsulta&)>& params) {
-    TConsulta q(d.Conexao, QStringLiteral("select first 1 ") + ColunasProdutoPDV() +
-                               QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' "
-                                              "and (") +
-                               condicao + QStringLiteral(") order by ") + ordem);
+    // The look-up reads on the read-only transaction: a scanned item then
+    // costs its own write's one commit and no other.
+    d.GarantirTransacaoLeitura();
+    TConsulta q(d.Conexao,
+                QStringLiteral("select first 1 ") + ColunasProdutoPDV() +
+                    QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' and (") +
+                    condicao + QStringLiteral(") order by ") + ordem,
+                d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
     q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
     params(q);
     q.Abrir();
