@@ -138,12 +138,15 @@ TPainelBS* VisorValor(QWidget* dono, const QString& sufixo, QLabel*& valor, int 
     return p;
 }
 
-TBotaoPDV* BotaoDaBarra(QWidget* dono, const QString& nome, const QString& dica, TCor cor, const QString& glifo) {
+TBotaoPDV* BotaoDaBarra(QWidget* dono, const QString& nome, const QString& dica, TEstiloBotao estilo, const QString& glifo,
+                        const QString& simples) {
     auto* b = new TBotaoPDV(dono);
     b->setObjectName(nome);
-    b->SetLegenda(glifo);
+    b->SetLegenda(GlifoOuAlternativa(glifo, simples));
+    if (TemFonteDeIcones()) b->setFont(FonteDeIcones(15));
+    b->SetEstilo(estilo);
     b->SetTom(tmContorno);
-    b->SetCorFundo(cor);
+    b->SetCorFundo(0xFFF8E1);
     b->setToolTip(dica);
     b->setFixedSize(40, 40);
     b->setFocusPolicy(Qt::NoFocus);
@@ -175,8 +178,7 @@ bool Ligado(const QWidget* b) { return b->property("ligado").toBool(); }
 
 void Neutralizar(TBotaoPDV* b) {
     b->SetEstilo(ebNeutro);
-    b->SetTom(tmCheio);
-    b->SetCorFundo(0xDEE5E6);
+    b->SetTom(tmClaro);
 }
 }  // namespace
 
@@ -254,7 +256,7 @@ QWidget* TFrmPDV::MontarCabecalho() {
     cab->setFixedHeight(62);
     m_cabecalho = cab;
     auto* glifo = CriarRotulo(cab, QStringLiteral("rotGlifoCaixa"), 16, Qt::AlignLeft, false, clBranco, 26,
-                              GlifoOuAlternativa(QString(QChar(0xF788)), QStringLiteral("$")), 34, 14);
+                              GlifoOuAlternativa(QString(QChar(0xE719)), QStringLiteral("$")), 34, 14);
     if (TemFonteDeIcones()) glifo->setFont(FonteDeIcones(26));
     FCabTitulo = CriarRotulo(cab, QStringLiteral("rotTituloCaixa"), 56, Qt::AlignLeft, true, clBranco, 19,
                              QStringLiteral("Caixa"), 400, 10);
@@ -479,13 +481,15 @@ QWidget* TFrmPDV::MontarBarraItem() {
     FItemTotal = CriarRotulo(FBarraItem, QStringLiteral("rotItemTotal"), 0, Qt::AlignRight, true, AjustarTomDaCor(kVerde, 10), 24,
                              QString(), 300, 26);
     FBtMaisItem = BotaoDaBarra(FBarraItem, QStringLiteral("btnMaisItem"),
-                               QStringLiteral("Mais uma unidade deste item (segure para somar)"), kVerde, QStringLiteral("+"));
+                               QStringLiteral("Mais uma unidade deste item (segure para somar)"), ebSucesso,
+                               QString(QChar(0xE710)), QStringLiteral("+"));
     FBtMenosItem = BotaoDaBarra(FBarraItem, QStringLiteral("btnMenosItem"),
-                                QStringLiteral("Menos uma unidade deste item (segure para tirar)"), kApagado, QStringLiteral("-"));
+                                QStringLiteral("Menos uma unidade deste item (segure para tirar)"), ebSecundario,
+                                QString(QChar(0xE738)), QStringLiteral("-"));
     FBtExcluirItem = BotaoDaBarra(FBarraItem, QStringLiteral("btnExcluirItem"), QStringLiteral("Excluir este item da venda (DEL)"),
-                                  0xDC3545, QStringLiteral("X"));
+                                  ebPerigo, QString(QChar(0xE74D)), QStringLiteral("X"));
     FBtDescontoItem = BotaoDaBarra(FBarraItem, QStringLiteral("btnDescontoItem"), QStringLiteral("Desconto neste item (Ctrl+D)"),
-                                   0x9553DB, QStringLiteral("%"));
+                                   ebRoxo, QString(QChar(0xE8EC)), QStringLiteral("%"));
     FBtMaisItem->SetRepetir(true);
     FBtMenosItem->SetRepetir(true);
     connect(FBtMaisItem, &TBotaoBS::clicked, this, &TFrmPDV::SomarUmNoItem);
@@ -523,8 +527,8 @@ QWidget* TFrmPDV::MontarRodape() {
                                QStringLiteral("Cancela a venda em andamento"), QStringLiteral("Cancelar venda"));
     btnFinaliza = BotaoRodape(rodape, QStringLiteral("btnFinaliza"), QStringLiteral("F7"), 100, fnGravar,
                               QStringLiteral("Fecha a venda: formas de pagamento e NFC-e"), QStringLiteral("Finalizar"));
+    btnEspera->SetEstilo(ebRoxo);
     btnEspera->SetTom(tmCheio);
-    btnEspera->SetCorFundo(0x6F60EA);
     for (TBotaoPDV* b : {btnOpcoes, btnCaixa, btnVendedor, btnAvancada, btnImportar, btnDesconto, btnResumo, btnSangria,
                          BtnSuprimento})
         Neutralizar(b);
