@@ -906,6 +906,8 @@ void TFrmPDV::PesquisarPorDescricao(const QString& texto) {
         DBGridBuscaP->setCurrentIndex(FBusca->index(0, 0));
         MostrarBusca(true);
         AjustarModoCaixaRapido();
+        // The first product of the list fills the quantity, price and total.
+        if (CandidatoDaLista()) AtualizarCamposDoProduto();
     } else {
         MostrarBusca(false);
     }
