@@ -22,6 +22,8 @@
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCaixa.h"
+#include "registers/telas/FrmContas.h"
+#include "registers/telas/FrmPlano.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -279,6 +281,22 @@ TEST_F(Galeria, TelasDoFinanceiro) {
     {
         TfrmCadCaixa lancamento(*dados, 9002);
         Salvar(&lancamento, "lancamento-financeiro");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmContas contas(*dados, "MnContas");
+        contas.resize(960, 560);
+        if (formulario) {
+            contas.EscolherColuna(1);
+            contas.edBusca->setText("BANCO");
+            contas.Alterar();
+        }
+        Salvar(&contas, formulario ? "contas-cadastro" : "contas");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmPlano plano(*dados, "MnPlanoContas");
+        plano.resize(960, 560);
+        if (formulario) plano.Novo();
+        Salvar(&plano, formulario ? "plano-de-contas-cadastro" : "plano-de-contas");
     }
 }
 

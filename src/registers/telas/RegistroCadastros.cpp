@@ -2,6 +2,8 @@
 
 #include "core/data/ItensMenu.h"
 #include "registers/telas/FrmCaixa.h"
+#include "registers/telas/FrmContas.h"
+#include "registers/telas/FrmPlano.h"
 #include "registers/telas/FrmTransferencia.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -10,4 +12,8 @@ void RegistrarTelasCadastros(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmTransferencia(c.dados, c.dono); });
     registro.Aba(ItemMenu::MnLivroCaixa, ItemMenu::MnLivroCaixa,
                  [](const TContextoTela& c) { return new TfrmCaixa(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnContas, ItemMenu::MnContas,
+                 [](const TContextoTela& c) { return new TfrmContas(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnPlanoContas, ItemMenu::MnPlanoContas,
+                 [](const TContextoTela& c) { return new TfrmPlano(c.dados, c.chave, c.dono); });
 }
