@@ -27,6 +27,7 @@
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCaixa.h"
 #include "registers/telas/FrmContas.h"
+#include "registers/telas/FrmFPG.h"
 #include "registers/telas/FrmPlano.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
@@ -362,6 +363,12 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         plano.resize(960, 560);
         if (formulario) plano.Novo();
         Salvar(&plano, formulario ? "plano-de-contas-cadastro" : "plano-de-contas");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmFPG formas(*dados, "MnFormadePagamento");
+        formas.resize(1100, 620);
+        if (formulario) formas.Alterar();
+        Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
     }
 }
 

@@ -181,7 +181,7 @@ void TFrmListaCadastro::EscolherColuna(int coluna) {
 }
 
 void TFrmListaCadastro::Novo() {
-    if (NoFormulario() || !btNovo->isVisible()) return;
+    if (NoFormulario() || !m_direitos.Incluir) return;
     if (!Preencher(0)) return;
     m_editado = 0;
     m_paginas->setCurrentIndex(1);
@@ -189,7 +189,7 @@ void TFrmListaCadastro::Novo() {
 }
 
 void TFrmListaCadastro::Alterar() {
-    if (NoFormulario() || !btAlterar->isVisible()) return;
+    if (NoFormulario() || !m_direitos.Editar) return;
     const int codigo = CodigoAtual();
     if (codigo == 0 && m_modelo->rowCount() == 0) return;
     if (!Preencher(codigo)) return;
