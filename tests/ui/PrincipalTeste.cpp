@@ -242,9 +242,17 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
+    // A menu item no subsystem gives a screen yet gets a row of the test's own.
+    QString item;
+    for (const char* candidato : {"MnBackup", "MnCFOP", "MnIBPT", "MnTabelaICMS", "MnTabelaPreco"})
+        if (!registro.Tem(QLatin1String(candidato))) {
+            item = QLatin1String(candidato);
+            break;
+        }
+    ASSERT_FALSE(item.isEmpty());
     QString chave;
     QWidget* dono = nullptr;
-    registro.Modal("MnBackup", "MnBackup", [&](const TContextoTela& c) {
+    registro.Modal(item, item, [&](const TContextoTela& c) {
         chave = c.chave;
         dono = c.dono;
         auto* d = new QDialog;
@@ -256,17 +264,17 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     j.GarantirSaida = [] {};
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j.Abrir());
-    EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
-    EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
+    EXPECT_TRUE(j.AcharItemMenu(item)->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains(item));
     // Every item without a row is disabled as coming soon; no registered one is.
     ASSERT_FALSE(j.ItensEmBreve().isEmpty());
-    for (const QString& item : j.ItensEmBreve()) {
-        EXPECT_FALSE(registro.Tem(item)) << item.toStdString();
-        EXPECT_FALSE(j.AcharItemMenu(item)->isEnabled()) << item.toStdString();
-        EXPECT_EQ(j.AcharItemMenu(item)->toolTip(), "Disponível em breve");
+    for (const QString& emBreve : j.ItensEmBreve()) {
+        EXPECT_FALSE(registro.Tem(emBreve)) << emBreve.toStdString();
+        EXPECT_FALSE(j.AcharItemMenu(emBreve)->isEnabled()) << emBreve.toStdString();
+        EXPECT_EQ(j.AcharItemMenu(emBreve)->toolTip(), "Disponível em breve");
     }
-    j.Executar("MnBackup");
-    EXPECT_EQ(chave, "MnBackup");
+    j.Executar(item);
+    EXPECT_EQ(chave, item);
     EXPECT_EQ(dono, &j);
     j.hide();
 }
