@@ -12,6 +12,7 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "platform/base/Relogio.h"
+#include "app/mainwindow/ArvoreMenu.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
 #include "app/mainwindow/frmPrincipal.h"
@@ -242,17 +243,20 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
-    // A menu item no subsystem gives a screen yet gets a row of the test's own.
-    QString item;
-    for (const char* candidato : {"MnBackup", "MnCFOP", "MnIBPT", "MnTabelaICMS", "MnTabelaPreco"})
-        if (!registro.Tem(QLatin1String(candidato))) {
-            item = QLatin1String(candidato);
-            break;
+    // A menu item no subsystem has registered yet gets the test's row.
+    QString livre;
+    std::function<void(const QList<TItemMenu>&)> procurar = [&](const QList<TItemMenu>& itens) {
+        for (const TItemMenu& i : itens) {
+            if (!livre.isEmpty()) return;
+            if (i.filhos.isEmpty() && !i.oculto && !i.nome.isEmpty() && !registro.Tem(i.nome)) livre = i.nome;
+            procurar(i.filhos);
         }
-    ASSERT_FALSE(item.isEmpty());
+    };
+    procurar(ArvoreMenuPrincipal());
+    ASSERT_FALSE(livre.isEmpty());
     QString chave;
     QWidget* dono = nullptr;
-    registro.Modal(item, item, [&](const TContextoTela& c) {
+    registro.Modal(livre, livre, [&](const TContextoTela& c) {
         chave = c.chave;
         dono = c.dono;
         auto* d = new QDialog;
@@ -264,17 +268,17 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     j.GarantirSaida = [] {};
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j.Abrir());
-    EXPECT_TRUE(j.AcharItemMenu(item)->isEnabled());
-    EXPECT_FALSE(j.ItensEmBreve().contains(item));
+    EXPECT_TRUE(j.AcharItemMenu(livre)->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains(livre));
     // Every item without a row is disabled as coming soon; no registered one is.
     ASSERT_FALSE(j.ItensEmBreve().isEmpty());
-    for (const QString& emBreve : j.ItensEmBreve()) {
-        EXPECT_FALSE(registro.Tem(emBreve)) << emBreve.toStdString();
-        EXPECT_FALSE(j.AcharItemMenu(emBreve)->isEnabled()) << emBreve.toStdString();
-        EXPECT_EQ(j.AcharItemMenu(emBreve)->toolTip(), "Disponível em breve");
+    for (const QString& item : j.ItensEmBreve()) {
+        EXPECT_FALSE(registro.Tem(item)) << item.toStdString();
+        EXPECT_FALSE(j.AcharItemMenu(item)->isEnabled()) << item.toStdString();
+        EXPECT_EQ(j.AcharItemMenu(item)->toolTip(), "Disponível em breve");
     }
-    j.Executar(item);
-    EXPECT_EQ(chave, item);
+    j.Executar(livre);
+    EXPECT_EQ(chave, livre);
     EXPECT_EQ(dono, &j);
     j.hide();
 }
