@@ -39,6 +39,7 @@ inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
 inline constexpr QLatin1String MnPlanoContas{"MnPlanoContas"};
 inline constexpr QLatin1String MnPessoas{"MnPessoas"};
 inline constexpr QLatin1String MnProdutos{"MnProdutos"};
+inline constexpr QLatin1String MnRecibo{"MnRecibo"};
 inline constexpr QLatin1String MnServicos{"MnServicos"};
 inline constexpr QLatin1String MnTabelasCampos{"MnTabelasCampos"};
 inline constexpr QLatin1String MnTransfConta{"MnTransfConta"};
