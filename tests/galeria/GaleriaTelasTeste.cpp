@@ -19,12 +19,15 @@
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
 #include "schema/telas/FormScript.h"
+#include "schema/telas/FormPainelTerminais.h"
 #include <QPlainTextEdit>
 #include "ui/Roteiro.h"
 #include <QLineEdit>
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "registers/telas/FrmCadCaixa.h"
+#include "registers/telas/FrmCaixa.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -208,6 +211,24 @@ TEST_F(Galeria, JanelasDoBanco) {
     Salvar(&script, "executar-script");
 }
 
+TEST_F(Galeria, PainelDosTerminais) {
+    Sql("insert into SYNC_TERMINAL (COMPUTADOR, PROGRAMA, SESSAO, VERSAO, USUARIO, ULTIMO_CONTATO, LATENCIA_MS, RELOGIO_DIF_S, "
+        "CERT_VENCIMENTO) values ('CAIXA-01', 'Quintavera.exe', 1, '1.0.0', 'GERENTE', cast(current_timestamp as timestamp), 9, 130, "
+        "dateadd(5 day to current_date))");
+    Sql("insert into SYNC_TERMINAL (COMPUTADOR, PROGRAMA, SESSAO, VERSAO, USUARIO, ULTIMO_CONTATO, RELOGIO_DIF_S, CERT_ORIGEM) values "
+        "('CAIXA-02', 'Quintavera.exe', 1, '1.0.0', 'CAIXA', dateadd(-400 second to cast(current_timestamp as timestamp)), 20, 'AUSENTE')");
+    Sql("insert into SYNC_PENDENCIA (CODIGO, COMPUTADOR, TIPO, REFERENCIA, DETALHE, CRIADA_EM, SITUACAO) values "
+        "(1, 'CAIXA-02', 'E', 'VENDA 10', 'A venda 10 usa um produto excluido no servidor', cast(current_timestamp as timestamp), 'A')");
+    Sql("insert into SYNC_PENDENCIA (CODIGO, COMPUTADOR, TIPO, REFERENCIA, DETALHE, CRIADA_EM, SITUACAO) values "
+        "(2, 'CAIXA-02', 'L', 'FIADO 7', 'Cliente 7 passou do limite em R$ 35,00', cast(current_timestamp as timestamp), 'A')");
+    TfrmPainelTerminais painel(dados->Conexao, {1, true, {}});
+    painel.ServidorFora = [] { return QString(); };
+    Salvar(&painel, "painel-terminais");
+    painel.MostrarPagina(TfrmPainelTerminais::pgPendencias);
+    Salvar(&painel, "painel-terminais-pendencias");
+    painel.close();
+}
+
 TEST_F(Galeria, AtualizacaoENovidades) {
     TAtualizador at(Pasta());
     {
@@ -240,6 +261,49 @@ TEST_F(Galeria, AtualizacaoENovidades) {
                              {"4.2.9", "2026-11-10", "Correção no cadastro de produtos com grade."}},
                             nullptr);
     Salvar(&novidades, "novidades");
+}
+
+TEST_F(Galeria, TelasDoFinanceiro) {
+    dados->eSupervisor = true;
+    for (const char* sql : {
+             "INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (301, 'BANCO DO BAIRRO', 'B')",
+             "INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (302, 'COFRE', 'C')",
+             "INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (901, 'VENDAS DE MERCADORIA', 'C')",
+             "INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (902, 'ENERGIA ELETRICA', 'D')",
+             "INSERT INTO FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (901, 'DINHEIRO', 'D', 'S')",
+         })
+        Sql(QLatin1String(sql));
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        int dia;
+        const char* doc;
+        const char* historico;
+        int plano, conta;
+        const char* entrada;
+        const char* saida;
+    } linhas[] = {{1, "ABRE.12", "ABERTURA DO CAIXA", 901, 301, "200", "0"},
+                  {1, "NF 3321", "VENDAS DO DIA", 901, 301, "1845.30", "0"},
+                  {2, "CONTA 04", "CONTA DE LUZ", 902, 301, "0", "412.77"},
+                  {2, "DEP", "DEPOSITO NO COFRE", 901, 302, "500", "0"}};
+    int codigo = 9001;
+    for (const auto& l : linhas)
+        Sql(QStringLiteral("INSERT INTO CAIXA (CODIGO, EMPRESA, EMISSAO, DOC, HISTORICO, FKPLANO, FKCONTA, ENTRADA, SAIDA) "
+                           "VALUES (%1, 1, '%2', '%3', '%4', %5, %6, %7, %8)")
+                .arg(codigo++)
+                .arg(QDate(hoje.year(), hoje.month(), std::min(l.dia, hoje.day())).toString(Qt::ISODate))
+                .arg(QLatin1String(l.doc), QLatin1String(l.historico))
+                .arg(l.plano)
+                .arg(l.conta)
+                .arg(QLatin1String(l.entrada), QLatin1String(l.saida)));
+    {
+        TfrmCaixa caixa(*dados, "MnLivroCaixa");
+        caixa.resize(1280, 640);
+        Salvar(&caixa, "livro-caixa");
+    }
+    {
+        TfrmCadCaixa lancamento(*dados, 9002);
+        Salvar(&lancamento, "lancamento-financeiro");
+    }
 }
 
 TEST_F(Galeria, CentralDeConfiguracoes) {
