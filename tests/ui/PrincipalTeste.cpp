@@ -244,7 +244,7 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     RegistrarSubsistemas(registro);
     QString chave;
     QWidget* dono = nullptr;
-    registro.Modal("MnBackup", "MnBackup", [&](const TContextoTela& c) {
+    registro.Modal("MnListaAniver", "MnListaAniver", [&](const TContextoTela& c) {
         chave = c.chave;
         dono = c.dono;
         auto* d = new QDialog;
@@ -256,8 +256,8 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     j.GarantirSaida = [] {};
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j.Abrir());
-    EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
-    EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
+    EXPECT_TRUE(j.AcharItemMenu("MnListaAniver")->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains("MnListaAniver"));
     // Every item without a row is disabled as coming soon; no registered one is.
     ASSERT_FALSE(j.ItensEmBreve().isEmpty());
     for (const QString& item : j.ItensEmBreve()) {
