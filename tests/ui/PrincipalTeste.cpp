@@ -242,9 +242,19 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
+    // An item no subsystem registers yet stands for a screen being added.
+    QString livre;
+    std::function<void(const TItemMenu&)> folhas = [&](const TItemMenu& i) {
+        for (const TItemMenu& f : i.filhos) folhas(f);
+        if (livre.isEmpty() && i.filhos.isEmpty() && !i.oculto && !registro.Tem(i.nome) && i.nome != QLatin1String("MnTroca") &&
+            i.nome != QLatin1String("MnAjustaMenu") && i.nome != QLatin1String("MnConfigVisual"))
+            livre = i.nome;
+    };
+    for (const TItemMenu& t : ArvoreMenuPrincipal()) folhas(t);
+    ASSERT_FALSE(livre.isEmpty());
     QString chave;
     QWidget* dono = nullptr;
-    registro.Modal("MnBackup", "MnBackup", [&](const TContextoTela& c) {
+    registro.Modal(livre, livre, [&](const TContextoTela& c) {
         chave = c.chave;
         dono = c.dono;
         auto* d = new QDialog;
@@ -256,8 +266,8 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     j.GarantirSaida = [] {};
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j.Abrir());
-    EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
-    EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
+    EXPECT_TRUE(j.AcharItemMenu(livre)->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains(livre));
     // Every item without a row is disabled as coming soon; no registered one is.
     ASSERT_FALSE(j.ItensEmBreve().isEmpty());
     for (const QString& item : j.ItensEmBreve()) {
@@ -265,8 +275,8 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
         EXPECT_FALSE(j.AcharItemMenu(item)->isEnabled()) << item.toStdString();
         EXPECT_EQ(j.AcharItemMenu(item)->toolTip(), "Disponível em breve");
     }
-    j.Executar("MnBackup");
-    EXPECT_EQ(chave, "MnBackup");
+    j.Executar(livre);
+    EXPECT_EQ(chave, livre);
     EXPECT_EQ(dono, &j);
     j.hide();
 }
