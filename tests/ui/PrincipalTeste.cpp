@@ -12,6 +12,7 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "platform/base/Relogio.h"
+#include "app/mainwindow/ArvoreMenu.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
 #include "app/mainwindow/frmPrincipal.h"
@@ -242,15 +243,16 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
-    // An item no subsystem registers yet stands for a screen being added.
+    // A menu item no subsystem has registered yet gets the test's row.
     QString livre;
-    std::function<void(const TItemMenu&)> folhas = [&](const TItemMenu& i) {
-        for (const TItemMenu& f : i.filhos) folhas(f);
-        if (livre.isEmpty() && i.filhos.isEmpty() && !i.oculto && !registro.Tem(i.nome) && i.nome != QLatin1String("MnTroca") &&
-            i.nome != QLatin1String("MnAjustaMenu") && i.nome != QLatin1String("MnConfigVisual"))
-            livre = i.nome;
+    std::function<void(const QList<TItemMenu>&)> procurar = [&](const QList<TItemMenu>& itens) {
+        for (const TItemMenu& i : itens) {
+            if (!livre.isEmpty()) return;
+            if (i.filhos.isEmpty() && !i.oculto && !i.nome.isEmpty() && !registro.Tem(i.nome)) livre = i.nome;
+            procurar(i.filhos);
+        }
     };
-    for (const TItemMenu& t : ArvoreMenuPrincipal()) folhas(t);
+    procurar(ArvoreMenuPrincipal());
     ASSERT_FALSE(livre.isEmpty());
     QString chave;
     QWidget* dono = nullptr;
