@@ -85,6 +85,7 @@ void BM_CinquentaCodigosNaJanela(benchmark::State& estado) {
     ConsultasDe(dados);
     TBaseNua nua(banco.Parametros());
     std::vector<double> tela, base;
+    int passados = 0;
     for (auto _ : estado) {
         TFrmPDV pdv(dados);
         pdv.setWindowModality(Qt::NonModal);
@@ -95,7 +96,8 @@ void BM_CinquentaCodigosNaJanela(benchmark::State& estado) {
         TPintura pintura;
         pdv.DBGridP->viewport()->installEventFilter(&pintura);
         for (int i = 0; i < kCodigos; ++i) {
-            const QString codigo = QString::number(7890000000000LL + 1 + (i * 37) % kProdutos);
+            // Each code once, so every Enter adds a line (no summing).
+            const QString codigo = QString::number(7890000000000LL + 1 + (passados++ * 37) % kProdutos);
             for (QChar c : codigo) {
                 QTest::keyClick(pdv.EdtProdutoP, c.toLatin1());
                 QTest::qWait(2);

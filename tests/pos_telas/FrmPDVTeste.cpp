@@ -109,6 +109,20 @@ TEST_F(TelaPDV, CodigoQueNaoExisteDizQueNaoEncontrouELimpaOCampo) {
     EXPECT_EQ(LinhasDoLog("PDV").filter("EdtProdutoPKeyPress nao_encontrado entrada=999999").size(), 1);
 }
 
+TEST_F(TelaPDV, CodigoDigitadoMostraOCandidatoDepoisDaPausa) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("7891000100110");
+    EXPECT_EQ(tela->FCandidatoPreco->text(), QString::fromUtf8("—"));
+    QTest::qWait(450);
+    EXPECT_EQ(tela->FRotProduto->text(), "CAFE SOLUVEL 200G");
+    EXPECT_EQ(tela->FCandidatoPreco->text(), "R$ 12,90");
+    EXPECT_FALSE(tela->DBGridBuscaP->isVisible()) << "um numero nao abre a lista";
+    Enter();
+    EXPECT_EQ(Linhas(), "11x1@12.90");
+    EXPECT_EQ(tela->FCandidatoPreco->text(), QString::fromUtf8("—"));
+}
+
 TEST_F(TelaPDV, ABuscaPorDescricaoVoltaDepoisDaPausaComNoMaximo50Linhas) {
     for (int i = 0; i < 60; ++i) Produto(100 + i, QStringLiteral("BISCOITO %1").arg(i, 2, 10, QLatin1Char('0')), "2.00", QString());
     Abrir();

@@ -865,8 +865,12 @@ void TFrmPDV::ExecutarPesquisaPendente() {
     // With the server gone the search waits for it (the copy answers instead).
     if (!d.NaCopia() && TSentinelaConexao::Ler().Estado == TEstadoServidor::esSemServidor) return;
     const QString busca = FBuscaPendente;
+    const QString preview = FPreviewPendente.trimmed();
     FBuscaPendente.clear();
     FPreviewPendente.clear();
+    // A typed code shows its product before Enter (the candidate).
+    if (busca.trimmed().isEmpty() && EhNumero(preview) && preview == EdtProdutoP->text().trimmed())
+        m_busca->LocalizarPorCodigoOuBarra(preview);
     if (!busca.trimmed().isEmpty()) PesquisarPorDescricao(busca);
     AtualizarCandidato();
 }
