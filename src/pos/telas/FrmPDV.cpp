@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -396,6 +397,7 @@ QWidget* TFrmPDV::MontarCentro() {
     DBGridP->SetTextoVazio(QStringLiteral("Nenhum item na venda"));
     DBGridP->setFocusPolicy(Qt::ClickFocus);
     DBGridP->installEventFilter(this);
+    DBGridP->setItemDelegate(CriarDesenhoDaGradePDV(DBGridP));
     c->addWidget(DBGridP, 1);
     c->addSpacing(8);
     c->addWidget(MontarBarraItem());
@@ -408,6 +410,7 @@ QWidget* TFrmPDV::MontarCentro() {
     DBGridBuscaP->SetSomenteLeitura(true);
     DBGridBuscaP->SetAlturaLinha(30);
     DBGridBuscaP->setFocusPolicy(Qt::NoFocus);
+    DBGridBuscaP->setItemDelegate(CriarDesenhoDaGradePDV(DBGridBuscaP));
     DBGridBuscaP->hide();
     connect(DBGridBuscaP, &QAbstractItemView::doubleClicked, this, [this] { EdtProdutoPEnter(); });
     connect(FItens, &QAbstractItemModel::modelReset, this, [this] { AtualizarBarraItem(); });
