@@ -16,7 +16,9 @@
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/VendaPDV.h"
+#include "pos/RegrasGrade.h"
 #include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmEscolhaGrade.h"
 #include "pos/telas/KitPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -1041,6 +1043,7 @@ void TFrmPDV::EdtProdutoPEnter() {
         }
         AjustarModoCaixaRapido();
         AtualizarCandidato();
+        if (!EscolherGrade()) return;
         if (ehCaixaRapido == QLatin1String("S")) {
             InserirDosCampos();
         } else {
@@ -1059,6 +1062,24 @@ void TFrmPDV::edtPrecoPEnter() {
         return;
     }
     InserirDosCampos();
+}
+
+// A product sold by size/colour takes its variation from the picker; false
+// when the cashier left it without one (nothing enters).
+bool TFrmPDV::EscolherGrade() {
+    m_item->FGrade = 0;
+    if (!m_busca->Produto() || !m_busca->Produto()->Grade) return true;
+    const int grade = TFrmEscolhaGrade::Escolher(d, m_busca->Produto()->Codigo, edtQtdP->text(), this);
+    if (grade <= 0) {
+        LimparEntrada();
+        FocarProduto();
+        return false;
+    }
+    m_item->FGrade = grade;
+    m_venda->Campos.Preco.clear();
+    AplicarPrecoDaGrade(*m_venda, grade, Numero(edtQtdP->text()).value_or(Decimal::DeInteiro(1)));
+    if (!m_venda->Campos.Preco.isEmpty()) edtPrecoP->setText(m_venda->Campos.Preco.replace(QLatin1Char('.'), QLatin1Char(',')));
+    return true;
 }
 
 // The line enters with the entry row's values.
