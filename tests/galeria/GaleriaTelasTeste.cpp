@@ -14,6 +14,11 @@
 #include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "app/mainwindow/RegistroTelas.h"
+#include "catalog/AjusteEstoque.h"
+#include "catalog/SerieProduto.h"
+#include "catalog/telas/FrmAcerta.h"
+#include "catalog/telas/FrmSeriesProduto.h"
+#include "core/dialogs/Dialogo.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
 #include "schema/telas/FormScript.h"
@@ -29,6 +34,7 @@
 #include "registers/telas/FrmContas.h"
 #include "registers/telas/FrmFPG.h"
 #include "registers/telas/FrmPlano.h"
+#include "registers/telas/FrmRecibo.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -370,6 +376,19 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         if (formulario) formas.Alterar();
         Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
     }
+    Sql(QStringLiteral("INSERT INTO RECIBO (CODIGO, FKEMPRESA, DATA_EMISSAO, NOMINAL, REFERENTE1, SITUACAO, VALOR) VALUES "
+                       "(901, 1, '%1', 'CONDOMINIO EDIFICIO SOL', 'TAXA DE OCUPACAO DA VAGA', 'A', 1234.56)")
+            .arg(QDate(hoje.year(), hoje.month(), 1).toString(Qt::ISODate)));
+    {
+        TfrmRecibo recibos(*dados, "MnRecibo");
+        recibos.resize(1100, 560);
+        recibos.MostrarImpressao();
+        Salvar(&recibos, "recibos");
+    }
+    {
+        TfrmCadRecibo recibo(*dados, 901);
+        Salvar(&recibo, "recibo-cadastro");
+    }
 }
 
 TEST_F(Galeria, CentralDeConfiguracoes) {
@@ -405,4 +424,30 @@ TEST_F(Galeria, CentralDeConfiguracoes) {
 
     TfrmBackup backup(*dados);
     Salvar(&backup, "backup");
+}
+
+TEST_F(Galeria, AjusteDeEstoqueESeries) {
+    InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    AjustaPermissoes(*dados);
+    Sql("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, QTD_FISCAL, SERIAL) "
+        "values (1, 1, 'CELULAR 128 GB PRETO', 1, '2020-01-01', 12, 12, 'S')");
+    TEntradaAjuste e{0, 1, QStringLiteral("Contagem / inventário"), {}, *Decimal::Ler("10"), true};
+    DefinirApresentadorDialogo([](const TPedidoDialogo& p) { return TRespostaDialogo{int(p.botoes.indexOf("Sim")), {}}; });
+    bool gravou = false;
+    const TRecusaAjuste r = TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e, &gravou);
+    EXPECT_TRUE(gravou) << r.Mensagem.toStdString();
+    TSerieProduto::CadastrarSerie(*dados, 1, "SN-0001", 0);
+    DefinirApresentadorDialogo({});
+    {
+        TfrmAcerta lista(*dados, TEixoAjuste::Real, "MnAcerta");
+        Salvar(&lista, "ajuste-estoque-lista");
+        lista.Novo();
+        lista.edProduto->setText("1");
+        lista.EscolherProduto();
+        Salvar(&lista, "ajuste-estoque-lancamento");
+    }
+    {
+        TfrmSeriesProduto series(*dados, 1, 0, 0);
+        Salvar(&series, "series-do-produto");
+    }
 }
