@@ -21,6 +21,7 @@ inline constexpr QLatin1String MnConfigVisual{"MnConfigVisual"};
 inline constexpr QLatin1String MnContasPagar{"MnContasPagar"};
 inline constexpr QLatin1String MnContasReceber{"MnContasReceber"};
 inline constexpr QLatin1String MnContatos{"MnContatos"};
+inline constexpr QLatin1String MnEmpresa{"MnEmpresa"};
 inline constexpr QLatin1String MnEstadoBanco{"MnEstadoBanco"};
 inline constexpr QLatin1String MnExecuteScript{"MnExecuteScript"};
 inline constexpr QLatin1String MnListaCorrecoes{"MnListaCorrecoes"};
