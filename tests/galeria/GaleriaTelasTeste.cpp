@@ -27,6 +27,9 @@
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCaixa.h"
+#include "registers/telas/FrmContas.h"
+#include "registers/telas/FrmFPG.h"
+#include "registers/telas/FrmPlano.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -345,6 +348,28 @@ TEST_F(Galeria, TelasDoFinanceiro) {
     {
         TfrmCadCaixa lancamento(*dados, 9002);
         Salvar(&lancamento, "lancamento-financeiro");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmContas contas(*dados, "MnContas");
+        contas.resize(960, 560);
+        if (formulario) {
+            contas.EscolherColuna(1);
+            contas.edBusca->setText("BANCO");
+            contas.Alterar();
+        }
+        Salvar(&contas, formulario ? "contas-cadastro" : "contas");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmPlano plano(*dados, "MnPlanoContas");
+        plano.resize(960, 560);
+        if (formulario) plano.Novo();
+        Salvar(&plano, formulario ? "plano-de-contas-cadastro" : "plano-de-contas");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmFPG formas(*dados, "MnFormadePagamento");
+        formas.resize(1100, 620);
+        if (formulario) formas.Alterar();
+        Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
     }
 }
 
