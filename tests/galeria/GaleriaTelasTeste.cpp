@@ -30,6 +30,7 @@
 #include "registers/telas/FrmContas.h"
 #include "registers/telas/FrmFPG.h"
 #include "registers/telas/FrmPlano.h"
+#include "registers/telas/FrmRecibo.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -370,6 +371,19 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         formas.resize(1100, 620);
         if (formulario) formas.Alterar();
         Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
+    }
+    Sql(QStringLiteral("INSERT INTO RECIBO (CODIGO, FKEMPRESA, DATA_EMISSAO, NOMINAL, REFERENTE1, SITUACAO, VALOR) VALUES "
+                       "(901, 1, '%1', 'CONDOMINIO EDIFICIO SOL', 'TAXA DE OCUPACAO DA VAGA', 'A', 1234.56)")
+            .arg(QDate(hoje.year(), hoje.month(), 1).toString(Qt::ISODate)));
+    {
+        TfrmRecibo recibos(*dados, "MnRecibo");
+        recibos.resize(1100, 560);
+        recibos.MostrarImpressao();
+        Salvar(&recibos, "recibos");
+    }
+    {
+        TfrmCadRecibo recibo(*dados, 901);
+        Salvar(&recibo, "recibo-cadastro");
     }
 }
 

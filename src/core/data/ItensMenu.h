@@ -43,6 +43,7 @@ inline constexpr QLatin1String MnUnidades{"MnUnidades"};
 inline constexpr QLatin1String MnMarca{"MnMarca"};
 inline constexpr QLatin1String MnGrupo{"MnGrupo"};
 inline constexpr QLatin1String MnProdutos{"MnProdutos"};
+inline constexpr QLatin1String MnRecibo{"MnRecibo"};
 inline constexpr QLatin1String MnServicos{"MnServicos"};
 inline constexpr QLatin1String MnTabelasCampos{"MnTabelasCampos"};
 inline constexpr QLatin1String MnTransfConta{"MnTransfConta"};
