@@ -50,6 +50,20 @@ QString CNPJDaEmpresa(TConexao& c, int empresa) {
     }
 }
 
+// The technical responsible's CSRT, when the company says it sends one and
+// the table has a row (the first); otherwise nothing changes.
+void ResponsavelTecnico(TConexao& c, int empresa, TConfiguracaoNFe& r) {
+    TConsulta e(c, QStringLiteral("select RESPONSAVEL_TECNICO from EMPRESA where CODIGO = :C"));
+    e.Param(QStringLiteral("C")).ComoInteiro(empresa);
+    e.Abrir();
+    if (e.Vazia() || e.Campo(0).ComoTexto().trimmed().toUpper() != QLatin1String("S")) return;
+    TConsulta q(c, QStringLiteral("select first 1 IDCSRT, CSRT from RESPONSAVEL_TECNICO order by CODIGO"));
+    q.Abrir();
+    if (q.Vazia()) return;
+    r.IdCSRT = Inteiro(q, "IDCSRT");
+    r.CSRT = Segredo(q, "CSRT");
+}
+
 // What the three set-ups share: general, web services and certificate.
 void Comum(TConexao& c, int empresa, const TConsulta& q, TConfiguracaoNFe& r) {
     r.FormatoAlerta = Texto(q, "FORMATOALERTA");
@@ -77,6 +91,7 @@ void Comum(TConexao& c, int empresa, const TConsulta& q, TConfiguracaoNFe& r) {
                  QStringLiteral("o arquivo ") + r.Certificado.ArquivoPFX +
                      QStringLiteral(" esta numa pasta do servidor: sem ele a nota nao assina. Instale o certificado "
                                     "neste computador, ou ponha o arquivo numa pasta local."));
+    ResponsavelTecnico(c, empresa, r);
 }
 
 QString Local(const QString& pasta, const char* subpasta) {

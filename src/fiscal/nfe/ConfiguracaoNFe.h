@@ -27,6 +27,10 @@ struct TConfiguracaoNFe {
     QString ProxyHost, ProxyPorta, ProxyUsuario, ProxySenha;
     QString PathSalvar, PathNFe, PathInu, PathEvento, PathSchemas;
     TConfigCertificado Certificado;
+    // Technical responsible's code (CSRT) and its id, when the company sends
+    // them; the CSRT is a secret, opened here only to derive the note's hash.
+    int IdCSRT = 0;
+    QString CSRT;
 };
 
 namespace ConfiguracaoNFe {

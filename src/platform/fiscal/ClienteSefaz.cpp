@@ -171,6 +171,10 @@ TRespostaSefaz Ler(const QByteArray& resposta) {
     } else if (xmlNode* ev = BuscarXml(ret, "retEvento")) {
         r.temProtocolo = true;
         LerProtocolo(FilhoXml(ev, "infEvento"), ev, doc.get(), r.protocolo);
+    } else if (status != ret && TextoXml(FilhoXml(status, "nProt")).size() > 0) {
+        // A voiding carries its protocol in infInut itself.
+        r.temProtocolo = true;
+        LerProtocolo(status, ret, doc.get(), r.protocolo);
     }
     return r;
 }
