@@ -10,6 +10,8 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
 
+#include <algorithm>
+
 namespace {
 const QString kArea = QStringLiteral("Configuracao");
 
@@ -214,20 +216,25 @@ QList<TAlteracaoConfig> TDmConfiguracoes::Alteracoes() {
     return r;
 }
 
-int TDmConfiguracoes::Gravar() {
-    const QList<TAlteracaoConfig> alteracoes = Alteracoes();
+int TDmConfiguracoes::Gravar() { return Gravar(Alteracoes(), {}); }
+
+int TDmConfiguracoes::Gravar(const QList<TAlteracaoConfig>& alteracoes, const TPassoNaGravacao& passo) {
     if (alteracoes.isEmpty()) return 0;
+    if (DestaConexaoEmTransacao())
+        throw Excecao(QStringLiteral("Outra operação ainda está em andamento no banco. Feche a tela que ficou aberta e "
+                                     "grave as configurações de novo."));
     const QDateTime inicio = LogInicio(kArea, QStringLiteral("gravar"));
     try {
         m_transacao->Iniciar();
         for (TConsultaCompartilhada* q : Consultas()) {
             if (!q->EmEdicao()) continue;
-            const QStringList mudadas = q->CamposAlterados();
-            if (mudadas.isEmpty()) {
+            const bool temAlteracao = std::any_of(alteracoes.cbegin(), alteracoes.cend(),
+                                                  [q](const TAlteracaoConfig& a) { return a.tabela == q->Tabela(); });
+            if (!temAlteracao) {
                 q->Cancelar();
                 continue;
             }
-            for (const QString& campo : mudadas) {
+            for (const QString& campo : q->CamposAlterados()) {
                 const QString c = campo.toUpper();
                 if (EhColunaDeSegredo(q->Tabela(), c) && !JaProtegida(q->Tabela(), c) && !Vazio(q->Valor(campo)))
                     q->Definir(campo, ConsultasDe(m_dados).Segredos.Proteger(q->Campo(campo).ComoTexto()));
@@ -235,6 +242,7 @@ int TDmConfiguracoes::Gravar() {
             LogPasso(kArea, QStringLiteral("gravar"), q->Tabela());
             q->Postar();
         }
+        if (passo) passo(*FConexao, *m_transacao);
         m_transacao->Commit();
     } catch (const std::exception& e) {
         DesfazerEmSilencio(*m_transacao);
@@ -244,8 +252,9 @@ int TDmConfiguracoes::Gravar() {
     }
     for (const TAlteracaoConfig& a : alteracoes)
         LogInfo(kArea, QStringLiteral("alterou"),
-                QStringLiteral("%1 (%2.%1): %3 -> %4")
-                    .arg(a.campo, a.tabela, TextoDoLog(a.tabela, a.campo, a.de), TextoDoLog(a.tabela, a.campo, a.para)));
+                QStringLiteral("%1 (%2.%3): %4 -> %5")
+                    .arg(a.rotulo.isEmpty() ? a.campo : a.rotulo, a.tabela, a.campo,
+                         TextoDoLog(a.tabela, a.campo, a.de), TextoDoLog(a.tabela, a.campo, a.para)));
     LogFim(kArea, QStringLiteral("gravar"), QStringLiteral("%1 alteracao(oes)").arg(alteracoes.size()), inicio);
     AtualizarConsultasDoSistema(alteracoes);
     return static_cast<int>(alteracoes.size());
@@ -260,7 +269,9 @@ void TDmConfiguracoes::Restaurar(const QList<TAlteracaoConfig>& alteracoes) {
             for (TConsultaCompartilhada* q : Consultas())
                 if (q->Tabela() == a.tabela && q->Ativa() && !q->Eof()) {
                     q->Editar();
-                    q->Definir(a.campo, a.para);
+                    // An emptied text goes back as null, as the user left it.
+                    const bool vazio = a.para.typeId() == QMetaType::QString && a.para.toString().isEmpty();
+                    q->Definir(a.campo, vazio ? QVariant() : a.para);
                 }
     } catch (const std::exception& e) {
         LogErro(kArea, QStringLiteral("restaurar a edicao"), MensagemDaExcecao(e));

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,13 @@ struct TAlteracaoConfig {
     QString campo;
     QVariant de;
     QVariant para;
+    // The label the user knows the column by (the column's name when empty).
+    QString rotulo = {};
+    TConsultaCompartilhada* consulta = nullptr;
 };
+
+// Work done inside the save's transaction, after the rows were posted.
+using TPassoNaGravacao = std::function<void(TConexao&, TTransacao&)>;
 
 class TDmConfiguracoes {
 public:
@@ -53,6 +60,15 @@ public:
     // (0: nothing written, nothing logged). On failure the edits are put back
     // and the error passes on.
     int Gravar();
+    // The same for a list of changes made elsewhere (the settings controller's):
+    // a row with an entry is posted, any other row being edited is cancelled;
+    // `passo` runs inside the transaction before the commit. Refuses when the
+    // connection already holds a transaction.
+    int Gravar(const QList<TAlteracaoConfig>& alteracoes, const TPassoNaGravacao& passo);
+    // Whether the module's connection is inside a transaction.
+    bool EmTransacao() const { return DestaConexaoEmTransacao(); }
+    // The module's own transaction, for the reads of the checks.
+    TTransacao* TransacaoPropria() const { return m_transacao.get(); }
 
     int FIdEmpresa = 0;
     QString FNomeTerminal;
