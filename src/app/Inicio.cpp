@@ -13,6 +13,7 @@
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
+#include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
@@ -52,6 +53,8 @@ int InicioComum(int argc, char** argv) {
     InstalarEsperaDoRelatorio();
     InstalarVisualizadorHtml();
     InstalarStatusDosServicos();
+    for (const QString& aviso : AvisosDaRaizFirebird())
+        LogAviso(QStringLiteral("Banco"), QStringLiteral("raiz do motor"), aviso);
 
     TInstanciaUnica instancia;
     if (!instancia.Adquirir(NomeDoExecutavel())) {

@@ -4,7 +4,12 @@
 #include "access/config/SegredosConfig.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/Segredos.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Transacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -204,5 +209,95 @@ TEST(SegredosConfig, ColunasMascaradasNoLog) {
     EXPECT_TRUE(EhColunaMascarada(QStringLiteral("VENDAS_TERMINAIS"), QStringLiteral("TEF_TOKEN")));
     EXPECT_FALSE(EhColunaMascarada(QStringLiteral("VENDAS_PARAMETROS"), QStringLiteral("IDTOKEN")));
     EXPECT_FALSE(EhColunaMascarada(QStringLiteral("EMPRESA"), QStringLiteral("CHAVE_PIX")));
+}
+
+// The program's own wiring of stored secrets, as the start-up installs it (no
+// stand-in cipher): what the configuration centre and the SMTP settings save
+// is in the stored form under the key file of the program folder, and a
+// computer without that file refuses to save once the database holds such
+// values, instead of making a key whose values no other computer reads.
+class SegredosDoPrograma : public TesteComDados {
+protected:
+    void SetUp() override {
+        TesteComDados::SetUp();
+        InstalarConsultasCompartilhadas(*dados);
+        Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, UF) values (1, 'LOJA', 'PA')"));
+        c->qryEmpresa.TrocarMarcador(QStringLiteral("/*where*/"), QStringLiteral("where e.CODIGO = 1"));
+        c->qryEmpresa.Abrir();
+    }
+    // The configuration centre saves one secret and one plain column.
+    void GravarNaCentral(const QString& senhaDoCertificado) {
+        TDmConfiguracoes dm(*dados);
+        dm.Abrir(1);
+        dm.FParametros.Editar();
+        dm.FParametros.Definir(QStringLiteral("SENHACERTIFICADO"), senhaDoCertificado);
+        dm.FParametros.Definir(QStringLiteral("EMAILHOST"), QStringLiteral("smtp.loja"));
+        dm.Gravar();
+    }
+};
+
+TEST_F(SegredosDoPrograma, GravaNaFormaProtegidaComAChaveDaPasta) {
+    GravarNaCentral(QStringLiteral("pfx-123"));
+    const QString gravado = Texto(QStringLiteral("select SENHACERTIFICADO from VENDAS_PARAMETROS where EMPRESA = 1"));
+    EXPECT_TRUE(gravado.startsWith(QStringLiteral("$AR1$")));
+    EXPECT_FALSE(gravado.contains(QStringLiteral("pfx-123")));
+    EXPECT_TRUE(QFile::exists(NaPasta(QStringLiteral("segredos.chave"))));
+    EXPECT_EQ(LerSegredo(gravado, QStringLiteral("SENHACERTIFICADO")), QStringLiteral("pfx-123"));
+    // The SMTP password typed in the sales parameters, read back by the start-up's mail account.
+    TConsultaCompartilhada& p = c->qryConfig;
+    p.Param(QStringLiteral("ID")) = 1;
+    p.Abrir();
+    p.Editar();
+    p.Definir(QStringLiteral("EMAILSENHA"), QStringLiteral("senha do smtp"));
+    p.Postar();
+    EXPECT_TRUE(EhSegredoProtegido(Texto(QStringLiteral("select EMAILSENHA from VENDAS_PARAMETROS"))));
+    dados->Ganchos.CarregarEmailDoSistema(*dados);
+    EXPECT_EQ(c->Email.Senha, QStringLiteral("senha do smtp"));
+    EXPECT_EQ(c->Email.servidor, QStringLiteral("smtp.loja"));
+}
+
+TEST_F(SegredosDoPrograma, ComputadorSemAChaveNaoGravaSobreSegredosProtegidos) {
+    GravarNaCentral(QStringLiteral("pfx-123"));
+    const QString gravado = Texto(QStringLiteral("select SENHACERTIFICADO from VENDAS_PARAMETROS where EMPRESA = 1"));
+    const QString primeira = Pasta();
+    // Another computer: same database, a program folder without the key file.
+    QTemporaryDir outra;
+    PastaDoPrograma::Definir(outra.path());
+    const QString chave = QDir(outra.path()).filePath(QStringLiteral("segredos.chave"));
+    try {
+        GravarNaCentral(QStringLiteral("pfx-456"));
+        ADD_FAILURE() << "gravou sem a chave";
+    } catch (const ESegredo& e) {
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("não tem o arquivo da chave dos segredos (") + chave + ')'))
+            << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Copie o arquivo segredos.chave")));
+    }
+    EXPECT_FALSE(QFile::exists(chave));
+    EXPECT_EQ(Texto(QStringLiteral("select SENHACERTIFICADO from VENDAS_PARAMETROS where EMPRESA = 1")), gravado);
+    // What it reads there is empty, never the stored text as the password.
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set EMAILSENHA = '") + gravado + '\'');
+    dados->Ganchos.CarregarEmailDoSistema(*dados);
+    EXPECT_EQ(c->Email.Senha, QString());
+    EXPECT_FALSE(LinhasDoLog(QStringLiteral("Segredo")).filter(QStringLiteral("segredo nao decifrado | EMAILSENHA")).isEmpty());
+    // The key file copied from the first computer: the save goes through.
+    ASSERT_TRUE(QFile::copy(primeira + QStringLiteral("segredos.chave"), chave));
+    GravarNaCentral(QStringLiteral("pfx-456"));
+    EXPECT_EQ(LerSegredo(Texto(QStringLiteral("select SENHACERTIFICADO from VENDAS_PARAMETROS where EMPRESA = 1")),
+                         QStringLiteral("SENHACERTIFICADO")),
+              QStringLiteral("pfx-456"));
+    PastaDoPrograma::Definir(primeira);
+}
+
+TEST_F(SegredosDoPrograma, CredencialDoAppIlegivelFicaVaziaComLinhaDeErro) {
+    Sql(QStringLiteral("insert into CONFIG (VERSAO, SERVIDOR_APP, SENHA_APP, USUARIO_APP, DATABASE_APP) "
+                       "values (500, 'app.local', 'nao embaralhado', '', '')"));
+    c->qryParametro.Abrir();
+    c->qryParametro.Editar();
+    EXPECT_EQ(c->SenhaAPP + c->UsuarioAPP + c->DatabaseAPP, QString());
+    const QStringList erros = LinhasDoLog(QStringLiteral("Configuracao")).filter(QStringLiteral("[ERRO ]"));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("credencial do app ilegivel | CONFIG.SENHA_APP:"))) << erros[0].toStdString();
+    EXPECT_FALSE(erros[0].contains(QStringLiteral("nao embaralhado")));
+    c->qryParametro.Cancelar();
 }
 }

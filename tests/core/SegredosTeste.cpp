@@ -93,23 +93,53 @@ TEST_F(Segredos, ValorAntigoEmbaralhadoLidoPeloEmbaralhamento) {
     EXPECT_EQ(LerSegredo(embaralhado, "USUARIOS.SENHA_APP"), embaralhado);
 }
 
-TEST_F(Segredos, ValorComAMarcaQueNaoDecifraEAntigo) {
-    const QString protegido = ProtegerSegredo("abc");
+TEST_F(Segredos, TextoQueSoComecaComAMarcaEAntigo) {
+    ProtegerSegredo("abc");
     EXPECT_EQ(LerSegredo("$AR1$minha senha", "PROXY_SENHA"), "$AR1$minha senha");
     EXPECT_FALSE(EhSegredoProtegido("$AR1$minha senha"));
+    EXPECT_FALSE(EstaNaFormaGuardada("$AR1$minha senha"));
     EXPECT_THROW(LerSegredo("$AR1$minha senha", "EMAILSENHA"), EEmbaralhamento);
-    // One altered character breaks the tag: taken as an older value, not as garbage text.
+    EXPECT_TRUE(LinhasDoLog("Segredo").filter("[ERRO ]").isEmpty());
+}
+
+// A value in the stored form that this computer cannot decipher is never
+// handed out as the secret (it would go to the outside party as the password):
+// it reads as empty, with an ERRO line naming the column, and a save keeps it.
+TEST_F(Segredos, ValorProtegidoQueNaoDecifraLeVazioENomeiaAColuna) {
+    const QString propria = Pasta();
+    const QString protegido = ProtegerSegredo("abc");
     QString alterado = protegido;
     alterado[10] = alterado[10] == 'A' ? 'B' : 'A';
-    EXPECT_EQ(LerSegredo(alterado, "TOKEN"), alterado);
-    // Under another installation's key the value does not decipher either, and it is logged.
-    const QString propria = Pasta();
-    QTemporaryDir outra;
-    PastaDoPrograma::Definir(outra.path());
+    QTemporaryDir semChave, outraChave;
+    struct Caso {
+        const char* nome;
+        QString pasta;
+        QString valor;
+        QString motivo;
+    };
+    PastaDoPrograma::Definir(outraChave.path());
     ProtegerSegredo("cria a outra chave");
-    EXPECT_EQ(LerSegredo(protegido, "TOKEN"), protegido);
-    EXPECT_TRUE(LinhasDoLog("Segredo").join('\n').contains("segredo nao decifrado | TOKEN"));
-    EXPECT_FALSE(LinhasDoLog("Segredo").join('\n').contains("abc"));
+    const Caso casos[] = {
+        {"valor alterado", propria, alterado, "nao abre o valor"},
+        {"chave de outra instalacao", outraChave.path(), protegido, "nao abre o valor"},
+        {"computador sem a chave", semChave.path(), protegido, "falta o arquivo da chave"},
+    };
+    for (const Caso& c : casos) {
+        PastaDoPrograma::Definir(c.pasta);  // the log goes to that folder too
+        for (const QString& campo : {QStringLiteral("PIX_PSP_CONFIG.CLIENT_SECRET"), QStringLiteral("EMAILSENHA")}) {
+            const qsizetype antes = LinhasDoLog("Segredo").filter("[ERRO ]").size();
+            EXPECT_EQ(LerSegredo(c.valor, campo), "") << c.nome;
+            EXPECT_TRUE(EstaNaFormaGuardada(c.valor)) << c.nome;
+            EXPECT_EQ(SegredoParaGravar(c.valor, campo), c.valor) << c.nome;
+            const QStringList linhas = LinhasDoLog("Segredo").filter("[ERRO ]");
+            ASSERT_EQ(linhas.size(), antes + 1) << c.nome;
+            EXPECT_TRUE(linhas.last().contains("segredo nao decifrado | " + campo + ": lido como vazio"))
+                << linhas.last().toStdString();
+            EXPECT_TRUE(linhas.last().contains(c.motivo)) << linhas.last().toStdString();
+            EXPECT_FALSE(linhas.last().contains("abc"));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(semChave.filePath("segredos.chave")));  // reading never makes a key
     PastaDoPrograma::Definir(propria);
     EXPECT_EQ(LerSegredo(protegido, "TOKEN"), "abc");
 }

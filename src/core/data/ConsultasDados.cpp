@@ -283,9 +283,10 @@ std::map<QString, std::unique_ptr<TConsultaCompartilhada>> CriarConsultas(TDados
     return r;
 }
 
-TSegredos SegredosDaInstalacao() {
+TSegredos SegredosDaInstalacao(TDados& dados) {
     TSegredos s;
-    s.Proteger = [](const QString& texto) { return ProtegerSegredo(texto); };
+    TDados* d = &dados;
+    s.Proteger = [d](const QString& texto) { return ProtegerSegredoNoBanco(d->Conexao, texto); };
     s.Ler = [](const QString& valor, const QString& campo) { return LerSegredo(valor, campo); };
     return s;
 }
@@ -306,7 +307,8 @@ TConsultasDados::TConfigSMTP LerSmtpDosParametros(TDados& dados, const TSegredos
     try {
         smtp.senha = segredos.Ler(q.Campo(3).ComoTexto(), QStringLiteral("EMAILSENHA"));
     } catch (const std::exception& e) {
-        LogErro(QStringLiteral("Configuracao"), QStringLiteral("senha do e-mail ilegivel"), MensagemDaExcecao(e));
+        LogErro(QStringLiteral("Configuracao"), QStringLiteral("senha do e-mail ilegivel"),
+                QStringLiteral("VENDAS_PARAMETROS.EMAILSENHA: ") + MensagemDaExcecao(e));
     }
     const bool ssl = texto(4) == QLatin1String("S");
     const bool tls = texto(5) == QLatin1String("S");
@@ -329,7 +331,7 @@ void NormalizarFotoDaLinha(TConsultaCompartilhada& q) {
 TConsultasDados::TConsultasDados(TDados& dados)
     : m_dados(dados),
       m_consultas(CriarConsultas(dados)),
-      Segredos(SegredosDaInstalacao()),
+      Segredos(SegredosDaInstalacao(dados)),
       qryParametro(Q(QStringLiteral("qryParametro"))),
       qryEmpresa(Q(QStringLiteral("qryEmpresa"))),
       qryConfig(Q(QStringLiteral("qryConfig"))),

@@ -4,6 +4,7 @@
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/data/TerminalDados.h"
+#include "core/log/Log.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -175,9 +176,11 @@ void InstalarParametros(TConsultasDados& c) {
 
 // ---------------------------------------------------------------- installation settings
 
+// Any unreadable credential empties the five, with an ERRO line naming its column.
 void CarregarDadosDoApp(TConsultasDados& c, Q& q) {
+    QString campo;
     const auto ler = [&](const char* coluna) {
-        const QString campo = QLatin1String(coluna);
+        campo = QLatin1String(coluna);
         return q.TemCampo(campo) ? c.Segredos.Ler(q.Campo(campo).ComoTexto(), campo) : QString();
     };
     c.ServidorAPP = q.TemCampo(S("SERVIDOR_APP")) ? q.Campo(S("SERVIDOR_APP")).ComoTexto() : QString();
@@ -187,7 +190,9 @@ void CarregarDadosDoApp(TConsultasDados& c, Q& q) {
         c.DatabaseAPP = ler("DATABASE_APP");
         c.DatabasLI = ler("DATABASE_LI");
         c.UsuarioAPP = ler("USUARIO_APP");
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogErro(S("Configuracao"), S("credencial do app ilegivel"),
+                S("CONFIG.") + campo + S(": dados de conexao do app lidos como vazios | ") + MensagemDaExcecao(e));
         c.SenhaAPP.clear();
         c.SenhaLI.clear();
         c.DatabaseAPP.clear();

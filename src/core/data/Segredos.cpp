@@ -5,9 +5,11 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/crypto/Cifra.h"
 #include "platform/crypto/Resumo.h"
+#include "platform/db/Consulta.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -79,13 +81,22 @@ QByteArray ChaveCriandoSeFaltar() {
     throw ESegredo(QStringLiteral("A chave dos segredos em %1 sumiu ao ser criada.").arg(caminho));
 }
 
-// The clear text of a value in the stored form; nothing when it is not in that
-// form or does not decipher under the key of this installation.
-std::optional<QString> Decifrar(const QString& valor) {
+// The nonce, ciphertext and tag of a value in the stored form: the mark and a
+// well-formed body, as ProtegerSegredo writes it. Nothing for any other value
+// (a clear text that merely begins with the mark among them).
+std::optional<QByteArray> CorpoGuardado(const QString& valor) {
     if (!valor.startsWith(Marca)) return std::nullopt;
     const auto lido = QByteArray::fromBase64Encoding(valor.mid(Marca.size()).toLatin1(),
                                                      QByteArray::AbortOnBase64DecodingErrors);
     if (!lido || lido.decoded.size() < TamanhoNonce + TamanhoTag) return std::nullopt;
+    return lido.decoded;
+}
+
+// The clear text of a value in the stored form; nothing when it is not in that
+// form or does not decipher under the key of this installation.
+std::optional<QString> Decifrar(const QString& valor) {
+    const auto corpo = CorpoGuardado(valor);
+    if (!corpo) return std::nullopt;
     std::optional<QByteArray> chave;
     try {
         chave = LerChave(ArquivoDaChaveDosSegredos());
@@ -94,7 +105,7 @@ std::optional<QString> Decifrar(const QString& valor) {
         return std::nullopt;
     }
     if (!chave) return std::nullopt;
-    const QByteArray& d = lido.decoded;
+    const QByteArray& d = *corpo;
     QByteArray claro;
     const QByteArray cifrado = d.mid(TamanhoNonce, d.size() - TamanhoNonce - TamanhoTag);
     const bool ok =
@@ -104,6 +115,14 @@ std::optional<QString> Decifrar(const QString& valor) {
     QString texto = QString::fromUtf8(claro);
     ZerarMemoria(claro);
     return texto;
+}
+
+// Why a value in the stored form did not decipher here, for the log.
+QString MotivoDeNaoDecifrar() {
+    const QString arquivo = ArquivoDaChaveDosSegredos();
+    if (!QFile::exists(arquivo)) return QStringLiteral("falta o arquivo da chave %1").arg(arquivo);
+    return QStringLiteral("a chave de %1 nao abre o valor (gravado com a chave de outra instalacao, ou alterado)")
+        .arg(arquivo);
 }
 
 bool ColunaEmbaralhada(const QString& campo) {
@@ -131,22 +150,80 @@ QString ProtegerSegredo(const QString& aTexto) {
 
 bool EhSegredoProtegido(const QString& aValor) { return Decifrar(aValor).has_value(); }
 
+bool EstaNaFormaGuardada(const QString& aValor) { return CorpoGuardado(aValor).has_value(); }
+
 QString LerSegredo(const QString& aValor, const QString& aCampo) {
     if (aValor.isEmpty()) return {};
-    if (auto claro = Decifrar(aValor)) return *claro;
-    if (aValor.startsWith(Marca))
-        LogAviso(QStringLiteral("Segredo"), QStringLiteral("segredo nao decifrado"),
-                 QStringLiteral("%1: lido como valor antigo (a chave desta instalacao e outra?)").arg(aCampo));
+    // A value in the stored form that does not decipher is never handed out:
+    // taken as an older clear value it would go to the outside party as the
+    // password itself.
+    if (EstaNaFormaGuardada(aValor)) {
+        if (auto claro = Decifrar(aValor)) return *claro;
+        LogErro(QStringLiteral("Segredo"), QStringLiteral("segredo nao decifrado"),
+                QStringLiteral("%1: lido como vazio; %2").arg(aCampo, MotivoDeNaoDecifrar()));
+        return {};
+    }
     if (ColunaEmbaralhada(aCampo)) return Crypt(QStringLiteral("D"), aValor);
     return aValor;
 }
 
+QString LerSegredoOuVazio(const QString& aValor, const QString& aCampo, const QString& aArea) {
+    try {
+        return LerSegredo(aValor, aCampo);
+    } catch (const std::exception& e) {
+        LogErro(aArea, QStringLiteral("segredo ilegivel"), QStringLiteral("%1: %2").arg(aCampo, MensagemDaExcecao(e)));
+        return {};
+    }
+}
+
 QString SegredoParaGravar(const QString& aValor, const QString& aCampo) {
-    if (aValor.isEmpty() || EhSegredoProtegido(aValor)) return aValor;
+    // Already in the stored form, deciphering here or not: kept as it is, so a
+    // save on a computer without the key never overwrites it.
+    if (aValor.isEmpty() || EstaNaFormaGuardada(aValor)) return aValor;
     QString claro = LerSegredo(aValor, aCampo);
     const QString protegido = ProtegerSegredo(claro);
     ZerarMemoria(claro);
     return protegido;
+}
+
+bool ExisteChaveDosSegredos() { return QFile::exists(ArquivoDaChaveDosSegredos()); }
+
+bool BancoGuardaSegredosProtegidos(TConexao& aConexao) {
+    QHash<QString, QStringList> porTabela;
+    for (const QString& c : ColunasDeSegredo()) porTabela[c.section('.', 0, 0)] << c.section('.', 1);
+    for (auto it = porTabela.cbegin(); it != porTabela.cend(); ++it) {
+        // Only the columns this database has: an older schema may lack some.
+        TConsulta existentes(aConexao, QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields "
+                                                      "where rdb$relation_name = :T"));
+        existentes.Param(QStringLiteral("T")) = it.key();
+        existentes.Abrir();
+        QStringList condicoes;
+        for (; !existentes.Eof(); existentes.Proximo()) {
+            const QString coluna = existentes.Campo(0).ComoTexto();
+            if (it.value().contains(coluna)) condicoes << coluna + QStringLiteral(" starting with '") + Marca + '\'';
+        }
+        if (condicoes.isEmpty()) continue;
+        TConsulta q(aConexao, QStringLiteral("select first 1 1 from ") + it.key() + QStringLiteral(" where ") +
+                                  condicoes.join(QStringLiteral(" or ")));
+        q.Abrir();
+        if (!q.Vazia()) return true;
+    }
+    return false;
+}
+
+QString ProtegerSegredoNoBanco(TConexao& aConexao, const QString& aTexto) {
+    // A new key here would make values no other computer reads, beside the
+    // ones this computer cannot read: the key file must be copied instead.
+    if (!aTexto.isEmpty() && !ExisteChaveDosSegredos() && BancoGuardaSegredosProtegidos(aConexao)) {
+        LogErro(QStringLiteral("Segredo"), QStringLiteral("gravacao recusada sem a chave"),
+                QStringLiteral("falta %1 e o banco ja guarda segredos protegidos").arg(ArquivoDaChaveDosSegredos()));
+        throw ESegredo(QStringLiteral(
+            "Este computador não tem o arquivo da chave dos segredos (%1), e o banco de dados já guarda senhas e "
+            "chaves protegidas com ela.\r\n\r\nCopie o arquivo segredos.chave da pasta do sistema de um computador "
+            "onde as senhas já foram gravadas para a pasta do sistema deste computador e grave de novo. Nada foi "
+            "gravado.").arg(ArquivoDaChaveDosSegredos()));
+    }
+    return ProtegerSegredo(aTexto);
 }
 
 int TamanhoDoSegredoProtegido(const QString& aTexto) {

@@ -28,23 +28,43 @@ public:
 QString ProtegerSegredo(const QString& aTexto);
 
 // The clear text of a value stored in column `aCampo` ("COLUNA" or
-// "TABELA.COLUNA"). A value in the stored form that deciphers under this
-// installation's key gives its clear text. Any other value is an older one:
-// the sales-force app credentials of CONFIG (DATABASE_APP, USUARIO_APP,
-// SENHA_APP) and VENDAS_PARAMETROS.EMAILSENHA were kept scrambled and are read
-// back through Crypt "D", which raises EEmbaralhamento when the value cannot be
-// read (the caller treats the column as unreadable); every other column was
-// kept in clear and is taken as it is. USUARIOS.SENHA_APP must be named with
-// its table: bare "SENHA_APP" is the CONFIG column.
+// "TABELA.COLUNA"). A value in the stored form gives its clear text when it
+// deciphers under this installation's key; when it does not (no key file here,
+// another installation's key, an altered value) it is never used as the
+// secret: it reads as empty and an ERRO line names the column. Any other value
+// is an older one: the sales-force app credentials of CONFIG (DATABASE_APP,
+// USUARIO_APP, SENHA_APP) and VENDAS_PARAMETROS.EMAILSENHA were kept scrambled
+// and are read back through Crypt "D", which raises EEmbaralhamento when the
+// value cannot be read (the caller treats the column as unreadable); every
+// other column was kept in clear and is taken as it is (a clear text that
+// merely begins with the mark among them). USUARIOS.SENHA_APP must be named
+// with its table: bare "SENHA_APP" is the CONFIG column.
 QString LerSegredo(const QString& aValor, const QString& aCampo);
+
+// LerSegredo for a caller that treats an unreadable column as empty: the
+// failure is logged at ERRO in `aArea`, naming the column.
+QString LerSegredoOuVazio(const QString& aValor, const QString& aCampo, const QString& aArea);
 
 // True when the value is in the stored form and deciphers under the key.
 bool EhSegredoProtegido(const QString& aValor);
+// True when the value is in the stored form, whether or not it deciphers here.
+bool EstaNaFormaGuardada(const QString& aValor);
 
 // What a save writes for a column that holds `aValor`: the value itself when
-// already in the stored form, otherwise the older value read back and
-// protected. Raises as LerSegredo and ProtegerSegredo do.
+// already in the stored form (even one this computer cannot decipher),
+// otherwise the older value read back and protected. Raises as LerSegredo and
+// ProtegerSegredo do.
 QString SegredoParaGravar(const QString& aValor, const QString& aCampo);
+
+class TConexao;
+// The stored form of a secret about to be written to the database of
+// `aConexao`. A computer without the key file refuses (ESegredo, naming the
+// missing file) when that database already holds values in the stored form:
+// a new key would make secrets the other computers cannot read.
+QString ProtegerSegredoNoBanco(TConexao& aConexao, const QString& aTexto);
+// Whether some secret column of the database holds a value in the stored form.
+bool BancoGuardaSegredosProtegidos(TConexao& aConexao);
+bool ExisteChaveDosSegredos();
 
 // Characters the stored form of `aTexto` takes (for column widths and the
 // length checks of the screens that protect as the user types).
