@@ -9,19 +9,25 @@
 namespace {
 Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal() : c.ComoDecimal(); }
 
-// The kit's purchase price is the sum of its components' totals and its sale
-// price follows its margin.
+// The kit's purchase price is what its components cost (each one's current
+// purchase price times its quantity in the kit), and its sale price follows
+// its margin. A kit left without components keeps the sale price it had: a
+// zero price would let the till sell it for nothing.
 void AtualizarCustoDoKit(TDados& d, int kit) {
-    TConsulta q(d.Conexao, QStringLiteral("select coalesce((select sum(TOTAL) from PRODUTO_COMPOSICAO where FK_PRODUTO "
-                                          "= :K1), 0), coalesce(MARGEM, 0) from PRODUTO where CODIGO = :K2"));
+    TConsulta q(d.Conexao, QStringLiteral("select count(c.ID_PRODUTO), coalesce(sum(coalesce(p.PR_CUSTO, c.CUSTO, 0) * "
+                                          "c.QUANTIDADE), 0), (select coalesce(MARGEM, 0) from PRODUTO where CODIGO = :K1) "
+                                          "from PRODUTO_COMPOSICAO c left join PRODUTO p on p.CODIGO = c.ID_PRODUTO "
+                                          "where c.FK_PRODUTO = :K2"));
     q.Param(QStringLiteral("K1")).ComoInteiro(kit);
     q.Param(QStringLiteral("K2")).ComoInteiro(kit);
     q.Abrir();
-    if (q.Vazia()) return;
-    const Decimal custo = DecimalDe(q.Campo(0)).Arredondado(2);
-    TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set PR_CUSTO = :C, PR_VENDA = :V where CODIGO = :K"));
+    const Decimal custo = DecimalDe(q.Campo(1)).Arredondado(2);
+    const bool semComponentes = q.Campo(0).ComoInteiro() == 0;
+    TConsulta u(d.Conexao, semComponentes
+                               ? QStringLiteral("update PRODUTO set PR_CUSTO = :C where CODIGO = :K")
+                               : QStringLiteral("update PRODUTO set PR_CUSTO = :C, PR_VENDA = :V where CODIGO = :K"));
     u.Param(QStringLiteral("C")).ComoDecimal(custo);
-    u.Param(QStringLiteral("V")).ComoDecimal(PrecoPelaMargem(custo, DecimalDe(q.Campo(1))));
+    if (!semComponentes) u.Param(QStringLiteral("V")).ComoDecimal(PrecoPelaMargem(custo, DecimalDe(q.Campo(2))));
     u.Param(QStringLiteral("K")).ComoInteiro(kit);
     u.Executar();
 }

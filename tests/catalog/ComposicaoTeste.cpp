@@ -7,16 +7,19 @@
 namespace {
 class Composicao : public TesteEstoque {};
 
+// The kit costs what its components cost (not their sale prices marked up
+// again), and losing its last component leaves its sale price alone.
 TEST_F(Composicao, CustoEPrecoDoKitSeguemOsComponentes) {
     Produto(1, "0", "null", {"PR_VENDA=3.00", "PR_CUSTO=2.00"});
     Produto(2, "0", "null", {"PR_VENDA=4.50", "PR_CUSTO=3.00"});
     Produto(10, "0", "null", {"COMPOSICAO='S'", "MARGEM=20"});
     GravarComponenteKit(*dados, 10, 1, Q("2"));
     GravarComponenteKit(*dados, 10, 2, Q("1"));
-    EXPECT_EQ(Texto("select PR_CUSTO || '|' || PR_VENDA from PRODUTO where CODIGO = 10"), "10.50|12.60");
+    EXPECT_EQ(Texto("select PR_CUSTO || '|' || PR_VENDA from PRODUTO where CODIGO = 10"), "7.00|8.40");
     ExcluirComponenteKit(*dados, 10, 1);
+    EXPECT_EQ(Texto("select PR_CUSTO || '|' || PR_VENDA from PRODUTO where CODIGO = 10"), "3.00|3.60");
     ExcluirComponenteKit(*dados, 10, 2);
-    EXPECT_EQ(Texto("select PR_CUSTO || '|' || PR_VENDA from PRODUTO where CODIGO = 10"), "0.00|0.00");
+    EXPECT_EQ(Texto("select PR_CUSTO || '|' || PR_VENDA from PRODUTO where CODIGO = 10"), "0.00|3.60");
 }
 
 TEST_F(Composicao, Recusas) {

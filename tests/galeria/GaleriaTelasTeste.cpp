@@ -9,6 +9,8 @@
 #include "access/frmPermissoes.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/frmPrincipal.h"
+#include "ui/shell/Sidebar.h"
+#include <QLineEdit>
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
@@ -123,6 +125,18 @@ TEST_F(Galeria, LoginEJanelaPrincipal) {
     janela->showNormal();
     janela->resize(1440, 760);
     Salvar(janela.get(), "principal");
+    // The side-bar layout with a favourite, an open category and the account.
+    Sql("UPDATE EMPRESA SET MENU_LATERAL = 'S' WHERE CODIGO = 1");
+    Sql("INSERT INTO MENU_FAVORITO (FK_EMPRESA, FK_USUARIO, MENU, ORDEM) VALUES (1, 1, 'MnUsuarios', 1)");
+    janela->MontarMenuLateral();
+    ASSERT_NE(janela->Sidebar(), nullptr);
+    janela->Sidebar()->Revelar(janela->AcharItemMenu("MnTabelasCampos"));
+    Salvar(janela.get(), "principal-menu-lateral");
+    janela->Sidebar()->Busca()->setText("caixa");
+    Salvar(janela->Sidebar(), "menu-lateral-busca");
+    janela->Sidebar()->Busca()->clear();
+    janela->Sidebar()->SetRecolhida(true);
+    Salvar(janela.get(), "principal-menu-recolhido");
     janela->hide();
     GanchosPrincipal().InstalarSino = {};
 }

@@ -18,6 +18,8 @@
 #include "app/Subsistemas.h"
 #include "ui/shell/RegistroShell.h"
 #include "ui/shell/TDI.h"
+#include "ui/shell/Sidebar.h"
+#include "app/mainwindow/Navegacao.h"
 #include "Roteiro.h"
 
 #include <QAction>
@@ -30,6 +32,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <QTest>
+#include <QToolButton>
+#include <QMenu>
 #include <QCryptographicHash>
 #include <QProcess>
 #include "core/data/Rede.h"
@@ -673,4 +678,146 @@ TEST_F(Principal, NaCopiaDepoisDaQuedaAVersaoNovaEsperaOFechamentoNoServidor) {
     EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa velho");
     EXPECT_TRUE(Atualizador().TemPacotePronto());
     EXPECT_EQ(LinhasDoLog("Atualizacao").filter("versao nova fica para o proximo fechamento").size(), 1);
+}
+
+// The side-bar layout, chosen by the company: the side bar mirrors the menu
+// with the user's account, favourites are stored per user, a header shortcut
+// marks its screen's item (also when the screen's key differs from the item's
+// name), the home target goes back to the cards, the account menu runs the
+// shell's commands.
+TEST_F(Principal, MenuLateralComContaFavoritosAtalhosEAbaMarcada) {
+    Empresa();
+    Sql("UPDATE EMPRESA SET MENU_LATERAL = 'S' WHERE CODIGO = 1");
+    Usuario(1, "CHEFE", "c", "S");
+    TRegistroShell registro;
+    RegistrarSubsistemas(registro);
+    registro.Aba("MnContatos", "MnPessoas", [](const TContextoTela&) {
+        auto* w = new QWidget;
+        w->setWindowTitle("Contatos");
+        return w;
+    });
+    Roteiro roteiro;
+    TfrmPrincipal j(*dados, registro);
+    j.GarantirSaida = [] {};
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j.Abrir());
+    TSidebar* sb = j.Sidebar();
+    ASSERT_NE(sb, nullptr);
+    EXPECT_FALSE(j.menuBar()->isVisible());
+    EXPECT_FALSE(j.CabecalhoClassico()->isVisible());
+    EXPECT_TRUE(j.CabecalhoSidebar()->isVisible());
+    EXPECT_EQ(sb->Usuario(), "CHEFE");
+    EXPECT_EQ(sb->Titulo(), "Sistema DEZ Arerav");
+    int categorias = 0;
+    for (const TLinhaMenu& l : sb->Linhas()) categorias += l.Tipo == TTipoLinha::tlCategoria && !l.Glifo.isEmpty();
+    EXPECT_GE(categorias, 10) << "os menus do topo tem icone";
+
+    // A header shortcut: the tab opens and its item is marked, though the screen's key is MnPessoas.
+    QToolButton* pessoas = j.CabecalhoSidebar()->findChild<QToolButton*>("atalhoCab1");
+    ASSERT_NE(pessoas, nullptr);
+    EXPECT_TRUE(pessoas->isEnabled());
+    EXPECT_EQ(pessoas->toolTip(), "Contatos (menu Pessoas)");
+    QToolButton* pagar = j.CabecalhoSidebar()->findChild<QToolButton*>("atalhoCab12");
+    ASSERT_NE(pagar, nullptr);
+    EXPECT_FALSE(pagar->isEnabled());
+    EXPECT_EQ(pagar->toolTip(), "Disponível em breve");
+    pessoas->click();
+    ASSERT_NE(j.TDI(), nullptr);
+    EXPECT_EQ(j.TDI()->Quantidade(), 2);
+    EXPECT_TRUE(j.TDI()->AbaFixaOculta()) << "o caminho de volta e o titulo da faixa";
+    EXPECT_EQ(sb->Ativo(), j.AcharItemMenu("MnContatos"));
+    EXPECT_EQ(dados->aMenu, "MnPessoas");
+    // Home by the title, and back to the tab: the item is found again by its tab.
+    j.AlvoInicioClick();
+    EXPECT_TRUE(j.TDI()->NoInicio());
+    EXPECT_EQ(sb->Ativo(), nullptr);
+    dados->aMenu = "MnOutraCoisa";
+    j.TDI()->PageControl()->setCurrentIndex(1);
+    EXPECT_EQ(sb->Ativo(), j.AcharItemMenu("MnContatos"));
+
+    // Pinning through the star stores it for this user and shows the section.
+    const int acesso = [&] {
+        for (int i = 0; i < sb->Linhas().size(); ++i)
+            if (sb->Linhas()[i].Menu == j.AcharItemMenu("MnAcesso")) return i;
+        return -1;
+    }();
+    ASSERT_GE(acesso, 0);
+    QTest::mouseClick(sb, Qt::LeftButton, {}, sb->RetanguloDaLinha(acesso).center());
+    const int usuarios = sb->LinhaDe(j.AcharItemMenu("MnUsuarios"));
+    ASSERT_GE(usuarios, 0);
+    QTest::mouseClick(sb, Qt::LeftButton, {}, sb->RetanguloDaEstrela(usuarios).center());
+    EXPECT_EQ(Valor("SELECT MENU FROM MENU_FAVORITO WHERE FK_EMPRESA = 1 AND FK_USUARIO = 1"), "MnUsuarios");
+    EXPECT_EQ(sb->Favoritos(), QStringList{"MnUsuarios"});
+    ASSERT_FALSE(sb->Linhas().isEmpty());
+    EXPECT_EQ(sb->Linhas()[0].Rotulo, "Favoritos");
+
+    // The account menu: the shell's items, "Sair do sistema" asks before closing.
+    j.ContaClique();
+    ASSERT_NE(j.MenuConta(), nullptr);
+    QStringList textos;
+    for (QAction* a : j.MenuConta()->actions()) textos << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(textos, (QStringList{"Trocar de usuário", "Alterar senha", "-", "Sair do sistema"}));
+    for (QAction* a : j.MenuConta()->actions()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    j.MenuConta()->close();
+    roteiro.Responde(0);   // "Continuar aqui"
+    j.MenuConta()->actions().last()->trigger();
+    EXPECT_EQ(roteiro.pedidos.last().titulo, "Sair do sistema");
+    EXPECT_TRUE(j.isVisible());
+}
+
+// A card the company switched off stays hidden; the classic layout comes back
+// with the tabs kept, and the side bar again.
+TEST_F(Principal, CardDesligadoPelaEmpresaEATrocaDeLeiauteMantemAsAbas) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("INSERT INTO PAINEL_CARD_CONFIG (FK_EMPRESA, ID, ATIVO) VALUES (1, 'PESSOAS', 'N')");
+    Roteiro roteiro;
+    auto j = Janela();
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    EXPECT_EQ(j->Sidebar(), nullptr) << "a empresa nao ligou o menu lateral";
+    EXPECT_TRUE(j->menuBar()->isVisible());
+    QWidget* cardPessoas = j->findChild<QWidget*>("pnl_contatos");
+    QWidget* cardProdutos = j->findChild<QWidget*>("pnl_produtos");
+    ASSERT_TRUE(cardPessoas && cardProdutos);
+    EXPECT_TRUE(cardPessoas->isHidden());
+    EXPECT_FALSE(cardProdutos->isHidden());
+
+    j->RegistrarComandoDeAba("MnContatos", "MnPessoas", [] { return new QWidget; });
+    j->Executar("MnContatos");
+    Sql("UPDATE EMPRESA SET MENU_LATERAL = 'S', MENU_LATERAL_AUTO = 'S' WHERE CODIGO = 1");
+    j->MontarMenuLateral();
+    ASSERT_NE(j->Sidebar(), nullptr);
+    EXPECT_TRUE(j->Sidebar()->Automatica());
+    EXPECT_TRUE(j->Sidebar()->Recolhida());
+    ASSERT_NE(j->TrilhoSidebar(), nullptr);
+    EXPECT_EQ(j->TDI()->Quantidade(), 2);
+    Sql("UPDATE EMPRESA SET MENU_LATERAL = 'N' WHERE CODIGO = 1");
+    j->MontarMenuLateral();
+    EXPECT_EQ(j->Sidebar(), nullptr);
+    EXPECT_EQ(j->TrilhoSidebar(), nullptr);
+    EXPECT_EQ(j->CabecalhoSidebar(), nullptr);
+    EXPECT_FALSE(j->CabecalhoClassico()->isHidden());
+    EXPECT_FALSE(j->menuBar()->isHidden());
+    EXPECT_EQ(j->TDI()->Quantidade(), 2) << "as abas abertas continuam";
+}
+
+// Badges: a notification counts on its item and on each menu above it, in the colour of its level.
+TEST(Navegacao, PastilhasSobemAteOTopoComACorDoNivelMaisAlto) {
+    const QList<TPastilhaMenu> p = PastilhasDasNotificacoes(
+        ArvoreMenuPrincipal(), {{"mnreldre", TNivelNotificacao::nvCritico}, {"MnResumoCaixa", TNivelNotificacao::nvAviso},
+                                {"MnBackup", TNivelNotificacao::nvInfo}, {"", TNivelNotificacao::nvCritico}});
+    auto achar = [&](const QString& nome) {
+        for (const TPastilhaMenu& x : p)
+            if (x.Nome == nome) return x;
+        return TPastilhaMenu{};
+    };
+    EXPECT_EQ(achar("MnRelDRE").Texto, "1");
+    EXPECT_EQ(achar("MnRelDRE").Cor, 0xDC3545u);
+    EXPECT_EQ(achar("MnResumoCaixa").Cor, 0xB98900u);
+    EXPECT_EQ(achar("Financeiro1").Texto, "2");
+    EXPECT_EQ(achar("Financeiro1").Cor, 0xDC3545u);
+    EXPECT_EQ(achar("MnRelatorios").Texto, "2");
+    EXPECT_EQ(achar("MnBackup").Cor, 0x0D6EFDu);
+    EXPECT_EQ(p.size(), 6);
 }

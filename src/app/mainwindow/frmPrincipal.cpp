@@ -19,7 +19,9 @@
 #include "app/mainwindow/PainelCards.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
+#include "ui/notifications/ConfigVisual.h"
 #include "ui/notifications/NotificacaoUI.h"
+#include "ui/notifications/Notificacoes.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
 #include "ui/shell/RegistroShell.h"
@@ -33,7 +35,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QSet>
 #include <QVBoxLayout>
 #include <thread>
 
@@ -106,11 +111,19 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     FAreaCards->setStyleSheet(QStringLiteral("#FFundoCards { background: #F4F6F9; }"));
     inicio->addWidget(FAreaCards, 1, Qt::AlignHCenter | Qt::AlignTop);
     caixa->addWidget(PanelFilho);
+    // The side bar (or its rail) goes left of the column that holds the
+    // header, the tabs and the status bar.
     auto* centro = new QWidget(this);
-    auto* pilha = new QVBoxLayout(centro);
+    auto* linha = new QHBoxLayout(centro);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(0);
+    FAreaSidebar = new QWidget(centro);
+    FAreaSidebar->setObjectName(QStringLiteral("FAreaSidebar"));
+    linha->addWidget(FAreaSidebar, 1);
+    auto* pilha = new QVBoxLayout(FAreaSidebar);
     pilha->setContentsMargins(0, 0, 0, 0);
     pilha->setSpacing(0);
-    Panel1 = new QWidget(centro);
+    Panel1 = new QWidget(FAreaSidebar);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     pilha->addWidget(Panel1);
     pilha->addWidget(pnl_formularios, 1);
@@ -278,7 +291,17 @@ void TfrmPrincipal::AplicarConfigCards() {
         QList<int> alturas;
         QList<TCardInicio*> visiveis;
         const QStringList emBreve = ItensEmBreve();
+        // The company's own choice of cards (Configurações Visuais).
+        TConfigCards& config = TConfigCards::Instancia();
+        config.Recarregar();
+        QSet<QString> desligados;
+        for (const TCardPainel& c : TConfigCards::Catalogo())
+            if (!config.Habilitado(c.Id)) desligados.insert(c.Painel);
         for (TCardInicio* c : FCards) {
+            if (desligados.contains(c->objectName())) {
+                c->hide();
+                continue;
+            }
             const QAction* item = AcharItemMenu(c->Item());
             // A screen not built yet shows its card faded, as its menu item.
             const bool breve = item && emBreve.contains(c->Item());
@@ -391,6 +414,7 @@ TfrmPrincipal::~TfrmPrincipal() {
     // The watch and the outage notice must not call into a window being destroyed.
     FIndicador.reset();
     if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
+    if (FSidebar) TCentralNotificacoes::Instancia().AoMudar = nullptr;
 }
 
 TGanchosPrincipal& GanchosPrincipal() {
@@ -488,9 +512,9 @@ void TfrmPrincipal::MontarMenu() {
 
 void TfrmPrincipal::MontarBarraStatus() {
     if (FStatus) return;
-    FStatus = new TBarraStatus(centralWidget());
+    FStatus = new TBarraStatus(FAreaSidebar);
     FStatus->setObjectName(QStringLiteral("barraStatus"));
-    centralWidget()->layout()->addWidget(FStatus);
+    FAreaSidebar->layout()->addWidget(FStatus);
     FStatus->Adicionar(QStringLiteral("empresa"), QStringLiteral("Empresa"), lsEsquerda, 1);
     FStatus->Adicionar(QStringLiteral("usuario"), QStringLiteral("Usuário"), lsEsquerda, 2);
     FStatus->Adicionar(QStringLiteral("versao"), QStringLiteral("Versão"), lsDireita, 1, QStringLiteral("Versão"));
@@ -545,6 +569,7 @@ void TfrmPrincipal::ComandosDestaVersao() {
     // The shell's own commands.
     m_comandos.insert(ItemMenu::MnTroca, [this] { MnTrocaClick(); });
     m_comandos.insert(ItemMenu::MnAjustaMenu, [this] { MnAjustaMenuClick(); });
+    m_comandos.insert(ItemMenu::MnConfigVisual, [this] { MnConfigVisualClick(); });
 }
 
 void TfrmPrincipal::RegistrarComandoDeAba(const QString& nome, const QString& chave, TFabrica fabrica) {
@@ -556,19 +581,33 @@ void TfrmPrincipal::AbrirEmAba(const QString& nome) {
     TAba& aba = m_abas[nome];
     if (!aba.chave.isEmpty()) m_dados.aMenu = aba.chave;
     if (!m_tdi) {
+        LogPasso(QStringLiteral("Principal"), QStringLiteral("abas"), QStringLiteral("criando o TDI sobre o pnl_formularios"));
         m_tdi = new TTDI(pnl_formularios);
         m_tdi->SetMostrarMenuPopup(true);
         connect(m_tdi, &TTDI::OnSemAbas, this, [this] { PanelFilho->show(); });
+        connect(m_tdi, &TTDI::OnAbaAtiva, this, [this] { AbaAtivaMudou(); });
     }
+    // The side-bar layout has its own way home (the header strip's title).
+    m_tdi->SetAbaFixaOculta(FCabecalhoSb != nullptr);
     m_tdi->AbaFixa(QStringLiteral("Inicio"), PanelFilho);
     if (!aba.instancia) aba.instancia = aba.fabrica();
     m_tdi->MostrarInstancia(aba.instancia, &aba.instancia);
+    AbaAtivaMudou();
 }
 
 void TfrmPrincipal::Executar(const QString& nome) {
     const auto it = m_comandos.constFind(nome);
     if (it == m_comandos.constEnd()) return;
-    (*it)();
+    // The tab the command opens belongs to this item (tab-to-menu tracking).
+    const QString anterior = FItemEmExecucao;
+    FItemEmExecucao = nome;
+    try {
+        (*it)();
+    } catch (...) {
+        FItemEmExecucao = anterior;
+        throw;
+    }
+    FItemEmExecucao = anterior;
 }
 
 QAction* TfrmPrincipal::AcharItemMenu(const QString& nome) const { return m_itens.value(nome); }
@@ -661,6 +700,7 @@ bool TfrmPrincipal::CarregaSistema() {
     AtualizaTerminal(m_dados);
     AtualizarAtalhos();
     AplicarConfigCards();
+    MontarMenuLateral();
     carrega_painel();
     return true;
 }

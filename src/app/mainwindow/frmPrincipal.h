@@ -21,6 +21,8 @@ class TRegistroShell;
 class TTarefasPrincipal;
 class TOfertasCopia;
 class TIndicadorServidor;
+class TSidebar;
+class QToolButton;
 
 // Where later features plug into the main window. Each default is the window
 // without the feature.
@@ -87,6 +89,26 @@ public:
     // Each card shown when its menu item is enabled; then the grid.
     void AplicarConfigCards();
     TOfertasCopia* Ofertas() const { return FOfertas.get(); }
+
+    // Navigation: the side bar with its header strip, or the classic header
+    // with the menu bar, by the company's side-menu setting.
+    void MontarMenuLateral();
+    TSidebar* Sidebar() const { return FSidebar; }
+    QWidget* CabecalhoSidebar() const { return FCabecalhoSb; }
+    QWidget* TrilhoSidebar() const { return FTrilhoSb; }
+    QWidget* CabecalhoClassico() const { return Panel1; }
+    // The menu item whose screen the active tab shows (none on the home tab).
+    QAction* MenuDaAbaAtiva();
+    // The account menu of the side bar and its items.
+    void ContaClique();
+    QMenu* MenuConta() const { return FMenuConta; }
+    // Badges of the side bar from the notification centre.
+    void AtualizarPastilhasSidebar();
+    // The header strip's layout (also on resize).
+    void ArrumarAtalhosCabecalho();
+    QList<QToolButton*> AtalhosDoCabecalhoSb() const { return FAtalhosCab; }
+    QRect RetanguloInicio() const;
+    void AlvoInicioClick();
 
     // Seams: the company register (until its own screen exists) and the exit guarantee.
     std::function<void(TfrmPrincipal&)> AbrirCadastroEmpresa;
@@ -156,4 +178,27 @@ private:
     TTarefasPrincipal* FTarefas = nullptr;
     std::unique_ptr<TOfertasCopia> FOfertas;
     std::unique_ptr<TIndicadorServidor> FIndicador;
+
+    void CriarCabecalhoSidebar();
+    void MontarAtalhosCabecalho();
+    void AtalhoCabecalhoClick(int linha);
+    void ContaItemClique(const QString& texto, const QString& item);
+    void FavoritoMudou(QAction* menu, bool ligar);
+    void SidebarRecolheu();
+    void AbaAtivaMudou();
+    void PosicionarSidebarNoTrilho();
+    void MnConfigVisualClick();
+    QWidget* FAreaSidebar = nullptr;    // the column beside the side bar: header strip, tabs, status bar
+    QWidget* FCabecalhoSb = nullptr;
+    class QLabel* FAlvoInicio = nullptr;
+    bool FInicioQuente = false;
+    TSidebar* FSidebar = nullptr;
+    QWidget* FTrilhoSb = nullptr;
+    QList<QToolButton*> FAtalhosCab;
+    bool FAtalhosCabLigados = true;
+    bool FPastilhasSbLigadas = true;
+    QMenu* FMenuConta = nullptr;
+    QList<QPair<QPointer<QWidget>, QString>> FAbasMenu;
+    QPointer<QAction> FMenuAcionado;
+    QString FItemEmExecucao;
 };

@@ -1,0 +1,82 @@
+#pragma once
+// The product register's rules, without a screen: the values of a new
+// product (the one place they come from, for the register and for every list
+// action that creates a product), reading a product for editing, the scale
+// code, and the save with its refusals and questions (asked through the
+// dialog routines).
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class TDados;
+
+// One PRODUTO row being edited: its columns by name, and the values the
+// database held when it was read (empty for a new product). Only the columns
+// that changed are written back, so a balance a till moved meanwhile is never
+// overwritten with the value read when the window opened.
+struct TProdutoEmEdicao {
+    bool Novo = true;
+    QVariantMap Campos;
+    QVariantMap NoBanco;
+    // Grid rows, components and batches typed with the product, written in
+    // the product's save.
+    struct TLinhaGrade {
+        int Codigo = 0;  // 0: a new row
+        QString CodBarras, Descricao, Cor, Tamanho;
+        Decimal Qtd, Preco, PrecoAtacado;
+        bool Excluir = false;
+    };
+    struct TComponente {
+        int Produto = 0;
+        Decimal Quantidade;
+        bool Excluir = false;
+    };
+    struct TLote {
+        int Codigo = 0;
+        QString Numero;
+        QDate Fabricacao, Validade;
+        Decimal Qtd;
+    };
+    QList<TLinhaGrade> Grade;
+    QList<TComponente> Componentes;
+    QList<TLote> Lotes;
+
+    int Codigo() const;
+    QString Texto(const QString& coluna) const;
+    Decimal Valor(const QString& coluna) const;
+    bool Marcado(const QString& coluna) const;  // 'S'
+    void Definir(const QString& coluna, const QVariant& valor) { Campos.insert(coluna.toUpper(), valor); }
+    bool Alterado(const QString& coluna) const;
+};
+
+// The twelve item types of TIPO, in the register's order.
+const QStringList& TiposDeItem();
+
+// The values of a new product (a new code, the flags, zeros, the company's
+// taxation defaults, today, the first type), then the flags of the company's
+// business segment. Every screen that creates a product starts from these.
+void ValoresDeProdutoNovo(TDados& dados, QVariantMap& campos);
+void AplicarPadroesDoSegmento(const QString& segmento, QVariantMap& campos);
+TProdutoEmEdicao NovoProduto(TDados& dados);
+
+// The product with its grid rows, components and batches; raises when it
+// does not exist.
+TProdutoEmEdicao LerProduto(TDados& dados, int codigo);
+
+// A new product nobody has typed in yet (closing it asks nothing).
+bool NovoSemAlteracao(const TProdutoEmEdicao& p);
+
+// The scale code of a product (prefix digit, the code padded to the width,
+// zeros up to the value's position); empty when no scale model is set.
+QString GerarPrefixoBalanca(TDados& dados, int codigo);
+
+// "Serviço" ticked or unticked while editing: the type follows.
+void MarcarServico(TProdutoEmEdicao& p, bool servico);
+
+// The register's save (F5). True when the product was written and committed;
+// false when the user was told why not, or declined a question. Database
+// errors pass to the caller after the rollback, the product untouched.
+bool GravarProduto(TDados& dados, TProdutoEmEdicao& p);

@@ -1,0 +1,276 @@
+// The product register's save, without a screen: the values of a new
+// product, the refusals and questions, what is written with the product, and
+// two computers saving the same barcode at once on a real server.
+#include "catalog/BaseEstoque.h"
+#include "catalog/CadastroProduto.h"
+#include "core/data/Validacao.h"
+#include "core/dialogs/Dialogo.h"
+#include "platform/base/Relogio.h"
+#include "support/Banco.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+class CadastroProduto : public TesteEstoque {
+protected:
+    void SetUp() override {
+        TesteEstoque::SetUp();
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            const int i = p.botoes.indexOf(resposta);
+            return TRespostaDialogo{i >= 0 ? i : (p.botoes.size() > 1 ? 1 : 0), {}};
+        });
+    }
+    void TearDown() override {
+        DefinirApresentadorDialogo({});
+        TesteEstoque::TearDown();
+    }
+    TProdutoEmEdicao Novo(const QString& descricao, const QString& barra = {}) {
+        TProdutoEmEdicao p = NovoProduto(*dados);
+        p.Definir("DESCRICAO", descricao);
+        p.Definir("GRUPO", 1);
+        p.Definir("UNIDADE", "UN");
+        p.Definir("CODBARRA", barra);
+        return p;
+    }
+    QStringList dialogos;
+    QString resposta;  // the button to press; empty: the last one
+};
+
+TEST_F(CadastroProduto, ValoresDeUmProdutoNovoVemDaEmpresaEDoSegmento) {
+    Sql("update EMPRESA set CFOP = '5102', ALIQ_ICMS = 18, CSOSN = '102', CST_SAIDA = '49', AUTOPECAS = 'Mercado/Mercearia' "
+        "where CODIGO = 1");
+    Produto(41, "0");
+    const TProdutoEmEdicao p = NovoProduto(*dados);
+    EXPECT_TRUE(p.Novo);
+    EXPECT_EQ(p.Codigo(), 42);
+    EXPECT_EQ(p.Texto("CFOP"), "5102");
+    EXPECT_EQ(p.Valor("ALIQ_ICM"), Q("18"));
+    EXPECT_EQ(p.Texto("CSOSN"), "102");
+    EXPECT_EQ(p.Texto("CSTS"), "49");
+    EXPECT_EQ(p.Texto("NCM"), "00000000");
+    EXPECT_EQ(p.Texto("COR"), "DIVERSAS");
+    EXPECT_EQ(p.Texto("TIPO"), "00-MERCADORIA PARA REVENDA");
+    EXPECT_EQ(p.Texto("ATIVO") + p.Texto("EFISCAL") + p.Texto("SERIAL") + p.Texto("GRADE"), "SSNN");
+    EXPECT_EQ(p.Texto("CONTROLA_LOTE"), "S");
+    EXPECT_EQ(p.Valor("QTD_MIN"), Q("1"));
+    EXPECT_TRUE(NovoSemAlteracao(p));
+
+    struct Caso {
+        const char* segmento;
+        const char* esperado;  // GRADE, CONTROLA_LOTE, COMPOSICAO
+    } casos[] = {{"Calcados e Confeccao", "SNN"}, {"Caca e Pesca", "SNN"},        {"veterinaria", "NSN"},
+                 {"Restaurante/Lanchonete", "NSS"}, {"restaurante/lanchonete", "NNN"}, {"", "NNN"}};
+    for (const Caso& c : casos) {
+        QVariantMap v{{"GRADE", "N"}, {"CONTROLA_LOTE", "N"}, {"COMPOSICAO", "N"}};
+        AplicarPadroesDoSegmento(QLatin1String(c.segmento), v);
+        EXPECT_EQ(v["GRADE"].toString() + v["CONTROLA_LOTE"].toString() + v["COMPOSICAO"].toString(), c.esperado)
+            << c.segmento;
+    }
+}
+
+TEST_F(CadastroProduto, NovoSemCodigoDeBarrasComEstoqueInicial) {
+    Produto(1, "0", "null", {"CODBARRA='SEM GTIN'"});
+    TProdutoEmEdicao p = Novo("FEIJAO 1KG");
+    p.Definir("ESTOQUE_INICIAL", QVariant::fromValue(Q("5")));
+    p.Definir("PR_VENDA", QVariant::fromValue(Q("8.90")));
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_FALSE(p.Novo);
+    EXPECT_EQ(Texto(QStringLiteral("select CODBARRA || '|' || QTD_ATUAL || '|' || REFERENCIA || '|' || SERVICO from "
+                                   "PRODUTO where CODIGO = %1").arg(p.Codigo())),
+              QStringLiteral("SEM GTIN|5.000000|%1|N").arg(p.Codigo()));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || sum(QTD_A) || '|' || min(E_S) from ACERTA_ESTOQUE where "
+                                   "FKPRODUTO = %1").arg(p.Codigo())),
+              "1|5.000|E");
+    // A new product records 0 as its previous price on its first save with a price.
+    EXPECT_EQ(Texto(QStringLiteral("select list(ULTIMO_PRECO) from PROD_ULTIMOS_PRECOS where FKPRODUTO = %1").arg(p.Codigo())),
+              "0.00");
+    EXPECT_EQ(dialogos, QStringList());
+}
+
+TEST_F(CadastroProduto, CodigoDeBarrasRepetidoERecusadoEDescricaoRepetidaPergunta) {
+    Produto(7, "0", "null", {"CODBARRA='7891000100103'"});
+    TProdutoEmEdicao p = Novo("LEITE", "7891000100103");
+    EXPECT_FALSE(GravarProduto(*dados, p));
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_EQ(dialogos[0], QString::fromUtf8("Atenção / Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n7-P7"));
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "1");
+
+    dialogos.clear();
+    TProdutoEmEdicao q = Novo("P7", "7891000100202");
+    resposta = QString::fromUtf8("Não");
+    EXPECT_FALSE(GravarProduto(*dados, q));
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Confirmação / Já existe produto cadastrado com esta DESCRIÇÃO!\r\nDeseja Continuar ?")});
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "1");
+    resposta = QStringLiteral("Sim");
+    EXPECT_TRUE(GravarProduto(*dados, q));
+    EXPECT_EQ(Texto("select count(*) from PRODUTO where DESCRICAO = 'P7'"), "2");
+}
+
+TEST_F(CadastroProduto, TipoServicoGradeECodigoDeBalanca) {
+    Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, MODELO_BALANCA, BAL_POS_VALOR, ZERO_BALANCA, PREFIXO_BALANCA) "
+        "values (1, 1, 8, null, null) matching (EMPRESA)");
+    Produto(122, "0");
+    TProdutoEmEdicao p = Novo("PRESUNTO");
+    ASSERT_EQ(p.Codigo(), 123);
+    p.Definir("PRODUTO_PESADO", "S");
+    p.Definir("GRADE", "S");
+    p.Grade.append({0, {}, "camisa", "azul", "p", Q("2"), Q("0"), Q("0"), false});
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(p.Texto("PREFIXO_BALANCA").trimmed(), "2012300");
+    ASSERT_EQ(p.Grade.size(), 1);
+    const int linha = p.Grade[0].Codigo;
+    EXPECT_EQ(Texto(QStringLiteral("select DESCRICAO || '|' || COR || '|' || TAMANHO || '|' || CODBARRAS from "
+                                   "PRODUTO_GRADE where CODIGO = %1").arg(linha)),
+              "CAMISA|AZUL|P|" + GerarCodigoBarrasGrade(linha));
+
+    p.Definir("TIPO", QString::fromUtf8("09-SERVIÇOS"));
+    p.Definir("GRADE", "N");
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(Texto("select SERVICO from PRODUTO where CODIGO = 123"), "S");
+    EXPECT_EQ(Texto("select count(*) from PRODUTO_GRADE where FK_PRODUTO = 123"), "0");
+
+    Sql("update VENDAS_PARAMETROS set MODELO_BALANCA = 0");
+    EXPECT_EQ(GerarPrefixoBalanca(*dados, 123), QString());
+}
+
+// The window read the product; a till sold 3 meanwhile. Saving a new price
+// writes the price and leaves the balance the till left.
+TEST_F(CadastroProduto, AlteracaoGravaSoOQueMudouEGuardaOPrecoAnterior) {
+    Produto(5, "10", "null", {"PR_VENDA=4.00", "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
+    TProdutoEmEdicao p = LerProduto(*dados, 5);
+    Sql("update PRODUTO set QTD_ATUAL = QTD_ATUAL - 3 where CODIGO = 5");
+    p.Definir("PR_VENDA", QVariant::fromValue(Q("4.50")));
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(Texto("select PR_VENDA || '|' || cast(QTD_ATUAL as integer) || '|' || DATA_PRECO from PRODUTO where CODIGO = 5"),
+              "4.50|7|" + Relogio::Agora().date().toString(Qt::ISODate));
+    EXPECT_EQ(Texto("select list(ULTIMO_PRECO) from PROD_ULTIMOS_PRECOS where FKPRODUTO = 5"), "4.00");
+    // Saving again without a price change records nothing more.
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(Texto("select count(*) from PROD_ULTIMOS_PRECOS where FKPRODUTO = 5"), "1");
+}
+
+TEST_F(CadastroProduto, KitGravadoComOProdutoCustaOQueOsComponentesCustam) {
+    Produto(1, "0", "null", {"PR_VENDA=3.00", "PR_CUSTO=2.00"});
+    Produto(2, "0", "null", {"PR_VENDA=4.50", "PR_CUSTO=3.00"});
+    TProdutoEmEdicao p = Novo("CESTA");
+    p.Definir("COMPOSICAO", "S");
+    p.Definir("MARGEM", QVariant::fromValue(Q("20")));
+    p.Componentes = {{1, Q("2"), false}, {2, Q("1"), false}};
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(p.Valor("PR_CUSTO"), Q("7.00"));
+    EXPECT_EQ(p.Valor("PR_VENDA"), Q("8.40"));
+    EXPECT_EQ(p.Componentes.size(), 2);
+}
+
+TEST_F(CadastroProduto, FaltandoDescricaoOuPromocaoSemPreco) {
+    TProdutoEmEdicao p = Novo("   ");
+    EXPECT_FALSE(GravarProduto(*dados, p));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Informe a descrição do produto."));
+    p.Definir("DESCRICAO", "ARROZ");
+    p.Definir("FIM_PROMOCAO", Relogio::Agora().date());
+    resposta = QStringLiteral("Voltar e corrigir");
+    EXPECT_FALSE(GravarProduto(*dados, p));
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Promoção sem preço / ")));
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "0");
+    // A promotion that ended yesterday asks nothing.
+    dialogos.clear();
+    p.Definir("FIM_PROMOCAO", Relogio::Agora().date().addDays(-1));
+    EXPECT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(dialogos, QStringList());
+}
+
+// ---------------------------------------------------------------- two computers
+
+constexpr int kCodigos = 40;
+
+QString Barra(int i) { return QStringLiteral("78910001%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+// One computer, run as a child process: saves a new product for each of the
+// same kCodigos barcodes the other computer saves, and prints how many were
+// saved, refused and failed.
+TEST(ComputadorDeTeste, GravaOsMesmosCodigosDeBarras) {
+    const QString parametros = qEnvironmentVariable("ARERAV_CADASTRO_BANCO");
+    if (parametros.isEmpty()) GTEST_SKIP() << "so roda chamado pelo teste de dois computadores";
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(parametros);
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    int recusas = 0;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        if (p.mensagem.contains(QStringLiteral("CÓDIGO DE BARRAS"))) ++recusas;
+        return TRespostaDialogo{p.botoes.size() > 1 ? 1 : 0, {}};
+    });
+    const QString eu = qEnvironmentVariable("ARERAV_CADASTRO_NOME");
+    int gravados = 0, falhas = 0;
+    QString primeira;
+    for (int i = 0; i < kCodigos; ++i) {
+        try {
+            TProdutoEmEdicao p = NovoProduto(dados);
+            p.Definir("DESCRICAO", QStringLiteral("ITEM %1 %2").arg(i).arg(eu));
+            p.Definir("GRUPO", 1);
+            p.Definir("UNIDADE", "UN");
+            p.Definir("CODBARRA", Barra(i));
+            if (GravarProduto(dados, p)) ++gravados;
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) primeira = MensagemDaExcecao(e);
+        }
+    }
+    DefinirApresentadorDialogo({});
+    std::printf("GRAVADOS %d RECUSADOS %d FALHAS %d %s\n", gravados, recusas, falhas, primeira.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+TEST(DoisComputadores, MesmoCodigoDeBarrasAoMesmoTempoSoEntraUmaVez) {
+    TServidorFirebird servidor;
+    const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
+    ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), loja));
+    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    servidor.Iniciar();
+    TParametrosConexao p;
+    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    p.Definir(QStringLiteral("Port"), QString::number(servidor.Porta()));
+    p.Definir(QStringLiteral("Database"), loja);
+    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    TConsulta(con, QStringLiteral("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)")).Executar();
+
+    QProcess computadores[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARERAV_CADASTRO_BANCO"), p.ComoTexto());
+        env.insert(QStringLiteral("ARERAV_CADASTRO_NOME"), QStringLiteral("PC%1").arg(i + 1));
+        computadores[i].setProcessEnvironment(env);
+        computadores[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        computadores[i].start(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--gtest_filter=ComputadorDeTeste.GravaOsMesmosCodigosDeBarras")});
+    }
+    int gravados = 0, recusados = 0;
+    for (QProcess& c : computadores) {
+        ASSERT_TRUE(c.waitForFinished(280000));
+        const QString saida = QString::fromUtf8(c.readAllStandardOutput());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("GRAVADOS (\\d+) RECUSADOS (\\d+) FALHAS (\\d+)")).match(saida);
+        ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
+        EXPECT_EQ(m.captured(3), "0") << saida.toStdString();
+        gravados += m.captured(1).toInt();
+        recusados += m.captured(2).toInt();
+    }
+    EXPECT_EQ(gravados, kCodigos);
+    EXPECT_EQ(recusados, kCodigos);
+    TConsulta q(con, QStringLiteral("select count(*) || '/' || count(distinct CODBARRA) || '/' || count(distinct CODIGO) "
+                                    "from PRODUTO"));
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoTexto(), QStringLiteral("%1/%1/%1").arg(kCodigos));
+    con.Desconectar();
+}
+}  // namespace
