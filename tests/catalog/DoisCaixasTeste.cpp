@@ -4,6 +4,7 @@
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
 #include "support/Ambiente.h"
+#include "support/Filho.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
 
@@ -19,9 +20,8 @@ constexpr int kProduto = 7001;
 
 // One till, run as a child process by the test below: sells the product
 // kVendasPorCaixa times and prints how many sales failed.
-TEST(CaixaDeTeste, VendeMilVezes) {
+FILHO_DE_TESTE(CaixaQueVendeMilVezes) {
     const QString parametros = qEnvironmentVariable("ARERAV_CAIXA_BANCO");
-    if (parametros.isEmpty()) GTEST_SKIP() << "so roda chamado pelo teste de dois caixas";
     TDados dados;
     dados.Conexao.Params = TParametrosConexao::DeTexto(parametros);
     dados.Conexao.Conectar();
@@ -53,6 +53,7 @@ TEST(CaixaDeTeste, VendeMilVezes) {
     }
     std::printf("FALHAS %d %s\n", falhas, primeira.toUtf8().constData());
     std::fflush(stdout);
+    return 0;
 }
 
 TEST(DoisCaixas, MilVendasCadaNoMesmoProdutoSemFalhaNemChaveRepetida) {
@@ -81,9 +82,10 @@ TEST(DoisCaixas, MilVendasCadaNoMesmoProdutoSemFalhaNemChaveRepetida) {
     for (QProcess& c : caixas) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
+        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueVendeMilVezes"));
         c.setProcessEnvironment(env);
         c.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        c.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CaixaDeTeste.VendeMilVezes")});
+        c.start(QCoreApplication::applicationFilePath(), {});
     }
     for (QProcess& c : caixas) {
         ASSERT_TRUE(c.waitForFinished(280000));

@@ -5,6 +5,7 @@
 #include "platform/base/Relogio.h"
 #include "registers/LivroCaixa.h"
 #include "support/Banco.h"
+#include "support/Filho.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -171,9 +172,8 @@ TEST_F(LivroCaixa, ExcluirUmaLinhaDaTransferenciaApagaAsDuas) {
 
 // The second till: one transfer on the database named by the environment;
 // prints the refusal or "FEITA".
-TEST(OutroCaixaTransfere, Transferencia) {
+FILHO_DE_TESTE(OutroCaixaTransfere) {
     const QString banco = qEnvironmentVariable("ARERAV_TRANSF_BANCO");
-    if (banco.isEmpty()) GTEST_SKIP() << "so roda chamado pelo teste de duas transferencias";
     TDados d;
     d.Conexao.Params.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
     d.Conexao.Params.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
@@ -194,6 +194,7 @@ TEST(OutroCaixaTransfere, Transferencia) {
     const TRecusa r = Transferir(d, p);
     std::printf("RESULTADO %s\n", r.Vazia() ? "FEITA" : r.Mensagem.toUtf8().replace('\r', ' ').constData());
     std::fflush(stdout);
+    return 0;
 }
 
 // Two tills transfer 70.00 each out of an account holding 100.00 at the same
@@ -236,8 +237,9 @@ TEST(DuasTransferencias, AoMesmoTempoUmaERecusada) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ARERAV_TRANSF_BANCO"), arquivo);
         env.insert(QStringLiteral("ARERAV_TRANSF_PORTA"), QString::number(motor.Porta()));
+        env.insert(VariavelDoFilho(), QStringLiteral("OutroCaixaTransfere"));
         outro.setProcessEnvironment(env);
-        outro.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OutroCaixaTransfere.*")});
+        outro.start(QCoreApplication::applicationFilePath(), {});
         ASSERT_TRUE(outro.waitForStarted(30000));
         outro.waitForFinished(3000);
     };

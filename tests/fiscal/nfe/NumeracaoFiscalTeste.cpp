@@ -5,6 +5,7 @@
 #include "platform/db/Consulta.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
+#include "support/Filho.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -104,9 +105,8 @@ TEST_F(Numeracao, SerieDeOutroComputadorEhRecusadaComOTextoDaRegra) {
 }
 
 // The other terminal, run as a child process by the test below.
-TEST(OutroTerminalFiscal, Numerar) {
+FILHO_DE_TESTE(OutroTerminalFiscal) {
     const QString params = qEnvironmentVariable("ARERAV_NUMERACAO_BANCO");
-    if (params.isEmpty()) GTEST_SKIP() << "so roda chamado pelo teste de dois processos";
     TConexao con;
     con.Params = TParametrosConexao::DeTexto(params);
     con.Conectar();
@@ -115,6 +115,7 @@ TEST(OutroTerminalFiscal, Numerar) {
     std::fflush(stdout);
     for (int i = 0; i < 20; ++i) std::printf("NUMERO %d\n", num.ProximoNumeroFiscal("55", 1, "9", 0, false));
     std::fflush(stdout);
+    return 0;
 }
 
 TEST(NumeracaoDoisTerminais, NuncaOMesmoNumero) {
@@ -137,8 +138,9 @@ TEST(NumeracaoDoisTerminais, NuncaOMesmoNumero) {
     QProcess outro;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ARERAV_NUMERACAO_BANCO", p.ComoTexto());
+    env.insert(VariavelDoFilho(), "OutroTerminalFiscal");
     outro.setProcessEnvironment(env);
-    outro.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OutroTerminalFiscal.Numerar"});
+    outro.start(QCoreApplication::applicationFilePath(), {});
     ASSERT_TRUE(outro.waitForStarted());
     // Both start numbering the new series at the same moment.
     QString saida;
