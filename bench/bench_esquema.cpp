@@ -1,10 +1,12 @@
-// The schema at start-up: creating the whole embedded schema on an empty
-// database, against a restore of a backup of the same schema (gbak, in the
-// same run, alternating); and a start on a current database (nothing pending).
+// The schema at start-up: creating the whole schema on an empty database,
+// against a restore of a backup of the same schema (gbak, in the same run,
+// alternating), embedded and on a server over loopback; and a start on a
+// current database (nothing pending).
 #include "platform/db/Conexao.h"
 #include "platform/db/MotorFirebird.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
+#include "support/Banco.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,8 +45,7 @@ BENCHMARK(EsquemaCompletoNumBancoVazio)->Unit(benchmark::kMillisecond)->Iteratio
 
 // A new empty file, as the start-up finds it, brought to the complete schema
 // by the program's first creation (forced writes on in the file).
-double CriarMs(const QString& arquivo) {
-    const TParametrosConexao p = Parametros(arquivo);
+double CriarMs(const TParametrosConexao& p) {
     TConexao::CriarBanco(p);
     QElapsedTimer t;
     t.start();
@@ -56,43 +57,82 @@ double CriarMs(const QString& arquivo) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double RestaurarMs(const QString& copia, const QString& arquivo) {
-    QElapsedTimer t;
-    t.start();
+bool Gbak(const QStringList& args) {
     QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), copia, arquivo, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-    if (!gbak.waitForFinished(300000) || gbak.exitCode() != 0) return -1;
-    return double(t.nsecsElapsed()) / 1e6;
+    gbak.start(QStringLiteral("gbak"), args);
+    return gbak.waitForFinished(300000) && gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0;
 }
 
-void CriacaoContraRestauracao(benchmark::State& state) {
+// Where the restore runs: in this process's engine (a local file) or by the
+// server itself through its service manager (the file on the server's disk).
+struct TAlvo {
+    TServidorFirebird* servidor = nullptr;
+    QString Pasta;
+    // A new empty database, as whoever installs the shop leaves it.
+    TParametrosConexao Banco(const QString& nome) const {
+        if (servidor) return servidor->CriarBanco(nome);
+        const TParametrosConexao p = Parametros(Pasta + '/' + nome);
+        TConexao::CriarBanco(p);
+        return p;
+    }
+    QString Arquivo(const QString& nome) const { return (servidor ? servidor->Pasta() : Pasta) + '/' + nome; }
+    double RestaurarMs(const QString& copia, const QString& nome) const {
+        QStringList args{QStringLiteral("-c"), copia, Arquivo(nome), QStringLiteral("-user"), QStringLiteral("SYSDBA")};
+        if (servidor)
+            args << QStringLiteral("-password") << SenhaDeTeste() << QStringLiteral("-se")
+                 << QStringLiteral("127.0.0.1/%1:service_mgr").arg(servidor->Porta());
+        QElapsedTimer t;
+        t.start();
+        if (!Gbak(args)) return -1;
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+};
+
+void CompararCriacaoERestauracao(benchmark::State& state, const TAlvo& alvo) {
     QTemporaryDir dir;
     const QString modelo = dir.filePath(QStringLiteral("modelo.fdb"));
     const QString copia = dir.filePath(QStringLiteral("modelo.fbk"));
-    if (CriarMs(modelo) < 0) {
+    TParametrosConexao pm = Parametros(modelo);
+    if (CriarMs(pm) < 0) {
         state.SkipWithError("migracao com erro");
         return;
     }
-    QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-b"), modelo, copia, QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-    if (!gbak.waitForFinished(300000) || gbak.exitCode() != 0) {
+    if (!Gbak({QStringLiteral("-b"), modelo, copia, QStringLiteral("-user"), QStringLiteral("SYSDBA")})) {
         state.SkipWithError("gbak -b falhou");
         return;
     }
+    QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
     std::vector<double> criar, restaurar;
     int n = 0;
     for (auto _ : state) {
-        const QString a = dir.filePath(QStringLiteral("c%1.fdb").arg(n));
-        const QString b = dir.filePath(QStringLiteral("r%1.fdb").arg(n));
+        const QString a = QStringLiteral("c%1.fdb").arg(n);
+        const QString b = QStringLiteral("r%1.fdb").arg(n);
+        auto umaCriacao = [&] {
+            const TParametrosConexao p = alvo.Banco(a);
+            // Only the program's part is timed.
+            QElapsedTimer t;
+            t.start();
+            TConexao c;
+            c.Params = p;
+            c.Conectar();
+            const bool ok = PrepararEsquemaCompleto(c) == 0;
+            c.Desconectar();
+            criar.push_back(ok ? double(t.nsecsElapsed()) / 1e6 : -1);
+        };
+        auto umaRestauracao = [&] { restaurar.push_back(alvo.RestaurarMs(copia, b)); };
         if (n++ % 2) {
-            restaurar.push_back(RestaurarMs(copia, b));
-            criar.push_back(CriarMs(a));
+            umaRestauracao();
+            umaCriacao();
         } else {
-            criar.push_back(CriarMs(a));
-            restaurar.push_back(RestaurarMs(copia, b));
+            umaCriacao();
+            umaRestauracao();
         }
-        QFile::remove(a);
-        QFile::remove(b);
+        QFile::remove(alvo.Arquivo(a));
+        QFile::remove(alvo.Arquivo(b));
+    }
+    if (std::count(criar.begin(), criar.end(), -1.0) || std::count(restaurar.begin(), restaurar.end(), -1.0)) {
+        state.SkipWithError("criacao ou restauracao falhou");
+        return;
     }
     std::sort(criar.begin(), criar.end());
     std::sort(restaurar.begin(), restaurar.end());
@@ -101,7 +141,24 @@ void CriacaoContraRestauracao(benchmark::State& state) {
     state.counters["restauracao_ms"] = r;
     state.counters["razao"] = r > 0 ? c / r : 0;
 }
+
+void CriacaoContraRestauracao(benchmark::State& state) {
+    QTemporaryDir dir;
+    TAlvo alvo;
+    alvo.Pasta = dir.path();
+    CompararCriacaoERestauracao(state, alvo);
+}
 BENCHMARK(CriacaoContraRestauracao)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// On a server the creation keeps forced writes on (other computers may be
+// attached), and the restore is the server's own, through its service manager.
+void CriacaoContraRestauracaoServidor(benchmark::State& state) {
+    TServidorFirebird servidor;
+    TAlvo alvo;
+    alvo.servidor = &servidor;
+    CompararCriacaoERestauracao(state, alvo);
+}
+BENCHMARK(CriacaoContraRestauracaoServidor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void AberturaSemNadaPendente(benchmark::State& state) {
     QTemporaryDir dir;

@@ -1,14 +1,33 @@
 #include "access/RegistroAcesso.h"
 
 #include "access/FrmUsuarios.h"
+#include "access/central/CentralConfig.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QAction>
 #include <QPointer>
 
 namespace {
+// The main window's menu item of a name, as the configuration centre asks for it.
+TAcharMenuCentral AcharMenuDe(QWidget* dono) {
+    QPointer<QWidget> janela = dono ? dono->window() : nullptr;
+    return [janela](const QString& nome) {
+        TItemDeMenu r;
+        QAction* a = janela ? janela->findChild<QAction*>(nome) : nullptr;
+        if (!a) return r;
+        r.existe = true;
+        r.habilitado = a->isEnabled();
+        QPointer<QAction> acao = a;
+        r.clicar = [acao] {
+            if (acao) acao->trigger();
+        };
+        return r;
+    };
+}
+
 // The login window, taken over from the start-up's database update when it
 // is still up; after a successful login it stays showing the loading steps.
 class TJanelaLoginAcesso : public IJanelaLogin {
@@ -52,5 +71,8 @@ void RegistrarTelasAcesso(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmPermissoes(c.dono); });
     registro.Modal(ItemMenu::MnAlterarSenha, ItemMenu::MnAlterarSenha,
                    [](const TContextoTela& c) { return new TFrmTrocaSenha(c.dono); });
+    registro.Modal(ItemMenu::MnCentralConfig, ItemMenu::MnCentralConfig, [](const TContextoTela& c) {
+        return new TfrmCentralConfig(c.dados, AcharMenuDe(c.dono), c.dono);
+    });
     registro.DefinirLogin([] { return std::make_unique<TJanelaLoginAcesso>(); });
 }

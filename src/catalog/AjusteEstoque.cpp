@@ -9,6 +9,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString kEstoque = QStringLiteral("Estoque");
 const QString kFalta = QStringLiteral("Falta preencher");
@@ -17,6 +19,34 @@ const QString kAtencao = QStringLiteral("Atenção");
 const Decimal kTolerancia(1, 4);
 
 Decimal Absoluto(const Decimal& v) { return v < Decimal() ? -v : v; }
+
+bool FlagDaEmpresa(TDados& d, const QString& coluna) {
+    // The column name comes from this file only.
+    TConsulta q(d.Conexao, QStringLiteral("select %1 from EMPRESA where CODIGO = :E").arg(coluna));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("S");
+}
+}
+
+bool ProdutoComGrade(TDados& d, int produto) {
+    TConsulta q(d.Conexao, QStringLiteral("select GRADE from PRODUTO where CODIGO = :P"));
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("S");
+}
+
+TGradeAjuste GradeDoAjuste(TDados& d, int produto) {
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, DESCRICAO, COALESCE(QTD, 0) from PRODUTO_GRADE "
+                                          "where FK_PRODUTO = :P order by CODIGO"));
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Abrir();
+    TGradeAjuste linhas;
+    for (; !q.Eof(); q.Proximo()) {
+        const Decimal qtd = q.Campo(2).ComoDecimal();
+        linhas.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), qtd, qtd});
+    }
+    return linhas;
 }
 
 const std::vector<TMotivoAjuste>& MotivosDeAjuste() {
@@ -76,6 +106,10 @@ TRecusaAjuste TAjusteEstoque::Conferir(TEntradaAjuste& e, bool& seguir) {
                     QStringLiteral("No modo SALDO CONTADO o sistema decide entrada ou saída pela diferença. Escolha um "
                                    "motivo que sirva para as duas, como \"Contagem / inventário\"."),
                     QStringLiteral("MOTIVO")};
+        if (m_eixo == TEixoAjuste::Real && ProdutoComGrade(d, e.Produto))
+            return {kFalta,
+                    QStringLiteral("Produto com grade: informe ENTRADA ou SAÍDA, pois o saldo é controlado por variação."),
+                    QStringLiteral("QTD")};
         const Decimal atual = SaldoAtual(e.Produto);
         const Decimal contado = e.Quantidade;
         const Decimal diferenca = contado - atual;
@@ -113,11 +147,44 @@ TRecusaAjuste TAjusteEstoque::Conferir(TEntradaAjuste& e, bool& seguir) {
     return {};
 }
 
+// With the company refusing negative stock, the variants of a product with
+// grid must add up to the balance the product will have after the movement.
+void TAjusteEstoque::ConferirTotalDaGrade(const TEntradaAjuste& e) {
+    if (m_eixo != TEixoAjuste::Real || !ProdutoComGrade(d, e.Produto)) return;
+    if (!FlagDaEmpresa(d, QStringLiteral("BLOQUEAR_ESTOQUE_NEGATIVO"))) return;
+    Decimal total;
+    for (const TLinhaGradeAjuste& l : GradeDoAjuste(d, e.Produto)) {
+        Decimal qtd = l.Qtd;
+        for (const TLinhaGradeAjuste& digitada : e.Grade)
+            if (digitada.Codigo == l.Codigo) qtd = digitada.QtdNova;
+        total += qtd;
+    }
+    const Decimal atual = SaldoAtual(e.Produto);
+    const Decimal depois = e.ES == QLatin1String("E") ? atual + e.Quantidade : atual - e.Quantidade;
+    if (!(total == depois)) throw Excecao(QStringLiteral("Quantidade em Grade é Diferente de Estoque Atual!!"));
+}
+
+// The quantities typed in the grid panel. Each variant moves by what the user
+// changed, so a sale of that variant at a till meanwhile still counts.
+void TAjusteEstoque::GravarGrade(const TEntradaAjuste& e) {
+    if (m_eixo != TEixoAjuste::Real) return;
+    for (const TLinhaGradeAjuste& l : e.Grade) {
+        if (l.QtdNova == l.Qtd) continue;
+        TConsulta q(d.Conexao, QStringLiteral("update PRODUTO_GRADE set QTD = COALESCE(QTD, 0) + :Q "
+                                              "where CODIGO = :G and FK_PRODUTO = :P"));
+        q.Param(QStringLiteral("Q")).ComoDecimal(l.QtdNova - l.Qtd);
+        q.Param(QStringLiteral("G")).ComoInteiro(l.Codigo);
+        q.Param(QStringLiteral("P")).ComoInteiro(e.Produto);
+        q.Executar();
+    }
+}
+
 TRecusaAjuste TAjusteEstoque::Gravar(TEntradaAjuste& e, bool* gravou) {
     if (gravou) *gravou = false;
     bool seguir = false;
     const TRecusaAjuste recusa = Conferir(e, seguir);
     if (!seguir) return recusa;
+    ConferirTotalDaGrade(e);
     const TMotivoAjuste* motivo = MotivoDaLegenda(e.Motivo);
     const bool real = m_eixo == TEixoAjuste::Real;
     const QString tipo = real ? QStringLiteral("R") : QStringLiteral("F");
@@ -130,6 +197,7 @@ TRecusaAjuste TAjusteEstoque::Gravar(TEntradaAjuste& e, bool* gravou) {
         q.Abrir();
         if (!q.Vazia() && !q.Campo(real ? 0 : 1).EhNulo()) anterior = q.Campo(real ? 0 : 1).ComoDecimal();
     }
+    GravarGrade(e);
     if (!real) estoque.IniciarSaldoFiscal(e.Produto);
     estoque.AtualizaEstoque(e.Produto, e.Quantidade, anterior, e.ES, tipo, true);
     const bool novo = e.Codigo <= 0;
@@ -174,4 +242,67 @@ void TAjusteEstoque::Excluir(int codigo) {
     apaga.Param(QStringLiteral("C")).ComoInteiro(codigo);
     apaga.Executar();
     tr.Confirmar();
+}
+
+// ---------------------------------------------------------------- the list
+
+std::unique_ptr<TConsulta> ConsultaDosAjustes(TDados& d, TEixoAjuste eixo, const TFiltroAjustes& f, bool sobDemanda) {
+    const QString qtd = eixo == TEixoAjuste::Real ? QStringLiteral("A.QTD_A") : QStringLiteral("A.QTD_F");
+    QString onde = QStringLiteral("A.DATA between :DE and :ATE and %1 > 0").arg(qtd);
+    const QString busca = f.Busca.trimmed();
+    QVariant valor;
+    if (!busca.isEmpty()) {
+        switch (f.Coluna) {
+        case TColunaAjuste::Codigo: {
+            bool ok = false;
+            const qint64 codigo = busca.toLongLong(&ok);
+            if (ok && !busca.contains(QRegularExpression(QStringLiteral("\\D")))) {
+                onde += QStringLiteral(" and A.FKPRODUTO = :BUSCA");
+                valor = codigo;
+            } else {
+                onde += QStringLiteral(" and 1 = 0");
+            }
+            break;
+        }
+        case TColunaAjuste::Produto:
+            onde += QStringLiteral(" and UPPER(P.DESCRICAO) like :BUSCA");
+            valor = (FlagDaEmpresa(d, QStringLiteral("PESQUISA_POR_PARTE")) ? QStringLiteral("%") : QString()) +
+                    busca.toUpper() + QStringLiteral("%");
+            break;
+        case TColunaAjuste::Quantidade:
+            if (busca.contains(QLatin1Char('.'))) break;  // "," is the decimal separator
+            if (const std::optional<Decimal> n = Decimal::Ler(busca)) {
+                onde += QStringLiteral(" and %1 >= :BUSCA").arg(qtd);
+                valor = QVariant::fromValue(*n);
+            }
+            break;
+        case TColunaAjuste::Motivo:
+            onde += QStringLiteral(" and A.MOTIVO containing :BUSCA");
+            valor = busca;
+            break;
+        case TColunaAjuste::Data:
+            break;
+        }
+    }
+    static const char* const ordens[] = {"A.DATA", "A.FKPRODUTO", "P.DESCRICAO", nullptr, "A.MOTIVO"};
+    const int i = static_cast<int>(f.Coluna);
+    const QString ordem = ordens[i] ? QLatin1String(ordens[i]) : qtd;
+    auto q = std::make_unique<TConsulta>(
+        d.Conexao, QStringLiteral("select A.CODIGO, A.DATA, A.FKPRODUTO, P.DESCRICAO, %1 as QTD, A.MOTIVO, A.E_S, "
+                                  "A.QTD_A, A.QTD_F from ACERTA_ESTOQUE A left join PRODUTO P on P.CODIGO = A.FKPRODUTO "
+                                  "where %2 order by %3 %4, A.CODIGO %4")
+                       .arg(qtd, onde, ordem, f.Decrescente ? QStringLiteral("desc") : QStringLiteral("asc")));
+    q->Param(QStringLiteral("DE")).ComoData(f.De);
+    q->Param(QStringLiteral("ATE")).ComoData(f.Ate);
+    if (valor.isValid()) q->Param(QStringLiteral("BUSCA")) = valor;
+    q->SobDemanda = sobDemanda;
+    q->Abrir();
+    return q;
+}
+
+QString ParametroDoRelatorioDeAjustes(const TFiltroAjustes& f) {
+    QString t = QStringLiteral("PERÍODO DE %1 ATÉ %2")
+                    .arg(f.De.toString(QStringLiteral("dd/MM/yyyy")), f.Ate.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!f.Busca.trimmed().isEmpty()) t += QStringLiteral(" | FILTRO:") + f.Busca.trimmed();
+    return t;
 }

@@ -5,9 +5,12 @@
 // not at all. The screen sits on top of these rules and shows the refusals.
 #include "platform/base/Decimal.h"
 
+#include <QDate>
 #include <QString>
+#include <memory>
 #include <vector>
 
+class TConsulta;
 class TDados;
 
 struct TMotivoAjuste {
@@ -22,6 +25,21 @@ const TMotivoAjuste* MotivoDaLegenda(const QString& legenda);
 
 enum class TEixoAjuste { Real = 1, Fiscal = 2 };
 
+// One variant of a product with grid, as the grid panel shows it: the
+// quantity read when the product was chosen and the one the user typed.
+struct TLinhaGradeAjuste {
+    int Codigo = 0;
+    QString Descricao;
+    Decimal Qtd;
+    Decimal QtdNova;
+};
+using TGradeAjuste = std::vector<TLinhaGradeAjuste>;
+
+// Whether the product's balance is kept per variant (PRODUTO.GRADE = "S").
+bool ProdutoComGrade(TDados& dados, int produto);
+// The product's variants for the grid panel (typed quantity = stored one).
+TGradeAjuste GradeDoAjuste(TDados& dados, int produto);
+
 struct TEntradaAjuste {
     int Codigo = 0;  // 0 for a new entry
     int Produto = 0;
@@ -29,6 +47,7 @@ struct TEntradaAjuste {
     QString ES;      // "E" or "S"; decided by the difference in counted mode
     Decimal Quantidade;
     bool SaldoContado = false;  // the quantity typed is the counted balance
+    TGradeAjuste Grade;  // real axis, product with grid: the panel's rows
 };
 
 struct TRecusaAjuste {
@@ -52,9 +71,33 @@ public:
 private:
     Decimal SaldoAtual(int produto);
     TRecusaAjuste Conferir(TEntradaAjuste& e, bool& seguir);
+    void ConferirTotalDaGrade(const TEntradaAjuste& e);
+    void GravarGrade(const TEntradaAjuste& e);
     TDados& d;
     TEixoAjuste m_eixo;
 };
 
 // A quantity as the adjustment's messages show it ("###0.###", decimal comma).
 QString QuantidadeDoAjuste(const Decimal& v);
+
+// ---------------------------------------------------------------- the list
+// The columns of the list, in the screen's order: each is a sort column and
+// a search column.
+enum class TColunaAjuste { Data, Codigo, Produto, Quantidade, Motivo };
+
+struct TFiltroAjustes {
+    QDate De;
+    QDate Ate;
+    TColunaAjuste Coluna = TColunaAjuste::Data;  // sort and search column
+    bool Decrescente = false;
+    QString Busca;  // trimmed; empty for no search
+};
+
+// The entries of the period on one axis, filtered by the search column and
+// ordered, as a query read on demand (its rows come as the list scrolls).
+// Fields: CODIGO, DATA, FKPRODUTO, DESCRICAO, QTD (of the axis), MOTIVO,
+// E_S, QTD_A, QTD_F.
+std::unique_ptr<TConsulta> ConsultaDosAjustes(TDados& dados, TEixoAjuste eixo, const TFiltroAjustes& filtro,
+                                              bool sobDemanda = true);
+// The print's PARAMETRO: "PERÍODO DE <de> ATÉ <ate>" and " | FILTRO:<busca>".
+QString ParametroDoRelatorioDeAjustes(const TFiltroAjustes& filtro);

@@ -113,6 +113,113 @@ TEST_F(Ajuste, SaldoEDiarioGravamJuntos) {
     EXPECT_EQ(RealD(3), 10);
 }
 
+// A product with grid: the variants typed in the panel must add up to the
+// balance after the movement when the company refuses negative stock; each
+// variant moves by what the user changed.
+TEST_F(Ajuste, GradeTemDeSomarOSaldoDepoisDoMovimento) {
+    Produto(5, "10", "null", {"GRADE='S'"});
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD) values (51, 5, 'P', 4)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD) values (52, 5, 'M', 6)");
+    Sql("update EMPRESA set BLOQUEAR_ESTOQUE_NEGATIVO = 'S' where CODIGO = 1");
+    EXPECT_TRUE(ProdutoComGrade(*dados, 5));
+    TGradeAjuste grade = GradeDoAjuste(*dados, 5);
+    ASSERT_EQ(grade.size(), 2u);
+    EXPECT_EQ(grade[1].Descricao, "M");
+    TEntradaAjuste e{0, 5, QStringLiteral("Furto / extravio"), QStringLiteral("S"), Q("2"), false, grade};
+    try {
+        TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e);
+        FAIL() << "a grade soma 10 e o saldo ficaria em 8";
+    } catch (const Excecao& x) {
+        EXPECT_EQ(x.Mensagem(), "Quantidade em Grade é Diferente de Estoque Atual!!");
+    }
+    EXPECT_EQ(RealD(5), 10);
+    EXPECT_EQ(Diario(), QString());
+    // Meanwhile a till sells one "P": the panel still shows 4.
+    Sql("update PRODUTO_GRADE set QTD = QTD - 1 where CODIGO = 51");
+    e.Grade[1].QtdNova = Q("4");
+    EXPECT_TRUE(TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e).Vazia());
+    EXPECT_EQ(RealD(5), 8);
+    EXPECT_EQ(Texto("select list(QTD, ';') from (select QTD from PRODUTO_GRADE where FK_PRODUTO = 5 order by CODIGO)"),
+              "3.000;4.000")
+        << "a variante muda pelo que foi digitado, e a venda do outro caixa continua contada";
+    TEntradaAjuste contado{0, 5, QStringLiteral("Contagem / inventário"), {}, Q("7"), true};
+    EXPECT_EQ(TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(contado).Mensagem,
+              "Produto com grade: informe ENTRADA ou SAÍDA, pois o saldo é controlado por variação.");
+    // Without the company's refusal of negative stock the total is not checked.
+    Sql("update EMPRESA set BLOQUEAR_ESTOQUE_NEGATIVO = 'N' where CODIGO = 1");
+    TEntradaAjuste livre{0, 5, QStringLiteral("Furto / extravio"), QStringLiteral("S"), Q("1"), false, {}};
+    EXPECT_TRUE(TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(livre).Vazia());
+    EXPECT_EQ(RealD(5), 7);
+}
+
+// The list of one axis, filtered by the search column and ordered.
+TEST_F(Ajuste, ListaPorEixoBuscaEOrdem) {
+    Produto(1, "100", "100");
+    Produto(2, "100", "100");
+    Sql("update PRODUTO set DESCRICAO = 'CANETA AZUL' where CODIGO = 1");
+    Sql("update PRODUTO set DESCRICAO = 'LAPIS PRETO' where CODIGO = 2");
+    auto lanca = [&](int produto, const char* motivo, const char* es, const char* qtd, TEixoAjuste eixo) {
+        TEntradaAjuste e{0, produto, QString::fromUtf8(motivo), QString::fromLatin1(es), Q(qtd), false};
+        ASSERT_TRUE(TAjusteEstoque(*dados, eixo).Gravar(e).Vazia());
+    };
+    lanca(1, "Furto / extravio", "S", "2", TEixoAjuste::Real);
+    lanca(2, "Sobra ou bonificação do fornecedor", "E", "5", TEixoAjuste::Real);
+    lanca(1, "Erro de digitação ou lançamento", "E", "1,5", TEixoAjuste::Real);
+    lanca(2, "Furto / extravio", "S", "3", TEixoAjuste::Fiscal);
+    const QDate hoje(2026, 6, 15);
+    auto lista = [&](TEixoAjuste eixo, TColunaAjuste coluna, const char* busca, bool desc = false) {
+        TFiltroAjustes f{hoje.addDays(-14), hoje, coluna, desc, QString::fromUtf8(busca)};
+        auto q = ConsultaDosAjustes(*dados, eixo, f);
+        QStringList linhas;
+        while (q->TemMais()) q->LerMais(100);
+        for (q->Primeiro(); !q->Eof(); q->Proximo())
+            linhas << q->Campo(QStringLiteral("FKPRODUTO")).ComoTexto() + ":" +
+                          QuantidadeDoAjuste(q->Campo(QStringLiteral("QTD")).ComoDecimal());
+        return linhas.join(' ');
+    };
+    struct Caso {
+        TEixoAjuste eixo;
+        TColunaAjuste coluna;
+        const char* busca;
+        bool desc;
+        const char* linhas;
+    } casos[] = {
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "", false, "1:1,5 1:2 2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "", true, "2:5 1:2 1:1,5"},
+        {TEixoAjuste::Fiscal, TColunaAjuste::Data, "", false, "2:3"},
+        {TEixoAjuste::Real, TColunaAjuste::Motivo, "furto", false, "1:2"},
+        {TEixoAjuste::Real, TColunaAjuste::Codigo, "2", false, "2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Codigo, "2a", false, ""},
+        {TEixoAjuste::Real, TColunaAjuste::Produto, "lap", false, "2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Produto, "azul", false, ""},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "1,6", false, "1:2 2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "x", false, "1:1,5 1:2 2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Produto, "ca'; drop table X; --", false, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(lista(c.eixo, c.coluna, c.busca, c.desc), c.linhas) << c.busca << " " << static_cast<int>(c.coluna);
+    Sql("update EMPRESA set PESQUISA_POR_PARTE = 'S' where CODIGO = 1");
+    EXPECT_EQ(lista(TEixoAjuste::Real, TColunaAjuste::Produto, "azul"), "1:2 1:1,5");
+    TFiltroAjustes antes{hoje.addDays(-40), hoje.addDays(-20), TColunaAjuste::Data, false, {}};
+    EXPECT_TRUE(ConsultaDosAjustes(*dados, TEixoAjuste::Real, antes)->Vazia()) << "fora do periodo";
+    EXPECT_EQ(ParametroDoRelatorioDeAjustes({QDate(2026, 6, 1), hoje, TColunaAjuste::Motivo, false, QStringLiteral(" furto ")}),
+              "PERÍODO DE 01/06/2026 ATÉ 15/06/2026 | FILTRO:furto");
+}
+
+// A long journal comes a packet at a time.
+TEST_F(Ajuste, ListaLongaChegaAosPoucos) {
+    Produto(1, "0");
+    Sql("execute block as declare i integer = 0; begin while (i < 2000) do begin "
+        "insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_A, QTD_F, TRANSACAO, MOTIVO) "
+        "values (100000 + :i, 1, '2026-06-10', 'E', 1, 0, 'AJUSTE INVENTARIO', 'Contagem / inventário'); i = i + 1; end end");
+    TFiltroAjustes f{QDate(2026, 6, 1), QDate(2026, 6, 15), TColunaAjuste::Data, false, {}};
+    auto q = ConsultaDosAjustes(*dados, TEixoAjuste::Real, f);
+    EXPECT_LT(q->Linhas(), 2000);
+    EXPECT_TRUE(q->TemMais());
+    while (q->TemMais()) q->LerMais(500);
+    EXPECT_EQ(q->Linhas(), 2000);
+}
+
 // ---------------------------------------------------------------- serials
 
 class Serie : public TesteEstoque {

@@ -4,6 +4,9 @@
 // own password, the migration progress window and the compaction window.
 // scripts/galeria.sh runs it under a virtual X display.
 #include "access/FrmUsuarios.h"
+#include "access/central/CentralConfig.h"
+#include "access/central/FormSimuladorEtiqueta.h"
+#include "access/central/FrmConfigPixPSP.h"
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
@@ -26,6 +29,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include "ui/kit/Abas.h"
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,4 +224,36 @@ TEST_F(Galeria, AtualizacaoENovidades) {
                              {"4.2.9", "2026-11-10", "Correção no cadastro de produtos com grade."}},
                             nullptr);
     Salvar(&novidades, "novidades");
+}
+
+TEST_F(Galeria, CentralDeConfiguracoes) {
+    Sql("insert into VENDAS_TERMINAIS (NOME, TIPOFECHAMENTO, VELOCIDADE, EMPRESA) values ('CAIXA-01', '1', 9600, 1)");
+    TfrmCentralConfig central(*dados, {});
+    central.show();
+    QApplication::processEvents();
+    const QStringList nomes = {"documentos-fiscais", "tributacao", "vendas", "financeiro", "estoque", "este-computador",
+                               "sistema"};
+    for (int i = 0; i < central.Assuntos()->Itens().size(); ++i) {
+        central.Assuntos()->SetIndice(i);
+        TPaginaCentral* pagina = central.Pagina(i);
+        ASSERT_NE(pagina, nullptr);
+        for (int a = 0; a < pagina->Abas()->Itens().size(); ++a) {
+            pagina->Abas()->SetIndice(a);
+            QApplication::processEvents();
+            Salvar(&central, QStringLiteral("central-%1-%2").arg(i).arg(nomes[i]) + (a ? QStringLiteral("-aba%1").arg(a) : QString()));
+        }
+    }
+    central.Busca()->setText("balança");
+    QApplication::processEvents();
+    Salvar(&central, "central-busca");
+
+    TFormSimuladorEtiqueta etiqueta;
+    etiqueta.edtCodigo->setText("2001100664593");
+    etiqueta.edtValor->setText("664,59");
+    etiqueta.edtPeso->setText("66,459");
+    etiqueta.Identificar();
+    Salvar(&etiqueta, "identificador-etiqueta");
+
+    TfrmConfigPixPSP pix(*dados, 0);
+    Salvar(&pix, "credenciais-pix");
 }

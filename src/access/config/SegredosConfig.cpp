@@ -1,5 +1,6 @@
 #include "access/config/SegredosConfig.h"
 
+#include "core/data/ConsultasDados.h"
 #include "core/data/Segredos.h"
 
 #include <QStringList>
@@ -11,4 +12,10 @@ bool EhColunaMascarada(const QString& tabela, const QString& coluna) {
     const QString c = coluna.toUpper();
     return c.contains(QLatin1String("SENHA")) || nomes.contains(c) || c.startsWith(QLatin1String("NFSE_WS_CHAVE")) ||
            EhColunaDeSegredo(tabela, c);
+}
+
+QString ProtegerNaCentral(TDados& dados, const QString& aTexto) { return ConsultasDe(dados).Segredos.Proteger(aTexto); }
+
+QString LerNaCentral(TDados& dados, const QString& aValor, const QString& aCampo) {
+    return ConsultasDe(dados).Segredos.Ler(aValor, aCampo);
 }

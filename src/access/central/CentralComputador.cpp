@@ -1,0 +1,223 @@
+#include "access/central/CentralComputador.h"
+
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/nfe/CertificadoLocal.h"
+#include "platform/os/Dispositivos.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/Opcoes.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QString T = QStringLiteral("dsTerminal");
+const QString E = QStringLiteral("dsEmpresa");
+const QString P = QStringLiteral("dsParametros");
+const QString kSomenteLeitura =
+    QStringLiteral("Somente leitura: o seu usuário não tem a permissão \"Central: este computador\".");
+}
+
+TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStringLiteral("Este computador"), pai) {
+    Impressoras = [] { return ImpressorasInstaladas(); };
+    Portas = [] { return PortasSeriais(); };
+    // The computer chooser sits above the tabs.
+    auto* topo = new QWidget(this);
+    auto* linha = new QHBoxLayout(topo);
+    linha->setContentsMargins(14, 8, 14, 0);
+    linha->addWidget(new QLabel(QStringLiteral("Computador:"), topo));
+    lsTerminal = new TCampoLista(topo);
+    lsTerminal->setObjectName(QStringLiteral("lsTerminal"));
+    lsTerminal->SetMaxLinhas(12);
+    lsTerminal->SetHint(QStringLiteral("O computador cujas opções aparecem abaixo. Abre sempre neste."));
+    lsTerminal->setFixedSize(260, 34);
+    linha->addWidget(lsTerminal);
+    auto* nota = new QLabel(QStringLiteral("O caixa lê estas opções ao abrir: depois de gravar, feche e abra o PDV deste "
+                                           "computador."),
+                            topo);
+    nota->setWordWrap(true);
+    linha->addWidget(nota, 1);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, topo);
+    connect(lsTerminal, &TCampoLista::OnTrocar, this, &TfrmCentralComputador::TerminalTrocou);
+
+    m_abas << NovaAba(QStringLiteral("Modo do caixa"), QStringLiteral("Vale para o computador escolhido acima."));
+    NovoCartao(QStringLiteral("Fechamento da venda"));
+    Lista(QStringLiteral("O que o fechamento faz sozinho"), T, "FLAG",
+          {QStringLiteral("O operador escolhe (botões abaixo)"), QStringLiteral("Transmitir a NFC-e"),
+           QStringLiteral("Pedido não fiscal"), QStringLiteral("Finalizar sem documento")},
+          {QString(), QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("F")});
+    Marcar(QStringLiteral("Mostrar o botão F4 · Transmitir (NFC-e)"), T, "EXIBE_F4");
+    Marcar(QStringLiteral("Mostrar o botão F5 · Pedido"), T, "EXIBE_F5");
+    Marcar(QStringLiteral("Mostrar o botão F6 · Finalizar"), T, "EXIBE_F6");
+    Marcar(QStringLiteral("Mostrar o botão F7 · NF-e"), T, "EXIBE_F7");
+    NovoCartao(QStringLiteral("Da empresa (vale para todos os computadores)"));
+    Marcar(QStringLiteral("Caixa rápido"), E, "CAIXA_RAPIDO");
+    Marcar(QStringLiteral("Mostrar a foto do produto no PDV"), E, "EXIBIR_FOTO_PRODUTO");
+    Marcar(QStringLiteral("Usar o PDV no Quintavera"), E, "USA_PDV",
+           QStringLiteral("Mostra o menu PDV no Quintavera. Desligado, ninguém entra no caixa por ele."));
+    NovoCartao(QStringLiteral("Caixa"));
+    Marcar(QStringLiteral("Este computador é um caixa"), T, "EH_CAIXA");
+    Lista(QStringLiteral("Relatório do fechamento de caixa"), T, "TIPOFECHAMENTO",
+          {QStringLiteral("A4 padrão"), QStringLiteral("A4 detalhado"), QStringLiteral("Bobina detalhado"),
+           QStringLiteral("Bobina sintético")},
+          {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    Marcar(QStringLiteral("Fechamento A4 padrão em meia folha"), T, "MEIAFOLHA");
+    Marcar(QStringLiteral("Abrir a gaveta de dinheiro ao concluir a venda"), T, "USAGAVETA");
+    NovoCartao(QStringLiteral("Abas do PDV"));
+    Marcar(QStringLiteral("Mostrar a venda de balcão"), T, "PDV");
+    Marcar(QStringLiteral("Mostrar as mesas"), T, "RESTAURANTE");
+    Marcar(QStringLiteral("Mostrar o delivery"), T, "DELIVERY");
+    Marcar(QStringLiteral("Pedir o nome ao abrir a mesa"), T, "PEDE_NOME_MESA");
+    NovoCartao(QStringLiteral("Sem o servidor"));
+    Lista(QStringLiteral("Como este computador usa a cópia do banco"), T, "PAPEL_SEM_SERVIDOR",
+          {QStringLiteral("Nenhum (o padrão)"), QStringLiteral("Caixa"), QStringLiteral("Quintavera remoto")},
+          {QStringLiteral("N"), QStringLiteral("C"), QStringLiteral("Q")});
+    Texto(QStringLiteral("Série da NF-e deste caixa sem o servidor"), T, "SERIE_NFE_SEM_SERVIDOR", {},
+          TTipoCampoCentral::Numero);
+
+    m_abas << NovaAba(QStringLiteral("Impressoras"), QStringLiteral("Vale para o computador escolhido acima."));
+    NovoCartao(QStringLiteral("Impressora de cupom"));
+    Lista(QStringLiteral("Como sai o documento deste caixa"), T, "TIPOIMPRESSORA",
+          {QStringLiteral("A4"), QStringLiteral("Bobina ESC/POS"), QStringLiteral("Bobina gráfica")},
+          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    Texto(QStringLiteral("Modelo da impressora de cupom"), T, "MODELO");
+    Texto(QStringLiteral("Porta da impressora de cupom"), T, "PORTA",
+          QStringLiteral("Porta serial deste computador (ttyS0, ttyUSB0...) ou \"RAW:\" e o nome de uma impressora."));
+    Lista(QStringLiteral("Velocidade (impressora serial)"), T, "VELOCIDADE",
+          {"75", "110", "134", "150", "300", "600", "1200", "1800", "2400", "4800", "7200", "9600", "14400", "19200",
+           "38400", "57600", "115200", "128000"});
+    Texto(QStringLiteral("Colunas por linha"), T, "COLUNAS", {}, TTipoCampoCentral::Numero);
+    Acao(QStringLiteral("Escolher a porta"), QStringLiteral("Escolher a porta"),
+         QStringLiteral("Lista as portas seriais deste computador e as impressoras instaladas"),
+         [this] { EscolherPara(QStringLiteral("PORTA"), OpcoesDePorta(), QStringLiteral("Porta da impressora de cupom")); });
+    NovoCartao(QStringLiteral("Impressora comum (A4) e cozinha"));
+    Texto(QStringLiteral("Impressora comum"), T, "IMPRESSORA_ZEDODUREPORT",
+          QStringLiteral("Vazio: a impressora padrão deste computador."));
+    Texto(QStringLiteral("Impressora da cozinha"), T, "CAMINHO_COZINHA");
+    Texto(QStringLiteral("Impressora do bar"), T, "CAMINHO_BAR");
+    Acao(QStringLiteral("Escolher a impressora comum"), QStringLiteral("Escolher a impressora"),
+         QStringLiteral("Lista as impressoras instaladas neste computador"),
+         [this] { EscolherPara(QStringLiteral("IMPRESSORA_ZEDODUREPORT"), OpcoesDeImpressora(), QStringLiteral("Impressora comum")); });
+    NovoCartao(QStringLiteral("Bobina ESC/POS (DANFE da NFC-e e SAT)"));
+    Texto(QStringLiteral("Largura da bobina"), T, "LARGURA_BOBINA", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Página de código (acentuação)"), T, "PAGINA_CODIGO");
+
+    m_abas << NovaAba(QStringLiteral("NFC-e deste caixa"), QStringLiteral("Vale para o computador escolhido acima."));
+    NovoCartao(QStringLiteral("Série e numeração da NFC-e"));
+    Texto(QStringLiteral("Série da NFC-e deste caixa"), T, "SERIE", {}, TTipoCampoCentral::Numero);
+    Marcar(QStringLiteral("Recomeçar no número inicial"), T, "USAR_NUMERO_INICIAL");
+    Texto(QStringLiteral("Número inicial"), T, "NUMERACAO_INICIAL", {}, TTipoCampoCentral::Numero);
+    NovoCartao(QStringLiteral("Certificado digital neste computador"), 1);
+    QLabel* pasta = nullptr;
+    Acao(QStringLiteral("Pasta dos certificados deste computador"), QStringLiteral("Ver os certificados"),
+         QStringLiteral("Os arquivos .pfx desta pasta são os certificados que este computador usa para assinar"),
+         [] {
+             const QDir dir(CertificadoLocal::PastaPadrao());
+             const QStringList arquivos = dir.entryList({QStringLiteral("*.pfx"), QStringLiteral("*.p12")}, QDir::Files);
+             if (arquivos.isEmpty())
+                 Informar(QStringLiteral("Certificados"),
+                          QStringLiteral("Nenhum arquivo .pfx em %1.").arg(QDir::toNativeSeparators(dir.path())));
+             else
+                 Informar(QStringLiteral("Certificados"), QStringLiteral("Arquivos em %1:").arg(dir.path()), arquivos);
+         },
+         &pasta);
+    if (pasta) {
+        pasta->setObjectName(QStringLiteral("lbCertAquiEstado"));
+        pasta->setText(CertificadoLocal::PastaPadrao());
+    }
+
+    m_abas << NovaAba(QStringLiteral("Balança"), QStringLiteral("Vale para o computador escolhido acima."));
+    NovoCartao(QStringLiteral("Balança de checkout (serial)"));
+    Marcar(QStringLiteral("Ler o peso da balança neste caixa"), T, "LER_PESO");
+    Lista(QStringLiteral("Modelo da balança"), T, "BALANCA_MARCA",
+          {"Nenhuma", "Filizola", "Toledo", "Toledo 2090", "Toledo 2180", "Urano", "LucasTec", "Magna", "Digitron",
+           "Magellan", "Urano POP", "Lider", "Rinnert", "Muller", "Saturno", "AFTS", "Genérica", "Libratek",
+           "Micheletti", "Alfa", "Toledo 9091/8530/8540", "Weightech WT1000", "Marel CG62XL", "Weightech WT3000 ABS",
+           "Toledo 2090N", "Toledo BCS21", "Precision", "Digitron UL", "Libratek WT3000IR"},
+          [] {
+              QStringList k;
+              for (int i = 0; i <= 28; ++i) k << QString::number(i);
+              return k;
+          }());
+    Texto(QStringLiteral("Porta da balança"), T, "BALANCA_PORTA",
+          QStringLiteral("O nome da porta serial deste computador em /dev (ttyS0, ttyUSB0...)."));
+    Lista(QStringLiteral("Velocidade"), T, "BALANCA_VELOCIDADE",
+          {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600"});
+    Acao(QStringLiteral("Escolher a porta da balança"), QStringLiteral("Escolher a porta"),
+         QStringLiteral("Lista as portas seriais deste computador"), [this] {
+             QStringList nomes;
+             for (const QString& p : Portas()) nomes << p.section(QLatin1Char('/'), -1);
+             EscolherPara(QStringLiteral("BALANCA_PORTA"), nomes, QStringLiteral("Porta da balança"));
+         });
+
+    m_abas << NovaAba(QStringLiteral("TEF"), QStringLiteral("Vale para o computador escolhido acima."));
+    NovoCartao(QStringLiteral("TEF (cartão pelo PIN-pad)"));
+    Marcar(QStringLiteral("Usar o TEF neste caixa"), T, "USA_TEF");
+    Marcar(QStringLiteral("Confirmar a transação automaticamente"), T, "TEF_CONFIRMA_TRANS_AUTO");
+    Marcar(QStringLiteral("Aceitar desconto na transação"), T, "TEF_SUPORTA_DESCONTO");
+    Marcar(QStringLiteral("Aceitar saque"), T, "TEF_SUPORTA_SAQUE");
+    Marcar(QStringLiteral("Imprimir a via reduzida"), T, "TEF_VIA_REDUZIDA");
+
+    m_abas << NovaAba(QStringLiteral("SAT"), QStringLiteral("Vale para o computador escolhido acima; o código de "
+                                                             "ativação, para a empresa."));
+    NovoCartao(QStringLiteral("SAT e MF-e nesta máquina"));
+    Texto(QStringLiteral("Biblioteca do fabricante do SAT"), T, "CAMINHO_SAT_DLL");
+    Lista(QStringLiteral("Como chamar a biblioteca"), T, "TIPO_SAT_DLL",
+          {"satNenhum", "satDinamico_cdecl", "satDinamico_stdcall", "mfe_Integrador_XML"});
+    Marcar(QStringLiteral("Usar o emulador do SAT"), T, "MODELO_SAT_DLL");
+    Texto(QStringLiteral("Código de ativação do SAT"), P, "CODIGO_ATIVACAO", {}, TTipoCampoCentral::Senha);
+}
+
+void TfrmCentralComputador::DefinirTerminais(std::function<bool(const QString&)> aTrocarTerminal,
+                                             const QStringList& aTerminais, const QString& aAtual) {
+    FTrocarTerminal = std::move(aTrocarTerminal);
+    QStringList nomes = aTerminais;
+    if (!nomes.contains(aAtual, Qt::CaseInsensitive)) nomes.prepend(aAtual);
+    FMudandoTerminal = true;
+    lsTerminal->SetItens(nomes);
+    for (int i = 0; i < nomes.size(); ++i)
+        if (nomes[i].trimmed().compare(aAtual.trimmed(), Qt::CaseInsensitive) == 0) FTerminalAtual = i;
+    lsTerminal->SetItemIndex(FTerminalAtual);
+    FMudandoTerminal = false;
+}
+
+void TfrmCentralComputador::TerminalTrocou() {
+    if (FMudandoTerminal) return;
+    const QString nome = lsTerminal->Texto().trimmed();
+    if (nome.isEmpty() || !FTrocarTerminal) return;
+    if (FTrocarTerminal(nome)) {
+        FTerminalAtual = lsTerminal->ItemIndex();
+        return;
+    }
+    FMudandoTerminal = true;
+    lsTerminal->SetItemIndex(FTerminalAtual);
+    FMudandoTerminal = false;
+}
+
+QStringList TfrmCentralComputador::OpcoesDePorta() const {
+    QStringList r;
+    for (const QString& p : Portas()) r << p.section(QLatin1Char('/'), -1);
+    for (const QString& i : Impressoras()) r << QStringLiteral("RAW:") + i;
+    return r;
+}
+
+QStringList TfrmCentralComputador::OpcoesDeImpressora() const { return Impressoras(); }
+
+void TfrmCentralComputador::EscolherPara(const QString& aCampo, const QStringList& aOpcoes, const QString& aTitulo) {
+    if (aOpcoes.isEmpty()) {
+        Avisar(aTitulo, QStringLiteral("Nada para escolher neste computador: nenhuma impressora instalada nem porta "
+                                       "serial encontrada."));
+        return;
+    }
+    QStringList botoes = aOpcoes.mid(0, 8);
+    botoes << QStringLiteral("Voltar");
+    const int r = Escolher(aTitulo, QStringLiteral("Escolha o que este computador usa:"), botoes);
+    if (r < 0 || r >= botoes.size() - 1) return;
+    PorTextoNoCampo(QStringLiteral("dsTerminal"), aCampo, botoes[r]);
+}
+
+void TfrmCentralComputador::AplicarPermissao(const TPodeConfig& aPode) {
+    if (aPode(QStringLiteral("MnTerminais"))) return;
+    for (QWidget* aba : m_abas) SomenteLeitura(aba, kSomenteLeitura);
+}

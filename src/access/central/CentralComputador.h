@@ -1,0 +1,34 @@
+#pragma once
+// "Este computador": what belongs to one computer (cash-register mode,
+// printers, the till's NFC-e series, scale, card terminal and SAT) in its
+// VENDAS_TERMINAIS row, and a few company options the till uses. Any
+// registered computer can be chosen; this one is shown first.
+#include "access/central/PaginaCentral.h"
+
+class TCampoLista;
+class TBotaoIcone;
+
+class TfrmCentralComputador : public TPaginaCentral {
+    Q_OBJECT
+public:
+    explicit TfrmCentralComputador(QWidget* pai = nullptr);
+    void DefinirTerminais(std::function<bool(const QString&)> aTrocarTerminal, const QStringList& aTerminais,
+                          const QString& aAtual);
+    void AplicarPermissao(const TPodeConfig& aPode) override;
+    TCampoLista* Terminais() const { return lsTerminal; }
+    // Where the printer or serial port lists come from (tests point them elsewhere).
+    std::function<QStringList()> Impressoras;
+    std::function<QStringList()> Portas;
+    // The choices offered for a port field: serial ports and printers.
+    QStringList OpcoesDePorta() const;
+    QStringList OpcoesDeImpressora() const;
+    void EscolherPara(const QString& aCampo, const QStringList& aOpcoes, const QString& aTitulo);
+
+private:
+    void TerminalTrocou();
+    std::function<bool(const QString&)> FTrocarTerminal;
+    int FTerminalAtual = 0;
+    bool FMudandoTerminal = false;
+    TCampoLista* lsTerminal = nullptr;
+    QList<QWidget*> m_abas;
+};

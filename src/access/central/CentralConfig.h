@@ -1,0 +1,104 @@
+#pragma once
+// "Configurações": the one window where every setting is edited. Seven
+// subjects at the left, the chosen page at the right, a search over every
+// option of every page, the count of changes not yet saved and one save (F2)
+// that checks and writes the changes of all pages together.
+#include "access/central/PaginaCentral.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class TCabecalhoBS;
+class TConfiguracoesController;
+class TDados;
+class TDmConfiguracoes;
+class TOpcaoBS;
+class TPilhaBS;
+class TBotaoBS;
+class TfrmCentralComputador;
+
+// The main window's menu item of a name: whether it exists and is enabled.
+struct TItemDeMenu {
+    bool existe = false;
+    bool habilitado = false;
+    std::function<void()> clicar;
+};
+using TAcharMenuCentral = std::function<TItemDeMenu(const QString& aNome)>;
+
+class TfrmCentralConfig : public QDialog {
+    Q_OBJECT
+public:
+    // The full centre (from the main window).
+    TfrmCentralConfig(TDados& aDados, const TAcharMenuCentral& aAcharMenu, QWidget* aDono = nullptr);
+    // "Este computador" alone (from the point of sale), with its permission test.
+    static TfrmCentralConfig* CriarSoEsteComputador(TDados& aDados, const TPodeConfig& aPode, QWidget* aDono = nullptr);
+    ~TfrmCentralConfig() override;
+
+    // Saves everything: checks, asks, writes; true when it went through.
+    bool GravarTudo();
+    bool Gravou() const { return FGravou; }
+    // Asks about unsaved changes before an action ("sair", "trocar de computador"...).
+    bool PodeSair(const QString& aAcao);
+    void Buscar(const QString& aTexto);
+    void IrParaProxima();
+    void IrPara(QWidget* aControle);
+    bool TrocarTerminal(const QString& aNome);
+    void AtualizarPendentes();
+
+    TConfiguracoesController& Controlador() { return *FControlador; }
+    TDmConfiguracoes& DadosCentral() { return *FDados; }
+    TPaginaCentral* Pagina(int i) const { return FAssuntos.value(i); }
+    QWidget* ControleDe(const QString& aTabelaCampo) const { return FControles.value(aTabelaCampo.toUpper()); }
+    QLabel* Pendente() const { return lbPendente; }
+    QLineEdit* Busca() const { return edBusca; }
+    TPilhaBS* Assuntos() const { return pilha; }
+    const QList<TOpcaoBS*>& Achadas() const { return FAchadas; }
+    int Achada() const { return FAchada; }
+    // The permission test the pages get.
+    bool Pode(const QString& aChave) const;
+    void AbrirPorta(const QString& aMenu);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    TfrmCentralConfig(TDados& aDados, QWidget* aDono, bool aSoEsteComputador, TPodeConfig aPode,
+                      TAcharMenuCentral aAcharMenu);
+    void Montar();
+    void Embutir(int aIndice, TPaginaCentral* aPagina);
+    void Vincular(TPaginaCentral* aPagina);
+    void MostrarAssunto();
+    void ContarOpcoes();
+    void RecarregarPaginas();
+
+    TDados& m_dados;
+    TAcharMenuCentral FAcharMenu;
+    std::unique_ptr<TDmConfiguracoes> FDados;
+    std::unique_ptr<TConfiguracoesController> FControlador;
+    TfrmCentralComputador* FComputador = nullptr;
+    bool FSoEsteComputador = false;
+    TPodeConfig FPode;
+    bool FGravou = false;
+    QList<TPaginaCentral*> FAssuntos;
+    QHash<QString, QWidget*> FControles;
+    QList<TOpcaoBS*> FOpcoes;
+    QList<TOpcaoBS*> FAchadas;
+    int FAchada = -1;
+    bool m_fechando = false;
+
+    TCabecalhoBS* pnCabecalho = nullptr;
+    QLineEdit* edBusca = nullptr;
+    TPilhaBS* pilha = nullptr;
+    QLabel* lbPendente = nullptr;
+    QStackedWidget* pnMiolo = nullptr;
+    TBotaoBS* btGravar = nullptr;
+    TBotaoBS* btSair = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "access/central/CentralFinanceiro.h"
+
+#include "access/central/FrmConfigPixPSP.h"
+#include "core/data/ConsultaCompartilhada.h"
+#include "core/dialogs/Dialogo.h"
+#include "platform/base/Excecao.h"
+
+#include <memory>
+
+namespace {
+const QString E = QStringLiteral("dsEmpresa");
+const QString kEscopo = QStringLiteral("Vale para a empresa em que se entrou.");
+}
+
+TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStringLiteral("Financeiro"), pai) {
+    m_abas << NovaAba(QStringLiteral("Crediário e contas"), kEscopo);
+    NovoCartao(QStringLiteral("Crediário e juros"));
+    Marcar(QStringLiteral("Conferir o limite de crédito do cliente"), E, "CHECA_LIMITE");
+    Texto(QStringLiteral("Dias de fiado antes de pedir supervisor"), E, "PRAZO_MAXIMO", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Juros por dia de atraso (%)"), E, "JUROS_DIA", {}, TTipoCampoCentral::Decimal);
+    Texto(QStringLiteral("Dias de carência antes dos juros"), E, "CARENCIA_JUROS", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Mensagem no rodapé do carnê"), E, "OBS_CARNE");
+    NovoCartao(QStringLiteral("Planos de contas e caixa"), 3);
+    Texto(QStringLiteral("Caixa geral"), E, "ID_CAIXA_GERAL", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Forma de pagamento dinheiro"), E, "COD_FPG_DINHEIRO", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Venda"), E, "ID_PLANO_VENDA", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Taxa de cartão"), E, "ID_PLANO_TAXA_CARTAO", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Compra paga no caixa"), E, "ID_PLANO_COMPRA", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Devolução em dinheiro"), E, "ID_PLANO_CONTA_DEVOLUCAO", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Ficha do cliente"), E, "ID_PLA_CONTA_FICHA_CLI", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Baixa de boleto pelo retorno"), E, "ID_PLANO_BOLETO", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Transferência entre contas (entrada)"), E, "ID_PLANO_TRANSFERENCIA_C", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Transferência entre contas (saída)"), E, "ID_PLANO_TRANSFERENCIA_D", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Abertura de caixa (fundo de troco)"), E, "ID_PLANO_ABERTURA", {}, TTipoCampoCentral::Numero);
+
+    m_abas << NovaAba(QStringLiteral("Cartão e PIX"), kEscopo);
+    NovoCartao(QStringLiteral("Cartão e TEF"));
+    Marcar(QStringLiteral("Lançar a venda em cartão no caixa"), E, "LANCAR_CARTAO_CR");
+    TCampoCentral& superTef = Marcar(QStringLiteral("Usar o SuperTEF"), E, "SUPER_TEF_ATIVO");
+    superTef.ligado = QStringLiteral("1");
+    superTef.desligado = QStringLiteral("0");
+    Texto(QStringLiteral("Endereço da API"), E, "SUPER_TEF_BASEURL");
+    Texto(QStringLiteral("Token da API"), E, "SUPER_TEF_TOKEN", {}, TTipoCampoCentral::Senha);
+    Texto(QStringLiteral("Chave do cliente"), E, "SUPER_TEF_CLIENTKEY", {}, TTipoCampoCentral::Senha);
+    NovoCartao(QStringLiteral("PIX"));
+    Lista(QStringLiteral("Instituição"), E, "API_PIX_BANCO", TPixPSP::Nomes(), [] {
+        QStringList k;
+        for (int i = 0; i < TPixPSP::Nomes().size(); ++i) k << QString::number(i);
+        return k;
+    }());
+    Lista(QStringLiteral("Ambiente da API"), E, "API_PIX_AMBIENTE", {QStringLiteral("Produção"), QStringLiteral("Homologação")},
+          {QStringLiteral("0"), QStringLiteral("1")});
+    Acao(QStringLiteral("Credenciais da instituição"), QStringLiteral("Credenciais PIX"),
+         QStringLiteral("Abre as credenciais da instituição escolhida; elas são gravadas na própria janela"),
+         [this] { AbrirCredenciaisPix(); });
+}
+
+void TfrmCentralFinanceiro::AbrirCredenciaisPix() {
+    TCampoCentral* c = CampoDe(QStringLiteral("API_PIX_BANCO"));
+    if (!c || !c->consulta || !m_dados) return;
+    bool ok = false;
+    const int codigo = c->consulta->Campo(QStringLiteral("API_PIX_BANCO")).ComoTexto().trimmed().toInt(&ok);
+    if (!ok) {
+        Avisar(QStringLiteral("PIX"), QStringLiteral("Escolha a instituição antes de abrir as credenciais."));
+        return;
+    }
+    try {
+        auto janela = std::make_unique<TfrmConfigPixPSP>(*m_dados, codigo, this);
+        janela->exec();
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("PIX"), QStringLiteral("Não foi possível abrir as credenciais."), LinhasDe(MensagemDaExcecao(e)));
+    }
+}
+
+void TfrmCentralFinanceiro::AplicarPermissao(const TPodeConfig& aPode) {
+    if (aPode(QStringLiteral("MnEmpresa"))) return;
+    for (QWidget* aba : m_abas)
+        SomenteLeitura(aba, QStringLiteral("Somente leitura: o seu usuário não tem acesso ao cadastro da Empresa."));
+}

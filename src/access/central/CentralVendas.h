@@ -1,0 +1,14 @@
+#pragma once
+// "Vendas e caixa": the rules of the till, price and discount, the pre-sale,
+// delivery and service orders, for the company the user entered.
+#include "access/central/PaginaCentral.h"
+
+class TfrmCentralVendas : public TPaginaCentral {
+    Q_OBJECT
+public:
+    explicit TfrmCentralVendas(QWidget* pai = nullptr);
+    void AplicarPermissao(const TPodeConfig& aPode) override;
+
+private:
+    QList<QWidget*> m_abas;
+};

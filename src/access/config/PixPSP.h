@@ -1,0 +1,42 @@
+#pragma once
+// The credentials of the PIX institutions (PIX_PSP_CONFIG, one row per
+// institution, shared by every company): which fields each institution uses,
+// reading them (secrets opened from their protected form) and saving a row
+// (secrets protected again).
+#include <QString>
+#include <QStringList>
+
+class TDados;
+
+struct TCredenciaisPix {
+    int codigo = 0;
+    QString chavePix, clientId, clientSecret, accessToken, developerKey;
+    QString arqPfx, senhaPfx, arqCertificado, arqChavePrivada;
+    QString expiracaoSeg = QStringLiteral("3600");
+};
+
+// Fields an institution uses.
+struct TCamposPix {
+    bool chave = true, cliente = true, token = false, developerKey = false, certificado = true, expiracao = true;
+    QString rotuloClientId = QStringLiteral("Client ID:"), rotuloSecret = QStringLiteral("Client Secret:"),
+            rotuloToken = QStringLiteral("Access Token:");
+};
+
+class TPixPSP {
+public:
+    explicit TPixPSP(TDados& dados) : m_dados(dados) {}
+    // Names of the sixteen institutions as the financial page lists them (index = code).
+    static QStringList Nomes();
+    // The institution's name as the table keeps it ("BANCO DO BRASIL").
+    static QString NomePSP(int codigo);
+    static TCamposPix Campos(int codigo);
+    static QString Dica(int codigo);
+    // Empty when the minimal credentials of the institution are present; otherwise what is missing.
+    static QString FaltaNaConfiguracao(const TCredenciaisPix& c);
+
+    TCredenciaisPix Carregar(int codigo);
+    void Gravar(const TCredenciaisPix& c);
+
+private:
+    TDados& m_dados;
+};
