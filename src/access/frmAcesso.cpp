@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -9,6 +10,7 @@
 #include "schema/migrations/CriacaoInicial.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
+#include "schema/migrations/ManutencaoBanco.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Tema.h"
@@ -28,6 +30,7 @@
 namespace {
 QPointer<TfrmAcesso> g_antecipada;
 bool g_bancoAtualizado = false;
+bool g_compactado = false;
 const QColor Azul(0x2F, 0x80, 0xC8), Vermelho(0xE5, 0x48, 0x4D), Trilha(0xE4, 0xE8, 0xEC), Ambar(0xF5, 0xA5, 0x24),
     Cinza(0x6C, 0x75, 0x7D), Verde(0x19, 0x87, 0x54);
 
@@ -284,7 +287,12 @@ void TfrmAcesso::closeEvent(QCloseEvent* e) {
 void TfrmAcesso::keyPressEvent(QKeyEvent* e) {
     const int k = e->key();
     if (FEsperaConfirmar) {
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) FEsperaConfirmar = false;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter)
+            FEsperaConfirmar = false;
+        else if (k == Qt::Key_F9)
+            AbrirEstadoDoBanco();
+        else if (k == Qt::Key_F10 && FMigCompactar)
+            AbrirCompactacao();
         e->accept();
         return;
     }
@@ -333,6 +341,7 @@ void TfrmAcesso::IniciarAtualizacao() {
     FMigNome = QStringLiteral("Lendo o que falta neste banco");
     FMigFalhas.clear();
     FMigCompactar = false;
+    FMigTabelaLimite.clear();
     FPastaLog = PastaDeLogDoDia();
     if (FPastaLog.endsWith(QLatin1Char('/'))) FPastaLog.chop(1);
     FTitulo = QStringLiteral("Atualizando o banco de dados");
@@ -365,8 +374,10 @@ void TfrmAcesso::MigMensagem(const QString& tipo, const QString& texto) {
     if (tipo != QLatin1String("ERRO") && tipo != QLatin1String("AVISO")) return;
     if (tipo == QLatin1String("AVISO")) ++FMigAvisos;
     FMigFalhas << QString(tipo[0]) + QLatin1Char('|') + Achatar(texto);
-    if (tipo == QLatin1String("ERRO") && texto.contains(QLatin1String("too many versions"), Qt::CaseInsensitive))
+    if (tipo == QLatin1String("ERRO") && EhErroDeVersoesDemais(texto)) {
         FMigCompactar = true;
+        if (FMigTabelaLimite.isEmpty()) FMigTabelaLimite = TabelaDoErroDeVersoes(texto);
+    }
     Repintar(true);
 }
 
@@ -404,6 +415,40 @@ void TfrmAcesso::MigConcluir(int erros, int avisos) {
     Repintar(true);
 }
 
+TJanelasDoBancoNoLogin& JanelasDoBancoNoLogin() {
+    static TJanelasDoBancoNoLogin j;
+    return j;
+}
+
+bool TfrmAcesso::CompactadoNoLogin() { return g_compactado; }
+
+void TfrmAcesso::AbrirEstadoDoBanco() {
+    if (!JanelasDoBancoNoLogin().EstadoDoBanco) return;
+    LogPasso(QStringLiteral("Acesso"), QStringLiteral("atualizacao"), QStringLiteral("relatorio do estado do banco (F9)"));
+    try {
+        JanelasDoBancoNoLogin().EstadoDoBanco(m_dados.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("estado do banco"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Estado do Banco"), MensagemDaExcecao(e));
+    }
+}
+
+void TfrmAcesso::AbrirCompactacao() {
+    if (!JanelasDoBancoNoLogin().Compactar) return;
+    LogPasso(QStringLiteral("Acesso"), QStringLiteral("atualizacao"),
+             QStringLiteral("compactacao pedida (F10) | tabela ") + FMigTabelaLimite);
+    try {
+        if (!JanelasDoBancoNoLogin().Compactar(m_dados.Conexao, ExplicarLimiteDeVersoes(FMigTabelaLimite))) return;
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("compactacao"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Compactar o banco"), MensagemDaExcecao(e));
+        return;
+    }
+    // The main connection stays closed after a compaction: the program ends.
+    g_compactado = true;
+    FEsperaConfirmar = false;
+}
+
 TObservadorMigracao TfrmAcesso::Observador() {
     TObservadorMigracao o;
     QPointer<TfrmAcesso> eu(this);
@@ -436,11 +481,20 @@ bool TfrmAcesso::AtualizarBanco(TDados& dados, QString& erro) {
         LogErro(QStringLiteral("Atualizacao"), QStringLiteral("preparar tela"), QString::fromUtf8(e.what()));
     }
     bool ok = true;
+    g_compactado = false;
     try {
         ok = PrepararBancoNaAbertura(dados.Conexao, observador.Algum() ? &observador : nullptr, erro);
         g_bancoAtualizado = true;
     } catch (const std::exception& e) {
-        LogErro(QStringLiteral("Atualizacao"), QStringLiteral("AtualizarBanco"), QString::fromUtf8(e.what()));
+        if (!g_compactado) LogErro(QStringLiteral("Atualizacao"), QStringLiteral("AtualizarBanco"), QString::fromUtf8(e.what()));
+    }
+    if (g_compactado) {
+        // Compacted from the failed update: the next start opens the rebuilt database.
+        LogInfo(QStringLiteral("Atualizacao"), QStringLiteral("fim"), QStringLiteral("banco compactado pelo login - o sistema sera fechado"));
+        if (janela) janela->hide();
+        dados.vFechaPrograma = true;
+        erro.clear();
+        return true;
     }
     if (janela) {
         LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("fim"), QStringLiteral("banco atualizado"));

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -16,6 +17,17 @@ class TDados;
 struct TObservadorMigracao;
 
 enum class TModoPainel { mpAbertura, mpAtualizacao, mpFalhou };
+
+class TConexao;
+// The database windows the failed-update face opens: F9 the database-state
+// report, F10 the compaction after a table reached the format limit (true
+// when the database was compacted: the program then ends). The start-up
+// wires them; unset, the keys do nothing.
+struct TJanelasDoBancoNoLogin {
+    std::function<void(TConexao&)> EstadoDoBanco;
+    std::function<bool(TConexao&, const QString& explicacao)> Compactar;
+};
+TJanelasDoBancoNoLogin& JanelasDoBancoNoLogin();
 
 class TfrmAcesso : public QDialog {
     Q_OBJECT
@@ -52,6 +64,9 @@ public:
     const QStringList& Falhas() const { return FMigFalhas; }
     const TCarregamento& Carga() const { return m_carga; }
     QString TextoDosAtalhos() const;
+    // The table named by the format-limit failure of this pass (empty: none).
+    const QString& TabelaNoLimite() const { return FMigTabelaLimite; }
+    static bool CompactadoNoLogin();
 
     QComboBox* FCbUsuario = nullptr;
     QComboBox* FCbEmpresa = nullptr;
@@ -89,6 +104,9 @@ private:
     QString FMigNome, FTitulo, FSubtitulo, FPastaLog;
     QStringList FMigFalhas;
     bool FMigCompactar = false;
+    QString FMigTabelaLimite;
+    void AbrirEstadoDoBanco();
+    void AbrirCompactacao();
     int64_t FUltimoPinta = 0;
     TCarregamento m_carga;
     QWidget* m_login = nullptr;     // the login controls

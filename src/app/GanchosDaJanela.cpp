@@ -1,6 +1,10 @@
 // The main window's hooks bound to the local-copy controller and the
 // notification bell (called once by the start-up).
+#include "access/frmAcesso.h"
 #include "core/data/Dados.h"
+#include "core/data/Rede.h"
+#include "schema/telas/FormCompactar.h"
+#include "schema/telas/RelatorioEstado.h"
 #include "schema/localcopy/ModoLocal.h"
 #include "schema/update/Atualizador.h"
 #include "app/mainwindow/IndicadoresServidor.h"
@@ -25,4 +29,12 @@ void InstalarGanchosDaJanela(TDados& dados) {
     GanchosPrincipal().VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
     InstalarVersaoNaJanela(dados);
+    InstalarJanelasDoBancoNoLogin();
+}
+
+void InstalarJanelasDoBancoNoLogin() {
+    JanelasDoBancoNoLogin().EstadoDoBanco = [](TConexao& c) { MostrarEstadoDoBanco(TAmbienteMigracao(c)); };
+    JanelasDoBancoNoLogin().Compactar = [](TConexao& c, const QString& explicacao) {
+        return AbrirCompactarBanco(c, Getcomputer(), explicacao, nullptr);
+    };
 }

@@ -13,6 +13,9 @@
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
+#include "schema/telas/FormScript.h"
+#include <QPlainTextEdit>
+#include "ui/Roteiro.h"
 #include <QLineEdit>
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
@@ -190,6 +193,14 @@ TEST_F(Galeria, JanelasDoBanco) {
     TFormCompactar compactar(rotinas, {});
     compactar.Rever();
     Salvar(&compactar, "compactar");
+
+    TfrmScript script(dados->Conexao, [] { return false; }, [] { return false; });
+    script.memScript->setPlainText("update PRODUTOS set ATIVO = 'S' where ATIVO is null;");
+    {
+        Roteiro roteiro;   // the refusal's warning is answered by the script
+        script.ExecutarSql();
+    }
+    Salvar(&script, "executar-script");
 }
 
 TEST_F(Galeria, AtualizacaoENovidades) {

@@ -49,6 +49,8 @@ TGanchosPrincipal& GanchosPrincipal();
 // Start-up: the local-copy controller behind the copy offers and the
 // notification bell on the header.
 void InstalarGanchosDaJanela(TDados& dados);
+// The login window's F9 (database-state report) and F10 (compaction) after a failed update.
+void InstalarJanelasDoBancoNoLogin();
 
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT

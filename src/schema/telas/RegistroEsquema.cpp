@@ -8,7 +8,9 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
+#include "schema/telas/FormScript.h"
 #include "schema/telas/FrmCorrecoes.h"
+#include "schema/telas/RelatorioEstado.h"
 #include "schema/telas/JanelaMigracao.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -39,6 +41,15 @@ void RegistrarTelasEsquema(TRegistroShell& registro) {
         QCoreApplication::quit();
     });
     registro.Comando(ItemMenu::MnAtualiza, [](const TContextoTela& c) { AbrirAtualizacao(Atualizador(), c.dono); });
+    registro.Comando(ItemMenu::MnEstadoBanco,
+                     [](const TContextoTela& c) { MostrarEstadoDoBanco(TAmbienteMigracao(c.dados.Conexao)); });
+    registro.Modal(ItemMenu::MnExecuteScript, ItemMenu::MnExecuteScript, [](const TContextoTela& c) {
+        TDados* dados = &c.dados;
+        // Scripts are for supervisors only, whatever the permission rows say.
+        return new TfrmScript(
+            dados->Conexao, [dados] { return dados->eSupervisor; },
+            [dados] { return FazerBackupAntesDoScript(dados->Conexao, Getcomputer()); }, c.dono);
+    });
     registro.Modal(ItemMenu::MnListaCorrecoes, {},
                    [](const TContextoTela& c) { return new TfrmCorrecoes(PastaDoPrograma::Caminho(), c.dono); });
 }
