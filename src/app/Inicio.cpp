@@ -1,4 +1,5 @@
 #include "app/Inicio.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "registers/ServicosCadastros.h"
 
@@ -71,6 +72,8 @@ int InicioComum(int argc, char** argv) {
     InstalarGanchosDaJanela(dados);
     // A number sent without an answer goes back only when the authority does not know the note.
     ConsultaDeChaveFiscal::Instalar(dados);
+    // The terminal panel shows this computer's certificate and its expiry.
+    ConfiguracaoNFe::InstalarLeitorDoTerminal(dados);
     const TSupervisorNaCopia supervisorNaCopia;
     InstalarConversaoDeSenhas(dados);
     dados.DataModuleCreate();
