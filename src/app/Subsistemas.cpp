@@ -1,6 +1,7 @@
 #include "app/Subsistemas.h"
 
 #include "access/RegistroAcesso.h"
+#include "catalog/telas/RegistroCatalogo.h"
 #include "registers/telas/RegistroCadastros.h"
 #include "schema/telas/RegistroEsquema.h"
 #include "ui/shell/RegistroShell.h"
@@ -9,6 +10,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasEsquema(registro);
     RegistrarTelasAcesso(registro);
     RegistrarTelasCadastros(registro);
+    RegistrarTelasCatalogo(registro);
 }
 
 const TRegistroShell& RegistroDoPrograma() {

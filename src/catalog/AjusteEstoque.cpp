@@ -244,6 +244,32 @@ void TAjusteEstoque::Excluir(int codigo) {
     tr.Confirmar();
 }
 
+std::optional<TProdutoDoAjuste> ProdutoParaAjuste(TDados& d, TEixoAjuste eixo, const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const QString saldo = eixo == TEixoAjuste::Real ? QStringLiteral("QTD_ATUAL") : QStringLiteral("QTD_FISCAL");
+    const QString campos = QStringLiteral("select first 1 CODIGO, DESCRICAO, coalesce(%1, 0), GRADE from PRODUTO ").arg(saldo);
+    bool numero = false;
+    const int codigo = t.toInt(&numero);
+    const QStringList buscas = {
+        numero ? campos + QStringLiteral("where CODIGO = :T") : QString(),
+        campos + QStringLiteral("where cast(CODIGO as varchar(20)) starting with :T or CODBARRA starting with :T "
+                                "order by DESCRICAO"),
+        campos + QStringLiteral("where REFERENCIA = :T"),
+    };
+    for (const QString& sql : buscas) {
+        if (sql.isEmpty()) continue;
+        TConsulta q(d.Conexao, sql);
+        if (sql.endsWith(QLatin1String("CODIGO = :T"))) q.Param(QStringLiteral("T")).ComoInteiro(codigo);
+        else q.Param(QStringLiteral("T")).ComoTexto(t);
+        q.Abrir();
+        if (q.Vazia()) continue;
+        return TProdutoDoAjuste{q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoDecimal(),
+                                q.Campo(3).ComoTexto().trimmed() == QLatin1String("S")};
+    }
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------- the list
 
 std::unique_ptr<TConsulta> ConsultaDosAjustes(TDados& d, TEixoAjuste eixo, const TFiltroAjustes& f, bool sobDemanda) {

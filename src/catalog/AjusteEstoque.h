@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TConsulta;
@@ -79,6 +80,16 @@ private:
 
 // A quantity as the adjustment's messages show it ("###0.###", decimal comma).
 QString QuantidadeDoAjuste(const Decimal& v);
+
+// The product of an entry, chosen by its key, by a key or barcode that starts
+// with the text (the first by description), or by its reference.
+struct TProdutoDoAjuste {
+    int Codigo = 0;
+    QString Descricao;
+    Decimal Saldo;  // of the axis (0 when null)
+    bool ComGrade = false;
+};
+std::optional<TProdutoDoAjuste> ProdutoParaAjuste(TDados& dados, TEixoAjuste eixo, const QString& texto);
 
 // ---------------------------------------------------------------- the list
 // The columns of the list, in the screen's order: each is a sort column and

@@ -15,10 +15,7 @@ Decimal MargemDoPreco(const Decimal& custo, const Decimal& venda);
 
 // ---------------------------------------------------------------- the register's prices
 // How the product register keeps purchase price, costs, cost, margin and sale
-// price consistent while the user types and when the product is saved.
-#include <optional>
-
-class TDados;
+// price consistent while the user types.
 
 // The price columns of the product being edited, nulls already read as 0.
 struct TPrecosDoProduto {
@@ -33,31 +30,6 @@ struct TPrecosDoProduto {
 // The field the user leaves.
 enum class TCampoPreco { PrCusto, PercCusto, PrCusto2, Margem, PrVenda, QtdAtacado, PrecoAtacado };
 
-// The stored values of an edited product (nullopt: null in the database).
-struct TPrecosGravados {
-    std::optional<Decimal> PrCusto;
-    std::optional<Decimal> PercCusto;
-    std::optional<Decimal> PrCusto2;
-};
-
-class TPrecosDoCadastro {
-public:
-    // The sale price shown when the form opened is the "previous price"
-    // recorded at save (0 when the product had none).
-    explicit TPrecosDoCadastro(const Decimal& precoAoAbrir);
-    const Decimal& PrecoAoAbrir() const { return m_precoAoAbrir; }
-
-    // Recalculation when the user leaves a field.
-    static void AoSairDoCampo(TPrecosDoProduto& p, TCampoPreco campo);
-    // Reconciliation before the row is written; `gravados` is empty for a new
-    // product. A cost typed on the screen that really differs from the
-    // computed one wins (and is logged); the costs percentage follows it.
-    static void ReconciliarAoGravar(TPrecosDoProduto& p, int produto, const std::optional<TPrecosGravados>& gravados);
-    // At save: a sale price other than the opening one records the opening
-    // price in the history. A failure is shown ("Falha") and the save goes
-    // on. True when a row was written.
-    bool RegistrarPrecoAnterior(TDados& dados, int produto, const Decimal& prVenda) const;
-
-private:
-    Decimal m_precoAoAbrir;
-};
+// Recalculation when the user leaves a field of the register (the save's
+// reconciliation is in the register's save).
+void RecalcularAoSairDoCampo(TPrecosDoProduto& p, TCampoPreco campo);

@@ -279,4 +279,33 @@ QString MensagemErroSerie(const std::exception& erro) {
     return QStringLiteral("Outro caixa está vendendo esta mesma série neste instante. Escolha outra série ou tente de "
                           "novo em alguns segundos.");
 }
+
+std::unique_ptr<TConsulta> ListaDeSeries(TDados& d, int produto) {
+    auto q = std::make_unique<TConsulta>(
+        d.Conexao,
+        QStringLiteral("select s.CODIGO, s.NUMERO_SERIE, case coalesce(s.SITUACAO, 'D') when 'D' then 'Disponível' "
+                       "when 'V' then 'Vendida' when 'G' then 'Garantia ou avaria' else 'Disponível' end as SITUACAO, "
+                       "nullif(v.FKVENDA, 0) as VENDA, s.DATA_ENTRADA, s.DATA_BAIXA from PRODUTO_SERIAL s "
+                       "left join VENDAS_DETALHE v on v.CODIGO = s.FK_VENDA_ITEM where s.ID_PRODUTO = :P "
+                       "order by case coalesce(s.SITUACAO, 'D') when 'D' then 0 when 'G' then 1 else 2 end, s.NUMERO_SERIE"));
+    q->Param(QStringLiteral("P")).ComoInteiro(produto);
+    q->Abrir();
+    return q;
+}
+
+TContagemSeries ContarSeries(TDados& d, int produto, int compra) {
+    TContagemSeries c;
+    TConsulta q(d.Conexao, QStringLiteral("select DESCRICAO, coalesce(QTD_ATUAL, 0), (select count(*) from PRODUTO_SERIAL s "
+                                          "where s.ID_PRODUTO = p.CODIGO and s.FK_COMPRA = :C) from PRODUTO p where p.CODIGO = :P"));
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Param(QStringLiteral("C")).ComoInteiro(compra);
+    q.Abrir();
+    if (!q.Vazia()) {
+        c.Descricao = q.Campo(0).ComoTexto().trimmed();
+        c.Estoque = q.Campo(1).ComoDecimal();
+        c.DaCompra = compra > 0 ? q.Campo(2).ComoInteiro() : 0;
+    }
+    c.Disponiveis = SeriesDisponiveis(d, produto);
+    return c;
+}
 }  // namespace TSerieProduto

@@ -4,8 +4,12 @@
 // so two tills can never sell one serial; these routines register, look up,
 // delete, release and return serials and turn the database's refusals into the
 // operator's words.
-#include <QString>
+#include "platform/base/Decimal.h"
 
+#include <QString>
+#include <memory>
+
+class TConsulta;
 class TDados;
 
 enum class TSituacaoSerie { ssNaoCadastrada, ssDisponivel, ssVendida, ssGarantia };
@@ -45,4 +49,17 @@ void DesfazerDevolucaoSerie(TDados& dados, int itemVenda);
 // True for the serial rules of sale items (the triggers' exceptions).
 bool ErroDeSerieNaVenda(const std::exception& erro);
 QString MensagemErroSerie(const std::exception& erro);
+
+// For the serials window: the product's serials, available first, then those
+// out for damage or warranty, then the rest, each group by number. Fields:
+// CODIGO, NUMERO_SERIE, SITUACAO ("Disponível", "Vendida", "Garantia ou
+// avaria"), VENDA (the sale holding it; null for none), DATA_ENTRADA, DATA_BAIXA.
+std::unique_ptr<TConsulta> ListaDeSeries(TDados& dados, int produto);
+struct TContagemSeries {
+    QString Descricao;  // the product's, trimmed
+    int Disponiveis = 0;
+    Decimal Estoque;    // QTD_ATUAL
+    int DaCompra = 0;   // serials of this product that came with the purchase
+};
+TContagemSeries ContarSeries(TDados& dados, int produto, int compra);
 }  // namespace TSerieProduto

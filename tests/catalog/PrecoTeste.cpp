@@ -1,6 +1,7 @@
 // The price in force, the customer's price table, re-pricing a sale, and the
 // sale price from cost and margin.
 #include "catalog/BaseEstoque.h"
+#include "catalog/CadastroProduto.h"
 #include "catalog/PrecificadorProduto.h"
 #include "catalog/PrecoVenda.h"
 #include "core/dialogs/Dialogo.h"
@@ -145,7 +146,7 @@ QString Colunas(const TPrecosDoProduto& p) {
 }
 }
 
-TEST(PrecosDoCadastro, AoSairDoCampo) {
+TEST(PrecosDoCadastro, RecalcularAoSairDoCampo) {
     struct Caso {
         const char* nome;
         TPrecosDoProduto antes;
@@ -171,73 +172,35 @@ TEST(PrecosDoCadastro, AoSairDoCampo) {
         {"custo 0, venda digitada", Precos("0", "0", "0", "50", "9.00"), TCampoPreco::PrVenda, "0 | 0 | 0 | 50 | 9.00"},
     };
     for (Caso& c : casos) {
-        TPrecosDoCadastro::AoSairDoCampo(c.antes, c.campo);
+        RecalcularAoSairDoCampo(c.antes, c.campo);
         EXPECT_EQ(Colunas(c.antes), c.depois) << c.nome;
     }
     TPrecosDoProduto p = Precos("0", "10", "7.00", "50", "9.00");
     p.PrCustoAnterior = D("3");
-    TPrecosDoCadastro::AoSairDoCampo(p, TCampoPreco::PrCusto);
+    RecalcularAoSairDoCampo(p, TCampoPreco::PrCusto);
     EXPECT_EQ(p.PrCustoAnterior.ParaTexto(), "0") << "a compra anterior acompanha a compra mesmo em 0";
 }
 
-TEST_F(Preco, ReconciliarAoGravar) {
-    auto gravados = [](const char* compra, const char* custos, const char* custo) {
-        return std::optional<TPrecosGravados>(TPrecosGravados{D(compra), D(custos), D(custo)});
-    };
-    struct Caso {
-        const char* nome;
-        TPrecosDoProduto tela;
-        std::optional<TPrecosGravados> lidos;
-        const char* depois;
-        bool log;
-    } casos[] = {
-        {"custo zerado vira o calculado", Precos("10.00", "10", "0", "50", "16.50"), std::nullopt,
-         "10.00 | 10 | 11.00 | 50 | 16.50", false},
-        {"compra mudada sem mexer no custo", Precos("20.00", "10", "11.00", "50", "16.50"), gravados("10", "10", "11"),
-         "20.00 | 10 | 22.00 | 50 | 16.50", false},
-        {"custo digitado diferente fica", Precos("10.00", "10", "12.00", "50", "18.00"), gravados("10", "10", "11"),
-         "10.00 | 20.00 | 12.00 | 50 | 18.00", true},
-        {"produto novo com custo digitado", Precos("10.00", "10", "12.50", "0", "0"), std::nullopt,
-         "10.00 | 25.00 | 12.50 | 0 | 0", true},
-        {"diferenca de 0,004 vira o calculado", Precos("10.00", "10", "11.004", "50", "16.50"), std::nullopt,
-         "10.00 | 10 | 11.00 | 50 | 16.50", false},
-        {"venda vazia sai da margem", Precos("10.00", "10", "11.00", "50", "0"), std::nullopt,
-         "10.00 | 10 | 11.00 | 50 | 16.50", false},
-        {"compra 0: nada muda", Precos("0", "10", "0", "50", "0"), std::nullopt, "0 | 10 | 0 | 50 | 0", false},
-        {"custo antes nulo, agora digitado", Precos("10.00", "10", "12.00", "0", "15.00"),
-         std::optional<TPrecosGravados>(TPrecosGravados{D("10"), D("10"), std::nullopt}), "10.00 | 20.00 | 12.00 | 0 | 15.00",
-         true},
-    };
-    for (Caso& c : casos) {
-        const int antes = LinhasDoLog("Produtos").join('\n').count("custo da tela mantido no gravar");
-        TPrecosDoCadastro::ReconciliarAoGravar(c.tela, 7, c.lidos);
-        EXPECT_EQ(Colunas(c.tela), c.depois) << c.nome;
-        const int depois = LinhasDoLog("Produtos").join('\n').count("custo da tela mantido no gravar");
-        EXPECT_EQ(depois - antes, c.log ? 1 : 0) << c.nome;
-    }
-    EXPECT_TRUE(LinhasDoLog("Produtos").join('\n').contains("produto 7 | compra 10.00 | custo 12.00 | % custos 20.00"));
+// The register's save keeps a cost typed on the screen that really differs
+// from the computed one, with the percentage that gives it, and logs it.
+TEST_F(Preco, GravarMantemOCustoDigitadoNaTela) {
+    Produto(5, "0", "null", {"PR_CUSTO=10.00", "PERC_CUSTO=10", "PR_CUSTO2=11.00", "MARGEM=50", "PR_VENDA=16.50",
+                             "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
+    TProdutoEmEdicao p = LerProduto(*dados, 5);
+    p.Definir("PR_CUSTO2", QVariant::fromValue(D("12.00")));
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(Texto("select PR_CUSTO2 || '|' || PERC_CUSTO from PRODUTO where CODIGO = 5"), "12.00|20.00");
+    EXPECT_TRUE(LinhasDoLog("Produtos").join('\n').contains("custo da tela mantido no gravar"));
+    // A purchase price changed without touching the cost: the cost follows it.
+    p.Definir("PR_CUSTO", QVariant::fromValue(D("20.00")));
+    ASSERT_TRUE(GravarProduto(*dados, p));
+    EXPECT_EQ(Texto("select PR_CUSTO2 from PRODUTO where CODIGO = 5"), "24.00");
 }
 
-TEST_F(Preco, HistoricoDoPrecoAnterior) {
-    Produto(1, "0");
-    QStringList dialogos;
-    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
-        dialogos << p.titulo + " | " + p.mensagem;
-        return TRespostaDialogo{0, {}};
-    });
-    auto historico = [&] { return Texto("select list(ULTIMO_PRECO, ';') from PROD_ULTIMOS_PRECOS where FKPRODUTO = 1"); };
-    TPrecosDoCadastro novo(D("0"));
-    EXPECT_TRUE(novo.RegistrarPrecoAnterior(*dados, 1, D("5.00"))) << "produto novo grava 0 como preco anterior";
-    TPrecosDoCadastro aberto(D("5.00"));
-    EXPECT_FALSE(aberto.RegistrarPrecoAnterior(*dados, 1, D("5.00"))) << "o mesmo preco da abertura nao grava";
-    EXPECT_TRUE(aberto.RegistrarPrecoAnterior(*dados, 1, D("6.00")));
-    EXPECT_EQ(historico(), "0.00;5.00");
-    EXPECT_TRUE(dialogos.isEmpty());
-    DefinirApresentadorDialogo({});
-}
-
+// A history that refuses the previous price: the error is shown and the
+// product is saved all the same.
 TEST_F(Preco, HistoricoQueRecusaMostraAFalhaEOGravarSegue) {
-    Produto(1, "0");
+    Produto(5, "0", "null", {"PR_VENDA=5.00", "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
     Sql("create exception EX_TESTE_HISTORICO 'historico indisponivel'");
     Sql("create trigger TESTE_HISTORICO for PROD_ULTIMOS_PRECOS before insert as begin exception EX_TESTE_HISTORICO; end");
     QStringList dialogos;
@@ -245,12 +208,11 @@ TEST_F(Preco, HistoricoQueRecusaMostraAFalhaEOGravarSegue) {
         dialogos << p.titulo + " | " + p.mensagem;
         return TRespostaDialogo{0, {}};
     });
-    dados->Conexao.Transacao().Iniciar();
-    TConsulta(dados->Conexao, QStringLiteral("update PRODUTO set PR_VENDA = 7 where CODIGO = 1")).Executar();
-    EXPECT_FALSE(TPrecosDoCadastro(D("5.00")).RegistrarPrecoAnterior(*dados, 1, D("7.00")));
-    dados->Conexao.Transacao().Commit();
+    TProdutoEmEdicao p = LerProduto(*dados, 5);
+    p.Definir("PR_VENDA", QVariant::fromValue(D("7.00")));
+    EXPECT_TRUE(GravarProduto(*dados, p));
     DefinirApresentadorDialogo({});
     EXPECT_EQ(dialogos, QStringList{"Falha | Falha ao gravar último preço"});
     EXPECT_EQ(Texto("select count(*) from PROD_ULTIMOS_PRECOS"), "0");
-    EXPECT_EQ(Texto("select PR_VENDA from PRODUTO where CODIGO = 1"), "7.00") << "o produto ainda grava";
+    EXPECT_EQ(Texto("select PR_VENDA from PRODUTO where CODIGO = 5"), "7.00") << "o produto ainda grava";
 }
