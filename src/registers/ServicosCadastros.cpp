@@ -1,5 +1,6 @@
 #include "registers/ServicosCadastros.h"
 
+#include "catalog/PrecoVenda.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/db/Consulta.h"
@@ -8,13 +9,20 @@ namespace {
 constexpr int kMaximoNaEscolha = 8;
 const QString kTitulo = QStringLiteral("Consulta de Clientes");
 
-bool PesquisaPorParte(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("SELECT PESQUISA_POR_PARTE FROM EMPRESA WHERE CODIGO = :E"));
+}  // namespace
+
+TOpcoesEmpresa OpcoesDaEmpresa(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT FANTASIA, PESQUISA_POR_PARTE, OCULTAR_SALDO_ANTERIOR FROM EMPRESA "
+                                          "WHERE CODIGO = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
-    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("S");
+    TOpcoesEmpresa o;
+    if (q.Vazia()) return o;
+    o.Fantasia = q.Campo(0).ComoTexto().trimmed();
+    o.PesquisaPorParte = q.Campo(1).ComoTexto().trimmed() == QLatin1String("S");
+    o.OcultarSaldoAnterior = q.Campo(2).ComoTexto().trimmed() == QLatin1String("S");
+    return o;
 }
-}  // namespace
 
 TServicosCadastros& ServicosCadastros() {
     static TServicosCadastros servicos;
@@ -26,7 +34,7 @@ QList<TClienteEscolhido> BuscarClientes(TDados& d, const QString& texto, int lim
     TConsulta q(d.Conexao, QStringLiteral("SELECT FIRST %1 CODIGO, RAZAO, FANTASIA FROM PESSOA WHERE CLI = 'S' "
                                           "AND COALESCE(ATIVO, 'S') <> 'N' AND UPPER(RAZAO) %2 :T ORDER BY RAZAO")
                                .arg(limite)
-                               .arg(PesquisaPorParte(d) ? QStringLiteral("CONTAINING") : QStringLiteral("STARTING WITH")));
+                               .arg(OpcoesDaEmpresa(d).PesquisaPorParte ? QStringLiteral("CONTAINING") : QStringLiteral("STARTING WITH")));
     q.Param(QStringLiteral("T")) = t;
     q.Abrir();
     QList<TClienteEscolhido> clientes;
@@ -61,4 +69,6 @@ TClienteEscolhido ConsultarClientePorDialogo(TDados& d) {
 void InstalarServicosDeCadastros(TDados& dados) {
     TDados* d = &dados;
     ServicosVizinhos().ConsultarCliente = [d] { return ConsultarClientePorDialogo(*d); };
+    // A person's price table may have changed: the sale must not keep pricing by the old one.
+    ServicosCadastros().LimparCacheTabelaPreco = [] { ::LimparCacheTabelaPreco(); };
 }

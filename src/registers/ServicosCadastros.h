@@ -11,10 +11,18 @@ class TDados;
 
 struct TServicosCadastros {
     // Products: forgets the cached customer price table after a person is
-    // saved (nothing while the products subsystem installs none).
+    // saved (installed at start-up with the look-up below).
     std::function<void()> LimparCacheTabelaPreco;
 };
 TServicosCadastros& ServicosCadastros();
+
+// The current company's settings that the finance screens follow.
+struct TOpcoesEmpresa {
+    QString Fantasia;
+    bool PesquisaPorParte = false;      // PESQUISA_POR_PARTE 'S': searches find text inside names
+    bool OcultarSaldoAnterior = false;  // OCULTAR_SALDO_ANTERIOR 'S'
+};
+TOpcoesEmpresa OpcoesDaEmpresa(TDados& dados);
 
 // Active customers whose name starts with the text (contains it when the
 // company's PESQUISA_POR_PARTE is 'S'), by name, at most `limite`.
@@ -24,5 +32,6 @@ QList<TClienteEscolhido> BuscarClientes(TDados& dados, const QString& texto, int
 // found; code 0 when the user gives up or nobody matches.
 TClienteEscolhido ConsultarClientePorDialogo(TDados& dados);
 
-// Installs the customer look-up into the program's neighbouring services.
+// Installs the customer look-up into the program's neighbouring services and
+// the price-table cache clear that saving a person runs.
 void InstalarServicosDeCadastros(TDados& dados);

@@ -20,6 +20,8 @@
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "registers/telas/FrmCadCaixa.h"
+#include "registers/telas/FrmCaixa.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -235,6 +237,49 @@ TEST_F(Galeria, AtualizacaoENovidades) {
                              {"4.2.9", "2026-11-10", "Correção no cadastro de produtos com grade."}},
                             nullptr);
     Salvar(&novidades, "novidades");
+}
+
+TEST_F(Galeria, TelasDoFinanceiro) {
+    dados->eSupervisor = true;
+    for (const char* sql : {
+             "INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (301, 'BANCO DO BAIRRO', 'B')",
+             "INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (302, 'COFRE', 'C')",
+             "INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (901, 'VENDAS DE MERCADORIA', 'C')",
+             "INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (902, 'ENERGIA ELETRICA', 'D')",
+             "INSERT INTO FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, ATIVO) VALUES (901, 'DINHEIRO', 'D', 'S')",
+         })
+        Sql(QLatin1String(sql));
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        int dia;
+        const char* doc;
+        const char* historico;
+        int plano, conta;
+        const char* entrada;
+        const char* saida;
+    } linhas[] = {{1, "ABRE.12", "ABERTURA DO CAIXA", 901, 301, "200", "0"},
+                  {1, "NF 3321", "VENDAS DO DIA", 901, 301, "1845.30", "0"},
+                  {2, "CONTA 04", "CONTA DE LUZ", 902, 301, "0", "412.77"},
+                  {2, "DEP", "DEPOSITO NO COFRE", 901, 302, "500", "0"}};
+    int codigo = 9001;
+    for (const auto& l : linhas)
+        Sql(QStringLiteral("INSERT INTO CAIXA (CODIGO, EMPRESA, EMISSAO, DOC, HISTORICO, FKPLANO, FKCONTA, ENTRADA, SAIDA) "
+                           "VALUES (%1, 1, '%2', '%3', '%4', %5, %6, %7, %8)")
+                .arg(codigo++)
+                .arg(QDate(hoje.year(), hoje.month(), std::min(l.dia, hoje.day())).toString(Qt::ISODate))
+                .arg(QLatin1String(l.doc), QLatin1String(l.historico))
+                .arg(l.plano)
+                .arg(l.conta)
+                .arg(QLatin1String(l.entrada), QLatin1String(l.saida)));
+    {
+        TfrmCaixa caixa(*dados, "MnLivroCaixa");
+        caixa.resize(1280, 640);
+        Salvar(&caixa, "livro-caixa");
+    }
+    {
+        TfrmCadCaixa lancamento(*dados, 9002);
+        Salvar(&lancamento, "lancamento-financeiro");
+    }
 }
 
 TEST_F(Galeria, CentralDeConfiguracoes) {
