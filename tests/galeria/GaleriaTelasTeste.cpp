@@ -14,6 +14,7 @@
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
 #include "schema/telas/FormScript.h"
+#include "schema/telas/FormPainelTerminais.h"
 #include <QPlainTextEdit>
 #include "ui/Roteiro.h"
 #include <QLineEdit>
@@ -203,6 +204,24 @@ TEST_F(Galeria, JanelasDoBanco) {
         script.ExecutarSql();
     }
     Salvar(&script, "executar-script");
+}
+
+TEST_F(Galeria, PainelDosTerminais) {
+    Sql("insert into SYNC_TERMINAL (COMPUTADOR, PROGRAMA, SESSAO, VERSAO, USUARIO, ULTIMO_CONTATO, LATENCIA_MS, RELOGIO_DIF_S, "
+        "CERT_VENCIMENTO) values ('CAIXA-01', 'Quintavera.exe', 1, '1.0.0', 'GERENTE', cast(current_timestamp as timestamp), 9, 130, "
+        "dateadd(5 day to current_date))");
+    Sql("insert into SYNC_TERMINAL (COMPUTADOR, PROGRAMA, SESSAO, VERSAO, USUARIO, ULTIMO_CONTATO, RELOGIO_DIF_S, CERT_ORIGEM) values "
+        "('CAIXA-02', 'Quintavera.exe', 1, '1.0.0', 'CAIXA', dateadd(-400 second to cast(current_timestamp as timestamp)), 20, 'AUSENTE')");
+    Sql("insert into SYNC_PENDENCIA (CODIGO, COMPUTADOR, TIPO, REFERENCIA, DETALHE, CRIADA_EM, SITUACAO) values "
+        "(1, 'CAIXA-02', 'E', 'VENDA 10', 'A venda 10 usa um produto excluido no servidor', cast(current_timestamp as timestamp), 'A')");
+    Sql("insert into SYNC_PENDENCIA (CODIGO, COMPUTADOR, TIPO, REFERENCIA, DETALHE, CRIADA_EM, SITUACAO) values "
+        "(2, 'CAIXA-02', 'L', 'FIADO 7', 'Cliente 7 passou do limite em R$ 35,00', cast(current_timestamp as timestamp), 'A')");
+    TfrmPainelTerminais painel(dados->Conexao, {1, true, {}});
+    painel.ServidorFora = [] { return QString(); };
+    Salvar(&painel, "painel-terminais");
+    painel.MostrarPagina(TfrmPainelTerminais::pgPendencias);
+    Salvar(&painel, "painel-terminais-pendencias");
+    painel.close();
 }
 
 TEST_F(Galeria, AtualizacaoENovidades) {

@@ -31,6 +31,7 @@ inline constexpr QLatin1String MnNFe{"MnNFe"};
 inline constexpr QLatin1String MnNFSeEmitidas{"MnNFSeEmitidas"};
 inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};
 inline constexpr QLatin1String MnOrcamento{"MnOrcamento"};
+inline constexpr QLatin1String MnPainelTerminais{"MnPainelTerminais"};
 inline constexpr QLatin1String MnPDV{"MnPDV"};
 inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
 inline constexpr QLatin1String MnPessoas{"MnPessoas"};

@@ -8,7 +8,9 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
+#include "schema/telas/FormPainelTerminais.h"
 #include "schema/telas/FormScript.h"
+#include "schema/localcopy/ModoLocal.h"
 #include "schema/telas/FrmCorrecoes.h"
 #include "schema/telas/RelatorioEstado.h"
 #include "schema/telas/JanelaMigracao.h"
@@ -49,6 +51,18 @@ void RegistrarTelasEsquema(TRegistroShell& registro) {
         return new TfrmScript(
             dados->Conexao, [dados] { return dados->eSupervisor; },
             [dados] { return FazerBackupAntesDoScript(dados->Conexao, Getcomputer()); }, c.dono);
+    });
+    registro.Modal(ItemMenu::MnPainelTerminais, ItemMenu::MnPainelTerminais, [](const TContextoTela& c) {
+        TDados* dados = &c.dados;
+        TfrmPainelTerminais::TSessao sessao;
+        sessao.usuario = dados->idUsuario;
+        sessao.supervisor = dados->eSupervisor;
+        // The program-wide supervisor window; the id is the one that authorised.
+        sessao.autorizarSupervisor = [dados](const QString& motivo) {
+            const auto& autorizar = TModoLocal::Ambiente().AutorizarSupervisor;
+            return autorizar && autorizar(motivo) ? dados->idSupervisorAutorizou : 0;
+        };
+        return new TfrmPainelTerminais(dados->Conexao, std::move(sessao), c.dono);
     });
     registro.Modal(ItemMenu::MnListaCorrecoes, {},
                    [](const TContextoTela& c) { return new TfrmCorrecoes(PastaDoPrograma::Caminho(), c.dono); });
