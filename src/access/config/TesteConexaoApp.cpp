@@ -11,13 +11,14 @@ QString TestarConexaoApp(const TParamsMySQL& p) {
     q.servidor = p.servidor.trimmed();
     q.banco = p.banco.trimmed();
     q.usuario = p.usuario.trimmed();
+    TConexaoMySQL c;
     try {
-        TConexaoMySQL c;
         c.Conectar(q);
         c.Fechar();
         return QStringLiteral("App Força de Vendas: conectou.");
     } catch (const Excecao& e) {
-        LogAviso(area, QStringLiteral("teste de conexao"), QStringLiteral("App Força de Vendas: ") + e.Mensagem());
+        LogAviso(area, QStringLiteral("teste de conexao"),
+                 QStringLiteral("App Força de Vendas: %1 (%2)").arg(e.Mensagem(), c.ErroOriginal()));
         return QStringLiteral("App Força de Vendas: não conectou (%1).").arg(e.Mensagem());
     }
 }

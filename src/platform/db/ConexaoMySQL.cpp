@@ -1,6 +1,34 @@
 #include "platform/db/ConexaoMySQL.h"
 
 #include <mysql.h>
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+namespace {
+// The server's and the client library's English text in the words of the
+// shop, with the error's number for support (the original is kept apart).
+QString MensagemEmPortugues(unsigned int codigo, const QString& original, const QString& servidor, int porta,
+                            const QString& banco) {
+    QString texto;
+    switch (codigo) {
+    case ER_ACCESS_DENIED_ERROR:
+    case ER_DBACCESS_DENIED_ERROR:
+        texto = QStringLiteral("o servidor recusou o usuário ou a senha");
+        break;
+    case ER_BAD_DB_ERROR: texto = QStringLiteral("o banco %1 não existe no servidor").arg(banco); break;
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_GONE_ERROR:
+        texto = QStringLiteral("o servidor %1, porta %2, não respondeu").arg(servidor).arg(porta);
+        break;
+    case CR_UNKNOWN_HOST: texto = QStringLiteral("o endereço %1 não foi encontrado").arg(servidor); break;
+    default: texto = QStringLiteral("o servidor não aceitou a conexão"); break;
+    }
+    Q_UNUSED(original);
+    return QStringLiteral("%1 [%2]").arg(texto).arg(codigo);
+}
+}
 
 TConexaoMySQL::~TConexaoMySQL() { Fechar(); }
 
@@ -35,7 +63,8 @@ void TConexaoMySQL::Conectar(const TParamsMySQL& p) {
     const QByteArray h = servidor.toUtf8(), b = p.banco.toUtf8(), u = p.usuario.toUtf8(), s = p.senha.toUtf8();
     if (!mysql_real_connect(m, h.constData(), u.constData(), s.constData(), b.isEmpty() ? nullptr : b.constData(),
                             static_cast<unsigned int>(porta), nullptr, 0)) {
-        const QString erro = QString::fromUtf8(mysql_error(m));
+        m_original = QString::fromUtf8(mysql_error(m));
+        const QString erro = MensagemEmPortugues(mysql_errno(m), m_original, servidor, porta, p.banco);
         mysql_close(m);
         throw Excecao(erro);
     }

@@ -22,7 +22,10 @@ public:
     void Conectar(const TParamsMySQL& p);
     void Fechar();
     bool Conectada() const { return m_mysql != nullptr; }
+    // The library's own text of the last failure (for the log, not for the user).
+    QString ErroOriginal() const { return m_original; }
 
 private:
     void* m_mysql = nullptr;
+    QString m_original;
 };

@@ -1,0 +1,69 @@
+#include "support/ServidorMariaDB.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+int PortaLivre() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+QString Usuario() { return geteuid() == 0 ? QStringLiteral("root") : QString::fromLocal8Bit(qgetenv("USER")); }
+}
+
+TServidorMariaDB::TServidorMariaDB(const QString& banco, const QString& usuario, const QString& senha)
+    : m_banco(banco), m_usuario(usuario), m_senha(senha) {}
+
+TServidorMariaDB::~TServidorMariaDB() { Parar(); }
+
+bool TServidorMariaDB::Iniciar() {
+    const QString dados = m_pasta.filePath(QStringLiteral("dados"));
+    QProcess instalar;
+    instalar.start(QStringLiteral("mariadb-install-db"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
+                    QStringLiteral("--skip-test-db"), QStringLiteral("--user=") + Usuario()});
+    if (!instalar.waitForFinished(60000) || instalar.exitCode() != 0) {
+        m_erro = QString::fromLocal8Bit(instalar.readAllStandardError());
+        return false;
+    }
+    QFile inicio(m_pasta.filePath(QStringLiteral("inicio.sql")));
+    inicio.open(QIODevice::WriteOnly);
+    inicio.write(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`;\nCREATE USER IF NOT EXISTS '%2'@'%' IDENTIFIED BY "
+                                "'%3';\nGRANT ALL ON `%1`.* TO '%2'@'%';\nFLUSH PRIVILEGES;\n")
+                     .arg(m_banco, m_usuario, m_senha)
+                     .toUtf8());
+    inicio.close();
+    m_porta = PortaLivre();
+    m_processo.setProcessChannelMode(QProcess::MergedChannels);
+    m_processo.start(QStringLiteral("/usr/sbin/mariadbd"),
+                     {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
+                      QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
+                      QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("s.sock")),
+                      QStringLiteral("--pid-file=") + m_pasta.filePath(QStringLiteral("m.pid")),
+                      QStringLiteral("--user=") + Usuario(), QStringLiteral("--skip-log-bin"),
+                      QStringLiteral("--innodb-buffer-pool-size=16M"),
+                      QStringLiteral("--init-file=") + inicio.fileName()});
+    if (!m_processo.waitForStarted(10000)) return false;
+    for (int i = 0; i < 300; ++i) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_porta));
+        if (s.waitForConnected(100) && s.waitForReadyRead(2000)) return true;
+        if (m_processo.state() == QProcess::NotRunning) break;
+        QThread::msleep(100);
+    }
+    m_erro = QString::fromLocal8Bit(m_processo.readAll());
+    return false;
+}
+
+void TServidorMariaDB::Parar() {
+    if (m_processo.state() == QProcess::NotRunning) return;
+    m_processo.terminate();
+    if (!m_processo.waitForFinished(30000)) {
+        m_processo.kill();
+        m_processo.waitForFinished(5000);
+    }
+}
