@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws every screen of the program into PNG files under a virtual X display:
 # the kit's controls (build/artefatos/galeria) and the program's screens
-# (build/artefatos/galeria/telas). Usage: scripts/galeria.sh [folder]
+# (build/artefatos/galeria/telas), the product list and register among them. Usage: scripts/galeria.sh [folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build -j8 --target tests_ui tests_galeria >/dev/null

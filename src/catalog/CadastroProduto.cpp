@@ -14,6 +14,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -210,6 +211,7 @@ void EscreverGrade(TDados& d, TProdutoEmEdicao& p) {
 
 void EscreverComponentes(TDados& d, const TProdutoEmEdicao& p) {
     for (const TProdutoEmEdicao::TComponente& c : p.Componentes) {
+        if (!c.Excluir && c.QuantidadeLida && *c.QuantidadeLida == c.Quantidade) continue;
         if (c.Excluir)
             ExcluirComponenteKit(d, p.Codigo(), c.Produto);
         else
@@ -318,15 +320,20 @@ void ValoresDeProdutoNovo(TDados& d, QVariantMap& c) {
     for (const char* f : {"ATIVO", "EFISCAL", "PAGA_COMISSAO", "RESTAUTANTE", "IMPCOZ"})
         c.insert(QLatin1String(f), QStringLiteral("S"));
     for (const char* f : {"REMEDIO", "COMPOSICAO", "GRADE", "CONTROLA_ESTOQUE_GRADE", "USA_TAB_PRECO", "COMBUSTIVEL",
-                          "SERVICO", "PRECO_VARIAVEL", "USA_IMEI", "SERIAL", "IMPBAR", "CONTROLA_LOTE"})
+                          "SERVICO", "PRECO_VARIAVEL", "USA_IMEI", "SERIAL", "IMPBAR", "CONTROLA_LOTE", "FABRICADO",
+                          "PRODUTO_PESADO", "INTERNET", "TRIBUTACAO_MONOFASICA", "IND_MONOFASICO_IBSCBS"})
         c.insert(QLatin1String(f), QStringLiteral("N"));
     for (const char* f : {"TEMPO_ESPERA", "ORIGEM", "ULT_COMPRA", "ULT_COMPRA_ANTERIOR"}) c.insert(QLatin1String(f), 0);
     for (const char* f : {"PR_VENDA", "PR_CUSTO", "MARGEM", "QTD_ATUAL", "QTD_ATACADO", "PR_CUSTO_ANTERIOR",
-                          "PR_VENDA_ANTERIOR", "PRECO_ATACADO", "COMISSAO", "DESCONTO"})
+                          "PR_VENDA_ANTERIOR", "PRECO_ATACADO", "COMISSAO", "DESCONTO", "PR_CUSTO2", "PERC_CUSTO",
+                          "ESTOQUE_INICIAL", "REDUCAO_BASE", "FCP"})
         c.insert(QLatin1String(f), Dec(0));
     c.insert(QStringLiteral("QTD_MIN"), Dec(1));
     c.insert(QStringLiteral("E_MEDIO"), Dec(1));
     c.insert(QStringLiteral("NCM"), QStringLiteral("00000000"));
+    c.insert(QStringLiteral("UNIDADE"), QStringLiteral("UN"));
+    c.insert(QStringLiteral("ORDEM_TOUCH"), QStringLiteral("A"));
+    c.insert(QStringLiteral("APLICACAO"), QString());
     c.insert(QStringLiteral("EMPRESA"), d.idEmpresa);
     // The company's taxation defaults, column of the company -> column of the product.
     static const QList<QPair<const char*, const char*>> kFiscais = {
@@ -337,7 +344,8 @@ void ValoresDeProdutoNovo(TDados& d, QVariantMap& c) {
         {"CSOSN_EXTERNO", "CSOSN_EXTERNO"}, {"ALIQ_ICMS_EXTERNO", "ALIQ_ICMS_EXTERNO"}};
     QStringList cols;
     for (const auto& f : kFiscais) cols << QLatin1String(f.first);
-    TConsulta e(d.Conexao, QStringLiteral("select %1, AUTOPECAS from EMPRESA where CODIGO = :E").arg(cols.join(QStringLiteral(", "))));
+    TConsulta e(d.Conexao, QStringLiteral("select %1, AUTOPECAS, CCLASSTRIB from EMPRESA where CODIGO = :E")
+                               .arg(cols.join(QStringLiteral(", "))));
     e.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     e.Abrir();
     for (int i = 0; i < kFiscais.size(); ++i) c.insert(QLatin1String(kFiscais[i].second), e.Vazia() ? QVariant() : e.Campo(i).Valor());
@@ -346,6 +354,10 @@ void ValoresDeProdutoNovo(TDados& d, QVariantMap& c) {
     c.insert(QStringLiteral("COR"), QStringLiteral("DIVERSAS"));
     c.insert(QStringLiteral("DT_CADASTRO"), Hoje());
     c.insert(QStringLiteral("TIPO"), TiposDeItem().first());
+    QString classe = e.Vazia() ? QString() : e.Campo(kFiscais.size() + 1).ComoTexto().trimmed();
+    if (classe.isEmpty()) classe = QStringLiteral("000001");
+    c.insert(QStringLiteral("CCLASSTRIB"), classe);
+    c.insert(QStringLiteral("CST_IBS_CBS"), classe.left(3));
     if (!e.Vazia()) AplicarPadroesDoSegmento(e.Campo(kFiscais.size()).ComoTexto().trimmed(), c);
 }
 
@@ -406,7 +418,8 @@ TProdutoEmEdicao LerProduto(TDados& d, int codigo) {
                                           "order by ID_PRODUTO"));
     k.Param(QStringLiteral("C")).ComoInteiro(codigo);
     k.Abrir();
-    for (k.Primeiro(); !k.Eof(); k.Proximo()) p.Componentes.append({k.Campo(0).ComoInteiro(), k.Campo(1).ComoDecimal(), false});
+    for (k.Primeiro(); !k.Eof(); k.Proximo())
+        p.Componentes.append({k.Campo(0).ComoInteiro(), k.Campo(1).ComoDecimal(), false, k.Campo(1).ComoDecimal()});
     TConsulta l(d.Conexao, QStringLiteral("select CODIGO, NUMERO_LOTE, DT_FABRICACAO, DT_VALIDADE, coalesce(QTD, 0) from "
                                           "ESTOQUE_LOTE where FK_PRODUTO = :C and (ATIVO is null or ATIVO = 'S') order by "
                                           "DT_VALIDADE"));
@@ -505,4 +518,151 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
     if (historicoFalhou) MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha ao gravar último preço"));
     p = LerProduto(d, p.Codigo());
     return true;
+}
+
+// ---------------------------------------------------------------- price fields
+
+void RecalcularAoSair(TProdutoEmEdicao& p, const QString& campo) {
+    static const QHash<QString, TCampoPreco> kCampos = {
+        {QStringLiteral("PR_CUSTO"), TCampoPreco::PrCusto},     {QStringLiteral("PERC_CUSTO"), TCampoPreco::PercCusto},
+        {QStringLiteral("PR_CUSTO2"), TCampoPreco::PrCusto2},   {QStringLiteral("MARGEM"), TCampoPreco::Margem},
+        {QStringLiteral("PR_VENDA"), TCampoPreco::PrVenda},     {QStringLiteral("QTD_ATACADO"), TCampoPreco::QtdAtacado},
+        {QStringLiteral("PRECO_ATACADO"), TCampoPreco::PrecoAtacado}};
+    const auto it = kCampos.constFind(campo.toUpper());
+    if (it == kCampos.cend()) return;
+    TPrecosDoProduto precos{p.Valor(QStringLiteral("PR_CUSTO")),  p.Valor(QStringLiteral("PERC_CUSTO")),
+                            p.Valor(QStringLiteral("PR_CUSTO2")), p.Valor(QStringLiteral("MARGEM")),
+                            p.Valor(QStringLiteral("PR_VENDA")),  p.Valor(QStringLiteral("PR_CUSTO_ANTERIOR"))};
+    const TPrecosDoProduto antes = precos;
+    RecalcularAoSairDoCampo(precos, *it);
+    // Only what the recalculation moved is written back.
+    const QList<QPair<QString, Decimal TPrecosDoProduto::*>> colunas = {
+        {QStringLiteral("PR_CUSTO"), &TPrecosDoProduto::PrCusto},   {QStringLiteral("PERC_CUSTO"), &TPrecosDoProduto::PercCusto},
+        {QStringLiteral("PR_CUSTO2"), &TPrecosDoProduto::PrCusto2}, {QStringLiteral("MARGEM"), &TPrecosDoProduto::Margem},
+        {QStringLiteral("PR_VENDA"), &TPrecosDoProduto::PrVenda},
+        {QStringLiteral("PR_CUSTO_ANTERIOR"), &TPrecosDoProduto::PrCustoAnterior}};
+    for (const auto& [coluna, membro] : colunas)
+        if (precos.*membro != antes.*membro) p.Definir(coluna, Dec(precos.*membro));
+}
+
+bool ReagirAoSairDoCampo(TProdutoEmEdicao& p, const QString& campo) {
+    const QString c = campo.toUpper();
+    static const QStringList kPrecos = {"PR_CUSTO", "PERC_CUSTO", "PR_CUSTO2", "MARGEM", "PR_VENDA", "QTD_ATACADO",
+                                        "PRECO_ATACADO"};
+    if (kPrecos.contains(c)) {
+        RecalcularAoSair(p, c);
+        return true;
+    }
+    if (c == QLatin1String("REFERENCIA") && p.Texto(c).trimmed().isEmpty()) {
+        p.Definir(c, QString::number(p.Codigo()));
+        return true;
+    }
+    if (c == QLatin1String("ESTOQUE_INICIAL") && p.Novo) {
+        p.Definir(QStringLiteral("QTD_ATUAL"), Dec(p.Valor(c)));
+        return true;
+    }
+    if (c == QLatin1String("CODBARRA") && p.Marcado(QStringLiteral("PRODUTO_PESADO")) && p.Texto(c).trimmed().isEmpty()) {
+        p.Definir(c, GerarCodigoBarrasInterno(p.Codigo()));
+        return true;
+    }
+    if (c == QLatin1String("COD_BARRA_ATACADO") && p.Texto(c).trimmed().isEmpty()) {
+        p.Definir(c, GerarCodigoBarrasInterno(p.Codigo()));
+        if (p.Texto(QStringLiteral("CODBARRA")).trimmed().isEmpty()) p.Definir(QStringLiteral("CODBARRA"), p.Texto(c));
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- lists
+
+namespace {
+QList<TOpcao> Opcoes(TDados& d, const QString& sql, const std::function<void(TConsulta&)>& params = {}) {
+    TConsulta q(d.Conexao, sql);
+    if (params) params(q);
+    q.Abrir();
+    QList<TOpcao> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.append({q.Campo(0).Valor(), q.Campo(1).ComoTexto().trimmed()});
+    return r;
+}
+}  // namespace
+
+QList<TOpcao> GruposDaEmpresa(TDados& d, int empresa) {
+    return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from GRUPO where EMPRESA = :E order by DESCRICAO"),
+                  [empresa](TConsulta& q) { q.Param(QStringLiteral("E")).ComoInteiro(empresa); });
+}
+QList<TOpcao> Unidades(TDados& d) {
+    return Opcoes(d, QStringLiteral("select CODIGO, CODIGO || ' - ' || DESCRICAO from UNIDADE order by CODIGO"));
+}
+QList<TOpcao> Marcas(TDados& d) {
+    return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from MARCA order by DESCRICAO"));
+}
+QList<TOpcao> ProdutosParaComponente(TDados& d, int kit) {
+    return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from PRODUTO where ATIVO = 'S' and coalesce(COMPOSICAO, 'N') "
+                                    "<> 'S' and CODIGO <> :K order by DESCRICAO"),
+                  [kit](TConsulta& q) { q.Param(QStringLiteral("K")).ComoInteiro(kit); });
+}
+bool DadosDoComponente(TDados& d, int produto, QString& descricao, Decimal& custo) {
+    TConsulta q(d.Conexao, QStringLiteral("select DESCRICAO, coalesce(PR_CUSTO, 0) from PRODUTO where CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(produto);
+    q.Abrir();
+    if (q.Vazia()) return false;
+    descricao = q.Campo(0).ComoTexto();
+    custo = q.Campo(1).ComoDecimal();
+    return true;
+}
+
+// ---------------------------------------------------------------- duplicate and clone
+
+TProdutoEmEdicao DuplicarProduto(TDados& d, int origem) {
+    const TProdutoEmEdicao fonte = LerProduto(d, origem);
+    TProdutoEmEdicao p;
+    p.Novo = true;
+    static const QStringList kFora = {"CODIGO", "QTD_ATUAL", "CODBARRA", "ESTOQUE_INICIAL", "QTD_FISCAL", "GRUPO_SL", "DESC_MARCA"};
+    for (auto it = fonte.Campos.cbegin(); it != fonte.Campos.cend(); ++it)
+        if (!kFora.contains(it.key())) p.Campos.insert(it.key(), it.value());
+    p.Definir(QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+    p.Definir(QStringLiteral("QTD_ATUAL"), Dec(0));
+    p.Definir(QStringLiteral("ESTOQUE_INICIAL"), Dec(0));
+    p.Definir(QStringLiteral("CODBARRA"), QString());
+    p.Definir(QStringLiteral("DT_CADASTRO"), Hoje());
+    p.Definir(QStringLiteral("EMPRESA"), d.idEmpresa);
+    if (p.Texto(QStringLiteral("REFERENCIA")).trimmed() == QString::number(origem)) p.Definir(QStringLiteral("REFERENCIA"), QString());
+    return p;
+}
+
+int ClonarCatalogo(TDados& d, int origem, int destino) {
+    if (origem == destino) return 0;
+    QSet<QString> colunas = ColunasDoProduto(d);
+    for (const char* c : {"CODIGO", "EMPRESA", "PR_CUSTO", "PR_VENDA", "QTD_ATUAL", "ONLINE"}) colunas.remove(QLatin1String(c));
+    const QStringList lista(colunas.cbegin(), colunas.cend());
+    TTransacaoSeNaoHouver tr(d.Transacao);
+    TomarVezDoCadastro(d);
+    TConsulta fonte(d.Conexao, QStringLiteral("select CODIGO, trim(coalesce(CODBARRA, '')) from PRODUTO p where p.EMPRESA = :O and not exists (select 1 "
+                                              "from PRODUTO t where t.EMPRESA = :D and t.CODBARRA = p.CODBARRA and "
+                                              "trim(coalesce(p.CODBARRA, '')) not in ('', 'SEM GTIN')) order by CODIGO"));
+    fonte.Param(QStringLiteral("O")).ComoInteiro(origem);
+    fonte.Param(QStringLiteral("D")).ComoInteiro(destino);
+    fonte.Abrir();
+    int copiados = 0;
+    QSet<QString> barras;  // two source products of one barcode give the target only the first
+    for (fonte.Primeiro(); !fonte.Eof(); fonte.Proximo()) {
+        const QString barra = fonte.Campo(1).ComoTexto();
+        if (!barra.isEmpty() && barra != kSemGtin) {
+            if (barras.contains(barra)) continue;
+            barras.insert(barra);
+        }
+        const int novo = d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        TConsulta q(d.Conexao, QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, PR_CUSTO, PR_VENDA, QTD_ATUAL, %1) "
+                                              "select :N, :D, 0, 0, 0, %1 from PRODUTO where CODIGO = :C")
+                                   .arg(lista.join(QStringLiteral(", "))));
+        q.Param(QStringLiteral("N")).ComoInteiro(novo);
+        q.Param(QStringLiteral("D")).ComoInteiro(destino);
+        q.Param(QStringLiteral("C")).ComoInteiro(fonte.Campo(0).ComoInteiro());
+        q.Executar();
+        ++copiados;
+    }
+    tr.Confirmar();
+    LogInfo(kProdutos, QStringLiteral("clonar produtos"),
+            QStringLiteral("empresa %1 -> %2 | %3 produto(s)").arg(origem).arg(destino).arg(copiados));
+    return copiados;
 }

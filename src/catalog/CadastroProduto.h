@@ -7,6 +7,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -33,6 +34,9 @@ struct TProdutoEmEdicao {
         int Produto = 0;
         Decimal Quantidade;
         bool Excluir = false;
+        // The quantity stored when the product was read; a component left
+        // as it was is not written again (its writing re-prices the kit).
+        std::optional<Decimal> QuantidadeLida;
     };
     struct TLote {
         int Codigo = 0;
@@ -80,3 +84,37 @@ void MarcarServico(TProdutoEmEdicao& p, bool servico);
 // false when the user was told why not, or declined a question. Database
 // errors pass to the caller after the rollback, the product untouched.
 bool GravarProduto(TDados& dados, TProdutoEmEdicao& p);
+
+// Leaving a price field: the purchase price, costs, cost, margin and sale
+// price follow each other (cost = purchase + costs %, sale = cost + margin %).
+void RecalcularAoSair(TProdutoEmEdicao& p, const QString& campo);
+// Every reaction of the register to leaving a field: the prices above, a
+// blank reference takes the code, the initial stock of a new product is its
+// stock, a weighed product or a blank box barcode gets the shop's own code.
+// True when some column changed.
+bool ReagirAoSairDoCampo(TProdutoEmEdicao& p, const QString& campo);
+
+// The choices of the register's lists: key and text.
+struct TOpcao {
+    QVariant Chave;
+    QString Texto;
+};
+QList<TOpcao> GruposDaEmpresa(TDados& dados, int empresa);
+QList<TOpcao> Unidades(TDados& dados);
+QList<TOpcao> Marcas(TDados& dados);
+// Active products that may be a component of the kit (not kits, not the kit).
+QList<TOpcao> ProdutosParaComponente(TDados& dados, int kit);
+// Description and purchase price of a product (for a component row).
+bool DadosDoComponente(TDados& dados, int produto, QString& descricao, Decimal& custo);
+
+// A new product made from another: every column of the source but its code,
+// stock, barcode, initial stock and fiscal stock; a new code, registered
+// today. Raises when the source no longer exists.
+TProdutoEmEdicao DuplicarProduto(TDados& dados, int origem);
+
+// "Clonar Geral": copies the products of the company `origem` into `destino`
+// with new codes and zero cost, price and stock, in one transaction. Only the
+// source company's products are copied (never the target's own), and a
+// product whose barcode the target already has is left out, so the target
+// never ends up with two products of one barcode. How many were copied.
+int ClonarCatalogo(TDados& dados, int origem, int destino);

@@ -10,6 +10,8 @@
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmProdutos.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
@@ -34,6 +36,7 @@
 #include "ui/notifications/NotificacaoUI.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -173,6 +176,48 @@ TEST_F(Galeria, TelasDeAcesso) {
     {
         TFrmTrocaSenha senha;
         Salvar(&senha, "alterar-senha");
+    }
+}
+
+// The product list and every section of the product register, over a small
+// catalogue with a kit sold by grid.
+TEST_F(Galeria, Produtos) {
+    InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    AjustaPermissoes(*dados);
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'MERCEARIA', 'S')");
+    Sql("INSERT INTO MARCA (CODIGO, DESCRICAO) VALUES (1, 'BOA SAFRA')");
+    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+    const char* nomes[] = {"ARROZ TIPO 1 5KG", "FEIJAO CARIOCA 1KG", "ACUCAR CRISTAL 2KG", "CAFE TORRADO 500G",
+                           "OLEO DE SOJA 900ML", "CESTA BASICA"};
+    for (int i = 0; i < 6; ++i) {
+        TConsulta q(dados->Conexao, "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, FK_MARCA, UNIDADE, DT_CADASTRO, "
+                                    "QTD_ATUAL, PR_CUSTO, PR_VENDA, ATIVO, CODBARRA, GRADE, COMPOSICAO, CONTROLA_LOTE) "
+                                    "VALUES (:C, 1, :D, 1, 1, 'UN', CURRENT_DATE, :Q, :PC, :PV, 'S', :B, :G, :K, 'N')");
+        q.Param("C") = i + 1;
+        q.Param("D") = QString::fromLatin1(nomes[i]);
+        q.Param("Q") = 10 * (i + 1);
+        q.Param("PC") = QVariant::fromValue(Decimal::DeInteiro(3 + i));
+        q.Param("PV") = QVariant::fromValue(Decimal::DeInteiro(5 + 2 * i));
+        q.Param("B") = QStringLiteral("78910001001%1").arg(i, 2, 10, QLatin1Char('0'));
+        q.Param("G") = i == 5 ? "S" : "N";
+        q.Param("K") = i == 5 ? "S" : "N";
+        q.Executar();
+    }
+    Sql("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, COR, TAMANHO, QTD, PRECO, PRECO_ATACADO, CODBARRAS) "
+        "VALUES (1, 6, 'CESTA', 'DIVERSAS', 'P', 4, 0, 0, '0410000000016')");
+    Sql("INSERT INTO PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO, CUSTO, TOTAL) VALUES (6, 1, 1, 5, 3, 5)");
+    Sql("INSERT INTO PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO, CUSTO, TOTAL) VALUES (6, 2, 2, 7, 4, 14)");
+    dados->eSupervisor = true;
+    {
+        TfrmProdutos lista(*dados, "MnProdutos");
+        Salvar(&lista, "produtos-lista");
+    }
+    TFrmCadProduto cadastro(*dados, 6);
+    const char* secoes[] = {"configuracao", "tributacao", "kit-grade-lote", "precos", "balanca"};
+    cadastro.Marca("PRODUTO_PESADO")->setChecked(true);
+    for (int i = 0; i < 5; ++i) {
+        cadastro.MostrarSecao(i);
+        Salvar(&cadastro, QStringLiteral("produto-cadastro-") + QLatin1String(secoes[i]));
     }
 }
 

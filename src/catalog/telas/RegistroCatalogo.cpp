@@ -1,10 +1,13 @@
 #include "catalog/telas/RegistroCatalogo.h"
 
 #include "catalog/telas/FrmAcerta.h"
+#include "catalog/telas/FrmProdutos.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasCatalogo(TRegistroShell& registro) {
+    registro.Aba(ItemMenu::MnProdutos, ItemMenu::MnProdutos,
+                 [](const TContextoTela& c) { return new TfrmProdutos(c.dados, c.chave, c.dono); });
     // The adjustment window opens on the real balance (Tag 1) or the fiscal one (Tag 2).
     registro.Modal(ItemMenu::MnAcerta, ItemMenu::MnAcerta, [](const TContextoTela& c) {
         return new TfrmAcerta(c.dados, TEixoAjuste::Real, c.chave, c.dono);

@@ -1,0 +1,57 @@
+#pragma once
+// The product list's search, without a screen: which kind of value each
+// column searches, the condition a typed text makes (always a parameter, never
+// spliced into the statement), the statement of the list with its 500-row
+// limit while nothing is typed, and the active, inactive and total counters.
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class TConsulta;
+class TDados;
+
+enum class TTipoBusca { Codigo, Numero, Data, TextoInicio, Texto };
+
+TTipoBusca TipoDaBusca(const QString& campo);
+// "código exato", "a partir do valor digitado", …
+QString DescricaoDaBusca(TTipoBusca tipo, bool porParte);
+// The column's expression in the list's statement; empty when the list
+// cannot sort or search by it (icon columns, unknown fields).
+QString ExpressaoDaColuna(const QString& campo);
+// A key the search box accepts for that kind (control keys always pass).
+bool CaractereAceito(TTipoBusca tipo, QChar c);
+
+struct TCondicaoBusca {
+    bool Entendida = true;  // false: the text does not read as the column's kind
+    QString Sql;            // " and <expr> <op> :BUSCA", empty when nothing typed
+    QVariant Valor;
+};
+TCondicaoBusca CondicaoDaBusca(const QString& campo, const QString& texto, bool porParte);
+
+// Situation: 0 active, 1 inactive, 2 all.
+struct TFiltroProdutos {
+    int Empresa = 0;
+    QString CampoOrdem = QStringLiteral("DESCRICAO");
+    bool Decrescente = false;
+    QString Texto;
+    int Situacao = 0;
+    bool PorParte = false;
+};
+constexpr int kLimiteSemBusca = 500;
+
+// The company's PESQUISA_POR_PARTE.
+bool PesquisaPorParte(TDados& dados, int empresa);
+
+// The list's statement, opened on demand; `limitado` tells whether it was cut
+// to kLimiteSemBusca rows because nothing was typed. Raises when the text
+// does not fit the column (callers check CondicaoDaBusca first).
+std::unique_ptr<TConsulta> ConsultaDaLista(TDados& dados, const TFiltroProdutos& filtro, bool& limitado);
+
+struct TContagemProdutos {
+    qint64 Total = 0, Ativos = 0, Inativos = 0;
+    qint64 DaSituacao(int situacao) const { return situacao == 0 ? Ativos : situacao == 1 ? Inativos : Total; }
+};
+// Counts over the company and the search, whatever the situation.
+TContagemProdutos ContarProdutos(TDados& dados, const TFiltroProdutos& filtro);
+// "1 produto na lista", "N produtos ativos na lista", "mostrando os 500 primeiros de …".
+QString LinhaDaContagem(qint64 n, int situacao, bool limitado);

@@ -1,0 +1,96 @@
+#pragma once
+// "Cadastro de Produtos": one product created or changed. The window shows
+// the general card, five sections (options, taxation, kit/grid/batches,
+// prices, scale) and saves through the register's rules (CadastroProduto).
+#include "catalog/CadastroProduto.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class TBotaoBS;
+class TCabecalhoBS;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TFrmCadProduto : public QDialog {
+    Q_OBJECT
+public:
+    // codigo 0: a new product with the register's new-product values.
+    TFrmCadProduto(TDados& dados, int codigo, QWidget* dono = nullptr);
+    ~TFrmCadProduto() override;
+
+    // The product's code after a save (0 while nothing was saved).
+    int CodigoGravado() const { return m_gravado; }
+    const TProdutoEmEdicao& Produto() const { return m_p; }
+    // Shows another row (a duplicate made by the list) in place of the one opened.
+    void Carregar(TProdutoEmEdicao p);
+
+    // The widgets of the product's columns, by column name.
+    QLineEdit* Texto(const QString& coluna) const { return m_textos.value(coluna); }
+    QCheckBox* Marca(const QString& coluna) const { return m_marcas.value(coluna); }
+    QComboBox* Lista(const QString& coluna) const { return m_listas.value(coluna); }
+
+    QStackedWidget* paginas = nullptr;
+    QList<TBotaoBS*> secoes;  // Configuração, Tributação, Kit/grade/lote, Preços, Balança
+    TGradeBS* gradeLinhas = nullptr;
+    TGradeBS* gradeComponentes = nullptr;
+    TGradeBS* gradeLotes = nullptr;
+    TGradeBS* gradePrecos = nullptr;
+    TModeloConsulta* modeloLinhas = nullptr;
+    TModeloConsulta* modeloComponentes = nullptr;
+    TModeloConsulta* modeloLotes = nullptr;
+    QComboBox* cbComponente = nullptr;
+    QLineEdit* edQtdComponente = nullptr;
+    QLabel* lblTotalItens = nullptr;
+    QLabel* lblTotalCusto = nullptr;
+    QLabel* lblStatus = nullptr;
+
+public slots:
+    bool Gravar();
+    void Sair();
+    void MostrarSecao(int n);
+    void NovaLinhaDaGrade();
+    void IncluirComponente();
+    void ExcluirComponente();
+    void GerarCodigoBalanca();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Montar();
+    QWidget* MontarCartaoGeral();
+    QWidget* MontarConfiguracao();
+    QWidget* MontarTributacao();
+    QWidget* MontarKitGradeLote();
+    QWidget* MontarPrecos();
+    QWidget* MontarBalanca();
+    QLineEdit* CampoTexto(QWidget* pai, const QString& coluna, int largura = 0);
+    QCheckBox* CampoMarca(QWidget* pai, const QString& coluna, const QString& texto, const QString& dica);
+    QComboBox* CampoLista(QWidget* pai, const QString& coluna, const QList<TOpcao>& opcoes);
+    void Mostrar();
+    void MostrarCabecalho();
+    void MostrarItens();
+    void Recolher();
+    void AoSair(const QString& coluna);
+    void AtualizarSecoes();
+    void AtualizarTotais();
+    bool Alterado();
+
+    TDados& m_dados;
+    TProdutoEmEdicao m_p;
+    int m_gravado = 0;
+    bool m_mostrando = false;
+    TCabecalhoBS* m_cabecalho = nullptr;
+    QHash<QString, QLineEdit*> m_textos;
+    QHash<QString, QCheckBox*> m_marcas;
+    QHash<QString, QComboBox*> m_listas;
+    QHash<QString, QString> m_mostrado;  // text each field showed when the product was shown
+};

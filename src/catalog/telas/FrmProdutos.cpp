@@ -1,0 +1,477 @@
+#include "catalog/telas/FrmProdutos.h"
+
+#include "access/FrmSupervisor.h"
+#include "catalog/CadastroProduto.h"
+#include "catalog/ProdutoRepository.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "core/data/ConsultasDados.h"
+#include "core/data/Dados.h"
+#include "core/data/Permissoes.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/db/Consulta.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kProdutos = QStringLiteral("Produtos");
+// Quiet time after the last key before the list follows what was typed.
+constexpr int kEsperaDigitacaoMs = 180;
+
+struct TColunaLista {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+// The visible columns of the list, in order (the icon column first).
+const TColunaLista kVisiveis[] = {
+    {"EXCLUIR", "", 30},          {"CODIGO", "Código", 70},     {"CODBARRA", "Cód. Barras", 120},
+    {"REFERENCIA", "Referência", 90}, {"DESCRICAO", "Descrição", 320}, {"DT_CADASTRO", "Data Cad.", 90},
+    {"PR_VENDA", "Preço", 80},    {"QTD_ATUAL", "Estoque", 80}, {"MARCA_SL", "Marca", 110},
+    {"GRUPO_SL", "Grupo", 110},   {"PR_CUSTO", "Custo", 80},    {"ATIVO", "Ativo", 50},
+};
+
+QString TituloDe(const QString& campo) {
+    for (const TColunaLista& c : kVisiveis)
+        if (campo == QLatin1String(c.campo)) return QString::fromUtf8(c.titulo);
+    return campo;
+}
+
+QString Milhar(qint64 n) { return n < 0 ? QStringLiteral("-") : QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n); }
+
+QLabel* Cartao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica, QLabel*& numero) {
+    auto* c = new TPainelBS(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->SetCorFundo(clBranco);
+    c->SetRaio(8);
+    c->SetCorBorda(TCor(0xDEE2E6));
+    c->setToolTip(dica);
+    c->setFixedSize(130, 58);
+    c->setCursor(Qt::PointingHandCursor);
+    auto* l = new QVBoxLayout(c);
+    l->setContentsMargins(12, 4, 12, 4);
+    numero = new QLabel(c);
+    numero->setObjectName(QLatin1String(nome) + QStringLiteral("Numero"));
+    numero->setFont(FonteDoTexto(18, true));
+    auto* rotulo = new QLabel(legenda, c);
+    rotulo->setFont(FonteDoTexto(10, true));
+    rotulo->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
+    l->addWidget(numero);
+    l->addWidget(rotulo);
+    return numero;
+}
+}  // namespace
+
+TfrmProdutos::TfrmProdutos(TDados& dados, const QString& chave, QWidget* dono)
+    : QWidget(dono), m_dados(dados), m_chave(chave) {
+    setObjectName(QStringLiteral("frmProdutos"));
+    setWindowTitle(QStringLiteral("Produtos"));
+    m_filtro.Empresa = m_dados.idEmpresa;
+    m_filtro.PorParte = PesquisaPorParte(m_dados, m_dados.idEmpresa);
+    Montar();
+    AplicarPermissoes();
+    LogPasso(kProdutos, QStringLiteral("abrir tela"), QStringLiteral("chassi montado"));
+    m_filtro.CampoOrdem.clear();
+    Ordenar(QStringLiteral("DESCRICAO"));
+}
+
+void TfrmProdutos::Montar() {
+    setFont(FonteDoTexto(12));
+    resize(1180, 640);
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Produtos"),
+                                    QString::fromUtf8("Cadastro, preço, estoque, etiquetas e números de série.")));
+
+    auto* filtros = new QWidget(this);
+    auto* lf = new QHBoxLayout(filtros);
+    lf->setContentsMargins(16, 10, 16, 6);
+    const QStringList dicas = {QString::fromUtf8("Mostra só os produtos ativos"), QString::fromUtf8("Mostra só os produtos inativos"),
+                               QString::fromUtf8("Mostra ativos e inativos juntos")};
+    QLabel* numeros[3];
+    Cartao(filtros, "pnCartaoAtivo", QStringLiteral("ATIVOS"), dicas[0], numeros[0]);
+    Cartao(filtros, "pnCartaoInativo", QStringLiteral("INATIVOS"), dicas[1], numeros[1]);
+    Cartao(filtros, "pnCartaoTotal", QStringLiteral("TOTAL"), dicas[2], numeros[2]);
+    lblAtivos = numeros[0];
+    lblInativos = numeros[1];
+    lblTotal = numeros[2];
+    for (int i = 0; i < 3; ++i) {
+        QWidget* cartao = numeros[i]->parentWidget();
+        cartao->setProperty("situacao", i);
+        cartao->installEventFilter(this);
+        lf->addWidget(cartao);
+    }
+    lf->addSpacing(16);
+    edtLoc = new QLineEdit(filtros);
+    edtLoc->setObjectName(QStringLiteral("edtLoc"));
+    edtLoc->setMaxLength(35);
+    edtLoc->setFont(FonteDoTexto(13));
+    edtLoc->setMinimumWidth(320);
+    edtLoc->installEventFilter(this);
+    lf->addWidget(edtLoc, 1);
+    m_digitacao = new QTimer(this);
+    m_digitacao->setSingleShot(true);
+    m_digitacao->setInterval(kEsperaDigitacaoMs);
+    connect(m_digitacao, &QTimer::timeout, this, [this] {
+        // While typing, a text the column cannot search yet waits for Enter.
+        if (CondicaoDaBusca(m_filtro.CampoOrdem, edtLoc->text(), m_filtro.PorParte).Entendida) Pesquisar();
+    });
+    connect(edtLoc, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int pos = edtLoc->cursorPosition();
+        edtLoc->setText(t.toUpper());
+        edtLoc->setCursorPosition(pos);
+        m_digitacao->start();
+    });
+    auto* pesquisar = new TBotaoBS(filtros);
+    pesquisar->setObjectName(QStringLiteral("btPesquisar"));
+    pesquisar->SetCaption(QStringLiteral("Pesquisar"));
+    pesquisar->setToolTip(QString::fromUtf8("Aplica o que está escrito na busca (ou tecle Enter)"));
+    pesquisar->setFixedSize(110, 34);
+    connect(pesquisar, &TBotaoBS::clicked, this, [this] { Pesquisar(); });
+    auto* limpar = new TBotaoBS(filtros);
+    limpar->setObjectName(QStringLiteral("btLimpar"));
+    limpar->SetCaption(QStringLiteral("Limpar"));
+    limpar->SetEstilo(ebSecundario);
+    limpar->setToolTip(QString::fromUtf8("Apaga a busca e volta ao começo"));
+    limpar->setFixedSize(90, 34);
+    connect(limpar, &TBotaoBS::clicked, this, &TfrmProdutos::Limpar);
+    lf->addWidget(pesquisar);
+    lf->addWidget(limpar);
+    caixa->addWidget(filtros);
+
+    m_modelo = new TModeloConsulta(this);
+    m_modelo->SetSomenteLeitura(true);
+    grade = new TGradeBS(this);
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    grade->setSortingEnabled(false);
+    grade->SetSomenteLeitura(true);
+    grade->setModel(m_modelo);
+    grade->SetTextoVazio(QStringLiteral("Nenhum produto encontrado."));
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+        if (secao >= 0 && secao < m_modelo->Campos().size()) Ordenar(m_modelo->Campos()[secao]);
+    });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (m_modelo->Campos().value(i.column()) != QLatin1String("EXCLUIR")) Alterar();
+    });
+    connect(grade, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (m_modelo->Campos().value(i.column()) == QLatin1String("EXCLUIR")) Excluir();
+    });
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (m_modelo->Campos().value(i.column()) != QLatin1String("EXCLUIR")) return;
+        p->save();
+        p->setPen(QColor(0xDC, 0x35, 0x45));
+        p->setFont(FonteDoTexto(12, true));
+        p->drawText(r, Qt::AlignCenter, QStringLiteral("X"));
+        p->restore();
+    });
+    auto* area = new QWidget(this);
+    auto* la = new QVBoxLayout(area);
+    la->setContentsMargins(16, 0, 16, 0);
+    la->addWidget(grade);
+    caixa->addWidget(area, 1);
+
+    auto* linha = new QWidget(this);
+    auto* ll = new QHBoxLayout(linha);
+    ll->setContentsMargins(16, 4, 16, 4);
+    lblContagem = new QLabel(linha);
+    lblContagem->setObjectName(QStringLiteral("lblContagem"));
+    lblOrdem = new QLabel(linha);
+    lblOrdem->setObjectName(QStringLiteral("lblOrdem"));
+    lblOrdem->setStyleSheet(QStringLiteral("color: #6C757D;"));
+    ll->addWidget(lblContagem, 1);
+    ll->addWidget(lblOrdem);
+    caixa->addWidget(linha);
+
+    auto* rodape = new TRodapeBS(this);
+    rodape->setFixedHeight(60);
+    btNovo = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F2 · Novo"), QStringLiteral("Cadastra um produto novo"),
+                                [this] { Novo(); }, fnNovo);
+    btNovo->setObjectName(QStringLiteral("btNovo"));
+    btAlterar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F3 · Alterar"),
+                                   QStringLiteral("Abre o cadastro do produto selecionado"), [this] { Alterar(); }, fnEditar);
+    btAlterar->setObjectName(QStringLiteral("btAlterar"));
+    btDuplicar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F8 · Duplicar"),
+                                    QStringLiteral("Cria um produto novo a partir do selecionado"), [this] { Duplicar(); },
+                                    fnProcessar);
+    btDuplicar->setObjectName(QStringLiteral("btDuplicar"));
+    auto* fechar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a lista"),
+                                      [this] { emit Fechar(); close(); }, fnSair);
+    fechar->setObjectName(QStringLiteral("btFechar"));
+    caixa->addWidget(rodape);
+}
+
+void TfrmProdutos::AplicarPermissoes() {
+    try {
+        Habilitacoes(m_dados, m_chave, QStringLiteral("frmProdutos"));
+        TConsultaCompartilhada& q = ConsultasDe(m_dados).qryPermissoesBotao;
+        auto pode = [&q](const char* coluna) {
+            return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");
+        };
+        m_podeIncluir = pode("INCLUIR");
+        m_podeEditar = pode("EDITAR");
+        m_podeExcluir = pode("EXCLUIR");
+        m_podeVer = pode("VISUALIZAR");
+    } catch (const std::exception& e) {
+        // Without the rights read nothing is granted.
+        LogAviso(kProdutos, QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
+        m_podeIncluir = m_podeEditar = m_podeExcluir = m_podeVer = false;
+    }
+    btNovo->setVisible(m_podeIncluir);
+    btAlterar->setVisible(m_podeEditar);
+    btDuplicar->setEnabled(m_podeVer);
+    findChild<QWidget*>(QStringLiteral("btPesquisar"))->setEnabled(m_podeVer);
+    findChild<QWidget*>(QStringLiteral("btLimpar"))->setEnabled(m_podeVer);
+}
+
+// ---------------------------------------------------------------- loading
+
+void TfrmProdutos::Reapresentar() {
+    m_filtro.Texto = edtLoc->text();
+    bool limitado = false;
+    m_modelo->CarregarSobDemanda(ConsultaDaLista(m_dados, m_filtro, limitado));
+    const QStringList campos = m_modelo->Campos();
+    for (int i = 0; i < grade->QtdColunas(); ++i) grade->Coluna(i)->SetVisivel(false);
+    for (const TColunaLista& c : kVisiveis) {
+        const int i = campos.indexOf(QLatin1String(c.campo));
+        if (i < 0) continue;
+        grade->Coluna(i)->SetVisivel(true);
+        grade->Coluna(i)->SetTitulo(QString::fromUtf8(c.titulo));
+        grade->Coluna(i)->SetLargura(c.largura);
+    }
+    AtualizarTitulos();
+    const TContagemProdutos n = ContarProdutos(m_dados, m_filtro);
+    lblAtivos->setText(Milhar(n.Ativos));
+    lblInativos->setText(Milhar(n.Inativos));
+    lblTotal->setText(Milhar(n.Total));
+    lblContagem->setText(LinhaDaContagem(n.DaSituacao(m_filtro.Situacao), m_filtro.Situacao, limitado));
+    if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, campos.indexOf(QStringLiteral("DESCRICAO"))));
+}
+
+bool TfrmProdutos::Pesquisar() {
+    m_digitacao->stop();
+    if (!m_podeVer) return false;
+    const QString texto = edtLoc->text().trimmed();
+    if (!CondicaoDaBusca(m_filtro.CampoOrdem, texto, m_filtro.PorParte).Entendida) {
+        const QString titulo = TituloDe(m_filtro.CampoOrdem);
+        Avisar(QString::fromUtf8("Pesquisa não entendida"),
+               QStringLiteral("A coluna ") + titulo + QString::fromUtf8(" procura por ") +
+                   DescricaoDaBusca(TipoDaBusca(m_filtro.CampoOrdem), m_filtro.PorParte) + QStringLiteral(", e '") + texto +
+                   QString::fromUtf8("' não serve.\r\n\r\nCorrija o que está escrito, ou clique no título de outra coluna "
+                                     "para procurar por ela."));
+        LogAviso(kProdutos, QStringLiteral("busca recusada"), m_filtro.CampoOrdem + QStringLiteral(" <- ") + texto);
+        edtLoc->setFocus();
+        return false;
+    }
+    Reapresentar();
+    return true;
+}
+
+void TfrmProdutos::Limpar() {
+    edtLoc->clear();
+    m_filtro.CampoOrdem.clear();
+    m_filtro.Decrescente = false;
+    Ordenar(QStringLiteral("DESCRICAO"));
+    edtLoc->setFocus();
+}
+
+void TfrmProdutos::Ordenar(const QString& campo) {
+    if (ExpressaoDaColuna(campo).isEmpty()) return;
+    m_filtro.Decrescente = campo == m_filtro.CampoOrdem ? !m_filtro.Decrescente : false;
+    m_filtro.CampoOrdem = campo;
+    if (!CondicaoDaBusca(campo, edtLoc->text(), m_filtro.PorParte).Entendida) edtLoc->clear();
+    const QString titulo = TituloDe(campo);
+    const QString tipo = DescricaoDaBusca(TipoDaBusca(campo), m_filtro.PorParte);
+    edtLoc->setToolTip(QStringLiteral("Localizar por ") + titulo + QStringLiteral(" (") + tipo +
+                       QString::fromUtf8(") — clique no título de outra coluna para trocar"));
+    edtLoc->setPlaceholderText(QStringLiteral("Buscar por ") + titulo + QStringLiteral(" e teclar Enter"));
+    lblOrdem->setText(QStringLiteral("ordenado por ") + titulo +
+                      (m_filtro.Decrescente ? QStringLiteral(", decrescente") : QStringLiteral(", crescente")));
+    Reapresentar();
+    edtLoc->setFocus();
+}
+
+void TfrmProdutos::AtualizarTitulos() {
+    const QStringList campos = m_modelo->Campos();
+    for (int i = 0; i < grade->QtdColunas(); ++i) {
+        QString t = grade->Coluna(i)->Titulo();
+        if (t.startsWith(QLatin1String(">>"))) t = t.mid(2);
+        grade->Coluna(i)->SetTitulo(campos.value(i) == m_filtro.CampoOrdem ? QStringLiteral(">>") + t : t);
+    }
+}
+
+void TfrmProdutos::MostrarSituacao(int situacao) {
+    m_filtro.Situacao = std::clamp(situacao, 0, 2);
+    Reapresentar();
+}
+
+int TfrmProdutos::CodigoAtual() const {
+    const QModelIndex i = grade->currentIndex();
+    const int col = m_modelo->Campos().indexOf(QStringLiteral("CODIGO"));
+    if (!i.isValid() || col < 0 || i.row() >= m_modelo->rowCount()) return 0;
+    return m_modelo->Valor(i.row(), col).toInt();
+}
+
+bool TfrmProdutos::IrParaCodigo(int codigo) {
+    const int col = m_modelo->Campos().indexOf(QStringLiteral("CODIGO"));
+    for (int r = 0; r < m_modelo->rowCount(); ++r)
+        if (m_modelo->Valor(r, col).toInt() == codigo) {
+            grade->setCurrentIndex(m_modelo->index(r, m_modelo->Campos().indexOf(QStringLiteral("DESCRICAO"))));
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------- actions
+
+bool TfrmProdutos::Autorizado(const QString& motivo) {
+    return m_dados.eSupervisor || TFrmSupervisor::Autorizar(motivo);
+}
+
+void TfrmProdutos::AbrirCadastro(TFrmCadProduto& cadastro) {
+    const int situacao = m_filtro.Situacao;
+    cadastro.exec();
+    m_filtro.Situacao = situacao;
+    edtLoc->clear();
+    Reapresentar();
+    if (cadastro.CodigoGravado() > 0) IrParaCodigo(cadastro.CodigoGravado());
+    edtLoc->setFocus();
+}
+
+void TfrmProdutos::Novo() {
+    if (!m_podeIncluir || !btNovo->isEnabled()) return;
+    btNovo->setEnabled(false);
+    try {
+        TFrmCadProduto cadastro(m_dados, 0, this);
+        AbrirCadastro(cadastro);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("novo produto"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+    }
+    btNovo->setEnabled(true);
+}
+
+void TfrmProdutos::Alterar() {
+    const int codigo = CodigoAtual();
+    if (!m_podeEditar || codigo <= 0 || !btAlterar->isEnabled()) return;
+    if (!Autorizado(QStringLiteral("Alterar o cadastro do produto."))) return;
+    btAlterar->setEnabled(false);
+    try {
+        TFrmCadProduto cadastro(m_dados, codigo, this);
+        AbrirCadastro(cadastro);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("alterar produto"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        Reapresentar();
+    }
+    btAlterar->setEnabled(true);
+}
+
+void TfrmProdutos::Duplicar() {
+    const int codigo = CodigoAtual();
+    if (!m_podeVer || codigo <= 0) return;
+    if (!Autorizado(QStringLiteral("Clonar o cadastro de um produto."))) return;
+    btAlterar->setEnabled(false);
+    try {
+        TFrmCadProduto cadastro(m_dados, 0, this);
+        cadastro.Carregar(DuplicarProduto(m_dados, codigo));
+        AbrirCadastro(cadastro);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("duplicar produto"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Erro técnico ao clonar registro: ") + MensagemDaExcecao(e));
+    }
+    btAlterar->setEnabled(true);
+}
+
+void TfrmProdutos::Excluir() {
+    const QModelIndex atual = grade->currentIndex();
+    const int codigo = CodigoAtual();
+    if (!m_podeExcluir || codigo <= 0) return;
+    const QString descricao = m_modelo->Valor(atual.row(), m_modelo->Campos().indexOf(QStringLiteral("DESCRICAO"))).toString();
+    const QString cod = QString::number(codigo);
+    if (!Confirmar(QStringLiteral("Excluir produto"),
+                   QStringLiteral("Excluir o produto ") + cod + QStringLiteral(" - ") + descricao +
+                       QStringLiteral("?\r\nEle sai do cadastro junto com o histórico de preços e os ajustes de estoque "
+                                      "dele, e não pode ser recuperado.")))
+        return;
+    if (!Autorizado(QStringLiteral("Excluir um produto do cadastro."))) return;
+    const int linha = atual.row();
+    const TDesfechoExclusao r = ExcluirProdutoDoCadastro(m_dados.Conexao, codigo, descricao);
+    Reapresentar();
+    if (linha > 0 && m_modelo->rowCount() > 0)
+        grade->setCurrentIndex(m_modelo->index(std::min(linha, m_modelo->rowCount() - 1), atual.column()));
+    if (!r.Erro.isEmpty())
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Não foi possível excluir o produto %1. Nada foi apagado.").arg(cod),
+                    LinhasDe(r.Erro));
+    else if (!r.Aviso.isEmpty())
+        Avisar(QString::fromUtf8("Atenção"), r.Aviso);
+}
+
+void TfrmProdutos::ClonarGeral(int empresaDestino) {
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Confirma Duplicar Todos Produtos?"))) {
+        Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Operação cancelada. Nenhum produto foi duplicado."));
+        return;
+    }
+    try {
+        const int n = ClonarCatalogo(m_dados, m_dados.idEmpresa, empresaDestino);
+        Reapresentar();
+        InformarSucesso(QStringLiteral("Pronto"),
+                        QStringLiteral("Produtos Clonados com Sucesso!\rEmpresa Atual: %1 (%2 produto(s))").arg(empresaDestino).arg(n));
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("clonar produtos"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Ocorreu um erro ao tentar clonar: ") + MensagemDaExcecao(e));
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: if (btNovo->isVisible() && btNovo->isEnabled()) Novo(); return;
+    case Qt::Key_F3: if (btAlterar->isVisible() && btAlterar->isEnabled()) Alterar(); return;
+    case Qt::Key_F8: if (btDuplicar->isEnabled()) Duplicar(); return;
+    case Qt::Key_F6: edtLoc->setFocus(); return;
+    case Qt::Key_Escape: emit Fechar(); close(); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+bool TfrmProdutos::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtLoc && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            Pesquisar();
+            return true;
+        }
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            const int r = grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
+            if (r >= 0 && r < m_modelo->rowCount()) grade->setCurrentIndex(m_modelo->index(r, grade->currentIndex().column()));
+            return true;
+        }
+        const QString t = k->text();
+        if (!t.isEmpty() && !CaractereAceito(TipoDaBusca(m_filtro.CampoOrdem), t[0])) return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const QVariant s = o->property("situacao");
+        if (s.isValid()) {
+            MostrarSituacao(s.toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// "Produtos": the product list. It searches the company's products as the
+// user types, counts active, inactive and all, and starts the product
+// actions: new, edit, duplicate, delete (trash column) and the copy of the
+// catalogue to another company.
+#include "catalog/ListaProdutos.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+class TBotaoBS;
+class TDados;
+class TFrmCadProduto;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmProdutos : public QWidget {
+    Q_OBJECT
+public:
+    TfrmProdutos(TDados& dados, const QString& chave, QWidget* dono = nullptr);
+
+    QLineEdit* edtLoc = nullptr;
+    TGradeBS* grade = nullptr;
+    QLabel* lblContagem = nullptr;
+    QLabel* lblOrdem = nullptr;
+    QLabel *lblAtivos = nullptr, *lblInativos = nullptr, *lblTotal = nullptr;
+    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btDuplicar = nullptr;
+    TModeloConsulta* Modelo() const { return m_modelo; }
+    const TFiltroProdutos& Filtro() const { return m_filtro; }
+    // Code of the current row (0 when none).
+    int CodigoAtual() const;
+    bool IrParaCodigo(int codigo);
+
+public slots:
+    // Loads the list again with the current search, order and situation.
+    void Reapresentar();
+    // Applies the search box (Enter, "Pesquisar"); a text the column cannot
+    // search is refused with "Pesquisa não entendida".
+    bool Pesquisar();
+    void Limpar();
+    void Ordenar(const QString& campo);
+    void MostrarSituacao(int situacao);
+    void Novo();
+    void Alterar();
+    void Duplicar();
+    void Excluir();
+    void ClonarGeral(int empresaDestino);
+
+signals:
+    void Fechar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Montar();
+    void AplicarPermissoes();
+    void AtualizarTitulos();
+    bool Autorizado(const QString& motivo);
+    void AbrirCadastro(TFrmCadProduto& cadastro);
+    TDados& m_dados;
+    QString m_chave;
+    TFiltroProdutos m_filtro;
+    TModeloConsulta* m_modelo = nullptr;
+    QTimer* m_digitacao = nullptr;
+    bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false, m_podeVer = false;
+};

@@ -1,0 +1,326 @@
+// The product list and register through their windows, opened the way the
+// main window opens them (by the menu item, from the program's registry); and
+// the till selling, by its barcode, the product registered there.
+#include "app/Subsistemas.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmProdutos.h"
+#include "core/DadosDeTeste.h"
+#include "core/data/ItensMenu.h"
+#include "core/data/Permissoes.h"
+#include "core/dialogs/Dialogo.h"
+#include "pos/ItemPDV.h"
+#include "pos/ProdutoPDV.h"
+#include "pos/VendaPDV.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+// Runs `acao` on the register window once it is up as a modal window.
+void QuandoCadastroAbrir(std::function<void(TFrmCadProduto*)> acao) {
+    auto* timer = new QTimer;
+    auto voltas = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, acao, voltas] {
+        auto* t = qobject_cast<TFrmCadProduto*>(QApplication::activeModalWidget());
+        if (t && t->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            acao(t);
+            return;
+        }
+        if (++*voltas > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "o cadastro nao abriu";
+        }
+    });
+    timer->start(10);
+}
+
+void Digitar(QLineEdit* e, const QString& texto) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
+    emit e->editingFinished();
+}
+
+void Escolher(QComboBox* c, const QVariant& chave) {
+    const int i = c->findData(chave);
+    ASSERT_GE(i, 0) << c->objectName().toStdString();
+    c->setCurrentIndex(i);
+}
+
+class TelasProduto : public TesteComDados {
+protected:
+    void SetUp() override {
+        TesteComDados::SetUp();
+        Sql("update or insert into EMPRESA (CODIGO, RAZAO, BLOQUEAR_ESTOQUE_NEGATIVO, DESCONTO_PROD_PROMO) values "
+            "(1, 'LOJA TESTE', 'N', 'N') matching (CODIGO)");
+        Sql("update or insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'MERCEARIA', 'S') matching "
+            "(EMPRESA, CODIGO)");
+        Sql("update or insert into UNIDADE (CODIGO, DESCRICAO) values ('UN', 'UNIDADE') matching (CODIGO)");
+        Sql("update or insert into USUARIOS (CODIGO, LOGIN, ATIVO, SUPERVISOR) values (1, 'GERENTE', 'S', 'S') "
+            "matching (CODIGO)");
+        dados->eSupervisor = true;
+        if (Texto("select count(*) from TELAS where TELA = 'MnProdutos'") == "0")
+            Sql("insert into TELAS (CODIGO, TELA, NOME) values ((select coalesce(max(CODIGO), 0) + 1 from TELAS), "
+                "'MnProdutos', 'Produtos')");
+        AjustaPermissoes(*dados);
+        dados->vUsuario = QStringLiteral("GERENTE");
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            const int sim = p.botoes.indexOf(resposta);
+            return TRespostaDialogo{sim >= 0 ? sim : (p.botoes.size() > 1 ? 1 : 0), {}};
+        });
+        RegistrarSubsistemas(registro);
+    }
+    void TearDown() override {
+        lista.reset();
+        DefinirApresentadorDialogo({});
+        TesteComDados::TearDown();
+    }
+    void AbrirLista() {
+        const TTelaRegistrada* t = registro.Achar(ItemMenu::MnProdutos);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->forma, TFormaTela::Aba);
+        lista.reset(qobject_cast<TfrmProdutos*>(t->fabrica(TContextoTela{*dados, ItemMenu::MnProdutos, nullptr})));
+        ASSERT_TRUE(lista);
+        lista->show();
+    }
+    void Produto(int codigo, const QString& descricao, const QString& mais = {}) {
+        Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, "
+                           "ATIVO, CODBARRA %1) values (%2, 1, '%3', 1, 'UN', '2020-01-01', 10, 'S', 'SEM GTIN' %4)")
+                .arg(mais.isEmpty() ? QString() : QStringLiteral(", ") + mais.section('=', 0, 0))
+                .arg(codigo)
+                .arg(descricao, mais.isEmpty() ? QString() : QStringLiteral(", ") + mais.section('=', 1)));
+    }
+    // Types a search and waits for the list to follow it, as the user sees it.
+    void Buscar(const QString& texto) {
+        lista->edtLoc->clear();
+        QTest::keyClicks(lista->edtLoc, texto);
+        QTest::qWait(400);
+    }
+    QString Coluna(int linha, const char* campo) {
+        return lista->Modelo()->Valor(linha, lista->Modelo()->Campos().indexOf(QLatin1String(campo))).toString();
+    }
+
+    TRegistroShell registro;
+    std::unique_ptr<TfrmProdutos> lista;
+    QStringList dialogos;
+    QString resposta = QStringLiteral("Sim");
+};
+
+// A kit with grid rows registered in the window, found by typing, its price
+// edited, duplicated; then the till sells it by its barcode.
+TEST_F(TelasProduto, CadastraKitComGradeAchaAlteraDuplicaEOCaixaVende) {
+    Produto(1, "ARROZ 5KG", "PR_CUSTO=2.00");
+    Produto(2, "FEIJAO 1KG", "PR_CUSTO=3.00");
+    AbrirLista();
+    int codigo = 0;
+    QuandoCadastroAbrir([&](TFrmCadProduto* f) {
+        codigo = f->Produto().Codigo();
+        Digitar(f->Texto("DESCRICAO"), "cesta basica");
+        Escolher(f->Lista("GRUPO"), 1);
+        Digitar(f->Texto("CODBARRA"), "7891234567895");
+        Digitar(f->Texto("MARGEM"), "20");
+        QTest::mouseClick(f->Marca("GRADE"), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(f->Marca("COMPOSICAO"), Qt::LeftButton, {}, QPoint(5, 5));
+        f->MostrarSecao(2);
+        EXPECT_EQ(f->paginas->currentIndex(), 2);
+        QTest::mouseClick(f->findChild<QWidget*>("btNovaLinha"), Qt::LeftButton);
+        f->modeloLinhas->setData(f->modeloLinhas->index(0, 2), "kit p");
+        f->modeloLinhas->setData(f->modeloLinhas->index(0, 4), "p");
+        f->modeloLinhas->setData(f->modeloLinhas->index(0, 5), "3");
+        for (auto [produto, qtd] : {std::pair{1, "2"}, std::pair{2, "1"}}) {
+            Escolher(f->cbComponente, produto);
+            f->edQtdComponente->setText(qtd);
+            QTest::mouseClick(f->findChild<QWidget*>("btIncluirComponente"), Qt::LeftButton);
+        }
+        EXPECT_EQ(f->lblTotalCusto->text(), "Total Custo: R$ 7,00");
+        QTest::keyClick(f, Qt::Key_F5);
+    });
+    QTest::keyClick(lista.get(), Qt::Key_F2);
+    ASSERT_GT(codigo, 0);
+    EXPECT_TRUE(dialogos.contains("Pronto / Gravado com Sucesso!")) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select DESCRICAO || '|' || CODBARRA || '|' || PR_CUSTO || '|' || PR_VENDA || '|' || "
+                                   "GRADE || COMPOSICAO from PRODUTO where CODIGO = %1").arg(codigo)),
+              "CESTA BASICA|7891234567895|7.00|8.40|SS");
+    EXPECT_EQ(Texto(QStringLiteral("select list(DESCRICAO || '/' || TAMANHO || '/' || cast(QTD as integer)) from "
+                                   "PRODUTO_GRADE where FK_PRODUTO = %1").arg(codigo)),
+              "KIT P/P/3");
+
+    // Typed search: the list follows the keys.
+    Buscar("CES");
+    ASSERT_EQ(lista->Modelo()->rowCount(), 1);
+    EXPECT_EQ(Coluna(0, "DESCRICAO"), "CESTA BASICA");
+    EXPECT_EQ(lista->lblContagem->text(), "1 produto na lista");
+
+    // Edit its price.
+    QuandoCadastroAbrir([&](TFrmCadProduto* f) {
+        EXPECT_EQ(f->Texto("PR_VENDA")->text(), "8,40");
+        Digitar(f->Texto("PR_VENDA"), "9,90");
+        QTest::keyClick(f, Qt::Key_F5);
+    });
+    QTest::keyClick(lista.get(), Qt::Key_F3);
+    EXPECT_EQ(Texto(QStringLiteral("select PR_VENDA from PRODUTO where CODIGO = %1").arg(codigo)), "9.90");
+    EXPECT_EQ(Texto(QStringLiteral("select list(ULTIMO_PRECO) from PROD_ULTIMOS_PRECOS where FKPRODUTO = %1 and "
+                                   "ULTIMO_PRECO > 0").arg(codigo)),
+              "8.40");
+
+    // Duplicate it: a new code, no barcode, the same price.
+    int copia = 0;
+    QuandoCadastroAbrir([&](TFrmCadProduto* f) {
+        copia = f->Produto().Codigo();
+        EXPECT_EQ(f->Texto("DESCRICAO")->text(), "CESTA BASICA");
+        EXPECT_EQ(f->Texto("CODBARRA")->text(), "");
+        Digitar(f->Texto("DESCRICAO"), "CESTA BASICA GRANDE");
+        QTest::keyClick(f, Qt::Key_F5);
+    });
+    QTest::keyClick(lista.get(), Qt::Key_F8);
+    ASSERT_GT(copia, codigo);
+    EXPECT_EQ(Texto(QStringLiteral("select CODBARRA || '|' || PR_VENDA || '|' || cast(QTD_ATUAL as integer) from PRODUTO "
+                                   "where CODIGO = %1").arg(copia)),
+              "SEM GTIN|9.90|0");
+    EXPECT_EQ(lista->CodigoAtual(), copia);
+
+    // The till sells the registered kit by its barcode; the components' stock moves.
+    Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, PREFIXO_BALANCA, MODELO_BALANCA, CLIENTE_PADRAO) values "
+        "(1, '2', 1, 1) matching (EMPRESA)");
+    dados->idCaixa = 3;
+    dados->Lote = 41;
+    dados->TerminalCaixa = true;
+    dados->tela = QStringLiteral("PDV");
+    TVendaPDV venda(*dados, TAbaPDV::Caixa);
+    TBuscaProdutoPDV busca(*dados, 1);
+    TItemPDV item(venda, busca);
+    venda.VendaExiste();
+    QString ajustado;
+    bool embalagem = false;
+    ASSERT_TRUE(busca.LocalizarProdutoPorEntrada("7891234567895", "7891234567895", ajustado, embalagem));
+    venda.Campos.Produto = ajustado;
+    venda.Campos.Qtd = QStringLiteral("1");
+    venda.Campos.Preco = busca.Produto()->VirtualPreco.ParaTexto();
+    // The cashier picks the size the register made.
+    item.FGrade = Texto(QStringLiteral("select CODIGO from PRODUTO_GRADE where FK_PRODUTO = %1").arg(codigo)).toInt();
+    EXPECT_EQ(item.InsereItemDosCampos().Desfecho, TItemPDV::TDesfecho::Lancado) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select ID_PRODUTO || '|' || TOTAL from VENDAS_DETALHE where FKVENDA = %1")
+                        .arg(venda.Codigo())),
+              QStringLiteral("%1|9.90").arg(codigo));
+    EXPECT_EQ(Texto("select list(cast(QTD_ATUAL as integer), '/') from (select QTD_ATUAL from PRODUTO where CODIGO in "
+                    "(1, 2) order by CODIGO)"),
+              "8/9");
+}
+
+// A second product with the same barcode is refused in the window with the
+// Part's words, and the window stays open with what was typed.
+TEST_F(TelasProduto, CodigoDeBarrasRepetidoRecusadoNaJanela) {
+    Produto(7, "LEITE");
+    Sql("update PRODUTO set CODBARRA = '7891000100103' where CODIGO = 7");
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    Digitar(f.Texto("DESCRICAO"), "LEITE INTEGRAL");
+    Escolher(f.Lista("GRUPO"), 1);
+    Digitar(f.Texto("CODBARRA"), "7891000100103");
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n7-LEITE"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Texto("DESCRICAO")->text(), "LEITE INTEGRAL");
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "1");
+}
+
+// The trash column refuses a product with a sale and says why; one without
+// movements goes.
+TEST_F(TelasProduto, ExclusaoGuardadaPelaLista) {
+    Produto(1, "AGUA");
+    Produto(2, "BISCOITO");
+    Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (1, 'F', 1)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, QTD) values (1, 1, 1, 1, 1)");
+    AbrirLista();
+    auto clicarLixeira = [&](int linha) {
+        const int col = lista->Modelo()->Campos().indexOf("EXCLUIR");
+        const QModelIndex i = lista->Modelo()->index(linha, col);
+        lista->grade->setCurrentIndex(i);
+        QTest::mouseClick(lista->grade->viewport(), Qt::LeftButton, {}, lista->grade->visualRect(i).center());
+    };
+    ASSERT_EQ(Coluna(0, "DESCRICAO"), "AGUA");
+    clicarLixeira(0);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / O produto 1 não pode ser excluído: ele tem venda registrada.\r\n"
+                                                 "Nada foi apagado. Para tirá-lo da lista de produtos ativos, desmarque "
+                                                 "Ativo no cadastro dele."));
+    EXPECT_EQ(Texto("select count(*) from PRODUTO where CODIGO = 1"), "1");
+    clicarLixeira(1);
+    EXPECT_EQ(Texto("select count(*) from PRODUTO where CODIGO = 2"), "0");
+    EXPECT_EQ(lista->Modelo()->rowCount(), 1);
+}
+
+TEST_F(TelasProduto, ListaLimitadaContadoresEBuscaPorColuna) {
+    for (int i = 1; i <= 520; ++i)
+        Produto(i, QStringLiteral("PROD %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("PR_VENDA=%1").arg(i));
+    Produto(600, "D''AGUA MINERAL");
+    Sql("update PRODUTO set ATIVO = 'N' where CODIGO <= 20");
+    AbrirLista();
+    EXPECT_EQ(lista->Modelo()->rowCount() > 0, true);
+    EXPECT_EQ(lista->lblContagem->text(),
+              QString::fromUtf8("mostrando os 500 primeiros de 501 produtos ativos — pesquise para chegar aos demais"));
+    EXPECT_EQ(lista->lblAtivos->text() + "/" + lista->lblInativos->text() + "/" + lista->lblTotal->text(), "501/20/521");
+    // The inactive card: the counters stay for the same search.
+    lista->MostrarSituacao(1);
+    EXPECT_EQ(lista->lblContagem->text(), "20 produtos inativos na lista");
+    EXPECT_EQ(lista->lblAtivos->text(), "501");
+    lista->MostrarSituacao(0);
+
+    Buscar("D'AG");
+    ASSERT_EQ(lista->Modelo()->rowCount(), 1);
+    EXPECT_EQ(Coluna(0, "DESCRICAO"), "D'AGUA MINERAL");
+
+    // By price: "from the value typed"; 1.000,50 reads 1000.5.
+    lista->edtLoc->clear();
+    lista->Ordenar("PR_VENDA");
+    EXPECT_EQ(lista->lblOrdem->text(), QString::fromUtf8("ordenado por Preço, crescente"));
+    Buscar("510");
+    EXPECT_EQ(lista->Modelo()->rowCount(), 11);
+    EXPECT_EQ(Coluna(0, "CODIGO"), "510");
+    Buscar("1.000,50");
+    EXPECT_EQ(lista->Modelo()->rowCount(), 0);
+
+    // By code: a letter cannot be typed, and pasted it is refused.
+    lista->Ordenar("CODIGO");
+    Buscar("12A");
+    EXPECT_EQ(lista->edtLoc->text(), "12");
+    lista->edtLoc->setText("12A");
+    EXPECT_FALSE(lista->Pesquisar());
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Pesquisa não entendida / A coluna Código procura por código "
+                                                             "exato, e '12A' não serve.")));
+    // The description a second time: descending.
+    lista->Limpar();
+    lista->Ordenar("DESCRICAO");
+    EXPECT_EQ(lista->lblOrdem->text(), QString::fromUtf8("ordenado por Descrição, decrescente"));
+}
+
+// Closing the list leaves alone what another tab has not committed yet.
+TEST_F(TelasProduto, FecharAListaNaoGravaOPendenteDeOutraAba) {
+    Produto(1, "AGUA");
+    AbrirLista();
+    dados->Transacao.Iniciar();
+    TConsulta(dados->Conexao, "update PRODUTO set DESCRICAO = 'PENDENTE' where CODIGO = 1").Executar();
+    QTest::keyClick(lista.get(), Qt::Key_Escape);
+    EXPECT_FALSE(lista->isVisible());
+    dados->Transacao.Rollback();
+    EXPECT_EQ(Texto("select DESCRICAO from PRODUTO where CODIGO = 1"), "AGUA");
+}
+
+TEST_F(TelasProduto, ProgramaRegistraALista) {
+    EXPECT_TRUE(RegistroDoPrograma().Tem(ItemMenu::MnProdutos));
+}
+}  // namespace
