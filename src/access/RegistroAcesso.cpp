@@ -3,6 +3,7 @@
 #include "access/FrmUsuarios.h"
 #include "access/central/CentralConfig.h"
 #include "access/frmAcesso.h"
+#include "access/frmBackup.h"
 #include "access/frmPermissoes.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
@@ -74,5 +75,7 @@ void RegistrarTelasAcesso(TRegistroShell& registro) {
     registro.Modal(ItemMenu::MnCentralConfig, ItemMenu::MnCentralConfig, [](const TContextoTela& c) {
         return new TfrmCentralConfig(c.dados, AcharMenuDe(c.dono), c.dono);
     });
+    registro.Modal(ItemMenu::MnBackup, ItemMenu::MnBackup,
+                   [](const TContextoTela& c) { return new TfrmBackup(c.dados, c.dono); });
     registro.DefinirLogin([] { return std::make_unique<TJanelaLoginAcesso>(); });
 }

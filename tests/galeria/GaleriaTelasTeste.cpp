@@ -5,6 +5,7 @@
 // scripts/galeria.sh runs it under a virtual X display.
 #include "access/FrmUsuarios.h"
 #include "access/central/CentralConfig.h"
+#include "access/frmBackup.h"
 #include "access/central/FormSimuladorEtiqueta.h"
 #include "access/central/FrmConfigPixPSP.h"
 #include "access/SenhaUsuario.h"
@@ -376,4 +377,7 @@ TEST_F(Galeria, CentralDeConfiguracoes) {
 
     TfrmConfigPixPSP pix(*dados, 0);
     Salvar(&pix, "credenciais-pix");
+
+    TfrmBackup backup(*dados);
+    Salvar(&backup, "backup");
 }

@@ -97,8 +97,7 @@ TfrmCentralSistema::TfrmCentralSistema(QWidget* pai) : TPaginaCentral(QStringLit
         edit->setObjectName(kColunasApp[i]);
         edit->setMaxLength(49);
         if (i == 2) edit->setEchoMode(QLineEdit::Password);
-        TCaixaCampo* caixa = EnvolverEmCaixa(edit);
-        caixa->setFixedHeight(34);
+        CaixaDeCampo(edit);
         o->SetLarguraCampo(320);
         const QString coluna = kColunasApp[i];
         connect(edit, &QLineEdit::textEdited, this, [this, coluna](const QString& t) { CredencialMudou(coluna, t); });

@@ -34,9 +34,9 @@ TFormSimuladorEtiqueta::TFormSimuladorEtiqueta(QWidget* aDono) : QDialog(aDono) 
     edtValor->setObjectName(QStringLiteral("edtValor"));
     edtPeso = new QLineEdit(corpo);
     edtPeso->setObjectName(QStringLiteral("edtPeso"));
-    form->addRow(QStringLiteral("Código da etiqueta (13 dígitos)"), EnvolverEmCaixa(edtCodigo));
-    form->addRow(QStringLiteral("Valor R$ na etiqueta"), EnvolverEmCaixa(edtValor));
-    form->addRow(QStringLiteral("Peso (kg) na etiqueta"), EnvolverEmCaixa(edtPeso));
+    form->addRow(QStringLiteral("Código da etiqueta (13 dígitos)"), CaixaDeCampo(edtCodigo));
+    form->addRow(QStringLiteral("Valor R$ na etiqueta"), CaixaDeCampo(edtValor));
+    form->addRow(QStringLiteral("Peso (kg) na etiqueta"), CaixaDeCampo(edtPeso));
     memo = new QPlainTextEdit(corpo);
     memo->setObjectName(QStringLiteral("memo"));
     memo->setReadOnly(true);

@@ -72,8 +72,7 @@ QLineEdit* TfrmConfigPixPSP::NovoCampo(QGridLayout* grade, int linha, const QStr
     auto* e = new QLineEdit(this);
     e->setObjectName(coluna);
     if (senha) e->setEchoMode(QLineEdit::Password);
-    TCaixaCampo* caixa = EnvolverEmCaixa(e);
-    caixa->setFixedHeight(34);
+    TCaixaCampo* caixa = CaixaDeCampo(e);
     r->setEnabled(habilitado);
     e->setEnabled(habilitado);
     grade->addWidget(r, linha, 0);

@@ -58,6 +58,12 @@ TPainelBS* RodapeDaJanela(QWidget* janela) {
     return rodape;
 }
 
+TCaixaCampo* CaixaDeCampo(QWidget* edit) {
+    TCaixaCampo* c = EnvolverEmCaixa(edit);
+    c->setFixedHeight(34);
+    return c;
+}
+
 TColunaDeCartoes::TColunaDeCartoes(QWidget* pai) : QWidget(pai) {}
 
 void TColunaDeCartoes::Adicionar(QWidget* w) {
@@ -175,8 +181,7 @@ TCampoCentral& TPaginaCentral::Texto(const QString& titulo, const QString& fonte
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
     if (tipo == TTipoCampoCentral::Decimal)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), edit));
-    TCaixaCampo* caixa = EnvolverEmCaixa(edit);
-    caixa->setFixedHeight(34);
+    CaixaDeCampo(edit);
     o->SetLarguraCampo(tipo == TTipoCampoCentral::Texto || tipo == TTipoCampoCentral::Senha ? 320 : 140);
     return Adicionar({o, edit, fonte, campo, tipo});
 }

@@ -28,6 +28,10 @@ class TPainelBS;
 
 // The footer of the centre's windows, for their vertical layouts (64 pixels, a line on top).
 TPainelBS* RodapeDaJanela(QWidget* janela);
+// Wraps an edit in the kit's field box at the height the centre's fields have.
+class TCaixaCampo;
+TCaixaCampo* CaixaDeCampo(QWidget* edit);
+
 
 enum class TTipoCampoCentral { Marcar, Texto, Senha, Numero, Decimal, Lista };
 

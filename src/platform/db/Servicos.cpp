@@ -2,6 +2,8 @@
 
 #include "platform/db/FbInterno.h"
 
+#include <algorithm>
+
 using namespace FbInterno;
 
 namespace {
@@ -33,23 +35,30 @@ void Acompanhar(Firebird::IService* svc, const TLinhaDoServico& linha) {
     }
 }
 
+Firebird::IService* Anexar(const TParametrosConexao& params) {
+    Status st;
+    Bloco spb(Firebird::IXpbBuilder::SPB_ATTACH);
+    spb.Texto(isc_spb_user_name, params.Valor(QStringLiteral("User_Name")).toUtf8());
+    spb.Texto(isc_spb_password, params.Valor(QStringLiteral("Password")).toUtf8());
+    Firebird::IProvider* prov = ProvedorFirebird();
+    const QByteArray nome = Gerenciador(params);
+    Firebird::IService* svc = nullptr;
+    try {
+        svc = prov->attachServiceManager(&st, nome.constData(), spb.Tamanho(), spb.Dados());
+    } catch (...) {
+        prov->release();
+        throw;
+    }
+    prov->release();
+    return svc;
+}
+
 void Rodar(const TParametrosConexao& params, const std::function<void(Firebird::IXpbBuilder&)>& montar,
            const TLinhaDoServico& linha) {
     Firebird::IService* svc = nullptr;
     try {
         Status st;
-        Bloco spb(Firebird::IXpbBuilder::SPB_ATTACH);
-        spb.Texto(isc_spb_user_name, params.Valor(QStringLiteral("User_Name")).toUtf8());
-        spb.Texto(isc_spb_password, params.Valor(QStringLiteral("Password")).toUtf8());
-        Firebird::IProvider* prov = ProvedorFirebird();
-        const QByteArray nome = Gerenciador(params);
-        try {
-            svc = prov->attachServiceManager(&st, nome.constData(), spb.Tamanho(), spb.Dados());
-        } catch (...) {
-            prov->release();
-            throw;
-        }
-        prov->release();
+        svc = Anexar(params);
         Firebird::IXpbBuilder* inicio =
             MestreFirebird()->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
         try {
@@ -92,4 +101,26 @@ void RestoreFirebird(const TParametrosConexao& params, const QString& arquivoBac
         b.insertTag(&st, isc_spb_verbose);
         b.insertInt(&st, isc_spb_options, isc_spb_res_create);
     }, linha);
+}
+
+QString PastaRaizDoServidor(const TParametrosConexao& params) {
+    Firebird::IService* svc = nullptr;
+    try {
+        Status st;
+        svc = Anexar(params);
+        const unsigned char pedido[] = {isc_info_svc_get_env};
+        unsigned char buf[1024];
+        svc->query(&st, 0, nullptr, sizeof pedido, pedido, sizeof buf, buf);
+        QString raiz;
+        if (buf[0] == isc_info_svc_get_env) {
+            const int n = buf[1] | (buf[2] << 8);
+            raiz = QString::fromUtf8(reinterpret_cast<const char*>(buf + 3), std::min(n, int(sizeof buf) - 3));
+        }
+        svc->detach(&st);
+        return raiz;
+    } catch (const Firebird::FbException& e) {
+        EBancoDeDados erro = Converter(e);
+        if (svc) svc->release();
+        throw erro;
+    }
 }

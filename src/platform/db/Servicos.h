@@ -19,3 +19,7 @@ void BackupFirebird(const TParametrosConexao& params, const QString& banco, cons
 // Restores `arquivoBackup` into a new database file `banco` (never replaces one).
 void RestoreFirebird(const TParametrosConexao& params, const QString& arquivoBackup, const QString& banco,
                      const TLinhaDoServico& linha = {});
+
+// The server's own Firebird folder ($FIREBIRD as the server sees it), asked
+// through the services manager. Raises EBancoDeDados on failure.
+QString PastaRaizDoServidor(const TParametrosConexao& params);
