@@ -1,9 +1,12 @@
 // Entering one item by barcode at the till (look-up, guards, the atomic write
 // of the line with its stock movement, the sale's totals) on a shop of 100,000
 // products and 1,000,000 sale lines, on the embedded engine and on a loopback
-// server. The baseline is the same engine doing the bare work: one indexed
-// read of the product by barcode, one line insert and its commit. Reported as
-// p50 and p99 of each and the ratio of the p99s (goal: at most 2).
+// server. The baseline is the same engine doing the bare work through the
+// Firebird C API with its two statements prepared once: one indexed read of
+// the product by barcode, one line insert and its commit, on the same database
+// with the same durability. Reported as p50 and p99 of each and the ratio of
+// the p99s (goal: at most 2).
+#include "BaseNuaFirebird.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -21,6 +24,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -122,6 +127,7 @@ void Medir(benchmark::State& estado, bool noServidor) {
     TBuscaProdutoPDV busca(dados, 1);
     TItemPDV item(venda, busca);
     venda.VendaExiste();
+    TBaseNua nuaC(loja.parametros);
     std::mt19937 sorteio(17);
     std::uniform_int_distribution<int> produto(1, kProdutos);
     std::vector<double> nua, pdv;
@@ -130,18 +136,7 @@ void Medir(benchmark::State& estado, bool noServidor) {
         const QString barra = QString::number(789000000000LL + produto(sorteio));
         QElapsedTimer t;
         t.start();
-        {
-            dados.Transacao.Iniciar();
-            TConsulta l(dados.Conexao, QStringLiteral("select CODIGO, PR_VENDA from PRODUTO where CODBARRA = :B"));
-            l.Param(QStringLiteral("B")).ComoTexto(barra);
-            l.Abrir();
-            TConsulta i(dados.Conexao, QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, "
-                                                      "VALOR_ITEM, TOTAL, SITUACAO) values (1, :P, 1, 1, :PR, :PR, :PR, 'F')"));
-            i.Param(QStringLiteral("P")).ComoInteiro(l.Campo(0).ComoInteiro());
-            i.Param(QStringLiteral("PR")).ComoDecimal(l.Campo(1).ComoDecimal());
-            i.Executar();
-            dados.Transacao.Commit();
-        }
+        nuaC.Item(barra.toUtf8());
         nua.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
         t.restart();
         QString ajustado;

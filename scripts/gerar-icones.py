@@ -46,6 +46,14 @@ MAPA = {
     0xE9CE: 0xF059,  # question
     0xEA39: 0xF057,  # error badge
     0xEC61: 0xF058,  # completed, solid
+    # the till's glyphs
+    0xE710: 0xF067,  # add (one unit more)
+    0xE719: 0xF07A,  # shop (the till's header)
+    0xE738: 0xF068,  # remove (one unit less)
+    0xE74D: 0xF1F8,  # delete (the line)
+    0xE77B: 0xF007,  # contact (the sale's customer)
+    0xE8EC: 0xF02B,  # tag (discount on the line)
+    0xE921: 0xF2D1,  # minimise
 }
 
 fonte = TTFont(ORIGEM)

@@ -19,6 +19,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
+#include "pos/ServicosPDV.h"
 #include "schema/localcopy/GanchosModoLocal.h"
 #include "schema/localcopy/Sincronizador.h"
 #include "schema/update/Atualizador.h"
@@ -69,6 +70,7 @@ int InicioComum(int argc, char** argv) {
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
     InstalarServicosDeCadastros(dados);
+    InstalarServicosPDV(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);
     // A number sent without an answer goes back only when the authority does not know the note.

@@ -2,6 +2,7 @@
 
 #include "access/RegistroAcesso.h"
 #include "catalog/telas/RegistroCatalogo.h"
+#include "pos/telas/RegistroPDV.h"
 #include "registers/telas/RegistroCadastros.h"
 #include "schema/telas/RegistroEsquema.h"
 #include "ui/shell/RegistroShell.h"
@@ -11,6 +12,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasAcesso(registro);
     RegistrarTelasCadastros(registro);
     RegistrarTelasCatalogo(registro);
+    RegistrarTelasPDV(registro);
 }
 
 const TRegistroShell& RegistroDoPrograma() {

@@ -666,3 +666,9 @@ int ClonarCatalogo(TDados& d, int origem, int destino) {
             QStringLiteral("empresa %1 -> %2 | %3 produto(s)").arg(origem).arg(destino).arg(copiados));
     return copiados;
 }
+
+QList<TOpcao> OutrasEmpresas(TDados& d, int atual) {
+    return Opcoes(d, QStringLiteral("select CODIGO, coalesce(nullif(trim(FANTASIA), ''), RAZAO) from EMPRESA where "
+                                    "CODIGO <> :E order by CODIGO"),
+                  [atual](TConsulta& q) { q.Param(QStringLiteral("E")).ComoInteiro(atual); });
+}

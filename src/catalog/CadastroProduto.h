@@ -118,3 +118,5 @@ TProdutoEmEdicao DuplicarProduto(TDados& dados, int origem);
 // product whose barcode the target already has is left out, so the target
 // never ends up with two products of one barcode. How many were copied.
 int ClonarCatalogo(TDados& dados, int origem, int destino);
+// The other companies of the database (code and trade name), targets of "Clonar Geral".
+QList<TOpcao> OutrasEmpresas(TDados& dados, int atual);

@@ -1,5 +1,6 @@
 #include "pos/ItemPDV.h"
 
+#include "catalog/PrecoVenda.h"
 #include "catalog/DMEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/ExcecoesDados.h"
@@ -9,6 +10,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
+#include "pos/AuditoriaPDV.h"
+#include <optional>
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/VendaPDV.h"
@@ -61,7 +64,12 @@ void ValidarValorDaLinha(const Decimal& valor) {
     if (valor > Decimal::DeInteiro(999999)) throw Excecao(QStringLiteral("Valor maior que o permitido!!"));
 }
 
-TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {}
+TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {
+    // Lines re-priced change the sale's totals.
+    ReconferirFaixaAtacado = [this](int v, int produto, int cliente, const QString& origem) {
+        if (::ReconferirFaixaAtacado(d, v, produto, cliente, origem) > 0) RecalcularTotaisDaVenda(v);
+    };
+}
 
 void TItemPDV::ConferirCacheDaVenda() {
     if (m_atributosVenda == m_venda.Codigo()) return;
@@ -581,4 +589,160 @@ TItemPDV::TResultado TItemPDV::NovaLinha(const QString& Descricao, const QString
                     .arg(Inicio60(Descricao), Num(Qtd, 3), MensagemDaExcecao(e)));
         throw Excecao(MensagemDaExcecao(e) + QStringLiteral("\r\n") + QStringLiteral("Entre em contato com o suporte!"));
     }
+}
+
+bool TItemPDV::ExcluirItem(int Linha, int Supervisor, const QString& Motivo) {
+    TConsulta l(d.Conexao, QStringLiteral("select ID_PRODUTO, coalesce(QTD, 0), coalesce(TOTAL, 0), coalesce(FK_GRADE, 0), "
+                                          "coalesce(FK_LOTE, 0), FKVENDA from VENDAS_DETALHE where CODIGO = :C"));
+    l.Param(QStringLiteral("C")).ComoInteiro(Linha);
+    l.Abrir();
+    if (l.Vazia()) return false;
+    const int produto = l.Campo(0).ComoInteiro();
+    const Decimal qtd = l.Campo(1).ComoDecimal(), total = l.Campo(2).ComoDecimal();
+    const int grade = l.Campo(3).ComoInteiro(), lote = l.Campo(4).ComoInteiro(), venda = l.Campo(5).ComoInteiro();
+    TAuditoriaPDV& auditoria = AuditoriaPDV(d);
+    const int evento = auditoria.NovoEvento(QStringLiteral("EXCLUI_ITEM"), venda, d.idUsuario, Supervisor, d.Lote, 1, total,
+                                            Decimal(), total, Decimal(), Decimal(), Motivo, QString(), QString());
+    auditoria.AtivarCapturaItens(evento, d.idUsuario, Supervisor, QStringLiteral("EXCLUI_ITEM"), Motivo);
+    const QString E = QStringLiteral("E");
+    TDMEstoque estoque(d);
+    try {
+        d.GravarAtomico(
+            QStringLiteral("exclusao do item %1 do PDV, produto %2").arg(Linha).arg(produto),
+            [&] {
+                if (d.tela != QLatin1String("FPG")) {
+                    estoque.AtualizaEstoque(produto, qtd, Decimal(), E, QStringLiteral("R"), true);
+                    estoque.AtualizaGrade(produto, grade, qtd, E, Decimal(), true);
+                    estoque.AtualizaLote(produto, lote, qtd, E, true);
+                    estoque.AtualizaComposicao(produto, qtd, Decimal(), E, QStringLiteral("R"), true);
+                }
+                TConsulta k(d.Conexao, QStringLiteral("delete from VENDAS_COMPOSICAO where FK_VENDA_DETALHE = :L"));
+                k.Param(QStringLiteral("L")).ComoInteiro(Linha);
+                k.Executar();
+                TConsulta x(d.Conexao, QStringLiteral("delete from VENDAS_DETALHE where CODIGO = :L"));
+                x.Param(QStringLiteral("L")).ComoInteiro(Linha);
+                x.Executar();
+                GravarTotaisDaVenda(venda);
+            },
+            [&] {
+                TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where CODIGO = :L"));
+                c.Param(QStringLiteral("L")).ComoInteiro(Linha);
+                c.Abrir();
+                return c.Campo(0).ComoInteiro() == 0;
+            });
+    } catch (...) {
+        auditoria.DesativarCapturaItens();
+        throw;
+    }
+    auditoria.DesativarCapturaItens();
+    LogInfo(kPDV, QStringLiteral("item excluido"),
+            QStringLiteral("venda %1 | item %2 | produto %3 | qtd %4 | total %5 | supervisor %6 | %7")
+                .arg(venda)
+                .arg(Linha)
+                .arg(produto)
+                .arg(Num(qtd, 3), Num(total, 2))
+                .arg(Supervisor)
+                .arg(Motivo));
+    return true;
+}
+
+namespace {
+struct TLinhaDaBarra {
+    int Venda = 0, Item = 0, Produto = 0, Cliente = 0;
+    Decimal Qtd, Preco, Desconto;
+};
+
+std::optional<TLinhaDaBarra> LerLinhaDaBarra(TDados& d, int linha) {
+    TConsulta q(d.Conexao, QStringLiteral("select D.FKVENDA, D.ITEM, D.ID_PRODUTO, coalesce(V.ID_CLIENTE, 0), coalesce(D.QTD, 0), "
+                                          "coalesce(D.PRECO, 0), coalesce(D.VDESCONTO, 0) from VENDAS_DETALHE D join "
+                                          "VENDAS_MASTER V on V.CODIGO = D.FKVENDA where D.CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(linha);
+    q.Abrir();
+    if (q.Vazia()) return std::nullopt;
+    return TLinhaDaBarra{q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(),  q.Campo(2).ComoInteiro(),
+                         q.Campo(3).ComoInteiro(), q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal(),
+                         q.Campo(6).ComoDecimal()};
+}
+
+bool TemFaixaAtacado(TDados& d, int produto) {
+    if (produto <= 0) return false;
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(QTD_ATACADO, 0) QA, coalesce(PRECO_ATACADO, 0) PA from PRODUTO "
+                                          "where CODIGO = :ID"));
+    q.Param(QStringLiteral("ID")).ComoInteiro(produto);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoDecimal() > Decimal() && q.Campo(1).ComoDecimal() > Decimal();
+}
+
+bool QuantidadeTravadaPorNFCe(TDados& d, int venda) {
+    if (!checanfce(d, venda)) return false;
+    Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Já existe uma NFC-e gerada para esta venda: a quantidade não pode mudar."));
+    return true;
+}
+}
+
+bool TItemPDV::SomarUmNaLinha(int Linha) {
+    const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
+    if (!l || QuantidadeTravadaPorNFCe(d, l->Venda)) return false;
+    const Decimal um = Decimal::DeInteiro(1);
+    Decimal incremento;
+    if (!l->Desconto.EhZero() && l->Qtd > Decimal())
+        incremento = ArredondaABNT(l->Desconto.Dividido(l->Qtd, 10) * (l->Qtd + um), 2) - l->Desconto;
+    const Decimal unit = ArredondaABNT(l->Preco, 2);
+    if (!SomarNoItem(Linha, l->Produto, um, unit, incremento)) return false;
+    if (l->Desconto.EhZero() && TemFaixaAtacado(d, l->Produto) && ReconferirFaixaAtacado)
+        ReconferirFaixaAtacado(l->Venda, l->Produto, l->Cliente, kPDV);
+    RecalcularTotaisDaVenda(l->Venda);
+    LogInfo(kPDV, QStringLiteral("mais uma unidade pelo botao da faixa"),
+            QStringLiteral("produto %1 | item %2 | unit %3 | desconto +%4").arg(l->Produto).arg(l->Item).arg(Num(unit, 4), Num(incremento, 2)));
+    return true;
+}
+
+bool TItemPDV::TirarUmDaLinha(int Linha) {
+    const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
+    const Decimal um = Decimal::DeInteiro(1);
+    if (!l || l->Qtd <= um || QuantidadeTravadaPorNFCe(d, l->Venda)) return false;
+    const Decimal n = l->Qtd - um;
+    Decimal desconto;
+    if (!l->Desconto.EhZero() && l->Qtd > Decimal()) desconto = ArredondaABNT(l->Desconto.Dividido(l->Qtd, 10) * n, 2);
+    const Decimal valor = ArredondaABNT(n * l->Preco, 2);
+    if (!TirarDoItem(Linha, l->Produto, desconto, valor, n)) return false;
+    if (l->Desconto.EhZero() && TemFaixaAtacado(d, l->Produto) && ReconferirFaixaAtacado)
+        ReconferirFaixaAtacado(l->Venda, l->Produto, l->Cliente, kPDV);
+    RecalcularTotaisDaVenda(l->Venda);
+    LogInfo(kPDV, QStringLiteral("menos uma unidade pelo botao da faixa"),
+            QStringLiteral("produto %1 | item %2 | qtd %3 | unit %4 | desconto %5")
+                .arg(l->Produto)
+                .arg(l->Item)
+                .arg(Num(n, 3), Num(l->Preco, 4), Num(desconto, 2)));
+    return true;
+}
+
+bool TItemPDV::TirarDoItem(int Linha, int Produto, const Decimal& Desconto, const Decimal& Valor, const Decimal& Qtd) {
+    TDMEstoque estoque(d);
+    d.GravarAtomico(
+        QStringLiteral("retirada no item %1 do PDV, produto %2").arg(Linha).arg(Produto),
+        [&] {
+            TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set QTD = :Q, VALOR_ITEM = :VAL, VDESCONTO = :DESC, "
+                                                  "TOTAL = :TOT where CODIGO = :C"));
+            u.Param(QStringLiteral("Q")).ComoDecimal(Qtd);
+            u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
+            u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
+            u.Param(QStringLiteral("TOT")).ComoDecimal(Valor - Desconto);
+            u.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            u.Executar();
+            if (d.tela != QLatin1String("FPG")) {
+                const QString E = QStringLiteral("E");
+                estoque.AtualizaEstoque(Produto, Decimal::DeInteiro(1), Decimal(), E, QStringLiteral("R"), true);
+                estoque.AtualizaComposicao(Produto, Decimal::DeInteiro(1), Decimal(), E, QStringLiteral("R"), true);
+            }
+        },
+        [&] {
+            TConsulta c(d.Conexao, QStringLiteral("select coalesce(QTD, 0) from VENDAS_DETALHE where CODIGO = :C"));
+            c.Param(QStringLiteral("C")).ComoInteiro(Linha);
+            c.Abrir();
+            if (c.Vazia()) return false;
+            const Decimal dif = c.Campo(0).ComoDecimal() - Qtd;
+            return (dif < Decimal() ? -dif : dif) < Decimal(1, 4);
+        });
+    return true;
 }

@@ -40,8 +40,8 @@ public:
     int FLoteProd = 0;
     QString vSerie = QStringLiteral("0");
 
-    // Re-prices the sale's lines of a product by its wholesale band. The
-    // wholesale rules plug in here; without them nothing is re-priced.
+    // Re-prices the sale's lines of a product by its wholesale band: the
+    // price engine's re-check unless replaced.
     std::function<void(int venda, int produto, int cliente, const QString& origem)> ReconferirFaixaAtacado;
 
     TResultado InsereItem(const QString& Descricao, const QString& Observacao, const Decimal& Preco, const Decimal& Qtd,
@@ -59,6 +59,18 @@ public:
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
     int ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco);
     bool SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Decimal& Valor, const Decimal& Desconto);
+    // Deletes a line of the sale: its stock (grid, batch and kit parts too)
+    // goes back and the sale's totals follow, in one write; the deletion is
+    // recorded in the till's audit trail ("EXCLUI_ITEM") with the operator,
+    // the authorising supervisor and the reason. False when the line is gone.
+    bool ExcluirItem(int Linha, int Supervisor, const QString& Motivo);
+    // The item bar's one-unit changes of a line: one unit more (or less),
+    // the line's discount spread over the new quantity, the stock moved, in
+    // one write; the wholesale band re-applied and the totals recomputed.
+    // False when refused (a sale with an NFC-e, a quantity of 1 to take from).
+    bool SomarUmNaLinha(int Linha);
+    bool TirarUmDaLinha(int Linha);
+    bool TirarDoItem(int Linha, int Produto, const Decimal& Desconto, const Decimal& Valor, const Decimal& Qtd);
 
 private:
     TResultado NovaLinha(const QString& Descricao, const QString& Observacao, const Decimal& Preco, const Decimal& Qtd,

@@ -1,9 +1,12 @@
 #include "pos/ProdutoPDV.h"
 
+#include "catalog/PrecoVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
+#include "platform/base/Excecao.h"
+#include "pos/ParserEntradaPDV.h"
 #include "pos/ValoresItemPDV.h"
 
 namespace {
@@ -21,7 +24,7 @@ QString ColunasProdutoPDV() {
     return QStringLiteral(
         "PRO.CODIGO, PRO.DESCRICAO, PRO.CODBARRA, PRO.UNIDADE, PRO.PR_VENDA, PRO.PR_CUSTO, PRO.E_MEDIO, "
         "PRO.PRECO_ATACADO, PRO.QTD_ATACADO, PRO.QTD_ATUAL, PRO.SERVICO, PRO.GRADE, PRO.SERIAL, PRO.PREFIXO_BALANCA, "
-        "PRO.DESCONTO, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO");
+        "PRO.DESCONTO, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO, PRO.PRECO_PROMO_VAREJO, PRO.PRECO_PROMO_ATACADO");
 }
 
 TProdutoPDV LerProdutoPDV(const TConsulta& q) {
@@ -43,18 +46,30 @@ TProdutoPDV LerProdutoPDV(const TConsulta& q) {
     p.Serial = EhS(q.Campo(QStringLiteral("SERIAL")));
     p.InicioPromocao = q.Campo(QStringLiteral("INICIO_PROMOCAO")).ComoData();
     p.FimPromocao = q.Campo(QStringLiteral("FIM_PROMOCAO")).ComoData();
+    p.PromoVarejo = q.Campo(QStringLiteral("PRECO_PROMO_VAREJO")).ComoDecimal();
+    p.PromoAtacado = q.Campo(QStringLiteral("PRECO_PROMO_ATACADO")).ComoDecimal();
     p.VirtualPreco = p.PrVenda;
     return p;
 }
 
-TBuscaProdutoPDV::TBuscaProdutoPDV(TDados& dados, int empresa) : d(dados), m_empresa(empresa) {}
+Decimal PrecoEmVigorDoProduto(const TProdutoPDV& p, const Decimal& qtd) {
+    return PrecoVigente(p.PrVenda, p.PrecoAtacado, p.QtdAtacado, p.PromoVarejo, p.PromoAtacado, p.InicioPromocao,
+                        p.FimPromocao, qtd);
+}
+
+TBuscaProdutoPDV::TBuscaProdutoPDV(TDados& dados, int empresa)
+    : PrecoEmVigor(PrecoEmVigorDoProduto), d(dados), m_empresa(empresa) {}
 
 bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
                              const std::function<void(TConsulta&)>& params) {
-    TConsulta q(d.Conexao, QStringLiteral("select first 1 ") + ColunasProdutoPDV() +
-                               QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' "
-                                              "and (") +
-                               condicao + QStringLiteral(") order by ") + ordem);
+    // The look-up reads on the read-only transaction: a scanned item then
+    // costs its own write's one commit and no other.
+    d.GarantirTransacaoLeitura();
+    TConsulta q(d.Conexao,
+                QStringLiteral("select first 1 ") + ColunasProdutoPDV() +
+                    QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' and (") +
+                    condicao + QStringLiteral(") order by ") + ordem,
+                d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
     q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
     params(q);
     q.Abrir();
@@ -219,4 +234,17 @@ TBuscaProdutoPDV::TConfigBalanca TBuscaProdutoPDV::ConfigBalanca() {
     }
     m_configBalanca = c;
     return c;
+}
+
+QString TBuscaProdutoPDV::LeituraSombra(const QString& AEntrada, const QString& APesquisa) {
+    try {
+        const TConfigBalanca config = ConfigBalanca();
+        const QChar prefixo = config.Prefixo.isEmpty() ? QLatin1Char('2') : config.Prefixo.at(0);
+        const TEntradaPDV leitura = InterpretarEntradaPDV(
+            AEntrada, TConfigLayoutBalanca::Legado(config.Modelo, TModoValorBalanca::mvbPreco, prefixo));
+        return QStringLiteral("PARSER_SOMBRA ") + leitura.Resumo() + QStringLiteral(" || legado_vPesquisa=\"") + APesquisa +
+               QLatin1Char('"');
+    } catch (const std::exception& e) {
+        return QStringLiteral("PARSER_SOMBRA erro: ") + MensagemDaExcecao(e);
+    }
 }

@@ -18,6 +18,7 @@ struct TProdutoPDV {
     int Codigo = 0;
     QString Descricao, CodBarra, Unidade, PrefixoBalanca;
     Decimal PrVenda, PrCusto, EMedio, PrecoAtacado, QtdAtacado, QtdAtual, DescontoMaximo;
+    Decimal PromoVarejo, PromoAtacado;
     bool Servico = false, Grade = false, Serial = false;
     QDate InicioPromocao, FimPromocao;
     // The unit price in force for this customer and quantity.
@@ -39,8 +40,8 @@ class TBuscaProdutoPDV {
 public:
     TBuscaProdutoPDV(TDados& dados, int empresa);
 
-    // The price in force of a product for a quantity. The price engine plugs
-    // in here; without it the list price is the price.
+    // The price in force of a product for a quantity: the price engine's
+    // (promotion, wholesale band, list price) unless replaced.
     std::function<Decimal(const TProdutoPDV& produto, const Decimal& qtd)> PrecoEmVigor;
 
     bool LocalizarProdutoPorEntrada(const QString& AEntrada, const QString& ATexto, QString& ATextoAjustado,
@@ -66,6 +67,9 @@ public:
         int Modelo = 0;   // MODELO_BALANCA
     };
     TConfigBalanca ConfigBalanca();
+    // The entry parser's reading of an entry, for the comparison log line
+    // beside the search part the product field used ("PARSER_SOMBRA ...").
+    QString LeituraSombra(const QString& AEntrada, const QString& APesquisa);
 
     const std::optional<TProdutoPDV>& Produto() const { return m_produto; }
     void DefinirProduto(std::optional<TProdutoPDV> p) { m_produto = std::move(p); }
@@ -84,6 +88,8 @@ private:
     std::optional<TConfigBalanca> m_configBalanca;
 };
 
+// The price engine's price in force of a till product for a quantity.
+Decimal PrecoEmVigorDoProduto(const TProdutoPDV& produto, const Decimal& qtd);
 // Reads one product row of the till's columns.
 TProdutoPDV LerProdutoPDV(const TConsulta& q);
 // The columns of the till's product query (alias PRO).

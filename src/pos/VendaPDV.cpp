@@ -306,3 +306,32 @@ void TVendaPDV::ConcluirEAbrirProximaVenda() {
     }
     Campos.Produto.clear();
 }
+
+void TVendaPDV::RetomarVendaEmEspera(int codigo) {
+    if (m_codigo > 0 && Linhas() > 0)
+        throw Excecao(QString::fromUtf8("Coloque em espera ou finalize a venda da tela antes de retomar outra."));
+    TConsulta l(d.Conexao, QStringLiteral("select OBSERVACOES from VENDAS_MASTER where CODIGO = :C"));
+    l.Param(QStringLiteral("C")).ComoInteiro(codigo);
+    l.Abrir();
+    const QString notas = l.Vazia() ? QString() : TirarMarcaDeEspera(l.Campo(0).ComoTexto());
+    // Only a sale still held is taken: two terminals resuming it at once get
+    // it on one screen.
+    TConsulta q(d.Conexao, QStringLiteral("update VENDAS_MASTER set SITUACAO = 'X', OBSERVACOES = :O, FK_CAIXA = :CAIXA, "
+                                          "LOTE = :LOTE, DATA_EMISSAO = :HOJE, DATA_SAIDA = :HOJE where CODIGO = :C and "
+                                          "SITUACAO = 'G'"));
+    q.Param(QStringLiteral("O")) = notas.isEmpty() ? QVariant() : QVariant(notas);
+    q.Param(QStringLiteral("CAIXA")).ComoInteiro(d.idCaixa);
+    q.Param(QStringLiteral("LOTE")).ComoInteiro(d.Lote);
+    q.Param(QStringLiteral("HOJE")).ComoData(Relogio::Agora().date());
+    q.Param(QStringLiteral("C")).ComoInteiro(codigo);
+    q.Executar();
+    if (q.RegistrosAfetados() == 0) {
+        d.Transacao.Rollback();
+        throw Excecao(QString::fromUtf8("Esta venda não está mais em espera (outro terminal já a retomou)."));
+    }
+    d.Transacao.Commit();
+    LimpaReservadasVazias(d, d.idCaixa, codigo);
+    AbrirVendaNaTela(codigo);
+    LogInfo(kPDV, QStringLiteral("venda retomada da espera"),
+            QStringLiteral("venda %1 | total %2").arg(codigo).arg(TotalDaVenda().ParaDouble(), 0, 'f', 2));
+}

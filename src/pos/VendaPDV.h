@@ -48,6 +48,10 @@ public:
     // "CLIENTE BALCAO".
     QString IdentificacaoSugerida();
     void ConcluirEAbrirProximaVenda();
+    // Brings a held sale of this register back to the screen as its open
+    // sale (the hold mark leaves its notes). The sale on screen must have no
+    // lines; a sale another terminal resumed first is refused.
+    void RetomarVendaEmEspera(int codigo);
     // Shows a sale (0: none).
     void AbrirVendaNaTela(int codigo);
 

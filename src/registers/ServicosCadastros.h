@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TDados;
@@ -13,6 +14,10 @@ struct TServicosCadastros {
     // Products: forgets the cached customer price table after a person is
     // saved (installed at start-up with the look-up below).
     std::function<void()> LimparCacheTabelaPreco;
+    // Receipt printer: prints a text in the printer's tag language (logo
+    // first). Empty while no receipt printer module exists: the text stays in
+    // its file beside the program.
+    std::function<void(const QStringList& linhas)> ImprimirNaBobina;
 };
 TServicosCadastros& ServicosCadastros();
 

@@ -26,6 +26,10 @@
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCaixa.h"
+#include "registers/telas/FrmContas.h"
+#include "registers/telas/FrmFPG.h"
+#include "registers/telas/FrmPlano.h"
+#include "registers/telas/FrmRecibo.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -344,6 +348,41 @@ TEST_F(Galeria, TelasDoFinanceiro) {
     {
         TfrmCadCaixa lancamento(*dados, 9002);
         Salvar(&lancamento, "lancamento-financeiro");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmContas contas(*dados, "MnContas");
+        contas.resize(960, 560);
+        if (formulario) {
+            contas.EscolherColuna(1);
+            contas.edBusca->setText("BANCO");
+            contas.Alterar();
+        }
+        Salvar(&contas, formulario ? "contas-cadastro" : "contas");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmPlano plano(*dados, "MnPlanoContas");
+        plano.resize(960, 560);
+        if (formulario) plano.Novo();
+        Salvar(&plano, formulario ? "plano-de-contas-cadastro" : "plano-de-contas");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmFPG formas(*dados, "MnFormadePagamento");
+        formas.resize(1100, 620);
+        if (formulario) formas.Alterar();
+        Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
+    }
+    Sql(QStringLiteral("INSERT INTO RECIBO (CODIGO, FKEMPRESA, DATA_EMISSAO, NOMINAL, REFERENTE1, SITUACAO, VALOR) VALUES "
+                       "(901, 1, '%1', 'CONDOMINIO EDIFICIO SOL', 'TAXA DE OCUPACAO DA VAGA', 'A', 1234.56)")
+            .arg(QDate(hoje.year(), hoje.month(), 1).toString(Qt::ISODate)));
+    {
+        TfrmRecibo recibos(*dados, "MnRecibo");
+        recibos.resize(1100, 560);
+        recibos.MostrarImpressao();
+        Salvar(&recibos, "recibos");
+    }
+    {
+        TfrmCadRecibo recibo(*dados, 901);
+        Salvar(&recibo, "recibo-cadastro");
     }
 }
 

@@ -1,6 +1,7 @@
 // Items entered against a real server on loopback: the link cut while the
 // item's commit is being answered, and two tills (two processes) opening sales
 // and adding items at the same time.
+#include "LojaNoServidor.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -28,16 +29,7 @@ constexpr int kVendasPorCaixa = 40;
 
 // A shop database on the test server, with a product the tests sell.
 TParametrosConexao LojaNoServidor(TServidorFirebird& servidor) {
-    const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
-    QFile::copy(TBancoMigrado::Modelo(), loja);
-    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    TParametrosConexao p;
-    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    p.Definir(QStringLiteral("Port"), QString::number(servidor.Porta()));
-    p.Definir(QStringLiteral("Database"), loja);
-    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
     TConexao c;
     c.Params = p;
     c.Conectar();

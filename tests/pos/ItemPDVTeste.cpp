@@ -282,3 +282,17 @@ TEST_F(ItemCaixa, LoteVencidoRecusaESemLoteEntraSemLote) {
     EXPECT_EQ(Linhas(), "81 1.000 10.00 10.00 10.00 0 0  ; 80 1.000 10.00 10.00 10.00 0 2 ");
     EXPECT_EQ(Texto("select QTD from ESTOQUE_LOTE where CODIGO = 2").toDouble(), 4);
 }
+
+// The price engine decides the line's price: a promotion in force, and the
+// wholesale band reached by summing the same product, re-pricing the line and
+// the sale's totals.
+TEST_F(ItemCaixa, PrecoEmVigorDaPromocaoEFaixaDeAtacadoAoSomar) {
+    Produto(20, "10.00", "100", {"PRECO_ATACADO=8", "QTD_ATACADO=3"});
+    Produto(21, "10.00", "100", {"PRECO_PROMO_VAREJO=7", "INICIO_PROMOCAO=current_date - 1", "FIM_PROMOCAO=current_date + 1"});
+    Produto(22, "10.00", "100", {"PRECO_PROMO_VAREJO=7", "INICIO_PROMOCAO=current_date - 9", "FIM_PROMOCAO=current_date - 1"});
+    EXPECT_EQ(Passar("21").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("22").Desfecho, TItemPDV::TDesfecho::Lancado);
+    for (int i = 0; i < 3; ++i) Passar("20");
+    EXPECT_EQ(Linhas().toStdString(), "21 1.000 7.00 7.00 7.00 0 0  ; 22 1.000 10.00 10.00 10.00 0 0  ; 20 3.000 8.00 24.00 24.00 0 0 ");
+    EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(venda->Codigo())), "41.00");
+}

@@ -12,6 +12,7 @@
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "platform/base/Relogio.h"
+#include "app/mainwindow/ArvoreMenu.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
 #include "app/mainwindow/frmPrincipal.h"
@@ -242,9 +243,20 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
+    // A menu item no subsystem has registered yet gets the test's row.
+    QString livre;
+    std::function<void(const QList<TItemMenu>&)> procurar = [&](const QList<TItemMenu>& itens) {
+        for (const TItemMenu& i : itens) {
+            if (!livre.isEmpty()) return;
+            if (i.filhos.isEmpty() && !i.oculto && !i.nome.isEmpty() && !registro.Tem(i.nome)) livre = i.nome;
+            procurar(i.filhos);
+        }
+    };
+    procurar(ArvoreMenuPrincipal());
+    ASSERT_FALSE(livre.isEmpty());
     QString chave;
     QWidget* dono = nullptr;
-    registro.Modal("MnBackup", "MnBackup", [&](const TContextoTela& c) {
+    registro.Modal(livre, livre, [&](const TContextoTela& c) {
         chave = c.chave;
         dono = c.dono;
         auto* d = new QDialog;
@@ -256,8 +268,8 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     j.GarantirSaida = [] {};
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j.Abrir());
-    EXPECT_TRUE(j.AcharItemMenu("MnBackup")->isEnabled());
-    EXPECT_FALSE(j.ItensEmBreve().contains("MnBackup"));
+    EXPECT_TRUE(j.AcharItemMenu(livre)->isEnabled());
+    EXPECT_FALSE(j.ItensEmBreve().contains(livre));
     // Every item without a row is disabled as coming soon; no registered one is.
     ASSERT_FALSE(j.ItensEmBreve().isEmpty());
     for (const QString& item : j.ItensEmBreve()) {
@@ -265,8 +277,8 @@ TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
         EXPECT_FALSE(j.AcharItemMenu(item)->isEnabled()) << item.toStdString();
         EXPECT_EQ(j.AcharItemMenu(item)->toolTip(), "Disponível em breve");
     }
-    j.Executar("MnBackup");
-    EXPECT_EQ(chave, "MnBackup");
+    j.Executar(livre);
+    EXPECT_EQ(chave, livre);
     EXPECT_EQ(dono, &j);
     j.hide();
 }

@@ -2,6 +2,7 @@
 
 #include "access/FrmSupervisor.h"
 #include "catalog/CadastroProduto.h"
+#include "catalog/ExportacaoEcommerce.h"
 #include "catalog/ProdutoRepository.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "core/data/ConsultasDados.h"
@@ -9,6 +10,7 @@
 #include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -210,6 +212,10 @@ void TfrmProdutos::Montar() {
                                     QStringLiteral("Cria um produto novo a partir do selecionado"), [this] { Duplicar(); },
                                     fnProcessar);
     btDuplicar->setObjectName(QStringLiteral("btDuplicar"));
+    auto* clonar = CriarBotaoDaFuncao(rodape, QStringLiteral("Clonar Geral"),
+                                      QStringLiteral("Copia TODOS os produtos para outra empresa do grupo"),
+                                      [this] { EscolherEmpresaEClonar(); }, fnNeutro);
+    clonar->setObjectName(QStringLiteral("btClonar"));
     auto* fechar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a lista"),
                                       [this] { emit Fechar(); close(); }, fnSair);
     fechar->setObjectName(QStringLiteral("btFechar"));
@@ -429,12 +435,50 @@ void TfrmProdutos::ClonarGeral(int empresaDestino) {
     }
     try {
         const int n = ClonarCatalogo(m_dados, m_dados.idEmpresa, empresaDestino);
+        QString nome = QString::number(empresaDestino);
+        for (const TOpcao& e : OutrasEmpresas(m_dados, m_dados.idEmpresa))
+            if (e.Chave.toInt() == empresaDestino) nome = e.Texto;
         Reapresentar();
-        InformarSucesso(QStringLiteral("Pronto"),
-                        QStringLiteral("Produtos Clonados com Sucesso!\rEmpresa Atual: %1 (%2 produto(s))").arg(empresaDestino).arg(n));
+        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Produtos Clonados com Sucesso!\rEmpresa Atual: ") + nome,
+                        {QStringLiteral("%1 produto(s) copiado(s)").arg(n)});
     } catch (const std::exception& e) {
         LogErro(kProdutos, QStringLiteral("clonar produtos"), MensagemDaExcecao(e));
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Ocorreu um erro ao tentar clonar: ") + MensagemDaExcecao(e));
+    }
+}
+
+void TfrmProdutos::EscolherEmpresaEClonar() {
+    const QList<TOpcao> empresas = OutrasEmpresas(m_dados, m_dados.idEmpresa);
+    if (empresas.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione a Empresa que vai receber o(s) Produto(s)"));
+        return;
+    }
+    QStringList botoes;
+    for (const TOpcao& e : empresas) botoes << e.Texto;
+    botoes << QStringLiteral("Cancelar");
+    const int i = Escolher(QStringLiteral("Clonar Geral"), QStringLiteral("Selecione a Empresa que vai receber o(s) Produto(s)"),
+                           botoes);
+    if (i < 0 || i >= empresas.size()) return;
+    ClonarGeral(empresas[i].Chave.toInt());
+}
+
+void TfrmProdutos::ExportarEcommerce() {
+    const int i = Escolher(QStringLiteral("Atualizar Site (Exportar e-commerce)"), QString::fromUtf8("Opções"),
+                           {QStringLiteral("Saldo"), QString::fromUtf8("Preços"), QStringLiteral("Produtos"),
+                            QStringLiteral("Encerrar")});
+    if (i < 0 || i > 2) return;
+    try {
+        const TResultadoExportacao r =
+            ::ExportarEcommerce(m_dados, m_dados.idEmpresa, static_cast<TOpcaoExportacao>(i), Relogio::Agora());
+        if (!r.Gerado) {
+            Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Não Existem Produtos Marcados para integração Magento web"));
+            return;
+        }
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Exportação Encerrada !"),
+               {QStringLiteral("Atualizados: %1").arg(r.Itens), r.Arquivo});
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("exportar e-commerce"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("O arquivo do e-commerce não foi gerado."), {MensagemDaExcecao(e)});
     }
 }
 
@@ -446,6 +490,7 @@ void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F3: if (btAlterar->isVisible() && btAlterar->isEnabled()) Alterar(); return;
     case Qt::Key_F8: if (btDuplicar->isEnabled()) Duplicar(); return;
     case Qt::Key_F6: edtLoc->setFocus(); return;
+    case Qt::Key_F7: ExportarEcommerce(); return;
     case Qt::Key_Escape: emit Fechar(); close(); return;
     default: QWidget::keyPressEvent(e);
     }

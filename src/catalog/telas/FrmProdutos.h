@@ -47,6 +47,10 @@ public slots:
     void Duplicar();
     void Excluir();
     void ClonarGeral(int empresaDestino);
+    // "Clonar Geral": asks which company receives the catalogue.
+    void EscolherEmpresaEClonar();
+    // F7: the e-commerce export file, with its option asked first.
+    void ExportarEcommerce();
 
 signals:
     void Fechar();

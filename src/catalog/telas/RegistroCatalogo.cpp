@@ -1,6 +1,7 @@
 #include "catalog/telas/RegistroCatalogo.h"
 
 #include "catalog/telas/FrmAcerta.h"
+#include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
@@ -8,6 +9,15 @@
 void RegistrarTelasCatalogo(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnProdutos, ItemMenu::MnProdutos,
                  [](const TContextoTela& c) { return new TfrmProdutos(c.dados, c.chave, c.dono); });
+    registro.Modal(ItemMenu::MnGrupo, ItemMenu::MnGrupo, [](const TContextoTela& c) {
+        return new TFrmCadastroSimples(c.dados, TTipoCadastro::Grupo, c.chave, c.dono);
+    });
+    registro.Modal(ItemMenu::MnUnidades, ItemMenu::MnUnidades, [](const TContextoTela& c) {
+        return new TFrmCadastroSimples(c.dados, TTipoCadastro::Unidade, c.chave, c.dono);
+    });
+    registro.Modal(ItemMenu::MnMarca, ItemMenu::MnMarca, [](const TContextoTela& c) {
+        return new TFrmCadastroSimples(c.dados, TTipoCadastro::Marca, c.chave, c.dono);
+    });
     // The adjustment window opens on the real balance (Tag 1) or the fiscal one (Tag 2).
     registro.Modal(ItemMenu::MnAcerta, ItemMenu::MnAcerta, [](const TContextoTela& c) {
         return new TfrmAcerta(c.dados, TEixoAjuste::Real, c.chave, c.dono);

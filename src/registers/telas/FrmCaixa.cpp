@@ -303,7 +303,7 @@ bool TfrmCaixa::PodeSeguir(const QString& motivo) {
 }
 
 void TfrmCaixa::Novo() {
-    if (!btNovo->isVisible() || !btNovo->isEnabled()) return;
+    if (!m_direitos.Incluir || !btNovo->isEnabled()) return;
     btNovo->setEnabled(false);
     AbrirLancamento(0);
     btNovo->setEnabled(true);
@@ -311,7 +311,7 @@ void TfrmCaixa::Novo() {
 }
 
 void TfrmCaixa::Alterar() {
-    if (!btAlterar->isVisible()) return;
+    if (!m_direitos.Editar) return;
     const int codigo = CodigoAtual();
     const TRecusa r = PodeAlterarLancamento(m_dados, codigo);
     if (!r.Vazia()) {
@@ -327,7 +327,7 @@ void TfrmCaixa::Alterar() {
 }
 
 void TfrmCaixa::Excluir() {
-    if (!btExcluir->isVisible()) return;
+    if (!m_direitos.Excluir) return;
     const int codigo = CodigoAtual();
     const TRecusa r = PodeExcluirLancamento(m_dados, codigo);
     if (!r.Vazia()) {

@@ -2,6 +2,10 @@
 
 #include "core/data/ItensMenu.h"
 #include "registers/telas/FrmCaixa.h"
+#include "registers/telas/FrmContas.h"
+#include "registers/telas/FrmFPG.h"
+#include "registers/telas/FrmPlano.h"
+#include "registers/telas/FrmRecibo.h"
 #include "registers/telas/FrmTransferencia.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -10,4 +14,12 @@ void RegistrarTelasCadastros(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmTransferencia(c.dados, c.dono); });
     registro.Aba(ItemMenu::MnLivroCaixa, ItemMenu::MnLivroCaixa,
                  [](const TContextoTela& c) { return new TfrmCaixa(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnContas, ItemMenu::MnContas,
+                 [](const TContextoTela& c) { return new TfrmContas(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnFormadePagamento, ItemMenu::MnFormadePagamento,
+                 [](const TContextoTela& c) { return new TfrmFPG(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnRecibo, ItemMenu::MnRecibo,
+                 [](const TContextoTela& c) { return new TfrmRecibo(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnPlanoContas, ItemMenu::MnPlanoContas,
+                 [](const TContextoTela& c) { return new TfrmPlano(c.dados, c.chave, c.dono); });
 }

@@ -320,6 +320,19 @@ TEST_F(TelasProduto, FecharAListaNaoGravaOPendenteDeOutraAba) {
     EXPECT_EQ(Texto("select DESCRICAO from PRODUTO where CODIGO = 1"), "AGUA");
 }
 
+// "Clonar Geral" through the window: the company chosen receives the
+// current company's products, with zero price and stock.
+TEST_F(TelasProduto, ClonarGeralPelaJanela) {
+    Sql("update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA) values (2, 'FILIAL LTDA', 'FILIAL') matching (CODIGO)");
+    Produto(1, "AGUA", "PR_VENDA=2.00");
+    AbrirLista();
+    resposta = QStringLiteral("FILIAL");
+    QTest::mouseClick(lista->findChild<QWidget*>("btClonar"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.last(), "Pronto / Produtos Clonados com Sucesso!\rEmpresa Atual: FILIAL");
+    EXPECT_EQ(Texto("select DESCRICAO || '|' || PR_VENDA || '|' || cast(QTD_ATUAL as integer) from PRODUTO where EMPRESA = 2"),
+              "AGUA|0.00|0");
+}
+
 TEST_F(TelasProduto, ProgramaRegistraALista) {
     EXPECT_TRUE(RegistroDoPrograma().Tem(ItemMenu::MnProdutos));
 }

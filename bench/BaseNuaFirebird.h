@@ -1,0 +1,117 @@
+#pragma once
+// The baseline of the till's benchmarks: the bare work of entering one item
+// on the Firebird C API, on its own attachment with its two statements
+// prepared once: an indexed read of the product by barcode, one line insert
+// and the commit, in a read-committed writing transaction that waits on
+// locks, as the program's does.
+#include "platform/db/ParametrosConexao.h"
+
+#include <ibase.h>
+
+#include <QByteArray>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+class TBaseNua {
+public:
+    explicit TBaseNua(const TParametrosConexao& p) {
+        QByteArray dpb;
+        dpb.append(char(isc_dpb_version1));
+        auto texto = [&](char tag, const QByteArray& v) {
+            dpb.append(tag);
+            dpb.append(char(v.size()));
+            dpb.append(v);
+        };
+        texto(isc_dpb_user_name, p.Valor(QStringLiteral("User_Name")).toUtf8());
+        texto(isc_dpb_password, p.Valor(QStringLiteral("Password")).toUtf8());
+        texto(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+        const QByteArray endereco = p.EnderecoDeConexao().toUtf8();
+        Conferir(isc_attach_database(m_st, 0, endereco.constData(), &m_db, short(dpb.size()), dpb.constData()));
+        Iniciar();
+        m_ler = Preparar("select CODIGO, PR_VENDA from PRODUTO where CODBARRA = ?", m_saida, 2);
+        m_inserir = Preparar("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
+                             "SITUACAO) values (1, ?, 1, 1, ?, ?, ?, 'F')",
+                             m_semSaida, 0);
+        Conferir(isc_commit_transaction(m_st, &m_tr));
+    }
+    ~TBaseNua() {
+        isc_dsql_free_statement(m_st, &m_ler, DSQL_drop);
+        isc_dsql_free_statement(m_st, &m_inserir, DSQL_drop);
+        isc_detach_database(m_st, &m_db);
+    }
+    void Item(const QByteArray& barra) {
+        Iniciar();
+        XSQLDA* ent = NovoDa(1);
+        ent->sqld = 1;
+        ent->sqlvar[0].sqltype = SQL_TEXT;
+        ent->sqlvar[0].sqllen = short(barra.size());
+        ent->sqlvar[0].sqldata = const_cast<char*>(barra.constData());
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_ler, SQL_DIALECT_V6, ent));
+        Conferir(isc_dsql_fetch(m_st, &m_ler, SQL_DIALECT_V6, m_saida) == 0 ? 0 : 1);
+        isc_dsql_free_statement(m_st, &m_ler, DSQL_close);
+        std::free(ent);
+        XSQLDA* ins = NovoDa(4);
+        ins->sqld = 4;
+        ins->sqlvar[0].sqltype = SQL_INT64;
+        ins->sqlvar[0].sqllen = sizeof(ISC_INT64);
+        ins->sqlvar[0].sqldata = reinterpret_cast<char*>(&m_codigo);
+        for (int i = 1; i < 4; ++i) {
+            ins->sqlvar[i].sqltype = SQL_INT64;
+            ins->sqlvar[i].sqlscale = m_saida->sqlvar[1].sqlscale;
+            ins->sqlvar[i].sqllen = sizeof(ISC_INT64);
+            ins->sqlvar[i].sqldata = reinterpret_cast<char*>(&m_preco);
+        }
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_inserir, SQL_DIALECT_V6, ins));
+        std::free(ins);
+        Conferir(isc_commit_transaction(m_st, &m_tr));
+    }
+
+private:
+    static XSQLDA* NovoDa(int n) {
+        auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+        da->version = SQLDA_VERSION1;
+        da->sqln = short(n);
+        return da;
+    }
+    isc_stmt_handle Preparar(const char* sql, XSQLDA*& saida, int colunas) {
+        isc_stmt_handle h = 0;
+        Conferir(isc_dsql_allocate_statement(m_st, &m_db, &h));
+        saida = colunas > 0 ? NovoDa(colunas) : nullptr;
+        Conferir(isc_dsql_prepare(m_st, &m_tr, &h, 0, sql, SQL_DIALECT_V6, saida));
+        if (saida) {
+            // Both columns read as 64-bit integers in their own scale.
+            saida->sqlvar[0].sqltype = SQL_INT64 + 1;
+            saida->sqlvar[0].sqllen = sizeof(ISC_INT64);
+            saida->sqlvar[0].sqldata = reinterpret_cast<char*>(&m_codigo);
+            saida->sqlvar[0].sqlind = &m_nulo[0];
+            saida->sqlvar[1].sqltype = SQL_INT64 + 1;
+            saida->sqlvar[1].sqllen = sizeof(ISC_INT64);
+            saida->sqlvar[1].sqldata = reinterpret_cast<char*>(&m_preco);
+            saida->sqlvar[1].sqlind = &m_nulo[1];
+        }
+        return h;
+    }
+    void Iniciar() {
+        static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+        Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
+    }
+    void Conferir(ISC_STATUS r) {
+        if (r == 0 && m_st[0] == 1 && m_st[1] != 0) r = m_st[1];
+        if (r == 0) return;
+        char texto[512] = {};
+        const ISC_STATUS* v = m_st;
+        fb_interpret(texto, sizeof(texto), &v);
+        throw std::runtime_error(std::string("base nua: ") + texto);
+    }
+    ISC_STATUS_ARRAY m_st = {};
+    isc_db_handle m_db = 0;
+    isc_tr_handle m_tr = 0;
+    isc_stmt_handle m_ler = 0, m_inserir = 0;
+    XSQLDA* m_saida = nullptr;
+    XSQLDA* m_semSaida = nullptr;
+    ISC_INT64 m_codigo = 0, m_preco = 0;
+    short m_nulo[2] = {};
+};
+

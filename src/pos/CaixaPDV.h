@@ -1,0 +1,44 @@
+#pragma once
+// The cash register at the till: the operator's open register account, the
+// registers that can be opened, and the opening itself. An opening claims the
+// register, writes its opening movement and, with a change fund, takes the
+// fund out of the general cash account: all in one write, so a failure
+// half-way never leaves a claimed register without its opening.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class TDados;
+
+// The operator's open register (CONTAS with SITUACAO 'A').
+struct TContaCaixa {
+    int Codigo = 0;
+    QString Descricao;
+    QDate DataAbertura;
+    int Lote = 0;
+};
+std::optional<TContaCaixa> TemContaAberta(TDados& dados, int usuario);
+bool CaixaDeOutroDia(const TContaCaixa& conta, const QDate& hoje);
+
+struct TCaixaParaAbrir {
+    int Codigo = 0;
+    QString Descricao;
+};
+// Active registers that are closed, by description.
+QList<TCaixaParaAbrir> CaixasParaAbrir(TDados& dados);
+// The register the opening window offers first: code 2 when listed, else the
+// first one; -1 when the list is empty.
+int CaixaPreSelecionado(const QList<TCaixaParaAbrir>& caixas);
+
+enum class TAberturaCaixa { Aberto, Indisponivel };
+// Opens the register from the till with the typed change fund ("150,00").
+// Indisponivel when another terminal opened it after the list was read (the
+// notice was shown); raises "Erro ao abrir caixa!" with the reason on failure,
+// with nothing written. On success TDados.Lote and TDados.idCaixa are set.
+TAberturaCaixa AbrirCaixaPDV(TDados& dados, const TCaixaParaAbrir& caixa, const QString& valor);
+// The change fund typed in the value field: digits and a decimal comma; 0
+// when empty or unreadable.
+Decimal ValorDoFundo(const QString& texto);

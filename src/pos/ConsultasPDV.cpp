@@ -1,0 +1,123 @@
+#include "pos/ConsultasPDV.h"
+
+#include "core/data/Dados.h"
+#include "core/data/Rede.h"
+#include "platform/db/Consulta.h"
+#include "pos/VendaPDV.h"
+
+namespace {
+bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0; }
+bool NaoEhN(const TCampo& c) { return c.ComoTexto().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0; }
+}
+
+QString NomeDoTerminal(TDados& d) {
+    const QString nome = d.nometerminal.trimmed();
+    return nome.isEmpty() ? Getcomputer() : nome;
+}
+
+TConfigPDV LerConfigPDV(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select CAIXA_RAPIDO, BLOQUEAR_PRECO, PESQUISA_POR_PARTE, CHECA_ESTOQUE_FISCAL, "
+                                          "EXIBE_ESTOQUE_BUSCA, EXIBE_ESTOQUE_FISCAL, DESCONTO_ITEM_PDV, EXIBE_RESUMO_CAIXA, "
+                                          "PEDIR_LOGIN_OPERADOR, TRAVAR_CAIXA_DEONTEM, EXCLUI_PDV, ALTERA_PRECO_ITEM_PDV "
+                                          "from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    TConfigPDV c;
+    if (q.Vazia()) return c;
+    c.CaixaRapido = EhS(q.Campo(0));
+    c.BloquearPreco = EhS(q.Campo(1));
+    c.PesquisaPorParte = EhS(q.Campo(2));
+    c.ChecaEstoqueFiscal = EhS(q.Campo(3));
+    c.ExibeEstoqueBusca = NaoEhN(q.Campo(4));
+    c.ExibeEstoqueFiscal = EhS(q.Campo(5));
+    c.DescontoItemPDV = EhS(q.Campo(6));
+    c.ExibeResumoCaixa = EhS(q.Campo(7));
+    c.PedirLoginOperador = EhS(q.Campo(8));
+    c.TravarCaixaDeOntem = EhS(q.Campo(9));
+    c.ExcluiPDV = EhS(q.Campo(10));
+    c.AlteraPrecoItemPDV = EhS(q.Campo(11));
+    return c;
+}
+
+TTerminalPDV LerTerminalPDV(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 EH_CAIXA, PDV, RESTAURANTE, DELIVERY, USA_TEF, LER_PESO, IMPRIME "
+                                          "from VENDAS_TERMINAIS where upper(NOME) = upper(:NOME)"));
+    q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
+    q.Abrir();
+    TTerminalPDV t;
+    if (q.Vazia()) return t;
+    t.Cadastrado = true;
+    t.EhCaixa = EhS(q.Campo(0));
+    t.PDV = NaoEhN(q.Campo(1));
+    t.Restaurante = EhS(q.Campo(2));
+    t.Delivery = EhS(q.Campo(3));
+    t.UsaTef = EhS(q.Campo(4));
+    t.LerPeso = EhS(q.Campo(5));
+    t.Imprime = EhS(q.Campo(6));
+    return t;
+}
+
+void PrepararItensDaVenda(TDados& d, int venda, TConsulta& q) {
+    (void)d;
+    q.DefinirSQL(QStringLiteral(
+        "select D.ITEM, D.COD_BARRA, trim(coalesce(P.DESCRICAO, '')) as DESCRICAO_GRADE, D.QTD, D.UNIDADE, D.PRECO, "
+        "D.TOTAL, D.CODIGO, D.ID_PRODUTO, coalesce(D.VDESCONTO, 0) as VDESCONTO, coalesce(D.ACRESCIMO, 0) as ACRESCIMO, "
+        "coalesce(D.FK_GRADE, 0) as FK_GRADE, coalesce(D.FK_LOTE, 0) as FK_LOTE, coalesce(D.ID_SERIAL, 0) as ID_SERIAL, "
+        "iif(P.INICIO_PROMOCAO is not null and P.FIM_PROMOCAO is not null and current_date between P.INICIO_PROMOCAO "
+        "and P.FIM_PROMOCAO, 'S', 'N') as EMPROMO from VENDAS_DETALHE D left join PRODUTO P on P.CODIGO = D.ID_PRODUTO "
+        "where D.FKVENDA = :V order by D.ITEM, D.CODIGO"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+}
+
+void PrepararPesquisaPorDescricao(TDados& d, int empresa, const QString& texto, const TConfigPDV& config,
+                                  TConsulta& q) {
+    (void)d;
+    // The stock filter leaves products without stock out unless the shop
+    // checks the fiscal stock instead.
+    const QString estoque = config.ChecaEstoqueFiscal ? QString() : QStringLiteral(" and (PRO.QTD_ATUAL > 0)");
+    q.DefinirSQL(QStringLiteral(
+                     "SELECT FIRST 50 PRO.CODIGO, PRO.DESCRICAO, PRO.CODBARRA, PRO.UNIDADE, PRO.PR_VENDA as VIRTUAL_PRECO, "
+                     "PRO.QTD_ATUAL, PRO.QTD_FISCAL, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO, PRO.PRECO_ATACADO, "
+                     "PRO.QTD_ATACADO, PRO.PRECO_PROMO_VAREJO, PRO.PRECO_PROMO_ATACADO, PRO.PR_VENDA, "
+                     "coalesce(PRO.PRECO_VARIAVEL, 'N') as PRECO_VARIAVEL FROM PRODUTO PRO WHERE (PRO.EMPRESA = :EMP) "
+                     "AND (PRO.ATIVO = 'S')") +
+                 estoque + QStringLiteral(" AND (PRO.DESCRICAO LIKE :DESCRICAO) ORDER BY PRO.DESCRICAO"));
+    q.Param(QStringLiteral("EMP")).ComoInteiro(empresa);
+    q.Param(QStringLiteral("DESCRICAO")).ComoTexto(config.PesquisaPorParte ? QLatin1Char('%') + texto + QLatin1Char('%')
+                                                                            : texto + QLatin1Char('%'));
+}
+
+TCartaoVendaPDV LerCartaoDaVenda(TDados& d, int venda) {
+    TCartaoVendaPDV c;
+    if (venda <= 0) return c;
+    TConsulta q(d.Conexao, QStringLiteral(
+                               "select V.CODIGO, (select first 1 coalesce(nullif(trim(C.FANTASIA), ''), C.RAZAO) from PESSOA C where "
+                               "C.CODIGO = V.ID_CLIENTE), (select first 1 F.NOME from VENDEDORES F where F.CODIGO = "
+                               "V.FK_VENDEDOR), coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), coalesce(V.ACRESCIMO, 0), "
+                               "coalesce(V.TOTAL, 0), (select count(*) from VENDAS_DETALHE D where D.FKVENDA = V.CODIGO) "
+                               "from VENDAS_MASTER V where V.CODIGO = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    if (q.Vazia()) return c;
+    c.Codigo = q.Campo(0).ComoInteiro();
+    c.Cliente = q.Campo(1).ComoTexto().trimmed();
+    c.Vendedor = q.Campo(2).ComoTexto().trimmed();
+    c.Subtotal = q.Campo(3).ComoDecimal();
+    c.Desconto = q.Campo(4).ComoDecimal();
+    c.Acrescimo = q.Campo(5).ComoDecimal();
+    c.Total = q.Campo(6).ComoDecimal();
+    c.Itens = q.Campo(7).ComoInteiro();
+    return c;
+}
+
+QList<TVendaEmEspera> VendasEmEspera(TDados& d, int caixa) {
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, OBSERVACOES, coalesce(TOTAL, 0) from VENDAS_MASTER where SITUACAO = "
+                                          "'G' and FK_CAIXA = :CX and upper(OBSERVACOES) containing 'ESPERA PDV' order by "
+                                          "CODIGO desc"));
+    q.Param(QStringLiteral("CX")).ComoInteiro(caixa);
+    q.Abrir();
+    QList<TVendaEmEspera> r;
+    for (; !q.Eof(); q.Proximo())
+        r << TVendaEmEspera{q.Campo(0).ComoInteiro(), IdentificacaoDaEspera(q.Campo(1).ComoTexto()), q.Campo(2).ComoDecimal()};
+    return r;
+}

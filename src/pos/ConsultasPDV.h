@@ -1,0 +1,70 @@
+#pragma once
+// What the till's screen shows, read for it: the company's and this
+// terminal's settings, the sale's lines and card, the product search list
+// and the held sales. The screen binds to these and runs no SQL itself.
+#include "platform/base/Decimal.h"
+
+#include <QList>
+#include <QString>
+
+class TDados;
+class TConsulta;
+
+// This computer's name as the terminal rows and the audit know it.
+QString NomeDoTerminal(TDados& dados);
+
+// The company's settings the till follows ("S"/"N" flags as booleans; an
+// empty EXIBE_ESTOQUE_BUSCA shows the stock, only "N" hides it).
+struct TConfigPDV {
+    bool CaixaRapido = false;
+    bool BloquearPreco = false;
+    bool PesquisaPorParte = false;
+    bool ChecaEstoqueFiscal = false;
+    bool ExibeEstoqueBusca = true;
+    bool ExibeEstoqueFiscal = false;
+    bool DescontoItemPDV = false;
+    bool ExibeResumoCaixa = true;
+    bool PedirLoginOperador = false;
+    bool TravarCaixaDeOntem = false;
+    bool ExcluiPDV = false;
+    bool AlteraPrecoItemPDV = false;
+};
+TConfigPDV LerConfigPDV(TDados& dados);
+
+// This computer's row of VENDAS_TERMINAIS.
+struct TTerminalPDV {
+    bool Cadastrado = false;
+    bool EhCaixa = false;
+    bool PDV = true, Restaurante = false, Delivery = false;
+    bool UsaTef = false, LerPeso = false, Imprime = false;
+};
+TTerminalPDV LerTerminalPDV(TDados& dados);
+
+// The sale's lines as the item grid shows them (ITEM, COD_BARRA,
+// DESCRICAO_GRADE, QTD, UNIDADE, PRECO, TOTAL and, hidden, the line's code,
+// product, discount, surcharge, grid row, batch, serial and promotion mark).
+void PrepararItensDaVenda(TDados& dados, int venda, TConsulta& consulta);
+
+// The description search of the product field: at most 50 active products
+// of the company, in description order, whose description begins with the
+// text (contains it, with PESQUISA_POR_PARTE), read 20 rows at a time.
+void PrepararPesquisaPorDescricao(TDados& dados, int empresa, const QString& texto, const TConfigPDV& config,
+                                  TConsulta& consulta);
+
+// The sale card and totals.
+struct TCartaoVendaPDV {
+    int Codigo = 0;
+    QString Cliente;
+    QString Vendedor;
+    Decimal Subtotal, Desconto, Acrescimo, Total;
+    int Itens = 0;
+};
+TCartaoVendaPDV LerCartaoDaVenda(TDados& dados, int venda);
+
+// Held sales of a register (SITUACAO 'G' with the hold mark), newest first.
+struct TVendaEmEspera {
+    int Codigo = 0;
+    QString Identificacao;
+    Decimal Total;
+};
+QList<TVendaEmEspera> VendasEmEspera(TDados& dados, int caixa);

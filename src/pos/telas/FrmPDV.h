@@ -1,0 +1,189 @@
+#pragma once
+// "PDV": the till. Full screen, driven by keyboard and scanner: a blue
+// header with the cash state, the entry row (product, quantity, price, item
+// total), the sale's lines with the current line's bar under them, the sale
+// and totals cards on the right and a footer of key buttons. The rules live
+// in src/pos; this screen binds to them and runs no SQL.
+#include "core/watch/SentinelaConexao.h"
+#include "pos/ConsultasPDV.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class TBotaoPDV;
+class TBuscaProdutoPDV;
+class TDados;
+class TGradeBS;
+class TItemPDV;
+class TMenuBS;
+class TModeloConsulta;
+class TPainelBS;
+class TPilulaPDV;
+class TVendaPDV;
+
+class TFrmPDV : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmPDV(TDados& dados, QWidget* dono = nullptr);
+    ~TFrmPDV() override;
+
+    TVendaPDV& Venda() { return *m_venda; }
+
+    // Entry row.
+    QLineEdit* EdtProdutoP = nullptr;
+    QLineEdit* edtQtdP = nullptr;
+    QLineEdit* edtPrecoP = nullptr;
+    QLabel* lblTotalP = nullptr;
+    QLabel* FRotProduto = nullptr;
+    QLabel* FCandidatoInfo = nullptr;
+    QLabel* FCandidatoPreco = nullptr;
+    QWidget* FCampoQtd = nullptr;
+    QWidget* FCampoPreco = nullptr;
+    QWidget* FCampoTotalItem = nullptr;
+    QWidget* FCampoCandidato = nullptr;
+    // Lines, search list and the item bar.
+    TGradeBS* DBGridP = nullptr;
+    TGradeBS* DBGridBuscaP = nullptr;
+    TModeloConsulta* FItens = nullptr;
+    TModeloConsulta* FBusca = nullptr;
+    TPainelBS* FBarraItem = nullptr;
+    QLabel* FItemNumero = nullptr;
+    QLabel* FItemDescricao = nullptr;
+    QLabel* FItemConta = nullptr;
+    QLabel* FItemTotal = nullptr;
+    TBotaoPDV* FBtMaisItem = nullptr;
+    TBotaoPDV* FBtMenosItem = nullptr;
+    TBotaoPDV* FBtExcluirItem = nullptr;
+    TBotaoPDV* FBtDescontoItem = nullptr;
+    // Header and cards.
+    QLabel* FCabTitulo = nullptr;
+    QLabel* FCabSub = nullptr;
+    QLabel* FRelogio = nullptr;
+    QLabel* lb_dth = nullptr;
+    TPilulaPDV* lbl_StatusCaixa = nullptr;
+    QLabel* FPilulaServidor = nullptr;
+    QLabel* FAvisoTeclado = nullptr;
+    QLabel* lb_CodVenda = nullptr;
+    QLabel* lb_cliente = nullptr;
+    QLabel* FVendedor = nullptr;
+    QLabel* lb_subtt = nullptr;
+    QLabel* lb_dec = nullptr;
+    QLabel* lb_adc = nullptr;
+    QLabel* DBText1 = nullptr;
+    QLabel* FItensVenda = nullptr;
+    TPainelBS* FCartaoTotais = nullptr;
+    // Footer.
+    TBotaoPDV* btnOpcoes = nullptr;
+    TBotaoPDV* btnCaixa = nullptr;
+    TBotaoPDV* btnVendedor = nullptr;
+    TBotaoPDV* btnAvancada = nullptr;
+    TBotaoPDV* btnImportar = nullptr;
+    TBotaoPDV* btnDesconto = nullptr;
+    TBotaoPDV* btnResumo = nullptr;
+    TBotaoPDV* btnSangria = nullptr;
+    TBotaoPDV* BtnSuprimento = nullptr;
+    TBotaoPDV* btnEspera = nullptr;
+    TBotaoPDV* btnCancVenda = nullptr;
+    TBotaoPDV* btnFinaliza = nullptr;
+    TMenuBS* FMenuOpcoes = nullptr;
+    QTimer* FTimerBusca = nullptr;
+
+    // State of the screen.
+    bool CaixaAberto = false;
+    QString ehCaixaRapido = QStringLiteral("N");
+    bool FAcoesDoCaixaLiberadas = true;
+    bool FSairSemPerguntar = false;
+    TConfigPDV Config;
+    TTerminalPDV Terminal;
+
+    // The showing routine (every showing and mode switch).
+    void FormShow();
+    void habilitacampos(bool Campos);
+    // Refreshes the sale's lines, its card and totals, and the item bar.
+    void AtualizarVenda();
+    // The key map of the screen; true when the key was consumed.
+    bool FormKeyDown(QKeyEvent* e, QObject* alvo);
+
+    // Commands.
+    void btnCaixaClick();
+    void btnEsperaClick();
+    void btnImportarClick();
+    void btnCancVendaClick();
+    void btnFinalizaClick();
+    void btnDelItemClick();
+    void SomarUmNoItem();
+    void TirarUmDoItem();
+    void OpcoesClick();
+    void MontarMenuOpcoes();
+    bool AcaoParadaSemServidor();
+    void EmBreve(const QString& comando);
+
+    // Product field.
+    void EdtProdutoPChange(const QString& texto);
+    void EdtProdutoPEnter();
+    void AgendarPesquisa(const QString& preview, const QString& busca);
+    void ExecutarPesquisaPendente();
+    void AnteciparPesquisa();
+    void PesquisarPorDescricao(const QString& texto);
+    void edtPrecoPEnter();
+
+signals:
+    // Raised after the lines of the sale were painted anew.
+    void VendaAtualizada();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    void VestirCaixa();
+    QWidget* MontarCabecalho();
+    QWidget* MontarLateral();
+    QWidget* MontarCentro();
+    QWidget* MontarLinhaProduto();
+    QWidget* MontarBarraItem();
+    QWidget* MontarRodape();
+    void ArrumarCabecalho();
+    void PosicionarBusca();
+    void MostrarBusca(bool v);
+    void AtualizarCandidato();
+    void AtualizarBarraItem();
+    void AtualizarCartaoTotais(const TCartaoVendaPDV& c);
+    void MostrarNumeroDaVenda(int codigo);
+    void AtualizarSubtituloDoCaixa();
+    void MostraCaixa();
+    void AplicarCaixaRapido();
+    void AjustarModoCaixaRapido();
+    void AtualizarCamposDoProduto();
+    void LimparEntrada();
+    void InserirDosCampos();
+    void ProdutoNaoEncontrado();
+    bool CandidatoDaLista();
+    void FocarProduto();
+    int LinhaAtual(int campo) const;
+    bool ItemAceitaMaisMenos();
+    void Relogio();
+    void ServidorMudou(const TLeituraServidor& leitura);
+    bool Fechar();
+
+    TDados& d;
+    std::unique_ptr<TVendaPDV> m_venda;
+    std::unique_ptr<TBuscaProdutoPDV> m_busca;
+    std::unique_ptr<TItemPDV> m_item;
+    QPointer<QWidget> m_cabecalho;
+    QWidget* m_linhaProduto = nullptr;
+    QTimer* m_relogio = nullptr;
+    QString FBuscaPendente, FPreviewPendente;
+    bool m_primeiraVez = true;
+    bool m_mostrando = false;
+    bool m_fechando = false;
+    TLeituraServidor FLeituraServidor;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The list and save rules of the finance registers that are plain lists with
+// one form: the accounts (CONTAS) and the chart of accounts (PLANO).
+#include "registers/Recusa.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TConsulta;
+class TDados;
+
+// What a register's list shows: the search column with its typed text, the
+// order, and whether a name is found by text inside it.
+struct TFiltroCadastro {
+    int Coluna = 0;
+    QString Busca;
+    bool Decrescente = false;
+    bool PorParte = false;
+};
+
+// ---- accounts
+// CODIGO, DESCRICAO, TIPO, SITUACAO ("ABERTO", "FECHADO" or empty), USUARIO
+// (the last user's login). Columns: 0 code, 1 description, 2 type.
+void PrepararListaContas(TConsulta& consulta, const TFiltroCadastro& filtro);
+
+struct TContaEditada {
+    int Codigo = 0;  // 0 while new
+    QString Descricao;
+    QString Tipo;    // 'B', 'X', 'S', 'C'
+    std::optional<bool> Ativo;  // untouched: kept as it was (null on a new account)
+};
+// The account with code 1 is the general cash: it is never altered by hand.
+TRecusa PodeAlterarConta(int codigo);
+TContaEditada LerConta(TDados& dados, int codigo);
+// An empty name is refused; the name is stored upper-cased, a new account
+// takes its code and the current company.
+TRecusa GravarConta(TDados& dados, TContaEditada& conta);
+// Kinds of account, in the order of the form's list: names and keys.
+const QStringList& NomesDosTiposDeConta();
+const QStringList& ChavesDosTiposDeConta();
+
+// ---- chart of accounts
+// CODIGO, DESCRICAO, DC. Columns: 0 code, 1 description, 2 type (DC).
+void PrepararListaPlano(TConsulta& consulta, const TFiltroCadastro& filtro);
+
+struct TPlanoEditado {
+    int Codigo = 0;
+    QString ContaCompleta, Dc, Descricao, GrupoDre, SubgrupoDre;
+};
+TPlanoEditado LerPlano(TDados& dados, int codigo);
+TRecusa GravarPlano(TDados& dados, TPlanoEditado& plano);
+// The income-statement groups and subgroups as the form lists them: keys and captions.
+const QStringList& ChavesDosGruposDre();
+const QStringList& NomesDosGruposDre();
+const QStringList& ChavesDosSubgruposDre();
+const QStringList& NomesDosSubgruposDre();

@@ -1,0 +1,53 @@
+// The till drawn into the gallery at the two screen sizes it is laid out for:
+// empty, with items, and with the description search open.
+#include "pos_telas/BaseTelaPDV.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+namespace {
+QString PastaDaGaleriaPDV() {
+    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
+    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
+    QDir().mkpath(p);
+    return QDir::cleanPath(p) + '/';
+}
+
+class GaleriaPDV : public TesteTelaPDV, public ::testing::WithParamInterface<QSize> {
+protected:
+    void Salvar(const QString& nome) {
+        QApplication::processEvents();
+        const QSize t = GetParam();
+        const QPixmap px = tela->grab();
+        ASSERT_FALSE(px.isNull());
+        EXPECT_EQ(px.size(), t);
+        EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
+    }
+};
+}
+
+TEST_P(GaleriaPDV, VazioComItensEComBusca) {
+    Sql("update EMPRESA set EXIBE_RESUMO_CAIXA = 'S', DESCONTO_ITEM_PDV = 'S' where CODIGO = 1");
+    Produto(13, "CAFE EXTRA FORTE 250G", "8.75", "7891000100134");
+    Produto(14, "CAFE DESCAFEINADO 250G", "11.40", "7891000100141");
+    dados->vUsuario = QStringLiteral("GERENTE");
+    Abrir();
+    tela->setGeometry(QRect(QPoint(0, 0), GetParam()));
+    QApplication::processEvents();
+    Salvar("vazio");
+    for (const char* codigo : {"7891000100103", "7891000100127", "7891000100110"}) {
+        Digitar(codigo);
+        Enter();
+        Enter(tela->edtQtdP);
+        Enter(tela->edtPrecoP);
+    }
+    Salvar("com-itens");
+    Digitar("CAFE");
+    QTest::qWait(450);
+    ASSERT_TRUE(tela->DBGridBuscaP->isVisible());
+    Salvar("busca");
+}
+
+INSTANTIATE_TEST_SUITE_P(Telas, GaleriaPDV, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const auto& info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });

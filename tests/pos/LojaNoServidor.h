@@ -1,0 +1,23 @@
+#pragma once
+// A copy of the migrated database served by a test's own Firebird server on
+// loopback, and its connection parameters.
+#include "platform/db/ParametrosConexao.h"
+#include "support/Ambiente.h"
+#include "support/Banco.h"
+#include "support/BancoMigrado.h"
+
+#include <QFile>
+
+inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
+    const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
+    QFile::copy(TBancoMigrado::Modelo(), loja);
+    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    TParametrosConexao p;
+    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    p.Definir(QStringLiteral("Port"), QString::number(servidor.Porta()));
+    p.Definir(QStringLiteral("Database"), loja);
+    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    return p;
+}

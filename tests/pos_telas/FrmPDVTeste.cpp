@@ -1,0 +1,333 @@
+// The till through its real window: QTest keys into the product, quantity and
+// price fields, the function keys, the description search after the pause,
+// the price engine's prices, the item bar and the audited deletions.
+#include "BaseTelaPDV.h"
+#include "app/Subsistemas.h"
+#include "pos/FinalizacaoPDV.h"
+#include "support/Ambiente.h"
+#include "ui/kit/Botao.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class TelaPDV : public TesteTelaPDV {};
+
+class PagamentoQueConclui : public ITelaPagamento {
+public:
+    bool Pagar(TDados& dados, int venda, int modo, bool podeEmitir) override {
+        pedidos << QStringLiteral("%1 %2 %3 %4").arg(venda).arg(modo).arg(podeEmitir ? "S" : "N", dados.tela);
+        return true;
+    }
+    QStringList pedidos;
+};
+}
+
+TEST_F(TelaPDV, OComandoPDVDoProgramaAbreOCaixa) {
+    const TTelaRegistrada* t = RegistroDoPrograma().Achar(ItemMenu::MnPDV);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->forma, TFormaTela::Modal);
+}
+
+TEST_F(TelaPDV, MostrarOCaixaDuasVezesDeixaUmaSoVendaAberta) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    const int venda = tela->Venda().Codigo();
+    EXPECT_GT(venda, 0);
+    EXPECT_EQ(tela->lb_CodVenda->text(), QString::fromUtf8("Venda nº %1").arg(venda));
+    EXPECT_EQ(tela->lbl_StatusCaixa->Texto(), "CAIXA ABERTO");
+    Digitar("7891000100103");
+    Enter();
+    tela->FSairSemPerguntar = true;
+    tela->close();
+    tela.reset();
+    // Shown again (and its showing run once more, as a mode switch does):
+    // the same sale with its line, never a second open sale.
+    Abrir();
+    EXPECT_EQ(tela->Venda().Codigo(), venda);
+    tela->FormShow();
+    EXPECT_EQ(tela->Venda().Codigo(), venda);
+    EXPECT_EQ(tela->FItens->rowCount(), 1);
+    EXPECT_EQ(VendasAbertas(), 1);
+}
+
+TEST_F(TelaPDV, CodigoDeBarrasEEnterNoCaixaRapidoLancaALinha) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    EXPECT_FALSE(tela->FCampoQtd->isVisible()) << "o caixa rapido mostra so o produto e o candidato";
+    EXPECT_TRUE(tela->FCampoCandidato->isVisible());
+    Digitar("7891000100103");
+    Enter();
+    EXPECT_EQ(Linhas(), "10x1@5.00");
+    EXPECT_EQ(tela->FItens->rowCount(), 1);
+    EXPECT_EQ(tela->DBText1->text(), "5,00");
+    EXPECT_EQ(tela->FItensVenda->text(), "1 ITEM");
+    EXPECT_EQ(tela->FItemDescricao->text(), "CAFE TORRADO 500G");
+    EXPECT_EQ(tela->EdtProdutoP->text(), "");
+    EXPECT_TRUE(tela->EdtProdutoP->hasFocus());
+    // The parser's reading is logged beside the search the field made.
+    EXPECT_EQ(LinhasDoLog("PDV").filter("PARSER_SOMBRA").filter("legado_vPesquisa=\"7891000100103\"").size(), 1);
+    Digitar("3*7891000100103");
+    Enter();
+    EXPECT_EQ(Linhas(), "10x4@5.00");
+    EXPECT_EQ(tela->DBText1->text(), "20,00");
+}
+
+TEST_F(TelaPDV, NoModoNormalOEnterPassaPelaQuantidadeEPeloPreco) {
+    Abrir();
+    EXPECT_TRUE(tela->FCampoQtd->isVisible());
+    Digitar("7891000100110");
+    Enter();
+    EXPECT_TRUE(tela->edtQtdP->hasFocus());
+    EXPECT_EQ(tela->edtPrecoP->text(), "12,90");
+    QTest::keyClick(tela->edtQtdP, Qt::Key_A, Qt::ControlModifier);
+    Digitar("2", tela->edtQtdP);
+    Enter(tela->edtQtdP);
+    EXPECT_TRUE(tela->edtPrecoP->hasFocus());
+    EXPECT_EQ(tela->lblTotalP->text(), "25,80");
+    Enter(tela->edtPrecoP);
+    EXPECT_EQ(Linhas(), "11x2@12.90");
+    EXPECT_TRUE(tela->EdtProdutoP->hasFocus());
+}
+
+TEST_F(TelaPDV, AQuantidadeAceitaVirgulaERecusaOPonto) {
+    Abrir();
+    tela->edtQtdP->clear();
+    Digitar("1.5", tela->edtQtdP);
+    EXPECT_EQ(tela->edtQtdP->text(), "15");
+    tela->edtQtdP->clear();
+    Digitar("1,5", tela->edtQtdP);
+    EXPECT_EQ(tela->edtQtdP->text(), "1,5");
+}
+
+TEST_F(TelaPDV, CodigoQueNaoExisteDizQueNaoEncontrouELimpaOCampo) {
+    Abrir();
+    Digitar("999999");
+    Enter();
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Produto não encontrado / PRODUTO NÃO ENCONTRADO"));
+    EXPECT_EQ(tela->EdtProdutoP->text(), "");
+    EXPECT_EQ(Linhas(), "");
+    EXPECT_EQ(LinhasDoLog("PDV").filter("EdtProdutoPKeyPress nao_encontrado entrada=999999").size(), 1);
+}
+
+TEST_F(TelaPDV, ABuscaPorDescricaoVoltaDepoisDaPausaComNoMaximo50Linhas) {
+    for (int i = 0; i < 60; ++i) Produto(100 + i, QStringLiteral("BISCOITO %1").arg(i, 2, 10, QLatin1Char('0')), "2.00", QString());
+    Abrir();
+    Digitar("BISC");
+    EXPECT_FALSE(tela->DBGridBuscaP->isVisible()) << "a busca espera a pausa";
+    EXPECT_EQ(tela->FBusca->rowCount(), 0);
+    QTest::qWait(450);
+    ASSERT_TRUE(tela->DBGridBuscaP->isVisible());
+    while (tela->FBusca->canFetchMore({})) tela->FBusca->fetchMore({});
+    EXPECT_EQ(tela->FBusca->rowCount(), 50);
+    EXPECT_EQ(tela->FBusca->Valor(0, tela->FBusca->Campos().indexOf("DESCRICAO")).toString(), "BISCOITO 00");
+    // Esc closes the list and not the till.
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(tela->DBGridBuscaP->isVisible());
+    EXPECT_TRUE(tela->isVisible());
+}
+
+TEST_F(TelaPDV, QuantidadeAsteriscoEDescricaoLancaOProdutoEscolhidoNaLista) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("2*CAFE");
+    QTest::qWait(450);
+    ASSERT_TRUE(tela->DBGridBuscaP->isVisible());
+    EXPECT_EQ(tela->FBusca->rowCount(), 2);
+    Tecla(Qt::Key_Down);
+    Enter();
+    EXPECT_EQ(Linhas(), "10x2@5.00") << "CAFE TORRADO vem depois de CAFE SOLUVEL";
+}
+
+TEST_F(TelaPDV, EnterLogoDepoisDeDigitarBuscaSemEsperarAPausa) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("ACUCAR");
+    Enter();
+    EXPECT_EQ(Linhas(), "12x1@4.50");
+}
+
+// The price engine (installed with the till's look-up) prices the line.
+TEST_F(TelaPDV, PrecoDaPromocaoEFaixaDeAtacadoPelaJanela) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Sql("update PRODUTO set PRECO_PROMO_VAREJO = 3.99, INICIO_PROMOCAO = current_date - 1, FIM_PROMOCAO = current_date + 1 "
+        "where CODIGO = 12");
+    Sql("update PRODUTO set PRECO_ATACADO = 11.00, QTD_ATACADO = 3 where CODIGO = 11");
+    Abrir();
+    Digitar("7891000100127");
+    Enter();
+    for (int i = 0; i < 3; ++i) {
+        Digitar("7891000100110");
+        Enter();
+    }
+    EXPECT_EQ(Linhas(), "12x1@3.99 11x3@11.00");
+    EXPECT_EQ(tela->DBText1->text(), "36,99");
+}
+
+TEST_F(TelaPDV, F12ColocaEmEsperaEF5Retoma) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Tecla(Qt::Key_F12);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Não há itens na venda atual para colocar em espera."));
+    Digitar("7891000100103");
+    Enter();
+    const int vendaEmEspera = tela->Venda().Codigo();
+    respostas.push_back({1, QStringLiteral("MESA DO CANTO")});
+    Tecla(Qt::Key_F12);
+    EXPECT_EQ(dialogos.last(), "Pronto / Venda colocada em espera com sucesso!");
+    EXPECT_NE(tela->Venda().Codigo(), vendaEmEspera);
+    EXPECT_EQ(tela->FItens->rowCount(), 0);
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(vendaEmEspera)), "G");
+    respostas.push_back({0, {}});
+    Tecla(Qt::Key_F5);
+    EXPECT_EQ(tela->Venda().Codigo(), vendaEmEspera) << dialogos.join(" ; ").toStdString();
+    EXPECT_EQ(Linhas(), "10x1@5.00");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || coalesce(OBSERVACOES, '') from VENDAS_MASTER where CODIGO = %1")
+                        .arg(vendaEmEspera)),
+              "X");
+    EXPECT_EQ(VendasAbertas(), 1);
+}
+
+TEST_F(TelaPDV, F7SemTelaDePagamentoAvisaEmBreveEComElaConcluiAVenda) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Tecla(Qt::Key_F7);
+    EXPECT_EQ(dialogos.last(), "Falta preencher / Digite os itens!");
+    Digitar("7891000100103");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    Tecla(Qt::Key_F7);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Finalizar / Disponível em breve"));
+    EXPECT_EQ(tela->Venda().Codigo(), venda);
+    auto pagamento = std::make_shared<PagamentoQueConclui>();
+    DefinirTelaPagamento(pagamento);
+    Tecla(Qt::Key_F7, Qt::ControlModifier);  // function keys ignore the modifiers
+    DefinirTelaPagamento(nullptr);
+    EXPECT_EQ(pagamento->pedidos, QStringList{QStringLiteral("%1 1 S FPG").arg(venda)});
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
+    EXPECT_NE(tela->Venda().Codigo(), venda);
+    EXPECT_EQ(dados->tela, "PDV");
+    EXPECT_EQ(tela->FItens->rowCount(), 0);
+}
+
+TEST_F(TelaPDV, EnterNoCampoVazioFinalizaAVenda) {
+    Abrir();
+    Enter();
+    EXPECT_EQ(dialogos.last(), "Falta preencher / Digite os itens!");
+}
+
+TEST_F(TelaPDV, DelNoCampoVazioExcluiOItemComAuditoria) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("7891000100103");
+    Enter();
+    Digitar("7891000100110");
+    Enter();
+    // Confirm, reason "Quantidade incorreta", detail left empty.
+    respostas = {{1, {}}, {3, {}}, {-1, {}}};
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(Linhas(), "10x1@5.00") << dialogos.join(" ; ").toStdString();
+    EXPECT_EQ(Texto("select EVENTO || '|' || FK_VENDA || '|' || ID_OPERADOR || '|' || MOTIVO || '|' || VLR_TOTAL || '|' || "
+                    "FK_LOTE || '|' || TERMINAL from AUDITORIA_PDV"),
+              QStringLiteral("EXCLUI_ITEM|%1|1|Quantidade incorreta|12.90|41|CAIXA-01").arg(tela->Venda().Codigo()));
+    EXPECT_EQ(Texto("select EVENTO || '|' || ORIGEM || '|' || ID_PRODUTO from AUDITORIA_PDV_ITEM"), "EXCLUI_ITEM|TRIGGER|11");
+    EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 11"), "100");
+    EXPECT_EQ(tela->DBText1->text(), "5,00");
+}
+
+TEST_F(TelaPDV, F6CancelaAVendaComAuditoriaERetornoDoEstoque) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("2*7891000100103");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    respostas = {{1, {}}, {0, {}}, {1, QStringLiteral("desistiu no caixa")}};
+    Tecla(Qt::Key_F6);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '|' || MOTIVO_CANCELAMENTO || '|' || FK_USUARIO_CANCELAMENTO from "
+                                   "VENDAS_MASTER where CODIGO = %1")
+                        .arg(venda)),
+              "C|Cliente desistiu da compra - desistiu no caixa|1");
+    EXPECT_EQ(Texto("select EVENTO || '|' || QTD_ITENS || '|' || VLR_TOTAL || '|' || MOTIVO from AUDITORIA_PDV"),
+              "CANCELA_CUPOM|1|10.00|Cliente desistiu da compra - desistiu no caixa");
+    EXPECT_EQ(Texto("select EVENTO || '|' || ORIGEM || '|' || ID_PRODUTO || '|' || cast(QTD as integer) from AUDITORIA_PDV_ITEM"),
+              "CANCELA_CUPOM|APP|10|2");
+    EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 10"), "100");
+    EXPECT_NE(tela->Venda().Codigo(), venda);
+    EXPECT_EQ(VendasAbertas(), 1);
+}
+
+TEST_F(TelaPDV, BotoesDaBarraSomamETiramUmaUnidade) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("7891000100103");
+    Enter();
+    EXPECT_TRUE(tela->FBtMaisItem->isVisible());
+    EXPECT_FALSE(tela->FBtMenosItem->isEnabled()) << "na quantidade 1 nao tira";
+    tela->FBtMaisItem->Click();
+    tela->FBtMaisItem->Click();
+    EXPECT_EQ(Linhas(), "10x3@5.00");
+    EXPECT_TRUE(tela->FBtMenosItem->isEnabled());
+    tela->FBtMenosItem->Click();
+    EXPECT_EQ(Linhas(), "10x2@5.00");
+    EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 10"), "98");
+    EXPECT_EQ(tela->FItemConta->text(), QString::fromUtf8("2 UN  ×  R$ 5,00"));
+    EXPECT_EQ(tela->DBText1->text(), "10,00");
+}
+
+TEST_F(TelaPDV, CaixaFechadoDesabilitaAVendaEF2AbreOCaixa) {
+    Sql("update CONTAS set SITUACAO = 'F', LOTE = 0, ID_USUARIO = null where CODIGO = 3");
+    Sql("update EMPRESA set ID_PLANO_ABERTURA = 7 where CODIGO = 1");
+    Abrir();
+    EXPECT_EQ(tela->lbl_StatusCaixa->Texto(), "CAIXA FECHADO");
+    EXPECT_FALSE(tela->EdtProdutoP->isEnabled());
+    EXPECT_FALSE(tela->btnFinaliza->isVisible());
+    QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmAbreCaixa") && w->isVisible()) {
+                auto* valor = w->findChild<QLineEdit*>(QStringLiteral("edtValor"));
+                valor->setText(QStringLiteral("100,00"));
+                QTest::keyClick(w, Qt::Key_F10);
+                return;
+            }
+        ADD_FAILURE() << "a abertura do caixa nao apareceu";
+    });
+    Tecla(Qt::Key_F2);
+    EXPECT_EQ(tela->lbl_StatusCaixa->Texto(), "CAIXA ABERTO");
+    EXPECT_TRUE(tela->EdtProdutoP->isEnabled());
+    EXPECT_EQ(Texto("select SITUACAO || '|' || ID_USUARIO from CONTAS where CODIGO = 3"), "A|1");
+    EXPECT_EQ(Texto("select ENTRADA from CONTAS_MOVIMENTO"), "100.00");
+    EXPECT_GT(tela->Venda().Codigo(), 0);
+}
+
+TEST_F(TelaPDV, EscPerguntaAntesDeSairEDesistirDeixaTudoComoEstava) {
+    Abrir();
+    const int venda = tela->Venda().Codigo();
+    respostas.push_back({0, {}});
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(dialogos.last(),
+              QString::fromUtf8("Sair do PDV / O caixa será fechado nesta estação. Confira se não há venda em andamento na tela."));
+    EXPECT_TRUE(tela->isVisible());
+    respostas.push_back({1, {}});
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X");
+    EXPECT_EQ(LinhasDoLog("PDV").filter("tela do caixa fechada").size(), 1);
+}
+
+TEST_F(TelaPDV, TeclasDeComandosQueAindaNaoChegaramAvisamEmBreve) {
+    Abrir();
+    for (int tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11}) {
+        dialogos.clear();
+        Tecla(tecla);
+        ASSERT_EQ(dialogos.size(), 1) << tecla;
+        EXPECT_TRUE(dialogos.first().endsWith(QString::fromUtf8(" / Disponível em breve"))) << dialogos.first().toStdString();
+    }
+}
+
+TEST_F(TelaPDV, TerminalNaoCadastradoAvisaEFecha) {
+    Sql("delete from VENDAS_TERMINAIS");
+    Abrir();
+    EXPECT_EQ(dialogos.first(), QString::fromUtf8("Atenção / Terminal não cadastrado!"));
+    QTest::qWait(50);
+    EXPECT_FALSE(tela->isVisible());
+}

@@ -1,0 +1,2 @@
+// The till's screen tests draw widgets.
+bool TestesPrecisamDeTela() { return true; }
