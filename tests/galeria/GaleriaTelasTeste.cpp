@@ -14,6 +14,11 @@
 #include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "app/mainwindow/RegistroTelas.h"
+#include "catalog/AjusteEstoque.h"
+#include "catalog/SerieProduto.h"
+#include "catalog/telas/FrmAcerta.h"
+#include "catalog/telas/FrmSeriesProduto.h"
+#include "core/dialogs/Dialogo.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
 #include "schema/telas/FormScript.h"
@@ -419,4 +424,30 @@ TEST_F(Galeria, CentralDeConfiguracoes) {
 
     TfrmBackup backup(*dados);
     Salvar(&backup, "backup");
+}
+
+TEST_F(Galeria, AjusteDeEstoqueESeries) {
+    InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    AjustaPermissoes(*dados);
+    Sql("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, QTD_FISCAL, SERIAL) "
+        "values (1, 1, 'CELULAR 128 GB PRETO', 1, '2020-01-01', 12, 12, 'S')");
+    TEntradaAjuste e{0, 1, QStringLiteral("Contagem / inventário"), {}, *Decimal::Ler("10"), true};
+    DefinirApresentadorDialogo([](const TPedidoDialogo& p) { return TRespostaDialogo{int(p.botoes.indexOf("Sim")), {}}; });
+    bool gravou = false;
+    const TRecusaAjuste r = TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e, &gravou);
+    EXPECT_TRUE(gravou) << r.Mensagem.toStdString();
+    TSerieProduto::CadastrarSerie(*dados, 1, "SN-0001", 0);
+    DefinirApresentadorDialogo({});
+    {
+        TfrmAcerta lista(*dados, TEixoAjuste::Real, "MnAcerta");
+        Salvar(&lista, "ajuste-estoque-lista");
+        lista.Novo();
+        lista.edProduto->setText("1");
+        lista.EscolherProduto();
+        Salvar(&lista, "ajuste-estoque-lancamento");
+    }
+    {
+        TfrmSeriesProduto series(*dados, 1, 0, 0);
+        Salvar(&series, "series-do-produto");
+    }
 }

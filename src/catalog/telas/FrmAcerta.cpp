@@ -3,6 +3,7 @@
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/data/Permissoes.h"
+#include "catalog/telas/BarraDaTela.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -124,14 +125,15 @@ QWidget* TfrmAcerta::MontarLista() {
     edBusca->installEventFilter(this);
     connect(edBusca, &QLineEdit::textChanged, this, [this] { Listar(); });
     filtros->addWidget(edBusca, 1);
-    auto* filtrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar"), QStringLiteral("Recarrega a lista"), [this] { Listar(); },
-                                       fnConsultar);
-    auto* limpar = CriarBotaoDaFuncao(area, QStringLiteral("Limpar"), QStringLiteral("Limpa a busca"),
-                                      [this] {
-                                          edBusca->clear();
-                                          Listar();
-                                      },
-                                      fnCancelar);
+    auto* filtrar = CriarBotao(area, QStringLiteral("Filtrar"), QStringLiteral("Recarrega a lista"), [this] { Listar(); },
+                               tmContorno, ebPrimario);
+    auto* limpar = CriarBotao(area, QStringLiteral("Limpar"), QStringLiteral("Limpa a busca"),
+                              [this] {
+                                  edBusca->clear();
+                                  Listar();
+                              },
+                              tmContorno, ebSecundario);
+    for (TBotaoBS* b : {filtrar, limpar}) b->setFixedSize(96, 30);
     filtros->addWidget(filtrar);
     filtros->addWidget(limpar);
     la->addLayout(filtros);
@@ -146,7 +148,7 @@ QWidget* TfrmAcerta::MontarLista() {
     la->addWidget(grade, 1);
     lp->addWidget(area, 1);
 
-    auto* barra = CriarRodape(pagina);
+    auto* barra = BarraDaTela(pagina);
     btNovo = CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QStringLiteral("Lança um ajuste"), [this] { Novo(); }, fnNovo);
     btNovo->setObjectName(QStringLiteral("btNovo"));
     CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime os ajustes da lista"),
@@ -231,7 +233,7 @@ QWidget* TfrmAcerta::MontarCadastro() {
     coluna->addStretch();
     lp->addWidget(area, 1);
 
-    auto* barra = CriarRodape(pagina);
+    auto* barra = BarraDaTela(pagina);
     CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Gravar"), QStringLiteral("Grava o ajuste"), [this] { Gravar(); }, fnGravar)
         ->setObjectName(QStringLiteral("btGravar"));
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Cancelar"), QStringLiteral("Volta à lista sem gravar"),

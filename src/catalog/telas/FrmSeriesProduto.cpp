@@ -1,6 +1,7 @@
 #include "catalog/telas/FrmSeriesProduto.h"
 
 #include "catalog/SerieProduto.h"
+#include "catalog/telas/BarraDaTela.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -102,7 +103,7 @@ TfrmSeriesProduto::TfrmSeriesProduto(TDados& dados, int aProduto, int aFkCompra,
     coluna->addWidget(grade, 1);
     caixa->addWidget(area, 1);
 
-    auto* barra = CriarRodape(this);
+    auto* barra = BarraDaTela(this);
     CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Excluir"), QStringLiteral("Exclui a série da linha, se nunca foi vendida"),
                        [this] { Excluir(); }, fnExcluir)
         ->setObjectName(QStringLiteral("btnExcluir"));
