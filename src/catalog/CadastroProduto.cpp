@@ -672,3 +672,30 @@ QList<TOpcao> OutrasEmpresas(TDados& d, int atual) {
                                     "CODIGO <> :E order by CODIGO"),
                   [atual](TConsulta& q) { q.Param(QStringLiteral("E")).ComoInteiro(atual); });
 }
+
+// ---------------------------------------------------------------- taxation copy
+
+int ReplicarTributacao(TDados& d, TProdutoEmEdicao& p, int origem) {
+    static const char* const kColunas[] = {
+        "NCM", "NCM_NBS", "CEST", "COD_ENQ_IPI", "EFISCAL", "CFOP", "CFOP_EXTERNO", "CFOP_DEVOLUCAO", "CSTICMS", "CSOSN",
+        "CST_EXTERNO", "CSOSN_EXTERNO", "SITUACAO_TRIBUTARIA", "TIPO_TRIBUTACAO", "CSTE", "CSTS", "NAT_REC_PIS",
+        "NAT_REC_COFINS", "CSTIPI", "ALIQ_ICM", "ALIQ_PIS", "ALIQ_COF", "ALIQ_IPI", "ALIQ_ICMS_EXTERNO", "REDUCAO_BASE",
+        "MVA", "MVA_NORMAL", "FCP", "PST_RET", "ORIGEM", "COD_BENEFICIO", "MOTIVO_DESONERACAO", "DEDUZ_DESONERACAO",
+        "ALIQ_DESON", "ICMS_DIFERIDO", "TRIBUTACAO_MONOFASICA", "ISSQN", "FK_LCP", "COMBUSTIVEL", "ANP", "PBIO", "GLP",
+        "GNN", "GNI", "CST_IBS_CBS", "CST_IS", "CST_IBS_DEVOL", "CST_IBS_EXTERIOR", "CST_IBSCBS_MONO", "CCLASSTRIB",
+        "REGRA_RTC", "SUJEITO_IS", "ALIQ_CBS", "ALIQ_IBS_UF", "ALIQ_IBS_MUN", "ALIQ_IS", "RED_IBS_PERC", "DIF_IBS_PERC",
+        "CRED_PRES_CBS_PERC", "CRED_PRES_IBS_PERC", "PERC_RED_ALIQ_IBS", "PERC_RED_ALIQ_CBS", "IND_MONOFASICO_IBSCBS",
+        "ALIQ_MONOFASICA_IBS_UF", "ALIQ_MONOFASICA_IBS_MUN", "ALIQ_MONOFASICA_CBS", "AD_REM_IBS_UF", "AD_REM_IBS_MUN",
+        "AD_REM_CBS", "IND_BEM_CAPITAL", "IND_FUNDO_ESTABILIZACAO", "UNIDADE_TRIBUTAVEL", "FATOR_CONV_TRIBUTAVEL",
+        "VIGENCIA_INI", "VIGENCIA_FIM", "OBS_TRIBUT_REFORMA"};
+    const TProdutoEmEdicao fonte = LerProduto(d, origem);
+    const QSet<QString> colunas = ColunasDoProduto(d);
+    int copiadas = 0;
+    for (const char* c : kColunas) {
+        const QString col = QLatin1String(c);
+        if (!colunas.contains(col) || !fonte.Campos.contains(col)) continue;
+        p.Definir(col, fonte.Campos.value(col));
+        ++copiadas;
+    }
+    return copiadas;
+}

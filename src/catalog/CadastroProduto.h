@@ -120,3 +120,9 @@ TProdutoEmEdicao DuplicarProduto(TDados& dados, int origem);
 int ClonarCatalogo(TDados& dados, int origem, int destino);
 // The other companies of the database (code and trade name), targets of "Clonar Geral".
 QList<TOpcao> OutrasEmpresas(TDados& dados, int atual);
+
+// "Replicar tributação": the taxation columns of another product (the
+// fiscal classification, CFOP, CST/CSOSN, rates, reliefs, fuel and the
+// reform's columns) copied into the product being edited, where both rows
+// have them; identity, prices and stock stay. How many columns were copied.
+int ReplicarTributacao(TDados& dados, TProdutoEmEdicao& p, int origem);

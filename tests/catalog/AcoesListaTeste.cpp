@@ -80,3 +80,36 @@ TEST_F(AcoesLista, ExportacaoEcommerceSoDaEmpresaComNomeDeDoisDigitos) {
     QDir(pasta).removeRecursively();
 }
 }  // namespace
+
+// The product chooser's search and its hint line.
+#include "catalog/PesquisaProduto.h"
+namespace {
+TEST_F(AcoesLista, PesquisaDoEscolhedorDeProdutos) {
+    for (int i = 1; i <= 3; ++i) Produto(i, "1", "null", {QStringLiteral("CODBARRA='78910001001%1'").arg(i)});
+    Sql("update PRODUTO set ATIVO = 'N' where CODIGO = 3");
+    struct Caso {
+        int campo;
+        const char* texto;
+        bool soAtivos;
+        int linhas;
+        const char* dica;
+    } casos[] = {
+        {2, "", false, 3, "Primeiros 3 produtos. Digite para pesquisar."},
+        {0, "2", false, 1, "1 produto(s)."},
+        {0, "AB", false, 0, "O código aceita só números. Para procurar por texto, use Descrição."},
+        {0, "-5", false, 0, "Nenhum produto encontrado."},
+        {1, "7891000100", true, 2, "2 produto(s)."},
+        {2, "P", false, 3, "3 produto(s)."},
+        {2, "Q'", false, 0, "Nenhum produto encontrado."},
+    };
+    for (const Caso& c : casos) {
+        TFiltroPesquisaProduto f;
+        f.Campo = c.campo;
+        f.Texto = QString::fromLatin1(c.texto);
+        f.SoAtivos = c.soAtivos;
+        TConsulta q(dados->Conexao);
+        EXPECT_EQ(PesquisarProdutos(*dados, f, q), QString::fromUtf8(c.dica)) << c.texto;
+        EXPECT_EQ(q.Ativa() ? q.Linhas() : 0, c.linhas) << c.texto;
+    }
+}
+}  // namespace

@@ -708,8 +708,11 @@ TEST_F(Principal, MenuLateralComContaFavoritosAtalhosEAbaMarcada) {
         w->setWindowTitle("Contatos");
         return w;
     });
+    registro.Layout("RelDaJanelaDeTeste.fr3", [] { return TDefinicaoLayout{}; });
     Roteiro roteiro;
     TfrmPrincipal j(*dados, registro);
+    EXPECT_TRUE(ExisteLayout("RelDaJanelaDeTeste.fr3")) << "os layouts do registro chegam ao carregador";
+    RemoverLayout("RelDaJanelaDeTeste.fr3");
     j.GarantirSaida = [] {};
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j.Abrir());

@@ -23,3 +23,18 @@ TEST(RegistroShell, ItemRepetidoOuSemFabricaERecusado) {
     EXPECT_THROW(r.Comando({}, [](const TContextoTela&) {}), std::logic_error);
     EXPECT_EQ(r.Itens(), QStringList({"MnContatos"}));
 }
+
+// A subsystem's report layout reaches the template loader through the registry.
+TEST(RegistroShell, LayoutDoSubsistemaChegaAoCarregadorDeModelos) {
+    TRegistroShell r;
+    r.Layout("RelMarcaDoTeste.fr3", [] { return TDefinicaoLayout{"begin\nend.", {{"memTitulo", true, "Marcas"}}}; });
+    EXPECT_THROW(r.Layout("relmarcadoteste.FR3", [] { return TDefinicaoLayout{}; }), std::logic_error);
+    EXPECT_EQ(r.Layouts(), QStringList{"RelMarcaDoTeste.fr3"});
+    EXPECT_FALSE(ExisteLayout("RelMarcaDoTeste.fr3"));
+    r.InstalarLayouts();
+    TRelatorioLayout rel;
+    EXPECT_TRUE(CarregarFr3(rel, "RelMarcaDoTeste.fr3"));
+    ASSERT_NE(rel.Objeto("memTitulo"), nullptr);
+    EXPECT_EQ(rel.Objeto("memTitulo")->Texto, "Marcas");
+    RemoverLayout("RelMarcaDoTeste.fr3");
+}

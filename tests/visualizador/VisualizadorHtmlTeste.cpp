@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -228,3 +229,56 @@ TEST(VisualizadorRegras, InstaladorPoeOVisualizadorNoGancho) {
     GanchosRelatorio() = {};
 }
 }  // namespace
+
+// "Imprimir 80mm" goes without a dialog to this computer's receipt printer:
+// raw ESC/POS to its device file, then to its TCP port on loopback; a port
+// where nobody answers warns that the printer is unavailable.
+TEST_F(Visualizador, Imprimir80mmVaiSemDialogoParaATermicaDoComputador) {
+    const QString termica = NaPasta("termica.bin");
+    QFile(termica).open(QIODevice::WriteOnly);
+    Sql("insert into VENDAS_TERMINAIS (NOME, PORTA) values ('CAIXA-01', '" + termica + "')");
+    const QString html = GerarRelatorio(QStringLiteral("Estoque"));
+    auto novaPorta = [this](const QString& porta) {
+        Sql("update VENDAS_TERMINAIS set PORTA = '" + porta + "' where NOME = 'CAIXA-01'");
+        if (dados->Conexao.Transacao().Ativa()) dados->Conexao.Transacao().Commit();
+    };
+    TfrmVisualizadorHtml frm;
+    QSignalSpy carregou(&frm, &TfrmVisualizadorHtml::Carregou);
+    frm.Carregar(html, QStringLiteral("Estoque"), {}, {}, {});
+    frm.show();
+    ASSERT_TRUE(carregou.wait(kEspera));
+
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("imprimir('80')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frm.windowTitle().contains("Enviado para"); }, kEspera)) << frm.windowTitle().toStdString();
+    EXPECT_EQ(frm.windowTitle(), "Estoque  |  Enviado para " + termica);
+    QFile f(termica);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x1B\x40", 2)));
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1D\x76\x30", 3)));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\x1D\x56\x42\x00", 4)));
+    EXPECT_TRUE(abertos.isEmpty()) << "nenhum PDF aberto: foi sem dialogo";
+
+    QTcpServer impressora;
+    ASSERT_TRUE(impressora.listen(QHostAddress::LocalHost));
+    QByteArray recebido;
+    QObject::connect(&impressora, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = impressora.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [&, s] { recebido += s->readAll(); });
+    });
+    novaPorta(QStringLiteral("127.0.0.1:%1").arg(impressora.serverPort()));
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("imprimir('80')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recebido.endsWith(QByteArray("\x1D\x56\x42\x00", 4)); }, kEspera));
+    EXPECT_TRUE(recebido.startsWith(QByteArray("\x1B\x40", 2)));
+
+    // Nobody on the port: the warning names the printer, the title is restored.
+    const quint16 porta = impressora.serverPort();
+    impressora.close();
+    novaPorta(QStringLiteral("127.0.0.1:%1").arg(porta));
+    Roteiro roteiro;
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("imprimir('80')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !roteiro.pedidos.isEmpty(); }, kEspera));
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Atenção");
+    EXPECT_TRUE(roteiro.pedidos[0].mensagem.startsWith(QStringLiteral("Impressora \"127.0.0.1:%1\" indisponível").arg(porta)));
+    EXPECT_EQ(frm.windowTitle(), "Estoque");
+}

@@ -135,6 +135,7 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
         LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
     }
     ComandosDestaVersao();
+    m_registro.InstalarLayouts();
     MontarCartoes();
     MontarCabecalhoClassico();
     MontarTarefas();

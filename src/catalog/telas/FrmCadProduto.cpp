@@ -1,5 +1,7 @@
 #include "catalog/telas/FrmCadProduto.h"
 
+#include "catalog/telas/FrmPesquisaProduto.h"
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -211,6 +213,10 @@ void TFrmCadProduto::Montar() {
     auto* gravar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F5 · Gravar"),
                                       QStringLiteral("Valida a tributação e grava o produto"), [this] { Gravar(); }, fnGravar);
     gravar->setObjectName(QStringLiteral("btGravar"));
+    auto* replicar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("Replicar tributação"),
+                                        QString::fromUtf8("Copia a tributação de outro produto para este"),
+                                        [this] { ReplicarTributacaoDeOutro(); }, fnNeutro);
+    replicar->setObjectName(QStringLiteral("btReplicar"));
     auto* sair = CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Sair"),
                                     QString::fromUtf8("Fecha o cadastro (pergunta antes se houver alteração)"),
                                     [this] { Sair(); }, fnSair);
@@ -738,6 +744,36 @@ void TFrmCadProduto::GerarCodigoBalanca() {
         return;
     }
     Texto(QStringLiteral("PREFIXO_BALANCA"))->setText(codigo);
+}
+
+void TFrmCadProduto::ReplicarTributacaoDeOutro() {
+    if (!Confirmar(QString::fromUtf8("Confirmação"),
+                   QString::fromUtf8("Replicar a tributação de outro produto para este?\r\nOs campos fiscais serão "
+                                     "sobrescritos (identidade, preço e estoque são preservados).\r\nVocê poderá revisar "
+                                     "antes de salvar.")))
+        return;
+    TfrmPesquisaProduto pesquisa(m_dados, this);
+    pesquisa.exec();
+    const int origem = pesquisa.CodigoEscolhido();
+    if (origem <= 0) return;
+    if (origem == m_p.Codigo()) {
+        Avisar(QStringLiteral("Falta preencher"), QString::fromUtf8("Selecione um produto DIFERENTE do que está em edição."));
+        return;
+    }
+    Recolher();
+    int copiadas = 0;
+    try {
+        copiadas = ReplicarTributacao(m_dados, m_p, origem);
+    } catch (const std::exception&) {
+        Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Produto de origem não encontrado."));
+        return;
+    }
+    Mostrar();
+    // The copied columns are changes of this window, to be saved with F5.
+    Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Tributação replicada do produto %1 (%2 campos). Revise os dados e "
+                                                           "pressione F5 para salvar.")
+                                             .arg(origem)
+                                             .arg(copiadas));
 }
 
 // ---------------------------------------------------------------- saving and leaving

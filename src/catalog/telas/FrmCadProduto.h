@@ -59,6 +59,8 @@ public slots:
     void IncluirComponente();
     void ExcluirComponente();
     void GerarCodigoBalanca();
+    // "Replicar tributação": the taxation of a product chosen in the product search.
+    void ReplicarTributacaoDeOutro();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -35,3 +35,20 @@ QStringList TRegistroShell::Itens() const {
     for (const TTelaRegistrada& t : m_telas) r << t.item;
     return r;
 }
+
+void TRegistroShell::Layout(const QString& modelo, TFabricaLayout fabrica) {
+    const QString chave = modelo.trimmed().toLower();
+    if (chave.isEmpty() || !fabrica) throw std::logic_error("layout de relatorio sem nome ou sem fabrica");
+    if (m_layouts.contains(chave)) throw std::logic_error(("layout registrado duas vezes: " + modelo).toStdString());
+    m_layouts.insert(chave, {modelo.trimmed(), std::move(fabrica)});
+}
+
+QStringList TRegistroShell::Layouts() const {
+    QStringList r;
+    for (const auto& l : m_layouts) r << l.first;
+    return r;
+}
+
+void TRegistroShell::InstalarLayouts() const {
+    for (const auto& l : m_layouts) RegistrarLayout(l.first, l.second);
+}

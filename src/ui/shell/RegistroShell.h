@@ -8,8 +8,11 @@
 // One function per subsystem adds its rows (RegistrarTelasAcesso(registro),
 // …) and the start-up calls each of them explicitly: static self-registering
 // objects would be dropped by the linker with the screens they name.
+#include "ui/reports/RelatorioFr3.h"
+
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -69,6 +72,15 @@ public:
     bool Tem(const QString& item) const { return Achar(item) != nullptr; }
     QStringList Itens() const;
 
+    // A report layout the subsystem owns, under its template name
+    // ("RelMarca.fr3", without regard to case). A second layout for the same
+    // name is a programming error: it throws.
+    void Layout(const QString& modelo, TFabricaLayout fabrica);
+    QStringList Layouts() const;
+    // Hands every layout to the template loader, the one place a template
+    // name is resolved (the main window does it as it is created).
+    void InstalarLayouts() const;
+
     // The login window (one subsystem provides it); none: no login can be shown.
     void DefinirLogin(TFabricaLogin fabrica) { m_login = std::move(fabrica); }
     const TFabricaLogin& Login() const { return m_login; }
@@ -77,4 +89,5 @@ private:
     QList<TTelaRegistrada> m_telas;
     QHash<QString, int> m_indice;
     TFabricaLogin m_login;
+    QMap<QString, QPair<QString, TFabricaLayout>> m_layouts;   // by lower-case name
 };

@@ -4,6 +4,7 @@
 #include "app/Subsistemas.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmProdutos.h"
+#include "catalog/telas/FrmPesquisaProduto.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -331,6 +332,41 @@ TEST_F(TelasProduto, ClonarGeralPelaJanela) {
     EXPECT_EQ(dialogos.last(), "Pronto / Produtos Clonados com Sucesso!\rEmpresa Atual: FILIAL");
     EXPECT_EQ(Texto("select DESCRICAO || '|' || PR_VENDA || '|' || cast(QTD_ATUAL as integer) from PRODUTO where EMPRESA = 2"),
               "AGUA|0.00|0");
+}
+
+// The taxation of another product, chosen in the product search, copied
+// into the one being edited: its fiscal columns change, its identity and
+// price stay; the product itself cannot be the source.
+TEST_F(TelasProduto, ReplicarTributacaoDeOutroProduto) {
+    Produto(1, "CERVEJA LATA", "PR_VENDA=4.00");
+    Produto(2, "FONTE FISCAL", "PR_VENDA=9.00");
+    Sql("update PRODUTO set NCM = '22030000', CFOP = '5405', CSOSN = '500', CEST = '0302100' where CODIGO = 2");
+    TFrmCadProduto f(*dados, 1);
+    f.show();
+    auto escolher = [](const char* texto) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, texto] {
+            auto* p = qobject_cast<TfrmPesquisaProduto*>(QApplication::activeModalWidget());
+            if (!p) return;
+            timer->stop();
+            timer->deleteLater();
+            QTest::keyClicks(p->edtLoc, texto);
+            QTest::keyClick(p->edtLoc, Qt::Key_Return);
+        });
+        timer->start(10);
+    };
+    escolher("CERVEJA");
+    QTest::mouseClick(f.findChild<QWidget*>("btReplicar"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Falta preencher / Selecione um produto DIFERENTE do que está em edição."));
+    escolher("FONTE");
+    QTest::mouseClick(f.findChild<QWidget*>("btReplicar"), Qt::LeftButton);
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Atenção / Tributação replicada do produto 2 (")))
+        << dialogos.last().toStdString();
+    EXPECT_EQ(f.Texto("NCM")->text(), "22030000");
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(Texto("select DESCRICAO || '|' || PR_VENDA || '|' || NCM || '|' || CFOP || '|' || CSOSN || '|' || CEST from "
+                    "PRODUTO where CODIGO = 1"),
+              "CERVEJA LATA|4.00|22030000|5405|500|0302100");
 }
 
 TEST_F(TelasProduto, ProgramaRegistraALista) {

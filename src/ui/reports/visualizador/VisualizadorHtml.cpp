@@ -4,7 +4,10 @@
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/data/Rede.h"
+#include "platform/os/Dispositivos.h"
 #include "ui/reports/RelatorioHtml.h"
+#include "ui/reports/Termica80.h"
 #include "ui/reports/WhatsApp.h"
 
 #include <QApplication>
@@ -354,7 +357,7 @@ void TfrmVisualizadorHtml::MensagemDaPagina(const QString& aMensagem) {
             FAoTermica80();
             return;
         }
-        ImprimirPeloSistema(TFormatoPdf::fp80mm);
+        ImprimirTermica80();
     } else if (aMensagem == QLatin1String("whatsapp")) {
         EnviarPorWhatsApp();
     } else {
@@ -395,6 +398,72 @@ void TfrmVisualizadorHtml::ImprimirPeloSistema(TFormatoPdf aFormato) {
 }
 
 void TfrmVisualizadorHtml::RodarScript(const QString& script) { FPagina->runJavaScript(script); }
+
+void TfrmVisualizadorHtml::ImprimirTermica80() {
+    if (FGerandoPdf || FSoPdf || !FImpressoraUsada.isEmpty()) return;
+    TDados* dados = TDados::Atual();
+    const QString computador = dados && !dados->nometerminal.trimmed().isEmpty() ? dados->nometerminal : Getcomputer();
+    const QString porta = dados ? PortaDaTermica(dados->Conexao, computador) : QString();
+    const TDestinoTermica destino = DestinoDaTermica(porta, ImpressorasInstaladas(), DispositivoDaFila);
+    if (destino.Tipo == TDestinoTermica::Nenhum) {
+        ImprimirPeloSistema(TFormatoPdf::fp80mm);
+        return;
+    }
+    if (destino.GravaArquivo) {
+        LogInfo(kArea, QStringLiteral("termica 80mm pelo dialogo: a fila do terminal grava arquivo"), destino.Nome);
+        ImprimirPeloSistema(TFormatoPdf::fp80mm);
+        return;
+    }
+    FImpressoraUsada = destino.Nome;
+    setWindowTitle(FTituloBase + QStringLiteral("  |  Imprimindo em ") + destino.Nome + QStringLiteral("..."));
+    QPointer<TfrmVisualizadorHtml> eu(this);
+    if (destino.Tipo == TDestinoTermica::Fila) {
+        const QFileInfo html(FArquivo);
+        const QString pdf = html.absolutePath() + u'/' + html.completeBaseName() + QStringLiteral("-80mm.pdf");
+        ImprimirPdf(pdf, TFormatoPdf::fp80mm, [eu, pdf](bool ok) {
+            if (!eu) return;
+            QString erro = QStringLiteral("o PDF do rolo nao foi gerado");
+            const TResultadoImpressao r = ok ? ImprimirNaFila(eu->FImpressoraUsada, pdf, eu->FTituloBase, {{"print-scaling", "none"}}, erro)
+                                             : TResultadoImpressao::riFalhou;
+            eu->ConcluirImpressao(r, erro);
+        });
+        return;
+    }
+    // Raw ESC/POS: the report's own content in its 80 mm layout, drawn at the roll's width.
+    FPagina->runJavaScript(
+        QStringLiteral("(function(){if(typeof modo==\"function\")modo(\"80\");var c=document.body.cloneNode(true);"
+                       "c.querySelectorAll('script,style,.no-print,.loader').forEach(function(e){e.remove();});"
+                       "if(typeof modo==\"function\")modo(\"a4\");return c.innerHTML;})()"),
+        [eu](const QVariant& conteudo) {
+            if (!eu) return;
+            QString erro;
+            const QByteArray bytes = EscPosDaImagem(ImagemDoHtmlTermica(conteudo.toString()));
+            eu->ConcluirImpressao(EnviarBruto(eu->FImpressoraUsada, bytes, erro), erro);
+        });
+}
+
+void TfrmVisualizadorHtml::ConcluirImpressao(TResultadoImpressao resultado, const QString& erro) {
+    const QString impressora = std::exchange(FImpressoraUsada, QString());
+    switch (resultado) {
+    case TResultadoImpressao::riEnviado:
+        setWindowTitle(FTituloBase + QStringLiteral("  |  Enviado para ") + impressora);
+        LogInfo(kArea, QStringLiteral("termica 80mm sem dialogo"), impressora + QStringLiteral(" | ") + QFileInfo(FArquivo).fileName());
+        break;
+    case TResultadoImpressao::riIndisponivel:
+        setWindowTitle(FTituloBase);
+        LogAviso(kArea, QStringLiteral("impressora indisponivel"), impressora + QStringLiteral(" | ") + erro);
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Impressora \"") + impressora +
+                                              QStringLiteral("\" indisponível (desligada/offline?). Confira em Configurações > Central de "
+                                                             "Configurações > Este computador > Impressoras, ou imprima pelo diálogo."));
+        break;
+    case TResultadoImpressao::riFalhou:
+        setWindowTitle(FTituloBase);
+        LogAviso(kArea, QStringLiteral("impressao silenciosa falhou - abrindo o dialogo"),
+                 QStringLiteral("impressora ") + impressora + QStringLiteral(" | ") + erro);
+        ImprimirPeloSistema(TFormatoPdf::fp80mm);
+        break;
+    }
+}
 
 void TfrmVisualizadorHtml::Falhar(const QString& motivo) {
     if (FTempoLimite) FTempoLimite->stop();

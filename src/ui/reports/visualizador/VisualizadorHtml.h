@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSizeF>
 #include <QString>
+#include "platform/os/Impressao.h"
 #include <QUrl>
 #include <functional>
 
@@ -70,6 +71,12 @@ private:
     void EnviarPorWhatsApp();
     // The page printed to a PDF that the system's viewer opens for printing.
     void ImprimirPeloSistema(TFormatoPdf aFormato);
+    // "Imprimir 80mm" without a caller's own printing: silently on this
+    // computer's receipt printer (its queue, or raw ESC/POS to its device or
+    // port); the system's printing of the 80 mm PDF when it has none.
+    void ImprimirTermica80();
+    void ConcluirImpressao(TResultadoImpressao resultado, const QString& erro);
+    QString FImpressoraUsada;
     void Falhar(const QString& motivo);
     void MostrarEspera();
     void EsconderEspera();
