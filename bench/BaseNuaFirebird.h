@@ -15,7 +15,8 @@
 
 class TBaseNua {
 public:
-    explicit TBaseNua(const TParametrosConexao& p) {
+    // `venda`: the finished sale the bare lines go to, never the till's open one.
+    explicit TBaseNua(const TParametrosConexao& p, int venda = 1) {
         QByteArray dpb;
         dpb.append(char(isc_dpb_version1));
         auto texto = [&](char tag, const QByteArray& v) {
@@ -30,9 +31,10 @@ public:
         Conferir(isc_attach_database(m_st, 0, endereco.constData(), &m_db, short(dpb.size()), dpb.constData()));
         Iniciar();
         m_ler = Preparar("select CODIGO, PR_VENDA from PRODUTO where CODBARRA = ?", m_saida, 2);
-        m_inserir = Preparar("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
-                             "SITUACAO) values (1, ?, 1, 1, ?, ?, ?, 'F')",
-                             m_semSaida, 0);
+        const QByteArray inserir = "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
+                                   "SITUACAO) values (" +
+                                   QByteArray::number(venda) + ", ?, 1, 1, ?, ?, ?, 'F')";
+        m_inserir = Preparar(inserir.constData(), m_semSaida, 0);
         Conferir(isc_commit_transaction(m_st, &m_tr));
     }
     ~TBaseNua() {

@@ -35,6 +35,7 @@ update or insert into VENDAS_PARAMETROS (EMPRESA, PREFIXO_BALANCA, MODELO_BALANC
 update or insert into VENDAS_TERMINAIS (NOME, EH_CAIXA, PDV) values ('CAIXA-01', 'S', 'S') matching (NOME);
 delete from CONTAS;
 insert into CONTAS (CODIGO, DESCRICAO, TIPO, SITUACAO, ATIVO, LOTE, ID_USUARIO, DATA_ABERTURA) values (3, 'CAIXA 01', 'S', 'A', 'S', 41, 1, current_date);
+insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values (900000, 'F', 1, 'PDV', 9, 0);
 set term ^ ;
 execute block as
   declare variable i integer = 1;
@@ -83,8 +84,9 @@ void BM_CinquentaCodigosNaJanela(benchmark::State& estado) {
     dados.idEmpresa = 1;
     dados.idUsuario = 1;
     ConsultasDe(dados);
-    TBaseNua nua(banco.Parametros());
+    TBaseNua nua(banco.Parametros(), 900000);
     std::vector<double> tela, base;
+    int passados = 0;
     for (auto _ : estado) {
         TFrmPDV pdv(dados);
         pdv.setWindowModality(Qt::NonModal);
@@ -95,7 +97,8 @@ void BM_CinquentaCodigosNaJanela(benchmark::State& estado) {
         TPintura pintura;
         pdv.DBGridP->viewport()->installEventFilter(&pintura);
         for (int i = 0; i < kCodigos; ++i) {
-            const QString codigo = QString::number(7890000000000LL + 1 + (i * 37) % kProdutos);
+            // Each code once, so every Enter adds a line (no summing).
+            const QString codigo = QString::number(7890000000000LL + 1 + (passados++ * 37) % kProdutos);
             for (QChar c : codigo) {
                 QTest::keyClick(pdv.EdtProdutoP, c.toLatin1());
                 QTest::qWait(2);
@@ -109,7 +112,15 @@ void BM_CinquentaCodigosNaJanela(benchmark::State& estado) {
             while (!pintura.pintou) QApplication::processEvents(QEventLoop::AllEvents, 5);
             tela.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
             pintura.armado = false;
-            if (pdv.FItens->rowCount() != antes + 1) estado.SkipWithError("o item nao entrou");
+            if (pdv.FItens->rowCount() != antes + 1) {
+                const std::string erro = QStringLiteral("o item %1 nao entrou (%2 linhas, campo \"%3\")")
+                                             .arg(codigo)
+                                             .arg(pdv.FItens->rowCount())
+                                             .arg(pdv.EdtProdutoP->text())
+                                             .toStdString();
+                estado.SkipWithError(erro.c_str());
+                return;
+            }
             t.restart();
             nua.Item(codigo.toUtf8());
             base.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);

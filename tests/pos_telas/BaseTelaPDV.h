@@ -62,13 +62,14 @@ protected:
         DefinirApresentadorDialogo({});
         TesteComDados::TearDown();
     }
+    // `mais`: one more column and its SQL value, as "COLUNA|valor".
     void Produto(int codigo, const QString& descricao, const QString& preco, const QString& barra,
                  const QString& mais = QString()) {
         Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA, CODBARRA, "
                            "UNIDADE, ATIVO%5) values (%1, 1, '%2', 1, '2020-01-01', 100, %3, '%4', 'UN', 'S'%6)")
                 .arg(codigo)
-                .arg(descricao, preco, barra, mais.isEmpty() ? QString() : mais.section('|', 0, 0),
-                     mais.isEmpty() ? QString() : mais.section('|', 1)));
+                .arg(descricao, preco, barra, mais.isEmpty() ? QString() : ", " + mais.section('|', 0, 0),
+                     mais.isEmpty() ? QString() : ", " + mais.section('|', 1)));
     }
     // The till as the main window opens it: its factory in the shell's registry.
     void Abrir() {

@@ -4,6 +4,7 @@
 #include "BaseTelaPDV.h"
 #include "app/Subsistemas.h"
 #include "pos/FinalizacaoPDV.h"
+#include "pos/telas/FrmEscolhaGrade.h"
 #include "support/Ambiente.h"
 #include "ui/kit/Botao.h"
 
@@ -107,6 +108,20 @@ TEST_F(TelaPDV, CodigoQueNaoExisteDizQueNaoEncontrouELimpaOCampo) {
     EXPECT_EQ(tela->EdtProdutoP->text(), "");
     EXPECT_EQ(Linhas(), "");
     EXPECT_EQ(LinhasDoLog("PDV").filter("EdtProdutoPKeyPress nao_encontrado entrada=999999").size(), 1);
+}
+
+TEST_F(TelaPDV, CodigoDigitadoMostraOCandidatoDepoisDaPausa) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Abrir();
+    Digitar("7891000100110");
+    EXPECT_EQ(tela->FCandidatoPreco->text(), QString::fromUtf8("—"));
+    QTest::qWait(450);
+    EXPECT_EQ(tela->FRotProduto->text(), "CAFE SOLUVEL 200G");
+    EXPECT_EQ(tela->FCandidatoPreco->text(), "R$ 12,90");
+    EXPECT_FALSE(tela->DBGridBuscaP->isVisible()) << "um numero nao abre a lista";
+    Enter();
+    EXPECT_EQ(Linhas(), "11x1@12.90");
+    EXPECT_EQ(tela->FCandidatoPreco->text(), QString::fromUtf8("—"));
 }
 
 TEST_F(TelaPDV, ABuscaPorDescricaoVoltaDepoisDaPausaComNoMaximo50Linhas) {
@@ -330,4 +345,44 @@ TEST_F(TelaPDV, TerminalNaoCadastradoAvisaEFecha) {
     EXPECT_EQ(dialogos.first(), QString::fromUtf8("Atenção / Terminal não cadastrado!"));
     QTest::qWait(50);
     EXPECT_FALSE(tela->isVisible());
+}
+
+namespace {
+// Answers the size/colour picker when it shows: the row given, then Enter (or Esc with -1).
+void QuandoAGradeAbrir(int linha, QString* titulo = nullptr) {
+    QTimer::singleShot(50, [linha, titulo] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<TFrmEscolhaGrade*>(w); g && g->isVisible()) {
+                if (titulo) *titulo = g->windowTitle();
+                if (linha < 0) {
+                    QTest::keyClick(g, Qt::Key_Escape);
+                    return;
+                }
+                g->Grade->setCurrentIndex(g->Modelo->index(linha, 1));
+                QTest::keyClick(g, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "a grade nao abriu";
+    });
+}
+}
+
+TEST_F(TelaPDV, ProdutoDeGradeAbreOSeletorEEntraComAVariacaoEscolhida) {
+    Sql("update EMPRESA set CAIXA_RAPIDO = 'S' where CODIGO = 1");
+    Produto(60, "CAMISETA BASICA", "39.90", "7891000100600", "GRADE|'S'");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR, QTD, PRECO) values (601, 60, 'G', 'AZUL', 1, 0)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR, QTD, PRECO) values (602, 60, 'M', 'AZUL', 4, 45)");
+    Abrir();
+    QuandoAGradeAbrir(-1);
+    Digitar("7891000100600");
+    Enter();
+    EXPECT_EQ(Linhas(), "") << "sem variacao nada entra";
+    QString titulo;
+    QuandoAGradeAbrir(1, &titulo);
+    Digitar("7891000100600");
+    Enter();
+    EXPECT_FALSE(titulo.isEmpty());
+    EXPECT_EQ(Texto("select FK_GRADE || '|' || PRECO from VENDAS_DETALHE where ID_PRODUTO = 60"), "602|45.00")
+        << "a variacao M (ordem por tamanho) com o seu preco";
+    EXPECT_EQ(Texto("select cast(QTD as integer) from PRODUTO_GRADE where CODIGO = 602"), "3");
 }

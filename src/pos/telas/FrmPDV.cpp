@@ -16,7 +16,9 @@
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/VendaPDV.h"
+#include "pos/RegrasGrade.h"
 #include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmEscolhaGrade.h"
 #include "pos/telas/KitPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -36,6 +38,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -396,6 +399,7 @@ QWidget* TFrmPDV::MontarCentro() {
     DBGridP->SetTextoVazio(QStringLiteral("Nenhum item na venda"));
     DBGridP->setFocusPolicy(Qt::ClickFocus);
     DBGridP->installEventFilter(this);
+    DBGridP->setItemDelegate(CriarDesenhoDaGradePDV(DBGridP));
     c->addWidget(DBGridP, 1);
     c->addSpacing(8);
     c->addWidget(MontarBarraItem());
@@ -408,6 +412,7 @@ QWidget* TFrmPDV::MontarCentro() {
     DBGridBuscaP->SetSomenteLeitura(true);
     DBGridBuscaP->SetAlturaLinha(30);
     DBGridBuscaP->setFocusPolicy(Qt::NoFocus);
+    DBGridBuscaP->setItemDelegate(CriarDesenhoDaGradePDV(DBGridBuscaP));
     DBGridBuscaP->hide();
     connect(DBGridBuscaP, &QAbstractItemView::doubleClicked, this, [this] { EdtProdutoPEnter(); });
     connect(FItens, &QAbstractItemModel::modelReset, this, [this] { AtualizarBarraItem(); });
@@ -865,8 +870,12 @@ void TFrmPDV::ExecutarPesquisaPendente() {
     // With the server gone the search waits for it (the copy answers instead).
     if (!d.NaCopia() && TSentinelaConexao::Ler().Estado == TEstadoServidor::esSemServidor) return;
     const QString busca = FBuscaPendente;
+    const QString preview = FPreviewPendente.trimmed();
     FBuscaPendente.clear();
     FPreviewPendente.clear();
+    // A typed code shows its product before Enter (the candidate).
+    if (busca.trimmed().isEmpty() && EhNumero(preview) && preview == EdtProdutoP->text().trimmed())
+        m_busca->LocalizarPorCodigoOuBarra(preview);
     if (!busca.trimmed().isEmpty()) PesquisarPorDescricao(busca);
     AtualizarCandidato();
 }
@@ -1034,6 +1043,7 @@ void TFrmPDV::EdtProdutoPEnter() {
         }
         AjustarModoCaixaRapido();
         AtualizarCandidato();
+        if (!EscolherGrade()) return;
         if (ehCaixaRapido == QLatin1String("S")) {
             InserirDosCampos();
         } else {
@@ -1052,6 +1062,24 @@ void TFrmPDV::edtPrecoPEnter() {
         return;
     }
     InserirDosCampos();
+}
+
+// A product sold by size/colour takes its variation from the picker; false
+// when the cashier left it without one (nothing enters).
+bool TFrmPDV::EscolherGrade() {
+    m_item->FGrade = 0;
+    if (!m_busca->Produto() || !m_busca->Produto()->Grade) return true;
+    const int grade = TFrmEscolhaGrade::Escolher(d, m_busca->Produto()->Codigo, edtQtdP->text(), this);
+    if (grade <= 0) {
+        LimparEntrada();
+        FocarProduto();
+        return false;
+    }
+    m_item->FGrade = grade;
+    m_venda->Campos.Preco.clear();
+    AplicarPrecoDaGrade(*m_venda, grade, Numero(edtQtdP->text()).value_or(Decimal::DeInteiro(1)));
+    if (!m_venda->Campos.Preco.isEmpty()) edtPrecoP->setText(m_venda->Campos.Preco.replace(QLatin1Char('.'), QLatin1Char(',')));
+    return true;
 }
 
 // The line enters with the entry row's values.

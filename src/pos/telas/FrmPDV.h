@@ -164,6 +164,7 @@ private:
     void AjustarModoCaixaRapido();
     void AtualizarCamposDoProduto();
     void LimparEntrada();
+    bool EscolherGrade();
     void InserirDosCampos();
     void ProdutoNaoEncontrado();
     bool CandidatoDaLista();

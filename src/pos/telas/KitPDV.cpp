@@ -1,6 +1,13 @@
 #include "pos/telas/KitPDV.h"
 
+#include "platform/base/Relogio.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
+
+#include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QPainter>
 
 TBotaoPDV::TBotaoPDV(QWidget* pai) : TBotaoBS(pai) {
@@ -88,3 +95,44 @@ QLabel* CriarRotulo(QWidget* pai, const QString& nome, int esquerda, Qt::Alignme
     }
     return l;
 }
+
+bool EmPromocaoNoDia(const QDate& inicio, const QDate& fim, const QDate& hoje) {
+    return inicio.isValid() && fim.isValid() && hoje >= inicio && hoje <= fim;
+}
+
+namespace {
+class TDesenhoGradePDV : public QStyledItemDelegate {
+public:
+    explicit TDesenhoGradePDV(TGradeBS* grade) : QStyledItemDelegate(grade), m_grade(grade) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        p->save();
+        const TFundoDaLinha f = PintarLinhaDaGrade(*p, m_grade, i, o.rect, i.column() == 0 ? 0 : 1);
+        const QVariant v = i.data(Qt::EditRole);
+        TCor cor = f.texto;
+        if (EmPromocao(i.model(), i.row())) cor = 0x198754;
+        const TTipoCampo tipo = TipoDoValor(v);
+        if (EhCampoDecimal(tipo) && NuloOuZero(v)) cor = 0xB4B4B4;
+        const TColunaBS* c = m_grade->Coluna(i.column());
+        DesenharCelulaFormatada(*p, o.rect.adjusted(2, 0, -2, 0), v, c->Campo(), c->Alinhamento(), c->Formato, cor);
+        p->restore();
+    }
+
+private:
+    static int Coluna(const QAbstractItemModel* m, const char* campo) {
+        const auto* modelo = qobject_cast<const TModeloConsulta*>(m);
+        return modelo ? int(modelo->Campos().indexOf(QLatin1String(campo))) : -1;
+    }
+    static bool EmPromocao(const QAbstractItemModel* m, int linha) {
+        const int marca = Coluna(m, "EMPROMO");
+        if (marca >= 0) return m->index(linha, marca).data(Qt::EditRole).toString() == QLatin1String("S");
+        const int inicio = Coluna(m, "INICIO_PROMOCAO"), fim = Coluna(m, "FIM_PROMOCAO");
+        if (inicio < 0 || fim < 0) return false;
+        return EmPromocaoNoDia(m->index(linha, inicio).data(Qt::EditRole).toDate(), m->index(linha, fim).data(Qt::EditRole).toDate(),
+                               Relogio::Agora().date());
+    }
+    TGradeBS* m_grade;
+};
+}
+
+QStyledItemDelegate* CriarDesenhoDaGradePDV(TGradeBS* grade) { return new TDesenhoGradePDV(grade); }

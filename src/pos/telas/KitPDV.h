@@ -6,6 +6,7 @@
 #include "ui/kit/Botao.h"
 #include "ui/kit/Tema.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -59,3 +60,13 @@ QLabel* CriarRotulo(QWidget* pai, const QString& nome, int esquerda, Qt::Alignme
                     int altura, const QString& texto, int largura, int topo);
 // The colour as a style-sheet colour.
 QString CssCor(TCor cor);
+
+// The till's cell drawing for its grids: the kit's row background, then the
+// text; a product in promotion (the line's EMPROMO, or the search list's
+// promotion window covering today) is written green, an empty or zero
+// number grey.
+class QStyledItemDelegate;
+class TGradeBS;
+QStyledItemDelegate* CriarDesenhoDaGradePDV(TGradeBS* grade);
+// Whether a row of the search list is in promotion on the day given.
+bool EmPromocaoNoDia(const QDate& inicio, const QDate& fim, const QDate& hoje);
