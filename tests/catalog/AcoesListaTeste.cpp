@@ -113,3 +113,29 @@ TEST_F(AcoesLista, PesquisaDoEscolhedorDeProdutos) {
     }
 }
 }  // namespace
+
+// Labels queued from the list: the cash price and the installment value, and
+// no division when the installments are zero.
+#include "catalog/FilaEtiquetas.h"
+namespace {
+TEST_F(AcoesLista, EtiquetasNaFilaComParcelasEZeroParcelas) {
+    FilaDeEtiquetas().Tomar();
+    Produto(1, "4", "null", {"PR_VENDA=100.00", "CODBARRA='7891000100103'"});
+    for (const char* desconto : {"5", "-5"}) {
+        Sql(QStringLiteral("update EMPRESA set DESC_AVISTA_ETIQUETAS = %1 where CODIGO = 1").arg(desconto));
+        EXPECT_EQ(EnfileirarEtiquetasDoProduto(*dados, 1, 3, 2), QString());
+        const QList<TLinhaEtiqueta> linhas = FilaDeEtiquetas().Tomar();
+        ASSERT_EQ(linhas.size(), 2);
+        EXPECT_EQ(linhas[0].PrecoVista, Q("95"));
+        EXPECT_EQ(linhas[0].ValorParcela, Q("33.333"));
+        EXPECT_EQ(linhas[1].CodBarra, "7891000100103");
+    }
+    EXPECT_EQ(EnfileirarEtiquetasDoProduto(*dados, 1, 0, 1), QString());
+    EXPECT_EQ(FilaDeEtiquetas().Tomar().value(0).ValorParcela, Q("0"));
+    EXPECT_EQ(EnfileirarEtiquetasDoProduto(*dados, 1, 2, 0), QString());
+    EXPECT_EQ(FilaDeEtiquetas().Tamanho(), 0);
+    EXPECT_EQ(EnfileirarEtiquetasDoProduto(*dados, 1, 2, 10000), "Quantidade Invalida !");
+    EXPECT_EQ(EnfileirarEtiquetasDoProduto(*dados, 1, 100, 1), "Parcela Invalida!");
+    EXPECT_EQ(FilaDeEtiquetas().Tamanho(), 0);
+}
+}  // namespace

@@ -3,6 +3,7 @@
 #include "access/FrmSupervisor.h"
 #include "catalog/CadastroProduto.h"
 #include "catalog/ExportacaoEcommerce.h"
+#include "catalog/FilaEtiquetas.h"
 #include "catalog/ProdutoRepository.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "core/data/ConsultasDados.h"
@@ -42,7 +43,7 @@ struct TColunaLista {
 };
 // The visible columns of the list, in order (the icon column first).
 const TColunaLista kVisiveis[] = {
-    {"EXCLUIR", "", 30},          {"CODIGO", "Código", 70},     {"CODBARRA", "Cód. Barras", 120},
+    {"EXCLUIR", "", 30},          {"ROTINA", "", 30},           {"CODIGO", "Código", 70},     {"CODBARRA", "Cód. Barras", 120},
     {"REFERENCIA", "Referência", 90}, {"DESCRICAO", "Descrição", 320}, {"DT_CADASTRO", "Data Cad.", 90},
     {"PR_VENDA", "Preço", 80},    {"QTD_ATUAL", "Estoque", 80}, {"MARCA_SL", "Marca", 110},
     {"GRUPO_SL", "Grupo", 110},   {"PR_CUSTO", "Custo", 80},    {"ATIVO", "Ativo", 50},
@@ -169,17 +170,22 @@ void TfrmProdutos::Montar() {
         if (secao >= 0 && secao < m_modelo->Campos().size()) Ordenar(m_modelo->Campos()[secao]);
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (m_modelo->Campos().value(i.column()) != QLatin1String("EXCLUIR")) Alterar();
+        const QString campo = m_modelo->Campos().value(i.column());
+        if (campo != QLatin1String("EXCLUIR") && campo != QLatin1String("ROTINA")) Alterar();
     });
     connect(grade, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (m_modelo->Campos().value(i.column()) == QLatin1String("EXCLUIR")) Excluir();
+        const QString campo = m_modelo->Campos().value(i.column());
+        if (campo == QLatin1String("EXCLUIR")) Excluir();
+        if (campo == QLatin1String("ROTINA")) EtiquetasDoProduto();
     });
     connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
-        if (m_modelo->Campos().value(i.column()) != QLatin1String("EXCLUIR")) return;
+        const QString campo = m_modelo->Campos().value(i.column());
+        const bool lixeira = campo == QLatin1String("EXCLUIR");
+        if (!lixeira && campo != QLatin1String("ROTINA")) return;
         p->save();
-        p->setPen(QColor(0xDC, 0x35, 0x45));
+        p->setPen(lixeira ? QColor(0xDC, 0x35, 0x45) : QColor(0x95, 0x53, 0xDB));
         p->setFont(FonteDoTexto(12, true));
-        p->drawText(r, Qt::AlignCenter, QStringLiteral("X"));
+        p->drawText(r, Qt::AlignCenter, lixeira ? QStringLiteral("X") : QStringLiteral("#"));
         p->restore();
     });
     auto* area = new QWidget(this);
@@ -426,6 +432,27 @@ void TfrmProdutos::Excluir() {
                     LinhasDe(r.Erro));
     else if (!r.Aviso.isEmpty())
         Avisar(QString::fromUtf8("Atenção"), r.Aviso);
+}
+
+void TfrmProdutos::EtiquetasDoProduto() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um Item para Gerar Etiqueta."));
+        return;
+    }
+    QString parcelas = QString::number(ParcelasPadraoDaEtiqueta(m_dados));
+    if (!PedirTexto(QStringLiteral("Parcelas Etiqueta"), QString(), QStringLiteral("Parcelas Max:"), parcelas, 3, {}, true) ||
+        parcelas.trimmed().isEmpty())
+        return;
+    const QModelIndex atual = grade->currentIndex();
+    const QStringList campos = m_modelo->Campos();
+    const QString descricao = m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("DESCRICAO"))).toString();
+    const Decimal saldo = TCampo(QString(), m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("QTD_ATUAL")))).ComoDecimal();
+    QString quantidade = saldo > Decimal() ? saldo.Arredondado(0).ParaTexto() : QStringLiteral("1");
+    if (!PedirTexto(descricao, QString(), QStringLiteral("Quantidade:"), quantidade, 5, {}, true) || quantidade.trimmed().isEmpty())
+        return;
+    const QString recusa = EnfileirarEtiquetasDoProduto(m_dados, codigo, parcelas.toInt(), quantidade.toInt());
+    if (!recusa.isEmpty()) Avisar(QString::fromUtf8("Atenção"), recusa);
 }
 
 void TfrmProdutos::ClonarGeral(int empresaDestino) {

@@ -46,6 +46,8 @@ public slots:
     void Alterar();
     void Duplicar();
     void Excluir();
+    // The label column: asks installments and quantity, then queues the labels.
+    void EtiquetasDoProduto();
     void ClonarGeral(int empresaDestino);
     // "Clonar Geral": asks which company receives the catalogue.
     void EscolherEmpresaEClonar();

@@ -1,0 +1,41 @@
+#pragma once
+// The label queue: rows the product list and register put in for the label
+// windows to print and take over. One queue for the whole run.
+#include "platform/base/Decimal.h"
+
+#include <QList>
+#include <QString>
+
+class TDados;
+
+struct TLinhaEtiqueta {
+    int Codigo = 0;  // CODIGO and fk_produto
+    QString CodBarra, Descricao, Referencia, Aplicacao, Unidade, DescGrupo, DescMarca, Colecao, Tamanho;
+    Decimal PrVenda, PrecoAtacado, PrecoVista, ValorParcela;
+    int QtdAtacado = 0;
+    int PrazoEtiq = 0;  // installments asked
+};
+
+class TFilaEtiquetas {
+public:
+    void Adicionar(const TLinhaEtiqueta& l) { m_linhas.append(l); }
+    // The label windows take every row and leave the queue empty.
+    QList<TLinhaEtiqueta> Tomar() { return std::exchange(m_linhas, {}); }
+    const QList<TLinhaEtiqueta>& Linhas() const { return m_linhas; }
+    int Tamanho() const { return static_cast<int>(m_linhas.size()); }
+
+private:
+    QList<TLinhaEtiqueta> m_linhas;
+};
+TFilaEtiquetas& FilaDeEtiquetas();
+
+// The installments the label prompt offers: those of payment method 6, or of
+// the first payment method when none has that code; 0 when there is none.
+int ParcelasPadraoDaEtiqueta(TDados& dados);
+
+// Puts `quantidade` rows of the product in the queue (none when 0 or less).
+// The cash price takes the company's cash discount for labels (its sign
+// ignored); the installment value is the sale price over the installments,
+// 0 when there are none (never a division by zero). Returns the refusal
+// message ("Parcela Invalida!", "Quantidade Invalida !") or empty.
+QString EnfileirarEtiquetasDoProduto(TDados& dados, int produto, int parcelas, int quantidade);
