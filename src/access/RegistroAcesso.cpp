@@ -4,6 +4,7 @@
 #include "access/central/CentralConfig.h"
 #include "access/frmAcesso.h"
 #include "access/frmBackup.h"
+#include "access/frmEmpresa.h"
 #include "access/frmPermissoes.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
@@ -77,5 +78,7 @@ void RegistrarTelasAcesso(TRegistroShell& registro) {
     });
     registro.Modal(ItemMenu::MnBackup, ItemMenu::MnBackup,
                    [](const TContextoTela& c) { return new TfrmBackup(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnEmpresa, ItemMenu::MnEmpresa,
+                   [](const TContextoTela& c) { return new TfrmConsEmpresa(c.dados, c.chave, c.dono); });
     registro.DefinirLogin([] { return std::make_unique<TJanelaLoginAcesso>(); });
 }

@@ -6,6 +6,7 @@
 #include "access/FrmUsuarios.h"
 #include "access/central/CentralConfig.h"
 #include "access/frmBackup.h"
+#include "access/frmEmpresa.h"
 #include "access/central/FormSimuladorEtiqueta.h"
 #include "access/central/FrmConfigPixPSP.h"
 #include "access/SenhaUsuario.h"
@@ -424,6 +425,11 @@ TEST_F(Galeria, CentralDeConfiguracoes) {
 
     TfrmBackup backup(*dados);
     Salvar(&backup, "backup");
+
+    TfrmConsEmpresa empresas(*dados, "MnEmpresa");
+    Salvar(&empresas, "empresas");
+    TfrmEmpresa empresa(*dados, 1);
+    Salvar(&empresa, "empresa");
 }
 
 TEST_F(Galeria, AjusteDeEstoqueESeries) {

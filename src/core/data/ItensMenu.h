@@ -22,6 +22,7 @@ inline constexpr QLatin1String MnContas{"MnContas"};
 inline constexpr QLatin1String MnContasPagar{"MnContasPagar"};
 inline constexpr QLatin1String MnContasReceber{"MnContasReceber"};
 inline constexpr QLatin1String MnContatos{"MnContatos"};
+inline constexpr QLatin1String MnEmpresa{"MnEmpresa"};
 inline constexpr QLatin1String MnEstadoBanco{"MnEstadoBanco"};
 inline constexpr QLatin1String MnExecuteScript{"MnExecuteScript"};
 inline constexpr QLatin1String MnFormadePagamento{"MnFormadePagamento"};
