@@ -3,6 +3,7 @@
 #include "catalog/ComposicaoProduto.h"
 #include "catalog/PrecificadorProduto.h"
 #include "catalog/ProdutoRepository.h"
+#include "catalog/SerieProduto.h"
 #include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Dados.h"
 #include "core/data/PrecosProduto.h"
@@ -15,6 +16,8 @@
 #include "platform/db/ErroBanco.h"
 
 #include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -485,6 +488,8 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
         p.Definir(QStringLiteral("PREFIXO_BALANCA"), GerarPrefixoBalanca(d, p.Codigo()));
 
     const QSet<QString> colunas = ColunasDoProduto(d);
+    const bool serieLigada = p.Marcado(QStringLiteral("SERIAL")) &&
+                             TextoDe(p.NoBanco.value(QStringLiteral("SERIAL"))).trimmed().toUpper() != QLatin1String("S");
     const Decimal precoAbertura = p.Novo ? Decimal() : std::max(Decimal(), DecimalDe(p.NoBanco.value(QStringLiteral("PR_VENDA"))));
     bool historicoFalhou = false;
     TTransacaoSeNaoHouver tr(d.Transacao);
@@ -517,6 +522,17 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
             QStringLiteral("%1 | %2").arg(p.Codigo()).arg(p.Texto(QStringLiteral("DESCRICAO"))));
     if (historicoFalhou) MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha ao gravar último preço"));
     p = LerProduto(d, p.Codigo());
+    const Decimal estoque = p.Valor(QStringLiteral("QTD_ATUAL"));
+    if (serieLigada && estoque >= Decimal::DeInteiro(1)) {
+        const qint64 inteiras = estoque.Arredondado(6).ParaTexto().section(QLatin1Char('.'), 0, 0).toLongLong();
+        const int disponiveis = TSerieProduto::SeriesDisponiveis(d, p.Codigo());
+        if (inteiras > disponiveis)
+            p.PerguntaDeSeries = QString::fromUtf8("O produto tem %1 unidade(s) em estoque e %2 série(s) disponível(is). O "
+                                                   "caixa só vende a unidade com série. Cadastrar as séries agora?")
+                                     .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(estoque.ParaTexto().toDouble(), 'f', 3)
+                                              .remove(QRegularExpression(QStringLiteral(",?0+$"))))
+                                     .arg(disponiveis);
+    }
     return true;
 }
 

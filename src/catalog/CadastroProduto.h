@@ -44,6 +44,10 @@ struct TProdutoEmEdicao {
         QDate Fabricacao, Validade;
         Decimal Qtd;
     };
+    // Set by the save when the serial control was just switched on and the
+    // stock has more whole units than available serials: the question to ask
+    // before opening the serials window. Empty otherwise.
+    QString PerguntaDeSeries;
     QList<TLinhaGrade> Grade;
     QList<TComponente> Componentes;
     QList<TLote> Lotes;

@@ -3,6 +3,7 @@
 // two computers saving the same barcode at once on a real server.
 #include "catalog/BaseEstoque.h"
 #include "catalog/CadastroProduto.h"
+#include "catalog/SerieProduto.h"
 #include "core/data/Validacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
@@ -183,6 +184,26 @@ TEST_F(CadastroProduto, FaltandoDescricaoOuPromocaoSemPreco) {
     p.Definir("FIM_PROMOCAO", Relogio::Agora().date().addDays(-1));
     EXPECT_TRUE(GravarProduto(*dados, p));
     EXPECT_EQ(dialogos, QStringList());
+}
+
+// Switching the serial control on for 3 units with 1 serial asks to
+// register serials; with 3 available it does not.
+TEST_F(CadastroProduto, SerieLigadaComFaltaDeSeriesPergunta) {
+    for (int codigo : {1, 2}) {
+        Produto(codigo, "3", "null", {"UNIDADE='UN'", "CODBARRA='SEM GTIN'"});
+        for (int i = 0; i < (codigo == 1 ? 1 : 3); ++i)
+            TSerieProduto::CadastrarSerie(*dados, codigo, QStringLiteral("SN%1-%2").arg(codigo).arg(i), 0);
+        TProdutoEmEdicao p = LerProduto(*dados, codigo);
+        p.Definir("SERIAL", "S");
+        ASSERT_TRUE(GravarProduto(*dados, p));
+        EXPECT_EQ(p.PerguntaDeSeries,
+                  codigo == 1 ? QString::fromUtf8("O produto tem 3 unidade(s) em estoque e 1 série(s) disponível(is). O caixa "
+                                                  "só vende a unidade com série. Cadastrar as séries agora?")
+                              : QString());
+        // Saved again with the control already on: no question.
+        ASSERT_TRUE(GravarProduto(*dados, p));
+        EXPECT_EQ(p.PerguntaDeSeries, QString());
+    }
 }
 
 // ---------------------------------------------------------------- two computers

@@ -1,8 +1,11 @@
 #include "catalog/telas/FrmCadProduto.h"
 
+#include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
+#include "catalog/telas/FrmSeriesProduto.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 const QString kProdutos = QStringLiteral("Produtos");
@@ -789,6 +793,8 @@ bool TFrmCadProduto::Gravar() {
         return false;
     }
     m_gravado = m_p.Codigo();
+    if (!m_p.PerguntaDeSeries.isEmpty() && Confirmar(QString::fromUtf8("Número de série"), m_p.PerguntaDeSeries))
+        TfrmSeriesProduto::Abrir(m_dados, m_gravado, 0, 0, this);
     InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Gravado com Sucesso!"));
     m_mostrando = true;
     Mostrar();
@@ -821,6 +827,29 @@ void TFrmCadProduto::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5) {
         Gravar();
         return;
+    }
+    if (e->key() == Qt::Key_F2) {
+        // F2 on the group, brand or unit list: their register, and its choice back here.
+        for (const auto& [coluna, tipo, chave] :
+             {std::tuple{QStringLiteral("GRUPO"), TTipoCadastro::Grupo, QString(ItemMenu::MnGrupo)},
+              std::tuple{QStringLiteral("FK_MARCA"), TTipoCadastro::Marca, QString(ItemMenu::MnMarca)},
+              std::tuple{QStringLiteral("UNIDADE"), TTipoCadastro::Unidade, QString(ItemMenu::MnUnidades)}}) {
+            QComboBox* lista = m_listas.value(coluna);
+            if (focusWidget() != lista) continue;
+            TFrmCadastroSimples cadastro(m_dados, tipo, chave, this);
+            cadastro.exec();
+            const QVariant escolhido = cadastro.CodigoAtual();
+            const QList<TOpcao> opcoes = tipo == TTipoCadastro::Grupo   ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
+                                         : tipo == TTipoCadastro::Marca ? Marcas(m_dados)
+                                                                        : Unidades(m_dados);
+            lista->clear();
+            for (const TOpcao& o : opcoes) lista->addItem(o.Texto, o.Chave);
+            int i = -1;
+            for (int k = 0; k < lista->count(); ++k)
+                if (lista->itemData(k).toString().trimmed() == escolhido.toString().trimmed()) i = k;
+            lista->setCurrentIndex(i);
+            return;
+        }
     }
     if (e->key() == Qt::Key_Escape) {
         if (Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Sair do cadastro de produtos ?"))) Sair();

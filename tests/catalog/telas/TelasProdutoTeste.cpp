@@ -3,6 +3,7 @@
 // the till selling, by its barcode, the product registered there.
 #include "app/Subsistemas.h"
 #include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "core/DadosDeTeste.h"
@@ -74,9 +75,10 @@ protected:
         Sql("update or insert into USUARIOS (CODIGO, LOGIN, ATIVO, SUPERVISOR) values (1, 'GERENTE', 'S', 'S') "
             "matching (CODIGO)");
         dados->eSupervisor = true;
-        if (Texto("select count(*) from TELAS where TELA = 'MnProdutos'") == "0")
-            Sql("insert into TELAS (CODIGO, TELA, NOME) values ((select coalesce(max(CODIGO), 0) + 1 from TELAS), "
-                "'MnProdutos', 'Produtos')");
+        for (const char* tela : {"MnProdutos", "MnGrupo"})
+            if (Texto(QStringLiteral("select count(*) from TELAS where TELA = '%1'").arg(tela)) == "0")
+                Sql(QStringLiteral("insert into TELAS (CODIGO, TELA, NOME) values ((select coalesce(max(CODIGO), 0) + 1 "
+                                   "from TELAS), '%1', '%1')").arg(tela));
         AjustaPermissoes(*dados);
         dados->vUsuario = QStringLiteral("GERENTE");
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
@@ -367,6 +369,29 @@ TEST_F(TelasProduto, ReplicarTributacaoDeOutroProduto) {
     EXPECT_EQ(Texto("select DESCRICAO || '|' || PR_VENDA || '|' || NCM || '|' || CFOP || '|' || CSOSN || '|' || CEST from "
                     "PRODUTO where CODIGO = 1"),
               "CERVEJA LATA|4.00|22030000|5405|500|0302100");
+}
+
+// F2 on the group list opens the group register; the group saved there
+// becomes the product's group.
+TEST_F(TelasProduto, NovoGrupoPeloCadastroDoProduto) {
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* g = qobject_cast<TFrmCadastroSimples*>(QApplication::activeModalWidget());
+        if (!g) return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::keyClick(g, Qt::Key_F2);
+        QTest::keyClicks(g->edNome, "bebidas");
+        QTest::keyClick(g, Qt::Key_F5);
+        g->reject();
+    });
+    timer->start(10);
+    f.Lista("GRUPO")->setFocus();
+    QTest::keyClick(f.Lista("GRUPO"), Qt::Key_F2);
+    EXPECT_EQ(f.Lista("GRUPO")->currentText(), "BEBIDAS");
+    EXPECT_EQ(Texto("select count(*) from GRUPO where DESCRICAO = 'BEBIDAS' and EMPRESA = 1"), "1");
 }
 
 TEST_F(TelasProduto, ProgramaRegistraALista) {
