@@ -154,3 +154,34 @@ TEST_F(ProgramaNaTela, LoginDigitadoEServidorQueCaiDepois) {
         EXPECT_FALSE(m.contains("Unable to complete") || m.contains("Error reading")) << m.toStdString();
     }
 }
+
+// The server dies under the login window and the operator presses Enter on
+// it twice: the lost connection escapes to the application-wide handler, which
+// shows the outage once and logs the repeat within 5 s instead of showing it.
+TEST_F(ProgramaNaTela, DuasQuedasSeguidasNoLoginMostramUmAvisoSo) {
+    PrepararLoja();
+    Abrir();
+    ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
+    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
+    QThread::msleep(1000);
+    servidor.Matar();
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(EsperarNoLog("Sistema", "aviso da queda repetido, nao mostrado"))
+        << LerTexto(ArquivoDeLog("Sistema")).toStdString();
+    EXPECT_TRUE(LerTexto(ArquivoDeLog("Sistema")).contains("| excecao nao tratada | EDatabaseError: O sistema perdeu a conexão"));
+    int avisos = 0;
+    for (const QJsonObject& d : Dialogos()) {
+        const QString m = d["mensagem"].toString();
+        EXPECT_FALSE(m.contains("Unable to complete") || m.contains("Error reading")) << m.toStdString();
+        if (m.startsWith("O sistema perdeu a conexão com o servidor")) {
+            ++avisos;
+            EXPECT_EQ(d["titulo"].toString(), "Falha");
+        }
+    }
+    EXPECT_EQ(avisos, 1) << LerTexto(NaPasta("dialogos.jsonl")).toStdString();
+    EXPECT_EQ(programa.state(), QProcess::Running) << "a queda terminou o programa";
+}
