@@ -31,6 +31,7 @@
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
+#include "registers/telas/FrmCadPessoa.h"
 #include "registers/telas/FrmCaixa.h"
 #include "registers/telas/FrmContas.h"
 #include "registers/telas/FrmFPG.h"
@@ -389,6 +390,10 @@ TEST_F(Galeria, TelasDoFinanceiro) {
     {
         TfrmCadRecibo recibo(*dados, 901);
         Salvar(&recibo, "recibo-cadastro");
+    }
+    {
+        TfrmCadPessoa pessoa(*dados, 0);
+        Salvar(&pessoa, "cadastro-de-pessoa");
     }
 }
 

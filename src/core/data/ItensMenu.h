@@ -57,4 +57,6 @@ inline constexpr QLatin1String NovoDashboard1{"NovoDashboard1"};
 namespace TelaShell {
 // The first user of a new database (created before any login).
 inline constexpr QLatin1String PrimeiroUsuario{"FrmPrimeiroUsuario"};
+// A new person ("Cadastro de Pessoa"), opened by the person list and by other screens.
+inline constexpr QLatin1String CadastroPessoa{"FrmCadPessoa"};
 }

@@ -1,6 +1,7 @@
 #include "registers/telas/RegistroCadastros.h"
 
 #include "core/data/ItensMenu.h"
+#include "registers/telas/FrmCadPessoa.h"
 #include "registers/telas/FrmCaixa.h"
 #include "registers/telas/FrmContas.h"
 #include "registers/telas/FrmFPG.h"
@@ -12,6 +13,9 @@
 void RegistrarTelasCadastros(TRegistroShell& registro) {
     registro.Modal(ItemMenu::MnTransfConta, ItemMenu::MnTransfConta,
                    [](const TContextoTela& c) { return new TfrmTransferencia(c.dados, c.dono); });
+    // The person editor has no menu item: the person list and other screens open it by its name.
+    registro.Modal(TelaShell::CadastroPessoa, ItemMenu::MnPessoas,
+                   [](const TContextoTela& c) { return new TfrmCadPessoa(c.dados, 0, c.dono); });
     registro.Aba(ItemMenu::MnLivroCaixa, ItemMenu::MnLivroCaixa,
                  [](const TContextoTela& c) { return new TfrmCaixa(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnContas, ItemMenu::MnContas,

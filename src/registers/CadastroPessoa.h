@@ -1,0 +1,38 @@
+#pragma once
+// The person record as the person editor edits it: a new person's defaults,
+// the row read and written, and the cities of a state for the city picker.
+// The save checks are ConferirPessoaParaGravar (Pessoas.h).
+#include "platform/base/Decimal.h"
+#include "registers/Pessoas.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class TDados;
+
+struct TPessoaCompleta {
+    int Codigo = 0;  // 0 while new: the code is drawn at the save
+    QString Tipo;    // "FÍSICA" or "JURÍDICA"
+    QString Cnpj, Ie, Isento, RegimeTributario;
+    QString Razao, Fantasia, Endereco, Numero, Complemento, Bairro, Municipio, Uf, Cep;
+    int CodMun = 0;
+    QString Fone1, Celular1, Email1;
+    Decimal Limite;
+    bool Cliente = true, Fornecedor = false, Funcionario = false, Administradora = false, Ativo = true, Ccf = false;
+    QString Obs;
+};
+
+// A new person: an active customer of the current company, not a contributor,
+// in the company's city, registered today.
+TPessoaCompleta NovaPessoa(TDados& dados);
+TPessoaCompleta LerPessoa(TDados& dados, int codigo);
+// The checks' view of the record (CidadeValida: a city of the table was chosen).
+TPessoaEditada ParaConferir(const TPessoaCompleta& pessoa, bool cidadeValida);
+// Writes the row (a new one draws its code now) and forgets the cached price
+// table. Run after ConferirPessoaParaGravar let the save go on. Raises on
+// database errors (nothing written then).
+void GravarPessoa(TDados& dados, TPessoaCompleta& pessoa);
+// Cities of a state by name, as (IBGE code, name).
+QList<QPair<int, QString>> CidadesDoEstado(TDados& dados, const QString& uf);
