@@ -9,7 +9,7 @@ PACOTES=(
   firebird3.0-server firebird-dev libfbclient2 firebird3.0-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
-  libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev
+  libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev zbar-tools ghostscript
   libmariadb-dev mariadb-server libcups2-dev cups-client libpcre2-dev
   fonts-font-awesome python3-fonttools
 )

@@ -1,5 +1,7 @@
 #include "app/Inicio.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
+#include "platform/fiscal/StatusFiscal.h"
 #include "registers/ServicosCadastros.h"
 
 #include "access/FrmSupervisor.h"
@@ -73,6 +75,10 @@ int InicioComum(int argc, char** argv) {
     InstalarGanchosDaJanela(dados);
     // A number sent without an answer goes back only when the authority does not know the note.
     ConsultaDeChaveFiscal::Instalar(dados);
+    // The terminal panel shows this computer's certificate and its expiry.
+    ConfiguracaoNFe::InstalarLeitorDoTerminal(dados);
+    // The tax authority's requests and the e-mails of notes show in the status window.
+    StatusFiscal::DefinirAoMudar(JanelaDeStatusPorTexto());
     const TSupervisorNaCopia supervisorNaCopia;
     InstalarConversaoDeSenhas(dados);
     dados.DataModuleCreate();

@@ -1,5 +1,7 @@
 #include "access/central/CentralDocFiscais.h"
 
+#include "fiscal/nfe/telas/FrmCertificados.h"
+
 #include "access/config/ConfiguracoesController.h"
 #include "core/data/ConsultaCompartilhada.h"
 #include "access/config/SegredosConfig.h"
@@ -47,6 +49,9 @@ TfrmCentralDocFiscais::TfrmCentralDocFiscais(QWidget* pai) : TPaginaCentral(QStr
          QStringLiteral("Abre o certificado configurado e mostra o titular e a validade"), [this] { ConferirValidade(); },
          &lbCertificado);
     lbCertificado->setObjectName(QStringLiteral("lbCertificado"));
+    Acao(QStringLiteral("Certificados deste computador"), QStringLiteral("Ver e instalar"),
+         QStringLiteral("Lista os certificados da pasta deste computador, com CNPJ e vencimento, e instala um .pfx"),
+         [this] { AbrirCertificados(); });
     NovoCartao(QStringLiteral("Sefaz"));
     Lista(QStringLiteral("Ambiente"), P, "AMBIENTE", {QStringLiteral("Produção"), QStringLiteral("Homologação")},
           {QStringLiteral("0"), QStringLiteral("1")});
@@ -123,6 +128,14 @@ void TfrmCentralDocFiscais::ConferirValidade() {
                                    "série do certificado instalado."),
                     LinhasDe(m));
     }
+}
+
+void TfrmCentralDocFiscais::AbrirCertificados() {
+    if (!m_controlador) return;
+    const TParamSefaz p = LerParamSefaz();
+    TFrmCertificados janela(p.Senha, p.PastaCertificados.isEmpty() ? CertificadoLocal::PastaPadrao() : p.PastaCertificados,
+                            this);
+    janela.exec();
 }
 
 void TfrmCentralDocFiscais::ConsultarSefaz() {

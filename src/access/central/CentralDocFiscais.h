@@ -15,6 +15,8 @@ public:
     void AplicarPermissao(const TPodeConfig& aPode) override;
     TParamSefaz LerParamSefaz() const;
     void ConferirValidade();
+    // The certificates of this computer's folder, with the installation of a new one.
+    void AbrirCertificados();
     void ConsultarSefaz();
     QLabel* LinhaDoCertificado() const { return lbCertificado; }
     QLabel* LinhaDaSefaz() const { return lbSefaz; }

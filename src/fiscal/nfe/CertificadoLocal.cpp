@@ -1,6 +1,9 @@
 #include "fiscal/nfe/CertificadoLocal.h"
 
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
 #include "schema/localcopy/ModoLocal.h"
 
 #include <QDir>
@@ -215,5 +218,115 @@ int GravidadeCertificado(const TConfigCertificado&, const TCertificadoDoComputad
     if (d.Origem == TOrigemCertificado::ocSerie) return 0;
     if (d.Origem == TOrigemCertificado::ocArquivo && !EstaNaRede(d.ArquivoPFX)) return 0;
     return 1;
+}
+namespace {
+const QString kFiscal = QStringLiteral("Fiscal");
+
+// One resolution kept for the run; user-interface thread only, like the
+// callers (the signing routines and the heartbeat's reader).
+struct TCacheResolucao {
+    QString chave;
+    TCertificadoDoComputador decisao;
+    qint64 feitaEm = 0;
+    bool tem = false;
+    QString ultimoAviso;
+};
+TCacheResolucao& Cache() {
+    static TCacheResolucao c;
+    return c;
+}
+}  // namespace
+
+TCertificadoDoComputador ResolverCertificadoDoComputador(const TConfigCertificado& config, const QString& pasta) {
+    TCacheResolucao& c = Cache();
+    // The password never enters the key.
+    const QString chave = config.NumeroSerie + '|' + config.ArquivoPFX + '|' + config.CNPJ + '|' +
+                          QString::number(config.CryptLib) + '|' + pasta;
+    const qint64 agora = Relogio::Ticks();
+    if (c.tem && c.chave == chave && agora - c.feitaEm < 60000) return c.decisao;
+    const TCertificadoDoComputador d = DecidirCertificado(Listar(pasta, config.Senha), config);
+    c.chave = chave;
+    c.decisao = d;
+    c.feitaEm = agora;
+    c.tem = true;
+    const bool calado = (d.Origem == TOrigemCertificado::ocSerie || d.Origem == TOrigemCertificado::ocArquivo) &&
+                        !DecisaoVencida(d, QDateTime::currentDateTime());
+    if (!calado) {
+        const QString situacao = chave + '>' + QString::number(static_cast<int>(d.Origem)) + '|' + d.NumeroSerie + '|' +
+                                 d.ArquivoPFX;
+        if (situacao != c.ultimoAviso) {
+            c.ultimoAviso = situacao;
+            LogAviso(kFiscal, QStringLiteral("certificado deste computador"), DescreverCertificadoDoComputador(config, d));
+        }
+    }
+    return d;
+}
+
+void InvalidarCacheCertificado() { Cache().tem = false; }
+
+bool LerCertificadoDoTerminal(const TConfigCertificado& config, QDateTime& vencimento, QString& origem,
+                              const QString& pasta) {
+    vencimento = QDateTime();
+    origem.clear();
+    const TCertificadoDoComputador d = ResolverCertificadoDoComputador(config, pasta);
+    switch (d.Origem) {
+    case TOrigemCertificado::ocSerie:
+    case TOrigemCertificado::ocCNPJ:
+        vencimento = d.Vencimento;
+        origem = QStringLiteral("WINDOWS");
+        return vencimento.isValid() && vencimento.toMSecsSinceEpoch() > 0;
+    case TOrigemCertificado::ocNenhum:
+        if (config.ArquivoPFX.isEmpty() || !EstaNaRede(config.ArquivoPFX)) {
+            origem = QStringLiteral("AUSENTE");
+            return true;
+        }
+        return false;
+    case TOrigemCertificado::ocArquivo:
+        return false;
+    }
+    return false;
+}
+
+QList<TCertificadoInstalado> InstalarPFX(const QString& arquivo, const QString& senha, const TAoInstalar& aoTerminar,
+                                         const QString& pasta) {
+    if (!QFileInfo(arquivo).isFile())
+        throw Excecao(QStringLiteral("O arquivo %1 não foi encontrado.").arg(arquivo));
+    TCertificadoInstalado lido;
+    if (!LerArquivo(arquivo, senha, lido))
+        throw Excecao(QStringLiteral("O arquivo %1 não abriu com a senha do certificado da empresa: confira a senha "
+                                     "na Central de Configurações ou o arquivo.").arg(arquivo));
+    QStringList antes;
+    for (const TCertificadoInstalado& c : Listar(pasta, senha)) antes << c.Serie;
+    LogInfo(kFiscal, QStringLiteral("instalar certificado"), arquivo);
+    // A certificate already in the folder is not copied twice.
+    if (!antes.contains(lido.Serie)) {
+        QDir().mkpath(pasta);
+        const QFileInfo origem(arquivo);
+        QString destino = QDir(pasta).filePath(origem.fileName());
+        for (int n = 2; QFileInfo::exists(destino); ++n)
+            destino = QDir(pasta).filePath(
+                QStringLiteral("%1-%2.%3").arg(origem.completeBaseName()).arg(n).arg(origem.suffix()));
+        if (!QFile::copy(arquivo, destino))
+            throw Excecao(QStringLiteral("O certificado não pôde ser copiado para a pasta %1: confira se ela existe e "
+                                         "se este usuário pode gravar nela.").arg(pasta));
+    }
+    InvalidarCacheCertificado();
+    QList<TCertificadoInstalado> novos;
+    for (const TCertificadoInstalado& c : Listar(pasta, senha))
+        if (!antes.contains(c.Serie)) novos << c;
+    if (novos.isEmpty())
+        LogInfo(kFiscal, QStringLiteral("instalar certificado"),
+                QStringLiteral("a instalacao terminou sem certificado novo na pasta de certificados"));
+    for (const TCertificadoInstalado& c : novos)
+        LogInfo(kFiscal, QStringLiteral("instalar certificado"),
+                QStringLiteral("instalado: %1 (série %2), vence em %3").arg(c.Titular, c.Serie, Data(c.Vencimento)));
+    if (aoTerminar) {
+        try {
+            aoTerminar(novos);
+        } catch (const std::exception& e) {
+            LogErro(kFiscal, QStringLiteral("instalar certificado"), MensagemDaExcecao(e));
+        }
+    }
+    return novos;
 }
 }  // namespace CertificadoLocal

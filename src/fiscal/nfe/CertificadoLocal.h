@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 struct TCertificadoInstalado {
     QString Serie;        // serial number, hexadecimal, upper case
@@ -54,4 +55,27 @@ QString DescreverCertificadoDoComputador(const TConfigCertificado& config, const
                                          const QDateTime& agora = QDateTime::currentDateTime());
 int GravidadeCertificado(const TConfigCertificado& config, const TCertificadoDoComputador& d,
                          const QDateTime& agora = QDateTime::currentDateTime());
+
+// The decision for these settings over the folder, kept 60 s per settings
+// (serial, file, CNPJ, library). A situation that needs attention (found by
+// CNPJ, nothing, expired) is logged once per run until it changes.
+TCertificadoDoComputador ResolverCertificadoDoComputador(const TConfigCertificado& config,
+                                                         const QString& pasta = PastaPadrao());
+void InvalidarCacheCertificado();
+
+// The terminal panel's reader: the expiry and origin of the certificate this
+// computer signs with for the company's settings ("WINDOWS" for one of the
+// installation's certificates, the column's code for the store; "AUSENTE"
+// when none is here). False when there is nothing to report.
+bool LerCertificadoDoTerminal(const TConfigCertificado& config, QDateTime& vencimento, QString& origem,
+                              const QString& pasta = PastaPadrao());
+
+// Installs a PKCS#12 file into the folder, in place of the operating system's
+// import wizard: refuses a missing file ("O arquivo ... não foi encontrado.")
+// and one that does not open with the company's password; copies it, empties
+// the cache, logs what is new and hands the new certificates to
+// `aoTerminar` (whose errors are logged, not raised). Returns them.
+using TAoInstalar = std::function<void(const QList<TCertificadoInstalado>&)>;
+QList<TCertificadoInstalado> InstalarPFX(const QString& arquivo, const QString& senha, const TAoInstalar& aoTerminar = {},
+                                         const QString& pasta = PastaPadrao());
 }

@@ -1,6 +1,8 @@
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 
+#include "core/data/Dados.h"
 #include "core/data/Segredos.h"
+#include "core/watch/SentinelaConexao.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
@@ -50,6 +52,28 @@ QString CNPJDaEmpresa(TConexao& c, int empresa) {
     }
 }
 
+TConfigCertificado ConfigCertificado(TConexao& c, int empresa, const TConsulta& q) {
+    bool ok = false;
+    int cryptLib = Texto(q, "CRYPTLIB").toInt(&ok);
+    if (!ok) cryptLib = 3;
+    return CertificadoLocal::MontarConfigCertificado(Texto(q, "NUMEROSERIECERTFICADO"), Texto(q, "CAMINHO_CERTIFICADO"),
+                                                     Segredo(q, "SENHACERTIFICADO"), CNPJDaEmpresa(c, empresa), cryptLib);
+}
+
+// The technical responsible's CSRT, when the company says it sends one and
+// the table has a row (the first); otherwise nothing changes.
+void ResponsavelTecnico(TConexao& c, int empresa, TConfiguracaoNFe& r) {
+    TConsulta e(c, QStringLiteral("select RESPONSAVEL_TECNICO from EMPRESA where CODIGO = :C"));
+    e.Param(QStringLiteral("C")).ComoInteiro(empresa);
+    e.Abrir();
+    if (e.Vazia() || e.Campo(0).ComoTexto().trimmed().toUpper() != QLatin1String("S")) return;
+    TConsulta q(c, QStringLiteral("select first 1 IDCSRT, CSRT from RESPONSAVEL_TECNICO order by CODIGO"));
+    q.Abrir();
+    if (q.Vazia()) return;
+    r.IdCSRT = Inteiro(q, "IDCSRT");
+    r.CSRT = Segredo(q, "CSRT");
+}
+
 // What the three set-ups share: general, web services and certificate.
 void Comum(TConexao& c, int empresa, const TConsulta& q, TConfiguracaoNFe& r) {
     r.FormatoAlerta = Texto(q, "FORMATOALERTA");
@@ -65,18 +89,13 @@ void Comum(TConexao& c, int empresa, const TConsulta& q, TConfiguracaoNFe& r) {
     if (!Texto(q, "AGUARDAR").isEmpty()) r.AguardarConsultaRetMs = MilissegundosDeEspera(Inteiro(q, "AGUARDAR"));
     if (!Texto(q, "TENTATIVAS").isEmpty()) r.Tentativas = Inteiro(q, "TENTATIVAS");
     if (!Texto(q, "INTERVALO").isEmpty()) r.IntervaloTentativasMs = MilissegundosDeEspera(Inteiro(q, "INTERVALO"));
-    bool ok = false;
-    int cryptLib = Texto(q, "CRYPTLIB").toInt(&ok);
-    if (!ok) cryptLib = 3;
-    r.Certificado = CertificadoLocal::MontarConfigCertificado(Texto(q, "NUMEROSERIECERTFICADO"),
-                                                              Texto(q, "CAMINHO_CERTIFICADO"),
-                                                              Segredo(q, "SENHACERTIFICADO"),
-                                                              CNPJDaEmpresa(c, empresa), cryptLib);
+    r.Certificado = ConfigCertificado(c, empresa, q);
     if (TModoLocal::Ativo() && EstaNaRede(r.Certificado.ArquivoPFX))
         LogAviso(kFiscal, QStringLiteral("certificado na rede sem o servidor"),
                  QStringLiteral("o arquivo ") + r.Certificado.ArquivoPFX +
                      QStringLiteral(" esta numa pasta do servidor: sem ele a nota nao assina. Instale o certificado "
                                     "neste computador, ou ponha o arquivo numa pasta local."));
+    ResponsavelTecnico(c, empresa, r);
 }
 
 QString Local(const QString& pasta, const char* subpasta) {
@@ -166,12 +185,23 @@ bool ConfigurarConsoleNFe(TConexao& conexao, int empresa, TConfiguracaoNFe& said
     return ok;
 }
 
+TConfigCertificado LerConfigCertificado(TConexao& conexao, int empresa) {
+    TConsulta q(conexao);
+    if (!AbrirParametros(conexao, empresa, q)) return CertificadoLocal::MontarConfigCertificado({}, {}, {}, {}, 3);
+    return ConfigCertificado(conexao, empresa, q);
+}
+
+void InstalarLeitorDoTerminal(TDados& dados) {
+    TSentinelaConexao::DefinirLeitorCertificado([&dados](QDateTime& vencimento, QString& origem) {
+        if (dados.idEmpresa <= 0 || !dados.Conexao.Conectado()) return false;
+        return CertificadoLocal::LerCertificadoDoTerminal(LerConfigCertificado(dados.Conexao, dados.idEmpresa),
+                                                          vencimento, origem);
+    });
+}
+
 std::shared_ptr<TCertificadoA1> AbrirCertificado(const TConfiguracaoNFe& c, const QString& pastaCertificados) {
-    const QList<TCertificadoInstalado> lista = CertificadoLocal::Listar(pastaCertificados, c.Certificado.Senha);
-    const TCertificadoDoComputador d = CertificadoLocal::DecidirCertificado(lista, c.Certificado);
-    if (CertificadoLocal::GravidadeCertificado(c.Certificado, d) > 0)
-        LogAviso(kFiscal, QStringLiteral("certificado deste computador"),
-                 CertificadoLocal::DescreverCertificadoDoComputador(c.Certificado, d));
+    // Resolved once a minute per settings; what needs attention is logged there.
+    const TCertificadoDoComputador d = CertificadoLocal::ResolverCertificadoDoComputador(c.Certificado, pastaCertificados);
     if (d.Origem == TOrigemCertificado::ocNenhum)
         throw ErroAssinatura(CertificadoLocal::DescreverCertificadoDoComputador(c.Certificado, d));
     return TCertificadoA1::Abrir(d.ArquivoPFX, c.Certificado.Senha);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TConexao;
+class TDados;
 class TCertificadoA1;
 struct TConfigClienteSefaz;
 
@@ -27,6 +28,10 @@ struct TConfiguracaoNFe {
     QString ProxyHost, ProxyPorta, ProxyUsuario, ProxySenha;
     QString PathSalvar, PathNFe, PathInu, PathEvento, PathSchemas;
     TConfigCertificado Certificado;
+    // Technical responsible's code (CSRT) and its id, when the company sends
+    // them; the CSRT is a secret, opened here only to derive the note's hash.
+    int IdCSRT = 0;
+    QString CSRT;
 };
 
 namespace ConfiguracaoNFe {
@@ -51,6 +56,12 @@ bool ConfigurarConsoleNFe(TConexao& conexao, int empresa, TConfiguracaoNFe& said
 // description of what is missing.
 std::shared_ptr<TCertificadoA1> AbrirCertificado(const TConfiguracaoNFe& c,
                                                  const QString& pastaCertificados = CertificadoLocal::PastaPadrao());
+// The company's certificate settings (VENDAS_PARAMETROS, the company's CNPJ);
+// empty settings when the company has no parameter row.
+TConfigCertificado LerConfigCertificado(TConexao& conexao, int empresa);
+// Installs the terminal panel's certificate reader for the running program
+// (start-up): this computer's certificate for the logged company.
+void InstalarLeitorDoTerminal(TDados& dados);
 // The SOAP client's settings for this configuration.
 TConfigClienteSefaz ConfigDoCliente(const TConfiguracaoNFe& c);
 }

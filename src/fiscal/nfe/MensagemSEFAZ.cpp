@@ -145,18 +145,64 @@ const TCampoAcao kCampos[] = {
 const QString kAcaoPadrao = QStringLiteral(
     "Confira o motivo informado pela SEFAZ, corrija a nota e transmita de novo. Persistindo, guarde o XML e avise o suporte.");
 
-// Authority's short reasons of codes the screens meet often and that have no
-// row above (the others take the authority's own text as the title).
+// The authority's short reason of each code that has no row above, as the
+// national manual publishes it (without accents and without "Rejeicao:").
+// Codes not listed here take the authority's own text as the title.
 const QHash<int, QString>& TitulosProprios() {
     static const QHash<int, QString> t{
         {110, "Uso Denegado"},
+        {114, "SVC desabilitada pela SEFAZ de origem"},
+        {142, "Ambiente de contingencia EPEC bloqueado para o emitente"},
         {206, "NF-e ja esta inutilizada na base de dados da SEFAZ"},
+        {207, "CNPJ do emitente invalido"},
+        {209, "IE do emitente invalida"},
+        {213, "CNPJ-Base do emitente difere do CNPJ-Base do certificado digital"},
         {225, "Falha no Schema XML do lote de NFe"},
+        {226, "Codigo da UF do emitente diverge da UF autorizadora"},
+        {228, "Data de emissao muito atrasada"},
+        {229, "IE do emitente nao informada"},
+        {231, "IE do emitente nao cadastrada"},
+        {232, "IE do destinatario nao cadastrada"},
+        {233, "IE do destinatario nao vinculada ao CNPJ"},
+        {239, "Versao do arquivo XML nao suportada"},
+        {241, "Um numero da faixa ja foi utilizado"},
+        {244, "CNPJ do certificado digital difere do CNPJ da matriz e do CNPJ do emitente"},
+        {247, "Sigla da UF do emitente diverge da UF autorizadora"},
+        {249, "UF da chave de acesso diverge da UF autorizadora"},
+        {252, "Ambiente informado diverge do ambiente de recebimento"},
+        {256, "Uma NF-e da faixa ja esta inutilizada na base de dados da SEFAZ"},
+        {257, "Solicitante nao habilitado para emissao da NF-e"},
+        {266, "Serie utilizada nao permitida no Web Service"},
+        {282, "Certificado do transmissor sem CNPJ"},
         {297, "Assinatura difere do calculado"},
         {301, "Uso Denegado: Irregularidade fiscal do emitente"},
         {302, "Uso Denegado: Irregularidade fiscal do destinatario"},
         {303, "Uso Denegado: Destinatario nao habilitado a operar na UF"},
+        {321, "NF-e de devolucao sem documento fiscal referenciado"},
+        {327, "CFOP invalido para NF-e com finalidade de devolucao"},
+        {376, "Data do desembaraco aduaneiro invalida"},
+        {386, "CFOP nao permitido para o CSOSN informado"},
+        {391, "Faltam os dados do cartao nas formas de pagamento da nota"},
+        {404, "Uso de prefixo de namespace nao permitido"},
+        {462, "Identificador do CSC no QR-Code da NFC-e inexistente"},
+        {467, "Dados da NF-e divergentes do EPEC"},
+        {484, "Chave de acesso com tipo de emissao diferente de 4"},
+        {485, "Duplicidade de numeracao do EPEC (modelo, CNPJ, serie e numero)"},
+        {489, "CNPJ informado invalido (digito verificador ou zeros)"},
+        {501, "Prazo de cancelamento superior ao previsto na legislacao"},
+        {556, "Justificativa de contingencia informada em nota de emissao normal"},
+        {560, "CNPJ base do emitente difere do CNPJ base da primeira NF-e do lote"},
+        {561, "Mes de emissao da chave de acesso difere do mes de emissao da NF-e"},
+        {562, "Codigo numerico da chave de acesso difere do codigo numerico da NF-e"},
         {563, "Ja existe pedido de inutilizacao com a mesma faixa"},
+        {569, "Data de entrada em contingencia muito atrasada"},
+        {662, "Numeracao do EPEC esta inutilizada na base de dados da SEFAZ"},
+        {691, "Chave de acesso da NF-e diverge da chave de acesso do EPEC"},
+        {720, "Operacao com o exterior sem a identificacao do estrangeiro (idEstrangeiro)"},
+        {721, "Operacao interestadual sem CPF ou CNPJ do destinatario"},
+        {725, "NFC-e com CFOP invalido"},
+        {778, "Informado NCM inexistente"},
+        {999, "Erro nao catalogado"},
     };
     return t;
 }

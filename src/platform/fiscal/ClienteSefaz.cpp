@@ -1,6 +1,7 @@
 #include "platform/fiscal/ClienteSefaz.h"
 
 #include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/StatusFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QMutex>
@@ -171,6 +172,10 @@ TRespostaSefaz Ler(const QByteArray& resposta) {
     } else if (xmlNode* ev = BuscarXml(ret, "retEvento")) {
         r.temProtocolo = true;
         LerProtocolo(FilhoXml(ev, "infEvento"), ev, doc.get(), r.protocolo);
+    } else if (status != ret && TextoXml(FilhoXml(status, "nProt")).size() > 0) {
+        // A voiding carries its protocol in infInut itself.
+        r.temProtocolo = true;
+        LerProtocolo(status, ret, doc.get(), r.protocolo);
     }
     return r;
 }
@@ -209,7 +214,25 @@ QByteArray TClienteSefaz::Envelope(TServicoSefaz servico, const QByteArray& dado
            SemDeclaracao(dados) + "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
 }
 
+namespace {
+// The status window's text for a request (the kind of event decides it for events).
+QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
+    switch (servico) {
+    case TServicoSefaz::Autorizacao: return QStringLiteral("Enviando dados da NFe...");
+    case TServicoSefaz::ConsultaProtocolo: return QStringLiteral("Consultando NFe...");
+    case TServicoSefaz::StatusServico: return QStringLiteral("Verificando Status do servico...");
+    case TServicoSefaz::Inutilizacao: return QStringLiteral("Enviando pedido de Inutilização...");
+    case TServicoSefaz::RecepcaoEvento:
+        if (dados.contains("<tpEvento>110111</tpEvento>")) return QStringLiteral("Enviando cancelamento de NFe...");
+        if (dados.contains("<tpEvento>110110</tpEvento>")) return QStringLiteral("Enviando Carta de Correção...");
+        return QStringLiteral("Enviando Evento...");
+    }
+    return {};
+}
+}  // namespace
+
 TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados) {
+    const StatusFiscal::TEtapa etapa(TextoDoStatus(servico, dados));
     IniciarCurl();
     const QString url = EnderecosSefaz::Endereco(m_config.uf, m_config.modelo, m_config.tpAmb, servico,
                                                  m_config.contingencia);

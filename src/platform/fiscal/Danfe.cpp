@@ -1,9 +1,12 @@
 #include "platform/fiscal/Danfe.h"
 
 #include "platform/base/Excecao.h"
+#include "platform/fiscal/CodigoDeBarras.h"
 #include "platform/fiscal/QrCodeNFCe.h"
 #include "platform/fiscal/XmlNFe.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,6 +39,21 @@ QString FormaDePagamento(const QString& t) {
 QString Par(const QString& esq, const QString& dir, int colunas) {
     const int espaco = qMax(1, colunas - esq.size() - dir.size());
     return esq.left(colunas - dir.size() - 1) + QString(espaco, ' ') + dir;
+}
+}  // namespace
+
+namespace {
+// The logo file as an image; null when there is none or it does not read.
+QImage Logo(const QString& arquivo) {
+    if (arquivo.trimmed().isEmpty() || !QFileInfo(arquivo).isFile()) return {};
+    QImageReader r(arquivo);
+    return r.read();
+}
+
+// The image inside `area`, scaled to fit and centred.
+QRectF Encaixar(const QSize& img, const QRectF& area) {
+    QSizeF s = QSizeF(img).scaled(area.size(), Qt::KeepAspectRatio);
+    return QRectF(area.center().x() - s.width() / 2, area.center().y() - s.height() / 2, s.width(), s.height());
 }
 }  // namespace
 
@@ -73,6 +91,10 @@ QStringList LinhasDanfce(const TNFe& nfe, const TDadosImpressao& d, int colunas)
     for (const TDetPag& p : n.pag.detPag) l << Par(FormaDePagamento(p.tPag), Moeda(p.vPag), colunas);
     if (n.pag.vTroco) l << Par("Troco R$", Moeda(*n.pag.vTroco), colunas);
     if (t.vTotTrib) l << "<c>" + Par("Tributos totais incidentes (Lei 12.741/2012)", Moeda(*t.vTotTrib), colunas) + "</c>";
+    if (d.tribFederal || d.tribEstadual || d.tribMunicipal)
+        l << "<c>Tributos aproximados R$: Federal " + Moeda(d.tribFederal.value_or(Decimal())) + " Estadual " +
+                 Moeda(d.tribEstadual.value_or(Decimal())) + " Municipal " +
+                 Moeda(d.tribMunicipal.value_or(Decimal())) + "</c>";
     l << "</linha_simples>" << "</ce>Consulte pela Chave de Acesso em";
     if (nfe.infNFeSupl) l << nfe.infNFeSupl->urlChave;
     l << "<c>" + ChaveFormatada(n.Id.mid(3)) + "</c>" << "</linha_simples>";
@@ -100,8 +122,11 @@ QString SemTags(QString s) {
 
 void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo) {
     const QStringList linhas = LinhasDanfce(nfe, d, 48);
+    const QImage logo = Logo(d.logo);
+    constexpr double kLogoDanfceMm = 18;
     const double larguraMm = 80, linhaMm = 3.6;
-    const double alturaMm = 20 + linhas.size() * linhaMm + (nfe.infNFeSupl ? 45 : 0);
+    const double alturaMm = 20 + linhas.size() * linhaMm + (nfe.infNFeSupl ? 45 : 0) +
+                            (logo.isNull() ? 0 : kLogoDanfceMm + 2);
     QPdfWriter pdf(arquivo);
     pdf.setPageSize(QPageSize(QSizeF(larguraMm, alturaMm), QPageSize::Millimeter));
     pdf.setPageMargins(QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
@@ -114,6 +139,11 @@ void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo
     p.setFont(f);
     double y = 0;
     const int largura = static_cast<int>((larguraMm - 6) * porMm);
+    if (!logo.isNull()) {
+        const QRectF area(0, 0, largura, kLogoDanfceMm * porMm);
+        p.drawImage(Encaixar(logo.size(), area), logo);
+        y += (kLogoDanfceMm + 2) * porMm;
+    }
     for (const QString& l : linhas) {
         if (l.startsWith(QLatin1String("<qrcode>"))) {
             const QImage img = QrCodeNFCe::Imagem(SemTags(l), 4);
@@ -158,11 +188,23 @@ void PdfDanfe(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo)
         p.drawText(r.adjusted(static_cast<int>(mm), static_cast<int>(2.2 * mm), 0, 0), Qt::AlignLeft | Qt::AlignVCenter, valor);
     };
     double y = 0;
-    caixa(0, y, 90, 30, "IDENTIFICAÇÃO DO EMITENTE", n.emitente.xNome + "\n" + Endereco(n.emitente.enderEmit), true);
+    const QImage logo = Logo(d.logo);
+    if (logo.isNull()) {
+        caixa(0, y, 90, 30, "IDENTIFICAÇÃO DO EMITENTE", n.emitente.xNome + "\n" + Endereco(n.emitente.enderEmit), true);
+    } else {
+        // The logo on the left of the emitter's box, the name and address beside it.
+        caixa(0, y, 90, 30, "IDENTIFICAÇÃO DO EMITENTE", QString(), true);
+        p.drawImage(Encaixar(logo.size(), QRectF(1 * mm, 3 * mm, 28 * mm, 26 * mm)), logo);
+        caixa(30, y + 3, 60, 27, QString(), n.emitente.xNome + "\n" + Endereco(n.emitente.enderEmit), true);
+    }
     caixa(90, y, 30, 30, "DANFE", QStringLiteral("%1 - %2\nNº %3\nSÉRIE %4")
                                       .arg(n.ide.tpNF, n.ide.tpNF == "1" ? "SAÍDA" : "ENTRADA", n.ide.nNF, n.ide.serie), true);
-    caixa(120, y, 80, 15, "CHAVE DE ACESSO", ChaveFormatada(n.Id.mid(3)), true);
-    caixa(120, y + 15, 80, 15, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+    // The key's barcode (Code 128 C) above the key in groups of four.
+    const QRectF barras(120 * mm, y * mm, 80 * mm, 12 * mm);
+    p.drawRect(barras);
+    CodigoDeBarras::Desenhar(p, barras.adjusted(1 * mm, 1.5 * mm, -1 * mm, -1.5 * mm), n.Id.mid(3));
+    caixa(120, y + 12, 80, 9, "CHAVE DE ACESSO", ChaveFormatada(n.Id.mid(3)), true);
+    caixa(120, y + 21, 80, 9, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
           d.nProt.isEmpty() ? QStringLiteral("(sem protocolo)") : d.nProt + "  " + d.dhRecbto.toString("dd/MM/yyyy HH:mm:ss"));
     y += 30;
     caixa(0, y, 120, 8, "NATUREZA DA OPERAÇÃO", n.ide.natOp);

@@ -13,6 +13,9 @@ struct TDadosImpressao {
     QDateTime dhRecbto;
     bool cancelada = false;
     QString sistema;       // system name printed at the foot
+    QString logo;          // the company's logo file (LOGOMARCA); printed when it exists
+    // Approximate taxes of the sale (federal, state, municipal), printed when given.
+    TValor tribFederal, tribEstadual, tribMunicipal;
 };
 
 namespace Danfe {

@@ -5,12 +5,30 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
 
+#include <QCryptographicHash>
 #include <libxml/tree.h>
 
 namespace EmissaoNFe {
+namespace {
+void PreencherCSRT(TInfRespTec& r, const TOpcoes& opcoes, const QString& chave) {
+    const int id = opcoes.idCSRT > 0 ? opcoes.idCSRT : r.idCSRT.toInt();
+    if (id > 0 && !opcoes.csrt.isEmpty()) {
+        r.idCSRT = QStringLiteral("%1").arg(id, 2, 10, QChar('0'));
+        r.hashCSRT = HashCSRT(opcoes.csrt, chave);
+    } else if (r.hashCSRT.isEmpty()) {
+        r.idCSRT.clear();
+    }
+}
+}  // namespace
+
+QString HashCSRT(const QString& csrt, const QString& chave) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1).toBase64());
+}
 
 TDocXml MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes) {
     if (nfe.infNFe.Id.isEmpty()) ChaveAcesso::Preencher(nfe);
+    if (nfe.infNFe.infRespTec) PreencherCSRT(*nfe.infNFe.infRespTec, opcoes, nfe.infNFe.Id.mid(3));
     const bool nfce = nfe.infNFe.ide.mod == QLatin1String("65") && opcoes.qrCode;
     // Offline version 2 hashes the signature's digest: that QR code comes after signing.
     const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");

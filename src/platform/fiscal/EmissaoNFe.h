@@ -13,8 +13,14 @@ struct TOpcoes {
     QString arquivoXsd;                 // nfe_v4.00.xsd of the package in force
     const QrCodeNFCe::TDados* qrCode = nullptr;   // NFC-e
     QString urlChave;                   // NFC-e: the state's address for looking up a key
+    int idCSRT = 0;                     // technical responsible's CSRT id and code (a secret)
+    QString csrt;
 };
+// hashCSRT of infRespTec: SHA-1 of the CSRT followed by the 44-digit key, in base64.
+QString HashCSRT(const QString& csrt, const QString& chave);
 // Fills the key when missing, builds, validates (ErroEsquema) and signs
-// (ErroAssinatura); the NFC-e gets infNFeSupl. Returns the signed document.
+// (ErroAssinatura); the NFC-e gets infNFeSupl. With a CSRT, infRespTec gets
+// its id and hash; without one an id alone is dropped (the layout takes both
+// or neither). Returns the signed document.
 TDocXml MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes);
 }

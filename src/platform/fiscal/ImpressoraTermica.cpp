@@ -1,6 +1,7 @@
 #include "platform/fiscal/ImpressoraTermica.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -122,6 +123,38 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
         if (!soTags || linha.isEmpty()) r += '\n';
     }
     return r;
+}
+
+QByteArray BytesImagem(const QString& arquivo, int larguraPontos) {
+    QImage img;
+    if (!img.load(arquivo)) return {};
+    if (img.width() > larguraPontos) img = img.scaledToWidth(larguraPontos, Qt::SmoothTransformation);
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    const int largura = img.width(), altura = img.height(), bytesLinha = (largura + 7) / 8;
+    QByteArray r("\x1Dv0\x00", 4);
+    r += char(bytesLinha % 256);
+    r += char(bytesLinha / 256);
+    r += char(altura % 256);
+    r += char(altura / 256);
+    for (int y = 0; y < altura; ++y) {
+        const QRgb* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int b = 0; b < bytesLinha; ++b) {
+            unsigned char v = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = b * 8 + bit;
+                if (x >= largura) break;
+                // A transparent pixel is paper.
+                const QRgb p = linha[x];
+                if (qAlpha(p) >= 128 && qGray(p) < 128) v |= static_cast<unsigned char>(0x80 >> bit);
+            }
+            r += static_cast<char>(v);
+        }
+    }
+    return r + '\n';
+}
+
+QByteArray BytesLogoDaMemoria(int kc1, int kc2, int x, int y) {
+    return QByteArray("\x1D(L\x06\x00\x30\x45", 7) + char(kc1) + char(kc2) + char(x) + char(y);
 }
 
 void Enviar(const QByteArray& bytes, const QString& porta) {

@@ -33,6 +33,13 @@ int StrToPaginaCodigo(const QString& valor);
 bool EhEscPos(const QString& modelo);
 // The lines with their tags as printer bytes.
 QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& config);
+// An image file as an ESC/POS raster (GS v 0), black where darker than
+// middle grey, at most `larguraPontos` dots wide. Empty when the file does
+// not read as an image.
+QByteArray BytesImagem(const QString& arquivo, int larguraPontos = 576);
+// Prints the logo kept in the printer's memory under key codes kc1, kc2 at
+// scale x, y (GS ( L, function 69).
+QByteArray BytesLogoDaMemoria(int kc1, int kc2, int x, int y);
 // Sends to the port of the configuration (never through a shell).
 void Enviar(const QByteArray& bytes, const QString& porta);
 // Module width of a QR code printed beside the text on a wide printer.

@@ -66,6 +66,11 @@ template <class M> void Mapear(M& m, TEmit& x) {
     m.g("enderEmit", x.enderEmit); m.t("IE", x.IE); m.t("IEST", x.IEST); m.t("IM", x.IM);
     m.t("CNAE", x.CNAE); m.t("CRT", x.CRT);
 }
+template <class M> void Mapear(M& m, TAvulsa& x) {
+    m.t("CNPJ", x.CNPJ); m.t("xOrgao", x.xOrgao); m.t("matr", x.matr); m.t("xAgente", x.xAgente);
+    m.t("fone", x.fone); m.t("UF", x.UF); m.t("nDAR", x.nDAR); m.d("dEmi", x.dEmi);
+    m.v("vDAR", x.vDAR, C2); m.t("repEmi", x.repEmi); m.d("dPag", x.dPag);
+}
 template <class M> void Mapear(M& m, TDest& x) {
     m.t("CNPJ", x.CNPJ); m.t("CPF", x.CPF); m.t("idEstrangeiro", x.idEstrangeiro);
     m.t("xNome", x.xNome); m.g("enderDest", x.enderDest); m.t("indIEDest", x.indIEDest);
@@ -466,6 +471,13 @@ template <class M> void Mapear(M& m, TExporta& x) {
     m.t("UFSaidaPais", x.UFSaidaPais); m.t("xLocExporta", x.xLocExporta); m.t("xLocDespacho", x.xLocDespacho);
 }
 template <class M> void Mapear(M& m, TCompra& x) { m.t("xNEmp", x.xNEmp); m.t("xPed", x.xPed); m.t("xCont", x.xCont); }
+template <class M> void Mapear(M& m, TForDia& x) { m.a("dia", x.dia); m.v("qtde", x.qtde, C2a10); }
+template <class M> void Mapear(M& m, TDeduc& x) { m.t("xDed", x.xDed); m.v("vDed", x.vDed, C2); }
+template <class M> void Mapear(M& m, TCana& x) {
+    m.t("safra", x.safra); m.t("ref", x.ref); m.l("forDia", x.forDia); m.v("qTotMes", x.qTotMes, C2a10);
+    m.v("qTotAnt", x.qTotAnt, C2a10); m.v("qTotGer", x.qTotGer, C2a10); m.l("deduc", x.deduc);
+    m.v("vFor", x.vFor, C2); m.v("vTotDed", x.vTotDed, C2); m.v("vLiqFor", x.vLiqFor, C2);
+}
 template <class M> void Mapear(M& m, TInfRespTec& x) {
     m.t("CNPJ", x.CNPJ); m.t("xContato", x.xContato); m.t("email", x.email); m.t("fone", x.fone);
     m.t("idCSRT", x.idCSRT); m.t("hashCSRT", x.hashCSRT);
@@ -476,15 +488,20 @@ template <class M> void Mapear(M& m, TGuiaTransito& x) {
     m.t("tpGuia", x.tpGuia); m.t("UFGuia", x.UFGuia); m.t("serieGuia", x.serieGuia); m.t("nGuia", x.nGuia);
 }
 template <class M> void Mapear(M& m, TAgropecuario& x) { m.l("defensivo", x.defensivo); m.g("guiaTransito", x.guiaTransito); }
+template <class M> void Mapear(M& m, TRSAKeyValue& x) { m.t("Modulus", x.Modulus); m.t("Exponent", x.Exponent); }
+template <class M> void Mapear(M& m, TPAASignature& x) {
+    m.t("SignatureValue", x.SignatureValue); m.g("RSAKeyValue", x.RSAKeyValue);
+}
+template <class M> void Mapear(M& m, TInfPAA& x) { m.t("CNPJPAA", x.CNPJPAA); m.g("PAASignature", x.PAASignature); }
 template <class M> void Mapear(M& m, TInfNFeSupl& x) { m.t("qrCode", x.qrCode); m.t("urlChave", x.urlChave); }
 
 template <class M> void Mapear(M& m, TInfNFe& x) {
     m.a("versao", x.versao); m.a("Id", x.Id);
-    m.g("ide", x.ide); m.g("emit", x.emitente); m.g("dest", x.dest); m.g("retirada", x.retirada);
+    m.g("ide", x.ide); m.g("emit", x.emitente); m.g("avulsa", x.avulsa); m.g("dest", x.dest); m.g("retirada", x.retirada);
     m.g("entrega", x.entrega); m.l("autXML", x.autXML); m.l("det", x.det); m.g("total", x.total);
     m.g("transp", x.transp); m.g("cobr", x.cobr); m.g("pag", x.pag); m.g("infIntermed", x.infIntermed);
-    m.g("infAdic", x.infAdic); m.g("exporta", x.exporta); m.g("compra", x.compra);
+    m.g("infAdic", x.infAdic); m.g("exporta", x.exporta); m.g("compra", x.compra); m.g("cana", x.cana);
     m.g("infRespTec", x.infRespTec); m.g("infSolicNFF", x.infSolicNFF);
-    m.g("agropecuario", x.agropecuario);
+    m.g("agropecuario", x.agropecuario); m.g("infPAA", x.infPAA);
 }
 template <class M> void Mapear(M& m, TNFe& x) { m.g("infNFe", x.infNFe); m.g("infNFeSupl", x.infNFeSupl); }

@@ -63,6 +63,13 @@ struct TEmit {
     TEndereco enderEmit;
     QString IE, IEST, IM, CNAE, CRT;
 };
+struct TAvulsa {           // note issued by the tax office for someone without a register
+    QString CNPJ, xOrgao, matr, xAgente, fone, UF, nDAR;
+    QDate dEmi;
+    TValor vDAR;
+    QString repEmi;
+    QDate dPag;
+};
 struct TDest {
     QString CNPJ, CPF;
     std::optional<QString> idEstrangeiro;   // may be present and empty
@@ -498,6 +505,21 @@ struct TExporta {
 struct TCompra {
     QString xNEmp, xPed, xCont;
 };
+struct TForDia {           // sugar cane supplied on one day
+    QString dia;
+    Decimal qtde;
+};
+struct TDeduc {
+    QString xDed;
+    Decimal vDed;
+};
+struct TCana {
+    QString safra, ref;               // "2025/2026", "MM/AAAA"
+    std::vector<TForDia> forDia;
+    Decimal qTotMes, qTotAnt, qTotGer;
+    std::vector<TDeduc> deduc;
+    Decimal vFor, vTotDed, vLiqFor;
+};
 struct TInfRespTec {
     QString CNPJ, xContato, email, fone, idCSRT, hashCSRT;
 };
@@ -514,6 +536,17 @@ struct TAgropecuario {
     std::vector<TDefensivo> defensivo;          // or
     std::optional<TGuiaTransito> guiaTransito;
 };
+struct TRSAKeyValue {
+    QString Modulus, Exponent;        // base64
+};
+struct TPAASignature {
+    QString SignatureValue;           // base64
+    TRSAKeyValue RSAKeyValue;
+};
+struct TInfPAA {           // the payment application that signed the sale
+    QString CNPJPAA;
+    TPAASignature PAASignature;
+};
 struct TInfNFeSupl {       // NFC-e only
     QString qrCode, urlChave;
 };
@@ -523,6 +556,7 @@ struct TInfNFe {
     QString Id;            // "NFe" + the 44-digit access key
     TIde ide;
     TEmit emitente;      // <emit> ("emit" is a Qt keyword)
+    std::optional<TAvulsa> avulsa;
     std::optional<TDest> dest;
     std::optional<TLocal> retirada, entrega;
     std::vector<TAutXML> autXML;
@@ -535,9 +569,11 @@ struct TInfNFe {
     std::optional<TInfAdic> infAdic;
     std::optional<TExporta> exporta;
     std::optional<TCompra> compra;
+    std::optional<TCana> cana;
     std::optional<TInfRespTec> infRespTec;
     std::optional<TInfSolicNFF> infSolicNFF;
     std::optional<TAgropecuario> agropecuario;
+    std::optional<TInfPAA> infPAA;
 };
 
 struct TNFe {

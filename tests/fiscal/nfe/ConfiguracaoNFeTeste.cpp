@@ -77,6 +77,29 @@ TEST_F(Configuracao, SemLinhaDeParametros) {
     EXPECT_EQ(aviso, "Configure os parametros para emissão do NF-e!");
 }
 
+TEST_F(Configuracao, CSRTDoResponsavelTecnicoSoQuandoAEmpresaEnvia) {
+    Executar("update or insert into EMPRESA (CODIGO, RESPONSAVEL_TECNICO) values (1, 'S') matching (CODIGO)");
+    Executar("delete from RESPONSAVEL_TECNICO");
+    TConfiguracaoNFe c = ConfiguracaoNFe::ConfiguraNFe(*con, 1, "NFe", "");
+    EXPECT_EQ(c.IdCSRT, 0);   // no row: nothing
+    EXPECT_TRUE(c.CSRT.isEmpty());
+    TConsulta q(*con, "insert into RESPONSAVEL_TECNICO (CODIGO, CNPJ, NOME, IDCSRT, CSRT) values "
+                      "(1, '11222333000181', 'SUPORTE', '02', :C)");
+    q.Param("C").ComoTexto(ProtegerSegredo("CSRT-SECRETO-XYZ"));
+    q.Executar();
+    c = ConfiguracaoNFe::ConfiguraNFe(*con, 1, "NFCe", "");
+    EXPECT_EQ(c.IdCSRT, 2);
+    EXPECT_EQ(c.CSRT, "CSRT-SECRETO-XYZ");   // opened in memory from its protected form
+    TConfiguracaoNFe editor;
+    QString aviso;
+    ASSERT_TRUE(ConfiguracaoNFe::ConfigurarEditorNFe(*con, 1, editor, aviso));
+    EXPECT_EQ(editor.CSRT, "CSRT-SECRETO-XYZ");
+    Executar("update EMPRESA set RESPONSAVEL_TECNICO = 'N' where CODIGO = 1");
+    c = ConfiguracaoNFe::ConfiguraNFe(*con, 1, "NFe", "");
+    EXPECT_EQ(c.IdCSRT, 0);
+    EXPECT_TRUE(c.CSRT.isEmpty());
+}
+
 TEST_F(Configuracao, CertificadoDaPastaComASenhaGuardada) {
     QTemporaryDir pasta;
     CertificadosDeTeste::Gravar(pasta.filePath("empresa.pfx"),

@@ -39,6 +39,15 @@ TEST(MensagemSEFAZ, TabelaDeCodigos) {
               "Confira as aliquotas de IBS e CBS na Central de Configuracoes (Tributacao e SPED > Reforma). Para 2026 a "
               "lei fixa 0,1% no IBS estadual, 0% no municipal e 0,9% na CBS.");
     EXPECT_EQ(TraduzirCStat(778, "Rejeicao: Informado NCM inexistente").Titulo, "Informado NCM inexistente");
+    // Codes the table names keep the system's title whatever text the authority sends.
+    struct Titulo { int cStat; const char* titulo; };
+    const Titulo titulos[] = {{207, "CNPJ do emitente invalido"},
+                              {233, "IE do destinatario nao vinculada ao CNPJ"},
+                              {252, "Ambiente informado diverge do ambiente de recebimento"},
+                              {501, "Prazo de cancelamento superior ao previsto na legislacao"}};
+    for (const Titulo& t : titulos) EXPECT_EQ(TraduzirCStat(t.cStat, "Rejeição: outro texto").Titulo, t.titulo) << t.cStat;
+    // A code the table does not name takes the authority's text without its prefix.
+    EXPECT_EQ(TraduzirCStat(1005, "Rejeição: texto da Sefaz").Titulo, "texto da Sefaz");
     EXPECT_TRUE(CStatAutorizado(120));
     for (int c : {204, 539, 613}) EXPECT_TRUE(CStatDuplicidade(c));
     for (int c : {110, 301, 302, 303}) EXPECT_TRUE(CStatUsoDenegado(c));

@@ -8,7 +8,6 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,15 +17,6 @@ std::shared_ptr<TCertificadoA1> Certificado() {
         CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "senha-teste"),
         "senha-teste");
     return c;
-}
-
-// xmlsec1 itself, on the file as written.
-bool Xmlsec1Confere(const QString& arquivo) {
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--insecure", "--id-attr:Id",
-                        "http://www.portalfiscal.inf.br/nfe:infNFe", arquivo});
-    p.waitForFinished(30000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QByteArray AssinarEGravar(const TNFe& nfe, const QString& nome) {
@@ -41,7 +31,7 @@ QByteArray AssinarEGravar(const TNFe& nfe, const QString& nome) {
     f.open(QIODevice::WriteOnly);
     f.write(xml);
     f.close();
-    EXPECT_TRUE(Xmlsec1Confere(f.fileName())) << nome.toStdString();
+    EXPECT_TRUE(CertificadosDeTeste::Xmlsec1Confere(f.fileName())) << nome.toStdString();
     EXPECT_TRUE(ChaveAcesso::Valida(nfe.infNFe.Id.mid(3)));
     return xml;
 }
@@ -64,7 +54,7 @@ TEST(Assinatura, UmByteTrocadoNaoConfere) {
     EXPECT_FALSE(erro.isEmpty());
     QTemporaryDir dir;
     const QString arq = CertificadosDeTeste::Gravar(dir.filePath("alterada.xml"), xml);
-    EXPECT_FALSE(Xmlsec1Confere(arq));
+    EXPECT_FALSE(CertificadosDeTeste::Xmlsec1Confere(arq));
 }
 
 // A document the direct canonical writer leaves aside (a comment inside) is

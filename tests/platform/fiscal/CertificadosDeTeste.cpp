@@ -1,6 +1,7 @@
 #include "CertificadosDeTeste.h"
 
 #include <QFile>
+#include <QProcess>
 #include <mutex>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -122,5 +123,13 @@ QString Gravar(const QString& caminho, const QByteArray& dados) {
     f.open(QIODevice::WriteOnly);
     f.write(dados);
     return caminho;
+}
+
+bool Xmlsec1Confere(const QString& arquivo, const QString& elemento) {
+    QProcess p;
+    p.start("xmlsec1", {"--verify", "--insecure", "--id-attr:Id",
+                        "http://www.portalfiscal.inf.br/nfe:" + elemento, arquivo});
+    p.waitForFinished(30000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 }  // namespace CertificadosDeTeste

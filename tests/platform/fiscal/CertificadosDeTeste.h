@@ -16,6 +16,9 @@ QByteArray CaPem();
 // Server certificate for 127.0.0.1/localhost and its key, PEM.
 QByteArray ServidorCertPem();
 QByteArray ServidorChavePem();
+// xmlsec1 itself verifies the signed file; `elemento` is the signed element
+// whose Id attribute the reference names (infNFe, infEvento, infInut).
+bool Xmlsec1Confere(const QString& arquivo, const QString& elemento = QStringLiteral("infNFe"));
 // Writes `dados` to `caminho`; returns the path.
 QString Gravar(const QString& caminho, const QByteArray& dados);
 }

@@ -1,11 +1,15 @@
 // DANFE and DANFCe as PDF, and the DANFCe as ESC/POS bytes to a file device
 // and to a TCP printer.
 #include "NotasDeTeste.h"
+#include "platform/fiscal/CodigoDeBarras.h"
 #include "platform/fiscal/Danfe.h"
 #include "platform/fiscal/ImpressoraTermica.h"
 #include "platform/fiscal/QrCodeNFCe.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -75,6 +79,96 @@ TEST(Impressao, ModuloDoQrAoLadoDoTexto) {
     EXPECT_EQ(ImpressoraTermica::LarguraModuloQRLateral(QString(300, 'a'), 6, true, true, 48), 6);   // cancelled: kept
     EXPECT_EQ(ImpressoraTermica::StrToPaginaCodigo("PC860"), 4);
     EXPECT_EQ(ImpressoraTermica::StrToPaginaCodigo("pc999"), -1);
+}
+
+namespace {
+// What a barcode reader reads from an image file ("" when nothing).
+QString Leitor(const QString& imagem) {
+    QProcess z;
+    z.start("zbarimg", {"--quiet", "--raw", "-Sdisable", "-Scode128.enable", imagem});
+    z.waitForFinished(30000);
+    return QString::fromLatin1(z.readAllStandardOutput()).trimmed();
+}
+int Imagens(const QByteArray& pdf) { return static_cast<int>(pdf.count("/Subtype /Image")); }
+QString LogoDeTeste(const QString& arquivo) {
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.fillRect(10, 10, 100, 40, Qt::black);
+    p.end();
+    logo.save(arquivo);
+    return arquivo;
+}
+}  // namespace
+
+TEST(Impressao, CodigoDeBarrasDaChaveLidoPorUmLeitor) {
+    EXPECT_TRUE(CodigoDeBarras::Code128C("123").empty());    // odd: subset C takes pairs
+    EXPECT_TRUE(CodigoDeBarras::Code128C("12a4").empty());
+    const TNFe nota = NotasDeTeste::NFeCompleta(41);
+    const QString chave = nota.infNFe.Id.mid(3);
+    const std::vector<int> larguras = CodigoDeBarras::Code128C(chave);
+    int modulos = 0;
+    for (int l : larguras) modulos += l;
+    EXPECT_EQ(modulos, 11 * (1 + 22 + 1) + 13);   // start, 22 pairs, check, stop
+
+    QTemporaryDir dir;
+    QImage img(3 * (modulos + 20), 120, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    ASSERT_TRUE(CodigoDeBarras::Desenhar(p, QRectF(0, 10, img.width(), 100), chave));
+    p.end();
+    img.save(dir.filePath("chave.png"));
+    EXPECT_EQ(Leitor(dir.filePath("chave.png")).toStdString(), chave.toStdString());
+
+    // On the DANFE itself, rendered from the PDF as a printer would.
+    const QString a4 = NotasDeTeste::Artefato("danfe-a4-chave.pdf");
+    Danfe::PdfDanfe(nota, {"135260000000001", QDateTime::currentDateTime(), false, {}}, a4);
+    QProcess gs;
+    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300", "-dFirstPage=1",
+                    "-dLastPage=1", "-sOutputFile=" + dir.filePath("danfe.png"), a4});
+    ASSERT_TRUE(gs.waitForFinished(60000));
+    EXPECT_EQ(Leitor(dir.filePath("danfe.png")).toStdString(), chave.toStdString());
+}
+
+TEST(Impressao, LogoDaEmpresaNoDanfeENoDanfce) {
+    QTemporaryDir dir;
+    const QString logo = LogoDeTeste(dir.filePath("logo.png"));
+    struct Caso {
+        const char* nome;
+        bool a4;
+    };
+    for (const Caso c : {Caso{"danfe", true}, Caso{"danfce", false}}) {
+        TDadosImpressao semLogo{"135260000000001", QDateTime::currentDateTime(), false, {}};
+        TDadosImpressao comLogo = semLogo;
+        comLogo.logo = logo;
+        TDadosImpressao logoAusente = semLogo;
+        logoAusente.logo = dir.filePath("nao-existe.png");
+        const QString a = dir.filePath("sem.pdf"), b = dir.filePath("com.pdf"), x = dir.filePath("ausente.pdf");
+        const TNFe n = c.a4 ? NotasDeTeste::NFeCompleta(42) : NFCeComQr();
+        auto gerar = [&](const TDadosImpressao& d, const QString& arq) {
+            if (c.a4) Danfe::PdfDanfe(n, d, arq);
+            else Danfe::PdfDanfce(n, d, arq);
+            return Ler(arq);
+        };
+        const int base = Imagens(gerar(semLogo, a));
+        EXPECT_EQ(Imagens(gerar(comLogo, b)), base + 1) << c.nome;
+        EXPECT_EQ(Imagens(gerar(logoAusente, x)), base) << c.nome;   // a missing file prints without it
+    }
+}
+
+TEST(Impressao, LogoEmBitsParaAImpressoraTermica) {
+    QTemporaryDir dir;
+    QImage img(16, 2, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) img.setPixel(x, y, qRgb(0, 0, 0));
+    img.save(dir.filePath("metade.png"));
+    EXPECT_EQ(ImpressoraTermica::BytesImagem(dir.filePath("metade.png")),
+              QByteArray("\x1Dv0\x00\x02\x00\x02\x00\xFF\x00\xFF\x00\n", 13));
+    EXPECT_TRUE(ImpressoraTermica::BytesImagem(dir.filePath("nada.png")).isEmpty());
+    // Wider than the roll: scaled down to its dots.
+    const QByteArray largo = ImpressoraTermica::BytesImagem(LogoDeTeste(dir.filePath("logo.png")), 64);
+    EXPECT_EQ(largo.mid(4, 2), QByteArray("\x08\x00", 2));
 }
 
 // The PDFs are drawn with QPainter: this suite needs a GUI application (offscreen).

@@ -186,6 +186,18 @@ QByteArray TSefazSimulada::Responder(const QByteArray& requisicao, int& espera) 
                         "NFeStatusServico4");
     }
     if (nome == QLatin1String("envEvento")) {
+        // The batch's schema is the one of its kind of event; each event is signed.
+        const QString tipo = TextoDe(raiz, "tpEvento");
+        const char* xsd = tipo == QLatin1String("110110")   ? "envCCe_v1.00.xsd"
+                          : tipo == QLatin1String("110112") ? "envEventoCancSubst_v1.00.xsd"
+                                                            : "envEventoCancNFe_v1.00.xsd";
+        const QString recusa = Conferir(raiz, xsd);
+        if (!recusa.isEmpty())
+            return Envelope("<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1"
+                            "</idLote><tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><cOrgao>35</cOrgao><cStat>" +
+                                recusa.left(3).toLatin1() + "</cStat><xMotivo>" + Esc(recusa.mid(4)) +
+                                "</xMotivo></retEnvEvento>",
+                            "NFeRecepcaoEvento4");
         TPasso p = ProximoPasso(135);
         espera = p.segundosSemResposta;
         if (!p.bruto.isEmpty()) return p.bruto;
@@ -201,7 +213,48 @@ QByteArray TSefazSimulada::Responder(const QByteArray& requisicao, int& espera) 
                             "</infEvento></retEvento></retEnvEvento>",
                         "NFeRecepcaoEvento4");
     }
+    if (nome == QLatin1String("inutNFe")) {
+        const QString recusa = Conferir(raiz, "inutNFe_v4.00.xsd");
+        TPasso p;
+        if (recusa.isEmpty()) p = ProximoPasso(102);
+        espera = p.segundosSemResposta;
+        if (!p.bruto.isEmpty()) return p.bruto;
+        const int cStat = recusa.isEmpty() ? p.cStat : recusa.left(3).toInt();
+        const QString motivo = !recusa.isEmpty()   ? recusa.mid(4)
+                               : !p.xMotivo.isEmpty() ? p.xMotivo
+                               : cStat == 102        ? QStringLiteral("Inutilizacao de numero homologado")
+                                                     : QStringLiteral("Rejeicao %1").arg(cStat);
+        xmlNode* inf = FilhoXml(raiz, "infInut");
+        QByteArray campos;
+        for (const char* c : {"ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"})
+            campos += QByteArray("<") + c + ">" + TextoDe(inf, c).toLatin1() + "</" + c + ">";
+        return Envelope("<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut>"
+                        "<tpAmb>2</tpAmb><verAplic>SIM-1.0</verAplic><cStat>" + QByteArray::number(cStat) +
+                            "</cStat><xMotivo>" + Esc(motivo) + "</xMotivo><cUF>35</cUF>" + campos + "<dhRecbto>" +
+                            Agora() + "</dhRecbto>" +
+                            (cStat == 102 ? "<nProt>" + QByteArray::number(++m_protocolo) + "</nProt>" : QByteArray()) +
+                            "</infInut></retInutNFe>",
+                        "NFeInutilizacao4");
+    }
     return Envelope("<erro>servico desconhecido</erro>", "Erro");
+}
+
+QString TSefazSimulada::Conferir(void* r, const char* xsd) {
+    xmlNode* raiz = static_cast<xmlNode*>(r);
+    TDocXml sozinho(xmlNewDoc(BAD_CAST "1.0"));
+    xmlDocSetRootElement(sozinho.get(), xmlDocCopyNode(raiz, sozinho.get(), 1));
+    QString recusa;
+    const QStringList erros = EsquemaFiscal::Validar(
+        sozinho.get(), EsquemaFiscal::ArquivoNFe(m_pastaEsquemas, EsquemaFiscal::PacoteReforma, xsd));
+    if (!erros.isEmpty())
+        recusa = "215 Rejeicao: Falha no schema XML " + erros.first();
+    else if (!AssinaturaXml::Verificar(sozinho.get()))
+        recusa = QStringLiteral("297 Rejeicao: Assinatura difere do calculado");
+    if (!recusa.isEmpty()) {
+        std::lock_guard l(m_trava);
+        m_ultimoErro = recusa;
+    }
+    return recusa;
 }
 
 QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {

@@ -2,7 +2,8 @@
 // A simulated tax authority: HTTPS on loopback with the test CA, requiring a
 // client certificate signed by it. It checks each note against the official
 // schema, its signature and its access key, keeps what it authorised per key,
-// and answers each request from a script (default: authorise).
+// checks events and voidings the same way (schema of their kind, signature),
+// and answers each request from a script (default: authorise, register, void).
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -41,6 +42,9 @@ private:
     void Atender(void* ssl);
     QByteArray Responder(const QByteArray& requisicao, int& espera);
     QByteArray RespostaAutorizacao(void* raiz, int& espera);
+    // The request element checked against `xsd` and its signatures: empty,
+    // or "cStat motivo" of the refusal.
+    QString Conferir(void* raiz, const char* xsd);
     TPasso ProximoPasso(int padrao);
 
     QString m_pastaEsquemas, m_arquivoCa;

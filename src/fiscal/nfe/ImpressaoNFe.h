@@ -1,0 +1,56 @@
+#pragma once
+// Printing of fiscal documents on this computer: which DANFE layout the
+// terminal's TIPOIMPRESSORA asks for, the thermal printer's settings, the
+// printer test and logo, and printing a stored NF-e/NFC-e from its XML.
+#include "platform/base/Decimal.h"
+#include "platform/fiscal/ImpressoraTermica.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TConexao;
+
+enum class TLayoutDanfe { A4NFe, A4NFCe, BobinaGrafica, Termica };
+
+// This computer's VENDAS_TERMINAIS row and the company's printing settings.
+struct TTerminalImpressao {
+    QString tipoImpressora;          // '1' A4, '2' thermal ESC/POS, '3' roll through the system printer
+    QString modelo, porta;           // porta in lower case
+    int velocidade = 0, paginaCodigo = static_cast<int>(TPaginaCodigo::pc860);
+    int colunas = 42, linhasEntreCupom = 5, espacoEntreLinhas = 0, larguraBobina = 0;
+    int logoKc1 = 32, logoKc2 = 32, logoX = 1, logoY = 1;
+    bool qrLateral = false, preview = false;
+    QString impressoraSistema;       // IMPRESSORA_ZEDODUREPORT: the CUPS queue of the A4 and graphic roll layouts
+    QString logo;                    // VENDAS_PARAMETROS.LOGOMARCA
+    QString pastaPdfNFCe, pastaPdfNFe;
+};
+
+namespace ImpressaoNFe {
+// '1' A4, '3' graphic roll, anything else (empty, '0', '2', garbage) thermal.
+TLayoutDanfe LayoutDaNFCe(const QString& tipoImpressora);
+// Reads the row of `computador` and the company's parameters; a missing row
+// reads as a thermal printer with the defaults.
+TTerminalImpressao LerTerminal(TConexao& conexao, int empresa, const QString& computador);
+// The thermal printer for free text: for '2' the whole configuration (port =
+// `porta` when given, else the terminal's), for '3' only the port, for any
+// other type nothing.
+std::optional<TConfigImpressora> ConfiguraImpressora(const TTerminalImpressao& t, const QString& porta = {});
+// The printer test page with the printer's column counts.
+QStringList LinhasDeTeste(const TConfigImpressora& c);
+// Prints the test page; any error is swallowed (false).
+bool TestaImpressora(const TTerminalImpressao& t);
+// The company's logo centred, for '2' when the file exists; empty otherwise.
+QByteArray BytesDoLogo(const TTerminalImpressao& t);
+
+struct TResultadoImpressao {
+    TLayoutDanfe layout = TLayoutDanfe::Termica;
+    QString pdf;                     // the PDF written for an authorised note, or empty
+};
+// Prints a stored note ("NFe" or "NFCe") from its XML with the approximate
+// taxes. Raises the "Não há XML gravado" message when there is no XML; the
+// printer's errors propagate (ErroImpressora).
+TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
+                                const QString& situacao, const QString& tipo, const Decimal& tribFederal,
+                                const Decimal& tribMunicipal, const Decimal& tribEstadual);
+}

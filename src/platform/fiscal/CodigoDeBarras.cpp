@@ -1,0 +1,62 @@
+#include "platform/fiscal/CodigoDeBarras.h"
+
+#include <QPainter>
+
+namespace CodigoDeBarras {
+namespace {
+// Widths of the 103 symbol values, then start A, B, C and stop (ISO/IEC 15417).
+const char* const kPadroes[] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
+    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
+    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
+    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
+    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
+    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
+    "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
+constexpr int kInicioC = 105, kParada = 106, kMargem = 10;
+
+void Acrescentar(std::vector<int>& larguras, int valor) {
+    for (const char* c = kPadroes[valor]; *c; ++c) larguras.push_back(*c - '0');
+}
+}  // namespace
+
+std::vector<int> Code128C(const QString& digitos) {
+    if (digitos.isEmpty() || digitos.size() % 2 != 0) return {};
+    for (QChar c : digitos)
+        if (c < '0' || c > '9') return {};
+    std::vector<int> r;
+    Acrescentar(r, kInicioC);
+    int soma = kInicioC;
+    for (int i = 0; i < digitos.size(); i += 2) {
+        const int valor = digitos.mid(i, 2).toInt();
+        soma += valor * (i / 2 + 1);
+        Acrescentar(r, valor);
+    }
+    Acrescentar(r, soma % 103);
+    Acrescentar(r, kParada);
+    return r;
+}
+
+bool Desenhar(QPainter& p, const QRectF& area, const QString& digitos) {
+    const std::vector<int> larguras = Code128C(digitos);
+    if (larguras.empty()) return false;
+    int modulos = 2 * kMargem;
+    for (int l : larguras) modulos += l;
+    const double modulo = area.width() / modulos;
+    double x = area.left() + kMargem * modulo;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (size_t i = 0; i < larguras.size(); ++i) {
+        const double w = larguras[i] * modulo;
+        if (i % 2 == 0) p.drawRect(QRectF(x, area.top(), w, area.height()));
+        x += w;
+    }
+    p.restore();
+    return true;
+}
+}  // namespace CodigoDeBarras

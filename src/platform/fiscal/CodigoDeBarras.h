@@ -1,0 +1,18 @@
+#pragma once
+// Code 128 in its numeric subset C (two digits a symbol), the barcode of the
+// access key printed on the DANFE.
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+namespace CodigoDeBarras {
+// Bar and space widths in modules, starting with a bar: start C, the pairs of
+// digits, the check symbol and the stop. Empty when `digitos` is not an even
+// number of digits.
+std::vector<int> Code128C(const QString& digitos);
+// Draws the bars filling `area` (a quiet zone of ten modules each side is
+// left inside it). False when the text cannot be encoded.
+bool Desenhar(QPainter& p, const QRectF& area, const QString& digitos);
+}

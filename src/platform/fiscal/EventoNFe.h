@@ -1,0 +1,65 @@
+#pragma once
+// Events of an NF-e/NFC-e (cancellation, cancellation by substitution,
+// correction letter) as the authority's event service takes them: each event
+// built, checked against its official schema and signed, in a batch
+// (envEvento) that TClienteSefaz::EnviarEvento sends.
+#include "platform/fiscal/Xml.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+class TCertificadoA1;
+
+enum class TTipoEventoNFe { CartaCorrecao = 110110, Cancelamento = 110111, CancelamentoPorSubstituicao = 110112 };
+
+struct TEventoNFe {
+    TTipoEventoNFe tipo = TTipoEventoNFe::Cancelamento;
+    QString cOrgao;              // authority of the event; empty: the state of the key
+    int tpAmb = 2;               // 1 production, 2 homologation
+    QString CNPJ, CPF;           // author (the emitter)
+    QString chNFe;
+    QDateTime dhEvento;
+    int nSeqEvento = 1;
+    // cancellation (both kinds)
+    QString nProt, xJust;
+    // cancellation by substitution
+    QString cOrgaoAutor, verAplic, chNFeRef;
+    // correction letter
+    QString xCorrecao;
+};
+
+namespace EventoNFe {
+// "ID" + type + key + sequence in two digits.
+QString Id(const TEventoNFe& e);
+// The event's own name in the layout ("Cancelamento", ...).
+QString Descricao(TTipoEventoNFe tipo);
+// The schema of a batch of this kind of event, in the package folder.
+QString ArquivoEsquema(const QString& pastaEsquemas, TTipoEventoNFe tipo);
+
+// The batch, unsigned.
+TDocXml Montar(const std::vector<TEventoNFe>& eventos, qint64 idLote);
+// The batch checked against the schema of its kind (ErroEsquema) and each
+// event signed (ErroAssinatura). Every event of a batch is of one kind.
+TDocXml MontarAssinado(const std::vector<TEventoNFe>& eventos, qint64 idLote,
+                       const TCertificadoA1& certificado, const QString& pastaEsquemas);
+}
+
+// Voiding of a range of numbers never used (inutNFe).
+struct TInutilizacaoNFe {
+    int tpAmb = 2;
+    QString cUF;                 // state code (IBGE)
+    int ano = 0;                 // two digits
+    QString CNPJ, mod = QStringLiteral("55");
+    int serie = 1, nNFIni = 0, nNFFin = 0;
+    QString xJust;
+};
+
+namespace InutilizacaoNFe {
+// "ID" + cUF + ano + CNPJ + mod + series (3) + first and last number (9 each).
+QString Id(const TInutilizacaoNFe& i);
+QString ArquivoEsquema(const QString& pastaEsquemas);
+TDocXml Montar(const TInutilizacaoNFe& i);
+// Checked (ErroEsquema) and signed (ErroAssinatura).
+TDocXml MontarAssinado(const TInutilizacaoNFe& i, const TCertificadoA1& certificado, const QString& pastaEsquemas);
+}

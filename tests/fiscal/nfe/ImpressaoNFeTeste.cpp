@@ -1,0 +1,150 @@
+// Printing on this computer: the layout by the terminal's printer type, the
+// thermal printer's settings, its test page and logo, and a stored note
+// printed from its XML.
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/fiscal/Danfe.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "platform/fiscal/QrCodeNFCe.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "support/BancoMigrado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+const char* kComputador = "CAIXA-IMPRESSAO";
+
+class ImpressaoDoTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Lower case: the terminal's port is used in lower case.
+        pasta = QDir::temp().filePath(QStringLiteral("impressao-nfe-%1").arg(::getpid()));
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        Executar("delete from VENDAS_TERMINAIS where NOME = 'CAIXA-IMPRESSAO'");
+        Executar("delete from VENDAS_PARAMETROS where EMPRESA = 1");
+        TConsulta p(*con, "insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, PATHPDF, PATHPDF_NFE) values (1, 1, :A, :B)");
+        p.Param("A").ComoTexto(pasta + "/pdf-nfce");
+        p.Param("B").ComoTexto(pasta + "/pdf-nfe");
+        p.Executar();
+    }
+    void TearDown() override { QDir(pasta).removeRecursively(); }
+    void Executar(const QString& sql) {
+        TConsulta q(*con, sql);
+        q.Executar();
+    }
+    void Terminal(const QString& tipo, const QString& porta, const QString& colunas = "null") {
+        TConsulta q(*con, QStringLiteral("insert into VENDAS_TERMINAIS (NOME, TIPOIMPRESSORA, MODELO, PORTA, COLUNAS, "
+                                         "IMPRESSORA_ZEDODUREPORT) values (:N, :T, 'EPSON', :P, %1, 'fila-inexistente')")
+                              .arg(colunas));
+        q.Param("N").ComoTexto(kComputador);
+        q.Param("T").ComoTexto(tipo);
+        q.Param("P").ComoTexto(porta);
+        q.Executar();
+    }
+    static QString XmlNFCe(TNFe& n) {
+        QrCodeNFCe::TDados qr;
+        qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+        qr.idCSC = "1";
+        qr.CSC = "CSC";
+        QrCodeNFCe::Preencher(n, qr, "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
+        return QString::fromUtf8(XmlNFe(n));
+    }
+    static QByteArray Ler(const QString& arquivo) {
+        QFile f(arquivo);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    QString pasta;
+    TBancoMigrado banco;
+    std::unique_ptr<TConexao> con = banco.Conectar();
+};
+}  // namespace
+
+TEST(LayoutDanfe, PeloTipoDeImpressoraDoTerminal) {
+    struct Caso { const char* tipo; TLayoutDanfe layout; };
+    const Caso casos[] = {{"1", TLayoutDanfe::A4NFCe}, {"3", TLayoutDanfe::BobinaGrafica}, {"2", TLayoutDanfe::Termica},
+                          {"0", TLayoutDanfe::Termica}, {"", TLayoutDanfe::Termica}, {"x", TLayoutDanfe::Termica}};
+    for (const Caso& c : casos) EXPECT_EQ(ImpressaoNFe::LayoutDaNFCe(c.tipo), c.layout) << c.tipo;
+}
+
+TEST_F(ImpressaoDoTerminal, ImpressoraTermicaDoTerminalPorTipo) {
+    Terminal("2", "/DEV/USB/LP0");
+    TTerminalImpressao t = ImpressaoNFe::LerTerminal(*con, 1, kComputador);
+    EXPECT_EQ(t.porta, "/dev/usb/lp0");
+    EXPECT_EQ(t.colunas, 42);   // COLUNAS empty
+    EXPECT_EQ(t.logoX, 1);      // L3 empty
+    std::optional<TConfigImpressora> c = ImpressaoNFe::ConfiguraImpressora(t);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->modelo, "EPSON");
+    EXPECT_EQ(c->porta, "/dev/usb/lp0");
+    EXPECT_EQ(ImpressaoNFe::ConfiguraImpressora(t, "tcp:cozinha:9100")->porta, "tcp:cozinha:9100");
+    t.tipoImpressora = "3";
+    c = ImpressaoNFe::ConfiguraImpressora(t);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->modelo.isEmpty());   // only the port
+    t.tipoImpressora = "1";
+    EXPECT_FALSE(ImpressaoNFe::ConfiguraImpressora(t));
+}
+
+TEST_F(ImpressaoDoTerminal, TesteDaImpressoraELogo) {
+    const QString lp = pasta + "/lp0";
+    Terminal("2", lp, "48");
+    TTerminalImpressao t = ImpressaoNFe::LerTerminal(*con, 1, kComputador);
+    ASSERT_TRUE(ImpressaoNFe::TestaImpressora(t));
+    const QByteArray teste = Ler(lp);
+    EXPECT_TRUE(teste.contains("FONTE NORMAL: 48 Colunas"));
+    EXPECT_TRUE(teste.contains("....+....1....+....2....+....3....+....4....+...\n"));
+    EXPECT_TRUE(teste.contains("EXPANDIDO: 24 Colunas"));
+    EXPECT_TRUE(teste.contains("CONDENSADO: 64 Colunas"));
+    t.porta = pasta + "/nao/existe/lp0";
+    EXPECT_FALSE(ImpressaoNFe::TestaImpressora(t));   // swallowed, no exception
+
+    EXPECT_TRUE(ImpressaoNFe::BytesDoLogo(t).isEmpty());   // no LOGOMARCA
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    t.logo = pasta + "/logo.png";
+    logo.save(t.logo);
+    const QByteArray bytes = ImpressaoNFe::BytesDoLogo(t);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1B" "a\x01", 3)));   // centred
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1Dv0", 3)));         // the raster
+    t.tipoImpressora = "1";
+    EXPECT_TRUE(ImpressaoNFe::BytesDoLogo(t).isEmpty());
+}
+
+TEST_F(ImpressaoDoTerminal, NotaGuardadaImpressaPeloTipoDoTerminal) {
+    const QString lp = pasta + "/lp0";
+    Terminal("2", lp);
+    TNFe nfce = NotasDeTeste::NFCeSimples(51);
+    const QString xml = XmlNFCe(nfce);
+    ImpressaoNFe::TResultadoImpressao r = ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(1, 0), Decimal(2, 0), Decimal(3, 0));
+    EXPECT_EQ(r.layout, TLayoutDanfe::Termica);
+    EXPECT_TRUE(r.pdf.isEmpty());   // thermal: no PDF
+    QByteArray impresso = Ler(lp);
+    EXPECT_TRUE(impresso.contains(Danfe::ChaveFormatada(nfce.infNFe.Id.mid(3)).toLatin1()));
+    EXPECT_TRUE(impresso.contains("Federal 1,00 Estadual 3,00 Municipal 2,00"));
+    EXPECT_FALSE(impresso.contains("CANCELADA"));
+    QFile::remove(lp);
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "C", "NFCe", Decimal(), Decimal(), Decimal());
+    EXPECT_TRUE(Ler(lp).contains("CANCELADA"));
+
+    try {
+        ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, "", "T", "NFCe", Decimal(), Decimal(), Decimal());
+        FAIL();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), Danfe::MensagemSemXml());
+    }
+
+    // An authorised NF-e goes as A4: its PDF is kept in the NF-e folder even
+    // when the system printer refuses it (no such queue here).
+    TNFe nfe = NotasDeTeste::NFeCompleta(52);
+    EXPECT_THROW(ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, QString::fromUtf8(XmlNFe(nfe)), "2", "NFe", Decimal(),
+                                           Decimal(), Decimal()),
+                 ErroImpressora);
+    EXPECT_TRUE(QFile::exists(pasta + "/pdf-nfe/" + nfe.infNFe.Id.mid(3) + "-nfe.pdf"));
+}
