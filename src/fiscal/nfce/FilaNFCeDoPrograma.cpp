@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "fiscal/nfce/FilaTransmissaoNFCe.h"
+#include "fiscal/nfce/NumeroPendenteNFCe.h"
 #include "fiscal/nfce/ServiceNFCe.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "platform/base/Excecao.h"
@@ -30,6 +31,22 @@ bool Retransmitir(TDados& dados, int fkVenda, int fkNfce, const QString& pastaCe
     return svc.RetransmitirPelaFila(fkVenda, fkNfce);
 }
 
+int ResolverPendentes(TDados& dados, const QString& pastaCertificados, const QString& arquivoCAs) {
+    if (!TNumeroPendenteNFCe::HaPendentes(dados.Conexao, dados.idEmpresa)) return 0;
+    const TConfiguracaoNFe c = ConfiguracaoNFe::ConfiguraNFe(dados.Conexao, dados.idEmpresa, QStringLiteral("NFCe"), {});
+    TConfigClienteSefaz cc = ConfiguracaoNFe::ConfigDoCliente(c);
+    if (!arquivoCAs.isEmpty()) cc.arquivoCAs = arquivoCAs;
+    TContextoPendentes ctx;
+    ctx.empresa = dados.idEmpresa;
+    ctx.cnpjEmitente = c.Certificado.CNPJ;
+    ctx.tpAmb = c.tpAmb;
+    ctx.certificado = ConfiguracaoNFe::AbrirCertificado(c, pastaCertificados);
+    ctx.cliente = std::make_shared<TClienteSefaz>(cc, ctx.certificado);
+    ctx.pastaEsquemas = c.PathSchemas;
+    ctx.idUsuario = dados.idUsuario;
+    return TNumeroPendenteNFCe::Resolver(dados.Conexao, ctx);
+}
+
 void Varrer(TDados& dados) {
     // One queue per company, kept between scans: it carries the "scan
     // running" mark that stops a scan from starting inside another.
@@ -40,6 +57,7 @@ void Varrer(TDados& dados) {
         fila = std::make_unique<TFilaTransmissaoNFCe>(dados.Conexao, dados.idEmpresa, [d](int venda, int nota) {
             return Retransmitir(*d, venda, nota, CertificadoLocal::PastaPadrao());
         });
+        fila->AoFimDoTick = [d] { ResolverPendentes(*d, CertificadoLocal::PastaPadrao()); };
     }
     fila->ProcessarAgora();
 }

@@ -12,6 +12,9 @@ namespace FilaNFCeDoPrograma {
 // service's retransmission; true when the note ended authorised.
 bool Retransmitir(TDados& dados, int fkVenda, int fkNfce, const QString& pastaCertificados,
                   const QString& arquivoCAs = {});
+// The end of a scan: the company's pending numbers, when there are any,
+// resolved under its certificate; how many were settled.
+int ResolverPendentes(TDados& dados, const QString& pastaCertificados, const QString& arquivoCAs = {});
 // One scan of the logged company's queue (the main window's 5-minute timer).
 void Varrer(TDados& dados);
 }
