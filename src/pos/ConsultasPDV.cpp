@@ -36,6 +36,10 @@ TConfigPDV LerConfigPDV(TDados& d) {
     c.TravarCaixaDeOntem = EhS(q.Campo(9));
     c.ExcluiPDV = EhS(q.Campo(10));
     c.AlteraPrecoItemPDV = EhS(q.Campo(11));
+    TConsulta f(d.Conexao, QStringLiteral("select EXIBIR_FOTO_PRODUTO from EMPRESA where CODIGO = :E"));
+    f.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    f.Abrir();
+    c.ExibirFotoProduto = f.Vazia() || EhS(f.Campo(0)) || f.Campo(0).EhNulo();
     return c;
 }
 
@@ -91,8 +95,8 @@ TCartaoVendaPDV LerCartaoDaVenda(TDados& d, int venda) {
     TCartaoVendaPDV c;
     if (venda <= 0) return c;
     TConsulta q(d.Conexao, QStringLiteral(
-                               "select V.CODIGO, (select first 1 coalesce(nullif(trim(C.FANTASIA), ''), C.RAZAO) from PESSOA C where "
-                               "C.CODIGO = V.ID_CLIENTE), (select first 1 F.NOME from VENDEDORES F where F.CODIGO = "
+                               "select V.CODIGO, iif(V.ID_CLIENTE = 1, 'Consumidor Final', (select first 1 C.RAZAO from PESSOA C "
+                               "where C.CODIGO = V.ID_CLIENTE)), (select first 1 F.NOME from VENDEDORES F where F.CODIGO = "
                                "V.FK_VENDEDOR), coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), coalesce(V.ACRESCIMO, 0), "
                                "coalesce(V.TOTAL, 0), (select count(*) from VENDAS_DETALHE D where D.FKVENDA = V.CODIGO) "
                                "from VENDAS_MASTER V where V.CODIGO = :V"));
@@ -120,4 +124,14 @@ QList<TVendaEmEspera> VendasEmEspera(TDados& d, int caixa) {
     for (; !q.Eof(); q.Proximo())
         r << TVendaEmEspera{q.Campo(0).ComoInteiro(), IdentificacaoDaEspera(q.Campo(1).ComoTexto()), q.Campo(2).ComoDecimal()};
     return r;
+}
+
+QByteArray FotoDoProduto(TDados& d, int produto) {
+    if (produto <= 0) return {};
+    d.GarantirTransacaoLeitura();
+    TConsulta q(d.Conexao, QStringLiteral("select FOTO from PRODUTO where CODIGO = :ID"),
+                d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
+    q.Param(QStringLiteral("ID")).ComoInteiro(produto);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? QByteArray() : q.Campo(0).ComoBytes();
 }

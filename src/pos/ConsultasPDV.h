@@ -4,6 +4,7 @@
 // and the held sales. The screen binds to these and runs no SQL itself.
 #include "platform/base/Decimal.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,7 @@ struct TConfigPDV {
     bool TravarCaixaDeOntem = false;
     bool ExcluiPDV = false;
     bool AlteraPrecoItemPDV = false;
+    bool ExibirFotoProduto = true;
 };
 TConfigPDV LerConfigPDV(TDados& dados);
 
@@ -60,6 +62,10 @@ struct TCartaoVendaPDV {
     int Itens = 0;
 };
 TCartaoVendaPDV LerCartaoDaVenda(TDados& dados, int venda);
+
+// The product's photo (empty when it has none), read on the read-only
+// transaction: photos never travel with the lists.
+QByteArray FotoDoProduto(TDados& dados, int produto);
 
 // Held sales of a register (SITUACAO 'G' with the hold mark), newest first.
 struct TVendaEmEspera {

@@ -1,5 +1,6 @@
 #include "pos/VendaPDV.h"
 
+#include "catalog/PrecoVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
@@ -334,4 +335,14 @@ void TVendaPDV::RetomarVendaEmEspera(int codigo) {
     AbrirVendaNaTela(codigo);
     LogInfo(kPDV, QStringLiteral("venda retomada da espera"),
             QStringLiteral("venda %1 | total %2").arg(codigo).arg(TotalDaVenda().ParaDouble(), 0, 'f', 2));
+}
+
+void TVendaPDV::VincularCliente(int cliente, const QString& nome) {
+    if (m_codigo <= 0 || cliente <= 0) return;
+    Executar(d, QStringLiteral("update VENDAS_MASTER set ID_CLIENTE = :CLI, NOME = :NOME where CODIGO = :C"),
+             {{QStringLiteral("CLI"), cliente}, {QStringLiteral("NOME"), nome.trimmed().left(100)}, {QStringLiteral("C"), m_codigo}});
+    d.Transacao.Commit();
+    const int repricadas = ReprecificarVendaPeloCliente(d, m_codigo, cliente);
+    LogInfo(kPDV, QStringLiteral("cliente da venda"),
+            QStringLiteral("cliente %1 | %2 linha(s) pela tabela do cliente").arg(cliente).arg(repricadas));
 }

@@ -52,6 +52,9 @@ public:
     // sale (the hold mark leaves its notes). The sale on screen must have no
     // lines; a sale another terminal resumed first is refused.
     void RetomarVendaEmEspera(int codigo);
+    // The sale on screen is for this customer: its name goes to the sale and
+    // its price table re-prices the lines. The caller recomputes the totals.
+    void VincularCliente(int cliente, const QString& nome);
     // Shows a sale (0: none).
     void AbrirVendaNaTela(int codigo);
 

@@ -3,11 +3,14 @@
 // the price engine's prices, the item bar and the audited deletions.
 #include "BaseTelaPDV.h"
 #include "app/Subsistemas.h"
+#include "core/data/ServicosVizinhos.h"
 #include "pos/FinalizacaoPDV.h"
 #include "pos/telas/FrmEscolhaGrade.h"
 #include "support/Ambiente.h"
 #include "ui/kit/Botao.h"
 
+#include <QBuffer>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -385,4 +388,42 @@ TEST_F(TelaPDV, ProdutoDeGradeAbreOSeletorEEntraComAVariacaoEscolhida) {
     EXPECT_EQ(Texto("select FK_GRADE || '|' || PRECO from VENDAS_DETALHE where ID_PRODUTO = 60"), "602|45.00")
         << "a variacao M (ordem por tamanho) com o seu preco";
     EXPECT_EQ(Texto("select cast(QTD as integer) from PRODUTO_GRADE where CODIGO = 602"), "3");
+}
+
+TEST_F(TelaPDV, BotaoDoClienteVinculaOClienteEscolhidoAVenda) {
+    Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
+        "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 5, 'FISICA', '', '', 'MARIA DA SILVA', 'MARIA', "
+        "'RUA A', '1', 'CENTRO', 3550308, 'SAO PAULO', 'SP', '01001000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')");
+    Abrir();
+    EXPECT_EQ(tela->lb_cliente->text(), "Consumidor Final");
+    ServicosVizinhos().ConsultarCliente = [] { return TClienteEscolhido{5, QStringLiteral("MARIA DA SILVA"), QStringLiteral("MARIA")}; };
+    tela->btnConsCliFor->Click();
+    ServicosVizinhos().ConsultarCliente = [] { return TClienteEscolhido(); };
+    EXPECT_EQ(tela->lb_cliente->text(), "MARIA DA SILVA");
+    EXPECT_EQ(Texto(QStringLiteral("select ID_CLIENTE || '|' || NOME from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())),
+              "5|MARIA DA SILVA");
+}
+
+TEST_F(TelaPDV, OCandidatoMostraAFotoDoProduto) {
+    QPixmap px(40, 30);
+    px.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    px.save(&buffer, "PNG");
+    {
+        auto c = banco->Conectar();
+        TConsulta q(*c, QStringLiteral("update PRODUTO set FOTO = :F where CODIGO = 11"));
+        q.Param(QStringLiteral("F")).ComoBytes(png);
+        q.Executar();
+    }
+    Abrir();
+    EXPECT_TRUE(tela->Image2->pixmap().isNull());
+    Digitar("7891000100110");
+    QTest::qWait(450);
+    EXPECT_FALSE(tela->Image2->pixmap().isNull()) << "a foto do candidato";
+    tela->EdtProdutoP->clear();
+    Digitar("7891000100103");
+    QTest::qWait(450);
+    EXPECT_TRUE(tela->Image2->pixmap().isNull()) << "produto sem foto volta a imagem do caixa";
 }

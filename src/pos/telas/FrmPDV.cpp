@@ -3,6 +3,7 @@
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
+#include "core/data/ServicosVizinhos.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -333,17 +334,30 @@ QWidget* TFrmPDV::MontarLateral() {
     FVendedor = CriarRotulo(venda, QStringLiteral("rotVendedor"), 196, Qt::AlignRight, false, kApagado, 13, QString(), 182, 15);
     lb_cliente = CriarRotulo(venda, QStringLiteral("lb_cliente"), 14, Qt::AlignLeft, true, kEscuro, 15,
                              QStringLiteral("Consumidor Final"), 296, 62);
+    btnConsCliFor = BotaoDaBarra(venda, QStringLiteral("btnConsCliFor"), QStringLiteral("Identificar o cliente desta venda (Ctrl+C)"),
+                                 ebPrimario, QString(QChar(0xE77B)), QStringLiteral("@"));
+    btnConsCliFor->SetCorFundo(clBranco);
+    btnConsCliFor->move(378 - 40, 48);
+    connect(btnConsCliFor, &TBotaoBS::clicked, this, [this] {
+        try {
+            btnConsCliForClick();
+        } catch (std::exception& e) {
+            TratarNaAplicacao(this, e);
+        }
+    });
     v->addWidget(venda);
     auto* foto = new TPainelBS(lateral);
     foto->setObjectName(QStringLiteral("pnlCartaoFoto"));
     foto->ComoCartao(kFundo);
     foto->SetCorFundo(clBranco);
     auto* imagem = new QLabel(foto);
+    Image2 = imagem;
     imagem->setObjectName(QStringLiteral("Image2"));
     imagem->setAlignment(Qt::AlignCenter);
-    imagem->setText(GlifoOuAlternativa(QString(QChar(0xF788)), QString()));
-    if (TemFonteDeIcones()) imagem->setFont(FonteDeIcones(96));
+    imagem->setMinimumSize(1, 1);
+    imagem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     imagem->setStyleSheet(QStringLiteral("color: #DEE5E6;"));
+    MostrarFotoProduto();
     auto* fv = new QVBoxLayout(foto);
     fv->setContentsMargins(10, 10, 10, 10);
     fv->addWidget(imagem);
@@ -942,6 +956,36 @@ void TFrmPDV::AtualizarCandidato() {
         FCandidatoPreco->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
     }
     if (EdtProdutoP->text().trimmed().isEmpty()) lblTotalP->setText(QStringLiteral("0,00"));
+    MostrarFotoProduto();
+}
+
+// The candidate's photo; otherwise the till's picture.
+void TFrmPDV::MostrarFotoProduto() {
+    if (!Image2) return;
+    QPixmap foto;
+    const bool candidato = !EdtProdutoP->text().trimmed().isEmpty() && m_busca->Produto() && m_busca->Produto()->Codigo > 0;
+    if (Config.ExibirFotoProduto && candidato) {
+        if (FFotosVenda != m_venda->Codigo() || FFotosProduto.size() >= 30) {
+            FFotosProduto.clear();
+            FFotosVenda = m_venda->Codigo();
+        }
+        const int produto = m_busca->Produto()->Codigo;
+        if (!FFotosProduto.contains(produto)) {
+            QPixmap lida;
+            const QByteArray bytes = FotoDoProduto(d, produto);
+            if (!bytes.isEmpty()) lida.loadFromData(bytes);
+            FFotosProduto.insert(produto, lida);
+        }
+        foto = FFotosProduto.value(produto);
+    }
+    if (!foto.isNull()) {
+        Image2->setFont(font());
+        Image2->setPixmap(foto.scaled(Image2->size().expandedTo(QSize(120, 120)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    Image2->setPixmap(QPixmap());
+    Image2->setText(GlifoOuAlternativa(QString(QChar(0xE719)), QString()));
+    if (TemFonteDeIcones()) Image2->setFont(FonteDeIcones(96));
 }
 
 void TFrmPDV::AplicarCaixaRapido() {
@@ -1362,6 +1406,18 @@ void TFrmPDV::btnCancVendaClick() {
     FocarProduto();
 }
 
+// The sale's customer, chosen in the customer look-up; the customer's price
+// table re-prices the lines.
+void TFrmPDV::btnConsCliForClick() {
+    if (AcaoParadaSemServidor() || m_venda->Codigo() <= 0) return;
+    const TClienteEscolhido c = ServicosVizinhos().ConsultarCliente();
+    if (c.Codigo <= 0) return;
+    m_venda->VincularCliente(c.Codigo, c.Razao);
+    m_item->RecalcularTotaisDaVenda(m_venda->Codigo());
+    AtualizarVenda();
+    FocarProduto();
+}
+
 void TFrmPDV::btnFinalizaClick() {
     if (AcaoParadaSemServidor() || !Ligado(btnFinaliza)) return;
     FinalizarVenda(*m_venda);
@@ -1421,7 +1477,7 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, breve(QString::fromUtf8("Busca preço")));
     item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, breve(QStringLiteral("Administrativo TEF")));
     item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, breve(QStringLiteral("Reimprimir NFC-e")));
-    item(QStringLiteral("Ctrl+C - Selecionar Cliente "), true, breve(QStringLiteral("Selecionar cliente")));
+    item(QStringLiteral("Ctrl+C - Selecionar Cliente "), true, [this] { btnConsCliForClick(); });
     item(QStringLiteral("Ctrl+P - Reimprimir Pedido"), true, breve(QStringLiteral("Reimprimir pedido")));
     item(QString::fromUtf8("Ctrl+Shift+D - Devolução Rápida"), servidor, breve(QString::fromUtf8("Devolução rápida")));
     item(QStringLiteral("Cadastrar produto"), servidor, breve(QStringLiteral("Cadastrar produto")));

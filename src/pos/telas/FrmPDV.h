@@ -8,6 +8,8 @@
 #include "pos/ConsultasPDV.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -71,6 +73,8 @@ public:
     QLabel* lb_CodVenda = nullptr;
     QLabel* lb_cliente = nullptr;
     QLabel* FVendedor = nullptr;
+    QLabel* Image2 = nullptr;
+    TBotaoPDV* btnConsCliFor = nullptr;
     QLabel* lb_subtt = nullptr;
     QLabel* lb_dec = nullptr;
     QLabel* lb_adc = nullptr;
@@ -115,6 +119,7 @@ public:
     void btnImportarClick();
     void btnCancVendaClick();
     void btnFinalizaClick();
+    void btnConsCliForClick();
     void btnDelItemClick();
     void SomarUmNoItem();
     void TirarUmDoItem();
@@ -155,6 +160,7 @@ private:
     void PosicionarBusca();
     void MostrarBusca(bool v);
     void AtualizarCandidato();
+    void MostrarFotoProduto();
     void AtualizarBarraItem();
     void AtualizarCartaoTotais(const TCartaoVendaPDV& c);
     void MostrarNumeroDaVenda(int codigo);
@@ -187,4 +193,7 @@ private:
     bool m_mostrando = false;
     bool m_fechando = false;
     TLeituraServidor FLeituraServidor;
+    // Product photos of the sale on screen (at most 30; a null one: no photo).
+    QHash<int, QPixmap> FFotosProduto;
+    int FFotosVenda = 0;
 };
