@@ -1,6 +1,7 @@
 // Two tills on a real server on loopback working the same sale's discount and
 // installments at once: the items always carry one whole spread, and the line
 // never ends with its titles doubled.
+#include "checkout/PagamentosVenda.h"
 #include "checkout/ParcelasVenda.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
@@ -150,4 +151,66 @@ TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
     EXPECT_EQ(Valor(p, "select count(*) from VENDAS_DETALHE where FKVENDA = 20 and TOTAL <> VALOR_ITEM - VDESCONTO"), "0");
     EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(VALOR) || '/' || count(distinct DOC) from CRECEBER where FK_VENDA = 20"),
               "3/100.00/3");
+}
+
+// One till opening the payment screen of sales 101 to 100 + kVoltas in turn;
+// prints the lines it wrote and the failures.
+FILHO_DE_TESTE(CaixaQueAbrePagamento) {
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = qEnvironmentVariableIntValue("ARERAV_CAIXA_NUMERO");
+    int linhas = 0, falhas = 0;
+    for (int i = 1; i <= kVoltas; ++i) {
+        try {
+            linhas += CadastraFPG(dados, 100 + i);
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+        }
+    }
+    std::printf("LINHAS %d FALHAS %d\n", linhas, falhas);
+    std::fflush(stdout);
+    return 0;
+}
+
+TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        TConsulta(c, QStringLiteral("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)")).Executar();
+        for (int i = 1; i <= kVoltas; ++i)
+            TConsulta(c, QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, TOTAL) values "
+                                        "(%1, 1, 'X', 10, 10)")
+                             .arg(100 + i))
+                .Executar();
+        c.Desconectar();
+    }
+    const int formas = Valor(p, "select count(*) from FORMA_PAGAMENTO where ATIVO = 'S' and "
+                                "upper(trim(coalesce(USAVD, ''))) <> 'N'").toInt();
+    ASSERT_GT(formas, 1);
+    QProcess caixas[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueAbrePagamento"));
+        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
+        env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(i + 1));
+        caixas[i].setProcessEnvironment(env);
+        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        caixas[i].start(QCoreApplication::applicationFilePath(), {});
+    }
+    int linhas = 0;
+    for (QProcess& c : caixas) {
+        ASSERT_TRUE(c.waitForFinished(240000));
+        const QString saida = QString::fromUtf8(c.readAllStandardOutput());
+        ASSERT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
+        linhas += saida.section(QStringLiteral("LINHAS "), 1).section(' ', 0, 0).toInt();
+    }
+    EXPECT_EQ(linhas, kVoltas * formas);
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct VENDAS_MASTER || '-' || ID_FORMA) || '/' || "
+                       "count(distinct CODIGO) from VENDAS_FPG"),
+              QStringLiteral("%1/%1/%1").arg(kVoltas * formas));
 }
