@@ -1,4 +1,5 @@
 #include "app/Subsistemas.h"
+#include "app/mainwindow/CardsInicio.h"
 
 #include "access/RegistroAcesso.h"
 #include "catalog/telas/RegistroCatalogo.h"
@@ -8,6 +9,8 @@
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarSubsistemas(TRegistroShell& registro) {
+    // The home cards, until each subsystem registers its own.
+    RegistrarCardsDoInicio(registro);
     RegistrarTelasEsquema(registro);
     RegistrarTelasAcesso(registro);
     RegistrarTelasCadastros(registro);

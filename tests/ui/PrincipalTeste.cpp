@@ -836,3 +836,43 @@ TEST(Navegacao, PastilhasSobemAteOTopoComACorDoNivelMaisAlto) {
     EXPECT_EQ(achar("MnBackup").Cor, 0x0D6EFDu);
     EXPECT_EQ(p.size(), 6);
 }
+
+// A subsystem's home card comes through the registry: it shows with the
+// others, its loader fills its lines, and a loader that fails is logged
+// without stopping the other cards.
+TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TRegistroShell registro;
+    RegistrarSubsistemas(registro);
+    TCardRegistrado card;
+    card.painel = "pnl_teste";
+    card.titulo = "Do Teste";
+    card.item = "MnUsuarios";
+    card.nome = "Teste";
+    card.valores = {{"lblTesteA", "ITENS"}};
+    card.carregar = [](const TContextoCard& c) { c.Definir("lblTesteA", QString::number(c.dados.idEmpresa * 7), {}); };
+    registro.Card(card);
+    EXPECT_THROW(registro.Card(card), std::logic_error);
+    TCardRegistrado falho = card;
+    falho.painel = "pnl_falho";
+    falho.nome = "Falho";
+    falho.carregar = [](const TContextoCard&) { throw std::runtime_error("tabela do teste ausente"); };
+    registro.Card(falho);
+    Roteiro roteiro;
+    TfrmPrincipal j(*dados, registro);
+    j.GarantirSaida = [] {};
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j.Abrir());
+    QWidget* teste = j.findChild<QWidget*>("pnl_teste");
+    ASSERT_NE(teste, nullptr);
+    EXPECT_FALSE(teste->isHidden());
+    QLabel* valor = teste->findChild<QLabel*>("lblTesteA");
+    ASSERT_NE(valor, nullptr);
+    EXPECT_EQ(valor->text(), "7");
+    bool logou = false;
+    for (const QString& l : LinhasDoLog("Principal")) logou |= l.contains("card Falho") && l.contains("tabela do teste ausente");
+    EXPECT_TRUE(logou);
+    EXPECT_FALSE(j.findChild<QWidget*>("pnl_os")->isHidden()) << "os outros cards continuam";
+    j.hide();
+}

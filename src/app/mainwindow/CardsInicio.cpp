@@ -1,6 +1,8 @@
 #include "app/mainwindow/CardsInicio.h"
 
+#include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "ui/shell/RegistroShell.h"
 
 namespace {
 struct TCard {
@@ -226,4 +228,130 @@ TCardDocumentos LerCardNFSe(TConexao& c, int empresa, const QDate& hoje) {
     return LerDocumentos(c, QStringLiteral("NFSE_MASTER"), {}, QStringLiteral("VALOR_SERVICOS"), QStringLiteral("SITUACAO = '2'"),
                          QStringLiteral("1 = 0"), QStringLiteral("(SITUACAO IS NULL OR SITUACAO IN ('', ' ', '1'))"),
                          QStringLiteral("SITUACAO = '4'"), empresa, hoje, true);
+}
+
+// The home cards as rows of the shell's registry -------------------------------------
+
+namespace {
+TCardRegistrado Linha(const char* painel, const char* titulo, const char* nome, QList<QPair<QString, QString>> valores,
+                      std::function<void(const TContextoCard&)> carregar = {}) {
+    TCardRegistrado c;
+    c.painel = QString::fromLatin1(painel);
+    c.titulo = QString::fromUtf8(titulo);
+    c.nome = QString::fromUtf8(nome);
+    unsigned cor = 0;
+    IdentidadeDoCard(c.painel, c.glifo, cor);
+    c.cor = cor;
+    c.item = ItemDoCard(c.painel);
+    c.valores = std::move(valores);
+    c.carregar = std::move(carregar);
+    return c;
+}
+QPair<QString, QString> V(const char* nome, const char* legenda) { return {QString::fromLatin1(nome), QString::fromUtf8(legenda)}; }
+
+void Documentos(const TContextoCard& c, const QString& prefixo, const TCardDocumentos& d, const QString& cont, const QString& pend,
+                const QString& rej) {
+    c.Definir(prefixo + QStringLiteral("Emitidas"), TextoContagemCard(d.Autorizadas), {});
+    c.Definir(prefixo + QStringLiteral("Valor"), TextoValorCard(d.Valor), {});
+    c.Pendencia(prefixo + QStringLiteral("Cont"), d.Contingencia, DicaDoCard({{d.Contingencia, cont}}));
+    c.Pendencia(prefixo + QStringLiteral("Pend"), d.Pendentes + d.Rejeitadas, DicaDoCard({{d.Pendentes, pend}, {d.Rejeitadas, rej}}));
+}
+TContadoresInicio Contadores(const TContextoCard& c) { return LerContadoresInicio(c.dados.Conexao, c.dados.idEmpresa, c.hoje); }
+}
+
+void RegistrarCardsDoInicio(TRegistroShell& registro) {
+    registro.Card(Linha("pnl_os", "Ordem de Serviços", "O.S",
+                        {V("lblOSAbertas", "ABERTAS"), V("lblOSConcluidas", "CONCLUÍDAS"), V("lblOSFaturado", "FATURADO (R$)"),
+                         V("lblOSAberto", "EM ABERTO (R$)")},
+                        [](const TContextoCard& c) {
+                            const TCardOS os = LerCardOS(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                            c.Definir(QStringLiteral("lblOSAbertas"), TextoContagemCard(os.Abertas), {});
+                            c.Definir(QStringLiteral("lblOSConcluidas"), TextoContagemCard(os.Concluidas), {});
+                            c.Definir(QStringLiteral("lblOSFaturado"), TextoValorCard(os.VlFaturado),
+                                      QString::number(os.Faturadas) + QStringLiteral(" O.S faturada(s) no mês"));
+                            c.Definir(QStringLiteral("lblOSAberto"), TextoValorCard(os.VlAberto), {});
+                        }));
+    registro.Card(Linha("pnl_vendas", "Vendas", "Vendas",
+                        {V("lblVendasFiscal", "FISCAL (R$)"), V("lblVendasNFiscal", "NÃO FISCAL (R$)"), V("lblVendasDesc", "DESCONTOS (R$)"),
+                         V("lblVendasCanc", "CANCELADAS")},
+                        [](const TContextoCard& c) {
+                            const TCardVendas v = LerCardVendas(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                            c.Definir(QStringLiteral("lblVendasFiscal"), TextoValorCard(v.Fiscal), {});
+                            c.Definir(QStringLiteral("lblVendasNFiscal"), TextoValorCard(v.NaoFiscal()), {});
+                            c.Definir(QStringLiteral("lblVendasDesc"), TextoValorCard(v.Desconto), {});
+                            c.Definir(QStringLiteral("lblVendasCanc"), TextoContagemCard(v.Canceladas), {});
+                        }));
+    registro.Card(Linha("pnl_ticket", "Ticket Médio", "Ticket Medio",
+                        {V("lblTicketMes", "NO MÊS (R$)"), V("lblTicketAnt", "MÊS ANTERIOR (R$)"), V("lblTicketAtend", "ATENDIMENTOS"),
+                         V("lblTicketVendido", "VENDIDO (R$)")},
+                        [](const TContextoCard& c) {
+                            const TTicketMedio tk = LerTicketMedio(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                            c.Definir(QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()), {});
+                            c.Definir(QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()), {});
+                            c.Definir(QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes), {});
+                            c.Definir(QStringLiteral("lblTicketVendido"), TextoValorCard(tk.VlMes), {});
+                        }));
+    registro.Card(Linha("pnl_contatos", "Pessoas", "Pessoas", {V("lblttpessoa", "ATIVOS"), V("Label48", "INATIVOS")},
+                        [](const TContextoCard& c) {
+                            const TContadoresInicio r = Contadores(c);
+                            c.Definir(QStringLiteral("lblttpessoa"), QString::number(r.PessoasAtivas), {});
+                            c.Definir(QStringLiteral("Label48"), TextoContagemCard(r.PessoasInativas), {});
+                        }));
+    registro.Card(Linha("pnl_produtos", "Produtos", "Produtos", {V("lblttproduto", "ATIVOS"), V("Label49", "INATIVOS")},
+                        [](const TContextoCard& c) {
+                            const TContadoresInicio r = Contadores(c);
+                            c.Definir(QStringLiteral("lblttproduto"), TextoContagemCard(r.ProdutosAtivos), {});
+                            c.Definir(QStringLiteral("Label49"), TextoContagemCard(r.ProdutosInativos), {});
+                        }));
+    // The user and the internet state are the main window's own.
+    registro.Card(Linha("pnl_pdv", "P.D.V", "PDV", {V("lbl_usuario", "USUÁRIO"), V("Label22", "INTERNET")}));
+    registro.Card(Linha("pnl_orcamento", "Orçamentos", "Orcamentos", {V("Label10", "ABERTOS"), V("Label13", "FECHADOS"), V("Label14", "VENCIDOS")},
+                        [](const TContextoCard& c) {
+                            const TContadoresInicio r = Contadores(c);
+                            c.Definir(QStringLiteral("Label10"), TextoContagemCard(r.OrcamentosAbertos), {});
+                            c.Definir(QStringLiteral("Label13"), TextoContagemCard(r.OrcamentosFechados), {});
+                            c.Definir(QStringLiteral("Label14"), TextoContagemCard(r.OrcamentosVencidos), {});
+                        }));
+    registro.Card(Linha("pnl_contas_pagar", "Contas a Pagar", "Contas a Pagar",
+                        {V("Label30", "HOJE (R$)"), V("Label34", "NO MÊS (R$)"), V("Label53", "VENCIDOS (R$)")},
+                        [](const TContextoCard& c) {
+                            const TContadoresInicio r = Contadores(c);
+                            c.Definir(QStringLiteral("Label30"), TextoValorCard(r.PagarHoje), {});
+                            c.Definir(QStringLiteral("Label34"), TextoValorCard(r.PagarMes), {});
+                            c.Definir(QStringLiteral("Label53"), TextoValorCard(r.PagarVencidos), {});
+                        }));
+    registro.Card(Linha("pnl_contas_receber", "Contas a Receber", "Contas a Receber",
+                        {V("Label27", "REC. HOJE (R$)"), V("Label31", "NO MÊS (R$)"), V("Label54", "VENCIDOS (R$)")},
+                        [](const TContextoCard& c) {
+                            const TContadoresInicio r = Contadores(c);
+                            c.Definir(QStringLiteral("Label27"), TextoValorCard(r.ReceberHoje), {});
+                            c.Definir(QStringLiteral("Label31"), TextoValorCard(r.ReceberMes), {});
+                            c.Definir(QStringLiteral("Label54"), TextoValorCard(r.ReceberVencidos), {});
+                        }));
+    registro.Card(Linha("pnl_nfse", "NFS-e", "NFS-e",
+                        {V("lblNfseEmitidas", "EMITIDAS"), V("lblNfseValor", "VALOR (R$)"), V("lblNfseIss", "ISS (R$)"), V("lblNfsePend", "PENDENTES")},
+                        [](const TContextoCard& c) {
+                            const TCardDocumentos d = LerCardNFSe(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                            c.Definir(QStringLiteral("lblNfseEmitidas"), TextoContagemCard(d.Autorizadas), {});
+                            c.Definir(QStringLiteral("lblNfseValor"), TextoValorCard(d.Valor), {});
+                            c.Definir(QStringLiteral("lblNfseIss"), TextoValorCard(d.Iss), {});
+                            c.Pendencia(QStringLiteral("lblNfsePend"), d.Pendentes + d.Rejeitadas,
+                                        DicaDoCard({{d.Pendentes, QStringLiteral("aguardando transmissão")}, {d.Rejeitadas, QStringLiteral("com erro")}}));
+                        }));
+    registro.Card(Linha("pnl_nfe", "NF-e", "NF-e",
+                        {V("lblNfeEmitidas", "EMITIDAS"), V("lblNfeValor", "VALOR (R$)"), V("lblNfeCont", "CONTINGÊNCIA"), V("lblNfePend", "PENDENTES"),
+                         V("Label2", "CERTIFICADO VENCE")},
+                        [](const TContextoCard& c) {
+                            Documentos(c, QStringLiteral("lblNfe"), LerCardNFe(c.dados.Conexao, c.dados.idEmpresa, c.hoje),
+                                       QStringLiteral("emitida(s) em contingência"), QStringLiteral("aberta(s) sem transmitir"),
+                                       QStringLiteral("denegada(s)/duplicidade"));
+                        }));
+    registro.Card(Linha("pnl_nfce", "NFC-e", "NFC-e",
+                        {V("lblNfceEmitidas", "EMITIDAS"), V("lblNfceValor", "VALOR (R$)"), V("lblNfceCont", "OFF-LINE"), V("lblNfcePend", "PENDENTES"),
+                         V("Label45", "CERTIFICADO VENCE")},
+                        [](const TContextoCard& c) {
+                            Documentos(c, QStringLiteral("lblNfce"), LerCardNFCe(c.dados.Conexao, c.dados.idEmpresa, c.hoje),
+                                       QStringLiteral("emitida(s) off-line"), QStringLiteral("gravada(s) sem transmitir"),
+                                       QStringLiteral("rejeitada(s)"));
+                        }));
 }

@@ -67,3 +67,8 @@ struct TCardDocumentos {
 TCardDocumentos LerCardNFCe(TConexao& conexao, int empresa, const QDate& hoje);
 TCardDocumentos LerCardNFe(TConexao& conexao, int empresa, const QDate& hoje);
 TCardDocumentos LerCardNFSe(TConexao& conexao, int empresa, const QDate& hoje);
+
+class TRegistroShell;
+// The twelve cards of the home tab as rows of the shell's registry, each with
+// its loader (until their subsystems register their own).
+void RegistrarCardsDoInicio(TRegistroShell& registro);

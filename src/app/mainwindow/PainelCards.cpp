@@ -26,12 +26,16 @@ TArranjoCards ArranjarCards(const QList<int>& alturas, int larguraLogo) {
     return r;
 }
 
-TCardInicio::TCardInicio(const QString& painel, const QString& titulo, QWidget* pai) : QFrame(pai) {
-    setObjectName(painel);
+TCardInicio::TCardInicio(const QString& painel, const QString& titulo, QWidget* pai)
+    : TCardInicio(painel, titulo, pai, ItemDoCard(painel), {}, 0) {
     unsigned cor = 0;
     IdentidadeDoCard(painel, m_glifo, cor);
     m_cor = cor;
-    m_item = ItemDoCard(painel);
+}
+
+TCardInicio::TCardInicio(const QString& painel, const QString& titulo, QWidget* pai, const QString& item, const QString& glifo, TCor cor)
+    : QFrame(pai), m_item(item), m_glifo(glifo), m_cor(cor) {
+    setObjectName(painel);
     setCursor(Qt::PointingHandCursor);
     auto* t = new QLabel(titulo, this);
     t->setFont(FonteDoTexto(16, true));

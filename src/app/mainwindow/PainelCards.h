@@ -28,6 +28,8 @@ class TCardInicio : public QFrame {
     Q_OBJECT
 public:
     TCardInicio(const QString& painel, const QString& titulo, QWidget* pai = nullptr);
+    // A card with its own menu item, glyph and accent colour (a registry row).
+    TCardInicio(const QString& painel, const QString& titulo, QWidget* pai, const QString& item, const QString& glifo, TCor cor);
     // A caption with its value label below.
     QLabel* Valor(const QString& nome, const QString& legenda);
     QLabel* Rotulo(const QString& nome) const { return m_valores.value(nome); }

@@ -204,38 +204,14 @@ void TfrmPrincipal::AtualizarAtalhos() {
 }
 
 void TfrmPrincipal::MontarCartoes() {
-    struct TRotulo {
-        const char* nome;
-        const char* legenda;
-    };
-    auto card = [this](const char* painel, const QString& titulo, std::initializer_list<TRotulo> rotulos) {
-        auto* c = new TCardInicio(QString::fromLatin1(painel), titulo, FAreaCards);
-        for (const TRotulo& r : rotulos) c->Valor(QString::fromLatin1(r.nome), QString::fromUtf8(r.legenda));
+    // The cards are the registry's rows, in the order their subsystems added them.
+    for (const TCardRegistrado& r : m_registro.Cards()) {
+        auto* c = new TCardInicio(r.painel, r.titulo, FAreaCards, r.item, r.glifo, r.cor);
+        for (const auto& [nome, legenda] : r.valores) c->Valor(nome, legenda);
         c->AoClicar = [this](const QString& item) { Executar(item); };
         c->hide();
         FCards << c;
-    };
-    card("pnl_os", QStringLiteral("Ordem de Serviços"),
-         {{"lblOSAbertas", "ABERTAS"}, {"lblOSConcluidas", "CONCLUÍDAS"}, {"lblOSFaturado", "FATURADO (R$)"}, {"lblOSAberto", "EM ABERTO (R$)"}});
-    card("pnl_vendas", QStringLiteral("Vendas"),
-         {{"lblVendasFiscal", "FISCAL (R$)"}, {"lblVendasNFiscal", "NÃO FISCAL (R$)"}, {"lblVendasDesc", "DESCONTOS (R$)"}, {"lblVendasCanc", "CANCELADAS"}});
-    card("pnl_ticket", QStringLiteral("Ticket Médio"),
-         {{"lblTicketMes", "NO MÊS (R$)"}, {"lblTicketAnt", "MÊS ANTERIOR (R$)"}, {"lblTicketAtend", "ATENDIMENTOS"}, {"lblTicketVendido", "VENDIDO (R$)"}});
-    card("pnl_contatos", QStringLiteral("Pessoas"), {{"lblttpessoa", "ATIVOS"}, {"Label48", "INATIVOS"}});
-    card("pnl_produtos", QStringLiteral("Produtos"), {{"lblttproduto", "ATIVOS"}, {"Label49", "INATIVOS"}});
-    card("pnl_pdv", QStringLiteral("P.D.V"), {{"lbl_usuario", "USUÁRIO"}, {"Label22", "INTERNET"}});
-    card("pnl_orcamento", QStringLiteral("Orçamentos"), {{"Label10", "ABERTOS"}, {"Label13", "FECHADOS"}, {"Label14", "VENCIDOS"}});
-    card("pnl_contas_pagar", QStringLiteral("Contas a Pagar"), {{"Label30", "HOJE (R$)"}, {"Label34", "NO MÊS (R$)"}, {"Label53", "VENCIDOS (R$)"}});
-    card("pnl_contas_receber", QStringLiteral("Contas a Receber"),
-         {{"Label27", "REC. HOJE (R$)"}, {"Label31", "NO MÊS (R$)"}, {"Label54", "VENCIDOS (R$)"}});
-    card("pnl_nfse", QStringLiteral("NFS-e"),
-         {{"lblNfseEmitidas", "EMITIDAS"}, {"lblNfseValor", "VALOR (R$)"}, {"lblNfseIss", "ISS (R$)"}, {"lblNfsePend", "PENDENTES"}});
-    card("pnl_nfe", QStringLiteral("NF-e"),
-         {{"lblNfeEmitidas", "EMITIDAS"}, {"lblNfeValor", "VALOR (R$)"}, {"lblNfeCont", "CONTINGÊNCIA"}, {"lblNfePend", "PENDENTES"},
-          {"Label2", "CERTIFICADO VENCE"}});
-    card("pnl_nfce", QStringLiteral("NFC-e"),
-         {{"lblNfceEmitidas", "EMITIDAS"}, {"lblNfceValor", "VALOR (R$)"}, {"lblNfceCont", "OFF-LINE"}, {"lblNfcePend", "PENDENTES"},
-          {"Label45", "CERTIFICADO VENCE"}});
+    }
     // The certificate's expiry line shows only when there is a date (AplicarTituloEEmpresa).
     for (TCardInicio* c : FCards)
         for (QLabel* l : c->findChildren<QLabel*>())
@@ -323,92 +299,31 @@ void TfrmPrincipal::AplicarConfigCards() {
     }
 }
 
-void TfrmPrincipal::carrega_painel() {
-    QElapsedTimer t;
-    t.start();
-    const TContadoresInicio r = LerContadoresInicio(m_dados.Conexao, m_dados.idEmpresa, Relogio::Agora().date());
-    DefinirCard(QStringLiteral("pnl_contatos"), QStringLiteral("lblttpessoa"), QString::number(r.PessoasAtivas));
-    DefinirCard(QStringLiteral("pnl_contatos"), QStringLiteral("Label48"), TextoContagemCard(r.PessoasInativas));
-    DefinirCard(QStringLiteral("pnl_produtos"), QStringLiteral("lblttproduto"), TextoContagemCard(r.ProdutosAtivos));
-    DefinirCard(QStringLiteral("pnl_produtos"), QStringLiteral("Label49"), TextoContagemCard(r.ProdutosInativos));
-    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label10"), TextoContagemCard(r.OrcamentosAbertos));
-    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label13"), TextoContagemCard(r.OrcamentosFechados));
-    DefinirCard(QStringLiteral("pnl_orcamento"), QStringLiteral("Label14"), TextoContagemCard(r.OrcamentosVencidos));
-    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label30"), TextoValorCard(r.PagarHoje));
-    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label34"), TextoValorCard(r.PagarMes));
-    DefinirCard(QStringLiteral("pnl_contas_pagar"), QStringLiteral("Label53"), TextoValorCard(r.PagarVencidos));
-    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label27"), TextoValorCard(r.ReceberHoje));
-    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label31"), TextoValorCard(r.ReceberMes));
-    DefinirCard(QStringLiteral("pnl_contas_receber"), QStringLiteral("Label54"), TextoValorCard(r.ReceberVencidos));
-    if (t.elapsed() >= 1000)
-        LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"),
-                 QStringLiteral("contadores do topo | %1 ms").arg(t.elapsed()));
-    CarregarCards();
-}
+void TfrmPrincipal::carrega_painel() { CarregarCards(); }
 
 void TfrmPrincipal::CarregarCards() {
     const QDate hoje = Relogio::Agora().date();
-    // Each card fails alone: logged, its labels keep their previous text.
-    auto ler = [this](const QString& card, const QString& nome, const std::function<void()>& corpo) {
-        if (!CardVisivel(card)) return;
+    for (const TCardRegistrado& card : m_registro.Cards()) {
+        // Each card fails alone: logged, its labels keep their previous text.
+        if (!card.carregar || !CardVisivel(card.painel)) continue;
+        const QString painel = card.painel;
+        TContextoCard contexto{m_dados, hoje,
+                               [this, painel](const QString& rotulo, const QString& texto, const QString& dica) {
+                                   DefinirCard(painel, rotulo, texto, dica);
+                               },
+                               [this, painel](const QString& rotulo, int quantos, const QString& dica) {
+                                   MostrarPendencia(painel, rotulo, quantos, dica);
+                               }};
         QElapsedTimer t;
         t.start();
         try {
-            corpo();
+            card.carregar(contexto);
         } catch (const std::exception& e) {
-            LogErro(QStringLiteral("Principal"), QStringLiteral("card ") + nome, QString::fromUtf8(e.what()));
+            LogErro(QStringLiteral("Principal"), QStringLiteral("card ") + card.nome, QString::fromUtf8(e.what()));
         }
         if (t.elapsed() >= 1000)
-            LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"), nome + QStringLiteral(" | %1 ms").arg(t.elapsed()));
-    };
-    ler(QStringLiteral("pnl_os"), QStringLiteral("O.S"), [&] {
-        const TCardOS os = LerCardOS(m_dados.Conexao, m_dados.idEmpresa, hoje);
-        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAbertas"), TextoContagemCard(os.Abertas));
-        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSConcluidas"), TextoContagemCard(os.Concluidas));
-        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSFaturado"), TextoValorCard(os.VlFaturado),
-                    QString::number(os.Faturadas) + QStringLiteral(" O.S faturada(s) no mês"));
-        DefinirCard(QStringLiteral("pnl_os"), QStringLiteral("lblOSAberto"), TextoValorCard(os.VlAberto));
-    });
-    ler(QStringLiteral("pnl_vendas"), QStringLiteral("Vendas"), [&] {
-        const TCardVendas v = LerCardVendas(m_dados.Conexao, m_dados.idEmpresa, hoje);
-        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasFiscal"), TextoValorCard(v.Fiscal));
-        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasNFiscal"), TextoValorCard(v.NaoFiscal()));
-        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasDesc"), TextoValorCard(v.Desconto));
-        DefinirCard(QStringLiteral("pnl_vendas"), QStringLiteral("lblVendasCanc"), TextoContagemCard(v.Canceladas));
-    });
-    ler(QStringLiteral("pnl_ticket"), QStringLiteral("Ticket Medio"), [&] {
-        const TTicketMedio tk = LerTicketMedio(m_dados.Conexao, m_dados.idEmpresa, hoje);
-        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()));
-        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()));
-        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes));
-        DefinirCard(QStringLiteral("pnl_ticket"), QStringLiteral("lblTicketVendido"), TextoValorCard(tk.VlMes));
-    });
-    ler(QStringLiteral("pnl_nfse"), QStringLiteral("NFS-e"), [&] {
-        const TCardDocumentos d = LerCardNFSe(m_dados.Conexao, m_dados.idEmpresa, hoje);
-        const QString card = QStringLiteral("pnl_nfse");
-        DefinirCard(card, QStringLiteral("lblNfseEmitidas"), TextoContagemCard(d.Autorizadas));
-        DefinirCard(card, QStringLiteral("lblNfseValor"), TextoValorCard(d.Valor));
-        DefinirCard(card, QStringLiteral("lblNfseIss"), TextoValorCard(d.Iss));
-        MostrarPendencia(card, QStringLiteral("lblNfsePend"), d.Pendentes + d.Rejeitadas,
-                         DicaDoCard({{d.Pendentes, QStringLiteral("aguardando transmissão")}, {d.Rejeitadas, QStringLiteral("com erro")}}));
-    });
-    auto documentos = [&](const QString& card, const QString& prefixo, const TCardDocumentos& d, const QString& cont,
-                          const QString& pend, const QString& rej) {
-        DefinirCard(card, prefixo + QStringLiteral("Emitidas"), TextoContagemCard(d.Autorizadas));
-        DefinirCard(card, prefixo + QStringLiteral("Valor"), TextoValorCard(d.Valor));
-        MostrarPendencia(card, prefixo + QStringLiteral("Cont"), d.Contingencia, DicaDoCard({{d.Contingencia, cont}}));
-        MostrarPendencia(card, prefixo + QStringLiteral("Pend"), d.Pendentes + d.Rejeitadas,
-                         DicaDoCard({{d.Pendentes, pend}, {d.Rejeitadas, rej}}));
-    };
-    ler(QStringLiteral("pnl_nfce"), QStringLiteral("NFC-e"), [&] {
-        documentos(QStringLiteral("pnl_nfce"), QStringLiteral("lblNfce"), LerCardNFCe(m_dados.Conexao, m_dados.idEmpresa, hoje),
-                   QStringLiteral("emitida(s) off-line"), QStringLiteral("gravada(s) sem transmitir"), QStringLiteral("rejeitada(s)"));
-    });
-    ler(QStringLiteral("pnl_nfe"), QStringLiteral("NF-e"), [&] {
-        documentos(QStringLiteral("pnl_nfe"), QStringLiteral("lblNfe"), LerCardNFe(m_dados.Conexao, m_dados.idEmpresa, hoje),
-                   QStringLiteral("emitida(s) em contingência"), QStringLiteral("aberta(s) sem transmitir"),
-                   QStringLiteral("denegada(s)/duplicidade"));
-    });
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"), card.nome + QStringLiteral(" | %1 ms").arg(t.elapsed()));
+    }
 }
 
 TfrmPrincipal::~TfrmPrincipal() {

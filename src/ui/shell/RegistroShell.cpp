@@ -52,3 +52,10 @@ QStringList TRegistroShell::Layouts() const {
 void TRegistroShell::InstalarLayouts() const {
     for (const auto& l : m_layouts) RegistrarLayout(l.first, l.second);
 }
+
+void TRegistroShell::Card(TCardRegistrado card) {
+    if (card.painel.isEmpty()) throw std::logic_error("card do inicio sem nome");
+    for (const TCardRegistrado& c : m_cards)
+        if (c.painel == card.painel) throw std::logic_error(("card registrado duas vezes: " + card.painel).toStdString());
+    m_cards << std::move(card);
+}

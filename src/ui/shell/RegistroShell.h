@@ -10,9 +10,12 @@
 // objects would be dropped by the linker with the screens they name.
 #include "ui/reports/RelatorioFr3.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
+#include <cstdint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,6 +47,29 @@ struct TTelaRegistrada {
     TFormaTela forma = TFormaTela::Aba;
     TFabricaTela fabrica;       // Aba and Modal
     TExecutarComando executar;  // Comando
+};
+
+// What a home card's loader gets: the data module, today, and the card's value lines.
+struct TContextoCard {
+    TDados& dados;
+    QDate hoje;
+    // Sets a value line's text (and its hint when given).
+    std::function<void(const QString& rotulo, const QString& texto, const QString& dica)> Definir;
+    // A pending or contingency count: red from 1 on, with its hint.
+    std::function<void(const QString& rotulo, int quantos, const QString& dica)> Pendencia;
+};
+
+// A card of the home tab that a subsystem owns: it shows when its menu item
+// may be opened and the company has it switched on (by its panel's name).
+struct TCardRegistrado {
+    QString painel;      // the card's name ("pnl_os")
+    QString titulo;
+    QString item;        // the menu item a click opens
+    QString glifo;
+    uint32_t cor = 0x6C757D;
+    QList<QPair<QString, QString>> valores;   // each value line's name and caption, in order
+    QString nome;        // in the log lines ("card " + nome)
+    std::function<void(const TContextoCard&)> carregar;   // none: the shell fills its lines
 };
 
 // The login window as the shell sees it; the access subsystem provides it.
@@ -81,6 +107,11 @@ public:
     // name is resolved (the main window does it as it is created).
     void InstalarLayouts() const;
 
+    // A home card, shown in the order the cards were added. A second card with
+    // the same panel is a programming error: it throws.
+    void Card(TCardRegistrado card);
+    const QList<TCardRegistrado>& Cards() const { return m_cards; }
+
     // The login window (one subsystem provides it); none: no login can be shown.
     void DefinirLogin(TFabricaLogin fabrica) { m_login = std::move(fabrica); }
     const TFabricaLogin& Login() const { return m_login; }
@@ -90,4 +121,5 @@ private:
     QHash<QString, int> m_indice;
     TFabricaLogin m_login;
     QMap<QString, QPair<QString, TFabricaLayout>> m_layouts;   // by lower-case name
+    QList<TCardRegistrado> m_cards;
 };
