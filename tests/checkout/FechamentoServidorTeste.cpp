@@ -3,6 +3,7 @@
 // never ends with its titles doubled.
 #include "checkout/PagamentosVenda.h"
 #include "checkout/ParcelasVenda.h"
+#include "checkout/SangriaSuprimento.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -213,4 +214,80 @@ TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
     EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct VENDAS_MASTER || '-' || ID_FORMA) || '/' || "
                        "count(distinct CODIGO) from VENDAS_FPG"),
               QStringLiteral("%1/%1/%1").arg(kVoltas * formas));
+}
+
+// One operator's till taking 10,00 out of the shared register kVoltas times;
+// prints how many withdrawals went in.
+FILHO_DE_TESTE(CaixaQueSangra) {
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    dados.idCaixa = 3;
+    dados.Lote = 41;
+    dados.eSupervisor = true;
+    TMovimentoCaixa m;
+    m.Historico = QStringLiteral("DEPOSITO");
+    m.Valor = Decimal(1000, 2);
+    m.Plano = 77;
+    int feitas = 0, falhas = 0;
+    for (int i = 0; i < kVoltas; ++i) {
+        try {
+            if (GravarSangriaSuprimento(dados, m) > 0) ++feitas;
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+        }
+    }
+    std::printf("FEITAS %d FALHAS %d\n", feitas, falhas);
+    std::fflush(stdout);
+    return 0;
+}
+
+TEST(DoisCaixasNoFechamento, SangriasJuntasNaoPassamDoSaldo) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        for (const char* sql :
+             {"update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
+              "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
+              "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
+              "insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values "
+              "(-1, 3, 1, 41, 0, 145, 0)"})
+            TConsulta(c, QString::fromLatin1(sql)).Executar();
+        // Each movement takes a moment to write, so the other till's check
+        // of the balance falls inside it.
+        ExecutarScript(c, "set term ^ ;\n"
+                          "create trigger TESTE_MOVIMENTO_LENTO for CONTAS_MOVIMENTO before insert as\n"
+                          "  declare variable t0 timestamp;\n"
+                          "begin\n"
+                          "  t0 = cast('NOW' as timestamp);\n"
+                          "  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 15) do t0 = t0;\n"
+                          "end^\n"
+                          "set term ; ^\ncommit;\n");
+        c.Desconectar();
+    }
+    QProcess caixas[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueSangra"));
+        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
+        caixas[i].setProcessEnvironment(env);
+        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        caixas[i].start(QCoreApplication::applicationFilePath(), {});
+    }
+    int feitas = 0;
+    for (QProcess& c : caixas) {
+        ASSERT_TRUE(c.waitForFinished(240000));
+        const QString saida = QString::fromUtf8(c.readAllStandardOutput());
+        EXPECT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
+        feitas += saida.section(QStringLiteral("FEITAS "), 1).section(' ', 0, 0).toInt();
+    }
+    EXPECT_EQ(feitas, 14);
+    EXPECT_EQ(Valor(p, "select sum(ENTRADA) - sum(SAIDA) from CONTAS_MOVIMENTO"), "5.00");
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA"), "14/140.00");
 }
