@@ -1,6 +1,5 @@
 #include "platform/os/Dispositivos.h"
 
-#include <QCollator>
 #include <QDir>
 #include <algorithm>
 #include <cups/cups.h>
@@ -26,9 +25,13 @@ QStringList PortasSeriais(const QString& pastaDev) {
     if (nomes.isEmpty())
         nomes = dir.entryList({QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
                               QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::sort(nomes.begin(), nomes.end(), [&](const QString& a, const QString& b) { return natural.compare(a, b) < 0; });
+    // ttyS2 before ttyS10: the name's letters, then its number.
+    const auto chave = [](const QString& n) {
+        int i = n.size();
+        while (i > 0 && n[i - 1].isDigit()) --i;
+        return std::make_pair(n.left(i), n.mid(i).toLongLong());
+    };
+    std::sort(nomes.begin(), nomes.end(), [&](const QString& a, const QString& b) { return chave(a) < chave(b); });
     QStringList caminhos;
     for (const QString& n : nomes) caminhos << dir.filePath(n);
     return caminhos;
