@@ -1,5 +1,7 @@
 #include "checkout/SangriaSuprimento.h"
 
+#include "checkout/LancamentoFinanceiro.h"
+
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
@@ -85,26 +87,17 @@ void InserirNoLivroCaixa(TDados& d, const TMovimentoCaixa& m, int movimento, con
     // A withdrawal into the general cash enters it; money taken out of the
     // shop, or a supply drawn from the general cash, leaves it.
     const bool entra = Sangria(m) && m.Destino == TDestinoSangria::CaixaGeral;
-    TConsulta q(d.Conexao, QStringLiteral("insert into CAIXA (CODIGO, EMISSAO, DOC, FKPLANO, FKCONTA, HISTORICO, ENTRADA, "
-                                          "SAIDA, TRANSFERENCIA, HORA_EMISSAO, ID_USUARIO, EMPRESA, FKVENDA, DT_CADASTRO, "
-                                          "TIPO_MOVIMENTO, FPG) values (:CODIGO, :EMISSAO, :DOC, :PLANO, :CONTA, :HISTORICO, "
-                                          ":ENTRADA, :SAIDA, 0, :HORA, :USUARIO, :EMPRESA, 0, :CADASTRO, 'VA', :FPG)"));
-    const int geral = CaixaGeral(d);
-    const int fpg = buscafpg(d, QStringLiteral("D"));
-    q.Param(QStringLiteral("CODIGO")).ComoInteiro(d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
-    q.Param(QStringLiteral("EMISSAO")).ComoData(agora.date());
-    q.Param(QStringLiteral("DOC")).ComoTexto((Sangria(m) ? QStringLiteral("RET.") : QStringLiteral("SUP.")) + QString::number(movimento));
-    q.Param(QStringLiteral("PLANO")).ComoInteiro(m.Plano);
-    q.Param(QStringLiteral("CONTA")) = geral > 0 ? QVariant(geral) : QVariant();
-    q.Param(QStringLiteral("HISTORICO")).ComoTexto(historico);
-    q.Param(QStringLiteral("ENTRADA")).ComoDecimal(entra ? m.Valor : Decimal(0, 2));
-    q.Param(QStringLiteral("SAIDA")).ComoDecimal(entra ? Decimal(0, 2) : m.Valor);
-    q.Param(QStringLiteral("HORA")) = agora.time();
-    q.Param(QStringLiteral("USUARIO")).ComoInteiro(d.idUsuario);
-    q.Param(QStringLiteral("EMPRESA")).ComoInteiro(d.idEmpresa);
-    q.Param(QStringLiteral("CADASTRO")).ComoDataHora(agora);
-    q.Param(QStringLiteral("FPG")) = fpg > 0 ? QVariant(fpg) : QVariant();
-    q.Executar();
+    TLinhaLivroCaixa l;
+    l.Emissao = agora.date();
+    l.Doc = (Sangria(m) ? QStringLiteral("RET.") : QStringLiteral("SUP.")) + QString::number(movimento);
+    l.TipoMovimento = QStringLiteral("VA");
+    l.Historico = historico;
+    l.Entrada = entra ? m.Valor : Decimal(0, 2);
+    l.Saida = entra ? Decimal(0, 2) : m.Valor;
+    l.Plano = m.Plano;
+    l.Conta = CaixaGeral(d);
+    l.Forma = buscafpg(d, QStringLiteral("D"));
+    InserirLinhaLivroCaixa(d, l);
 }
 }
 

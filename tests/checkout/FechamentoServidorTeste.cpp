@@ -34,6 +34,25 @@ QString Valor(const TParametrosConexao& p, const QString& sql) {
     c.Desconectar();
     return v;
 }
+
+// Starts the two tills, each the child routine `rotina`, and waits for both;
+// their outputs, empty for a till that did not finish.
+QStringList RodarDoisCaixas(const char* rotina, const TParametrosConexao& p) {
+    QProcess caixas[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(VariavelDoFilho(), QString::fromLatin1(rotina));
+        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
+        env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(i + 1));
+        caixas[i].setProcessEnvironment(env);
+        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        caixas[i].start(QCoreApplication::applicationFilePath(), {});
+    }
+    QStringList saidas;
+    for (QProcess& c : caixas)
+        saidas << (c.waitForFinished(240000) ? QString::fromUtf8(c.readAllStandardOutput()) : QString());
+    return saidas;
+}
 }
 
 // One till: sets its own discount on sale 20 and spreads it, then generates
@@ -108,16 +127,6 @@ TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
                           "set term ; ^\ncommit;\n");
         c.Desconectar();
     }
-    QProcess caixas[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueFecha"));
-        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
-        env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(i + 1));
-        caixas[i].setProcessEnvironment(env);
-        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        caixas[i].start(QCoreApplication::applicationFilePath(), {});
-    }
     // Watches the titles while the tills work: at no moment may the line
     // have more than its three.
     std::atomic<bool> fim{false};
@@ -134,11 +143,9 @@ TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
         }
         c.Desconectar();
     });
+    const QStringList saidas = RodarDoisCaixas("CaixaQueFecha", p);
     int geradas = 0;
-    for (QProcess& c : caixas) {
-        const bool terminou = c.waitForFinished(240000);
-        EXPECT_TRUE(terminou);
-        const QString saida = QString::fromUtf8(c.readAllStandardOutput());
+    for (const QString& saida : saidas) {
         EXPECT_TRUE(saida.contains(QStringLiteral("GEROU "))) << saida.toStdString();
         geradas += saida.section(QStringLiteral("GEROU "), 1).trimmed().toInt();
     }
@@ -193,20 +200,9 @@ TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
     const int formas = Valor(p, "select count(*) from FORMA_PAGAMENTO where ATIVO = 'S' and "
                                 "upper(trim(coalesce(USAVD, ''))) <> 'N'").toInt();
     ASSERT_GT(formas, 1);
-    QProcess caixas[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueAbrePagamento"));
-        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
-        env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(i + 1));
-        caixas[i].setProcessEnvironment(env);
-        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        caixas[i].start(QCoreApplication::applicationFilePath(), {});
-    }
+    const QStringList saidas = RodarDoisCaixas("CaixaQueAbrePagamento", p);
     int linhas = 0;
-    for (QProcess& c : caixas) {
-        ASSERT_TRUE(c.waitForFinished(240000));
-        const QString saida = QString::fromUtf8(c.readAllStandardOutput());
+    for (const QString& saida : saidas) {
         ASSERT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
         linhas += saida.section(QStringLiteral("LINHAS "), 1).section(' ', 0, 0).toInt();
     }
@@ -271,19 +267,9 @@ TEST(DoisCaixasNoFechamento, SangriasJuntasNaoPassamDoSaldo) {
                           "set term ; ^\ncommit;\n");
         c.Desconectar();
     }
-    QProcess caixas[2];
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueSangra"));
-        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
-        caixas[i].setProcessEnvironment(env);
-        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        caixas[i].start(QCoreApplication::applicationFilePath(), {});
-    }
+    const QStringList saidas = RodarDoisCaixas("CaixaQueSangra", p);
     int feitas = 0;
-    for (QProcess& c : caixas) {
-        ASSERT_TRUE(c.waitForFinished(240000));
-        const QString saida = QString::fromUtf8(c.readAllStandardOutput());
+    for (const QString& saida : saidas) {
         EXPECT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
         feitas += saida.section(QStringLiteral("FEITAS "), 1).section(' ', 0, 0).toInt();
     }
