@@ -12,6 +12,8 @@
 #include "schema/migrations/frmExecute.h"
 #include "schema/migrations/ManutencaoBanco.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/dialogs/RoteiroDialogos.h"
+#include "platform/os/SinaisDeTermino.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Tema.h"
 
@@ -399,7 +401,15 @@ void TfrmAcesso::MigConcluir(int erros, int avisos) {
                 QStringLiteral("%1 erro(s) e %2 aviso(s) na atualizacao do banco").arg(erros).arg(avisos));
         FEsperaConfirmar = true;
         Repintar(true);
-        while (FEsperaConfirmar && !QCoreApplication::closingDown() && isVisible()) {
+        if (RoteiroInstalado()) {
+            // A scripted run has no key to press: the script answers the screen.
+            QStringList detalhes;
+            for (const QString& f : FMigFalhas) detalhes << f.mid(2);
+            MostrarDialogo(TTipoDialogo::tdErro, FTitulo, FSubtitulo, {QStringLiteral("Continuar")}, detalhes);
+            FEsperaConfirmar = false;
+        }
+        // A termination asked by the system ends the wait like the operator's Enter.
+        while (FEsperaConfirmar && !QCoreApplication::closingDown() && !TerminoPedido() && isVisible()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 40);
             QThread::msleep(40);
         }

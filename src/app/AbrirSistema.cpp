@@ -7,6 +7,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/os/SinaisDeTermino.h"
 #include "schema/migrations/frmExecute.h"
 #include "ui/kit/Tema.h"
 
@@ -35,16 +36,16 @@ int AbrirSistema(TDados& dados) {
             return 1;
         }
     }
-    if (dados.vFechaPrograma) return 0;
+    if (dados.vFechaPrograma || TerminoPedido()) return 0;
     RedeDeSeguranca(dados);
     TfrmPrincipal janela(dados);
-    DefinirFormPrincipal(&janela);
+    // Unset on every way out, an exception included: a dialog shown later must
+    // not take the destroyed window as its owner.
+    struct TFormPrincipalDaVez {
+        explicit TFormPrincipalDaVez(QWidget* w) { DefinirFormPrincipal(w); }
+        ~TFormPrincipalDaVez() { DefinirFormPrincipal(nullptr); }
+    } principal(&janela);
     const bool aberta = janela.Abrir();
-    if (!aberta || dados.vFechaPrograma) {
-        DefinirFormPrincipal(nullptr);
-        return 0;
-    }
-    const int codigo = QApplication::exec();
-    DefinirFormPrincipal(nullptr);
-    return codigo;
+    if (!aberta || dados.vFechaPrograma) return 0;
+    return QApplication::exec();
 }

@@ -16,6 +16,9 @@
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "core/log/Rastro.h"
+#include "core/data/ExcecoesDados.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
@@ -47,6 +50,45 @@ QStringList Argumentos(int argc, char** argv) {
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
 
+int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, int argc, char** argv);
+
+// What the operator reads when the start-up stops on an error no step caught.
+// The engine's own text (English) stays in the log line.
+QString TextoDaFalhaNaAbertura(const std::exception& e) {
+    const QString fim = QStringLiteral("\r\n\r\nO sistema será fechado. O detalhe técnico ficou no log (pasta logs).");
+    if (dynamic_cast<const EServidorSemResposta*>(&e))
+        return static_cast<const Excecao&>(e).Mensagem() + fim;
+    if (const auto* b = dynamic_cast<const EBancoDeDados*>(&e)) {
+        if (b->Tipo() == TTipoErroBanco::ServidorCaiu || b->TemCodigo(CodigoFb::ConnectReject))
+            return QStringLiteral("O sistema perdeu a conexão com o banco de dados durante a abertura: a rede ou o "
+                                  "computador do servidor não está respondendo.\r\n\r\nConfira a rede (e a VPN, se "
+                                  "houver) e abra o sistema de novo.") + fim;
+        if (b->DeEntradaSaida())
+            return QStringLiteral("O banco de dados não pôde ser lido ou gravado no disco durante a abertura (disco "
+                                  "cheio, disco com defeito ou arquivo sem permissão).") + fim;
+        return QStringLiteral("O banco de dados respondeu com um erro durante a abertura do sistema: ele pode estar "
+                              "incompleto (uma atualização interrompida) ou danificado.\r\n\r\nAbra o sistema de novo; "
+                              "se o erro continuar, faça a verificação do banco, restaure um backup ou contate o "
+                              "suporte.") + fim;
+    }
+    if (const auto* x = dynamic_cast<const Excecao*>(&e); x && !x->Mensagem().trimmed().isEmpty())
+        return x->Mensagem() + fim;
+    return QStringLiteral("Ocorreu uma falha inesperada durante a abertura do sistema.") + fim;
+}
+
+// The start-up's last guard: the error is logged with its class and text and
+// shown through the dialog routines; the program then ends in order.
+int FalhaNaAbertura(const std::exception& e) {
+    try {
+        LogErro(QStringLiteral("Sistema"), QStringLiteral("falha na abertura"),
+                ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
+        RastrearExcecao(QStringLiteral("abertura"), e);
+        MostrarErro(QStringLiteral("Falha"), TextoDaFalhaNaAbertura(e));
+    } catch (...) {
+    }
+    return 1;
+}
+
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
@@ -56,6 +98,8 @@ int InicioComum(int argc, char** argv) {
     InstalarEsperaDoRelatorio();
     InstalarVisualizadorHtml();
     InstalarStatusDosServicos();
+    if (const QString problema = ProblemaDeGravacaoNaPasta(); !problema.isEmpty())
+        Avisar(QStringLiteral("Atenção"), problema);
     for (const QString& aviso : AvisosDaRaizFirebird())
         LogAviso(QStringLiteral("Banco"), QStringLiteral("raiz do motor"), aviso);
 
@@ -67,6 +111,16 @@ int InicioComum(int argc, char** argv) {
     }
 
     TDados dados;
+    try {
+        return AbrirComODados(app, dados, instancia, argc, argv);
+    } catch (const std::exception& e) {
+        return FalhaNaAbertura(e);
+    } catch (...) {
+        return FalhaNaAbertura(Excecao(QString()));
+    }
+}
+
+int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, int argc, char** argv) {
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
     InstalarServicosDeCadastros(dados);

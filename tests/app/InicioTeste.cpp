@@ -2,9 +2,12 @@
 // instance and the start-up diagnosis, each run of the built executable.
 #include "core/connection/InstanciaUnica.h"
 #include "core/log/Log.h"
+#include "platform/db/Consulta.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
+#include "support/BancoMigrado.h"
 #include "support/CifraDeTeste.h"
+#include "support/Proxy.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,4 +199,153 @@ TEST_F(Programa, SemSaidaParaAInternetAvisaEContinua) {
     EXPECT_EQ(e.dialogos[0]["titulo"].toString(), "Atenção");
     EXPECT_EQ(e.dialogos[0]["mensagem"].toString(), "Verifique sua conexão com a Internet !");
     EXPECT_EQ(e.dialogos.last()["titulo"].toString(), "Falha");
+}
+
+// ---------------------------------------------------------------- errors at the opening
+
+namespace {
+// Every dialog the run showed is Portuguese: none carries the engine's English text.
+void SemTextoDoMotor(const QList<QJsonObject>& dialogos) {
+    for (const QJsonObject& d : dialogos)
+        for (const char* ingles : {"Table unknown", "Dynamic SQL", "unsuccessful", "database file appears corrupt",
+                                   "Error reading data", "connection shutdown", "Unable to complete network"})
+            EXPECT_FALSE(d["mensagem"].toString().contains(ingles, Qt::CaseInsensitive)) << d["mensagem"].toString().toStdString();
+}
+
+// A database of an older program: tables of its own and none of this program's.
+void BancoDeOutroPrograma(TBancoTemporario& banco) {
+    auto c = banco.Conectar();
+    TConsulta(*c, "create table CADASTRO_ANTIGO (CODIGO integer)").Executar();
+}
+}
+
+// A database left incomplete: the update fails (its screen answers the
+// scripted dialog), then the first read of a missing table stops the opening
+// with a Portuguese dialog and its log line, never an uncaught exception.
+TEST_F(Programa, BancoIncompletoTerminaComDialogoEmPortugues) {
+    TBancoTemporario banco;
+    BancoDeOutroPrograma(banco);
+    GravarTexto(NaPasta("Banco.ini"), "[BD]\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
+    const Execucao e = Rodar(ExecutavelQuintavera(), {});
+    EXPECT_EQ(e.codigo, 1) << "a abertura nao terminou em ordem";
+    ASSERT_GE(e.dialogos.size(), 2);
+    EXPECT_EQ(e.dialogos.first()["titulo"].toString(), "Atualização incompleta");
+    EXPECT_TRUE(e.dialogos.first()["mensagem"].toString().contains(" com erro  ·  "));
+    const QJsonObject falha = e.dialogos.last();
+    EXPECT_EQ(falha["titulo"].toString(), "Falha");
+    EXPECT_TRUE(falha["mensagem"].toString().startsWith("O banco de dados respondeu com um erro durante a abertura"))
+        << falha["mensagem"].toString().toStdString();
+    SemTextoDoMotor(e.dialogos);
+    const QString log = LerTexto(ArquivoDeLog("Sistema"));
+    EXPECT_TRUE(log.contains("| falha na abertura | EDatabaseError")) << log.toStdString();
+}
+
+// A damaged database file (the page that points at the company table's rows
+// carries a wrong type): the engine opens the file, the first read of that
+// table fails, and the run ends in order with a Portuguese dialog and its log line.
+TEST_F(Programa, BancoDanificadoTerminaComDialogoEmPortugues) {
+    TBancoMigrado banco;
+    qint64 pagina = 0, tamanho = 0;
+    {
+        auto c = banco.Conectar();
+        TConsulta q(*c, "select p.rdb$page_number, (select mon$page_size from mon$database) from rdb$pages p "
+                        "join rdb$relations r on r.rdb$relation_id = p.rdb$relation_id "
+                        "where r.rdb$relation_name = 'EMPRESA' and p.rdb$page_type = 4");
+        q.Abrir();
+        ASSERT_FALSE(q.Vazia());
+        pagina = q.Campo(0).ComoInteiro();
+        tamanho = q.Campo(1).ComoInteiro();
+    }
+    QFile f(banco.Arquivo());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(pagina * tamanho));
+    f.write(QByteArray(1, '\xA5'));
+    f.close();
+    GravarTexto(NaPasta("Banco.ini"), "[BD]\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
+    const Execucao e = Rodar(ExecutavelQuintavera(), {});
+    EXPECT_EQ(e.codigo, 1) << "a abertura nao terminou em ordem";
+    ASSERT_FALSE(e.dialogos.isEmpty());
+    EXPECT_EQ(e.dialogos.last()["titulo"].toString(), "Falha");
+    EXPECT_TRUE(e.dialogos.last()["mensagem"].toString().contains("ele pode estar incompleto (uma atualização "
+                                                                  "interrompida) ou danificado"));
+    SemTextoDoMotor(e.dialogos);
+    const QString log = LerTexto(ArquivoDeLog("Sistema"));
+    EXPECT_TRUE(log.contains("| falha na abertura | EDatabaseError: database file appears corrupt")) << log.toStdString();
+}
+
+// The update's failed screen ends on a termination signal like every other
+// window (a run without the dialog script, as on a shop's computer).
+TEST_F(Programa, TelaDeAtualizacaoFalhaTerminaPeloSinal) {
+    TBancoTemporario banco;
+    BancoDeOutroPrograma(banco);
+    GravarTexto(NaPasta("Banco.ini"), "[BD]\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
+    QProcessEnvironment env = Ambiente();
+    env.remove("QUINTAVERA_ROTEIRO_DIALOGOS");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(ExecutavelQuintavera(), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Waits for the failed screen (its log line).
+    for (int i = 0; i < 1200 && !LerTexto(ArquivoDeLog("Acesso")).contains("na atualizacao do banco"); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("na atualizacao do banco"));
+    QThread::msleep(300);
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000)) << "a tela de atualizacao ignorou o pedido de termino";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A program folder whose logs cannot be written: said once at the opening
+// (a dialog, and one line on the standard error), not at every log line.
+TEST_F(Programa, LogQueNaoGravaEDitoUmaVez) {
+    GravarTexto(NaPasta("logs"), "um arquivo no lugar da pasta");
+    GravarTexto(NaPasta("Banco.ini"), "[BD]\nPath=" + NaPasta("nao-existe.fdb") + "\n");
+    QProcess p;
+    p.setProcessEnvironment(Ambiente());
+    p.start(ExecutavelQuintavera(), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString erro = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(erro.count("O log do sistema não pode ser gravado"), 1) << erro.toStdString();
+    QList<QJsonObject> dialogos;
+    for (const QString& linha : LerTexto(NaPasta("dialogos.jsonl")).split('\n', Qt::SkipEmptyParts))
+        dialogos << QJsonDocument::fromJson(linha.toUtf8()).object();
+    ASSERT_GE(dialogos.size(), 2);
+    EXPECT_EQ(dialogos[0]["titulo"].toString(), "Atenção");
+    EXPECT_TRUE(dialogos[0]["mensagem"].toString().startsWith("O log do sistema não pode ser gravado em " + NaPasta("logs/")));
+    EXPECT_EQ(dialogos.last()["titulo"].toString(), "Falha");  // and the run goes on to its own end
+}
+
+// The server goes away in the middle of the opening (each answer slowed down
+// by the line, so the loss lands among the start-up's reads): the run ends in
+// order, the operator told in Portuguese through the dialog routines.
+TEST_F(Programa, ServidorCaiNaAberturaTerminaComDialogoEmPortugues) {
+    TServidorFirebird servidor;
+    const QString loja = servidor.Pasta() + "/loja.fdb";
+    ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), loja));
+    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    servidor.Iniciar();
+    TProxyTcp linha(servidor.Porta());
+    linha.DefinirAtraso(40);
+    GravarTexto(NaPasta("Banco.ini"), QString("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=%2\nUSER=SYSDBA\nPASS=%3\n")
+                                          .arg(linha.Porta())
+                                          .arg(loja, SenhaDeTeste()));
+    QProcess p;
+    p.setProcessEnvironment(Ambiente());
+    p.start(ExecutavelQuintavera(), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    for (int i = 0; i < 1200 && !LerTexto(ArquivoDeLog("Banco")).contains("sessao preparada"); ++i) QThread::msleep(25);
+    servidor.Matar();
+    ASSERT_TRUE(p.waitForFinished(120000)) << "o programa nao terminou sozinho";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "o programa caiu";
+    QList<QJsonObject> dialogos;
+    for (const QString& l : LerTexto(NaPasta("dialogos.jsonl")).split('\n', Qt::SkipEmptyParts))
+        dialogos << QJsonDocument::fromJson(l.toUtf8()).object();
+    ASSERT_FALSE(dialogos.isEmpty());
+    SemTextoDoMotor(dialogos);
+    // Whichever read met the loss: the last word is the lost connection, in Portuguese.
+    EXPECT_EQ(dialogos.last()["titulo"].toString(), "Falha");
+    EXPECT_TRUE(dialogos.last()["mensagem"].toString().contains("conexão")) << dialogos.last()["mensagem"].toString().toStdString();
 }

@@ -8,6 +8,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
 #include "support/Banco.h"
+#include "support/Filho.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -215,9 +216,8 @@ QString Barra(int i) { return QStringLiteral("78910001%1").arg(i, 5, 10, QLatin1
 // One computer, run as a child process: saves a new product for each of the
 // same kCodigos barcodes the other computer saves, and prints how many were
 // saved, refused and failed.
-TEST(ComputadorDeTeste, GravaOsMesmosCodigosDeBarras) {
+FILHO_DE_TESTE(ComputadorQueGravaOsMesmosCodigos) {
     const QString parametros = qEnvironmentVariable("ARERAV_CADASTRO_BANCO");
-    if (parametros.isEmpty()) GTEST_SKIP() << "so roda chamado pelo teste de dois computadores";
     TDados dados;
     dados.Conexao.Params = TParametrosConexao::DeTexto(parametros);
     dados.Conexao.Conectar();
@@ -245,6 +245,7 @@ TEST(ComputadorDeTeste, GravaOsMesmosCodigosDeBarras) {
     DefinirApresentadorDialogo({});
     std::printf("GRAVADOS %d RECUSADOS %d FALHAS %d %s\n", gravados, recusas, falhas, primeira.toUtf8().constData());
     std::fflush(stdout);
+    return 0;
 }
 
 TEST(DoisComputadores, MesmoCodigoDeBarrasAoMesmoTempoSoEntraUmaVez) {
@@ -270,10 +271,10 @@ TEST(DoisComputadores, MesmoCodigoDeBarrasAoMesmoTempoSoEntraUmaVez) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ARERAV_CADASTRO_BANCO"), p.ComoTexto());
         env.insert(QStringLiteral("ARERAV_CADASTRO_NOME"), QStringLiteral("PC%1").arg(i + 1));
+        env.insert(VariavelDoFilho(), QStringLiteral("ComputadorQueGravaOsMesmosCodigos"));
         computadores[i].setProcessEnvironment(env);
         computadores[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        computadores[i].start(QCoreApplication::applicationFilePath(),
-                              {QStringLiteral("--gtest_filter=ComputadorDeTeste.GravaOsMesmosCodigosDeBarras")});
+        computadores[i].start(QCoreApplication::applicationFilePath(), {});
     }
     int gravados = 0, recusados = 0;
     for (QProcess& c : computadores) {

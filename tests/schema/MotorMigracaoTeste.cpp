@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include "core/connection/ConfigConexao.h"
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Transacao.h"
@@ -304,4 +305,36 @@ TEST_F(Motor, BlocoComSetTermSegueDepoisDoErroESqlAvulsoVemNoFim) {
                     .startsWith("statement 1 de 1 (Bloco com EXECUTE BLOCK): "));
     EXPECT_EQ(Situacao(*con, "20260903_02_avulso"), "O");
     EXPECT_TRUE(RegistroTem(e, "INFO - Aba Atualiza tem 2 linha(s) de SQL avulso - aplicadas apos as migracoes do recurso"));
+}
+
+// The migration lock's own connection follows the configuration in force: the
+// password changed on the server and in the configuration during the run
+// reaches it, while the program's connection, opened before, goes on.
+TEST(TravaDaMigracao, ConexaoDaTravaSegueAConfiguracaoVigente) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = servidor.CriarBanco(QStringLiteral("loja.fdb"));
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    CriarEsquemaBaseSeVazio(con, BaseDeTeste());
+    TConsulta(con, QStringLiteral("alter user SYSDBA password 'outra123'")).Executar();
+    TConfigConexao vigente;
+    vigente.Servidor = p.Valor(QStringLiteral("Server"));
+    vigente.Porta = p.Valor(QStringLiteral("Port")).toInt();
+    vigente.Banco = p.Valor(QStringLiteral("Database"));
+    vigente.Senha = QStringLiteral("outra123");
+    DefinirConfigVigente(vigente);
+    TAmbienteMigracao amb(con);
+    amb.Livro = LivroDeTeste(QStringLiteral("livro_basico.sql"));
+    amb.Computador = QStringLiteral("CAIXA01");
+    EXPECT_EQ(amb.ParametrosAtuais().Valor(QStringLiteral("Password")), QStringLiteral("outra123"));
+    int aplicadas = 0;
+    {
+        TfrmExecute passagem(amb);
+        aplicadas = passagem.AplicadasOk();
+        for (const QString& l : passagem.Registro()) EXPECT_FALSE(l.contains(QStringLiteral("password"))) << l.toStdString();
+    }
+    EsquecerConfigVigente();
+    EXPECT_EQ(aplicadas, 4);
+    EXPECT_EQ(Valor(con, "select count(*) from SCHEMA_MIGRACAO where SITUACAO = 'O'").toInt(), 4);
 }

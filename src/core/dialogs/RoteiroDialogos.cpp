@@ -22,9 +22,16 @@ int Responder(TRoteiro& r, const TPedidoDialogo& p) {
 }
 }
 
+namespace {
+bool g_instalado = false;
+}
+
+bool RoteiroInstalado() { return g_instalado; }
+
 bool InstalarRoteiroDoAmbiente() {
     const QString arquivo = qEnvironmentVariable("QUINTAVERA_ROTEIRO_DIALOGOS");
     if (arquivo.isEmpty()) return false;
+    g_instalado = true;
     auto roteiro = std::make_shared<TRoteiro>();
     roteiro->arquivo = arquivo;
     const QString respostas = qEnvironmentVariable("QUINTAVERA_RESPOSTAS_DIALOGOS");

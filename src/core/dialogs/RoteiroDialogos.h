@@ -8,3 +8,6 @@
 
 // Installs the scripted presenter when the environment asks for it.
 bool InstalarRoteiroDoAmbiente();
+// Whether the run is answered by a script: a window that waits for a key of
+// its own asks through the dialog routines instead, so the script answers it.
+bool RoteiroInstalado();

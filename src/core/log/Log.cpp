@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -29,6 +31,21 @@ const char* TextoDoNivel(NivelLog n) {
 }
 
 QString PastaDeLogs() { return PastaDoPrograma::Arquivo(QStringLiteral("logs/")); }
+
+// A log that cannot be written is said once on the standard error, not at every line.
+std::atomic<bool> g_falhaDita{false};
+
+void DizerFalhaUmaVez(const QString& texto) {
+    if (g_falhaDita.exchange(true)) return;
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString TextoDaFalhaDoLog(const QString& arquivo) {
+    return QStringLiteral("O log do sistema não pode ser gravado em %1: confira se a pasta do sistema e a pasta logs "
+                          "existem e podem ser gravadas por este usuário. Enquanto isso o sistema funciona sem log.")
+        .arg(arquivo);
+}
 
 QString NomeDaArea(const QString& area) {
     QString a = area.trimmed();
@@ -99,6 +116,7 @@ void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento
             if (Acrescentar(arquivo, bytes)) return;
             if (tentativa < 5) QThread::msleep(static_cast<unsigned long>(tentativa * 10));
         }
+        DizerFalhaUmaVez(TextoDaFalhaDoLog(arquivo));
     } catch (...) {
         // The log never fails its caller.
     }
@@ -197,4 +215,22 @@ void OrganizarLogs(int dias) {
         if (dias > 0) ApagarDiasVelhos(logs, dias);
     } catch (...) {
     }
+}
+
+QString ProblemaDeGravacaoNaPasta() {
+    const QString pasta = PastaDoPrograma::Caminho();
+    QTemporaryFile teste(pasta + QStringLiteral(".gravacao-XXXXXX"));
+    if (!teste.open())
+        return QStringLiteral("A pasta do sistema (%1) não pode ser gravada por este usuário: sem ela o sistema funciona "
+                              "sem log e este computador ganha uma identidade nova a cada abertura. Peça ao suporte "
+                              "para liberar a gravação nessa pasta.")
+            .arg(pasta);
+    const QString arquivo = ArquivoDeLog(QStringLiteral("Sessao"));
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile log(arquivo);
+    if (!log.open(QIODevice::Append | QIODevice::WriteOnly)) {
+        DizerFalhaUmaVez(TextoDaFalhaDoLog(arquivo));
+        return TextoDaFalhaDoLog(arquivo);
+    }
+    return {};
 }

@@ -21,6 +21,11 @@ void DefinirContextoLog(int idUsuario, int idEmpresa, const QString& computador)
 void DefinirReferenciaLog(const QString& referencia);
 void LogCabecalhoSessao(const QString& versao);
 
+// Empty when the program folder and today's log folder can be written;
+// otherwise the Portuguese text the start-up shows once. A line that cannot
+// be written is said once on the standard error, never at every line.
+QString ProblemaDeGravacaoNaPasta();
+
 // logs/yyyy-mm-dd/ of today, with a trailing "/".
 QString PastaDeLogDoDia();
 QString ArquivoDeLog(const QString& area);

@@ -42,6 +42,7 @@ private:
 // GDS codes the program names.
 namespace CodigoFb {
 constexpr qint64 BadDbFormat = 335544323;
+constexpr qint64 ConnectReject = 335544421;  // the other end refused the line (a server gone behind a relay)
 constexpr qint64 IoError = 335544344;
 constexpr qint64 IoCreateErr = 335544733;  // the io_*_err family runs to IoAccessErr
 constexpr qint64 IoAccessErr = 335544739;

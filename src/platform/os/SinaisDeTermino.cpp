@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <atomic>
 #include <csignal>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 
 namespace {
 int g_par[2] = {-1, -1};
+std::atomic<bool> g_pedido{false};
 
 sigset_t SinaisDeTermino() {
     sigset_t s;
@@ -29,6 +31,7 @@ void BloquearSinaisDeTermino() {
         for (;;) {
             int recebido = 0;
             if (sigwait(&sinais, &recebido) != 0) continue;
+            g_pedido = true;
             const char c = static_cast<char>(recebido);
             [[maybe_unused]] ssize_t n = ::write(g_par[0], &c, 1);
         }
@@ -45,3 +48,5 @@ void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoReceber) {
         aoReceber();
     });
 }
+
+bool TerminoPedido() { return g_pedido; }

@@ -16,3 +16,7 @@ void BloquearSinaisDeTermino();
 // The handler runs on the thread of `dono`'s event loop (a signal received
 // before this call is handled as soon as the loop runs).
 void InstalarTerminoPorSinal(QObject* dono, std::function<void()> aoReceber);
+
+// Whether the system asked the program to end: waits of their own (outside an
+// event loop that quit() ends) look at it to stop.
+bool TerminoPedido();
