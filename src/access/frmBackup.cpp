@@ -81,7 +81,12 @@ void TfrmBackup::Executar() {
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
             LogErro(QStringLiteral("Backup"), QStringLiteral("gerar backup"), MensagemDaExcecao(e));
-            MostrarErro(QStringLiteral("Falha"), QStringLiteral("Erro a gerar backup\r\n") + MensagemDaExcecao(e));
+            // The server's own words go as detail lines, under what they mean for the user.
+            MostrarErro(QStringLiteral("Falha"),
+                        QStringLiteral("Erro a gerar backup\r\nO servidor do banco não gerou a cópia em %1. Confira se a "
+                                       "pasta existe no computador servidor e se o Firebird pode gravar nela.")
+                            .arg(pasta),
+                        LinhasDe(MensagemDaExcecao(e)));
         }
     }
     btExecutar->setEnabled(true);

@@ -102,7 +102,9 @@ TEST_F(BackupTela, PastaQueOServidorNaoGravaDizOErroECampoVazioNaoFazNada) {
     janela.ComboBox1->SetItemIndex(0);
     janela.Executar();
     ASSERT_EQ(dialogos.size(), 1);
-    EXPECT_TRUE(dialogos[0].startsWith(QStringLiteral("Falha | Erro a gerar backup\r\n"))) << dialogos[0].toStdString();
+    EXPECT_EQ(dialogos[0], QStringLiteral("Falha | Erro a gerar backup\r\nO servidor do banco não gerou a cópia em "
+                                          "/pasta/que/nao/existe. Confira se a pasta existe no computador servidor e se "
+                                          "o Firebird pode gravar nela."));
     EXPECT_TRUE(janela.btExecutar->isEnabled());
     janela.Edit2->clear();
     janela.Executar();

@@ -191,3 +191,26 @@ TEST_F(CentralTela, SoEsteComputadorMostraUmAssuntoESemPermissaoFicaSomenteLeitu
     EXPECT_FALSE(janela->ControleDe("VENDAS_TERMINAIS.MODELO")->parentWidget()->parentWidget()->isEnabled());
 }
 }
+
+namespace {
+TEST_F(CentralTela, SemAPermissaoFiscalAsAbasFiscaisFicamSomenteLeituraComOMotivo) {
+    janela = std::make_unique<TfrmCentralConfig>(*dados, [](const QString& nome) {
+        TItemDeMenu item;
+        item.existe = true;
+        item.habilitado = nome != QLatin1String("MnConfigFiscais");
+        return item;
+    });
+    QWidget* csc = janela->ControleDe("VENDAS_PARAMETROS.TOKEN");
+    ASSERT_NE(csc, nullptr);
+    QWidget* opcao = csc->parentWidget()->parentWidget();
+    EXPECT_FALSE(opcao->isEnabled());
+    const auto escopos = janela->Pagina(0)->findChildren<QLabel*>(QStringLiteral("lbEscopo"));
+    int somenteLeitura = 0;
+    for (QLabel* l : escopos)
+        somenteLeitura += l->text() == QStringLiteral("Somente leitura: o seu usuário não tem a permissão \"Central: "
+                                                      "documentos fiscais, SPED, e-mail e conexões\".");
+    EXPECT_EQ(somenteLeitura, 2);   // "Certificado e Sefaz" and "NFC-e"
+    // The company's own pages stay editable.
+    EXPECT_TRUE(janela->ControleDe("EMPRESA.DESCONTO_MAXIMO")->parentWidget()->parentWidget()->isEnabled());
+}
+}
