@@ -126,3 +126,44 @@ TEST_F(CriacaoInicial, RepetivelSemATabelaQueUsaNaoFicaComoAplicada) {
     EXPECT_EQ(Valor(*c, "select SITUACAO from SCHEMA_MIGRACAO where ID = 'sync_log_gatilhos'").toString(), "O");
     EXPECT_GT(Contar(*c, "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'SLG_'"), 0);
 }
+
+// On a new database the statements between two COMMITs of a migration go
+// together; ones that need an earlier statement committed, and a migration
+// that fails, end exactly as statement by statement.
+TEST_F(CriacaoInicial, MigracoesDoBancoNovoTerminamComoComandoAComando) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    TAmbienteMigracao amb(*c);
+    amb.CriarBase = true;
+    amb.Base = BaseDeTeste();
+    amb.Computador = QStringLiteral("CAIXA01");
+    amb.Observador = &m_obs;
+    amb.Livro = QByteArrayLiteral(
+        "--#migracao 20990101_01_tabela_t | Tabela T\n"
+        "CREATE TABLE T (ID INTEGER);\n"
+        "ALTER TABLE T ADD C INTEGER;\n"
+        "COMMIT;\n"
+        "INSERT INTO T (ID, C) VALUES (1, 2);\n"
+        "COMMIT;\n"
+        "--#migracao 20990101_02_coluna_d | Coluna D preenchida sem COMMIT no meio\n"
+        "ALTER TABLE T ADD D INTEGER;\n"
+        "UPDATE T SET D = C + 1;\n"
+        "COMMIT;\n"
+        "--#migracao 20990101_03_falha | Segunda instrucao falha\n"
+        "CREATE TABLE U (ID INTEGER);\n"
+        "INSERT INTO NAO_EXISTE VALUES (1);\n"
+        "COMMIT;\n");
+    {
+        TfrmExecute passagem(amb);
+        EXPECT_EQ(passagem.ComErro(), 1);
+    }
+    EXPECT_EQ(Valor(*c, "select ID || ':' || C || ':' || D from T").toString(), "1:2:3");
+    EXPECT_EQ(Valor(*c, "select list(SITUACAO, '') from (select SITUACAO from SCHEMA_MIGRACAO where ID starting with "
+                        "'20990101' order by ID)")
+                  .toString(),
+              "OOE");
+    EXPECT_TRUE(Valor(*c, "select ERRO from SCHEMA_MIGRACAO where ID = '20990101_03_falha'").toString().contains("statement 2 de 2"));
+    EXPECT_EQ(Contar(*c, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'U'"), 1)
+        << "a instrucao que deu certo fica, como comando a comando";
+    EXPECT_EQ(EtapaDaCriacao(*c), TEtapaCriacao::Concluida);
+}

@@ -154,7 +154,7 @@ QWidget* TfrmAcerta::MontarLista() {
     CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime os ajustes da lista"),
                        [this] { Imprimir(); }, fnImprimir)
         ->setObjectName(QStringLiteral("btImprimir"));
-    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Listar(); },
+    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Atualizar(); },
                        fnAtualizar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
     lp->addWidget(barra);
@@ -296,6 +296,27 @@ void TfrmAcerta::OrdenarPor(int secao) {
     }
 }
 
+void TfrmAcerta::Atualizar() {
+    const QModelIndex atual = grade->currentIndex();
+    const QVariant codigo = atual.isValid() ? modelo->Valor(atual.row(), 0) : QVariant();
+    Listar();
+    if (!codigo.isValid()) return;
+    for (int i = 0;; ++i) {
+        while (i >= modelo->rowCount() && modelo->canFetchMore({})) modelo->fetchMore({});
+        if (i >= modelo->rowCount()) return;
+        if (modelo->Valor(i, 0) == codigo) {
+            grade->setCurrentIndex(modelo->index(i, 1));
+            return;
+        }
+    }
+}
+
+void TfrmAcerta::Localiza_prodC(int cCodigo) {
+    Novo();
+    edProduto->setText(QString::number(cCodigo));
+    EscolherProduto();
+}
+
 void TfrmAcerta::Novo() {
     if (!m_podeIncluir) return;
     m_paginas->setCurrentIndex(1);
@@ -424,7 +445,7 @@ void TfrmAcerta::keyPressEvent(QKeyEvent* e) {
         switch (tecla) {
         case Qt::Key_F2: Novo(); return;
         case Qt::Key_F4: Imprimir(); return;
-        case Qt::Key_F5: Listar(); return;
+        case Qt::Key_F5: Atualizar(); return;
         case Qt::Key_F6: edBusca->setFocus(); return;
         case Qt::Key_Escape: reject(); return;
         default: break;

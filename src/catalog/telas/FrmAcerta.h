@@ -50,10 +50,15 @@ public:
     QLabel* lblTotalGrade = nullptr;
 
     TFiltroAjustes Filtro() const;
+    // Another screen (the selection by group) opens the window on a new entry
+    // for this product.
+    void Localiza_prodC(int cCodigo);
     bool NaLista() const;
 
 public slots:
     void Listar();
+    // "F5 · Atualizar": reloads and comes back to the same entry.
+    void Atualizar();
     void Novo();
     void Gravar();
     void Cancelar();

@@ -219,6 +219,7 @@ void TfrmExecute::Passagem() {
                 // connection of its own without forced writes.
                 daCriacao = ConexaoDeCriacao(*principal, m_amb.ParametrosAtuais());
                 m_amb.Conexao = daCriacao.get();
+                m_criando = true;
                 CompletarCriacao();
             }
             LerAplicadas();
@@ -510,28 +511,83 @@ QString TfrmExecute::RodarEmSegundoPlano(const QString& texto) {
     return m_erroMigracao;
 }
 
+// The statements [de, ate) of a migration in one transaction; false (and
+// nothing of them kept) when one fails.
+bool TfrmExecute::EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de, int ate) {
+    try {
+        NoTrabalhador([&] {
+            TConexao& c = *m_amb.Conexao;
+            TTransacao tr(c);
+            tr.Iniciar();
+            try {
+                for (int i = de; i < ate; ++i)
+                    for (const QString& s : DividirScript(comandos[i].Texto())) c.ExecutarDireto(s, tr);
+                tr.Commit();
+            } catch (...) {
+                DesfazerEmSilencio(tr);
+                throw;
+            }
+        });
+        return true;
+    } catch (const EBancoDeDados& e) {
+        if (e.DeEntradaSaida() && m_erroES.isEmpty()) m_erroES = Texto(e);
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
 bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
     const QList<TComandoMigracao> comandos = QuebrarComandos(m.Corpo);
     const int n = static_cast<int>(comandos.size());
-    for (int i = 0; i < n; ++i) {
-        const TComandoMigracao& cmd = comandos[i];
-        DefinirOperacao(n < 2 ? m.Descricao
-                              : QStringLiteral("%1  (%2/%3 - %4)").arg(m.Descricao).arg(i + 1).arg(n).arg(cmd.Descricao));
-        Bombear();
-        const QString bruto = RodarEmSegundoPlano(cmd.Texto());
-        if (bruto.isEmpty()) continue;  // committed: it stays even if a later statement fails
-        if (EhErroDeVersoesDemais(bruto))
-            erro = QStringLiteral("a tabela %1 atingiu o limite de %2 alterações de estrutura do Firebird. Compacte o banco: "
-                                  "Configurações > Comandos > Compactar o Banco. (statement %3 de %4: %5)")
-                       .arg(TabelaDoErroDeVersoes(bruto))
-                       .arg(LimiteVersoesDeFormato)
-                       .arg(i + 1)
-                       .arg(n)
-                       .arg(bruto);
-        else
-            erro = QStringLiteral("statement %1 de %2 (%3): %4").arg(i + 1).arg(n).arg(cmd.Descricao, bruto);
-        Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
-        return false;
+    // On a new database (nothing to keep) the statements between two COMMITs
+    // of the migration go in one transaction; one that fails sends them back
+    // to the statement-by-statement path, which reports it as always.
+    QList<int> limites;
+    if (m_criando) {
+        QStringList parte;
+        int total = 0;
+        for (const QString& l : m.Corpo + QStringList{QStringLiteral("COMMIT;")}) {
+            if (!EhLinhaCommit(l)) {
+                parte.append(l);
+                continue;
+            }
+            total += static_cast<int>(QuebrarComandos(parte).size());
+            if (total > 0 && (limites.isEmpty() || limites.last() != total)) limites.append(total);
+            parte.clear();
+        }
+    }
+    if (limites.isEmpty() || limites.last() != n) limites = {n};
+    int i = 0;
+    for (const int fim : limites) {
+        if (m_criando && fim - i > 1 && EmUmaTransacao(comandos, i, fim)) {
+            i = fim;
+            continue;
+        }
+        if (!m_erroES.isEmpty()) {
+            erro = m_erroES;
+            Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
+            return false;
+        }
+        for (; i < fim; ++i) {
+            const TComandoMigracao& cmd = comandos[i];
+            DefinirOperacao(n < 2 ? m.Descricao
+                                  : QStringLiteral("%1  (%2/%3 - %4)").arg(m.Descricao).arg(i + 1).arg(n).arg(cmd.Descricao));
+            Bombear();
+            const QString bruto = RodarEmSegundoPlano(cmd.Texto());
+            if (bruto.isEmpty()) continue;  // committed: it stays even if a later statement fails
+            if (EhErroDeVersoesDemais(bruto))
+                erro = QStringLiteral("a tabela %1 atingiu o limite de %2 alterações de estrutura do Firebird. Compacte o banco: "
+                                      "Configurações > Comandos > Compactar o Banco. (statement %3 de %4: %5)")
+                           .arg(TabelaDoErroDeVersoes(bruto))
+                           .arg(LimiteVersoesDeFormato)
+                           .arg(i + 1)
+                           .arg(n)
+                           .arg(bruto);
+            else
+                erro = QStringLiteral("statement %1 de %2 (%3): %4").arg(i + 1).arg(n).arg(cmd.Descricao, bruto);
+            Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
+            return false;
+        }
     }
     return true;
 }

@@ -135,6 +135,7 @@ private:
     void LiberarTrava();
     void AplicarPendentes();
     bool ExecutaMigracao(const TMigracao& m, QString& erro);
+    bool EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de, int ate);
     // Runs one statement on a worker thread; the error text, empty on success.
     QString RodarEmSegundoPlano(const QString& texto);
     void RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok);
@@ -161,6 +162,7 @@ private:
     TAmbienteMigracao m_amb;
     const TObservadorMigracao* m_obs;
     bool m_somenteContar = false;
+    bool m_criando = false;  // the first creation of a new database is running
 
     int64_t m_inicio = 0;
     int m_ultimoSegundo = -1;

@@ -125,6 +125,27 @@ TEST_F(TelaEstoque, AjusteFiscalRecusaSaidaMaiorQueOSaldoFiscal) {
     EXPECT_EQ(Fiscal(2).toDouble(), 1);
 }
 
+// F5 reloads and comes back to the entry the user was on; another screen
+// opens the window on a new entry for its product.
+TEST_F(TelaEstoque, AtualizarVoltaAoMesmoAjusteEOutraTelaAbreNoProduto) {
+    Produto(1, "10");
+    Produto(2, "10");
+    for (int p : {1, 2, 1}) {
+        TEntradaAjuste e{0, p, QStringLiteral("Furto / extravio"), QStringLiteral("S"), Q("1"), false};
+        ASSERT_TRUE(TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e).Vazia());
+    }
+    auto tela = Abrir(ItemMenu::MnAcerta);
+    tela->show();
+    tela->grade->setCurrentIndex(tela->modelo->index(2, 1));
+    const QVariant codigo = tela->modelo->Valor(2, 0);
+    QTest::keyClick(tela.get(), Qt::Key_F5);
+    EXPECT_EQ(tela->modelo->Valor(tela->grade->currentIndex().row(), 0), codigo);
+    tela->Localiza_prodC(2);
+    EXPECT_FALSE(tela->NaLista());
+    EXPECT_EQ(tela->lblProduto->text(), "P2");
+    EXPECT_EQ(tela->lblSaldo->text(), "Saldo atual: 9");
+}
+
 TEST_F(TelaEstoque, SemDireitoDeIncluirNaoHaNovo) {
     Sql("update PEMISSOES set INCLUIR = 'N' where FKUSUARIO = 1");
     auto tela = Abrir(ItemMenu::MnAcerta);
