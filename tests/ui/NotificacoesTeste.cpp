@@ -8,6 +8,7 @@
 #include "ui/notifications/NotificacaoUI.h"
 #include "ui/notifications/Toasts.h"
 #include "ui/notifications/Notificacoes.h"
+#include "ui/shell/RegistroShell.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -455,4 +456,27 @@ TEST_F(CentralNoBanco, RecorrenciaDeOSNaoRodaNaCopiaLocal) {
     C().Avaliar();
     EXPECT_EQ(Achar("OS_RECORRENCIA"), nullptr);
     EXPECT_EQ(chamadas, 2);
+}
+
+// A subsystem's notification comes through the shell's registry: listed in
+// the catalogue, published at each evaluation, and one that fails is logged
+// while the others are still evaluated.
+TEST_F(CentralNoBanco, NotificacaoDoRegistroEntraNoCatalogoENaAvaliacao) {
+    TRegistroShell registro;
+    registro.Notificacao("TESTE_FALHA", "Fonte que falha", [](TCentralNotificacoes&) { throw std::runtime_error("fonte quebrada"); });
+    registro.Notificacao("TESTE_SUB", "Aviso do subsistema de teste", [](TCentralNotificacoes& c) {
+        c.Publicar("TESTE_SUB", N::nvAviso, "Do subsistema", "detalhe", "Abrir", "MnUsuarios", false);
+    });
+    EXPECT_THROW(registro.Notificacao("teste_sub", "de novo", [](TCentralNotificacoes&) {}), std::logic_error);
+    registro.InstalarNotificacoes();
+    bool noCatalogo = false;
+    for (const TItemCatalogo& i : TCentralNotificacoes::Catalogo()) noCatalogo |= i.Id == "TESTE_SUB" && i.Descricao == "Aviso do subsistema de teste";
+    EXPECT_TRUE(noCatalogo);
+    C().Avaliar();
+    EXPECT_TRUE(Ids().contains("TESTE_SUB")) << Ids().join(",").toStdString();
+    EXPECT_FALSE(LinhasDoLog("Notificacoes").filter("fonte TESTE_FALHA").isEmpty());
+    TCentralNotificacoes::RemoverFonte("TESTE_SUB");
+    TCentralNotificacoes::RemoverFonte("TESTE_FALHA");
+    C().Avaliar();
+    EXPECT_FALSE(Ids().contains("TESTE_SUB"));
 }

@@ -136,6 +136,7 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     }
     ComandosDestaVersao();
     m_registro.InstalarLayouts();
+    m_registro.InstalarNotificacoes();
     MontarCartoes();
     MontarCabecalhoClassico();
     MontarTarefas();

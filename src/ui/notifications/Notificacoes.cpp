@@ -458,7 +458,33 @@ void TCentralNotificacoes::Liberar() { g_central.reset(); }
 void TCentralNotificacoes::DefinirFontes(TFontesNotificacoes fontes) { g_fontes = std::move(fontes); }
 const TFontesNotificacoes& TCentralNotificacoes::Fontes() { return g_fontes; }
 
+namespace {
+struct TFonteRegistrada {
+    TItemCatalogo Item;
+    TCentralNotificacoes::TAvaliarFonte Avaliar;
+};
+QList<TFonteRegistrada>& FontesRegistradas() {
+    static QList<TFonteRegistrada> fontes;
+    return fontes;
+}
+}
+
+void TCentralNotificacoes::RegistrarFonte(const QString& aId, const QString& aDescricao, TAvaliarFonte aAvaliar) {
+    RemoverFonte(aId);
+    FontesRegistradas().append({{aId, aDescricao}, std::move(aAvaliar)});
+}
+
+void TCentralNotificacoes::RemoverFonte(const QString& aId) {
+    FontesRegistradas().removeIf([&](const TFonteRegistrada& f) { return f.Item.Id.compare(aId, Qt::CaseInsensitive) == 0; });
+}
+
 QList<TItemCatalogo> TCentralNotificacoes::Catalogo() {
+    QList<TItemCatalogo> catalogo = CatalogoProprio();
+    for (const TFonteRegistrada& f : FontesRegistradas()) catalogo << f.Item;
+    return catalogo;
+}
+
+QList<TItemCatalogo> TCentralNotificacoes::CatalogoProprio() {
     return {
         {"CERT_VENCIDO", "Certificado digital vencido ou vencendo"},
         {"NFCE_CONTINGENCIA", "NFC-e em contingência aguardando transmissão"},
@@ -495,6 +521,15 @@ void TCentralNotificacoes::Avaliar() {
     FConfigCarregada = false;
     CarregarConfig();
     TAvaliacao(*this).Rodar();
+    // The subsystems' own sources; each fails alone.
+    const QList<TFonteRegistrada> fontes = FontesRegistradas();
+    for (const TFonteRegistrada& f : fontes) {
+        try {
+            if (f.Avaliar) f.Avaliar(*this);
+        } catch (const std::exception& e) {
+            LogErro(kArea, QStringLiteral("fonte ") + f.Item.Id, Msg(e));
+        }
+    }
     std::stable_sort(FLista.begin(), FLista.end(), [](const auto& a, const auto& b) {
         if (a->Nivel != b->Nivel) return a->Nivel > b->Nivel;
         return a->Quando > b->Quando;

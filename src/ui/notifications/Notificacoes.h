@@ -68,6 +68,14 @@ public:
     static const TFontesNotificacoes& Fontes();
 
     static QList<TItemCatalogo> Catalogo();
+    // A notification a subsystem evaluates itself (registered through the
+    // shell): listed in the catalogue, run after the centre's own at each
+    // evaluation; it publishes with this id. The same id replaces the source.
+    using TAvaliarFonte = std::function<void(TCentralNotificacoes&)>;
+    static void RegistrarFonte(const QString& aId, const QString& aDescricao, TAvaliarFonte aAvaliar);
+    static void RemoverFonte(const QString& aId);
+    // The notifications the centre evaluates itself.
+    static QList<TItemCatalogo> CatalogoProprio();
 
     void Avaliar();
     const std::vector<std::unique_ptr<TNotificacao>>& Lista() const { return FLista; }

@@ -1,5 +1,7 @@
 #include "ui/shell/RegistroShell.h"
 
+#include "ui/notifications/Notificacoes.h"
+
 #include <stdexcept>
 
 void TRegistroShell::Adicionar(TTelaRegistrada tela) {
@@ -58,4 +60,22 @@ void TRegistroShell::Card(TCardRegistrado card) {
     for (const TCardRegistrado& c : m_cards)
         if (c.painel == card.painel) throw std::logic_error(("card registrado duas vezes: " + card.painel).toStdString());
     m_cards << std::move(card);
+}
+
+void TRegistroShell::Notificacao(const QString& id, const QString& descricao, std::function<void(TCentralNotificacoes&)> avaliar) {
+    if (id.trimmed().isEmpty() || !avaliar) throw std::logic_error("notificacao sem id ou sem avaliacao");
+    for (const TFonte& f : m_fontes)
+        if (f.id.compare(id, Qt::CaseInsensitive) == 0)
+            throw std::logic_error(("notificacao registrada duas vezes: " + id).toStdString());
+    m_fontes << TFonte{id.trimmed(), descricao, std::move(avaliar)};
+}
+
+QStringList TRegistroShell::Notificacoes() const {
+    QStringList r;
+    for (const TFonte& f : m_fontes) r << f.id;
+    return r;
+}
+
+void TRegistroShell::InstalarNotificacoes() const {
+    for (const TFonte& f : m_fontes) TCentralNotificacoes::RegistrarFonte(f.id, f.descricao, f.avaliar);
 }

@@ -23,6 +23,7 @@
 
 class QWidget;
 class TDados;
+class TCentralNotificacoes;
 
 // What a screen gets when the shell opens it: never fields of the data
 // module set just before (aMenu, aUsuario).
@@ -112,6 +113,14 @@ public:
     void Card(TCardRegistrado card);
     const QList<TCardRegistrado>& Cards() const { return m_cards; }
 
+    // A notification the subsystem evaluates itself: its id (the company's
+    // switch), its description in the centre's settings and what publishes it.
+    // A second source with the same id is a programming error: it throws.
+    void Notificacao(const QString& id, const QString& descricao, std::function<void(TCentralNotificacoes&)> avaliar);
+    QStringList Notificacoes() const;
+    // Hands every source to the notification centre (the main window does it as it is created).
+    void InstalarNotificacoes() const;
+
     // The login window (one subsystem provides it); none: no login can be shown.
     void DefinirLogin(TFabricaLogin fabrica) { m_login = std::move(fabrica); }
     const TFabricaLogin& Login() const { return m_login; }
@@ -122,4 +131,9 @@ private:
     TFabricaLogin m_login;
     QMap<QString, QPair<QString, TFabricaLayout>> m_layouts;   // by lower-case name
     QList<TCardRegistrado> m_cards;
+    struct TFonte {
+        QString id, descricao;
+        std::function<void(TCentralNotificacoes&)> avaliar;
+    };
+    QList<TFonte> m_fontes;
 };
