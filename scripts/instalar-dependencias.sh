@@ -8,7 +8,7 @@ PACOTES=(
   libssl-dev libzip-dev
   firebird3.0-server firebird-dev libfbclient2 firebird3.0-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core
   libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev zbar-tools ghostscript
   libmariadb-dev mariadb-server libcups2-dev cups-client libpcre2-dev
   fonts-font-awesome python3-fonttools

@@ -1,0 +1,156 @@
+// The whole program on a real X display (a private Xvfb), the operator's keys
+// typed through the X test extension: the login is entered like a person
+// would, and then the server goes away under the logged-in program.
+#include "core/log/Log.h"
+#include "platform/db/Consulta.h"
+#include "support/Ambiente.h"
+#include "support/Banco.h"
+#include "support/BancoMigrado.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+// A virtual X display of its own, for one test.
+class TTelaVirtual {
+public:
+    bool Iniciar() {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+            return false;
+        for (int n = 90 + (QCoreApplication::applicationPid() % 400); n < 1000; n += 7) {
+            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
+                continue;
+            m_x.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+            if (!m_x.waitForStarted(5000)) return false;
+            for (int i = 0; i < 100 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)); ++i) QThread::msleep(50);
+            if (m_x.state() != QProcess::Running) continue;
+            m_display = QString(":%1").arg(n);
+            return true;
+        }
+        return false;
+    }
+    ~TTelaVirtual() {
+        if (m_x.state() == QProcess::Running) {
+            m_x.terminate();
+            m_x.waitForFinished(5000);
+        }
+    }
+    const QString& Display() const { return m_display; }
+    // Runs xdotool on this display; true when it succeeded.
+    bool Xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        return p.waitForFinished(15000) && p.exitCode() == 0;
+    }
+
+private:
+    QProcess m_x;
+    QString m_display;
+};
+
+class ProgramaNaTela : public TesteComPasta {
+protected:
+    void SetUp() override {
+        TesteComPasta::SetUp();
+        QDir().mkpath(NaPasta("run"));
+        if (!tela.Iniciar()) GTEST_SKIP() << "sem Xvfb/xdotool";
+    }
+    void TearDown() override {
+        if (programa.state() != QProcess::NotRunning) {
+            programa.kill();
+            programa.waitForFinished(10000);
+        }
+        TesteComPasta::TearDown();
+    }
+
+    // A shop database on a loopback server: one company and the user ANA.
+    void PrepararLoja() {
+        TBancoMigrado banco;
+        {
+            auto c = banco.Conectar();
+            TConsulta(*c, "INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (1, 'LOJA', 'LOJA LTDA')").Executar();
+            TConsulta q(*c, "INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, SUPERVISOR, ATIVO, SENHA_CASO) "
+                            "VALUES (10, 'ANA', :S, 'N', 'S', 'S')");
+            q.Param("S") = QString("abc123");  // an older plain form: the start-up converts it
+            q.Executar();
+        }
+        loja = servidor.Pasta() + "/loja.fdb";
+        ASSERT_TRUE(QFile::copy(banco.Arquivo(), loja));
+        QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        servidor.Iniciar();
+        GravarTexto(NaPasta("Banco.ini"), QString("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=%2\nUSER=SYSDBA\nPASS=%3\n")
+                                              .arg(servidor.Porta())
+                                              .arg(loja, SenhaDeTeste()));
+    }
+
+    void Abrir() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUINTAVERA_PASTA", Pasta());
+        env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
+        env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", tela.Display());
+        programa.setProcessEnvironment(env);
+        programa.start(ExecutavelQuintavera(), {});
+        ASSERT_TRUE(programa.waitForStarted(10000));
+    }
+
+    bool EsperarNoLog(const QString& area, const QString& texto, int ms = 60000) const {
+        for (int i = 0; i < ms / 50; ++i) {
+            if (LerTexto(ArquivoDeLog(area)).contains(texto)) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QList<QJsonObject> Dialogos() const {
+        QList<QJsonObject> d;
+        for (const QString& l : LerTexto(NaPasta("dialogos.jsonl")).split('\n', Qt::SkipEmptyParts))
+            d << QJsonDocument::fromJson(l.toUtf8()).object();
+        return d;
+    }
+
+    TTelaVirtual tela;
+    TServidorFirebird servidor;
+    QString loja;
+    QProcess programa;
+};
+}
+
+// The operator types the login on the real window; the server then dies under
+// the logged-in program: the engine's English text never reaches a dialog, the
+// loss is logged, and the program still ends in order when the system asks.
+TEST_F(ProgramaNaTela, LoginDigitadoEServidorQueCaiDepois) {
+    PrepararLoja();
+    Abrir();
+    ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
+    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
+    QThread::msleep(1000);  // the login window takes the focus once it is drawn
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(EsperarNoLog("Acesso", "| Login | usuario ANA")) << LerTexto(ArquivoDeLog("Acesso")).toStdString();
+    ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa"));
+
+    servidor.Matar();
+    ASSERT_TRUE(EsperarNoLog("Conexao", "servidor sem resposta"));
+    EXPECT_EQ(programa.state(), QProcess::Running) << "o programa terminou com a queda";
+    programa.terminate();
+    ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa ignorou o pedido de termino";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    for (const QJsonObject& d : Dialogos()) {
+        const QString m = d["mensagem"].toString();
+        EXPECT_FALSE(m.contains("Unable to complete") || m.contains("Error reading")) << m.toStdString();
+    }
+}
