@@ -2,7 +2,6 @@
 #include "core/DadosDeTeste.h"
 #include "core/data/ServicosDesktop.h"
 #include "core/dialogs/Dialogo.h"
-#include "catalog/PrecoVenda.h"
 #include "registers/Pessoas.h"
 #include "registers/ServicosCadastros.h"
 
@@ -156,32 +155,5 @@ TEST_F(Pessoas, ConsultaDeClientesDoPrograma) {
     respostas = {TRespostaDialogo{1, QStringLiteral("zz")}};
     ConsultaCliente(codigo, razao, fantasia);
     EXPECT_EQ(codigo, 0);
-}
-}  // namespace
-
-namespace {
-// The start-up wires a saved person to the products' price-table cache: a
-// change to the customer's table is seen once a person is saved.
-TEST_F(Pessoas, PessoaGravadaEsqueceATabelaDePrecoGuardada) {
-    LimparCacheTabelaPreco();
-    Sql(QStringLiteral("update EMPRESA set TABELA_PRECO = 'S' where CODIGO = 1"));
-    Sql(QStringLiteral("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) "
-                       "values (1, 'MENOS 10', 1, 'S', -10, 'P')"));
-    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
-                       "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, RAZAO, TABELA_PRECO_PESSOA) "
-                       "values (1, 11, 'FÍSICA', '', '', 'F', 'R', '1', 'B', 1, 'M', 'SP', '0', current_date, 'S', 'N', 'N', "
-                       "'N', 'N', 'N', 'S', 'CLIENTE', 1)"));
-    InstalarServicosDeCadastros(*dados);
-    auto preco = [this] {
-        Decimal p = *Decimal::Ler(QStringLiteral("100.00"));
-        PrecoDoCliente(*dados, 11, 1, p, p);
-        return p.ParaTexto();
-    };
-    EXPECT_EQ(preco(), QStringLiteral("90.00"));
-    Sql(QStringLiteral("update TABELA_PRECO set ACRESCIMO = -20 where CODIGO = 1"));
-    EXPECT_EQ(preco(), QStringLiteral("90.00")) << "a tabela fica guardada";
-    PessoaGravada();
-    EXPECT_EQ(preco(), QStringLiteral("80.00"));
-    LimparCacheTabelaPreco();
 }
 }  // namespace

@@ -22,12 +22,6 @@
 namespace {
 const QString kFinanceiro = QStringLiteral("Financeiro");
 const QString kEvento = QStringLiteral("lancamento financeiro");
-
-template <class T>
-T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 }  // namespace
 
 TfrmCadCaixa::TfrmCadCaixa(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), m_dados(dados) {
@@ -48,14 +42,8 @@ TfrmCadCaixa::TfrmCadCaixa(TDados& dados, int codigo, QWidget* dono) : QDialog(d
     grade->setContentsMargins(24, 14, 24, 8);
     grade->setHorizontalSpacing(16);
     grade->setVerticalSpacing(8);
-    auto celula = [&](int linha, int coluna, const QString& legenda, QWidget* w, int colunas = 1) {
-        auto* v = new QVBoxLayout;
-        v->setSpacing(2);
-        auto* host = new QWidget(area);
-        host->setLayout(v);
-        v->setContentsMargins(0, 0, 0, 0);
-        CampoRotulado(v, legenda, w);
-        grade->addWidget(host, linha, coluna, 1, colunas);
+    auto celula = [grade](int linha, int coluna, const QString& legenda, QWidget* w, int colunas = 1) {
+        CampoNaGrade(grade, linha, coluna, legenda, w, colunas);
     };
     lbNumero = Nomeado(new QLabel(area), "lbNumero");
     lbNumero->setFont(FonteDoTexto(14, true));
@@ -186,11 +174,5 @@ void TfrmCadCaixa::Sair() {
 }
 
 void TfrmCadCaixa::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F5: Gravar(); return;
-    case Qt::Key_Escape: Sair(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (!TeclaDoFormulario(this, e, [this] { Gravar(); }, [this] { Sair(); })) QDialog::keyPressEvent(e);
 }

@@ -23,12 +23,6 @@ const QString kFisica = QString::fromUtf8("FÍSICA");
 const QString kJuridica = QString::fromUtf8("JURÍDICA");
 const QStringList kUfs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
-
-template <class T>
-T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 }  // namespace
 
 TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), m_dados(dados) {
@@ -48,13 +42,7 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     g->setContentsMargins(24, 12, 24, 8);
     g->setHorizontalSpacing(14);
     g->setVerticalSpacing(6);
-    auto celula = [&](int l, int c, const QString& legenda, QWidget* w, int colunas = 1) {
-        auto* host = new QWidget(area);
-        auto* v = new QVBoxLayout(host);
-        v->setContentsMargins(0, 0, 0, 0);
-        CampoRotulado(v, legenda, w);
-        g->addWidget(host, l, c, 1, colunas);
-    };
+    auto celula = [g](int l, int c, const QString& legenda, QWidget* w, int colunas = 1) { CampoNaGrade(g, l, c, legenda, w, colunas); };
     lbCodigo = Nomeado(new QLabel(m_pessoa.Codigo > 0 ? QString::number(m_pessoa.Codigo) : QString::fromUtf8("—")), "lbCodigo");
     lbCodigo->setFont(FonteDoTexto(14, true));
     cbTipo = Nomeado(new QComboBox, "cbTipo");
@@ -268,11 +256,5 @@ void TfrmCadPessoa::Sair() {
 }
 
 void TfrmCadPessoa::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F5: Gravar(); return;
-    case Qt::Key_Escape: Sair(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (!TeclaDoFormulario(this, e, [this] { Gravar(); }, [this] { Sair(); })) QDialog::keyPressEvent(e);
 }

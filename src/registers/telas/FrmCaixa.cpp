@@ -125,19 +125,10 @@ TfrmCaixa::TfrmCaixa(TDados& dados, const QString& chave, QWidget* dono) : QWidg
     m_modelo->Definir(kCampos, {}, {});
     grade = new TGradeBS(area);
     grade->setObjectName(QStringLiteral("grade"));
-    grade->SetSomenteLeitura(true);
-    grade->SetBotaoIncluir(false);
-    grade->setModel(m_modelo);
-    grade->setSortingEnabled(false);
-    for (int i = 0; i < kTitulos.size(); ++i) grade->Coluna(i)->SetTitulo(kTitulos[i]);
-    for (int i : {6, 7}) grade->Coluna(i)->Formato = QStringLiteral(",0.00");
-    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grade->horizontalHeader()->setStretchLastSection(false);
-    const int larguras[] = {80, 95, 110, 0, 0, 0, 110, 110};
-    for (int i = 0; i < 8; ++i)
-        if (larguras[i]) grade->Coluna(i)->SetLargura(larguras[i]);
     // History, plan and account share the spare width.
-    for (int i : {3, 4, 5}) grade->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+    PrepararGradeDeLista(grade, m_modelo, kTitulos, {80, 95, 110, 0, 0, 0, 110, 110});
+    for (int i : {6, 7}) grade->Coluna(i)->Formato = QStringLiteral(",0.00");
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmCaixa::EscolherColuna);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmCaixa::Alterar);
     la->addWidget(grade, 1);

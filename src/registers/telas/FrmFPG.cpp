@@ -56,17 +56,7 @@ QWidget* Grupo(QWidget* pai, QGridLayout*& grade) {
 }
 
 void Celula(QGridLayout* g, int linha, int coluna, const QString& legenda, QWidget* w, int colunas = 1) {
-    auto* host = new QWidget;
-    auto* v = new QVBoxLayout(host);
-    v->setContentsMargins(0, 0, 0, 0);
-    CampoRotulado(v, legenda, w);
-    g->addWidget(host, linha, coluna, 1, colunas);
-}
-
-template <class T>
-T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QLatin1String(nome));
-    return w;
+    CampoNaGrade(g, linha, coluna, legenda, w, colunas);
 }
 
 QValidator* SoDigitos(QObject* dono) {
@@ -118,16 +108,7 @@ QWidget* TfrmFPG::MontarLista() {
     m_modelo = new TModeloConsulta(this);
     m_modelo->Definir(kCampos, {}, {});
     grade = Nomeado(new TGradeBS(area), "grade");
-    grade->SetSomenteLeitura(true);
-    grade->SetBotaoIncluir(false);
-    grade->setModel(m_modelo);
-    grade->setSortingEnabled(false);
-    for (int i = 0; i < kTitulos.size(); ++i) grade->Coluna(i)->SetTitulo(kTitulos[i]);
-    const int larguras[] = {80, 0, 170, 170, 70, 90, 100};
-    for (int i = 0; i < 7; ++i) {
-        if (larguras[i]) grade->Coluna(i)->SetLargura(larguras[i]);
-        else grade->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
-    }
+    PrepararGradeDeLista(grade, m_modelo, kTitulos, {80, 0, 170, 170, 70, 90, 100});
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmFPG::EscolherColuna);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmFPG::Alterar);
     la->addWidget(grade, 1);

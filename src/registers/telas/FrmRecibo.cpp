@@ -33,12 +33,6 @@ const QStringList kCampos{QStringLiteral("CODIGO"),  QStringLiteral("DATA_EMISSA
 const QStringList kTitulos{QString::fromUtf8("Código"), QStringLiteral("Data"), QStringLiteral("Nominal"), QStringLiteral("Valor"),
                            QStringLiteral("Extenso"), QString::fromUtf8("Situação")};
 
-template <class T>
-T* Nomeado(T* w, const char* nome) {
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
 QDateEdit* Data(QWidget* pai, const QDate& d, const char* nome) {
     auto* e = Nomeado(new QDateEdit(d, pai), nome);
     e->setCalendarPopup(true);
@@ -63,13 +57,7 @@ TfrmCadRecibo::TfrmCadRecibo(TDados& dados, int codigo, QWidget* dono) : QDialog
     auto* g = new QGridLayout(area);
     g->setContentsMargins(24, 14, 24, 8);
     g->setHorizontalSpacing(16);
-    auto celula = [&](int l, int c, const QString& legenda, QWidget* w, int colunas = 1) {
-        auto* host = new QWidget(area);
-        auto* v = new QVBoxLayout(host);
-        v->setContentsMargins(0, 0, 0, 0);
-        CampoRotulado(v, legenda, w);
-        g->addWidget(host, l, c, 1, colunas);
-    };
+    auto celula = [g](int l, int c, const QString& legenda, QWidget* w, int colunas = 1) { CampoNaGrade(g, l, c, legenda, w, colunas); };
     lbCodigo = Nomeado(new QLabel(m_recibo.Codigo > 0 ? QString::number(m_recibo.Codigo) : QString::fromUtf8("—"), area), "lbCodigo");
     lbCodigo->setFont(FonteDoTexto(14, true));
     edEmissao = Data(area, m_recibo.Emissao, "edEmissao");
@@ -132,13 +120,7 @@ void TfrmCadRecibo::Sair() {
 }
 
 void TfrmCadRecibo::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F5: Salvar(); return;
-    case Qt::Key_Escape: Sair(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (!TeclaDoFormulario(this, e, [this] { Salvar(); }, [this] { Sair(); })) QDialog::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- list
@@ -186,16 +168,7 @@ TfrmRecibo::TfrmRecibo(TDados& dados, const QString& chave, QWidget* dono) : QWi
     m_modelo = new TModeloConsulta(this);
     m_modelo->Definir(kCampos, {}, {});
     grade = Nomeado(new TGradeBS(area), "grade");
-    grade->SetSomenteLeitura(true);
-    grade->SetBotaoIncluir(false);
-    grade->setModel(m_modelo);
-    grade->setSortingEnabled(false);
-    const int larguras[] = {80, 100, 260, 110, 0, 90};
-    for (int i = 0; i < kCampos.size(); ++i) {
-        grade->Coluna(i)->SetTitulo(kTitulos[i]);
-        if (larguras[i]) grade->Coluna(i)->SetLargura(larguras[i]);
-        else grade->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
-    }
+    PrepararGradeDeLista(grade, m_modelo, kTitulos, {80, 100, 260, 110, 0, 90});
     grade->Coluna(3)->Formato = QStringLiteral(",0.00");
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmRecibo::EscolherColuna);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmRecibo::Alterar);

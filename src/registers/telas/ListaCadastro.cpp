@@ -63,10 +63,9 @@ TFrmListaCadastro::TFrmListaCadastro(TDados& dados, const QString& chave, const 
     m_modelo->Definir(campos, {}, {});
     grade = new TGradeBS(area);
     grade->setObjectName(QStringLiteral("grade"));
-    grade->SetSomenteLeitura(true);
-    grade->SetBotaoIncluir(false);
-    grade->setModel(m_modelo);
-    grade->setSortingEnabled(false);
+    QStringList titulos;
+    for (const TColunaCadastro& c : m_colunas) titulos << c.Titulo;
+    PrepararGradeDeLista(grade, m_modelo, titulos, {});
     for (int i = 0; i < m_colunas.size(); ++i) {
         if (m_colunas[i].Largura > 0) grade->Coluna(i)->SetLargura(m_colunas[i].Largura);
         else grade->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
@@ -125,11 +124,7 @@ void TFrmListaCadastro::DefinirTeclaDeImprimir(int tecla, const QString& legenda
 }
 
 void TFrmListaCadastro::PorCampo(int linha, int coluna, const QString& legenda, QWidget* controle, int colunas) {
-    auto* host = new QWidget(m_area);
-    auto* v = new QVBoxLayout(host);
-    v->setContentsMargins(0, 0, 0, 0);
-    CampoRotulado(v, legenda, controle);
-    m_campos->addWidget(host, linha, coluna, 1, colunas);
+    CampoNaGrade(m_campos, linha, coluna, legenda, controle, colunas);
 }
 
 bool TFrmListaCadastro::NoFormulario() const { return m_paginas->currentIndex() == 1; }

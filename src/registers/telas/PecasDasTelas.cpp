@@ -7,9 +7,15 @@
 #include "core/log/Log.h"
 #include "registers/Moeda.h"
 #include "registers/Recusa.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Tema.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -50,6 +56,44 @@ QWidget* CampoRotulado(QLayout* layout, const QString& legenda, QWidget* control
     v->addWidget(controle);
     layout->addWidget(bloco);
     return bloco;
+}
+
+void CampoNaGrade(QGridLayout* grade, int linha, int coluna, const QString& legenda, QWidget* controle, int colunas) {
+    auto* host = new QWidget;
+    auto* v = new QVBoxLayout(host);
+    v->setContentsMargins(0, 0, 0, 0);
+    CampoRotulado(v, legenda, controle);
+    grade->addWidget(host, linha, coluna, 1, colunas);
+}
+
+void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, std::initializer_list<int> larguras) {
+    grade->SetSomenteLeitura(true);
+    grade->SetBotaoIncluir(false);
+    grade->setModel(modelo);
+    grade->setSortingEnabled(false);
+    int i = 0;
+    for (const int largura : larguras) {
+        if (i < titulos.size()) grade->Coluna(i)->SetTitulo(titulos[i]);
+        if (largura > 0) grade->Coluna(i)->SetLargura(largura);
+        else grade->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+        ++i;
+    }
+}
+
+bool TeclaDoFormulario(QWidget* formulario, QKeyEvent* e, const std::function<void()>& gravar, const std::function<void()>& sair) {
+    switch (e->key()) {
+    case Qt::Key_F5: gravar(); return true;
+    case Qt::Key_Escape: sair(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    {
+        // As Tab does: the next control in the focus chain.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(formulario, &tab);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 Decimal ValorDoCampo(const QLineEdit* campo) {
