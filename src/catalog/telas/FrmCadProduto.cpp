@@ -1,6 +1,7 @@
 #include "catalog/telas/FrmCadProduto.h"
 
 #include "catalog/telas/FrmCadastroSimples.h"
+#include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "catalog/telas/FrmSeriesProduto.h"
 
@@ -366,6 +367,20 @@ QWidget* TFrmCadProduto::MontarTributacao() {
         g->addWidget(CampoTexto(c, QLatin1String(f.coluna)), linha + 1, col);
         ++i;
     }
+    auto* info = new TBotaoBS(c);
+    info->setObjectName(QStringLiteral("btInfoIcms"));
+    info->SetCaption(QString::fromUtf8("Informações de ICMS"));
+    info->SetEstilo(ebInfo);
+    info->setToolTip(QStringLiteral("Abre a tabela de ICMS por estado"));
+    info->setFixedHeight(30);
+    connect(info, &TBotaoBS::clicked, this, [this] {
+        // One reference window, shown without blocking the register.
+        auto* t = findChild<TFrmTabela*>();
+        if (!t) t = new TFrmTabela(this);
+        t->show();
+        t->raise();
+    });
+    g->addWidget(info, 10, 0, 1, 2);
     Texto(QStringLiteral("NCM"))->setMaxLength(8);
     Texto(QStringLiteral("CEST"))->setMaxLength(7);
     g->setRowStretch(12, 1);

@@ -2,6 +2,7 @@
 
 #include "catalog/telas/FrmAcerta.h"
 #include "catalog/telas/FrmCadastroSimples.h"
+#include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
@@ -15,6 +16,8 @@ void RegistrarTelasCatalogo(TRegistroShell& registro) {
     registro.Modal(ItemMenu::MnUnidades, ItemMenu::MnUnidades, [](const TContextoTela& c) {
         return new TFrmCadastroSimples(c.dados, TTipoCadastro::Unidade, c.chave, c.dono);
     });
+    registro.Modal(ItemMenu::MnTabelaICMS, ItemMenu::MnTabelaICMS,
+                   [](const TContextoTela& c) { return new TFrmICMS(c.dados, c.chave, c.dono); });
     registro.Modal(ItemMenu::MnMarca, ItemMenu::MnMarca, [](const TContextoTela& c) {
         return new TFrmCadastroSimples(c.dados, TTipoCadastro::Marca, c.chave, c.dono);
     });

@@ -39,6 +39,7 @@ inline constexpr QLatin1String MnPDV{"MnPDV"};
 inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
 inline constexpr QLatin1String MnPlanoContas{"MnPlanoContas"};
 inline constexpr QLatin1String MnPessoas{"MnPessoas"};
+inline constexpr QLatin1String MnTabelaICMS{"MnTabelaICMS"};
 inline constexpr QLatin1String MnUnidades{"MnUnidades"};
 inline constexpr QLatin1String MnMarca{"MnMarca"};
 inline constexpr QLatin1String MnGrupo{"MnGrupo"};
