@@ -3,6 +3,7 @@
 #include "access/frmAcesso.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/RelatorioEstado.h"
 #include "schema/localcopy/ModoLocal.h"
@@ -28,6 +29,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     g.ReabrirPeloServidor = [](QString& mensagem) { return TModoLocal::ReabrirPeloServidor(mensagem); };
     GanchosPrincipal().VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
+    // The NFC-e retransmission queue of the logged company, on the main window's 5-minute timer.
+    GanchosPrincipal().VarrerFilaNFCe = [d] { FilaNFCeDoPrograma::Varrer(*d); };
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
 }

@@ -454,6 +454,7 @@ struct TGanchosDoPrograma {
     ~TGanchosDoPrograma() {
         RemoverAtualizadorConfig();
         GanchosPrincipal().InstalarSino = {};
+        GanchosPrincipal().VarrerFilaNFCe = {};
         GanchosCopia() = TGanchosCopia{};
         TCentralNotificacoes::DefinirFontes({});
         TCentralNotificacoes::Liberar();
@@ -875,4 +876,25 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
     EXPECT_TRUE(logou);
     EXPECT_FALSE(j.findChild<QWidget*>("pnl_os")->isHidden()) << "os outros cards continuam";
     j.hide();
+}
+
+// The window's queue scan walks the logged company's NFC-e notes waiting for
+// the authority: without a certificate on this computer the attempt is
+// counted and the note stays queued.
+TEST_F(Principal, VarreduraDaFilaNFCeContaATentativaDaNotaDaEmpresa) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("UPDATE EMPRESA SET NOTIFICA_PRINCIPAL = FALSE");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    auto j = Janela();
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    Sql(QStringLiteral("INSERT INTO NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, XML, DATA_EMISSAO) "
+                       "VALUES (9001, 1, '1', '65', %1, 'O', '<NFe/>', CURRENT_DATE)").arg(dados->idEmpresa));
+    j->ForcarVarreduraFila();
+    EXPECT_EQ(Valor("SELECT TENTATIVAS_TRANSMISSAO || SITUACAO FROM NFCE_MASTER WHERE CODIGO = 9001"), "1O");
+    EXPECT_EQ(Valor("SELECT MENSAGEM FROM LOG_NFCE WHERE EVENTO = 'TICK_FIM' AND ID_TERMINAL = 'FILA'"), "cand=1 disp=1 aguard=0");
+    EXPECT_TRUE(Valor("SELECT MENSAGEM FROM LOG_NFCE WHERE EVENTO = 'EXCECAO' AND FK_NFCE_MASTER = 9001")
+                    .startsWith("ConfiguraNFe na fila: "));
 }

@@ -1,0 +1,135 @@
+// Numbers set aside after a send without answer: voided when the authority
+// does not know the old key, cancelled by substitution when it authorised
+// it, and only after their 10 minutes, only the logged company's.
+#include "fiscal/nfce/NumeroPendenteNFCe.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "sim/sefaz/SefazSimulada.h"
+#include "support/BancoMigrado.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+void Executar(TConexao& c, const QString& sql) {
+    TConsulta q(c, sql);
+    q.Executar();
+}
+QString Valor(TConexao& c, const QString& sql) {
+    TTransacao tr(c, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(c, sql, &tr);
+    q.Abrir();
+    const QString v = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+    tr.Commit();
+    return v;
+}
+
+class NumeroPendente : public ::testing::Test {
+protected:
+    void SetUp() override {
+        con = banco.Conectar();
+        EnderecosSefaz::DefinirBaseDeTeste(sim.Base());
+        ctx.certificado = TCertificadoA1::DeBytes(
+            CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
+        TConfigClienteSefaz cc;
+        cc.uf = "SP";
+        cc.modelo = "65";
+        cc.arquivoCAs = sim.ArquivoCA();
+        ctx.cliente = std::make_shared<TClienteSefaz>(cc, ctx.certificado);
+        ctx.empresa = 1;
+        ctx.cnpjEmitente = "11.222.333/0001-81";
+        ctx.pastaEsquemas = NotasDeTeste::PastaEsquemas();
+    }
+    void TearDown() override { EnderecosSefaz::DefinirBaseDeTeste({}); }
+
+    // A signed note of `numero`: its key and XML.
+    std::pair<QString, QByteArray> Assinada(int numero) {
+        TNFe n = NotasDeTeste::NFCeSimples(numero);
+        n.infNFe.Id.clear();
+        ChaveAcesso::Preencher(n);
+        TDocXml doc = MontarXmlNFe(n);
+        AssinaturaXml::Assinar(doc.get(), n.infNFe.Id, *ctx.certificado);
+        return {n.infNFe.Id.mid(3), XmlDoDocumento(doc.get())};
+    }
+    // The sale closing's move: note `codigo` sent on `antigo` without answer, now on `novo`.
+    void SemResposta(int codigo, int antigo, int novo, int empresa = 1) {
+        const auto [chave, xml] = Assinada(antigo);
+        Executar(*con, QStringLiteral("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, CHAVE, XML, SITUACAO) "
+                                      "values (%1, %2, '1', '65', %3, '%4', null, 'O')").arg(codigo).arg(antigo).arg(empresa).arg(chave));
+        ASSERT_TRUE(TNumeroPendenteNFCe::RegistrarERenumerar(*con, codigo, codigo + 1000, empresa, "1", antigo, chave,
+                                                            QString::fromUtf8(xml), novo, "12345678"));
+    }
+    void Envelhecer(int minutos) {
+        Executar(*con, QStringLiteral("update NFCE_NUMERO_PENDENTE set DATAHORA = dateadd(minute, -%1, current_timestamp)").arg(minutos));
+    }
+
+    TBancoMigrado banco;
+    std::unique_ptr<TConexao> con;
+    TSefazSimulada sim{NotasDeTeste::PastaEsquemas()};
+    TContextoPendentes ctx;
+};
+}  // namespace
+
+TEST_F(NumeroPendente, NumeroQueASefazNaoConheceEInutilizadoDepoisDeDezMinutos) {
+    SemResposta(701, 70, 71);
+    EXPECT_EQ(Valor(*con, "select NUMERO || coalesce(CHAVE, '-') || SITUACAO from NFCE_MASTER where CODIGO = 701"), "71-O");
+    EXPECT_TRUE(TNumeroPendenteNFCe::HaPendentes(*con, 1));
+    EXPECT_FALSE(TNumeroPendenteNFCe::HaPendentes(*con, 2));
+
+    Envelhecer(9);
+    EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 0);
+    EXPECT_TRUE(sim.Requisicoes().isEmpty());
+
+    Envelhecer(10);
+    EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 1) << sim.UltimoErro().toStdString();
+    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 70"), "I");
+    EXPECT_EQ(Valor(*con, "select CHAVE || SITUACAO || FLAG || ABERTO || cast(TOTAL as integer) from NFCE_MASTER where NUMERO = 70"),
+              "INUTILIZADAINN0");
+    EXPECT_EQ(sim.Requisicoes().count("inutNFe"), 1);
+
+    // The same number set aside again (a second terminal): voided, still one placeholder row.
+    Executar(*con, "insert into NFCE_NUMERO_PENDENTE (CODIGO, FKEMPRESA, MODELO, SERIE, NUMERO, CHAVE, DATAHORA, SITUACAO) "
+                   "select 99, FKEMPRESA, MODELO, SERIE, NUMERO, CHAVE, dateadd(minute, -20, current_timestamp), 'P' "
+                   "from NFCE_NUMERO_PENDENTE where NUMERO = 70");
+    EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 1);
+    EXPECT_EQ(Valor(*con, "select count(*) from NFCE_MASTER where NUMERO = 70"), "1");
+}
+
+TEST_F(NumeroPendente, ChaveAutorizadaECanceladaPorSubstituicaoQuandoAContingenciaSaiAutorizada) {
+    SemResposta(702, 72, 73);
+    // The old note did reach the authority: its answer was what got lost.
+    const QString antiga = Valor(*con, "select CHAVE from NFCE_NUMERO_PENDENTE where NUMERO = 72");
+    const QByteArray xmlAntigo = Valor(*con, "select XML from NFCE_NUMERO_PENDENTE where NUMERO = 72").toUtf8();
+    ASSERT_EQ(ctx.cliente->Autorizar(xmlAntigo, 1).protocolo.cStat, 100);
+    Envelhecer(11);
+
+    // The contingency note is not authorised yet: nothing sent, no attempt counted.
+    EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 0);
+    EXPECT_EQ(Valor(*con, "select SITUACAO || TENTATIVAS from NFCE_NUMERO_PENDENTE where NUMERO = 72"), "P0");
+    EXPECT_EQ(sim.Requisicoes().count("envEvento"), 0);
+
+    const QString substituta = Assinada(73).first;
+    Executar(*con, QStringLiteral("update NFCE_MASTER set SITUACAO = 'T', CHAVE = '%1' where CODIGO = 702").arg(substituta));
+    Executar(*con, "update NFCE_NUMERO_PENDENTE set ULTIMA_TENTATIVA = dateadd(minute, -11, current_timestamp)");
+    EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 1) << sim.UltimoErro().toStdString();
+    EXPECT_EQ(sim.Requisicoes().count("envEvento"), 1);
+    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 72"), "C");
+    EXPECT_EQ(Valor(*con, QStringLiteral("select SITUACAO || FLAG from NFCE_MASTER where NUMERO = 72 and CHAVE = '%1'").arg(antiga)), "CN");
+    EXPECT_EQ(Valor(*con, "select count(*) from LOG_NFCE where EVENTO = 'NUMERO_RESOLVIDO' and ID_TERMINAL = 'NUMERO_PENDENTE'"), "1");
+}
+
+TEST_F(NumeroPendente, OutraEmpresaNaoEResolvidaNemContada) {
+    SemResposta(703, 74, 75, 2);
+    Envelhecer(30);
+    EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 0);
+    EXPECT_TRUE(sim.Requisicoes().isEmpty());
+    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 74"), "P");
+    EXPECT_FALSE(TNumeroPendenteNFCe::RegistrarERenumerar(*con, 703, 0, 2, "1", 75, "123", {}, 76, "1"));
+}
