@@ -1,0 +1,163 @@
+#include "checkout/ConferenciasVenda.h"
+
+#include "checkout/RateioVenda.h"
+#include "core/data/Dados.h"
+#include "core/data/Validacao.h"
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/rules/RegrasConsumidorNFCe.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+
+#include <QLocale>
+#include <stdexcept>
+
+namespace {
+[[noreturn]] void Recusar(const QString& motivo) { throw std::runtime_error(motivo.toStdString()); }
+
+QString Moeda(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
+
+Decimal Soma(TDados& d, const QString& sql, int chave, const QDate& data = {}) {
+    TConsulta q(d.Conexao, sql);
+    q.Param(QStringLiteral("V")).ComoInteiro(chave);
+    if (data.isValid()) q.Param(QStringLiteral("D")).ComoData(data);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? Decimal(0, 2) : q.Campo(0).ComoDecimal();
+}
+
+struct TClienteVenda {
+    int Cliente = 0;
+    bool Padrao = true;
+};
+
+TClienteVenda ClienteDaVenda(TDados& d, int venda) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(V.ID_CLIENTE, 0), coalesce((select first 1 P.CLIENTE_PADRAO "
+                                          "from VENDAS_PARAMETROS P where P.EMPRESA = V.FKEMPRESA), 0) from VENDAS_MASTER V "
+                                          "where V.CODIGO = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    if (q.Vazia()) return {};
+    const int cliente = q.Campo(0).ComoInteiro();
+    return {cliente, cliente <= 0 || cliente == q.Campo(1).ComoInteiro()};
+}
+
+// The override after a check's warning: a logged supervisor answers the
+// question; anyone else needs a supervisor's authorisation.
+bool Liberar(TDados& d, const QString& motivo, const TAutorizarSupervisor& autorizar) {
+    d.vAutorizar = true;
+    if (d.eSupervisor) {
+        if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Deseja continuar a venda?"))) d.vAutorizar = false;
+    } else {
+        d.vAutorizar = autorizar && autorizar(motivo);
+    }
+    return d.vAutorizar;
+}
+
+QString TextoEmpresa(TDados& d, const QString& coluna) {
+    TConsulta q(d.Conexao, QStringLiteral("select %1 from EMPRESA where CODIGO = :E").arg(coluna));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+}
+
+void ConferirCPFDaNota(const QString& cpfNota, const QString& uf, const Decimal& total) {
+    const QString doc = DocumentoParaNota(cpfNota);
+    if (doc.isEmpty() || doc == QLatin1String("00000000000")) {
+        if (ExigeIdentificacaoConsumidor(uf, total))
+            Recusar(QStringLiteral("Informe o CPF/CNPJ do consumidor: acima de R$ ") + Moeda(LimiteNFCeSemIdentificacao(uf)) +
+                    QStringLiteral(" o estado ") + uf.trimmed() + QStringLiteral(" não autoriza a NFC-e sem identificação."));
+        return;
+    }
+    if (doc.size() != 11 && doc.size() != 14) Recusar(QStringLiteral("Tamanho do CPF/CNPJ Inválido!"));
+    if (doc.size() == 11 && !CpfValido(doc)) Recusar(QStringLiteral("CPF inválido: confira os dígitos."));
+    if (doc.size() == 14 && !CnpjValido(doc)) Recusar(QStringLiteral("CNPJ inválido: confira os dígitos."));
+}
+
+TSaldoCreditoCliente& SaldoCreditoCliente() {
+    static TSaldoCreditoCliente saldo = [](TDados&, int) { return Decimal(0, 2); };
+    return saldo;
+}
+
+bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
+    const Decimal prazo = Soma(dados, QStringLiteral("select sum(VALOR) from VENDAS_FPG where VENDAS_MASTER = :V and TIPO in "
+                                                     "('Q', 'F') and VALOR > 0"), venda);
+    if (prazo <= Decimal()) return true;
+    const TClienteVenda c = ClienteDaVenda(dados, venda);
+    if (c.Padrao) Recusar(QStringLiteral("Selecione o CLIENTE!"));
+    const Decimal atraso = Soma(dados, QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where FKCLIENTE = :V and "
+                                                      "DTVENCIMENTO < :D and coalesce(SITUACAO, '') <> 'T'"),
+                                c.Cliente, Relogio::Agora().date());
+    if (atraso <= Decimal()) return true;
+    Avisar(QStringLiteral("Atenção"), QStringLiteral("ATENÇÃO! Existem parcelas em atraso!"));
+    return Liberar(dados, QStringLiteral("Concluir a venda com parcelas em atraso no nome do cliente."), autorizar);
+}
+
+bool ConferirDebitosFicha(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
+    const Decimal ficha = Soma(dados, QStringLiteral("select sum(VALOR) from VENDAS_FPG where VENDAS_MASTER = :V and TIPO = 'N' "
+                                                     "and VALOR > 0"), venda);
+    if (ficha <= Decimal()) return true;
+    const TClienteVenda c = ClienteDaVenda(dados, venda);
+    if (c.Padrao) Recusar(QStringLiteral("Selecione o CLIENTE!"));
+    const QString prazoTexto = TextoEmpresa(dados, QStringLiteral("PRAZO_MAXIMO"));
+    if (prazoTexto.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"),
+               QStringLiteral("Atenção! Vá em cadastro de empresa, configurações e informe o Prazo Máximo da Nota!"));
+        return false;
+    }
+    const int prazo = prazoTexto.toInt();
+    if (prazo <= 0) return true;
+    const Decimal saldo = Soma(dados, QStringLiteral("select sum(coalesce(ENTRADA, 0) - coalesce(SAIDA, 0)) from PESSOA_CONTA "
+                                                     "where FKPESSOA = :V"), c.Cliente);
+    if (saldo >= Decimal()) return true;
+    const Decimal pagos = Soma(dados, QStringLiteral("select sum(ENTRADA) from PESSOA_CONTA where FKPESSOA = :V and ENTRADA > 0 "
+                                                     "and DATA_EMISSAO > :D"),
+                               c.Cliente, Relogio::Agora().date().addDays(-prazo));
+    if (!pagos.EhZero()) return true;
+    Avisar(QStringLiteral("Atenção"), QStringLiteral("ATENÇÃO! EXISTEM DÉBITOS A MAIS DE %1 DIAS\rEM NOME DESTE CLIENTE.\r"
+                                                     "TOTAL DO DÉBITO ....:%2")
+                                          .arg(prazo)
+                                          .arg(Moeda(-saldo)));
+    return Liberar(dados, QStringLiteral("Concluir a venda com o cliente tendo débito em aberto."), autorizar);
+}
+
+bool ConferirLimiteCredito(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
+    const TClienteVenda c = ClienteDaVenda(dados, venda);
+    if (c.Padrao || TextoEmpresa(dados, QStringLiteral("CHECA_LIMITE")) != QLatin1String("S")) return true;
+    const Decimal aPrazo = Soma(dados, QStringLiteral("select sum(L.VALOR) from VENDAS_FPG L join FORMA_PAGAMENTO F on "
+                                                      "F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and L.VALOR > 0 and "
+                                                      "F.GERACR in ('C', 'R') and L.TIPO not in ('C', 'E', 'A', 'I')"),
+                                venda);
+    if (aPrazo <= Decimal()) return true;
+    const Decimal limite = Soma(dados, QStringLiteral("select LIMITE from PESSOA where CODIGO = :V"), c.Cliente);
+    Decimal debitos = Soma(dados, QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where FKCLIENTE = :V and "
+                                                 "coalesce(SITUACAO, '') <> 'T'"), c.Cliente) +
+                      Soma(dados, QStringLiteral("select sum(coalesce(SAIDA, 0) - coalesce(ENTRADA, 0)) from PESSOA_CONTA "
+                                                 "where FKPESSOA = :V"), c.Cliente);
+    if (debitos < Decimal()) debitos = Decimal(0, 2);
+    if (aPrazo + debitos <= limite) return true;
+    Avisar(QStringLiteral("Atenção"), QStringLiteral("ATENÇÃO! VENDA À PRAZO ACIMA DO LIMITE PERMITIDO P/ O CLIENTE\r"
+                                                     "LIMITE DO CLIENTE....:%1\rTOTAL DE DÉBITOS ....:%2\r"
+                                                     "TOTAL DA VENDA ......:%3\rTOTAL................:%4")
+                                          .arg(Moeda(limite), Moeda(debitos), Moeda(aPrazo), Moeda(aPrazo + debitos)));
+    return Liberar(dados, QStringLiteral("Concluir a venda acima do limite de crédito do cliente."), autorizar);
+}
+
+bool ConferirSaldoCreditoCliente(TDados& dados, int venda) {
+    const Decimal credito = Soma(dados, QStringLiteral("select sum(L.VALOR) from VENDAS_FPG L join FORMA_PAGAMENTO F on "
+                                                       "F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and L.VALOR > 0 and "
+                                                       "F.USA_CREDITO_CLIENTE = 'S'"),
+                                 venda);
+    if (credito <= Decimal()) return true;
+    const TClienteVenda c = ClienteDaVenda(dados, venda);
+    if (c.Padrao) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("CREDITO DE CLIENTE exige cliente identificado na venda\r\n"
+                                                         "(nao pode ser o consumidor padrao)."));
+        return false;
+    }
+    const Decimal saldo = SaldoCreditoCliente()(dados, c.Cliente);
+    if (credito <= saldo + Decimal(5, 3)) return true;
+    Avisar(QStringLiteral("Atenção"), QStringLiteral("Saldo de credito do cliente insuficiente!\r\nSaldo disponivel: R$%1\r\n"
+                                                     "Valor informado..: R$%2")
+                                          .arg(Moeda(saldo), Moeda(credito)));
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Checks before a sale's money is posted: the consumer's document on the
+// note, and the customer's credit (overdue titles, old account debts, the
+// credit limit, the store-credit balance). The first three may be overridden
+// by a supervisor.
+#include "checkout/SangriaSuprimento.h"
+#include "platform/base/Decimal.h"
+
+#include <QString>
+#include <functional>
+
+class TDados;
+
+// CPF_NOTA checked: an empty or all-zero document passes unless the state
+// requires the consumer to be identified at this total; otherwise 11 digits
+// must be a valid CPF and 14 a valid CNPJ, whatever the shop's own kind.
+// Raises with the reason.
+void ConferirCPFDaNota(const QString& cpfNota, const QString& uf, const Decimal& total);
+
+// The customer's store-credit balance (the returns module's answer; none
+// while it is absent).
+using TSaldoCreditoCliente = std::function<Decimal(TDados& dados, int cliente)>;
+TSaldoCreditoCliente& SaldoCreditoCliente();
+
+// Each true when the conclusion may go on; "Selecione o CLIENTE!" raised for
+// a term line of the default consumer.
+bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});
+bool ConferirDebitosFicha(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});
+bool ConferirLimiteCredito(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});
+bool ConferirSaldoCreditoCliente(TDados& dados, int venda);

@@ -1,0 +1,57 @@
+#pragma once
+// The money of a concluded sale: each payment line becomes the records its
+// method's destination letter (FORMA_PAGAMENTO.GERACR) asks for — card rows
+// in the cash book, receivable titles, a customer-account entry, a deposit,
+// the exchange/voucher total — plus the sale's cash and change, the change on
+// its first cash line, and the check that every line left its records.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TDados;
+
+// One row of the cash book written by the sale's posting.
+struct TLinhaLivroCaixa {
+    QDate Emissao;
+    QString Doc, TipoMovimento, Historico, ECartao;
+    Decimal Entrada, Saida;
+    int Plano = 0, Conta = 0, Cartao = 0, Forma = 0, Venda = 0;
+};
+void InserirLinhaLivroCaixa(TDados& dados, const TLinhaLivroCaixa& linha);
+
+// A card amount over `parcelas` (1 when not above 0): the installments and
+// their fees (TAXA % of the value spread the same way), the last of each
+// absorbing what the rounding left over.
+struct TParcelaCartao {
+    Decimal Valor, Taxa;
+};
+std::vector<TParcelaCartao> ParcelasDoCartao(const Decimal& valor, int parcelas, const Decimal& taxa);
+
+// The windows the posting opens; until the screens exist the receivable
+// titles are generated from the method's count and interval at once, and a
+// deposit line gets no account (its line stays without records).
+class IJanelasLancamento {
+public:
+    virtual ~IJanelasLancamento() = default;
+    // The installments window for the line; true when concluded.
+    virtual bool AbrirParcelas(TDados& dados, int venda, int forma, const QString& opcao, const Decimal& valor,
+                               int cliente, int vendedor, int parcelas, int intervalo) = 0;
+    // The deposit account chosen for the line; 0 when cancelled.
+    virtual int ContaDoDeposito(TDados& dados, int venda, int forma, const QString& descricao, const Decimal& valor) = 0;
+};
+void DefinirJanelasLancamento(std::shared_ptr<IJanelasLancamento> janelas);
+IJanelasLancamento& JanelasLancamento();
+
+// Posts every payment line of the sale above 0. The exchange/voucher total is
+// posted once for the sale. Raises on database errors.
+void LancarFinanceiro(TDados& dados, int venda);
+// DINHEIRO and TROCO of the sale from its lines.
+void GravarDinheiroETroco(TDados& dados, int venda);
+// The sale's change on its first cash line, 0 on every other line.
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda);
+// Raises "Não foi gerado <method> [CONTAS RECEBER]" / "[FICHA CLIENTE]" for the
+// first line whose records are missing; checks every line.
+bool ConferirLancamentoFinanceiro(TDados& dados, int venda);

@@ -1,0 +1,64 @@
+#pragma once
+// Receivable titles (CRECEBER) of one payment line of a sale: generating the
+// installments, checking that they add up to the line, and deleting them with
+// their boletos written off at the bank first.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TDados;
+
+// The boleto module's write-off of a title's boleto at the bank. While the
+// module is absent there is nothing to write off and titles are deleted as
+// they are.
+class IBaixaBoletoParcela {
+public:
+    virtual ~IBaixaBoletoParcela() = default;
+    // True when the title's boleto is written off (or it never had one); false
+    // with the bank's reason in `mensagem`. May raise.
+    virtual bool BaixarBoletoOnlineDoTitulo(TDados& dados, int titulo, const QString& origem, const QString& documento,
+                                            QString& mensagem) = 0;
+};
+void DefinirBaixaBoletoParcela(std::shared_ptr<IBaixaBoletoParcela> baixa);
+IBaixaBoletoParcela* BaixaBoletoParcela();
+
+struct TPedidoParcelas {
+    Decimal vValor;       // the payment line's value
+    QString eOpcao;       // "Q" cheque, "F" store credit, "C" credit card, "E" debit card
+    int idVenda = 0;
+    int idForma = 0;
+    int idCliente = 0;    // the sale's customer, or the card administrator for "C" and "E"
+    int idvendedor = 0;
+    int Parcelas = 0;     // edtParcela
+    int Intervalo = 0;    // edtIntervalo, days
+};
+
+// `valor` in `n` installments of valor / n rounded to cents half away from
+// zero, the first absorbing what the rounding left over.
+std::vector<Decimal> ValoresDasParcelas(const Decimal& valor, int n);
+// CRECEBER.TIPO of an option letter: "C" for "Q", "R" for "C" and "E", "T" otherwise.
+QString TipoDoTitulo(const QString& opcao);
+
+// F2: deletes the titles of the sale and option (ExcluirParcelas) and writes
+// the new ones in one write. False when nothing was generated: a count or an
+// interval of 0 (warned, nothing deleted) or a title whose boleto the bank kept.
+bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido);
+// The sale's titles of the option, in document order.
+struct TParcela {
+    int Codigo = 0;
+    QString Doc;
+    QDate Vencimento;
+    Decimal Valor;
+};
+std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao);
+// True (after the warning) when titles exist and their sum differs from `total` to the cent.
+bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, const Decimal& total);
+// Deletes the sale's titles of the option one by one. Each title's boleto is
+// written off at the bank first (when the boleto module exists and the
+// program is on the server); only then is its CNAB remittance cancelled and
+// the title deleted. A write-off that fails keeps that title and the ones
+// after it, tells the operator, and gives false.
+bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao);

@@ -1,0 +1,279 @@
+// Two tills on a real server on loopback working the same sale's discount and
+// installments at once: the items always carry one whole spread, and the line
+// never ends with its titles doubled.
+#include "checkout/PagamentosVenda.h"
+#include "checkout/ParcelasVenda.h"
+#include "checkout/SangriaSuprimento.h"
+#include "checkout/RateioVenda.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Script.h"
+#include "pos/LojaNoServidor.h"
+#include "support/Filho.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kVoltas = 25;
+
+QString Valor(const TParametrosConexao& p, const QString& sql) {
+    TConexao c;
+    c.Params = p;
+    c.Conectar();
+    TConsulta q(c, sql);
+    q.Abrir();
+    const QString v = q.Campo(0).ComoTexto().trimmed();
+    c.Desconectar();
+    return v;
+}
+
+// Starts the two tills, each the child routine `rotina`, and waits for both;
+// their outputs, empty for a till that did not finish.
+QStringList RodarDoisCaixas(const char* rotina, const TParametrosConexao& p) {
+    QProcess caixas[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(VariavelDoFilho(), QString::fromLatin1(rotina));
+        env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
+        env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(i + 1));
+        caixas[i].setProcessEnvironment(env);
+        caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        caixas[i].start(QCoreApplication::applicationFilePath(), {});
+    }
+    QStringList saidas;
+    for (QProcess& c : caixas)
+        saidas << (c.waitForFinished(240000) ? QString::fromUtf8(c.readAllStandardOutput()) : QString());
+    return saidas;
+}
+}
+
+// One till: sets its own discount on sale 20 and spreads it, then generates
+// the line's three installments, kVoltas times. Conflicts with the other till
+// are expected (each is refused whole); prints the count of other failures.
+FILHO_DE_TESTE(CaixaQueFecha) {
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    const int numero = qEnvironmentVariableIntValue("ARERAV_CAIXA_NUMERO");
+    const QString desconto = numero == 1 ? QStringLiteral("10.00") : QStringLiteral("7.00");
+    TPedidoParcelas p;
+    p.vValor = Decimal(10000, 2);
+    p.eOpcao = QStringLiteral("F");
+    p.idVenda = 20;
+    p.idForma = 1;
+    p.idCliente = 1;
+    p.Parcelas = 3;
+    p.Intervalo = 30;
+    int gerou = 0;
+    for (int i = 0; i < kVoltas; ++i) {
+        try {
+            dados.GravarAtomico(QStringLiteral("desconto"), [&] {
+                TConsulta(dados.Conexao, QStringLiteral("update VENDAS_MASTER set DESCONTO = %1 where CODIGO = 20").arg(desconto))
+                    .Executar();
+            });
+            RatearDesconto(dados, 20);
+        } catch (const std::exception&) {
+        }
+        try {
+            if (GerarParcelas(dados, p)) ++gerou;
+        } catch (const std::exception&) {
+        }
+    }
+    std::printf("GEROU %d\n", gerou);
+    std::fflush(stdout);
+    return 0;
+}
+
+TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        for (const char* sql :
+             {"update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)",
+              "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA) values (1, 1, "
+              "'PRODUTO 1', 1, '2020-01-01', 100, 10)",
+              "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL) values (20, "
+              "1, 'X', 110, 0, 0, 110)",
+              "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
+              "(20, 1, 1, 1, 10, 10, 10, 'X')",
+              "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
+              "(20, 1, 2, 1, 33, 33, 33, 'X')",
+              "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
+              "(20, 1, 3, 1, 67, 67, 67, 'X')"})
+            TConsulta(c, QString::fromLatin1(sql)).Executar();
+        // Each title takes a moment to write, so one till's generation is
+        // still open while the other lists what there is to delete.
+        ExecutarScript(c, "set term ^ ;\n"
+                          "create trigger TESTE_TITULO_LENTO for CRECEBER before insert as\n"
+                          "  declare variable t0 timestamp;\n"
+                          "begin\n"
+                          "  t0 = cast('NOW' as timestamp);\n"
+                          "  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 15) do t0 = t0;\n"
+                          "end^\n"
+                          "set term ; ^\ncommit;\n");
+        c.Desconectar();
+    }
+    // Watches the titles while the tills work: at no moment may the line
+    // have more than its three.
+    std::atomic<bool> fim{false};
+    std::atomic<int> maximo{0};
+    std::thread vigia([&] {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        while (!fim) {
+            TConsulta q(c, QStringLiteral("select count(*) from CRECEBER where FK_VENDA = 20"));
+            q.Abrir();
+            maximo = std::max(maximo.load(), q.Campo(0).ComoInteiro());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        c.Desconectar();
+    });
+    const QStringList saidas = RodarDoisCaixas("CaixaQueFecha", p);
+    int geradas = 0;
+    for (const QString& saida : saidas) {
+        EXPECT_TRUE(saida.contains(QStringLiteral("GEROU "))) << saida.toStdString();
+        geradas += saida.section(QStringLiteral("GEROU "), 1).trimmed().toInt();
+    }
+    fim = true;
+    vigia.join();
+    EXPECT_GT(geradas, 0);
+    EXPECT_EQ(maximo.load(), 3);
+    // The items hold one till's whole spread, and their totals follow it.
+    const QString soma = Valor(p, "select sum(VDESCONTO) from VENDAS_DETALHE where FKVENDA = 20");
+    EXPECT_TRUE(soma == "10.00" || soma == "7.00") << soma.toStdString();
+    EXPECT_EQ(Valor(p, "select count(*) from VENDAS_DETALHE where FKVENDA = 20 and TOTAL <> VALOR_ITEM - VDESCONTO"), "0");
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(VALOR) || '/' || count(distinct DOC) from CRECEBER where FK_VENDA = 20"),
+              "3/100.00/3");
+}
+
+// One till opening the payment screen of sales 101 to 100 + kVoltas in turn;
+// prints the lines it wrote and the failures.
+FILHO_DE_TESTE(CaixaQueAbrePagamento) {
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = qEnvironmentVariableIntValue("ARERAV_CAIXA_NUMERO");
+    int linhas = 0, falhas = 0;
+    for (int i = 1; i <= kVoltas; ++i) {
+        try {
+            linhas += CadastraFPG(dados, 100 + i);
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+        }
+    }
+    std::printf("LINHAS %d FALHAS %d\n", linhas, falhas);
+    std::fflush(stdout);
+    return 0;
+}
+
+TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        TConsulta(c, QStringLiteral("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)")).Executar();
+        for (int i = 1; i <= kVoltas; ++i)
+            TConsulta(c, QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, TOTAL) values "
+                                        "(%1, 1, 'X', 10, 10)")
+                             .arg(100 + i))
+                .Executar();
+        c.Desconectar();
+    }
+    const int formas = Valor(p, "select count(*) from FORMA_PAGAMENTO where ATIVO = 'S' and "
+                                "upper(trim(coalesce(USAVD, ''))) <> 'N'").toInt();
+    ASSERT_GT(formas, 1);
+    const QStringList saidas = RodarDoisCaixas("CaixaQueAbrePagamento", p);
+    int linhas = 0;
+    for (const QString& saida : saidas) {
+        ASSERT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
+        linhas += saida.section(QStringLiteral("LINHAS "), 1).section(' ', 0, 0).toInt();
+    }
+    EXPECT_EQ(linhas, kVoltas * formas);
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct VENDAS_MASTER || '-' || ID_FORMA) || '/' || "
+                       "count(distinct CODIGO) from VENDAS_FPG"),
+              QStringLiteral("%1/%1/%1").arg(kVoltas * formas));
+}
+
+// One operator's till taking 10,00 out of the shared register kVoltas times;
+// prints how many withdrawals went in.
+FILHO_DE_TESTE(CaixaQueSangra) {
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    dados.idCaixa = 3;
+    dados.Lote = 41;
+    dados.eSupervisor = true;
+    TMovimentoCaixa m;
+    m.Historico = QStringLiteral("DEPOSITO");
+    m.Valor = Decimal(1000, 2);
+    m.Plano = 77;
+    int feitas = 0, falhas = 0;
+    for (int i = 0; i < kVoltas; ++i) {
+        try {
+            if (GravarSangriaSuprimento(dados, m) > 0) ++feitas;
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+        }
+    }
+    std::printf("FEITAS %d FALHAS %d\n", feitas, falhas);
+    std::fflush(stdout);
+    return 0;
+}
+
+TEST(DoisCaixasNoFechamento, SangriasJuntasNaoPassamDoSaldo) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        for (const char* sql :
+             {"update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
+              "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
+              "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
+              "insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values "
+              "(-1, 3, 1, 41, 0, 145, 0)"})
+            TConsulta(c, QString::fromLatin1(sql)).Executar();
+        // Each movement takes a moment to write, so the other till's check
+        // of the balance falls inside it.
+        ExecutarScript(c, "set term ^ ;\n"
+                          "create trigger TESTE_MOVIMENTO_LENTO for CONTAS_MOVIMENTO before insert as\n"
+                          "  declare variable t0 timestamp;\n"
+                          "begin\n"
+                          "  t0 = cast('NOW' as timestamp);\n"
+                          "  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 15) do t0 = t0;\n"
+                          "end^\n"
+                          "set term ; ^\ncommit;\n");
+        c.Desconectar();
+    }
+    const QStringList saidas = RodarDoisCaixas("CaixaQueSangra", p);
+    int feitas = 0;
+    for (const QString& saida : saidas) {
+        EXPECT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
+        feitas += saida.section(QStringLiteral("FEITAS "), 1).section(' ', 0, 0).toInt();
+    }
+    EXPECT_EQ(feitas, 14);
+    EXPECT_EQ(Valor(p, "select sum(ENTRADA) - sum(SAIDA) from CONTAS_MOVIMENTO"), "5.00");
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA"), "14/140.00");
+}
