@@ -7,6 +7,7 @@
 #include "core/data/Validacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
+#include "support/LojaNoServidor.h"
 #include "support/Banco.h"
 #include "support/Filho.h"
 
@@ -250,17 +251,8 @@ FILHO_DE_TESTE(ComputadorQueGravaOsMesmosCodigos) {
 
 TEST(DoisComputadores, MesmoCodigoDeBarrasAoMesmoTempoSoEntraUmaVez) {
     TServidorFirebird servidor;
-    const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
-    ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), loja));
-    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
     servidor.Iniciar();
-    TParametrosConexao p;
-    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    p.Definir(QStringLiteral("Port"), QString::number(servidor.Porta()));
-    p.Definir(QStringLiteral("Database"), loja);
-    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
     TConexao con;
     con.Params = p;
     con.Conectar();

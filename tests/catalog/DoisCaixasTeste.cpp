@@ -3,6 +3,7 @@
 #include "catalog/DMEstoque.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "support/LojaNoServidor.h"
 #include "support/Ambiente.h"
 #include "support/Filho.h"
 #include "support/Banco.h"
@@ -58,17 +59,8 @@ FILHO_DE_TESTE(CaixaQueVendeMilVezes) {
 
 TEST(DoisCaixas, MilVendasCadaNoMesmoProdutoSemFalhaNemChaveRepetida) {
     TServidorFirebird servidor;
-    const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
-    ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), loja));
-    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
     servidor.Iniciar();
-    TParametrosConexao p;
-    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    p.Definir(QStringLiteral("Port"), QString::number(servidor.Porta()));
-    p.Definir(QStringLiteral("Database"), loja);
-    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
     TConexao con;
     con.Params = p;
     con.Conectar();

@@ -10,7 +10,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
-#include "pos/LojaNoServidor.h"
+#include "support/LojaNoServidor.h"
 #include "support/Filho.h"
 
 #include <QCoreApplication>

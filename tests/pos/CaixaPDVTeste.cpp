@@ -2,7 +2,7 @@
 // change fund in one write; two terminals choosing the same register at once;
 // a failure half-way leaving nothing claimed.
 #include "BaseCaixa.h"
-#include "LojaNoServidor.h"
+#include "support/LojaNoServidor.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"

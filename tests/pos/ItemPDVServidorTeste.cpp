@@ -1,7 +1,7 @@
 // Items entered against a real server on loopback: the link cut while the
 // item's commit is being answered, and two tills (two processes) opening sales
 // and adding items at the same time.
-#include "LojaNoServidor.h"
+#include "support/LojaNoServidor.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"

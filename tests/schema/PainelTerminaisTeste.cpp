@@ -4,6 +4,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
 #include "schema/terminais/PainelTerminais.h"
+#include "support/LojaNoServidor.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
@@ -164,16 +165,7 @@ TEST_F(Painel, SeriesCopiasEPendenciasSaoClassificadas) {
 TEST(PainelNoServidor, DoisGerentesResolvemAMesmaPendenciaSoOPrimeiroConta) {
     TServidorFirebird servidor;
     servidor.Iniciar();
-    const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
-    ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), loja));
-    QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    TParametrosConexao p;
-    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    p.Definir(QStringLiteral("Port"), QString::number(servidor.Porta()));
-    p.Definir(QStringLiteral("Database"), loja);
-    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
     TConexao a, b;
     a.Params = p;
     b.Params = p;

@@ -7,10 +7,12 @@
 #include "support/BancoMigrado.h"
 
 #include <QFile>
+#include <stdexcept>
 
 inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
     const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
-    QFile::copy(TBancoMigrado::Modelo(), loja);
+    if (!QFile::copy(TBancoMigrado::Modelo(), loja))
+        throw std::runtime_error("nao foi possivel copiar o banco migrado para a pasta do servidor");
     QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     TParametrosConexao p;
     p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
