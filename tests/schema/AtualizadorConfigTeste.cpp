@@ -106,6 +106,23 @@ TEST_F(VersaoNoTerminal, DaCopiaEsperaOServidorAteDoisMinutos) {
     EXPECT_EQ(LinhasDoLog("Atualizacao").filter("versao no servidor").size(), 3);
 }
 
+// The program's end waits for this task, so closing the program must end the
+// wait for the server at once instead of holding the exit for 2 minutes.
+TEST_F(VersaoNoTerminal, ProgramaFechadoDesisteDeEsperarOServidor) {
+    TGravacaoVersaoServidor g;
+    int esperas = 0;
+    g.ServidorResponde = [] { return false; };
+    g.Configuracao = [](TConfigConexao&) { return true; };
+    g.Esperar = [&](int) { ++esperas; };
+    g.Encerrando = [&] { return esperas >= 1; };
+    g.Executar("quintavera 4.3.0.12", Getcomputer());
+    EXPECT_EQ(esperas, 1);
+    EXPECT_EQ(LinhasDoLog("Atualizacao")
+                  .filter("o programa foi fechado antes de o servidor responder: fica para a proxima abertura")
+                  .size(),
+              1);
+}
+
 TEST(SituacaoAtualizacao, LinhasBotoesEEstado) {
     TInstantaneoAtualizador semEndereco;
     semEndereco.VersaoLocal = TVersao::DoTexto("4.2.0.15");

@@ -12,6 +12,7 @@
 #include "platform/db/Transacao.h"
 #include "schema/update/Atualizador.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -83,7 +84,11 @@ TGravacaoVersaoServidor::TGravacaoVersaoServidor() {
         return e == TEstadoServidor::esConectado || e == TEstadoServidor::esLento;
     };
     Configuracao = [](TConfigConexao& c) { return ConfigConexaoVigente(c); };
-    Esperar = [](int ms) { QThread::msleep(ms); };
+    // In short slices, so a program that is closing is not held by the wait.
+    Esperar = [](int ms) {
+        for (int feito = 0; feito < ms && !QCoreApplication::closingDown(); feito += 100) QThread::msleep(100);
+    };
+    Encerrando = [] { return QCoreApplication::closingDown(); };
 }
 
 void TGravacaoVersaoServidor::Executar(const QString& texto, const QString& computador) {
@@ -100,6 +105,12 @@ void TGravacaoVersaoServidor::Executar(const QString& texto, const QString& comp
                     c.Desconectar();
                     LogInfo(kArea, QStringLiteral("versao no servidor"), texto);
                 }
+                return;
+            }
+            // The program's end waits for this task: closing gives up the wait at once.
+            if (Encerrando()) {
+                LogAviso(kArea, QStringLiteral("versao no servidor"),
+                         QStringLiteral("o programa foi fechado antes de o servidor responder: fica para a proxima abertura"));
                 return;
             }
             if (Relogio::Ticks() - inicio >= LimiteMs) {

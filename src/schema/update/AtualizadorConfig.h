@@ -40,4 +40,5 @@ public:
     std::function<bool()> ServidorResponde;          // the server watch says connected or slow
     std::function<bool(TConfigConexao&)> Configuracao;  // the connection configuration in force
     std::function<void(int ms)> Esperar;
+    std::function<bool()> Encerrando;
 };
