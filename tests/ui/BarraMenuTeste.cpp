@@ -1,3 +1,4 @@
+#include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
 #include "support/Ambiente.h"
 #include "ui/shell/BarraMenu.h"
@@ -162,7 +163,12 @@ class BarraMenuLog : public TesteComPasta {};
 TEST_F(BarraMenuLog, ExcecaoDoItemVaiAoLog) {
     QAction falha("Relatórios");
     QObject::connect(&falha, &QAction::triggered, [] { throw std::runtime_error("modelo ausente"); });
+    QStringList mostradas;
+    const TTratadorAplicacao anterior =
+        TrocarTratadorDaAplicacao([&](QObject*, std::exception& e) { mostradas << QString::fromUtf8(e.what()); });
     TBarraMenu::Clicar(&falha);
+    TrocarTratadorDaAplicacao(anterior);
+    EXPECT_EQ(mostradas, QStringList{"modelo ausente"}) << "o operador ve a falha pelo tratador do programa";
     const QStringList log = LinhasDoLog("Principal");
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains("ERRO")) << log[0].toStdString();

@@ -1,6 +1,7 @@
 // The side bar driven with the mouse and the keyboard over a small menu:
 // search without accents, accordion, favourites, collapsing, badges and a
 // menu command that raises.
+#include "core/dialogs/Dialogo.h"
 #include "support/Ambiente.h"
 #include "ui/shell/Sidebar.h"
 
@@ -189,8 +190,13 @@ TEST_F(Sidebar, PastilhasEContaEItemDesabilitado) {
 
 TEST_F(Sidebar, ComandoQueFalhaVaiAoLogEABarraContinua) {
     QObject::connect(fechar, &QAction::triggered, [] { throw std::runtime_error("falhou de proposito"); });
+    QStringList mostradas;
+    const TTratadorAplicacao anterior =
+        TrocarTratadorDaAplicacao([&](QObject*, std::exception& e) { mostradas << QString::fromUtf8(e.what()); });
     Clicar(Linha(vendas->menuAction()));
     Clicar(s->LinhaDe(fechar));
+    TrocarTratadorDaAplicacao(anterior);
+    EXPECT_EQ(mostradas, QStringList{"falhou de proposito"}) << "o operador ve a falha pelo tratador do programa";
     EXPECT_EQ(s->MenuAcionado(), nullptr);
     bool logou = false;
     for (const QString& l : LinhasDoLog("Principal")) logou |= l.contains("menu lateral: Fechar Caixa") && l.contains("falhou de proposito");

@@ -177,11 +177,12 @@ void TfrmPrincipal::MontarCabecalhoClassico() {
             }
             try {
                 Executar(item);
-            } catch (const std::exception& e) {
+            } catch (std::exception& e) {
                 QAction* acao = AcharItemMenu(item);
                 LogErro(QStringLiteral("Principal"),
                         QStringLiteral("atalho do cabecalho: ") + (acao ? acao->text().remove(QLatin1Char('&')) : item),
                         QString::fromUtf8(e.what()));
+                MostrarFalhaDoComando(this, e);
             }
         });
         linha->addWidget(b);

@@ -280,6 +280,10 @@ TTratadorAplicacao TrocarTratadorDaAplicacao(TTratadorAplicacao novo) {
 
 const TTratadorAplicacao& TratadorDaAplicacao() { return TratadorInstalado(); }
 
+void MostrarFalhaDoComando(QObject* remetente, std::exception& e) {
+    if (TratadorInstalado() || g_gancho) TratarNaAplicacao(remetente, e);
+}
+
 void TratarNaAplicacao(QObject* remetente, std::exception& e) {
     if (const TTratadorAplicacao t = TratadorInstalado()) t(remetente, e);
     else if (g_gancho) g_gancho->AoFalhar(remetente, e);

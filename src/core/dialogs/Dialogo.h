@@ -132,3 +132,7 @@ TTratadorAplicacao TrocarTratadorDaAplicacao(TTratadorAplicacao novo);
 const TTratadorAplicacao& TratadorDaAplicacao();
 // Shows an exception the standard way: the installed handler, else the error hook.
 void TratarNaAplicacao(QObject* remetente, std::exception& e);
+// A failed operator command (menu item, side bar, header shortcut), already
+// logged by the caller, shown the standard way when the program has one
+// installed; without a handler or hook only the log line stands.
+void MostrarFalhaDoComando(QObject* remetente, std::exception& e);

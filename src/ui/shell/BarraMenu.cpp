@@ -1,5 +1,6 @@
 #include "ui/shell/BarraMenu.h"
 
+#include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 
@@ -348,9 +349,10 @@ void TBarraMenu::PopupDesativou(int idx) {
 void TBarraMenu::Clicar(QAction* item) {
     try {
         item->trigger();
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         LogErro(QStringLiteral("Principal"), QStringLiteral("menu: ") + SemAtalho(item->text()),
                 QString::fromUtf8(e.what()));
+        MostrarFalhaDoComando(item, e);
     }
 }
 

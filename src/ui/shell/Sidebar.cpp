@@ -1,5 +1,6 @@
 #include "ui/shell/Sidebar.h"
 
+#include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "ui/kit/Opcoes.h"
 #include "ui/shell/BarraMenu.h"
@@ -429,8 +430,9 @@ void TSidebar::AtivarLinha(int i) {
     FMenuAcionado = menu;
     try {
         menu->trigger();
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         LogErro(QStringLiteral("Principal"), QStringLiteral("menu lateral: ") + SemAtalho(menu->text()), QString::fromUtf8(e.what()));
+        MostrarFalhaDoComando(menu, e);
     }
     FMenuAcionado = nullptr;
     if (FAutomatica) MudarRecolhida(true, false);
