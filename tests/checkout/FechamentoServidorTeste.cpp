@@ -18,21 +18,61 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <thread>
 #include <gtest/gtest.h>
 
 namespace {
 constexpr int kVoltas = 25;
 
-QString Valor(const TParametrosConexao& p, const QString& sql) {
+// The till's data module on the shop database the parent gave it.
+void ConectarCaixa(TDados& dados) {
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+}
+
+// Runs the set-up statements, then makes each insert into `tabela` take about
+// 15 ms, so one till's write is still open while the other checks.
+void PrepararLoja(const TParametrosConexao& p, std::initializer_list<const char*> sqls, const char* tabela = nullptr) {
     TConexao c;
     c.Params = p;
     c.Conectar();
-    TConsulta q(c, sql);
-    q.Abrir();
-    const QString v = q.Campo(0).ComoTexto().trimmed();
+    for (const char* sql : sqls) TConsulta(c, QString::fromLatin1(sql)).Executar();
+    if (tabela)
+        ExecutarScript(c, QStringLiteral("set term ^ ;\n"
+                                         "create trigger TESTE_%1_LENTO for %1 before insert as\n"
+                                         "  declare variable t0 timestamp;\n"
+                                         "begin\n"
+                                         "  t0 = cast('NOW' as timestamp);\n"
+                                         "  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 15) do t0 = t0;\n"
+                                         "end^\n"
+                                         "set term ; ^\ncommit;\n")
+                              .arg(QString::fromLatin1(tabela)));
     c.Desconectar();
-    return v;
+}
+
+// Runs `passo` for 1 to kVoltas, summing what it answers; the first failure
+// is printed with ERRO, the others only counted.
+int SomarPassos(const std::function<int(int)>& passo, int& falhas) {
+    int certos = 0;
+    falhas = 0;
+    for (int i = 1; i <= kVoltas; ++i) {
+        try {
+            certos += passo(i);
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+        }
+    }
+    return certos;
+}
+
+// The sum over the tills' outputs of the number after `marca`.
+int SomaDasSaidas(const QStringList& saidas, const QString& marca) {
+    int soma = 0;
+    for (const QString& saida : saidas) soma += saida.section(marca, 1).section(' ', 0, 0).trimmed().toInt();
+    return soma;
 }
 
 // Starts the two tills, each the child routine `rotina`, and waits for both;
@@ -61,9 +101,7 @@ QStringList RodarDoisCaixas(const char* rotina, const TParametrosConexao& p) {
 FILHO_DE_TESTE(CaixaQueFecha) {
     DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
     TDados dados;
-    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
-    dados.Conexao.Conectar();
-    dados.idEmpresa = 1;
+    ConectarCaixa(dados);
     dados.idUsuario = 1;
     const int numero = qEnvironmentVariableIntValue("ARERAV_CAIXA_NUMERO");
     const QString desconto = numero == 1 ? QStringLiteral("10.00") : QStringLiteral("7.00");
@@ -98,35 +136,19 @@ FILHO_DE_TESTE(CaixaQueFecha) {
 TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
     TServidorFirebird servidor;
     const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
-    {
-        TConexao c;
-        c.Params = p;
-        c.Conectar();
-        for (const char* sql :
-             {"update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)",
-              "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA) values (1, 1, "
-              "'PRODUTO 1', 1, '2020-01-01', 100, 10)",
-              "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL) values (20, "
-              "1, 'X', 110, 0, 0, 110)",
-              "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
-              "(20, 1, 1, 1, 10, 10, 10, 'X')",
-              "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
-              "(20, 1, 2, 1, 33, 33, 33, 'X')",
-              "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
-              "(20, 1, 3, 1, 67, 67, 67, 'X')"})
-            TConsulta(c, QString::fromLatin1(sql)).Executar();
-        // Each title takes a moment to write, so one till's generation is
-        // still open while the other lists what there is to delete.
-        ExecutarScript(c, "set term ^ ;\n"
-                          "create trigger TESTE_TITULO_LENTO for CRECEBER before insert as\n"
-                          "  declare variable t0 timestamp;\n"
-                          "begin\n"
-                          "  t0 = cast('NOW' as timestamp);\n"
-                          "  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 15) do t0 = t0;\n"
-                          "end^\n"
-                          "set term ; ^\ncommit;\n");
-        c.Desconectar();
-    }
+    PrepararLoja(p,
+                 {"update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)",
+                  "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA) values (1, 1, "
+                  "'PRODUTO 1', 1, '2020-01-01', 100, 10)",
+                  "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL) values (20, "
+                  "1, 'X', 110, 0, 0, 110)",
+                  "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
+                  "(20, 1, 1, 1, 10, 10, 10, 'X')",
+                  "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
+                  "(20, 1, 2, 1, 33, 33, 33, 'X')",
+                  "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values "
+                  "(20, 1, 3, 1, 67, 67, 67, 'X')"},
+                 "CRECEBER");
     // Watches the titles while the tills work: at no moment may the line
     // have more than its three.
     std::atomic<bool> fim{false};
@@ -144,11 +166,8 @@ TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
         c.Desconectar();
     });
     const QStringList saidas = RodarDoisCaixas("CaixaQueFecha", p);
-    int geradas = 0;
-    for (const QString& saida : saidas) {
-        EXPECT_TRUE(saida.contains(QStringLiteral("GEROU "))) << saida.toStdString();
-        geradas += saida.section(QStringLiteral("GEROU "), 1).trimmed().toInt();
-    }
+    for (const QString& saida : saidas) EXPECT_TRUE(saida.contains(QStringLiteral("GEROU "))) << saida.toStdString();
+    const int geradas = SomaDasSaidas(saidas, QStringLiteral("GEROU "));
     fim = true;
     vigia.join();
     EXPECT_GT(geradas, 0);
@@ -165,18 +184,10 @@ TEST(DoisCaixasNoFechamento, RateioInteiroEParcelasSemDobrar) {
 // prints the lines it wrote and the failures.
 FILHO_DE_TESTE(CaixaQueAbrePagamento) {
     TDados dados;
-    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
-    dados.Conexao.Conectar();
-    dados.idEmpresa = 1;
+    ConectarCaixa(dados);
     dados.idUsuario = qEnvironmentVariableIntValue("ARERAV_CAIXA_NUMERO");
-    int linhas = 0, falhas = 0;
-    for (int i = 1; i <= kVoltas; ++i) {
-        try {
-            linhas += CadastraFPG(dados, 100 + i);
-        } catch (const std::exception& e) {
-            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
-        }
-    }
+    int falhas = 0;
+    const int linhas = SomarPassos([&](int i) { return CadastraFPG(dados, 100 + i); }, falhas);
     std::printf("LINHAS %d FALHAS %d\n", linhas, falhas);
     std::fflush(stdout);
     return 0;
@@ -201,12 +212,8 @@ TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
                                 "upper(trim(coalesce(USAVD, ''))) <> 'N'").toInt();
     ASSERT_GT(formas, 1);
     const QStringList saidas = RodarDoisCaixas("CaixaQueAbrePagamento", p);
-    int linhas = 0;
-    for (const QString& saida : saidas) {
-        ASSERT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
-        linhas += saida.section(QStringLiteral("LINHAS "), 1).section(' ', 0, 0).toInt();
-    }
-    EXPECT_EQ(linhas, kVoltas * formas);
+    for (const QString& saida : saidas) ASSERT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
+    EXPECT_EQ(SomaDasSaidas(saidas, QStringLiteral("LINHAS ")), kVoltas * formas);
     EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct VENDAS_MASTER || '-' || ID_FORMA) || '/' || "
                        "count(distinct CODIGO) from VENDAS_FPG"),
               QStringLiteral("%1/%1/%1").arg(kVoltas * formas));
@@ -217,9 +224,7 @@ TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
 FILHO_DE_TESTE(CaixaQueSangra) {
     DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
     TDados dados;
-    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
-    dados.Conexao.Conectar();
-    dados.idEmpresa = 1;
+    ConectarCaixa(dados);
     dados.idUsuario = 1;
     dados.idCaixa = 3;
     dados.Lote = 41;
@@ -228,14 +233,8 @@ FILHO_DE_TESTE(CaixaQueSangra) {
     m.Historico = QStringLiteral("DEPOSITO");
     m.Valor = Decimal(1000, 2);
     m.Plano = 77;
-    int feitas = 0, falhas = 0;
-    for (int i = 0; i < kVoltas; ++i) {
-        try {
-            if (GravarSangriaSuprimento(dados, m) > 0) ++feitas;
-        } catch (const std::exception& e) {
-            if (falhas++ == 0) std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
-        }
-    }
+    int falhas = 0;
+    const int feitas = SomarPassos([&](int) { return GravarSangriaSuprimento(dados, m) > 0 ? 1 : 0; }, falhas);
     std::printf("FEITAS %d FALHAS %d\n", feitas, falhas);
     std::fflush(stdout);
     return 0;
@@ -244,36 +243,16 @@ FILHO_DE_TESTE(CaixaQueSangra) {
 TEST(DoisCaixasNoFechamento, SangriasJuntasNaoPassamDoSaldo) {
     TServidorFirebird servidor;
     const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
-    {
-        TConexao c;
-        c.Params = p;
-        c.Conectar();
-        for (const char* sql :
-             {"update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
-              "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
-              "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
-              "insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values "
-              "(-1, 3, 1, 41, 0, 145, 0)"})
-            TConsulta(c, QString::fromLatin1(sql)).Executar();
-        // Each movement takes a moment to write, so the other till's check
-        // of the balance falls inside it.
-        ExecutarScript(c, "set term ^ ;\n"
-                          "create trigger TESTE_MOVIMENTO_LENTO for CONTAS_MOVIMENTO before insert as\n"
-                          "  declare variable t0 timestamp;\n"
-                          "begin\n"
-                          "  t0 = cast('NOW' as timestamp);\n"
-                          "  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 15) do t0 = t0;\n"
-                          "end^\n"
-                          "set term ; ^\ncommit;\n");
-        c.Desconectar();
-    }
+    PrepararLoja(p,
+                 {"update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
+                  "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
+                  "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
+                  "insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values "
+                  "(-1, 3, 1, 41, 0, 145, 0)"},
+                 "CONTAS_MOVIMENTO");
     const QStringList saidas = RodarDoisCaixas("CaixaQueSangra", p);
-    int feitas = 0;
-    for (const QString& saida : saidas) {
-        EXPECT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
-        feitas += saida.section(QStringLiteral("FEITAS "), 1).section(' ', 0, 0).toInt();
-    }
-    EXPECT_EQ(feitas, 14);
+    for (const QString& saida : saidas) EXPECT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
+    EXPECT_EQ(SomaDasSaidas(saidas, QStringLiteral("FEITAS ")), 14);
     EXPECT_EQ(Valor(p, "select sum(ENTRADA) - sum(SAIDA) from CONTAS_MOVIMENTO"), "5.00");
     EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA"), "14/140.00");
 }

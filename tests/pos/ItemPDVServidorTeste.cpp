@@ -65,16 +65,6 @@ TItemPDV::TResultado Passar(TVendaPDV& venda, TBuscaProdutoPDV& busca, TItemPDV&
     return item.InsereItemDosCampos();
 }
 
-QString Valor(const TParametrosConexao& p, const QString& sql) {
-    TConexao c;
-    c.Params = p;
-    c.Conectar();
-    TConsulta q(c, sql);
-    q.Abrir();
-    const QString v = q.Campo(0).ComoTexto().trimmed();
-    c.Desconectar();
-    return v;
-}
 }
 
 // ---------------------------------------------------------------- the link cut as the commit is answered

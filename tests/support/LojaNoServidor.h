@@ -1,6 +1,8 @@
 #pragma once
 // A copy of the migrated database served by a test's own Firebird server on
 // loopback, and its connection parameters.
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
 #include "platform/db/ParametrosConexao.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
@@ -22,4 +24,16 @@ inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
     p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
     p.Definir(QStringLiteral("Password"), SenhaDeTeste());
     return p;
+}
+
+// The first column of `sql`'s first row as text, on a connection of its own.
+inline QString Valor(const TParametrosConexao& p, const QString& sql) {
+    TConexao c;
+    c.Params = p;
+    c.Conectar();
+    TConsulta q(c, sql);
+    q.Abrir();
+    const QString v = q.Campo(0).ComoTexto().trimmed();
+    c.Desconectar();
+    return v;
 }
