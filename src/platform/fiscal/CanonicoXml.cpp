@@ -102,41 +102,40 @@ private:
         return true;
     }
 
-    void Texto(const xmlChar* t) {
-        if (!t) return;
-        const char* p = C(t);
-        const char* inicio = p;
-        for (; *p; ++p) {
-            const char* troca = nullptr;
-            switch (*p) {
-                case '&': troca = "&amp;"; break;
-                case '<': troca = "&lt;"; break;
-                case '>': troca = "&gt;"; break;
-                case '\r': troca = "&#xD;"; break;
-                default: continue;
-            }
-            m_s.append(inicio, p - inicio);
-            m_s += troca;
-            inicio = p + 1;
+    // Canonical escapes of text and of attribute values.
+    static const char* TrocaDoTexto(char c) {
+        switch (c) {
+            case '&': return "&amp;";
+            case '<': return "&lt;";
+            case '>': return "&gt;";
+            case '\r': return "&#xD;";
+            default: return nullptr;
         }
-        m_s.append(inicio, p - inicio);
+    }
+    static const char* TrocaDoValor(char c) {
+        switch (c) {
+            case '&': return "&amp;";
+            case '<': return "&lt;";
+            case '"': return "&quot;";
+            case '\t': return "&#x9;";
+            case '\n': return "&#xA;";
+            case '\r': return "&#xD;";
+            default: return nullptr;
+        }
     }
 
-    void Valor(const xmlChar* t) {
+    void Texto(const xmlChar* t) { Escapar<TrocaDoTexto>(t); }
+    void Valor(const xmlChar* t) { Escapar<TrocaDoValor>(t); }
+
+    // Copies runs without escapes whole (a template, so the table inlines).
+    template <const char* (*Troca)(char)>
+    void Escapar(const xmlChar* t) {
         if (!t) return;
         const char* p = C(t);
         const char* inicio = p;
         for (; *p; ++p) {
-            const char* troca = nullptr;
-            switch (*p) {
-                case '&': troca = "&amp;"; break;
-                case '<': troca = "&lt;"; break;
-                case '"': troca = "&quot;"; break;
-                case '\t': troca = "&#x9;"; break;
-                case '\n': troca = "&#xA;"; break;
-                case '\r': troca = "&#xD;"; break;
-                default: continue;
-            }
+            const char* troca = Troca(*p);
+            if (!troca) continue;
             m_s.append(inicio, p - inicio);
             m_s += troca;
             inicio = p + 1;
