@@ -3,6 +3,7 @@
 
 #include "access/RegistroAcesso.h"
 #include "catalog/telas/RegistroCatalogo.h"
+#include "checkout/telas/FrmFechaVenda.h"
 #include "pos/telas/RegistroPDV.h"
 #include "registers/telas/RegistroCadastros.h"
 #include "schema/telas/RegistroEsquema.h"
@@ -16,6 +17,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasCadastros(registro);
     RegistrarTelasCatalogo(registro);
     RegistrarTelasPDV(registro);
+    RegistrarTelasFechamento(registro);
 }
 
 const TRegistroShell& RegistroDoPrograma() {
