@@ -46,6 +46,6 @@ int AbrirSistema(TDados& dados) {
         ~TFormPrincipalDaVez() { DefinirFormPrincipal(nullptr); }
     } principal(&janela);
     const bool aberta = janela.Abrir();
-    if (!aberta || dados.vFechaPrograma) return 0;
+    if (!aberta || dados.vFechaPrograma || TerminoPedido()) return 0;
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "platform/os/SinaisDeTermino.h"
 #include "core/watch/SentinelaConexao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
@@ -802,7 +803,8 @@ void TfrmPrincipal::MnAjustaMenuClick() {
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* e) {
-    if (!Confirmar(QStringLiteral("Sair do sistema"),
+    // A close asked by the system (shutdown, logout) has nobody to answer.
+    if (!TerminoPedido() && !Confirmar(QStringLiteral("Sair do sistema"),
                    QStringLiteral("O sistema será fechado. Confira se não há alteração por salvar em alguma tela aberta."), {}, {},
                    QStringLiteral("Sair do sistema"), QStringLiteral("Continuar aqui"))) {
         e->ignore();
