@@ -46,6 +46,12 @@ int AbrirSistema(TDados& dados) {
         ~TFormPrincipalDaVez() { DefinirFormPrincipal(nullptr); }
     } principal(&janela);
     const bool aberta = janela.Abrir();
-    if (!aberta || dados.vFechaPrograma || TerminoPedido()) return 0;
+    if (!aberta || dados.vFechaPrograma) return 0;
+    // The system asked to end while the window was loading: it closes in order
+    // now, since the main loop would not end on that request any more.
+    if (TerminoPedido()) {
+        janela.close();
+        return 0;
+    }
     return QApplication::exec();
 }
