@@ -15,7 +15,7 @@ const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
 class TEscritor {
 public:
-    explicit TEscritor(QByteArray& saida) : m_s(saida) {}
+    explicit TEscritor(std::string& saida) : m_s(saida) {}
 
     // False when the subtree holds something the direct path leaves to the
     // generic canonicalizer.
@@ -73,7 +73,7 @@ private:
         for (const auto& [prefixo, uri] : emEscopo) {
             if (prefixo.empty() && uri.empty()) continue;   // xmlns="" at the apex says nothing
             m_s += prefixo.empty() ? " xmlns" : " xmlns:";
-            m_s += prefixo.c_str();
+            m_s += prefixo;
             m_s += "=\"";
             Valor(reinterpret_cast<const xmlChar*>(uri.c_str()));
             m_s += '"';
@@ -143,17 +143,19 @@ private:
         m_s.append(inicio, p - inicio);
     }
 
-    QByteArray& m_s;
+    // std::string appends inline; QByteArray's generic insert cost more than the
+    // rest of the walk.
+    std::string& m_s;
     std::vector<xmlAttr*> m_atributos;
 };
 }  // namespace
 
 std::optional<QByteArray> DoElemento(xmlNode* elemento) {
     if (!elemento || elemento->type != XML_ELEMENT_NODE) return std::nullopt;
-    QByteArray saida;
+    std::string saida;
     saida.reserve(64 * 1024);
     TEscritor w(saida);
     if (!w.Elemento(elemento, true)) return std::nullopt;
-    return saida;
+    return QByteArray(saida.data(), static_cast<qsizetype>(saida.size()));
 }
 }  // namespace CanonicoXml
