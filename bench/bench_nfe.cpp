@@ -1,6 +1,7 @@
 // Build + validate + sign of a 50-item NFC-e against one bare RSA-2048
 // signature with OpenSSL (SHA-1, the same key) in the same run. The counter
-// "razao" is the note's time over the bare signature's.
+// "razao" is the note's time over the bare signature's (wall time: the schema
+// check runs while the signature is computed).
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -77,29 +78,6 @@ void BM_EtapaCanonico(benchmark::State& estado) {
     for (auto _ : estado) benchmark::DoNotOptimize(CanonicoXml::DoElemento(infNFe));
 }
 BENCHMARK(BM_EtapaCanonico);
-void BM_TmpCopia(benchmark::State& estado) {
-    for (auto _ : estado) { TNFe n = NotaFixa(); benchmark::DoNotOptimize(&n); }
-}
-BENCHMARK(BM_TmpCopia);
-void BM_TmpMontarAssinadaSemRsa(benchmark::State& estado) {
-    auto cert = TCertificadoA1::DeBytes(
-        CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
-    const TNFe modelo = NotasDeTeste::NFCeDeItens(50);
-    QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
-    EmissaoNFe::TOpcoes op;
-    op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
-    op.qrCode = &qr;
-    op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-    for (auto _ : estado) {
-        TNFe n = modelo;
-        TDocXml doc = EmissaoNFe::MontarAssinada(n, *cert, op);
-        benchmark::DoNotOptimize(doc.get());
-    }
-}
-BENCHMARK(BM_TmpMontarAssinadaSemRsa);
 }  // namespace
 
 int main(int argc, char** argv) {
