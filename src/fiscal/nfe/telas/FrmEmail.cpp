@@ -98,6 +98,8 @@ bool TFrmEmail::Enviar() {
     for (int i = 0; i < LstAnexo->count(); ++i) p.anexos << LstAnexo->item(i)->text();
     p.notaFiscal = eNotaFiscal;
     p.xmlNota = XmlNota;
+    p.cte = eCTe;
+    p.xmlCTe = XmlCTe;
     btnEnviar->setEnabled(false);
     const TResultadoEmail r = EnvioEmail::Enviar(
         m_conexao, m_empresa, p,

@@ -24,6 +24,8 @@ public:
     QString vNome, vTipo, vNumero, vTituloAnexo;
     bool AnexaArquivo = false, eNotaFiscal = false;
     QString XmlNota;             // the note sent when eNotaFiscal
+    bool eCTe = false;
+    QString XmlCTe;              // the CT-e sent when eCTe
     QString ArquivoCAs;          // CA bundle for the SMTP server (empty: the system's)
 
     QLineEdit *edtEmail = nullptr, *EdtAssunto = nullptr;
