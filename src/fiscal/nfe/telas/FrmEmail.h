@@ -5,6 +5,7 @@
 // attachments, the progress and the outcome through the dialog routines.
 #include "fiscal/nfe/EnvioEmail.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QLineEdit;
@@ -49,3 +50,9 @@ private:
     TConexao& m_conexao;
     int m_empresa;
 };
+
+// "Enviar Sped" of the main menu: the window filled to send the month's SPED
+// to the company's accountant (sender = the company's fantasy name, recipient
+// = the accountant's e-mail, subject "SPED GERADO EM " + MMyyyy of `hoje`);
+// the user attaches the file and sends.
+void PreencherEmailSped(TFrmEmail& janela, TConexao& conexao, int empresa, const QDate& hoje);
