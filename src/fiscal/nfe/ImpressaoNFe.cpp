@@ -24,6 +24,17 @@ int Inteiro(const TConsulta& q, const char* campo, int padrao) {
     return ok ? v : padrao;
 }
 
+TVisualizadorDanfe& Visualizador() {
+    static TVisualizadorDanfe v;
+    return v;
+}
+
+QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
+    QDir().mkpath(pasta);
+    return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
+}
+}  // namespace
+
 // A4 and graphic roll go to the system's printer (a CUPS queue) as PDF.
 void ImprimirPdf(const QString& pdf, const QString& impressora) {
     QStringList args;
@@ -38,11 +49,7 @@ void ImprimirPdf(const QString& pdf, const QString& impressora) {
                                  .arg(impressora, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
 }
 
-QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
-    QDir().mkpath(pasta);
-    return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
-}
-}  // namespace
+void DefinirVisualizador(TVisualizadorDanfe visualizador) { Visualizador() = std::move(visualizador); }
 
 TLayoutDanfe LayoutDaNFCe(const QString& tipoImpressora) {
     bool ok = false;
@@ -194,7 +201,12 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
     if (r.layout == TLayoutDanfe::A4NFe) Danfe::PdfDanfe(nfe, d, pdf);
     else Danfe::PdfDanfce(nfe, d, pdf);
     if (autorizada && !pasta.isEmpty()) r.pdf = pdf;
-    ImprimirPdf(pdf, t.impressoraSistema);
+    // The NFC-e receipts may be seen on screen first; the NF-e's DANFE prints.
+    r.naTela = t.preview && r.layout != TLayoutDanfe::A4NFe && Visualizador();
+    if (r.naTela)
+        Visualizador()(pdf, t.impressoraSistema);
+    else
+        ImprimirPdf(pdf, t.impressoraSistema);
     return r;
 }
 }  // namespace ImpressaoNFe
