@@ -29,6 +29,19 @@ TVisualizadorDanfe& Visualizador() {
     return v;
 }
 
+// The receipt on an A4 sheet (margins 0.7 mm), or on the roll drawn through the
+// system printer (80 mm, margins 5 mm top and bottom, 4 mm at the sides).
+Danfe::TPaginaDanfce PaginaDoLayout(TLayoutDanfe layout) {
+    Danfe::TPaginaDanfce p;
+    if (layout == TLayoutDanfe::A4NFCe) {
+        p.larguraMm = 210;
+        p.margensMm = QMarginsF(0.7, 0.7, 0.7, 0.7);
+    } else {
+        p.margensMm = QMarginsF(4, 5, 4, 5);
+    }
+    return p;
+}
+
 QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
     QDir().mkpath(pasta);
     return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
@@ -199,7 +212,7 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
     const QString pdf = autorizada && !pasta.isEmpty() ? ArquivoPdf(pasta, nfe)
                                                        : temporaria.filePath(QStringLiteral("danfe.pdf"));
     if (r.layout == TLayoutDanfe::A4NFe) Danfe::PdfDanfe(nfe, d, pdf);
-    else Danfe::PdfDanfce(nfe, d, pdf);
+    else Danfe::PdfDanfce(nfe, d, pdf, PaginaDoLayout(r.layout));
     if (autorizada && !pasta.isEmpty()) r.pdf = pdf;
     // The NFC-e receipts may be seen on screen first; the NF-e's DANFE prints.
     r.naTela = t.preview && r.layout != TLayoutDanfe::A4NFe && Visualizador();

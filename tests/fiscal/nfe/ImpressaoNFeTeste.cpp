@@ -204,3 +204,24 @@ TEST_F(ImpressaoDoTerminal, VisualizacaoNaTelaAntesDeImprimir) {
     ImpressaoNFe::DefinirVisualizador({});
     DefinirApresentadorDialogo({});
 }
+
+// The A4 receipt takes the sheet's width, the graphic roll the 80 mm roll.
+TEST_F(ImpressaoDoTerminal, LarguraDaPaginaPeloLayout) {
+    struct Caso { const char* tipo; double larguraMm; };
+    TNFe nfce = NotasDeTeste::NFCeSimples(55);
+    const QString xml = XmlNFCe(nfce);
+    for (const Caso& c : {Caso{"1", 210}, Caso{"3", 80}}) {
+        Executar("delete from VENDAS_TERMINAIS where NOME = 'CAIXA-IMPRESSAO'");
+        Terminal(c.tipo, pasta + "/lp0");
+        Executar("update VENDAS_TERMINAIS set IMPRIME_PREVIEW = 'S' where NOME = 'CAIXA-IMPRESSAO'");
+        double larguraPt = 0;
+        ImpressaoNFe::DefinirVisualizador([&](const QString& pdf, const QString&) {
+            QPdfDocument doc;
+            doc.load(pdf);
+            larguraPt = doc.pagePointSize(0).width();
+        });
+        ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+        EXPECT_NEAR(larguraPt, c.larguraMm * 72 / 25.4, 1.0) << c.tipo;
+    }
+    ImpressaoNFe::DefinirVisualizador({});
+}
