@@ -69,7 +69,8 @@ bool TServidorCups::Iniciar() {
     t.start();
     while (t.elapsed() < 15000) {
         if (m_processo.state() == QProcess::NotRunning) break;
-        if (Cliente(QStringLiteral("lpstat"), {QStringLiteral("-r")})) return true;
+        // lpstat ends well whether or not the scheduler answered: its words tell.
+        if (Cliente(QStringLiteral("lpstat"), {QStringLiteral("-r")}) && m_saida.contains("scheduler is running")) return true;
         QThread::msleep(100);
     }
     m_erro = QStringLiteral("cupsd nao atendeu: ") + QString::fromLocal8Bit(m_processo.readAll());
@@ -80,10 +81,14 @@ bool TServidorCups::Iniciar() {
 
 bool TServidorCups::Cliente(const QString& programa, const QStringList& argumentos) {
     QProcess c;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    c.setProcessEnvironment(env);
     c.setProcessChannelMode(QProcess::MergedChannels);
     c.start(programa, QStringList{QStringLiteral("-h"), Endereco()} + argumentos);
     const bool ok = c.waitForFinished(15000) && c.exitStatus() == QProcess::NormalExit && c.exitCode() == 0;
-    if (!ok) m_erro = programa + QStringLiteral(": ") + QString::fromLocal8Bit(c.readAll());
+    m_saida = QString::fromLocal8Bit(c.readAll());
+    if (!ok) m_erro = programa + QStringLiteral(": ") + m_saida;
     return ok;
 }
 

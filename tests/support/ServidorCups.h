@@ -28,6 +28,6 @@ private:
     bool Cliente(const QString& programa, const QStringList& argumentos);
     QTemporaryDir m_pasta;
     QProcess m_processo;
-    QString m_erro;
+    QString m_erro, m_saida;   // the last client's words
     int m_porta = 0;
 };
