@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <arpa/inet.h>
+#include <csignal>
 #include <libxml/tree.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -33,8 +34,7 @@ QByteArray Esc(const QString& t) { return t.toHtmlEscaped().toUtf8(); }
 }  // namespace
 
 TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(pastaEsquemas) {
-    m_arquivoCa = CertificadosDeTeste::Gravar(QDir::temp().filePath(QStringLiteral("sefaz-sim-ca-%1.pem")
-                                                                          .arg(::getpid())),
+    m_arquivoCa = CertificadosDeTeste::Gravar(m_pastaCa.filePath(QStringLiteral("sefaz-sim-ca.pem")),
                                               CertificadosDeTeste::CaPem());
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     const QByteArray cert = CertificadosDeTeste::ServidorCertPem(), chave = CertificadosDeTeste::ServidorChavePem(),
@@ -59,12 +59,15 @@ TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(p
     m_ctx = ctx;
 
     m_socket = AbrirEscutaLocal(8, m_porta);
+    // A client that gave up on a held answer must not kill the test process.
+    ::signal(SIGPIPE, SIG_IGN);
     m_thread = std::thread([this] { Laco(); });
 }
 
 TSefazSimulada::~TSefazSimulada() {
     m_parar = true;
     if (m_thread.joinable()) m_thread.join();
+    for (std::thread& t : m_atendimentos) t.join();
     ::close(m_socket);
     SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
 }
@@ -99,11 +102,19 @@ TSefazSimulada::TPasso TSefazSimulada::ProximoPasso(int padrao) {
 }
 
 void TSefazSimulada::Laco() {
+    // Each connection on a thread of its own: an authority holding one answer
+    // still answers the next request (a key query after a lost answer).
     AtenderAteParar(m_socket, m_parar, [this](int c) {
-        SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
-        SSL_set_fd(ssl, c);
-        if (SSL_accept(ssl) == 1) Atender(ssl);
-        SSL_free(ssl);
+        const int fd = ::dup(c);
+        if (fd < 0) return;
+        std::lock_guard l(m_trava);
+        m_atendimentos.emplace_back([this, fd] {
+            SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
+            SSL_set_fd(ssl, fd);
+            if (SSL_accept(ssl) == 1) Atender(ssl);
+            SSL_free(ssl);
+            ::close(fd);
+        });
     });
 }
 
@@ -282,9 +293,17 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
     if (!AssinaturaXml::Verificar(sozinho.get(), &erroAss)) return rejeitar(297, "Rejeicao: Assinatura difere do calculado");
     if (!ChaveAcesso::Valida(chave)) return rejeitar(236, "Rejeicao: Chave de Acesso com digito verificador invalido");
 
-    TPasso p = ProximoPasso(100);
+    QString jaAutorizada;
+    {
+        std::lock_guard l(m_trava);
+        jaAutorizada = m_autorizadas.value(chave);
+    }
+    // A key the authority already authorised is a duplicate, as the real one answers.
+    TPasso p = ProximoPasso(jaAutorizada.isEmpty() ? 100 : 204);
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
+    if (p.cStat == 204 && p.xMotivo.isEmpty() && !jaAutorizada.isEmpty())
+        p.xMotivo = QStringLiteral("Rejeicao: Duplicidade de NF-e [nProt:%1]").arg(jaAutorizada);
     QByteArray prot;
     QString motivo = p.xMotivo;
     if (p.cStat == 100 || p.cStat == 150 || p.cStat == 110 || p.cStat == 301 || p.cStat == 302) {
@@ -300,6 +319,7 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
                                         p.chaveDivergente + "]"
                                   : QStringLiteral("Rejeicao %1").arg(p.cStat);
     }
+    if (!prot.isEmpty() && AntesDeResponder) AntesDeResponder();
     const QByteArray digVal = TextoDe(nfe, "DigestValue").toLatin1();
     QByteArray r2 = "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
                     "<verAplic>SIM-1.0</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"

@@ -8,10 +8,13 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class TSefazSimulada {
 public:
@@ -36,6 +39,9 @@ public:
     QHash<QString, QString> Autorizadas() const;
     QStringList Requisicoes() const;   // root name of each payload received
     QString UltimoErro() const;        // what the last check refused
+    // Runs on the server's thread after a note is authorised and before its
+    // answer leaves (a test cuts something off right there).
+    std::function<void()> AntesDeResponder;
 
 private:
     void Laco();
@@ -47,15 +53,18 @@ private:
     QString Conferir(void* raiz, const char* xsd);
     TPasso ProximoPasso(int padrao);
 
-    QString m_pastaEsquemas, m_arquivoCa;
+    QString m_pastaEsquemas;
+    QTemporaryDir m_pastaCa;   // the CA file goes with the simulator
+    QString m_arquivoCa;
     int m_socket = -1, m_porta = 0;
     void* m_ctx = nullptr;
     std::atomic<bool> m_parar{false};
     std::thread m_thread;
+    std::vector<std::thread> m_atendimentos;
     mutable std::mutex m_trava;
     std::deque<TPasso> m_roteiro;
     QHash<QString, QString> m_autorizadas;
     QStringList m_requisicoes;
     QString m_ultimoErro;
-    qint64 m_protocolo = 135260000000000;
+    std::atomic<qint64> m_protocolo{135260000000000};
 };
