@@ -234,7 +234,7 @@ void TPaginaCentral::BotaoNoCampo(TCampoCentral& c, const QString& dica, std::fu
     if (!caixa) return;
     auto* botao = new TBotaoIcone;
     botao->setObjectName(QStringLiteral("bt") + c.campo);
-    botao->SetGlifo(QString(QChar(0xE8B7)));
+    botao->SetGlifo(QString(QChar(0xE712)));   // the ellipsis: "choose..."
     botao->SetGlifoAlt(QStringLiteral("..."));
     botao->setToolTip(dica);
     botao->resize(28, 26);
