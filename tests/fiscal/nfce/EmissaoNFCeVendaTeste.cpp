@@ -11,6 +11,8 @@
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/Xml.h"
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
 
@@ -87,10 +89,19 @@ protected:
     QString Nota(int venda, const QString& expr) {
         return Texto(QStringLiteral("select %1 from NFCE_MASTER where FK_VENDA = %2 order by CODIGO desc").arg(expr).arg(venda));
     }
-    // The note's XML kept beside the build for inspection.
+    // The note's XML kept beside the build for inspection: it follows the
+    // official schema and its signature verifies with xmlsec1.
     void Guardar(int venda, const QString& nome) {
-        QFile f(NotasDeTeste::Artefato(nome));
-        if (f.open(QIODevice::WriteOnly)) f.write(Nota(venda, "XML").toUtf8());
+        const QByteArray xml = Nota(venda, "XML").toUtf8();
+        const QString arquivo = NotasDeTeste::Artefato(nome);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        f.close();
+        TDocXml doc = LerXmlSeguro(xml);
+        EXPECT_EQ(EsquemaFiscal::Validar(doc.get(), EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas())), QStringList{})
+            << nome.toStdString();
+        EXPECT_TRUE(CertificadosDeTeste::Xmlsec1Confere(arquivo)) << nome.toStdString();
     }
 
     std::unique_ptr<TSefazSimulada> sim;
