@@ -19,10 +19,26 @@
 #include <gtest/gtest.h>
 
 namespace {
+// A Simples Nacional company whose taxation defaults make a product that
+// passes the fiscal check once it has an NCM the IBPT table knows, a brand and
+// a price.
+void LojaComTributacao(TConexao& con) {
+    TConsulta(con, "update EMPRESA set CRT = 1, CSOSN = '102', CST_SAIDA = '49', CFOP = '5102', RECOLHE_FCP = 'N' where "
+                   "CODIGO = 1").Executar();
+    TConsulta(con, "update or insert into IBPT (CODIGO, DESCRICAO) values ('22021000', 'AGUAS') matching (CODIGO)").Executar();
+    TConsulta(con, "update or insert into MARCA (CODIGO, DESCRICAO) values (1, 'MARCA') matching (CODIGO)").Executar();
+}
+void ProdutoComTributacao(TProdutoEmEdicao& p) {
+    p.Definir("NCM", "22021000");
+    p.Definir("FK_MARCA", 1);
+    p.Definir("PR_VENDA", QVariant::fromValue(*Decimal::Ler("1.00")));
+}
+
 class CadastroProduto : public TesteEstoque {
 protected:
     void SetUp() override {
         TesteEstoque::SetUp();
+        LojaComTributacao(dados->Conexao);
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
             const int i = p.botoes.indexOf(resposta);
@@ -39,7 +55,15 @@ protected:
         p.Definir("GRUPO", 1);
         p.Definir("UNIDADE", "UN");
         p.Definir("CODBARRA", barra);
+        ProdutoComTributacao(p);
         return p;
+    }
+    // A product written by SQL, completed so that it passes the fiscal check.
+    void ComTributacao(int codigo) {
+        Sql(QStringLiteral("update PRODUTO set NCM = '22021000', FK_MARCA = 1, UNIDADE = 'UN', CSOSN = '102', CSTS = '49', "
+                           "CFOP = '5102', EFISCAL = 'S', CCLASSTRIB = '000001', CST_IBS_CBS = '000', PR_VENDA = "
+                           "iif(coalesce(PR_VENDA, 0) > 0, PR_VENDA, 1) where CODIGO = %1")
+                .arg(codigo));
     }
     QStringList dialogos;
     QString resposta;  // the button to press; empty: the last one
@@ -146,6 +170,7 @@ TEST_F(CadastroProduto, TipoServicoGradeECodigoDeBalanca) {
 // writes the price and leaves the balance the till left.
 TEST_F(CadastroProduto, AlteracaoGravaSoOQueMudouEGuardaOPrecoAnterior) {
     Produto(5, "10", "null", {"PR_VENDA=4.00", "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
+    ComTributacao(5);
     TProdutoEmEdicao p = LerProduto(*dados, 5);
     Sql("update PRODUTO set QTD_ATUAL = QTD_ATUAL - 3 where CODIGO = 5");
     p.Definir("PR_VENDA", QVariant::fromValue(Q("4.50")));
@@ -174,7 +199,8 @@ TEST_F(CadastroProduto, KitGravadoComOProdutoCustaOQueOsComponentesCustam) {
 TEST_F(CadastroProduto, FaltandoDescricaoOuPromocaoSemPreco) {
     TProdutoEmEdicao p = Novo("   ");
     EXPECT_FALSE(GravarProduto(*dados, p));
-    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Informe a descrição do produto."));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Não foi possível salvar o produto. Corrija os itens abaixo:\r\n\r\n"
+                                                 "• Descrição do produto é obrigatória.\r\n"));
     p.Definir("DESCRICAO", "ARROZ");
     p.Definir("FIM_PROMOCAO", Relogio::Agora().date());
     resposta = QStringLiteral("Voltar e corrigir");
@@ -193,6 +219,7 @@ TEST_F(CadastroProduto, FaltandoDescricaoOuPromocaoSemPreco) {
 TEST_F(CadastroProduto, SerieLigadaComFaltaDeSeriesPergunta) {
     for (int codigo : {1, 2}) {
         Produto(codigo, "3", "null", {"UNIDADE='UN'", "CODBARRA='SEM GTIN'"});
+        ComTributacao(codigo);
         for (int i = 0; i < (codigo == 1 ? 1 : 3); ++i)
             TSerieProduto::CadastrarSerie(*dados, codigo, QStringLiteral("SN%1-%2").arg(codigo).arg(i), 0);
         TProdutoEmEdicao p = LerProduto(*dados, codigo);
@@ -347,6 +374,7 @@ FILHO_DE_TESTE(ComputadorQueGravaOsMesmosCodigos) {
             p.Definir("GRUPO", 1);
             p.Definir("UNIDADE", "UN");
             p.Definir("CODBARRA", Barra(i));
+            ProdutoComTributacao(p);
             if (GravarProduto(dados, p)) ++gravados;
         } catch (const std::exception& e) {
             if (falhas++ == 0) primeira = MensagemDaExcecao(e);
@@ -366,6 +394,7 @@ TEST(DoisComputadores, MesmoCodigoDeBarrasAoMesmoTempoSoEntraUmaVez) {
     con.Params = p;
     con.Conectar();
     TConsulta(con, QStringLiteral("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)")).Executar();
+    LojaComTributacao(con);
 
     QProcess computadores[2];
     for (int i = 0; i < 2; ++i) {

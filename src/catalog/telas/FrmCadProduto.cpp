@@ -27,7 +27,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -131,6 +134,7 @@ QLineEdit* TFrmCadProduto::CampoTexto(QWidget* pai, const QString& coluna, int l
             e->setCursorPosition(pos);
         });
     connect(e, &QLineEdit::editingFinished, this, [this, coluna] { AoSair(coluna); });
+    connect(e, &QLineEdit::textChanged, this, [this] { DadosMudaram(); });
     m_textos.insert(coluna, e);
     return e;
 }
@@ -151,6 +155,7 @@ QCheckBox* TFrmCadProduto::CampoMarca(QWidget* pai, const QString& coluna, const
             m_mostrando = false;
         }
         AtualizarSecoes();
+        DadosMudaram();
     });
     m_marcas.insert(coluna, c);
     return c;
@@ -162,6 +167,7 @@ QComboBox* TFrmCadProduto::CampoLista(QWidget* pai, const QString& coluna, const
     c->setFont(FonteDoTexto(12));
     for (const TOpcao& o : opcoes) c->addItem(o.Texto, o.Chave);
     c->setCurrentIndex(-1);
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { DadosMudaram(); });
     m_listas.insert(coluna, c);
     return c;
 }
@@ -231,7 +237,13 @@ void TFrmCadProduto::Montar() {
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setFixedHeight(26);
     lblStatus->setStyleSheet(QStringLiteral("color: #6C757D; background: #F8F9F9; padding-left: 8px;"));
+    lblStatus->installEventFilter(this);
     caixa->addWidget(lblStatus);
+    // The strip follows the data 400 ms after the last change.
+    m_timerFiscal = new QTimer(this);
+    m_timerFiscal->setSingleShot(true);
+    m_timerFiscal->setInterval(400);
+    connect(m_timerFiscal, &QTimer::timeout, this, &TFrmCadProduto::AtualizarStatusFiscal);
 }
 
 QWidget* TFrmCadProduto::MontarCartaoGeral() {
@@ -381,9 +393,22 @@ QWidget* TFrmCadProduto::MontarTributacao() {
         t->raise();
     });
     g->addWidget(info, 10, 0, 1, 2);
+    auto* natRec = new TBotaoBS(c);
+    natRec->setObjectName(QStringLiteral("btTabelaNatRec"));
+    natRec->SetCaption(QString::fromUtf8("Ver a tabela de códigos"));
+    natRec->SetEstilo(ebInfo);
+    natRec->setToolTip(QStringLiteral("Natureza da receita (NAT_REC) do PIS e da COFINS"));
+    natRec->setFixedHeight(30);
+    connect(natRec, &TBotaoBS::clicked, this, &TFrmCadProduto::MostrarTabelaNatRec);
+    g->addWidget(natRec, 10, 2, 1, 2);
+    g->addWidget(Rotulo(c, QString::fromUtf8("Descrição oficial do NCM (só leitura)")), 11, 0, 1, 4);
+    edDescricaoNCM = new QLineEdit(c);
+    edDescricaoNCM->setObjectName(QStringLiteral("edDescricaoNCM"));
+    edDescricaoNCM->setReadOnly(true);
+    g->addWidget(edDescricaoNCM, 12, 0, 1, 4);
     Texto(QStringLiteral("NCM"))->setMaxLength(8);
     Texto(QStringLiteral("CEST"))->setMaxLength(7);
-    g->setRowStretch(12, 1);
+    g->setRowStretch(13, 1);
     return c;
 }
 
@@ -561,6 +586,8 @@ void TFrmCadProduto::Mostrar() {
     MostrarCabecalho();
     MostrarItens();
     AtualizarSecoes();
+    MostrarDescricaoNCM();
+    AtualizarStatusFiscal();
 }
 
 void TFrmCadProduto::MostrarCabecalho() {
@@ -630,6 +657,98 @@ void TFrmCadProduto::MostrarSecao(int n) {
     if (n < 0 || n >= secoes.size() || !secoes[n]->isEnabled()) return;
     paginas->setCurrentIndex(n);
     for (int i = 0; i < secoes.size(); ++i) secoes[i]->SetTom(i == n ? tmCheio : tmSuave);
+    if (m_timerFiscal) AtualizarStatusFiscal();
+}
+
+// ---------------------------------------------------------------- fiscal status
+
+void TFrmCadProduto::DadosMudaram() {
+    if (m_mostrando || !m_timerFiscal) return;
+    m_timerFiscal->start();
+    MostrarDescricaoNCM();
+}
+
+void TFrmCadProduto::AtualizarStatusFiscal() {
+    if (m_validando || !lblStatus) return;
+    m_validando = true;
+    m_timerFiscal->stop();
+    QString mensagem;
+    bool ok = true;
+    try {
+        Recolher();
+        ok = ValidarTributacao(m_dados, m_p, mensagem);
+    } catch (const std::exception& e) {
+        // The strip only informs: a failed look-up leaves it as it was.
+        LogErro(kProdutos, QStringLiteral("status fiscal do produto"), MensagemDaExcecao(e));
+        m_validando = false;
+        return;
+    }
+    m_problemasFiscais = ok ? 0 : ::ProblemasFiscais(mensagem);
+    QString texto, cor, fundo;
+    if (ok) {
+        texto = QString::fromUtf8("   Tributação OK — sem pendências fiscais.");
+        cor = QStringLiteral("198754");
+        fundo = QStringLiteral("D1E7DD");
+    } else if (m_p.Novo) {
+        texto = QString::fromUtf8("   Cadastro novo — %1 campo(s) fiscal(is) a preencher. Clique para ir à Tributação; passe "
+                                  "o mouse para ver a lista.")
+                    .arg(m_problemasFiscais);
+        cor = QStringLiteral("B98900");
+        fundo = QStringLiteral("FFF3CD");
+    } else {
+        texto = QString::fromUtf8("   %1 pendência(s) fiscal(is). Clique para ir à Tributação; passe o mouse para ver a lista.")
+                    .arg(m_problemasFiscais);
+        cor = QStringLiteral("DC3545");
+        fundo = QStringLiteral("F8D7DA");
+    }
+    lblStatus->setText(texto);
+    lblStatus->setStyleSheet(QStringLiteral("color: #%1; background: #%2; padding-left: 8px;").arg(cor, fundo));
+    lblStatus->setToolTip(ok ? QString() : mensagem);
+    lblStatus->setCursor(ok ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    secoes[1]->SetCaption(m_problemasFiscais > 0 ? QString::fromUtf8("Tributação · %1").arg(m_problemasFiscais)
+                                                 : QString::fromUtf8("Tributação"));
+    m_validando = false;
+}
+
+bool TFrmCadProduto::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == lblStatus && e->type() == QEvent::MouseButtonRelease && m_problemasFiscais > 0) {
+        MostrarSecao(1);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
+void TFrmCadProduto::MostrarDescricaoNCM() {
+    if (!edDescricaoNCM) return;
+    const QString ncm = Texto(QStringLiteral("NCM"))->text().trimmed();
+    if (ncm == m_ncmMostrado) return;
+    m_ncmMostrado = ncm;
+    edDescricaoNCM->clear();
+    if (!ncm.isEmpty()) edDescricaoNCM->setText(DescricaoOficialNCM(m_dados, ncm));
+}
+
+void TFrmCadProduto::MostrarTabelaNatRec() {
+    QDialog janela(this);
+    janela.setObjectName(QStringLiteral("FrmTabelaNatRec"));
+    janela.setWindowTitle(QStringLiteral("Tabela de Codigos NAT_REC - SPED Contribuicoes"));
+    janela.resize(720, 460);
+    auto* l = new QVBoxLayout(&janela);
+    auto* texto = new QPlainTextEdit(&janela);
+    texto->setObjectName(QStringLiteral("txtNatRec"));
+    texto->setReadOnly(true);
+    texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    texto->setPlainText(TextoTabelaNatRec());
+    l->addWidget(texto, 1);
+    auto* fechar = new TBotaoBS(&janela);
+    fechar->setObjectName(QStringLiteral("btFechar"));
+    fechar->SetCaption(QStringLiteral("Fechar"));
+    fechar->SetEstilo(ebPrimario);
+    fechar->setFixedSize(120, 32);
+    connect(fechar, &TBotaoBS::clicked, &janela, &QDialog::accept);
+    l->addWidget(fechar, 0, Qt::AlignRight);
+    const QRect r = geometry();
+    janela.move(r.center() - QPoint(360, 230));
+    janela.exec();
 }
 
 // ---------------------------------------------------------------- editing

@@ -15,6 +15,7 @@
 #include "pos/VendaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,13 @@ protected:
         Sql("update or insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'MERCEARIA', 'S') matching "
             "(EMPRESA, CODIGO)");
         Sql("update or insert into UNIDADE (CODIGO, DESCRICAO) values ('UN', 'UNIDADE') matching (CODIGO)");
+        // A Simples Nacional company whose taxation defaults, with an NCM the
+        // IBPT table knows, a brand and a price, pass the fiscal check.
+        Sql("update EMPRESA set CRT = 1, CSOSN = '102', CST_SAIDA = '49', CFOP = '5102', RECOLHE_FCP = 'N' where CODIGO = 1");
+        for (const char* ncm : {"22021000", "22030000"})
+            Sql(QStringLiteral("update or insert into IBPT (CODIGO, DESCRICAO) values ('%1', 'NCM %1') matching (CODIGO)")
+                    .arg(ncm));
+        Sql("update or insert into MARCA (CODIGO, DESCRICAO) values (1, 'MARCA') matching (CODIGO)");
         Sql("update or insert into USUARIOS (CODIGO, LOGIN, ATIVO, SUPERVISOR) values (1, 'GERENTE', 'S', 'S') "
             "matching (CODIGO)");
         dados->eSupervisor = true;
@@ -107,6 +116,15 @@ protected:
                 .arg(mais.isEmpty() ? QString() : QStringLiteral(", ") + mais.section('=', 0, 0))
                 .arg(codigo)
                 .arg(descricao, mais.isEmpty() ? QString() : QStringLiteral(", ") + mais.section('=', 1)));
+        Sql(QStringLiteral("update PRODUTO set NCM = '22021000', FK_MARCA = 1, CSOSN = '102', CSTS = '49', CFOP = '5102', "
+                           "EFISCAL = 'S', CCLASSTRIB = '000001', CST_IBS_CBS = '000' where CODIGO = %1")
+                .arg(codigo));
+    }
+    // What a new product needs typed to pass the fiscal check.
+    static void Tributacao(TFrmCadProduto* f, const QString& preco) {
+        Digitar(f->Texto("NCM"), "22021000");
+        Escolher(f->Lista("FK_MARCA"), 1);
+        Digitar(f->Texto("PR_VENDA"), preco);
     }
     // Types a search and waits for the list to follow it, as the user sees it.
     void Buscar(const QString& texto) {
@@ -137,6 +155,7 @@ TEST_F(TelasProduto, CadastraKitComGradeAchaAlteraDuplicaEOCaixaVende) {
         Escolher(f->Lista("GRUPO"), 1);
         Digitar(f->Texto("CODBARRA"), "7891234567895");
         Digitar(f->Texto("MARGEM"), "20");
+        Tributacao(f, "8,40");
         QTest::mouseClick(f->Marca("GRADE"), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(f->Marca("COMPOSICAO"), Qt::LeftButton, {}, QPoint(5, 5));
         f->MostrarSecao(2);
@@ -235,6 +254,7 @@ TEST_F(TelasProduto, CodigoDeBarrasRepetidoRecusadoNaJanela) {
     Digitar(f.Texto("DESCRICAO"), "LEITE INTEGRAL");
     Escolher(f.Lista("GRUPO"), 1);
     Digitar(f.Texto("CODBARRA"), "7891000100103");
+    Tributacao(&f, "5,00");
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n7-LEITE"));
     EXPECT_TRUE(f.isVisible());
@@ -369,6 +389,84 @@ TEST_F(TelasProduto, ReplicarTributacaoDeOutroProduto) {
     EXPECT_EQ(Texto("select DESCRICAO || '|' || PR_VENDA || '|' || NCM || '|' || CFOP || '|' || CSOSN || '|' || CEST from "
                     "PRODUTO where CODIGO = 1"),
               "CERVEJA LATA|4.00|22030000|5405|500|0302100");
+}
+
+// The fiscal strip follows what is typed, 400 ms after the last key: a new
+// product's count of fields to fill, the taxation section's caption with the
+// count, the list as the strip's tooltip, a click opening the section; the
+// official NCM description; F5 refused with the checker's message; a saved
+// product with a problem shows it in red wording.
+TEST_F(TelasProduto, FaixaFiscalContaAsPendenciasEGravarRecusa) {
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    EXPECT_EQ(f.ProblemasFiscais(), 5);
+    Digitar(f.Texto("DESCRICAO"), "agua com gas");
+    Escolher(f.Lista("GRUPO"), 1);
+    QTest::qWait(600);
+    EXPECT_EQ(f.ProblemasFiscais(), 3);
+    EXPECT_EQ(f.lblStatus->text(), QString::fromUtf8("   Cadastro novo — 3 campo(s) fiscal(is) a preencher. Clique para ir à "
+                                                     "Tributação; passe o mouse para ver a lista."));
+    EXPECT_EQ(f.secoes[1]->Caption(), QString::fromUtf8("Tributação · 3"));
+    EXPECT_EQ(f.lblStatus->toolTip(), QString::fromUtf8("Não foi possível salvar o produto. Corrija os itens abaixo:\r\n\r\n"
+                                                        "• Marca é obrigatória. Selecione (ou cadastre) uma marca para o "
+                                                        "produto.\r\n• NCM inválido (00000000).\r\n• Preço de venda é "
+                                                        "obrigatório. Informe um valor > 0 ou preencha custo e margem para "
+                                                        "cálculo automático.\r\n"));
+    QTest::mouseClick(f.lblStatus, Qt::LeftButton);
+    EXPECT_EQ(f.paginas->currentIndex(), 1);
+
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / ") + f.lblStatus->toolTip());
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "0");
+    EXPECT_TRUE(f.isVisible());
+
+    Digitar(f.Texto("NCM"), "22030000");
+    EXPECT_EQ(f.edDescricaoNCM->text(), "NCM 22030000");
+    Escolher(f.Lista("FK_MARCA"), 1);
+    Digitar(f.Texto("PR_VENDA"), "3,50");
+    QTest::qWait(600);
+    EXPECT_EQ(f.ProblemasFiscais(), 0);
+    EXPECT_EQ(f.lblStatus->text(), QString::fromUtf8("   Tributação OK — sem pendências fiscais."));
+    EXPECT_EQ(f.secoes[1]->Caption(), QString::fromUtf8("Tributação"));
+    EXPECT_EQ(f.lblStatus->toolTip(), QString());
+
+    // A saved product whose NCM left the table: one problem, in the saved wording.
+    Produto(9, "REFRIGERANTE", "PR_VENDA=6.00");
+    Sql("update PRODUTO set NCM = '22029999' where CODIGO = 9");
+    TFrmCadProduto salvo(*dados, 9);
+    salvo.show();
+    EXPECT_EQ(salvo.lblStatus->text(), QString::fromUtf8("   1 pendência(s) fiscal(is). Clique para ir à Tributação; passe o "
+                                                         "mouse para ver a lista."));
+    EXPECT_EQ(salvo.edDescricaoNCM->text(), QString());
+}
+
+// "Ver a tabela de códigos" shows the NAT_REC examples in a window of its own.
+TEST_F(TelasProduto, TabelaNatRecPeloBotao) {
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    QString titulo, texto;
+    bool fechou = false;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* j = QApplication::activeModalWidget();
+        if (!j || j->objectName() != QLatin1String("FrmTabelaNatRec")) return;
+        timer->stop();
+        timer->deleteLater();
+        titulo = j->windowTitle();
+        texto = j->findChild<QPlainTextEdit*>("txtNatRec")->toPlainText();
+        QTest::mouseClick(j->findChild<QWidget*>("btFechar"), Qt::LeftButton);
+        fechou = !j->isVisible();
+        if (!fechou) j->close();
+    });
+    timer->start(10);
+    f.MostrarSecao(1);
+    QTest::mouseClick(f.findChild<QWidget*>("btTabelaNatRec"), Qt::LeftButton);
+    EXPECT_EQ(titulo, "Tabela de Codigos NAT_REC - SPED Contribuicoes");
+    EXPECT_TRUE(texto.startsWith("Tabela de Codigos NAT_REC (Natureza da Receita)\nGuia Pratico EFD-Contribuicoes - "
+                                 "Tabelas 4.3.10 a 4.3.16"));
+    EXPECT_TRUE(texto.contains("301 Cervejas frias"));
+    EXPECT_TRUE(texto.contains("SPED_NAT_REC_PADRAO"));
+    EXPECT_TRUE(fechou);
 }
 
 // F2 on the group list opens the group register; the group saved there
