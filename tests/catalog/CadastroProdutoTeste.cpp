@@ -19,15 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A Simples Nacional company whose taxation defaults make a product that
-// passes the fiscal check once it has an NCM the IBPT table knows, a brand and
-// a price.
-void LojaComTributacao(TConexao& con) {
-    TConsulta(con, "update EMPRESA set CRT = 1, CSOSN = '102', CST_SAIDA = '49', CFOP = '5102', RECOLHE_FCP = 'N' where "
-                   "CODIGO = 1").Executar();
-    TConsulta(con, "update or insert into IBPT (CODIGO, DESCRICAO) values ('22021000', 'AGUAS') matching (CODIGO)").Executar();
-    TConsulta(con, "update or insert into MARCA (CODIGO, DESCRICAO) values (1, 'MARCA') matching (CODIGO)").Executar();
-}
 void ProdutoComTributacao(TProdutoEmEdicao& p) {
     p.Definir("NCM", "22021000");
     p.Definir("FK_MARCA", 1);
@@ -57,13 +48,6 @@ protected:
         p.Definir("CODBARRA", barra);
         ProdutoComTributacao(p);
         return p;
-    }
-    // A product written by SQL, completed so that it passes the fiscal check.
-    void ComTributacao(int codigo) {
-        Sql(QStringLiteral("update PRODUTO set NCM = '22021000', FK_MARCA = 1, UNIDADE = 'UN', CSOSN = '102', CSTS = '49', "
-                           "CFOP = '5102', EFISCAL = 'S', CCLASSTRIB = '000001', CST_IBS_CBS = '000', PR_VENDA = "
-                           "iif(coalesce(PR_VENDA, 0) > 0, PR_VENDA, 1) where CODIGO = %1")
-                .arg(codigo));
     }
     QStringList dialogos;
     QString resposta;  // the button to press; empty: the last one
