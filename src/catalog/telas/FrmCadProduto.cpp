@@ -4,6 +4,7 @@
 #include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "catalog/telas/FrmSeriesProduto.h"
+#include "catalog/telas/PainelPrecoPorTabela.h"
 
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
@@ -526,6 +527,9 @@ QWidget* TFrmCadProduto::MontarPrecos() {
                         "gradeUltimosPrecos");
     g->addWidget(gradePrecos, 8, 0, 1, 4);
     g->setRowStretch(8, 1);
+    painelTabelas = new TPainelPrecoPorTabela(m_dados, c);
+    g->addWidget(painelTabelas, 9, 0, 1, 4);
+    g->setRowStretch(9, 1);
     return c;
 }
 
@@ -587,6 +591,8 @@ void TFrmCadProduto::Mostrar() {
     MostrarItens();
     AtualizarSecoes();
     MostrarDescricaoNCM();
+    // A product not saved yet has no price in any table.
+    painelTabelas->Carregar(m_p.Novo ? 0 : m_p.Codigo());
     AtualizarStatusFiscal();
 }
 
@@ -917,6 +923,7 @@ void TFrmCadProduto::ReplicarTributacaoDeOutro() {
 // ---------------------------------------------------------------- saving and leaving
 
 bool TFrmCadProduto::Gravar() {
+    painelTabelas->ConfirmarEdicao();
     Recolher();
     try {
         if (!GravarProduto(m_dados, m_p)) return false;
@@ -948,6 +955,7 @@ bool TFrmCadProduto::Alterado() {
 }
 
 void TFrmCadProduto::Sair() {
+    painelTabelas->ConfirmarEdicao();
     if (Alterado()) {
         if (Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Deseja salvar as alterações?"))) {
             Gravar();

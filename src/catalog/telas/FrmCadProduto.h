@@ -16,6 +16,7 @@ class TBotaoBS;
 class TCabecalhoBS;
 class TDados;
 class QTimer;
+class TPainelPrecoPorTabela;
 class TGradeBS;
 class TModeloConsulta;
 
@@ -53,7 +54,8 @@ public:
     // The fiscal status strip at the bottom: the problems the fiscal check
     // still finds; a click while there are some opens the taxation section.
     QLabel* lblStatus = nullptr;
-    QLineEdit* edDescricaoNCM = nullptr;  // the official description of the NCM typed (read only)
+    QLineEdit* edDescricaoNCM = nullptr;
+    TPainelPrecoPorTabela* painelTabelas = nullptr;  // the product in each price table  // the official description of the NCM typed (read only)
     int ProblemasFiscais() const { return m_problemasFiscais; }
 
 public slots:

@@ -6,6 +6,7 @@
 #include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
+#include "catalog/telas/PainelPrecoPorTabela.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -467,6 +468,49 @@ TEST_F(TelasProduto, TabelaNatRecPeloBotao) {
     EXPECT_TRUE(texto.contains("301 Cervejas frias"));
     EXPECT_TRUE(texto.contains("SPED_NAT_REC_PADRAO"));
     EXPECT_TRUE(fechou);
+}
+
+// The price-table page of the register: the company's active tables, a
+// price typed in a table of per-product prices saved at once, one typed in a
+// table that works by a rate refused with the reason; a company without
+// tables sees only the empty-state line.
+TEST_F(TelasProduto, PrecoDoProdutoEmCadaTabela) {
+    Produto(1, "AGUA", "PR_VENDA=2.00");
+    {
+        TFrmCadProduto f(*dados, 1);
+        f.show();
+        f.MostrarSecao(3);
+        EXPECT_FALSE(f.painelTabelas->grade->isVisibleTo(&f));
+        EXPECT_TRUE(f.painelTabelas->lblVazio->isVisibleTo(&f));
+    }
+    Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (1, 'ATACADO', 1, 'S', 0, 'F')");
+    Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (2, 'VIP', 1, 'S', -5, 'P')");
+    TFrmCadProduto f(*dados, 1);
+    f.show();
+    f.MostrarSecao(3);
+    QAbstractItemModel* m = f.painelTabelas->grade->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), "ATACADO");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), "2,00");
+    EXPECT_TRUE(m->flags(m->index(0, 3)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+
+    EXPECT_TRUE(m->setData(m->index(0, 3), "1,80"));
+    EXPECT_EQ(Texto("select VALOR || '|' || FATOR || '|' || FKEMPRESA from TABELA_PRECO_PROD_DETALHE where FK_PRODUTO = 1 "
+                    "and FK_TAB_PRECO = 1"),
+              "1.80|0.0000|1");
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), "1,80");
+
+    dialogos.clear();
+    EXPECT_FALSE(m->setData(m->index(1, 3), "1,50"));
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_TRUE(dialogos[0].startsWith(QString::fromUtf8("Esta tabela não usa preço por produto / A tabela \"VIP\" trabalha "
+                                                         "por TAXA de -5%")));
+    EXPECT_EQ(Texto("select count(*) from TABELA_PRECO_PROD_DETALHE where FK_TAB_PRECO = 2"), "0");
+
+    // Clearing the price takes the product out of the table.
+    EXPECT_TRUE(m->setData(m->index(0, 3), ""));
+    EXPECT_EQ(Texto("select count(*) from TABELA_PRECO_PROD_DETALHE"), "0");
 }
 
 // F2 on the group list opens the group register; the group saved there
