@@ -4,7 +4,9 @@
 #include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "catalog/telas/FrmSeriesProduto.h"
+#include "catalog/telas/EtiquetasProduto.h"
 #include "catalog/telas/PainelPrecoPorTabela.h"
+#include "catalog/FilaEtiquetas.h"
 
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
@@ -229,6 +231,13 @@ void TFrmCadProduto::Montar() {
                                         QString::fromUtf8("Copia a tributação de outro produto para este"),
                                         [this] { ReplicarTributacaoDeOutro(); }, fnNeutro);
     replicar->setObjectName(QStringLiteral("btReplicar"));
+    auto* etiquetas = CriarBotaoDaFuncao(rodape, QStringLiteral("Etiquetas"), QString::fromUtf8("Põe etiquetas deste produto na fila"),
+                                         [this] { IncluirEtiquetas(); }, fnNeutro);
+    etiquetas->setObjectName(QStringLiteral("btEtiquetas"));
+    auto* series = CriarBotaoDaFuncao(rodape, QString::fromUtf8("Séries"),
+                                      QString::fromUtf8("Ver e cadastrar as séries deste produto"), [this] { VerSeries(); },
+                                      fnNeutro);
+    series->setObjectName(QStringLiteral("btSeries"));
     auto* sair = CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Sair"),
                                     QString::fromUtf8("Fecha o cadastro (pergunta antes se houver alteração)"),
                                     [this] { Sair(); }, fnSair);
@@ -941,6 +950,33 @@ bool TFrmCadProduto::Gravar() {
     Mostrar();
     accept();
     return true;
+}
+
+void TFrmCadProduto::IncluirEtiquetas() {
+    const int codigo = m_p.Novo ? 0 : m_p.Codigo();
+    IncluirEtiquetasDoProduto(m_dados, codigo, m_p.Texto(QStringLiteral("DESCRICAO")), m_p.Valor(QStringLiteral("QTD_ATUAL")),
+                              [this, codigo] {
+                                  ImplantarSaldoParaEtiqueta(m_dados, codigo);
+                                  // The balance the database now holds, without touching what is being typed.
+                                  const QVariant atual = LerProduto(m_dados, codigo).Campos.value(QStringLiteral("QTD_ATUAL"));
+                                  m_p.Campos.insert(QStringLiteral("QTD_ATUAL"), atual);
+                                  m_p.NoBanco.insert(QStringLiteral("QTD_ATUAL"), atual);
+                                  if (QLineEdit* e = Texto(QStringLiteral("QTD_ATUAL"))) {
+                                      m_mostrando = true;
+                                      e->setText(TextoDoValor(QStringLiteral("QTD_ATUAL"), atual));
+                                      m_mostrado.insert(QStringLiteral("QTD_ATUAL"), e->text());
+                                      m_mostrando = false;
+                                  }
+                              });
+}
+
+void TFrmCadProduto::VerSeries() {
+    if (m_p.Novo || m_p.Codigo() <= 0) {
+        Avisar(QString::fromUtf8("Número de série"),
+               QString::fromUtf8("Grave o produto antes de cadastrar os números de série dele."));
+        return;
+    }
+    TfrmSeriesProduto::Abrir(m_dados, m_p.Codigo(), 0, 0, this);
 }
 
 bool TFrmCadProduto::Alterado() {

@@ -69,6 +69,9 @@ public slots:
     // "Replicar tributação": the taxation of a product chosen in the product search.
     void ReplicarTributacaoDeOutro();
     void AtualizarStatusFiscal();
+    // Side actions of the footer: the product's labels and its serial numbers.
+    void IncluirEtiquetas();
+    void VerSeries();
     // The NAT_REC code table of the PIS/COFINS nature of revenue (modal).
     void MostrarTabelaNatRec();
 

@@ -4,6 +4,7 @@
 #include "catalog/CadastroProduto.h"
 #include "catalog/ExportacaoEcommerce.h"
 #include "catalog/FilaEtiquetas.h"
+#include "catalog/telas/EtiquetasProduto.h"
 #include "catalog/ProdutoRepository.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "core/data/ConsultasDados.h"
@@ -436,23 +437,15 @@ void TfrmProdutos::Excluir() {
 
 void TfrmProdutos::EtiquetasDoProduto() {
     const int codigo = CodigoAtual();
-    if (codigo <= 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um Item para Gerar Etiqueta."));
-        return;
+    QString descricao;
+    Decimal saldo;
+    if (codigo > 0) {
+        const QModelIndex atual = grade->currentIndex();
+        const QStringList campos = m_modelo->Campos();
+        descricao = m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("DESCRICAO"))).toString();
+        saldo = TCampo(QString(), m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("QTD_ATUAL")))).ComoDecimal();
     }
-    QString parcelas = QString::number(ParcelasPadraoDaEtiqueta(m_dados));
-    if (!PedirTexto(QStringLiteral("Parcelas Etiqueta"), QString(), QStringLiteral("Parcelas Max:"), parcelas, 3, {}, true) ||
-        parcelas.trimmed().isEmpty())
-        return;
-    const QModelIndex atual = grade->currentIndex();
-    const QStringList campos = m_modelo->Campos();
-    const QString descricao = m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("DESCRICAO"))).toString();
-    const Decimal saldo = TCampo(QString(), m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("QTD_ATUAL")))).ComoDecimal();
-    QString quantidade = saldo > Decimal() ? saldo.Arredondado(0).ParaTexto() : QStringLiteral("1");
-    if (!PedirTexto(descricao, QString(), QStringLiteral("Quantidade:"), quantidade, 5, {}, true) || quantidade.trimmed().isEmpty())
-        return;
-    const QString recusa = EnfileirarEtiquetasDoProduto(m_dados, codigo, parcelas.toInt(), quantidade.toInt());
-    if (!recusa.isEmpty()) Avisar(QString::fromUtf8("Atenção"), recusa);
+    IncluirEtiquetasDoProduto(m_dados, codigo, descricao, saldo);
 }
 
 void TfrmProdutos::ClonarGeral(int empresaDestino) {

@@ -2,6 +2,7 @@
 // main window opens them (by the menu item, from the program's registry); and
 // the till selling, by its barcode, the product registered there.
 #include "app/Subsistemas.h"
+#include "catalog/FilaEtiquetas.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmProdutos.h"
@@ -91,17 +92,21 @@ protected:
                                    "from TELAS), '%1', '%1')").arg(tela));
         AjustaPermissoes(*dados);
         dados->vUsuario = QStringLiteral("GERENTE");
-        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
-            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
-            const int sim = p.botoes.indexOf(resposta);
-            return TRespostaDialogo{sim >= 0 ? sim : (p.botoes.size() > 1 ? 1 : 0), {}};
-        });
+        ResponderDialogos();
         RegistrarSubsistemas(registro);
     }
     void TearDown() override {
         lista.reset();
         DefinirApresentadorDialogo({});
         TesteComDados::TearDown();
+    }
+    // Dialogs are recorded and answered with `resposta` (else the second button).
+    void ResponderDialogos() {
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            const int sim = p.botoes.indexOf(resposta);
+            return TRespostaDialogo{sim >= 0 ? sim : (p.botoes.size() > 1 ? 1 : 0), {}};
+        });
     }
     void AbrirLista() {
         const TTelaRegistrada* t = registro.Achar(ItemMenu::MnProdutos);
@@ -511,6 +516,52 @@ TEST_F(TelasProduto, PrecoDoProdutoEmCadaTabela) {
     // Clearing the price takes the product out of the table.
     EXPECT_TRUE(m->setData(m->index(0, 3), ""));
     EXPECT_EQ(Texto("select count(*) from TABELA_PRECO_PROD_DETALHE"), "0");
+}
+
+// "Etiquetas" of the register: a product without stock offers to implant one
+// unit (the balance moves by 1 and the journal says why) and proposes one
+// label; with "Não" the stock stays and the label is still queued.
+// "Séries" asks a new product to be saved first.
+TEST_F(TelasProduto, EtiquetasDoCadastroImplantamSaldoQuandoNaoHa) {
+    Produto(1, "AGUA", "PR_VENDA=10.00");
+    Sql("update PRODUTO set QTD_ATUAL = 0 where CODIGO = 1");
+    Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, PARCELAS) values (6, 'CARTAO', 3) matching (CODIGO)");
+    for (const QString implantar : {QStringLiteral("Sim"), QString::fromUtf8("Não")}) {
+        SCOPED_TRACE(implantar.toStdString());
+        Sql("update PRODUTO set QTD_ATUAL = 0 where CODIGO = 1");
+        Sql("delete from ACERTA_ESTOQUE");
+        FilaDeEtiquetas().Tomar();
+        QStringList pedidos;
+        DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+            if (p.forma == TPedidoDialogo::Forma::Texto) {
+                pedidos << p.pergunta + QStringLiteral("=") + p.textoInicial;
+                return TRespostaDialogo{1, p.textoInicial};
+            }
+            pedidos << p.mensagem;
+            return TRespostaDialogo{static_cast<int>(p.botoes.indexOf(implantar)), {}};
+        });
+        TFrmCadProduto f(*dados, 1);
+        f.show();
+        QTest::mouseClick(f.findChild<QWidget*>("btEtiquetas"), Qt::LeftButton);
+        EXPECT_EQ(pedidos, (QStringList{"Parcelas Max:=3", "Atualizar o Saldo do Produto ?", "Quantidade:=1"}));
+        const QList<TLinhaEtiqueta> fila = FilaDeEtiquetas().Tomar();
+        ASSERT_EQ(fila.size(), 1);
+        EXPECT_EQ(fila[0].ValorParcela, *Decimal::Ler("3.333"));
+        const bool sim = implantar == QLatin1String("Sim");
+        EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1"), sim ? "1" : "0");
+        EXPECT_EQ(Texto("select count(*) || '|' || coalesce(max(TRANSACAO), '') from ACERTA_ESTOQUE where FKPRODUTO = 1"),
+                  sim ? QString::fromUtf8("1|IMPLANTAÇÃO DE SALDO") : QStringLiteral("0|"));
+        EXPECT_EQ(f.Texto("QTD_ATUAL")->text().startsWith(sim ? "1" : "0"), true) << f.Texto("QTD_ATUAL")->text().toStdString();
+    }
+    DefinirApresentadorDialogo({});
+
+    TFrmCadProduto novo(*dados, 0);
+    novo.show();
+    dialogos.clear();
+    ResponderDialogos();
+    QTest::mouseClick(novo.findChild<QWidget*>("btSeries"), Qt::LeftButton);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Número de série / Grave o produto antes de cadastrar os números de "
+                                                      "série dele.")});
 }
 
 // F2 on the group list opens the group register; the group saved there
