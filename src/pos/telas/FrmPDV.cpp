@@ -16,6 +16,7 @@
 #include "pos/ItemPDV.h"
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
+#include "pos/SangriaSuprimentoPDV.h"
 #include "pos/VendaPDV.h"
 #include "pos/RegrasGrade.h"
 #include "pos/telas/FrmAbreCaixa.h"
@@ -179,6 +180,13 @@ void Ligar(QWidget* b, bool ligado) {
     b->setVisible(ligado);
 }
 bool Ligado(const QWidget* b) { return b->property("ligado").toBool(); }
+
+// Withdrawal (1) or supply (2) in the sale-closing window, when it is installed.
+bool AbrirSangriaSuprimento(TDados& d, int tipo) {
+    ITelaSangriaSuprimento* tela = TelaSangriaSuprimento();
+    if (tela) tela->Abrir(d, tipo);
+    return tela != nullptr;
+}
 
 void Neutralizar(TBotaoPDV* b) {
     b->SetEstilo(ebNeutro);
@@ -560,8 +568,8 @@ QWidget* TFrmPDV::MontarRodape() {
     connect(btnImportar, &TBotaoBS::clicked, this, &TFrmPDV::btnImportarClick);
     connect(btnDesconto, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Desconto no item")); });
     connect(btnResumo, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Resumo do caixa")); });
-    connect(btnSangria, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Sangria")); });
-    connect(BtnSuprimento, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Suprimento")); });
+    connect(btnSangria, &TBotaoBS::clicked, this, [this] { if (!AbrirSangriaSuprimento(d, 1)) EmBreve(QStringLiteral("Sangria")); });
+    connect(BtnSuprimento, &TBotaoBS::clicked, this, [this] { if (!AbrirSangriaSuprimento(d, 2)) EmBreve(QStringLiteral("Suprimento")); });
     connect(btnEspera, &TBotaoBS::clicked, this, &TFrmPDV::btnEsperaClick);
     connect(btnCancVenda, &TBotaoBS::clicked, this, &TFrmPDV::btnCancVendaClick);
     connect(btnFinaliza, &TBotaoBS::clicked, this, &TFrmPDV::btnFinalizaClick);
@@ -1251,8 +1259,8 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     case Qt::Key_F6: return Ligado(btnCancVenda) ? rodar([this] { btnCancVendaClick(); }) : true;
     case Qt::Key_F7: return Ligado(btnFinaliza) ? rodar([this] { btnFinalizaClick(); }) : true;
     case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { EmBreve(QStringLiteral("Resumo do caixa")); }) : true;
-    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { EmBreve(QStringLiteral("Sangria")); }) : true;
-    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { EmBreve(QStringLiteral("Suprimento")); }) : true;
+    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { if (!AbrirSangriaSuprimento(d, 1)) EmBreve(QStringLiteral("Sangria")); }) : true;
+    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { if (!AbrirSangriaSuprimento(d, 2)) EmBreve(QStringLiteral("Suprimento")); }) : true;
     case Qt::Key_F11: return FAcoesDoCaixaLiberadas ? rodar([this] { EmBreve(QStringLiteral("Remover itens")); }) : true;
     default: break;
     }
