@@ -691,6 +691,9 @@ QList<TOpcao> Unidades(TDados& d) {
 QList<TOpcao> Marcas(TDados& d) {
     return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from MARCA order by DESCRICAO"));
 }
+QList<TOpcao> PrincipiosAtivos(TDados& d) {
+    return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from PRINCIPIO_ATIVO order by DESCRICAO"));
+}
 QList<TOpcao> ProdutosParaComponente(TDados& d, int kit) {
     return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from PRODUTO where ATIVO = 'S' and coalesce(COMPOSICAO, 'N') "
                                     "<> 'S' and CODIGO <> :K order by DESCRICAO"),

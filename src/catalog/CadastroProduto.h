@@ -120,6 +120,7 @@ struct TOpcao {
 QList<TOpcao> GruposDaEmpresa(TDados& dados, int empresa);
 QList<TOpcao> Unidades(TDados& dados);
 QList<TOpcao> Marcas(TDados& dados);
+QList<TOpcao> PrincipiosAtivos(TDados& dados);
 // Active products that may be a component of the kit (not kits, not the kit).
 QList<TOpcao> ProdutosParaComponente(TDados& dados, int kit);
 // Description and purchase price of a product (for a component row).

@@ -361,7 +361,18 @@ QWidget* TFrmCadProduto::MontarConfiguracao() {
         e->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
         g->addWidget(e, linha++, col);
     }
-    g->setRowStretch(12, 1);
+    // The medicine's active ingredient, enabled while "Medicamento" is ticked.
+    g->addWidget(Rotulo(c, QString::fromUtf8("Princípio ativo")), 13, 0, 1, 2);
+    g->addWidget(CampoLista(c, QStringLiteral("FK_PRINCIPIO_ATIVO"), PrincipiosAtivos(m_dados)), 14, 0, 1, 2);
+    auto* novo = new TBotaoBS(c);
+    novo->setObjectName(QStringLiteral("btNovoPrincipio"));
+    novo->SetCaption(QStringLiteral("Novo"));
+    novo->SetEstilo(ebInfo);
+    novo->setFixedSize(80, 30);
+    novo->setToolTip(QString::fromUtf8("Cadastra um princípio ativo (F2 na lista)"));
+    connect(novo, &TBotaoBS::clicked, this, [this] { CadastroRapido(QStringLiteral("FK_PRINCIPIO_ATIVO")); });
+    g->addWidget(novo, 14, 2);
+    g->setRowStretch(15, 1);
     return c;
 }
 
@@ -662,6 +673,9 @@ void TFrmCadProduto::AtualizarSecoes() {
     secoes[4]->setEnabled(balanca);
     secoes[4]->setToolTip(balanca ? QString::fromUtf8("Balança e combustível  (Ctrl+5)")
                                   : QString::fromUtf8("Marque Produto pesado ou Combustível em Configuração > Parâmetros"));
+    const bool remedio = marcado("REMEDIO");
+    m_listas.value(QStringLiteral("FK_PRINCIPIO_ATIVO"))->setEnabled(remedio);
+    findChild<QWidget*>(QStringLiteral("btNovoPrincipio"))->setEnabled(remedio);
     gradeLinhas->setVisible(marcado("GRADE"));
     gradeComponentes->setVisible(marcado("COMPOSICAO"));
     gradeLotes->setVisible(marcado("CONTROLA_LOTE"));
@@ -1001,33 +1015,44 @@ void TFrmCadProduto::Sair() {
     reject();
 }
 
+void TFrmCadProduto::CadastroRapido(const QString& coluna) {
+    // The active-ingredient register has no menu item of its own.
+    static const QHash<QString, std::pair<TTipoCadastro, QString>> kCadastros = {
+        {QStringLiteral("GRUPO"), {TTipoCadastro::Grupo, QString(ItemMenu::MnGrupo)}},
+        {QStringLiteral("FK_MARCA"), {TTipoCadastro::Marca, QString(ItemMenu::MnMarca)}},
+        {QStringLiteral("UNIDADE"), {TTipoCadastro::Unidade, QString(ItemMenu::MnUnidades)}},
+        {QStringLiteral("FK_PRINCIPIO_ATIVO"), {TTipoCadastro::Principio, QString()}}};
+    const auto it = kCadastros.constFind(coluna);
+    QComboBox* lista = m_listas.value(coluna);
+    if (it == kCadastros.cend() || !lista) return;
+    const TTipoCadastro tipo = it->first;
+    TFrmCadastroSimples cadastro(m_dados, tipo, it->second, this);
+    cadastro.exec();
+    const QVariant escolhido = cadastro.CodigoAtual();
+    const QList<TOpcao> opcoes = tipo == TTipoCadastro::Grupo   ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
+                                 : tipo == TTipoCadastro::Marca ? Marcas(m_dados)
+                                 : tipo == TTipoCadastro::Unidade ? Unidades(m_dados)
+                                                                  : PrincipiosAtivos(m_dados);
+    lista->clear();
+    for (const TOpcao& o : opcoes) lista->addItem(o.Texto, o.Chave);
+    int i = -1;
+    for (int k = 0; k < lista->count(); ++k)
+        if (lista->itemData(k).toString().trimmed() == escolhido.toString().trimmed()) i = k;
+    lista->setCurrentIndex(i);
+}
+
 void TFrmCadProduto::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5) {
         Gravar();
         return;
     }
     if (e->key() == Qt::Key_F2) {
-        // F2 on the group, brand or unit list: their register, and its choice back here.
-        for (const auto& [coluna, tipo, chave] :
-             {std::tuple{QStringLiteral("GRUPO"), TTipoCadastro::Grupo, QString(ItemMenu::MnGrupo)},
-              std::tuple{QStringLiteral("FK_MARCA"), TTipoCadastro::Marca, QString(ItemMenu::MnMarca)},
-              std::tuple{QStringLiteral("UNIDADE"), TTipoCadastro::Unidade, QString(ItemMenu::MnUnidades)}}) {
-            QComboBox* lista = m_listas.value(coluna);
-            if (focusWidget() != lista) continue;
-            TFrmCadastroSimples cadastro(m_dados, tipo, chave, this);
-            cadastro.exec();
-            const QVariant escolhido = cadastro.CodigoAtual();
-            const QList<TOpcao> opcoes = tipo == TTipoCadastro::Grupo   ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
-                                         : tipo == TTipoCadastro::Marca ? Marcas(m_dados)
-                                                                        : Unidades(m_dados);
-            lista->clear();
-            for (const TOpcao& o : opcoes) lista->addItem(o.Texto, o.Chave);
-            int i = -1;
-            for (int k = 0; k < lista->count(); ++k)
-                if (lista->itemData(k).toString().trimmed() == escolhido.toString().trimmed()) i = k;
-            lista->setCurrentIndex(i);
-            return;
-        }
+        // F2 on the group, brand, unit or active-ingredient list: its register.
+        for (const char* coluna : {"GRUPO", "FK_MARCA", "UNIDADE", "FK_PRINCIPIO_ATIVO"})
+            if (focusWidget() == m_listas.value(QLatin1String(coluna)) && focusWidget()->isEnabled()) {
+                CadastroRapido(QLatin1String(coluna));
+                return;
+            }
     }
     if (e->key() == Qt::Key_Escape) {
         if (Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Sair do cadastro de produtos ?"))) Sair();

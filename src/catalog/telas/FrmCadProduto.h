@@ -97,6 +97,9 @@ private:
     void Recolher();
     void AoSair(const QString& coluna);
     void AtualizarSecoes();
+    // The register of a list's entries (group, brand, unit, active
+    // ingredient), opened over the register; its choice comes back here.
+    void CadastroRapido(const QString& coluna);
     void AtualizarTotais();
     bool Alterado();
     void DadosMudaram();

@@ -587,6 +587,39 @@ TEST_F(TelasProduto, NovoGrupoPeloCadastroDoProduto) {
     EXPECT_EQ(Texto("select count(*) from GRUPO where DESCRICAO = 'BEBIDAS' and EMPRESA = 1"), "1");
 }
 
+// A medicine's active ingredient: the list and its button are enabled only
+// while "Medicamento" is ticked; F2 on the list opens the register, and the
+// ingredient saved there is the product's, written with the product.
+TEST_F(TelasProduto, PrincipioAtivoDoMedicamento) {
+    Produto(1, "DIPIRONA GOTAS", "PR_VENDA=8.00");
+    TFrmCadProduto f(*dados, 1);
+    f.show();
+    QComboBox* lista = f.Lista("FK_PRINCIPIO_ATIVO");
+    EXPECT_FALSE(lista->isEnabled());
+    EXPECT_FALSE(f.findChild<QWidget*>("btNovoPrincipio")->isEnabled());
+    QTest::mouseClick(f.Marca("REMEDIO"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(lista->isEnabled());
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* g = qobject_cast<TFrmCadastroSimples*>(QApplication::activeModalWidget());
+        if (!g) return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::keyClick(g, Qt::Key_F2);
+        QTest::keyClicks(g->edNome, "metamizol");
+        QTest::keyClick(g, Qt::Key_F5);
+        g->reject();
+    });
+    timer->start(10);
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_F2);
+    EXPECT_EQ(lista->currentText(), "METAMIZOL");
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(Texto("select a.DESCRICAO || '|' || p.REMEDIO from PRODUTO p join PRINCIPIO_ATIVO a on a.CODIGO = "
+                    "p.FK_PRINCIPIO_ATIVO where p.CODIGO = 1"),
+              "METAMIZOL|S");
+}
+
 TEST_F(TelasProduto, ProgramaRegistraALista) {
     EXPECT_TRUE(RegistroDoPrograma().Tem(ItemMenu::MnProdutos));
 }
