@@ -203,3 +203,10 @@ QString LinhaDaContagem(qint64 n, int situacao, bool limitado) {
     if (n == 1) return QStringLiteral("1 produto na lista");
     return QStringLiteral("%1 produtos %2 na lista").arg(br.toString(n), nome);
 }
+
+bool ExibeEstoqueFiscal(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select EXIBE_ESTOQUE_FISCAL from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed().toUpper() == QLatin1String("S");
+}

@@ -55,3 +55,6 @@ struct TContagemProdutos {
 TContagemProdutos ContarProdutos(TDados& dados, const TFiltroProdutos& filtro);
 // "1 produto na lista", "N produtos ativos na lista", "mostrando os 500 primeiros de …".
 QString LinhaDaContagem(qint64 n, int situacao, bool limitado);
+
+// Whether the company shows the fiscal stock (EMPRESA.EXIBE_ESTOQUE_FISCAL 'S').
+bool ExibeEstoqueFiscal(TDados& dados);

@@ -14,7 +14,9 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "ui/grid/FormColunas.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
@@ -43,15 +45,34 @@ struct TColunaLista {
     int largura;
 };
 // The visible columns of the list, in order (the icon column first).
-const TColunaLista kVisiveis[] = {
-    {"EXCLUIR", "", 30},          {"ROTINA", "", 30},           {"CODIGO", "Código", 70},     {"CODBARRA", "Cód. Barras", 120},
-    {"REFERENCIA", "Referência", 90}, {"DESCRICAO", "Descrição", 320}, {"DT_CADASTRO", "Data Cad.", 90},
-    {"PR_VENDA", "Preço", 80},    {"QTD_ATUAL", "Estoque", 80}, {"MARCA_SL", "Marca", 110},
-    {"GRUPO_SL", "Grupo", 110},   {"PR_CUSTO", "Custo", 80},    {"ATIVO", "Ativo", 50},
+// The grid's columns in their order; the company chooses which it sees
+// (F9), starting from kPadraoVisivel.
+const TColunaLista kColunas[] = {
+    {"EXCLUIR", "", 30},        {"ALT_SALDO", "", 30},          {"ROTINA", "", 30},
+    {"TIPO_RESTAURANTE", "", 30}, {"IMPRIME_TICKET", "", 30},   {"CHATBOOT", "", 30},
+    {"CODIGO", "Código", 70},   {"CODBARRA", "Cód. Barras", 120}, {"REFERENCIA", "Referência", 90},
+    {"DESCRICAO", "Descrição", 320}, {"COR", "Cor", 80},        {"MEDIDAS", "Tamanho", 80},
+    {"DT_CADASTRO", "Data Cad.", 90}, {"PR_VENDA", "Preço", 80}, {"QTD_ATUAL", "Estoque", 80},
+    {"ORDEM_TOUCH", "Touch", 60}, {"MARCA_SL", "Marca", 110},   {"GRUPO_SL", "Grupo", 110},
+    {"QTD_FISCAL", "Qtd.Fiscal", 80}, {"PR_CUSTO", "Custo", 80}, {"CUSTO_MEDIO", "Custo Médio", 90},
+    {"PR_CUSTO_ANTERIOR", "Custo Anterior", 100}, {"MARGEM", "Margem %", 80}, {"QTD_ATACADO", "Qtd. Atacado", 90},
+    {"FIM_PROMOCAO", "Fim Promoção", 90}, {"DT_ULT_COMP", "Últ. Compra", 90}, {"ATIVO", "Ativo", 50},
+    {"LOCALIZACAO", "Localização", 100}, {"APLICACAO", "Aplicação", 120}, {"COMPLEMENTO", "Complemento", 120},
 };
+const QString kGradeProdutos = QStringLiteral("PRODUTOS");
+const QString kPadraoVisivel = QStringLiteral("EXCLUIR;ALT_SALDO;IMPRIME_TICKET;CODIGO;CODBARRA;REFERENCIA;DESCRICAO;"
+                                              "DT_CADASTRO;PR_VENDA;QTD_ATUAL;MARCA_SL;GRUPO_SL;PR_CUSTO;ATIVO");
+// Fields of the list's row that are not columns of the grid: never shown.
+const QString kForaDaGrade = QStringLiteral("EMPRESA;GRUPO;FK_MARCA;ANTATU;ULTFORN");
+const char* const kRotulosIcones[][2] = {{"EXCLUIR", "Excluir o produto"},
+                                         {"ALT_SALDO", "Ajustar o saldo em estoque"},
+                                         {"ROTINA", "Imprimir etiqueta"},
+                                         {"TIPO_RESTAURANTE", "Em promoção"},
+                                         {"IMPRIME_TICKET", "Histórico do produto"},
+                                         {"CHATBOOT", "Consultar na web"}};
 
 QString TituloDe(const QString& campo) {
-    for (const TColunaLista& c : kVisiveis)
+    for (const TColunaLista& c : kColunas)
         if (campo == QLatin1String(c.campo)) return QString::fromUtf8(c.titulo);
     return campo;
 }
@@ -166,6 +187,9 @@ void TfrmProdutos::Montar() {
     grade->setSortingEnabled(false);
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    // The right button opens the column chooser, not a menu.
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, [this] { EscolherColunas(); });
     grade->SetTextoVazio(QStringLiteral("Nenhum produto encontrado."));
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
         if (secao >= 0 && secao < m_modelo->Campos().size()) Ordenar(m_modelo->Campos()[secao]);
@@ -260,13 +284,14 @@ void TfrmProdutos::Reapresentar() {
     m_modelo->CarregarSobDemanda(ConsultaDaLista(m_dados, m_filtro, limitado));
     const QStringList campos = m_modelo->Campos();
     for (int i = 0; i < grade->QtdColunas(); ++i) grade->Coluna(i)->SetVisivel(false);
-    for (const TColunaLista& c : kVisiveis) {
+    for (const TColunaLista& c : kColunas) {
         const int i = campos.indexOf(QLatin1String(c.campo));
         if (i < 0) continue;
-        grade->Coluna(i)->SetVisivel(true);
+        grade->Coluna(i)->SetVisivel(TGridColunas::Listado(QLatin1String(c.campo), kPadraoVisivel));
         grade->Coluna(i)->SetTitulo(QString::fromUtf8(c.titulo));
         grade->Coluna(i)->SetLargura(c.largura);
     }
+    AplicarColunas();
     AtualizarTitulos();
     const TContagemProdutos n = ContarProdutos(m_dados, m_filtro);
     lblAtivos->setText(Milhar(n.Ativos));
@@ -317,6 +342,27 @@ void TfrmProdutos::Ordenar(const QString& campo) {
                       (m_filtro.Decrescente ? QStringLiteral(", decrescente") : QStringLiteral(", crescente")));
     Reapresentar();
     edtLoc->setFocus();
+}
+
+void TfrmProdutos::AplicarColunas() {
+    TGridColunas::DefinirPadrao(kGradeProdutos, kPadraoVisivel);
+    for (const auto& r : kRotulosIcones)
+        TGridColunas::DefinirRotulo(kGradeProdutos, QLatin1String(r[0]), QString::fromUtf8(r[1]));
+    TGridColunas::Aplicar(grade, kGradeProdutos);
+    const QStringList campos = m_modelo->Campos();
+    for (const QString& campo : ColunasBloqueadas().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int i = campos.indexOf(campo);
+        if (i >= 0) grade->Coluna(i)->SetVisivel(false);
+    }
+}
+
+QString TfrmProdutos::ColunasBloqueadas() const {
+    return ExibeEstoqueFiscal(m_dados) ? kForaDaGrade : kForaDaGrade + QStringLiteral(";QTD_FISCAL");
+}
+
+void TfrmProdutos::EscolherColunas() {
+    AbrirEscolhaDeColunas(grade, kGradeProdutos, ColunasBloqueadas());
+    grade->viewport()->update();
 }
 
 void TfrmProdutos::AtualizarTitulos() {
@@ -511,6 +557,7 @@ void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F8: if (btDuplicar->isEnabled()) Duplicar(); return;
     case Qt::Key_F6: edtLoc->setFocus(); return;
     case Qt::Key_F7: ExportarEcommerce(); return;
+    case Qt::Key_F9: EscolherColunas(); return;
     case Qt::Key_Escape: emit Fechar(); close(); return;
     default: QWidget::keyPressEvent(e);
     }

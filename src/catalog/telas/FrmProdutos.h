@@ -53,6 +53,8 @@ public slots:
     void EscolherEmpresaEClonar();
     // F7: the e-commerce export file, with its option asked first.
     void ExportarEcommerce();
+    // F9 or the grid's context menu: the columns the company sees.
+    void EscolherColunas();
 
 signals:
     void Fechar();
@@ -65,6 +67,10 @@ private:
     void Montar();
     void AplicarPermissoes();
     void AtualizarTitulos();
+    void AplicarColunas();
+    // Columns the chooser cannot switch on: fields that are not grid columns,
+    // and the fiscal stock unless the company shows it.
+    QString ColunasBloqueadas() const;
     bool Autorizado(const QString& motivo);
     void AbrirCadastro(TFrmCadProduto& cadastro);
     TDados& m_dados;

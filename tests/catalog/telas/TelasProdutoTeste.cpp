@@ -620,6 +620,45 @@ TEST_F(TelasProduto, PrincipioAtivoDoMedicamento) {
               "METAMIZOL|S");
 }
 
+// The list's columns: the default set, what the company stored in the
+// column chooser, and the fiscal stock kept hidden unless the company shows
+// it; F9 opens the chooser over the list.
+TEST_F(TelasProduto, ColunasDaListaPelaEscolhaDaEmpresa) {
+    Produto(1, "AGUA");
+    auto visivel = [this](const char* campo) {
+        const int i = lista->Modelo()->Campos().indexOf(QLatin1String(campo));
+        return i >= 0 && lista->grade->Coluna(i)->Visivel();
+    };
+    AbrirLista();
+    for (const char* c : {"ALT_SALDO", "IMPRIME_TICKET", "CODIGO", "DESCRICAO", "MARCA_SL", "ATIVO"}) EXPECT_TRUE(visivel(c)) << c;
+    for (const char* c : {"ROTINA", "COR", "ORDEM_TOUCH", "QTD_FISCAL", "EMPRESA", "ULTFORN"}) EXPECT_FALSE(visivel(c)) << c;
+    for (const char* c : {"COR", "QTD_FISCAL", "PR_CUSTO"})
+        Sql(QStringLiteral("update or insert into GRID_COLUNA_CONFIG (FK_EMPRESA, GRID, CAMPO, VISIVEL) values (1, 'PRODUTOS', "
+                           "'%1', '%2') matching (FK_EMPRESA, GRID, CAMPO)")
+                .arg(QLatin1String(c), QLatin1String(qstrcmp(c, "PR_CUSTO") == 0 ? "N" : "S")));
+    lista->Reapresentar();
+    EXPECT_TRUE(visivel("COR"));
+    EXPECT_FALSE(visivel("PR_CUSTO"));
+    EXPECT_FALSE(visivel("QTD_FISCAL"));
+    Sql("update EMPRESA set EXIBE_ESTOQUE_FISCAL = 'S' where CODIGO = 1");
+    lista->Reapresentar();
+    EXPECT_TRUE(visivel("QTD_FISCAL"));
+
+    QString aberto;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) return;
+        timer->stop();
+        timer->deleteLater();
+        aberto = m->metaObject()->className();
+        m->close();
+    });
+    timer->start(10);
+    QTest::keyClick(lista.get(), Qt::Key_F9);
+    EXPECT_EQ(aberto, "TFormColunas");
+}
+
 TEST_F(TelasProduto, ProgramaRegistraALista) {
     EXPECT_TRUE(RegistroDoPrograma().Tem(ItemMenu::MnProdutos));
 }
