@@ -18,6 +18,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -243,6 +245,10 @@ void TfrmProdutos::Montar() {
                                     QStringLiteral("Cria um produto novo a partir do selecionado"), [this] { Duplicar(); },
                                     fnProcessar);
     btDuplicar->setObjectName(QStringLiteral("btDuplicar"));
+    btImprimir = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F4 · Imprimir"),
+                                    QStringLiteral("Imprime a lista como ela está filtrada e ordenada"), [this] { Imprimir(); },
+                                    fnImprimir);
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
     auto* clonar = CriarBotaoDaFuncao(rodape, QStringLiteral("Clonar Geral"),
                                       QStringLiteral("Copia TODOS os produtos para outra empresa do grupo"),
                                       [this] { EscolherEmpresaEClonar(); }, fnNeutro);
@@ -272,6 +278,7 @@ void TfrmProdutos::AplicarPermissoes() {
     btNovo->setVisible(m_podeIncluir);
     btAlterar->setVisible(m_podeEditar);
     btDuplicar->setEnabled(m_podeVer);
+    btImprimir->setEnabled(m_podeVer);
     findChild<QWidget*>(QStringLiteral("btPesquisar"))->setEnabled(m_podeVer);
     findChild<QWidget*>(QStringLiteral("btLimpar"))->setEnabled(m_podeVer);
 }
@@ -341,6 +348,66 @@ void TfrmProdutos::Ordenar(const QString& campo) {
     lblOrdem->setText(QStringLiteral("ordenado por ") + titulo +
                       (m_filtro.Decrescente ? QStringLiteral(", decrescente") : QStringLiteral(", crescente")));
     Reapresentar();
+    edtLoc->setFocus();
+}
+
+void TfrmProdutos::Imprimir() {
+    if (m_modelo->rowCount() == 0) {
+        Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("A lista está vazia: não há o que imprimir."));
+        return;
+    }
+    const QString ordem = m_filtro.CampoOrdem.isEmpty() ? QString::fromUtf8("Descrição") : TituloDe(m_filtro.CampoOrdem);
+    const QString situacao = TituloDaSituacao(m_filtro.Situacao);
+    TSomasDaLista somas;
+    try {
+        somas = SomasDaLista(m_dados, m_filtro);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("somas da lista impressa"), MensagemDaExcecao(e));
+        somas.Produtos = m_modelo->rowCount();
+    }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (somas.Produtos > 5000 &&
+        !Confirmar(QStringLiteral("Lista longa"),
+                   QStringLiteral("O filtro atual tem ") + br.toString(somas.Produtos) +
+                       QString::fromUtf8(" produtos, e o documento sai com uma linha para cada um. Pode levar alguns "
+                                         "segundos para abrir. Deseja continuar?")))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    btImprimir->setEnabled(false);
+    try {
+        LogPasso(kProdutos, QStringLiteral("imprimir lista"),
+                 situacao + QStringLiteral(" / %1 produto(s) / ordem ").arg(somas.Produtos) + ordem);
+        TRelatorioHtml r(QStringLiteral("Lista de Produtos"),
+                         QString::fromUtf8("Situação: ") + situacao + QString::fromUtf8("  ·  ordenado por ") + ordem);
+        if (!edtLoc->text().trimmed().isEmpty())
+            r.AddInfo(QStringLiteral("Pesquisa em ") + ordem + QStringLiteral(": ") + edtLoc->text().trimmed());
+        r.AddInfo(QStringLiteral("Estoque a custo: R$ ") + br.toString(somas.TotalCusto, 'f', 2) +
+                  QString::fromUtf8("     Estoque a preço de venda: R$ ") + br.toString(somas.TotalVenda, 'f', 2));
+        r.RotuloAssinatura = QStringLiteral("Conferido por");
+        r.AddColuna(QString::fromUtf8("Código"), QStringLiteral("CODIGO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QString::fromUtf8("Cód. barras"), QStringLiteral("CODBARRA"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QString::fromUtf8("Referência"), QStringLiteral("REFERENCIA"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QString::fromUtf8("Descrição"), QStringLiteral("DESCRICAO"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Grupo"), QStringLiteral("GRUPO_SL"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Un."), QStringLiteral("UNIDADE"), TAlinRel::raCentro, QString(), false);
+        if (m_filtro.Situacao == 2)
+            r.AddColuna(QString::fromUtf8("Situação"), QStringLiteral("SITUACAO"), TAlinRel::raCentro, QString(), false);
+        r.AddColuna(QStringLiteral("Estoque"), QStringLiteral("QTD_ATUAL"), TAlinRel::raDireita, QStringLiteral("qtd"), true);
+        r.AddColuna(QStringLiteral("Custo R$"), QStringLiteral("PR_CUSTO"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+        r.AddColuna(QStringLiteral("Venda R$"), QStringLiteral("PR_VENDA"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+        auto q = ConsultaDaListaImpressa(m_dados, m_filtro);
+        r.CarregarDataset(*q);
+        if (r.QtdLinhas() > 0)
+            r.Abrir();
+        else
+            Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("A consulta do relatório não trouxe nenhum produto."));
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("imprimir lista"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"),
+                    QString::fromUtf8("Não foi possível gerar a lista de produtos: ") + MensagemDaExcecao(e));
+    }
+    QApplication::restoreOverrideCursor();
+    btImprimir->setEnabled(m_podeVer);
     edtLoc->setFocus();
 }
 
@@ -558,6 +625,7 @@ void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F6: edtLoc->setFocus(); return;
     case Qt::Key_F7: ExportarEcommerce(); return;
     case Qt::Key_F9: EscolherColunas(); return;
+    case Qt::Key_F4: if (btImprimir->isEnabled()) Imprimir(); return;
     case Qt::Key_Escape: emit Fechar(); close(); return;
     default: QWidget::keyPressEvent(e);
     }

@@ -23,6 +23,7 @@ public:
 
     QLineEdit* edtLoc = nullptr;
     TGradeBS* grade = nullptr;
+    TBotaoBS* btImprimir = nullptr;
     QLabel* lblContagem = nullptr;
     QLabel* lblOrdem = nullptr;
     QLabel *lblAtivos = nullptr, *lblInativos = nullptr, *lblTotal = nullptr;
@@ -55,6 +56,8 @@ public slots:
     void ExportarEcommerce();
     // F9 or the grid's context menu: the columns the company sees.
     void EscolherColunas();
+    // F4: the list as filtered and sorted, in the HTML report viewer.
+    void Imprimir();
 
 signals:
     void Fechar();

@@ -18,11 +18,13 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -657,6 +659,46 @@ TEST_F(TelasProduto, ColunasDaListaPelaEscolhaDaEmpresa) {
     timer->start(10);
     QTest::keyClick(lista.get(), Qt::Key_F9);
     EXPECT_EQ(aberto, "TFormColunas");
+}
+
+// F4 prints the list as it is filtered and sorted, with the stock at cost
+// and at sale price; an empty list prints nothing and says so.
+TEST_F(TelasProduto, ImprimeAListaComoEstaFiltrada) {
+    Produto(1, "AGUA MINERAL", "PR_VENDA=2.00");
+    Produto(2, "AGUA TONICA", "PR_VENDA=4.00");
+    Produto(3, "BISCOITO", "PR_VENDA=3.00");
+    Sql("update PRODUTO set PR_CUSTO = 1.50 where CODIGO in (1, 2)");
+    QString caminho, titulo;
+    GanchosRelatorio().Exibir = [&](const QString& c, const QString& t, const std::function<void()>&, const QString&,
+                                    const QString&) {
+        caminho = c;
+        titulo = t;
+    };
+    AbrirLista();
+    Buscar("AGUA");
+    ASSERT_EQ(lista->Modelo()->rowCount(), 2);
+    QTest::keyClick(lista.get(), Qt::Key_F4);
+    GanchosRelatorio().Exibir = {};
+    ASSERT_FALSE(caminho.isEmpty());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    f.close();
+    QFile::remove(caminho);
+    EXPECT_TRUE(html.contains("Lista de Produtos"));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Situação: Ativos  ·  ordenado por Descrição")));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Pesquisa em Descrição: AGUA")));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Estoque a custo: R$ 30,00     Estoque a preço de venda: R$ 60,00")));
+    EXPECT_TRUE(html.contains("AGUA TONICA"));
+    EXPECT_FALSE(html.contains("BISCOITO"));
+    EXPECT_FALSE(html.contains(QString::fromUtf8(">Situação<")));
+    EXPECT_TRUE(html.contains("Conferido por"));
+
+    Buscar("ZZZ");
+    dialogos.clear();
+    caminho.clear();
+    QTest::keyClick(lista.get(), Qt::Key_F4);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Nada encontrado / A lista está vazia: não há o que imprimir.")});
 }
 
 TEST_F(TelasProduto, ProgramaRegistraALista) {
