@@ -101,6 +101,14 @@ void InserirNoLivroCaixa(TDados& d, const TMovimentoCaixa& m, int movimento, con
 }
 }
 
+QList<TPlanoDeConta> PlanosDeConta(TDados& dados) {
+    TConsulta q(dados.Conexao, QStringLiteral("select CODIGO, DESCRICAO from PLANO order by DESCRICAO"));
+    q.Abrir();
+    QList<TPlanoDeConta> planos;
+    for (; !q.Eof(); q.Proximo()) planos.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
+    return planos;
+}
+
 Decimal SaldoDoCaixa(TDados& dados, int usuario, int lote) {
     TConsulta q(dados.Conexao,
                 QStringLiteral(

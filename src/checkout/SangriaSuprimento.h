@@ -5,6 +5,7 @@
 // general cash account.
 #include "platform/base/Decimal.h"
 
+#include <QList>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -28,6 +29,14 @@ struct TMovimentoCaixa {
 // The supervisor's authorisation (the screen passes its dialog); without one
 // a withdrawal by an operator who is not a supervisor is not authorised.
 using TAutorizarSupervisor = std::function<bool(const QString& motivo)>;
+
+// An entry of the chart of accounts the window offers ("Tipo de Contas").
+struct TPlanoDeConta {
+    int Codigo = 0;
+    QString Descricao;
+};
+// The chart of accounts in description order.
+QList<TPlanoDeConta> PlanosDeConta(TDados& dados);
 
 // The cash the operator's register should hold in the lot: opening, supplies,
 // receivable receipts and the cash of the lot's sales (less their change),

@@ -20,6 +20,9 @@
 #include "pos/RegrasGrade.h"
 #include "pos/telas/FrmAbreCaixa.h"
 #include "pos/telas/FrmEscolhaGrade.h"
+#include "pos/telas/FrmSuprimentoSangria.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "core/data/ServicosFinanceiros.h"
 #include "pos/telas/KitPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -514,7 +517,7 @@ QWidget* TFrmPDV::MontarBarraItem() {
     connect(FBtMaisItem, &TBotaoBS::clicked, this, &TFrmPDV::SomarUmNoItem);
     connect(FBtMenosItem, &TBotaoBS::clicked, this, &TFrmPDV::TirarUmDoItem);
     connect(FBtExcluirItem, &TBotaoBS::clicked, this, &TFrmPDV::btnDelItemClick);
-    connect(FBtDescontoItem, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Desconto no item")); });
+    connect(FBtDescontoItem, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnDescontoClick(); }); });
     return FBarraItem;
 }
 
@@ -558,10 +561,10 @@ QWidget* TFrmPDV::MontarRodape() {
     connect(btnVendedor, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Vendedor")); });
     connect(btnAvancada, &TBotaoBS::clicked, this, [this] { EmBreve(QString::fromUtf8("Busca avançada")); });
     connect(btnImportar, &TBotaoBS::clicked, this, &TFrmPDV::btnImportarClick);
-    connect(btnDesconto, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Desconto no item")); });
-    connect(btnResumo, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Resumo do caixa")); });
-    connect(btnSangria, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Sangria")); });
-    connect(BtnSuprimento, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Suprimento")); });
+    connect(btnDesconto, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnDescontoClick(); }); });
+    connect(btnResumo, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnResumoClick(); }); });
+    connect(btnSangria, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnSangriaClick(); }); });
+    connect(BtnSuprimento, &TBotaoBS::clicked, this, [this] { RodarComando([this] { BtnSuprimentoClick(); }); });
     connect(btnEspera, &TBotaoBS::clicked, this, &TFrmPDV::btnEsperaClick);
     connect(btnCancVenda, &TBotaoBS::clicked, this, &TFrmPDV::btnCancVendaClick);
     connect(btnFinaliza, &TBotaoBS::clicked, this, &TFrmPDV::btnFinalizaClick);
@@ -1225,11 +1228,7 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     const int k = e->key();
     const Qt::KeyboardModifiers m = e->modifiers();
     auto rodar = [this](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (std::exception& erro) {
-            TratarNaAplicacao(this, erro);
-        }
+        RodarComando(f);
         return true;
     };
     if (k == Qt::Key_D && (m & Qt::ControlModifier) && (m & Qt::ShiftModifier))
@@ -1250,9 +1249,9 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     case Qt::Key_F5: return Ligado(btnImportar) ? rodar([this] { btnImportarClick(); }) : true;
     case Qt::Key_F6: return Ligado(btnCancVenda) ? rodar([this] { btnCancVendaClick(); }) : true;
     case Qt::Key_F7: return Ligado(btnFinaliza) ? rodar([this] { btnFinalizaClick(); }) : true;
-    case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { EmBreve(QStringLiteral("Resumo do caixa")); }) : true;
-    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { EmBreve(QStringLiteral("Sangria")); }) : true;
-    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { EmBreve(QStringLiteral("Suprimento")); }) : true;
+    case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { btnResumoClick(); }) : true;
+    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { btnSangriaClick(); }) : true;
+    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { BtnSuprimentoClick(); }) : true;
     case Qt::Key_F11: return FAcoesDoCaixaLiberadas ? rodar([this] { EmBreve(QStringLiteral("Remover itens")); }) : true;
     default: break;
     }
@@ -1260,7 +1259,10 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
         (alvo == DBGridP || (alvo == EdtProdutoP && EdtProdutoP->text().isEmpty())))
         return rodar([this] { btnDelItemClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { EmBreve(QStringLiteral("Reimprimir pedido")); });
-    if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { EmBreve(QString::fromUtf8("Alterar preço do item")); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { AlterarPrecoDoItem(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_D) return rodar([this] { btnDescontoClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_A) return rodar([this] { actAbrirExecute(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_R) return rodar([this] { actReceberExecute(); });
     return false;
 }
 
@@ -1286,7 +1288,7 @@ bool TFrmPDV::AcaoParadaSemServidor() {
 void TFrmPDV::btnCaixaClick() {
     if (AcaoParadaSemServidor()) return;
     if (btnCaixa->property("tag").toInt() == 2) {
-        EmBreve(QStringLiteral("Fechar caixa"));
+        if (EsperasPermitemFechar()) FecharCaixa(false);
         return;
     }
     LogPasso(kPDV, QStringLiteral("abrindo o caixa"));
@@ -1385,6 +1387,162 @@ void TFrmPDV::btnDelItemClick() {
     FocarProduto();
 }
 
+void TFrmPDV::RodarComando(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (std::exception& erro) {
+        TratarNaAplicacao(this, erro);
+    }
+}
+
+// F9 and F10: the withdrawal first commits the central connection, so that
+// the window's write starts clean.
+void TFrmPDV::MovimentoDeCaixa(bool sangria) {
+    if (AcaoParadaSemServidor()) return;
+    if (sangria && d.Transacao.Ativa()) d.Transacao.Commit();
+    if (!Ligado(sangria ? btnSangria : BtnSuprimento)) return;
+    const int supervisor = SupervisorDaOperacao(
+        d, Config, sangria ? QStringLiteral("Retirar dinheiro do caixa (sangria).") : QString::fromUtf8("Lançar suprimento no caixa."));
+    if (supervisor < 0) return;
+    LogPasso(kPDV, sangria ? QStringLiteral("abrindo a sangria (retirada de dinheiro)") : QStringLiteral("abrindo o suprimento (entrada de dinheiro)"),
+             QStringLiteral("supervisor ") + QString::number(d.idSupervisorAutorizou));
+    TFrmSuprimento_Sangria janela(d, sangria ? TTipoMovimentoCaixa::Sangria : TTipoMovimentoCaixa::Suprimento, this);
+    janela.exec();
+    FocarProduto();
+}
+
+void TFrmPDV::btnSangriaClick() { MovimentoDeCaixa(true); }
+void TFrmPDV::BtnSuprimentoClick() { MovimentoDeCaixa(false); }
+
+void TFrmPDV::btnResumoClick() {
+    ITelaResumoCaixa* resumo = TelaResumoCaixa();
+    if (!resumo) {
+        EmBreve(QStringLiteral("Resumo do caixa"));
+        return;
+    }
+    resumo->Mostrar(d, QString::fromUtf8("Resumo Caixa - Usuário:") + d.vUsuario, d.idUsuario, d.Lote, true);
+    FocarProduto();
+}
+
+// Held sales stay with the register after the closing: the operator is told
+// which ones before going on.
+bool TFrmPDV::EsperasPermitemFechar() {
+    QList<TVendaEmEspera> espera = VendasEmEspera(d, d.idCaixa);
+    if (espera.isEmpty()) return true;
+    std::sort(espera.begin(), espera.end(), [](const TVendaEmEspera& a, const TVendaEmEspera& b) { return a.Codigo < b.Codigo; });
+    QStringList numeros;
+    for (const TVendaEmEspera& v : espera) numeros << QString::number(v.Codigo);
+    return Confirmar(QStringLiteral("Vendas em Espera Pendentes"),
+                     QStringLiteral("Existem %1 venda(s) em ESPERA neste caixa:\r\n").arg(espera.size()) + numeros.join(QStringLiteral(", ")) +
+                         QString::fromUtf8("\r\n\r\nElas não entram no fechamento financeiro, mas continuarão\r\nvinculadas a este caixa e podem "
+                                           "ser importadas depois.\r\n\r\nDeseja continuar o fechamento mesmo assim?"));
+}
+
+void TFrmPDV::FecharCaixa(bool semPerguntar) {
+    if (!semPerguntar && !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja Fechar Caixa?")))
+        return;
+    const int caixa = d.idCaixa, lote = d.Lote;
+    LogPasso(kPDV, QStringLiteral("fechando o caixa"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
+    d.vPodeFecharCaixa = false;
+    if (ITelaResumoCaixa* resumo = TelaResumoCaixa())
+        d.vPodeFecharCaixa = resumo->Mostrar(d, QString::fromUtf8("Resumo Caixa - Usuário:") + d.vUsuario, d.idUsuario, lote, false);
+    else
+        EmBreve(QStringLiteral("Resumo do caixa"));
+    if (!d.vPodeFecharCaixa) {
+        LogAviso(kPDV, QStringLiteral("fechamento de caixa abandonado"), QStringLiteral("o operador saiu do resumo sem confirmar"));
+        return;
+    }
+    FecharCaixaPDV(d, m_venda->BuscaVendaAberta());
+    FSairSemPerguntar = true;
+    Fechar();
+}
+
+// Ctrl+D: the new unit price of the current line; a price under the table's
+// becomes the line's discount.
+void TFrmPDV::btnDescontoClick() {
+    if (AcaoParadaSemServidor() || !Ligado(btnDesconto)) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    const QStringList campos = FItens->Campos();
+    const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    Decimal preco = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("PRECO"))));
+    if (!PedirValor(QStringLiteral("Desconto no item"), FItens->Valor(r, campos.indexOf(QStringLiteral("DESCRICAO_GRADE"))).toString(),
+                    QString::fromUtf8("Novo preço unitário do item:"), preco, QStringLiteral("R$")))
+        return;
+    try {
+        m_item->AplicarPrecoNoItem(linha, preco);
+    } catch (const Excecao& e) {
+        Avisar(QString::fromUtf8("Atenção"), MensagemDaExcecao(e));
+        return;
+    }
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Ctrl+U: a supervisor lets the line be charged at another price.
+void TFrmPDV::AlterarPrecoDoItem() {
+    if (!Config.AlteraPrecoItemPDV || d.tela == QLatin1String("FPG") || AcaoParadaSemServidor()) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    const QStringList campos = FItens->Campos();
+    const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    const int produto = FItens->Valor(r, campos.indexOf(QStringLiteral("ID_PRODUTO"))).toInt();
+    if (produto <= 0) return;
+    int numero = 0;
+    QString serie, situacao;
+    if (NFCeQueTravaVenda(d, m_venda->Codigo(), numero, serie, situacao)) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Operação não permitida, já existe NFC-e gerada para esta venda!\r\nNFC-e número ") +
+                                                 QString::number(numero));
+        return;
+    }
+    d.vAutorizar = true;
+    d.idSupervisorAutorizou = 0;
+    if (!d.eSupervisor && !TFrmSupervisor::Autorizar(QString::fromUtf8("Alterar o preço do produto nesta venda."))) return;
+    if (!d.vAutorizar) return;
+    const Decimal qtd = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("QTD"))));
+    Decimal preco = m_item->PrecoDeReferencia(produto, qtd);
+    if (!PedirValor(QString::fromUtf8("Alterar Preço do Item"), FItens->Valor(r, campos.indexOf(QStringLiteral("DESCRICAO_GRADE"))).toString(),
+                    QString::fromUtf8("Novo preço unitário:"), preco, QStringLiteral("R$")))
+        return;
+    try {
+        m_item->AlterarPrecoDaLinha(linha, preco);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Erro ao alterar preço: ") + MensagemDaExcecao(e));
+        return;
+    }
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Ctrl+A: the drawer hangs on the receipt printer, which opens it.
+void TFrmPDV::actAbrirExecute() {
+    const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d));
+    const std::optional<TConfigImpressora> impressora = ImpressaoNFe::ConfiguraImpressora(t);
+    if (!impressora) {
+        LogAviso(kPDV, QStringLiteral("gaveta sem impressora"), QStringLiteral("tipo de impressora %1").arg(t.tipoImpressora));
+        return;
+    }
+    // ESC p: drawer 1, pulse of 50 ms on, 500 ms off.
+    ImpressoraTermica::Enviar(QByteArray("\x1bp\x00\x19\xfa", 5), impressora->porta);
+    LogInfo(kPDV, QStringLiteral("gaveta aberta"), impressora->porta);
+}
+
+// Ctrl+R: what the operator receives goes to this till's lot.
+void TFrmPDV::actReceberExecute() {
+    if (d.NaCopia()) {
+        LogAviso(kPDV, QStringLiteral("receber conta recusado"), kSemServidor);
+        Avisar(QStringLiteral("Receber"), QString::fromUtf8("Sem o servidor não dá para receber conta: o recebimento fica para quando o servidor voltar."));
+        return;
+    }
+    const auto& receber = ServicosVizinhos().ReceberContaNoCaixa;
+    if (!receber) {
+        EmBreve(QStringLiteral("Receber"));
+        return;
+    }
+    receber(d.Lote);
+    FocarProduto();
+}
+
 void TFrmPDV::btnCancVendaClick() {
     if (AcaoParadaSemServidor() || !Ligado(btnCancVenda)) return;
     const QString recusa = RecusaDoCancelamento(*m_venda);
@@ -1471,9 +1629,9 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QString::fromUtf8("F4 - Busca Avançada"), caixa, breve(QString::fromUtf8("Busca avançada")));
     item(QStringLiteral("F11 - Remover Itens"), caixa, breve(QStringLiteral("Remover itens")));
     item(QStringLiteral("DEL - Deleta Item"), caixa, [this] { btnDelItemClick(); });
-    item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, breve(QStringLiteral("Desconto no item")));
-    item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, breve(QStringLiteral("Abrir gaveta")));
-    item(QStringLiteral("Ctrl + R | Receber"), servidor, breve(QStringLiteral("Receber")));
+    item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, [this] { btnDescontoClick(); });
+    item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, [this] { actAbrirExecute(); });
+    item(QStringLiteral("Ctrl + R | Receber"), servidor, [this] { actReceberExecute(); });
     item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, breve(QString::fromUtf8("Busca preço")));
     item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, breve(QStringLiteral("Administrativo TEF")));
     item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, breve(QStringLiteral("Reimprimir NFC-e")));

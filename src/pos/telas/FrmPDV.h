@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -121,6 +122,15 @@ public:
     void btnFinalizaClick();
     void btnConsCliForClick();
     void btnDelItemClick();
+    void btnSangriaClick();
+    void BtnSuprimentoClick();
+    void btnResumoClick();
+    void btnDescontoClick();
+    void AlterarPrecoDoItem();
+    void actAbrirExecute();
+    void actReceberExecute();
+    // The closing of the register at this till (the summary records it).
+    void FecharCaixa(bool semPerguntar);
     void SomarUmNoItem();
     void TirarUmDoItem();
     void OpcoesClick();
@@ -180,6 +190,10 @@ private:
     void Relogio();
     void ServidorMudou(const TLeituraServidor& leitura);
     bool Fechar();
+    void MovimentoDeCaixa(bool sangria);
+    // Runs a command; a failure reaches the operator through the error handler.
+    void RodarComando(const std::function<void()>& f);
+    bool EsperasPermitemFechar();
 
     TDados& d;
     std::unique_ptr<TVendaPDV> m_venda;
