@@ -161,6 +161,8 @@ void TServidorFirebird::Parar() {
     EsperarPorta(false);
 }
 
+qint64 TServidorFirebird::Pid() const { return m_processo ? m_processo->processId() : 0; }
+
 void TServidorFirebird::Matar() {
     if (!Rodando()) return;
     m_processo->kill();

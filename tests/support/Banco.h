@@ -38,6 +38,8 @@ public:
     void Matar();        // SIGKILL: the server vanishes mid-operation
     bool Rodando() const;
     int Porta() const { return m_porta; }
+    // The server process's id (0 when it is not running).
+    qint64 Pid() const;
     // Creates a database on this server and returns its parameters.
     TParametrosConexao CriarBanco(const QString& nome = QStringLiteral("teste.fdb"));
     QString Pasta() const { return m_dir.path(); }

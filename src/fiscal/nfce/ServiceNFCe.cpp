@@ -31,7 +31,8 @@ TDesfecho DesfechoPorStatus(int cStat) {
 }  // namespace
 
 TServiceNFCe::TServiceNFCe(TConexao& AConexao, std::shared_ptr<TClienteSefaz> cliente, int idUsuario)
-    : m_conexao(AConexao), m_log(AConexao, idUsuario), m_transmissor(std::move(cliente)) {}
+    : m_conexao(AConexao), m_log(AConexao, idUsuario), m_transmissor(std::move(cliente)),
+      m_contingencia(AConexao, &m_transmissor, &m_log) {}
 
 void TServiceNFCe::Rastro(int fk, const QString& evento, const QString& detalhe) {
     m_log.Rastro(kMarca, fk, 0, evento, detalhe);
@@ -258,4 +259,97 @@ bool TServiceNFCe::RetransmitirPelaFila(int AFkVenda, int fk) {
         RegistrarTentativa(fk, 0, QStringLiteral("Excecao: ") + m.left(950));
         return false;
     }
+}
+
+void TServiceNFCe::ContarResumo(int& APendentes, int& AContingencia, int& ARejeitadas, int& AAutorizadasHoje) {
+    APendentes = AContingencia = ARejeitadas = AAutorizadasHoje = 0;
+    try {
+        TTransacao tr(m_conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(m_conexao,
+                    QStringLiteral("SELECT "
+                                   "SUM(IIF(SITUACAO = 'G' AND COALESCE(ABERTO, 'S') <> 'N' AND DATA_EMISSAO = CURRENT_DATE, 1, 0)), "
+                                   "SUM(IIF(SITUACAO = 'O', 1, 0)), "
+                                   "SUM(IIF(SITUACAO = 'R' AND DATA_EMISSAO = CURRENT_DATE, 1, 0)), "
+                                   "SUM(IIF(SITUACAO = 'T' AND DATA_EMISSAO = CURRENT_DATE, 1, 0)) FROM NFCE_MASTER"),
+                    &tr);
+        q.Abrir();
+        APendentes = q.Campo(0).ComoInteiro();
+        AContingencia = q.Campo(1).ComoInteiro();
+        ARejeitadas = q.Campo(2).ComoInteiro();
+        AAutorizadasHoje = q.Campo(3).ComoInteiro();
+        tr.Commit();
+    } catch (const std::exception&) {
+        APendentes = AContingencia = ARejeitadas = AAutorizadasHoje = 0;
+    }
+}
+
+bool TServiceNFCe::ConsultarStatusServico(int& ACStat, QString& AxMotivo) {
+    const TResultadoTransmissaoNFCe r = m_transmissor.StatusServico();
+    ACStat = r.cStat;
+    AxMotivo = r.xMotivo;
+    return r.cStat == 107;
+}
+
+TResultadoTransmissaoNFCe TServiceNFCe::ConsultarChave(const QString& AChave) {
+    const TResultadoTransmissaoNFCe r = m_transmissor.Consultar(AChave);
+    m_log.RegistrarConsulta(0, r.cStat, r.xMotivo);
+    return r;
+}
+
+int TServiceNFCe::CodigoMasterPorVenda(int AFkVenda) {
+    try {
+        TTransacao tr(m_conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(m_conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM NFCE_MASTER WHERE FK_VENDA = :V ORDER BY CODIGO DESC"), &tr);
+        q.Param("V").ComoInteiro(AFkVenda);
+        q.Abrir();
+        const int c = q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+        tr.Commit();
+        return c;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void TServiceNFCe::CarregarPainel(TConsulta& ADataSet, const TFiltroPainelNFCe& f) {
+    QStringList situacoes;
+    if (f.IncluiPendente) situacoes << QStringLiteral("'G'");
+    if (f.IncluiAutorizada) situacoes << QStringLiteral("'T'");
+    if (f.IncluiCancelada) situacoes << QStringLiteral("'C'");
+    if (f.IncluiDenegada) situacoes << QStringLiteral("'X'");
+    if (f.IncluiInutilizada) situacoes << QStringLiteral("'I'");
+    if (f.IncluiRejeitada) situacoes << QStringLiteral("'R'");
+    QString sql = QStringLiteral(
+        "SELECT N.CODIGO, N.FK_VENDA, N.NUMERO, N.SERIE, N.DATA_EMISSAO, N.HORA_EMISSAO, N.CHAVE, N.SITUACAO, N.FLAG, "
+        "N.ABERTO, N.FLAG_CONTINGENCIA, N.DH_CONTINGENCIA, N.TENTATIVAS_TRANSMISSAO, N.ULTIMA_TENTATIVA, N.ULTIMO_CSTAT, "
+        "N.ULTIMO_XMOTIVO, N.TOTAL, N.CPF_NOTA, N.ID_CLIENTE, P.RAZAO AS CLIENTE_RAZAO "
+        "FROM NFCE_MASTER N LEFT JOIN PESSOA P ON P.CODIGO = N.ID_CLIENTE "
+        "WHERE N.DATA_EMISSAO BETWEEN :DI AND :DF");
+    if (!situacoes.isEmpty()) sql += QStringLiteral(" AND N.SITUACAO IN (%1)").arg(situacoes.join(QLatin1Char(',')));
+    if (f.IncluiContingencia) sql += QStringLiteral(" AND N.FLAG_CONTINGENCIA = 'S'");
+    if (f.Serie > 0) sql += QStringLiteral(" AND N.SERIE = :SERIE");
+    if (f.Numero > 0) sql += QStringLiteral(" AND N.NUMERO = :NUMERO");
+    const QString busca = f.BuscaTexto.trimmed();
+    if (!busca.isEmpty()) sql += QStringLiteral(" AND (N.CHAVE CONTAINING :B OR N.CPF_NOTA CONTAINING :B2)");
+    sql += QStringLiteral(" ORDER BY N.DATA_EMISSAO DESC, N.NUMERO DESC");
+    ADataSet.Fechar();
+    ADataSet.DefinirSQL(sql);
+    ADataSet.Param("DI").ComoData(f.DataInicial);
+    ADataSet.Param("DF").ComoData(f.DataFinal);
+    if (f.Serie > 0) ADataSet.Param("SERIE").ComoTexto(QString::number(f.Serie));
+    if (f.Numero > 0) ADataSet.Param("NUMERO").ComoInteiro(f.Numero);
+    if (!busca.isEmpty()) {
+        ADataSet.Param("B").ComoTexto(busca);
+        ADataSet.Param("B2").ComoTexto(busca);
+    }
+    ADataSet.Abrir();
+}
+
+void TServiceNFCe::CarregarLog(TConsulta& ADataSet, int AFkNfceMaster) {
+    ADataSet.Fechar();
+    ADataSet.DefinirSQL(QStringLiteral("SELECT DATAHORA, EVENTO, CSTAT, XMOTIVO, MENSAGEM, ID_USUARIO, ID_TERMINAL, TIPO_EMISSAO, "
+                                       "CHAVE FROM LOG_NFCE WHERE FK_NFCE_MASTER = :N ORDER BY DATAHORA DESC, CODIGO DESC"));
+    ADataSet.Param("N").ComoInteiro(AFkNfceMaster);
+    ADataSet.Abrir();
 }

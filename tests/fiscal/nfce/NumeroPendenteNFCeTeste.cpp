@@ -50,14 +50,7 @@ protected:
     void TearDown() override { EnderecosSefaz::DefinirBaseDeTeste({}); }
 
     // A signed note of `numero`: its key and XML.
-    std::pair<QString, QByteArray> Assinada(int numero) {
-        TNFe n = NotasDeTeste::NFCeSimples(numero);
-        n.infNFe.Id.clear();
-        ChaveAcesso::Preencher(n);
-        TDocXml doc = MontarXmlNFe(n);
-        AssinaturaXml::Assinar(doc.get(), n.infNFe.Id, *ctx.certificado);
-        return {n.infNFe.Id.mid(3), XmlDoDocumento(doc.get())};
-    }
+    std::pair<QString, QByteArray> Assinada(int numero) { return NotasDeTeste::NFCeAssinada(numero, *ctx.certificado); }
     // The sale closing's move: note `codigo` sent on `antigo` without answer, now on `novo`.
     void SemResposta(int codigo, int antigo, int novo, int empresa = 1) {
         const auto [chave, xml] = Assinada(antigo);
@@ -132,4 +125,62 @@ TEST_F(NumeroPendente, OutraEmpresaNaoEResolvidaNemContada) {
     EXPECT_TRUE(sim.Requisicoes().isEmpty());
     EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 74"), "P");
     EXPECT_FALSE(TNumeroPendenteNFCe::RegistrarERenumerar(*con, 703, 0, 2, "1", 75, "123", {}, 76, "1"));
+}
+
+namespace {
+struct TCasoLimite {
+    const char* nome;
+    bool autorizadaNaSefaz;   // the old key did reach the authority
+    int tentativas;           // failed attempts already counted
+    int horas;                // age of the row
+    int respostaConsulta, respostaPedido;   // the query's and the event's or voiding's answers (0: none asked)
+    const char* situacao;     // where the row ends
+    int eventos, inutilizacoes;
+    const char* motivo;       // part of the reason kept
+};
+}  // namespace
+
+TEST_F(NumeroPendente, LimitesDoPrazoEDasTentativas) {
+    const TCasoLimite casos[] = {
+        {"inutilizacao ja pedida (563) conta como inutilizada", false, 0, 1, 217, 563, "I", 0, 1, "cStat 563"},
+        {"quinta inutilizacao recusada precisa de gente", false, 4, 1, 217, 241, "X", 0, 1, "Inutilizacao nao homologada"},
+        {"quarta inutilizacao recusada segue pendente", false, 3, 1, 217, 241, "P", 0, 1, "Inutilizacao nao homologada"},
+        {"quinto cancelamento recusado precisa de gente", true, 4, 1, 100, 580, "X", 1, 0, "nao registrado (cStat 580)"},
+        {"autorizada ha 168 horas nao e mais cancelada", true, 0, 168, 100, 0, "X", 0, 0, "168 horas"},
+        {"autorizada ha 167 horas e cancelada por substituicao", true, 0, 167, 100, 135, "C", 1, 0, "Cancelada por substituicao"},
+    };
+    int numero = 100;
+    for (const TCasoLimite& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Executar(*con, "delete from NFCE_NUMERO_PENDENTE");
+        const int codigo = 800 + numero;
+        SemResposta(codigo, numero, numero + 1);
+        if (c.autorizadaNaSefaz) {
+            const QByteArray xml = Valor(*con, QStringLiteral("select XML from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero)).toUtf8();
+            ASSERT_EQ(ctx.cliente->Autorizar(xml, 1).protocolo.cStat, 100);
+            Executar(*con, QStringLiteral("update NFCE_MASTER set SITUACAO = 'T', CHAVE = '%1' where CODIGO = %2")
+                               .arg(Assinada(numero + 1).first).arg(codigo));
+        }
+        Executar(*con, QStringLiteral("update NFCE_NUMERO_PENDENTE set TENTATIVAS = %1, DATAHORA = dateadd(hour, -%2, "
+                                      "current_timestamp)").arg(c.tentativas).arg(c.horas));
+        const int eventosAntes = sim.Requisicoes().count("envEvento"), inutAntes = sim.Requisicoes().count("inutNFe");
+        TSefazSimulada::TPasso consulta;
+        consulta.cStat = c.respostaConsulta;
+        sim.Roteirizar(consulta);
+        if (c.respostaPedido) {
+            TSefazSimulada::TPasso pedido;
+            pedido.cStat = c.respostaPedido;
+            pedido.xMotivo = QStringLiteral("Rejeicao %1").arg(c.respostaPedido);
+            if (c.respostaPedido == 135) pedido.xMotivo.clear();
+            sim.Roteirizar(pedido);
+        }
+        TNumeroPendenteNFCe::Resolver(*con, ctx);
+        EXPECT_EQ(Valor(*con, QStringLiteral("select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero)), c.situacao)
+            << sim.UltimoErro().toStdString();
+        EXPECT_TRUE(Valor(*con, QStringLiteral("select MOTIVO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero))
+                        .contains(QLatin1String(c.motivo)));
+        EXPECT_EQ(sim.Requisicoes().count("envEvento") - eventosAntes, c.eventos);
+        EXPECT_EQ(sim.Requisicoes().count("inutNFe") - inutAntes, c.inutilizacoes);
+        numero += 2;
+    }
 }

@@ -1,6 +1,8 @@
 #include "NotasDeTeste.h"
 
+#include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/XmlNFe.h"
 #include "platform/fiscal/MapaNFe.h"
 
 #include <map>
@@ -409,6 +411,15 @@ TNFe NFeCompleta(int numero) {
                                  "1133334444", "", ""};
     ChaveAcesso::Preencher(n);
     return n;
+}
+
+std::pair<QString, QByteArray> NFCeAssinada(int numero, const TCertificadoA1& certificado) {
+    TNFe n = NFCeSimples(numero);
+    n.infNFe.Id.clear();
+    ChaveAcesso::Preencher(n);
+    TDocXml doc = MontarXmlNFe(n);
+    AssinaturaXml::Assinar(doc.get(), n.infNFe.Id, certificado);
+    return {n.infNFe.Id.mid(3), XmlDoDocumento(doc.get())};
 }
 
 QString Artefato(const QString& nome) {

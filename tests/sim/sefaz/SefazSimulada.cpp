@@ -282,9 +282,17 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
     if (!AssinaturaXml::Verificar(sozinho.get(), &erroAss)) return rejeitar(297, "Rejeicao: Assinatura difere do calculado");
     if (!ChaveAcesso::Valida(chave)) return rejeitar(236, "Rejeicao: Chave de Acesso com digito verificador invalido");
 
-    TPasso p = ProximoPasso(100);
+    QString jaAutorizada;
+    {
+        std::lock_guard l(m_trava);
+        jaAutorizada = m_autorizadas.value(chave);
+    }
+    // A key the authority already authorised is a duplicate, as the real one answers.
+    TPasso p = ProximoPasso(jaAutorizada.isEmpty() ? 100 : 204);
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
+    if (p.cStat == 204 && p.xMotivo.isEmpty() && !jaAutorizada.isEmpty())
+        p.xMotivo = QStringLiteral("Rejeicao: Duplicidade de NF-e [nProt:%1]").arg(jaAutorizada);
     QByteArray prot;
     QString motivo = p.xMotivo;
     if (p.cStat == 100 || p.cStat == 150 || p.cStat == 110 || p.cStat == 301 || p.cStat == 302) {
@@ -300,6 +308,7 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
                                         p.chaveDivergente + "]"
                                   : QStringLiteral("Rejeicao %1").arg(p.cStat);
     }
+    if (!prot.isEmpty() && AntesDeResponder) AntesDeResponder();
     const QByteArray digVal = TextoDe(nfe, "DigestValue").toLatin1();
     QByteArray r2 = "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
                     "<verAplic>SIM-1.0</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +37,9 @@ public:
     QHash<QString, QString> Autorizadas() const;
     QStringList Requisicoes() const;   // root name of each payload received
     QString UltimoErro() const;        // what the last check refused
+    // Runs on the server's thread after a note is authorised and before its
+    // answer leaves (a test cuts something off right there).
+    std::function<void()> AntesDeResponder;
 
 private:
     void Laco();
