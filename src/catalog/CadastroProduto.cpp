@@ -4,7 +4,6 @@
 #include "catalog/PrecificadorProduto.h"
 #include "catalog/ProdutoRepository.h"
 #include "catalog/SerieProduto.h"
-#include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Dados.h"
 #include "core/data/PrecosProduto.h"
 #include "core/data/Validacao.h"
@@ -14,6 +13,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
+#include "platform/db/Transacao.h"
 
 #include <QHash>
 #include <QLocale>
@@ -122,35 +122,35 @@ void ReconciliarCusto(TProdutoEmEdicao& p) {
         p.Definir(QStringLiteral("PR_VENDA"), Dec(PrecoPelaMargem(p.Valor(custo2), p.Valor(QStringLiteral("MARGEM")))));
 }
 
-bool DuplicadoPorCodBarra(TDados& d, const TProdutoEmEdicao& p) {
+// The refusal of a barcode another product already has; empty when free.
+QString CodBarraDeOutro(TDados& d, const TProdutoEmEdicao& p, TTransacao* tr = nullptr) {
     const QString barra = p.Texto(QStringLiteral("CODBARRA")).trimmed();
-    if (barra.isEmpty() || barra == kSemGtin) return false;
+    if (barra.isEmpty() || barra == kSemGtin) return {};
     TProdutoConflito c;
-    ConflitoCodBarra(d.Conexao, barra, QString::number(p.Codigo()), c);
-    if (!c.Existe) return false;
-    Avisar(kAtencao, QString::fromUtf8("Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n") + c.Codigo +
-                         QStringLiteral("-") + c.Descricao);
-    return true;
+    ConflitoCodBarra(d.Conexao, barra, QString::number(p.Codigo()), c, tr);
+    if (!c.Existe) return {};
+    return QString::fromUtf8("Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n") + c.Codigo + QStringLiteral("-") +
+           c.Descricao;
 }
 
 // New products are checked and numbered one computer at a time: holding this
 // row until the commit makes a second computer saving the same barcode wait,
 // then see the first product and be refused.
-void TomarVezDoCadastro(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("update TRAVA_CADASTRO set VEZES = coalesce(VEZES, 0) + 1 where NOME = 'PRODUTO'"));
+void TomarVezDoCadastro(TDados& d, TTransacao& tr) {
+    TConsulta q(d.Conexao, QStringLiteral("update TRAVA_CADASTRO set VEZES = coalesce(VEZES, 0) + 1 where NOME = 'PRODUTO'"), &tr);
     q.Executar();
     if (q.RegistrosAfetados() > 0) return;
-    TConsulta(d.Conexao, QStringLiteral("insert into TRAVA_CADASTRO (NOME, VEZES) values ('PRODUTO', 1)")).Executar();
+    TConsulta(d.Conexao, QStringLiteral("insert into TRAVA_CADASTRO (NOME, VEZES) values ('PRODUTO', 1)"), &tr).Executar();
 }
 
-bool CodigoEmUso(TDados& d, int codigo) {
-    TConsulta q(d.Conexao, QStringLiteral("select 1 from PRODUTO where CODIGO = :C"));
+bool CodigoEmUso(TDados& d, TTransacao& tr, int codigo) {
+    TConsulta q(d.Conexao, QStringLiteral("select 1 from PRODUTO where CODIGO = :C"), &tr);
     q.Param(QStringLiteral("C")).ComoInteiro(codigo);
     q.Abrir();
     return !q.Vazia();
 }
 
-void EscreverProduto(TDados& d, TProdutoEmEdicao& p, const QSet<QString>& colunas) {
+void EscreverProduto(TDados& d, TTransacao& tr, TProdutoEmEdicao& p, const QSet<QString>& colunas) {
     QStringList nomes;
     for (auto it = p.Campos.cbegin(); it != p.Campos.cend(); ++it) {
         if (!colunas.contains(it.key()) || it.key() == QLatin1String("CODIGO") || ColunaSoDoBanco(it.key())) continue;
@@ -170,16 +170,16 @@ void EscreverProduto(TDados& d, TProdutoEmEdicao& p, const QSet<QString>& coluna
         for (const QString& n : nomes) pares << n + QStringLiteral(" = :") + n;
         sql = QStringLiteral("update PRODUTO set %1 where CODIGO = :CODIGO").arg(pares.join(QStringLiteral(", ")));
     }
-    TConsulta q(d.Conexao, sql);
+    TConsulta q(d.Conexao, sql, &tr);
     q.Param(QStringLiteral("CODIGO")).ComoInteiro(p.Codigo());
     for (const QString& n : nomes) q.Param(n) = p.Campos.value(n);
     q.Executar();
 }
 
-void EscreverGrade(TDados& d, TProdutoEmEdicao& p) {
+void EscreverGrade(TDados& d, TTransacao& tr, TProdutoEmEdicao& p) {
     const int produto = p.Codigo();
     if (!p.Marcado(QStringLiteral("GRADE"))) {
-        TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_GRADE where FK_PRODUTO = :P"));
+        TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_GRADE where FK_PRODUTO = :P"), &tr);
         q.Param(QStringLiteral("P")).ComoInteiro(produto);
         q.Executar();
         p.Grade.clear();
@@ -188,17 +188,19 @@ void EscreverGrade(TDados& d, TProdutoEmEdicao& p) {
     for (TProdutoEmEdicao::TLinhaGrade& l : p.Grade) {
         if (l.Excluir) {
             if (l.Codigo <= 0) continue;
-            TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_GRADE where CODIGO = :C and FK_PRODUTO = :P"));
+            TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_GRADE where CODIGO = :C and FK_PRODUTO = :P"), &tr);
             q.Param(QStringLiteral("C")).ComoInteiro(l.Codigo);
             q.Param(QStringLiteral("P")).ComoInteiro(produto);
             q.Executar();
             continue;
         }
-        if (l.Codigo <= 0) l.Codigo = d.Numerador(QStringLiteral("PRODUTO_GRADE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        if (l.Codigo <= 0)
+            l.Codigo = d.Numerador(QStringLiteral("PRODUTO_GRADE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
         if (l.CodBarras.trimmed().isEmpty()) l.CodBarras = GerarCodigoBarrasGrade(l.Codigo);
         TConsulta q(d.Conexao, QStringLiteral("update or insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, COR, "
                                               "TAMANHO, QTD, PRECO, PRECO_ATACADO, CODBARRAS, ATIVO) values (:C, :P, :D, "
-                                              ":COR, :T, :Q, :PR, :PA, :B, 'S') matching (CODIGO)"));
+                                              ":COR, :T, :Q, :PR, :PA, :B, 'S') matching (CODIGO)"),
+                    &tr);
         q.Param(QStringLiteral("C")).ComoInteiro(l.Codigo);
         q.Param(QStringLiteral("P")).ComoInteiro(produto);
         q.Param(QStringLiteral("D")).ComoTexto(l.Descricao.toUpper());
@@ -212,25 +214,26 @@ void EscreverGrade(TDados& d, TProdutoEmEdicao& p) {
     }
 }
 
-void EscreverComponentes(TDados& d, const TProdutoEmEdicao& p) {
+void EscreverComponentes(TDados& d, TTransacao& tr, const TProdutoEmEdicao& p) {
     for (const TProdutoEmEdicao::TComponente& c : p.Componentes) {
         if (!c.Excluir && c.QuantidadeLida && *c.QuantidadeLida == c.Quantidade) continue;
         if (c.Excluir)
-            ExcluirComponenteKit(d, p.Codigo(), c.Produto);
+            ExcluirComponenteKit(d, p.Codigo(), c.Produto, &tr);
         else
-            GravarComponenteKit(d, p.Codigo(), c.Produto, c.Quantidade);
+            GravarComponenteKit(d, p.Codigo(), c.Produto, c.Quantidade, &tr);
     }
 }
 
-void EscreverLotes(TDados& d, TProdutoEmEdicao& p) {
+void EscreverLotes(TDados& d, TTransacao& tr, TProdutoEmEdicao& p) {
     for (TProdutoEmEdicao::TLote& l : p.Lotes) {
         const bool novo = l.Codigo <= 0;
-        if (novo) l.Codigo = d.Numerador(QStringLiteral("ESTOQUE_LOTE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        if (novo) l.Codigo = d.Numerador(QStringLiteral("ESTOQUE_LOTE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
         TConsulta q(d.Conexao,
                     novo ? QStringLiteral("insert into ESTOQUE_LOTE (CODIGO, FK_PRODUTO, NUMERO_LOTE, DT_FABRICACAO, "
                                           "DT_VALIDADE, QTD, DATA_CADASTRO, ATIVO) values (:C, :P, :N, :F, :V, :Q, :H, 'S')")
                          : QStringLiteral("update ESTOQUE_LOTE set NUMERO_LOTE = :N, DT_FABRICACAO = :F, DT_VALIDADE = :V, "
-                                          "QTD = :Q where CODIGO = :C and FK_PRODUTO = :P"));
+                                          "QTD = :Q where CODIGO = :C and FK_PRODUTO = :P"),
+                    &tr);
         q.Param(QStringLiteral("C")).ComoInteiro(l.Codigo);
         q.Param(QStringLiteral("P")).ComoInteiro(p.Codigo());
         q.Param(QStringLiteral("N")).ComoTexto(l.Numero);
@@ -244,13 +247,14 @@ void EscreverLotes(TDados& d, TProdutoEmEdicao& p) {
 
 // The initial stock of a new product enters the stock journal, so that the
 // movements explain its balance.
-void JournalarEstoqueInicial(TDados& d, const TProdutoEmEdicao& p) {
+void JournalarEstoqueInicial(TDados& d, TTransacao& tr, const TProdutoEmEdicao& p) {
     const Decimal inicial = p.Valor(QStringLiteral("ESTOQUE_INICIAL"));
     if (inicial <= Decimal()) return;
     TConsulta q(d.Conexao, QStringLiteral("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, QTD_A, QTD_F, E_S) "
-                                          "values (:C, :P, :D, :Q, 0, 'E')"));
+                                          "values (:C, :P, :D, :Q, 0, 'E')"),
+                &tr);
     q.Param(QStringLiteral("C")).ComoInteiro(
-        d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+        d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr));
     q.Param(QStringLiteral("P")).ComoInteiro(p.Codigo());
     q.Param(QStringLiteral("D")).ComoData(Hoje());
     q.Param(QStringLiteral("Q")).ComoDecimal(inicial);
@@ -274,13 +278,14 @@ bool PromocaoSemPreco(const TProdutoEmEdicao& p) {
 
 // Steps before the row is written: type and service, code, barcode,
 // reference, nulls, cost.
-void PrepararLinha(TDados& d, TProdutoEmEdicao& p, const QSet<QString>& colunas) {
+void PrepararLinha(TDados& d, TTransacao& tr, TProdutoEmEdicao& p, const QSet<QString>& colunas) {
     const QString tipo = p.Texto(QStringLiteral("TIPO")).trimmed();
     if (p.Novo || p.Alterado(QStringLiteral("TIPO")))
         p.Definir(QStringLiteral("SERVICO"), tipo.startsWith(QLatin1String("09")) ? QStringLiteral("S") : QStringLiteral("N"));
     if (p.Novo) {
         if (p.Codigo() <= 0)
-            p.Definir(QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+            p.Definir(QStringLiteral("CODIGO"),
+                      d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr));
         p.Definir(QStringLiteral("QTD_ATUAL"), Dec(p.Valor(QStringLiteral("ESTOQUE_INICIAL"))));
     }
     if (p.Texto(QStringLiteral("CODBARRA")).trimmed().isEmpty()) p.Definir(QStringLiteral("CODBARRA"), kSemGtin);
@@ -477,7 +482,11 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
                    {}, {}, QStringLiteral("Gravar assim mesmo"), QStringLiteral("Voltar e corrigir")))
         return false;
     if (p.Novo) {
-        if (DuplicadoPorCodBarra(d, p)) return false;
+        const QString recusa = CodBarraDeOutro(d, p);
+        if (!recusa.isEmpty()) {
+            Avisar(kAtencao, recusa);
+            return false;
+        }
         TProdutoConflito c;
         ConflitoDescricao(d.Conexao, p.Texto(QStringLiteral("DESCRICAO")), QString::number(p.Codigo()), c);
         if (c.Existe && !Confirmar(QString::fromUtf8("Confirmação"),
@@ -492,32 +501,50 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
                              TextoDe(p.NoBanco.value(QStringLiteral("SERIAL"))).trimmed().toUpper() != QLatin1String("S");
     const Decimal precoAbertura = p.Novo ? Decimal() : std::max(Decimal(), DecimalDe(p.NoBanco.value(QStringLiteral("PR_VENDA"))));
     bool historicoFalhou = false;
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    if (p.Novo) {
-        TomarVezDoCadastro(d);
-        // Another computer may have taken this code, or saved the same
-        // barcode, while this window was open. The code first: the barcode
-        // check leaves out the product's own code.
-        if (p.Codigo() > 0 && CodigoEmUso(d, p.Codigo())) {
-            const int antigo = p.Codigo();
-            p.Definir(QStringLiteral("CODIGO"), d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N")));
-            if (p.Texto(QStringLiteral("REFERENCIA")).trimmed() == QString::number(antigo))
-                p.Definir(QStringLiteral("REFERENCIA"), QString::number(p.Codigo()));
-            LogAviso(kProdutos, QStringLiteral("codigo do produto novo ja usado"),
-                     QStringLiteral("%1 gravado como %2").arg(antigo).arg(p.Codigo()));
+    // The save is a unit of work of its own: a transaction another open
+    // window left pending on the shared connection is neither joined (its
+    // rollback would take this product with it, its commit a half-written
+    // one) nor committed here.
+    TTransacao tr(d.Conexao);
+    tr.Iniciar();
+    try {
+        if (p.Novo) {
+            TomarVezDoCadastro(d, tr);
+            // Another computer may have taken this code, or saved the same
+            // barcode, while this window was open. The code first: the barcode
+            // check leaves out the product's own code.
+            if (p.Codigo() > 0 && CodigoEmUso(d, tr, p.Codigo())) {
+                const int antigo = p.Codigo();
+                p.Definir(QStringLiteral("CODIGO"),
+                          d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr));
+                if (p.Texto(QStringLiteral("REFERENCIA")).trimmed() == QString::number(antigo))
+                    p.Definir(QStringLiteral("REFERENCIA"), QString::number(p.Codigo()));
+                LogAviso(kProdutos, QStringLiteral("codigo do produto novo ja usado"),
+                         QStringLiteral("%1 gravado como %2").arg(antigo).arg(p.Codigo()));
+            }
+            // The register's turn is given back before the refusal is shown:
+            // the other computers never wait on a message box.
+            const QString recusa = CodBarraDeOutro(d, p, &tr);
+            if (!recusa.isEmpty()) {
+                tr.Rollback();
+                Avisar(kAtencao, recusa);
+                return false;
+            }
         }
-        if (DuplicadoPorCodBarra(d, p)) return false;
+        PrepararLinha(d, tr, p, colunas);
+        const bool mudouPreco = p.Valor(QStringLiteral("PR_VENDA")) != precoAbertura;
+        if (mudouPreco) p.Definir(QStringLiteral("DATA_PRECO"), Hoje());
+        EscreverProduto(d, tr, p, colunas);
+        if (mudouPreco) historicoFalhou = !GravaUltimoPreco(d, p.Codigo(), precoAbertura, &tr);
+        EscreverGrade(d, tr, p);
+        EscreverComponentes(d, tr, p);
+        EscreverLotes(d, tr, p);
+        if (p.Novo) JournalarEstoqueInicial(d, tr, p);
+        tr.Commit();
+    } catch (...) {
+        DesfazerEmSilencio(tr);
+        throw;
     }
-    PrepararLinha(d, p, colunas);
-    const bool mudouPreco = p.Valor(QStringLiteral("PR_VENDA")) != precoAbertura;
-    if (mudouPreco) p.Definir(QStringLiteral("DATA_PRECO"), Hoje());
-    EscreverProduto(d, p, colunas);
-    if (mudouPreco) historicoFalhou = !GravaUltimoPreco(d, p.Codigo(), precoAbertura);
-    EscreverGrade(d, p);
-    EscreverComponentes(d, p);
-    EscreverLotes(d, p);
-    if (p.Novo) JournalarEstoqueInicial(d, p);
-    tr.Confirmar();
     LogInfo(kProdutos, p.Novo ? QStringLiteral("produto incluido") : QStringLiteral("produto alterado"),
             QStringLiteral("%1 | %2").arg(p.Codigo()).arg(p.Texto(QStringLiteral("DESCRICAO"))));
     if (historicoFalhou) MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha ao gravar último preço"));
@@ -651,33 +678,38 @@ int ClonarCatalogo(TDados& d, int origem, int destino) {
     QSet<QString> colunas = ColunasDoProduto(d);
     for (const char* c : {"CODIGO", "EMPRESA", "PR_CUSTO", "PR_VENDA", "QTD_ATUAL", "ONLINE"}) colunas.remove(QLatin1String(c));
     const QStringList lista(colunas.cbegin(), colunas.cend());
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    TomarVezDoCadastro(d);
-    TConsulta fonte(d.Conexao, QStringLiteral("select CODIGO, trim(coalesce(CODBARRA, '')) from PRODUTO p where p.EMPRESA = :O and not exists (select 1 "
-                                              "from PRODUTO t where t.EMPRESA = :D and t.CODBARRA = p.CODBARRA and "
-                                              "trim(coalesce(p.CODBARRA, '')) not in ('', 'SEM GTIN')) order by CODIGO"));
-    fonte.Param(QStringLiteral("O")).ComoInteiro(origem);
-    fonte.Param(QStringLiteral("D")).ComoInteiro(destino);
-    fonte.Abrir();
     int copiados = 0;
-    QSet<QString> barras;  // two source products of one barcode give the target only the first
-    for (fonte.Primeiro(); !fonte.Eof(); fonte.Proximo()) {
-        const QString barra = fonte.Campo(1).ComoTexto();
-        if (!barra.isEmpty() && barra != kSemGtin) {
-            if (barras.contains(barra)) continue;
-            barras.insert(barra);
+    // Its own unit of work, like the register's save: nothing another window
+    // left pending on the connection goes with it.
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TomarVezDoCadastro(d, tr);
+        TConsulta fonte(d.Conexao,
+                        QStringLiteral("select CODIGO, trim(coalesce(CODBARRA, '')) from PRODUTO p where p.EMPRESA = :O and "
+                                       "not exists (select 1 from PRODUTO t where t.EMPRESA = :D and t.CODBARRA = p.CODBARRA "
+                                       "and trim(coalesce(p.CODBARRA, '')) not in ('', 'SEM GTIN')) order by CODIGO"),
+                        &tr);
+        fonte.Param(QStringLiteral("O")).ComoInteiro(origem);
+        fonte.Param(QStringLiteral("D")).ComoInteiro(destino);
+        fonte.Abrir();
+        QSet<QString> barras;  // two source products of one barcode give the target only the first
+        for (fonte.Primeiro(); !fonte.Eof(); fonte.Proximo()) {
+            const QString barra = fonte.Campo(1).ComoTexto();
+            if (!barra.isEmpty() && barra != kSemGtin) {
+                if (barras.contains(barra)) continue;
+                barras.insert(barra);
+            }
+            const int novo = d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
+            TConsulta q(d.Conexao, QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, PR_CUSTO, PR_VENDA, QTD_ATUAL, %1) "
+                                                  "select :N, :D, 0, 0, 0, %1 from PRODUTO where CODIGO = :C")
+                                       .arg(lista.join(QStringLiteral(", "))),
+                        &tr);
+            q.Param(QStringLiteral("N")).ComoInteiro(novo);
+            q.Param(QStringLiteral("D")).ComoInteiro(destino);
+            q.Param(QStringLiteral("C")).ComoInteiro(fonte.Campo(0).ComoInteiro());
+            q.Executar();
+            ++copiados;
         }
-        const int novo = d.Numerador(QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
-        TConsulta q(d.Conexao, QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, PR_CUSTO, PR_VENDA, QTD_ATUAL, %1) "
-                                              "select :N, :D, 0, 0, 0, %1 from PRODUTO where CODIGO = :C")
-                                   .arg(lista.join(QStringLiteral(", "))));
-        q.Param(QStringLiteral("N")).ComoInteiro(novo);
-        q.Param(QStringLiteral("D")).ComoInteiro(destino);
-        q.Param(QStringLiteral("C")).ComoInteiro(fonte.Campo(0).ComoInteiro());
-        q.Executar();
-        ++copiados;
-    }
-    tr.Confirmar();
+    });
     LogInfo(kProdutos, QStringLiteral("clonar produtos"),
             QStringLiteral("empresa %1 -> %2 | %3 produto(s)").arg(origem).arg(destino).arg(copiados));
     return copiados;

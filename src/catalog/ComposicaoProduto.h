@@ -6,8 +6,12 @@
 #include "platform/base/Decimal.h"
 
 class TDados;
+class TTransacao;
 
 // Writes (inserts or replaces) one component with the component's current
 // sale price and cost; raises with the register's message when refused.
-void GravarComponenteKit(TDados& dados, int kit, int componente, const Decimal& quantidade);
-void ExcluirComponenteKit(TDados& dados, int kit, int componente);
+// Given a transaction, the writes join it and its owner commits; otherwise
+// they run in the connection's, committed here when it was not yet open.
+void GravarComponenteKit(TDados& dados, int kit, int componente, const Decimal& quantidade,
+                         TTransacao* transacao = nullptr);
+void ExcluirComponenteKit(TDados& dados, int kit, int componente, TTransacao* transacao = nullptr);

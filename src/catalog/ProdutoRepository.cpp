@@ -11,10 +11,11 @@ const QString kProdutos = QStringLiteral("Produtos");
 const QString kEventoExcluir = QStringLiteral("excluir produto");
 
 void ConflitoPorCampo(TConexao& conexao, const QString& coluna, const QString& valor, const QString& codigoProprio,
-                      TProdutoConflito& conflito) {
+                      TProdutoConflito& conflito, TTransacao* transacao = nullptr) {
     conflito = {};
-    TConsulta q(conexao, QStringLiteral("select codigo, descricao from produto where %1 = :valor and codigo <> :cod")
-                             .arg(coluna));
+    TConsulta q(conexao,
+                QStringLiteral("select codigo, descricao from produto where %1 = :valor and codigo <> :cod").arg(coluna),
+                transacao);
     q.Param(QStringLiteral("valor")).ComoTexto(valor);
     bool ok = false;
     const qint64 proprio = codigoProprio.trimmed().toLongLong(&ok);
@@ -71,8 +72,8 @@ bool ViolouChaveEstrangeira(const EBancoDeDados& e) { return e.TemCodigo(CodigoF
 }  // namespace
 
 void ConflitoCodBarra(TConexao& conexao, const QString& codBarra, const QString& codigoProprio,
-                      TProdutoConflito& conflito) {
-    ConflitoPorCampo(conexao, QStringLiteral("codbarra"), codBarra, codigoProprio, conflito);
+                      TProdutoConflito& conflito, TTransacao* transacao) {
+    ConflitoPorCampo(conexao, QStringLiteral("codbarra"), codBarra, codigoProprio, conflito, transacao);
 }
 
 void ConflitoDescricao(TConexao& conexao, const QString& descricao, const QString& codigoProprio,

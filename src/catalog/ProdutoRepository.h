@@ -5,6 +5,7 @@
 #include <QString>
 
 class TConexao;
+class TTransacao;
 
 // Another product with the same barcode or description.
 struct TProdutoConflito {
@@ -23,8 +24,10 @@ struct TResultadoExclusao {
 
 // Exact comparison (no trimming, no case folding); the product's own code is
 // never a conflict. The column is one of the two fixed names of the callers.
+// The barcode is looked up in `transacao` when given (a save that holds the
+// register's turn looks there).
 void ConflitoCodBarra(TConexao& conexao, const QString& codBarra, const QString& codigoProprio,
-                      TProdutoConflito& conflito);
+                      TProdutoConflito& conflito, TTransacao* transacao = nullptr);
 void ConflitoDescricao(TConexao& conexao, const QString& descricao, const QString& codigoProprio,
                        TProdutoConflito& conflito);
 

@@ -208,6 +208,115 @@ TEST_F(CadastroProduto, SerieLigadaComFaltaDeSeriesPergunta) {
     }
 }
 
+// ---------------------------------------------------------------- another window's pending work
+
+// What is committed, read in a transaction of its own (the connection's
+// default one holds the other window's pending work in these tests).
+QString Confirmado(TDados& d, const QString& sql) {
+    TTransacao tr(d.Conexao, TOpcoesTransacao::Leitura());
+    TConsulta q(d.Conexao, sql, &tr);
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+
+// Another window left an update pending on the shared connection. The save
+// (of a new product with two grid rows, a component, a batch and initial
+// stock) and "Clonar Geral" are each their own unit of work: committed on
+// their own, leaving the other window's update uncommitted, and still there
+// whatever the other window does afterwards.
+TEST_F(CadastroProduto, GravarNaoEntraNaTransacaoPendenteDeOutraJanela) {
+    Sql("update or insert into EMPRESA (CODIGO, RAZAO) values (2, 'FILIAL') matching (CODIGO)");
+    Produto(1, "0", "null", {"PR_VENDA=3.00", "PR_CUSTO=2.00", "CODBARRA='7891000100400'"});
+    Produto(2, "0", "null", {"PR_VENDA=1.00", "CODBARRA='SEM GTIN'"});
+    struct Caso {
+        const char* acao;
+        bool outraConfirma;
+    } casos[] = {{"gravar", false}, {"gravar", true}, {"clonar", false}, {"clonar", true}};
+    int rodada = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 / outra janela %2").arg(c.acao, c.outraConfirma ? "confirma" : "desfaz").toStdString());
+        const bool gravar = QLatin1String(c.acao) == QLatin1String("gravar");
+        if (!gravar) Sql("delete from PRODUTO where EMPRESA = 2");
+        const QString pendente = QStringLiteral("PENDENTE %1").arg(++rodada);
+        dados->Transacao.Iniciar();
+        TConsulta(dados->Conexao, QStringLiteral("update PRODUTO set DESCRICAO = '%1' where CODIGO = 2").arg(pendente)).Executar();
+        QString contagem;
+        if (gravar) {
+            TProdutoEmEdicao p = Novo(QStringLiteral("CESTA %1").arg(rodada));
+            p.Definir("COMPOSICAO", "S");
+            p.Definir("GRADE", "S");
+            p.Definir("CONTROLA_LOTE", "S");
+            p.Definir("ESTOQUE_INICIAL", QVariant::fromValue(Q("4")));
+            p.Definir("PR_VENDA", QVariant::fromValue(Q("9.00")));
+            p.Componentes = {{1, Q("2"), false}};
+            p.Grade.append({0, {}, "cesta", "azul", "p", Q("1"), Q("0"), Q("0"), false});
+            p.Grade.append({0, {}, "cesta", "azul", "g", Q("1"), Q("0"), Q("0"), false});
+            p.Lotes.append({0, "L1", {}, QDate(2030, 1, 1), Q("4")});
+            ASSERT_TRUE(GravarProduto(*dados, p));
+            contagem = QStringLiteral("select (select count(*) from PRODUTO where CODIGO = %1) || '|' || "
+                                      "(select count(*) from PRODUTO_GRADE where FK_PRODUTO = %1) || '|' || "
+                                      "(select count(*) from PRODUTO_COMPOSICAO where FK_PRODUTO = %1) || '|' || "
+                                      "(select count(*) from ESTOQUE_LOTE where FK_PRODUTO = %1) || '|' || "
+                                      "(select count(*) from ACERTA_ESTOQUE where FKPRODUTO = %1) || '|' || "
+                                      "(select count(*) from PROD_ULTIMOS_PRECOS where FKPRODUTO = %1) from RDB$DATABASE")
+                           .arg(p.Codigo());
+            EXPECT_EQ(Confirmado(*dados, contagem), "1|2|1|1|1|1");
+        } else {
+            const int copiados = ClonarCatalogo(*dados, 1, 2);
+            EXPECT_GE(copiados, 2);
+            contagem = QStringLiteral("select count(*) from PRODUTO where EMPRESA = 2");
+            EXPECT_EQ(Confirmado(*dados, contagem), QString::number(copiados));
+        }
+        const QString salvo = Confirmado(*dados, contagem);
+        EXPECT_NE(Confirmado(*dados, "select DESCRICAO from PRODUTO where CODIGO = 2"), pendente);
+        ASSERT_TRUE(dados->Transacao.Ativa());
+        if (c.outraConfirma)
+            dados->Transacao.Commit();
+        else
+            dados->Transacao.Rollback();
+        EXPECT_EQ(Confirmado(*dados, contagem), salvo);
+        EXPECT_EQ(Confirmado(*dados, "select DESCRICAO from PRODUTO where CODIGO = 2") == pendente, c.outraConfirma);
+    }
+}
+
+// Another computer saves the same barcode while the description question is
+// open: the save refuses it inside the register's turn, and gives the turn
+// back before the refusal waits on the user, so no other computer waits on
+// a message box.
+TEST_F(CadastroProduto, RecusaDentroDaVezDoCadastroNaoSeguraAVez) {
+    Produto(7, "0", "null", {"CODBARRA='SEM GTIN'"});
+    Sql("update PRODUTO set DESCRICAO = 'LEITE' where CODIGO = 7");
+    Sql("update or insert into TRAVA_CADASTRO (NOME, VEZES) values ('PRODUTO', 0) matching (NOME)");
+    bool vezLivre = false;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+        if (p.mensagem.contains(QString::fromUtf8("DESCRIÇÃO"))) {
+            EmTransacaoPropria(dados->Conexao, [](TTransacao& tr) {
+                TConsulta(tr.Conexao(), "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, CODBARRA) "
+                                        "values (8, 1, 'LEITE B', 1, '2020-01-01', '7891000100509')", &tr)
+                    .Executar();
+            });
+            return TRespostaDialogo{static_cast<int>(p.botoes.indexOf(QStringLiteral("Sim"))), {}};
+        }
+        TOpcoesTransacao semEspera;
+        semEspera.esperarTrava = false;
+        EmTransacaoPropria(
+            dados->Conexao,
+            [&](TTransacao& tr) {
+                TConsulta(tr.Conexao(), "update TRAVA_CADASTRO set VEZES = VEZES where NOME = 'PRODUTO'", &tr).Executar();
+                vezLivre = true;
+            },
+            semEspera);
+        return TRespostaDialogo{0, {}};
+    });
+    TProdutoEmEdicao p = Novo("LEITE", "7891000100509");
+    EXPECT_FALSE(GravarProduto(*dados, p));
+    ASSERT_EQ(dialogos.size(), 2);
+    EXPECT_EQ(dialogos[1], QString::fromUtf8("Atenção / Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n8-LEITE B"));
+    EXPECT_TRUE(vezLivre);
+    EXPECT_EQ(Texto("select count(*) from PRODUTO where CODBARRA = '7891000100509'"), "1");
+}
+
 // ---------------------------------------------------------------- two computers
 
 constexpr int kCodigos = 40;

@@ -123,14 +123,14 @@ TPoliticaNumeracaoLocal& PoliticaNumeracaoLocal() {
 // ---------------------------------------------------------------- numbering
 
 int TDados::Numerador(const QString& Tabela, const QString& Campo, const QString& filtra, const QString& where,
-                      const QString& Valor) {
+                      const QString& Valor, TTransacao* transacao) {
     const bool porTabela = filtra.trimmed().toUpper() != QLatin1String("S");
     TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
     if (porTabela && politica.ProximaChaveReservada && politica.ChaveDoServidor(Tabela, Campo))
         return static_cast<int>(politica.ProximaChaveReservada(Tabela));
     if (porTabela && Campo.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0)
         if (const std::optional<TTabelaLocal> f = FaixaNaCopia(*this, Tabela))
-            return static_cast<int>(NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador));
+            return static_cast<int>(NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador, transacao));
     if (porTabela && politica.ChaveDoServidor(Tabela, Campo))
         return static_cast<int>(politica.MaiorChaveDoServidor(Tabela, Campo) + 1);
     if (porTabela) {
@@ -141,20 +141,21 @@ int TDados::Numerador(const QString& Tabela, const QString& Campo, const QString
     const QString tabela = Identificador(Tabela);
     QString sql = QStringLiteral("SELECT MAX(") + Coluna(Conexao, tabela, Campo) + QStringLiteral(") MAIOR FROM ") + tabela;
     if (!porTabela) sql += QStringLiteral(" WHERE ") + Coluna(Conexao, tabela, where) + QStringLiteral(" = :VALOR");
-    TConsulta qryNumerador(Conexao, sql);
+    TConsulta qryNumerador(Conexao, sql, transacao);
     if (!porTabela) qryNumerador.Param(QStringLiteral("VALOR")).ComoTexto(Valor);
     qryNumerador.Abrir();
     return static_cast<int>(qryNumerador.Campo(0).ComoInt64() + 1);
 }
 
-qint64 TDados::NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador) {
+qint64 TDados::NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador, TTransacao* transacao) {
     const qint64 inicio = InicioDaFaixaDoNo(faixa), fim = FimDaFaixaDoNo(faixa);
     qint64 novo;
     if (!gerador.trimmed().isEmpty()) {
         novo = ProximoCodigoGerador(tabela, QStringLiteral("CODIGO"), gerador);
     } else {
         TConsulta q(Conexao, QStringLiteral("select max(CODIGO) from ") + Identificador(tabela) +
-                                 QStringLiteral(" where CODIGO between :I and :F"));
+                                 QStringLiteral(" where CODIGO between :I and :F"),
+                    transacao);
         q.Param(QStringLiteral("I")).ComoInteiro(inicio);
         q.Param(QStringLiteral("F")).ComoInteiro(fim);
         q.Abrir();

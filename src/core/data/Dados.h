@@ -39,8 +39,10 @@ public:
     bool NaCopia() const;
 
     // Data-access layer (AcessoDados.cpp): numbering, look-ups, atomic writes.
+    // MAX+1 is read in `transacao` when given, so a caller numbering several
+    // rows in a transaction of its own sees the rows it already inserted.
     int Numerador(const QString& Tabela, const QString& Campo, const QString& filtra, const QString& where = {},
-                  const QString& Valor = {});
+                  const QString& Valor = {}, TTransacao* transacao = nullptr);
     qint64 ProximoCodigoGerador(const QString& aTabela, const QString& aCampo, const QString& aGerador);
     qint64 CodigoNFCe(const QString& aTabela);
     qint64 CodigoNFe(const QString& aTabela);
@@ -119,7 +121,7 @@ private:
     bool Conectar();
     void FalhaAoConectar(const std::exception& erro, const QString& textoCliente);
     void PassosFinais();
-    qint64 NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador);
+    qint64 NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador, TTransacao* transacao = nullptr);
     qint64 CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha);
     bool CommitVigiado();
     void ExigirTransacaoDoBloco(int nivelInicial, int r0);

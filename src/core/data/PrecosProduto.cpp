@@ -128,12 +128,13 @@ void AtualizaEstoque(TDados& d, const Decimal& Qtd, qint64 IdProduto) {
     q.Executar();
 }
 
-bool GravaUltimoPreco(TDados& d, int IdProduto, const Decimal& UltimoPreco) {
+bool GravaUltimoPreco(TDados& d, int IdProduto, const Decimal& UltimoPreco, TTransacao* transacao) {
     try {
         TConsulta q(d.Conexao, QStringLiteral("insert into PROD_ULTIMOS_PRECOS (CODIGO, FKPRODUTO, ULTIMO_PRECO, "
-                                              "DT_ULTIMO_PRECO, USUARIO) values (:CODIGO, :PRODUTO, :PRECO, :DATA, :USUARIO)"));
+                                              "DT_ULTIMO_PRECO, USUARIO) values (:CODIGO, :PRODUTO, :PRECO, :DATA, :USUARIO)"),
+                    transacao);
         q.Param(QStringLiteral("CODIGO")) =
-            d.Numerador(QStringLiteral("PROD_ULTIMOS_PRECOS"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+            d.Numerador(QStringLiteral("PROD_ULTIMOS_PRECOS"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, transacao);
         q.Param(QStringLiteral("PRODUTO")) = IdProduto;
         q.Param(QStringLiteral("PRECO")) = QVariant::fromValue(UltimoPreco);
         q.Param(QStringLiteral("DATA")) = Hoje();

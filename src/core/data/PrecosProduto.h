@@ -6,6 +6,7 @@
 #include <QString>
 
 class TDados;
+class TTransacao;
 
 // Rounded first to 4 decimals and then to 2, half away from zero (cents of prices and costs).
 Decimal ArredondarCentavos(const Decimal& valor);
@@ -19,7 +20,8 @@ bool AjustaCusto(TDados& dados, int produto, const Decimal& compra, const Decima
 // Adds to the stock of goods (services and kits that are not manufactured do
 // not move stock). The caller commits.
 void AtualizaEstoque(TDados& dados, const Decimal& Qtd, qint64 IdProduto);
-// Keeps a previous sale price in the history (no commit).
-bool GravaUltimoPreco(TDados& dados, int IdProduto, const Decimal& UltimoPreco);
+// Keeps a previous sale price in the history (no commit), in `transacao` when
+// given.
+bool GravaUltimoPreco(TDados& dados, int IdProduto, const Decimal& UltimoPreco, TTransacao* transacao = nullptr);
 bool DeletarUltimoPreco(TDados& dados, int IdProduto);
 void AlteraDataPreco(TDados& dados, int Codigo);
