@@ -116,9 +116,14 @@ int ZerarRateioDosItens(TDados& dados, int venda, TColunaRateio coluna) {
     try {
         int alterados = 0;
         dados.GravarAtomico(QStringLiteral("zerar rateio"), [&] {
-            TConsulta q(dados.Conexao, QStringLiteral("update VENDAS_DETALHE set %1 = 0 where FKVENDA = :V and "
+            // An item without its discount share is back at its own value:
+            // the closed sale's total is summed from the items' totals.
+            const QString total = coluna == TColunaRateio::Desconto
+                                      ? QStringLiteral(", TOTAL = VALOR_ITEM + coalesce(ACRESCIMO, 0)")
+                                      : QString();
+            TConsulta q(dados.Conexao, QStringLiteral("update VENDAS_DETALHE set %1 = 0%2 where FKVENDA = :V and "
                                                       "coalesce(%1, 0) <> 0")
-                                           .arg(nome));
+                                           .arg(nome, total));
             q.Param(QStringLiteral("V")).ComoInteiro(venda);
             q.Executar();
             alterados = q.RegistrosAfetados();

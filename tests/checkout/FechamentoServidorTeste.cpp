@@ -1,6 +1,8 @@
 // Two tills on a real server on loopback working the same sale's discount and
 // installments at once: the items always carry one whole spread, and the line
 // never ends with its titles doubled.
+#include "checkout/CobrancasNoFechamento.h"
+#include "checkout/FechaVenda.h"
 #include "checkout/PagamentosVenda.h"
 #include "checkout/ParcelasVenda.h"
 #include "checkout/SangriaSuprimento.h"
@@ -12,6 +14,8 @@
 #include "platform/db/Script.h"
 #include "support/LojaNoServidor.h"
 #include "support/Filho.h"
+#include "support/Proxy.h"
+#include "core/connection/RecuperacaoDados.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -255,4 +259,146 @@ TEST(DoisCaixasNoFechamento, SangriasJuntasNaoPassamDoSaldo) {
     EXPECT_EQ(SomaDasSaidas(saidas, QStringLiteral("FEITAS ")), 14);
     EXPECT_EQ(Valor(p, "select sum(ENTRADA) - sum(SAIDA) from CONTAS_MOVIMENTO"), "5.00");
     EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA"), "14/140.00");
+}
+
+namespace {
+// A shop with sale 70 of 30,00 for customer 33 and seller 4, paid with 30,00
+// on a credit card in three installments posted in the cash book (three
+// installments and three fees), at the cash register CAIXA-01.
+const std::initializer_list<const char*> kVendaNoCartao = {
+    "update or insert into EMPRESA (CODIGO, RAZAO, UF, LANCAR_CARTAO_CR, ID_PLANO_VENDA, ID_PLANO_TAXA_CARTAO, "
+    "ID_CAIXA_GERAL) values (1, 'LOJA', 'PA', 'S', 5, 6, 9) matching (CODIGO)",
+    "update or insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 1) matching (EMPRESA)",
+    "update or insert into VENDAS_TERMINAIS (NOME, EH_CAIXA, EXIBE_F6) values ('CAIXA-01', 'S', 'S') matching (NOME)",
+    "insert into VENDEDORES (CODIGO, NOME, ATIVO) values (4, 'JOANA', 'S')",
+    "insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
+    "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 33, 'FISICA', '', '', 'MARIA', 'MARIA', 'RUA', "
+    "'1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')",
+    "delete from FORMA_PAGAMENTO",
+    "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, PARCELAS, INTERVALO, TAXA) values (3, "
+    "'CREDITO', 'C', 'R', 'S', 3, 30, 2.5)",
+    "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA) values (1, 1, 'PRODUTO 1', "
+    "1, '2020-01-01', 100, 10)",
+    "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, ID_CLIENTE, "
+    "FK_VENDEDOR) values (70, 1, 'X', 30, 0, 0, 30, 33, 4)",
+    "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) values (70, 1, 1, "
+    "3, 10, 30, 30, 'X')",
+    "insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) values (1, 70, 3, 'C', 30, 0, "
+    "'N')",
+};
+
+void PrepararCaixaDaVenda(TDados& dados) {
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    dados.nometerminal = QStringLiteral("CAIXA-01");
+    dados.TerminalCaixa = true;
+    dados.idCaixa = 3;
+    dados.Lote = 41;
+}
+
+// The customer-credit module of the posting as a stand-in that does nothing
+// but run a step at its call, the last one before the posting commits.
+class CreditoQueRoda : public ICreditoClienteNoFechamento {
+public:
+    std::function<void()> passo;
+    int chamadas = 0;
+    void UtilizarCreditoDaVenda(TDados&, int) override {
+        ++chamadas;
+        if (passo) std::exchange(passo, nullptr)();
+    }
+};
+}
+
+// One till concluding sale 70 kVoltas times; prints how many conclusions reached the outcome page.
+FILHO_DE_TESTE(CaixaQueConclui) {
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    ConectarCaixa(dados);
+    PrepararCaixaDaVenda(dados);
+    int falhas = 0;
+    const int concluidas = SomarPassos(
+        [&](int) {
+            TFechaVenda tela(dados, 70);
+            tela.Reler();
+            return tela.Concluir() == TConclusao::Desfecho ? 1 : 0;
+        },
+        falhas);
+    std::printf("CONCLUIU %d FALHAS %d\n", concluidas, falhas);
+    std::fflush(stdout);
+    return 0;
+}
+
+// Two tills concluding the same sale at once: each conclusion undoes and
+// posts the sale's money whole, so the cash book never holds two postings.
+TEST(DoisCaixasNoFechamento, ConcluindoJuntosOFinanceiroSaiUmaVez) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    PrepararLoja(p, kVendaNoCartao, "CAIXA");
+    std::atomic<bool> fim{false};
+    std::atomic<int> maximo{0};
+    std::thread vigia([&] {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        // Each look in a snapshot of its own: a read-committed count may mix
+        // rows from before and after another till's commit.
+        TOpcoesTransacao instantaneo = TOpcoesTransacao::Leitura();
+        instantaneo.isolamento = TOpcoesTransacao::Isolamento::Instantaneo;
+        while (!fim) {
+            EmTransacaoPropria(c, [&](TTransacao& t) {
+                TConsulta q(c, QStringLiteral("select count(*) from CAIXA where FKVENDA = 70"), &t);
+                q.Abrir();
+                maximo = std::max(maximo.load(), q.Campo(0).ComoInteiro());
+            }, instantaneo);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        c.Desconectar();
+    });
+    const QStringList saidas = RodarDoisCaixas("CaixaQueConclui", p);
+    fim = true;
+    vigia.join();
+    for (const QString& saida : saidas) EXPECT_TRUE(saida.contains(QStringLiteral("CONCLUIU "))) << saida.toStdString();
+    EXPECT_GT(SomaDasSaidas(saidas, QStringLiteral("CONCLUIU ")), kVoltas);
+    EXPECT_EQ(maximo.load(), 6);
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) || '/' || sum(SAIDA) from CAIXA where FKVENDA = 70"),
+              "6/30.00/0.75");
+}
+
+// The posting's commit reaches the server and its answer is cut: the write is
+// redone after the reconnection, undoing what had gone in, so the sale ends
+// with one posting; concluding again leaves it so.
+namespace {
+class FechamentoNoServidor : public TesteComPasta {};
+}
+
+TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoDobraOFinanceiro) {
+    TServidorFirebird servidor;
+    TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    PrepararLoja(p, kVendaNoCartao);
+    TProxyTcp proxy(servidor.Porta());
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    auto credito = std::make_shared<CreditoQueRoda>();
+    credito->passo = [&] { proxy.PerderARespostaDoProximoEnvio(); };
+    DefinirCreditoClienteNoFechamento(credito);
+    {
+        TDados dados;
+        InstalarRecuperacaoESentinela(dados);
+        dados.Ganchos.CriarRecuperacao(dados);
+        dados.Conexao.EsperaEntreTentativasMs = 20;
+        dados.Conexao.Params = p;
+        dados.Conexao.Params.Definir(QStringLiteral("Port"), QString::number(proxy.Porta()));
+        dados.Conexao.Conectar();
+        PrepararCaixaDaVenda(dados);
+        TFechaVenda tela(dados, 70);
+        tela.Reler();
+        EXPECT_EQ(tela.Concluir(), TConclusao::Desfecho);
+        EXPECT_EQ(credito->chamadas, 2) << "a gravacao devia ser refeita depois do corte";
+        EXPECT_GE(dados.FReconexoes, 1);
+        EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70"), "6/30.00");
+        EXPECT_EQ(tela.Concluir(), TConclusao::Desfecho);
+        EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70"), "6/30.00");
+        dados.Conexao.Desconectar();
+    }
+    DefinirCreditoClienteNoFechamento({});
+    DefinirApresentadorDialogo({});
 }

@@ -303,7 +303,9 @@ void EstornaFinanceiro(TDados& d, int venda) {
     }
 
     const QList<TRemessaDaVenda> remessas = RemessasDaVenda(d, venda);
-    Commitar(d);
+    // Inside a caller's write (the sale's money undone and posted again) the
+    // undo belongs to that write and commits with it.
+    if (d.FBlocoAtomico == 0) Commitar(d);
 
     // One write: a failure half-way leaves the sale's money as it was.
     static const char* const apagar[] = {

@@ -1,0 +1,22 @@
+#include "checkout/CobrancasNoFechamento.h"
+
+namespace {
+template <class T>
+std::shared_ptr<T>& Instalado() {
+    static std::shared_ptr<T> modulo;
+    return modulo;
+}
+}
+
+void DefinirCartoesNoFechamento(std::shared_ptr<ICartoesNoFechamento> cartoes) {
+    Instalado<ICartoesNoFechamento>() = std::move(cartoes);
+}
+ICartoesNoFechamento* CartoesNoFechamento() { return Instalado<ICartoesNoFechamento>().get(); }
+
+void DefinirPixNoFechamento(std::shared_ptr<IPixNoFechamento> pix) { Instalado<IPixNoFechamento>() = std::move(pix); }
+IPixNoFechamento* PixNoFechamento() { return Instalado<IPixNoFechamento>().get(); }
+
+void DefinirCreditoClienteNoFechamento(std::shared_ptr<ICreditoClienteNoFechamento> credito) {
+    Instalado<ICreditoClienteNoFechamento>() = std::move(credito);
+}
+ICreditoClienteNoFechamento* CreditoClienteNoFechamento() { return Instalado<ICreditoClienteNoFechamento>().get(); }

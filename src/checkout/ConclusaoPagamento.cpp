@@ -1,0 +1,346 @@
+// Concluding the payment and the outcomes of the payment screen.
+#include "checkout/CobrancasNoFechamento.h"
+#include "checkout/ConferenciasVenda.h"
+#include "checkout/DesfechosVenda.h"
+#include "checkout/EmissaoNFCeNoFechamento.h"
+#include "checkout/FechaVenda.h"
+#include "checkout/FechamentoVenda.h"
+#include "checkout/LancamentoFinanceiro.h"
+#include "checkout/RateioVenda.h"
+#include "core/data/Dados.h"
+#include "core/data/ServicosFinanceiros.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "pos/ConsultasPDV.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+
+namespace {
+const QString kArea = QStringLiteral("Fechamento");
+
+bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().toUpper() == QLatin1String("S"); }
+QString Valor2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2); }
+QString Milhar(const Decimal& v, int casas) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', casas);
+}
+
+Decimal SomaDaVenda(TDados& d, const QString& sql, int venda) {
+    TConsulta q(d.Conexao, sql);
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    return q.Campo(0).ComoDecimal();
+}
+
+Decimal TotalCartoesDaVenda(TDados& d, int venda) {
+    return SomaDaVenda(d, QStringLiteral("select coalesce(sum(VALOR), 0) from VENDAS_FPG where VENDAS_MASTER = :V and TIPO in "
+                                         "('C', 'E', 'I')"), venda);
+}
+
+Decimal TotalDescontoDosItens(TDados& d, int venda) {
+    return SomaDaVenda(d, QStringLiteral("select coalesce(sum(VDESCONTO), 0) from VENDAS_DETALHE where FKVENDA = :V"), venda);
+}
+
+// What is not paid in cash.
+Decimal OutrasEspecies(TDados& d, int venda) {
+    return SomaDaVenda(d, QStringLiteral("select coalesce(sum(VALOR), 0) from VENDAS_FPG where VENDAS_MASTER = :V and "
+                                         "(TIPO is null or TIPO <> 'D')"), venda);
+}
+
+QString UfDaEmpresa(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select trim(UF) from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+}
+
+bool EmpresaTransmiteCartao(TDados& d, bool* superTef = nullptr) {
+    TConsulta q(d.Conexao, QStringLiteral("select TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0) from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    if (superTef) *superTef = !q.Vazia() && q.Campo(1).ComoInteiro() == 1;
+    return !q.Vazia() && EhS(q.Campo(0));
+}
+
+void Barrar(int venda, const QString& motivo) {
+    LogAviso(kArea, QStringLiteral("pagamento barrado"), motivo);
+    (void)venda;
+}
+
+QString DoisLados(const QString& esquerda, const QString& direita) {
+    const int espacos = qMax(1, 40 - esquerda.size() - direita.size());
+    return esquerda + QString(espacos, QLatin1Char(' ')) + direita;
+}
+}
+
+TTerminalDesfecho LerTerminalDesfecho(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 EH_CAIXA, FLAG, EXIBE_F3, EXIBE_F4, EXIBE_F5, EXIBE_F6, "
+                                          "coalesce(EXIBE_F7, 'S'), USA_TEF, USA_POS, IMPRIME from VENDAS_TERMINAIS "
+                                          "where upper(NOME) = upper(:NOME)"));
+    q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
+    q.Abrir();
+    TTerminalDesfecho t;
+    if (q.Vazia()) return t;
+    t.Cadastrado = true;
+    t.EhCaixa = EhS(q.Campo(0));
+    t.Flag = q.Campo(1).ComoTexto().trimmed().toUpper();
+    t.ExibeF3 = EhS(q.Campo(2));
+    t.ExibeF4 = EhS(q.Campo(3));
+    t.ExibeF5 = EhS(q.Campo(4));
+    t.ExibeF6 = EhS(q.Campo(5));
+    t.ExibeF7 = EhS(q.Campo(6));
+    t.UsaTef = EhS(q.Campo(7));
+    t.UsaPos = EhS(q.Campo(8));
+    t.Imprime = EhS(q.Campo(9));
+    return t;
+}
+
+QStringList LinhasDaGaveta(const Decimal& troco) {
+    static const int denominacoes[] = {20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 25, 10, 5, 1};
+    // Cents rounded to the nearest, ties to even.
+    const Decimal cem = Decimal::DeInteiro(100);
+    qint64 resto = static_cast<qint64>(std::nearbyint((troco * cem).ParaDouble()));
+    QStringList linhas;
+    for (int d : denominacoes) {
+        if (linhas.size() >= 6) break;
+        if (resto < d) continue;
+        const qint64 n = resto / d;
+        resto -= n * d;
+        const Decimal valor = Decimal(d, 2);
+        linhas << QStringLiteral("%1 x  R$ %2").arg(n).arg(Milhar(valor, d < 200 ? 2 : 0));
+    }
+    return linhas;
+}
+
+bool TFechaVenda::LimitesAutorizados(const TAutorizarSupervisor& autorizar) {
+    auto pedir = [&](const QString& aviso, const QString& motivo) {
+        Avisar(QString::fromUtf8("Atenção"), aviso);
+        m_dados.vAutorizar = autorizar && autorizar(motivo);
+        return m_dados.vAutorizar;
+    };
+    if (m_config.DescontoMaximo > Decimal() && m_venda.Percentual > m_config.DescontoMaximo &&
+        !pedir(QString::fromUtf8("ATENÇÃO! Desconto maior que o máximo permitido!"),
+               QString::fromUtf8("Dar desconto acima do máximo permitido.")))
+        return false;
+    if (m_config.AcrescimoMaximo > Decimal() && m_venda.PercentualAcrescimo > m_config.AcrescimoMaximo &&
+        !pedir(QString::fromUtf8("ATENÇÃO! Acrescimo maior que o máximo permitido!"),
+               QString::fromUtf8("Lançar acréscimo acima do máximo permitido.")))
+        return false;
+    return true;
+}
+
+TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
+    if (m_concluindo) {
+        LogAviso(kArea, QStringLiteral("conclusao repetida ignorada"),
+                 QStringLiteral("venda %1 | a conclusao anterior ainda corre").arg(m_codigo));
+        return TConclusao::Recusada;
+    }
+    m_concluindo = true;
+    QElapsedTimer relogio;
+    relogio.start();
+    LogPasso(kArea, QStringLiteral("inicio: concluir o pagamento"), QStringLiteral("venda %1").arg(m_codigo));
+    TConclusao r = TConclusao::Recusada;
+    try {
+        Reler();
+        const TTerminalDesfecho terminal = LerTerminalDesfecho(m_dados);
+        if (m_venda.NomeCliente.trimmed().isEmpty()) {
+            Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um cliente!"));
+        } else if (m_venda.Vendedor.trimmed().isEmpty()) {
+            Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um vendedor!"));
+        } else if (!LimitesAutorizados(autorizar)) {
+        } else if (m_dados.vChamaImpressao = true, !terminal.Cadastrado) {
+            Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Terminal não cadastrado!"));
+        } else if (!m_dados.TerminalCaixa) {
+            // Left to be charged at a cash register: nothing is posted.
+            m_botoes = {false, true, true, terminal.ExibeF7};
+            r = TConclusao::Desfecho;
+        } else {
+            r = ConcluirNoCaixa(terminal, autorizar);
+        }
+    } catch (...) {
+        m_concluindo = false;
+        LogPasso(kArea, QStringLiteral("fim: concluir o pagamento"), QStringLiteral("venda %1 | %2 ms").arg(m_codigo).arg(relogio.elapsed()));
+        throw;
+    }
+    m_concluindo = false;
+    LogPasso(kArea, QStringLiteral("fim: concluir o pagamento"), QStringLiteral("venda %1 | %2 ms").arg(m_codigo).arg(relogio.elapsed()));
+    return r;
+}
+
+TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
+    const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
+    if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
+    if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
+    GravarDinheiroETroco(m_dados, m_codigo);
+    RecalcularTotal();
+    LerLinhas();
+    if (m_venda.Total > m_soma.Recebido) {
+        Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
+        Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Total do pagamento menor que Total da Venda!"));
+        return TConclusao::Recusada;
+    }
+    if (OutrasEspecies(m_dados, m_codigo) > m_venda.Total) {
+        Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Não exite troco para outras Especies!!!"));
+        return TConclusao::Recusada;
+    }
+    ConferirCPFDaNota(m_venda.CpfNota, UfDaEmpresa(m_dados), m_venda.Total);
+    const struct {
+        bool (*conferir)(TDados&, int, const TAutorizarSupervisor&);
+        const char* motivo;
+    } conferencias[] = {{ConferirParcelasAtraso, "faturas do cliente"},
+                        {ConferirDebitosFicha, "notinhas do cliente"},
+                        {ConferirLimiteCredito, "limite de credito do cliente"}};
+    for (const auto& c : conferencias)
+        if (!c.conferir(m_dados, m_codigo, autorizar)) {
+            Barrar(m_codigo, QLatin1String(c.motivo));
+            return TConclusao::Recusada;
+        }
+    if (!ConferirSaldoCreditoCliente(m_dados, m_codigo)) {
+        Barrar(m_codigo, QStringLiteral("saldo de credito do cliente"));
+        return TConclusao::Recusada;
+    }
+    LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
+    LancarOFinanceiro();
+    if (!ConferirLancamentoFinanceiro(m_dados, m_codigo)) {
+        Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
+        return TConclusao::Recusada;
+    }
+    Reler();
+    // An installment or deposit window of the posting was left: the screen
+    // stays on the payment lines, the money posted until the next conclusion.
+    if (!m_dados.vChamaImpressao) return TConclusao::Recusada;
+    m_botoes.Transmitir = terminal.ExibeF3 ? m_botoes.Transmitir : terminal.ExibeF4;
+    m_botoes.Pedido = terminal.ExibeF5;
+    m_botoes.Finalizar = terminal.ExibeF6;
+    m_botoes.NFe = terminal.ExibeF7;
+    bool superTef = false;
+    const bool transmiteCartao = EmpresaTransmiteCartao(m_dados, &superTef);
+    const QString usaTef = terminal.UsaTef || superTef ? QStringLiteral("S") : QStringLiteral("N");
+    if (IPixNoFechamento* pix = PixNoFechamento()) pix->ReceberPIX(m_dados, m_codigo);
+    ICartoesNoFechamento* cartoes = CartoesNoFechamento();
+    if (cartoes && VendaPagaComTEF(m_dados, m_codigo, 0, usaTef)) {
+        LogPasso(kArea, QStringLiteral("chamando o TEF"), QStringLiteral("venda %1 | cartoes %2").arg(m_codigo).arg(Valor2(totalCartao)));
+        if (!cartoes->ProcessarTEF(m_dados, m_codigo)) {
+            Barrar(m_codigo, QStringLiteral("o TEF nao concluiu a transacao"));
+            return TConclusao::Recusada;
+        }
+        if (transmiteCartao) EmitirNFCe();
+    } else if (totalCartao > Decimal() && transmiteCartao) {
+        EmitirNFCe();
+    }
+    if (!vFinalizou && terminal.Flag == QLatin1String("N")) EmitirNFCe();
+    EscolherDesfecho();
+    return vFinalizou ? TConclusao::Finalizada : TConclusao::Desfecho;
+}
+
+// The sale's money from scratch, in one write: what an earlier conclusion
+// posted is undone and everything posted again, with the sale's row held so
+// two terminals concluding the same sale take turns. A retry after a commit
+// whose answer was lost redoes the same undo-and-post, so nothing doubles.
+void TFechaVenda::LancarOFinanceiro() {
+    m_dados.GravarAtomico(
+        QStringLiteral("financeiro da venda %1").arg(m_codigo),
+        [&] {
+            TConsulta trava(m_dados.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
+            trava.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+            trava.Abrir();
+            EstornaFinanceiro(m_dados, m_codigo);
+            LancarFinanceiro(m_dados, m_codigo);
+            GravarTrocoNaLinhaDinheiro(m_dados, m_codigo);
+            // The credit is spent once the lines' own records are in.
+            if (ICreditoClienteNoFechamento* credito = CreditoClienteNoFechamento())
+                credito->UtilizarCreditoDaVenda(m_dados, m_codigo);
+        },
+        [] { return false; });
+}
+
+QStringList TFechaVenda::CupomSimulado() {
+    QStringList l;
+    const QString sep(40, QLatin1Char('-'));
+    TConsulta e(m_dados.Conexao, QStringLiteral("select trim(RAZAO), trim(CNPJ) from EMPRESA where CODIGO = :E"));
+    e.Param(QStringLiteral("E")).ComoInteiro(m_dados.idEmpresa);
+    e.Abrir();
+    l << (e.Vazia() ? QString() : e.Campo(0).ComoTexto().left(40));
+    l << QStringLiteral("CNPJ ") + (e.Vazia() ? QString() : e.Campo(1).ComoTexto());
+    l << sep << QStringLiteral("CUPOM NAO FISCAL - SIMULACAO");
+    l << DoisLados(QStringLiteral("Venda ") + QString::number(m_codigo), Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    const QString cliente = m_venda.NomeCliente.trimmed().isEmpty() ? m_venda.Nome : m_venda.NomeCliente;
+    l << QStringLiteral("Cliente: ") + cliente.trimmed().left(31);
+    l << sep << QStringLiteral("ITEM DESCRICAO            QTD    VALOR") << sep;
+    TConsulta i(m_dados.Conexao, QStringLiteral("select trim(P.DESCRICAO), D.QTD, D.TOTAL from VENDAS_DETALHE D left join PRODUTO P "
+                                                "on P.CODIGO = D.ID_PRODUTO where D.FKVENDA = :V order by D.ITEM"));
+    i.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    i.Abrir();
+    int n = 0;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (i.Primeiro(); !i.Eof(); i.Proximo()) {
+        QString qtd = br.toString(i.Campo(1).ComoDecimal().ParaDouble(), 'f', 2);
+        if (qtd.endsWith(QStringLiteral(",00"))) qtd.chop(3);
+        l << QStringLiteral("%1 %2 %3 %4")
+                 .arg(++n, 3)
+                 .arg(i.Campo(0).ComoTexto().left(20), -20)
+                 .arg(qtd, 5)
+                 .arg(Milhar(i.Campo(2).ComoDecimal(), 2), 8);
+    }
+    l << sep << DoisLados(QStringLiteral("SUBTOTAL"), Milhar(m_venda.Subtotal, 2));
+    if (m_venda.Desconto > Decimal()) l << DoisLados(QStringLiteral("DESCONTO"), QStringLiteral("-") + Milhar(m_venda.Desconto, 2));
+    if (m_venda.Acrescimo > Decimal()) l << DoisLados(QStringLiteral("ACRESCIMO"), Milhar(m_venda.Acrescimo, 2));
+    l << DoisLados(QStringLiteral("TOTAL"), Milhar(m_venda.Total, 2)) << QString();
+    for (const TLinhaFPG& p : m_linhas)
+        if (p.Valor > Decimal()) l << DoisLados(p.Nome.left(24), Milhar(p.Valor, 2));
+    if (m_venda.Troco > Decimal()) l << DoisLados(QStringLiteral("TROCO"), Milhar(m_venda.Troco, 2));
+    l << sep << QStringLiteral("    Obrigado pela preferencia!");
+    return l;
+}
+
+bool TFechaVenda::Finalizar() {
+    if (!ConfirmarDesfecho(m_codigo, QStringLiteral("Finalizar esta venda sem emitir nota fiscal?"))) {
+        vFinalizou = false;
+        return false;
+    }
+    FinalizarSemDocumento();
+    return true;
+}
+
+void TFechaVenda::FinalizarSemDocumento() {
+    m_dados.vEnviarSefa = QStringLiteral("N");
+    if (Progresso) Progresso(QStringLiteral("Gravando a venda"), 35);
+    FecharVendaMaster(m_dados, m_codigo, QStringLiteral("N"));
+    if (Progresso) Progresso(QStringLiteral("Conferindo as formas de pagamento"), 75);
+    LimparLinhasZeradas();
+    if (Progresso) Progresso(QStringLiteral("Venda finalizada"), 100);
+    vFinalizou = true;
+}
+
+bool TFechaVenda::EmitirNFCe() {
+    if (!m_dados.TerminalCaixa) return false;
+    if (vFinalizou) {
+        LogInfo(kArea, QStringLiteral("emissao ja feita neste fechamento"),
+                QStringLiteral("venda %1 | chamada repetida ignorada, sem perguntar").arg(m_codigo));
+        return false;
+    }
+    IEmissaoNFCeNoFechamento* emissao = EmissaoNFCeNoFechamento();
+    if (!emissao || !emissao->Disponivel(m_dados)) {
+        Informar(QStringLiteral("NFC-e"), QString::fromUtf8("Disponível em breve"));
+        return false;
+    }
+    TPedidoNFCeNoFechamento pedido;
+    pedido.Venda = m_codigo;
+    pedido.Progresso = Progresso;
+    if (emissao->Emitir(m_dados, pedido) != TDesfechoNFCe::Finalizada) return false;
+    vFinalizou = true;
+    return true;
+}
+
+void TFechaVenda::EscolherDesfecho() {
+    if (vFinalizou) return;
+    LimparLinhasZeradas();
+    const TTerminalDesfecho t = LerTerminalDesfecho(m_dados);
+    if (t.UsaTef && t.UsaPos && EmpresaTransmiteCartao(m_dados)) return;
+    if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
+    // The order printout comes with its own module; until then "P" leaves the page to the operator.
+    if (!vFinalizou && t.Flag == QLatin1String("F")) Finalizar();
+}

@@ -1,0 +1,464 @@
+#include "checkout/FechaVenda.h"
+
+#include "checkout/RateioVenda.h"
+#include "core/data/Dados.h"
+#include "core/data/ServicosFinanceiros.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+
+#include <QLocale>
+
+namespace {
+const QString kArea = QStringLiteral("Fechamento");
+const Decimal kMeioCentavo(5, 3);
+const Decimal kMilesimo(1, 3);
+
+QString Valor2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2); }
+QString MoedaBR(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
+bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().toUpper() == QLatin1String("S"); }
+Decimal Abs(const Decimal& v) { return v < Decimal() ? -v : v; }
+}
+
+TConfigFechamento LerConfigFechamento(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select HABILITA_DESCONTO_PDV, HABILITA_ACRESCIMO, coalesce(MOSTRA_RATEIO, 'S'), "
+                                          "PAGAMENTO_DINHEIRO, coalesce(DESCONTO_MAXIMO, 0), coalesce(ACRESCIMO_MAXIMO, 0) "
+                                          "from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    TConfigFechamento c;
+    if (q.Vazia()) return c;
+    c.HabilitaDesconto = EhS(q.Campo(0));
+    c.HabilitaAcrescimo = EhS(q.Campo(1));
+    c.MostraRateio = EhS(q.Campo(2));
+    c.PagamentoDinheiro = EhS(q.Campo(3));
+    c.DescontoMaximo = q.Campo(4).ComoDecimal();
+    c.AcrescimoMaximo = q.Campo(5).ComoDecimal();
+    return c;
+}
+
+QChar TeclaDoAtalho(const QString& atalho, QString& tomadas) {
+    const QString t = atalho.trimmed();
+    if (t.isEmpty()) return {};
+    const QChar letra = t.at(0).toUpper();
+    if (letra < QLatin1Char('A') || letra > QLatin1Char('Z') || tomadas.contains(letra)) return {};
+    tomadas += letra;
+    return letra;
+}
+
+TFechaVenda::TFechaVenda(TDados& dados, int venda) : m_dados(dados), m_codigo(venda) {
+    m_config = LerConfigFechamento(dados);
+}
+
+void TFechaVenda::Reler() {
+    TConsulta q(m_dados.Conexao,
+                QStringLiteral("select V.ID_CLIENTE, trim(P.RAZAO), trim(P.CNPJ), V.NOME, trim(E.NOME), V.CPF_NOTA, "
+                               "V.OBSERVACOES, V.SITUACAO, coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), "
+                               "coalesce(V.PERCENTUAL, 0), coalesce(V.ACRESCIMO, 0), coalesce(V.PERCENTUAL_ACRESCIMO, 0), "
+                               "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0) "
+                               "from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E "
+                               "on E.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QStringLiteral("Venda %1 não encontrada.").arg(m_codigo));
+    TVendaFPG& v = m_venda;
+    v.Codigo = m_codigo;
+    v.Cliente = q.Campo(0).ComoInteiro();
+    v.NomeCliente = q.Campo(1).ComoTexto();
+    v.CnpjCliente = q.Campo(2).ComoTexto();
+    v.Nome = q.Campo(3).ComoTexto().trimmed();
+    v.Vendedor = q.Campo(4).ComoTexto();
+    v.CpfNota = q.Campo(5).ComoTexto().trimmed();
+    v.Observacoes = q.Campo(6).ComoTexto();
+    v.Situacao = q.Campo(7).ComoTexto().trimmed();
+    v.Subtotal = q.Campo(8).ComoDecimal();
+    v.Desconto = q.Campo(9).ComoDecimal();
+    v.Percentual = q.Campo(10).ComoDecimal();
+    v.Acrescimo = q.Campo(11).ComoDecimal();
+    v.PercentualAcrescimo = q.Campo(12).ComoDecimal();
+    v.Total = q.Campo(13).ComoDecimal();
+    v.Troco = q.Campo(14).ComoDecimal();
+    v.FkOS = q.Campo(15).ComoInteiro();
+    v.FkOrcamento = q.Campo(16).ComoInteiro();
+    LerLinhas();
+}
+
+void TFechaVenda::LerLinhas() {
+    TConsulta q(m_dados.Conexao,
+                QStringLiteral("select L.CODIGO, L.ID_FORMA, trim(F.DESCRICAO), trim(L.TIPO), F.ATALHO, coalesce(L.VALOR, 0), "
+                               "coalesce(L.FEZ_TEF, 'N') from VENDAS_FPG L left join FORMA_PAGAMENTO F on F.CODIGO = "
+                               "L.ID_FORMA where L.VENDAS_MASTER = :V order by L.CODIGO"));
+    q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    q.Abrir();
+    m_linhas.clear();
+    QString tomadas;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        TLinhaFPG l;
+        l.Codigo = q.Campo(0).ComoInteiro();
+        l.Forma = q.Campo(1).ComoInteiro();
+        l.Nome = q.Campo(2).ComoTexto();
+        if (l.Nome.isEmpty()) l.Nome = QStringLiteral("FORMA ") + QString::number(l.Forma);
+        l.Tipo = q.Campo(3).ComoTexto();
+        l.Tecla = TeclaDoAtalho(q.Campo(4).ComoTexto(), tomadas);
+        l.Valor = q.Campo(5).ComoDecimal();
+        l.FezTEF = EhS(q.Campo(6));
+        m_linhas << l;
+    }
+    m_soma = SomaPagamentos(m_dados, m_codigo);
+}
+
+void TFechaVenda::GravarVenda() {
+    m_dados.GravarAtomico(QStringLiteral("venda na tela de pagamento"), [&] {
+        TConsulta q(m_dados.Conexao,
+                    QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = :PERC, "
+                                   "ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, CPF_NOTA = :CPF, "
+                                   "ID_CLIENTE = :CLIENTE, NOME = :NOME where CODIGO = :V"));
+        q.Param(QStringLiteral("SUBTOTAL")).ComoDecimal(m_venda.Subtotal);
+        q.Param(QStringLiteral("DESCONTO")).ComoDecimal(m_venda.Desconto);
+        q.Param(QStringLiteral("PERC")).ComoDecimal(m_venda.Percentual);
+        q.Param(QStringLiteral("ACRESCIMO")).ComoDecimal(m_venda.Acrescimo);
+        q.Param(QStringLiteral("PERCA")).ComoDecimal(m_venda.PercentualAcrescimo);
+        q.Param(QStringLiteral("TOTAL")).ComoDecimal(m_venda.Total);
+        q.Param(QStringLiteral("CPF")).ComoTexto(m_venda.CpfNota.left(14));
+        if (m_venda.Cliente > 0) q.Param(QStringLiteral("CLIENTE")).ComoInteiro(m_venda.Cliente);
+        else q.Param(QStringLiteral("CLIENTE")).Nulo();
+        q.Param(QStringLiteral("NOME")).ComoTexto(m_venda.Nome.left(100));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Executar();
+    });
+}
+
+int TFechaVenda::ClientePadrao() {
+    TConsulta q(m_dados.Conexao, QStringLiteral("select first 1 coalesce(CLIENTE_PADRAO, 0) from VENDAS_PARAMETROS where EMPRESA = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(m_dados.idEmpresa);
+    q.Abrir();
+    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+}
+
+// Every post of the sale: the customer's own document on the note, and the
+// total from subtotal, discount and surcharge.
+void TFechaVenda::RecalcularTotal() {
+    if (m_venda.Cliente > 0 && m_venda.Cliente != ClientePadrao() && !m_venda.CnpjCliente.trimmed().isEmpty())
+        m_venda.CpfNota = DocumentoParaNota(m_venda.CnpjCliente);
+    m_venda.Total = TotalDaVenda(m_venda.Subtotal, m_venda.Desconto, m_venda.Acrescimo);
+    GravarVenda();
+}
+
+void TFechaVenda::Abrir() {
+    Reler();
+    LogPasso(kArea, QStringLiteral("tela de pagamento aberta"),
+             QStringLiteral("venda %1 | subtotal %2 | desconto %3 | total %4 | cliente %5")
+                 .arg(m_codigo)
+                 .arg(Valor2(m_venda.Subtotal), Valor2(m_venda.Desconto), Valor2(m_venda.Total))
+                 .arg(m_venda.Cliente));
+    bool gravar = false;
+    {
+        // Null discount or surcharge columns read as 0 and are written so.
+        TConsulta q(m_dados.Conexao, QStringLiteral("select count(*) from VENDAS_MASTER where CODIGO = :V and (PERCENTUAL "
+                                                    "is null or DESCONTO is null or ACRESCIMO is null or "
+                                                    "PERCENTUAL_ACRESCIMO is null)"));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Abrir();
+        gravar = q.Campo(0).ComoInteiro() > 0;
+    }
+    TConsulta itens(m_dados.Conexao, QStringLiteral("select coalesce(sum(VALOR_ITEM), 0), coalesce(sum(VDESCONTO), 0) from "
+                                                    "VENDAS_DETALHE where FKVENDA = :V"));
+    itens.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    itens.Abrir();
+    const Decimal somaItens = itens.Campo(0).ComoDecimal();
+    const Decimal descontoItens = itens.Campo(1).ComoDecimal();
+    if (Abs(somaItens - m_venda.Subtotal) >= kMeioCentavo) {
+        LogAviso(kArea, QStringLiteral("subtotal da venda estava atrasado"),
+                 QStringLiteral("venda %1 | cabecalho %2 | itens %3 | o pagamento passa a valer o dos itens")
+                     .arg(m_codigo)
+                     .arg(Valor2(m_venda.Subtotal), Valor2(somaItens)));
+        m_venda.Subtotal = somaItens;
+        gravar = true;
+    }
+    if (m_venda.Desconto.EhZero() && descontoItens > Decimal()) {
+        m_venda.Desconto = descontoItens;
+        if (m_venda.Subtotal > Decimal()) m_venda.Percentual = PercentualDoValor(descontoItens, m_venda.Subtotal);
+        gravar = true;
+    }
+    if (gravar) RecalcularTotal();
+    FValorDescontoInicial = m_venda.Desconto;
+    FPercentualInicial = m_venda.Percentual;
+    vFinalizou = false;
+    CadastraFPG(m_dados, m_codigo);
+    RefazerPagamentos();
+}
+
+void TFechaVenda::AvisarPagamentosDesfeitos(const Decimal& antes) {
+    LerLinhas();
+    if (antes <= Decimal()) return;
+    LogAviso(kArea, QStringLiteral("pagamentos desfeitos pela mudanca de total"),
+             QStringLiteral("venda %1 | havia %2 | total agora %3").arg(m_codigo).arg(Valor2(antes), Valor2(m_venda.Total)));
+    if (antes - m_soma.Recebido > kMilesimo)
+        Avisar(QStringLiteral("O total mudou"),
+               QString::fromUtf8("Os pagamentos lançados foram desfeitos porque o total da venda mudou.\n\n"
+                                 "Lance novamente sobre os R$ %1.")
+                   .arg(MoedaBR(m_venda.Total)));
+}
+
+void TFechaVenda::RefazerPagamentos() {
+    const Decimal antes = m_soma.Recebido;
+    m_dados.GravarAtomico(QStringLiteral("refazer pagamentos"), [&] {
+        TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_FPG set VALOR = 0 where VENDAS_MASTER = :V and "
+                                                    "coalesce(FEZ_TEF, 'N') = 'N'"));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Executar();
+    });
+    LerLinhas();
+    const bool cobre = m_soma.Recebido.ComEscala(2) == m_soma.Total.ComEscala(2);
+    if (!cobre && m_config.PagamentoDinheiro && !m_linhas.isEmpty() && m_soma.Recebido <= Decimal()) {
+        const TLinhaFPG& primeira = m_linhas.first();
+        m_dados.GravarAtomico(QStringLiteral("pagamento em dinheiro da venda"), [&] {
+            TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_FPG set VALOR = :VALOR where CODIGO = :C"));
+            q.Param(QStringLiteral("VALOR")).ComoDecimal(m_venda.Total);
+            q.Param(QStringLiteral("C")).ComoInteiro(primeira.Codigo);
+            q.Executar();
+        });
+    }
+    AvisarPagamentosDesfeitos(antes);
+}
+
+bool TFechaVenda::VendaTemCartaoAprovado() {
+    try {
+        TConsulta q(m_dados.Conexao, QStringLiteral("select count(*) from VENDAS_FPG where VENDAS_MASTER = :V and FEZ_TEF = "
+                                                    "'S' and VALOR > 0"));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Abrir();
+        return q.Campo(0).ComoInteiro() > 0;
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("nao li o TEF da venda"), MensagemDaExcecao(e));
+        return false;
+    }
+}
+
+bool TFechaVenda::PodeMudarTotal() {
+    if (!VendaTemCartaoAprovado()) return true;
+    LogAviso(kArea, QStringLiteral("mudanca de total barrada"), QStringLiteral("venda %1 | ha cartao capturado no TEF").arg(m_codigo));
+    Avisar(QString::fromUtf8("Cartão já capturado"),
+           QString::fromUtf8("Esta venda tem cartão aprovado no TEF, então o total não pode mais mudar.\n\n"
+                             "Para dar desconto ou acréscimo, cancele antes a transação no TEF."));
+    return false;
+}
+
+void TFechaVenda::LimparAcrescimo() {
+    m_venda.PercentualAcrescimo = Decimal(0, 2);
+    m_venda.Acrescimo = Decimal(0, 2);
+    ZerarRateioDosItens(m_dados, m_codigo, TColunaRateio::Acrescimo);
+}
+
+void TFechaVenda::LimparDesconto() {
+    m_venda.Percentual = Decimal(0, 2);
+    m_venda.Desconto = Decimal(0, 2);
+    ZerarRateioDosItens(m_dados, m_codigo, TColunaRateio::Desconto);
+}
+
+bool TFechaVenda::SairPercentualDesconto(const Decimal& percentual) {
+    if (!PodeMudarTotal()) return false;
+    if (Abs(percentual - FPercentualInicial) > kMilesimo) {
+        m_venda.Percentual = percentual;
+        if (!m_venda.DeDocumento()) {
+            m_venda.Desconto = ValorDoPercentual(percentual, m_venda.Subtotal);
+            if (percentual > Decimal()) LimparAcrescimo();
+        }
+        RecalcularTotal();
+        // A discount brought back to 0 leaves no share on the items.
+        if (m_venda.Desconto.EhZero()) ZerarRateioDosItens(m_dados, m_codigo, TColunaRateio::Desconto);
+        else RatearDesconto(m_dados, m_codigo);
+        FPercentualInicial = percentual;
+        FValorDescontoInicial = m_venda.Desconto;
+    }
+    if (m_dados.TerminalCaixa) RefazerPagamentos();
+    else LerLinhas();
+    return true;
+}
+
+bool TFechaVenda::SairValorDesconto(const Decimal& valor) {
+    if (!PodeMudarTotal()) return false;
+    m_venda.Desconto = valor;
+    if (m_venda.Subtotal > Decimal()) m_venda.Percentual = PercentualDoValor(valor, m_venda.Subtotal);
+    if (valor > Decimal() && !m_venda.DeDocumento()) LimparAcrescimo();
+    RecalcularTotal();
+    if (Abs(valor - FValorDescontoInicial) > kMilesimo) {
+        if (valor.EhZero()) ZerarRateioDosItens(m_dados, m_codigo, TColunaRateio::Desconto);
+        else RatearDesconto(m_dados, m_codigo);
+        FValorDescontoInicial = valor;
+        FPercentualInicial = m_venda.Percentual;
+    }
+    if (m_dados.TerminalCaixa) RefazerPagamentos();
+    else LerLinhas();
+    return true;
+}
+
+bool TFechaVenda::SairPercentualAcrescimo(const Decimal& percentual) {
+    if (!m_config.HabilitaAcrescimo) return true;
+    if (!PodeMudarTotal()) return false;
+    m_venda.PercentualAcrescimo = percentual;
+    m_venda.Acrescimo = ValorDoPercentual(percentual, m_venda.Subtotal);
+    if (percentual > Decimal() && !m_venda.DeDocumento()) LimparDesconto();
+    RecalcularTotal();
+    if (m_venda.Acrescimo.EhZero()) ZerarRateioDosItens(m_dados, m_codigo, TColunaRateio::Acrescimo);
+    else RatearAcrescimo(m_dados, m_codigo);
+    RefazerPagamentos();
+    return true;
+}
+
+bool TFechaVenda::SairValorAcrescimo(const Decimal& valor) {
+    if (!m_config.HabilitaAcrescimo) return true;
+    if (!PodeMudarTotal()) return false;
+    m_venda.Acrescimo = valor;
+    if (m_venda.Subtotal > Decimal()) m_venda.PercentualAcrescimo = PercentualDoValor(valor, m_venda.Subtotal);
+    if (valor > Decimal() && m_venda.PercentualAcrescimo > Decimal() && !m_venda.DeDocumento()) LimparDesconto();
+    RecalcularTotal();
+    if (valor.EhZero()) ZerarRateioDosItens(m_dados, m_codigo, TColunaRateio::Acrescimo);
+    else RatearAcrescimo(m_dados, m_codigo);
+    if (m_dados.TerminalCaixa) RefazerPagamentos();
+    else LerLinhas();
+    return true;
+}
+
+void TFechaVenda::GravarCpfNota(const QString& cpf) {
+    m_venda.CpfNota = DocumentoParaNota(cpf).left(14);
+    RecalcularTotal();
+}
+
+void TFechaVenda::GravarObservacoes(const QString& texto) {
+    m_dados.GravarAtomico(QStringLiteral("observacoes da venda"), [&] {
+        TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_MASTER set OBSERVACOES = :O where CODIGO = :V"));
+        q.Param(QStringLiteral("O")).ComoTexto(texto);
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Executar();
+    });
+    m_venda.Observacoes = texto;
+}
+
+void TFechaVenda::EscolherCliente(int cliente) {
+    TConsulta q(m_dados.Conexao, QStringLiteral("select trim(RAZAO), trim(CNPJ) from PESSOA where CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(cliente);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("Pessoa não foi encontrada!"));
+    m_venda.Cliente = cliente;
+    m_venda.Nome = q.Campo(0).ComoTexto();
+    m_venda.NomeCliente = m_venda.Nome;
+    m_venda.CnpjCliente = q.Campo(1).ComoTexto();
+    RecalcularTotal();
+    LogPasso(kArea, QStringLiteral("relendo a venda com o cliente novo"), QStringLiteral("cliente %1").arg(cliente));
+    Reler();
+}
+
+bool TFechaVenda::VincularClienteDoCpf() {
+    const QString cpf = DocumentoParaNota(m_venda.CpfNota);
+    const int padrao = ClientePadrao();
+    if (cpf.size() != 11 || m_venda.Cliente != padrao) return false;
+    TConsulta f(m_dados.Conexao, QStringLiteral("select coalesce(VINCULA_CLIENTE_CPF, 'S') from VENDAS_PARAMETROS where EMPRESA = :E"));
+    f.Param(QStringLiteral("E")).ComoInteiro(m_dados.idEmpresa);
+    f.Abrir();
+    if (!f.Vazia() && f.Campo(0).ComoTexto().trimmed().toUpper() == QLatin1String("N")) return false;
+    TConsulta q(m_dados.Conexao, QStringLiteral("select CODIGO from PESSOA where coalesce(ATIVO, 'S') = 'S' and CODIGO <> :PAD "
+                                                "and replace(replace(replace(coalesce(CNPJ, ''), '.', ''), '-', ''), '/', '') = :CPF"));
+    q.Param(QStringLiteral("PAD")).ComoInteiro(padrao);
+    q.Param(QStringLiteral("CPF")).ComoTexto(cpf);
+    q.Abrir();
+    if (q.Linhas() != 1) return false;
+    EscolherCliente(q.Campo(0).ComoInteiro());
+    return true;
+}
+
+QList<Decimal> TFechaVenda::Cedulas() const {
+    const Decimal falta = Falta();
+    const Decimal base = falta.EhZero() && m_soma.Recebido > Decimal() ? m_soma.Total : falta;
+    return SugerirCedulas(base);
+}
+
+int TFechaVenda::IndiceDaTecla(QChar letra) const {
+    for (int i = 0; i < m_linhas.size(); ++i)
+        if (!m_linhas[i].Tecla.isNull() && m_linhas[i].Tecla == letra.toUpper()) return i;
+    return -1;
+}
+
+int TFechaVenda::IndiceDaForma(int forma) const {
+    for (int i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas[i].Forma == forma) return i;
+    return -1;
+}
+
+int TFechaVenda::IndiceDoDinheiro() const {
+    for (int i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas[i].Tipo == QLatin1String("D")) return i;
+    return -1;
+}
+
+int TFechaVenda::CartaoParaDesfazer(int corrente) const {
+    if (corrente >= 0 && corrente < m_linhas.size() && m_linhas[corrente].Valor > Decimal()) return corrente;
+    for (int i = m_linhas.size() - 1; i >= 0; --i)
+        if (m_linhas[i].Valor > Decimal()) return i;
+    return -1;
+}
+
+TResultadoLancamento TFechaVenda::Lancar(int forma, const Decimal& valor) {
+    const TResultadoLancamento r = LancarValorDaForma(m_dados, m_codigo, forma, valor);
+    LerLinhas();
+    return r;
+}
+
+bool TFechaVenda::TirarPagamento(int forma) {
+    const int i = IndiceDaForma(forma);
+    if (i < 0 || m_linhas[i].Valor <= Decimal()) return false;
+    const TLinhaFPG l = m_linhas[i];
+    if (l.FezTEF) {
+        TConsulta n(m_dados.Conexao, QStringLiteral("select first 1 coalesce(NSU, '') from VENDAS_FPG where VENDAS_MASTER = :V "
+                                                    "and ID_FORMA = :F and FEZ_TEF = 'S' and VALOR > 0"));
+        n.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        n.Param(QStringLiteral("F")).ComoInteiro(forma);
+        n.Abrir();
+        const QString nsu = n.Vazia() ? QString() : n.Campo(0).ComoTexto().trimmed();
+        if (!Confirmar(QString::fromUtf8("Cartão já aprovado"),
+                       QString::fromUtf8("O pagamento de R$ %1 em %2 já foi APROVADO no TEF (NSU %3).\n\n"
+                                         "Tirar este pagamento da venda NÃO devolve o dinheiro ao cliente: o estorno é "
+                                         "feito no TEF. Tirar mesmo assim?")
+                           .arg(MoedaBR(l.Valor), l.Nome, nsu),
+                       {}, {}, QStringLiteral("Tirar"), QStringLiteral("Manter"), true))
+            return false;
+        LogAviso(kArea, QStringLiteral("cartao aprovado no TEF tirado da venda"),
+                 QStringLiteral("venda %1 | forma %2 %3 | valor %4 | NSU %5").arg(m_codigo).arg(forma).arg(l.Nome, Valor2(l.Valor), nsu));
+    }
+    LogInfo(kArea, QStringLiteral("lancamento desfeito"),
+            QStringLiteral("venda %1 | forma %2 %3 | valor %4").arg(m_codigo).arg(forma).arg(l.Nome, Valor2(l.Valor)));
+    m_dados.GravarAtomico(QStringLiteral("tirar pagamento"), [&] {
+        TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_FPG set VALOR = 0 where VENDAS_MASTER = :V and ID_FORMA = :F"));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Param(QStringLiteral("F")).ComoInteiro(forma);
+        q.Executar();
+    });
+    if (l.FezTEF) {
+        try {
+            m_dados.GravarAtomico(QStringLiteral("desmarcar TEF da forma"), [&] {
+                TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_FPG set FEZ_TEF = 'N' where VENDAS_MASTER = :V and "
+                                                            "ID_FORMA = :F and VALOR = 0"));
+                q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+                q.Param(QStringLiteral("F")).ComoInteiro(forma);
+                q.Executar();
+            });
+        } catch (const std::exception& e) {
+            LogErro(kArea, QStringLiteral("nao desmarquei o TEF da forma"), MensagemDaExcecao(e));
+        }
+    }
+    LerLinhas();
+    return true;
+}
+
+void TFechaVenda::LimparLinhasZeradas() {
+    m_dados.GravarAtomico(QStringLiteral("linhas zeradas da venda"), [&] {
+        TConsulta q(m_dados.Conexao, QStringLiteral("delete from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and "
+                                                    "coalesce(FEZ_TEF, 'N') = 'N'"));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Executar();
+    });
+    LerLinhas();
+}
+
+void TFechaVenda::DesfazerFinanceiro() { EstornaFinanceiro(m_dados, m_codigo); }

@@ -1,0 +1,178 @@
+#pragma once
+// The payment screen's rules for one sale, without a screen: what it shows
+// (the sale, its payment lines, the banner, the notes), what opening it
+// corrects and writes, the discount and surcharge entries, posting and taking
+// out payments, and leaving without finishing. The window binds to this.
+#include "checkout/PagamentosVenda.h"
+#include "checkout/SangriaSuprimento.h"
+#include "platform/base/Decimal.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TDados;
+
+// What this terminal's row says about the outcome page.
+struct TTerminalDesfecho {
+    bool Cadastrado = false;
+    bool EhCaixa = false;
+    QString Flag;  // "", "N" NFC-e, "P" order, "F" finish
+    bool ExibeF3 = false, ExibeF4 = false, ExibeF5 = false, ExibeF6 = false, ExibeF7 = true;
+    bool UsaTef = false, UsaPos = false, Imprime = false;
+};
+TTerminalDesfecho LerTerminalDesfecho(TDados& dados);
+
+enum class TConclusao {
+    Recusada,    // a check refused: the screen stays on the payment lines
+    Desfecho,    // the outcome page is shown
+    Finalizada,  // an automatic outcome already finished the sale
+};
+
+// The outcome buttons the page offers.
+struct TBotoesDesfecho {
+    bool Transmitir = false, Pedido = false, Finalizar = false, NFe = false;
+};
+
+// The drawer lines of a change: "%d x  R$ %s", largest note first, at most six.
+QStringList LinhasDaGaveta(const Decimal& troco);
+
+struct TVendaFPG {
+    int Codigo = 0;
+    int Cliente = 0;
+    QString NomeCliente;  // VIRTUAL_CLIENTE
+    QString CnpjCliente;  // VIRTUAL_CNPJ
+    QString Nome;         // NOME
+    QString Vendedor;     // VIRTUAL_VENDEDOR
+    QString CpfNota;
+    QString Observacoes;
+    QString Situacao;
+    Decimal Subtotal, Desconto, Percentual, Acrescimo, PercentualAcrescimo, Total, Troco;
+    int FkOS = 0, FkOrcamento = 0;
+    // A sale brought from a quote or a service order keeps that document's discount.
+    bool DeDocumento() const { return FkOS > 0 || FkOrcamento > 0; }
+};
+
+struct TLinhaFPG {
+    int Codigo = 0;
+    int Forma = 0;
+    QString Nome;   // the method's name, or "FORMA <code>"
+    QString Tipo;
+    QChar Tecla;    // key letter; null when the card has none
+    Decimal Valor;
+    bool FezTEF = false;
+};
+
+// The company's switches the screen follows.
+struct TConfigFechamento {
+    bool HabilitaDesconto = false;
+    bool HabilitaAcrescimo = false;
+    bool MostraRateio = true;
+    bool PagamentoDinheiro = false;
+    Decimal DescontoMaximo, AcrescimoMaximo;
+};
+TConfigFechamento LerConfigFechamento(TDados& dados);
+
+// The letter of a method's ATALHO when it is A-Z and not taken yet (then taken).
+QChar TeclaDoAtalho(const QString& atalho, QString& tomadas);
+
+class TFechaVenda {
+public:
+    TFechaVenda(TDados& dados, int venda);
+
+    // The opening steps: log, null columns to 0, the subtotal aligned with
+    // the items, the items' discount as the sale's, the missing payment lines
+    // written, the values reset.
+    void Abrir();
+    void Reler();
+
+    TDados& Dados() { return m_dados; }
+    const TVendaFPG& Venda() const { return m_venda; }
+    const TConfigFechamento& Config() const { return m_config; }
+    const QList<TLinhaFPG>& Linhas() const { return m_linhas; }
+    TSomaPagamentos Soma() const { return m_soma; }
+    Decimal Falta() const { return ValorQueFalta(m_soma.Total, m_soma.Recebido); }
+    TFaixaValor Faixa() const { return VestirCampoValor(m_soma); }
+    // The notes suggested over the cash line: the base is what is due, the
+    // total when nothing is due but something was received.
+    QList<Decimal> Cedulas() const;
+    int IndiceDaTecla(QChar letra) const;
+    int IndiceDaForma(int forma) const;
+    int IndiceDoDinheiro() const;
+    // The card Esc takes out: the current one when it holds a value, else the last that holds one; -1.
+    int CartaoParaDesfazer(int corrente) const;
+
+    // RefazerPagamentos: the lines that did not go through the card terminal
+    // start again (the first takes the whole total with PAGAMENTO_DINHEIRO).
+    void RefazerPagamentos();
+    // False, after telling the cashier, when a card was approved on the TEF.
+    bool PodeMudarTotal();
+    bool VendaTemCartaoAprovado();
+
+    // The four exits of the discount and surcharge fields with the typed
+    // value; false when the guard refused (the old values stay).
+    bool SairPercentualDesconto(const Decimal& percentual);
+    bool SairValorDesconto(const Decimal& valor);
+    bool SairPercentualAcrescimo(const Decimal& percentual);
+    bool SairValorAcrescimo(const Decimal& valor);
+    void GravarCpfNota(const QString& cpf);
+    void GravarObservacoes(const QString& texto);
+    // The customer: the sale takes him, with his document on the note.
+    void EscolherCliente(int cliente);
+    // A CPF typed for the note binds the default customer's sale to the one
+    // registered person of that CPF (unless VINCULA_CLIENTE_CPF is 'N').
+    bool VincularClienteDoCpf();
+
+    TResultadoLancamento Lancar(int forma, const Decimal& valor);
+    // Takes the line's payment out; an approved card asks "Tirar"/"Manter".
+    bool TirarPagamento(int forma);
+    // Deletes the lines of value 0 that did not go through the card terminal.
+    void LimparLinhasZeradas();
+
+    // Leaving without finishing: the money posted for the sale is undone.
+    void DesfazerFinanceiro();
+
+    // btnConcluirClick: the ordered checks, then the money posted from
+    // scratch, then the automatic outcome. A press while a conclusion runs
+    // (a second key press reaching a window it opened) is ignored.
+    TConclusao Concluir(const TAutorizarSupervisor& autorizar = {});
+    bool Concluindo() const { return m_concluindo; }
+    const TBotoesDesfecho& Botoes() const { return m_botoes; }
+    // The simulated receipt of the outcome page, 40 columns.
+    QStringList CupomSimulado();
+
+    // The outcomes. F6: confirmed, closes the sale without a fiscal document.
+    bool Finalizar();
+    void FinalizarSemDocumento();
+    // F4: the NFC-e through the fiscal module; "Disponível em breve" without it.
+    bool EmitirNFCe();
+    // The terminal's automatic outcome after the conclusion.
+    void EscolherDesfecho();
+    // The progress band of the window (text, percentage).
+    std::function<void(const QString&, int)> Progresso;
+
+    bool vFinalizou = false;
+    Decimal FValorDescontoInicial, FPercentualInicial;
+
+private:
+    void LerLinhas();
+    TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar);
+    bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
+    void LancarOFinanceiro();
+    void GravarVenda();
+    void RecalcularTotal();
+    void LimparAcrescimo();
+    void LimparDesconto();
+    void AvisarPagamentosDesfeitos(const Decimal& antes);
+    int ClientePadrao();
+
+    TDados& m_dados;
+    int m_codigo;
+    TVendaFPG m_venda;
+    TConfigFechamento m_config;
+    QList<TLinhaFPG> m_linhas;
+    TSomaPagamentos m_soma;
+    TBotoesDesfecho m_botoes;
+    bool m_concluindo = false;
+};

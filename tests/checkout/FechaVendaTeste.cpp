@@ -1,0 +1,290 @@
+// The payment screen's rules: opening, the lines and the banner, discount and
+// surcharge, concluding with its ordered checks and the money posted once,
+// and the plain finish.
+#include "VendaDeTeste.h"
+#include "checkout/FechaVenda.h"
+#include "checkout/LancamentoFinanceiro.h"
+#include "checkout/ParcelasVenda.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Decimal D(const char* t) { return *Decimal::Ler(QString::fromLatin1(t)); }
+
+class FechaVenda : public TesteVenda {
+protected:
+    void SetUp() override {
+        TesteVenda::SetUp();
+        Sql("update EMPRESA set LANCAR_CARTAO_CR = 'S', ID_PLANO_VENDA = 5, ID_PLANO_TAXA_CARTAO = 6, ID_CAIXA_GERAL = 9, "
+            "HABILITA_DESCONTO_PDV = 'S', HABILITA_ACRESCIMO = 'S', UF = 'PA', TIPO = 'JURÍDICA' where CODIGO = 1");
+        Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 1) matching (EMPRESA)");
+        Sql("update or insert into VENDAS_TERMINAIS (NOME, EH_CAIXA, EXIBE_F6) values ('CAIXA-01', 'S', 'S') matching (NOME)");
+        Sql("insert into VENDEDORES (CODIGO, NOME, ATIVO) values (4, 'JOANA', 'S')");
+        Pessoa(33, "MARIA SOUZA");
+        Sql("delete from FORMA_PAGAMENTO");
+        Forma(1, "DINHEIRO", "D", "X", "D");
+        Forma(2, "CHEQUE", "Q", "R", "Q", "PARCELAS = 2, INTERVALO = 30");
+        Forma(3, "CREDITO", "C", "R", "C", "PARCELAS = 3, INTERVALO = 30, TAXA = 2.5");
+        Venda(60, {"10.00", "10.00", "10.00"});
+        Sql("update VENDAS_MASTER set ID_CLIENTE = 33, FK_VENDEDOR = 4 where CODIGO = 60");
+        dados->TerminalCaixa = true;
+        dados->idCaixa = 3;
+        dados->Lote = 41;
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+    }
+    void TearDown() override {
+        tela.reset();
+        DefinirJanelasLancamento({});
+        TesteVenda::TearDown();
+    }
+    void Pessoa(int codigo, const char* razao) {
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, "
+                           "CODMUN, MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, %1, "
+                           "'FISICA', '', '', '%2', '%2', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', "
+                           "'2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')")
+                .arg(codigo)
+                .arg(QLatin1String(razao)));
+    }
+    void Forma(int codigo, const char* nome, const char* tipo, const char* geracr, const char* atalho,
+               const char* mais = nullptr) {
+        Sql(QStringLiteral("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (%1, '%2', "
+                           "'%3', '%4', 'S', '%5')")
+                .arg(codigo)
+                .arg(QLatin1String(nome), QLatin1String(tipo), QLatin1String(geracr), QLatin1String(atalho)));
+        if (mais) Sql(QStringLiteral("update FORMA_PAGAMENTO set %1 where CODIGO = %2").arg(QLatin1String(mais)).arg(codigo));
+    }
+    QString Postado() {
+        return Texto("select (select count(*) from CAIXA where FKVENDA = 60) || '/' || (select count(*) from CRECEBER "
+                     "where FK_VENDA = 60) from RDB$DATABASE");
+    }
+    std::unique_ptr<TFechaVenda> tela;
+};
+
+// The installments window of the posting as the operator uses it: generates
+// the titles at once. `durante` runs first, while the window is open.
+class JanelaQueGera : public IJanelasLancamento {
+public:
+    std::function<void()> durante;
+    bool AbrirParcelas(TDados& dados, int venda, int forma, const QString& opcao, const Decimal& valor, int cliente,
+                       int vendedor, int parcelas, int intervalo) override {
+        if (durante) std::exchange(durante, nullptr)();
+        TPedidoParcelas p{valor, opcao, venda, forma, cliente, vendedor, parcelas, intervalo};
+        const bool gerou = GerarParcelas(dados, p);
+        dados.vChamaImpressao = gerou;
+        return gerou;
+    }
+    int ContaDoDeposito(TDados&, int, int, const QString&, const Decimal&) override { return 0; }
+};
+}
+
+TEST_F(FechaVenda, AbrirDuasVezesGravaAsLinhasUmaVezEComTeclas) {
+    tela->Abrir();
+    TFechaVenda outra(*dados, 60);
+    outra.Abrir();
+    EXPECT_EQ(Valor("select count(*) from VENDAS_FPG where VENDAS_MASTER = 60").toInt(), 3);
+    QString teclas;
+    for (const TLinhaFPG& l : outra.Linhas()) teclas += l.Tecla;
+    EXPECT_EQ(teclas, "DQC");
+    EXPECT_EQ(outra.IndiceDaTecla(QLatin1Char('c')), 2);
+}
+
+TEST_F(FechaVenda, AbrirCorrigeSubtotalAtrasadoEDescontoDosItens) {
+    Sql("update VENDAS_MASTER set SUBTOTAL = 25, DESCONTO = null, PERCENTUAL = null where CODIGO = 60");
+    Sql("update VENDAS_DETALHE set VDESCONTO = 1.5, TOTAL = 8.5 where FKVENDA = 60 and ITEM = 1");
+    tela->Abrir();
+    EXPECT_EQ(Texto("select SUBTOTAL || '/' || DESCONTO || '/' || PERCENTUAL || '/' || TOTAL from VENDAS_MASTER where "
+                    "CODIGO = 60"),
+              "30.00/1.50/5.00/28.50");
+}
+
+TEST_F(FechaVenda, CartaoAcimaDoQueFaltaRecusadoEmDinheiroViraTroco) {
+    tela->Abrir();
+    const TResultadoLancamento r = tela->Lancar(3, D("40.00"));
+    EXPECT_EQ(r.Desfecho, TLancamentoForma::AcimaDoQueFalta);
+    EXPECT_EQ(r.Cabe.ComEscala(2).ParaTexto(), "30.00");
+    EXPECT_EQ(tela->Faixa().Legenda, "A RECEBER");
+    tela->Lancar(1, D("50.00"));
+    EXPECT_EQ(tela->Faixa().Legenda, "TROCO");
+    EXPECT_EQ(tela->Faixa().Valor.ComEscala(2).ParaTexto(), "20.00");
+    EXPECT_TRUE(tela->Faixa().SomenteLeitura);
+}
+
+TEST_F(FechaVenda, DescontoPorPercentualEPorValorRateadoNosItens) {
+    tela->Abrir();
+    ASSERT_TRUE(tela->SairPercentualDesconto(D("10")));
+    EXPECT_EQ(tela->Venda().Desconto.ComEscala(2).ParaTexto(), "3.00");
+    EXPECT_EQ(tela->Venda().Total.ComEscala(2).ParaTexto(), "27.00");
+    ASSERT_TRUE(tela->SairValorDesconto(D("3.33")));
+    EXPECT_EQ(tela->Venda().Percentual.ComEscala(2).ParaTexto(), "11.10");
+    EXPECT_EQ(Texto("select sum(VDESCONTO) || '/' || sum(TOTAL) from VENDAS_DETALHE where FKVENDA = 60"), "3.33/26.67");
+}
+
+// Discount and surcharge exclude each other, on the sale and on its items, and
+// the items' totals go back to their own values.
+TEST_F(FechaVenda, AcrescimoLimpaODescontoDaVendaEDosItens) {
+    tela->Abrir();
+    tela->SairValorDesconto(D("3.00"));
+    ASSERT_TRUE(tela->SairPercentualAcrescimo(D("10")));
+    EXPECT_EQ(Texto("select DESCONTO || '/' || ACRESCIMO || '/' || TOTAL from VENDAS_MASTER where CODIGO = 60"),
+              "0.00/3.00/33.00");
+    EXPECT_EQ(Texto("select sum(VDESCONTO) || '/' || sum(ACRESCIMO) || '/' || sum(TOTAL) from VENDAS_DETALHE where "
+                    "FKVENDA = 60"),
+              "0.00/3.00/30.00");
+    tela->SairValorDesconto(D("0"));
+    tela->SairValorDesconto(D("2.00"));
+    EXPECT_EQ(Texto("select DESCONTO || '/' || ACRESCIMO || '/' || TOTAL from VENDAS_MASTER where CODIGO = 60"),
+              "2.00/0.00/28.00");
+    EXPECT_EQ(Texto("select sum(ACRESCIMO) from VENDAS_DETALHE where FKVENDA = 60"), "0.00");
+}
+
+TEST_F(FechaVenda, CartaoAprovadoNoTEFTravaOTotalETirarPergunta) {
+    tela->Abrir();
+    Sql("update VENDAS_FPG set VALOR = 10, FEZ_TEF = 'S', NSU = '778' where VENDAS_MASTER = 60 and ID_FORMA = 3");
+    EXPECT_FALSE(tela->SairPercentualDesconto(D("10")));
+    EXPECT_EQ(dialogos.last().section(" / ", 0, 0), QString::fromUtf8("Cartão já capturado"));
+    EXPECT_EQ(Texto("select DESCONTO from VENDAS_MASTER where CODIGO = 60"), "0.00");
+    tela->Reler();
+    respostaDialogo.botao = 0;  // "Manter"
+    EXPECT_FALSE(tela->TirarPagamento(3));
+    EXPECT_TRUE(dialogos.last().contains("(NSU 778)"));
+    respostaDialogo.botao = 1;  // "Tirar"
+    EXPECT_TRUE(tela->TirarPagamento(3));
+    EXPECT_EQ(Texto("select VALOR || '/' || FEZ_TEF from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 3"), "0.00/N");
+}
+
+TEST_F(FechaVenda, RefazerPagamentosComPagamentoEmDinheiroPoeOTotalNaPrimeira) {
+    Sql("update EMPRESA set PAGAMENTO_DINHEIRO = 'S' where CODIGO = 1");
+    tela = std::make_unique<TFechaVenda>(*dados, 60);
+    tela->Abrir();
+    EXPECT_EQ(Texto("select list(VALOR, ' ') from (select VALOR from VENDAS_FPG where VENDAS_MASTER = 60 order by CODIGO)"),
+              "30.00 0.00 0.00");
+    // A new total undoes what was posted and tells the operator.
+    tela->SairValorDesconto(D("5.00"));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("O total mudou / Os pagamentos lançados foram desfeitos porque o total "
+                                                 "da venda mudou.\n\nLance novamente sobre os R$ 25,00."));
+}
+
+// The ordered refusals of the conclusion; nothing is posted by any of them.
+TEST_F(FechaVenda, ConclusaoRecusadaNaOrdem) {
+    const struct {
+        const char* preparo;
+        const char* dinheiro;
+        const char* cartao;
+        const char* dialogo;
+    } casos[] = {
+        {"update VENDAS_MASTER set FK_VENDEDOR = null where CODIGO = 60", "30", "0", "Falta preencher / Selecione um vendedor!"},
+        {"update VENDAS_MASTER set CPF_NOTA = '' where CODIGO = 60", "29.99", "0",
+         "Atenção / Total do pagamento menor que Total da Venda!"},
+        {"update VENDAS_MASTER set CPF_NOTA = '' where CODIGO = 60", "0", "40", "Atenção / Não exite troco para outras Especies!!!"},
+    };
+    for (const auto& c : casos) {
+        Sql("update VENDAS_MASTER set FK_VENDEDOR = 4 where CODIGO = 60");
+        Sql(c.preparo);
+        tela->Abrir();
+        Sql(QStringLiteral("update VENDAS_FPG set VALOR = %1 where VENDAS_MASTER = 60 and ID_FORMA = 1").arg(c.dinheiro));
+        Sql(QStringLiteral("update VENDAS_FPG set VALOR = %1 where VENDAS_MASTER = 60 and ID_FORMA = 3").arg(c.cartao));
+        EXPECT_EQ(tela->Concluir(), TConclusao::Recusada) << c.dialogo;
+        EXPECT_EQ(dialogos.last(), QString::fromUtf8(c.dialogo));
+        EXPECT_EQ(Postado(), "0/0") << c.dialogo;
+    }
+}
+
+TEST_F(FechaVenda, DocumentoDeTrezeDigitosECLienteDoChequeSaoRecusados) {
+    tela->Abrir();
+    tela->Lancar(1, D("30.00"));
+    tela->GravarCpfNota("1234567890123");
+    try {
+        tela->Concluir();
+        FAIL() << "o documento devia ser recusado";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8("Tamanho do CPF/CNPJ Inválido!"));
+    }
+    EXPECT_FALSE(tela->Concluindo());
+    Sql("update VENDAS_MASTER set ID_CLIENTE = 1, CPF_NOTA = '' where CODIGO = 60");
+    Pessoa(1, "CONSUMIDOR FINAL");
+    Sql("update VENDAS_FPG set VALOR = case ID_FORMA when 2 then 30 else 0 end where VENDAS_MASTER = 60");
+    try {
+        tela->Concluir();
+        FAIL() << "o cheque do consumidor devia ser recusado";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e), "Selecione o CLIENTE!");
+    }
+    EXPECT_EQ(Postado(), "0/0");
+}
+
+TEST_F(FechaVenda, DescontoAcimaDoMaximoPedeOSupervisor) {
+    Sql("update EMPRESA set DESCONTO_MAXIMO = 10 where CODIGO = 1");
+    tela = std::make_unique<TFechaVenda>(*dados, 60);
+    tela->Abrir();
+    tela->SairPercentualDesconto(D("10.5"));
+    tela->Lancar(1, D("30.00"));
+    QStringList pedidos;
+    EXPECT_EQ(tela->Concluir([&](const QString& m) { pedidos << m; return false; }), TConclusao::Recusada);
+    EXPECT_EQ(pedidos, QStringList{QString::fromUtf8("Dar desconto acima do máximo permitido.")});
+    EXPECT_EQ(tela->Concluir([&](const QString& m) { pedidos << m; return true; }), TConclusao::Desfecho);
+}
+
+// Concluding again (the operator back from the outcome page) undoes the
+// first posting before writing it again.
+TEST_F(FechaVenda, ConcluirDuasVezesLancaOFinanceiroUmaVez) {
+    DefinirJanelasLancamento(std::make_shared<JanelaQueGera>());
+    tela->Abrir();
+    tela->Lancar(2, D("10.00"));
+    tela->Lancar(3, D("10.00"));
+    tela->Lancar(1, D("20.00"));
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    const QString uma = Postado();
+    EXPECT_EQ(uma, "6/2");  // three card installments with their fees; two cheques
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_EQ(Postado(), uma);
+    EXPECT_EQ(Texto("select TROCO || '/' || DINHEIRO from VENDAS_MASTER where CODIGO = 60"), "10.00/20.00");
+    EXPECT_EQ(Texto("select TROCO from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 1"), "10.0000");
+}
+
+// A second press reaching the screen while the first conclusion has a window
+// of its own open is ignored: it would undo and repost the lines already
+// posted, and the first conclusion would then post the card again.
+TEST_F(FechaVenda, SegundoToqueDuranteAConclusaoEIgnorado) {
+    auto janela = std::make_shared<JanelaQueGera>();
+    DefinirJanelasLancamento(janela);
+    tela->Abrir();
+    tela->Lancar(2, D("10.00"));
+    tela->Lancar(3, D("20.00"));
+    TConclusao segunda = TConclusao::Desfecho;
+    janela->durante = [&] { segunda = tela->Concluir(); };
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_EQ(segunda, TConclusao::Recusada);
+    EXPECT_EQ(Postado(), "6/2");
+}
+
+TEST_F(FechaVenda, FinalizarSemNotaFechaAVendaComSeuMovimento) {
+    tela->Abrir();
+    tela->Lancar(1, D("50.00"));
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_TRUE(tela->Botoes().Finalizar);
+    EXPECT_FALSE(tela->Botoes().Transmitir);
+    EXPECT_EQ(LinhasDaGaveta(tela->Venda().Troco), QStringList{"1 x  R$ 20"});
+    respostaDialogo.botao = 0;  // "Não"
+    EXPECT_FALSE(tela->Finalizar());
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 60"), "X");
+    respostaDialogo.botao = 1;
+    ASSERT_TRUE(tela->Finalizar());
+    EXPECT_TRUE(tela->vFinalizou);
+    EXPECT_EQ(Texto("select SITUACAO || '/' || FLAG_NFCE || '/' || TOTAL from VENDAS_MASTER where CODIGO = 60"), "F/N/30.00");
+    EXPECT_EQ(Coluna("select ID_FORMA || ':' || VALOR from VENDAS_FPG where VENDAS_MASTER = 60"), QStringList{"1:50.00"});
+    EXPECT_EQ(Texto("select count(*) || '/' || sum(ENTRADA) from CONTAS_MOVIMENTO where FKVENDA = 60"), "1/30.00");
+}
+
+TEST_F(FechaVenda, NFCeSemOModuloFiscalDizDisponivelEmBreve) {
+    tela->Abrir();
+    EXPECT_FALSE(tela->EmitirNFCe());
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("NFC-e / Disponível em breve"));
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 60"), "X");
+}
+
+TEST(Gaveta, CedulasEMoedasDoTroco) {
+    EXPECT_EQ(LinhasDaGaveta(D("0.99")),
+              (QStringList{"1 x  R$ 0,50", "1 x  R$ 0,25", "2 x  R$ 0,10", "4 x  R$ 0,01"}));
+    EXPECT_EQ(LinhasDaGaveta(D("388.88")), (QStringList{"1 x  R$ 200", "1 x  R$ 100", "1 x  R$ 50", "1 x  R$ 20",
+                                                        "1 x  R$ 10", "1 x  R$ 5"}));
+}
