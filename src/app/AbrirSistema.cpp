@@ -47,5 +47,11 @@ int AbrirSistema(TDados& dados) {
     } principal(&janela);
     const bool aberta = janela.Abrir();
     if (!aberta || dados.vFechaPrograma) return 0;
+    // The system asked to end while the window was loading: it closes in order
+    // now, since the main loop would not end on that request any more.
+    if (TerminoPedido()) {
+        janela.close();
+        return 0;
+    }
     return QApplication::exec();
 }

@@ -89,6 +89,18 @@ int FalhaNaAbertura(const std::exception& e) {
     return 1;
 }
 
+// The system asked the program to end (logout, shutdown). The windows close in
+// order where they can: the main window records the terminal as it leaves.
+// quit() alone does nothing before the main loop runs (the login window, the
+// start-up's own windows) and a window may refuse it, so every loop still
+// running then ends too, a modal dialog's included.
+void EncerrarPorSinal() {
+    LogPasso(QStringLiteral("Sistema"), QStringLiteral("termino pedido pelo sistema"),
+             QStringLiteral("fechando as janelas"));
+    QCoreApplication::quit();
+    QCoreApplication::exit(0);
+}
+
 int InicioComum(int argc, char** argv) {
     TAplicacao app(argc, argv);
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
@@ -141,7 +153,7 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     if (dados.NaCopia()) ConferirCopiaDesatualizada(dados);
     if (dados.vFechaPrograma) return 0;
     IniciarSincronizadorDoPapel(dados.Conexao, dados.nometerminal);
-    InstalarTerminoPorSinal(&app, [] { QCoreApplication::quit(); });
+    InstalarTerminoPorSinal(&app, [] { EncerrarPorSinal(); });
     // An update that brings a reseller identity applies it on the server only.
     InstalarAtualizadorConfig();
     Atualizador().ConexaoIdentidade = dados.NaCopia() ? nullptr : &dados.Conexao;

@@ -1,21 +1,30 @@
 #include "app/Subsistemas.h"
-#include "app/mainwindow/CardsInicio.h"
 
 #include "access/RegistroAcesso.h"
 #include "catalog/telas/RegistroCatalogo.h"
+#include "fiscal/nfce/telas/RegistroNFCe.h"
+#include "fiscal/nfe/telas/RegistroNFe.h"
 #include "pos/telas/RegistroPDV.h"
+#include "purchases/telas/RegistroCompras.h"
 #include "registers/telas/RegistroCadastros.h"
+#include "reports/telas/RegistroRelatorios.h"
+#include "sales/telas/RegistroVendas.h"
 #include "schema/telas/RegistroEsquema.h"
+#include "services/telas/RegistroServicos.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarSubsistemas(TRegistroShell& registro) {
-    // The home cards, until each subsystem registers its own.
-    RegistrarCardsDoInicio(registro);
     RegistrarTelasEsquema(registro);
     RegistrarTelasAcesso(registro);
     RegistrarTelasCadastros(registro);
     RegistrarTelasCatalogo(registro);
     RegistrarTelasPDV(registro);
+    RegistrarTelasNFCe(registro);
+    RegistrarTelasNFe(registro);
+    RegistrarTelasVendas(registro);
+    RegistrarTelasCompras(registro);
+    RegistrarTelasServicos(registro);
+    RegistrarTelasRelatorios(registro);
 }
 
 const TRegistroShell& RegistroDoPrograma() {

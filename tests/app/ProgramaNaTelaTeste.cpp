@@ -93,10 +93,11 @@ protected:
                                               .arg(loja, SenhaDeTeste()));
     }
 
-    void Abrir() {
+    // Without the dialog script every dialog is a real window waiting for a key.
+    void Abrir(bool comRoteiro = true) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUINTAVERA_PASTA", Pasta());
-        env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
+        if (comRoteiro) env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
         env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", tela.Display());
@@ -183,5 +184,40 @@ TEST_F(ProgramaNaTela, DuasQuedasSeguidasNoLoginMostramUmAvisoSo) {
         }
     }
     EXPECT_EQ(avisos, 1) << LerTexto(NaPasta("dialogos.jsonl")).toStdString();
-    EXPECT_EQ(programa.state(), QProcess::Running) << "a queda terminou o programa";
+    ASSERT_EQ(programa.state(), QProcess::Running) << "a queda terminou o programa";
+    // After the notice the login window is still the operator's: the system's
+    // request to end is still obeyed.
+    programa.terminate();
+    ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa ignorou o pedido de termino depois do aviso";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+}
+
+// A shop's computer (no dialog script) asked to end by the system, on the
+// login window and on the main window: nobody is there to answer a question,
+// so the program ends in order on its own.
+TEST_F(ProgramaNaTela, SemOperadorTerminaPeloSinalNoLoginENaJanelaPrincipal) {
+    struct Caso {
+        const char* nome;
+        bool entrar;
+    };
+    for (const Caso c : {Caso{"login", false}, Caso{"janela principal", true}}) {
+        SCOPED_TRACE(c.nome);
+        if (loja.isEmpty()) PrepararLoja();
+        QFile::remove(ArquivoDeLog("Acesso"));
+        Abrir(false);
+        ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
+        ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
+        QThread::msleep(1000);
+        if (c.entrar) {
+            ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
+            ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+            ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
+            ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+            ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa")) << LerTexto(ArquivoDeLog("Acesso")).toStdString();
+        }
+        programa.terminate();
+        ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa ignorou o pedido de termino";
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programa.exitCode(), 0);
+    }
 }

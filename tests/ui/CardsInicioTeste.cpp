@@ -2,8 +2,16 @@
 // company and in which period, and how it is written on the cards.
 #include "platform/db/Consulta.h"
 #include "support/BancoMigrado.h"
-#include "app/mainwindow/CardsInicio.h"
+#include "app/Subsistemas.h"
 #include "app/mainwindow/PainelCards.h"
+#include "catalog/CardProdutos.h"
+#include "fiscal/nfce/CardNFCe.h"
+#include "purchases/CardContasPagar.h"
+#include "registers/CardsCadastros.h"
+#include "reports/CardTicketMedio.h"
+#include "sales/CardsVendas.h"
+#include "services/CardsServicos.h"
+#include "ui/shell/CardsDoInicio.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +55,14 @@ TEST_F(CardsTeste, ContasAPagarSoAbertasEAReceberNuncaQuitadas) {
     Conta(QStringLiteral("CRECEBER"), 2, 1, "T", Hoje, "999.00");  // settled
     Conta(QStringLiteral("CRECEBER"), 3, 1, "P", Hoje.addDays(-1), "12.00");
     Conta(QStringLiteral("CRECEBER"), 4, 1, "A", Hoje.addMonths(1), "40.00");  // next month
-    const TContadoresInicio r = LerContadoresInicio(*c, 1, Hoje);
-    EXPECT_EQ(r.PagarHoje, D("100.00"));
-    EXPECT_EQ(r.PagarMes, D("120.00"));
-    EXPECT_EQ(r.PagarVencidos, D("7.50"));
-    EXPECT_EQ(r.ReceberHoje, D("30.00"));
-    EXPECT_EQ(r.ReceberMes, D("42.00"));
-    EXPECT_EQ(r.ReceberVencidos, D("12.00"));
+    const TSomasDeContas pagar = LerCardContasPagar(*c, 1, Hoje);
+    EXPECT_EQ(pagar.Hoje, D("100.00"));
+    EXPECT_EQ(pagar.Mes, D("120.00"));
+    EXPECT_EQ(pagar.Vencidos, D("7.50"));
+    const TSomasDeContas receber = LerCardContasReceber(*c, 1, Hoje);
+    EXPECT_EQ(receber.Hoje, D("30.00"));
+    EXPECT_EQ(receber.Mes, D("42.00"));
+    EXPECT_EQ(receber.Vencidos, D("12.00"));
 }
 
 TEST_F(CardsTeste, OrcamentosAbertosFechadosEVencidosDaEmpresa) {
@@ -63,17 +72,18 @@ TEST_F(CardsTeste, OrcamentosAbertosFechadosEVencidosDaEmpresa) {
     Exec(sql, {3, 1, QStringLiteral("A"), Hoje.addDays(-1), 1});    // valid until today
     Exec(sql, {4, 1, QStringLiteral("F"), Hoje.addDays(-30), 5});
     Exec(sql, {5, 2, QStringLiteral("A"), Hoje.addDays(-30), 5});   // other company
-    const TContadoresInicio r = LerContadoresInicio(*c, 1, Hoje);
-    EXPECT_EQ(r.OrcamentosAbertos, 3);
-    EXPECT_EQ(r.OrcamentosFechados, 1);
-    EXPECT_EQ(r.OrcamentosVencidos, 1);
+    const TCardOrcamentos r = LerCardOrcamentos(*c, 1, Hoje);
+    EXPECT_EQ(r.Abertos, 3);
+    EXPECT_EQ(r.Fechados, 1);
+    EXPECT_EQ(r.Vencidos, 1);
 }
 
 TEST_F(CardsTeste, BancoVazioDaZeroEmTudo) {
-    const TContadoresInicio r = LerContadoresInicio(*c, 1, Hoje);
-    EXPECT_EQ(r.OrcamentosAbertos, 0);
-    EXPECT_TRUE(r.PagarMes.EhZero());
-    EXPECT_TRUE(r.ReceberVencidos.EhZero());
+    EXPECT_EQ(LerCardOrcamentos(*c, 1, Hoje).Abertos, 0);
+    EXPECT_TRUE(LerCardContasPagar(*c, 1, Hoje).Mes.EhZero());
+    EXPECT_TRUE(LerCardContasReceber(*c, 1, Hoje).Vencidos.EhZero());
+    EXPECT_EQ(LerCardPessoas(*c).Ativas, 0);
+    EXPECT_EQ(LerCardProdutos(*c, 1).Inativos, 0);
     const TTicketMedio t = LerTicketMedio(*c, 1, Hoje);
     EXPECT_EQ(TextoValorCard(t.TicketMes()), QStringLiteral("0,00"));
     EXPECT_EQ(TextoContagemCard(t.QtdMes), QStringLiteral("0000"));
@@ -117,15 +127,50 @@ TEST(CardsTexto, FormatosDicasEIdentidade) {
               QStringLiteral("Nada pendente no mês"));
     EXPECT_EQ(DicaDoCard({{2, QStringLiteral("gravada(s) sem transmitir")}, {0, QStringLiteral("x")}, {1, QStringLiteral("rejeitada(s)")}}),
               QStringLiteral("2 gravada(s) sem transmitir · 1 rejeitada(s)"));
-    QString glifo;
-    unsigned cor = 0;
-    EXPECT_TRUE(IdentidadeDoCard(QStringLiteral("PNL_NFCE"), glifo, cor));
-    EXPECT_EQ(glifo, QString(QChar(0xF543)));
-    EXPECT_EQ(cor, 0xE83E8Cu);
-    EXPECT_FALSE(IdentidadeDoCard(QStringLiteral("pnl_nada"), glifo, cor));
-    EXPECT_TRUE(glifo.isEmpty());
-    EXPECT_EQ(cor, 0x6C757Du);
-    EXPECT_EQ(ItemDoCard(QStringLiteral("pnl_ticket")), QStringLiteral("NovoDashboard1"));
+}
+
+// Each subsystem adds its own cards; the home still shows the twelve in the
+// fixed order, each with its menu item, glyph and accent colour.
+TEST(CardsArranjo, OsDozeCardsDosSubsistemasNaOrdemDoInicio) {
+    struct TIdentidade {
+        const char* painel;
+        const char* item;
+        uint32_t cor;
+        char16_t glifo;
+    };
+    const TIdentidade esperados[] = {
+        {"pnl_os", "MnServicos", 0xFD7E14, 0xF7D9},
+        {"pnl_vendas", "MnListadeVendas", 0x198754, 0xF290},
+        {"pnl_ticket", "NovoDashboard1", 0x9553DB, 0xF201},
+        {"pnl_contatos", "MnContatos", 0x795548, 0xF0C0},
+        {"pnl_produtos", "MnProdutos", 0xD39E00, 0xF468},
+        {"pnl_pdv", "MnPDV", 0x4682B4, 0xF788},
+        {"pnl_orcamento", "MnOrcamento", 0x0D6EFD, 0xF56C},
+        {"pnl_contas_pagar", "MnContasPagar", 0xDC3545, 0xE097},
+        {"pnl_contas_receber", "MnContasReceber", 0x12827D, 0xE098},
+        {"pnl_nfse", "MnNFSeEmitidas", 0x0BACCE, 0xF1AD},
+        {"pnl_nfe", "MnNFe", 0x6610F2, 0xF570},
+        {"pnl_nfce", "MnNFCe", 0xE83E8C, 0xF543},
+    };
+    const QList<TCardRegistrado>& cards = RegistroDoPrograma().Cards();
+    ASSERT_EQ(cards.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(esperados[i].painel);
+        EXPECT_EQ(cards[i].painel, QLatin1String(esperados[i].painel));
+        EXPECT_EQ(cards[i].item, QLatin1String(esperados[i].item));
+        EXPECT_EQ(cards[i].cor, esperados[i].cor);
+        EXPECT_EQ(cards[i].glifo, QString(QChar(esperados[i].glifo)));
+        EXPECT_EQ(bool(cards[i].carregar), cards[i].painel != "pnl_pdv") << "o card do PDV e preenchido pela janela";
+    }
+    // A card outside the home's catalogue goes after the twelve, whatever the order of adding.
+    TRegistroShell registro;
+    TCardRegistrado extra;
+    extra.painel = "pnl_extra";
+    registro.Card(extra);
+    RegistrarSubsistemas(registro);
+    ASSERT_EQ(registro.Cards().size(), 13);
+    EXPECT_EQ(registro.Cards().first().painel, "pnl_os");
+    EXPECT_EQ(registro.Cards().last().painel, "pnl_extra");
 }
 
 TEST(CardsArranjo, TresColunasLinhasPelaMaiorEAreaMinima) {

@@ -1,6 +1,5 @@
 #include "app/mainwindow/PainelCards.h"
 
-#include "app/mainwindow/CardsInicio.h"
 #include "ui/shell/TDI.h"
 
 #include <QLabel>
@@ -24,13 +23,6 @@ TArranjoCards ArranjarCards(const QList<int>& alturas, int larguraLogo) {
     const int largura = (colunas == 0 ? 24 : colunas * 306 + 8) + larguraLogo + 16;
     r.Area = QSize(largura, qMax(fundo + 24, 200));
     return r;
-}
-
-TCardInicio::TCardInicio(const QString& painel, const QString& titulo, QWidget* pai)
-    : TCardInicio(painel, titulo, pai, ItemDoCard(painel), {}, 0) {
-    unsigned cor = 0;
-    IdentidadeDoCard(painel, m_glifo, cor);
-    m_cor = cor;
 }
 
 TCardInicio::TCardInicio(const QString& painel, const QString& titulo, QWidget* pai, const QString& item, const QString& glifo, TCor cor)

@@ -27,7 +27,6 @@ TArranjoCards ArranjarCards(const QList<int>& alturas, int larguraLogo);
 class TCardInicio : public QFrame {
     Q_OBJECT
 public:
-    TCardInicio(const QString& painel, const QString& titulo, QWidget* pai = nullptr);
     // A card with its own menu item, glyph and accent colour (a registry row).
     TCardInicio(const QString& painel, const QString& titulo, QWidget* pai, const QString& item, const QString& glifo, TCor cor);
     // A caption with its value label below.

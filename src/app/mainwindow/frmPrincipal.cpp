@@ -8,13 +8,13 @@
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "platform/os/SinaisDeTermino.h"
 #include "core/watch/SentinelaConexao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/Tema.h"
 #include "platform/base/Relogio.h"
-#include "app/mainwindow/CardsInicio.h"
 #include "app/mainwindow/IndicadoresServidor.h"
 #include "app/mainwindow/PainelCards.h"
 #include "app/mainwindow/RegistroTelas.h"
@@ -22,6 +22,7 @@
 #include "ui/notifications/ConfigVisual.h"
 #include "ui/notifications/NotificacaoUI.h"
 #include "ui/notifications/Notificacoes.h"
+#include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/AtalhosCabecalho.h"
 #include "ui/shell/BarraStatus.h"
 #include "ui/shell/RegistroShell.h"
@@ -802,7 +803,8 @@ void TfrmPrincipal::MnAjustaMenuClick() {
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* e) {
-    if (!Confirmar(QStringLiteral("Sair do sistema"),
+    // A close asked by the system (shutdown, logout) has nobody to answer.
+    if (!TerminoPedido() && !Confirmar(QStringLiteral("Sair do sistema"),
                    QStringLiteral("O sistema será fechado. Confira se não há alteração por salvar em alguma tela aberta."), {}, {},
                    QStringLiteral("Sair do sistema"), QStringLiteral("Continuar aqui"))) {
         e->ignore();

@@ -1,13 +1,23 @@
 #include "catalog/telas/RegistroCatalogo.h"
 
+#include "catalog/CardProdutos.h"
 #include "catalog/telas/FrmAcerta.h"
 #include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmProdutos.h"
+#include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
+#include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasCatalogo(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_produtos", "Produtos", "Produtos", ItemMenu::MnProdutos, 0xF468, 0xD39E00,
+                               {LinhaDoCard("lblttproduto", "ATIVOS"), LinhaDoCard("Label49", "INATIVOS")},
+                               [](const TContextoCard& c) {
+                                   const TCardProdutos p = LerCardProdutos(c.dados.Conexao, c.dados.idEmpresa);
+                                   c.Definir(QStringLiteral("lblttproduto"), TextoContagemCard(p.Ativos), {});
+                                   c.Definir(QStringLiteral("Label49"), TextoContagemCard(p.Inativos), {});
+                               }));
     registro.Aba(ItemMenu::MnProdutos, ItemMenu::MnProdutos,
                  [](const TContextoTela& c) { return new TfrmProdutos(c.dados, c.chave, c.dono); });
     registro.Modal(ItemMenu::MnGrupo, ItemMenu::MnGrupo, [](const TContextoTela& c) {

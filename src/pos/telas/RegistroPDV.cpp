@@ -4,9 +4,13 @@
 #include "core/data/ItensMenu.h"
 #include "core/data/TerminalDados.h"
 #include "pos/telas/FrmPDV.h"
+#include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasPDV(TRegistroShell& registro) {
+    // The user and the internet state are the main window's own.
+    registro.Card(CardDoInicio("pnl_pdv", "P.D.V", "PDV", ItemMenu::MnPDV, 0xF788, 0x4682B4,
+                               {LinhaDoCard("lbl_usuario", "USUÁRIO"), LinhaDoCard("Label22", "INTERNET")}));
     registro.Modal(ItemMenu::MnPDV, ItemMenu::MnPDV, [](const TContextoTela& c) -> QWidget* {
         // The terminal's screen kind is read again before each opening.
         ChecaPDV(c.dados);

@@ -1,6 +1,8 @@
 #include "registers/telas/RegistroCadastros.h"
 
+#include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
+#include "registers/CardsCadastros.h"
 #include "registers/telas/FrmCadPessoa.h"
 #include "registers/telas/FrmCaixa.h"
 #include "registers/telas/FrmContas.h"
@@ -8,9 +10,33 @@
 #include "registers/telas/FrmPlano.h"
 #include "registers/telas/FrmRecibo.h"
 #include "registers/telas/FrmTransferencia.h"
+#include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
+namespace {
+void RegistrarCards(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_contatos", "Pessoas", "Pessoas", ItemMenu::MnContatos, 0xF0C0, 0x795548,
+                               {LinhaDoCard("lblttpessoa", "ATIVOS"), LinhaDoCard("Label48", "INATIVOS")},
+                               [](const TContextoCard& c) {
+                                   const TCardPessoas p = LerCardPessoas(c.dados.Conexao);
+                                   c.Definir(QStringLiteral("lblttpessoa"), QString::number(p.Ativas), {});
+                                   c.Definir(QStringLiteral("Label48"), TextoContagemCard(p.Inativas), {});
+                               }));
+    registro.Card(CardDoInicio("pnl_contas_receber", "Contas a Receber", "Contas a Receber", ItemMenu::MnContasReceber, 0xE098,
+                               0x12827D,
+                               {LinhaDoCard("Label27", "REC. HOJE (R$)"), LinhaDoCard("Label31", "NO MÊS (R$)"),
+                                LinhaDoCard("Label54", "VENCIDOS (R$)")},
+                               [](const TContextoCard& c) {
+                                   const TSomasDeContas s = LerCardContasReceber(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                                   c.Definir(QStringLiteral("Label27"), TextoValorCard(s.Hoje), {});
+                                   c.Definir(QStringLiteral("Label31"), TextoValorCard(s.Mes), {});
+                                   c.Definir(QStringLiteral("Label54"), TextoValorCard(s.Vencidos), {});
+                               }));
+}
+}  // namespace
+
 void RegistrarTelasCadastros(TRegistroShell& registro) {
+    RegistrarCards(registro);
     registro.Modal(ItemMenu::MnTransfConta, ItemMenu::MnTransfConta,
                    [](const TContextoTela& c) { return new TfrmTransferencia(c.dados, c.dono); });
     // The person editor has no menu item: the person list and other screens open it by its name.

@@ -1,5 +1,6 @@
 #include "ui/shell/RegistroShell.h"
 
+#include "ui/notifications/ConfigVisual.h"
 #include "ui/notifications/Notificacoes.h"
 
 #include <stdexcept>
@@ -59,7 +60,16 @@ void TRegistroShell::Card(TCardRegistrado card) {
     if (card.painel.isEmpty()) throw std::logic_error("card do inicio sem nome");
     for (const TCardRegistrado& c : m_cards)
         if (c.painel == card.painel) throw std::logic_error(("card registrado duas vezes: " + card.painel).toStdString());
-    m_cards << std::move(card);
+    auto posicao = [](const QString& painel) {
+        const QList<TCardPainel> catalogo = TConfigCards::Catalogo();
+        for (int i = 0; i < catalogo.size(); ++i)
+            if (catalogo[i].Painel.compare(painel, Qt::CaseInsensitive) == 0) return i;
+        return int(catalogo.size());
+    };
+    const int minha = posicao(card.painel);
+    int i = 0;
+    while (i < m_cards.size() && posicao(m_cards[i].painel) <= minha) ++i;
+    m_cards.insert(i, std::move(card));
 }
 
 void TRegistroShell::Notificacao(const QString& id, const QString& descricao, std::function<void(TCentralNotificacoes&)> avaliar) {

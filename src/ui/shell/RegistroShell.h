@@ -108,8 +108,10 @@ public:
     // name is resolved (the main window does it as it is created).
     void InstalarLayouts() const;
 
-    // A home card, shown in the order the cards were added. A second card with
-    // the same panel is a programming error: it throws.
+    // A home card. The cards show in the home's fixed order whichever
+    // subsystem adds them first (TConfigCards::Catalogo), a card outside that
+    // catalogue after them in the order added. A second card with the same
+    // panel is a programming error: it throws.
     void Card(TCardRegistrado card);
     const QList<TCardRegistrado>& Cards() const { return m_cards; }
 

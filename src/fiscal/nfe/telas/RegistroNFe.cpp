@@ -1,0 +1,29 @@
+#include "fiscal/nfe/telas/RegistroNFe.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "fiscal/nfe/CardsDocumentos.h"
+#include "ui/shell/CardsDoInicio.h"
+
+void MostrarDocumentosNoCard(const TContextoCard& c, const QString& prefixo, const TCardDocumentos& d,
+                             const QString& contingencia, const QString& pendentes, const QString& rejeitadas) {
+    c.Definir(prefixo + QStringLiteral("Emitidas"), TextoContagemCard(d.Autorizadas), {});
+    c.Definir(prefixo + QStringLiteral("Valor"), TextoValorCard(d.Valor), {});
+    c.Pendencia(prefixo + QStringLiteral("Cont"), d.Contingencia, DicaDoCard({{d.Contingencia, contingencia}}));
+    c.Pendencia(prefixo + QStringLiteral("Pend"), d.Pendentes + d.Rejeitadas,
+                DicaDoCard({{d.Pendentes, pendentes}, {d.Rejeitadas, rejeitadas}}));
+}
+
+void RegistrarTelasNFe(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_nfe", "NF-e", "NF-e", ItemMenu::MnNFe, 0xF570, 0x6610F2,
+                               {LinhaDoCard("lblNfeEmitidas", "EMITIDAS"), LinhaDoCard("lblNfeValor", "VALOR (R$)"),
+                                LinhaDoCard("lblNfeCont", "CONTINGÊNCIA"), LinhaDoCard("lblNfePend", "PENDENTES"),
+                                LinhaDoCard("Label2", "CERTIFICADO VENCE")},
+                               [](const TContextoCard& c) {
+                                   MostrarDocumentosNoCard(c, QStringLiteral("lblNfe"),
+                                                           LerCardNFe(c.dados.Conexao, c.dados.idEmpresa, c.hoje),
+                                                           QStringLiteral("emitida(s) em contingência"),
+                                                           QStringLiteral("aberta(s) sem transmitir"),
+                                                           QStringLiteral("denegada(s)/duplicidade"));
+                               }));
+}

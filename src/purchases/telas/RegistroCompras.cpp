@@ -1,0 +1,18 @@
+#include "purchases/telas/RegistroCompras.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "purchases/CardContasPagar.h"
+#include "ui/shell/CardsDoInicio.h"
+
+void RegistrarTelasCompras(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_contas_pagar", "Contas a Pagar", "Contas a Pagar", ItemMenu::MnContasPagar, 0xE097, 0xDC3545,
+                               {LinhaDoCard("Label30", "HOJE (R$)"), LinhaDoCard("Label34", "NO MÊS (R$)"),
+                                LinhaDoCard("Label53", "VENCIDOS (R$)")},
+                               [](const TContextoCard& c) {
+                                   const TSomasDeContas s = LerCardContasPagar(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                                   c.Definir(QStringLiteral("Label30"), TextoValorCard(s.Hoje), {});
+                                   c.Definir(QStringLiteral("Label34"), TextoValorCard(s.Mes), {});
+                                   c.Definir(QStringLiteral("Label53"), TextoValorCard(s.Vencidos), {});
+                               }));
+}

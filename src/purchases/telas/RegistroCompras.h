@@ -1,0 +1,5 @@
+#pragma once
+// The payables' home card, added to the shell's registry at start-up.
+class TRegistroShell;
+
+void RegistrarTelasCompras(TRegistroShell& registro);

@@ -1,0 +1,23 @@
+#include "reports/telas/RegistroRelatorios.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "reports/CardTicketMedio.h"
+#include "ui/shell/CardsDoInicio.h"
+
+namespace {
+void CarregarTicket(const TContextoCard& c) {
+    const TTicketMedio tk = LerTicketMedio(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    c.Definir(QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()), {});
+    c.Definir(QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()), {});
+    c.Definir(QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes), {});
+    c.Definir(QStringLiteral("lblTicketVendido"), TextoValorCard(tk.VlMes), {});
+}
+}  // namespace
+
+void RegistrarTelasRelatorios(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_ticket", "Ticket Médio", "Ticket Medio", ItemMenu::NovoDashboard1, 0xF201, 0x9553DB,
+                               {LinhaDoCard("lblTicketMes", "NO MÊS (R$)"), LinhaDoCard("lblTicketAnt", "MÊS ANTERIOR (R$)"),
+                                LinhaDoCard("lblTicketAtend", "ATENDIMENTOS"), LinhaDoCard("lblTicketVendido", "VENDIDO (R$)")},
+                               CarregarTicket));
+}

@@ -1,0 +1,33 @@
+#include "sales/telas/RegistroVendas.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "sales/CardsVendas.h"
+#include "ui/shell/CardsDoInicio.h"
+
+namespace {
+void CarregarVendas(const TContextoCard& c) {
+    const TCardVendas v = LerCardVendas(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    c.Definir(QStringLiteral("lblVendasFiscal"), TextoValorCard(v.Fiscal), {});
+    c.Definir(QStringLiteral("lblVendasNFiscal"), TextoValorCard(v.NaoFiscal()), {});
+    c.Definir(QStringLiteral("lblVendasDesc"), TextoValorCard(v.Desconto), {});
+    c.Definir(QStringLiteral("lblVendasCanc"), TextoContagemCard(v.Canceladas), {});
+}
+
+void CarregarOrcamentos(const TContextoCard& c) {
+    const TCardOrcamentos o = LerCardOrcamentos(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    c.Definir(QStringLiteral("Label10"), TextoContagemCard(o.Abertos), {});
+    c.Definir(QStringLiteral("Label13"), TextoContagemCard(o.Fechados), {});
+    c.Definir(QStringLiteral("Label14"), TextoContagemCard(o.Vencidos), {});
+}
+}  // namespace
+
+void RegistrarTelasVendas(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_vendas", "Vendas", "Vendas", ItemMenu::MnListadeVendas, 0xF290, 0x198754,
+                               {LinhaDoCard("lblVendasFiscal", "FISCAL (R$)"), LinhaDoCard("lblVendasNFiscal", "NÃO FISCAL (R$)"),
+                                LinhaDoCard("lblVendasDesc", "DESCONTOS (R$)"), LinhaDoCard("lblVendasCanc", "CANCELADAS")},
+                               CarregarVendas));
+    registro.Card(CardDoInicio("pnl_orcamento", "Orçamentos", "Orcamentos", ItemMenu::MnOrcamento, 0xF56C, 0x0D6EFD,
+                               {LinhaDoCard("Label10", "ABERTOS"), LinhaDoCard("Label13", "FECHADOS"), LinhaDoCard("Label14", "VENCIDOS")},
+                               CarregarOrcamentos));
+}

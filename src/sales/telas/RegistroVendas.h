@@ -1,0 +1,5 @@
+#pragma once
+// The sales' and quotes' home cards, added to the shell's registry at start-up.
+class TRegistroShell;
+
+void RegistrarTelasVendas(TRegistroShell& registro);

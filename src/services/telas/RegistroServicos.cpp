@@ -1,0 +1,37 @@
+#include "services/telas/RegistroServicos.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "services/CardsServicos.h"
+#include "ui/shell/CardsDoInicio.h"
+
+namespace {
+void CarregarOS(const TContextoCard& c) {
+    const TCardOS os = LerCardOS(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    c.Definir(QStringLiteral("lblOSAbertas"), TextoContagemCard(os.Abertas), {});
+    c.Definir(QStringLiteral("lblOSConcluidas"), TextoContagemCard(os.Concluidas), {});
+    c.Definir(QStringLiteral("lblOSFaturado"), TextoValorCard(os.VlFaturado),
+              QString::number(os.Faturadas) + QStringLiteral(" O.S faturada(s) no mês"));
+    c.Definir(QStringLiteral("lblOSAberto"), TextoValorCard(os.VlAberto), {});
+}
+
+void CarregarNFSe(const TContextoCard& c) {
+    const TCardDocumentos d = LerCardNFSe(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    c.Definir(QStringLiteral("lblNfseEmitidas"), TextoContagemCard(d.Autorizadas), {});
+    c.Definir(QStringLiteral("lblNfseValor"), TextoValorCard(d.Valor), {});
+    c.Definir(QStringLiteral("lblNfseIss"), TextoValorCard(d.Iss), {});
+    c.Pendencia(QStringLiteral("lblNfsePend"), d.Pendentes + d.Rejeitadas,
+                DicaDoCard({{d.Pendentes, QStringLiteral("aguardando transmissão")}, {d.Rejeitadas, QStringLiteral("com erro")}}));
+}
+}  // namespace
+
+void RegistrarTelasServicos(TRegistroShell& registro) {
+    registro.Card(CardDoInicio("pnl_os", "Ordem de Serviços", "O.S", ItemMenu::MnServicos, 0xF7D9, 0xFD7E14,
+                               {LinhaDoCard("lblOSAbertas", "ABERTAS"), LinhaDoCard("lblOSConcluidas", "CONCLUÍDAS"),
+                                LinhaDoCard("lblOSFaturado", "FATURADO (R$)"), LinhaDoCard("lblOSAberto", "EM ABERTO (R$)")},
+                               CarregarOS));
+    registro.Card(CardDoInicio("pnl_nfse", "NFS-e", "NFS-e", ItemMenu::MnNFSeEmitidas, 0xF1AD, 0x0BACCE,
+                               {LinhaDoCard("lblNfseEmitidas", "EMITIDAS"), LinhaDoCard("lblNfseValor", "VALOR (R$)"),
+                                LinhaDoCard("lblNfseIss", "ISS (R$)"), LinhaDoCard("lblNfsePend", "PENDENTES")},
+                               CarregarNFSe));
+}
