@@ -37,7 +37,20 @@ void TesteComPasta::SetUp() {
     Relogio::Soltar();
 }
 
-void TesteComPasta::TearDown() { Relogio::Soltar(); }
+namespace {
+// Where the program folder points between tests: work a test left running
+// (a background write giving up at the program's end) logs here, not into the
+// test's removed folder, and this one goes when the process ends.
+QString PastaDoProcesso() {
+    static QTemporaryDir dir;
+    return dir.path();
+}
+}  // namespace
+
+void TesteComPasta::TearDown() {
+    Relogio::Soltar();
+    PastaDoPrograma::Definir(PastaDoProcesso());
+}
 
 QString TesteComPasta::Pasta() const { return PastaDoPrograma::Caminho(); }
 

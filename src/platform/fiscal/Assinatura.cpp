@@ -6,6 +6,9 @@
 #include <QCryptographicHash>
 
 #include <QFile>
+#include <QThreadPool>
+#include <functional>
+#include <future>
 #include <QTimeZone>
 #include <mutex>
 #include <libxml/tree.h>
@@ -154,17 +157,18 @@ xmlNode* NovoDsig(xmlNode* pai, const char* nome, const char* algoritmo = nullpt
     return n;
 }
 
-// The signature written by hand: the reference's digest over the element's
-// canonical text, SignedInfo canonicalized the same way and signed with the
-// key. False (document untouched) when either text needs the generic way.
-bool AssinarDireto(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& certificado) {
+// The signature written by hand, not yet in the document: the reference's
+// digest over the element's canonical text, SignedInfo canonicalized as it
+// will stand (under the element's parent) and signed with the key. Null when
+// either text needs the generic way. Only reads the document.
+xmlNode* AssinaturaDireta(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& certificado) {
     const std::optional<QByteArray> canonico = CanonicoXml::DoElemento(alvo);
-    if (!canonico) return false;
+    if (!canonico) return nullptr;
     const QByteArray digest = QCryptographicHash::hash(*canonico, QCryptographicHash::Sha1).toBase64();
 
-    xmlNode* sig = xmlNewNode(nullptr, BAD_CAST "Signature");
-    xmlSetNs(sig, xmlNewNs(sig, BAD_CAST kDsig, nullptr));
-    xmlNode* info = NovoDsig(sig, "SignedInfo");
+    std::unique_ptr<xmlNode, void (*)(xmlNode*)> sig(xmlNewNode(nullptr, BAD_CAST "Signature"), xmlFreeNode);
+    xmlSetNs(sig.get(), xmlNewNs(sig.get(), BAD_CAST kDsig, nullptr));
+    xmlNode* info = NovoDsig(sig.get(), "SignedInfo");
     NovoDsig(info, "CanonicalizationMethod", kC14N);
     NovoDsig(info, "SignatureMethod", "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
     xmlNode* ref = NovoDsig(info, "Reference");
@@ -174,30 +178,19 @@ bool AssinarDireto(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& ce
     NovoDsig(transformacoes, "Transform", kC14N);
     NovoDsig(ref, "DigestMethod", "http://www.w3.org/2000/09/xmldsig#sha1");
     xmlNodeAddContent(NovoDsig(ref, "DigestValue"), BAD_CAST digest.constData());
-    xmlAddChild(alvo->parent, sig);
 
-    // SignedInfo takes the namespaces in scope where it sits, so it is
-    // canonicalized in place.
-    const std::optional<QByteArray> info14n = CanonicoXml::DoElemento(info);
-    if (!info14n) {
-        xmlUnlinkNode(sig);
-        xmlFreeNode(sig);
-        return false;
-    }
-    xmlNodeAddContent(NovoDsig(sig, "SignatureValue"),
+    // SignedInfo takes the namespaces in scope where the signature will sit.
+    const std::optional<QByteArray> info14n = CanonicoXml::DoElemento(info, alvo->parent);
+    if (!info14n) return nullptr;
+    xmlNodeAddContent(NovoDsig(sig.get(), "SignatureValue"),
                       BAD_CAST certificado.AssinarSha1(*info14n).toBase64().constData());
-    xmlNode* dados = NovoDsig(NovoDsig(sig, "KeyInfo"), "X509Data");
+    xmlNode* dados = NovoDsig(NovoDsig(sig.get(), "KeyInfo"), "X509Data");
     xmlNodeAddContent(NovoDsig(dados, "X509Certificate"),
                       BAD_CAST certificado.CertificadoDer().toBase64().constData());
-    return true;
+    return sig.release();
 }
-}  // namespace
 
-void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado) {
-    const QByteArray idU = id.toUtf8();
-    xmlNode* alvo = ElementoComId(xmlDocGetRootElement(doc), idU);
-    if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
-    if (AssinarDireto(alvo, idU, certificado)) return;
+void AssinarGenerico(xmlDoc* doc, xmlNode* alvo, const QByteArray& idU, const TCertificadoA1& certificado) {
     IniciarXmlSec();
     RegistrarIds(doc, xmlDocGetRootElement(doc));
 
@@ -231,6 +224,63 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado) 
     xmlNode* dados = xmlNewChild(keyInfo, nullptr, BAD_CAST "X509Data", nullptr);
     xmlNewChild(dados, nullptr, BAD_CAST "X509Certificate",
                 BAD_CAST certificado.CertificadoDer().toBase64().constData());
+}
+
+// A task started on a free thread of the pool (or run here at once when none
+// is free). Esperar waits and rethrows what it threw; leaving the scope waits
+// too, so the document it reads outlives it.
+class TAoMesmoTempo {
+public:
+    explicit TAoMesmoTempo(const std::function<void()>& tarefa) {
+        auto fim = std::make_shared<std::promise<void>>();
+        m_fim = fim->get_future();
+        std::function<void()> corpo = [fim, tarefa] {
+            try {
+                tarefa();
+                fim->set_value();
+            } catch (...) {
+                fim->set_exception(std::current_exception());
+            }
+        };
+        if (!QThreadPool::globalInstance()->tryStart(corpo)) corpo();
+    }
+    ~TAoMesmoTempo() {
+        if (m_fim.valid()) m_fim.wait();
+    }
+    void Esperar() { m_fim.get(); }
+
+private:
+    std::future<void> m_fim;
+};
+}  // namespace
+
+void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
+             const std::function<void()>& antes) {
+    const QByteArray idU = id.toUtf8();
+    xmlNode* alvo = ElementoComId(xmlDocGetRootElement(doc), idU);
+    if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
+    xmlNode* sig = nullptr;
+    if (antes) {
+        TAoMesmoTempo conferencia(antes);
+        try {
+            sig = AssinaturaDireta(alvo, idU, certificado);
+        } catch (...) {
+            conferencia.Esperar();   // the check's refusal comes first, as if it had run before
+            throw;
+        }
+        try {
+            conferencia.Esperar();
+        } catch (...) {
+            xmlFreeNode(sig);
+            throw;
+        }
+    } else {
+        sig = AssinaturaDireta(alvo, idU, certificado);
+    }
+    if (sig)
+        xmlAddChild(alvo->parent, sig);
+    else
+        AssinarGenerico(doc, alvo, idU, certificado);
 }
 
 bool Verificar(xmlDoc* doc, QString* erro) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 typedef struct _xmlDoc xmlDoc;
@@ -46,7 +47,12 @@ private:
 namespace AssinaturaXml {
 // Signs the element of `doc` whose Id attribute is `id` (infNFe, infEvento,
 // infInut, ...); the Signature goes as the last child of that element's parent.
-void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado);
+// `antes`, when given, is a check that must pass before the document is signed
+// (the schema): it only reads the document and runs while the signature is
+// computed, on another thread when the pool has one free. The document gets
+// the signature only after it passes; what it throws comes out of here.
+void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
+             const std::function<void()>& antes = {});
 // Verifies every enveloped signature of the document against the certificate
 // it carries. False with the reason in `erro` when any part does not check.
 bool Verificar(xmlDoc* doc, QString* erro = nullptr);

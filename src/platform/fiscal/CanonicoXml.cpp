@@ -15,7 +15,7 @@ const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
 class TEscritor {
 public:
-    explicit TEscritor(QByteArray& saida) : m_s(saida) {}
+    TEscritor(std::string& saida, xmlNode* paiNoDocumento) : m_s(saida), m_pai(paiNoDocumento) {}
 
     // False when the subtree holds something the direct path leaves to the
     // generic canonicalizer.
@@ -62,7 +62,13 @@ private:
     // would be inherited too, which the direct path does not do.
     bool Declaracoes(xmlNode* e) {
         std::map<std::string, std::string> emEscopo;   // prefix ("" = default) -> uri
-        for (xmlNode* n = e; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+        bool saltou = false;
+        auto acima = [&](xmlNode* n) {
+            if (n->parent || saltou) return n->parent;
+            saltou = true;   // a detached element takes the scope of where it will go
+            return m_pai;
+        };
+        for (xmlNode* n = e; n && n->type == XML_ELEMENT_NODE; n = acima(n)) {
             if (n != e)
                 for (xmlAttr* a = n->properties; a; a = a->next)
                     if (a->ns) return false;
@@ -73,7 +79,7 @@ private:
         for (const auto& [prefixo, uri] : emEscopo) {
             if (prefixo.empty() && uri.empty()) continue;   // xmlns="" at the apex says nothing
             m_s += prefixo.empty() ? " xmlns" : " xmlns:";
-            m_s += prefixo.c_str();
+            m_s += prefixo;
             m_s += "=\"";
             Valor(reinterpret_cast<const xmlChar*>(uri.c_str()));
             m_s += '"';
@@ -143,17 +149,20 @@ private:
         m_s.append(inicio, p - inicio);
     }
 
-    QByteArray& m_s;
+    // std::string appends inline; QByteArray's generic insert cost more than the
+    // rest of the walk.
+    std::string& m_s;
+    xmlNode* m_pai;
     std::vector<xmlAttr*> m_atributos;
 };
 }  // namespace
 
-std::optional<QByteArray> DoElemento(xmlNode* elemento) {
+std::optional<QByteArray> DoElemento(xmlNode* elemento, xmlNode* paiNoDocumento) {
     if (!elemento || elemento->type != XML_ELEMENT_NODE) return std::nullopt;
-    QByteArray saida;
+    std::string saida;
     saida.reserve(64 * 1024);
-    TEscritor w(saida);
+    TEscritor w(saida, paiNoDocumento);
     if (!w.Elemento(elemento, true)) return std::nullopt;
-    return saida;
+    return QByteArray(saida.data(), static_cast<qsizetype>(saida.size()));
 }
 }  // namespace CanonicoXml

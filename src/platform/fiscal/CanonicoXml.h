@@ -15,5 +15,7 @@
 typedef struct _xmlNode xmlNode;
 
 namespace CanonicoXml {
-std::optional<QByteArray> DoElemento(xmlNode* elemento);
+// `paiNoDocumento`: for an element not yet in the tree, the node it will go
+// under; the namespaces in scope there count as if it were already in place.
+std::optional<QByteArray> DoElemento(xmlNode* elemento, xmlNode* paiNoDocumento = nullptr);
 }

@@ -34,8 +34,10 @@ TDocXml MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpco
     const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");
     if (nfce && !qrDepois) QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
     TDocXml doc = MontarXmlNFe(nfe);
-    EsquemaFiscal::ExigirValido(doc.get(), opcoes.arquivoXsd, false);
-    AssinaturaXml::Assinar(doc.get(), nfe.infNFe.Id, certificado);
+    // The schema is checked while the signature is computed; a note that
+    // fails it is never signed.
+    AssinaturaXml::Assinar(doc.get(), nfe.infNFe.Id, certificado,
+                           [&] { EsquemaFiscal::ExigirValido(doc.get(), opcoes.arquivoXsd, false); });
     if (qrDepois) {
         QrCodeNFCe::TDados d = *opcoes.qrCode;
         d.digestValue = AssinaturaXml::DigestValue(doc.get());

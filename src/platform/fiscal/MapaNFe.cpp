@@ -1,6 +1,7 @@
 #include "platform/fiscal/MapaNFe.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 #define TX(n) TCampoTextoICMS{#n, &TICMS::n}
@@ -94,4 +95,40 @@ const std::vector<QByteArray>& OrdemDoGrupoICMS(TGrupoICMS g) {
                                      "pCredSN vCredICMSSN")},
     };
     return ordem.at(g);
+}
+
+const TNomesTributo& NomesDoTributo(const char* tributo) {
+    static const std::vector<std::pair<QByteArray, TNomesTributo>> tabela = [] {
+        std::vector<std::pair<QByteArray, TNomesTributo>> r;
+        for (const char* t : {"PIS", "COFINS", "IBSUF", "IBSMun", "CBS"}) {
+            const QString n = QLatin1String(t);
+            r.push_back({t, TNomesTributo{{n + "Aliq", n + "Qtde", n + "NT", n + "Outr"},
+                                          QByteArray("p") + t, QByteArray("v") + t,
+                                          QByteArray("indSoma") + t + "ST"}});
+        }
+        return r;
+    }();
+    for (const auto& [nome, nomes] : tabela)
+        if (nome == tributo) return nomes;
+    throw std::logic_error("tributo sem nomes no mapa da NF-e");
+}
+
+const std::vector<TCampoICMS>& CamposDoGrupoICMS(TGrupoICMS g) {
+    static const std::map<TGrupoICMS, std::vector<TCampoICMS>> campos = [] {
+        std::map<TGrupoICMS, std::vector<TCampoICMS>> r;
+        for (int i = 0; i <= NomesGruposICMS().size(); ++i) {
+            const auto grupo = static_cast<TGrupoICMS>(i);
+            std::vector<TCampoICMS>& lista = r[grupo];
+            for (const QByteArray& tag : OrdemDoGrupoICMS(grupo)) {
+                TCampoICMS c;
+                for (const auto& t : CamposTextoICMS())
+                    if (tag == t.tag) c.texto = &t;
+                for (const auto& v : CamposValorICMS())
+                    if (tag == v.tag) c.valor = &v;
+                if (c.texto || c.valor) lista.push_back(c);
+            }
+        }
+        return r;
+    }();
+    return campos.at(g);
 }

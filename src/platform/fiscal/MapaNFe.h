@@ -183,18 +183,21 @@ const std::vector<TCampoValorICMS>& CamposValorICMS();
 // The tags of a group, in order (empty for Nenhum).
 const std::vector<QByteArray>& OrdemDoGrupoICMS(TGrupoICMS g);
 const QStringList& NomesGruposICMS();   // index = (int)TGrupoICMS - 1
+// A group's tags resolved to their fields once: each has either a text or a value field.
+struct TCampoICMS {
+    const TCampoTextoICMS* texto = nullptr;
+    const TCampoValorICMS* valor = nullptr;
+};
+const std::vector<TCampoICMS>& CamposDoGrupoICMS(TGrupoICMS g);
 
-template <class M> void MapearCampoICMS(M& m, TICMS& x, const QByteArray& tag) {
-    for (const auto& c : CamposTextoICMS())
-        if (tag == c.tag) { m.t(c.tag, x.*(c.campo)); return; }
-    for (const auto& c : CamposValorICMS())
-        if (tag == c.tag) { m.v(c.tag, x.*(c.campo), c.casas); return; }
-}
 template <class M> void Mapear(M& m, TICMS& x) {
     int qual = static_cast<int>(x.grupo) - 1;
     m.escolha(NomesGruposICMS(), qual, [&](auto& s) {
         if (s.Lendo()) x.grupo = static_cast<TGrupoICMS>(qual + 1);
-        for (const QByteArray& tag : OrdemDoGrupoICMS(x.grupo)) MapearCampoICMS(s, x, tag);
+        for (const TCampoICMS& c : CamposDoGrupoICMS(x.grupo)) {
+            if (c.texto) s.t(c.texto->tag, x.*(c.texto->campo));
+            else s.v(c.valor->tag, x.*(c.valor->campo), c.valor->casas);
+        }
     });
 }
 
@@ -223,14 +226,22 @@ template <class M> void Mapear(M& m, TISSQN& x) {
     m.t("cServico", x.cServico); m.t("cMun", x.cMun); m.t("cPais", x.cPais);
     m.t("nProcesso", x.nProcesso); m.t("indIncentivo", x.indIncentivo);
 }
+// The tags a tax's name makes (PIS, COFINS, IBSUF, IBSMun, CBS), made once:
+// the groups (PISAliq, PISQtde, PISNT, PISOutr), the rate (pPIS), the value
+// (vPIS) and the ST flag (indSomaPISST).
+struct TNomesTributo {
+    QStringList grupos;
+    QByteArray p, v, indSomaST;
+};
+const TNomesTributo& NomesDoTributo(const char* tributo);
+
 // PIS ("PIS") and COFINS ("COFINS"): the tax's name prefixes its groups and
 // names its rate and value.
 template <class M> void MapearPISCOFINS(M& m, TPISCOFINS& x, const char* tributo) {
-    const QString t = QLatin1String(tributo);
-    const QStringList nomes{t + "Aliq", t + "Qtde", t + "NT", t + "Outr"};
-    const QByteArray p = QByteArray("p") + tributo, v = QByteArray("v") + tributo;
+    const TNomesTributo& nomes = NomesDoTributo(tributo);
+    const QByteArray &p = nomes.p, &v = nomes.v;
     int qual = static_cast<int>(x.grupo);
-    m.escolha(nomes, qual, [&](auto& s) {
+    m.escolha(nomes.grupos, qual, [&](auto& s) {
         if (s.Lendo()) x.grupo = static_cast<TGrupoPISCOFINS>(qual);
         s.t("CST", x.CST);
         if (x.grupo == TGrupoPISCOFINS::NT) return;
@@ -244,8 +255,8 @@ template <class M> void MapearPISCOFINS(M& m, TPISCOFINS& x, const char* tributo
     });
 }
 template <class M> void MapearPISCOFINSST(M& m, TPISCOFINSST& x, const char* tributo) {
-    const QByteArray p = QByteArray("p") + tributo, v = QByteArray("v") + tributo,
-                     ind = QByteArray("indSoma") + tributo + "ST";
+    const TNomesTributo& nomes = NomesDoTributo(tributo);
+    const QByteArray &p = nomes.p, &v = nomes.v, &ind = nomes.indSomaST;
     m.v("vBC", x.vBC, C2); m.v(p.constData(), x.aliquota, C2a4); m.v("qBCProd", x.qBCProd, C4);
     m.v("vAliqProd", x.vAliqProd, C4); m.v(v.constData(), x.valor, C2);
     m.t(ind.constData(), x.indSoma);
@@ -271,7 +282,8 @@ template <class M> void Mapear(M& m, TRed& x) {
 }
 // gIBSUF (pIBSUF/vIBSUF), gIBSMun (pIBSMun/vIBSMun), gCBS (pCBS/vCBS).
 template <class M> void MapearAliquota(M& m, TAliquotaIBSCBS& x, const char* tributo) {
-    const QByteArray p = QByteArray("p") + tributo, v = QByteArray("v") + tributo;
+    const TNomesTributo& nomes = NomesDoTributo(tributo);
+    const QByteArray &p = nomes.p, &v = nomes.v;
     m.v(p.constData(), x.aliquota, C2a4); m.g("gDif", x.gDif); m.g("gDevTrib", x.gDevTrib);
     m.g("gRed", x.gRed); m.v(v.constData(), x.valor, C2);
 }

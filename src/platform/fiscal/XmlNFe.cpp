@@ -2,16 +2,44 @@
 
 #include "platform/fiscal/MapaNFe.h"
 
+#include <cstdint>
 #include <libxml/tree.h>
 
+namespace {
+// FormatarDecimal's text written into a buffer of at least 48 bytes, without
+// going through QString: a note writes thousands of numbers. Returns the length.
+int EscreverDecimal(char* saida, const Decimal& d, int minimo, int maximo) {
+    const Decimal e = d.ComEscala(maximo);
+    const int escala = e.Escala();
+    const bool negativo = e.Mantissa() < 0;
+    uint64_t a = negativo ? 0 - static_cast<uint64_t>(e.Mantissa()) : static_cast<uint64_t>(e.Mantissa());
+    char digitos[40];   // least significant first
+    int n = 0;
+    do {
+        digitos[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a);
+    while (n <= escala) digitos[n++] = '0';
+    int cortados = 0;   // zeros past the minimum places
+    while (escala - cortados > minimo && digitos[cortados] == '0') ++cortados;
+    int t = 0;
+    if (negativo) saida[t++] = '-';
+    for (int i = n - 1; i >= escala; --i) saida[t++] = digitos[i];
+    if (escala > cortados) {
+        saida[t++] = '.';
+        for (int i = escala - 1; i >= cortados; --i) saida[t++] = digitos[i];
+    } else if (escala == 0 && minimo > 0) {
+        saida[t++] = '.';
+        for (int i = 0; i < minimo && i < 18; ++i) saida[t++] = '0';
+    }
+    saida[t] = '\0';
+    return t;
+}
+}  // namespace
+
 QString FormatarDecimal(const Decimal& d, int minimo, int maximo) {
-    QString t = d.ComEscala(maximo).ParaTexto();
-    const int ponto = t.indexOf('.');
-    if (ponto < 0) return minimo > 0 ? t + '.' + QString(minimo, '0') : t;
-    int fim = t.size();
-    while (fim - ponto - 1 > minimo && t[fim - 1] == '0') --fim;
-    if (fim - ponto - 1 == 0) --fim;
-    return t.left(fim);
+    char texto[48];
+    return QString::fromLatin1(texto, EscreverDecimal(texto, d, minimo, maximo));
 }
 
 QString FormatarDataHoraUTC(const QDateTime& dh) {
@@ -36,7 +64,11 @@ public:
 
     void t(const char* tag, const QString& v) { if (!v.isEmpty()) Texto(tag, v); }
     void t(const char* tag, const std::optional<QString>& v) { if (v) Texto(tag, *v); }
-    void v(const char* tag, const Decimal& d, TCasas c) { Texto(tag, FormatarDecimal(d, c.min, c.max)); }
+    void v(const char* tag, const Decimal& d, TCasas c) {
+        char texto[48];
+        EscreverDecimal(texto, d, c.min, c.max);
+        xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST texto);
+    }
     void v(const char* tag, const TValor& d, TCasas c) { if (d) v(tag, *d, c); }
     void dh(const char* tag, const QDateTime& d) { if (d.isValid()) Texto(tag, FormatarDataHoraUTC(d)); }
     void d(const char* tag, const QDate& d) { if (d.isValid()) Texto(tag, d.toString(Qt::ISODate)); }
@@ -67,6 +99,18 @@ public:
 private:
     xmlNode* Novo(const char* tag) { return xmlNewChild(m_no, nullptr, BAD_CAST tag, nullptr); }
     void Texto(const char* tag, const QString& v) {
+        // Most values are short and ASCII: written from the stack, no UTF-8 copy.
+        char curto[128];
+        if (v.size() < qsizetype(sizeof curto)) {
+            const ushort* u = v.utf16();
+            qsizetype i = 0;
+            for (; i < v.size() && u[i] < 0x80; ++i) curto[i] = static_cast<char>(u[i]);
+            if (i == v.size()) {
+                curto[i] = '\0';
+                xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST curto);
+                return;
+            }
+        }
         xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST U8(v).constData());
     }
     xmlNode* m_no;
@@ -133,7 +177,7 @@ private:
 
 TDocXml MontarXmlNFe(const TNFe& nfe) {
     TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
-    xmlNode* raiz = xmlNewNode(nullptr, BAD_CAST "NFe");
+    xmlNode* raiz = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr);
     xmlSetNs(raiz, xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr));
     xmlDocSetRootElement(doc.get(), raiz);
     TEscritorXml w(raiz);

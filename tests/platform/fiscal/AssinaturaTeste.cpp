@@ -88,3 +88,20 @@ TEST(ChaveAcesso, DigitoVerificador) {
     const QString chave = ChaveAcesso::Montar("35", QDate(2026, 7, 1), "12ABC34501DE35", "55", 1, 1, "1", "12345678");
     EXPECT_TRUE(ChaveAcesso::Valida(chave)) << chave.toStdString();
 }
+
+// The signature is built apart and put in afterwards: its SignedInfo must be
+// canonicalized with the namespaces in scope where it ends up, as a verifier
+// reads it.
+TEST(Assinatura, SignedInfoLevaOsNamespacesDeOndeFica) {
+    const char* casos[] = {
+        "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\"><doc Id=\"ID1\"><v>1</v></doc></lote>",
+        "<lote xmlns=\"urn:a\" xmlns:x=\"urn:x\"><doc Id=\"ID1\"><v>1</v></doc></lote>",
+        "<x:envio xmlns:x=\"urn:x\" xmlns:y=\"urn:y\"><lote xmlns=\"urn:a\"><doc Id=\"ID1\"><v>1</v></doc></lote></x:envio>",
+    };
+    for (const char* xml : casos) {
+        TDocXml doc = LerXmlSeguro(QByteArray(xml));
+        AssinaturaXml::Assinar(doc.get(), "ID1", *Certificado());
+        QString erro;
+        EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << xml << ": " << erro.toStdString();
+    }
+}

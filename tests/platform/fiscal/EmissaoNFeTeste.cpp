@@ -59,3 +59,21 @@ TEST(EmissaoNFe, ResponsavelTecnicoLevaIdEHashDoCSRT) {
         EXPECT_EQ(TextoDe(resp, "hashCSRT").toStdString(), hash.toStdString()) << c.nome;
     }
 }
+
+// The schema is checked while the signature is computed: a note it refuses
+// leaves with the schema's message, and one it takes comes out signed.
+TEST(EmissaoNFe, SoSaiAssinadaANotaQueOSchemaAceita) {
+    TNFe boa = NotasDeTeste::NFCeDeItens(3);
+    TDocXml doc = EmissaoNFe::MontarAssinada(boa, *Certificado(), Opcoes());
+    QString erro;
+    EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
+
+    TNFe ruim = NotasDeTeste::NFCeDeItens(3);
+    ruim.infNFe.det[2].prod.NCM = "123";
+    try {
+        EmissaoNFe::MontarAssinada(ruim, *Certificado(), Opcoes());
+        FAIL() << "nota fora do schema saiu assinada";
+    } catch (const ErroEsquema& e) {
+        EXPECT_TRUE(e.Mensagem().contains("/NFe/infNFe/det[3]/prod/NCM")) << e.Mensagem().toStdString();
+    }
+}

@@ -33,8 +33,7 @@ QByteArray Esc(const QString& t) { return t.toHtmlEscaped().toUtf8(); }
 }  // namespace
 
 TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(pastaEsquemas) {
-    m_arquivoCa = CertificadosDeTeste::Gravar(QDir::temp().filePath(QStringLiteral("sefaz-sim-ca-%1.pem")
-                                                                          .arg(::getpid())),
+    m_arquivoCa = CertificadosDeTeste::Gravar(m_pastaCa.filePath(QStringLiteral("sefaz-sim-ca.pem")),
                                               CertificadosDeTeste::CaPem());
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     const QByteArray cert = CertificadosDeTeste::ServidorCertPem(), chave = CertificadosDeTeste::ServidorChavePem(),

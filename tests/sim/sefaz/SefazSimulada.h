@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -51,7 +52,9 @@ private:
     QString Conferir(void* raiz, const char* xsd);
     TPasso ProximoPasso(int padrao);
 
-    QString m_pastaEsquemas, m_arquivoCa;
+    QString m_pastaEsquemas;
+    QTemporaryDir m_pastaCa;   // the CA file goes with the simulator
+    QString m_arquivoCa;
     int m_socket = -1, m_porta = 0;
     void* m_ctx = nullptr;
     std::atomic<bool> m_parar{false};
