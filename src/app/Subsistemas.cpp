@@ -2,6 +2,7 @@
 
 #include "access/RegistroAcesso.h"
 #include "catalog/telas/RegistroCatalogo.h"
+#include "checkout/telas/FrmFechaVenda.h"
 #include "fiscal/nfce/telas/RegistroNFCe.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "pos/telas/RegistroPDV.h"
@@ -19,6 +20,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasCadastros(registro);
     RegistrarTelasCatalogo(registro);
     RegistrarTelasPDV(registro);
+    RegistrarTelasFechamento(registro);
     RegistrarTelasNFCe(registro);
     RegistrarTelasNFe(registro);
     RegistrarTelasVendas(registro);

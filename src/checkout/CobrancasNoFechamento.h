@@ -13,6 +13,9 @@ public:
     // Charges the sale's card lines not yet through the terminal; false when
     // a transaction did not conclude (the reason already shown).
     virtual bool ProcessarTEF(TDados& dados, int venda) = 0;
+    // Undoes the sale's terminal transactions: the operator left the payment
+    // screen without finishing the sale.
+    virtual void CancelarVenda(TDados& dados, int venda) = 0;
 };
 void DefinirCartoesNoFechamento(std::shared_ptr<ICartoesNoFechamento> cartoes);
 ICartoesNoFechamento* CartoesNoFechamento();

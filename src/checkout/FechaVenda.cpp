@@ -38,6 +38,23 @@ TConfigFechamento LerConfigFechamento(TDados& d) {
     return c;
 }
 
+QList<TClienteBusca> BuscarClientesDoFechamento(TDados& d, const QString& texto) {
+    TConsulta e(d.Conexao, QStringLiteral("select PESQUISA_POR_PARTE from EMPRESA where CODIGO = :E"));
+    e.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    e.Abrir();
+    const bool porParte = !e.Vazia() && EhS(e.Campo(0));
+    TConsulta q(d.Conexao, QStringLiteral("select first 50 CODIGO, trim(RAZAO), trim(CNPJ), trim(MUNICIPIO) from PESSOA where "
+                                          "(CLI = 'S' or PARC = 'S') and coalesce(CCF, 'N') <> 'S' and (RAZAO like :RAZAO or "
+                                          "CNPJ like :CNPJ) order by RAZAO"));
+    q.Param(QStringLiteral("RAZAO")).ComoTexto((porParte ? QStringLiteral("%") : QString()) + texto + QStringLiteral("%"));
+    q.Param(QStringLiteral("CNPJ")).ComoTexto(texto.left(14) + QStringLiteral("%"));
+    q.Abrir();
+    QList<TClienteBusca> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r << TClienteBusca{q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto(), q.Campo(2).ComoTexto(), q.Campo(3).ComoTexto()};
+    return r;
+}
+
 QChar TeclaDoAtalho(const QString& atalho, QString& tomadas) {
     const QString t = atalho.trimmed();
     if (t.isEmpty()) return {};

@@ -74,6 +74,16 @@ struct TConfigFechamento {
 };
 TConfigFechamento LerConfigFechamento(TDados& dados);
 
+// The customer search of the payment screen: customers or partners (not
+// final consumers of the fiscal register) whose name starts with the text
+// (contains it with PESQUISA_POR_PARTE) or whose document starts with its
+// first 14 characters, by name.
+struct TClienteBusca {
+    int Codigo = 0;
+    QString Razao, Cnpj, Municipio;
+};
+QList<TClienteBusca> BuscarClientesDoFechamento(TDados& dados, const QString& texto);
+
 // The letter of a method's ATALHO when it is A-Z and not taken yet (then taken).
 QChar TeclaDoAtalho(const QString& atalho, QString& tomadas);
 

@@ -444,8 +444,10 @@ TEST_F(Atualizacao, AvisosChegamNaLinhaDaTelaECancelarParaODownload) {
     QByteArray grande(4 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator gerador(7);
     gerador.fillRange(reinterpret_cast<quint32*>(grande.data()), grande.size() / 4);
-    Publicar("4.3.0", {{"quintavera.bin", grande}});
+    const QByteArray zip = Publicar("4.3.0", {{"quintavera.bin", grande}});
     ASSERT_TRUE(at->ChecarManifesto());
+    // Dripped, so the operator's cancel lands mid-way however loaded the machine is.
+    sim.Gotejar("/pub/pacote.zip", zip, 5);
     bool foraDaLinha = false;
     int avisos = 0;
     at->DefinirAoMudar([&] {
@@ -462,6 +464,7 @@ TEST_F(Atualizacao, AvisosChegamNaLinhaDaTelaECancelarParaODownload) {
     EXPECT_EQ(LinhasDoLog("Atualizacao").filter("cancelado pelo operador").size(), 1);
 
     at->DefinirAoMudar({});
+    sim.Servir("/pub/pacote.zip", zip);
     EXPECT_TRUE(at->BaixarPacote()) << at->Erro().toStdString();
     EXPECT_EQ(at->Estado(), TEstadoAtualizacao::eaPronta);
 }

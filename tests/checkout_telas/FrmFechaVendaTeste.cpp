@@ -1,0 +1,158 @@
+// The payment screen through the real windows: opened by the till's finish
+// key as the program registers it at start-up, paid with the keys, and
+// closed by its outcome.
+#include "app/Subsistemas.h"
+#include "checkout/CobrancasNoFechamento.h"
+#include "checkout/telas/FrmFechaVenda.h"
+#include "pos_telas/BaseTelaPDV.h"
+#include "ui/kit/Painel.h"
+
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <functional>
+
+namespace {
+class TelaPagamento : public TesteTelaPDV {
+protected:
+    void SetUp() override {
+        TesteTelaPDV::SetUp();
+        Sql("update EMPRESA set LANCAR_CARTAO_CR = 'S', ID_PLANO_VENDA = 5, ID_PLANO_TAXA_CARTAO = 6, ID_CAIXA_GERAL = 9, UF = "
+            "'PA', HABILITA_DESCONTO_PDV = 'S', CAIXA_RAPIDO = 'S' where CODIGO = 1");
+        Sql("update VENDAS_PARAMETROS set VENDEDOR_PADRAO = 4 where EMPRESA = 1");
+        Sql("update VENDAS_TERMINAIS set EXIBE_F6 = 'S' where NOME = 'CAIXA-01'");
+        Sql("insert into VENDEDORES (CODIGO, NOME, ATIVO) values (4, 'JOANA', 'S')");
+        Sql("update or insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+            "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 1, 'FISICA', '', '', "
+            "'CONSUMIDOR FINAL', 'CONSUMIDOR FINAL', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', "
+            "'2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S') matching (CODIGO)");
+        Sql("delete from FORMA_PAGAMENTO");
+        Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (1, 'DINHEIRO', 'D', 'X', "
+            "'S', 'D')");
+        Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO, PARCELAS, INTERVALO, TAXA) values "
+            "(2, 'CARTAO CREDITO', 'C', 'R', 'S', 'C', 1, 30, 2)");
+        RegistrarSubsistemas(registro);
+    }
+    void TearDown() override {
+        DefinirCartoesNoFechamento({});
+        TesteTelaPDV::TearDown();
+    }
+    // The till with three items keyed: 5,00 + 12,90 + 4,50.
+    void AbrirComTresItens() {
+        Abrir();
+        for (const char* barra : {"7891000100103", "7891000100110", "7891000100127"}) {
+            Digitar(QString::fromLatin1(barra));
+            Enter();
+        }
+        ASSERT_EQ(tela->Venda().Linhas(), 3);
+    }
+    // Presses the till's finish key and runs `passos` on the payment screen
+    // once it is up; the screen is left by its own outcome or closed after.
+    void PagarCom(std::function<void(TfrmFechaVenda*)> passos) {
+        bool viu = false;
+        QTimer::singleShot(50, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TfrmFechaVenda*>(w); f && f->isVisible()) {
+                    viu = true;
+                    passos(f);
+                    if (f->isVisible()) {
+                        f->FSairSemPerguntar = true;
+                        f->close();
+                    }
+                    return;
+                }
+        });
+        Tecla(Qt::Key_F7);
+        EXPECT_TRUE(viu) << "a tela de pagamento nao abriu";
+    }
+    static void Valor(TfrmFechaVenda* f, const QString& texto) { QTest::keyClicks(f->edtValorPgto, texto); }
+    static void Tecla(TfrmFechaVenda* f, int tecla, QWidget* alvo = nullptr) {
+        QTest::keyClick(alvo ? alvo : f->edtValorPgto, Qt::Key(tecla));
+    }
+    using TesteTelaPDV::Tecla;
+};
+}
+
+// The whole road of a counter sale through the real windows.
+TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    QString faixa, troco, titulo;
+    PagarCom([&](TfrmFechaVenda* f) {
+        EXPECT_EQ(f->FCabecalho->RotuloSubtitulo()->text(),
+                  QString::fromUtf8("Venda nº %1  ·  CONSUMIDOR FINAL  ·  F2 troca o cliente").arg(venda));
+        EXPECT_EQ(f->edtValorPgto->text(), "22,40");
+        Valor(f, "10,00");
+        Tecla(f, Qt::Key_C);  // the card's letter posts the typed value on it
+        EXPECT_EQ(f->edtValorPgto->text(), "12,40");
+        Valor(f, "20");
+        Tecla(f, Qt::Key_D);
+        faixa = f->FRotValor->text();
+        troco = f->edtValorPgto->text();
+        Tecla(f, Qt::Key_Return);  // the banner shows the change: Enter concludes
+        titulo = f->windowTitle();
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        EXPECT_EQ(f->FLbTrocoValor->text(), "7,60");
+        EXPECT_EQ(f->FLbGaveta[0]->text(), "1 x  R$ 5");
+        Tecla(f, Qt::Key_F6, f);
+    });
+    EXPECT_EQ(faixa, "TROCO");
+    EXPECT_EQ(troco, "7,60");
+    EXPECT_EQ(titulo, QString::fromUtf8("Tipo de Impressão"));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Confirmação / Finalizar esta venda sem emitir nota fiscal?"));
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE || '/' || TOTAL || '/' || TROCO from VENDAS_MASTER "
+                                   "where CODIGO = %1").arg(venda)),
+              "F/N/22.40/7.60");
+    EXPECT_EQ(Texto(QStringLiteral("select list(ID_FORMA || ':' || VALOR || ':' || TROCO, ' ') from (select * from VENDAS_FPG "
+                                   "where VENDAS_MASTER = %1 order by ID_FORMA)").arg(venda)),
+              "1:20.00:7.6000 2:10.00:0.0000");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '/' || sum(ENTRADA) || '/' || min(ID_CONTA_CAIXA) from CONTAS_MOVIMENTO "
+                                   "where FKVENDA = %1").arg(venda)),
+              "1/22.40/3");
+    EXPECT_EQ(Texto(QStringLiteral("select list(TIPO_MOVIMENTO || ':' || ENTRADA || ':' || SAIDA, ' ') from CAIXA where FKVENDA "
+                                   "= %1").arg(venda)),
+              "CC:10.00:0.00 TC:0.00:0.20");
+    EXPECT_EQ(Texto("select list(cast(QTD_ATUAL as integer), ' ') from (select QTD_ATUAL from PRODUTO where CODIGO in (10, "
+                    "11, 12) order by CODIGO)"),
+              "99 99 99");
+    EXPECT_NE(tela->Venda().Codigo(), venda) << "o caixa devia preparar a venda seguinte";
+}
+
+// Leaving without finishing undoes the money posted; the card terminal's
+// transactions are undone only when the operator confirms he leaves.
+TEST_F(TelaPagamento, SairDesfazOFinanceiroEOsCartoesSoQuandoOOperadorSai) {
+    struct Tef : ICartoesNoFechamento {
+        int cancelou = 0;
+        bool ProcessarTEF(TDados&, int) override { return true; }
+        void CancelarVenda(TDados&, int) override { ++cancelou; }
+    };
+    auto tef = std::make_shared<Tef>();
+    DefinirCartoesNoFechamento(tef);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool aberta = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_C);
+        Tecla(f, Qt::Key_F10, f);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        EXPECT_EQ(Texto(QStringLiteral("select count(*) from CAIXA where FKVENDA = %1").arg(venda)), "2");
+        Tecla(f, Qt::Key_Escape, f);  // back to the payment lines
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabPrecoNormal);
+        // Esc with a paid card first takes that payment out.
+        Tecla(f, Qt::Key_Escape, f);
+        EXPECT_EQ(f->Regras().Soma().Recebido.ComEscala(2).ParaTexto(), "0.00");
+        respostas.push_back({0, {}});  // "Não": stays
+        Tecla(f, Qt::Key_Escape, f);
+        aberta = f->isVisible();
+        EXPECT_EQ(tef->cancelou, 0);
+        EXPECT_EQ(Texto(QStringLiteral("select count(*) from CAIXA where FKVENDA = %1").arg(venda)), "0");
+        respostas.push_back({1, {}});  // "Sim": leaves
+        Tecla(f, Qt::Key_Escape, f);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(tef->cancelou, 1);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Confirmação / Tem certeza de que deseja sair da tela de forma de pagamento?"));
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X");
+    EXPECT_EQ(tela->Venda().Codigo(), venda) << "a venda continua no caixa";
+}

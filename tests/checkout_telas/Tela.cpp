@@ -1,0 +1,2 @@
+// The payment screen's tests draw widgets.
+bool TestesPrecisamDeTela() { return true; }
