@@ -1,5 +1,8 @@
 #include "fiscal/nfe/CertificadoLocal.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -264,10 +269,44 @@ TCertificadoDoComputador ResolverCertificadoDoComputador(const TConfigCertificad
 
 void InvalidarCacheCertificado() { Cache().tem = false; }
 
+namespace {
+struct TCarregado {
+    QMutex trava;
+    bool tem = false;
+    TCertificadoDoComputador decisao;
+    QDateTime vencimento;
+};
+TCarregado& Carregado() {
+    static TCarregado c;
+    return c;
+}
+}  // namespace
+
+void RegistrarCertificadoCarregado(const TCertificadoDoComputador& d, const QDateTime& vencimento) {
+    TCarregado& c = Carregado();
+    QMutexLocker l(&c.trava);
+    c.tem = d.Origem != TOrigemCertificado::ocNenhum;
+    c.decisao = d;
+    c.vencimento = vencimento;
+}
+
 bool LerCertificadoDoTerminal(const TConfigCertificado& config, QDateTime& vencimento, QString& origem,
                               const QString& pasta) {
     vencimento = QDateTime();
     origem.clear();
+    {
+        // A certificate already opened to sign answers for itself.
+        TCarregado& c = Carregado();
+        QMutexLocker l(&c.trava);
+        if (c.tem) {
+            vencimento = c.vencimento;
+            const bool daPasta = c.decisao.Origem == TOrigemCertificado::ocSerie ||
+                                 c.decisao.Origem == TOrigemCertificado::ocCNPJ;
+            origem = daPasta ? QStringLiteral("WINDOWS")
+                             : EstaNaRede(c.decisao.ArquivoPFX) ? QStringLiteral("REDE") : QStringLiteral("ARQUIVO");
+            return vencimento.isValid() && vencimento.toMSecsSinceEpoch() > 0;
+        }
+    }
     const TCertificadoDoComputador d = ResolverCertificadoDoComputador(config, pasta);
     switch (d.Origem) {
     case TOrigemCertificado::ocSerie:

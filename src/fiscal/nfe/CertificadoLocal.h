@@ -63,10 +63,16 @@ TCertificadoDoComputador ResolverCertificadoDoComputador(const TConfigCertificad
                                                          const QString& pasta = PastaPadrao());
 void InvalidarCacheCertificado();
 
+// The certificate the fiscal module opened to sign with (its decision and
+// expiry), kept for the run; a decision of nothing forgets it.
+void RegistrarCertificadoCarregado(const TCertificadoDoComputador& d, const QDateTime& vencimento);
+
 // The terminal panel's reader: the expiry and origin of the certificate this
-// computer signs with for the company's settings ("WINDOWS" for one of the
-// installation's certificates, the column's code for the store; "AUSENTE"
-// when none is here). False when there is nothing to report.
+// computer signs with. One already opened to sign answers first ("WINDOWS"
+// for one of the installation's certificates, "REDE" for a file on the
+// network, "ARQUIVO" for a local file); else the company's settings are
+// resolved ("WINDOWS", or "AUSENTE" when none is here). False when there is
+// nothing to report.
 bool LerCertificadoDoTerminal(const TConfigCertificado& config, QDateTime& vencimento, QString& origem,
                               const QString& pasta = PastaPadrao());
 

@@ -204,7 +204,9 @@ std::shared_ptr<TCertificadoA1> AbrirCertificado(const TConfiguracaoNFe& c, cons
     const TCertificadoDoComputador d = CertificadoLocal::ResolverCertificadoDoComputador(c.Certificado, pastaCertificados);
     if (d.Origem == TOrigemCertificado::ocNenhum)
         throw ErroAssinatura(CertificadoLocal::DescreverCertificadoDoComputador(c.Certificado, d));
-    return TCertificadoA1::Abrir(d.ArquivoPFX, c.Certificado.Senha);
+    std::shared_ptr<TCertificadoA1> certificado = TCertificadoA1::Abrir(d.ArquivoPFX, c.Certificado.Senha);
+    CertificadoLocal::RegistrarCertificadoCarregado(d, certificado->Vencimento());
+    return certificado;
 }
 
 TConfigClienteSefaz ConfigDoCliente(const TConfiguracaoNFe& c) {

@@ -38,6 +38,32 @@ QStringList ArquivosDaNota(const QString& xml, const QString& pasta, bool a4NFe)
     return {arqXml, arqPdf};
 }
 
+EnvioEmail::TGeradorDacte& GeradorDacte() {
+    static EnvioEmail::TGeradorDacte g;
+    return g;
+}
+
+// The CT-e's XML (and its DACTE, when the CT-e subsystem draws it) as files of
+// `pasta`, named after its key.
+QStringList ArquivosDoCTe(const QString& xml, const QString& pasta) {
+    const TDocXml doc = LerXmlSeguro(xml.toUtf8());
+    xmlNode* inf = BuscarXml(RaizXml(doc.get()), "infCte");
+    const QString id = inf ? AtributoXml(inf, "Id") : QString();
+    if (!id.startsWith(QLatin1String("CTe")) || id.size() != 47)
+        throw Excecao(QStringLiteral("O XML enviado para a tela não é de um CT-e."));
+    const QString arqXml = pasta + '/' + id.mid(3) + QStringLiteral("-cte.xml");
+    QFile f(arqXml);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
+        throw Excecao(QStringLiteral("O XML do CT-e não pôde ser gravado para o anexo do e-mail."));
+    f.close();
+    QStringList arquivos{arqXml};
+    if (GeradorDacte()) {
+        const QString pdf = GeradorDacte()(xml, pasta);
+        if (!pdf.isEmpty()) arquivos << pdf;
+    }
+    return arquivos;
+}
+
 // Sends, or raises with the advice and the technical detail.
 void EnviarOuFalhar(const TConfigSMTP& config, const TEmail& m, const QString& arquivoCAs, const QString& evento) {
     TContaSmtp conta = EmailSMTP::AplicarConfigSMTP(config);
@@ -51,6 +77,8 @@ void EnviarOuFalhar(const TConfigSMTP& config, const TEmail& m, const QString& a
 }  // namespace
 
 namespace EnvioEmail {
+
+void DefinirGeradorDacte(TGeradorDacte gerador) { GeradorDacte() = std::move(gerador); }
 
 bool EnviarEmal(TConexao& conexao, int empresa, const QString& email, const QString& numero, const QString& xml,
                 const QString& cliente, const QString& arquivoCAs) {
@@ -86,7 +114,7 @@ TResultadoEmail Enviar(TConexao& conexao, int empresa, const TPedidoEmail& p,
     if (p.email.trimmed().isEmpty()) return falta("email", "Informe o Email!");
     if (p.assunto.trimmed().isEmpty()) return falta("assunto", "Informe o Assunto!");
     if (p.mensagem.trimmed().isEmpty()) return falta("mensagem", "Informe a Mensagem!");
-    if (!p.anexaArquivo && !p.notaFiscal) {
+    if (!p.anexaArquivo && !p.notaFiscal && !p.cte) {
         r.situacao = TResultadoEmail::Situacao::NadaEnviado;
         r.titulo = QStringLiteral("Atenção");
         r.texto = QStringLiteral("Nada foi enviado: a tela não recebeu documento nem anexo.");
@@ -119,6 +147,14 @@ TResultadoEmail Enviar(TConexao& conexao, int empresa, const TPedidoEmail& p,
             m.corpo = p.mensagem.toHtmlEscaped();
             m.anexos = ArquivosDaNota(p.xmlNota, pasta.path(), p.tipo == QLatin1String("NFE"));
             avisar("Enviar Email: Enviando dados.", 80);
+            const StatusFiscal::TEtapa etapa(QStringLiteral("Enviando Email ..."));
+            EnviarOuFalhar(config, m, arquivoCAs, QStringLiteral("envio manual"));
+        }
+        if (p.cte) {
+            TEmail m = base;
+            m.corpo = p.mensagem.toHtmlEscaped();
+            m.anexos = ArquivosDoCTe(p.xmlCTe, pasta.path());
+            avisar("Enviar Email: Enviando dados.", 90);
             const StatusFiscal::TEtapa etapa(QStringLiteral("Enviando Email ..."));
             EnviarOuFalhar(config, m, arquivoCAs, QStringLiteral("envio manual"));
         }

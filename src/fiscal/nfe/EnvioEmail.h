@@ -31,6 +31,8 @@ struct TPedidoEmail {
     QStringList anexos;
     bool notaFiscal = false;   // send the note of `xmlNota`
     QString xmlNota;
+    bool cte = false;          // send the CT-e of `xmlCTe`
+    QString xmlCTe;
 };
 
 struct TResultadoEmail {
@@ -40,6 +42,12 @@ struct TResultadoEmail {
 };
 
 namespace EnvioEmail {
+// The DACTE of a CT-e written as a PDF into `pasta`, returning the file. The
+// CT-e subsystem installs it at start-up; without it a CT-e goes with its XML
+// alone.
+using TGeradorDacte = std::function<QString(const QString& xmlCTe, const QString& pasta)>;
+void DefinirGeradorDacte(TGeradorDacte gerador);
+
 // The window's send (F5): checks the three boxes in order, sends what the
 // caller set (files, the note) through the company's account. `passo`
 // receives the progress texts of the send ("Enviar Email: ...").

@@ -2,6 +2,8 @@
 // warning logged once per situation, the terminal panel's reader and the
 // installation of a PKCS#12 file into the certificates folder.
 #include "fiscal/nfe/CertificadoLocal.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "platform/fiscal/Assinatura.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -22,6 +24,7 @@ protected:
         TesteComPasta::SetUp();
         Relogio::Congelar(QDateTime::currentDateTime());
         CertificadoLocal::InvalidarCacheCertificado();
+        CertificadoLocal::RegistrarCertificadoCarregado({}, {});
         pasta = NaPasta("Certificados");
         QDir().mkpath(pasta);
         // Only a certificate of another company to begin with.
@@ -30,6 +33,7 @@ protected:
     void TearDown() override {
         Relogio::Soltar();
         CertificadoLocal::InvalidarCacheCertificado();
+        CertificadoLocal::RegistrarCertificadoCarregado({}, {});
         TesteComPasta::TearDown();
         // The other tests of this program keep the folder they had.
         PastaDoPrograma::Definir(anterior);
@@ -85,6 +89,32 @@ TEST_F(CertificadoDoComputador, LeitorDoPainelDosTerminais) {
     EXPECT_TRUE(CertificadoLocal::LerCertificadoDoTerminal(cfg, vence, origem, pasta));
     EXPECT_EQ(origem, "WINDOWS");
     EXPECT_GT(vence, QDateTime::currentDateTime());
+}
+
+// Once a certificate was opened to sign, the panel shows that one: a file of
+// this computer that the settings alone report nothing for reads "ARQUIVO"
+// with its expiry; one of the installation's folder reads "WINDOWS".
+TEST_F(CertificadoDoComputador, LeitorMostraOCertificadoJaAbertoParaAssinar) {
+    struct Caso { const char* nome; bool porArquivo; const char* origem; };
+    const Caso casos[] = {{"arquivo local", true, "ARQUIVO"}, {"pasta de certificados", false, "WINDOWS"}};
+    for (const Caso& caso : casos) {
+        CertificadoLocal::RegistrarCertificadoCarregado({}, {});
+        CertificadoLocal::InvalidarCacheCertificado();
+        const QString arquivo = DaEmpresa(QStringLiteral("local-%1.pfx").arg(caso.porArquivo));
+        if (!caso.porArquivo) QFile::copy(arquivo, pasta + "/empresa.pfx");
+        TConfiguracaoNFe c;
+        c.Certificado = cfg;
+        if (caso.porArquivo) c.Certificado.ArquivoPFX = arquivo;
+        QDateTime vence;
+        QString origem;
+        if (caso.porArquivo)   // before opening: a local file alone says nothing to the panel
+            EXPECT_FALSE(CertificadoLocal::LerCertificadoDoTerminal(c.Certificado, vence, origem, pasta)) << caso.nome;
+        const auto aberto = ConfiguracaoNFe::AbrirCertificado(c, pasta);
+        EXPECT_TRUE(CertificadoLocal::LerCertificadoDoTerminal(c.Certificado, vence, origem, pasta)) << caso.nome;
+        EXPECT_EQ(origem, caso.origem) << caso.nome;
+        EXPECT_EQ(vence, aberto->Vencimento()) << caso.nome;
+        QFile::remove(pasta + "/empresa.pfx");
+    }
 }
 
 TEST_F(CertificadoDoComputador, InstalarArquivoNaPastaDeCertificados) {

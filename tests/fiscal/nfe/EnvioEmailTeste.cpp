@@ -142,3 +142,43 @@ TEST_F(EnvioDeEmail, JanelaAvisaEnviaEFecha) {
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(sink.Mensagens().size(), 1);
 }
+
+// The CT-e branch: the window sends the CT-e it was given, with its XML named
+// after the key and, when the CT-e subsystem draws it, the DACTE; an XML that
+// is not a CT-e is refused with the reason and nothing goes.
+TEST_F(EnvioDeEmail, JanelaEnviaOCTe) {
+    const QString chave = "35261211222333000181570010000000071000000075";
+    const QString cte = "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte Id=\"CTe" +
+                        chave + "\" versao=\"4.00\"><ide><nCT>7</nCT></ide></infCte></CTe></cteProc>";
+    struct Caso { const char* nome; bool comDacte; };
+    for (const Caso& c : {Caso{"so o XML", false}, Caso{"com o DACTE", true}}) {
+        if (c.comDacte)
+            EnvioEmail::DefinirGeradorDacte([](const QString&, const QString& pasta) {
+                QFile f(pasta + "/dacte-7.pdf");
+                f.open(QIODevice::WriteOnly);
+                f.write("%PDF-1.4 dacte");
+                return f.fileName();
+            });
+        TFrmEmail janela(*con, 1);
+        janela.vNome = "LOJA TESTE";
+        janela.eCTe = true;
+        janela.XmlCTe = cte;
+        janela.edtEmail->setText("Tomador@Cliente.com");
+        janela.EdtAssunto->setText("CT-e 7");
+        janela.edtMensagem->setPlainText("Segue o CT-e.");
+        EXPECT_TRUE(janela.Enviar()) << c.nome << ": " << dialogos.join('\n').toStdString();
+        const QByteArray dados = sink.Mensagens().last().dados;
+        EXPECT_TRUE(dados.contains(chave.toLatin1() + "-cte.xml")) << c.nome;
+        EXPECT_EQ(dados.contains("dacte-7.pdf"), c.comDacte) << c.nome;
+    }
+    EnvioEmail::DefinirGeradorDacte({});
+    EXPECT_EQ(sink.Mensagens().size(), 2);
+
+    TPedidoEmail nfe{"a@b.com", "Assunto", "Mensagem"};
+    nfe.cte = true;
+    nfe.xmlCTe = QString::fromUtf8(XmlNFe(NotasDeTeste::NFCeSimples()));
+    const TResultadoEmail r = EnvioEmail::Enviar(*con, 1, nfe);
+    EXPECT_EQ(r.situacao, TResultadoEmail::Situacao::Erro);
+    EXPECT_EQ(r.texto, "O XML enviado para a tela não é de um CT-e.");
+    EXPECT_EQ(sink.Mensagens().size(), 2);
+}

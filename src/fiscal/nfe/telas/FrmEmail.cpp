@@ -2,6 +2,8 @@
 
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -98,6 +100,8 @@ bool TFrmEmail::Enviar() {
     for (int i = 0; i < LstAnexo->count(); ++i) p.anexos << LstAnexo->item(i)->text();
     p.notaFiscal = eNotaFiscal;
     p.xmlNota = XmlNota;
+    p.cte = eCTe;
+    p.xmlCTe = XmlCTe;
     btnEnviar->setEnabled(false);
     const TResultadoEmail r = EnvioEmail::Enviar(
         m_conexao, m_empresa, p,
@@ -158,4 +162,28 @@ void TFrmEmail::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+namespace {
+QString Primeiro(TConexao& conexao, const QString& sql, int empresa) {
+    TConsulta q(conexao, sql);
+    q.Param(QStringLiteral("E")).ComoInteiro(empresa);
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+}  // namespace
+
+void PreencherEmailSped(TFrmEmail& janela, TConexao& conexao, int empresa, const QDate& hoje) {
+    janela.vNome = Primeiro(conexao, QStringLiteral("select FANTASIA from EMPRESA where CODIGO = :E"), empresa);
+    janela.vTipo = QStringLiteral("SPED");
+    janela.vTituloAnexo = QStringLiteral("SPED");
+    janela.eNotaFiscal = false;
+    janela.AnexaArquivo = true;
+    janela.edtEmail->setText(
+        Primeiro(conexao, QStringLiteral("select first 1 EMAIL from CONTADOR where FK_EMPRESA = :E order by CODIGO"),
+                 empresa)
+            .toLower());
+    const QString assunto = QStringLiteral("SPED GERADO EM ") + hoje.toString(QStringLiteral("MMyyyy"));
+    janela.EdtAssunto->setText(assunto);
+    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO ") + assunto);
 }

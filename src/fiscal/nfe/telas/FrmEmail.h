@@ -5,6 +5,7 @@
 // attachments, the progress and the outcome through the dialog routines.
 #include "fiscal/nfe/EnvioEmail.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QLineEdit;
@@ -24,6 +25,8 @@ public:
     QString vNome, vTipo, vNumero, vTituloAnexo;
     bool AnexaArquivo = false, eNotaFiscal = false;
     QString XmlNota;             // the note sent when eNotaFiscal
+    bool eCTe = false;
+    QString XmlCTe;              // the CT-e sent when eCTe
     QString ArquivoCAs;          // CA bundle for the SMTP server (empty: the system's)
 
     QLineEdit *edtEmail = nullptr, *EdtAssunto = nullptr;
@@ -47,3 +50,9 @@ private:
     TConexao& m_conexao;
     int m_empresa;
 };
+
+// "Enviar Sped" of the main menu: the window filled to send the month's SPED
+// to the company's accountant (sender = the company's fantasy name, recipient
+// = the accountant's e-mail, subject "SPED GERADO EM " + MMyyyy of `hoje`);
+// the user attaches the file and sends.
+void PreencherEmailSped(TFrmEmail& janela, TConexao& conexao, int empresa, const QDate& hoje);

@@ -3,6 +3,8 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/Relogio.h"
 #include "ui/shell/CardsDoInicio.h"
 
 void MostrarDocumentosNoCard(const TContextoCard& c, const QString& prefixo, const TCardDocumentos& d,
@@ -15,6 +17,11 @@ void MostrarDocumentosNoCard(const TContextoCard& c, const QString& prefixo, con
 }
 
 void RegistrarTelasNFe(TRegistroShell& registro) {
+    registro.Comando(QStringLiteral("MnEnviarSped"), [](const TContextoTela& c) {
+        TFrmEmail janela(c.dados.Conexao, c.dados.idEmpresa, c.dono);
+        PreencherEmailSped(janela, c.dados.Conexao, c.dados.idEmpresa, Relogio::Agora().date());
+        janela.exec();
+    });
     registro.Card(CardDoInicio("pnl_nfe", "NF-e", "NF-e", ItemMenu::MnNFe, 0xF570, 0x6610F2,
                                {LinhaDoCard("lblNfeEmitidas", "EMITIDAS"), LinhaDoCard("lblNfeValor", "VALOR (R$)"),
                                 LinhaDoCard("lblNfeCont", "CONTINGÊNCIA"), LinhaDoCard("lblNfePend", "PENDENTES"),
