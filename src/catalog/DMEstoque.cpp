@@ -229,7 +229,7 @@ int TDMEstoque::LoteFEFO(int aProduto, bool aSomenteValidos) {
 }
 
 void TDMEstoque::AtualizaEstoqueFiscal(const QString& aTabela, int aCodigo, const QString& aMovimento,
-                                       const QString& aFiscal) {
+                                       const QString& aFiscal, bool aSemCommit) {
     if (!E(aFiscal, "S")) return;
     QString sql;
     if (E(aTabela, "NFCE")) sql = QStringLiteral("select id_produto, qtd from nfce_detalhe where fkvenda = :COD");
@@ -239,7 +239,7 @@ void TDMEstoque::AtualizaEstoqueFiscal(const QString& aTabela, int aCodigo, cons
     q.Param(QStringLiteral("COD")).ComoInteiro(aCodigo);
     q.Abrir();
     for (q.Primeiro(); !q.Eof(); q.Proximo())
-        AtualizaEstoque(q.Campo(0).ComoInteiro(), DecimalDe(q.Campo(1)), Decimal(), aMovimento, QStringLiteral("F"), false);
+        AtualizaEstoque(q.Campo(0).ComoInteiro(), DecimalDe(q.Campo(1)), Decimal(), aMovimento, QStringLiteral("F"), aSemCommit);
 }
 
 void TDMEstoque::IniciarSaldoFiscal(int aProduto) {

@@ -52,7 +52,9 @@ public:
     // The batch to take from (first expired, first out), 0 when none.
     int LoteFEFO(int aProduto, bool aSomenteValidos);
     // The fiscal axis for every item of an NFC-e ("NFCE") or NF-e ("NFE").
-    void AtualizaEstoqueFiscal(const QString& aTabela, int aCodigo, const QString& aMovimento, const QString& aFiscal);
+    // `aSemCommit`: the caller's write (a fiscal outcome) commits the moves with its own rows.
+    void AtualizaEstoqueFiscal(const QString& aTabela, int aCodigo, const QString& aMovimento, const QString& aFiscal,
+                               bool aSemCommit = false);
     // A null fiscal balance becomes zero (no commit).
     void IniciarSaldoFiscal(int aProduto);
     // One ACERTA_ESTOQUE journal entry; moves no balance.

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <arpa/inet.h>
+#include <csignal>
 #include <libxml/tree.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -58,12 +59,15 @@ TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(p
     m_ctx = ctx;
 
     m_socket = AbrirEscutaLocal(8, m_porta);
+    // A client that gave up on a held answer must not kill the test process.
+    ::signal(SIGPIPE, SIG_IGN);
     m_thread = std::thread([this] { Laco(); });
 }
 
 TSefazSimulada::~TSefazSimulada() {
     m_parar = true;
     if (m_thread.joinable()) m_thread.join();
+    for (std::thread& t : m_atendimentos) t.join();
     ::close(m_socket);
     SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
 }
@@ -98,11 +102,19 @@ TSefazSimulada::TPasso TSefazSimulada::ProximoPasso(int padrao) {
 }
 
 void TSefazSimulada::Laco() {
+    // Each connection on a thread of its own: an authority holding one answer
+    // still answers the next request (a key query after a lost answer).
     AtenderAteParar(m_socket, m_parar, [this](int c) {
-        SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
-        SSL_set_fd(ssl, c);
-        if (SSL_accept(ssl) == 1) Atender(ssl);
-        SSL_free(ssl);
+        const int fd = ::dup(c);
+        if (fd < 0) return;
+        std::lock_guard l(m_trava);
+        m_atendimentos.emplace_back([this, fd] {
+            SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
+            SSL_set_fd(ssl, fd);
+            if (SSL_accept(ssl) == 1) Atender(ssl);
+            SSL_free(ssl);
+            ::close(fd);
+        });
     });
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class TSefazSimulada {
 public:
@@ -59,10 +60,11 @@ private:
     void* m_ctx = nullptr;
     std::atomic<bool> m_parar{false};
     std::thread m_thread;
+    std::vector<std::thread> m_atendimentos;
     mutable std::mutex m_trava;
     std::deque<TPasso> m_roteiro;
     QHash<QString, QString> m_autorizadas;
     QStringList m_requisicoes;
     QString m_ultimoErro;
-    qint64 m_protocolo = 135260000000000;
+    std::atomic<qint64> m_protocolo{135260000000000};
 };

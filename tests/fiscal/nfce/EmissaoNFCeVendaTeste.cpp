@@ -1,0 +1,213 @@
+// The NFC-e at the close of a counter sale, without a window, against the
+// simulated tax authority: the fiscal record, the document, the send and the
+// outcome of each answer, and the contingency when the authority is silent.
+#include "core/DadosDeTeste.h"
+#include "fiscal/nfce/EmissaoNFCeVenda.h"
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "sim/sefaz/SefazSimulada.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+class EmissaoNFCe : public TesteComDados {
+protected:
+    void SetUp() override {
+        TesteComDados::SetUp();
+        Sql("update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, IE, ENDERECO, NUMERO, BAIRRO, ID_CIDADE, CIDADE, UF, "
+            "ID_UF, CEP, FONE, CRT, EXIBE_ESTOQUE_FISCAL) values (1, 'LOJA DE TESTE LTDA', 'LOJA TESTE', '11.222.333/0001-81', "
+            "'111.111.111.111', 'RUA DAS FLORES', '100', 'CENTRO', '3550308', 'SAO PAULO', 'SP', '35', '01001000', "
+            "'(11) 3333-4444', 3, 'S') matching (CODIGO)");
+        Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, VERSAODF) values (1, 1, 4) matching (EMPRESA)");
+        Sql("insert into VENDAS_TERMINAIS (NOME, SERIE, EH_CAIXA) values ('CAIXA-01', '1', 'S')");
+        Sql("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, QTD_FISCAL, PR_VENDA, NCM, CFOP, "
+            "UNIDADE, CSTICMS, CSTS, ALIQ_ICM, ALIQ_PIS, ALIQ_COF, CODBARRA) values (1, 1, 'REFRIGERANTE LATA', 1, '2020-01-01', "
+            "100, 10, 4.25, '22030000', '5102', 'UN', '000', '01', 18, 1.65, 7.6, '')");
+        Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (1, 'DINHEIRO', 'D') matching (CODIGO)");
+        sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
+        EnderecosSefaz::DefinirBaseDeTeste(sim->Base());
+        amb.certificado = TCertificadoA1::DeBytes(
+            CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
+        TConfigClienteSefaz cc;
+        cc.uf = "SP";
+        cc.modelo = "65";
+        cc.arquivoCAs = sim->ArquivoCA();
+        cc.limiteSegundos = 2;
+        amb.cliente = std::make_shared<TClienteSefaz>(cc, amb.certificado);
+        amb.config.UF = "SP";
+        amb.config.tpAmb = 2;
+        amb.config.IdCSC = "000001";
+        amb.config.CSC = "0123456789ABCDEF0123456789ABCDEF0123";
+        amb.computador = "CAIXA-01";
+        amb.pastaEsquemas = NotasDeTeste::PastaEsquemas();
+    }
+    void TearDown() override {
+        EnderecosSefaz::DefinirBaseDeTeste({});
+        sim.reset();
+        TesteComDados::TearDown();
+    }
+    // Sale `codigo`: two cans (8,50) paid with 10,00 in cash.
+    void Venda(int codigo) {
+        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, "
+                           "DINHEIRO, TROCO, FK_USUARIO) values (%1, 1, 'A', 8.50, 0, 0, 8.50, 10, 1.50, 1)").arg(codigo));
+        Sql(QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, VDESCONTO, ACRESCIMO, "
+                           "TOTAL, SITUACAO) values (%1, 1, 1, 2, 4.25, 8.50, 0, 0, 8.50, 'A')").arg(codigo));
+        Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (%1, %1, 1, 'D', 8.50)")
+                .arg(codigo));
+    }
+    TResultadoNFCeVenda Emitir(int venda) {
+        TEmissaoNFCeVenda e(*dados, amb);
+        return e.Emitir(venda);
+    }
+    QString Nota(int venda, const QString& expr) {
+        return Texto(QStringLiteral("select %1 from NFCE_MASTER where FK_VENDA = %2 order by CODIGO desc").arg(expr).arg(venda));
+    }
+    // The note's XML kept beside the build for inspection.
+    void Guardar(int venda, const QString& nome) {
+        QFile f(NotasDeTeste::Artefato(nome));
+        if (f.open(QIODevice::WriteOnly)) f.write(Nota(venda, "XML").toUtf8());
+    }
+
+    std::unique_ptr<TSefazSimulada> sim;
+    TAmbienteNFCe amb;
+};
+
+struct TCasoDesfecho {
+    int cStat;
+    TDesfechoNFCeVenda desfecho;
+    const char* nota;   // SITUACAO || FLAG || ABERTO
+    const char* venda;  // SITUACAO || FLAG_NFCE
+    int estoqueFiscal;  // the product's fiscal balance afterwards (10 before)
+    const char* mensagem;
+};
+}  // namespace
+
+TEST_F(EmissaoNFCe, DesfechoDaVendaPorRespostaDaSefaz) {
+    const TCasoDesfecho casos[] = {
+        {100, TDesfechoNFCeVenda::Autorizada, "TNN", "FS", 8, ""},
+        {120, TDesfechoNFCeVenda::Autorizada, "TNN", "FS", 6, ""},
+        {110, TDesfechoNFCeVenda::Denegada, "XNN", "FS", 6, "Uso DENEGADO"},
+        {101, TDesfechoNFCeVenda::Cancelada, "CNN", "FS", 6, "CANCELADA"},
+        {563, TDesfechoNFCeVenda::Inutilizada, "INN", "FS", 6, "INUTILIZADA"},
+        {204, TDesfechoNFCeVenda::Duplicada, "DNN", "FS", 6, "DUPLICIDADE"},
+        {225, TDesfechoNFCeVenda::Rejeitada, "R--", "FN", 6, "cStat 225"},
+    };
+    int venda = 100;
+    for (const TCasoDesfecho& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        Venda(++venda);
+        TSefazSimulada::TPasso p;
+        p.cStat = 107;
+        sim->Roteirizar(p);   // the service status
+        p.cStat = c.cStat;
+        sim->Roteirizar(p);
+        const TResultadoNFCeVenda r = Emitir(venda);
+        EXPECT_EQ(r.desfecho, c.desfecho) << r.mensagem.toStdString() << " | " << sim->UltimoErro().toStdString();
+        EXPECT_EQ(Nota(venda, "SITUACAO || coalesce(FLAG, '-') || coalesce(ABERTO, '-')"), c.nota);
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), c.venda);
+        EXPECT_EQ(Texto(QStringLiteral("select count(*) from CONTAS_MOVIMENTO where FKVENDA = %1").arg(venda)), "1");
+        EXPECT_EQ(Texto("select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1").toInt(), c.estoqueFiscal);
+        EXPECT_TRUE(r.mensagem.contains(QLatin1String(c.mensagem))) << r.mensagem.toStdString();
+        EXPECT_EQ(Nota(venda, "TENTATIVAS_TRANSMISSAO"), "1");
+        EXPECT_EQ(Texto(QStringLiteral("select list(EVENTO, ',') from (select EVENTO from LOG_NFCE where FK_VENDA = %1 "
+                                       "order by CODIGO)").arg(venda)),
+                  "ENVIO,RETORNO");
+        Guardar(venda, QStringLiteral("nfce-fechamento-%1.xml").arg(c.cStat));
+    }
+    // Each sale took its own number of the series.
+    EXPECT_EQ(Texto("select count(distinct NUMERO) from NFCE_MASTER where FK_VENDA > 100"), "7");
+}
+
+TEST_F(EmissaoNFCe, AutorizadaGuardaProtocoloEXmlAssinado) {
+    Venda(201);
+    const TResultadoNFCeVenda r = Emitir(201);
+    ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString() << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Nota(201, "PROTOCOLO"), sim->Autorizadas().value(r.chave));
+    EXPECT_EQ(Nota(201, "CHAVE"), r.chave);
+    const QString xml = Nota(201, "XML");
+    EXPECT_TRUE(xml.contains("<Signature")) << xml.left(200).toStdString();
+    EXPECT_TRUE(xml.contains("<vTroco>1.50</vTroco>"));
+    EXPECT_TRUE(xml.contains("<qrCode>"));
+    EXPECT_EQ(Texto("select NECF from VENDAS_MASTER where CODIGO = 201"), Nota(201, "NUMERO"));
+    Guardar(201, "nfce-fechamento-autorizada.xml");
+
+    // A second F4 on the closed sale's note sends nothing again.
+    const int envios = sim->Requisicoes().count("enviNFe");
+    EXPECT_EQ(Emitir(201).desfecho, TDesfechoNFCeVenda::Autorizada);
+    EXPECT_EQ(sim->Requisicoes().count("enviNFe"), envios);
+    EXPECT_EQ(Texto("select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1"), "8");
+    EXPECT_EQ(Texto("select count(*) from CONTAS_MOVIMENTO where FKVENDA = 201"), "1");
+}
+
+TEST_F(EmissaoNFCe, SemRespostaVaiParaContingenciaEmNumeroNovo) {
+    Venda(301);
+    TSefazSimulada::TPasso p;
+    p.cStat = 107;
+    sim->Roteirizar(p);
+    p.cStat = 999;                 // the send: the answer never comes
+    p.segundosSemResposta = 4;
+    sim->Roteirizar(p);
+    p.cStat = 217;                 // the key query: silent too
+    sim->Roteirizar(p);
+    const TResultadoNFCeVenda r = Emitir(301);
+    ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Contingencia) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8("CONTINGÊNCIA")));
+    EXPECT_EQ(Texto("select NUMERO || SITUACAO from NFCE_NUMERO_PENDENTE"), "1P");
+    EXPECT_EQ(Nota(301, "NUMERO || SITUACAO || FLAG_CONTINGENCIA"), "2OS");
+    EXPECT_TRUE(Nota(301, "XML").contains("<tpEmis>9</tpEmis>"));
+    EXPECT_EQ(Nota(301, "substring(CHAVE from 35 for 1)"), "9");
+    EXPECT_EQ(Texto("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 301"), "FS");
+    EXPECT_EQ(Texto("select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1"), "10");   // only online authorisation moves it
+    Guardar(301, "nfce-fechamento-contingencia.xml");
+}
+
+TEST_F(EmissaoNFCe, RespostaPerdidaMasAutorizadaConfirmadaPelaConsulta) {
+    Venda(401);
+    TSefazSimulada::TPasso p;
+    p.cStat = 107;
+    sim->Roteirizar(p);
+    p.cStat = 100;                 // authorised, and the answer is lost on the way
+    p.segundosSemResposta = 4;
+    sim->Roteirizar(p);
+    const TResultadoNFCeVenda r = Emitir(401);
+    EXPECT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada);
+    EXPECT_EQ(r.titulo, "Nota transmitida");
+    EXPECT_EQ(Nota(401, "SITUACAO"), "T");
+    EXPECT_EQ(Texto("select count(*) from NFCE_NUMERO_PENDENTE"), "0");
+    EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 1);
+}
+
+TEST_F(EmissaoNFCe, SefazParalisadaEmiteEmContingenciaSemEnviar) {
+    Venda(501);
+    TSefazSimulada::TPasso p;
+    p.cStat = 108;
+    sim->Roteirizar(p);
+    const TResultadoNFCeVenda r = Emitir(501);
+    ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Contingencia) << r.mensagem.toStdString();
+    EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 0);
+    EXPECT_EQ(Nota(501, "NUMERO || SITUACAO || FLAG_CONTINGENCIA"), "1OS");
+    EXPECT_TRUE(Nota(501, "X_JUST").startsWith("Problema com con"));
+    EXPECT_EQ(Texto("select count(*) from LOG_NFCE where FK_VENDA = 501 and EVENTO = 'CONTINGENCIA' and TIPO_EMISSAO = 'CT'"), "1");
+}
+
+TEST_F(EmissaoNFCe, RecusasDeixamAVendaAberta) {
+    Venda(601);
+    // Less fiscal stock than sold.
+    Sql("update PRODUTO set QTD_FISCAL = 1 where CODIGO = 1");
+    TResultadoNFCeVenda r = Emitir(601);
+    EXPECT_EQ(r.desfecho, TDesfechoNFCeVenda::Recusada);
+    EXPECT_EQ(r.mensagem, "Existem produtos sem estoque fiscal!");
+    Sql("update PRODUTO set QTD_FISCAL = 10 where CODIGO = 1");
+    // The items changed after the payment screen opened.
+    Sql("update VENDAS_MASTER set TOTAL = 9.00 where CODIGO = 601");
+    r = Emitir(601);
+    EXPECT_EQ(r.desfecho, TDesfechoNFCeVenda::Recusada);
+    EXPECT_TRUE(r.mensagem.startsWith("Os itens desta venda mudaram")) << r.mensagem.toStdString();
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 601"), "A");
+    EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 0);
+    // The number reserved stays on the row for the next attempt.
+    EXPECT_EQ(Nota(601, "NUMERO"), "1");
+}
