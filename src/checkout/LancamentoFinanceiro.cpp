@@ -226,6 +226,14 @@ void DefinirJanelasLancamento(std::shared_ptr<IJanelasLancamento> janelas) {
 
 IJanelasLancamento& JanelasLancamento() { return *Janelas(); }
 
+std::vector<TContaBancaria> ContasBancarias(TDados& dados) {
+    TConsulta q(dados.Conexao, QStringLiteral("select CODIGO, trim(DESCRICAO) from CONTAS where TIPO = 'B' order by DESCRICAO"));
+    q.Abrir();
+    std::vector<TContaBancaria> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto()});
+    return r;
+}
+
 void LancarFinanceiro(TDados& dados, int venda) {
     const TVendaLancamento v = LerVenda(dados, venda);
     const TEmpresaLancamento e = LerEmpresa(dados);

@@ -45,6 +45,13 @@ public:
 void DefinirJanelasLancamento(std::shared_ptr<IJanelasLancamento> janelas);
 IJanelasLancamento& JanelasLancamento();
 
+// The bank accounts a deposit may go to (CONTAS of TIPO "B"), by description.
+struct TContaBancaria {
+    int Codigo = 0;
+    QString Descricao;
+};
+std::vector<TContaBancaria> ContasBancarias(TDados& dados);
+
 // Posts every payment line of the sale above 0. The exchange/voucher total is
 // posted once for the sale. Raises on database errors.
 void LancarFinanceiro(TDados& dados, int venda);

@@ -179,6 +179,18 @@ std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& o
     return p;
 }
 
+void AlterarParcela(TDados& dados, const TParcela& p) {
+    dados.GravarAtomico(QStringLiteral("parcela alterada"), [&] {
+        TConsulta q(dados.Conexao, QStringLiteral("update CRECEBER set DOC = :DOC, DTVENCIMENTO = :VENC, VALOR = :VALOR, "
+                                                  "VL_RESTANTE = :VALOR where CODIGO = :C"));
+        q.Param(QStringLiteral("DOC")).ComoTexto(p.Doc.left(15));
+        q.Param(QStringLiteral("VENC")).ComoData(p.Vencimento);
+        q.Param(QStringLiteral("VALOR")).ComoDecimal(p.Valor);
+        q.Param(QStringLiteral("C")).ComoInteiro(p.Codigo);
+        q.Executar();
+    });
+}
+
 bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, const Decimal& total) {
     const std::vector<TParcela> parcelas = ParcelasDaVenda(dados, venda, opcao);
     if (parcelas.empty()) return false;

@@ -54,6 +54,9 @@ struct TParcela {
     Decimal Valor;
 };
 std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao);
+// An edit of a title in the installments window: its document, due date and
+// value, with what remains to be received following the value.
+void AlterarParcela(TDados& dados, const TParcela& parcela);
 // True (after the warning) when titles exist and their sum differs from `total` to the cent.
 bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, const Decimal& total);
 // Deletes the sale's titles of the option one by one. Each title's boleto is

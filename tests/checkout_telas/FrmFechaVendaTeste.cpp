@@ -3,11 +3,14 @@
 // closed by its outcome.
 #include "app/Subsistemas.h"
 #include "checkout/CobrancasNoFechamento.h"
+#include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "pos_telas/BaseTelaPDV.h"
+#include "ui/grid/Grade.h"
 #include "ui/kit/Painel.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <functional>
 
@@ -155,4 +158,77 @@ TEST_F(TelaPagamento, SairDesfazOFinanceiroEOsCartoesSoQuandoOOperadorSai) {
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Confirmação / Tem certeza de que deseja sair da tela de forma de pagamento?"));
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X");
     EXPECT_EQ(tela->Venda().Codigo(), venda) << "a venda continua no caixa";
+}
+
+namespace {
+// Runs `passos` on the top-level window of class T once it shows.
+template <class T>
+void QuandoAbrir(std::function<void(T*)> passos, bool* viu) {
+    QTimer::singleShot(50, [passos, viu] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = qobject_cast<T*>(w); j && j->isVisible()) {
+                *viu = true;
+                passos(j);
+                return;
+            }
+    });
+}
+}
+
+// A term line opens the installments window from the conclusion: the titles
+// are generated on opening, an edit that breaks the sum keeps the window
+// open, and cancelling it leaves the screen on the payment lines.
+TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO, PARCELAS, INTERVALO) values (3, "
+        "'CREDIARIO', 'F', 'R', 'S', 'P', 3, 30)");
+    Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+        "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 33, 'FISICA', '', '', 'MARIA SOUZA', "
+        "'MARIA', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', "
+        "'N', 'S')");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool viuParcelas = false, viuDeNovo = false;
+    QStringList valores;
+    PagarCom([&](TfrmFechaVenda* f) {
+        // F2, "MARIA" and Enter take the customer from the search.
+        Tecla(f, Qt::Key_F2, f);
+        QTest::keyClicks(f->DBEdit27, "MARIA");
+        EXPECT_EQ(f->DBGridPes->count(), 1);
+        QTest::keyClick(f->DBEdit27, Qt::Key_Return);
+        EXPECT_TRUE(f->FCabecalho->RotuloSubtitulo()->text().contains("MARIA SOUZA"));
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_P);
+        QuandoAbrir<TfrmCRParcela>(
+            [&](TfrmCRParcela* j) {
+                for (const TParcela& p : ParcelasDaVenda(*dados, venda, "F")) valores << p.Doc + "=" + p.Valor.ParaTexto();
+                // An installment edited to 10,00: the window stays until the sum is right.
+                QAbstractItemModel* m = j->DBGridEh1->model();
+                m->setData(m->index(0, 2), QVariant::fromValue(Decimal(1000, 2)));
+                EXPECT_EQ(ParcelasDaVenda(*dados, venda, "F").front().Valor.ComEscala(2).ParaTexto(), "10.00");
+                TConsulta resta(dados->Conexao, QStringLiteral("select VL_RESTANTE from CRECEBER where FK_VENDA = %1 and "
+                                                               "DOC = '%1/1'").arg(venda));
+                resta.Abrir();
+                EXPECT_EQ(resta.Campo(0).ComoTexto(), "10.00");
+                QTest::keyClick(j, Qt::Key_F7);
+                EXPECT_TRUE(j->isVisible());
+                EXPECT_TRUE(dialogos.last().contains("Total das parcelas difere"));
+                QTest::keyClick(j, Qt::Key_F4);
+            },
+            &viuParcelas);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabPrecoNormal) << "a janela de parcelas foi cancelada";
+        QuandoAbrir<TfrmCRParcela>([](TfrmCRParcela* j) { QTest::keyClick(j, Qt::Key_F7); }, &viuDeNovo);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        Tecla(f, Qt::Key_F6, f);
+    });
+    EXPECT_TRUE(viuParcelas);
+    EXPECT_TRUE(viuDeNovo);
+    const QString v = QString::number(venda);
+    EXPECT_EQ(valores, (QStringList{v + "/1=7.46", v + "/2=7.47", v + "/3=7.47"}));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '/' || sum(VALOR) || '/' || min(FKCLIENTE) || '/' || min(TIPO) || "
+                                   "min(CARTAO) from CRECEBER where FK_VENDA = %1").arg(venda)),
+              "3/22.40/33/TF");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || ID_CLIENTE from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "F/33");
 }

@@ -1,5 +1,9 @@
 #include "checkout/telas/FrmFechaVenda.h"
 
+#include "checkout/LancamentoFinanceiro.h"
+#include "checkout/telas/FrmCRParcela.h"
+#include "checkout/telas/FrmContaDeposito.h"
+
 #include "access/FrmSupervisor.h"
 #include "checkout/DesfechosVenda.h"
 #include "checkout/CobrancasNoFechamento.h"
@@ -15,6 +19,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -931,9 +936,25 @@ public:
         return tela.vFinalizou();
     }
 };
+
+// The posting's windows: the installments of a term line and the account of a deposit.
+class TJanelasLancamentoTelas : public IJanelasLancamento {
+public:
+    bool AbrirParcelas(TDados& dados, int venda, int forma, const QString& opcao, const Decimal& valor, int cliente,
+                       int vendedor, int parcelas, int intervalo) override {
+        TfrmCRParcela janela(dados, TPedidoParcelas{valor, opcao, venda, forma, cliente, vendedor, parcelas, intervalo},
+                             QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    }
+    int ContaDoDeposito(TDados& dados, int, int, const QString& descricao, const Decimal& valor) override {
+        TFrmContaDeposito janela(dados, descricao, valor, QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted ? janela.Conta() : 0;
+    }
+};
 }
 
 void RegistrarTelasFechamento(TRegistroShell& registro) {
     (void)registro;
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
+    DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
 }

@@ -1,0 +1,207 @@
+// Concluding the payment of a sale paid with cash, a credit card and a term
+// line in three installments (the checks, the money undone and posted again,
+// the change), against the same rows written the bare way: on the Firebird C
+// API, statements prepared once, the card's two cash-book rows, the three
+// receivable titles and the change on the sale and its cash line, one commit
+// in a read-committed writing transaction that waits on locks. The counter
+// "razao" is the conclusion's time over the bare one.
+#include "checkout/FechaVenda.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/MotorFirebird.h"
+#include "support/BancoMigrado.h"
+
+#include <ibase.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+TBancoMigrado& Banco() {
+    static std::unique_ptr<TBancoMigrado> banco = [] {
+        auto b = std::make_unique<TBancoMigrado>();
+        auto c = b->Conectar();
+        for (const char* sql :
+             {"update or insert into EMPRESA (CODIGO, RAZAO, UF, LANCAR_CARTAO_CR, ID_PLANO_VENDA, ID_PLANO_TAXA_CARTAO, "
+              "ID_CAIXA_GERAL) values (1, 'LOJA', 'PA', 'S', 5, 6, 9) matching (CODIGO)",
+              "update or insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 1) matching (EMPRESA)",
+              "update or insert into VENDAS_TERMINAIS (NOME, EH_CAIXA) values ('CAIXA-01', 'S') matching (NOME)",
+              "insert into VENDEDORES (CODIGO, NOME, ATIVO) values (4, 'JOANA', 'S')",
+              "insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+              "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 33, 'FISICA', '', '', "
+              "'MARIA', 'MARIA', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', "
+              "'N', 'N', 'N', 'N', 'S')",
+              "delete from FORMA_PAGAMENTO",
+              "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO) values (1, 'DINHEIRO', 'D', 'X', 'S')",
+              "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, PARCELAS, INTERVALO, TAXA) values (2, "
+              "'CREDITO', 'C', 'R', 'S', 1, 30, 2.5)",
+              "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, PARCELAS, INTERVALO) values (3, "
+              "'CREDIARIO', 'F', 'R', 'S', 3, 30)",
+              "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA) values (1, 1, "
+              "'PRODUTO', 1, '2020-01-01', 100000, 50)"})
+            TConsulta(*c, QString::fromLatin1(sql)).Executar();
+        return b;
+    }();
+    return *banco;
+}
+
+// Sale `v` of three items of 50,00 paid with 60,00 in cash, 50,00 on the card
+// and 50,00 in the term line (change 10,00).
+void NovaVenda(TConexao& c, int v) {
+    const QString n = QString::number(v);
+    TConsulta(c, "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, "
+                 "PERCENTUAL, PERCENTUAL_ACRESCIMO, ID_CLIENTE, FK_VENDEDOR, CPF_NOTA) values (" + n +
+                     ", 1, 'X', 150, 0, 0, 150, 0, 0, 33, 4, '')")
+        .Executar();
+    for (int i = 1; i <= 3; ++i)
+        TConsulta(c, "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) "
+                     "values (" + n + ", 1, " + QString::number(i) + ", 1, 50, 50, 50, 'X')")
+            .Executar();
+    const char* linhas[] = {"1, 'D', 60", "2, 'C', 50", "3, 'F', 50"};
+    for (int i = 0; i < 3; ++i)
+        TConsulta(c, "insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) values (" +
+                         QString::number(v * 10 + i) + ", " + n + ", " + QLatin1String(linhas[i]) + ", 0, 'N')")
+            .Executar();
+}
+
+// The bare writer: text parameters, statements prepared once.
+class TNua {
+public:
+    explicit TNua(const TParametrosConexao& p) {
+        QByteArray dpb;
+        dpb.append(char(isc_dpb_version1));
+        auto texto = [&](char tag, const QByteArray& v) {
+            dpb.append(tag);
+            dpb.append(char(v.size()));
+            dpb.append(v);
+        };
+        texto(isc_dpb_user_name, p.Valor(QStringLiteral("User_Name")).toUtf8());
+        texto(isc_dpb_password, p.Valor(QStringLiteral("Password")).toUtf8());
+        texto(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+        const QByteArray endereco = p.EnderecoDeConexao().toUtf8();
+        Conferir(isc_attach_database(m_st, 0, endereco.constData(), &m_db, short(dpb.size()), dpb.constData()));
+        Iniciar();
+        m_caixa = Preparar("insert into CAIXA (CODIGO, EMISSAO, DOC, FKPLANO, FKCONTA, HISTORICO, ENTRADA, SAIDA, "
+                           "TRANSFERENCIA, ECARTAO, ID_USUARIO, EMPRESA, FKVENDA, TIPO_MOVIMENTO, FPG) values "
+                           "(gen_id(GEN_CAIXA_ID, 1), current_date, ?, 5, 9, ?, ?, ?, 0, 'C', 1, 1, ?, ?, 2)");
+        m_titulo = Preparar("insert into CRECEBER (CODIGO, DATA, FKCLIENTE, DOC, VALOR, DTVENCIMENTO, HISTORICO, DESCONTO, "
+                            "JUROS, VRECEBIDO, VL_RESTANTE, FPG_VENDA, ID_VENDEDOR, SITUACAO, REMESSA, TIPO, FKEMPRESA, "
+                            "FK_VENDA) values (gen_id(GEN_CRECEBER_ID, 1), current_date, 33, ?, ?, ?, "
+                            "'VENDA', 0, 0, 0, ?, 3, 4, 'A', 'N', 'T', 1, ?)");
+        m_venda = Preparar("update VENDAS_MASTER set DINHEIRO = 60, TROCO = 10 where CODIGO = ?");
+        m_linha = Preparar("update VENDAS_FPG set TROCO = 10 where VENDAS_MASTER = ? and ID_FORMA = 1");
+        Conferir(isc_commit_transaction(m_st, &m_tr));
+    }
+    ~TNua() {
+        for (isc_stmt_handle* h : {&m_caixa, &m_titulo, &m_venda, &m_linha}) isc_dsql_free_statement(m_st, h, DSQL_drop);
+        isc_detach_database(m_st, &m_db);
+    }
+    void Concluir(int venda) {
+        const QByteArray v = QByteArray::number(venda);
+        Iniciar();
+        Executar(m_caixa, {v, "VENDA " + v + " - CREDITO", "50.00", "0", v, "CC"});
+        Executar(m_caixa, {v, "VENDA " + v + " - TAXA", "0", "1.25", v, "TC"});
+        for (int i = 1; i <= 3; ++i)
+            Executar(m_titulo, {v + "-" + QByteArray::number(i), i == 1 ? "16.68" : "16.66", QDate::currentDate().addDays(30 * i).toString(Qt::ISODate).toLatin1(),
+                                i == 1 ? "16.68" : "16.66", v});
+        Executar(m_venda, {v});
+        Executar(m_linha, {v});
+        Conferir(isc_commit_transaction(m_st, &m_tr));
+    }
+
+private:
+    isc_stmt_handle Preparar(const char* sql) {
+        isc_stmt_handle h = 0;
+        Conferir(isc_dsql_allocate_statement(m_st, &m_db, &h));
+        Conferir(isc_dsql_prepare(m_st, &m_tr, &h, 0, sql, SQL_DIALECT_V6, nullptr));
+        return h;
+    }
+    void Executar(isc_stmt_handle& h, const std::vector<QByteArray>& valores) {
+        auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(valores.size())));
+        da->version = SQLDA_VERSION1;
+        da->sqln = da->sqld = short(valores.size());
+        for (size_t i = 0; i < valores.size(); ++i) {
+            da->sqlvar[i].sqltype = SQL_TEXT;
+            da->sqlvar[i].sqllen = short(valores[i].size());
+            da->sqlvar[i].sqldata = const_cast<char*>(valores[i].constData());
+        }
+        const ISC_STATUS r = isc_dsql_execute(m_st, &m_tr, &h, SQL_DIALECT_V6, da);
+        std::free(da);
+        Conferir(r);
+    }
+    void Iniciar() {
+        static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+        Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
+    }
+    void Conferir(ISC_STATUS r) {
+        if (r == 0 && m_st[0] == 1 && m_st[1] != 0) r = m_st[1];
+        if (r == 0) return;
+        char texto[512] = {};
+        const ISC_STATUS* v = m_st;
+        fb_interpret(texto, sizeof(texto), &v);
+        throw std::runtime_error(std::string("base nua: ") + texto);
+    }
+    ISC_STATUS_ARRAY m_st = {};
+    isc_db_handle m_db = 0;
+    isc_tr_handle m_tr = 0;
+    isc_stmt_handle m_caixa = 0, m_titulo = 0, m_venda = 0, m_linha = 0;
+};
+
+void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    dados.Conexao.Params = Banco().Parametros();
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    dados.nometerminal = QStringLiteral("CAIXA-01");
+    dados.TerminalCaixa = true;
+    dados.idCaixa = 3;
+    dados.Lote = 41;
+    auto preparo = Banco().Conectar();
+    TNua nua(Banco().Parametros());
+    double conclusaoNs = 0, nuaNs = 0;
+    int venda = 1000;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        NovaVenda(*preparo, ++venda);
+        estado.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        TFechaVenda tela(dados, venda);
+        tela.Reler();
+        if (tela.Concluir() != TConclusao::Desfecho) estado.SkipWithError("a conclusao foi recusada");
+        conclusaoNs += static_cast<double>(t.nsecsElapsed());
+        t.restart();
+        nua.Concluir(venda + 500000);
+        nuaNs += static_cast<double>(t.nsecsElapsed());
+    }
+    estado.counters["razao"] = nuaNs > 0 ? conclusaoNs / nuaNs : 0;
+    estado.counters["conclusao_ms"] = benchmark::Counter(conclusaoNs / 1e6, benchmark::Counter::kAvgIterations);
+    estado.counters["nua_ms"] = benchmark::Counter(nuaNs / 1e6, benchmark::Counter::kAvgIterations);
+    DefinirApresentadorDialogo({});
+}
+BENCHMARK(BM_ConclusaoDinheiroCartaoETresParcelas)->Iterations(30)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir pasta;
+    PastaDoPrograma::Definir(pasta.path() + '/');
+    PrepararRaizFirebird();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,206 @@
+#include "checkout/telas/FrmCRParcela.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "pos/telas/KitPDV.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+TBotaoPDV* Botao(QWidget* barra, const QString& nome, const QString& tecla, const QString& legenda, TFuncaoBotao funcao,
+                 int grupo) {
+    auto* b = new TBotaoPDV(barra);
+    b->setObjectName(nome);
+    b->SetTecla(tecla);
+    b->SetLegenda(legenda);
+    b->SetFuncao(funcao);
+    b->SetGrupo(grupo);
+    b->SetLado(grupo >= 100 ? ldDireita : ldEsquerda);
+    b->SetLarguraAutomatica(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLineEdit* Numero(QWidget* pai, const QString& nome, const QString& texto) {
+    auto* e = new QLineEdit(texto, pai);
+    e->setObjectName(nome);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
+    e->setFixedWidth(90);
+    return e;
+}
+}
+
+TfrmCRParcela::TfrmCRParcela(TDados& dados, const TPedidoParcelas& pedido, QWidget* dono)
+    : QDialog(dono), m_dados(dados), m_pedido(pedido) {
+    setObjectName(QStringLiteral("frmCRParcela"));
+    setWindowTitle(QString::fromUtf8("Contas a Receber · Parcelas"));
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(this, QString::fromUtf8("Contas a Receber · Parcelas"),
+                                QStringLiteral("As parcelas a prazo desta venda: quantidade, intervalo, valores e vencimentos.")));
+    auto* faixa = new QHBoxLayout;
+    faixa->setContentsMargins(14, 10, 14, 0);
+    edtTotal = new QLineEdit(QString::number(pedido.vValor.ParaDouble(), 'f', 2), this);
+    edtTotal->setObjectName(QStringLiteral("edtTotal"));
+    edtTotal->setReadOnly(true);
+    edtTotal->setFixedWidth(120);
+    edtParcela = Numero(this, QStringLiteral("edtParcela"), QString::number(pedido.Parcelas));
+    edtIntervalo = Numero(this, QStringLiteral("edtIntervalo"), QString::number(pedido.Intervalo));
+    faixa->addWidget(new QLabel(QStringLiteral("Total"), this));
+    faixa->addWidget(edtTotal);
+    faixa->addWidget(new QLabel(QStringLiteral("Parcelas"), this));
+    faixa->addWidget(edtParcela);
+    faixa->addWidget(new QLabel(QStringLiteral("Intervalo (dias)"), this));
+    faixa->addWidget(edtIntervalo);
+    faixa->addStretch();
+    v->addLayout(faixa);
+    m_modelo = new TModeloConsulta(this);
+    DBGridEh1 = new TGradeBS(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->SetBotaoIncluir(false);
+    DBGridEh1->SetEnterComoTab(true);
+    DBGridEh1->setModel(m_modelo);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (!m_carregando) Gravar(i.row());
+    });
+    auto* grade = new QVBoxLayout;
+    grade->setContentsMargins(14, 10, 14, 0);
+    grade->addWidget(DBGridEh1, 1);
+    FRotTotalParcelas = new QLabel(this);
+    FRotTotalParcelas->setObjectName(QStringLiteral("rotTotalParcelas"));
+    FRotTotalParcelas->setAlignment(Qt::AlignRight);
+    grade->addWidget(FRotTotalParcelas);
+    v->addLayout(grade, 1);
+    auto* rodape = new TRodapeBS(this);
+    rodape->setFixedHeight(60);
+    cxGerar = Botao(rodape, QStringLiteral("cxGerar"), QStringLiteral("F2"), QStringLiteral("Gerar"), fnNovo, 1);
+    cxExcluir = Botao(rodape, QStringLiteral("cxExcluir"), QStringLiteral("F3"), QStringLiteral("Excluir"), fnExcluir, 1);
+    cxBoleto = Botao(rodape, QStringLiteral("cxBoleto"), QStringLiteral("F5"), QStringLiteral("Boleto"), fnProcessar, 2);
+    cxCarne = Botao(rodape, QStringLiteral("cxCarne"), QStringLiteral("F6"), QString::fromUtf8("Carnê"), fnImprimir, 2);
+    cxVoltar = Botao(rodape, QStringLiteral("cxVoltar"), QStringLiteral("F4"), QStringLiteral("Cancelar"), fnSair, 100);
+    cxAvancar = Botao(rodape, QStringLiteral("cxAvancar"), QStringLiteral("F7"), QStringLiteral("Concluir"), fnGravar, 100);
+    connect(cxGerar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxGerarClick);
+    connect(cxExcluir, &TBotaoBS::clicked, this, &TfrmCRParcela::cxExcluirClick);
+    connect(cxVoltar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxVoltarClick);
+    connect(cxAvancar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxAvancarClick);
+    // Boletos and the booklet come with the boleto module and the report layouts.
+    connect(cxBoleto, &TBotaoBS::clicked, this, [] { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); });
+    connect(cxCarne, &TBotaoBS::clicked, this, [] { Informar(QString::fromUtf8("Carnê"), QString::fromUtf8("Disponível em breve")); });
+    v->addWidget(rodape);
+    resize(860, 600);
+    InstalarFocoSublinhado(this);
+    Listar();
+}
+
+TPedidoParcelas TfrmCRParcela::Pedido() const {
+    TPedidoParcelas p = m_pedido;
+    p.Parcelas = edtParcela->text().toInt();
+    p.Intervalo = edtIntervalo->text().toInt();
+    return p;
+}
+
+void TfrmCRParcela::Listar() {
+    m_carregando = true;
+    m_parcelas = ParcelasDaVenda(m_dados, m_pedido.idVenda, m_pedido.eOpcao);
+    std::vector<QVariantList> linhas;
+    Decimal soma(0, 2);
+    for (const TParcela& p : m_parcelas) {
+        linhas.push_back({p.Doc, p.Vencimento, QVariant::fromValue(p.Valor)});
+        soma += p.Valor;
+    }
+    m_modelo->Definir({QStringLiteral("DOC"), QStringLiteral("DTVENCIMENTO"), QStringLiteral("VALOR")},
+                      {TTipoCampo::Texto, TTipoCampo::Data, TTipoCampo::Decimal}, std::move(linhas));
+    DBGridEh1->Coluna(0)->SetTitulo(QStringLiteral("Documento"));
+    DBGridEh1->Coluna(1)->SetTitulo(QStringLiteral("Vencimento"));
+    DBGridEh1->Coluna(2)->SetTitulo(QStringLiteral("Valor"));
+    DBGridEh1->Coluna(2)->Formato = QStringLiteral(",0.00");
+    FRotTotalParcelas->setText(QStringLiteral("Total Parcelas: ") + FormatarValorDigitado(soma));
+    m_carregando = false;
+}
+
+void TfrmCRParcela::Gravar(int linha) {
+    if (linha < 0 || linha >= int(m_parcelas.size())) return;
+    TParcela p = m_parcelas[size_t(linha)];
+    p.Doc = m_modelo->Valor(linha, 0).toString().trimmed();
+    p.Vencimento = m_modelo->Valor(linha, 1).toDate();
+    const QVariant valor = m_modelo->Valor(linha, 2);
+    p.Valor = valor.canConvert<Decimal>() ? valor.value<Decimal>() : Decimal::DeDouble(valor.toDouble(), 2);
+    try {
+        AlterarParcela(m_dados, p);
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+    Listar();
+}
+
+void TfrmCRParcela::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    edtParcela->setFocus();
+    if (m_gerou) return;
+    m_gerou = true;
+    cxGerarClick();
+}
+
+void TfrmCRParcela::cxGerarClick() {
+    if (!cxGerar->isEnabled() || !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Gerar Parcelas?"))) return;
+    cxGerar->setEnabled(false);
+    try {
+        GerarParcelas(m_dados, Pedido());
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+    cxGerar->setEnabled(true);
+    Listar();
+}
+
+void TfrmCRParcela::cxExcluirClick() {
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja excluir parcelas?"))) return;
+    cxExcluir->setEnabled(false);
+    try {
+        ExcluirParcelas(m_dados, m_pedido.idVenda, m_pedido.eOpcao);
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+    cxExcluir->setEnabled(true);
+    Listar();
+}
+
+void TfrmCRParcela::cxAvancarClick() {
+    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
+    m_dados.vChamaImpressao = true;
+    accept();
+}
+
+void TfrmCRParcela::cxVoltarClick() { reject(); }
+
+void TfrmCRParcela::reject() {
+    m_dados.vChamaImpressao = false;
+    QDialog::reject();
+}
+
+void TfrmCRParcela::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: return cxGerarClick();
+    case Qt::Key_F3: return cxExcluirClick();
+    case Qt::Key_F4: return cxVoltarClick();
+    case Qt::Key_F5: return Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")), void();
+    case Qt::Key_F6: return Informar(QString::fromUtf8("Carnê"), QString::fromUtf8("Disponível em breve")), void();
+    case Qt::Key_F7: return cxAvancarClick();
+    case Qt::Key_Escape: return cxVoltarClick();
+    default: QDialog::keyPressEvent(e);
+    }
+}
