@@ -3,6 +3,7 @@
 #include "access/frmAcesso.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/RelatorioEstado.h"
@@ -31,6 +32,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
     // The NFC-e retransmission queue of the logged company, on the main window's 5-minute timer.
     GanchosPrincipal().VarrerFilaNFCe = [d] { FilaNFCeDoPrograma::Varrer(*d); };
+    // The payment screen's F4 emits the sale's NFC-e.
+    InstalarEmissaoNFCeNoFechamento();
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
 }

@@ -6,10 +6,15 @@
 #include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "pos/AuditoriaPDV.h"
 
+#include <QFile>
+#include <QLocale>
+#include <QTextStream>
 #include <stdexcept>
 
 namespace {
@@ -101,14 +106,6 @@ void InserirNoLivroCaixa(TDados& d, const TMovimentoCaixa& m, int movimento, con
 }
 }
 
-QList<TPlanoDeConta> PlanosDeConta(TDados& dados) {
-    TConsulta q(dados.Conexao, QStringLiteral("select CODIGO, DESCRICAO from PLANO order by DESCRICAO"));
-    q.Abrir();
-    QList<TPlanoDeConta> planos;
-    for (; !q.Eof(); q.Proximo()) planos.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
-    return planos;
-}
-
 Decimal SaldoDoCaixa(TDados& dados, int usuario, int lote) {
     TConsulta q(dados.Conexao,
                 QStringLiteral(
@@ -167,4 +164,51 @@ int GravarSangriaSuprimento(TDados& dados, const TMovimentoCaixa& m, const TAuto
     AuditoriaPDV(dados).RegistrarSangria(dados.idUsuario, dados.eSupervisor ? dados.idUsuario : dados.idSupervisorAutorizou,
                                          dados.Lote, m.Valor, historico);
     return codigo;
+}
+
+QList<TPlanoConta> PlanosDeContas(TDados& dados) {
+    TConsulta q(dados.Conexao, QStringLiteral("select CODIGO, trim(DESCRICAO) from PLANO order by DESCRICAO"));
+    q.Abrir();
+    QList<TPlanoConta> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r << TPlanoConta{q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto()};
+    return r;
+}
+
+QStringList ComprovanteSangria(TDados& dados, const TMovimentoCaixa& m, const QDate& data, int colunas) {
+    TConsulta e(dados.Conexao, QStringLiteral("select trim(FANTASIA), trim(ENDERECO), trim(NUMERO), trim(BAIRRO), trim(CIDADE), "
+                                              "trim(UF), trim(FONE) from EMPRESA where CODIGO = :E"));
+    e.Param(QStringLiteral("E")).ComoInteiro(dados.idEmpresa);
+    e.Abrir();
+    auto campo = [&](int i) { return e.Vazia() ? QString() : e.Campo(i).ComoTexto(); };
+    const QString tipo = Sangria(m) ? QStringLiteral("SANGRIA") : QStringLiteral("SUPRIMENTO");
+    const int largura = qMax(colunas, tipo.size() + 2);
+    const int antes = (largura - tipo.size()) / 2;
+    const QString titulo = QString(antes, QLatin1Char('*')) + tipo + QString(largura - antes - tipo.size(), QLatin1Char('*'));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString valor = QStringLiteral("Valor R$:") + br.toString(m.Valor.ParaDouble(), 'f', 2);
+    const QDateTime agora = Relogio::Agora();
+    QStringList l;
+    l << QStringLiteral("<n>") + campo(0) + QStringLiteral("</n>") << campo(1) + QStringLiteral(",") + campo(2)
+      << campo(3) + QStringLiteral(" - ") + campo(4) + QStringLiteral("-") + campo(5) << QStringLiteral("Fone: ") + campo(6)
+      << QStringLiteral("</linha_simples>") << QStringLiteral("<n>") + titulo + QStringLiteral("</n>")
+      << QStringLiteral("</linha_simples>") << QStringLiteral("Data....:") + data.toString(QStringLiteral("dd/MM/yyyy"))
+      << QStringLiteral("Hora....:") + agora.time().toString(QStringLiteral("hh:mm:ss"))
+      << QStringLiteral("Usuario.:") + dados.vUsuario << QStringLiteral("Caixa...:") + dados.vConta
+      << QStringLiteral("</linha_simples>");
+    if (Sangria(m)) l << QStringLiteral("<n>Ref.....:") + m.Historico.trimmed().toUpper().left(36) + QStringLiteral("</n>") << valor;
+    else l << QStringLiteral("<n>SUPRIMENTO DE DINHEIRO NO CAIXA</n>") << valor;
+    l << QStringLiteral("</linha_simples>") << QStringLiteral("Declaro ter recebido o valor acima, ")
+      << QStringLiteral("<ce> Assinatura </CE>") << QStringLiteral("</linha_dupla>")
+      << QString::fromUtf8("Relatório emitido em ") + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+      << QStringLiteral("</corte>");
+    return l;
+}
+
+QString GravarComprovanteSangria(const QStringList& linhas) {
+    const QString caminho = PastaDoPrograma::Arquivo(QStringLiteral("Suprimento.txt"));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw Excecao(QString::fromUtf8("Não foi possível gravar %1: %2").arg(caminho, f.errorString()));
+    QTextStream(&f) << linhas.join(QLatin1Char('\n')) << QLatin1Char('\n');
+    return caminho;
 }

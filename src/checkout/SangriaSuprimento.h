@@ -5,8 +5,10 @@
 // general cash account.
 #include "platform/base/Decimal.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <functional>
 
@@ -30,14 +32,6 @@ struct TMovimentoCaixa {
 // a withdrawal by an operator who is not a supervisor is not authorised.
 using TAutorizarSupervisor = std::function<bool(const QString& motivo)>;
 
-// An entry of the chart of accounts the window offers ("Tipo de Contas").
-struct TPlanoDeConta {
-    int Codigo = 0;
-    QString Descricao;
-};
-// The chart of accounts in description order.
-QList<TPlanoDeConta> PlanosDeConta(TDados& dados);
-
 // The cash the operator's register should hold in the lot: opening, supplies,
 // receivable receipts and the cash of the lot's sales (less their change),
 // minus withdrawals.
@@ -49,3 +43,17 @@ Decimal SaldoDoCaixa(TDados& dados, int usuario, int lote);
 // (the reason told through the dialog routines). Raises on database errors
 // (nothing written then) and "Plano de contas não foi encontrado!".
 int GravarSangriaSuprimento(TDados& dados, const TMovimentoCaixa& movimento, const TAutorizarSupervisor& autorizar = {});
+
+// The chart-of-accounts entries the window offers, by description.
+struct TPlanoConta {
+    int Codigo = 0;
+    QString Descricao;
+};
+QList<TPlanoConta> PlanosDeContas(TDados& dados);
+
+// The 80 mm receipt of a saved movement, in the receipt printer's markup,
+// centred on the terminal's column count.
+QStringList ComprovanteSangria(TDados& dados, const TMovimentoCaixa& movimento, const QDate& data, int colunas);
+// Saves the receipt as "Suprimento.txt" beside the program (the last one);
+// the file's path. Raises when it cannot be written.
+QString GravarComprovanteSangria(const QStringList& linhas);

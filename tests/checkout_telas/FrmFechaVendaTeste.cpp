@@ -5,10 +5,13 @@
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmFechaVenda.h"
+#include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos_telas/BaseTelaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Painel.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -231,4 +234,68 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
               "3/22.40/33/TF");
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || ID_CLIENTE from VENDAS_MASTER where CODIGO = %1").arg(venda)),
               "F/33");
+}
+
+// The till's withdrawal and supply keys open the window: a withdrawal above
+// the register's balance is refused and the window stays; the receipt is kept
+// as "Suprimento.txt" only when asked for.
+TEST_F(TelaPagamento, SangriaESuprimentoPeloCaixaComComprovante) {
+    Sql("update EMPRESA set ID_CAIXA_GERAL = 9, FANTASIA = 'BOA VISTA', ENDERECO = 'RUA A', NUMERO = '10', BAIRRO = "
+        "'CENTRO', CIDADE = 'BELEM', FONE = '9133334444' where CODIGO = 1");
+    Sql("update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)");
+    Sql("insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values (-1, 3, 1, "
+        "41, 0, 100, 0)");
+    dados->eSupervisor = true;
+    Abrir();
+    const QString comprovante = NaPasta("Suprimento.txt");
+    auto preencher = [](TFrmSuprimento_Sangria* j, const char* valor) {
+        j->edtHistorico->setText("DEPOSITO NO BANCO");
+        j->edtValor->setText(QString::fromLatin1(valor));
+        j->cbPlano->setCurrentIndex(j->cbPlano->findData(77));
+    };
+    bool viu = false;
+    QuandoAbrir<TFrmSuprimento_Sangria>(
+        [&](TFrmSuprimento_Sangria* j) {
+            EXPECT_EQ(j->windowTitle(), "Sangria");
+            preencher(j, "100,01");
+            QTest::keyClick(j, Qt::Key_F10);
+            EXPECT_TRUE(j->isVisible());
+            EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Saldo do caixa insuficiente!\rSaldo:100.00"));
+            preencher(j, "100,00");
+            respostas.push_back({0, {}});  // no receipt
+            QTest::keyClick(j, Qt::Key_F10);
+            EXPECT_FALSE(j->isVisible());
+        },
+        &viu);
+    Tecla(Qt::Key_F9);
+    EXPECT_TRUE(viu);
+    EXPECT_FALSE(QFile::exists(comprovante));
+    viu = false;
+    QuandoAbrir<TFrmSuprimento_Sangria>(
+        [&](TFrmSuprimento_Sangria* j) {
+            EXPECT_EQ(j->edtHistorico->text(), "SUPRIMENTO DE CAIXA");
+            j->edtValor->setText("50,00");
+            j->cbPlano->setCurrentIndex(j->cbPlano->findData(77));
+            respostas.push_back({1, {}});  // prints the receipt
+            QTest::keyClick(j, Qt::Key_F10);
+        },
+        &viu);
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(Texto("select list(ENTRADA || '-' || SAIDA, ' ') from (select ENTRADA, SAIDA from CONTAS_MOVIMENTO where "
+                    "CODIGO > 0 order by CODIGO)"),
+              "0.00-100.00 50.00-0.00");
+    EXPECT_EQ(Texto("select list(DOC || ':' || ENTRADA || ':' || SAIDA, ' ') from (select * from CAIXA order by CODIGO)"),
+              QStringLiteral("RET.%1:100.00:0.00 SUP.%2:0.00:50.00")
+                  .arg(Texto("select min(CODIGO) from CONTAS_MOVIMENTO where CODIGO > 0"),
+                       Texto("select max(CODIGO) from CONTAS_MOVIMENTO")));
+    QFile f(comprovante);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split('\n');
+    EXPECT_EQ(linhas.value(0), "<n>BOA VISTA</n>");
+    EXPECT_EQ(linhas.value(2), "CENTRO - BELEM-PA");
+    EXPECT_TRUE(linhas.value(5).startsWith("<n>*") && linhas.value(5).contains("SUPRIMENTO")) << linhas.value(5).toStdString();
+    EXPECT_TRUE(linhas.contains("<n>SUPRIMENTO DE DINHEIRO NO CAIXA</n>"));
+    EXPECT_TRUE(linhas.contains("Valor R$:50,00"));
+    EXPECT_TRUE(linhas.contains("</corte>"));
 }

@@ -1,9 +1,11 @@
-// The till's register commands through the real window: withdrawal and
-// supply windows, the supervisor step of EXCLUI_PDV, the line discount by a
-// new price, the price change, the drawer and the register's closing.
+// The till's register commands through the real window: the supervisor step
+// of EXCLUI_PDV, the line discount by a new price, the price change, the
+// drawer and the register's closing.
 #include "BaseTelaPDV.h"
 #include "pos/CaixaPDV.h"
-#include "pos/telas/FrmSuprimentoSangria.h"
+#include "access/FrmSupervisor.h"
+#include "access/SenhaUsuario.h"
+#include "pos/SangriaSuprimentoPDV.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -27,6 +29,7 @@ protected:
     }
     void TearDown() override {
         DefinirTelaResumoCaixa({});
+        DefinirTelaSangriaSuprimento({});
         TesteTelaPDV::TearDown();
     }
     // Runs `f` on the top-level window named `nome` once it shows (a modal
@@ -46,6 +49,13 @@ protected:
     }
 };
 
+// The sale-closing subsystem's withdrawal/supply window, as the till calls it.
+class SangriaQueRegistra : public ITelaSangriaSuprimento {
+public:
+    void Abrir(TDados&, int tipo) override { aberturas << tipo; }
+    QList<int> aberturas;
+};
+
 class ResumoQueResponde : public ITelaResumoCaixa {
 public:
     explicit ResumoQueResponde(bool fecha) : m_fecha(fecha) {}
@@ -60,59 +70,11 @@ private:
 };
 }
 
-TEST_F(CaixaNaTela, F9EF10GravamORetiradaEOSuprimentoPelaJanela) {
-    struct Caso {
-        int tecla;
-        const char* historico;
-        int destino;
-        const char* movimento;
-        const char* livro;
-    } casos[] = {
-        {Qt::Key_F10, "", 0, "SUPRIMENTO DE CAIXA TROCO|30.00|0.00", "SUP.|0.00|30.00"},
-        {Qt::Key_F9, "deposito", 0, "DEPOSITO|0.00|30.00", "RET.|30.00|0.00"},
-        {Qt::Key_F9, "pagou o gas", 1, "PAGOU O GAS|0.00|30.00", "RET.|0.00|30.00"},
-    };
-    Abrir();
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.movimento);
-        Sql("delete from CONTAS_MOVIMENTO where CODIGO > 0");
-        Sql("delete from CAIXA");
-        AoAparecer(QStringLiteral("FrmSuprimento_Sangria"), [c](QWidget* w) {
-            auto* f = static_cast<TFrmSuprimento_Sangria*>(w);
-            f->edtHistorico->setText(*c.historico ? QString::fromUtf8(c.historico) : f->edtHistorico->text() + " TROCO");
-            f->edtValor->setText(QStringLiteral("30,00"));
-            f->cbPlano->setCurrentIndex(f->cbPlano->findData(77));
-            f->cbDestino->setCurrentIndex(c.destino);
-            QTest::keyClick(f, Qt::Key_F10);
-        });
-        Tecla(c.tecla);
-        EXPECT_EQ(Movimentos(), QString::fromUtf8(c.movimento));
-        EXPECT_EQ(Texto("select left(DOC, 4) || '|' || ENTRADA || '|' || SAIDA from CAIXA"), QString::fromUtf8(c.livro));
-    }
-    EXPECT_EQ(Texto("select count(*) from AUDITORIA_PDV where EVENTO = 'SANGRIA'"), "2");
-}
-
-TEST_F(CaixaNaTela, JanelaDeSangriaRecusaSemSaldoEEscNaoGravaNada) {
-    Abrir();
-    AoAparecer(QStringLiteral("FrmSuprimento_Sangria"), [](QWidget* w) {
-        auto* f = static_cast<TFrmSuprimento_Sangria*>(w);
-        f->edtHistorico->setText(QStringLiteral("deposito"));
-        f->edtValor->setText(QStringLiteral("100,01"));
-        f->cbPlano->setCurrentIndex(f->cbPlano->findData(77));
-        QTest::keyClick(f, Qt::Key_F10);
-        EXPECT_TRUE(f->isVisible()) << "recusada, a janela fica aberta";
-        QTest::keyClick(f, Qt::Key_Escape);
-    });
-    Tecla(Qt::Key_F9);
-    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção / Saldo do caixa insuficiente!\rSaldo:100.00"))) << dialogos.join(" ; ").toStdString();
-    EXPECT_EQ(Movimentos(), "");
-    EXPECT_EQ(Texto("select count(*) from CAIXA"), "0");
-}
-
 // With EXCLUI_PDV 'S' an operator who is not a supervisor needs one before
 // deleting a line, cancelling the sale or taking money out; walking away from
 // the supervisor window leaves everything as it was.
 TEST_F(CaixaNaTela, ExcluiPDVPedeOSupervisorAntesDasOperacoesQueTiramValor) {
+    auto sangria = std::make_shared<SangriaQueRegistra>();
     struct Caso {
         const char* nome;
         int tecla;
@@ -121,8 +83,10 @@ TEST_F(CaixaNaTela, ExcluiPDVPedeOSupervisorAntesDasOperacoesQueTiramValor) {
         {"excluir item", Qt::Key_Delete, [this] { return Linhas(); }},
         {"cancelar venda", Qt::Key_F6,
          [this] { return Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())); }},
-        {"sangria", Qt::Key_F9, [this] { return Movimentos(); }},
+        {"sangria", Qt::Key_F9, [sangria] { return QString::number(sangria->aberturas.size()); }},
+        {"suprimento", Qt::Key_F10, [sangria] { return QString::number(sangria->aberturas.size()); }},
     };
+    DefinirTelaSangriaSuprimento(sangria);
     Sql("update EMPRESA set EXCLUI_PDV = 'S' where CODIGO = 1");
     dados->eSupervisor = false;
     Abrir();
@@ -141,10 +105,22 @@ TEST_F(CaixaNaTela, ExcluiPDVPedeOSupervisorAntesDasOperacoesQueTiramValor) {
         QTest::qWait(50);
         EXPECT_TRUE(pediu);
         EXPECT_EQ(c.estado(), antes);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            EXPECT_FALSE(w->objectName() == QLatin1String("FrmSuprimento_Sangria") && w->isVisible());
     }
     EXPECT_EQ(Texto("select count(*) from AUDITORIA_PDV"), "0");
+    // A supervisor who authorises lets the window open.
+    Sql("delete from USUARIOS where CODIGO = 7");
+    Sql(QStringLiteral("insert into USUARIOS (CODIGO, LOGIN, SENHA, SUPERVISOR, ATIVO, SENHA_CASO) values (7, 'CHEFE', '%1', 'S', "
+                       "'S', 'S')")
+            .arg(uSenhaUsuario::FormaArmazenada(QStringLiteral("chefe"))));
+    AoAparecer(QStringLiteral("FrmSupervisor"), [](QWidget* w) {
+        auto* f = static_cast<TFrmSupervisor*>(w);
+        f->cbQuem->setCurrentIndex(f->cbQuem->findText(QStringLiteral("CHEFE")));
+        f->edSenha->setText(QStringLiteral("chefe"));
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    Tecla(Qt::Key_F10);
+    EXPECT_EQ(sangria->aberturas, QList<int>{2});
+    EXPECT_TRUE(LinhasDoLog("PDV").filter("abrindo o suprimento (entrada de dinheiro)").size() == 1);
 }
 
 TEST_F(CaixaNaTela, CtrlDDaDescontoPeloNovoPrecoDentroDosLimites) {

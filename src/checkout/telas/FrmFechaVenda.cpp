@@ -3,6 +3,8 @@
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmContaDeposito.h"
+#include "checkout/telas/FrmSuprimento_Sangria.h"
+#include "pos/SangriaSuprimentoPDV.h"
 
 #include "access/FrmSupervisor.h"
 #include "checkout/DesfechosVenda.h"
@@ -951,10 +953,19 @@ public:
         return janela.exec() == QDialog::Accepted ? janela.Conta() : 0;
     }
 };
+
+class TTelaSangriaSuprimentoFPG : public ITelaSangriaSuprimento {
+public:
+    void Abrir(TDados& dados, int tipo) override {
+        TFrmSuprimento_Sangria janela(dados, tipo, QApplication::activeWindow());
+        janela.exec();
+    }
+};
 }
 
 void RegistrarTelasFechamento(TRegistroShell& registro) {
     (void)registro;
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
+    DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
 }

@@ -16,11 +16,11 @@
 #include "pos/ItemPDV.h"
 #include "pos/ProdutoPDV.h"
 #include "pos/ValoresItemPDV.h"
+#include "pos/SangriaSuprimentoPDV.h"
 #include "pos/VendaPDV.h"
 #include "pos/RegrasGrade.h"
 #include "pos/telas/FrmAbreCaixa.h"
 #include "pos/telas/FrmEscolhaGrade.h"
-#include "pos/telas/FrmSuprimentoSangria.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "pos/telas/KitPDV.h"
@@ -182,6 +182,13 @@ void Ligar(QWidget* b, bool ligado) {
     b->setVisible(ligado);
 }
 bool Ligado(const QWidget* b) { return b->property("ligado").toBool(); }
+
+// Withdrawal (1) or supply (2) in the sale-closing window, when it is installed.
+bool AbrirSangriaSuprimento(TDados& d, int tipo) {
+    ITelaSangriaSuprimento* tela = TelaSangriaSuprimento();
+    if (tela) tela->Abrir(d, tipo);
+    return tela != nullptr;
+}
 
 void Neutralizar(TBotaoPDV* b) {
     b->SetEstilo(ebNeutro);
@@ -1406,8 +1413,10 @@ void TFrmPDV::MovimentoDeCaixa(bool sangria) {
     if (supervisor < 0) return;
     LogPasso(kPDV, sangria ? QStringLiteral("abrindo a sangria (retirada de dinheiro)") : QStringLiteral("abrindo o suprimento (entrada de dinheiro)"),
              QStringLiteral("supervisor ") + QString::number(d.idSupervisorAutorizou));
-    TFrmSuprimento_Sangria janela(d, sangria ? TTipoMovimentoCaixa::Sangria : TTipoMovimentoCaixa::Suprimento, this);
-    janela.exec();
+    if (!AbrirSangriaSuprimento(d, sangria ? 1 : 2)) {
+        EmBreve(sangria ? QStringLiteral("Sangria") : QStringLiteral("Suprimento"));
+        return;
+    }
     FocarProduto();
 }
 

@@ -2,6 +2,10 @@
 // simulated tax authority: the fiscal record, the document, the send and the
 // outcome of each answer, and the contingency when the authority is silent.
 #include "core/DadosDeTeste.h"
+#include "core/data/Segredos.h"
+#include "support/Banco.h"
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
@@ -9,6 +13,8 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -210,4 +216,94 @@ TEST_F(EmissaoNFCe, RecusasDeixamAVendaAberta) {
     EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 0);
     // The number reserved stays on the row for the next attempt.
     EXPECT_EQ(Nota(601, "NUMERO"), "1");
+}
+
+// The payment screen's F4 as the program installs it: configured from the
+// company's parameters and this computer's certificate, the receipt printed
+// on the terminal's printer (a file here), the drawer opened.
+namespace {
+class F4DoPrograma : public EmissaoNFCe {
+protected:
+    void SetUp() override {
+        EmissaoNFCe::SetUp();
+        Sql(QStringLiteral("update VENDAS_PARAMETROS set UF = 'SP', IDTOKEN = '000001', TOKEN = '%1', SENHACERTIFICADO = '%2', "
+                           "PATHSCHEMAS = '%3' where EMPRESA = 1")
+                .arg(ProtegerSegredo("0123456789ABCDEF0123456789ABCDEF0123"), ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas()));
+        // A file printer: the port is read in lower case, as the terminal's settings keep it.
+        impressora = QDir::temp().filePath(QStringLiteral("arerav-cupom-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+        QFile(impressora).open(QIODevice::WriteOnly);
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set IMPRIME = 'N', TIPOIMPRESSORA = '2', MODELO = 'ESCPOS', PORTA = '%1', "
+                           "USAGAVETA = 'S' where NOME = 'CAIXA-01'").arg(impressora));
+        certificados = NaPasta("Certificados");
+        QDir().mkpath(certificados);
+        CertificadosDeTeste::Gravar(certificados + "/loja.pfx",
+                                    CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
+        dados->TerminalCaixa = true;
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            return TRespostaDialogo{};
+        });
+    }
+    void TearDown() override {
+        DefinirApresentadorDialogo({});
+        QFile::remove(impressora);
+        EmissaoNFCe::TearDown();
+    }
+    TDesfechoNFCe F4(int venda) {
+        TEmissaoNFCeDoPrograma f4(certificados, sim->ArquivoCA());
+        TPedidoNFCeNoFechamento pedido;
+        pedido.Venda = venda;
+        return f4.Emitir(*dados, pedido);
+    }
+    QByteArray Impresso() {
+        QFile f(impressora);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString impressora, certificados;
+    QStringList dialogos;
+};
+}  // namespace
+
+TEST_F(F4DoPrograma, InstaladoNaPartidaDoPrograma) {
+    DefinirEmissaoNFCeNoFechamento({});
+    InstalarEmissaoNFCeNoFechamento();
+    ASSERT_NE(EmissaoNFCeNoFechamento(), nullptr);
+    EXPECT_TRUE(EmissaoNFCeNoFechamento()->Disponivel(*dados));
+    Sql("update VENDAS_PARAMETROS set TIPO_APLICATIVO = 'S' where EMPRESA = 1");
+    EXPECT_FALSE(EmissaoNFCeNoFechamento()->Disponivel(*dados));   // SAT comes with its own module
+    DefinirEmissaoNFCeNoFechamento({});
+}
+
+TEST_F(F4DoPrograma, AutorizadaFechaAVendaEImprimeODanfce) {
+    Venda(701);
+    EXPECT_EQ(F4(701), TDesfechoNFCe::Finalizada) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Nota(701, "SITUACAO"), "T");
+    EXPECT_EQ(Texto("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 701"), "FS");
+    const QByteArray cupom = Impresso();
+    EXPECT_TRUE(cupom.startsWith(QByteArray("\x1B\x70\x00\x19\xFA", 5))) << "a gaveta abre antes do cupom";
+    EXPECT_TRUE(cupom.contains(Nota(701, "CHAVE").left(4).toLatin1())) << cupom.left(300).toStdString();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+}
+
+TEST_F(F4DoPrograma, SefazForaDoArFechaEmContingenciaEImprime) {
+    Venda(702);
+    EnderecosSefaz::DefinirBaseDeTeste(QStringLiteral("https://127.0.0.1:%1").arg(PortaLivre()));
+    EXPECT_EQ(F4(702), TDesfechoNFCe::Finalizada) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Nota(702, "SITUACAO || FLAG_CONTINGENCIA"), "OS");
+    EXPECT_EQ(Texto("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 702"), "FS");
+    EXPECT_FALSE(Impresso().isEmpty());
+}
+
+TEST_F(F4DoPrograma, RecusaMostraOMotivoEDeixaAVendaAberta) {
+    Venda(703);
+    Sql("update VENDAS_PARAMETROS set VERSAODF = 2 where EMPRESA = 1");
+    EXPECT_EQ(F4(703), TDesfechoNFCe::Recusada);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Falta preencher / Informe a Versão do NFCE ")});
+    Sql("update VENDAS_PARAMETROS set VERSAODF = 4 where EMPRESA = 1");
+    Sql("update PRODUTO set QTD_FISCAL = 0 where CODIGO = 1");
+    dialogos.clear();
+    EXPECT_EQ(F4(703), TDesfechoNFCe::Recusada);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Atenção / Existem produtos sem estoque fiscal!")});
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 703"), "A");
+    EXPECT_TRUE(Impresso().isEmpty());
 }

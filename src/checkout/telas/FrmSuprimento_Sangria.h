@@ -1,7 +1,7 @@
 #pragma once
 // "Sangria / Suprimento": money taken out of the open register or put into
-// it. The checks, the balance, the supervisor and the one write are the
-// rules' (checkout/SangriaSuprimento); the window gathers the entry.
+// it, with its cash-book row, the balance and supervisor checks of a
+// withdrawal, and the receipt on request.
 #include "checkout/SangriaSuprimento.h"
 
 #include <QDialog>
@@ -9,30 +9,30 @@
 
 class QComboBox;
 class QLineEdit;
-class TBotaoBS;
+class TBotaoPDV;
 class TDados;
 
 class TFrmSuprimento_Sangria : public QDialog {
     Q_OBJECT
 public:
-    TFrmSuprimento_Sangria(TDados& dados, TTipoMovimentoCaixa tipo, QWidget* dono = nullptr);
+    // vTipo: 1 a withdrawal, 2 a supply.
+    TFrmSuprimento_Sangria(TDados& dados, int vTipo, QWidget* dono = nullptr);
+
+    void Gravar();
 
     QLineEdit* edtHistorico = nullptr;
     QLineEdit* edtValor = nullptr;
     QComboBox* cbPlano = nullptr;
     QComboBox* cbDestino = nullptr;
-    TBotaoBS* btGravar = nullptr;
-
-    // "F10 · Gravar": the movement's code, 0 while nothing was saved.
-    int Gravar();
-    int Gravado() const { return m_codigo; }
+    TBotaoPDV* btnGravar = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void ImprimirComprovante(const TMovimentoCaixa& m);
+
     TDados& m_dados;
     TTipoMovimentoCaixa m_tipo;
     QTime m_hora;
-    int m_codigo = 0;
 };
