@@ -4,7 +4,7 @@
 set -euo pipefail
 PACOTES=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-webengine-dev libgl1-mesa-dev libxkbcommon-dev
+  qt6-base-dev qt6-webengine-dev qt6-pdf-dev libgl1-mesa-dev libxkbcommon-dev
   libssl-dev libzip-dev
   firebird3.0-server firebird-dev libfbclient2 firebird3.0-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,6 +1,7 @@
 #include "app/Inicio.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
+#include "fiscal/nfe/telas/FrmVisualizarDanfe.h"
 #include "platform/fiscal/StatusFiscal.h"
 #include "registers/ServicosCadastros.h"
 
@@ -143,6 +144,8 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     ConsultaDeChaveFiscal::Instalar(dados);
     // The terminal panel shows this computer's certificate and its expiry.
     ConfiguracaoNFe::InstalarLeitorDoTerminal(dados);
+    // A terminal set to preview sees the NFC-e receipt before it prints.
+    InstalarVisualizadorDanfe();
     // The tax authority's requests and the e-mails of notes show in the status window.
     StatusFiscal::DefinirAoMudar(JanelaDeStatusPorTexto());
     const TSupervisorNaCopia supervisorNaCopia;

@@ -24,6 +24,30 @@ int Inteiro(const TConsulta& q, const char* campo, int padrao) {
     return ok ? v : padrao;
 }
 
+TVisualizadorDanfe& Visualizador() {
+    static TVisualizadorDanfe v;
+    return v;
+}
+
+// The receipt on an A4 sheet (margins 0.7 mm), or on the roll drawn through the
+// system printer (80 mm, margins 5 mm top and bottom, 4 mm at the sides).
+Danfe::TPaginaDanfce PaginaDoLayout(TLayoutDanfe layout) {
+    Danfe::TPaginaDanfce p;
+    if (layout == TLayoutDanfe::A4NFCe) {
+        p.larguraMm = 210;
+        p.margensMm = QMarginsF(0.7, 0.7, 0.7, 0.7);
+    } else {
+        p.margensMm = QMarginsF(4, 5, 4, 5);
+    }
+    return p;
+}
+
+QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
+    QDir().mkpath(pasta);
+    return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
+}
+}  // namespace
+
 // A4 and graphic roll go to the system's printer (a CUPS queue) as PDF.
 void ImprimirPdf(const QString& pdf, const QString& impressora) {
     QStringList args;
@@ -38,11 +62,7 @@ void ImprimirPdf(const QString& pdf, const QString& impressora) {
                                  .arg(impressora, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
 }
 
-QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
-    QDir().mkpath(pasta);
-    return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
-}
-}  // namespace
+void DefinirVisualizador(TVisualizadorDanfe visualizador) { Visualizador() = std::move(visualizador); }
 
 TLayoutDanfe LayoutDaNFCe(const QString& tipoImpressora) {
     bool ok = false;
@@ -192,9 +212,14 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
     const QString pdf = autorizada && !pasta.isEmpty() ? ArquivoPdf(pasta, nfe)
                                                        : temporaria.filePath(QStringLiteral("danfe.pdf"));
     if (r.layout == TLayoutDanfe::A4NFe) Danfe::PdfDanfe(nfe, d, pdf);
-    else Danfe::PdfDanfce(nfe, d, pdf);
+    else Danfe::PdfDanfce(nfe, d, pdf, PaginaDoLayout(r.layout));
     if (autorizada && !pasta.isEmpty()) r.pdf = pdf;
-    ImprimirPdf(pdf, t.impressoraSistema);
+    // The NFC-e receipts may be seen on screen first; the NF-e's DANFE prints.
+    r.naTela = t.preview && r.layout != TLayoutDanfe::A4NFe && Visualizador();
+    if (r.naTela)
+        Visualizador()(pdf, t.impressoraSistema);
+    else
+        ImprimirPdf(pdf, t.impressoraSistema);
     return r;
 }
 }  // namespace ImpressaoNFe

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class TConexao;
@@ -46,7 +47,18 @@ QByteArray BytesDoLogo(const TTerminalImpressao& t);
 struct TResultadoImpressao {
     TLayoutDanfe layout = TLayoutDanfe::Termica;
     QString pdf;                     // the PDF written for an authorised note, or empty
+    bool naTela = false;             // shown in the preview instead of printed
 };
+
+// Sends a PDF to the system's printer (a CUPS queue; empty: the default one).
+// Raises ErroImpressora with the queue's refusal.
+void ImprimirPdf(const QString& pdf, const QString& impressora);
+
+// The on-screen preview of the A4 and graphic roll receipts (IMPRIME_PREVIEW
+// 'S'): shows the PDF and prints it to `impressora` when the user asks. The
+// fiscal screens install it at start-up; without it the receipt is printed.
+using TVisualizadorDanfe = std::function<void(const QString& pdf, const QString& impressora)>;
+void DefinirVisualizador(TVisualizadorDanfe visualizador);
 // Prints a stored note ("NFe" or "NFCe") from its XML with the approximate
 // taxes. Raises the "Não há XML gravado" message when there is no XML; the
 // printer's errors propagate (ErroImpressora).

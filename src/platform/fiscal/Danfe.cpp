@@ -120,16 +120,17 @@ QString SemTags(QString s) {
 }
 }  // namespace
 
-void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo) {
+void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo, const TPaginaDanfce& pagina) {
     const QStringList linhas = LinhasDanfce(nfe, d, 48);
     const QImage logo = Logo(d.logo);
     constexpr double kLogoDanfceMm = 18;
-    const double larguraMm = 80, linhaMm = 3.6;
-    const double alturaMm = 20 + linhas.size() * linhaMm + (nfe.infNFeSupl ? 45 : 0) +
+    const double larguraMm = pagina.larguraMm, linhaMm = 3.6;
+    const QMarginsF& m = pagina.margensMm;
+    const double alturaMm = 14 + m.top() + m.bottom() + linhas.size() * linhaMm + (nfe.infNFeSupl ? 45 : 0) +
                             (logo.isNull() ? 0 : kLogoDanfceMm + 2);
     QPdfWriter pdf(arquivo);
     pdf.setPageSize(QPageSize(QSizeF(larguraMm, alturaMm), QPageSize::Millimeter));
-    pdf.setPageMargins(QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
+    pdf.setPageMargins(m, QPageLayout::Millimeter);
     pdf.setResolution(300);
     pdf.setTitle(QStringLiteral("DANFCe ") + nfe.infNFe.Id.mid(3));
     QPainter p(&pdf);
@@ -138,7 +139,7 @@ void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo
     f.setPixelSize(static_cast<int>(2.4 * porMm));
     p.setFont(f);
     double y = 0;
-    const int largura = static_cast<int>((larguraMm - 6) * porMm);
+    const int largura = static_cast<int>((larguraMm - m.left() - m.right()) * porMm);
     if (!logo.isNull()) {
         const QRectF area(0, 0, largura, kLogoDanfceMm * porMm);
         p.drawImage(Encaixar(logo.size(), area), logo);

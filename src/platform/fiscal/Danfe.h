@@ -5,6 +5,7 @@
 #include "platform/fiscal/NFe.h"
 
 #include <QDateTime>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,14 @@ namespace Danfe {
 // Raised (Excecao) when a stored document has no XML to print.
 QString MensagemSemXml();
 QStringList LinhasDanfce(const TNFe& nfe, const TDadosImpressao& dados, int colunas = 42);
-void PdfDanfce(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
+// The DANFCe's page: width and margins in millimetres (the height follows the
+// receipt). The default is the 80 mm roll.
+struct TPaginaDanfce {
+    double larguraMm = 80;
+    QMarginsF margensMm{3, 3, 3, 3};
+};
+void PdfDanfce(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo,
+               const TPaginaDanfce& pagina = {});
 void PdfDanfe(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
 // The access key in groups of four, as printed.
 QString ChaveFormatada(const QString& chave);

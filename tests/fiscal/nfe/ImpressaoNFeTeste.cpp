@@ -1,7 +1,9 @@
 // Printing on this computer: the layout by the terminal's printer type, the
 // thermal printer's settings, its test page and logo, and a stored note
 // printed from its XML.
+#include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/telas/FrmVisualizarDanfe.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/Danfe.h"
@@ -10,7 +12,10 @@
 #include "platform/fiscal/XmlNFe.h"
 #include "support/BancoMigrado.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPdfDocument>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -147,4 +152,76 @@ TEST_F(ImpressaoDoTerminal, NotaGuardadaImpressaPeloTipoDoTerminal) {
                                            Decimal(), Decimal()),
                  ErroImpressora);
     EXPECT_TRUE(QFile::exists(pasta + "/pdf-nfe/" + nfe.infNFe.Id.mid(3) + "-nfe.pdf"));
+}
+
+// IMPRIME_PREVIEW 'S' on an A4 or graphic roll terminal: the receipt opens in
+// the preview the program installs (nothing goes to the printer until the
+// user asks, and a refused queue is shown there); 'N', an NF-e or a thermal
+// printer print at once.
+TEST_F(ImpressaoDoTerminal, VisualizacaoNaTelaAntesDeImprimir) {
+    InstalarVisualizadorDanfe();
+    QStringList dialogos;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        dialogos << p.titulo + ": " + p.mensagem;
+        return TRespostaDialogo{p.padrao, {}};
+    });
+    struct Caso { const char* tipo; const char* preview; bool naTela; };
+    const Caso casos[] = {{"1", "S", true}, {"3", "S", true}, {"1", "N", false}, {"3", "N", false}};
+    TNFe nfce = NotasDeTeste::NFCeSimples(53);
+    const QString xml = XmlNFCe(nfce);
+    for (const Caso& c : casos) {
+        Executar("delete from VENDAS_TERMINAIS where NOME = 'CAIXA-IMPRESSAO'");
+        Terminal(c.tipo, pasta + "/lp0");
+        Executar(QStringLiteral("update VENDAS_TERMINAIS set IMPRIME_PREVIEW = '%1' where NOME = 'CAIXA-IMPRESSAO'")
+                     .arg(c.preview));
+        int paginas = -1;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<TFrmVisualizarDanfe*>(w); v && v->isVisible()) {
+                    paginas = v->Documento()->pageCount();
+                    EXPECT_FALSE(v->Imprimir());   // the queue does not exist: shown, the window stays
+                    v->reject();
+                }
+        });
+        const QString nome = QStringLiteral("tipo %1 preview %2").arg(c.tipo, c.preview);
+        if (c.naTela) {
+            const auto r = ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+            EXPECT_TRUE(r.naTela) << nome.toStdString();
+            EXPECT_GE(paginas, 1) << nome.toStdString();
+            EXPECT_TRUE(dialogos.last().startsWith("Impressão: A impressora fila-inexistente recusou")) << nome.toStdString();
+        } else {
+            EXPECT_THROW(ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal()),
+                         ErroImpressora) << nome.toStdString();
+            EXPECT_EQ(paginas, -1) << nome.toStdString();
+            QCoreApplication::processEvents();   // the pending look for a window finds none
+        }
+    }
+    // An NF-e on a previewing terminal prints at once.
+    TNFe nfe = NotasDeTeste::NFeCompleta(54);
+    EXPECT_THROW(ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, QString::fromUtf8(XmlNFe(nfe)), "2", "NFe", Decimal(),
+                                           Decimal(), Decimal()),
+                 ErroImpressora);
+    ImpressaoNFe::DefinirVisualizador({});
+    DefinirApresentadorDialogo({});
+}
+
+// The A4 receipt takes the sheet's width, the graphic roll the 80 mm roll.
+TEST_F(ImpressaoDoTerminal, LarguraDaPaginaPeloLayout) {
+    struct Caso { const char* tipo; double larguraMm; };
+    TNFe nfce = NotasDeTeste::NFCeSimples(55);
+    const QString xml = XmlNFCe(nfce);
+    for (const Caso& c : {Caso{"1", 210}, Caso{"3", 80}}) {
+        Executar("delete from VENDAS_TERMINAIS where NOME = 'CAIXA-IMPRESSAO'");
+        Terminal(c.tipo, pasta + "/lp0");
+        Executar("update VENDAS_TERMINAIS set IMPRIME_PREVIEW = 'S' where NOME = 'CAIXA-IMPRESSAO'");
+        double larguraPt = 0;
+        ImpressaoNFe::DefinirVisualizador([&](const QString& pdf, const QString&) {
+            QPdfDocument doc;
+            doc.load(pdf);
+            larguraPt = doc.pagePointSize(0).width();
+        });
+        ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+        EXPECT_NEAR(larguraPt, c.larguraMm * 72 / 25.4, 1.0) << c.tipo;
+    }
+    ImpressaoNFe::DefinirVisualizador({});
 }
