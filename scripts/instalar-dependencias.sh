@@ -10,7 +10,7 @@ PACOTES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core
   libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev zbar-tools ghostscript
-  libmariadb-dev mariadb-server libcups2-dev cups-client libpcre2-dev
+  libmariadb-dev mariadb-server libcups2-dev cups-client cups-daemon libpcre2-dev
   fonts-font-awesome python3-fonttools
 )
 faltam=()

@@ -7,6 +7,7 @@
 #include "access/frmEmpresa.h"
 #include "access/frmPermissoes.h"
 #include "core/data/ItensMenu.h"
+#include "schema/telas/FormScript.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QAction>
@@ -76,6 +77,8 @@ void RegistrarTelasAcesso(TRegistroShell& registro) {
     registro.Modal(ItemMenu::MnCentralConfig, ItemMenu::MnCentralConfig, [](const TContextoTela& c) {
         return new TfrmCentralConfig(c.dados, AcharMenuDe(c.dono), c.dono);
     });
+    // The script runner opens this window before a script and runs it only after a backup.
+    DefinirBackupDoScript(BackupAntesDoScript);
     registro.Modal(ItemMenu::MnBackup, ItemMenu::MnBackup,
                    [](const TContextoTela& c) { return new TfrmBackup(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnEmpresa, ItemMenu::MnEmpresa,

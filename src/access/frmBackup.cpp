@@ -77,6 +77,7 @@ void TfrmBackup::Executar() {
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
             memo->appendPlainText(QStringLiteral("Backup concluído com sucesso!"));
+            m_feito = true;
             QApplication::restoreOverrideCursor();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
@@ -90,6 +91,13 @@ void TfrmBackup::Executar() {
         }
     }
     btExecutar->setEnabled(true);
+}
+
+void TfrmBackup::done(int) { QDialog::done(m_feito ? QDialog::Accepted : QDialog::Rejected); }
+
+bool BackupAntesDoScript(TDados& dados, QWidget* dono) {
+    TfrmBackup janela(dados, dono);
+    return janela.exec() == QDialog::Accepted;
 }
 
 void TfrmBackup::keyPressEvent(QKeyEvent* e) {

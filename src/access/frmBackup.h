@@ -15,6 +15,10 @@ class TfrmBackup : public QDialog {
 public:
     explicit TfrmBackup(TDados& aDados, QWidget* aDono = nullptr);
     void Executar();
+    // Whether a backup was made while the window was open: exec() then ends
+    // Accepted however the window is closed, Rejected otherwise.
+    bool BackupFeito() const { return m_feito; }
+    void done(int resultado) override;
 
     QLineEdit* edtbanco;
     TCampoLista* ComboBox1;
@@ -27,4 +31,8 @@ protected:
 
 private:
     TDados& m_dados;
+    bool m_feito = false;
 };
+
+// The backup window that comes before a script runs: true when a backup was made.
+bool BackupAntesDoScript(TDados& dados, QWidget* dono);

@@ -2,22 +2,30 @@
 // loopback: the server writes the dated file into one of its folders, and
 // the file restores with gbak into a database that holds the same rows.
 #include "access/Backup.h"
+#include "access/RegistroAcesso.h"
 #include "access/frmBackup.h"
+#include "core/data/ItensMenu.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
+#include "schema/telas/FormScript.h"
+#include "schema/telas/RegistroEsquema.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
+#include "ui/shell/RegistroShell.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,5 +118,51 @@ TEST_F(BackupTela, PastaQueOServidorNaoGravaDizOErroECampoVazioNaoFazNada) {
     janela.Executar();
     EXPECT_EQ(dialogos.size(), 1);
     EXPECT_TRUE(janela.memo->toPlainText().isEmpty());
+}
+
+// The program's script runner opens this window before a script: closed
+// without a backup, the script does not run; after a backup made in it, the
+// script runs and the file is in the server's folder.
+TEST_F(BackupTela, ScriptDoRegistroSoRodaDepoisDeUmBackupFeitoNaJanela) {
+    TRegistroShell registro;
+    RegistrarTelasEsquema(registro);
+    RegistrarTelasAcesso(registro);
+    dados->eSupervisor = true;
+    const TTelaRegistrada* tela = registro.Achar(ItemMenu::MnExecuteScript);
+    ASSERT_NE(tela, nullptr);
+    std::unique_ptr<QWidget> w(tela->fabrica(TContextoTela{*dados, ItemMenu::MnExecuteScript, nullptr}));
+    auto* script = qobject_cast<TfrmScript*>(w.get());
+    ASSERT_NE(script, nullptr);
+    script->memScript->setPlainText("create table DO_SUPORTE (ID integer);");
+    struct Caso {
+        bool fazerBackup;
+    };
+    for (const Caso c : {Caso{false}, Caso{true}}) {
+        SCOPED_TRACE(c.fazerBackup ? "com backup" : "sem backup");
+        QString arquivo;
+        // The backup window is modal: the operator acts on it once it is up.
+        QTimer::singleShot(0, [&] {
+            TfrmBackup* janela = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<TfrmBackup*>(t); b && b->isVisible()) janela = b;
+            if (!janela) return;
+            if (c.fazerBackup) {
+                QTest::keyClick(janela, Qt::Key_F10);
+                arquivo = servidor.Pasta() + '/' + janela->Edit2->text();
+            }
+            QTest::keyClick(janela, Qt::Key_Escape);
+        });
+        dialogos.clear();
+        EXPECT_EQ(script->ExecutarSql(), c.fazerBackup) << dialogos.join('\n').toStdString();
+        TConsulta q(dados->Conexao, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'DO_SUPORTE'");
+        q.Abrir();
+        EXPECT_EQ(q.Campo(0).ComoInteiro(), c.fazerBackup ? 1 : 0);
+        if (c.fazerBackup) {
+            EXPECT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+            EXPECT_EQ(script->lblMensagem->text(), "SQL executado com sucesso!");
+        } else {
+            EXPECT_TRUE(script->lblMensagem->text().startsWith("Script não executado"));
+        }
+    }
 }
 }

@@ -1,9 +1,15 @@
 // Printing without a dialog: raw bytes to a file and to a printer's TCP port
-// on loopback, a port nobody answers, and a queue this computer lacks.
+// on loopback, a port nobody answers, a queue this computer lacks, and the
+// queues of a real print system on loopback.
 #include "platform/os/Impressao.h"
 #include "support/Ambiente.h"
+#include "support/ServidorCups.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <cups/cups.h>
+#include <functional>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -94,4 +100,65 @@ TEST(Impressao, PortaSemImpressoraOuFilaAusenteEIndisponivel) {
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(EnviarBruto("/pasta/que/nao/existe/lp0", "x", erro), TResultadoImpressao::riIndisponivel);
     EXPECT_EQ(ImprimirNaFila("FILA_QUE_NAO_EXISTE_AQUI", "/dev/null", "teste", {}, erro), TResultadoImpressao::riIndisponivel);
+}
+
+// A private cupsd on loopback with a raw queue: a job reaches the printer byte
+// for byte; a stopped queue, one refusing jobs and a missing one are the
+// printer unavailable, and nothing reaches it; the queue's device is read back.
+TEST(Impressao, FilaDeUmServidorDeImpressaoDeVerdade) {
+    TServidorCups cups;
+    ASSERT_TRUE(cups.Iniciar()) << cups.Erro().toStdString();
+    const QString rolo = cups.Pasta() + QStringLiteral("/rolo.bin");
+    ASSERT_TRUE(cups.CriarFila(QStringLiteral("Termica80"), rolo)) << cups.Erro().toStdString();
+    cupsSetServer(cups.Endereco().toUtf8().constData());
+    struct TServidorPadrao {
+        ~TServidorPadrao() { cupsSetServer(nullptr); }
+    } padrao;
+    EXPECT_EQ(DispositivoDaFila(QStringLiteral("Termica80")), QStringLiteral("captura:") + rolo);
+
+    QByteArray bytes("\x1b@RECIBO\n\x1dV\x00", 12);
+    for (int i = 0; i < 4096; ++i) bytes.append(char(i % 256));
+    const QString trabalho = cups.Pasta() + QStringLiteral("/trabalho.bin");
+    {
+        QFile f(trabalho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    struct TCaso {
+        const char* nome;
+        const char* fila;
+        std::function<bool()> antes, depois;
+        TResultadoImpressao esperado;
+        const char* erro;
+    };
+    const QString fila = QStringLiteral("Termica80");
+    const TCaso casos[] = {
+        {"parada", "Termica80", [&] { return cups.Parar(fila); }, [&] { return cups.Retomar(fila); },
+         TResultadoImpressao::riIndisponivel, "a fila de impressão está parada"},
+        {"recusando", "Termica80", [&] { return cups.Recusar(fila); }, [&] { return cups.Aceitar(fila); },
+         TResultadoImpressao::riIndisponivel, "a fila de impressão está parada"},
+        {"ausente", "OutraTermica", [] { return true; }, [] { return true; }, TResultadoImpressao::riIndisponivel,
+         "a fila de impressão não existe neste computador"},
+        {"pronta", "Termica80", [] { return true; }, [] { return true; }, TResultadoImpressao::riEnviado, ""},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.antes()) << cups.Erro().toStdString();
+        QString erro;
+        EXPECT_EQ(ImprimirNaFila(QString::fromLatin1(c.fila), trabalho, QStringLiteral("Recibo"), {{"print-scaling", "none"}}, erro),
+                  c.esperado);
+        EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+        ASSERT_TRUE(c.depois()) << cups.Erro().toStdString();
+        if (c.esperado != TResultadoImpressao::riEnviado) {
+            EXPECT_FALSE(QFile::exists(rolo)) << "nada chegou a impressora";
+            continue;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(rolo) && t.elapsed() < 20000) QThread::msleep(50);
+        QFile f(rolo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "o trabalho nao chegou a impressora";
+        EXPECT_EQ(f.readAll(), bytes);
+    }
 }

@@ -24,9 +24,6 @@ protected:
     bool Existe(const QString& tabela) {
         return Valor(*con, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '" + tabela + "'").toInt() == 1;
     }
-    QStringList Backups() const {
-        return QDir(QFileInfo(banco.Arquivo()).path() + "/backup").entryList({"*.fbk"}, QDir::Files);
-    }
 };
 }
 
@@ -61,36 +58,40 @@ TEST_F(EstadoEScript, RelatorioDoEstadoAbreNoVisualizadorComAsLinhasDoLivro) {
 TEST_F(EstadoEScript, JanelaDoScriptPedeSupervisorEBackupAntesDeRodar) {
     Roteiro roteiro;
     bool supervisor = false;
-    TfrmScript janela(*con, [&] { return supervisor; }, [&] { return FazerBackupAntesDoScript(*con, "CAIXA01"); });
+    bool backupFeito = false;   // what the backup window answers
+    int janelasDeBackup = 0;
+    TfrmScript janela(*con, [&] { return supervisor; }, [&] {
+        ++janelasDeBackup;
+        return backupFeito;
+    });
     janela.memScript->setPlainText("create table DO_SUPORTE (ID integer);\ninsert into DO_SUPORTE values (1);");
     EXPECT_FALSE(janela.ExecutarSql());
     EXPECT_EQ(janela.lblMensagem->text(), "Você não tem permissão para executar scripts no banco de dados.");
     EXPECT_FALSE(Existe("DO_SUPORTE"));
+    EXPECT_EQ(janelasDeBackup, 0);
 
     supervisor = true;
     roteiro.pedidos.clear();
-    roteiro.Responde(0);   // "Cancelar" the backup
-    EXPECT_FALSE(janela.ExecutarSql());
+    EXPECT_FALSE(janela.ExecutarSql());   // the backup window closed without a backup
+    EXPECT_EQ(janelasDeBackup, 1);
     EXPECT_TRUE(janela.lblMensagem->text().startsWith("Script não executado"));
     EXPECT_FALSE(Existe("DO_SUPORTE"));
-    EXPECT_TRUE(Backups().isEmpty());
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Executar Script");
 
+    backupFeito = true;
     roteiro.pedidos.clear();
-    roteiro.Responde(1);   // "Fazer o backup"
     EXPECT_TRUE(janela.ExecutarSql());
-    EXPECT_EQ(Backups().size(), 1) << "a copia de seguranca ficou na pasta backup do banco";
     EXPECT_TRUE(Existe("DO_SUPORTE"));
     EXPECT_EQ(janela.lblMensagem->text(), "SQL executado com sucesso!");
-    ASSERT_EQ(roteiro.pedidos.size(), 2);
-    EXPECT_EQ(roteiro.pedidos[0].titulo, "Executar Script");
-    EXPECT_EQ(roteiro.pedidos[1].titulo, "Pronto");
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Pronto");
 
     // A failing script shows the engine's error in the error dialog and the label.
     roteiro.pedidos.clear();
-    roteiro.Responde(1);
     janela.memScript->setPlainText("insert into NAO_EXISTE values (1);");
     EXPECT_FALSE(janela.ExecutarSql());
-    ASSERT_EQ(roteiro.pedidos.size(), 2);
-    EXPECT_EQ(roteiro.pedidos[1].titulo, "Falha");
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Falha");
     EXPECT_TRUE(janela.lblMensagem->text().contains("NAO_EXISTE"));
 }

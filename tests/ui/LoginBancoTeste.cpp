@@ -3,9 +3,13 @@
 // reached the format limit) opens the compaction with that table's
 // explanation, and Enter goes on.
 #include "access/frmAcesso.h"
+#include "app/AbrirSistema.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "core/data/Dados.h"
 #include "schema/telas/FormCompactar.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Script.h"
+#include "ui/Roteiro.h"
 #include "ui/kit/Botao.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
@@ -99,4 +103,81 @@ TEST_F(LoginBanco, SemErroDeLimiteF10NaoAbreACompactacao) {
     });
     janela.MigConcluir(1, 0);
     EXPECT_EQ(compactacoes, 0);
+}
+
+// The whole way from the start-up: a pending migration fails because its
+// table reached Firebird's limit of format versions; on the login's failed
+// face the operator presses F10 and compacts. The start-up then ends without
+// the main window, and the next start applies the migration to the rebuilt
+// database.
+TEST_F(LoginBanco, CompactarNoLoginEncerraEAProximaAberturaAplicaAMigracao) {
+    const QString id = QStringLiteral("20261401_03_cbr_titulos_reenviar");
+    ExecutarScript(dados->Conexao, "ALTER TABLE CBR_TITULOS DROP REMESSA_REENVIAR;");
+    // Each committed change of a table's structure is a format version: spend
+    // the rest of them, each change in a transaction of its own.
+    TConsulta formatos(dados->Conexao, "SELECT COUNT(*) FROM RDB$FORMATS F JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = "
+                                       "F.RDB$RELATION_ID WHERE R.RDB$RELATION_NAME = 'CBR_TITULOS'");
+    formatos.Abrir();
+    const int faltam = 255 - formatos.Campo(0).ComoInteiro();
+    formatos.Fechar();
+    ExecutarScript(dados->Conexao,
+                   QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                  "IN AUTONOMOUS TRANSACTION DO EXECUTE STATEMENT 'ALTER TABLE CBR_TITULOS ADD GASTA' || I || ' INTEGER'; "
+                                  "IF (2 * I + 1 < %2) THEN IN AUTONOMOUS TRANSACTION DO "
+                                  "EXECUTE STATEMENT 'ALTER TABLE CBR_TITULOS DROP GASTA' || I; I = I + 1; END END^\nSET TERM ; ^\n")
+                       .arg((faltam + 1) / 2)
+                       .arg(faltam));
+    {
+        TConsulta q(dados->Conexao, "DELETE FROM SCHEMA_MIGRACAO WHERE ID = :ID");
+        q.Param("ID") = id;
+        q.Executar();
+    }
+    Roteiro roteiro;
+    roteiro.Responde(1);   // "Compactar agora"
+    bool compactou = false;
+    auto* espera = new QTimer;
+    QObject::connect(espera, &QTimer::timeout, [&, espera] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* login = qobject_cast<TfrmAcesso*>(w);
+            if (!login || !login->isVisible() || login->TabelaNoLimite().isEmpty()) continue;
+            if (!login->TextoDosAtalhos().contains("F10")) continue;
+            espera->stop();
+            espera->deleteLater();
+            QuandoCompactar([&](TFormCompactar* f) {
+                compactou = f->btnCompactar->isEnabled();
+                if (compactou) f->btnCompactar->Click();
+                else f->btnFechar->Click();
+            });
+            QTest::keyClick(login, Qt::Key_F10);
+            return;
+        }
+    });
+    espera->start(20);
+
+    EXPECT_EQ(AbrirSistema(*dados), 0);
+    ASSERT_TRUE(compactou) << "a compactacao estava impedida";
+    EXPECT_TRUE(TfrmAcesso::CompactadoNoLogin());
+    EXPECT_TRUE(dados->vFechaPrograma);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmPrincipal*>(w), nullptr) << "a janela principal nao abre depois da compactacao";
+    bool informou = false;
+    for (const TPedidoDialogo& p : roteiro.pedidos) informou |= p.titulo == "Banco compactado";
+    EXPECT_TRUE(informou);
+    delete TfrmAcesso::TomarAntecipada();
+
+    // The next start: the rebuilt database takes the migration.
+    TDados outra;
+    outra.Conexao.Params = banco.Parametros();
+    outra.Conexao.Conectar();
+    QString erro;
+    EXPECT_TRUE(TfrmAcesso::AtualizarBanco(outra, erro)) << erro.toStdString();
+    delete TfrmAcesso::TomarAntecipada();
+    TConsulta q(outra.Conexao, "SELECT SITUACAO FROM SCHEMA_MIGRACAO WHERE ID = :ID");
+    q.Param("ID") = id;
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoTexto(), "O");
+    TConsulta coluna(outra.Conexao, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CBR_TITULOS' "
+                                    "AND RDB$FIELD_NAME = 'REMESSA_REENVIAR'");
+    coluna.Abrir();
+    EXPECT_EQ(coluna.Campo(0).ComoInteiro(), 1);
 }

@@ -1,20 +1,11 @@
 #include "schema/telas/FormScript.h"
 
-#include "core/dialogs/Dialogo.h"
-#include "core/log/Log.h"
 #include "platform/db/Conexao.h"
-#include "platform/base/Excecao.h"
-#include "platform/db/Servicos.h"
-#include "schema/migrations/ManutencaoBanco.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
-#include <QApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -79,32 +70,13 @@ bool TfrmScript::ExecutarSql() {
     return ok;
 }
 
-bool FazerBackupAntesDoScript(TConexao& conexao, const QString& computador) {
-    const QString area = QStringLiteral("Banco");
-    if (!Confirmar(QStringLiteral("Executar Script"),
-                   QStringLiteral("Antes do script o sistema faz uma cópia de segurança do banco de dados. Pode levar alguns "
-                                  "minutos num banco grande."),
-                   {}, {}, QStringLiteral("Fazer o backup"), QStringLiteral("Cancelar")))
-        return false;
-    try {
-        const TPreVoo pre = DiagnosticarBanco(conexao, computador);
-        const QString arquivo =
-            ArquivosDaCompactacao(pre.Caminho, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))).Backup;
-        if (pre.Local) QDir().mkpath(QFileInfo(arquivo).path());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            BackupFirebird(conexao.Params, pre.Caminho, arquivo);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
-        LogPasso(area, QStringLiteral("backup antes do script"), arquivo);
-        return true;
-    } catch (const std::exception& e) {
-        const QString msg = MensagemDaExcecao(e);
-        LogErro(area, QStringLiteral("backup antes do script"), msg);
-        MostrarErro(QStringLiteral("Falha"), QStringLiteral("A cópia de segurança não foi feita: ") + msg);
-        return false;
-    }
+namespace {
+TBackupDoScript& JanelaDeBackup() {
+    static TBackupDoScript janela;
+    return janela;
 }
+}  // namespace
+
+void DefinirBackupDoScript(TBackupDoScript abrir) { JanelaDeBackup() = std::move(abrir); }
+
+bool BackupDoScript(TDados& dados, QWidget* dono) { return JanelaDeBackup() && JanelaDeBackup()(dados, dono); }

@@ -26,6 +26,11 @@ private:
     TExecutorScript FExecutor;
 };
 
-// The backup step before a script: asks, then backs the database up into its
-// backup folder through the server. True when the backup was made.
-bool FazerBackupAntesDoScript(TConexao& conexao, const QString& computador);
+class TDados;
+class QWidget;
+// The backup window opened before a script: true when a backup was made. The
+// access subsystem provides it as it registers its screens; without one no
+// backup can be made, so no script runs.
+using TBackupDoScript = std::function<bool(TDados& dados, QWidget* dono)>;
+void DefinirBackupDoScript(TBackupDoScript abrir);
+bool BackupDoScript(TDados& dados, QWidget* dono);

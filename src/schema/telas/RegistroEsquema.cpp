@@ -50,7 +50,7 @@ void RegistrarTelasEsquema(TRegistroShell& registro) {
         // Scripts are for supervisors only, whatever the permission rows say.
         return new TfrmScript(
             dados->Conexao, [dados] { return dados->eSupervisor; },
-            [dados] { return FazerBackupAntesDoScript(dados->Conexao, Getcomputer()); }, c.dono);
+            [dados, dono = c.dono] { return BackupDoScript(*dados, dono); }, c.dono);
     });
     registro.Modal(ItemMenu::MnPainelTerminais, ItemMenu::MnPainelTerminais, [](const TContextoTela& c) {
         TDados* dados = &c.dados;
