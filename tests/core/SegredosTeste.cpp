@@ -36,18 +36,19 @@ TEST_F(Segredos, ChaveCriadaNoPrimeiroUsoSoParaODono) {
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_EQ(LerSegredo("$AR1$qualquer", "TOKEN"), "$AR1$qualquer");  // reading never creates it
     EXPECT_FALSE(QFile::exists(arquivo));
-    const QString protegido = ProtegerSegredo("abc");
+    const QString protegido = ProtegerSegredo("minha senha");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(LerTexto(arquivo).trimmed().size(), 64);
     // A second use keeps the same key.
     ProtegerSegredo("def");
-    EXPECT_EQ(LerSegredo(protegido, "TOKEN"), "abc");
-    EXPECT_FALSE(LerTexto(arquivo).contains("abc"));
+    EXPECT_EQ(LerSegredo(protegido, "TOKEN"), "minha senha");
+    // The key is hexadecimal: a secret with other letters shows if it leaked into it.
+    EXPECT_FALSE(LerTexto(arquivo).contains("minha senha"));
     // A key file opened to others is closed back to its owner.
     ::chmod(QFile::encodeName(arquivo).constData(), 0644);
-    EXPECT_EQ(LerSegredo(protegido, "TOKEN"), "abc");
+    EXPECT_EQ(LerSegredo(protegido, "TOKEN"), "minha senha");
     ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
