@@ -4,6 +4,7 @@
 #include "BaseTelaPDV.h"
 #include "pos/CaixaPDV.h"
 #include "access/FrmSupervisor.h"
+#include "core/data/ServicosVizinhos.h"
 #include "access/SenhaUsuario.h"
 #include "pos/SangriaSuprimentoPDV.h"
 
@@ -228,4 +229,31 @@ TEST_F(CaixaNaTela, FecharOCaixaAvisaAsEsperasEFechaQuandoOResumoRegistra) {
               "F|0|0|-");
     EXPECT_FALSE(tela->isVisible());
     EXPECT_EQ(Texto("select count(*) from VENDAS_MASTER where CODIGO in (71, 72) and SITUACAO = 'G'"), "2");
+}
+
+// Cancelling gives back the number of a note that never reached the
+// authority, puts the imported quote and pre-sale back on the import list
+// and offers the refund of the sale's PIX payments.
+TEST_F(CaixaNaTela, F6DevolveONumeroDaNFCeLiberaOsDocumentosImportadosEOfereceADevolucaoDoPix) {
+    Abrir();
+    Digitar("7891000100103");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO) values (1, '65', '1', 120) "
+        "matching (FKEMPRESA, MODELO, SERIE)");
+    Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, FKEMPRESA, NUMERO, SERIE, FK_VENDA, SITUACAO) values (5, 1, 120, '1', %1, "
+                       "'G')").arg(venda));
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO) values (31, 'I')");
+    Sql(QStringLiteral("update VENDAS_MASTER set FKORCAMENTO = 31, FK_PRE_VENDA = null where CODIGO = %1").arg(venda));
+    QList<int> pix;
+    ServicosVizinhos().OferecerDevolucaoPix = [&pix](int v) { pix << v; };
+    respostas = {{1, {}}, {0, {}}, {1, QStringLiteral("desistiu")}};
+    Tecla(Qt::Key_F6);
+    ServicosVizinhos().OferecerDevolucaoPix = [](int) {};
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "C");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '65' and SERIE = '1'"), "119");
+    EXPECT_EQ(Texto("select count(*) from NFCE_MASTER where CODIGO = 5"), "0");
+    EXPECT_EQ(Texto("select SITUACAO from ORCAMENTO where CODIGO = 31"), "F");
+    EXPECT_EQ(pix, QList<int>{venda});
 }

@@ -44,6 +44,10 @@ struct TServicosVizinhos {
     // Receivables: the list where the till receives a customer's account,
     // modal, the money going to the till's lot. Empty while it does not exist.
     std::function<void(int lote)> ReceberContaNoCaixa;
+
+    // PIX: offers the refund of a cancelled sale's concluded PIX payments
+    // (nothing to offer without the PIX module).
+    std::function<void(int venda)> OferecerDevolucaoPix = [](int) {};
 };
 
 // The program-wide set (one per process, like the data module's run).

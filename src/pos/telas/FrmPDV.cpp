@@ -15,6 +15,8 @@
 #include "pos/FinalizacaoPDV.h"
 #include "pos/ItemPDV.h"
 #include "pos/ProdutoPDV.h"
+#include "pos/ServidorPDV.h"
+#include "schema/localcopy/ModoLocal.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/SangriaSuprimentoPDV.h"
 #include "pos/VendaPDV.h"
@@ -22,6 +24,7 @@
 #include "pos/telas/FrmAbreCaixa.h"
 #include "pos/telas/FrmEscolhaGrade.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "pos/telas/KitPDV.h"
 #include "ui/grid/Grade.h"
@@ -230,6 +233,10 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     connect(m_relogio, &QTimer::timeout, this, &TFrmPDV::Relogio);
     m_relogio->start();
     TSentinelaConexao::Assinar(this, [this](const TLeituraServidor& l) { ServidorMudou(l); });
+    FTimerServidor = new QTimer(this);
+    FTimerServidor->setInterval(1000);
+    connect(FTimerServidor, &QTimer::timeout, this, &TFrmPDV::AcompanharServidor);
+    FTimerServidor->start();
     ServidorMudou(TSentinelaConexao::Ler());
 }
 
@@ -283,6 +290,7 @@ QWidget* TFrmPDV::MontarCabecalho() {
     lbl_StatusCaixa->SetTexto(QStringLiteral("CAIXA FECHADO"));
     FPilulaServidor = CriarRotulo(cab, QStringLiteral("pnlServidor"), 120, Qt::AlignCenter, true, clBranco, 12, QString(), 180, 12);
     FPilulaServidor->hide();
+    FPilulaServidor->installEventFilter(this);
     FRelogio = CriarRotulo(cab, QStringLiteral("rotRelogio"), 0, Qt::AlignRight, true, clBranco, 24, QString(), 130, 5);
     lb_dth = CriarRotulo(cab, QStringLiteral("lb_dth"), 0, Qt::AlignRight, false, AjustarTomDaCor(kAzulCabecalho, -72), 11,
                          QString(), 220, 36);
@@ -703,6 +711,10 @@ void TFrmPDV::Relogio() {
 void TFrmPDV::ServidorMudou(const TLeituraServidor& leitura) {
     if (m_fechando || !FPilulaServidor) return;
     FLeituraServidor = leitura;
+    if (leitura.Estado == TEstadoServidor::esConectado) FOfertaCopiaFeita = false;
+    if (d.NaCopia()) return;  // the copy's pill, painted every second
+    if (leitura.Estado == TEstadoServidor::esSemServidor && !FOfertaCopiaFeita && TModoLocal::EhCaixaSemServidor())
+        FOfertaCopiaPendente = true;
     const QString titulo = leitura.Titulo();
     FPilulaServidor->setText(titulo);
     FPilulaServidor->setToolTip(leitura.Dica());
@@ -1168,6 +1180,10 @@ void TFrmPDV::LimparEntrada() {
 // ---------------------------------------------------------------- keys
 
 bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
+    if (o == FPilulaServidor && e->type() == QEvent::MouseButtonRelease) {
+        RodarComando([this] { PilulaServidorClick(); });
+        return true;
+    }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (FormKeyDown(k, o)) return true;
@@ -1285,6 +1301,10 @@ bool TFrmPDV::AcaoParadaSemServidor() {
     const TLeituraServidor leitura = TSentinelaConexao::Ler();
     if (leitura.Estado != TEstadoServidor::esSemServidor) return false;
     LogAviso(kPDV, QStringLiteral("acao parada sem o servidor"), leitura.Titulo());
+    if (TModoLocal::EhCaixaSemServidor()) {
+        OferecerVendaSemServidor(leitura);
+        return true;
+    }
     Avisar(QStringLiteral("Sem o servidor"),
            QString::fromUtf8("O servidor não responde desde ") + leitura.Desde.toString(QStringLiteral("HH:mm")) +
                QStringLiteral(".\r\n\r\n") + leitura.Dica() + QStringLiteral("\r\n\r\n") +
@@ -1566,7 +1586,14 @@ void TFrmPDV::btnCancVendaClick() {
     QString motivo;
     if (!PedirMotivo(QStringLiteral("Cancelamento de cupom"), QStringLiteral("Informe o motivo do cancelamento desta venda:"), motivo))
         return;
+    const int venda = m_venda->Codigo();
     CancelarVendaPDV(*m_venda, supervisor, motivo);
+    // A note that never reached the authority gives its number back.
+    try {
+        TNumeracaoFiscal(d.Conexao).DevolverNumeroNFCeDaVenda(venda);
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("devolver o numero da NFC-e"), MensagemDaExcecao(e));
+    }
     LimparEntrada();
     m_venda->VendaExiste();
     AtualizarVenda();
@@ -1656,6 +1683,212 @@ void TFrmPDV::MontarMenuOpcoes() {
         item(QString::fromUtf8(t), false, [] {});
     FMenuOpcoes->Separar();
     item(QStringLiteral("Configurar este computador"), true, breve(QStringLiteral("Configurar este computador")));
+    if (TModoLocal::SempreNaCopia())
+        item(QStringLiteral("Abrir pelo servidor"), true, [this] { VoltarAoServidorClick(); });
+    else if (d.NaCopia())
+        item(QStringLiteral("Voltar ao servidor"), true, [this] { VoltarAoServidorClick(); });
+    else if (TModoLocal::EhCaixaSemServidor())
+        item(QStringLiteral("Vender sem o servidor"), TSentinelaConexao::Ler().Estado == TEstadoServidor::esSemServidor,
+             [this] { VenderSemServidorClick(); });
+}
+
+// ---------------------------------------------------------------- without the server
+
+namespace {
+QString InicioDaQueda(const TLeituraServidor& leitura) {
+    if (leitura.Estado != TEstadoServidor::esSemServidor) return {};
+    return QString::fromUtf8("O servidor não responde desde ") + leitura.Desde.toString(QStringLiteral("HH:mm")) +
+           QStringLiteral(".\r\n\r\n");
+}
+bool NoAr(TEstadoServidor e) { return e == TEstadoServidor::esConectado || e == TEstadoServidor::esLento; }
+}
+
+void TFrmPDV::OferecerVendaSemServidor(const TLeituraServidor& leitura) {
+    FOfertaCopiaFeita = true;
+    FOfertaCopiaPendente = false;
+    LogPasso(kPDV, QStringLiteral("vender sem o servidor"));
+    const QString inicio = InicioDaQueda(leitura);
+    QString recusa;
+    if (!TModoLocal::PodeAbrirNaCopia(recusa)) {
+        LogAviso(kPDV, QStringLiteral("modo local indisponivel"), recusa);
+        Avisar(QStringLiteral("Vender sem o servidor"), inicio + recusa);
+        return;
+    }
+    if (!Confirmar(QStringLiteral("Vender sem o servidor"),
+                   inicio + QString::fromUtf8("O caixa vai fechar e abrir de novo vendendo pela cópia do banco deste computador.\r\n\r\n"
+                                              "A venda que estiver na tela é refeita. O que for vendido sobe para o servidor quando "
+                                              "ele voltar."),
+                   {}, {}, QStringLiteral("Vender sem o servidor"), QStringLiteral("Continuar esperando"))) {
+        LogInfo(kPDV, QStringLiteral("operador preferiu esperar o servidor"));
+        return;
+    }
+    LogInfo(kPDV, QStringLiteral("modo local escolhido pelo operador"));
+    if (!TModoLocal::Reabrir(true))
+        MostrarErro(QStringLiteral("Vender sem o servidor"),
+                    QString::fromUtf8("O caixa não conseguiu abrir de novo pela cópia. Feche e abra o sistema."));
+}
+
+void TFrmPDV::VenderSemServidorClick() { OferecerVendaSemServidor(TSentinelaConexao::Ler()); }
+
+bool TFrmPDV::ConferirVoltaAoServidor() {
+    if (m_venda->Codigo() > 0 && m_venda->Linhas() > 0) {
+        Avisar(QStringLiteral("Voltar ao servidor"), QStringLiteral("Finalize ou cancele a venda da tela antes de voltar ao servidor."));
+        return false;
+    }
+    QString recusa;
+    if (TModoLocal::PodeVoltarAoServidor(&d.Conexao, recusa)) return true;
+    LogAviso(kPDV, QStringLiteral("volta ao servidor recusada"), recusa);
+    Avisar(QStringLiteral("Voltar ao servidor"), recusa);
+    return false;
+}
+
+void TFrmPDV::PedirVoltaEReabrir() {
+    try {
+        TModoLocal::PedirVoltaAoServidor(d.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("pedir a volta ao servidor"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Voltar ao servidor"), QString::fromUtf8("A cópia não registrou o pedido de volta.\r\n\r\n") +
+                                                            MensagemDaExcecao(e));
+        return;
+    }
+    if (!TModoLocal::Reabrir(false))
+        MostrarErro(QStringLiteral("Voltar ao servidor"),
+                    QString::fromUtf8("O caixa não conseguiu abrir de novo pelo servidor. Feche e abra o sistema."));
+}
+
+void TFrmPDV::VoltarAoServidorClick() {
+    LogPasso(kPDV, QStringLiteral("voltar ao servidor"));
+    if (!ConferirVoltaAoServidor()) return;
+    const bool confirmou =
+        TModoLocal::SempreNaCopia()
+            ? Confirmar(QStringLiteral("Abrir pelo servidor"),
+                        QString::fromUtf8("O caixa vai fechar e abrir de novo pelo servidor (mais lento), para o que só dá por ele: "
+                                          "receber conta, devolução, cadastrar cliente ou produto.\r\n\r\nDepois ele volta a "
+                                          "trabalhar neste computador sozinho, numa próxima abertura."),
+                        {}, {}, QStringLiteral("Abrir pelo servidor"), QStringLiteral("Continuar aqui"))
+            : Confirmar(QStringLiteral("Voltar ao servidor"), QStringLiteral("O caixa vai fechar e abrir de novo pelo servidor."), {}, {},
+                        QStringLiteral("Voltar ao servidor"), QStringLiteral("Continuar sem o servidor"));
+    if (confirmou) PedirVoltaEReabrir();
+}
+
+void TFrmPDV::OferecerVoltaAoServidor() {
+    LogPasso(kPDV, QStringLiteral("oferecer a volta ao servidor"));
+    if (!Confirmar(QStringLiteral("O servidor voltou"),
+                   QString::fromUtf8("O caixa está vendendo pela cópia deste computador. O servidor já responde há mais de 1 minuto, e "
+                                     "tudo o que foi vendido sem ele já subiu.\r\n\r\nVoltar a vender pelo servidor agora? O caixa "
+                                     "fecha e abre de novo."),
+                   {}, {}, QStringLiteral("Voltar ao servidor"), QString::fromUtf8("Continuar na cópia"))) {
+        FVoltaRecusadaEm = ::Relogio::Agora();
+        LogInfo(kPDV, QStringLiteral("volta ao servidor recusada na oferta"), QStringLiteral("pergunta de novo em 10 minutos"));
+        return;
+    }
+    LogInfo(kPDV, QStringLiteral("volta ao servidor aceita na oferta"));
+    if (ConferirVoltaAoServidor()) PedirVoltaEReabrir();
+}
+
+// The till may be asked something: nothing above it, no search list open and
+// nothing typed in the product field.
+bool TFrmPDV::CaixaOcioso() {
+    if (!isVisible() || QApplication::activeWindow() != this) return false;
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) return false;
+    return !DBGridBuscaP->isVisible() && EdtProdutoP->text().trimmed().isEmpty();
+}
+
+void TFrmPDV::PintarPilula(const QString& estado, quint32 cor, const QString& legenda, const QString& dica, bool mao) {
+    FPilulaServidor->setText(legenda);
+    FPilulaServidor->setToolTip(dica);
+    FPilulaServidor->setCursor(mao ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    FPilulaServidor->setStyleSheet(
+        QStringLiteral("color: %1; background: white; border-radius: 11px;").arg(CssCor(AjustarTomDaCor(cor, 20))));
+    FPilulaServidor->setVisible(true);
+    if (estado != FEstadoPilula) {
+        FEstadoPilula = estado;
+        LogInfo(kPDV, QStringLiteral("pilula do servidor"), estado + QStringLiteral(" | ") + legenda);
+    }
+    ArrumarCabecalho();
+}
+
+void TFrmPDV::PintarPilulaNaCopia() {
+    int faltam = 0, fila = 0;
+    const int estado = TModoLocal::EstadoDaVolta(nullptr, faltam, fila);
+    const TPilulaServidorPDV p = PilulaNaCopia(estado, faltam, FFilaVolta, FLeituraServidor.Dica());
+    FVoltaLiberada = p.VoltaLiberada;
+    PintarPilula(p.Estado, p.Cor, p.Legenda, p.Dica, true);
+}
+
+void TFrmPDV::PintarPilulaSempreNaCopia() {
+    TSubidaDaCopia s;
+    s.Responde = NoAr(FLeituraServidor.Estado);
+    s.Fila = FSincFila;
+    s.Paradas = FSincParadas;
+    s.ErroCabeca = FSincErro;
+    s.TemPulso = FSincTemPulso;
+    s.EmDiaHaS = FSincEmDiaS;
+    s.VistoHaS = FSincVistoS;
+    if (s.Responde && FSincCabeca > 0 && FCabecaDesde.isValid())
+        s.SegundosParado = static_cast<int>(FCabecaDesde.secsTo(::Relogio::Agora()));
+    const TPilulaServidorPDV p = PilulaSempreNaCopia(s, FLeituraServidor.Dica());
+    FVoltaLiberada = false;
+    PintarPilula(p.Estado, p.Cor, p.Legenda, p.Dica, false);
+}
+
+void TFrmPDV::AcompanharServidor() {
+    if (m_fechando || !FPilulaServidor) return;
+    try {
+        if (d.NaCopia()) {
+            // The local mode's reading of the server watch, the same one the
+            // return's checks use.
+            FLeituraServidor = TModoLocal::Ambiente().LerServidor();
+            ++FTiquesVolta;
+            const bool sempre = TModoLocal::SempreNaCopia();
+            if (sempre) {
+                if (FTiquesVolta % 5 == 1) {
+                    TSincronizacaoLocal s;
+                    TModoLocal::LerSincronizacao(d.Conexao, s);
+                    if (s.Cabeca != FSincCabeca || !FCabecaDesde.isValid() || !NoAr(FLeituraServidor.Estado))
+                        FCabecaDesde = ::Relogio::Agora();
+                    FSincCabeca = s.Cabeca;
+                    FSincFila = FFilaVolta = s.Fila;
+                    FSincParadas = s.Paradas;
+                    FSincErro = s.ErroCabeca;
+                    FSincTemPulso = s.TemPulso;
+                    FSincEmDiaS = s.EmDiaHaS;
+                    FSincVistoS = s.VistoHaS;
+                }
+                PintarPilulaSempreNaCopia();
+                return;
+            }
+            if (!NoAr(FLeituraServidor.Estado)) {
+                FFilaVolta = 0;
+            } else if (FTiquesVolta % 5 == 1) {
+                int faltam = 0;
+                TModoLocal::EstadoDaVolta(&d.Conexao, faltam, FFilaVolta);
+            }
+            PintarPilulaNaCopia();
+            const bool recusadaHaPouco = FVoltaRecusadaEm.isValid() && FVoltaRecusadaEm.secsTo(::Relogio::Agora()) < 600;
+            if (FVoltaLiberada && CaixaOcioso() && m_venda->Linhas() == 0 && !recusadaHaPouco) OferecerVoltaAoServidor();
+            return;
+        }
+        if (FOfertaCopiaPendente && CaixaOcioso()) {
+            FOfertaCopiaPendente = false;
+            const TLeituraServidor leitura = TSentinelaConexao::Ler();
+            if (leitura.Estado == TEstadoServidor::esSemServidor) OferecerVendaSemServidor(leitura);
+        }
+    } catch (const std::exception& e) {
+        const QString texto = MensagemDaExcecao(e);
+        if (texto != FAvisoServidor) LogErro(kPDV, QStringLiteral("acompanhar o servidor"), texto);
+        FAvisoServidor = texto;
+    }
+}
+
+void TFrmPDV::PilulaServidorClick() {
+    if (TModoLocal::SempreNaCopia()) return;
+    if (d.NaCopia()) {
+        VoltarAoServidorClick();
+        return;
+    }
+    const TLeituraServidor leitura = TSentinelaConexao::Ler();
+    if (leitura.Estado == TEstadoServidor::esSemServidor && TModoLocal::EhCaixaSemServidor()) OferecerVendaSemServidor(leitura);
 }
 
 // ---------------------------------------------------------------- leaving

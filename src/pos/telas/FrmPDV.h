@@ -7,6 +7,7 @@
 #include "core/watch/SentinelaConexao.h"
 #include "pos/ConsultasPDV.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QHash>
 #include <QPixmap>
@@ -136,6 +137,26 @@ public:
     void OpcoesClick();
     void MontarMenuOpcoes();
     bool AcaoParadaSemServidor();
+    // Selling without the server: the offer to go to the local copy, the
+    // return to the server, and the pill that follows the copy every second.
+    void OferecerVendaSemServidor(const TLeituraServidor& leitura);
+    void VenderSemServidorClick();
+    void VoltarAoServidorClick();
+    bool ConferirVoltaAoServidor();
+    void PedirVoltaEReabrir();
+    void OferecerVoltaAoServidor();
+    bool CaixaOcioso();
+    void AcompanharServidor();
+    void PilulaServidorClick();
+    bool FOfertaCopiaFeita = false;
+    bool FOfertaCopiaPendente = false;
+    bool FVoltaLiberada = false;
+    QDateTime FVoltaRecusadaEm;
+    int FTiquesVolta = 0;
+    int FFilaVolta = 0;
+    QString FAvisoServidor;
+    QString FEstadoPilula;
+    QTimer* FTimerServidor = nullptr;
     void EmBreve(const QString& comando);
 
     // Product field.
@@ -207,6 +228,16 @@ private:
     bool m_mostrando = false;
     bool m_fechando = false;
     TLeituraServidor FLeituraServidor;
+    void PintarPilulaNaCopia();
+    void PintarPilulaSempreNaCopia();
+    void PintarPilula(const QString& estado, quint32 cor, const QString& legenda, const QString& dica, bool mao);
+    // The copy's upload state (always-on-copy computers), read every fifth second.
+    qint64 FSincCabeca = -1;
+    QDateTime FCabecaDesde;
+    int FSincFila = 0, FSincParadas = 0, FSincEmDiaS = -1, FSincVistoS = -1;
+    bool FSincTemPulso = false;
+    QString FSincErro;
+    int FModalLevelBase = 0;
     // Product photos of the sale on screen (at most 30; a null one: no photo).
     QHash<int, QPixmap> FFotosProduto;
     int FFotosVenda = 0;
