@@ -30,6 +30,9 @@ struct TConfigPDV {
     bool ExcluiPDV = false;
     bool AlteraPrecoItemPDV = false;
     bool ExibirFotoProduto = true;
+    // The till locks behind the operator's login after this many idle minutes.
+    bool BloqueioInatividade = false;
+    int MinutosInatividade = 0;
 };
 TConfigPDV LerConfigPDV(TDados& dados);
 

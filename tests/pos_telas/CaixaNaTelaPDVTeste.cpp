@@ -2,6 +2,7 @@
 // of EXCLUI_PDV, the line discount by a new price, the price change, the
 // drawer and the register's closing.
 #include "BaseTelaPDV.h"
+#include "platform/base/Relogio.h"
 #include "pos/CaixaPDV.h"
 #include "access/FrmSupervisor.h"
 #include "core/data/ServicosVizinhos.h"
@@ -256,4 +257,58 @@ TEST_F(CaixaNaTela, F6DevolveONumeroDaNFCeLiberaOsDocumentosImportadosEOfereceAD
     EXPECT_EQ(Texto("select count(*) from NFCE_MASTER where CODIGO = 5"), "0");
     EXPECT_EQ(Texto("select SITUACAO from ORCAMENTO where CODIGO = 31"), "F");
     EXPECT_EQ(pix, QList<int>{venda});
+}
+
+// An idle till locks behind the operator's login when the company asks for
+// it, and only then; any key starts the count again.
+TEST_F(CaixaNaTela, CaixaParadoBloqueiaAtrasDoLoginDoOperador) {
+    Sql(QStringLiteral("update or insert into USUARIOS (CODIGO, LOGIN, SENHA, SUPERVISOR, ATIVO, SENHA_CASO) values (1, 'GERENTE', "
+                       "'%1', 'S', 'S', 'S') matching (CODIGO)")
+            .arg(uSenhaUsuario::FormaArmazenada(QStringLiteral("caixa"))));
+    Relogio::Congelar(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    for (const char* bloqueio : {"N", "S"}) {
+        SCOPED_TRACE(bloqueio);
+        Sql(QStringLiteral("update EMPRESA set BLOQUEIO_INATIVIDADE = '%1', MINUTOS_INATIVIDADE_PDV = 1 where CODIGO = 1").arg(bloqueio));
+        if (tela) {
+            tela->FSairSemPerguntar = true;
+            tela->close();
+        }
+        Abrir();
+        EXPECT_EQ(tela->lblTempoOcioso->isVisible(), *bloqueio == 'S');
+        // Whoever shows the login gets the operator's password.
+        bool pediu = false;
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&pediu] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("FrmSupervisor") && w->isVisible() && !pediu) {
+                    pediu = true;
+                    auto* f = static_cast<TFrmSupervisor*>(w);
+                    f->edSenha->setText(QStringLiteral("caixa"));
+                    QTest::keyClick(f, Qt::Key_Return);
+                }
+        });
+        vigia.start();
+        Relogio::Avancar(59 * 1000);
+        QTest::qWait(1300);
+        EXPECT_EQ(tela->lblTempoOcioso->text(), QStringLiteral("Tempo inativo :  59 segundos"));
+        EXPECT_FALSE(pediu);
+        Relogio::Avancar(2 * 1000);
+        QTest::qWait(2500);
+        if (*bloqueio == 'N') {
+            EXPECT_FALSE(pediu);
+            EXPECT_TRUE(LinhasDoLog("PDV").filter("caixa bloqueado por inatividade").isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(pediu);
+        EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção / PDV bloqueado por inatividade. Informe login e senha do operador "
+                                                        "para liberar")));
+        EXPECT_EQ(LinhasDoLog("PDV").filter("caixa bloqueado por inatividade").size(), 1);
+        // Back at the till, a key counts as use.
+        Relogio::Avancar(30 * 1000);
+        Tecla(Qt::Key_Shift);
+        QTest::qWait(1300);
+        EXPECT_EQ(tela->lblTempoOcioso->text(), QStringLiteral("Tempo inativo :  0 segundos"));
+    }
+    Relogio::Soltar();
 }

@@ -27,6 +27,8 @@
 #include "fiscal/nfe/NumeracaoFiscal.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "pos/telas/KitPDV.h"
+#include "pos/telas/OciosidadePDV.h"
+#include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Campos.h"
@@ -233,6 +235,10 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     connect(m_relogio, &QTimer::timeout, this, &TFrmPDV::Relogio);
     m_relogio->start();
     TSentinelaConexao::Assinar(this, [this](const TLeituraServidor& l) { ServidorMudou(l); });
+    VigiarEntradaDoUsuario();
+    TimerInatividade = new QTimer(this);
+    TimerInatividade->setInterval(1000);
+    connect(TimerInatividade, &QTimer::timeout, this, &TFrmPDV::TimerInatividadeTimer);
     FTimerServidor = new QTimer(this);
     FTimerServidor->setInterval(1000);
     connect(FTimerServidor, &QTimer::timeout, this, &TFrmPDV::AcompanharServidor);
@@ -296,6 +302,9 @@ QWidget* TFrmPDV::MontarCabecalho() {
                          QString(), 220, 36);
     FAvisoTeclado = CriarRotulo(cab, QStringLiteral("rotAvisoTeclado"), 0, Qt::AlignRight, true, 0xB98900, 12, QString(), 240, 8);
     FAvisoTeclado->hide();
+    lblTempoOcioso = CriarRotulo(cab, QStringLiteral("lblTempoOcioso"), 0, Qt::AlignRight | Qt::AlignVCenter, false,
+                                 AjustarTomDaCor(kAzulCabecalho, -72), 12, QString(), 240, 30);
+    lblTempoOcioso->hide();
     auto* minimizar = new TBotaoIcone(cab);
     minimizar->setObjectName(QStringLiteral("btnMinimizar"));
     minimizar->SetCorFundo(kAzulCabecalho);
@@ -326,6 +335,7 @@ void TFrmPDV::ArrumarCabecalho() {
     lbl_StatusCaixa->move((W - lbl_StatusCaixa->width()) / 2, 15);
     FCabSub->setFixedWidth(qMax(180, lbl_StatusCaixa->x() - FCabSub->x() - 16));
     FAvisoTeclado->setGeometry(FRelogio->x() - 256, 8, 240, 20);
+    lblTempoOcioso->setGeometry(FRelogio->x() - 256, 32, 240, 20);
     const int larguraTitulo = QFontMetrics(FCabTitulo->font()).horizontalAdvance(FCabTitulo->text());
     FPilulaServidor->setGeometry(FCabTitulo->x() + larguraTitulo + 14, 12,
                                  QFontMetrics(FonteDoTexto(12, true)).horizontalAdvance(FPilulaServidor->text()) + 36, 22);
@@ -669,8 +679,30 @@ void TFrmPDV::FormShow() {
     MostraCaixa();
     AtualizarVenda();
     FocarProduto();
+    // Showing the till counts as use: the idle count starts here.
+    NotarEntradaDoUsuario();
+    if (CaixaAberto)
+        TimerInatividade->start();
+    else
+        TimerInatividade->stop();
+    lblTempoOcioso->setVisible(Config.BloqueioInatividade);
     LogFim(kPDV, QStringLiteral("montando a tela do caixa"), QString(), inicio);
     m_mostrando = false;
+}
+
+void TFrmPDV::TimerInatividadeTimer() {
+    const int segundos = SegundosOcioso();
+    lblTempoOcioso->setText(QStringLiteral("Tempo inativo :  %1 segundos").arg(segundos));
+    if (!Config.BloqueioInatividade || Config.MinutosInatividade <= 0 || segundos < Config.MinutosInatividade * 60) return;
+    TimerInatividade->stop();
+    LogAviso(kPDV, QStringLiteral("caixa bloqueado por inatividade"), QStringLiteral("%1 segundos sem uso").arg(segundos));
+    Avisar(QString::fromUtf8("Atenção"), QStringLiteral("PDV bloqueado por inatividade. Informe login e senha do operador para liberar"));
+    {
+        TfrmLoginOperador login(this);
+        login.exec();
+    }
+    NotarEntradaDoUsuario();
+    if (CaixaAberto && !m_fechando) TimerInatividade->start();
 }
 
 void TFrmPDV::habilitacampos(bool Campos) {
@@ -703,6 +735,9 @@ void TFrmPDV::MostrarNumeroDaVenda(int codigo) {
 }
 
 void TFrmPDV::Relogio() {
+    const QString aviso = TextoDoAvisoTeclado(LerEstadoTeclado());
+    FAvisoTeclado->setText(aviso);
+    FAvisoTeclado->setVisible(!aviso.isEmpty());
     const QDateTime agora = ::Relogio::Agora();
     FRelogio->setText(agora.toString(QStringLiteral("HH:mm")));
     lb_dth->setText(Brasil().toString(agora.date(), QStringLiteral("dddd, dd 'de' MMMM")));

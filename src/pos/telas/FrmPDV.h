@@ -72,6 +72,11 @@ public:
     TPilulaPDV* lbl_StatusCaixa = nullptr;
     QLabel* FPilulaServidor = nullptr;
     QLabel* FAvisoTeclado = nullptr;
+    QLabel* lblTempoOcioso = nullptr;
+    QTimer* TimerInatividade = nullptr;
+    // Each second while the register is open: the idle time, and the lock
+    // behind the operator's login when the company asks for it.
+    void TimerInatividadeTimer();
     QLabel* lb_CodVenda = nullptr;
     QLabel* lb_cliente = nullptr;
     QLabel* FVendedor = nullptr;
