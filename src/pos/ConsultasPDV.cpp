@@ -143,3 +143,15 @@ QByteArray FotoDoProduto(TDados& d, int produto) {
     q.Abrir();
     return q.Vazia() || q.Campo(0).EhNulo() ? QByteArray() : q.Campo(0).ComoBytes();
 }
+
+int VendasSubidasDepoisDaVenda(TDados& d, int venda, int caixa) {
+    d.GarantirTransacaoLeitura();
+    TConsulta q(d.Conexao, QStringLiteral("select count(*) from SYNC_SUBIDA_MAPA m join VENDAS_MASTER v on v.CODIGO = "
+                                          "m.CODIGO_SERVIDOR where m.TABELA = 'VENDAS_MASTER' and m.CODIGO_SERVIDOR > :V and "
+                                          "v.FK_CAIXA = :CX"),
+                d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Param(QStringLiteral("CX")).ComoInteiro(caixa);
+    q.Abrir();
+    return q.Campo(0).ComoInteiro();
+}

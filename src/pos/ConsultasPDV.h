@@ -77,3 +77,8 @@ struct TVendaEmEspera {
     Decimal Total;
 };
 QList<TVendaEmEspera> VendasEmEspera(TDados& dados, int caixa);
+
+// Sales of this cash register that came up from a local copy after `venda`
+// (read on the read-only transaction): the sale on screen may have been
+// keyed again on the copy during an outage.
+int VendasSubidasDepoisDaVenda(TDados& dados, int venda, int caixa);

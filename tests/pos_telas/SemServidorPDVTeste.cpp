@@ -142,6 +142,24 @@ TEST_F(SemServidor, ServidorQueCaiLevaAOfertaDaCopiaOuAoAvisoDeQueda) {
     EXPECT_TRUE(dialogos.first().contains(QString::fromUtf8("O Sincronizador não está na pasta do sistema")));
     EXPECT_EQ(LinhasDoLog("PDV").filter("modo local indisponivel").size(), 1);
     EXPECT_TRUE(reaberturas.isEmpty());
+    // Back on the server, the sale left open at the outage is examined once:
+    // a later sale of this register came up from the copy, so it may have
+    // been keyed again there, and the operator cancels it with one answer.
+    const int venda = tela->Venda().Codigo();
+    Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, FK_CAIXA, DATA_EMISSAO) values (%1, 1, 'F', 3, "
+                       "current_date)").arg(venda + 50));
+    Sql(QStringLiteral("insert into SYNC_SUBIDA_MAPA (NO_ID, TABELA, CODIGO_LOCAL, CODIGO_SERVIDOR) values ('CAIXA-01', "
+                       "'VENDAS_MASTER', 7, %1)").arg(venda + 50));
+    dialogos.clear();
+    respostas = {{1, {}}, {0, {}}, {1, QStringLiteral("refeita na copia")}};
+    servidor.Iniciar();
+    const QString situacao = QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda);
+    ASSERT_TRUE(Aguardar([&] { return Texto(situacao) == QLatin1String("C"); }, 30000)) << dialogos.join(" ; ").toStdString();
+    EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Venda aberta antes da queda / A venda %1 ficou aberta no servidor quando "
+                                                              "ele caiu, com item lançado (total R$ 5,00)").arg(venda)))
+        << dialogos.first().toStdString();
+    EXPECT_TRUE(dialogos.filter(QStringLiteral("Deseja Cancelar Venda?")).isEmpty());
+    EXPECT_EQ(LinhasDoLog("PDV").filter("o operador escolheu cancelar").size(), 1);
 }
 
 TEST_F(NaCopia, APilulaContaAVoltaEAsGravacoesPorSubir) {

@@ -1614,7 +1614,8 @@ void TFrmPDV::btnCancVendaClick() {
         Avisar(QString::fromUtf8("Atenção"), recusa);
         return;
     }
-    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar Venda?\r\n") + MensagemNFCeDaVenda(*m_venda)))
+    if (!FCancelarJaConfirmado &&
+        !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar Venda?\r\n") + MensagemNFCeDaVenda(*m_venda)))
         return;
     const int supervisor = SupervisorDaOperacao(d, Config, QStringLiteral("Cancelar a venda em andamento."));
     if (supervisor < 0) return;
@@ -1904,7 +1905,10 @@ void TFrmPDV::AcompanharServidor() {
             if (FVoltaLiberada && CaixaOcioso() && m_venda->Linhas() == 0 && !recusadaHaPouco) OferecerVoltaAoServidor();
             return;
         }
-        if (FOfertaCopiaPendente && CaixaOcioso()) {
+        if (!FVendaDaQuedaConferida && NoAr(FLeituraServidor.Estado) && CaixaOcioso()) {
+            FVendaDaQuedaConferida = true;
+            ConferirVendaDaQueda();
+        } else if (FOfertaCopiaPendente && CaixaOcioso()) {
             FOfertaCopiaPendente = false;
             const TLeituraServidor leitura = TSentinelaConexao::Ler();
             if (leitura.Estado == TEstadoServidor::esSemServidor) OferecerVendaSemServidor(leitura);
@@ -1913,6 +1917,41 @@ void TFrmPDV::AcompanharServidor() {
         const QString texto = MensagemDaExcecao(e);
         if (texto != FAvisoServidor) LogErro(kPDV, QStringLiteral("acompanhar o servidor"), texto);
         FAvisoServidor = texto;
+    }
+}
+
+void TFrmPDV::ConferirVendaDaQueda() {
+    const QString evento = QStringLiteral("venda aberta antes da queda");
+    try {
+        const int venda = m_venda->Codigo();
+        if (venda <= 0 || m_venda->Linhas() == 0) return;
+        const int depois = VendasSubidasDepoisDaVenda(d, venda, d.idCaixa);
+        if (depois == 0) return;
+        const QString total = Moeda(LerCartaoDaVenda(d, venda).Total);
+        LogAviso(kPDV, evento,
+                 QStringLiteral("venda %1 | total %2 | %3 venda(s) do caixa feitas depois dela subiram da copia").arg(venda).arg(total).arg(depois));
+        if (!Confirmar(QStringLiteral("Venda aberta antes da queda"),
+                       QString::fromUtf8("A venda %1 ficou aberta no servidor quando ele caiu, com item lançado (total R$ %2), e o caixa "
+                                         "seguiu vendendo pela cópia.\r\n\r\nQuando o caixa foi para a cópia, a venda da tela foi "
+                                         "refeita lá: esta pode estar repetida. Se ela foi refeita, ou o cliente desistiu, cancele-a "
+                                         "agora.")
+                           .arg(venda)
+                           .arg(total),
+                       {}, {}, QStringLiteral("Cancelar esta venda"), QStringLiteral("Continuar nela"))) {
+            LogInfo(kPDV, evento, QStringLiteral("o operador continuou nela"));
+            return;
+        }
+        LogInfo(kPDV, evento, QStringLiteral("o operador escolheu cancelar"));
+        FCancelarJaConfirmado = true;
+        try {
+            btnCancVendaClick();
+        } catch (...) {
+            FCancelarJaConfirmado = false;
+            throw;
+        }
+        FCancelarJaConfirmado = false;
+    } catch (const std::exception& e) {
+        LogErro(kPDV, evento, MensagemDaExcecao(e));
     }
 }
 

@@ -151,6 +151,10 @@ public:
     void PedirVoltaEReabrir();
     void OferecerVoltaAoServidor();
     bool CaixaOcioso();
+    // Back on the server: the sale left open when it fell, examined once.
+    void ConferirVendaDaQueda();
+    bool FVendaDaQuedaConferida = false;
+    bool FCancelarJaConfirmado = false;
     void AcompanharServidor();
     void PilulaServidorClick();
     bool FOfertaCopiaFeita = false;
