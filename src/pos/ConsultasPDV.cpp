@@ -40,13 +40,14 @@ TConfigPDV LerConfigPDV(TDados& d) {
     f.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     f.Abrir();
     c.ExibirFotoProduto = f.Vazia() || EhS(f.Campo(0)) || f.Campo(0).EhNulo();
-    TConsulta b(d.Conexao, QStringLiteral("select BLOQUEIO_INATIVIDADE, coalesce(MINUTOS_INATIVIDADE_PDV, 0) from EMPRESA where "
-                                          "CODIGO = :E"));
+    TConsulta b(d.Conexao, QStringLiteral("select BLOQUEIO_INATIVIDADE, coalesce(MINUTOS_INATIVIDADE_PDV, 0), "
+                                          "coalesce(DESCONTO_MAXIMO, 0) from EMPRESA where CODIGO = :E"));
     b.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     b.Abrir();
     if (!b.Vazia()) {
         c.BloqueioInatividade = EhS(b.Campo(0));
         c.MinutosInatividade = b.Campo(1).ComoInteiro();
+        c.DescontoMaximo = b.Campo(2).ComoDecimal();
     }
     return c;
 }

@@ -33,6 +33,8 @@ struct TConfigPDV {
     // The till locks behind the operator's login after this many idle minutes.
     bool BloqueioInatividade = false;
     int MinutosInatividade = 0;
+    // The company's maximum line discount in percent (0: none).
+    Decimal DescontoMaximo;
 };
 TConfigPDV LerConfigPDV(TDados& dados);
 

@@ -809,7 +809,7 @@ void GravarPrecoDaLinha(TDados& d, TItemPDV& item, int linha, int venda, const D
 
 Decimal TItemPDV::PrecoDeReferencia(int Produto, const Decimal& Qtd) { return Referencia(LerPrecosDoProduto(d, Produto), Qtd); }
 
-Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco) {
+Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco, bool SupervisorAutorizou) {
     const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
     if (!l) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
     const TPrecosDoProduto p = LerPrecosDoProduto(d, l->Produto);
@@ -831,7 +831,7 @@ Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco) {
         }
     }
     const Decimal maximo = DescontoMaximoDaEmpresa(d);
-    if (maximo > Decimal() && percentual > maximo && !d.eSupervisor) {
+    if (maximo > Decimal() && percentual > maximo && !d.eSupervisor && !SupervisorAutorizou) {
         LogAviso(kPDV, QStringLiteral("desconto recusado"),
                  QStringLiteral("produto %1 | %2% pedidos | maximo da empresa %3%").arg(produto, Num(percentual, 2), Num(maximo, 2)));
         throw Excecao(QString::fromUtf8("Desconto excede o máximo da empresa."));

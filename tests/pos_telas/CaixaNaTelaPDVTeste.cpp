@@ -4,6 +4,8 @@
 #include "BaseTelaPDV.h"
 #include "platform/base/Relogio.h"
 #include "pos/CaixaPDV.h"
+#include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/frmdesconhecido.h"
 #include "access/FrmSupervisor.h"
 #include "core/data/ServicosVizinhos.h"
 #include "access/SenhaUsuario.h"
@@ -125,25 +127,30 @@ TEST_F(CaixaNaTela, ExcluiPDVPedeOSupervisorAntesDasOperacoesQueTiramValor) {
     EXPECT_TRUE(LinhasDoLog("PDV").filter("abrindo o suprimento (entrada de dinheiro)").size() == 1);
 }
 
-TEST_F(CaixaNaTela, CtrlDDaDescontoPeloNovoPrecoDentroDosLimites) {
+TEST_F(CaixaNaTela, CtrlDDaDescontoNoItemDentroDosLimites) {
     struct Caso {
         const char* nome;
         const char* sql;
         bool supervisor;
-        const char* preco;
-        const char* linha;    // PRECO|VDESCONTO|PDESCONTO|TOTAL
+        const char* senha;  // the supervisor's answer when asked (empty: walks away)
+        const char* linha;  // PRECO|VDESCONTO|PDESCONTO|TOTAL
         const char* recusa;
     } casos[] = {
-        {"abaixo da tabela vira desconto", "", false, "4,50", "5.00|1.00|10.00|9.00", ""},
-        {"acima da tabela e cobrado", "", false, "6,00", "6.00|0.00|0.00|12.00", ""},
-        {"abaixo do minimo do produto", "update PRODUTO set DESCONTO = 5 where CODIGO = 10", false, "4,50", "5.00|0.00|0.00|10.00",
+        {"o desconto fica na linha com o preco de tabela", "", false, nullptr, "5.00|1.00|10.00|9.00", ""},
+        {"abaixo do minimo do produto", "update PRODUTO set DESCONTO = 5 where CODIGO = 10", false, nullptr, "5.00|0.00|0.00|10.00",
          "Atenção / Desconto maior que o permitido para este PRODUTO!"},
-        {"acima do maximo da empresa", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false, "4,50",
-         "5.00|0.00|0.00|10.00", "Atenção / Desconto excede o máximo da empresa."},
-        {"o supervisor passa o maximo da empresa", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", true, "4,50",
+        {"acima do maximo da empresa sem o supervisor", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false, "",
+         "5.00|0.00|0.00|10.00", ""},
+        {"acima do maximo da empresa com o supervisor", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false, "chefe",
+         "5.00|1.00|10.00|9.00", ""},
+        {"o operador supervisor passa o maximo da empresa", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", true, nullptr,
          "5.00|1.00|10.00|9.00", ""},
     };
     Sql("update EMPRESA set DESCONTO_ITEM_PDV = 'S' where CODIGO = 1");
+    Sql("delete from USUARIOS where CODIGO = 7");
+    Sql(QStringLiteral("insert into USUARIOS (CODIGO, LOGIN, SENHA, SUPERVISOR, ATIVO, SENHA_CASO) values (7, 'CHEFE', '%1', 'S', "
+                       "'S', 'S')")
+            .arg(uSenhaUsuario::FormaArmazenada(QStringLiteral("chefe"))));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("update PRODUTO set DESCONTO = 0 where CODIGO = 10");
@@ -159,13 +166,39 @@ TEST_F(CaixaNaTela, CtrlDDaDescontoPeloNovoPrecoDentroDosLimites) {
         Digitar("2*7891000100103");
         Enter();
         dialogos.clear();
-        respostas = {{1, QString::fromUtf8(c.preco)}};
+        // 10% off the unit price in the discount window; the supervisor,
+        // when asked, answers as the case says.
+        bool pediuSupervisor = false;
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                if (auto* f = qobject_cast<Tfrmdesconhecido*>(w)) {
+                    f->edtPercentual->selectAll();
+                    QTest::keyClicks(f->edtPercentual, QStringLiteral("10"));
+                    QTest::keyClick(f, Qt::Key_F10);
+                } else if (auto* s = qobject_cast<TFrmSupervisor*>(w); s && !pediuSupervisor) {
+                    pediuSupervisor = true;
+                    if (c.senha && *c.senha) {
+                        s->cbQuem->setCurrentIndex(s->cbQuem->findText(QStringLiteral("CHEFE")));
+                        s->edSenha->setText(QString::fromLatin1(c.senha));
+                        QTest::keyClick(s, Qt::Key_Return);
+                    } else {
+                        s->Desistir();
+                    }
+                }
+            }
+        });
+        vigia.start();
         Tecla(Qt::Key_D, Qt::ControlModifier);
+        vigia.stop();
+        EXPECT_EQ(pediuSupervisor, c.senha != nullptr);
         EXPECT_EQ(Texto(QStringLiteral("select PRECO || '|' || VDESCONTO || '|' || coalesce(PDESCONTO, 0) || '|' || TOTAL from "
                                        "VENDAS_DETALHE where FKVENDA = %1")
                             .arg(tela->Venda().Codigo())),
                   QString::fromUtf8(c.linha));
-        if (*c.recusa) EXPECT_EQ(dialogos.last(), QString::fromUtf8(c.recusa));
+        if (*c.recusa) EXPECT_EQ(dialogos.value(dialogos.size() - 1), QString::fromUtf8(c.recusa));
         EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())),
                   QString::fromUtf8(c.linha).section('|', 3));
     }
@@ -176,13 +209,19 @@ TEST_F(CaixaNaTela, CtrlUCobraONovoPrecoSemDescontoSoComASetting) {
     Abrir();
     Digitar("2*7891000100103");
     Enter();
-    respostas = {{1, QStringLiteral("3,00")}};
     Tecla(Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(Linhas(), "10x2@5.00") << "sem ALTERA_PRECO_ITEM_PDV nada muda";
     Sql("update EMPRESA set ALTERA_PRECO_ITEM_PDV = 'S' where CODIGO = 1");
     tela->FormShow();
-    respostas = {{1, QStringLiteral("3,00")}};
+    QString tabela;
+    AoAparecer(QStringLiteral("frmAlteraPrecoItem"), [&tabela](QWidget* w) {
+        auto* f = static_cast<TfrmAlteraPrecoItem*>(w);
+        tabela = f->edtNovoPreco->text();
+        f->edtNovoPreco->setText(QStringLiteral("3,00"));
+        QTest::keyClick(f, Qt::Key_F10);
+    });
     Tecla(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(tabela, "5,00");
     EXPECT_EQ(Linhas(), "10x2@3.00");
     EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())), "6.00");
 }

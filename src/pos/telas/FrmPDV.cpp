@@ -28,6 +28,8 @@
 #include "core/data/ServicosFinanceiros.h"
 #include "pos/telas/KitPDV.h"
 #include "pos/telas/OciosidadePDV.h"
+#include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/frmdesconhecido.h"
 #include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -1521,20 +1523,32 @@ void TFrmPDV::FecharCaixa(bool semPerguntar) {
     Fechar();
 }
 
-// Ctrl+D: the new unit price of the current line; a price under the table's
-// becomes the line's discount.
+// Ctrl+D: a discount per unit on the current line, as a percentage or a
+// value; above the company's maximum an operator needs a supervisor.
 void TFrmPDV::btnDescontoClick() {
     if (AcaoParadaSemServidor() || !Ligado(btnDesconto)) return;
     const int r = LinhaAtual(0);
     if (r < 0) return;
     const QStringList campos = FItens->Campos();
     const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
-    Decimal preco = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("PRECO"))));
-    if (!PedirValor(QStringLiteral("Desconto no item"), FItens->Valor(r, campos.indexOf(QStringLiteral("DESCRICAO_GRADE"))).toString(),
-                    QString::fromUtf8("Novo preço unitário do item:"), preco, QStringLiteral("R$")))
-        return;
+    const Decimal preco = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("PRECO"))));
+    Decimal desconto;
+    {
+        Tfrmdesconhecido janela(preco, Config.DescontoMaximo, this);
+        janela.exec();
+        desconto = janela.Valor();
+    }
+    if (desconto <= Decimal()) return;
+    bool autorizou = false;
+    d.idSupervisorAutorizou = 0;
+    if (Config.DescontoMaximo > Decimal() && !d.eSupervisor && preco > Decimal() &&
+        (desconto * Decimal::DeInteiro(100)).Dividido(preco, 10) > Config.DescontoMaximo) {
+        d.vAutorizar = true;
+        if (!TFrmSupervisor::Autorizar(QString::fromUtf8("Desconto acima do máximo da empresa neste item.")) || !d.vAutorizar) return;
+        autorizou = true;
+    }
     try {
-        m_item->AplicarPrecoNoItem(linha, preco);
+        m_item->AplicarPrecoNoItem(linha, preco - desconto, autorizou);
     } catch (const Excecao& e) {
         Avisar(QString::fromUtf8("Atenção"), MensagemDaExcecao(e));
         return;
@@ -1564,10 +1578,13 @@ void TFrmPDV::AlterarPrecoDoItem() {
     if (!d.eSupervisor && !TFrmSupervisor::Autorizar(QString::fromUtf8("Alterar o preço do produto nesta venda."))) return;
     if (!d.vAutorizar) return;
     const Decimal qtd = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("QTD"))));
-    Decimal preco = m_item->PrecoDeReferencia(produto, qtd);
-    if (!PedirValor(QString::fromUtf8("Alterar Preço do Item"), FItens->Valor(r, campos.indexOf(QStringLiteral("DESCRICAO_GRADE"))).toString(),
-                    QString::fromUtf8("Novo preço unitário:"), preco, QStringLiteral("R$")))
-        return;
+    Decimal preco;
+    {
+        TfrmAlteraPrecoItem janela(m_item->PrecoDeReferencia(produto, qtd), this);
+        janela.exec();
+        preco = janela.novo_preco;
+    }
+    if (preco <= Decimal()) return;
     try {
         m_item->AlterarPrecoDaLinha(linha, preco);
     } catch (const std::exception& e) {
