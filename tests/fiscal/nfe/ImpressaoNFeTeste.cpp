@@ -11,10 +11,12 @@
 #include "platform/fiscal/QrCodeNFCe.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "support/BancoMigrado.h"
+#include "support/ServidorCups.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPdfDocument>
+#include <QThread>
 #include <QTimer>
 #include <QFile>
 #include <QImage>
@@ -224,4 +226,54 @@ TEST_F(ImpressaoDoTerminal, LarguraDaPaginaPeloLayout) {
         EXPECT_NEAR(larguraPt, c.larguraMm * 72 / 25.4, 1.0) << c.tipo;
     }
     ImpressaoNFe::DefinirVisualizador({});
+}
+
+// A print server of the test's own: the thermal receipt goes to a raw queue
+// ("raw:" port) byte for byte, the A4 receipt's PDF to the terminal's system
+// printer; a queue that refuses jobs gives the printer's error, not success.
+TEST_F(ImpressaoDoTerminal, FilasDeUmServidorDeImpressaoDeVerdade) {
+    TServidorCups cups;
+    ASSERT_TRUE(cups.Iniciar()) << cups.Erro().toStdString();
+    const QString rolo = cups.Pasta() + "/rolo.bin", folha = cups.Pasta() + "/folha.bin";
+    ASSERT_TRUE(cups.CriarFila("termica80", rolo)) << cups.Erro().toStdString();
+    ASSERT_TRUE(cups.CriarFila("a4", folha)) << cups.Erro().toStdString();
+    const QByteArray anterior = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.Endereco().toUtf8());
+    struct TVolta {
+        QByteArray valor;
+        ~TVolta() { valor.isEmpty() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", valor); }
+    } volta{anterior};
+    auto esperar = [](const QString& arquivo, const QByteArray& trecho) {
+        for (int i = 0; i < 200; ++i) {
+            if (Ler(arquivo).contains(trecho)) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    TNFe nfce = NotasDeTeste::NFCeSimples(56);
+    const QString xml = XmlNFCe(nfce);
+
+    // The same receipt to a file first: what the queue keeps must be these bytes.
+    Terminal("2", pasta + "/lp0");
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+    Executar("update VENDAS_TERMINAIS set PORTA = 'RAW:termica80' where NOME = 'CAIXA-IMPRESSAO'");
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+    const QByteArray enviado = Ler(pasta + "/lp0");
+    ASSERT_TRUE(enviado.contains(Danfe::ChaveFormatada(nfce.infNFe.Id.mid(3)).toLatin1()));
+    EXPECT_TRUE(esperar(rolo, enviado));   // ESC/POS as sent, not turned into anything else
+    EXPECT_EQ(Ler(rolo).size(), enviado.size());
+
+    Executar("delete from VENDAS_TERMINAIS where NOME = 'CAIXA-IMPRESSAO'");
+    Terminal("1", "");
+    Executar("update VENDAS_TERMINAIS set IMPRESSORA_ZEDODUREPORT = 'a4' where NOME = 'CAIXA-IMPRESSAO'");
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+    EXPECT_TRUE(esperar(folha, "%PDF"));
+
+    ASSERT_TRUE(cups.Recusar("a4")) << cups.Erro().toStdString();
+    try {
+        ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, xml, "T", "NFCe", Decimal(), Decimal(), Decimal());
+        FAIL() << "a fila que recusa deu impressão por feita";
+    } catch (const ErroImpressora& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith("A impressora a4 recusou o documento")) << e.Mensagem().toStdString();
+    }
 }
