@@ -1,6 +1,7 @@
 #include "pos/telas/FrmPDV.h"
 
 #include "access/FrmSupervisor.h"
+#include "access/central/CentralConfig.h"
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
 #include "core/data/ServicosVizinhos.h"
@@ -1496,7 +1497,16 @@ void TFrmPDV::MontarMenuOpcoes() {
                           "Ctrl+M - Atualiza Mesas"})
         item(QString::fromUtf8(t), false, [] {});
     FMenuOpcoes->Separar();
-    item(QStringLiteral("Configurar este computador"), true, breve(QStringLiteral("Configurar este computador")));
+    item(QStringLiteral("Configurar este computador"), true, [this] { ConfigurarEsteComputadorClick(); });
+}
+
+void TFrmPDV::ConfigurarEsteComputadorClick() {
+    LogPasso(kPDV, QStringLiteral("abrir Este computador pelo F1"));
+    if (!TfrmCentralConfig::AbrirEsteComputador(
+            d, [this](const QString& aMenu) { return TfrmCentralConfig::PodePelaPermissao(d, aMenu); }, this))
+        return;
+    LogInfo(kPDV, QStringLiteral("Este computador gravado"), QStringLiteral("remontando o caixa"));
+    FormShow();
 }
 
 // ---------------------------------------------------------------- leaving

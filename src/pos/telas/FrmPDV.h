@@ -127,6 +127,9 @@ public:
     void MontarMenuOpcoes();
     bool AcaoParadaSemServidor();
     void EmBreve(const QString& comando);
+    // "Configurar este computador": the configuration centre's page of this
+    // computer alone; the screen is built again when something was saved.
+    void ConfigurarEsteComputadorClick();
 
     // Product field.
     void EdtProdutoPChange(const QString& texto);
