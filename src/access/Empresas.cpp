@@ -281,6 +281,14 @@ void RegrasEmpresa::SemearBasicos(TConexao& conexao, int aEmpresa) {
     }
 }
 
+std::optional<QString> RegrasEmpresa::CnpjDoContador(TConexao& conexao, const QString& aEmail) {
+    TConsulta q(conexao, QStringLiteral("select first 1 CNPJ from CONTADOR where upper(trim(EMAIL)) = upper(trim(:E))"));
+    q.Param(QStringLiteral("E")) = aEmail;
+    q.Abrir();
+    if (q.Vazia()) return std::nullopt;
+    return q.Campo(0).ComoTexto().trimmed();
+}
+
 QString RegrasEmpresa::AvisoDoNovoRegime(TConexao& conexao, int aEmpresa, int aCrt) {
     const bool simples = aCrt == 1 || aCrt == 4;
     const QString coluna = simples ? QStringLiteral("CSOSN") : QStringLiteral("CSTICMS");

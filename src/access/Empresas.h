@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The companies (EMPRESA rows): the list's search and count, a new
 // company's defaults, the checks before saving, the basic registers seeded
 // after a save, the warning when the tax regime changes, and the company
@@ -71,6 +72,8 @@ QString SemPontuacao(const QString& aTexto);
 // The basic registers a company needs (unit, brand, group, salesperson);
 // each statement on its own, a failure logged and skipped.
 void SemearBasicos(TConexao& conexao, int aEmpresa);
+// The CNPJ of the accountant registered with an e-mail (case ignored); nothing when none is.
+std::optional<QString> CnpjDoContador(TConexao& conexao, const QString& aEmail);
 // The warning after a change of regime, or empty when every product has the code.
 QString AvisoDoNovoRegime(TConexao& conexao, int aEmpresa, int aCrt);
 // Fills the row from the company registry's answer.

@@ -75,7 +75,7 @@ void RegistrarTelasAcesso(TRegistroShell& registro) {
     registro.Modal(ItemMenu::MnAlterarSenha, ItemMenu::MnAlterarSenha,
                    [](const TContextoTela& c) { return new TFrmTrocaSenha(c.dono); });
     registro.Modal(ItemMenu::MnCentralConfig, ItemMenu::MnCentralConfig, [](const TContextoTela& c) {
-        return new TfrmCentralConfig(c.dados, AcharMenuDe(c.dono), c.dono);
+        return TfrmCentralConfig::CriarCom(c.dados, AcharMenuDe(c.dono), c.dono);
     });
     // The script runner opens this window before a script and runs it only after a backup.
     DefinirBackupDoScript(BackupAntesDoScript);

@@ -9,6 +9,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
 #include "ui/grid/Grade.h"
@@ -20,6 +21,13 @@
 #include "ui/kit/Tema.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpressionValidator>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,6 +53,10 @@ TDefinicaoConsulta DefinicaoDoRegistro() {
 TfrmEmpresa::TfrmEmpresa(TDados& aDados, int aCodigo, QWidget* aDono)
     : QDialog(aDono), m_dados(aDados), m_tr(std::make_unique<TTransacao>(aDados.Conexao)) {
     Consultas = [] { return ConsultaCadastroDaInstalacao(); };
+    EscolherImagem = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Escolha a logomarca"), PastaDoPrograma::Caminho(),
+                                            QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg);;Todos os arquivos (*)"));
+    };
     setObjectName(QStringLiteral("frmEmpresa"));
     setWindowTitle(QStringLiteral("Dados da Empresa"));
     setFont(FonteDoTexto(12));
@@ -82,7 +94,41 @@ TfrmEmpresa::TfrmEmpresa(TDados& aDados, int aCodigo, QWidget* aDono)
         chaves << guardado;
     }
     NovaLista(g, 10, 0, QStringLiteral("Informe o tipo de atividade da empresa"), "AUTOPECAS", segmentos, chaves);
-    g->setRowStretch(12, 1);
+    QLineEdit* contador = NovoCampo(g, 10, 1, QStringLiteral("Email Contador "), "EMAIL_CONTADOR");
+    connect(contador, &QLineEdit::editingFinished, this, &TfrmEmpresa::ConferirContador);
+    QLineEdit* softHouse = NovoCampo(g, 10, 2, QStringLiteral("CNPJ Software House"), "CNPJ_REPRESENTANTE");
+    connect(softHouse, &QLineEdit::editingFinished, this, &TfrmEmpresa::ConferirCnpjSoftHouse);
+    // A CNPJ is typed with digits and letters only.
+    for (QLineEdit* e : {m_campos.value(QStringLiteral("CNPJ")), softHouse})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), e));
+    g->addWidget(new QLabel(QStringLiteral("Logomarca"), this), 12, 0);
+    auto* linhaLogo = new QWidget(this);
+    auto* caixaLogo = new QHBoxLayout(linhaLogo);
+    caixaLogo->setContentsMargins(0, 0, 0, 0);
+    m_logo = new QLabel(linhaLogo);
+    m_logo->setObjectName(QStringLiteral("imgLogo"));
+    m_logo->setFixedSize(160, 90);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setStyleSheet(QStringLiteral("border: 1px solid #CED4DA; border-radius: 4px; color: #6C757D;"));
+    caixaLogo->addWidget(m_logo);
+    auto* botoesLogo = new QVBoxLayout;
+    auto* escolher = CriarBotao(linhaLogo, QStringLiteral("Escolher imagem"), QStringLiteral("Carrega a logomarca de um arquivo de imagem"),
+                                [this] {
+                                    const QString arquivo = EscolherImagem ? EscolherImagem() : QString();
+                                    if (!arquivo.isEmpty()) CarregarLogo(arquivo);
+                                },
+                                tmContorno, ebPrimario);
+    escolher->setObjectName(QStringLiteral("btLogo"));
+    auto* limpar = CriarBotao(linhaLogo, QStringLiteral("Limpar Imagem"), QStringLiteral("Tira a logomarca"), [this] { LimparLogo(); },
+                              tmContorno, ebSecundario);
+    limpar->setObjectName(QStringLiteral("btLimparLogo"));
+    botoesLogo->addWidget(escolher);
+    botoesLogo->addWidget(limpar);
+    botoesLogo->addStretch();
+    caixaLogo->addLayout(botoesLogo);
+    caixaLogo->addStretch();
+    g->addWidget(linhaLogo, 13, 0, 1, 2);
+    g->setRowStretch(14, 1);
     externa->addWidget(corpo, 1);
     auto* rodape = RodapeDaJanela(this);
     CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Gravar"), QStringLiteral("Grava a empresa"), [this] { Gravar(); }, fnGravar)
@@ -147,11 +193,61 @@ TCampoLista* TfrmEmpresa::NovaLista(QGridLayout* g, int linha, int coluna, const
     return l;
 }
 
+void TfrmEmpresa::ConferirContador() {
+    QLineEdit* e = m_campos.value(QStringLiteral("EMAIL_CONTADOR"));
+    if (!e->isModified() || e->text().trimmed().isEmpty()) return;
+    e->setModified(false);
+    try {
+        if (!RegrasEmpresa::CnpjDoContador(m_dados.Conexao, e->text()))
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("Contador nao Cadastrado !"));
+    } catch (const std::exception& ex) {
+        LogErro(kArea, QStringLiteral("procurar o contador"), MensagemDaExcecao(ex));
+    }
+}
+
+void TfrmEmpresa::ConferirCnpjSoftHouse() {
+    QLineEdit* e = m_campos.value(QStringLiteral("CNPJ_REPRESENTANTE"));
+    if (!e->isModified() || e->text().trimmed().isEmpty()) return;
+    e->setModified(false);
+    if (CnpjValido(e->text())) return;
+    e->clear();
+    Avisar(QStringLiteral("Atenção"), QStringLiteral("CNPJ inválido."));
+}
+
+void TfrmEmpresa::CarregarLogo(const QString& aArquivo) {
+    QFile f(aArquivo);
+    QImage imagem;
+    if (!f.open(QIODevice::ReadOnly) || !imagem.loadFromData(f.readAll())) {
+        Avisar(QStringLiteral("Logomarca"), QStringLiteral("O arquivo escolhido não é uma imagem que o programa abra."),
+               {QDir::toNativeSeparators(aArquivo)});
+        return;
+    }
+    f.seek(0);
+    m_q->Definir(QStringLiteral("LOGOMARCA"), f.readAll());
+    MostrarLogo();
+}
+
+void TfrmEmpresa::LimparLogo() {
+    m_q->Definir(QStringLiteral("LOGOMARCA"), QVariant());
+    MostrarLogo();
+}
+
+void TfrmEmpresa::MostrarLogo() {
+    QPixmap p;
+    if (p.loadFromData(m_q->Campo(QStringLiteral("LOGOMARCA")).ComoBytes())) {
+        m_logo->setPixmap(p.scaled(m_logo->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        m_logo->setPixmap({});
+        m_logo->setText(QStringLiteral("Sem logomarca"));
+    }
+}
+
 void TfrmEmpresa::ParaATela() {
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it)
         it.value()->setText(m_q->Campo(it.key()).ComoTexto());
     for (auto it = m_listas.cbegin(); it != m_listas.cend(); ++it)
         it.value()->SetItemIndex(m_chaves.value(it.key()).indexOf(m_q->Campo(it.key()).ComoTexto().trimmed()));
+    MostrarLogo();
 }
 
 void TfrmEmpresa::DaTela() {

@@ -28,6 +28,16 @@ public:
     void ConsultarCnpj();
     void ConsultarCep();
     TConsultaCompartilhada& Registro() { return *m_q; }
+    // The accountant's e-mail must be one of a registered accountant.
+    void ConferirContador();
+    // The software house's CNPJ must be a valid one (letters allowed).
+    void ConferirCnpjSoftHouse();
+    // The company's logo from an image file, or none.
+    void CarregarLogo(const QString& aArquivo);
+    void LimparLogo();
+    QLabel* Logo() const { return m_logo; }
+    // The picture picker (tests answer in its place); empty when cancelled.
+    std::function<QString()> EscolherImagem;
     // The look-ups (the installation's by default).
     std::function<std::unique_ptr<IConsultaCadastro>()> Consultas;
 
@@ -47,6 +57,8 @@ private:
     QHash<QString, QLineEdit*> m_campos;
     QHash<QString, TCampoLista*> m_listas;
     QHash<QString, QStringList> m_chaves;
+    void MostrarLogo();
+    QLabel* m_logo = nullptr;
     int m_crtAntes = 0;
     bool m_nova = false;
 };

@@ -10,6 +10,7 @@
 #include "core/dialogs/Dialogo.h"
 #include <QTabWidget>
 #include "ui/kit/Abas.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/Opcoes.h"
 
@@ -193,6 +194,31 @@ TEST_F(CentralTela, SoEsteComputadorMostraUmAssuntoESemPermissaoFicaSomenteLeitu
 }
 
 namespace {
+TEST_F(CentralTela, ExcluirOutroComputadorPerguntaEVoltaParaEste) {
+    Abrir();
+    auto* pagina = static_cast<TfrmCentralComputador*>(janela->Pagina(5));
+    TCampoLista* lista = pagina->Terminais();
+    EXPECT_FALSE(pagina->BotaoExcluir()->isEnabled()) << "este computador nao se exclui";
+    lista->SetItemIndex(static_cast<int>(lista->Itens().indexOf("CAIXA-02")));
+    ASSERT_EQ(lista->Texto(), QStringLiteral("CAIXA-02"));
+    ASSERT_TRUE(pagina->BotaoExcluir()->isEnabled());
+    resposta = QStringLiteral("Não");
+    emit pagina->BotaoExcluir()->clicked();
+    EXPECT_EQ(Texto("select count(*) from VENDAS_TERMINAIS where NOME = 'CAIXA-02'"), QStringLiteral("1"));
+    EXPECT_EQ(lista->Texto(), QStringLiteral("CAIXA-02"));
+    resposta = QStringLiteral("Sim");
+    emit pagina->BotaoExcluir()->clicked();
+    EXPECT_EQ(Texto("select count(*) from VENDAS_TERMINAIS where NOME = 'CAIXA-02'"), QStringLiteral("0"));
+    EXPECT_EQ(Texto("select count(*) from VENDAS_TERMINAIS where NOME = 'CAIXA-01'"), QStringLiteral("1"));
+    EXPECT_FALSE(lista->Itens().contains(QStringLiteral("CAIXA-02")));
+    EXPECT_EQ(lista->Texto(), QStringLiteral("CAIXA-01"));
+    EXPECT_FALSE(pagina->BotaoExcluir()->isEnabled());
+    ASSERT_EQ(dialogos.size(), 2);
+    EXPECT_EQ(dialogos[1], QStringLiteral("Excluir computador | Excluir \"CAIXA-02\" da lista? As opções dele se perdem; se "
+                                          "ele entrar de novo no sistema, volta com as de fábrica."));
+    EXPECT_EQ(LinhasDoLog("Configuracao").filter("CAIXA-02 saiu da lista").size(), 1);
+}
+
 TEST_F(CentralTela, SemAPermissaoFiscalAsAbasFiscaisFicamSomenteLeituraComOMotivo) {
     janela = std::make_unique<TfrmCentralConfig>(*dados, [](const QString& nome) {
         TItemDeMenu item;

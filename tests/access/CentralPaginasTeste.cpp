@@ -21,6 +21,8 @@
 #include "sim/smtp/SmtpSimulado.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
+#include "ui/kit/Opcoes.h"
+#include "ui/kit/MenuBS.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,88 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEscolha{2, "VENDAS_PARAMETROS", "PATH_ANEXO_OS", "Pasta", ".", true},
                       CasoEscolha{4, "EMPRESA", "PASTA_MAGENTO", "Pasta", ".", true}),
     [](const ::testing::TestParamInfo<CasoEscolha>& i) { return std::string(i.param.coluna); });
+
+TEST_F(PaginasTela, FiltrosDeTeclaDoCscEDosDocumentos) {
+    const struct {
+        const char *coluna, *digitado, *fica;
+    } casos[] = {
+        {"VENDAS_PARAMETROS.IDTOKEN", "12a34567", "123456"},
+        {"RESPONSAVEL_TECNICO.CNPJ", "12.abc.345/01de-35", "12ABC34501DE35"},
+        {"CONFIG.CNPJ", "11 222 333/0001-81", "11222333000181"},
+    };
+    for (const auto& k : casos) {
+        Digitar(k.coluna, k.digitado);
+        EXPECT_EQ(Edit(k.coluna)->text(), QString::fromLatin1(k.fica)) << k.coluna;
+    }
+    Gravar();
+    EXPECT_EQ(Texto("select IDTOKEN from VENDAS_PARAMETROS where EMPRESA = 1"), QStringLiteral("123456"));
+    // The installation had no technical responsible yet: the first value typed made its row.
+    EXPECT_EQ(Texto("select CODIGO || ':' || CNPJ from RESPONSAVEL_TECNICO"), QStringLiteral("1:12ABC34501DE35")) << dialogos.join('\n').toStdString();
+}
+
+TEST_F(PaginasTela, CodigoDeReceitaPelaListaDaUfDaEmpresa) {
+    auto* tributacao = static_cast<TfrmCentralTributacao*>(janela->Pagina(1));
+    Clicar(tributacao, QStringLiteral("Escolher o código"));
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Código de receita | Não há lista de códigos para a UF da empresa. Digite o "
+                                                   "código que a Sefaz da UF informa para o ICMS a recolher.")});
+    Sql("update EMPRESA set UF = 'GO' where CODIGO = 1");
+    Reabrir();
+    tributacao = static_cast<TfrmCentralTributacao*>(janela->Pagina(1));
+    Clicar(tributacao, QStringLiteral("Escolher o código"));
+    TMenuBS* menu = tributacao->MenuDeCodigos();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Contagem(), 36);
+    EXPECT_EQ(menu->Itens()[10].Texto, QStringLiteral("108 - ICMS normal"));
+    menu->Escolher(10);
+    QApplication::processEvents();
+    EXPECT_EQ(Edit("SPED_CONFIG.COD_REC_DEB_ICMS")->text(), QStringLiteral("108"));
+    Gravar();
+    EXPECT_EQ(Texto("select COD_REC_DEB_ICMS from SPED_CONFIG where FK_EMPRESA = 1"), QStringLiteral("108"));
+    EXPECT_EQ(DescricaoDoCodigoReceita(" 5079 ", ""), QStringLiteral("5079"));
+    EXPECT_EQ(DescricaoDoCodigoReceita(" ", "ICMS"), QString());
+    EXPECT_TRUE(CodigosReceitaDaUF("sp").isEmpty());
+    EXPECT_EQ(CodigosReceitaDaUF(" go ").size(), 36);
+}
+
+TEST_F(PaginasTela, NomeAoLadoDoCodigoEnquantoSeDigita) {
+    Sql("insert into PLANO (CODIGO, DC, DESCRICAO) values (900, 'C', 'VENDAS A VISTA')");
+    Sql("insert into VENDEDORES (CODIGO, NOME, ATIVO, EMPRESA) values (900, 'MARIA', 'S', 1)");
+    const struct {
+        const char *coluna, *digitado, *selo;
+        TCorBS cor;
+    } casos[] = {
+        {"EMPRESA.ID_PLANO_VENDA", "901", "Código não encontrado", cbDanger},
+        {"EMPRESA.ID_PLANO_VENDA", "", "", cbSecondary},
+        {"EMPRESA.ID_PLANO_VENDA", "900", "VENDAS A VISTA", cbSecondary},
+        {"VENDAS_PARAMETROS.VENDEDOR_PADRAO", "900", "MARIA", cbSecondary},
+    };
+    for (const auto& k : casos) {
+        Digitar(k.coluna, k.digitado);
+        auto* opcao = qobject_cast<TOpcaoBS*>(Edit(k.coluna)->parentWidget()->parentWidget());
+        ASSERT_NE(opcao, nullptr);
+        EXPECT_EQ(opcao->Selo(), QString::fromUtf8(k.selo)) << k.coluna << " " << k.digitado;
+        EXPECT_EQ(opcao->SeloCor(), k.cor) << k.digitado;
+    }
+    // Reopened, the saved code shows its name from the start.
+    Gravar();
+    Reabrir();
+    auto* vendedor = qobject_cast<TOpcaoBS*>(Edit("VENDAS_PARAMETROS.VENDEDOR_PADRAO")->parentWidget()->parentWidget());
+    EXPECT_EQ(vendedor->Selo(), QStringLiteral("MARIA"));
+}
+
+TEST_F(PaginasTela, ArquivoOuNumeroDeSerieConformeABibliotecaDoCertificado) {
+    const auto opcao = [&](const char* coluna) {
+        return qobject_cast<TOpcaoBS*>(janela->ControleDe(coluna)->parentWidget()->parentWidget());
+    };
+    for (const char* biblioteca : {"OpenSSL (arquivo .pfx)", "Certificado da pasta deste computador", "OpenSSL (arquivo .pfx)"}) {
+        Escolher("VENDAS_PARAMETROS.TIPO_EMISSAO", QString::fromUtf8(biblioteca));
+        const bool openssl = QString::fromUtf8(biblioteca).startsWith("OpenSSL");
+        EXPECT_EQ(!opcao("VENDAS_PARAMETROS.CAMINHO_CERTIFICADO")->isHidden(), openssl) << biblioteca;
+        EXPECT_EQ(!opcao("VENDAS_PARAMETROS.NUMEROSERIECERTFICADO")->isHidden(), !openssl) << biblioteca;
+        EXPECT_EQ(opcao("VENDAS_PARAMETROS.SENHACERTIFICADO")->Titulo(),
+                  openssl ? QStringLiteral("Senha do arquivo .pfx") : QStringLiteral("Senha do certificado da pasta"));
+    }
+}
 
 TEST_F(PaginasTela, RegimeDoSpedPreencheAsQuatroOpcoesDasContribuicoes) {
     const struct {

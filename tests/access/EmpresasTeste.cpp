@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,6 +115,64 @@ TEST_F(Empresas, ConferenciasAntesDeGravar) {
     Preencher(p, {{"CNPJ", "123.456.789-00"}});
     EXPECT_FALSE(p.Gravar());
     EXPECT_EQ(dialogos.value(0), QStringLiteral("Atenção | CPF inválido: confira os dígitos."));
+}
+
+TEST_F(Empresas, ContadorSoftHouseELogomarcaDoCadastro) {
+    Sql("insert into CONTADOR (CODIGO, NOME, CNPJ, EMAIL) values (1, 'ESCRITORIO', '11222333000181', 'contas@escritorio.com')");
+    TfrmEmpresa f(*dados, -1);
+    Preencher(f, kLoja);
+    const auto sair = [](QLineEdit* e, const QString& texto) {
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+    };
+    const struct {
+        const char *campo, *texto, *aviso, *fica;
+    } casos[] = {
+        {"EMAIL_CONTADOR", "outro@escritorio.com", "Atenção | Contador nao Cadastrado !", "outro@escritorio.com"},
+        {"EMAIL_CONTADOR", "CONTAS@ESCRITORIO.COM", "", "CONTAS@ESCRITORIO.COM"},
+        {"CNPJ_REPRESENTANTE", "11222333000180", "Atenção | CNPJ inválido.", ""},
+        {"CNPJ_REPRESENTANTE", "12ABC34501DE35", "", "12ABC34501DE35"},
+    };
+    for (const auto& k : casos) {
+        dialogos.clear();
+        sair(f.Campo(k.campo), QString::fromUtf8(k.texto));
+        EXPECT_EQ(dialogos.join('/'), QString::fromUtf8(k.aviso)) << k.texto;
+        EXPECT_EQ(f.Campo(k.campo)->text(), QString::fromUtf8(k.fica));
+    }
+    // A CNPJ is typed with digits and letters only.
+    f.Campo("CNPJ")->clear();
+    QTest::keyClicks(f.Campo("CNPJ"), "11.222/333-0001 81");
+    EXPECT_EQ(f.Campo("CNPJ")->text(), QStringLiteral("11222333000181"));
+
+    QTemporaryDir pasta;
+    const QString figura = pasta.filePath("logo.png"), texto = pasta.filePath("logo.txt");
+    QImage imagem(12, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(figura));
+    QFile t(texto);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("isto nao e uma imagem");
+    t.close();
+    QString escolhida = texto;
+    f.EscolherImagem = [&] { return escolhida; };
+    dialogos.clear();
+    f.findChild<TBotaoBS*>("btLogo")->Click();
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Logomarca | O arquivo escolhido não é uma imagem que o programa abra.")});
+    escolhida = figura;
+    f.findChild<TBotaoBS*>("btLogo")->Click();
+    EXPECT_FALSE(f.Logo()->pixmap().isNull());
+    ASSERT_TRUE(f.Gravar()) << dialogos.join('\n').toStdString();
+    const QString codigo = Texto("select CODIGO from EMPRESA");
+    EXPECT_EQ(Texto("select octet_length(LOGOMARCA) || '|' || EMAIL_CONTADOR || '|' || CNPJ_REPRESENTANTE from EMPRESA"),
+              QStringLiteral("%1|CONTAS@ESCRITORIO.COM|12ABC34501DE35").arg(QFileInfo(figura).size()));
+
+    TfrmEmpresa outra(*dados, codigo.toInt());
+    EXPECT_FALSE(outra.Logo()->pixmap().isNull());
+    outra.findChild<TBotaoBS*>("btLimparLogo")->Click();
+    EXPECT_TRUE(outra.Logo()->pixmap().isNull());
+    ASSERT_TRUE(outra.Gravar());
+    EXPECT_EQ(Texto("select coalesce(octet_length(LOGOMARCA), -1) from EMPRESA"), QStringLiteral("-1"));
 }
 
 TEST_F(Empresas, ConsultasIndisponiveisPorPadrao) {

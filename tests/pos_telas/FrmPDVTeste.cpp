@@ -2,6 +2,8 @@
 // price fields, the function keys, the description search after the pause,
 // the price engine's prices, the item bar and the audited deletions.
 #include "BaseTelaPDV.h"
+#include "access/central/CentralConfig.h"
+#include "ui/kit/MenuBS.h"
 #include "app/Subsistemas.h"
 #include "core/data/ServicosVizinhos.h"
 #include "pos/FinalizacaoPDV.h"
@@ -10,6 +12,9 @@
 #include "ui/kit/Botao.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -426,4 +431,68 @@ TEST_F(TelaPDV, OCandidatoMostraAFotoDoProduto) {
     Digitar("7891000100103");
     QTest::qWait(450);
     EXPECT_TRUE(tela->Image2->pixmap().isNull()) << "produto sem foto volta a imagem do caixa";
+}
+
+namespace {
+// "Configurar este computador" of the options menu opens the configuration
+// centre on this computer's page alone, read-only when the user may not see
+// "Este computador"; a save there rebuilds the till.
+struct CasoEsteComputador {
+    const char* visualizar;
+    bool editavel;
+};
+class EsteComputadorPeloCaixa : public TesteTelaPDV, public ::testing::WithParamInterface<CasoEsteComputador> {};
+
+TEST_P(EsteComputadorPeloCaixa, AbreSoEstaPaginaComAPermissaoDoUsuarioEGravaNoTerminal) {
+    const CasoEsteComputador k = GetParam();
+    Sql("update or insert into USUARIOS (CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR) values (1, 'GERENTE', 'x', 'S', 'N') "
+        "matching (CODIGO)");
+    Sql("update or insert into TELAS (CODIGO, TELA, NOME) values (9101, 'MnTerminais', 'Terminais') matching (CODIGO)");
+    Sql(QStringLiteral("insert into PEMISSOES (FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR, VISIVEL) values "
+                       "(1, 9101, '%1', 'S', 'S', 'N', 'S')")
+            .arg(k.visualizar));
+    Sql("update VENDAS_TERMINAIS set USAGAVETA = 'N', VELOCIDADE = 9600, TIPOFECHAMENTO = '0' where NOME = 'CAIXA-01'");
+    Abrir();
+    bool aberta = false;
+    // The centre is modal: it is answered from inside its own loop.
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* central = qobject_cast<TfrmCentralConfig*>(QApplication::activeModalWidget());
+        if (!central || aberta) return;
+        aberta = true;
+        EXPECT_EQ(central->windowTitle(), QStringLiteral("Este computador"));
+        EXPECT_EQ(central->Pagina(0), nullptr);
+        auto* gaveta = qobject_cast<QCheckBox*>(central->ControleDe("VENDAS_TERMINAIS.USAGAVETA"));
+        EXPECT_NE(gaveta, nullptr);
+        if (gaveta) {
+            EXPECT_EQ(gaveta->isEnabled(), k.editavel);
+            if (gaveta->isEnabled()) gaveta->setChecked(true);
+        }
+        const bool gravou = central->GravarTudo();
+        if (k.editavel) EXPECT_TRUE(gravou) << dialogos.join('\n').toStdString();
+        central->done(QDialog::Accepted);
+    });
+    vigia.start();
+    tela->MontarMenuOpcoes();
+    const QList<TItemMenuBS> itens = tela->FMenuOpcoes->Itens();
+    int item = -1;
+    for (int i = 0; i < itens.size(); ++i)
+        if (itens[i].Texto == QStringLiteral("Configurar este computador")) item = i;
+    ASSERT_GE(item, 0);
+    tela->FMenuOpcoes->Escolher(item);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!aberta && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(Texto("select USAGAVETA from VENDAS_TERMINAIS where NOME = 'CAIXA-01'"), k.editavel ? "S" : "N");
+    EXPECT_EQ(LinhasDoLog("PDV").filter("Este computador gravado").size(), k.editavel ? 1 : 0);
+    EXPECT_EQ(LinhasDoLog("PDV").filter("abrir Este computador pelo F1").size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Permissao, EsteComputadorPeloCaixa,
+                         ::testing::Values(CasoEsteComputador{"S", true}, CasoEsteComputador{"N", false}),
+                         [](const ::testing::TestParamInfo<CasoEsteComputador>& i) {
+                             return std::string(i.param.editavel ? "ComPermissao" : "SemPermissao");
+                         });
 }

@@ -1,6 +1,9 @@
 #include "access/central/CentralComputador.h"
 
+#include "access/config/ConfiguracoesController.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "ui/kit/Botao.h"
 #include "platform/base/Excecao.h"
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "platform/os/Dispositivos.h"
@@ -35,6 +38,14 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
     lsTerminal->SetHint(QStringLiteral("O computador cujas opções aparecem abaixo. Abre sempre neste."));
     lsTerminal->setFixedSize(260, 34);
     linha->addWidget(lsTerminal);
+    btExcluirTerminal = new TBotaoIcone(topo);
+    btExcluirTerminal->setObjectName(QStringLiteral("btExcluirTerminal"));
+    btExcluirTerminal->SetGlifo(QString(QChar(0xE74D)));
+    btExcluirTerminal->SetGlifoAlt(QStringLiteral("X"));
+    btExcluirTerminal->setToolTip(QStringLiteral("Excluir o computador escolhido da lista"));
+    btExcluirTerminal->setFixedSize(34, 34);
+    linha->addWidget(btExcluirTerminal);
+    connect(btExcluirTerminal, &TBotaoIcone::clicked, this, &TfrmCentralComputador::ExcluirTerminal);
     auto* nota = new QLabel(QStringLiteral("O caixa lê estas opções ao abrir: depois de gravar, feche e abra o PDV deste "
                                            "computador."),
                             topo);
@@ -231,6 +242,7 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
 void TfrmCentralComputador::DefinirTerminais(std::function<bool(const QString&)> aTrocarTerminal,
                                              const QStringList& aTerminais, const QString& aAtual) {
     FTrocarTerminal = std::move(aTrocarTerminal);
+    FEste = aAtual.trimmed();
     QStringList nomes = aTerminais;
     if (!nomes.contains(aAtual, Qt::CaseInsensitive)) nomes.prepend(aAtual);
     FMudandoTerminal = true;
@@ -239,6 +251,50 @@ void TfrmCentralComputador::DefinirTerminais(std::function<bool(const QString&)>
         if (nomes[i].trimmed().compare(aAtual.trimmed(), Qt::CaseInsensitive) == 0) FTerminalAtual = i;
     lsTerminal->SetItemIndex(FTerminalAtual);
     FMudandoTerminal = false;
+    AtualizarBotoes();
+}
+
+bool TfrmCentralComputador::EsteEscolhido() const {
+    return lsTerminal->Texto().trimmed().compare(FEste, Qt::CaseInsensitive) == 0;
+}
+
+void TfrmCentralComputador::AtualizarBotoes() {
+    btExcluirTerminal->setEnabled(FPodeMudar && !lsTerminal->Texto().trimmed().isEmpty() && !EsteEscolhido());
+}
+
+void TfrmCentralComputador::ExcluirTerminal() {
+    const QString nome = lsTerminal->Texto().trimmed();
+    if (nome.isEmpty() || EsteEscolhido() || !FPodeMudar || !m_controlador) return;
+    if (!Confirmar(QStringLiteral("Excluir computador"),
+                   QStringLiteral("Excluir \"%1\" da lista? As opções dele se perdem; se ele entrar de novo no sistema, "
+                                  "volta com as de fábrica.")
+                       .arg(nome)))
+        return;
+    const int este = lsTerminal->Itens().indexOf(FEste) >= 0 ? static_cast<int>(lsTerminal->Itens().indexOf(FEste)) : 0;
+    if (!FTrocarTerminal || !FTrocarTerminal(FEste)) return;
+    FMudandoTerminal = true;
+    lsTerminal->SetItemIndex(este);
+    FTerminalAtual = este;
+    FMudandoTerminal = false;
+    LogPasso(QStringLiteral("Configuracao"), QStringLiteral("excluir computador"), nome);
+    try {
+        m_controlador->DadosCentral().ExcluirTerminal(nome);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Configuracao"), QStringLiteral("excluir computador"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Excluir computador"), QStringLiteral("O computador %1 não foi excluído.").arg(nome),
+                    LinhasDe(MensagemDaExcecao(e)));
+        AtualizarBotoes();
+        return;
+    }
+    QStringList nomes = lsTerminal->Itens();
+    nomes.removeAll(nome);
+    FMudandoTerminal = true;
+    lsTerminal->SetItens(nomes);
+    FTerminalAtual = static_cast<int>(nomes.indexOf(FEste));
+    lsTerminal->SetItemIndex(FTerminalAtual);
+    FMudandoTerminal = false;
+    LogInfo(QStringLiteral("Configuracao"), QStringLiteral("excluir computador"), nome + QStringLiteral(" saiu da lista"));
+    AtualizarBotoes();
 }
 
 void TfrmCentralComputador::TerminalTrocou() {
@@ -247,11 +303,13 @@ void TfrmCentralComputador::TerminalTrocou() {
     if (nome.isEmpty() || !FTrocarTerminal) return;
     if (FTrocarTerminal(nome)) {
         FTerminalAtual = lsTerminal->ItemIndex();
+        AtualizarBotoes();
         return;
     }
     FMudandoTerminal = true;
     lsTerminal->SetItemIndex(FTerminalAtual);
     FMudandoTerminal = false;
+    AtualizarBotoes();
 }
 
 QStringList TfrmCentralComputador::OpcoesDePorta() const {
@@ -281,6 +339,8 @@ void TfrmCentralComputador::EscolherPara(const QString& aCampo, const QStringLis
 }
 
 void TfrmCentralComputador::AplicarPermissao(const TPodeConfig& aPode) {
-    if (aPode(QStringLiteral("MnTerminais"))) return;
+    FPodeMudar = aPode(QStringLiteral("MnTerminais"));
+    AtualizarBotoes();
+    if (FPodeMudar) return;
     for (QWidget* aba : m_abas) SomenteLeitura(aba, kSomenteLeitura);
 }

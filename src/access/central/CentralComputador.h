@@ -16,6 +16,9 @@ public:
                           const QString& aAtual);
     void AplicarPermissao(const TPodeConfig& aPode) override;
     TCampoLista* Terminais() const { return lsTerminal; }
+    TBotaoIcone* BotaoExcluir() const { return btExcluirTerminal; }
+    // Deletes the chosen computer (never this one) after asking; the centre goes back to this one first.
+    void ExcluirTerminal();
     // Where the printer or serial port lists come from (tests point them elsewhere).
     std::function<QStringList()> Impressoras;
     std::function<QStringList()> Portas;
@@ -26,9 +29,14 @@ public:
 
 private:
     void TerminalTrocou();
+    void AtualizarBotoes();
+    bool EsteEscolhido() const;
     std::function<bool(const QString&)> FTrocarTerminal;
     int FTerminalAtual = 0;
     bool FMudandoTerminal = false;
     TCampoLista* lsTerminal = nullptr;
+    TBotaoIcone* btExcluirTerminal = nullptr;
+    QString FEste;
+    bool FPodeMudar = true;
     QList<QWidget*> m_abas;
 };

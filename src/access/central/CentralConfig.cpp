@@ -9,7 +9,12 @@
 #include "access/central/CentralVendas.h"
 #include "access/config/ConfiguracoesController.h"
 #include "access/config/DmConfiguracoes.h"
+#include "core/connection/ConfigConexao.h"
 #include "core/data/Dados.h"
+#include "core/watch/SentinelaConexao.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Conexao.h"
+#include "schema/localcopy/ModoLocal.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -37,6 +42,34 @@
 
 namespace {
 const QString kArea = QStringLiteral("Configuracao");
+
+// On the local copy this computer's settings live on the server: its own
+// connection there, with the program folder's connection settings; nothing
+// when the program runs on the server already.
+std::unique_ptr<TConexao> ServidorSeNaCopia(TDados& aDados) {
+    if (!TModoLocal::Ativo()) return nullptr;
+    const QString evento = QStringLiteral("abrir no servidor");
+    const QString semServidor = QStringLiteral("A configuração deste computador é gravada no servidor, e ele não respondeu "
+                                               "agora. Tente de novo quando o servidor voltar.");
+    LogPasso(kArea, evento, QStringLiteral("o programa esta na copia deste computador"));
+    if (TSentinelaConexao::SemResposta()) {
+        LogAviso(kArea, evento, QStringLiteral("a sentinela diz que o servidor nao responde"));
+        throw Excecao(semServidor);
+    }
+    auto servidor = std::make_unique<TConexao>();
+    const TConfigConexao config = LerConfigConexao(PastaDoPrograma::Caminho());
+    try {
+        servidor->Params = aDados.Conexao.Params;
+        config.AplicarEm(servidor->Params);
+        servidor->Conectar();
+        PrepararSessaoFirebird(*servidor);
+    } catch (const std::exception& e) {
+        LogErro(kArea, evento, ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
+        throw Excecao(semServidor);
+    }
+    LogInfo(kArea, evento, config.Endereco());
+    return servidor;
+}
 
 struct TAssunto {
     const char* titulo;
@@ -72,14 +105,44 @@ TPaginaCentral* NovaPagina(int i, QWidget* dono) {
 TfrmCentralConfig::TfrmCentralConfig(TDados& aDados, const TAcharMenuCentral& aAcharMenu, QWidget* aDono)
     : TfrmCentralConfig(aDados, aDono, false, {}, aAcharMenu) {}
 
+TfrmCentralConfig* TfrmCentralConfig::CriarCom(TDados& aDados, const TAcharMenuCentral& aAcharMenu, QWidget* aDono) {
+    LogPasso(kArea, QStringLiteral("abrir a Central"));
+    return new TfrmCentralConfig(aDados, aDono, false, {}, aAcharMenu, ServidorSeNaCopia(aDados));
+}
+
 TfrmCentralConfig* TfrmCentralConfig::CriarSoEsteComputador(TDados& aDados, const TPodeConfig& aPode, QWidget* aDono) {
-    return new TfrmCentralConfig(aDados, aDono, true, aPode, {});
+    LogPasso(kArea, QStringLiteral("abrir Este computador"));
+    return new TfrmCentralConfig(aDados, aDono, true, aPode, {}, ServidorSeNaCopia(aDados));
+}
+
+bool TfrmCentralConfig::AbrirEsteComputador(TDados& aDados, const TPodeConfig& aPode, QWidget* aDono) {
+    std::unique_ptr<TfrmCentralConfig> janela(CriarSoEsteComputador(aDados, aPode, aDono));
+    janela->exec();
+    return janela->Gravou();
+}
+
+bool TfrmCentralConfig::PodePelaPermissao(TDados& aDados, const QString& aMenu) {
+    try {
+        TConsulta tela(aDados.Conexao, QStringLiteral("select CODIGO from TELAS where TELA = :T"));
+        tela.Param(QStringLiteral("T")) = aMenu;
+        tela.Abrir();
+        if (tela.Vazia()) return true;
+        TConsulta q(aDados.Conexao, QStringLiteral("select pe.VISUALIZAR from PEMISSOES pe join TELAS te on te.CODIGO = pe.FKTELA "
+                                                   "where pe.FKUSUARIO = :U and te.TELA = :T"));
+        q.Param(QStringLiteral("U")) = aDados.idUsuario;
+        q.Param(QStringLiteral("T")) = aMenu;
+        q.Abrir();
+        return !q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("S");
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("ler a permissao ") + aMenu, MensagemDaExcecao(e));
+        return false;
+    }
 }
 
 TfrmCentralConfig::TfrmCentralConfig(TDados& aDados, QWidget* aDono, bool aSoEsteComputador, TPodeConfig aPode,
-                                     TAcharMenuCentral aAcharMenu)
-    : QDialog(aDono), m_dados(aDados), FAcharMenu(std::move(aAcharMenu)), FSoEsteComputador(aSoEsteComputador),
-      FPode(std::move(aPode)) {
+                                     TAcharMenuCentral aAcharMenu, std::unique_ptr<TConexao> aServidor)
+    : QDialog(aDono), m_dados(aDados), FAcharMenu(std::move(aAcharMenu)), FServidor(std::move(aServidor)),
+      FSoEsteComputador(aSoEsteComputador), FPode(std::move(aPode)) {
     setObjectName(QStringLiteral("frmCentralConfig"));
     setWindowTitle(QStringLiteral("Configurações"));
     setFont(FonteDoTexto(12));
@@ -150,6 +213,7 @@ void TfrmCentralConfig::Montar() {
 
     // The data module and the controller over it.
     FDados = std::make_unique<TDmConfiguracoes>(m_dados);
+    if (FServidor) FDados->UsarConexao(*FServidor);
     FDados->Abrir(m_dados.idEmpresa);
     FControlador = std::make_unique<TConfiguracoesController>(*FDados, m_dados);
     FAssuntos = QList<TPaginaCentral*>(7, nullptr);

@@ -17,6 +17,7 @@ class QStackedWidget;
 class TCabecalhoBS;
 class TConfiguracoesController;
 class TDados;
+class TConexao;
 class TDmConfiguracoes;
 class TOpcaoBS;
 class TPilhaBS;
@@ -36,8 +37,16 @@ class TfrmCentralConfig : public QDialog {
 public:
     // The full centre (from the main window).
     TfrmCentralConfig(TDados& aDados, const TAcharMenuCentral& aAcharMenu, QWidget* aDono = nullptr);
-    // "Este computador" alone (from the point of sale), with its permission test.
+    // The full centre of the main menu. On the local copy the settings are read
+    // and written on the server; when it does not answer the centre does not open.
+    static TfrmCentralConfig* CriarCom(TDados& aDados, const TAcharMenuCentral& aAcharMenu, QWidget* aDono = nullptr);
+    // "Este computador" alone (from the point of sale), with its permission test; the same server rule.
     static TfrmCentralConfig* CriarSoEsteComputador(TDados& aDados, const TPodeConfig& aPode, QWidget* aDono = nullptr);
+    // Shows "Este computador" alone, modal; true when something was saved.
+    static bool AbrirEsteComputador(TDados& aDados, const TPodeConfig& aPode, QWidget* aDono = nullptr);
+    // Whether the logged user may view a screen, as the database says (a screen
+    // the system does not register is free; a read failure says no).
+    static bool PodePelaPermissao(TDados& aDados, const QString& aMenu);
     ~TfrmCentralConfig() override;
 
     // Saves everything: checks, asks, writes; true when it went through.
@@ -71,7 +80,7 @@ protected:
 
 private:
     TfrmCentralConfig(TDados& aDados, QWidget* aDono, bool aSoEsteComputador, TPodeConfig aPode,
-                      TAcharMenuCentral aAcharMenu);
+                      TAcharMenuCentral aAcharMenu, std::unique_ptr<TConexao> aServidor = nullptr);
     void Montar();
     void Embutir(int aIndice, TPaginaCentral* aPagina);
     void Vincular(TPaginaCentral* aPagina);
@@ -81,6 +90,8 @@ private:
 
     TDados& m_dados;
     TAcharMenuCentral FAcharMenu;
+    // The server's connection while this computer runs on its local copy (outlives the data module).
+    std::unique_ptr<TConexao> FServidor;
     std::unique_ptr<TDmConfiguracoes> FDados;
     std::unique_ptr<TConfiguracoesController> FControlador;
     TfrmCentralComputador* FComputador = nullptr;

@@ -10,6 +10,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
 #include "ui/kit/Opcoes.h"
 
 #include <QApplication>
@@ -122,15 +123,15 @@ TfrmCentralDocFiscais::TfrmCentralDocFiscais(QWidget* pai) : TPaginaCentral(QStr
     Marcar(QStringLiteral("Separar os XML em pastas pelo tipo do documento"), P, "LITERAL");
     m_cartaoResponsavel = NovoCartao(QStringLiteral("Responsável técnico"));
     Marcar(QStringLiteral("Informar o responsável técnico no XML"), E, "RESPONSAVEL_TECNICO");
-    Texto(QStringLiteral("CNPJ do responsável técnico"), R, "CNPJ");
+    SoDocumento(Texto(QStringLiteral("CNPJ do responsável técnico"), R, "CNPJ"));
     Texto(QStringLiteral("Contato do responsável técnico"), R, "NOME");
     Texto(QStringLiteral("E-mail do contato"), R, "EMAIL");
     Texto(QStringLiteral("Telefone do contato"), R, "TELEFONE");
     Texto(QStringLiteral("ID do CSRT"), R, "IDCSRT", QStringLiteral("Número (1 a 99) do CSRT cadastrado na Sefaz."),
           TTipoCampoCentral::Numero);
     Texto(QStringLiteral("CSRT (código do responsável técnico)"), R, "CSRT", {}, TTipoCampoCentral::Senha);
-    Texto(QStringLiteral("CNPJ da software house"), QStringLiteral("dsConfig"), "CNPJ",
-          QStringLiteral("Vai ao SAT e ao TEF como o CNPJ de quem fez o sistema."));
+    SoDocumento(Texto(QStringLiteral("CNPJ da software house"), QStringLiteral("dsConfig"), "CNPJ",
+                      QStringLiteral("Vai ao SAT e ao TEF como o CNPJ de quem fez o sistema.")));
     NovoCartao(QStringLiteral("Vinculação do pagamento (CE)"));
     Marcar(QStringLiteral("Exigir a vinculação do pagamento com cartão (somente CE)"), E, "OBRIG_VINC_PAG");
     Data(QStringLiteral("A partir de"), E, "DT_VIGENCIA_VINC_PAG", QStringLiteral("Vazio: já vale."));
@@ -146,8 +147,9 @@ TfrmCentralDocFiscais::TfrmCentralDocFiscais(QWidget* pai) : TPaginaCentral(QStr
     Memo(QStringLiteral("Observação impressa em toda NFC-e"), E, "OBSNFCE");
     Marcar(QStringLiteral("Retransmitir sozinho as NFC-e em contingência"), QStringLiteral("dsConfig"), "AUTO_RETRY_NFCE");
     NovoCartao(QStringLiteral("CSC da NFC-e"));
-    Texto(QStringLiteral("ID do CSC"), P, "IDTOKEN", QStringLiteral("Só o número do CSC (1, 2, ...), como aparece no portal da Sefaz."),
-          TTipoCampoCentral::Numero);
+    SoDigitos(Texto(QStringLiteral("ID do CSC"), P, "IDTOKEN",
+                    QStringLiteral("Só o número do CSC (1, 2, ...), como aparece no portal da Sefaz."), TTipoCampoCentral::Numero),
+              6);
     Texto(QStringLiteral("CSC"), P, "TOKEN", QStringLiteral("A chave de 32 ou 36 caracteres gerada pela Sefaz."),
           TTipoCampoCentral::Senha);
     NovoCartao(QStringLiteral("Pastas da NFC-e"));
@@ -227,6 +229,33 @@ TfrmCentralDocFiscais::TfrmCentralDocFiscais(QWidget* pai) : TPaginaCentral(QStr
             QStringLiteral("Pasta dos arquivos de envio"), QStringLiteral("Pasta dos schemas do CF-e"),
             QStringLiteral("Pasta de entrada do integrador"), QStringLiteral("Pasta de saída do integrador")},
            {"PASTA_CFE_VENDA", "PASTA_CFE_CANCELAMENTO", "PASTA_CFE_ENVIO", "PASTA_CFE_SCHEMA", "MFE_INPUT", "MFE_OUTPUT"});
+}
+
+void TfrmCentralDocFiscais::Preparar(TConfiguracoesController& aControlador, TDados& aDados, const TAbrirPorta& aAbrirPorta) {
+    TPaginaCentral::Preparar(aControlador, aDados, aAbrirPorta);
+    if (TCampoCentral* c = CampoDe(QStringLiteral("TIPO_EMISSAO")))
+        if (auto l = qobject_cast<TCampoLista*>(c->controle))
+            connect(l, &TCampoLista::OnTrocar, this, [this] { AtualizarPainelCertificado(); });
+    AtualizarPainelCertificado();
+}
+
+void TfrmCentralDocFiscais::AtualizarPainelCertificado() {
+    if (!m_controlador) return;
+    TConsultaCompartilhada& q = m_controlador->DadosCentral().FParametros;
+    if (!q.Ativa() || q.Eof()) return;
+    const bool openssl = q.Campo(QStringLiteral("TIPO_EMISSAO")).ComoTexto().trimmed() == QLatin1String("1");
+    TCampoCentral* arquivo = CampoDe(QStringLiteral("CAMINHO_CERTIFICADO"));
+    TCampoCentral* serie = CampoDe(QStringLiteral("NUMEROSERIECERTFICADO"));
+    TCampoCentral* senha = CampoDe(QStringLiteral("SENHACERTIFICADO"));
+    if (!arquivo || !serie || !senha) return;
+    arquivo->opcao->setVisible(openssl);
+    serie->opcao->setVisible(!openssl);
+    senha->opcao->SetTitulo(openssl ? QStringLiteral("Senha do arquivo .pfx") : QStringLiteral("Senha do certificado da pasta"));
+    senha->opcao->SetDica(openssl ? QStringLiteral("A senha do arquivo do certificado A1. Fica guardada para a emissão "
+                                                   "assinar as notas sem perguntar.")
+                                  : QStringLiteral("A senha do arquivo .pfx escolhido na pasta de certificados deste "
+                                                   "computador. Fica guardada para a emissão assinar sem perguntar."));
+    if (auto grupo = qobject_cast<TGrupoOpcoesBS*>(arquivo->opcao->parentWidget())) grupo->Realinhar();
 }
 
 TParamSefaz TfrmCentralDocFiscais::LerParamSefaz() const {

@@ -12,7 +12,11 @@ class TfrmCentralDocFiscais : public TPaginaCentral {
     Q_OBJECT
 public:
     explicit TfrmCentralDocFiscais(QWidget* pai = nullptr);
+    void Preparar(TConfiguracoesController& aControlador, TDados& aDados, const TAbrirPorta& aAbrirPorta) override;
     void AplicarPermissao(const TPodeConfig& aPode) override;
+    // Shows the certificate file's option with the OpenSSL library, the serial
+    // number's with a certificate of this computer's folder.
+    void AtualizarPainelCertificado();
     TParamSefaz LerParamSefaz() const;
     void ConferirValidade();
     // The certificates of this computer's folder, with the installation of a new one.

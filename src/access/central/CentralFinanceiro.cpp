@@ -27,17 +27,28 @@ TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStr
     m_abas << NovaAba(QStringLiteral("Planos de contas e caixa"),
                       kEscopo + QStringLiteral(" O nome aparece ao lado do código, e o F2 confere que o código existe."));
     NovoCartao(QStringLiteral("Planos de contas e caixa"), 3);
-    Texto(QStringLiteral("Caixa geral"), E, "ID_CAIXA_GERAL", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Forma de pagamento dinheiro"), E, "COD_FPG_DINHEIRO", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Venda"), E, "ID_PLANO_VENDA", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Taxa de cartão"), E, "ID_PLANO_TAXA_CARTAO", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Compra paga no caixa"), E, "ID_PLANO_COMPRA", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Devolução em dinheiro"), E, "ID_PLANO_CONTA_DEVOLUCAO", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Ficha do cliente"), E, "ID_PLA_CONTA_FICHA_CLI", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Baixa de boleto pelo retorno"), E, "ID_PLANO_BOLETO", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Transferência entre contas (entrada)"), E, "ID_PLANO_TRANSFERENCIA_C", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Transferência entre contas (saída)"), E, "ID_PLANO_TRANSFERENCIA_D", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Abertura de caixa (fundo de troco)"), E, "ID_PLANO_ABERTURA", {}, TTipoCampoCentral::Numero);
+    NomeAoLado(Texto(QStringLiteral("Caixa geral"), E, "ID_CAIXA_GERAL", {}, TTipoCampoCentral::Numero), QStringLiteral("CONTAS"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Forma de pagamento dinheiro"), E, "COD_FPG_DINHEIRO", {}, TTipoCampoCentral::Numero),
+               QStringLiteral("FORMA_PAGAMENTO"), QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Venda"), E, "ID_PLANO_VENDA", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Taxa de cartão"), E, "ID_PLANO_TAXA_CARTAO", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Compra paga no caixa"), E, "ID_PLANO_COMPRA", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Devolução em dinheiro"), E, "ID_PLANO_CONTA_DEVOLUCAO", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Ficha do cliente"), E, "ID_PLA_CONTA_FICHA_CLI", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Baixa de boleto pelo retorno"), E, "ID_PLANO_BOLETO", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Transferência entre contas (entrada)"), E, "ID_PLANO_TRANSFERENCIA_C", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Transferência entre contas (saída)"), E, "ID_PLANO_TRANSFERENCIA_D", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
+    NomeAoLado(Texto(QStringLiteral("Abertura de caixa (fundo de troco)"), E, "ID_PLANO_ABERTURA", {}, TTipoCampoCentral::Numero), QStringLiteral("PLANO"),
+               QStringLiteral("DESCRICAO"));
 
     m_abas << NovaAba(QStringLiteral("Cartão e TEF"), kEscopo);
     NovoCartao(QStringLiteral("Cartão e TEF"));

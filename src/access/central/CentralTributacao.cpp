@@ -5,7 +5,9 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
+#include "ui/kit/MenuBS.h"
 
 #include <QSet>
 
@@ -21,6 +23,57 @@ QString ItemDaClassificacao(const QString& aCodigo, const QString& aNome) {
     if (nome.isEmpty()) return aCodigo.trimmed();
     return aCodigo.trimmed() + QStringLiteral(" - ") +
            (nome.size() > kNomeDaClassificacao ? nome.left(kNomeDaClassificacao) + QStringLiteral("...") : nome);
+}
+
+QList<TCodigoReceita> CodigosReceitaDaUF(const QString& aUF) {
+    static const QList<TCodigoReceita> goias = {
+        {QStringLiteral("041"), QStringLiteral("Contribuicao PROTEGE, relativo a fruicao")},
+        {QStringLiteral("045"), QStringLiteral("Adicional ICMS 2% Normal - Fundo de Combate a Pobreza")},
+        {QStringLiteral("046"), QStringLiteral("Adicional ICMS 2% Substituicao Tributaria")},
+        {QStringLiteral("049"), QStringLiteral("Adicional ICMS 2% Substituicao Tributaria")},
+        {QStringLiteral("050"), QStringLiteral("Adicional ICMS 2% referente ao Diferencial")},
+        {QStringLiteral("051"), QStringLiteral("Adicional ICMS 2% referente ao Diferencial")},
+        {QStringLiteral("061"), QStringLiteral("PROTEGE - FOMENTAR/PRODUZIR")},
+        {QStringLiteral("062"), QStringLiteral("PROTEGE - Credito outorgado do alcool")},
+        {QStringLiteral("065"), QStringLiteral("Contribuicao ao PROTEGE")},
+        {QStringLiteral("067"), QStringLiteral("Contribuicao ao PROTEGE")},
+        {QStringLiteral("108"), QStringLiteral("ICMS normal")},
+        {QStringLiteral("116"), QStringLiteral("ICMS Substituicao pela Operacao Anterior")},
+        {QStringLiteral("119"), QStringLiteral("FUNDEINFRA - ST_anterior na saida")},
+        {QStringLiteral("120"), QStringLiteral("FUNDEINFRA - ST_Anterior na apuracao")},
+        {QStringLiteral("121"), QStringLiteral("FUNDEINFRA - Fruicao de beneficio")},
+        {QStringLiteral("122"), QStringLiteral("FUNDEINFRA - Regime especial")},
+        {QStringLiteral("124"), QStringLiteral("ICMS Substituicao pela Operacao Posterior")},
+        {QStringLiteral("132"), QStringLiteral("ICMS Substituicao pelo Servico de Transporte")},
+        {QStringLiteral("167"), QStringLiteral("ICMS Importacao")},
+        {QStringLiteral("175"), QStringLiteral("Fomentar parte incentivada (leilao)")},
+        {QStringLiteral("201"), QStringLiteral("Pagamento antecipado do ICMS")},
+        {QStringLiteral("202"), QStringLiteral("ICMS a pagar antes da saida do Estabelecimento")},
+        {QStringLiteral("224"), QStringLiteral("ICMS ST sobre estoque")},
+        {QStringLiteral("301"), QStringLiteral("Produzir ICMS Media")},
+        {QStringLiteral("302"), QStringLiteral("Produzir ICMS Nao Industrial")},
+        {QStringLiteral("303"), QStringLiteral("Produzir ICMS Industrial - 1")},
+        {QStringLiteral("307"), QStringLiteral("Fomentar ICMS Media")},
+        {QStringLiteral("308"), QStringLiteral("Fomentar ICMS Nao Industrial")},
+        {QStringLiteral("309"), QStringLiteral("Fomentar ICMS Industrial - 30%")},
+        {QStringLiteral("311"), QStringLiteral("ICMS Energia Eletrica Contratacao Livre")},
+        {QStringLiteral("400"), QStringLiteral("ICMS Complementar")},
+        {QStringLiteral("4351"), QStringLiteral("ICMS Credito Especial para Investimento")},
+        {QStringLiteral("4402"), QStringLiteral("CONTRIBUICAO 4% DO FOMENTAR/PRODUZIR")},
+        {QStringLiteral("4405"), QStringLiteral("ICMS Diferencial de aliquotas nao contribuinte")},
+        {QStringLiteral("5071"), QStringLiteral("ICMS Diferencial de Aliquotas nao contribuinte")},
+        {QStringLiteral("5079"), QStringLiteral("Complemento de meta de arrecadacao")}};
+    QList<TCodigoReceita> r;
+    if (aUF.trimmed().toUpper() != QLatin1String("GO")) return r;
+    for (const TCodigoReceita& c : goias)
+        if (!c.Codigo.trimmed().isEmpty()) r << c;
+    return r;
+}
+
+QString DescricaoDoCodigoReceita(const QString& aCodigo, const QString& aDescricao) {
+    const QString codigo = aCodigo.trimmed(), descricao = aDescricao.trimmed();
+    if (codigo.isEmpty()) return {};
+    return descricao.isEmpty() ? codigo : codigo + QStringLiteral(" - ") + descricao;
 }
 
 TfrmCentralTributacao::TfrmCentralTributacao(QWidget* pai) : TPaginaCentral(QStringLiteral("Tributação e SPED"), pai) {
@@ -89,6 +142,8 @@ TfrmCentralTributacao::TfrmCentralTributacao(QWidget* pai) : TPaginaCentral(QStr
           QStringLiteral("Escolher preenche as opções do SPED Contribuições."));
     NovoCartao(QStringLiteral("Apuração do ICMS"));
     Texto(QStringLiteral("Código de receita do ICMS a recolher (E116)"), S, "COD_REC_DEB_ICMS");
+    Acao(QStringLiteral("Códigos da UF da empresa"), QStringLiteral("Escolher o código"),
+         QStringLiteral("Escolher do que este computador tem"), [this] { EscolherCodigoReceita(); });
     NovoCartao(QStringLiteral("Registro 1010 (o que houve no período)"));
     Marcar(QStringLiteral("Houve averbação de exportação"), S, "IND_EXP");
     Marcar(QStringLiteral("Há créditos de ICMS a controlar"), S, "IND_CCRF");
@@ -179,6 +234,31 @@ void TfrmCentralTributacao::RegimeSpedTrocou() {
     } catch (const std::exception& e) {
         Avisar(QStringLiteral("SPED"), MensagemDaExcecao(e));
     }
+}
+
+void TfrmCentralTributacao::EscolherCodigoReceita() {
+    if (!m_controlador) return;
+    const QString uf = m_controlador->DadosCentral().FEmpresa.Campo(QStringLiteral("UF")).ComoTexto();
+    const QList<TCodigoReceita> codigos = CodigosReceitaDaUF(uf);
+    if (codigos.isEmpty()) {
+        Avisar(QStringLiteral("Código de receita"), QStringLiteral("Não há lista de códigos para a UF da empresa. Digite o "
+                                                                   "código que a Sefaz da UF informa para o ICMS a recolher."));
+        return;
+    }
+    if (!m_menuCodigos) m_menuCodigos = new TMenuBS(this);
+    m_menuCodigos->Limpar();
+    for (const TCodigoReceita& c : codigos) {
+        const QString codigo = c.Codigo.trimmed();
+        m_menuCodigos->Adicionar(DescricaoDoCodigoReceita(c.Codigo, c.Descricao).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                                 [this, codigo](QObject*) {
+                                     try {
+                                         PorTextoNoCampo(S, QStringLiteral("COD_REC_DEB_ICMS"), codigo);
+                                     } catch (const std::exception& e) {
+                                         Avisar(QStringLiteral("Código de receita"), MensagemDaExcecao(e));
+                                     }
+                                 });
+    }
+    m_menuCodigos->AbrirAbaixoDe(findChild<TBotaoBS*>(QStringLiteral("Escolher o código")));
 }
 
 void TfrmCentralTributacao::AplicarPermissao(const TPodeConfig& aPode) {

@@ -5,6 +5,17 @@
 
 #include <QHash>
 
+class TMenuBS;
+
+// An ICMS revenue code of the SPED file's record E116.
+struct TCodigoReceita {
+    QString Codigo, Descricao;
+};
+// The state's list of revenue codes (only GO has one; any other state none).
+QList<TCodigoReceita> CodigosReceitaDaUF(const QString& aUF);
+// "code - description", the code alone without a description, empty without a code.
+QString DescricaoDoCodigoReceita(const QString& aCodigo, const QString& aDescricao);
+
 // A classification as the list shows it: code, " - " and the name cut to 87 characters.
 QString ItemDaClassificacao(const QString& aCodigo, const QString& aNome);
 
@@ -20,8 +31,12 @@ public:
     void ClassTribTrocou();
     // The chosen SPED regime fills the four options of the contributions file.
     void RegimeSpedTrocou();
+    // The company state's revenue codes in a menu under the code's button.
+    void EscolherCodigoReceita();
+    TMenuBS* MenuDeCodigos() const { return m_menuCodigos; }
 
 private:
     QList<QWidget*> m_abas;
     QHash<QString, QString> m_cstDaClassificacao;
+    TMenuBS* m_menuCodigos = nullptr;
 };

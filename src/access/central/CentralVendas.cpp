@@ -20,8 +20,10 @@ TfrmCentralVendas::TfrmCentralVendas(QWidget* pai) : TPaginaCentral(QStringLiter
     Marcar(QStringLiteral("Não vender com o caixa aberto em outro dia"), E, "TRAVAR_CAIXA_DEONTEM");
     NovoCartao(QStringLiteral("Padrões da venda"));
     Marcar(QStringLiteral("Abrir o fechamento com o total em dinheiro"), E, "PAGAMENTO_DINHEIRO");
-    Texto(QStringLiteral("Cliente padrão (o consumidor final)"), P, "CLIENTE_PADRAO", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Vendedor padrão"), P, "VENDEDOR_PADRAO", {}, TTipoCampoCentral::Numero);
+    NomeAoLado(Texto(QStringLiteral("Cliente padrão (o consumidor final)"), P, "CLIENTE_PADRAO", {}, TTipoCampoCentral::Numero),
+               QStringLiteral("PESSOA"), QStringLiteral("RAZAO"));
+    NomeAoLado(Texto(QStringLiteral("Vendedor padrão"), P, "VENDEDOR_PADRAO", {}, TTipoCampoCentral::Numero),
+               QStringLiteral("VENDEDORES"), QStringLiteral("NOME"));
     NovoCartao(QStringLiteral("Caixa parado e login do operador"));
     Marcar(QStringLiteral("Bloquear o caixa parado"), E, "BLOQUEIO_INATIVIDADE");
     Texto(QStringLiteral("Minutos sem uso até bloquear"), E, "MINUTOS_INATIVIDADE_PDV", {}, TTipoCampoCentral::Numero);
@@ -57,7 +59,8 @@ TfrmCentralVendas::TfrmCentralVendas(QWidget* pai) : TPaginaCentral(QStringLiter
     Marcar(QStringLiteral("O acréscimo sai na NFC-e como taxa de serviço"), E, "ACRESCIMO_TAXA_SERVICO",
            QStringLiteral("Só na NFC-e de SP, ES e RS, com o produto abaixo e a Reforma desligada; senão o acréscimo "
                           "continua rateado nos itens."));
-    Texto(QStringLiteral("Produto da taxa de serviço"), E, "PRODUTO_TAXA_SERVICO", {}, TTipoCampoCentral::Numero);
+    NomeAoLado(Texto(QStringLiteral("Produto da taxa de serviço"), E, "PRODUTO_TAXA_SERVICO", {}, TTipoCampoCentral::Numero),
+               QStringLiteral("PRODUTO"), QStringLiteral("DESCRICAO"));
 
     m_abas << NovaAba(QStringLiteral("Ordem de serviço"),
                       kEscopo + QStringLiteral(" Hoje em: OS › Configurações › Tipos de OS (botão Padrão)."));

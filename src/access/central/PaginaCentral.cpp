@@ -3,6 +3,7 @@
 #include "access/config/ConfiguracoesController.h"
 #include "core/data/ConsultaCompartilhada.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
@@ -279,6 +280,58 @@ void TPaginaCentral::EscolherNoCampo(const QString& campo, TPedidoDisco pedido, 
     }
 }
 
+void TPaginaCentral::SoDocumento(TCampoCentral& c) {
+    QLineEdit* edit = EditDe(c.controle);
+    if (!edit) return;
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), edit));
+    // Connected before the binding, so the column gets the upper-cased text.
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        if (t == t.toUpper()) return;
+        const int pos = edit->cursorPosition();
+        edit->setText(t.toUpper());
+        edit->setCursorPosition(pos);
+    });
+}
+
+void TPaginaCentral::SoDigitos(TCampoCentral& c, int digitos) {
+    if (QLineEdit* edit = EditDe(c.controle))
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digitos)), edit));
+}
+
+void TPaginaCentral::NomeAoLado(TCampoCentral& c, const QString& aTabela, const QString& aColunaNome) {
+    const TNomeDoCodigo n{c.campo, aTabela, aColunaNome};
+    m_nomes.append(n);
+    if (QLineEdit* edit = EditDe(c.controle))
+        connect(edit, &QLineEdit::textChanged, this, [this, n] { MostrarNomeDoCodigo(n); });
+}
+
+void TPaginaCentral::MostrarNomesDosCodigos() {
+    for (const TNomeDoCodigo& n : m_nomes) MostrarNomeDoCodigo(n);
+}
+
+void TPaginaCentral::MostrarNomeDoCodigo(const TNomeDoCodigo& n) {
+    TCampoCentral* c = CampoDe(n.campo);
+    QLineEdit* edit = c ? EditDe(c->controle) : nullptr;
+    if (!edit || !m_controlador) return;
+    bool ok = false;
+    const qint64 codigo = edit->text().trimmed().toLongLong(&ok);
+    QString selo;
+    TCorBS cor = cbSecondary;
+    if (ok) {
+        try {
+            const std::optional<QString> nome = m_controlador->DadosCentral().NomeDoCodigo(n.tabela, n.coluna, codigo);
+            selo = nome ? *nome : QStringLiteral("Código não encontrado");
+            if (!nome) cor = cbDanger;
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Configuracao"), QStringLiteral("ler o nome do codigo"), MensagemDaExcecao(e));
+            selo.clear();
+        }
+    }
+    c->opcao->SetSeloCor(cor);
+    c->opcao->SetSelo(selo);
+}
+
 TOpcaoBS* TPaginaCentral::Nota(const QString& titulo, const QString& texto) {
     auto* o = new TOpcaoBS(m_grupo);
     o->SetTitulo(titulo);
@@ -344,6 +397,7 @@ void TPaginaCentral::Preparar(TConfiguracoesController& aControlador, TDados& aD
     for (TCampoCentral& c : m_campos)
         if (c.consulta) Ligar(c);
     Carregar();
+    MostrarNomesDosCodigos();
 }
 
 void TPaginaCentral::AplicarPermissao(const TPodeConfig&) {}
@@ -388,8 +442,12 @@ void TPaginaCentral::Carregar() {
 }
 
 void TPaginaCentral::Escrever(TCampoCentral& c) {
-    if (m_carregando || !c.consulta || !c.consulta->Ativa() || c.consulta->Eof()) return;
+    if (m_carregando || !c.consulta || !c.consulta->Ativa()) return;
     TConsultaCompartilhada& q = *c.consulta;
+    // The installation's technical responsible may have no row yet: the first
+    // value typed appends it (numbered and filled by the data module).
+    if (q.Vazia() && !q.EmEdicao() && c.fonte.compare(QStringLiteral("dsRespTecnico"), Qt::CaseInsensitive) == 0) q.Inserir();
+    if (q.Eof() && !q.EmEdicao()) return;
     QVariant valor;
     if (auto caixa = qobject_cast<QCheckBox*>(c.controle)) {
         valor = caixa->isChecked() ? c.ligado : c.desligado;

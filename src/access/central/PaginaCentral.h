@@ -107,6 +107,15 @@ protected:
     // A text row with a file button; failures are shown titled `aviso`.
     TCampoCentral& Arquivo(const QString& titulo, const QString& fonte, const QString& campo, const TPedidoDisco& pedido,
                            const QString& aviso, const QString& dica = {});
+    // Key filters of a text row: a document (digits and letters, typed in
+    // upper case), or at most `digitos` digits.
+    void SoDocumento(TCampoCentral& c);
+    void SoDigitos(TCampoCentral& c, int digitos);
+    // The name of the coded record shown beside a code row's title (grey), or
+    // "Código não encontrado" (red); kept up to date while the code is typed.
+    void NomeAoLado(TCampoCentral& c, const QString& aTabela, const QString& aColunaNome);
+    // Shows the name of every code row (the centre calls it after binding).
+    void MostrarNomesDosCodigos();
     // A row that only explains (a tab without settings, a note).
     TOpcaoBS* Nota(const QString& titulo, const QString& texto);
     // Makes a tab read-only and says why in its scope label.
@@ -132,6 +141,11 @@ private:
     QWidget* m_conteudo = nullptr;
     TGrupoOpcoesBS* m_grupo = nullptr;
     QList<TCampoCentral> m_campos;
+    struct TNomeDoCodigo {
+        QString campo, tabela, coluna;
+    };
+    QList<TNomeDoCodigo> m_nomes;
+    void MostrarNomeDoCodigo(const TNomeDoCodigo& n);
     bool m_carregando = false;
 };
 

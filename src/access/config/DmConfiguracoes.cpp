@@ -210,6 +210,14 @@ QList<TDmConfiguracoes::TClassTrib> TDmConfiguracoes::ClassificacoesTributarias(
     return lista;
 }
 
+std::optional<QString> TDmConfiguracoes::NomeDoCodigo(const QString& aTabela, const QString& aColunaNome, qint64 aCodigo) {
+    TConsulta q(*FConexao, QStringLiteral("select %1 from %2 where CODIGO = :C").arg(aColunaNome, aTabela), m_transacao.get());
+    q.Param(QStringLiteral("C")) = aCodigo;
+    q.Abrir();
+    if (q.Vazia()) return std::nullopt;
+    return q.Campo(0).ComoTexto().trimmed();
+}
+
 int TDmConfiguracoes::TamanhoDoTexto(const QString& aTabela, const QString& aCampo) {
     const QString tabela = aTabela.trimmed().toUpper();
     if (!m_tamanhos.contains(tabela)) {

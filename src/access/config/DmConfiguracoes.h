@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,6 +54,10 @@ public:
         QString codigo, cst, nome;
     };
     QList<TClassTrib> ClassificacoesTributarias();
+    // The name of a coded record (`aTabela`.`aColunaNome` of the row whose CODIGO
+    // is the code); nothing when there is none. Table and column come from the
+    // pages' own declarations, never from what is typed.
+    std::optional<QString> NomeDoCodigo(const QString& aTabela, const QString& aColunaNome, qint64 aCodigo);
     // Characters a text column of one of the settings tables holds (0: not a
     // text column, or unknown).
     int TamanhoDoTexto(const QString& aTabela, const QString& aCampo);

@@ -1,6 +1,7 @@
 #include "pos/telas/FrmPDV.h"
 
 #include "access/FrmSupervisor.h"
+#include "access/central/CentralConfig.h"
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
 #include "core/data/ServicosVizinhos.h"
@@ -1765,7 +1766,7 @@ void TFrmPDV::MontarMenuOpcoes() {
                           "Ctrl+M - Atualiza Mesas"})
         item(QString::fromUtf8(t), false, [] {});
     FMenuOpcoes->Separar();
-    item(QStringLiteral("Configurar este computador"), true, breve(QStringLiteral("Configurar este computador")));
+    item(QStringLiteral("Configurar este computador"), true, [this] { ConfigurarEsteComputadorClick(); });
     if (TModoLocal::SempreNaCopia())
         item(QStringLiteral("Abrir pelo servidor"), true, [this] { VoltarAoServidorClick(); });
     else if (d.NaCopia())
@@ -2010,6 +2011,15 @@ void TFrmPDV::PilulaServidorClick() {
     }
     const TLeituraServidor leitura = TSentinelaConexao::Ler();
     if (leitura.Estado == TEstadoServidor::esSemServidor && TModoLocal::EhCaixaSemServidor()) OferecerVendaSemServidor(leitura);
+}
+
+void TFrmPDV::ConfigurarEsteComputadorClick() {
+    LogPasso(kPDV, QStringLiteral("abrir Este computador pelo F1"));
+    if (!TfrmCentralConfig::AbrirEsteComputador(
+            d, [this](const QString& aMenu) { return TfrmCentralConfig::PodePelaPermissao(d, aMenu); }, this))
+        return;
+    LogInfo(kPDV, QStringLiteral("Este computador gravado"), QStringLiteral("remontando o caixa"));
+    FormShow();
 }
 
 // ---------------------------------------------------------------- leaving

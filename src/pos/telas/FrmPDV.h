@@ -169,6 +169,9 @@ public:
     QString FEstadoPilula;
     QTimer* FTimerServidor = nullptr;
     void EmBreve(const QString& comando);
+    // "Configurar este computador": the configuration centre's page of this
+    // computer alone; the screen is built again when something was saved.
+    void ConfigurarEsteComputadorClick();
 
     // Product field.
     void EdtProdutoPChange(const QString& texto);
