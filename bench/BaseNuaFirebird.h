@@ -1,9 +1,12 @@
 #pragma once
 // The baseline of the till's benchmarks: the bare work of entering one item
-// on the Firebird C API, on its own attachment with its two statements
-// prepared once: an indexed read of the product by barcode, one line insert
-// and the commit, in a read-committed writing transaction that waits on
-// locks, as the program's does.
+// on the Firebird C API, on its own attachment with its statements prepared
+// once: an indexed read of the product by barcode, then the rows the till's
+// item writes in its one commit - the line, the product's stock balance and
+// the sale's totals - in a read-committed writing transaction that waits on
+// locks, as the program's does. Leaving the stock and the totals out would
+// compare the till with less work (and fewer synchronous page writes) than
+// the item really costs.
 #include "platform/db/ParametrosConexao.h"
 
 #include <ibase.h>
@@ -35,11 +38,18 @@ public:
                                    "SITUACAO) values (" +
                                    QByteArray::number(venda) + ", ?, 1, 1, ?, ?, ?, 'F')";
         m_inserir = Preparar(inserir.constData(), m_semSaida, 0);
+        m_estoque = Preparar("update PRODUTO set QTD_ATUAL = QTD_ATUAL - 1 where CODIGO = ?", m_semSaida, 0);
+        const QByteArray totais = "update VENDAS_MASTER set SUBTOTAL = coalesce(SUBTOTAL, 0) + ?, TOTAL = coalesce(TOTAL, 0) "
+                                  "+ ? where CODIGO = " +
+                                  QByteArray::number(venda);
+        m_totais = Preparar(totais.constData(), m_semSaida, 0);
         Conferir(isc_commit_transaction(m_st, &m_tr));
     }
     ~TBaseNua() {
         isc_dsql_free_statement(m_st, &m_ler, DSQL_drop);
         isc_dsql_free_statement(m_st, &m_inserir, DSQL_drop);
+        isc_dsql_free_statement(m_st, &m_estoque, DSQL_drop);
+        isc_dsql_free_statement(m_st, &m_totais, DSQL_drop);
         isc_detach_database(m_st, &m_db);
     }
     void Item(const QByteArray& barra) {
@@ -65,8 +75,23 @@ public:
             ins->sqlvar[i].sqldata = reinterpret_cast<char*>(&m_preco);
         }
         Conferir(isc_dsql_execute(m_st, &m_tr, &m_inserir, SQL_DIALECT_V6, ins));
+        ins->sqld = 1;
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_estoque, SQL_DIALECT_V6, ins));
+        ins->sqld = 2;
+        ins->sqlvar[0] = ins->sqlvar[1];
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_totais, SQL_DIALECT_V6, ins));
         std::free(ins);
         Conferir(isc_commit_transaction(m_st, &m_tr));
+    }
+
+    // Pages this attachment has written so far (each one a synchronous write
+    // with forced writes on): the figure that explains a ratio on a loaded disk.
+    long long PaginasEscritas() {
+        char itens[] = {isc_info_writes, isc_info_end};
+        char resp[32] = {};
+        Conferir(isc_database_info(m_st, &m_db, sizeof itens, itens, sizeof resp, resp));
+        const short n = short(isc_vax_integer(resp + 1, 2));
+        return isc_vax_integer(resp + 3, n);
     }
 
 private:
@@ -110,7 +135,7 @@ private:
     ISC_STATUS_ARRAY m_st = {};
     isc_db_handle m_db = 0;
     isc_tr_handle m_tr = 0;
-    isc_stmt_handle m_ler = 0, m_inserir = 0;
+    isc_stmt_handle m_ler = 0, m_inserir = 0, m_estoque = 0, m_totais = 0;
     XSQLDA* m_saida = nullptr;
     XSQLDA* m_semSaida = nullptr;
     ISC_INT64 m_codigo = 0, m_preco = 0;

@@ -19,6 +19,8 @@
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
 
+#include "platform/db/FbInterno.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,6 +106,16 @@ TLoja& Loja(bool noServidor) {
     return l;
 }
 
+// Pages the till's attachment has written so far.
+long long PaginasEscritas(TConexao& c) {
+    FbInterno::Status st;
+    const unsigned char itens[] = {isc_info_writes, isc_info_end};
+    unsigned char resp[32] = {};
+    c.Anexo()->getInfo(&st, sizeof itens, itens, sizeof resp, resp);
+    const short n = short(isc_vax_integer(reinterpret_cast<const char*>(resp + 1), 2));
+    return isc_vax_integer(reinterpret_cast<const char*>(resp + 3), n);
+}
+
 double Percentil(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -131,13 +143,17 @@ void Medir(benchmark::State& estado, bool noServidor) {
     std::mt19937 sorteio(17);
     std::uniform_int_distribution<int> produto(1, kProdutos);
     std::vector<double> nua, pdv;
+    long long escritasNua = 0, escritasPdv = 0;
     int n = 0;
     for (auto _ : estado) {
         const QString barra = QString::number(789000000000LL + produto(sorteio));
+        const long long nua0 = nuaC.PaginasEscritas();
         QElapsedTimer t;
         t.start();
         nuaC.Item(barra.toUtf8());
         nua.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        escritasNua += nuaC.PaginasEscritas() - nua0;
+        const long long pdv0 = PaginasEscritas(dados.Conexao);
         t.restart();
         QString ajustado;
         bool viaEmbalagem = false;
@@ -147,6 +163,7 @@ void Medir(benchmark::State& estado, bool noServidor) {
         venda.Campos.Preco = QStringLiteral("9,90");
         const TItemPDV::TResultado r = item.InsereItemDosCampos();
         pdv.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        escritasPdv += PaginasEscritas(dados.Conexao) - pdv0;
         if (r.Desfecho != TItemPDV::TDesfecho::Lancado && r.Desfecho != TItemPDV::TDesfecho::Somado)
             estado.SkipWithError("o item nao entrou");
         // A sale of the till rarely holds more than a few dozen lines.
@@ -158,6 +175,8 @@ void Medir(benchmark::State& estado, bool noServidor) {
     estado.counters["nua_p50_us"] = Percentil(nua, 0.5);
     estado.counters["nua_p99_us"] = p99nua;
     estado.counters["razao_p99"] = p99nua > 0 ? p99pdv / p99nua : 0;
+    estado.counters["nua_paginas_por_item"] = n ? double(escritasNua) / n : 0;
+    estado.counters["pdv_paginas_por_item"] = n ? double(escritasPdv) / n : 0;
     estado.counters["razao_p50"] = Percentil(nua, 0.5) > 0 ? Percentil(pdv, 0.5) / Percentil(nua, 0.5) : 0;
 }
 

@@ -178,6 +178,8 @@ void TDMEstoque::AtualizaComposicao(int aProduto, const Decimal& aQuantidade, co
 
 void TDMEstoque::AtualizaGrade(int aProduto, int aGrade, const Decimal& aQuantidade, const QString& aMovimento,
                                const Decimal& aPreco, bool aSemCommit) {
+    // No grade row: nothing to move (grades are numbered from 1).
+    if (aGrade <= 0) return;
     const bool comPreco = aPreco > Decimal();
     QString sql;
     if (E(aMovimento, "E") || E(aMovimento, "S"))

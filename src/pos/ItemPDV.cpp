@@ -113,16 +113,23 @@ TAtributosProdutoPDV TItemPDV::AtributosDoProduto(int Produto) {
     return a;
 }
 
+// The look-up has just read the product: its flags replace what the sale's
+// cache held, and the item needs no read of its own for them.
+void TItemPDV::LembrarAtributos(const TProdutoPDV& p) {
+    ConferirCacheDaVenda();
+    m_atributos.insert(p.Codigo, TAtributosProdutoPDV{p.Kit, !p.PrefixoBalanca.trimmed().isEmpty(), p.ControlaLote});
+}
+
 int TItemPDV::ProximoItem(int Venda) {
-    TConsulta q(d.Conexao, QStringLiteral("select coalesce(max(ITEM), 0) + 1 from VENDAS_DETALHE where FKVENDA = :V"));
-    q.Param(QStringLiteral("V")).ComoInteiro(Venda);
-    q.Abrir();
-    return q.Campo(0).ComoInteiro();
+    auto q = d.ConsultaDoConfirmado(QStringLiteral("select coalesce(max(ITEM), 0) + 1 from VENDAS_DETALHE where FKVENDA = :V"));
+    q->Param(QStringLiteral("V")).ComoInteiro(Venda);
+    q->Abrir();
+    return q->Campo(0).ComoInteiro();
 }
 
 int TItemPDV::ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco) {
     if (Venda <= 0 || Produto <= 0) return 0;
-    TConsulta q(d.Conexao,
+    auto q = d.ConsultaDoConfirmado(
                 QStringLiteral(
                     "select max(D.CODIGO) from VENDAS_DETALHE D join PRODUTO P on P.CODIGO = D.ID_PRODUTO "
                     "where D.FKVENDA = :V and D.ID_PRODUTO = :P and coalesce(trim(P.PREFIXO_BALANCA), '') = '' "
@@ -130,12 +137,12 @@ int TItemPDV::ItemParaSomar(int Venda, int Produto, const QString& Observacao, c
                     "and coalesce(D.ID_SERIAL, 0) = 0 and coalesce(D.VDESCONTO, 0) = 0 and coalesce(D.ACRESCIMO, 0) = 0 "
                     "and coalesce(D.OBSERVACAO, '') = :OBS "
                     "and abs(coalesce(D.PRECO, 0) - cast(:PRECO as numeric(18,4))) < 0.005"));
-    q.Param(QStringLiteral("V")).ComoInteiro(Venda);
-    q.Param(QStringLiteral("P")).ComoInteiro(Produto);
-    q.Param(QStringLiteral("OBS")).ComoTexto(Observacao.trimmed().left(150));
-    q.Param(QStringLiteral("PRECO")).ComoDecimal(Preco.Arredondado(4));
-    q.Abrir();
-    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+    q->Param(QStringLiteral("V")).ComoInteiro(Venda);
+    q->Param(QStringLiteral("P")).ComoInteiro(Produto);
+    q->Param(QStringLiteral("OBS")).ComoTexto(Observacao.trimmed().left(150));
+    q->Param(QStringLiteral("PRECO")).ComoDecimal(Preco.Arredondado(4));
+    q->Abrir();
+    return q->Vazia() ? 0 : q->Campo(0).ComoInteiro();
 }
 
 bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Decimal& Valor, const Decimal& Desconto) {
@@ -178,16 +185,15 @@ void TItemPDV::RecalcularTotaisDaVenda(int Venda) {
 }
 
 void TItemPDV::GravarTotaisDaVenda(int Venda) {
+    // The lines' sums and the sale's surcharge in one read.
     TConsulta s(d.Conexao, QStringLiteral("SELECT   COALESCE(SUM(VALOR_ITEM), 0) as SOMA_BRUTA,   COALESCE(SUM(VDESCONTO), 0) "
-                                          "as SOMA_DESCONTOS,   COALESCE(SUM(TOTAL), 0) as SOMA_LIQUIDA FROM VENDAS_DETALHE "
-                                          "WHERE FKVENDA = :V"));
+                                          "as SOMA_DESCONTOS,   COALESCE(SUM(TOTAL), 0) as SOMA_LIQUIDA, (select "
+                                          "coalesce(ACRESCIMO, 0) from VENDAS_MASTER where CODIGO = :V) as ACRESCIMO FROM "
+                                          "VENDAS_DETALHE WHERE FKVENDA = :V"));
     s.Param(QStringLiteral("V")).ComoInteiro(Venda);
     s.Abrir();
     const Decimal bruto = s.Campo(0).ComoDecimal(), descontos = s.Campo(1).ComoDecimal(), liquido = s.Campo(2).ComoDecimal();
-    TConsulta a(d.Conexao, QStringLiteral("select coalesce(ACRESCIMO, 0) from VENDAS_MASTER where CODIGO = :V"));
-    a.Param(QStringLiteral("V")).ComoInteiro(Venda);
-    a.Abrir();
-    const Decimal acrescimo = a.Vazia() ? Decimal() : a.Campo(0).ComoDecimal();
+    const Decimal acrescimo = s.Campo(3).ComoDecimal();
     const Decimal percentual =
         bruto > Decimal() ? (descontos * Decimal::DeInteiro(100)).Dividido(bruto, 2) : Decimal(0, 2);
     TConsulta u(d.Conexao, QStringLiteral("UPDATE VENDAS_MASTER SET   SUBTOTAL = :SUBTOTAL,   DESCONTO = :DESCONTO,   TOTAL "
@@ -385,6 +391,7 @@ TItemPDV::TResultado TItemPDV::InsereItem(const QString& Descricao, const QStrin
         throw Excecao(QStringLiteral("Erro ao inserir item no PDV: %1").arg(MensagemDaExcecao(e)));
     }
     const TProdutoPDV p = *produto;
+    LembrarAtributos(p);
     if (Preco <= Decimal()) {
         LogPasso(kPDV, QStringLiteral("InsereItem abortado preco_invalido"));
         Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Produto está com o preço inválido"));
@@ -526,7 +533,9 @@ TItemPDV::TResultado TItemPDV::NovaLinha(const QString& Descricao, const QString
                     estoque.AtualizaEstoque(p.Codigo, Qtd, Decimal(), S, QStringLiteral("R"), true);
                     estoque.AtualizaGrade(p.Codigo, grade, Qtd, S, Decimal(), true);
                     estoque.AtualizaLote(p.Codigo, FLoteProd, Qtd, S, true);
-                    estoque.AtualizaComposicao(p.Codigo, Qtd, Decimal(), S, QStringLiteral("R"), true);
+                    // Only a kit has components to move (the look-up has just read the flag).
+                    if (ProdutoEhKit(p.Codigo))
+                        estoque.AtualizaComposicao(p.Codigo, Qtd, Decimal(), S, QStringLiteral("R"), true);
                 }
                 // A kit's component rows belong to the line's own write: a line
                 // committed without them would be a kit sold with no parts.

@@ -13,6 +13,7 @@
 class TDados;
 class TVendaPDV;
 class TBuscaProdutoPDV;
+struct TProdutoPDV;
 
 struct TAtributosProdutoPDV {
     bool Kit = false;           // COMPOSICAO 'S' and not manufactured
@@ -79,6 +80,7 @@ private:
     void LimparCampos();
     bool EmpresaS(const QString& coluna);
     void ConferirCacheDaVenda();
+    void LembrarAtributos(const TProdutoPDV& p);
     TDados& d;
     TVendaPDV& m_venda;
     TBuscaProdutoPDV& m_busca;

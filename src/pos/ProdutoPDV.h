@@ -20,6 +20,8 @@ struct TProdutoPDV {
     Decimal PrVenda, PrCusto, EMedio, PrecoAtacado, QtdAtacado, QtdAtual, DescontoMaximo;
     Decimal PromoVarejo, PromoAtacado;
     bool Servico = false, Grade = false, Serial = false;
+    // A kit sold from its components (COMPOSICAO 'S', not manufactured); batches controlled.
+    bool Kit = false, ControlaLote = false;
     QDate InicioPromocao, FimPromocao;
     // The unit price in force for this customer and quantity.
     Decimal VirtualPreco;

@@ -154,6 +154,24 @@ TEST_F(AcessoDados, ConsultaDeCadastroLeNaTransacaoDeLeitura) {
     EXPECT_FALSE(dados.TransacaoLeitura.Ativa());
 }
 
+// Idle, the read goes to the read-only transaction and no writing one is
+// left behind; inside a write, it sees the write's own rows not committed yet.
+TEST_F(AcessoDados, ConsultaDoConfirmadoSoUsaATransacaoDeGravacaoQuandoElaEstaAberta) {
+    Executar("insert into PRODUTO (CODIGO) values (7)");
+    std::unique_ptr<TConsulta> q = dados.ConsultaDoConfirmado("select count(*) from PRODUTO");
+    EXPECT_EQ(q->Transacao(), &dados.TransacaoLeitura);
+    q->Abrir();
+    EXPECT_EQ(q->Campo(0).ComoInteiro(), 1);
+    EXPECT_FALSE(dados.Transacao.Ativa());
+    dados.GravarAtomico("produto 8", [&] {
+        TConsulta(dados.Conexao, "insert into PRODUTO (CODIGO) values (8)").Executar();
+        std::unique_ptr<TConsulta> dentro = dados.ConsultaDoConfirmado("select count(*) from PRODUTO");
+        EXPECT_EQ(dentro->Transacao(), nullptr);
+        dentro->Abrir();
+        EXPECT_EQ(dentro->Campo(0).ComoInteiro(), 2);
+    });
+}
+
 TEST_F(AcessoDados, LinhaPresaNaCopiaRefazOBloco) {
     dados.ParametrosDoServidor = "Server=outro";  // this run works on the copy
     Executar("insert into PRODUTO (CODIGO) values (1)");

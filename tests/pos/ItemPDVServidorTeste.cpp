@@ -220,6 +220,60 @@ TEST_P(CorteNoCommitDoItem, ItemEntraUmaVezComSeuEstoqueOuNaoEntraEDizQueNao) {
 INSTANTIATE_TEST_SUITE_P(Casos, CorteNoCommitDoItem, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ServidorNaoFicou" : "ServidorFicou"; });
 
+// ---------------------------------------------------------------- what one item costs the server
+
+// A scanned item reads its guards on the read-only transaction and writes the
+// line, the stock and the sale's totals in one transaction: each item starts
+// exactly one transaction on the server (each one a commit written to disk),
+// in a bounded number of round trips.
+TEST(ItemPDVNoServidor, CadaItemAbreUmaSoTransacaoEmPoucasIdasEVoltas) {
+    TServidorFirebird servidor;
+    const TParametrosConexao direto = LojaNoServidor(servidor);
+    constexpr int kItens = 12, kAquecimento = 2;
+    Valor(direto, "execute block returns (N integer) as declare i integer = 0; begin while (i < 12) do begin "
+                  "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA, CODBARRA) "
+                  "values (100 + :i, 1, 'ITEM ' || :i, 1, '2020-01-01', 50, 3, '78910002000' || lpad(:i, 2, '0')); "
+                  "i = i + 1; end N = i; suspend; end");
+    TProxyTcp proxy(servidor.Porta());
+    TParametrosConexao viaProxy = direto;
+    viaProxy.Definir(QStringLiteral("Port"), QString::number(proxy.Porta()));
+    TDados dados;
+    dados.Conexao.Params = viaProxy;
+    dados.Conexao.Conectar();
+    PrepararCaixa(dados, 1);
+    TVendaPDV venda(dados, TAbaPDV::Caixa);
+    TBuscaProdutoPDV busca(dados, 1);
+    TItemPDV item(venda, busca);
+    venda.VendaExiste();
+    TConexao vigia;  // each reading in a transaction of its own
+    vigia.Params = direto;
+    vigia.Conectar();
+    const auto proxima = [&] {
+        TConsulta q(vigia, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
+        q.Abrir();
+        return q.Campo(0).ComoInt64();
+    };
+    long idas = 0;
+    qint64 transacoes = 0;
+    for (int i = 0; i < kItens; ++i) {
+        const qint64 antes = proxima();
+        const long idas0 = proxy.IdasEVoltas();
+        const QString codigo = QStringLiteral("78910002000%1").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(Passar(venda, busca, item, codigo).Desfecho, TItemPDV::TDesfecho::Lancado) << codigo.toStdString();
+        if (i < kAquecimento) continue;  // statements prepared, read-only transaction open
+        idas += proxy.IdasEVoltas() - idas0;
+        transacoes += proxima() - antes - 1;  // the second reading starts one of its own
+    }
+    const int medidos = kItens - kAquecimento;
+    std::printf("por item: %.2f idas e voltas, %.2f transacoes\n", double(idas) / medidos, double(transacoes) / medidos);
+    EXPECT_EQ(transacoes, medidos);
+    EXPECT_LE(idas, 12 * medidos);
+    EXPECT_EQ(Valor(direto, "select count(*) from VENDAS_DETALHE where ID_PRODUTO >= 100"), QString::number(kItens));
+    EXPECT_EQ(Valor(direto, "select cast(sum(QTD_ATUAL) as integer) from PRODUTO where CODIGO >= 100"),
+              QString::number(kItens * 49));
+    dados.Conexao.Desconectar();
+}
+
 // ---------------------------------------------------------------- two tills at once
 
 // One till, run as a second process: opens kVendasPorCaixa sales, each with the

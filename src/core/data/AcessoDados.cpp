@@ -251,6 +251,13 @@ std::unique_ptr<TConsulta> TDados::ConsultaDeCadastro() {
     return std::make_unique<TConsulta>(Conexao, &TransacaoLeitura);
 }
 
+std::unique_ptr<TConsulta> TDados::ConsultaDoConfirmado(const QString& sql) {
+    if (Transacao.Ativa()) return std::make_unique<TConsulta>(Conexao, sql);
+    auto q = ConsultaDeCadastro();
+    q->DefinirSQL(sql);
+    return q;
+}
+
 // ---------------------------------------------------------------- atomic write
 
 void TDados::GravarAtomico(const QString& AAssunto, const std::function<void()>& AGravar,

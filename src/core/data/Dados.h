@@ -49,6 +49,10 @@ public:
     qint64 CodigoContasMovimento();
     void GarantirTransacaoLeitura();
     std::unique_ptr<TConsulta> ConsultaDeCadastro();
+    // A read of what is committed: on the read-only transaction while the
+    // default one is idle (no writing transaction is opened and committed
+    // just to read), otherwise on the default one, which sees its own rows.
+    std::unique_ptr<TConsulta> ConsultaDoConfirmado(const QString& sql);
     void GravarAtomico(const QString& AAssunto, const std::function<void()>& AGravar,
                        const std::function<bool()>& AConferir = {});
     // The WhatsApp queue for Falador (MensagemZap.cpp): writes, seals and commits

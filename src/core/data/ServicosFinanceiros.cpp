@@ -227,15 +227,15 @@ bool NFCeQueTravaVenda(TDados& d, int venda, int& numero, QString& serie, QStrin
     numero = 0;
     serie.clear();
     situacao.clear();
-    TConsulta q(d.Conexao, QStringLiteral("SELECT FIRST 1 NUMERO, SERIE, SITUACAO FROM NFCE_MASTER WHERE FK_VENDA = :V "
-                                          "AND COALESCE(NUMERO, 0) > 0 AND SITUACAO NOT IN ('G', 'O', 'R') "
-                                          "ORDER BY CODIGO DESC"));
-    q.Param(QStringLiteral("V")) = venda;
-    q.Abrir();
-    if (q.Vazia()) return false;
-    numero = q.Campo(QStringLiteral("NUMERO")).ComoInteiro();
-    serie = q.Campo(QStringLiteral("SERIE")).ComoTexto().trimmed();
-    situacao = q.Campo(QStringLiteral("SITUACAO")).ComoTexto().trimmed();
+    auto q = d.ConsultaDoConfirmado(QStringLiteral("SELECT FIRST 1 NUMERO, SERIE, SITUACAO FROM NFCE_MASTER WHERE FK_VENDA = :V "
+                                                   "AND COALESCE(NUMERO, 0) > 0 AND SITUACAO NOT IN ('G', 'O', 'R') "
+                                                   "ORDER BY CODIGO DESC"));
+    q->Param(QStringLiteral("V")) = venda;
+    q->Abrir();
+    if (q->Vazia()) return false;
+    numero = q->Campo(QStringLiteral("NUMERO")).ComoInteiro();
+    serie = q->Campo(QStringLiteral("SERIE")).ComoTexto().trimmed();
+    situacao = q->Campo(QStringLiteral("SITUACAO")).ComoTexto().trimmed();
     return true;
 }
 
