@@ -209,7 +209,7 @@ TEST_F(CentralTela, SemAPermissaoFiscalAsAbasFiscaisFicamSomenteLeituraComOMotiv
     for (QLabel* l : escopos)
         somenteLeitura += l->text() == QStringLiteral("Somente leitura: o seu usuário não tem a permissão \"Central: "
                                                       "documentos fiscais, SPED, e-mail e conexões\".");
-    EXPECT_EQ(somenteLeitura, 2);   // "Certificado e Sefaz" and "NFC-e"
+    EXPECT_EQ(somenteLeitura, 5);   // every tab but the NFS-e link
     // The company's own pages stay editable.
     EXPECT_TRUE(janela->ControleDe("EMPRESA.DESCONTO_MAXIMO")->parentWidget()->parentWidget()->isEnabled());
 }

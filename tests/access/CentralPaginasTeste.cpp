@@ -5,12 +5,15 @@
 #include "access/central/CentralDocFiscais.h"
 #include "access/central/CentralEstoque.h"
 #include "access/central/CentralSistema.h"
+#include "access/central/CentralTributacao.h"
+#include "access/central/CentralVendas.h"
 #include "access/central/FormSimuladorEtiqueta.h"
 #include "access/central/FrmConfigPixPSP.h"
 #include "access/config/IdentificadorEtiqueta.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/Segredos.h"
 #include "core/dialogs/Dialogo.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
 #include "platform/fiscal/NotasDeTeste.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,10 +66,175 @@ protected:
         ASSERT_NE(b, nullptr) << legenda.toStdString();
         b->Click();
     }
+    void Reabrir() {
+        janela.reset();
+        janela = std::make_unique<TfrmCentralConfig>(*dados, TAcharMenuCentral{});
+        janela->show();
+    }
+    TCampoLista* ListaDe(const QString& coluna) {
+        auto* l = qobject_cast<TCampoLista*>(janela->ControleDe(coluna));
+        EXPECT_NE(l, nullptr) << coluna.toStdString();
+        return l;
+    }
+    void Escolher(const QString& coluna, const QString& item) {
+        TCampoLista* l = ListaDe(coluna);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(l->Itens().contains(item)) << item.toStdString();
+        l->SetItemIndex(static_cast<int>(l->Itens().indexOf(item)));
+    }
+    void Gravar() { QTest::keyClick(janela.get(), Qt::Key_F2); }
     std::unique_ptr<TfrmCentralConfig> janela;
     QStringList dialogos;
     QString resposta = QStringLiteral("OK"), texto;
 };
+
+TEST_F(PaginasTela, TodaOpcaoDasPaginasTemSuaColunaNoBanco) {
+    QStringList soltas;
+    int opcoes = 0;
+    for (int i = 0; i < 7; ++i)
+        for (const TCampoCentral& c : janela->Pagina(i)->Campos()) {
+            ++opcoes;
+            if (!c.consulta) soltas << janela->Pagina(i)->Titulo() + ": " + c.fonte + "." + c.campo;
+        }
+    EXPECT_TRUE(soltas.isEmpty()) << soltas.join(", ").toStdString();
+    EXPECT_GT(opcoes, 250);
+}
+
+// A folder or file chosen in a picker goes to its column and is saved with F2;
+// a path longer than the column is refused with the page's wording and the
+// column keeps what it had.
+struct CasoEscolha {
+    int pagina;
+    const char *tabela, *coluna, *aviso, *fim;
+    bool pasta;
+};
+class EscolhaNoDisco : public PaginasTela, public ::testing::WithParamInterface<CasoEscolha> {};
+
+TEST_P(EscolhaNoDisco, CaminhoEscolhidoGravaEOLongoDemaisERecusado) {
+    const CasoEscolha k = GetParam();
+    const QString chave = QString::fromLatin1(k.tabela) + "." + k.coluna;
+    TPaginaCentral* pagina = janela->Pagina(k.pagina);
+    QList<TPedidoDisco> pedidos;
+    QString resposta;
+    pagina->EscolherNoDisco = [&](const TPedidoDisco& p) {
+        pedidos << p;
+        return resposta;
+    };
+    auto* botao = pagina->findChild<TBotaoIcone*>(QStringLiteral("bt") + k.coluna);
+    ASSERT_NE(botao, nullptr);
+    QTemporaryDir escolhida;
+    resposta = k.pasta ? escolhida.path() : escolhida.filePath("logo.bmp");
+    emit botao->clicked();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].pasta, k.pasta);
+    EXPECT_EQ(QDir(pedidos[0].inicio), QDir(PastaDoPrograma::Caminho()));   // empty column: the program's folder
+    EXPECT_EQ(Edit(chave)->text(), resposta);
+    Gravar();
+    const QString sql = QStringLiteral("select %1 from %2").arg(k.coluna, k.tabela) +
+                        (QLatin1String(k.tabela) == "EMPRESA" ? " where CODIGO = 1" : " where EMPRESA = 1");
+    EXPECT_EQ(Texto(sql), resposta);
+
+    const int tamanho = Texto(QStringLiteral("select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS RF join RDB$FIELDS F "
+                                             "on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = '%1' "
+                                             "and RF.RDB$FIELD_NAME = '%2'")
+                                  .arg(k.tabela, k.coluna))
+                            .toInt();
+    ASSERT_GT(tamanho, 0);
+    resposta = "/" + QString(tamanho, 'p');
+    emit botao->clicked();
+    ASSERT_EQ(pedidos.size(), 2);
+    // The second picker opens where the saved folder is.
+    EXPECT_EQ(QDir(pedidos[1].inicio), QDir(escolhida.path()));
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_EQ(dialogos[0], QStringLiteral("%1 | O caminho escolhido tem %2 caracteres, e este campo guarda até %3%4")
+                               .arg(k.aviso)
+                               .arg(tamanho + 1)
+                               .arg(tamanho)
+                               .arg(QString::fromUtf8(k.fim)));
+    EXPECT_EQ(Edit(chave)->text(), k.pasta ? escolhida.path() : escolhida.filePath("logo.bmp"));
+    EXPECT_FALSE(janela->Pendente()->text().contains(QStringLiteral("por gravar"))) << janela->Pendente()->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paginas, EscolhaNoDisco,
+    ::testing::Values(CasoEscolha{0, "VENDAS_PARAMETROS", "PATHNFE", "Pasta", ". Escolha uma pasta de caminho mais curto.", true},
+                      CasoEscolha{0, "VENDAS_PARAMETROS", "LOGOMARCA", "Logotipo",
+                                  ". Escolha uma pasta de caminho mais curto.", false},
+                      CasoEscolha{2, "VENDAS_PARAMETROS", "PATH_ANEXO_OS", "Pasta", ".", true},
+                      CasoEscolha{4, "EMPRESA", "PASTA_MAGENTO", "Pasta", ".", true}),
+    [](const ::testing::TestParamInfo<CasoEscolha>& i) { return std::string(i.param.coluna); });
+
+TEST_F(PaginasTela, RegimeDoSpedPreencheAsQuatroOpcoesDasContribuicoes) {
+    const struct {
+        const char *regime, *esperado;
+    } casos[] = {{"Lucro Presumido", "2||1|2"}, {"Lucro Real", "1|1|1|9"}};
+    for (const auto& k : casos) {
+        Escolher("SPED_CONFIG.COD_REGIME_TRIBUTARIO", QString::fromUtf8(k.regime));
+        Gravar();
+        EXPECT_EQ(Texto("select coalesce(COD_INC_TRIB, '') || '|' || coalesce(IND_APRO_CRED, '') || '|' || "
+                        "coalesce(COD_TIPO_CONT, '') || '|' || coalesce(IND_REG_CUM, '') from SPED_CONFIG where FK_EMPRESA = 1"),
+                  QString::fromLatin1(k.esperado))
+            << k.regime;
+    }
+    EXPECT_EQ(ListaDe("SPED_CONFIG.IND_APRO_CRED")->Texto(), QStringLiteral("Apropriação direta"));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+}
+
+TEST_F(PaginasTela, ClassificacaoEscolhidaGravaOCstDoIbsECbs) {
+    const QString nomeLongo = QString(95, 'N');
+    Sql("insert into CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, NOME_CCLASSTRIB) values ('999901', '999', '" + nomeLongo + "')");
+    Sql("insert into CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, NOME_CCLASSTRIB) values ('999902', null, 'SEM CST')");
+    Sql("update EMPRESA set CST_IBS_CBS = '410' where CODIGO = 1");
+    Reabrir();
+    const QString comCst = QStringLiteral("999901 - ") + QString(87, 'N') + QStringLiteral("...");
+    EXPECT_EQ(ItemDaClassificacao("999901", nomeLongo), comCst);
+    Escolher("EMPRESA.CCLASSTRIB", QStringLiteral("999902 - SEM CST"));
+    Gravar();
+    EXPECT_EQ(Texto("select CCLASSTRIB || '/' || CST_IBS_CBS from EMPRESA where CODIGO = 1"), QStringLiteral("999902/410"));
+    Escolher("EMPRESA.CCLASSTRIB", comCst);
+    Gravar();
+    EXPECT_EQ(Texto("select CCLASSTRIB || '/' || CST_IBS_CBS from EMPRESA where CODIGO = 1"), QStringLiteral("999901/999"));
+    bool rotulado = false;
+    for (const QString& l : LinhasDoLog(QStringLiteral("Configuracao")))
+        rotulado |= l.contains(QStringLiteral("CST do IBS e da CBS do produto novo (EMPRESA.CST_IBS_CBS): 410 -> 999"));
+    EXPECT_TRUE(rotulado);
+}
+
+TEST_F(PaginasTela, TextoDeVariasLinhasEDataGravamEVoltamAoReabrir) {
+    auto* carne = qobject_cast<QPlainTextEdit*>(janela->ControleDe("EMPRESA.OBS_CARNE"));
+    ASSERT_NE(carne, nullptr);
+    carne->setPlainText(QStringLiteral("Pague em dia.\nDepois do vencimento, juros de 1% ao dia."));
+    auto* data = qobject_cast<TCampoData*>(janela->ControleDe("EMPRESA.DT_VIGENCIA_VINC_PAG"));
+    ASSERT_NE(data, nullptr);
+    data->SetData(QDate(2027, 3, 1));
+    emit data->OnTrocar();
+    Gravar();
+    EXPECT_EQ(Texto("select OBS_CARNE from EMPRESA where CODIGO = 1"),
+              QStringLiteral("Pague em dia.\nDepois do vencimento, juros de 1% ao dia."));
+    EXPECT_EQ(Texto("select extract(day from DT_VIGENCIA_VINC_PAG) || '/' || extract(month from DT_VIGENCIA_VINC_PAG) "
+                    "from EMPRESA where CODIGO = 1"),
+              QStringLiteral("1/3"));
+    Reabrir();
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(janela->ControleDe("EMPRESA.OBS_CARNE"))->toPlainText(),
+              QStringLiteral("Pague em dia.\nDepois do vencimento, juros de 1% ao dia."));
+    EXPECT_EQ(qobject_cast<TCampoData*>(janela->ControleDe("EMPRESA.DT_VIGENCIA_VINC_PAG"))->Data(), QDate(2027, 3, 1));
+    EXPECT_EQ(janela->Pendente()->text(), QStringLiteral("Nenhuma alteração por gravar"));
+}
+
+TEST_F(PaginasTela, TipoDaOsNovaSoEntreOsAtivos) {
+    Sql("update OS_TIPO set ATIVO = 'N'");
+    Sql("insert into OS_TIPO (CODIGO, DESCRICAO, ATIVO) values (901, 'ASSISTENCIA', 'S')");
+    Sql("insert into OS_TIPO (CODIGO, DESCRICAO, ATIVO) values (902, 'ANTIGO', 'N')");
+    Sql("update EMPRESA set FK_OS_TIPO_PADRAO = 902 where CODIGO = 1");
+    Reabrir();
+    TCampoLista* tipos = ListaDe("EMPRESA.FK_OS_TIPO_PADRAO");
+    ASSERT_NE(tipos, nullptr);
+    EXPECT_EQ(tipos->Itens(), QStringList{QStringLiteral("ASSISTENCIA")});
+    EXPECT_EQ(tipos->ItemIndex(), -1);   // the stored inactive type is no choice
+    Escolher("EMPRESA.FK_OS_TIPO_PADRAO", QStringLiteral("ASSISTENCIA"));
+    Gravar();
+    EXPECT_EQ(Texto("select FK_OS_TIPO_PADRAO from EMPRESA where CODIGO = 1"), QStringLiteral("901"));
+}
 
 TEST(IdentificadorEtiqueta, ExemploDePrecoEPesoNoMesmoCodigo) {
     const TIdentificacaoEtiqueta r = IdentificarEtiquetaNaTela(" 2001100664593 ", "664,59", "66,459");
@@ -121,7 +290,9 @@ protected:
         fiscais = static_cast<TfrmCentralDocFiscais*>(janela->Pagina(0));
         fiscais->PastaCertificados = certificados.path();
         fiscais->ArquivoCAs = sim.ArquivoCA();
-        Digitar("VENDAS_PARAMETROS.UF", "SP");
+        auto* uf = qobject_cast<TCampoLista*>(janela->ControleDe("VENDAS_PARAMETROS.UF"));
+        ASSERT_NE(uf, nullptr);
+        uf->SetItemIndex(static_cast<int>(uf->Itens().indexOf("SP")));
         Digitar("VENDAS_PARAMETROS.SENHACERTIFICADO", "pfx");
     }
     TSefazSimulada sim{NotasDeTeste::PastaEsquemas()};

@@ -1,6 +1,7 @@
 #include "access/central/CentralComputador.h"
 
 #include "core/dialogs/Dialogo.h"
+#include "platform/base/Excecao.h"
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "platform/os/Dispositivos.h"
 #include "ui/kit/Campos.h"
@@ -20,6 +21,7 @@ const QString kSomenteLeitura =
 }
 
 TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStringLiteral("Este computador"), pai) {
+    m_inicioLongo = QStringLiteral("O valor escolhido tem ");
     Impressoras = [] { return ImpressorasInstaladas(); };
     Portas = [] { return PortasSeriais(); };
     // The computer chooser sits above the tabs.
@@ -81,7 +83,8 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
     Lista(QStringLiteral("Como sai o documento deste caixa"), T, "TIPOIMPRESSORA",
           {QStringLiteral("A4"), QStringLiteral("Bobina ESC/POS"), QStringLiteral("Bobina gráfica")},
           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    Texto(QStringLiteral("Modelo da impressora de cupom"), T, "MODELO");
+    Texto(QStringLiteral("Modelo da impressora de cupom"), T, "MODELO",
+          QStringLiteral("TEXTO, ELGIN, EPSON, BEMATECH, DARUMA, VOX, DIEBOLD, EPSONP2, POSSTAR, GPRINTER ou JIANG."));
     Texto(QStringLiteral("Porta da impressora de cupom"), T, "PORTA",
           QStringLiteral("Porta serial deste computador (ttyS0, ttyUSB0...) ou \"RAW:\" e o nome de uma impressora."));
     Lista(QStringLiteral("Velocidade (impressora serial)"), T, "VELOCIDADE",
@@ -91,17 +94,41 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
     Acao(QStringLiteral("Escolher a porta"), QStringLiteral("Escolher a porta"),
          QStringLiteral("Lista as portas seriais deste computador e as impressoras instaladas"),
          [this] { EscolherPara(QStringLiteral("PORTA"), OpcoesDePorta(), QStringLiteral("Porta da impressora de cupom")); });
+    Texto(QStringLiteral("Vias do pedido"), T, "NVIAS", {}, TTipoCampoCentral::Numero);
+    Marcar(QStringLiteral("Perguntar o destino do cupom"), T, "IMPRIME",
+           QStringLiteral("Cada venda pergunta para onde vai o cupom: papel (F8) ou WhatsApp (F9)."));
+    Marcar(QStringLiteral("Perguntar a 2ª via do pedido"), E, "SEGUNDA_VIA_NFCE");
+    Marcar(QStringLiteral("Mostrar a prévia na tela antes de imprimir"), T, "IMPRIME_PREVIEW");
     NovoCartao(QStringLiteral("Impressora comum (A4) e cozinha"));
     Texto(QStringLiteral("Impressora comum"), T, "IMPRESSORA_ZEDODUREPORT",
           QStringLiteral("Vazio: a impressora padrão deste computador."));
     Texto(QStringLiteral("Impressora da cozinha"), T, "CAMINHO_COZINHA");
-    Texto(QStringLiteral("Impressora do bar"), T, "CAMINHO_BAR");
+    Texto(QStringLiteral("Impressora do bar"), T, "CAMINHO_BAR", QStringLiteral("A mesma da cozinha dá uma impressão só."));
     Acao(QStringLiteral("Escolher a impressora comum"), QStringLiteral("Escolher a impressora"),
          QStringLiteral("Lista as impressoras instaladas neste computador"),
          [this] { EscolherPara(QStringLiteral("IMPRESSORA_ZEDODUREPORT"), OpcoesDeImpressora(), QStringLiteral("Impressora comum")); });
+    Acao(QStringLiteral("Escolher a impressora da cozinha"), QStringLiteral("Escolher a da cozinha"),
+         QStringLiteral("Lista as portas seriais deste computador e as impressoras instaladas"),
+         [this] { EscolherPara(QStringLiteral("CAMINHO_COZINHA"), OpcoesDePorta(), QStringLiteral("Impressora da cozinha")); });
+    Acao(QStringLiteral("Escolher a impressora do bar"), QStringLiteral("Escolher a do bar"),
+         QStringLiteral("Lista as portas seriais deste computador e as impressoras instaladas"),
+         [this] { EscolherPara(QStringLiteral("CAMINHO_BAR"), OpcoesDePorta(), QStringLiteral("Impressora do bar")); });
     NovoCartao(QStringLiteral("Bobina ESC/POS (DANFE da NFC-e e SAT)"));
-    Texto(QStringLiteral("Largura da bobina"), T, "LARGURA_BOBINA", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Página de código (acentuação)"), T, "PAGINA_CODIGO");
+    Texto(QStringLiteral("Largura da bobina"), T, "LARGURA_BOBINA", QStringLiteral("Em pontos: 302 na bobina de 80 mm, 280 na de 58 mm."),
+          TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Margem superior"), T, "MARGEM_SUPERIOR", {}, TTipoCampoCentral::Decimal);
+    Texto(QStringLiteral("Margem inferior"), T, "MARGEM_INFERIOR", {}, TTipoCampoCentral::Decimal);
+    Texto(QStringLiteral("Margem esquerda"), T, "MARGEM_ESQUERDA", {}, TTipoCampoCentral::Decimal);
+    Texto(QStringLiteral("Margem direita"), T, "MARGEM_DIREITA", {}, TTipoCampoCentral::Decimal);
+    Texto(QStringLiteral("Espaço entre linhas"), T, "ESPACO_ENTRE_LINHAS", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Linhas entre um cupom e outro"), T, "LINHAS_ENTRE_CUPOM", {}, TTipoCampoCentral::Numero);
+    Lista(QStringLiteral("Página de código (acentuação)"), T, "PAGINA_CODIGO",
+          {"pcNone", "pc437", "pc850", "pc852", "pc860", "pcUTF8", "pc1252"});
+    Marcar(QStringLiteral("QR Code ao lado dos dados"), T, "QRCODE_LATERAL");
+    Texto(QStringLiteral("Logotipo: código 1 (KC1)"), T, "L1", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Logotipo: código 2 (KC2)"), T, "L2", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Logotipo: ampliação horizontal"), T, "L3", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Logotipo: ampliação vertical"), T, "L4", {}, TTipoCampoCentral::Numero);
 
     m_abas << NovaAba(QStringLiteral("NFC-e deste caixa"), QStringLiteral("Vale para o computador escolhido acima."));
     NovoCartao(QStringLiteral("Série e numeração da NFC-e"));
@@ -144,6 +171,16 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
           QStringLiteral("O nome da porta serial deste computador em /dev (ttyS0, ttyUSB0...)."));
     Lista(QStringLiteral("Velocidade"), T, "BALANCA_VELOCIDADE",
           {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600"});
+    Lista(QStringLiteral("Bits de dados"), T, "BALANCA_DATABITS", {"5", "6", "7", "8"});
+    Lista(QStringLiteral("Paridade"), T, "BALANCA_PARIDADE",
+          {QStringLiteral("Nenhuma"), QStringLiteral("Ímpar"), QStringLiteral("Par"), QStringLiteral("Marca"),
+           QStringLiteral("Espaço")},
+          {"0", "1", "2", "3", "4"});
+    Lista(QStringLiteral("Stop bits"), T, "BALANCA_STOPBITS", {QStringLiteral("1"), QStringLiteral("1,5"), QStringLiteral("2")},
+          {"0", "1", "2"});
+    Lista(QStringLiteral("Controle de fluxo"), T, "BALANCA_HANDSHAKING",
+          {QStringLiteral("Nenhum"), QStringLiteral("XON/XOFF"), QStringLiteral("RTS/CTS"), QStringLiteral("DTR/DSR")},
+          {"0", "1", "2", "3"});
     Acao(QStringLiteral("Escolher a porta da balança"), QStringLiteral("Escolher a porta"),
          QStringLiteral("Lista as portas seriais deste computador"), [this] {
              QStringList nomes;
@@ -157,12 +194,34 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
     Marcar(QStringLiteral("Confirmar a transação automaticamente"), T, "TEF_CONFIRMA_TRANS_AUTO");
     Marcar(QStringLiteral("Aceitar desconto na transação"), T, "TEF_SUPORTA_DESCONTO");
     Marcar(QStringLiteral("Aceitar saque"), T, "TEF_SUPORTA_SAQUE");
+    Marcar(QStringLiteral("Terminal de autoatendimento"), T, "TEF_TERMINAL_AUTOATENDIMENTO");
     Marcar(QStringLiteral("Imprimir a via reduzida"), T, "TEF_VIA_REDUZIDA");
+    Lista(QStringLiteral("Gerenciador de TEF"), T, "TEF_GERENCIADOR",
+          {"tefApiNenhum", "tefApiPayGoWeb", "tefApiCliSiTEF", "tefApiElgin", "tefStoneAutoTEF", "tefAditumAPI",
+           "tefScopeAPI", "tefDestaxaAPI", "tefTPag", "tefEquals", "tefDirectPin", "tefTXT", "tefAuttar"},
+          {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+    Texto(QStringLiteral("Servidor do TEF"), T, "TEF_SERVIDOR_PROD");
+    Texto(QStringLiteral("Arquivo de log do TEF"), T, "TEF_LOG");
+    Lista(QStringLiteral("Pendência ao abrir o TEF"), T, "TEF_PENDENCIA_INICIALIZACAO",
+          {QStringLiteral("Nada"), QStringLiteral("Processar as pendentes"), QStringLiteral("Cancelar ou estornar")},
+          {"0", "1", "2"});
+    Lista(QStringLiteral("Transação pendente"), T, "TEF_TRANSACAO_PENDENTE",
+          {QStringLiteral("Confirmar"), QStringLiteral("Estornar"), QStringLiteral("Perguntar")}, {"0", "1", "2"});
+    Lista(QStringLiteral("QR Code do pagamento"), T, "TEF_QRCODE",
+          {QStringLiteral("Não suportado"), QStringLiteral("Automático"), QStringLiteral("No PIN-pad"),
+           QStringLiteral("Na tela"), QStringLiteral("Impresso")},
+          {"0", "1", "2", "3", "4"});
+    Lista(QStringLiteral("Via do cliente"), T, "TEF_VIA_CLIENTE",
+          {QStringLiteral("Imprimir"), QStringLiteral("Perguntar"), QStringLiteral("Não imprimir")}, {"0", "1", "2"});
 
     m_abas << NovaAba(QStringLiteral("SAT"), QStringLiteral("Vale para o computador escolhido acima; o código de "
                                                              "ativação, para a empresa."));
     NovoCartao(QStringLiteral("SAT e MF-e nesta máquina"));
-    Texto(QStringLiteral("Biblioteca do fabricante do SAT"), T, "CAMINHO_SAT_DLL");
+    TPedidoDisco dll;
+    dll.pasta = false;
+    dll.titulo = QStringLiteral("Escolha a biblioteca do SAT");
+    dll.filtro = QStringLiteral("Biblioteca do fabricante (*.so *.so.*)");
+    Arquivo(QStringLiteral("Biblioteca do fabricante do SAT"), T, "CAMINHO_SAT_DLL", dll, QStringLiteral("SAT"));
     Lista(QStringLiteral("Como chamar a biblioteca"), T, "TIPO_SAT_DLL",
           {"satNenhum", "satDinamico_cdecl", "satDinamico_stdcall", "mfe_Integrador_XML"});
     Marcar(QStringLiteral("Usar o emulador do SAT"), T, "MODELO_SAT_DLL");
@@ -214,7 +273,11 @@ void TfrmCentralComputador::EscolherPara(const QString& aCampo, const QStringLis
     botoes << QStringLiteral("Voltar");
     const int r = Escolher(aTitulo, QStringLiteral("Escolha o que este computador usa:"), botoes);
     if (r < 0 || r >= botoes.size() - 1) return;
-    PorTextoNoCampo(QStringLiteral("dsTerminal"), aCampo, botoes[r]);
+    try {
+        PorTextoNoCampo(QStringLiteral("dsTerminal"), aCampo, botoes[r]);
+    } catch (const std::exception& e) {
+        Avisar(QStringLiteral("Configurações"), MensagemDaExcecao(e));
+    }
 }
 
 void TfrmCentralComputador::AplicarPermissao(const TPodeConfig& aPode) {

@@ -26,6 +26,7 @@ public:
 
 private:
     QList<QWidget*> m_abas;
+    TGrupoOpcoesBS* m_cartaoResponsavel = nullptr;
     QLabel* lbCertificado = nullptr;
     QLabel* lbSefaz = nullptr;
 };

@@ -28,8 +28,8 @@ TfrmCentralEstoque::TfrmCentralEstoque(QWidget* pai) : TPaginaCentral(QStringLit
     Marcar(QStringLiteral("A NF-e emitida baixa o estoque"), E, "BAIXAR_ESTOQUE_NFE");
     m_abas << NovaAba(QStringLiteral("Etiquetas"), kEscopo);
     NovoCartao(QStringLiteral("Etiquetas de preço"));
-    Texto(QStringLiteral("Desconto do preço à vista na etiqueta (%)"), E, "DESC_AVISTA_ETIQUETAS", {},
-          TTipoCampoCentral::Decimal);
+    Texto(QStringLiteral("Desconto do preço à vista na etiqueta (%)"), E, "DESC_AVISTA_ETIQUETAS",
+          QStringLiteral("Negativo é acréscimo."), TTipoCampoCentral::DecimalComSinal);
     Marcar(QStringLiteral("Perguntar a coleção na etiqueta 60"), E, "PEDIR_COLE_ETIQUETA");
     m_abas << NovaAba(kTitulo, QStringLiteral("Vale para a empresa em que se entrou; a posição e o tamanho do valor, "
                                               "para todas. A carga de produtos na balança fica em Cadastros › Balança, "
@@ -77,9 +77,10 @@ TfrmCentralEstoque::TfrmCentralEstoque(QWidget* pai) : TPaginaCentral(QStringLit
           {QStringLiteral("Pelo valor da nota (o padrão)"), QStringLiteral("Não mexe no custo do produto"),
            QStringLiteral("Rateia o que foi pago pelo que entrou")},
           {QStringLiteral("D"), QStringLiteral("I"), QStringLiteral("R")});
-    Texto(QStringLiteral("Pasta dos XML de compra baixados da Sefaz"), P, "PATHXMLENTRADA");
+    Pasta(QStringLiteral("Pasta dos XML de compra baixados da Sefaz"), P, "PATHXMLENTRADA",
+          QStringLiteral("Vazio: a pasta Xml_Compra ao lado do programa."));
     Texto(QStringLiteral("Token do Cosmos (Bluesoft)"), E, "TOKEN_COSMOS", {}, TTipoCampoCentral::Senha);
-    Texto(QStringLiteral("Pasta da exportação para a loja Magento"), E, "PASTA_MAGENTO");
+    Pasta(QStringLiteral("Pasta da exportação para a loja Magento"), E, "PASTA_MAGENTO");
 }
 
 void TfrmCentralEstoque::Preparar(TConfiguracoesController& aControlador, TDados& aDados, const TAbrirPorta& aAbrirPorta) {

@@ -4,6 +4,7 @@
 #include "core/data/ConsultaCompartilhada.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
+#include "ui/kit/Botao.h"
 
 #include <memory>
 
@@ -13,13 +14,18 @@ const QString kEscopo = QStringLiteral("Vale para a empresa em que se entrou.");
 }
 
 TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStringLiteral("Financeiro"), pai) {
-    m_abas << NovaAba(QStringLiteral("Crediário e contas"), kEscopo);
+    m_abas << NovaAba(QStringLiteral("Crediário e juros"), kEscopo);
     NovoCartao(QStringLiteral("Crediário e juros"));
     Marcar(QStringLiteral("Conferir o limite de crédito do cliente"), E, "CHECA_LIMITE");
-    Texto(QStringLiteral("Dias de fiado antes de pedir supervisor"), E, "PRAZO_MAXIMO", {}, TTipoCampoCentral::Numero);
+    Texto(QStringLiteral("Dias de fiado antes de pedir supervisor"), E, "PRAZO_MAXIMO",
+          QStringLiteral("Vazio: a venda fiado é recusada com um aviso."), TTipoCampoCentral::Numero);
     Texto(QStringLiteral("Juros por dia de atraso (%)"), E, "JUROS_DIA", {}, TTipoCampoCentral::Decimal);
     Texto(QStringLiteral("Dias de carência antes dos juros"), E, "CARENCIA_JUROS", {}, TTipoCampoCentral::Numero);
-    Texto(QStringLiteral("Mensagem no rodapé do carnê"), E, "OBS_CARNE");
+    Memo(QStringLiteral("Mensagem no rodapé do carnê"), E, "OBS_CARNE");
+    Marcar(QStringLiteral("Esconder o saldo anterior no livro caixa"), E, "OCULTAR_SALDO_ANTERIOR");
+
+    m_abas << NovaAba(QStringLiteral("Planos de contas e caixa"),
+                      kEscopo + QStringLiteral(" O nome aparece ao lado do código, e o F2 confere que o código existe."));
     NovoCartao(QStringLiteral("Planos de contas e caixa"), 3);
     Texto(QStringLiteral("Caixa geral"), E, "ID_CAIXA_GERAL", {}, TTipoCampoCentral::Numero);
     Texto(QStringLiteral("Forma de pagamento dinheiro"), E, "COD_FPG_DINHEIRO", {}, TTipoCampoCentral::Numero);
@@ -33,7 +39,7 @@ TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStr
     Texto(QStringLiteral("Transferência entre contas (saída)"), E, "ID_PLANO_TRANSFERENCIA_D", {}, TTipoCampoCentral::Numero);
     Texto(QStringLiteral("Abertura de caixa (fundo de troco)"), E, "ID_PLANO_ABERTURA", {}, TTipoCampoCentral::Numero);
 
-    m_abas << NovaAba(QStringLiteral("Cartão e PIX"), kEscopo);
+    m_abas << NovaAba(QStringLiteral("Cartão e TEF"), kEscopo);
     NovoCartao(QStringLiteral("Cartão e TEF"));
     Marcar(QStringLiteral("Lançar a venda em cartão no caixa"), E, "LANCAR_CARTAO_CR");
     TCampoCentral& superTef = Marcar(QStringLiteral("Usar o SuperTEF"), E, "SUPER_TEF_ATIVO");
@@ -42,6 +48,24 @@ TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStr
     Texto(QStringLiteral("Endereço da API"), E, "SUPER_TEF_BASEURL");
     Texto(QStringLiteral("Token da API"), E, "SUPER_TEF_TOKEN", {}, TTipoCampoCentral::Senha);
     Texto(QStringLiteral("Chave do cliente"), E, "SUPER_TEF_CLIENTKEY", {}, TTipoCampoCentral::Senha);
+
+    m_abas << NovaAba(QStringLiteral("Cobrança"), kEscopo);
+    NovoCartao(QStringLiteral("Cobrança"), 1);
+    Memo(QStringLiteral("Mensagem de cobrança"), E, "MENSAGEM_COBRANCA",
+         QStringLiteral("O texto que a lista de contas a receber manda pelo Falador (WhatsApp) aos clientes com "
+                        "parcelas vencidas; a lista das parcelas vai junto."));
+
+    m_abas << NovaAba(QStringLiteral("Boleto"), kEscopo);
+    NovoCartao(QStringLiteral("Boleto"), 1);
+    Nota(QStringLiteral("Configuração do boleto"),
+         QStringLiteral("O banco, a conta, a carteira, a interface do banco, as instruções e a numeração ficam na tela "
+                        "de configuração do boleto."));
+    Acao(QStringLiteral("Tela do boleto"), QStringLiteral("Abrir a configuração do boleto"),
+         QStringLiteral("Abre a configuração do boleto"), [this] {
+             if (m_abrirPorta) m_abrirPorta(QStringLiteral("MnBoletoConfig"));
+         });
+
+    m_abas << NovaAba(QStringLiteral("PIX"), kEscopo);
     NovoCartao(QStringLiteral("PIX"));
     Lista(QStringLiteral("Instituição"), E, "API_PIX_BANCO", TPixPSP::Nomes(), [] {
         QStringList k;
@@ -73,7 +97,9 @@ void TfrmCentralFinanceiro::AbrirCredenciaisPix() {
 }
 
 void TfrmCentralFinanceiro::AplicarPermissao(const TPodeConfig& aPode) {
-    if (aPode(QStringLiteral("MnEmpresa"))) return;
-    for (QWidget* aba : m_abas)
-        SomenteLeitura(aba, QStringLiteral("Somente leitura: o seu usuário não tem acesso ao cadastro da Empresa."));
+    if (!aPode(QStringLiteral("MnEmpresa")))
+        for (int i : {0, 1, 2, 3, 5})
+            SomenteLeitura(m_abas[i], QStringLiteral("Somente leitura: o seu usuário não tem acesso ao cadastro da Empresa."));
+    if (auto b = m_abas[4]->findChild<TBotaoBS*>(QStringLiteral("Abrir a configuração do boleto")))
+        b->setEnabled(aPode(QStringLiteral("MnBoletoConfig")));
 }

@@ -7,7 +7,10 @@ class TfrmCentralVendas : public TPaginaCentral {
     Q_OBJECT
 public:
     explicit TfrmCentralVendas(QWidget* pai = nullptr);
+    void Preparar(TConfiguracoesController& aControlador, TDados& aDados, const TAbrirPorta& aAbrirPorta) override;
     void AplicarPermissao(const TPodeConfig& aPode) override;
+    // Fills the service-order type list with the active types.
+    void CarregarTiposOS();
 
 private:
     QList<QWidget*> m_abas;

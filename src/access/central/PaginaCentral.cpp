@@ -2,6 +2,8 @@
 
 #include "access/config/ConfiguracoesController.h"
 #include "core/data/ConsultaCompartilhada.h"
+#include "core/dialogs/Dialogo.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include <QTabWidget>
@@ -14,10 +16,14 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -25,6 +31,12 @@
 
 namespace {
 constexpr int kTopoDoCartao = 40, kMargem = 14;
+
+// The program's own pickers: a folder picker lets the user create a folder and type a path.
+QString EscolherComODialogo(QWidget* dono, const TPedidoDisco& p) {
+    if (p.pasta) return QFileDialog::getExistingDirectory(dono, p.titulo, p.inicio, QFileDialog::ShowDirsOnly);
+    return QFileDialog::getOpenFileName(dono, p.titulo, p.inicio, p.filtro);
+}
 
 QLineEdit* EditDe(QWidget* controle) {
     if (auto e = qobject_cast<QLineEdit*>(controle)) return e;
@@ -102,6 +114,7 @@ bool TColunaDeCartoes::eventFilter(QObject* o, QEvent* e) {
 
 TPaginaCentral::TPaginaCentral(const QString& titulo, QWidget* pai) : QWidget(pai), m_titulo(titulo) {
     setObjectName(titulo);
+    EscolherNoDisco = [this](const TPedidoDisco& p) { return EscolherComODialogo(window(), p); };
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
@@ -180,10 +193,98 @@ TCampoCentral& TPaginaCentral::Texto(const QString& titulo, const QString& fonte
     if (tipo == TTipoCampoCentral::Numero)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
     if (tipo == TTipoCampoCentral::Decimal)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*[.,]?\\d*")), edit));
+    if (tipo == TTipoCampoCentral::DecimalComSinal)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), edit));
     CaixaDeCampo(edit);
     o->SetLarguraCampo(tipo == TTipoCampoCentral::Texto || tipo == TTipoCampoCentral::Senha ? 320 : 140);
     return Adicionar({o, edit, fonte, campo, tipo});
+}
+
+TCampoCentral& TPaginaCentral::Memo(const QString& titulo, const QString& fonte, const QString& campo,
+                                    const QString& dica) {
+    auto* o = new TOpcaoBS(m_grupo);
+    o->SetTitulo(titulo);
+    o->SetDica(dica);
+    o->SetTermos(campo.toLower());
+    auto* memo = new QPlainTextEdit(o);
+    memo->setObjectName(campo);
+    memo->setTabChangesFocus(true);
+    memo->resize(320, 64);
+    EnvolverEmCaixa(memo);
+    o->SetLarguraCampo(420);
+    return Adicionar({o, memo, fonte, campo, TTipoCampoCentral::Memo});
+}
+
+TCampoCentral& TPaginaCentral::Data(const QString& titulo, const QString& fonte, const QString& campo,
+                                    const QString& dica) {
+    auto* o = new TOpcaoBS(m_grupo);
+    o->SetTitulo(titulo);
+    o->SetDica(dica);
+    o->SetTermos(campo.toLower());
+    auto* data = new TCampoData(o);
+    data->setObjectName(campo);
+    data->setFixedHeight(34);
+    o->SetLarguraCampo(160);
+    return Adicionar({o, data, fonte, campo, TTipoCampoCentral::Data});
+}
+
+void TPaginaCentral::BotaoNoCampo(TCampoCentral& c, const QString& dica, std::function<void(TCampoCentral&)> aoClicar) {
+    auto* caixa = qobject_cast<TCaixaCampo*>(c.controle->parentWidget());
+    if (!caixa) return;
+    auto* botao = new TBotaoIcone;
+    botao->setObjectName(QStringLiteral("bt") + c.campo);
+    botao->SetGlifo(QString(QChar(0xE712)));   // the ellipsis: "choose..."
+    botao->SetGlifoAlt(QStringLiteral("..."));
+    botao->setToolTip(dica);
+    botao->resize(28, 26);
+    caixa->PorAcessorio(botao, 28);
+    const QString campo = c.campo;
+    connect(botao, &TBotaoIcone::clicked, this, [this, campo, aoClicar] {
+        if (TCampoCentral* alvo = CampoDe(campo); alvo && alvo->opcao->isEnabled()) aoClicar(*alvo);
+    });
+}
+
+TCampoCentral& TPaginaCentral::Pasta(const QString& titulo, const QString& fonte, const QString& campo,
+                                     const QString& dica) {
+    TCampoCentral& c = Texto(titulo, fonte, campo, dica);
+    c.opcao->SetTermos(campo.toLower() + QStringLiteral(" pasta"));
+    TPedidoDisco pedido;
+    pedido.titulo = QStringLiteral("Escolha a pasta");
+    BotaoNoCampo(c, QStringLiteral("Escolher a pasta"),
+                 [this, pedido](TCampoCentral& alvo) { EscolherNoCampo(alvo.campo, pedido, QStringLiteral("Pasta")); });
+    return c;
+}
+
+TCampoCentral& TPaginaCentral::Arquivo(const QString& titulo, const QString& fonte, const QString& campo,
+                                       const TPedidoDisco& pedido, const QString& aviso, const QString& dica) {
+    TCampoCentral& c = Texto(titulo, fonte, campo, dica);
+    BotaoNoCampo(c, pedido.titulo,
+                 [this, pedido, aviso](TCampoCentral& alvo) { EscolherNoCampo(alvo.campo, pedido, aviso); });
+    return c;
+}
+
+void TPaginaCentral::EscolherNoCampo(const QString& campo, TPedidoDisco pedido, const QString& aviso) {
+    TCampoCentral* c = CampoDe(campo);
+    if (!c || !c->consulta || !c->consulta->Ativa() || c->consulta->Eof()) return;
+    const QString atual = c->consulta->Campo(campo).ComoTexto().trimmed();
+    pedido.inicio = pedido.pasta ? atual : QFileInfo(atual).absolutePath();
+    if (atual.isEmpty() || !QFileInfo(pedido.inicio).isDir()) pedido.inicio = PastaDoPrograma::Caminho();
+    const QString escolhido = EscolherNoDisco ? EscolherNoDisco(pedido) : QString();
+    if (escolhido.isEmpty()) return;
+    try {
+        PorTextoNoCampo(c->fonte, campo, QDir::toNativeSeparators(escolhido));
+    } catch (const std::exception& e) {
+        Avisar(aviso, MensagemDaExcecao(e));
+    }
+}
+
+TOpcaoBS* TPaginaCentral::Nota(const QString& titulo, const QString& texto) {
+    auto* o = new TOpcaoBS(m_grupo);
+    o->SetTitulo(titulo);
+    o->SetDica(texto);
+    o->SetOcupa(0);
+    return o;
 }
 
 TCampoCentral& TPaginaCentral::Lista(const QString& titulo, const QString& fonte, const QString& campo,
@@ -253,6 +354,10 @@ void TPaginaCentral::Ligar(TCampoCentral& c) {
         connect(caixa, &QCheckBox::toggled, this, [this, p](bool) { Escrever(*p); });
     else if (auto lista = qobject_cast<TCampoLista*>(c.controle))
         connect(lista, &TCampoLista::OnTrocar, this, [this, p] { Escrever(*p); });
+    else if (auto data = qobject_cast<TCampoData*>(c.controle))
+        connect(data, &TCampoData::OnTrocar, this, [this, p] { Escrever(*p); });
+    else if (auto memo = qobject_cast<QPlainTextEdit*>(c.controle))
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, p] { Escrever(*p); });
     else if (auto edit = EditDe(c.controle))
         connect(edit, &QLineEdit::textEdited, this, [this, p](const QString&) { Escrever(*p); });
 }
@@ -269,6 +374,12 @@ void TPaginaCentral::Carregar() {
         } else if (auto lista = qobject_cast<TCampoLista*>(c.controle)) {
             const QStringList valores = c.chaves.isEmpty() ? lista->Itens() : c.chaves;
             lista->SetItemIndex(valores.indexOf(v.trimmed()));
+        } else if (auto data = qobject_cast<TCampoData*>(c.controle)) {
+            const QDate d = temLinha ? c.consulta->Valor(c.campo).toDate() : QDate();
+            if (d.isValid()) data->SetData(d);
+            else data->Limpar();
+        } else if (auto memo = qobject_cast<QPlainTextEdit*>(c.controle)) {
+            if (memo->toPlainText() != v) memo->setPlainText(v);
         } else if (auto edit = EditDe(c.controle)) {
             if (edit->text() != v) edit->setText(v);
         }
@@ -286,8 +397,15 @@ void TPaginaCentral::Escrever(TCampoCentral& c) {
         const int i = lista->ItemIndex();
         const QStringList valores = c.chaves.isEmpty() ? lista->Itens() : c.chaves;
         valor = i >= 0 && i < valores.size() ? QVariant(valores[i]) : QVariant();
+    } else if (auto data = qobject_cast<TCampoData*>(c.controle)) {
+        valor = data->Vazio() || !data->Data().isValid() ? QVariant() : QVariant(data->Data());
+    } else if (auto memo = qobject_cast<QPlainTextEdit*>(c.controle)) {
+        const QVariant original = q.EmEdicao() ? q.ValorOriginal(c.campo) : q.Valor(c.campo);
+        const QString t = memo->toPlainText();
+        valor = t.isEmpty() && original.isNull() ? QVariant() : QVariant(t);
     } else if (auto edit = EditDe(c.controle)) {
-        const bool numero = c.tipo == TTipoCampoCentral::Numero || c.tipo == TTipoCampoCentral::Decimal;
+        const bool numero = c.tipo == TTipoCampoCentral::Numero || c.tipo == TTipoCampoCentral::Decimal ||
+                            c.tipo == TTipoCampoCentral::DecimalComSinal;
         const QVariant original = q.EmEdicao() ? q.ValorOriginal(c.campo) : q.Valor(c.campo);
         valor = numero ? NumeroDigitado(edit->text(), original, c.tipo == TTipoCampoCentral::Numero)
                        : (edit->text().isEmpty() && original.isNull() ? QVariant() : QVariant(edit->text()));
@@ -298,9 +416,14 @@ void TPaginaCentral::Escrever(TCampoCentral& c) {
 }
 
 void TPaginaCentral::PorTextoNoCampo(const QString& fonte, const QString& campo, const QString& texto) {
-    TCampoCentral* c = CampoDe(campo);
-    TConsultaCompartilhada* q = c && c->fonte == fonte ? c->consulta : nullptr;
-    if (!q || !q->Ativa() || q->Eof()) return;
+    if (!m_controlador) return;
+    TDmConfiguracoes& dm = m_controlador->DadosCentral();
+    TConsultaCompartilhada* q = dm.ConsultaDoFonte(fonte);
+    if (!q || !q->Ativa() || q->Eof() || !q->TemCampo(campo)) return;
+    const int tamanho = dm.TamanhoDoTexto(q->Tabela(), campo);
+    if (tamanho > 0 && texto.size() > tamanho)
+        throw Excecao(m_inicioLongo + QString::number(texto.size()) + QStringLiteral(" caracteres, e este campo guarda até ") +
+                      QString::number(tamanho) + m_fimLongo);
     if (!q->EmEdicao()) q->Editar();
     q->Definir(campo, texto);
     Carregar();

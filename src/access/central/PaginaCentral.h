@@ -33,18 +33,28 @@ class TCaixaCampo;
 TCaixaCampo* CaixaDeCampo(QWidget* edit);
 
 
-enum class TTipoCampoCentral { Marcar, Texto, Senha, Numero, Decimal, Lista };
+enum class TTipoCampoCentral { Marcar, Texto, Senha, Numero, Decimal, DecimalComSinal, Lista, Memo, Data };
 
 // One option row bound to a column.
 struct TCampoCentral {
     TOpcaoBS* opcao = nullptr;
-    QWidget* controle = nullptr;   // QCheckBox, QLineEdit or TCampoLista
+    QWidget* controle = nullptr;   // QCheckBox, QLineEdit, QPlainTextEdit or TCampoLista
     QString fonte, campo;
     TTipoCampoCentral tipo = TTipoCampoCentral::Texto;
     QStringList chaves;            // stored values of a list's items (the items' texts when empty)
     QString ligado = QStringLiteral("S"), desligado = QStringLiteral("N");
     TConsultaCompartilhada* consulta = nullptr;   // set by the binding; null: unbound
 };
+
+// What a folder or file picker asks the user for.
+struct TPedidoDisco {
+    bool pasta = true;
+    QString titulo;
+    QString filtro;   // file pickers: "Descrição (*.ext)" entries separated by ";;"
+    QString inicio;   // the folder it opens in
+};
+// Shows the picker; the chosen path, empty when cancelled.
+using TEscolherNoDisco = std::function<QString(const TPedidoDisco&)>;
 
 // Answers whether the logged user may use what a permission key guards.
 using TPodeConfig = std::function<bool(const QString& aChave)>;
@@ -70,6 +80,11 @@ public:
     TAbasBS* Abas() const { return m_abas; }
     // Raised after the user changed a bound value.
     std::function<void()> AoMudar;
+    // The program's folder and file pickers (tests answer in their place).
+    TEscolherNoDisco EscolherNoDisco;
+    // Puts a text into a bound column (edit state). Raises when the text is
+    // longer than a text column holds.
+    void PorTextoNoCampo(const QString& fonte, const QString& campo, const QString& texto);
 
 protected:
     // Building blocks of the pages.
@@ -80,13 +95,25 @@ protected:
                          TTipoCampoCentral tipo = TTipoCampoCentral::Texto);
     TCampoCentral& Lista(const QString& titulo, const QString& fonte, const QString& campo, const QStringList& itens,
                          const QStringList& chaves = {}, const QString& dica = {});
+    // A date row (empty allowed).
+    TCampoCentral& Data(const QString& titulo, const QString& fonte, const QString& campo, const QString& dica = {});
+    // A multi-line text row.
+    TCampoCentral& Memo(const QString& titulo, const QString& fonte, const QString& campo, const QString& dica = {});
     // A row with a button (and an optional result label) that is no column.
     TOpcaoBS* Acao(const QString& titulo, const QString& legenda, const QString& dica, std::function<void()> aoClicar,
                    QLabel** resultado = nullptr);
+    // A text row with a folder button in its field box.
+    TCampoCentral& Pasta(const QString& titulo, const QString& fonte, const QString& campo, const QString& dica = {});
+    // A text row with a file button; failures are shown titled `aviso`.
+    TCampoCentral& Arquivo(const QString& titulo, const QString& fonte, const QString& campo, const TPedidoDisco& pedido,
+                           const QString& aviso, const QString& dica = {});
+    // A row that only explains (a tab without settings, a note).
+    TOpcaoBS* Nota(const QString& titulo, const QString& texto);
     // Makes a tab read-only and says why in its scope label.
     void SomenteLeitura(QWidget* aba, const QString& motivo);
-    // Puts a text into a bound column (edit state; refuses a text longer than the column).
-    void PorTextoNoCampo(const QString& fonte, const QString& campo, const QString& texto);
+    // How the refusal of a text too long for its column starts and ends on this page.
+    QString m_inicioLongo = QStringLiteral("O caminho escolhido tem ");
+    QString m_fimLongo = QStringLiteral(".");
     TCampoCentral* CampoDe(const QString& campo);
     TConfiguracoesController* m_controlador = nullptr;
     TDados* m_dados = nullptr;
@@ -94,6 +121,8 @@ protected:
 
 private:
     TCampoCentral& Adicionar(TCampoCentral c);
+    void BotaoNoCampo(TCampoCentral& c, const QString& dica, std::function<void(TCampoCentral&)> aoClicar);
+    void EscolherNoCampo(const QString& campo, TPedidoDisco pedido, const QString& aviso);
     void Escrever(TCampoCentral& c);
     void Ligar(TCampoCentral& c);
     QString m_titulo;

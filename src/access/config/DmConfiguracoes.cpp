@@ -188,6 +188,45 @@ QStringList TDmConfiguracoes::NomesDosTerminais() {
     return nomes;
 }
 
+QList<QPair<QString, QString>> TDmConfiguracoes::TiposDeOSAtivos() {
+    TConsulta q(*FConexao,
+                QStringLiteral("select CODIGO, DESCRICAO from OS_TIPO where coalesce(ATIVO, 'S') = 'S' order by DESCRICAO"),
+                m_transacao.get());
+    q.Abrir();
+    QList<QPair<QString, QString>> tipos;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) tipos.append({q.Campo(0).ComoTexto().trimmed(), q.Campo(1).ComoTexto().trimmed()});
+    return tipos;
+}
+
+QList<TDmConfiguracoes::TClassTrib> TDmConfiguracoes::ClassificacoesTributarias() {
+    TConsulta q(*FConexao,
+                QStringLiteral("select CCLASSTRIB, CST_IBSCBS, NOME_CCLASSTRIB from CCLASSTRIB_OFICIAL "
+                               "where CCLASSTRIB is not null order by CCLASSTRIB"),
+                m_transacao.get());
+    q.Abrir();
+    QList<TClassTrib> lista;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        lista.append({q.Campo(0).ComoTexto().trimmed(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed()});
+    return lista;
+}
+
+int TDmConfiguracoes::TamanhoDoTexto(const QString& aTabela, const QString& aCampo) {
+    const QString tabela = aTabela.trimmed().toUpper();
+    if (!m_tamanhos.contains(tabela)) {
+        TConsulta q(*FConexao,
+                    QStringLiteral("select trim(RF.RDB$FIELD_NAME), coalesce(F.RDB$CHARACTER_LENGTH, 0) "
+                                   "from RDB$RELATION_FIELDS RF join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                   "where RF.RDB$RELATION_NAME = :TABELA and F.RDB$FIELD_TYPE in (14, 37)"),
+                    m_transacao.get());
+        q.Param(QStringLiteral("TABELA")) = tabela;
+        q.Abrir();
+        QHash<QString, int> colunas;
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) colunas.insert(q.Campo(0).ComoTexto(), q.Campo(1).ComoInteiro());
+        m_tamanhos.insert(tabela, colunas);
+    }
+    return m_tamanhos.value(tabela).value(aCampo.trimmed().toUpper(), 0);
+}
+
 bool TDmConfiguracoes::DestaConexaoEmTransacao() const { return FConexao->Transacao().Ativa() || m_transacao->Ativa(); }
 
 void TDmConfiguracoes::ExcluirTerminal(const QString& aNome) {

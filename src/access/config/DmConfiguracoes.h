@@ -6,6 +6,8 @@
 // old and new value (credentials masked, and stored in their protected form).
 #include "core/data/ConsultaCompartilhada.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,6 +46,16 @@ public:
     // Moves the six queries to another connection (called before Abrir).
     void UsarConexao(TConexao& aConexao);
     QStringList NomesDosTerminais();
+    // The active service-order types, by description: code and description.
+    QList<QPair<QString, QString>> TiposDeOSAtivos();
+    // The official tax classifications: code, its CST and name, by code.
+    struct TClassTrib {
+        QString codigo, cst, nome;
+    };
+    QList<TClassTrib> ClassificacoesTributarias();
+    // Characters a text column of one of the settings tables holds (0: not a
+    // text column, or unknown).
+    int TamanhoDoTexto(const QString& aTabela, const QString& aCampo);
     void ExcluirTerminal(const QString& aNome);
 
     // The six queries in their fixed order.
@@ -91,4 +103,5 @@ private:
 
     TDados& m_dados;
     std::unique_ptr<TTransacao> m_transacao;
+    QHash<QString, QHash<QString, int>> m_tamanhos;
 };
