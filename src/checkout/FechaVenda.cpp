@@ -1,5 +1,6 @@
 #include "checkout/FechaVenda.h"
 
+#include "catalog/PrecoVenda.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
@@ -199,6 +200,7 @@ void TFechaVenda::Abrir() {
         gravar = true;
     }
     if (gravar) RecalcularTotal();
+    AplicarTabelaDoCliente(false);
     FValorDescontoInicial = m_venda.Desconto;
     FPercentualInicial = m_venda.Percentual;
     vFinalizou = false;
@@ -363,8 +365,34 @@ void TFechaVenda::EscolherCliente(int cliente) {
     m_venda.NomeCliente = m_venda.Nome;
     m_venda.CnpjCliente = q.Campo(1).ComoTexto();
     RecalcularTotal();
+    AplicarTabelaDoCliente(true);
     LogPasso(kArea, QStringLiteral("relendo a venda com o cliente novo"), QStringLiteral("cliente %1").arg(cliente));
     Reler();
+}
+
+void TFechaVenda::AplicarTabelaDoCliente(bool reprecificar) {
+    if (!UsaTabelaPreco(m_dados)) return;
+    const int tabela = TabelaPrecoDoCliente(m_dados, m_venda.Cliente);
+    m_dados.GravarAtomico(QStringLiteral("tabela de preco da venda"), [&] {
+        TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_MASTER set FK_TABELA = :T where CODIGO = :V and "
+                                                    "FK_TABELA is distinct from :T"));
+        if (tabela >= 1) q.Param(QStringLiteral("T")).ComoInteiro(tabela);
+        else q.Param(QStringLiteral("T")).Nulo();
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Executar();
+    });
+    if (!reprecificar) return;
+    const int mudaram = ReprecificarVendaPeloCliente(m_dados, m_codigo, m_venda.Cliente);
+    if (mudaram <= 0) return;
+    TConsulta itens(m_dados.Conexao, QStringLiteral("select coalesce(sum(VALOR_ITEM), 0) from VENDAS_DETALHE where FKVENDA = :V"));
+    itens.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    itens.Abrir();
+    m_venda.Subtotal = itens.Campo(0).ComoDecimal();
+    RecalcularTotal();
+    RefazerPagamentos();
+    Avisar(QString::fromUtf8("Atenção"), mudaram == 1 ? QStringLiteral("1 item foi reprecificado pela tabela de preco do cliente.")
+                                                     : QStringLiteral("%1 itens foram reprecificados pela tabela de preco do "
+                                                                      "cliente.").arg(mudaram));
 }
 
 bool TFechaVenda::VincularClienteDoCpf() {

@@ -130,6 +130,9 @@ public:
     void GravarObservacoes(const QString& texto);
     // The customer: the sale takes him, with his document on the note.
     void EscolherCliente(int cliente);
+    // The customer's price table on the sale; with `reprecificar`, the items
+    // re-priced by it, the total and the payments redone and the operator told.
+    void AplicarTabelaDoCliente(bool reprecificar);
     // A CPF typed for the note binds the default customer's sale to the one
     // registered person of that CPF (unless VINCULA_CLIENTE_CPF is 'N').
     bool VincularClienteDoCpf();

@@ -5,6 +5,7 @@
 #include "checkout/FechaVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/ParcelasVenda.h"
+#include "catalog/PrecoVenda.h"
 
 #include <gtest/gtest.h>
 
@@ -287,4 +288,23 @@ TEST(Gaveta, CedulasEMoedasDoTroco) {
               (QStringList{"1 x  R$ 0,50", "1 x  R$ 0,25", "2 x  R$ 0,10", "4 x  R$ 0,01"}));
     EXPECT_EQ(LinhasDaGaveta(D("388.88")), (QStringList{"1 x  R$ 200", "1 x  R$ 100", "1 x  R$ 50", "1 x  R$ 20",
                                                         "1 x  R$ 10", "1 x  R$ 5"}));
+}
+
+// A customer with a price table chosen at the payment screen re-prices the
+// items: the total follows, the payments start again and the operator is told.
+TEST_F(FechaVenda, ClienteComTabelaReprecificaOsItens) {
+    Sql("update EMPRESA set TABELA_PRECO = 'S' where CODIGO = 1");
+    Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (1, 'MENOS 10', 1, 'S', -10, "
+        "'P')");
+    Pessoa(34, "JOAO COM TABELA");
+    Sql("update PESSOA set TABELA_PRECO_PESSOA = 1 where CODIGO = 34");
+    LimparCacheTabelaPreco();
+    tela->Abrir();
+    tela->Lancar(1, D("30.00"));
+    tela->EscolherCliente(34);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / 3 itens foram reprecificados pela tabela de preco do cliente."));
+    EXPECT_EQ(Texto("select FK_TABELA || '/' || SUBTOTAL || '/' || TOTAL || '/' || NOME from VENDAS_MASTER where CODIGO = 60"),
+              "1/27.00/27.00/JOAO COM TABELA");
+    EXPECT_EQ(tela->Soma().Recebido.ComEscala(2).ParaTexto(), "0.00");
+    LimparCacheTabelaPreco();
 }

@@ -44,7 +44,7 @@ protected:
     }
     // The till with three items keyed: 5,00 + 12,90 + 4,50.
     void AbrirComTresItens() {
-        Abrir();
+        if (!tela) Abrir();
         for (const char* barra : {"7891000100103", "7891000100110", "7891000100127"}) {
             Digitar(QString::fromLatin1(barra));
             Enter();
@@ -59,6 +59,8 @@ protected:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* f = qobject_cast<TfrmFechaVenda*>(w); f && f->isVisible()) {
                     viu = true;
+                    QApplication::setActiveWindow(f);
+                    QApplication::processEvents();
                     passos(f);
                     if (f->isVisible()) {
                         f->FSairSemPerguntar = true;
@@ -80,6 +82,21 @@ protected:
 
 // The whole road of a counter sale through the real windows.
 TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
+    // The register starts closed: F2 opens it with its change fund.
+    Sql("update CONTAS set SITUACAO = 'F', LOTE = 0, ID_USUARIO = null where CODIGO = 3");
+    Sql("update EMPRESA set ID_PLANO_ABERTURA = 7 where CODIGO = 1");
+    Abrir();
+    QTimer::singleShot(50, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmAbreCaixa") && w->isVisible()) {
+                w->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(QStringLiteral("100,00"));
+                QTest::keyClick(w, Qt::Key_F10);
+                return;
+            }
+        ADD_FAILURE() << "a abertura do caixa nao apareceu";
+    });
+    Tecla(Qt::Key_F2);
+    ASSERT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "A");
     AbrirComTresItens();
     const int venda = tela->Venda().Codigo();
     QString faixa, troco, titulo;
@@ -114,6 +131,10 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) || '/' || sum(ENTRADA) || '/' || min(ID_CONTA_CAIXA) from CONTAS_MOVIMENTO "
                                    "where FKVENDA = %1").arg(venda)),
               "1/22.40/3");
+    // The register's lot: the opening fund and the sale.
+    EXPECT_EQ(Texto("select list(coalesce(FKVENDA, 0) || ':' || ENTRADA, ' ') from (select * from CONTAS_MOVIMENTO order by "
+                    "CODIGO)"),
+              QStringLiteral("0:100.00 %1:22.40").arg(venda));
     EXPECT_EQ(Texto(QStringLiteral("select list(TIPO_MOVIMENTO || ':' || ENTRADA || ':' || SAIDA, ' ') from CAIXA where FKVENDA "
                                    "= %1").arg(venda)),
               "CC:10.00:0.00 TC:0.00:0.20");
@@ -298,4 +319,32 @@ TEST_F(TelaPagamento, SangriaESuprimentoPeloCaixaComComprovante) {
     EXPECT_TRUE(linhas.contains("<n>SUPRIMENTO DE DINHEIRO NO CAIXA</n>"));
     EXPECT_TRUE(linhas.contains("Valor R$:50,00"));
     EXPECT_TRUE(linhas.contains("</corte>"));
+}
+
+// F4 and Enter walk the discount fields; leaving each one writes the sale,
+// spreads the discount and resets the payments to the new total.
+TEST_F(TelaPagamento, DescontoPeloF4EmPercentualEValor) {
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    QString depoisDoPercentual, percentualDoValor, aReceber;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Tecla(f, Qt::Key_F4, f);
+        ASSERT_TRUE(f->edtPercenutal->hasFocus());
+        f->edtPercenutal->selectAll();
+        QTest::keyClicks(f->edtPercenutal, "10");
+        QTest::keyClick(f->edtPercenutal, Qt::Key_Return);
+        depoisDoPercentual = f->edtDesconto->text();
+        f->edtDesconto->selectAll();
+        QTest::keyClicks(f->edtDesconto, "3,33");
+        QTest::keyClick(f->edtDesconto, Qt::Key_Return);
+        percentualDoValor = f->edtPercenutal->text();
+        aReceber = f->edtValorPgto->text();
+        EXPECT_TRUE(f->edtValorPgto->hasFocus());
+    });
+    EXPECT_EQ(depoisDoPercentual, "2,24");
+    EXPECT_EQ(percentualDoValor, "14,87");
+    EXPECT_EQ(aReceber, "19,07");
+    EXPECT_EQ(Texto(QStringLiteral("select DESCONTO || '/' || TOTAL || '/' || (select sum(VDESCONTO) from VENDAS_DETALHE D "
+                                   "where D.FKVENDA = V.CODIGO) from VENDAS_MASTER V where CODIGO = %1").arg(venda)),
+              "3.33/19.07/3.33");
 }

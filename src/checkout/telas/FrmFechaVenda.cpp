@@ -493,7 +493,7 @@ void TfrmFechaVenda::AtualizarTela() {
     FRotRecebido->setText(QStringLiteral("RECEBIDO  ") + Moeda(m_regras->Soma().Recebido));
     for (auto [campo, valor] : {std::pair{edtPercenutal, v.Percentual}, std::pair{edtDesconto, v.Desconto},
                                 std::pair{edtPercentualAcrescimo, v.PercentualAcrescimo}, std::pair{edtAcrescimo, v.Acrescimo}})
-        if (!campo->hasFocus()) campo->setText(Moeda(valor));
+        campo->setText(Moeda(valor));
     AtualizarCartoes();
     VestirCampoValor();
     SugerirCedulas();
