@@ -97,8 +97,9 @@ protected:
     }
 
     // Without the dialog script every dialog is a real window waiting for a key.
-    void Abrir(bool comRoteiro = true, const QStringList& argumentos = {}) {
+    void Abrir(bool comRoteiro = true, const QStringList& argumentos = {}, const QString& respostas = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!respostas.isEmpty()) env.insert("QUINTAVERA_RESPOSTAS_DIALOGOS", respostas);
         env.insert("QUINTAVERA_PASTA", Pasta());
         if (comRoteiro) env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
         env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
@@ -307,6 +308,40 @@ TEST_F(ProgramaNaTela, CaixaNaCopiaVelhaSemOServidorPedeOSupervisor) {
                                             << LerTexto(ArquivoDeLog("Supervisor")).toStdString();
     ExecutarScript(*ConectarNaCopia(), "UPDATE SYNC_LOCAL_ESTADO SET ESTADO = 'L' WHERE ID = 1;\nCOMMIT;\n");
     EXPECT_TRUE(EsperarNoLog("Sincronizador", "| copia armada |")) << LerTexto(ArquivoDeLog("Sincronizador")).toStdString();
+    programa.terminate();
+    ASSERT_TRUE(programa.waitForFinished(30000));
+}
+
+// A consult computer logged in on the server, with its copy beside it: the
+// server dies and the running main window offers to go on by the copy; the
+// operator prefers to wait, and the program stays on the server.
+TEST_F(ProgramaNaTela, QuedaNaJanelaPrincipalOfereceACopiaDeConsulta) {
+    PrepararLoja();
+    QDir().mkpath(NaPasta("Copia"));
+    GravarTexto(NaPasta("Copia/COPIA.FDB"), "x");
+    GravarTexto(NaPasta("Copia/copia.ini"),
+                "[Copia]\r\nPAPEL=Q\r\nATUALIZADA_EM=" + QDateTime::currentDateTime().toString(Qt::ISODate) + "\r\n");
+    // Every question answered with its first button: "Esperar o servidor" for the offer.
+    Abrir(true, {}, QStringList(40, "0").join(','));
+    ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
+    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
+    QThread::msleep(1000);
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa")) << LerTexto(ArquivoDeLog("Acesso")).toStdString();
+
+    servidor.Matar();
+    ASSERT_TRUE(EsperarNoLog("Principal", "| oferta da copia na queda | o servidor parou de responder"))
+        << LerTexto(ArquivoDeLog("Principal")).toStdString();
+    ASSERT_TRUE(EsperarNoLog("Principal", "| oferta da copia na queda | o operador preferiu esperar o servidor"));
+    bool ofereceu = false;
+    for (const QJsonObject& d : Dialogos())
+        ofereceu |= d["titulo"].toString() == "Sem o servidor" && d["mensagem"].toString().startsWith("O servidor parou de responder") &&
+                    d["resposta"].toInt() == 0;
+    EXPECT_TRUE(ofereceu) << LerTexto(NaPasta("dialogos.jsonl")).toStdString();
+    EXPECT_EQ(programa.state(), QProcess::Running) << "esperando o servidor, o programa segue aberto";
     programa.terminate();
     ASSERT_TRUE(programa.waitForFinished(30000));
 }
