@@ -676,7 +676,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Transmitir(int venda, int nota, TNFe& nfe
     LogPasso(kFiscal, QStringLiteral("enviando a NFC-e para a Sefaz"), QStringLiteral("chave ") + chave);
     TResultadoTransmissaoNFCe r = m_transmissor.Enviar(xml, QStringLiteral("1"));
     if (r.Chave.size() != 44) r.Chave = chave;
-    if (r.Sucesso) return ConcluirAutorizada(venda, nota, r, xml, false);
+    if (r.Sucesso) return GravarAutorizada(venda, nota, r, xml, false);
     auto consultar = [&](TResultadoTransmissaoNFCe& saida) {
         LogPasso(kFiscal, QStringLiteral("envio sem resposta - consultando a chave"), chave);
         saida = m_transmissor.Consultar(chave);
@@ -689,7 +689,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Transmitir(int venda, int nota, TNFe& nfe
                              (r.cStat == 0 && r.xMotivo.toUpper().contains(QLatin1String("DUPLICIDADE")));
     TResultadoTransmissaoNFCe c;
     if (duplicidade) {
-        if (consultar(c)) return ConcluirAutorizada(venda, nota, c, xml, true);
+        if (consultar(c)) return GravarAutorizada(venda, nota, c, xml, true);
         return FecharComResposta(venda, nota, QStringLiteral("D"), r, QStringLiteral("NFC-e em DUPLICIDADE na Sefaz"),
                                  QString::fromUtf8("NFC-e em DUPLICIDADE no SEFAZ.\r\nA numeração já foi utilizada e autorizada em "
                                                    "outra emissão.\r\nConsulte a chave da nota no portal da SEFAZ antes de reemitir."));
@@ -711,7 +711,8 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Transmitir(int venda, int nota, TNFe& nfe
     case 0:
         // No answer: the note may have arrived; the key query decides.
         if (consultar(c)) {
-            TResultadoNFCeVenda res = ConcluirAutorizada(venda, nota, c, xml, true);
+            TResultadoNFCeVenda res = GravarAutorizada(venda, nota, c, xml, true);
+            if (res.desfecho != TDesfechoNFCeVenda::Autorizada) return res;
             res.titulo = QStringLiteral("Nota transmitida");
             res.mensagem = QStringLiteral("O envio caiu no meio do caminho, mas a consulta confirmou: a NFC-e foi autorizada pela "
                                           "Sefaz.");
@@ -720,6 +721,31 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Transmitir(int venda, int nota, TNFe& nfe
         return SemResposta(venda, nota, nfe, xml, r);
     default:
         return Rejeitada(venda, nota, r);
+    }
+}
+
+// An authorisation whose recording failed (the server went away) leaves the
+// sale open with its note's key stored: the next F4 asks the authority for
+// that key and records it then, without sending another note.
+TResultadoNFCeVenda TEmissaoNFCeVenda::GravarAutorizada(int venda, int nota, const TResultadoTransmissaoNFCe& r,
+                                                        const QString& xml, bool pelaConsulta) {
+    try {
+        return ConcluirAutorizada(venda, nota, r, xml, pelaConsulta);
+    } catch (const std::exception& e) {
+        LogErro(kFiscal, QStringLiteral("NFC-e AUTORIZADA - falha ao gravar o resultado"), MensagemDaExcecao(e));
+        TResultadoNFCeVenda res;
+        res.desfecho = TDesfechoNFCeVenda::SemDesfecho;
+        res.nota = nota;
+        res.chave = r.Chave;
+        res.cStat = r.cStat;
+        res.protocolo = r.Protocolo;
+        res.titulo = QString::fromUtf8("Atenção");
+        res.mensagem = QString::fromUtf8("A NFC-e foi AUTORIZADA pela Sefaz, mas a gravação do resultado falhou:\r\n") +
+                       MensagemDaExcecao(e) +
+                       QString::fromUtf8("\r\n\r\nNão emita outra nota para esta venda: ela continua aberta. Tecle F4 de novo "
+                                         "quando o servidor voltar: o sistema consulta a chave na Sefaz e conclui a venda com "
+                                         "esta mesma nota.");
+        return res;
     }
 }
 
@@ -980,7 +1006,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::JaEnviada(int venda, int nota) {
     TResultadoTransmissaoNFCe c = m_transmissor.Consultar(n.chave);
     if (c.Sucesso) {
         if (c.Chave.size() != 44) c.Chave = n.chave;
-        return ConcluirAutorizada(venda, nota, c, n.xml, true);
+        return GravarAutorizada(venda, nota, c, n.xml, true);
     }
     LogAviso(kFiscal, QStringLiteral("NFC-e ja enviada sem desfecho gravado"),
              QStringLiteral("venda %1 | chave %2 | consulta cStat %3").arg(venda).arg(n.chave).arg(c.cStat));

@@ -74,6 +74,8 @@ private:
     struct TNotaLida;
     TNotaLida LerNota(int nota);
     TResultadoNFCeVenda Transmitir(int venda, int nota, TNFe& nfe);
+    TResultadoNFCeVenda GravarAutorizada(int venda, int nota, const TResultadoTransmissaoNFCe& r, const QString& xml,
+                                         bool pelaConsulta);
     TResultadoNFCeVenda ConcluirAutorizada(int venda, int nota, const TResultadoTransmissaoNFCe& r, const QString& xml,
                                            bool pelaConsulta);
     TResultadoNFCeVenda FecharComResposta(int venda, int nota, const QString& situacao,

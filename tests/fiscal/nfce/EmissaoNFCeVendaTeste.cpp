@@ -4,66 +4,84 @@
 #include "core/DadosDeTeste.h"
 #include "core/data/Segredos.h"
 #include "support/Banco.h"
+#include "support/LojaNoServidor.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/Xml.h"
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
+// The shop of these tests: the company, its parameters, the till and a product.
+void SemearLoja(const std::function<void(const QString&)>& Sql) {
+    Sql("update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, IE, ENDERECO, NUMERO, BAIRRO, ID_CIDADE, CIDADE, UF, "
+        "ID_UF, CEP, FONE, CRT, EXIBE_ESTOQUE_FISCAL) values (1, 'LOJA DE TESTE LTDA', 'LOJA TESTE', '11.222.333/0001-81', "
+        "'111.111.111.111', 'RUA DAS FLORES', '100', 'CENTRO', '3550308', 'SAO PAULO', 'SP', '35', '01001000', "
+        "'(11) 3333-4444', 3, 'S') matching (CODIGO)");
+    Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, VERSAODF) values (1, 1, 4) matching (EMPRESA)");
+    Sql("insert into VENDAS_TERMINAIS (NOME, SERIE, EH_CAIXA) values ('CAIXA-01', '1', 'S')");
+    Sql("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, QTD_FISCAL, PR_VENDA, NCM, CFOP, "
+        "UNIDADE, CSTICMS, CSTS, ALIQ_ICM, ALIQ_PIS, ALIQ_COF, CODBARRA) values (1, 1, 'REFRIGERANTE LATA', 1, '2020-01-01', "
+        "100, 10, 4.25, '22030000', '5102', 'UN', '000', '01', 18, 1.65, 7.6, '')");
+    Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (1, 'DINHEIRO', 'D') matching (CODIGO)");
+}
+
+// This computer's fiscal component, pointed at the simulated authority.
+TAmbienteNFCe AmbienteDeTeste(const TSefazSimulada& sim) {
+    TAmbienteNFCe amb;
+    amb.certificado = TCertificadoA1::DeBytes(
+        CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
+    TConfigClienteSefaz cc;
+    cc.uf = "SP";
+    cc.modelo = "65";
+    cc.arquivoCAs = sim.ArquivoCA();
+    cc.limiteSegundos = 2;
+    amb.cliente = std::make_shared<TClienteSefaz>(cc, amb.certificado);
+    amb.config.UF = "SP";
+    amb.config.tpAmb = 2;
+    amb.config.IdCSC = "000001";
+    amb.config.CSC = "0123456789ABCDEF0123456789ABCDEF0123";
+    amb.computador = "CAIXA-01";
+    amb.pastaEsquemas = NotasDeTeste::PastaEsquemas();
+    return amb;
+}
+
+// Sale `codigo`: two cans (8,50) paid with 10,00 in cash.
+void VendaDeTeste(const std::function<void(const QString&)>& Sql, int codigo) {
+    Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, "
+                       "DINHEIRO, TROCO, FK_USUARIO) values (%1, 1, 'A', 8.50, 0, 0, 8.50, 10, 1.50, 1)").arg(codigo));
+    Sql(QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, VDESCONTO, ACRESCIMO, "
+                       "TOTAL, SITUACAO) values (%1, 1, 1, 2, 4.25, 8.50, 0, 0, 8.50, 'A')").arg(codigo));
+    Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (%1, %1, 1, 'D', 8.50)")
+            .arg(codigo));
+}
+
 class EmissaoNFCe : public TesteComDados {
 protected:
     void SetUp() override {
         TesteComDados::SetUp();
-        Sql("update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, IE, ENDERECO, NUMERO, BAIRRO, ID_CIDADE, CIDADE, UF, "
-            "ID_UF, CEP, FONE, CRT, EXIBE_ESTOQUE_FISCAL) values (1, 'LOJA DE TESTE LTDA', 'LOJA TESTE', '11.222.333/0001-81', "
-            "'111.111.111.111', 'RUA DAS FLORES', '100', 'CENTRO', '3550308', 'SAO PAULO', 'SP', '35', '01001000', "
-            "'(11) 3333-4444', 3, 'S') matching (CODIGO)");
-        Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, VERSAODF) values (1, 1, 4) matching (EMPRESA)");
-        Sql("insert into VENDAS_TERMINAIS (NOME, SERIE, EH_CAIXA) values ('CAIXA-01', '1', 'S')");
-        Sql("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, QTD_FISCAL, PR_VENDA, NCM, CFOP, "
-            "UNIDADE, CSTICMS, CSTS, ALIQ_ICM, ALIQ_PIS, ALIQ_COF, CODBARRA) values (1, 1, 'REFRIGERANTE LATA', 1, '2020-01-01', "
-            "100, 10, 4.25, '22030000', '5102', 'UN', '000', '01', 18, 1.65, 7.6, '')");
-        Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (1, 'DINHEIRO', 'D') matching (CODIGO)");
+        SemearLoja([this](const QString& sql) { Sql(sql); });
         sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
         EnderecosSefaz::DefinirBaseDeTeste(sim->Base());
-        amb.certificado = TCertificadoA1::DeBytes(
-            CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
-        TConfigClienteSefaz cc;
-        cc.uf = "SP";
-        cc.modelo = "65";
-        cc.arquivoCAs = sim->ArquivoCA();
-        cc.limiteSegundos = 2;
-        amb.cliente = std::make_shared<TClienteSefaz>(cc, amb.certificado);
-        amb.config.UF = "SP";
-        amb.config.tpAmb = 2;
-        amb.config.IdCSC = "000001";
-        amb.config.CSC = "0123456789ABCDEF0123456789ABCDEF0123";
-        amb.computador = "CAIXA-01";
-        amb.pastaEsquemas = NotasDeTeste::PastaEsquemas();
+        amb = AmbienteDeTeste(*sim);
     }
     void TearDown() override {
         EnderecosSefaz::DefinirBaseDeTeste({});
         sim.reset();
         TesteComDados::TearDown();
     }
-    // Sale `codigo`: two cans (8,50) paid with 10,00 in cash.
-    void Venda(int codigo) {
-        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, "
-                           "DINHEIRO, TROCO, FK_USUARIO) values (%1, 1, 'A', 8.50, 0, 0, 8.50, 10, 1.50, 1)").arg(codigo));
-        Sql(QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, VDESCONTO, ACRESCIMO, "
-                           "TOTAL, SITUACAO) values (%1, 1, 1, 2, 4.25, 8.50, 0, 0, 8.50, 'A')").arg(codigo));
-        Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (%1, %1, 1, 'D', 8.50)")
-                .arg(codigo));
-    }
+    void Venda(int codigo) { VendaDeTeste([this](const QString& sql) { Sql(sql); }, codigo); }
     TResultadoNFCeVenda Emitir(int venda) {
         TEmissaoNFCeVenda e(*dados, amb);
         return e.Emitir(venda);
@@ -71,10 +89,19 @@ protected:
     QString Nota(int venda, const QString& expr) {
         return Texto(QStringLiteral("select %1 from NFCE_MASTER where FK_VENDA = %2 order by CODIGO desc").arg(expr).arg(venda));
     }
-    // The note's XML kept beside the build for inspection.
+    // The note's XML kept beside the build for inspection: it follows the
+    // official schema and its signature verifies with xmlsec1.
     void Guardar(int venda, const QString& nome) {
-        QFile f(NotasDeTeste::Artefato(nome));
-        if (f.open(QIODevice::WriteOnly)) f.write(Nota(venda, "XML").toUtf8());
+        const QByteArray xml = Nota(venda, "XML").toUtf8();
+        const QString arquivo = NotasDeTeste::Artefato(nome);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        f.close();
+        TDocXml doc = LerXmlSeguro(xml);
+        EXPECT_EQ(EsquemaFiscal::Validar(doc.get(), EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas())), QStringList{})
+            << nome.toStdString();
+        EXPECT_TRUE(CertificadosDeTeste::Xmlsec1Confere(arquivo)) << nome.toStdString();
     }
 
     std::unique_ptr<TSefazSimulada> sim;
@@ -306,4 +333,63 @@ TEST_F(F4DoPrograma, RecusaMostraOMotivoEDeixaAVendaAberta) {
     EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Atenção / Existem produtos sem estoque fiscal!")});
     EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 703"), "A");
     EXPECT_TRUE(Impresso().isEmpty());
+}
+
+// The authority authorised the note and the database server died before the
+// outcome was written: nothing of it stays (no authorised note without its
+// closed sale), the operator is told not to emit another note, and the next
+// F4 finds the note by its key and closes the sale once, without sending again.
+namespace {
+class EmissaoNFCeServidorMorto : public TesteComPasta {};
+}  // namespace
+
+TEST_F(EmissaoNFCeServidorMorto, AutorizacaoSemGravarEConcluidaPelaChaveNoProximoF4) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    auto sql = [&](const QString& s) {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        TConsulta(c, s).Executar();
+        c.Desconectar();
+    };
+    SemearLoja(sql);
+    VendaDeTeste(sql, 801);
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    EnderecosSefaz::DefinirBaseDeTeste(sim.Base());
+    const TAmbienteNFCe amb = AmbienteDeTeste(sim);
+    auto dadosNoServidor = [&] {
+        auto d = std::make_unique<TDados>();
+        d->Conexao.Params = p;
+        d->Conexao.Conectar();
+        d->nometerminal = QStringLiteral("CAIXA-01");
+        d->idEmpresa = d->idUsuario = 1;
+        return d;
+    };
+    {
+        auto d = dadosNoServidor();
+        const qint64 pid = servidor.Pid();
+        sim.AntesDeResponder = [&] { ::kill(static_cast<pid_t>(pid), SIGKILL); };
+        const TResultadoNFCeVenda r = TEmissaoNFCeVenda(*d, amb).Emitir(801);
+        sim.AntesDeResponder = nullptr;
+        EXPECT_EQ(r.desfecho, TDesfechoNFCeVenda::SemDesfecho) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8("Não emita outra nota"))) << r.mensagem.toStdString();
+    }
+    servidor.Matar();
+    servidor.Iniciar();
+    ASSERT_EQ(sim.Autorizadas().size(), 1);
+    EXPECT_EQ(Valor(p, "select SITUACAO from VENDAS_MASTER where CODIGO = 801"), "A");
+    EXPECT_EQ(Valor(p, "select SITUACAO || char_length(CHAVE) from NFCE_MASTER where FK_VENDA = 801"), "O44");
+
+    auto d = dadosNoServidor();
+    const TResultadoNFCeVenda r = TEmissaoNFCeVenda(*d, amb).Emitir(801);
+    EXPECT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString();
+    EXPECT_EQ(sim.Requisicoes().count("enviNFe"), 1);
+    EXPECT_EQ(Valor(p, "select SITUACAO || PROTOCOLO from NFCE_MASTER where FK_VENDA = 801"),
+              "T" + sim.Autorizadas().begin().value());
+    EXPECT_EQ(Valor(p, "select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 801"), "FS");
+    EXPECT_EQ(Valor(p, "select count(*) from CONTAS_MOVIMENTO where FKVENDA = 801"), "1");
+    EXPECT_EQ(Valor(p, "select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1"), "8");
+    d.reset();
+    EnderecosSefaz::DefinirBaseDeTeste({});
 }
