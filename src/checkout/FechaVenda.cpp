@@ -1,6 +1,7 @@
 #include "checkout/FechaVenda.h"
 
 #include "catalog/PrecoVenda.h"
+#include "checkout/ConferenciasVenda.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
@@ -368,6 +369,15 @@ void TFechaVenda::EscolherCliente(int cliente) {
     AplicarTabelaDoCliente(true);
     LogPasso(kArea, QStringLiteral("relendo a venda com o cliente novo"), QStringLiteral("cliente %1").arg(cliente));
     Reler();
+}
+
+QString TFechaVenda::LegendaDoCliente(bool* credito) {
+    const int cliente = m_venda.Cliente;
+    const Decimal saldo = cliente > 0 && cliente != ClientePadrao() ? SaldoCreditoCliente()(m_dados, cliente) : Decimal(0, 2);
+    const bool tem = saldo > Decimal(5, 3);
+    if (credito) *credito = tem;
+    if (!tem) return QString::fromUtf8("F2 · Cliente");
+    return QString::fromUtf8("Cliente possui CRÉDITO de R$") + MoedaBR(saldo) + QString::fromUtf8(" — use a forma CRÉDITO CLIENTE");
 }
 
 void TFechaVenda::AplicarTabelaDoCliente(bool reprecificar) {

@@ -130,6 +130,10 @@ public:
     void GravarObservacoes(const QString& texto);
     // The customer: the sale takes him, with his document on the note.
     void EscolherCliente(int cliente);
+    // The customer line's caption: the customer's store credit when he has
+    // some ("Cliente possui CRÉDITO de R$12,50 — use a forma CRÉDITO CLIENTE"),
+    // else "F2 · Cliente"; `credito` tells which.
+    QString LegendaDoCliente(bool* credito = nullptr);
     // The customer's price table on the sale; with `reprecificar`, the items
     // re-priced by it, the total and the payments redone and the operator told.
     void AplicarTabelaDoCliente(bool reprecificar);

@@ -2,6 +2,7 @@
 // surcharge, concluding with its ordered checks and the money posted once,
 // and the plain finish.
 #include "VendaDeTeste.h"
+#include "checkout/ConferenciasVenda.h"
 #include "checkout/FechaVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/ParcelasVenda.h"
@@ -307,4 +308,33 @@ TEST_F(FechaVenda, ClienteComTabelaReprecificaOsItens) {
               "1/27.00/27.00/JOAO COM TABELA");
     EXPECT_EQ(tela->Soma().Recebido.ComEscala(2).ParaTexto(), "0.00");
     LimparCacheTabelaPreco();
+}
+
+// Off a cash register the sale is left to be charged at one: the outcome page
+// offers the order and the finish, and no money is posted.
+TEST_F(FechaVenda, ForaDoCaixaVaiDiretoAoDesfechoSemLancar) {
+    DefinirJanelasLancamento(std::make_shared<JanelaQueGera>());
+    dados->TerminalCaixa = false;
+    tela->Abrir();
+    Sql("update VENDAS_FPG set VALOR = 30 where VENDAS_MASTER = 60 and ID_FORMA = 2");
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_FALSE(tela->Botoes().Transmitir);
+    EXPECT_TRUE(tela->Botoes().Pedido);
+    EXPECT_TRUE(tela->Botoes().Finalizar);
+    EXPECT_EQ(Postado(), "0/0");
+    EXPECT_EQ(Texto("select count(*) from PESSOA_CONTA where FKVENDA = 60"), "0");
+}
+
+TEST_F(FechaVenda, LegendaMostraOCreditoDoCliente) {
+    const TSaldoCreditoCliente antes = SaldoCreditoCliente();
+    SaldoCreditoCliente() = [](TDados&, int cliente) { return cliente == 33 ? D("12.50") : D("0"); };
+    tela->Abrir();
+    bool credito = false;
+    EXPECT_EQ(tela->LegendaDoCliente(&credito), QString::fromUtf8("Cliente possui CRÉDITO de R$12,50 — use a forma CRÉDITO CLIENTE"));
+    EXPECT_TRUE(credito);
+    Sql("update VENDAS_MASTER set ID_CLIENTE = 1 where CODIGO = 60");
+    tela->Reler();
+    EXPECT_EQ(tela->LegendaDoCliente(&credito), QString::fromUtf8("F2 · Cliente"));
+    EXPECT_FALSE(credito);
+    SaldoCreditoCliente() = antes;
 }

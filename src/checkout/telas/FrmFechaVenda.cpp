@@ -502,6 +502,10 @@ void TfrmFechaVenda::AtualizarTela() {
 
 void TfrmFechaVenda::AtualizarSubtitulo() {
     const TVendaFPG& v = m_regras->Venda();
+    bool credito = false;
+    auto* legenda = pnlClienteFPG->findChild<QLabel*>(QStringLiteral("Label11"));
+    legenda->setText(m_regras->LegendaDoCliente(&credito));
+    legenda->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(CssCor(credito ? kVerde : kApagado)));
     QString nome = v.NomeCliente.trimmed();
     if (nome.isEmpty()) nome = v.Nome.trimmed();
     if (nome.isEmpty()) nome = QStringLiteral("Consumidor Final");
