@@ -9,6 +9,7 @@
 #include "core/data/Validacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/rules/ValidadorProdutoFiscal.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -261,15 +262,6 @@ void JournalarEstoqueInicial(TDados& d, TTransacao& tr, const TProdutoEmEdicao& 
     q.Executar();
 }
 
-// What must be filled for the database to take the row, asked in the
-// register's words instead of the engine's.
-QString CampoObrigatorioVazio(const TProdutoEmEdicao& p) {
-    if (p.Texto(QStringLiteral("DESCRICAO")).trimmed().isEmpty()) return QString::fromUtf8("Informe a descrição do produto.");
-    if (Nulo(p.Campos.value(QStringLiteral("GRUPO")))) return QStringLiteral("Escolha o grupo do produto.");
-    if (p.Texto(QStringLiteral("UNIDADE")).trimmed().isEmpty()) return QStringLiteral("Escolha a unidade do produto.");
-    return {};
-}
-
 bool PromocaoSemPreco(const TProdutoEmEdicao& p) {
     const QDate fim = TCampo(QString(), p.Campos.value(QStringLiteral("FIM_PROMOCAO"))).ComoData();
     return fim.isValid() && Hoje() <= fim && p.Valor(QStringLiteral("PRECO_PROMO_VAREJO")) <= Decimal() &&
@@ -469,10 +461,70 @@ void MarcarServico(TProdutoEmEdicao& p, bool servico) {
 
 // ---------------------------------------------------------------- save
 
+bool ValidarTributacao(TDados& d, const TProdutoEmEdicao& p, QString& mensagem) {
+    TConsulta e(d.Conexao, QStringLiteral("select coalesce(CRT, 0), coalesce(ATIVAR_REFORMA, true), RECOLHE_FCP from EMPRESA "
+                                          "where CODIGO = :E"));
+    e.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    e.Abrir();
+    const int crt = e.Vazia() ? 0 : e.Campo(0).ComoInteiro();
+    const bool reforma = e.Vazia() || e.Campo(1).Valor().toBool();
+    const bool recolheFCP = !e.Vazia() && e.Campo(2).ComoTexto().trimmed().toUpper() == QLatin1String("S");
+    // No national nomenclature file is kept here: the local IBPT table decides
+    // whether an NCM exists.
+    TValidadorProdutoFiscal validador(p.Campos, d.Conexao, {}, crt, reforma, recolheFCP);
+    return validador.Validar(mensagem);
+}
+
+QString DescricaoOficialNCM(TDados& d, const QString& ncm) {
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 DESCRICAO from IBPT where CODIGO = :C and char_length(CODIGO) = 8"));
+    q.Param(QStringLiteral("C")).ComoTexto(ncm.trimmed());
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+
+QString TextoTabelaNatRec() {
+    return QStringLiteral(
+        "Tabela de Codigos NAT_REC (Natureza da Receita)\n"
+        "Guia Pratico EFD-Contribuicoes - Tabelas 4.3.10 a 4.3.16\n"
+        "\n"
+        "CST 04 - Tabela 4.3.10 - Receita Monofasica\n"
+        "  101 Gasolinas\n  102 Oleo diesel\n  103 GLP\n  201 Produtos farmaceuticos\n  301 Cervejas frias\n"
+        "  302 Demais bebidas frias\n  401 Autopecas\n  501 Pneus novos\n"
+        "\n"
+        "CST 06 - Tabela 4.3.13 - Receita com Aliquota Zero\n"
+        "  101 Adubos e fertilizantes\n  102 Defensivos agropecuarios\n  103 Sementes e mudas\n"
+        "  201 Livros, jornais e periodicos\n  301 Aeronaves e suas partes\n  401 Produtos da cesta basica\n"
+        "\n"
+        "CST 07 - Tabela 4.3.14 - Receita Isenta\n"
+        "  101 Vendas para Zona Franca de Manaus\n  102 Vendas para Areas de Livre Comercio\n  999 Demais isencoes\n"
+        "\n"
+        "CST 08 - Tabela 4.3.15 - Receita Sem Incidencia\n"
+        "  101 Exportacao direta de mercadorias\n  102 Vendas a Empresa Comercial Exportadora\n"
+        "  999 Demais sem incidencia\n"
+        "\n"
+        "CST 09 - Tabela 4.3.16 - Receita com Suspensao\n"
+        "  101 Insumos agropecuarios (Lei 10.925/04)\n  102 Materia-prima/embalagem para industria\n"
+        "  999 Demais com suspensao\n"
+        "\n"
+        "Observacoes:\n"
+        "- Esta tabela e parcial. A lista oficial e completa esta no Guia Pratico da EFD-Contribuicoes.\n"
+        "- Use 999 (generico) quando nenhum codigo especifico se aplicar.\n"
+        "- Para os CST 01, 02 e 05 a natureza da receita nao se aplica.\n"
+        "- Deixado em branco no produto, o gerador do arquivo usa o padrao por CST da tabela SPED_NAT_REC_PADRAO.\n"
+        "- Preencha so para produtos de categoria especifica (cerveja 301, autopecas 401).\n");
+}
+
+int ProblemasFiscais(const QString& mensagem) {
+    int n = 0;
+    for (const QString& linha : mensagem.split(QStringLiteral("\r\n")))
+        if (linha.startsWith(QString::fromUtf8("• "))) ++n;
+    return n;
+}
+
 bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
-    const QString falta = CampoObrigatorioVazio(p);
-    if (!falta.isEmpty()) {
-        Avisar(kAtencao, falta);
+    QString problemas;
+    if (!ValidarTributacao(d, p, problemas)) {
+        Avisar(kAtencao, problemas);
         return false;
     }
     if (PromocaoSemPreco(p) &&
@@ -638,6 +690,9 @@ QList<TOpcao> Unidades(TDados& d) {
 }
 QList<TOpcao> Marcas(TDados& d) {
     return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from MARCA order by DESCRICAO"));
+}
+QList<TOpcao> PrincipiosAtivos(TDados& d) {
+    return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from PRINCIPIO_ATIVO order by DESCRICAO"));
 }
 QList<TOpcao> ProdutosParaComponente(TDados& d, int kit) {
     return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from PRODUTO where ATIVO = 'S' and coalesce(COMPOSICAO, 'N') "

@@ -84,6 +84,20 @@ QString GerarPrefixoBalanca(TDados& dados, int codigo);
 // "Serviço" ticked or unticked while editing: the type follows.
 void MarcarServico(TProdutoEmEdicao& p, bool servico);
 
+// The product's fiscal check (the validator of the fiscal rules) with the
+// current company's regime, reform switch and FCP switch: true with an empty
+// message when nothing is wrong, otherwise false with the register's message.
+bool ValidarTributacao(TDados& dados, const TProdutoEmEdicao& p, QString& mensagem);
+// How many problems a message of ValidarTributacao lists.
+int ProblemasFiscais(const QString& mensagem);
+
+// The official description of an NCM (its IBPT row of exactly 8 characters),
+// trimmed; empty when the table has none.
+QString DescricaoOficialNCM(TDados& dados, const QString& ncm);
+// The text of the NAT_REC help window: the examples of the nature-of-revenue
+// tables by PIS/COFINS CST and the notes on filling them.
+QString TextoTabelaNatRec();
+
 // The register's save (F5). True when the product was written and committed;
 // false when the user was told why not, or declined a question. Database
 // errors pass to the caller after the rollback, the product untouched.
@@ -106,6 +120,7 @@ struct TOpcao {
 QList<TOpcao> GruposDaEmpresa(TDados& dados, int empresa);
 QList<TOpcao> Unidades(TDados& dados);
 QList<TOpcao> Marcas(TDados& dados);
+QList<TOpcao> PrincipiosAtivos(TDados& dados);
 // Active products that may be a component of the kit (not kits, not the kit).
 QList<TOpcao> ProdutosParaComponente(TDados& dados, int kit);
 // Description and purchase price of a product (for a component row).

@@ -2,7 +2,9 @@
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 TFilaEtiquetas& FilaDeEtiquetas() {
     static TFilaEtiquetas fila;
@@ -52,4 +54,23 @@ QString EnfileirarEtiquetasDoProduto(TDados& d, int produto, int parcelas, int q
     LogInfo(QStringLiteral("Produtos"), QStringLiteral("etiquetas na fila"),
             QStringLiteral("produto %1 | %2 etiqueta(s) | %3 parcela(s)").arg(produto).arg(quantidade).arg(parcelas));
     return {};
+}
+
+void ImplantarSaldoParaEtiqueta(TDados& d, int produto) {
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set QTD_ATUAL = coalesce(QTD_ATUAL, 0) + 1 where CODIGO = :P"), &tr);
+        u.Param(QStringLiteral("P")).ComoInteiro(produto);
+        u.Executar();
+        TConsulta a(d.Conexao,
+                    QStringLiteral("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, QTD_A, QTD_F, E_S, TRANSACAO) "
+                                   "values (:C, :P, :D, 1, 0, 'E', :T)"),
+                    &tr);
+        a.Param(QStringLiteral("C")).ComoInteiro(
+            d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr));
+        a.Param(QStringLiteral("P")).ComoInteiro(produto);
+        a.Param(QStringLiteral("D")).ComoData(Relogio::Agora().date());
+        a.Param(QStringLiteral("T")).ComoTexto(QString::fromUtf8("IMPLANTAÇÃO DE SALDO"));
+        a.Executar();
+    });
+    LogInfo(QStringLiteral("Produtos"), QStringLiteral("saldo implantado para etiqueta"), QStringLiteral("produto %1 | +1").arg(produto));
 }

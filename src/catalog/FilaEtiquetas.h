@@ -39,3 +39,8 @@ int ParcelasPadraoDaEtiqueta(TDados& dados);
 // 0 when there are none (never a division by zero). Returns the refusal
 // message ("Parcela Invalida!", "Quantidade Invalida !") or empty.
 QString EnfileirarEtiquetasDoProduto(TDados& dados, int produto, int parcelas, int quantidade);
+
+// The register's labels of a product without stock: one unit is implanted
+// (the balance moved up by 1 where it stands, and an entry "IMPLANTAÇÃO DE
+// SALDO" in the stock journal) in a transaction of its own.
+void ImplantarSaldoParaEtiqueta(TDados& dados, int produto);

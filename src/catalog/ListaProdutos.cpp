@@ -159,14 +159,22 @@ bool PesquisaPorParte(TDados& d, int empresa) {
     return !q.Vazia() && q.Campo(0).ComoTexto().trimmed().toUpper() == QLatin1String("S");
 }
 
-std::unique_ptr<TConsulta> ConsultaDaLista(TDados& d, const TFiltroProdutos& f, bool& limitado) {
-    const TCondicaoBusca c = CondicaoDaBusca(f.CampoOrdem, f.Texto, f.PorParte);
-    if (!c.Entendida) throw std::invalid_argument("busca nao entendida");
+namespace {
+// The sort column, then the code for ties (a description sort needs none).
+QString OrdemDaLista(const TFiltroProdutos& f) {
     QString expr = ExpressaoDaColuna(f.CampoOrdem);
     if (expr.isEmpty()) expr = QStringLiteral("pro.DESCRICAO");
     const QString dir = f.Decrescente ? QStringLiteral(" desc") : QStringLiteral(" asc");
     QString ordem = QStringLiteral(" order by ") + expr + dir;
     if (expr != QLatin1String("pro.DESCRICAO")) ordem += QStringLiteral(", pro.CODIGO") + dir;
+    return ordem;
+}
+}  // namespace
+
+std::unique_ptr<TConsulta> ConsultaDaLista(TDados& d, const TFiltroProdutos& f, bool& limitado) {
+    const TCondicaoBusca c = CondicaoDaBusca(f.CampoOrdem, f.Texto, f.PorParte);
+    if (!c.Entendida) throw std::invalid_argument("busca nao entendida");
+    const QString ordem = OrdemDaLista(f);
     limitado = f.Texto.trimmed().isEmpty();
     const QString limite = limitado ? QStringLiteral(" rows %1").arg(kLimiteSemBusca) : QString();
     auto q = std::make_unique<TConsulta>(d.Conexao, QLatin1String(kSelect) + QLatin1String(kDe) + c.Sql +
@@ -202,4 +210,46 @@ QString LinhaDaContagem(qint64 n, int situacao, bool limitado) {
             .arg(br.toString(n), nome);
     if (n == 1) return QStringLiteral("1 produto na lista");
     return QStringLiteral("%1 produtos %2 na lista").arg(br.toString(n), nome);
+}
+
+bool ExibeEstoqueFiscal(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select EXIBE_ESTOQUE_FISCAL from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed().toUpper() == QLatin1String("S");
+}
+
+TSomasDaLista SomasDaLista(TDados& d, const TFiltroProdutos& f) {
+    const TCondicaoBusca c = CondicaoDaBusca(f.CampoOrdem, f.Texto, f.PorParte);
+    TSomasDaLista r;
+    if (!c.Entendida) return r;
+    TConsulta q(d.Conexao, QStringLiteral("select count(*), sum(cast(coalesce(pro.QTD_ATUAL, 0) * coalesce(pro.PR_CUSTO, 0) as "
+                                          "double precision)), sum(cast(coalesce(pro.QTD_ATUAL, 0) * coalesce(pro.PR_VENDA, 0) "
+                                          "as double precision)) ") +
+                               QLatin1String(kDe) + c.Sql + Situacao(f.Situacao));
+    Ligar(q, f, c);
+    q.Abrir();
+    r.Produtos = q.Campo(0).ComoInt64();
+    r.TotalCusto = q.Campo(1).Valor().toDouble();
+    r.TotalVenda = q.Campo(2).Valor().toDouble();
+    return r;
+}
+
+std::unique_ptr<TConsulta> ConsultaDaListaImpressa(TDados& d, const TFiltroProdutos& f) {
+    const TCondicaoBusca c = CondicaoDaBusca(f.CampoOrdem, f.Texto, f.PorParte);
+    if (!c.Entendida) throw std::invalid_argument("busca nao entendida");
+    const QString ordem = OrdemDaLista(f);
+    auto q = std::make_unique<TConsulta>(
+        d.Conexao, QStringLiteral("select pro.CODIGO, pro.CODBARRA, pro.REFERENCIA, pro.DESCRICAO, pro.UNIDADE, pro.QTD_ATUAL, "
+                                  "pro.PR_CUSTO, pro.PR_VENDA, gr.DESCRICAO as GRUPO_SL, iif(pro.ATIVO = 'S', 'Ativo', "
+                                  "'Inativo') as SITUACAO ") +
+                       QLatin1String(kDe) + c.Sql + Situacao(f.Situacao) + ordem);
+    Ligar(*q, f, c);
+    q->Abrir();
+    return q;
+}
+
+QString TituloDaSituacao(int situacao) {
+    static const char* const kTitulos[] = {"Ativos", "Inativos", "Todos"};
+    return QLatin1String(kTitulos[std::clamp(situacao, 0, 2)]);
 }

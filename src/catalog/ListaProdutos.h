@@ -55,3 +55,21 @@ struct TContagemProdutos {
 TContagemProdutos ContarProdutos(TDados& dados, const TFiltroProdutos& filtro);
 // "1 produto na lista", "N produtos ativos na lista", "mostrando os 500 primeiros de …".
 QString LinhaDaContagem(qint64 n, int situacao, bool limitado);
+
+// Whether the company shows the fiscal stock (EMPRESA.EXIBE_ESTOQUE_FISCAL 'S').
+bool ExibeEstoqueFiscal(TDados& dados);
+
+// The printed list (F4): how many products the last load's conditions give,
+// and their stock at cost and at sale price.
+struct TSomasDaLista {
+    qint64 Produtos = 0;
+    double TotalCusto = 0;
+    double TotalVenda = 0;
+};
+TSomasDaLista SomasDaLista(TDados& dados, const TFiltroProdutos& filtro);
+// Its rows (CODIGO, CODBARRA, REFERENCIA, DESCRICAO, UNIDADE, QTD_ATUAL,
+// PR_CUSTO, PR_VENDA, GRUPO_SL, SITUACAO "Ativo"/"Inativo") with the list's
+// joins, conditions and order, without its row limit.
+std::unique_ptr<TConsulta> ConsultaDaListaImpressa(TDados& dados, const TFiltroProdutos& filtro);
+// "Ativos", "Inativos" or "Todos".
+QString TituloDaSituacao(int situacao);

@@ -19,10 +19,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+void ProdutoComTributacao(TProdutoEmEdicao& p) {
+    p.Definir("NCM", "22021000");
+    p.Definir("FK_MARCA", 1);
+    p.Definir("PR_VENDA", QVariant::fromValue(*Decimal::Ler("1.00")));
+}
+
 class CadastroProduto : public TesteEstoque {
 protected:
     void SetUp() override {
         TesteEstoque::SetUp();
+        LojaComTributacao(dados->Conexao);
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
             const int i = p.botoes.indexOf(resposta);
@@ -39,6 +46,7 @@ protected:
         p.Definir("GRUPO", 1);
         p.Definir("UNIDADE", "UN");
         p.Definir("CODBARRA", barra);
+        ProdutoComTributacao(p);
         return p;
     }
     QStringList dialogos;
@@ -146,6 +154,7 @@ TEST_F(CadastroProduto, TipoServicoGradeECodigoDeBalanca) {
 // writes the price and leaves the balance the till left.
 TEST_F(CadastroProduto, AlteracaoGravaSoOQueMudouEGuardaOPrecoAnterior) {
     Produto(5, "10", "null", {"PR_VENDA=4.00", "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
+    ComTributacao(5);
     TProdutoEmEdicao p = LerProduto(*dados, 5);
     Sql("update PRODUTO set QTD_ATUAL = QTD_ATUAL - 3 where CODIGO = 5");
     p.Definir("PR_VENDA", QVariant::fromValue(Q("4.50")));
@@ -174,7 +183,8 @@ TEST_F(CadastroProduto, KitGravadoComOProdutoCustaOQueOsComponentesCustam) {
 TEST_F(CadastroProduto, FaltandoDescricaoOuPromocaoSemPreco) {
     TProdutoEmEdicao p = Novo("   ");
     EXPECT_FALSE(GravarProduto(*dados, p));
-    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Informe a descrição do produto."));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Não foi possível salvar o produto. Corrija os itens abaixo:\r\n\r\n"
+                                                 "• Descrição do produto é obrigatória.\r\n"));
     p.Definir("DESCRICAO", "ARROZ");
     p.Definir("FIM_PROMOCAO", Relogio::Agora().date());
     resposta = QStringLiteral("Voltar e corrigir");
@@ -193,6 +203,7 @@ TEST_F(CadastroProduto, FaltandoDescricaoOuPromocaoSemPreco) {
 TEST_F(CadastroProduto, SerieLigadaComFaltaDeSeriesPergunta) {
     for (int codigo : {1, 2}) {
         Produto(codigo, "3", "null", {"UNIDADE='UN'", "CODBARRA='SEM GTIN'"});
+        ComTributacao(codigo);
         for (int i = 0; i < (codigo == 1 ? 1 : 3); ++i)
             TSerieProduto::CadastrarSerie(*dados, codigo, QStringLiteral("SN%1-%2").arg(codigo).arg(i), 0);
         TProdutoEmEdicao p = LerProduto(*dados, codigo);
@@ -347,6 +358,7 @@ FILHO_DE_TESTE(ComputadorQueGravaOsMesmosCodigos) {
             p.Definir("GRUPO", 1);
             p.Definir("UNIDADE", "UN");
             p.Definir("CODBARRA", Barra(i));
+            ProdutoComTributacao(p);
             if (GravarProduto(dados, p)) ++gravados;
         } catch (const std::exception& e) {
             if (falhas++ == 0) primeira = MensagemDaExcecao(e);
@@ -366,6 +378,7 @@ TEST(DoisComputadores, MesmoCodigoDeBarrasAoMesmoTempoSoEntraUmaVez) {
     con.Params = p;
     con.Conectar();
     TConsulta(con, QStringLiteral("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)")).Executar();
+    LojaComTributacao(con);
 
     QProcess computadores[2];
     for (int i = 0; i < 2; ++i) {

@@ -186,6 +186,8 @@ TEST(PrecosDoCadastro, RecalcularAoSairDoCampo) {
 TEST_F(Preco, GravarMantemOCustoDigitadoNaTela) {
     Produto(5, "0", "null", {"PR_CUSTO=10.00", "PERC_CUSTO=10", "PR_CUSTO2=11.00", "MARGEM=50", "PR_VENDA=16.50",
                              "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
+    LojaComTributacao(dados->Conexao);
+    ComTributacao(5);
     TProdutoEmEdicao p = LerProduto(*dados, 5);
     p.Definir("PR_CUSTO2", QVariant::fromValue(D("12.00")));
     ASSERT_TRUE(GravarProduto(*dados, p));
@@ -201,6 +203,8 @@ TEST_F(Preco, GravarMantemOCustoDigitadoNaTela) {
 // product is saved all the same.
 TEST_F(Preco, HistoricoQueRecusaMostraAFalhaEOGravarSegue) {
     Produto(5, "0", "null", {"PR_VENDA=5.00", "CODBARRA='SEM GTIN'", "UNIDADE='UN'"});
+    LojaComTributacao(dados->Conexao);
+    ComTributacao(5);
     Sql("create exception EX_TESTE_HISTORICO 'historico indisponivel'");
     Sql("create trigger TESTE_HISTORICO for PROD_ULTIMOS_PRECOS before insert as begin exception EX_TESTE_HISTORICO; end");
     QStringList dialogos;

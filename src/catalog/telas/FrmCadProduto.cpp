@@ -4,6 +4,9 @@
 #include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "catalog/telas/FrmSeriesProduto.h"
+#include "catalog/telas/EtiquetasProduto.h"
+#include "catalog/telas/PainelPrecoPorTabela.h"
+#include "catalog/FilaEtiquetas.h"
 
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
@@ -27,7 +30,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -131,6 +137,7 @@ QLineEdit* TFrmCadProduto::CampoTexto(QWidget* pai, const QString& coluna, int l
             e->setCursorPosition(pos);
         });
     connect(e, &QLineEdit::editingFinished, this, [this, coluna] { AoSair(coluna); });
+    connect(e, &QLineEdit::textChanged, this, [this] { DadosMudaram(); });
     m_textos.insert(coluna, e);
     return e;
 }
@@ -151,6 +158,7 @@ QCheckBox* TFrmCadProduto::CampoMarca(QWidget* pai, const QString& coluna, const
             m_mostrando = false;
         }
         AtualizarSecoes();
+        DadosMudaram();
     });
     m_marcas.insert(coluna, c);
     return c;
@@ -162,6 +170,7 @@ QComboBox* TFrmCadProduto::CampoLista(QWidget* pai, const QString& coluna, const
     c->setFont(FonteDoTexto(12));
     for (const TOpcao& o : opcoes) c->addItem(o.Texto, o.Chave);
     c->setCurrentIndex(-1);
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { DadosMudaram(); });
     m_listas.insert(coluna, c);
     return c;
 }
@@ -222,6 +231,13 @@ void TFrmCadProduto::Montar() {
                                         QString::fromUtf8("Copia a tributação de outro produto para este"),
                                         [this] { ReplicarTributacaoDeOutro(); }, fnNeutro);
     replicar->setObjectName(QStringLiteral("btReplicar"));
+    auto* etiquetas = CriarBotaoDaFuncao(rodape, QStringLiteral("Etiquetas"), QString::fromUtf8("Põe etiquetas deste produto na fila"),
+                                         [this] { IncluirEtiquetas(); }, fnNeutro);
+    etiquetas->setObjectName(QStringLiteral("btEtiquetas"));
+    auto* series = CriarBotaoDaFuncao(rodape, QString::fromUtf8("Séries"),
+                                      QString::fromUtf8("Ver e cadastrar as séries deste produto"), [this] { VerSeries(); },
+                                      fnNeutro);
+    series->setObjectName(QStringLiteral("btSeries"));
     auto* sair = CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Sair"),
                                     QString::fromUtf8("Fecha o cadastro (pergunta antes se houver alteração)"),
                                     [this] { Sair(); }, fnSair);
@@ -231,7 +247,13 @@ void TFrmCadProduto::Montar() {
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setFixedHeight(26);
     lblStatus->setStyleSheet(QStringLiteral("color: #6C757D; background: #F8F9F9; padding-left: 8px;"));
+    lblStatus->installEventFilter(this);
     caixa->addWidget(lblStatus);
+    // The strip follows the data 400 ms after the last change.
+    m_timerFiscal = new QTimer(this);
+    m_timerFiscal->setSingleShot(true);
+    m_timerFiscal->setInterval(400);
+    connect(m_timerFiscal, &QTimer::timeout, this, &TFrmCadProduto::AtualizarStatusFiscal);
 }
 
 QWidget* TFrmCadProduto::MontarCartaoGeral() {
@@ -339,7 +361,18 @@ QWidget* TFrmCadProduto::MontarConfiguracao() {
         e->setStyleSheet(QStringLiteral("color: #6C757D; background: transparent;"));
         g->addWidget(e, linha++, col);
     }
-    g->setRowStretch(12, 1);
+    // The medicine's active ingredient, enabled while "Medicamento" is ticked.
+    g->addWidget(Rotulo(c, QString::fromUtf8("Princípio ativo")), 13, 0, 1, 2);
+    g->addWidget(CampoLista(c, QStringLiteral("FK_PRINCIPIO_ATIVO"), PrincipiosAtivos(m_dados)), 14, 0, 1, 2);
+    auto* novo = new TBotaoBS(c);
+    novo->setObjectName(QStringLiteral("btNovoPrincipio"));
+    novo->SetCaption(QStringLiteral("Novo"));
+    novo->SetEstilo(ebInfo);
+    novo->setFixedSize(80, 30);
+    novo->setToolTip(QString::fromUtf8("Cadastra um princípio ativo (F2 na lista)"));
+    connect(novo, &TBotaoBS::clicked, this, [this] { CadastroRapido(QStringLiteral("FK_PRINCIPIO_ATIVO")); });
+    g->addWidget(novo, 14, 2);
+    g->setRowStretch(15, 1);
     return c;
 }
 
@@ -381,9 +414,22 @@ QWidget* TFrmCadProduto::MontarTributacao() {
         t->raise();
     });
     g->addWidget(info, 10, 0, 1, 2);
+    auto* natRec = new TBotaoBS(c);
+    natRec->setObjectName(QStringLiteral("btTabelaNatRec"));
+    natRec->SetCaption(QString::fromUtf8("Ver a tabela de códigos"));
+    natRec->SetEstilo(ebInfo);
+    natRec->setToolTip(QStringLiteral("Natureza da receita (NAT_REC) do PIS e da COFINS"));
+    natRec->setFixedHeight(30);
+    connect(natRec, &TBotaoBS::clicked, this, &TFrmCadProduto::MostrarTabelaNatRec);
+    g->addWidget(natRec, 10, 2, 1, 2);
+    g->addWidget(Rotulo(c, QString::fromUtf8("Descrição oficial do NCM (só leitura)")), 11, 0, 1, 4);
+    edDescricaoNCM = new QLineEdit(c);
+    edDescricaoNCM->setObjectName(QStringLiteral("edDescricaoNCM"));
+    edDescricaoNCM->setReadOnly(true);
+    g->addWidget(edDescricaoNCM, 12, 0, 1, 4);
     Texto(QStringLiteral("NCM"))->setMaxLength(8);
     Texto(QStringLiteral("CEST"))->setMaxLength(7);
-    g->setRowStretch(12, 1);
+    g->setRowStretch(13, 1);
     return c;
 }
 
@@ -501,6 +547,9 @@ QWidget* TFrmCadProduto::MontarPrecos() {
                         "gradeUltimosPrecos");
     g->addWidget(gradePrecos, 8, 0, 1, 4);
     g->setRowStretch(8, 1);
+    painelTabelas = new TPainelPrecoPorTabela(m_dados, c);
+    g->addWidget(painelTabelas, 9, 0, 1, 4);
+    g->setRowStretch(9, 1);
     return c;
 }
 
@@ -561,6 +610,10 @@ void TFrmCadProduto::Mostrar() {
     MostrarCabecalho();
     MostrarItens();
     AtualizarSecoes();
+    MostrarDescricaoNCM();
+    // A product not saved yet has no price in any table.
+    painelTabelas->Carregar(m_p.Novo ? 0 : m_p.Codigo());
+    AtualizarStatusFiscal();
 }
 
 void TFrmCadProduto::MostrarCabecalho() {
@@ -620,6 +673,9 @@ void TFrmCadProduto::AtualizarSecoes() {
     secoes[4]->setEnabled(balanca);
     secoes[4]->setToolTip(balanca ? QString::fromUtf8("Balança e combustível  (Ctrl+5)")
                                   : QString::fromUtf8("Marque Produto pesado ou Combustível em Configuração > Parâmetros"));
+    const bool remedio = marcado("REMEDIO");
+    m_listas.value(QStringLiteral("FK_PRINCIPIO_ATIVO"))->setEnabled(remedio);
+    findChild<QWidget*>(QStringLiteral("btNovoPrincipio"))->setEnabled(remedio);
     gradeLinhas->setVisible(marcado("GRADE"));
     gradeComponentes->setVisible(marcado("COMPOSICAO"));
     gradeLotes->setVisible(marcado("CONTROLA_LOTE"));
@@ -630,6 +686,98 @@ void TFrmCadProduto::MostrarSecao(int n) {
     if (n < 0 || n >= secoes.size() || !secoes[n]->isEnabled()) return;
     paginas->setCurrentIndex(n);
     for (int i = 0; i < secoes.size(); ++i) secoes[i]->SetTom(i == n ? tmCheio : tmSuave);
+    if (m_timerFiscal) AtualizarStatusFiscal();
+}
+
+// ---------------------------------------------------------------- fiscal status
+
+void TFrmCadProduto::DadosMudaram() {
+    if (m_mostrando || !m_timerFiscal) return;
+    m_timerFiscal->start();
+    MostrarDescricaoNCM();
+}
+
+void TFrmCadProduto::AtualizarStatusFiscal() {
+    if (m_validando || !lblStatus) return;
+    m_validando = true;
+    m_timerFiscal->stop();
+    QString mensagem;
+    bool ok = true;
+    try {
+        Recolher();
+        ok = ValidarTributacao(m_dados, m_p, mensagem);
+    } catch (const std::exception& e) {
+        // The strip only informs: a failed look-up leaves it as it was.
+        LogErro(kProdutos, QStringLiteral("status fiscal do produto"), MensagemDaExcecao(e));
+        m_validando = false;
+        return;
+    }
+    m_problemasFiscais = ok ? 0 : ::ProblemasFiscais(mensagem);
+    QString texto, cor, fundo;
+    if (ok) {
+        texto = QString::fromUtf8("   Tributação OK — sem pendências fiscais.");
+        cor = QStringLiteral("198754");
+        fundo = QStringLiteral("D1E7DD");
+    } else if (m_p.Novo) {
+        texto = QString::fromUtf8("   Cadastro novo — %1 campo(s) fiscal(is) a preencher. Clique para ir à Tributação; passe "
+                                  "o mouse para ver a lista.")
+                    .arg(m_problemasFiscais);
+        cor = QStringLiteral("B98900");
+        fundo = QStringLiteral("FFF3CD");
+    } else {
+        texto = QString::fromUtf8("   %1 pendência(s) fiscal(is). Clique para ir à Tributação; passe o mouse para ver a lista.")
+                    .arg(m_problemasFiscais);
+        cor = QStringLiteral("DC3545");
+        fundo = QStringLiteral("F8D7DA");
+    }
+    lblStatus->setText(texto);
+    lblStatus->setStyleSheet(QStringLiteral("color: #%1; background: #%2; padding-left: 8px;").arg(cor, fundo));
+    lblStatus->setToolTip(ok ? QString() : mensagem);
+    lblStatus->setCursor(ok ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    secoes[1]->SetCaption(m_problemasFiscais > 0 ? QString::fromUtf8("Tributação · %1").arg(m_problemasFiscais)
+                                                 : QString::fromUtf8("Tributação"));
+    m_validando = false;
+}
+
+bool TFrmCadProduto::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == lblStatus && e->type() == QEvent::MouseButtonRelease && m_problemasFiscais > 0) {
+        MostrarSecao(1);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
+void TFrmCadProduto::MostrarDescricaoNCM() {
+    if (!edDescricaoNCM) return;
+    const QString ncm = Texto(QStringLiteral("NCM"))->text().trimmed();
+    if (ncm == m_ncmMostrado) return;
+    m_ncmMostrado = ncm;
+    edDescricaoNCM->clear();
+    if (!ncm.isEmpty()) edDescricaoNCM->setText(DescricaoOficialNCM(m_dados, ncm));
+}
+
+void TFrmCadProduto::MostrarTabelaNatRec() {
+    QDialog janela(this);
+    janela.setObjectName(QStringLiteral("FrmTabelaNatRec"));
+    janela.setWindowTitle(QStringLiteral("Tabela de Codigos NAT_REC - SPED Contribuicoes"));
+    janela.resize(720, 460);
+    auto* l = new QVBoxLayout(&janela);
+    auto* texto = new QPlainTextEdit(&janela);
+    texto->setObjectName(QStringLiteral("txtNatRec"));
+    texto->setReadOnly(true);
+    texto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    texto->setPlainText(TextoTabelaNatRec());
+    l->addWidget(texto, 1);
+    auto* fechar = new TBotaoBS(&janela);
+    fechar->setObjectName(QStringLiteral("btFechar"));
+    fechar->SetCaption(QStringLiteral("Fechar"));
+    fechar->SetEstilo(ebPrimario);
+    fechar->setFixedSize(120, 32);
+    connect(fechar, &TBotaoBS::clicked, &janela, &QDialog::accept);
+    l->addWidget(fechar, 0, Qt::AlignRight);
+    const QRect r = geometry();
+    janela.move(r.center() - QPoint(360, 230));
+    janela.exec();
 }
 
 // ---------------------------------------------------------------- editing
@@ -798,6 +946,7 @@ void TFrmCadProduto::ReplicarTributacaoDeOutro() {
 // ---------------------------------------------------------------- saving and leaving
 
 bool TFrmCadProduto::Gravar() {
+    painelTabelas->ConfirmarEdicao();
     Recolher();
     try {
         if (!GravarProduto(m_dados, m_p)) return false;
@@ -817,6 +966,33 @@ bool TFrmCadProduto::Gravar() {
     return true;
 }
 
+void TFrmCadProduto::IncluirEtiquetas() {
+    const int codigo = m_p.Novo ? 0 : m_p.Codigo();
+    IncluirEtiquetasDoProduto(m_dados, codigo, m_p.Texto(QStringLiteral("DESCRICAO")), m_p.Valor(QStringLiteral("QTD_ATUAL")),
+                              [this, codigo] {
+                                  ImplantarSaldoParaEtiqueta(m_dados, codigo);
+                                  // The balance the database now holds, without touching what is being typed.
+                                  const QVariant atual = LerProduto(m_dados, codigo).Campos.value(QStringLiteral("QTD_ATUAL"));
+                                  m_p.Campos.insert(QStringLiteral("QTD_ATUAL"), atual);
+                                  m_p.NoBanco.insert(QStringLiteral("QTD_ATUAL"), atual);
+                                  if (QLineEdit* e = Texto(QStringLiteral("QTD_ATUAL"))) {
+                                      m_mostrando = true;
+                                      e->setText(TextoDoValor(QStringLiteral("QTD_ATUAL"), atual));
+                                      m_mostrado.insert(QStringLiteral("QTD_ATUAL"), e->text());
+                                      m_mostrando = false;
+                                  }
+                              });
+}
+
+void TFrmCadProduto::VerSeries() {
+    if (m_p.Novo || m_p.Codigo() <= 0) {
+        Avisar(QString::fromUtf8("Número de série"),
+               QString::fromUtf8("Grave o produto antes de cadastrar os números de série dele."));
+        return;
+    }
+    TfrmSeriesProduto::Abrir(m_dados, m_p.Codigo(), 0, 0, this);
+}
+
 bool TFrmCadProduto::Alterado() {
     Recolher();
     if (NovoSemAlteracao(m_p)) return false;
@@ -829,6 +1005,7 @@ bool TFrmCadProduto::Alterado() {
 }
 
 void TFrmCadProduto::Sair() {
+    painelTabelas->ConfirmarEdicao();
     if (Alterado()) {
         if (Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Deseja salvar as alterações?"))) {
             Gravar();
@@ -838,33 +1015,44 @@ void TFrmCadProduto::Sair() {
     reject();
 }
 
+void TFrmCadProduto::CadastroRapido(const QString& coluna) {
+    // The active-ingredient register has no menu item of its own.
+    static const QHash<QString, std::pair<TTipoCadastro, QString>> kCadastros = {
+        {QStringLiteral("GRUPO"), {TTipoCadastro::Grupo, QString(ItemMenu::MnGrupo)}},
+        {QStringLiteral("FK_MARCA"), {TTipoCadastro::Marca, QString(ItemMenu::MnMarca)}},
+        {QStringLiteral("UNIDADE"), {TTipoCadastro::Unidade, QString(ItemMenu::MnUnidades)}},
+        {QStringLiteral("FK_PRINCIPIO_ATIVO"), {TTipoCadastro::Principio, QString()}}};
+    const auto it = kCadastros.constFind(coluna);
+    QComboBox* lista = m_listas.value(coluna);
+    if (it == kCadastros.cend() || !lista) return;
+    const TTipoCadastro tipo = it->first;
+    TFrmCadastroSimples cadastro(m_dados, tipo, it->second, this);
+    cadastro.exec();
+    const QVariant escolhido = cadastro.CodigoAtual();
+    const QList<TOpcao> opcoes = tipo == TTipoCadastro::Grupo   ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
+                                 : tipo == TTipoCadastro::Marca ? Marcas(m_dados)
+                                 : tipo == TTipoCadastro::Unidade ? Unidades(m_dados)
+                                                                  : PrincipiosAtivos(m_dados);
+    lista->clear();
+    for (const TOpcao& o : opcoes) lista->addItem(o.Texto, o.Chave);
+    int i = -1;
+    for (int k = 0; k < lista->count(); ++k)
+        if (lista->itemData(k).toString().trimmed() == escolhido.toString().trimmed()) i = k;
+    lista->setCurrentIndex(i);
+}
+
 void TFrmCadProduto::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F5) {
         Gravar();
         return;
     }
     if (e->key() == Qt::Key_F2) {
-        // F2 on the group, brand or unit list: their register, and its choice back here.
-        for (const auto& [coluna, tipo, chave] :
-             {std::tuple{QStringLiteral("GRUPO"), TTipoCadastro::Grupo, QString(ItemMenu::MnGrupo)},
-              std::tuple{QStringLiteral("FK_MARCA"), TTipoCadastro::Marca, QString(ItemMenu::MnMarca)},
-              std::tuple{QStringLiteral("UNIDADE"), TTipoCadastro::Unidade, QString(ItemMenu::MnUnidades)}}) {
-            QComboBox* lista = m_listas.value(coluna);
-            if (focusWidget() != lista) continue;
-            TFrmCadastroSimples cadastro(m_dados, tipo, chave, this);
-            cadastro.exec();
-            const QVariant escolhido = cadastro.CodigoAtual();
-            const QList<TOpcao> opcoes = tipo == TTipoCadastro::Grupo   ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
-                                         : tipo == TTipoCadastro::Marca ? Marcas(m_dados)
-                                                                        : Unidades(m_dados);
-            lista->clear();
-            for (const TOpcao& o : opcoes) lista->addItem(o.Texto, o.Chave);
-            int i = -1;
-            for (int k = 0; k < lista->count(); ++k)
-                if (lista->itemData(k).toString().trimmed() == escolhido.toString().trimmed()) i = k;
-            lista->setCurrentIndex(i);
-            return;
-        }
+        // F2 on the group, brand, unit or active-ingredient list: its register.
+        for (const char* coluna : {"GRUPO", "FK_MARCA", "UNIDADE", "FK_PRINCIPIO_ATIVO"})
+            if (focusWidget() == m_listas.value(QLatin1String(coluna)) && focusWidget()->isEnabled()) {
+                CadastroRapido(QLatin1String(coluna));
+                return;
+            }
     }
     if (e->key() == Qt::Key_Escape) {
         if (Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Sair do cadastro de produtos ?"))) Sair();

@@ -15,6 +15,8 @@ class QStackedWidget;
 class TBotaoBS;
 class TCabecalhoBS;
 class TDados;
+class QTimer;
+class TPainelPrecoPorTabela;
 class TGradeBS;
 class TModeloConsulta;
 
@@ -49,7 +51,12 @@ public:
     QLineEdit* edQtdComponente = nullptr;
     QLabel* lblTotalItens = nullptr;
     QLabel* lblTotalCusto = nullptr;
+    // The fiscal status strip at the bottom: the problems the fiscal check
+    // still finds; a click while there are some opens the taxation section.
     QLabel* lblStatus = nullptr;
+    QLineEdit* edDescricaoNCM = nullptr;
+    TPainelPrecoPorTabela* painelTabelas = nullptr;  // the product in each price table  // the official description of the NCM typed (read only)
+    int ProblemasFiscais() const { return m_problemasFiscais; }
 
 public slots:
     bool Gravar();
@@ -61,10 +68,17 @@ public slots:
     void GerarCodigoBalanca();
     // "Replicar tributação": the taxation of a product chosen in the product search.
     void ReplicarTributacaoDeOutro();
+    void AtualizarStatusFiscal();
+    // Side actions of the footer: the product's labels and its serial numbers.
+    void IncluirEtiquetas();
+    void VerSeries();
+    // The NAT_REC code table of the PIS/COFINS nature of revenue (modal).
+    void MostrarTabelaNatRec();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void Montar();
@@ -83,13 +97,22 @@ private:
     void Recolher();
     void AoSair(const QString& coluna);
     void AtualizarSecoes();
+    // The register of a list's entries (group, brand, unit, active
+    // ingredient), opened over the register; its choice comes back here.
+    void CadastroRapido(const QString& coluna);
     void AtualizarTotais();
     bool Alterado();
+    void DadosMudaram();
+    void MostrarDescricaoNCM();
 
     TDados& m_dados;
     TProdutoEmEdicao m_p;
     int m_gravado = 0;
     bool m_mostrando = false;
+    bool m_validando = false;
+    int m_problemasFiscais = 0;
+    QString m_ncmMostrado;
+    QTimer* m_timerFiscal = nullptr;
     TCabecalhoBS* m_cabecalho = nullptr;
     QHash<QString, QLineEdit*> m_textos;
     QHash<QString, QCheckBox*> m_marcas;

@@ -4,6 +4,7 @@
 #include "catalog/CadastroProduto.h"
 #include "catalog/ExportacaoEcommerce.h"
 #include "catalog/FilaEtiquetas.h"
+#include "catalog/telas/EtiquetasProduto.h"
 #include "catalog/ProdutoRepository.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "core/data/ConsultasDados.h"
@@ -13,8 +14,11 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "ui/grid/FormColunas.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -25,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,15 +47,34 @@ struct TColunaLista {
     int largura;
 };
 // The visible columns of the list, in order (the icon column first).
-const TColunaLista kVisiveis[] = {
-    {"EXCLUIR", "", 30},          {"ROTINA", "", 30},           {"CODIGO", "Código", 70},     {"CODBARRA", "Cód. Barras", 120},
-    {"REFERENCIA", "Referência", 90}, {"DESCRICAO", "Descrição", 320}, {"DT_CADASTRO", "Data Cad.", 90},
-    {"PR_VENDA", "Preço", 80},    {"QTD_ATUAL", "Estoque", 80}, {"MARCA_SL", "Marca", 110},
-    {"GRUPO_SL", "Grupo", 110},   {"PR_CUSTO", "Custo", 80},    {"ATIVO", "Ativo", 50},
+// The grid's columns in their order; the company chooses which it sees
+// (F9), starting from kPadraoVisivel.
+const TColunaLista kColunas[] = {
+    {"EXCLUIR", "", 30},        {"ALT_SALDO", "", 30},          {"ROTINA", "", 30},
+    {"TIPO_RESTAURANTE", "", 30}, {"IMPRIME_TICKET", "", 30},   {"CHATBOOT", "", 30},
+    {"CODIGO", "Código", 70},   {"CODBARRA", "Cód. Barras", 120}, {"REFERENCIA", "Referência", 90},
+    {"DESCRICAO", "Descrição", 320}, {"COR", "Cor", 80},        {"MEDIDAS", "Tamanho", 80},
+    {"DT_CADASTRO", "Data Cad.", 90}, {"PR_VENDA", "Preço", 80}, {"QTD_ATUAL", "Estoque", 80},
+    {"ORDEM_TOUCH", "Touch", 60}, {"MARCA_SL", "Marca", 110},   {"GRUPO_SL", "Grupo", 110},
+    {"QTD_FISCAL", "Qtd.Fiscal", 80}, {"PR_CUSTO", "Custo", 80}, {"CUSTO_MEDIO", "Custo Médio", 90},
+    {"PR_CUSTO_ANTERIOR", "Custo Anterior", 100}, {"MARGEM", "Margem %", 80}, {"QTD_ATACADO", "Qtd. Atacado", 90},
+    {"FIM_PROMOCAO", "Fim Promoção", 90}, {"DT_ULT_COMP", "Últ. Compra", 90}, {"ATIVO", "Ativo", 50},
+    {"LOCALIZACAO", "Localização", 100}, {"APLICACAO", "Aplicação", 120}, {"COMPLEMENTO", "Complemento", 120},
 };
+const QString kGradeProdutos = QStringLiteral("PRODUTOS");
+const QString kPadraoVisivel = QStringLiteral("EXCLUIR;ALT_SALDO;IMPRIME_TICKET;CODIGO;CODBARRA;REFERENCIA;DESCRICAO;"
+                                              "DT_CADASTRO;PR_VENDA;QTD_ATUAL;MARCA_SL;GRUPO_SL;PR_CUSTO;ATIVO");
+// Fields of the list's row that are not columns of the grid: never shown.
+const QString kForaDaGrade = QStringLiteral("EMPRESA;GRUPO;FK_MARCA;ANTATU;ULTFORN");
+const char* const kRotulosIcones[][2] = {{"EXCLUIR", "Excluir o produto"},
+                                         {"ALT_SALDO", "Ajustar o saldo em estoque"},
+                                         {"ROTINA", "Imprimir etiqueta"},
+                                         {"TIPO_RESTAURANTE", "Em promoção"},
+                                         {"IMPRIME_TICKET", "Histórico do produto"},
+                                         {"CHATBOOT", "Consultar na web"}};
 
 QString TituloDe(const QString& campo) {
-    for (const TColunaLista& c : kVisiveis)
+    for (const TColunaLista& c : kColunas)
         if (campo == QLatin1String(c.campo)) return QString::fromUtf8(c.titulo);
     return campo;
 }
@@ -165,6 +189,9 @@ void TfrmProdutos::Montar() {
     grade->setSortingEnabled(false);
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    // The right button opens the column chooser, not a menu.
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, [this] { EscolherColunas(); });
     grade->SetTextoVazio(QStringLiteral("Nenhum produto encontrado."));
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
         if (secao >= 0 && secao < m_modelo->Campos().size()) Ordenar(m_modelo->Campos()[secao]);
@@ -218,6 +245,10 @@ void TfrmProdutos::Montar() {
                                     QStringLiteral("Cria um produto novo a partir do selecionado"), [this] { Duplicar(); },
                                     fnProcessar);
     btDuplicar->setObjectName(QStringLiteral("btDuplicar"));
+    btImprimir = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F4 · Imprimir"),
+                                    QStringLiteral("Imprime a lista como ela está filtrada e ordenada"), [this] { Imprimir(); },
+                                    fnImprimir);
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
     auto* clonar = CriarBotaoDaFuncao(rodape, QStringLiteral("Clonar Geral"),
                                       QStringLiteral("Copia TODOS os produtos para outra empresa do grupo"),
                                       [this] { EscolherEmpresaEClonar(); }, fnNeutro);
@@ -247,6 +278,7 @@ void TfrmProdutos::AplicarPermissoes() {
     btNovo->setVisible(m_podeIncluir);
     btAlterar->setVisible(m_podeEditar);
     btDuplicar->setEnabled(m_podeVer);
+    btImprimir->setEnabled(m_podeVer);
     findChild<QWidget*>(QStringLiteral("btPesquisar"))->setEnabled(m_podeVer);
     findChild<QWidget*>(QStringLiteral("btLimpar"))->setEnabled(m_podeVer);
 }
@@ -259,13 +291,14 @@ void TfrmProdutos::Reapresentar() {
     m_modelo->CarregarSobDemanda(ConsultaDaLista(m_dados, m_filtro, limitado));
     const QStringList campos = m_modelo->Campos();
     for (int i = 0; i < grade->QtdColunas(); ++i) grade->Coluna(i)->SetVisivel(false);
-    for (const TColunaLista& c : kVisiveis) {
+    for (const TColunaLista& c : kColunas) {
         const int i = campos.indexOf(QLatin1String(c.campo));
         if (i < 0) continue;
-        grade->Coluna(i)->SetVisivel(true);
+        grade->Coluna(i)->SetVisivel(TGridColunas::Listado(QLatin1String(c.campo), kPadraoVisivel));
         grade->Coluna(i)->SetTitulo(QString::fromUtf8(c.titulo));
         grade->Coluna(i)->SetLargura(c.largura);
     }
+    AplicarColunas();
     AtualizarTitulos();
     const TContagemProdutos n = ContarProdutos(m_dados, m_filtro);
     lblAtivos->setText(Milhar(n.Ativos));
@@ -316,6 +349,87 @@ void TfrmProdutos::Ordenar(const QString& campo) {
                       (m_filtro.Decrescente ? QStringLiteral(", decrescente") : QStringLiteral(", crescente")));
     Reapresentar();
     edtLoc->setFocus();
+}
+
+void TfrmProdutos::Imprimir() {
+    if (m_modelo->rowCount() == 0) {
+        Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("A lista está vazia: não há o que imprimir."));
+        return;
+    }
+    const QString ordem = m_filtro.CampoOrdem.isEmpty() ? QString::fromUtf8("Descrição") : TituloDe(m_filtro.CampoOrdem);
+    const QString situacao = TituloDaSituacao(m_filtro.Situacao);
+    TSomasDaLista somas;
+    try {
+        somas = SomasDaLista(m_dados, m_filtro);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("somas da lista impressa"), MensagemDaExcecao(e));
+        somas.Produtos = m_modelo->rowCount();
+    }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (somas.Produtos > 5000 &&
+        !Confirmar(QStringLiteral("Lista longa"),
+                   QStringLiteral("O filtro atual tem ") + br.toString(somas.Produtos) +
+                       QString::fromUtf8(" produtos, e o documento sai com uma linha para cada um. Pode levar alguns "
+                                         "segundos para abrir. Deseja continuar?")))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    btImprimir->setEnabled(false);
+    try {
+        LogPasso(kProdutos, QStringLiteral("imprimir lista"),
+                 situacao + QStringLiteral(" / %1 produto(s) / ordem ").arg(somas.Produtos) + ordem);
+        TRelatorioHtml r(QStringLiteral("Lista de Produtos"),
+                         QString::fromUtf8("Situação: ") + situacao + QString::fromUtf8("  ·  ordenado por ") + ordem);
+        if (!edtLoc->text().trimmed().isEmpty())
+            r.AddInfo(QStringLiteral("Pesquisa em ") + ordem + QStringLiteral(": ") + edtLoc->text().trimmed());
+        r.AddInfo(QStringLiteral("Estoque a custo: R$ ") + br.toString(somas.TotalCusto, 'f', 2) +
+                  QString::fromUtf8("     Estoque a preço de venda: R$ ") + br.toString(somas.TotalVenda, 'f', 2));
+        r.RotuloAssinatura = QStringLiteral("Conferido por");
+        r.AddColuna(QString::fromUtf8("Código"), QStringLiteral("CODIGO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QString::fromUtf8("Cód. barras"), QStringLiteral("CODBARRA"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QString::fromUtf8("Referência"), QStringLiteral("REFERENCIA"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QString::fromUtf8("Descrição"), QStringLiteral("DESCRICAO"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Grupo"), QStringLiteral("GRUPO_SL"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Un."), QStringLiteral("UNIDADE"), TAlinRel::raCentro, QString(), false);
+        if (m_filtro.Situacao == 2)
+            r.AddColuna(QString::fromUtf8("Situação"), QStringLiteral("SITUACAO"), TAlinRel::raCentro, QString(), false);
+        r.AddColuna(QStringLiteral("Estoque"), QStringLiteral("QTD_ATUAL"), TAlinRel::raDireita, QStringLiteral("qtd"), true);
+        r.AddColuna(QStringLiteral("Custo R$"), QStringLiteral("PR_CUSTO"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+        r.AddColuna(QStringLiteral("Venda R$"), QStringLiteral("PR_VENDA"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+        auto q = ConsultaDaListaImpressa(m_dados, m_filtro);
+        r.CarregarDataset(*q);
+        if (r.QtdLinhas() > 0)
+            r.Abrir();
+        else
+            Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("A consulta do relatório não trouxe nenhum produto."));
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("imprimir lista"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"),
+                    QString::fromUtf8("Não foi possível gerar a lista de produtos: ") + MensagemDaExcecao(e));
+    }
+    QApplication::restoreOverrideCursor();
+    btImprimir->setEnabled(m_podeVer);
+    edtLoc->setFocus();
+}
+
+void TfrmProdutos::AplicarColunas() {
+    TGridColunas::DefinirPadrao(kGradeProdutos, kPadraoVisivel);
+    for (const auto& r : kRotulosIcones)
+        TGridColunas::DefinirRotulo(kGradeProdutos, QLatin1String(r[0]), QString::fromUtf8(r[1]));
+    TGridColunas::Aplicar(grade, kGradeProdutos);
+    const QStringList campos = m_modelo->Campos();
+    for (const QString& campo : ColunasBloqueadas().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int i = campos.indexOf(campo);
+        if (i >= 0) grade->Coluna(i)->SetVisivel(false);
+    }
+}
+
+QString TfrmProdutos::ColunasBloqueadas() const {
+    return ExibeEstoqueFiscal(m_dados) ? kForaDaGrade : kForaDaGrade + QStringLiteral(";QTD_FISCAL");
+}
+
+void TfrmProdutos::EscolherColunas() {
+    AbrirEscolhaDeColunas(grade, kGradeProdutos, ColunasBloqueadas());
+    grade->viewport()->update();
 }
 
 void TfrmProdutos::AtualizarTitulos() {
@@ -436,23 +550,15 @@ void TfrmProdutos::Excluir() {
 
 void TfrmProdutos::EtiquetasDoProduto() {
     const int codigo = CodigoAtual();
-    if (codigo <= 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um Item para Gerar Etiqueta."));
-        return;
+    QString descricao;
+    Decimal saldo;
+    if (codigo > 0) {
+        const QModelIndex atual = grade->currentIndex();
+        const QStringList campos = m_modelo->Campos();
+        descricao = m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("DESCRICAO"))).toString();
+        saldo = TCampo(QString(), m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("QTD_ATUAL")))).ComoDecimal();
     }
-    QString parcelas = QString::number(ParcelasPadraoDaEtiqueta(m_dados));
-    if (!PedirTexto(QStringLiteral("Parcelas Etiqueta"), QString(), QStringLiteral("Parcelas Max:"), parcelas, 3, {}, true) ||
-        parcelas.trimmed().isEmpty())
-        return;
-    const QModelIndex atual = grade->currentIndex();
-    const QStringList campos = m_modelo->Campos();
-    const QString descricao = m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("DESCRICAO"))).toString();
-    const Decimal saldo = TCampo(QString(), m_modelo->Valor(atual.row(), campos.indexOf(QStringLiteral("QTD_ATUAL")))).ComoDecimal();
-    QString quantidade = saldo > Decimal() ? saldo.Arredondado(0).ParaTexto() : QStringLiteral("1");
-    if (!PedirTexto(descricao, QString(), QStringLiteral("Quantidade:"), quantidade, 5, {}, true) || quantidade.trimmed().isEmpty())
-        return;
-    const QString recusa = EnfileirarEtiquetasDoProduto(m_dados, codigo, parcelas.toInt(), quantidade.toInt());
-    if (!recusa.isEmpty()) Avisar(QString::fromUtf8("Atenção"), recusa);
+    IncluirEtiquetasDoProduto(m_dados, codigo, descricao, saldo);
 }
 
 void TfrmProdutos::ClonarGeral(int empresaDestino) {
@@ -518,6 +624,8 @@ void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F8: if (btDuplicar->isEnabled()) Duplicar(); return;
     case Qt::Key_F6: edtLoc->setFocus(); return;
     case Qt::Key_F7: ExportarEcommerce(); return;
+    case Qt::Key_F9: EscolherColunas(); return;
+    case Qt::Key_F4: if (btImprimir->isEnabled()) Imprimir(); return;
     case Qt::Key_Escape: emit Fechar(); close(); return;
     default: QWidget::keyPressEvent(e);
     }

@@ -23,6 +23,7 @@ public:
 
     QLineEdit* edtLoc = nullptr;
     TGradeBS* grade = nullptr;
+    TBotaoBS* btImprimir = nullptr;
     QLabel* lblContagem = nullptr;
     QLabel* lblOrdem = nullptr;
     QLabel *lblAtivos = nullptr, *lblInativos = nullptr, *lblTotal = nullptr;
@@ -53,6 +54,10 @@ public slots:
     void EscolherEmpresaEClonar();
     // F7: the e-commerce export file, with its option asked first.
     void ExportarEcommerce();
+    // F9 or the grid's context menu: the columns the company sees.
+    void EscolherColunas();
+    // F4: the list as filtered and sorted, in the HTML report viewer.
+    void Imprimir();
 
 signals:
     void Fechar();
@@ -65,6 +70,10 @@ private:
     void Montar();
     void AplicarPermissoes();
     void AtualizarTitulos();
+    void AplicarColunas();
+    // Columns the chooser cannot switch on: fields that are not grid columns,
+    // and the fiscal stock unless the company shows it.
+    QString ColunasBloqueadas() const;
     bool Autorizado(const QString& motivo);
     void AbrirCadastro(TFrmCadProduto& cadastro);
     TDados& m_dados;

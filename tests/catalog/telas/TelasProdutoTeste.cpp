@@ -2,10 +2,12 @@
 // main window opens them (by the menu item, from the program's registry); and
 // the till selling, by its barcode, the product registered there.
 #include "app/Subsistemas.h"
+#include "catalog/FilaEtiquetas.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
+#include "catalog/telas/PainelPrecoPorTabela.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -15,13 +17,17 @@
 #include "pos/VendaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +78,13 @@ protected:
         Sql("update or insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'MERCEARIA', 'S') matching "
             "(EMPRESA, CODIGO)");
         Sql("update or insert into UNIDADE (CODIGO, DESCRICAO) values ('UN', 'UNIDADE') matching (CODIGO)");
+        // A Simples Nacional company whose taxation defaults, with an NCM the
+        // IBPT table knows, a brand and a price, pass the fiscal check.
+        Sql("update EMPRESA set CRT = 1, CSOSN = '102', CST_SAIDA = '49', CFOP = '5102', RECOLHE_FCP = 'N' where CODIGO = 1");
+        for (const char* ncm : {"22021000", "22030000"})
+            Sql(QStringLiteral("update or insert into IBPT (CODIGO, DESCRICAO) values ('%1', 'NCM %1') matching (CODIGO)")
+                    .arg(ncm));
+        Sql("update or insert into MARCA (CODIGO, DESCRICAO) values (1, 'MARCA') matching (CODIGO)");
         Sql("update or insert into USUARIOS (CODIGO, LOGIN, ATIVO, SUPERVISOR) values (1, 'GERENTE', 'S', 'S') "
             "matching (CODIGO)");
         dados->eSupervisor = true;
@@ -81,17 +94,21 @@ protected:
                                    "from TELAS), '%1', '%1')").arg(tela));
         AjustaPermissoes(*dados);
         dados->vUsuario = QStringLiteral("GERENTE");
-        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
-            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
-            const int sim = p.botoes.indexOf(resposta);
-            return TRespostaDialogo{sim >= 0 ? sim : (p.botoes.size() > 1 ? 1 : 0), {}};
-        });
+        ResponderDialogos();
         RegistrarSubsistemas(registro);
     }
     void TearDown() override {
         lista.reset();
         DefinirApresentadorDialogo({});
         TesteComDados::TearDown();
+    }
+    // Dialogs are recorded and answered with `resposta` (else the second button).
+    void ResponderDialogos() {
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            const int sim = p.botoes.indexOf(resposta);
+            return TRespostaDialogo{sim >= 0 ? sim : (p.botoes.size() > 1 ? 1 : 0), {}};
+        });
     }
     void AbrirLista() {
         const TTelaRegistrada* t = registro.Achar(ItemMenu::MnProdutos);
@@ -107,6 +124,15 @@ protected:
                 .arg(mais.isEmpty() ? QString() : QStringLiteral(", ") + mais.section('=', 0, 0))
                 .arg(codigo)
                 .arg(descricao, mais.isEmpty() ? QString() : QStringLiteral(", ") + mais.section('=', 1)));
+        Sql(QStringLiteral("update PRODUTO set NCM = '22021000', FK_MARCA = 1, CSOSN = '102', CSTS = '49', CFOP = '5102', "
+                           "EFISCAL = 'S', CCLASSTRIB = '000001', CST_IBS_CBS = '000' where CODIGO = %1")
+                .arg(codigo));
+    }
+    // What a new product needs typed to pass the fiscal check.
+    static void Tributacao(TFrmCadProduto* f, const QString& preco) {
+        Digitar(f->Texto("NCM"), "22021000");
+        Escolher(f->Lista("FK_MARCA"), 1);
+        Digitar(f->Texto("PR_VENDA"), preco);
     }
     // Types a search and waits for the list to follow it, as the user sees it.
     void Buscar(const QString& texto) {
@@ -137,6 +163,7 @@ TEST_F(TelasProduto, CadastraKitComGradeAchaAlteraDuplicaEOCaixaVende) {
         Escolher(f->Lista("GRUPO"), 1);
         Digitar(f->Texto("CODBARRA"), "7891234567895");
         Digitar(f->Texto("MARGEM"), "20");
+        Tributacao(f, "8,40");
         QTest::mouseClick(f->Marca("GRADE"), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(f->Marca("COMPOSICAO"), Qt::LeftButton, {}, QPoint(5, 5));
         f->MostrarSecao(2);
@@ -235,6 +262,7 @@ TEST_F(TelasProduto, CodigoDeBarrasRepetidoRecusadoNaJanela) {
     Digitar(f.Texto("DESCRICAO"), "LEITE INTEGRAL");
     Escolher(f.Lista("GRUPO"), 1);
     Digitar(f.Texto("CODBARRA"), "7891000100103");
+    Tributacao(&f, "5,00");
     QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Já existe produto cadastrado com este CÓDIGO DE BARRAS!\r\n7-LEITE"));
     EXPECT_TRUE(f.isVisible());
@@ -371,6 +399,173 @@ TEST_F(TelasProduto, ReplicarTributacaoDeOutroProduto) {
               "CERVEJA LATA|4.00|22030000|5405|500|0302100");
 }
 
+// The fiscal strip follows what is typed, 400 ms after the last key: a new
+// product's count of fields to fill, the taxation section's caption with the
+// count, the list as the strip's tooltip, a click opening the section; the
+// official NCM description; F5 refused with the checker's message; a saved
+// product with a problem shows it in red wording.
+TEST_F(TelasProduto, FaixaFiscalContaAsPendenciasEGravarRecusa) {
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    EXPECT_EQ(f.ProblemasFiscais(), 5);
+    Digitar(f.Texto("DESCRICAO"), "agua com gas");
+    Escolher(f.Lista("GRUPO"), 1);
+    QTest::qWait(600);
+    EXPECT_EQ(f.ProblemasFiscais(), 3);
+    EXPECT_EQ(f.lblStatus->text(), QString::fromUtf8("   Cadastro novo — 3 campo(s) fiscal(is) a preencher. Clique para ir à "
+                                                     "Tributação; passe o mouse para ver a lista."));
+    EXPECT_EQ(f.secoes[1]->Caption(), QString::fromUtf8("Tributação · 3"));
+    EXPECT_EQ(f.lblStatus->toolTip(), QString::fromUtf8("Não foi possível salvar o produto. Corrija os itens abaixo:\r\n\r\n"
+                                                        "• Marca é obrigatória. Selecione (ou cadastre) uma marca para o "
+                                                        "produto.\r\n• NCM inválido (00000000).\r\n• Preço de venda é "
+                                                        "obrigatório. Informe um valor > 0 ou preencha custo e margem para "
+                                                        "cálculo automático.\r\n"));
+    QTest::mouseClick(f.lblStatus, Qt::LeftButton);
+    EXPECT_EQ(f.paginas->currentIndex(), 1);
+
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / ") + f.lblStatus->toolTip());
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "0");
+    EXPECT_TRUE(f.isVisible());
+
+    Digitar(f.Texto("NCM"), "22030000");
+    EXPECT_EQ(f.edDescricaoNCM->text(), "NCM 22030000");
+    Escolher(f.Lista("FK_MARCA"), 1);
+    Digitar(f.Texto("PR_VENDA"), "3,50");
+    QTest::qWait(600);
+    EXPECT_EQ(f.ProblemasFiscais(), 0);
+    EXPECT_EQ(f.lblStatus->text(), QString::fromUtf8("   Tributação OK — sem pendências fiscais."));
+    EXPECT_EQ(f.secoes[1]->Caption(), QString::fromUtf8("Tributação"));
+    EXPECT_EQ(f.lblStatus->toolTip(), QString());
+
+    // A saved product whose NCM left the table: one problem, in the saved wording.
+    Produto(9, "REFRIGERANTE", "PR_VENDA=6.00");
+    Sql("update PRODUTO set NCM = '22029999' where CODIGO = 9");
+    TFrmCadProduto salvo(*dados, 9);
+    salvo.show();
+    EXPECT_EQ(salvo.lblStatus->text(), QString::fromUtf8("   1 pendência(s) fiscal(is). Clique para ir à Tributação; passe o "
+                                                         "mouse para ver a lista."));
+    EXPECT_EQ(salvo.edDescricaoNCM->text(), QString());
+}
+
+// "Ver a tabela de códigos" shows the NAT_REC examples in a window of its own.
+TEST_F(TelasProduto, TabelaNatRecPeloBotao) {
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    QString titulo, texto;
+    bool fechou = false;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* j = QApplication::activeModalWidget();
+        if (!j || j->objectName() != QLatin1String("FrmTabelaNatRec")) return;
+        timer->stop();
+        timer->deleteLater();
+        titulo = j->windowTitle();
+        texto = j->findChild<QPlainTextEdit*>("txtNatRec")->toPlainText();
+        QTest::mouseClick(j->findChild<QWidget*>("btFechar"), Qt::LeftButton);
+        fechou = !j->isVisible();
+        if (!fechou) j->close();
+    });
+    timer->start(10);
+    f.MostrarSecao(1);
+    QTest::mouseClick(f.findChild<QWidget*>("btTabelaNatRec"), Qt::LeftButton);
+    EXPECT_EQ(titulo, "Tabela de Codigos NAT_REC - SPED Contribuicoes");
+    EXPECT_TRUE(texto.startsWith("Tabela de Codigos NAT_REC (Natureza da Receita)\nGuia Pratico EFD-Contribuicoes - "
+                                 "Tabelas 4.3.10 a 4.3.16"));
+    EXPECT_TRUE(texto.contains("301 Cervejas frias"));
+    EXPECT_TRUE(texto.contains("SPED_NAT_REC_PADRAO"));
+    EXPECT_TRUE(fechou);
+}
+
+// The price-table page of the register: the company's active tables, a
+// price typed in a table of per-product prices saved at once, one typed in a
+// table that works by a rate refused with the reason; a company without
+// tables sees only the empty-state line.
+TEST_F(TelasProduto, PrecoDoProdutoEmCadaTabela) {
+    Produto(1, "AGUA", "PR_VENDA=2.00");
+    {
+        TFrmCadProduto f(*dados, 1);
+        f.show();
+        f.MostrarSecao(3);
+        EXPECT_FALSE(f.painelTabelas->grade->isVisibleTo(&f));
+        EXPECT_TRUE(f.painelTabelas->lblVazio->isVisibleTo(&f));
+    }
+    Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (1, 'ATACADO', 1, 'S', 0, 'F')");
+    Sql("insert into TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) values (2, 'VIP', 1, 'S', -5, 'P')");
+    TFrmCadProduto f(*dados, 1);
+    f.show();
+    f.MostrarSecao(3);
+    QAbstractItemModel* m = f.painelTabelas->grade->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), "ATACADO");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), "2,00");
+    EXPECT_TRUE(m->flags(m->index(0, 3)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+
+    EXPECT_TRUE(m->setData(m->index(0, 3), "1,80"));
+    EXPECT_EQ(Texto("select VALOR || '|' || FATOR || '|' || FKEMPRESA from TABELA_PRECO_PROD_DETALHE where FK_PRODUTO = 1 "
+                    "and FK_TAB_PRECO = 1"),
+              "1.80|0.0000|1");
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), "1,80");
+
+    dialogos.clear();
+    EXPECT_FALSE(m->setData(m->index(1, 3), "1,50"));
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_TRUE(dialogos[0].startsWith(QString::fromUtf8("Esta tabela não usa preço por produto / A tabela \"VIP\" trabalha "
+                                                         "por TAXA de -5%")));
+    EXPECT_EQ(Texto("select count(*) from TABELA_PRECO_PROD_DETALHE where FK_TAB_PRECO = 2"), "0");
+
+    // Clearing the price takes the product out of the table.
+    EXPECT_TRUE(m->setData(m->index(0, 3), ""));
+    EXPECT_EQ(Texto("select count(*) from TABELA_PRECO_PROD_DETALHE"), "0");
+}
+
+// "Etiquetas" of the register: a product without stock offers to implant one
+// unit (the balance moves by 1 and the journal says why) and proposes one
+// label; with "Não" the stock stays and the label is still queued.
+// "Séries" asks a new product to be saved first.
+TEST_F(TelasProduto, EtiquetasDoCadastroImplantamSaldoQuandoNaoHa) {
+    Produto(1, "AGUA", "PR_VENDA=10.00");
+    Sql("update PRODUTO set QTD_ATUAL = 0 where CODIGO = 1");
+    Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, PARCELAS) values (6, 'CARTAO', 3) matching (CODIGO)");
+    for (const QString implantar : {QStringLiteral("Sim"), QString::fromUtf8("Não")}) {
+        SCOPED_TRACE(implantar.toStdString());
+        Sql("update PRODUTO set QTD_ATUAL = 0 where CODIGO = 1");
+        Sql("delete from ACERTA_ESTOQUE");
+        FilaDeEtiquetas().Tomar();
+        QStringList pedidos;
+        DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+            if (p.forma == TPedidoDialogo::Forma::Texto) {
+                pedidos << p.pergunta + QStringLiteral("=") + p.textoInicial;
+                return TRespostaDialogo{1, p.textoInicial};
+            }
+            pedidos << p.mensagem;
+            return TRespostaDialogo{static_cast<int>(p.botoes.indexOf(implantar)), {}};
+        });
+        TFrmCadProduto f(*dados, 1);
+        f.show();
+        QTest::mouseClick(f.findChild<QWidget*>("btEtiquetas"), Qt::LeftButton);
+        EXPECT_EQ(pedidos, (QStringList{"Parcelas Max:=3", "Atualizar o Saldo do Produto ?", "Quantidade:=1"}));
+        const QList<TLinhaEtiqueta> fila = FilaDeEtiquetas().Tomar();
+        ASSERT_EQ(fila.size(), 1);
+        EXPECT_EQ(fila[0].ValorParcela, *Decimal::Ler("3.333"));
+        const bool sim = implantar == QLatin1String("Sim");
+        EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1"), sim ? "1" : "0");
+        EXPECT_EQ(Texto("select count(*) || '|' || coalesce(max(TRANSACAO), '') from ACERTA_ESTOQUE where FKPRODUTO = 1"),
+                  sim ? QString::fromUtf8("1|IMPLANTAÇÃO DE SALDO") : QStringLiteral("0|"));
+        EXPECT_EQ(f.Texto("QTD_ATUAL")->text().startsWith(sim ? "1" : "0"), true) << f.Texto("QTD_ATUAL")->text().toStdString();
+    }
+    DefinirApresentadorDialogo({});
+
+    TFrmCadProduto novo(*dados, 0);
+    novo.show();
+    dialogos.clear();
+    ResponderDialogos();
+    QTest::mouseClick(novo.findChild<QWidget*>("btSeries"), Qt::LeftButton);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Número de série / Grave o produto antes de cadastrar os números de "
+                                                      "série dele.")});
+}
+
 // F2 on the group list opens the group register; the group saved there
 // becomes the product's group.
 TEST_F(TelasProduto, NovoGrupoPeloCadastroDoProduto) {
@@ -392,6 +587,118 @@ TEST_F(TelasProduto, NovoGrupoPeloCadastroDoProduto) {
     QTest::keyClick(f.Lista("GRUPO"), Qt::Key_F2);
     EXPECT_EQ(f.Lista("GRUPO")->currentText(), "BEBIDAS");
     EXPECT_EQ(Texto("select count(*) from GRUPO where DESCRICAO = 'BEBIDAS' and EMPRESA = 1"), "1");
+}
+
+// A medicine's active ingredient: the list and its button are enabled only
+// while "Medicamento" is ticked; F2 on the list opens the register, and the
+// ingredient saved there is the product's, written with the product.
+TEST_F(TelasProduto, PrincipioAtivoDoMedicamento) {
+    Produto(1, "DIPIRONA GOTAS", "PR_VENDA=8.00");
+    TFrmCadProduto f(*dados, 1);
+    f.show();
+    QComboBox* lista = f.Lista("FK_PRINCIPIO_ATIVO");
+    EXPECT_FALSE(lista->isEnabled());
+    EXPECT_FALSE(f.findChild<QWidget*>("btNovoPrincipio")->isEnabled());
+    QTest::mouseClick(f.Marca("REMEDIO"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(lista->isEnabled());
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* g = qobject_cast<TFrmCadastroSimples*>(QApplication::activeModalWidget());
+        if (!g) return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::keyClick(g, Qt::Key_F2);
+        QTest::keyClicks(g->edNome, "metamizol");
+        QTest::keyClick(g, Qt::Key_F5);
+        g->reject();
+    });
+    timer->start(10);
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_F2);
+    EXPECT_EQ(lista->currentText(), "METAMIZOL");
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(Texto("select a.DESCRICAO || '|' || p.REMEDIO from PRODUTO p join PRINCIPIO_ATIVO a on a.CODIGO = "
+                    "p.FK_PRINCIPIO_ATIVO where p.CODIGO = 1"),
+              "METAMIZOL|S");
+}
+
+// The list's columns: the default set, what the company stored in the
+// column chooser, and the fiscal stock kept hidden unless the company shows
+// it; F9 opens the chooser over the list.
+TEST_F(TelasProduto, ColunasDaListaPelaEscolhaDaEmpresa) {
+    Produto(1, "AGUA");
+    auto visivel = [this](const char* campo) {
+        const int i = lista->Modelo()->Campos().indexOf(QLatin1String(campo));
+        return i >= 0 && lista->grade->Coluna(i)->Visivel();
+    };
+    AbrirLista();
+    for (const char* c : {"ALT_SALDO", "IMPRIME_TICKET", "CODIGO", "DESCRICAO", "MARCA_SL", "ATIVO"}) EXPECT_TRUE(visivel(c)) << c;
+    for (const char* c : {"ROTINA", "COR", "ORDEM_TOUCH", "QTD_FISCAL", "EMPRESA", "ULTFORN"}) EXPECT_FALSE(visivel(c)) << c;
+    for (const char* c : {"COR", "QTD_FISCAL", "PR_CUSTO"})
+        Sql(QStringLiteral("update or insert into GRID_COLUNA_CONFIG (FK_EMPRESA, GRID, CAMPO, VISIVEL) values (1, 'PRODUTOS', "
+                           "'%1', '%2') matching (FK_EMPRESA, GRID, CAMPO)")
+                .arg(QLatin1String(c), QLatin1String(qstrcmp(c, "PR_CUSTO") == 0 ? "N" : "S")));
+    lista->Reapresentar();
+    EXPECT_TRUE(visivel("COR"));
+    EXPECT_FALSE(visivel("PR_CUSTO"));
+    EXPECT_FALSE(visivel("QTD_FISCAL"));
+    Sql("update EMPRESA set EXIBE_ESTOQUE_FISCAL = 'S' where CODIGO = 1");
+    lista->Reapresentar();
+    EXPECT_TRUE(visivel("QTD_FISCAL"));
+
+    QString aberto;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) return;
+        timer->stop();
+        timer->deleteLater();
+        aberto = m->metaObject()->className();
+        m->close();
+    });
+    timer->start(10);
+    QTest::keyClick(lista.get(), Qt::Key_F9);
+    EXPECT_EQ(aberto, "TFormColunas");
+}
+
+// F4 prints the list as it is filtered and sorted, with the stock at cost
+// and at sale price; an empty list prints nothing and says so.
+TEST_F(TelasProduto, ImprimeAListaComoEstaFiltrada) {
+    Produto(1, "AGUA MINERAL", "PR_VENDA=2.00");
+    Produto(2, "AGUA TONICA", "PR_VENDA=4.00");
+    Produto(3, "BISCOITO", "PR_VENDA=3.00");
+    Sql("update PRODUTO set PR_CUSTO = 1.50 where CODIGO in (1, 2)");
+    QString caminho, titulo;
+    GanchosRelatorio().Exibir = [&](const QString& c, const QString& t, const std::function<void()>&, const QString&,
+                                    const QString&) {
+        caminho = c;
+        titulo = t;
+    };
+    AbrirLista();
+    Buscar("AGUA");
+    ASSERT_EQ(lista->Modelo()->rowCount(), 2);
+    QTest::keyClick(lista.get(), Qt::Key_F4);
+    GanchosRelatorio().Exibir = {};
+    ASSERT_FALSE(caminho.isEmpty());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    f.close();
+    QFile::remove(caminho);
+    EXPECT_TRUE(html.contains("Lista de Produtos"));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Situação: Ativos  ·  ordenado por Descrição")));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Pesquisa em Descrição: AGUA")));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Estoque a custo: R$ 30,00     Estoque a preço de venda: R$ 60,00")));
+    EXPECT_TRUE(html.contains("AGUA TONICA"));
+    EXPECT_FALSE(html.contains("BISCOITO"));
+    EXPECT_FALSE(html.contains(QString::fromUtf8(">Situação<")));
+    EXPECT_TRUE(html.contains("Conferido por"));
+
+    Buscar("ZZZ");
+    dialogos.clear();
+    caminho.clear();
+    QTest::keyClick(lista.get(), Qt::Key_F4);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Nada encontrado / A lista está vazia: não há o que imprimir.")});
 }
 
 TEST_F(TelasProduto, ProgramaRegistraALista) {
