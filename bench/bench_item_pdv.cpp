@@ -2,10 +2,12 @@
 // of the line with its stock movement, the sale's totals) on a shop of 100,000
 // products and 1,000,000 sale lines, on the embedded engine and on a loopback
 // server. The baseline is the same engine doing the bare work through the
-// Firebird C API with its two statements prepared once: one indexed read of
-// the product by barcode, one line insert and its commit, on the same database
-// with the same durability. Reported as p50 and p99 of each and the ratio of
-// the p99s (goal: at most 2).
+// Firebird C API with its statements prepared once (BaseNuaFirebird.h): one
+// indexed read of the product by barcode, then the line, the stock balance and
+// the sale's totals written and committed, on the same database with the same
+// durability. Reported as p50 and p99 of each and the ratio of the p99s (goal:
+// at most 2), with the pages each side writes per item (the same rows, so the
+// same synchronous writes) and, embedded, the CPU time of each.
 #include "BaseNuaFirebird.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <stdexcept>
 #include <benchmark/benchmark.h>
@@ -116,6 +119,15 @@ long long PaginasEscritas(TConexao& c) {
     return isc_vax_integer(reinterpret_cast<const char*>(resp + 3), n);
 }
 
+// CPU time of this thread: on the embedded engine the engine's work runs in
+// the caller's thread, so this is what the item costs apart from waiting on
+// the disk, a figure that a loaded machine's queue does not inflate.
+double CpuDaThreadUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 double Percentil(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -142,18 +154,21 @@ void Medir(benchmark::State& estado, bool noServidor) {
     TBaseNua nuaC(loja.parametros);
     std::mt19937 sorteio(17);
     std::uniform_int_distribution<int> produto(1, kProdutos);
-    std::vector<double> nua, pdv;
+    std::vector<double> nua, pdv, cpuNua, cpuPdv;
     long long escritasNua = 0, escritasPdv = 0;
     int n = 0;
     for (auto _ : estado) {
         const QString barra = QString::number(789000000000LL + produto(sorteio));
         const long long nua0 = nuaC.PaginasEscritas();
         QElapsedTimer t;
+        double cpu = CpuDaThreadUs();
         t.start();
         nuaC.Item(barra.toUtf8());
         nua.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        cpuNua.push_back(CpuDaThreadUs() - cpu);
         escritasNua += nuaC.PaginasEscritas() - nua0;
         const long long pdv0 = PaginasEscritas(dados.Conexao);
+        cpu = CpuDaThreadUs();
         t.restart();
         QString ajustado;
         bool viaEmbalagem = false;
@@ -163,6 +178,7 @@ void Medir(benchmark::State& estado, bool noServidor) {
         venda.Campos.Preco = QStringLiteral("9,90");
         const TItemPDV::TResultado r = item.InsereItemDosCampos();
         pdv.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
+        cpuPdv.push_back(CpuDaThreadUs() - cpu);
         escritasPdv += PaginasEscritas(dados.Conexao) - pdv0;
         if (r.Desfecho != TItemPDV::TDesfecho::Lancado && r.Desfecho != TItemPDV::TDesfecho::Somado)
             estado.SkipWithError("o item nao entrou");
@@ -175,6 +191,9 @@ void Medir(benchmark::State& estado, bool noServidor) {
     estado.counters["nua_p50_us"] = Percentil(nua, 0.5);
     estado.counters["nua_p99_us"] = p99nua;
     estado.counters["razao_p99"] = p99nua > 0 ? p99pdv / p99nua : 0;
+    // On the server this is only the client's share.
+    estado.counters["nua_cpu_p50_us"] = Percentil(cpuNua, 0.5);
+    estado.counters["pdv_cpu_p50_us"] = Percentil(cpuPdv, 0.5);
     estado.counters["nua_paginas_por_item"] = n ? double(escritasNua) / n : 0;
     estado.counters["pdv_paginas_por_item"] = n ? double(escritasPdv) / n : 0;
     estado.counters["razao_p50"] = Percentil(nua, 0.5) > 0 ? Percentil(pdv, 0.5) / Percentil(nua, 0.5) : 0;
