@@ -1,8 +1,10 @@
 #include "catalog/ListaProdutos.h"
 
 #include "core/data/Dados.h"
+#include "core/log/Log.h"
 #include "platform/base/Decimal.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 #include <QDate>
 #include <QLocale>
@@ -252,4 +254,22 @@ std::unique_ptr<TConsulta> ConsultaDaListaImpressa(TDados& d, const TFiltroProdu
 QString TituloDaSituacao(int situacao) {
     static const char* const kTitulos[] = {"Ativos", "Inativos", "Todos"};
     return QLatin1String(kTitulos[std::clamp(situacao, 0, 2)]);
+}
+
+QStringList OpcoesDeOrdemTouch() {
+    QStringList r{QString()};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (c != 'W') r << QString(QLatin1Char(c));
+    for (int i = 1; i <= 100; ++i) r << QString::number(i);
+    return r;
+}
+
+void GravarOrdemTouch(TDados& d, int produto, const QString& ordem) {
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao, QStringLiteral("update PRODUTO set ORDEM_TOUCH = :O where CODIGO = :C"), &tr);
+        q.Param(QStringLiteral("O")).ComoTexto(ordem);
+        q.Param(QStringLiteral("C")).ComoInteiro(produto);
+        q.Executar();
+    });
+    LogInfo(QStringLiteral("Produtos"), QStringLiteral("ordem touch"), QStringLiteral("produto %1 | '%2'").arg(produto).arg(ordem));
 }

@@ -4,6 +4,7 @@
 // spliced into the statement), the statement of the list with its 500-row
 // limit while nothing is typed, and the active, inactive and total counters.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -73,3 +74,8 @@ TSomasDaLista SomasDaLista(TDados& dados, const TFiltroProdutos& filtro);
 std::unique_ptr<TConsulta> ConsultaDaListaImpressa(TDados& dados, const TFiltroProdutos& filtro);
 // "Ativos", "Inativos" or "Todos".
 QString TituloDaSituacao(int situacao);
+
+// The values of the touch order: empty, "A" to "Z" without "W", "1" to "100".
+QStringList OpcoesDeOrdemTouch();
+// Writes a product's touch order at once, in a transaction of its own.
+void GravarOrdemTouch(TDados& dados, int produto, const QString& ordem);

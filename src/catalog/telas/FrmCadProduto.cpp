@@ -673,6 +673,8 @@ void TFrmCadProduto::AtualizarSecoes() {
     secoes[4]->setEnabled(balanca);
     secoes[4]->setToolTip(balanca ? QString::fromUtf8("Balança e combustível  (Ctrl+5)")
                                   : QString::fromUtf8("Marque Produto pesado ou Combustível em Configuração > Parâmetros"));
+    // The price-table page only for a product that uses the tables.
+    painelTabelas->setVisible(marcado("USA_TAB_PRECO"));
     const bool remedio = marcado("REMEDIO");
     m_listas.value(QStringLiteral("FK_PRINCIPIO_ATIVO"))->setEnabled(remedio);
     findChild<QWidget*>(QStringLiteral("btNovoPrincipio"))->setEnabled(remedio);

@@ -24,6 +24,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,6 +63,32 @@ const TColunaLista kColunas[] = {
     {"LOCALIZACAO", "Localização", 100}, {"APLICACAO", "Aplicação", 120}, {"COMPLEMENTO", "Complemento", 120},
 };
 const QString kGradeProdutos = QStringLiteral("PRODUTOS");
+
+// The icon columns: glyph of the icon font, its letter when the font is
+// missing, colour; the promotion column has a second look for products in
+// promotion or with a wholesale quantity.
+struct TIconeLista {
+    const char* campo;
+    ushort glifo;
+    const char* letra;
+    unsigned cor;
+    ushort glifoAlternativo = 0;
+    const char* letraAlternativa = "";
+    unsigned corAlternativa = 0;
+};
+const TIconeLista kIcones[] = {
+    {"EXCLUIR", 0xE74D, "X", 0xDC3545},
+    {"ALT_SALDO", 0xE8CB, "^", 0x0D6EFD},
+    {"ROTINA", 0xE8EC, "#", 0x9553DB},
+    {"TIPO_RESTAURANTE", 0xE734, "-", 0xB98900, 0xE735, "*", 0x198754},
+    {"IMPRIME_TICKET", 0xE81C, "H", 0x0B7CA8},
+    {"CHATBOOT", 0xE774, "W", 0x495057},
+};
+const TIconeLista* IconeDaColuna(const QString& campo) {
+    for (const TIconeLista& i : kIcones)
+        if (campo == QLatin1String(i.campo)) return &i;
+    return nullptr;
+}
 const QString kPadraoVisivel = QStringLiteral("EXCLUIR;ALT_SALDO;IMPRIME_TICKET;CODIGO;CODBARRA;REFERENCIA;DESCRICAO;"
                                               "DT_CADASTRO;PR_VENDA;QTD_ATUAL;MARCA_SL;GRUPO_SL;PR_CUSTO;ATIVO");
 // Fields of the list's row that are not columns of the grid: never shown.
@@ -204,15 +231,31 @@ void TfrmProdutos::Montar() {
         const QString campo = m_modelo->Campos().value(i.column());
         if (campo == QLatin1String("EXCLUIR")) Excluir();
         if (campo == QLatin1String("ROTINA")) EtiquetasDoProduto();
+        if (campo == QLatin1String("ORDEM_TOUCH")) MostrarOrdemTouch(i);
     });
+    // The touch order is chosen from a list over its cell and written at once.
+    cbTouch = new QComboBox(grade->viewport());
+    cbTouch->setObjectName(QStringLiteral("cbOrdemTouch"));
+    cbTouch->addItems(OpcoesDeOrdemTouch());
+    cbTouch->hide();
+    connect(cbTouch, &QComboBox::activated, this, [this](int) { GravarOrdemTouchEscolhida(); });
     connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
-        const QString campo = m_modelo->Campos().value(i.column());
-        const bool lixeira = campo == QLatin1String("EXCLUIR");
-        if (!lixeira && campo != QLatin1String("ROTINA")) return;
+        const TIconeLista* icone = IconeDaColuna(m_modelo->Campos().value(i.column()));
+        if (!icone) return;
+        bool promocao = false;
+        if (QLatin1String(icone->campo) == QLatin1String("TIPO_RESTAURANTE")) {
+            const QStringList campos = m_modelo->Campos();
+            const Decimal atacado = TCampo(QString(), m_modelo->Valor(i.row(), campos.indexOf(QStringLiteral("QTD_ATACADO")))).ComoDecimal();
+            const QDate fim = TCampo(QString(), m_modelo->Valor(i.row(), campos.indexOf(QStringLiteral("FIM_PROMOCAO")))).ComoData();
+            promocao = atacado > Decimal() || (fim.isValid() && fim >= Relogio::Agora().date());
+        }
+        const ushort glifo = promocao ? icone->glifoAlternativo : icone->glifo;
+        const char* letra = promocao ? icone->letraAlternativa : icone->letra;
+        const unsigned cor = promocao ? icone->corAlternativa : icone->cor;
         p->save();
-        p->setPen(lixeira ? QColor(0xDC, 0x35, 0x45) : QColor(0x95, 0x53, 0xDB));
-        p->setFont(FonteDoTexto(12, true));
-        p->drawText(r, Qt::AlignCenter, lixeira ? QStringLiteral("X") : QStringLiteral("#"));
+        p->setPen(QColor::fromRgb(cor));
+        p->setFont(TemFonteDeIcones() ? FonteDeIcones(12) : FonteDoTexto(12, true));
+        p->drawText(r, Qt::AlignCenter, GlifoOuAlternativa(QString(QChar(glifo)), QLatin1String(letra)));
         p->restore();
     });
     auto* area = new QWidget(this);
@@ -409,6 +452,35 @@ void TfrmProdutos::Imprimir() {
     QApplication::restoreOverrideCursor();
     btImprimir->setEnabled(m_podeVer);
     edtLoc->setFocus();
+}
+
+void TfrmProdutos::MostrarOrdemTouch(const QModelIndex& i) {
+    m_linhaTouch = i.row();
+    const QRect r = grade->visualRect(i);
+    cbTouch->setGeometry(r.x() - 10, r.y() - 1, std::max(r.width() + 20, 70), r.height() + 2);
+    cbTouch->setCurrentIndex(std::max(0, cbTouch->findText(m_modelo->Valor(i.row(), i.column()).toString().trimmed())));
+    cbTouch->show();
+    cbTouch->setFocus();
+}
+
+void TfrmProdutos::GravarOrdemTouchEscolhida() {
+    const QStringList campos = m_modelo->Campos();
+    const int linha = m_linhaTouch;
+    cbTouch->hide();
+    if (linha < 0 || linha >= m_modelo->rowCount()) return;
+    const int codigo = m_modelo->Valor(linha, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    const QString ordem = cbTouch->currentText();
+    try {
+        GravarOrdemTouch(m_dados, codigo, ordem);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("ordem touch"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("A ordem do touch não foi gravada."), {MensagemDaExcecao(e)});
+        return;
+    }
+    // The list shows what was written without reading it again.
+    m_modelo->SetSomenteLeitura(false);
+    m_modelo->setData(m_modelo->index(linha, campos.indexOf(QStringLiteral("ORDEM_TOUCH"))), ordem);
+    m_modelo->SetSomenteLeitura(true);
 }
 
 void TfrmProdutos::AplicarColunas() {
@@ -618,6 +690,10 @@ void TfrmProdutos::ExportarEcommerce() {
 // ---------------------------------------------------------------- keys
 
 void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && cbTouch->isVisible()) {
+        cbTouch->hide();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F2: if (btNovo->isVisible() && btNovo->isEnabled()) Novo(); return;
     case Qt::Key_F3: if (btAlterar->isVisible() && btAlterar->isEnabled()) Alterar(); return;

@@ -13,6 +13,8 @@ class QTimer;
 class TBotaoBS;
 class TDados;
 class TFrmCadProduto;
+class QComboBox;
+class QModelIndex;
 class TGradeBS;
 class TModeloConsulta;
 
@@ -24,6 +26,7 @@ public:
     QLineEdit* edtLoc = nullptr;
     TGradeBS* grade = nullptr;
     TBotaoBS* btImprimir = nullptr;
+    QComboBox* cbTouch = nullptr;  // the touch-order list, shown over the clicked cell
     QLabel* lblContagem = nullptr;
     QLabel* lblOrdem = nullptr;
     QLabel *lblAtivos = nullptr, *lblInativos = nullptr, *lblTotal = nullptr;
@@ -58,6 +61,8 @@ public slots:
     void EscolherColunas();
     // F4: the list as filtered and sorted, in the HTML report viewer.
     void Imprimir();
+    void MostrarOrdemTouch(const QModelIndex& celula);
+    void GravarOrdemTouchEscolhida();
 
 signals:
     void Fechar();
@@ -79,6 +84,7 @@ private:
     TDados& m_dados;
     QString m_chave;
     TFiltroProdutos m_filtro;
+    int m_linhaTouch = -1;
     TModeloConsulta* m_modelo = nullptr;
     QTimer* m_digitacao = nullptr;
     bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false, m_podeVer = false;

@@ -487,6 +487,15 @@ TEST_F(TelasProduto, PrecoDoProdutoEmCadaTabela) {
         TFrmCadProduto f(*dados, 1);
         f.show();
         f.MostrarSecao(3);
+        EXPECT_FALSE(f.painelTabelas->isVisibleTo(&f));
+        QTest::mouseClick(f.Marca("USA_TAB_PRECO"), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(f.painelTabelas->isVisibleTo(&f));
+    }
+    Sql("update PRODUTO set USA_TAB_PRECO = 'S' where CODIGO = 1");
+    {
+        TFrmCadProduto f(*dados, 1);
+        f.show();
+        f.MostrarSecao(3);
         EXPECT_FALSE(f.painelTabelas->grade->isVisibleTo(&f));
         EXPECT_TRUE(f.painelTabelas->lblVazio->isVisibleTo(&f));
     }
@@ -699,6 +708,30 @@ TEST_F(TelasProduto, ImprimeAListaComoEstaFiltrada) {
     caminho.clear();
     QTest::keyClick(lista.get(), Qt::Key_F4);
     EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Nada encontrado / A lista está vazia: não há o que imprimir.")});
+}
+
+// A click on a product's touch cell shows the list of touch orders over it;
+// the one chosen is written at once and shown in the list.
+TEST_F(TelasProduto, OrdemTouchEscolhidaNaListaGravaNaHora) {
+    Produto(1, "AGUA");
+    Sql("update or insert into GRID_COLUNA_CONFIG (FK_EMPRESA, GRID, CAMPO, VISIVEL) values (1, 'PRODUTOS', 'ORDEM_TOUCH', "
+        "'S') matching (FK_EMPRESA, GRID, CAMPO)");
+    AbrirLista();
+    const int coluna = lista->Modelo()->Campos().indexOf("ORDEM_TOUCH");
+    ASSERT_TRUE(lista->grade->Coluna(coluna)->Visivel());
+    const QModelIndex celula = lista->Modelo()->index(0, coluna);
+    lista->grade->scrollTo(celula);
+    QTest::mouseClick(lista->grade->viewport(), Qt::LeftButton, {}, lista->grade->visualRect(celula).center());
+    ASSERT_TRUE(lista->cbTouch->isVisible());
+    EXPECT_EQ(lista->cbTouch->count(), 126);
+    EXPECT_EQ(lista->cbTouch->itemText(0), "");
+    EXPECT_EQ(lista->cbTouch->findText("W"), -1);
+    EXPECT_EQ(lista->cbTouch->itemText(125), "100");
+    lista->cbTouch->setCurrentIndex(lista->cbTouch->findText("B"));
+    emit lista->cbTouch->activated(lista->cbTouch->currentIndex());
+    EXPECT_FALSE(lista->cbTouch->isVisible());
+    EXPECT_EQ(Texto("select ORDEM_TOUCH from PRODUTO where CODIGO = 1"), "B");
+    EXPECT_EQ(Coluna(0, "ORDEM_TOUCH"), "B");
 }
 
 TEST_F(TelasProduto, ProgramaRegistraALista) {
