@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <functional>
 
@@ -104,6 +105,10 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
         EXPECT_EQ(f->FCabecalho->RotuloSubtitulo()->text(),
                   QString::fromUtf8("Venda nº %1  ·  CONSUMIDOR FINAL  ·  F2 troca o cliente").arg(venda));
         EXPECT_EQ(f->edtValorPgto->text(), "22,40");
+        // The bill split: three people on 22,40.
+        ASSERT_TRUE(f->PnDivisao->isVisible());
+        f->JvSpinEdit1->setValue(3);
+        EXPECT_EQ(f->cxMaskEditPorPessoa->text(), "7,47");
         Valor(f, "10,00");
         Tecla(f, Qt::Key_C);  // the card's letter posts the typed value on it
         EXPECT_EQ(f->edtValorPgto->text(), "12,40");

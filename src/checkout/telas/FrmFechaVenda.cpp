@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -274,6 +275,21 @@ QWidget* TfrmFechaVenda::MontarLateral(QWidget* pai) {
                              QStringLiteral("edtPercenutal"), QStringLiteral("edtDesconto"));
     pnACrescimo = painelDePar(QStringLiteral("pnACrescimo"), QString::fromUtf8("F5 · Acréscimo (% e R$)"), edtPercentualAcrescimo,
                               edtAcrescimo, QStringLiteral("edtPercentualAcrescimo"), QStringLiteral("edtAcrescimo"));
+    PnDivisao = new QWidget(resumo);
+    PnDivisao->setObjectName(QStringLiteral("PnDivisao"));
+    auto* dh = new QHBoxLayout(PnDivisao);
+    dh->setContentsMargins(0, 4, 0, 0);
+    dh->addWidget(Rotulo(PnDivisao, QStringLiteral("rotDividir"), QStringLiteral("Dividir a conta entre"), 11, true, kApagado));
+    JvSpinEdit1 = new QSpinBox(PnDivisao);
+    JvSpinEdit1->setObjectName(QStringLiteral("JvSpinEdit1"));
+    JvSpinEdit1->setRange(1, 20);
+    JvSpinEdit1->setFixedWidth(56);
+    dh->addWidget(JvSpinEdit1);
+    dh->addWidget(Rotulo(PnDivisao, QStringLiteral("rotCadaUm"), QStringLiteral("cada um paga"), 11, false, kApagado));
+    cxMaskEditPorPessoa = Rotulo(PnDivisao, QStringLiteral("cxMaskEditPorPessoa"), QString(), 12, true, Neutro::TextoEscuro);
+    dh->addWidget(cxMaskEditPorPessoa);
+    rv->addWidget(PnDivisao);
+    connect(JvSpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { AtualizarTela(); });
     v->addWidget(resumo);
     auto* extra = Cartao(lateral, QStringLiteral("pnlExtraFPG"));
     auto* ev = new QVBoxLayout(extra);
@@ -396,6 +412,7 @@ void TfrmFechaVenda::AplicarModoDaTela() {
     FPainelGrade->parentWidget()->parentWidget()->setVisible(m_comPagamento);
     if (!m_comPagamento) FBarraCedulas->hide();
     PnDesconto->setVisible(c.HabilitaDesconto);
+    PnDivisao->setVisible(c.MostraRateio);
     pnACrescimo->setVisible(c.HabilitaAcrescimo);
     for (QWidget* w : std::initializer_list<QWidget*>{FCampoValor, FPainelGrade, PnDesconto, pnACrescimo, DBEdit5, DBMemo1})
         w->setEnabled(m_podeEditar);
@@ -491,6 +508,7 @@ void TfrmFechaVenda::AtualizarTela() {
     FRotSubtotal->setText(Moeda(v.Subtotal));
     FRotTotal->setText(QStringLiteral("R$ ") + Moeda(v.Total));
     FRotRecebido->setText(QStringLiteral("RECEBIDO  ") + Moeda(m_regras->Soma().Recebido));
+    cxMaskEditPorPessoa->setText(Moeda(v.Total.Dividido(Decimal::DeInteiro(JvSpinEdit1->value()), 2)));
     for (auto [campo, valor] : {std::pair{edtPercenutal, v.Percentual}, std::pair{edtDesconto, v.Desconto},
                                 std::pair{edtPercentualAcrescimo, v.PercentualAcrescimo}, std::pair{edtAcrescimo, v.Acrescimo}})
         campo->setText(Moeda(valor));

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
+class QSpinBox;
 class QStackedWidget;
 class QWidget;
 class TBotaoPDV;
@@ -67,6 +68,9 @@ public:
     QLineEdit* edtDesconto = nullptr;
     QLineEdit* edtPercentualAcrescimo = nullptr;
     QLineEdit* edtAcrescimo = nullptr;
+    QWidget* PnDivisao = nullptr;
+    QSpinBox* JvSpinEdit1 = nullptr;
+    QLabel* cxMaskEditPorPessoa = nullptr;
     QLineEdit* DBEdit5 = nullptr;
     QPlainTextEdit* DBMemo1 = nullptr;
     QLabel* FRotTotal = nullptr;
