@@ -11,6 +11,7 @@
 #include <future>
 #include <QTimeZone>
 #include <mutex>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -228,7 +229,7 @@ void AssinarGenerico(xmlDoc* doc, xmlNode* alvo, const QByteArray& idU, const TC
 
 // A task started on a free thread of the pool (or run here at once when none
 // is free). Esperar waits and rethrows what it threw; leaving the scope waits
-// too, so the document it reads outlives it.
+// too, so what it reads and writes outlives it.
 class TAoMesmoTempo {
 public:
     explicit TAoMesmoTempo(const std::function<void()>& tarefa) {
@@ -261,19 +262,23 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
     if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
     xmlNode* sig = nullptr;
     if (antes) {
-        TAoMesmoTempo conferencia(antes);
+        // libxml2's globals set up once before two threads use it.
+        static std::once_flag iniciada;
+        std::call_once(iniciada, [] { xmlInitParser(); });
+        // The check is the longer task: it runs here at once, the signature
+        // on the pool.
+        TAoMesmoTempo assinatura([&] { sig = AssinaturaDireta(alvo, idU, certificado); });
         try {
-            sig = AssinaturaDireta(alvo, idU, certificado);
+            antes();
         } catch (...) {
-            conferencia.Esperar();   // the check's refusal comes first, as if it had run before
+            try {
+                assinatura.Esperar();
+            } catch (...) {
+            }
+            xmlFreeNode(sig);   // the check's refusal wins: nothing is signed
             throw;
         }
-        try {
-            conferencia.Esperar();
-        } catch (...) {
-            xmlFreeNode(sig);
-            throw;
-        }
+        assinatura.Esperar();
     } else {
         sig = AssinaturaDireta(alvo, idU, certificado);
     }

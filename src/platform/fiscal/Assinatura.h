@@ -48,9 +48,10 @@ namespace AssinaturaXml {
 // Signs the element of `doc` whose Id attribute is `id` (infNFe, infEvento,
 // infInut, ...); the Signature goes as the last child of that element's parent.
 // `antes`, when given, is a check that must pass before the document is signed
-// (the schema): it only reads the document and runs while the signature is
-// computed, on another thread when the pool has one free. The document gets
-// the signature only after it passes; what it throws comes out of here.
+// (the schema): it only reads the document and runs here while the signature
+// is computed on another thread (when the pool has one free). The document
+// gets the signature only after it passes; what it throws comes out of here,
+// before any error of the signature.
 void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
              const std::function<void()>& antes = {});
 // Verifies every enveloped signature of the document against the certificate
