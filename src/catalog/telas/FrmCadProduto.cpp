@@ -44,7 +44,8 @@ const QString kProdutos = QStringLiteral("Produtos");
 const QStringList kNumeros = {"PR_CUSTO", "PERC_CUSTO", "PR_CUSTO2", "MARGEM", "PR_VENDA", "ESTOQUE_INICIAL", "QTD_MIN",
                               "QTD_ATUAL", "PESO_L", "PESO_B", "QTD_ATACADO", "PRECO_ATACADO", "PRECO_PROMO_VAREJO",
                               "PRECO_PROMO_ATACADO", "ALIQ_ICM", "ALIQ_PIS", "ALIQ_COF", "ALIQ_IPI", "ALIQ_ICMS_EXTERNO",
-                              "FCP", "REDUCAO_BASE", "MVA", "VALIDADE_BAL", "COMISSAO"};
+                              "FCP", "REDUCAO_BASE", "MVA", "VALIDADE_BAL", "COMISSAO", "RED_BC_ST", "PAUTA_ST",
+                              "FCP_ST"};
 const QStringList kDatas = {"INICIO_PROMOCAO", "FIM_PROMOCAO"};
 
 QString TextoDoValor(const QString& coluna, const QVariant& v) {
@@ -391,7 +392,10 @@ QWidget* TFrmCadProduto::MontarTributacao() {
         {"CFOP_EXTERNO", "CFOP interestadual"}, {"CST_EXTERNO", "CST interestadual"}, {"CSOSN_EXTERNO", "CSOSN interestadual"},
         {"ALIQ_ICMS_EXTERNO", "Alíq. interestadual %"}, {"CSTE", "CST Entrada"}, {"CSTS", "CST Saída"},
         {"ALIQ_PIS", "Alíq. PIS %"}, {"ALIQ_COF", "Alíq. COFINS %"}, {"CSTIPI", "CST IPI"}, {"ALIQ_IPI", "Alíquota IPI %"},
-        {"MVA", "MVA %"},
+        {"MVA", "MVA %"},       {"MODBCST", "Modalidade BC ST"}, {"RED_BC_ST", "% Red. BC ST"},
+        {"PAUTA_ST", "Pauta R$/un"}, {"FCP_ST", "% FCP ST"}, {"ORIGEM", "Origem"}, {"COD_BENEFICIO", "Cód. benefício fiscal"},
+        {"NAT_REC_PIS", "NAT_REC PIS"}, {"NAT_REC_COFINS", "NAT_REC COFINS"}, {"CCLASSTRIB", "Cód. cClassTrib"},
+        {"CST_IBS_CBS", "CST IBS/CBS"},
     };
     int i = 0;
     for (const TCampoFiscal& f : kCampos) {
@@ -413,7 +417,7 @@ QWidget* TFrmCadProduto::MontarTributacao() {
         t->show();
         t->raise();
     });
-    g->addWidget(info, 10, 0, 1, 2);
+    g->addWidget(info, 16, 0, 1, 2);
     auto* natRec = new TBotaoBS(c);
     natRec->setObjectName(QStringLiteral("btTabelaNatRec"));
     natRec->SetCaption(QString::fromUtf8("Ver a tabela de códigos"));
@@ -421,15 +425,15 @@ QWidget* TFrmCadProduto::MontarTributacao() {
     natRec->setToolTip(QStringLiteral("Natureza da receita (NAT_REC) do PIS e da COFINS"));
     natRec->setFixedHeight(30);
     connect(natRec, &TBotaoBS::clicked, this, &TFrmCadProduto::MostrarTabelaNatRec);
-    g->addWidget(natRec, 10, 2, 1, 2);
-    g->addWidget(Rotulo(c, QString::fromUtf8("Descrição oficial do NCM (só leitura)")), 11, 0, 1, 4);
+    g->addWidget(natRec, 16, 2, 1, 2);
+    g->addWidget(Rotulo(c, QString::fromUtf8("Descrição oficial do NCM (só leitura)")), 17, 0, 1, 4);
     edDescricaoNCM = new QLineEdit(c);
     edDescricaoNCM->setObjectName(QStringLiteral("edDescricaoNCM"));
     edDescricaoNCM->setReadOnly(true);
-    g->addWidget(edDescricaoNCM, 12, 0, 1, 4);
+    g->addWidget(edDescricaoNCM, 18, 0, 1, 4);
     Texto(QStringLiteral("NCM"))->setMaxLength(8);
     Texto(QStringLiteral("CEST"))->setMaxLength(7);
-    g->setRowStretch(13, 1);
+    g->setRowStretch(19, 1);
     return c;
 }
 

@@ -448,6 +448,26 @@ TEST_F(TelasProduto, FaixaFiscalContaAsPendenciasEGravarRecusa) {
     EXPECT_EQ(salvo.edDescricaoNCM->text(), QString());
 }
 
+// A company of the normal regime selling without PIS/COFINS (CST 06): the
+// strip asks for the nature of revenue until both NAT_REC fields of the
+// taxation section are typed; then the product saves.
+TEST_F(TelasProduto, NaturezaDaReceitaDigitadaNaTributacao) {
+    Sql("update EMPRESA set CRT = 3 where CODIGO = 1");
+    Produto(1, "CERVEJA", "PR_VENDA=5.00");
+    Sql("update PRODUTO set CSOSN = '', CSTICMS = '00', CSTS = '06' where CODIGO = 1");
+    TFrmCadProduto f(*dados, 1);
+    f.show();
+    EXPECT_EQ(f.ProblemasFiscais(), 1);
+    EXPECT_TRUE(f.lblStatus->toolTip().contains(QString::fromUtf8("CST PIS/COFINS de saída = \"06\" exige NAT_REC_PIS")));
+    f.MostrarSecao(1);
+    Digitar(f.Texto("NAT_REC_PIS"), "301");
+    Digitar(f.Texto("NAT_REC_COFINS"), "301");
+    QTest::qWait(600);
+    EXPECT_EQ(f.ProblemasFiscais(), 0);
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(Texto("select NAT_REC_PIS || '|' || NAT_REC_COFINS from PRODUTO where CODIGO = 1"), "301|301");
+}
+
 // "Ver a tabela de códigos" shows the NAT_REC examples in a window of its own.
 TEST_F(TelasProduto, TabelaNatRecPeloBotao) {
     TFrmCadProduto f(*dados, 0);
