@@ -2,6 +2,13 @@
 // key as the program registers it at start-up, paid with the keys, and
 // closed by its outcome.
 #include "app/Subsistemas.h"
+#include "checkout/EmissaoNFCeNoFechamento.h"
+#include "core/data/Segredos.h"
+#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "sim/sefaz/SefazSimulada.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmFechaVenda.h"
@@ -11,6 +18,8 @@
 #include "ui/kit/Painel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -352,4 +361,61 @@ TEST_F(TelaPagamento, DescontoPeloF4EmPercentualEValor) {
     EXPECT_EQ(Texto(QStringLiteral("select DESCONTO || '/' || TOTAL || '/' || (select sum(VDESCONTO) from VENDAS_DETALHE D "
                                    "where D.FKVENDA = V.CODIGO) from VENDAS_MASTER V where CODIGO = %1").arg(venda)),
               "3.33/19.07/3.33");
+}
+
+// The counter sale that ends with its NFC-e: the till, the payment screen and
+// its F4 as the program installs it, the simulated authority authorising the
+// note and the DANFCe coming out of the terminal's printer (a file here).
+TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
+    Sql("update EMPRESA set CNPJ = '11.222.333/0001-81', IE = '111.111.111.111', RAZAO = 'LOJA DE TESTE LTDA', ENDERECO = "
+        "'RUA DAS FLORES', NUMERO = '100', BAIRRO = 'CENTRO', ID_CIDADE = '3550308', CIDADE = 'SAO PAULO', UF = 'SP', ID_UF = "
+        "'35', CEP = '01001000', CRT = 3, EXIBE_ESTOQUE_FISCAL = 'S' where CODIGO = 1");
+    Sql("update PRODUTO set NCM = '09012100', CFOP = '5102', CSTICMS = '000', CSTS = '01', ALIQ_ICM = 18, ALIQ_PIS = 1.65, "
+        "ALIQ_COF = 7.6, QTD_FISCAL = 50 where CODIGO in (10, 11, 12)");
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set AMBIENTE = 1, VERSAODF = 4, UF = 'SP', IDTOKEN = '000001', TOKEN = '%1', "
+                       "SENHACERTIFICADO = '%2', PATHSCHEMAS = '%3' where EMPRESA = 1")
+            .arg(ProtegerSegredo("0123456789ABCDEF0123456789ABCDEF0123"), ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas()));
+    const QString impressora =
+        QDir::temp().filePath(QStringLiteral("arerav-danfce-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+    QFile(impressora).open(QIODevice::WriteOnly);
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set EXIBE_F4 = 'S', SERIE = '1', IMPRIME = 'N', TIPOIMPRESSORA = '2', "
+                       "MODELO = 'ESCPOS', PORTA = '%1' where NOME = 'CAIXA-01'").arg(impressora));
+    const QString certificados = NaPasta("Certificados");
+    QDir().mkpath(certificados);
+    CertificadosDeTeste::Gravar(certificados + "/loja.pfx",
+                                CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    EnderecosSefaz::DefinirBaseDeTeste(sim.Base());
+    // The program's F4 emission (installed at start-up), trusting the simulated authority's CA.
+    DefinirEmissaoNFCeNoFechamento(std::make_shared<TEmissaoNFCeDoPrograma>(certificados, sim.ArquivoCA()));
+
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool fechou = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30,00");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        Tecla(f, Qt::Key_F4, f);
+        fechou = !f->isVisible();
+    });
+    EXPECT_TRUE(fechou) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG || ABERTO || char_length(PROTOCOLO) from NFCE_MASTER where FK_VENDA = %1")
+                        .arg(venda)),
+              "TNN15");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE || TOTAL from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "FS22.40");
+    EXPECT_EQ(Texto("select list(cast(QTD_FISCAL as integer), ' ') from (select QTD_FISCAL from PRODUTO where CODIGO in (10, 11, "
+                    "12) order by CODIGO)"),
+              "49 49 49");
+    QFile f(impressora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cupom = f.readAll();
+    f.close();
+    QFile::remove(impressora);
+    EXPECT_TRUE(cupom.contains("CAFE TORRADO")) << cupom.left(400).toStdString();
+    EXPECT_EQ(sim.Autorizadas().size(), 1);
+    DefinirEmissaoNFCeNoFechamento({});
+    EnderecosSefaz::DefinirBaseDeTeste({});
 }

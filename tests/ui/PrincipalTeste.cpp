@@ -1,6 +1,8 @@
 // The main window over a migrated database: company and first user made sure
 // of, login through the login window, menus by rights, one tab per command,
 // the missing terminal and the close.
+#include "checkout/EmissaoNFCeNoFechamento.h"
+#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 #include "access/FrmUsuarios.h"
 #include "access/Permissoes.h"
 #include "core/data/Permissoes.h"
@@ -455,6 +457,7 @@ struct TGanchosDoPrograma {
         RemoverAtualizadorConfig();
         GanchosPrincipal().InstalarSino = {};
         GanchosPrincipal().VarrerFilaNFCe = {};
+        DefinirEmissaoNFCeNoFechamento({});
         GanchosCopia() = TGanchosCopia{};
         TCentralNotificacoes::DefinirFontes({});
         TCentralNotificacoes::Liberar();
@@ -881,6 +884,13 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
 // The window's queue scan walks the logged company's NFC-e notes waiting for
 // the authority: without a certificate on this computer the attempt is
 // counted and the note stays queued.
+// The payment screen's F4 has the program's NFC-e emission once the start-up ran.
+TEST_F(Principal, PartidaInstalaAEmissaoDaNFCeNoFechamento) {
+    DefinirEmissaoNFCeNoFechamento({});
+    TGanchosDoPrograma ganchos(*dados);
+    EXPECT_NE(dynamic_cast<TEmissaoNFCeDoPrograma*>(EmissaoNFCeNoFechamento()), nullptr);
+}
+
 TEST_F(Principal, VarreduraDaFilaNFCeContaATentativaDaNotaDaEmpresa) {
     Empresa();
     Usuario(1, "CHEFE", "c", "S");
