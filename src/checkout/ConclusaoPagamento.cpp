@@ -308,7 +308,10 @@ bool TFechaVenda::Finalizar() {
 void TFechaVenda::FinalizarSemDocumento() {
     m_dados.vEnviarSefa = QStringLiteral("N");
     if (Progresso) Progresso(QStringLiteral("Gravando a venda"), 35);
-    FecharVendaMaster(m_dados, m_codigo, QStringLiteral("N"));
+    // Off a cash register the sale waits for one to charge it: it closes as a
+    // pre-sale, without any money in this till's register.
+    if (m_dados.TerminalCaixa) FecharVendaMaster(m_dados, m_codigo, QStringLiteral("N"));
+    else FecharPreVenda(m_dados, m_codigo, QStringLiteral("N"));
     if (Progresso) Progresso(QStringLiteral("Conferindo as formas de pagamento"), 75);
     LimparLinhasZeradas();
     if (Progresso) Progresso(QStringLiteral("Venda finalizada"), 100);

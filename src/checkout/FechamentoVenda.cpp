@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "pos/VendaPDV.h"
 
 namespace {
 const QString kFechamento = QStringLiteral("Fechamento");
@@ -11,10 +12,10 @@ const QString kFechamento = QStringLiteral("Fechamento");
 // The number of the sale's current NFC-e, null when it has none.
 const char* kNumeroFiscal = "(select first 1 N.NUMERO from NFCE_MASTER N where N.FK_VENDA = :V order by N.CODIGO desc)";
 
-void AtualizarVendaMaster(TDados& d, int venda, const QString& flag) {
+void AtualizarVendaMaster(TDados& d, int venda, const QString& flag, const QString& situacao = QStringLiteral("F")) {
     // The totals come from the item rows in the same statement.
     TConsulta q(d.Conexao,
-                QStringLiteral("update VENDAS_MASTER M set M.SITUACAO = 'F', M.FLAG_NFCE = :FLAG, M.TIPO = 'V', "
+                QStringLiteral("update VENDAS_MASTER M set M.SITUACAO = :SITUACAO, M.FLAG_NFCE = :FLAG, M.TIPO = 'V', "
                                "M.LOTE = :LOTE, M.NECF = %1, "
                                "M.SUBTOTAL = (select coalesce(sum(D.VALOR_ITEM), 0) from VENDAS_DETALHE D where D.FKVENDA = M.CODIGO), "
                                "M.DESCONTO = (select coalesce(sum(D.VDESCONTO), 0) from VENDAS_DETALHE D where D.FKVENDA = M.CODIGO), "
@@ -25,6 +26,7 @@ void AtualizarVendaMaster(TDados& d, int venda, const QString& flag) {
                                "where D.FKVENDA = M.CODIGO) "
                                "where M.CODIGO = :V")
                     .arg(QLatin1String(kNumeroFiscal)));
+    q.Param(QStringLiteral("SITUACAO")).ComoTexto(situacao);
     q.Param(QStringLiteral("FLAG")).ComoTexto(flag);
     q.Param(QStringLiteral("LOTE")).ComoInteiro(d.Lote);
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
@@ -100,4 +102,19 @@ void FecharVendaMaster(TDados& dados, int venda, const QString& flag) {
 
 void LancarMovimentoDaVenda(TDados& dados, int venda) {
     dados.GravarAtomico(QStringLiteral("movimento da venda"), [&] { GravarMovimento(dados, venda); });
+}
+
+void FecharPreVenda(TDados& dados, int venda, const QString& flag) {
+    dados.GravarAtomico(QStringLiteral("pre-venda da venda %1").arg(venda), [&] {
+        AtualizarVendaMaster(dados, venda, flag, QStringLiteral("G"));
+        GravarPreVenda(dados, venda);
+        // A pre-sale has no money in any register yet: whatever row an
+        // earlier closing left goes with it, so the sale is not counted twice
+        // when a register charges it.
+        TConsulta q(dados.Conexao, QStringLiteral("delete from CONTAS_MOVIMENTO where FKVENDA = :V"));
+        q.Param(QStringLiteral("V")).ComoInteiro(venda);
+        q.Executar();
+    });
+    LogInfo(kFechamento, QStringLiteral("pre-venda gravada"),
+            QStringLiteral("venda %1 | situacao G (nao passou pelo caixa)").arg(venda));
 }

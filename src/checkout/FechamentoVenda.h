@@ -18,3 +18,9 @@ void FecharVendaMaster(TDados& dados, int venda, const QString& flag);
 // sale again never doubles it. Commits (inside an enclosing write, it joins
 // that write). Raises database errors.
 void LancarMovimentoDaVenda(TDados& dados, int venda);
+
+// Closes the sale as a pre-sale, left to be charged at a cash register (the
+// plain finish on a computer that is not one): the same
+// update with SITUACAO "G", the till's pre-sale stamp (dates, register, lot)
+// and no register movement, all in one write. Raises database errors.
+void FecharPreVenda(TDados& dados, int venda, const QString& flag);

@@ -24,6 +24,13 @@ int ClientePadrao(TDados& d) {
     return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
 }
 
+QString SituacaoDaVenda(TDados& d, int venda) {
+    TConsulta q(d.Conexao, QStringLiteral("select trim(SITUACAO) from VENDAS_MASTER where CODIGO = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+}
+
 bool TravadaPorNFCe(TDados& d, int venda) {
     int numero = 0;
     QString serie, situacao;
@@ -112,7 +119,9 @@ TFinalizacao FinalizarVenda(TVendaPDV& venda) {
                  QStringLiteral("o operador saiu da tela de pagamento sem concluir a venda"));
         return TFinalizacao::Abandonada;
     }
-    if (!caixa) venda.FecharRuvudaro();
+    // The payment screen stamps the pre-sale in its own closing write; a
+    // screen that only reports the finish leaves the stamp to the till.
+    if (!caixa && SituacaoDaVenda(d, codigo) != QLatin1String("G")) venda.FecharRuvudaro();
     venda.ConcluirEAbrirProximaVenda();
     return TFinalizacao::Concluida;
 }

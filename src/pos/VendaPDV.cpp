@@ -218,14 +218,18 @@ int TVendaPDV::Linhas() {
 void TVendaPDV::FecharRuvudaro() {
     LogInfo(kPDV, QStringLiteral("pre-venda gravada"),
             QStringLiteral("total %1 | situacao G (nao passou pelo caixa)").arg(TotalDaVenda().ParaDouble(), 0, 'f', 2));
+    GravarPreVenda(d, m_codigo);
+    d.Transacao.Commit();
+}
+
+void GravarPreVenda(TDados& d, int venda) {
     TConsulta q(d.Conexao, QStringLiteral("update VENDAS_MASTER set SITUACAO = 'G', DATA_EMISSAO = :HOJE, DATA_SAIDA = "
                                           ":HOJE, FK_CAIXA = :CAIXA, LOTE = :LOTE where CODIGO = :C"));
     q.Param(QStringLiteral("HOJE")).ComoData(Relogio::Agora().date());
     q.Param(QStringLiteral("CAIXA")).ComoInteiro(d.idCaixa);
     q.Param(QStringLiteral("LOTE")).ComoInteiro(d.Lote);
-    q.Param(QStringLiteral("C")).ComoInteiro(m_codigo);
+    q.Param(QStringLiteral("C")).ComoInteiro(venda);
     q.Executar();
-    d.Transacao.Commit();
 }
 
 QString TVendaPDV::IdentificacaoSugerida() {

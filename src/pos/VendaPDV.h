@@ -23,6 +23,10 @@ struct TCamposEntradaPDV {
     void Limpar();
 };
 
+// The pre-sale stamp of a sale (SITUACAO 'G', today's dates, the open
+// register and its lot), inside the caller's write; no commit.
+void GravarPreVenda(TDados& d, int venda);
+
 class TVendaPDV {
 public:
     TVendaPDV(TDados& dados, TAbaPDV aba);

@@ -325,6 +325,24 @@ TEST_F(FechaVenda, ForaDoCaixaVaiDiretoAoDesfechoSemLancar) {
     EXPECT_EQ(Texto("select count(*) from PESSOA_CONTA where FKVENDA = 60"), "0");
 }
 
+// Finishing off a cash register leaves a pre-sale for a register to charge:
+// stamped "G" with this till's register and lot, its totals from the items,
+// and no register movement, not even one an earlier closing left behind.
+TEST_F(FechaVenda, FinalizarForaDoCaixaGravaPreVendaSemMovimento) {
+    dados->TerminalCaixa = false;
+    dados->idCaixa = 7;
+    Sql("insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, HISTORICO, DATA, ENTRADA, SAIDA, FKVENDA, LOTE) "
+        "values (9001, 3, 'SOBRA', current_date, 30, 0, 60, 41)");
+    tela->Abrir();
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    respostaDialogo.botao = 1;
+    ASSERT_TRUE(tela->Finalizar());
+    EXPECT_EQ(Texto("select SITUACAO || '/' || FLAG_NFCE || '/' || TOTAL || '/' || FK_CAIXA || '/' || LOTE || '/' || "
+                    "iif(DATA_EMISSAO = current_date, 'hoje', 'outro') from VENDAS_MASTER where CODIGO = 60"),
+              "G/N/30.00/7/41/hoje");
+    EXPECT_EQ(Texto("select count(*) from CONTAS_MOVIMENTO where FKVENDA = 60"), "0");
+}
+
 TEST_F(FechaVenda, LegendaMostraOCreditoDoCliente) {
     const TSaldoCreditoCliente antes = SaldoCreditoCliente();
     SaldoCreditoCliente() = [](TDados&, int cliente) { return cliente == 33 ? D("12.50") : D("0"); };
