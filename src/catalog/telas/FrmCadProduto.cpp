@@ -45,7 +45,7 @@ const QStringList kNumeros = {"PR_CUSTO", "PERC_CUSTO", "PR_CUSTO2", "MARGEM", "
                               "QTD_ATUAL", "PESO_L", "PESO_B", "QTD_ATACADO", "PRECO_ATACADO", "PRECO_PROMO_VAREJO",
                               "PRECO_PROMO_ATACADO", "ALIQ_ICM", "ALIQ_PIS", "ALIQ_COF", "ALIQ_IPI", "ALIQ_ICMS_EXTERNO",
                               "FCP", "REDUCAO_BASE", "MVA", "VALIDADE_BAL", "COMISSAO", "RED_BC_ST", "PAUTA_ST",
-                              "FCP_ST"};
+                              "FCP_ST", "ALIQ_ISS"};
 const QStringList kDatas = {"INICIO_PROMOCAO", "FIM_PROMOCAO"};
 
 QString TextoDoValor(const QString& coluna, const QVariant& v) {
@@ -431,10 +431,47 @@ QWidget* TFrmCadProduto::MontarTributacao() {
     edDescricaoNCM->setObjectName(QStringLiteral("edDescricaoNCM"));
     edDescricaoNCM->setReadOnly(true);
     g->addWidget(edDescricaoNCM, 18, 0, 1, 4);
+    // Service / NFS-e: what the service order's NFS-e takes from the item.
+    g->addWidget(Rotulo(c, QString::fromUtf8("Serviço / NFS-e")), 19, 0, 1, 4);
+    lblSituacaoServico = new QLabel(c);
+    lblSituacaoServico->setObjectName(QStringLiteral("lblSituacaoServico"));
+    g->addWidget(lblSituacaoServico, 20, 0, 1, 2);
+    lblComoCadastrarServico = new QLabel(c);
+    lblComoCadastrarServico->setObjectName(QStringLiteral("lblComoCadastrarServico"));
+    lblComoCadastrarServico->setWordWrap(true);
+    g->addWidget(lblComoCadastrarServico, 20, 2, 1, 2);
+    static const TCampoFiscal kServico[] = {
+        {"COD_SERVICO_LC116", "Código LC 116"}, {"CNAE_SERVICO", "CNAE do serviço"}, {"ALIQ_ISS", "ISS %"},
+        {"GARANTIA_DIAS", "Garantia O.S (dias)"}, {"NFSE_UNIDADE_CODIGO", "Unid. do serviço (IPM)"},
+        {"NCM_NBS", "NBS (9 dígitos)"}, {"COD_TRIB_MUN", "Compl. munic."}};
+    int k = 0;
+    for (const TCampoFiscal& f : kServico) {
+        const int linha = 21 + (k / 4) * 2, col = k % 4;
+        g->addWidget(Rotulo(c, QString::fromUtf8(f.rotulo)), linha, col);
+        g->addWidget(CampoTexto(c, QLatin1String(f.coluna)), linha + 1, col);
+        ++k;
+    }
+    Texto(QStringLiteral("NFSE_UNIDADE_CODIGO"))->setMaxLength(1);
+    Texto(QStringLiteral("NCM_NBS"))->setMaxLength(12);
+    Texto(QStringLiteral("COD_TRIB_MUN"))->setMaxLength(20);
     Texto(QStringLiteral("NCM"))->setMaxLength(8);
     Texto(QStringLiteral("CEST"))->setMaxLength(7);
-    g->setRowStretch(19, 1);
+    g->setRowStretch(25, 1);
     return c;
+}
+
+void TFrmCadProduto::AtualizaAbaServico() {
+    if (!lblSituacaoServico) return;
+    QComboBox* tipo = m_listas.value(QStringLiteral("TIPO"));
+    const QString texto = tipo && tipo->currentIndex() >= 0 ? tipo->currentText() : m_p.Texto(QStringLiteral("TIPO"));
+    const bool servico = texto.trimmed().startsWith(QLatin1String("09"));
+    lblSituacaoServico->setText(servico ? QString::fromUtf8("Este item É um SERVIÇO.") : QString::fromUtf8("Este item NÃO é serviço."));
+    lblSituacaoServico->setStyleSheet(servico ? QStringLiteral("color: #226428;") : QStringLiteral("color: #2B86D7;"));
+    lblComoCadastrarServico->setText(
+        servico ? QString::fromUtf8("Preencha os campos abaixo: eles alimentam a NFS-e emitida pela Ordem de Serviço.")
+                : QString::fromUtf8("Para transformar em serviço: marque a opção \"Serviço\" em Configuração > Parâmetros."));
+    for (const char* c : {"COD_SERVICO_LC116", "CNAE_SERVICO", "ALIQ_ISS", "NFSE_UNIDADE_CODIGO"})
+        Texto(QLatin1String(c))->setEnabled(servico);
 }
 
 QWidget* TFrmCadProduto::MontarKitGradeLote() {
@@ -615,6 +652,7 @@ void TFrmCadProduto::Mostrar() {
     MostrarItens();
     AtualizarSecoes();
     MostrarDescricaoNCM();
+    AtualizaAbaServico();
     // A product not saved yet has no price in any table.
     painelTabelas->Carregar(m_p.Novo ? 0 : m_p.Codigo());
     AtualizarStatusFiscal();
@@ -699,6 +737,7 @@ void TFrmCadProduto::MostrarSecao(int n) {
 
 void TFrmCadProduto::DadosMudaram() {
     if (m_mostrando || !m_timerFiscal) return;
+    AtualizaAbaServico();
     m_timerFiscal->start();
     MostrarDescricaoNCM();
 }

@@ -54,8 +54,10 @@ public:
     // The fiscal status strip at the bottom: the problems the fiscal check
     // still finds; a click while there are some opens the taxation section.
     QLabel* lblStatus = nullptr;
-    QLineEdit* edDescricaoNCM = nullptr;
-    TPainelPrecoPorTabela* painelTabelas = nullptr;  // the product in each price table  // the official description of the NCM typed (read only)
+    QLineEdit* edDescricaoNCM = nullptr;           // the official description of the NCM typed (read only)
+    TPainelPrecoPorTabela* painelTabelas = nullptr;  // the product in each price table
+    QLabel* lblSituacaoServico = nullptr;       // "Situação do item" of the service page
+    QLabel* lblComoCadastrarServico = nullptr;  // "Como cadastrar"
     int ProblemasFiscais() const { return m_problemasFiscais; }
 
 public slots:
@@ -104,6 +106,8 @@ private:
     bool Alterado();
     void DadosMudaram();
     void MostrarDescricaoNCM();
+    // The service fields follow the item type: enabled only for a service.
+    void AtualizaAbaServico();
 
     TDados& m_dados;
     TProdutoEmEdicao m_p;

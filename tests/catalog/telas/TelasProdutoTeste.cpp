@@ -468,6 +468,26 @@ TEST_F(TelasProduto, NaturezaDaReceitaDigitadaNaTributacao) {
     EXPECT_EQ(Texto("select NAT_REC_PIS || '|' || NAT_REC_COFINS from PRODUTO where CODIGO = 1"), "301|301");
 }
 
+// The service page follows the item type at once: a product's service
+// fields stay disabled until the type becomes "09-SERVIÇOS", and back.
+TEST_F(TelasProduto, CamposDeServicoSeguemOTipo) {
+    TFrmCadProduto f(*dados, 0);
+    f.show();
+    f.MostrarSecao(1);
+    EXPECT_EQ(f.lblSituacaoServico->text(), QString::fromUtf8("Este item NÃO é serviço."));
+    EXPECT_FALSE(f.Texto("COD_SERVICO_LC116")->isEnabled());
+    EXPECT_TRUE(f.Texto("GARANTIA_DIAS")->isEnabled());
+    QComboBox* tipo = f.Lista("TIPO");
+    tipo->setCurrentIndex(tipo->findText(QString::fromUtf8("09-SERVIÇOS")));
+    EXPECT_EQ(f.lblSituacaoServico->text(), QString::fromUtf8("Este item É um SERVIÇO."));
+    EXPECT_EQ(f.lblComoCadastrarServico->text(),
+              QString::fromUtf8("Preencha os campos abaixo: eles alimentam a NFS-e emitida pela Ordem de Serviço."));
+    for (const char* c : {"COD_SERVICO_LC116", "CNAE_SERVICO", "ALIQ_ISS", "NFSE_UNIDADE_CODIGO"})
+        EXPECT_TRUE(f.Texto(c)->isEnabled()) << c;
+    tipo->setCurrentIndex(0);
+    EXPECT_FALSE(f.Texto("ALIQ_ISS")->isEnabled());
+}
+
 // "Ver a tabela de códigos" shows the NAT_REC examples in a window of its own.
 TEST_F(TelasProduto, TabelaNatRecPeloBotao) {
     TFrmCadProduto f(*dados, 0);
