@@ -1,13 +1,16 @@
 // The whole program on a real X display (a private Xvfb), the operator's keys
 // typed through the X test extension: the login is entered like a person
 // would, and then the server goes away under the logged-in program.
+#include "access/SenhaUsuario.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Script.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,15 +97,16 @@ protected:
     }
 
     // Without the dialog script every dialog is a real window waiting for a key.
-    void Abrir(bool comRoteiro = true) {
+    void Abrir(bool comRoteiro = true, const QStringList& argumentos = {}, const QString& respostas = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!respostas.isEmpty()) env.insert("QUINTAVERA_RESPOSTAS_DIALOGOS", respostas);
         env.insert("QUINTAVERA_PASTA", Pasta());
         if (comRoteiro) env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
         env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", tela.Display());
         programa.setProcessEnvironment(env);
-        programa.start(ExecutavelQuintavera(), {});
+        programa.start(ExecutavelQuintavera(), argumentos);
         ASSERT_TRUE(programa.waitForStarted(10000));
     }
 
@@ -119,6 +123,57 @@ protected:
         for (const QString& l : LerTexto(NaPasta("dialogos.jsonl")).split('\n', Qt::SkipEmptyParts))
             d << QJsonDocument::fromJson(l.toUtf8()).object();
         return d;
+    }
+
+    // A till whose shop server is away: its copy of the database, served on
+    // loopback by `servidor` as the copy's engine, last received the server
+    // `horas` ago; SUP is the supervisor with the password "sup123".
+    void PrepararCaixaNaCopia(int horas) {
+        QDir().mkpath(NaPasta("Copia"));
+        const QString copia = NaPasta("Copia/COPIA.FDB");
+        ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), copia));
+        QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        servidor.Iniciar();
+        auto c = ConectarNaCopia();
+        TConsulta sup(*c, "INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, SUPERVISOR, ATIVO, SENHA_CASO) "
+                          "VALUES (20, 'SUP', :S, 'S', 'S', 'S')");
+        sup.Param("S") = uSenhaUsuario::FormaArmazenada("sup123");
+        sup.Executar();
+        ExecutarScript(*c, "INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (1, 'LOJA', 'LOJA LTDA');\n"
+                           "COMMIT;\n"
+                           "CREATE TABLE SYNC_LOCAL_ESTADO (ID INTEGER NOT NULL PRIMARY KEY, ESTADO CHAR(1), VERSAO INTEGER, "
+                           "PEDIDO CHAR(1), PEDIDO_EM TIMESTAMP, PEDIDO_POR VARCHAR(100));\n"
+                           "CREATE TABLE SYNC_LOCAL_TX (SEQ BIGINT NOT NULL PRIMARY KEY, ESTADO CHAR(1), ERRO VARCHAR(200));\n"
+                           "CREATE TABLE SYNC_LOCAL_RESERVA (TABELA VARCHAR(31) NOT NULL, INICIO BIGINT NOT NULL, FIM BIGINT, "
+                           "PROXIMO BIGINT, PRIMARY KEY (TABELA, INICIO));\n"
+                           "COMMIT;\n"
+                           "INSERT INTO SYNC_LOCAL_ESTADO (ID, ESTADO, VERSAO) VALUES (1, 'M', 2);\n"
+                           "COMMIT;\n");
+        GravarTexto(NaPasta("Copia/copia.ini"),
+                    "[Copia]\r\nPAPEL=C\r\nATUALIZADA_EM=" +
+                        QDateTime::currentDateTime().addSecs(-3600 * horas).toString(Qt::ISODate) + "\r\n");
+        GravarTexto(NaPasta("Banco.ini"), QString("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=/loja.fdb\nUSER=SYSDBA\nPASS=%2\n"
+                                                  "[COPIA]\nPORTA=%3\n")
+                                              .arg(PortaLivre())
+                                              .arg(SenhaDeTeste())
+                                              .arg(servidor.Porta()));
+    }
+    std::unique_ptr<TConexao> ConectarNaCopia() const {
+        auto c = std::make_unique<TConexao>();
+        c->Params.Definir("DriverID", "FB");
+        c->Params.Definir("Server", "127.0.0.1");
+        c->Params.Definir("Port", QString::number(servidor.Porta()));
+        c->Params.Definir("Database", NaPasta("Copia/COPIA.FDB"));
+        c->Params.Definir("User_Name", "SYSDBA");
+        c->Params.Definir("Password", SenhaDeTeste());
+        c->Conectar();
+        return c;
+    }
+    QString EstadoDaCopia(const char* coluna) const {
+        auto c = ConectarNaCopia();
+        TConsulta q(*c, QString("SELECT %1 FROM SYNC_LOCAL_ESTADO WHERE ID = 1").arg(coluna));
+        q.Abrir();
+        return q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto().trimmed();
     }
 
     TTelaVirtual tela;
@@ -220,4 +275,73 @@ TEST_F(ProgramaNaTela, SemOperadorTerminaPeloSinalNoLoginENaJanelaPrincipal) {
         EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(programa.exitCode(), 0);
     }
+}
+
+// A till started on its copy with the shop server away, the copy last
+// received the server 30 hours ago: the running program asks a supervisor in
+// its own window. Refused, the till does not open on the copy and nothing is
+// asked of the synchronizer; authorised, the copy is armed for selling.
+TEST_F(ProgramaNaTela, CaixaNaCopiaVelhaSemOServidorPedeOSupervisor) {
+    PrepararCaixaNaCopia(30);
+    const QStringList janela{"search", "--sync", "--onlyvisible", "--name", "Autorização do supervisor", "windowfocus", "--sync"};
+
+    Abrir(true, {"/local"});
+    ASSERT_TRUE(EsperarNoLog("Sincronizador", "pede o supervisor")) << LerTexto(ArquivoDeLog("Sincronizador")).toStdString();
+    ASSERT_TRUE(tela.Xdotool(janela)) << "a janela do supervisor nao apareceu";
+    ASSERT_TRUE(tela.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(programa.waitForFinished(30000)) << "recusado o supervisor, o caixa nao fechou";
+    bool disse = false;
+    for (const QJsonObject& d : Dialogos())
+        disse |= d["titulo"].toString() == "Sem o servidor" &&
+                 d["mensagem"].toString().contains("há mais de 24 horas sem receber o servidor");
+    EXPECT_TRUE(disse) << LerTexto(NaPasta("dialogos.jsonl")).toStdString();
+    EXPECT_TRUE(EstadoDaCopia("PEDIDO").isEmpty()) << "sem o supervisor, a copia nao e pedida";
+
+    QFile::remove(NaPasta("dialogos.jsonl"));
+    Abrir(true, {"/local"});
+    ASSERT_TRUE(tela.Xdotool(janela)) << "a janela do supervisor nao apareceu";
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "sup123"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    // The synchronizer's part: the copy asked for is armed.
+    for (int i = 0; i < 600 && EstadoDaCopia("PEDIDO") != "L"; ++i) QThread::msleep(50);
+    ASSERT_EQ(EstadoDaCopia("PEDIDO"), "L") << LerTexto(ArquivoDeLog("Sincronizador")).toStdString()
+                                            << LerTexto(ArquivoDeLog("Supervisor")).toStdString();
+    ExecutarScript(*ConectarNaCopia(), "UPDATE SYNC_LOCAL_ESTADO SET ESTADO = 'L' WHERE ID = 1;\nCOMMIT;\n");
+    EXPECT_TRUE(EsperarNoLog("Sincronizador", "| copia armada |")) << LerTexto(ArquivoDeLog("Sincronizador")).toStdString();
+    programa.terminate();
+    ASSERT_TRUE(programa.waitForFinished(30000));
+}
+
+// A consult computer logged in on the server, with its copy beside it: the
+// server dies and the running main window offers to go on by the copy; the
+// operator prefers to wait, and the program stays on the server.
+TEST_F(ProgramaNaTela, QuedaNaJanelaPrincipalOfereceACopiaDeConsulta) {
+    PrepararLoja();
+    QDir().mkpath(NaPasta("Copia"));
+    GravarTexto(NaPasta("Copia/COPIA.FDB"), "x");
+    GravarTexto(NaPasta("Copia/copia.ini"),
+                "[Copia]\r\nPAPEL=Q\r\nATUALIZADA_EM=" + QDateTime::currentDateTime().toString(Qt::ISODate) + "\r\n");
+    // Every question answered with its first button: "Esperar o servidor" for the offer.
+    Abrir(true, {}, QStringList(40, "0").join(','));
+    ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
+    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
+    QThread::msleep(1000);
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
+    ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa")) << LerTexto(ArquivoDeLog("Acesso")).toStdString();
+
+    servidor.Matar();
+    ASSERT_TRUE(EsperarNoLog("Principal", "| oferta da copia na queda | o servidor parou de responder"))
+        << LerTexto(ArquivoDeLog("Principal")).toStdString();
+    ASSERT_TRUE(EsperarNoLog("Principal", "| oferta da copia na queda | o operador preferiu esperar o servidor"));
+    bool ofereceu = false;
+    for (const QJsonObject& d : Dialogos())
+        ofereceu |= d["titulo"].toString() == "Sem o servidor" && d["mensagem"].toString().startsWith("O servidor parou de responder") &&
+                    d["resposta"].toInt() == 0;
+    EXPECT_TRUE(ofereceu) << LerTexto(NaPasta("dialogos.jsonl")).toStdString();
+    EXPECT_EQ(programa.state(), QProcess::Running) << "esperando o servidor, o programa segue aberto";
+    programa.terminate();
+    ASSERT_TRUE(programa.waitForFinished(30000));
 }
