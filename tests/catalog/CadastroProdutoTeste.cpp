@@ -1,6 +1,7 @@
 // The product register's save, without a screen: the values of a new
 // product, the refusals and questions, what is written with the product, and
 // two computers saving the same barcode at once on a real server.
+#include "catalog/AjusteEstoque.h"
 #include "catalog/BaseEstoque.h"
 #include "catalog/CadastroProduto.h"
 #include "catalog/CadastrosSimples.h"
@@ -295,11 +296,11 @@ TEST_F(CadastroProduto, GravarNaoEntraNaTransacaoPendenteDeOutraJanela) {
 }
 
 // The other writes of the catalogue (simple registers, serial numbers, a
-// supplier's link, the ICMS table) are each their own unit of work too: done
-// while another window holds an update pending on the shared connection, each
-// is committed at once, and the other window's update is neither committed
-// with it nor lost: it is still pending, and goes away only with that window's
-// own rollback.
+// supplier's link, the ICMS table, stock adjustments) are each their own unit
+// of work too: done while another window holds an update pending on the
+// shared connection, each is committed at once, and the other window's update
+// is neither committed with it nor lost: it is still pending, and goes away
+// only with that window's own rollback.
 TEST_F(CadastroProduto, EscritasDoCatalogoNaoEntramNaTransacaoPendenteDeOutraJanela) {
     using namespace TSerieProduto;
     Produto(1, "0", "null", {"SERIAL='S'"});
@@ -334,6 +335,21 @@ TEST_F(CadastroProduto, EscritasDoCatalogoNaoEntramNaTransacaoPendenteDeOutraJan
         {"aliquota de ICMS", "update or insert into TABELA_ICMS (ORIGEM, SP) values ('SP', 12) matching (ORIGEM)",
          [&] { GravarAliquotaIcms(*dados, QStringLiteral("SP"), QStringLiteral("SP"), Q("18")); },
          "select SP from TABELA_ICMS where ORIGEM = 'SP'", "18.00"},
+        {"ajuste de estoque", "",
+         [&] {
+             TEntradaAjuste e{0, 1, QStringLiteral("Implantação de saldo inicial"), QStringLiteral("E"), Q("5"), false};
+             ASSERT_TRUE(TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e).Vazia());
+         },
+         "select cast(QTD_ATUAL as integer) || '|' || (select count(*) from ACERTA_ESTOQUE where FKPRODUTO = 1) from "
+         "PRODUTO where CODIGO = 1",
+         "5|1"},
+        // takes back the 5 the adjustment above put in
+        {"ajuste excluido",
+         "insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A) values (950, 1, current_date, 'E', 0, 5)",
+         [&] { TAjusteEstoque(*dados, TEixoAjuste::Real).Excluir(950); },
+         "select cast(QTD_ATUAL as integer) || '|' || (select count(*) from ACERTA_ESTOQUE where CODIGO = 950) from "
+         "PRODUTO where CODIGO = 1",
+         "0|0"},
     };
     int rodada = 0;
     for (const Caso& c : casos) {
