@@ -4,6 +4,7 @@
 #include "core/DadosDeTeste.h"
 #include "core/data/Segredos.h"
 #include "support/Banco.h"
+#include "support/Filho.h"
 #include "support/LojaNoServidor.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
@@ -19,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <cstdio>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -38,14 +41,15 @@ void SemearLoja(const std::function<void(const QString&)>& Sql) {
 }
 
 // This computer's fiscal component, pointed at the simulated authority.
-TAmbienteNFCe AmbienteDeTeste(const TSefazSimulada& sim) {
+QByteArray PfxDaLoja() { return CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"); }
+
+TAmbienteNFCe AmbienteDeTeste(const QString& arquivoCA, const QByteArray& pfx = PfxDaLoja()) {
     TAmbienteNFCe amb;
-    amb.certificado = TCertificadoA1::DeBytes(
-        CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
+    amb.certificado = TCertificadoA1::DeBytes(pfx, "pfx");
     TConfigClienteSefaz cc;
     cc.uf = "SP";
     cc.modelo = "65";
-    cc.arquivoCAs = sim.ArquivoCA();
+    cc.arquivoCAs = arquivoCA;
     cc.limiteSegundos = 2;
     amb.cliente = std::make_shared<TClienteSefaz>(cc, amb.certificado);
     amb.config.UF = "SP";
@@ -74,7 +78,7 @@ protected:
         SemearLoja([this](const QString& sql) { Sql(sql); });
         sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
         EnderecosSefaz::DefinirBaseDeTeste(sim->Base());
-        amb = AmbienteDeTeste(*sim);
+        amb = AmbienteDeTeste(sim->ArquivoCA());
     }
     void TearDown() override {
         EnderecosSefaz::DefinirBaseDeTeste({});
@@ -357,7 +361,7 @@ TEST_F(EmissaoNFCeServidorMorto, AutorizacaoSemGravarEConcluidaPelaChaveNoProxim
     VendaDeTeste(sql, 801);
     TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
     EnderecosSefaz::DefinirBaseDeTeste(sim.Base());
-    const TAmbienteNFCe amb = AmbienteDeTeste(sim);
+    const TAmbienteNFCe amb = AmbienteDeTeste(sim.ArquivoCA());
     auto dadosNoServidor = [&] {
         auto d = std::make_unique<TDados>();
         d->Conexao.Params = p;
@@ -392,4 +396,70 @@ TEST_F(EmissaoNFCeServidorMorto, AutorizacaoSemGravarEConcluidaPelaChaveNoProxim
     EXPECT_EQ(Valor(p, "select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1"), "8");
     d.reset();
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+namespace {
+// One till closing its sale with its NFC-e on the shared server, as a child process.
+FILHO_DE_TESTE(CaixaQueEmiteANFCe) {
+    EnderecosSefaz::DefinirBaseDeTeste(qEnvironmentVariable("ARERAV_NFCE_SEFAZ"));
+    QFile arquivo(qEnvironmentVariable("ARERAV_NFCE_PFX"));
+    if (!arquivo.open(QIODevice::ReadOnly)) return 1;
+    // The parent's certificate: the simulated authority trusts the CA of the parent's run.
+    const TAmbienteNFCe amb = AmbienteDeTeste(qEnvironmentVariable("ARERAV_NFCE_CA"), arquivo.readAll());
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_NFCE_BANCO"));
+    dados.Conexao.Conectar();
+    dados.nometerminal = QStringLiteral("CAIXA-01");
+    dados.idEmpresa = dados.idUsuario = 1;
+    const TResultadoNFCeVenda r = TEmissaoNFCeVenda(dados, amb).Emitir(qEnvironmentVariable("ARERAV_NFCE_VENDA").toInt());
+    std::printf("RESULTADO %d %d %s\n", static_cast<int>(r.desfecho), r.numero, r.mensagem.toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
+}
+}  // namespace
+
+// Two tills close their sales at the same moment on the same server: each
+// note takes its own number, both are authorised, and every sale, movement and
+// fiscal stock move happens once.
+TEST_F(EmissaoNFCeServidorMorto, DoisCaixasEmitemAoMesmoTempoComNumerosProprios) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    auto sql = [&](const QString& s) {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        TConsulta(c, s).Executar();
+        c.Desconectar();
+    };
+    SemearLoja(sql);
+    VendaDeTeste(sql, 901);
+    VendaDeTeste(sql, 902);
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    const QString pfx = CertificadosDeTeste::Gravar(NaPasta("loja.pfx"), PfxDaLoja());
+    QProcess caixas[2];
+    int venda = 900;
+    for (QProcess& c : caixas) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARERAV_NFCE_BANCO"), p.ComoTexto());
+        env.insert(QStringLiteral("ARERAV_NFCE_SEFAZ"), sim.Base());
+        env.insert(QStringLiteral("ARERAV_NFCE_CA"), sim.ArquivoCA());
+        env.insert(QStringLiteral("ARERAV_NFCE_PFX"), pfx);
+        env.insert(QStringLiteral("ARERAV_NFCE_VENDA"), QString::number(++venda));
+        env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueEmiteANFCe"));
+        c.setProcessEnvironment(env);
+        c.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        c.start(QCoreApplication::applicationFilePath(), {});
+    }
+    QStringList saidas;
+    for (QProcess& c : caixas) {
+        ASSERT_TRUE(c.waitForFinished(120000));
+        saidas << QString::fromUtf8(c.readAllStandardOutput()).trimmed();
+    }
+    const QString autorizada = QStringLiteral("RESULTADO %1 ").arg(static_cast<int>(TDesfechoNFCeVenda::Autorizada));
+    EXPECT_EQ(saidas.filter(autorizada).size(), 2) << saidas.join(" | ").toStdString();
+    EXPECT_EQ(Valor(p, "select list(NUMERO, ',') from (select NUMERO from NFCE_MASTER where SITUACAO = 'T' order by NUMERO)"), "1,2");
+    EXPECT_EQ(Valor(p, "select count(*) from VENDAS_MASTER where CODIGO in (901, 902) and SITUACAO = 'F' and FLAG_NFCE = 'S'"), "2");
+    EXPECT_EQ(Valor(p, "select count(*) from CONTAS_MOVIMENTO where FKVENDA in (901, 902)"), "2");
+    EXPECT_EQ(Valor(p, "select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1"), "6");
+    EXPECT_EQ(sim.Autorizadas().size(), 2);
 }
