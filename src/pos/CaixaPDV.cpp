@@ -183,3 +183,29 @@ TAberturaCaixa AbrirCaixaPDV(TDados& d, const TCaixaParaAbrir& caixa, const QStr
         throw Excecao(QStringLiteral("Erro ao abrir caixa!\r") + MensagemDaExcecao(e));
     }
 }
+
+namespace {
+std::shared_ptr<ITelaResumoCaixa>& ResumoInstalado() {
+    static std::shared_ptr<ITelaResumoCaixa> tela;
+    return tela;
+}
+}
+
+void DefinirTelaResumoCaixa(std::shared_ptr<ITelaResumoCaixa> tela) { ResumoInstalado() = std::move(tela); }
+ITelaResumoCaixa* TelaResumoCaixa() { return ResumoInstalado().get(); }
+
+void FecharCaixaPDV(TDados& d, int vendaAberta) {
+    if (vendaAberta > 0) EstornaFinanceiro(d, vendaAberta);
+    const int caixa = d.idCaixa, lote = d.Lote;
+    d.GravarAtomico(QStringLiteral("fechamento do caixa %1").arg(caixa), [&] {
+        TConsulta u(d.Conexao, QStringLiteral("update CONTAS set ID_USUARIO = null, DATA_ABERTURA = null, SITUACAO = 'F', LOTE = 0 "
+                                              "where CODIGO = :C"));
+        u.Param(QStringLiteral("C")).ComoInteiro(caixa);
+        u.Executar();
+        if (vendaAberta <= 0) return;
+        TConsulta m(d.Conexao, QStringLiteral("delete from CONTAS_MOVIMENTO where FKVENDA = :V"));
+        m.Param(QStringLiteral("V")).ComoInteiro(vendaAberta);
+        m.Executar();
+    });
+    LogInfo(QStringLiteral("PDV"), QStringLiteral("caixa fechado"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
+}

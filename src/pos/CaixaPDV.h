@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class TDados;
@@ -42,3 +43,21 @@ TAberturaCaixa AbrirCaixaPDV(TDados& dados, const TCaixaParaAbrir& caixa, const 
 // The change fund typed in the value field: digits and a decimal comma; 0
 // when empty or unreadable.
 Decimal ValorDoFundo(const QString& texto);
+
+// The cash summary and closing window arrives with its own subsystem and plugs
+// in here; until one is installed the summary says "Disponível em breve" and
+// no closing is recorded.
+class ITelaResumoCaixa {
+public:
+    virtual ~ITelaResumoCaixa() = default;
+    // Shows the summary of the operator's shift, modal. With `soVer` false it
+    // may record the closing: true when it did (vPodeFecharCaixa).
+    virtual bool Mostrar(TDados& dados, const QString& titulo, int usuario, int lote, bool soVer) = 0;
+};
+void DefinirTelaResumoCaixa(std::shared_ptr<ITelaResumoCaixa> tela);
+ITelaResumoCaixa* TelaResumoCaixa();
+
+// After the summary recorded the closing: the open sale's money undone, the
+// register's row closed (no operator, no opening date, SITUACAO 'F', lot 0)
+// and the open sale's drawer movements deleted, in one write.
+void FecharCaixaPDV(TDados& dados, int vendaAberta);

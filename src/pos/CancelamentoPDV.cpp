@@ -1,4 +1,5 @@
 #include "pos/CancelamentoPDV.h"
+#include "core/data/ServicosVizinhos.h"
 
 #include "catalog/DMEstoque.h"
 #include "core/data/Dados.h"
@@ -75,6 +76,7 @@ void CancelarVendaPDV(TVendaPDV& venda, int supervisor, const QString& motivo) {
     const int evento = auditoria.NovoEvento(QStringLiteral("CANCELA_CUPOM"), codigo, d.idUsuario, supervisor, d.Lote, itens,
                                             subtotal, desconto, total, Decimal(), Decimal(), motivo, QString(), QString());
     EstornaFinanceiro(d, codigo);
+    ServicosVizinhos().OferecerDevolucaoPix(codigo);
     std::vector<TLinhaCancelada> linhas;
     if (d.tela != QLatin1String("FPG")) {
         TConsulta l(d.Conexao, QStringLiteral("select ID_PRODUTO, coalesce(FK_GRADE, 0), coalesce(FK_LOTE, 0), coalesce(QTD, 0) "
@@ -135,5 +137,57 @@ void CancelarVendaPDV(TVendaPDV& venda, int supervisor, const QString& motivo) {
                  .arg(total.ParaDouble(), 0, 'f', 2)
                  .arg(motivo)
                  .arg(supervisor));
+    try {
+        LiberarDocumentoImportado(d, codigo);
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("liberar documento importado"), MensagemDaExcecao(e));
+    }
     venda.AbrirVendaNaTela(0);
+}
+
+namespace {
+// Puts an imported document ('I') back on the import list ('F'); whether it changed.
+bool VoltarParaImportacao(TDados& d, const QString& tabela, int codigo) {
+    TConsulta u(d.Conexao, QStringLiteral("update %1 set SITUACAO = 'F' where CODIGO = :C and SITUACAO = 'I'").arg(tabela));
+    u.Param(QStringLiteral("C")).ComoInteiro(codigo);
+    u.Executar();
+    return u.RegistrosAfetados() > 0;
+}
+
+int PreVendaDasObservacoes(const QString& observacoes) {
+    const int i = observacoes.indexOf(QLatin1String("-venda: "));
+    if (i < 0) return 0;
+    QString digitos;
+    for (int j = i + 8; j < observacoes.size() && observacoes.at(j).isDigit(); ++j) digitos += observacoes.at(j);
+    return digitos.toInt();
+}
+}
+
+void LiberarDocumentoImportado(TDados& d, int venda) {
+    if (venda <= 0) return;
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(FKORCAMENTO, 0), OBSERVACOES from VENDAS_MASTER where CODIGO = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    if (q.Vazia()) return;
+    const int orcamento = q.Campo(0).ComoInteiro();
+    const QString observacoes = q.Campo(1).ComoTexto();
+    int preVenda = 0;
+    try {
+        TConsulta p(d.Conexao, QStringLiteral("select coalesce(FK_PRE_VENDA, 0) from VENDAS_MASTER where CODIGO = :V"));
+        p.Param(QStringLiteral("V")).ComoInteiro(venda);
+        p.Abrir();
+        preVenda = p.Campo(0).ComoInteiro();
+    } catch (const std::exception& e) {
+        LogAviso(kPDV, QStringLiteral("vinculo da pre-venda indisponivel"),
+                 QStringLiteral("a base ainda nao tem VENDAS_MASTER.FK_PRE_VENDA: ") + MensagemDaExcecao(e));
+    }
+    if (preVenda <= 0) preVenda = PreVendaDasObservacoes(observacoes);
+    d.GravarAtomico(QStringLiteral("liberar documento importado da venda %1").arg(venda), [&] {
+        if (preVenda > 0 && VoltarParaImportacao(d, QStringLiteral("PRE_VENDA_MASTER"), preVenda))
+            LogInfo(kPDV, QStringLiteral("pre-venda liberada"),
+                    QStringLiteral("a pre-venda %1 volta a aparecer na tela de importacao").arg(preVenda));
+        if (orcamento > 0 && VoltarParaImportacao(d, QStringLiteral("ORCAMENTO"), orcamento))
+            LogInfo(kPDV, QStringLiteral("orcamento liberado"),
+                    QStringLiteral("o orcamento %1 volta a aparecer na tela de importacao").arg(orcamento));
+    });
 }

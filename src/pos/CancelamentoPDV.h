@@ -12,5 +12,12 @@ class TVendaPDV;
 QString RecusaDoCancelamento(TVendaPDV& venda);
 // The note about the sale's NFC-e that goes into the confirmation question.
 QString MensagemNFCeDaVenda(TVendaPDV& venda);
-// Cancels the sale on screen with the supervisor recorded and the reason.
+// Cancels the sale on screen with the supervisor recorded and the reason:
+// the money undone (and the refund of its PIX payments offered), then one
+// write for the stock, the audit copy and the 'C'; afterwards the imported
+// pre-sale or quote goes back to the import list.
 void CancelarVendaPDV(TVendaPDV& venda, int supervisor, const QString& motivo);
+class TDados;
+// The sale's imported pre-sale (FK_PRE_VENDA, else the number after the first
+// "-venda: " of its notes) and quote go from 'I' back to 'F'.
+void LiberarDocumentoImportado(TDados& dados, int venda);

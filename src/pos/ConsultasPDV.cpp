@@ -40,6 +40,15 @@ TConfigPDV LerConfigPDV(TDados& d) {
     f.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     f.Abrir();
     c.ExibirFotoProduto = f.Vazia() || EhS(f.Campo(0)) || f.Campo(0).EhNulo();
+    TConsulta b(d.Conexao, QStringLiteral("select BLOQUEIO_INATIVIDADE, coalesce(MINUTOS_INATIVIDADE_PDV, 0), "
+                                          "coalesce(DESCONTO_MAXIMO, 0) from EMPRESA where CODIGO = :E"));
+    b.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    b.Abrir();
+    if (!b.Vazia()) {
+        c.BloqueioInatividade = EhS(b.Campo(0));
+        c.MinutosInatividade = b.Campo(1).ComoInteiro();
+        c.DescontoMaximo = b.Campo(2).ComoDecimal();
+    }
     return c;
 }
 
@@ -134,4 +143,16 @@ QByteArray FotoDoProduto(TDados& d, int produto) {
     q.Param(QStringLiteral("ID")).ComoInteiro(produto);
     q.Abrir();
     return q.Vazia() || q.Campo(0).EhNulo() ? QByteArray() : q.Campo(0).ComoBytes();
+}
+
+int VendasSubidasDepoisDaVenda(TDados& d, int venda, int caixa) {
+    d.GarantirTransacaoLeitura();
+    TConsulta q(d.Conexao, QStringLiteral("select count(*) from SYNC_SUBIDA_MAPA m join VENDAS_MASTER v on v.CODIGO = "
+                                          "m.CODIGO_SERVIDOR where m.TABELA = 'VENDAS_MASTER' and m.CODIGO_SERVIDOR > :V and "
+                                          "v.FK_CAIXA = :CX"),
+                d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Param(QStringLiteral("CX")).ComoInteiro(caixa);
+    q.Abrir();
+    return q.Campo(0).ComoInteiro();
 }

@@ -30,6 +30,11 @@ struct TConfigPDV {
     bool ExcluiPDV = false;
     bool AlteraPrecoItemPDV = false;
     bool ExibirFotoProduto = true;
+    // The till locks behind the operator's login after this many idle minutes.
+    bool BloqueioInatividade = false;
+    int MinutosInatividade = 0;
+    // The company's maximum line discount in percent (0: none).
+    Decimal DescontoMaximo;
 };
 TConfigPDV LerConfigPDV(TDados& dados);
 
@@ -74,3 +79,8 @@ struct TVendaEmEspera {
     Decimal Total;
 };
 QList<TVendaEmEspera> VendasEmEspera(TDados& dados, int caixa);
+
+// Sales of this cash register that came up from a local copy after `venda`
+// (read on the read-only transaction): the sale on screen may have been
+// keyed again on the copy during an outage.
+int VendasSubidasDepoisDaVenda(TDados& dados, int venda, int caixa);

@@ -755,3 +755,107 @@ bool TItemPDV::TirarDoItem(int Linha, int Produto, const Decimal& Desconto, cons
         });
     return true;
 }
+
+// ---------------------------------------------------------------- line price
+
+namespace {
+struct TPrecosDoProduto {
+    Decimal QtdAtacado, Desconto, PrecoAtacado, PrecoVenda;
+    QString Descricao;
+};
+
+TPrecosDoProduto LerPrecosDoProduto(TDados& d, int produto) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(QTD_ATACADO, 0), coalesce(DESCONTO, 0), coalesce(PRECO_ATACADO, 0), "
+                                          "coalesce(PR_VENDA, 0), DESCRICAO from PRODUTO where CODIGO = :CODIGO"));
+    q.Param(QStringLiteral("CODIGO")).ComoInteiro(produto);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("Produto não encontrado!"));
+    return {q.Campo(0).ComoDecimal(), q.Campo(1).ComoDecimal(), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal(),
+            q.Campo(4).ComoTexto()};
+}
+
+Decimal Referencia(const TPrecosDoProduto& p, const Decimal& qtd) {
+    return p.QtdAtacado > Decimal() && qtd > p.QtdAtacado ? p.PrecoAtacado : p.PrecoVenda;
+}
+
+Decimal DescontoMaximoDaEmpresa(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(DESCONTO_MAXIMO, 0) from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    return q.Vazia() ? Decimal() : q.Campo(0).ComoDecimal();
+}
+
+// Writes the line's price, discount and value, and the sale's totals, in one
+// write. The stock does not move: only the price changed.
+void GravarPrecoDaLinha(TDados& d, TItemPDV& item, int linha, int venda, const Decimal& preco, const Decimal& desconto,
+                        const Decimal& percentual, const Decimal& valor, bool zerarAcrescimo) {
+    d.GravarAtomico(QStringLiteral("preco do item %1 do PDV").arg(linha), [&] {
+        // A surcharge the line keeps stays in its total.
+        TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P, VDESCONTO = :VD, PDESCONTO = :PD, "
+                                              "VALOR_ITEM = :VAL, %1 where CODIGO = :C")
+                                   .arg(zerarAcrescimo ? QStringLiteral("ACRESCIMO = 0, TOTAL = :TOT")
+                                                       : QStringLiteral("TOTAL = :TOT + coalesce(ACRESCIMO, 0)")));
+        u.Param(QStringLiteral("P")).ComoDecimal(preco);
+        u.Param(QStringLiteral("VD")).ComoDecimal(desconto);
+        u.Param(QStringLiteral("PD")).ComoDecimal(percentual);
+        u.Param(QStringLiteral("VAL")).ComoDecimal(valor);
+        u.Param(QStringLiteral("TOT")).ComoDecimal(valor - desconto);
+        u.Param(QStringLiteral("C")).ComoInteiro(linha);
+        u.Executar();
+        item.GravarTotaisDaVenda(venda);
+    });
+}
+}
+
+Decimal TItemPDV::PrecoDeReferencia(int Produto, const Decimal& Qtd) { return Referencia(LerPrecosDoProduto(d, Produto), Qtd); }
+
+Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco, bool SupervisorAutorizou) {
+    const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
+    if (!l) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
+    const TPrecosDoProduto p = LerPrecosDoProduto(d, l->Produto);
+    const Decimal R = Referencia(p, l->Qtd);
+    Decimal preco = NovoPreco, desconto, percentual;
+    if (NovoPreco < R) {
+        const Decimal porUnidade = R - NovoPreco;
+        percentual = R > Decimal() ? porUnidade.Dividido(R, 10) * Decimal::DeInteiro(100) : Decimal();
+        desconto = ArredondaABNT(l->Qtd * porUnidade, 2);
+        preco = R;
+    }
+    const QString produto = QString::number(l->Produto);
+    if (desconto > Decimal() && p.Desconto > Decimal()) {
+        const Decimal minimo = R - (p.Desconto * R).Dividido(Decimal::DeInteiro(100), 10);
+        if (ArredondaABNT(minimo, 2) > NovoPreco) {
+            LogAviso(kPDV, QStringLiteral("desconto recusado"),
+                     QStringLiteral("produto %1 | pedido %2 | minimo do cadastro %3").arg(produto, Num(NovoPreco, 4), Num(minimo, 4)));
+            throw Excecao(QStringLiteral("Desconto maior que o permitido para este PRODUTO!"));
+        }
+    }
+    const Decimal maximo = DescontoMaximoDaEmpresa(d);
+    if (maximo > Decimal() && percentual > maximo && !d.eSupervisor && !SupervisorAutorizou) {
+        LogAviso(kPDV, QStringLiteral("desconto recusado"),
+                 QStringLiteral("produto %1 | %2% pedidos | maximo da empresa %3%").arg(produto, Num(percentual, 2), Num(maximo, 2)));
+        throw Excecao(QString::fromUtf8("Desconto excede o máximo da empresa."));
+    }
+    const Decimal valor = ArredondaABNT(preco * l->Qtd, 2);
+    GravarPrecoDaLinha(d, *this, Linha, l->Venda, preco, desconto, ArredondaABNT(percentual, 2), valor, false);
+    LogAviso(kPDV, QStringLiteral("preco do item alterado"),
+             QStringLiteral("produto %1 | tabela %2 | cobrado %3 | desconto %4% (%5) | supervisor %6")
+                 .arg(produto, Num(R, 4), Num(NovoPreco, 4), Num(percentual, 2), Num(desconto, 2))
+                 .arg(d.idSupervisorAutorizou));
+    return valor - desconto;
+}
+
+Decimal TItemPDV::AlterarPrecoDaLinha(int Linha, const Decimal& NovoPreco) {
+    const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
+    if (!l) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
+    if (NovoPreco <= Decimal()) return ArredondaABNT(l->Preco * l->Qtd, 2) - l->Desconto;
+    const Decimal valor = ArredondaABNT(l->Qtd * NovoPreco, 2);
+    GravarPrecoDaLinha(d, *this, Linha, l->Venda, NovoPreco, Decimal(), Decimal(), valor, true);
+    LogInfo(kPDV, QStringLiteral("preco do item alterado"),
+            QStringLiteral("produto %1 | item %2 | preco %3 | supervisor %4")
+                .arg(l->Produto)
+                .arg(l->Item)
+                .arg(Num(NovoPreco, 4))
+                .arg(d.idSupervisorAutorizou));
+    return valor;
+}

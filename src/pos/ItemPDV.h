@@ -72,6 +72,17 @@ public:
     bool SomarUmNaLinha(int Linha);
     bool TirarUmDaLinha(int Linha);
     bool TirarDoItem(int Linha, int Produto, const Decimal& Desconto, const Decimal& Valor, const Decimal& Qtd);
+    // The price a line of the product is measured against: the wholesale
+    // price when the quantity passes the wholesale band, else the sale price.
+    Decimal PrecoDeReferencia(int Produto, const Decimal& Qtd);
+    // Line discount by a new unit price: a price under the reference becomes
+    // the line's discount (the line keeps the reference price), checked
+    // against the product's and the company's maximum discount (a supervisor,
+    // or one who authorised it, passes the company's); a higher price is charged as it is. One write
+    // with the sale's totals; raises the refusal. The line's new value.
+    Decimal AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco, bool SupervisorAutorizou = false);
+    // The line charged at the new price with no discount nor surcharge.
+    Decimal AlterarPrecoDaLinha(int Linha, const Decimal& NovoPreco);
 
 private:
     TResultado NovaLinha(const QString& Descricao, const QString& Observacao, const Decimal& Preco, const Decimal& Qtd,

@@ -99,6 +99,8 @@ public:
     QString vEnviarSefa = QStringLiteral("N");
     bool vChamaImpressao = false;
     bool vPDVFechado = false;
+    // Set by the cash summary window when it recorded the register's closing.
+    bool vPodeFecharCaixa = false;
     bool vFechaPrograma = false;
     bool fIsDebug = false;
     bool IsGlobalOffline = false;

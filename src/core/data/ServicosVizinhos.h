@@ -40,6 +40,14 @@ struct TServicosVizinhos {
     // Customers: the modal look-up window "Consulta de Clientes" (nobody chosen
     // while the window does not exist).
     std::function<TClienteEscolhido()> ConsultarCliente = [] { return TClienteEscolhido(); };
+
+    // Receivables: the list where the till receives a customer's account,
+    // modal, the money going to the till's lot. Empty while it does not exist.
+    std::function<void(int lote)> ReceberContaNoCaixa;
+
+    // PIX: offers the refund of a cancelled sale's concluded PIX payments
+    // (nothing to offer without the PIX module).
+    std::function<void(int venda)> OferecerDevolucaoPix = [](int) {};
 };
 
 // The program-wide set (one per process, like the data module's run).

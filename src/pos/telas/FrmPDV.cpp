@@ -15,13 +15,22 @@
 #include "pos/FinalizacaoPDV.h"
 #include "pos/ItemPDV.h"
 #include "pos/ProdutoPDV.h"
+#include "pos/ServidorPDV.h"
+#include "schema/localcopy/ModoLocal.h"
 #include "pos/ValoresItemPDV.h"
 #include "pos/SangriaSuprimentoPDV.h"
 #include "pos/VendaPDV.h"
 #include "pos/RegrasGrade.h"
 #include "pos/telas/FrmAbreCaixa.h"
 #include "pos/telas/FrmEscolhaGrade.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
+#include "core/data/ServicosFinanceiros.h"
 #include "pos/telas/KitPDV.h"
+#include "pos/telas/OciosidadePDV.h"
+#include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/frmdesconhecido.h"
+#include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Campos.h"
@@ -228,6 +237,14 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     connect(m_relogio, &QTimer::timeout, this, &TFrmPDV::Relogio);
     m_relogio->start();
     TSentinelaConexao::Assinar(this, [this](const TLeituraServidor& l) { ServidorMudou(l); });
+    VigiarEntradaDoUsuario();
+    TimerInatividade = new QTimer(this);
+    TimerInatividade->setInterval(1000);
+    connect(TimerInatividade, &QTimer::timeout, this, &TFrmPDV::TimerInatividadeTimer);
+    FTimerServidor = new QTimer(this);
+    FTimerServidor->setInterval(1000);
+    connect(FTimerServidor, &QTimer::timeout, this, &TFrmPDV::AcompanharServidor);
+    FTimerServidor->start();
     ServidorMudou(TSentinelaConexao::Ler());
 }
 
@@ -281,11 +298,15 @@ QWidget* TFrmPDV::MontarCabecalho() {
     lbl_StatusCaixa->SetTexto(QStringLiteral("CAIXA FECHADO"));
     FPilulaServidor = CriarRotulo(cab, QStringLiteral("pnlServidor"), 120, Qt::AlignCenter, true, clBranco, 12, QString(), 180, 12);
     FPilulaServidor->hide();
+    FPilulaServidor->installEventFilter(this);
     FRelogio = CriarRotulo(cab, QStringLiteral("rotRelogio"), 0, Qt::AlignRight, true, clBranco, 24, QString(), 130, 5);
     lb_dth = CriarRotulo(cab, QStringLiteral("lb_dth"), 0, Qt::AlignRight, false, AjustarTomDaCor(kAzulCabecalho, -72), 11,
                          QString(), 220, 36);
     FAvisoTeclado = CriarRotulo(cab, QStringLiteral("rotAvisoTeclado"), 0, Qt::AlignRight, true, 0xB98900, 12, QString(), 240, 8);
     FAvisoTeclado->hide();
+    lblTempoOcioso = CriarRotulo(cab, QStringLiteral("lblTempoOcioso"), 0, Qt::AlignRight | Qt::AlignVCenter, false,
+                                 AjustarTomDaCor(kAzulCabecalho, -72), 12, QString(), 240, 30);
+    lblTempoOcioso->hide();
     auto* minimizar = new TBotaoIcone(cab);
     minimizar->setObjectName(QStringLiteral("btnMinimizar"));
     minimizar->SetCorFundo(kAzulCabecalho);
@@ -316,6 +337,7 @@ void TFrmPDV::ArrumarCabecalho() {
     lbl_StatusCaixa->move((W - lbl_StatusCaixa->width()) / 2, 15);
     FCabSub->setFixedWidth(qMax(180, lbl_StatusCaixa->x() - FCabSub->x() - 16));
     FAvisoTeclado->setGeometry(FRelogio->x() - 256, 8, 240, 20);
+    lblTempoOcioso->setGeometry(FRelogio->x() - 256, 32, 240, 20);
     const int larguraTitulo = QFontMetrics(FCabTitulo->font()).horizontalAdvance(FCabTitulo->text());
     FPilulaServidor->setGeometry(FCabTitulo->x() + larguraTitulo + 14, 12,
                                  QFontMetrics(FonteDoTexto(12, true)).horizontalAdvance(FPilulaServidor->text()) + 36, 22);
@@ -522,7 +544,7 @@ QWidget* TFrmPDV::MontarBarraItem() {
     connect(FBtMaisItem, &TBotaoBS::clicked, this, &TFrmPDV::SomarUmNoItem);
     connect(FBtMenosItem, &TBotaoBS::clicked, this, &TFrmPDV::TirarUmDoItem);
     connect(FBtExcluirItem, &TBotaoBS::clicked, this, &TFrmPDV::btnDelItemClick);
-    connect(FBtDescontoItem, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Desconto no item")); });
+    connect(FBtDescontoItem, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnDescontoClick(); }); });
     return FBarraItem;
 }
 
@@ -566,10 +588,10 @@ QWidget* TFrmPDV::MontarRodape() {
     connect(btnVendedor, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Vendedor")); });
     connect(btnAvancada, &TBotaoBS::clicked, this, [this] { EmBreve(QString::fromUtf8("Busca avançada")); });
     connect(btnImportar, &TBotaoBS::clicked, this, &TFrmPDV::btnImportarClick);
-    connect(btnDesconto, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Desconto no item")); });
-    connect(btnResumo, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Resumo do caixa")); });
-    connect(btnSangria, &TBotaoBS::clicked, this, [this] { if (!AbrirSangriaSuprimento(d, 1)) EmBreve(QStringLiteral("Sangria")); });
-    connect(BtnSuprimento, &TBotaoBS::clicked, this, [this] { if (!AbrirSangriaSuprimento(d, 2)) EmBreve(QStringLiteral("Suprimento")); });
+    connect(btnDesconto, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnDescontoClick(); }); });
+    connect(btnResumo, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnResumoClick(); }); });
+    connect(btnSangria, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnSangriaClick(); }); });
+    connect(BtnSuprimento, &TBotaoBS::clicked, this, [this] { RodarComando([this] { BtnSuprimentoClick(); }); });
     connect(btnEspera, &TBotaoBS::clicked, this, &TFrmPDV::btnEsperaClick);
     connect(btnCancVenda, &TBotaoBS::clicked, this, &TFrmPDV::btnCancVendaClick);
     connect(btnFinaliza, &TBotaoBS::clicked, this, &TFrmPDV::btnFinalizaClick);
@@ -659,8 +681,30 @@ void TFrmPDV::FormShow() {
     MostraCaixa();
     AtualizarVenda();
     FocarProduto();
+    // Showing the till counts as use: the idle count starts here.
+    NotarEntradaDoUsuario();
+    if (CaixaAberto)
+        TimerInatividade->start();
+    else
+        TimerInatividade->stop();
+    lblTempoOcioso->setVisible(Config.BloqueioInatividade);
     LogFim(kPDV, QStringLiteral("montando a tela do caixa"), QString(), inicio);
     m_mostrando = false;
+}
+
+void TFrmPDV::TimerInatividadeTimer() {
+    const int segundos = SegundosOcioso();
+    lblTempoOcioso->setText(QStringLiteral("Tempo inativo :  %1 segundos").arg(segundos));
+    if (!Config.BloqueioInatividade || Config.MinutosInatividade <= 0 || segundos < Config.MinutosInatividade * 60) return;
+    TimerInatividade->stop();
+    LogAviso(kPDV, QStringLiteral("caixa bloqueado por inatividade"), QStringLiteral("%1 segundos sem uso").arg(segundos));
+    Avisar(QString::fromUtf8("Atenção"), QStringLiteral("PDV bloqueado por inatividade. Informe login e senha do operador para liberar"));
+    {
+        TfrmLoginOperador login(this);
+        login.exec();
+    }
+    NotarEntradaDoUsuario();
+    if (CaixaAberto && !m_fechando) TimerInatividade->start();
 }
 
 void TFrmPDV::habilitacampos(bool Campos) {
@@ -693,6 +737,9 @@ void TFrmPDV::MostrarNumeroDaVenda(int codigo) {
 }
 
 void TFrmPDV::Relogio() {
+    const QString aviso = TextoDoAvisoTeclado(LerEstadoTeclado());
+    FAvisoTeclado->setText(aviso);
+    FAvisoTeclado->setVisible(!aviso.isEmpty());
     const QDateTime agora = ::Relogio::Agora();
     FRelogio->setText(agora.toString(QStringLiteral("HH:mm")));
     lb_dth->setText(Brasil().toString(agora.date(), QStringLiteral("dddd, dd 'de' MMMM")));
@@ -701,6 +748,10 @@ void TFrmPDV::Relogio() {
 void TFrmPDV::ServidorMudou(const TLeituraServidor& leitura) {
     if (m_fechando || !FPilulaServidor) return;
     FLeituraServidor = leitura;
+    if (leitura.Estado == TEstadoServidor::esConectado) FOfertaCopiaFeita = false;
+    if (d.NaCopia()) return;  // the copy's pill, painted every second
+    if (leitura.Estado == TEstadoServidor::esSemServidor && !FOfertaCopiaFeita && TModoLocal::EhCaixaSemServidor())
+        FOfertaCopiaPendente = true;
     const QString titulo = leitura.Titulo();
     FPilulaServidor->setText(titulo);
     FPilulaServidor->setToolTip(leitura.Dica());
@@ -1166,6 +1217,10 @@ void TFrmPDV::LimparEntrada() {
 // ---------------------------------------------------------------- keys
 
 bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
+    if (o == FPilulaServidor && e->type() == QEvent::MouseButtonRelease) {
+        RodarComando([this] { PilulaServidorClick(); });
+        return true;
+    }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (FormKeyDown(k, o)) return true;
@@ -1233,11 +1288,7 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     const int k = e->key();
     const Qt::KeyboardModifiers m = e->modifiers();
     auto rodar = [this](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (std::exception& erro) {
-            TratarNaAplicacao(this, erro);
-        }
+        RodarComando(f);
         return true;
     };
     if (k == Qt::Key_D && (m & Qt::ControlModifier) && (m & Qt::ShiftModifier))
@@ -1258,9 +1309,9 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     case Qt::Key_F5: return Ligado(btnImportar) ? rodar([this] { btnImportarClick(); }) : true;
     case Qt::Key_F6: return Ligado(btnCancVenda) ? rodar([this] { btnCancVendaClick(); }) : true;
     case Qt::Key_F7: return Ligado(btnFinaliza) ? rodar([this] { btnFinalizaClick(); }) : true;
-    case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { EmBreve(QStringLiteral("Resumo do caixa")); }) : true;
-    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { if (!AbrirSangriaSuprimento(d, 1)) EmBreve(QStringLiteral("Sangria")); }) : true;
-    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { if (!AbrirSangriaSuprimento(d, 2)) EmBreve(QStringLiteral("Suprimento")); }) : true;
+    case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { btnResumoClick(); }) : true;
+    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { btnSangriaClick(); }) : true;
+    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { BtnSuprimentoClick(); }) : true;
     case Qt::Key_F11: return FAcoesDoCaixaLiberadas ? rodar([this] { EmBreve(QStringLiteral("Remover itens")); }) : true;
     default: break;
     }
@@ -1268,7 +1319,10 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
         (alvo == DBGridP || (alvo == EdtProdutoP && EdtProdutoP->text().isEmpty())))
         return rodar([this] { btnDelItemClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { EmBreve(QStringLiteral("Reimprimir pedido")); });
-    if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { EmBreve(QString::fromUtf8("Alterar preço do item")); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { AlterarPrecoDoItem(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_D) return rodar([this] { btnDescontoClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_A) return rodar([this] { actAbrirExecute(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_R) return rodar([this] { actReceberExecute(); });
     return false;
 }
 
@@ -1284,6 +1338,10 @@ bool TFrmPDV::AcaoParadaSemServidor() {
     const TLeituraServidor leitura = TSentinelaConexao::Ler();
     if (leitura.Estado != TEstadoServidor::esSemServidor) return false;
     LogAviso(kPDV, QStringLiteral("acao parada sem o servidor"), leitura.Titulo());
+    if (TModoLocal::EhCaixaSemServidor()) {
+        OferecerVendaSemServidor(leitura);
+        return true;
+    }
     Avisar(QStringLiteral("Sem o servidor"),
            QString::fromUtf8("O servidor não responde desde ") + leitura.Desde.toString(QStringLiteral("HH:mm")) +
                QStringLiteral(".\r\n\r\n") + leitura.Dica() + QStringLiteral("\r\n\r\n") +
@@ -1294,7 +1352,7 @@ bool TFrmPDV::AcaoParadaSemServidor() {
 void TFrmPDV::btnCaixaClick() {
     if (AcaoParadaSemServidor()) return;
     if (btnCaixa->property("tag").toInt() == 2) {
-        EmBreve(QStringLiteral("Fechar caixa"));
+        if (EsperasPermitemFechar()) FecharCaixa(false);
         return;
     }
     LogPasso(kPDV, QStringLiteral("abrindo o caixa"));
@@ -1393,6 +1451,179 @@ void TFrmPDV::btnDelItemClick() {
     FocarProduto();
 }
 
+void TFrmPDV::RodarComando(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (std::exception& erro) {
+        TratarNaAplicacao(this, erro);
+    }
+}
+
+// F9 and F10: the withdrawal first commits the central connection, so that
+// the window's write starts clean.
+void TFrmPDV::MovimentoDeCaixa(bool sangria) {
+    if (AcaoParadaSemServidor()) return;
+    if (sangria && d.Transacao.Ativa()) d.Transacao.Commit();
+    if (!Ligado(sangria ? btnSangria : BtnSuprimento)) return;
+    const int supervisor = SupervisorDaOperacao(
+        d, Config, sangria ? QStringLiteral("Retirar dinheiro do caixa (sangria).") : QString::fromUtf8("Lançar suprimento no caixa."));
+    if (supervisor < 0) return;
+    LogPasso(kPDV, sangria ? QStringLiteral("abrindo a sangria (retirada de dinheiro)") : QStringLiteral("abrindo o suprimento (entrada de dinheiro)"),
+             QStringLiteral("supervisor ") + QString::number(d.idSupervisorAutorizou));
+    if (!AbrirSangriaSuprimento(d, sangria ? 1 : 2)) {
+        EmBreve(sangria ? QStringLiteral("Sangria") : QStringLiteral("Suprimento"));
+        return;
+    }
+    FocarProduto();
+}
+
+void TFrmPDV::btnSangriaClick() { MovimentoDeCaixa(true); }
+void TFrmPDV::BtnSuprimentoClick() { MovimentoDeCaixa(false); }
+
+void TFrmPDV::btnResumoClick() {
+    ITelaResumoCaixa* resumo = TelaResumoCaixa();
+    if (!resumo) {
+        EmBreve(QStringLiteral("Resumo do caixa"));
+        return;
+    }
+    resumo->Mostrar(d, QString::fromUtf8("Resumo Caixa - Usuário:") + d.vUsuario, d.idUsuario, d.Lote, true);
+    FocarProduto();
+}
+
+// Held sales stay with the register after the closing: the operator is told
+// which ones before going on.
+bool TFrmPDV::EsperasPermitemFechar() {
+    QList<TVendaEmEspera> espera = VendasEmEspera(d, d.idCaixa);
+    if (espera.isEmpty()) return true;
+    std::sort(espera.begin(), espera.end(), [](const TVendaEmEspera& a, const TVendaEmEspera& b) { return a.Codigo < b.Codigo; });
+    QStringList numeros;
+    for (const TVendaEmEspera& v : espera) numeros << QString::number(v.Codigo);
+    return Confirmar(QStringLiteral("Vendas em Espera Pendentes"),
+                     QStringLiteral("Existem %1 venda(s) em ESPERA neste caixa:\r\n").arg(espera.size()) + numeros.join(QStringLiteral(", ")) +
+                         QString::fromUtf8("\r\n\r\nElas não entram no fechamento financeiro, mas continuarão\r\nvinculadas a este caixa e podem "
+                                           "ser importadas depois.\r\n\r\nDeseja continuar o fechamento mesmo assim?"));
+}
+
+void TFrmPDV::FecharCaixa(bool semPerguntar) {
+    if (!semPerguntar && !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja Fechar Caixa?")))
+        return;
+    const int caixa = d.idCaixa, lote = d.Lote;
+    LogPasso(kPDV, QStringLiteral("fechando o caixa"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
+    d.vPodeFecharCaixa = false;
+    if (ITelaResumoCaixa* resumo = TelaResumoCaixa())
+        d.vPodeFecharCaixa = resumo->Mostrar(d, QString::fromUtf8("Resumo Caixa - Usuário:") + d.vUsuario, d.idUsuario, lote, false);
+    else
+        EmBreve(QStringLiteral("Resumo do caixa"));
+    if (!d.vPodeFecharCaixa) {
+        LogAviso(kPDV, QStringLiteral("fechamento de caixa abandonado"), QStringLiteral("o operador saiu do resumo sem confirmar"));
+        return;
+    }
+    FecharCaixaPDV(d, m_venda->BuscaVendaAberta());
+    FSairSemPerguntar = true;
+    Fechar();
+}
+
+// Ctrl+D: a discount per unit on the current line, as a percentage or a
+// value; above the company's maximum an operator needs a supervisor.
+void TFrmPDV::btnDescontoClick() {
+    if (AcaoParadaSemServidor() || !Ligado(btnDesconto)) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    const QStringList campos = FItens->Campos();
+    const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    const Decimal preco = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("PRECO"))));
+    Decimal desconto;
+    {
+        Tfrmdesconhecido janela(preco, Config.DescontoMaximo, this);
+        janela.exec();
+        desconto = janela.Valor();
+    }
+    if (desconto <= Decimal()) return;
+    bool autorizou = false;
+    d.idSupervisorAutorizou = 0;
+    if (Config.DescontoMaximo > Decimal() && !d.eSupervisor && preco > Decimal() &&
+        (desconto * Decimal::DeInteiro(100)).Dividido(preco, 10) > Config.DescontoMaximo) {
+        d.vAutorizar = true;
+        if (!TFrmSupervisor::Autorizar(QString::fromUtf8("Desconto acima do máximo da empresa neste item.")) || !d.vAutorizar) return;
+        autorizou = true;
+    }
+    try {
+        m_item->AplicarPrecoNoItem(linha, preco - desconto, autorizou);
+    } catch (const Excecao& e) {
+        Avisar(QString::fromUtf8("Atenção"), MensagemDaExcecao(e));
+        return;
+    }
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Ctrl+U: a supervisor lets the line be charged at another price.
+void TFrmPDV::AlterarPrecoDoItem() {
+    if (!Config.AlteraPrecoItemPDV || d.tela == QLatin1String("FPG") || AcaoParadaSemServidor()) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    const QStringList campos = FItens->Campos();
+    const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    const int produto = FItens->Valor(r, campos.indexOf(QStringLiteral("ID_PRODUTO"))).toInt();
+    if (produto <= 0) return;
+    int numero = 0;
+    QString serie, situacao;
+    if (NFCeQueTravaVenda(d, m_venda->Codigo(), numero, serie, situacao)) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Operação não permitida, já existe NFC-e gerada para esta venda!\r\nNFC-e número ") +
+                                                 QString::number(numero));
+        return;
+    }
+    d.vAutorizar = true;
+    d.idSupervisorAutorizou = 0;
+    if (!d.eSupervisor && !TFrmSupervisor::Autorizar(QString::fromUtf8("Alterar o preço do produto nesta venda."))) return;
+    if (!d.vAutorizar) return;
+    const Decimal qtd = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("QTD"))));
+    Decimal preco;
+    {
+        TfrmAlteraPrecoItem janela(m_item->PrecoDeReferencia(produto, qtd), this);
+        janela.exec();
+        preco = janela.novo_preco;
+    }
+    if (preco <= Decimal()) return;
+    try {
+        m_item->AlterarPrecoDaLinha(linha, preco);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Erro ao alterar preço: ") + MensagemDaExcecao(e));
+        return;
+    }
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Ctrl+A: the drawer hangs on the receipt printer, which opens it.
+void TFrmPDV::actAbrirExecute() {
+    const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d));
+    const std::optional<TConfigImpressora> impressora = ImpressaoNFe::ConfiguraImpressora(t);
+    if (!impressora) {
+        LogAviso(kPDV, QStringLiteral("gaveta sem impressora"), QStringLiteral("tipo de impressora %1").arg(t.tipoImpressora));
+        return;
+    }
+    // ESC p: drawer 1, pulse of 50 ms on, 500 ms off.
+    ImpressoraTermica::Enviar(QByteArray("\x1bp\x00\x19\xfa", 5), impressora->porta);
+    LogInfo(kPDV, QStringLiteral("gaveta aberta"), impressora->porta);
+}
+
+// Ctrl+R: what the operator receives goes to this till's lot.
+void TFrmPDV::actReceberExecute() {
+    if (d.NaCopia()) {
+        LogAviso(kPDV, QStringLiteral("receber conta recusado"), kSemServidor);
+        Avisar(QStringLiteral("Receber"), QString::fromUtf8("Sem o servidor não dá para receber conta: o recebimento fica para quando o servidor voltar."));
+        return;
+    }
+    const auto& receber = ServicosVizinhos().ReceberContaNoCaixa;
+    if (!receber) {
+        EmBreve(QStringLiteral("Receber"));
+        return;
+    }
+    receber(d.Lote);
+    FocarProduto();
+}
+
 void TFrmPDV::btnCancVendaClick() {
     if (AcaoParadaSemServidor() || !Ligado(btnCancVenda)) return;
     const QString recusa = RecusaDoCancelamento(*m_venda);
@@ -1400,14 +1631,22 @@ void TFrmPDV::btnCancVendaClick() {
         Avisar(QString::fromUtf8("Atenção"), recusa);
         return;
     }
-    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar Venda?\r\n") + MensagemNFCeDaVenda(*m_venda)))
+    if (!FCancelarJaConfirmado &&
+        !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar Venda?\r\n") + MensagemNFCeDaVenda(*m_venda)))
         return;
     const int supervisor = SupervisorDaOperacao(d, Config, QStringLiteral("Cancelar a venda em andamento."));
     if (supervisor < 0) return;
     QString motivo;
     if (!PedirMotivo(QStringLiteral("Cancelamento de cupom"), QStringLiteral("Informe o motivo do cancelamento desta venda:"), motivo))
         return;
+    const int venda = m_venda->Codigo();
     CancelarVendaPDV(*m_venda, supervisor, motivo);
+    // A note that never reached the authority gives its number back.
+    try {
+        TNumeracaoFiscal(d.Conexao).DevolverNumeroNFCeDaVenda(venda);
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("devolver o numero da NFC-e"), MensagemDaExcecao(e));
+    }
     LimparEntrada();
     m_venda->VendaExiste();
     AtualizarVenda();
@@ -1479,9 +1718,9 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QString::fromUtf8("F4 - Busca Avançada"), caixa, breve(QString::fromUtf8("Busca avançada")));
     item(QStringLiteral("F11 - Remover Itens"), caixa, breve(QStringLiteral("Remover itens")));
     item(QStringLiteral("DEL - Deleta Item"), caixa, [this] { btnDelItemClick(); });
-    item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, breve(QStringLiteral("Desconto no item")));
-    item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, breve(QStringLiteral("Abrir gaveta")));
-    item(QStringLiteral("Ctrl + R | Receber"), servidor, breve(QStringLiteral("Receber")));
+    item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, [this] { btnDescontoClick(); });
+    item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, [this] { actAbrirExecute(); });
+    item(QStringLiteral("Ctrl + R | Receber"), servidor, [this] { actReceberExecute(); });
     item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, breve(QString::fromUtf8("Busca preço")));
     item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, breve(QStringLiteral("Administrativo TEF")));
     item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, breve(QStringLiteral("Reimprimir NFC-e")));
@@ -1497,6 +1736,250 @@ void TFrmPDV::MontarMenuOpcoes() {
         item(QString::fromUtf8(t), false, [] {});
     FMenuOpcoes->Separar();
     item(QStringLiteral("Configurar este computador"), true, breve(QStringLiteral("Configurar este computador")));
+    if (TModoLocal::SempreNaCopia())
+        item(QStringLiteral("Abrir pelo servidor"), true, [this] { VoltarAoServidorClick(); });
+    else if (d.NaCopia())
+        item(QStringLiteral("Voltar ao servidor"), true, [this] { VoltarAoServidorClick(); });
+    else if (TModoLocal::EhCaixaSemServidor())
+        item(QStringLiteral("Vender sem o servidor"), TSentinelaConexao::Ler().Estado == TEstadoServidor::esSemServidor,
+             [this] { VenderSemServidorClick(); });
+}
+
+// ---------------------------------------------------------------- without the server
+
+namespace {
+QString InicioDaQueda(const TLeituraServidor& leitura) {
+    if (leitura.Estado != TEstadoServidor::esSemServidor) return {};
+    return QString::fromUtf8("O servidor não responde desde ") + leitura.Desde.toString(QStringLiteral("HH:mm")) +
+           QStringLiteral(".\r\n\r\n");
+}
+bool NoAr(TEstadoServidor e) { return e == TEstadoServidor::esConectado || e == TEstadoServidor::esLento; }
+}
+
+void TFrmPDV::OferecerVendaSemServidor(const TLeituraServidor& leitura) {
+    FOfertaCopiaFeita = true;
+    FOfertaCopiaPendente = false;
+    LogPasso(kPDV, QStringLiteral("vender sem o servidor"));
+    const QString inicio = InicioDaQueda(leitura);
+    QString recusa;
+    if (!TModoLocal::PodeAbrirNaCopia(recusa)) {
+        LogAviso(kPDV, QStringLiteral("modo local indisponivel"), recusa);
+        Avisar(QStringLiteral("Vender sem o servidor"), inicio + recusa);
+        return;
+    }
+    if (!Confirmar(QStringLiteral("Vender sem o servidor"),
+                   inicio + QString::fromUtf8("O caixa vai fechar e abrir de novo vendendo pela cópia do banco deste computador.\r\n\r\n"
+                                              "A venda que estiver na tela é refeita. O que for vendido sobe para o servidor quando "
+                                              "ele voltar."),
+                   {}, {}, QStringLiteral("Vender sem o servidor"), QStringLiteral("Continuar esperando"))) {
+        LogInfo(kPDV, QStringLiteral("operador preferiu esperar o servidor"));
+        return;
+    }
+    LogInfo(kPDV, QStringLiteral("modo local escolhido pelo operador"));
+    if (!TModoLocal::Reabrir(true))
+        MostrarErro(QStringLiteral("Vender sem o servidor"),
+                    QString::fromUtf8("O caixa não conseguiu abrir de novo pela cópia. Feche e abra o sistema."));
+}
+
+void TFrmPDV::VenderSemServidorClick() { OferecerVendaSemServidor(TSentinelaConexao::Ler()); }
+
+bool TFrmPDV::ConferirVoltaAoServidor() {
+    if (m_venda->Codigo() > 0 && m_venda->Linhas() > 0) {
+        Avisar(QStringLiteral("Voltar ao servidor"), QStringLiteral("Finalize ou cancele a venda da tela antes de voltar ao servidor."));
+        return false;
+    }
+    QString recusa;
+    if (TModoLocal::PodeVoltarAoServidor(&d.Conexao, recusa)) return true;
+    LogAviso(kPDV, QStringLiteral("volta ao servidor recusada"), recusa);
+    Avisar(QStringLiteral("Voltar ao servidor"), recusa);
+    return false;
+}
+
+void TFrmPDV::PedirVoltaEReabrir() {
+    try {
+        TModoLocal::PedirVoltaAoServidor(d.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("pedir a volta ao servidor"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Voltar ao servidor"), QString::fromUtf8("A cópia não registrou o pedido de volta.\r\n\r\n") +
+                                                            MensagemDaExcecao(e));
+        return;
+    }
+    if (!TModoLocal::Reabrir(false))
+        MostrarErro(QStringLiteral("Voltar ao servidor"),
+                    QString::fromUtf8("O caixa não conseguiu abrir de novo pelo servidor. Feche e abra o sistema."));
+}
+
+void TFrmPDV::VoltarAoServidorClick() {
+    LogPasso(kPDV, QStringLiteral("voltar ao servidor"));
+    if (!ConferirVoltaAoServidor()) return;
+    const bool confirmou =
+        TModoLocal::SempreNaCopia()
+            ? Confirmar(QStringLiteral("Abrir pelo servidor"),
+                        QString::fromUtf8("O caixa vai fechar e abrir de novo pelo servidor (mais lento), para o que só dá por ele: "
+                                          "receber conta, devolução, cadastrar cliente ou produto.\r\n\r\nDepois ele volta a "
+                                          "trabalhar neste computador sozinho, numa próxima abertura."),
+                        {}, {}, QStringLiteral("Abrir pelo servidor"), QStringLiteral("Continuar aqui"))
+            : Confirmar(QStringLiteral("Voltar ao servidor"), QStringLiteral("O caixa vai fechar e abrir de novo pelo servidor."), {}, {},
+                        QStringLiteral("Voltar ao servidor"), QStringLiteral("Continuar sem o servidor"));
+    if (confirmou) PedirVoltaEReabrir();
+}
+
+void TFrmPDV::OferecerVoltaAoServidor() {
+    LogPasso(kPDV, QStringLiteral("oferecer a volta ao servidor"));
+    if (!Confirmar(QStringLiteral("O servidor voltou"),
+                   QString::fromUtf8("O caixa está vendendo pela cópia deste computador. O servidor já responde há mais de 1 minuto, e "
+                                     "tudo o que foi vendido sem ele já subiu.\r\n\r\nVoltar a vender pelo servidor agora? O caixa "
+                                     "fecha e abre de novo."),
+                   {}, {}, QStringLiteral("Voltar ao servidor"), QString::fromUtf8("Continuar na cópia"))) {
+        FVoltaRecusadaEm = ::Relogio::Agora();
+        LogInfo(kPDV, QStringLiteral("volta ao servidor recusada na oferta"), QStringLiteral("pergunta de novo em 10 minutos"));
+        return;
+    }
+    LogInfo(kPDV, QStringLiteral("volta ao servidor aceita na oferta"));
+    if (ConferirVoltaAoServidor()) PedirVoltaEReabrir();
+}
+
+// The till may be asked something: nothing above it, no search list open and
+// nothing typed in the product field.
+bool TFrmPDV::CaixaOcioso() {
+    if (!isVisible() || QApplication::activeWindow() != this) return false;
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) return false;
+    return !DBGridBuscaP->isVisible() && EdtProdutoP->text().trimmed().isEmpty();
+}
+
+void TFrmPDV::PintarPilula(const QString& estado, quint32 cor, const QString& legenda, const QString& dica, bool mao) {
+    FPilulaServidor->setText(legenda);
+    FPilulaServidor->setToolTip(dica);
+    FPilulaServidor->setCursor(mao ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    FPilulaServidor->setStyleSheet(
+        QStringLiteral("color: %1; background: white; border-radius: 11px;").arg(CssCor(AjustarTomDaCor(cor, 20))));
+    FPilulaServidor->setVisible(true);
+    if (estado != FEstadoPilula) {
+        FEstadoPilula = estado;
+        LogInfo(kPDV, QStringLiteral("pilula do servidor"), estado + QStringLiteral(" | ") + legenda);
+    }
+    ArrumarCabecalho();
+}
+
+void TFrmPDV::PintarPilulaNaCopia() {
+    int faltam = 0, fila = 0;
+    const int estado = TModoLocal::EstadoDaVolta(nullptr, faltam, fila);
+    const TPilulaServidorPDV p = PilulaNaCopia(estado, faltam, FFilaVolta, FLeituraServidor.Dica());
+    FVoltaLiberada = p.VoltaLiberada;
+    PintarPilula(p.Estado, p.Cor, p.Legenda, p.Dica, true);
+}
+
+void TFrmPDV::PintarPilulaSempreNaCopia() {
+    TSubidaDaCopia s;
+    s.Responde = NoAr(FLeituraServidor.Estado);
+    s.Fila = FSincFila;
+    s.Paradas = FSincParadas;
+    s.ErroCabeca = FSincErro;
+    s.TemPulso = FSincTemPulso;
+    s.EmDiaHaS = FSincEmDiaS;
+    s.VistoHaS = FSincVistoS;
+    if (s.Responde && FSincCabeca > 0 && FCabecaDesde.isValid())
+        s.SegundosParado = static_cast<int>(FCabecaDesde.secsTo(::Relogio::Agora()));
+    const TPilulaServidorPDV p = PilulaSempreNaCopia(s, FLeituraServidor.Dica());
+    FVoltaLiberada = false;
+    PintarPilula(p.Estado, p.Cor, p.Legenda, p.Dica, false);
+}
+
+void TFrmPDV::AcompanharServidor() {
+    if (m_fechando || !FPilulaServidor) return;
+    try {
+        if (d.NaCopia()) {
+            // The local mode's reading of the server watch, the same one the
+            // return's checks use.
+            FLeituraServidor = TModoLocal::Ambiente().LerServidor();
+            ++FTiquesVolta;
+            const bool sempre = TModoLocal::SempreNaCopia();
+            if (sempre) {
+                if (FTiquesVolta % 5 == 1) {
+                    TSincronizacaoLocal s;
+                    TModoLocal::LerSincronizacao(d.Conexao, s);
+                    if (s.Cabeca != FSincCabeca || !FCabecaDesde.isValid() || !NoAr(FLeituraServidor.Estado))
+                        FCabecaDesde = ::Relogio::Agora();
+                    FSincCabeca = s.Cabeca;
+                    FSincFila = FFilaVolta = s.Fila;
+                    FSincParadas = s.Paradas;
+                    FSincErro = s.ErroCabeca;
+                    FSincTemPulso = s.TemPulso;
+                    FSincEmDiaS = s.EmDiaHaS;
+                    FSincVistoS = s.VistoHaS;
+                }
+                PintarPilulaSempreNaCopia();
+                return;
+            }
+            if (!NoAr(FLeituraServidor.Estado)) {
+                FFilaVolta = 0;
+            } else if (FTiquesVolta % 5 == 1) {
+                int faltam = 0;
+                TModoLocal::EstadoDaVolta(&d.Conexao, faltam, FFilaVolta);
+            }
+            PintarPilulaNaCopia();
+            const bool recusadaHaPouco = FVoltaRecusadaEm.isValid() && FVoltaRecusadaEm.secsTo(::Relogio::Agora()) < 600;
+            if (FVoltaLiberada && CaixaOcioso() && m_venda->Linhas() == 0 && !recusadaHaPouco) OferecerVoltaAoServidor();
+            return;
+        }
+        if (!FVendaDaQuedaConferida && NoAr(FLeituraServidor.Estado) && CaixaOcioso()) {
+            FVendaDaQuedaConferida = true;
+            ConferirVendaDaQueda();
+        } else if (FOfertaCopiaPendente && CaixaOcioso()) {
+            FOfertaCopiaPendente = false;
+            const TLeituraServidor leitura = TSentinelaConexao::Ler();
+            if (leitura.Estado == TEstadoServidor::esSemServidor) OferecerVendaSemServidor(leitura);
+        }
+    } catch (const std::exception& e) {
+        const QString texto = MensagemDaExcecao(e);
+        if (texto != FAvisoServidor) LogErro(kPDV, QStringLiteral("acompanhar o servidor"), texto);
+        FAvisoServidor = texto;
+    }
+}
+
+void TFrmPDV::ConferirVendaDaQueda() {
+    const QString evento = QStringLiteral("venda aberta antes da queda");
+    try {
+        const int venda = m_venda->Codigo();
+        if (venda <= 0 || m_venda->Linhas() == 0) return;
+        const int depois = VendasSubidasDepoisDaVenda(d, venda, d.idCaixa);
+        if (depois == 0) return;
+        const QString total = Moeda(LerCartaoDaVenda(d, venda).Total);
+        LogAviso(kPDV, evento,
+                 QStringLiteral("venda %1 | total %2 | %3 venda(s) do caixa feitas depois dela subiram da copia").arg(venda).arg(total).arg(depois));
+        if (!Confirmar(QStringLiteral("Venda aberta antes da queda"),
+                       QString::fromUtf8("A venda %1 ficou aberta no servidor quando ele caiu, com item lançado (total R$ %2), e o caixa "
+                                         "seguiu vendendo pela cópia.\r\n\r\nQuando o caixa foi para a cópia, a venda da tela foi "
+                                         "refeita lá: esta pode estar repetida. Se ela foi refeita, ou o cliente desistiu, cancele-a "
+                                         "agora.")
+                           .arg(venda)
+                           .arg(total),
+                       {}, {}, QStringLiteral("Cancelar esta venda"), QStringLiteral("Continuar nela"))) {
+            LogInfo(kPDV, evento, QStringLiteral("o operador continuou nela"));
+            return;
+        }
+        LogInfo(kPDV, evento, QStringLiteral("o operador escolheu cancelar"));
+        FCancelarJaConfirmado = true;
+        try {
+            btnCancVendaClick();
+        } catch (...) {
+            FCancelarJaConfirmado = false;
+            throw;
+        }
+        FCancelarJaConfirmado = false;
+    } catch (const std::exception& e) {
+        LogErro(kPDV, evento, MensagemDaExcecao(e));
+    }
+}
+
+void TFrmPDV::PilulaServidorClick() {
+    if (TModoLocal::SempreNaCopia()) return;
+    if (d.NaCopia()) {
+        VoltarAoServidorClick();
+        return;
+    }
+    const TLeituraServidor leitura = TSentinelaConexao::Ler();
+    if (leitura.Estado == TEstadoServidor::esSemServidor && TModoLocal::EhCaixaSemServidor()) OferecerVendaSemServidor(leitura);
 }
 
 // ---------------------------------------------------------------- leaving

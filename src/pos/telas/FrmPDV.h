@@ -7,11 +7,13 @@
 #include "core/watch/SentinelaConexao.h"
 #include "pos/ConsultasPDV.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -70,6 +72,11 @@ public:
     TPilulaPDV* lbl_StatusCaixa = nullptr;
     QLabel* FPilulaServidor = nullptr;
     QLabel* FAvisoTeclado = nullptr;
+    QLabel* lblTempoOcioso = nullptr;
+    QTimer* TimerInatividade = nullptr;
+    // Each second while the register is open: the idle time, and the lock
+    // behind the operator's login when the company asks for it.
+    void TimerInatividadeTimer();
     QLabel* lb_CodVenda = nullptr;
     QLabel* lb_cliente = nullptr;
     QLabel* FVendedor = nullptr;
@@ -121,11 +128,44 @@ public:
     void btnFinalizaClick();
     void btnConsCliForClick();
     void btnDelItemClick();
+    void btnSangriaClick();
+    void BtnSuprimentoClick();
+    void btnResumoClick();
+    void btnDescontoClick();
+    void AlterarPrecoDoItem();
+    void actAbrirExecute();
+    void actReceberExecute();
+    // The closing of the register at this till (the summary records it).
+    void FecharCaixa(bool semPerguntar);
     void SomarUmNoItem();
     void TirarUmDoItem();
     void OpcoesClick();
     void MontarMenuOpcoes();
     bool AcaoParadaSemServidor();
+    // Selling without the server: the offer to go to the local copy, the
+    // return to the server, and the pill that follows the copy every second.
+    void OferecerVendaSemServidor(const TLeituraServidor& leitura);
+    void VenderSemServidorClick();
+    void VoltarAoServidorClick();
+    bool ConferirVoltaAoServidor();
+    void PedirVoltaEReabrir();
+    void OferecerVoltaAoServidor();
+    bool CaixaOcioso();
+    // Back on the server: the sale left open when it fell, examined once.
+    void ConferirVendaDaQueda();
+    bool FVendaDaQuedaConferida = false;
+    bool FCancelarJaConfirmado = false;
+    void AcompanharServidor();
+    void PilulaServidorClick();
+    bool FOfertaCopiaFeita = false;
+    bool FOfertaCopiaPendente = false;
+    bool FVoltaLiberada = false;
+    QDateTime FVoltaRecusadaEm;
+    int FTiquesVolta = 0;
+    int FFilaVolta = 0;
+    QString FAvisoServidor;
+    QString FEstadoPilula;
+    QTimer* FTimerServidor = nullptr;
     void EmBreve(const QString& comando);
 
     // Product field.
@@ -180,6 +220,10 @@ private:
     void Relogio();
     void ServidorMudou(const TLeituraServidor& leitura);
     bool Fechar();
+    void MovimentoDeCaixa(bool sangria);
+    // Runs a command; a failure reaches the operator through the error handler.
+    void RodarComando(const std::function<void()>& f);
+    bool EsperasPermitemFechar();
 
     TDados& d;
     std::unique_ptr<TVendaPDV> m_venda;
@@ -193,6 +237,16 @@ private:
     bool m_mostrando = false;
     bool m_fechando = false;
     TLeituraServidor FLeituraServidor;
+    void PintarPilulaNaCopia();
+    void PintarPilulaSempreNaCopia();
+    void PintarPilula(const QString& estado, quint32 cor, const QString& legenda, const QString& dica, bool mao);
+    // The copy's upload state (always-on-copy computers), read every fifth second.
+    qint64 FSincCabeca = -1;
+    QDateTime FCabecaDesde;
+    int FSincFila = 0, FSincParadas = 0, FSincEmDiaS = -1, FSincVistoS = -1;
+    bool FSincTemPulso = false;
+    QString FSincErro;
+    int FModalLevelBase = 0;
     // Product photos of the sale on screen (at most 30; a null one: no photo).
     QHash<int, QPixmap> FFotosProduto;
     int FFotosVenda = 0;
