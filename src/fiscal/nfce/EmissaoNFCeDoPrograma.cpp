@@ -177,9 +177,7 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
         if (!m_arquivoCAs.isEmpty()) cc.arquivoCAs = m_arquivoCAs;
         amb.cliente = std::make_shared<TClienteSefaz>(cc, amb.certificado);
         amb.computador = NomeDoTerminal(dados);
-        // The configured folder when it holds the official package; the program's own otherwise.
-        amb.pastaEsquemas = QFile::exists(EsquemaFiscal::ArquivoNFe(amb.config.PathSchemas)) ? amb.config.PathSchemas
-                                                                                             : EsquemaFiscal::PastaPadrao();
+        amb.pastaEsquemas = EsquemaFiscal::PastaEmUso(amb.config.PathSchemas);
         progresso(QStringLiteral("Montando a NFC-e"), 30);
         LogPasso(kFiscal, QStringLiteral("transmitindo a NFC-e"), QStringLiteral("venda %1 | ambiente %2").arg(venda).arg(par.ambiente));
         r = TEmissaoNFCeVenda(dados, amb).Emitir(venda);

@@ -8,6 +8,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/EsquemaFiscal.h"
 
 #include <map>
 #include <memory>
@@ -42,7 +43,7 @@ int ResolverPendentes(TDados& dados, const QString& pastaCertificados, const QSt
     ctx.tpAmb = c.tpAmb;
     ctx.certificado = ConfiguracaoNFe::AbrirCertificado(c, pastaCertificados);
     ctx.cliente = std::make_shared<TClienteSefaz>(cc, ctx.certificado);
-    ctx.pastaEsquemas = c.PathSchemas;
+    ctx.pastaEsquemas = EsquemaFiscal::PastaEmUso(c.PathSchemas);
     ctx.idUsuario = dados.idUsuario;
     return TNumeroPendenteNFCe::Resolver(dados.Conexao, ctx);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/PastaDoPrograma.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -75,6 +76,10 @@ void AoErro(void* dados, xmlErrorPtr e) {
 namespace EsquemaFiscal {
 
 QString PastaPadrao() { return PastaDoPrograma::Arquivo(QStringLiteral("Schemas")); }
+
+QString PastaEmUso(const QString& configurada) {
+    return !configurada.isEmpty() && QFile::exists(ArquivoNFe(configurada)) ? configurada : PastaPadrao();
+}
 
 QString ArquivoNFe(const QString& pasta, const char* pacote, const char* xsd) {
     return pasta + QStringLiteral("/nfe/") + QLatin1String(pacote) + '/' + QLatin1String(xsd);

@@ -29,6 +29,11 @@ inline constexpr const char* PacoteAnterior = "PL_009_V4";
 // Schema folder of the program when the settings name none:
 // <program folder>/Schemas (holding nfe/, cte/, mdfe/).
 QString PastaPadrao();
+// The folder the settings name when it holds the official package, the
+// program's own otherwise: the setting's default names the NF-e folder and
+// older installations keep other layouts, while every reader here expects the
+// root holding nfe/.
+QString PastaEmUso(const QString& configurada);
 
 // Errors of `doc` against `arquivoXsd` (empty when valid). A document not yet
 // signed may leave out its Signature: pass assinado = false and that one

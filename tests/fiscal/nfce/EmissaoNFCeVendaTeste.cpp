@@ -9,6 +9,8 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
+#include "fiscal/nfce/FilaNFCeDoPrograma.h"
+#include "fiscal/nfce/NumeroPendenteNFCe.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
@@ -337,6 +339,33 @@ TEST_F(F4DoPrograma, RecusaMostraOMotivoEDeixaAVendaAberta) {
     EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Atenção / Existem produtos sem estoque fiscal!")});
     EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 703"), "A");
     EXPECT_TRUE(Impresso().isEmpty());
+}
+
+// The end of the queue's scan, configured as the program is: a number set
+// aside more than ten minutes ago is voided with the schemas of the setting,
+// or of the program's own folder when the setting keeps its default.
+TEST_F(F4DoPrograma, FilaInutilizaNumeroPendenteComOsSchemasDaInstalacao) {
+    ASSERT_TRUE(QFile::link(NotasDeTeste::PastaEsquemas(), NaPasta("Schemas")));
+    const struct {
+        const char* nome;
+        QString pathSchemas;  // empty: the setting left at its default
+        int codigo, numero;
+    } casos[] = {{"pasta configurada", NotasDeTeste::PastaEsquemas(), 801, 80}, {"padrao da instalacao", {}, 802, 82}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(c.pathSchemas.isEmpty() ? QStringLiteral("update VENDAS_PARAMETROS set PATHSCHEMAS = null where EMPRESA = 1")
+                                    : QStringLiteral("update VENDAS_PARAMETROS set PATHSCHEMAS = '%1' where EMPRESA = 1")
+                                          .arg(c.pathSchemas));
+        const auto [chave, xml] = NotasDeTeste::NFCeAssinada(c.numero, *amb.certificado);
+        Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, CHAVE, XML, SITUACAO) "
+                           "values (%1, %2, '1', '65', 1, '%3', null, 'O')").arg(c.codigo).arg(c.numero).arg(chave));
+        ASSERT_TRUE(TNumeroPendenteNFCe::RegistrarERenumerar(dados->Conexao, c.codigo, c.codigo + 1000, 1, "1", c.numero,
+                                                            chave, QString::fromUtf8(xml), c.numero + 1, "12345678"));
+        Sql("update NFCE_NUMERO_PENDENTE set DATAHORA = dateadd(minute, -11, current_timestamp)");
+        EXPECT_EQ(FilaNFCeDoPrograma::ResolverPendentes(*dados, certificados, sim->ArquivoCA()), 1) << sim->UltimoErro().toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(c.numero)), "I");
+    }
+    EXPECT_EQ(sim->Requisicoes().count("inutNFe"), 2);
 }
 
 // The authority authorised the note and the database server died before the
