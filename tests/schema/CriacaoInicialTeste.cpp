@@ -167,3 +167,67 @@ TEST_F(CriacaoInicial, MigracoesDoBancoNovoTerminamComoComandoAComando) {
         << "a instrucao que deu certo fica, como comando a comando";
     EXPECT_EQ(EtapaDaCriacao(*c), TEtapaCriacao::Concluida);
 }
+
+// On a new database a migration's journal row goes in the transaction of its
+// last statements. A row the journal refuses (here a check that stands for a
+// start cut between the two) leaves nothing of the migration behind, and the
+// next pass applies it and records it.
+TEST_F(CriacaoInicial, MigracaoDoBancoNovoNuncaFicaAplicadaSemSuaLinhaNoLivro) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    TAmbienteMigracao amb(*c);
+    amb.CriarBase = true;
+    amb.Base = BaseDeTeste();
+    amb.Computador = QStringLiteral("CAIXA01");
+    amb.Observador = &m_obs;
+    amb.Livro = QByteArrayLiteral(
+        "--#migracao 20990101_01_livro_recusa | O livro recusa a linha da 02\n"
+        "ALTER TABLE SCHEMA_MIGRACAO ADD CONSTRAINT CK_RECUSA CHECK (ID <> '20990101_02_tabela_v');\n"
+        "COMMIT;\n"
+        "--#migracao 20990101_02_tabela_v | Tabela V e seu indice\n"
+        "CREATE TABLE V (ID INTEGER);\n"
+        "COMMIT;\n"
+        "CREATE INDEX IX_V ON V (ID);\n"
+        "COMMIT;\n"
+        "--#migracao 20990101_03_tabela_w | Tabela W\n"
+        "CREATE TABLE W (ID INTEGER);\n"
+        "COMMIT;\n");
+    {
+        TfrmExecute passagem(amb);
+        EXPECT_EQ(passagem.ComErro(), 1);
+    }
+    const QString tabelas = "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1'";
+    EXPECT_EQ(Contar(*c, tabelas.arg("V")), 0) << "a migracao ficou aplicada sem a sua linha no livro";
+    EXPECT_EQ(Contar(*c, "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_V'"), 0);
+    EXPECT_EQ(Contar(*c, "select count(*) from SCHEMA_MIGRACAO where ID = '20990101_02_tabela_v'"), 0);
+    EXPECT_EQ(Contar(*c, tabelas.arg("W")), 1) << "as migracoes seguintes continuam";
+
+    ExecutarScript(*c, "alter table SCHEMA_MIGRACAO drop constraint CK_RECUSA;");
+    {
+        TfrmExecute passagem(amb);
+        EXPECT_EQ(passagem.ComErro(), 0);
+    }
+    EXPECT_EQ(Contar(*c, tabelas.arg("V")), 1);
+    EXPECT_EQ(Contar(*c, "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_V'"), 1);
+    EXPECT_EQ(Valor(*c, "select list(SITUACAO, '') from (select SITUACAO from SCHEMA_MIGRACAO where ID starting with "
+                        "'20990101' order by ID)")
+                  .toString(),
+              "OOO");
+}
+
+TEST(EhDeDados, SeparaLinhasDeEstruturaComComentariosNaFrente) {
+    const struct {
+        const char* comando;
+        bool deDados;
+    } casos[] = {
+        {"INSERT INTO T VALUES (1);", true},
+        {"  update T set C = 1;", true},
+        {"-- preenche\n/* varias\nlinhas */\n delete from T;", true},
+        {"MERGE INTO T USING U ON T.ID = U.ID WHEN MATCHED THEN UPDATE SET C = 1;", true},
+        {"CREATE TABLE INSERTS (ID INTEGER);", false},
+        {"-- INSERT INTO T VALUES (1);\nCREATE INDEX IX ON T (ID);", false},
+        {"UPDATED_AT_TRIGGER;", false},
+        {"ALTER TABLE T ADD C INTEGER;", false},
+    };
+    for (const auto& caso : casos) EXPECT_EQ(EhDeDados(QString::fromUtf8(caso.comando)), caso.deDados) << caso.comando;
+}

@@ -25,16 +25,6 @@ bool TemTabela(TConexao& c, const QString& nome) {
     return q.Campo(0).ComoInt64() > 0;
 }
 
-// Rows change data; everything else of the base changes structure.
-bool EhDeDados(const QString& comando) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QString s = comando;
-    s.remove(QRegularExpression(QStringLiteral("^(\\s*(--[^\\n]*\\n|/\\*.*?\\*/))*"),
-                                QRegularExpression::DotMatchesEverythingOption));
-    return re.match(s).hasMatch();
-}
-
 void Marcar(TConexao& c, TTransacao& tr, const QString& marca) {
     TConsulta q(c, QStringLiteral("UPDATE OR INSERT INTO SCHEMA_MIGRACAO_LOCK (ID, DONO, DESDE) "
                                   "VALUES (0, :DONO, CURRENT_TIMESTAMP) MATCHING (ID)"),
@@ -73,6 +63,16 @@ void AplicarEtapa(TConexao& c, const QList<TArquivoEsquema>& arquivos, bool deDa
 }
 
 bool Embutido(const TParametrosConexao& p) { return p.Valor(QStringLiteral("Server")).trimmed().isEmpty(); }
+}
+
+// Rows change data; everything else changes structure. One pattern,
+// compiled once: the creation asks this of every statement of the base and
+// of the book.
+bool EhDeDados(const QString& comando) {
+    static const QRegularExpression re(
+        QStringLiteral("^(?:\\s*(?:--[^\\n]*\\n|/\\*.*?\\*/))*\\s*(?:INSERT|UPDATE|DELETE|MERGE)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(comando).hasMatch();
 }
 
 TEtapaCriacao EtapaDaCriacao(TConexao& c) {

@@ -28,6 +28,10 @@ enum class TEtapaCriacao {
 TEtapaCriacao EtapaDaCriacao(TConexao& conexao);
 inline bool CriacaoPorConcluir(TConexao& conexao) { return EtapaDaCriacao(conexao) != TEtapaCriacao::Concluida; }
 
+// A statement that changes rows (INSERT, UPDATE, DELETE, MERGE), leading
+// comments skipped; everything else changes structure.
+bool EhDeDados(const QString& comando);
+
 // Runs the base from the step it reached: every statement that changes
 // structure in one transaction, then the starting rows in another; with
 // `marcar` each transaction also moves the mark. A failure raises naming the

@@ -437,8 +437,9 @@ void TfrmExecute::AplicarPendentes() {
         MostrarEtapa(++k, m.Descricao);
         const int64_t inicio = Relogio::Ticks();
         QString erro;
-        const bool ok = ExecutaMigracao(m, erro);
-        RegistrarMigracao(m, pos + 1, erro, static_cast<int>(Relogio::Ticks() - inicio), ok);
+        bool registrada = false;
+        const bool ok = ExecutaMigracao(m, pos + 1, inicio, erro, registrada);
+        if (!registrada) RegistrarMigracao(m, pos + 1, erro, static_cast<int>(Relogio::Ticks() - inicio), ok);
         if (ok) {
             ++m_ok;
         } else {
@@ -511,9 +512,12 @@ QString TfrmExecute::RodarEmSegundoPlano(const QString& texto) {
     return m_erroMigracao;
 }
 
-// The statements [de, ate) of a migration in one transaction; false (and
-// nothing of them kept) when one fails.
-bool TfrmExecute::EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de, int ate) {
+// The statements [de, ate) of a migration in one transaction, with the
+// journal row when `registro` is given; nothing of them stays on a failure.
+TfrmExecute::TFimDoGrupo TfrmExecute::EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de, int ate,
+                                                     const std::function<void(TTransacao&)>& registro,
+                                                     QString* erroRegistro) {
+    bool noRegistro = false;
     try {
         NoTrabalhador([&] {
             TConexao& c = *m_amb.Conexao;
@@ -522,46 +526,99 @@ bool TfrmExecute::EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de
             try {
                 for (int i = de; i < ate; ++i)
                     for (const QString& s : DividirScript(comandos[i].Texto())) c.ExecutarDireto(s, tr);
+                noRegistro = static_cast<bool>(registro);
+                if (registro) registro(tr);
+                noRegistro = false;
                 tr.Commit();
             } catch (...) {
                 DesfazerEmSilencio(tr);
                 throw;
             }
         });
-        return true;
+        return TFimDoGrupo::Ok;
     } catch (const EBancoDeDados& e) {
         if (e.DeEntradaSaida() && m_erroES.isEmpty()) m_erroES = Texto(e);
-    } catch (const std::exception&) {
+        if (noRegistro && erroRegistro) *erroRegistro = Texto(e);
+    } catch (const std::exception& e) {
+        if (noRegistro && erroRegistro) *erroRegistro = Texto(e);
     }
-    return false;
+    // A failure at the commit is the statements' (the engine checks some
+    // structure only then): it goes back to the statement-by-statement path.
+    return noRegistro ? TFimDoGrupo::FalhouRegistro : TFimDoGrupo::FalhouComando;
 }
 
-bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
+QList<int> TfrmExecute::GruposDaCriacao(const TMigracao& m, const QList<TComandoMigracao>& comandos) {
+    // The migration's own COMMITs cut it into groups...
+    QList<int> limites;
+    QStringList parte;
+    int total = 0;
+    for (const QString& l : m.Corpo + QStringList{QStringLiteral("COMMIT;")}) {
+        if (!EhLinhaCommit(l)) {
+            parte.append(l);
+            continue;
+        }
+        total += static_cast<int>(QuebrarComandos(parte).size());
+        if (total > 0 && (limites.isEmpty() || limites.last() != total)) limites.append(total);
+        parte.clear();
+    }
+    const int n = static_cast<int>(comandos.size());
+    if (limites.isEmpty() || limites.last() != n) return {n};
+    // ...and a group of structure only joins the one before: the engine
+    // takes new tables, columns and indexes together in one transaction,
+    // but rows written over a structure made in that same transaction are
+    // refused, so a group that changes rows starts its own.
+    QList<int> juntos;
+    int de = 0;
+    for (const int fim : limites) {
+        bool temDados = false;
+        for (int i = de; i < fim && !temDados; ++i) temDados = EhDeDados(comandos[i].Texto());
+        if (!juntos.isEmpty() && !temDados)
+            juntos.last() = fim;
+        else
+            juntos.append(fim);
+        de = fim;
+    }
+    return juntos;
+}
+
+bool TfrmExecute::ExecutaMigracao(const TMigracao& m, int ordem, int64_t inicio, QString& erro, bool& registrada) {
     const QList<TComandoMigracao> comandos = QuebrarComandos(m.Corpo);
     const int n = static_cast<int>(comandos.size());
     // On a new database (nothing to keep) the statements between two COMMITs
-    // of the migration go in one transaction; one that fails sends them back
-    // to the statement-by-statement path, which reports it as always.
-    QList<int> limites;
-    if (m_criando) {
-        QStringList parte;
-        int total = 0;
-        for (const QString& l : m.Corpo + QStringList{QStringLiteral("COMMIT;")}) {
-            if (!EhLinhaCommit(l)) {
-                parte.append(l);
-                continue;
-            }
-            total += static_cast<int>(QuebrarComandos(parte).size());
-            if (total > 0 && (limites.isEmpty() || limites.last() != total)) limites.append(total);
-            parte.clear();
+    // of the migration go in one transaction, and the last of them carries
+    // the journal row: a migration is never left applied without its row nor
+    // recorded without being applied. A group that fails is sent back to the
+    // statement-by-statement path, which reports it as always.
+    const QList<int> limites = m_criando ? GruposDaCriacao(m, comandos) : QList<int>{n};
+    QString erroRegistro;
+    auto registroAo = [&](int fim) -> std::function<void(TTransacao&)> {
+        if (fim != n || !m_livroDisponivel) return {};
+        return [&, this](TTransacao& tr) {
+            GravarMigracao(tr, m, ordem, QString(), static_cast<int>(Relogio::Ticks() - inicio), true);
+        };
+    };
+    // The group ran; false when its journal row could not be written (then
+    // nothing of the group stays and the migration counts as failed).
+    auto tentarGrupo = [&](int de, int fim) -> std::optional<bool> {
+        const TFimDoGrupo r = EmUmaTransacao(comandos, de, fim, registroAo(fim), &erroRegistro);
+        if (r == TFimDoGrupo::FalhouComando) return std::nullopt;
+        if (r == TFimDoGrupo::Ok) {
+            registrada = fim == n && m_livroDisponivel;
+            return true;
         }
-    }
-    if (limites.isEmpty() || limites.last() != n) limites = {n};
+        erro = QStringLiteral("Nao foi possivel registrar a migracao no livro: %1").arg(erroRegistro);
+        Registrar(QStringLiteral("ERRO"), QStringLiteral("[%1] %2").arg(m.ID, erro));
+        return false;
+    };
     int i = 0;
     for (const int fim : limites) {
-        if (m_criando && fim - i > 1 && EmUmaTransacao(comandos, i, fim)) {
-            i = fim;
-            continue;
+        const int deGrupo = i;
+        if (m_criando && (fim - i > 1 || fim == n)) {
+            if (const auto feito = tentarGrupo(i, fim)) {
+                if (!*feito) return false;
+                i = fim;
+                continue;
+            }
         }
         if (!m_erroES.isEmpty()) {
             erro = m_erroES;
@@ -573,6 +630,10 @@ bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
             DefinirOperacao(n < 2 ? m.Descricao
                                   : QStringLiteral("%1  (%2/%3 - %4)").arg(m.Descricao).arg(i + 1).arg(n).arg(cmd.Descricao));
             Bombear();
+            // The migration's last statement carries its journal row here too.
+            if (m_criando && i == n - 1 && deGrupo < i) {
+                if (const auto feito = tentarGrupo(i, n)) return *feito;
+            }
             const QString bruto = RodarEmSegundoPlano(cmd.Texto());
             if (bruto.isEmpty()) continue;  // committed: it stays even if a later statement fails
             if (EhErroDeVersoesDemais(bruto))
@@ -592,12 +653,32 @@ bool TfrmExecute::ExecutaMigracao(const TMigracao& m, QString& erro) {
     return true;
 }
 
+void TfrmExecute::GravarMigracao(TTransacao& tr, const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok) {
+    const auto it = m_aplicadas.constFind(m.ID);
+    const int tentativas = it == m_aplicadas.constEnd() ? 1 : it->Tentativas + 1;
+    TConsulta q(*m_amb.Conexao, QStringLiteral(
+                       "UPDATE OR INSERT INTO SCHEMA_MIGRACAO (ID, ORDEM, DESCRICAO, TIPO, CHECKSUM, SITUACAO, "
+                       "APLICADA_EM, DURACAO_MS, TENTATIVAS, ERRO, VERSAO_EXE) VALUES (:ID, :ORDEM, :DESCRICAO, :TIPO, "
+                       ":CHECKSUM, :SITUACAO, :APLICADA_EM, :DURACAO_MS, :TENTATIVAS, :ERRO, :VERSAO_EXE) MATCHING (ID)"),
+                &tr);
+    q.Param(QStringLiteral("ID")).ComoTexto(m.ID.left(60));
+    q.Param(QStringLiteral("ORDEM")).ComoInteiro(ordem);
+    q.Param(QStringLiteral("DESCRICAO")).ComoTexto(m.Descricao.left(200));
+    q.Param(QStringLiteral("TIPO")).ComoTexto(QString(m.Tipo));
+    q.Param(QStringLiteral("CHECKSUM")).ComoTexto(m.Checksum);
+    q.Param(QStringLiteral("SITUACAO")).ComoTexto(ok ? QStringLiteral("O") : QStringLiteral("E"));
+    q.Param(QStringLiteral("APLICADA_EM")).ComoDataHora(Relogio::Agora());
+    q.Param(QStringLiteral("DURACAO_MS")).ComoInteiro(duracaoMs);
+    q.Param(QStringLiteral("TENTATIVAS")).ComoInteiro(tentativas);
+    q.Param(QStringLiteral("ERRO")).ComoTexto(erro.left(1000));
+    q.Param(QStringLiteral("VERSAO_EXE")).ComoTexto(m_versaoExe.left(30));
+    q.Executar();
+}
+
 void TfrmExecute::RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok) {
     if (!m_livroDisponivel) return;
     TConexao& c = *m_amb.Conexao;
     try {
-        const auto it = m_aplicadas.constFind(m.ID);
-        const int tentativas = it == m_aplicadas.constEnd() ? 1 : it->Tentativas + 1;
         if (c.Transacao().Ativa()) {
             try {
                 c.Transacao().Commit();
@@ -606,23 +687,7 @@ void TfrmExecute::RegistrarMigracao(const TMigracao& m, int ordem, const QString
             }
         }
         c.Transacao().Iniciar();
-        TConsulta q(c, QStringLiteral(
-                           "UPDATE OR INSERT INTO SCHEMA_MIGRACAO (ID, ORDEM, DESCRICAO, TIPO, CHECKSUM, SITUACAO, "
-                           "APLICADA_EM, DURACAO_MS, TENTATIVAS, ERRO, VERSAO_EXE) VALUES (:ID, :ORDEM, :DESCRICAO, :TIPO, "
-                           ":CHECKSUM, :SITUACAO, :APLICADA_EM, :DURACAO_MS, :TENTATIVAS, :ERRO, :VERSAO_EXE) MATCHING (ID)"),
-                    &c.Transacao());
-        q.Param(QStringLiteral("ID")).ComoTexto(m.ID.left(60));
-        q.Param(QStringLiteral("ORDEM")).ComoInteiro(ordem);
-        q.Param(QStringLiteral("DESCRICAO")).ComoTexto(m.Descricao.left(200));
-        q.Param(QStringLiteral("TIPO")).ComoTexto(QString(m.Tipo));
-        q.Param(QStringLiteral("CHECKSUM")).ComoTexto(m.Checksum);
-        q.Param(QStringLiteral("SITUACAO")).ComoTexto(ok ? QStringLiteral("O") : QStringLiteral("E"));
-        q.Param(QStringLiteral("APLICADA_EM")).ComoDataHora(Relogio::Agora());
-        q.Param(QStringLiteral("DURACAO_MS")).ComoInteiro(duracaoMs);
-        q.Param(QStringLiteral("TENTATIVAS")).ComoInteiro(tentativas);
-        q.Param(QStringLiteral("ERRO")).ComoTexto(erro.left(1000));
-        q.Param(QStringLiteral("VERSAO_EXE")).ComoTexto(m_versaoExe.left(30));
-        q.Executar();
+        GravarMigracao(c.Transacao(), m, ordem, erro, duracaoMs, ok);
         c.Transacao().Commit();
     } catch (const std::exception& e) {
         DesfazerEmSilencio(c.Transacao());

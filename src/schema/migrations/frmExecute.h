@@ -134,8 +134,18 @@ private:
     bool AguardarTrava();
     void LiberarTrava();
     void AplicarPendentes();
-    bool ExecutaMigracao(const TMigracao& m, QString& erro);
-    bool EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de, int ate);
+    // `registrada`: the journal row went in with the migration's last
+    // statements (a new database), so there is none left to write.
+    bool ExecutaMigracao(const TMigracao& m, int ordem, int64_t inicio, QString& erro, bool& registrada);
+    // How a group of statements run in one transaction ended.
+    enum class TFimDoGrupo { Ok, FalhouComando, FalhouRegistro };
+    // `registro`, when given, writes the journal row in the same transaction.
+    TFimDoGrupo EmUmaTransacao(const QList<TComandoMigracao>& comandos, int de, int ate,
+                               const std::function<void(TTransacao&)>& registro = {}, QString* erroRegistro = nullptr);
+    // The groups between COMMITs of a migration, merged where they may share a
+    // transaction: the ends of each run of statements.
+    static QList<int> GruposDaCriacao(const TMigracao& m, const QList<TComandoMigracao>& comandos);
+    void GravarMigracao(TTransacao& tr, const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok);
     // Runs one statement on a worker thread; the error text, empty on success.
     QString RodarEmSegundoPlano(const QString& texto);
     void RegistrarMigracao(const TMigracao& m, int ordem, const QString& erro, int duracaoMs, bool ok);
