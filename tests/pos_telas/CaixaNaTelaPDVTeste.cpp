@@ -5,6 +5,7 @@
 #include "platform/base/Relogio.h"
 #include "pos/CaixaPDV.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/FrmRemoveProduto.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "access/FrmSupervisor.h"
 #include "core/data/ServicosVizinhos.h"
@@ -125,6 +126,48 @@ TEST_F(CaixaNaTela, ExcluiPDVPedeOSupervisorAntesDasOperacoesQueTiramValor) {
     Tecla(Qt::Key_F10);
     EXPECT_EQ(sangria->aberturas, QList<int>{2});
     EXPECT_TRUE(LinhasDoLog("PDV").filter("abrindo o suprimento (entrada de dinheiro)").size() == 1);
+}
+
+// F11 takes items out by their barcode, one scan after the other, and each
+// removal keeps the supervisor step, the reason and the audit of the Del key:
+// scanning is no way around them.
+TEST_F(CaixaNaTela, F11TiraOItemPeloCodigoDeBarrasComOsPassosDaExclusao) {
+    Abrir();
+    Tecla(Qt::Key_F11);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Informação / Não exite item para remover."));
+    Digitar("7891000100103");
+    Enter();
+    Digitar("7891000100110");
+    Enter();
+    Sql("update EMPRESA set EXCLUI_PDV = 'S' where CODIGO = 1");
+    dados->eSupervisor = false;
+    QString depoisDaRecusa, campo;
+    AoAparecer(QStringLiteral("FrmRemoveProduto"), [&](QWidget* w) {
+        auto* f = static_cast<TFrmRemoveProduto*>(w);
+        f->edtCodBarra->setText(QStringLiteral("0000000000000"));
+        QTest::keyClick(f->edtCodBarra, Qt::Key_Return);
+        // The supervisor walks away: the line stays.
+        AoAparecer(QStringLiteral("FrmSupervisor"), Sair);
+        f->edtCodBarra->setText(QStringLiteral("7891000100110"));
+        QTest::keyClick(f->edtCodBarra, Qt::Key_Return);
+        depoisDaRecusa = Linhas();
+        // A supervisor at the till: reason "Quantidade incorreta", detail left empty.
+        dados->eSupervisor = true;
+        respostas = {{3, {}}, {-1, {}}};
+        f->edtCodBarra->setText(QStringLiteral("7891000100110"));
+        QTest::keyClick(f->edtCodBarra, Qt::Key_Return);
+        campo = f->edtCodBarra->text();
+        Sair(w);
+    });
+    Tecla(Qt::Key_F11);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Nada encontrado /  Produto não encontrado ")));
+    EXPECT_EQ(depoisDaRecusa, "10x1@5.00 11x1@12.90");
+    EXPECT_EQ(campo, "");
+    EXPECT_EQ(Linhas(), "10x1@5.00");
+    EXPECT_EQ(Texto("select EVENTO || '|' || MOTIVO || '|' || VLR_TOTAL from AUDITORIA_PDV"), "EXCLUI_ITEM|Quantidade incorreta|12.90");
+    EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 11"), "100");
+    EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())), "5.00");
 }
 
 TEST_F(CaixaNaTela, CtrlDDaDescontoNoItemDentroDosLimites) {

@@ -29,6 +29,7 @@
 #include "pos/telas/KitPDV.h"
 #include "pos/telas/OciosidadePDV.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/FrmRemoveProduto.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
@@ -1312,7 +1313,7 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { btnResumoClick(); }) : true;
     case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { btnSangriaClick(); }) : true;
     case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { BtnSuprimentoClick(); }) : true;
-    case Qt::Key_F11: return FAcoesDoCaixaLiberadas ? rodar([this] { EmBreve(QStringLiteral("Remover itens")); }) : true;
+    case Qt::Key_F11: return FAcoesDoCaixaLiberadas ? rodar([this] { btnRemoveProdutoClick(); }) : true;
     default: break;
     }
     if (k == Qt::Key_Delete && FAcoesDoCaixaLiberadas &&
@@ -1440,6 +1441,13 @@ void TFrmPDV::btnDelItemClick() {
     const int r = LinhaAtual(0);
     if (r < 0) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Item?\r\n"))) return;
+    ExcluirLinhaDaVenda(r);
+    FocarProduto();
+}
+
+// Every way out of the sale for a keyed item goes through the same supervisor
+// step, reason and audit trail, so removing by barcode is no way around them.
+void TFrmPDV::ExcluirLinhaDaVenda(int r) {
     const int supervisor = SupervisorDaOperacao(d, Config, QString::fromUtf8("Excluir um item já lançado na venda."));
     if (supervisor < 0) return;
     QString motivo;
@@ -1448,6 +1456,28 @@ void TFrmPDV::btnDelItemClick() {
     const int linha = FItens->Valor(r, FItens->Campos().indexOf(QStringLiteral("CODIGO"))).toInt();
     m_item->ExcluirItem(linha, supervisor, motivo);
     AtualizarVenda();
+}
+
+// F11: items leave the sale by scanning their barcode; the first line of the
+// sale with that code goes.
+void TFrmPDV::btnRemoveProdutoClick() {
+    if (AcaoParadaSemServidor()) return;
+    if (FItens->rowCount() == 0) {
+        Informar(QString::fromUtf8("Informação"), QStringLiteral("Não exite item para remover."));
+        return;
+    }
+    TFrmRemoveProduto janela(
+        [this](const QString& barra) {
+            const int coluna = FItens->Campos().indexOf(QStringLiteral("COD_BARRA"));
+            for (int r = 0; r < FItens->rowCount(); ++r) {
+                if (FItens->Valor(r, coluna).toString().trimmed() != barra) continue;
+                RodarComando([this, r] { ExcluirLinhaDaVenda(r); });
+                return true;
+            }
+            return false;
+        },
+        this);
+    janela.exec();
     FocarProduto();
 }
 
@@ -1716,7 +1746,7 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QStringLiteral("F2 - Abrir/Fechar Caixa"), true, [this] { btnCaixaClick(); });
     item(QStringLiteral("F3 - Vendedor"), caixa, breve(QStringLiteral("Vendedor")));
     item(QString::fromUtf8("F4 - Busca Avançada"), caixa, breve(QString::fromUtf8("Busca avançada")));
-    item(QStringLiteral("F11 - Remover Itens"), caixa, breve(QStringLiteral("Remover itens")));
+    item(QStringLiteral("F11 - Remover Itens"), caixa, [this] { btnRemoveProdutoClick(); });
     item(QStringLiteral("DEL - Deleta Item"), caixa, [this] { btnDelItemClick(); });
     item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, [this] { btnDescontoClick(); });
     item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, [this] { actAbrirExecute(); });

@@ -128,6 +128,8 @@ public:
     void btnFinalizaClick();
     void btnConsCliForClick();
     void btnDelItemClick();
+    void btnRemoveProdutoClick();
+    void ExcluirLinhaDaVenda(int r);
     void btnSangriaClick();
     void BtnSuprimentoClick();
     void btnResumoClick();
