@@ -6,6 +6,7 @@
 #include "checkout/FechaVenda.h"
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
+#include "checkout/PedidoNoFechamento.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
@@ -307,14 +308,15 @@ bool TFechaVenda::Finalizar() {
 
 void TFechaVenda::FinalizarSemDocumento() {
     m_dados.vEnviarSefa = QStringLiteral("N");
-    if (Progresso) Progresso(QStringLiteral("Gravando a venda"), 35);
+    // The order outcome shows its own progress.
+    if (Progresso && !ClicouPedido) Progresso(QStringLiteral("Gravando a venda"), 35);
     // Off a cash register the sale waits for one to charge it: it closes as a
     // pre-sale, without any money in this till's register.
     if (m_dados.TerminalCaixa) FecharVendaMaster(m_dados, m_codigo, QStringLiteral("N"));
     else FecharPreVenda(m_dados, m_codigo, QStringLiteral("N"));
-    if (Progresso) Progresso(QStringLiteral("Conferindo as formas de pagamento"), 75);
+    if (Progresso && !ClicouPedido) Progresso(QStringLiteral("Conferindo as formas de pagamento"), 75);
     LimparLinhasZeradas();
-    if (Progresso) Progresso(QStringLiteral("Venda finalizada"), 100);
+    if (Progresso && !ClicouPedido) Progresso(QStringLiteral("Venda finalizada"), 100);
     vFinalizou = true;
 }
 
@@ -344,6 +346,35 @@ void TFechaVenda::EscolherDesfecho() {
     const TTerminalDesfecho t = LerTerminalDesfecho(m_dados);
     if (t.UsaTef && t.UsaPos && EmpresaTransmiteCartao(m_dados)) return;
     if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
-    // The order printout comes with its own module; until then "P" leaves the page to the operator.
+    if (!vFinalizou && (t.Flag == QLatin1String("P") || vTelaPEDIDO == QLatin1String("S"))) {
+        // Without the order module the page waits for the operator instead
+        // of greeting every sale with "Disponível em breve".
+        IPedidoNoFechamento* pedido = PedidoNoFechamento();
+        if (pedido && pedido->Disponivel(m_dados)) Pedido();
+        else LogInfo(kArea, QStringLiteral("pedido automatico indisponivel"), QStringLiteral("venda %1").arg(m_codigo));
+    }
     if (!vFinalizou && t.Flag == QLatin1String("F")) Finalizar();
+}
+
+bool TFechaVenda::Pedido() {
+    IPedidoNoFechamento* pedido = PedidoNoFechamento();
+    if (!pedido || !pedido->Disponivel(m_dados)) {
+        Informar(QStringLiteral("Pedido"), QString::fromUtf8("Disponível em breve"));
+        return false;
+    }
+    ClicouPedido = true;
+    try {
+        if (pedido->Imprimir(m_dados, m_codigo)) FinalizarSemDocumento();
+    } catch (...) {
+        ClicouPedido = false;
+        throw;
+    }
+    ClicouPedido = false;
+    return vFinalizou;
+}
+
+bool TFechaVenda::ImprimirPedidoEFinalizar() {
+    if (Pedido()) return true;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Finalizar Pedido?"))) return false;
+    return Finalizar();
 }

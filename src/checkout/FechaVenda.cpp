@@ -165,6 +165,7 @@ void TFechaVenda::RecalcularTotal() {
 }
 
 void TFechaVenda::Abrir() {
+    if (vTelaPEDIDO.isEmpty()) vTelaPEDIDO = QStringLiteral("N");
     Reler();
     LogPasso(kArea, QStringLiteral("tela de pagamento aberta"),
              QStringLiteral("venda %1 | subtotal %2 | desconto %3 | total %4 | cliente %5")

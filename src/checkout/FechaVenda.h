@@ -164,12 +164,22 @@ public:
     void FinalizarSemDocumento();
     // F4: the NFC-e through the fiscal module; "Disponível em breve" without it.
     bool EmitirNFCe();
+    // F5: the order printed through the order module, then the sale closed
+    // without a fiscal document; "Disponível em breve" without the module.
+    bool Pedido();
+    // The pop-up's "Imprimir Pedido": the order, then "Deseja Finalizar
+    // Pedido?" and, when confirmed, the plain finish.
+    bool ImprimirPedidoEFinalizar();
     // The terminal's automatic outcome after the conclusion.
     void EscolherDesfecho();
     // The progress band of the window (text, percentage).
     std::function<void(const QString&, int)> Progresso;
 
     bool vFinalizou = false;
+    // "S" when the back-office order opened the screen (its order outcome
+    // then runs by itself); "N" from the till (an empty one becomes "N").
+    QString vTelaPEDIDO;
+    bool ClicouPedido = false;
     Decimal FValorDescontoInicial, FPercentualInicial;
 
 private:

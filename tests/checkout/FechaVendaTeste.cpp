@@ -6,6 +6,7 @@
 #include "checkout/FechaVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/ParcelasVenda.h"
+#include "checkout/PedidoNoFechamento.h"
 #include "catalog/PrecoVenda.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,86 @@ TEST_F(FechaVenda, FinalizarForaDoCaixaGravaPreVendaSemMovimento) {
                     "iif(DATA_EMISSAO = current_date, 'hoje', 'outro') from VENDAS_MASTER where CODIGO = 60"),
               "G/N/30.00/7/41/hoje");
     EXPECT_EQ(Texto("select count(*) from CONTAS_MOVIMENTO where FKVENDA = 60"), "0");
+}
+
+// The order module as the order printout would answer: prints when asked,
+// or the operator gives up.
+class PedidoDeTeste : public IPedidoNoFechamento {
+public:
+    bool imprime = true;
+    QList<int> impressos;
+    bool Disponivel(TDados&) override { return true; }
+    bool Imprimir(TDados&, int venda) override {
+        impressos << venda;
+        return imprime;
+    }
+};
+
+// The order outcome runs by itself for a terminal whose FLAG is "P" and for
+// the back-office order whatever the FLAG; without the order module the page
+// waits quietly, and an order the operator gives up leaves the sale open.
+TEST_F(FechaVenda, PedidoAutomaticoPeloTerminalOuPeloPedido) {
+    const struct {
+        const char* flag;
+        const char* telaPedido;
+        bool modulo, imprime;
+        TConclusao conclusao;
+        const char* situacao;
+        int impressos;
+    } casos[] = {
+        {"P", "N", true, true, TConclusao::Finalizada, "F", 1},
+        {"", "S", true, true, TConclusao::Finalizada, "F", 1},
+        {"", "", true, true, TConclusao::Desfecho, "X", 0},
+        {"P", "N", true, false, TConclusao::Desfecho, "X", 1},
+        {"P", "N", false, true, TConclusao::Desfecho, "X", 0},
+    };
+    int venda = 70;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("flag '%1' pedido '%2' modulo %3").arg(c.flag, c.telaPedido).arg(c.modulo).toStdString());
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set FLAG = '%1' where NOME = 'CAIXA-01'").arg(QLatin1String(c.flag)));
+        auto modulo = std::make_shared<PedidoDeTeste>();
+        modulo->imprime = c.imprime;
+        DefinirPedidoNoFechamento(c.modulo ? modulo : nullptr);
+        Venda(++venda, {"10.00", "10.00"});
+        Sql(QStringLiteral("update VENDAS_MASTER set ID_CLIENTE = 33, FK_VENDEDOR = 4 where CODIGO = %1").arg(venda));
+        TFechaVenda t(*dados, venda);
+        t.vTelaPEDIDO = QLatin1String(c.telaPedido);
+        t.Abrir();
+        t.Lancar(1, D("20.00"));
+        dialogos.clear();
+        EXPECT_EQ(t.Concluir(), c.conclusao);
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), c.situacao);
+        EXPECT_EQ(modulo->impressos.size(), c.impressos);
+        EXPECT_FALSE(dialogos.contains(QString::fromUtf8("Pedido / Disponível em breve")));
+    }
+    DefinirPedidoNoFechamento(nullptr);
+}
+
+// "Imprimir Pedido" of the pop-up: without the order module it says so, then
+// offers to finish; "Não" leaves the sale open, "Sim" closes it.
+TEST_F(FechaVenda, ImprimirPedidoSemModuloOfereceFinalizar) {
+    tela->Abrir();
+    tela->Lancar(1, D("30.00"));
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    respostaDialogo.botao = 0;
+    dialogos.clear();
+    EXPECT_FALSE(tela->ImprimirPedidoEFinalizar());
+    EXPECT_EQ(dialogos, (QStringList{QString::fromUtf8("Pedido / Disponível em breve"),
+                                     QString::fromUtf8("Confirmação / Deseja Finalizar Pedido?")}));
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 60"), "X");
+    respostaDialogo.botao = 1;
+    EXPECT_TRUE(tela->ImprimirPedidoEFinalizar());
+    EXPECT_EQ(Texto("select SITUACAO || '/' || FLAG_NFCE from VENDAS_MASTER where CODIGO = 60"), "F/N");
+}
+
+// The back-office order never goes to the payment screen once its NFC-e
+// went out; a note left pending or refused does not stop it.
+TEST_F(FechaVenda, PedidoComNotaFiscalNaoVaiAoPagamento) {
+    Sql("insert into NFCE_MASTER (CODIGO, SITUACAO, FKEMPRESA, MODELO, NUMERO, FK_VENDA) values (1, 'R', 1, '65', 10, 60)");
+    EXPECT_TRUE(PedidoPodeIrAoPagamento(*dados, 60));
+    Sql("update NFCE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    EXPECT_FALSE(PedidoPodeIrAoPagamento(*dados, 60));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Pedido com nota fiscal"));
 }
 
 TEST_F(FechaVenda, LegendaMostraOCreditoDoCliente) {

@@ -9,6 +9,7 @@
 #include "access/FrmSupervisor.h"
 #include "checkout/DesfechosVenda.h"
 #include "checkout/CobrancasNoFechamento.h"
+#include "checkout/PedidoNoFechamento.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -21,6 +22,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -103,6 +105,7 @@ TfrmFechaVenda::TfrmFechaVenda(TDados& dados, int venda, QWidget* dono) : QDialo
         m_regras = std::make_unique<TFechaVenda>(dados, venda);
         m_regras->Progresso = [this](const QString& t, int p) { MostrarProgresso(t, p); };
         MontarVisual();
+        MontarMenu();
     } catch (const std::exception& e) {
         LogErro(kArea, QStringLiteral("montagem da tela de pagamento"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
         throw;
@@ -110,6 +113,18 @@ TfrmFechaVenda::TfrmFechaVenda(TDados& dados, int venda, QWidget* dono) : QDialo
 }
 
 TfrmFechaVenda::~TfrmFechaVenda() = default;
+
+// PopupMenu1: the order and the finish, also from the right button.
+void TfrmFechaVenda::MontarMenu() {
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* imprimir = new QAction(QStringLiteral("Imprimir Pedido"), this);
+    imprimir->setObjectName(QStringLiteral("Pedido1"));
+    connect(imprimir, &QAction::triggered, this, &TfrmFechaVenda::Pedido1Click);
+    auto* finalizar = new QAction(QStringLiteral("Finalizar Pedido"), this);
+    finalizar->setObjectName(QStringLiteral("FinalizarPedido1"));
+    connect(finalizar, &QAction::triggered, this, &TfrmFechaVenda::cxFinalizarClick);
+    addActions({imprimir, finalizar});
+}
 
 void TfrmFechaVenda::MontarVisual() {
     LogPasso(kArea, QStringLiteral("vestindo a tela de pagamento no padrao visual"));
@@ -392,7 +407,7 @@ QWidget* TfrmFechaVenda::MontarPaginaDesfecho() {
     cxFinalizar = BotaoRodape(rodape, QStringLiteral("cxFinalizar"), QStringLiteral("F6"), 100, fnGravar,
                               QStringLiteral("Encerrar e voltar ao caixa"), QStringLiteral("Finalizar"));
     connect(cxTransmitir, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxTransmitirClick);
-    connect(cxPedido, &TBotaoBS::clicked, this, [] { Informar(QStringLiteral("Pedido"), QString::fromUtf8("Disponível em breve")); });
+    connect(cxPedido, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxPedidoClick);
     connect(cxNFe, &TBotaoBS::clicked, this, [] { Informar(QStringLiteral("NF-e"), QString::fromUtf8("Disponível em breve")); });
     connect(cxFinalizar, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxFinalizarClick);
     connect(btnVoltarPagamento, &TBotaoBS::clicked, this, &TfrmFechaVenda::VoltarParaFormas);
@@ -788,7 +803,7 @@ void TfrmFechaVenda::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_F5:
         if (!pagamento) {
-            if (Pode(cxPedido)) Informar(QStringLiteral("Pedido"), QString::fromUtf8("Disponível em breve"));
+            if (Pode(cxPedido)) cxPedidoClick();
         } else if (Pode(edtPercentualAcrescimo)) {
             edtPercentualAcrescimo->setFocus();
         }
@@ -889,6 +904,20 @@ void TfrmFechaVenda::cxFinalizarClick() {
     cxFinalizar->setEnabled(true);
 }
 
+void TfrmFechaVenda::cxPedidoClick() { Desfecho([this] { return m_regras->Pedido(); }); }
+
+void TfrmFechaVenda::Pedido1Click() { Desfecho([this] { return m_regras->ImprimirPedidoEFinalizar(); }); }
+
+// An outcome that finished the sale closes the screen; an error reaches the
+// application's dialog and the page stays.
+void TfrmFechaVenda::Desfecho(const std::function<bool()>& desfecho) {
+    try {
+        if (desfecho()) accept();
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+}
+
 void TfrmFechaVenda::cxTransmitirClick() {
     cxTransmitir->setEnabled(false);
     bool fechou = false;
@@ -983,6 +1012,25 @@ public:
         janela.exec();
     }
 };
+}
+
+bool PagarPedido(TDados& dados, int venda) {
+    if (!PedidoPodeIrAoPagamento(dados, venda)) return false;
+    dados.tela = QStringLiteral("FPG");
+    dados.vEnviarSefa = QStringLiteral("N");
+    bool finalizou = false;
+    try {
+        TfrmFechaVenda tela(dados, venda, QApplication::activeWindow());
+        tela.Regras().vTelaPEDIDO = QStringLiteral("S");
+        tela.PrepararTela(dados.TerminalCaixa, true);
+        tela.exec();
+        finalizou = tela.vFinalizou();
+    } catch (...) {
+        dados.tela = QStringLiteral("PVENDA");
+        throw;
+    }
+    dados.tela = QStringLiteral("PVENDA");
+    return finalizou;
 }
 
 void RegistrarTelasFechamento(TRegistroShell& registro) {

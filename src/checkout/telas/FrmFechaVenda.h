@@ -37,6 +37,8 @@ public:
     void FocarPagamento();
     void btnConcluirClick();
     void cxFinalizarClick();
+    void cxPedidoClick();
+    void Pedido1Click();
     void cxTransmitirClick();
     void VoltarParaFormas();
     void TornarCorrente(int indice);
@@ -107,6 +109,8 @@ protected:
 
 private:
     void MontarVisual();
+    void MontarMenu();
+    void Desfecho(const std::function<bool()>& desfecho);
     QWidget* MontarPaginaPagamento();
     QWidget* MontarLateral(QWidget* pai);
     QWidget* MontarPaginaDesfecho();
@@ -138,3 +142,9 @@ private:
 // The till's payment-screen seam answered by this window, registered at start-up.
 class TRegistroShell;
 void RegistrarTelasFechamento(TRegistroShell& registro);
+
+// The back-office order's way to the payment screen: an order that already
+// has its NFC-e is refused ("Pedido com nota fiscal"); otherwise the screen
+// opens for it (its order outcome then runs by itself) and true comes back
+// when the sale was finished, for the order screen to finish the order.
+bool PagarPedido(TDados& dados, int venda);

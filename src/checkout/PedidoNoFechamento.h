@@ -1,0 +1,25 @@
+#pragma once
+// The order outcome (F5 "Pedido") of the payment screen: the order printout
+// module installs its printing at start-up; without one the outcome is not
+// applied by itself and the button says "Disponível em breve".
+#include <memory>
+
+class TDados;
+
+class IPedidoNoFechamento {
+public:
+    virtual ~IPedidoNoFechamento() = default;
+    // Whether this computer can print orders at all.
+    virtual bool Disponivel(TDados& dados) = 0;
+    // Prints (or sends) the sale's order, asking where it goes; false when
+    // the operator gave up: the sale is then not finished.
+    virtual bool Imprimir(TDados& dados, int venda) = 0;
+};
+
+void DefinirPedidoNoFechamento(std::shared_ptr<IPedidoNoFechamento> pedido);
+// The installed order printout, or null.
+IPedidoNoFechamento* PedidoNoFechamento();
+
+// Whether the back-office order may go to the payment screen: an order that
+// already has its NFC-e is refused with "Pedido com nota fiscal".
+bool PedidoPodeIrAoPagamento(TDados& dados, int venda);
