@@ -1,13 +1,13 @@
 #include "catalog/AjusteEstoque.h"
 
 #include "catalog/DMEstoque.h"
-#include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 #include <QRegularExpression>
 
@@ -166,12 +166,13 @@ void TAjusteEstoque::ConferirTotalDaGrade(const TEntradaAjuste& e) {
 
 // The quantities typed in the grid panel. Each variant moves by what the user
 // changed, so a sale of that variant at a till meanwhile still counts.
-void TAjusteEstoque::GravarGrade(const TEntradaAjuste& e) {
+void TAjusteEstoque::GravarGrade(const TEntradaAjuste& e, TTransacao& tr) {
     if (m_eixo != TEixoAjuste::Real) return;
     for (const TLinhaGradeAjuste& l : e.Grade) {
         if (l.QtdNova == l.Qtd) continue;
         TConsulta q(d.Conexao, QStringLiteral("update PRODUTO_GRADE set QTD = COALESCE(QTD, 0) + :Q "
-                                              "where CODIGO = :G and FK_PRODUTO = :P"));
+                                              "where CODIGO = :G and FK_PRODUTO = :P"),
+                    &tr);
         q.Param(QStringLiteral("Q")).ComoDecimal(l.QtdNova - l.Qtd);
         q.Param(QStringLiteral("G")).ComoInteiro(l.Codigo);
         q.Param(QStringLiteral("P")).ComoInteiro(e.Produto);
@@ -188,35 +189,44 @@ TRecusaAjuste TAjusteEstoque::Gravar(TEntradaAjuste& e, bool* gravou) {
     const TMotivoAjuste* motivo = MotivoDaLegenda(e.Motivo);
     const bool real = m_eixo == TEixoAjuste::Real;
     const QString tipo = real ? QStringLiteral("R") : QStringLiteral("F");
-    TDMEstoque estoque(d);
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    Decimal anterior;
-    if (e.Codigo > 0) {
-        TConsulta q(d.Conexao, QStringLiteral("select QTD_A, QTD_F from ACERTA_ESTOQUE where CODIGO = :C"));
-        q.Param(QStringLiteral("C")).ComoInteiro(e.Codigo);
-        q.Abrir();
-        if (!q.Vazia() && !q.Campo(real ? 0 : 1).EhNulo()) anterior = q.Campo(real ? 0 : 1).ComoDecimal();
+    const int codigoLido = e.Codigo;
+    try {
+        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            TDMEstoque estoque(d, tr);
+            Decimal anterior;
+            if (e.Codigo > 0) {
+                TConsulta q(d.Conexao, QStringLiteral("select QTD_A, QTD_F from ACERTA_ESTOQUE where CODIGO = :C"), &tr);
+                q.Param(QStringLiteral("C")).ComoInteiro(e.Codigo);
+                q.Abrir();
+                if (!q.Vazia() && !q.Campo(real ? 0 : 1).EhNulo()) anterior = q.Campo(real ? 0 : 1).ComoDecimal();
+            }
+            GravarGrade(e, tr);
+            if (!real) estoque.IniciarSaldoFiscal(e.Produto);
+            estoque.AtualizaEstoque(e.Produto, e.Quantidade, anterior, e.ES, tipo, true);
+            const bool novo = e.Codigo <= 0;
+            if (novo)
+                e.Codigo = d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {},
+                                       &tr);
+            TConsulta g(d.Conexao,
+                        novo ? QStringLiteral("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, "
+                                              "TRANSACAO, MOTIVO) values (:C, :P, :DATA, :ES, :QF, :QA, :TR, :MOT)")
+                             : QStringLiteral("update ACERTA_ESTOQUE set FKPRODUTO = :P, DATA = :DATA, E_S = :ES, QTD_F = "
+                                              ":QF, QTD_A = :QA, TRANSACAO = :TR, MOTIVO = :MOT where CODIGO = :C"),
+                        &tr);
+            g.Param(QStringLiteral("C")).ComoInteiro(e.Codigo);
+            g.Param(QStringLiteral("P")).ComoInteiro(e.Produto);
+            g.Param(QStringLiteral("DATA")).ComoData(Relogio::Agora().date());
+            g.Param(QStringLiteral("ES")).ComoTexto(e.ES);
+            g.Param(QStringLiteral("QF")).ComoDecimal(real ? Decimal() : e.Quantidade);
+            g.Param(QStringLiteral("QA")).ComoDecimal(real ? e.Quantidade : Decimal());
+            g.Param(QStringLiteral("TR")).ComoTexto(motivo->Transacao.left(40));
+            g.Param(QStringLiteral("MOT")).ComoTexto(motivo->Legenda);
+            g.Executar();
+        });
+    } catch (...) {
+        e.Codigo = codigoLido;  // a new entry rolled back keeps no number
+        throw;
     }
-    GravarGrade(e);
-    if (!real) estoque.IniciarSaldoFiscal(e.Produto);
-    estoque.AtualizaEstoque(e.Produto, e.Quantidade, anterior, e.ES, tipo, true);
-    const bool novo = e.Codigo <= 0;
-    if (novo) e.Codigo = d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
-    TConsulta g(d.Conexao,
-                novo ? QStringLiteral("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, "
-                                      "MOTIVO) values (:C, :P, :DATA, :ES, :QF, :QA, :TR, :MOT)")
-                     : QStringLiteral("update ACERTA_ESTOQUE set FKPRODUTO = :P, DATA = :DATA, E_S = :ES, QTD_F = :QF, "
-                                      "QTD_A = :QA, TRANSACAO = :TR, MOTIVO = :MOT where CODIGO = :C"));
-    g.Param(QStringLiteral("C")).ComoInteiro(e.Codigo);
-    g.Param(QStringLiteral("P")).ComoInteiro(e.Produto);
-    g.Param(QStringLiteral("DATA")).ComoData(Relogio::Agora().date());
-    g.Param(QStringLiteral("ES")).ComoTexto(e.ES);
-    g.Param(QStringLiteral("QF")).ComoDecimal(real ? Decimal() : e.Quantidade);
-    g.Param(QStringLiteral("QA")).ComoDecimal(real ? e.Quantidade : Decimal());
-    g.Param(QStringLiteral("TR")).ComoTexto(motivo->Transacao.left(40));
-    g.Param(QStringLiteral("MOT")).ComoTexto(motivo->Legenda);
-    g.Executar();
-    tr.Confirmar();
     if (gravou) *gravou = true;
     LogInfo(kEstoque, QStringLiteral("ajuste gravado"),
             QStringLiteral("eixo=%1 produto=%2 tipo=%3 qtd=%4 motivo=%5")
@@ -234,14 +244,14 @@ void TAjusteEstoque::Excluir(int codigo) {
     const bool real = m_eixo == TEixoAjuste::Real;
     const TCampo qtd = q.Campo(real ? 2 : 3);
     const QString volta = q.Campo(1).ComoTexto().trimmed() == QLatin1String("E") ? QStringLiteral("S") : QStringLiteral("E");
-    TDMEstoque estoque(d);
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    estoque.AtualizaEstoque(q.Campo(0).ComoInteiro(), qtd.EhNulo() ? Decimal() : qtd.ComoDecimal(), Decimal(), volta,
-                            real ? QStringLiteral("R") : QStringLiteral("F"), true);
-    TConsulta apaga(d.Conexao, QStringLiteral("delete from ACERTA_ESTOQUE where CODIGO = :C"));
-    apaga.Param(QStringLiteral("C")).ComoInteiro(codigo);
-    apaga.Executar();
-    tr.Confirmar();
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TDMEstoque estoque(d, tr);
+        estoque.AtualizaEstoque(q.Campo(0).ComoInteiro(), qtd.EhNulo() ? Decimal() : qtd.ComoDecimal(), Decimal(), volta,
+                                real ? QStringLiteral("R") : QStringLiteral("F"), true);
+        TConsulta apaga(d.Conexao, QStringLiteral("delete from ACERTA_ESTOQUE where CODIGO = :C"), &tr);
+        apaga.Param(QStringLiteral("C")).ComoInteiro(codigo);
+        apaga.Executar();
+    });
 }
 
 std::optional<TProdutoDoAjuste> ProdutoParaAjuste(TDados& d, TEixoAjuste eixo, const QString& texto) {

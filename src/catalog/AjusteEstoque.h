@@ -13,6 +13,7 @@
 
 class TConsulta;
 class TDados;
+class TTransacao;
 
 struct TMotivoAjuste {
     QString Legenda;    // MOTIVO, as shown in the list box
@@ -73,7 +74,7 @@ private:
     Decimal SaldoAtual(int produto);
     TRecusaAjuste Conferir(TEntradaAjuste& e, bool& seguir);
     void ConferirTotalDaGrade(const TEntradaAjuste& e);
-    void GravarGrade(const TEntradaAjuste& e);
+    void GravarGrade(const TEntradaAjuste& e, TTransacao& tr);
     TDados& d;
     TEixoAjuste m_eixo;
 };

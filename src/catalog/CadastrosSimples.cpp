@@ -1,10 +1,10 @@
 #include "catalog/CadastrosSimples.h"
 
 #include "catalog/ListaProdutos.h"
-#include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 const TDefinicaoCadastro& Definicao(TTipoCadastro tipo) {
     static const TDefinicaoCadastro kDefinicoes[] = {
@@ -115,14 +115,14 @@ TRecusaCadastro GravarRegistro(TDados& d, TTipoCadastro tipo, TRegistroSimples& 
                      : QStringLiteral("update PRINCIPIO_ATIVO set DESCRICAO = :D where CODIGO = :C");
         break;
     }
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    TConsulta q(d.Conexao, sql);
-    q.Param(QStringLiteral("C")) = r.Codigo;
-    q.Param(QStringLiteral("D")).ComoTexto(r.Descricao);
-    if (def.TemAtivo) q.Param(QStringLiteral("A")).ComoTexto(r.Ativo ? QStringLiteral("S") : QStringLiteral("N"));
-    if (tipo == TTipoCadastro::Grupo) q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
-    q.Executar();
-    tr.Confirmar();
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao, sql, &tr);
+        q.Param(QStringLiteral("C")) = r.Codigo;
+        q.Param(QStringLiteral("D")).ComoTexto(r.Descricao);
+        if (def.TemAtivo) q.Param(QStringLiteral("A")).ComoTexto(r.Ativo ? QStringLiteral("S") : QStringLiteral("N"));
+        if (tipo == TTipoCadastro::Grupo) q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+        q.Executar();
+    });
     LogInfo(QStringLiteral("Produtos"), r.Novo ? QStringLiteral("cadastro incluido") : QStringLiteral("cadastro alterado"),
             def.Tabela + QStringLiteral(" | ") + r.Codigo.toString() + QStringLiteral(" | ") + r.Descricao);
     r.Novo = false;

@@ -126,7 +126,7 @@ void TDMEstoque::Executar(TConsulta& q, int produto) {
 // "Commit the connection": the transaction the caller left open. Inside an
 // atomic block (a savepoint level) the enclosing block owns the commit.
 void TDMEstoque::CommitarSePedido(bool aSemCommit) {
-    if (aSemCommit) return;
+    if (aSemCommit || m_transacao) return;
     if (d.Transacao.Ativa() && d.Transacao.Nivel() == 1) d.Transacao.Commit();
 }
 
@@ -152,7 +152,8 @@ void TDMEstoque::AtualizaEstoque(int aProduto, const Decimal& aQuantidade, const
     // (IniciarSaldoFiscal starts it), and a kit that is not manufactured or a
     // service matches no row.
     TConsulta q(d.Conexao, QStringLiteral("update produto set ") + coluna + QStringLiteral(" = ") + coluna + ' ' + sinal +
-                               QStringLiteral(" :QTD where codigo = :COD") + QLatin1String(kTemEstoque));
+                               QStringLiteral(" :QTD where codigo = :COD") + QLatin1String(kTemEstoque),
+                m_transacao);
     q.Param(QStringLiteral("QTD")).ComoDecimal(qtd);
     q.Param(QStringLiteral("COD")).ComoInteiro(aProduto);
     Executar(q, aProduto);
@@ -245,8 +246,10 @@ void TDMEstoque::AtualizaEstoqueFiscal(const QString& aTabela, int aCodigo, cons
 }
 
 void TDMEstoque::IniciarSaldoFiscal(int aProduto) {
-    TConsulta q(d.Conexao, QStringLiteral("update produto set qtd_fiscal = 0 where codigo = :COD and qtd_fiscal is null") +
-                               QLatin1String(kTemEstoque));
+    TConsulta q(d.Conexao,
+                QStringLiteral("update produto set qtd_fiscal = 0 where codigo = :COD and qtd_fiscal is null") +
+                    QLatin1String(kTemEstoque),
+                m_transacao);
     q.Param(QStringLiteral("COD")).ComoInteiro(aProduto);
     Executar(q, aProduto);
     if (q.RegistrosAfetados() > 0)

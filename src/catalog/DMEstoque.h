@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDados;
+class TTransacao;
 
 // One NF-e item, or one stock-out record row, to be given back.
 struct TItemEstornoNFe {
@@ -36,6 +37,9 @@ bool ItemNFeComEstoqueDaOrigem(const QString& aEVenda, const QString& aGeraES);
 class TDMEstoque {
 public:
     explicit TDMEstoque(TDados& dados) : d(dados) {}
+    // The balance moves (AtualizaEstoque, IniciarSaldoFiscal) are written in
+    // `transacao`, whose owner commits: a write with a unit of work of its own.
+    TDMEstoque(TDados& dados, TTransacao& transacao) : d(dados), m_transacao(&transacao) {}
 
     // Moves the product's balance on one axis by aQuantidade - aQuantidade_Anterior.
     void AtualizaEstoque(int aProduto, const Decimal& aQuantidade, const Decimal& aQuantidade_Anterior,
@@ -79,6 +83,7 @@ private:
     void EstornarGeraFiEs(const TItensEstornoNFe& aItens, const QString& aMovimentoDaNota);
     void EstornarBaixado(const TItensEstornoNFe& aItens, const QString& aMovimentoDaNota);
     TDados& d;
+    TTransacao* m_transacao = nullptr;  // null: the connection's transaction
 };
 
 // The stock module of this run, over the data module of the process.

@@ -1,8 +1,8 @@
 #include "catalog/PesquisaProduto.h"
 
-#include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 namespace {
 constexpr int kMaximo = 500;
@@ -60,12 +60,13 @@ QString VinculoDoFornecedor(TDados& d, int fornecedor, const QString& codigoForn
 }
 
 void ApagarVinculo(TDados& d, int fornecedor, const QString& codigoFornecedor, int produto) {
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    TConsulta q(d.Conexao, QStringLiteral("delete from XMLPRODUTO where ID_FORNECEDOR = :F and ID_PRODUTO_FORN = :C and "
-                                          "ID_PRODUTO_LOCAL = :P"));
-    q.Param(QStringLiteral("F")).ComoInteiro(fornecedor);
-    q.Param(QStringLiteral("C")).ComoTexto(codigoFornecedor);
-    q.Param(QStringLiteral("P")).ComoInteiro(produto);
-    q.Executar();
-    tr.Confirmar();
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao, QStringLiteral("delete from XMLPRODUTO where ID_FORNECEDOR = :F and ID_PRODUTO_FORN = :C and "
+                                              "ID_PRODUTO_LOCAL = :P"),
+                    &tr);
+        q.Param(QStringLiteral("F")).ComoInteiro(fornecedor);
+        q.Param(QStringLiteral("C")).ComoTexto(codigoFornecedor);
+        q.Param(QStringLiteral("P")).ComoInteiro(produto);
+        q.Executar();
+    });
 }

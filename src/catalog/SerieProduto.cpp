@@ -1,11 +1,11 @@
 #include "catalog/SerieProduto.h"
 
-#include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 #include "platform/db/ErroBanco.h"
 
 #include <QRegularExpression>
@@ -139,21 +139,22 @@ int CadastrarSerie(TDados& d, int produto, const QString& numero, int compra) {
                           .arg(n, SituacaoSerieTexto(existente.Situacao)));
     int codigo = 0;
     try {
-        TTransacaoSeNaoHouver tr(d.Transacao);
         codigo = static_cast<int>(d.ProximoCodigoGerador(QStringLiteral("PRODUTO_SERIAL"), QStringLiteral("CODIGO"),
                                                          QStringLiteral("GEN_PRODUTO_SERIAL")));
-        TConsulta q(d.Conexao, QStringLiteral("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO, "
-                                              "DATA_ENTRADA, FK_COMPRA, FK_USUARIO) values (:C, :P, :N, 'D', :HOJE, "
-                                              ":COMPRA, :U)"));
-        q.Param(QStringLiteral("C")).ComoInteiro(codigo);
-        q.Param(QStringLiteral("P")).ComoInteiro(produto);
-        q.Param(QStringLiteral("N")).ComoTexto(n);
-        q.Param(QStringLiteral("HOJE")).ComoData(Relogio::Agora().date());
-        if (compra > 0) q.Param(QStringLiteral("COMPRA")).ComoInteiro(compra);
-        else q.Param(QStringLiteral("COMPRA")).Nulo();
-        q.Param(QStringLiteral("U")).ComoInteiro(d.idUsuario);
-        q.Executar();
-        tr.Confirmar();
+        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            TConsulta q(d.Conexao, QStringLiteral("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO, "
+                                                  "DATA_ENTRADA, FK_COMPRA, FK_USUARIO) values (:C, :P, :N, 'D', :HOJE, "
+                                                  ":COMPRA, :U)"),
+                        &tr);
+            q.Param(QStringLiteral("C")).ComoInteiro(codigo);
+            q.Param(QStringLiteral("P")).ComoInteiro(produto);
+            q.Param(QStringLiteral("N")).ComoTexto(n);
+            q.Param(QStringLiteral("HOJE")).ComoData(Relogio::Agora().date());
+            if (compra > 0) q.Param(QStringLiteral("COMPRA")).ComoInteiro(compra);
+            else q.Param(QStringLiteral("COMPRA")).Nulo();
+            q.Param(QStringLiteral("U")).ComoInteiro(d.idUsuario);
+            q.Executar();
+        });
     } catch (const EBancoDeDados& e) {
         LogErro(kArea, QStringLiteral("cadastro recusado"),
                 QStringLiteral("produto %1 serie %2: %3").arg(produto).arg(n, MensagemDaExcecao(e)));
@@ -177,11 +178,12 @@ void ExcluirSerie(TDados& d, int codigo) {
     usada.Abrir();
     if (usada.Campo(0).ComoInt64() > 0)
         throw Excecao(QStringLiteral("A série %1 já passou por venda e fica no histórico: ela não pode ser excluída.").arg(s.Numero));
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_SERIAL where CODIGO = :C and coalesce(SITUACAO, 'D') = 'D'"));
-    q.Param(QStringLiteral("C")).ComoInteiro(codigo);
-    q.Executar();
-    tr.Confirmar();
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_SERIAL where CODIGO = :C and coalesce(SITUACAO, 'D') = 'D'"),
+                    &tr);
+        q.Param(QStringLiteral("C")).ComoInteiro(codigo);
+        q.Executar();
+    });
     LogInfo(kArea, QStringLiteral("serie excluida"), QStringLiteral("produto %1 serie %2 codigo %3").arg(s.Produto).arg(s.Numero).arg(codigo));
 }
 
@@ -190,12 +192,14 @@ void LiberarSerieDaGarantia(TDados& d, int codigo) {
     if (s.Codigo == 0 || s.Situacao != TSituacaoSerie::ssGarantia)
         throw Excecao(QStringLiteral("A série %1 está %2: só a que voltou como avaria ou garantia é liberada para venda.")
                           .arg(s.Numero, SituacaoSerieTexto(s.Codigo == 0 ? TSituacaoSerie::ssNaoCadastrada : s.Situacao)));
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    TConsulta q(d.Conexao, QStringLiteral("update PRODUTO_SERIAL set ") + QLatin1String(kLivre) +
-                               QStringLiteral(" where CODIGO = :C and SITUACAO = 'G'"));
-    q.Param(QStringLiteral("C")).ComoInteiro(codigo);
-    q.Executar();
-    tr.Confirmar();
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao,
+                    QStringLiteral("update PRODUTO_SERIAL set ") + QLatin1String(kLivre) +
+                        QStringLiteral(" where CODIGO = :C and SITUACAO = 'G'"),
+                    &tr);
+        q.Param(QStringLiteral("C")).ComoInteiro(codigo);
+        q.Executar();
+    });
     LogInfo(kArea, QStringLiteral("serie liberada da garantia"), QStringLiteral("produto %1 serie %2").arg(s.Produto).arg(s.Numero));
 }
 
@@ -204,14 +208,16 @@ void LiberarDoItem(TDados& d, int itemVenda) {
     if (serie <= 0) return;
     int linhas = 0;
     try {
-        TTransacaoSeNaoHouver tr(d.Transacao);
-        TConsulta q(d.Conexao, QStringLiteral("update PRODUTO_SERIAL set ") + QLatin1String(kLivre) +
-                                   QStringLiteral(" where CODIGO = :C and FK_VENDA_ITEM = :I and SITUACAO = 'V'"));
-        q.Param(QStringLiteral("C")).ComoInteiro(serie);
-        q.Param(QStringLiteral("I")).ComoInteiro(itemVenda);
-        q.Executar();
-        linhas = q.RegistrosAfetados();
-        tr.Confirmar();
+        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            TConsulta q(d.Conexao,
+                        QStringLiteral("update PRODUTO_SERIAL set ") + QLatin1String(kLivre) +
+                            QStringLiteral(" where CODIGO = :C and FK_VENDA_ITEM = :I and SITUACAO = 'V'"),
+                        &tr);
+            q.Param(QStringLiteral("C")).ComoInteiro(serie);
+            q.Param(QStringLiteral("I")).ComoInteiro(itemVenda);
+            q.Executar();
+            linhas = q.RegistrosAfetados();
+        });
     } catch (const std::exception& e) {
         LogErro(kArea, QStringLiteral("serie nao liberada"),
                 QStringLiteral("item %1 serie %2: %3").arg(itemVenda).arg(serie).arg(MensagemDaExcecao(e)));

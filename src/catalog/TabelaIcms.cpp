@@ -1,11 +1,11 @@
 #include "catalog/TabelaIcms.h"
 
-#include "catalog/TransacaoSeNaoHouver.h"
 #include "core/data/Buscas.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 QString ColunaDaUF(const QString& uf) {
     const QString u = uf.trimmed().toUpper();
@@ -29,13 +29,14 @@ std::unique_ptr<TConsulta> ListarTabelaIcms(TDados& d, const QString& origem) {
 void GravarAliquotaIcms(TDados& d, const QString& origem, const QString& ufDestino, const Decimal& aliquota) {
     const QString coluna = ColunaDaUF(ufDestino);
     if (coluna.isEmpty()) throw Excecao(QString::fromUtf8("UF de destino inválida: %1").arg(ufDestino));
-    TTransacaoSeNaoHouver tr(d.Transacao);
-    TConsulta q(d.Conexao, QStringLiteral("update TABELA_ICMS set %1 = :V where ORIGEM = :O").arg(coluna));
-    q.Param(QStringLiteral("V")).ComoDecimal(aliquota.Arredondado(2));
-    q.Param(QStringLiteral("O")).ComoTexto(origem);
-    q.Executar();
-    if (q.RegistrosAfetados() == 0) throw Excecao(QString::fromUtf8("A origem %1 não está na tabela de ICMS.").arg(origem));
-    tr.Confirmar();
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao, QStringLiteral("update TABELA_ICMS set %1 = :V where ORIGEM = :O").arg(coluna), &tr);
+        q.Param(QStringLiteral("V")).ComoDecimal(aliquota.Arredondado(2));
+        q.Param(QStringLiteral("O")).ComoTexto(origem);
+        q.Executar();
+        if (q.RegistrosAfetados() == 0)
+            throw Excecao(QString::fromUtf8("A origem %1 não está na tabela de ICMS.").arg(origem));
+    });
     LogInfo(QStringLiteral("Produtos"), QStringLiteral("aliquota de ICMS alterada"),
             QStringLiteral("%1 -> %2 | %3").arg(origem, ufDestino, aliquota.Arredondado(2).ParaTexto()));
 }

@@ -1,9 +1,13 @@
 // The product register's save, without a screen: the values of a new
 // product, the refusals and questions, what is written with the product, and
 // two computers saving the same barcode at once on a real server.
+#include "catalog/AjusteEstoque.h"
 #include "catalog/BaseEstoque.h"
 #include "catalog/CadastroProduto.h"
+#include "catalog/CadastrosSimples.h"
+#include "catalog/PesquisaProduto.h"
 #include "catalog/SerieProduto.h"
+#include "catalog/TabelaIcms.h"
 #include "core/data/Validacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
@@ -16,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -287,6 +292,83 @@ TEST_F(CadastroProduto, GravarNaoEntraNaTransacaoPendenteDeOutraJanela) {
             dados->Transacao.Rollback();
         EXPECT_EQ(Confirmado(*dados, contagem), salvo);
         EXPECT_EQ(Confirmado(*dados, "select DESCRICAO from PRODUTO where CODIGO = 2") == pendente, c.outraConfirma);
+    }
+}
+
+// The other writes of the catalogue (simple registers, serial numbers, a
+// supplier's link, the ICMS table, stock adjustments) are each their own unit
+// of work too: done while another window holds an update pending on the
+// shared connection, each is committed at once, and the other window's update
+// is neither committed with it nor lost: it is still pending, and goes away
+// only with that window's own rollback.
+TEST_F(CadastroProduto, EscritasDoCatalogoNaoEntramNaTransacaoPendenteDeOutraJanela) {
+    using namespace TSerieProduto;
+    Produto(1, "0", "null", {"SERIAL='S'"});
+    Produto(2, "0", "null", {"CODBARRA='SEM GTIN'"});
+    struct Caso {
+        const char* escrita;
+        const char* preparo;  // committed before the other window starts
+        std::function<void()> gravar;
+        const char* conferencia;
+        const char* esperado;
+    } casos[] = {
+        {"grupo", "",
+         [&] {
+             TRegistroSimples r;
+             r.Codigo = 77;
+             r.Descricao = QStringLiteral("BEBIDAS");
+             ASSERT_TRUE(GravarRegistro(*dados, TTipoCadastro::Grupo, r).Mensagem.isEmpty());
+         },
+         "select DESCRICAO from GRUPO where CODIGO = 77", "BEBIDAS"},
+        {"serie cadastrada", "", [&] { CadastrarSerie(*dados, 1, QStringLiteral("SN-A"), 0); },
+         "select count(*) from PRODUTO_SERIAL where NUMERO_SERIE = 'SN-A'", "1"},
+        {"serie excluida",
+         "insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (900, 1, 'SN-X', 'D')",
+         [&] { ExcluirSerie(*dados, 900); }, "select count(*) from PRODUTO_SERIAL where CODIGO = 900", "0"},
+        {"serie liberada da garantia",
+         "insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (901, 1, 'SN-G', 'G')",
+         [&] { LiberarSerieDaGarantia(*dados, 901); }, "select SITUACAO from PRODUTO_SERIAL where CODIGO = 901", "D"},
+        {"vinculo do fornecedor",
+         "insert into XMLPRODUTO (ID_FORNECEDOR, ID_PRODUTO_FORN, ID_PRODUTO_LOCAL) values (5, 'F-1', 1)",
+         [&] { ApagarVinculo(*dados, 5, QStringLiteral("F-1"), 1); },
+         "select count(*) from XMLPRODUTO where ID_FORNECEDOR = 5", "0"},
+        {"aliquota de ICMS", "update or insert into TABELA_ICMS (ORIGEM, SP) values ('SP', 12) matching (ORIGEM)",
+         [&] { GravarAliquotaIcms(*dados, QStringLiteral("SP"), QStringLiteral("SP"), Q("18")); },
+         "select SP from TABELA_ICMS where ORIGEM = 'SP'", "18.00"},
+        {"ajuste de estoque", "",
+         [&] {
+             TEntradaAjuste e{0, 1, QStringLiteral("Implantação de saldo inicial"), QStringLiteral("E"), Q("5"), false};
+             ASSERT_TRUE(TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e).Vazia());
+         },
+         "select cast(QTD_ATUAL as integer) || '|' || (select count(*) from ACERTA_ESTOQUE where FKPRODUTO = 1) from "
+         "PRODUTO where CODIGO = 1",
+         "5|1"},
+        // takes back the 5 the adjustment above put in
+        {"ajuste excluido",
+         "insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A) values (950, 1, current_date, 'E', 0, 5)",
+         [&] { TAjusteEstoque(*dados, TEixoAjuste::Real).Excluir(950); },
+         "select cast(QTD_ATUAL as integer) || '|' || (select count(*) from ACERTA_ESTOQUE where CODIGO = 950) from "
+         "PRODUTO where CODIGO = 1",
+         "0|0"},
+    };
+    int rodada = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrita);
+        if (*c.preparo) Sql(c.preparo);
+        const QString pendente = QStringLiteral("PENDENTE %1").arg(++rodada);
+        dados->Transacao.Iniciar();
+        TConsulta(dados->Conexao, QStringLiteral("update PRODUTO set DESCRICAO = '%1' where CODIGO = 2").arg(pendente)).Executar();
+        c.gravar();
+        EXPECT_EQ(Confirmado(*dados, c.conferencia).toStdString(), c.esperado);
+        EXPECT_NE(Confirmado(*dados, "select DESCRICAO from PRODUTO where CODIGO = 2"), pendente);
+        ASSERT_TRUE(dados->Transacao.Ativa());
+        TConsulta daOutra(dados->Conexao, QStringLiteral("select DESCRICAO from PRODUTO where CODIGO = 2"), &dados->Transacao);
+        daOutra.Abrir();
+        EXPECT_EQ(daOutra.Campo(0).ComoTexto().trimmed(), pendente) << "a outra janela perdeu o que fez";
+        daOutra.Fechar();
+        dados->Transacao.Rollback();
+        EXPECT_EQ(Confirmado(*dados, c.conferencia).toStdString(), c.esperado);
+        EXPECT_NE(Confirmado(*dados, "select DESCRICAO from PRODUTO where CODIGO = 2"), pendente);
     }
 }
 
