@@ -3,6 +3,7 @@
 // alternating), embedded and on a server over loopback; and a start on a
 // current database (nothing pending).
 #include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
 #include "platform/db/MotorFirebird.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
@@ -103,6 +104,7 @@ void CompararCriacaoERestauracao(benchmark::State& state, const TAlvo& alvo) {
     }
     QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
     std::vector<double> criar, restaurar;
+    double transacoes = 0, escritas = 0;
     int n = 0;
     for (auto _ : state) {
         const QString a = QStringLiteral("c%1.fdb").arg(n);
@@ -116,6 +118,14 @@ void CompararCriacaoERestauracao(benchmark::State& state, const TAlvo& alvo) {
             c.Params = p;
             c.Conectar();
             const bool ok = PrepararEsquemaCompleto(c) == 0;
+            // Transactions and page writes of the whole creation (every
+            // attachment of the file), figures the machine's load leaves alone.
+            TConsulta q(c, QStringLiteral("select d.MON$NEXT_TRANSACTION, i.MON$PAGE_WRITES from MON$DATABASE d "
+                                          "join MON$IO_STATS i on i.MON$STAT_ID = d.MON$STAT_ID"));
+            q.Abrir();
+            transacoes += double(q.Campo(0).ComoInt64());
+            escritas += double(q.Campo(1).ComoInt64());
+            q.Fechar();
             c.Desconectar();
             criar.push_back(ok ? double(t.nsecsElapsed()) / 1e6 : -1);
         };
@@ -140,6 +150,8 @@ void CompararCriacaoERestauracao(benchmark::State& state, const TAlvo& alvo) {
     state.counters["criacao_ms"] = c;
     state.counters["restauracao_ms"] = r;
     state.counters["razao"] = r > 0 ? c / r : 0;
+    state.counters["transacoes"] = transacoes / double(criar.size());
+    state.counters["paginas_gravadas"] = escritas / double(criar.size());
 }
 
 void CriacaoContraRestauracao(benchmark::State& state) {
