@@ -77,21 +77,6 @@ QLineEdit* CampoValor(QWidget* pai, const QString& nome, int largura) {
     return e;
 }
 
-TBotaoPDV* BotaoRodape(QWidget* dono, const QString& nome, const QString& tecla, int grupo, TFuncaoBotao funcao,
-                       const QString& dica, const QString& legenda) {
-    auto* b = new TBotaoPDV(dono);
-    b->setObjectName(nome);
-    b->SetTecla(tecla);
-    b->SetLegenda(legenda);
-    b->SetGrupo(grupo);
-    b->SetFuncao(funcao);
-    b->SetLado(grupo >= 100 ? ldDireita : ldEsquerda);
-    b->setToolTip(dica);
-    b->SetLarguraAutomatica(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 bool Pode(QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
 }
 

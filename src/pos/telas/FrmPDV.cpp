@@ -169,21 +169,6 @@ TBotaoPDV* BotaoDaBarra(QWidget* dono, const QString& nome, const QString& dica,
     return b;
 }
 
-TBotaoPDV* BotaoRodape(QWidget* dono, const QString& nome, const QString& tecla, int grupo, TFuncaoBotao funcao,
-                       const QString& dica, const QString& legenda) {
-    auto* b = new TBotaoPDV(dono);
-    b->setObjectName(nome);
-    b->SetTecla(tecla);
-    b->SetLegenda(legenda);
-    b->SetGrupo(grupo);
-    b->SetFuncao(funcao);
-    b->SetLado(grupo >= 100 ? ldDireita : ldEsquerda);
-    b->setToolTip(dica);
-    b->SetLarguraAutomatica(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // Whether a footer command is offered: the footer may fold a button that does
 // not fit into its "Mais" menu, and its key still works.
 void Ligar(QWidget* b, bool ligado) {

@@ -136,3 +136,18 @@ private:
 }
 
 QStyledItemDelegate* CriarDesenhoDaGradePDV(TGradeBS* grade) { return new TDesenhoGradePDV(grade); }
+
+TBotaoPDV* BotaoRodape(QWidget* dono, const QString& nome, const QString& tecla, int grupo, TFuncaoBotao funcao,
+                       const QString& dica, const QString& legenda) {
+    auto* b = new TBotaoPDV(dono);
+    b->setObjectName(nome);
+    b->SetTecla(tecla);
+    b->SetLegenda(legenda);
+    b->SetGrupo(grupo);
+    b->SetFuncao(funcao);
+    b->SetLado(grupo >= 100 ? ldDireita : ldEsquerda);
+    b->setToolTip(dica);
+    b->SetLarguraAutomatica(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}

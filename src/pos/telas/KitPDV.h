@@ -61,6 +61,12 @@ QLabel* CriarRotulo(QWidget* pai, const QString& nome, int esquerda, Qt::Alignme
 // The colour as a style-sheet colour.
 QString CssCor(TCor cor);
 
+// A button of a till screen's footer bar: its key and caption, its group
+// (100 and up sit on the right), sized to its text and never taking focus,
+// so the scanner's keys stay in the screen's field.
+TBotaoPDV* BotaoRodape(QWidget* dono, const QString& nome, const QString& tecla, int grupo, TFuncaoBotao funcao,
+                       const QString& dica, const QString& legenda);
+
 // The till's cell drawing for its grids: the kit's row background, then the
 // text; a product in promotion (the line's EMPROMO, or the search list's
 // promotion window covering today) is written green, an empty or zero
