@@ -16,10 +16,12 @@
 #include <stdexcept>
 #include <string>
 
-class TBaseNua {
+// The bare side's connection: attached through the C API with the same
+// user and character set as the program, transactions started the way the
+// program's writing transaction is, and any engine error raised as text.
+class TConexaoNua {
 public:
-    // `venda`: the finished sale the bare lines go to, never the till's open one.
-    explicit TBaseNua(const TParametrosConexao& p, int venda = 1) {
+    explicit TConexaoNua(const TParametrosConexao& p) {
         QByteArray dpb;
         dpb.append(char(isc_dpb_version1));
         auto texto = [&](char tag, const QByteArray& v) {
@@ -32,6 +34,34 @@ public:
         texto(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
         const QByteArray endereco = p.EnderecoDeConexao().toUtf8();
         Conferir(isc_attach_database(m_st, 0, endereco.constData(), &m_db, short(dpb.size()), dpb.constData()));
+    }
+    ~TConexaoNua() { isc_detach_database(m_st, &m_db); }
+    TConexaoNua(const TConexaoNua&) = delete;
+    TConexaoNua& operator=(const TConexaoNua&) = delete;
+
+protected:
+    void Iniciar() {
+        static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+        Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
+    }
+    void Conferir(ISC_STATUS r) {
+        if (r == 0 && m_st[0] == 1 && m_st[1] != 0) r = m_st[1];
+        if (r == 0) return;
+        char texto[512] = {};
+        const ISC_STATUS* v = m_st;
+        fb_interpret(texto, sizeof(texto), &v);
+        throw std::runtime_error(std::string("base nua: ") + texto);
+    }
+    ISC_STATUS_ARRAY m_st = {};
+    isc_db_handle m_db = 0;
+    isc_tr_handle m_tr = 0;
+};
+
+class TBaseNua : public TConexaoNua {
+public:
+    // `venda`: the finished sale the bare lines go to, never the till's open one.
+    explicit TBaseNua(const TParametrosConexao& p, int venda = 1) : TConexaoNua(p) {
         Iniciar();
         m_ler = Preparar("select CODIGO, PR_VENDA from PRODUTO where CODBARRA = ?", m_saida, 2);
         const QByteArray inserir = "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
@@ -50,7 +80,6 @@ public:
         isc_dsql_free_statement(m_st, &m_inserir, DSQL_drop);
         isc_dsql_free_statement(m_st, &m_estoque, DSQL_drop);
         isc_dsql_free_statement(m_st, &m_totais, DSQL_drop);
-        isc_detach_database(m_st, &m_db);
     }
     void Item(const QByteArray& barra) {
         Iniciar();
@@ -119,22 +148,6 @@ private:
         }
         return h;
     }
-    void Iniciar() {
-        static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                             isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
-        Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
-    }
-    void Conferir(ISC_STATUS r) {
-        if (r == 0 && m_st[0] == 1 && m_st[1] != 0) r = m_st[1];
-        if (r == 0) return;
-        char texto[512] = {};
-        const ISC_STATUS* v = m_st;
-        fb_interpret(texto, sizeof(texto), &v);
-        throw std::runtime_error(std::string("base nua: ") + texto);
-    }
-    ISC_STATUS_ARRAY m_st = {};
-    isc_db_handle m_db = 0;
-    isc_tr_handle m_tr = 0;
     isc_stmt_handle m_ler = 0, m_inserir = 0, m_estoque = 0, m_totais = 0;
     XSQLDA* m_saida = nullptr;
     XSQLDA* m_semSaida = nullptr;

@@ -5,6 +5,7 @@
 // receivable titles and the change on the sale and its cash line, one commit
 // in a read-committed writing transaction that waits on locks. The counter
 // "razao" is the conclusion's time over the bare one.
+#include "BaseNuaFirebird.h"
 #include "checkout/FechaVenda.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -75,21 +76,9 @@ void NovaVenda(TConexao& c, int v) {
 }
 
 // The bare writer: text parameters, statements prepared once.
-class TNua {
+class TNua : public TConexaoNua {
 public:
-    explicit TNua(const TParametrosConexao& p) {
-        QByteArray dpb;
-        dpb.append(char(isc_dpb_version1));
-        auto texto = [&](char tag, const QByteArray& v) {
-            dpb.append(tag);
-            dpb.append(char(v.size()));
-            dpb.append(v);
-        };
-        texto(isc_dpb_user_name, p.Valor(QStringLiteral("User_Name")).toUtf8());
-        texto(isc_dpb_password, p.Valor(QStringLiteral("Password")).toUtf8());
-        texto(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
-        const QByteArray endereco = p.EnderecoDeConexao().toUtf8();
-        Conferir(isc_attach_database(m_st, 0, endereco.constData(), &m_db, short(dpb.size()), dpb.constData()));
+    explicit TNua(const TParametrosConexao& p) : TConexaoNua(p) {
         Iniciar();
         m_caixa = Preparar("insert into CAIXA (CODIGO, EMISSAO, DOC, FKPLANO, FKCONTA, HISTORICO, ENTRADA, SAIDA, "
                            "TRANSFERENCIA, ECARTAO, ID_USUARIO, EMPRESA, FKVENDA, TIPO_MOVIMENTO, FPG) values "
@@ -104,7 +93,6 @@ public:
     }
     ~TNua() {
         for (isc_stmt_handle* h : {&m_caixa, &m_titulo, &m_venda, &m_linha}) isc_dsql_free_statement(m_st, h, DSQL_drop);
-        isc_detach_database(m_st, &m_db);
     }
     void Concluir(int venda) {
         const QByteArray v = QByteArray::number(venda);
@@ -139,22 +127,6 @@ private:
         std::free(da);
         Conferir(r);
     }
-    void Iniciar() {
-        static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                             isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
-        Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
-    }
-    void Conferir(ISC_STATUS r) {
-        if (r == 0 && m_st[0] == 1 && m_st[1] != 0) r = m_st[1];
-        if (r == 0) return;
-        char texto[512] = {};
-        const ISC_STATUS* v = m_st;
-        fb_interpret(texto, sizeof(texto), &v);
-        throw std::runtime_error(std::string("base nua: ") + texto);
-    }
-    ISC_STATUS_ARRAY m_st = {};
-    isc_db_handle m_db = 0;
-    isc_tr_handle m_tr = 0;
     isc_stmt_handle m_caixa = 0, m_titulo = 0, m_venda = 0, m_linha = 0;
 };
 
