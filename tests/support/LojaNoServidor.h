@@ -26,6 +26,15 @@ inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
     return p;
 }
 
+// Runs `sql` on a connection of its own, committed when it returns.
+inline void ExecutarNoServidor(const TParametrosConexao& p, const QString& sql) {
+    TConexao c;
+    c.Params = p;
+    c.Conectar();
+    TConsulta(c, sql).Executar();
+    c.Desconectar();
+}
+
 // The first column of `sql`'s first row as text, on a connection of its own.
 inline QString Valor(const TParametrosConexao& p, const QString& sql) {
     TConexao c;

@@ -14,6 +14,7 @@
 #include "platform/fiscal/Xml.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "support/BancoMigrado.h"
+#include "support/SqlDeTeste.h"
 #include "support/LojaNoServidor.h"
 
 #include <arpa/inet.h>
@@ -24,19 +25,6 @@
 #include <unistd.h>
 
 namespace {
-void Executar(TConexao& c, const QString& sql) {
-    TConsulta q(c, sql);
-    q.Executar();
-}
-QString Texto(TConexao& c, const QString& sql) {
-    TTransacao tr(c, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
-    TConsulta q(c, sql, &tr);
-    q.Abrir();
-    const QString v = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
-    tr.Commit();
-    return v;
-}
 
 std::shared_ptr<TCertificadoA1> Certificado() {
     return TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
@@ -135,7 +123,7 @@ TEST_F(ContingenciaNFCeTeste, EventoAceitoPorStatus) {
 }
 
 TEST_F(ContingenciaNFCeTeste, ModoDeEmissaoDoTerminal) {
-    Executar(*con, "insert into VENDAS_TERMINAIS (NOME, CONTINGENCIA) values ('CAIXA-1', 'N')");
+    ExecutarSql(*con, "insert into VENDAS_TERMINAIS (NOME, CONTINGENCIA) values ('CAIXA-1', 'N')");
     TLogNFCe log(*con, 1, "CAIXA-1");
     TContingenciaNFCe cont(*con, &svc->Transmissor(), &log, "CAIXA-1");
     const struct {
@@ -154,21 +142,21 @@ TEST_F(ContingenciaNFCeTeste, ModoDeEmissaoDoTerminal) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         cont.DefinirContingenciaManual(c.manual);
-        EXPECT_EQ(Texto(*con, "select CONTINGENCIA from VENDAS_TERMINAIS where NOME = 'CAIXA-1'"), c.manual ? "S" : "N");
+        EXPECT_EQ(ValorConfirmado(*con, "select CONTINGENCIA from VENDAS_TERMINAIS where NOME = 'CAIXA-1'"), c.manual ? "S" : "N");
         TSefazSimulada::TPasso p;
         p.cStat = c.statusServico ? c.statusServico : 107;
         p.segundosSemResposta = c.statusServico ? 0 : 5;
         if (!c.manual) sim.Roteirizar(p);
         const int antes = sim.Requisicoes().count("consStatServ");
-        const int logsAntes = Texto(*con, "select count(*) from LOG_NFCE where EVENTO = 'CONTINGENCIA' and MENSAGEM starting 'Modo:'").toInt();
+        const int logsAntes = ValorConfirmado(*con, "select count(*) from LOG_NFCE where EVENTO = 'CONTINGENCIA' and MENSAGEM starting 'Modo:'").toInt();
         EXPECT_EQ(cont.Avaliar(), c.modo);
         EXPECT_EQ(cont.TipoEmissao(), c.tpEmis);
         EXPECT_EQ(sim.Requisicoes().count("consStatServ") - antes, c.pedidos);
         // Only a decision to leave the normal emission is logged.
-        EXPECT_EQ(Texto(*con, "select count(*) from LOG_NFCE where EVENTO = 'CONTINGENCIA' and MENSAGEM starting 'Modo:'").toInt() - logsAntes,
+        EXPECT_EQ(ValorConfirmado(*con, "select count(*) from LOG_NFCE where EVENTO = 'CONTINGENCIA' and MENSAGEM starting 'Modo:'").toInt() - logsAntes,
                   c.modo == TStatusEmissao::seOnline ? 0 : 1);
     }
-    EXPECT_EQ(Texto(*con, "select count(*) from LOG_NFCE where MENSAGEM = 'Contingencia manual ATIVADA no terminal CAIXA-1'"), "1");
+    EXPECT_EQ(ValorConfirmado(*con, "select count(*) from LOG_NFCE where MENSAGEM = 'Contingencia manual ATIVADA no terminal CAIXA-1'"), "1");
     EXPECT_EQ(TContingenciaNFCe::StatusParaTipoEmissao(TStatusEmissao::seContingenciaManual), "OF");
 }
 
@@ -176,10 +164,10 @@ TEST_F(ContingenciaNFCeTeste, NotaMarcadaEmContingencia) {
     const int nota = Nota(*con, *cert, 41);
     svc->Contingencia().MarcarContingencia(nota, QString(300, QLatin1Char('m')), QStringLiteral("Sefaz sem resposta no fechamento"));
     svc->Contingencia().MarcarContingencia(0, QStringLiteral("nenhuma"), {});
-    EXPECT_EQ(Texto(*con, QStringLiteral("select FLAG_CONTINGENCIA || char_length(MOTIVO_CONTINGENCIA) || X_JUST || "
+    EXPECT_EQ(ValorConfirmado(*con, QStringLiteral("select FLAG_CONTINGENCIA || char_length(MOTIVO_CONTINGENCIA) || X_JUST || "
                                          "iif(DH_CONTINGENCIA is null, '-', '+') from NFCE_MASTER where CODIGO = %1").arg(nota)),
               "S256Sefaz sem resposta no fechamento+");
-    EXPECT_EQ(Texto(*con, "select count(*) from LOG_NFCE where EVENTO = 'CONTINGENCIA'"), "1");
+    EXPECT_EQ(ValorConfirmado(*con, "select count(*) from LOG_NFCE where EVENTO = 'CONTINGENCIA'"), "1");
 }
 
 TEST_F(ContingenciaNFCeTeste, CartoesEListaDoPainel) {
@@ -190,7 +178,7 @@ TEST_F(ContingenciaNFCeTeste, CartoesEListaDoPainel) {
     Nota(*con, *cert, 5, "T", 0, "12345678909");
     Nota(*con, *cert, 6, "T", 0, "98765432100");
     const int fechada = Nota(*con, *cert, 7, "G");
-    Executar(*con, QStringLiteral("update NFCE_MASTER set ABERTO = 'N' where CODIGO = %1").arg(fechada));
+    ExecutarSql(*con, QStringLiteral("update NFCE_MASTER set ABERTO = 'N' where CODIGO = %1").arg(fechada));
     int pend = -1, cont = -1, rej = -1, aut = -1;
     svc->ContarResumo(pend, cont, rej, aut);
     EXPECT_EQ(QString("%1 %2 %3 %4").arg(pend).arg(cont).arg(rej).arg(aut), "1 1 1 2");
@@ -279,17 +267,17 @@ TEST(NFCeServidorMorto, RespostaPerdidaComOServidorEResolvidaPelaChave) {
     c.Params = p;
     c.Conectar();
     // The next start, once the one-minute reservation is over.
-    Executar(c, QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where CODIGO = %1").arg(nota));
+    ExecutarSql(c, QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where CODIGO = %1").arg(nota));
     c.Transacao().Commit();
     TServiceNFCe svc(c, Cliente(sim, cert), 1);
     EXPECT_TRUE(svc.RetransmitirPelaFila(951, nota));
-    EXPECT_EQ(Texto(c, QStringLiteral("select SITUACAO || FLAG || ABERTO || PROTOCOLO from NFCE_MASTER where CODIGO = %1").arg(nota)),
+    EXPECT_EQ(ValorConfirmado(c, QStringLiteral("select SITUACAO || FLAG || ABERTO || PROTOCOLO from NFCE_MASTER where CODIGO = %1").arg(nota)),
               "TNN" + protocolo);
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     EXPECT_EQ(sim.Requisicoes().count("enviNFe"), 2);
     EXPECT_EQ(sim.Requisicoes().count("consSitNFe"), 1);
     // A third run finds nothing left to send.
-    Executar(c, QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where CODIGO = %1").arg(nota));
+    ExecutarSql(c, QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where CODIGO = %1").arg(nota));
     c.Transacao().Commit();
     EXPECT_FALSE(svc.RetransmitirContingencia(nota).Sucesso);
     EXPECT_EQ(sim.Requisicoes().count("enviNFe"), 2);

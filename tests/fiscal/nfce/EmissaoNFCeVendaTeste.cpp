@@ -379,13 +379,7 @@ class EmissaoNFCeServidorMorto : public TesteComPasta {};
 TEST_F(EmissaoNFCeServidorMorto, AutorizacaoSemGravarEConcluidaPelaChaveNoProximoF4) {
     TServidorFirebird servidor;
     const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
-    auto sql = [&](const QString& s) {
-        TConexao c;
-        c.Params = p;
-        c.Conectar();
-        TConsulta(c, s).Executar();
-        c.Desconectar();
-    };
+    auto sql = [&](const QString& s) { ExecutarNoServidor(p, s); };
     SemearLoja(sql);
     VendaDeTeste(sql, 801);
     TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
@@ -453,13 +447,7 @@ FILHO_DE_TESTE(CaixaQueEmiteANFCe) {
 TEST_F(EmissaoNFCeServidorMorto, DoisCaixasEmitemAoMesmoTempoComNumerosProprios) {
     TServidorFirebird servidor;
     const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
-    auto sql = [&](const QString& s) {
-        TConexao c;
-        c.Params = p;
-        c.Conectar();
-        TConsulta(c, s).Executar();
-        c.Desconectar();
-    };
+    auto sql = [&](const QString& s) { ExecutarNoServidor(p, s); };
     SemearLoja(sql);
     VendaDeTeste(sql, 901);
     VendaDeTeste(sql, 902);

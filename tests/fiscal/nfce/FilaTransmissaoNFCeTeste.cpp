@@ -20,6 +20,7 @@
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
+#include "support/SqlDeTeste.h"
 #include "support/Filho.h"
 
 #include <QCoreApplication>
@@ -30,19 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void Executar(TConexao& c, const QString& sql) {
-    TConsulta q(c, sql);
-    q.Executar();
-}
-QString Valor(TConexao& c, const QString& sql) {
-    TTransacao tr(c, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
-    TConsulta q(c, sql, &tr);
-    q.Abrir();
-    const QString v = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
-    tr.Commit();
-    return v;
-}
 QByteArray Pfx() { return CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"); }
 
 // A contingency note of `empresa` with its signed XML.
@@ -66,8 +54,8 @@ void GravarNota(TConexao& con, int codigo, int numero, int empresa) {
 
 // The company's NFC-e parameters, so that the program's callback finds its set-up.
 void ConfigurarEmpresa(TConexao& con) {
-    Executar(con, "update or insert into EMPRESA (CODIGO, CNPJ) values (1, '11222333000181') matching (CODIGO)");
-    Executar(con, "delete from VENDAS_PARAMETROS where EMPRESA = 1");
+    ExecutarSql(con, "update or insert into EMPRESA (CODIGO, CNPJ) values (1, '11222333000181') matching (CODIGO)");
+    ExecutarSql(con, "delete from VENDAS_PARAMETROS where EMPRESA = 1");
     TConsulta p(con, "insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, UF, SENHACERTIFICADO) values (1, 1, 'SP', :S)");
     p.Param("S").ComoTexto(ProtegerSegredo("pfx"));
     p.Executar();
@@ -101,22 +89,22 @@ TEST(FilaTransmissaoNFCe, SoANotaDaEmpresaLogadaSaiPeloCertificadoDela) {
         return FilaNFCeDoPrograma::Retransmitir(dados, venda, nota, pasta.path(), sim.ArquivoCA());
     });
 
-    Executar(*con, "update CONFIG set AUTO_RETRY_NFCE = 'N'");
-    if (Valor(*con, "select count(*) from CONFIG") == "0") Executar(*con, "insert into CONFIG (VERSAO, AUTO_RETRY_NFCE) values (1, 'N')");
+    ExecutarSql(*con, "update CONFIG set AUTO_RETRY_NFCE = 'N'");
+    if (ValorConfirmado(*con, "select count(*) from CONFIG") == "0") ExecutarSql(*con, "insert into CONFIG (VERSAO, AUTO_RETRY_NFCE) values (1, 'N')");
     fila.ProcessarAgora();
     EXPECT_TRUE(sim.Requisicoes().isEmpty());
-    EXPECT_EQ(Valor(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'TICK_SKIP'"), "CONFIG.AUTO_RETRY_NFCE=N");
+    EXPECT_EQ(ValorConfirmado(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'TICK_SKIP'"), "CONFIG.AUTO_RETRY_NFCE=N");
 
-    Executar(*con, "update CONFIG set AUTO_RETRY_NFCE = 'S'");
+    ExecutarSql(*con, "update CONFIG set AUTO_RETRY_NFCE = 'S'");
     bool hook = false;
     fila.AoFimDoTick = [&] { hook = true; };
     fila.ProcessarAgora();
     EXPECT_TRUE(hook);
-    EXPECT_EQ(Valor(*con, "select SITUACAO || FLAG || ABERTO from NFCE_MASTER where CODIGO = 601"), "TNN");
-    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_MASTER where CODIGO = 602"), "O");
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO || FLAG || ABERTO from NFCE_MASTER where CODIGO = 601"), "TNN");
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO from NFCE_MASTER where CODIGO = 602"), "O");
     EXPECT_EQ(sim.Requisicoes().count("enviNFe"), 1);
-    EXPECT_EQ(Valor(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'TICK_FIM'"), "cand=1 disp=1 aguard=0");
-    EXPECT_EQ(Valor(*con, "select count(*) from LOG_NFCE where EVENTO = 'RETRY_OK' and FK_NFCE_MASTER = 601"), "1");
+    EXPECT_EQ(ValorConfirmado(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'TICK_FIM'"), "cand=1 disp=1 aguard=0");
+    EXPECT_EQ(ValorConfirmado(*con, "select count(*) from LOG_NFCE where EVENTO = 'RETRY_OK' and FK_NFCE_MASTER = 601"), "1");
     EnderecosSefaz::DefinirBaseDeTeste({});
 }
 
@@ -130,10 +118,10 @@ TEST(FilaTransmissaoNFCe, SemCertificadoContaATentativaESegueNaFila) {
     dados.Conexao.Conectar();
     dados.idEmpresa = 1;
     EXPECT_FALSE(FilaNFCeDoPrograma::Retransmitir(dados, 1611, 611, vazia.path()));
-    EXPECT_EQ(Valor(*con, "select SITUACAO || TENTATIVAS_TRANSMISSAO || coalesce(ABERTO, '-') from NFCE_MASTER where CODIGO = 611"), "O1-");
-    EXPECT_EQ(Valor(*con, "select ULTIMO_XMOTIVO from NFCE_MASTER where CODIGO = 611"),
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO || TENTATIVAS_TRANSMISSAO || coalesce(ABERTO, '-') from NFCE_MASTER where CODIGO = 611"), "O1-");
+    EXPECT_EQ(ValorConfirmado(*con, "select ULTIMO_XMOTIVO from NFCE_MASTER where CODIGO = 611"),
               "Falha ConfiguraNFe - reten para proximo tick");
-    EXPECT_TRUE(Valor(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'EXCECAO'").startsWith("ConfiguraNFe na fila: "));
+    EXPECT_TRUE(ValorConfirmado(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'EXCECAO'").startsWith("ConfiguraNFe na fila: "));
 }
 
 namespace {
@@ -195,6 +183,6 @@ TEST(FilaTransmissaoNFCe, DoisTerminaisNaMesmaNotaSoUmEnvia) {
     EXPECT_EQ(saidas.filter("RESULTADO 100 ").size(), 1) << saidas.join(" | ").toStdString();
     EXPECT_EQ(saidas.filter("RESULTADO 0 Em processamento por outra instancia").size(), 1)
         << saidas.join(" | ").toStdString();
-    EXPECT_EQ(Valor(con, "select SITUACAO from NFCE_MASTER where CODIGO = 801"), "T");
+    EXPECT_EQ(ValorConfirmado(con, "select SITUACAO from NFCE_MASTER where CODIGO = 801"), "T");
     con.Desconectar();
 }

@@ -13,23 +13,11 @@
 #include "platform/fiscal/XmlNFe.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "support/BancoMigrado.h"
+#include "support/SqlDeTeste.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-void Executar(TConexao& c, const QString& sql) {
-    TConsulta q(c, sql);
-    q.Executar();
-}
-QString Valor(TConexao& c, const QString& sql) {
-    TTransacao tr(c, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
-    TConsulta q(c, sql, &tr);
-    q.Abrir();
-    const QString v = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
-    tr.Commit();
-    return v;
-}
 
 class NumeroPendente : public ::testing::Test {
 protected:
@@ -54,13 +42,13 @@ protected:
     // The sale closing's move: note `codigo` sent on `antigo` without answer, now on `novo`.
     void SemResposta(int codigo, int antigo, int novo, int empresa = 1) {
         const auto [chave, xml] = Assinada(antigo);
-        Executar(*con, QStringLiteral("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, CHAVE, XML, SITUACAO) "
+        ExecutarSql(*con, QStringLiteral("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, CHAVE, XML, SITUACAO) "
                                       "values (%1, %2, '1', '65', %3, '%4', null, 'O')").arg(codigo).arg(antigo).arg(empresa).arg(chave));
         ASSERT_TRUE(TNumeroPendenteNFCe::RegistrarERenumerar(*con, codigo, codigo + 1000, empresa, "1", antigo, chave,
                                                             QString::fromUtf8(xml), novo, "12345678"));
     }
     void Envelhecer(int minutos) {
-        Executar(*con, QStringLiteral("update NFCE_NUMERO_PENDENTE set DATAHORA = dateadd(minute, -%1, current_timestamp)").arg(minutos));
+        ExecutarSql(*con, QStringLiteral("update NFCE_NUMERO_PENDENTE set DATAHORA = dateadd(minute, -%1, current_timestamp)").arg(minutos));
     }
 
     TBancoMigrado banco;
@@ -72,7 +60,7 @@ protected:
 
 TEST_F(NumeroPendente, NumeroQueASefazNaoConheceEInutilizadoDepoisDeDezMinutos) {
     SemResposta(701, 70, 71);
-    EXPECT_EQ(Valor(*con, "select NUMERO || coalesce(CHAVE, '-') || SITUACAO from NFCE_MASTER where CODIGO = 701"), "71-O");
+    EXPECT_EQ(ValorConfirmado(*con, "select NUMERO || coalesce(CHAVE, '-') || SITUACAO from NFCE_MASTER where CODIGO = 701"), "71-O");
     EXPECT_TRUE(TNumeroPendenteNFCe::HaPendentes(*con, 1));
     EXPECT_FALSE(TNumeroPendenteNFCe::HaPendentes(*con, 2));
 
@@ -82,40 +70,40 @@ TEST_F(NumeroPendente, NumeroQueASefazNaoConheceEInutilizadoDepoisDeDezMinutos) 
 
     Envelhecer(10);
     EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 1) << sim.UltimoErro().toStdString();
-    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 70"), "I");
-    EXPECT_EQ(Valor(*con, "select CHAVE || SITUACAO || FLAG || ABERTO || cast(TOTAL as integer) from NFCE_MASTER where NUMERO = 70"),
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 70"), "I");
+    EXPECT_EQ(ValorConfirmado(*con, "select CHAVE || SITUACAO || FLAG || ABERTO || cast(TOTAL as integer) from NFCE_MASTER where NUMERO = 70"),
               "INUTILIZADAINN0");
     EXPECT_EQ(sim.Requisicoes().count("inutNFe"), 1);
 
     // The same number set aside again (a second terminal): voided, still one placeholder row.
-    Executar(*con, "insert into NFCE_NUMERO_PENDENTE (CODIGO, FKEMPRESA, MODELO, SERIE, NUMERO, CHAVE, DATAHORA, SITUACAO) "
+    ExecutarSql(*con, "insert into NFCE_NUMERO_PENDENTE (CODIGO, FKEMPRESA, MODELO, SERIE, NUMERO, CHAVE, DATAHORA, SITUACAO) "
                    "select 99, FKEMPRESA, MODELO, SERIE, NUMERO, CHAVE, dateadd(minute, -20, current_timestamp), 'P' "
                    "from NFCE_NUMERO_PENDENTE where NUMERO = 70");
     EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 1);
-    EXPECT_EQ(Valor(*con, "select count(*) from NFCE_MASTER where NUMERO = 70"), "1");
+    EXPECT_EQ(ValorConfirmado(*con, "select count(*) from NFCE_MASTER where NUMERO = 70"), "1");
 }
 
 TEST_F(NumeroPendente, ChaveAutorizadaECanceladaPorSubstituicaoQuandoAContingenciaSaiAutorizada) {
     SemResposta(702, 72, 73);
     // The old note did reach the authority: its answer was what got lost.
-    const QString antiga = Valor(*con, "select CHAVE from NFCE_NUMERO_PENDENTE where NUMERO = 72");
-    const QByteArray xmlAntigo = Valor(*con, "select XML from NFCE_NUMERO_PENDENTE where NUMERO = 72").toUtf8();
+    const QString antiga = ValorConfirmado(*con, "select CHAVE from NFCE_NUMERO_PENDENTE where NUMERO = 72");
+    const QByteArray xmlAntigo = ValorConfirmado(*con, "select XML from NFCE_NUMERO_PENDENTE where NUMERO = 72").toUtf8();
     ASSERT_EQ(ctx.cliente->Autorizar(xmlAntigo, 1).protocolo.cStat, 100);
     Envelhecer(11);
 
     // The contingency note is not authorised yet: nothing sent, no attempt counted.
     EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 0);
-    EXPECT_EQ(Valor(*con, "select SITUACAO || TENTATIVAS from NFCE_NUMERO_PENDENTE where NUMERO = 72"), "P0");
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO || TENTATIVAS from NFCE_NUMERO_PENDENTE where NUMERO = 72"), "P0");
     EXPECT_EQ(sim.Requisicoes().count("envEvento"), 0);
 
     const QString substituta = Assinada(73).first;
-    Executar(*con, QStringLiteral("update NFCE_MASTER set SITUACAO = 'T', CHAVE = '%1' where CODIGO = 702").arg(substituta));
-    Executar(*con, "update NFCE_NUMERO_PENDENTE set ULTIMA_TENTATIVA = dateadd(minute, -11, current_timestamp)");
+    ExecutarSql(*con, QStringLiteral("update NFCE_MASTER set SITUACAO = 'T', CHAVE = '%1' where CODIGO = 702").arg(substituta));
+    ExecutarSql(*con, "update NFCE_NUMERO_PENDENTE set ULTIMA_TENTATIVA = dateadd(minute, -11, current_timestamp)");
     EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 1) << sim.UltimoErro().toStdString();
     EXPECT_EQ(sim.Requisicoes().count("envEvento"), 1);
-    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 72"), "C");
-    EXPECT_EQ(Valor(*con, QStringLiteral("select SITUACAO || FLAG from NFCE_MASTER where NUMERO = 72 and CHAVE = '%1'").arg(antiga)), "CN");
-    EXPECT_EQ(Valor(*con, "select count(*) from LOG_NFCE where EVENTO = 'NUMERO_RESOLVIDO' and ID_TERMINAL = 'NUMERO_PENDENTE'"), "1");
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 72"), "C");
+    EXPECT_EQ(ValorConfirmado(*con, QStringLiteral("select SITUACAO || FLAG from NFCE_MASTER where NUMERO = 72 and CHAVE = '%1'").arg(antiga)), "CN");
+    EXPECT_EQ(ValorConfirmado(*con, "select count(*) from LOG_NFCE where EVENTO = 'NUMERO_RESOLVIDO' and ID_TERMINAL = 'NUMERO_PENDENTE'"), "1");
 }
 
 TEST_F(NumeroPendente, OutraEmpresaNaoEResolvidaNemContada) {
@@ -123,7 +111,7 @@ TEST_F(NumeroPendente, OutraEmpresaNaoEResolvidaNemContada) {
     Envelhecer(30);
     EXPECT_EQ(TNumeroPendenteNFCe::Resolver(*con, ctx), 0);
     EXPECT_TRUE(sim.Requisicoes().isEmpty());
-    EXPECT_EQ(Valor(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 74"), "P");
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = 74"), "P");
     EXPECT_FALSE(TNumeroPendenteNFCe::RegistrarERenumerar(*con, 703, 0, 2, "1", 75, "123", {}, 76, "1"));
 }
 
@@ -152,16 +140,16 @@ TEST_F(NumeroPendente, LimitesDoPrazoEDasTentativas) {
     int numero = 100;
     for (const TCasoLimite& c : casos) {
         SCOPED_TRACE(c.nome);
-        Executar(*con, "delete from NFCE_NUMERO_PENDENTE");
+        ExecutarSql(*con, "delete from NFCE_NUMERO_PENDENTE");
         const int codigo = 800 + numero;
         SemResposta(codigo, numero, numero + 1);
         if (c.autorizadaNaSefaz) {
-            const QByteArray xml = Valor(*con, QStringLiteral("select XML from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero)).toUtf8();
+            const QByteArray xml = ValorConfirmado(*con, QStringLiteral("select XML from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero)).toUtf8();
             ASSERT_EQ(ctx.cliente->Autorizar(xml, 1).protocolo.cStat, 100);
-            Executar(*con, QStringLiteral("update NFCE_MASTER set SITUACAO = 'T', CHAVE = '%1' where CODIGO = %2")
+            ExecutarSql(*con, QStringLiteral("update NFCE_MASTER set SITUACAO = 'T', CHAVE = '%1' where CODIGO = %2")
                                .arg(Assinada(numero + 1).first).arg(codigo));
         }
-        Executar(*con, QStringLiteral("update NFCE_NUMERO_PENDENTE set TENTATIVAS = %1, DATAHORA = dateadd(hour, -%2, "
+        ExecutarSql(*con, QStringLiteral("update NFCE_NUMERO_PENDENTE set TENTATIVAS = %1, DATAHORA = dateadd(hour, -%2, "
                                       "current_timestamp)").arg(c.tentativas).arg(c.horas));
         const int eventosAntes = sim.Requisicoes().count("envEvento"), inutAntes = sim.Requisicoes().count("inutNFe");
         TSefazSimulada::TPasso consulta;
@@ -175,9 +163,9 @@ TEST_F(NumeroPendente, LimitesDoPrazoEDasTentativas) {
             sim.Roteirizar(pedido);
         }
         TNumeroPendenteNFCe::Resolver(*con, ctx);
-        EXPECT_EQ(Valor(*con, QStringLiteral("select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero)), c.situacao)
+        EXPECT_EQ(ValorConfirmado(*con, QStringLiteral("select SITUACAO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero)), c.situacao)
             << sim.UltimoErro().toStdString();
-        EXPECT_TRUE(Valor(*con, QStringLiteral("select MOTIVO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero))
+        EXPECT_TRUE(ValorConfirmado(*con, QStringLiteral("select MOTIVO from NFCE_NUMERO_PENDENTE where NUMERO = %1").arg(numero))
                         .contains(QLatin1String(c.motivo)));
         EXPECT_EQ(sim.Requisicoes().count("envEvento") - eventosAntes, c.eventos);
         EXPECT_EQ(sim.Requisicoes().count("inutNFe") - inutAntes, c.inutilizacoes);
