@@ -227,5 +227,6 @@ bool TravarCaixaDoTurno(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("select SITUACAO, LOTE from CONTAS where CODIGO = :C with lock"));
     q.Param(QStringLiteral("C")).ComoInteiro(d.idCaixa);
     q.Abrir();
-    return !q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("A") && q.Campo(1).ComoInteiro() == d.Lote;
+    // A register without a row has no shift to protect.
+    return q.Vazia() || (q.Campo(0).ComoTexto().trimmed() == QLatin1String("A") && q.Campo(1).ComoInteiro() == d.Lote);
 }

@@ -69,5 +69,6 @@ bool FecharCaixaPDV(TDados& dados, int vendaAberta);
 // whether the register is still open in the shift this till works on. The
 // closing at another terminal takes the same row, so a sale's money and the
 // closing of its register take turns; money never lands in a shift that was
-// already closed. True off a register (TDados.idCaixa not above 0).
+// already closed. True off a register (TDados.idCaixa not above 0, or no
+// row for it).
 bool TravarCaixaDoTurno(TDados& dados);
