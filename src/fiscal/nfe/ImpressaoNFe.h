@@ -20,6 +20,7 @@ struct TTerminalImpressao {
     QString modelo, porta;           // porta in lower case
     int velocidade = 0, paginaCodigo = static_cast<int>(TPaginaCodigo::pc860);
     int colunas = 42, linhasEntreCupom = 5, espacoEntreLinhas = 0, larguraBobina = 0;
+    QMarginsF margensMm;             // MARGEM_ESQUERDA, _SUPERIOR, _DIREITA, _INFERIOR
     int logoKc1 = 32, logoKc2 = 32, logoX = 1, logoY = 1;
     bool qrLateral = false, preview = false;
     QString impressoraSistema;       // IMPRESSORA_ZEDODUREPORT: the CUPS queue of the A4 and graphic roll layouts

@@ -124,6 +124,21 @@ TEST_F(ImpressaoDoTerminal, TesteDaImpressoraELogo) {
     EXPECT_TRUE(ImpressaoNFe::BytesDoLogo(t).isEmpty());
 }
 
+// The receipt on the thermal printer takes the roll width and the margins of
+// the terminal's row.
+TEST_F(ImpressaoDoTerminal, BobinaTermicaComALarguraEAsMargensDoTerminal) {
+    const QString lp = pasta + "/lp0";
+    Terminal("2", lp);
+    Executar("update VENDAS_TERMINAIS set LARGURA_BOBINA = 302, MARGEM_ESQUERDA = 0.7, MARGEM_DIREITA = 0.7, "
+             "MARGEM_SUPERIOR = 2, MARGEM_INFERIOR = 5 where NOME = 'CAIXA-IMPRESSAO'");
+    TNFe nfce = NotasDeTeste::NFCeSimples(53);
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, XmlNFCe(nfce), "T", "NFCe", Decimal(), Decimal(), Decimal());
+    const QByteArray impresso = Ler(lp);
+    // Left margin 0.7 mm = 6 dots; width (302 points = 79.9 mm) - 1.4 mm = 628 dots; 2 mm fed before the text.
+    EXPECT_TRUE(impresso.contains(QByteArray("\x1B@\x1DL\x06\x00\x1DW\x74\x02\x1BJ\x10", 13)));
+    EXPECT_TRUE(impresso.endsWith(QByteArray("\x1BJ\x28\x1DV\x00", 6)));   // 5 mm before the cut
+}
+
 TEST_F(ImpressaoDoTerminal, NotaGuardadaImpressaPeloTipoDoTerminal) {
     const QString lp = pasta + "/lp0";
     Terminal("2", lp);
