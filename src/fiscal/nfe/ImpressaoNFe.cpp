@@ -80,7 +80,9 @@ TTerminalImpressao LerTerminal(TConexao& conexao, int empresa, const QString& co
     if (!q.Vazia()) {
         t.tipoImpressora = Texto(q, "TIPOIMPRESSORA");
         t.modelo = Texto(q, "MODELO");
-        t.porta = Texto(q, "PORTA").toLower();
+        // As typed: a device or file path keeps its capitals; the port kinds
+        // ("tcp:", "raw:") are told apart without regard to case when sending.
+        t.porta = Texto(q, "PORTA");
         t.velocidade = Inteiro(q, "VELOCIDADE", 0);
         t.paginaCodigo = ImpressoraTermica::StrToPaginaCodigo(Texto(q, "PAGINA_CODIGO"));
         t.colunas = Inteiro(q, "COLUNAS", 42);

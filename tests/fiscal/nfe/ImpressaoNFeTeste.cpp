@@ -29,7 +29,6 @@ const char* kComputador = "CAIXA-IMPRESSAO";
 class ImpressaoDoTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Lower case: the terminal's port is used in lower case.
         pasta = QDir::temp().filePath(QStringLiteral("impressao-nfe-%1").arg(::getpid()));
         QDir(pasta).removeRecursively();
         QDir().mkpath(pasta);
@@ -81,7 +80,7 @@ TEST(LayoutDanfe, PeloTipoDeImpressoraDoTerminal) {
 }
 
 TEST_F(ImpressaoDoTerminal, ImpressoraTermicaDoTerminalPorTipo) {
-    Terminal("2", "/DEV/USB/LP0");
+    Terminal("2", "/dev/usb/lp0");
     TTerminalImpressao t = ImpressaoNFe::LerTerminal(*con, 1, kComputador);
     EXPECT_EQ(t.porta, "/dev/usb/lp0");
     EXPECT_EQ(t.colunas, 42);   // COLUNAS empty
@@ -122,6 +121,22 @@ TEST_F(ImpressaoDoTerminal, TesteDaImpressoraELogo) {
     EXPECT_TRUE(bytes.contains(QByteArray("\x1Dv0", 3)));         // the raster
     t.tipoImpressora = "1";
     EXPECT_TRUE(ImpressaoNFe::BytesDoLogo(t).isEmpty());
+}
+
+// A port naming a file keeps its capitals: lowered, the path would name a
+// folder that does not exist and nothing would be printed.
+TEST_F(ImpressaoDoTerminal, PortaDeArquivoComMaiusculasComoFoiDigitada) {
+    QDir().mkpath(pasta + "/Bobina");
+    const QString lp = pasta + "/Bobina/LP0";
+    Terminal("2", lp);
+    const TTerminalImpressao t = ImpressaoNFe::LerTerminal(*con, 1, kComputador);
+    EXPECT_EQ(t.porta, lp);
+    ASSERT_TRUE(ImpressaoNFe::TestaImpressora(t));
+    EXPECT_TRUE(Ler(lp).contains("FONTE NORMAL: 42 Colunas"));
+    TNFe nfce = NotasDeTeste::NFCeSimples(52);
+    QFile::remove(lp);
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, XmlNFCe(nfce), "T", "NFCe", Decimal(), Decimal(), Decimal());
+    EXPECT_TRUE(Ler(lp).contains(Danfe::ChaveFormatada(nfce.infNFe.Id.mid(3)).toLatin1()));
 }
 
 // The receipt on the thermal printer takes the roll width and the margins of
