@@ -158,6 +158,32 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
     EXPECT_NE(tela->Venda().Codigo(), venda) << "o caixa devia preparar a venda seguinte";
 }
 
+// Off a cash register the payment screen's F6 closes the sale as a pre-sale
+// in its own write; the till, back from the screen, leaves that stamp alone
+// (no second stamp, no second commit) and moves on to the next sale.
+TEST_F(TelaPagamento, ForaDoCaixaF6GravaAPreVendaUmaSoVez) {
+    Sql("update VENDAS_TERMINAIS set EH_CAIXA = 'N' where NOME = 'CAIXA-01'");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([&](TfrmFechaVenda* f) {
+        EXPECT_FALSE(f->FPainelGrade->isVisible()) << "fora do caixa a tela nao recebe pagamentos";
+        Tecla(f, Qt::Key_F10, f);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        Tecla(f, Qt::Key_F6, f);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE || '/' || TOTAL || '/' || DATA_EMISSAO from "
+                                   "VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              QStringLiteral("G/N/22.40/") + QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CONTAS_MOVIMENTO where FKVENDA = %1").arg(venda)), "0");
+    const auto carimbos = [this](const QString& area) {
+        return LinhasDoLog(area).filter(QStringLiteral("pre-venda gravada")).size();
+    };
+    EXPECT_EQ(carimbos("Fechamento"), 1);
+    EXPECT_EQ(carimbos("PDV"), 0) << "o caixa carimbou a pre-venda de novo";
+    EXPECT_NE(tela->Venda().Codigo(), venda) << "o terminal devia preparar a venda seguinte";
+}
+
 // Leaving without finishing undoes the money posted; the card terminal's
 // transactions are undone only when the operator confirms he leaves.
 TEST_F(TelaPagamento, SairDesfazOFinanceiroEOsCartoesSoQuandoOOperadorSai) {
