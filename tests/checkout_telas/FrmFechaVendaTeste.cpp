@@ -16,6 +16,7 @@
 #include "pos_telas/BaseTelaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Painel.h"
+#include "ui/reports/RelatorioHtml.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -444,4 +445,60 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// F6 of the installments window: the print panel only once the installments
+// add up to the line; "Visualizar" and "Bobina" hand the carnê (customer,
+// seller, each installment) to the report viewer, A4 or laid out for the
+// receipt roll; "Sair" hides the panel.
+TEST_F(TelaPagamento, CarneDasParcelasPeloVisualizadorDeRelatorios) {
+    Sql("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, TOTAL, ID_CLIENTE, FK_VENDEDOR) values (900, 1, "
+        "'X', 100, 100, 1, 4)");
+    TPedidoParcelas pedido;
+    pedido.vValor = Decimal(10000, 2);
+    pedido.eOpcao = QStringLiteral("F");
+    pedido.idVenda = 900;
+    pedido.idForma = 2;
+    pedido.idCliente = 1;
+    pedido.idvendedor = 4;
+    pedido.Parcelas = 3;
+    pedido.Intervalo = 30;
+    QStringList exibidos;
+    GanchosRelatorio().Exibir = [&](const QString& caminho, const QString& titulo, const std::function<void()>&,
+                                    const QString&, const QString&) {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        exibidos << titulo + "\n" + QString::fromUtf8(f.readAll());
+    };
+    TfrmCRParcela janela(*dados, pedido);
+    janela.show();  // generates the installments on opening
+    QApplication::processEvents();
+    ASSERT_EQ(ParcelasDaVenda(*dados, 900, "F").size(), 3u);
+    EXPECT_FALSE(janela.pnImpressao->isVisible());
+
+    // A sum that no longer matches the line keeps the panel closed.
+    Sql("update CRECEBER set VALOR = 40 where FK_VENDA = 900 and DOC = '900/1'");
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_FALSE(janela.pnImpressao->isVisible());
+    EXPECT_TRUE(dialogos.last().contains("Total das parcelas difere"));
+    Sql("update CRECEBER set VALOR = 33.34 where FK_VENDA = 900 and DOC = '900/1'");
+
+    QTest::keyClick(&janela, Qt::Key_F6);
+    ASSERT_TRUE(janela.pnImpressao->isVisible());
+    QApplication::processEvents();  // the panel is laid out
+    QTest::mouseClick(janela.btnVisualizar, Qt::LeftButton);
+    QTest::mouseClick(janela.btnBobina, Qt::LeftButton);
+    ASSERT_EQ(exibidos.size(), 2) << dialogos.join('\n').toStdString();
+    for (const QString& html : exibidos) {
+        EXPECT_TRUE(html.startsWith(QString::fromUtf8("Carnê\n")));
+        for (const char* trecho : {"Cliente: CONSUMIDOR FINAL", "Vendedor: JOANA", "900/1", "900/3", "33,34", "100,00"})
+            EXPECT_TRUE(html.contains(QString::fromUtf8(trecho))) << trecho;
+        EXPECT_TRUE(html.contains(QDate::currentDate().addDays(90).toString("dd/MM/yyyy")));
+    }
+    EXPECT_FALSE(exibidos[0].contains("<body class=\"t80\">"));
+    EXPECT_TRUE(exibidos[1].contains("<body class=\"t80\">")) << "a bobina abre no layout de 80 mm";
+    QTest::mouseClick(janela.btnSairImpressao, Qt::LeftButton);
+    EXPECT_FALSE(janela.pnImpressao->isVisible());
+    GanchosRelatorio().Exibir = {};
+    janela.close();
 }
