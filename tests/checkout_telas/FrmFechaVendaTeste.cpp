@@ -13,6 +13,8 @@
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
+#include "pos/telas/CartaoFormaPgto.h"
+#include "ui/kit/Botao.h"
 #include "pos_telas/BaseTelaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Painel.h"
@@ -112,7 +114,7 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
     const int venda = tela->Venda().Codigo();
     QString faixa, troco, titulo;
     PagarCom([&](TfrmFechaVenda* f) {
-        EXPECT_EQ(f->FCabecalho->RotuloSubtitulo()->text(),
+        EXPECT_EQ(f->FCabSub->text(),
                   QString::fromUtf8("Venda nº %1  ·  CONSUMIDOR FINAL  ·  F2 troca o cliente").arg(venda));
         EXPECT_EQ(f->edtValorPgto->text(), "22,40");
         // The bill split: three people on 22,40.
@@ -183,6 +185,47 @@ TEST_F(TelaPagamento, ForaDoCaixaF6GravaAPreVendaUmaSoVez) {
     EXPECT_EQ(carimbos("Fechamento"), 1);
     EXPECT_EQ(carimbos("PDV"), 0) << "o caixa carimbou a pre-venda de novo";
     EXPECT_NE(tela->Venda().Codigo(), venda) << "o terminal devia preparar a venda seguinte";
+}
+
+// The payment page as the operator sees it: the blue header with the close
+// icon 14 pixels from the edge, the method cards laid out in two columns
+// with their icons, the X of a paid card taking its payment out, and a
+// narrow window shrinking "Concluir" and "Cancelar" alike.
+TEST_F(TelaPagamento, CabecalhoCartoesEORodapeDaTelaDePagamento) {
+    AbrirComTresItens();
+    PagarCom([&](TfrmFechaVenda* f) {
+        f->resize(1024, 680);
+        QApplication::processEvents();
+        EXPECT_EQ(f->FCabecalho->height(), 56);
+        EXPECT_EQ(f->FCabecalho->width() - f->FBtFecharFPG->geometry().right() - 1, 14);
+        EXPECT_EQ(f->FBtFecharFPG->toolTip(), "Sair sem fechar a venda (ESC)");
+        ASSERT_EQ(f->FLinhas.size(), 2);
+        const QRect dinheiro = f->FLinhas[0]->geometry(), cartao = f->FLinhas[1]->geometry();
+        EXPECT_EQ(dinheiro.top(), cartao.top());
+        EXPECT_EQ(cartao.left() - dinheiro.right() - 1, 10);
+        EXPECT_EQ(dinheiro.height(), 72);
+        EXPECT_EQ(dinheiro.width(), 235);
+        EXPECT_EQ(f->FLinhas[0]->Glifo(), QString(QChar(0xE1D7)));
+        EXPECT_EQ(f->FLinhas[1]->Glifo(), QString(QChar(0xE8C7)));
+        EXPECT_TRUE(f->FLinhas[0]->Corrente());
+        EXPECT_EQ(f->btnConcluir->width(), 131);
+
+        Valor(f, "10,00");
+        Tecla(f, Qt::Key_C);
+        ASSERT_EQ(f->FLinhas[1]->Valor().ComEscala(2).ParaTexto(), "10.00");
+        const QRect xis = f->FLinhas[1]->AreaDoX();
+        ASSERT_FALSE(xis.isNull());
+        QTest::mouseClick(f->FLinhas[1], Qt::LeftButton, {}, xis.center());
+        EXPECT_EQ(f->FLinhas[1]->Valor().ComEscala(2).ParaTexto(), "0.00") << "o X do cartao tira o pagamento";
+        EXPECT_TRUE(f->FLinhas[1]->AreaDoX().isNull());
+
+        f->resize(640, 560);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(f->btnConcluir->width(), f->btnCancelar->width());
+        EXPECT_LT(f->btnConcluir->width(), 131);
+        EXPECT_GE(f->btnConcluir->width(), 86);
+    });
 }
 
 // Leaving without finishing undoes the money posted; the card terminal's
@@ -260,7 +303,7 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
         QTest::keyClicks(f->DBEdit27, "MARIA");
         EXPECT_EQ(f->DBGridPes->count(), 1);
         QTest::keyClick(f->DBEdit27, Qt::Key_Return);
-        EXPECT_TRUE(f->FCabecalho->RotuloSubtitulo()->text().contains("MARIA SOUZA"));
+        EXPECT_TRUE(f->FCabSub->text().contains("MARIA SOUZA"));
         Valor(f, "22,40");
         Tecla(f, Qt::Key_P);
         QuandoAbrir<TfrmCRParcela>(
