@@ -8,17 +8,20 @@
 
 #include <QLocale>
 
-namespace {
-// ",0.##": thousands grouped, up to two decimals.
+QString DuasCasas(const Decimal& v) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.Arredondado(2).ParaDouble(), 'f', 2);
+}
+
 QString AteDuasCasas(const Decimal& v) {
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    QString s = br.toString(v.Arredondado(2).ParaDouble(), 'f', 2);
+    QString s = DuasCasas(v);
     if (s.endsWith(QLatin1String(",00")))
         s.chop(3);
     else if (s.contains(QLatin1Char(',')) && s.endsWith(QLatin1Char('0')))
         s.chop(1);
     return s;
 }
+
+namespace {
 Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal() : c.ComoDecimal(); }
 }  // namespace
 
