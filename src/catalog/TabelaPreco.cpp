@@ -3,10 +3,13 @@
 #include "catalog/PrecoPorTabela.h"
 #include "catalog/PrecoVenda.h"
 #include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
+
+#include <functional>
 
 namespace {
 const QString kArea = QStringLiteral("TabelaPreco");
@@ -18,6 +21,16 @@ bool SoDigitos(const QString& t) {
     for (QChar c : t)
         if (!c.isDigit()) return false;
     return !t.isEmpty();
+}
+
+// A write in a unit of work of its own; another computer holding the rows
+// past the lock wait reaches the user as the conflict, not the engine's text.
+void Gravar(TDados& d, const QString& assunto, const std::function<void(TTransacao&)>& corpo) {
+    try {
+        EmTransacaoPropria(d.Conexao, corpo);
+    } catch (...) {
+        RelancarComoConflito(kArea, assunto);
+    }
 }
 
 TRecusaTabelaPreco Recusa(const QString& titulo, const QString& mensagem, const QString& campo = {}) {
@@ -92,7 +105,7 @@ TRecusaTabelaPreco GravarTabelaPreco(TDados& d, TTabelaPreco& t) {
                       QStringLiteral("Desconto de 100% ou mais deixaria produto de graça. Corrija a taxa."),
                       QStringLiteral("taxa"));
     int codigo = t.Codigo;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    Gravar(d, QStringLiteral("tabela %1").arg(codigo), [&](TTransacao& tr) {
         const bool nova = codigo <= 0;
         if (nova)
             codigo = d.Numerador(QStringLiteral("TABELA_PRECO"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
@@ -172,7 +185,7 @@ TRecusaTabelaPreco IncluirProdutoNaTabela(TDados& d, int tabela, const TProdutoP
         Recusa(QString::fromUtf8("Atenção"), QStringLiteral("\"") + produto.Descricao + QString::fromUtf8("\" já está nesta tabela."));
     bool repetido = false;
     try {
-        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        Gravar(d, QStringLiteral("tabela %1, produto %2").arg(tabela).arg(produto.Codigo), [&](TTransacao& tr) {
             TConsulta existe(d.Conexao, QStringLiteral("select count(*) from TABELA_PRECO_PROD_DETALHE where FK_TAB_PRECO = :T "
                                                        "and FK_PRODUTO = :P"),
                              &tr);
@@ -212,7 +225,7 @@ TRecusaTabelaPreco GravarItemDaTabela(TDados& d, TItemTabelaPreco& item) {
                       QString::fromUtf8("Informe o Preço ou o Fator deste produto.\r\n\r\nLinha sem os dois não vale nada na "
                                         "venda."));
     if (item.Valor > Decimal()) item.Fator = Decimal();
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    Gravar(d, QStringLiteral("linha %1").arg(item.Codigo), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update TABELA_PRECO_PROD_DETALHE set VALOR = :V, FATOR = :F where CODIGO = :C"),
                     &tr);
         u.Param(QStringLiteral("V")).ComoDecimal(item.Valor.Arredondado(2));
@@ -237,7 +250,7 @@ TRecusaTabelaPreco GravarItemDaTabela(TDados& d, TItemTabelaPreco& item) {
 }
 
 void RetirarProdutoDaTabela(TDados& d, int item) {
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    Gravar(d, QStringLiteral("linha %1").arg(item), [&](TTransacao& tr) {
         TConsulta x(d.Conexao, QStringLiteral("delete from TABELA_PRECO_PROD_DETALHE where CODIGO = :C"), &tr);
         x.Param(QStringLiteral("C")).ComoInteiro(item);
         x.Executar();
@@ -260,7 +273,7 @@ QString PerguntaDoPreenchimento(int quantos, const Decimal& percentual) {
 int PreencherPrecosDaTabela(TDados& d, int tabela, const Decimal& percentual) {
     const Decimal fator = (kCem + percentual).Dividido(kCem, 4);
     int linhas = 0;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    Gravar(d, QStringLiteral("tabela %1").arg(tabela), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update TABELA_PRECO_PROD_DETALHE i set VALOR = cast((select coalesce(PR_VENDA, 0) "
                                               "from PRODUTO p where p.CODIGO = i.FK_PRODUTO) * cast(:F as numeric(18,4)) as "
                                               "numeric(18,2)), FATOR = 0 where i.FK_TAB_PRECO = :T"),
