@@ -12,7 +12,9 @@
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
 #include "access/frmPermissoes.h"
+#include "catalog/telas/FrmBuscaWeb.h"
 #include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmCardex.h"
 #include "catalog/telas/FrmProdutos.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "catalog/AjusteEstoque.h"
@@ -223,6 +225,18 @@ TEST_F(Galeria, Produtos) {
     {
         TfrmProdutos lista(*dados, "MnProdutos");
         Salvar(&lista, "produtos-lista");
+    }
+    Sql("INSERT INTO ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, QTD_A, QTD_F, E_S, TRANSACAO) VALUES "
+        "(1, 1, CURRENT_DATE, 12, 0, 'E', 'ENTRADA MANUAL CAD.PRODUTO')");
+    Sql("INSERT INTO ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, QTD_A, QTD_F, E_S, TRANSACAO) VALUES "
+        "(2, 1, CURRENT_DATE, 2, 0, 'S', 'PERDAS/DISCARTES')");
+    {
+        TFrmCardex ficha(*dados, 1, QString());
+        ficha.MostrarLista(1);
+        Salvar(&ficha, "produto-historico");
+        TFrmBuscaWeb busca;
+        busca.edtbusca->setText("ARROZ TIPO 1 5KG");
+        Salvar(&busca, "produto-busca-web");
     }
     TFrmCadProduto cadastro(*dados, 6);
     const char* secoes[] = {"configuracao", "tributacao", "kit-grade-lote", "precos", "balanca"};

@@ -371,7 +371,7 @@ QWidget* TFrmCadProduto::MontarCartaoGeral() {
         botao->setFixedHeight(28);
         botao->setToolTip(QString::fromUtf8(b.dica));
         connect(botao, &TBotaoBS::clicked, this, b.acao);
-        g->addWidget(botao, linha + k++, 1);
+        g->addWidget(botao, linha + k++, 1, 1, 2);
     }
     linha += 4;
     g->setRowStretch(linha, 1);
