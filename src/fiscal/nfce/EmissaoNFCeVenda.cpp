@@ -993,6 +993,14 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Rejeitada(int venda, int nota, const TRes
     return res;
 }
 
+QString TEmissaoNFCeVenda::MensagemSemResposta() {
+    return QString::fromUtf8(
+        "A SEFAZ não respondeu ao envio da NFC-e.\r\n\r\nA venda será concluída com uma NFC-e em CONTINGÊNCIA, em número "
+        "novo, transmitida automaticamente quando a conexão voltar. O número da tentativa sem resposta é resolvido pelo "
+        "sistema (inutilizado, ou cancelado se a SEFAZ o tiver autorizado).\r\n\r\nAcompanhe na aba \"Contingência\" do "
+        "Quintavera.");
+}
+
 TResultadoNFCeVenda TEmissaoNFCeVenda::SemResposta(int venda, int nota, const TNFe& nfe, const QString& xml,
                                                    const TResultadoTransmissaoNFCe& r) {
     ContarTentativa(nota, 0, QStringLiteral("NFCe emitida em contingencia (sem conexao SEFAZ). Retransmissao automatica quando a "
@@ -1019,11 +1027,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::SemResposta(int venda, int nota, const TN
             if (res.VendaFechada()) {
                 res.erro = true;
                 res.titulo = QStringLiteral("Falha");
-                res.mensagem = QString::fromUtf8(
-                    "A SEFAZ não respondeu ao envio da NFC-e.\r\n\r\nA venda será concluída com uma NFC-e em CONTINGÊNCIA, em número "
-                    "novo, transmitida automaticamente quando a conexão voltar. O número da tentativa sem resposta é resolvido pelo "
-                    "sistema (inutilizado, ou cancelado se a SEFAZ o tiver autorizado).\r\n\r\nAcompanhe na aba \"Contingência\" do "
-                    "Quintavera.");
+                res.mensagem = MensagemSemResposta();
             }
             return res;
         }
@@ -1032,16 +1036,49 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::SemResposta(int venda, int nota, const TN
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("contingencia com numero novo falhou"), MensagemDaExcecao(e));
     }
-    // Same number: the XML already signed stays on the row for the queue.
+    // No new number: the sale is finished on the note already sent, which
+    // keeps its number and key; the queue retransmits it.
+    LogAviso(kFiscal, QStringLiteral("NFC-e entrando em contingencia"), QStringLiteral("venda %1 | tela T").arg(venda));
     d.GravarAtomico(QStringLiteral("NFC-e sem resposta no mesmo numero"), [&] { FecharVendaMaster(d, venda, QStringLiteral("S")); });
-    m_log.RegistrarContingencia(nota, venda, QStringLiteral("NFCe emitida em contingencia (tpEmis=9). XML assinado localmente, "
-                                                            "aguardando retransmissao."));
+    ReassinarNoMesmoNumero(venda, nota, nfe);
     TResultadoNFCeVenda res;
     res.desfecho = TDesfechoNFCeVenda::Contingencia;
     res.nota = nota;
     res.numero = n.numero;
     res.chave = chaveAntiga;
+    res.erro = true;
+    res.titulo = QStringLiteral("Falha");
+    res.mensagem = MensagemSemResposta();
     return res;
+}
+
+// The note left on its number is signed again and stored only when the
+// signature is really there, so the queue never retransmits an unsigned XML
+// over the one kept before the send; the trail says which it was.
+void TEmissaoNFCeVenda::ReassinarNoMesmoNumero(int venda, int nota, const TNFe& enviada) {
+    try {
+        QString xml;
+        try {
+            TNFe nfe = enviada;
+            xml = m_assinar ? m_assinar(nfe) : Assinar(nfe);
+        } catch (const std::exception& e) {
+            LogAviso(kFiscal, QStringLiteral("NFC-e sem resposta nao foi assinada de novo"), MensagemDaExcecao(e));
+        }
+        const bool assinada = !xml.trimmed().isEmpty() && xml.contains(QLatin1String("<Signature"));
+        if (assinada)
+            d.GravarAtomico(QStringLiteral("XML da NFC-e sem resposta"), [&] {
+                Executar(d.Conexao, QStringLiteral("UPDATE NFCE_MASTER SET XML = :X WHERE CODIGO = :CODIGO"), [&](TConsulta& q) {
+                    q.Param("X").ComoTexto(xml);
+                    q.Param("CODIGO").ComoInteiro(nota);
+                });
+            });
+        m_log.RegistrarContingencia(
+            nota, venda,
+            assinada ? QStringLiteral("NFCe emitida em contingencia (tpEmis=9). XML assinado localmente, aguardando retransmissao.")
+                     : QStringLiteral("NFCe entrou em contingencia mas XML nao foi assinado. Use F5 manual no Quintavera."));
+    } catch (const std::exception& e) {
+        LogErro(kFiscal, QStringLiteral("nao gravou a trilha LOG_NFCE da contingencia"), MensagemDaExcecao(e));
+    }
 }
 
 TResultadoNFCeVenda TEmissaoNFCeVenda::Contingencia(int venda, int nota) {

@@ -11,6 +11,7 @@
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
+#include "fiscal/nfce/ServiceNFCe.h"
 #include "platform/base/Relogio.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
@@ -202,6 +203,68 @@ TEST_F(EmissaoNFCe, SemRespostaVaiParaContingenciaEmNumeroNovo) {
     EXPECT_EQ(Texto("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 301"), "FS");
     EXPECT_EQ(Texto("select cast(QTD_FISCAL as integer) from PRODUTO where CODIGO = 1"), "10");   // only online authorisation moves it
     Guardar(301, "nfce-fechamento-contingencia.xml");
+}
+
+// No answer and no new number (the pending register refuses the old one):
+// the sale ends on the note already sent, which keeps its number and key and
+// is signed again for the queue. A signature that fails, or leaves the XML
+// unsigned, never replaces the signed XML kept before the send; the trail
+// says which it was, and the queue later sends the stored note.
+TEST_F(EmissaoNFCe, SemRespostaNoMesmoNumeroAssinaDeNovoParaAFila) {
+    Sql("create exception E_PENDENTE_RECUSADO 'registro de pendentes fora do ar'");
+    Sql("create trigger NFCE_NUMERO_PENDENTE_RECUSA for NFCE_NUMERO_PENDENTE before insert as begin exception "
+        "E_PENDENTE_RECUSADO; end");
+    struct TCaso {
+        const char* nome;
+        std::function<QString(TNFe&)> assinar;  // null: the real signature
+        const char* trilha;
+    } casos[] = {
+        {"assinada", nullptr, "NFCe emitida em contingencia (tpEmis=9). XML assinado localmente, aguardando retransmissao."},
+        {"sem assinatura", [](TNFe&) { return QStringLiteral("<NFe/>"); },
+         "NFCe entrou em contingencia mas XML nao foi assinado. Use F5 manual no Quintavera."},
+        {"falha ao assinar", [](TNFe&) -> QString { throw Excecao(QStringLiteral("certificado indisponivel")); },
+         "NFCe entrou em contingencia mas XML nao foi assinado. Use F5 manual no Quintavera."},
+    };
+    int venda = 1000;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Venda(++venda);
+        TSefazSimulada::TPasso p;
+        p.cStat = 107;
+        sim->Roteirizar(p);
+        p.cStat = 999;                 // the send: the answer never comes
+        p.segundosSemResposta = 4;
+        sim->Roteirizar(p);
+        p.cStat = 217;                 // the key query: silent too
+        sim->Roteirizar(p);
+        TEmissaoNFCeVenda e(*dados, amb);
+        if (c.assinar) e.DefinirAssinaturaDoMesmoNumero(c.assinar);
+        const TResultadoNFCeVenda r = e.Emitir(venda);
+        ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Contingencia) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.erro);
+        EXPECT_TRUE(r.mensagem.startsWith(QString::fromUtf8("A SEFAZ não respondeu ao envio da NFC-e.")));
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+        EXPECT_EQ(Texto("select count(*) from NFCE_NUMERO_PENDENTE"), "0");
+        // Its own number and the key of the note sent (normal emission).
+        EXPECT_EQ(Nota(venda, "CHAVE"), r.chave);
+        EXPECT_EQ(Nota(venda, "SITUACAO || FLAG_CONTINGENCIA || substring(CHAVE from 35 for 1)"), "ON1");
+        EXPECT_EQ(Texto(QStringLiteral("select MENSAGEM from LOG_NFCE where FK_VENDA = %1 and EVENTO = 'CONTINGENCIA' and "
+                                       "TIPO_EMISSAO = 'CT'").arg(venda)),
+                  c.trilha);
+        Guardar(venda, QStringLiteral("nfce-sem-resposta-mesmo-numero-%1.xml").arg(venda));
+        // The queue, past the attempt's one-minute reservation, sends the
+        // stored note and the authority authorises it.
+        Sql(QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where FK_VENDA = %1")
+                .arg(venda));
+        p = {};
+        p.cStat = 100;
+        sim->Roteirizar(p);
+        const int nota = Nota(venda, "CODIGO").toInt();
+        TServiceNFCe svc(dados->Conexao, amb.cliente);
+        EXPECT_EQ(svc.RetransmitirContingencia(nota).cStat, 100) << sim->UltimoErro().toStdString();
+        EXPECT_EQ(Nota(venda, "SITUACAO"), "T");
+        EXPECT_EQ(sim->Autorizadas().value(r.chave).isEmpty(), false);
+    }
 }
 
 TEST_F(EmissaoNFCe, RespostaPerdidaMasAutorizadaConfirmadaPelaConsulta) {
