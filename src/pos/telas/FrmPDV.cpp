@@ -11,6 +11,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "pos/AuditoriaPDV.h"
+#include "pos/BalancaPDV.h"
 #include "pos/CaixaPDV.h"
 #include "pos/CancelamentoPDV.h"
 #include "pos/FinalizacaoPDV.h"
@@ -668,6 +669,7 @@ void TFrmPDV::FormShow() {
     MostraCaixa();
     AtualizarVenda();
     FocarProduto();
+    ConfigurarBalanca();
     // Showing the till counts as use: the idle count starts here.
     NotarEntradaDoUsuario();
     if (CaixaAberto)
@@ -1100,6 +1102,7 @@ void TFrmPDV::EdtProdutoPEnter() {
             if (m_busca->LocalizarProdutoPorEntrada(vPesquisa, entrada, ajustado, viaEmbalagem)) {
                 resolvido = true;
                 EdtProdutoP->setText(ajustado);
+                if (!LerPesoDaBalanca()) return DesistirDaEntrada();
                 AtualizarCamposDoProduto();
                 if (viaEmbalagem) {
                     LogPasso(kPDV, QStringLiteral("EdtProdutoPKeyPress inclusao_imediata_embalagem grade=%1 serial=%2")
@@ -1120,6 +1123,7 @@ void TFrmPDV::EdtProdutoPEnter() {
             }
             const QString prefixo = estrela > 0 ? entrada.left(estrela + 1) : QString();
             if (ehCaixaRapido != QLatin1String("S")) EdtProdutoP->setText(prefixo + m_busca->Produto()->Descricao.trimmed());
+            if (!LerPesoDaBalanca()) return DesistirDaEntrada();
             AtualizarCamposDoProduto();
         }
         MostrarBusca(false);
@@ -1179,8 +1183,11 @@ void TFrmPDV::InserirDosCampos() {
     const Decimal preco = Numero(edtPrecoP->text()).value_or(Decimal());
     TCamposEntradaPDV& c = m_venda->Campos;
     c.Produto = EdtProdutoP->text();
-    c.Qtd = ehCaixaRapido == QLatin1String("S") && !EdtProdutoP->text().contains(QLatin1Char('*')) ? QStringLiteral("1")
-                                                                                                   : qtd.ParaTexto();
+    // The quick till sells one unit unless the entry says how many or the scale weighed it.
+    const bool pesado = Terminal.LerPeso && m_busca->Produto()->Pesado;
+    c.Qtd = ehCaixaRapido == QLatin1String("S") && !pesado && !EdtProdutoP->text().contains(QLatin1Char('*'))
+                ? QStringLiteral("1")
+                : qtd.ParaTexto();
     const int estrela = EdtProdutoP->text().indexOf(QLatin1Char('*'));
     if (estrela > 0) c.Qtd = Numero(EdtProdutoP->text().left(estrela)).value_or(Decimal::DeInteiro(1)).ParaTexto();
     c.Preco = preco.ParaTexto();
@@ -1188,6 +1195,11 @@ void TFrmPDV::InserirDosCampos() {
     const TItemPDV::TResultado r = m_item->InsereItemDosCampos();
     LimparEntrada();
     if (r.Desfecho == TItemPDV::TDesfecho::Lancado || r.Desfecho == TItemPDV::TDesfecho::Somado) AtualizarVenda();
+    FocarProduto();
+}
+
+void TFrmPDV::DesistirDaEntrada() {
+    LimparEntrada();
     FocarProduto();
 }
 

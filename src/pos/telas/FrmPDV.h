@@ -19,6 +19,7 @@
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class TBalancaPDV;
 class TBotaoPDV;
 class TBuscaProdutoPDV;
 class TDados;
@@ -182,6 +183,14 @@ public:
     void PesquisarPorDescricao(const QString& texto);
     void edtPrecoPEnter();
 
+    // The checkout scale (the terminal's LER_PESO): connected on every
+    // showing; a weighed product takes its quantity from it, and a reading
+    // that brings no weight stops the entry.
+    std::unique_ptr<TBalancaPDV> ACBrBAL1;
+    void ConfigurarBalanca();
+    bool LerPesoDaBalanca();
+    void ACBrBAL1LePeso(const Decimal& peso, const QString& resposta);
+
 signals:
     // Raised after the lines of the sale were painted anew.
     void VendaAtualizada();
@@ -215,6 +224,8 @@ private:
     void AjustarModoCaixaRapido();
     void AtualizarCamposDoProduto();
     void LimparEntrada();
+    // The entry row emptied and the product field focused: nothing enters.
+    void DesistirDaEntrada();
     bool EscolherGrade();
     void InserirDosCampos();
     void ProdutoNaoEncontrado();
