@@ -25,8 +25,8 @@ Decimal Abs(const Decimal& v) { return v < Decimal() ? -v : v; }
 
 TConfigFechamento LerConfigFechamento(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("select HABILITA_DESCONTO_PDV, HABILITA_ACRESCIMO, coalesce(MOSTRA_RATEIO, 'S'), "
-                                          "PAGAMENTO_DINHEIRO, coalesce(DESCONTO_MAXIMO, 0), coalesce(ACRESCIMO_MAXIMO, 0) "
-                                          "from EMPRESA where CODIGO = :E"));
+                                          "PAGAMENTO_DINHEIRO, coalesce(DESCONTO_MAXIMO, 0), coalesce(ACRESCIMO_MAXIMO, 0), "
+                                          "LOJA_ROUPA from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     TConfigFechamento c;
@@ -37,6 +37,7 @@ TConfigFechamento LerConfigFechamento(TDados& d) {
     c.PagamentoDinheiro = EhS(q.Campo(3));
     c.DescontoMaximo = q.Campo(4).ComoDecimal();
     c.AcrescimoMaximo = q.Campo(5).ComoDecimal();
+    c.LojaRoupa = EhS(q.Campo(6));
     return c;
 }
 
@@ -206,6 +207,7 @@ void TFechaVenda::Abrir() {
     FValorDescontoInicial = m_venda.Desconto;
     FPercentualInicial = m_venda.Percentual;
     vFinalizou = false;
+    AbrirOSDaVenda();
     CadastraFPG(m_dados, m_codigo);
     RefazerPagamentos();
 }
@@ -222,6 +224,21 @@ void TFechaVenda::AvisarPagamentosDesfeitos(const Decimal& antes) {
                    .arg(MoedaBR(m_venda.Total)));
 }
 
+void TFechaVenda::AbrirOSDaVenda() {
+    if (!m_config.LojaRoupa) return;
+    m_os = TOSDaVenda{};
+    if (m_venda.FkOS <= 0) return;
+    TConsulta q(m_dados.Conexao, QStringLiteral("select CODIGO, DATA_TERMINO, coalesce(TOTAL_GERAL, 0), "
+                                                "coalesce(TOTAL_PRODUTOS, 0) from OS_MASTER where CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(m_venda.FkOS);
+    q.Abrir();
+    if (q.Vazia()) return;
+    m_os.Codigo = q.Campo(0).ComoInteiro();
+    m_os.DataTermino = q.Campo(1).ComoData();
+    m_os.TotalGeral = q.Campo(2).ComoDecimal();
+    m_os.TotalProdutos = q.Campo(3).ComoDecimal();
+}
+
 void TFechaVenda::RefazerPagamentos() {
     const Decimal antes = m_soma.Recebido;
     m_dados.GravarAtomico(QStringLiteral("refazer pagamentos"), [&] {
@@ -232,11 +249,15 @@ void TFechaVenda::RefazerPagamentos() {
     });
     LerLinhas();
     const bool cobre = m_soma.Recebido.ComEscala(2) == m_soma.Total.ComEscala(2);
+    if (!cobre) AbrirOSDaVenda();
     if (!cobre && m_config.PagamentoDinheiro && !m_linhas.isEmpty() && m_soma.Recebido <= Decimal()) {
         const TLinhaFPG& primeira = m_linhas.first();
+        // A clothing shop's sale starts with the products of its service
+        // order (nothing without one), not with the sale's total.
+        const Decimal valor = m_config.LojaRoupa ? m_os.TotalProdutos : m_venda.Total;
         m_dados.GravarAtomico(QStringLiteral("pagamento em dinheiro da venda"), [&] {
             TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_FPG set VALOR = :VALOR where CODIGO = :C"));
-            q.Param(QStringLiteral("VALOR")).ComoDecimal(m_venda.Total);
+            q.Param(QStringLiteral("VALOR")).ComoDecimal(valor);
             q.Param(QStringLiteral("C")).ComoInteiro(primeira.Codigo);
             q.Executar();
         });

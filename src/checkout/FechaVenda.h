@@ -7,6 +7,7 @@
 #include "checkout/SangriaSuprimento.h"
 #include "platform/base/Decimal.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,7 +71,16 @@ struct TConfigFechamento {
     bool HabilitaAcrescimo = false;
     bool MostraRateio = true;
     bool PagamentoDinheiro = false;
+    bool LojaRoupa = false;
     Decimal DescontoMaximo, AcrescimoMaximo;
+};
+
+// The service order a clothing shop's sale was brought from: zeros when the
+// shop is not a clothing shop or the sale carries no order.
+struct TOSDaVenda {
+    int Codigo = 0;
+    QDate DataTermino;
+    Decimal TotalGeral, TotalProdutos;
 };
 TConfigFechamento LerConfigFechamento(TDados& dados);
 
@@ -113,8 +123,14 @@ public:
     // The card Esc takes out: the current one when it holds a value, else the last that holds one; -1.
     int CartaoParaDesfazer(int corrente) const;
 
+    // A clothing shop reads the sale's service order again; any other shop
+    // keeps the zeros.
+    void AbrirOSDaVenda();
+    const TOSDaVenda& OS() const { return m_os; }
+
     // RefazerPagamentos: the lines that did not go through the card terminal
-    // start again (the first takes the whole total with PAGAMENTO_DINHEIRO).
+    // start again (the first takes the whole total with PAGAMENTO_DINHEIRO,
+    // a clothing shop's the products of its service order).
     void RefazerPagamentos();
     // False, after telling the cashier, when a card was approved on the TEF.
     bool PodeMudarTotal();
@@ -198,6 +214,7 @@ private:
     int m_codigo;
     TVendaFPG m_venda;
     TConfigFechamento m_config;
+    TOSDaVenda m_os;
     QList<TLinhaFPG> m_linhas;
     TSomaPagamentos m_soma;
     TBotoesDesfecho m_botoes;

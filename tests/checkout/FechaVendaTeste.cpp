@@ -167,6 +167,40 @@ TEST_F(FechaVenda, RefazerPagamentosComPagamentoEmDinheiroPoeOTotalNaPrimeira) {
                                                  "da venda mudou.\n\nLance novamente sobre os R$ 25,00."));
 }
 
+// A clothing shop's sale brought from a service order opens with the order
+// read, and with cash first its first line takes the order's products, not
+// the sale's total; without an order it takes nothing, and any other shop
+// ignores the order.
+TEST_F(FechaVenda, LojaDeRoupaComecaPelosProdutosDaOrdemDeServico) {
+    Sql("insert into OS_MASTER (CODIGO, FK_EMPRESA, DATA_TERMINO, TOTAL_PRODUTOS, TOTAL_GERAL) values (7, 1, '2026-03-02', "
+        "24.50, 41.00)");
+    const struct {
+        const char* lojaRoupa;
+        const char* os;
+        const char* linhas;
+        const char* ordemLida;
+    } casos[] = {
+        {"S", "7", "24.50 0.00 0.00", "7 2026-03-02 41.00 24.50"},
+        {"S", "null", "0.00 0.00 0.00", "0  0 0"},
+        {"N", "7", "30.00 0.00 0.00", "0  0 0"},
+    };
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update EMPRESA set PAGAMENTO_DINHEIRO = 'S', LOJA_ROUPA = '%1' where CODIGO = 1").arg(c.lojaRoupa));
+        Sql(QStringLiteral("update VENDAS_MASTER set FK_OS = %1 where CODIGO = 60").arg(c.os));
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+        tela->Abrir();
+        const TOSDaVenda& os = tela->OS();
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4")
+                      .arg(os.Codigo)
+                      .arg(os.DataTermino.toString(Qt::ISODate), os.TotalGeral.ParaTexto(), os.TotalProdutos.ParaTexto()),
+                  c.ordemLida)
+            << c.lojaRoupa << " " << c.os;
+        EXPECT_EQ(Texto("select list(VALOR, ' ') from (select VALOR from VENDAS_FPG where VENDAS_MASTER = 60 order by CODIGO)"),
+                  c.linhas)
+            << c.lojaRoupa << " " << c.os;
+    }
+}
+
 // The ordered refusals of the conclusion; nothing is posted by any of them.
 TEST_F(FechaVenda, ConclusaoRecusadaNaOrdem) {
     const struct {
