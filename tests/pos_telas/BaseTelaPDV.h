@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <memory>
 
@@ -83,6 +84,16 @@ protected:
         tela->show();
         QApplication::setActiveWindow(tela.get());
         QApplication::processEvents();
+    }
+    // Runs `f` on the top-level window named `nome` once it shows (a modal
+    // window's own loop keeps the test waiting); fails the test when it never does.
+    static void AoAparecer(const QString& nome, std::function<void(QWidget*)> f, int tentativas = 100) {
+        QTimer::singleShot(20, [nome, f, tentativas] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == nome && w->isVisible()) return f(w);
+            if (tentativas > 0) return AoAparecer(nome, f, tentativas - 1);
+            ADD_FAILURE() << nome.toStdString() << " nao apareceu";
+        });
     }
     void Digitar(const QString& texto, QWidget* campo = nullptr) {
         QTest::keyClicks(campo ? campo : tela->EdtProdutoP, texto);

@@ -32,6 +32,7 @@
 #include "pos/telas/OciosidadePDV.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/FrmRemoveProduto.h"
+#include "pos/telas/frmPedirSerie.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
@@ -1107,7 +1108,7 @@ void TFrmPDV::EdtProdutoPEnter() {
                 if (viaEmbalagem) {
                     LogPasso(kPDV, QStringLiteral("EdtProdutoPKeyPress inclusao_imediata_embalagem grade=%1 serial=%2")
                                        .arg(m_busca->Produto()->Grade ? "S" : "N", m_busca->Produto()->Serial ? "S" : "N"));
-                    InserirDosCampos();
+                    if (PedirSerieEInserir()) InserirDosCampos();
                     return;
                 }
             } else if (EhNumero(vPesquisa)) {
@@ -1138,6 +1139,7 @@ void TFrmPDV::EdtProdutoPEnter() {
         AjustarModoCaixaRapido();
         AtualizarCandidato();
         if (!EscolherGrade()) return;
+        if (!PedirSerieEInserir()) return;
         if (ehCaixaRapido == QLatin1String("S")) {
             InserirDosCampos();
         } else {
@@ -1173,6 +1175,22 @@ bool TFrmPDV::EscolherGrade() {
     m_venda->Campos.Preco.clear();
     AplicarPrecoDaGrade(*m_venda, grade, Numero(edtQtdP->text()).value_or(Decimal::DeInteiro(1)));
     if (!m_venda->Campos.Preco.isEmpty()) edtPrecoP->setText(m_venda->Campos.Preco.replace(QLatin1Char('.'), QLatin1Char(',')));
+    return true;
+}
+
+// A product that controls serials takes the unit's serial from its window;
+// false when the cashier left it without one (nothing enters).
+bool TFrmPDV::PedirSerieEInserir() {
+    m_item->vSerie = QStringLiteral("0");
+    if (!m_busca->Produto() || !m_busca->Produto()->Serial) return true;
+    const int serie = TfrmPedirSerie::Pedir(d, m_busca->Produto()->Codigo, m_busca->Produto()->Descricao, this);
+    if (serie <= 0) {
+        // The quick till starts over from an empty field.
+        if (ehCaixaRapido == QLatin1String("S")) LimparEntrada();
+        FocarProduto();
+        return false;
+    }
+    m_item->vSerie = QString::number(serie);
     return true;
 }
 

@@ -227,6 +227,7 @@ private:
     // The entry row emptied and the product field focused: nothing enters.
     void DesistirDaEntrada();
     bool EscolherGrade();
+    bool PedirSerieEInserir();
     void InserirDosCampos();
     void ProdutoNaoEncontrado();
     bool CandidatoDaLista();
