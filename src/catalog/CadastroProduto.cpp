@@ -298,6 +298,8 @@ bool TProdutoEmEdicao::Alterado(const QString& coluna) const {
     const QString c = coluna.toUpper();
     const QVariant agora = Campos.value(c), antes = NoBanco.value(c);
     if (Nulo(agora) || Nulo(antes)) return Nulo(agora) != Nulo(antes);
+    if (agora.typeId() == QMetaType::QByteArray || antes.typeId() == QMetaType::QByteArray)
+        return agora.toByteArray() != antes.toByteArray();
     const bool numero = agora.typeId() == qMetaTypeId<Decimal>() || antes.typeId() == qMetaTypeId<Decimal>();
     if (numero) return DecimalDe(agora) != DecimalDe(antes);
     return TextoDe(agora) != TextoDe(antes);

@@ -10,7 +10,7 @@ class ChavesDosCaixas : public TesteComDados {};
 
 TEST_F(ChavesDosCaixas, TabelasDosCaixasNumeramPorGerador) {
     for (const char* tabela : {"VENDAS_MASTER", "VENDAS_DETALHE", "VENDAS_FPG", "VENDAS_COMPOSICAO", "CAIXA", "CRECEBER",
-                               "PESSOA_CONTA", "ACERTA_ESTOQUE", "CONTAS_MOVIMENTO"}) {
+                               "PESSOA_CONTA", "ACERTA_ESTOQUE", "CONTAS_MOVIMENTO", "TABELA_PRECO_PROD_DETALHE"}) {
         const QString gerador = GeradorDaChave(QLatin1String(tabela), QStringLiteral("codigo"));
         ASSERT_FALSE(gerador.isEmpty()) << tabela;
         EXPECT_EQ(Texto(QStringLiteral("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = '%1'").arg(gerador)), "1")

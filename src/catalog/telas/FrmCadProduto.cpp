@@ -6,9 +6,12 @@
 #include "catalog/telas/FrmSeriesProduto.h"
 #include "catalog/telas/EtiquetasProduto.h"
 #include "catalog/telas/PainelPrecoPorTabela.h"
+#include "catalog/ConsultaGTIN.h"
 #include "catalog/FilaEtiquetas.h"
 
 #include "core/data/Dados.h"
+#include "core/data/FotoPessoa.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -18,11 +21,18 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
+#include "ui/kit/Espera.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QThread>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -119,6 +129,8 @@ TFrmCadProduto::TFrmCadProduto(TDados& dados, int codigo, QWidget* dono) : QDial
 // A field that loses the focus while the window goes away must not react:
 // what it would write to is being destroyed.
 TFrmCadProduto::~TFrmCadProduto() {
+    // A look-up still running finds the window gone and drops its answer.
+    if (m_consultaGTIN) FecharAguarde();
     for (QLineEdit* e : std::as_const(m_textos)) disconnect(e, nullptr, this, nullptr);
     for (QCheckBox* c : std::as_const(m_marcas)) disconnect(c, nullptr, this, nullptr);
 }
@@ -278,7 +290,21 @@ QWidget* TFrmCadProduto::MontarCartaoGeral() {
     par(0, QStringLiteral("Tipo de Produto"), CampoLista(c, QStringLiteral("TIPO"), tipos), 2);
     auto* barra = CampoTexto(c, QStringLiteral("CODBARRA"));
     barra->setMaxLength(13);
-    par(2, QString::fromUtf8("Código de Barras"), barra);
+    auto* caixaBarra = new QWidget(c);
+    auto* lBarra = new QHBoxLayout(caixaBarra);
+    lBarra->setContentsMargins(0, 0, 0, 0);
+    lBarra->setSpacing(4);
+    barra->setParent(caixaBarra);
+    lBarra->addWidget(barra, 1);
+    auto* gtin = new TBotaoBS(caixaBarra);
+    gtin->setObjectName(QStringLiteral("btConsultarGTIN"));
+    gtin->SetCaption(QStringLiteral("..."));
+    gtin->SetEstilo(ebInfo);
+    gtin->setFixedSize(34, 30);
+    gtin->setToolTip(QString::fromUtf8("Procura o produto por código, referência ou código de barras"));
+    connect(gtin, &TBotaoBS::clicked, this, &TFrmCadProduto::ConsultarGTIN);
+    lBarra->addWidget(gtin);
+    par(2, QString::fromUtf8("Código de Barras"), caixaBarra);
     auto* caixa = CampoTexto(c, QStringLiteral("COD_BARRA_ATACADO"));
     caixa->setMaxLength(13);
     par(3, QString::fromUtf8("Cód. Barras (Caixa)"), caixa);
@@ -310,6 +336,39 @@ QWidget* TFrmCadProduto::MontarCartaoGeral() {
     comissao->setEnabled(false);
     par(2, QString::fromUtf8("Comissão %"), comissao);
     linha += 2;
+    // The photo and its actions.
+    lblFoto = new QLabel(c);
+    lblFoto->setObjectName(QStringLiteral("lblFoto"));
+    lblFoto->setFixedSize(150, 150);
+    lblFoto->setAlignment(Qt::AlignCenter);
+    lblFoto->setWordWrap(true);
+    lblFoto->setCursor(Qt::PointingHandCursor);
+    lblFoto->installEventFilter(this);
+    g->addWidget(lblFoto, linha, 0, 4, 1);
+    struct TBotaoFoto {
+        const char* nome;
+        const char* texto;
+        const char* dica;
+        void (TFrmCadProduto::*acao)();
+    };
+    static const TBotaoFoto kBotoes[] = {
+        {"btLimparFoto", "Limpar", "Tira a foto deste produto", &TFrmCadProduto::LimparFoto},
+        {"btBuscarFoto", "Buscar foto", "Procura uma foto deste produto no Google Imagens, pelo código de barras",
+         &TFrmCadProduto::BuscarFoto},
+        {"btFotoReferencia", "Foto na referência", "Copia a foto deste produto para todos os que têm a mesma referência",
+         &TFrmCadProduto::FotoNaReferencia}};
+    int k = 0;
+    for (const TBotaoFoto& b : kBotoes) {
+        auto* botao = new TBotaoBS(c);
+        botao->setObjectName(QLatin1String(b.nome));
+        botao->SetCaption(QString::fromUtf8(b.texto));
+        botao->SetEstilo(ebSecundario);
+        botao->setFixedHeight(28);
+        botao->setToolTip(QString::fromUtf8(b.dica));
+        connect(botao, &TBotaoBS::clicked, this, b.acao);
+        g->addWidget(botao, linha + k++, 1);
+    }
+    linha += 4;
     g->setRowStretch(linha, 1);
     return c;
 }
@@ -653,6 +712,7 @@ void TFrmCadProduto::Mostrar() {
     AtualizarSecoes();
     MostrarDescricaoNCM();
     AtualizaAbaServico();
+    MostrarFoto();
     // A product not saved yet has no price in any table.
     painelTabelas->Carregar(m_p.Novo ? 0 : m_p.Codigo());
     AtualizarStatusFiscal();
@@ -789,6 +849,10 @@ bool TFrmCadProduto::eventFilter(QObject* objeto, QEvent* e) {
         MostrarSecao(1);
         return true;
     }
+    if (objeto == lblFoto && e->type() == QEvent::MouseButtonRelease) {
+        EscolherFoto();
+        return true;
+    }
     return QDialog::eventFilter(objeto, e);
 }
 
@@ -880,7 +944,11 @@ void TFrmCadProduto::AoSair(const QString& coluna) {
     Recolher();
     const bool mudou = ReagirAoSairDoCampo(m_p, coluna);
     if (!mudou) return;
-    // Show the fields the reaction changed, keeping every other typed text.
+    MostrarColunasMudadas();
+}
+
+// Shows the fields whose column changed under them, keeping every other typed text.
+void TFrmCadProduto::MostrarColunasMudadas() {
     m_mostrando = true;
     for (auto it = m_textos.cbegin(); it != m_textos.cend(); ++it) {
         const QString t = TextoDoValor(it.key(), m_p.Campos.value(it.key()));
@@ -888,6 +956,15 @@ void TFrmCadProduto::AoSair(const QString& coluna) {
             it.value()->setText(t);
             m_mostrado.insert(it.key(), t);
         }
+    }
+    for (auto it = m_listas.cbegin(); it != m_listas.cend(); ++it) {
+        const QString chave = m_p.Texto(it.key()).trimmed();
+        if (chave == m_mostrado.value(it.key())) continue;
+        int i = -1;
+        for (int k = 0; k < it.value()->count(); ++k)
+            if (TCampo(QString(), it.value()->itemData(k)).ComoTexto().trimmed() == chave) i = k;
+        it.value()->setCurrentIndex(i);
+        m_mostrado.insert(it.key(), chave);
     }
     m_mostrando = false;
 }
@@ -1073,11 +1150,17 @@ void TFrmCadProduto::CadastroRapido(const QString& coluna) {
     const TTipoCadastro tipo = it->first;
     TFrmCadastroSimples cadastro(m_dados, tipo, it->second, this);
     cadastro.exec();
-    const QVariant escolhido = cadastro.CodigoAtual();
-    const QList<TOpcao> opcoes = tipo == TTipoCadastro::Grupo   ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
-                                 : tipo == TTipoCadastro::Marca ? Marcas(m_dados)
-                                 : tipo == TTipoCadastro::Unidade ? Unidades(m_dados)
-                                                                  : PrincipiosAtivos(m_dados);
+    RecarregarLista(coluna, cadastro.CodigoAtual());
+}
+
+// The entries of a list read again, the one of that key chosen.
+void TFrmCadProduto::RecarregarLista(const QString& coluna, const QVariant& escolhido) {
+    QComboBox* lista = m_listas.value(coluna);
+    if (!lista) return;
+    const QList<TOpcao> opcoes = coluna == QLatin1String("GRUPO")      ? GruposDaEmpresa(m_dados, m_dados.idEmpresa)
+                                 : coluna == QLatin1String("FK_MARCA") ? Marcas(m_dados)
+                                 : coluna == QLatin1String("UNIDADE")  ? Unidades(m_dados)
+                                                                        : PrincipiosAtivos(m_dados);
     lista->clear();
     for (const TOpcao& o : opcoes) lista->addItem(o.Texto, o.Chave);
     int i = -1;
@@ -1116,3 +1199,179 @@ void TFrmCadProduto::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFrmCadProduto::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
+
+// ---------------------------------------------------------------- barcode look-up and photo
+
+void TFrmCadProduto::ConsultarGTIN() {
+    if (m_consultaGTIN) return;
+    const QString gtin = Texto(QStringLiteral("CODBARRA"))->text().trimmed();
+    const TServicosGTIN servicos = ServicosGTINDaInstalacao();
+    QString token;
+    try {
+        token = TokenGTINDaEmpresa(m_dados);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("token da consulta de GTIN"), MensagemDaExcecao(e));
+    }
+    const TRecusaGTIN recusa = RecusaDaConsultaGTIN(gtin, token, servicos);
+    if (!recusa.Vazia()) {
+        Avisar(recusa.Titulo, recusa.Mensagem);
+        return;
+    }
+    m_consultaGTIN = true;
+    m_antesDaConsulta.clear();
+    for (auto it = m_textos.cbegin(); it != m_textos.cend(); ++it) m_antesDaConsulta.insert(it.key(), it.value()->text());
+    for (auto it = m_listas.cbegin(); it != m_listas.cend(); ++it)
+        m_antesDaConsulta.insert(it.key(), QString::number(it.value()->currentIndex()) + it.value()->currentText());
+    MostrarAguarde(QStringLiteral("Consultando o produto"), QStringLiteral("Código de barras ") + gtin);
+    auto trabalho = std::make_shared<TTrabalhoGTIN>();
+    trabalho->Gtin = gtin;
+    trabalho->Token = token;
+    trabalho->Servicos = servicos;
+    // The exchange touches no widget and no data set: what it brings comes
+    // back to this thread, and only while the window still exists.
+    QPointer<TFrmCadProduto> eu(this);
+    QThread* linha = QThread::create([trabalho, eu] {
+        ExecutarConsultaGTIN(*trabalho, [eu](const QString& titulo, const QString& detalhe) {
+            QMetaObject::invokeMethod(qApp, [eu, titulo, detalhe] {
+                if (eu && eu->m_consultaGTIN) AtualizarAguarde(titulo, detalhe);
+            }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(qApp, [eu, trabalho] {
+            if (eu) eu->ConcluirConsultaGTIN(*trabalho);
+        }, Qt::QueuedConnection);
+    });
+    connect(linha, &QThread::finished, linha, &QObject::deleteLater);
+    linha->start();
+}
+
+void TFrmCadProduto::ConcluirConsultaGTIN(const TTrabalhoGTIN& t) {
+    m_consultaGTIN = false;
+    FecharAguarde();
+    if (!t.Sucesso) {
+        Avisar(QString::fromUtf8("Consulta não concluída"), t.Erro);
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(t.Resposta);
+    if (!doc.isObject()) return;
+    MostrarAguarde(QStringLiteral("Lendo os dados recebidos"), QStringLiteral("Código de barras ") + t.Gtin);
+    Recolher();
+    // What the user typed while the answer was on its way stays as typed.
+    QStringList manter;
+    for (auto it = m_textos.cbegin(); it != m_textos.cend(); ++it)
+        if (m_antesDaConsulta.contains(it.key()) && m_antesDaConsulta.value(it.key()) != it.value()->text()) manter << it.key();
+    for (auto it = m_listas.cbegin(); it != m_listas.cend(); ++it)
+        if (m_antesDaConsulta.contains(it.key()) &&
+            m_antesDaConsulta.value(it.key()) != QString::number(it.value()->currentIndex()) + it.value()->currentText())
+            manter << it.key();
+    TResultadoGTIN r;
+    try {
+        r = AplicarRespostaGTIN(m_dados, m_p, doc.object(), manter);
+    } catch (const std::exception& e) {
+        FecharAguarde();
+        LogErro(kProdutos, QStringLiteral("dados da consulta de GTIN"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Os dados recebidos não puderam ser usados no cadastro."),
+                    {MensagemDaExcecao(e)});
+        return;
+    }
+    if (!t.Foto.isEmpty()) m_p.Definir(QStringLiteral("FOTO"), t.Foto);
+    if (r.MarcaOuGrupo) {
+        m_mostrando = true;
+        for (const QString& coluna : {QStringLiteral("FK_MARCA"), QStringLiteral("GRUPO")}) {
+            RecarregarLista(coluna, m_p.Campos.value(coluna));
+            m_mostrado.insert(coluna, m_p.Texto(coluna).trimmed());
+        }
+        m_mostrando = false;
+    }
+    MostrarColunasMudadas();
+    MostrarFoto();
+    MostrarDescricaoNCM();
+    m_timerFiscal->start();
+    FecharAguarde();
+    if (!r.Detalhes.isEmpty())
+        Informar(QStringLiteral("Dados encontrados"),
+                 QString::fromUtf8("A consulta trouxe estes dados do produto. Os campos preenchíveis já foram atualizados; "
+                                   "confira os itens abaixo."),
+                 r.Detalhes);
+}
+
+void TFrmCadProduto::MostrarFoto() {
+    if (!lblFoto) return;
+    const QByteArray bytes = m_p.Campos.value(QStringLiteral("FOTO")).toByteArray();
+    QPixmap foto;
+    if (!bytes.isEmpty() && foto.loadFromData(bytes)) {
+        lblFoto->setStyleSheet(QStringLiteral("background: white; border: 1px solid #DEE2E6; border-radius: 8px;"));
+        lblFoto->setPixmap(foto.scaled(lblFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        lblFoto->setToolTip(QString());
+        return;
+    }
+    lblFoto->setPixmap(QPixmap());
+    lblFoto->setStyleSheet(QStringLiteral("color: #6C757D; background: #F8F9FA; border: 2px dotted #ADB5BD; border-radius: 8px;"));
+    lblFoto->setText(QString::fromUtf8("<b>Sem foto</b><br><small>Clique aqui para escolher uma imagem do computador, ou use "
+                                       "Buscar foto para procurar pelo código de barras.</small>"));
+}
+
+void TFrmCadProduto::EscolherFoto() {
+    const QString arquivo = EscolherArquivoDaFoto
+                                ? EscolherArquivoDaFoto()
+                                : QFileDialog::getOpenFileName(this, QStringLiteral("Foto do produto"), QString(), FiltroDeFotos());
+    if (arquivo.isEmpty()) return;
+    const TFotoEscolhida foto = FotoDoArquivo(arquivo);
+    if (!foto.Recusa.isEmpty()) {
+        LogAviso(kProdutos, QStringLiteral("foto do produto recusada"), arquivo + QStringLiteral(" | ") + foto.Recusa);
+        Avisar(QStringLiteral("Foto do produto"), foto.Recusa + QString::fromUtf8("\r\nA foto do produto não foi alterada."));
+        return;
+    }
+    m_p.Definir(QStringLiteral("FOTO"), foto.Jpeg);
+    MostrarFoto();
+}
+
+void TFrmCadProduto::LimparFoto() {
+    m_p.Definir(QStringLiteral("FOTO"), QVariant());
+    MostrarFoto();
+}
+
+void TFrmCadProduto::BuscarFoto() {
+    QLineEdit* descricao = Texto(QStringLiteral("DESCRICAO"));
+    if (descricao->text().trimmed().isEmpty()) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Digite a descrição do produto primeiro!\r\nCampo: Descrição"));
+        descricao->setFocus();
+        descricao->selectAll();
+        return;
+    }
+    const QString endereco = EnderecoDaBuscaDeFoto(ServicosGTINDaInstalacao(), descricao->text());
+    if (endereco.isEmpty()) {
+        Avisar(QStringLiteral("Buscar foto"),
+               QString::fromUtf8("A busca de fotos na internet não está ligada neste computador: falta o endereço no arquivo "
+                                 "Servicos.ini da pasta do sistema (seção [Consultas], chave BUSCA_IMAGEM)."));
+        return;
+    }
+    try {
+        AbrirNoNavegador(endereco);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("buscar foto"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("O navegador não pôde ser aberto."), {MensagemDaExcecao(e)});
+    }
+}
+
+void TFrmCadProduto::FotoNaReferencia() {
+    Recolher();
+    const QByteArray foto = m_p.Campos.value(QStringLiteral("FOTO")).toByteArray();
+    const QString referencia = m_p.Texto(QStringLiteral("REFERENCIA")).trimmed();
+    if (foto.isEmpty()) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Este produto não tem foto para copiar."));
+        return;
+    }
+    if (referencia.isEmpty()) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Este produto não tem referência."));
+        return;
+    }
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Salvar esta imagem para todos produtos da Referência ?")))
+        return;
+    try {
+        GravarFotoNaReferencia(m_dados, referencia, m_p.Codigo(), foto);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("foto na referencia"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("A foto não foi copiada para os produtos da referência."),
+                    {MensagemDaExcecao(e)});
+    }
+}

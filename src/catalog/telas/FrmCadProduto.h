@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,7 @@ class QTimer;
 class TPainelPrecoPorTabela;
 class TGradeBS;
 class TModeloConsulta;
+struct TTrabalhoGTIN;
 
 class TFrmCadProduto : public QDialog {
     Q_OBJECT
@@ -59,6 +61,11 @@ public:
     QLabel* lblSituacaoServico = nullptr;       // "Situação do item" of the service page
     QLabel* lblComoCadastrarServico = nullptr;  // "Como cadastrar"
     int ProblemasFiscais() const { return m_problemasFiscais; }
+    // The product photo, or the empty panel; a click on it chooses a picture file.
+    QLabel* lblFoto = nullptr;
+    // Asks the picture file to use as the photo (the system's file dialog by default).
+    std::function<QString()> EscolherArquivoDaFoto;
+    bool ConsultaGTINEmCurso() const { return m_consultaGTIN; }
 
 public slots:
     bool Gravar();
@@ -76,6 +83,15 @@ public slots:
     void VerSeries();
     // The NAT_REC code table of the PIS/COFINS nature of revenue (modal).
     void MostrarTabelaNatRec();
+    // The button beside the barcode: the product's data from the outside GTIN
+    // database, asked on a background thread while the window goes on working.
+    void ConsultarGTIN();
+    // The photo: from a picture file, cleared, searched on the web, copied to
+    // every product of the same reference.
+    void EscolherFoto();
+    void LimparFoto();
+    void BuscarFoto();
+    void FotoNaReferencia();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -108,6 +124,11 @@ private:
     void MostrarDescricaoNCM();
     // The service fields follow the item type: enabled only for a service.
     void AtualizaAbaServico();
+    void ConcluirConsultaGTIN(const TTrabalhoGTIN& t);
+    void MostrarFoto();
+    // The fields whose column differs from what they show are shown again.
+    void MostrarColunasMudadas();
+    void RecarregarLista(const QString& coluna, const QVariant& escolhido);
 
     TDados& m_dados;
     TProdutoEmEdicao m_p;
@@ -122,4 +143,6 @@ private:
     QHash<QString, QCheckBox*> m_marcas;
     QHash<QString, QComboBox*> m_listas;
     QHash<QString, QString> m_mostrado;  // text each field showed when the product was shown
+    bool m_consultaGTIN = false;
+    QHash<QString, QString> m_antesDaConsulta;  // what the fields showed when the look-up started
 };

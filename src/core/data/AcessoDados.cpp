@@ -110,6 +110,7 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("PESSOA_CONTA"), QStringLiteral("GEN_PESSOA_CONTA_ID")},
         {QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("GEN_ACERTA_ESTOQUE_ID")},
         {QStringLiteral("CONTAS_MOVIMENTO"), QStringLiteral("GEN_CONTAS_MOVIMENTO_ID")},
+        {QStringLiteral("TABELA_PRECO_PROD_DETALHE"), QStringLiteral("GEN_TABELA_PRECO_PROD_DETALHE")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());
@@ -131,12 +132,15 @@ int TDados::Numerador(const QString& Tabela, const QString& Campo, const QString
     if (porTabela && Campo.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0)
         if (const std::optional<TTabelaLocal> f = FaixaNaCopia(*this, Tabela))
             return static_cast<int>(NumerarNaFaixa(f->Nome, f->Faixa, f->Gerador, transacao));
-    if (porTabela && politica.ChaveDoServidor(Tabela, Campo))
-        return static_cast<int>(politica.MaiorChaveDoServidor(Tabela, Campo) + 1);
+    // A table with a generator keeps it also when the server reserves blocks
+    // of its keys for remote copies: the generator steps over those blocks,
+    // where MAX+1 would give two computers the same key.
     if (porTabela) {
         const QString gerador = GeradorDaChave(Tabela, Campo);
         if (!gerador.isEmpty()) return static_cast<int>(ProximoCodigoGerador(Tabela, Campo, gerador));
     }
+    if (porTabela && politica.ChaveDoServidor(Tabela, Campo))
+        return static_cast<int>(politica.MaiorChaveDoServidor(Tabela, Campo) + 1);
 
     const QString tabela = Identificador(Tabela);
     QString sql = QStringLiteral("SELECT MAX(") + Coluna(Conexao, tabela, Campo) + QStringLiteral(") MAIOR FROM ") + tabela;

@@ -1,0 +1,33 @@
+#pragma once
+// One blocking HTTP(S) request of the outside look-ups (product data by
+// barcode, product photos, NCM suggestion). It runs its own event loop, so it
+// may be called from a background thread; it never raises: a failure of the
+// line comes back in `ErroDeRede`.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+struct TPedidoHttp {
+    QUrl Url;
+    QByteArray Metodo = "GET";  // "GET" or "POST"
+    QByteArray Corpo;           // POST body
+    QList<QPair<QByteArray, QByteArray>> Cabecalhos;
+    int EsperaConexaoMs = 5000;  // until the first byte of the answer
+    int EsperaLeituraMs = 10000; // with no byte arriving while the answer is read
+    qint64 LimiteBytes = 0;      // answers larger than this are cut off (0: no limit)
+    bool SoTls12 = false;        // https: TLS 1.2 only
+};
+
+struct TRespostaHttp {
+    int Status = 0;        // 0 when no HTTP answer came
+    QByteArray Corpo;
+    QString ErroDeRede;    // no connection, TLS, time-out, answer too large (empty otherwise)
+    QString ClasseDoErro;  // the kind of failure, for the log
+    bool Respondeu() const { return Status > 0 && ErroDeRede.isEmpty(); }
+};
+
+// Only absolute http and https addresses are requested; anything else comes
+// back as a failure without any connection.
+TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& pedido);
