@@ -1,7 +1,7 @@
 #include "catalog/ComposicaoProduto.h"
 
 #include "catalog/PrecificadorProduto.h"
-#include "catalog/TransacaoSeNaoHouver.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -38,41 +38,38 @@ void AtualizarCustoDoKit(TDados& d, int kit, TTransacao& tr) {
 void GravarComponenteKit(TDados& d, int kit, int componente, const Decimal& quantidade, TTransacao* transacao) {
     if (componente == kit) throw Excecao(QStringLiteral("O componente nao pode ser o proprio produto (auto-referencia)."));
     if (quantidade <= Decimal()) throw Excecao(QStringLiteral("Informe uma quantidade maior que zero para o componente."));
-    TTransacao& escrita = transacao ? *transacao : d.Transacao;
-    TConsulta c(d.Conexao, QStringLiteral("select COMPOSICAO, coalesce(PR_VENDA, 0), coalesce(PR_CUSTO, 0), ATIVO from "
-                                          "PRODUTO where CODIGO = :C"),
-                transacao);
-    c.Param(QStringLiteral("C")).ComoInteiro(componente);
-    c.Abrir();
-    if (c.Vazia() || c.Campo(3).ComoTexto().trimmed() == QLatin1String("N"))
-        throw Excecao(QStringLiteral("Escolha um produto ativo para o componente."));
-    if (c.Campo(0).ComoTexto().trimmed() == QLatin1String("S"))
-        throw Excecao(QStringLiteral("O componente tambem e uma composicao (kit). Nao e permitido kit dentro de kit."));
-    const Decimal preco = DecimalDe(c.Campo(1));
-    TTransacaoSeNaoHouver tr(escrita);
-    TConsulta g(d.Conexao, QStringLiteral("update or insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, "
-                                          "PRECO, CUSTO, TOTAL) values (:K, :C, :Q, :P, :CU, :T) matching (FK_PRODUTO, "
-                                          "ID_PRODUTO)"),
-                &escrita);
-    g.Param(QStringLiteral("K")).ComoInteiro(kit);
-    g.Param(QStringLiteral("C")).ComoInteiro(componente);
-    g.Param(QStringLiteral("Q")).ComoDecimal(quantidade);
-    g.Param(QStringLiteral("P")).ComoDecimal(preco);
-    g.Param(QStringLiteral("CU")).ComoDecimal(DecimalDe(c.Campo(2)));
-    g.Param(QStringLiteral("T")).ComoDecimal((preco * quantidade).Arredondado(2));
-    g.Executar();
-    AtualizarCustoDoKit(d, kit, escrita);
-    tr.Confirmar();
+    GravarNaTransacao(d.Conexao, transacao, [&](TTransacao& tr) {
+        TConsulta c(d.Conexao, QStringLiteral("select COMPOSICAO, coalesce(PR_VENDA, 0), coalesce(PR_CUSTO, 0), ATIVO from "
+                                              "PRODUTO where CODIGO = :C"),
+                    &tr);
+        c.Param(QStringLiteral("C")).ComoInteiro(componente);
+        c.Abrir();
+        if (c.Vazia() || c.Campo(3).ComoTexto().trimmed() == QLatin1String("N"))
+            throw Excecao(QStringLiteral("Escolha um produto ativo para o componente."));
+        if (c.Campo(0).ComoTexto().trimmed() == QLatin1String("S"))
+            throw Excecao(QStringLiteral("O componente tambem e uma composicao (kit). Nao e permitido kit dentro de kit."));
+        const Decimal preco = DecimalDe(c.Campo(1));
+        TConsulta g(d.Conexao, QStringLiteral("update or insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, "
+                                              "PRECO, CUSTO, TOTAL) values (:K, :C, :Q, :P, :CU, :T) matching (FK_PRODUTO, "
+                                              "ID_PRODUTO)"),
+                    &tr);
+        g.Param(QStringLiteral("K")).ComoInteiro(kit);
+        g.Param(QStringLiteral("C")).ComoInteiro(componente);
+        g.Param(QStringLiteral("Q")).ComoDecimal(quantidade);
+        g.Param(QStringLiteral("P")).ComoDecimal(preco);
+        g.Param(QStringLiteral("CU")).ComoDecimal(DecimalDe(c.Campo(2)));
+        g.Param(QStringLiteral("T")).ComoDecimal((preco * quantidade).Arredondado(2));
+        g.Executar();
+        AtualizarCustoDoKit(d, kit, tr);
+    });
 }
 
 void ExcluirComponenteKit(TDados& d, int kit, int componente, TTransacao* transacao) {
-    TTransacao& escrita = transacao ? *transacao : d.Transacao;
-    TTransacaoSeNaoHouver tr(escrita);
-    TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_COMPOSICAO where FK_PRODUTO = :K and ID_PRODUTO = :C"),
-                &escrita);
-    q.Param(QStringLiteral("K")).ComoInteiro(kit);
-    q.Param(QStringLiteral("C")).ComoInteiro(componente);
-    q.Executar();
-    AtualizarCustoDoKit(d, kit, escrita);
-    tr.Confirmar();
+    GravarNaTransacao(d.Conexao, transacao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao, QStringLiteral("delete from PRODUTO_COMPOSICAO where FK_PRODUTO = :K and ID_PRODUTO = :C"), &tr);
+        q.Param(QStringLiteral("K")).ComoInteiro(kit);
+        q.Param(QStringLiteral("C")).ComoInteiro(componente);
+        q.Executar();
+        AtualizarCustoDoKit(d, kit, tr);
+    });
 }

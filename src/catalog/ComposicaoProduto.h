@@ -11,7 +11,7 @@ class TTransacao;
 // Writes (inserts or replaces) one component with the component's current
 // sale price and cost; raises with the register's message when refused.
 // Given a transaction, the writes join it and its owner commits; otherwise
-// they run in the connection's, committed here when it was not yet open.
+// they are a unit of work of their own, committed here.
 void GravarComponenteKit(TDados& dados, int kit, int componente, const Decimal& quantidade,
                          TTransacao* transacao = nullptr);
 void ExcluirComponenteKit(TDados& dados, int kit, int componente, TTransacao* transacao = nullptr);

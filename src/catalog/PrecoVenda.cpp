@@ -1,6 +1,6 @@
 #include "catalog/PrecoVenda.h"
 
-#include "catalog/TransacaoSeNaoHouver.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -168,45 +168,51 @@ Decimal PrecoVigente(const Decimal& precoLista, const Decimal& precoAtacado, con
     return preco;
 }
 
-int ReprecificarVendaPeloCliente(TDados& d, int venda, int cliente) {
+int ReprecificarVendaPeloCliente(TDados& d, int venda, int cliente, TTransacao* transacao) {
     if (venda <= 0 || !UsaTabelaPreco(d)) return 0;
     const int tabela = TabelaPrecoDoCliente(d, cliente);
     if (tabela == 0) return 0;
     try {
-        TConsulta linhas(d.Conexao, QStringLiteral("select CODIGO, ID_PRODUTO, coalesce(QTD, 0), coalesce(PRECO, 0), "
-                                                   "coalesce(VDESCONTO, 0), coalesce(ACRESCIMO, 0), coalesce(PR_VENDA, "
-                                                   "PRECO, 0) from VENDAS_DETALHE where FKVENDA = :V order by CODIGO"));
-        linhas.Param(QStringLiteral("V")).ComoInteiro(venda);
-        linhas.Abrir();
-        if (linhas.Vazia()) return 0;
-        TTransacaoSeNaoHouver tr(d.Transacao);
-        int mudadas = 0;
-        TConsulta muda(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P, VALOR_ITEM = :VI, TOTAL = :T "
-                                                 "where CODIGO = :C"));
-        for (linhas.Primeiro(); !linhas.Eof(); linhas.Proximo()) {
-            const TPrecoDaTabela r = PrecoPelaTabela(d, tabela, linhas.Campo(1).ComoInteiro(), DecimalDe(linhas.Campo(6)));
-            if (!r.Achou) continue;
-            const Decimal novo = Centavos(r.Preco);
-            if (novo == Centavos(DecimalDe(linhas.Campo(3)))) continue;
-            const Decimal valorItem = Centavos(novo * DecimalDe(linhas.Campo(2)));
-            muda.Param(QStringLiteral("P")).ComoDecimal(novo);
-            muda.Param(QStringLiteral("VI")).ComoDecimal(valorItem);
-            muda.Param(QStringLiteral("T")).ComoDecimal(valorItem - DecimalDe(linhas.Campo(4)) + DecimalDe(linhas.Campo(5)));
-            muda.Param(QStringLiteral("C")).ComoInteiro(linhas.Campo(0).ComoInt64());
-            muda.Executar();
-            ++mudadas;
-        }
-        if (mudadas > 0) {
-            TConsulta cabecalho(d.Conexao,
-                                QStringLiteral("update VENDAS_MASTER m set SUBTOTAL = (select coalesce(sum(VALOR_ITEM), 0) "
-                                               "from VENDAS_DETALHE where FKVENDA = m.CODIGO), TOTAL = (select "
-                                               "coalesce(sum(VALOR_ITEM), 0) from VENDAS_DETALHE where FKVENDA = "
-                                               "m.CODIGO) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) where "
-                                               "CODIGO = :V"));
-            cabecalho.Param(QStringLiteral("V")).ComoInteiro(venda);
-            cabecalho.Executar();
-        }
-        tr.Confirmar();
+        const int mudadas = GravarNaTransacao(d.Conexao, transacao, [&](TTransacao& tr) {
+            // Read in the writing transaction: the caller's lines not yet
+            // committed are re-priced too.
+            TConsulta linhas(d.Conexao, QStringLiteral("select CODIGO, ID_PRODUTO, coalesce(QTD, 0), coalesce(PRECO, 0), "
+                                                       "coalesce(VDESCONTO, 0), coalesce(ACRESCIMO, 0), coalesce(PR_VENDA, "
+                                                       "PRECO, 0) from VENDAS_DETALHE where FKVENDA = :V order by CODIGO"),
+                             &tr);
+            linhas.Param(QStringLiteral("V")).ComoInteiro(venda);
+            linhas.Abrir();
+            int n = 0;
+            TConsulta muda(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P, VALOR_ITEM = :VI, TOTAL = :T "
+                                                     "where CODIGO = :C"),
+                           &tr);
+            for (linhas.Primeiro(); !linhas.Eof(); linhas.Proximo()) {
+                const TPrecoDaTabela r =
+                    PrecoPelaTabela(d, tabela, linhas.Campo(1).ComoInteiro(), DecimalDe(linhas.Campo(6)));
+                if (!r.Achou) continue;
+                const Decimal novo = Centavos(r.Preco);
+                if (novo == Centavos(DecimalDe(linhas.Campo(3)))) continue;
+                const Decimal valorItem = Centavos(novo * DecimalDe(linhas.Campo(2)));
+                muda.Param(QStringLiteral("P")).ComoDecimal(novo);
+                muda.Param(QStringLiteral("VI")).ComoDecimal(valorItem);
+                muda.Param(QStringLiteral("T")).ComoDecimal(valorItem - DecimalDe(linhas.Campo(4)) + DecimalDe(linhas.Campo(5)));
+                muda.Param(QStringLiteral("C")).ComoInteiro(linhas.Campo(0).ComoInt64());
+                muda.Executar();
+                ++n;
+            }
+            if (n > 0) {
+                TConsulta cabecalho(d.Conexao,
+                                    QStringLiteral("update VENDAS_MASTER m set SUBTOTAL = (select coalesce(sum(VALOR_ITEM), 0) "
+                                                   "from VENDAS_DETALHE where FKVENDA = m.CODIGO), TOTAL = (select "
+                                                   "coalesce(sum(VALOR_ITEM), 0) from VENDAS_DETALHE where FKVENDA = "
+                                                   "m.CODIGO) - coalesce(DESCONTO, 0) + coalesce(ACRESCIMO, 0) where "
+                                                   "CODIGO = :V"),
+                                    &tr);
+                cabecalho.Param(QStringLiteral("V")).ComoInteiro(venda);
+                cabecalho.Executar();
+            }
+            return n;
+        });
         if (mudadas > 0)
             LogInfo(kArea, QStringLiteral("venda reprecificada pela tabela do cliente"),
                     QStringLiteral("venda %1, cliente %2, tabela %3, %4 item(ns)").arg(venda).arg(cliente).arg(tabela).arg(mudadas));
@@ -218,7 +224,8 @@ int ReprecificarVendaPeloCliente(TDados& d, int venda, int cliente) {
     }
 }
 
-int ReconferirFaixaAtacado(TDados& d, int venda, int produto, int cliente, const QString& areaDoLog) {
+int ReconferirFaixaAtacado(TDados& d, int venda, int produto, int cliente, const QString& areaDoLog,
+                           TTransacao* transacao) {
     if (venda <= 0 || produto <= 0) return 0;
     try {
         TConsulta p(d.Conexao, QStringLiteral("select coalesce(PR_VENDA, 0), coalesce(PRECO_ATACADO, 0), "
@@ -232,25 +239,29 @@ int ReconferirFaixaAtacado(TDados& d, int venda, int produto, int cliente, const
         if (qtdAtacado <= Decimal() || atacado <= Decimal()) return 0;
         Decimal daTabela;
         if (PrecoDoCliente(d, cliente, produto, lista, daTabela)) return 0;
-        TConsulta soma(d.Conexao, QStringLiteral("select coalesce(sum(QTD), 0) from VENDAS_DETALHE where FKVENDA = :V "
-                                                 "and ID_PRODUTO = :P"));
-        soma.Param(QStringLiteral("V")).ComoInteiro(venda);
-        soma.Param(QStringLiteral("P")).ComoInteiro(produto);
-        soma.Abrir();
-        const Decimal total = DecimalDe(soma.Campo(0));
-        const Decimal novo = Centavos(PrecoVigente(lista, atacado, qtdAtacado, DecimalDe(p.Campo(3)), DecimalDe(p.Campo(4)),
-                                                   p.Campo(6).ComoData(), p.Campo(7).ComoData(), total));
-        if (novo <= Decimal()) return 0;
-        TTransacaoSeNaoHouver tr(d.Transacao);
-        TConsulta muda(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P1, VALOR_ITEM = QTD * :P2, TOTAL = "
-                                                 "QTD * :P3 + coalesce(ACRESCIMO, 0) where FKVENDA = :V and ID_PRODUTO "
-                                                 "= :PROD and coalesce(VDESCONTO, 0) = 0 and coalesce(PRECO, 0) <> :P4"));
-        for (const char* n : {"P1", "P2", "P3", "P4"}) muda.Param(QLatin1String(n)).ComoDecimal(novo);
-        muda.Param(QStringLiteral("V")).ComoInteiro(venda);
-        muda.Param(QStringLiteral("PROD")).ComoInteiro(produto);
-        muda.Executar();
-        const int linhas = muda.RegistrosAfetados();
-        tr.Confirmar();
+        Decimal total, novo;
+        const int linhas = GravarNaTransacao(d.Conexao, transacao, [&](TTransacao& tr) {
+            // The quantity counts the caller's lines not yet committed.
+            TConsulta soma(d.Conexao, QStringLiteral("select coalesce(sum(QTD), 0) from VENDAS_DETALHE where FKVENDA = :V "
+                                                     "and ID_PRODUTO = :P"),
+                           &tr);
+            soma.Param(QStringLiteral("V")).ComoInteiro(venda);
+            soma.Param(QStringLiteral("P")).ComoInteiro(produto);
+            soma.Abrir();
+            total = DecimalDe(soma.Campo(0));
+            novo = Centavos(PrecoVigente(lista, atacado, qtdAtacado, DecimalDe(p.Campo(3)), DecimalDe(p.Campo(4)),
+                                         p.Campo(6).ComoData(), p.Campo(7).ComoData(), total));
+            if (novo <= Decimal()) return 0;
+            TConsulta muda(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P1, VALOR_ITEM = QTD * :P2, TOTAL = "
+                                                     "QTD * :P3 + coalesce(ACRESCIMO, 0) where FKVENDA = :V and ID_PRODUTO "
+                                                     "= :PROD and coalesce(VDESCONTO, 0) = 0 and coalesce(PRECO, 0) <> :P4"),
+                           &tr);
+            for (const char* n : {"P1", "P2", "P3", "P4"}) muda.Param(QLatin1String(n)).ComoDecimal(novo);
+            muda.Param(QStringLiteral("V")).ComoInteiro(venda);
+            muda.Param(QStringLiteral("PROD")).ComoInteiro(produto);
+            muda.Executar();
+            return muda.RegistrosAfetados();
+        });
         if (linhas > 0)
             LogInfo(areaDoLog, QStringLiteral("preco devolvido pela faixa de atacado"),
                     QStringLiteral("venda %1, produto %2, quantidade %3, preco %4, %5 linha(s)")

@@ -14,6 +14,7 @@
 #include <QString>
 
 class TDados;
+class TTransacao;
 
 struct TPrecoDaTabela {
     bool Achou = false;
@@ -36,8 +37,16 @@ bool PrecoDoCliente(TDados& dados, int cliente, int produto, const Decimal& prec
 Decimal PrecoVigente(const Decimal& precoLista, const Decimal& precoAtacado, const Decimal& qtdAtacado,
                      const Decimal& promoVarejo, const Decimal& promoAtacado, const QDate& inicioPromocao,
                      const QDate& fimPromocao, const Decimal& quantidade);
+// The two re-pricings below write in the transaction the caller names: the
+// one that holds the sale's lines (the till's, with lines it may not have
+// committed yet), which they join under a savepoint and the caller commits
+// (opened and committed here when it is not open); or none (nullptr), and
+// then they are a unit of work of their own. They never join whatever happens
+// to be pending on the shared connection.
+//
 // Re-prices the sale's lines by the customer's table; lines changed (0 on any failure).
-int ReprecificarVendaPeloCliente(TDados& dados, int venda, int cliente);
+int ReprecificarVendaPeloCliente(TDados& dados, int venda, int cliente, TTransacao* transacao);
 // Re-applies the price in force for the product's total quantity in the sale
 // to its lines without discount; lines changed (0 on any failure).
-int ReconferirFaixaAtacado(TDados& dados, int venda, int produto, int cliente, const QString& areaDoLog);
+int ReconferirFaixaAtacado(TDados& dados, int venda, int produto, int cliente, const QString& areaDoLog,
+                           TTransacao* transacao);

@@ -414,7 +414,7 @@ void TFechaVenda::AplicarTabelaDoCliente(bool reprecificar) {
         q.Executar();
     });
     if (!reprecificar) return;
-    const int mudaram = ReprecificarVendaPeloCliente(m_dados, m_codigo, m_venda.Cliente);
+    const int mudaram = ReprecificarVendaPeloCliente(m_dados, m_codigo, m_venda.Cliente, &m_dados.Transacao);
     if (mudaram <= 0) return;
     TConsulta itens(m_dados.Conexao, QStringLiteral("select coalesce(sum(VALOR_ITEM), 0) from VENDAS_DETALHE where FKVENDA = :V"));
     itens.Param(QStringLiteral("V")).ComoInteiro(m_codigo);

@@ -65,9 +65,11 @@ void ValidarValorDaLinha(const Decimal& valor) {
 }
 
 TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {
-    // Lines re-priced change the sale's totals.
+    // Lines re-priced change the sale's totals. The till's lines live in the
+    // connection's transaction, where one may not be committed yet: the
+    // re-pricing joins it, and the totals' commit takes both.
     ReconferirFaixaAtacado = [this](int v, int produto, int cliente, const QString& origem) {
-        if (::ReconferirFaixaAtacado(d, v, produto, cliente, origem) > 0) RecalcularTotaisDaVenda(v);
+        if (::ReconferirFaixaAtacado(d, v, produto, cliente, origem, &d.Transacao) > 0) RecalcularTotaisDaVenda(v);
     };
 }
 

@@ -343,10 +343,13 @@ void TVendaPDV::RetomarVendaEmEspera(int codigo) {
 
 void TVendaPDV::VincularCliente(int cliente, const QString& nome) {
     if (m_codigo <= 0 || cliente <= 0) return;
+    // The customer and the lines re-priced by the customer's table commit
+    // together, in the till's transaction, which holds the sale's lines.
+    if (!d.Transacao.Ativa()) d.Transacao.Iniciar();
     Executar(d, QStringLiteral("update VENDAS_MASTER set ID_CLIENTE = :CLI, NOME = :NOME where CODIGO = :C"),
              {{QStringLiteral("CLI"), cliente}, {QStringLiteral("NOME"), nome.trimmed().left(100)}, {QStringLiteral("C"), m_codigo}});
+    const int repricadas = ReprecificarVendaPeloCliente(d, m_codigo, cliente, &d.Transacao);
     d.Transacao.Commit();
-    const int repricadas = ReprecificarVendaPeloCliente(d, m_codigo, cliente);
     LogInfo(kPDV, QStringLiteral("cliente da venda"),
             QStringLiteral("cliente %1 | %2 linha(s) pela tabela do cliente").arg(cliente).arg(repricadas));
 }

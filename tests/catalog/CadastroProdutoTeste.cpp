@@ -5,6 +5,7 @@
 #include "catalog/BaseEstoque.h"
 #include "catalog/CadastroProduto.h"
 #include "catalog/CadastrosSimples.h"
+#include "catalog/ComposicaoProduto.h"
 #include "catalog/PesquisaProduto.h"
 #include "catalog/SerieProduto.h"
 #include "catalog/TabelaIcms.h"
@@ -296,15 +297,16 @@ TEST_F(CadastroProduto, GravarNaoEntraNaTransacaoPendenteDeOutraJanela) {
 }
 
 // The other writes of the catalogue (simple registers, serial numbers, a
-// supplier's link, the ICMS table, stock adjustments) are each their own unit
-// of work too: done while another window holds an update pending on the
-// shared connection, each is committed at once, and the other window's update
-// is neither committed with it nor lost: it is still pending, and goes away
-// only with that window's own rollback.
+// supplier's link, the ICMS table, stock adjustments, a kit's components) are
+// each their own unit of work too: done while another window holds an update
+// pending on the shared connection, each is committed at once, and the other
+// window's update is neither committed with it nor lost: it is still pending,
+// and goes away only with that window's own rollback.
 TEST_F(CadastroProduto, EscritasDoCatalogoNaoEntramNaTransacaoPendenteDeOutraJanela) {
     using namespace TSerieProduto;
     Produto(1, "0", "null", {"SERIAL='S'"});
     Produto(2, "0", "null", {"CODBARRA='SEM GTIN'"});
+    Produto(3, "0", "null", {"COMPOSICAO='S'"});
     struct Caso {
         const char* escrita;
         const char* preparo;  // committed before the other window starts
@@ -350,6 +352,16 @@ TEST_F(CadastroProduto, EscritasDoCatalogoNaoEntramNaTransacaoPendenteDeOutraJan
          "select cast(QTD_ATUAL as integer) || '|' || (select count(*) from ACERTA_ESTOQUE where CODIGO = 950) from "
          "PRODUTO where CODIGO = 1",
          "0|0"},
+        // the kit (product 3) costs what its component costs
+        {"componente do kit", "update PRODUTO set PR_CUSTO = 4 where CODIGO = 1",
+         [&] { GravarComponenteKit(*dados, 3, 1, Q("2")); },
+         "select (select count(*) from PRODUTO_COMPOSICAO where FK_PRODUTO = 3) || '|' || PR_CUSTO from PRODUTO where "
+         "CODIGO = 3",
+         "1|8.00"},
+        {"componente retirado do kit", "", [&] { ExcluirComponenteKit(*dados, 3, 1); },
+         "select (select count(*) from PRODUTO_COMPOSICAO where FK_PRODUTO = 3) || '|' || PR_CUSTO from PRODUTO where "
+         "CODIGO = 3",
+         "0|0.00"},
     };
     int rodada = 0;
     for (const Caso& c : casos) {

@@ -6,6 +6,9 @@
 #include "catalog/PrecoVenda.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
+#include "platform/db/Transacao.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -112,10 +115,10 @@ TEST_F(Preco, ReprecificarDuasVezesNaoMudaNada) {
     Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, DESCONTO, ACRESCIMO) values (80, 'A', 1, 1, 0)");
     Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO, PR_VENDA, VDESCONTO, VALOR_ITEM, TOTAL) "
         "values (1, 80, 1, 3, 100, 100, 2, 300, 298)");
-    EXPECT_EQ(ReprecificarVendaPeloCliente(*dados, 80, 11), 1);
+    EXPECT_EQ(ReprecificarVendaPeloCliente(*dados, 80, 11, nullptr), 1);
     EXPECT_EQ(Texto("select PRECO || '|' || VALOR_ITEM || '|' || TOTAL from VENDAS_DETALHE"), "90.00|270.00|268.00");
     EXPECT_EQ(Texto("select SUBTOTAL || '|' || TOTAL from VENDAS_MASTER"), "270.00|269.00");
-    EXPECT_EQ(ReprecificarVendaPeloCliente(*dados, 80, 11), 0) << "a tabela se aplica ao preco de lista da linha";
+    EXPECT_EQ(ReprecificarVendaPeloCliente(*dados, 80, 11, nullptr), 0) << "a tabela se aplica ao preco de lista da linha";
     EXPECT_EQ(Texto("select PRECO from VENDAS_DETALHE"), "90.00");
 }
 
@@ -124,14 +127,101 @@ TEST_F(Preco, FaixaDeAtacadoVoltaQuandoAQuantidadeCai) {
     Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (81, 'A', 1)");
     Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO) values (1, 81, 5, 4, 10)");
     Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO) values (2, 81, 5, 2, 10)");
-    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV"), 2);
+    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV", nullptr), 2);
     EXPECT_EQ(Texto("select list(PRECO, ',') from VENDAS_DETALHE"), "8.00,8.00");
     Sql("update VENDAS_DETALHE set QTD = 1 where CODIGO = 2");
-    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV"), 2);
+    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV", nullptr), 2);
     EXPECT_EQ(Texto("select list(PRECO, ',') from VENDAS_DETALHE"), "10.00,10.00");
     Sql("update PRODUTO set PREFIXO_BALANCA = '2' where CODIGO = 5");
     Sql("update VENDAS_DETALHE set QTD = 9 where CODIGO = 2");
-    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV"), 0) << "produto de balanca nao tem faixa";
+    EXPECT_EQ(ReconferirFaixaAtacado(*dados, 81, 5, 13, "PDV", nullptr), 0) << "produto de balanca nao tem faixa";
+}
+
+// What is committed, read in a transaction of its own.
+QString Confirmado(TDados& d, const QString& sql) {
+    TTransacao tr(d.Conexao, TOpcoesTransacao::Leitura());
+    TConsulta q(d.Conexao, sql, &tr);
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+
+// The till's transaction holds a line it has not committed yet: the
+// re-pricing named with that transaction sees the line, prices it inside it
+// and commits nothing; the till's own rollback takes the line and the new
+// price away together.
+TEST_F(Preco, ReprecificacoesEntramNaTransacaoDoCaixa) {
+    Produto(5, "0", "null", {"PR_VENDA=10", "PRECO_ATACADO=8", "QTD_ATACADO=6"});
+    Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (82, 'A', 1)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO, PR_VENDA, VALOR_ITEM, TOTAL) "
+        "values (1, 82, 5, 4, 10, 10, 40, 40)");
+    struct Caso {
+        const char* nome;
+        std::function<int(TTransacao&)> reprecificar;
+        const char* precosDentro;
+    } casos[] = {
+        {"tabela do cliente", [&](TTransacao& t) { return ReprecificarVendaPeloCliente(*dados, 82, 11, &t); }, "9.00,9.00"},
+        {"faixa de atacado", [&](TTransacao& t) { return ReconferirFaixaAtacado(*dados, 82, 5, 13, "PDV", &t); },
+         "8.00,8.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LimparCacheTabelaPreco();
+        TTransacao caixa(dados->Conexao);
+        caixa.Iniciar();
+        TConsulta(dados->Conexao,
+                  "insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO, PR_VENDA, VALOR_ITEM, TOTAL) "
+                  "values (2, 82, 5, 2, 10, 10, 20, 20)",
+                  &caixa)
+            .Executar();
+        EXPECT_EQ(c.reprecificar(caixa), 2) << "a linha ainda nao confirmada do caixa conta";
+        ASSERT_TRUE(caixa.Ativa()) << "quem confirma e o caixa";
+        TConsulta dentro(dados->Conexao, "select list(PRECO, ',') from (select PRECO from VENDAS_DETALHE where FKVENDA = 82 "
+                                         "order by CODIGO)",
+                         &caixa);
+        dentro.Abrir();
+        EXPECT_EQ(dentro.Campo(0).ComoTexto(), c.precosDentro);
+        dentro.Fechar();
+        EXPECT_EQ(Confirmado(*dados, "select list(PRECO, ',') from VENDAS_DETALHE where FKVENDA = 82"), "10.00");
+        caixa.Rollback();
+        EXPECT_EQ(Confirmado(*dados, "select count(*) || '|' || list(PRECO) from VENDAS_DETALHE where FKVENDA = 82"),
+                  "1|10.00");
+    }
+}
+
+// Named with no transaction, each re-pricing is a unit of work of its own:
+// committed at once, and another window's work pending on the shared
+// connection is neither committed with it nor lost.
+TEST_F(Preco, ReprecificacoesSemTransacaoNaoEntramNaPendenteDeOutraJanela) {
+    Produto(5, "0", "null", {"PR_VENDA=10", "PRECO_ATACADO=8", "QTD_ATACADO=6"});
+    Produto(6, "0");
+    Sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (83, 'A', 1)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO, PR_VENDA, VALOR_ITEM, TOTAL) "
+        "values (1, 83, 5, 6, 10, 10, 60, 60)");
+    struct Caso {
+        const char* nome;
+        std::function<int()> reprecificar;
+        const char* preco;
+    } casos[] = {
+        {"faixa de atacado", [&] { return ReconferirFaixaAtacado(*dados, 83, 5, 13, "PDV", nullptr); }, "8.00"},
+        {"tabela do cliente", [&] { return ReprecificarVendaPeloCliente(*dados, 83, 11, nullptr); }, "9.00"},
+    };
+    int rodada = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pendente = QStringLiteral("PENDENTE %1").arg(++rodada);
+        dados->Transacao.Iniciar();
+        TConsulta(dados->Conexao, QStringLiteral("update PRODUTO set DESCRICAO = '%1' where CODIGO = 6").arg(pendente)).Executar();
+        EXPECT_EQ(c.reprecificar(), 1);
+        EXPECT_EQ(Confirmado(*dados, "select PRECO from VENDAS_DETALHE where CODIGO = 1"), c.preco);
+        ASSERT_TRUE(dados->Transacao.Ativa());
+        TConsulta daOutra(dados->Conexao, "select DESCRICAO from PRODUTO where CODIGO = 6", &dados->Transacao);
+        daOutra.Abrir();
+        EXPECT_EQ(daOutra.Campo(0).ComoTexto().trimmed(), pendente) << "a outra janela perdeu o que fez";
+        daOutra.Fechar();
+        dados->Transacao.Rollback();
+        EXPECT_EQ(Confirmado(*dados, "select PRECO from VENDAS_DETALHE where CODIGO = 1"), c.preco);
+        EXPECT_NE(Confirmado(*dados, "select DESCRICAO from PRODUTO where CODIGO = 6"), pendente);
+    }
 }
 }  // namespace
 
