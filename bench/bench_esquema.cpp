@@ -162,8 +162,9 @@ void CriacaoContraRestauracao(benchmark::State& state) {
 }
 BENCHMARK(CriacaoContraRestauracao)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// On a server the creation keeps forced writes on (other computers may be
-// attached), and the restore is the server's own, through its service manager.
+// A server on this computer: the program alone creates without forced
+// writes and flushes the file at the end, as on the embedded engine; the
+// restore is the server's own, through its service manager.
 void CriacaoContraRestauracaoServidor(benchmark::State& state) {
     TServidorFirebird servidor;
     TAlvo alvo;

@@ -167,3 +167,42 @@ TEST_F(CriacaoDoBanco, DoisComputadoresAbremOMesmoBancoNovoNumServidor) {
     c.Conectar();
     Completo(c, 1);
 }
+
+// A program alone with a new database on a server on this computer creates
+// it with forced writes off. Killed half-way, the file is left without them
+// and the creation unfinished; the next start finishes it and turns them on,
+// so no shop data is ever written without them. The creation is watched by
+// the file's size, not by a connection: a connection of the test would be
+// another process attached, and forced writes would stay on.
+TEST_F(CriacaoDoBanco, SozinhoNumServidorCriaSemEscritaForcadaELigaAoTerminar) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = servidor.CriarBanco(QStringLiteral("loja.fdb"));
+    const QString arquivo = p.Valor("Database");
+    const QString pasta = Computador("caixa", QStringLiteral("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=%2\nUSER=SYSDBA\nPASS=%3\n")
+                                                  .arg(servidor.Porta())
+                                                  .arg(arquivo, SenhaDeTeste()));
+    const qint64 vazio = QFileInfo(arquivo).size();
+    auto primeiro = Iniciar(pasta);
+    QElapsedTimer t;
+    t.start();
+    while (primeiro->state() == QProcess::Running && QFileInfo(arquivo).size() < vazio * 3 && t.elapsed() < 120000)
+        QThread::msleep(2);
+    ASSERT_EQ(primeiro->state(), QProcess::Running) << "a criacao terminou antes do corte";
+    primeiro->kill();  // SIGKILL
+    primeiro->waitForFinished(10000);
+    {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        ASSERT_TRUE(CriacaoPorConcluir(c)) << "o corte chegou depois do fim da criacao";
+        EXPECT_EQ(Contar(c, "select MON$FORCED_WRITES from MON$DATABASE"), 0)
+            << "sozinho num servidor deste computador, a criacao corre sem escrita forcada";
+    }
+    QFile::remove(pasta + "dialogos.jsonl");
+    auto segundo = Iniciar(pasta);
+    TerminouBem(*segundo, pasta);
+    TConexao c;
+    c.Params = p;
+    c.Conectar();
+    Completo(c, 2);
+}

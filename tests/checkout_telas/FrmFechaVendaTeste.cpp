@@ -11,6 +11,7 @@
 #include "sim/sefaz/SefazSimulada.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/telas/FrmCRParcela.h"
+#include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos_telas/BaseTelaPDV.h"
@@ -50,7 +51,39 @@ protected:
     }
     void TearDown() override {
         DefinirCartoesNoFechamento({});
+        if (sefaz) {
+            DefinirEmissaoNFCeNoFechamento({});
+            EnderecosSefaz::DefinirBaseDeTeste({});
+            sefaz.reset();
+        }
+        if (!impressora.isEmpty()) QFile::remove(impressora);
         TesteTelaPDV::TearDown();
+    }
+    // A shop in SP whose F4 emits the NFC-e against the simulated authority:
+    // products with fiscal stock, the program's emission trusting the
+    // authority's CA, the DANFCe to a file printer.
+    void PrepararNFCe() {
+        Sql("update EMPRESA set CNPJ = '11.222.333/0001-81', IE = '111.111.111.111', RAZAO = 'LOJA DE TESTE LTDA', ENDERECO = "
+            "'RUA DAS FLORES', NUMERO = '100', BAIRRO = 'CENTRO', ID_CIDADE = '3550308', CIDADE = 'SAO PAULO', UF = 'SP', ID_UF = "
+            "'35', CEP = '01001000', CRT = 3, EXIBE_ESTOQUE_FISCAL = 'S' where CODIGO = 1");
+        Sql("update PRODUTO set NCM = '09012100', CFOP = '5102', CSTICMS = '000', CSTS = '01', ALIQ_ICM = 18, ALIQ_PIS = 1.65, "
+            "ALIQ_COF = 7.6, QTD_FISCAL = 50 where CODIGO in (10, 11, 12)");
+        Sql(QStringLiteral("update VENDAS_PARAMETROS set AMBIENTE = 1, VERSAODF = 4, UF = 'SP', IDTOKEN = '000001', TOKEN = '%1', "
+                           "SENHACERTIFICADO = '%2', PATHSCHEMAS = '%3' where EMPRESA = 1")
+                .arg(ProtegerSegredo("0123456789ABCDEF0123456789ABCDEF0123"), ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas()));
+        impressora =
+            QDir::temp().filePath(QStringLiteral("arerav-danfce-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+        QFile(impressora).open(QIODevice::WriteOnly);
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set EXIBE_F4 = 'S', SERIE = '1', IMPRIME = 'N', TIPOIMPRESSORA = '2', "
+                           "MODELO = 'ESCPOS', PORTA = '%1' where NOME = 'CAIXA-01'").arg(impressora));
+        const QString certificados = NaPasta("Certificados");
+        QDir().mkpath(certificados);
+        CertificadosDeTeste::Gravar(certificados + "/loja.pfx",
+                                    CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
+        sefaz = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
+        EnderecosSefaz::DefinirBaseDeTeste(sefaz->Base());
+        // The program's F4 emission (installed at start-up), trusting the simulated authority's CA.
+        DefinirEmissaoNFCeNoFechamento(std::make_shared<TEmissaoNFCeDoPrograma>(certificados, sefaz->ArquivoCA()));
     }
     // The till with three items keyed: 5,00 + 12,90 + 4,50.
     void AbrirComTresItens() {
@@ -87,6 +120,8 @@ protected:
         QTest::keyClick(alvo ? alvo : f->edtValorPgto, Qt::Key(tecla));
     }
     using TesteTelaPDV::Tecla;
+    std::unique_ptr<TSefazSimulada> sefaz;
+    QString impressora;
 };
 }
 
@@ -367,28 +402,8 @@ TEST_F(TelaPagamento, DescontoPeloF4EmPercentualEValor) {
 // its F4 as the program installs it, the simulated authority authorising the
 // note and the DANFCe coming out of the terminal's printer (a file here).
 TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
-    Sql("update EMPRESA set CNPJ = '11.222.333/0001-81', IE = '111.111.111.111', RAZAO = 'LOJA DE TESTE LTDA', ENDERECO = "
-        "'RUA DAS FLORES', NUMERO = '100', BAIRRO = 'CENTRO', ID_CIDADE = '3550308', CIDADE = 'SAO PAULO', UF = 'SP', ID_UF = "
-        "'35', CEP = '01001000', CRT = 3, EXIBE_ESTOQUE_FISCAL = 'S' where CODIGO = 1");
-    Sql("update PRODUTO set NCM = '09012100', CFOP = '5102', CSTICMS = '000', CSTS = '01', ALIQ_ICM = 18, ALIQ_PIS = 1.65, "
-        "ALIQ_COF = 7.6, QTD_FISCAL = 50 where CODIGO in (10, 11, 12)");
-    Sql(QStringLiteral("update VENDAS_PARAMETROS set AMBIENTE = 1, VERSAODF = 4, UF = 'SP', IDTOKEN = '000001', TOKEN = '%1', "
-                       "SENHACERTIFICADO = '%2', PATHSCHEMAS = '%3' where EMPRESA = 1")
-            .arg(ProtegerSegredo("0123456789ABCDEF0123456789ABCDEF0123"), ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas()));
-    const QString impressora =
-        QDir::temp().filePath(QStringLiteral("arerav-danfce-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
-    QFile(impressora).open(QIODevice::WriteOnly);
-    Sql(QStringLiteral("update VENDAS_TERMINAIS set EXIBE_F4 = 'S', SERIE = '1', IMPRIME = 'N', TIPOIMPRESSORA = '2', "
-                       "MODELO = 'ESCPOS', PORTA = '%1' where NOME = 'CAIXA-01'").arg(impressora));
-    const QString certificados = NaPasta("Certificados");
-    QDir().mkpath(certificados);
-    CertificadosDeTeste::Gravar(certificados + "/loja.pfx",
-                                CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
-    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
-    EnderecosSefaz::DefinirBaseDeTeste(sim.Base());
-    // The program's F4 emission (installed at start-up), trusting the simulated authority's CA.
-    DefinirEmissaoNFCeNoFechamento(std::make_shared<TEmissaoNFCeDoPrograma>(certificados, sim.ArquivoCA()));
-
+    PrepararNFCe();
+    TSefazSimulada& sim = *sefaz;
     AbrirComTresItens();
     const int venda = tela->Venda().Codigo();
     bool fechou = false;
@@ -418,4 +433,54 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// A company that keeps a fiscal stock, one item sold above its fiscal
+// balance: F4 lists that item in its window, then warns; nothing is numbered
+// or sent and the sale stays open on the outcome page.
+TEST_F(TelaPagamento, F4ListaOsItensSemEstoqueFiscalEDeixaAVendaAberta) {
+    PrepararNFCe();
+    Sql("update PRODUTO set QTD_FISCAL = 0.5 where CODIGO = 11");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    QStringList linhas, titulos;
+    QString rodape;
+    int dialogosAntes = -1;
+    std::function<void()> esperarJanela = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* j = qobject_cast<TfrmEstoque_FI_Insuficiente*>(w); j && j->isVisible()) {
+                dialogosAntes = int(dialogos.size());
+                const QAbstractItemModel* m = j->DBGridEh1->model();
+                for (int c = 0; c < m->columnCount(); ++c) titulos << j->DBGridEh1->Coluna(c)->Titulo();
+                for (int l = 0; l < m->rowCount(); ++l) {
+                    QStringList cels;
+                    for (int c = 0; c < m->columnCount(); ++c) cels << m->index(l, c).data().toString();
+                    linhas << cels.join('|');
+                }
+                rodape = j->lbRodape->text();
+                QTest::keyClick(j, Qt::Key_Escape);
+                return;
+            }
+        QTimer::singleShot(20, esperarJanela);
+    };
+    bool aberta = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30,00");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        QTimer::singleShot(20, esperarJanela);
+        Tecla(f, Qt::Key_F4, f);
+        aberta = f->isVisible() && f->PageControl1->currentWidget() == f->TabFinaliza;
+    });
+    EXPECT_EQ(titulos.join(','), QString::fromUtf8("Item,Código,Descrição,Qtd,Qtd.Fiscal,Preço,Total"));
+    EXPECT_EQ(linhas.join(QLatin1Char(10)), "2|11|CAFE SOLUVEL 200G|1,000|0,5000|12,90|12,90");
+    EXPECT_TRUE(rodape.endsWith("Esc fecha."));
+    // The window first, the warning after it.
+    EXPECT_EQ(dialogosAntes, int(dialogos.size()) - 1);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Existem produtos sem estoque fiscal!"));
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFCE_MASTER where FK_VENDA = %1").arg(venda)), "0");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X");
+    EXPECT_TRUE(sefaz->Autorizadas().isEmpty());
 }

@@ -231,3 +231,35 @@ TEST(EhDeDados, SeparaLinhasDeEstruturaComComentariosNaFrente) {
     };
     for (const auto& caso : casos) EXPECT_EQ(EhDeDados(QString::fromUtf8(caso.comando)), caso.deDados) << caso.comando;
 }
+
+// Rows of a new database go to the server many per block, in their order and
+// in the caller's transaction: more rows than one block takes, a statement
+// that ends in a comment, quotes, and structure between them, which runs on
+// its own. A failing row leaves nothing of the transaction.
+TEST_F(CriacaoInicial, LinhasEmBlocosNaOrdemENaTransacaoDoChamador) {
+    TBancoTemporario banco;
+    auto c = banco.Conectar();
+    ExecutarScript(*c, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));");
+    QStringList comandos;
+    for (int i = 1; i <= 150; ++i) comandos << QStringLiteral("INSERT INTO T VALUES (%1, 'linha %1')").arg(i);
+    comandos << "UPDATE T SET NOME = 'd''agua' WHERE ID = 7 -- a aspa e o comentario no fim"
+             << "CREATE SEQUENCE GEN_T"
+             << "DELETE FROM T WHERE ID > 100"
+             << "UPDATE T SET NOME = NOME || '!' WHERE ID = 7";
+    {
+        TTransacao tr(*c);
+        tr.Iniciar();
+        ExecutarEmBlocos(*c, comandos, tr);
+        tr.Commit();
+    }
+    EXPECT_EQ(Contar(*c, "select count(*) from T"), 100);
+    EXPECT_EQ(Valor(*c, "select NOME from T where ID = 7").toString(), "d'agua!");
+    EXPECT_EQ(Contar(*c, "select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = 'GEN_T'"), 1);
+
+    comandos = {"INSERT INTO T VALUES (200, 'a')", "INSERT INTO T VALUES (7, 'repetida')", "INSERT INTO T VALUES (201, 'b')"};
+    TTransacao tr(*c);
+    tr.Iniciar();
+    EXPECT_THROW(ExecutarEmBlocos(*c, comandos, tr), EBancoDeDados);
+    tr.Rollback();
+    EXPECT_EQ(Contar(*c, "select count(*) from T"), 100);
+}

@@ -3,6 +3,7 @@
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmContaDeposito.h"
+#include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos/SangriaSuprimentoPDV.h"
 
@@ -1023,4 +1024,5 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
+    InstalarJanelaEstoqueFiscalInsuficiente();
 }

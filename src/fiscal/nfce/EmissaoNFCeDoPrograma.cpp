@@ -1,6 +1,7 @@
 #include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 
 #include "checkout/DesfechosVenda.h"
+#include "checkout/EstoqueFiscalInsuficiente.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -189,6 +190,13 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
                                            "reemitir a NFC-e.");
         Avisar(QString::fromUtf8("Atenção"), msg);
         throw Excecao(msg);
+    }
+    if (r.semEstoqueFiscal) {
+        try {
+            MostrarEstoqueFiscalInsuficiente(dados, venda);
+        } catch (const std::exception& e) {
+            LogErro(kFiscal, QStringLiteral("nao listou os itens sem estoque fiscal"), MensagemDaExcecao(e));
+        }
     }
     Mostrar(r);
     if (!r.VendaFechada()) return TDesfechoNFCe::Recusada;

@@ -1,6 +1,7 @@
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
 
 #include "catalog/DMEstoque.h"
+#include "checkout/EstoqueFiscalInsuficiente.h"
 #include "checkout/FechamentoVenda.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -219,11 +220,7 @@ TEmissaoNFCeVenda::TNotaLida TEmissaoNFCeVenda::LerNota(int nota) {
 }
 
 bool TEmissaoNFCeVenda::ProdutosSemEstoqueFiscal(int venda) {
-    bool falta = false;
-    LerUm(d.Conexao, QStringLiteral("SELECT COUNT(*) FROM VENDAS_DETALHE I JOIN PRODUTO P ON P.CODIGO = I.ID_PRODUTO "
-                                    "WHERE I.FKVENDA = :V AND COALESCE(P.QTD_FISCAL, 0) < I.QTD"),
-          [&](TConsulta& q) { q.Param("V").ComoInteiro(venda); }, [&](TConsulta& q) { falta = q.Campo(0).ComoInteiro() > 0; });
-    return falta;
+    return !ItensSemEstoqueFiscal(d.Conexao, venda).empty();
 }
 
 int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
@@ -608,6 +605,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Emitir(int venda) {
     const TEmpresa emp = LerEmpresa(d.Conexao, LerVenda(d.Conexao, venda).empresa);
     if (emp.estoqueFiscal && ProdutosSemEstoqueFiscal(venda)) {
         res.mensagem = QStringLiteral("Existem produtos sem estoque fiscal!");
+        res.semEstoqueFiscal = true;
         return res;
     }
     int nota = 0;
@@ -944,6 +942,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Contingencia(int venda, int nota) {
     const TEmpresa emp = LerEmpresa(d.Conexao, LerVenda(d.Conexao, venda).empresa);
     if (emp.estoqueFiscal && ProdutosSemEstoqueFiscal(venda)) {
         res.mensagem = QStringLiteral("Existem produtos sem estoque fiscal!");
+        res.semEstoqueFiscal = true;
         return res;
     }
     nota = GerarNFCeDaVenda(venda);

@@ -42,6 +42,8 @@ struct TResultadoNFCeVenda {
     // What the operator is told: title and text; `erro` for the error dialog.
     QString titulo, mensagem;
     bool erro = false;
+    // Refused because items lack fiscal stock: the screen lists them first.
+    bool semEstoqueFiscal = false;
     bool ImprimeCupom() const {
         return desfecho == TDesfechoNFCeVenda::Autorizada || desfecho == TDesfechoNFCeVenda::Contingencia;
     }

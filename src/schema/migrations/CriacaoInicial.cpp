@@ -8,6 +8,7 @@
 #include "platform/db/Transacao.h"
 
 #include <QFileInfo>
+#include <QPair>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <fcntl.h>
@@ -34,31 +35,49 @@ void Marcar(TConexao& c, TTransacao& tr, const QString& marca) {
 }
 
 // One step of the base in one transaction: the statements of every file
-// that `deDados` selects, then the mark; all of it or nothing.
+// that `deDados` selects, then the mark; all of it or nothing. They go in
+// blocks first; a step whose blocks fail runs again statement by statement,
+// which names the file of the failing one.
 void AplicarEtapa(TConexao& c, const QList<TArquivoEsquema>& arquivos, bool deDados, const QString& marca) {
-    TTransacao tr(c);
-    tr.Iniciar();
-    QString arquivo;
-    try {
-        for (const TArquivoEsquema& a : arquivos) {
-            arquivo = a.Nome;
-            for (const QString& comando : DividirScript(QString::fromUtf8(a.Texto)))
-                if (EhDeDados(comando) == deDados) c.ExecutarDireto(comando, tr);
+    QList<QPair<QString, QStringList>> porArquivo;
+    for (const TArquivoEsquema& a : arquivos) {
+        QStringList daqui;
+        for (const QString& comando : DividirScript(QString::fromUtf8(a.Texto)))
+            if (EhDeDados(comando) == deDados) daqui.append(comando);
+        porArquivo.append({a.Nome, daqui});
+    }
+    for (const bool emBlocos : {true, false}) {
+        TTransacao tr(c);
+        tr.Iniciar();
+        QString arquivo;
+        try {
+            if (emBlocos) {
+                QStringList todos;
+                for (const auto& [nome, comandos] : porArquivo) todos += comandos;
+                ExecutarEmBlocos(c, todos, tr);
+            } else {
+                for (const auto& [nome, comandos] : porArquivo) {
+                    arquivo = nome;
+                    for (const QString& comando : comandos) c.ExecutarDireto(comando, tr);
+                }
+            }
+            arquivo = arquivos.isEmpty() ? QString() : arquivos.last().Nome;
+            if (!marca.isEmpty()) Marcar(c, tr, marca);
+            tr.Commit();
+            return;
+        } catch (const std::exception& e) {
+            DesfazerEmSilencio(tr);
+            if (emBlocos) continue;
+            const QString texto = QStringLiteral("Falha criando o esquema base em %1: %2").arg(arquivo, MensagemDaExcecao(e));
+            LogErro(Area, QStringLiteral("esquema base falhou"), texto);
+            if (const auto* b = dynamic_cast<const EBancoDeDados*>(&e)) {
+                // The engine's own error goes on: the caller tells a disk that
+                // failed from a statement that did.
+                EBancoDeDados erro(texto, b->Codigos(), b->SqlState());
+                throw erro;
+            }
+            throw Excecao(texto);
         }
-        arquivo = arquivos.isEmpty() ? QString() : arquivos.last().Nome;
-        if (!marca.isEmpty()) Marcar(c, tr, marca);
-        tr.Commit();
-    } catch (const std::exception& e) {
-        DesfazerEmSilencio(tr);
-        const QString texto = QStringLiteral("Falha criando o esquema base em %1: %2").arg(arquivo, MensagemDaExcecao(e));
-        LogErro(Area, QStringLiteral("esquema base falhou"), texto);
-        if (const auto* b = dynamic_cast<const EBancoDeDados*>(&e)) {
-            // The engine's own error goes on: the caller tells a disk that
-            // failed from a statement that did.
-            EBancoDeDados erro(texto, b->Codigos(), b->SqlState());
-            throw erro;
-        }
-        throw Excecao(texto);
     }
 }
 
@@ -73,6 +92,43 @@ bool EhDeDados(const QString& comando) {
         QStringLiteral("^(?:\\s*(?:--[^\\n]*\\n|/\\*.*?\\*/))*\\s*(?:INSERT|UPDATE|DELETE|MERGE)\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re.match(comando).hasMatch();
+}
+
+namespace {
+// Limits that keep a block well inside what the engine compiles at once.
+constexpr int ComandosPorBloco = 64;
+constexpr qsizetype CaracteresPorBloco = 32 * 1024;
+}
+
+void ExecutarEmBlocos(TConexao& c, const QStringList& comandos, TTransacao& tr) {
+    QStringList bloco;
+    qsizetype tamanho = 0;
+    auto enviar = [&] {
+        if (bloco.size() == 1) {
+            c.ExecutarDireto(bloco.first(), tr);
+        } else if (!bloco.isEmpty()) {
+            // The terminator on a line of its own: a statement may end in a
+            // comment.
+            c.ExecutarDireto(QStringLiteral("EXECUTE BLOCK AS\nBEGIN\n") + bloco.join(QStringLiteral("\n;\n")) +
+                                 QStringLiteral("\n;\nEND"),
+                             tr);
+        }
+        bloco.clear();
+        tamanho = 0;
+    };
+    for (const QString& comando : comandos) {
+        // Structure runs on its own: the engine makes it visible to what
+        // follows only at the end of its own statement.
+        if (!EhDeDados(comando)) {
+            enviar();
+            c.ExecutarDireto(comando, tr);
+            continue;
+        }
+        if (bloco.size() == ComandosPorBloco || tamanho + comando.size() > CaracteresPorBloco) enviar();
+        bloco.append(comando);
+        tamanho += comando.size();
+    }
+    enviar();
 }
 
 TEtapaCriacao EtapaDaCriacao(TConexao& c) {
@@ -122,17 +178,58 @@ void ConferirEspacoLivre(const TParametrosConexao& params) {
     throw Excecao(texto);
 }
 
+namespace {
+// The server never flushes a file whose forced writes are off (on this
+// system it leaves that to the kernel), so the creation turns them off only
+// when it can flush the file itself: the server runs on this computer and
+// the path names a file this process can read.
+bool ArquivoAoAlcance(const TParametrosConexao& p) {
+    if (Embutido(p)) return true;
+    const QString servidor = p.Valor(QStringLiteral("Server")).trimmed().toLower();
+    if (servidor != QLatin1String("127.0.0.1") && servidor != QLatin1String("localhost") && servidor != QLatin1String("::1"))
+        return false;
+    const QFileInfo arquivo(p.Valor(QStringLiteral("Database")).trimmed());
+    return arquivo.isAbsolute() && arquivo.isFile() && arquivo.isReadable();
+}
+
+// No attachment of another process has the file open. The engine shows every
+// attachment only to the file's owner, who is also the only one allowed to
+// change forced writes: anyone else fails that change and keeps them on.
+bool SemOutrosProcessos(TConexao& principal) {
+    TConsulta q(principal, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                          "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                          "AND MON$SERVER_PID <> :PID AND COALESCE(MON$REMOTE_PID, 0) <> :PID"));
+    q.Param(QStringLiteral("PID")).ComoInteiro(::getpid());
+    q.Abrir();
+    return q.Campo(0).ComoInt64() == 0;
+}
+
+bool EscritaForcadaDesligada(TConexao& c) {
+    TConsulta q(c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    q.Abrir();
+    return q.Campo(0).ComoInteiro() == 0;
+}
+
+// Everything written while forced writes were off reaches the disk.
+void GravarNoDisco(const TParametrosConexao& params) {
+    const QByteArray arquivo = params.Valor(QStringLiteral("Database")).trimmed().toLocal8Bit();
+    const int fd = ::open(arquivo.constData(), O_RDONLY | O_CLOEXEC);
+    const int r = fd >= 0 ? ::fsync(fd) : -1;
+    const int erro = errno;
+    if (fd >= 0) ::close(fd);
+    if (r != 0)
+        throw Excecao(QStringLiteral("Falha gravando o banco de dados novo no disco (%1). Verifique o disco e abra o programa de novo.")
+                          .arg(QString::fromLocal8Bit(strerror(erro))));
+}
+}
+
 std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametrosConexao& params) {
     auto c = std::make_unique<TConexao>();
     c->Params = params;
     bool sozinho = false;
-    if (Embutido(params)) {
+    if (ArquivoAoAlcance(params)) {
         try {
-            TConsulta q(principal, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                                                  "AND MON$SERVER_PID <> :PID"));
-            q.Param(QStringLiteral("PID")).ComoInteiro(::getpid());
-            q.Abrir();
-            sozinho = q.Campo(0).ComoInt64() == 0;
+            sozinho = SemOutrosProcessos(principal);
         } catch (const std::exception& e) {
             LogAviso(Area, QStringLiteral("escrita forcada mantida na criacao"), MensagemDaExcecao(e));
         }
@@ -153,18 +250,11 @@ std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametro
 }
 
 void ConcluirCriacao(TConexao& c, const TParametrosConexao& params) {
-    if (Embutido(params)) {
+    if (EscritaForcadaDesligada(c)) {
         TConexao::DefinirEscritaForcada(params, true);
         // What was written without forced writes reaches the disk before
         // the creation counts as finished.
-        const QByteArray arquivo = params.Valor(QStringLiteral("Database")).trimmed().toLocal8Bit();
-        const int fd = ::open(arquivo.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            const int r = ::fsync(fd);
-            ::close(fd);
-            if (r != 0) throw Excecao(QStringLiteral("Falha gravando o banco de dados novo no disco (%1). Verifique o disco e abra o programa de novo.")
-                                          .arg(QString::fromLocal8Bit(strerror(errno))));
-        }
+        GravarNoDisco(params);
     }
     EmTransacaoPropria(c, [&](TTransacao& tr) {
         TConsulta q(c, QStringLiteral("DELETE FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"), &tr);

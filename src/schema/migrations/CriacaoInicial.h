@@ -15,6 +15,7 @@
 #include <memory>
 
 class TConexao;
+class TTransacao;
 class TParametrosConexao;
 
 enum class TEtapaCriacao {
@@ -32,6 +33,13 @@ inline bool CriacaoPorConcluir(TConexao& conexao) { return EtapaDaCriacao(conexa
 // comments skipped; everything else changes structure.
 bool EhDeDados(const QString& comando);
 
+// Runs the statements in `tr`, in their order: consecutive rows many per
+// round trip to the server, in one block; structure one statement at a time
+// (the engine shows new structure to what follows only at the end of its
+// statement). A failure names no statement: the caller undoes the
+// transaction and runs them one by one to tell which failed.
+void ExecutarEmBlocos(TConexao& conexao, const QStringList& comandos, TTransacao& tr);
+
 // Runs the base from the step it reached: every statement that changes
 // structure in one transaction, then the starting rows in another; with
 // `marcar` each transaction also moves the mark. A failure raises naming the
@@ -46,12 +54,13 @@ std::function<qint64(const QString& pasta)>& LeitorDeEspacoLivre();
 // less than EspacoParaCriarMb free (a server's folder is the server's).
 void ConferirEspacoLivre(const TParametrosConexao& params);
 
-// A connection of its own for the creation. On the embedded engine, when no
-// other process has the file open, it is attached with forced writes off
-// (the engine takes the setting per attachment). A server's database keeps
-// them: the engine reopens the file to change the setting, which breaks the
-// other computers' attachments that read or write at that moment.
+// A connection of its own for the creation. When no other process has the
+// file open and this process can flush the file itself (the embedded engine,
+// or a server on this computer whose file it can read), it is attached with
+// forced writes off. Otherwise they stay on: the engine reopens the file to
+// change the setting, which breaks the other computers' attachments that
+// read or write at that moment, and a server with them off never flushes.
 std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametrosConexao& params);
-// Forced writes on when they are off (embedded), the file flushed to the
-// disk, then the mark removed.
+// Forced writes on when they are off, the file flushed to the disk, then the
+// mark removed.
 void ConcluirCriacao(TConexao& conexao, const TParametrosConexao& params);

@@ -518,14 +518,16 @@ TfrmExecute::TFimDoGrupo TfrmExecute::EmUmaTransacao(const QList<TComandoMigraca
                                                      const std::function<void(TTransacao&)>& registro,
                                                      QString* erroRegistro) {
     bool noRegistro = false;
+    QStringList textos;
+    for (int i = de; i < ate; ++i) textos += DividirScript(comandos[i].Texto());
     try {
         NoTrabalhador([&] {
             TConexao& c = *m_amb.Conexao;
             TTransacao tr(c);
             tr.Iniciar();
             try {
-                for (int i = de; i < ate; ++i)
-                    for (const QString& s : DividirScript(comandos[i].Texto())) c.ExecutarDireto(s, tr);
+                // Rows go in blocks, fewer round trips to the server.
+                ExecutarEmBlocos(c, textos, tr);
                 noRegistro = static_cast<bool>(registro);
                 if (registro) registro(tr);
                 noRegistro = false;
