@@ -81,9 +81,10 @@ void TProxyTcp::Silenciar(bool silencio) {
     }
 }
 
-void TProxyTcp::PerderARespostaDoProximoEnvio(TDepoisDoEnvio depois, int quietoMs) {
+void TProxyTcp::PerderARespostaDoProximoEnvio(TDepoisDoEnvio depois, int quietoMs, int soNaConexao) {
     m_depois = depois;
     m_quietoMs = quietoMs;
+    m_armadoPara = soNaConexao;
     m_armado = true;
 }
 
@@ -140,6 +141,7 @@ void TProxyTcp::Escutar() {
         auto* par = new TPar;
         par->cliente = cliente;
         par->servidor = servidor;
+        par->indice = m_aceitas++;
         par->fio = std::thread([this, par] { Repassar(par); });
         m_pares.push_back(par);
     }
@@ -166,7 +168,8 @@ void TProxyTcp::Repassar(TPar* par) {
             par->ultimoLado = i;
             if (i == 1 && m_atrasoMs > 0) Dormir(m_atrasoMs);
             if (!EnviarTudo(i == 0 ? par->servidor : par->cliente, buf, n)) fechou = true;
-            if (i == 0 && !fechou && m_armado.exchange(false)) {
+            const int para = m_armadoPara;
+            if (i == 0 && !fechou && (para < 0 || para == par->indice) && m_armado.exchange(false)) {
                 par->engolindo = true;
                 fechou = EngolirResposta(par);
             }

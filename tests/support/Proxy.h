@@ -31,9 +31,12 @@ public:
     // server's answer to it is held back and, once the server has gone quiet
     // for `quietoMs`, the line is cut (Cortar) or the whole address goes
     // silent (Silenciar). So the request really took effect on the server and
-    // only its answer is lost.
+    // only its answer is lost. `soNaConexao` (the order in which connections
+    // were accepted, from 0) limits it to one connection, so another one's
+    // traffic (a watcher's probe) cannot take the loss in its place.
     enum class TDepoisDoEnvio { Cortar, Silenciar };
-    void PerderARespostaDoProximoEnvio(TDepoisDoEnvio depois = TDepoisDoEnvio::Cortar, int quietoMs = 300);
+    void PerderARespostaDoProximoEnvio(TDepoisDoEnvio depois = TDepoisDoEnvio::Cortar, int quietoMs = 300,
+                                       int soNaConexao = -1);
 
 private:
     struct TPar {
@@ -42,6 +45,7 @@ private:
         std::thread fio;
         std::atomic<bool> fim{false};
         std::atomic<bool> cortado{false};
+        int indice = 0;      // order of acceptance
         int ultimoLado = 1;  // 0 client, 1 server
         bool engolindo = false;  // the server's answers are being held back
     };
@@ -61,6 +65,8 @@ private:
     std::atomic<long> m_idasEVoltas{0};
     std::atomic<long> m_pacotesCliente{0};
     std::atomic<bool> m_armado{false};
+    std::atomic<int> m_armadoPara{-1};
+    int m_aceitas = 0;
     std::atomic<bool> m_pedidoDeSilencio{false};
     TDepoisDoEnvio m_depois = TDepoisDoEnvio::Cortar;
     int m_quietoMs = 300;

@@ -315,7 +315,9 @@ TEST_F(Sentinela, CommitQueChegouComOServidorMudoFicaIncertoSemConferir) {
                 ++rodadas;
                 TConsulta(dados.Conexao, "insert into VENDA_ITEM (ID) values (1)").Executar();
                 TSentinelaConexao::Tique();  // the screen's last beat before the commit hangs
-                proxy.PerderARespostaDoProximoEnvio(TProxyTcp::TDepoisDoEnvio::Silenciar);
+                // Only the sale's connection, the first the proxy took: the
+                // watch's probe goes through the same proxy.
+                proxy.PerderARespostaDoProximoEnvio(TProxyTcp::TDepoisDoEnvio::Silenciar, 300, 0);
             },
             [&] {
                 ++conferencias;
