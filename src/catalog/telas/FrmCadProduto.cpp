@@ -15,6 +15,8 @@
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/rules/NCMResolverService.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
@@ -120,6 +122,9 @@ TFrmCadProduto::TFrmCadProduto(TDados& dados, int codigo, QWidget* dono) : QDial
     setObjectName(QStringLiteral("FrmCadProduto"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     m_p = codigo > 0 ? LerProduto(m_dados, codigo) : NovoProduto(m_dados);
+    // The national nomenclature kept beside the program tells the NCM
+    // suggestion whether a code is in force.
+    if (QFile::exists(ArquivoDaNomenclaturaNCM())) NCMResolver().ValidadorVigencia = NomenclaturaDoArquivo(ArquivoDaNomenclaturaNCM());
     Montar();
     Mostrar();
     MostrarSecao(0);
@@ -460,7 +465,26 @@ QWidget* TFrmCadProduto::MontarTributacao() {
     for (const TCampoFiscal& f : kCampos) {
         const int linha = (i / 4) * 2, col = i % 4;
         g->addWidget(Rotulo(c, QString::fromUtf8(f.rotulo)), linha, col);
-        g->addWidget(CampoTexto(c, QLatin1String(f.coluna)), linha + 1, col);
+        QWidget* campo = CampoTexto(c, QLatin1String(f.coluna));
+        if (QLatin1String(f.coluna) == QLatin1String("NCM")) {
+            // The NCM with its search by the description beside it.
+            auto* caixa = new QWidget(c);
+            auto* l = new QHBoxLayout(caixa);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(4);
+            campo->setParent(caixa);
+            l->addWidget(campo, 1);
+            auto* lupa = new TBotaoBS(caixa);
+            lupa->setObjectName(QStringLiteral("btBuscarNCM"));
+            lupa->SetCaption(QStringLiteral("..."));
+            lupa->SetEstilo(ebInfo);
+            lupa->setFixedSize(34, 30);
+            lupa->setToolTip(QString::fromUtf8("Procura o NCM pela descrição"));
+            connect(lupa, &TBotaoBS::clicked, this, &TFrmCadProduto::verifica_ncm);
+            l->addWidget(lupa);
+            campo = caixa;
+        }
+        g->addWidget(campo, linha + 1, col);
         ++i;
     }
     auto* info = new TBotaoBS(c);
@@ -515,7 +539,13 @@ QWidget* TFrmCadProduto::MontarTributacao() {
     Texto(QStringLiteral("COD_TRIB_MUN"))->setMaxLength(20);
     Texto(QStringLiteral("NCM"))->setMaxLength(8);
     Texto(QStringLiteral("CEST"))->setMaxLength(7);
-    g->setRowStretch(25, 1);
+    g->addWidget(Rotulo(c, QString::fromUtf8("Histórico de alterações")), 25, 0, 1, 4);
+    txtHistorico = new QPlainTextEdit(c);
+    txtHistorico->setObjectName(QStringLiteral("txtHistorico"));
+    txtHistorico->setReadOnly(true);
+    txtHistorico->setMaximumHeight(110);
+    g->addWidget(txtHistorico, 26, 0, 1, 4);
+    g->setRowStretch(27, 1);
     return c;
 }
 
@@ -942,6 +972,11 @@ void TFrmCadProduto::Recolher() {
 void TFrmCadProduto::AoSair(const QString& coluna) {
     if (m_mostrando) return;
     Recolher();
+    if (coluna == QLatin1String("DESCRICAO")) {
+        const QString ncm = m_p.Texto(QStringLiteral("NCM")).trimmed();
+        const QString descricao = m_p.Texto(QStringLiteral("DESCRICAO")).trimmed();
+        if ((ncm.isEmpty() || ncm == QLatin1String("00000000")) && descricao.size() > 4) ObterNCMProduto(descricao, false, false);
+    }
     const bool mudou = ReagirAoSairDoCampo(m_p, coluna);
     if (!mudou) return;
     MostrarColunasMudadas();
@@ -1373,5 +1408,120 @@ void TFrmCadProduto::FotoNaReferencia() {
         LogErro(kProdutos, QStringLiteral("foto na referencia"), MensagemDaExcecao(e));
         MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("A foto não foi copiada para os produtos da referência."),
                     {MensagemDaExcecao(e)});
+    }
+}
+
+// ---------------------------------------------------------------- NCM suggestion
+
+void TFrmCadProduto::ObterNCMProduto(const QString& descricao, bool perguntar, bool quieto) {
+    if (descricao.trimmed().isEmpty()) return;
+    if (!quieto) MostrarAguarde(QStringLiteral("Buscando NCM automaticamente"));
+    txtHistorico->clear();
+    TNCMResultado r;
+    try {
+        r = NCMResolver().ResolverDetalhado(descricao);
+    } catch (const std::exception& e) {
+        if (!quieto) FecharAguarde();
+        txtHistorico->appendPlainText(QStringLiteral("Erro inesperado ao obter NCM: ") + MensagemDaExcecao(e));
+        return;
+    }
+    if (!quieto) FecharAguarde();
+    auto perc = [](double confianca) { return int(std::lround(confianca * 100.0)); };
+    if (!r.Sucesso) {
+        txtHistorico->appendPlainText(QString::fromUtf8("Não foi possível obter o NCM: ") + r.Erro);
+    } else {
+        txtHistorico->appendPlainText(QString::fromUtf8("Sugestão: ") + r.Resumo());
+        if (!r.DescricaoNCM.trimmed().isEmpty()) txtHistorico->appendPlainText(r.DescricaoNCM.left(200));
+        for (const TNCMSugestao& s : r.Sugestoes)
+            txtHistorico->appendPlainText(QStringLiteral("   %1   %2%").arg(s.NCM).arg(perc(s.Confianca)));
+    }
+    auto gravarNCM = [this](const QString& ncm) {
+        Recolher();
+        m_p.Definir(QStringLiteral("NCM"), ncm);
+        MostrarColunasMudadas();
+        MostrarDescricaoNCM();
+        m_timerFiscal->start();
+    };
+    const TNCMDecisao decisao = r.Decisao();
+    if (decisao == TNCMDecisao::ndAceitar) {
+        gravarNCM(r.NCM);
+        txtHistorico->appendPlainText(QStringLiteral("NCM preenchido automaticamente."));
+        return;
+    }
+    if (perguntar) {
+        if (r.Sugestoes.isEmpty()) {
+            txtHistorico->appendPlainText(QString::fromUtf8("A busca não trouxe nenhuma sugestão de NCM para esta descrição. Tente "
+                                                            "descrever o produto com mais detalhe."));
+            return;
+        }
+        QStringList botoes;
+        for (int i = 0; i < r.Sugestoes.size() && i < 4; ++i)
+            botoes << QStringLiteral("%1   (%2%)").arg(r.Sugestoes[i].NCM).arg(perc(r.Sugestoes[i].Confianca));
+        const int opcoes = botoes.size();
+        botoes << QStringLiteral("Deixar em branco");
+        QStringList detalhes;
+        if (!r.DescricaoNCM.trimmed().isEmpty()) detalhes << r.NCM + QStringLiteral(" - ") + r.DescricaoNCM.left(180);
+        if (r.VigenciaConferida && !r.Vigente)
+            detalhes << QString::fromUtf8("Atenção: %1 não consta da nomenclatura vigente.").arg(r.NCM);
+        if (decisao == TNCMDecisao::ndDescartar)
+            detalhes << QString::fromUtf8("A busca teve pouca certeza aqui. Confira o código antes de aceitar -- NCM errado "
+                                          "não é recusado pela Sefaz, aparece depois na apuração.");
+        const int escolha = Escolher(QStringLiteral("Confirme o NCM"),
+                                     QString::fromUtf8("A busca automática não teve certeza deste produto. Escolha o NCM ou "
+                                                       "deixe em branco para preencher depois."),
+                                     botoes, detalhes, QString::fromUtf8("Confiança da primeira opção: %1%").arg(r.ConfiancaPerc()), 0);
+        if (escolha >= 0 && escolha < opcoes) {
+            const TNCMSugestao& s = r.Sugestoes[escolha];
+            gravarNCM(s.NCM);
+            txtHistorico->appendPlainText(QStringLiteral("NCM escolhido pelo operador: %1   (%2%)").arg(s.NCM).arg(perc(s.Confianca)));
+        } else {
+            txtHistorico->appendPlainText(QStringLiteral("O operador preferiu deixar o NCM em branco."));
+        }
+        return;
+    }
+    if (decisao == TNCMDecisao::ndSugerir) {
+        txtHistorico->appendPlainText(QString::fromUtf8("Sugestão com confiança média (%1%): o campo NCM não foi alterado. Use a "
+                                                        "lupa ao lado do NCM para escolher.")
+                                          .arg(r.ConfiancaPerc()));
+        const QString par = QString::number(m_p.Codigo()) + QLatin1Char('|') + descricao.trimmed();
+        if (par.compare(m_ultimoPerguntado, Qt::CaseInsensitive) != 0) {
+            m_ncmPendente = descricao.trimmed();
+            QMetaObject::invokeMethod(this, &TFrmCadProduto::ConfirmarNCMSugerido, Qt::QueuedConnection);
+        }
+        return;
+    }
+    txtHistorico->appendPlainText(QString::fromUtf8("Confiança baixa (%1%): o campo NCM não foi alterado. Use a lupa ao lado do "
+                                                    "NCM para ver as opções.")
+                                      .arg(r.ConfiancaPerc()));
+}
+
+void TFrmCadProduto::ConfirmarNCMSugerido() {
+    const QString descricao = m_ncmPendente;
+    m_ncmPendente.clear();
+    if (descricao.isEmpty() || !isVisible() || !isActiveWindow()) return;
+    const QString ncm = Texto(QStringLiteral("NCM"))->text().trimmed();
+    if (!ncm.isEmpty() && ncm != QLatin1String("00000000")) return;
+    if (Texto(QStringLiteral("DESCRICAO"))->text().trimmed().compare(descricao, Qt::CaseInsensitive) != 0) return;
+    m_ultimoPerguntado = QString::number(m_p.Codigo()) + QLatin1Char('|') + descricao;
+    LogPasso(kProdutos, QStringLiteral("confirmacao do NCM sugerido pela descricao"), descricao);
+    try {
+        ObterNCMProduto(descricao, true, true);
+    } catch (const std::exception& e) {
+        LogErro(kProdutos, QStringLiteral("confirmacao do NCM sugerido pela descricao"),
+                descricao + QStringLiteral(" | ") + ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
+    }
+}
+
+void TFrmCadProduto::verifica_ncm() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursorDeVolta {
+        ~TCursorDeVolta() { QApplication::restoreOverrideCursor(); }
+    } volta;
+    Recolher();
+    const QString ncm = m_p.Texto(QStringLiteral("NCM")).trimmed();
+    if (!ncm.isEmpty() && ncm != QLatin1String("00000000")) {
+        txtHistorico->appendPlainText(QString::fromUtf8("O NCM já está preenchido (%1). Apague o NCM para buscar de novo.").arg(ncm));
+    } else {
+        ObterNCMProduto(m_p.Texto(QStringLiteral("DESCRICAO")), true, false);
     }
 }

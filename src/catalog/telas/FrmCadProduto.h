@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QStackedWidget;
 class TBotaoBS;
 class TCabecalhoBS;
@@ -66,6 +67,8 @@ public:
     // Asks the picture file to use as the photo (the system's file dialog by default).
     std::function<QString()> EscolherArquivoDaFoto;
     bool ConsultaGTINEmCurso() const { return m_consultaGTIN; }
+    // "Histórico de alterações": what the NCM suggestion found and did.
+    QPlainTextEdit* txtHistorico = nullptr;
 
 public slots:
     bool Gravar();
@@ -92,6 +95,14 @@ public slots:
     void LimparFoto();
     void BuscarFoto();
     void FotoNaReferencia();
+    // The NCM suggestion for a description: taken, offered in a choice (with
+    // `perguntar`) or only written to the history; `quieto` shows no waiting window.
+    void ObterNCMProduto(const QString& descricao, bool perguntar, bool quieto);
+    // The NCM search button: the suggestion with the choice, unless an NCM is typed.
+    void verifica_ncm();
+    // The choice of a medium-confidence suggestion, asked once the event that
+    // found it is over and only while nothing changed meanwhile.
+    void ConfirmarNCMSugerido();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -144,5 +155,7 @@ private:
     QHash<QString, QComboBox*> m_listas;
     QHash<QString, QString> m_mostrado;  // text each field showed when the product was shown
     bool m_consultaGTIN = false;
+    QString m_ncmPendente;       // description waiting for the deferred NCM question
+    QString m_ultimoPerguntado;  // code + "|" + description last asked about
     QHash<QString, QString> m_antesDaConsulta;  // what the fields showed when the look-up started
 };

@@ -4,7 +4,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 
 TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& p) {
     TRespostaHttp r;
@@ -59,5 +61,13 @@ TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& p) {
         r.ClasseDoErro = QStringLiteral("ENetworkError%1").arg(int(resposta->error()));
     }
     delete resposta;
+    return r;
+}
+
+TRespostaHttp ExecutarPedidoHttpAparte(const TPedidoHttp& pedido) {
+    TRespostaHttp r;
+    std::unique_ptr<QThread> linha(QThread::create([&r, &pedido] { r = ExecutarPedidoHttp(pedido); }));
+    linha->start();
+    linha->wait();
     return r;
 }

@@ -31,3 +31,8 @@ struct TRespostaHttp {
 // Only absolute http and https addresses are requested; anything else comes
 // back as a failure without any connection.
 TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& pedido);
+
+// The same request on a thread of its own while the caller waits without
+// handling any event: a caller on the screen's thread (inside a focus change,
+// say) is never re-entered while the answer is on its way.
+TRespostaHttp ExecutarPedidoHttpAparte(const TPedidoHttp& pedido);
