@@ -15,6 +15,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "pos/CaixaPDV.h"
 #include "pos/ConsultasPDV.h"
 
 #include <QElapsedTimer>
@@ -248,6 +249,11 @@ void TFechaVenda::LancarOFinanceiro() {
             TConsulta trava(m_dados.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
             trava.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
             trava.Abrir();
+            if (!TravarCaixaDoTurno(m_dados)) {
+                Barrar(m_codigo, QStringLiteral("caixa %1 | lote %2 fechado em outro terminal").arg(m_dados.idCaixa).arg(m_dados.Lote));
+                throw Excecao(QString::fromUtf8("Este caixa foi fechado em outro terminal: a venda não foi concluída e "
+                                                "continua aberta.\r\nAbra o caixa de novo para concluir a venda."));
+            }
             EstornaFinanceiro(m_dados, m_codigo);
             LancarFinanceiro(m_dados, m_codigo);
             GravarTrocoNaLinhaDinheiro(m_dados, m_codigo);

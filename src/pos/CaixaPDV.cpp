@@ -194,18 +194,39 @@ std::shared_ptr<ITelaResumoCaixa>& ResumoInstalado() {
 void DefinirTelaResumoCaixa(std::shared_ptr<ITelaResumoCaixa> tela) { ResumoInstalado() = std::move(tela); }
 ITelaResumoCaixa* TelaResumoCaixa() { return ResumoInstalado().get(); }
 
-void FecharCaixaPDV(TDados& d, int vendaAberta) {
+bool FecharCaixaPDV(TDados& d, int vendaAberta) {
     if (vendaAberta > 0) EstornaFinanceiro(d, vendaAberta);
     const int caixa = d.idCaixa, lote = d.Lote;
-    d.GravarAtomico(QStringLiteral("fechamento do caixa %1").arg(caixa), [&] {
-        TConsulta u(d.Conexao, QStringLiteral("update CONTAS set ID_USUARIO = null, DATA_ABERTURA = null, SITUACAO = 'F', LOTE = 0 "
-                                              "where CODIGO = :C"));
-        u.Param(QStringLiteral("C")).ComoInteiro(caixa);
-        u.Executar();
-        if (vendaAberta <= 0) return;
-        TConsulta m(d.Conexao, QStringLiteral("delete from CONTAS_MOVIMENTO where FKVENDA = :V"));
-        m.Param(QStringLiteral("V")).ComoInteiro(vendaAberta);
-        m.Executar();
-    });
-    LogInfo(QStringLiteral("PDV"), QStringLiteral("caixa fechado"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
+    bool fechou = false;
+    d.GravarAtomico(
+        QStringLiteral("fechamento do caixa %1").arg(caixa),
+        [&] {
+            TConsulta u(d.Conexao, QStringLiteral("update CONTAS set ID_USUARIO = null, DATA_ABERTURA = null, SITUACAO = 'F', "
+                                                  "LOTE = 0 where CODIGO = :C and SITUACAO = 'A' and LOTE = :L"));
+            u.Param(QStringLiteral("C")).ComoInteiro(caixa);
+            u.Param(QStringLiteral("L")).ComoInteiro(lote);
+            u.Executar();
+            fechou = u.RegistrosAfetados() > 0;
+            if (!fechou || vendaAberta <= 0) return;
+            TConsulta m(d.Conexao, QStringLiteral("delete from CONTAS_MOVIMENTO where FKVENDA = :V"));
+            m.Param(QStringLiteral("V")).ComoInteiro(vendaAberta);
+            m.Executar();
+        },
+        [&] { return !CaixaFoiAberto(d, caixa, lote); });
+    if (!fechou) {
+        LogAviso(kPDV, QStringLiteral("caixa ja fechado em outro terminal"),
+                 QStringLiteral("caixa %1 | lote %2 | nada fechado aqui").arg(caixa).arg(lote));
+        return false;
+    }
+    LogInfo(kPDV, QStringLiteral("caixa fechado"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
+    return true;
+}
+
+bool TravarCaixaDoTurno(TDados& d) {
+    if (d.idCaixa <= 0) return true;
+    TConsulta q(d.Conexao, QStringLiteral("select SITUACAO, LOTE from CONTAS where CODIGO = :C with lock"));
+    q.Param(QStringLiteral("C")).ComoInteiro(d.idCaixa);
+    q.Abrir();
+    // A register without a row has no shift to protect.
+    return q.Vazia() || (q.Campo(0).ComoTexto().trimmed() == QLatin1String("A") && q.Campo(1).ComoInteiro() == d.Lote);
 }

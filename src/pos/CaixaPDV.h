@@ -57,7 +57,18 @@ public:
 void DefinirTelaResumoCaixa(std::shared_ptr<ITelaResumoCaixa> tela);
 ITelaResumoCaixa* TelaResumoCaixa();
 
-// After the summary recorded the closing: the open sale's money undone, the
-// register's row closed (no operator, no opening date, SITUACAO 'F', lot 0)
-// and the open sale's drawer movements deleted, in one write.
-void FecharCaixaPDV(TDados& dados, int vendaAberta);
+// After the summary recorded the closing: the money of the sale on this
+// till's screen undone, the register's row closed (no operator, no opening
+// date, SITUACAO 'F', lot 0) and that sale's drawer movements deleted, in one
+// write. Only the shift this till works on (TDados.Lote) is closed: false,
+// with nothing closed, when another terminal already closed it (and maybe
+// opened the register again in a new shift).
+bool FecharCaixaPDV(TDados& dados, int vendaAberta);
+
+// Inside a write: holds the register's row until the write ends and tells
+// whether the register is still open in the shift this till works on. The
+// closing at another terminal takes the same row, so a sale's money and the
+// closing of its register take turns; money never lands in a shift that was
+// already closed. True off a register (TDados.idCaixa not above 0, or no
+// row for it).
+bool TravarCaixaDoTurno(TDados& dados);

@@ -787,25 +787,47 @@ Decimal DescontoMaximoDaEmpresa(TDados& d) {
     return q.Vazia() ? Decimal() : q.Campo(0).ComoDecimal();
 }
 
+// The line's new price and its discount per unit; value and discount follow
+// the quantity the line has when it is written.
+struct TPrecoDaLinha {
+    Decimal Preco, DescontoPorUnidade, Percentual;
+    bool ZerarAcrescimo = false;
+};
+struct TValorDaLinha {
+    Decimal Valor, Desconto;
+};
+
 // Writes the line's price, discount and value, and the sale's totals, in one
-// write. The stock does not move: only the price changed.
-void GravarPrecoDaLinha(TDados& d, TItemPDV& item, int linha, int venda, const Decimal& preco, const Decimal& desconto,
-                        const Decimal& percentual, const Decimal& valor, bool zerarAcrescimo) {
+// write. The stock does not move: only the price changed. The quantity is
+// read again under the line's lock: another till on the same sale (the same
+// register or table) may have summed units into the line since the screen
+// read it, and a value worked out from the older quantity would charge them
+// at nothing.
+TValorDaLinha GravarPrecoDaLinha(TDados& d, TItemPDV& item, int linha, int venda, const TPrecoDaLinha& novo) {
+    TValorDaLinha r;
     d.GravarAtomico(QStringLiteral("preco do item %1 do PDV").arg(linha), [&] {
+        TConsulta l(d.Conexao, QStringLiteral("select coalesce(QTD, 0) from VENDAS_DETALHE where CODIGO = :C with lock"));
+        l.Param(QStringLiteral("C")).ComoInteiro(linha);
+        l.Abrir();
+        if (l.Vazia()) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
+        const Decimal qtd = l.Campo(0).ComoDecimal();
+        r.Valor = ArredondaABNT(novo.Preco * qtd, 2);
+        r.Desconto = ArredondaABNT(qtd * novo.DescontoPorUnidade, 2);
         // A surcharge the line keeps stays in its total.
         TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P, VDESCONTO = :VD, PDESCONTO = :PD, "
                                               "VALOR_ITEM = :VAL, %1 where CODIGO = :C")
-                                   .arg(zerarAcrescimo ? QStringLiteral("ACRESCIMO = 0, TOTAL = :TOT")
-                                                       : QStringLiteral("TOTAL = :TOT + coalesce(ACRESCIMO, 0)")));
-        u.Param(QStringLiteral("P")).ComoDecimal(preco);
-        u.Param(QStringLiteral("VD")).ComoDecimal(desconto);
-        u.Param(QStringLiteral("PD")).ComoDecimal(percentual);
-        u.Param(QStringLiteral("VAL")).ComoDecimal(valor);
-        u.Param(QStringLiteral("TOT")).ComoDecimal(valor - desconto);
+                                   .arg(novo.ZerarAcrescimo ? QStringLiteral("ACRESCIMO = 0, TOTAL = :TOT")
+                                                            : QStringLiteral("TOTAL = :TOT + coalesce(ACRESCIMO, 0)")));
+        u.Param(QStringLiteral("P")).ComoDecimal(novo.Preco);
+        u.Param(QStringLiteral("VD")).ComoDecimal(r.Desconto);
+        u.Param(QStringLiteral("PD")).ComoDecimal(novo.Percentual);
+        u.Param(QStringLiteral("VAL")).ComoDecimal(r.Valor);
+        u.Param(QStringLiteral("TOT")).ComoDecimal(r.Valor - r.Desconto);
         u.Param(QStringLiteral("C")).ComoInteiro(linha);
         u.Executar();
         item.GravarTotaisDaVenda(venda);
     });
+    return r;
 }
 }
 
@@ -816,9 +838,9 @@ Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco, bool S
     if (!l) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
     const TPrecosDoProduto p = LerPrecosDoProduto(d, l->Produto);
     const Decimal R = Referencia(p, l->Qtd);
-    Decimal preco = NovoPreco, desconto, percentual;
+    Decimal preco = NovoPreco, porUnidade, percentual, desconto;
     if (NovoPreco < R) {
-        const Decimal porUnidade = R - NovoPreco;
+        porUnidade = R - NovoPreco;
         percentual = R > Decimal() ? porUnidade.Dividido(R, 10) * Decimal::DeInteiro(100) : Decimal();
         desconto = ArredondaABNT(l->Qtd * porUnidade, 2);
         preco = R;
@@ -838,21 +860,20 @@ Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco, bool S
                  QStringLiteral("produto %1 | %2% pedidos | maximo da empresa %3%").arg(produto, Num(percentual, 2), Num(maximo, 2)));
         throw Excecao(QString::fromUtf8("Desconto excede o máximo da empresa."));
     }
-    const Decimal valor = ArredondaABNT(preco * l->Qtd, 2);
-    GravarPrecoDaLinha(d, *this, Linha, l->Venda, preco, desconto, ArredondaABNT(percentual, 2), valor, false);
+    const TValorDaLinha v = GravarPrecoDaLinha(d, *this, Linha, l->Venda, {preco, porUnidade, ArredondaABNT(percentual, 2)});
+    desconto = v.Desconto;
     LogAviso(kPDV, QStringLiteral("preco do item alterado"),
              QStringLiteral("produto %1 | tabela %2 | cobrado %3 | desconto %4% (%5) | supervisor %6")
                  .arg(produto, Num(R, 4), Num(NovoPreco, 4), Num(percentual, 2), Num(desconto, 2))
                  .arg(d.idSupervisorAutorizou));
-    return valor - desconto;
+    return v.Valor - v.Desconto;
 }
 
 Decimal TItemPDV::AlterarPrecoDaLinha(int Linha, const Decimal& NovoPreco) {
     const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
     if (!l) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
     if (NovoPreco <= Decimal()) return ArredondaABNT(l->Preco * l->Qtd, 2) - l->Desconto;
-    const Decimal valor = ArredondaABNT(l->Qtd * NovoPreco, 2);
-    GravarPrecoDaLinha(d, *this, Linha, l->Venda, NovoPreco, Decimal(), Decimal(), valor, true);
+    const Decimal valor = GravarPrecoDaLinha(d, *this, Linha, l->Venda, {NovoPreco, Decimal(), Decimal(), true}).Valor;
     LogInfo(kPDV, QStringLiteral("preco do item alterado"),
             QStringLiteral("produto %1 | item %2 | preco %3 | supervisor %4")
                 .arg(l->Produto)

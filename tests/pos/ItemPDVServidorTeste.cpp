@@ -334,3 +334,122 @@ TEST(DoisCaixasNoPDV, AbremVendasELancamItensJuntosComChavesDistintasESemTrava) 
     EXPECT_EQ(Valor(p, "select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 11"), QString::number(10000 - vendas));
     EXPECT_EQ(Valor(p, "select count(*) from VENDAS_MASTER where TOTAL <> 14"), "2") << "so as duas vendas ainda abertas";
 }
+
+// ---------------------------------------------------------------- a line's price while another till sums into it
+
+namespace {
+constexpr int kSomasDoOutroCaixa = 120;
+
+// Two tills on one sale (two terminals on the same register, or two waiters
+// on the same table): this one, run as a second process, passes the shared
+// product kSomasDoOutroCaixa times; each pass sums into the line while the
+// line keeps the product's price and no discount. Prints how many units it
+// added and how many passes were refused (a conflict with the other till's
+// write is refused whole).
+FILHO_DE_TESTE(CaixaQueSomaNaLinha) {
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO"));
+    dados.Conexao.Conectar();
+    PrepararCaixa(dados, 1);
+    TVendaPDV venda(dados, TAbaPDV::Caixa);
+    TBuscaProdutoPDV busca(dados, 1);
+    TItemPDV item(venda, busca);
+    venda.VendaExiste();
+    int unidades = 0, recusas = 0;
+    for (int i = 0; i < kSomasDoOutroCaixa; ++i) {
+        try {
+            const TItemPDV::TDesfecho r = Passar(venda, busca, item, QStringLiteral("10")).Desfecho;
+            if (r == TItemPDV::TDesfecho::Lancado || r == TItemPDV::TDesfecho::Somado) ++unidades;
+            else ++recusas;
+        } catch (const std::exception&) {
+            ++recusas;
+        }
+    }
+    std::printf("VENDA %d UNIDADES %d RECUSAS %d\n", venda.Codigo(), unidades, recusas);
+    std::fflush(stdout);
+    return 0;
+}
+}
+
+// While another till sums units into a line, this till gives the line a
+// discount (Ctrl+D) and changes its price (Ctrl+U), both to the product's own
+// price so the other till keeps summing into it. However the writes
+// interleave, the line's value is its quantity times its price, the sale's
+// total is its lines', and the stock left is what was sold.
+TEST(DoisCaixasNaMesmaLinha, DescontoEPrecoNovoSeguemAQuantidadeQueOOutroCaixaSomou) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = LojaNoServidor(servidor);
+    {
+        // A price write (the quantity stays) takes 30 ms before it touches the
+        // row, so the other till's sums land inside it.
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        ExecutarScript(c, R"(
+set term ^ ;
+create trigger TESTE_PRECO_LENTO for VENDAS_DETALHE before update as
+  declare variable t0 timestamp;
+begin
+  if (new.QTD <> old.QTD) then exit;
+  t0 = cast('NOW' as timestamp);
+  while (datediff(millisecond from t0 to cast('NOW' as timestamp)) < 30) do t0 = t0;
+end^
+set term ; ^
+commit;
+)");
+        c.Desconectar();
+    }
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TDados dados;
+    dados.Conexao.Params = p;
+    dados.Conexao.Conectar();
+    PrepararCaixa(dados, 1);
+    dados.eSupervisor = true;
+    TVendaPDV venda(dados, TAbaPDV::Caixa);
+    TBuscaProdutoPDV busca(dados, 1);
+    TItemPDV item(venda, busca);
+    venda.VendaExiste();
+    const TItemPDV::TResultado primeiro = Passar(venda, busca, item, QStringLiteral("10"));
+    ASSERT_EQ(primeiro.Desfecho, TItemPDV::TDesfecho::Lancado);
+    QProcess outro;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueSomaNaLinha"));
+    env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
+    outro.setProcessEnvironment(env);
+    outro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    outro.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(outro.waitForStarted());
+    const Decimal preco = Decimal::DeInteiro(5);
+    int escritas = 0;
+    for (int i = 0; outro.state() != QProcess::NotRunning; ++i) {
+        try {
+            if (i % 2 == 0) item.AplicarPrecoNoItem(primeiro.Linha, preco);
+            else item.AlterarPrecoDaLinha(primeiro.Linha, preco);
+            ++escritas;
+        } catch (const std::exception&) {
+            // A conflict with the other till's sum: refused whole.
+        }
+        outro.waitForFinished(3);
+    }
+    ASSERT_EQ(outro.exitStatus(), QProcess::NormalExit);
+    const QString saida = QString::fromUtf8(outro.readAllStandardOutput());
+    ASSERT_TRUE(saida.contains(QStringLiteral("VENDA %1 ").arg(venda.Codigo()))) << saida.toStdString();
+    const int unidades = saida.section(QStringLiteral("UNIDADES "), 1).section(' ', 0, 0).toInt();
+    EXPECT_GT(escritas, 0);
+    EXPECT_GT(unidades, 0) << saida.toStdString();
+    const QString v = QString::number(venda.Codigo());
+    EXPECT_EQ(Valor(p, "select count(*) from VENDAS_DETALHE where FKVENDA = " + v +
+                           " and (VALOR_ITEM <> QTD * PRECO or TOTAL <> VALOR_ITEM - coalesce(VDESCONTO, 0))"),
+              "0")
+        << Valor(p, "select list(QTD || 'x' || PRECO || '=' || VALOR_ITEM || '/' || TOTAL, ' ') from VENDAS_DETALHE where "
+                    "FKVENDA = " + v)
+               .toStdString();
+    EXPECT_EQ(Valor(p, "select cast(sum(QTD) as integer) from VENDAS_DETALHE where FKVENDA = " + v), QString::number(1 + unidades));
+    EXPECT_EQ(Valor(p, "select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 10"), QString::number(10000 - 1 - unidades));
+    EXPECT_EQ(Valor(p, "select count(*) from VENDAS_MASTER M where CODIGO = " + v +
+                           " and TOTAL <> (select sum(TOTAL) from VENDAS_DETALHE where FKVENDA = M.CODIGO)"),
+              "0");
+    DefinirApresentadorDialogo({});
+    dados.Conexao.Desconectar();
+}

@@ -1564,7 +1564,11 @@ void TFrmPDV::FecharCaixa(bool semPerguntar) {
         LogAviso(kPDV, QStringLiteral("fechamento de caixa abandonado"), QStringLiteral("o operador saiu do resumo sem confirmar"));
         return;
     }
-    FecharCaixaPDV(d, m_venda->BuscaVendaAberta());
+    // The sale on this screen: another terminal on the same register may be
+    // concluding its own open sale, whose money is not this closing's to undo.
+    if (!FecharCaixaPDV(d, m_venda->Codigo()))
+        Informar(QStringLiteral("Fechar caixa"), QString::fromUtf8("Este caixa já tinha sido fechado em outro terminal: "
+                                                                   "nada foi fechado aqui."));
     FSairSemPerguntar = true;
     Fechar();
 }
