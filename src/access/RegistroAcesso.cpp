@@ -83,5 +83,7 @@ void RegistrarTelasAcesso(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmBackup(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnEmpresa, ItemMenu::MnEmpresa,
                    [](const TContextoTela& c) { return new TfrmConsEmpresa(c.dados, c.chave, c.dono); });
+    registro.Modal(TelaShell::PrimeiraEmpresa, {},
+                   [](const TContextoTela& c) { return new TfrmEmpresa(c.dados, -1, c.dono); });
     registro.DefinirLogin([] { return std::make_unique<TJanelaLoginAcesso>(); });
 }

@@ -4,6 +4,7 @@
 #include "access/central/CentralConfig.h"
 #include "access/central/CentralDocFiscais.h"
 #include "access/central/CentralEstoque.h"
+#include "access/central/CentralFinanceiro.h"
 #include "access/central/CentralSistema.h"
 #include "access/central/CentralTributacao.h"
 #include "access/central/CentralVendas.h"
@@ -19,6 +20,7 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "sim/smtp/SmtpSimulado.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/Opcoes.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -482,5 +485,36 @@ TEST_F(PaginasTela, CredenciaisPixGravadasProtegidasSoNosCamposDaInstituicao) {
                          QStringLiteral("PIX_PSP_CONFIG.CLIENT_SECRET")),
               QStringLiteral("antigo"));
     EXPECT_TRUE(EhSegredoProtegido(Texto("select CLIENT_SECRET from PIX_PSP_CONFIG where CODIGO = 0")));
+}
+}
+
+namespace {
+// The PIX tab's status line follows the chosen institution and what its
+// credentials window stored; "Configurar credenciais" needs an institution.
+TEST_F(PaginasTela, StatusDasCredenciaisPixPelaInstituicaoEDepoisDaJanela) {
+    auto* financeiro = qobject_cast<TfrmCentralFinanceiro*>(janela->Pagina(3));
+    ASSERT_NE(financeiro, nullptr);
+    QLabel* status = financeiro->StatusPix();
+    financeiro->Abas()->SetIndice(financeiro->Abas()->Itens().indexOf(QStringLiteral("PIX")));
+    EXPECT_EQ(status->text(), QStringLiteral("Escolha a instituição para conferir as credenciais."));
+    EXPECT_TRUE(status->styleSheet().contains(QStringLiteral("#6C757D")));
+    Clicar(financeiro, QStringLiteral("Configurar credenciais"));
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Credenciais do PIX | Escolha a instituição antes de configurar as "
+                                                   "credenciais.")});
+
+    Escolher(QStringLiteral("EMPRESA.API_PIX_BANCO"), QStringLiteral("Mercado Pago"));
+    EXPECT_EQ(status->text(), QStringLiteral("Informe o Access Token da conta do Mercado Pago."));
+    EXPECT_TRUE(status->styleSheet().contains(QStringLiteral("#DC3545")));
+    financeiro->MostrarCredenciais = [](TfrmConfigPixPSP& pix) {
+        QTest::keyClicks(pix.Campo("ACCESS_TOKEN"), "APP_USR-123");
+        pix.Salvar();
+    };
+    Clicar(financeiro, QStringLiteral("Configurar credenciais"));
+    EXPECT_EQ(status->text(), QStringLiteral("As credenciais de MERCADO PAGO estão preenchidas."));
+    EXPECT_TRUE(status->styleSheet().contains(QStringLiteral("#198754")));
+    EXPECT_EQ(LinhasDoLog(QStringLiteral("Configuracao")).filter(QStringLiteral("PIX: abrir as credenciais")).filter(QStringLiteral("| 6")).size(), 1);
+
+    Escolher(QStringLiteral("EMPRESA.API_PIX_BANCO"), QStringLiteral("PIX Estático (QR fixo, confirmação manual)"));
+    EXPECT_EQ(status->text(), QStringLiteral("Informe a Chave PIX da conta recebedora."));
 }
 }

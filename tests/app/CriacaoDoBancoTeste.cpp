@@ -40,6 +40,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUINTAVERA_PASTA", pasta);
         env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", pasta + "dialogos.jsonl");
+        env.insert("QUINTAVERA_ROTEIRO_JANELAS", "frmEmpresa");
         env.insert("XDG_RUNTIME_DIR", pasta + "run");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         auto p = std::make_unique<QProcess>();
@@ -48,8 +49,8 @@ protected:
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
-    // A run that went to its end on a database without a company: it asked
-    // for the company and ended by itself, with no crash.
+    // A run that went to its end on a database without a company: it opened
+    // the company register and, left without one, ended by itself, with no crash.
     void TerminouBem(QProcess& p, const QString& pasta) {
         if (!p.waitForFinished(240000)) {
             QString logs;
@@ -62,8 +63,9 @@ protected:
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         const QStringList linhas = LerTexto(pasta + "dialogos.jsonl").split('\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(linhas.size(), 2) << linhas.join('\n').toStdString();
-        EXPECT_EQ(QJsonDocument::fromJson(linhas[1].toUtf8()).object()["titulo"].toString(), "Nada encontrado");
+        ASSERT_EQ(linhas.size(), 3) << linhas.join('\n').toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(linhas[0].toUtf8()).object()["titulo"].toString(), "Dados da Empresa");
+        EXPECT_EQ(QJsonDocument::fromJson(linhas[2].toUtf8()).object()["titulo"].toString(), "Nada encontrado");
     }
     // The complete schema, every migration applied once, forced writes on.
     void Completo(TConexao& c, int tentativasMaximas) {

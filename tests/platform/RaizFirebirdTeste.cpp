@@ -130,6 +130,7 @@ TEST_F(RaizFirebird, ProgramaRecusaARaizDeOutroUsuario) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUINTAVERA_PASTA", Pasta());
     env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
+    env.insert("QUINTAVERA_ROTEIRO_JANELAS", "frmEmpresa");
     env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("FIREBIRD");

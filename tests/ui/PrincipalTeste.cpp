@@ -4,6 +4,7 @@
 #include "checkout/EmissaoNFCeNoFechamento.h"
 #include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
 #include "access/FrmUsuarios.h"
+#include "access/frmEmpresa.h"
 #include "access/Permissoes.h"
 #include "core/data/Permissoes.h"
 #include "access/SenhaUsuario.h"
@@ -129,16 +130,43 @@ protected:
     int saidas = 0;
 };
 
-TEST_F(Principal, SemEmpresaPedeAEmpresaEEncerraQuandoNaoVem) {
+TEST_F(Principal, SemEmpresaAbreOCadastroDaEmpresaEEncerraQuandoNaoVem) {
     Roteiro roteiro;
+    roteiro.Responde(1);  // "Deseja Sair da Tela?": Sim
     auto j = Janela();
+    Quando<TfrmEmpresa>([](TfrmEmpresa* f) {
+        EXPECT_EQ(f->windowTitle(), "Dados da Empresa");
+        f->close();
+    });
     EXPECT_FALSE(j->Abrir());
     EXPECT_TRUE(dados->vFechaPrograma);
     ASSERT_EQ(roteiro.pedidos.size(), 2);
-    EXPECT_EQ(roteiro.pedidos[0].forma, TPedidoDialogo::Forma::Texto);
+    EXPECT_EQ(roteiro.pedidos[0].mensagem, "Deseja Sair da Tela?");
     EXPECT_EQ(roteiro.pedidos[1].titulo, "Nada encontrado");
     EXPECT_EQ(roteiro.pedidos[1].mensagem, "Não existe empresa cadastrada, sistema será finalizado!");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM EMPRESA"), "0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS"), "0") << "nada de login sem empresa";
+}
+
+TEST_F(Principal, PrimeiraEmpresaPeloCadastroComSeusPadroesEDepoisOPrimeiroUsuario) {
+    Roteiro roteiro;
+    roteiro.Responde(1);  // leaving the first user's window: Sim
+    auto j = Janela();
+    Quando<TfrmEmpresa>([](TfrmEmpresa* f) {
+        const QList<QPair<const char*, const char*>> campos = {
+            {"CNPJ", "11.222.333/0001-81"}, {"RAZAO", "boa vista comercio ltda"}, {"FANTASIA", "Boa Vista"},
+            {"CNAE", "4711302"}, {"ENDERECO", "Rua A"}, {"NUMERO", "10"}, {"BAIRRO", "Centro"},
+            {"CIDADE", "Belém"}, {"UF", "PA"}, {"FONE", "9133334444"}};
+        for (const auto& [c, v] : campos) f->Campo(c)->setText(QString::fromUtf8(v));
+        EXPECT_TRUE(f->Gravar());
+        Quando<TFrmUsuarios>([](TFrmUsuarios* u) { u->close(); });
+    });
+    EXPECT_FALSE(j->Abrir()) << "sem usuario o programa termina depois do primeiro";
+    // The same defaults and basic registers as a company made from the list.
+    EXPECT_EQ(Valor("SELECT RAZAO || '|' || CFOP || '|' || CSOSN FROM EMPRESA"), "BOA VISTA COMERCIO LTDA|5102|102");
+    EXPECT_EQ(Valor("SELECT DESCRICAO FROM MARCA WHERE CODIGO = 1"), "DIVERSOS");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VENDAS_TERMINAIS WHERE NOME = 'CAIXA-TESTE'"), "1");
+    for (const TPedidoDialogo& p : roteiro.pedidos) EXPECT_NE(p.titulo, "Nada encontrado");
 }
 
 TEST_F(Principal, PrimeiroUsuarioDoProgramaEntraEVeOMenu) {

@@ -15,6 +15,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Conexao.h"
 #include "schema/localcopy/ModoLocal.h"
+#include "schema/localcopy/Sincronizador.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -334,6 +335,8 @@ bool TfrmCentralConfig::GravarTudo() {
         AtualizarPendentes();
         if (n > 0) {
             FGravou = true;
+            // A computer whose saved role now works on the copy gets the synchronizer at once.
+            IniciarSincronizadorDoPapel(m_dados.Conexao, m_dados.nometerminal);
             const QString hora = QTime::currentTime().toString(QStringLiteral("hh:mm"));
             lbPendente->setText(n == 1 ? QStringLiteral("1 alteração gravada às %1.").arg(hora)
                                        : QStringLiteral("%1 alterações gravadas às %2.").arg(n).arg(hora));

@@ -3,9 +3,14 @@
 #include "access/central/FrmConfigPixPSP.h"
 #include "core/data/ConsultaCompartilhada.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Abas.h"
+#include "ui/kit/Campos.h"
 
+#include <QLabel>
+#include <QTabWidget>
 #include <memory>
 
 namespace {
@@ -14,6 +19,7 @@ const QString kEscopo = QStringLiteral("Vale para a empresa em que se entrou.");
 }
 
 TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStringLiteral("Financeiro"), pai) {
+    MostrarCredenciais = [](TfrmConfigPixPSP& janela) { janela.exec(); };
     m_abas << NovaAba(QStringLiteral("Crediário e juros"), kEscopo);
     NovoCartao(QStringLiteral("Crediário e juros"));
     Marcar(QStringLiteral("Conferir o limite de crédito do cliente"), E, "CHECA_LIMITE");
@@ -85,26 +91,72 @@ TfrmCentralFinanceiro::TfrmCentralFinanceiro(QWidget* pai) : TPaginaCentral(QStr
     }());
     Lista(QStringLiteral("Ambiente da API"), E, "API_PIX_AMBIENTE", {QStringLiteral("Produção"), QStringLiteral("Homologação")},
           {QStringLiteral("0"), QStringLiteral("1")});
-    Acao(QStringLiteral("Credenciais da instituição"), QStringLiteral("Credenciais PIX"),
+    Acao(QStringLiteral("Credenciais da instituição"), QStringLiteral("Configurar credenciais"),
          QStringLiteral("Abre as credenciais da instituição escolhida; elas são gravadas na própria janela"),
-         [this] { AbrirCredenciaisPix(); });
+         [this] { ConfigurarCredenciaisPix(); }, &m_statusPix);
+    m_statusPix->setObjectName(QStringLiteral("lbStatusPix"));
 }
 
-void TfrmCentralFinanceiro::AbrirCredenciaisPix() {
-    TCampoCentral* c = CampoDe(QStringLiteral("API_PIX_BANCO"));
-    if (!c || !c->consulta || !m_dados) return;
+void TfrmCentralFinanceiro::Preparar(TConfiguracoesController& aControlador, TDados& aDados, const TAbrirPorta& aAbrirPorta) {
+    TPaginaCentral::Preparar(aControlador, aDados, aAbrirPorta);
+    // After the base binding, so the list has already written the chosen code.
+    if (TCampoCentral* c = CampoDe(QStringLiteral("API_PIX_BANCO")))
+        if (auto* lista = qobject_cast<TCampoLista*>(c->controle))
+            connect(lista, &TCampoLista::OnTrocar, this, [this] { ConferirCredenciaisPix(); });
+    connect(Abas(), &TAbasBS::OnTrocar, this, [this] {
+        if (Abas()->Indice() == m_abas.size() - 1) ConferirCredenciaisPix();
+    });
+}
+
+namespace {
+// The institution chosen in the company row being edited; -1 when none.
+int InstituicaoEscolhida(TCampoCentral* c) {
+    if (!c || !c->consulta || !c->consulta->Ativa() || c->consulta->Eof()) return -1;
     bool ok = false;
     const int codigo = c->consulta->Campo(QStringLiteral("API_PIX_BANCO")).ComoTexto().trimmed().toInt(&ok);
-    if (!ok) {
-        Avisar(QStringLiteral("PIX"), QStringLiteral("Escolha a instituição antes de abrir as credenciais."));
+    return ok && codigo >= 0 ? codigo : -1;
+}
+
+void MostrarStatus(QLabel* l, const QString& texto, const char* cor) {
+    l->setText(texto);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(cor)));
+}
+}
+
+void TfrmCentralFinanceiro::ConferirCredenciaisPix() {
+    const int codigo = InstituicaoEscolhida(CampoDe(QStringLiteral("API_PIX_BANCO")));
+    if (codigo < 0 || !m_dados) {
+        MostrarStatus(m_statusPix, QStringLiteral("Escolha a instituição para conferir as credenciais."), "#6C757D");
         return;
     }
     try {
+        const QString falta = TPixPSP(*m_dados).FaltaNoQueEstaGravado(codigo);
+        if (falta.isEmpty())
+            MostrarStatus(m_statusPix,
+                          QStringLiteral("As credenciais de ") + TPixPSP::NomePSP(codigo) + QStringLiteral(" estão preenchidas."),
+                          "#198754");
+        else
+            MostrarStatus(m_statusPix, falta, "#DC3545");
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Configuracao"), QStringLiteral("PIX: conferir as credenciais"), MensagemDaExcecao(e));
+        MostrarStatus(m_statusPix, MensagemDaExcecao(e), "#DC3545");
+    }
+}
+
+void TfrmCentralFinanceiro::ConfigurarCredenciaisPix() {
+    const int codigo = InstituicaoEscolhida(CampoDe(QStringLiteral("API_PIX_BANCO")));
+    if (codigo < 0 || !m_dados) {
+        Avisar(QStringLiteral("Credenciais do PIX"), QStringLiteral("Escolha a instituição antes de configurar as credenciais."));
+        return;
+    }
+    LogPasso(QStringLiteral("Configuracao"), QStringLiteral("PIX: abrir as credenciais"), QString::number(codigo));
+    try {
         auto janela = std::make_unique<TfrmConfigPixPSP>(*m_dados, codigo, this);
-        janela->exec();
+        MostrarCredenciais(*janela);
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("PIX"), QStringLiteral("Não foi possível abrir as credenciais."), LinhasDe(MensagemDaExcecao(e)));
     }
+    ConferirCredenciaisPix();
 }
 
 void TfrmCentralFinanceiro::AplicarPermissao(const TPodeConfig& aPode) {

@@ -35,6 +35,9 @@ public:
     static QString FaltaNaConfiguracao(const TCredenciaisPix& c);
 
     TCredenciaisPix Carregar(int codigo);
+    // The stored credentials of an institution: empty when the minimal ones
+    // are there, otherwise what is missing.
+    QString FaltaNoQueEstaGravado(int codigo) { return FaltaNaConfiguracao(Carregar(codigo)); }
     void Gravar(const TCredenciaisPix& c);
 
 private:

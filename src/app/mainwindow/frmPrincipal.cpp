@@ -53,21 +53,6 @@ QString Texto(TConexao& c, const QString& sql, const QString& param = {}, const 
     return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
 }
 
-// Stand-in of the company register until its own window exists: asks the trade name.
-void CadastroDeEmpresaSimples(TfrmPrincipal&) {
-    TDados& d = *TDados::Atual();
-    QString nome;
-    if (!PedirTexto(QStringLiteral("Empresa"), QStringLiteral("Nenhuma empresa cadastrada."),
-                    QStringLiteral("Nome da empresa"), nome, 50) ||
-        nome.trimmed().isEmpty())
-        return;
-    TConsulta q(d.Conexao, QStringLiteral("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (:CODIGO, :FANTASIA, :RAZAO)"));
-    q.Param(QStringLiteral("CODIGO")) = d.Numerador(QStringLiteral("EMPRESA"), QStringLiteral("CODIGO"), QStringLiteral("N"));
-    q.Param(QStringLiteral("FANTASIA")) = nome.trimmed();
-    q.Param(QStringLiteral("RAZAO")) = nome.trimmed();
-    q.Executar();
-}
-
 void SairComGuarda() {
     // Ends the process 10 s later if it still runs (a stuck finalisation must not keep it alive).
     std::thread([] {
@@ -84,7 +69,6 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Sistema DEZ Arerav"));
     resize(1440, 730);
-    AbrirCadastroEmpresa = CadastroDeEmpresaSimples;
     GarantirSaida = SairComGuarda;
     FazerLoginPasso = [](TfrmPrincipal& p) { return p.LoginPelaJanela(); };
 
@@ -629,7 +613,8 @@ bool TfrmPrincipal::ConferirEmpresa() {
     if (temEmpresa()) return true;
     LimpaTerminais(m_dados);
     if (m_dados.Transacao.Ativa()) m_dados.Transacao.Commit();
-    if (AbrirCadastroEmpresa) AbrirCadastroEmpresa(*this);
+    // The first company is made in the same register as any other, with the same defaults.
+    AbrirModal(TelaShell::PrimeiraEmpresa);
     if (temEmpresa()) {
         // The register starts this computer's row again on the new company.
         CriaTerminal(m_dados);

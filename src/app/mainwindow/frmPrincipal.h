@@ -112,8 +112,7 @@ public:
     QRect RetanguloInicio() const;
     void AlvoInicioClick();
 
-    // Seams: the company register (until its own screen exists) and the exit guarantee.
-    std::function<void(TfrmPrincipal&)> AbrirCadastroEmpresa;
+    // Seam: the exit guarantee.
     std::function<void()> GarantirSaida;
     // The login step; by default the login window.
     std::function<bool(TfrmPrincipal&)> FazerLoginPasso;

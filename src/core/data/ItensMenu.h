@@ -59,4 +59,6 @@ namespace TelaShell {
 inline constexpr QLatin1String PrimeiroUsuario{"FrmPrimeiroUsuario"};
 // A new person ("Cadastro de Pessoa"), opened by the person list and by other screens.
 inline constexpr QLatin1String CadastroPessoa{"FrmCadPessoa"};
+// The first company of a new database ("Dados da Empresa"), opened by the main window.
+inline constexpr QLatin1String PrimeiraEmpresa{"frmEmpresa"};
 }

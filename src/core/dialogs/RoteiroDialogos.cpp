@@ -2,6 +2,8 @@
 
 #include "core/dialogs/Dialogo.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +16,37 @@ struct TRoteiro {
     QString arquivo;
     QStringList respostas;
     std::mutex trava;
+};
+
+void Anotar(TRoteiro& r, const QJsonObject& o) {
+    QFile f(r.arquivo);
+    if (f.open(QIODevice::Append)) f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+}
+
+// Closes the named windows when they show: a scripted run has no operator to
+// close a window that waits for one.
+class TFechaJanelas : public QObject {
+public:
+    TFechaJanelas(std::shared_ptr<TRoteiro> roteiro, QStringList nomes)
+        : QObject(QCoreApplication::instance()), m_roteiro(std::move(roteiro)), m_nomes(std::move(nomes)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && m_nomes.contains(o->objectName())) {
+            {
+                std::lock_guard<std::mutex> t(m_roteiro->trava);
+                Anotar(*m_roteiro, QJsonObject{{QStringLiteral("tipo"), QStringLiteral("janela")},
+                                               {QStringLiteral("titulo"), o->property("windowTitle").toString()},
+                                               {QStringLiteral("nome"), o->objectName()}});
+            }
+            QMetaObject::invokeMethod(o, "close", Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<TRoteiro> m_roteiro;
+    QStringList m_nomes;
 };
 
 int Responder(TRoteiro& r, const TPedidoDialogo& p) {
@@ -46,9 +79,11 @@ bool InstalarRoteiroDoAmbiente() {
                       {QStringLiteral("mensagem"), p.forma == TPedidoDialogo::Forma::Padrao ? p.mensagem : p.pergunta},
                       {QStringLiteral("botoes"), QJsonArray::fromStringList(p.botoes)},
                       {QStringLiteral("resposta"), resposta.botao}};
-        QFile f(roteiro->arquivo);
-        if (f.open(QIODevice::Append)) f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        Anotar(*roteiro, o);
         return resposta;
     });
+    const QString janelas = qEnvironmentVariable("QUINTAVERA_ROTEIRO_JANELAS");
+    if (!janelas.isEmpty() && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(new TFechaJanelas(roteiro, janelas.split(',', Qt::SkipEmptyParts)));
     return true;
 }

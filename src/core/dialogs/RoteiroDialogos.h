@@ -3,7 +3,10 @@
 // when QUINTAVERA_ROTEIRO_DIALOGOS names a file, every dialog is appended to
 // it as one JSON line (kind, title, message, buttons, answer) and answered
 // from QUINTAVERA_RESPOSTAS_DIALOGOS (indices separated by commas, in order),
-// or with its default button when the list is used up.
+// or with its default button when the list is used up. A window named in
+// QUINTAVERA_ROTEIRO_JANELAS (object names separated by commas) is closed as
+// soon as it shows, as the operator's Esc would, and appended as a line of kind
+// "janela" with its title.
 #include <QString>
 
 // Installs the scripted presenter when the environment asks for it.

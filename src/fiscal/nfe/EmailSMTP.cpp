@@ -142,7 +142,7 @@ bool EnviarEmailTeste(const TConfigSMTP& c, const QString& destinoDado, QString&
     if (destino.isEmpty()) destino = c.Usuario;
     TContaSmtp conta = AplicarConfigSMTP(c);
     conta.arquivoCAs = arquivoCAs;
-    TEmail m;
+    TMensagemEmail m;
     m.remetente = c.Usuario;
     m.nomeRemetente = nomeFantasia;
     m.para = {destino};

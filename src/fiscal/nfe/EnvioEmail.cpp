@@ -65,7 +65,7 @@ QStringList ArquivosDoCTe(const QString& xml, const QString& pasta) {
 }
 
 // Sends, or raises with the advice and the technical detail.
-void EnviarOuFalhar(const TConfigSMTP& config, const TEmail& m, const QString& arquivoCAs, const QString& evento) {
+void EnviarOuFalhar(const TConfigSMTP& config, const TMensagemEmail& m, const QString& arquivoCAs, const QString& evento) {
     TContaSmtp conta = EmailSMTP::AplicarConfigSMTP(config);
     conta.arquivoCAs = arquivoCAs;
     QString erro;
@@ -85,7 +85,7 @@ bool EnviarEmal(TConexao& conexao, int empresa, const QString& email, const QStr
     const QString daEmpresa = DaEmpresa(conexao, empresa, "EMAIL").toLower();
     if (daEmpresa.isEmpty()) return false;
     QTemporaryDir pasta;
-    TEmail m;
+    TMensagemEmail m;
     const TConfigSMTP config = EmailSMTP::LerConfigSMTP(conexao, empresa);
     m.remetente = config.Usuario;
     m.nomeRemetente = cliente;
@@ -126,7 +126,7 @@ TResultadoEmail Enviar(TConexao& conexao, int empresa, const TPedidoEmail& p,
     try {
         avisar("Enviar Email: Iniciando processo de envio.", 0);
         const TConfigSMTP config = EmailSMTP::LerConfigSMTP(conexao, empresa);
-        TEmail base;
+        TMensagemEmail base;
         base.remetente = config.Usuario;
         base.nomeRemetente = p.nomeRemetente;
         base.para << p.email.trimmed().toLower();
@@ -135,7 +135,7 @@ TResultadoEmail Enviar(TConexao& conexao, int empresa, const TPedidoEmail& p,
         avisar("Enviar Email: Configurando o cabeçalho do e-mail.", 10);
         QTemporaryDir pasta;
         if (p.anexaArquivo) {
-            TEmail m = base;
+            TMensagemEmail m = base;
             m.corpo = QStringLiteral("Enviado P/ ") + DaEmpresa(conexao, empresa, "RAZAO") + QStringLiteral("<br>") +
                       p.mensagem.toHtmlEscaped();
             m.anexos = p.anexos;
@@ -143,7 +143,7 @@ TResultadoEmail Enviar(TConexao& conexao, int empresa, const TPedidoEmail& p,
             EnviarOuFalhar(config, m, arquivoCAs, QStringLiteral("envio manual"));
         }
         if (p.notaFiscal) {
-            TEmail m = base;
+            TMensagemEmail m = base;
             m.corpo = p.mensagem.toHtmlEscaped();
             m.anexos = ArquivosDaNota(p.xmlNota, pasta.path(), p.tipo == QLatin1String("NFE"));
             avisar("Enviar Email: Enviando dados.", 80);
@@ -151,7 +151,7 @@ TResultadoEmail Enviar(TConexao& conexao, int empresa, const TPedidoEmail& p,
             EnviarOuFalhar(config, m, arquivoCAs, QStringLiteral("envio manual"));
         }
         if (p.cte) {
-            TEmail m = base;
+            TMensagemEmail m = base;
             m.corpo = p.mensagem.toHtmlEscaped();
             m.anexos = ArquivosDoCTe(p.xmlCTe, pasta.path());
             avisar("Enviar Email: Enviando dados.", 90);

@@ -80,13 +80,18 @@ TTerminalImpressao LerTerminal(TConexao& conexao, int empresa, const QString& co
     if (!q.Vazia()) {
         t.tipoImpressora = Texto(q, "TIPOIMPRESSORA");
         t.modelo = Texto(q, "MODELO");
-        t.porta = Texto(q, "PORTA").toLower();
+        // As typed: a device or file path keeps its capitals; the port kinds
+        // ("tcp:", "raw:") are told apart without regard to case when sending.
+        t.porta = Texto(q, "PORTA");
         t.velocidade = Inteiro(q, "VELOCIDADE", 0);
         t.paginaCodigo = ImpressoraTermica::StrToPaginaCodigo(Texto(q, "PAGINA_CODIGO"));
         t.colunas = Inteiro(q, "COLUNAS", 42);
         t.linhasEntreCupom = Inteiro(q, "LINHAS_ENTRE_CUPOM", 5);
         t.espacoEntreLinhas = Inteiro(q, "ESPACO_ENTRE_LINHAS", 0);
         t.larguraBobina = Inteiro(q, "LARGURA_BOBINA", 0);
+        auto margem = [&](const char* campo) { return q.Campo(QString::fromLatin1(campo)).ComoDouble(); };
+        t.margensMm = QMarginsF(margem("MARGEM_ESQUERDA"), margem("MARGEM_SUPERIOR"), margem("MARGEM_DIREITA"),
+                                margem("MARGEM_INFERIOR"));
         t.logoKc1 = Inteiro(q, "L1", 32);
         t.logoKc2 = Inteiro(q, "L2", 32);
         t.logoX = Inteiro(q, "L3", 1);
@@ -197,6 +202,8 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
         c.paginaCodigo = t.paginaCodigo;
         c.linhasEntreCupom = t.linhasEntreCupom;
         c.espacoEntreLinhas = t.espacoEntreLinhas;
+        c.larguraBobina = t.larguraBobina;
+        c.margensMm = t.margensMm;
         c.moduloQR = ImpressoraTermica::LarguraModuloQRLateral(
             nfe.infNFeSupl ? nfe.infNFeSupl->qrCode : QString(), c.moduloQR, d.cancelada, t.qrLateral, c.colunas);
         QByteArray bytes;

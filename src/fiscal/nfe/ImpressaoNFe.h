@@ -17,9 +17,10 @@ enum class TLayoutDanfe { A4NFe, A4NFCe, BobinaGrafica, Termica };
 // This computer's VENDAS_TERMINAIS row and the company's printing settings.
 struct TTerminalImpressao {
     QString tipoImpressora;          // '1' A4, '2' thermal ESC/POS, '3' roll through the system printer
-    QString modelo, porta;           // porta in lower case
+    QString modelo, porta;           // porta as typed (paths keep their capitals)
     int velocidade = 0, paginaCodigo = static_cast<int>(TPaginaCodigo::pc860);
     int colunas = 42, linhasEntreCupom = 5, espacoEntreLinhas = 0, larguraBobina = 0;
+    QMarginsF margensMm;             // MARGEM_ESQUERDA, _SUPERIOR, _DIREITA, _INFERIOR
     int logoKc1 = 32, logoKc2 = 32, logoX = 1, logoY = 1;
     bool qrLateral = false, preview = false;
     QString impressoraSistema;       // IMPRESSORA_ZEDODUREPORT: the CUPS queue of the A4 and graphic roll layouts

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QThreadPool>
 #include <functional>
+#include <atomic>
 #include <future>
+#include <memory>
 #include <QTimeZone>
 #include <mutex>
 #include <libxml/parser.h>
@@ -227,30 +229,53 @@ void AssinarGenerico(xmlDoc* doc, xmlNode* alvo, const QByteArray& idU, const TC
                 BAD_CAST certificado.CertificadoDer().toBase64().constData());
 }
 
-// A task started on a free thread of the pool (or run here at once when none
-// is free). Esperar waits and rethrows what it threw; leaving the scope waits
-// too, so what it reads and writes outlives it.
+// A task offered to a free thread of the pool while the caller does its own
+// share. Whoever comes to it first runs it: when no pool thread has taken it
+// by the time the caller is done (a busy machine wakes threads late), the
+// caller runs it itself rather than wait for one. Esperar returns once it ran
+// (rethrowing what it threw); Abandonar drops it when not started and waits
+// for it otherwise, and leaving the scope does the same, so what it reads and
+// writes outlives it.
 class TAoMesmoTempo {
 public:
-    explicit TAoMesmoTempo(const std::function<void()>& tarefa) {
-        auto fim = std::make_shared<std::promise<void>>();
-        m_fim = fim->get_future();
-        std::function<void()> corpo = [fim, tarefa] {
+    explicit TAoMesmoTempo(std::function<void()> tarefa) : m_estado(std::make_shared<TEstado>()) {
+        m_estado->tarefa = std::move(tarefa);
+        m_fim = m_estado->fim.get_future();
+        QThreadPool::globalInstance()->tryStart([estado = m_estado] {
+            if (estado->tomada.exchange(true)) return;
             try {
-                tarefa();
-                fim->set_value();
+                estado->tarefa();
+                estado->fim.set_value();
             } catch (...) {
-                fim->set_exception(std::current_exception());
+                estado->fim.set_exception(std::current_exception());
             }
-        };
-        if (!QThreadPool::globalInstance()->tryStart(corpo)) corpo();
+        });
     }
-    ~TAoMesmoTempo() {
-        if (m_fim.valid()) m_fim.wait();
+    ~TAoMesmoTempo() { Abandonar(); }
+    void Esperar() {
+        if (Tomar())
+            m_estado->tarefa();
+        else if (m_fim.valid())
+            m_fim.get();
     }
-    void Esperar() { m_fim.get(); }
+    void Abandonar() {
+        if (!Tomar() && m_fim.valid()) m_fim.wait();
+    }
 
 private:
+    // True when the caller got to the task first; from then on the pool's
+    // copy does nothing and nobody waits on its promise.
+    bool Tomar() {
+        if (m_estado->tomada.exchange(true)) return false;
+        m_fim = {};
+        return true;
+    }
+    struct TEstado {
+        std::atomic<bool> tomada{false};
+        std::function<void()> tarefa;
+        std::promise<void> fim;
+    };
+    std::shared_ptr<TEstado> m_estado;
     std::future<void> m_fim;
 };
 }  // namespace
@@ -271,10 +296,7 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         try {
             antes();
         } catch (...) {
-            try {
-                assinatura.Esperar();
-            } catch (...) {
-            }
+            assinatura.Abandonar();
             xmlFreeNode(sig);   // the check's refusal wins: nothing is signed
             throw;
         }

@@ -1,6 +1,7 @@
 #include "platform/fiscal/ImpressoraTermica.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -43,6 +44,37 @@ char SeletorPagina(int pagina) {
     }
 }
 
+// Thermal receipt printers print 8 dots a millimetre (203 dpi); their
+// margin, width and feed commands count in those dots.
+int Pontos(double mm) { return qRound(std::max(0.0, mm) * 8); }
+
+QByteArray DoisBytes(int n) {
+    n = std::clamp(n, 0, 0xFFFF);
+    return QByteArray() + char(n % 256) + char(n / 256);
+}
+
+// Left margin (GS L) and printing width (GS W) of the roll. A reset (ESC @)
+// drops them, so they follow every reset.
+QByteArray Formato(const TConfigImpressora& c) {
+    QByteArray r;
+    const int esquerda = Pontos(c.margensMm.left());
+    if (esquerda > 0) r += QByteArray("\x1DL", 2) + DoisBytes(esquerda);
+    if (c.larguraBobina > 0) {
+        const double larguraMm = c.larguraBobina * 25.4 / 96;
+        const int area = Pontos(larguraMm - c.margensMm.left() - c.margensMm.right());
+        if (area > 0) r += QByteArray("\x1DW", 2) + DoisBytes(area);
+    }
+    return r;
+}
+
+// Paper fed before the text (top margin) or before the cut (bottom margin):
+// ESC J takes at most 255 dots at a time.
+QByteArray Avanco(double mm) {
+    QByteArray r;
+    for (int n = Pontos(mm); n > 0; n -= 255) r += QByteArray("\x1BJ", 2) + char(std::min(n, 255));
+    return r;
+}
+
 QByteArray QrCode(const QByteArray& dados, int modulo) {
     QByteArray r;
     const int n = dados.size() + 3;
@@ -74,7 +106,10 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
         const char sel = SeletorPagina(c.paginaCodigo);
         if (sel >= 0) r += QByteArray() + ESC + 't' + sel;
         if (c.espacoEntreLinhas > 0) r += QByteArray() + ESC + '3' + char(c.espacoEntreLinhas);
+        r += Formato(c) + Avanco(c.margensMm.top());
     }
+    const QByteArray inferior = escpos ? Avanco(c.margensMm.bottom()) : QByteArray();
+    bool cortou = false;
     // Tags of the layout and their ESC/POS commands (none on a plain-text printer).
     static const QList<QPair<QString, QByteArray>> tags{
         {"</zera>", QByteArray("\x1B@", 2)},          {"</ce>", QByteArray("\x1B" "a\x01", 3)},
@@ -114,7 +149,17 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
             const QString t = m.captured(1).toLower();
             bool conhecida = false;
             for (const auto& [nome, cmd] : tags)
-                if (nome == t) { if (escpos) r += cmd; conhecida = true; break; }
+                if (nome == t) {
+                    if (escpos) {
+                        const bool corte = t.startsWith(QLatin1String("</corte"));
+                        if (corte) r += inferior;
+                        r += cmd;
+                        if (t == QLatin1String("</zera>")) r += Formato(c);
+                        cortou = cortou || corte;
+                    }
+                    conhecida = true;
+                    break;
+                }
             if (!conhecida) { r += Codificar(m.captured(1), c.paginaCodigo); soTags = false; }
             pos = m.capturedEnd();
         }
@@ -122,6 +167,7 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
         if (!resto.isEmpty()) { r += Codificar(resto, c.paginaCodigo); soTags = false; }
         if (!soTags || linha.isEmpty()) r += '\n';
     }
+    if (!cortou) r += inferior;
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/Excecao.h"
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,11 @@ struct TConfigImpressora {
     int linhasEntreCupom = 5, espacoEntreLinhas = 0;
     int moduloQR = 6;
     bool cortarSozinha = false;
+    // The receipt's layout on the roll (ESC/POS only; 0 leaves the printer's
+    // own): the roll width in layout points of 1/96 inch (302 make an 80 mm
+    // roll) and the margins in millimetres, as VENDAS_TERMINAIS keeps them.
+    int larguraBobina = 0;
+    QMarginsF margensMm;
 };
 
 namespace ImpressoraTermica {

@@ -32,7 +32,7 @@ QByteArray Cabecalho(const QString& t) {
 
 namespace ClienteSmtp {
 
-bool Enviar(const TContaSmtp& conta, const TEmail& email, QString* erro) {
+bool Enviar(const TContaSmtp& conta, const TMensagemEmail& email, QString* erro) {
     static std::once_flag uma;
     std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* c = curl_easy_init();

@@ -11,7 +11,8 @@ struct TContaSmtp {
     QString arquivoCAs;   // CA bundle to trust; empty: the system's
 };
 
-struct TEmail {
+// One message to send (the program-wide account record is the data core's TEmail).
+struct TMensagemEmail {
     QString remetente, nomeRemetente;
     QStringList para;
     QString assunto, corpo;
@@ -22,5 +23,5 @@ struct TEmail {
 
 namespace ClienteSmtp {
 // Sends; false with libcurl's error text in `erro` (English, for the advice table).
-bool Enviar(const TContaSmtp& conta, const TEmail& email, QString* erro);
+bool Enviar(const TContaSmtp& conta, const TMensagemEmail& email, QString* erro);
 }

@@ -1,4 +1,5 @@
 // The company's SMTP account and the test message, against a local SMTP sink.
+#include "core/data/ConsultasDados.h"   // the account record beside the message record: no clash
 #include "core/data/Segredos.h"
 #include "fiscal/nfe/EmailSMTP.h"
 #include "platform/db/Conexao.h"

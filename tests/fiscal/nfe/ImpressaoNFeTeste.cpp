@@ -29,7 +29,6 @@ const char* kComputador = "CAIXA-IMPRESSAO";
 class ImpressaoDoTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Lower case: the terminal's port is used in lower case.
         pasta = QDir::temp().filePath(QStringLiteral("impressao-nfe-%1").arg(::getpid()));
         QDir(pasta).removeRecursively();
         QDir().mkpath(pasta);
@@ -81,7 +80,7 @@ TEST(LayoutDanfe, PeloTipoDeImpressoraDoTerminal) {
 }
 
 TEST_F(ImpressaoDoTerminal, ImpressoraTermicaDoTerminalPorTipo) {
-    Terminal("2", "/DEV/USB/LP0");
+    Terminal("2", "/dev/usb/lp0");
     TTerminalImpressao t = ImpressaoNFe::LerTerminal(*con, 1, kComputador);
     EXPECT_EQ(t.porta, "/dev/usb/lp0");
     EXPECT_EQ(t.colunas, 42);   // COLUNAS empty
@@ -122,6 +121,37 @@ TEST_F(ImpressaoDoTerminal, TesteDaImpressoraELogo) {
     EXPECT_TRUE(bytes.contains(QByteArray("\x1Dv0", 3)));         // the raster
     t.tipoImpressora = "1";
     EXPECT_TRUE(ImpressaoNFe::BytesDoLogo(t).isEmpty());
+}
+
+// A port naming a file keeps its capitals: lowered, the path would name a
+// folder that does not exist and nothing would be printed.
+TEST_F(ImpressaoDoTerminal, PortaDeArquivoComMaiusculasComoFoiDigitada) {
+    QDir().mkpath(pasta + "/Bobina");
+    const QString lp = pasta + "/Bobina/LP0";
+    Terminal("2", lp);
+    const TTerminalImpressao t = ImpressaoNFe::LerTerminal(*con, 1, kComputador);
+    EXPECT_EQ(t.porta, lp);
+    ASSERT_TRUE(ImpressaoNFe::TestaImpressora(t));
+    EXPECT_TRUE(Ler(lp).contains("FONTE NORMAL: 42 Colunas"));
+    TNFe nfce = NotasDeTeste::NFCeSimples(52);
+    QFile::remove(lp);
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, XmlNFCe(nfce), "T", "NFCe", Decimal(), Decimal(), Decimal());
+    EXPECT_TRUE(Ler(lp).contains(Danfe::ChaveFormatada(nfce.infNFe.Id.mid(3)).toLatin1()));
+}
+
+// The receipt on the thermal printer takes the roll width and the margins of
+// the terminal's row.
+TEST_F(ImpressaoDoTerminal, BobinaTermicaComALarguraEAsMargensDoTerminal) {
+    const QString lp = pasta + "/lp0";
+    Terminal("2", lp);
+    Executar("update VENDAS_TERMINAIS set LARGURA_BOBINA = 302, MARGEM_ESQUERDA = 0.7, MARGEM_DIREITA = 0.7, "
+             "MARGEM_SUPERIOR = 2, MARGEM_INFERIOR = 5 where NOME = 'CAIXA-IMPRESSAO'");
+    TNFe nfce = NotasDeTeste::NFCeSimples(53);
+    ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, XmlNFCe(nfce), "T", "NFCe", Decimal(), Decimal(), Decimal());
+    const QByteArray impresso = Ler(lp);
+    // Left margin 0.7 mm = 6 dots; width (302 points = 79.9 mm) - 1.4 mm = 628 dots; 2 mm fed before the text.
+    EXPECT_TRUE(impresso.contains(QByteArray("\x1B@\x1DL\x06\x00\x1DW\x74\x02\x1BJ\x10", 13)));
+    EXPECT_TRUE(impresso.endsWith(QByteArray("\x1BJ\x28\x1DV\x00", 6)));   // 5 mm before the cut
 }
 
 TEST_F(ImpressaoDoTerminal, NotaGuardadaImpressaPeloTipoDoTerminal) {
