@@ -54,6 +54,12 @@ MAPA = {
     0xE77B: 0xF007,  # contact (the sale's customer)
     0xE8EC: 0xF02B,  # tag (discount on the line)
     0xE921: 0xF2D1,  # minimise
+    # the payment-method cards, by payment type
+    0xE1D7: 0xF0D6,  # money (cash)
+    0xED14: 0xF029,  # QR code (PIX)
+    0xE8C7: 0xF09D,  # payment card
+    0xE825: 0xF19C,  # bank (boleto, cheque, deposit)
+    0xE13C: 0xF155,  # any other payment
 }
 
 fonte = TTFont(ORIGEM)

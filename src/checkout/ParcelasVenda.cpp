@@ -179,6 +179,23 @@ std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& o
     return p;
 }
 
+TCarne DadosDoCarne(TDados& dados, int venda, const QString& opcao) {
+    TCarne c;
+    c.Venda = venda;
+    c.Parcelas = ParcelasDaVenda(dados, venda, opcao);
+    TConsulta q(dados.Conexao, QStringLiteral("select first 1 trim(P.RAZAO), trim(V.NOME) from CRECEBER C left join PESSOA P "
+                                              "on P.CODIGO = C.FKCLIENTE left join VENDEDORES V on V.CODIGO = C.ID_VENDEDOR "
+                                              "where C.FK_VENDA = :ID and C.CARTAO = :CARTAO order by C.DTVENCIMENTO, C.CODIGO"));
+    q.Param(QStringLiteral("ID")).ComoInteiro(venda);
+    q.Param(QStringLiteral("CARTAO")).ComoTexto(opcao);
+    q.Abrir();
+    if (!q.Vazia()) {
+        c.Cliente = q.Campo(0).ComoTexto();
+        c.Vendedor = q.Campo(1).ComoTexto();
+    }
+    return c;
+}
+
 void AlterarParcela(TDados& dados, const TParcela& p) {
     dados.GravarAtomico(QStringLiteral("parcela alterada"), [&] {
         TConsulta q(dados.Conexao, QStringLiteral("update CRECEBER set DOC = :DOC, DTVENCIMENTO = :VENC, VALOR = :VALOR, "

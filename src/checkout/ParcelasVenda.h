@@ -54,6 +54,15 @@ struct TParcela {
     Decimal Valor;
 };
 std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao);
+// What the carnê (payment booklet) prints: the sale's titles of the option
+// with their customer's name and the seller's.
+struct TCarne {
+    int Venda = 0;
+    QString Cliente;   // RAZAO of the titles' customer
+    QString Vendedor;  // the seller's name
+    std::vector<TParcela> Parcelas;
+};
+TCarne DadosDoCarne(TDados& dados, int venda, const QString& opcao);
 // An edit of a title in the installments window: its document, due date and
 // value, with what remains to be received following the value.
 void AlterarParcela(TDados& dados, const TParcela& parcela);

@@ -18,8 +18,12 @@
 #include "core/connection/RecuperacaoDados.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -81,13 +85,15 @@ int SomaDasSaidas(const QStringList& saidas, const QString& marca) {
 
 // Starts the two tills, each the child routine `rotina`, and waits for both;
 // their outputs, empty for a till that did not finish.
-QStringList RodarDoisCaixas(const char* rotina, const TParametrosConexao& p) {
+QStringList RodarDoisCaixas(const char* rotina, const TParametrosConexao& p,
+                            std::initializer_list<std::pair<const char*, QString>> mais = {}) {
     QProcess caixas[2];
     for (int i = 0; i < 2; ++i) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(VariavelDoFilho(), QString::fromLatin1(rotina));
         env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
         env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(i + 1));
+        for (const auto& [nome, valor] : mais) env.insert(QString::fromLatin1(nome), valor);
         caixas[i].setProcessEnvironment(env);
         caixas[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
         caixas[i].start(QCoreApplication::applicationFilePath(), {});
@@ -223,20 +229,37 @@ TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
               QStringLiteral("%1/%1/%1").arg(kVoltas * formas));
 }
 
+namespace {
+// Register 3 of operator 1, lot 41, opened with 145,00; chart entry 77.
+const std::initializer_list<const char*> kCaixaComSaldo = {
+    "update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
+    "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
+    "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
+    "insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values (-1, 3, 1, 41, "
+    "0, 145, 0)",
+};
+
+// The till of operator 1 on that register, and a withdrawal of `centavos`.
+TMovimentoCaixa CaixaDoOperador(TDados& dados, bool supervisor, qint64 centavos) {
+    ConectarCaixa(dados);
+    dados.idUsuario = 1;
+    dados.idCaixa = 3;
+    dados.Lote = 41;
+    dados.eSupervisor = supervisor;
+    TMovimentoCaixa m;
+    m.Historico = QStringLiteral("DEPOSITO");
+    m.Valor = Decimal(centavos, 2);
+    m.Plano = 77;
+    return m;
+}
+}
+
 // One operator's till taking 10,00 out of the shared register kVoltas times;
 // prints how many withdrawals went in.
 FILHO_DE_TESTE(CaixaQueSangra) {
     DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
     TDados dados;
-    ConectarCaixa(dados);
-    dados.idUsuario = 1;
-    dados.idCaixa = 3;
-    dados.Lote = 41;
-    dados.eSupervisor = true;
-    TMovimentoCaixa m;
-    m.Historico = QStringLiteral("DEPOSITO");
-    m.Valor = Decimal(1000, 2);
-    m.Plano = 77;
+    const TMovimentoCaixa m = CaixaDoOperador(dados, true, 1000);
     int falhas = 0;
     const int feitas = SomarPassos([&](int) { return GravarSangriaSuprimento(dados, m) > 0 ? 1 : 0; }, falhas);
     std::printf("FEITAS %d FALHAS %d\n", feitas, falhas);
@@ -247,18 +270,62 @@ FILHO_DE_TESTE(CaixaQueSangra) {
 TEST(DoisCaixasNoFechamento, SangriasJuntasNaoPassamDoSaldo) {
     TServidorFirebird servidor;
     const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
-    PrepararLoja(p,
-                 {"update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
-                  "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
-                  "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
-                  "insert into CONTAS_MOVIMENTO (CODIGO, ID_CONTA_CAIXA, ID_USUARIO, LOTE, FKVENDA, ENTRADA, SAIDA) values "
-                  "(-1, 3, 1, 41, 0, 145, 0)"},
-                 "CONTAS_MOVIMENTO");
+    PrepararLoja(p, kCaixaComSaldo, "CONTAS_MOVIMENTO");
     const QStringList saidas = RodarDoisCaixas("CaixaQueSangra", p);
     for (const QString& saida : saidas) EXPECT_TRUE(saida.contains(QStringLiteral("FALHAS 0"))) << saida.toStdString();
     EXPECT_EQ(SomaDasSaidas(saidas, QStringLiteral("FEITAS ")), 14);
     EXPECT_EQ(Valor(p, "select sum(ENTRADA) - sum(SAIDA) from CONTAS_MOVIMENTO"), "5.00");
     EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA"), "14/140.00");
+}
+
+// One operator's till taking 100,00 out of the shared register, asked by a
+// supervisor: each till holds at the supervisor's question until the other
+// reached it too, so both passed the balance check before either writes.
+// Prints "FEITA" or "RECUSADA" with the last dialog.
+FILHO_DE_TESTE(CaixaQueSangraCem) {
+    QString dialogo;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        dialogo = p.titulo + QStringLiteral(" / ") + p.mensagem;
+        return TRespostaDialogo{};
+    });
+    TDados dados;
+    const TMovimentoCaixa m = CaixaDoOperador(dados, false, 10000);
+    const QDir encontro(qEnvironmentVariable("ARERAV_CAIXA_ENCONTRO"));
+    const QString numero = qEnvironmentVariable("ARERAV_CAIXA_NUMERO");
+    const auto autorizar = [&](const QString&) {
+        QFile(encontro.filePath(QStringLiteral("pronto-") + numero)).open(QIODevice::WriteOnly);
+        for (int i = 0; i < 3000 && encontro.entryList({QStringLiteral("pronto-*")}, QDir::Files).size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        dados.idSupervisorAutorizou = 2;
+        return true;
+    };
+    try {
+        const int codigo = GravarSangriaSuprimento(dados, m, autorizar);
+        if (codigo > 0) std::printf("FEITA\n");
+        else std::printf("RECUSADA %s\n", dialogo.toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// Two withdrawals of one register that together pass its balance: both tills
+// passed the check before either wrote; the second to write is refused with
+// the balance the first left, and the register never goes below zero.
+TEST(DoisCaixasNoFechamento, SangriaQueJuntaPassaDoSaldoRecusaASegunda) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    PrepararLoja(p, kCaixaComSaldo);
+    QTemporaryDir encontro;
+    ASSERT_TRUE(encontro.isValid());
+    const QStringList saidas = RodarDoisCaixas("CaixaQueSangraCem", p, {{"ARERAV_CAIXA_ENCONTRO", encontro.path()}});
+    ASSERT_EQ(saidas.size(), 2);
+    EXPECT_EQ(saidas.filter(QStringLiteral("FEITA")).size(), 1) << saidas.join('|').toStdString();
+    EXPECT_EQ(saidas.filter(QString::fromUtf8("RECUSADA Atenção / Saldo do caixa insuficiente!\rSaldo:45.00")).size(), 1)
+        << saidas.join('|').toStdString();
+    EXPECT_EQ(Valor(p, "select sum(ENTRADA) - sum(SAIDA) from CONTAS_MOVIMENTO"), "45.00");
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA"), "1/100.00");
 }
 
 namespace {

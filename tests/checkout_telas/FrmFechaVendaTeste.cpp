@@ -14,9 +14,12 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
+#include "pos/telas/CartaoFormaPgto.h"
+#include "ui/kit/Botao.h"
 #include "pos_telas/BaseTelaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Painel.h"
+#include "ui/reports/RelatorioHtml.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -146,7 +149,7 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
     const int venda = tela->Venda().Codigo();
     QString faixa, troco, titulo;
     PagarCom([&](TfrmFechaVenda* f) {
-        EXPECT_EQ(f->FCabecalho->RotuloSubtitulo()->text(),
+        EXPECT_EQ(f->FCabSub->text(),
                   QString::fromUtf8("Venda nº %1  ·  CONSUMIDOR FINAL  ·  F2 troca o cliente").arg(venda));
         EXPECT_EQ(f->edtValorPgto->text(), "22,40");
         // The bill split: three people on 22,40.
@@ -191,6 +194,73 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
                     "11, 12) order by CODIGO)"),
               "99 99 99");
     EXPECT_NE(tela->Venda().Codigo(), venda) << "o caixa devia preparar a venda seguinte";
+}
+
+// Off a cash register the payment screen's F6 closes the sale as a pre-sale
+// in its own write; the till, back from the screen, leaves that stamp alone
+// (no second stamp, no second commit) and moves on to the next sale.
+TEST_F(TelaPagamento, ForaDoCaixaF6GravaAPreVendaUmaSoVez) {
+    Sql("update VENDAS_TERMINAIS set EH_CAIXA = 'N' where NOME = 'CAIXA-01'");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([&](TfrmFechaVenda* f) {
+        EXPECT_FALSE(f->FPainelGrade->isVisible()) << "fora do caixa a tela nao recebe pagamentos";
+        Tecla(f, Qt::Key_F10, f);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        Tecla(f, Qt::Key_F6, f);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE || '/' || TOTAL || '/' || DATA_EMISSAO from "
+                                   "VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              QStringLiteral("G/N/22.40/") + QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CONTAS_MOVIMENTO where FKVENDA = %1").arg(venda)), "0");
+    const auto carimbos = [this](const QString& area) {
+        return LinhasDoLog(area).filter(QStringLiteral("pre-venda gravada")).size();
+    };
+    EXPECT_EQ(carimbos("Fechamento"), 1);
+    EXPECT_EQ(carimbos("PDV"), 0) << "o caixa carimbou a pre-venda de novo";
+    EXPECT_NE(tela->Venda().Codigo(), venda) << "o terminal devia preparar a venda seguinte";
+}
+
+// The payment page as the operator sees it: the blue header with the close
+// icon 14 pixels from the edge, the method cards laid out in two columns
+// with their icons, the X of a paid card taking its payment out, and a
+// narrow window shrinking "Concluir" and "Cancelar" alike.
+TEST_F(TelaPagamento, CabecalhoCartoesEORodapeDaTelaDePagamento) {
+    AbrirComTresItens();
+    PagarCom([&](TfrmFechaVenda* f) {
+        f->resize(1024, 680);
+        QApplication::processEvents();
+        EXPECT_EQ(f->FCabecalho->height(), 56);
+        EXPECT_EQ(f->FCabecalho->width() - f->FBtFecharFPG->geometry().right() - 1, 14);
+        EXPECT_EQ(f->FBtFecharFPG->toolTip(), "Sair sem fechar a venda (ESC)");
+        ASSERT_EQ(f->FLinhas.size(), 2);
+        const QRect dinheiro = f->FLinhas[0]->geometry(), cartao = f->FLinhas[1]->geometry();
+        EXPECT_EQ(dinheiro.top(), cartao.top());
+        EXPECT_EQ(cartao.left() - dinheiro.right() - 1, 10);
+        EXPECT_EQ(dinheiro.height(), 72);
+        EXPECT_EQ(dinheiro.width(), 235);
+        EXPECT_EQ(f->FLinhas[0]->Glifo(), QString(QChar(0xE1D7)));
+        EXPECT_EQ(f->FLinhas[1]->Glifo(), QString(QChar(0xE8C7)));
+        EXPECT_TRUE(f->FLinhas[0]->Corrente());
+        EXPECT_EQ(f->btnConcluir->width(), 131);
+
+        Valor(f, "10,00");
+        Tecla(f, Qt::Key_C);
+        ASSERT_EQ(f->FLinhas[1]->Valor().ComEscala(2).ParaTexto(), "10.00");
+        const QRect xis = f->FLinhas[1]->AreaDoX();
+        ASSERT_FALSE(xis.isNull());
+        QTest::mouseClick(f->FLinhas[1], Qt::LeftButton, {}, xis.center());
+        EXPECT_EQ(f->FLinhas[1]->Valor().ComEscala(2).ParaTexto(), "0.00") << "o X do cartao tira o pagamento";
+        EXPECT_TRUE(f->FLinhas[1]->AreaDoX().isNull());
+
+        f->resize(640, 560);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(f->btnConcluir->width(), f->btnCancelar->width());
+        EXPECT_LT(f->btnConcluir->width(), 131);
+        EXPECT_GE(f->btnConcluir->width(), 86);
+    });
 }
 
 // Leaving without finishing undoes the money posted; the card terminal's
@@ -268,7 +338,7 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
         QTest::keyClicks(f->DBEdit27, "MARIA");
         EXPECT_EQ(f->DBGridPes->count(), 1);
         QTest::keyClick(f->DBEdit27, Qt::Key_Return);
-        EXPECT_TRUE(f->FCabecalho->RotuloSubtitulo()->text().contains("MARIA SOUZA"));
+        EXPECT_TRUE(f->FCabSub->text().contains("MARIA SOUZA"));
         Valor(f, "22,40");
         Tecla(f, Qt::Key_P);
         QuandoAbrir<TfrmCRParcela>(
@@ -433,6 +503,62 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// F6 of the installments window: the print panel only once the installments
+// add up to the line; "Visualizar" and "Bobina" hand the carnê (customer,
+// seller, each installment) to the report viewer, A4 or laid out for the
+// receipt roll; "Sair" hides the panel.
+TEST_F(TelaPagamento, CarneDasParcelasPeloVisualizadorDeRelatorios) {
+    Sql("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, TOTAL, ID_CLIENTE, FK_VENDEDOR) values (900, 1, "
+        "'X', 100, 100, 1, 4)");
+    TPedidoParcelas pedido;
+    pedido.vValor = Decimal(10000, 2);
+    pedido.eOpcao = QStringLiteral("F");
+    pedido.idVenda = 900;
+    pedido.idForma = 2;
+    pedido.idCliente = 1;
+    pedido.idvendedor = 4;
+    pedido.Parcelas = 3;
+    pedido.Intervalo = 30;
+    QStringList exibidos;
+    GanchosRelatorio().Exibir = [&](const QString& caminho, const QString& titulo, const std::function<void()>&,
+                                    const QString&, const QString&) {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        exibidos << titulo + "\n" + QString::fromUtf8(f.readAll());
+    };
+    TfrmCRParcela janela(*dados, pedido);
+    janela.show();  // generates the installments on opening
+    QApplication::processEvents();
+    ASSERT_EQ(ParcelasDaVenda(*dados, 900, "F").size(), 3u);
+    EXPECT_FALSE(janela.pnImpressao->isVisible());
+
+    // A sum that no longer matches the line keeps the panel closed.
+    Sql("update CRECEBER set VALOR = 40 where FK_VENDA = 900 and DOC = '900/1'");
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_FALSE(janela.pnImpressao->isVisible());
+    EXPECT_TRUE(dialogos.last().contains("Total das parcelas difere"));
+    Sql("update CRECEBER set VALOR = 33.34 where FK_VENDA = 900 and DOC = '900/1'");
+
+    QTest::keyClick(&janela, Qt::Key_F6);
+    ASSERT_TRUE(janela.pnImpressao->isVisible());
+    QApplication::processEvents();  // the panel is laid out
+    QTest::mouseClick(janela.btnVisualizar, Qt::LeftButton);
+    QTest::mouseClick(janela.btnBobina, Qt::LeftButton);
+    ASSERT_EQ(exibidos.size(), 2) << dialogos.join('\n').toStdString();
+    for (const QString& html : exibidos) {
+        EXPECT_TRUE(html.startsWith(QString::fromUtf8("Carnê\n")));
+        for (const char* trecho : {"Cliente: CONSUMIDOR FINAL", "Vendedor: JOANA", "900/1", "900/3", "33,34", "100,00"})
+            EXPECT_TRUE(html.contains(QString::fromUtf8(trecho))) << trecho;
+        EXPECT_TRUE(html.contains(QDate::currentDate().addDays(90).toString("dd/MM/yyyy")));
+    }
+    EXPECT_FALSE(exibidos[0].contains("<body class=\"t80\">"));
+    EXPECT_TRUE(exibidos[1].contains("<body class=\"t80\">")) << "a bobina abre no layout de 80 mm";
+    QTest::mouseClick(janela.btnSairImpressao, Qt::LeftButton);
+    EXPECT_FALSE(janela.pnImpressao->isVisible());
+    GanchosRelatorio().Exibir = {};
+    janela.close();
 }
 
 // A company that keeps a fiscal stock, one item sold above its fiscal

@@ -10,6 +10,8 @@
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
+#include "platform/db/Consulta.h"
+#include "ui/reports/RelatorioHtml.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,6 +87,7 @@ TfrmCRParcela::TfrmCRParcela(TDados& dados, const TPedidoParcelas& pedido, QWidg
     FRotTotalParcelas->setAlignment(Qt::AlignRight);
     grade->addWidget(FRotTotalParcelas);
     v->addLayout(grade, 1);
+    v->addWidget(CriarPainelImpressao());
     auto* rodape = new TRodapeBS(this);
     rodape->setFixedHeight(60);
     cxGerar = Botao(rodape, QStringLiteral("cxGerar"), QStringLiteral("F2"), QStringLiteral("Gerar"), fnNovo, 1);
@@ -97,9 +100,9 @@ TfrmCRParcela::TfrmCRParcela(TDados& dados, const TPedidoParcelas& pedido, QWidg
     connect(cxExcluir, &TBotaoBS::clicked, this, &TfrmCRParcela::cxExcluirClick);
     connect(cxVoltar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxVoltarClick);
     connect(cxAvancar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxAvancarClick);
-    // Boletos and the booklet come with the boleto module and the report layouts.
+    // Boletos come with the boleto module.
     connect(cxBoleto, &TBotaoBS::clicked, this, [] { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); });
-    connect(cxCarne, &TBotaoBS::clicked, this, [] { Informar(QString::fromUtf8("Carnê"), QString::fromUtf8("Disponível em breve")); });
+    connect(cxCarne, &TBotaoBS::clicked, this, &TfrmCRParcela::cxCarneClick);
     v->addWidget(rodape);
     resize(860, 600);
     InstalarFocoSublinhado(this);
@@ -187,6 +190,77 @@ void TfrmCRParcela::cxAvancarClick() {
 
 void TfrmCRParcela::cxVoltarClick() { reject(); }
 
+QWidget* TfrmCRParcela::CriarPainelImpressao() {
+    auto* painel = new TPainelBS(this);
+    painel->setObjectName(QStringLiteral("pnImpressao"));
+    painel->ComoCartao(clNenhuma);
+    auto* v = new QVBoxLayout(painel);
+    v->setContentsMargins(0, 0, 0, 10);
+    auto* faixa = new TFaixaTituloBS(painel);
+    faixa->SetTitulo(QString::fromUtf8("Impressão | Orçamento"));
+    v->addWidget(faixa);
+    auto* botoes = new QHBoxLayout;
+    botoes->setContentsMargins(14, 0, 14, 0);
+    const auto botao = [&](const QString& nome, const QString& legenda, TEstiloBotao estilo) {
+        auto* b = new TBotaoBS(painel);
+        b->setObjectName(nome);
+        b->SetCaption(legenda);
+        b->SetEstilo(estilo);
+        b->setFixedSize(110, 34);
+        botoes->addWidget(b);
+        return b;
+    };
+    btnVisualizar = botao(QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"), ebPrimario);
+    btnBobina = botao(QStringLiteral("btnBobina"), QStringLiteral("Bobina"), ebInfo);
+    btnSairImpressao = botao(QStringLiteral("btnSairImpressao"), QStringLiteral("Sair"), ebSecundario);
+    botoes->addStretch();
+    v->addLayout(botoes);
+    connect(btnVisualizar, &TBotaoBS::clicked, this, [this] { ImprimirCarne(false); });
+    connect(btnBobina, &TBotaoBS::clicked, this, [this] { ImprimirCarne(true); });
+    connect(btnSairImpressao, &TBotaoBS::clicked, painel, &QWidget::hide);
+    painel->hide();
+    pnImpressao = painel;
+    return painel;
+}
+
+void TfrmCRParcela::cxCarneClick() {
+    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
+    if (!m_parcelas.empty()) pnImpressao->show();
+}
+
+void TfrmCRParcela::ImprimirCarne(bool bobina) {
+    try {
+        const TCarne c = DadosDoCarne(m_dados, m_pedido.idVenda, m_pedido.eOpcao);
+        TRelatorioHtml rel(QString::fromUtf8("Carnê"), QString::fromUtf8("Venda nº %1").arg(c.Venda));
+        rel.Bobina = bobina;
+        rel.AddInfo(QStringLiteral("Cliente: ") + c.Cliente);
+        if (!c.Vendedor.isEmpty()) rel.AddInfo(QStringLiteral("Vendedor: ") + c.Vendedor);
+        rel.AddColuna(QStringLiteral("Parcela"), QStringLiteral("DOC"), TAlinRel::raEsquerda, QString(), false);
+        rel.AddColuna(QStringLiteral("Vencimento"), QStringLiteral("DTVENCIMENTO"), TAlinRel::raCentro, QStringLiteral("data"),
+                      false);
+        rel.AddColuna(QStringLiteral("Valor R$"), QStringLiteral("VALOR"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        size_t i = 0;
+        TLeituraRelatorio leitura;
+        leitura.campos = {QStringLiteral("DOC"), QStringLiteral("DTVENCIMENTO"), QStringLiteral("VALOR")};
+        leitura.primeiro = [&] { i = 0; };
+        leitura.eof = [&] { return i >= c.Parcelas.size(); };
+        leitura.proximo = [&] { ++i; };
+        leitura.campo = [&](const QString& nome) {
+            const TParcela& p = c.Parcelas[i];
+            if (nome == QLatin1String("DOC")) return TCampo(nome, p.Doc);
+            if (nome == QLatin1String("DTVENCIMENTO")) return TCampo(nome, p.Vencimento);
+            return TCampo(nome, p.Valor.ParaTexto());
+        };
+        rel.CarregarLeitura(leitura);
+        rel.RotuloAssinatura = QStringLiteral("Assinatura do cliente");
+        LogInfo(QStringLiteral("Fechamento"), QString::fromUtf8("carne impresso"),
+                QStringLiteral("venda %1 | %2 parcela(s) | %3").arg(c.Venda).arg(c.Parcelas.size()).arg(bobina ? "bobina" : "A4"));
+        rel.Abrir();
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+}
+
 void TfrmCRParcela::reject() {
     m_dados.vChamaImpressao = false;
     QDialog::reject();
@@ -198,7 +272,7 @@ void TfrmCRParcela::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F3: return cxExcluirClick();
     case Qt::Key_F4: return cxVoltarClick();
     case Qt::Key_F5: return Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")), void();
-    case Qt::Key_F6: return Informar(QString::fromUtf8("Carnê"), QString::fromUtf8("Disponível em breve")), void();
+    case Qt::Key_F6: return cxCarneClick();
     case Qt::Key_F7: return cxAvancarClick();
     case Qt::Key_Escape: return cxVoltarClick();
     default: QDialog::keyPressEvent(e);

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class TBotaoBS;
 class TBotaoPDV;
 class TGradeBS;
 class TModeloConsulta;
@@ -22,6 +23,10 @@ public:
     void cxExcluirClick();
     void cxAvancarClick();
     void cxVoltarClick();
+    // F6: the print panel, once the installments add up to the line.
+    void cxCarneClick();
+    // The carnê in the report viewer: A4, or laid out for the receipt roll.
+    void ImprimirCarne(bool bobina);
     void Listar();
 
     QLineEdit* edtTotal = nullptr;
@@ -35,6 +40,10 @@ public:
     TBotaoPDV* cxBoleto = nullptr;
     TBotaoPDV* cxCarne = nullptr;
     TBotaoPDV* cxAvancar = nullptr;
+    QWidget* pnImpressao = nullptr;
+    TBotaoBS* btnVisualizar = nullptr;
+    TBotaoBS* btnBobina = nullptr;
+    TBotaoBS* btnSairImpressao = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -42,6 +51,7 @@ protected:
     void reject() override;
 
 private:
+    QWidget* CriarPainelImpressao();
     void Gravar(int linha);
     TPedidoParcelas Pedido() const;
 

@@ -17,6 +17,8 @@
 #include "platform/base/Excecao.h"
 #include "pos/ConsultasPDV.h"
 #include "pos/FinalizacaoPDV.h"
+#include "checkout/telas/ArranjoFechaVenda.h"
+#include "pos/telas/CartaoFormaPgto.h"
 #include "pos/telas/KitPDV.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -36,7 +38,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
+#include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -48,6 +54,7 @@ constexpr TCor kVerde = 0x198754;
 constexpr TCor kAzul = 0x0D6EFD;
 constexpr TCor kVermelho = 0xDC3545;
 constexpr TCor kApagado = 0x6C757D;
+constexpr TCor kAzulCabecalho = 0x2C5AA0;
 
 QString Moeda(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
 Decimal Lido(const QLineEdit* e) { return LerValorDigitado(e->text()).value_or(Decimal(0, 2)); }
@@ -79,6 +86,13 @@ QLineEdit* CampoValor(QWidget* pai, const QString& nome, int largura) {
 }
 
 bool Pode(QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+QFont FonteMonoDoCupom(int pixels) {
+    QFont mono(FamiliaMonoespacada());
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPixelSize(pixels);
+    return mono;
+}
 }
 
 // ---------------------------------------------------------------- creation
@@ -119,9 +133,7 @@ void TfrmFechaVenda::MontarVisual() {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-    FCabecalho = CriarCabecalho(this, QStringLiteral("Forma de Pagamento"), QString());
-    FCabecalho->setObjectName(QStringLiteral("pnlCabecalhoFPG"));
-    raiz->addWidget(FCabecalho);
+    raiz->addWidget(MontarCabecalho());
     PageControl1 = new QStackedWidget(this);
     TabPrecoNormal = MontarPaginaPagamento();
     TabFinaliza = MontarPaginaDesfecho();
@@ -130,6 +142,44 @@ void TfrmFechaVenda::MontarVisual() {
     raiz->addWidget(PageControl1, 1);
     resize(1024, 680);
     InstalarFocoSublinhado(this);
+}
+
+// The blue header of the till's style: the screen's icon, its title, the
+// sale and its customer, and the close icon 14 pixels from the right edge.
+QWidget* TfrmFechaVenda::MontarCabecalho() {
+    FCabecalho = new TPainelBS(this);
+    FCabecalho->setObjectName(QStringLiteral("pnlCabecalhoFPG"));
+    FCabecalho->SetCorFundo(kAzulCabecalho);
+    FCabecalho->SetCorBorda(AjustarTomDaCor(kAzulCabecalho, 25));
+    FCabecalho->SetLinhaBase(true);
+    FCabecalho->setFixedHeight(56);
+    auto* h = new QHBoxLayout(FCabecalho);
+    h->setContentsMargins(16, 0, 14, 0);
+    h->setSpacing(12);
+    auto* icone = Rotulo(FCabecalho, QStringLiteral("rotIconeFPG"), TemFonteDeIcones() ? QString(QChar(0xE8EF)) : QString(), 22,
+                         false, clBranco);
+    if (TemFonteDeIcones()) icone->setFont(FonteDeIcones(22));
+    icone->setFixedWidth(28);
+    icone->setAlignment(Qt::AlignCenter);
+    h->addWidget(icone);
+    auto* textos = new QVBoxLayout;
+    textos->setContentsMargins(0, 7, 0, 7);
+    textos->setSpacing(0);
+    FCabTitulo = Rotulo(FCabecalho, QStringLiteral("FCabTitulo"), QStringLiteral("Forma de Pagamento"), 17, true, clBranco);
+    FCabSub = Rotulo(FCabecalho, QStringLiteral("FCabSub"), QString(), 12, false, AjustarTomDaCor(kAzulCabecalho, -72));
+    textos->addWidget(FCabTitulo);
+    textos->addWidget(FCabSub);
+    h->addLayout(textos, 1);
+    FBtFecharFPG = new TBotaoIcone(FCabecalho);
+    FBtFecharFPG->setObjectName(QStringLiteral("FBtFecharFPG"));
+    FBtFecharFPG->SetCorFundo(kAzulCabecalho);
+    FBtFecharFPG->SetGlifo(QString(QChar(0xE711)));
+    FBtFecharFPG->SetGlifoAlt(QStringLiteral("X"));
+    FBtFecharFPG->setToolTip(QStringLiteral("Sair sem fechar a venda (ESC)"));
+    FBtFecharFPG->setFixedSize(32, 32);
+    connect(FBtFecharFPG, &TBotaoIcone::clicked, this, &TfrmFechaVenda::reject);
+    h->addWidget(FBtFecharFPG);
+    return FCabecalho;
 }
 
 QWidget* TfrmFechaVenda::MontarPaginaPagamento() {
@@ -194,14 +244,21 @@ QWidget* TfrmFechaVenda::MontarPaginaPagamento() {
     principal->addWidget(FBarraCedulas);
     principal->addWidget(Rotulo(pagina, QStringLiteral("rotGradeFPG"), QString::fromUtf8("FORMA DE PAGAMENTO  ·  aperte a letra"),
                                 12, true, kApagado));
-    auto* rolagem = new QScrollArea(pagina);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    FPainelGrade = new QWidget(rolagem);
+    // The cards are placed by ArrumarCartoes at every size of the area; only
+    // the vertical scroll bar ever shows.
+    FRolagemGrade = new QScrollArea(pagina);
+    FRolagemGrade->setObjectName(QStringLiteral("rolagemGradeFPG"));
+    FRolagemGrade->setWidgetResizable(false);
+    FRolagemGrade->setFrameShape(QFrame::NoFrame);
+    FRolagemGrade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FRolagemGrade->setStyleSheet(QStringLiteral("QScrollArea, QWidget#rolagemGradeViewport, QWidget#pnlGradeFPG { background: "
+                                                "transparent; }"));
+    FRolagemGrade->viewport()->setObjectName(QStringLiteral("rolagemGradeViewport"));
+    FPainelGrade = new QWidget(FRolagemGrade);
     FPainelGrade->setObjectName(QStringLiteral("pnlGradeFPG"));
-    new QGridLayout(FPainelGrade);
-    rolagem->setWidget(FPainelGrade);
-    principal->addWidget(rolagem, 1);
+    FRolagemGrade->setWidget(FPainelGrade);
+    FRolagemGrade->installEventFilter(this);
+    principal->addWidget(FRolagemGrade, 1);
     corpo->addLayout(principal, 1);
     corpo->addWidget(MontarLateral(pagina));
     v->addLayout(corpo, 1);
@@ -209,6 +266,9 @@ QWidget* TfrmFechaVenda::MontarPaginaPagamento() {
     auto* rodape = new TRodapeBS(pagina);
     rodape->setObjectName(QStringLiteral("pnlRodapeFPG"));
     rodape->setFixedHeight(64);
+    // The footer keeps every key button: a narrow window shrinks "Concluir"
+    // and "Cancelar" instead (ArrumarRodapeFormas).
+    rodape->SetResponsivo(false);
     auto* cliente = BotaoRodape(rodape, QStringLiteral("btnClienteFPG"), QStringLiteral("F2"), 1, fnNovo,
                                 QStringLiteral("Escolher o cliente desta venda"), QStringLiteral("Cliente"));
     FBtDesconto = BotaoRodape(rodape, QStringLiteral("btnDescontoFPG"), QStringLiteral("F4"), 2, fnNeutro,
@@ -223,7 +283,12 @@ QWidget* TfrmFechaVenda::MontarPaginaPagamento() {
                               QStringLiteral("Fechar a venda com as formas lançadas"), QStringLiteral("Concluir"));
     btnCancelar = BotaoRodape(rodape, QStringLiteral("btnCancelar"), QStringLiteral("ESC"), 100, fnCancelar,
                               QStringLiteral("Sair sem fechar a venda"), QStringLiteral("Cancelar"));
-    for (TBotaoPDV* b : {btnConcluir, btnCancelar}) b->setMinimumWidth(131);
+    for (TBotaoPDV* b : {btnConcluir, btnCancelar}) {
+        b->SetLarguraAutomatica(false);
+        b->setFixedWidth(131);
+    }
+    m_rodapeFormas = rodape;
+    rodape->installEventFilter(this);
     connect(cliente, &TBotaoBS::clicked, this, [this] { MostrarLinhaCliente(true); });
     connect(FBtDesconto, &TBotaoBS::clicked, this, [this] { if (Pode(edtPercenutal)) edtPercenutal->setFocus(); });
     connect(FBtAcrescimo, &TBotaoBS::clicked, this, [this] { if (Pode(edtPercentualAcrescimo)) edtPercentualAcrescimo->setFocus(); });
@@ -278,9 +343,10 @@ QWidget* TfrmFechaVenda::MontarLateral(QWidget* pai) {
                               edtAcrescimo, QStringLiteral("edtPercentualAcrescimo"), QStringLiteral("edtAcrescimo"));
     PnDivisao = new QWidget(resumo);
     PnDivisao->setObjectName(QStringLiteral("PnDivisao"));
-    auto* dh = new QHBoxLayout(PnDivisao);
-    dh->setContentsMargins(0, 4, 0, 0);
-    dh->addWidget(Rotulo(PnDivisao, QStringLiteral("rotDividir"), QStringLiteral("Dividir a conta entre"), 11, true, kApagado));
+    auto* dv = new QVBoxLayout(PnDivisao);
+    dv->setContentsMargins(0, 4, 0, 0);
+    dv->addWidget(Rotulo(PnDivisao, QStringLiteral("rotDividir"), QStringLiteral("Dividir a conta entre"), 11, true, kApagado));
+    auto* dh = new QHBoxLayout;
     JvSpinEdit1 = new QSpinBox(PnDivisao);
     JvSpinEdit1->setObjectName(QStringLiteral("JvSpinEdit1"));
     JvSpinEdit1->setRange(1, 20);
@@ -288,7 +354,11 @@ QWidget* TfrmFechaVenda::MontarLateral(QWidget* pai) {
     dh->addWidget(JvSpinEdit1);
     dh->addWidget(Rotulo(PnDivisao, QStringLiteral("rotCadaUm"), QStringLiteral("cada um paga"), 11, false, kApagado));
     cxMaskEditPorPessoa = Rotulo(PnDivisao, QStringLiteral("cxMaskEditPorPessoa"), QString(), 12, true, Neutro::TextoEscuro);
+    cxMaskEditPorPessoa->setFixedWidth(84);
+    cxMaskEditPorPessoa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dh->addWidget(cxMaskEditPorPessoa);
+    dh->addStretch();
+    dv->addLayout(dh);
     rv->addWidget(PnDivisao);
     connect(JvSpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { AtualizarTela(); });
     v->addWidget(resumo);
@@ -306,16 +376,26 @@ QWidget* TfrmFechaVenda::MontarLateral(QWidget* pai) {
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     ev->addWidget(DBMemo1, 1);
     v->addWidget(extra, 1);
+    // The total card: the amount to pay, and near its bottom what was
+    // received, over a thin bar whose white part is the received share.
     auto* total = Cartao(lateral, QStringLiteral("pnlTotalFPG"), kVerde);
+    total->SetCorBorda(kVerde);
     total->setFixedHeight(122);
+    FCartaoTotal = total;
     auto* tv = new QVBoxLayout(total);
-    tv->setContentsMargins(14, 10, 14, 10);
+    tv->setContentsMargins(14, 10, 14, 30);
+    tv->setSpacing(0);
     tv->addWidget(Rotulo(total, QStringLiteral("rotTotalTit"), QStringLiteral("TOTAL A PAGAR"), 12, true, clBranco));
+    auto* linhaTotal = new QHBoxLayout;
+    linhaTotal->addWidget(Rotulo(total, QStringLiteral("rotTotalRS"), QStringLiteral("R$"), 14, true, clBranco), 0, Qt::AlignBottom);
     FRotTotal = Rotulo(total, QStringLiteral("rotTotal"), QString(), 30, true, clBranco);
-    FRotTotal->setAlignment(Qt::AlignRight);
-    tv->addWidget(FRotTotal);
+    FRotTotal->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    linhaTotal->addWidget(FRotTotal, 1);
+    tv->addLayout(linhaTotal);
+    tv->addStretch();
     FRotRecebido = Rotulo(total, QStringLiteral("rotRecebido"), QString(), 12, true, clBranco);
     tv->addWidget(FRotRecebido);
+    connect(total, &TPainelBS::OnPintar, this, &TfrmFechaVenda::PintarBarraRecebida);
     v->addWidget(total);
     return lateral;
 }
@@ -338,46 +418,36 @@ QWidget* TfrmFechaVenda::MontarPaginaDesfecho() {
     auto* corpo = new QHBoxLayout;
     corpo->setContentsMargins(14, 14, 14, 14);
     corpo->setSpacing(14);
-    auto* desfecho = Cartao(pagina, QStringLiteral("pnlDesfechoFPG"), 0xD1E7DD);
-    auto* dv = new QVBoxLayout(desfecho);
-    dv->setContentsMargins(20, 16, 20, 14);
-    dv->addWidget(Rotulo(desfecho, QStringLiteral("rotFecharTit"), QStringLiteral("Fechar a venda"), 28, true, Neutro::TextoEscuro));
-    dv->addWidget(Rotulo(desfecho, QStringLiteral("rotNumeroTit"), QString::fromUtf8("Número da venda"), 12, false, kApagado));
+    // The outcome card's blocks and the receipt preview are placed by
+    // ArrumarDesfecho and ArrumarCupom at every size.
+    FCartaoDesfecho = Cartao(pagina, QStringLiteral("pnlDesfechoFPG"), 0xD1E7DD);
+    FCartaoDesfecho->installEventFilter(this);
+    auto* desfecho = FCartaoDesfecho;
+    FRotFecharTit = Rotulo(desfecho, QStringLiteral("rotFecharTit"), QStringLiteral("Fechar a venda"), 28, true, Neutro::TextoEscuro);
+    FRotNumeroTit = Rotulo(desfecho, QStringLiteral("rotNumeroTit"), QString::fromUtf8("Número da venda"), 12, false, kApagado);
     FLbNumero = Rotulo(desfecho, QStringLiteral("rotNumero"), QString(), 26, true, Neutro::TextoEscuro);
-    dv->addWidget(FLbNumero);
     FLbTrocoTit = Rotulo(desfecho, QStringLiteral("rotTrocoTit"), QStringLiteral("TROCO A DEVOLVER"), 12, true, kApagado);
-    dv->addWidget(FLbTrocoTit);
     FLbTrocoValor = Rotulo(desfecho, QStringLiteral("rotTroco"), QStringLiteral("0,00"), 44, true, kVerde);
-    dv->addWidget(FLbTrocoValor);
     FLbGavetaTit = Rotulo(desfecho, QStringLiteral("rotGavetaTit"), QStringLiteral("Pegue na gaveta"), 12, true, kApagado);
-    dv->addWidget(FLbGavetaTit);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         FLbGaveta << Rotulo(desfecho, QStringLiteral("rotGaveta%1FPG").arg(i), QString(), 14, false, Neutro::TextoEscuro);
-        dv->addWidget(FLbGaveta.last());
-    }
-    dv->addStretch();
     chkEntrega = new QCheckBox(QString::fromUtf8("Imprimir Endereço do Cliente"), desfecho);
     chkEntrega->setObjectName(QStringLiteral("chkEntrega"));
-    dv->addWidget(chkEntrega);
     corpo->addWidget(desfecho, 1);
-    auto* cupom = Cartao(pagina, QStringLiteral("pnlCupomFPG"));
-    cupom->setMinimumWidth(300);
-    cupom->setMaximumWidth(520);
-    auto* cv = new QVBoxLayout(cupom);
-    cv->addWidget(Rotulo(cupom, QStringLiteral("rotCupomTit"), QStringLiteral("Cupom da venda"), 12, true, kApagado));
+    FCartaoCupom = Cartao(pagina, QStringLiteral("pnlCupomFPG"));
+    FCartaoCupom->installEventFilter(this);
+    auto* cupom = FCartaoCupom;
+    FRotCupomTit = Rotulo(cupom, QStringLiteral("rotCupomTit"), QStringLiteral("Cupom da venda"), 12, true, kApagado);
     FMemoCupom = new QPlainTextEdit(cupom);
     FMemoCupom->setObjectName(QStringLiteral("memoCupomFPG"));
     FMemoCupom->setReadOnly(true);
     FMemoCupom->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPixelSize(12);
-    FMemoCupom->setFont(mono);
-    cv->addWidget(FMemoCupom, 1);
+    FMemoCupom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FMemoCupom->setFont(FonteMonoDoCupom(11));
     FRotDestino = Rotulo(cupom, QStringLiteral("rotDestinoFPG"), QString(), 11, false, 0x6C757D);
     FRotDestino->setWordWrap(true);
-    cv->addWidget(FRotDestino);
-    corpo->addWidget(cupom, 1);
+    corpo->addWidget(cupom);
+    pagina->installEventFilter(this);
     v->addLayout(corpo, 1);
     auto* rodape = new TRodapeBS(pagina);
     rodape->setObjectName(QStringLiteral("pnlRodapeDesfecho"));
@@ -410,7 +480,7 @@ void TfrmFechaVenda::PrepararTela(bool comPagamento, bool podeEditar) {
 void TfrmFechaVenda::AplicarModoDaTela() {
     const TConfigFechamento& c = m_regras->Config();
     FCampoValor->setVisible(m_comPagamento);
-    FPainelGrade->parentWidget()->parentWidget()->setVisible(m_comPagamento);
+    FRolagemGrade->setVisible(m_comPagamento);
     if (!m_comPagamento) FBarraCedulas->hide();
     PnDesconto->setVisible(c.HabilitaDesconto);
     PnDivisao->setVisible(c.MostraRateio);
@@ -449,66 +519,125 @@ void TfrmFechaVenda::showEvent(QShowEvent* e) {
 }
 
 void TfrmFechaVenda::MontarCartoes() {
-    qDeleteAll(FLinhas.isEmpty() ? QList<QWidget*>() : FPainelGrade->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(FLinhas);
     FLinhas.clear();
-    auto* grade = static_cast<QGridLayout*>(FPainelGrade->layout());
-    grade->setSpacing(10);
     QString teclas;
     const QList<TLinhaFPG>& linhas = m_regras->Linhas();
     for (int i = 0; i < linhas.size(); ++i) {
         const TLinhaFPG& l = linhas[i];
-        auto* caixa = new QWidget(FPainelGrade);
-        auto* h = new QHBoxLayout(caixa);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        auto* c = new TBotaoPDV(caixa);
+        auto* c = new TCartaoFormaPgto(FPainelGrade);
         c->setObjectName(QStringLiteral("cartaoFpg%1").arg(l.Forma));
+        c->IdForma = l.Forma;
+        c->Tipo = l.Tipo.trimmed();
         c->SetTecla(l.Tecla.isNull() ? QString() : QString(l.Tecla));
-        c->setToolTip(l.Nome);
-        c->setFocusPolicy(Qt::NoFocus);
-        c->setMinimumHeight(48);
-        c->SetLarguraAutomatica(false);
-        auto* x = new TBotaoPDV(caixa);
-        x->setObjectName(QStringLiteral("tirarFpg%1").arg(l.Forma));
-        x->SetLegenda(QStringLiteral("X"));
-        x->SetEstilo(ebPerigo);
-        x->SetTom(tmClaro);
-        x->setFixedSize(30, 48);
-        x->setFocusPolicy(Qt::NoFocus);
-        x->setToolTip(QStringLiteral("Tirar este pagamento"));
-        h->addWidget(c, 1);
-        h->addWidget(x);
-        connect(c, &TBotaoBS::clicked, this, [this, i] {
+        c->SetGlifo(GlifoDoTipo(l.Tipo));
+        c->SetCaption(l.Nome);
+        connect(c, &TCartaoFormaPgto::OnClick, this, [this, i] {
             if (!m_podeEditar) return;
             TornarCorrente(i);
             Rodar([&] { LancarValorDigitado(); });
         });
-        connect(x, &TBotaoBS::clicked, this, [this, i] { Rodar([&] { TirarPagamentoDoCartao(i); }); });
-        grade->addWidget(caixa, i / 2, i % 2);
+        connect(c, &TCartaoFormaPgto::OnDesfazer, this, [this, i] { Rodar([&] { TirarPagamentoDoCartao(i); }); });
+        c->show();
         FLinhas << c;
         if (!l.Tecla.isNull()) teclas += l.Tecla;
     }
-    grade->setRowStretch(static_cast<int>((linhas.size() + 1) / 2), 1);
     LogInfo(kArea, QStringLiteral("grade de formas montada"), QStringLiteral("%1 formas | teclas %2").arg(linhas.size()).arg(teclas));
     const int dinheiro = m_regras->IndiceDoDinheiro();
     FCorrente = dinheiro >= 0 ? dinheiro : 0;
+    ArrumarCartoes();
+}
+
+void TfrmFechaVenda::ArrumarCartoes() {
+    if (!FRolagemGrade) return;
+    const QSize area = FRolagemGrade->size();
+    const int barra = FRolagemGrade->verticalScrollBar()->sizeHint().width();
+    const TArranjoCartoes a = ArranjoDosCartoes(FLinhas.size(), area.width(), area.height(), barra);
+    FPainelGrade->resize(a.Rolagem ? area.width() - barra - 2 : area.width(), a.Rolagem ? a.Altura : area.height());
+    for (int i = 0; i < FLinhas.size() && i < a.Cartoes.size(); ++i) FLinhas[i]->setGeometry(a.Cartoes[i]);
+}
+
+// "Concluir" and "Cancelar" keep 131 pixels while the footer has room for
+// them right of its left group, and share what is left otherwise.
+void TfrmFechaVenda::ArrumarRodapeFormas() {
+    if (m_arrumandoRodape || !m_rodapeFormas) return;
+    m_arrumandoRodape = true;
+    int direita = 0;
+    for (auto* b : m_rodapeFormas->findChildren<TBotaoBS*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->isVisible() && b->Grupo() < 100) direita = std::max(direita, b->geometry().right() + 1);
+    const int largura = LarguraConcluirCancelar(m_rodapeFormas->width(), direita);
+    if (btnConcluir->width() != largura || btnCancelar->width() != largura) {
+        for (TBotaoPDV* b : {btnConcluir, btnCancelar}) b->setFixedWidth(largura);
+        ArrumarBotoes(m_rodapeFormas);
+    }
+    m_arrumandoRodape = false;
+}
+
+void TfrmFechaVenda::PintarBarraRecebida(TPainelBS* cartao, QPainter& p) {
+    const QRect trilho(14, cartao->height() - 22 - 3, cartao->width() - 28, 6);
+    PintarRetanguloArredondado(p, trilho, 3, 1, 70, clNenhuma, clBranco);
+    const int cheio = LarguraRecebida(FProgressoFPG, trilho.width());
+    if (cheio > 0) PintarRetanguloArredondado(p, QRect(trilho.left(), trilho.top(), cheio, trilho.height()), 3, 1, 255,
+                                              clNenhuma, clBranco);
+}
+
+// The outcome card: the texts as wide as the card less 42, the check box 14
+// pixels above the bottom, the blocks spread by the room left.
+void TfrmFechaVenda::ArrumarDesfecho() {
+    QWidget* c = FCartaoDesfecho;
+    const int largura = std::max(0, c->width() - 42), x = 21;
+    chkEntrega->adjustSize();
+    chkEntrega->move(14, c->height() - 14 - chkEntrega->height());
+    int linhas = 0;
+    for (QLabel* l : FLbGaveta) linhas += l->text().isEmpty() ? 0 : 1;
+    const bool comGaveta = !FLbGavetaTit->isHidden();
+    const TPosicoesDesfecho p = PosicoesDoDesfecho(chkEntrega->y(), linhas, comGaveta);
+    const auto por = [&](QLabel* l, int y) { l->setGeometry(x, y, largura, l->sizeHint().height()); };
+    por(FRotFecharTit, p.Titulo);
+    por(FRotNumeroTit, p.NumeroTit);
+    por(FLbNumero, p.Numero);
+    por(FLbTrocoTit, p.TrocoTit);
+    por(FLbTrocoValor, p.Troco);
+    por(FLbGavetaTit, p.GavetaTit);
+    int y = p.Gaveta;
+    for (QLabel* l : FLbGaveta) {
+        l->setVisible(comGaveta && !l->text().isEmpty());
+        if (!l->isVisible()) continue;
+        por(l, y);
+        y += 22;
+    }
+}
+
+// The receipt preview at the largest font whose 40 columns fit the card.
+void TfrmFechaVenda::ArrumarCupom() {
+    QWidget* c = FCartaoCupom;
+    const int barra = FMemoCupom->verticalScrollBar()->sizeHint().width();
+    const auto linha = [](int px) { return QFontMetrics(FonteMonoDoCupom(px)).horizontalAdvance(QString(40, QLatin1Char('M'))); };
+    const int px = FonteDoCupom(c->width(), barra, linha);
+    FMemoCupom->setFont(FonteMonoDoCupom(px));
+    const int largura = std::min(c->width() - 28, linha(px) + barra + 10);
+    const int altura = c->height() < 142 ? 60 : c->height() - 82;
+    FRotCupomTit->setGeometry(14, 8, c->width() - 28, 18);
+    FMemoCupom->setGeometry((c->width() - largura) / 2, 30, largura, altura);
+    FRotDestino->setGeometry(14, 30 + altura + 6, c->width() - 28, std::max(0, c->height() - 30 - altura - 12));
 }
 
 void TfrmFechaVenda::AtualizarCartoes() {
     const QList<TLinhaFPG>& linhas = m_regras->Linhas();
     for (int i = 0; i < FLinhas.size() && i < linhas.size(); ++i) {
-        TBotaoPDV* c = FLinhas[i];
-        c->SetLegenda(linhas[i].Nome + QStringLiteral("   R$ ") + Moeda(linhas[i].Valor));
-        c->SetEstilo(i == FCorrente ? ebPrimario : ebNeutro);
-        c->SetTom(i == FCorrente ? tmCheio : tmContorno);
+        FLinhas[i]->SetValor(linhas[i].Valor);
+        FLinhas[i]->SetCorrente(i == FCorrente);
     }
 }
 
 void TfrmFechaVenda::AtualizarTela() {
     const TVendaFPG& v = m_regras->Venda();
     FRotSubtotal->setText(Moeda(v.Subtotal));
-    FRotTotal->setText(QStringLiteral("R$ ") + Moeda(v.Total));
-    FRotRecebido->setText(QStringLiteral("RECEBIDO  ") + Moeda(m_regras->Soma().Recebido));
+    FRotTotal->setText(Moeda(v.Total));
+    const Decimal recebido = m_regras->Soma().Recebido;
+    FRotRecebido->setText(QStringLiteral("RECEBIDO  ") + Moeda(recebido));
+    FProgressoFPG = v.Total > Decimal() ? std::min(1.0, recebido.ParaDouble() / v.Total.ParaDouble()) : 0;
+    FCartaoTotal->update();
     cxMaskEditPorPessoa->setText(Moeda(v.Total.Dividido(Decimal::DeInteiro(JvSpinEdit1->value()), 2)));
     for (auto [campo, valor] : {std::pair{edtPercenutal, v.Percentual}, std::pair{edtDesconto, v.Desconto},
                                 std::pair{edtPercentualAcrescimo, v.PercentualAcrescimo}, std::pair{edtAcrescimo, v.Acrescimo}})
@@ -528,7 +657,7 @@ void TfrmFechaVenda::AtualizarSubtitulo() {
     QString nome = v.NomeCliente.trimmed();
     if (nome.isEmpty()) nome = v.Nome.trimmed();
     if (nome.isEmpty()) nome = QStringLiteral("Consumidor Final");
-    FCabecalho->SetSubtitulo(QString::fromUtf8("Venda nº %1  ·  %2  ·  F2 troca o cliente").arg(v.Codigo).arg(nome));
+    FCabSub->setText(QString::fromUtf8("Venda nº %1  ·  %2  ·  F2 troca o cliente").arg(v.Codigo).arg(nome));
 }
 
 void TfrmFechaVenda::VestirCampoValor() {
@@ -737,6 +866,13 @@ bool TfrmFechaVenda::TeclaNoCampoValor(QKeyEvent* e) {
 }
 
 bool TfrmFechaVenda::eventFilter(QObject* alvo, QEvent* e) {
+    if (e->type() == QEvent::Resize) {
+        if (alvo == FRolagemGrade) ArrumarCartoes();
+        else if (alvo == m_rodapeFormas) QTimer::singleShot(0, this, [this] { ArrumarRodapeFormas(); });
+        else if (alvo == TabFinaliza) FCartaoCupom->setFixedWidth(LarguraDoCartaoCupom(TabFinaliza->width()));
+        else if (alvo == FCartaoDesfecho) ArrumarDesfecho();
+        else if (alvo == FCartaoCupom) ArrumarCupom();
+    }
     if (e->type() == QEvent::FocusOut && alvo != edtValorPgto && alvo != DBEdit27) {
         SairDoCampo(alvo);
         return false;
@@ -867,6 +1003,7 @@ void TfrmFechaVenda::MostrarTroco() {
     const QStringList gaveta = LinhasDaGaveta(v.Troco);
     for (int i = 0; i < FLbGaveta.size(); ++i) FLbGaveta[i]->setText(i < gaveta.size() ? gaveta[i] : QString());
     FLbGavetaTit->setVisible(!gaveta.isEmpty());
+    ArrumarDesfecho();
     FMemoCupom->setPlainText(m_regras->CupomSimulado().join(QLatin1Char('\n')));
     const TTerminalDesfecho t = LerTerminalDesfecho(m_dados);
     FRotDestino->setText(!t.Cadastrado || t.Imprime

@@ -12,13 +12,16 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
 class QSpinBox;
 class QStackedWidget;
 class QWidget;
 class TBotaoPDV;
-class TCabecalhoBS;
+class QScrollArea;
+class TBotaoIcone;
+class TCartaoFormaPgto;
 class TPainelBS;
 
 class TfrmFechaVenda : public QDialog {
@@ -50,14 +53,18 @@ public:
     QStackedWidget* PageControl1 = nullptr;
     QWidget* TabPrecoNormal = nullptr;
     QWidget* TabFinaliza = nullptr;
-    TCabecalhoBS* FCabecalho = nullptr;
+    TPainelBS* FCabecalho = nullptr;
+    QLabel* FCabTitulo = nullptr;
+    QLabel* FCabSub = nullptr;
+    TBotaoIcone* FBtFecharFPG = nullptr;
     QLineEdit* edtValorPgto = nullptr;
     QLabel* FRotValor = nullptr;
     TPainelBS* FCampoValor = nullptr;
     TPainelBS* FBarraCedulas = nullptr;
     QList<TBotaoPDV*> FCedulas;
+    QScrollArea* FRolagemGrade = nullptr;
     QWidget* FPainelGrade = nullptr;
-    QList<TBotaoPDV*> FLinhas;
+    QList<TCartaoFormaPgto*> FLinhas;
     int FCorrente = 0;
     TPainelBS* pnlClienteFPG = nullptr;
     QLineEdit* DBEdit27 = nullptr;
@@ -77,6 +84,8 @@ public:
     QPlainTextEdit* DBMemo1 = nullptr;
     QLabel* FRotTotal = nullptr;
     QLabel* FRotRecebido = nullptr;
+    TPainelBS* FCartaoTotal = nullptr;
+    double FProgressoFPG = 0;  // the received part of the total, 0 to 1
     TBotaoPDV* btnConcluir = nullptr;
     TBotaoPDV* btnCancelar = nullptr;
     TBotaoPDV* FBtDesconto = nullptr;
@@ -90,6 +99,11 @@ public:
     TPainelBS* FFaixaProg = nullptr;
     QLabel* FProgTexto = nullptr;
     QProgressBar* FProgPct = nullptr;
+    TPainelBS* FCartaoDesfecho = nullptr;
+    TPainelBS* FCartaoCupom = nullptr;
+    QLabel* FRotFecharTit = nullptr;
+    QLabel* FRotNumeroTit = nullptr;
+    QLabel* FRotCupomTit = nullptr;
     QPlainTextEdit* FMemoCupom = nullptr;
     QLabel* FRotDestino = nullptr;
     QLabel* FLbNumero = nullptr;
@@ -109,7 +123,13 @@ protected:
 
 private:
     void MontarVisual();
+    QWidget* MontarCabecalho();
     void MontarMenu();
+    void ArrumarCartoes();
+    void ArrumarRodapeFormas();
+    void ArrumarDesfecho();
+    void ArrumarCupom();
+    void PintarBarraRecebida(TPainelBS* cartao, QPainter& p);
     void Desfecho(const std::function<bool()>& desfecho);
     QWidget* MontarPaginaPagamento();
     QWidget* MontarLateral(QWidget* pai);
@@ -137,6 +157,8 @@ private:
     bool m_abrindo = false;
     Decimal m_valorVestido;
     bool m_limparAoDigitar = false;
+    bool m_arrumandoRodape = false;
+    TPainelBS* m_rodapeFormas = nullptr;
 };
 
 // The till's payment-screen seam answered by this window, registered at start-up.

@@ -123,7 +123,8 @@ const char* const kScript[] = {
     "<script>", "function modo(m){", "var pg=document.getElementById(\"pg\");",
     "if(m==\"80\"){pg.textContent=\"@page{size:80mm auto;margin:2mm}\";document.body.classList.add(\"t80\");}",
     "else{pg.textContent=\"@page{size:A4;margin:12mm}\";document.body.classList.remove(\"t80\");}", "}",
-    "function dialogo(m){", "modo(m);", "window.print();", "modo(\"a4\");", "}", "function imprimir(m){",
+    "var inicial=document.body.classList.contains(\"t80\")?\"80\":\"a4\";",
+    "function dialogo(m){", "modo(m);", "window.print();", "modo(inicial);", "}", "function imprimir(m){",
     "if(m==\"80\"&&window.chrome&&window.chrome.webview){", "window.chrome.webview.postMessage(\"termica80\");",
     "return;}", "dialogo(m);", "}", "function enviarZap(){", "if(window.chrome&&window.chrome.webview)",
     "window.chrome.webview.postMessage(\"whatsapp\");", "}", "if(window.chrome&&window.chrome.webview)",
@@ -430,7 +431,10 @@ QString TRelatorioHtml::Documento() const {
     const QString titulo = EscaparTexto(FTitulo);
     QString d = QStringLiteral("<!DOCTYPE html><html lang=\"pt-BR\"><head>\n<meta charset=\"utf-8\">\n<title>") + titulo +
                 QStringLiteral("</title>\n<style>\n") + Linhas(kEstilo) +
-                QStringLiteral("</style>\n<style id=\"pg\">@page{size:A4;margin:12mm}</style>\n</head><body>\n");
+                QStringLiteral("</style>\n<style id=\"pg\">") +
+                (Bobina ? QStringLiteral("@page{size:80mm auto;margin:2mm}") : QStringLiteral("@page{size:A4;margin:12mm}")) +
+                QStringLiteral("</style>\n</head><body") + (Bobina ? QStringLiteral(" class=\"t80\"") : QString()) +
+                QStringLiteral(">\n");
     d += QStringLiteral("<div id=\"carregando\" class=\"loader\"><div class=\"spin\"></div><div class=\"ltxt\">Montando ") +
          titulo + QStringLiteral("...</div><div class=\"lsub\">%1 registro(s)</div></div>\n").arg(FQtdLinhas);
     d += QStringLiteral(

@@ -93,6 +93,8 @@ public:
     QString RotuloAssinatura;
     QString ContatoEmpresa;
     bool ComLogo = false;
+    // The page opens laid out for the 80 mm receipt roll (its A4 print stays offered).
+    bool Bobina = false;
 
     const QList<TSecaoRel>& Secoes() const { return FSecoes; }
     const QList<TColRel>& Colunas() const { return FCols; }
