@@ -5,6 +5,7 @@
 #include "catalog/ProdutoRepository.h"
 #include "catalog/SerieProduto.h"
 #include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/data/PrecosProduto.h"
 #include "core/data/Validacao.h"
 #include "core/dialogs/Dialogo.h"
@@ -198,16 +199,25 @@ void EscreverGrade(TDados& d, TTransacao& tr, TProdutoEmEdicao& p) {
         if (l.Codigo <= 0)
             l.Codigo = d.Numerador(QStringLiteral("PRODUTO_GRADE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
         if (l.CodBarras.trimmed().isEmpty()) l.CodBarras = GerarCodigoBarrasGrade(l.Codigo);
-        TConsulta q(d.Conexao, QStringLiteral("update or insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, COR, "
-                                              "TAMANHO, QTD, PRECO, PRECO_ATACADO, CODBARRAS, ATIVO) values (:C, :P, :D, "
-                                              ":COR, :T, :Q, :PR, :PA, :B, 'S') matching (CODIGO)"),
+        // A row read with the product moves by what the user changed in it
+        // (a till may have sold that variant since); a new row starts at the
+        // quantity typed.
+        const auto lida = p.QtdGradeLida.constFind(l.Codigo);
+        const bool existente = lida != p.QtdGradeLida.constEnd();
+        TConsulta q(d.Conexao,
+                    existente ? QStringLiteral("update PRODUTO_GRADE set DESCRICAO = :D, COR = :COR, TAMANHO = :T, QTD = "
+                                               "coalesce(QTD, 0) + :Q, PRECO = :PR, PRECO_ATACADO = :PA, CODBARRAS = :B, "
+                                               "ATIVO = 'S' where CODIGO = :C and FK_PRODUTO = :P")
+                              : QStringLiteral("update or insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, COR, "
+                                               "TAMANHO, QTD, PRECO, PRECO_ATACADO, CODBARRAS, ATIVO) values (:C, :P, :D, "
+                                               ":COR, :T, :Q, :PR, :PA, :B, 'S') matching (CODIGO)"),
                     &tr);
         q.Param(QStringLiteral("C")).ComoInteiro(l.Codigo);
         q.Param(QStringLiteral("P")).ComoInteiro(produto);
         q.Param(QStringLiteral("D")).ComoTexto(l.Descricao.toUpper());
         q.Param(QStringLiteral("COR")).ComoTexto(l.Cor.toUpper());
         q.Param(QStringLiteral("T")).ComoTexto(l.Tamanho.toUpper());
-        q.Param(QStringLiteral("Q")).ComoDecimal(l.Qtd);
+        q.Param(QStringLiteral("Q")).ComoDecimal(existente ? l.Qtd - *lida : l.Qtd);
         q.Param(QStringLiteral("PR")).ComoDecimal(l.Preco);
         q.Param(QStringLiteral("PA")).ComoDecimal(l.PrecoAtacado);
         q.Param(QStringLiteral("B")).ComoTexto(l.CodBarras.trimmed());
@@ -412,10 +422,12 @@ TProdutoEmEdicao LerProduto(TDados& d, int codigo) {
                                           "FK_PRODUTO = :C order by DESCRICAO, COR, TAMANHO"));
     g.Param(QStringLiteral("C")).ComoInteiro(codigo);
     g.Abrir();
-    for (g.Primeiro(); !g.Eof(); g.Proximo())
+    for (g.Primeiro(); !g.Eof(); g.Proximo()) {
         p.Grade.append({g.Campo(0).ComoInteiro(), g.Campo(1).ComoTexto(), g.Campo(2).ComoTexto(), g.Campo(3).ComoTexto(),
                         g.Campo(4).ComoTexto(), g.Campo(5).ComoDecimal(), g.Campo(6).ComoDecimal(),
                         g.Campo(7).ComoDecimal(), false});
+        p.QtdGradeLida.insert(p.Grade.last().Codigo, p.Grade.last().Qtd);
+    }
     TConsulta k(d.Conexao, QStringLiteral("select ID_PRODUTO, QUANTIDADE from PRODUTO_COMPOSICAO where FK_PRODUTO = :C "
                                           "order by ID_PRODUTO"));
     k.Param(QStringLiteral("C")).ComoInteiro(codigo);
@@ -597,7 +609,9 @@ bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
         tr.Commit();
     } catch (...) {
         DesfazerEmSilencio(tr);
-        throw;
+        // Another computer saving this product (or its rows) past the lock
+        // wait reaches the user as the conflict, never as the engine's text.
+        RelancarComoConflito(kProdutos, QStringLiteral("gravar produto %1").arg(p.Codigo()));
     }
     LogInfo(kProdutos, p.Novo ? QStringLiteral("produto incluido") : QStringLiteral("produto alterado"),
             QStringLiteral("%1 | %2").arg(p.Codigo()).arg(p.Texto(QStringLiteral("DESCRICAO"))));

@@ -7,6 +7,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <QHash>
 #include <optional>
 #include <QList>
 #include <QString>
@@ -49,6 +50,10 @@ struct TProdutoEmEdicao {
     // before opening the serials window. Empty otherwise.
     QString PerguntaDeSeries;
     QList<TLinhaGrade> Grade;
+    // The balance of each grid row when the product was read, by row code:
+    // a row's balance moves by what the user changed, so a till's sale of
+    // that variant meanwhile still counts.
+    QHash<int, Decimal> QtdGradeLida;
     QList<TComponente> Componentes;
     QList<TLote> Lotes;
 
@@ -100,7 +105,9 @@ QString TextoTabelaNatRec();
 
 // The register's save (F5). True when the product was written and committed;
 // false when the user was told why not, or declined a question. Database
-// errors pass to the caller after the rollback, the product untouched.
+// errors pass to the caller after the rollback, the product untouched;
+// another computer holding the product's rows past the lock wait raises
+// EConflitoDeGravacao.
 bool GravarProduto(TDados& dados, TProdutoEmEdicao& p);
 
 // Leaving a price field: the purchase price, costs, cost, margin and sale

@@ -2,23 +2,28 @@
 
 #include "catalog/PrecoVenda.h"
 #include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 
 #include <QLocale>
 
-namespace {
-// ",0.##": thousands grouped, up to two decimals.
+QString DuasCasas(const Decimal& v) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.Arredondado(2).ParaDouble(), 'f', 2);
+}
+
 QString AteDuasCasas(const Decimal& v) {
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    QString s = br.toString(v.Arredondado(2).ParaDouble(), 'f', 2);
+    QString s = DuasCasas(v);
     if (s.endsWith(QLatin1String(",00")))
         s.chop(3);
     else if (s.contains(QLatin1Char(',')) && s.endsWith(QLatin1Char('0')))
         s.chop(1);
     return s;
 }
+
+namespace {
 Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal() : c.ComoDecimal(); }
 }  // namespace
 
@@ -60,7 +65,7 @@ void GravarPrecoPorTabela(TDados& d, int produto, TPrecoPorTabela& l) {
     const bool temPreco = l.Valor > Decimal();
     if (l.Item <= 0 && !temPreco) return;
     int item = l.Item;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    auto gravar = [&](TTransacao& tr) {
         if (item > 0 && temPreco) {
             TConsulta u(d.Conexao, QStringLiteral("update TABELA_PRECO_PROD_DETALHE set VALOR = :V, FATOR = 0 where CODIGO = :C"),
                         &tr);
@@ -82,25 +87,41 @@ void GravarPrecoPorTabela(TDados& d, int produto, TPrecoPorTabela& l) {
                 item = u.Campo(0).ComoInteiro();
                 return;
             }
-            item = d.Numerador(QStringLiteral("TABELA_PRECO_PROD_DETALHE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {},
-                               {}, &tr);
+            const int novo = d.Numerador(QStringLiteral("TABELA_PRECO_PROD_DETALHE"), QStringLiteral("CODIGO"),
+                                         QStringLiteral("N"), {}, {}, &tr);
             TConsulta i(d.Conexao,
                         QStringLiteral("insert into TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR, "
                                        "FKEMPRESA) values (:C, :T, :P, :V, 0, :E)"),
                         &tr);
-            i.Param(QStringLiteral("C")).ComoInteiro(item);
+            i.Param(QStringLiteral("C")).ComoInteiro(novo);
             i.Param(QStringLiteral("T")).ComoInteiro(l.Tabela);
             i.Param(QStringLiteral("P")).ComoInteiro(produto);
             i.Param(QStringLiteral("V")).ComoDecimal(l.Valor);
             i.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
             i.Executar();
+            item = novo;
         } else {
             TConsulta x(d.Conexao, QStringLiteral("delete from TABELA_PRECO_PROD_DETALHE where CODIGO = :C"), &tr);
             x.Param(QStringLiteral("C")).ComoInteiro(item);
             x.Executar();
             item = 0;
         }
-    });
+    };
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            EmTransacaoPropria(d.Conexao, gravar);
+            break;
+        } catch (const EBancoDeDados& e) {
+            // Another computer inserted the product's row in this table at
+            // the same moment and committed first: the second try finds the
+            // row and updates it.
+            if (tentativa == 1 && e.Tipo() == TTipoErroBanco::Restricao && l.Item <= 0) {
+                item = l.Item;
+                continue;
+            }
+            RelancarComoConflito(QStringLiteral("Produto"), QStringLiteral("preco por tabela, produto %1").arg(produto));
+        }
+    }
     l.Item = item;
     LimparCacheTabelaPreco();
     LogInfo(QStringLiteral("Produto"), QStringLiteral("preco por tabela"),

@@ -22,6 +22,11 @@ struct TPrecoPorTabela {
     bool PorProduto() const { return Modo == QLatin1String("F"); }
 };
 
+// Numbers as the price-table screens show them: ",0.00" (thousands grouped,
+// two decimals) and ",0.##" (up to two decimals).
+QString DuasCasas(const Decimal& v);
+QString AteDuasCasas(const Decimal& v);
+
 // Ordered by table name; empty for a product code of 0 or less.
 QList<TPrecoPorTabela> PrecosPorTabela(TDados& dados, int produto);
 

@@ -18,7 +18,8 @@ constexpr int kTabela = 1;
 
 // One computer, run as a child process: numbers like the running program
 // (the numbering policy of the local copy installed) and prices its own
-// products, from ARERAV_PRIMEIRO_PRODUTO on, in the per-product table.
+// products, from ARERAV_PRIMEIRO_PRODUTO on, in the per-product table (at
+// ARERAV_PRECO when given).
 FILHO_DE_TESTE(ComputadorQueDaPrecosNaTabela) {
     TDados dados;
     dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_BANCO_LOJA"));
@@ -33,7 +34,8 @@ FILHO_DE_TESTE(ComputadorQueDaPrecosNaTabela) {
         TPrecoPorTabela linha;
         linha.Tabela = kTabela;
         linha.Modo = QStringLiteral("F");
-        linha.Valor = Decimal::DeInteiro(5 + i % 7);
+        const int preco = qEnvironmentVariableIntValue("ARERAV_PRECO");
+        linha.Valor = Decimal::DeInteiro(preco > 0 ? preco : 5 + i % 7);
         try {
             GravarPrecoPorTabela(dados, primeiro + i, linha);
         } catch (const std::exception& e) {
@@ -95,5 +97,21 @@ TEST_F(PrecoDeTabelaDoisComputadores, PrecosGravadosAoMesmoTempoNaoRepetemChave)
                                       "from TABELA_PRECO_PROD_DETALHE where FK_TAB_PRECO = %1")
                            .arg(kTabela)),
               QStringLiteral("%1/%1/%1").arg(2 * kPrecosPorComputador));
+}
+
+// Both computers give the same products a price in the same table at the
+// same moment, each from a page loaded before the other's row existed: the
+// one that comes second updates the row the first inserted, never fails on
+// the table's one-row-per-product rule.
+TEST_F(PrecoDeTabelaDoisComputadores, MesmoProdutoNaMesmaTabelaAoMesmoTempoFicaComUmaLinha) {
+    const QStringList saidas = DoisAoMesmoTempo(
+        "ComputadorQueDaPrecosNaTabela",
+        {{QStringLiteral("ARERAV_PRIMEIRO_PRODUTO"), QStringLiteral("1")}, {QStringLiteral("ARERAV_PRECO"), QStringLiteral("7")}},
+        {{QStringLiteral("ARERAV_PRIMEIRO_PRODUTO"), QStringLiteral("1")}, {QStringLiteral("ARERAV_PRECO"), QStringLiteral("9")}});
+    for (const QString& s : saidas) EXPECT_TRUE(s.contains(QStringLiteral("FALHAS 0 "))) << s.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '/' || count(distinct FK_PRODUTO) || '/' || "
+                                      "sum(iif(VALOR in (7, 9), 1, 0)) from TABELA_PRECO_PROD_DETALHE where FK_TAB_PRECO = %1")
+                           .arg(kTabela)),
+              QStringLiteral("%1/%1/%1").arg(kPrecosPorComputador));
 }
 }  // namespace

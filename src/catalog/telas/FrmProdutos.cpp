@@ -1,6 +1,10 @@
 #include "catalog/telas/FrmProdutos.h"
 
 #include "access/FrmSupervisor.h"
+#include "catalog/telas/FrmAcerta.h"
+#include "catalog/telas/FrmBuscaWeb.h"
+#include "catalog/telas/FrmCardex.h"
+#include "core/data/ItensMenu.h"
 #include "catalog/CadastroProduto.h"
 #include "catalog/ExportacaoEcommerce.h"
 #include "catalog/FilaEtiquetas.h"
@@ -223,14 +227,19 @@ void TfrmProdutos::Montar() {
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
         if (secao >= 0 && secao < m_modelo->Campos().size()) Ordenar(m_modelo->Campos()[secao]);
     });
+    // The icon columns act on a single click; a double click there is not an edit.
+    static const QHash<QString, void (TfrmProdutos::*)()> kAcoesDosIcones = {
+        {QStringLiteral("EXCLUIR"), &TfrmProdutos::Excluir},
+        {QStringLiteral("ALT_SALDO"), &TfrmProdutos::AjustarSaldo},
+        {QStringLiteral("ROTINA"), &TfrmProdutos::EtiquetasDoProduto},
+        {QStringLiteral("IMPRIME_TICKET"), &TfrmProdutos::HistoricoDoProduto},
+        {QStringLiteral("CHATBOOT"), &TfrmProdutos::BuscarNaWeb}};
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        const QString campo = m_modelo->Campos().value(i.column());
-        if (campo != QLatin1String("EXCLUIR") && campo != QLatin1String("ROTINA")) Alterar();
+        if (!kAcoesDosIcones.contains(m_modelo->Campos().value(i.column()))) Alterar();
     });
     connect(grade, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         const QString campo = m_modelo->Campos().value(i.column());
-        if (campo == QLatin1String("EXCLUIR")) Excluir();
-        if (campo == QLatin1String("ROTINA")) EtiquetasDoProduto();
+        if (const auto acao = kAcoesDosIcones.value(campo)) (this->*acao)();
         if (campo == QLatin1String("ORDEM_TOUCH")) MostrarOrdemTouch(i);
     });
     // The touch order is chosen from a list over its cell and written at once.
@@ -730,4 +739,42 @@ bool TfrmProdutos::eventFilter(QObject* o, QEvent* e) {
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- icon columns
+
+void TfrmProdutos::AjustarSaldo() {
+    const int codigo = CodigoAtual();
+    if (!m_podeEditar || codigo <= 0) return;
+    if (ExibeEstoqueFiscal(m_dados)) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Não Permitido para empresas que controlam saldo Fiscal"));
+        return;
+    }
+    if (!Autorizado(QStringLiteral("Acertar o saldo em estoque do produto."))) return;
+    // The stock adjustment, opened on a new entry of this product, records the
+    // movement with its reason; the list then shows the new balance.
+    TfrmAcerta acerto(m_dados, TEixoAjuste::Real, QString(ItemMenu::MnAcerta), this);
+    acerto.Localiza_prodC(codigo);
+    acerto.exec();
+    Reapresentar();
+    IrParaCodigo(codigo);
+}
+
+void TfrmProdutos::HistoricoDoProduto() {
+    const QModelIndex atual = grade->currentIndex();
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    auto valor = [&](const char* campo) {
+        return m_modelo->Valor(atual.row(), m_modelo->Campos().indexOf(QLatin1String(campo))).toString().trimmed();
+    };
+    TFrmCardex ficha(m_dados, codigo, valor("CODBARRA") + QStringLiteral(" - ") + valor("DESCRICAO"), this);
+    ficha.exec();
+}
+
+void TfrmProdutos::BuscarNaWeb() {
+    const QModelIndex atual = grade->currentIndex();
+    if (CodigoAtual() <= 0) return;
+    TFrmBuscaWeb busca(this);
+    busca.edtbusca->setText(m_modelo->Valor(atual.row(), m_modelo->Campos().indexOf(QStringLiteral("DESCRICAO"))).toString());
+    busca.exec();
 }

@@ -52,6 +52,13 @@ public slots:
     void Excluir();
     // The label column: asks installments and quantity, then queues the labels.
     void EtiquetasDoProduto();
+    // The stock column: the stock of the current product adjusted by hand
+    // (the company must not keep a fiscal balance; a supervisor authorises).
+    void AjustarSaldo();
+    // The history column: the product's stock card.
+    void HistoricoDoProduto();
+    // The web column: the product's description searched on a shopping site.
+    void BuscarNaWeb();
     void ClonarGeral(int empresaDestino);
     // "Clonar Geral": asks which company receives the catalogue.
     void EscolherEmpresaEClonar();

@@ -1,13 +1,12 @@
 #include "catalog/telas/PainelPrecoPorTabela.h"
 
+#include "catalog/telas/ModeloColunaEditavel.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Tema.h"
 
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,27 +14,6 @@ namespace {
 constexpr int kColunaValor = 3;
 
 QString Dinheiro(const Decimal& v) { return v.Arredondado(2).ParaTexto().replace(QLatin1Char('.'), QLatin1Char(',')); }
-
-// Only the price column of a table of per-product prices takes typing; the
-// price typed goes to the panel, which saves it.
-class TModeloPrecos : public TModeloConsulta {
-public:
-    TModeloPrecos(QObject* pai, std::function<bool(int, const QVariant&)> gravar)
-        : TModeloConsulta(pai), m_gravar(std::move(gravar)) {}
-    Qt::ItemFlags flags(const QModelIndex& i) const override {
-        Qt::ItemFlags f = TModeloConsulta::flags(i);
-        if (i.column() != kColunaValor) f &= ~Qt::ItemIsEditable;
-        return f;
-    }
-    bool setData(const QModelIndex& i, const QVariant& v, int papel) override {
-        if (papel != Qt::EditRole || i.column() != kColunaValor) return TModeloConsulta::setData(i, v, papel);
-        return m_gravar(i.row(), v);
-    }
-    bool Mostrar(const QModelIndex& i, const QVariant& v) { return TModeloConsulta::setData(i, v, Qt::EditRole); }
-
-private:
-    std::function<bool(int, const QVariant&)> m_gravar;
-};
 }  // namespace
 
 TPainelPrecoPorTabela::TPainelPrecoPorTabela(TDados& dados, QWidget* pai) : QWidget(pai), m_dados(dados) {
@@ -51,7 +29,8 @@ TPainelPrecoPorTabela::TPainelPrecoPorTabela(TDados& dados, QWidget* pai) : QWid
                             this);
     dica->setWordWrap(true);
     l->addWidget(dica);
-    m_modelo = new TModeloPrecos(this, [this](int linha, const QVariant& v) { return GravarLinha(linha, v); });
+    // Only the price column takes typing; the price typed goes to the panel, which saves it.
+    m_modelo = new TModeloColunaEditavel(this, kColunaValor, [this](int linha, const QVariant& v) { return GravarLinha(linha, v); });
     grade = new TGradeBS(this);
     grade->setObjectName(QStringLiteral("gradePrecoPorTabela"));
     grade->setModel(m_modelo);
@@ -97,15 +76,7 @@ void TPainelPrecoPorTabela::Mostrar() {
     lblVazio->setVisible(vazio);
 }
 
-void TPainelPrecoPorTabela::ConfirmarEdicao() {
-    if (!grade || !grade->Editando()) return;
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !grade->isAncestorOf(editor)) return;
-    // The view's own slots: the typed text reaches the model, then the editor closes.
-    QMetaObject::invokeMethod(grade, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(grade, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-}
+void TPainelPrecoPorTabela::ConfirmarEdicao() { EncerrarEdicaoDaGrade(grade); }
 
 bool TPainelPrecoPorTabela::GravarLinha(int linha, const QVariant& digitado) {
     if (linha < 0 || linha >= m_linhas.size()) return false;
@@ -128,7 +99,7 @@ bool TPainelPrecoPorTabela::GravarLinha(int linha, const QVariant& digitado) {
         MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("O preço desta tabela não foi gravado."), {MensagemDaExcecao(e)});
         return false;
     }
-    static_cast<TModeloPrecos*>(m_modelo)->Mostrar(m_modelo->index(linha, kColunaValor),
+    static_cast<TModeloColunaEditavel*>(m_modelo)->Mostrar(m_modelo->index(linha, kColunaValor),
                                                    l.Valor > Decimal() ? Dinheiro(l.Valor) : QString());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "catalog/telas/FrmCadastroSimples.h"
 #include "catalog/telas/FrmICMS.h"
 #include "catalog/telas/FrmProdutos.h"
+#include "catalog/telas/FrmTabelaPreco.h"
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -28,6 +29,8 @@ void RegistrarTelasCatalogo(TRegistroShell& registro) {
     });
     registro.Modal(ItemMenu::MnTabelaICMS, ItemMenu::MnTabelaICMS,
                    [](const TContextoTela& c) { return new TFrmICMS(c.dados, c.chave, c.dono); });
+    registro.Modal(ItemMenu::MnTabelaPreco, ItemMenu::MnTabelaPreco,
+                   [](const TContextoTela& c) { return new TfrmTabelaPreco(c.dados, c.chave, c.dono); });
     registro.Modal(ItemMenu::MnMarca, ItemMenu::MnMarca, [](const TContextoTela& c) {
         return new TFrmCadastroSimples(c.dados, TTipoCadastro::Marca, c.chave, c.dono);
     });

@@ -1,0 +1,161 @@
+#include "catalog/telas/FrmCardex.h"
+
+#include "core/data/Dados.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kPesos[7] = {"FORNECEDOR_RAZAO=100", "TRANSACAO=100", "CLIENTE_RAZAO=100", "CLIENTE_RAZAO=100",
+                               "CODIGO=9;NUMERO=9;FK_VENDA=9;DATA_EMISSAO=13;HORA_EMISSAO=15;QTD=13;PRECO=15;TOTAL=17",
+                               "TRANSACAO=100", "TRANSACAO=100"};
+
+QLabel* Cartao(QWidget* pai, const char* nome, const QString& dica, const QString& cor) {
+    auto* l = new QLabel(pai);
+    l->setObjectName(QLatin1String(nome));
+    l->setToolTip(dica);
+    l->setAlignment(Qt::AlignCenter);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setMinimumSize(150, 56);
+    l->setStyleSheet(QStringLiteral("color: white; background: #%1; border-radius: 8px; font-weight: bold;").arg(cor));
+    return l;
+}
+}  // namespace
+
+TFrmCardex::TFrmCardex(TDados& dados, int produto, const QString& nome, QWidget* dono)
+    : QDialog(dono), m_dados(dados), m_produto(produto), m_nome(nome) {
+    setObjectName(QStringLiteral("FrmCardex"));
+    setWindowTitle(QString::fromUtf8("Histórico de Movimentação"));
+    setFont(FonteDoTexto(12));
+    resize(1100, 640);
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(this, QString::fromUtf8("Histórico de Movimentação"), QString()));
+    auto* corpo = new QWidget(this);
+    auto* lc = new QVBoxLayout(corpo);
+    lc->setContentsMargins(14, 10, 14, 10);
+    LBLNomeProd = new QLabel(corpo);
+    LBLNomeProd->setObjectName(QStringLiteral("LBLNomeProd"));
+    LBLNomeProd->setFont(FonteDoTexto(13, true));
+    lc->addWidget(LBLNomeProd);
+    auto* cartoes = new QHBoxLayout;
+    lblCompras = Cartao(corpo, "pnCompras", QStringLiteral("Quantidade que entrou por nota de compra. Clique para ver a lista"),
+                        QStringLiteral("0D6EFD"));
+    lblVendas = Cartao(corpo, "pnVendas", QStringLiteral("Quantidade vendida no caixa. Clique para ver a lista"),
+                       QStringLiteral("198754"));
+    lblPerdas = Cartao(corpo, "pnPerdas", QStringLiteral("Quantidade perdida ou descartada. Clique para ver a lista"),
+                       QStringLiteral("DC3545"));
+    for (QLabel* l : {lblCompras, lblVendas, lblPerdas}) {
+        l->installEventFilter(this);
+        cartoes->addWidget(l);
+    }
+    cartoes->addStretch();
+    lc->addLayout(cartoes);
+    abas = new TAbasBS(corpo);
+    abas->setObjectName(QStringLiteral("abas"));
+    lc->addWidget(abas);
+    paginas = new QStackedWidget(corpo);
+    for (int i = 0; i < 7; ++i) {
+        auto* g = new TGradeBS(paginas);
+        g->setObjectName(QStringLiteral("grade%1").arg(i));
+        g->SetSomenteLeitura(true);
+        auto* m = new TModeloConsulta(g);
+        m->SetSomenteLeitura(true);
+        g->setModel(m);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        paginas->addWidget(g);
+        grades << g;
+    }
+    lc->addWidget(paginas, 1);
+    auto* totais = new QHBoxLayout;
+    lblSecao = new QLabel(corpo);
+    lblSecao->setObjectName(QStringLiteral("lblSecao"));
+    totais->addWidget(lblSecao, 1);
+    auto* rotulo1 = new QLabel(QStringLiteral("Compras"), corpo);
+    lblValorTotal1 = new QLabel(corpo);
+    lblValorTotal1->setObjectName(QStringLiteral("lblValorTotal1"));
+    lblValorTotal1->setStyleSheet(QStringLiteral("color: #212529; font-weight: bold;"));
+    auto* rotulo2 = new QLabel(QStringLiteral("Vendas"), corpo);
+    lblValorTotal2 = new QLabel(corpo);
+    lblValorTotal2->setObjectName(QStringLiteral("lblValorTotal2"));
+    lblValorTotal2->setStyleSheet(QStringLiteral("color: #198754; font-weight: bold;"));
+    for (QWidget* w : {static_cast<QWidget*>(rotulo1), static_cast<QWidget*>(lblValorTotal1), static_cast<QWidget*>(rotulo2),
+                       static_cast<QWidget*>(lblValorTotal2)})
+        totais->addWidget(w);
+    lc->addLayout(totais);
+    caixa->addWidget(corpo, 1);
+    auto* rodape = new TRodapeBS(this);
+    rodape->setFixedHeight(60);
+    CriarBotaoDaFuncao(rodape, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Lê o movimento de novo"),
+                       [this] { AbrirQuerys(); }, fnNeutro)
+        ->setObjectName(QStringLiteral("btAtualizar"));
+    CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha o histórico"), [this] { reject(); }, fnSair)
+        ->setObjectName(QStringLiteral("btFechar"));
+    caixa->addWidget(rodape);
+    connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarLista(abas->Indice()); });
+    AbrirQuerys();
+    LBLNomeProd->setText(m_ficha.Linha);
+    LBLNomeProd->setToolTip(m_ficha.Linha);
+    QStringList nomes;
+    for (const TListaFicha& l : m_ficha.Listas) nomes << l.Aba;
+    abas->SetItens(nomes);
+    MostrarLista(0);
+}
+
+void TFrmCardex::AbrirQuerys() {
+    m_ficha = LerFichaEstoque(m_dados, m_produto, m_nome);
+    for (int i = 0; i < 7; ++i) {
+        const TListaFicha& l = m_ficha.Listas[i];
+        auto* modelo = static_cast<TModeloConsulta*>(grades[i]->model());
+        modelo->Definir(l.Campos, {}, l.Linhas);
+        for (int c = 0; c < l.Campos.size() && c < grades[i]->QtdColunas(); ++c) {
+            grades[i]->Coluna(c)->SetTitulo(l.Titulos.value(c));
+            grades[i]->Coluna(c)->SetVisivel(!l.Titulos.value(c).isEmpty());
+        }
+    }
+    lblCompras->setText(QStringLiteral("COMPRAS\n") + QuantidadeDaFicha(m_ficha.Compras));
+    lblVendas->setText(QStringLiteral("VENDAS\n") + QuantidadeDaFicha(m_ficha.Vendas));
+    lblPerdas->setText(QStringLiteral("PERDAS\n") + QuantidadeDaFicha(m_ficha.Perdas));
+    lblValorTotal1->setText(DinheiroDaFicha(m_ficha.TotalCompras));
+    lblValorTotal2->setText(DinheiroDaFicha(m_ficha.TotalVendas));
+    if (abas) MostrarLista(abas->Indice());
+}
+
+void TFrmCardex::MostrarLista(int n) {
+    if (n < 0 || n > 6) return;
+    if (abas->Indice() != n) abas->SetIndice(n);
+    paginas->setCurrentIndex(n);
+    lblSecao->setText(m_ficha.Resumos[n]);
+    lblSecao->setToolTip(m_ficha.Resumos[n]);
+    AjustarColunasElasticas(grades[n], QLatin1String(kPesos[n]));
+}
+
+bool TFrmCardex::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (o == lblCompras) MostrarLista(0);
+        if (o == lblVendas) MostrarLista(2);
+        if (o == lblPerdas) MostrarLista(6);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TFrmCardex::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5) {
+        AbrirQuerys();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
