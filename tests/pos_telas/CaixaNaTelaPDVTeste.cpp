@@ -37,7 +37,6 @@ protected:
         DefinirTelaSangriaSuprimento({});
         TesteTelaPDV::TearDown();
     }
-    static void Sair(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
     QString Movimentos() {
         return Texto("select list(HISTORICO || '|' || ENTRADA || '|' || SAIDA, ' ; ') from (select * from CONTAS_MOVIMENTO "
                      "where CODIGO > 0 order by CODIGO)");
