@@ -376,6 +376,8 @@ QWidget* TFrmPDV::MontarLateral() {
     imagem->setMinimumSize(1, 1);
     imagem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     imagem->setStyleSheet(QStringLiteral("color: #DEE5E6;"));
+    imagem->setToolTip(QString::fromUtf8("Duplo clique: trocar a imagem do caixa"));
+    imagem->installEventFilter(this);
     MostrarFotoProduto();
     auto* fv = new QVBoxLayout(foto);
     fv->setContentsMargins(10, 10, 10, 10);
@@ -680,6 +682,7 @@ void TFrmPDV::FormShow() {
     lblTempoOcioso->setVisible(Config.BloqueioInatividade);
     LogFim(kPDV, QStringLiteral("montando a tela do caixa"), QString(), inicio);
     m_mostrando = false;
+    CarregarImagemDeFundo();
 }
 
 void TFrmPDV::TimerInatividadeTimer() {
@@ -1032,6 +1035,12 @@ void TFrmPDV::MostrarFotoProduto() {
         Image2->setPixmap(foto.scaled(Image2->size().expandedTo(QSize(120, 120)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         return;
     }
+    if (!FImagemFundo.isNull()) {
+        Image2->setText(QString());
+        Image2->setPixmap(FImagemFundo.scaled(Image2->size().expandedTo(QSize(120, 120)), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
+        return;
+    }
     Image2->setPixmap(QPixmap());
     Image2->setText(GlifoOuAlternativa(QString(QChar(0xE719)), QString()));
     if (TemFonteDeIcones()) Image2->setFont(FonteDeIcones(96));
@@ -1234,6 +1243,10 @@ void TFrmPDV::LimparEntrada() {
 // ---------------------------------------------------------------- keys
 
 bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image2 && e->type() == QEvent::MouseButtonDblClick) {
+        RodarComando([this] { Image2DblClick(); });
+        return true;
+    }
     if (o == FPilulaServidor && e->type() == QEvent::MouseButtonRelease) {
         RodarComando([this] { PilulaServidorClick(); });
         return true;

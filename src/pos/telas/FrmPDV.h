@@ -173,6 +173,14 @@ public:
     QString FEstadoPilula;
     QTimer* FTimerServidor = nullptr;
     void EmBreve(const QString& comando);
+    // The till's picture in the photo panel (CONFIG.TELA_FUNDO, else
+    // Img/logo-pdv beside the program, else the built-in image); a double
+    // click on it chooses another file.
+    QString FCaminhoFundo;
+    QPixmap FImagemFundo;
+    std::function<QString()> EscolherArquivoDoFundo;
+    void CarregarImagemDeFundo();
+    void Image2DblClick();
     // "Configurar este computador": the configuration centre's page of this
     // computer alone; the screen is built again when something was saved.
     void ConfigurarEsteComputadorClick();
