@@ -33,6 +33,7 @@
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/FrmRemoveProduto.h"
 #include "pos/telas/frmPedirSerie.h"
+#include "pos/telas/frmImportarPDV.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
@@ -200,6 +201,7 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     setWindowTitle(kPDV);
     setModal(true);
     FAcoesDoCaixaLiberadas = true;
+    FFecharNaVoltaPendente = CaixaAbertoSoParaFechar();
     m_venda = std::make_unique<TVendaPDV>(d, TAbaPDV::Caixa);
     m_busca = std::make_unique<TBuscaProdutoPDV>(d, d.idEmpresa);
     m_item = std::make_unique<TItemPDV>(*m_venda, *m_busca);
@@ -1383,7 +1385,15 @@ bool TFrmPDV::AcaoParadaSemServidor() {
 void TFrmPDV::btnCaixaClick() {
     if (AcaoParadaSemServidor()) return;
     if (btnCaixa->property("tag").toInt() == 2) {
-        if (EsperasPermitemFechar()) FecharCaixa(false);
+        if (!EsperasPermitemFechar()) return;
+        if (TModoLocal::SempreNaCopia()) FecharCaixaPeloServidor();
+        else FecharCaixa(false);
+        return;
+    }
+    if (CaixaAbertoSoParaFechar()) {
+        Avisar(QStringLiteral("Abrir caixa"), QString::fromUtf8("O caixa abriu pelo servidor só para o fechamento. Ele volta a "
+                                                                "trabalhar neste computador, e o caixa abre por lá."));
+        VoltarParaACopia();
         return;
     }
     LogPasso(kPDV, QStringLiteral("abrindo o caixa"));
@@ -1431,24 +1441,8 @@ void TFrmPDV::btnImportarClick() {
             btnCaixaClick();
         if (!TemContaAberta(d, d.idUsuario)) return;
     }
-    const QList<TVendaEmEspera> espera = VendasEmEspera(d, d.idCaixa);
-    if (espera.isEmpty()) {
-        Informar(QStringLiteral("Importar para a venda"), QString::fromUtf8("Não há venda em espera neste caixa."));
-        return;
-    }
-    QStringList opcoes;
-    for (const TVendaEmEspera& v : espera)
-        opcoes << QStringLiteral("%1 · %2 · R$ %3").arg(v.Codigo).arg(v.Identificacao, Moeda(v.Total));
-    opcoes << QStringLiteral("Cancelar");
-    const int escolha = Escolher(QStringLiteral("Importar para a venda"), QStringLiteral("Venda em espera a retomar:"), opcoes, {},
-                                 {}, int(opcoes.size()) - 1);
-    if (escolha < 0 || escolha >= espera.size()) return;
-    try {
-        m_venda->RetomarVendaEmEspera(espera[escolha].Codigo);
-    } catch (const std::exception& e) {
-        Avisar(QString::fromUtf8("Atenção"), MensagemDaExcecao(e));
-        return;
-    }
+    TfrmImportarPDV menu(d, *m_venda, this);
+    menu.exec();
     LimparEntrada();
     AtualizarVenda();
     FocarProduto();
@@ -1568,6 +1562,7 @@ void TFrmPDV::FecharCaixa(bool semPerguntar) {
     if (!semPerguntar && !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja Fechar Caixa?")))
         return;
     const int caixa = d.idCaixa, lote = d.Lote;
+    FFecharNaVoltaPendente = false;
     LogPasso(kPDV, QStringLiteral("fechando o caixa"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
     d.vPodeFecharCaixa = false;
     if (ITelaResumoCaixa* resumo = TelaResumoCaixa())
@@ -1583,6 +1578,11 @@ void TFrmPDV::FecharCaixa(bool semPerguntar) {
     if (!FecharCaixaPDV(d, m_venda->Codigo()))
         Informar(QStringLiteral("Fechar caixa"), QString::fromUtf8("Este caixa já tinha sido fechado em outro terminal: "
                                                                    "nada foi fechado aqui."));
+    // A run on the server only to close: the copy is told, and waited for.
+    if (CaixaAbertoSoParaFechar()) {
+        TModoLocal::MarcarFechamentoPeloServidor(caixa, lote);
+        EsperarCopiaComOCaixaFechado();
+    }
     FSairSemPerguntar = true;
     Fechar();
 }
@@ -1989,6 +1989,9 @@ void TFrmPDV::AcompanharServidor() {
         if (!FVendaDaQuedaConferida && NoAr(FLeituraServidor.Estado) && CaixaOcioso()) {
             FVendaDaQuedaConferida = true;
             ConferirVendaDaQueda();
+        } else if (FFecharNaVoltaPendente && CaixaOcioso()) {
+            FFecharNaVoltaPendente = false;
+            FecharCaixaPedidoPelaCopia();
         } else if (FOfertaCopiaPendente && CaixaOcioso()) {
             FOfertaCopiaPendente = false;
             const TLeituraServidor leitura = TSentinelaConexao::Ler();
