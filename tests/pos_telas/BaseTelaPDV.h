@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <memory>
 
@@ -95,6 +96,18 @@ protected:
                                     "(select * from VENDAS_DETALHE where FKVENDA = %1 order by ITEM)")
                          .arg(tela->Venda().Codigo()));
     }
+
+    // Runs `f` on the top-level window named `nome` once it shows (a modal
+    // window's own loop keeps the test waiting); fails the test when it never does.
+    static void AoAparecer(const QString& nome, std::function<void(QWidget*)> f, int tentativas = 100) {
+        QTimer::singleShot(20, [nome, f, tentativas] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == nome && w->isVisible()) return f(w);
+            if (tentativas > 0) return AoAparecer(nome, f, tentativas - 1);
+            ADD_FAILURE() << nome.toStdString() << " nao apareceu";
+        });
+    }
+    static void Sair(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
 
     TRegistroShell registro;
     std::unique_ptr<TFrmPDV> tela;

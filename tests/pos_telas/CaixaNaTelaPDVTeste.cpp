@@ -37,17 +37,6 @@ protected:
         DefinirTelaSangriaSuprimento({});
         TesteTelaPDV::TearDown();
     }
-    // Runs `f` on the top-level window named `nome` once it shows (a modal
-    // window's own loop keeps the test waiting); fails the test when it never does.
-    static void AoAparecer(const QString& nome, std::function<void(QWidget*)> f, int tentativas = 100) {
-        QTimer::singleShot(20, [nome, f, tentativas] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == nome && w->isVisible()) return f(w);
-            if (tentativas > 0) return AoAparecer(nome, f, tentativas - 1);
-            ADD_FAILURE() << nome.toStdString() << " nao apareceu";
-        });
-    }
-    static void Sair(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
     QString Movimentos() {
         return Texto("select list(HISTORICO || '|' || ENTRADA || '|' || SAIDA, ' ; ') from (select * from CONTAS_MOVIMENTO "
                      "where CODIGO > 0 order by CODIGO)");

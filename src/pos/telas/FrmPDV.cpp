@@ -1305,7 +1305,8 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     if (k == Qt::Key_Delete && FAcoesDoCaixaLiberadas &&
         (alvo == DBGridP || (alvo == EdtProdutoP && EdtProdutoP->text().isEmpty())))
         return rodar([this] { btnDelItemClick(); });
-    if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { EmBreve(QStringLiteral("Reimprimir pedido")); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { CtrlPReimprimirPedido1Click(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_I) return rodar([this] { btnReimprimirClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { AlterarPrecoDoItem(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_D) return rodar([this] { btnDescontoClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_A) return rodar([this] { actAbrirExecute(); });
@@ -1743,9 +1744,9 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QStringLiteral("Ctrl + R | Receber"), servidor, [this] { actReceberExecute(); });
     item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, breve(QString::fromUtf8("Busca preço")));
     item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, breve(QStringLiteral("Administrativo TEF")));
-    item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, breve(QStringLiteral("Reimprimir NFC-e")));
+    item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, [this] { btnReimprimirClick(); });
     item(QStringLiteral("Ctrl+C - Selecionar Cliente "), true, [this] { btnConsCliForClick(); });
-    item(QStringLiteral("Ctrl+P - Reimprimir Pedido"), true, breve(QStringLiteral("Reimprimir pedido")));
+    item(QStringLiteral("Ctrl+P - Reimprimir Pedido"), true, [this] { CtrlPReimprimirPedido1Click(); });
     item(QString::fromUtf8("Ctrl+Shift+D - Devolução Rápida"), servidor, breve(QString::fromUtf8("Devolução rápida")));
     item(QStringLiteral("Cadastrar produto"), servidor, breve(QStringLiteral("Cadastrar produto")));
     item(QStringLiteral("Cadastrar cliente"), servidor, breve(QStringLiteral("Cadastrar cliente")));

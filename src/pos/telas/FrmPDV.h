@@ -129,6 +129,9 @@ public:
     void btnConsCliForClick();
     void btnDelItemClick();
     void btnRemoveProdutoClick();
+    // Ctrl+I and Ctrl+P: the NFC-e and the order reprint windows.
+    void btnReimprimirClick();
+    void CtrlPReimprimirPedido1Click();
     void ExcluirLinhaDaVenda(int r);
     void btnSangriaClick();
     void BtnSuprimentoClick();
