@@ -53,10 +53,14 @@ QByteArray DoisBytes(int n) {
     return QByteArray() + char(n % 256) + char(n / 256);
 }
 
-// Left margin (GS L) and printing width (GS W) of the roll. A reset (ESC @)
-// drops them, so they follow every reset.
-QByteArray Formato(const TConfigImpressora& c) {
+// The printer's set-up: code page (ESC t), line spacing (ESC 3), left margin
+// (GS L) and printing width (GS W) of the roll. A reset (ESC @) takes the
+// printer back to its power-on modes, so the set-up follows every reset.
+QByteArray Preparo(const TConfigImpressora& c) {
     QByteArray r;
+    const char sel = SeletorPagina(c.paginaCodigo);
+    if (sel >= 0) r += QByteArray() + ESC + 't' + sel;
+    if (c.espacoEntreLinhas > 0) r += QByteArray() + ESC + '3' + char(c.espacoEntreLinhas);
     const int esquerda = Pontos(c.margensMm.left());
     if (esquerda > 0) r += QByteArray("\x1DL", 2) + DoisBytes(esquerda);
     if (c.larguraBobina > 0) {
@@ -102,11 +106,7 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
     const bool escpos = EhEscPos(c.modelo);
     QByteArray r;
     if (escpos) {
-        r += QByteArray() + ESC + '@';
-        const char sel = SeletorPagina(c.paginaCodigo);
-        if (sel >= 0) r += QByteArray() + ESC + 't' + sel;
-        if (c.espacoEntreLinhas > 0) r += QByteArray() + ESC + '3' + char(c.espacoEntreLinhas);
-        r += Formato(c) + Avanco(c.margensMm.top());
+        r += QByteArray() + ESC + '@' + Preparo(c) + Avanco(c.margensMm.top());
     }
     const QByteArray inferior = escpos ? Avanco(c.margensMm.bottom()) : QByteArray();
     bool cortou = false;
@@ -154,7 +154,7 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
                         const bool corte = t.startsWith(QLatin1String("</corte"));
                         if (corte) r += inferior;
                         r += cmd;
-                        if (t == QLatin1String("</zera>")) r += Formato(c);
+                        if (t == QLatin1String("</zera>")) r += Preparo(c);
                         cortou = cortou || corte;
                     }
                     conhecida = true;

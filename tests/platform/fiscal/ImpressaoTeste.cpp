@@ -73,8 +73,8 @@ TEST(Impressao, EscPosParaArquivoETcp) {
     EXPECT_THROW(ImpressoraTermica::Enviar("x", dir.filePath("nao/existe/lp0")), ErroImpressora);
 }
 
-// The roll's margins and width in the printer's dots (8 a millimetre): left
-// margin and printing width after every reset, the top margin fed once before
+// The roll's margins and width in the printer's dots (8 a millimetre): code
+// page, left margin and printing width after every reset, the top margin fed once before
 // the text, the bottom one before each cut (or at the end without a cut).
 TEST(Impressao, MargensELarguraDaBobinaEmEscPos) {
     struct Caso {
@@ -89,8 +89,8 @@ TEST(Impressao, MargensELarguraDaBobinaEmEscPos) {
         {"nada configurado", 0, {}, {"A", "</corte_total>"}, QByteArray("A\n\x1DV\x00", 5)},
         {"80 mm, margens de 0,7", 302, {0.7, 2, 0.7, 5}, {"A", "</corte_total>"},
          gsL6 + gsW628 + QByteArray("\x1BJ\x10", 3) + "A\n" + QByteArray("\x1BJ\x28\x1DV\x00", 6)},
-        {"reset no meio repete margem e largura", 302, {0.7, 0, 0.7, 0}, {"</zera>", "B"},
-         gsL6 + gsW628 + QByteArray("\x1B@", 2) + gsL6 + gsW628 + "B\n"},
+        {"reset no meio repete página de código, margem e largura", 302, {0.7, 0, 0.7, 0}, {"</zera>", "B"},
+         gsL6 + gsW628 + QByteArray("\x1B@\x1Bt\x03", 5) + gsL6 + gsW628 + "B\n"},
         {"sem corte: margem de baixo no fim; avanço acima de 255 pontos em partes", 0, {0, 0, 0, 40}, {"C"},
          QByteArray("C\n\x1BJ\xFF\x1BJ\x41", 8)},
         {"corte parcial também", 0, {0, 0, 0, 1}, {"</corte_parcial>"}, QByteArray("\x1BJ\x08\x1DV\x01", 6)},
