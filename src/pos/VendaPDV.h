@@ -64,9 +64,10 @@ public:
 
     Decimal TotalDaVenda();
     int Linhas();
+    // The company's default customer (CONFIG.CLIENTE_PADRAO), 0 when none.
+    int ClientePadrao();
 
 private:
-    int ClientePadrao();
     int VendedorDoOperador();
     void Reestampar(int codigo, bool comCaixa);
     TDados& d;
