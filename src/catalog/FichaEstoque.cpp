@@ -175,3 +175,42 @@ TFichaEstoque LerFichaEstoque(TDados& d, int produto, const QString& nome) {
     f.Linha = linha;
     return f;
 }
+
+const QStringList& CamposDoExtrato() {
+    static const QStringList c = {"ORIGEM", "DATA", "DOCUMENTO", "PESSOA", "OBS", "ENTRADA", "SAIDA", "UNITARIO", "TOTAL"};
+    return c;
+}
+
+std::vector<QVariantList> ExtratoDaFicha(const TFichaEstoque& f) {
+    // Per list: date, document prefix and field, person, observation,
+    // entry, exit, unit value, total (empty: none).
+    struct TMapa {
+        const char *data, *prefixo, *documento, *pessoa, *obs, *entrada, *saida, *unitario, *total;
+    };
+    static const TMapa kMapas[7] = {
+        {"DTENTRADA", "NF ", "NR_NOTA", "FORNECEDOR_RAZAO", "STATUS", "QTD", "", "VL_UNITARIO", "TOTAL"},
+        {"DATA", "", "CODIGO", "", "TRANSACAO", "QTD_A", "", "", ""},
+        {"DATA_EMISSAO", "Venda ", "CODIGO", "CLIENTE_RAZAO", "", "", "QTD", "VALOR_ITEM", "TOTAL"},
+        {"DATA_EMISSAO", "NF-e ", "NUMERO", "CLIENTE_RAZAO", "SITUACAO", "", "QTD", "PRECO", "TOTAL"},
+        {"DATA_EMISSAO", "NFC-e ", "NUMERO", "", "SITUACAO", "", "QTD", "PRECO", "TOTAL"},
+        {"DATA", "", "CODIGO", "", "TRANSACAO", "", "QTD_A", "", ""},
+        {"DATA", "", "CODIGO", "", "TRANSACAO", "", "QTD_A", "", ""},
+    };
+    std::vector<QVariantList> linhas;
+    for (int i = 0; i < 7; ++i) {
+        const TListaFicha& l = f.Listas[i];
+        const TMapa& m = kMapas[i];
+        for (const QVariantList& r : l.Linhas) {
+            auto campo = [&](const char* nome) { return TCampo(QString(), r.value(l.Coluna(QLatin1String(nome)))); };
+            auto texto = [&](const char* nome) { return *nome && !campo(nome).EhNulo() ? campo(nome).ComoTexto().trimmed() : QString(); };
+            auto numero = [&](const char* nome) -> QVariant {
+                if (!*nome || campo(nome).EhNulo() || campo(nome).ComoDecimal() == Decimal()) return {};
+                return QVariant::fromValue(campo(nome).ComoDecimal());
+            };
+            linhas.push_back({l.Origem, campo(m.data).EhNulo() ? QVariant() : QVariant(campo(m.data).ComoData()),
+                              QString::fromLatin1(m.prefixo) + texto(m.documento), texto(m.pessoa), texto(m.obs),
+                              numero(m.entrada), numero(m.saida), numero(m.unitario), numero(m.total)});
+        }
+    }
+    return linhas;
+}

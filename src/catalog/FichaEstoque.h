@@ -34,6 +34,12 @@ struct TFichaEstoque {
 // gives ("CODBARRA - DESCRICAO"; empty or "Produto" to read it here).
 TFichaEstoque LerFichaEstoque(TDados& dados, int produto, const QString& nome = {});
 
+// The printed card's rows, list 0 first: ORIGEM, DATA, DOCUMENTO, PESSOA,
+// OBS, ENTRADA, SAIDA, UNITARIO, TOTAL (texts trimmed; a number 0 or null
+// leaves its cell empty).
+const QStringList& CamposDoExtrato();
+std::vector<QVariantList> ExtratoDaFicha(const TFichaEstoque& ficha);
+
 // ",0.###" and "R$ ,0.00" in Brazilian Portuguese.
 QString QuantidadeDaFicha(const Decimal& v);
 QString DinheiroDaFicha(const Decimal& v);

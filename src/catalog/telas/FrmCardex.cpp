@@ -1,6 +1,10 @@
 #include "catalog/telas/FrmCardex.h"
 
 #include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/db/Consulta.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -99,6 +103,9 @@ TFrmCardex::TFrmCardex(TDados& dados, int produto, const QString& nome, QWidget*
     caixa->addWidget(corpo, 1);
     auto* rodape = new TRodapeBS(this);
     rodape->setFixedHeight(60);
+    CriarBotaoDaFuncao(rodape, QString::fromUtf8("F7 · Imprimir"), QStringLiteral("Imprime o histórico inteiro"),
+                       [this] { GerarRelatorioHTML(); }, fnNeutro)
+        ->setObjectName(QStringLiteral("btImprimir"));
     CriarBotaoDaFuncao(rodape, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Lê o movimento de novo"),
                        [this] { AbrirQuerys(); }, fnNeutro)
         ->setObjectName(QStringLiteral("btAtualizar"));
@@ -157,5 +164,43 @@ void TFrmCardex::keyPressEvent(QKeyEvent* e) {
         AbrirQuerys();
         return;
     }
+    if (e->key() == Qt::Key_F7) {
+        GerarRelatorioHTML();
+        return;
+    }
     QDialog::keyPressEvent(e);
+}
+
+void TFrmCardex::GerarRelatorioHTML() {
+    const QString area = QStringLiteral("Produtos"), evento = QStringLiteral("kardex: imprimir");
+    LogPasso(area, evento, QStringLiteral("gerando o relatorio HTML"));
+    LogPasso(area, evento, QStringLiteral("montando o extrato do produto"));
+    const std::vector<QVariantList> linhas = ExtratoDaFicha(m_ficha);
+    if (linhas.empty()) {
+        Informar(QStringLiteral("Sem movimento"), QString::fromUtf8("Este produto ainda não tem movimento para imprimir."));
+        return;
+    }
+    TRelatorioHtml r(QString::fromUtf8("Histórico de Movimentação"), m_ficha.Linha);
+    for (const QString& resumo : m_ficha.Resumos)
+        if (!resumo.isEmpty()) r.AddInfo(resumo);
+    r.DefinirGrupo(QStringLiteral("ORIGEM"));
+    r.AddGrupoColuna(QString(), QStringLiteral("ORIGEM"), TAlinRel::raEsquerda, QString());
+    r.AddColuna(QStringLiteral("Data"), QStringLiteral("DATA"), TAlinRel::raCentro, QStringLiteral("data"), false);
+    r.AddColuna(QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), TAlinRel::raEsquerda, QString(), false);
+    r.AddColuna(QStringLiteral("Cliente / Fornecedor"), QStringLiteral("PESSOA"), TAlinRel::raEsquerda, QString(), false);
+    r.AddColuna(QString::fromUtf8("Observação"), QStringLiteral("OBS"), TAlinRel::raEsquerda, QString(), false);
+    r.AddColuna(QStringLiteral("Entrada"), QStringLiteral("ENTRADA"), TAlinRel::raDireita, QStringLiteral("qtd"), true);
+    r.AddColuna(QString::fromUtf8("Saída"), QStringLiteral("SAIDA"), TAlinRel::raDireita, QStringLiteral("qtd"), true);
+    r.AddColuna(QStringLiteral("Vl. Unit."), QStringLiteral("UNITARIO"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+    r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+    std::size_t atual = 0;
+    TLeituraRelatorio leitura;
+    leitura.campos = CamposDoExtrato();
+    leitura.primeiro = [&atual] { atual = 0; };
+    leitura.eof = [&] { return atual >= linhas.size(); };
+    leitura.proximo = [&atual] { ++atual; };
+    leitura.campo = [&](const QString& nome) { return TCampo(nome, linhas[atual].value(CamposDoExtrato().indexOf(nome))); };
+    r.CarregarLeitura(leitura);
+    LogInfo(area, evento, QStringLiteral("%1 lancamento(s) em %2 origem(ns)").arg(r.QtdLinhas()).arg(r.QtdGrupos()));
+    r.Abrir();
 }

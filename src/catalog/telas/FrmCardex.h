@@ -30,6 +30,8 @@ public slots:
     // F5: the lists read again.
     void AbrirQuerys();
     void MostrarLista(int n);
+    // F7: the whole card as one report grouped by origin.
+    void GerarRelatorioHTML();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

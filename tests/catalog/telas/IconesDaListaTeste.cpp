@@ -14,6 +14,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Abas.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QApplication>
@@ -188,10 +189,30 @@ TEST_F(IconesDaLista, HistoricoPeloIconeMostraAFichaDoProduto) {
         QTest::mouseClick(f->lblPerdas, Qt::LeftButton);
         EXPECT_EQ(f->abas->Indice(), 6);
         EXPECT_EQ(f->lblSecao->text(), r[6]);
+        QTest::keyClick(f, Qt::Key_F7);
         f->reject();
     }, &abriu);
+    QString impresso;
+    GanchosRelatorio().Exibir = [&impresso](const QString& caminho, const QString&, const std::function<void()>&,
+                                            const QString&, const QString&) { impresso = LerTexto(caminho); };
     Clicar("IMPRIME_TICKET");
+    GanchosRelatorio().Exibir = {};
     EXPECT_TRUE(abriu);
+    for (const char* trecho : {"Histórico de Movimentação", "Perdas e descartes", "PERDAS/DISCARTES", "Venda 1", "NFC-e 11",
+                               "Contingência", "13,50"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho;
+}
+
+// A product without movement: every list empty, the cards at zero, and
+// nothing to print.
+TEST_F(IconesDaLista, FichaSemMovimentoNaoImprime) {
+    TFrmCardex f(*dados, 1, "Produto");
+    EXPECT_EQ(f.LBLNomeProd->text(), QString::fromUtf8("7891000100103 - CAMISA POLO AZUL   ·   Estoque atual 10"));
+    for (const QString& resumo : f.Ficha().Resumos) EXPECT_TRUE(resumo.contains(QString::fromUtf8("   ·   0 lançamentos"))) << resumo.toStdString();
+    EXPECT_EQ(f.lblCompras->text(), "COMPRAS\n0");
+    EXPECT_EQ(f.lblValorTotal1->text(), "R$ 0,00");
+    f.GerarRelatorioHTML();
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Sem movimento / Este produto ainda não tem movimento para imprimir.")});
 }
 
 // The web column opens the search with the product's description; the
