@@ -2,6 +2,7 @@
 // price fields, the function keys, the description search after the pause,
 // the price engine's prices, the item bar and the audited deletions.
 #include "BaseTelaPDV.h"
+#include "pos/telas/frmImportar.h"
 #include "access/central/CentralConfig.h"
 #include "ui/kit/MenuBS.h"
 #include "app/Subsistemas.h"
@@ -200,13 +201,28 @@ TEST_F(TelaPDV, F12ColocaEmEsperaEF5Retoma) {
     EXPECT_NE(tela->Venda().Codigo(), vendaEmEspera);
     EXPECT_EQ(tela->FItens->rowCount(), 0);
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(vendaEmEspera)), "G");
-    respostas.push_back({0, {}});
+    // F5, F2: the held sale is picked in the sale list (badge "EM ESPERA") and comes back.
+    QString selo;
+    AoAparecer(QStringLiteral("frmImportarPDV"), [&](QWidget* menu) {
+        AoAparecer(QStringLiteral("frmImportar"), [&](QWidget* w) {
+            auto* j = static_cast<TfrmImportar*>(w);
+            for (int i = 0; i < j->Lista->rowCount(); ++i)
+                if (j->Lista->Valor(i, 0).toInt() == vendaEmEspera) {
+                    j->Grade->setCurrentIndex(j->Lista->index(i, 0));
+                    selo = j->Lista->Valor(i, 5).toString();
+                }
+            QTest::keyClick(w, Qt::Key_F2);
+        });
+        QTest::keyClick(menu, Qt::Key_F2);
+    });
     Tecla(Qt::Key_F5);
+    EXPECT_EQ(selo, "EM ESPERA");
     EXPECT_EQ(tela->Venda().Codigo(), vendaEmEspera) << dialogos.join(" ; ").toStdString();
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Pronto / Importação realizada com sucesso!"));
     EXPECT_EQ(Linhas(), "10x1@5.00");
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || coalesce(OBSERVACOES, '') from VENDAS_MASTER where CODIGO = %1")
                         .arg(vendaEmEspera)),
-              "X");
+              "XESPERA PDV: MESA DO CANTO");
     EXPECT_EQ(VendasAbertas(), 1);
 }
 

@@ -31,6 +31,7 @@
 #include "pos/telas/OciosidadePDV.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/FrmRemoveProduto.h"
+#include "pos/telas/frmImportarPDV.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "pos/telas/TecladoPDV.h"
 #include "ui/grid/Grade.h"
@@ -1388,24 +1389,8 @@ void TFrmPDV::btnImportarClick() {
             btnCaixaClick();
         if (!TemContaAberta(d, d.idUsuario)) return;
     }
-    const QList<TVendaEmEspera> espera = VendasEmEspera(d, d.idCaixa);
-    if (espera.isEmpty()) {
-        Informar(QStringLiteral("Importar para a venda"), QString::fromUtf8("Não há venda em espera neste caixa."));
-        return;
-    }
-    QStringList opcoes;
-    for (const TVendaEmEspera& v : espera)
-        opcoes << QStringLiteral("%1 · %2 · R$ %3").arg(v.Codigo).arg(v.Identificacao, Moeda(v.Total));
-    opcoes << QStringLiteral("Cancelar");
-    const int escolha = Escolher(QStringLiteral("Importar para a venda"), QStringLiteral("Venda em espera a retomar:"), opcoes, {},
-                                 {}, int(opcoes.size()) - 1);
-    if (escolha < 0 || escolha >= espera.size()) return;
-    try {
-        m_venda->RetomarVendaEmEspera(espera[escolha].Codigo);
-    } catch (const std::exception& e) {
-        Avisar(QString::fromUtf8("Atenção"), MensagemDaExcecao(e));
-        return;
-    }
+    TfrmImportarPDV menu(d, *m_venda, this);
+    menu.exec();
     LimparEntrada();
     AtualizarVenda();
     FocarProduto();
