@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 void PrepararAmbienteDeTeste() {
     PrepararRaizFirebird();
@@ -56,8 +57,13 @@ QString TesteComPasta::Pasta() const { return PastaDoPrograma::Caminho(); }
 
 QString TesteComPasta::NaPasta(const QString& nome) const { return Pasta() + nome; }
 
+// Every day's file of the area, oldest first: a test that moves the clock
+// past midnight still reads what was written before it.
 QStringList TesteComPasta::LinhasDoLog(const QString& area) const {
-    QString t = LerTexto(ArquivoDeLog(area));
-    QStringList l = t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QString hoje = ArquivoDeLog(area);
+    const QDir logs(QFileInfo(hoje).absolutePath() + QStringLiteral("/.."));
+    QStringList l;
+    for (const QString& dia : logs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        l += LerTexto(logs.filePath(dia + '/' + QFileInfo(hoje).fileName())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     return l;
 }

@@ -250,7 +250,10 @@ std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametro
 }
 
 void ConcluirCriacao(TConexao& c, const TParametrosConexao& params) {
-    if (EscritaForcadaDesligada(c)) {
+    // The embedded engine of each process keeps its own idea of the setting,
+    // so there it is always set; a server has one, and changing it asks the
+    // file's owner, so it is set only when this creation turned it off.
+    if (Embutido(params) || EscritaForcadaDesligada(c)) {
         TConexao::DefinirEscritaForcada(params, true);
         // What was written without forced writes reaches the disk before
         // the creation counts as finished.
