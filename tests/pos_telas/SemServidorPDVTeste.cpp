@@ -5,6 +5,7 @@
 #include "core/watch/SentinelaConexao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Script.h"
+#include "pos/CaixaPDV.h"
 #include "schema/localcopy/ModoLocal.h"
 #include "support/Banco.h"
 
@@ -201,4 +202,108 @@ TEST_F(NaCopia, AOfertaDaVoltaRecusadaSoVoltaDepoisDeDezMinutosEAceitaReabrePelo
     EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("O servidor voltou / ")));
     EXPECT_EQ(reaberturas, QStringList{QStringLiteral("/servidor")});
     EXPECT_EQ(Texto("select PEDIDO from SYNC_LOCAL_ESTADO"), "E");
+}
+
+// ---------------------------------------------------------------- closing a register that works on the copy
+
+namespace {
+// The summary window of the closing, as it records the closing.
+class ResumoQueFecha : public ITelaResumoCaixa {
+public:
+    bool Mostrar(TDados&, const QString&, int, int lote, bool soVer) override {
+        lotes << lote;
+        return !soVer;
+    }
+    QList<int> lotes;
+};
+
+// A computer that works on its copy all the time.
+class CaixaSempreNaCopia : public NaCopia {
+protected:
+    void SetUp() override {
+        NaCopia::SetUp();
+        TModoLocal::RegistrarPrograma({});
+        QDir().mkpath(NaPasta(QStringLiteral("Copia")));
+        GravarArquivo(NaPasta(QStringLiteral("Copia/COPIA.FDB")), "x");
+        GravarArquivo(NaPasta(QStringLiteral("Copia/copia.ini")), "[Copia]\r\nPAPEL=Q\r\nESTADO=OK\r\nPERFIL=QUINTAVERA\r\n");
+        ASSERT_TRUE(TModoLocal::Decidir());
+        ASSERT_TRUE(TModoLocal::SempreNaCopia());
+        DefinirTelaResumoCaixa(resumo);
+    }
+    void TearDown() override {
+        DefinirTelaResumoCaixa({});
+        NaCopia::TearDown();
+    }
+    std::shared_ptr<ResumoQueFecha> resumo = std::make_shared<ResumoQueFecha>();
+};
+
+// The program restarted on the server only to close the shift `lote`.
+class CaixaAbertoParaFechar : public SemServidor {
+protected:
+    void Iniciar(int lote) {
+        TModoLocal::RegistrarPrograma({QStringLiteral("/servidor"), QStringLiteral("/fecharcaixa=%1").arg(lote)});
+        TModoLocal::Decidir();
+        DefinirTelaResumoCaixa(resumo);
+    }
+    void TearDown() override {
+        DefinirTelaResumoCaixa({});
+        SemServidor::TearDown();
+    }
+    std::shared_ptr<ResumoQueFecha> resumo = std::make_shared<ResumoQueFecha>();
+};
+}
+
+// F2 on a computer always on its copy: refused with a sale on screen before any
+// question; with nothing left to upload, the program restarts on the server to
+// close this shift; with uploads held for the manager it closes here.
+TEST_F(CaixaSempreNaCopia, F2FechaPeloServidorOuAquiQuandoAsGravacoesNaoSobem) {
+    Abrir();
+    Digitar("7891000100103");
+    Enter();
+    dialogos.clear();
+    Tecla(Qt::Key_F2);
+    EXPECT_EQ(dialogos, QStringList{"Fechar caixa / Finalize ou cancele a venda da tela antes de fechar o caixa."});
+    Sql(QStringLiteral("delete from VENDAS_DETALHE where FKVENDA = %1").arg(tela->Venda().Codigo()));
+    tela->AtualizarVenda();
+    Tecla(Qt::Key_F2);
+    EXPECT_EQ(reaberturas, QStringList{"/servidor /fecharcaixa=41"}) << dialogos.join(" ; ").toStdString();
+    EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "A");
+    EXPECT_TRUE(resumo->lotes.isEmpty());
+    // A write held for the manager: the closing stays on this computer.
+    Sql("insert into SYNC_LOCAL_TX (SEQ, ESTADO) values (1, 'C')");
+    dialogos.clear();
+    Tecla(Qt::Key_F2);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    ASSERT_GE(dialogos.size(), 2);
+    EXPECT_TRUE(dialogos[1].startsWith(QString::fromUtf8("Fechar caixa / 1 gravação(ões) deste caixa espera(m) o gerente")));
+    EXPECT_TRUE(dialogos[1].endsWith(QString::fromUtf8("sai sozinho na próxima vez que o caixa abrir pelo servidor.")));
+    EXPECT_EQ(resumo->lotes, QList<int>{41});
+    EXPECT_EQ(reaberturas.size(), 1);
+    EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "F");
+}
+
+// The run on the server closes the requested shift once the till is idle, and
+// goes back to the copy; a request for another shift only goes back.
+TEST_F(CaixaAbertoParaFechar, FechaOLotePedidoQuandoOCaixaFicaParadoOuVoltaACopia) {
+    const struct {
+        int lote;
+        const char* situacao;
+        const char* aviso;
+    } casos[] = {{41, "F", "Fechar caixa / O caixa foi fechado no servidor, mas este computador ainda não recebeu o fechamento."},
+                 {17, "A", "Fechar caixa / O caixa que este computador pediu para fechar (lote 17) não está aberto para este usuário "
+                           "no servidor."}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lote);
+        Sql("update CONTAS set SITUACAO = 'A', LOTE = 41, ID_USUARIO = 1 where CODIGO = 3");
+        Iniciar(c.lote);
+        reaberturas.clear();
+        dialogos.clear();
+        Abrir();
+        ASSERT_TRUE(tela->FFecharNaVoltaPendente);
+        ASSERT_TRUE(Aguardar([&] { return !dialogos.isEmpty(); }, 10000)) << "o fechamento pedido nao correu";
+        EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8(c.aviso))) << dialogos.join(" ; ").toStdString();
+        EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), QString::fromLatin1(c.situacao));
+        if (c.lote == 17) EXPECT_EQ(reaberturas, QStringList{QString()});
+        TearDownTela();
+    }
 }

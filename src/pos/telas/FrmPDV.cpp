@@ -199,6 +199,7 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     setWindowTitle(kPDV);
     setModal(true);
     FAcoesDoCaixaLiberadas = true;
+    FFecharNaVoltaPendente = CaixaAbertoSoParaFechar();
     m_venda = std::make_unique<TVendaPDV>(d, TAbaPDV::Caixa);
     m_busca = std::make_unique<TBuscaProdutoPDV>(d, d.idEmpresa);
     m_item = std::make_unique<TItemPDV>(*m_venda, *m_busca);
@@ -1341,7 +1342,15 @@ bool TFrmPDV::AcaoParadaSemServidor() {
 void TFrmPDV::btnCaixaClick() {
     if (AcaoParadaSemServidor()) return;
     if (btnCaixa->property("tag").toInt() == 2) {
-        if (EsperasPermitemFechar()) FecharCaixa(false);
+        if (!EsperasPermitemFechar()) return;
+        if (TModoLocal::SempreNaCopia()) FecharCaixaPeloServidor();
+        else FecharCaixa(false);
+        return;
+    }
+    if (CaixaAbertoSoParaFechar()) {
+        Avisar(QStringLiteral("Abrir caixa"), QString::fromUtf8("O caixa abriu pelo servidor só para o fechamento. Ele volta a "
+                                                                "trabalhar neste computador, e o caixa abre por lá."));
+        VoltarParaACopia();
         return;
     }
     LogPasso(kPDV, QStringLiteral("abrindo o caixa"));
@@ -1510,6 +1519,7 @@ void TFrmPDV::FecharCaixa(bool semPerguntar) {
     if (!semPerguntar && !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja Fechar Caixa?")))
         return;
     const int caixa = d.idCaixa, lote = d.Lote;
+    FFecharNaVoltaPendente = false;
     LogPasso(kPDV, QStringLiteral("fechando o caixa"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
     d.vPodeFecharCaixa = false;
     if (ITelaResumoCaixa* resumo = TelaResumoCaixa())
@@ -1525,6 +1535,11 @@ void TFrmPDV::FecharCaixa(bool semPerguntar) {
     if (!FecharCaixaPDV(d, m_venda->Codigo()))
         Informar(QStringLiteral("Fechar caixa"), QString::fromUtf8("Este caixa já tinha sido fechado em outro terminal: "
                                                                    "nada foi fechado aqui."));
+    // A run on the server only to close: the copy is told, and waited for.
+    if (CaixaAbertoSoParaFechar()) {
+        TModoLocal::MarcarFechamentoPeloServidor(caixa, lote);
+        EsperarCopiaComOCaixaFechado();
+    }
     FSairSemPerguntar = true;
     Fechar();
 }
@@ -1931,6 +1946,9 @@ void TFrmPDV::AcompanharServidor() {
         if (!FVendaDaQuedaConferida && NoAr(FLeituraServidor.Estado) && CaixaOcioso()) {
             FVendaDaQuedaConferida = true;
             ConferirVendaDaQueda();
+        } else if (FFecharNaVoltaPendente && CaixaOcioso()) {
+            FFecharNaVoltaPendente = false;
+            FecharCaixaPedidoPelaCopia();
         } else if (FOfertaCopiaPendente && CaixaOcioso()) {
             FOfertaCopiaPendente = false;
             const TLeituraServidor leitura = TSentinelaConexao::Ler();

@@ -142,6 +142,16 @@ public:
     void actReceberExecute();
     // The closing of the register at this till (the summary records it).
     void FecharCaixa(bool semPerguntar);
+    // A register that works on the copy all the time closes through the
+    // server: the program restarts on the server only to close the shift
+    // (or closes here when the copy's uploads cannot reach it), and goes back
+    // to the copy afterwards.
+    bool CaixaAbertoSoParaFechar();
+    void FecharCaixaPeloServidor();
+    void FecharCaixaPedidoPelaCopia();
+    void EsperarCopiaComOCaixaFechado();
+    void VoltarParaACopia();
+    bool FFecharNaVoltaPendente = false;
     void SomarUmNoItem();
     void TirarUmDoItem();
     void OpcoesClick();

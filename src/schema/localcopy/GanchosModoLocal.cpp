@@ -21,30 +21,25 @@ TJanelaDeStatus& JanelaDeStatus() {
     static TJanelaDeStatus j;
     return j;
 }
+}
 
-// The status window of one wrapped wait: opened by the first text, closed at the end.
-class TProgressoComJanela {
-public:
-    TAoEsperarCopia Aviso() {
-        return [this](const QString& texto) {
-            if (!JanelaDeStatus()) return;
-            if (texto.isEmpty()) {
-                Fechar();
-                return;
-            }
-            m_aberta = true;
-            JanelaDeStatus()(texto);
-        };
-    }
-    ~TProgressoComJanela() { Fechar(); }
+std::function<void(const QString&)> TProgressoComJanela::Aviso() {
+    return [this](const QString& texto) {
+        if (!JanelaDeStatus()) return;
+        if (texto.isEmpty()) {
+            Fechar();
+            return;
+        }
+        m_aberta = true;
+        JanelaDeStatus()(texto);
+    };
+}
 
-private:
-    void Fechar() {
-        if (m_aberta && JanelaDeStatus()) JanelaDeStatus()(QString());
-        m_aberta = false;
-    }
-    bool m_aberta = false;
-};
+TProgressoComJanela::~TProgressoComJanela() { Fechar(); }
+
+void TProgressoComJanela::Fechar() {
+    if (m_aberta && JanelaDeStatus()) JanelaDeStatus()(QString());
+    m_aberta = false;
 }
 
 void DefinirJanelaDeStatusDoModoLocal(TJanelaDeStatus status) { JanelaDeStatus() = std::move(status); }

@@ -25,6 +25,18 @@ void InstalarModoLocal(TDados& dados, const QStringList& argumentos, TInstanciaU
                        TJanelaDeStatus status = {});
 // The status window in force (none until installed).
 void DefinirJanelaDeStatusDoModoLocal(TJanelaDeStatus status);
+// The status window of one wait on the copy: opened by the first progress
+// text, updated by the next ones, closed when the wait ends (an empty text)
+// or when this object goes.
+class TProgressoComJanela {
+public:
+    std::function<void(const QString&)> Aviso();
+    ~TProgressoComJanela();
+
+private:
+    void Fechar();
+    bool m_aberta = false;
+};
 
 // Before a cash register opens while on the copy: false with the reason when it must not open.
 bool FechamentoDoServidorNaCopia(TDados& dados, QString& aMotivo);
