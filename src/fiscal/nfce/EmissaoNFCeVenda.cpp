@@ -6,7 +6,10 @@
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
+#include "fiscal/nfce/TaxaServicoNFCe.h"
 #include "fiscal/nfe/NumeracaoFiscal.h"
+#include "core/data/ItemKitFiscal.h"
+#include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
@@ -24,6 +27,7 @@
 #include "pos/RegrasPagamento.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
@@ -75,12 +79,17 @@ struct TEmpresa {
     int crt = 3;
     bool informarGtin = false, estoqueFiscal = false;
     int clientePadrao = 0, ambiente = 1;
+    // The service fee as an item and the tax reform's groups.
+    bool taxaServico = false, ativarReforma = false;
+    int produtoTaxaServico = 0;
+    QString aliqIBS, aliqCBS;
 };
 TEmpresa LerEmpresa(TConexao& c, int empresa) {
     TEmpresa e;
     LerUm(c, QStringLiteral("SELECT E.CNPJ, E.IE, E.IM, E.RAZAO, E.FANTASIA, E.FONE, E.CEP, E.ENDERECO, E.NUMERO, E.COMPLEMENTO, "
                             "E.BAIRRO, E.ID_CIDADE, E.CIDADE, E.UF, E.ID_UF, E.CRT, E.INFORMAR_GTIN, E.OBSNFCE, "
-                            "E.EXIBE_ESTOQUE_FISCAL, P.CLIENTE_PADRAO, P.AMBIENTE FROM EMPRESA E "
+                            "E.EXIBE_ESTOQUE_FISCAL, P.CLIENTE_PADRAO, P.AMBIENTE, E.ACRESCIMO_TAXA_SERVICO, E.PRODUTO_TAXA_SERVICO, "
+                            "COALESCE(E.ATIVAR_REFORMA, TRUE), E.ALIQ_IBS, E.ALIQ_CBS FROM EMPRESA E "
                             "LEFT JOIN VENDAS_PARAMETROS P ON P.EMPRESA = E.CODIGO WHERE E.CODIGO = :E"),
           [&](TConsulta& q) { q.Param("E").ComoInteiro(empresa); },
           [&](TConsulta& q) {
@@ -92,6 +101,11 @@ TEmpresa LerEmpresa(TConexao& c, int empresa) {
               e.estoqueFiscal = t(18) == QLatin1String("S");
               e.clientePadrao = q.Campo(19).ComoInteiro();
               e.ambiente = q.Campo(20).ComoInteiro();
+              e.taxaServico = t(21) == QLatin1String("S");
+              e.produtoTaxaServico = q.Campo(22).ComoInteiro();
+              e.ativarReforma = q.Campo(23).Valor().toBool();
+              e.aliqIBS = q.Campo(24).ComoTexto();
+              e.aliqCBS = q.Campo(25).ComoTexto();
           });
     return e;
 }
@@ -178,6 +192,166 @@ TTributoAproximado TributoAproximado(TConexao& c, const QString& ncm, const QStr
                  QStringLiteral("produto %1 NCM %2 - %3").arg(produto).arg(ncm, descricao.left(60)));
     return t;
 }
+
+// The tax reform's IBS/CBS groups: switched on for the company, from 1 April
+// 2026 in production and at once in homologation.
+bool ReformaAtiva(const TEmpresa& e) {
+    return e.ativarReforma && (Relogio::Agora().date() >= QDate(2026, 4, 1) || e.ambiente != 0);
+}
+
+// One fiscal item of the note: a sale item, or a component of a split kit.
+struct TItemFiscalDaVenda {
+    int codigo = 0, produto = 0, similar = 0, grade = 0, lote = 0;
+    Decimal qtd, preco, valor, desconto, outros;
+    QString descricao;
+};
+
+std::vector<TItemFiscalDaVenda> ItensFiscaisDoItem(TDados& d, const TItemFiscalDaVenda& vendido) {
+    if (!DeveExplodirKitFiscal(d, vendido.produto)) return {vendido};
+    const TItensKitFiscal partes =
+        ExplodirKitFiscal(d, vendido.codigo, vendido.produto, vendido.valor, vendido.desconto, vendido.outros);
+    if (partes.empty()) return {vendido};
+    std::vector<TItemFiscalDaVenda> itens;
+    for (const TItemKitFiscal& k : partes) {
+        TItemFiscalDaVenda i;
+        i.produto = k.ID_PRODUTO;
+        i.qtd = k.QTD;
+        i.preco = k.PRECO;
+        i.valor = k.VALOR_ITEM;
+        i.desconto = k.VDESCONTO;
+        i.outros = k.ACRESCIMO;
+        i.descricao = vendido.descricao;
+        itens.push_back(i);
+    }
+    return itens;
+}
+
+// The IBS/CBS columns of an item: base net of ICMS, PIS and COFINS, the
+// class and CST the database resolves for the product, the company's rates.
+struct TIBSCBSDoItem {
+    Decimal base, aliqIBS, valorIBS, aliqCBS, valorCBS;
+    QString classe, cst;
+};
+TIBSCBSDoItem IBSCBSDoItem(TConexao& c, const TEmpresa& e, int produto, const TParcelasItem& parcelas) {
+    TIBSCBSDoItem r;
+    r.base = BaseIBSCBS(parcelas);
+    TReformaInfo info;
+    ResolverReforma(c, produto, TModeloItem::miNFCe65, info);
+    r.classe = info.cClassTrib;
+    r.cst = info.CST;
+    LerAliquotasIBSCBS(e.aliqIBS, e.aliqCBS, r.aliqIBS, r.aliqCBS);
+    r.aliqIBS = ArredondarPar(r.aliqIBS, 4);
+    r.valorIBS = D2(Pct(r.base, r.aliqIBS));
+    r.valorCBS = D2(Pct(r.base, r.aliqCBS));
+    return r;
+}
+
+void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaVenda& it, const TEmpresa& emp, bool reforma) {
+    TConexao& c = d.Conexao;
+    const bool similar = emp.estoqueFiscal && it.similar > 0;
+    const int produto = similar ? it.similar : it.produto;
+    const Decimal base = it.valor - it.desconto + it.outros;
+    TConsulta p(c, QStringLiteral("SELECT CODBARRA, NCM, CFOP, CEST, TIPO, UNIDADE, CSOSN, CSTICMS, CSTS, ALIQ_ICM, "
+                                  "REDUCAO_BASE, ALIQ_PIS, ALIQ_COF, PST_RET, P_FCP_ST_RET, DESCRICAO FROM PRODUTO WHERE CODIGO = :P"));
+    p.Param("P").ComoInteiro(produto);
+    p.Abrir();
+    if (p.Vazia())
+        throw Excecao(QStringLiteral("Produto codigo %1 (\"%2\") nao esta mais cadastrado. Edite ou exclua o item antes de "
+                                     "emitir a NFC-e.").arg(it.produto).arg(it.descricao));
+    const Decimal aliqIcm = Dec(p.Campo(9)), reducao = Dec(p.Campo(10)), aliqPis = Dec(p.Campo(11)), aliqCof = Dec(p.Campo(12));
+    const bool simples = emp.crt == 1 || emp.crt == 4;
+    const Decimal cem = Decimal::DeInteiro(100);
+    Decimal baseIcms, valorIcms, aliqIcms;
+    if (!simples) {
+        aliqIcms = aliqIcm;
+        const Decimal fator = (cem - reducao).Dividido(cem, 6);
+        baseIcms = aliqIcm > Decimal() ? (reducao > Decimal() ? base * fator : base) : Decimal();
+        valorIcms = Pct(base * fator, aliqIcm);
+    }
+    // PIS and COFINS leave the product's ICMS out of their base, whatever the regime.
+    const Decimal basePC = D2(base - Pct(base, aliqIcm));
+    const Decimal valorPis = D2(Pct(basePC, aliqPis)), valorCof = D2(Pct(basePC, aliqCof));
+    const TTributoAproximado trib =
+        TributoAproximado(c, p.Campo(1).ComoTexto().trimmed(), p.Campo(7).ComoTexto(), base, produto, p.Campo(15).ComoTexto());
+    std::optional<TIBSCBSDoItem> ibs;
+    if (reforma) {
+        TParcelasItem parcelas;
+        parcelas.vProd = it.valor;
+        parcelas.vOutro = it.outros;
+        parcelas.vDesc = it.desconto;
+        parcelas.vICMS = D2(valorIcms);
+        parcelas.vPIS = valorPis;
+        parcelas.vCOFINS = valorCof;
+        ibs = IBSCBSDoItem(c, emp, produto, parcelas);
+    }
+    TConsulta i(c, QStringLiteral(
+                       "INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, FK_LOTE, FK_GRADE, COD_BARRA, NCM, CFOP, CEST, "
+                       "TIPO, UNIDADE, CSOSN, PST_RET, P_FCP_ST_RET, CST, CST_PIS, CST_COFINS, QTD, PRECO, VALOR_ITEM, VDESCONTO, "
+                       "OUTROS, ALIQ_ICMS, P_REDUCAO_ICMS, BASE_ICMS, VALOR_ICMS, ALIQ_PIS_ICMS, BASE_PIS_ICMS, VALOR_PIS_ICMS, "
+                       "ALIQ_COFINS_ICMS, BASE_COFINS_ICMS, VALOR_COFINS_ICMS, BASE_ISS, ALIQ_ISS, VALOR_ISS, TRIB_FED, TRIB_EST, "
+                       "TRIB_MUN, TRIB_IMP, BASE_IBS_CBS, CCLASS_TRIB, CST_IBS_CBS, ALIQ_IBS_UF, VALOR_IBS_UF, ALIQ_IBS_MUN, "
+                       "VALOR_IBS_MUN, ALIQ_CBS, VALOR_CBS, VALOR_IS) VALUES (:C, :N, :P, :I, :L, :G, :CB, :NCM, :CFOP, :CEST, "
+                       ":T, :U, :CSOSN, :PST, :PFCP, :CST, :CSTS, :CSTS2, :Q, :PR, :VI, :VD, :O, :AI, :RI, :BI, :VIC, :AP, :BP, :VP, "
+                       ":AC, :BC, :VC, 0, 0, 0, :TF, :TE, :TM, :TI, :BIBS, :CCL, :CSTIBS, :AIBS, :VIBS, :AMUN, :VMUN, :ACBS, "
+                       ":VCBS, :VIS)"));
+    i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_DETALHE"))));
+    i.Param("N").ComoInteiro(nota);
+    i.Param("P").ComoInteiro(produto);
+    i.Param("I").ComoInteiro(numeroItem);
+    if (!similar && it.lote > 0) i.Param("L").ComoInteiro(it.lote);
+    else i.Param("L").Nulo();
+    if (!similar && it.grade > 0) i.Param("G").ComoInteiro(it.grade);
+    else i.Param("G").Nulo();
+    i.Param("CB").ComoTexto(p.Campo(0).ComoTexto().left(14));
+    i.Param("NCM").ComoTexto(p.Campo(1).ComoTexto());
+    i.Param("CFOP").ComoTexto(p.Campo(2).ComoTexto());
+    i.Param("CEST").ComoTexto(p.Campo(3).ComoTexto());
+    i.Param("T").ComoTexto(p.Campo(4).ComoTexto().left(1));
+    i.Param("U").ComoTexto(p.Campo(5).ComoTexto().left(3));
+    i.Param("CSOSN").ComoTexto(p.Campo(6).ComoTexto());
+    i.Param("PST").ComoDecimal(Dec(p.Campo(13)));
+    i.Param("PFCP").ComoDecimal(Dec(p.Campo(14)));
+    i.Param("CST").ComoTexto(p.Campo(7).ComoTexto());
+    i.Param("CSTS").ComoTexto(p.Campo(8).ComoTexto());
+    i.Param("CSTS2").ComoTexto(p.Campo(8).ComoTexto());
+    i.Param("Q").ComoDecimal(similar ? Decimal::DeInteiro(1) : it.qtd);
+    i.Param("PR").ComoDecimal(similar ? it.valor : it.preco);
+    i.Param("VI").ComoDecimal(it.valor);
+    i.Param("VD").ComoDecimal(it.desconto);
+    i.Param("O").ComoDecimal(it.outros);
+    i.Param("AI").ComoDecimal(aliqIcms);
+    i.Param("RI").ComoDecimal(simples ? Decimal() : reducao);
+    i.Param("BI").ComoDecimal(D2(baseIcms));
+    i.Param("VIC").ComoDecimal(D2(valorIcms));
+    i.Param("AP").ComoDecimal(aliqPis);
+    i.Param("BP").ComoDecimal(aliqPis > Decimal() ? basePC : Decimal());
+    i.Param("VP").ComoDecimal(valorPis);
+    i.Param("AC").ComoDecimal(aliqCof);
+    i.Param("BC").ComoDecimal(aliqCof > Decimal() ? basePC : Decimal());
+    i.Param("VC").ComoDecimal(valorCof);
+    i.Param("TF").ComoDecimal(trib.fed);
+    i.Param("TE").ComoDecimal(trib.est);
+    i.Param("TM").ComoDecimal(trib.mun);
+    i.Param("TI").ComoDecimal(trib.imp);
+    if (ibs) {
+        i.Param("BIBS").ComoDecimal(ibs->base);
+        i.Param("CCL").ComoTexto(ibs->classe);
+        i.Param("CSTIBS").ComoTexto(ibs->cst);
+        i.Param("AIBS").ComoDecimal(ibs->aliqIBS);
+        i.Param("VIBS").ComoDecimal(ibs->valorIBS);
+        i.Param("ACBS").ComoDecimal(ibs->aliqCBS);
+        i.Param("VCBS").ComoDecimal(ibs->valorCBS);
+    } else {
+        for (const char* nulo : {"BIBS", "CCL", "CSTIBS", "AIBS", "ACBS"}) i.Param(nulo).Nulo();
+        i.Param("VIBS").ComoDecimal(Decimal());
+        i.Param("VCBS").ComoDecimal(Decimal());
+    }
+    i.Param("AMUN").ComoDecimal(Decimal());
+    i.Param("VMUN").ComoDecimal(Decimal());
+    i.Param("VIS").ComoDecimal(Decimal());
+    i.Executar();
+}
+
 }  // namespace
 
 struct TEmissaoNFCeVenda::TNotaLida {
@@ -251,6 +425,9 @@ int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
             });
     }
     const QString cnf = ChaveAcesso::CodigoNumerico(numero);
+    const std::optional<TTaxaServico> taxa =
+        TaxaDeServicoComoItem(emp.taxaServico, v.acrescimo, emp.produtoTaxaServico, emp.ativarReforma, emp.uf);
+    const bool reforma = ReformaAtiva(emp);
     d.GravarAtomico(QStringLiteral("registro fiscal da venda"), [&] {
         if (nota == 0) {
             nota = static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_MASTER")));
@@ -300,98 +477,26 @@ int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
                  });
         Executar(c, QStringLiteral("DELETE FROM NFCE_DETALHE WHERE FKVENDA = :C"), [&](TConsulta& q) { q.Param("C").ComoInteiro(nota); });
 
-        // The fiscal items, numbered from 1.
-        struct TItem {
-            int produto, similar, grade, lote;
-            Decimal qtd, preco, valor, desconto, outros;
-        };
-        std::vector<TItem> itens;
+        // The fiscal items, numbered from 1: a kit split in fiscal documents
+        // gives one item per component.
+        std::vector<TItemFiscalDaVenda> itens;
         {
-            TConsulta q(c, QStringLiteral("SELECT ID_PRODUTO, ID_PRODUTO_SIMILAR, FK_GRADE, FK_LOTE, QTD, PRECO, VALOR_ITEM, VDESCONTO, "
-                                          "ACRESCIMO FROM VENDAS_DETALHE WHERE FKVENDA = :V ORDER BY ITEM"));
+            TConsulta q(c, QStringLiteral("SELECT I.CODIGO, I.ID_PRODUTO, I.ID_PRODUTO_SIMILAR, I.FK_GRADE, I.FK_LOTE, I.QTD, I.PRECO, "
+                                          "I.VALOR_ITEM, I.VDESCONTO, I.ACRESCIMO, P.DESCRICAO FROM VENDAS_DETALHE I LEFT JOIN PRODUTO P "
+                                          "ON P.CODIGO = I.ID_PRODUTO WHERE I.FKVENDA = :V ORDER BY I.ITEM"));
             q.Param("V").ComoInteiro(venda);
             q.Abrir();
             for (; !q.Eof(); q.Proximo())
                 itens.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoInteiro(),
-                                 q.Campo(3).ComoInteiro(), Dec(q.Campo(4)), Dec(q.Campo(5)), Dec(q.Campo(6)),
-                                 Dec(q.Campo(7)), Dec(q.Campo(8))});
+                                 q.Campo(3).ComoInteiro(), q.Campo(4).ComoInteiro(), Dec(q.Campo(5)), Dec(q.Campo(6)),
+                                 Dec(q.Campo(7)), Dec(q.Campo(8)), taxa ? Decimal() : Dec(q.Campo(9)),
+                                 q.Campo(10).ComoTexto().trimmed()});
         }
         int numeroItem = 1;
-        for (const TItem& it : itens) {
-            const bool similar = emp.estoqueFiscal && it.similar > 0;
-            const int produto = similar ? it.similar : it.produto;
-            const Decimal base = it.valor - it.desconto + it.outros;
-            TConsulta p(c, QStringLiteral("SELECT CODBARRA, NCM, CFOP, CEST, TIPO, UNIDADE, CSOSN, CSTICMS, CSTS, ALIQ_ICM, "
-                                          "REDUCAO_BASE, ALIQ_PIS, ALIQ_COF, PST_RET, P_FCP_ST_RET, DESCRICAO FROM PRODUTO WHERE CODIGO = :P"));
-            p.Param("P").ComoInteiro(produto);
-            p.Abrir();
-            if (p.Vazia())
-                throw Excecao(QStringLiteral("Produto codigo %1 (\"%2\") nao esta mais cadastrado. Edite ou exclua o item antes de "
-                                             "emitir a NFC-e.").arg(it.produto).arg(QString()));
-            const Decimal aliqIcm = Dec(p.Campo(9)), reducao = Dec(p.Campo(10)), aliqPis = Dec(p.Campo(11)),
-                          aliqCof = Dec(p.Campo(12));
-            const bool simples = emp.crt == 1 || emp.crt == 4;
-            const Decimal cem = Decimal::DeInteiro(100);
-            Decimal baseIcms, valorIcms, aliqIcms;
-            if (!simples) {
-                aliqIcms = aliqIcm;
-                const Decimal fator = (cem - reducao).Dividido(cem, 6);
-                baseIcms = aliqIcm > Decimal() ? (reducao > Decimal() ? base * fator : base) : Decimal();
-                valorIcms = Pct(base * fator, aliqIcm);
-            }
-            // PIS and COFINS leave the product's ICMS out of their base, whatever the regime.
-            const Decimal basePC = D2(base - Pct(base, aliqIcm));
-            const TTributoAproximado trib =
-                TributoAproximado(c, p.Campo(1).ComoTexto().trimmed(), p.Campo(7).ComoTexto(), base, produto, p.Campo(15).ComoTexto());
-            TConsulta i(c, QStringLiteral(
-                               "INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, FK_LOTE, FK_GRADE, COD_BARRA, NCM, CFOP, CEST, "
-                               "TIPO, UNIDADE, CSOSN, PST_RET, P_FCP_ST_RET, CST, CST_PIS, CST_COFINS, QTD, PRECO, VALOR_ITEM, VDESCONTO, "
-                               "OUTROS, ALIQ_ICMS, P_REDUCAO_ICMS, BASE_ICMS, VALOR_ICMS, ALIQ_PIS_ICMS, BASE_PIS_ICMS, VALOR_PIS_ICMS, "
-                               "ALIQ_COFINS_ICMS, BASE_COFINS_ICMS, VALOR_COFINS_ICMS, BASE_ISS, ALIQ_ISS, VALOR_ISS, TRIB_FED, TRIB_EST, "
-                               "TRIB_MUN, TRIB_IMP) VALUES (:C, :N, :P, :I, :L, :G, :CB, :NCM, :CFOP, :CEST, :T, :U, :CSOSN, :PST, :PFCP, "
-                               ":CST, :CSTS, :CSTS2, :Q, :PR, :VI, :VD, :O, :AI, :RI, :BI, :VIC, :AP, :BP, :VP, :AC, :BC, :VC, 0, 0, 0, "
-                               ":TF, :TE, :TM, :TI)"));
-            i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_DETALHE"))));
-            i.Param("N").ComoInteiro(nota);
-            i.Param("P").ComoInteiro(produto);
-            i.Param("I").ComoInteiro(numeroItem++);
-            if (!similar && it.lote > 0) i.Param("L").ComoInteiro(it.lote);
-            else i.Param("L").Nulo();
-            if (!similar && it.grade > 0) i.Param("G").ComoInteiro(it.grade);
-            else i.Param("G").Nulo();
-            i.Param("CB").ComoTexto(p.Campo(0).ComoTexto().left(14));
-            i.Param("NCM").ComoTexto(p.Campo(1).ComoTexto());
-            i.Param("CFOP").ComoTexto(p.Campo(2).ComoTexto());
-            i.Param("CEST").ComoTexto(p.Campo(3).ComoTexto());
-            i.Param("T").ComoTexto(p.Campo(4).ComoTexto().left(1));
-            i.Param("U").ComoTexto(p.Campo(5).ComoTexto().left(3));
-            i.Param("CSOSN").ComoTexto(p.Campo(6).ComoTexto());
-            i.Param("PST").ComoDecimal(Dec(p.Campo(13)));
-            i.Param("PFCP").ComoDecimal(Dec(p.Campo(14)));
-            i.Param("CST").ComoTexto(p.Campo(7).ComoTexto());
-            i.Param("CSTS").ComoTexto(p.Campo(8).ComoTexto());
-            i.Param("CSTS2").ComoTexto(p.Campo(8).ComoTexto());
-            i.Param("Q").ComoDecimal(similar ? Decimal::DeInteiro(1) : it.qtd);
-            i.Param("PR").ComoDecimal(similar ? it.valor : it.preco);
-            i.Param("VI").ComoDecimal(it.valor);
-            i.Param("VD").ComoDecimal(it.desconto);
-            i.Param("O").ComoDecimal(it.outros);
-            i.Param("AI").ComoDecimal(aliqIcms);
-            i.Param("RI").ComoDecimal(simples ? Decimal() : reducao);
-            i.Param("BI").ComoDecimal(D2(baseIcms));
-            i.Param("VIC").ComoDecimal(D2(valorIcms));
-            i.Param("AP").ComoDecimal(aliqPis);
-            i.Param("BP").ComoDecimal(aliqPis > Decimal() ? basePC : Decimal());
-            i.Param("VP").ComoDecimal(D2(Pct(basePC, aliqPis)));
-            i.Param("AC").ComoDecimal(aliqCof);
-            i.Param("BC").ComoDecimal(aliqCof > Decimal() ? basePC : Decimal());
-            i.Param("VC").ComoDecimal(D2(Pct(basePC, aliqCof)));
-            i.Param("TF").ComoDecimal(trib.fed);
-            i.Param("TE").ComoDecimal(trib.est);
-            i.Param("TM").ComoDecimal(trib.mun);
-            i.Param("TI").ComoDecimal(trib.imp);
-            i.Executar();
-        }
+        for (const TItemFiscalDaVenda& vendido : itens)
+            for (const TItemFiscalDaVenda& it : ItensFiscaisDoItem(d, vendido))
+                InserirItemFiscal(d, nota, numeroItem++, it, emp, reforma);
+        if (taxa) LancarTaxaDeServico(d, nota, numeroItem, v.acrescimo, *taxa, emp.produtoTaxaServico);
         // The master's totals are the sums of its items.
         const QStringList somas{"VALOR_ITEM", "VDESCONTO", "OUTROS", "VALOR_ITEM - VDESCONTO + OUTROS", "BASE_ICMS", "VALOR_ICMS",
                                 "BASE_PIS_ICMS", "VALOR_PIS_ICMS", "BASE_COFINS_ICMS", "VALOR_COFINS_ICMS", "TRIB_MUN",
@@ -479,6 +584,10 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
         ctx.InformarGTIN = emp.informarGtin;
         ctx.UFEmitente = ctx.UFDestino = emp.uf;
         ctx.DestNaoContribuinte = true;
+        ctx.AtivarReforma = ReformaAtiva(emp);
+        ctx.AliqIBSTexto = emp.aliqIBS;
+        ctx.AliqCBSTexto = emp.aliqCBS;
+        ctx.AnoEmissao = agora.date().year();
         TTotaisItemFiscal totais;
         LimparTotaisItemFiscal(totais);
         TDefinicaoConsulta def;
@@ -884,6 +993,14 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Rejeitada(int venda, int nota, const TRes
     return res;
 }
 
+QString TEmissaoNFCeVenda::MensagemSemResposta() {
+    return QString::fromUtf8(
+        "A SEFAZ não respondeu ao envio da NFC-e.\r\n\r\nA venda será concluída com uma NFC-e em CONTINGÊNCIA, em número "
+        "novo, transmitida automaticamente quando a conexão voltar. O número da tentativa sem resposta é resolvido pelo "
+        "sistema (inutilizado, ou cancelado se a SEFAZ o tiver autorizado).\r\n\r\nAcompanhe na aba \"Contingência\" do "
+        "Quintavera.");
+}
+
 TResultadoNFCeVenda TEmissaoNFCeVenda::SemResposta(int venda, int nota, const TNFe& nfe, const QString& xml,
                                                    const TResultadoTransmissaoNFCe& r) {
     ContarTentativa(nota, 0, QStringLiteral("NFCe emitida em contingencia (sem conexao SEFAZ). Retransmissao automatica quando a "
@@ -910,11 +1027,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::SemResposta(int venda, int nota, const TN
             if (res.VendaFechada()) {
                 res.erro = true;
                 res.titulo = QStringLiteral("Falha");
-                res.mensagem = QString::fromUtf8(
-                    "A SEFAZ não respondeu ao envio da NFC-e.\r\n\r\nA venda será concluída com uma NFC-e em CONTINGÊNCIA, em número "
-                    "novo, transmitida automaticamente quando a conexão voltar. O número da tentativa sem resposta é resolvido pelo "
-                    "sistema (inutilizado, ou cancelado se a SEFAZ o tiver autorizado).\r\n\r\nAcompanhe na aba \"Contingência\" do "
-                    "Quintavera.");
+                res.mensagem = MensagemSemResposta();
             }
             return res;
         }
@@ -923,16 +1036,49 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::SemResposta(int venda, int nota, const TN
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("contingencia com numero novo falhou"), MensagemDaExcecao(e));
     }
-    // Same number: the XML already signed stays on the row for the queue.
+    // No new number: the sale is finished on the note already sent, which
+    // keeps its number and key; the queue retransmits it.
+    LogAviso(kFiscal, QStringLiteral("NFC-e entrando em contingencia"), QStringLiteral("venda %1 | tela T").arg(venda));
     d.GravarAtomico(QStringLiteral("NFC-e sem resposta no mesmo numero"), [&] { FecharVendaMaster(d, venda, QStringLiteral("S")); });
-    m_log.RegistrarContingencia(nota, venda, QStringLiteral("NFCe emitida em contingencia (tpEmis=9). XML assinado localmente, "
-                                                            "aguardando retransmissao."));
+    ReassinarNoMesmoNumero(venda, nota, nfe);
     TResultadoNFCeVenda res;
     res.desfecho = TDesfechoNFCeVenda::Contingencia;
     res.nota = nota;
     res.numero = n.numero;
     res.chave = chaveAntiga;
+    res.erro = true;
+    res.titulo = QStringLiteral("Falha");
+    res.mensagem = MensagemSemResposta();
     return res;
+}
+
+// The note left on its number is signed again and stored only when the
+// signature is really there, so the queue never retransmits an unsigned XML
+// over the one kept before the send; the trail says which it was.
+void TEmissaoNFCeVenda::ReassinarNoMesmoNumero(int venda, int nota, const TNFe& enviada) {
+    try {
+        QString xml;
+        try {
+            TNFe nfe = enviada;
+            xml = m_assinar ? m_assinar(nfe) : Assinar(nfe);
+        } catch (const std::exception& e) {
+            LogAviso(kFiscal, QStringLiteral("NFC-e sem resposta nao foi assinada de novo"), MensagemDaExcecao(e));
+        }
+        const bool assinada = !xml.trimmed().isEmpty() && xml.contains(QLatin1String("<Signature"));
+        if (assinada)
+            d.GravarAtomico(QStringLiteral("XML da NFC-e sem resposta"), [&] {
+                Executar(d.Conexao, QStringLiteral("UPDATE NFCE_MASTER SET XML = :X WHERE CODIGO = :CODIGO"), [&](TConsulta& q) {
+                    q.Param("X").ComoTexto(xml);
+                    q.Param("CODIGO").ComoInteiro(nota);
+                });
+            });
+        m_log.RegistrarContingencia(
+            nota, venda,
+            assinada ? QStringLiteral("NFCe emitida em contingencia (tpEmis=9). XML assinado localmente, aguardando retransmissao.")
+                     : QStringLiteral("NFCe entrou em contingencia mas XML nao foi assinado. Use F5 manual no Quintavera."));
+    } catch (const std::exception& e) {
+        LogErro(kFiscal, QStringLiteral("nao gravou a trilha LOG_NFCE da contingencia"), MensagemDaExcecao(e));
+    }
 }
 
 TResultadoNFCeVenda TEmissaoNFCeVenda::Contingencia(int venda, int nota) {

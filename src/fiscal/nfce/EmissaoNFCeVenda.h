@@ -11,6 +11,7 @@
 #include "platform/fiscal/NFe.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDados;
@@ -71,6 +72,9 @@ public:
     bool ProdutosSemEstoqueFiscal(int venda);
     // No answer in any upper-cased form of these markers.
     static bool SemRespostaSefaz(const QString& texto);
+    // Tests only: how the note left on its number is signed again (a signing
+    // that fails or leaves no signature must not replace the stored XML).
+    void DefinirAssinaturaDoMesmoNumero(std::function<QString(TNFe&)> assinar) { m_assinar = std::move(assinar); }
 
 private:
     struct TNotaLida;
@@ -87,6 +91,8 @@ private:
     TResultadoNFCeVenda SemResposta(int venda, int nota, const TNFe& nfe, const QString& xml,
                                     const TResultadoTransmissaoNFCe& r);
     TResultadoNFCeVenda Contingencia(int venda, int nota);
+    void ReassinarNoMesmoNumero(int venda, int nota, const TNFe& enviada);
+    static QString MensagemSemResposta();
     TResultadoNFCeVenda JaEnviada(int venda, int nota);
     void ContarTentativa(int nota, int cStat, const QString& texto, bool comResposta);
     QString Assinar(TNFe& nfe);
@@ -96,4 +102,5 @@ private:
     TAmbienteNFCe m_amb;
     TLogNFCe m_log;
     TTransmissorNFCe m_transmissor;
+    std::function<QString(TNFe&)> m_assinar;
 };

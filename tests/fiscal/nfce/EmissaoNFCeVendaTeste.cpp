@@ -11,6 +11,8 @@
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
+#include "fiscal/nfce/ServiceNFCe.h"
+#include "platform/base/Relogio.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
@@ -203,6 +205,68 @@ TEST_F(EmissaoNFCe, SemRespostaVaiParaContingenciaEmNumeroNovo) {
     Guardar(301, "nfce-fechamento-contingencia.xml");
 }
 
+// No answer and no new number (the pending register refuses the old one):
+// the sale ends on the note already sent, which keeps its number and key and
+// is signed again for the queue. A signature that fails, or leaves the XML
+// unsigned, never replaces the signed XML kept before the send; the trail
+// says which it was, and the queue later sends the stored note.
+TEST_F(EmissaoNFCe, SemRespostaNoMesmoNumeroAssinaDeNovoParaAFila) {
+    Sql("create exception E_PENDENTE_RECUSADO 'registro de pendentes fora do ar'");
+    Sql("create trigger NFCE_NUMERO_PENDENTE_RECUSA for NFCE_NUMERO_PENDENTE before insert as begin exception "
+        "E_PENDENTE_RECUSADO; end");
+    struct TCaso {
+        const char* nome;
+        std::function<QString(TNFe&)> assinar;  // null: the real signature
+        const char* trilha;
+    } casos[] = {
+        {"assinada", nullptr, "NFCe emitida em contingencia (tpEmis=9). XML assinado localmente, aguardando retransmissao."},
+        {"sem assinatura", [](TNFe&) { return QStringLiteral("<NFe/>"); },
+         "NFCe entrou em contingencia mas XML nao foi assinado. Use F5 manual no Quintavera."},
+        {"falha ao assinar", [](TNFe&) -> QString { throw Excecao(QStringLiteral("certificado indisponivel")); },
+         "NFCe entrou em contingencia mas XML nao foi assinado. Use F5 manual no Quintavera."},
+    };
+    int venda = 1000;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Venda(++venda);
+        TSefazSimulada::TPasso p;
+        p.cStat = 107;
+        sim->Roteirizar(p);
+        p.cStat = 999;                 // the send: the answer never comes
+        p.segundosSemResposta = 4;
+        sim->Roteirizar(p);
+        p.cStat = 217;                 // the key query: silent too
+        sim->Roteirizar(p);
+        TEmissaoNFCeVenda e(*dados, amb);
+        if (c.assinar) e.DefinirAssinaturaDoMesmoNumero(c.assinar);
+        const TResultadoNFCeVenda r = e.Emitir(venda);
+        ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Contingencia) << r.mensagem.toStdString();
+        EXPECT_TRUE(r.erro);
+        EXPECT_TRUE(r.mensagem.startsWith(QString::fromUtf8("A SEFAZ não respondeu ao envio da NFC-e.")));
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+        EXPECT_EQ(Texto("select count(*) from NFCE_NUMERO_PENDENTE"), "0");
+        // Its own number and the key of the note sent (normal emission).
+        EXPECT_EQ(Nota(venda, "CHAVE"), r.chave);
+        EXPECT_EQ(Nota(venda, "SITUACAO || FLAG_CONTINGENCIA || substring(CHAVE from 35 for 1)"), "ON1");
+        EXPECT_EQ(Texto(QStringLiteral("select MENSAGEM from LOG_NFCE where FK_VENDA = %1 and EVENTO = 'CONTINGENCIA' and "
+                                       "TIPO_EMISSAO = 'CT'").arg(venda)),
+                  c.trilha);
+        Guardar(venda, QStringLiteral("nfce-sem-resposta-mesmo-numero-%1.xml").arg(venda));
+        // The queue, past the attempt's one-minute reservation, sends the
+        // stored note and the authority authorises it.
+        Sql(QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where FK_VENDA = %1")
+                .arg(venda));
+        p = {};
+        p.cStat = 100;
+        sim->Roteirizar(p);
+        const int nota = Nota(venda, "CODIGO").toInt();
+        TServiceNFCe svc(dados->Conexao, amb.cliente);
+        EXPECT_EQ(svc.RetransmitirContingencia(nota).cStat, 100) << sim->UltimoErro().toStdString();
+        EXPECT_EQ(Nota(venda, "SITUACAO"), "T");
+        EXPECT_EQ(sim->Autorizadas().value(r.chave).isEmpty(), false);
+    }
+}
+
 TEST_F(EmissaoNFCe, RespostaPerdidaMasAutorizadaConfirmadaPelaConsulta) {
     Venda(401);
     TSefazSimulada::TPasso p;
@@ -249,6 +313,127 @@ TEST_F(EmissaoNFCe, RecusasDeixamAVendaAberta) {
     EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 0);
     // The number reserved stays on the row for the next attempt.
     EXPECT_EQ(Nota(601, "NUMERO"), "1");
+}
+
+// The tax reform's IBS/CBS groups: the company's switch, anticipated in
+// homologation, in production from 1 April 2026; the record's columns and the
+// document agree (8,50 less ICMS 1,53, PIS 0,12 and COFINS 0,53 = 6,32).
+TEST_F(EmissaoNFCe, GrupoIBSCBSPorReformaAmbienteEData) {
+    struct TCaso {
+        bool reforma;
+        int ambiente;
+        QDate dia;
+        const char* item;   // CST | class | base | IBS UF | CBS
+    };
+    const TCaso casos[] = {
+        {true, 1, QDate(2026, 3, 15), "000|000001|6.32|0.06|0.56"},
+        {true, 0, QDate(2026, 3, 15), "-|-|-|0.00|0.00"},
+        {true, 0, QDate(2026, 4, 1), "000|000001|6.32|0.06|0.56"},
+        {false, 1, QDate(2026, 12, 17), "-|-|-|0.00|0.00"},
+    };
+    Sql("update EMPRESA set ALIQ_IBS = 1, ALIQ_CBS = 8.80 where CODIGO = 1");
+    int venda = 700;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.dia.toString(Qt::ISODate).toStdString() + (c.reforma ? " reforma" : "") + " ambiente " +
+                     std::to_string(c.ambiente));
+        Sql(QStringLiteral("update EMPRESA set ATIVAR_REFORMA = %1 where CODIGO = 1").arg(c.reforma ? "TRUE" : "FALSE"));
+        Sql(QStringLiteral("update VENDAS_PARAMETROS set AMBIENTE = %1 where EMPRESA = 1").arg(c.ambiente));
+        Relogio::Congelar(QDateTime(c.dia, QTime(10, 0)));
+        Venda(++venda);
+        const TResultadoNFCeVenda r = Emitir(venda);
+        Relogio::Soltar();
+        ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString() << sim->UltimoErro().toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select coalesce(D.CST_IBS_CBS, '-') || '|' || coalesce(D.CCLASS_TRIB, '-') || '|' || "
+                                       "coalesce(D.BASE_IBS_CBS, '-') || '|' || D.VALOR_IBS_UF || '|' || D.VALOR_CBS from "
+                                       "NFCE_DETALHE D join NFCE_MASTER M on M.CODIGO = D.FKVENDA where M.FK_VENDA = %1")
+                            .arg(venda)),
+                  c.item);
+        const QString xml = Nota(venda, "XML");
+        const bool grupo = QString(c.item).startsWith("000");
+        EXPECT_EQ(xml.contains("<IBSCBS>"), grupo);
+        EXPECT_EQ(xml.contains("<IBSCBSTot><vBCIBSCBS>6.32</vBCIBSCBS>"), grupo);
+        if (grupo) EXPECT_TRUE(xml.contains("<gCBS><pCBS>8.80</pCBS><vCBS>0.56</vCBS></gCBS>")) << xml.toStdString();
+        Guardar(venda, QStringLiteral("nfce-reforma-%1-%2-%3.xml").arg(c.reforma).arg(c.ambiente).arg(c.dia.toString("MMdd")));
+    }
+}
+
+// A kit split in fiscal documents: one note item per component recorded with
+// the sale item, numbered on, the next sale item after them.
+TEST_F(EmissaoNFCe, KitFiscalSaiUmItemPorComponente) {
+    for (int p : {10, 11, 12})
+        Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, QTD_FISCAL, PR_VENDA, NCM, "
+                           "CFOP, UNIDADE, CSTICMS, CSTS, ALIQ_ICM, ALIQ_PIS, ALIQ_COF, CODBARRA, COMPOSICAO, EXPLODIR_NF) values "
+                           "(%1, 1, 'ITEM %1', 1, '2020-01-01', 100, 100, 5, '22030000', '5102', 'UN', '000', '01', 18, 1.65, 7.6, "
+                           "'', '%2', '%2')").arg(p).arg(p == 10 ? "S" : "N"));
+    Venda(801);
+    // The kit first: 10,00 over its components 11 x 3 and 12 x 1 (recipe prices 2,00 and 4,00).
+    Sql("update VENDAS_DETALHE set ITEM = 2 where FKVENDA = 801");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, VDESCONTO, ACRESCIMO, TOTAL, "
+        "SITUACAO) values (9001, 801, 10, 1, 1, 10, 10, 0, 0, 10, 'A')");
+    Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO) values (10, 11, 3, 2.00)");
+    Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO) values (10, 12, 1, 4.00)");
+    Sql("insert into VENDAS_COMPOSICAO (CODIGO, FK_VENDA_DETALHE, ID_PRODUTO, QTD) values (1, 9001, 11, 3)");
+    Sql("insert into VENDAS_COMPOSICAO (CODIGO, FK_VENDA_DETALHE, ID_PRODUTO, QTD) values (2, 9001, 12, 1)");
+    Sql("update VENDAS_MASTER set SUBTOTAL = 18.50, TOTAL = 18.50, DINHEIRO = 20, TROCO = 1.50 where CODIGO = 801");
+    Sql("update VENDAS_FPG set VALOR = 18.50 where VENDAS_MASTER = 801");
+    const TResultadoNFCeVenda r = Emitir(801);
+    ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString() << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Texto("select list(ITEM || ':' || ID_PRODUTO || 'x' || cast(QTD as integer) || '=' || VALOR_ITEM, ' ') from "
+                    "(select D.* from NFCE_DETALHE D join NFCE_MASTER M on M.CODIGO = D.FKVENDA where M.FK_VENDA = 801 order by "
+                    "D.ITEM)"),
+              "1:11x3=6.00 2:12x1=4.00 3:1x2=8.50");
+    EXPECT_EQ(Nota(801, "TOTAL"), "18.50");
+    EXPECT_EQ(Nota(801, "XML").count("<det nItem="), 3);
+    Guardar(801, "nfce-kit-fiscal.xml");
+}
+
+// The service fee: an item of its own with the state's CFOP 5949 exception
+// when the reform is off; spread over the items with it on; a fee product
+// no longer registered stops the record with the way to fix it.
+TEST_F(EmissaoNFCe, TaxaDeServicoItemProprioOuRateada) {
+    struct TCaso {
+        bool reforma;
+        int produtoTaxa;
+        const char* itens;   // ITEM:CFOP:CST=VALOR_ITEM+OUTROS
+        const char* outros;  // the master's OUTROS
+        const char* erro;
+    };
+    const TCaso casos[] = {
+        {false, 9, "1:5102:000=8.50+0.00 2:5949:40=5.00+0.00", "0.00", ""},
+        {true, 9, "1:5102:000=8.50+5.00", "5.00", ""},
+        {false, 99, "", "", "[Importar Pedido] O produto 99, configurado como Taxa de Servico, nao existe mais."},
+    };
+    Sql("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, PR_VENDA, NCM, UNIDADE, CSTS, ALIQ_PIS, ALIQ_COF, "
+        "CODBARRA) values (9, 1, 'TAXA DE SERVICO', 1, '2020-01-01', 0, '', 'UN', '01', 1.65, 7.6, '')");
+    int venda = 900;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.produtoTaxa) + (c.reforma ? " reforma" : ""));
+        Sql(QStringLiteral("update EMPRESA set ACRESCIMO_TAXA_SERVICO = 'S', PRODUTO_TAXA_SERVICO = %1, ATIVAR_REFORMA = %2 where "
+                           "CODIGO = 1").arg(c.produtoTaxa).arg(c.reforma ? "TRUE" : "FALSE"));
+        Venda(++venda);
+        Sql(QStringLiteral("update VENDAS_MASTER set ACRESCIMO = 5, TOTAL = 13.50, DINHEIRO = 15 where CODIGO = %1").arg(venda));
+        Sql(QStringLiteral("update VENDAS_DETALHE set ACRESCIMO = 5, TOTAL = 13.50 where FKVENDA = %1").arg(venda));
+        Sql(QStringLiteral("update VENDAS_FPG set VALOR = 13.50 where VENDAS_MASTER = %1").arg(venda));
+        if (*c.erro) {
+            try {
+                Emitir(venda);
+                ADD_FAILURE() << "sem erro";
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(MensagemDaExcecao(e).startsWith(QLatin1String(c.erro))) << MensagemDaExcecao(e).toStdString();
+            }
+            EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "A");
+            continue;
+        }
+        const TResultadoNFCeVenda r = Emitir(venda);
+        ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString() << sim->UltimoErro().toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select list(ITEM || ':' || CFOP || ':' || CST || '=' || VALOR_ITEM || '+' || OUTROS, ' ') "
+                                       "from (select D.* from NFCE_DETALHE D join NFCE_MASTER M on M.CODIGO = D.FKVENDA where "
+                                       "M.FK_VENDA = %1 order by D.ITEM)").arg(venda)),
+                  c.itens);
+        EXPECT_EQ(Nota(venda, "OUTROS || '/' || TOTAL"), QStringLiteral("%1/13.50").arg(c.outros));
+        EXPECT_EQ(Nota(venda, "XML").contains("<CFOP>5949</CFOP>"), !c.reforma);
+        Guardar(venda, QStringLiteral("nfce-taxa-servico-%1.xml").arg(c.reforma ? "rateada" : "item"));
+    }
 }
 
 // The payment screen's F4 as the program installs it: configured from the
