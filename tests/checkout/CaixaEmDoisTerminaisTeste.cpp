@@ -66,14 +66,8 @@ void TerminalDoFilho(TDados& dados) {
     TerminalDoCaixa(dados, TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CAIXA_BANCO")));
 }
 
-QProcess* IniciarTerminal(QProcess& processo, const char* rotina, const TParametrosConexao& p) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(VariavelDoFilho(), QString::fromLatin1(rotina));
-    env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
-    processo.setProcessEnvironment(env);
-    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processo.start(QCoreApplication::applicationFilePath(), {});
-    return &processo;
+void IniciarTerminal(QProcess& processo, const char* rotina, const TParametrosConexao& p) {
+    IniciarFilho(processo, QString::fromLatin1(rotina), {{QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto()}});
 }
 
 // Reads the child's output until it holds `marca` (or the child ends).

@@ -34,13 +34,8 @@ TParametrosConexao LojaComOrcamento(TServidorFirebird& servidor) {
 }
 
 void IniciarCaixa(QProcess& caixa, const TParametrosConexao& p, int numero) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(VariavelDoFilho(), QStringLiteral("CaixaQueImportaOrcamento"));
-    env.insert(QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto());
-    env.insert(QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(numero));
-    caixa.setProcessEnvironment(env);
-    caixa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    caixa.start(QCoreApplication::applicationFilePath(), {});
+    IniciarFilho(caixa, QStringLiteral("CaixaQueImportaOrcamento"),
+                 {{QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto()}, {QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(numero)}});
 }
 
 int Importou(QProcess& caixa) {

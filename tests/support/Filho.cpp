@@ -1,6 +1,8 @@
 #include "support/Filho.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QProcess>
 #include <cstdio>
 
 namespace {
@@ -28,4 +30,13 @@ bool ExecutarFilhoPedido(int& codigo) {
     }
     codigo = (*it)();
     return true;
+}
+
+void IniciarFilho(QProcess& processo, const QString& rotina, const QList<QPair<QString, QString>>& variaveis) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(VariavelDoFilho(), rotina);
+    for (const auto& [nome, valor] : variaveis) env.insert(nome, valor);
+    processo.setProcessEnvironment(env);
+    processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processo.start(QCoreApplication::applicationFilePath(), {});
 }

@@ -4,6 +4,8 @@
 // with ARERAV_FILHO naming it. It is not a test, so it never shows up in the
 // test list (as a "Skipped" that always hides a real skip).
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <functional>
 
@@ -13,6 +15,11 @@ bool RegistrarFilho(const char* nome, TRotinaFilho rotina);
 bool ExecutarFilhoPedido(int& codigo);
 // The environment value that starts a child routine.
 QString VariavelDoFilho();
+class QProcess;
+// Starts this test executable as the child routine `rotina`, with the
+// environment variables given (name, value) added; its error output goes to
+// the test's.
+void IniciarFilho(QProcess& processo, const QString& rotina, const QList<QPair<QString, QString>>& variaveis);
 
 #define FILHO_DE_TESTE(nome)                                                   \
     static int nome##_Filho();                                                 \

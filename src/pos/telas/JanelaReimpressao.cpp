@@ -10,24 +10,12 @@
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
+#include "pos/telas/KitPDV.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-TBotaoBS* Botao(QWidget* dono, const QString& nome, const QString& legenda, TEstiloBotao estilo) {
-    auto* b = new TBotaoBS(dono);
-    b->setObjectName(nome);
-    b->SetCaption(legenda);
-    b->SetEstilo(estilo);
-    b->setFixedHeight(36);
-    b->setMinimumWidth(170);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-}
 
 TJanelaReimpressao::TJanelaReimpressao(TDados& dados, const TTextos& textos, QWidget* dono)
     : QDialog(dono), d(dados), m_campos(textos.Campos), m_titulos(textos.Titulos) {
@@ -52,24 +40,20 @@ TJanelaReimpressao::TJanelaReimpressao(TDados& dados, const TTextos& textos, QWi
     filtro->addWidget(edtDataIni);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
     filtro->addWidget(edtDataFim);
-    btnPesquisar = Botao(this, QStringLiteral("btnPesquisar"), textos.Pesquisar, ebPrimario);
+    btnPesquisar = BotaoDeJanelaPDV(this, QStringLiteral("btnPesquisar"), textos.Pesquisar, ebPrimario, 170);
     filtro->addWidget(btnPesquisar);
     filtro->addStretch();
     v->addLayout(filtro);
     Lista = new TModeloConsulta(this);
-    Grade = new TGradeBS(this);
-    Grade->setObjectName(QStringLiteral("Grade"));
-    Grade->setModel(Lista);
-    Grade->SetSomenteLeitura(true);
-    Grade->SetTextoVazio(QStringLiteral("Nada no período"));
+    Grade = GradeDeListaPDV(this, Lista, QString::fromUtf8("Nada no período"));
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 8, 24, 8);
     meio->addWidget(Grade);
     v->addLayout(meio, 1);
     auto* rodape = new QHBoxLayout;
     rodape->setContentsMargins(24, 0, 24, 0);
-    btnImprimir = Botao(this, QStringLiteral("btnImprimir"), textos.Imprimir, ebSucesso);
-    auto* fechar = Botao(this, QStringLiteral("btnFechar"), QString::fromUtf8("ESC · Fechar"), ebSecundario);
+    btnImprimir = BotaoDeJanelaPDV(this, QStringLiteral("btnImprimir"), textos.Imprimir, ebSucesso, 170);
+    auto* fechar = BotaoDeJanelaPDV(this, QStringLiteral("btnFechar"), QString::fromUtf8("ESC · Fechar"), ebSecundario, 170);
     rodape->addStretch();
     rodape->addWidget(btnImprimir);
     rodape->addWidget(fechar);

@@ -151,3 +151,23 @@ TBotaoPDV* BotaoRodape(QWidget* dono, const QString& nome, const QString& tecla,
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+
+TBotaoBS* BotaoDeJanelaPDV(QWidget* dono, const QString& nome, const QString& legenda, TEstiloBotao estilo, int largura) {
+    auto* b = new TBotaoBS(dono);
+    b->setObjectName(nome);
+    b->SetCaption(legenda);
+    b->SetEstilo(estilo);
+    b->setFixedHeight(36);
+    b->setMinimumWidth(largura);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+TGradeBS* GradeDeListaPDV(QWidget* dono, TModeloConsulta* modelo, const QString& textoVazio) {
+    auto* g = new TGradeBS(dono);
+    g->setObjectName(QStringLiteral("Grade"));
+    g->setModel(modelo);
+    g->SetSomenteLeitura(true);
+    g->SetTextoVazio(textoVazio);
+    return g;
+}

@@ -73,6 +73,14 @@ TBotaoPDV* BotaoRodape(QWidget* dono, const QString& nome, const QString& tecla,
 // number grey.
 class QStyledItemDelegate;
 class TGradeBS;
+class TModeloConsulta;
+
+// A button of a till window's filter row or footer: 36 pixels high, at least
+// `largura` wide, never taking focus (the window's keys stay with it).
+TBotaoBS* BotaoDeJanelaPDV(QWidget* dono, const QString& nome, const QString& legenda, TEstiloBotao estilo, int largura = 150);
+// The read-only list of a till window on its model, with the text shown
+// when it is empty.
+TGradeBS* GradeDeListaPDV(QWidget* dono, TModeloConsulta* modelo, const QString& textoVazio);
 QStyledItemDelegate* CriarDesenhoDaGradePDV(TGradeBS* grade);
 // Whether a row of the search list is in promotion on the day given.
 bool EmPromocaoNoDia(const QDate& inicio, const QDate& fim, const QDate& hoje);

@@ -12,6 +12,7 @@
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
+#include "pos/telas/KitPDV.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,17 +41,6 @@ TTextosLista TextosDa(TListaImportacao lista) {
             QString::fromUtf8("F2 · Importar pedido"), QStringLiteral("pedido"),
             {"CODIGO", "CLIENTE", "OBSERVACOES", "DATA_EMISSAO", "TOTAL", "SELO"},
             {QString::fromUtf8("Número"), "Cliente", QString::fromUtf8("Observações"), "Data", "Total", "Status"}};
-}
-
-TBotaoBS* Botao(QWidget* dono, const QString& nome, const QString& legenda, TEstiloBotao estilo) {
-    auto* b = new TBotaoBS(dono);
-    b->setObjectName(nome);
-    b->SetCaption(legenda);
-    b->SetEstilo(estilo);
-    b->setFixedHeight(36);
-    b->setMinimumWidth(150);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 }
 
@@ -83,7 +73,7 @@ TfrmImportar::TfrmImportar(TDados& dados, TVendaPDV& venda, TListaImportacao lis
     filtro->addWidget(edtDataIni);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
     filtro->addWidget(edtDataFim);
-    auto* filtrar = Botao(this, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"), ebPrimario);
+    auto* filtrar = BotaoDeJanelaPDV(this, QStringLiteral("btnFiltrar"), QStringLiteral("Filtrar"), ebPrimario);
     filtrar->setToolTip(QString::fromUtf8("F9 · aplica o número e o período digitados"));
     filtro->addWidget(filtrar);
     filtro->addStretch();
@@ -96,11 +86,7 @@ TfrmImportar::TfrmImportar(TDados& dados, TVendaPDV& venda, TListaImportacao lis
     meio->setContentsMargins(24, 4, 24, 4);
     meio->addWidget(Abas);
     Lista = new TModeloConsulta(this);
-    Grade = new TGradeBS(this);
-    Grade->setObjectName(QStringLiteral("Grade"));
-    Grade->setModel(Lista);
-    Grade->SetSomenteLeitura(true);
-    Grade->SetTextoVazio(QStringLiteral("Nada no período"));
+    Grade = GradeDeListaPDV(this, Lista, QString::fromUtf8("Nada no período"));
     Grade->installEventFilter(this);
     meio->addWidget(Grade, 1);
     v->addLayout(meio, 1);
@@ -114,9 +100,9 @@ TfrmImportar::TfrmImportar(TDados& dados, TVendaPDV& venda, TListaImportacao lis
     rodape->addSpacing(16);
     rodape->addWidget(lblTotal);
     rodape->addStretch();
-    btnImportar = Botao(this, QStringLiteral("btnImportar"), QString(), ebSucesso);
-    auto* atualizar = Botao(this, QStringLiteral("btnAtualizar"), QString::fromUtf8("F5 · Atualizar"), ebSecundario);
-    auto* fechar = Botao(this, QStringLiteral("btnFechar"), QString::fromUtf8("ESC · Fechar"), ebSecundario);
+    btnImportar = BotaoDeJanelaPDV(this, QStringLiteral("btnImportar"), QString(), ebSucesso);
+    auto* atualizar = BotaoDeJanelaPDV(this, QStringLiteral("btnAtualizar"), QString::fromUtf8("F5 · Atualizar"), ebSecundario);
+    auto* fechar = BotaoDeJanelaPDV(this, QStringLiteral("btnFechar"), QString::fromUtf8("ESC · Fechar"), ebSecundario);
     rodape->addWidget(btnImportar);
     rodape->addWidget(atualizar);
     rodape->addWidget(fechar);

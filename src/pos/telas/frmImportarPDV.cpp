@@ -7,6 +7,7 @@
 #include "ui/kit/Botao.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
+#include "pos/telas/KitPDV.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -15,13 +16,9 @@ namespace {
 const QString kPDV = QStringLiteral("PDV");
 
 TBotaoBS* Escolha(QWidget* dono, const QString& nome, const QString& legenda, const QString& dica, TEstiloBotao estilo) {
-    auto* b = new TBotaoBS(dono);
-    b->setObjectName(nome);
-    b->SetCaption(legenda);
+    TBotaoBS* b = BotaoDeJanelaPDV(dono, nome, legenda, estilo);
     b->setToolTip(dica);
-    b->SetEstilo(estilo);
     b->setFixedHeight(44);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 }
