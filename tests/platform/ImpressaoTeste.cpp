@@ -1,11 +1,14 @@
 // Printing without a dialog: raw bytes to a file and to a printer's TCP port
 // on loopback, a port nobody answers, a queue this computer lacks, and the
 // queues of a real print system on loopback.
+#include "platform/os/Dispositivos.h"
 #include "platform/os/Impressao.h"
 #include "support/Ambiente.h"
 #include "support/ServidorCups.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QThread>
 #include <cups/cups.h>
@@ -161,4 +164,28 @@ TEST(Impressao, FilaDeUmServidorDeImpressaoDeVerdade) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "o trabalho nao chegou a impressora";
         EXPECT_EQ(f.readAll(), bytes);
     }
+}
+
+// Port names kept from the Windows register and bare device names are the
+// computer's devices: a receipt sent to "COM2" never becomes a file named
+// COM2 in the working folder, reported as printed.
+TEST(Impressao, PortaDoWindowsEDispositivoSemPastaSaoDoDev) {
+    const struct {
+        const char* porta;
+        const char* caminho;
+    } casos[] = {
+        {"COM1", "/dev/ttyS0"},   {"com2", "/dev/ttyS1"},   {"COM10:", "/dev/ttyS9"},  {"LPT1", "/dev/lp0"},
+        {"ttyUSB0", "/dev/ttyUSB0"}, {"lp0", "/dev/lp0"},   {"usb/lp1", "/dev/usb/lp1"}, {"/dev/ttyACM0", "/dev/ttyACM0"},
+        {"/tmp/Cupom.TXT", "/tmp/Cupom.TXT"}, {"COMPRAS", "COMPRAS"}, {"COM0", "COM0"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(CaminhoDaPorta(QString::fromLatin1(c.porta)), QString::fromLatin1(c.caminho)) << c.porta;
+
+    QTemporaryDir dir;
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QString erro;
+    const TResultadoImpressao r = EnviarBruto(QStringLiteral("COM99"), "cupom", erro);
+    QDir::setCurrent(antes);
+    EXPECT_EQ(r, TResultadoImpressao::riIndisponivel) << erro.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "o cupom virou um arquivo na pasta de trabalho";
 }

@@ -1,5 +1,7 @@
 #include "platform/fiscal/ImpressoraTermica.h"
 
+#include "platform/os/Dispositivos.h"
+
 #include <QFile>
 #include <algorithm>
 #include <QImage>
@@ -232,8 +234,8 @@ void Enviar(const QByteArray& bytes, const QString& porta) {
                                      .arg(p.mid(4), QString::fromLocal8Bit(lp.readAllStandardError()).trimmed()));
         return;
     }
-    QFile f(p);
-    if (p.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile f(CaminhoDaPorta(p));
+    if (p.isEmpty() || !AbrirPortaParaEscrever(f))
         throw ErroImpressora(QStringLiteral("A porta da impressora não abriu: %1").arg(p.isEmpty() ? QStringLiteral("(vazia)") : p));
     f.write(bytes);
 }

@@ -1,5 +1,7 @@
 #include "platform/os/Dispositivos.h"
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <algorithm>
 #include <cups/cups.h>
@@ -35,4 +37,25 @@ QStringList PortasSeriais(const QString& pastaDev) {
     QStringList caminhos;
     for (const QString& n : nomes) caminhos << dir.filePath(n);
     return caminhos;
+}
+
+QString CaminhoDaPorta(const QString& porta) {
+    const QString p = porta.trimmed();
+    static const QRegularExpression windows(QStringLiteral("^(COM|LPT)([1-9][0-9]?):?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = windows.match(p); m.hasMatch()) {
+        const int n = m.captured(2).toInt() - 1;
+        return m.captured(1).compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("/dev/ttyS%1").arg(n)
+                   : QStringLiteral("/dev/lp%1").arg(n);
+    }
+    static const QRegularExpression dispositivo(QStringLiteral("^(tty[A-Za-z]+[0-9]+|lp[0-9]+|usb/lp[0-9]+)$"));
+    if (dispositivo.match(p).hasMatch()) return QStringLiteral("/dev/") + p;
+    return p;
+}
+
+bool AbrirPortaParaEscrever(QFile& arquivo, QIODevice::OpenMode extra) {
+    QIODevice::OpenMode modo = QIODevice::WriteOnly | QIODevice::Append | extra;
+    if (arquivo.fileName().startsWith(QLatin1String("/dev/"))) modo |= QIODevice::ExistingOnly;
+    return arquivo.open(modo);
 }

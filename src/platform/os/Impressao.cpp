@@ -1,5 +1,7 @@
 #include "platform/os/Impressao.h"
 
+#include "platform/os/Dispositivos.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -126,9 +128,10 @@ TResultadoImpressao EnviarBruto(const QString& destino, const QByteArray& dados,
     }
     QString caminho = destino.trimmed();
     if (caminho.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) caminho = QUrl(caminho).toLocalFile();
+    caminho = CaminhoDaPorta(caminho);
     QFile f(caminho);
     // A device (/dev/usb/lp0) is written as it is; a file gets the job appended.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!AbrirPortaParaEscrever(f, QIODevice::Unbuffered)) {
         erro = QStringLiteral("não foi possível abrir %1: %2").arg(caminho, f.errorString());
         return TResultadoImpressao::riIndisponivel;
     }
