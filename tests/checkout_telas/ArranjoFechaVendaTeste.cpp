@@ -86,3 +86,17 @@ TEST(ArranjoFechaVenda, CupomNaMaiorFonteEmQueCabemQuarentaColunas) {
     EXPECT_EQ(FonteDoCupom(1000, 15, linha), 20);
     EXPECT_EQ(FonteDoCupom(300, 15, linha), 11) << "nenhuma cabe: fica a menor";
 }
+
+TEST(ArranjoFechaVenda, ResumoCresceComOsPaineisQueAparecem) {
+    const TArranjoResumo nenhum = ArranjoDoResumo({false, false, false});
+    EXPECT_EQ(nenhum.Altura, 44);
+    EXPECT_TRUE(nenhum.Reguas.isEmpty()) << "so o subtotal, sem linhas";
+    const TArranjoResumo todos = ArranjoDoResumo({true, true, true});
+    EXPECT_EQ(todos.Topos, QList<int>({44, 98, 152}));
+    EXPECT_EQ(todos.Reguas, QList<int>({36, 96, 150}));
+    EXPECT_EQ(todos.Altura, 214);
+    const TArranjoResumo divisao = ArranjoDoResumo({false, false, true});
+    EXPECT_EQ(divisao.Topos, QList<int>({-1, -1, 44}));
+    EXPECT_EQ(divisao.Reguas, QList<int>({36}));
+    EXPECT_EQ(divisao.Altura, 106);
+}

@@ -58,3 +58,20 @@ int FonteDoCupom(int larguraCartao, int larguraBarra, const std::function<int(in
         if (larguraDaLinha(px) + larguraBarra + 10 <= larguraCartao - 28) return px;
     return 11;
 }
+
+TArranjoResumo ArranjoDoResumo(const QList<bool>& visiveis) {
+    TArranjoResumo a;
+    int topo = 44, ultimo = -1;
+    for (const bool visivel : visiveis) {
+        if (!visivel) {
+            a.Topos << -1;
+            continue;
+        }
+        a.Reguas << (ultimo < 0 ? 36 : ultimo + 52);
+        a.Topos << topo;
+        ultimo = topo;
+        topo += 54;
+    }
+    if (ultimo >= 0) a.Altura = ultimo + 50 + 12;
+    return a;
+}

@@ -39,3 +39,14 @@ int LarguraDoCartaoCupom(int larguraPagina);
 // of 40 characters (`larguraDaLinha` at that size) plus the scroll bar and 10
 // fits the card less 28; 11 when none does.
 int FonteDoCupom(int larguraCartao, int larguraBarra, const std::function<int(int pixels)>& larguraDaLinha);
+
+// The summary card: the subtotal on top; with any of its panels (discount,
+// surcharge, bill split) showing, a separator at 36 and the first panel at 44,
+// each 50 high and the next 54 lower, a separator in each gap, the card ending
+// 12 below the last one; 44 high with none.
+struct TArranjoResumo {
+    QList<int> Topos;   // one per panel, -1 when hidden
+    QList<int> Reguas;  // up to three separator lines
+    int Altura = 44;
+};
+TArranjoResumo ArranjoDoResumo(const QList<bool>& visiveis);

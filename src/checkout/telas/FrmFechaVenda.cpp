@@ -312,54 +312,46 @@ QWidget* TfrmFechaVenda::MontarLateral(QWidget* pai) {
     auto* v = new QVBoxLayout(lateral);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
+    // The summary card is placed by ArrumarResumo: the subtotal, then the
+    // panels that show, each 50 pixels high and 240 wide.
     auto* resumo = Cartao(lateral, QStringLiteral("pnlResumoFPG"));
-    auto* rv = new QVBoxLayout(resumo);
-    rv->setContentsMargins(14, 10, 14, 10);
-    auto* linhaSub = new QHBoxLayout;
-    linhaSub->addWidget(Rotulo(resumo, QStringLiteral("rotSubtotalTit"), QStringLiteral("Subtotal"), 12, false, kApagado));
+    FCartaoResumo = resumo;
+    resumo->installEventFilter(this);
+    connect(resumo, &TPainelBS::OnPintar, this, [this](TPainelBS* c, QPainter& p) {
+        for (const int y : m_reguasResumo) p.fillRect(QRect(14, y, c->width() - 28, 1), QCor(0xDEE2E6));
+    });
+    Rotulo(resumo, QStringLiteral("rotSubtotalTit"), QStringLiteral("Subtotal"), 12, false, kApagado)->setGeometry(14, 10, 120, 20);
     FRotSubtotal = Rotulo(resumo, QStringLiteral("rotSubtotal"), QString(), 14, true, Neutro::TextoEscuro);
-    FRotSubtotal->setAlignment(Qt::AlignRight);
-    linhaSub->addWidget(FRotSubtotal, 1);
-    rv->addLayout(linhaSub);
-    auto painelDePar = [&](const QString& nome, const QString& titulo, QLineEdit*& pct, QLineEdit*& valor, const QString& np,
-                           const QString& nv) {
+    FRotSubtotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto painel = [&](const QString& nome, const QString& titulo) {
         auto* p = new QWidget(resumo);
         p->setObjectName(nome);
-        auto* pv = new QVBoxLayout(p);
-        pv->setContentsMargins(0, 4, 0, 0);
-        pv->addWidget(Rotulo(p, nome + QStringLiteral("Tit"), titulo, 11, true, kApagado));
-        auto* ph = new QHBoxLayout;
+        p->resize(240, 50);
+        Rotulo(p, nome + QStringLiteral("Tit"), titulo, 11, true, kApagado)->setGeometry(0, 0, 240, 16);
+        return p;
+    };
+    auto painelDePar = [&](const QString& nome, const QString& titulo, QLineEdit*& pct, QLineEdit*& valor, const QString& np,
+                           const QString& nv) {
+        QWidget* p = painel(nome, titulo);
         pct = CampoValor(p, np, 60);
+        pct->setGeometry(0, 20, 60, 28);
         valor = CampoValor(p, nv, 162);
-        ph->addWidget(pct);
-        ph->addWidget(valor);
-        pv->addLayout(ph);
-        rv->addWidget(p);
+        valor->setGeometry(66, 20, 162, 28);
         return p;
     };
     PnDesconto = painelDePar(QStringLiteral("PnDesconto"), QString::fromUtf8("F4 · Desconto (% e R$)"), edtPercenutal, edtDesconto,
                              QStringLiteral("edtPercenutal"), QStringLiteral("edtDesconto"));
     pnACrescimo = painelDePar(QStringLiteral("pnACrescimo"), QString::fromUtf8("F5 · Acréscimo (% e R$)"), edtPercentualAcrescimo,
                               edtAcrescimo, QStringLiteral("edtPercentualAcrescimo"), QStringLiteral("edtAcrescimo"));
-    PnDivisao = new QWidget(resumo);
-    PnDivisao->setObjectName(QStringLiteral("PnDivisao"));
-    auto* dv = new QVBoxLayout(PnDivisao);
-    dv->setContentsMargins(0, 4, 0, 0);
-    dv->addWidget(Rotulo(PnDivisao, QStringLiteral("rotDividir"), QStringLiteral("Dividir a conta entre"), 11, true, kApagado));
-    auto* dh = new QHBoxLayout;
+    PnDivisao = painel(QStringLiteral("PnDivisao"), QStringLiteral("Dividir a conta entre"));
     JvSpinEdit1 = new QSpinBox(PnDivisao);
     JvSpinEdit1->setObjectName(QStringLiteral("JvSpinEdit1"));
     JvSpinEdit1->setRange(1, 20);
-    JvSpinEdit1->setFixedWidth(56);
-    dh->addWidget(JvSpinEdit1);
-    dh->addWidget(Rotulo(PnDivisao, QStringLiteral("rotCadaUm"), QStringLiteral("cada um paga"), 11, false, kApagado));
+    JvSpinEdit1->setGeometry(0, 20, 56, 28);
+    Rotulo(PnDivisao, QStringLiteral("rotCadaUm"), QStringLiteral("cada um paga"), 11, false, kApagado)->setGeometry(62, 20, 80, 28);
     cxMaskEditPorPessoa = Rotulo(PnDivisao, QStringLiteral("cxMaskEditPorPessoa"), QString(), 12, true, Neutro::TextoEscuro);
-    cxMaskEditPorPessoa->setFixedWidth(84);
+    cxMaskEditPorPessoa->setGeometry(144, 20, 84, 28);
     cxMaskEditPorPessoa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dh->addWidget(cxMaskEditPorPessoa);
-    dh->addStretch();
-    dv->addLayout(dh);
-    rv->addWidget(PnDivisao);
     connect(JvSpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { AtualizarTela(); });
     v->addWidget(resumo);
     auto* extra = Cartao(lateral, QStringLiteral("pnlExtraFPG"));
@@ -489,6 +481,21 @@ void TfrmFechaVenda::AplicarModoDaTela() {
         w->setEnabled(m_podeEditar);
     FBtDesconto->setVisible(c.HabilitaDesconto && m_podeEditar);
     FBtAcrescimo->setVisible(c.HabilitaAcrescimo && m_podeEditar);
+    ArrumarResumo();
+    QTimer::singleShot(0, this, [this] { ArrumarRodapeFormas(); });
+}
+
+void TfrmFechaVenda::ArrumarResumo() {
+    const QList<QWidget*> paineis{PnDesconto, pnACrescimo, PnDivisao};
+    QList<bool> visiveis;
+    for (QWidget* p : paineis) visiveis << !p->isHidden();
+    const TArranjoResumo a = ArranjoDoResumo(visiveis);
+    for (int i = 0; i < paineis.size(); ++i)
+        if (a.Topos[i] >= 0) paineis[i]->move(14, a.Topos[i]);
+    m_reguasResumo = a.Reguas;
+    FCartaoResumo->setFixedHeight(a.Altura);
+    FRotSubtotal->setGeometry(14, 8, FCartaoResumo->width() - 28, 24);
+    FCartaoResumo->update();
 }
 
 // ---------------------------------------------------------------- show
@@ -872,6 +879,7 @@ bool TfrmFechaVenda::eventFilter(QObject* alvo, QEvent* e) {
         else if (alvo == TabFinaliza) FCartaoCupom->setFixedWidth(LarguraDoCartaoCupom(TabFinaliza->width()));
         else if (alvo == FCartaoDesfecho) ArrumarDesfecho();
         else if (alvo == FCartaoCupom) ArrumarCupom();
+        else if (alvo == FCartaoResumo) FRotSubtotal->setGeometry(14, 8, FCartaoResumo->width() - 28, 24);
     }
     if (e->type() == QEvent::FocusOut && alvo != edtValorPgto && alvo != DBEdit27) {
         SairDoCampo(alvo);

@@ -85,6 +85,7 @@ public:
     QLabel* FRotTotal = nullptr;
     QLabel* FRotRecebido = nullptr;
     TPainelBS* FCartaoTotal = nullptr;
+    TPainelBS* FCartaoResumo = nullptr;
     double FProgressoFPG = 0;  // the received part of the total, 0 to 1
     TBotaoPDV* btnConcluir = nullptr;
     TBotaoPDV* btnCancelar = nullptr;
@@ -128,6 +129,7 @@ private:
     void ArrumarCartoes();
     void ArrumarRodapeFormas();
     void ArrumarDesfecho();
+    void ArrumarResumo();
     void ArrumarCupom();
     void PintarBarraRecebida(TPainelBS* cartao, QPainter& p);
     void Desfecho(const std::function<bool()>& desfecho);
@@ -159,6 +161,7 @@ private:
     bool m_limparAoDigitar = false;
     bool m_arrumandoRodape = false;
     TPainelBS* m_rodapeFormas = nullptr;
+    QList<int> m_reguasResumo;
 };
 
 // The till's payment-screen seam answered by this window, registered at start-up.
