@@ -5,6 +5,7 @@
 #include "access/central/CentralConfig.h"
 #include "access/config/ConfiguracoesController.h"
 #include "access/config/DmConfiguracoes.h"
+#include "access/config/EquipamentosDoComputador.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/Segredos.h"
 #include "core/dialogs/Dialogo.h"
@@ -238,5 +239,62 @@ TEST_F(CentralTela, SemAPermissaoFiscalAsAbasFiscaisFicamSomenteLeituraComOMotiv
     EXPECT_EQ(somenteLeitura, 5);   // every tab but the NFS-e link
     // The company's own pages stay editable.
     EXPECT_TRUE(janela->ControleDe("EMPRESA.DESCONTO_MAXIMO")->parentWidget()->parentWidget()->isEnabled());
+}
+}
+
+namespace {
+// A SAT that answers, for the branch the default never reaches.
+class TSatQueResponde : public TSemEquipamentosConfigurados {
+public:
+    bool InicializarSat(TDados&, QString& resposta) override {
+        resposta = QStringLiteral("08000|SAT em operação");
+        return true;
+    }
+};
+
+// The tests of the card terminal and the SAT run on this computer only, with
+// what is saved; without a TEF manager or SAT library they say so.
+TEST_F(CentralTela, TestarTefESatSoNesteComputadorComOQueEstaGravado) {
+    Abrir();
+    auto* pagina = static_cast<TfrmCentralComputador*>(janela->Pagina(5));
+    auto* tef = pagina->findChild<TBotaoBS*>(QStringLiteral("btTestarTef"));
+    auto* sat = pagina->findChild<TBotaoBS*>(QStringLiteral("btTestarSat"));
+    ASSERT_TRUE(tef && sat);
+    EXPECT_TRUE(tef->isEnabled() && sat->isEnabled());
+
+    Digitar("VENDAS_TERMINAIS.TEF_SERVIDOR_PROD", "10.0.0.5");
+    sat->Click();
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Testar o SAT | Grave antes de testar (F2): o teste usa o que está "
+                                                   "gravado para este computador.")});
+    EXPECT_TRUE(LinhasDoLog("Configuracao").filter("testar o SAT").isEmpty());
+    ASSERT_TRUE(janela->GravarTudo());
+
+    dialogos.clear();
+    sat->Click();
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Testar o SAT | O SAT/MF-e não respondeu.\r\nNenhuma biblioteca do SAT "
+                                                   "está configurada neste computador.")});
+    EXPECT_EQ(LinhasDoLog("Configuracao").filter("testar o SAT").filter("CAIXA-01").size(), 1);
+    EXPECT_EQ(LinhasDoLog("Configuracao").filter("AVISO").filter("Nenhuma biblioteca do SAT").size(), 1);
+
+    dialogos.clear();
+    tef->Click();
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_EQ(dialogos.last(), QStringLiteral("Testar o TEF | Não foi possível ligar o TEF com o que está gravado para este "
+                                              "computador. Confira o gerenciador, o servidor e o PIN-pad."));
+    EXPECT_EQ(LinhasDoLog("Configuracao").filter("testar o TEF").filter("CAIXA-01").size(), 1);
+
+    DefinirEquipamentosDoComputador(std::make_unique<TSatQueResponde>());
+    dialogos.clear();
+    sat->Click();
+    DefinirEquipamentosDoComputador({});
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Testar o SAT | O SAT/MF-e respondeu e está pronto.")});
+
+    // Another computer chosen: the buttons go grey and a test refuses.
+    pagina->Terminais()->SetItemIndex(static_cast<int>(pagina->Terminais()->Itens().indexOf(QStringLiteral("CAIXA-02"))));
+    ASSERT_EQ(janela->DadosCentral().FNomeTerminal, QStringLiteral("CAIXA-02"));
+    EXPECT_FALSE(tef->isEnabled() || sat->isEnabled());
+    dialogos.clear();
+    pagina->TestarTef();
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Testar o TEF | O teste roda neste computador: escolha CAIXA-01 no alto.")});
 }
 }

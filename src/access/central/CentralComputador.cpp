@@ -1,6 +1,8 @@
 #include "access/central/CentralComputador.h"
 
 #include "access/config/ConfiguracoesController.h"
+#include "access/config/EquipamentosDoComputador.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "ui/kit/Botao.h"
@@ -19,6 +21,8 @@ namespace {
 const QString T = QStringLiteral("dsTerminal");
 const QString E = QStringLiteral("dsEmpresa");
 const QString P = QStringLiteral("dsParametros");
+const QString kArea = QStringLiteral("Configuracao");
+const QString kGraveAntes = QStringLiteral("O teste roda neste computador, com o que está gravado: grave antes de testar.");
 const QString kSomenteLeitura =
     QStringLiteral("Somente leitura: o seu usuário não tem a permissão \"Central: este computador\".");
 }
@@ -224,6 +228,13 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
           {"0", "1", "2", "3", "4"});
     Lista(QStringLiteral("Via do cliente"), T, "TEF_VIA_CLIENTE",
           {QStringLiteral("Imprimir"), QStringLiteral("Perguntar"), QStringLiteral("Não imprimir")}, {"0", "1", "2"});
+    btTestarTef = Acao(QStringLiteral("Testar o TEF"), QStringLiteral("Testar o TEF"),
+                       QStringLiteral("Liga o TEF deste computador com o que está gravado e abre o menu administrativo do "
+                                      "gerenciador"),
+                       [this] { TestarTef(); })
+                      ->findChild<TBotaoBS*>();
+    btTestarTef->setObjectName(QStringLiteral("btTestarTef"));
+    Nota(QStringLiteral("Antes de testar"), kGraveAntes);
 
     m_abas << NovaAba(QStringLiteral("SAT"), QStringLiteral("Vale para o computador escolhido acima; o código de "
                                                              "ativação, para a empresa."));
@@ -237,6 +248,12 @@ TfrmCentralComputador::TfrmCentralComputador(QWidget* pai) : TPaginaCentral(QStr
           {"satNenhum", "satDinamico_cdecl", "satDinamico_stdcall", "mfe_Integrador_XML"});
     Marcar(QStringLiteral("Usar o emulador do SAT"), T, "MODELO_SAT_DLL");
     Texto(QStringLiteral("Código de ativação do SAT"), P, "CODIGO_ATIVACAO", {}, TTipoCampoCentral::Senha);
+    btTestarSat = Acao(QStringLiteral("Testar o SAT"), QStringLiteral("Testar o SAT"),
+                       QStringLiteral("Liga o SAT deste computador com o que está gravado e diz se ele respondeu"),
+                       [this] { TestarSat(); })
+                      ->findChild<TBotaoBS*>();
+    btTestarSat->setObjectName(QStringLiteral("btTestarSat"));
+    Nota(QStringLiteral("Antes de testar o SAT"), kGraveAntes);
 }
 
 void TfrmCentralComputador::DefinirTerminais(std::function<bool(const QString&)> aTrocarTerminal,
@@ -260,6 +277,7 @@ bool TfrmCentralComputador::EsteEscolhido() const {
 
 void TfrmCentralComputador::AtualizarBotoes() {
     btExcluirTerminal->setEnabled(FPodeMudar && !lsTerminal->Texto().trimmed().isEmpty() && !EsteEscolhido());
+    for (QWidget* b : {btTestarTef, btTestarSat}) b->setEnabled(FPodeMudar && EsteEscolhido());
 }
 
 void TfrmCentralComputador::ExcluirTerminal() {
@@ -343,4 +361,59 @@ void TfrmCentralComputador::AplicarPermissao(const TPodeConfig& aPode) {
     AtualizarBotoes();
     if (FPodeMudar) return;
     for (QWidget* aba : m_abas) SomenteLeitura(aba, kSomenteLeitura);
+}
+
+bool TfrmCentralComputador::PodeTestar(const QString& aTitulo) {
+    if (!EsteEscolhido()) {
+        Avisar(aTitulo, QStringLiteral("O teste roda neste computador: escolha %1 no alto.").arg(FEste));
+        return false;
+    }
+    if (m_controlador) {
+        m_controlador->ConsolidarEdicao();
+        for (const TAlteracaoConfig& a : m_controlador->Alteracoes())
+            if (a.tabela == QLatin1String("VENDAS_TERMINAIS")) {
+                Avisar(aTitulo, QStringLiteral("Grave antes de testar (F2): o teste usa o que está gravado para este computador."));
+                return false;
+            }
+    }
+    return true;
+}
+
+void TfrmCentralComputador::TestarTef() {
+    const QString titulo = QStringLiteral("Testar o TEF");
+    if (!m_dados || !PodeTestar(titulo)) return;
+    LogPasso(kArea, QStringLiteral("testar o TEF"), FEste);
+    if (!InicializaTef(*m_dados)) {
+        LogAviso(kArea, QStringLiteral("testar o TEF"), QStringLiteral("não inicializou"));
+        MostrarErro(titulo, QStringLiteral("Não foi possível ligar o TEF com o que está gravado para este computador. "
+                                           "Confira o gerenciador, o servidor e o PIN-pad."));
+        return;
+    }
+    LogInfo(kArea, QStringLiteral("testar o TEF"), QStringLiteral("ligado; abrindo o administrativo"));
+    try {
+        EquipamentosDoComputador().AdministrativoTef(*m_dados);
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("testar o TEF"), QStringLiteral("administrativo: ") + MensagemDaExcecao(e));
+        MostrarErro(titulo, MensagemDaExcecao(e));
+    }
+}
+
+void TfrmCentralComputador::TestarSat() {
+    const QString titulo = QStringLiteral("Testar o SAT");
+    if (!m_dados || !PodeTestar(titulo)) return;
+    LogPasso(kArea, QStringLiteral("testar o SAT"), FEste);
+    QString resposta;
+    bool respondeu = false;
+    try {
+        respondeu = EquipamentosDoComputador().InicializarSat(*m_dados, resposta);
+    } catch (const std::exception& e) {
+        resposta = MensagemDaExcecao(e);
+    }
+    if (respondeu) {
+        LogInfo(kArea, QStringLiteral("testar o SAT"), QStringLiteral("respondeu"));
+        InformarSucesso(titulo, QStringLiteral("O SAT/MF-e respondeu e está pronto."));
+        return;
+    }
+    LogAviso(kArea, QStringLiteral("testar o SAT"), QStringLiteral("não respondeu: ") + resposta);
+    Avisar(titulo, QStringLiteral("O SAT/MF-e não respondeu.\r\n") + resposta);
 }

@@ -26,16 +26,23 @@ public:
     QStringList OpcoesDePorta() const;
     QStringList OpcoesDeImpressora() const;
     void EscolherPara(const QString& aCampo, const QStringList& aOpcoes, const QString& aTitulo);
+    // Start this computer's card terminal or SAT with what is saved for it.
+    void TestarTef();
+    void TestarSat();
 
 private:
     void TerminalTrocou();
     void AtualizarBotoes();
     bool EsteEscolhido() const;
+    // A test runs only on this computer and only with its changes saved.
+    bool PodeTestar(const QString& aTitulo);
     std::function<bool(const QString&)> FTrocarTerminal;
     int FTerminalAtual = 0;
     bool FMudandoTerminal = false;
     TCampoLista* lsTerminal = nullptr;
     TBotaoIcone* btExcluirTerminal = nullptr;
+    QWidget* btTestarTef = nullptr;
+    QWidget* btTestarSat = nullptr;
     QString FEste;
     bool FPodeMudar = true;
     QList<QWidget*> m_abas;
