@@ -20,6 +20,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasCadastros(registro);
     RegistrarTelasCatalogo(registro);
     RegistrarTelasPDV(registro);
+    InstalarJanelasPDV();
     RegistrarTelasFechamento(registro);
     RegistrarTelasNFCe(registro);
     RegistrarTelasNFe(registro);

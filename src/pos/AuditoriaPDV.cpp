@@ -216,8 +216,18 @@ QString RecusaDoMotivo(int indice, const QString& detalhe) {
     return {};
 }
 
+namespace {
+std::shared_ptr<IJanelaMotivo>& JanelaMotivo() {
+    static std::shared_ptr<IJanelaMotivo> janela;
+    return janela;
+}
+}  // namespace
+
+void DefinirJanelaMotivo(std::shared_ptr<IJanelaMotivo> janela) { JanelaMotivo() = std::move(janela); }
+
 bool PedirMotivo(const QString& ATitulo, const QString& APrompt, QString& Motivo) {
     Motivo.clear();
+    if (const std::shared_ptr<IJanelaMotivo> janela = JanelaMotivo()) return janela->Pedir(ATitulo, APrompt, Motivo);
     QStringList botoes = MotivosDeAuditoria();
     botoes << QStringLiteral("Cancelar");
     const int escolha = Escolher(ATitulo, APrompt, botoes, {}, QStringLiteral("fica registrado na auditoria"), int(botoes.size()) - 1);

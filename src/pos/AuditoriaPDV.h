@@ -11,6 +11,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QString>
+#include <memory>
 
 class TDados;
 
@@ -52,3 +53,12 @@ QString RecusaDoMotivo(int indice, const QString& detalhe);
 // Asks the operator for the reason through the dialog routines; false (and
 // an empty reason) when given up.
 bool PedirMotivo(const QString& ATitulo, const QString& APrompt, QString& Motivo);
+
+// The till's own reason window, installed by the program's start-up; without
+// it PedirMotivo asks through the dialog routines (a list, then the detail).
+class IJanelaMotivo {
+public:
+    virtual ~IJanelaMotivo() = default;
+    virtual bool Pedir(const QString& titulo, const QString& prompt, QString& motivo) = 0;
+};
+void DefinirJanelaMotivo(std::shared_ptr<IJanelaMotivo> janela);

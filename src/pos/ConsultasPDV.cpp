@@ -53,7 +53,9 @@ TConfigPDV LerConfigPDV(TDados& d) {
 }
 
 TTerminalPDV LerTerminalPDV(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select first 1 EH_CAIXA, PDV, RESTAURANTE, DELIVERY, USA_TEF, LER_PESO, IMPRIME "
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 EH_CAIXA, PDV, RESTAURANTE, DELIVERY, USA_TEF, LER_PESO, IMPRIME, "
+                                          "BALANCA_PORTA, BALANCA_MARCA, BALANCA_HANDSHAKING, BALANCA_PARIDADE, "
+                                          "BALANCA_STOPBITS, BALANCA_DATABITS, BALANCA_VELOCIDADE "
                                           "from VENDAS_TERMINAIS where upper(NOME) = upper(:NOME)"));
     q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
     q.Abrir();
@@ -67,6 +69,13 @@ TTerminalPDV LerTerminalPDV(TDados& d) {
     t.UsaTef = EhS(q.Campo(4));
     t.LerPeso = EhS(q.Campo(5));
     t.Imprime = EhS(q.Campo(6));
+    t.BalancaPorta = q.Campo(7).ComoTexto().trimmed();
+    t.BalancaMarca = q.Campo(8).ComoTexto().trimmed();
+    t.BalancaHandshaking = q.Campo(9).ComoTexto().trimmed();
+    t.BalancaParidade = q.Campo(10).ComoTexto().trimmed();
+    t.BalancaStopBits = q.Campo(11).ComoTexto().trimmed();
+    t.BalancaDataBits = q.Campo(12).ComoTexto().trimmed();
+    t.BalancaVelocidade = q.Campo(13).ComoTexto().trimmed();
     return t;
 }
 

@@ -44,6 +44,9 @@ struct TTerminalPDV {
     bool EhCaixa = false;
     bool PDV = true, Restaurante = false, Delivery = false;
     bool UsaTef = false, LerPeso = false, Imprime = false;
+    // The checkout scale, as the terminal keeps it (numbers as text).
+    QString BalancaPorta, BalancaMarca, BalancaHandshaking, BalancaParidade, BalancaStopBits, BalancaDataBits,
+        BalancaVelocidade;
 };
 TTerminalPDV LerTerminalPDV(TDados& dados);
 

@@ -25,7 +25,7 @@ QString ColunasProdutoPDV() {
         "PRO.CODIGO, PRO.DESCRICAO, PRO.CODBARRA, PRO.UNIDADE, PRO.PR_VENDA, PRO.PR_CUSTO, PRO.E_MEDIO, "
         "PRO.PRECO_ATACADO, PRO.QTD_ATACADO, PRO.QTD_ATUAL, PRO.SERVICO, PRO.GRADE, PRO.SERIAL, PRO.PREFIXO_BALANCA, "
         "PRO.DESCONTO, PRO.INICIO_PROMOCAO, PRO.FIM_PROMOCAO, PRO.PRECO_PROMO_VAREJO, PRO.PRECO_PROMO_ATACADO, "
-        "PRO.COMPOSICAO, PRO.FABRICADO, PRO.CONTROLA_LOTE");
+        "PRO.COMPOSICAO, PRO.FABRICADO, PRO.CONTROLA_LOTE, PRO.PRODUTO_PESADO");
 }
 
 TProdutoPDV LerProdutoPDV(const TConsulta& q) {
@@ -45,6 +45,7 @@ TProdutoPDV LerProdutoPDV(const TConsulta& q) {
     p.Servico = EhS(q.Campo(QStringLiteral("SERVICO")));
     p.Grade = EhS(q.Campo(QStringLiteral("GRADE")));
     p.Serial = EhS(q.Campo(QStringLiteral("SERIAL")));
+    p.Pesado = EhS(q.Campo(QStringLiteral("PRODUTO_PESADO")));
     p.Kit = EhS(q.Campo(QStringLiteral("COMPOSICAO"))) && !EhS(q.Campo(QStringLiteral("FABRICADO")));
     p.ControlaLote = EhS(q.Campo(QStringLiteral("CONTROLA_LOTE")));
     p.InicioPromocao = q.Campo(QStringLiteral("INICIO_PROMOCAO")).ComoData();

@@ -20,6 +20,7 @@ struct TProdutoPDV {
     Decimal PrVenda, PrCusto, EMedio, PrecoAtacado, QtdAtacado, QtdAtual, DescontoMaximo;
     Decimal PromoVarejo, PromoAtacado;
     bool Servico = false, Grade = false, Serial = false;
+    bool Pesado = false;  // PRODUTO_PESADO: the quantity comes from the checkout scale
     // A kit sold from its components (COMPOSICAO 'S', not manufactured); batches controlled.
     bool Kit = false, ControlaLote = false;
     QDate InicioPromocao, FimPromocao;

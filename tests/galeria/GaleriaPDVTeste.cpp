@@ -1,8 +1,11 @@
 // The till drawn into the gallery at the two screen sizes it is laid out for:
 // empty, with items, and with the description search open.
 #include "pos_telas/BaseTelaPDV.h"
+#include "pos/telas/FormMotivo.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -51,3 +54,16 @@ TEST_P(GaleriaPDV, VazioComItensEComBusca) {
 
 INSTANTIATE_TEST_SUITE_P(Telas, GaleriaPDV, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
                          [](const auto& info) { return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString(); });
+
+// The reason window of the till's audited actions, with a reason chosen and its detail.
+TEST(GaleriaMotivo, JanelaDoMotivo) {
+    TFormMotivo janela(QStringLiteral("Cancelamento de cupom"), QStringLiteral("Informe o motivo do cancelamento desta venda:"));
+    janela.cbMotivo->setCurrentIndex(4);
+    janela.edtDetalhe->setText(QStringLiteral("etiqueta da gôndola antiga"));
+    janela.show();
+    QApplication::processEvents();
+    const QPixmap px = janela.grab();
+    ASSERT_FALSE(px.isNull());
+    EXPECT_EQ(px.size(), QSize(470, 374));
+    EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-motivo.png")));
+}

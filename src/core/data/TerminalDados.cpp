@@ -172,11 +172,35 @@ void AplicaNomeDoSistema(TDados& dados) {
 
 QString TituloDoSistema() { return g_titulo; }
 
-QString LogoDaTela(TDados& dados, const QString& aColuna, const QString& aTela) {
+namespace {
+// The CONFIG columns that hold a screen's logo file: the only identifiers the
+// logo routines put into their SQL.
+bool EhColunaDeLogo(const QString& coluna) {
     static const QStringList colunas = {QStringLiteral("TELA_FUNDO_LOGIN"), QStringLiteral("TELA_FUNDO"),
                                         QStringLiteral("TELA_ABERTURA")};
+    return colunas.contains(coluna);
+}
+
+// The number of CONFIG rows written.
+int GravarColunaDeLogo(TDados& dados, const QString& coluna, const QString& caminho) {
+    TConsulta u(dados.Conexao, QStringLiteral("update CONFIG set %1 = :P").arg(coluna), &dados.Transacao);
+    u.Param(QStringLiteral("P")) = caminho;
+    u.Executar();
+    const int gravadas = u.RegistrosAfetados();
+    if (dados.Transacao.Ativa()) dados.Transacao.Commit();
+    return gravadas;
+}
+}  // namespace
+
+bool GravarLogoDaTela(TDados& dados, const QString& aColuna, const QString& caminho) {
     const QString coluna = aColuna.toUpper();
-    if (!colunas.contains(coluna)) return {};
+    if (!EhColunaDeLogo(coluna)) return false;
+    return GravarColunaDeLogo(dados, coluna, caminho) > 0;
+}
+
+QString LogoDaTela(TDados& dados, const QString& aColuna, const QString& aTela) {
+    const QString coluna = aColuna.toUpper();
+    if (!EhColunaDeLogo(coluna)) return {};
     const QString evento = QStringLiteral("logo ") + aTela;
     try {
         TConsulta q(dados.Conexao, QStringLiteral("select %1 from CONFIG").arg(coluna));
@@ -196,10 +220,7 @@ QString LogoDaTela(TDados& dados, const QString& aColuna, const QString& aTela) 
                      QStringLiteral("o arquivo gravado nao existe: ") + gravado +
                          (achado.isEmpty() ? QString() : QStringLiteral(" -- usando ") + achado));
         } else if (!achado.isEmpty() && !q.Vazia()) {
-            TConsulta u(dados.Conexao, QStringLiteral("update CONFIG set %1 = :P").arg(coluna), &dados.Transacao);
-            u.Param(QStringLiteral("P")) = achado;
-            u.Executar();
-            if (dados.Transacao.Ativa()) dados.Transacao.Commit();
+            GravarColunaDeLogo(dados, coluna, achado);
             LogInfo(kMarca, evento, QStringLiteral("CONFIG.") + coluna + QStringLiteral(" estava vazio; gravado ") + achado);
         }
         return achado;

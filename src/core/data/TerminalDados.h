@@ -32,6 +32,10 @@ QString TituloDoSistema();
 // Logo file of a screen: CONFIG column ("TELA_FUNDO_LOGIN", "TELA_FUNDO" or
 // "TELA_ABERTURA") or Img/logo-<tela>.<png|jpg|jpeg|bmp> beside the program.
 QString LogoDaTela(TDados& dados, const QString& aColuna, const QString& aTela);
+// Writes the logo file of a screen into its CONFIG column (the same three
+// columns) and commits; false for any other column or when the installation
+// has no CONFIG row to hold it.
+bool GravarLogoDaTela(TDados& dados, const QString& aColuna, const QString& caminho);
 // Name and phones printed as the system name on fiscal documents.
 QString NomeDoSistemaNosDocumentos(TDados& dados);
 // Logo file of printed documents (VENDAS_PARAMETROS.LOGOMARCA) or empty.

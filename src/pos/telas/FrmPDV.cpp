@@ -11,6 +11,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "pos/AuditoriaPDV.h"
+#include "pos/BalancaPDV.h"
 #include "pos/CaixaPDV.h"
 #include "pos/CancelamentoPDV.h"
 #include "pos/FinalizacaoPDV.h"
@@ -31,6 +32,7 @@
 #include "pos/telas/OciosidadePDV.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/FrmRemoveProduto.h"
+#include "pos/telas/frmPedirSerie.h"
 #include "pos/telas/frmImportarPDV.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "pos/telas/TecladoPDV.h"
@@ -376,6 +378,8 @@ QWidget* TFrmPDV::MontarLateral() {
     imagem->setMinimumSize(1, 1);
     imagem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     imagem->setStyleSheet(QStringLiteral("color: #DEE5E6;"));
+    imagem->setToolTip(QString::fromUtf8("Duplo clique: trocar a imagem do caixa"));
+    imagem->installEventFilter(this);
     MostrarFotoProduto();
     auto* fv = new QVBoxLayout(foto);
     fv->setContentsMargins(10, 10, 10, 10);
@@ -670,6 +674,7 @@ void TFrmPDV::FormShow() {
     MostraCaixa();
     AtualizarVenda();
     FocarProduto();
+    ConfigurarBalanca();
     // Showing the till counts as use: the idle count starts here.
     NotarEntradaDoUsuario();
     if (CaixaAberto)
@@ -679,6 +684,7 @@ void TFrmPDV::FormShow() {
     lblTempoOcioso->setVisible(Config.BloqueioInatividade);
     LogFim(kPDV, QStringLiteral("montando a tela do caixa"), QString(), inicio);
     m_mostrando = false;
+    CarregarImagemDeFundo();
 }
 
 void TFrmPDV::TimerInatividadeTimer() {
@@ -1031,6 +1037,12 @@ void TFrmPDV::MostrarFotoProduto() {
         Image2->setPixmap(foto.scaled(Image2->size().expandedTo(QSize(120, 120)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         return;
     }
+    if (!FImagemFundo.isNull()) {
+        Image2->setText(QString());
+        Image2->setPixmap(FImagemFundo.scaled(Image2->size().expandedTo(QSize(120, 120)), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
+        return;
+    }
     Image2->setPixmap(QPixmap());
     Image2->setText(GlifoOuAlternativa(QString(QChar(0xE719)), QString()));
     if (TemFonteDeIcones()) Image2->setFont(FonteDeIcones(96));
@@ -1102,11 +1114,12 @@ void TFrmPDV::EdtProdutoPEnter() {
             if (m_busca->LocalizarProdutoPorEntrada(vPesquisa, entrada, ajustado, viaEmbalagem)) {
                 resolvido = true;
                 EdtProdutoP->setText(ajustado);
+                if (!LerPesoDaBalanca()) return DesistirDaEntrada();
                 AtualizarCamposDoProduto();
                 if (viaEmbalagem) {
                     LogPasso(kPDV, QStringLiteral("EdtProdutoPKeyPress inclusao_imediata_embalagem grade=%1 serial=%2")
                                        .arg(m_busca->Produto()->Grade ? "S" : "N", m_busca->Produto()->Serial ? "S" : "N"));
-                    InserirDosCampos();
+                    if (PedirSerieEInserir()) InserirDosCampos();
                     return;
                 }
             } else if (EhNumero(vPesquisa)) {
@@ -1122,6 +1135,7 @@ void TFrmPDV::EdtProdutoPEnter() {
             }
             const QString prefixo = estrela > 0 ? entrada.left(estrela + 1) : QString();
             if (ehCaixaRapido != QLatin1String("S")) EdtProdutoP->setText(prefixo + m_busca->Produto()->Descricao.trimmed());
+            if (!LerPesoDaBalanca()) return DesistirDaEntrada();
             AtualizarCamposDoProduto();
         }
         MostrarBusca(false);
@@ -1136,6 +1150,7 @@ void TFrmPDV::EdtProdutoPEnter() {
         AjustarModoCaixaRapido();
         AtualizarCandidato();
         if (!EscolherGrade()) return;
+        if (!PedirSerieEInserir()) return;
         if (ehCaixaRapido == QLatin1String("S")) {
             InserirDosCampos();
         } else {
@@ -1174,6 +1189,22 @@ bool TFrmPDV::EscolherGrade() {
     return true;
 }
 
+// A product that controls serials takes the unit's serial from its window;
+// false when the cashier left it without one (nothing enters).
+bool TFrmPDV::PedirSerieEInserir() {
+    m_item->vSerie = QStringLiteral("0");
+    if (!m_busca->Produto() || !m_busca->Produto()->Serial) return true;
+    const int serie = TfrmPedirSerie::Pedir(d, m_busca->Produto()->Codigo, m_busca->Produto()->Descricao, this);
+    if (serie <= 0) {
+        // The quick till starts over from an empty field.
+        if (ehCaixaRapido == QLatin1String("S")) LimparEntrada();
+        FocarProduto();
+        return false;
+    }
+    m_item->vSerie = QString::number(serie);
+    return true;
+}
+
 // The line enters with the entry row's values.
 void TFrmPDV::InserirDosCampos() {
     if (!m_busca->Produto()) return;
@@ -1181,8 +1212,11 @@ void TFrmPDV::InserirDosCampos() {
     const Decimal preco = Numero(edtPrecoP->text()).value_or(Decimal());
     TCamposEntradaPDV& c = m_venda->Campos;
     c.Produto = EdtProdutoP->text();
-    c.Qtd = ehCaixaRapido == QLatin1String("S") && !EdtProdutoP->text().contains(QLatin1Char('*')) ? QStringLiteral("1")
-                                                                                                   : qtd.ParaTexto();
+    // The quick till sells one unit unless the entry says how many or the scale weighed it.
+    const bool pesado = Terminal.LerPeso && m_busca->Produto()->Pesado;
+    c.Qtd = ehCaixaRapido == QLatin1String("S") && !pesado && !EdtProdutoP->text().contains(QLatin1Char('*'))
+                ? QStringLiteral("1")
+                : qtd.ParaTexto();
     const int estrela = EdtProdutoP->text().indexOf(QLatin1Char('*'));
     if (estrela > 0) c.Qtd = Numero(EdtProdutoP->text().left(estrela)).value_or(Decimal::DeInteiro(1)).ParaTexto();
     c.Preco = preco.ParaTexto();
@@ -1190,6 +1224,11 @@ void TFrmPDV::InserirDosCampos() {
     const TItemPDV::TResultado r = m_item->InsereItemDosCampos();
     LimparEntrada();
     if (r.Desfecho == TItemPDV::TDesfecho::Lancado || r.Desfecho == TItemPDV::TDesfecho::Somado) AtualizarVenda();
+    FocarProduto();
+}
+
+void TFrmPDV::DesistirDaEntrada() {
+    LimparEntrada();
     FocarProduto();
 }
 
@@ -1206,6 +1245,10 @@ void TFrmPDV::LimparEntrada() {
 // ---------------------------------------------------------------- keys
 
 bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image2 && e->type() == QEvent::MouseButtonDblClick) {
+        RodarComando([this] { Image2DblClick(); });
+        return true;
+    }
     if (o == FPilulaServidor && e->type() == QEvent::MouseButtonRelease) {
         RodarComando([this] { PilulaServidorClick(); });
         return true;

@@ -19,6 +19,7 @@
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class TBalancaPDV;
 class TBotaoPDV;
 class TBuscaProdutoPDV;
 class TDados;
@@ -182,6 +183,14 @@ public:
     QString FEstadoPilula;
     QTimer* FTimerServidor = nullptr;
     void EmBreve(const QString& comando);
+    // The till's picture in the photo panel (CONFIG.TELA_FUNDO, else
+    // Img/logo-pdv beside the program, else the built-in image); a double
+    // click on it chooses another file.
+    QString FCaminhoFundo;
+    QPixmap FImagemFundo;
+    std::function<QString()> EscolherArquivoDoFundo;
+    void CarregarImagemDeFundo();
+    void Image2DblClick();
     // "Configurar este computador": the configuration centre's page of this
     // computer alone; the screen is built again when something was saved.
     void ConfigurarEsteComputadorClick();
@@ -194,6 +203,14 @@ public:
     void AnteciparPesquisa();
     void PesquisarPorDescricao(const QString& texto);
     void edtPrecoPEnter();
+
+    // The checkout scale (the terminal's LER_PESO): connected on every
+    // showing; a weighed product takes its quantity from it, and a reading
+    // that brings no weight stops the entry.
+    std::unique_ptr<TBalancaPDV> ACBrBAL1;
+    void ConfigurarBalanca();
+    bool LerPesoDaBalanca();
+    void ACBrBAL1LePeso(const Decimal& peso, const QString& resposta);
 
 signals:
     // Raised after the lines of the sale were painted anew.
@@ -228,7 +245,10 @@ private:
     void AjustarModoCaixaRapido();
     void AtualizarCamposDoProduto();
     void LimparEntrada();
+    // The entry row emptied and the product field focused: nothing enters.
+    void DesistirDaEntrada();
     bool EscolherGrade();
+    bool PedirSerieEInserir();
     void InserirDosCampos();
     void ProdutoNaoEncontrado();
     bool CandidatoDaLista();

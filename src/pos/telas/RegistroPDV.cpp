@@ -3,9 +3,12 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/TerminalDados.h"
+#include "pos/telas/FormMotivo.h"
 #include "pos/telas/FrmPDV.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
+
+void InstalarJanelasPDV() { InstalarJanelaMotivo(); }
 
 void RegistrarTelasPDV(TRegistroShell& registro) {
     // The user and the internet state are the main window's own.

@@ -4,3 +4,6 @@
 class TRegistroShell;
 
 void RegistrarTelasPDV(TRegistroShell& registro);
+// The till's own windows behind the rules' seams (the reason window of the
+// audited actions); the program's start-up installs them.
+void InstalarJanelasPDV();
