@@ -19,6 +19,8 @@
 #include "catalog/SerieProduto.h"
 #include "catalog/telas/FrmAcerta.h"
 #include "catalog/telas/FrmSeriesProduto.h"
+#include "catalog/telas/FrmTabelaPreco.h"
+#include "catalog/telas/FrmTabelaPrecoItens.h"
 #include "core/dialogs/Dialogo.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "ui/shell/Sidebar.h"
@@ -231,6 +233,31 @@ TEST_F(Galeria, Produtos) {
         cadastro.MostrarSecao(i);
         Salvar(&cadastro, QStringLiteral("produto-cadastro-") + QLatin1String(secoes[i]));
     }
+}
+
+TEST_F(Galeria, TabelasDePreco) {
+    InsereTela(dados->Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
+    AjustaPermissoes(*dados);
+    const char* nomes[] = {"ARROZ TIPO 1 5KG", "FEIJAO CARIOCA 1KG", "ACUCAR CRISTAL 2KG"};
+    for (int i = 0; i < 3; ++i)
+        Sql(QStringLiteral("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, PR_VENDA, ATIVO) VALUES "
+                           "(%1, 1, '%2', 1, CURRENT_DATE, %3, 'S')")
+                .arg(i + 1)
+                .arg(QLatin1String(nomes[i]))
+                .arg(20 + 5 * i));
+    Sql("INSERT INTO TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) VALUES (1, 'ATACADO', 1, 'S', 0, 'F')");
+    Sql("INSERT INTO TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) VALUES (2, 'CLIENTE VIP', 1, 'S', -10, 'P')");
+    Sql("INSERT INTO TABELA_PRECO (CODIGO, DESCRICAO, FKEMPRESA, ATIVO, ACRESCIMO, MODO) VALUES (3, 'FUNCIONARIOS', 1, 'N', 5, 'P')");
+    Sql("INSERT INTO TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR, FKEMPRESA) VALUES (1, 1, 1, 18.9, 0, 1)");
+    Sql("INSERT INTO TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR, FKEMPRESA) VALUES (2, 1, 2, 22.5, 0, 1)");
+    dados->eSupervisor = true;
+    TfrmTabelaPreco tabelas(*dados, "MnTabelaPreco");
+    Salvar(&tabelas, "tabelas-de-preco");
+    tabelas.Alterar();
+    Salvar(&tabelas, "tabelas-de-preco-edicao");
+    tabelas.Cancelar();
+    TfrmTabelaPrecoItens itens(*dados, 1, "ATACADO");
+    Salvar(&itens, "tabelas-de-preco-produtos");
 }
 
 TEST_F(Galeria, JanelasDoBanco) {

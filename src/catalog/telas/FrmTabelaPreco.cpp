@@ -10,6 +10,7 @@
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -90,9 +91,12 @@ TfrmTabelaPreco::TfrmTabelaPreco(TDados& dados, const QString& chave, QWidget* d
         else if (i.column() == kColunaTaxa && !t.PorProduto() && t.Acrescimo > Decimal()) cor = QColor(0x80, 0x00, 0x00);
         else if (i.column() == kColunaQtd && t.QtdProdutos == 0) cor = QColor(0xC0, 0xC0, 0xC0);
         if (!cor.isValid()) return;
+        const bool atual = i.row() == grade->currentIndex().row();
+        // The first column keeps the current row's mark at its left.
+        const QRect fundo = i.column() == 0 ? r.adjusted(4, 0, 0, 0) : r;
         const QRect dentro = r.adjusted(4, 2, -4, -2);
         p->save();
-        p->fillRect(dentro, i.row() == grade->currentIndex().row() ? QColor(0xE7F1FF) : QColor(Qt::white));
+        p->fillRect(fundo, QCor(FundoDaLinha(i.column(), false, atual, false, i.row() + 1, atual).fundo));
         p->setPen(cor);
         const bool numero = i.column() == kColunaTaxa || i.column() == kColunaQtd;
         p->drawText(dentro, Qt::AlignVCenter | (numero ? Qt::AlignRight : Qt::AlignLeft), i.data().toString());
