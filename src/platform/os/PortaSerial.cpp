@@ -1,5 +1,7 @@
 #include "platform/os/PortaSerial.h"
 
+#include "platform/os/Dispositivos.h"
+
 #include "platform/base/Excecao.h"
 
 #include <QElapsedTimer>
@@ -45,15 +47,10 @@ QString TextoDoErro(int erro) {
 }  // namespace
 
 QString CaminhoDaPortaSerial(const QString& porta) {
-    QString nome = porta.trimmed();
-    if (nome.isEmpty()) return {};
-    // The Windows name of a port: COM1 is the first serial port.
-    if (nome.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
-        bool ok = false;
-        const int n = nome.mid(3).toInt(&ok);
-        if (!ok || n < 1) return {};
-        nome = QStringLiteral("ttyS%1").arg(n - 1);
-    }
+    // COM1 and the bare device names are this computer's devices.
+    QString nome = CaminhoDaPorta(porta);
+    // A Windows name that names no port (COM0, COMX).
+    if (nome.isEmpty() || nome.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) return {};
     if (!nome.startsWith(QLatin1Char('/'))) nome = QStringLiteral("/dev/") + nome;
     const QString limpo = QFileInfo(nome).absoluteFilePath();
     if (!limpo.startsWith(QLatin1String("/dev/")) || limpo.contains(QLatin1String("/../"))) return {};
