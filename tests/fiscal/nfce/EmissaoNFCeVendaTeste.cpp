@@ -512,6 +512,43 @@ TEST_F(F4DoPrograma, SefazForaDoArFechaEmContingenciaEImprime) {
     EXPECT_FALSE(Impresso().isEmpty());
 }
 
+// The authority silent at the send: the unanswered number set aside, the
+// sale closed on a contingency note on the next number and its receipt
+// printed; the queue sends that note later, and the old number is voided
+// once its 10 minutes have passed, not before.
+TEST_F(F4DoPrograma, SemRespostaFechaEmContingenciaEAFilaResolveDepois) {
+    Venda(703);
+    TSefazSimulada::TPasso p;
+    p.cStat = 107;
+    sim->Roteirizar(p);
+    p.cStat = 999;                 // the send: the answer never comes
+    p.segundosSemResposta = 4;
+    sim->Roteirizar(p);
+    p.cStat = 217;                 // the key query: silent too
+    sim->Roteirizar(p);
+    EXPECT_EQ(F4(703), TDesfechoNFCe::Finalizada) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(dialogos.filter(QString::fromUtf8("Falha / A SEFAZ não respondeu ao envio da NFC-e.")).size(), 1)
+        << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select NUMERO || SITUACAO from NFCE_NUMERO_PENDENTE"), "1P");
+    EXPECT_EQ(Nota(703, "NUMERO || SITUACAO || FLAG_CONTINGENCIA"), "2OS");
+    EXPECT_EQ(Texto("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 703"), "FS");
+    EXPECT_TRUE(Impresso().contains(Nota(703, "CHAVE").left(4).toLatin1()));
+    const QString chave = Nota(703, "CHAVE");
+    // The queue, past the attempt's reservation, gets the contingency note authorised.
+    Sql("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(minute, -2, current_timestamp) where FK_VENDA = 703");
+    EXPECT_TRUE(FilaNFCeDoPrograma::Retransmitir(*dados, 703, Nota(703, "CODIGO").toInt(), certificados, sim->ArquivoCA()))
+        << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Nota(703, "SITUACAO || CHAVE"), "T" + chave);
+    // The old number waits its 10 minutes, then is voided.
+    const int inutilizacoes = sim->Requisicoes().count("inutNFe");
+    EXPECT_EQ(FilaNFCeDoPrograma::ResolverPendentes(*dados, certificados, sim->ArquivoCA()), 0);
+    EXPECT_EQ(sim->Requisicoes().count("inutNFe"), inutilizacoes);
+    Sql("update NFCE_NUMERO_PENDENTE set DATAHORA = dateadd(minute, -11, current_timestamp)");
+    EXPECT_EQ(FilaNFCeDoPrograma::ResolverPendentes(*dados, certificados, sim->ArquivoCA()), 1) << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Texto("select NUMERO || SITUACAO from NFCE_NUMERO_PENDENTE"), "1I");
+    EXPECT_EQ(Texto("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = 703"), "FS");
+}
+
 TEST_F(F4DoPrograma, RecusaMostraOMotivoEDeixaAVendaAberta) {
     Venda(703);
     Sql("update VENDAS_PARAMETROS set VERSAODF = 2 where EMPRESA = 1");
