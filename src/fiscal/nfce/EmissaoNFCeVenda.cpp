@@ -1,12 +1,14 @@
 #include "fiscal/nfce/EmissaoNFCeVenda.h"
 
 #include "catalog/DMEstoque.h"
+#include "catalog/SerieProduto.h"
 #include "checkout/EstoqueFiscalInsuficiente.h"
 #include "checkout/FechamentoVenda.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
 #include "fiscal/nfce/TaxaServicoNFCe.h"
+#include "fiscal/rules/ValidacaoNFCe.h"
 #include "fiscal/nfe/NumeracaoFiscal.h"
 #include "core/data/ItemKitFiscal.h"
 #include "fiscal/rules/GrupoIBSCBS.h"
@@ -290,10 +292,10 @@ void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaV
                        "OUTROS, ALIQ_ICMS, P_REDUCAO_ICMS, BASE_ICMS, VALOR_ICMS, ALIQ_PIS_ICMS, BASE_PIS_ICMS, VALOR_PIS_ICMS, "
                        "ALIQ_COFINS_ICMS, BASE_COFINS_ICMS, VALOR_COFINS_ICMS, BASE_ISS, ALIQ_ISS, VALOR_ISS, TRIB_FED, TRIB_EST, "
                        "TRIB_MUN, TRIB_IMP, BASE_IBS_CBS, CCLASS_TRIB, CST_IBS_CBS, ALIQ_IBS_UF, VALOR_IBS_UF, ALIQ_IBS_MUN, "
-                       "VALOR_IBS_MUN, ALIQ_CBS, VALOR_CBS, VALOR_IS) VALUES (:C, :N, :P, :I, :L, :G, :CB, :NCM, :CFOP, :CEST, "
+                       "VALOR_IBS_MUN, ALIQ_CBS, VALOR_CBS, VALOR_IS, NUMERO_SERIE) VALUES (:C, :N, :P, :I, :L, :G, :CB, :NCM, :CFOP, :CEST, "
                        ":T, :U, :CSOSN, :PST, :PFCP, :CST, :CSTS, :CSTS2, :Q, :PR, :VI, :VD, :O, :AI, :RI, :BI, :VIC, :AP, :BP, :VP, "
                        ":AC, :BC, :VC, 0, 0, 0, :TF, :TE, :TM, :TI, :BIBS, :CCL, :CSTIBS, :AIBS, :VIBS, :AMUN, :VMUN, :ACBS, "
-                       ":VCBS, :VIS)"));
+                       ":VCBS, :VIS, :NS)"));
     i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_DETALHE"))));
     i.Param("N").ComoInteiro(nota);
     i.Param("P").ComoInteiro(produto);
@@ -302,6 +304,10 @@ void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaV
     else i.Param("L").Nulo();
     if (!similar && it.grade > 0) i.Param("G").ComoInteiro(it.grade);
     else i.Param("G").Nulo();
+    // The serial sold on the sale's line; a kit's components carry none.
+    const QString serie = TSerieProduto::SerieDoItemVenda(d, it.codigo);
+    if (serie.isEmpty()) i.Param("NS").Nulo();
+    else i.Param("NS").ComoTexto(serie);
     i.Param("CB").ComoTexto(p.Campo(0).ComoTexto().left(14));
     i.Param("NCM").ComoTexto(p.Campo(1).ComoTexto());
     i.Param("CFOP").ComoTexto(p.Campo(2).ComoTexto());
@@ -1099,6 +1105,13 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Contingencia(int venda, int nota) {
         return res;
     }
     TNFe nfe = PreencherNFCe(venda, nota, true);
+    // Stored off-line, no authority refuses it until the queue sends it.
+    if (const QString erros = ErrosDaValidacaoNFCe(nfe); !erros.isEmpty()) {
+        res.erro = true;
+        res.titulo = QStringLiteral("Falha");
+        res.mensagem = erros;
+        return res;
+    }
     QString xml, chave;
     try {
         xml = Assinar(nfe);

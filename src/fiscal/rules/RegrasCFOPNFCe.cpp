@@ -1,5 +1,10 @@
 #include "fiscal/rules/RegrasCFOPNFCe.h"
 
+#include "fiscal/rules/ValidacaoNFCe.h"
+
+#include <QElapsedTimer>
+#include <QTime>
+
 #include "core/log/Log.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Relogio.h"
@@ -167,4 +172,13 @@ bool TolerarRejeicao725(const std::vector<TNFe>& notas, QString& mensagens) {
         return QString();
     };
     return TolerarRejeicao725(UFDaNota(n), AmbienteDaNota(n), DataDaNota(n), cfopDoItem, mensagens);
+}
+
+QString ErrosDaValidacaoNFCe(const TNFe& nfe) {
+    QElapsedTimer tempo;
+    tempo.start();
+    QString mensagens;
+    if (ValidarCFOPNFCe({nfe}, mensagens)) return {};
+    const QString duracao = QTime(0, 0).addMSecs(int(tempo.elapsed())).toString(QStringLiteral("hh:mm:ss:zzz"));
+    return QStringLiteral("Erros encontrados\r") + mensagens + QStringLiteral("\r\r\n\rTempo: ") + duracao;
 }

@@ -183,6 +183,18 @@ TEST_F(EmissaoNFCe, AutorizadaGuardaProtocoloEXmlAssinado) {
     EXPECT_EQ(Texto("select count(*) from CONTAS_MOVIMENTO where FKVENDA = 201"), "1");
 }
 
+// The note's item keeps the serial number sold on the sale's line.
+TEST_F(EmissaoNFCe, ItemDaNotaGuardaASerieVendida) {
+    Venda(211);
+    Sql("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (1, 1, 'SN-0042', 'D')");
+    Sql("update VENDAS_DETALHE set QTD = 1, PRECO = 8.50, ID_SERIAL = 1 where FKVENDA = 211");
+    const TResultadoNFCeVenda r = Emitir(211);
+    ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString() << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Texto("select d.NUMERO_SERIE from NFCE_DETALHE d join NFCE_MASTER m on m.CODIGO = d.FKVENDA "
+                    "where m.FK_VENDA = 211"),
+              "SN-0042");
+}
+
 TEST_F(EmissaoNFCe, SemRespostaVaiParaContingenciaEmNumeroNovo) {
     Venda(301);
     TSefazSimulada::TPasso p;
@@ -294,6 +306,26 @@ TEST_F(EmissaoNFCe, SefazParalisadaEmiteEmContingenciaSemEnviar) {
     EXPECT_EQ(Nota(501, "NUMERO || SITUACAO || FLAG_CONTINGENCIA"), "1OS");
     EXPECT_TRUE(Nota(501, "X_JUST").startsWith("Problema com con"));
     EXPECT_EQ(Texto("select count(*) from LOG_NFCE where FK_VENDA = 501 and EVENTO = 'CONTINGENCIA' and TIPO_EMISSAO = 'CT'"), "1");
+}
+
+// Off-line, no authority refuses the note until the queue sends it: an item
+// whose CFOP an NFC-e does not accept stops the contingency note before it is
+// stored, and the sale stays open.
+TEST_F(EmissaoNFCe, ContingenciaComCFOPRecusadoNaoGravaANota) {
+    Sql("update PRODUTO set CFOP = '6102' where CODIGO = 1");
+    Venda(511);
+    TSefazSimulada::TPasso p;
+    p.cStat = 108;
+    sim->Roteirizar(p);
+    const TResultadoNFCeVenda r = Emitir(511);
+    EXPECT_EQ(r.desfecho, TDesfechoNFCeVenda::Recusada);
+    EXPECT_TRUE(r.erro);
+    EXPECT_EQ(r.titulo, "Falha");
+    EXPECT_TRUE(r.mensagem.startsWith("Erros encontrados\r")) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains("Tempo: ")) << r.mensagem.toStdString();
+    EXPECT_EQ(Nota(511, "coalesce(FLAG_CONTINGENCIA, 'N') || coalesce(CHAVE, '-')"), "N-");
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 511"), "A");
+    EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 0);
 }
 
 TEST_F(EmissaoNFCe, RecusasDeixamAVendaAberta) {
