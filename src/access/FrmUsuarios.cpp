@@ -191,13 +191,9 @@ void TFrmUsuarios::AplicarDireitosDosBotoes(QWidget* novo, QWidget* alterar, QWi
     TDados& d = Dados();
     try {
         Habilitacoes(d, m_chave, QStringLiteral("FrmUsuarios"));
-        TConsultaCompartilhada& q = ConsultasDe(d).qryPermissoesBotao;
-        auto pode = [&q](const char* coluna) {
-            return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");
-        };
-        m_podeIncluir = pode("INCLUIR");
-        m_podeEditar = pode("EDITAR");
-        m_podeExcluir = pode("EXCLUIR");
+        m_podeIncluir = PodeNoBotao(d, "INCLUIR");
+        m_podeEditar = PodeNoBotao(d, "EDITAR");
+        m_podeExcluir = PodeNoBotao(d, "EXCLUIR");
     } catch (const std::exception& e) {
         // Without the rights read, the buttons stay hidden (nothing is granted by a failure).
         LogAviso(QStringLiteral("Usuarios"), QStringLiteral("direitos da tela"), QString::fromUtf8(e.what()));

@@ -410,12 +410,8 @@ TfrmConsEmpresa::TfrmConsEmpresa(TDados& aDados, const QString& aChave, QWidget*
     externa->addWidget(rodape);
     try {
         Habilitacoes(m_dados, aChave, QStringLiteral("frmConsEmpresa"));
-        TConsultaCompartilhada& q = ConsultasDe(m_dados).qryPermissoesBotao;
-        const auto pode = [&q](const char* c) {
-            return !q.Vazia() && q.Campo(QLatin1String(c)).ComoTexto().trimmed() == QLatin1String("S");
-        };
-        m_podeIncluir = pode("INCLUIR");
-        m_podeEditar = pode("EDITAR");
+        m_podeIncluir = PodeNoBotao(m_dados, "INCLUIR");
+        m_podeEditar = PodeNoBotao(m_dados, "EDITAR");
     } catch (const std::exception& e) {
         LogAviso(kArea, QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
     }

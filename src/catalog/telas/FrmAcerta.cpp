@@ -84,8 +84,7 @@ TfrmAcerta::TfrmAcerta(TDados& dados, TEixoAjuste eixo, const QString& chave, QW
 
     try {
         Habilitacoes(m_dados, m_chave, QStringLiteral("frmAcerta"));
-        TConsultaCompartilhada& q = ConsultasDe(m_dados).qryPermissoesBotao;
-        m_podeIncluir = !q.Vazia() && q.Campo(QStringLiteral("INCLUIR")).ComoTexto().trimmed() == QLatin1String("S");
+        m_podeIncluir = PodeNoBotao(m_dados, "INCLUIR");
     } catch (const std::exception& e) {
         // Rights that cannot be read grant nothing.
         LogAviso(kEstoque, QStringLiteral("direitos do ajuste"), MensagemDaExcecao(e));

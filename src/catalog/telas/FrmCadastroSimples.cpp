@@ -41,12 +41,8 @@ TFrmCadastroSimples::TFrmCadastroSimples(TDados& dados, TTipoCadastro tipo, cons
     if (m_tipo != TTipoCadastro::Principio) {
         try {
             Habilitacoes(m_dados, m_chave, objectName());
-            TConsultaCompartilhada& q = ConsultasDe(m_dados).qryPermissoesBotao;
-            auto pode = [&q](const char* c) {
-                return !q.Vazia() && q.Campo(QString::fromLatin1(c)).ComoTexto().trimmed() == QLatin1String("S");
-            };
-            m_podeIncluir = pode("INCLUIR");
-            m_podeEditar = pode("EDITAR");
+            m_podeIncluir = PodeNoBotao(m_dados, "INCLUIR");
+            m_podeEditar = PodeNoBotao(m_dados, "EDITAR");
         } catch (const std::exception& e) {
             LogAviso(QStringLiteral("Produtos"), QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
             m_podeIncluir = m_podeEditar = false;

@@ -57,8 +57,7 @@ TFrmICMS::TFrmICMS(TDados& dados, const QString& chave, QWidget* dono) : QDialog
     caixa->addWidget(area, 1);
     try {
         Habilitacoes(m_dados, chave, objectName());
-        TConsultaCompartilhada& q = ConsultasDe(m_dados).qryPermissoesBotao;
-        m_podeEditar = !q.Vazia() && q.Campo(QStringLiteral("EDITAR")).ComoTexto().trimmed() == QLatin1String("S");
+        m_podeEditar = PodeNoBotao(m_dados, "EDITAR");
     } catch (const std::exception& e) {
         LogAviso(QStringLiteral("Produtos"), QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
     }

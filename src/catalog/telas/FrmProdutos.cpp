@@ -314,14 +314,10 @@ void TfrmProdutos::Montar() {
 void TfrmProdutos::AplicarPermissoes() {
     try {
         Habilitacoes(m_dados, m_chave, QStringLiteral("frmProdutos"));
-        TConsultaCompartilhada& q = ConsultasDe(m_dados).qryPermissoesBotao;
-        auto pode = [&q](const char* coluna) {
-            return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");
-        };
-        m_podeIncluir = pode("INCLUIR");
-        m_podeEditar = pode("EDITAR");
-        m_podeExcluir = pode("EXCLUIR");
-        m_podeVer = pode("VISUALIZAR");
+        m_podeIncluir = PodeNoBotao(m_dados, "INCLUIR");
+        m_podeEditar = PodeNoBotao(m_dados, "EDITAR");
+        m_podeExcluir = PodeNoBotao(m_dados, "EXCLUIR");
+        m_podeVer = PodeNoBotao(m_dados, "VISUALIZAR");
     } catch (const std::exception& e) {
         // Without the rights read nothing is granted.
         LogAviso(kProdutos, QStringLiteral("direitos da tela"), MensagemDaExcecao(e));

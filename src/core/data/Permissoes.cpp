@@ -165,4 +165,9 @@ void Habilitacoes(TDados& dados, const QString& aMenu, const QString& aform) {
     q.Abrir();
 }
 
+bool PodeNoBotao(TDados& dados, const char* coluna) {
+    TConsultaCompartilhada& q = ConsultasDe(dados).qryPermissoesBotao;
+    return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");
+}
+
 void Permissoes_NavBar(TDados&) {}

@@ -19,6 +19,9 @@ void AjustaPermissoes(TDados& dados);
 // Records aform as the form of the screen named aMenu, then opens
 // qryPermissoesBotao on the logged user's rights for that form.
 void Habilitacoes(TDados& dados, const QString& aMenu, const QString& aform);
+// After Habilitacoes: whether the logged user's row grants the button right
+// `coluna` (INCLUIR, EDITAR, EXCLUIR, VISUALIZAR...); no row grants nothing.
+bool PodeNoBotao(TDados& dados, const char* coluna);
 // "update telas set grupo=:grupo where tela=:tela"; errors are rolled back and ignored.
 void UpdateTela(TDados& dados, const QString& aform);
 // Kept for callers of the menu; it does nothing.

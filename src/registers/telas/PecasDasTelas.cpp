@@ -27,13 +27,9 @@ TDireitosTela DireitosDaTela(TDados& d, const QString& chave, const QString& for
     try {
         Habilitacoes(d, chave, form);
         if (d.eSupervisor) return {true, true, true};
-        TConsultaCompartilhada& q = ConsultasDe(d).qryPermissoesBotao;
-        auto pode = [&q](const char* coluna) {
-            return !q.Vazia() && q.Campo(QString::fromLatin1(coluna)).ComoTexto().trimmed() == QLatin1String("S");
-        };
-        r.Incluir = pode("INCLUIR");
-        r.Editar = pode("EDITAR");
-        r.Excluir = pode("EXCLUIR");
+        r.Incluir = PodeNoBotao(d, "INCLUIR");
+        r.Editar = PodeNoBotao(d, "EDITAR");
+        r.Excluir = PodeNoBotao(d, "EXCLUIR");
     } catch (const std::exception& e) {
         // Without the rights read, nothing is granted.
         LogAviso(QStringLiteral("Financeiro"), QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
