@@ -17,10 +17,7 @@ namespace {
 void ReanexarComEscritaForcada(TConexao& conexao) {
     try {
         if (!conexao.Params.Valor(QStringLiteral("Server")).trimmed().isEmpty() || CriacaoPorConcluir(conexao)) return;
-        TConsulta q(conexao, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
-        q.Abrir();
-        if (q.Campo(0).ComoInteiro() != 0) return;
-        q.Fechar();
+        if (!EscritaForcadaDesligada(conexao)) return;
         conexao.Desconectar();
         conexao.Conectar();
     } catch (const std::exception& e) {

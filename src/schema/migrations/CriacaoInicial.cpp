@@ -204,12 +204,6 @@ bool SemOutrosProcessos(TConexao& principal) {
     return q.Campo(0).ComoInt64() == 0;
 }
 
-bool EscritaForcadaDesligada(TConexao& c) {
-    TConsulta q(c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
-    q.Abrir();
-    return q.Campo(0).ComoInteiro() == 0;
-}
-
 // Everything written while forced writes were off reaches the disk.
 void GravarNoDisco(const TParametrosConexao& params) {
     const QByteArray arquivo = params.Valor(QStringLiteral("Database")).trimmed().toLocal8Bit();
@@ -247,6 +241,12 @@ std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametro
     }
     c->Conectar();
     return c;
+}
+
+bool EscritaForcadaDesligada(TConexao& c) {
+    TConsulta q(c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    q.Abrir();
+    return q.Campo(0).ComoInteiro() == 0;
 }
 
 void ConcluirCriacao(TConexao& c, const TParametrosConexao& params) {
