@@ -130,6 +130,13 @@ TEST_F(Banco, LeituraAvulsaEmTransacaoSoDeLeituraEEscritaAbertaConfirmada) {
     ASSERT_FALSE(ver.Eof());
     EXPECT_EQ(ver.Campo(0).ComoTexto(), "aberto");
 
+    // A block that returns rows may write: it keeps the writing transaction.
+    TConsulta bloco(*con, "execute block returns (N integer) as begin "
+                          "insert into ITEM (ID, NOME) values (79, 'bloco'); N = 1; suspend; end");
+    bloco.Abrir();
+    EXPECT_EQ(bloco.Campo(0).ComoInteiro(), 1);
+    EXPECT_FALSE(con->Transacao().Ativa());
+
     // Inside a writing transaction a read sees that transaction's own rows.
     con->Transacao().Iniciar();
     TConsulta(*con, "insert into ITEM (ID, NOME) values (78, 'meu')").Executar();

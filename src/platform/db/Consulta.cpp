@@ -5,6 +5,7 @@
 #include "platform/db/Transacao.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <cstring>
 
 using namespace FbInterno;
@@ -595,6 +596,16 @@ int TConsulta::RegistrosAfetados() const {
     return m_afetados;
 }
 
+namespace {
+// A plain SELECT (or WITH) text: a block or a procedure may write even when
+// it returns rows, so only these read without a writing transaction.
+bool TextoDeLeitura(const QString& sql) {
+    static const QRegularExpression leitura(QStringLiteral(R"(^\s*(select|with)\s)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return leitura.match(sql).hasMatch();
+}
+}
+
 void TConsulta::Rodar(bool abrir) {
     Fechar();
     Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();
@@ -603,7 +614,7 @@ void TConsulta::Rodar(bool abrir) {
     // A read while the connection's writing transaction is idle reads in a
     // read-only transaction of its own: no writing transaction is started and
     // committed only to read (start-up, cards, lists and look-ups read a lot).
-    const bool leituraAvulsa = abrir && !m_transacao && !trEscolhida->Ativa();
+    const bool leituraAvulsa = abrir && !m_transacao && !trEscolhida->Ativa() && TextoDeLeitura(m_sqlPosicional);
     if ((sobDemanda || leituraAvulsa) && !trEscolhida->Ativa()) {
         m_trPropria = std::make_unique<TTransacao>(m_conexao, TOpcoesTransacao::Leitura());
         trEscolhida = m_trPropria.get();
