@@ -682,7 +682,8 @@ void TfrmFechaVenda::VestirCampoValor() {
 
 void TfrmFechaVenda::SugerirCedulas() {
     const QList<TLinhaFPG>& linhas = m_regras->Linhas();
-    const bool dinheiro = FCorrente >= 0 && FCorrente < linhas.size() && linhas[FCorrente].Tipo == QLatin1String("D");
+    const bool dinheiro = FCorrente >= 0 && FCorrente < linhas.size() && linhas[FCorrente].Tipo == QLatin1String("D") &&
+                          linhas[FCorrente].SugereCedulas;
     const QList<Decimal> notas = m_regras->Cedulas();
     const bool mostrar = m_comPagamento && m_podeEditar && dinheiro && !notas.isEmpty();
     FBarraCedulas->setVisible(mostrar);
@@ -718,7 +719,8 @@ void TfrmFechaVenda::LancarValorDigitado() {
     if (FCorrente < 0 || FCorrente >= linhas.size() || !m_podeEditar) return;
     const TLinhaFPG linha = linhas[FCorrente];
     const Decimal digitado = Lido(edtValorPgto);
-    if (digitado <= Decimal()) {
+    // A negative value goes to the rules, which refuse it and say why.
+    if (digitado.EhZero()) {
         edtValorPgto->setFocus();
         return;
     }
@@ -980,9 +982,12 @@ void TfrmFechaVenda::btnConcluirClick() {
     TConclusao r = TConclusao::Recusada;
     try {
         r = m_regras->Concluir([](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); });
-    } catch (const std::exception& e) {
+    } catch (std::exception& e) {
         LogErro(kArea, QStringLiteral("falha ao concluir o pagamento"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
-        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        // Through the program's handler, which tells a lost server in
+        // Portuguese: the engine's own text never reaches the cashier.
+        if (TratadorDaAplicacao() || GanchoErroAtual()) TratarNaAplicacao(this, e);
+        else MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
     }
     btnConcluir->setEnabled(true);
     AtualizarTela();
