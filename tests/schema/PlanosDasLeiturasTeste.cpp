@@ -10,6 +10,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/db/PlanoDoComando.h"
+#include "platform/db/Transacao.h"
 #include "support/BancoMigrado.h"
 
 #include <QDirIterator>
@@ -283,10 +284,10 @@ QString ComandoParaPlanejar(const QString& sql) {
 
 // A shop with some history: the engine weighs a plan by how many rows a table
 // holds and how selective each index is, so an empty database would be planned
-// unlike any real one. Every growing table gets a few thousand rows spread over
+// unlike any real one. Every growing table gets a thousand rows spread over
 // three companies, a few statuses and three years, its keys spread too; the
 // index statistics are then taken again.
-constexpr int kLinhasDeHistorico = 3000;
+constexpr int kLinhasDeHistorico = 1000;
 
 QString ValorDeHistorico(const QString& coluna, int tipo, int tamanho, bool chave, bool estrangeira) {
     // Keys beyond the rows the products and people above wrote through the triggers.
@@ -314,7 +315,24 @@ QString ValorDeHistorico(const QString& coluna, int tipo, int tamanho, bool chav
     }
 }
 
+// Few commits: each one waits on the disk, and the fill runs beside other tests.
+void DesligarGatilhosDoHistorico(TConexao& c) {
+    c.Transacao().Iniciar();
+    for (const QString& tabela : kTabelasQueCrescem) {
+        TConsulta gat(c, QStringLiteral("select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS where RDB$RELATION_NAME = :T "
+                                        "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_INACTIVE = 0"));
+        gat.Param(QStringLiteral("T")).ComoTexto(tabela);
+        gat.Abrir();
+        // The fill is about row counts, not the rules the triggers hold.
+        for (; !gat.Eof(); gat.Proximo())
+            TConsulta(c, QStringLiteral("alter trigger %1 inactive").arg(gat.Campo(0).ComoTexto())).Executar();
+    }
+    c.Transacao().Commit();
+}
+
 void PovoarHistorico(TConexao& c) {
+    DesligarGatilhosDoHistorico(c);
+    c.Transacao().Iniciar();
     TConsulta(c, QStringLiteral("execute block as declare i integer = 1; begin while (i <= 200) do begin "
                                 "update or insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO) values "
                                 "(:i, 1, 'PRODUTO ' || :i, 1, current_date) matching (CODIGO); "
@@ -325,13 +343,6 @@ void PovoarHistorico(TConexao& c) {
                                 "matching (CODIGO); i = i + 1; end end"))
         .Executar();
     for (const QString& tabela : kTabelasQueCrescem) {
-        TConsulta gat(c, QStringLiteral("select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS where RDB$RELATION_NAME = :T "
-                                        "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_INACTIVE = 0"));
-        gat.Param(QStringLiteral("T")).ComoTexto(tabela);
-        gat.Abrir();
-        // The fill is about row counts, not the rules the triggers hold.
-        for (; !gat.Eof(); gat.Proximo())
-            TConsulta(c, QStringLiteral("alter trigger %1 inactive").arg(gat.Campo(0).ComoTexto())).Executar();
         TConsulta col(c, QStringLiteral(
             "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$CHARACTER_LENGTH, 0), "
             "exists (select 1 from RDB$RELATION_CONSTRAINTS rc join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
@@ -367,6 +378,8 @@ void PovoarHistorico(TConexao& c) {
                          .arg(tabela, nomes.join(','), valores.join(',')))
             .Executar();
     }
+    c.Transacao().Commit();
+    c.Transacao().Iniciar();
     TConsulta idx(c, QStringLiteral("select trim(RDB$INDEX_NAME), trim(RDB$RELATION_NAME) from RDB$INDICES "
                                     "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
     idx.Abrir();
@@ -374,6 +387,7 @@ void PovoarHistorico(TConexao& c) {
     for (; !idx.Eof(); idx.Proximo())
         if (kTabelasQueCrescem.contains(idx.Campo(1).ComoTexto()) || pais.contains(idx.Campo(1).ComoTexto()))
             TConsulta(c, QStringLiteral("set statistics index %1").arg(idx.Campo(0).ComoTexto())).Executar();
+    c.Transacao().Commit();
 }
 
 class PlanosDasLeituras : public ::testing::Test {
@@ -392,12 +406,14 @@ TEST_F(PlanosDasLeituras, CadaFiltroDeHistoricoPercorreUmIndiceFeitoParaEle) {
     const QList<TComandoDoCodigo> comandos = ComandosDoPrograma();
     // The reading of the source itself is held: the till's, cards' and lists' statements are there.
     ASSERT_GT(comandos.size(), 100);
+    TTransacao leitura(*c, TOpcoesTransacao::Leitura());
+    leitura.Iniciar();
     int verificados = 0;
     QStringList falhas, naoPreparados;
     for (const TComandoDoCodigo& cmd : comandos) {
         QString plano;
         try {
-            plano = PlanoDoComando(*c, ComandoParaPlanejar(Preenchido(cmd)));
+            plano = PlanoDoComando(*c, ComandoParaPlanejar(Preenchido(cmd)), &leitura);
         } catch (const EBancoDeDados& e) {
             naoPreparados << cmd.origem + QStringLiteral(": ") + cmd.sql.simplified().left(160);
             continue;

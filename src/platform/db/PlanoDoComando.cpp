@@ -5,19 +5,24 @@
 #include "platform/db/FbInterno.h"
 #include "platform/db/Transacao.h"
 
+#include <memory>
 #include <vector>
 
 using namespace FbInterno;
 
-QString PlanoDoComando(TConexao& conexao, const QString& sql) {
+QString PlanoDoComando(TConexao& conexao, const QString& sql, TTransacao* transacao) {
     QStringList nomes;
     const QByteArray texto = TConsulta::TrocarParametros(sql, nomes).toUtf8();
-    TTransacao tr(conexao, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
+    std::unique_ptr<TTransacao> propria;
+    if (!transacao || !transacao->Ativa()) {
+        propria = std::make_unique<TTransacao>(conexao, TOpcoesTransacao::Leitura());
+        propria->Iniciar();
+        transacao = propria.get();
+    }
     QString plano;
     try {
         Status st;
-        Firebird::IStatement* stmt = conexao.AnexoEmUso()->prepare(&st, tr.Handle(), 0, texto.constData(),
+        Firebird::IStatement* stmt = conexao.AnexoEmUso()->prepare(&st, transacao->Handle(), 0, texto.constData(),
                                                                     SQL_DIALECT_V6, 0);
         const unsigned char item = isc_info_sql_get_plan;
         std::vector<unsigned char> buf(64 * 1024);
@@ -28,10 +33,9 @@ QString PlanoDoComando(TConexao& conexao, const QString& sql) {
             plano = QString::fromUtf8(reinterpret_cast<const char*>(buf.data() + 3), static_cast<int>(n)).trimmed();
         }
     } catch (const Firebird::FbException& e) {
-        DesfazerEmSilencio(tr);
+        if (propria) DesfazerEmSilencio(*propria);
         throw Converter(e);
     }
-    tr.Commit();
+    if (propria) propria->Commit();
     return plano;
 }
-
