@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,4 +200,38 @@ TEST_F(ResumoNaTela, RetaguardaAbreOResumoDoTurnoEscolhido) {
     QTest::keyClick(par, Qt::Key_F4);
     EXPECT_TRUE(viu);
     EXPECT_EQ(LinhasDoLog("Financeiro").filter("resumo do caixa aberto montado no Quintavera").size(), 1);
+}
+
+TEST_F(ResumoNaTela, FechamentoCegoImprimeOReciboNaBobinaSemMostrarValores) {
+    QTemporaryDir pasta;
+    const QString porta = pasta.filePath(QStringLiteral("bobina.prn"));
+    QFile(porta).open(QIODevice::WriteOnly);
+    Sql("update EMPRESA set EXIBE_RESUMO_CAIXA = 'N' where CODIGO = 1");
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set TIPOFECHAMENTO = '3', TIPOIMPRESSORA = '2', MODELO = 'EPSON', PORTA = '%1' where "
+                       "NOME = 'CAIXA-01'")
+            .arg(porta));
+    Abrir();
+    AoAparecer(QStringLiteral("frmResumoCaixa"), [&](QWidget* w) {
+        auto* r = static_cast<TfrmResumoCaixa*>(w);
+        EXPECT_FALSE(r->btnImprimir->isVisible());
+        EXPECT_TRUE(r->btnRecibo->isVisible());
+        EXPECT_FALSE(r->lblDinheiro->isVisible());
+        r->edtValor->setText(QStringLiteral("150,00"));
+        QTest::keyClick(r->edtValor, Qt::Key_F2);
+        // The receipt records the closing line; the register stays open until F10.
+        EXPECT_EQ(Texto("select count(*) || '/' || max(SAIDA) from RESUMO_CAIXA where FLAG = 'B'"), "1/150.00");
+        EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "A");
+        QTest::keyClick(r->edtValor, Qt::Key_F10);
+    });
+    respostas = {{1, {}}};
+    Tecla(Qt::Key_F2);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "F");
+    QFile f(porta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("RECIBO DE FECHAMENTO DE CAIXA"));
+    EXPECT_TRUE(bytes.contains("RESUMO DO CAIXA"));
+    EXPECT_TRUE(bytes.contains("\x1B@"));
+    EXPECT_TRUE(pdfs.isEmpty());
 }
