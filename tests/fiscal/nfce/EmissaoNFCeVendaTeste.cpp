@@ -34,7 +34,7 @@ namespace {
 void SemearLoja(const std::function<void(const QString&)>& Sql) {
     Sql("update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, IE, ENDERECO, NUMERO, BAIRRO, ID_CIDADE, CIDADE, UF, "
         "ID_UF, CEP, FONE, CRT, EXIBE_ESTOQUE_FISCAL) values (1, 'LOJA DE TESTE LTDA', 'LOJA TESTE', '11.222.333/0001-81', "
-        "'111.111.111.111', 'RUA DAS FLORES', '100', 'CENTRO', '3550308', 'SAO PAULO', 'SP', '35', '01001000', "
+        "'110.042.490.114', 'RUA DAS FLORES', '100', 'CENTRO', '3550308', 'SAO PAULO', 'SP', '35', '01001000', "
         "'(11) 3333-4444', 3, 'S') matching (CODIGO)");
     Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, VERSAODF) values (1, 1, 4) matching (EMPRESA)");
     Sql("insert into VENDAS_TERMINAIS (NOME, SERIE, EH_CAIXA) values ('CAIXA-01', '1', 'S')");
