@@ -6,7 +6,7 @@
 // movement) and the DANFCe printed to a file port. The counter "razao" is the
 // sale's time over the authority's own answer time, measured in the same run
 // by a bare authorisation of a note of 10 items already signed.
-#include "fiscal/nfce/EmissaoNFCeVenda.h"
+#include "checkout/EmissaoNFCeVenda.h"
 #include "core/data/Dados.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/PastaDoPrograma.h"

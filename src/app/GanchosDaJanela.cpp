@@ -3,7 +3,7 @@
 #include "access/frmAcesso.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
-#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
+#include "checkout/EmissaoNFCeDoPrograma.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/RelatorioEstado.h"

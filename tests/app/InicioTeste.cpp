@@ -182,7 +182,11 @@ TEST_F(Programa, TerminaEmOrdemQuandoOSistemaPede) {
     p.start(ExecutavelQuintavera(), {});
     ASSERT_TRUE(p.waitForStarted(10000));
     // Waits until the start-up reached its main loop (its session line is logged).
-    for (int i = 0; i < 600 && !LerTexto(ArquivoDeLog("Banco")).contains("sessao preparada"); ++i) QThread::msleep(50);
+    // The first creation of the schema can take long on a busy machine: wait for
+    // the condition (up to two minutes), never a fixed time.
+    bool pronto = false;
+    for (int i = 0; i < 2400 && !(pronto = LerTexto(ArquivoDeLog("Banco")).contains("sessao preparada")); ++i) QThread::msleep(50);
+    ASSERT_TRUE(pronto) << "a abertura nao chegou ao laco principal";
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(20000)) << "o programa ignorou o pedido de termino";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -4,7 +4,7 @@
 #include "app/Subsistemas.h"
 #include "checkout/EmissaoNFCeNoFechamento.h"
 #include "core/data/Segredos.h"
-#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
+#include "checkout/EmissaoNFCeDoPrograma.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
 #include "platform/fiscal/NotasDeTeste.h"

@@ -2,7 +2,7 @@
 // of, login through the login window, menus by rights, one tab per command,
 // the missing terminal and the close.
 #include "checkout/EmissaoNFCeNoFechamento.h"
-#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
+#include "checkout/EmissaoNFCeDoPrograma.h"
 #include "access/FrmUsuarios.h"
 #include "access/frmEmpresa.h"
 #include "access/Permissoes.h"

@@ -1,11 +1,11 @@
-#include "fiscal/nfce/EmissaoNFCeDoPrograma.h"
+#include "checkout/EmissaoNFCeDoPrograma.h"
 
 #include "checkout/DesfechosVenda.h"
 #include "checkout/EstoqueFiscalInsuficiente.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
-#include "fiscal/nfce/EmissaoNFCeVenda.h"
+#include "checkout/EmissaoNFCeVenda.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/Excecao.h"

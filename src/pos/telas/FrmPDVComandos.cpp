@@ -1,0 +1,629 @@
+// The till's keys and the commands of its footer and options menu.
+#include "pos/telas/FrmPDV.h"
+
+#include "access/FrmSupervisor.h"
+#include "core/data/Dados.h"
+#include "core/data/ServicosFinanceiros.h"
+#include "core/data/ServicosVizinhos.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "pos/AuditoriaPDV.h"
+#include "pos/CaixaPDV.h"
+#include "pos/CancelamentoPDV.h"
+#include "pos/FinalizacaoPDV.h"
+#include "pos/ItemPDV.h"
+#include "pos/ProdutoPDV.h"
+#include "pos/RegrasGrade.h"
+#include "pos/SangriaSuprimentoPDV.h"
+#include "pos/ValoresItemPDV.h"
+#include "pos/VendaPDV.h"
+#include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmEscolhaGrade.h"
+#include "pos/telas/FrmPDVApoio.h"
+#include "pos/telas/FrmRemoveProduto.h"
+#include "pos/telas/KitPDV.h"
+#include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/frmImportarPDV.h"
+#include "pos/telas/frmPedirSerie.h"
+#include "pos/telas/frmdesconhecido.h"
+#include "schema/localcopy/ModoLocal.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/MenuBS.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+using namespace ApoioPDV;
+
+namespace {
+const QString kSemServidor = QStringLiteral("o caixa esta sem o servidor");
+
+// Withdrawal (1) or supply (2) in the sale-closing window, when it is installed.
+bool AbrirSangriaSuprimento(TDados& d, int tipo) {
+    ITelaSangriaSuprimento* tela = TelaSangriaSuprimento();
+    if (tela) tela->Abrir(d, tipo);
+    return tela != nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- keys
+
+bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image2 && e->type() == QEvent::MouseButtonDblClick) {
+        RodarComando([this] { Image2DblClick(); });
+        return true;
+    }
+    if (o == FPilulaServidor && e->type() == QEvent::MouseButtonRelease) {
+        RodarComando([this] { PilulaServidorClick(); });
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (FormKeyDown(k, o)) return true;
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (o == EdtProdutoP) {
+        const QString texto = EdtProdutoP->text().trimmed();
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+            const int passo = k->key() == Qt::Key_Up ? -1 : 1;
+            TGradeBS* g = DBGridBuscaP->isVisible() ? DBGridBuscaP : DBGridP;
+            const int n = g->model()->rowCount();
+            if (n > 0) {
+                const int atual = g->currentIndex().isValid() ? g->currentIndex().row() : 0;
+                g->setCurrentIndex(g->model()->index(qBound(0, atual + passo, n - 1), 0));
+                if (g == DBGridBuscaP && CandidatoDaLista()) {
+                    AtualizarCamposDoProduto();
+                    AtualizarCandidato();
+                }
+                if (g == DBGridP) AtualizarBarraItem();
+            }
+            return true;
+        }
+        // An entry that begins with "*" takes only the quantity's digits.
+        if (texto.startsWith(QLatin1Char('*'))) {
+            const bool permitida = enter || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
+                                   k->key() == Qt::Key_Escape ||
+                                   (k->text().size() == 1 && k->text().at(0) >= QLatin1Char('1') && k->text().at(0) <= QLatin1Char('9'));
+            if (!permitida || enter) return true;
+        }
+        if (enter) {
+            try {
+                EdtProdutoPEnter();
+            } catch (std::exception& erro) {
+                TratarNaAplicacao(this, erro);
+            }
+            return true;
+        }
+    } else if (o == edtQtdP) {
+        if (enter) {
+            const Decimal qtd = Numero(edtQtdP->text()).value_or(Decimal::DeInteiro(1));
+            lblTotalP->setText(Moeda(ArredondaABNT(qtd * Numero(edtPrecoP->text()).value_or(Decimal()), 2)));
+            edtPrecoP->setFocus();
+            edtPrecoP->selectAll();
+            return true;
+        }
+    } else if (o == edtPrecoP) {
+        if (enter) {
+            try {
+                edtPrecoPEnter();
+            } catch (std::exception& erro) {
+                TratarNaAplicacao(this, erro);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TFrmPDV::keyPressEvent(QKeyEvent* e) {
+    if (FormKeyDown(e, this)) return;
+    if (e->key() == Qt::Key_Escape) return;  // the leaving rules decide (FormKeyDown)
+    QDialog::keyPressEvent(e);
+}
+
+bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
+    const int k = e->key();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    auto rodar = [this](const std::function<void()>& f) {
+        RodarComando(f);
+        return true;
+    };
+    if (k == Qt::Key_D && (m & Qt::ControlModifier) && (m & Qt::ShiftModifier))
+        return rodar([this] { EmBreve(QString::fromUtf8("Devolução rápida")); });
+    if (k == Qt::Key_Escape) {
+        if (DBGridBuscaP->isVisible()) {
+            MostrarBusca(false);
+            return true;
+        }
+        return rodar([this] { Fechar(); });
+    }
+    switch (k) {
+    case Qt::Key_F12: return rodar([this] { btnEsperaClick(); });
+    case Qt::Key_F1: return rodar([this] { OpcoesClick(); });
+    case Qt::Key_F2: return btnCaixa->isEnabled() ? rodar([this] { btnCaixaClick(); }) : true;
+    case Qt::Key_F3: return FAcoesDoCaixaLiberadas ? rodar([this] { EmBreve(QStringLiteral("Vendedor")); }) : true;
+    case Qt::Key_F4: return Ligado(btnAvancada) ? rodar([this] { EmBreve(QString::fromUtf8("Busca avançada")); }) : true;
+    case Qt::Key_F5: return Ligado(btnImportar) ? rodar([this] { btnImportarClick(); }) : true;
+    case Qt::Key_F6: return Ligado(btnCancVenda) ? rodar([this] { btnCancVendaClick(); }) : true;
+    case Qt::Key_F7: return Ligado(btnFinaliza) ? rodar([this] { btnFinalizaClick(); }) : true;
+    case Qt::Key_F8: return Ligado(btnResumo) ? rodar([this] { btnResumoClick(); }) : true;
+    case Qt::Key_F9: return Ligado(btnSangria) ? rodar([this] { btnSangriaClick(); }) : true;
+    case Qt::Key_F10: return Ligado(BtnSuprimento) ? rodar([this] { BtnSuprimentoClick(); }) : true;
+    case Qt::Key_F11: return FAcoesDoCaixaLiberadas ? rodar([this] { btnRemoveProdutoClick(); }) : true;
+    default: break;
+    }
+    if (k == Qt::Key_Delete && FAcoesDoCaixaLiberadas &&
+        (alvo == DBGridP || (alvo == EdtProdutoP && EdtProdutoP->text().isEmpty())))
+        return rodar([this] { btnDelItemClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { CtrlPReimprimirPedido1Click(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_I) return rodar([this] { btnReimprimirClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { AlterarPrecoDoItem(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_D) return rodar([this] { btnDescontoClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_A) return rodar([this] { actAbrirExecute(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_R) return rodar([this] { actReceberExecute(); });
+    return false;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFrmPDV::EmBreve(const QString& comando) {
+    LogPasso(kPDV, QStringLiteral("comando ainda indisponivel"), comando);
+    Informar(comando, QString::fromUtf8("Disponível em breve"));
+}
+
+bool TFrmPDV::AcaoParadaSemServidor() {
+    if (d.NaCopia()) return false;
+    const TLeituraServidor leitura = TSentinelaConexao::Ler();
+    if (leitura.Estado != TEstadoServidor::esSemServidor) return false;
+    LogAviso(kPDV, QStringLiteral("acao parada sem o servidor"), leitura.Titulo());
+    if (TModoLocal::EhCaixaSemServidor()) {
+        OferecerVendaSemServidor(leitura);
+        return true;
+    }
+    Avisar(QStringLiteral("Sem o servidor"),
+           QString::fromUtf8("O servidor não responde desde ") + leitura.Desde.toString(QStringLiteral("HH:mm")) +
+               QStringLiteral(".\r\n\r\n") + leitura.Dica() + QStringLiteral("\r\n\r\n") +
+               QString::fromUtf8("Assim que ele voltar, o caixa segue normalmente."));
+    return true;
+}
+
+void TFrmPDV::btnCaixaClick() {
+    if (AcaoParadaSemServidor()) return;
+    if (btnCaixa->property("tag").toInt() == 2) {
+        if (!EsperasPermitemFechar()) return;
+        if (TModoLocal::SempreNaCopia()) FecharCaixaPeloServidor();
+        else FecharCaixa(false);
+        return;
+    }
+    if (CaixaAbertoSoParaFechar()) {
+        Avisar(QStringLiteral("Abrir caixa"), QString::fromUtf8("O caixa abriu pelo servidor só para o fechamento. Ele volta a "
+                                                                "trabalhar neste computador, e o caixa abre por lá."));
+        VoltarParaACopia();
+        return;
+    }
+    LogPasso(kPDV, QStringLiteral("abrindo o caixa"));
+    d.tela = kPDV;
+    {
+        TfrmAbreCaixa abre(d, this);
+        abre.exec();
+    }
+    FormShow();
+}
+
+void TFrmPDV::btnEsperaClick() {
+    if (AcaoParadaSemServidor() || !d.TerminalCaixa) return;
+    if (m_venda->Codigo() <= 0 || m_venda->Linhas() == 0) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Não há itens na venda atual para colocar em espera."));
+        return;
+    }
+    QString nome = m_venda->IdentificacaoSugerida();
+    if (!PedirTexto(QStringLiteral("ESPERA"), QString(), QString::fromUtf8("Informe uma identificação para localizar no F5 Importar:"),
+                    nome))
+        return;
+    if (nome.trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), QString::fromUtf8("Informe uma identificação para a venda em espera."));
+        return;
+    }
+    try {
+        m_venda->ColocarEmEspera(nome.trimmed());
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        return;
+    }
+    LimparEntrada();
+    AtualizarVenda();
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Venda colocada em espera com sucesso!"));
+    FocarProduto();
+}
+
+// F5: a held sale of this register comes back to the screen.
+void TFrmPDV::btnImportarClick() {
+    if (AcaoParadaSemServidor()) return;
+    LogPasso(kPDV, QStringLiteral("abrindo a importacao de pedido/orcamento"));
+    if (d.TerminalCaixa && !TemContaAberta(d, d.idUsuario)) {
+        if (Confirmar(QStringLiteral("Caixa fechado"), QStringLiteral("O caixa precisa estar aberto para importar um pedido."), {},
+                      {}, QStringLiteral("Abrir o caixa"), QString::fromUtf8("Agora não")))
+            btnCaixaClick();
+        if (!TemContaAberta(d, d.idUsuario)) return;
+    }
+    TfrmImportarPDV menu(d, *m_venda, this);
+    menu.exec();
+    LimparEntrada();
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Supervisor step of the operations that take value out of a sale: the
+// supervisor recorded, or -1 when the authorisation was refused.
+static int SupervisorDaOperacao(TDados& d, const TConfigPDV& config, const QString& acao) {
+    d.idSupervisorAutorizou = 0;
+    if (config.ExcluiPDV && !d.eSupervisor) {
+        d.vAutorizar = true;
+        if (!TFrmSupervisor::Autorizar(acao) || !d.vAutorizar) return -1;
+        return d.idSupervisorAutorizou;
+    }
+    return d.eSupervisor ? d.idUsuario : 0;
+}
+
+void TFrmPDV::btnDelItemClick() {
+    if (AcaoParadaSemServidor() || !FBtExcluirItem->isEnabled()) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Item?\r\n"))) return;
+    ExcluirLinhaDaVenda(r);
+    FocarProduto();
+}
+
+// Every way out of the sale for a keyed item goes through the same supervisor
+// step, reason and audit trail, so removing by barcode is no way around them.
+void TFrmPDV::ExcluirLinhaDaVenda(int r) {
+    const int supervisor = SupervisorDaOperacao(d, Config, QString::fromUtf8("Excluir um item já lançado na venda."));
+    if (supervisor < 0) return;
+    QString motivo;
+    if (!PedirMotivo(QString::fromUtf8("Exclusão de item"), QString::fromUtf8("Informe o motivo da exclusão deste item:"), motivo))
+        return;
+    const int linha = FItens->Valor(r, FItens->Campos().indexOf(QStringLiteral("CODIGO"))).toInt();
+    m_item->ExcluirItem(linha, supervisor, motivo);
+    AtualizarVenda();
+}
+
+// F11: items leave the sale by scanning their barcode; the first line of the
+// sale with that code goes.
+void TFrmPDV::btnRemoveProdutoClick() {
+    if (AcaoParadaSemServidor()) return;
+    if (FItens->rowCount() == 0) {
+        Informar(QString::fromUtf8("Informação"), QStringLiteral("Não exite item para remover."));
+        return;
+    }
+    TFrmRemoveProduto janela(
+        [this](const QString& barra) {
+            const int coluna = FItens->Campos().indexOf(QStringLiteral("COD_BARRA"));
+            for (int r = 0; r < FItens->rowCount(); ++r) {
+                if (FItens->Valor(r, coluna).toString().trimmed() != barra) continue;
+                RodarComando([this, r] { ExcluirLinhaDaVenda(r); });
+                return true;
+            }
+            return false;
+        },
+        this);
+    janela.exec();
+    FocarProduto();
+}
+
+void TFrmPDV::RodarComando(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (std::exception& erro) {
+        TratarNaAplicacao(this, erro);
+    }
+}
+
+// F9 and F10: the withdrawal first commits the central connection, so that
+// the window's write starts clean.
+void TFrmPDV::MovimentoDeCaixa(bool sangria) {
+    if (AcaoParadaSemServidor()) return;
+    if (sangria && d.Transacao.Ativa()) d.Transacao.Commit();
+    if (!Ligado(sangria ? btnSangria : BtnSuprimento)) return;
+    const int supervisor = SupervisorDaOperacao(
+        d, Config, sangria ? QStringLiteral("Retirar dinheiro do caixa (sangria).") : QString::fromUtf8("Lançar suprimento no caixa."));
+    if (supervisor < 0) return;
+    LogPasso(kPDV, sangria ? QStringLiteral("abrindo a sangria (retirada de dinheiro)") : QStringLiteral("abrindo o suprimento (entrada de dinheiro)"),
+             QStringLiteral("supervisor ") + QString::number(d.idSupervisorAutorizou));
+    if (!AbrirSangriaSuprimento(d, sangria ? 1 : 2)) {
+        EmBreve(sangria ? QStringLiteral("Sangria") : QStringLiteral("Suprimento"));
+        return;
+    }
+    FocarProduto();
+}
+
+void TFrmPDV::btnSangriaClick() { MovimentoDeCaixa(true); }
+void TFrmPDV::BtnSuprimentoClick() { MovimentoDeCaixa(false); }
+
+void TFrmPDV::btnResumoClick() {
+    ITelaResumoCaixa* resumo = TelaResumoCaixa();
+    if (!resumo) {
+        EmBreve(QStringLiteral("Resumo do caixa"));
+        return;
+    }
+    resumo->Mostrar(d, QString::fromUtf8("Resumo Caixa - Usuário:") + d.vUsuario, d.idUsuario, d.Lote, true);
+    FocarProduto();
+}
+
+// Held sales stay with the register after the closing: the operator is told
+// which ones before going on.
+bool TFrmPDV::EsperasPermitemFechar() {
+    QList<TVendaEmEspera> espera = VendasEmEspera(d, d.idCaixa);
+    if (espera.isEmpty()) return true;
+    std::sort(espera.begin(), espera.end(), [](const TVendaEmEspera& a, const TVendaEmEspera& b) { return a.Codigo < b.Codigo; });
+    QStringList numeros;
+    for (const TVendaEmEspera& v : espera) numeros << QString::number(v.Codigo);
+    return Confirmar(QStringLiteral("Vendas em Espera Pendentes"),
+                     QStringLiteral("Existem %1 venda(s) em ESPERA neste caixa:\r\n").arg(espera.size()) + numeros.join(QStringLiteral(", ")) +
+                         QString::fromUtf8("\r\n\r\nElas não entram no fechamento financeiro, mas continuarão\r\nvinculadas a este caixa e podem "
+                                           "ser importadas depois.\r\n\r\nDeseja continuar o fechamento mesmo assim?"));
+}
+
+void TFrmPDV::FecharCaixa(bool semPerguntar) {
+    if (!semPerguntar && !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja Fechar Caixa?")))
+        return;
+    const int caixa = d.idCaixa, lote = d.Lote;
+    FFecharNaVoltaPendente = false;
+    LogPasso(kPDV, QStringLiteral("fechando o caixa"), QStringLiteral("caixa %1 | lote %2").arg(caixa).arg(lote));
+    d.vPodeFecharCaixa = false;
+    if (ITelaResumoCaixa* resumo = TelaResumoCaixa())
+        d.vPodeFecharCaixa = resumo->Mostrar(d, QString::fromUtf8("Resumo Caixa - Usuário:") + d.vUsuario, d.idUsuario, lote, false);
+    else
+        EmBreve(QStringLiteral("Resumo do caixa"));
+    if (!d.vPodeFecharCaixa) {
+        LogAviso(kPDV, QStringLiteral("fechamento de caixa abandonado"), QStringLiteral("o operador saiu do resumo sem confirmar"));
+        return;
+    }
+    // The sale on this screen: another terminal on the same register may be
+    // concluding its own open sale, whose money is not this closing's to undo.
+    if (!FecharCaixaPDV(d, m_venda->Codigo()))
+        Informar(QStringLiteral("Fechar caixa"), QString::fromUtf8("Este caixa já tinha sido fechado em outro terminal: "
+                                                                   "nada foi fechado aqui."));
+    // A run on the server only to close: the copy is told, and waited for.
+    if (CaixaAbertoSoParaFechar()) {
+        TModoLocal::MarcarFechamentoPeloServidor(caixa, lote);
+        EsperarCopiaComOCaixaFechado();
+    }
+    FSairSemPerguntar = true;
+    Fechar();
+}
+
+// Ctrl+D: a discount per unit on the current line, as a percentage or a
+// value; above the company's maximum an operator needs a supervisor.
+void TFrmPDV::btnDescontoClick() {
+    if (AcaoParadaSemServidor() || !Ligado(btnDesconto)) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    const QStringList campos = FItens->Campos();
+    const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    const Decimal preco = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("PRECO"))));
+    Decimal desconto;
+    {
+        Tfrmdesconhecido janela(preco, Config.DescontoMaximo, this);
+        janela.exec();
+        desconto = janela.Valor();
+    }
+    if (desconto <= Decimal()) return;
+    bool autorizou = false;
+    d.idSupervisorAutorizou = 0;
+    if (Config.DescontoMaximo > Decimal() && !d.eSupervisor && preco > Decimal() &&
+        (desconto * Decimal::DeInteiro(100)).Dividido(preco, 10) > Config.DescontoMaximo) {
+        d.vAutorizar = true;
+        if (!TFrmSupervisor::Autorizar(QString::fromUtf8("Desconto acima do máximo da empresa neste item.")) || !d.vAutorizar) return;
+        autorizou = true;
+    }
+    try {
+        m_item->AplicarPrecoNoItem(linha, preco - desconto, autorizou);
+    } catch (const Excecao& e) {
+        Avisar(QString::fromUtf8("Atenção"), MensagemDaExcecao(e));
+        return;
+    }
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Ctrl+U: a supervisor lets the line be charged at another price.
+void TFrmPDV::AlterarPrecoDoItem() {
+    if (!Config.AlteraPrecoItemPDV || d.tela == QLatin1String("FPG") || AcaoParadaSemServidor()) return;
+    const int r = LinhaAtual(0);
+    if (r < 0) return;
+    const QStringList campos = FItens->Campos();
+    const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
+    const int produto = FItens->Valor(r, campos.indexOf(QStringLiteral("ID_PRODUTO"))).toInt();
+    if (produto <= 0) return;
+    int numero = 0;
+    QString serie, situacao;
+    if (NFCeQueTravaVenda(d, m_venda->Codigo(), numero, serie, situacao)) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Operação não permitida, já existe NFC-e gerada para esta venda!\r\nNFC-e número ") +
+                                                 QString::number(numero));
+        return;
+    }
+    d.vAutorizar = true;
+    d.idSupervisorAutorizou = 0;
+    if (!d.eSupervisor && !TFrmSupervisor::Autorizar(QString::fromUtf8("Alterar o preço do produto nesta venda."))) return;
+    if (!d.vAutorizar) return;
+    const Decimal qtd = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("QTD"))));
+    Decimal preco;
+    {
+        TfrmAlteraPrecoItem janela(m_item->PrecoDeReferencia(produto, qtd), this);
+        janela.exec();
+        preco = janela.novo_preco;
+    }
+    if (preco <= Decimal()) return;
+    try {
+        m_item->AlterarPrecoDaLinha(linha, preco);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Erro ao alterar preço: ") + MensagemDaExcecao(e));
+        return;
+    }
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// Ctrl+A: the drawer hangs on the receipt printer, which opens it.
+void TFrmPDV::actAbrirExecute() {
+    const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d));
+    const std::optional<TConfigImpressora> impressora = ImpressaoNFe::ConfiguraImpressora(t);
+    if (!impressora) {
+        LogAviso(kPDV, QStringLiteral("gaveta sem impressora"), QStringLiteral("tipo de impressora %1").arg(t.tipoImpressora));
+        return;
+    }
+    // ESC p: drawer 1, pulse of 50 ms on, 500 ms off.
+    ImpressoraTermica::Enviar(QByteArray("\x1bp\x00\x19\xfa", 5), impressora->porta);
+    LogInfo(kPDV, QStringLiteral("gaveta aberta"), impressora->porta);
+}
+
+// Ctrl+R: what the operator receives goes to this till's lot.
+void TFrmPDV::actReceberExecute() {
+    if (d.NaCopia()) {
+        LogAviso(kPDV, QStringLiteral("receber conta recusado"), kSemServidor);
+        Avisar(QStringLiteral("Receber"), QString::fromUtf8("Sem o servidor não dá para receber conta: o recebimento fica para quando o servidor voltar."));
+        return;
+    }
+    const auto& receber = ServicosVizinhos().ReceberContaNoCaixa;
+    if (!receber) {
+        EmBreve(QStringLiteral("Receber"));
+        return;
+    }
+    receber(d.Lote);
+    FocarProduto();
+}
+
+void TFrmPDV::btnCancVendaClick() {
+    if (AcaoParadaSemServidor() || !Ligado(btnCancVenda)) return;
+    const QString recusa = RecusaDoCancelamento(*m_venda);
+    if (!recusa.isEmpty()) {
+        Avisar(QString::fromUtf8("Atenção"), recusa);
+        return;
+    }
+    if (!FCancelarJaConfirmado &&
+        !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar Venda?\r\n") + MensagemNFCeDaVenda(*m_venda)))
+        return;
+    const int supervisor = SupervisorDaOperacao(d, Config, QStringLiteral("Cancelar a venda em andamento."));
+    if (supervisor < 0) return;
+    QString motivo;
+    if (!PedirMotivo(QStringLiteral("Cancelamento de cupom"), QStringLiteral("Informe o motivo do cancelamento desta venda:"), motivo))
+        return;
+    const int venda = m_venda->Codigo();
+    CancelarVendaPDV(*m_venda, supervisor, motivo);
+    // A note that never reached the authority gives its number back.
+    try {
+        TNumeracaoFiscal(d.Conexao).DevolverNumeroNFCeDaVenda(venda);
+    } catch (const std::exception& e) {
+        LogErro(kPDV, QStringLiteral("devolver o numero da NFC-e"), MensagemDaExcecao(e));
+    }
+    LimparEntrada();
+    m_venda->VendaExiste();
+    AtualizarVenda();
+    FocarProduto();
+}
+
+// The sale's customer, chosen in the customer look-up; the customer's price
+// table re-prices the lines.
+void TFrmPDV::btnConsCliForClick() {
+    if (AcaoParadaSemServidor() || m_venda->Codigo() <= 0) return;
+    const TClienteEscolhido c = ServicosVizinhos().ConsultarCliente();
+    if (c.Codigo <= 0) return;
+    m_venda->VincularCliente(c.Codigo, c.Razao);
+    m_item->RecalcularTotaisDaVenda(m_venda->Codigo());
+    AtualizarVenda();
+    FocarProduto();
+}
+
+void TFrmPDV::btnFinalizaClick() {
+    if (AcaoParadaSemServidor() || !Ligado(btnFinaliza)) return;
+    FinalizarVenda(*m_venda);
+    LimparEntrada();
+    AtualizarVenda();
+    FocarProduto();
+}
+
+void TFrmPDV::SomarUmNoItem() {
+    const int r = LinhaAtual(0);
+    if (r < 0 || !ItemAceitaMaisMenos()) return;
+    const QStringList campos = FItens->Campos();
+    m_item->SomarUmNaLinha(FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt());
+    AtualizarVenda();
+    if (!FBtMaisItem->Segurado()) FocarProduto();
+}
+
+void TFrmPDV::TirarUmDoItem() {
+    const int r = LinhaAtual(0);
+    if (r < 0 || !ItemAceitaMaisMenos()) return;
+    const QStringList campos = FItens->Campos();
+    m_item->TirarUmDaLinha(FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt());
+    AtualizarVenda();
+    if (!FBtMenosItem->Segurado()) FocarProduto();
+}
+
+void TFrmPDV::OpcoesClick() {
+    if (FMenuOpcoes && FMenuOpcoes->FechouAgora()) return;
+    MontarMenuOpcoes();
+    FMenuOpcoes->AbrirSobre(btnOpcoes);
+}
+
+void TFrmPDV::MontarMenuOpcoes() {
+    if (!FMenuOpcoes) FMenuOpcoes = new TMenuBS(this);
+    FMenuOpcoes->Limpar();
+    FAcoesDoCaixaLiberadas = !d.TerminalCaixa || TemContaAberta(d, d.idUsuario).has_value();
+    const bool caixa = FAcoesDoCaixaLiberadas;
+    const bool servidor = !d.NaCopia();
+    auto item = [this](const QString& texto, bool ligado, std::function<void()> f) {
+        FMenuOpcoes->Adicionar(texto, [this, f](QObject*) {
+            try {
+                f();
+            } catch (std::exception& e) {
+                TratarNaAplicacao(this, e);
+            }
+        }, ligado);
+    };
+    auto breve = [this](const QString& c) { return [this, c] { EmBreve(c); }; };
+    item(QStringLiteral("F2 - Abrir/Fechar Caixa"), true, [this] { btnCaixaClick(); });
+    item(QStringLiteral("F3 - Vendedor"), caixa, breve(QStringLiteral("Vendedor")));
+    item(QString::fromUtf8("F4 - Busca Avançada"), caixa, breve(QString::fromUtf8("Busca avançada")));
+    item(QStringLiteral("F11 - Remover Itens"), caixa, [this] { btnRemoveProdutoClick(); });
+    item(QStringLiteral("DEL - Deleta Item"), caixa, [this] { btnDelItemClick(); });
+    item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, [this] { btnDescontoClick(); });
+    item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, [this] { actAbrirExecute(); });
+    item(QStringLiteral("Ctrl + R | Receber"), servidor, [this] { actReceberExecute(); });
+    item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, breve(QString::fromUtf8("Busca preço")));
+    item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, breve(QStringLiteral("Administrativo TEF")));
+    item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, [this] { btnReimprimirClick(); });
+    item(QStringLiteral("Ctrl+C - Selecionar Cliente "), true, [this] { btnConsCliForClick(); });
+    item(QStringLiteral("Ctrl+P - Reimprimir Pedido"), true, [this] { CtrlPReimprimirPedido1Click(); });
+    item(QString::fromUtf8("Ctrl+Shift+D - Devolução Rápida"), servidor, breve(QString::fromUtf8("Devolução rápida")));
+    item(QStringLiteral("Cadastrar produto"), servidor, breve(QStringLiteral("Cadastrar produto")));
+    item(QStringLiteral("Cadastrar cliente"), servidor, breve(QStringLiteral("Cadastrar cliente")));
+    FMenuOpcoes->Separar();
+    item(QString::fromUtf8("Atalhos p/ Módulo Mesas"), false, [] {});
+    for (const char* t : {"Ctrl+S - Imprimir Pedido", "Ctrl+N - Abrir Mesa", "Ctrl+E - Imprimir Item", "Ctrl+B - Transferir Mesa",
+                          "Ctrl+M - Atualiza Mesas"})
+        item(QString::fromUtf8(t), false, [] {});
+    FMenuOpcoes->Separar();
+    item(QStringLiteral("Configurar este computador"), true, [this] { ConfigurarEsteComputadorClick(); });
+    if (TModoLocal::SempreNaCopia())
+        item(QStringLiteral("Abrir pelo servidor"), true, [this] { VoltarAoServidorClick(); });
+    else if (d.NaCopia())
+        item(QStringLiteral("Voltar ao servidor"), true, [this] { VoltarAoServidorClick(); });
+    else if (TModoLocal::EhCaixaSemServidor())
+        item(QStringLiteral("Vender sem o servidor"), TSentinelaConexao::Ler().Estado == TEstadoServidor::esSemServidor,
+             [this] { VenderSemServidorClick(); });
+}
