@@ -12,7 +12,10 @@
 #include <ibase.h>
 
 #include <QByteArray>
+#include <QDate>
+#include <QVariant>
 #include <cstdlib>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -39,11 +42,24 @@ public:
     TConexaoNua(const TConexaoNua&) = delete;
     TConexaoNua& operator=(const TConexaoNua&) = delete;
 
-protected:
     void Iniciar() {
         static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                              isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
         Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
+    }
+    // A read-only read-committed transaction: how the program reads.
+    void IniciarLeitura() {
+        static char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+        Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
+    }
+    void Commit() { Conferir(isc_commit_transaction(m_st, &m_tr)); }
+
+protected:
+    static XSQLDA* NovoDa(int n) {
+        auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+        da->version = SQLDA_VERSION1;
+        da->sqln = short(n);
+        return da;
     }
     void Conferir(ISC_STATUS r) {
         if (r == 0 && m_st[0] == 1 && m_st[1] != 0) r = m_st[1];
@@ -124,12 +140,6 @@ public:
     }
 
 private:
-    static XSQLDA* NovoDa(int n) {
-        auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
-        da->version = SQLDA_VERSION1;
-        da->sqln = short(n);
-        return da;
-    }
     isc_stmt_handle Preparar(const char* sql, XSQLDA*& saida, int colunas) {
         isc_stmt_handle h = 0;
         Conferir(isc_dsql_allocate_statement(m_st, &m_db, &h));
@@ -155,3 +165,114 @@ private:
     short m_nulo[2] = {};
 };
 
+
+// Any statements of a benchmark's baseline on the bare connection: each one
+// prepared once, then run with its "?" parameters (integers, dates, texts)
+// in the transaction the caller started, a select's rows all fetched into
+// buffers described by the engine. Nothing of the program's own layer.
+class TComandosNus : public TConexaoNua {
+public:
+    using TConexaoNua::TConexaoNua;
+    ~TComandosNus() {
+        for (TComando& c : m_comandos) {
+            isc_dsql_free_statement(m_st, &c.h, DSQL_drop);
+            std::free(c.entrada);
+            std::free(c.saida);
+        }
+    }
+    // The statement's number for Rodar; prepared in a transaction of its own.
+    int Preparar(const QByteArray& sql) {
+        Iniciar();
+        TComando c;
+        Conferir(isc_dsql_allocate_statement(m_st, &m_db, &c.h));
+        c.saida = NovoDa(1);
+        Conferir(isc_dsql_prepare(m_st, &m_tr, &c.h, 0, sql.constData(), SQL_DIALECT_V6, c.saida));
+        if (c.saida->sqld > c.saida->sqln) {
+            const short n = c.saida->sqld;
+            std::free(c.saida);
+            c.saida = NovoDa(n);
+            Conferir(isc_dsql_describe(m_st, &c.h, SQL_DIALECT_V6, c.saida));
+        }
+        c.entrada = NovoDa(1);
+        Conferir(isc_dsql_describe_bind(m_st, &c.h, SQL_DIALECT_V6, c.entrada));
+        if (c.entrada->sqld > c.entrada->sqln) {
+            const short n = c.entrada->sqld;
+            std::free(c.entrada);
+            c.entrada = NovoDa(n);
+            Conferir(isc_dsql_describe_bind(m_st, &c.h, SQL_DIALECT_V6, c.entrada));
+        }
+        char item[] = {isc_info_sql_stmt_type};
+        char resp[16] = {};
+        Conferir(isc_dsql_sql_info(m_st, &c.h, sizeof item, item, sizeof resp, resp));
+        c.selecao = isc_vax_integer(resp + 3, short(isc_vax_integer(resp + 1, 2))) == isc_info_sql_stmt_select;
+        c.bufSaida.resize(c.saida->sqld);
+        c.nulos.resize(c.saida->sqld + c.entrada->sqld);
+        for (int i = 0; i < c.saida->sqld; ++i) {
+            XSQLVAR& v = c.saida->sqlvar[i];
+            c.bufSaida[i].resize(v.sqllen + 2);
+            v.sqldata = c.bufSaida[i].data();
+            v.sqlind = &c.nulos[i];
+        }
+        Commit();
+        m_comandos.push_back(std::move(c));
+        return int(m_comandos.size()) - 1;
+    }
+    // Runs statement `i`; the rows a select fetched (1 for any other).
+    long Rodar(int i, const QVariantList& params = {}) {
+        TComando& c = m_comandos[size_t(i)];
+        std::vector<ISC_INT64> inteiros(params.size());
+        std::vector<ISC_DATE> datas(params.size());
+        std::vector<QByteArray> textos(params.size());
+        for (int k = 0; k < c.entrada->sqld && k < params.size(); ++k) {
+            XSQLVAR& v = c.entrada->sqlvar[k];
+            const QVariant& p = params[k];
+            v.sqlind = &c.nulos[size_t(c.saida->sqld + k)];
+            *v.sqlind = p.isNull() ? -1 : 0;
+            v.sqltype = short(v.sqltype | 1);
+            if (p.typeId() == QMetaType::QDate) {
+                ISC_DATE& d = datas[size_t(k)];
+                const QDate q = p.toDate();
+                tm t{};
+                t.tm_year = q.year() - 1900;
+                t.tm_mon = q.month() - 1;
+                t.tm_mday = q.day();
+                isc_encode_sql_date(&t, &d);
+                v.sqltype = SQL_TYPE_DATE + 1;
+                v.sqldata = reinterpret_cast<char*>(&d);
+            } else if (p.typeId() == QMetaType::QString || p.typeId() == QMetaType::QByteArray) {
+                textos[size_t(k)] = p.toString().toUtf8();
+                v.sqltype = SQL_TEXT + 1;
+                v.sqllen = short(textos[size_t(k)].size());
+                v.sqldata = textos[size_t(k)].data();
+            } else {
+                inteiros[size_t(k)] = p.toLongLong();
+                v.sqltype = SQL_INT64 + 1;
+                v.sqlscale = 0;
+                v.sqllen = sizeof(ISC_INT64);
+                v.sqldata = reinterpret_cast<char*>(&inteiros[size_t(k)]);
+            }
+        }
+        if (!c.selecao) {
+            Conferir(isc_dsql_execute2(m_st, &m_tr, &c.h, SQL_DIALECT_V6, c.entrada, c.saida->sqld ? c.saida : nullptr));
+            return 1;
+        }
+        Conferir(isc_dsql_execute(m_st, &m_tr, &c.h, SQL_DIALECT_V6, c.entrada));
+        long linhas = 0;
+        ISC_STATUS r;
+        while ((r = isc_dsql_fetch(m_st, &c.h, SQL_DIALECT_V6, c.saida)) == 0) ++linhas;
+        if (r != 100) Conferir(r);
+        isc_dsql_free_statement(m_st, &c.h, DSQL_close);
+        return linhas;
+    }
+
+private:
+    struct TComando {
+        isc_stmt_handle h = 0;
+        XSQLDA* entrada = nullptr;
+        XSQLDA* saida = nullptr;
+        bool selecao = false;
+        std::vector<QByteArray> bufSaida;
+        std::vector<short> nulos;
+    };
+    std::vector<TComando> m_comandos;
+};

@@ -4,6 +4,8 @@
 // ratios, from samples of both sides taken in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <vector>
 
@@ -22,4 +24,26 @@ inline void ContarRazoes(benchmark::State& estado, const std::vector<double>& pr
     estado.counters["base_p99"] = p99b;
     estado.counters["razao_p50"] = p50b > 0 ? p50p / p50b : 0;
     estado.counters["razao_p99"] = p99b > 0 ? p99p / p99b : 0;
+}
+
+// The two sides of a pair, each going first every other time, so that
+// neither always finds the pages and caches the other one just warmed.
+template <class Programa, class Base>
+void EmTurnos(int& vez, Programa&& programa, Base&& base) {
+    if (vez++ % 2) {
+        base();
+        programa();
+    } else {
+        programa();
+        base();
+    }
+}
+
+// Wall time of `trabalho` in microseconds.
+template <class Trabalho>
+double Microssegundos(Trabalho&& trabalho) {
+    QElapsedTimer t;
+    t.start();
+    trabalho();
+    return double(t.nsecsElapsed()) / 1000.0;
 }

@@ -1,8 +1,11 @@
 // Opening of the back office on a migrated database: from the data module's
 // creation to the main window shown with its menu (the login step answered
-// at once), and the memory the process holds then. And the whole process
-// (exec, libraries, engine load, connection, schema check, first window and
-// its end) against a trivial Qt window's process, alternating in one run.
+// at once), and the memory the process holds then. And the real program as a
+// whole process, from exec to its main window in front after a typed login,
+// on an empty database and on one with 1,000,000 sales, against a trivial Qt
+// window built as its own small executable (janela_trivial), from exec to its
+// first paint, the two in turns on the same virtual display. Reported as p50
+// and p99 of each and their ratios.
 #include "access/frmAcesso.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
@@ -14,10 +17,19 @@
 #include "app/mainwindow/frmPrincipal.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
+#include "support/TelaVirtual.h"
+#include "Razoes.h"
+#include "access/SenhaUsuario.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QThread>
+#include <functional>
 #include <QProcess>
 #include <QWidget>
 #include <algorithm>
@@ -90,66 +102,173 @@ void AberturaAteAJanelaPrincipal(benchmark::State& state) {
 }
 BENCHMARK(AberturaAteAJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The program on a current database without a company: it connects, checks
-// the schema, asks for the company (answered by the script) and ends.
-double ProcessoMs(const QString& programa, const QStringList& args, const QString& pasta) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QUINTAVERA_PASTA", pasta);
-    env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", pasta + "dialogos.jsonl");
-    env.insert("XDG_RUNTIME_DIR", pasta + "run");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    QFile::remove(pasta + "dialogos.jsonl");
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programa, args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
-    return double(t.nsecsElapsed()) / 1e6;
-}
+// ---------------------------------------------------------------- the whole process
 
-void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
+// A program folder on a migrated database with the company and a supervisor
+// who logs in with a password, and `vendas` finished sales of the company
+// spread over three years up to today (the month card and the day's list
+// read them at the opening).
+struct TLojaDoProcesso {
     TBancoMigrado banco;
     QTemporaryDir dir;
-    const QString pasta = dir.path() + '/';
-    QDir().mkpath(pasta + "run");
-    QFile(pasta + "run").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile ini(pasta + "Banco.ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[BD]\nIP=\nPath=" + banco.Arquivo().toUtf8() + "\nUSER=SYSDBA\n");
-    ini.close();
-    const QString eu = QCoreApplication::applicationFilePath();
-    std::vector<double> programa, trivial;
-    int n = 0;
-    for (auto _ : state) {
-        auto umPrograma = [&] { programa.push_back(ProcessoMs(ExecutavelQuintavera(), {}, pasta)); };
-        auto umTrivial = [&] { trivial.push_back(ProcessoMs(eu, {"--janela-trivial"}, pasta)); };
-        if (n++ % 2) { umTrivial(); umPrograma(); } else { umPrograma(); umTrivial(); }
+    QString pasta;
+    explicit TLojaDoProcesso(int vendas) {
+        pasta = dir.path() + '/';
+        QDir().mkpath(pasta + "run");
+        QFile(pasta + "run").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto c = banco.Conectar();
+        TConsulta(*c, QStringLiteral("update or insert into EMPRESA (CODIGO, FANTASIA, RAZAO) values (1, 'LOJA', 'LOJA LTDA') "
+                                     "matching (CODIGO)"))
+            .Executar();
+        TConsulta u(*c, QStringLiteral("insert into USUARIOS (CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR, SENHA_CASO) values (1, "
+                                       "'DONO', :S, 'S', 'S', 'S')"));
+        u.Param(QStringLiteral("S")).ComoTexto(uSenhaUsuario::FormaArmazenada(kSenha));
+        u.Executar();
+        if (vendas > 0)
+            TConsulta(*c, QStringLiteral("execute block as declare v integer = 1; begin while (v <= %1) do begin "
+                                         "insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL, "
+                                         "DATA_EMISSAO, DATA_SAIDA) values (:v, 'F', 1, 'PDV', 9, 99, "
+                                         "dateadd(-mod(:v, 1095) day to current_date), dateadd(-mod(:v, 1095) day to "
+                                         "current_date)); v = v + 1; end end")
+                                .arg(vendas))
+                .Executar();
+        c->Desconectar();
+        QFile ini(pasta + "Banco.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[BD]\nIP=\nPath=" + banco.Arquivo().toUtf8() + "\nUSER=SYSDBA\n");
     }
-    if (std::count(programa.begin(), programa.end(), -1.0) > 0) state.SkipWithError("o programa nao terminou bem");
-    std::sort(programa.begin(), programa.end());
-    std::sort(trivial.begin(), trivial.end());
-    const double a = programa[programa.size() / 2], b = trivial[trivial.size() / 2];
-    state.counters["programa_p50_ms"] = a;
-    state.counters["programa_p99_ms"] = programa.back();
-    state.counters["trivial_p50_ms"] = b;
-    state.counters["trivial_p99_ms"] = trivial.back();
-    state.counters["razao_p50"] = b > 0 ? a / b : 0;
+    static inline const QString kSenha = QStringLiteral("Abertura#2026");
+};
+
+// One question to the program's test socket; empty while it does not answer.
+QJsonObject Perguntar(const QString& socket, const QString& comando) {
+    QLocalSocket s;
+    s.connectToServer(socket);
+    if (!s.waitForConnected(200)) return {};
+    s.write(comando.toUtf8() + '\n');
+    s.flush();
+    for (int i = 0; i < 100 && !s.canReadLine(); ++i) s.waitForReadyRead(50);
+    return s.canReadLine() ? QJsonDocument::fromJson(s.readLine()).object() : QJsonObject();
 }
-BENCHMARK(ProcessoInteiroContraJanelaTrivial)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Whether the window of that name is the one in front (without a window
+// manager: the only one shown).
+bool NaFrente(const QString& socket, const QString& nome) {
+    const QJsonObject e = Perguntar(socket, QStringLiteral("ESTADO"));
+    for (const char* chave : {"modal", "ativa"})
+        if (e.contains(QLatin1String(chave))) return e[QLatin1String(chave)].toObject()["nome"].toString() == nome;
+    const QJsonArray todas = e["janelas"].toArray();
+    return todas.size() == 1 && todas[0].toObject()["nome"].toString() == nome;
+}
+
+bool EsperarAte(const std::function<bool()>& pronto, int ms = 120000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (pronto()) return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+// The real program from exec to its main window on the screen, in
+// milliseconds: exec to the login window ready for the user's name, plus the
+// last Enter of the login to the main window in front. The keys the operator
+// types in between are not the program's time. -1 when a step never came.
+struct TFases {
+    std::vector<double> ateLogin, doLoginAPrincipal;
+};
+
+double ProgramaAteAJanelaPrincipal(const TTelaVirtual& tela, const TLojaDoProcesso& loja, TFases& fases) {
+    const QString socket = loja.pasta + "sonda";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUINTAVERA_PASTA", loja.pasta);
+    env.insert("QUINTAVERA_SONDA", socket);
+    env.insert("XDG_RUNTIME_DIR", loja.pasta + "run");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", tela.Display());
+    env.remove("QUINTAVERA_ROTEIRO_DIALOGOS");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(ExecutavelQuintavera(), {});
+    double ms = -1;
+    if (EsperarAte([&] { return Perguntar(socket, QStringLiteral("ACHAR FCbUsuario")).value("achou").toBool(); })) {
+        const double ateLogin = double(t.nsecsElapsed()) / 1e6;
+        tela.Xdotool({"type", "--delay", "12", "--", "DONO"});
+        tela.Xdotool({"key", "Return"});
+        tela.Xdotool({"type", "--delay", "12", "--", TLojaDoProcesso::kSenha});
+        tela.Xdotool({"key", "Return"});
+        const qint64 enter = t.nsecsElapsed();
+        if (EsperarAte([&] { return NaFrente(socket, QStringLiteral("frmPrincipal")); })) {
+            const double depois = double(t.nsecsElapsed() - enter) / 1e6;
+            fases.ateLogin.push_back(ateLogin);
+            fases.doLoginAPrincipal.push_back(depois);
+            ms = ateLogin + depois;
+        }
+    }
+    p.terminate();
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return ms;
+}
+
+// The trivial window's process from exec to its first paint.
+double JanelaTrivial(const TTelaVirtual& tela) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", tela.Display());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationDirPath() + "/janela_trivial", {});
+    double ms = -1;
+    while (p.waitForReadyRead(30000))
+        if (p.readAllStandardOutput().contains("pintada")) {
+            ms = double(t.nsecsElapsed()) / 1e6;
+            break;
+        }
+    p.waitForFinished(10000);
+    return ms;
+}
+
+// Empty database (0) and a shop with 1,000,000 sales, each against the
+// trivial window in the same run, the two taking turns at going first.
+void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
+    static TTelaVirtual tela;
+    static const bool comTela = tela.Iniciar(1366, 768);
+    if (!comTela) {
+        state.SkipWithError("sem Xvfb ou xdotool");
+        return;
+    }
+    const TLojaDoProcesso loja(static_cast<int>(state.range(0)));
+    std::vector<double> programa, trivial;
+    TFases fases;
+    int n = 0;
+    for (auto _ : state)
+        EmTurnos(
+            n, [&] { programa.push_back(ProgramaAteAJanelaPrincipal(tela, loja, fases)); },
+            [&] { trivial.push_back(JanelaTrivial(tela)); });
+    if (std::count(programa.begin(), programa.end(), -1.0) + std::count(trivial.begin(), trivial.end(), -1.0) > 0) {
+        state.SkipWithError("um processo nao chegou a janela");
+        return;
+    }
+    ContarRazoes(state, programa, trivial);  // milliseconds
+    // Where the program's time goes: up to the login window, and from the
+    // login's Enter (the password's key derivation included) to the main window.
+    state.counters["ate_login_p50"] = Percentil(fases.ateLogin, 0.5);
+    state.counters["login_a_principal_p50"] = Percentil(fases.doLoginAPrincipal, 0.5);
+}
+BENCHMARK(ProcessoInteiroContraJanelaTrivial)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 }
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && QByteArray(argv[1]) == "--janela-trivial") {
-        // The baseline: a Qt process that shows one window and ends.
-        QApplication app(argc, argv);
-        QWidget janela;
-        janela.resize(400, 300);
-        janela.show();
-        QApplication::processEvents();
-        return 0;
-    }
     PrepararRaizFirebird();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

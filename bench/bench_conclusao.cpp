@@ -5,6 +5,7 @@
 // receivable titles and the change on the sale and its cash line, one commit
 // in a read-committed writing transaction that waits on locks. The counter
 // "razao" is the conclusion's time over the bare one.
+#include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
 #include "Razoes.h"
 #include "checkout/FechaVenda.h"
@@ -181,13 +182,4 @@ void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
 BENCHMARK(BM_ConclusaoDinheiroCartaoETresParcelas)->Iterations(30)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -7,6 +7,7 @@
 #include "platform/db/MotorFirebird.h"
 #include "schema/migrations/EsquemaEmbutido.h"
 #include "schema/migrations/frmExecute.h"
+#include "Razoes.h"
 #include "support/Banco.h"
 
 #include <QCoreApplication>
@@ -130,13 +131,7 @@ void CompararCriacaoERestauracao(benchmark::State& state, const TAlvo& alvo) {
             criar.push_back(ok ? double(t.nsecsElapsed()) / 1e6 : -1);
         };
         auto umaRestauracao = [&] { restaurar.push_back(alvo.RestaurarMs(copia, b)); };
-        if (n++ % 2) {
-            umaRestauracao();
-            umaCriacao();
-        } else {
-            umaCriacao();
-            umaRestauracao();
-        }
+        EmTurnos(n, umaCriacao, umaRestauracao);
         QFile::remove(alvo.Arquivo(a));
         QFile::remove(alvo.Arquivo(b));
     }

@@ -1,19 +1,22 @@
-// The stock module and the till keys against a bare update of one row through
-// the Firebird API (statement prepared once, a read committed transaction
-// committed per update: the same durability), on the embedded engine and on a
-// loopback server. Each counter "razao" is the measured work's time over the
-// bare update's in the same run.
+// The stock module and the till keys against the same work through the
+// Firebird C API (the same statements, each prepared once, a read-committed
+// writing transaction committed per unit of work: the same durability), on the
+// embedded engine and on a loopback server, the two sides taking turns at
+// going first. Reported as p50 and p99 of each and their ratios.
 //   plain product: one movement of a product that has stock, committed;
-//   kit: the kit's own (no-op) movement and its 5 components, one commit;
+//   kit: the kit's own (no-op) movement, the read of its 5 components and
+//   their movements, one commit;
 //   next key: the next VENDAS_DETALHE key on a table of 1,000,000 rows.
+#include "PrincipalDoBench.h"
 #include "catalog/DMEstoque.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
-#include "platform/db/FbInterno.h"
 #include "platform/db/MotorFirebird.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
+#include "BaseNuaFirebird.h"
+#include "Razoes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,8 +26,6 @@
 #include <memory>
 
 namespace {
-using namespace FbInterno;
-
 constexpr int kLinhasDeVenda = 1'000'000;
 
 struct TAlvo {
@@ -33,8 +34,8 @@ struct TAlvo {
     TParametrosConexao parametros;
 };
 
-// Products 1 (plain), 2 to 6 (components) and 10 (kit of 2 to 6), a table B
-// for the bare update, and 1,000,000 sale lines.
+// Products 1 (plain), 2 to 6 (components) and 10 (kit of 2 to 6), and
+// 1,000,000 sale lines.
 void Povoar(const TParametrosConexao& p) {
     TConexao c;
     c.Params = p;
@@ -48,8 +49,6 @@ void Povoar(const TParametrosConexao& p) {
                 .arg(codigo == 10 ? 'S' : 'N'));
     for (int componente = 2; componente <= 6; ++componente)
         sql(QStringLiteral("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE) values (10, %1, 2)").arg(componente));
-    c.ExecutarDireto("create table B (ID integer not null primary key, V integer)");
-    sql("insert into B (ID, V) values (1, 0)");
     sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (1, 'F', 1)");
     sql(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
                        "insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, QTD) values (:i, 1, 1, 1, 1); "
@@ -80,72 +79,47 @@ TAlvo& Alvo(bool noServidor) {
     return servidor;
 }
 
-// The bare update: prepared once on the attachment, one transaction per update.
-class TAtualizacaoNua {
-public:
-    explicit TAtualizacaoNua(TConexao& c) : m_anexo(c.Anexo()) {
-        Bloco tpb(Firebird::IXpbBuilder::TPB);
-        tpb.Tag(isc_tpb_write).Tag(isc_tpb_read_committed).Tag(isc_tpb_rec_version).Tag(isc_tpb_wait);
-        m_tpb = QByteArray(reinterpret_cast<const char*>(tpb.Dados()), static_cast<int>(tpb.Tamanho()));
-        try {
-            Status st;
-            Firebird::ITransaction* tr = Iniciar(st);
-            m_stmt = m_anexo->prepare(&st, tr, 0, "update B set V = V + 1 where ID = 1", SQL_DIALECT_V6, 0);
-            tr->commit(&st);
-        } catch (const Firebird::FbException& e) {
-            throw Converter(e);
-        }
-    }
-    Firebird::ITransaction* Iniciar(Status& st) {
-        return m_anexo->startTransaction(&st, static_cast<unsigned>(m_tpb.size()),
-                                         reinterpret_cast<const unsigned char*>(m_tpb.constData()));
-    }
-    ~TAtualizacaoNua() {
-        Status st;
-        m_stmt->free(&st);
-    }
-    void Executar() {
-        Status st;
-        Firebird::ITransaction* tr = Iniciar(st);
-        m_stmt->execute(&st, tr, nullptr, nullptr, nullptr, nullptr);
-        tr->commit(&st);
-    }
-
-private:
-    Firebird::IAttachment* m_anexo;
-    Firebird::IStatement* m_stmt = nullptr;
-    QByteArray m_tpb;
+// The same work on the bare connection: the module's own statements.
+struct TEstoqueNu : TComandosNus {
+    explicit TEstoqueNu(const TParametrosConexao& p) : TComandosNus(p) {}
+    const int baixa = Preparar("update produto set QTD_ATUAL = QTD_ATUAL - ? where codigo = ? and (servico is null or "
+                               "servico = 'N') and (composicao is distinct from 'S' or fabricado = 'S')");
+    const int componentes = Preparar("select c.id_produto, c.quantidade from produto k join produto_composicao c on "
+                                     "c.fk_produto = k.codigo where k.codigo = ? and k.composicao = 'S' and k.fabricado is "
+                                     "distinct from 'S' order by c.id_produto");
+    const int chave = Preparar("EXECUTE BLOCK RETURNS (NOVO BIGINT, MAIOR BIGINT) AS BEGIN NOVO = "
+                               "GEN_ID(GEN_VENDAS_DETALHE_ID, 1); SELECT MAX(CODIGO) FROM VENDAS_DETALHE WHERE CODIGO >= "
+                               ":NOVO INTO :MAIOR; SUSPEND; END");
 };
 
-void Medir(benchmark::State& estado, bool noServidor, const std::function<void(TDados&)>& trabalho) {
+void Medir(benchmark::State& estado, bool noServidor, const std::function<void(TDados&)>& trabalho,
+           const std::function<void(TEstoqueNu&)>& nu) {
     TAlvo& alvo = Alvo(noServidor);
     TDados dados;
     dados.Conexao.Params = alvo.parametros;
     dados.Conexao.Conectar();
     dados.idEmpresa = 1;
-    TConexao nua;
-    nua.Params = alvo.parametros;
-    nua.Conectar();
-    TAtualizacaoNua atualizacao(nua);
+    TEstoqueNu nua(alvo.parametros);
     trabalho(dados);  // first use: catalogue look-ups, generator catch-up
-    double nuaNs = 0, medidaNs = 0;
-    for (auto _ : estado) {
-        QElapsedTimer t;
-        t.start();
-        atualizacao.Executar();
-        nuaNs += static_cast<double>(t.nsecsElapsed());
-        t.restart();
-        trabalho(dados);
-        medidaNs += static_cast<double>(t.nsecsElapsed());
-    }
-    estado.counters["razao"] = nuaNs > 0 ? medidaNs / nuaNs : 0;
-    estado.counters["medida_us"] = benchmark::Counter(medidaNs / 1000, benchmark::Counter::kAvgIterations);
-    estado.counters["nua_us"] = benchmark::Counter(nuaNs / 1000, benchmark::Counter::kAvgIterations);
+    std::vector<double> nuaUs, medidaUs;
+    int n = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            n, [&] { medidaUs.push_back(Microssegundos([&] { trabalho(dados); })); },
+            [&] {
+                nuaUs.push_back(Microssegundos([&] {
+                    nua.Iniciar();
+                    nu(nua);
+                    nua.Commit();
+                }));
+            });
+    ContarRazoes(estado, medidaUs, nuaUs);  // microseconds
 }
 
 void ProdutoSimples(TDados& d) {
     TDMEstoque(d).AtualizaEstoque(1, Decimal::DeInteiro(1), Decimal(), QStringLiteral("S"), QStringLiteral("R"), false);
 }
+void ProdutoSimplesNu(TEstoqueNu& n) { n.Rodar(n.baixa, {1, 1}); }
 
 void KitDeCinco(TDados& d) {
     TDMEstoque e(d);
@@ -154,17 +128,23 @@ void KitDeCinco(TDados& d) {
     e.AtualizaComposicao(10, Decimal::DeInteiro(1), Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
     d.Transacao.Commit();
 }
+void KitDeCincoNu(TEstoqueNu& n) {
+    n.Rodar(n.baixa, {1, 10});
+    n.Rodar(n.componentes, {10});
+    for (int componente = 2; componente <= 6; ++componente) n.Rodar(n.baixa, {2, componente});
+}
 
 void ProximaChave(TDados& d) {
     benchmark::DoNotOptimize(d.Numerador(QStringLiteral("VENDAS_DETALHE"), QStringLiteral("CODIGO"), QStringLiteral("N")));
 }
+void ProximaChaveNu(TEstoqueNu& n) { n.Rodar(n.chave); }
 
-void BM_MovimentoSimplesEmbutido(benchmark::State& s) { Medir(s, false, ProdutoSimples); }
-void BM_MovimentoSimplesServidorLoopback(benchmark::State& s) { Medir(s, true, ProdutoSimples); }
-void BM_KitDeCincoEmbutido(benchmark::State& s) { Medir(s, false, KitDeCinco); }
-void BM_KitDeCincoServidorLoopback(benchmark::State& s) { Medir(s, true, KitDeCinco); }
-void BM_ProximaChaveVendasDetalheEmbutido(benchmark::State& s) { Medir(s, false, ProximaChave); }
-void BM_ProximaChaveVendasDetalheServidorLoopback(benchmark::State& s) { Medir(s, true, ProximaChave); }
+void BM_MovimentoSimplesEmbutido(benchmark::State& s) { Medir(s, false, ProdutoSimples, ProdutoSimplesNu); }
+void BM_MovimentoSimplesServidorLoopback(benchmark::State& s) { Medir(s, true, ProdutoSimples, ProdutoSimplesNu); }
+void BM_KitDeCincoEmbutido(benchmark::State& s) { Medir(s, false, KitDeCinco, KitDeCincoNu); }
+void BM_KitDeCincoServidorLoopback(benchmark::State& s) { Medir(s, true, KitDeCinco, KitDeCincoNu); }
+void BM_ProximaChaveVendasDetalheEmbutido(benchmark::State& s) { Medir(s, false, ProximaChave, ProximaChaveNu); }
+void BM_ProximaChaveVendasDetalheServidorLoopback(benchmark::State& s) { Medir(s, true, ProximaChave, ProximaChaveNu); }
 BENCHMARK(BM_MovimentoSimplesEmbutido)->Iterations(500);
 BENCHMARK(BM_MovimentoSimplesServidorLoopback)->Iterations(300);
 BENCHMARK(BM_KitDeCincoEmbutido)->Iterations(500);
@@ -173,13 +153,4 @@ BENCHMARK(BM_ProximaChaveVendasDetalheEmbutido)->Iterations(500);
 BENCHMARK(BM_ProximaChaveVendasDetalheServidorLoopback)->Iterations(300);
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

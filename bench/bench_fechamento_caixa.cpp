@@ -5,6 +5,7 @@
 // payment lines - on the Firebird C API with the statements prepared once.
 // Both run in the same process on the same database, in alternating order.
 // The counter "razao" is the closing's time over the bare reading's.
+#include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -184,13 +185,4 @@ void BM_FechamentoDoCaixa(benchmark::State& estado) {
 BENCHMARK(BM_FechamentoDoCaixa)->Iterations(10)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

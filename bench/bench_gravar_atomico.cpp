@@ -1,9 +1,9 @@
-// GravarAtomico around a one-row insert against the same insert in a bare
-// transaction, on the embedded engine and on a loopback server. The counter
-// "razao" is the atomic write's time over the bare one: it shows what the
-// atomic write adds to the data layer (both sides use it, forced writes on
-// both). The data layer against the engine's C API with statements prepared
-// once is bench_unidade_caixa.
+// GravarAtomico around a one-row insert against the same insert through the
+// Firebird C API, prepared once, in a read-committed writing transaction
+// committed per row, on the same database with the same durability (forced
+// writes on), on the embedded engine and on a loopback server. The two sides
+// take turns at going first; reported as p50 and p99 of each and their ratios.
+#include "PrincipalDoBench.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
@@ -11,6 +11,8 @@
 #include "platform/db/Script.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "support/Banco.h"
+#include "BaseNuaFirebird.h"
+#include "Razoes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,22 +62,22 @@ void Medir(benchmark::State& estado, bool noServidor) {
     dados.Ganchos.CriarRecuperacao(dados);
     dados.Conexao.Params = alvo.parametros;
     dados.Conexao.Conectar();
+    TComandosNus nua(alvo.parametros);
+    const int inserir = nua.Preparar("insert into B (ID, T) values (?, 'x')");
     static int id = 0;
-    double nuaNs = 0, atomicaNs = 0;
-    for (auto _ : estado) {
-        QElapsedTimer t;
-        t.start();
-        dados.Transacao.Iniciar();
-        Inserir(dados.Conexao, ++id);
-        dados.Transacao.Commit();
-        nuaNs += static_cast<double>(t.nsecsElapsed());
-        t.restart();
-        dados.GravarAtomico("bench", [&] { Inserir(dados.Conexao, ++id); });
-        atomicaNs += static_cast<double>(t.nsecsElapsed());
-    }
-    estado.counters["razao"] = nuaNs > 0 ? atomicaNs / nuaNs : 0;
-    estado.counters["atomica_us"] = benchmark::Counter(atomicaNs / 1000, benchmark::Counter::kAvgIterations);
-    estado.counters["nua_us"] = benchmark::Counter(nuaNs / 1000, benchmark::Counter::kAvgIterations);
+    std::vector<double> nuaUs, atomicaUs;
+    int n = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            n, [&] { atomicaUs.push_back(Microssegundos([&] { dados.GravarAtomico("bench", [&] { Inserir(dados.Conexao, ++id); }); })); },
+            [&] {
+                nuaUs.push_back(Microssegundos([&] {
+                    nua.Iniciar();
+                    nua.Rodar(inserir, {++id});
+                    nua.Commit();
+                }));
+            });
+    ContarRazoes(estado, atomicaUs, nuaUs);  // microseconds
 }
 
 void BM_GravarAtomicoEmbutido(benchmark::State& s) { Medir(s, false); }
@@ -84,13 +86,4 @@ BENCHMARK(BM_GravarAtomicoEmbutido)->Iterations(500);
 BENCHMARK(BM_GravarAtomicoServidorLoopback)->Iterations(300);
 }
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -10,6 +10,7 @@
 // writes) and, embedded, the CPU time of each. The two sides take turns at
 // going first. A second pair runs with forced writes off on both sides:
 // there the disk no longer hides what the program adds to the work.
+#include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
 #include "Razoes.h"
 #include "core/connection/RecuperacaoDados.h"
@@ -106,12 +107,13 @@ TLoja& Loja(bool noServidor, bool duravel) {
         l.embutido = std::make_unique<TBancoMigrado>();
         l.parametros = l.embutido->Parametros();
     }
+    // Set before filling: a shop without forced writes is filled without them too.
+    TConexao::DefinirEscritaForcada(l.parametros, duravel);
     TConexao c;
     c.Params = l.parametros;
     c.Conectar();
     ExecutarScript(c, kPovoar);
     c.Desconectar();
-    TConexao::DefinirEscritaForcada(l.parametros, duravel);
     return l;
 }
 
@@ -217,13 +219,4 @@ BENCHMARK(BM_ItemSemEscritaForcadaEmbutido)->Iterations(1000)->Unit(benchmark::k
 BENCHMARK(BM_ItemSemEscritaForcadaServidorLoopback)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 }
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

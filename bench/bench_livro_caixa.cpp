@@ -1,13 +1,18 @@
 // The cash-book screen's list of one month with its previous balance and totals
-// over a cash book of 1,000,000 rows, against a bare indexed range read of the
-// same month's rows plus a bare sum of the earlier ones (the same work done the
-// plain way). The counter "razao" is the screen's time over the bare one.
+// over a cash book of 1,000,000 rows, against the same three reads (the
+// month's rows with their plan and account names, the balance before the
+// month, the month's sums) through the Firebird C API, each prepared once, on
+// the same database in the same run. The two sides take turns at going first;
+// reported as p50 and p99 of each and their ratios.
+#include "PrincipalDoBench.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/MotorFirebird.h"
 #include "registers/LivroCaixa.h"
 #include "support/BancoMigrado.h"
+#include "BaseNuaFirebird.h"
+#include "Razoes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,50 +55,43 @@ void BM_ListaDoLivroCaixa(benchmark::State& estado) {
     f.Inicio = QDate(2026, 4, 1);
     f.Fim = QDate(2026, 4, 30);
     f.Coluna = 1;
-    double telaNs = 0, nuaNs = 0;
-    int linhas = 0;
-    for (auto _ : estado) {
-        QElapsedTimer t;
-        t.start();
-        TConsulta lista(dados.Conexao);
-        PrepararListaLivroCaixa(lista, f);
-        lista.Abrir();
-        const TTotaisLivroCaixa totais = TotaisLivroCaixa(dados, f);
-        benchmark::DoNotOptimize(totais);
-        linhas = lista.Linhas();
-        telaNs += static_cast<double>(t.nsecsElapsed());
-
-        t.restart();
-        TConsulta nua(dados.Conexao, QStringLiteral("SELECT CODIGO, EMISSAO, DOC, HISTORICO, ENTRADA, SAIDA FROM CAIXA "
-                                                    "WHERE FKCONTA = :C AND EMISSAO BETWEEN :A AND :B"));
-        nua.Param(QStringLiteral("C")) = 3;
-        nua.Param(QStringLiteral("A")) = f.Inicio;
-        nua.Param(QStringLiteral("B")) = f.Fim;
-        nua.Abrir();
-        benchmark::DoNotOptimize(nua.Linhas());
-        TConsulta anterior(dados.Conexao, QStringLiteral("SELECT SUM(ENTRADA) - SUM(SAIDA) FROM CAIXA "
-                                                         "WHERE FKCONTA = :C AND EMISSAO < :A"));
-        anterior.Param(QStringLiteral("C")) = 3;
-        anterior.Param(QStringLiteral("A")) = f.Inicio;
-        anterior.Abrir();
-        benchmark::DoNotOptimize(anterior.Linhas());
-        nuaNs += static_cast<double>(t.nsecsElapsed());
-    }
-    estado.counters["razao"] = nuaNs > 0 ? telaNs / nuaNs : 0;
+    TComandosNus nua(Banco().Parametros());
+    const QByteArray onde = " WHERE c.EMPRESA = ? AND c.FKCONTA = ? AND c.EMISSAO";
+    const int lista = nua.Preparar("SELECT c.CODIGO, c.EMISSAO, c.DOC, c.HISTORICO, p.DESCRICAO, ct.DESCRICAO, c.ENTRADA, "
+                                   "c.SAIDA FROM CAIXA c LEFT JOIN PLANO p ON p.CODIGO = c.FKPLANO LEFT JOIN CONTAS ct ON "
+                                   "ct.CODIGO = c.FKCONTA" + onde + " BETWEEN ? AND ? ORDER BY c.EMISSAO, c.CODIGO");
+    const int anterior = nua.Preparar("SELECT COALESCE(SUM(COALESCE(c.ENTRADA, 0) - COALESCE(c.SAIDA, 0)), 0) FROM CAIXA c" +
+                                      onde + " < ?");
+    const int somas = nua.Preparar("SELECT COALESCE(SUM(c.ENTRADA), 0), COALESCE(SUM(c.SAIDA), 0) FROM CAIXA c" + onde +
+                                   " BETWEEN ? AND ?");
+    std::vector<double> telaMs, nuaMs;
+    int linhas = 0, n = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            n,
+            [&] {
+                telaMs.push_back(Microssegundos([&] {
+                    TConsulta q(dados.Conexao);
+                    PrepararListaLivroCaixa(q, f);
+                    q.Abrir();
+                    const TTotaisLivroCaixa totais = TotaisLivroCaixa(dados, f);
+                    benchmark::DoNotOptimize(totais);
+                    linhas = q.Linhas();
+                }) / 1000.0);
+            },
+            [&] {
+                nuaMs.push_back(Microssegundos([&] {
+                    nua.IniciarLeitura();
+                    benchmark::DoNotOptimize(nua.Rodar(lista, {f.Empresa, f.Conta, f.Inicio, f.Fim}));
+                    nua.Rodar(anterior, {f.Empresa, f.Conta, f.Inicio});
+                    nua.Rodar(somas, {f.Empresa, f.Conta, f.Inicio, f.Fim});
+                    nua.Commit();
+                }) / 1000.0);
+            });
+    ContarRazoes(estado, telaMs, nuaMs);  // milliseconds
     estado.counters["linhas"] = linhas;
-    estado.counters["tela_ms"] = benchmark::Counter(telaNs / 1e6, benchmark::Counter::kAvgIterations);
-    estado.counters["nua_ms"] = benchmark::Counter(nuaNs / 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListaDoLivroCaixa)->Iterations(20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -6,6 +6,7 @@
 // movement) and the DANFCe printed to a file port. The counter "razao" is the
 // sale's time over the authority's own answer time, measured in the same run
 // by a bare authorisation of a note of 10 items already signed.
+#include "PrincipalDoBench.h"
 #include "checkout/EmissaoNFCeVenda.h"
 #include "core/data/Dados.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
@@ -143,13 +144,4 @@ void BM_VendaDe10ItensComNFCe(benchmark::State& estado) {
 BENCHMARK(BM_VendaDe10ItensComNFCe)->Iterations(20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -3,6 +3,7 @@
 // the time from the last Enter to the new line painted in the item grid,
 // reported as p50 and p99, beside the bare work of the same item on the
 // Firebird C API (BaseNuaFirebird.h) on the same database.
+#include "PrincipalDoBench.h"
 #include "Razoes.h"
 #include "BaseNuaFirebird.h"
 #include "core/data/ConsultasDados.h"
@@ -134,12 +135,5 @@ BENCHMARK(BM_CinquentaCodigosNaJanela)->Iterations(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir pasta;
-    PastaDoPrograma::Definir(pasta.path() + '/');
-    PrepararRaizFirebird();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return PrincipalDoBench<QApplication>(argc, argv);
 }

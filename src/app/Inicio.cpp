@@ -3,6 +3,10 @@
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "fiscal/nfe/telas/FrmVisualizarDanfe.h"
 #include "platform/fiscal/StatusFiscal.h"
+#include "checkout/CobrancasNoFechamento.h"
+#include "registers/telas/FrmCadPessoaRapido.h"
+#include "registers/telas/FrmConsCliente.h"
+#include "registers/telas/FrmConsReceber.h"
 #include "registers/ServicosCadastros.h"
 
 #include "access/FrmSupervisor.h"
@@ -153,6 +157,12 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     InstalarRecuperacaoESentinela(dados);
     InstalarConsultasCompartilhadas(dados);
     InstalarServicosDeCadastros(dados);
+    // The customer look-up of every screen is the "Consulta de Clientes" picker.
+    InstalarConsultaDeClientes(dados);
+    InstalarCadastroRapidoDeCliente(dados);
+    InstalarRecebimentoNoCaixa(dados);
+    // A sale paid with store credit spends it in the customer's ledger.
+    InstalarCreditoClienteDoLivro();
     InstalarServicosPDV(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);

@@ -1,5 +1,7 @@
 #include "checkout/CobrancasNoFechamento.h"
 
+#include "registers/CreditoCliente.h"
+
 namespace {
 template <class T>
 std::shared_ptr<T>& Instalado() {
@@ -20,3 +22,12 @@ void DefinirCreditoClienteNoFechamento(std::shared_ptr<ICreditoClienteNoFechamen
     Instalado<ICreditoClienteNoFechamento>() = std::move(credito);
 }
 ICreditoClienteNoFechamento* CreditoClienteNoFechamento() { return Instalado<ICreditoClienteNoFechamento>().get(); }
+
+namespace {
+class TCreditoDoLivro : public ICreditoClienteNoFechamento {
+public:
+    void UtilizarCreditoDaVenda(TDados& dados, int venda) override { ::UtilizarCreditoDaVenda(dados, venda); }
+};
+}  // namespace
+
+void InstalarCreditoClienteDoLivro() { DefinirCreditoClienteNoFechamento(std::make_shared<TCreditoDoLivro>()); }

@@ -38,3 +38,5 @@ public:
 };
 void DefinirCreditoClienteNoFechamento(std::shared_ptr<ICreditoClienteNoFechamento> credito);
 ICreditoClienteNoFechamento* CreditoClienteNoFechamento();
+// Installs the customer's credit ledger as the spender of the sales' store credit.
+void InstalarCreditoClienteDoLivro();

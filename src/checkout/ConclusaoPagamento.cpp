@@ -174,10 +174,14 @@ TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
 
 TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
     const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
-    if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
-    if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
-    GravarDinheiroETroco(m_dados, m_codigo);
-    RecalcularTotal();
+    // The shares, the cash and change and the total go in together: one
+    // commit, and never a sale left with its shares but not its total.
+    m_dados.GravarAtomico(QStringLiteral("rateios, troco e total da venda %1").arg(m_codigo), [&] {
+        if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
+        if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
+        GravarDinheiroETroco(m_dados, m_codigo);
+        RecalcularTotal();
+    });
     LerLinhas();
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));

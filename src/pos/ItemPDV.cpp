@@ -565,13 +565,15 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
         // The line's number in the sale is the next one of its lines, and the
         // line goes in only while the sale has no NFC-e (nor, when asked, a
         // line it should join): one statement, with its key and number back.
+        // It matches no line by the key's index (a condition that is merely
+        // false would read the whole table).
         const QString sql =
-            QStringLiteral("merge into VENDAS_DETALHE using (select 1 as LIVRE from RDB$DATABASE where not exists "
-                           "(select 1 from NFCE_MASTER N where N.FK_VENDA = :FKVENDA and coalesce(N.NUMERO, 0) > 0 and "
-                           "N.SITUACAO not in ('G', 'O', 'R'))") +
+            QStringLiteral("merge into VENDAS_DETALHE using (select cast(null as integer) as NENHUMA from RDB$DATABASE "
+                           "where not exists (select 1 from NFCE_MASTER N where N.FK_VENDA = :FKVENDA and "
+                           "coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in ('G', 'O', 'R'))") +
             (SoSemLinhaParaSomar ? QStringLiteral(" and (") + kLinhaParaSomar + QStringLiteral(") is null") : QString()) +
-            QStringLiteral(") G on 1 = 0 when not matched then insert (CODIGO, FKVENDA, FK_MESA, ID_PRODUTO, ITEM, "
-                           "COD_BARRA, QTD, E_MEDIO, PRECO, PR_CUSTO, PR_VENDA, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, "
+            QStringLiteral(") G on VENDAS_DETALHE.CODIGO = G.NENHUMA when not matched then insert (CODIGO, FKVENDA, "
+                           "FK_MESA, ID_PRODUTO, ITEM, COD_BARRA, QTD, E_MEDIO, PRECO, PR_CUSTO, PR_VENDA, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, "
                            "UNIDADE, QTD_DEVOLVIDA, ACRESCIMO, OS, OBSERVACAO, FK_GRADE, FK_LOTE, ID_SERIAL, EMPROMO) "
                            "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, (select coalesce(max(I.ITEM), 0) + 1 from "
                            "VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), :COD_BARRA, :QTD, :E_MEDIO, :PRECO, "

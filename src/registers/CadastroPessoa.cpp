@@ -31,6 +31,101 @@ TPessoaCompleta NovaPessoa(TDados& d) {
     return p;
 }
 
+namespace {
+void LerAdicionais(TDados& d, TPessoaCompleta& p) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT COALESCE(TABELA_PRECO_PESSOA, 0), PARC, TECNICO, ATENDENTE, GOVERNAMENTAL, "
+                                          "RETEM_ISS, COALESCE(COMISSAO_PADRAO, 0), COALESCE(TIPO_ENTE_GOV, 0), FONE2, CELULAR2, "
+                                          "WHATSAPP, EMAIL2, SEXO, ECIVIL, PAI, MAE, TIPO_RECEBIMENTO, AUTORIZ1, AUTORIZ2, "
+                                          "AUTORIZ3, DT_NASC, DT_ADMISSAO, DT_DEMISSAO, COALESCE(SALARIO, 0), FOTO FROM PESSOA "
+                                          "WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = p.Codigo;
+    q.Abrir();
+    if (q.Vazia()) return;
+    auto t = [&q](int i) { return q.Campo(i).ComoTexto().trimmed(); };
+    p.TabelaPreco = q.Campo(0).ComoInteiro();
+    p.ProdutorRural = Marcado(q.Campo(1), false);
+    p.Tecnico = Marcado(q.Campo(2), false);
+    p.Atendente = Marcado(q.Campo(3), false);
+    p.Governamental = Marcado(q.Campo(4), false);
+    p.RetemIss = Marcado(q.Campo(5), false);
+    p.Comissao = q.Campo(6).ComoDecimal();
+    p.TipoEnteGov = q.Campo(7).ComoInteiro();
+    p.Fone2 = t(8);
+    p.Celular2 = t(9);
+    p.WhatsApp = t(10);
+    p.Email2 = t(11);
+    p.Sexo = t(12);
+    p.EstadoCivil = t(13);
+    p.Pai = t(14);
+    p.Mae = t(15);
+    p.TipoRecebimento = t(16);
+    for (int i = 0; i < 3; ++i) p.Autorizados[i] = t(17 + i);
+    p.Nascimento = q.Campo(20).ComoData();
+    p.Admissao = q.Campo(21).ComoData();
+    p.Demissao = q.Campo(22).ComoData();
+    p.Salario = q.Campo(23).ComoDecimal();
+    p.Foto = q.Campo(24).ComoBytes();
+}
+
+QVariant DataOuNulo(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// Inside the save's write: the further fields of the row just written.
+void GravarAdicionais(TDados& d, int codigo, const TPessoaCompleta& p) {
+    TConsulta q(d.Conexao, QStringLiteral(
+        "UPDATE PESSOA SET TABELA_PRECO_PESSOA = :TABELA, PARC = :PARC, TECNICO = :TECNICO, ATENDENTE = :ATENDENTE, "
+        "GOVERNAMENTAL = :GOV, RETEM_ISS = :ISS, COMISSAO_PADRAO = :COMISSAO, TIPO_ENTE_GOV = :ENTE, FONE2 = :FONE2, "
+        "CELULAR2 = :CELULAR2, WHATSAPP = :WHATSAPP, EMAIL2 = :EMAIL2, SEXO = :SEXO, ECIVIL = :ECIVIL, PAI = :PAI, MAE = :MAE, "
+        "TIPO_RECEBIMENTO = :RECEBIMENTO, AUTORIZ1 = :A1, AUTORIZ2 = :A2, AUTORIZ3 = :A3, DT_NASC = :NASC, "
+        "DT_ADMISSAO = :ADMISSAO, DT_DEMISSAO = :DEMISSAO, SALARIO = :SALARIO, FOTO = :FOTO WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("TABELA")) = p.TabelaPreco > 0 ? QVariant(p.TabelaPreco) : QVariant();
+    q.Param(QStringLiteral("PARC")) = SN(p.ProdutorRural);
+    q.Param(QStringLiteral("TECNICO")) = SN(p.Tecnico);
+    q.Param(QStringLiteral("ATENDENTE")) = SN(p.Atendente);
+    q.Param(QStringLiteral("GOV")) = SN(p.Governamental);
+    q.Param(QStringLiteral("ISS")) = SN(p.RetemIss);
+    q.Param(QStringLiteral("COMISSAO")) = QVariant::fromValue(p.Comissao.Arredondado(2));
+    q.Param(QStringLiteral("ENTE")) = p.TipoEnteGov > 0 ? QVariant(p.TipoEnteGov) : QVariant();
+    q.Param(QStringLiteral("FONE2")) = p.Fone2.trimmed().left(14);
+    q.Param(QStringLiteral("CELULAR2")) = p.Celular2.trimmed().left(14);
+    q.Param(QStringLiteral("WHATSAPP")) = p.WhatsApp.trimmed().left(14);
+    q.Param(QStringLiteral("EMAIL2")) = p.Email2.trimmed().left(60);
+    q.Param(QStringLiteral("SEXO")) = p.Sexo.trimmed().left(10);
+    q.Param(QStringLiteral("ECIVIL")) = p.EstadoCivil.trimmed().left(10);
+    q.Param(QStringLiteral("PAI")) = p.Pai.trimmed().left(50);
+    q.Param(QStringLiteral("MAE")) = p.Mae.trimmed().left(50);
+    q.Param(QStringLiteral("RECEBIMENTO")) = p.TipoRecebimento.trimmed().left(20);
+    for (int i = 0; i < 3; ++i) q.Param(QStringLiteral("A%1").arg(i + 1)) = p.Autorizados[i].trimmed().left(30);
+    q.Param(QStringLiteral("NASC")) = DataOuNulo(p.Nascimento);
+    q.Param(QStringLiteral("ADMISSAO")) = DataOuNulo(p.Admissao);
+    q.Param(QStringLiteral("DEMISSAO")) = DataOuNulo(p.Demissao);
+    q.Param(QStringLiteral("SALARIO")) = QVariant::fromValue(p.Salario.Arredondado(2));
+    q.Param(QStringLiteral("FOTO")) = p.Foto.isEmpty() ? QVariant() : QVariant(p.Foto);
+    q.Param(QStringLiteral("C")) = codigo;
+    q.Executar();
+}
+}  // namespace
+
+TRecusa ConferirAdicionaisDaPessoa(const TPessoaCompleta& p) {
+    const QString atencao = QString::fromUtf8("Atenção");
+    if (p.Comissao < Decimal() || p.Comissao > Decimal::DeInteiro(100))
+        return TRecusa::Aviso(atencao, QString::fromUtf8("A comissão do técnico vai de 0 a 100%."), QStringLiteral("COMISSAO_PADRAO"));
+    if (p.Salario < Decimal() || p.Salario > Decimal::DeInteiro(999999999) || p.Limite < Decimal() ||
+        p.Limite > Decimal::DeInteiro(999999999))
+        return TRecusa::Aviso(atencao, QString::fromUtf8("Limite e salário não podem ser negativos nem maiores que 999.999.999."),
+                              QStringLiteral("LIMITE"));
+    if (p.TipoEnteGov < 0 || p.TipoEnteGov > 6)
+        return TRecusa::Aviso(atencao, QString::fromUtf8("Escolha o ente governamental na lista."), QStringLiteral("TIPO_ENTE_GOV"));
+    return {};
+}
+
+QList<QPair<int, QString>> TabelasDePreco(TDados& d) {
+    QList<QPair<int, QString>> r{{0, QString::fromUtf8("Não usa Tab. preço")}};
+    TConsulta q(d.Conexao, QStringLiteral("SELECT CODIGO, DESCRICAO FROM TABELA_PRECO WHERE ATIVO = 'S' ORDER BY CODIGO"));
+    q.Abrir();
+    for (; !q.Eof(); q.Proximo()) r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
+    return r;
+}
+
 TPessoaCompleta LerPessoa(TDados& d, int codigo) {
     TConsulta q(d.Conexao, QStringLiteral("SELECT CODIGO, TIPO, CNPJ, IE, ISENTO, REGIME_TRIBUTARIO, RAZAO, FANTASIA, ENDERECO, "
                                           "NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, UF, CEP, CODMUN, FONE1, CELULAR1, EMAIL1, "
@@ -67,6 +162,7 @@ TPessoaCompleta LerPessoa(TDados& d, int codigo) {
     p.Ativo = Marcado(q.Campo(24), true);
     p.Ccf = Marcado(q.Campo(25), false);
     p.Obs = q.Campo(26).ComoTexto();
+    LerAdicionais(d, p);
     return p;
 }
 
@@ -150,6 +246,7 @@ void GravarPessoa(TDados& d, TPessoaCompleta& p) {
         q.Param(QStringLiteral("CCF")) = SN(p.Ccf);
         q.Param(QStringLiteral("OBS")) = p.Obs;
         q.Executar();
+        GravarAdicionais(d, codigo, p);
     });
     p.Codigo = codigo;
     p.Fantasia = fantasia;

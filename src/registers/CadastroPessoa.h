@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 #include "registers/Pessoas.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -22,7 +23,24 @@ struct TPessoaCompleta {
     Decimal Limite;
     bool Cliente = true, Fornecedor = false, Funcionario = false, Administradora = false, Ativo = true, Ccf = false;
     QString Obs;
+    // The editor's further fields: price table, roles, taxes, contacts,
+    // personal data and the people authorised to buy on the tab.
+    int TabelaPreco = 0;  // 0: no price table
+    bool ProdutorRural = false, Tecnico = false, Atendente = false, Governamental = false, RetemIss = false;
+    Decimal Comissao;     // % of the technician, 0 to 100
+    int TipoEnteGov = 0;  // 1 União … 6 Comitê Gestor do IBS; 0 none
+    QString Fone2, Celular2, WhatsApp, Email2, Sexo, EstadoCivil, Pai, Mae, TipoRecebimento;
+    QString Autorizados[3];
+    QDate Nascimento, Admissao, Demissao;
+    Decimal Salario;
+    QByteArray Foto;  // the stored JPEG; empty: no photo
 };
+
+// The further fields' limits: commission 0 to 100 %, salary and limit not
+// negative, the kind of government entity 0 to 6.
+TRecusa ConferirAdicionaisDaPessoa(const TPessoaCompleta& pessoa);
+// Active price tables as (code, name), "Não usa Tab. preço" (0) first.
+QList<QPair<int, QString>> TabelasDePreco(TDados& dados);
 
 // A new person: an active customer of the current company, not a contributor,
 // in the company's city, registered today.

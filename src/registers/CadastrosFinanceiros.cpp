@@ -11,10 +11,12 @@ const QString kCadastros = QStringLiteral("Cadastros");
 // The search condition and order of a register's list; typed values go as parameters.
 struct TColunaBusca {
     const char* coluna;
-    enum { Numero, Texto, Igual } tipo;
+    enum { Numero, Texto, Igual, Inicio } tipo;  // Inicio: the start, whatever PorParte says
 };
 
-void MontarLista(TConsulta& q, const QString& select, const QList<TColunaBusca>& colunas, const TFiltroCadastro& f) {
+// `fixo`: a condition every row of the list meets (the company's), besides the search.
+void MontarLista(TConsulta& q, const QString& select, const QList<TColunaBusca>& colunas, const TFiltroCadastro& f,
+                 const QString& fixo = {}) {
     const int indice = f.Coluna >= 0 && f.Coluna < colunas.size() ? f.Coluna : 0;
     const TColunaBusca& c = colunas[indice];
     const QString coluna = QLatin1String(c.coluna);
@@ -32,12 +34,16 @@ void MontarLista(TConsulta& q, const QString& select, const QList<TColunaBusca>&
             valor = busca.toUpper();
         } else {
             onde = QStringLiteral("UPPER(") + coluna +
-                   (f.PorParte ? QStringLiteral(") CONTAINING :BUSCA") : QStringLiteral(") STARTING WITH :BUSCA"));
+                   (f.PorParte && c.tipo == TColunaBusca::Texto ? QStringLiteral(") CONTAINING :BUSCA")
+                                                                 : QStringLiteral(") STARTING WITH :BUSCA"));
             valor = busca.toUpper();
         }
     }
-    q.DefinirSQL(select + (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) + QStringLiteral(" ORDER BY ") +
-                 coluna + (f.Decrescente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    QStringList condicoes;
+    if (!fixo.isEmpty()) condicoes << fixo;
+    if (!onde.isEmpty()) condicoes << onde;
+    q.DefinirSQL(select + (condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "))) +
+                 QStringLiteral(" ORDER BY ") + coluna + (f.Decrescente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
     if (valor.isValid() && onde != QLatin1String("1 = 0")) q.Param(QStringLiteral("BUSCA")) = valor;
 }
 
@@ -184,4 +190,107 @@ TRecusa GravarPlano(TDados& d, TPlanoEditado& p) {
     p.Dc = dc;
     LogInfo(kCadastros, QStringLiteral("plano de contas"), QStringLiteral("gravado %1 - %2").arg(codigo).arg(p.Descricao.trimmed()));
     return TRecusa();
+}
+
+// ---------------------------------------------------------------- salespeople and delivery people
+
+void PrepararListaVendedores(TConsulta& q, const TFiltroCadastro& f, int empresa) {
+    // Names are found by their start, whatever the company's search setting.
+    MontarLista(q, QStringLiteral("SELECT CODIGO, NOME, COALESCE(NULLIF(TRIM(ATIVO), ''), 'S') AS ATIVO, CMA, CMP FROM VENDEDORES"),
+                {{"CODIGO", TColunaBusca::Numero}, {"NOME", TColunaBusca::Inicio}}, f, QStringLiteral("EMPRESA = :EMPRESA"));
+    q.Param(QStringLiteral("EMPRESA")) = empresa;
+}
+
+TVendedorEditado LerVendedor(TDados& d, int codigo) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT NOME, ATIVO, COALESCE(CMA, 0), COALESCE(CMP, 0) FROM VENDEDORES WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = codigo;
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("O vendedor %1 não existe mais.").arg(codigo));
+    return {codigo, q.Campo(0).ComoTexto().trimmed(), q.Campo(1).ComoTexto().trimmed() != QLatin1String("N"), q.Campo(2).ComoDecimal(),
+            q.Campo(3).ComoDecimal()};
+}
+
+TRecusa GravarVendedor(TDados& d, TVendedorEditado& v) {
+    v.Nome = v.Nome.trimmed().toUpper().left(40);
+    if (v.Nome.isEmpty()) return TRecusa::Aviso(kFalta, QStringLiteral("Digite o Nome!"), QStringLiteral("NOME"));
+    for (const Decimal& c : {v.Cma, v.Cmp})
+        if (c < Decimal() || c > Decimal::DeInteiro(100))
+            return TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("A comissão vai de 0 a 100%."), QStringLiteral("CMA"));
+    const int antes = v.Codigo;
+    try {
+        d.GravarAtomico(QStringLiteral("cadastro de vendedor"), [&] {
+            if (v.Codigo == 0) {
+                v.Codigo = d.Numerador(QStringLiteral("VENDEDORES"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+                TConsulta n(d.Conexao, QStringLiteral("INSERT INTO VENDEDORES (CODIGO, EMPRESA, ATIVO, CMA, CMP) VALUES (:C, :E, 'S', 0, 0)"));
+                n.Param(QStringLiteral("C")) = v.Codigo;
+                n.Param(QStringLiteral("E")) = d.idEmpresa;
+                n.Executar();
+            }
+            TConsulta q(d.Conexao, QStringLiteral("UPDATE VENDEDORES SET NOME = :NOME, ATIVO = :ATIVO, CMA = :CMA, CMP = :CMP WHERE CODIGO = :C"));
+            q.Param(QStringLiteral("NOME")) = v.Nome;
+            q.Param(QStringLiteral("ATIVO")) = v.Ativo ? QStringLiteral("S") : QStringLiteral("N");
+            q.Param(QStringLiteral("CMA")) = QVariant::fromValue(v.Cma.Arredondado(2));
+            q.Param(QStringLiteral("CMP")) = QVariant::fromValue(v.Cmp.Arredondado(2));
+            q.Param(QStringLiteral("C")) = v.Codigo;
+            q.Executar();
+        });
+    } catch (...) {
+        v.Codigo = antes;
+        throw;
+    }
+    LogInfo(kCadastros, QStringLiteral("vendedor"), QStringLiteral("gravado %1").arg(v.Codigo));
+    return TRecusa();
+}
+
+void ExcluirVendedor(TDados& d, int codigo) {
+    try {
+        d.GravarAtomico(QStringLiteral("exclusao do vendedor %1").arg(codigo), [&] {
+            TConsulta q(d.Conexao, QStringLiteral("DELETE FROM VENDEDORES WHERE CODIGO = :C"));
+            q.Param(QStringLiteral("C")) = codigo;
+            q.Executar();
+        });
+    } catch (const std::exception& e) {
+        throw Excecao(QString::fromUtf8("Não foi possível excluir o vendedor!\r\n") + MensagemDaExcecao(e));
+    }
+    LogInfo(kCadastros, QStringLiteral("vendedor"), QStringLiteral("excluido %1").arg(codigo));
+}
+
+void PrepararListaEntregadores(TConsulta& q, const TFiltroCadastro& f) {
+    MontarLista(q, QStringLiteral("SELECT CODIGO, NOME FROM ENTREGADOR"), {{"CODIGO", TColunaBusca::Numero}, {"NOME", TColunaBusca::Texto}}, f);
+}
+
+QString LerEntregador(TDados& d, int codigo) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT NOME FROM ENTREGADOR WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = codigo;
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("O entregador %1 não existe mais.").arg(codigo));
+    return q.Campo(0).ComoTexto().trimmed();
+}
+
+TRecusa GravarEntregador(TDados& d, int& codigo, const QString& nome) {
+    const QString n = nome.trimmed().toUpper().left(50);
+    if (n.isEmpty()) return TRecusa::Aviso(kFalta, QStringLiteral("Digite o Nome!"), QStringLiteral("NOME"));
+    int novo = codigo;
+    d.GravarAtomico(QStringLiteral("cadastro de entregador"), [&] {
+        if (novo == 0) novo = d.Numerador(QStringLiteral("ENTREGADOR"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        TConsulta q(d.Conexao, QStringLiteral("UPDATE OR INSERT INTO ENTREGADOR (CODIGO, NOME) VALUES (:C, :N) MATCHING (CODIGO)"));
+        q.Param(QStringLiteral("C")) = novo;
+        q.Param(QStringLiteral("N")) = n;
+        q.Executar();
+    });
+    codigo = novo;
+    LogInfo(kCadastros, QStringLiteral("entregador"), QStringLiteral("gravado %1").arg(codigo));
+    return TRecusa();
+}
+
+void PrepararListaTransportadoras(TConsulta& q, const TFiltroCadastro& f, int empresa, int situacao) {
+    QString fixo = QStringLiteral("EMPRESA = :EMPRESA AND CODIGO >= 0");
+    if (situacao == 1) fixo += QStringLiteral(" AND ATIVO = 'S'");
+    else if (situacao == 2) fixo += QStringLiteral(" AND ATIVO = 'N'");
+    MontarLista(q, QStringLiteral("SELECT CODIGO, NOME, APELIDO, CNPJ, IE, CIDADE, UF FROM TRANSPORTADORA"),
+                {{"CODIGO", TColunaBusca::Numero}, {"NOME", TColunaBusca::Texto}, {"APELIDO", TColunaBusca::Texto},
+                 {"CNPJ", TColunaBusca::Inicio}, {"IE", TColunaBusca::Inicio}, {"CIDADE", TColunaBusca::Texto},
+                 {"UF", TColunaBusca::Inicio}},
+                f, fixo);
+    q.Param(QStringLiteral("EMPRESA")) = empresa;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The list and save rules of the finance registers that are plain lists with
-// one form: the accounts (CONTAS) and the chart of accounts (PLANO).
+// one form: the accounts (CONTAS), the chart of accounts (PLANO), the
+// salespeople (VENDEDORES) and the delivery people (ENTREGADOR).
+#include "platform/base/Decimal.h"
 #include "registers/Recusa.h"
 
 #include <QString>
@@ -55,3 +57,28 @@ const QStringList& ChavesDosGruposDre();
 const QStringList& NomesDosGruposDre();
 const QStringList& ChavesDosSubgruposDre();
 const QStringList& NomesDosSubgruposDre();
+
+// ---- salespeople (of the company) and delivery people (of every company)
+// CODIGO, NOME, ATIVO ('S' when empty), CMA, CMP. Columns: 0 code, 1 name (by its start).
+void PrepararListaVendedores(TConsulta& consulta, const TFiltroCadastro& filtro, int empresa);
+struct TVendedorEditado {
+    int Codigo = 0;  // 0 while new
+    QString Nome;
+    bool Ativo = true;
+    Decimal Cma, Cmp;  // commission % on cash and on term sales, 0 to 100
+};
+TVendedorEditado LerVendedor(TDados& dados, int codigo);
+// "Digite o Nome!" for a blank name; a new one takes its code and the company.
+TRecusa GravarVendedor(TDados& dados, TVendedorEditado& vendedor);
+// Raises "Não foi possível excluir o vendedor!" and the database's reason.
+void ExcluirVendedor(TDados& dados, int codigo);
+// CODIGO, NOME. Columns: 0 code, 1 name (inside it with PorParte).
+void PrepararListaEntregadores(TConsulta& consulta, const TFiltroCadastro& filtro);
+QString LerEntregador(TDados& dados, int codigo);
+TRecusa GravarEntregador(TDados& dados, int& codigo, const QString& nome);
+
+// ---- carriers (of the company)
+// CODIGO, NOME, APELIDO, CNPJ, IE, CIDADE, UF by the search column (0 code,
+// 1 name, 2 nickname, 3 tax id, 4 IE, 5 city, 6 state); `situacao` 0 all,
+// 1 active, 2 inactive.
+void PrepararListaTransportadoras(TConsulta& consulta, const TFiltroCadastro& filtro, int empresa, int situacao);

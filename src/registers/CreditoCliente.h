@@ -51,3 +51,10 @@ TRecusa ConferirEstornoCredito(TDados& dados, const TLancamentoCredito& lancamen
 // `antesDeGravar` runs with the lock held (lets a test play the other computer).
 TRecusa EstornarCredito(TDados& dados, int cliente, int lancamento, const std::function<void()>& antesDeGravar = {});
 
+
+// A sale's use of credit: one 'U' entry ("CREDITO UTILIZADO NA VENDA No." +
+// sale) for the sale's store-credit lines, written inside the caller's write
+// with the customer locked while the balance is checked, so two tills cannot
+// both spend one balance. Raises "Saldo de credito do cliente insuficiente."
+// above the balance; nothing for a sale without such lines.
+void UtilizarCreditoDaVenda(TDados& dados, int venda);

@@ -1,6 +1,6 @@
 #pragma once
-// What this subsystem offers the rest of the program, installed at start-up:
-// the customer look-up that other screens call, and the seams it waits on.
+// What this subsystem offers the rest of the program, installed at start-up,
+// and the seams it waits on.
 #include "core/data/ServicosVizinhos.h"
 
 #include <QList>
@@ -29,14 +29,6 @@ struct TOpcoesEmpresa {
 };
 TOpcoesEmpresa OpcoesDaEmpresa(TDados& dados);
 
-// Active customers whose name starts with the text (contains it when the
-// company's PESQUISA_POR_PARTE is 'S'), by name, at most `limite`.
-QList<TClienteEscolhido> BuscarClientes(TDados& dados, const QString& texto, int limite);
-
-// "Consulta de Clientes": asks part of the name, then offers the customers
-// found; code 0 when the user gives up or nobody matches.
-TClienteEscolhido ConsultarClientePorDialogo(TDados& dados);
-
-// Installs the customer look-up into the program's neighbouring services and
-// the price-table cache clear that saving a person runs.
+// Installs the price-table cache clear that saving a person runs (the
+// customer look-up is the picker's, installed by InstalarConsultaDeClientes).
 void InstalarServicosDeCadastros(TDados& dados);

@@ -279,6 +279,21 @@ TEST_F(FechaVenda, ConcluirDuasVezesLancaOFinanceiroUmaVez) {
     EXPECT_EQ(Texto("select TROCO from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 1"), "10.0000");
 }
 
+// The discount's shares, the cash and change and the sale's total go in as
+// one write: when one of them is refused, none of them stays.
+TEST_F(FechaVenda, ConclusaoQueFalhaAoGravarOTrocoNaoDeixaORateio) {
+    tela->Abrir();
+    ASSERT_TRUE(tela->SairPercentualDesconto(D("10")));
+    tela->Lancar(1, D("30.00"));
+    Sql("update VENDAS_DETALHE set VDESCONTO = 0, TOTAL = VALOR_ITEM where FKVENDA = 60");
+    Sql("create exception TESTE_TROCO_RECUSADO 'troco recusado'");
+    Sql("create trigger TESTE_RECUSA_TROCO for VENDAS_MASTER before update as begin if (new.DINHEIRO is distinct from "
+        "old.DINHEIRO) then exception TESTE_TROCO_RECUSADO; end");
+    EXPECT_ANY_THROW(tela->Concluir());
+    EXPECT_EQ(Texto("select sum(VDESCONTO) || '/' || sum(TOTAL) from VENDAS_DETALHE where FKVENDA = 60"), "0.00/30.00");
+    EXPECT_EQ(Postado(), "0/0");
+}
+
 // A second press reaching the screen while the first conclusion has a window
 // of its own open is ignored: it would undo and repost the lines already
 // posted, and the first conclusion would then post the card again.

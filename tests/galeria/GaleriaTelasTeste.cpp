@@ -63,6 +63,16 @@
 #include "registers/telas/FrmFPG.h"
 #include "registers/telas/FrmPlano.h"
 #include "registers/telas/FrmRecibo.h"
+#include "registers/telas/FrmBaixaReceber.h"
+#include "registers/telas/FrmCadPessoaRapido.h"
+#include "registers/telas/FrmCadReceber.h"
+#include "registers/telas/FrmConsCliente.h"
+#include "registers/telas/FrmConsReceber.h"
+#include "registers/telas/FrmFichaCliente.h"
+#include "registers/telas/FrmPessoas.h"
+#include "registers/telas/FrmTransportadora.h"
+#include "registers/telas/FrmVendedores.h"
+#include "registers/telas/Webcam.h"
 #include "schema/telas/FormAtualizacao.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/FrmCorrecoes.h"
@@ -485,6 +495,98 @@ TEST_F(Galeria, TelasDoFinanceiro) {
     {
         TfrmCadPessoa pessoa(*dados, 0);
         Salvar(&pessoa, "cadastro-de-pessoa");
+    }
+}
+
+// The people, receivables and customer-tab screens over a small shop's data.
+TEST_F(Galeria, PessoasEContasAReceber) {
+    dados->eSupervisor = true;
+    const QDate hoje = QDate::currentDate();
+    for (const QString& sql : {
+             QStringLiteral("INSERT INTO CONTAS (CODIGO, DESCRICAO, TIPO) VALUES (301, 'CAIXA GERAL', 'C')"),
+             QStringLiteral("UPDATE EMPRESA SET ID_CAIXA_GERAL = 301, JUROS_DIA = 0.33, CARENCIA_JUROS = 5"),
+             QStringLiteral("INSERT INTO PLANO (CODIGO, DESCRICAO, DC) VALUES (901, 'RECEBIMENTOS', 'C')"),
+             QStringLiteral("INSERT INTO PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+                            "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) VALUES (1, 50, 'FÍSICA', "
+                            "'529.982.247-25', '', 'MARIA DE SOUZA', 'MARIA', 'RUA DAS FLORES', '10', 'CENTRO', 1505502, "
+                            "'PARAUAPEBAS', 'PA', '68515000', CURRENT_DATE, 'S', 'N', 'N', 'N', 'N', 'N', 'S')"),
+             QStringLiteral("INSERT INTO CRECEBER (CODIGO, DATA, FKEMPRESA, FKCLIENTE, DOC, HISTORICO, TIPO, VALOR, DESCONTO, JUROS, "
+                            "VRECEBIDO, VL_RESTANTE, SITUACAO, DTVENCIMENTO, FLAG) VALUES (9001, '%1', 1, 50, 'NF 120/1', "
+                            "'VENDA A PRAZO', 'T', 150, 0, 0, 0, 150, 'A', '%2', 'S')")
+                 .arg(hoje.addDays(-40).toString(Qt::ISODate), hoje.addDays(-10).toString(Qt::ISODate)),
+             QStringLiteral("INSERT INTO CRECEBER (CODIGO, DATA, FKEMPRESA, FKCLIENTE, DOC, HISTORICO, TIPO, VALOR, DESCONTO, JUROS, "
+                            "VRECEBIDO, VL_RESTANTE, SITUACAO, DTVENCIMENTO, FLAG) VALUES (9002, '%1', 1, 50, 'NF 120/2', "
+                            "'VENDA A PRAZO', 'B', 150, 0, 0, 50, 100, 'P', '%2', 'S')")
+                 .arg(hoje.addDays(-40).toString(Qt::ISODate), hoje.addDays(20).toString(Qt::ISODate)),
+             QStringLiteral("INSERT INTO CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR, DATA, HISTORICO) VALUES (1, 50, 'G', 80, "
+                            "CURRENT_DATE, 'CREDITO GERADO PELA DEVOLUCAO No.7')"),
+             QStringLiteral("INSERT INTO PESSOA_CONTA (CODIGO, FKPESSOA, FKEMPRESA, DATA_EMISSAO, HISTORICO, ENTRADA, SAIDA) VALUES "
+                            "(1, 50, 1, CURRENT_DATE, 'COMPRA NA FICHA', 0, 64.90)"),
+             QStringLiteral("INSERT INTO VENDEDORES (CODIGO, NOME, EMPRESA, ATIVO, CMA, CMP) VALUES (1, 'JOANA', 1, 'S', 2, 3)"),
+             QStringLiteral("INSERT INTO TRANSPORTADORA (CODIGO, EMPRESA, NOME, APELIDO, CNPJ, CIDADE, UF, ATIVO) VALUES (1, 1, "
+                            "'RAPIDO NORTE LTDA', 'RAPIDO NORTE', '11.222.333/0001-81', 'BELEM', 'PA', 'S')"),
+         })
+        Sql(sql);
+    {
+        TfrmConsReceber receber(*dados, "MnContasReceber");
+        receber.resize(1340, 700);
+        Salvar(&receber, "contas-a-receber");
+    }
+    {
+        TfrmBaixaReceber baixa(*dados, 9001);
+        Salvar(&baixa, "baixa-de-contas-a-receber");
+    }
+    {
+        TLote lote;
+        PrepararLote(*dados, 50, hoje, lote);
+        TfrmBaixaReceberLote baixa(*dados, lote);
+        Salvar(&baixa, "baixa-em-lote");
+    }
+    {
+        TfrmCadReceber titulo(*dados, 0);
+        Salvar(&titulo, "lancamento-de-contas-a-receber");
+    }
+    {
+        TfrmPessoas pessoas(*dados, "MnPessoas");
+        pessoas.resize(1280, 640);
+        Salvar(&pessoas, "contatos");
+    }
+    {
+        TfrmCreditoCliente credito(*dados, 50);
+        Salvar(&credito, "creditos-de-clientes");
+    }
+    {
+        TfrmFichaCliente ficha(*dados, "MnFichadeCliente");
+        ficha.resize(1280, 640);
+        Salvar(&ficha, "ficha-de-clientes");
+    }
+    {
+        TfrmCadFichaCliente recebimento(*dados, 0, true);
+        Salvar(&recebimento, "receber-ficha-de-cliente");
+    }
+    {
+        TfrmConsCliente consulta(*dados);
+        Salvar(&consulta, "consulta-de-clientes");
+    }
+    {
+        TfrmCadPessoaRapido rapido(*dados, 0, QStringLiteral("94991234567"));
+        Salvar(&rapido, "cadastro-rapido-de-cliente");
+    }
+    {
+        TfrmVendedor vendedores(*dados, "MnVendedores");
+        vendedores.resize(960, 560);
+        Salvar(&vendedores, "vendedores");
+    }
+    {
+        TfrmTransportadora transportadoras(*dados, "MnMotorista");
+        transportadoras.resize(1200, 600);
+        Salvar(&transportadoras, "transportadoras");
+        TfrmCadTransp cadastro(*dados, 1);
+        Salvar(&cadastro, "cadastro-de-transportadora");
+    }
+    {
+        TfrmCapturaFoto camera;
+        Salvar(&camera, "foto-pela-camera");
     }
 }
 

@@ -66,6 +66,28 @@ TEST_F(Credito, EstornoZeraOSaldoEDeixaOCartaoCinza) {
     EXPECT_EQ(TextoContagemCredito(2), QString::fromUtf8("2 lançamentos"));
 }
 
+// A sale paid with store credit spends it: the second sale cannot spend it again.
+TEST_F(Credito, VendaComCreditoGravaOUsoEBarraOSaldoGasto) {
+    Lancamento(1, "G", "100.00");
+    Sql(QStringLiteral("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, USA_CREDITO_CLIENTE) values (90, 'CREDITO', 'O', 'S')"));
+    for (int venda : {70, 71}) {
+        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, ID_CLIENTE) values (%1, 'X', 1, 50)").arg(venda));
+        Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (%1, %1, 90, 'O', 60)").arg(venda));
+    }
+    dados->GravarAtomico(QStringLiteral("teste"), [&] { UtilizarCreditoDaVenda(*dados, 70); });
+    EXPECT_EQ(Texto(QStringLiteral("select TIPO || '|' || VALOR || '|' || FK_VENDA || '|' || HISTORICO from CLIENTE_CREDITO "
+                                   "where TIPO = 'U'")),
+              QStringLiteral("U|60.00|70|CREDITO UTILIZADO NA VENDA No.70"));
+    EXPECT_EQ(SaldoDoCreditoCliente(*dados, 50), D("40.00"));
+    try {
+        dados->GravarAtomico(QStringLiteral("teste"), [&] { UtilizarCreditoDaVenda(*dados, 71); });
+        FAIL() << "o mesmo saldo foi gasto duas vezes";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e), QStringLiteral("Saldo de credito do cliente insuficiente."));
+    }
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CLIENTE_CREDITO where TIPO = 'U'")).toInt(), 1);
+}
+
 TEST_F(Credito, FichaSemClientePadraoERecebimentoComUmaLinhaNoCaixa) {
     TLancamentoFicha l = NovoLancamentoFicha(*dados);
     EXPECT_EQ(l.Cliente, 0);  // never the person whose code is the company's
@@ -154,20 +176,10 @@ TEST_F(Credito, ConsumidorFinalCriadoUmaVez) {
 
 // ---------------------------------------------------------------- two computers
 
-TParametrosConexao ParametrosDoAmbiente() {
-    TParametrosConexao p;
-    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    p.Definir(QStringLiteral("Port"), qEnvironmentVariable("ARERAV_CREDITO_PORTA"));
-    p.Definir(QStringLiteral("Database"), qEnvironmentVariable("ARERAV_CREDITO_BANCO"));
-    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
-    return p;
-}
 
 FILHO_DE_TESTE(OutroComputadorEstornaCredito) {
     TDados d;
-    d.Conexao.Params = ParametrosDoAmbiente();
+    d.Conexao.Params = CopiaNoServidorDoAmbiente("ARERAV_CREDITO_BANCO", "ARERAV_CREDITO_PORTA");
     d.Conexao.Conectar();
     d.idEmpresa = 1;
     d.idUsuario = 2;

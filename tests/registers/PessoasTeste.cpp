@@ -4,8 +4,13 @@
 #include "core/dialogs/Dialogo.h"
 #include "registers/Pessoas.h"
 #include "registers/ServicosCadastros.h"
+#include "registers/telas/FrmConsCliente.h"
 
+#include <QApplication>
 #include <QList>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,7 +137,7 @@ TEST(CorrigeIE, ContribuinteSegueAInscricao) {
 }
 
 // The program's start-up installs the customer look-up: the data module's
-// routine asks the name and offers the customers found.
+// routine shows the "Consulta de Clientes" picker and returns who was chosen.
 TEST_F(Pessoas, ConsultaDeClientesDoPrograma) {
     for (int i = 1; i <= 3; ++i)
         // Code 1 replaces the final consumer a new database carries.
@@ -143,17 +148,23 @@ TEST_F(Pessoas, ConsultaDeClientesDoPrograma) {
                 .arg(i)
                 .arg(i == 3 ? QStringLiteral("N") : QStringLiteral("S"))
                 .arg(i == 1 ? QStringLiteral("ANA MARIA") : QStringLiteral("ANTONIO")));
-    InstalarServicosDeCadastros(*dados);
-    respostas = {TRespostaDialogo{1, QStringLiteral("an")}, TRespostaDialogo{1, {}}};
+    InstalarConsultaDeClientes(*dados);
+    auto escolher = [](const QString& texto, bool enter) {
+        QTimer::singleShot(0, [texto, enter] {
+            auto* c = qobject_cast<TfrmConsCliente*>(QApplication::activeModalWidget());
+            ASSERT_NE(c, nullptr);
+            c->EscolherColuna(1);
+            c->edBusca->setText(texto);
+            QTest::keyClick(c, enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    };
+    escolher(QStringLiteral("TONIO"), true);
     int codigo = -1;
     QString razao, fantasia;
     ConsultaCliente(codigo, razao, fantasia);
     EXPECT_EQ(codigo, 2);
     EXPECT_EQ(razao + QLatin1Char('/') + fantasia, QStringLiteral("ANTONIO/F2"));
-    ASSERT_EQ(dialogos.size(), 2) << dialogos.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(dialogos[1], QStringLiteral("Consulta de Clientes / Escolha o cliente."));
-
-    respostas = {TRespostaDialogo{1, QStringLiteral("zz")}};
+    escolher(QStringLiteral("ANA"), false);
     ConsultaCliente(codigo, razao, fantasia);
     EXPECT_EQ(codigo, 0);
 }

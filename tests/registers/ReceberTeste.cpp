@@ -401,16 +401,6 @@ TEST_F(Receber, CobrancaSoDasParcelasMarcadasVencidasEComSaldo) {
 
 // ---------------------------------------------------------------- two computers
 
-TParametrosConexao ParametrosDoAmbiente() {
-    TParametrosConexao p;
-    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
-    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-    p.Definir(QStringLiteral("Port"), qEnvironmentVariable("ARERAV_BAIXA_PORTA"));
-    p.Definir(QStringLiteral("Database"), qEnvironmentVariable("ARERAV_BAIXA_BANCO"));
-    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
-    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
-    return p;
-}
 
 TBaixa BaixaTotal(TDados& d) {
     TBaixa b = NovaBaixa(d, LerTituloAReceber(d, 1), QDate::currentDate());
@@ -422,7 +412,7 @@ TBaixa BaixaTotal(TDados& d) {
 // The second computer: settles title 1 in full; prints its answer.
 FILHO_DE_TESTE(OutroComputadorBaixa) {
     TDados d;
-    d.Conexao.Params = ParametrosDoAmbiente();
+    d.Conexao.Params = CopiaNoServidorDoAmbiente("ARERAV_BAIXA_BANCO", "ARERAV_BAIXA_PORTA");
     d.Conexao.Conectar();
     d.idEmpresa = 1;
     d.idUsuario = 2;

@@ -31,6 +31,19 @@ inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
     return CopiaNoServidor(servidor, TBancoMigrado::Modelo());
 }
 
+// The server copy a child process of a test was given in its environment
+// (the database file and the port, under the variables named).
+inline TParametrosConexao CopiaNoServidorDoAmbiente(const char* variavelBanco, const char* variavelPorta) {
+    TParametrosConexao p;
+    p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
+    p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
+    p.Definir(QStringLiteral("Port"), qEnvironmentVariable(variavelPorta));
+    p.Definir(QStringLiteral("Database"), qEnvironmentVariable(variavelBanco));
+    p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+    p.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    return p;
+}
+
 // Runs `sql` on a connection of its own, committed when it returns.
 inline void ExecutarNoServidor(const TParametrosConexao& p, const QString& sql) {
     TConexao c;

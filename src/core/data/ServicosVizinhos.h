@@ -41,6 +41,11 @@ struct TServicosVizinhos {
     // while the window does not exist).
     std::function<TClienteEscolhido()> ConsultarCliente = [] { return TClienteEscolhido(); };
 
+    // Customers: the quick registration window opened by the till for a
+    // customer (0: a new one, its mobile number `celular`); the code saved, 0
+    // when nothing was saved (nothing while the window does not exist).
+    std::function<int(int codigo, const QString& celular)> CadastroRapidoDeCliente = [](int, const QString&) { return 0; };
+
     // Receivables: the list where the till receives a customer's account,
     // modal, the money going to the till's lot. Empty while it does not exist.
     std::function<void(int lote)> ReceberContaNoCaixa;

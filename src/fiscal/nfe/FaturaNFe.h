@@ -61,3 +61,6 @@ struct TAvisoFatura {
 // does nothing for a cash note; otherwise spreads the header values, rewrites
 // the installments and, with `gerarReceber`, the receivables, all in one write.
 std::vector<TAvisoFatura> GerarParcelasNFe(TDados& dados, TNotaNFe& nota, int n, bool gerarReceber, const QDate& hoje);
+class TConexao;
+// The note's installments as stored, in their order.
+std::vector<TParcelaNFe> ParcelasDaNota(TConexao& c, int nota);

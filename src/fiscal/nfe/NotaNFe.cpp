@@ -722,3 +722,57 @@ void TNotaNFe::Atualiza_Estoque() {
         throw;
     }
 }
+
+// ---------------------------------------------------------------- what the editor lists
+
+std::vector<TOpcaoNFe> ClientesDaNFe(TConexao& c) {
+    TConsulta q(c, QStringLiteral("select CODIGO, coalesce(RAZAO, FANTASIA), CNPJ from PESSOA where (CLI = 'S' or "
+                                  "FORN = 'S') and ATIVO = 'S' order by 2"));
+    q.Abrir();
+    std::vector<TOpcaoNFe> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r.push_back({q.Campo(0).ComoInteiro(), Texto(q.Campo(1)) + QStringLiteral(" | ") + Texto(q.Campo(2))});
+    return r;
+}
+
+std::vector<TOpcaoNFe> NaturezasDaNFe(TConexao& c, int atual) {
+    TConsulta q(c, QStringLiteral("select CODIGO, DESCRICAO from CFOP where ATIVO = 'S' or CODIGO = :A order by CODIGO"));
+    q.Param("A").ComoInteiro(atual);
+    q.Abrir();
+    std::vector<TOpcaoNFe> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r.push_back({q.Campo(0).ComoInteiro(), QStringLiteral("%1 - %2").arg(q.Campo(0).ComoInteiro()).arg(Texto(q.Campo(1)))});
+    return r;
+}
+
+int ProdutoDaEntrada(TConexao& c, int empresa, const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return 0;
+    bool numero = false;
+    const qint64 codigo = t.toLongLong(&numero);
+    TConsulta q(c, QStringLiteral("select first 1 CODIGO from PRODUTO where EMPRESA = :E and (CODBARRA = :B or CODIGO = "
+                                  ":C) order by iif(CODBARRA = :B, 0, 1)"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Param("B").ComoTexto(t.left(20));
+    q.Param("C").ComoInteiro(numero && codigo > 0 && codigo < 2147483647 ? codigo : -1);
+    q.Abrir();
+    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+}
+
+QString TextoSituacaoNFe(const QString& situacao) {
+    static const QStringList textos{"ABERTA", "TRANSMITIDA", "CANCELADA", "DUPLICIDADE", "INUTILIZADA", "USO DENEGADO",
+                                    QString::fromUtf8("CONTINGÊNCIA")};
+    const int i = situacao.trimmed().toInt();
+    return i >= 1 && i <= 7 ? textos[i - 1] : QStringLiteral("--");
+}
+
+void ExcluirNotaVazia(TDados& d, TNotaNFe& nota) {
+    if (nota.Inserindo()) return;
+    const TCabecalhoNFe& cab = nota.Cabecalho();
+    if (nota.Regime() == TRegimeEstoqueNFe::NaGravacao && cab.FKVENDA <= 0) {
+        TUnidadeDeEscrita unidade(d.Transacao);
+        nota.Atualiza_Estoque();
+        unidade.Confirmar();
+    }
+    TNumeracaoFiscal(d.Conexao).DevolverNumeroFiscal(QStringLiteral("55"), cab.FKEMPRESA, cab.SERIE, cab.NUMERO, cab.CODIGO);
+}

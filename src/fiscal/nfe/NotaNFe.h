@@ -84,3 +84,22 @@ class ENumeracaoAtrasada : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// ---------------------------------------------------------------- what the editor lists
+
+struct TOpcaoNFe {
+    int codigo = 0;
+    QString texto;
+};
+class TConexao;
+// Every customer or supplier, "name | CNPJ".
+std::vector<TOpcaoNFe> ClientesDaNFe(TConexao& c);
+// The active CFOPs, "code - description", plus `atual` when inactive.
+std::vector<TOpcaoNFe> NaturezasDaNFe(TConexao& c, int atual);
+// The company's product of that code or barcode (0 when none).
+int ProdutoDaEntrada(TConexao& c, int empresa, const QString& texto);
+// The situation text of SITUACAO ('1' ABERTA … '7' CONTINGÊNCIA), "--" otherwise.
+QString TextoSituacaoNFe(const QString& situacao);
+// Closing an open note without lines: what its saves took out of stock comes
+// back and the note goes, giving its number back while it is the top of the series.
+void ExcluirNotaVazia(TDados& dados, TNotaNFe& nota);

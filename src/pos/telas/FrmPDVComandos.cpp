@@ -38,6 +38,7 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/MenuBS.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -654,7 +655,13 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QStringLiteral("Ctrl+P - Reimprimir Pedido"), true, [this] { CtrlPReimprimirPedido1Click(); });
     item(QString::fromUtf8("Ctrl+Shift+D - Devolução Rápida"), servidor, breve(QString::fromUtf8("Devolução rápida")));
     item(QStringLiteral("Cadastrar produto"), servidor, breve(QStringLiteral("Cadastrar produto")));
-    item(QStringLiteral("Cadastrar cliente"), servidor, breve(QStringLiteral("Cadastrar cliente")));
+    // A new customer, the digits typed in the entry taken as the mobile number.
+    item(QStringLiteral("Cadastrar cliente"), servidor, [this] {
+        if (AcaoParadaSemServidor()) return;
+        const QString digitos = EdtProdutoP->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        if (ServicosVizinhos().CadastroRapidoDeCliente(0, digitos.size() >= 8 ? digitos : QString()) > 0) LimparEntrada();
+        FocarProduto();
+    });
     FMenuOpcoes->Separar();
     item(QString::fromUtf8("Atalhos p/ Módulo Mesas"), false, [] {});
     for (const char* t : {"Ctrl+S - Imprimir Pedido", "Ctrl+N - Abrir Mesa", "Ctrl+E - Imprimir Item", "Ctrl+B - Transferir Mesa",

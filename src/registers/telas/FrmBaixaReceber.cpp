@@ -132,8 +132,7 @@ TfrmBaixaReceber::TfrmBaixaReceber(TDados& dados, int titulo, QWidget* dono) : Q
     edAReceber = CampoDeValor(this, "edAReceber", true);
     edRecebido = CampoDeValor(this, "edRecebido");
     edData = Nomeado(new QDateEdit(this), "edData");
-    edData->setCalendarPopup(true);
-    edData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    PrepararData(edData);
     edCheque = Nomeado(new QLineEdit(this), "edCheque");
     edCheque->setValidator(new QIntValidator(0, 999999999, edCheque));
     CampoNaGrade(g, 2, 0, QStringLiteral("Plano de Contas:"), cbPlano);
@@ -254,8 +253,7 @@ TfrmBaixaReceberLote::TfrmBaixaReceberLote(TDados& dados, const TLote& lote, QWi
     cbConta = Nomeado(new QComboBox(this), "cbConta");
     cbForma = Nomeado(new QComboBox(this), "cbForma");
     edData = Nomeado(new QDateEdit(lote.Data, this), "edData");
-    edData->setCalendarPopup(true);
-    edData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    PrepararData(edData);
     edSaldo = CampoDeValor(this, "edSaldo", true);
     edPercJuros = CampoDeValor(this, "edPercJuros", lote.JurosPelaRegra);
     edJuros = CampoDeValor(this, "edJuros", lote.JurosPelaRegra);
@@ -409,33 +407,34 @@ QList<TLinhaRecibo> LinhasDosRecebimentos(TDados& d, const QString& condicao, in
 }
 }  // namespace
 
-void ImprimirReciboDeRecebimento(TDados& d, int recebimento, bool segundaVia) {
-    if (segundaVia)
-        LogPasso(kFinanceiro, QStringLiteral("segunda via do recibo"), QStringLiteral("recebimento %1").arg(recebimento));
+namespace {
+// One receipt (`lote` false) or a batch's: its lines, the second copy marked
+// with the date it was received and the login that received it.
+void ImprimirReciboDaBaixa(TDados& d, bool lote, int codigo, bool segundaVia) {
+    const QString evento = lote ? QStringLiteral("segunda via do recibo do lote") : QStringLiteral("segunda via do recibo");
+    if (segundaVia) LogPasso(kFinanceiro, evento, (lote ? QStringLiteral("lote %1") : QStringLiteral("recebimento %1")).arg(codigo));
     QString cliente, usuario;
     QDate data;
-    const QList<TLinhaRecibo> linhas = LinhasDosRecebimentos(d, QStringLiteral("R.CODIGO = :C"), recebimento, cliente, data, usuario);
+    const QList<TLinhaRecibo> linhas =
+        LinhasDosRecebimentos(d, lote ? QStringLiteral("R.FKLOTE = :C") : QStringLiteral("R.CODIGO = :C"), codigo, cliente, data, usuario);
     if (linhas.isEmpty())
-        throw Excecao(QString::fromUtf8("O recebimento %1 não foi encontrado. Atualize a lista e tente de novo.").arg(recebimento));
+        throw Excecao((lote ? QString::fromUtf8("O lote de recebimento %1 não foi encontrado. Atualize a lista e tente de novo.")
+                            : QString::fromUtf8("O recebimento %1 não foi encontrado. Atualize a lista e tente de novo."))
+                          .arg(codigo));
     if (!segundaVia || usuario.isEmpty()) usuario = d.vUsuario;
     if (segundaVia)
-        LogInfo(kFinanceiro, QStringLiteral("segunda via do recibo"),
-                QStringLiteral("recebimento %1 | titulo %2 | recebido em %3 por %4")
-                    .arg(recebimento).arg(linhas[0].Titulo, data.toString(QStringLiteral("dd/MM/yyyy")), usuario));
-    EmitirRecibo(d, QString::fromUtf8("Recibo de Recebimento"), cliente, data, usuario, linhas, segundaVia);
+        LogInfo(kFinanceiro, evento,
+                (lote ? QStringLiteral("lote %1 | cliente %2 | recebido em %3 por %4")
+                      : QStringLiteral("recebimento %1 | titulo %2 | recebido em %3 por %4"))
+                    .arg(codigo)
+                    .arg(lote ? cliente : linhas[0].Titulo, data.toString(QStringLiteral("dd/MM/yyyy")), usuario));
+    EmitirRecibo(d, lote ? QString::fromUtf8("Recibo de Recebimento em Lote") : QString::fromUtf8("Recibo de Recebimento"), cliente,
+                 data, usuario, linhas, segundaVia);
+}
+}  // namespace
+
+void ImprimirReciboDeRecebimento(TDados& d, int recebimento, bool segundaVia) {
+    ImprimirReciboDaBaixa(d, false, recebimento, segundaVia);
 }
 
-void ImprimirReciboDeLote(TDados& d, int lote, bool segundaVia) {
-    if (segundaVia) LogPasso(kFinanceiro, QStringLiteral("segunda via do recibo do lote"), QStringLiteral("lote %1").arg(lote));
-    QString cliente, usuario;
-    QDate data;
-    const QList<TLinhaRecibo> linhas = LinhasDosRecebimentos(d, QStringLiteral("R.FKLOTE = :C"), lote, cliente, data, usuario);
-    if (linhas.isEmpty())
-        throw Excecao(QString::fromUtf8("O lote de recebimento %1 não foi encontrado. Atualize a lista e tente de novo.").arg(lote));
-    if (!segundaVia || usuario.isEmpty()) usuario = d.vUsuario;
-    if (segundaVia)
-        LogInfo(kFinanceiro, QStringLiteral("segunda via do recibo do lote"),
-                QStringLiteral("lote %1 | cliente %2 | recebido em %3 por %4")
-                    .arg(lote).arg(cliente, data.toString(QStringLiteral("dd/MM/yyyy")), usuario));
-    EmitirRecibo(d, QString::fromUtf8("Recibo de Recebimento em Lote"), cliente, data, usuario, linhas, segundaVia);
-}
+void ImprimirReciboDeLote(TDados& d, int lote, bool segundaVia) { ImprimirReciboDaBaixa(d, true, lote, segundaVia); }

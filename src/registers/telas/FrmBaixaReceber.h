@@ -34,6 +34,8 @@ public:
     QDateEdit* edData = nullptr;
     QLineEdit* edCheque = nullptr;
     const TBaixa& Baixa() const { return m_baixa; }
+    // The till's open shift the receipt and its cash rows carry (0: none).
+    void DefinirTurno(int turno) { m_baixa.Turno = turno; }
     int Recebimento() const { return m_recebimento; }
     // The printout after a save, asked first; replaced by tests.
     std::function<void(int recebimento)> ImprimirRecibo;

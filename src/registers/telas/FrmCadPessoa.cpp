@@ -2,7 +2,13 @@
 
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/data/Buscas.h"
 #include "core/log/Log.h"
+#include "core/data/Validacao.h"
+#include "core/data/FotoPessoa.h"
+#include "registers/CadastroRapido.h"
+#include "registers/telas/Webcam.h"
+#include "ui/kit/Botao.h"
 #include "registers/telas/PecasDasTelas.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -10,6 +16,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QTabWidget>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +31,28 @@
 namespace {
 const QString kFisica = QString::fromUtf8("FÍSICA");
 const QString kJuridica = QString::fromUtf8("JURÍDICA");
+const QStringList kEntes{QString(), QString::fromUtf8("UNIÃO"), QStringLiteral("ESTADO"), QStringLiteral("DISTRITO FEDERAL"),
+                         QString::fromUtf8("MUNICÍPIO"), QString::fromUtf8("CONSÓRCIO PÚBLICO"),
+                         QString::fromUtf8("COMITÊ GESTOR DO IBS")};
+
+QDateEdit* CampoDeData(QWidget* pai, const char* nome, const QDate& data) {
+    auto* d = Nomeado(new QDateEdit(pai), nome);
+    PrepararData(d);
+    // The lowest date stands for "not filled".
+    d->setMinimumDate(QDate(1900, 1, 1));
+    d->setSpecialValueText(QStringLiteral(" "));
+    d->setDate(data.isValid() ? data : d->minimumDate());
+    return d;
+}
+TBotaoBS* BotaoDeAjuda(QWidget* pai, const char* nome, std::function<void()> ajuda) {
+    TBotaoBS* b = CriarBotao(pai, QStringLiteral("?"), QStringLiteral("O que é este campo"), std::move(ajuda), tmContorno, ebInfo);
+    b->setObjectName(QLatin1String(nome));
+    b->setFixedWidth(32);
+    return b;
+}
+
+QDate DataDoCampo(const QDateEdit* d) { return d->date() == d->minimumDate() ? QDate() : d->date(); }
+
 const QStringList kUfs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                        "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 }  // namespace
@@ -35,9 +67,13 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
     caixa->addWidget(CriarCabecalho(this, windowTitle(),
-                                    QString::fromUtf8("Cliente, fornecedor, funcionário ou administradora: os documentos, o "
-                                                      "endereço e os papéis da pessoa.")));
-    auto* area = new QWidget(this);
+                                    QString::fromUtf8("Cliente, fornecedor, funcionário, administradora e parceiro no mesmo "
+                                                      "cadastro — os Parâmetros decidem onde ele aparece; CPF/CNPJ e CEP "
+                                                      "preenchem o resto com F2.")));
+    ConsultarCnpj = [](const QString& cnpj, TPessoa& p) { BuscaCNPJ(cnpj, p); };
+    ConsultarCep = [](const QString& cep) { return ConsultaCadastroDaInstalacao()->BuscaCEP(cep); };
+    abas = Nomeado(new QTabWidget(this), "abas");
+    auto* area = new QWidget(abas);
     auto* g = new QGridLayout(area);
     g->setContentsMargins(24, 12, 24, 8);
     g->setHorizontalSpacing(14);
@@ -96,7 +132,12 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     celula(0, 3, QStringLiteral("RG / Inscrição Estadual"), edIe);
     celula(1, 0, QStringLiteral("Nome / Razão social"), edRazao, 2);
     celula(1, 2, QStringLiteral("Apelido / Fantasia"), edFantasia);
-    celula(1, 3, QStringLiteral("Tipo de contribuinte"), cbIsento);
+    auto* contribuinte = new QWidget;
+    auto* lc = new QHBoxLayout(contribuinte);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(cbIsento, 1);
+    lc->addWidget(BotaoDeAjuda(contribuinte, "btAjudaContribuinte", [this] { AjudaDoContribuinte(); }));
+    celula(1, 3, QStringLiteral("Tipo de contribuinte"), contribuinte);
     celula(2, 0, QString::fromUtf8("Endereço"), edEndereco, 2);
     celula(2, 2, QString::fromUtf8("Número"), edNumero);
     celula(2, 3, QStringLiteral("Complemento"), edComplemento);
@@ -107,15 +148,48 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     celula(4, 0, QStringLiteral("Fone"), edFone);
     celula(4, 1, QStringLiteral("Celular"), edCelular);
     celula(4, 2, QStringLiteral("E-mail (recebe o XML da NF-e)"), edEmail, 2);
-    celula(5, 0, QString::fromUtf8("Regime tributário"), cbRegime);
+    auto* regime = new QWidget;
+    auto* lr = new QHBoxLayout(regime);
+    lr->setContentsMargins(0, 0, 0, 0);
+    lr->addWidget(cbRegime, 1);
+    lr->addWidget(BotaoDeAjuda(regime, "btAjudaRegime", [this] { AjudaDoRegime(); }));
+    celula(5, 0, QString::fromUtf8("Regime tributário"), regime);
     celula(5, 1, QString::fromUtf8("Limite de crédito"), edLimite);
+    edFone2 = Nomeado(new QLineEdit, "edFone2");
+    edFone2->setMaxLength(14);
+    edWhatsApp = Nomeado(new QLineEdit, "edWhatsApp");
+    edWhatsApp->setMaxLength(14);
+    cbTabelaPreco = Nomeado(new QComboBox, "cbTabelaPreco");
+    for (const auto& [codigo, nome] : TabelasDePreco(dados)) cbTabelaPreco->addItem(nome, codigo);
+    celula(5, 2, QStringLiteral("Tabela de preço"), cbTabelaPreco);
+    celula(5, 3, QStringLiteral("WhatsApp"), edWhatsApp);
+    celula(6, 0, QStringLiteral("Fone 2"), edFone2);
     auto* papeis = new QHBoxLayout;
-    for (QCheckBox* c : {ckCliente, ckFornecedor, ckFuncionario, ckAdministradora, ckAtivo, ckCcf}) papeis->addWidget(c);
+    ckProdutorRural = Nomeado(new QCheckBox(QStringLiteral("Produtor Rural")), "ckProdutorRural");
+    ckAtendente = Nomeado(new QCheckBox(QStringLiteral("Atendente")), "ckAtendente");
+    ckTecnico = Nomeado(new QCheckBox(QString::fromUtf8("Técnico")), "ckTecnico");
+    ckRetemIss = Nomeado(new QCheckBox(QString::fromUtf8("Retém ISS")), "ckRetemIss");
+    ckGovernamental = Nomeado(new QCheckBox(QStringLiteral("Governamental")), "ckGovernamental");
+    for (QCheckBox* c : {ckCliente, ckFornecedor, ckFuncionario, ckAdministradora, ckAtivo, ckCcf, ckProdutorRural, ckAtendente,
+                         ckTecnico, ckRetemIss, ckGovernamental})
+        papeis->addWidget(c);
     papeis->addStretch();
-    g->addLayout(papeis, 6, 0, 1, 4);
-    celula(7, 0, QString::fromUtf8("Observações"), edObs, 4);
-    g->setRowStretch(8, 1);
-    caixa->addWidget(area, 1);
+    g->addLayout(papeis, 7, 0, 1, 4);
+    edComissao = Nomeado(new QLineEdit, "edComissao");
+    AceitarSoValor(edComissao);
+    cbEnteGov = Nomeado(new QComboBox, "cbEnteGov");
+    cbEnteGov->addItems(kEntes);
+    cbRecebimento = Nomeado(new QComboBox, "cbRecebimento");
+    cbRecebimento->addItems({QString(), QStringLiteral("MENSALIDADE"), QStringLiteral("ANUIDADE")});
+    celula(6, 1, QString::fromUtf8("% Comissão do técnico"), edComissao);
+    celula(6, 2, QStringLiteral("Ente governamental"), cbEnteGov);
+    celula(6, 3, QStringLiteral("Tipo de Recebimento"), cbRecebimento);
+    celula(8, 0, QString::fromUtf8("Observações"), edObs, 4);
+    g->setRowStretch(9, 1);
+    abas->addTab(area, QString::fromUtf8("Dados Básicos"));
+    abas->addTab(PaginaAdicionais(), QStringLiteral("Adicionais"));
+    abas->addTab(PaginaAutorizados(), QStringLiteral("Autorizados"));
+    caixa->addWidget(abas, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Sai sem gravar"), [this] { Sair(); }, fnSair);
@@ -151,6 +225,29 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     ckAtivo->setChecked(p.Ativo);
     ckCcf->setChecked(p.Ccf);
     edObs->setPlainText(p.Obs);
+    cbTabelaPreco->setCurrentIndex(std::max(0, int(cbTabelaPreco->findData(p.TabelaPreco))));
+    ckProdutorRural->setChecked(p.ProdutorRural);
+    ckAtendente->setChecked(p.Atendente);
+    ckTecnico->setChecked(p.Tecnico);
+    ckRetemIss->setChecked(p.RetemIss);
+    ckGovernamental->setChecked(p.Governamental);
+    MostrarValor(edComissao, p.Comissao);
+    cbEnteGov->setCurrentIndex(std::clamp(p.TipoEnteGov, 0, 6));
+    cbRecebimento->setCurrentIndex(std::max(0, int(cbRecebimento->findText(p.TipoRecebimento))));
+    edFone2->setText(p.Fone2);
+    edWhatsApp->setText(p.WhatsApp);
+    edEmail2->setText(p.Email2);
+    cbEstadoCivil->setCurrentIndex(std::max(0, int(cbEstadoCivil->findText(p.EstadoCivil))));
+    cbSexo->setCurrentIndex(std::max(0, int(cbSexo->findText(p.Sexo))));
+    edPai->setText(p.Pai);
+    edMae->setText(p.Mae);
+    MostrarValor(edSalario, p.Salario);
+    for (int i = 0; i < 3; ++i) edAutorizado[i]->setText(p.Autorizados[i]);
+    for (QLineEdit* e : {edRazao, edFantasia, edEndereco, edNumero, edComplemento, edBairro, edEmail, edEmail2, edPai, edMae,
+                         edIe, edAutorizado[0], edAutorizado[1], edAutorizado[2]})
+        EmMaiusculas(e);
+    edCnpj->installEventFilter(this);
+    edCep->installEventFilter(this);
 
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] {
         AplicarTipo();
@@ -176,6 +273,201 @@ void TfrmCadPessoa::AplicarTipo() {
                                              : QString());
     edCnpj->setText(atual);
     ckFuncionario->setEnabled(tipo != kJuridica);
+    if (lbNascimento) lbNascimento->setText(tipo == kJuridica ? QStringLiteral("DT.Abertura") : QStringLiteral("DT.Nascimento"));
+}
+
+QWidget* TfrmCadPessoa::PaginaAdicionais() {
+    auto* pagina = new QWidget(abas);
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(24, 12, 24, 8);
+    g->setHorizontalSpacing(14);
+    lbNascimento = Nomeado(new QLabel(QStringLiteral("DT.Nascimento"), pagina), "lbNascimento");
+    edNascimento = CampoDeData(pagina, "edNascimento", m_pessoa.Nascimento);
+    cbEstadoCivil = Nomeado(new QComboBox(pagina), "cbEstadoCivil");
+    cbEstadoCivil->addItems({QString(), QStringLiteral("CASADO"), QStringLiteral("SOLTEIRO"), QStringLiteral("DIVORCIADO"),
+                             QString::fromUtf8("VIÚVO")});
+    cbSexo = Nomeado(new QComboBox(pagina), "cbSexo");
+    cbSexo->addItems({QString(), QStringLiteral("MASCULINO"), QStringLiteral("FEMININO")});
+    edAdmissao = CampoDeData(pagina, "edAdmissao", m_pessoa.Admissao);
+    edDemissao = CampoDeData(pagina, "edDemissao", m_pessoa.Demissao);
+    edPai = Nomeado(new QLineEdit(pagina), "edPai");
+    edMae = Nomeado(new QLineEdit(pagina), "edMae");
+    edPai->setMaxLength(50);
+    edMae->setMaxLength(50);
+    edSalario = Nomeado(new QLineEdit(pagina), "edSalario");
+    AceitarSoValor(edSalario);
+    edEmail2 = Nomeado(new QLineEdit(pagina), "edEmail2");
+    edEmail2->setMaxLength(60);
+    g->addWidget(lbNascimento, 0, 0);
+    g->addWidget(edNascimento, 1, 0);
+    CampoNaGrade(g, 2, 0, QStringLiteral("Estado Civil"), cbEstadoCivil);
+    CampoNaGrade(g, 2, 1, QStringLiteral("Sexo"), cbSexo);
+    CampoNaGrade(g, 3, 0, QString::fromUtf8("Admissão"), edAdmissao);
+    CampoNaGrade(g, 3, 1, QString::fromUtf8("Demissão"), edDemissao);
+    CampoNaGrade(g, 4, 0, QStringLiteral("Pai"), edPai);
+    CampoNaGrade(g, 4, 1, QString::fromUtf8("Mãe"), edMae);
+    CampoNaGrade(g, 5, 0, QString::fromUtf8("Salário"), edSalario);
+    CampoNaGrade(g, 5, 1, QStringLiteral("E-mail 2"), edEmail2);
+    lbFoto = Nomeado(new QLabel(pagina), "lbFoto");
+    lbFoto->setFixedSize(200, 200);
+    lbFoto->setAlignment(Qt::AlignCenter);
+    lbFoto->setStyleSheet(QStringLiteral("border: 1px solid #CED4DA;"));
+    g->addWidget(lbFoto, 0, 2, 5, 1, Qt::AlignTop);
+    auto* fotos = new QHBoxLayout;
+    auto* arquivo = CriarBotao(pagina, QStringLiteral("Arquivo"), QStringLiteral("Escolhe a foto num arquivo"), [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Foto"), QString(), FiltroDeFotos());
+        if (!f.isEmpty()) FotoDoArquivo(f);
+    }, tmContorno, ebPrimario);
+    arquivo->setObjectName(QStringLiteral("btFotoArquivo"));
+    btCamera = CriarBotao(pagina, QString::fromUtf8("Câmera"), QString::fromUtf8("Tira a foto com a câmera do computador"),
+                          [this] { FotoDaCamera(); }, tmContorno, ebPrimario);
+    btCamera->setObjectName(QStringLiteral("btFotoCamera"));
+    btCamera->setVisible(TWebcam::Disponivel());
+    auto* remover = CriarBotao(pagina, QStringLiteral("Remover"), QStringLiteral("Tira a foto do cadastro"), [this] { RemoverFoto(); },
+                               tmContorno, ebPerigo);
+    remover->setObjectName(QStringLiteral("btFotoRemover"));
+    for (QWidget* b : {static_cast<QWidget*>(arquivo), btCamera, static_cast<QWidget*>(remover)}) fotos->addWidget(b);
+    g->addLayout(fotos, 5, 2);
+    g->setRowStretch(6, 1);
+    MostrarFoto();
+    return pagina;
+}
+
+QWidget* TfrmCadPessoa::PaginaAutorizados() {
+    auto* pagina = new QWidget(abas);
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(24, 12, 24, 8);
+    for (int i = 0; i < 3; ++i) {
+        edAutorizado[i] = new QLineEdit(pagina);
+        edAutorizado[i]->setObjectName(QStringLiteral("edAutorizado%1").arg(i + 1));
+        edAutorizado[i]->setMaxLength(30);
+        CampoNaGrade(g, i, 0, QStringLiteral("Autorizado %1").arg(i + 1), edAutorizado[i]);
+    }
+    auto* nota = new QLabel(QString::fromUtf8("(*) Autorizados a comprar na ficha do cliente desde que o titular assine o termo de "
+                                              "confissão de divida. Nome do Autorizado aparecera no Portador caso seja selecionado."),
+                            pagina);
+    nota->setWordWrap(true);
+    g->addWidget(nota, 3, 0);
+    g->setRowStretch(4, 1);
+    return pagina;
+}
+
+void TfrmCadPessoa::AjudaDoRegime() {
+    Informar(QString::fromUtf8("Regime Tributário"),
+             QString::fromUtf8("É o regime DESTA pessoa (o cliente ou o fornecedor), não o da sua empresa — o seu fica no cadastro "
+                               "da Empresa (Configurações > Empresa)."),
+             {QString::fromUtf8("SIMPLES — optante pelo Simples Nacional."),
+              QString::fromUtf8("NORMAL — Lucro Presumido, Lucro Real ou qualquer regime fora do Simples."), QString(),
+              QString::fromUtf8("Apertando F2 no CPF/CNPJ o sistema consulta a Sefaz e preenche este campo e a Inscrição Estadual "
+                                "sozinho.")},
+             QString::fromUtf8("O imposto da nota não sai daqui: quem manda é a tributação do produto e o regime da sua empresa. "
+                               "Aqui é informação de cadastro, e o preenchimento é obrigatório para gravar."));
+}
+
+void TfrmCadPessoa::AjudaDoContribuinte() {
+    QString mensagem = QString::fromUtf8("Diz se esta pessoa é inscrita no ICMS. É o que decide se a nota fiscal leva ou omite a "
+                                         "Inscrição Estadual dela — errar aqui faz a Sefaz recusar a nota.");
+    if (cbIsento->currentIndex() >= 0)
+        mensagem += QStringLiteral("\r\n\r\nSelecionado agora: ") + cbIsento->currentText() + QLatin1Char('.');
+    Informar(QStringLiteral("Tipo de Contribuinte"), mensagem,
+             {QString::fromUtf8("CONTRIBUINTE — tem Inscrição Estadual, e ela vai na nota."),
+              QString::fromUtf8("ISENTO — é contribuinte, mas dispensado de inscrição."),
+              QString::fromUtf8("NÃO CONTRIBUINTE — pessoa física comum, órgão público ou empresa sem inscrição. A nota sai sem a "
+                                "Inscrição Estadual."),
+              QString(),
+              QString::fromUtf8("Cadastro com CPF e sem Inscrição Estadual é sempre tratado como não contribuinte, mesmo que aqui "
+                                "diga outra coisa."),
+              QString::fromUtf8("Tipo em branco (cadastro antigo) ou CONTRIBUINTE sem Inscrição Estadual: a nota sai como não "
+                                "contribuinte, sem a IE."),
+              QString::fromUtf8("Na venda para outro estado, só o não contribuinte recebe a partilha do ICMS (DIFAL).")},
+             QString::fromUtf8("CONTRIBUINTE exige a Inscrição Estadual preenchida; ISENTO e NÃO CONTRIBUINTE exigem o campo vazio "
+                               "— a tela recusa gravar fora disso."));
+}
+
+void TfrmCadPessoa::MostrarFoto() {
+    QImage imagem;
+    if (!m_pessoa.Foto.isEmpty()) imagem.loadFromData(m_pessoa.Foto);
+    if (imagem.isNull()) lbFoto->setText(QStringLiteral("sem foto"));
+    else lbFoto->setPixmap(QPixmap::fromImage(imagem).scaled(lbFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmCadPessoa::FotoDoArquivo(const QString& arquivo) {
+    QImage imagem;
+    if (!CarregarFotoEmBitmap(arquivo, imagem))
+        return void(Avisar(QString::fromUtf8("Não deu certo"),
+                           QString::fromUtf8("Não foi possível ler esta imagem. O arquivo pode estar danificado ou num formato que "
+                                             "o sistema não reconhece.")));
+    if (!GravarFoto(m_pessoa.Foto, imagem))
+        return void(MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Não foi possível gravar a foto no cadastro.")));
+    MostrarFoto();
+}
+
+void TfrmCadPessoa::FotoDaCamera() {
+    QImage imagem;
+    if (!FotoPelaCamera(imagem, this)) return;
+    if (!GravarFoto(m_pessoa.Foto, imagem))
+        return void(MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Não foi possível gravar a foto no cadastro.")));
+    MostrarFoto();
+}
+
+void TfrmCadPessoa::RemoverFoto() {
+    m_pessoa.Foto.clear();
+    lbFoto->clear();
+    MostrarFoto();
+}
+
+bool TfrmCadPessoa::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        if (o == edCnpj) BuscarCnpj();
+        else if (o == edCep) BuscarCep();
+        else return QDialog::eventFilter(o, e);
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TfrmCadPessoa::BuscarCnpj() {
+    if (cbTipo->currentText() != kJuridica) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Não é possivel buscar informações de pessoas físicas!"));
+        return;
+    }
+    try {
+        const QString cnpj = DocumentoDigitado().remove(QRegularExpression(QStringLiteral("[\\s().,/-]")));
+        if (!CnpjValido(cnpj)) throw Excecao(QString::fromUtf8("CNPJ inválido: confira os dígitos."));
+        TPessoa p;
+        ConsultarCnpj(cnpj, p);
+        edRazao->setText(p.razao.toUpper().left(60));
+        edFantasia->setText((p.fantasia.trimmed().isEmpty() ? p.razao : p.fantasia).toUpper().left(50));
+        edEndereco->setText(p.logradouro.toUpper().left(50));
+        edNumero->setText(p.numero.toUpper().left(10));
+        edBairro->setText(p.bairro.toUpper().left(35));
+        cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(p.uf.toUpper()))));
+        edEmail->setText(p.email.toUpper().left(60));
+        edCep->setText(QString(p.cep).remove(QRegularExpression(QStringLiteral("[^0-9]"))));
+        const int ibge = BuscaCodigoIbge(m_dados.Conexao, p.municipio.toUpper(), p.uf.toUpper());
+        cbCidade->setCurrentIndex(cbCidade->findData(ibge));
+        // The state registration is not asked of the tax authority here.
+        const QString cep = edCep->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        if (cep.size() == 8) BuscarCep();
+        Avisar(QString::fromUtf8("Inscrição Estadual não consultada"),
+               QString::fromUtf8("A Sefaz de %1 não devolveu a Inscrição Estadual deste CNPJ. Os demais dados foram preenchidos.\r\n\r\n"
+                                 "Se o cliente for contribuinte, preencha a IE à mão. Essa consulta usa o certificado digital da "
+                                 "empresa: sem ele configurado ela não é feita.")
+                   .arg(p.uf.toUpper()));
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+}
+
+void TfrmCadPessoa::BuscarCep() {
+    const std::optional<TEnderecoPreenchido> e = EnderecoPeloCep(m_dados, ConsultarCep, edCep->text(), false);
+    edEndereco->setFocus();
+    if (!e) return;
+    const TEnderecoPreenchido& a = *e;
+    edEndereco->setText(a.Endereco);
+    edBairro->setText(a.Bairro);
+    cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(a.Uf))));
+    cbCidade->setCurrentIndex(cbCidade->findData(a.CodMun));
 }
 
 QString TfrmCadPessoa::DocumentoDigitado() const {
@@ -183,12 +475,7 @@ QString TfrmCadPessoa::DocumentoDigitado() const {
     return t.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))) ? t : QString();
 }
 
-void TfrmCadPessoa::CarregarCidades() {
-    const int atual = cbCidade->currentData().toInt();
-    cbCidade->clear();
-    for (const auto& [codigo, nome] : CidadesDoEstado(m_dados, cbUf->currentText())) cbCidade->addItem(nome, codigo);
-    cbCidade->setCurrentIndex(cbCidade->findData(atual));
-}
+void TfrmCadPessoa::CarregarCidades() { EncherCidades(cbCidade, m_dados, cbUf->currentText()); }
 
 void TfrmCadPessoa::CorrigirContribuinte() {
     const QString novo = CorrigeIE(cbIsento->currentData().toString(), edIe->text());
@@ -233,8 +520,30 @@ void TfrmCadPessoa::Gravar() {
     p.Ativo = ckAtivo->isChecked();
     p.Ccf = ckCcf->isChecked();
     p.Obs = edObs->toPlainText();
+    p.TabelaPreco = cbTabelaPreco->currentData().toInt();
+    p.ProdutorRural = ckProdutorRural->isChecked();
+    p.Atendente = ckAtendente->isChecked();
+    p.Tecnico = ckTecnico->isChecked();
+    p.RetemIss = ckRetemIss->isChecked();
+    p.Governamental = ckGovernamental->isChecked();
+    p.Comissao = ValorDoCampo(edComissao);
+    p.TipoEnteGov = cbEnteGov->currentIndex();
+    p.TipoRecebimento = cbRecebimento->currentText();
+    p.Fone2 = edFone2->text();
+    p.WhatsApp = edWhatsApp->text();
+    p.Email2 = edEmail2->text();
+    p.Nascimento = DataDoCampo(edNascimento);
+    p.Admissao = DataDoCampo(edAdmissao);
+    p.Demissao = DataDoCampo(edDemissao);
+    p.EstadoCivil = cbEstadoCivil->currentText();
+    p.Sexo = cbSexo->currentText();
+    p.Pai = edPai->text();
+    p.Mae = edMae->text();
+    p.Salario = ValorDoCampo(edSalario);
+    for (int i = 0; i < 3; ++i) p.Autorizados[i] = edAutorizado[i]->text();
     try {
-        const TRecusa r = ConferirPessoaParaGravar(m_dados, ParaConferir(p, cbCidade->currentIndex() >= 0));
+        TRecusa r = ConferirAdicionaisDaPessoa(p);
+        if (r.Vazia()) r = ConferirPessoaParaGravar(m_dados, ParaConferir(p, cbCidade->currentIndex() >= 0));
         if (!r.Vazia()) {
             MostrarRecusa(r);
             Focar(r.Campo);

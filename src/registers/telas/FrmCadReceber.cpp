@@ -47,20 +47,12 @@ TfrmCadReceber::TfrmCadReceber(TDados& dados, int codigo, QWidget* dono) : QDial
     edEmissao = Nomeado(new QDateEdit(m_titulo.Emissao, area), "edEmissao");
     edVencimento = Nomeado(new QDateEdit(m_titulo.Vencimento.isValid() ? m_titulo.Vencimento : m_titulo.Emissao, area),
                            "edVencimento");
-    for (QDateEdit* d : {edEmissao, edVencimento}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    for (QDateEdit* d : {edEmissao, edVencimento}) PrepararData(d);
     edDocumento = Nomeado(new QLineEdit(m_titulo.Documento, area), "edDocumento");
     edDocumento->setMaxLength(15);
     edHistorico = Nomeado(new QLineEdit(m_titulo.Historico, area), "edHistorico");
     edHistorico->setMaxLength(50);
-    for (QLineEdit* e : {edDocumento, edHistorico})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int p = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(p);
-        });
+    for (QLineEdit* e : {edDocumento, edHistorico}) EmMaiusculas(e);
     edValor = Nomeado(new QLineEdit(area), "edValor");
     AceitarSoValor(edValor);
     MostrarValor(edValor, m_titulo.Valor);

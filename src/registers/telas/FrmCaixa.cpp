@@ -43,12 +43,6 @@ const QStringList kTitulos{QString::fromUtf8("Código"),   QString::fromUtf8("Em
 
 QString Reais(const Decimal& v) { return QStringLiteral("R$ ") + MoedaComMilhar(v); }
 
-QLabel* Rotulo(QWidget* pai, const QString& texto, const char* nome = nullptr, bool negrito = false) {
-    auto* l = new QLabel(texto, pai);
-    if (nome) l->setObjectName(QLatin1String(nome));
-    l->setFont(FonteDoTexto(11, negrito));
-    return l;
-}
 }  // namespace
 
 TfrmCaixa::TfrmCaixa(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), m_dados(dados) {
@@ -102,21 +96,18 @@ TfrmCaixa::TfrmCaixa(TDados& dados, const QString& chave, QWidget* dono) : QWidg
     cbConta->setMaximumWidth(330);
     edInicio = new QDateEdit(m_filtro.Inicio, area);
     edFim = new QDateEdit(m_filtro.Fim, area);
-    for (QDateEdit* d : {edInicio, edFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    for (QDateEdit* d : {edInicio, edFim}) PrepararData(d);
     edInicio->setObjectName(QStringLiteral("edInicio"));
     edFim->setObjectName(QStringLiteral("edFim"));
     auto* btFiltrar = CriarBotaoDaFuncao(area, QStringLiteral("F9 · Filtrar"), QString::fromUtf8("Aplica o período digitado"),
                                          [this] { Filtrar(); }, fnConsultar);
     btFiltrar->setFixedSize(120, 32);
     filtros->addWidget(edBusca, 1);
-    filtros->addWidget(Rotulo(area, QStringLiteral("F12"), nullptr, true));
+    filtros->addWidget(RotuloDeLista(area, QStringLiteral("F12"), nullptr, true));
     filtros->addWidget(cbConta, 1);
-    filtros->addWidget(Rotulo(area, QString::fromUtf8("Período")));
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("Período")));
     filtros->addWidget(edInicio);
-    filtros->addWidget(Rotulo(area, QString::fromUtf8("até")));
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     filtros->addWidget(btFiltrar);
     la->addLayout(filtros);
@@ -134,25 +125,16 @@ TfrmCaixa::TfrmCaixa(TDados& dados, const QString& chave, QWidget* dono) : QWidg
     la->addWidget(grade, 1);
 
     auto* totais = new QHBoxLayout;
-    lbContagem = Rotulo(area, QString(), "lbContagem");
+    lbContagem = RotuloDeLista(area, QString(), "lbContagem");
     totais->addWidget(lbContagem);
     totais->addStretch();
-    lbAnterior = Rotulo(area, QStringLiteral("Anterior |"), "lbAnterior");
-    lbValorAnterior = Rotulo(area, QString(), "lbValorAnterior", true);
+    lbAnterior = RotuloDeLista(area, QStringLiteral("Anterior |"), "lbAnterior");
+    lbValorAnterior = RotuloDeLista(area, QString(), "lbValorAnterior", true);
     totais->addWidget(lbAnterior);
     totais->addWidget(lbValorAnterior);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QStringLiteral("ENTRADA |")));
-    lbEntrada = Rotulo(area, QString(), "lbEntrada", true);
-    totais->addWidget(lbEntrada);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QString::fromUtf8("SAÍDA |")));
-    lbSaida = Rotulo(area, QString(), "lbSaida", true);
-    totais->addWidget(lbSaida);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QStringLiteral("SALDO |")));
-    lbSaldo = Rotulo(area, QString(), "lbSaldo", true);
-    totais->addWidget(lbSaldo);
+    lbEntrada = ValorNoRodape(totais, area, QStringLiteral("ENTRADA"), "lbEntrada");
+    lbSaida = ValorNoRodape(totais, area, QString::fromUtf8("SAÍDA"), "lbSaida");
+    lbSaldo = ValorNoRodape(totais, area, QStringLiteral("SALDO"), "lbSaldo");
     lbAnterior->setVisible(!m_ocultarAnterior);
     lbValorAnterior->setVisible(!m_ocultarAnterior);
     la->addLayout(totais);

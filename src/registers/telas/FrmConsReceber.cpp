@@ -2,7 +2,9 @@
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
 #include "core/data/ServicosFinanceiros.h"
+#include "core/data/ServicosVizinhos.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -43,12 +46,6 @@ const QString kAtencao = QString::fromUtf8("Atenção");
 const TEstiloBotao kEstilos[] = {ebSecundario, ebPrimario, ebAmarelo, ebPerigo, ebSucesso};
 const QLocale kBr(QLocale::Portuguese, QLocale::Brazil);
 
-QLabel* Rotulo(QWidget* pai, const QString& texto, const char* nome = nullptr, bool negrito = false) {
-    auto* l = new QLabel(texto, pai);
-    if (nome) l->setObjectName(QLatin1String(nome));
-    l->setFont(FonteDoTexto(11, negrito));
-    return l;
-}
 QString Reais(const Decimal& v) { return QStringLiteral("R$ ") + MoedaComMilhar(v); }
 TCor Cor(const QString& hex) { return static_cast<TCor>(hex.mid(1).toUInt(nullptr, 16)); }
 }  // namespace
@@ -59,6 +56,7 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
     setFont(FonteDoTexto(12));
     AbrirBaixa = [this](int titulo) {
         TfrmBaixaReceber d(m_dados, titulo, this);
+        d.DefinirTurno(TurnoDoCaixa);
         d.exec();
     };
     AbrirLote = [this](const TLote& lote) {
@@ -107,12 +105,11 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
     cbCliente->addItem(QStringLiteral(" <todos os clientes>"), 0);
     for (const auto& [codigo, nome] : PessoasParaEscolha(dados, QStringLiteral("CLI = 'S' OR PARC = 'S' OR ADM = 'S'")))
         cbCliente->addItem(nome, codigo);
-    lbPeriodo = Rotulo(area, QString::fromUtf8("Período (vencimento)"), "lbPeriodo");
+    lbPeriodo = RotuloDeLista(area, QString::fromUtf8("Período (vencimento)"), "lbPeriodo");
     edInicio = Nomeado(new QDateEdit(area), "edInicio");
     edFim = Nomeado(new QDateEdit(area), "edFim");
     for (QDateEdit* d : {edInicio, edFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        PrepararData(d);
         d->setFixedWidth(132);
         // The lowest date stands for "no date": the period starts open.
         d->setSpecialValueText(QStringLiteral(" "));
@@ -127,11 +124,11 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
                                          fnConsultar);
     btFiltrar->setFixedSize(72, 32);
     filtros->addWidget(edBusca, 1);
-    filtros->addWidget(Rotulo(area, QStringLiteral("F12"), nullptr, true));
+    filtros->addWidget(RotuloDeLista(area, QStringLiteral("F12"), nullptr, true));
     filtros->addWidget(cbCliente, 1);
     filtros->addWidget(lbPeriodo);
     filtros->addWidget(edInicio);
-    filtros->addWidget(Rotulo(area, QString::fromUtf8("até")));
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     filtros->addWidget(btFiltrar);
     la->addLayout(filtros);
@@ -141,7 +138,8 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
     grade = new TGradeBS(area);
     grade->setObjectName(QStringLiteral("grade"));
     grade->horizontalHeader()->setStretchLastSection(false);
-    PrepararGradeDeLista(grade, m_modelo, kTitulosReceber, {28, 70, 92, 86, 0, 80, 80, 0, 92, 60, 90, 80, 80, 90, 92, 90});
+    PrepararGradeDeLista(grade, m_modelo, kTitulosReceber, {28, 60, 88, 84, 0, 76, 72, 0, 88, 50, 90, 72, 64, 84, 88, 90});
+    grade->setColumnHidden(kCamposReceber.size(), true);  // the sale behind the title, read, not shown
     grade->Coluna(6)->KeyList = {QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("R"), QStringLiteral("B")};
     grade->Coluna(6)->PickList = {QStringLiteral("Carteira"), QStringLiteral("Cheque"), QString::fromUtf8("Cartão"),
                                   QStringLiteral("Boleto")};
@@ -164,16 +162,10 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
     btGaveta->setObjectName(QStringLiteral("btGaveta"));
     totais->addWidget(btGaveta);
     totais->addStretch();
-    lbContagem = Rotulo(area, QString(), "lbContagem");
+    lbContagem = RotuloDeLista(area, QString(), "lbContagem");
     totais->addWidget(lbContagem);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QStringLiteral("A RECEBER |")));
-    lbAReceber = Rotulo(area, QString(), "lbAReceber", true);
-    totais->addWidget(lbAReceber);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QStringLiteral("RECEBIDO |")));
-    lbRecebido = Rotulo(area, QString(), "lbRecebido", true);
-    totais->addWidget(lbRecebido);
+    lbAReceber = ValorNoRodape(totais, area, QStringLiteral("A RECEBER"), "lbAReceber");
+    lbRecebido = ValorNoRodape(totais, area, QStringLiteral("RECEBIDO"), "lbRecebido");
     la->addLayout(totais);
 
     gaveta = new QWidget(area);
@@ -201,7 +193,15 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
                                                   "clique na parcela faz o mesmo"),
                                 [this] { SegundaVia(); }, tmContorno, ebPrimario);
     btRecibo->setObjectName(QStringLiteral("btRecibo"));
-    lg->addWidget(btRecibo, 0, Qt::AlignTop);
+    auto* btPedido = CriarBotao(gaveta, QStringLiteral("Imprimir o pedido"),
+                                QStringLiteral("Monta o pedido de venda que originou este título"), [this] { ImprimirPedido(); },
+                                tmContorno, ebPrimario);
+    btPedido->setObjectName(QStringLiteral("btPedido"));
+    auto* botoesGaveta = new QVBoxLayout;
+    botoesGaveta->addWidget(btRecibo);
+    botoesGaveta->addWidget(btPedido);
+    botoesGaveta->addStretch();
+    lg->addLayout(botoesGaveta);
     gaveta->setVisible(false);
     la->addWidget(gaveta);
     caixa->addWidget(area, 1);
@@ -373,13 +373,7 @@ void TfrmConsReceber::EscolherColuna(int coluna) {
     delete edBusca->validator();
     if (coluna == 1) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     else if (QList<int>{10, 11, 12, 13, 15}.contains(coluna)) edBusca->setValidator(new QRegularExpressionValidator(valor, edBusca));
-    for (int i = 0; i < kTitulosReceber.size(); ++i) {
-        QFont f = grade->horizontalHeader()->font();
-        f.setBold(i == coluna);
-        m_modelo->setHeaderData(i, Qt::Horizontal, f, Qt::FontRole);
-        m_modelo->setHeaderData(i, Qt::Horizontal, QColor(i == coluna ? QStringLiteral("#0D6EFD") : QStringLiteral("#212529")),
-                                Qt::ForegroundRole);
-    }
+    DestacarColunaDaBusca(grade, m_modelo, kTitulosReceber.size(), coluna);
     const bool data = coluna == 3 || coluna == 8 || coluna == 14;
     edBusca->setPlaceholderText(data ? QStringLiteral("Ordenado por ") + kTitulosReceber[coluna] +
                                            QString::fromUtf8(" -- para estreitar por data, use o período ao lado")
@@ -456,7 +450,7 @@ void TfrmConsReceber::Alterar() {
 }
 
 void TfrmConsReceber::Excluir() {
-    if (!m_direitos.Excluir) return;
+    if (!m_direitos.Excluir || TurnoDoCaixa > 0) return;
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     try {
@@ -497,6 +491,7 @@ void TfrmConsReceber::BaixarEmLote() {
     TLote lote;
     const TRecusa r = PrepararLote(m_dados, ClienteEscolhido(), Relogio::Agora().date(), lote);
     if (!r.Vazia()) return MostrarRecusa(r);
+    lote.Turno = TurnoDoCaixa;
     try {
         AbrirLote(lote);
     } catch (std::exception& e) {
@@ -513,7 +508,7 @@ void TfrmConsReceber::Estornar() {
     const int recebimento = RecebimentoAtual();
     if (recebimento <= 0) return;
     const int linha = gradeRecebimentos->currentIndex().row();
-    if (m_dados.TerminalCaixa && m_dados.vidLote > 0 && m_recebimentos->Valor(linha, 8).toInt() != m_dados.vidLote)
+    if (TurnoDoCaixa > 0 && m_recebimentos->Valor(linha, 8).toInt() != TurnoDoCaixa)
         return void(Avisar(kAtencao, QString::fromUtf8("Recebimento não foi feita por este caixa!")));
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que deseja ESTORNAR parcela recebida?"))) return;
     try {
@@ -620,6 +615,17 @@ void TfrmConsReceber::Posicao() {
     EmitirPosicaoDeRecebiveis(m_dados, m_dados.idEmpresa, Relogio::Agora().date());
 }
 
+void TfrmConsReceber::ImprimirPedido() {
+    const int linha = grade->currentIndex().row();
+    if (linha < 0 || linha >= m_modelo->rowCount()) return;
+    if (m_modelo->Valor(linha, kCamposReceber.size()).toInt() <= 0)
+        return void(Informar(QStringLiteral("Sem pedido de venda"),
+                             QString::fromUtf8("Este título não nasceu de uma venda: foi lançado à mão ou veio de uma O.S., de "
+                                               "uma NF-e ou de uma devolução. Não há pedido de venda para imprimir.")));
+    // The sale's order printouts come with the register's closing.
+    Informar(QStringLiteral("Pedido de Venda"), QString::fromUtf8("Disponível em breve"));
+}
+
 void TfrmConsReceber::SegundaVia() {
     const int recebimento = RecebimentoAtual();
     if (recebimento <= 0)
@@ -643,14 +649,7 @@ void TfrmConsReceber::SegundaVia() {
 }
 
 bool TfrmConsReceber::eventFilter(QObject* o, QEvent* e) {
-    if (o == edBusca && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            const int l = grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
-            if (l >= 0 && l < m_modelo->rowCount()) grade->setCurrentIndex(m_modelo->index(l, 1));
-            return true;
-        }
-    }
+    if (o == edBusca && e->type() == QEvent::KeyPress && SetaMoveNaGrade(static_cast<QKeyEvent*>(e), grade, 1)) return true;
     return QWidget::eventFilter(o, e);
 }
 
@@ -674,4 +673,22 @@ void TfrmConsReceber::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape: close(); return;
     default: QWidget::keyPressEvent(e);
     }
+}
+
+void InstalarRecebimentoNoCaixa(TDados& dados) {
+    TDados* d = &dados;
+    ServicosVizinhos().ReceberContaNoCaixa = [d](int lote) {
+        QDialog janela;
+        janela.setWindowTitle(QString::fromUtf8("Contas à Receber"));
+        auto* caixa = new QVBoxLayout(&janela);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        auto* lista = new TfrmConsReceber(*d, ItemMenu::MnContasReceber, &janela);
+        lista->TurnoDoCaixa = lote;
+        lista->btExcluir->setVisible(false);
+        QObject::connect(lista, &QObject::destroyed, &janela, &QDialog::accept);
+        lista->setAttribute(Qt::WA_DeleteOnClose);
+        caixa->addWidget(lista);
+        janela.resize(1340, 720);
+        janela.exec();
+    };
 }

@@ -52,6 +52,10 @@ public:
     TModeloConsulta* Modelo() const { return m_modelo; }
     TModeloConsulta* ModeloRecebimentos() const { return m_recebimentos; }
     const TFiltroReceber& Filtro() const { return m_filtro; }
+    // The till's open shift when the till opened the list to receive at the
+    // register: receipts and cash rows carry it, only its receipts may be
+    // reversed and no title is deleted here. 0 in the back office.
+    int TurnoDoCaixa = 0;
     int CodigoAtual() const;
     int ClienteEscolhido() const;
 
@@ -77,6 +81,7 @@ public slots:
     void Carne();
     void Posicao();
     void SegundaVia();
+    void ImprimirPedido();
     void MarcarTodos(bool marcar);
 
 protected:
@@ -98,3 +103,6 @@ private:
     QTimer* m_espera = nullptr;
     bool m_filtrando = false;
 };
+
+// Installs the list, modal, as the till's way to receive a customer's titles.
+void InstalarRecebimentoNoCaixa(TDados& dados);

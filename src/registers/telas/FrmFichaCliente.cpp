@@ -38,12 +38,6 @@ const QStringList kTitulos{QString::fromUtf8("Código"), QString::fromUtf8("Emis
                            QString::fromUtf8("Histórico"), QStringLiteral("Entrada"), QString::fromUtf8("Saída")};
 const QLocale kBr(QLocale::Portuguese, QLocale::Brazil);
 
-QLabel* Rotulo(QWidget* pai, const QString& texto, const char* nome = nullptr, bool negrito = false) {
-    auto* l = new QLabel(texto, pai);
-    if (nome) l->setObjectName(QLatin1String(nome));
-    l->setFont(FonteDoTexto(11, negrito));
-    return l;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- dialogs
@@ -68,7 +62,7 @@ TfrmCadFichaCliente::TfrmCadFichaCliente(TDados& dados, int codigo, bool recebim
     g->setVerticalSpacing(8);
     auto* lbCodigo = Nomeado(new QLabel(codigo > 0 ? QString::number(codigo) : QString::fromUtf8("—"), area), "lbCodigo");
     edEmissao = Nomeado(new QDateEdit(m_lancamento.Emissao, area), "edEmissao");
-    edEmissao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    PrepararData(edEmissao);
     edEmissao->setReadOnly(recebimento);
     cbCliente = Nomeado(new QComboBox(area), "cbCliente");
     for (const auto& [c, nome] : PessoasParaEscolha(dados, QStringLiteral("CLI = 'S'"))) cbCliente->addItem(nome, c);
@@ -202,14 +196,11 @@ TfrmFichaCliente::TfrmFichaCliente(TDados& dados, const QString& chave, QWidget*
     edBusca->setMaximumWidth(420);
     edInicio = Nomeado(new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area), "edInicio");
     edFim = Nomeado(new QDateEdit(hoje, area), "edFim");
-    for (QDateEdit* d : {edInicio, edFim}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    for (QDateEdit* d : {edInicio, edFim}) PrepararData(d);
     filtros->addWidget(edBusca, 1);
-    filtros->addWidget(Rotulo(area, QString::fromUtf8("Período")));
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("Período")));
     filtros->addWidget(edInicio);
-    filtros->addWidget(Rotulo(area, QString::fromUtf8("até")));
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     auto* btFiltrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar"), QString::fromUtf8("Aplica o período digitado"),
                                          [this] { Filtrar(); }, fnConsultar);
@@ -232,24 +223,13 @@ TfrmFichaCliente::TfrmFichaCliente(TDados& dados, const QString& chave, QWidget*
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmFichaCliente::Alterar);
     la->addWidget(grade, 1);
     auto* totais = new QHBoxLayout;
-    lbContagem = Rotulo(area, QString(), "lbContagem");
+    lbContagem = RotuloDeLista(area, QString(), "lbContagem");
     totais->addWidget(lbContagem);
     totais->addStretch();
-    totais->addWidget(Rotulo(area, QStringLiteral("Anterior |")));
-    lbAnterior = Rotulo(area, QString(), "lbAnterior", true);
-    totais->addWidget(lbAnterior);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QStringLiteral("ENTRADA |")));
-    lbEntrada = Rotulo(area, QString(), "lbEntrada", true);
-    totais->addWidget(lbEntrada);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QString::fromUtf8("SAÍDA |")));
-    lbSaida = Rotulo(area, QString(), "lbSaida", true);
-    totais->addWidget(lbSaida);
-    totais->addSpacing(16);
-    totais->addWidget(Rotulo(area, QStringLiteral("SALDO |")));
-    lbSaldo = Rotulo(area, QString(), "lbSaldo", true);
-    totais->addWidget(lbSaldo);
+    lbAnterior = ValorNoRodape(totais, area, QStringLiteral("Anterior"), "lbAnterior");
+    lbEntrada = ValorNoRodape(totais, area, QStringLiteral("ENTRADA"), "lbEntrada");
+    lbSaida = ValorNoRodape(totais, area, QString::fromUtf8("SAÍDA"), "lbSaida");
+    lbSaldo = ValorNoRodape(totais, area, QStringLiteral("SALDO"), "lbSaldo");
     la->addLayout(totais);
     caixa->addWidget(area, 1);
 
@@ -340,13 +320,7 @@ void TfrmFichaCliente::EscolherColuna(int coluna) {
     static const QRegularExpression digitos(QStringLiteral("[0-9]*")), valor(QStringLiteral("[0-9,]*"));
     if (coluna <= 1) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     else if (coluna >= 4) edBusca->setValidator(new QRegularExpressionValidator(valor, edBusca));
-    for (int i = 0; i < kTitulos.size(); ++i) {
-        QFont f = grade->horizontalHeader()->font();
-        f.setBold(i == coluna);
-        m_modelo->setHeaderData(i, Qt::Horizontal, f, Qt::FontRole);
-        m_modelo->setHeaderData(i, Qt::Horizontal, QColor(i == coluna ? QStringLiteral("#0D6EFD") : QStringLiteral("#212529")),
-                                Qt::ForegroundRole);
-    }
+    DestacarColunaDaBusca(grade, m_modelo, kTitulos.size(), coluna);
     edBusca->setPlaceholderText(coluna == 1 ? QString::fromUtf8("A busca por Emissão é pelo período ao lado")
                                             : QStringLiteral("Localizar por ") + kTitulos[coluna]);
     edInicio->setEnabled(coluna == 1);

@@ -188,13 +188,7 @@ void TfrmPessoas::EscolherColuna(int coluna) {
     delete edBusca->validator();
     static const QRegularExpression digitos(QStringLiteral("[0-9]*"));
     if (coluna == 0) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
-    for (int i = 0; i < kTitulosPessoas.size(); ++i) {
-        QFont f = grade->horizontalHeader()->font();
-        f.setBold(i == coluna);
-        m_modelo->setHeaderData(i, Qt::Horizontal, f, Qt::FontRole);
-        m_modelo->setHeaderData(i, Qt::Horizontal, QColor(i == coluna ? QStringLiteral("#0D6EFD") : QStringLiteral("#212529")),
-                                Qt::ForegroundRole);
-    }
+    DestacarColunaDaBusca(grade, m_modelo, kTitulosPessoas.size(), coluna);
     edBusca->setPlaceholderText(QStringLiteral("Localizar por ") + kTitulosPessoas[coluna] +
                                 QStringLiteral(" -- clique no titulo de outra coluna para trocar"));
     lbOrdem->setText(QStringLiteral("ordenado por ") + kTitulosPessoas[coluna] +
@@ -283,14 +277,7 @@ void TfrmPessoas::Excluir() {
 }
 
 bool TfrmPessoas::eventFilter(QObject* o, QEvent* e) {
-    if (o == edBusca && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            const int l = grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
-            if (l >= 0 && l < m_modelo->rowCount()) grade->setCurrentIndex(m_modelo->index(l, 1));
-            return true;
-        }
-    }
+    if (o == edBusca && e->type() == QEvent::KeyPress && SetaMoveNaGrade(static_cast<QKeyEvent*>(e), grade, 1)) return true;
     return QWidget::eventFilter(o, e);
 }
 

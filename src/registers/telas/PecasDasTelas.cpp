@@ -5,6 +5,8 @@
 #include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "registers/CadastroPessoa.h"
+#include "registers/CadastroRapido.h"
 #include "registers/Moeda.h"
 #include "registers/Recusa.h"
 #include "ui/grid/Grade.h"
@@ -13,6 +15,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -119,3 +123,72 @@ void MostrarRecusa(const TRecusa& r) {
 int CodigoEscolhido(const QComboBox* lista) { return lista->currentIndex() < 0 ? 0 : lista->currentData().toInt(); }
 
 void EscolherCodigo(QComboBox* lista, int codigo) { lista->setCurrentIndex(codigo > 0 ? lista->findData(codigo) : -1); }
+
+QLabel* RotuloDeLista(QWidget* pai, const QString& texto, const char* nome, bool negrito) {
+    auto* l = new QLabel(texto, pai);
+    if (nome) l->setObjectName(QLatin1String(nome));
+    l->setFont(FonteDoTexto(11, negrito));
+    return l;
+}
+
+QLabel* ValorNoRodape(QHBoxLayout* linha, QWidget* pai, const QString& titulo, const char* nome) {
+    linha->addSpacing(16);
+    linha->addWidget(RotuloDeLista(pai, titulo + QStringLiteral(" |")));
+    QLabel* valor = RotuloDeLista(pai, QString(), nome, true);
+    linha->addWidget(valor);
+    return valor;
+}
+
+void DestacarColunaDaBusca(TGradeBS* grade, TModeloConsulta* modelo, int colunas, int escolhida, bool todasEmNegrito) {
+    for (int i = 0; i < colunas; ++i) {
+        QFont f = grade->horizontalHeader()->font();
+        f.setBold(todasEmNegrito || i == escolhida);
+        modelo->setHeaderData(i, Qt::Horizontal, f, Qt::FontRole);
+        modelo->setHeaderData(i, Qt::Horizontal, QColor(i == escolhida ? QStringLiteral("#0D6EFD") : QStringLiteral("#212529")),
+                              Qt::ForegroundRole);
+    }
+}
+
+bool SetaMoveNaGrade(QKeyEvent* k, TGradeBS* grade, int coluna) {
+    if (k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) return false;
+    const int l = grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
+    if (l >= 0 && l < grade->model()->rowCount()) grade->setCurrentIndex(grade->model()->index(l, coluna));
+    return true;
+}
+
+void PrepararData(QDateEdit* data) {
+    data->setCalendarPopup(true);
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void EmMaiusculas(QLineEdit* campo) {
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& t) {
+        const int p = campo->cursorPosition();
+        campo->setText(t.toUpper());
+        campo->setCursorPosition(p);
+    });
+}
+
+void EncherCidades(QComboBox* lista, TDados& dados, const QString& uf) {
+    const int atual = lista->currentData().toInt();
+    lista->clear();
+    for (const auto& [codigo, nome] : CidadesDoEstado(dados, uf)) lista->addItem(nome, codigo);
+    lista->setCurrentIndex(lista->findData(atual));
+}
+
+std::optional<TEnderecoPreenchido> EnderecoPeloCep(TDados& dados, const std::function<QList<TEnderecoCep>(const QString&)>& consultar,
+                                                   const QString& cep, bool pelaTabela) {
+    QList<TEnderecoCep> enderecos;
+    try {
+        enderecos = consultar(cep);
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("Cadastros"), QStringLiteral("busca de CEP"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        return std::nullopt;
+    }
+    if (enderecos.isEmpty()) {
+        Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Nenhum Endereço encontrado"));
+        return std::nullopt;
+    }
+    return EnderecoDoCep(dados, enderecos.first(), pelaTabela);
+}

@@ -21,6 +21,7 @@ struct TRecusa;
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 template <class T>
 T* Nomeado(T* w, const char* nome) {
@@ -61,3 +62,29 @@ void MostrarRecusa(const TRecusa& recusa);
 // The code behind the chosen item of a picker filled with codes as item data (0 none).
 int CodigoEscolhido(const QComboBox* lista);
 void EscolherCodigo(QComboBox* lista, int codigo);
+
+class QDateEdit;
+class QHBoxLayout;
+// A small caption of a list's filter or footer line.
+QLabel* RotuloDeLista(QWidget* pai, const QString& texto, const char* nome = nullptr, bool negrito = false);
+// "TITULO |" and its value in a footer line; the value's label.
+QLabel* ValorNoRodape(QHBoxLayout* linha, QWidget* pai, const QString& titulo, const char* nome);
+// The search column's title bold and blue (#0D6EFD), the others plain dark
+// (`todasEmNegrito`: every title bold).
+void DestacarColunaDaBusca(TGradeBS* grade, TModeloConsulta* modelo, int colunas, int escolhida, bool todasEmNegrito = false);
+// Up and down in a search box move the list's current row; true when the
+// key was one of them.
+bool SetaMoveNaGrade(QKeyEvent* tecla, TGradeBS* grade, int coluna);
+// A date box of the finance screens: calendar and "dd/MM/yyyy".
+void PrepararData(QDateEdit* data);
+// What is typed goes in upper case.
+void EmMaiusculas(QLineEdit* campo);
+// Asks the postal-code service for `cep` and reads the first address; its
+// failure ("Falha") and an empty answer ("Nada encontrado") are shown, and
+// nothing comes back then.
+struct TEnderecoPreenchido;
+struct TEnderecoCep;
+std::optional<TEnderecoPreenchido> EnderecoPeloCep(TDados& dados, const std::function<QList<TEnderecoCep>(const QString&)>& consultar,
+                                                   const QString& cep, bool pelaTabela);
+// The cities of a state (IBGE code as item data), keeping the chosen one.
+void EncherCidades(QComboBox* lista, TDados& dados, const QString& uf);

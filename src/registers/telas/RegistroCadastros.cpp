@@ -16,6 +16,8 @@
 #include "registers/telas/FrmPlano.h"
 #include "registers/telas/FrmRecibo.h"
 #include "registers/telas/FrmTransferencia.h"
+#include "registers/telas/FrmTransportadora.h"
+#include "registers/telas/FrmVendedores.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -56,6 +58,12 @@ void RegistrarTelasCadastros(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmPessoas(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnFichadeCliente, ItemMenu::MnFichadeCliente,
                  [](const TContextoTela& c) { return new TfrmFichaCliente(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnVendedores, ItemMenu::MnVendedores,
+                 [](const TContextoTela& c) { return new TfrmVendedor(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnEntregador, ItemMenu::MnEntregador,
+                 [](const TContextoTela& c) { return new TfrmEntregador(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnMotorista, ItemMenu::MnMotorista,
+                 [](const TContextoTela& c) { return new TfrmTransportadora(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnContas, ItemMenu::MnContas,
                  [](const TContextoTela& c) { return new TfrmContas(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnFormadePagamento, ItemMenu::MnFormadePagamento,

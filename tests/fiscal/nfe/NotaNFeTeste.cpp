@@ -1,7 +1,7 @@
 // The NF-e editor's work on a real database: lines posted as they are typed,
 // the save (spreading, taxes, totals, stock) as one write checked first, and
 // the two stock regimes.
-#include "catalog/BaseEstoque.h"
+#include "fiscal/nfe/LojaNFe.h"
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
@@ -15,34 +15,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-class NotaNFe : public TesteEstoque {
+class NotaNFe : public TesteLojaNFe {
 protected:
     void SetUp() override {
-        TesteEstoque::SetUp();
-        Sql("update EMPRESA set UF = 'SP', CRT = 3, RECOLHE_FCP = 'N', BAIXAR_ESTOQUE_NFE = 'S' where CODIGO = 1");
-        Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, GERA_FI_ES) values (1, 'N') matching (EMPRESA)");
-        Sql("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values (5102, 'VENDA', 'S', 'I', "
-            "'S') matching (CODIGO)");
-        Sql("update or insert into IBPT (CODIGO, DESCRICAO, NACIONALFEDERAL, ESTADUAL) values ('22021000', 'AGUAS', "
-            "'10,5', '18') matching (CODIGO)");
-        Sql("update or insert into TABELA_ICMS (ORIGEM, SP, MG) values ('SP', 18, 12) matching (ORIGEM)");
-        Sql("update or insert into TABELA_ICMS (ORIGEM, SP, MG) values ('MG', 12, 18) matching (ORIGEM)");
-        Cliente(5, "SP");
+        TesteLojaNFe::SetUp();
         Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA, ID_CLIENTE, CFOP, SITUACAO, FINALIDADE, "
             "MOVIMENTO, DESCONTO, FRETE, SEGURO, OUTROS) values (900, 0, '1', 1, 5, 5102, '1', '0', 'S', 0, 0, 0, 0)");
-        for (int p : {1, 2}) {
-            Produto(p, "100");
-            Sql(QStringLiteral("update PRODUTO set NCM = '22021000', PR_VENDA = 10, CSTICMS = '000', ALIQ_ICM = 18 "
-                               "where CODIGO = %1").arg(p));
-        }
-    }
-    void Cliente(int codigo, const char* uf) {
-        Sql(QStringLiteral("update or insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, FANTASIA, ENDERECO, NUMERO, "
-                           "BAIRRO, CODMUN, MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, "
-                           "ISENTO) values (1, %1, 'FISICA', '', '', 'CLIENTE', 'RUA', '1', 'CENTRO', 1, 'X', '%2', "
-                           "'01000000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S', '2') matching (CODIGO)")
-                .arg(codigo)
-                .arg(QLatin1String(uf)));
     }
     // A line typed: product, quantity, posted.
     TLinhaNFe Lancar(TNotaNFe& nota, int produto, const char* qtd) {

@@ -91,6 +91,10 @@ TEST_F(TelaReceber, CartoesContamEFiltram) {
     tela->edBusca->setText(QStringLiteral("ca"));
     tela->Filtrar();
     EXPECT_EQ(Codigos(), QStringLiteral("1,2,3"));
+    // A title typed by hand has no sale order to print.
+    IrPara(1);
+    tela->ImprimirPedido();
+    EXPECT_TRUE(dialogos.last().startsWith(QStringLiteral("Sem pedido de venda / ")));
 }
 
 // F8 settles the current title through the settlement window and writes its

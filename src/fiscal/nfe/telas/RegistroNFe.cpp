@@ -5,6 +5,7 @@
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
 #include "fiscal/nfe/telas/CentralDocFiscais.h"
+#include "fiscal/nfe/telas/FrmCadNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/base/Relogio.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -19,6 +20,8 @@ void MostrarDocumentosNoCard(const TContextoCard& c, const QString& prefixo, con
 }
 
 void RegistrarTelasNFe(TRegistroShell& registro) {
+    // Fiscal > NF-e opens the editor on a new note of the company.
+    registro.Modal(ItemMenu::MnNFe, {}, [](const TContextoTela& c) { return new TfrmCadNFe(c.dados, 0, c.dono); });
     registro.Comando(QStringLiteral("MnEnviarSped"), [](const TContextoTela& c) {
         TFrmEmail janela(c.dados.Conexao, c.dados.idEmpresa, c.dono);
         PreencherEmailSped(janela, c.dados.Conexao, c.dados.idEmpresa, Relogio::Agora().date());

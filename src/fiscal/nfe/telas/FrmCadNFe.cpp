@@ -1,0 +1,452 @@
+#include "fiscal/nfe/telas/FrmCadNFe.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfe/FaturaNFe.h"
+#include "fiscal/nfe/RateioNFe.h"
+#include "fiscal/nfe/RegrasItemNFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNFe = QStringLiteral("NFe");
+
+QLabel* Rotulo(const QString& t, QWidget* pai) {
+    auto* r = new QLabel(t, pai);
+    r->setFont(FonteDoTexto(10, true));
+    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
+    return r;
+}
+Decimal LerValor(const QLineEdit* e) {
+    QString t = e->text().trimmed();
+    if (t.contains(',')) t.remove('.').replace(',', '.');
+    const auto v = Decimal::Ler(t);
+    return v ? *v : Decimal();
+}
+QString Moeda(const Decimal& v) { return v.ComEscala(2).ParaTexto().replace('.', ','); }
+void Selecionar(QComboBox* c, const QVariant& v) {
+    const int i = c->findData(v);
+    c->setCurrentIndex(i);
+}
+} // namespace
+
+TfrmCadNFe::TfrmCadNFe(TDados& dados, int nota, QWidget* dono) : QDialog(dono), d(dados) {
+    setObjectName(QStringLiteral("frmCadNFe"));
+    setWindowTitle(QStringLiteral("Emissão de NFe"));
+    setFont(FonteDoTexto(11));
+    resize(1280, 700);
+    try {
+        m_nota = std::make_unique<TNotaNFe>(nota > 0 ? TNotaNFe(d, nota) : TNotaNFe::Nova(d, d.idEmpresa));
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("abertura da tela (LigarChassi)"), MensagemDaExcecao(e));
+        throw;
+    }
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Emissão de NF-e"),
+                                    QStringLiteral("Cliente, natureza, itens e pagamento da nota; F2 grava.")));
+    caixa->addWidget(MontarCabecalho());
+    caixa->addWidget(MontarItens(), 1);
+    caixa->addWidget(MontarRodape());
+    PreencherListas();
+    Mostrar();
+    InstalarFocoSublinhado(this);
+}
+
+TfrmCadNFe::~TfrmCadNFe() = default;
+
+QWidget* TfrmCadNFe::MontarCabecalho() {
+    auto* p = new QWidget(this);
+    auto* g = new QGridLayout(p);
+    g->setContentsMargins(16, 8, 16, 4);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(2);
+    lblNumero = new QLabel(p);
+    lblNumero->setObjectName(QStringLiteral("lblNumero"));
+    lblNumero->setFont(FonteDoTexto(13, true));
+    lblSituacao = new QLabel(p);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    lblSituacao->setAlignment(Qt::AlignCenter);
+    lblSituacao->setMinimumWidth(120);
+    lblStatus = new QLabel(p);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(lblNumero);
+    linha->addWidget(lblSituacao);
+    linha->addWidget(lblStatus, 1);
+    g->addLayout(linha, 0, 0, 1, 6);
+    auto campo = [&](int col, int linhaG, const QString& rotulo, QWidget* w, int span = 1) {
+        g->addWidget(Rotulo(rotulo, p), linhaG, col, 1, span);
+        g->addWidget(w, linhaG + 1, col, 1, span);
+    };
+    cbCliente = new QComboBox(p);
+    cbCliente->setObjectName(QStringLiteral("cbCliente"));
+    cbCliente->setMinimumWidth(360);
+    campo(0, 1, QStringLiteral("Cliente / fornecedor"), cbCliente, 2);
+    cbNatureza = new QComboBox(p);
+    cbNatureza->setObjectName(QStringLiteral("cbNatureza"));
+    campo(2, 1, QStringLiteral("Natureza da operação"), cbNatureza, 2);
+    cbFinalidade = new QComboBox(p);
+    cbFinalidade->setObjectName(QStringLiteral("cbFinalidade"));
+    const QStringList finalidades{"NORMAL", "COMPLEMENTAR", "AJUSTE", QStringLiteral("DEVOLUÇÃO")};
+    for (int i = 0; i < finalidades.size(); ++i) cbFinalidade->addItem(finalidades[i], QString::number(i));
+    campo(4, 1, QStringLiteral("Finalidade"), cbFinalidade);
+    cbMovimento = new QComboBox(p);
+    cbMovimento->setObjectName(QStringLiteral("cbMovimento"));
+    cbMovimento->addItem(QStringLiteral("SAÍDA"), QStringLiteral("S"));
+    cbMovimento->addItem(QStringLiteral("ENTRADA"), QStringLiteral("E"));
+    campo(5, 1, QStringLiteral("Movimento"), cbMovimento);
+    cbIndPag = new QComboBox(p);
+    cbIndPag->setObjectName(QStringLiteral("cbIndPag"));
+    cbIndPag->addItem(QStringLiteral("À VISTA"), 0);
+    cbIndPag->addItem(QStringLiteral("A PRAZO"), 1);
+    cbIndPag->addItem(QStringLiteral("OUTROS"), 2);
+    campo(0, 3, QStringLiteral("Forma de pagamento"), cbIndPag);
+    edDesconto = new QLineEdit(p);
+    edDesconto->setObjectName(QStringLiteral("dbDesconto"));
+    campo(1, 3, QStringLiteral("Desconto (R$)"), edDesconto);
+    edPCem = new QLineEdit(p);
+    edPCem->setObjectName(QStringLiteral("edPCem"));
+    campo(2, 3, QStringLiteral("Desconto (%)"), edPCem);
+    edFrete = new QLineEdit(p);
+    edFrete->setObjectName(QStringLiteral("dbFrete"));
+    campo(3, 3, QStringLiteral("Frete (R$)"), edFrete);
+    chkConsumidorFinal = new QCheckBox(QStringLiteral("Cliente é consumidor final"), p);
+    chkConsumidorFinal->setObjectName(QStringLiteral("chkConsumidorFinal"));
+    g->addWidget(chkConsumidorFinal, 4, 4);
+    lblTotal = new QLabel(p);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setFont(FonteDoTexto(14, true));
+    g->addWidget(lblTotal, 4, 5);
+    auto marcar = [this] {
+        if (!m_mostrando) m_precisaGravar = true;
+    };
+    for (QComboBox* c : {cbCliente, cbNatureza, cbFinalidade, cbMovimento, cbIndPag})
+        connect(c, &QComboBox::currentIndexChanged, this, marcar);
+    connect(edPCem, &QLineEdit::editingFinished, this, [this] {
+        if (m_mostrando) return;
+        Tentar([this] {
+            LerCabecalhoDaTela();
+            m_nota->AplicarPercentualDesconto(edPCem->text());
+        });
+        Mostrar();
+    });
+    for (QLineEdit* e : {edDesconto, edFrete})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (m_mostrando || m_nota->Inserindo()) return;
+            Tentar([this] {
+                LerCabecalhoDaTela();
+                m_nota->GravarCabecalho();
+            });
+            Mostrar();
+        });
+    return p;
+}
+
+QWidget* TfrmCadNFe::MontarItens() {
+    auto* abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("abasItens"));
+    auto* itens = new QWidget(abas);
+    auto* l = new QVBoxLayout(itens);
+    l->setContentsMargins(12, 6, 12, 6);
+    auto* entrada = new QHBoxLayout;
+    edProduto = new QLineEdit(itens);
+    edProduto->setObjectName(QStringLiteral("edProduto"));
+    edProduto->setPlaceholderText(QStringLiteral("Código ou código de barras do produto (F12)"));
+    edQtd = new QLineEdit(QStringLiteral("1"), itens);
+    edQtd->setObjectName(QStringLiteral("edQtd"));
+    edQtd->setMaximumWidth(90);
+    edPreco = new QLineEdit(itens);
+    edPreco->setObjectName(QStringLiteral("edPreco"));
+    edPreco->setPlaceholderText(QStringLiteral("Preço do cadastro"));
+    edPreco->setMaximumWidth(140);
+    entrada->addWidget(edProduto, 1);
+    entrada->addWidget(edQtd);
+    entrada->addWidget(edPreco);
+    for (QLineEdit* e : {edProduto, edQtd, edPreco}) connect(e, &QLineEdit::returnPressed, this, [this] { LancarItem(); });
+    l->addLayout(entrada);
+    m_itens = new TModeloConsulta(this);
+    m_itens->SetSomenteLeitura(true);
+    gradeItens = new TGradeBS(itens);
+    gradeItens->setObjectName(QStringLiteral("DBGridEh1"));
+    gradeItens->SetSomenteLeitura(true);
+    gradeItens->setModel(m_itens);
+    l->addWidget(gradeItens, 1);
+    abas->addTab(itens, QStringLiteral("Itens"));
+
+    auto* pagamento = new QWidget(abas);
+    auto* lp = new QVBoxLayout(pagamento);
+    lp->setContentsMargins(12, 6, 12, 6);
+    auto* barra = new QHBoxLayout;
+    edParcelas = new QSpinBox(pagamento);
+    edParcelas->setObjectName(QStringLiteral("edParcelas"));
+    edParcelas->setRange(0, 120);
+    edParcelas->setValue(1);
+    chkGerarReceber = new QCheckBox(QStringLiteral("Gerar contas a receber"), pagamento);
+    chkGerarReceber->setObjectName(QStringLiteral("chkGerarReceber"));
+    barra->addWidget(Rotulo(QStringLiteral("Parcelas"), pagamento));
+    barra->addWidget(edParcelas);
+    btGerarParcelas = CriarBotaoDaFuncao(pagamento, QStringLiteral("Gerar parcelas"),
+                                         QStringLiteral("Divide o total da nota no número de parcelas informado"),
+                                         [this] { GerarParcelas(); }, fnProcessar);
+    btGerarParcelas->setObjectName(QStringLiteral("btGerarParcelas"));
+    barra->addWidget(btGerarParcelas);
+    barra->addWidget(chkGerarReceber);
+    barra->addStretch(1);
+    lp->addLayout(barra);
+    m_parcelas = new TModeloConsulta(this);
+    m_parcelas->SetSomenteLeitura(true);
+    gradeParcelas = new TGradeBS(pagamento);
+    gradeParcelas->setObjectName(QStringLiteral("gradeParcelas"));
+    gradeParcelas->SetSomenteLeitura(true);
+    gradeParcelas->setModel(m_parcelas);
+    lp->addWidget(gradeParcelas, 1);
+    abas->addTab(pagamento, QStringLiteral("Pagamento"));
+    return abas;
+}
+
+QWidget* TfrmCadNFe::MontarRodape() {
+    auto* rodape = CriarRodape(this);
+    btGravar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava a nota"), [this] { Gravar(); },
+                                  fnGravar);
+    btGravar->setObjectName(QStringLiteral("btGravar"));
+    btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Importar"), QStringLiteral("Importa para a nota"),
+                                    [this] { EmBreve(QStringLiteral("Importar")); }, fnNeutro);
+    btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite a nota"),
+                                      [this] { EmBreve(QStringLiteral("Transmitir")); }, fnProcessar);
+    btEspelho = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Espelho"), QStringLiteral("Mostra o espelho da nota"),
+                                   [this] { EmBreve(QStringLiteral("Espelho")); }, fnConsultar);
+    btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime o DANFE"),
+                                    [this] { EmBreve(QStringLiteral("Imprimir")); }, fnImprimir);
+    btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a nota"), [this] { reject(); },
+                                fnSair);
+    btSair->setObjectName(QStringLiteral("btSair"));
+    return rodape;
+}
+
+void TfrmCadNFe::PreencherListas() {
+    m_mostrando = true;
+    cbCliente->clear();
+    cbCliente->addItem(QString(), 0);
+    for (const TOpcaoNFe& o : ClientesDaNFe(d.Conexao)) cbCliente->addItem(o.texto, o.codigo);
+    cbNatureza->clear();
+    cbNatureza->addItem(QString(), 0);
+    for (const TOpcaoNFe& o : NaturezasDaNFe(d.Conexao, m_nota->Cabecalho().CFOP)) cbNatureza->addItem(o.texto, o.codigo);
+    m_mostrando = false;
+}
+
+void TfrmCadNFe::Mostrar() {
+    m_mostrando = true;
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    lblNumero->setText(QStringLiteral("NF-e %1  ·  série %2").arg(c.NUMERO).arg(c.SERIE));
+    lblSituacao->setText(TextoSituacaoNFe(c.SITUACAO));
+    lblSituacao->setStyleSheet(QStringLiteral("background: #0D6EFD; color: white; border-radius: 9px; padding: 2px 10px;"));
+    lblStatus->setText(m_precisaGravar || m_nota->Inserindo()
+                           ? QStringLiteral("Sem chave de acesso: a nota ainda não foi transmitida")
+                           : QStringLiteral("<b style='color:#198754'>Gravada às %1   ·   pronta para transmitir (F3)</b>")
+                                 .arg(Relogio::Agora().toString(QStringLiteral("hh:mm"))));
+    Selecionar(cbCliente, c.ID_CLIENTE);
+    Selecionar(cbNatureza, c.CFOP);
+    Selecionar(cbFinalidade, c.FINALIDADE);
+    Selecionar(cbMovimento, c.MOVIMENTO.isEmpty() ? QStringLiteral("S") : c.MOVIMENTO);
+    Selecionar(cbIndPag, c.INDPAG);
+    chkConsumidorFinal->setChecked(c.CONSUMIDOR_FINAL == QLatin1String("S"));
+    edDesconto->setText(Moeda(c.DESCONTO));
+    edFrete->setText(Moeda(c.FRETE));
+    edPCem->setText(TextoPercentualDesconto(c.DESCONTO, c.SUBTOTAL));
+    lblTotal->setText(QStringLiteral("Total R$ %1").arg(Moeda(c.TOTAL)));
+    std::vector<QVariantList> linhas;
+    for (const TLinhaNFe& l : m_nota->Linhas())
+        linhas.push_back({l.ITEM, l.ID_PRODUTO, l.DESCRICAO, l.CFOP, l.CST.isEmpty() ? l.CSOSN : l.CST,
+                          QVariant::fromValue(l.QTD), QVariant::fromValue(l.PRECO), QVariant::fromValue(l.TOTAL)});
+    m_itens->Definir({"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL"},
+                     {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
+                      TTipoCampo::Decimal, TTipoCampo::Decimal, TTipoCampo::Decimal},
+                     std::move(linhas));
+    std::vector<QVariantList> parcelas;
+    if (!m_nota->Inserindo())
+        for (const TParcelaNFe& p : ParcelasDaNota(d.Conexao, c.CODIGO))
+            parcelas.push_back({p.NUMERO, p.DATA_VENCIMENTO, QVariant::fromValue(p.VALOR)});
+    m_parcelas->Definir({"NUMERO", "VENCIMENTO", "VALOR"}, {TTipoCampo::Texto, TTipoCampo::Data, TTipoCampo::Decimal},
+                        std::move(parcelas));
+    const bool aberta = c.SITUACAO == QLatin1String("1") || c.SITUACAO == QLatin1String("4");
+    btGravar->setEnabled(aberta);
+    btTransmitir->setEnabled(aberta && !m_precisaGravar);
+    btImprimir->setEnabled(c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7"));
+    m_mostrando = false;
+}
+
+void TfrmCadNFe::LerCabecalhoDaTela() {
+    TCabecalhoNFe& c = m_nota->Cabecalho();
+    c.ID_CLIENTE = cbCliente->currentData().toInt();
+    c.CFOP = cbNatureza->currentData().toInt();
+    c.FINALIDADE = cbFinalidade->currentData().toString();
+    c.MOVIMENTO = cbMovimento->currentData().toString();
+    c.INDPAG = cbIndPag->currentData().toInt();
+    c.CONSUMIDOR_FINAL = chkConsumidorFinal->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    c.DESCONTO = LerValor(edDesconto);
+    c.FRETE = LerValor(edFrete);
+}
+
+bool TfrmCadNFe::Tentar(const std::function<void()>& passo) {
+    try {
+        passo();
+        return true;
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("NF-e"), MensagemDaExcecao(e));
+        return false;
+    }
+}
+
+void TfrmCadNFe::EmBreve(const QString& comando) {
+    Informar(comando, QStringLiteral("Disponível em breve"));
+}
+
+bool TfrmCadNFe::LancarItem() {
+    const int produto = ProdutoDaEntrada(d.Conexao, m_nota->Cabecalho().FKEMPRESA, edProduto->text());
+    if (produto <= 0) {
+        Avisar(QStringLiteral("Produto"), QStringLiteral("Produto não encontrado: \"%1\".").arg(edProduto->text().trimmed()));
+        return false;
+    }
+    const Decimal qtd = LerValor(edQtd);
+    if (!(qtd > Decimal()) || qtd > Decimal(999999, 0)) {
+        Avisar(QStringLiteral("Quantidade"), QStringLiteral("Informe uma quantidade entre 0 e 999999."));
+        return false;
+    }
+    const bool ok = Tentar([&] {
+        LerCabecalhoDaTela();
+        TLinhaNFe l = m_nota->NovaLinha();
+        m_nota->TrocarProduto(l, produto);
+        l.QTD = qtd.ComEscala(3);
+        if (!edPreco->text().trimmed().isEmpty()) l.PRECO = LerValor(edPreco).ComEscala(3);
+        l.TOTAL = TotalDaLinhaNFe(l.QTD, l.PRECO);
+        m_precisaGravar = true;
+        m_nota->GravarLinha(l, TEdicaoLinhaNFe{});
+    });
+    if (ok) {
+        edProduto->clear();
+        edQtd->setText(QStringLiteral("1"));
+        edPreco->clear();
+    }
+    Mostrar();
+    edProduto->setFocus();
+    return ok;
+}
+
+bool TfrmCadNFe::ExcluirItemAtual() {
+    const QModelIndex i = gradeItens->currentIndex();
+    if (!i.isValid() || i.row() >= int(m_nota->Linhas().size())) return false;
+    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem certeza que deseja Excluir Item ?"))) return false;
+    const int codigo = m_nota->Linhas()[i.row()].CODIGO;
+    bool excluiu = false;
+    Tentar([&] { excluiu = m_nota->ExcluirLinha(codigo); });
+    if (excluiu) m_precisaGravar = true;
+    Mostrar();
+    return excluiu;
+}
+
+bool TfrmCadNFe::Gravar() {
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    if (c.SITUACAO != QLatin1String("1") && c.SITUACAO != QLatin1String("4")) {
+        LogAviso(kNFe, QStringLiteral("gravacao recusada"), QStringLiteral("NF-e %1 na situacao %2").arg(c.NUMERO).arg(c.SITUACAO));
+        Avisar(QStringLiteral("Nota já emitida"), QStringLiteral("Esta NF-e já foi emitida e não pode ser alterada nem gravada de novo."));
+        return false;
+    }
+    if (!edProduto->text().trimmed().isEmpty()) {
+        LogAviso(kNFe, QStringLiteral("gravacao abortada"),
+                 QStringLiteral("produto na linha de lancamento sem confirmar: ") + edProduto->text().trimmed());
+        Avisar(QStringLiteral("Item sem confirmar"),
+               QStringLiteral("O produto \"%1\" está na linha de lançamento, mas ainda não entrou na nota.\n\nTecle Enter "
+                              "no preço para lançá-lo, ou apague a linha, e grave de novo.").arg(edProduto->text().trimmed()));
+        edProduto->setFocus();
+        return false;
+    }
+    if (m_nota->Linhas().empty()) {
+        LogAviso(kNFe, QStringLiteral("gravacao abortada"), QStringLiteral("NF-e sem itens"));
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e"));
+        return false;
+    }
+    const bool ok = Tentar([this] {
+        LerCabecalhoDaTela();
+        m_nota->GravarCabecalho();
+        m_nota->Gravar();
+    });
+    if (ok) {
+        m_precisaGravar = false;
+        LogInfo(kNFe, QStringLiteral("gravada"), QStringLiteral("NF-e %1 pronta para transmitir").arg(m_nota->Cabecalho().NUMERO));
+    }
+    Mostrar();
+    return ok;
+}
+
+void TfrmCadNFe::GerarParcelas() {
+    if (m_nota->Inserindo() || m_nota->Linhas().empty()) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e"));
+        return;
+    }
+    Tentar([this] {
+        LerCabecalhoDaTela();
+        m_nota->GravarCabecalho();
+        for (const TAvisoFatura& a : GerarParcelasNFe(d, *m_nota, edParcelas->value(), chkGerarReceber->isChecked(),
+                                                      Relogio::Agora().date()))
+            a.erro ? MostrarErro(a.titulo, a.mensagem) : Avisar(a.titulo, a.mensagem);
+    });
+    Mostrar();
+}
+
+void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: Gravar(); return;
+    case Qt::Key_F3: EmBreve(QStringLiteral("Transmitir")); return;
+    case Qt::Key_F4: EmBreve(QStringLiteral("Imprimir")); return;
+    case Qt::Key_F6: EmBreve(QStringLiteral("Importar")); return;
+    case Qt::Key_F8: EmBreve(QStringLiteral("Espelho")); return;
+    case Qt::Key_F12: edProduto->setFocus(); return;
+    case Qt::Key_Delete:
+        if (gradeItens->hasFocus()) {
+            ExcluirItemAtual();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmCadNFe::OfertarExclusaoAoFechar() {
+    if (m_nota->Inserindo() || m_nota->Cabecalho().SITUACAO != QLatin1String("1") || !m_nota->Linhas().empty()) return;
+    try {
+        if (Confirmar(QStringLiteral("NFe"), QStringLiteral("A NFe está vazia deseja excluir ela?"))) ExcluirNotaVazia(d, *m_nota);
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("oferta de exclusao no fechamento"), MensagemDaExcecao(e));
+    }
+}
+
+// Every way out (Esc, the close icon, "ESC · Sair") ends here.
+void TfrmCadNFe::done(int r) {
+    if (!m_fechado) {
+        m_fechado = true;
+        OfertarExclusaoAoFechar();
+    }
+    QDialog::done(r);
+}

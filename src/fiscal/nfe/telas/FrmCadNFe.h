@@ -1,0 +1,69 @@
+#pragma once
+// "Emissão de NF-e": one NF-e typed, saved and (by later work) transmitted.
+// A thin screen over TNotaNFe: the header fields, the product entry line,
+// the items grid, the installments and the footer keys.
+#include "fiscal/nfe/NotaNFe.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class TBotaoBS;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmCadNFe : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on the note of that code, or on a new note of the company when 0.
+    TfrmCadNFe(TDados& dados, int nota, QWidget* dono = nullptr);
+    ~TfrmCadNFe() override;
+
+    TNotaNFe& Nota() { return *m_nota; }
+    QComboBox *cbCliente = nullptr, *cbNatureza = nullptr, *cbFinalidade = nullptr, *cbMovimento = nullptr,
+              *cbIndPag = nullptr;
+    QCheckBox *chkConsumidorFinal = nullptr, *chkGerarReceber = nullptr;
+    QLineEdit *edProduto = nullptr, *edQtd = nullptr, *edPreco = nullptr, *edDesconto = nullptr, *edPCem = nullptr,
+              *edFrete = nullptr;
+    QSpinBox* edParcelas = nullptr;
+    QLabel *lblNumero = nullptr, *lblSituacao = nullptr, *lblStatus = nullptr, *lblTotal = nullptr;
+    TGradeBS *gradeItens = nullptr, *gradeParcelas = nullptr;
+    TBotaoBS *btGravar = nullptr, *btImportar = nullptr, *btTransmitir = nullptr, *btEspelho = nullptr,
+             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr;
+
+public slots:
+    // The product entry line: its product, quantity and price as a new line.
+    bool LancarItem();
+    bool Gravar();
+    void GerarParcelas();
+    bool ExcluirItemAtual();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+public:
+    void done(int r) override;
+
+private:
+    QWidget* MontarCabecalho();
+    QWidget* MontarItens();
+    QWidget* MontarRodape();
+    void PreencherListas();
+    void Mostrar();
+    void LerCabecalhoDaTela();
+    bool Tentar(const std::function<void()>& passo);
+    void EmBreve(const QString& comando);
+    void OfertarExclusaoAoFechar();
+
+    TDados& d;
+    std::unique_ptr<TNotaNFe> m_nota;
+    TModeloConsulta *m_itens = nullptr, *m_parcelas = nullptr;
+    bool m_precisaGravar = true;
+    bool m_mostrando = false;
+    bool m_fechado = false;
+};

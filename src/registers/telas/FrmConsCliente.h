@@ -1,0 +1,51 @@
+#pragma once
+// "Consulta de Clientes": a modal picker of one active customer of the active
+// company, searched by the column of the tab strip (F7 moves on), chosen with
+// Enter, F5 or a double click. It is what the program's customer look-up
+// (ConsultaCliente) shows.
+#include "core/data/ServicosVizinhos.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QTabBar;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmConsCliente : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmConsCliente(TDados& dados, QWidget* dono = nullptr);
+
+    QLineEdit* edBusca = nullptr;
+    QTabBar* abas = nullptr;
+    TGradeBS* grade = nullptr;
+    QLabel* lbRodape = nullptr;
+    TModeloConsulta* Modelo() const { return m_modelo; }
+    int Coluna() const { return m_coluna; }
+    bool Decrescente() const { return m_decrescente; }
+    // The customer chosen (code 0 when none).
+    const TClienteEscolhido& Escolhido() const { return m_escolhido; }
+
+public slots:
+    void Pesquisar();
+    void EscolherColuna(int coluna);
+    void Escolher();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    TDados& m_dados;
+    TModeloConsulta* m_modelo = nullptr;
+    TClienteEscolhido m_escolhido;
+    int m_coluna = -1;
+    bool m_decrescente = false;
+    bool m_sincronizando = false;
+};
+
+// Installs the picker as the program's customer look-up.
+void InstalarConsultaDeClientes(TDados& dados);
