@@ -351,6 +351,31 @@ void RegrasEmpresa::ResolverCidadeDaConsulta(TConsultaCompartilhada& q, TConexao
     }
 }
 
+QString RegrasEmpresa::ResolverCidadeDigitada(TConsultaCompartilhada& q, TConexao& conexao) {
+    const QString cidade = q.Campo(QStringLiteral("CIDADE")).ComoTexto().trimmed();
+    const QString uf = q.Campo(QStringLiteral("UF")).ComoTexto().trimmed().toUpper();
+    if (const int achado = BuscaCodigoIbge(conexao, cidade, uf); achado > 0) {
+        if (q.Campo(QStringLiteral("ID_CIDADE")).ComoInteiro() != achado) Definir(q, "ID_CIDADE", achado);
+        if (q.Campo(QStringLiteral("ID_UF")).ComoInteiro() != achado / 100000) Definir(q, "ID_UF", achado / 100000);
+        return {};
+    }
+    const int atual = q.Campo(QStringLiteral("ID_CIDADE")).ComoInteiro();
+    TConsulta naTabela(conexao, QStringLiteral("select count(*) from CIDADE where CODIGO = :C"));
+    naTabela.Param(QStringLiteral("C")) = atual;
+    naTabela.Abrir();
+    // A code of a city the table does not have, brought by the CNPJ or CEP
+    // look-up for this UF, is the best the shop has.
+    if (atual >= 1000000 && atual <= 9999999 && atual / 100000 == CodigoIbgeDaUf(uf) && naTabela.Campo(0).ComoInteiro() == 0)
+        return {};
+    if (atual != 0) Definir(q, "ID_CIDADE", 0);
+    if (const int codUf = CodigoIbgeDaUf(uf); codUf > 0 && q.Campo(QStringLiteral("ID_UF")).ComoInteiro() != codUf)
+        Definir(q, "ID_UF", codUf);
+    LogAviso(kArea, QStringLiteral("cidade sem o codigo do municipio"), QStringLiteral("%1-%2").arg(cidade, uf));
+    return QStringLiteral("A cidade %1 - %2 não está na lista de municípios do IBGE.\n\nConfira o nome da cidade e a UF: "
+                          "sem o código do município, as notas e o MDF-e saem recusados.")
+        .arg(cidade, uf);
+}
+
 void RegrasEmpresa::AplicarCnpj(TConsultaCompartilhada& q, TConexao& conexao, const TDadosCnpj& d, QString& aviso) {
     Definir(q, "RAZAO", d.razao.toUpper());
     Definir(q, "FANTASIA", d.fantasia.toUpper());

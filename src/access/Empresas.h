@@ -82,4 +82,9 @@ void AplicarCnpj(TConsultaCompartilhada& q, TConexao& conexao, const TDadosCnpj&
 void AplicarCep(TConsultaCompartilhada& q, const TEnderecoCep& e);
 // The city of a look-up by its IBGE code or by name; the warning to show when it cannot be linked.
 void ResolverCidadeDaConsulta(TConsultaCompartilhada& q, TConexao& conexao, const QString& aCodigoIbge, QString& aviso);
+// Before saving: the typed city and UF give ID_CIDADE and ID_UF from the
+// table of cities. A code brought by a look-up for a city missing from the
+// table is kept; otherwise, when the city is not found, the code is cleared
+// and the answer is the warning to show (empty when the city was found).
+QString ResolverCidadeDigitada(TConsultaCompartilhada& q, TConexao& conexao);
 }

@@ -1,4 +1,5 @@
 #include "access/LoginAcesso.h"
+#include "platform/base/TextoAnsi.h"
 
 #include "access/AtrasoLogin.h"
 #include "access/SenhaUsuario.h"
@@ -18,12 +19,7 @@ namespace {
 const QString Area = QStringLiteral("Acesso");
 
 // Log texts carry no accents.
-QString SemAcentos(const QString& t) {
-    QString r;
-    for (const QChar c : t.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing) r += c;
-    return r;
-}
+QString SemAcentos(const QString& t) { return TextoSemAcentos(t); }
 
 QList<TOpcaoLista> Lista(TConexao& c, const QString& sql) {
     TConsulta q(c, sql);

@@ -15,11 +15,11 @@
 #include "core/dialogs/RoteiroDialogos.h"
 #include "platform/os/SinaisDeTermino.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
 #include "ui/kit/Tema.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -70,8 +70,6 @@ TfrmAcesso::TfrmAcesso(QWidget* owner, bool lerDados) : QDialog(owner), m_dados(
 }
 
 void TfrmAcesso::CarregarDados() {
-    FCbEmpresa->clear();
-    FCbUsuario->clear();
     CarregarListas();
     MontarFrasesDaMarca();
 }
@@ -92,44 +90,65 @@ void TfrmAcesso::Montar() {
     auto* topo = new QHBoxLayout;
     topo->addStretch();
     topo->addWidget(versao);
-    auto* fechar = new TBotaoBS(m_login);
+    auto* fechar = new TBotaoIcone(m_login);
     fechar->setObjectName(QStringLiteral("FBtFechar"));
-    fechar->SetCaption(QStringLiteral("X"));
-    fechar->SetHint(QStringLiteral("Fechar o sistema"));
+    fechar->SetGlifo(QString(QChar(0xE711)));
+    fechar->SetGlifoAlt(QStringLiteral("X"));
+    fechar->setToolTip(QStringLiteral("Fechar o sistema"));
     fechar->setFixedSize(28, 28);
-    connect(fechar, &TBotaoBS::clicked, this, &TfrmAcesso::Sair);
+    connect(fechar, &TBotaoIcone::clicked, this, &TfrmAcesso::Sair);
     topo->addWidget(fechar);
     l->addLayout(topo);
-    l->addWidget(new QLabel(QStringLiteral("LOGIN"), m_login));
-    FCbUsuario = new QComboBox(m_login);
-    FCbUsuario->setObjectName(QStringLiteral("FCbUsuario"));
-    FCbUsuario->setFont(FonteDoTexto(15, true));
+    const auto rotulo = [this](const QString& texto) {
+        auto* r = new QLabel(texto, m_login);
+        r->setFont(FonteDoTexto(11, true));
+        r->setStyleSheet(QStringLiteral("color: #6C757D;"));
+        return r;
+    };
+    const auto lista = [this](const char* nome) {
+        auto* c = new TCampoLista(m_login);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setFont(FonteDoTexto(15, true));
+        c->setFixedHeight(46);
+        return c;
+    };
+    l->addWidget(rotulo(QStringLiteral("LOGIN")));
+    FCbUsuario = lista("FCbUsuario");
     l->addWidget(FCbUsuario);
-    l->addWidget(new QLabel(QStringLiteral("SENHA"), m_login));
-    edtsenha = new QLineEdit(m_login);
+    l->addWidget(rotulo(QStringLiteral("SENHA")));
+    auto* linhaSenha = new QWidget(m_login);
+    edtsenha = new QLineEdit(linhaSenha);
     edtsenha->setObjectName(QStringLiteral("edtsenha"));
     edtsenha->setEchoMode(QLineEdit::Password);
-    auto* linhaSenha = new QHBoxLayout;
-    linhaSenha->addWidget(edtsenha);
-    auto* olho = new TBotaoBS(m_login);
+    edtsenha->setFont(FonteDoTexto(15));
+    edtsenha->setGeometry(4, 4, 300, 30);
+    auto* caixaSenha = EnvolverEmCaixa(edtsenha);
+    caixaSenha->setObjectName(QStringLiteral("FCxSenha"));
+    caixaSenha->setFixedHeight(46);
+    auto* olho = new TBotaoIcone;
     olho->setObjectName(QStringLiteral("FBtOlho"));
-    olho->SetCaption(QStringLiteral("*"));
-    olho->SetHint(QStringLiteral("Mostrar a senha"));
-    olho->setFixedSize(32, 28);
-    connect(olho, &TBotaoBS::clicked, this, [this, olho] {
+    olho->resize(28, 28);
+    caixaSenha->PorAcessorio(olho, 28);
+    const auto mostrarOlho = [olho](bool visivel) {
+        olho->SetGlifo(QString(QChar(visivel ? 0xE890 : 0xE7B3)));
+        olho->SetGlifoAlt(visivel ? QStringLiteral("A") : QStringLiteral("*"));
+        olho->setToolTip(visivel ? QStringLiteral("Ocultar a senha") : QStringLiteral("Mostrar a senha"));
+    };
+    mostrarOlho(false);
+    connect(olho, &TBotaoIcone::clicked, this, [this, mostrarOlho] {
         const bool mostrar = edtsenha->echoMode() == QLineEdit::Password;
         edtsenha->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
-        olho->SetCaption(mostrar ? QStringLiteral("A") : QStringLiteral("*"));
-        olho->SetHint(mostrar ? QStringLiteral("Ocultar a senha") : QStringLiteral("Mostrar a senha"));
+        mostrarOlho(mostrar);
         edtsenha->setFocus();
     });
-    linhaSenha->addWidget(olho);
-    l->addLayout(linhaSenha);
-    l->addWidget(new QLabel(QStringLiteral("EMPRESA"), m_login));
-    FCbEmpresa = new QComboBox(m_login);
-    FCbEmpresa->setObjectName(QStringLiteral("FCbEmpresa"));
-    FCbEmpresa->setFont(FonteDoTexto(15, true));
+    auto* caixaDaLinha = new QVBoxLayout(linhaSenha);
+    caixaDaLinha->setContentsMargins(0, 0, 0, 0);
+    caixaDaLinha->addWidget(caixaSenha);
+    l->addWidget(linhaSenha);
+    l->addWidget(rotulo(QStringLiteral("EMPRESA")));
+    FCbEmpresa = lista("FCbEmpresa");
     l->addWidget(FCbEmpresa);
+    l->addSpacing(12);
     auto* botoes = new QHBoxLayout;
     auto* sair = new TBotaoBS(m_login);
     sair->setObjectName(QStringLiteral("FBtSair"));
@@ -141,9 +160,8 @@ void TfrmAcesso::Montar() {
     auto* entrar = new TBotaoBS(m_login);
     entrar->setObjectName(QStringLiteral("FBtEntrar"));
     entrar->SetCaption(QStringLiteral("Enter · Entrar"));
-    // The main action of the window: a full primary button.
-    entrar->SetEstilo(ebPrimario);
-    entrar->SetTom(tmCheio);
+    entrar->SetTom(tmContorno);
+    entrar->SetFuncao(fnGravar);
     entrar->setFixedSize(150, 38);
     connect(entrar, &TBotaoBS::clicked, this, &TfrmAcesso::Entrar);
     botoes->addWidget(sair);
@@ -151,12 +169,6 @@ void TfrmAcesso::Montar() {
     botoes->addWidget(entrar);
     l->addLayout(botoes);
     l->addStretch();
-    // The focused field shows it, as the kit's boxes do.
-    const QString foco = QStringLiteral(
-        "QComboBox, QLineEdit { border: 1px solid #CED4DA; border-radius: 4px; padding: 3px 6px; background: white; }"
-        "QComboBox:focus, QLineEdit:focus { border: 2px solid #2F80C8; }");
-    for (QWidget* w : {static_cast<QWidget*>(FCbUsuario), static_cast<QWidget*>(edtsenha), static_cast<QWidget*>(FCbEmpresa)})
-        w->setStyleSheet(foco);
     caixa->addWidget(m_login);
     m_progresso = new TAreaProgresso(this, [this](QPainter& p, const QRect& r) {
         if (m_carga.Ativo() || FModo == TModoPainel::mpAbertura) PintarCarregamento(p, r);
@@ -168,6 +180,8 @@ void TfrmAcesso::Montar() {
     caixa->addWidget(m_progresso);
     setTabOrder(FCbUsuario, edtsenha);
     setTabOrder(edtsenha, FCbEmpresa);
+    // A user picked from the list is followed by the password.
+    FCbUsuario->SetFocoSeguinte(edtsenha);
 }
 
 void TfrmAcesso::MontarFrasesDaMarca() {
@@ -204,14 +218,27 @@ void TfrmAcesso::MontarFrasesDaMarca() {
 
 void TfrmAcesso::CarregarListas() {
     TLoginAcesso regras(m_dados);
+    QStringList empresas, usuarios;
+    m_codEmpresas.clear();
+    m_codUsuarios.clear();
     try {
-        for (const auto& e : regras.Empresas()) FCbEmpresa->addItem(e.texto, e.codigo);
-        for (const auto& u : regras.Usuarios()) FCbUsuario->addItem(u.texto, u.codigo);
+        for (const auto& e : regras.Empresas()) {
+            empresas << e.texto;
+            m_codEmpresas << e.codigo;
+        }
+        for (const auto& u : regras.Usuarios()) {
+            usuarios << u.texto;
+            m_codUsuarios << u.codigo;
+        }
     } catch (const std::exception& e) {
         LogAviso(QStringLiteral("Acesso"), QStringLiteral("listas do login"), QString::fromUtf8(e.what()));
     }
-    if (FCbEmpresa->count() > 0) FCbEmpresa->setCurrentIndex(0);
-    if (FCbUsuario->count() > 0) FCbUsuario->setCurrentIndex(0);
+    m_codEmpresas.resize(empresas.size());
+    m_codUsuarios.resize(usuarios.size());
+    FCbEmpresa->SetItens(empresas);
+    FCbUsuario->SetItens(usuarios);
+    FCbEmpresa->SetItemIndex(empresas.isEmpty() ? -1 : 0);
+    FCbUsuario->SetItemIndex(usuarios.isEmpty() ? -1 : 0);
 }
 
 void TfrmAcesso::MostrarPainel(bool progresso) {
@@ -224,8 +251,8 @@ void TfrmAcesso::showEvent(QShowEvent* e) {
     if (m_carga.Ativo() || FModo != TModoPainel::mpAbertura) return;
     fechar = false;
     MostrarPainel(false);
-    const int um = FCbUsuario->findData(1);
-    if (um >= 0) FCbUsuario->setCurrentIndex(um);
+    const int um = m_codUsuarios.indexOf(1);
+    if (um >= 0) FCbUsuario->SetItemIndex(um);
     FCbUsuario->setFocus();
     activateWindow();
 }
@@ -240,8 +267,8 @@ void TfrmAcesso::Entrar() {
     if (FEntrando) return;
     FEntrando = true;
     struct Solta { bool& f; ~Solta() { f = false; } } solta{FEntrando};
-    const int empresa = FCbEmpresa->currentIndex() >= 0 ? FCbEmpresa->currentData().toInt() : 0;
-    const QString login = FCbUsuario->currentIndex() >= 0 ? FCbUsuario->currentText() : QString();
+    const int empresa = m_codEmpresas.value(FCbEmpresa->ItemIndex(), 0);
+    const QString login = FCbUsuario->Texto();
     const TDesfechoLogin d = TLoginAcesso(m_dados).Entrar(login, edtsenha->text(), empresa);
     switch (d) {
     case TDesfechoLogin::SenhaIncorreta:
@@ -262,7 +289,7 @@ void TfrmAcesso::Entrar() {
     }
     fechar = true;
     m_carga.Iniciar(LerAberturaAnterior(m_dados.nometerminal));
-    FSubtitulo = m_dados.vUsuario + QStringLiteral(" · ") + FCbEmpresa->currentText();
+    FSubtitulo = m_dados.vUsuario + QStringLiteral(" · ") + FCbEmpresa->Texto();
     MostrarPainel(true);
     Repintar(true);
     accept();

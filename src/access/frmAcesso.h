@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class TBotaoBS;
+class TCampoLista;
 class TDados;
 struct TObservadorMigracao;
 
@@ -68,8 +68,8 @@ public:
     const QString& TabelaNoLimite() const { return FMigTabelaLimite; }
     static bool CompactadoNoLogin();
 
-    QComboBox* FCbUsuario = nullptr;
-    QComboBox* FCbEmpresa = nullptr;
+    TCampoLista* FCbUsuario = nullptr;
+    TCampoLista* FCbEmpresa = nullptr;
     QLineEdit* edtsenha = nullptr;
 
 public slots:
@@ -109,6 +109,7 @@ private:
     void AbrirCompactacao();
     int64_t FUltimoPinta = 0;
     TCarregamento m_carga;
+    QList<int> m_codUsuarios, m_codEmpresas;   // the code of each item of the two lists
     QWidget* m_login = nullptr;     // the login controls
     QWidget* m_progresso = nullptr; // paint area of the update and loading faces
 };

@@ -273,6 +273,13 @@ bool TfrmEmpresa::Gravar() {
         if (QWidget* w = m_campos.value(r.campo)) w->setFocus();
         return false;
     }
+    QString avisoDaCidade;
+    try {
+        avisoDaCidade = RegrasEmpresa::ResolverCidadeDigitada(*m_q, m_dados.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("codigo da cidade"), MensagemDaExcecao(e));
+    }
+    if (!avisoDaCidade.isEmpty()) Avisar(QStringLiteral("Cidade"), avisoDaCidade);
     if (m_q->Campo(QStringLiteral("CNPJ_REPRESENTANTE")).ComoTexto().trimmed().isEmpty())
         m_q->Definir(QStringLiteral("CNPJ_REPRESENTANTE"), QStringLiteral("00000000000000"));
     if (!m_nova)

@@ -2,6 +2,7 @@
 #include "BaseAcesso.h"
 
 #include "access/frmAcesso.h"
+#include "ui/kit/Campos.h"
 #include "core/data/TerminalDados.h"
 #include "schema/migrations/frmExecute.h"
 #include "../ui/Roteiro.h"
@@ -65,7 +66,7 @@ TEST_F(AcessoTela, EnterNaSenhaEntraENoLoginVaiParaASenha) {
     TfrmAcesso a;
     a.show();
     QApplication::setActiveWindow(&a);
-    a.FCbUsuario->setCurrentIndex(a.FCbUsuario->findText("ANA"));
+    a.FCbUsuario->SetItemIndex(a.FCbUsuario->Itens().indexOf("ANA"));
     a.FCbUsuario->setFocus();
     ASSERT_TRUE(a.FCbUsuario->hasFocus());
     QTest::keyClick(&a, Qt::Key_Return);

@@ -80,6 +80,41 @@ TEST_F(Empresas, PrimeiraEmpresaPeloCadastroComPadroesEBasicosSemeados) {
     EXPECT_EQ(Texto("select count(*) from MARCA"), QStringLiteral("1"));
 }
 
+// The city is typed, as a new shop does without the internet: saving finds
+// its IBGE code in the table of cities (accents or not), and a city not in the
+// table is told, with no stale code left from the city typed before.
+TEST_F(Empresas, CidadeDigitadaGanhaOCodigoDoIbgeAoGravar) {
+    struct Caso {
+        const char* cidade;
+        const char* uf;
+        const char* codigo;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {"Belém", "PA", "1501402|15", false},
+        {"belem", "pa", "1501402|15", false},
+        {"  SANTAREM ", "PA", "1506807|15", false},
+        {"Sao Joao del Rei", "MG", "3162500|31", false},
+        {"Belém", "SP", "0|35", true},
+        {"CIDADE QUE NAO EXISTE", "PA", "0|15", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cidade);
+        dialogos.clear();
+        Sql("delete from EMPRESA");
+        // The row had another city's code: it never stays with the new name.
+        Sql("insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, CNAE, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, FONE, TIPO, CRT, "
+            "ID_CIDADE, ID_UF) values (1, 'A', 'A', '11222333000181', '4711302', 'R', '1', 'B', 'ANANINDEUA', 'PA', '91', "
+            "'JURÍDICA', 1, 1500800, 15)");
+        TfrmEmpresa f(*dados, 1);
+        Preencher(f, {{"CIDADE", c.cidade}, {"UF", c.uf}});
+        EXPECT_TRUE(f.Gravar()) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Texto("select ID_CIDADE || '|' || ID_UF from EMPRESA where CODIGO = 1"), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(dialogos.size(), c.avisa ? 1 : 0) << dialogos.join('\n').toStdString();
+        if (c.avisa) EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Cidade | A cidade "))) << dialogos.value(0).toStdString();
+    }
+}
+
 TEST_F(Empresas, ConferenciasAntesDeGravar) {
     struct Caso {
         const char* campo;

@@ -17,6 +17,7 @@
 #include "core/connection/RecuperacaoDados.h"
 #include "support/LojaNoServidor.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
+#include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
 #include "ui/kit/Botao.h"
 #include "pos_telas/BaseTelaPDV.h"
@@ -397,7 +398,7 @@ TEST_F(TelaPagamento, SangriaESuprimentoPeloCaixaComComprovante) {
     auto preencher = [](TFrmSuprimento_Sangria* j, const char* valor) {
         j->edtHistorico->setText("DEPOSITO NO BANCO");
         j->edtValor->setText(QString::fromLatin1(valor));
-        j->cbPlano->setCurrentIndex(j->cbPlano->findData(77));
+        j->cbPlano->SetItemIndex(j->cbPlano->Itens().indexOf("SANGRIAS"));
     };
     bool viu = false;
     QuandoAbrir<TFrmSuprimento_Sangria>(
@@ -421,7 +422,7 @@ TEST_F(TelaPagamento, SangriaESuprimentoPeloCaixaComComprovante) {
         [&](TFrmSuprimento_Sangria* j) {
             EXPECT_EQ(j->edtHistorico->text(), "SUPRIMENTO DE CAIXA");
             j->edtValor->setText("50,00");
-            j->cbPlano->setCurrentIndex(j->cbPlano->findData(77));
+            j->cbPlano->SetItemIndex(j->cbPlano->Itens().indexOf("SANGRIAS"));
             respostas.push_back({1, {}});  // prints the receipt
             QTest::keyClick(j, Qt::Key_F10);
         },

@@ -13,6 +13,7 @@
 #include "registers/telas/FrmConfigPixPSP.h"
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
+#include "ui/kit/Campos.h"
 #include "access/frmPermissoes.h"
 #include "catalog/telas/FrmBuscaWeb.h"
 #include "catalog/telas/FrmCadProduto.h"
@@ -207,7 +208,7 @@ TEST_F(Galeria, LoginEJanelaPrincipal) {
     auto janela = std::make_unique<TfrmPrincipal>(*dados);
     janela->GarantirSaida = [] {};
     Quando<TfrmAcesso>([](TfrmAcesso* a) {
-        a->FCbUsuario->setCurrentIndex(a->FCbUsuario->findText("GERENTE"));
+        a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("GERENTE"));
         a->edtsenha->setText("senha");
         Salvar(a, "login");
         a->Entrar();
@@ -246,7 +247,7 @@ TEST_F(Galeria, TelasDeAcesso) {
     }
     {
         TfrmPermissoes permissoes;
-        if (permissoes.usuarios->count() > 0) permissoes.usuarios->setCurrentRow(0);
+        permissoes.EscolherUsuario(0);
         Salvar(&permissoes, "permissoes");
     }
     {

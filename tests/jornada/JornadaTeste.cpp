@@ -70,9 +70,9 @@ protected:
         jornada->ClicarBotao("Entendi");
         EXPECT_EQ(jornada->EsperarFim(), 0);
         EXPECT_EQ(Valor("select SUPERVISOR || ATIVO from USUARIOS where LOGIN = 'DONO'"), "SS");
-        // The city's code comes from the CEP or CNPJ look-up on the internet,
-        // which the journey has not: the test writes what it would bring.
-        Sql("update EMPRESA set ID_CIDADE = 1501402, ID_UF = 15 where CODIGO = 1");
+        // The typed city, without its accent, gets its IBGE code from the
+        // table of cities: the notes need it, and no look-up was made.
+        EXPECT_EQ(Valor("select ID_CIDADE || '|' || ID_UF from EMPRESA where CODIGO = 1"), "1501402|15");
         // Nothing went wrong on the way, not even before the schema existed.
         EXPECT_EQ(jornada->Erros(), QStringList());
     }
@@ -83,8 +83,8 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmAcesso", 120000));
         jornada->Widget("FCbUsuario");
         jornada->Foto("login");
-        jornada->Digitar(kLogin);
-        jornada->Tecla("Return");
+        jornada->Escolher("FCbUsuario", kLogin);
+        jornada->Esperar("a senha com o foco", [&] { return jornada->Perguntar("ACHAR edtsenha").value("foco").toBool(); }, 10000);
         jornada->Digitar(kSenha);
         jornada->Tecla("Return");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal", 120000));

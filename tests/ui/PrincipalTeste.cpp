@@ -9,6 +9,7 @@
 #include "core/data/Permissoes.h"
 #include "access/SenhaUsuario.h"
 #include "access/frmAcesso.h"
+#include "ui/kit/Campos.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
@@ -85,7 +86,7 @@ void Quando(std::function<void(T*)> acao) {
 
 void EntrarComo(const QString& login, const QString& senha) {
     Quando<TfrmAcesso>([login, senha](TfrmAcesso* a) {
-        a->FCbUsuario->setCurrentIndex(a->FCbUsuario->findText(login));
+        a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf(login));
         a->edtsenha->setText(senha);
         a->Entrar();
     });
@@ -207,7 +208,7 @@ TEST_F(Principal, PrimeiroUsuarioDoProgramaEntraEVeOMenu) {
     const QString pasta = QStringLiteral(ARERAV_BIN_DIR) + "/../artefatos";
     QDir().mkpath(pasta);
     Quando<TfrmAcesso>([pasta](TfrmAcesso* a) {
-        a->FCbUsuario->setCurrentIndex(a->FCbUsuario->findText("DONO"));
+        a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("DONO"));
         a->edtsenha->setText("Pri#2026");
         a->grab().save(pasta + "/login.png");
         a->Entrar();

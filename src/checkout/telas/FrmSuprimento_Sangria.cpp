@@ -1,6 +1,7 @@
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 
 #include "access/FrmSupervisor.h"
+#include "access/central/PaginaCentral.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -9,11 +10,11 @@
 #include "platform/base/Relogio.h"
 #include "pos/ConsultasPDV.h"
 #include "pos/telas/KitPDV.h"
+#include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,17 +41,25 @@ TFrmSuprimento_Sangria::TFrmSuprimento_Sangria(TDados& dados, int vTipo, QWidget
     edtValor->setObjectName(QStringLiteral("edtValor"));
     edtValor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*,?[0-9]{0,2}")), edtValor));
     edtValor->setStyleSheet(QStringLiteral("color: %1;").arg(sangria ? QStringLiteral("#DC3545") : QStringLiteral("#198754")));
-    cbPlano = new QComboBox(this);
+    cbPlano = new TCampoLista(this);
     cbPlano->setObjectName(QStringLiteral("cbPlano"));
-    cbPlano->addItem(QString(), 0);
-    for (const TPlanoConta& p : PlanosDeContas(dados)) cbPlano->addItem(p.Descricao, p.Codigo);
-    campos->addRow(QString::fromUtf8("Histórico"), edtHistorico);
-    campos->addRow(QStringLiteral("Valor"), edtValor);
+    cbPlano->setFixedHeight(42);
+    QStringList planos{QString()};
+    m_codPlanos = {0};
+    for (const TPlanoConta& p : PlanosDeContas(dados)) {
+        planos << p.Descricao;
+        m_codPlanos << p.Codigo;
+    }
+    cbPlano->SetItens(planos);
+    cbPlano->SetItemIndex(0);
+    campos->addRow(QString::fromUtf8("Histórico"), CaixaDeCampo(edtHistorico));
+    campos->addRow(QStringLiteral("Valor"), CaixaDeCampo(edtValor));
     campos->addRow(QStringLiteral("Tipo de Contas"), cbPlano);
-    cbDestino = new QComboBox(this);
+    cbDestino = new TCampoLista(this);
     cbDestino->setObjectName(QStringLiteral("cbDestino"));
-    cbDestino->addItems({QStringLiteral("SANGRIA P/ CAIXA GERAL"), QStringLiteral("RETIRADA DE DINHEIRO")});
-    cbDestino->setCurrentIndex(0);
+    cbDestino->setFixedHeight(42);
+    cbDestino->SetItens({QStringLiteral("SANGRIA P/ CAIXA GERAL"), QStringLiteral("RETIRADA DE DINHEIRO")});
+    cbDestino->SetItemIndex(0);
     if (sangria) campos->addRow(QStringLiteral("Destino do Lançamento"), cbDestino);
     else cbDestino->hide();
     v->addLayout(campos, 1);
@@ -71,7 +80,7 @@ TFrmSuprimento_Sangria::TFrmSuprimento_Sangria(TDados& dados, int vTipo, QWidget
     connect(btnGravar, &TBotaoBS::clicked, this, &TFrmSuprimento_Sangria::Gravar);
     connect(cancelar, &TBotaoBS::clicked, this, &QDialog::reject);
     v->addWidget(rodape);
-    resize(560, 320);
+    resize(560, 340);
     InstalarFocoSublinhado(this);
     edtHistorico->setFocus();
 }
@@ -82,8 +91,8 @@ void TFrmSuprimento_Sangria::Gravar() {
     m.Tipo = m_tipo;
     m.Historico = edtHistorico->text();
     m.Valor = LerValorDigitado(edtValor->text()).value_or(Decimal(0, 2));
-    m.Plano = cbPlano->currentData().toInt();
-    m.Destino = cbDestino->currentIndex() == 1 ? TDestinoSangria::Retirada : TDestinoSangria::CaixaGeral;
+    m.Plano = m_codPlanos.value(cbPlano->ItemIndex(), 0);
+    m.Destino = cbDestino->ItemIndex() == 1 ? TDestinoSangria::Retirada : TDestinoSangria::CaixaGeral;
     m.Hora = m_hora;
     int codigo = 0;
     try {

@@ -5,11 +5,12 @@
 #include "checkout/SangriaSuprimento.h"
 
 #include <QDialog>
+#include <QList>
 #include <QTime>
 
-class QComboBox;
 class QLineEdit;
 class TBotaoPDV;
+class TCampoLista;
 class TDados;
 
 class TFrmSuprimento_Sangria : public QDialog {
@@ -22,8 +23,8 @@ public:
 
     QLineEdit* edtHistorico = nullptr;
     QLineEdit* edtValor = nullptr;
-    QComboBox* cbPlano = nullptr;
-    QComboBox* cbDestino = nullptr;
+    TCampoLista* cbPlano = nullptr;
+    TCampoLista* cbDestino = nullptr;
     TBotaoPDV* btnGravar = nullptr;
 
 protected:
@@ -35,4 +36,5 @@ private:
     TDados& m_dados;
     TTipoMovimentoCaixa m_tipo;
     QTime m_hora;
+    QList<int> m_codPlanos;   // the account code of each item of cbPlano
 };

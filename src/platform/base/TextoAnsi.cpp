@@ -28,3 +28,10 @@ QByteArray ParaWindows1252(const QString& texto) {
     saida.truncate(static_cast<int>(out - saida.data()));
     return saida;
 }
+
+QString TextoSemAcentos(const QString& texto) {
+    QString r;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) r += c;
+    return r;
+}

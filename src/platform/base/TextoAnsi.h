@@ -6,3 +6,7 @@
 #include <QString>
 
 QByteArray ParaWindows1252(const QString& texto);
+
+// The text with its accents and cedillas removed ("Belém" gives "Belem"):
+// names compared or written where accents may be missing or not allowed.
+QString TextoSemAcentos(const QString& texto);
