@@ -189,6 +189,7 @@ void TfrmPermissoes::ArrumarCaixas() {
 void TfrmPermissoes::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     AjustarColunasElasticas(grade, QStringLiteral("NOME=1"));
+    AjustarColunasElasticas(usuarios, QStringLiteral("LOGIN=1"));
     ArrumarCaixas();
 }
 

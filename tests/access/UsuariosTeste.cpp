@@ -5,10 +5,16 @@
 #include "access/Permissoes.h"
 #include "core/data/Permissoes.h"
 #include "access/FrmUsuarios.h"
+#include "access/frmPermissoes.h"
+#include "ui/grid/Grade.h"
+#include "ui/kit/Abas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Painel.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include "access/RegrasUsuarios.h"
 #include "../ui/Roteiro.h"
@@ -181,6 +187,56 @@ TEST_F(Usuarios, GradeDePermissoesPorAbaEAlternancia) {
     EXPECT_EQ(p.Alternar(3, "VISUALIZAR"), "N");
     EXPECT_EQ(p.Alternar(3, "VISUALIZAR"), "S");
     EXPECT_EQ(Valor("SELECT VISUALIZAR FROM PEMISSOES WHERE FKUSUARIO = 1 AND FKTELA = 3"), "S");
+}
+
+// The permissions window as the operator uses it: a click on a flag cell of
+// the grid writes it at once (twice gives it back), the second user's rows are
+// shown when chosen, and a column box over the grid ticks only the screens of
+// the chosen menu.
+TEST_F(Usuarios, JanelaDePermissoesGravaOCliqueNaGradeEAColunaDaAba) {
+    Usuario(1, "ANA", "x", "S");
+    Usuario(2, "BIA", "x", "N");
+    AjustaPermissoes(*dados);
+    TfrmPermissoes f;
+    f.resize(1000, 600);
+    f.show();
+    QApplication::processEvents();
+    const auto flags = [&](int usuario) {
+        return Valor(QString("SELECT LIST(F, '|') FROM (SELECT VISUALIZAR || INCLUIR || EDITAR || EXCLUIR F FROM PEMISSOES "
+                             "WHERE FKUSUARIO = %1 ORDER BY FKTELA)").arg(usuario));
+    };
+    const auto clicarNaCelula = [&](int linha, int coluna) {
+        const QRect r = f.grade->visualRect(f.grade->model()->index(linha, coluna));
+        QTest::mouseClick(f.grade->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    };
+    f.EscolherUsuario(1);   // BIA, by login
+    ASSERT_EQ(f.grade->model()->rowCount(), 3);
+    // Rows by name: Contatos (2), Financeiro (3), Pessoas (1); column 2 is "Incluir".
+    clicarNaCelula(1, 2);
+    EXPECT_EQ(flags(2), "SSSS|SSSS|SNSS");
+    EXPECT_EQ(flags(1), "SSSS|SSSS|SSSS") << "so o usuario escolhido muda";
+    EXPECT_EQ(f.grade->model()->index(1, 2).data(Qt::EditRole).toString(), "N");
+    clicarNaCelula(1, 2);
+    EXPECT_EQ(flags(2), "SSSS|SSSS|SSSS");
+    clicarNaCelula(1, 0);   // the screen's name is not a flag
+    EXPECT_EQ(flags(2), "SSSS|SSSS|SSSS");
+
+    f.abasMenu->SetIndice(1);   // Pessoas: screens 1 and 2
+    QApplication::processEvents();
+    EXPECT_EQ(f.grade->model()->rowCount(), 2);
+    QCheckBox* excluir = f.CaixaDaColuna(3);
+    ASSERT_TRUE(excluir && excluir->isVisible());
+    // The box sits over its column.
+    const int centro = excluir->mapTo(&f, excluir->rect().center()).x();
+    const int inicio = f.grade->viewport()->mapTo(&f, QPoint(f.grade->columnViewportPosition(4), 0)).x();
+    EXPECT_TRUE(centro > inicio && centro < inicio + f.grade->columnWidth(4)) << centro << " " << inicio;
+    excluir->click();   // ticked: every listed screen may delete (they already could)
+    EXPECT_EQ(flags(2), "SSSS|SSSS|SSSS");
+    excluir->click();   // unticked: none of the listed ones may
+    EXPECT_EQ(flags(2), "SSSN|SSSN|SSSS");
+    EXPECT_EQ(f.grade->model()->index(0, 4).data(Qt::EditRole).toString(), "N");
+    EXPECT_EQ(flags(1), "SSSS|SSSS|SSSS");
 }
 
 TEST_F(Usuarios, TrocaDaPropriaSenha) {

@@ -3,6 +3,7 @@
 #include "ui/kit/Painel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
@@ -97,4 +98,22 @@ TEST(BotaoBS, VerticalGiraParaLerDeBaixoParaCima) {
     const QImage img = t.b->grab().toImage();
     EXPECT_EQ(img.size(), QSize(46, 126));
     EXPECT_EQ(img.pixelColor(23, 10), QCor(0x0D6EFD));   // body runs along the height
+}
+
+// The icon font shipped with the program has only some glyphs: one it lacks
+// (the eye of the password fields) shows the button's letter, not an empty box.
+TEST(BotaoIcone, GlifoQueAFonteNaoTemMostraALetra) {
+    if (!TemFonteDeIcones()) GTEST_SKIP() << "sem a fonte de icones";
+    const auto desenho = [](const QString& glifo) {
+        TBotaoIcone b;
+        b.SetCorFundo(clBranco);
+        b.resize(28, 28);
+        b.SetGlifo(glifo);
+        b.SetGlifoAlt(QStringLiteral("*"));
+        return b.grab().toImage();
+    };
+    const QImage letra = desenho(QString());
+    ASSERT_FALSE(QFontMetrics(FonteDeIcones(12)).inFontUcs4(0xE7B3));
+    EXPECT_EQ(desenho(QString(QChar(0xE7B3))), letra);
+    EXPECT_NE(desenho(QString(QChar(0xE711))), letra) << "um glifo que a fonte tem e desenhado por ela";
 }

@@ -32,7 +32,9 @@ TFrmSuprimento_Sangria::TFrmSuprimento_Sangria(TDados& dados, int vTipo, QWidget
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(CriarCabecalho(this, sangria ? QStringLiteral("Sangria / Retirada") : QStringLiteral("Suprimento"),
                                 sangria ? QStringLiteral("Retirada de dinheiro do caixa.") : QStringLiteral("Entrada de dinheiro no caixa.")));
-    auto* campos = new QFormLayout;
+    // The fields on the kit's white face, as the kit's field boxes expect.
+    auto* corpo = new TPainelBS(this);
+    auto* campos = new QFormLayout(corpo);
     campos->setContentsMargins(20, 14, 20, 8);
     edtHistorico = new QLineEdit(sangria ? QString() : QStringLiteral("SUPRIMENTO DE CAIXA"), this);
     edtHistorico->setObjectName(QStringLiteral("edtHistorico"));
@@ -62,7 +64,7 @@ TFrmSuprimento_Sangria::TFrmSuprimento_Sangria(TDados& dados, int vTipo, QWidget
     cbDestino->SetItemIndex(0);
     if (sangria) campos->addRow(QStringLiteral("Destino do Lançamento"), cbDestino);
     else cbDestino->hide();
-    v->addLayout(campos, 1);
+    v->addWidget(corpo, 1);
     auto* rodape = new TRodapeBS(this);
     rodape->setFixedHeight(56);
     btnGravar = new TBotaoPDV(rodape);

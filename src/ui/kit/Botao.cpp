@@ -381,7 +381,9 @@ void TBotaoIcone::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QCor(fundo));
     const bool claro = CorDeTextoSobre(fundo) == Neutro::TextoEscuro;
     if (m_sobre) PintarCirculo(p, rect(), claro ? Neutro::TrilhaSegmentada : clBranco, claro ? 255 : 70);
-    const bool icone = TemFonteDeIcones();
+    // A glyph the icon font lacks would be drawn as an empty box: the letter then.
+    const bool icone = TemFonteDeIcones() && !m_glifo.isEmpty() &&
+                       QFontMetrics(FonteDeIcones(12)).inFontUcs4(m_glifo.toUcs4().value(0));
     p.setFont(icone ? FonteDeIcones(12) : FonteDoTexto(15));
     p.setPen(QCor(!claro ? clBranco : m_sobre ? Neutro::TextoEscuro : Neutro::TextoApagado));
     p.drawText(rect(), Qt::AlignCenter, icone ? m_glifo : m_glifoAlt);
