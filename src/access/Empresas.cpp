@@ -7,6 +7,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "platform/base/TextoAnsi.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
@@ -354,7 +355,11 @@ void RegrasEmpresa::ResolverCidadeDaConsulta(TConsultaCompartilhada& q, TConexao
 QString RegrasEmpresa::ResolverCidadeDigitada(TConsultaCompartilhada& q, TConexao& conexao) {
     const QString cidade = q.Campo(QStringLiteral("CIDADE")).ComoTexto().trimmed();
     const QString uf = q.Campo(QStringLiteral("UF")).ComoTexto().trimmed().toUpper();
-    if (const int achado = BuscaCodigoIbge(conexao, cidade, uf); achado > 0) {
+    // The table names cities in capitals without accents; a city typed with
+    // its accents ("BELÉM") is looked up as written, then without them.
+    int achado = BuscaCodigoIbge(conexao, cidade, uf);
+    if (achado == 0 && TextoSemAcentos(cidade) != cidade) achado = BuscaCodigoIbge(conexao, TextoSemAcentos(cidade), uf);
+    if (achado > 0) {
         if (q.Campo(QStringLiteral("ID_CIDADE")).ComoInteiro() != achado) Definir(q, "ID_CIDADE", achado);
         if (q.Campo(QStringLiteral("ID_UF")).ComoInteiro() != achado / 100000) Definir(q, "ID_UF", achado / 100000);
         return {};

@@ -2,7 +2,6 @@
 
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
-#include "platform/base/TextoAnsi.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
@@ -138,10 +137,6 @@ Decimal BuscaIcms(TConexao& c, const QString& tipo, const QString& UFOrigem, con
     return q.Vazia() || q.Campo(0).EhNulo() ? Decimal(0, 2) : q.Campo(0).ComoDecimal();
 }
 
-namespace {
-QString SemAcentosMaiusculo(const QString& texto) { return TextoSemAcentos(texto).simplified().toUpper(); }
-}
-
 int BuscaCodigoIbge(TConexao& c, const QString& cidade, const QString& uf) {
     TConsulta exata(c, QStringLiteral("SELECT FIRST 1 CODIGO FROM CIDADE WHERE DESCRICAO = :D AND UF = :U "
                                       "ORDER BY CODIGO"));
@@ -155,17 +150,7 @@ int BuscaCodigoIbge(TConexao& c, const QString& cidade, const QString& uf) {
     semCaixa.Param(QStringLiteral("U")) = uf;
     semCaixa.Param(QStringLiteral("D")) = cidade.trimmed();
     semCaixa.Abrir();
-    if (!semCaixa.Vazia()) return semCaixa.Campo(0).ComoInteiro();
-    // A name typed without its accents ("BELEM") or with other ones: compared
-    // letter by letter among the cities of the state.
-    const QString procurada = SemAcentosMaiusculo(cidade);
-    if (procurada.isEmpty()) return 0;
-    TConsulta daUf(c, QStringLiteral("SELECT CODIGO, DESCRICAO FROM CIDADE WHERE UF = :U ORDER BY CODIGO"));
-    daUf.Param(QStringLiteral("U")) = uf.trimmed().toUpper();
-    daUf.Abrir();
-    for (daUf.Primeiro(); !daUf.Eof(); daUf.Proximo())
-        if (SemAcentosMaiusculo(daUf.Campo(1).ComoTexto()) == procurada) return daUf.Campo(0).ComoInteiro();
-    return 0;
+    return semCaixa.Vazia() ? 0 : semCaixa.Campo(0).ComoInteiro();
 }
 
 int GeraNumeroNFe(TConexao& c, int idEmpresa, const QString& idserie) {
