@@ -5,6 +5,7 @@
 // scripts/galeria.sh runs it under a virtual X display.
 #include "access/FrmUsuarios.h"
 #include "access/central/RegistroCentral.h"
+#include "checkout/telas/FrmMaquinaCartao.h"
 #include "settings/CentralConfig.h"
 #include "settings/RegistroConfiguracoes.h"
 #include "access/frmBackup.h"
@@ -478,6 +479,12 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         formas.resize(1100, 620);
         if (formulario) formas.Alterar();
         Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmMaquinaCartao maquinas(*dados, "MnMaquinaCartao");
+        maquinas.resize(1100, 620);
+        if (formulario) maquinas.Novo();
+        Salvar(&maquinas, formulario ? "maquinas-de-cartao-cadastro" : "maquinas-de-cartao");
     }
     Sql(QStringLiteral("INSERT INTO RECIBO (CODIGO, FKEMPRESA, DATA_EMISSAO, NOMINAL, REFERENTE1, SITUACAO, VALOR) VALUES "
                        "(901, 1, '%1', 'CONDOMINIO EDIFICIO SOL', 'TAXA DE OCUPACAO DA VAGA', 'A', 1234.56)")

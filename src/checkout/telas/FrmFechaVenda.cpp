@@ -10,8 +10,10 @@
 #include "checkout/telas/FrmContaDeposito.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
+#include "checkout/telas/FrmMaquinaCartao.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -536,7 +538,8 @@ bool PagarPedido(TDados& dados, int venda) {
 }
 
 void RegistrarTelasFechamento(TRegistroShell& registro) {
-    (void)registro;
+    registro.Aba(ItemMenu::MnMaquinaCartao, ItemMenu::MnMaquinaCartao,
+                 [](const TContextoTela& c) { return new TfrmMaquinaCartao(c.dados, c.chave, c.dono); });
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
