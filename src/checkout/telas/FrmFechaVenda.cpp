@@ -1,11 +1,13 @@
 #include "checkout/telas/FrmFechaVenda.h"
 
 #include "access/FrmSupervisor.h"
+#include "checkout/CobrancaPix.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/DesfechosVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/PedidoNoFechamento.h"
 #include "checkout/telas/ArranjoFechaVenda.h"
+#include "checkout/telas/FrmAguardarGeracaoPix.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmContaDeposito.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
@@ -544,4 +546,7 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
     InstalarJanelaEstoqueFiscalInsuficiente();
+    DefinirPixNoFechamento(std::make_shared<TCobrancaPix>([](TDados& dados, const TPedidoPixEstatico& p) {
+        return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor);
+    }));
 }
