@@ -4,12 +4,15 @@
 #include "checkout/MaquinasCartao.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/telas/FrmVinculaPagamento.h"
 #include "core/data/ItensMenu.h"
 #include "registers/telas/TelaFinanceira.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -136,5 +139,37 @@ TEST_F(TelaMaquinas, SemDireitoDeIncluirNaoHaNovo) {
     EXPECT_FALSE(tela->btNovo->isVisible());
     QTest::keyClick(tela.get(), Qt::Key_F2);
     EXPECT_FALSE(tela->NoFormulario());
+}
+
+// The binding window lists the active machines; a machine's brands come in
+// code order (a code outside the table shows as itself); each missing field
+// is asked for, and OK answers the machine's acquirer and terminal.
+TEST_F(TelaMaquinas, VinculacaoListaAsAtivasEPedeCadaCampo) {
+    Sql(QStringLiteral("insert into CARTAO_MAQUINA (CODIGO, NOME, CNPJ_ADQUIRENTE, ID_TERMINAL, ATIVO) values "
+                       "(1, 'STONE', '16501555000157', 'T-1', 'S')"));
+    Sql(QStringLiteral("insert into CARTAO_MAQUINA (CODIGO, NOME, ATIVO) values (2, 'VELHA', 'N')"));
+    for (const char* b : {"99", "01", "08"})
+        Sql(QStringLiteral("insert into CARTAO_MAQUINA_BANDEIRA (FK_MAQUINA, COD_BANDEIRA) values (1, '%1')").arg(QLatin1String(b)));
+    TfrmVinculaPagamento janela(*dados);
+    janela.show();
+    ASSERT_EQ(janela.cbMaquina->count(), 1);
+    EXPECT_EQ(janela.cbMaquina->currentText(), QStringLiteral("STONE"));
+    QStringList bandeiras;
+    for (int i = 0; i < janela.cbBandeira->count(); ++i) bandeiras << janela.cbBandeira->itemText(i);
+    EXPECT_EQ(bandeiras, (QStringList{"Visa", "08", "Outros"}));
+    EXPECT_EQ(janela.cbBandeira->currentIndex(), -1);
+    janela.Confirmar();
+    EXPECT_EQ(dialogos.value(dialogos.size() - 1), QStringLiteral("Falta preencher / Selecione a bandeira do cartao."));
+    janela.cbBandeira->setCurrentIndex(0);
+    janela.edtAutorizacao->setText(QStringLiteral("   "));
+    janela.Confirmar();
+    EXPECT_EQ(dialogos.value(dialogos.size() - 1), QStringLiteral("Falta preencher / Informe o numero de autorizacao do comprovante."));
+    EXPECT_TRUE(janela.isVisible());
+    janela.edtAutorizacao->setText(QStringLiteral(" 123456 "));
+    janela.Confirmar();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(janela.Resultado.Cnpj + '|' + janela.Resultado.IdTerminal + '|' + janela.Resultado.Bandeira + '|' +
+                  janela.Resultado.Autorizacao,
+              QStringLiteral("16501555000157|T-1|Visa|123456"));
 }
 }  // namespace

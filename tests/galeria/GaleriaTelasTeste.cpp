@@ -7,6 +7,7 @@
 #include "access/central/RegistroCentral.h"
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/telas/FrmVinculaPagamento.h"
 #include "settings/CentralConfig.h"
 #include "settings/RegistroConfiguracoes.h"
 #include "access/frmBackup.h"
@@ -86,6 +87,7 @@
 #include "ui/notifications/NotificacaoUI.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -495,6 +497,11 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         pix.nVenda = QStringLiteral("PV123");
         ASSERT_TRUE(pix.GerarCodigo());
         Salvar(&pix, "pix-estatico");
+    }
+    {
+        TfrmVinculaPagamento vinculo(*dados);
+        vinculo.lblInfo->setText(QStringLiteral("CREDITO MAQUININHA    Valor: R$ 2,00"));
+        Salvar(&vinculo, "vinculacao-do-pagamento");
     }
     Sql(QStringLiteral("INSERT INTO RECIBO (CODIGO, FKEMPRESA, DATA_EMISSAO, NOMINAL, REFERENTE1, SITUACAO, VALOR) VALUES "
                        "(901, 1, '%1', 'CONDOMINIO EDIFICIO SOL', 'TAXA DE OCUPACAO DA VAGA', 'A', 1234.56)")

@@ -14,6 +14,7 @@
 #include "checkout/telas/FrmFechaVendaApoio.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
+#include "checkout/telas/FrmVinculaPagamento.h"
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
@@ -549,4 +550,5 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirPixNoFechamento(std::make_shared<TCobrancaPix>([](TDados& dados, const TPedidoPixEstatico& p) {
         return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor);
     }));
+    DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
 }
