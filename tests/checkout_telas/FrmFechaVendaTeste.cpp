@@ -719,6 +719,7 @@ TEST_F(TelaPagamento, PixEstaticoSoConcluiQuandoOCaixaConfirma) {
     ASSERT_EQ(confirmacoes.size(), 1);
     EXPECT_TRUE(confirmacoes[0].contains(QStringLiteral("PV%1 | 22.40 | operador").arg(venda))) << confirmacoes[0].toStdString();
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
+}
 
 // The shop's server dies while the payment screen waits for Enter: the
 // conclusion tells the cashier the connection was lost, in Portuguese and
