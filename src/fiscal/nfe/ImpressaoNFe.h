@@ -11,6 +11,7 @@
 #include <optional>
 
 class TConexao;
+struct TNFe;
 
 enum class TLayoutDanfe { A4NFe, A4NFCe, BobinaGrafica, Termica };
 
@@ -55,6 +56,8 @@ struct TResultadoImpressao {
     bool naTela = false;             // shown in the preview instead of printed
 };
 
+// The PDF of an authorised note in `pasta` (created when missing): its key + "-nfe.pdf".
+QString ArquivoPdf(const QString& pasta, const TNFe& nfe);
 // Sends a PDF to the system's printer (a CUPS queue; empty: the default one).
 // Raises ErroImpressora with the queue's refusal.
 void ImprimirPdf(const QString& pdf, const QString& impressora);
@@ -64,6 +67,10 @@ void ImprimirPdf(const QString& pdf, const QString& impressora);
 // fiscal screens install it at start-up; without it the receipt is printed.
 using TVisualizadorDanfe = std::function<void(const QString& pdf, const QString& impressora)>;
 void DefinirVisualizador(TVisualizadorDanfe visualizador);
+// A PDF of this computer's printouts: shown in the preview when the terminal
+// asks for it (IMPRIME_PREVIEW), the viewer is installed and `podeVerNaTela`,
+// else sent to its system printer. True when shown on screen.
+bool MostrarOuImprimirPdf(const TTerminalImpressao& terminal, const QString& pdf, bool podeVerNaTela = true);
 // Prints a stored note ("NFe" or "NFCe") from its XML with the approximate
 // taxes. Raises the "Não há XML gravado" message when there is no XML; the
 // printer's errors propagate (ErroImpressora).
