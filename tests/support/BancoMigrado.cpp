@@ -26,16 +26,28 @@ TParametrosConexao ParametrosDe(const QString& arquivo) {
     return p;
 }
 
-// Models of older schemas are dropped after a day.
+// Models of older schemas are dropped after a day. Called under the build
+// lock, so any half-built file left there is an orphan of a killed process.
 void LimparModelosAntigos(const QString& pasta) {
     const QDateTime limite = QDateTime::currentDateTime().addDays(-1);
     for (const QFileInfo& fi : QDir(pasta).entryInfoList({QStringLiteral("migrado-*")}, QDir::Files))
-        if (fi.lastModified() < limite) QFile::remove(fi.absoluteFilePath());
+        if (fi.lastModified() < limite || fi.suffix() == QLatin1String("tmp"))
+            QFile::remove(fi.absoluteFilePath());
+}
+
+QString ModeloQueFalhou(const QString& destino) { return destino + QStringLiteral(".falhou"); }
+
+// A failure is reused only by the run that met it: a later run tries again,
+// in case what failed was the machine (a full disk) and not the SQL.
+bool FalhaRecente(const QString& destino) {
+    const QFileInfo fi(ModeloQueFalhou(destino));
+    return fi.exists() && fi.lastModified() > QDateTime::currentDateTime().addSecs(-15 * 60);
 }
 
 // Builds the model under a private name and moves it into place, so test
 // processes running at once never see a half-built file. A model whose book
-// failed is not kept: every run reports the failure until the SQL is fixed.
+// failed is kept apart under its schema's hash: every process of the run
+// reports the failure and reuses that one file instead of building its own.
 QString ConstruirModelo(const QString& destino) {
     const QString temporario = destino + QStringLiteral(".%1.tmp").arg(::getpid());
     QFile::remove(temporario);
@@ -53,7 +65,9 @@ QString ConstruirModelo(const QString& destino) {
     }
     if (falhas > 0) {
         ADD_FAILURE() << falhas << " migracao(oes) do livro embutido falharam no banco modelo";
-        return temporario;
+        QFile::remove(ModeloQueFalhou(destino));
+        QFile::rename(temporario, ModeloQueFalhou(destino));
+        return ModeloQueFalhou(destino);
     }
     QFile::remove(destino);
     QFile::rename(temporario, destino);
@@ -73,7 +87,10 @@ QString TBancoMigrado::Modelo() {
         const int trava = ::open(QFile::encodeName(pasta + QStringLiteral("/.construindo")).constData(),
                                  O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (trava >= 0) ::flock(trava, LOCK_EX);
-        if (!QFile::exists(caminho)) {
+        if (FalhaRecente(caminho)) {
+            ADD_FAILURE() << "o banco modelo deste esquema falhou ao migrar: " << ModeloQueFalhou(caminho).toStdString();
+            caminho = ModeloQueFalhou(caminho);
+        } else if (!QFile::exists(caminho)) {
             LimparModelosAntigos(pasta);
             caminho = ConstruirModelo(caminho);
         }
