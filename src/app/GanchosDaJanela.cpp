@@ -4,6 +4,7 @@
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
+#include "checkout/telas/PedidoDoPrograma.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/RelatorioEstado.h"
@@ -34,6 +35,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     GanchosPrincipal().VarrerFilaNFCe = [d] { FilaNFCeDoPrograma::Varrer(*d); };
     // The payment screen's F4 emits the sale's NFC-e.
     InstalarEmissaoNFCeNoFechamento();
+    // Its F5 (and a terminal set to print orders) ends the sale with the order.
+    InstalarPedidoNoFechamento();
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
 }

@@ -676,12 +676,45 @@ bool ReagirAoSairDoCampo(TProdutoEmEdicao& p, const QString& campo) {
         p.Definir(c, GerarCodigoBarrasInterno(p.Codigo()));
         return true;
     }
+    if (c == QLatin1String("VALIDADE_BAL") && p.Valor(c) > Decimal::DeInteiro(365)) {
+        // The scale's label carries at most a year of validity.
+        p.Definir(c, 365);
+        LogAviso(QStringLiteral("Produtos"), QStringLiteral("Dias de validade da balanca acima de 365"),
+                 QStringLiteral("limitado a 365 no produto %1").arg(p.Codigo()));
+        return true;
+    }
     if (c == QLatin1String("COD_BARRA_ATACADO") && p.Texto(c).trimmed().isEmpty()) {
         p.Definir(c, GerarCodigoBarrasInterno(p.Codigo()));
         if (p.Texto(QStringLiteral("CODBARRA")).trimmed().isEmpty()) p.Definir(QStringLiteral("CODBARRA"), p.Texto(c));
         return true;
     }
     return false;
+}
+
+QString TempoDeEstocagem(const TProdutoEmEdicao& p, const QDate& hoje) {
+    auto data = [&p](const char* coluna) { return TCampo(QString(), p.Campos.value(QLatin1String(coluna))).ComoData(); };
+    const QDate desde = data("DT_ULT_COMP").isValid() ? data("DT_ULT_COMP") : data("DT_CADASTRO");
+    return desde.isValid() ? QStringLiteral("%1 dia(s)").arg(desde.daysTo(hoje)) : QString::fromUtf8("—");
+}
+
+QString EstoqueNaUltimaCompra(const TProdutoEmEdicao& p) {
+    const QVariant antes = p.Campos.value(QStringLiteral("ANTATU"));
+    if (!antes.isNull() && antes.isValid()) return antes.toString().trimmed();
+    return QStringLiteral("0/") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(p.Valor(QStringLiteral("QTD_ATUAL")).ParaDouble(), 'f', QLocale::FloatingPointShortest);
+}
+
+bool EhValePresente(const TProdutoEmEdicao& p) {
+    return p.Texto(QStringLiteral("DESCRICAO")).contains(QLatin1String("*GIFT-CARD*"));
+}
+
+void LimparPromocao(TProdutoEmEdicao& p) {
+    for (const char* c : {"INICIO_PROMOCAO", "FIM_PROMOCAO", "PRECO_PROMO_VAREJO", "PRECO_PROMO_ATACADO"})
+        p.Definir(QLatin1String(c), QVariant());
+}
+
+void PromocaoSemFim(TProdutoEmEdicao& p, const QDate& hoje) {
+    p.Definir(QStringLiteral("INICIO_PROMOCAO"), hoje);
+    p.Definir(QStringLiteral("FIM_PROMOCAO"), hoje.addMonths(600));
 }
 
 // ---------------------------------------------------------------- lists
@@ -696,6 +729,18 @@ QList<TOpcao> Opcoes(TDados& d, const QString& sql, const std::function<void(TCo
     return r;
 }
 }  // namespace
+
+QList<TOpcao> Fornecedores(TDados& d) {
+    return Opcoes(d, QStringLiteral("select CODIGO, coalesce(nullif(trim(FANTASIA), ''), RAZAO) from PESSOA where FORN = "
+                                    "'S' and coalesce(ATIVO, 'S') = 'S' order by 2"));
+}
+
+void PrepararReferenciasIguais(TDados& d, const QString& referencia, TConsulta& q) {
+    (void)d;
+    q.DefinirSQL(QStringLiteral("select CODIGO, DESCRICAO, REFERENCIA, COR, MEDIDAS, PR_CUSTO, PR_VENDA, QTD_ATUAL from "
+                                "PRODUTO where ATIVO = 'S' and REFERENCIA = :R order by DESCRICAO, REFERENCIA, COR, MEDIDAS"));
+    q.Param(QStringLiteral("R")).ComoTexto(referencia.trimmed().isEmpty() ? QStringLiteral("0") : referencia.trimmed());
+}
 
 QList<TOpcao> GruposDaEmpresa(TDados& d, int empresa) {
     return Opcoes(d, QStringLiteral("select CODIGO, DESCRICAO from GRUPO where EMPRESA = :E order by DESCRICAO"),

@@ -119,6 +119,20 @@ void RecalcularAoSair(TProdutoEmEdicao& p, const QString& campo);
 // True when some column changed.
 bool ReagirAoSairDoCampo(TProdutoEmEdicao& p, const QString& campo);
 
+// The header's "Tempo de estocagem": days from the last purchase (the
+// registration when there is none) to `hoje`, as "N dia(s)", or "—".
+QString TempoDeEstocagem(const TProdutoEmEdicao& p, const QDate& hoje);
+// The header's "Estoque na últ. compra": ANTATU, or "0/" and the stock when
+// the product has none.
+QString EstoqueNaUltimaCompra(const TProdutoEmEdicao& p);
+// A gift card ("*GIFT-CARD*" in the description) is a voucher: fuel, price
+// tables and own manufacture do not apply to it.
+bool EhValePresente(const TProdutoEmEdicao& p);
+// "Limpar promoção": the promotion's dates and prices cleared. "Validade
+// indefinida": the promotion from `hoje` to 600 months ahead.
+void LimparPromocao(TProdutoEmEdicao& p);
+void PromocaoSemFim(TProdutoEmEdicao& p, const QDate& hoje);
+
 // The choices of the register's lists: key and text.
 struct TOpcao {
     QVariant Chave;
@@ -128,6 +142,12 @@ QList<TOpcao> GruposDaEmpresa(TDados& dados, int empresa);
 QList<TOpcao> Unidades(TDados& dados);
 QList<TOpcao> Marcas(TDados& dados);
 QList<TOpcao> PrincipiosAtivos(TDados& dados);
+// Active suppliers (people marked FORN) for "Último fornecedor", by name.
+QList<TOpcao> Fornecedores(TDados& dados);
+// The active products whose reference is the product's ("0" when it has
+// none): code, description, reference, colour, measures, purchase price, sale
+// price and stock, by description, reference, colour and measures.
+void PrepararReferenciasIguais(TDados& dados, const QString& referencia, class TConsulta& consulta);
 // Active products that may be a component of the kit (not kits, not the kit).
 QList<TOpcao> ProdutosParaComponente(TDados& dados, int kit);
 // Description and purchase price of a product (for a component row).

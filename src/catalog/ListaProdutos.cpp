@@ -273,3 +273,54 @@ void GravarOrdemTouch(TDados& d, int produto, const QString& ordem) {
     });
     LogInfo(QStringLiteral("Produtos"), QStringLiteral("ordem touch"), QStringLiteral("produto %1 | '%2'").arg(produto).arg(ordem));
 }
+
+namespace {
+QString CondicaoDosSeriais(const TFiltroSeriais& f) {
+    if (f.Texto.trimmed().isEmpty()) return {};
+    return QStringLiteral(" where upper(%1) like :BUSCA").arg(f.PorSerie ? QStringLiteral("ps.NUMERO_SERIE")
+                                                                        : QStringLiteral("pro.DESCRICAO"));
+}
+
+void ParametroDosSeriais(TConsulta& q, const TFiltroSeriais& f) {
+    if (f.Texto.trimmed().isEmpty()) return;
+    const QString busca = f.Texto.trimmed().toUpper() + QLatin1Char('%');
+    q.Param(QStringLiteral("BUSCA")).ComoTexto(f.PorParte ? QLatin1Char('%') + busca : busca);
+}
+}  // namespace
+
+std::unique_ptr<TConsulta> ConsultaDosSeriais(TDados& d, const TFiltroSeriais& f) {
+    const QString coluna = f.PorSerie ? QStringLiteral("ps.NUMERO_SERIE") : QStringLiteral("pro.DESCRICAO");
+    auto q = std::make_unique<TConsulta>(
+        d.Conexao,
+        QString::fromUtf8("select ps.ID_PRODUTO as FK_PRODUTO, pro.DESCRICAO, ps.NUMERO_SERIE, case ps.SITUACAO when 'V' then "
+                          "'Vendida' when 'G' then 'Garantia ou avaria' else 'Disponível' end as SITUACAO, ps.DATA_BAIXA, "
+                          "ps.DOC_SAIDA from PRODUTO_SERIAL ps left join PRODUTO pro on pro.CODIGO = ps.ID_PRODUTO") +
+            CondicaoDosSeriais(f) + QStringLiteral(" order by ") + coluna +
+            (f.Decrescente ? QStringLiteral(" desc") : QString()) + QStringLiteral(", ps.CODIGO"));
+    ParametroDosSeriais(*q, f);
+    return q;
+}
+
+qint64 ContarSeriais(TDados& d, const TFiltroSeriais& f) {
+    TConsulta q(d.Conexao, QStringLiteral("select count(*) from PRODUTO_SERIAL ps left join PRODUTO pro on pro.CODIGO = "
+                                          "ps.ID_PRODUTO") +
+                               CondicaoDosSeriais(f));
+    ParametroDosSeriais(q, f);
+    q.Abrir();
+    return q.Campo(0).ComoInt64();
+}
+
+QString LinhaDaContagemDeSeriais(qint64 n) {
+    if (n == 1) return QString::fromUtf8("1 número de série na lista");
+    return QString::fromUtf8("%1 números de série na lista").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n));
+}
+
+std::unique_ptr<TConsulta> ConsultaDasEmpresas(TDados& d) {
+    return std::make_unique<TConsulta>(d.Conexao,
+                                       QStringLiteral("select CODIGO, CNPJ, RAZAO, FANTASIA from EMPRESA order by CODIGO"));
+}
+
+QString LinhaDaContagemDeEmpresas(qint64 n) {
+    if (n == 1) return QStringLiteral("1 empresa cadastrada");
+    return QStringLiteral("%1 empresas cadastradas").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n));
+}

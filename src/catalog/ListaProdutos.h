@@ -79,3 +79,23 @@ QString TituloDaSituacao(int situacao);
 QStringList OpcoesDeOrdemTouch();
 // Writes a product's touch order at once, in a transaction of its own.
 void GravarOrdemTouch(TDados& dados, int produto, const QString& ordem);
+
+// The "Seriais" page: every serial number of every product (FK_PRODUTO,
+// DESCRICAO, NUMERO_SERIE, SITUACAO as "Vendida", "Garantia ou avaria" or
+// "Disponível", DATA_BAIXA, DOC_SAIDA), searched and sorted by the serial
+// (`porSerie`) or by the product's description; the typed text goes in as a
+// parameter, at the start (anywhere with PESQUISA_POR_PARTE).
+struct TFiltroSeriais {
+    bool PorSerie = false;
+    bool Decrescente = false;
+    QString Texto;
+    bool PorParte = false;
+};
+std::unique_ptr<TConsulta> ConsultaDosSeriais(TDados& dados, const TFiltroSeriais& filtro);
+qint64 ContarSeriais(TDados& dados, const TFiltroSeriais& filtro);
+// "1 número de série na lista", "N números de série na lista".
+QString LinhaDaContagemDeSeriais(qint64 n);
+// The "Empresas" page: CODIGO, CNPJ, RAZAO and FANTASIA of every company.
+std::unique_ptr<TConsulta> ConsultaDasEmpresas(TDados& dados);
+// "1 empresa cadastrada", "N empresas cadastradas".
+QString LinhaDaContagemDeEmpresas(qint64 n);

@@ -2,6 +2,7 @@
 // The order outcome (F5 "Pedido") of the payment screen: the order printout
 // module installs its printing at start-up; without one the outcome is not
 // applied by itself and the button says "Disponível em breve".
+#include <QString>
 #include <memory>
 
 class TDados;
@@ -23,3 +24,21 @@ IPedidoNoFechamento* PedidoNoFechamento();
 // Whether the back-office order may go to the payment screen: an order that
 // already has its NFC-e is refused with "Pedido com nota fiscal".
 bool PedidoPodeIrAoPagamento(TDados& dados, int venda);
+
+// How many copies of the order the terminal prints (NVIAS, none when 0 or
+// less) and whether a single copy offers a second (EMPRESA.SEGUNDA_VIA_NFCE).
+struct TViasDoPedido {
+    int Vias = 1;
+    bool OferecerSegunda = false;
+};
+TViasDoPedido ViasDoPedido(TDados& dados);
+
+// Who the sale's WhatsApp goes to: the customer's name and mobile (the
+// phone when there is no mobile), and the company's trade name.
+struct TContatoDaVenda {
+    QString Nome, Fone, Empresa;
+};
+TContatoDaVenda ContatoDaVenda(TDados& dados, int venda);
+// "Sua compra foi registrada com o número 0042." with the total, the
+// discount when there is one, and the thanks.
+QString TextoDaVendaParaWhatsApp(TDados& dados, int venda);

@@ -29,7 +29,7 @@ QString Brasil(const Decimal& v, int inteiros, bool milhar) {
 QString Ponto2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2); }
 QString Quatro(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 
-void Cabeca(TDados& d, int venda, int colunas, const QDateTime& agora, QStringList& l) {
+void Cabeca(TDados& d, int venda, int colunas, const QDateTime& agora, bool reimpressao, QStringList& l) {
     TConsulta e(d.Conexao, QStringLiteral("select FANTASIA, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, FONE from EMPRESA where "
                                           "CODIGO = :E"));
     e.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
@@ -39,12 +39,12 @@ void Cabeca(TDados& d, int venda, int colunas, const QDateTime& agora, QStringLi
       << Texto(e, "BAIRRO") + QStringLiteral(" - ") + Texto(e, "CIDADE") + QLatin1Char('-') + Texto(e, "UF")
       << QStringLiteral("Fone: ") + Texto(e, "FONE") << QStringLiteral("</linha_simples>")
       << QStringLiteral("<n>") + CentralizarEntreAsteriscos(QStringLiteral("DAV No. ") + Quatro(venda), colunas) +
-             QStringLiteral("</n>")
-      << QStringLiteral("* REIMPRESSAO ") + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" *")
-      << QStringLiteral("</linha_dupla>");
+             QStringLiteral("</n>");
+    if (reimpressao) l << QStringLiteral("* REIMPRESSAO ") + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" *");
+    l << QStringLiteral("</linha_dupla>");
 }
 
-void Cliente(const TConsulta& v, const QDateTime& agora, QStringList& l) {
+void Cliente(const TConsulta& v, const QDateTime& agora, bool reimpressao, QStringList& l) {
     l << QStringLiteral("</ae>Cliente...: ") + Quatro(v.Campo(QStringLiteral("ID_CLIENTE")).ComoInteiro()) +
              QStringLiteral("=>") + Texto(v, "RAZAO");
     if (Texto(v, "TELA").toUpper() == QLatin1String("DELIVERY"))
@@ -53,7 +53,9 @@ void Cliente(const TConsulta& v, const QDateTime& agora, QStringList& l) {
           << QStringLiteral("Comp......:") + Texto(v, "COMPLEMENTO") << QStringLiteral("Bairro....: ") + Texto(v, "BAIRRO")
           << QStringLiteral("Cidade....: ") + Texto(v, "MUNICIPIO") + QLatin1Char('-') + Texto(v, "UF")
           << QStringLiteral("CEP.......: ") + Texto(v, "CEP");
-    const QTime hora = v.Campo(QStringLiteral("HORA")).EhNulo() ? agora.time() : v.Campo(QStringLiteral("HORA")).Valor().toTime();
+    // A reprint tells when the sale was made; the order at the closing, when it is printed.
+    const QTime hora = !reimpressao || v.Campo(QStringLiteral("HORA")).EhNulo() ? agora.time()
+                                                                                : v.Campo(QStringLiteral("HORA")).Valor().toTime();
     l << QStringLiteral("Telefone..: ") + Texto(v, "FONE1") + QLatin1Char(' ') + Texto(v, "CELULAR1")
       << QStringLiteral("Emitido em:") + v.Campo(QStringLiteral("DATA_EMISSAO")).ComoData().toString(QStringLiteral("dd/MM/yyyy"))
       << QStringLiteral("Hora......:") + hora.toString(QStringLiteral("hh:mm:ss"))
@@ -172,6 +174,10 @@ int ColunasDaReimpressao(TDados& d) {
 }
 
 QStringList TextoReimpressaoPedido(TDados& d, int venda, int colunas, const QDateTime& agora) {
+    return TextoDoPedido(d, venda, colunas, agora, true);
+}
+
+QStringList TextoDoPedido(TDados& d, int venda, int colunas, const QDateTime& agora, bool reimpressao) {
     TConsulta v(d.Conexao, QStringLiteral(
                                "select V.SITUACAO, V.TELA, V.DATA_EMISSAO, V.HORA, coalesce(V.SUBTOTAL, 0) as SUBTOTAL, "
                                "coalesce(V.DESCONTO, 0) as DESCONTO, coalesce(V.TOTAL, 0) as TOTAL, coalesce(V.TROCO, 0) as "
@@ -196,8 +202,8 @@ QStringList TextoReimpressaoPedido(TDados& d, int venda, int colunas, const QDat
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("A venda %1 ").arg(venda) + QString::fromUtf8("não possui itens."));
         return {};
     }
-    Cabeca(d, venda, colunas, agora, l);
-    Cliente(v, agora, l);
+    Cabeca(d, venda, colunas, agora, reimpressao, l);
+    Cliente(v, agora, reimpressao, l);
     l << itens;
     Totais(d, v, venda, descontos, l);
     if (d.TerminalCaixa) Pagamentos(d, venda, colunas, l);

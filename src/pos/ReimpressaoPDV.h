@@ -38,3 +38,6 @@ int ColunasDaReimpressao(TDados& dados);
 // none), a cancelled one, or one without items. `agora` is the reprint's
 // date and time.
 QStringList TextoReimpressaoPedido(TDados& dados, int venda, int colunas, const QDateTime& agora);
+// The same order (DAV) printed by the closing's order outcome: no reprint
+// mark, the time of printing.
+QStringList TextoDoPedido(TDados& dados, int venda, int colunas, const QDateTime& agora, bool reimpressao = false);

@@ -362,6 +362,34 @@ int TVendaPDV::VincularCliente(int cliente, const QString& nome) {
     return repricadas;
 }
 
+void TVendaPDV::GravarNaVenda(const QString& coluna, int codigo) {
+    if (m_codigo <= 0) return;
+    if (!d.Transacao.Ativa()) d.Transacao.Iniciar();
+    // The column comes from the code, never from outside.
+    Executar(d, QStringLiteral("update VENDAS_MASTER set %1 = :F where CODIGO = :C").arg(coluna),
+             {{QStringLiteral("F"), codigo}, {QStringLiteral("C"), m_codigo}});
+    d.Transacao.Commit();
+}
+
+int TVendaPDV::CodigoNaVenda(const QString& coluna) {
+    if (m_codigo <= 0) return 0;
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(%1, 0) from VENDAS_MASTER where CODIGO = :C").arg(coluna));
+    q.Param(QStringLiteral("C")).ComoInteiro(m_codigo);
+    q.Abrir();
+    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+}
+
+void TVendaPDV::GravarVendedor(int vendedor) {
+    GravarNaVenda(QStringLiteral("FK_VENDEDOR"), vendedor);
+    if (m_codigo > 0)
+        LogInfo(kPDV, QStringLiteral("vendedor da venda alterado"),
+                QStringLiteral("venda %1 | vendedor %2").arg(m_codigo).arg(vendedor));
+}
+
+void TVendaPDV::GravarEntregador(int entregador) { GravarNaVenda(QStringLiteral("FK_ENTREGADOR"), entregador); }
+int TVendaPDV::VendedorDaVenda() { return CodigoNaVenda(QStringLiteral("FK_VENDEDOR")); }
+int TVendaPDV::EntregadorDaVenda() { return CodigoNaVenda(QStringLiteral("FK_ENTREGADOR")); }
+
 int TVendaPDV::ClienteDaTabela() {
     if (m_codigo <= 0) return 0;
     if (m_clienteDe != m_codigo) {

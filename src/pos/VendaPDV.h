@@ -64,6 +64,12 @@ public:
     // its price table re-prices the lines; the cashier is told how many lines
     // changed price. The caller recomputes the totals. The lines re-priced.
     int VincularCliente(int cliente, const QString& nome);
+    // The sale's salesperson and delivery person, written and committed at
+    // once (the salesperson's change is logged); the code now on the sale.
+    void GravarVendedor(int vendedor);
+    void GravarEntregador(int entregador);
+    int VendedorDaVenda();
+    int EntregadorDaVenda();
     // The sale's customer (ID_CLIENTE) whose price table prices its items: 0
     // when there is none or the company uses no price tables. Read once per
     // sale shown.
@@ -80,6 +86,8 @@ public:
 
 private:
     int VendedorDoOperador();
+    void GravarNaVenda(const QString& coluna, int codigo);
+    int CodigoNaVenda(const QString& coluna);
     void Reestampar(int codigo, bool comCaixa);
     TDados& d;
     TAbaPDV m_aba;

@@ -106,7 +106,10 @@ TCredenciaisPix TPixPSP::Carregar(int codigo) {
                                                 "from PIX_PSP_CONFIG where CODIGO = :C"));
     q.Param(QStringLiteral("C")) = codigo;
     q.Abrir();
-    if (q.Vazia()) return c;
+    if (q.Vazia()) {
+        c.chavePix = ChaveDaEmpresa(codigo, c.chavePix);
+        return c;
+    }
     const auto texto = [&](int i) { return q.Campo(i).ComoTexto(); };
     const auto segredo = [&](int i, const QString& coluna) {
         return ConsultasDe(m_dados).Segredos.Ler(texto(i), QStringLiteral("PIX_PSP_CONFIG.") + coluna);
@@ -121,7 +124,19 @@ TCredenciaisPix TPixPSP::Carregar(int codigo) {
     c.arqCertificado = texto(7);
     c.arqChavePrivada = texto(8);
     c.expiracaoSeg = q.Campo(9).EhNulo() ? QStringLiteral("3600") : texto(9);
+    c.chavePix = ChaveDaEmpresa(codigo, c.chavePix);
     return c;
+}
+
+// The static PIX prints the company's own key (EMPRESA.CHAVE_PIX): that key,
+// when the company has one, is the one shown and edited.
+QString TPixPSP::ChaveDaEmpresa(int codigo, const QString& daLinha) {
+    if (codigo != kPixEstatico) return daLinha;
+    TConsulta q(m_dados.Conexao, QStringLiteral("select CHAVE_PIX from EMPRESA where CODIGO = :E"));
+    q.Param(QStringLiteral("E")) = m_dados.idEmpresa;
+    q.Abrir();
+    const QString daEmpresa = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+    return daEmpresa.isEmpty() ? daLinha : daEmpresa;
 }
 
 void TPixPSP::Gravar(const TCredenciaisPix& c) {
@@ -152,6 +167,12 @@ void TPixPSP::Gravar(const TCredenciaisPix& c) {
         const int exp = c.expiracaoSeg.trimmed().toInt(&ok);
         q.Param(QStringLiteral("EXP")) = ok ? QVariant(exp) : QVariant(3600);
         q.Executar();
+        if (c.codigo == kPixEstatico) {
+            TConsulta e(m_dados.Conexao, QStringLiteral("update EMPRESA set CHAVE_PIX = :CHAVE where CODIGO = :EMP"), &tr);
+            e.Param(QStringLiteral("CHAVE")) = c.chavePix.trimmed();
+            e.Param(QStringLiteral("EMP")) = m_dados.idEmpresa;
+            e.Executar();
+        }
         tr.Commit();
     } catch (...) {
         DesfazerEmSilencio(tr);

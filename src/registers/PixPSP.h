@@ -24,6 +24,8 @@ struct TCamposPix {
 
 class TPixPSP {
 public:
+    // The static PIX: a fixed QR code of the company's own key.
+    static constexpr int kPixEstatico = 5;
     explicit TPixPSP(TDados& dados) : m_dados(dados) {}
     // Names of the sixteen institutions as the financial page lists them (index = code).
     static QStringList Nomes();
@@ -41,5 +43,6 @@ public:
     void Gravar(const TCredenciaisPix& c);
 
 private:
+    QString ChaveDaEmpresa(int codigo, const QString& daLinha);
     TDados& m_dados;
 };

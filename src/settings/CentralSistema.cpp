@@ -10,12 +10,14 @@
 #include "core/log/Log.h"
 #include "fiscal/nfe/EmailSMTP.h"
 #include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/Opcoes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -30,6 +32,7 @@ const QStringList kColunasApp = {QStringLiteral("DATABASE_APP"), QStringLiteral(
 }
 
 TfrmCentralSistema::TfrmCentralSistema(QWidget* pai) : TPaginaCentral(QStringLiteral("Sistema"), pai) {
+    m_inicioLongo = QStringLiteral("O valor escolhido tem ");
     AutorizarSupervisor = [](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); };
     m_abas << NovaAba(QStringLiteral("E-mail"), QStringLiteral("Vale para a empresa em que se entrou."));
     NovoCartao(QStringLiteral("Servidor de e-mail (SMTP)"));
@@ -54,9 +57,18 @@ TfrmCentralSistema::TfrmCentralSistema(QWidget* pai) : TPaginaCentral(QStringLit
          [this] { TestarEmail(); });
 
     m_abas << NovaAba(QStringLiteral("Aparência e avisos"), QStringLiteral("Vale para a empresa em que se entrou."));
-    NovoCartao(QStringLiteral("Busca e avisos"));
+    NovoCartao(QStringLiteral("Busca"), 1);
     Marcar(QStringLiteral("Buscar por qualquer parte do texto"), E, "PESQUISA_POR_PARTE");
+    NovoCartao(QStringLiteral("Menu lateral"), 1);
+    btConfigVisual = Acao(QStringLiteral("O menu lateral (ligar, recolher sozinho, atalhos e contadores) continua nas "
+                                         "Configurações Visuais, com a prévia da tela principal."),
+                          QStringLiteral("Abrir as Configurações Visuais"),
+                          QStringLiteral("Abre as Configurações Visuais de hoje"), [this] {
+                              if (m_abrirPorta) m_abrirPorta(QStringLiteral("MnConfigVisual"));
+                          });
+    NovoCartao(QStringLiteral("Ao entrar no sistema"), 1);
     Marcar(QStringLiteral("Mostrar os avisos ao entrar"), E, "NOTIFICA_PRINCIPAL");
+    NovoCartao(QStringLiteral("Catálogo de produtos"), 1);
     Marcar(QStringLiteral("Abrir o catálogo no WhatsApp Web"), E, "USA_WHATS_WEB",
            QStringLiteral("O catálogo abre no navegador para enviar à mão pelo WhatsApp Web, em vez de sair pelo Falador."));
 
@@ -64,7 +76,7 @@ TfrmCentralSistema::TfrmCentralSistema(QWidget* pai) : TPaginaCentral(QStringLit
                       QStringLiteral("Vale para a base inteira: é a marca do sistema, não a da loja. O nome novo aparece "
                                      "ao entrar de novo."));
     NovoCartao(QStringLiteral("Quem pode mudar"), 1);
-    Acao(QStringLiteral("A marca e o contato do suporte são do sistema. Para mudar, um supervisor libera."),
+    opLiberarMarca = Acao(QStringLiteral("A marca e o contato do suporte são do sistema. Para mudar, um supervisor libera."),
          QStringLiteral("Liberar com supervisor"),
          QStringLiteral("Pede o login de um supervisor e libera esta seção até fechar a Central"),
          [this] { LiberarMarca(); }, &lbMarca);
@@ -79,6 +91,14 @@ TfrmCentralSistema::TfrmCentralSistema(QWidget* pai) : TPaginaCentral(QStringLit
     NovoCartao(QStringLiteral("Nome do sistema"));
     Texto(QStringLiteral("Nome do sistema"), C, "TITULO_SISTEMA");
     Texto(QStringLiteral("Frase do login"), C, "SUB_TITULO_SISTEMA");
+    NovoCartao(QStringLiteral("Imagens"));
+    // The logos start in the program's "Img" folder, where the installation keeps them.
+    const TPedidoDisco imagem{false, QStringLiteral("Escolha a imagem"),
+                              QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp)"),
+                              QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Img"))};
+    Arquivo(QStringLiteral("Logo do caixa"), C, "TELA_FUNDO", imagem, QStringLiteral("Imagem"));
+    Arquivo(QStringLiteral("Logo do login"), C, "TELA_FUNDO_LOGIN", imagem, QStringLiteral("Imagem"));
+    Arquivo(QStringLiteral("Logo da Pré-Venda"), C, "TELA_FUNDO_RUVUDARO", imagem, QStringLiteral("Imagem"));
     Marcar(QStringLiteral("Não deixar trocar imagem por duplo clique"), C, "BLOQUEAR_PERSONALIZACAO");
 
     m_abas << NovaAba(QStringLiteral("Atualização e conexões"),
@@ -261,8 +281,8 @@ void TfrmCentralSistema::LiberarMarca() {
         return;
     LogInfo(kArea, QStringLiteral("marca do sistema liberada"), QStringLiteral("por supervisor"));
     for (TOpcaoBS* o : m_abas[2]->findChildren<TOpcaoBS*>())
-        if (o->Controle() && !o->findChild<TBotaoBS*>()) o->setEnabled(true);
-    for (TBotaoBS* b : m_abas[2]->findChildren<TBotaoBS*>()) b->setEnabled(false);
+        if (o->Controle() && o != opLiberarMarca) o->setEnabled(true);
+    for (TBotaoBS* b : opLiberarMarca->findChildren<TBotaoBS*>()) b->setEnabled(false);
     lbMarca->setText(QStringLiteral("Liberado por um supervisor até fechar a Central."));
 }
 
@@ -289,6 +309,8 @@ void TfrmCentralSistema::AplicarPermissao(const TPodeConfig& aPode) {
     }
     if (!aPode(QStringLiteral("MnEmpresa")))
         SomenteLeitura(m_abas[1], QStringLiteral("Somente leitura: o seu usuário não tem acesso ao cadastro da Empresa."));
+    if (!aPode(QStringLiteral("MnConfigVisual")))
+        for (TBotaoBS* b : btConfigVisual->findChildren<TBotaoBS*>()) b->setEnabled(false);
     // Every computer of the shop installs what the update address serves: a supervisor's setting.
     if (!SupervisorLogado()) {
         if (TCampoCentral* f = CampoDe(QStringLiteral("FTP_SERVIDOR"))) {
@@ -303,9 +325,9 @@ void TfrmCentralSistema::AplicarPermissao(const TPodeConfig& aPode) {
     }
     const bool supervisor = m_dados && m_dados->eSupervisor;
     for (TOpcaoBS* o : m_abas[2]->findChildren<TOpcaoBS*>())
-        if (!o->findChild<TBotaoBS*>()) o->setEnabled(supervisor);
+        if (o != opLiberarMarca) o->setEnabled(supervisor);
     if (supervisor) {
-        for (TBotaoBS* b : m_abas[2]->findChildren<TBotaoBS*>()) b->setEnabled(false);
+        for (TBotaoBS* b : opLiberarMarca->findChildren<TBotaoBS*>()) b->setEnabled(false);
         lbMarca->setText(QStringLiteral("Liberado: você entrou como supervisor."));
     }
 }

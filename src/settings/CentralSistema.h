@@ -33,6 +33,8 @@ private:
     class TCampoLista* lsSeguranca = nullptr;
     QLabel* lbTesteConexao = nullptr;
     QLabel* lbMarca = nullptr;
+    class TOpcaoBS* btConfigVisual = nullptr;
+    class TOpcaoBS* opLiberarMarca = nullptr;
     QList<QLineEdit*> m_credenciais;
     bool FSincronizando = false, FCarregandoCredenciais = false;
 };

@@ -13,6 +13,9 @@
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
+#include "checkout/telas/PedidoDoPrograma.h"
+#include "core/connection/RecuperacaoDados.h"
+#include "support/LojaNoServidor.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos/telas/CartaoFormaPgto.h"
 #include "ui/kit/Botao.h"
@@ -658,4 +661,106 @@ TEST_F(TelaPagamento, SugestaoDeCedulasSegueAFormaDePagamento) {
         PagarCom([&](TfrmFechaVenda* f) { barra = f->FBarraCedulas->isVisible(); });
         EXPECT_EQ(barra, QLatin1String(sugere) != QLatin1String("'N'")) << sugere;
     }
+}
+
+// The shop's server dies while the payment screen waits for Enter: the
+// conclusion tells the cashier the connection was lost, in Portuguese and
+// through the program's handler; the engine's English text never reaches a
+// dialog, and the sale is not closed.
+TEST_F(TelaPagamento, ServidorQueMorreNaConclusaoEDitoEmPortugues) {
+    TServidorFirebird servidor;
+    dados->Conexao.Desconectar();
+    const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
+    dados->Conexao.Params = p;
+    dados->Conexao.EsperaEntreTentativasMs = 20;
+    // As the program starts: the error hook, then the data module's recovery in front of it.
+    InstalarGanchoErro();
+    InstalarRecuperacaoESentinela(*dados);
+    dados->Conexao.Conectar();
+    dados->Ganchos.CriarRecuperacao(*dados);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30");
+        Tecla(f, Qt::Key_D);
+        dialogos.clear();
+        servidor.Matar();
+        Tecla(f, Qt::Key_Return);
+    });
+    ASSERT_FALSE(dialogos.isEmpty()) << "a queda nao foi dita ao operador";
+    EXPECT_FALSE(dialogos.filter(QString::fromUtf8("perdeu a conexão")).isEmpty()) << dialogos.join('\n').toStdString();
+    for (const QString& d : dialogos)
+        for (const char* ingles : {"Error reading data", "connection shutdown", "Unable to complete network", "unsuccessful",
+                                   "Dynamic SQL"})
+            EXPECT_FALSE(d.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << d.toStdString();
+    servidor.Iniciar();
+    EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X")
+        << "a venda nao fechou sem o servidor";
+}
+
+namespace {
+// A terminal that ends its sales with the order by itself (FLAG 'P'), its
+// DAV going to a file standing for the receipt printer.
+class PedidoNaTela : public TelaPagamento {
+protected:
+    void SetUp() override {
+        TelaPagamento::SetUp();
+        impressora = QDir::temp().filePath(QStringLiteral("arerav-dav-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+        QFile(impressora).open(QIODevice::WriteOnly);
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set FLAG = 'P', IMPRIME = 'N', NVIAS = 2, TIPOIMPRESSORA = '2', MODELO = "
+                           "'ESCPOS', PORTA = '%1' where NOME = 'CAIXA-01'")
+                .arg(impressora));
+        InstalarPedidoNoFechamento();
+    }
+    void TearDown() override {
+        DefinirPedidoNoFechamento({});
+        TelaPagamento::TearDown();
+    }
+    // Pays 30,00 in cash on the three items and concludes with Enter.
+    void PagarEConcluir() {
+        PagarCom([this](TfrmFechaVenda* f) {
+            Valor(f, "30");
+            Tecla(f, Qt::Key_D);
+            Tecla(f, Qt::Key_Return);
+        });
+    }
+    QByteArray Impresso() {
+        QFile f(impressora);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+};
+}
+
+// The order outcome by itself: the DAV as many times as the terminal asks,
+// the sale closed without a fiscal note.
+TEST_F(PedidoNaTela, TerminalDePedidoImprimeODAVEFechaSemNota) {
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarEConcluir();
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F/N");
+    const QByteArray papel = Impresso();
+    EXPECT_EQ(papel.count(QStringLiteral("DAV No. %1").arg(venda, 4, 10, QLatin1Char('0')).toLatin1()), 2) << papel.toStdString();
+    EXPECT_EQ(papel.count("REIMPRESSAO"), 0);
+    EXPECT_EQ(papel.count("DOCUMENTO NAO FISCAL"), 2);
+}
+
+// Asked where the order goes, WhatsApp queues the sale's message for Falador
+// to the customer's mobile, and the sale is closed.
+TEST_F(PedidoNaTela, PedidoPorWhatsAppEntraNaFilaDoFalador) {
+    Sql("update VENDAS_TERMINAIS set IMPRIME = 'S' where NOME = 'CAIXA-01'");
+    Sql("update PESSOA set CELULAR1 = '91988887777' where CODIGO = 1");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([this](TfrmFechaVenda* f) {
+        Valor(f, "30");
+        Tecla(f, Qt::Key_D);
+        respostas.push_back(TRespostaDialogo{1, {}});  // "WhatsApp"
+        Tecla(f, Qt::Key_Return);
+    });
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F/N");
+    EXPECT_EQ(Texto("select FONE || ' ' || ORIGEM from MENSAGEM_ZAP"), "5591988887777@c.us VENDA");
+    EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP")
+                    .startsWith(QString::fromUtf8("Sua compra foi registrada com o número %1.").arg(venda, 4, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(Impresso().isEmpty());
 }

@@ -251,7 +251,9 @@ protected:
     }
 
     // The payment window: part by PIX, the rest in cash with change; Enter
-    // concludes, F4 emits the NFC-e, which the simulated authority authorises.
+    // concludes. A new computer is an order terminal, so the closing offers
+    // the order by itself; the cashier declines it with Esc and F4 emits the
+    // NFC-e, which the simulated authority authorises.
     void Pagar() {
         jornada->Clicar("btnFinaliza");
         ASSERT_TRUE(jornada->EsperarJanela("frmFechaVenda"));
@@ -272,7 +274,13 @@ protected:
         jornada->Foto("pagamento-troco");
         jornada->Clicar("edtValorPgto");
         jornada->Tecla("Return");
+        jornada->Esperar("a pergunta do pedido", [&] {
+            return jornada->Texto("mensagem").contains("O que fazer com o pedido?");
+        });
+        jornada->Foto("pergunta-do-pedido");
+        jornada->Tecla("Escape");
         jornada->Esperar("a venda fechada com o troco", [&] { return jornada->Texto("rotTroco") == "14,00"; });
+        EXPECT_TRUE(jornada->Log("Fechamento").contains("desfecho recusado na pergunta do cupom"));
         jornada->Foto("desfecho");
         jornada->Clicar("cxTransmitir");
         jornada->ClicarBotao("Imprimir");

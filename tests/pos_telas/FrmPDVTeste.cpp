@@ -412,7 +412,7 @@ TEST_F(TelaPDV, EscPerguntaAntesDeSairEDesistirDeixaTudoComoEstava) {
 
 TEST_F(TelaPDV, TeclasDeComandosQueAindaNaoChegaramAvisamEmBreve) {
     Abrir();
-    for (int tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10}) {
+    for (int tecla : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10}) {
         dialogos.clear();
         Tecla(tecla);
         ASSERT_EQ(dialogos.size(), 1) << tecla;

@@ -486,6 +486,74 @@ TEST_F(PaginasTela, CredenciaisPixGravadasProtegidasSoNosCamposDaInstituicao) {
               QStringLiteral("antigo"));
     EXPECT_TRUE(EhSegredoProtegido(Texto("select CLIENT_SECRET from PIX_PSP_CONFIG where CODIGO = 0")));
 }
+
+// The brand's three logos come from the image picker, which opens in the
+// program's "Img" folder; a path longer than the column is refused as an
+// "Imagem" warning. The side-menu card opens the visual settings screen.
+TEST_F(PaginasTela, LogosDaMarcaPeloSeletorDeImagemEMenuLateralNasConfiguracoesVisuais) {
+    auto* sistema = static_cast<TfrmCentralSistema*>(janela->Pagina(6));
+    QList<TPedidoDisco> pedidos;
+    QString resposta;
+    sistema->EscolherNoDisco = [&](const TPedidoDisco& p) {
+        pedidos << p;
+        return resposta;
+    };
+    // The brand's rows wait for a supervisor's release.
+    sistema->AutorizarSupervisor = [](const QString&) { return true; };
+    sistema->LiberarMarca();
+    const QStringList colunas = {"TELA_FUNDO", "TELA_FUNDO_LOGIN", "TELA_FUNDO_RUVUDARO"};
+    for (const QString& coluna : colunas) {
+        auto* botao = sistema->findChild<TBotaoIcone*>(QStringLiteral("bt") + coluna);
+        ASSERT_NE(botao, nullptr) << coluna.toStdString();
+        resposta = "/lojas/img/" + coluna.toLower() + ".png";
+        emit botao->clicked();
+    }
+    ASSERT_EQ(pedidos.size(), 3);
+    EXPECT_EQ(pedidos[0].titulo, QStringLiteral("Escolha a imagem"));
+    EXPECT_FALSE(pedidos[0].pasta);
+    EXPECT_TRUE(pedidos[0].filtro.contains(QStringLiteral("*.png"))) << pedidos[0].filtro.toStdString();
+    EXPECT_EQ(QDir(pedidos[0].inicio), QDir(QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Img"))));
+    Gravar();
+    EXPECT_EQ(Texto("select TELA_FUNDO || ' ' || TELA_FUNDO_LOGIN || ' ' || TELA_FUNDO_RUVUDARO from CONFIG"),
+              QStringLiteral("/lojas/img/tela_fundo.png /lojas/img/tela_fundo_login.png /lojas/img/tela_fundo_ruvudaro.png"));
+    resposta = "/" + QString(200, 'p');
+    emit sistema->findChild<TBotaoIcone*>(QStringLiteral("btTELA_FUNDO"))->clicked();
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_EQ(dialogos[0], QStringLiteral("Imagem | O valor escolhido tem 201 caracteres, e este campo guarda até 200."));
+    EXPECT_EQ(Texto("select TELA_FUNDO from CONFIG"), QStringLiteral("/lojas/img/tela_fundo.png"));
+
+    QStringList abertas;
+    janela.reset();
+    janela = std::make_unique<TfrmCentralConfig>(*dados, [&abertas](const QString& nome) {
+        abertas << nome;
+        return TItemDeMenu{true, true, {}};
+    });
+    janela->show();
+    abertas.clear();
+    Clicar(janela->Pagina(6), QStringLiteral("Abrir as Configurações Visuais"));
+    ASSERT_FALSE(abertas.isEmpty());
+    EXPECT_EQ(abertas.first(), QStringLiteral("MnConfigVisual"));
+}
+
+// The static PIX edits the company's own key: shown from EMPRESA.CHAVE_PIX
+// and saved, trimmed, both in its row and in the company.
+TEST_F(PaginasTela, PixEstaticoLeEGravaAChaveDaEmpresa) {
+    Sql("update EMPRESA set CHAVE_PIX = 'loja@exemplo.com.br' where CODIGO = 1");
+    Sql("update PIX_PSP_CONFIG set CHAVE_PIX = 'antiga' where CODIGO = 5");
+    {
+        TfrmConfigPixPSP pix(*dados, 5);
+        EXPECT_EQ(pix.Campo("CHAVE_PIX")->text(), QStringLiteral("loja@exemplo.com.br"));
+        pix.Campo("CHAVE_PIX")->setText(QStringLiteral(" abc "));
+        pix.Salvar();
+    }
+    EXPECT_EQ(Texto("select CHAVE_PIX from PIX_PSP_CONFIG where CODIGO = 5"), QStringLiteral("abc"));
+    EXPECT_EQ(Texto("select CHAVE_PIX from EMPRESA where CODIGO = 1"), QStringLiteral("abc"));
+    // Another institution's key never touches the company's.
+    TfrmConfigPixPSP bb(*dados, 0);
+    bb.Campo("CHAVE_PIX")->setText(QStringLiteral("bb-chave"));
+    bb.Salvar();
+    EXPECT_EQ(Texto("select CHAVE_PIX from EMPRESA where CODIGO = 1"), QStringLiteral("abc"));
+}
 }
 
 namespace {

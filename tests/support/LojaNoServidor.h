@@ -11,10 +11,11 @@
 #include <QFile>
 #include <stdexcept>
 
-inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
+// A copy of the database file `origem` (closed by every connection) served there.
+inline TParametrosConexao CopiaNoServidor(TServidorFirebird& servidor, const QString& origem) {
     const QString loja = servidor.Pasta() + QStringLiteral("/loja.fdb");
-    if (!QFile::copy(TBancoMigrado::Modelo(), loja))
-        throw std::runtime_error("nao foi possivel copiar o banco migrado para a pasta do servidor");
+    if (!QFile::copy(origem, loja))
+        throw std::runtime_error("nao foi possivel copiar o banco para a pasta do servidor");
     QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     TParametrosConexao p;
     p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
@@ -24,6 +25,10 @@ inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
     p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
     p.Definir(QStringLiteral("Password"), SenhaDeTeste());
     return p;
+}
+
+inline TParametrosConexao CopiaMigradaNoServidor(TServidorFirebird& servidor) {
+    return CopiaNoServidor(servidor, TBancoMigrado::Modelo());
 }
 
 // The server copy a child process of a test was given in its environment

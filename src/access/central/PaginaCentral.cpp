@@ -269,8 +269,9 @@ void TPaginaCentral::EscolherNoCampo(const QString& campo, TPedidoDisco pedido, 
     TCampoCentral* c = CampoDe(campo);
     if (!c || !c->consulta || !c->consulta->Ativa() || c->consulta->Eof()) return;
     const QString atual = c->consulta->Campo(campo).ComoTexto().trimmed();
+    const QString padrao = pedido.inicio.isEmpty() ? PastaDoPrograma::Caminho() : pedido.inicio;
     pedido.inicio = pedido.pasta ? atual : QFileInfo(atual).absolutePath();
-    if (atual.isEmpty() || !QFileInfo(pedido.inicio).isDir()) pedido.inicio = PastaDoPrograma::Caminho();
+    if (atual.isEmpty() || !QFileInfo(pedido.inicio).isDir()) pedido.inicio = padrao;
     const QString escolhido = EscolherNoDisco ? EscolherNoDisco(pedido) : QString();
     if (escolhido.isEmpty()) return;
     try {

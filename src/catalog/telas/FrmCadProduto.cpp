@@ -2,6 +2,7 @@
 
 #include "catalog/ConsultaGTIN.h"
 #include "catalog/FilaEtiquetas.h"
+#include "catalog/ListaProdutos.h"
 #include "catalog/telas/EtiquetasProduto.h"
 #include "catalog/telas/FrmCadProdutoApoio.h"
 #include "catalog/telas/FrmCadastroSimples.h"
@@ -12,6 +13,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ServicosDesktop.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
 #include "fiscal/rules/NCMResolverService.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
@@ -31,6 +33,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -291,6 +294,11 @@ QWidget* TFrmCadProduto::MontarCartaoGeral() {
     par(0, QStringLiteral("Grupo"), CampoLista(c, QStringLiteral("GRUPO"), GruposDaEmpresa(m_dados, m_dados.idEmpresa)), 2);
     par(2, QStringLiteral("Marca"), CampoLista(c, QStringLiteral("FK_MARCA"), Marcas(m_dados)), 2);
     linha += 2;
+    par(0, QString::fromUtf8("Último fornecedor"), CampoLista(c, QStringLiteral("ULTFORN"), Fornecedores(m_dados)), 3);
+    QList<TOpcao> ordens;
+    for (const QString& o : OpcoesDeOrdemTouch()) ordens.append({o.isEmpty() ? QVariant() : QVariant(o), o});
+    par(3, QStringLiteral("Ordem Touch"), CampoLista(c, QStringLiteral("ORDEM_TOUCH"), ordens));
+    linha += 2;
     par(0, QStringLiteral("R$ Compra"), CampoTexto(c, QStringLiteral("PR_CUSTO")));
     par(1, QStringLiteral("% Custos"), CampoTexto(c, QStringLiteral("PERC_CUSTO")));
     par(2, QStringLiteral("R$ Custo"), CampoTexto(c, QStringLiteral("PR_CUSTO2")));
@@ -406,7 +414,14 @@ QWidget* TFrmCadProduto::MontarConfiguracao() {
     novo->setToolTip(QString::fromUtf8("Cadastra um princípio ativo (F2 na lista)"));
     connect(novo, &TBotaoBS::clicked, this, [this] { CadastroRapido(QStringLiteral("FK_PRINCIPIO_ATIVO")); });
     g->addWidget(novo, 14, 2);
-    g->setRowStretch(15, 1);
+    // "Referências Iguais": the active products sharing this reference.
+    g->addWidget(Rotulo(c, QString::fromUtf8("Referências Iguais")), 15, 0, 1, 4);
+    modeloReferencias = new TModeloConsulta(this);
+    modeloReferencias->SetSomenteLeitura(true);
+    gradeReferencias = Grade(c, modeloReferencias, {}, "gradeReferencias");
+    gradeReferencias->setMinimumHeight(140);
+    g->addWidget(gradeReferencias, 16, 0, 1, 4);
+    g->setRowStretch(16, 1);
     return c;
 }
 
@@ -634,7 +649,21 @@ QWidget* TFrmCadProduto::MontarPrecos() {
                                               "vale até ser limpa."),
                             c);
     dica->setWordWrap(true);
-    g->addWidget(dica, 3, 0, 1, 4);
+    g->addWidget(dica, 3, 0, 1, 2);
+    auto* limpar = new TBotaoBS(c);
+    limpar->setObjectName(QStringLiteral("btLimparPromocao"));
+    limpar->SetCaption(QString::fromUtf8("Limpar promoção"));
+    limpar->SetEstilo(ebSecundario);
+    limpar->setFixedHeight(30);
+    connect(limpar, &TBotaoBS::clicked, this, &TFrmCadProduto::LimparPromocaoClick);
+    g->addWidget(limpar, 3, 2);
+    auto* semFim = new TBotaoBS(c);
+    semFim->setObjectName(QStringLiteral("btValidadeIndefinida"));
+    semFim->SetCaption(QStringLiteral("Validade indefinida"));
+    semFim->SetEstilo(ebSecundario);
+    semFim->setFixedHeight(30);
+    connect(semFim, &TBotaoBS::clicked, this, &TFrmCadProduto::ValidadeIndefinidaClick);
+    g->addWidget(semFim, 3, 3);
     g->addWidget(Rotulo(c, QString::fromUtf8("Promoção por quantidade (atacado)")), 4, 0, 1, 4);
     g->addWidget(Rotulo(c, QStringLiteral("A partir de (qtd)")), 5, 0);
     g->addWidget(CampoTexto(c, QStringLiteral("QTD_ATACADO")), 6, 0);
@@ -663,6 +692,19 @@ QWidget* TFrmCadProduto::MontarBalanca() {
     auto* c = Cartao(paginas);
     auto* g = new QGridLayout(c);
     g->setContentsMargins(14, 12, 14, 12);
+    // The nutrition table the scale prints on the label.
+    g->addWidget(Rotulo(c, QStringLiteral("Tabela nutricional")), 6, 0, 1, 5);
+    static const QList<QPair<const char*, const char*>> kNutricao = {
+        {"CALORIAS", "Calorias"}, {"PROTEINAS", "Proteinas"}, {"CARBOIDRATOS", "Carboidratos"}, {"SODIO", "Sódio"},
+        {"GORDURAS", "Gorduras Totais"}, {"GORDURA_SAT", "Gorduras Sat."}, {"GORDURA_TRANS", "Gorduras Trans"},
+        {"FIBRAS", "Fibras"}, {"PORCAO", "Porção (g ou ml)"}, {"MEDIDA_CASEIRA", "Medida caseira"}};
+    for (int i = 0; i < kNutricao.size(); ++i) {
+        const int linha = 7 + (i / 5) * 2, col = i % 5;
+        g->addWidget(Rotulo(c, QString::fromUtf8(kNutricao[i].second)), linha, col);
+        QLineEdit* e = CampoTexto(c, QLatin1String(kNutricao[i].first));
+        e->setMaxLength(7);
+        g->addWidget(e, linha + 1, col);
+    }
     g->addWidget(Rotulo(c, QString::fromUtf8("Código da balança (prefixo + código)")), 0, 0);
     auto* prefixo = CampoTexto(c, QStringLiteral("PREFIXO_BALANCA"));
     prefixo->setMaxLength(8);
@@ -675,12 +717,14 @@ QWidget* TFrmCadProduto::MontarBalanca() {
     connect(gerar, &TBotaoBS::clicked, this, &TFrmCadProduto::GerarCodigoBalanca);
     g->addWidget(gerar, 1, 1);
     g->addWidget(Rotulo(c, QStringLiteral("Dias de validade")), 2, 0);
-    g->addWidget(CampoTexto(c, QStringLiteral("VALIDADE_BAL")), 3, 0);
+    auto* validade = CampoTexto(c, QStringLiteral("VALIDADE_BAL"));
+    validade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), validade));
+    g->addWidget(validade, 3, 0);
     auto* dica = new QLabel(QString::fromUtf8("A etiqueta traz: prefixo 2 + código de 5 dígitos + valor ou peso + dígito "
                                               "verificador. O PDV lê o código e acha o produto."),
                             c);
     dica->setWordWrap(true);
     g->addWidget(dica, 4, 0, 1, 2);
-    g->setRowStretch(5, 1);
+    g->setRowStretch(11, 1);
     return c;
 }

@@ -50,6 +50,8 @@ public:
     TModeloConsulta* modeloLinhas = nullptr;
     TModeloConsulta* modeloComponentes = nullptr;
     TModeloConsulta* modeloLotes = nullptr;
+    TGradeBS* gradeReferencias = nullptr;  // "Referências Iguais"
+    TModeloConsulta* modeloReferencias = nullptr;
     QComboBox* cbComponente = nullptr;
     QLineEdit* edQtdComponente = nullptr;
     QLabel* lblTotalItens = nullptr;
@@ -78,6 +80,10 @@ public slots:
     void IncluirComponente();
     void ExcluirComponente();
     void GerarCodigoBalanca();
+    // The promotion's dates and prices cleared (after a question), or the
+    // promotion running from today with no end in sight.
+    void LimparPromocaoClick();
+    void ValidadeIndefinidaClick();
     // "Replicar tributação": the taxation of a product chosen in the product search.
     void ReplicarTributacaoDeOutro();
     void AtualizarStatusFiscal();
@@ -128,6 +134,7 @@ private:
     void Mostrar();
     void MostrarCabecalho();
     void MostrarItens();
+    void MostrarReferenciasIguais();
     void Recolher();
     void AoSair(const QString& coluna);
     void AtualizarSecoes();

@@ -7,6 +7,7 @@
 #include "catalog/ConsultaGTIN.h"
 #include "catalog/FilaEtiquetas.h"
 #include "catalog/telas/EtiquetasProduto.h"
+#include "catalog/telas/FrmCardex.h"
 #include "catalog/telas/FrmEmbalagem.h"
 #include "catalog/telas/FrmEtiquetas.h"
 #include "catalog/telas/FrmCadProdutoApoio.h"
@@ -22,6 +23,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Campos.h"
@@ -122,10 +124,34 @@ void TFrmCadProduto::AoSair(const QString& coluna) {
     if (coluna == QLatin1String("DESCRICAO")) {
         const QString ncm = m_p.Texto(QStringLiteral("NCM")).trimmed();
         const QString descricao = m_p.Texto(QStringLiteral("DESCRICAO")).trimmed();
+        const bool vale = EhValePresente(m_p);
+        if (vale)
+            Avisar(QString::fromUtf8("Atenção"),
+                   QString::fromUtf8("GIFT CARD, ou, Vale presente, gera um voucher que sera utilizado como\r\ndesconto em "
+                                     "compras futuras. O voucher é gerado automaticamente ao\r\nfinalizar uma venda "
+                                     "contendo esse produto."));
+        for (const char* c : {"COMBUSTIVEL", "USA_TAB_PRECO", "FABRICADO"})
+            if (QCheckBox* m = Marca(QLatin1String(c))) m->setEnabled(!vale);
         if ((ncm.isEmpty() || ncm == QLatin1String("00000000")) && descricao.size() > 4) ObterNCMProduto(descricao, false, false);
     }
     const bool mudou = ReagirAoSairDoCampo(m_p, coluna);
     if (!mudou) return;
+    MostrarColunasMudadas();
+}
+
+void TFrmCadProduto::LimparPromocaoClick() {
+    if (!Confirmar(QString::fromUtf8("Limpar promoção"),
+                   QString::fromUtf8("As datas e os preços de promoção deste produto serão apagados."), {}, {},
+                   QStringLiteral("Limpar"), QStringLiteral("Cancelar")))
+        return;
+    Recolher();
+    LimparPromocao(m_p);
+    MostrarColunasMudadas();
+}
+
+void TFrmCadProduto::ValidadeIndefinidaClick() {
+    Recolher();
+    PromocaoSemFim(m_p, Relogio::Agora().date());
     MostrarColunasMudadas();
 }
 

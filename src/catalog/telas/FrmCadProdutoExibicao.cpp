@@ -8,11 +8,13 @@
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "catalog/telas/FrmSeriesProduto.h"
 #include "catalog/telas/PainelPrecoPorTabela.h"
+#include "core/data/Dados.h"
 #include "core/data/ServicosDesktop.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
@@ -73,6 +75,7 @@ void TFrmCadProduto::Mostrar() {
     m_mostrando = false;
     MostrarCabecalho();
     MostrarItens();
+    MostrarReferenciasIguais();
     AtualizarSecoes();
     MostrarDescricaoNCM();
     AtualizaAbaServico();
@@ -87,9 +90,22 @@ void TFrmCadProduto::MostrarCabecalho() {
         const QDate d = TCampo(QString(), m_p.Campos.value(QLatin1String(col))).ComoData();
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromUtf8("—");
     };
-    m_cabecalho->SetSubtitulo(QString::fromUtf8("Código %1   ·   Cadastrado em %2   ·   Última compra %3")
+    m_cabecalho->SetSubtitulo(QString::fromUtf8("Código %1   ·   Cadastrado em %2   ·   Última compra %3   ·   Tempo de "
+                                                "estocagem %4   ·   Estoque na últ. compra %5")
                                   .arg(m_p.Codigo())
-                                  .arg(data("DT_CADASTRO"), data("DT_ULT_COMP")));
+                                  .arg(data("DT_CADASTRO"), data("DT_ULT_COMP"), TempoDeEstocagem(m_p, Relogio::Agora().date()),
+                                       EstoqueNaUltimaCompra(m_p)));
+}
+
+void TFrmCadProduto::MostrarReferenciasIguais() {
+    TConsulta q(m_dados.Conexao);
+    PrepararReferenciasIguais(m_dados, m_p.Texto(QStringLiteral("REFERENCIA")), q);
+    modeloReferencias->Carregar(q);
+    const QStringList titulos = {QString::fromUtf8("Código"), QString::fromUtf8("Descrição"), QString::fromUtf8("Referência"),
+                                 QStringLiteral("Cor"), QStringLiteral("Medidas"), QStringLiteral("R$ Compra"),
+                                 QStringLiteral("R$ Venda"), QStringLiteral("Estoque")};
+    for (int i = 0; i < gradeReferencias->QtdColunas() && i < titulos.size(); ++i)
+        gradeReferencias->Coluna(i)->SetTitulo(titulos[i]);
 }
 
 void TFrmCadProduto::MostrarItens() {

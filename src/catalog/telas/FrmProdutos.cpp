@@ -4,6 +4,7 @@
 #include "catalog/telas/FrmBuscaWeb.h"
 #include "catalog/telas/FrmCardex.h"
 #include "catalog/telas/FrmMovManual.h"
+#include "catalog/telas/FrmSeriesProduto.h"
 #include "core/data/ItensMenu.h"
 #include "catalog/CadastroProduto.h"
 #include "catalog/ExportacaoEcommerce.h"
@@ -24,6 +25,7 @@
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/reports/RelatorioHtml.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -213,6 +215,15 @@ void TfrmProdutos::Montar() {
     lf->addWidget(pesquisar);
     lf->addWidget(limpar);
     caixa->addWidget(filtros);
+    abasPagina = new TAbasBS(this);
+    abasPagina->setObjectName(QStringLiteral("abasPagina"));
+    abasPagina->SetItens({QStringLiteral("Produtos"), QStringLiteral("Seriais"), QStringLiteral("Empresas")});
+    auto* faixaAbas = new QWidget(this);
+    auto* lab = new QHBoxLayout(faixaAbas);
+    lab->setContentsMargins(16, 0, 16, 0);
+    lab->addWidget(abasPagina);
+    caixa->addWidget(faixaAbas);
+    connect(abasPagina, &TAbasBS::OnTrocar, this, &TfrmProdutos::TrocarPagina);
 
     m_modelo = new TModeloConsulta(this);
     m_modelo->SetSomenteLeitura(true);
@@ -272,6 +283,32 @@ void TfrmProdutos::Montar() {
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 0, 16, 0);
     la->addWidget(grade);
+    m_seriais = new TModeloConsulta(this);
+    m_seriais->SetSomenteLeitura(true);
+    gradeSeriais = new TGradeBS(area);
+    gradeSeriais->setObjectName(QStringLiteral("gradeSeriais"));
+    gradeSeriais->setSortingEnabled(false);
+    gradeSeriais->SetSomenteLeitura(true);
+    gradeSeriais->setModel(m_seriais);
+    gradeSeriais->SetTextoVazio(QString::fromUtf8("Nenhum número de série encontrado."));
+    gradeSeriais->installEventFilter(this);
+    connect(gradeSeriais, &QAbstractItemView::doubleClicked, this, &TfrmProdutos::AbrirSeriesDaLinha);
+    connect(gradeSeriais->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+        const QString campo = m_seriais->Campos().value(secao);
+        if (campo == QLatin1String("DESCRICAO") || campo == QLatin1String("NUMERO_SERIE"))
+            OrdenarSeriais(campo == QLatin1String("NUMERO_SERIE"));
+    });
+    la->addWidget(gradeSeriais);
+    m_empresas = new TModeloConsulta(this);
+    m_empresas->SetSomenteLeitura(true);
+    gradeEmpresas = new TGradeBS(area);
+    gradeEmpresas->setObjectName(QStringLiteral("gradeEmpresas"));
+    gradeEmpresas->SetSomenteLeitura(true);
+    gradeEmpresas->setModel(m_empresas);
+    connect(gradeEmpresas, &QAbstractItemView::doubleClicked, this, [this] { Duplicar(); });
+    la->addWidget(gradeEmpresas);
+    gradeSeriais->hide();
+    gradeEmpresas->hide();
     caixa->addWidget(area, 1);
 
     auto* linha = new QWidget(this);
@@ -361,9 +398,76 @@ void TfrmProdutos::Reapresentar() {
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, campos.indexOf(QStringLiteral("DESCRICAO"))));
 }
 
+int TfrmProdutos::Pagina() const { return abasPagina ? abasPagina->Indice() : 0; }
+
+void TfrmProdutos::TrocarPagina() {
+    const int pagina = Pagina();
+    grade->setVisible(pagina == 0);
+    gradeSeriais->setVisible(pagina == 1);
+    gradeEmpresas->setVisible(pagina == 2);
+    if (pagina == 0) Reapresentar();
+    else if (pagina == 1) ReapresentarSeriais();
+    else ReapresentarEmpresas();
+}
+
+void TfrmProdutos::ReapresentarSeriais() {
+    m_filtroSeriais.Texto = edtLoc->text();
+    m_filtroSeriais.PorParte = m_filtro.PorParte;
+    m_seriais->CarregarSobDemanda(ConsultaDosSeriais(m_dados, m_filtroSeriais));
+    const QStringList campos = m_seriais->Campos();
+    const QString ordem = m_filtroSeriais.PorSerie ? QStringLiteral("NUMERO_SERIE") : QStringLiteral("DESCRICAO");
+    static const QHash<QString, QString> kTitulos = {{"DESCRICAO", "Produto"},
+                                                     {"NUMERO_SERIE", QString::fromUtf8("Número de Série")},
+                                                     {"SITUACAO", QString::fromUtf8("Situação")},
+                                                     {"DATA_BAIXA", "Baixado Em"},
+                                                     {"DOC_SAIDA", "Documento Baixa"}};
+    for (int i = 0; i < gradeSeriais->QtdColunas(); ++i) {
+        const QString campo = campos.value(i);
+        gradeSeriais->Coluna(i)->SetVisivel(kTitulos.contains(campo));
+        gradeSeriais->Coluna(i)->SetTitulo((campo == ordem ? QStringLiteral(">>") : QString()) + kTitulos.value(campo));
+    }
+    lblContagem->setText(LinhaDaContagemDeSeriais(ContarSeriais(m_dados, m_filtroSeriais)));
+    lblOrdem->setText(QStringLiteral("ordenado por ") + kTitulos.value(ordem) +
+                      (m_filtroSeriais.Decrescente ? QStringLiteral(", decrescente") : QStringLiteral(", crescente")));
+    if (m_seriais->rowCount() > 0) gradeSeriais->setCurrentIndex(m_seriais->index(0, campos.indexOf(QStringLiteral("DESCRICAO"))));
+}
+
+void TfrmProdutos::OrdenarSeriais(bool porSerie) {
+    m_filtroSeriais.Decrescente = porSerie == m_filtroSeriais.PorSerie ? !m_filtroSeriais.Decrescente : false;
+    m_filtroSeriais.PorSerie = porSerie;
+    ReapresentarSeriais();
+}
+
+void TfrmProdutos::AbrirSeriesDaLinha() {
+    const QModelIndex i = gradeSeriais->currentIndex();
+    if (!i.isValid()) return;
+    const int produto = m_seriais->Valor(i.row(), m_seriais->Campos().indexOf(QStringLiteral("FK_PRODUTO"))).toInt();
+    if (produto <= 0) return;
+    TfrmSeriesProduto::Abrir(m_dados, produto, 0, 0, this);
+    ReapresentarSeriais();
+}
+
+void TfrmProdutos::ReapresentarEmpresas() {
+    m_empresas->Carregar(*ConsultaDasEmpresas(m_dados));
+    static const QStringList kTitulos = {QString(), QStringLiteral("CNPJ"), QStringLiteral("RAZAO"), QStringLiteral("FANTASIA")};
+    for (int i = 0; i < gradeEmpresas->QtdColunas() && i < kTitulos.size(); ++i) {
+        gradeEmpresas->Coluna(i)->SetVisivel(i > 0);
+        gradeEmpresas->Coluna(i)->SetTitulo(kTitulos[i]);
+    }
+    lblContagem->setText(LinhaDaContagemDeEmpresas(m_empresas->rowCount()));
+    lblOrdem->setText(QStringLiteral("escolha a empresa e clique em Clonar Geral"));
+    for (int r = 0; r < m_empresas->rowCount(); ++r)
+        if (m_empresas->Valor(r, 0).toInt() == m_dados.idEmpresa) gradeEmpresas->setCurrentIndex(m_empresas->index(r, 2));
+}
+
 bool TfrmProdutos::Pesquisar() {
     m_digitacao->stop();
     if (!m_podeVer) return false;
+    if (Pagina() == 1) {
+        ReapresentarSeriais();
+        return true;
+    }
+    if (Pagina() == 2) return true;
     const QString texto = edtLoc->text().trimmed();
     if (!CondicaoDaBusca(m_filtro.CampoOrdem, texto, m_filtro.PorParte).Entendida) {
         const QString titulo = TituloDe(m_filtro.CampoOrdem);
@@ -382,6 +486,12 @@ bool TfrmProdutos::Pesquisar() {
 
 void TfrmProdutos::Limpar() {
     edtLoc->clear();
+    if (Pagina() == 1) {
+        m_filtroSeriais = TFiltroSeriais();
+        ReapresentarSeriais();
+        edtLoc->setFocus();
+        return;
+    }
     m_filtro.CampoOrdem.clear();
     m_filtro.Decrescente = false;
     Ordenar(QStringLiteral("DESCRICAO"));
@@ -663,6 +773,11 @@ void TfrmProdutos::ClonarGeral(int empresaDestino) {
 }
 
 void TfrmProdutos::EscolherEmpresaEClonar() {
+    // On the "Empresas" page the company chosen in its list receives the catalogue.
+    if (Pagina() == 2 && gradeEmpresas->currentIndex().isValid()) {
+        const int escolhida = m_empresas->Valor(gradeEmpresas->currentIndex().row(), 0).toInt();
+        if (escolhida > 0 && escolhida != m_dados.idEmpresa) return ClonarGeral(escolhida);
+    }
     const QList<TOpcao> empresas = OutrasEmpresas(m_dados, m_dados.idEmpresa);
     if (empresas.isEmpty()) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione a Empresa que vai receber o(s) Produto(s)"));
@@ -719,6 +834,13 @@ void TfrmProdutos::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TfrmProdutos::eventFilter(QObject* o, QEvent* e) {
+    if (o == gradeSeriais && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            AbrirSeriesDaLinha();
+            return true;
+        }
+    }
     if (o == edtLoc && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

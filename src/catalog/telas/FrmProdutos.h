@@ -17,6 +17,7 @@ class QComboBox;
 class QModelIndex;
 class TGradeBS;
 class TModeloConsulta;
+class TAbasBS;
 
 class TfrmProdutos : public QWidget {
     Q_OBJECT
@@ -33,6 +34,13 @@ public:
     QLabel *lblAtivos = nullptr, *lblInativos = nullptr, *lblTotal = nullptr;
     TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btDuplicar = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
+    // The page tabs "Produtos", "Seriais" and "Empresas", each with its list.
+    TAbasBS* abasPagina = nullptr;
+    TGradeBS* gradeSeriais = nullptr;
+    TGradeBS* gradeEmpresas = nullptr;
+    TModeloConsulta* ModeloSeriais() const { return m_seriais; }
+    TModeloConsulta* ModeloEmpresas() const { return m_empresas; }
+    int Pagina() const;
     const TFiltroProdutos& Filtro() const { return m_filtro; }
     // Code of the current row (0 when none).
     int CodigoAtual() const;
@@ -71,6 +79,14 @@ public slots:
     void Imprimir();
     void MostrarOrdemTouch(const QModelIndex& celula);
     void GravarOrdemTouchEscolhida();
+    void TrocarPagina();
+    // "Seriais": the list again with the search and order; a title click on
+    // "Produto" or "Número de Série" sorts by it; a double click or Enter
+    // opens the serial numbers of the row's product.
+    void ReapresentarSeriais();
+    void OrdenarSeriais(bool porSerie);
+    void AbrirSeriesDaLinha();
+    void ReapresentarEmpresas();
 
 signals:
     void Fechar();
@@ -94,6 +110,9 @@ private:
     TFiltroProdutos m_filtro;
     int m_linhaTouch = -1;
     TModeloConsulta* m_modelo = nullptr;
+    TModeloConsulta* m_seriais = nullptr;
+    TModeloConsulta* m_empresas = nullptr;
+    TFiltroSeriais m_filtroSeriais;
     QTimer* m_digitacao = nullptr;
     bool m_podeIncluir = false, m_podeEditar = false, m_podeExcluir = false, m_podeVer = false;
 };

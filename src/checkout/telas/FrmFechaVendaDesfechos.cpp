@@ -49,17 +49,31 @@ void TfrmFechaVenda::btnConcluirClick() {
     if (!btnConcluir->isEnabled() || m_regras->Concluindo()) return;
     btnConcluir->setEnabled(false);
     TConclusao r = TConclusao::Recusada;
+    // Through the program's handler, which tells a lost server in
+    // Portuguese: the engine's own text never reaches the cashier.
+    auto contar = [this](std::exception& e) {
+        if (TratadorDaAplicacao() || GanchoErroAtual()) TratarNaAplicacao(this, e);
+        else MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+    };
+    bool falhou = false;
     try {
         r = m_regras->Concluir([](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); });
     } catch (std::exception& e) {
         LogErro(kArea, QStringLiteral("falha ao concluir o pagamento"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
-        // Through the program's handler, which tells a lost server in
-        // Portuguese: the engine's own text never reaches the cashier.
-        if (TratadorDaAplicacao() || GanchoErroAtual()) TratarNaAplicacao(this, e);
-        else MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        contar(e);
+        falhou = true;
     }
     btnConcluir->setEnabled(true);
-    AtualizarTela();
+    try {
+        AtualizarTela();
+    } catch (std::exception& e) {
+        // The screen is read again from the database: after a failed
+        // conclusion that lost the server it cannot be, and the cashier was
+        // already told; nothing may escape the key's handler.
+        LogErro(kArea, QStringLiteral("tela de pagamento nao atualizada"), MensagemDaExcecao(e));
+        if (!falhou) contar(e);
+        return;
+    }
     if (r == TConclusao::Finalizada) {
         accept();
         return;

@@ -166,6 +166,12 @@ bool TestaImpressora(const TTerminalImpressao& t) {
     }
 }
 
+void ImprimirTextoNaBobina(const TTerminalImpressao& t, const QStringList& linhas) {
+    const std::optional<TConfigImpressora> c = ConfiguraImpressora(t);
+    if (!c) throw Excecao(QString::fromUtf8("a impressora de cupom deste computador não está configurada"));
+    ImpressoraTermica::Enviar(BytesDoLogo(t) + ImpressoraTermica::Bytes(linhas, *c), c->porta);
+}
+
 QByteArray BytesDoLogo(const TTerminalImpressao& t) {
     if (t.tipoImpressora.trimmed() != QLatin1String("2") || t.logo.isEmpty() || !QFileInfo(t.logo).isFile()) return {};
     const std::optional<TConfigImpressora> c = ConfiguraImpressora(t);

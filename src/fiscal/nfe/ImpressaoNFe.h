@@ -44,6 +44,10 @@ QStringList LinhasDeTeste(const TConfigImpressora& c);
 bool TestaImpressora(const TTerminalImpressao& t);
 // The company's logo centred, for '2' when the file exists; empty otherwise.
 QByteArray BytesDoLogo(const TTerminalImpressao& t);
+// Free text (an order, a reprint) on this terminal's receipt printer, the
+// company's logo first. Raises when the printer is not configured or does
+// not take the bytes.
+void ImprimirTextoNaBobina(const TTerminalImpressao& t, const QStringList& linhas);
 
 struct TResultadoImpressao {
     TLayoutDanfe layout = TLayoutDanfe::Termica;

@@ -174,11 +174,27 @@ bool TolerarRejeicao725(const std::vector<TNFe>& notas, QString& mensagens) {
     return TolerarRejeicao725(UFDaNota(n), AmbienteDaNota(n), DataDaNota(n), cfopDoItem, mensagens);
 }
 
+QString RegrasDoComponenteNFCe(const TNFe& nfe) {
+    QString r;
+    if (nfe.infNFe.ide.mod.trimmed() != QLatin1String("65")) return r;
+    for (const TDet& d : nfe.infNFe.det)
+        if (!CFOPAceitoNFCe(d.prod.CFOP))
+            r += QStringLiteral("725-Rejeicao: NFC-e com CFOP invalido [nItem:%1]\r\n").arg(d.nItem.trimmed());
+    return r;
+}
+
 QString ErrosDaValidacaoNFCe(const TNFe& nfe) {
     QElapsedTimer tempo;
     tempo.start();
     QString mensagens;
-    if (ValidarCFOPNFCe({nfe}, mensagens)) return {};
+    bool ok = ValidarCFOPNFCe({nfe}, mensagens);
+    if (ok) {
+        // Past our own check, the component's rules still refuse the states'
+        // exception CFOPs (it does not know them): those 725s are tolerated.
+        mensagens = RegrasDoComponenteNFCe(nfe);
+        ok = mensagens.trimmed().isEmpty() || TolerarRejeicao725({nfe}, mensagens);
+    }
+    if (ok) return {};
     const QString duracao = QTime(0, 0).addMSecs(int(tempo.elapsed())).toString(QStringLiteral("hh:mm:ss:zzz"));
     return QStringLiteral("Erros encontrados\r") + mensagens + QStringLiteral("\r\r\n\rTempo: ") + duracao;
 }

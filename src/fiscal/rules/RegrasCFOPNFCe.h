@@ -56,3 +56,7 @@ bool TolerarRejeicao725(const QString& uf, TAmbienteNFCe ambiente, const QDate& 
 bool ValidarCFOPNFCe(const std::vector<TNFe>& notas, QString& mensagens);
 // The tolerance above for the one NFC-e of the list (false for any other list).
 bool TolerarRejeicao725(const std::vector<TNFe>& notas, QString& mensagens);
+// The fiscal component's own business rule over a consumer note: a rejection
+// 725 line ("725-... [nItem:N]") for every item whose CFOP is outside the
+// NFC-e's list, the states' exceptions unknown to it. Empty for other models.
+QString RegrasDoComponenteNFCe(const TNFe& nfe);

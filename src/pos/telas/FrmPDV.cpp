@@ -533,8 +533,8 @@ QWidget* TFrmPDV::MontarRodape() {
     btnCancVenda->setMinimumWidth(134);
     connect(btnOpcoes, &TBotaoBS::clicked, this, &TFrmPDV::OpcoesClick);
     connect(btnCaixa, &TBotaoBS::clicked, this, &TFrmPDV::btnCaixaClick);
-    connect(btnVendedor, &TBotaoBS::clicked, this, [this] { EmBreve(QStringLiteral("Vendedor")); });
-    connect(btnAvancada, &TBotaoBS::clicked, this, [this] { EmBreve(QString::fromUtf8("Busca avançada")); });
+    connect(btnVendedor, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnVendedorClick(); }); });
+    connect(btnAvancada, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnAvancadaClick(); }); });
     connect(btnImportar, &TBotaoBS::clicked, this, &TFrmPDV::btnImportarClick);
     connect(btnDesconto, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnDescontoClick(); }); });
     connect(btnResumo, &TBotaoBS::clicked, this, [this] { RodarComando([this] { btnResumoClick(); }); });

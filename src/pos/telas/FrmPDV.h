@@ -128,6 +128,10 @@ public:
     void btnCancVendaClick();
     void btnFinalizaClick();
     void btnConsCliForClick();
+    // F3: the sale's salesperson; the delivery person; F4: the detailed search.
+    void btnVendedorClick();
+    void btnEntregadorClick();
+    void btnAvancadaClick();
     void btnDelItemClick();
     void btnRemoveProdutoClick();
     // Ctrl+I and Ctrl+P: the NFC-e and the order reprint windows.

@@ -13,6 +13,7 @@
 #include "platform/base/Relogio.h"
 #include "pos/AuditoriaPDV.h"
 #include "pos/CaixaPDV.h"
+#include "pos/ConsultasPDV.h"
 #include "pos/CancelamentoPDV.h"
 #include "pos/FinalizacaoPDV.h"
 #include "pos/ItemPDV.h"
@@ -22,12 +23,14 @@
 #include "pos/ValoresItemPDV.h"
 #include "pos/VendaPDV.h"
 #include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmConsPessoaVenda.h"
 #include "pos/telas/FrmEscolhaGrade.h"
 #include "pos/telas/FrmPDVApoio.h"
 #include "pos/telas/FrmRemoveProduto.h"
 #include "pos/telas/KitPDV.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/frmImportarPDV.h"
+#include "pos/telas/frmPesquisa.h"
 #include "pos/telas/frmPedirSerie.h"
 #include "pos/telas/frmdesconhecido.h"
 #include "schema/localcopy/ModoLocal.h"
@@ -156,8 +159,8 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     case Qt::Key_F12: return rodar([this] { btnEsperaClick(); });
     case Qt::Key_F1: return rodar([this] { OpcoesClick(); });
     case Qt::Key_F2: return btnCaixa->isEnabled() ? rodar([this] { btnCaixaClick(); }) : true;
-    case Qt::Key_F3: return FAcoesDoCaixaLiberadas ? rodar([this] { EmBreve(QStringLiteral("Vendedor")); }) : true;
-    case Qt::Key_F4: return Ligado(btnAvancada) ? rodar([this] { EmBreve(QString::fromUtf8("Busca avançada")); }) : true;
+    case Qt::Key_F3: return FAcoesDoCaixaLiberadas ? rodar([this] { btnVendedorClick(); }) : true;
+    case Qt::Key_F4: return Ligado(btnAvancada) ? rodar([this] { btnAvancadaClick(); }) : true;
     case Qt::Key_F5: return Ligado(btnImportar) ? rodar([this] { btnImportarClick(); }) : true;
     case Qt::Key_F6: return Ligado(btnCancVenda) ? rodar([this] { btnCancVendaClick(); }) : true;
     case Qt::Key_F7: return Ligado(btnFinaliza) ? rodar([this] { btnFinalizaClick(); }) : true;
@@ -555,6 +558,39 @@ void TFrmPDV::btnConsCliForClick() {
     FocarProduto();
 }
 
+void TFrmPDV::btnVendedorClick() {
+    if (AcaoParadaSemServidor()) return;
+    TFrmConsVendedor janela(d, m_venda->VendedorDaVenda(), LerCartaoDaVenda(d, m_venda->Codigo()).Vendedor, this);
+    janela.exec();
+    m_venda->GravarVendedor(janela.idVendedor());
+    AtualizarVenda();
+    FocarProduto();
+}
+
+void TFrmPDV::btnEntregadorClick() {
+    if (AcaoParadaSemServidor()) return;
+    TFrmConsEntregador janela(d, m_venda->EntregadorDaVenda(), QString(), this);
+    janela.exec();
+    m_venda->GravarEntregador(janela.idEntregador());
+    FocarProduto();
+}
+
+void TFrmPDV::btnAvancadaClick() {
+    if (AcaoParadaSemServidor() || !Ligado(btnAvancada)) return;
+    QString escolhido;
+    {
+        TfrmPesquisa janela(d, this);
+        janela.exec();
+        escolhido = janela.vDescricao;
+    }
+    // The field's own search runs on the description, as if it were typed.
+    if (!escolhido.trimmed().isEmpty()) {
+        EdtProdutoP->setText(escolhido);
+        EdtProdutoPChange(escolhido);
+    }
+    FocarProduto();
+}
+
 void TFrmPDV::btnFinalizaClick() {
     if (AcaoParadaSemServidor() || !Ligado(btnFinaliza)) return;
     FinalizarVenda(*m_venda);
@@ -604,8 +640,9 @@ void TFrmPDV::MontarMenuOpcoes() {
     };
     auto breve = [this](const QString& c) { return [this, c] { EmBreve(c); }; };
     item(QStringLiteral("F2 - Abrir/Fechar Caixa"), true, [this] { btnCaixaClick(); });
-    item(QStringLiteral("F3 - Vendedor"), caixa, breve(QStringLiteral("Vendedor")));
-    item(QString::fromUtf8("F4 - Busca Avançada"), caixa, breve(QString::fromUtf8("Busca avançada")));
+    item(QStringLiteral("F3 - Vendedor"), caixa, [this] { btnVendedorClick(); });
+    item(QStringLiteral("Entregador"), caixa, [this] { btnEntregadorClick(); });
+    item(QString::fromUtf8("F4 - Busca Avançada"), caixa, [this] { btnAvancadaClick(); });
     item(QStringLiteral("F11 - Remover Itens"), caixa, [this] { btnRemoveProdutoClick(); });
     item(QStringLiteral("DEL - Deleta Item"), caixa, [this] { btnDelItemClick(); });
     item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, [this] { btnDescontoClick(); });

@@ -334,7 +334,11 @@ void TFrmPDV::edtPrecoPEnter() {
 bool TFrmPDV::EscolherGrade() {
     m_item->FGrade = 0;
     if (!m_busca->Produto() || !m_busca->Produto()->Grade) return true;
-    const int grade = TFrmEscolhaGrade::Escolher(d, m_busca->Produto()->Codigo, edtQtdP->text(), this);
+    auto destacada = [this](const TPrecoDaVariacao& p) {
+        edtPrecoP->setText(p.Preco);
+        lblTotalP->setText(p.Total);
+    };
+    const int grade = TFrmEscolhaGrade::Escolher(d, m_busca->Produto()->Codigo, edtQtdP->text(), destacada, this);
     if (grade <= 0) {
         LimparEntrada();
         FocarProduto();

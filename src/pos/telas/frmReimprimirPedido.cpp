@@ -36,10 +36,7 @@ void TfrmReimprimirPedido::ImprimirCodigo(int codigo) {
     const QStringList linhas = TextoReimpressaoPedido(d, codigo, colunas, Relogio::Agora());
     if (linhas.isEmpty()) return;
     try {
-        const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d));
-        const std::optional<TConfigImpressora> c = ImpressaoNFe::ConfiguraImpressora(t);
-        if (!c) throw Excecao(QString::fromUtf8("a impressora de cupom deste computador não está configurada"));
-        ImpressoraTermica::Enviar(ImpressaoNFe::BytesDoLogo(t) + ImpressoraTermica::Bytes(linhas, *c), c->porta);
+        ImpressaoNFe::ImprimirTextoNaBobina(ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d)), linhas);
     } catch (const std::exception& e) {
         LogErro(kReimpressao, QStringLiteral("pedido nao reimpresso"), QStringLiteral("venda %1 | %2").arg(codigo).arg(MensagemDaExcecao(e)));
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Erro ao imprimir!"));

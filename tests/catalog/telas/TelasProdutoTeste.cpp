@@ -13,12 +13,15 @@
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
+#include "platform/base/Relogio.h"
 #include "pos/ItemPDV.h"
 #include "pos/ProdutoPDV.h"
 #include "pos/VendaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -795,3 +798,140 @@ TEST_F(TelasProduto, ProgramaRegistraALista) {
     EXPECT_TRUE(RegistroDoPrograma().Tem(ItemMenu::MnProdutos));
 }
 }  // namespace
+
+// The header tells how long the product has been in stock and the stock at
+// the last purchase; a gift card's description warns and turns off what a
+// voucher cannot be; the scale's validity stops at a year; the promotion is
+// cleared or made endless by its buttons and saved so.
+TEST_F(TelasProduto, CabecalhoValePresenteValidadeDaBalancaEBotoesDaPromocao) {
+    Produto(40, "CAFE", "PR_VENDA=10");
+    Sql("update PRODUTO set INICIO_PROMOCAO = '2020-02-01', FIM_PROMOCAO = '2020-03-01', PRECO_PROMO_VAREJO = 8, "
+        "PRECO_PROMO_ATACADO = 7 where CODIGO = 40");
+    const QDate hoje = Relogio::Agora().date();
+    {
+        TFrmCadProduto f(*dados, 40);
+        f.show();
+        const QString sub = f.findChild<TCabecalhoBS*>()->Subtitulo();
+        EXPECT_TRUE(sub.contains(QStringLiteral("Tempo de estocagem %1 dia(s)").arg(QDate(2020, 1, 1).daysTo(hoje))))
+            << sub.toStdString();
+        EXPECT_TRUE(sub.contains(QString::fromUtf8("Estoque na últ. compra 0/10"))) << sub.toStdString();
+
+        Digitar(f.Texto("DESCRICAO"), "VALE *GIFT-CARD* 50");
+        ASSERT_FALSE(dialogos.isEmpty());
+        EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Atenção / GIFT CARD, ou, Vale presente"))) << dialogos.last().toStdString();
+        for (const char* c : {"COMBUSTIVEL", "USA_TAB_PRECO", "FABRICADO"}) EXPECT_FALSE(f.Marca(c)->isEnabled()) << c;
+        Digitar(f.Texto("DESCRICAO"), "CAFE");
+        for (const char* c : {"COMBUSTIVEL", "USA_TAB_PRECO", "FABRICADO"}) EXPECT_TRUE(f.Marca(c)->isEnabled()) << c;
+
+        QTest::keyClicks(f.Texto("VALIDADE_BAL"), "4x00");
+        EXPECT_EQ(f.Texto("VALIDADE_BAL")->text(), "400") << "so digitos";
+        emit f.Texto("VALIDADE_BAL")->editingFinished();
+        EXPECT_EQ(f.Texto("VALIDADE_BAL")->text(), "365");
+        EXPECT_EQ(LinhasDoLog("Produtos").filter("Dias de validade da balanca acima de 365").filter("limitado a 365 no produto 40").size(), 1);
+
+        resposta = QStringLiteral("Limpar");
+        f.findChild<TBotaoBS*>(QStringLiteral("btLimparPromocao"))->Click();
+        EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Limpar promoção / As datas e os preços")));
+        for (const char* c : {"INICIO_PROMOCAO", "FIM_PROMOCAO", "PRECO_PROMO_VAREJO", "PRECO_PROMO_ATACADO"})
+            EXPECT_TRUE(f.Texto(c)->text().isEmpty()) << c;
+        ASSERT_TRUE(f.Gravar());
+    }
+    EXPECT_EQ(Texto("select coalesce(INICIO_PROMOCAO, 'X') || coalesce(FIM_PROMOCAO, 'X') || coalesce(PRECO_PROMO_VAREJO, "
+                    "'X') || VALIDADE_BAL from PRODUTO where CODIGO = 40"),
+              "XX0.00365") << "o preco de promocao vazio grava 0";
+    TFrmCadProduto g(*dados, 40);
+    g.show();
+    g.findChild<TBotaoBS*>(QStringLiteral("btValidadeIndefinida"))->Click();
+    resposta = QStringLiteral("Gravar assim mesmo");  // an endless promotion still without its prices
+    ASSERT_TRUE(g.Gravar());
+    EXPECT_EQ(Texto("select INICIO_PROMOCAO || ' ' || FIM_PROMOCAO from PRODUTO where CODIGO = 40"),
+              hoje.toString(Qt::ISODate) + " " + hoje.addMonths(600).toString(Qt::ISODate));
+}
+
+// The general card's last supplier and touch order, the scale's nutrition
+// table, the products of the same reference, and the footer's stock card.
+TEST_F(TelasProduto, FornecedorOrdemTouchNutricaoReferenciasEBotoesDoRodape) {
+    Sql("update or insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+        "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 7, 'JURIDICA', '', '', "
+        "'DISTRIBUIDORA NORTE LTDA', 'DIST NORTE', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', "
+        "'2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S') matching (CODIGO)");
+    Produto(41, "CAMISA AZUL", "REFERENCIA='R-77'");
+    Produto(42, "CAMISA VERDE", "REFERENCIA='R-77'");
+    Produto(43, "CAMISA FORA DE LINHA", "REFERENCIA='R-77'");
+    Sql("update PRODUTO set ATIVO = 'N' where CODIGO = 43");
+    Sql("update PRODUTO set PR_VENDA = 49.90 where CODIGO = 41");
+    {
+        TFrmCadProduto f(*dados, 41);
+        f.show();
+        ASSERT_EQ(f.modeloReferencias->rowCount(), 2) << "so os ativos da mesma referencia";
+        EXPECT_EQ(f.modeloReferencias->Valor(0, 1).toString(), "CAMISA AZUL");
+        EXPECT_EQ(f.modeloReferencias->Valor(1, 1).toString(), "CAMISA VERDE");
+        Escolher(f.Lista("ULTFORN"), 7);
+        QComboBox* touch = f.Lista("ORDEM_TOUCH");
+        EXPECT_EQ(touch->findText("W"), -1);
+        EXPECT_EQ(touch->count(), 1 + 25 + 100) << "vazio, A a Z sem W, 1 a 100";
+        Escolher(touch, "B");
+        Digitar(f.Texto("CALORIAS"), "120");
+        Digitar(f.Texto("MEDIDA_CASEIRA"), "1 COPO");
+
+        QString titulo;
+        QTimer::singleShot(50, [&titulo] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "FrmCardex" && w->isVisible()) {
+                    titulo = w->windowTitle();
+                    static_cast<QDialog*>(w)->reject();
+                }
+        });
+        f.findChild<TBotaoBS*>(QStringLiteral("btMovimentacao"))->Click();
+        EXPECT_EQ(titulo, QString::fromUtf8("Histórico de Movimentação"));
+        ASSERT_TRUE(f.Gravar()) << dialogos.join("\n").toStdString();
+    }
+    EXPECT_EQ(Texto("select ULTFORN || ' ' || ORDEM_TOUCH || ' ' || CALORIAS || ' ' || MEDIDA_CASEIRA from PRODUTO where "
+                    "CODIGO = 41"),
+              "7 B 120 1 COPO");
+}
+
+// "Seriais" lists every serial number with its product and situation,
+// searched and sorted by the product or by the serial; "Empresas" lists the
+// companies, and "Clonar Geral" there sends the catalogue to the one chosen.
+TEST_F(TelasProduto, PaginasDeSeriaisEDeEmpresasDaLista) {
+    Produto(50, "CELULAR X");
+    Produto(51, "ABAJUR", "PR_VENDA=2.00");
+    Sql("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (1, 50, 'SN-200', 'V')");
+    Sql("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (2, 50, 'SN-100', 'D')");
+    Sql("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (3, 51, 'AB-1', 'G')");
+    Sql("update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ) values (2, 'FILIAL LTDA', 'FILIAL', '11222333000262') "
+        "matching (CODIGO)");
+    AbrirLista();
+    lista->abasPagina->SetIndice(1);
+    ASSERT_TRUE(lista->gradeSeriais->isVisibleTo(lista.get()));
+    EXPECT_FALSE(lista->grade->isVisibleTo(lista.get()));
+    auto seriais = [this] {
+        TModeloConsulta* m = lista->ModeloSeriais();
+        while (m->canFetchMore({})) m->fetchMore({});
+        QStringList r;
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->Valor(i, m->Campos().indexOf("NUMERO_SERIE")).toString() + ":" +
+                     m->Valor(i, m->Campos().indexOf("SITUACAO")).toString();
+        return r.join(' ');
+    };
+    EXPECT_EQ(seriais(), QString::fromUtf8("AB-1:Garantia ou avaria SN-200:Vendida SN-100:Disponível"));
+    EXPECT_EQ(lista->lblContagem->text(), QString::fromUtf8("3 números de série na lista"));
+    EXPECT_EQ(lista->lblOrdem->text(), "ordenado por Produto, crescente");
+    lista->OrdenarSeriais(true);
+    EXPECT_EQ(seriais(), QString::fromUtf8("AB-1:Garantia ou avaria SN-100:Disponível SN-200:Vendida"));
+    EXPECT_EQ(lista->lblOrdem->text(), QString::fromUtf8("ordenado por Número de Série, crescente"));
+    QTest::keyClicks(lista->edtLoc, "sn-2");
+    lista->Pesquisar();
+    EXPECT_EQ(seriais(), "SN-200:Vendida");
+    EXPECT_EQ(lista->lblContagem->text(), QString::fromUtf8("1 número de série na lista"));
+
+    lista->abasPagina->SetIndice(2);
+    ASSERT_EQ(lista->ModeloEmpresas()->rowCount(), 2);
+    EXPECT_EQ(lista->lblContagem->text(), "2 empresas cadastradas");
+    lista->gradeEmpresas->setCurrentIndex(lista->ModeloEmpresas()->index(1, 2));
+    QTest::mouseClick(lista->findChild<QWidget*>("btClonar"), Qt::LeftButton);
+    EXPECT_EQ(dialogos.last(), "Pronto / Produtos Clonados com Sucesso!\rEmpresa Atual: FILIAL");
+    EXPECT_EQ(Texto("select list(DESCRICAO, ',') from (select DESCRICAO from PRODUTO where EMPRESA = 2 order by DESCRICAO)"),
+              "ABAJUR,CELULAR X");
+}

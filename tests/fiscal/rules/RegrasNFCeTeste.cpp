@@ -2,6 +2,7 @@
 #include "fiscal/rules/RegrasCFOPNFCe.h"
 #include "fiscal/rules/RegrasConsumidorNFCe.h"
 #include "fiscal/rules/RegrasFiscais.h"
+#include "fiscal/rules/ValidacaoNFCe.h"
 #include "platform/base/Excecao.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,38 @@ TEST(RegrasCFOPNFCe, Rejeicao725SoEToleradaNosItensComExcecao) {
     EXPECT_FALSE(TolerarRejeicao725("MG", kProd, kHoje, cfops, msgs));
     msgs = QStringLiteral("  \r\n");
     EXPECT_FALSE(TolerarRejeicao725("RS", kProd, kHoje, cfops, msgs));
+}
+
+// Before a consumer note goes out: our CFOP check first, then the fiscal
+// component's rule 725, whose lines for the states' exception items are
+// tolerated; any other refused item stops the note.
+TEST(RegrasCFOPNFCe, ValidacaoAntesDeTransmitirToleraO725DasExcecoes) {
+    auto nota = [](const char* uf, const char* cfopDoSegundo) {
+        TNFe n;
+        n.infNFe.ide.mod = QStringLiteral("65");
+        n.infNFe.ide.tpAmb = QStringLiteral("1");
+        n.infNFe.ide.dhEmi = QDateTime(kHoje, QTime(10, 0));
+        n.infNFe.emitente.enderEmit.UF = QString::fromLatin1(uf);
+        for (int i = 1; i <= 2; ++i) {
+            TDet d;
+            d.nItem = QString::number(i);
+            d.prod.xProd = QStringLiteral("ITEM");
+            d.prod.CFOP = i == 1 ? QStringLiteral("5102") : QString::fromLatin1(cfopDoSegundo);
+            d.imposto.ICMS.CST = QStringLiteral("90");
+            n.infNFe.det.push_back(d);
+        }
+        return n;
+    };
+    EXPECT_EQ(RegrasDoComponenteNFCe(nota("RS", "5949")), "725-Rejeicao: NFC-e com CFOP invalido [nItem:2]\r\n");
+    EXPECT_EQ(ErrosDaValidacaoNFCe(nota("RS", "5949")), "") << "a excecao do RS passa pelo 725 do componente";
+    EXPECT_EQ(ErrosDaValidacaoNFCe(nota("SP", "5102")), "");
+    EXPECT_TRUE(ErrosDaValidacaoNFCe(nota("MG", "5949")).startsWith("Erros encontrados\rItem 2 (ITEM): CFOP 5949"));
+    EXPECT_EQ(RegrasDoComponenteNFCe([&] {
+                  TNFe n = nota("RS", "5949");
+                  n.infNFe.ide.mod = QStringLiteral("55");
+                  return n;
+              }()),
+              "");
 }
 
 TEST(RegrasConsumidorNFCe, LimiteSemIdentificacao) {

@@ -1,0 +1,63 @@
+#include "checkout/telas/PedidoDoPrograma.h"
+
+#include "checkout/DesfechosVenda.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "pos/ConsultasPDV.h"
+#include "pos/ReimpressaoPDV.h"
+
+namespace {
+const QString kFechamento = QStringLiteral("Fechamento");
+
+// One copy of the DAV on the receipt printer; false (the operator told) when it did not print.
+bool ImprimirDAV(TDados& d, int venda) {
+    const QStringList linhas = TextoDoPedido(d, venda, ColunasDaReimpressao(d), Relogio::Agora());
+    if (linhas.isEmpty()) return false;
+    try {
+        ImpressaoNFe::ImprimirTextoNaBobina(ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d)), linhas);
+    } catch (const std::exception& e) {
+        LogErro(kFechamento, QStringLiteral("pedido nao impresso"), QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Erro ao imprimir!"));
+        return false;
+    }
+    LogInfo(kFechamento, QStringLiteral("pedido impresso"), QStringLiteral("venda %1 | %2 linhas").arg(venda).arg(linhas.size()));
+    return true;
+}
+
+void ImprimirNaBobina(TDados& d, int venda) {
+    const TViasDoPedido v = ViasDoPedido(d);
+    for (int i = 0; i < v.Vias; ++i)
+        if (!ImprimirDAV(d, venda)) return;
+    if (v.OferecerSegunda && Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Imprimir Segunda Via NFC-e?")))
+        ImprimirDAV(d, venda);
+}
+
+}  // namespace
+
+bool TPedidoDoPrograma::Disponivel(TDados&) { return true; }
+
+bool TPedidoDoPrograma::Imprimir(TDados& d, int venda) {
+    TDestinoDocumento destino = TDestinoDocumento::ddImprimir;
+    if (!PerguntarDestinoCupom(d, venda, QStringLiteral("Pedido"),
+                               QStringLiteral("Finalizar esta venda sem nota fiscal. O que fazer com o pedido?"), destino))
+        return false;
+    if (destino == TDestinoDocumento::ddWhatsApp) EnviarPedidoPorWhatsApp(d, venda);
+    else if (destino == TDestinoDocumento::ddImprimir) {
+        const QString tipo = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d)).tipoImpressora.trimmed();
+        if (tipo == QLatin1String("1") || tipo == QLatin1String("3")) {
+            // The A4 and graphic-roll orders are report layouts still to come.
+            LogPasso(kFechamento, QStringLiteral("comando ainda indisponivel"), QStringLiteral("pedido em relatorio, tipo %1").arg(tipo));
+            Informar(QStringLiteral("Pedido"), QString::fromUtf8("Disponível em breve"));
+        } else {
+            ImprimirNaBobina(d, venda);
+        }
+    }
+    // The sale is finished whatever became of the paper.
+    return true;
+}
+
+void InstalarPedidoNoFechamento() { DefinirPedidoNoFechamento(std::make_shared<TPedidoDoPrograma>()); }

@@ -1,0 +1,19 @@
+#pragma once
+// The payment screen's order outcome as the program installs it at start-up:
+// the sale ends without a fiscal document and its order goes where the
+// operator says — the receipt printer (the DAV, as many copies as the
+// terminal asks), WhatsApp (through Falador's queue), or nowhere.
+#include "checkout/PedidoNoFechamento.h"
+
+class TPedidoDoPrograma : public IPedidoNoFechamento {
+public:
+    bool Disponivel(TDados& dados) override;
+    bool Imprimir(TDados& dados, int venda) override;
+};
+
+void InstalarPedidoNoFechamento();
+
+// The sale's order by WhatsApp: the message queued for Falador to the number
+// the operator confirms (the customer's mobile suggested). The order's PDF
+// comes with the report layouts, so the message says it has no attachment.
+void EnviarPedidoPorWhatsApp(TDados& dados, int venda);
