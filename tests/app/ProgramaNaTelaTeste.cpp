@@ -151,8 +151,7 @@ TEST_F(ProgramaNaTela, LoginDigitadoEServidorQueCaiDepois) {
     PrepararLoja();
     Abrir();
     ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
-    QThread::msleep(1000);  // the login window takes the focus once it is drawn
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
@@ -179,8 +178,7 @@ TEST_F(ProgramaNaTela, DuasQuedasSeguidasNoLoginMostramUmAvisoSo) {
     PrepararLoja();
     Abrir();
     ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
-    QThread::msleep(1000);
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
     servidor.Matar();
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
@@ -222,8 +220,7 @@ TEST_F(ProgramaNaTela, SemOperadorTerminaPeloSinalNoLoginENaJanelaPrincipal) {
         QFile::remove(ArquivoDeLog("Acesso"));
         Abrir(false);
         ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-        ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
-        QThread::msleep(1000);
+        ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
         if (c.entrar) {
             ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
             ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
@@ -244,11 +241,11 @@ TEST_F(ProgramaNaTela, SemOperadorTerminaPeloSinalNoLoginENaJanelaPrincipal) {
 // asked of the synchronizer; authorised, the copy is armed for selling.
 TEST_F(ProgramaNaTela, CaixaNaCopiaVelhaSemOServidorPedeOSupervisor) {
     PrepararCaixaNaCopia(30);
-    const QStringList janela{"search", "--sync", "--onlyvisible", "--name", "Autorização do supervisor", "windowfocus", "--sync"};
+    const QString janela = "Autorização do supervisor";
 
     Abrir(true, {"/local"});
     ASSERT_TRUE(EsperarNoLog("Sincronizador", "pede o supervisor")) << LerTexto(ArquivoDeLog("Sincronizador")).toStdString();
-    ASSERT_TRUE(tela.Xdotool(janela)) << "a janela do supervisor nao apareceu";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco(janela)) << "a janela do supervisor nao apareceu";
     ASSERT_TRUE(tela.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(programa.waitForFinished(30000)) << "recusado o supervisor, o caixa nao fechou";
     bool disse = false;
@@ -260,7 +257,7 @@ TEST_F(ProgramaNaTela, CaixaNaCopiaVelhaSemOServidorPedeOSupervisor) {
 
     QFile::remove(NaPasta("dialogos.jsonl"));
     Abrir(true, {"/local"});
-    ASSERT_TRUE(tela.Xdotool(janela)) << "a janela do supervisor nao apareceu";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco(janela)) << "a janela do supervisor nao apareceu";
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "sup123"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
     // The synchronizer's part: the copy asked for is armed.
@@ -285,8 +282,7 @@ TEST_F(ProgramaNaTela, QuedaNaJanelaPrincipalOfereceACopiaDeConsulta) {
     // Every question answered with its first button: "Esperar o servidor" for the offer.
     Abrir(true, {}, QStringList(40, "0").join(','));
     ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-    ASSERT_TRUE(tela.Xdotool({"search", "--sync", "--onlyvisible", "--name", "."})) << "nenhuma janela na tela";
-    QThread::msleep(1000);
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));

@@ -1,7 +1,6 @@
 #include "support/TelaVirtual.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
@@ -9,18 +8,23 @@
 bool TTelaVirtual::Iniciar(int largura, int altura) {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
         return false;
+    // The server picks a free display itself (its lock file is taken
+    // atomically, so tests started together never share one) and writes the
+    // number only once it accepts clients: no guessing, no fixed wait.
     const QString tamanho = QStringLiteral("%1x%2x24").arg(largura).arg(altura);
-    for (int n = 90 + (QCoreApplication::applicationPid() % 400); n < 1000; n += 7) {
-        if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-            continue;
-        m_x.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", tamanho, "-nolisten", "tcp"});
-        if (!m_x.waitForStarted(5000)) return false;
-        for (int i = 0; i < 100 && !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)); ++i) QThread::msleep(50);
-        if (m_x.state() != QProcess::Running) continue;
-        m_display = QString(":%1").arg(n);
-        return true;
-    }
-    return false;
+    m_x.setProcessChannelMode(QProcess::SeparateChannels);
+    m_x.setStandardErrorFile(QProcess::nullDevice());
+    m_x.start("Xvfb", {"-displayfd", "1", "-screen", "0", tamanho, "-nolisten", "tcp"});
+    if (!m_x.waitForStarted(10000)) return false;
+    QElapsedTimer t;
+    t.start();
+    while (!m_x.canReadLine() && m_x.state() == QProcess::Running && t.elapsed() < 60000) m_x.waitForReadyRead(200);
+    if (!m_x.canReadLine()) return false;
+    bool ok = false;
+    const int n = QString::fromLatin1(m_x.readLine()).trimmed().toInt(&ok);
+    if (!ok) return false;
+    m_display = QString(":%1").arg(n);
+    return true;
 }
 
 TTelaVirtual::~TTelaVirtual() {
@@ -30,11 +34,30 @@ TTelaVirtual::~TTelaVirtual() {
     }
 }
 
-bool TTelaVirtual::Xdotool(const QStringList& args) const {
+bool TTelaVirtual::Rodar(const QStringList& args, QString* saida) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_display);
     p.setProcessEnvironment(env);
     p.start("xdotool", args);
-    return p.waitForFinished(15000) && p.exitCode() == 0;
+    if (!p.waitForFinished(15000) || p.exitCode() != 0) return false;
+    if (saida) *saida = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
+bool TTelaVirtual::Xdotool(const QStringList& args) const { return Rodar(args, nullptr); }
+
+bool TTelaVirtual::EsperarJanelaComFoco(const QString& nome, int ms) const {
+    QElapsedTimer t;
+    t.start();
+    do {
+        // Without a window manager the program gives the focus to its window
+        // itself once it is drawn; until then keys would go nowhere.
+        QString mapeadas, foco;
+        if (Rodar({"search", "--onlyvisible", "--name", nome}, &mapeadas) && Rodar({"getwindowfocus", "-f"}, &foco) &&
+            mapeadas.split('\n', Qt::SkipEmptyParts).contains(foco.trimmed()))
+            return true;
+        QThread::msleep(100);
+    } while (t.elapsed() < ms);
+    return false;
 }

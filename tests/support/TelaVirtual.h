@@ -13,8 +13,13 @@ public:
     const QString& Display() const { return m_display; }
     // Runs xdotool on this display; true when it succeeded.
     bool Xdotool(const QStringList& args) const;
+    // Waits until a window whose title matches `nome` (a pattern) is mapped
+    // and holds the keyboard focus, so typed keys reach it; false after `ms`.
+    bool EsperarJanelaComFoco(const QString& nome = ".", int ms = 60000) const;
 
 private:
+    bool Rodar(const QStringList& args, QString* saida) const;
+
     QProcess m_x;
     QString m_display;
 };

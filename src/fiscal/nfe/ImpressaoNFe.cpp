@@ -42,11 +42,12 @@ Danfe::TPaginaDanfce PaginaDoLayout(TLayoutDanfe layout) {
     return p;
 }
 
+}  // namespace
+
 QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
     QDir().mkpath(pasta);
     return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
 }
-}  // namespace
 
 // A4 and graphic roll go to the system's printer (a CUPS queue) as PDF.
 void ImprimirPdf(const QString& pdf, const QString& impressora) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class TConexao;
+struct TNFe;
 
 enum class TLayoutDanfe { A4NFe, A4NFCe, BobinaGrafica, Termica };
 
@@ -55,6 +56,8 @@ struct TResultadoImpressao {
     bool naTela = false;             // shown in the preview instead of printed
 };
 
+// The PDF of an authorised note in `pasta` (created when missing): its key + "-nfe.pdf".
+QString ArquivoPdf(const QString& pasta, const TNFe& nfe);
 // Sends a PDF to the system's printer (a CUPS queue; empty: the default one).
 // Raises ErroImpressora with the queue's refusal.
 void ImprimirPdf(const QString& pdf, const QString& impressora);

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/NotaNFe.h"
 
+#include "fiscal/nfe/DmNFe.h"
+
 #include "catalog/DMEstoque.h"
 #include "catalog/SerieProduto.h"
 #include "core/data/Buscas.h"
@@ -13,6 +15,7 @@
 #include "fiscal/nfe/RegrasItemNFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/UnidadeDeEscrita.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -36,26 +39,6 @@ void SepararChave(const QString& chave, int& produto, int& grade) {
     grade = chave.contains('|') ? chave.section('|', 1).toInt() : 0;
 }
 
-// Rolls back what this unit wrote (when it owns the transaction) and re-raises.
-class TUnidadeDeEscrita {
-public:
-    explicit TUnidadeDeEscrita(TTransacao& tr) : m_tr(tr), m_propria(!tr.Ativa()) {
-        if (m_propria) m_tr.Iniciar();
-    }
-    ~TUnidadeDeEscrita() {
-        if (m_propria && !m_feito) DesfazerEmSilencio(m_tr);
-    }
-    void Confirmar() {
-        if (m_propria) m_tr.Commit();
-        m_feito = true;
-    }
-    bool Propria() const { return m_propria; }
-
-private:
-    TTransacao& m_tr;
-    bool m_propria;
-    bool m_feito = false;
-};
 } // namespace
 
 TNotaNFe::TNotaNFe(TDados& dados, int codigo) : d(dados), m_codigo(codigo) { Recarregar(); }
@@ -766,13 +749,17 @@ QString TextoSituacaoNFe(const QString& situacao) {
     return i >= 1 && i <= 7 ? textos[i - 1] : QStringLiteral("--");
 }
 
-void ExcluirNotaVazia(TDados& d, TNotaNFe& nota) {
-    if (nota.Inserindo()) return;
+TExclusaoNotaAberta ExcluirNotaVazia(TDados& d, TNotaNFe& nota) {
+    if (nota.Inserindo()) return enMantidaAberta;
     const TCabecalhoNFe& cab = nota.Cabecalho();
     if (nota.Regime() == TRegimeEstoqueNFe::NaGravacao && cab.FKVENDA <= 0) {
         TUnidadeDeEscrita unidade(d.Transacao);
         nota.Atualiza_Estoque();
         unidade.Confirmar();
     }
-    TNumeracaoFiscal(d.Conexao).DevolverNumeroFiscal(QStringLiteral("55"), cab.FKEMPRESA, cab.SERIE, cab.NUMERO, cab.CODIGO);
+    TConsulta q(d.Conexao, QStringLiteral("select DATA_EMISSAO from NFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(cab.CODIGO);
+    q.Abrir();
+    const QDateTime emissao = q.Vazia() || q.Campo(0).EhNulo() ? QDateTime() : QDateTime(q.Campo(0).ComoData(), QTime());
+    return TdmNFe(d).ExcluirNotaAberta(cab.CODIGO, cab.FKEMPRESA, cab.SERIE, cab.NUMERO, emissao);
 }

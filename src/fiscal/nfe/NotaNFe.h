@@ -5,6 +5,7 @@
 // lines, every line's taxes, the header totals and the stock of the save
 // regime, checked first and written as one unit, so a failure leaves the
 // note and the stock as the previous save left them.
+#include "fiscal/nfe/DmNFe.h"
 #include "fiscal/nfe/ItemNFe.h"
 
 #include <QMap>
@@ -102,4 +103,4 @@ int ProdutoDaEntrada(TConexao& c, int empresa, const QString& texto);
 QString TextoSituacaoNFe(const QString& situacao);
 // Closing an open note without lines: what its saves took out of stock comes
 // back and the note goes, giving its number back while it is the top of the series.
-void ExcluirNotaVazia(TDados& dados, TNotaNFe& nota);
+TExclusaoNotaAberta ExcluirNotaVazia(TDados& dados, TNotaNFe& nota);

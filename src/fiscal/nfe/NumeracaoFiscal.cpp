@@ -317,6 +317,15 @@ bool TNumeracaoFiscal::DevolverNumeroFiscal(const QString& aModelo, int aEmpresa
     });
 }
 
+bool TNumeracaoFiscal::EhUltimoDaSerie(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero) {
+    TConsulta q(m_conexao, "select count(*) from CONTADOR_FISCAL where FKEMPRESA = :E and MODELO = :M and SERIE = :S "
+                           "and ULTIMO_NUMERO = :N");
+    ChaveDoContador(q, aEmpresa, aModelo, aSerie);
+    q.Param("N").ComoInteiro(aNumero);
+    q.Abrir();
+    return q.Campo(0).ComoInt64() > 0;
+}
+
 bool TNumeracaoFiscal::DevolverNumeroFiscalSemNota(const QString& aModelo, int aEmpresa, const QString& aSerie,
                                                    int aNumero) {
     if (aNumero <= 0 || (aModelo != QLatin1String("55") && aModelo != QLatin1String("65"))) return false;

@@ -27,6 +27,8 @@ public:
     bool DevolverNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero,
                               int aCodigoNota);
     bool DevolverNumeroFiscalSemNota(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);
+    // True while the number is the last one taken of its series (nothing written).
+    bool EhUltimoDaSerie(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);
     // The never-sent NFC-e numbers of a cancelled sale, highest first.
     bool DevolverNumeroNFCeDaVenda(int aVenda);
 

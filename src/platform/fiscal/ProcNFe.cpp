@@ -33,6 +33,23 @@ QByteArray Montar(const QByteArray& xmlNFe, const QByteArray& protNFe) {
     return XmlDoDocumento(proc.get());
 }
 
+QByteArray MontarEvento(const QByteArray& envEvento, const QByteArray& retEvento) {
+    TDocXml lote = LerXmlSeguro(envEvento);
+    TDocXml ret = LerXmlSeguro(retEvento);
+    xmlNode* evento = Exigir(lote.get(), "evento", "O lote");
+    xmlNode* resposta = Exigir(ret.get(), "retEvento", "A resposta");
+    TDocXml proc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* raiz = xmlNewNode(nullptr, BAD_CAST "procEventoNFe");
+    xmlNs* ns = xmlNewNs(raiz, BAD_CAST "http://www.portalfiscal.inf.br/nfe", nullptr);
+    xmlSetNs(raiz, ns);
+    xmlNewProp(raiz, BAD_CAST "versao", BAD_CAST "1.00");
+    xmlDocSetRootElement(proc.get(), raiz);
+    // Copied apart, as the note above, so the event's signature holds.
+    xmlAddChild(raiz, xmlDocCopyNode(evento, proc.get(), 1));
+    xmlAddChild(raiz, xmlDocCopyNode(resposta, proc.get(), 1));
+    return XmlDoDocumento(proc.get());
+}
+
 bool EhProc(const QByteArray& xml) {
     const qsizetype i = xml.indexOf("<nfeProc");
     return i >= 0 && i < 200;

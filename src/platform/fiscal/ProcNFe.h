@@ -9,6 +9,9 @@ namespace ProcNFe {
 // the protNFe element the authority answered. Raises ErroXml on a document
 // that is not a note or a protocol.
 QByteArray Montar(const QByteArray& xmlNFe, const QByteArray& protNFe);
+// The procEventoNFe kept for an event: the first signed evento of the batch
+// sent (envEvento) and the authority's retEvento for it.
+QByteArray MontarEvento(const QByteArray& envEvento, const QByteArray& retEvento);
 // True when the XML is an nfeProc (a note with its protocol).
 bool EhProc(const QByteArray& xml);
 // The signed NFe alone: of an nfeProc, its note's bytes as they are (so the

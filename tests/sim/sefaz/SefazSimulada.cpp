@@ -525,10 +525,13 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
         m_canceladas.insert(chave, QString::fromLatin1(prot));
     }
     const QString chaveResp = p.chaveAlheia.isEmpty() ? chave : p.chaveAlheia;
+    const QString motivoEvento = !p.xMotivo.isEmpty() ? p.xMotivo
+                                 : registra        ? QStringLiteral("Evento registrado e vinculado a NF-e")
+                                                   : QStringLiteral("Rejeicao %1").arg(p.cStat);
     const QByteArray ambResp = p.ambienteAlheio ? OutroAmbiente(QString::fromLatin1(amb)).toLatin1() : amb;
     return lote(128, QStringLiteral("Lote de Evento Processado"),
                 "<retEvento versao=\"1.00\"><infEvento><tpAmb>" + ambResp + "</tpAmb><verAplic>SIM-1.0</verAplic>"
-                "<cOrgao>35</cOrgao><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" + Esc(p.xMotivo) + "</xMotivo><chNFe>" +
+                "<cOrgao>35</cOrgao><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" + Esc(motivoEvento) + "</xMotivo><chNFe>" +
                     chaveResp.toLatin1() + "</chNFe><tpEvento>" + tipo.toLatin1() + "</tpEvento><nSeqEvento>" +
                     TextoDe(raiz, "nSeqEvento").toLatin1() + "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>" +
                     (prot.isEmpty() || p.semNProt ? QByteArray() : "<nProt>" + prot + "</nProt>") +

@@ -1,0 +1,432 @@
+#include "fiscal/nfe/DmNFe.h"
+
+#include "core/data/Dados.h"
+#include "core/data/Formatacao.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "fiscal/nfe/FaturaNFe.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/MensagemSEFAZ.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/Danfe.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/EventoNFe.h"
+#include "platform/fiscal/ProcNFe.h"
+#include "platform/fiscal/Xml.h"
+#include "platform/fiscal/XmlNFe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+const QString kNFe = QStringLiteral("NFe");
+const QString kFiscal = QStringLiteral("Fiscal");
+const QString kCRLF = QStringLiteral("\r\n");
+
+// Blanks and the punctuation of a formatted document: ( ) , - . /
+QString SemPontuacao(const QString& s) {
+    QString r = s;
+    r.remove(QRegularExpression(QStringLiteral("[\\s(),\\-./]")));
+    return r;
+}
+
+// What the component reads from a note loaded for an event.
+struct TNotaCarregada {
+    QString chave, nProt, cnpj, cpf;
+    QByteArray xml;
+};
+
+TNotaCarregada CarregarNota(const QString& xml) {
+    TNotaCarregada n;
+    n.xml = xml.toUtf8();
+    if (xml.trimmed().isEmpty()) return n;
+    TDocXml doc = LerXmlSeguro(n.xml);
+    xmlNode* raiz = RaizXml(doc.get());
+    xmlNode* inf = BuscarXml(raiz, "infNFe");
+    if (!inf) return n;
+    n.chave = AtributoXml(inf, "Id").mid(3);
+    xmlNode* emitente = FilhoXml(inf, "emit");
+    n.cnpj = TextoDe(emitente, "CNPJ").trimmed();
+    n.cpf = TextoDe(emitente, "CPF").trimmed();
+    if (xmlNode* prot = BuscarXml(raiz, "infProt")) {
+        const QString chProt = TextoDe(prot, "chNFe").trimmed();
+        if (!chProt.isEmpty()) n.chave = chProt;
+        n.nProt = TextoDe(prot, "nProt").trimmed();
+    }
+    return n;
+}
+
+QString Tabela(const QString& Tipo) {
+    return Tipo == QLatin1String("NFe") ? QStringLiteral("NFE_MASTER")
+           : Tipo == QLatin1String("NFCe") ? QStringLiteral("NFCE_MASTER")
+                                          : QString();
+}
+}  // namespace
+
+// The fiscal component configured for one operation.
+struct TdmNFe::TComponente {
+    TConfiguracaoNFe config;
+    std::shared_ptr<TCertificadoA1> certificado;
+    std::unique_ptr<TClienteSefaz> cliente;
+    QString pastaEsquemas;
+};
+
+TdmNFe::TdmNFe(TDados& dados) : d(dados), m_pastaCertificados(CertificadoLocal::PastaPadrao()) {}
+TdmNFe::~TdmNFe() = default;
+
+std::unique_ptr<TdmNFe::TComponente> TdmNFe::Configurar(const QString& Tipo, const QString& Evento) {
+    auto c = std::make_unique<TComponente>();
+    c->config = ConfiguracaoNFe::ConfiguraNFe(d.Conexao, d.idEmpresa, Tipo, Evento);
+    TConfigClienteSefaz cc = ConfiguracaoNFe::ConfigDoCliente(c->config);
+    if (!m_arquivoCAs.isEmpty()) cc.arquivoCAs = m_arquivoCAs;
+    c->certificado = ConfiguracaoNFe::AbrirCertificado(c->config, m_pastaCertificados);
+    c->cliente = std::make_unique<TClienteSefaz>(cc, c->certificado);
+    c->pastaEsquemas = m_pastaEsquemas.isEmpty() ? EsquemaFiscal::PastaEmUso(c->config.PathSchemas) : m_pastaEsquemas;
+    return c;
+}
+
+// A write of its own: a caller's open transaction is neither joined nor
+// committed by the result of an event.
+void TdmNFe::GravarRetorno(const QString& Tipo, int Codigo, const QString& chave, const QString& protocolo,
+                           const QString& xml, const QString& xmlCancelamento, const QString& situacao) {
+    const QString tabela = Tabela(Tipo);
+    if (tabela.isEmpty()) return;
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta q(d.Conexao,
+                    "UPDATE " + tabela + " SET CHAVE=:CHAVE, PROTOCOLO=:PROTOCOLO, XML=:XML, "
+                    "XML_CANCELAMENTO=:XML_CANCELAMENTO, SITUACAO=:SITUACAO, FLAG=:FLAG WHERE CODIGO=:CODIGO", &tr);
+        q.Param("CHAVE").ComoTexto(chave.left(50));
+        q.Param("PROTOCOLO").ComoTexto(protocolo.left(20));
+        q.Param("XML").ComoTexto(xml);
+        if (xmlCancelamento.isEmpty()) q.Param("XML_CANCELAMENTO").Nulo();
+        else q.Param("XML_CANCELAMENTO").ComoTexto(xmlCancelamento);
+        q.Param("SITUACAO").ComoTexto(situacao);
+        q.Param("FLAG").ComoTexto(QStringLiteral("N"));
+        q.Param("CODIGO").ComoInteiro(Codigo);
+        q.Executar();
+    });
+}
+
+// ---------------------------------------------------------------- cancellation
+
+bool TdmNFe::CancelaNFe(const QString& XML, const QString& Justificativa, int Codigo, const QString& Tipo,
+                        const QString& Situacao) {
+    if (Justificativa.trimmed().size() < 15)
+        throw Excecao(QStringLiteral("A justificativa de cancelamento deve ter no mínimo 15 caracteres."));
+    try {
+        auto comp = Configurar(Tipo, QStringLiteral("CANCELAMENTO"));
+        const TNotaCarregada nota = CarregarNota(XML);
+        if (nota.chave.isEmpty()) throw Excecao(QStringLiteral("Não foi possível carregar o XML para cancelamento."));
+        TEventoNFe e;
+        e.tipo = TTipoEventoNFe::Cancelamento;
+        e.tpAmb = comp->config.tpAmb;
+        e.CNPJ = nota.cnpj;
+        e.CPF = nota.cnpj.isEmpty() ? nota.cpf : QString();
+        e.chNFe = nota.chave;
+        e.dhEvento = Relogio::Agora();
+        e.nSeqEvento = 1;
+        e.nProt = nota.nProt;
+        e.xJust = Justificativa;
+        TDocXml lote = EventoNFe::MontarAssinado({e}, 1, *comp->certificado, comp->pastaEsquemas);
+        const QByteArray envio = XmlDoDocumento(lote.get());
+        TRespostaSefaz r;
+        try {
+            r = comp->cliente->EnviarEvento(envio);
+        } catch (const ErroComunicacaoSefaz&) {
+            throw Excecao(QStringLiteral("Erro de Comunicação com a SEFAZ. Tente novamente."));
+        }
+        const TJulgamentoSefaz j = JulgamentoSefaz::Evento(r, nota.chave, QStringLiteral("110111"), 1, e.tpAmb);
+        const int cStat = j.cStat;
+        if (j.desfecho == TDesfechoSefaz::EventoRegistrado && (cStat == 135 || cStat == 155)) {
+            // The note keeps its own authorisation; the event is kept with
+            // the authority's answer beside it.
+            GravarRetorno(Tipo, Codigo, j.protocolo.chNFe.isEmpty() ? nota.chave : j.protocolo.chNFe, nota.nProt, XML,
+                          QString::fromUtf8(ProcNFe::MontarEvento(envio, j.protocolo.xml)), Situacao);
+            LogInfo(kFiscal, QStringLiteral("cancelamento homologado"),
+                    QStringLiteral("%1 codigo %2 chave %3 protocolo do evento %4")
+                        .arg(Tipo).arg(Codigo).arg(nota.chave, j.protocolo.nProt));
+            return true;
+        }
+        if (cStat == 501) {
+            if (Tipo == QLatin1String("NFCe"))
+                throw Excecao(QStringLiteral("O prazo legal para cancelamento de NFCe (30 minutos) expirou.") + kCRLF +
+                              QStringLiteral("Para estornar essa venda, realize uma NFe de Devolução."));
+            throw Excecao(QStringLiteral("O prazo legal para cancelamento desta NF-e expirou.") + kCRLF +
+                          QStringLiteral("Para desfazer a operação, emita uma NF-e de Devolução."));
+        }
+        const QString motivo = j.divergencia.isEmpty() ? j.xMotivo : j.divergencia;
+        throw Excecao(QStringLiteral("Rejeição SEFAZ: %1 - %2").arg(cStat).arg(motivo));
+    } catch (const std::exception& e) {
+        throw Excecao(QStringLiteral("Falha técnica no Cancelamento: ") + MensagemDaExcecao(e));
+    }
+}
+
+// ---------------------------------------------------------------- correction letter
+
+bool TdmNFe::CartaCorrecao(const QString& Chave, const QString& CNPJ, int Sequencia, const QString& Texto,
+                           const QString& Tipo) {
+    try {
+        auto comp = Configurar(Tipo, QStringLiteral("CCE"));
+        TEventoNFe e;
+        e.tipo = TTipoEventoNFe::CartaCorrecao;
+        e.tpAmb = comp->config.tpAmb;
+        QString documento = SemPontuacao(CNPJ);
+        TConsulta emp(d.Conexao, QStringLiteral("select TIPO from EMPRESA where CODIGO = :C"));
+        emp.Param("C").ComoInteiro(d.idEmpresa);
+        emp.Abrir();
+        if (!emp.Vazia() && emp.Campo(0).ComoTexto().trimmed().toUpper() == QStringLiteral("FÍSICA"))
+            documento = QStringLiteral("000") + documento;
+        e.CNPJ = documento;
+        e.chNFe = Chave;
+        e.dhEvento = Relogio::Agora();
+        e.nSeqEvento = Sequencia;
+        e.xCorrecao = Texto;
+        TDocXml lote = EventoNFe::MontarAssinado({e}, 1, *comp->certificado, comp->pastaEsquemas);
+        const TRespostaSefaz r = comp->cliente->EnviarEvento(XmlDoDocumento(lote.get()));
+        const TJulgamentoSefaz j = JulgamentoSefaz::Evento(r, Chave, QStringLiteral("110110"), Sequencia, e.tpAmb);
+        if (j.desfecho != TDesfechoSefaz::EventoRegistrado)
+            throw Excecao(QStringLiteral("%1 - %2").arg(j.cStat).arg(j.divergencia.isEmpty() ? j.xMotivo : j.divergencia));
+        LogInfo(kFiscal, QStringLiteral("carta de correcao registrada"),
+                QStringLiteral("chave %1 sequencia %2 protocolo %3").arg(Chave).arg(Sequencia).arg(j.protocolo.nProt));
+        return true;
+    } catch (const std::exception& e) {
+        // The reason stays in the message: without it the user cannot tell
+        // what the authority refused.
+        throw Excecao(QStringLiteral("Erro:") + kCRLF + MensagemDaExcecao(e));
+    }
+}
+
+// ---------------------------------------------------------------- voiding
+
+bool TdmNFe::Inutilizar(const QString& Justificativa, const QString& CNPJ, const QString& Ano, const QString& Modelo,
+                        const QString& Serie, int nInicial, int nFinal, const QString& Tipo) {
+    auto comp = Configurar(Tipo, QStringLiteral("INUTILIZACAO"));
+    if (Justificativa.size() < 15) throw Excecao(QStringLiteral("Justificativa de Inutilização deve ter mais de 15 caracteres!"));
+    auto inteiro = [](const QString& t) {
+        bool ok = false;
+        const int v = t.trimmed().toInt(&ok);
+        if (!ok) throw Excecao(QStringLiteral("'%1' não é um número inteiro válido.").arg(t));
+        return v;
+    };
+    TInutilizacaoNFe i;
+    i.ano = inteiro(Ano) % 100;
+    i.mod = QString::number(inteiro(Modelo));
+    i.serie = inteiro(Serie);
+    const QString descricao = Tipo + QStringLiteral(" serie ") + Serie + QStringLiteral(" de ") +
+                              QString::number(nInicial) + QStringLiteral(" a ") + QString::number(nFinal);
+    i.tpAmb = comp->config.tpAmb;
+    i.cUF = EnderecosSefaz::CodigoUF(comp->config.UF);
+    i.CNPJ = SemPontuacao(CNPJ);
+    i.nNFIni = nInicial;
+    i.nNFFin = nFinal;
+    // The layout takes no blanks at either end of the text.
+    i.xJust = Justificativa.trimmed();
+    LogPasso(kFiscal, QStringLiteral("inutilizacao: pedido a Sefaz"), descricao);
+    int cStat = 0;
+    QString erro;
+    try {
+        TDocXml doc = InutilizacaoNFe::MontarAssinado(i, *comp->certificado, comp->pastaEsquemas);
+        const TRespostaSefaz r = comp->cliente->Inutilizar(XmlDoDocumento(doc.get()));
+        cStat = r.cStat;
+        if (cStat == 102) {
+            LogInfo(kFiscal, QStringLiteral("inutilizacao homologada"), descricao);
+            return true;
+        }
+        erro = QStringLiteral("%1 - %2").arg(cStat).arg(r.xMotivo.trimmed());
+    } catch (const std::exception& e) {
+        erro = MensagemDaExcecao(e);
+    }
+    if (cStat == 256 || cStat == 563) {
+        LogInfo(kFiscal, QStringLiteral("inutilizacao: faixa ja inutilizada na Sefaz"),
+                descricao + QStringLiteral(" - cStat ") + QString::number(cStat));
+        return true;
+    }
+    LogErro(kFiscal, QStringLiteral("inutilizacao recusada"),
+            descricao + QStringLiteral(" - cStat ") + QString::number(cStat) + QStringLiteral(" - ") + erro);
+    const TMensagemSEFAZ m = cStat != 0 ? TraduzirCStat(cStat, erro.section(QStringLiteral(" - "), 1))
+                                        : TraduzirErroSEFAZ(erro);
+    throw EInutilizacaoNaoHomologada(erro, cStat, m.Titulo,
+                                     m.Descricao.trimmed() + kCRLF + kCRLF + m.AcaoSugerida);
+}
+
+// ---------------------------------------------------------------- recovery
+
+bool TdmNFe::RecuperaNFe(int Codigo, const QString& XML, const Decimal& TRIB_FED, const Decimal& TRIB_EST,
+                         const Decimal& TRIB_MUN, const QString& Tipo) {
+    auto comp = Configurar(Tipo, {});
+    const QByteArray nota = ProcNFe::Nota(XML.toUtf8());
+    TNotaEnviada enviada = TNotaEnviada::DoXml(nota);
+    enviada.tpAmb = comp->config.tpAmb;
+    const TRespostaSefaz r = comp->cliente->ConsultarProtocolo(enviada.chave);
+    const TJulgamentoSefaz j = JulgamentoSefaz::Consulta(r, enviada);
+    if (!j.Autorizada())
+        throw Excecao(QStringLiteral("Status:\r") + QString::number(j.cStat) + '-' +
+                      (j.divergencia.isEmpty() ? j.xMotivo : j.divergencia));
+    const QByteArray proc = ProcNFe::Montar(nota, j.protocolo.xml);
+    const bool nfce = Tipo == QLatin1String("NFCe");
+    GravarRetorno(Tipo, Codigo, enviada.chave, j.protocolo.nProt, QString::fromUtf8(proc), {},
+                  nfce ? QStringLiteral("T") : QStringLiteral("2"));
+    LogInfo(kFiscal, QStringLiteral("nota recuperada na Sefaz"),
+            QStringLiteral("%1 codigo %2 chave %3 protocolo %4").arg(Tipo).arg(Codigo).arg(enviada.chave, j.protocolo.nProt));
+    // The XML in the component's folder and the DANFE's PDF; the row above
+    // already holds the authorisation, so a failure here only is logged.
+    try {
+        const QString pastaXml = comp->config.PathNFe.isEmpty() ? comp->config.PathSalvar : comp->config.PathNFe;
+        if (!pastaXml.isEmpty() && QDir().mkpath(pastaXml)) {
+            QFile f(QDir(pastaXml).filePath(enviada.chave + QStringLiteral("-nfe.xml")));
+            if (f.open(QIODevice::WriteOnly)) f.write(proc);
+        }
+        TConsulta p(d.Conexao, QStringLiteral("select PATHPDF, PATHPDF_NFE from VENDAS_PARAMETROS where EMPRESA = :E"));
+        p.Param("E").ComoInteiro(d.idEmpresa);
+        p.Abrir();
+        const QString pastaPdf = p.Vazia() ? QString() : p.Campo(nfce ? 0 : 1).ComoTexto().trimmed();
+        if (!pastaPdf.isEmpty()) {
+            TDadosImpressao di;
+            di.nProt = j.protocolo.nProt;
+            di.dhRecbto = j.protocolo.dhRecbto;
+            di.tribFederal = TRIB_FED;
+            di.tribEstadual = TRIB_EST;
+            di.tribMunicipal = TRIB_MUN;
+            const TNFe nfe = LerXmlNFe(proc);
+            Danfe::PdfDanfe(nfe, di, ImpressaoNFe::ArquivoPdf(pastaPdf, nfe));
+        }
+    } catch (const std::exception& e) {
+        LogAviso(kFiscal, QStringLiteral("nota recuperada sem XML ou PDF na pasta"), MensagemDaExcecao(e));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- open-note removal
+
+bool TdmNFe::NumeroEhOUltimoDaSerie(int aEmpresa, const QString& aSerie, int aNumero) {
+    return TNumeracaoFiscal(d.Conexao).EhUltimoDaSerie(QStringLiteral("55"), aEmpresa, aSerie, aNumero);
+}
+
+// The boletos of the note's invoice written off at the bank; false (with
+// the user told) when the bank refused: the note then stays as it is.
+bool TdmNFe::BaixarBoletosDaNota(int aCodigo, int aNumero, const QString& aSerie) {
+    IBoletosNFe& boletos = BoletosNFe();
+    if (!boletos.Existe()) return true;
+    IBoletosNFe::TBaixa b;
+    try {
+        b = boletos.BaixarBoletosOnlineDaNFe(aCodigo, QStringLiteral("NF-e ") + QString::number(aNumero));
+    } catch (const std::exception& e) {
+        b.ok = false;
+        b.texto = QStringLiteral("Não foi possível baixar no banco o boleto da fatura: ") + MensagemDaExcecao(e);
+    }
+    if (!b.ok) {
+        LogErro(kNFe, QStringLiteral("nota aberta mantida: boleto da fatura nao baixado"),
+                QStringLiteral("numero %1 serie %2: %3").arg(aNumero).arg(aSerie, b.texto));
+        MostrarErro(QStringLiteral("Nota não excluída"),
+                    b.texto + kCRLF + kCRLF +
+                        QStringLiteral("A NF-e NÃO foi excluída. Resolva a cobrança no banco (ou tente de novo)."));
+        return false;
+    }
+    if (b.quantos > 0)
+        Informar(QStringLiteral("Boleto baixado"),
+                 QStringLiteral("O boleto de %1 parcela(s) da fatura desta NF-e foi baixado no banco.").arg(b.quantos));
+    return true;
+}
+
+TExclusaoNotaAberta TdmNFe::ExcluirNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
+                                              const QDateTime& aDataEmissao) {
+    {
+        TConsulta q(d.Conexao, QStringLiteral("select SITUACAO from NFE_MASTER where CODIGO = :C"));
+        q.Param("C").ComoInteiro(aCodigo);
+        q.Abrir();
+        if (q.Vazia() || q.Campo(0).ComoTexto().trimmed() != QLatin1String("1")) return enMantidaAberta;
+    }
+    const QString qual = QStringLiteral("numero %1 serie %2").arg(aNumero).arg(aSerie);
+    // The boletos go only once the note's fate is decided: the top of the
+    // series is deleted without asking, any other number waits for the
+    // operator's answer and justification first.
+    bool baixados = false;
+    if (NumeroEhOUltimoDaSerie(aEmpresa, aSerie, aNumero)) {
+        if (!BaixarBoletosDaNota(aCodigo, aNumero, aSerie)) return enMantidaAberta;
+        baixados = true;
+        if (TNumeracaoFiscal(d.Conexao).DevolverNumeroFiscal(QStringLiteral("55"), aEmpresa, aSerie, aNumero, aCodigo)) {
+            LogInfo(kNFe, QStringLiteral("nota aberta excluida"),
+                    qual + QStringLiteral(" devolvido ao contador (proxima nota o reutiliza)"));
+            return enExcluida;
+        }
+    }
+    return InutilizarNotaAberta(aCodigo, aEmpresa, aSerie, aNumero, aDataEmissao, baixados);
+}
+
+TExclusaoNotaAberta TdmNFe::InutilizarNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
+                                                 const QDateTime& aDataEmissao, bool boletosBaixados) {
+    const QString numero = QString::number(aNumero);
+    const QString qual = QStringLiteral("numero %1 serie %2").arg(aNumero).arg(aSerie);
+    const bool inutilizar = Confirmar(
+        QStringLiteral("Numeração fiscal"),
+        QStringLiteral("O número ") + numero + QStringLiteral(" (série ") + aSerie +
+            QStringLiteral(") já não é o último da série. Excluir a nota deixaria essa numeração sem nenhum registro "
+                           "- é o buraco que o contador cobra.") +
+            kCRLF + kCRLF + QStringLiteral("Deseja INUTILIZAR o número na Sefaz agora?") + kCRLF + kCRLF +
+            QStringLiteral("Sim - inutiliza e a nota fica registrada como INUTILIZADA.") + kCRLF +
+            QStringLiteral("Não - a nota permanece ABERTA para ser aproveitada ou inutilizada depois."),
+        {}, {}, QStringLiteral("Sim"), QStringLiteral("Não"));
+    if (!inutilizar) {
+        LogInfo(kNFe, QStringLiteral("exclusao de nota aberta recusada"),
+                qual + QStringLiteral(" mantido em nota ABERTA (operador nao quis inutilizar)"));
+        return enMantidaAberta;
+    }
+    QString justificativa = QStringLiteral("Numeracao de nota iniciada e abandonada sem emissao");
+    if (!PedirTexto(QStringLiteral("Inutilizar número ") + numero, QStringLiteral("Justificativa da inutilização"),
+                    QStringLiteral("Diga por que o número não foi usado. A Sefaz exige no mínimo 15 caracteres, e o "
+                                   "texto fica gravado no registro da inutilização."),
+                    justificativa, 255, QStringLiteral("Série ") + aSerie + QStringLiteral(" - a nota fica registrada como INUTILIZADA."),
+                    false, AvaliarJustificativaSefaz, QStringLiteral("Inutilizar")))
+        return enMantidaAberta;
+    if (!boletosBaixados && !BaixarBoletosDaNota(aCodigo, aNumero, aSerie)) return enMantidaAberta;
+    const QDate data = aDataEmissao.isValid() && aDataEmissao.date().year() > 1899 ? aDataEmissao.date()
+                                                                                  : Relogio::Agora().date();
+    const QString ano = data.toString(QStringLiteral("yyyy"));
+    const QString rodape = QStringLiteral("A nota permanecerá ABERTA. Inutilize a numeração depois pela tela de NF-e Emitidas.");
+    try {
+        TConsulta emp(d.Conexao, QStringLiteral("select CNPJ from EMPRESA where CODIGO = :C"));
+        emp.Param("C").ComoInteiro(aEmpresa);
+        emp.Abrir();
+        const QString cnpj = emp.Vazia() ? QString() : emp.Campo(0).ComoTexto();
+        if (Inutilizar(justificativa, cnpj, ano, QStringLiteral("55"), aSerie, aNumero, aNumero, QStringLiteral("NFe"))) {
+            EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+                TConsulta u(d.Conexao, QStringLiteral("UPDATE NFE_MASTER SET SITUACAO = '5' WHERE CODIGO = :C"), &tr);
+                u.Param("C").ComoInteiro(aCodigo);
+                u.Executar();
+            });
+            LogInfo(kNFe, QStringLiteral("numero inutilizado na exclusao de nota aberta"), qual + QStringLiteral(" ano ") + ano);
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("Número ") + numero +
+                                                  QStringLiteral(" inutilizado na Sefaz. A nota ficará registrada como INUTILIZADA."));
+            return enInutilizada;
+        }
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("A Sefaz não homologou a inutilização do número ") + numero +
+                                              QStringLiteral(". A nota permanecerá ABERTA."));
+    } catch (const EInutilizacaoNaoHomologada& e) {
+        LogErro(kNFe, QStringLiteral("inutilizar numero de nota abandonada"),
+                QStringLiteral("cStat %1 - %2").arg(e.cStat).arg(e.Mensagem()));
+        MostrarErro(e.Titulo, QStringLiteral("Não foi possível inutilizar o número ") + numero + '.' + kCRLF + kCRLF +
+                                  e.Texto + kCRLF + kCRLF + rodape,
+                    LinhasDe(e.Mensagem()));
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("inutilizar numero de nota abandonada"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Não foi possível inutilizar o número ") + numero + ':' + kCRLF +
+                                                 MensagemDaExcecao(e) + kCRLF + kCRLF + rodape);
+    }
+    return enMantidaAberta;
+}
+
+// ---------------------------------------------------------------- IE query
+
+QString TdmNFe::ConsultaIE(const QString& aDocumento, const QString& aUF,
+                           const std::function<void(const TCadastroIE&)>& aplicar) {
+    (void)aplicar;
+    if (aDocumento.trimmed().isEmpty() || aUF.trimmed().isEmpty()) return {};
+    return {};
+}

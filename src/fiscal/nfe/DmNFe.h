@@ -1,0 +1,83 @@
+#pragma once
+// The operations on a fiscal document that already has its number:
+// cancellation and correction letter by event, voiding of a number range,
+// recovery of an authorised note whose answer was lost, removal of an NF-e
+// numbered but never sent, and the state-registration query of a taxpayer.
+// Each one configures the fiscal component from the company's parameters
+// first and reports in Portuguese; the write-backs are writes of their own,
+// never a commit of whatever the caller holds open.
+#include "platform/base/Decimal.h"
+#include "platform/base/Excecao.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TDados;
+class TClienteSefaz;
+class TCertificadoA1;
+struct TConfiguracaoNFe;
+
+// The authority refused to void a number (or could not be reached).
+class EInutilizacaoNaoHomologada : public Excecao {
+public:
+    EInutilizacaoNaoHomologada(const QString& mensagem, int cStat, const QString& titulo, const QString& texto)
+        : Excecao(mensagem), cStat(cStat), Titulo(titulo), Texto(texto) {}
+    QString Classe() const override { return QStringLiteral("EInutilizacaoNaoHomologada"); }
+    int cStat = 0;
+    QString Titulo, Texto;
+};
+
+enum TExclusaoNotaAberta { enExcluida = 0, enInutilizada = 1, enMantidaAberta = 2 };
+
+class TdmNFe {
+public:
+    explicit TdmNFe(TDados& dados);
+    ~TdmNFe();
+
+    // Where this computer's certificates and the authority's CA come from
+    // (tests point them at their own folder and simulator).
+    void DefinirPastaCertificados(const QString& pasta) { m_pastaCertificados = pasta; }
+    void DefinirArquivoCAs(const QString& arquivo) { m_arquivoCAs = arquivo; }
+    void DefinirPastaEsquemas(const QString& pasta) { m_pastaEsquemas = pasta; }
+
+    // `Situacao` is what SITUACAO becomes. True, or raises.
+    bool CancelaNFe(const QString& XML, const QString& Justificativa, int Codigo, const QString& Tipo,
+                    const QString& Situacao);
+    // True, or raises with the authority's reason.
+    bool CartaCorrecao(const QString& Chave, const QString& CNPJ, int Sequencia, const QString& Texto,
+                       const QString& Tipo);
+    // True when voided now or already voided; false without a voiding
+    // answer; EInutilizacaoNaoHomologada when refused.
+    bool Inutilizar(const QString& Justificativa, const QString& CNPJ, const QString& Ano, const QString& Modelo,
+                    const QString& Serie, int nInicial, int nFinal, const QString& Tipo);
+    // True when the row took the authorisation; raises when not authorised.
+    bool RecuperaNFe(int Codigo, const QString& XML, const Decimal& TRIB_FED, const Decimal& TRIB_EST,
+                     const Decimal& TRIB_MUN, const QString& Tipo);
+    // Talks to the user itself; never raises for business reasons.
+    TExclusaoNotaAberta ExcluirNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
+                                          const QDateTime& aDataEmissao);
+    // Empty on success (or nothing to say); otherwise the reason for the user.
+    // A registration found is written into the people register being edited
+    // through `aplicar` (regime "NORMAL"/"SIMPLES", IE, whether exempt).
+    struct TCadastroIE {
+        QString regime, ie;
+        bool habilitada = false;
+    };
+    QString ConsultaIE(const QString& aDocumento, const QString& aUF,
+                       const std::function<void(const TCadastroIE&)>& aplicar = {});
+
+private:
+    struct TComponente;
+    std::unique_ptr<TComponente> Configurar(const QString& Tipo, const QString& Evento);
+    void GravarRetorno(const QString& Tipo, int Codigo, const QString& chave, const QString& protocolo,
+                       const QString& xml, const QString& xmlCancelamento, const QString& situacao);
+    bool NumeroEhOUltimoDaSerie(int aEmpresa, const QString& aSerie, int aNumero);
+    bool BaixarBoletosDaNota(int aCodigo, int aNumero, const QString& aSerie);
+    TExclusaoNotaAberta InutilizarNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
+                                             const QDateTime& aDataEmissao, bool boletosBaixados);
+
+    TDados& d;
+    QString m_pastaCertificados, m_arquivoCAs, m_pastaEsquemas;
+};
