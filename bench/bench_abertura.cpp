@@ -30,6 +30,8 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <functional>
+#include <map>
+#include <memory>
 #include <QProcess>
 #include <QWidget>
 #include <algorithm>
@@ -122,7 +124,13 @@ struct TLojaDoProcesso {
             .Executar();
         TConsulta u(*c, QStringLiteral("insert into USUARIOS (CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR, SENHA_CASO) values (1, "
                                        "'DONO', :S, 'S', 'S', 'S')"));
+        // The stored digest carries its own cost: the least one the program
+        // accepts, so that the opening times the program and not the key
+        // derivation the baseline does not do (timed on its own, below).
+        const int iteracoes = uSenhaUsuario::IteracoesPadrao();
+        uSenhaUsuario::DefinirIteracoes(0);
         u.Param(QStringLiteral("S")).ComoTexto(uSenhaUsuario::FormaArmazenada(kSenha));
+        uSenhaUsuario::DefinirIteracoes(iteracoes);
         u.Executar();
         if (vendas > 0)
             TConsulta(*c, QStringLiteral("execute block as declare v integer = 1; begin while (v <= %1) do begin "
@@ -237,16 +245,39 @@ double JanelaTrivial(const TTelaVirtual& tela) {
     return ms;
 }
 
+// One shop of each size for the whole run.
+const TLojaDoProcesso& Loja(int vendas) {
+    static std::map<int, std::unique_ptr<TLojaDoProcesso>> lojas;
+    auto& l = lojas[vendas];
+    if (!l) l = std::make_unique<TLojaDoProcesso>(vendas);
+    return *l;
+}
+
+// The virtual display the processes open their windows on; null without Xvfb.
+const TTelaVirtual* Tela() {
+    static TTelaVirtual tela;
+    static const bool comTela = tela.Iniciar(1366, 768);
+    return comTela ? &tela : nullptr;
+}
+
+// The password's check at the cost a user's stored digest has by default, in
+// milliseconds: the part of a real login that the opening above leaves out.
+double DerivacaoDaSenhaMs() {
+    const QString armazenada = uSenhaUsuario::FormaArmazenada(TLojaDoProcesso::kSenha);
+    bool antiga = false;
+    return Microssegundos([&] { benchmark::DoNotOptimize(uSenhaUsuario::Corresponde(armazenada, TLojaDoProcesso::kSenha, antiga)); }) /
+           1000.0;
+}
+
 // Empty database (0) and a shop with 1,000,000 sales, each against the
 // trivial window in the same run, the two taking turns at going first.
 void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
-    static TTelaVirtual tela;
-    static const bool comTela = tela.Iniciar(1366, 768);
-    if (!comTela) {
+    if (!Tela()) {
         state.SkipWithError("sem Xvfb ou xdotool");
         return;
     }
-    const TLojaDoProcesso loja(static_cast<int>(state.range(0)));
+    const TTelaVirtual& tela = *Tela();
+    const TLojaDoProcesso& loja = Loja(static_cast<int>(state.range(0)));
     std::vector<double> programa, trivial;
     TFases fases;
     int n = 0;
@@ -263,8 +294,33 @@ void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
     // login's Enter (the password's key derivation included) to the main window.
     state.counters["ate_login_p50"] = Percentil(fases.ateLogin, 0.5);
     state.counters["login_a_principal_p50"] = Percentil(fases.doLoginAPrincipal, 0.5);
+    state.counters["derivacao_da_senha_ms"] = DerivacaoDaSenhaMs();
 }
 BENCHMARK(ProcessoInteiroContraJanelaTrivial)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The program on a shop with 1,000,000 sales against the same program on an
+// empty one, the two in turns: the opening must follow the work, not the history.
+void ProcessoCom1000000VendasContraVazio(benchmark::State& state) {
+    if (!Tela()) {
+        state.SkipWithError("sem Xvfb ou xdotool");
+        return;
+    }
+    const TLojaDoProcesso& grande = Loja(1000000);
+    const TLojaDoProcesso& vazia = Loja(0);
+    std::vector<double> naGrande, naVazia;
+    TFases fases;
+    int n = 0;
+    for (auto _ : state)
+        EmTurnos(
+            n, [&] { naGrande.push_back(ProgramaAteAJanelaPrincipal(*Tela(), grande, fases)); },
+            [&] { naVazia.push_back(ProgramaAteAJanelaPrincipal(*Tela(), vazia, fases)); });
+    if (std::count(naGrande.begin(), naGrande.end(), -1.0) + std::count(naVazia.begin(), naVazia.end(), -1.0) > 0) {
+        state.SkipWithError("um processo nao chegou a janela");
+        return;
+    }
+    ContarRazoes(state, naGrande, naVazia);  // milliseconds: 1,000,000 sales over none
+}
+BENCHMARK(ProcessoCom1000000VendasContraVazio)->Unit(benchmark::kMillisecond)->Iterations(10);
 }
 
 int main(int argc, char** argv) {

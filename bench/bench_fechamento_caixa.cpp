@@ -4,9 +4,10 @@
 // reading of the same rows - the shift's till movements and its sales'
 // payment lines - on the Firebird C API with the statements prepared once.
 // Both run in the same process on the same database, in alternating order.
-// The counter "razao" is the closing's time over the bare reading's.
+// Reported as p50 and p99 of each and their ratios.
 #include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
+#include "Razoes.h"
 #include "core/data/Dados.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
@@ -15,10 +16,10 @@
 #include "support/BancoMigrado.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int kVendas = 5000;
@@ -62,68 +63,24 @@ TBancoMigrado& Banco() {
 }
 
 // The bare side: the shift's movements and its sales' payment lines read in
-// full, each statement prepared once, in a read-committed transaction.
-class TLeituraNua : public TConexaoNua {
+// full, each statement prepared once, in a read-only read-committed transaction.
+class TLeituraNua {
 public:
-    explicit TLeituraNua(const TParametrosConexao& p) : TConexaoNua(p) {
-        Iniciar();
-        m_movimentos = Preparar("select ENTRADA, SAIDA from CONTAS_MOVIMENTO where LOTE = ? and ID_USUARIO = ?");
-        m_pagamentos = Preparar("select f.VALOR, f.TROCO from CONTAS_MOVIMENTO m join VENDAS_FPG f on f.VENDAS_MASTER = m.FKVENDA "
-                                "where m.LOTE = ? and m.ID_USUARIO = ? and m.FKVENDA > 0");
-        Conferir(isc_commit_transaction(m_st, &m_tr));
-    }
-    ~TLeituraNua() {
-        isc_dsql_free_statement(m_st, &m_movimentos, DSQL_drop);
-        isc_dsql_free_statement(m_st, &m_pagamentos, DSQL_drop);
-        std::free(m_saida);
-    }
-    int Ler() {
-        Iniciar();
-        const int n = Todas(m_movimentos) + Todas(m_pagamentos);
-        Conferir(isc_commit_transaction(m_st, &m_tr));
+    explicit TLeituraNua(const TParametrosConexao& p)
+        : m_nua(p),
+          m_movimentos(m_nua.Preparar("select ENTRADA, SAIDA from CONTAS_MOVIMENTO where LOTE = ? and ID_USUARIO = ?")),
+          m_pagamentos(m_nua.Preparar("select f.VALOR, f.TROCO from CONTAS_MOVIMENTO m join VENDAS_FPG f on "
+                                      "f.VENDAS_MASTER = m.FKVENDA where m.LOTE = ? and m.ID_USUARIO = ? and m.FKVENDA > 0")) {}
+    long Ler() {
+        m_nua.IniciarLeitura();
+        const long n = m_nua.Rodar(m_movimentos, {kLote, 1}) + m_nua.Rodar(m_pagamentos, {kLote, 1});
+        m_nua.Commit();
         return n;
     }
 
 private:
-    isc_stmt_handle Preparar(const char* sql) {
-        isc_stmt_handle h = 0;
-        Conferir(isc_dsql_allocate_statement(m_st, &m_db, &h));
-        if (!m_saida) {
-            m_saida = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(2)));
-            m_saida->version = SQLDA_VERSION1;
-            m_saida->sqln = 2;
-        }
-        Conferir(isc_dsql_prepare(m_st, &m_tr, &h, 0, sql, SQL_DIALECT_V6, m_saida));
-        for (int i = 0; i < 2; ++i) {
-            m_saida->sqlvar[i].sqltype = SQL_INT64 + 1;
-            m_saida->sqlvar[i].sqllen = sizeof(ISC_INT64);
-            m_saida->sqlvar[i].sqldata = reinterpret_cast<char*>(&m_valor[i]);
-            m_saida->sqlvar[i].sqlind = &m_nulo[i];
-        }
-        return h;
-    }
-    int Todas(isc_stmt_handle& h) {
-        XSQLDA* ent = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(2)));
-        ent->version = SQLDA_VERSION1;
-        ent->sqln = ent->sqld = 2;
-        ISC_LONG lote = kLote, usuario = 1;
-        for (ISC_LONG* v : {&lote, &usuario}) {
-            XSQLVAR& x = ent->sqlvar[v == &lote ? 0 : 1];
-            x.sqltype = SQL_LONG;
-            x.sqllen = sizeof(ISC_LONG);
-            x.sqldata = reinterpret_cast<char*>(v);
-        }
-        Conferir(isc_dsql_execute(m_st, &m_tr, &h, SQL_DIALECT_V6, ent));
-        std::free(ent);
-        int n = 0;
-        while (isc_dsql_fetch(m_st, &h, SQL_DIALECT_V6, m_saida) == 0) ++n;
-        isc_dsql_free_statement(m_st, &h, DSQL_close);
-        return n;
-    }
-    isc_stmt_handle m_movimentos = 0, m_pagamentos = 0;
-    XSQLDA* m_saida = nullptr;
-    ISC_INT64 m_valor[2] = {};
-    short m_nulo[2] = {};
+    TComandosNus m_nua;
+    int m_movimentos, m_pagamentos;
 };
 
 // The shift open again, as before its closing (not timed).
@@ -148,39 +105,27 @@ void BM_FechamentoDoCaixa(benchmark::State& estado) {
     dados.nometerminal = QStringLiteral("CAIXA-01");
     auto apoio = Banco().Conectar();
     TLeituraNua nua(Banco().Parametros());
-    double fechamentoNs = 0, nuaNs = 0;
-    int linhas = 0, i = 0;
+    std::vector<double> fechamento, leitura;  // milliseconds
+    long linhas = 0;
+    int vez = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
         Reabrir(*apoio);
         estado.ResumeTiming();
-        auto fechar = [&] {
-            QElapsedTimer t;
-            t.start();
-            TResumoCaixa r(dados, TurnoAtual(dados, 1, kLote), 1, false);
-            r.MontarResumo();
-            r.Contado = Decimal(72600, 2);
-            if (r.Finalizar(0) != TResultadoFechamento::Fechado) estado.SkipWithError("o caixa nao fechou");
-            fechamentoNs += static_cast<double>(t.nsecsElapsed());
-        };
-        auto ler = [&] {
-            QElapsedTimer t;
-            t.start();
-            linhas = nua.Ler();
-            nuaNs += static_cast<double>(t.nsecsElapsed());
-        };
-        if (i++ % 2 == 0) {
-            fechar();
-            ler();
-        } else {
-            ler();
-            fechar();
-        }
+        EmTurnos(
+            vez,
+            [&] {
+                fechamento.push_back(Microssegundos([&] {
+                    TResumoCaixa r(dados, TurnoAtual(dados, 1, kLote), 1, false);
+                    r.MontarResumo();
+                    r.Contado = Decimal(72600, 2);
+                    if (r.Finalizar(0) != TResultadoFechamento::Fechado) estado.SkipWithError("o caixa nao fechou");
+                }) / 1000.0);
+            },
+            [&] { leitura.push_back(Microssegundos([&] { linhas = nua.Ler(); }) / 1000.0); });
     }
-    estado.counters["razao"] = nuaNs > 0 ? fechamentoNs / nuaNs : 0;
-    estado.counters["linhas_lidas"] = linhas;
-    estado.counters["fechamento_ms"] = benchmark::Counter(fechamentoNs / 1e6, benchmark::Counter::kAvgIterations);
-    estado.counters["nua_ms"] = benchmark::Counter(nuaNs / 1e6, benchmark::Counter::kAvgIterations);
+    ContarRazoes(estado, fechamento, leitura);
+    estado.counters["linhas_lidas"] = double(linhas);
 }
 BENCHMARK(BM_FechamentoDoCaixa)->Iterations(10)->Unit(benchmark::kMillisecond);
 }  // namespace

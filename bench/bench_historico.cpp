@@ -1,5 +1,6 @@
 // What the back office reads as the shop's history grows: the month's sales
-// card and the product chooser's searches by code and by the beginning of the
+// card, the day's sales list (the till's list of today's sales to reprint)
+// and the product chooser's searches by code and by the beginning of the
 // barcode, on a shop of 10,000 sales and products and on one of 1,000,000,
 // both with the same 300 sales this month. The two shops take turns at going
 // first; reported as p50 and p99 of each and the ratios of the large one to
@@ -13,6 +14,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/MotorFirebird.h"
+#include "pos/ReimpressaoPDV.h"
 #include "sales/CardsVendas.h"
 #include "support/BancoMigrado.h"
 
@@ -37,7 +39,8 @@ std::unique_ptr<TBancoMigrado> Loja(int n) {
                                  "CODBARRA, ATIVO) values (:i, 1, 'PRODUTO ' || :i, 1, '2020-01-01', 10, 9.90, "
                                  "7890000000000 + :i, 'S'); "
                                  "insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL, DESCONTO, "
-                                 "DATA_EMISSAO, DATA_SAIDA) values (:i, 'F', 1, 'PDV', 9, 99, 0, current_date, "
+                                 "DATA_EMISSAO, DATA_SAIDA) values (:i, 'F', 1, 'PDV', 9, 99, 0, "
+                                 "iif(:i <= %2, current_date, dateadd(-(35 + mod(:i, 1460)) day to current_date)), "
                                  "iif(:i <= %2, current_date, dateadd(-(35 + mod(:i, 1460)) day to current_date))); "
                                  "i = i + 1; end end")
                       .arg(n)
@@ -61,6 +64,7 @@ void Medir(benchmark::State& estado, const std::function<void(TDados&)>& leitura
     grande.Conexao.Params = Par().grande->Parametros();
     pequena.Conexao.Conectar();
     grande.Conexao.Conectar();
+    pequena.idEmpresa = grande.idEmpresa = 1;
     leitura(pequena);  // statements prepared on both sides
     leitura(grande);
     std::vector<double> naGrande, naPequena;
@@ -73,6 +77,13 @@ void Medir(benchmark::State& estado, const std::function<void(TDados&)>& leitura
 }
 
 void CardDoMes(TDados& d) { benchmark::DoNotOptimize(LerCardVendas(d.Conexao, 1, QDate::currentDate()).Total); }
+
+void VendasDoDia(TDados& d) {
+    TConsulta q(d.Conexao);
+    PrepararVendasParaReimprimir(d, QDate::currentDate(), QDate::currentDate(), q);
+    q.Abrir();
+    benchmark::DoNotOptimize(q.Linhas());
+}
 
 void Pesquisa(TDados& d, int campo, const QString& texto) {
     TFiltroPesquisaProduto f;
@@ -87,11 +98,13 @@ void Pesquisa(TDados& d, int campo, const QString& texto) {
 }
 
 void BM_CardDeVendasDoMes(benchmark::State& s) { Medir(s, CardDoMes); }
+void BM_ListaDeVendasDoDia(benchmark::State& s) { Medir(s, VendasDoDia); }
 void BM_PesquisaPorCodigo(benchmark::State& s) { Medir(s, [](TDados& d) { Pesquisa(d, 0, QStringLiteral("5000")); }); }
 void BM_PesquisaPeloComecoDoCodigoDeBarras(benchmark::State& s) {
     Medir(s, [](TDados& d) { Pesquisa(d, 1, QStringLiteral("789000000500")); });
 }
 BENCHMARK(BM_CardDeVendasDoMes)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListaDeVendasDoDia)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PesquisaPorCodigo)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PesquisaPeloComecoDoCodigoDeBarras)->Iterations(300)->Unit(benchmark::kMicrosecond);
 }  // namespace

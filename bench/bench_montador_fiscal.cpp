@@ -1,21 +1,35 @@
-// The tax groups of a 50-item document (product look-ups, the IBS/CBS class
-// resolution in the database and every group written into the engine's
-// model) against copying the same 50 items' input rows. The counter
-// "razao_copia" is the builder's time over the copy's, in the same run.
+// The tax groups of a 50-item document: per item the product's tax fields and
+// the IBS/CBS class resolved in the database, every group written into the
+// engine's model, through the program's data module (its one read-only
+// transaction and its statements prepared once). Against the same reads bare
+// on the Firebird C API (each statement prepared once, the same read-only
+// transaction kept open, every row fetched), the two taking turns at going
+// first. And the whole 50-item NFC-e - those groups, the XML, the schema check
+// and the signature - against one bare RSA-2048 signature with the same key.
+// Reported as p50 and p99 of each and their ratios.
+#include "BaseNuaFirebird.h"
+#include "PrincipalDoBench.h"
+#include "Razoes.h"
+#include "core/data/Dados.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/db/Consulta.h"
+#include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/EmissaoNFe.h"
+#include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/NotasDeTeste.h"
 #include "support/BancoMigrado.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 struct TCenario {
     std::unique_ptr<TBancoMigrado> banco;
-    std::unique_ptr<TConexao> con;
+    std::unique_ptr<TDados> dados;  // the program's data module, as in every run of it
     std::vector<TItemFiscalEntrada> itens;
 };
 
@@ -23,8 +37,10 @@ TCenario& Cenario() {
     static TCenario* c = [] {
         auto s = new TCenario;
         s->banco = std::make_unique<TBancoMigrado>();
-        s->con = s->banco->Conectar();
-        auto sql = [&](const QString& t) { TConsulta(*s->con, t).Executar(); };
+        s->dados = std::make_unique<TDados>();
+        s->dados->Conexao.Params = s->banco->Parametros();
+        s->dados->Conexao.Conectar();
+        auto sql = [&](const QString& t) { TConsulta(s->dados->Conexao, t).Executar(); };
         sql("UPDATE OR INSERT INTO CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, PREDIBS, PREDCBS, IND_NFE, IND_NFCE) "
             "VALUES ('200034', '200', 60, 60, 1, 1) MATCHING (CCLASSTRIB)");
         sql("UPDATE OR INSERT INTO TABELA_ICMS (ORIGEM, SP) VALUES ('SP', 18)");
@@ -69,7 +85,7 @@ TCenario& Cenario() {
 TContextoEmissao Contexto() {
     TContextoEmissao c;
     c.Modelo = TModeloItem::miNFCe65;
-    c.Conexao = Cenario().con.get();
+    c.Conexao = &Cenario().dados->Conexao;
     c.CRT = 3;
     c.InformarGTIN = true;
     c.UFEmitente = c.UFDestino = c.UFClienteST = QStringLiteral("SP");
@@ -78,60 +94,96 @@ TContextoEmissao Contexto() {
     return c;
 }
 
-// Copying the 50 input rows: what any issuer does before the taxes.
-double SegundosDaCopia() {
-    const auto& itens = Cenario().itens;
-    constexpr int repeticoes = 2000;
-    const auto ini = std::chrono::steady_clock::now();
-    for (int r = 0; r < repeticoes; ++r) {
-        std::vector<TItemFiscalEntrada> copia(itens);
-        benchmark::DoNotOptimize(copia.data());
-        benchmark::ClobberMemory();
+// The program's groups of the 50 items and the document's totals.
+void GruposDoPrograma(TInfNFe& nfe, const TContextoEmissao& c) {
+    TTotaisItemFiscal t;
+    LimparTotaisItemFiscal(t);
+    for (const auto& e : Cenario().itens) {
+        nfe.det.emplace_back();
+        TItemFiscalSaida s;
+        MontarItemFiscal(nfe.det.back(), e, c, s, t);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - ini).count() / repeticoes;
+    EscreverTotaisDocumento(nfe, t, c);
 }
+
+// The same reads bare: per item the class resolved by the database and the
+// product's row (its tax fields and measures).
+class TLeiturasNuas {
+public:
+    explicit TLeiturasNuas(const TParametrosConexao& p)
+        : m_nua(p),
+          m_classe(m_nua.Preparar("SELECT R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM "
+                                  "RESOLVE_CCLASSTRIB(1, ?, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON "
+                                  "O.CCLASSTRIB = R.R_CCLASSTRIB")),
+          m_produto(m_nua.Preparar("SELECT COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, "
+                                   "GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
+                                   "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO = ?")) {
+        m_nua.IniciarLeitura();
+    }
+    ~TLeiturasNuas() { m_nua.Commit(); }
+    long Ler() {
+        long linhas = 0;
+        for (const auto& e : Cenario().itens)
+            linhas += m_nua.Rodar(m_produto, {e.IdProduto}) + m_nua.Rodar(m_classe, {e.IdProduto, QStringLiteral("NFCe")});
+        return linhas;
+    }
+
+private:
+    TComandosNus m_nua;
+    int m_classe, m_produto;
+};
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {
     const TContextoEmissao c = Contexto();
-    const auto& itens = Cenario().itens;
-    const auto ini = std::chrono::steady_clock::now();
-    int64_t iteracoes = 0;
-    for (auto _ : estado) {
-        TInfNFe nfe;
-        TTotaisItemFiscal t;
-        for (const auto& e : itens) {
-            nfe.det.emplace_back();
-            TItemFiscalSaida s;
-            MontarItemFiscal(nfe.det.back(), e, c, s, t);
-        }
-        EscreverTotaisDocumento(nfe, t, c);
-        benchmark::DoNotOptimize(nfe.total.ICMSTot.vNF);
-        ++iteracoes;
-    }
-    const double porDocumento =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - ini).count() / std::max<int64_t>(1, iteracoes);
-    const double copia = SegundosDaCopia();
-    estado.counters["razao_copia"] = copia > 0 ? porDocumento / copia : 0;
+    TLeiturasNuas nua(Cenario().banco->Parametros());
+    std::vector<double> programa, base;
+    int vez = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            vez,
+            [&] {
+                programa.push_back(Microssegundos([&] {
+                    TInfNFe nfe;
+                    GruposDoPrograma(nfe, c);
+                    benchmark::DoNotOptimize(nfe.total.ICMSTot.vNF);
+                }));
+            },
+            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(nua.Ler()); })); });
+    ContarRazoes(estado, programa, base);  // microseconds
     estado.counters["itens"] = 50;
 }
+BENCHMARK(BM_GruposDeTributosDe50Itens)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-void BM_CopiaDas50Entradas(benchmark::State& estado) {
-    const auto& itens = Cenario().itens;
-    for (auto _ : estado) {
-        std::vector<TItemFiscalEntrada> copia(itens);
-        benchmark::DoNotOptimize(copia.data());
-        benchmark::ClobberMemory();
-    }
+// The whole note: the test note's header with the builder's 50 items and
+// totals, then the XML, the schema check and the signature.
+void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
+    const TContextoEmissao c = Contexto();
+    auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
+    QrCodeNFCe::TDados qr;
+    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+    qr.idCSC = "1";
+    qr.CSC = "CSC-DE-TESTE";
+    EmissaoNFe::TOpcoes op;
+    op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
+    op.qrCode = &qr;
+    op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+    const TNFe cabecalho = NotasDeTeste::NFCeDeItens(0);
+    const auto nota = [&] {
+        TNFe n = cabecalho;
+        GruposDoPrograma(n.infNFe, c);
+        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op).get());
+    };
+    nota();  // the schema parsed once, outside the timing
+    const QByteArray dados(4096, 'x');
+    std::vector<double> programa, base;
+    int vez = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            vez, [&] { programa.push_back(Microssegundos(nota)); },
+            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
+    ContarRazoes(estado, programa, base);  // microseconds
 }
+BENCHMARK(BM_NFCe50ItensComTributosDoBancoContraRSA)->Iterations(200)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK(BM_GruposDeTributosDe50Itens)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopiaDas50Entradas)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -1,10 +1,12 @@
 // The main window's hooks bound to the local-copy controller and the
 // notification bell (called once by the start-up).
 #include "access/frmAcesso.h"
+#include "catalog/FichaEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/RelatorioEstado.h"
@@ -13,6 +15,7 @@
 #include "app/mainwindow/IndicadoresServidor.h"
 #include "app/VersaoNaJanela.h"
 #include "app/mainwindow/frmPrincipal.h"
+#include "pos/ConsultasPDV.h"
 #include "ui/notifications/NotificacaoUI.h"
 
 void InstalarGanchosDaJanela(TDados& dados) {
@@ -39,6 +42,10 @@ void InstalarGanchosDaJanela(TDados& dados) {
     InstalarPedidoNoFechamento();
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
+    // The stock card's F6 prints the row's stored note on this computer's printer.
+    ImpressaoDaFicha() = [d](const QString& xml, const QString& situacao, const QString& tipo) {
+        ImpressaoNFe::ImprimirNFe(d->Conexao, d->idEmpresa, NomeDoTerminal(*d), xml, situacao, tipo, Decimal(), Decimal(), Decimal());
+    };
 }
 
 void InstalarJanelasDoBancoNoLogin() {

@@ -53,7 +53,7 @@ struct TDocumentoDaFicha {
     QString Xml, Situacao, Tipo, Recusa;
 };
 TDocumentoDaFicha DocumentoDaFicha(TDados& dados, int lista, int codigo);
-// Prints a fiscal document from its XML; the fiscal printing installs it.
+// Prints a fiscal document from its XML; the program installs it at start-up.
 // Unset, the card says the printing is not available yet.
 using TImpressaoDaFicha = std::function<void(const QString& xml, const QString& situacao, const QString& tipo)>;
 TImpressaoDaFicha& ImpressaoDaFicha();

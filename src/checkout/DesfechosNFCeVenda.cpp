@@ -7,6 +7,7 @@
 #include "catalog/SerieProduto.h"
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LeituraNFCeVenda.h"
+#include "checkout/VinculacaoPagamento.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
@@ -311,6 +312,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Contingencia(int venda, int nota) {
         res.mensagem = total;
         return res;
     }
+    VincularPagamentosCE(d, venda);
     TNFe nfe = PreencherNFCe(venda, nota, true);
     // Stored off-line, no authority refuses it until the queue sends it.
     if (const QString erros = ErrosDaValidacaoNFCe(nfe); !erros.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "checkout/EstoqueFiscalInsuficiente.h"
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LeituraNFCeVenda.h"
+#include "checkout/VinculacaoPagamento.h"
 #include "core/data/Dados.h"
 #include "core/data/ItemKitFiscal.h"
 #include "core/log/Log.h"
@@ -143,6 +144,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::Emitir(int venda) {
     }
     TNFe nfe;
     try {
+        VincularPagamentosCE(d, venda);
         nfe = PreencherNFCe(venda, nota, false);
     } catch (const std::exception& e) {
         throw Excecao(QStringLiteral("[Gerar NFCe] ") + MensagemDaExcecao(e));

@@ -9,11 +9,14 @@
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LeituraNFCeVenda.h"
 #include "core/data/ConsultaCompartilhada.h"
+#include "core/data/Formatacao.h"
+#include "core/data/ServicosFinanceiros.h"
 #include "core/data/Dados.h"
 #include "core/data/ItemKitFiscal.h"
 #include "core/log/Log.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
 #include "fiscal/nfce/TaxaServicoNFCe.h"
+#include "fiscal/nfe/CartaoNFCe.h"
 #include "fiscal/nfe/NumeracaoFiscal.h"
 #include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
@@ -41,6 +44,25 @@ QString Digitos(const QString& s) {
     for (QChar c : s)
         if (c.isDigit()) r += c;
     return r;
+}
+
+// A stand-alone machine's card line bound to its machine, brand and receipt
+// (the payment binding of Ceará): the card group carries what was captured.
+// Columns of the payment query: 0 type … 9 method, 10 brand, 11 acquirer's
+// CNPJ, 12 terminal id, 13 payer's CNPJ, 14 NSU.
+void CartaoVinculado(const TConsulta& q, TConexao& c, TCard& card, TDetPag& p) {
+    card.tpIntegra = QStringLiteral("2");
+    card.tBand = CartaoNFCe::BandeiraNFCeResolvida(c, q.Campo(9).ComoInteiro(), q.Campo(10).ComoTexto().trimmed());
+    card.CNPJ = SoAlfanumericoMaiusculo(q.Campo(11).ComoTexto());
+    if (card.CNPJ.isEmpty()) card.CNPJ = SoAlfanumericoMaiusculo(q.Campo(7).ComoTexto());
+    for (const int coluna : {6, 14, 5})
+        if (card.cAut.isEmpty()) card.cAut = q.Campo(coluna).ComoTexto().trimmed().left(128);
+    card.idTermPag = q.Campo(12).ComoTexto().trimmed();
+    const QString pagador = SoAlfanumericoMaiusculo(q.Campo(13).ComoTexto());
+    if (pagador.size() == 14) {
+        p.CNPJPag = pagador;
+        p.UFPag = QStringLiteral("CE");
+    }
 }
 Decimal D2(const Decimal& v) { return v.Arredondado(2); }
 Decimal Pct(const Decimal& base, const Decimal& aliquota) { return (base * aliquota).Dividido(Decimal::DeInteiro(100), 6); }
@@ -463,12 +485,14 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
         // Payments: the rule of each line gives its means; cash carries the money received.
         Decimal pagos;
         TConsulta q(c, QStringLiteral("SELECT F.TIPO, F.VALOR, F.FEZ_TEF, F.TEF_MODALIDADE, F.CODIGOPAGAMENTOPIX, F.PGWEB_RECNUM, "
-                                      "F.CODIGOAUTORIZACAO, F.REDECNPJ, COALESCE(P.USA_CREDITO_CLIENTE, 'N') FROM VENDAS_FPG F "
+                                      "F.CODIGOAUTORIZACAO, F.REDECNPJ, COALESCE(P.USA_CREDITO_CLIENTE, 'N'), F.ID_FORMA, F.BANDEIRA, "
+                                      "F.CNPJ_ADQUIRENTE, F.ID_TERM_PAG, F.CNPJ_PAG, F.NSU FROM VENDAS_FPG F "
                                       "LEFT JOIN FORMA_PAGAMENTO P ON P.CODIGO = F.ID_FORMA WHERE F.VENDAS_MASTER = :V AND F.VALOR > 0 "
                                       "ORDER BY F.CODIGO"));
         q.Param("V").ComoInteiro(venda);
         q.Abrir();
         bool dinheiroLancado = false;
+        const bool vinculaPagamentos = VinculacaoPagObrigatoriaCE(d);
         for (; !q.Eof(); q.Proximo()) {
             const bool tef = q.Campo(2).ComoTexto().trimmed() == QLatin1String("S");
             const QString pix = q.Campo(4).ComoTexto().trimmed();
@@ -494,6 +518,8 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
                     card.tBand = QStringLiteral("99");
                     card.cAut = q.Campo(5).ComoTexto().trimmed();
                     if (card.cAut.isEmpty()) card.cAut = q.Campo(6).ComoTexto().trimmed();
+                } else if (vinculaPagamentos) {
+                    CartaoVinculado(q, c, card, p);
                 } else {
                     card.tpIntegra = QStringLiteral("2");
                     card.tBand = QStringLiteral("99");

@@ -8,22 +8,18 @@ namespace {
 const QString kFalta = QStringLiteral("Falta preencher");
 const QString kCadastros = QStringLiteral("Cadastros");
 
-// The search condition and order of a register's list; typed values go as parameters.
-struct TColunaBusca {
-    const char* coluna;
-    enum { Numero, Texto, Igual, Inicio } tipo;  // Inicio: the start, whatever PorParte says
-};
+QVariant TextoOuNulo(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
+}  // namespace
 
-// `fixo`: a condition every row of the list meets (the company's), besides the search.
 void MontarLista(TConsulta& q, const QString& select, const QList<TColunaBusca>& colunas, const TFiltroCadastro& f,
-                 const QString& fixo = {}) {
+                 const QString& fixo) {
     const int indice = f.Coluna >= 0 && f.Coluna < colunas.size() ? f.Coluna : 0;
     const TColunaBusca& c = colunas[indice];
     const QString coluna = QLatin1String(c.coluna);
     const QString busca = f.Busca.trimmed();
     QString onde;
     QVariant valor;
-    if (!busca.isEmpty()) {
+    if (!busca.isEmpty() && c.tipo != TColunaBusca::Sem) {
         if (c.tipo == TColunaBusca::Numero) {
             bool ok = false;
             const qlonglong n = busca.toLongLong(&ok);
@@ -46,9 +42,6 @@ void MontarLista(TConsulta& q, const QString& select, const QList<TColunaBusca>&
                  QStringLiteral(" ORDER BY ") + coluna + (f.Decrescente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
     if (valor.isValid() && onde != QLatin1String("1 = 0")) q.Param(QStringLiteral("BUSCA")) = valor;
 }
-
-QVariant TextoOuNulo(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
-}  // namespace
 
 // ---------------------------------------------------------------- accounts
 

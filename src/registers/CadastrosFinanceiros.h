@@ -21,6 +21,17 @@ struct TFiltroCadastro {
     bool PorParte = false;
 };
 
+// The search condition and order of a register's list; typed values go as parameters.
+struct TColunaBusca {
+    const char* coluna;
+    // Inicio: the start, whatever PorParte says; Sem: the column only orders.
+    enum { Numero, Texto, Igual, Inicio, Sem } tipo;
+};
+// The list's statement: `select` filtered by the search column and ordered by
+// it. `fixo`: a condition every row of the list meets (the company's), besides the search.
+void MontarLista(TConsulta& consulta, const QString& select, const QList<TColunaBusca>& colunas,
+                 const TFiltroCadastro& filtro, const QString& fixo = {});
+
 // ---- accounts
 // CODIGO, DESCRICAO, TIPO, SITUACAO ("ABERTO", "FECHADO" or empty), USUARIO
 // (the last user's login). Columns: 0 code, 1 description, 2 type.

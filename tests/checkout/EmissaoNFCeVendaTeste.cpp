@@ -9,6 +9,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/EmissaoNFCeVenda.h"
+#include "checkout/VinculacaoPagamento.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
 #include "fiscal/nfce/ServiceNFCe.h"
@@ -1180,4 +1181,64 @@ TEST_F(EmissaoNFCe, BaseDoPisCofinsTiraOICMSDaNota) {
         EXPECT_EQ(Texto(QStringLiteral("select BASE_PIS_ICMS from NFCE_DETALHE where FKVENDA = %1").arg(nota)), c.basePis);
         EXPECT_EQ(Texto(QStringLiteral("select BASE_COFINS_ICMS from NFCE_DETALHE where FKVENDA = %1").arg(nota)), c.basePis);
     }
+}
+
+// In Ceará, with the payment binding required, the stand-alone machine's card
+// lines are asked in line order before the note is built: the captured
+// machine, brand and authorisation go into the note's card group; cancelling
+// the second stops the note with the first kept bound.
+TEST_F(EmissaoNFCe, CartaoDeMaquinaAvulsaVinculadoNoCearaAntesDaNota) {
+    const QString ie = IEValidaDe(QStringLiteral("CE"));
+    ASSERT_FALSE(ie.isEmpty());
+    Sql(QStringLiteral("update EMPRESA set UF = 'CE', ID_UF = '23', ID_CIDADE = '2304400', IE = '%1', OBRIG_VINC_PAG = 'S', "
+                       "DT_VIGENCIA_VINC_PAG = null where CODIGO = 1").arg(ie));
+    amb.config.UF = QStringLiteral("CE");
+    TConfigClienteSefaz cc;
+    cc.uf = amb.config.UF;
+    cc.modelo = "65";
+    cc.arquivoCAs = sim->ArquivoCA();
+    cc.limiteSegundos = 2;
+    amb.cliente = std::make_shared<TClienteSefaz>(cc, amb.certificado);
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, ATIVO, EXIGE_CAPTURA_CART) values (77, 'CREDITO MAQUININHA', 'C', "
+        "'S', 'S')");
+    Venda(901);
+    Sql("update VENDAS_FPG set VALOR = 3.50 where CODIGO = 901");
+    Sql("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (902, 901, 77, 'C', 2.00)");
+    Sql("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (903, 901, 77, 'C', 3.00)");
+    QStringList pedidos;
+    bool cancelaASegunda = true;
+    DefinirCapturaPagamento([&](TDados&, const QString& descricao, TPagamentoCapturado& c) {
+        pedidos << descricao;
+        if (pedidos.size() == 2 && cancelaASegunda) return false;
+        c = {QStringLiteral("16501555000157"), QStringLiteral("T-77"), QStringLiteral("Visa"),
+             QStringLiteral("AUT%1").arg(pedidos.size())};
+        return true;
+    });
+    try {
+        Emitir(901);
+        ADD_FAILURE() << "o cancelamento da vinculacao devia parar a nota";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e),
+                  QStringLiteral("[Gerar NFCe] Vinculacao do pagamento (CE) cancelada. Finalizacao abortada."));
+    }
+    EXPECT_EQ(pedidos, (QStringList{"CREDITO MAQUININHA    Valor: R$ 2,00", "CREDITO MAQUININHA    Valor: R$ 3,00"}));
+    EXPECT_EQ(Texto("select list(coalesce(CODIGOAUTORIZACAO, '-') || '/' || coalesce(TP_INTEGRA, '-'), ' ') from (select * "
+                    "from VENDAS_FPG where VENDAS_MASTER = 901 and ID_FORMA = 77 order by CODIGO)"),
+              "AUT1/2 -/-");
+    EXPECT_EQ(sim->Requisicoes().count("enviNFe"), 0);
+
+    // F4 again asks only for the line still unbound, and the note carries both.
+    pedidos.clear();
+    cancelaASegunda = false;
+    pedidos << QStringLiteral("(primeira ja vinculada)");
+    const TResultadoNFCeVenda r = Emitir(901);
+    ASSERT_EQ(r.desfecho, TDesfechoNFCeVenda::Autorizada) << r.mensagem.toStdString() << sim->UltimoErro().toStdString();
+    EXPECT_EQ(pedidos.size(), 2);
+    const QString xml = Nota(901, "XML");
+    EXPECT_TRUE(xml.contains("<card><tpIntegra>2</tpIntegra><CNPJ>16501555000157</CNPJ><tBand>01</tBand><cAut>AUT1</cAut>"
+                             "<idTermPag>T-77</idTermPag></card>"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<cAut>AUT2</cAut>"));
+    Guardar(901, "nfce-pagamento-vinculado-ce.xml");
+    DefinirCapturaPagamento({});
 }

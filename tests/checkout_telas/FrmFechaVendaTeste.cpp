@@ -10,6 +10,8 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "checkout/CobrancasNoFechamento.h"
+#include "checkout/PixEstatico.h"
+#include "checkout/telas/FrmAguardarGeracaoPix.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <functional>
@@ -662,6 +665,61 @@ TEST_F(TelaPagamento, SugestaoDeCedulasSegueAFormaDePagamento) {
         PagarCom([&](TfrmFechaVenda* f) { barra = f->FBarraCedulas->isVisible(); });
         EXPECT_EQ(barra, QLatin1String(sugere) != QLatin1String("'N'")) << sugere;
     }
+}
+
+// A PIX line with the shop's static key: the conclusion shows the QR code of
+// the amount; "Não recebido" keeps the screen on the payment lines with the
+// reason, an Enter in the copy-and-paste text confirms nothing, and the
+// button concludes the sale. Concluding again does not ask for the PIX again.
+TEST_F(TelaPagamento, PixEstaticoSoConcluiQuandoOCaixaConfirma) {
+    Sql("update EMPRESA set API_PIX_BANCO = 5, CHAVE_PIX = '11222333000181', CIDADE = 'BELEM', CEP = '66010000' where CODIGO = 1");
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool viuRecusa = false, viuConfirma = false;
+    QString codigo, gerado, png;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmAguardarGeracaoPix>(
+            [&](TfrmAguardarGeracaoPix* j) {
+                EXPECT_EQ(j->lblValor->text(), "R$ 22,40");
+                QTest::keyClick(j, Qt::Key_Escape);
+            },
+            &viuRecusa);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabPrecoNormal);
+        EXPECT_EQ(dialogos.value(dialogos.size() - 1), QString::fromUtf8("Falha / PAGAMENTO PIX NÃO RECEBIDO, TENTE NOVAMENTE!"));
+        QuandoAbrir<TfrmAguardarGeracaoPix>(
+            [&](TfrmAguardarGeracaoPix* j) {
+                codigo = j->mmoCopiaCola->toPlainText();
+                png = j->sDirQrCodePNG;
+                QFile f(NaPasta("logs/pixgerado.txt"));
+                if (f.open(QIODevice::ReadOnly)) gerado = QString::fromUtf8(f.readAll()).trimmed();
+                j->mmoCopiaCola->setFocus();
+                QTest::keyClick(j->mmoCopiaCola, Qt::Key_Return);
+                EXPECT_TRUE(j->isVisible()) << "Enter no copia e cola nao confirma";
+                j->btnRecebido->Click();
+            },
+            &viuConfirma);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        Tecla(f, Qt::Key_F6, f);
+    });
+    EXPECT_TRUE(viuRecusa);
+    EXPECT_TRUE(viuConfirma);
+    const TBRCodeLido lido = LerBRCode(codigo);
+    EXPECT_TRUE(lido.Valido) << codigo.toStdString();
+    EXPECT_EQ(lido.Valor, "22.40");
+    EXPECT_EQ(lido.TxId, QString::number(venda));
+    EXPECT_EQ(gerado, codigo);
+    EXPECT_FALSE(png.isEmpty());
+    EXPECT_FALSE(QFile::exists(png)) << "a imagem do QR fica apagada depois";
+    // The cashier's word is on record, with the amount.
+    const QStringList confirmacoes = LinhasDoLog(QStringLiteral("Fechamento")).filter(QStringLiteral("PIX estatico confirmado"));
+    ASSERT_EQ(confirmacoes.size(), 1);
+    EXPECT_TRUE(confirmacoes[0].contains(QStringLiteral("PV%1 | 22.40 | operador").arg(venda))) << confirmacoes[0].toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
 }
 
 // The shop's server dies while the payment screen waits for Enter: the

@@ -5,6 +5,9 @@
 // scripts/galeria.sh runs it under a virtual X display.
 #include "access/FrmUsuarios.h"
 #include "access/central/RegistroCentral.h"
+#include "checkout/telas/FrmAguardarGeracaoPix.h"
+#include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/telas/FrmVinculaPagamento.h"
 #include "settings/CentralConfig.h"
 #include "settings/RegistroConfiguracoes.h"
 #include "access/frmBackup.h"
@@ -85,6 +88,7 @@
 #include "ui/notifications/NotificacaoUI.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -479,6 +483,26 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         formas.resize(1100, 620);
         if (formulario) formas.Alterar();
         Salvar(&formas, formulario ? "formas-de-pagamento-cadastro" : "formas-de-pagamento");
+    }
+    for (const bool formulario : {false, true}) {
+        TfrmMaquinaCartao maquinas(*dados, "MnMaquinaCartao");
+        maquinas.resize(1100, 620);
+        if (formulario) maquinas.Novo();
+        Salvar(&maquinas, formulario ? "maquinas-de-cartao-cadastro" : "maquinas-de-cartao");
+    }
+    {
+        Sql(QStringLiteral("UPDATE EMPRESA SET CHAVE_PIX = '11222333000181', CIDADE = 'BELEM' WHERE CODIGO = 1"));
+        TfrmAguardarGeracaoPix pix(*dados);
+        pix.rValorTotalPix = Decimal(1050, 2);
+        pix.iCodVenda = QStringLiteral("123");
+        pix.nVenda = QStringLiteral("PV123");
+        ASSERT_TRUE(pix.GerarCodigo());
+        Salvar(&pix, "pix-estatico");
+    }
+    {
+        TfrmVinculaPagamento vinculo(*dados);
+        vinculo.lblInfo->setText(QStringLiteral("CREDITO MAQUININHA    Valor: R$ 2,00"));
+        Salvar(&vinculo, "vinculacao-do-pagamento");
     }
     Sql(QStringLiteral("INSERT INTO RECIBO (CODIGO, FKEMPRESA, DATA_EMISSAO, NOMINAL, REFERENTE1, SITUACAO, VALOR) VALUES "
                        "(901, 1, '%1', 'CONDOMINIO EDIFICIO SOL', 'TAXA DE OCUPACAO DA VAGA', 'A', 1234.56)")

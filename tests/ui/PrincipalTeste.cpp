@@ -55,6 +55,12 @@
 #include "ui/notifications/NotificacaoUI.h"
 #include "ui/notifications/Notificacoes.h"
 #include "ui/notifications/AcaoDoMenu.h"
+#include "catalog/FichaEstoque.h"
+#include "catalog/telas/FrmCardex.h"
+#include "platform/fiscal/Danfe.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "ui/grid/Grade.h"
 
 namespace {
 // Runs `acao` on the first visible top-level window of type T (a modal one included).
@@ -547,6 +553,7 @@ struct TGanchosDoPrograma {
         TCentralNotificacoes::DefinirFontes({});
         TCentralNotificacoes::Liberar();
         Atualizador().DefinirAoMudar({});
+        ImpressaoDaFicha() = {};
     }
 };
 
@@ -988,4 +995,52 @@ TEST_F(Principal, VarreduraDaFilaNFCeContaATentativaDaNotaDaEmpresa) {
     EXPECT_EQ(Valor("SELECT MENSAGEM FROM LOG_NFCE WHERE EVENTO = 'TICK_FIM' AND ID_TERMINAL = 'FILA'"), "cand=1 disp=1 aguard=0");
     EXPECT_TRUE(Valor("SELECT MENSAGEM FROM LOG_NFCE WHERE EVENTO = 'EXCECAO' AND FK_NFCE_MASTER = 9001")
                     .startsWith("ConfiguraNFe na fila: "));
+}
+
+// The stock card's F6 once the start-up ran: the NFC-e row's stored receipt
+// goes to this computer's printer; a purchase of another company shows no
+// XML, whatever the row holds.
+TEST_F(Principal, FichaDeEstoqueImprimeODocumentoDaLinhaPelaImpressaoDoPrograma) {
+    Empresa();
+    Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO, CNPJ) VALUES (2, 'FILIAL', 'FILIAL LTDA', '11222333000262')");
+    dados->idEmpresa = 1;
+    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
+    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO, CODBARRA) "
+        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', 10, 'S', '7891000100103')");
+    const QString porta = NaPasta("bobina.bin");
+    Sql(QStringLiteral("INSERT INTO VENDAS_TERMINAIS (NOME, TIPOIMPRESSORA, MODELO, PORTA) VALUES ('CAIXA-TESTE', '2', 'EPSON', '%1')")
+            .arg(porta));
+    const TNFe nfce = NotasDeTeste::NFCeSimples(77);
+    TConsulta nota(dados->Conexao, "INSERT INTO NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, XML, DATA_EMISSAO) "
+                                   "VALUES (5, 77, '1', '65', 1, 'T', :X, CURRENT_DATE)");
+    nota.Param("X") = QString::fromUtf8(XmlNFe(nfce));
+    nota.Executar();
+    Sql("INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 5, 1, 1, 10, 10)");
+    Sql("INSERT INTO COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, STATUS, XML, GERA_CP, GERA_ES, AJUSTA_PC, "
+        "AJUSTA_PV, EHFISCAL, LEUXML) VALUES (40, 2, '2026-01-02', '2026-01-02', 1, '123', 'F', '<nfeProc/>', 'N', 'S', 'N', 'N', "
+        "'S', 'S')");
+    Sql("INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, EMPRESA, ITEM, CFOP, FK_PRODUTO, CST_ICM, QTD, VL_UNITARIO, TOTAL) "
+        "VALUES (1, 40, 2, 1, '1102', 1, '000', 2, 5, 10)");
+
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    TFrmCardex ficha(*dados, 1, "Produto");
+    ficha.show();
+    ficha.MostrarLista(4);
+    ficha.grades[4]->setCurrentIndex(ficha.grades[4]->model()->index(0, 0));
+    roteiro.Responde(1);   // "Sim": the receipt goes to the printer
+    QTest::keyClick(&ficha, Qt::Key_F6);
+    ASSERT_EQ(roteiro.pedidos.size(), 1);
+    EXPECT_EQ(roteiro.pedidos[0].titulo, "Reimprimir cupom");
+    QFile bobina(porta);
+    ASSERT_TRUE(bobina.open(QIODevice::ReadOnly)) << "nada foi impresso: " << roteiro.pedidos.last().mensagem.toStdString();
+    EXPECT_TRUE(bobina.readAll().contains(Danfe::ChaveFormatada(nfce.infNFe.Id.mid(3)).toLatin1()));
+
+    ficha.MostrarLista(0);
+    ASSERT_EQ(ficha.grades[0]->model()->rowCount(), 1) << "a compra da outra empresa aparece na lista";
+    ficha.grades[0]->setCurrentIndex(ficha.grades[0]->model()->index(0, 0));
+    QTest::keyClick(&ficha, Qt::Key_F6);
+    ASSERT_EQ(roteiro.pedidos.size(), 2);
+    EXPECT_EQ(roteiro.pedidos[1].mensagem, QString::fromUtf8("Essa nota não possui arquivo XML vinculado!"));
 }

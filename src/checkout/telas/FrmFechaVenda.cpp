@@ -1,17 +1,22 @@
 #include "checkout/telas/FrmFechaVenda.h"
 
 #include "access/FrmSupervisor.h"
+#include "checkout/CobrancaPix.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/DesfechosVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/PedidoNoFechamento.h"
 #include "checkout/telas/ArranjoFechaVenda.h"
+#include "checkout/telas/FrmAguardarGeracaoPix.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmContaDeposito.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
+#include "checkout/telas/FrmMaquinaCartao.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
+#include "checkout/telas/FrmVinculaPagamento.h"
 #include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -536,9 +541,14 @@ bool PagarPedido(TDados& dados, int venda) {
 }
 
 void RegistrarTelasFechamento(TRegistroShell& registro) {
-    (void)registro;
+    registro.Aba(ItemMenu::MnMaquinaCartao, ItemMenu::MnMaquinaCartao,
+                 [](const TContextoTela& c) { return new TfrmMaquinaCartao(c.dados, c.chave, c.dono); });
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
     InstalarJanelaEstoqueFiscalInsuficiente();
+    DefinirPixNoFechamento(std::make_shared<TCobrancaPix>([](TDados& dados, const TPedidoPixEstatico& p) {
+        return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor);
+    }));
+    DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
 }

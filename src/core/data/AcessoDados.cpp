@@ -112,6 +112,7 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CONTAS_MOVIMENTO"), QStringLiteral("GEN_CONTAS_MOVIMENTO_ID")},
         {QStringLiteral("RESUMO_CAIXA"), QStringLiteral("GEN_RESUMO_CAIXA_ID")},
         {QStringLiteral("TABELA_PRECO_PROD_DETALHE"), QStringLiteral("GEN_TABELA_PRECO_PROD_DETALHE")},
+        {QStringLiteral("CARTAO_MAQUINA"), QStringLiteral("GEN_CARTAO_MAQUINA")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

@@ -71,6 +71,11 @@ QString BuscaDescricaoProdutoBarra(TConexao& c, const QString& Codigo) {
                  Codigo);
 }
 
+QString SufixoDasMedidas(const QString& medidas) {
+    const QString parte = medidas.trimmed();
+    return parte.isEmpty() ? QString() : QStringLiteral(" - ") + parte;
+}
+
 QString SufixoGrade(TConexao& c, int aProduto, int aGrade) {
     QString parte;
     if (aGrade > 0) {
@@ -82,9 +87,9 @@ QString SufixoGrade(TConexao& c, int aProduto, int aGrade) {
             parte = cor.isEmpty() ? tamanho : (tamanho + ' ' + cor).trimmed();
         }
     } else if (aProduto > 0) {
-        parte = Texto(c, QStringLiteral("SELECT MEDIDAS FROM PRODUTO WHERE CODIGO = :V"), aProduto).trimmed();
+        parte = Texto(c, QStringLiteral("SELECT MEDIDAS FROM PRODUTO WHERE CODIGO = :V"), aProduto);
     }
-    return parte.isEmpty() ? QString() : QStringLiteral(" - ") + parte;
+    return SufixoDasMedidas(parte);
 }
 
 QString GradeGetText(TConexao& c, const QString& texto, int fkGrade, bool exibicao) {

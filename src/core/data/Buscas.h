@@ -26,6 +26,9 @@ QString BuscaDescricaoProdutoBarra(TConexao& c, const QString& Codigo);  // by C
 // The suffix naming a product variant: " - " + the variant's size (and colour)
 // when aGrade > 0, else " - " + the product's MEDIDAS when aProduto > 0.
 QString SufixoGrade(TConexao& c, int aProduto, int aGrade);
+// The suffix a product's own measures add to its name (" - 2L"), from the
+// MEDIDAS already read; empty when there are none.
+QString SufixoDasMedidas(const QString& medidas);
 // Display text of a product description with its variant (FK_GRADE > 0).
 QString GradeGetText(TConexao& c, const QString& texto, int fkGrade, bool exibicao);
 

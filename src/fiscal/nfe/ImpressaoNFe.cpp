@@ -72,6 +72,15 @@ void ImprimirPdf(const QString& pdf, const QString& impressora) {
 
 void DefinirVisualizador(TVisualizadorDanfe visualizador) { Visualizador() = std::move(visualizador); }
 
+bool MostrarOuImprimirPdf(const TTerminalImpressao& t, const QString& pdf, bool podeVerNaTela) {
+    const bool naTela = podeVerNaTela && t.preview && Visualizador();
+    if (naTela)
+        Visualizador()(pdf, t.impressoraSistema);
+    else
+        ImprimirPdf(pdf, t.impressoraSistema);
+    return naTela;
+}
+
 TLayoutDanfe LayoutDaNFCe(const QString& tipoImpressora) {
     bool ok = false;
     const int t = tipoImpressora.trimmed().toInt(&ok);
@@ -236,11 +245,7 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
     else Danfe::PdfDanfce(nfe, d, pdf, PaginaDoLayout(r.layout));
     if (autorizada && !pasta.isEmpty()) r.pdf = pdf;
     // The NFC-e receipts may be seen on screen first; the NF-e's DANFE prints.
-    r.naTela = t.preview && r.layout != TLayoutDanfe::A4NFe && Visualizador();
-    if (r.naTela)
-        Visualizador()(pdf, t.impressoraSistema);
-    else
-        ImprimirPdf(pdf, t.impressoraSistema);
+    r.naTela = MostrarOuImprimirPdf(t, pdf, r.layout != TLayoutDanfe::A4NFe);
     return r;
 }
 }  // namespace ImpressaoNFe

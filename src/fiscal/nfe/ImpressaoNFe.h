@@ -67,6 +67,10 @@ void ImprimirPdf(const QString& pdf, const QString& impressora);
 // fiscal screens install it at start-up; without it the receipt is printed.
 using TVisualizadorDanfe = std::function<void(const QString& pdf, const QString& impressora)>;
 void DefinirVisualizador(TVisualizadorDanfe visualizador);
+// A PDF of this computer's printouts: shown in the preview when the terminal
+// asks for it (IMPRIME_PREVIEW), the viewer is installed and `podeVerNaTela`,
+// else sent to its system printer. True when shown on screen.
+bool MostrarOuImprimirPdf(const TTerminalImpressao& terminal, const QString& pdf, bool podeVerNaTela = true);
 // Prints a stored note ("NFe" or "NFCe") from its XML with the approximate
 // taxes. Raises the "Não há XML gravado" message when there is no XML; the
 // printer's errors propagate (ErroImpressora).

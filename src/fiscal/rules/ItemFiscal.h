@@ -94,6 +94,7 @@ struct TProdutoFiscalInfo {
     Decimal FatorConvTributavel;
     QString UnidadeTributavel;
     Decimal PercDifMono;
+    QString Medidas;  // what the product's name carries on the note when it has no grid
 };
 
 // The amounts added by every item, in the order the caller writes them.

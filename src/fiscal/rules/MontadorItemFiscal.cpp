@@ -391,7 +391,10 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
     det.nItem = QString::number(E.Item);
     prod.cProd = QString::number(E.IdProduto);
     prod.cEAN = GTINDoItem(C.Modelo, E.CodBarra, C.InformarGTIN);
-    prod.xProd = (E.Descricao + SufixoGrade(*C.Conexao, E.IdProduto, E.FkGrade)).left(120);
+    // One read of the product serves its name's measures and its tax fields.
+    const TProdutoFiscalInfo P = LerProdutoFiscal(*C.Conexao, E.IdProduto);
+    const QString sufixo = E.FkGrade > 0 ? SufixoGrade(*C.Conexao, 0, E.FkGrade) : SufixoDasMedidas(P.Medidas);
+    prod.xProd = (E.Descricao + sufixo).left(120);
     prod.NCM = ApenasDigitos(E.NCM);
     prod.EXTIPI.clear();
     prod.CFOP = ApenasDigitos(E.CFOP);
@@ -417,7 +420,6 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
         if (C.CompraGovernamental && C.AtivarReforma) prod.indBemMovelUsado.clear();
     }
 
-    const TProdutoFiscalInfo P = LerProdutoFiscal(*C.Conexao, E.IdProduto);
     prod.cBenef = P.CodBeneficio;
     if (prod.NCM.isEmpty() && P.Servico) {
         prod.NCM = QStringLiteral("00");

@@ -27,7 +27,7 @@ TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto) {
     auto q = NovaConsultaFiscal(
         conexao, QStringLiteral("SELECT COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, "
                                 "GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
-                                "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO FROM PRODUTO WHERE CODIGO = :CODIGO"));
+                                "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO = :CODIGO"));
     q->Param(QStringLiteral("CODIGO")) = produto;
     q->Abrir();
     if (q->Vazia()) return P;
@@ -50,6 +50,7 @@ TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto) {
     P.FatorConvTributavel = DecimalDe(c("FATOR_CONV_TRIBUTAVEL"));
     P.UnidadeTributavel = c("UNIDADE_TRIBUTAVEL").ComoTexto();
     P.PercDifMono = DecimalDe(c("PERC_DIF_MONO"));
+    P.Medidas = c("MEDIDAS").ComoTexto();
     return P;
 }
 

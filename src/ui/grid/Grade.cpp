@@ -624,7 +624,8 @@ void TEditorGradeBS::Sincronizar() {
     if (!m_coluna->ListaFonte) return;
     QAbstractItemModel* m = m_coluna->ListaFonte->Modelo();
     const int ct = ::ColunaDoCampo(m, m_coluna->ListaTexto), cc = ::ColunaDoCampo(m, m_coluna->ListaChave);
-    const int r = LinhaDaListaViva(m, ct, cc, text(), m_chave);
+    const int r = !m_coluna->OnDigitar ? LinhaDaListaViva(m, ct, cc, text(), m_chave) : m->rowCount() > 0 ? 0 : -1;
+    if (r < 0 && m_coluna->OnDigitar) m_chave = QVariant();
     if (r < 0) return;
     m_coluna->ListaFonte->IrPara(r);
     m_chave = m->index(r, cc).data(Qt::EditRole);
@@ -670,6 +671,10 @@ void TEditorGradeBS::keyPressEvent(QKeyEvent* e) {
     if (imprimivel || e->key() == Qt::Key_Backspace) {
         const bool tinhaFoco = hasFocus();
         QLineEdit::keyPressEvent(e);
+        if (m_coluna->OnDigitar) {
+            const QString aceito = m_coluna->OnDigitar(m_coluna, text());
+            if (aceito != text()) setText(aceito);
+        }
         if (imprimivel && !m_aberto) Abrir();
         if (tinhaFoco && !hasFocus() && m_aberto) {
             Fechar(false);

@@ -55,6 +55,11 @@ public:
     QString ListaCampos;   // fields shown in the drop-down, ";"-separated
     int ListaLargura = 0;
     std::function<void(TColunaBS*)> OnEscolha;
+    // A live list that filters its source itself: called with the editor's
+    // text after each key, it answers the text to keep (it may refuse or
+    // change characters) and leaves the source holding only the matches,
+    // whose first row is then the one proposed.
+    std::function<QString(TColunaBS*, const QString& digitado)> OnDigitar;
     bool Quebra = false;
     bool SomenteLeitura = false;
     QString Formato;        // display format of numbers (",0.00")

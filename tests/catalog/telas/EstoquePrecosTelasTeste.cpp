@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include "platform/db/Consulta.h"
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,32 +55,83 @@ TEST_F(EstoquePrecosTelas, CadaItemDoMenuDeEstoqueTemSuaTela) {
         EXPECT_NE(registro.Achar(item), nullptr) << item.data();
 }
 
-TEST_F(EstoquePrecosTelas, FabricarPelaJanelaEApagar) {
+// The manufacture typed in the grid: the product picked by typing in its
+// column, Enter from cell to cell, and the row posted past its NF-e; a saved
+// row refuses edits, and deleting it gives the stock back.
+TEST_F(EstoquePrecosTelas, FabricarPelaGradeEApagar) {
     Produto(1, "10");
     Produto(9, "0", "null", {"COMPOSICAO='S'", "FABRICADO='S'"});
+    Produto(8, "0", "null", {"FABRICADO='S'"});
     Sql("update PRODUTO set DESCRICAO = 'PAO' where CODIGO = 9");
+    Sql("update PRODUTO set DESCRICAO = 'BOLO' where CODIGO = 8");
     Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE) values (9, 1, 0.5)");
     auto tela = Abrir<TfrmFabricar>(ItemMenu::MnFabricarProduto);
     ASSERT_TRUE(tela);
     tela->show();
     ASSERT_TRUE(tela->PodeEditar());
-    tela->edProduto->setText("PA");
-    tela->EscolherProduto();
-    EXPECT_EQ(tela->lblProduto->text(), QString::fromUtf8("9 · PAO"));
-    tela->edQuantidade->setText("3");
-    QTest::keyClick(tela.get(), Qt::Key_F2);
+    auto* m = tela->modelo;
+    auto campo = [&](int linha, const char* nome) { return m->Valor(linha, m->Campos().indexOf(QLatin1String(nome))); };
+    auto editor = [&] {
+        QCoreApplication::processEvents();
+        return tela->grade->findChild<TEditorGradeBS*>();
+    };
+
+    tela->grade->Inserir();
+    ASSERT_EQ(tela->LinhaNova(), 0);
+    EXPECT_EQ(campo(0, "DATA").toDate(), QDate(2026, 6, 15));
+    TEditorGradeBS* e = editor();
+    ASSERT_NE(e, nullptr) << "a linha nova comeca na coluna do produto";
+    EXPECT_TRUE(e->Aberto());
+    EXPECT_EQ(tela->produtos->rowCount(), 2) << "a lista inteira dos fabricados";
+    QTest::keyClicks(e, "p'a");
+    EXPECT_EQ(e->text(), "PA") << "maiusculas, sem o apostrofo";
+    EXPECT_EQ(tela->produtos->rowCount(), 1);
+    EXPECT_EQ(campo(0, "FK_PRODUTO").toInt(), 9);
+    QTest::keyClick(e, Qt::Key_Return);   // picks
+    QTest::keyClick(e, Qt::Key_Return);   // next cell
+    EXPECT_EQ(campo(0, "DESCRICAO").toString(), "PAO");
+    e = nullptr;
+    QCoreApplication::processEvents();
+    auto* celula = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(celula, nullptr);
+    QTest::keyClicks(celula, "3");
+    QTest::keyClick(celula, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    celula = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(celula, nullptr) << "o NF-e";
+    QTest::keyClick(celula, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tela->LinhaNova(), -1) << dialogos.join('\n').toStdString();
     EXPECT_EQ(RealD(9), 3);
     EXPECT_EQ(RealD(1), 8.5);
-    ASSERT_EQ(tela->modelo->rowCount(), 1);
-    tela->grade->setCurrentIndex(tela->modelo->index(0, 1));
-    tela->Excluir();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_GT(campo(0, "CODIGO").toInt(), 0);
+
+    // A saved row: the edit is cancelled, nothing moves.
+    EXPECT_FALSE(m->flags(m->index(0, m->Campos().indexOf("QUANTIDADE"))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->setData(m->index(0, m->Campos().indexOf("QUANTIDADE")), "5"));
+    EXPECT_EQ(TCampo(QString(), campo(0, "QUANTIDADE")).ComoDecimal(), Decimal::DeInteiro(3));
+
+    // A row without product or quantity stays unsaved with the check's message.
+    tela->grade->Inserir();
+    ASSERT_EQ(tela->LinhaNova(), 1);
+    QCoreApplication::processEvents();
+    tela->grade->setFocus();
+    tela->grade->setCurrentIndex(m->index(1, m->Campos().indexOf("NUMERO_NFE")));
+    QTest::keyClick(tela->grade, Qt::Key_Return);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção | Informe o Produto!"));
+    EXPECT_EQ(tela->LinhaNova(), 1);
+    QTest::keyClick(tela.get(), Qt::Key_Escape);
+    EXPECT_EQ(tela->LinhaNova(), -1) << "Esc larga a linha nova";
+    EXPECT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(Texto("select count(*) from PRODUTO_FABRICADOS"), "1");
+
+    tela->grade->setCurrentIndex(m->index(0, 1));
+    QTest::keyClick(tela.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Confirmação | Excluir o registro?"));
     EXPECT_EQ(RealD(9), 0);
     EXPECT_EQ(RealD(1), 10);
-    EXPECT_EQ(tela->modelo->rowCount(), 0);
-    tela->edProduto->setText("9");
-    tela->edQuantidade->setText("0");
-    tela->Lancar();
-    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção | Informe a quantidade do produto!"));
+    EXPECT_EQ(m->rowCount(), 0);
 }
 
 TEST_F(EstoquePrecosTelas, GradeDePrecosRecalculaERecusaCompraAcimaDaVenda) {

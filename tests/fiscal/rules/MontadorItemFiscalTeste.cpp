@@ -162,6 +162,23 @@ TEST_F(MontadorItemFiscal, ServicoSemNCMESerie) {
     EXPECT_EQ(d.prod.CFOP, "5102");
 }
 
+// The name on the note carries the product's measures, or the grid's size and
+// colour when the line sold a grid; nothing when there is neither.
+TEST_F(MontadorItemFiscal, NomeComMedidasOuGrade) {
+    Produto(9, "", "MEDIDAS = ' 2L '");
+    Sql("UPDATE OR INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (91, 9, 'G', 'AZUL') MATCHING (CODIGO)");
+    struct {
+        int produto, grade;
+        const char* nome;
+    } casos[] = {{9, 0, "PRODUTO 9 - 2L"}, {9, 91, "PRODUTO 9 - G AZUL"}, {1, 0, "PRODUTO 1"}};
+    for (const auto& c : casos) {
+        TTotaisItemFiscal t;
+        auto e = Entrada(1, c.produto, "000", "10.00");
+        e.FkGrade = c.grade;
+        EXPECT_EQ(Montar(e, Contexto(TModeloItem::miNFCe65), t).prod.xProd, c.nome) << c.produto << '/' << c.grade;
+    }
+}
+
 TEST_F(MontadorItemFiscal, GLPNaNFCeEClasseDeCombustivelSemGrupo) {
     TTotaisItemFiscal t;
     auto e = Entrada(1, 6, "060", "110.00");

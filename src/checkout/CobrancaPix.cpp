@@ -1,0 +1,54 @@
+#include "checkout/CobrancaPix.h"
+
+#include "core/data/Dados.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+
+namespace {
+const QString kArea = QStringLiteral("Fechamento");
+}
+
+Decimal TotalPIXDaVenda(TDados& d, int venda) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT SUM(v.VALOR) FROM VENDAS_FPG v LEFT JOIN FORMA_PAGAMENTO f ON f.CODIGO = v.ID_FORMA "
+                                          "WHERE v.VENDAS_MASTER = :V AND v.TIPO = 'I' AND v.VALOR > 0 "
+                                          "AND COALESCE(f.USA_TEF, 'N') <> 'S' AND COALESCE(f.USA_SUPERTEF, 'N') <> 'S'"));
+    q.Param(QStringLiteral("V")) = venda;
+    q.Abrir();
+    return q.Campo(0).EhNulo() ? Decimal() : q.Campo(0).ComoDecimal().ComEscala(4);
+}
+
+int ProvedorPixDaEmpresa(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT API_PIX_BANCO FROM EMPRESA WHERE CODIGO = :E"));
+    q.Param(QStringLiteral("E")) = d.idEmpresa;
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? 0 : q.Campo(0).ComoInteiro();
+}
+
+void TCobrancaPix::ReceberPIX(TDados& d, int venda) {
+    const Decimal total = TotalPIXDaVenda(d, venda);
+    if (total.EhZero()) return;
+    // What was received before (an earlier conclusion of this sale) is not asked again.
+    const Decimal falta = total - m_recebido.value(venda);
+    if (falta <= Decimal()) return;
+    const int banco = ProvedorPixDaEmpresa(d);
+    LogPasso(kArea, QStringLiteral("cobranca PIX"),
+             QStringLiteral("venda %1 | %2 | banco %3").arg(venda).arg(falta.ComEscala(2).ParaTexto()).arg(banco));
+    const bool recebido = banco == kProvedorPixEstatico ? ReceberPIXEstatico(d, venda, falta) : ReceberPIXDinamico(d, venda, falta);
+    if (!recebido) return;
+    m_recebido[venda] = total;
+    LogInfo(kArea, QStringLiteral("PIX recebido"), QStringLiteral("venda %1 | %2").arg(venda).arg(falta.ComEscala(2).ParaTexto()));
+}
+
+bool TCobrancaPix::ReceberPIXEstatico(TDados& d, int venda, const Decimal& valor) {
+    const TPedidoPixEstatico pedido{valor, QString::number(venda), QStringLiteral("PV") + QString::number(venda)};
+    if (!m_estatico || !m_estatico(d, pedido))
+        throw Excecao(QString::fromUtf8("PAGAMENTO PIX NÃO RECEBIDO, TENTE NOVAMENTE!"));
+    return true;
+}
+
+bool TCobrancaPix::ReceberPIXDinamico(TDados& d, int venda, const Decimal& valor) {
+    if (!m_dinamica) return false;  // no provider module: the line stands as entered
+    if (!m_dinamica(d, venda, valor)) throw Excecao(QString::fromUtf8("PAGAMENTO PIX CANCELADO, VERIFIQUE E TENTE NOVAMENTE!"));
+    return true;
+}
