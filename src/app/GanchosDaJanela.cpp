@@ -4,8 +4,10 @@
 #include "catalog/FichaEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "checkout/EmissaoCFeVenda.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "checkout/telas/RevisaoNFeDoPrograma.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
@@ -35,11 +37,18 @@ void InstalarGanchosDaJanela(TDados& dados) {
     GanchosPrincipal().VerificarAtualizacao = [] { Atualizador().VerificarEBaixar(); };
     GanchosPrincipal().InstalarSino = [](QWidget* dono, QWidget* barra) { TNotificacaoUI::Instalar(dono, barra); };
     // The NFC-e retransmission queue of the logged company, on the main window's 5-minute timer.
-    GanchosPrincipal().VarrerFilaNFCe = [d] { FilaNFCeDoPrograma::Varrer(*d); };
+    GanchosPrincipal().VarrerFilaNFCe = [d] {
+        GuardarCFeRetidos(*d);
+        FilaNFCeDoPrograma::Varrer(*d);
+    };
+    // A SAT coupon issued in a run that ended before storing it is stored at the next one.
+    GanchosPrincipal().GuardarDocumentosRetidos = [](TDados& dados) { GuardarCFeRetidos(dados); };
     // The payment screen's F4 emits the sale's NFC-e.
     InstalarEmissaoNFCeNoFechamento();
     // Its F5 (and a terminal set to print orders) ends the sale with the order.
     InstalarPedidoNoFechamento();
+    // Its F7 writes the sale's NF-e and opens the editor on it.
+    InstalarRevisaoNFe();
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
     // The stock card's F6 prints the row's stored note on this computer's printer.

@@ -2,6 +2,7 @@
 // authorised, closed on the answer, rejected, no answer (the off-line
 // contingency on a new number) or already sent.
 #include "checkout/EmissaoNFCeVenda.h"
+#include "checkout/DmECONF.h"
 
 #include "catalog/DMEstoque.h"
 #include "catalog/SerieProduto.h"
@@ -131,6 +132,9 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::ConcluirAutorizada(int venda, int nota, c
     m_log.RegistrarEnvio(nota, venda, QStringLiteral("ON"), pelaConsulta ? QStringLiteral("Envio confirmado pela consulta da chave")
                                                                           : QStringLiteral("Envio sincrono direto pelo PDV (sucesso)"));
     m_log.RegistrarRetorno(nota, venda, r.cStat, r.xMotivo.left(1024), r.Chave, {});
+    // Card payments not made through an integrated terminal are reported
+    // where the state requires it; the outcome goes to the event's own log.
+    EnviarECONFDaVenda(d, venda);
     return res;
 }
 

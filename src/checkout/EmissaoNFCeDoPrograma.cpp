@@ -94,26 +94,6 @@ TNotaImpressa LerNotaParaImprimir(TConexao& c, int nota) {
     return n;
 }
 
-// Drawer 1 of the receipt printer, when the terminal uses one.
-void AbrirGaveta(TDados& dados) {
-    QString usa, porta;
-    {
-        TTransacao tr(dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(dados.Conexao, QStringLiteral("SELECT USAGAVETA, PORTA FROM VENDAS_TERMINAIS WHERE NOME = :N"), &tr);
-        q.Param("N").ComoTexto(NomeDoTerminal(dados));
-        q.Abrir();
-        if (!q.Vazia()) {
-            usa = q.Campo(0).ComoTexto().trimmed();
-            porta = q.Campo(1).ComoTexto().trimmed();
-        }
-        tr.Commit();
-    }
-    if (usa != QLatin1String("S") || porta.isEmpty()) return;
-    static const char pulso[] = {0x1B, 0x70, 0x00, 0x19, static_cast<char>(0xFA)};
-    ImpressoraTermica::Enviar(QByteArray(pulso, sizeof pulso), porta);
-}
-
 void Mostrar(const TResultadoNFCeVenda& r) {
     if (r.mensagem.isEmpty()) return;
     if (r.erro) MostrarErro(r.titulo, r.mensagem);
@@ -127,21 +107,16 @@ void Mostrar(const TResultadoNFCeVenda& r) {
 TEmissaoNFCeDoPrograma::TEmissaoNFCeDoPrograma(QString pastaCertificados, QString arquivoCAs)
     : m_pastaCertificados(std::move(pastaCertificados)), m_arquivoCAs(std::move(arquivoCAs)) {}
 
-bool TEmissaoNFCeDoPrograma::Disponivel(TDados& dados) {
-    // The SAT and MF-e coupons come with their own module.
-    try {
-        const QString t = LerParametros(dados.Conexao, dados.idEmpresa).tipoAplicativo;
-        return t != QLatin1String("S") && t != QLatin1String("M");
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool TEmissaoNFCeDoPrograma::Disponivel(TDados&) { return true; }
 
 TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoFechamento& pedido) {
     const int venda = pedido.Venda;
     auto progresso = [&](const QString& t, int p) {
         if (pedido.Progresso) pedido.Progresso(t, p);
     };
+    const TParametrosF4 par = LerParametros(dados.Conexao, dados.idEmpresa);
+    const bool sat = par.tipoAplicativo == QLatin1String("S") || par.tipoAplicativo == QLatin1String("M");
+    if (sat && GuardarCupomRetidoDaVenda(dados, venda)) return TDesfechoNFCe::Finalizada;
     TDestinoDocumento destino = TDestinoDocumento::ddImprimir;
     if (!PerguntarDestinoCupom(dados, venda, QStringLiteral("NFC-e"),
                                QStringLiteral("Emitir a NFC-e desta venda. O que fazer com o cupom?"), destino))
@@ -152,7 +127,13 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
         Avisar(QStringLiteral("Falta preencher"), bloqueio);
         return TDesfechoNFCe::Recusada;
     }
-    const TParametrosF4 par = LerParametros(dados.Conexao, dados.idEmpresa);
+    if (sat) {
+        if (par.versaoDF < 3) {
+            Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a Versão do NFCE "));
+            return TDesfechoNFCe::Recusada;
+        }
+        return EmitirCupomSAT(dados, pedido, destino);
+    }
     if (DocumentoDoConsumidor(dados.Conexao, venda, par.clientePadrao).size() == 14 &&
         !Confirmar(QString::fromUtf8("Confirmação"),
                    QString::fromUtf8("O cliente desta venda é Pessoa Jurídica (CNPJ).\r\nA NFCe destina-se a consumidor final "
@@ -203,7 +184,7 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
     progresso(QStringLiteral("Venda finalizada"), 100);
     if (r.desfecho == TDesfechoNFCeVenda::Rejeitada || r.ImprimeCupom()) {
         try {
-            AbrirGaveta(dados);
+            AbrirGavetaDoTerminal(dados);
         } catch (const std::exception& e) {
             LogErro(kFiscal, QStringLiteral("NFC-e autorizada: nao abriu a gaveta"), MensagemDaExcecao(e));
         }
@@ -225,6 +206,25 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
         LogAviso(kFiscal, QStringLiteral("cupom por WhatsApp ainda nao disponivel"), QStringLiteral("venda %1").arg(venda));
     }
     return TDesfechoNFCe::Finalizada;
+}
+
+void AbrirGavetaDoTerminal(TDados& dados) {
+    QString usa, porta;
+    {
+        TTransacao tr(dados.Conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(dados.Conexao, QStringLiteral("SELECT USAGAVETA, PORTA FROM VENDAS_TERMINAIS WHERE NOME = :N"), &tr);
+        q.Param("N").ComoTexto(NomeDoTerminal(dados));
+        q.Abrir();
+        if (!q.Vazia()) {
+            usa = q.Campo(0).ComoTexto().trimmed();
+            porta = q.Campo(1).ComoTexto().trimmed();
+        }
+        tr.Commit();
+    }
+    if (usa != QLatin1String("S") || porta.isEmpty()) return;
+    static const char pulso[] = {0x1B, 0x70, 0x00, 0x19, static_cast<char>(0xFA)};
+    ImpressoraTermica::Enviar(QByteArray(pulso, sizeof pulso), porta);
 }
 
 void InstalarEmissaoNFCeNoFechamento() { DefinirEmissaoNFCeNoFechamento(std::make_shared<TEmissaoNFCeDoPrograma>()); }

@@ -16,5 +16,17 @@ private:
     QString m_pastaCertificados, m_arquivoCAs;
 };
 
+enum class TDestinoDocumento;
+// The same F4 on a SAT or MF-e terminal, once the receipt question and the
+// payment check passed: the coupon of the device instead of the NFC-e.
+TDesfechoNFCe EmitirCupomSAT(TDados& dados, const TPedidoNFCeNoFechamento& pedido, TDestinoDocumento destino);
+// A coupon the device issued but the program did not store (a failed write,
+// a killed program) is stored before anything else is sent: true when the
+// sale was closed with it.
+bool GuardarCupomRetidoDaVenda(TDados& dados, int venda);
+
+// Drawer 1 of the receipt printer, when the terminal uses one.
+void AbrirGavetaDoTerminal(TDados& dados);
+
 // Installed at start-up so that the payment screen's F4 really emits.
 void InstalarEmissaoNFCeNoFechamento();

@@ -17,6 +17,9 @@
 class TDados;
 class TClienteSefaz;
 class TCertificadoA1;
+namespace LeituraNFCeVenda {
+struct TTerminal;
+}
 
 // The fiscal component of this computer, configured for the NFC-e.
 struct TAmbienteNFCe {
@@ -78,6 +81,7 @@ public:
 
 private:
     struct TNotaLida;
+    int ReferenciaDoCupomSAT(int empresa, const QString& serie, const LeituraNFCeVenda::TTerminal& term);
     TNotaLida LerNota(int nota);
     TResultadoNFCeVenda Transmitir(int venda, int nota, TNFe& nfe);
     TResultadoNFCeVenda GravarAutorizada(int venda, int nota, const TResultadoTransmissaoNFCe& r, const QString& xml,

@@ -184,6 +184,10 @@ public:
     void FinalizarSemDocumento();
     // F4: the NFC-e through the fiscal module; "Disponível em breve" without it.
     bool EmitirNFCe();
+    // F7: the sale's NF-e written (or its open one reopened) and reviewed in
+    // the editor; true when the note left it transmitted or in contingency
+    // and the sale was marked and closed.
+    bool EmitirNFe();
     // F5: the order printed through the order module, then the sale closed
     // without a fiscal document; "Disponível em breve" without the module.
     bool Pedido();

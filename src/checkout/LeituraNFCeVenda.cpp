@@ -22,7 +22,7 @@ TEmpresa LerEmpresa(TConexao& c, int empresa) {
     LerUm(c, QStringLiteral("SELECT E.CNPJ, E.IE, E.IM, E.RAZAO, E.FANTASIA, E.FONE, E.CEP, E.ENDERECO, E.NUMERO, E.COMPLEMENTO, "
                             "E.BAIRRO, E.ID_CIDADE, E.CIDADE, E.UF, E.ID_UF, E.CRT, E.INFORMAR_GTIN, E.OBSNFCE, "
                             "E.EXIBE_ESTOQUE_FISCAL, P.CLIENTE_PADRAO, P.AMBIENTE, E.ACRESCIMO_TAXA_SERVICO, E.PRODUTO_TAXA_SERVICO, "
-                            "COALESCE(E.ATIVAR_REFORMA, TRUE), E.ALIQ_IBS, E.ALIQ_CBS FROM EMPRESA E "
+                            "COALESCE(E.ATIVAR_REFORMA, TRUE), E.ALIQ_IBS, E.ALIQ_CBS, P.TIPO_APLICATIVO FROM EMPRESA E "
                             "LEFT JOIN VENDAS_PARAMETROS P ON P.EMPRESA = E.CODIGO WHERE E.CODIGO = :E"),
           [&](TConsulta& q) { q.Param("E").ComoInteiro(empresa); },
           [&](TConsulta& q) {
@@ -39,6 +39,7 @@ TEmpresa LerEmpresa(TConexao& c, int empresa) {
               e.ativarReforma = q.Campo(23).Valor().toBool();
               e.aliqIBS = q.Campo(24).ComoTexto();
               e.aliqCBS = q.Campo(25).ComoTexto();
+              e.tipoAplicativo = t(26).toUpper();
           });
     return e;
 }

@@ -46,6 +46,10 @@ struct TEmpresa {
     bool taxaServico = false, ativarReforma = false;
     int produtoTaxaServico = 0;
     QString aliqIBS, aliqCBS;
+    // "N" NFC-e, "S" SAT, "M" MF-e: the counter sale's document.
+    QString tipoAplicativo;
+    // The SAT and MF-e coupons are model 59.
+    bool CupomSAT() const { return tipoAplicativo == QLatin1String("S") || tipoAplicativo == QLatin1String("M"); }
 };
 TEmpresa LerEmpresa(TConexao& c, int empresa);
 

@@ -5,9 +5,13 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "pos/ConsultasPDV.h"
+#include "pos/RegrasCupomPedido.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTextStream>
 
 namespace {
 std::shared_ptr<IPedidoNoFechamento>& Instalado() {
@@ -60,4 +64,76 @@ QString TextoDaVendaParaWhatsApp(TDados& d, int venda) {
                 QStringLiteral("\r\n\r\nTotal: ") + reais(q.Vazia() ? Decimal() : q.Campo(0).ComoDecimal());
     if (!q.Vazia() && q.Campo(1).ComoDecimal() > Decimal()) t += QStringLiteral("\r\nDesconto: ") + reais(q.Campo(1).ComoDecimal());
     return t + QString::fromUtf8("\r\n\r\nObrigado pela preferência!");
+}
+
+namespace {
+QString Valor2(const Decimal& v) {
+    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    br.setNumberOptions(QLocale::OmitGroupSeparator);
+    return br.toString(v.ParaDouble(), 'f', 2);
+}
+}  // namespace
+
+QString TextoDasFormasDePagamento(TDados& d, int venda) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(F.DESCRICAO, ''), P.VALOR from VENDAS_FPG P left join FORMA_PAGAMENTO F "
+                                          "on F.CODIGO = P.ID_FORMA where P.VENDAS_MASTER = :V and P.VALOR > 0 order by P.CODIGO"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    QString t = QStringLiteral("|");
+    for (; !q.Eof(); q.Proximo())
+        t += q.Campo(0).ComoTexto().trimmed() + QLatin1Char(':') + Valor2(q.Campo(1).ComoDecimal()) + QLatin1Char('|');
+    return t;
+}
+
+void GravarFormasDePagamento(TDados& d, int venda) {
+    // The column holds 250 characters: a sale of many lines keeps the first ones.
+    const QString texto = TextoDasFormasDePagamento(d, venda).left(250);
+    d.GravarAtomico(QStringLiteral("formas de pagamento da venda %1").arg(venda), [&] {
+        TConsulta q(d.Conexao, QStringLiteral("update VENDAS_MASTER set FORMA_PAGAMENTO = :F where CODIGO = :V"));
+        q.Param(QStringLiteral("F")).ComoTexto(texto);
+        q.Param(QStringLiteral("V")).ComoInteiro(venda);
+        q.Executar();
+    });
+}
+
+QList<QStringList> TicketsDaVenda(TDados& d, int venda, int colunas, const QDateTime& agora) {
+    TConsulta q(d.Conexao, QStringLiteral("select V.DATA_EMISSAO, I.CODIGO, I.ID_PRODUTO, P.DESCRICAO, I.QTD, "
+                                          "(select first 1 E.FANTASIA from EMPRESA E where E.CODIGO = :E), "
+                                          "(select first 1 S.NOME from VENDEDORES S where S.CODIGO = V.FK_VENDEDOR) "
+                                          "from VENDAS_DETALHE I join VENDAS_MASTER V on V.CODIGO = I.FKVENDA join PRODUTO P on "
+                                          "P.CODIGO = I.ID_PRODUTO where I.FKVENDA = :V and P.IMPRIME_TICKET = 'S' order by I.ITEM"));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    QList<QStringList> tickets;
+    for (; !q.Eof(); q.Proximo()) {
+        const Decimal qtd = q.Campo(4).ComoDecimal();
+        int quantos = static_cast<int>(qtd.Truncado(0).ParaDouble());
+        if (quantos < 1 && qtd > Decimal()) quantos = 1;
+        const QStringList ticket{
+            QStringLiteral("<n>") + q.Campo(5).ComoTexto().trimmed() + QStringLiteral("</n>"),
+            QStringLiteral("</linha_simples>"),
+            QStringLiteral("<n>") +
+                CentralizarEntreAsteriscos(QStringLiteral("TICKET No. %1").arg(q.Campo(1).ComoInteiro(), 4, 10, QLatin1Char('0')), colunas) +
+                QStringLiteral("</n>"),
+            QStringLiteral("DATA:") + q.Campo(0).ComoData().toString(QStringLiteral("dd/MM/yyyy")).left(33),
+            QStringLiteral("Hora:") + agora.time().toString(QStringLiteral("hh:mm:ss")),
+            QStringLiteral("Vendedor:") + q.Campo(6).ComoTexto().trimmed(),
+            QStringLiteral("</linha_simples>"),
+            QStringLiteral("<n>") + q.Campo(3).ComoTexto().trimmed() + QStringLiteral("</n>"),
+            QStringLiteral("</linha_simples>"),
+            QStringLiteral("</corte>")};
+        for (int i = 0; i < quantos; ++i) tickets << ticket;
+    }
+    return tickets;
+}
+
+void GuardarTextoImpresso(const QString& arquivo, const QStringList& linhas) {
+    QFile f(PastaDoPrograma::Arquivo(arquivo));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        LogAviso(QStringLiteral("Fechamento"), QStringLiteral("texto impresso nao guardado"), f.fileName() + QStringLiteral(" | ") +
+                                                                                                    f.errorString());
+        return;
+    }
+    QTextStream(&f) << linhas.join(QLatin1Char('\n')) << '\n';
 }

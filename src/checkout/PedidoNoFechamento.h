@@ -2,7 +2,10 @@
 // The order outcome (F5 "Pedido") of the payment screen: the order printout
 // module installs its printing at start-up; without one the outcome is not
 // applied by itself and the button says "Disponível em breve".
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TDados;
@@ -42,3 +45,15 @@ TContatoDaVenda ContatoDaVenda(TDados& dados, int venda);
 // "Sua compra foi registrada com o número 0042." with the total, the
 // discount when there is one, and the thanks.
 QString TextoDaVendaParaWhatsApp(TDados& dados, int venda);
+
+// "|" then, for each payment line above zero, its method, ":", the value and
+// "|": the payment summary the A4 and graphic-roll orders print.
+QString TextoDasFormasDePagamento(TDados& dados, int venda);
+// The sale's FORMA_PAGAMENTO takes the summary, cut to its 250 characters.
+void GravarFormasDePagamento(TDados& dados, int venda);
+// The product tickets of the sale: one per unit of each item whose product
+// prints tickets (a fraction of a unit counts as one), numbered with the item
+// row's code.
+QList<QStringList> TicketsDaVenda(TDados& dados, int venda, int colunas, const QDateTime& agora);
+// The last receipt text kept beside the program ("caixa.txt", "ticket.txt").
+void GuardarTextoImpresso(const QString& arquivo, const QStringList& linhas);

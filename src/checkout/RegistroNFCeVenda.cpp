@@ -265,6 +265,25 @@ bool TEmissaoNFCeVenda::ProdutosSemEstoqueFiscal(int venda) {
     return !ItensSemEstoqueFiscal(d.Conexao, venda).empty();
 }
 
+int TEmissaoNFCeVenda::ReferenciaDoCupomSAT(int empresa, const QString& serie, const TTerminal& term) {
+    TConexao& c = d.Conexao;
+    if (term.usarNumeroInicial) {
+        d.GravarAtomico(QStringLiteral("numero inicial do terminal"), [&] {
+            Executar(c, QStringLiteral("UPDATE VENDAS_TERMINAIS SET USAR_NUMERO_INICIAL = 'N' WHERE NOME = :N"),
+                     [&](TConsulta& q) { q.Param("N").ComoTexto(m_amb.computador); });
+        });
+        return term.numeracaoInicial;
+    }
+    int maior = 0;
+    LerUm(c, QStringLiteral("SELECT COALESCE(MAX(NUMERO), 0) FROM NFCE_MASTER WHERE SERIE = :S AND FKEMPRESA = :E"),
+          [&](TConsulta& q) {
+              q.Param("S").ComoTexto(serie);
+              q.Param("E").ComoInteiro(empresa);
+          },
+          [&](TConsulta& q) { maior = q.Vazia() ? 0 : q.Campo(0).ComoInteiro(); });
+    return maior > 0 ? maior + 1 : term.numeracaoInicial;
+}
+
 int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
     TConexao& c = d.Conexao;
     const TVenda v = LerVenda(c, venda);
@@ -281,9 +300,13 @@ int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
               situacao = q.Campo(2).ComoTexto().trimmed();
               if (!q.Campo(3).ComoTexto().trimmed().isEmpty()) serie = q.Campo(3).ComoTexto().trimmed();
           });
+    const bool sat = emp.CupomSAT();
     // A number is taken (and committed) before the row is written; it stays
-    // on the row through refusals and rejections.
-    if (numero <= 0 && situacao != QLatin1String("T")) {
+    // on the row through refusals and rejections. A SAT coupon's number is
+    // the device's: the row's own is only a reference of this series.
+    if (sat && nota == 0) {
+        numero = ReferenciaDoCupomSAT(v.empresa, serie, term);
+    } else if (!sat && numero <= 0 && situacao != QLatin1String("T")) {
         numero = TNumeracaoFiscal(c).ProximoNumeroFiscal(QStringLiteral("65"), v.empresa, serie, term.numeracaoInicial,
                                                         term.usarNumeroInicial);
         if (term.usarNumeroInicial)
@@ -294,15 +317,16 @@ int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
     }
     const QString cnf = ChaveAcesso::CodigoNumerico(numero);
     const std::optional<TTaxaServico> taxa =
-        TaxaDeServicoComoItem(emp.taxaServico, v.acrescimo, emp.produtoTaxaServico, emp.ativarReforma, emp.uf);
+        sat ? std::nullopt : TaxaDeServicoComoItem(emp.taxaServico, v.acrescimo, emp.produtoTaxaServico, emp.ativarReforma, emp.uf);
     const bool reforma = ReformaAtiva(emp);
     d.GravarAtomico(QStringLiteral("registro fiscal da venda"), [&] {
         if (nota == 0) {
             nota = static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_MASTER")));
             Executar(c, QStringLiteral("INSERT INTO NFCE_MASTER (CODIGO, FK_VENDA, MODELO, SERIE, NUMERO, CNF, SITUACAO, FKEMPRESA, "
-                                       "ID_EMITENTE) VALUES (:C, :V, '65', :S, :N, :CNF, 'O', :E, :E2)"),
+                                       "ID_EMITENTE) VALUES (:C, :V, :M, :S, :N, :CNF, 'O', :E, :E2)"),
                      [&](TConsulta& q) {
                          q.Param("C").ComoInteiro(nota);
+                         q.Param("M").ComoTexto(sat ? QStringLiteral("59") : QStringLiteral("65"));
                          q.Param("V").ComoInteiro(venda);
                          q.Param("S").ComoTexto(serie);
                          q.Param("N").ComoInteiro(numero);

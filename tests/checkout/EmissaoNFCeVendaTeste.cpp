@@ -696,7 +696,7 @@ TEST_F(F4DoPrograma, InstaladoNaPartidaDoPrograma) {
     ASSERT_NE(EmissaoNFCeNoFechamento(), nullptr);
     EXPECT_TRUE(EmissaoNFCeNoFechamento()->Disponivel(*dados));
     Sql("update VENDAS_PARAMETROS set TIPO_APLICATIVO = 'S' where EMPRESA = 1");
-    EXPECT_FALSE(EmissaoNFCeNoFechamento()->Disponivel(*dados));   // SAT comes with its own module
+    EXPECT_TRUE(EmissaoNFCeNoFechamento()->Disponivel(*dados));   // the same F4 issues the SAT coupon
     DefinirEmissaoNFCeNoFechamento({});
 }
 

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QStackedWidget>
 #include <functional>
 
@@ -516,6 +517,53 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// A SAT terminal: F4 of the payment screen issues the coupon on the
+// simulated device (loaded as the maker's library), stores it, closes the
+// sale and prints the extract on the terminal's printer (a file here).
+TEST_F(TelaPagamento, F4NoTerminalSATEmiteOCupomEImprimeOExtrato) {
+    QTemporaryDir dispositivo;
+    qputenv("SAT_SIMULADO", dispositivo.path().toLocal8Bit());
+    Sql("update EMPRESA set CNPJ = '11.222.333/0001-81', IE = '110.042.490.114', RAZAO = 'LOJA DE TESTE LTDA', CRT = 3, "
+        "EXIBE_ESTOQUE_FISCAL = 'N' where CODIGO = 1");
+    Sql("update PRODUTO set NCM = '09012100', CFOP = '5102', CSTICMS = '000', CSTS = '01', ALIQ_ICM = 18, ALIQ_PIS = 1.65, "
+        "ALIQ_COF = 7.6 where CODIGO in (10, 11, 12)");
+    Sql("update VENDAS_PARAMETROS set AMBIENTE = 1, VERSAODF = 4, TIPO_APLICATIVO = 'S', CODIGO_ATIVACAO = '12345678', "
+        "CODIGO_VINCULACAO = 'SGR-SAT ASSINATURA', CFE_VERSAO = '0.08' where EMPRESA = 1");
+    Sql("execute block as begin if (not exists(select 1 from CONFIG)) then insert into CONFIG (VERSAO) values (1); "
+        "update CONFIG set CNPJ = '16716114000172', EMPRESA = 'SOFTWARE HOUSE'; end");
+    impressora = QDir::temp().filePath(QStringLiteral("arerav-extrato-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+    QFile(impressora).open(QIODevice::WriteOnly);
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set EXIBE_F4 = 'S', SERIE = '1', IMPRIME = 'N', TIPOIMPRESSORA = '2', "
+                       "MODELO = 'ESCPOS', PORTA = '%1', TIPO_SAT_DLL = 'satDinamico_cdecl', CAMINHO_SAT_DLL = '%2' "
+                       "where NOME = 'CAIXA-01'").arg(impressora, QStringLiteral(SAT_SIMULADO_BIBLIOTECA)));
+    DefinirEmissaoNFCeNoFechamento(std::make_shared<TEmissaoNFCeDoPrograma>());
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool fechou = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30,00");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        Tecla(f, Qt::Key_F4, f);
+        fechou = !f->isVisible();
+    });
+    EXPECT_TRUE(fechou) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || MODELO || SAT_NUMERO_CFE || char_length(CHAVE) from NFCE_MASTER where "
+                                   "FK_VENDA = %1").arg(venda)),
+              "T59144");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+    QFile f(impressora);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray extrato = f.readAll();
+    f.close();
+    QFile::remove(impressora);
+    EXPECT_TRUE(extrato.contains("Extrato No. 000001")) << extrato.left(400).toStdString();
+    EXPECT_TRUE(extrato.contains("CUPOM FISCAL ELETRONICO - SAT"));
+    DefinirEmissaoNFCeNoFechamento({});
+    qunsetenv("SAT_SIMULADO");
 }
 
 // F6 of the installments window: the print panel only once the installments

@@ -559,6 +559,13 @@ bool TfrmPrincipal::Abrir() {
         return false;
     }
     if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
+    if (GanchosPrincipal().GuardarDocumentosRetidos) {
+        try {
+            GanchosPrincipal().GuardarDocumentosRetidos(m_dados);
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Principal"), QStringLiteral("documentos retidos"), QString::fromUtf8(e.what()));
+        }
+    }
     if (NotificaNaAbertura()) {
         DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
         TNotificacaoUI::ApresentarDepois();

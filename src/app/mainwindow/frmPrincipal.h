@@ -42,6 +42,9 @@ struct TGanchosPrincipal {
     std::function<void()> AoAbrirVersao;
     std::function<void()> AoFecharVersao;
     std::function<void(TDados&)> MostrarNovidades;
+    // Fiscal documents a device issued and the program did not store (a
+    // killed run): stored after the login; none: nothing kept.
+    std::function<void(TDados&)> GuardarDocumentosRetidos;
     // The company's certificate expiry date as text; none: no certificate.
     std::function<QString(TDados&)> ValidadeDoCertificado;
 };

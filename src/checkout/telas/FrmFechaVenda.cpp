@@ -1,4 +1,5 @@
 #include "checkout/telas/FrmFechaVenda.h"
+#include "checkout/telas/FrmConcFinanceira.h"
 
 #include "access/FrmSupervisor.h"
 #include "checkout/CobrancaPix.h"
@@ -442,7 +443,7 @@ QWidget* TfrmFechaVenda::MontarPaginaDesfecho() {
                               QStringLiteral("Encerrar e voltar ao caixa"), QStringLiteral("Finalizar"));
     connect(cxTransmitir, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxTransmitirClick);
     connect(cxPedido, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxPedidoClick);
-    connect(cxNFe, &TBotaoBS::clicked, this, [] { Informar(QStringLiteral("NF-e"), QString::fromUtf8("Disponível em breve")); });
+    connect(cxNFe, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxNFeClick);
     connect(cxFinalizar, &TBotaoBS::clicked, this, &TfrmFechaVenda::cxFinalizarClick);
     connect(btnVoltarPagamento, &TBotaoBS::clicked, this, &TfrmFechaVenda::VoltarParaFormas);
     v->addWidget(rodape);
@@ -543,6 +544,8 @@ bool PagarPedido(TDados& dados, int venda) {
 void RegistrarTelasFechamento(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnMaquinaCartao, ItemMenu::MnMaquinaCartao,
                  [](const TContextoTela& c) { return new TfrmMaquinaCartao(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnConcFinanceira, ItemMenu::MnConcFinanceira,
+                 [](const TContextoTela& c) { return new TfrmConcFinanceira(c.dados, c.dono); });
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());

@@ -43,6 +43,8 @@ public:
     void cxPedidoClick();
     void Pedido1Click();
     void cxTransmitirClick();
+    // F7: the sale's NF-e written and reviewed in the editor.
+    void cxNFeClick();
     void VoltarParaFormas();
     void TornarCorrente(int indice);
     void LancarValorDigitado();

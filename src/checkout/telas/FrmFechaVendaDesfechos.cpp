@@ -150,6 +150,19 @@ void TfrmFechaVenda::cxTransmitirClick() {
     if (fechou) accept();
 }
 
+void TfrmFechaVenda::cxNFeClick() {
+    cxNFe->setEnabled(false);
+    bool fechou = false;
+    try {
+        fechou = m_regras->EmitirNFe();
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+    EsconderProgresso();
+    cxNFe->setEnabled(true);
+    if (fechou) accept();
+}
+
 void TfrmFechaVenda::VoltarParaFormas() {
     if (PageControl1->currentWidget() != TabFinaliza) return;
     LogPasso(kArea, QStringLiteral("voltou do desfecho para as formas"), QStringLiteral("venda %1").arg(m_regras->Venda().Codigo));

@@ -303,7 +303,7 @@ void TfrmFechaVenda::keyPressEvent(QKeyEvent* e) {
         }
         return;
     case Qt::Key_F7:
-        if (!pagamento && Pode(cxNFe)) Informar(QStringLiteral("NF-e"), QString::fromUtf8("Disponível em breve"));
+        if (!pagamento && Pode(cxNFe)) cxNFeClick();
         return;
     case Qt::Key_F8:
         if (pagamento) FocarPagamento();

@@ -14,6 +14,9 @@ public:
 void InstalarPedidoNoFechamento();
 
 // The sale's order by WhatsApp: the message queued for Falador to the number
-// the operator confirms (the customer's mobile suggested). The order's PDF
-// comes with the report layouts, so the message says it has no attachment.
+// the operator confirms (the customer's mobile suggested), with the order's
+// PDF attached ("nao foi possivel anexar" when it could not be made).
 void EnviarPedidoPorWhatsApp(TDados& dados, int venda);
+// The order as a PDF in the "PDF" folder ("Pedido 0057.pdf"), laid out for
+// A4 or for the 80 mm roll; empty when it could not be made.
+QString GerarPDFDoPedido(TDados& dados, int venda, bool bobina = false);

@@ -2,11 +2,66 @@
 // destinations, which the closing's rules name the same way.
 #include "checkout/PedidoNoFechamento.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
+#include "pos/ReimpressaoPDV.h"
 #include "ui/reports/WhatsApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 
 void EnviarPedidoPorWhatsApp(TDados& d, int venda) {
     const TContatoDaVenda c = ContatoDaVenda(d, venda);
-    const QString mensagem = TextoDaVendaParaWhatsApp(d, venda) + QStringLiteral("\r\n\r\n(nao foi possivel anexar o pedido)");
-    TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar pedido por WhatsApp"), c.Fone, mensagem, QString(), QStringLiteral("VENDA"),
-                                c.Nome, c.Empresa);
+    const QString pdf = GerarPDFDoPedido(d, venda);
+    const QString mensagem = TextoDaVendaParaWhatsApp(d, venda) + (pdf.isEmpty() ? QStringLiteral("\r\n\r\n(nao foi possivel anexar o pedido)")
+                                                                                : QStringLiteral("\r\n\r\nSegue o pedido em anexo."));
+    TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar pedido por WhatsApp"), c.Fone, mensagem, pdf, QStringLiteral("VENDA"), c.Nome,
+                                c.Empresa);
+}
+
+QString GerarPDFDoPedido(TDados& d, int venda, bool bobina) {
+    try {
+        const int colunas = bobina ? 48 : 80;
+        const QStringList linhas = TextoDoPedido(d, venda, colunas, Relogio::Agora());
+        if (linhas.isEmpty()) return {};
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
+        const QString arquivo = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0')));
+        QFile::remove(arquivo);
+        {
+            QPdfWriter pdf(arquivo);
+            pdf.setResolution(300);
+            const double largura = bobina ? 78.5 : 210.0;
+            pdf.setPageSize(QPageSize(QSizeF(largura, bobina ? 600.0 : 297.0), QPageSize::Millimeter));
+            pdf.setPageMargins(bobina ? QMarginsF(5, 10, 5, 10) : QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            pdf.setTitle(QStringLiteral("Pedido %1").arg(venda, 4, 10, QLatin1Char('0')));
+            QPainter p(&pdf);
+            QFont fonte(QStringLiteral("Monospace"));
+            fonte.setStyleHint(QFont::TypeWriter);
+            fonte.setPointSizeF(bobina ? 6.5 : 9);
+            p.setFont(fonte);
+            const int altura = p.fontMetrics().lineSpacing();
+            const int limite = p.viewport().height();
+            int y = altura;
+            static const QRegularExpression marcas(QStringLiteral("<[^>]*>"));
+            for (const QString& l : linhas) {
+                QString texto = l;
+                if (l.contains(QLatin1String("linha_simples"))) texto = QString(colunas, QLatin1Char('-'));
+                else if (l.contains(QLatin1String("linha_dupla"))) texto = QString(colunas, QLatin1Char('='));
+                else texto.remove(marcas);
+                if (l.contains(QLatin1String("corte")) || l.contains(QLatin1String("mp_espaco"))) continue;
+                if (y > limite - altura) {
+                    pdf.newPage();
+                    y = altura;
+                }
+                p.drawText(0, y, texto);
+                y += altura;
+            }
+        }
+        return QFile::exists(arquivo) ? arquivo : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
 }

@@ -168,6 +168,17 @@ bool TdmNFe::CancelaNFe(const QString& XML, const QString& Justificativa, int Co
     }
 }
 
+// ---------------------------------------------------------------- events
+
+TRespostaSefaz TdmNFe::EnviarEventos(std::vector<TEventoNFe> eventos, const QString& Tipo, QByteArray* envio) {
+    auto comp = Configurar(Tipo, QStringLiteral("EVENTO"));
+    for (TEventoNFe& e : eventos) e.tpAmb = comp->config.tpAmb;
+    TDocXml lote = EventoNFe::MontarAssinado(eventos, 1, *comp->certificado, comp->pastaEsquemas);
+    const QByteArray xml = XmlDoDocumento(lote.get());
+    if (envio) *envio = xml;
+    return comp->cliente->EnviarEvento(xml);
+}
+
 // ---------------------------------------------------------------- correction letter
 
 bool TdmNFe::CartaCorrecao(const QString& Chave, const QString& CNPJ, int Sequencia, const QString& Texto,

@@ -13,11 +13,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TDados;
 class TClienteSefaz;
 class TCertificadoA1;
 struct TConfiguracaoNFe;
+struct TEventoNFe;
+struct TRespostaSefaz;
 
 // The authority refused to void a number (or could not be reached).
 class EInutilizacaoNaoHomologada : public Excecao {
@@ -67,6 +70,12 @@ public:
     };
     QString ConsultaIE(const QString& aDocumento, const QString& aUF,
                        const std::function<void(const TCadastroIE&)>& aplicar = {});
+
+    // A batch of events of one kind on the company's NF-e or NFC-e (`Tipo`
+    // "NFe"/"NFCe"), with the environment of the configuration, checked,
+    // signed and sent; the batch sent in `envio`. Raises on a configuration,
+    // schema, signing or communication failure.
+    TRespostaSefaz EnviarEventos(std::vector<TEventoNFe> eventos, const QString& Tipo, QByteArray* envio = nullptr);
 
 private:
     struct TComponente;

@@ -5,6 +5,7 @@
 // (TItemFiscalSaida), the product's fiscal data (TProdutoFiscalInfo) and the
 // accumulator of the amounts the caller writes into the document totals.
 #include "platform/base/Decimal.h"
+#include "platform/fiscal/CFe.h"
 
 #include <QString>
 
@@ -67,6 +68,8 @@ struct TContextoEmissao {
     int TipoEnteGov = 0;
     Decimal RedutorGov;
     int AnoEmissao = 0;
+    // The SAT coupon's regime, as set on the device's configuration.
+    TRegTribSAT RegTribSAT = TRegTribSAT::SimplesNacional;
 };
 
 struct TItemFiscalSaida {

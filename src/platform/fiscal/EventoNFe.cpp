@@ -48,6 +48,25 @@ void Detalhe(xmlNode* infEvento, const TEventoNFe& e) {
             Texto(det, "xCorrecao", e.xCorrecao.trimmed());
             Texto(det, "xCondUso", QString::fromLatin1(kCondicaoDeUso));
             break;
+        case TTipoEventoNFe::ConciliacaoFinanceira:
+            Texto(det, "verAplic", e.verAplic);
+            for (const TPagamentoConciliacao& p : e.detPag) {
+                xmlNode* pag = xmlNewChild(det, nullptr, BAD_CAST "detPag", nullptr);
+                Texto(pag, "tPag", p.tPag);
+                Texto(pag, "vPag", p.vPag.Arredondado(2).ParaTexto());
+                Texto(pag, "dPag", p.dPag.toString(QStringLiteral("yyyy-MM-dd")));
+                if (p.CNPJPag.isEmpty()) continue;
+                Texto(pag, "CNPJPag", p.CNPJPag);
+                Texto(pag, "UFPag", p.UFPag);
+                Texto(pag, "CNPJIF", p.CNPJIF);
+                Texto(pag, "tBand", p.tBand);
+                Texto(pag, "cAut", p.cAut);
+            }
+            break;
+        case TTipoEventoNFe::CancelamentoConciliacao:
+            Texto(det, "verAplic", e.verAplic);
+            Texto(det, "nProtEvento", e.nProtEvento);
+            break;
     }
 }
 }  // namespace
@@ -63,14 +82,18 @@ QString Descricao(TTipoEventoNFe tipo) {
         case TTipoEventoNFe::CartaCorrecao: return QStringLiteral("Carta de Correcao");
         case TTipoEventoNFe::Cancelamento: return QStringLiteral("Cancelamento");
         case TTipoEventoNFe::CancelamentoPorSubstituicao: return QStringLiteral("Cancelamento por substituicao");
+        case TTipoEventoNFe::ConciliacaoFinanceira: return QStringLiteral("ECONF");
+        case TTipoEventoNFe::CancelamentoConciliacao: return QString::fromUtf8("Cancelamento Conciliação Financeira");
     }
     return {};
 }
 
 QString ArquivoEsquema(const QString& pastaEsquemas, TTipoEventoNFe tipo) {
-    const char* xsd = tipo == TTipoEventoNFe::CartaCorrecao            ? "envCCe_v1.00.xsd"
-                      : tipo == TTipoEventoNFe::Cancelamento           ? "envEventoCancNFe_v1.00.xsd"
-                                                                       : "envEventoCancSubst_v1.00.xsd";
+    const char* xsd = tipo == TTipoEventoNFe::CartaCorrecao             ? "envCCe_v1.00.xsd"
+                      : tipo == TTipoEventoNFe::Cancelamento            ? "envEventoCancNFe_v1.00.xsd"
+                      : tipo == TTipoEventoNFe::ConciliacaoFinanceira   ? "envEventoEConf_v1.00.xsd"
+                      : tipo == TTipoEventoNFe::CancelamentoConciliacao ? "envEventoCancEConf_v1.00.xsd"
+                                                                        : "envEventoCancSubst_v1.00.xsd";
     return EsquemaFiscal::ArquivoNFe(pastaEsquemas, EsquemaFiscal::PacoteReforma, xsd);
 }
 

@@ -3,7 +3,10 @@
 // correction letter) as the authority's event service takes them: each event
 // built, checked against its official schema and signed, in a batch
 // (envEvento) that TClienteSefaz::EnviarEvento sends.
+#include "platform/base/Decimal.h"
 #include "platform/fiscal/Xml.h"
+
+#include <QDate>
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +14,23 @@
 
 class TCertificadoA1;
 
-enum class TTipoEventoNFe { CartaCorrecao = 110110, Cancelamento = 110111, CancelamentoPorSubstituicao = 110112 };
+enum class TTipoEventoNFe {
+    CartaCorrecao = 110110,
+    Cancelamento = 110111,
+    CancelamentoPorSubstituicao = 110112,
+    // Financial reconciliation of card payments (ECONF) and its cancellation.
+    ConciliacaoFinanceira = 110750,
+    CancelamentoConciliacao = 110751,
+};
+
+// One payment of a financial reconciliation; the payer group (CNPJPag and
+// UFPag, with the institution, brand and authorisation) only when CNPJPag is set.
+struct TPagamentoConciliacao {
+    QString tPag;
+    Decimal vPag;
+    QDate dPag;
+    QString CNPJPag, UFPag, CNPJIF, tBand, cAut;
+};
 
 struct TEventoNFe {
     TTipoEventoNFe tipo = TTipoEventoNFe::Cancelamento;
@@ -27,6 +46,9 @@ struct TEventoNFe {
     QString cOrgaoAutor, verAplic, chNFeRef;
     // correction letter
     QString xCorrecao;
+    // financial reconciliation (verAplic above) and its cancellation
+    std::vector<TPagamentoConciliacao> detPag;
+    QString nProtEvento;
 };
 
 namespace EventoNFe {

@@ -503,6 +503,8 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
     const QString tipo = TextoDe(raiz, "tpEvento");
     const char* xsd = tipo == QLatin1String("110110")   ? "envCCe_v1.00.xsd"
                       : tipo == QLatin1String("110112") ? "envEventoCancSubst_v1.00.xsd"
+                      : tipo == QLatin1String("110750") ? "envEventoEConf_v1.00.xsd"
+                      : tipo == QLatin1String("110751") ? "envEventoCancEConf_v1.00.xsd"
                                                         : "envEventoCancNFe_v1.00.xsd";
     const QByteArray amb = TextoDe(raiz, "tpAmb").toLatin1();
     auto lote = [&](int cStat, const QString& motivo, const QByteArray& resto) {
