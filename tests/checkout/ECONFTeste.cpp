@@ -10,31 +10,60 @@
 #include "platform/fiscal/EventoNFe.h"
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "support/Filho.h"
+#include "support/LojaNoServidor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 const char* kChave = "23261211222333000181650010000000011000000019";
 
+// A company in Ceará that must report its card payments, with its fiscal settings.
+void SemearLojaCE(const std::function<void(const QString&)>& Sql) {
+    Sql("update or insert into EMPRESA (CODIGO, RAZAO, CNPJ, IE, UF, CRT, OBRIG_VINC_PAG) values (1, 'LOJA DE TESTE LTDA', "
+        "'11.222.333/0001-81', '110042490114', 'CE', 3, 'S') matching (CODIGO)");
+    Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, VERSAODF, UF, IDTOKEN, TOKEN, "
+                       "SENHACERTIFICADO, PATHSCHEMAS) values (1, 1, 4, 'CE', '000001', '%1', '%2', '%3') matching (EMPRESA)")
+            .arg(ProtegerSegredo(TSefazSimulada::CSCDeTeste), ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas()));
+    Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (2, 'CARTAO', 'C') matching (CODIGO)");
+}
+
+void GravarCertificadoDaLoja(const QString& pasta) {
+    QDir().mkpath(pasta);
+    CertificadosDeTeste::Gravar(pasta + "/loja.pfx", CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
+}
+
+// Sale `venda` with its authorised NFC-e of key `chave` and the payment lines
+// (type, integration, payer CNPJ), 5,00 each.
+void VendaComCartoes(const std::function<void(const QString&)>& Sql, int venda,
+                     const QList<std::tuple<QString, QString, QString>>& linhas, const QString& chave) {
+    Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, TOTAL) values (%1, 1, 'F', 10)").arg(venda));
+    Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, FK_VENDA, MODELO, SERIE, NUMERO, SITUACAO, CHAVE, FKEMPRESA) values (%1, "
+                       "%1, '65', '1', %1, 'T', '%2', 1)").arg(venda).arg(chave));
+    int n = 0;
+    for (const auto& [tipo, integra, pagador] : linhas)
+        Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TP_INTEGRA, CNPJ_PAG, "
+                           "CNPJ_ADQUIRENTE, CODIGOAUTORIZACAO, BANDEIRA) values (%1, %2, 2, '%3', 5, '%4', '%5', "
+                           "'01027058000191', 'AUT1', 'VISA')")
+                .arg(venda * 10 + ++n)
+                .arg(venda)
+                .arg(tipo, integra, pagador));
+}
+
 class ECONF : public TesteComDados {
 protected:
     void SetUp() override {
         TesteComDados::SetUp();
-        Sql("update or insert into EMPRESA (CODIGO, RAZAO, CNPJ, IE, UF, CRT, OBRIG_VINC_PAG) values (1, 'LOJA DE TESTE LTDA', "
-            "'11.222.333/0001-81', '110042490114', 'CE', 3, 'S') matching (CODIGO)");
-        Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, VERSAODF, UF, IDTOKEN, TOKEN, "
-                           "SENHACERTIFICADO, PATHSCHEMAS) values (1, 1, 4, 'CE', '000001', '%1', '%2', '%3') matching (EMPRESA)")
-                .arg(ProtegerSegredo(TSefazSimulada::CSCDeTeste), ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas()));
-        Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (2, 'CARTAO', 'C') matching (CODIGO)");
+        SemearLojaCE([this](const QString& s) { Sql(s); });
         sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
         EnderecosSefaz::DefinirBaseDeTeste(sim->Base());
         modulo = std::make_unique<TDmECONF>(*dados);
         modulo->PastaCertificados = NaPasta("Certificados");
-        QDir().mkpath(modulo->PastaCertificados);
-        CertificadosDeTeste::Gravar(modulo->PastaCertificados + "/loja.pfx",
-                                    CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
+        GravarCertificadoDaLoja(modulo->PastaCertificados);
         modulo->ArquivoCAs = sim->ArquivoCA();
         modulo->PastaEsquemas = NotasDeTeste::PastaEsquemas();
     }
@@ -44,19 +73,8 @@ protected:
         sim.reset();
         TesteComDados::TearDown();
     }
-    // Sale `venda` with its authorised NFC-e and the payment lines (type, integration, payer CNPJ).
     void Venda(int venda, const QList<std::tuple<QString, QString, QString>>& linhas) {
-        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, TOTAL) values (%1, 1, 'F', 10)").arg(venda));
-        Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, FK_VENDA, MODELO, SITUACAO, CHAVE, FKEMPRESA) values (%1, %1, '65', "
-                           "'T', '%2', 1)").arg(venda).arg(QLatin1String(kChave)));
-        int n = 0;
-        for (const auto& [tipo, integra, pagador] : linhas)
-            Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TP_INTEGRA, CNPJ_PAG, "
-                               "CNPJ_ADQUIRENTE, CODIGOAUTORIZACAO, BANDEIRA) values (%1, %2, 2, '%3', 5, '%4', '%5', "
-                               "'01027058000191', 'AUT1', 'VISA')")
-                    .arg(venda * 10 + ++n)
-                    .arg(venda)
-                    .arg(tipo, integra, pagador));
+        VendaComCartoes([this](const QString& s) { Sql(s); }, venda, linhas, QLatin1String(kChave));
     }
     TResultadoECONF Enviar(int venda) {
         TResultadoECONF r;
@@ -174,4 +192,67 @@ TEST(EventoECONF, EsquemaEAssinatura) {
     const QByteArray xml = XmlDoDocumento(EventoNFe::Montar({e}, 1).get());
     EXPECT_EQ(xml.count("<CNPJPag>"), 1);
     EXPECT_TRUE(xml.contains("<descEvento>ECONF</descEvento>"));
+}
+
+namespace {
+// A till sending the events of its sales (the codes in ARERAV_ECONF_VENDAS)
+// to the simulated authority, on the server copy.
+FILHO_DE_TESTE(CaixaQueEnviaOECONF) {
+    EnderecosSefaz::DefinirBaseDeTeste(qEnvironmentVariable("ARERAV_ECONF_SEFAZ"));
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_ECONF_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = dados.idUsuario = 1;
+    TDmECONF modulo(dados);
+    modulo.PastaCertificados = qEnvironmentVariable("ARERAV_ECONF_CERTIFICADOS");
+    modulo.ArquivoCAs = qEnvironmentVariable("ARERAV_ECONF_CA");
+    modulo.PastaEsquemas = NotasDeTeste::PastaEsquemas();
+    int falhas = 0;
+    for (const QString& v : qEnvironmentVariable("ARERAV_ECONF_VENDAS").split(',')) {
+        TResultadoECONF r;
+        modulo.EnviarECONF(v.toInt(), r);
+        if (!r.Ok) {
+            ++falhas;
+            std::fprintf(stderr, "venda %s: %s %s\n", qPrintable(v), qPrintable(r.Mensagem), qPrintable(r.Erro));
+        }
+    }
+    return falhas;
+}
+
+class ECONFDoisCaixas : public TesteComPasta {};
+}  // namespace
+
+// Two tills report their sales' card payments at the same moment on one
+// server: every event row and payment row takes a key of its own.
+TEST_F(ECONFDoisCaixas, ChavesDistintasComDoisCaixasAoMesmoTempo) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    auto sql = [&](const QString& s) { ExecutarNoServidor(p, s); };
+    SemearLojaCE(sql);
+    QStringList vendas[2];
+    for (int i = 0; i < 16; ++i) {
+        const int venda = 2000 + i;
+        VendaComCartoes(sql, venda, {{"C", "2", ""}, {"E", "2", ""}},
+                        QStringLiteral("232612112223330001816500100000") + QString::number(venda) + QStringLiteral("1000000019"));
+        vendas[i % 2] << QString::number(venda);
+    }
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    const QString certificados = NaPasta("Certificados");
+    GravarCertificadoDaLoja(certificados);
+    QProcess caixas[2];
+    for (int c = 0; c < 2; ++c)
+        IniciarFilho(caixas[c], "CaixaQueEnviaOECONF",
+                     {{"ARERAV_ECONF_BANCO", p.ComoTexto()}, {"ARERAV_ECONF_SEFAZ", sim.Base()}, {"ARERAV_ECONF_CA", sim.ArquivoCA()},
+                      {"ARERAV_ECONF_CERTIFICADOS", certificados}, {"ARERAV_ECONF_VENDAS", vendas[c].join(',')},
+                      {"QUINTAVERA_PASTA", Pasta()}});
+    for (QProcess& c : caixas) {
+        ASSERT_TRUE(c.waitForFinished(300000));
+        EXPECT_EQ(c.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(c.exitCode(), 0);
+    }
+    QFile log(Pasta() + "LogECONF.txt");
+    log.open(QIODevice::ReadOnly);
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct CODIGO) from CONC_FINANCEIRA where STATUS = 'REGISTRADO'"), "16/16")
+        << log.readAll().toStdString();
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct CODIGO) from CONC_FINANCEIRA_DET"), "32/32");
 }
