@@ -2,6 +2,7 @@
 
 #include "checkout/DesfechosVenda.h"
 #include "checkout/EstoqueFiscalInsuficiente.h"
+#include "checkout/PedidoNoFechamento.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -202,8 +203,10 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
                                          "venda.\r\n\r\nO que falhou foi o cupom:\r\n") + MensagemDaExcecao(e));
         }
     } else if (r.ImprimeCupom() && destino == TDestinoDocumento::ddWhatsApp) {
-        // The WhatsApp hand-off of the DANFCe comes with the order printout's module.
-        LogAviso(kFiscal, QStringLiteral("cupom por WhatsApp ainda nao disponivel"), QStringLiteral("venda %1").arg(venda));
+        const QString palavra = r.desfecho == TDesfechoNFCeVenda::Contingencia ? QStringLiteral("cupom em contingencia")
+                                                                               : QStringLiteral("cupom fiscal");
+        if (IWhatsAppDaVenda* zap = WhatsAppDaVenda()) zap->Enviar(dados, venda, GerarPDFDaNFCe(dados, venda), palavra);
+        else LogAviso(kFiscal, QStringLiteral("cupom por WhatsApp sem o envio instalado"), QStringLiteral("venda %1").arg(venda));
     }
     return TDesfechoNFCe::Finalizada;
 }

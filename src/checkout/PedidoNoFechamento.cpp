@@ -4,6 +4,8 @@
 #include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "pos/ConsultasPDV.h"
@@ -136,4 +138,38 @@ void GuardarTextoImpresso(const QString& arquivo, const QStringList& linhas) {
         return;
     }
     QTextStream(&f) << linhas.join(QLatin1Char('\n')) << '\n';
+}
+
+namespace {
+std::shared_ptr<IWhatsAppDaVenda>& WhatsAppInstalado() {
+    static std::shared_ptr<IWhatsAppDaVenda> envio;
+    return envio;
+}
+}  // namespace
+
+void DefinirWhatsAppDaVenda(std::shared_ptr<IWhatsAppDaVenda> envio) { WhatsAppInstalado() = std::move(envio); }
+IWhatsAppDaVenda* WhatsAppDaVenda() { return WhatsAppInstalado().get(); }
+
+QString MensagemDaVendaParaWhatsApp(TDados& d, int venda, const QString& anexo, const QString& palavra) {
+    return TextoDaVendaParaWhatsApp(d, venda) + (anexo.isEmpty() ? QStringLiteral("\r\n\r\n(nao foi possivel anexar o %1)").arg(palavra)
+                                                                : QStringLiteral("\r\n\r\nSegue o %1 em anexo.").arg(palavra));
+}
+
+QString GerarPDFDaNFCe(TDados& d, int venda) {
+    try {
+        TConsulta q(d.Conexao, QStringLiteral("select first 1 CHAVE, XML, SITUACAO, coalesce(TRIB_FED, 0) + coalesce(TRIB_IMP, 0), "
+                                              "coalesce(TRIB_MUN, 0), coalesce(TRIB_EST, 0) from NFCE_MASTER where FK_VENDA = :V "
+                                              "order by CODIGO desc"));
+        q.Param(QStringLiteral("V")).ComoInteiro(venda);
+        q.Abrir();
+        if (q.Vazia() || q.Campo(0).ComoTexto().trimmed().isEmpty()) return {};
+        const QString pdf = ImpressaoNFe::PdfDaNFCe(d.Conexao, d.idEmpresa, NomeDoTerminal(d), q.Campo(1).ComoTexto(),
+                                                   q.Campo(2).ComoTexto().trimmed(), q.Campo(3).ComoDecimal(),
+                                                   q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal());
+        return QFile::exists(pdf) ? pdf : QString();
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("Fechamento"), QStringLiteral("PDF da NFC-e nao gerado"),
+                 QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
+        return {};
+    }
 }

@@ -57,3 +57,21 @@ void GravarFormasDePagamento(TDados& dados, int venda);
 QList<QStringList> TicketsDaVenda(TDados& dados, int venda, int colunas, const QDateTime& agora);
 // The last receipt text kept beside the program ("caixa.txt", "ticket.txt").
 void GuardarTextoImpresso(const QString& arquivo, const QStringList& linhas);
+
+// The sale's documents by WhatsApp (the order, the NFC-e's receipt): the
+// screens install the hand-off to Falador's queue, which asks for the number;
+// without it nothing is queued.
+class IWhatsAppDaVenda {
+public:
+    virtual ~IWhatsAppDaVenda() = default;
+    // `palavra` names the document ("pedido", "cupom fiscal", "cupom em
+    // contingencia"); an empty `anexo` says it could not be attached.
+    virtual void Enviar(TDados& dados, int venda, const QString& anexo, const QString& palavra) = 0;
+};
+void DefinirWhatsAppDaVenda(std::shared_ptr<IWhatsAppDaVenda> envio);
+IWhatsAppDaVenda* WhatsAppDaVenda();
+// The message: the sale's text and "Segue o <palavra> em anexo." or, without
+// an attachment, "(nao foi possivel anexar o <palavra>)".
+QString MensagemDaVendaParaWhatsApp(TDados& dados, int venda, const QString& anexo, const QString& palavra);
+// The A4 receipt of the sale's NFC-e as a PDF; empty without a key or on any failure.
+QString GerarPDFDaNFCe(TDados& dados, int venda);

@@ -9,6 +9,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/EmissaoNFCeVenda.h"
+#include "checkout/PedidoNoFechamento.h"
 #include "checkout/VinculacaoPagamento.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "fiscal/nfce/NumeroPendenteNFCe.h"
@@ -709,6 +710,36 @@ TEST_F(F4DoPrograma, AutorizadaFechaAVendaEImprimeODanfce) {
     EXPECT_TRUE(cupom.startsWith(QByteArray("\x1B\x70\x00\x19\xFA", 5))) << "a gaveta abre antes do cupom";
     EXPECT_TRUE(cupom.contains(Nota(701, "CHAVE").left(4).toLatin1())) << cupom.left(300).toStdString();
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+}
+
+namespace {
+// The WhatsApp hand-off as the screens install it, written down.
+struct TWhatsAppAnotado : IWhatsAppDaVenda {
+    void Enviar(TDados&, int venda, const QString& anexo, const QString& palavra) override {
+        envios << QStringLiteral("%1|%2|%3").arg(venda).arg(palavra, anexo);
+    }
+    QStringList envios;
+};
+}  // namespace
+
+// The receipt to WhatsApp: the authorised note's A4 receipt as a PDF named by its key.
+TEST_F(F4DoPrograma, AutorizadaPorWhatsAppLevaOPdfDoCupom) {
+    auto zap = std::make_shared<TWhatsAppAnotado>();
+    DefinirWhatsAppDaVenda(zap);
+    Sql("update VENDAS_TERMINAIS set IMPRIME = 'S' where NOME = 'CAIXA-01'");
+    DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+        dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+        return TRespostaDialogo{1, {}};   // "WhatsApp"
+    });
+    Venda(705);
+    EXPECT_EQ(F4(705), TDesfechoNFCe::Finalizada) << dialogos.join('\n').toStdString();
+    DefinirWhatsAppDaVenda({});
+    ASSERT_EQ(zap->envios.size(), 1);
+    EXPECT_TRUE(zap->envios[0].startsWith("705|cupom fiscal|")) << zap->envios[0].toStdString();
+    const QString pdf = zap->envios[0].section('|', 2);
+    EXPECT_TRUE(pdf.endsWith(Nota(705, "CHAVE") + "-nfe.pdf")) << pdf.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(Impresso().isEmpty());
 }
 
 TEST_F(F4DoPrograma, SefazForaDoArFechaEmContingenciaEImprime) {

@@ -870,4 +870,8 @@ TEST_F(PedidoNaTela, PedidoPorWhatsAppEntraNaFilaDoFalador) {
     EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP")
                     .startsWith(QString::fromUtf8("Sua compra foi registrada com o número %1.").arg(venda, 4, 10, QLatin1Char('0'))));
     EXPECT_TRUE(Impresso().isEmpty());
+    // The order goes as a PDF of the "PDF" folder.
+    EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP").endsWith("Segue o pedido em anexo."));
+    EXPECT_TRUE(Texto("select ANEXO from MENSAGEM_ZAP").endsWith(QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0'))))
+        << Texto("select ANEXO from MENSAGEM_ZAP").toStdString();
 }

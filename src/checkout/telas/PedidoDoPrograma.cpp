@@ -95,4 +95,7 @@ bool TPedidoDoPrograma::Imprimir(TDados& d, int venda) {
     return true;
 }
 
-void InstalarPedidoNoFechamento() { DefinirPedidoNoFechamento(std::make_shared<TPedidoDoPrograma>()); }
+void InstalarPedidoNoFechamento() {
+    DefinirPedidoNoFechamento(std::make_shared<TPedidoDoPrograma>());
+    InstalarWhatsAppDaVenda();
+}

@@ -12,6 +12,8 @@ public:
 };
 
 void InstalarPedidoNoFechamento();
+// The sale's documents by WhatsApp through Falador's queue (the NFC-e's receipt too).
+void InstalarWhatsAppDaVenda();
 
 // The sale's order by WhatsApp: the message queued for Falador to the number
 // the operator confirms (the customer's mobile suggested), with the order's

@@ -13,13 +13,22 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+namespace {
+class TWhatsAppDaVendaDoPrograma : public IWhatsAppDaVenda {
+public:
+    void Enviar(TDados& d, int venda, const QString& anexo, const QString& palavra) override {
+        const TContatoDaVenda c = ContatoDaVenda(d, venda);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar %1 por WhatsApp").arg(palavra), c.Fone,
+                                    MensagemDaVendaParaWhatsApp(d, venda, anexo, palavra), anexo, QStringLiteral("VENDA"), c.Nome,
+                                    c.Empresa);
+    }
+};
+}  // namespace
+
+void InstalarWhatsAppDaVenda() { DefinirWhatsAppDaVenda(std::make_shared<TWhatsAppDaVendaDoPrograma>()); }
+
 void EnviarPedidoPorWhatsApp(TDados& d, int venda) {
-    const TContatoDaVenda c = ContatoDaVenda(d, venda);
-    const QString pdf = GerarPDFDoPedido(d, venda);
-    const QString mensagem = TextoDaVendaParaWhatsApp(d, venda) + (pdf.isEmpty() ? QStringLiteral("\r\n\r\n(nao foi possivel anexar o pedido)")
-                                                                                : QStringLiteral("\r\n\r\nSegue o pedido em anexo."));
-    TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar pedido por WhatsApp"), c.Fone, mensagem, pdf, QStringLiteral("VENDA"), c.Nome,
-                                c.Empresa);
+    TWhatsAppDaVendaDoPrograma().Enviar(d, venda, GerarPDFDoPedido(d, venda), QStringLiteral("pedido"));
 }
 
 QString GerarPDFDoPedido(TDados& d, int venda, bool bobina) {

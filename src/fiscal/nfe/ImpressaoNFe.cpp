@@ -1,5 +1,7 @@
 #include "fiscal/nfe/ImpressaoNFe.h"
 
+#include "platform/base/PastaDoPrograma.h"
+
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
@@ -7,6 +9,7 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,6 +50,24 @@ Danfe::TPaginaDanfce PaginaDoLayout(TLayoutDanfe layout) {
 QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
     QDir().mkpath(pasta);
     return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
+}
+
+QString PdfDaNFCe(TConexao& conexao, int empresa, const QString& computador, const QString& xml, const QString& situacao,
+                  const Decimal& tribFederal, const Decimal& tribMunicipal, const Decimal& tribEstadual) {
+    if (xml.trimmed().isEmpty()) throw Excecao(Danfe::MensagemSemXml());
+    const TNFe nfe = LerXmlNFe(xml.toUtf8());
+    const TTerminalImpressao t = LerTerminal(conexao, empresa, computador);
+    TDadosImpressao d;
+    d.cancelada = situacao == QLatin1String("C");
+    d.logo = t.logo;
+    d.tribFederal = tribFederal;
+    d.tribEstadual = tribEstadual;
+    d.tribMunicipal = tribMunicipal;
+    d.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
+    const QString pasta = t.pastaPdfNFCe.trimmed().isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("PDF")) : t.pastaPdfNFCe;
+    const QString pdf = ArquivoPdf(pasta, nfe);
+    if (!QFile::exists(pdf)) Danfe::PdfDanfce(nfe, d, pdf, PaginaDoLayout(TLayoutDanfe::A4NFCe));
+    return pdf;
 }
 
 // A4 and graphic roll go to the system's printer (a CUPS queue) as PDF.

@@ -74,6 +74,11 @@ bool MostrarOuImprimirPdf(const TTerminalImpressao& terminal, const QString& pdf
 // Prints a stored note ("NFe" or "NFCe") from its XML with the approximate
 // taxes. Raises the "Não há XML gravado" message when there is no XML; the
 // printer's errors propagate (ErroImpressora).
+// The A4 receipt of a stored NFC-e as a PDF, written to the company's NFC-e
+// PDF folder (the program's "PDF" folder when it has none) as the key +
+// "-nfe.pdf", without printing; the path. Raises when there is no readable XML.
+QString PdfDaNFCe(TConexao& conexao, int empresa, const QString& computador, const QString& xml, const QString& situacao,
+                  const Decimal& tribFederal, const Decimal& tribMunicipal, const Decimal& tribEstadual);
 TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
                                 const QString& situacao, const QString& tipo, const Decimal& tribFederal,
                                 const Decimal& tribMunicipal, const Decimal& tribEstadual);
