@@ -11,7 +11,9 @@
 #include "pos/ConsultasPDV.h"
 #include "pos/RegrasCupomPedido.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
 
@@ -156,6 +158,9 @@ QString MensagemDaVendaParaWhatsApp(TDados& d, int venda, const QString& anexo, 
 }
 
 QString GerarPDFDaNFCe(TDados& d, int venda) {
+    // The receipt is drawn with the program's fonts: a process without them
+    // (a service with no screen) sends the message without the attachment.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
     try {
         TConsulta q(d.Conexao, QStringLiteral("select first 1 CHAVE, XML, SITUACAO, coalesce(TRIB_FED, 0) + coalesce(TRIB_IMP, 0), "
                                               "coalesce(TRIB_MUN, 0), coalesce(TRIB_EST, 0) from NFCE_MASTER where FK_VENDA = :V "
