@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
+#include "fiscal/nfce/telas/FrmImportaXML.h"
 #include "fiscal/nfce/telas/FrmNFCe.h"
 #include "fiscal/rules/telas/FrmBuscaTribNCM.h"
 #include "fiscal/rules/telas/FrmCFOP.h"
@@ -820,4 +821,6 @@ TEST_F(Galeria, PainelNFCe) {
     QTest::keyClick(&painel, Qt::Key_F3);
     Salvar(&painel, "nfce-inutilizar");
     QTest::keyClick(&painel, Qt::Key_Escape);
+    TfrmImportaXML lote(*dados);
+    Salvar(&lote, "lote-xml-nfce");
 }

@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "fiscal/nfce/DesfazerVendaCancelada.h"
 #include "fiscal/nfce/EstoqueFiscalNFCe.h"
+#include "fiscal/nfce/ItensDoXml.h"
 #include "fiscal/nfe/DmNFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
@@ -41,7 +42,6 @@ TNotaDoPainel LerNota(TDados& d, int nota) {
     return n;
 }
 
-Decimal V(const TValor& v) { return v.value_or(Decimal()); }
 }  // namespace
 
 QString DepoisDoCancelamento(TDados& d, int nota) {
@@ -174,46 +174,7 @@ void RegravarItensDoXML(TDados& d, int nota, const QString& xml) {
         m.Param("X").ComoTexto(xml);
         m.Param("C").ComoInteiro(nota);
         m.Executar();
-        for (const TDet& det : nfe.infNFe.det) {
-            const TProd& p = det.prod;
-            const TICMS& icms = det.imposto.ICMS;
-            TConsulta i(c, QStringLiteral(
-                               "INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, NCM, CFOP, PRECO, UNIDADE, QTD, "
-                               "VALOR_ITEM, COD_BARRA, VDESCONTO, OUTROS, TOTAL, CST, CSOSN, BASE_ICMS, ALIQ_ICMS, VALOR_ICMS, CST_PIS, "
-                               "BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS, CST_COFINS, BASE_COFINS_ICMS, ALIQ_COFINS_ICMS, "
-                               "VALOR_COFINS_ICMS) VALUES (:C, :N, :P, :I, :NCM, :CFOP, :PR, :U, :Q, :VI, :CB, :VD, :O, :T, :CST, "
-                               ":CSOSN, :BI, :AI, :VIC, :CP, :BP, :AP, :VP, :CC, :BC, :AC, :VC)"));
-            i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_DETALHE"))));
-            i.Param("N").ComoInteiro(nota);
-            i.Param("P").ComoInteiro(p.cProd.trimmed().toInt());
-            i.Param("I").ComoInteiro(det.nItem.toInt());
-            i.Param("NCM").ComoTexto(p.NCM.left(10));
-            i.Param("CFOP").ComoTexto(p.CFOP.left(4));
-            i.Param("PR").ComoDecimal(p.vUnCom);
-            i.Param("U").ComoTexto(p.uCom.left(3));
-            i.Param("Q").ComoDecimal(p.qCom);
-            i.Param("VI").ComoDecimal(p.vProd);
-            i.Param("CB").ComoTexto(p.cEAN.left(14));
-            i.Param("VD").ComoDecimal(V(p.vDesc));
-            i.Param("O").ComoDecimal(V(p.vOutro));
-            // The item's own total, so that the items add up to the note.
-            i.Param("T").ComoDecimal(p.vProd - V(p.vDesc));
-            i.Param("CST").ComoTexto(icms.CST.isEmpty() ? QString() : (icms.orig + icms.CST).left(3));
-            i.Param("CSOSN").ComoTexto(icms.CSOSN.left(4));
-            i.Param("BI").ComoDecimal(V(icms.vBC));
-            i.Param("AI").ComoDecimal(V(icms.pICMS));
-            i.Param("VIC").ComoDecimal(V(icms.vICMS));
-            const TPISCOFINS pis = det.imposto.PIS.value_or(TPISCOFINS()), cof = det.imposto.COFINS.value_or(TPISCOFINS());
-            i.Param("CP").ComoTexto(pis.CST.left(2));
-            i.Param("BP").ComoDecimal(V(pis.vBC));
-            i.Param("AP").ComoDecimal(V(pis.aliquota));
-            i.Param("VP").ComoDecimal(V(pis.valor));
-            i.Param("CC").ComoTexto(cof.CST.left(2));
-            i.Param("BC").ComoDecimal(V(cof.vBC));
-            i.Param("AC").ComoDecimal(V(cof.aliquota));
-            i.Param("VC").ComoDecimal(V(cof.valor));
-            i.Executar();
-        }
+        ItensDoXml::InserirItensNFCe(d, nota, nfe, [](const TProd& p) { return p.cProd.trimmed().toInt(); }, false);
     });
     LogInfo(kFiscal, QStringLiteral("itens da NFC-e regravados pelo XML"),
             QStringLiteral("nota %1 | %2 itens").arg(nota).arg(nfe.infNFe.det.size()));

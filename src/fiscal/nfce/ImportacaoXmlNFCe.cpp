@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "fiscal/nfce/ItensDoXml.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -87,7 +88,15 @@ int AcharPessoa(TDados& d, const QString& documento) {
     return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
 }
 
-int CriarPessoa(TDados& d, const TDest& dest, const QString& documento, const QString& tipo) {
+// A buyer without CPF/CNPJ (abroad) is told apart by its name.
+int AcharEstrangeiro(TDados& d, const QString& nome) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM PESSOA WHERE CNPJ = '' AND RAZAO = :R ORDER BY CODIGO"));
+    q.Param("R").ComoTexto(nome);
+    q.Abrir();
+    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+}
+
+int CriarPessoa(TDados& d, const TDest& dest, const QString& documento, const QString& tipo, bool bairroSemAcento) {
     const int codigo = static_cast<int>(d.ProximoCodigoGerador(QStringLiteral("PESSOA"), QStringLiteral("CODIGO"),
                                                                 QStringLiteral("GEN_PESSOA_ID")));
     const TEndereco e = dest.enderDest.value_or(TEndereco());
@@ -106,7 +115,7 @@ int CriarPessoa(TDados& d, const TDest& dest, const QString& documento, const QS
     q.Param("NUM").ComoTexto(T(e.nro).left(10));
     q.Param("FONE").ComoTexto(T(e.fone));
     q.Param("IE").ComoTexto(T(dest.IE).left(20));
-    q.Param("B").ComoTexto(T(e.xBairro.toUpper()).left(35));
+    q.Param("B").ComoTexto(T(bairroSemAcento ? RemoverAcentos(e.xBairro) : e.xBairro.toUpper()).left(35));
     q.Param("MUN").ComoTexto(T(e.xMun.toUpper()).left(35));
     q.Param("CMUN").ComoInteiro(e.cMun.toInt());
     q.Param("UF").ComoTexto(T(e.UF.toUpper()).left(2));
@@ -221,22 +230,76 @@ int GravarNota(TDados& d, const TNFe& nfe, const QString& chave, const QString& 
     return codigo;
 }
 
-void GravarItens(TDados& d, const TEmpresa& emp, const TNFe& nfe, int nota) {
-    TConsulta x(d.Conexao, QStringLiteral("DELETE FROM NFCE_DETALHE WHERE FKVENDA = :C"));
+int GravarNFe(TDados& d, const TNFe& nfe, const QString& chave, const QString& protocolo, const QString& xml, int cliente) {
+    const TIde& ide = nfe.infNFe.ide;
+    const TICMSTot& t = nfe.infNFe.total.ICMSTot;
+    int codigo = 0;
+    QString situacao = QStringLiteral("2");
+    {
+        TConsulta q(d.Conexao, QStringLiteral("SELECT FIRST 1 CODIGO, SITUACAO FROM NFE_MASTER WHERE CHAVE = :K ORDER BY CODIGO"));
+        q.Param("K").ComoTexto(chave);
+        q.Abrir();
+        if (!q.Vazia()) {
+            codigo = q.Campo(0).ComoInteiro();
+            if (q.Campo(1).ComoTexto().trimmed() == QLatin1String("3")) situacao = QStringLiteral("3");
+        }
+    }
+    if (codigo == 0) {
+        codigo = static_cast<int>(d.CodigoNFe(QStringLiteral("NFE_MASTER")));
+        TConsulta i(d.Conexao, QStringLiteral("INSERT INTO NFE_MASTER (CODIGO, CHAVE, SITUACAO) VALUES (:C, :K, '2')"));
+        i.Param("C").ComoInteiro(codigo);
+        i.Param("K").ComoTexto(chave);
+        i.Executar();
+    }
+    // The issue date is dhEmi's; an NF-e keeps its exit time (dhSaiEnt, 00:00 without one).
+    const QTime saida = ide.dhSaiEnt.isValid() ? ide.dhSaiEnt.time() : QTime(0, 0);
+    TConsulta u(d.Conexao, QStringLiteral(
+                               "UPDATE NFE_MASTER SET SITUACAO = :S, FKEMPRESA = :E, FK_CAIXA = 1, FK_USUARIO = 1, FK_VENDEDOR = 1, "
+                               "ID_EMITENTE = 1, ID_CLIENTE = :CLI, FLAG = 'N', DATA_EMISSAO = :D, DATA_SAIDA = :D2, HORA_EMISSAO = :H, "
+                               "HORA_SAIDA = :H2, NUMERO = :N, MODELO = :M, SERIE = :SE, PROTOCOLO = :P, SUBTOTAL = :SUB, DESCONTO = "
+                               ":DESC, FRETE = :FR, SEGURO = :SEG, OUTROS = :OUT, TOTAL = :T, BASEICMS = :BC, TOTALICMS = :ICMS, "
+                               "TOTALICMSPIS = :PIS, TOTALICMSCOFINS = :COF, XML = :X WHERE CODIGO = :C"));
+    u.Param("S").ComoTexto(situacao);
+    u.Param("E").ComoInteiro(d.idEmpresa);
+    u.Param("CLI").ComoInteiro(cliente);
+    u.Param("D").ComoData(ide.dhEmi.date());
+    u.Param("D2").ComoData(ide.dhEmi.date());
+    u.Param("H") = saida;
+    u.Param("H2") = saida;
+    u.Param("N").ComoInteiro(ide.nNF.toInt());
+    u.Param("M").ComoTexto(ide.mod);
+    u.Param("SE").ComoTexto(ide.serie);
+    u.Param("P").ComoTexto(protocolo.left(30));
+    u.Param("SUB").ComoDecimal(t.vProd);
+    u.Param("DESC").ComoDecimal(t.vDesc);
+    u.Param("FR").ComoDecimal(t.vFrete);
+    u.Param("SEG").ComoDecimal(t.vSeg);
+    u.Param("OUT").ComoDecimal(t.vOutro);
+    u.Param("T").ComoDecimal(t.vNF);
+    u.Param("BC").ComoDecimal(t.vBC);
+    u.Param("ICMS").ComoDecimal(t.vICMS);
+    u.Param("PIS").ComoDecimal(t.vPIS);
+    u.Param("COF").ComoDecimal(t.vCOFINS);
+    u.Param("X").ComoTexto(xml);
+    u.Param("C").ComoInteiro(codigo);
+    u.Executar();
+    return codigo;
+}
+
+void GravarItensNFe(TDados& d, const TEmpresa& emp, const TNFe& nfe, int nota) {
+    TConsulta x(d.Conexao, QStringLiteral("DELETE FROM NFE_DETALHE WHERE FKNFE = :C"));
     x.Param("C").ComoInteiro(nota);
     x.Executar();
     int item = 0;
     for (const TDet& det : nfe.infNFe.det) {
         const TProd& p = det.prod;
-        const TICMS& icms = det.imposto.ICMS;
-        const TPISCOFINS pis = det.imposto.PIS.value_or(TPISCOFINS()), cof = det.imposto.COFINS.value_or(TPISCOFINS());
         TConsulta i(d.Conexao, QStringLiteral(
-                                   "INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, NCM, CFOP, UNIDADE, COD_BARRA, PRECO, QTD, "
-                                   "VALOR_ITEM, VDESCONTO, OUTROS, TOTAL, BLOQUEADO, CST, CSOSN, BASE_ICMS, ALIQ_ICMS, VALOR_ICMS, "
-                                   "CST_PIS, BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS, CST_COFINS, BASE_COFINS_ICMS, "
-                                   "ALIQ_COFINS_ICMS, VALOR_COFINS_ICMS) VALUES (:C, :N, :P, :I, :NCM, :CFOP, :U, :CB, :PR, :Q, :VI, "
-                                   ":VD, :O, :T, 'S', :CST, :CSOSN, :BI, :AI, :VIC, :CP, :BP, :AP, :VP, :CC, :BCO, :AC, :VC)"));
-        i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_DETALHE"))));
+                                   "INSERT INTO NFE_DETALHE (CODIGO, FKNFE, ID_PRODUTO, ITEM, NCM, CFOP, UNIDADE, COD_BARRA, PRECO, QTD, "
+                                   "TOTAL, DESCONTO, FRETE, OUTROS, SEGURO, BLOQUEADO, GERA_ES, CST, CSOSN, BASE_ICMS, ALIQ_ICMS, "
+                                   "VALOR_ICMS, CST_PIS, BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS, CST_COFINS, BASE_COFINS_ICMS, "
+                                   "ALIQ_COFINS_ICMS, VALOR_COFINS_ICMS) VALUES (:C, :N, :P, :I, :NCM, :CFOP, :U, :CB, :PR, :Q, :T, :VD, "
+                                   ":FR, :O, :SEG, 'S', 'N', :CST, :CSOSN, :BI, :AI, :VIC, :CP, :BP, :AP, :VP, :CC, :BCO, :AC, :VC)"));
+        i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFe(QStringLiteral("NFE_DETALHE"))));
         i.Param("N").ComoInteiro(nota);
         i.Param("P").ComoInteiro(Produto(d, emp, p));
         i.Param("I").ComoInteiro(++item);
@@ -246,26 +309,21 @@ void GravarItens(TDados& d, const TEmpresa& emp, const TNFe& nfe, int nota) {
         i.Param("CB").ComoTexto(p.cEAN.left(14));
         i.Param("PR").ComoDecimal(p.vUnCom);
         i.Param("Q").ComoDecimal(p.qCom);
-        i.Param("VI").ComoDecimal(p.vProd);
+        i.Param("T").ComoDecimal(p.vProd);
         i.Param("VD").ComoDecimal(V(p.vDesc));
+        i.Param("FR").ComoDecimal(V(p.vFrete));
         i.Param("O").ComoDecimal(V(p.vOutro));
-        // The item's own total, so that the items add up to the note.
-        i.Param("T").ComoDecimal(p.vProd - V(p.vDesc));
-        i.Param("CST").ComoTexto((icms.CSOSN.isEmpty() ? icms.orig + icms.CST : icms.orig).left(3));
-        i.Param("CSOSN").ComoTexto(icms.CSOSN.left(4));
-        i.Param("BI").ComoDecimal(V(icms.vBC));
-        i.Param("AI").ComoDecimal(V(icms.pICMS));
-        i.Param("VIC").ComoDecimal(V(icms.vICMS));
-        i.Param("CP").ComoTexto(pis.CST.left(2));
-        i.Param("BP").ComoDecimal(V(pis.vBC));
-        i.Param("AP").ComoDecimal(V(pis.aliquota));
-        i.Param("VP").ComoDecimal(V(pis.valor));
-        i.Param("CC").ComoTexto(cof.CST.left(2));
-        i.Param("BCO").ComoDecimal(V(cof.vBC));
-        i.Param("AC").ComoDecimal(V(cof.aliquota));
-        i.Param("VC").ComoDecimal(V(cof.valor));
+        i.Param("SEG").ComoDecimal(V(p.vSeg));
+        ItensDoXml::LigarImpostos(i, det);
         i.Executar();
     }
+}
+
+void GravarItens(TDados& d, const TEmpresa& emp, const TNFe& nfe, int nota) {
+    TConsulta x(d.Conexao, QStringLiteral("DELETE FROM NFCE_DETALHE WHERE FKVENDA = :C"));
+    x.Param("C").ComoInteiro(nota);
+    x.Executar();
+    ItensDoXml::InserirItensNFCe(d, nota, nfe, [&](const TProd& p) { return Produto(d, emp, p); }, true);
 }
 }  // namespace
 
@@ -295,7 +353,9 @@ QStringList NomesDaPasta(const QString& pasta) {
     return QDir(pasta).entryList({QStringLiteral("*.*xml")}, QDir::Files, QDir::NoSort);
 }
 
-TDesfechoArquivo ImportarArquivo(TDados& d, const QString& caminho) {
+TDesfechoArquivo ImportarArquivo(TDados& d, const QString& caminho, TLoteXml lote) {
+    const bool nfce = lote == TLoteXml::NFCe;
+    const QString sigla = nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
     const QString ilegivel = QString::fromUtf8("O arquivo não é um XML de nota fiscal que dê para ler: pode estar vazio, cortado ou ser "
                                                "de outro tipo de documento.");
     QFile f(caminho);
@@ -309,11 +369,11 @@ TDesfechoArquivo ImportarArquivo(TDados& d, const QString& caminho) {
     }
     const QString chave = nfe.infNFe.Id.mid(3);
     if (chave.size() != 44) throw Excecao(ilegivel);
-    if (nfe.infNFe.ide.mod.trimmed() != QLatin1String("65")) return TDesfechoArquivo::OutroModelo;
+    if (nfe.infNFe.ide.mod.trimmed() != (nfce ? QLatin1String("65") : QLatin1String("55"))) return TDesfechoArquivo::OutroModelo;
     const TEmpresa emp = LerEmpresa(d);
     const QString emitente = Digitos(nfe.infNFe.emitente.CNPJ);
     if (emitente.isEmpty() || emitente != emp.cnpj)
-        throw Excecao(QString::fromUtf8("A NFC-e é de outro emitente (CNPJ %1): só entram as notas da própria empresa.").arg(emitente));
+        throw Excecao(QString::fromUtf8("A %1 é de outro emitente (CNPJ %2): só entram as notas da própria empresa.").arg(sigla, emitente));
     // Signed by its issuer and unchanged since.
     TDocXml nota = LerXmlSeguro(ProcNFe::Nota(bytes));
     QString erro;
@@ -323,53 +383,62 @@ TDesfechoArquivo ImportarArquivo(TDados& d, const QString& caminho) {
     const QString protocolo = ProtocoloDaNota(bytes, chave, AssinaturaXml::DigestValue(nota.get()));
     QString tipo;
     const QString documento = nfe.infNFe.dest ? DocumentoFormatado(nfe.infNFe.dest->CPF + nfe.infNFe.dest->CNPJ, &tipo) : QString();
-    if (documento.isEmpty() && emp.clientePadrao < 1)
+    if (nfce && documento.isEmpty() && emp.clientePadrao < 1)
         throw Excecao(QString::fromUtf8("NFC-e sem CPF/CNPJ do consumidor, e a empresa está sem cliente padrão. Informe o Cliente "
                                         "padrão em Configurações > Central de Configurações > Vendas e caixa e importe o arquivo de "
                                         "novo."));
     const QString xml = QString::fromUtf8(bytes);
-    d.GravarAtomico(QStringLiteral("NFC-e importada do XML"), [&] {
+    d.GravarAtomico(sigla + QStringLiteral(" importada do XML"), [&] {
         int cliente = emp.clientePadrao;
         if (!documento.isEmpty()) {
             cliente = AcharPessoa(d, documento);
-            if (!cliente) cliente = CriarPessoa(d, *nfe.infNFe.dest, documento, tipo);
+            if (!cliente) cliente = CriarPessoa(d, *nfe.infNFe.dest, documento, tipo, !nfce);
+        } else if (!nfce) {
+            const TDest dest = nfe.infNFe.dest.value_or(TDest());
+            cliente = AcharEstrangeiro(d, T(RemoverAcentos(dest.xNome)).left(100));
+            if (!cliente) cliente = CriarPessoa(d, dest, QString::fromLatin1(""), QString::fromLatin1(""), true);
         }
-        const int codigo = GravarNota(d, nfe, chave, protocolo, xml, cliente);
-        GravarItens(d, emp, nfe, codigo);
+        if (nfce) GravarItens(d, emp, nfe, GravarNota(d, nfe, chave, protocolo, xml, cliente));
+        else GravarItensNFe(d, emp, nfe, GravarNFe(d, nfe, chave, protocolo, xml, cliente));
     });
     return TDesfechoArquivo::Importada;
 }
 
-TResumo Importar(TDados& d, const QString& pasta, const QStringList& nomes, const std::function<void(int)>& progresso) {
+TResumo Importar(TDados& d, const QString& pasta, const QStringList& nomes, const std::function<void(int)>& progresso,
+                 TLoteXml lote) {
+    const QString evento = lote == TLoteXml::NFCe ? QStringLiteral("lote de NFC-e") : QStringLiteral("lote de NF-e");
     TResumo r;
     for (int i = 0; i < nomes.size(); ++i) {
         if (progresso) progresso(i);
         try {
-            if (ImportarArquivo(d, QDir(pasta).filePath(nomes[i])) == TDesfechoArquivo::Importada) ++r.importadas;
+            if (ImportarArquivo(d, QDir(pasta).filePath(nomes[i]), lote) == TDesfechoArquivo::Importada) ++r.importadas;
             else ++r.outroModelo;
         } catch (const std::exception& e) {
             ++r.falhas;
             r.erros << nomes[i] + QLatin1Char('|') + MensagemDaExcecao(e);
-            LogErro(kArea, QStringLiteral("lote de NFC-e: ") + nomes[i], MensagemDaExcecao(e));
+            LogErro(kArea, evento + QStringLiteral(": ") + nomes[i], MensagemDaExcecao(e));
         }
     }
-    LogInfo(kArea, QStringLiteral("lote de NFC-e"),
+    LogInfo(kArea, evento,
             QStringLiteral("%1 importada(s), %2 com falha, %3 de outro modelo").arg(r.importadas).arg(r.falhas).arg(r.outroModelo));
     return r;
 }
 
-QString MensagemFinal(const TResumo& r, QString& titulo, bool& sucesso) {
+QString MensagemFinal(const TResumo& r, QString& titulo, bool& sucesso, TLoteXml lote) {
+    const bool nfce = lote == TLoteXml::NFCe;
     sucesso = r.falhas == 0 && r.outroModelo == 0;
     titulo = sucesso ? QStringLiteral("Pronto") : r.falhas == 0 ? QString::fromUtf8("Importação concluída")
                                                                 : QString::fromUtf8("Importação com falhas");
-    QString t = QStringLiteral("%1 NFC-e importada(s).").arg(r.importadas);
+    QString t = QStringLiteral("%1 %2 importada(s).").arg(r.importadas).arg(nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e"));
     if (r.falhas > 0)
         t += QStringLiteral("\r\n\r\n") + QString::fromUtf8("%1 arquivo(s) com falha: abra a aba Erros para ver o motivo de cada um. "
                                                             "Corrigida a causa, importe o arquivo de novo.")
                                               .arg(r.falhas);
     if (r.outroModelo > 0)
         t += QStringLiteral("\r\n\r\n") +
-             QString::fromUtf8("%1 arquivo(s) não são NFC-e (modelo 65) e ficaram de fora.").arg(r.outroModelo);
+             QString::fromUtf8("%1 arquivo(s) não são %2 e ficaram de fora.")
+                 .arg(r.outroModelo)
+                 .arg(nfce ? QStringLiteral("NFC-e (modelo 65)") : QStringLiteral("NF-e (modelo 55)"));
     return t;
 }
 }  // namespace ImportacaoXmlNFCe

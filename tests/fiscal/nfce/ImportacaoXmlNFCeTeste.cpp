@@ -144,3 +144,46 @@ TEST_F(ImportacaoNFCe, DocumentoFormatadoESemAcento) {
     EXPECT_EQ(DocumentoFormatado("123"), QString());
     EXPECT_EQ(RemoverAcentos(QString::fromUtf8("ação órfã Çü")), QString::fromUtf8("AÇAO ORFA ÇU"));
 }
+
+// The sales NF-e batch: the buyer's CNPJ gives one person; a buyer abroad
+// (no CPF/CNPJ) is told apart by name; freight and insurance stored; the
+// exit time from dhSaiEnt; a cancelled note stays cancelled.
+TEST_F(ImportacaoNFCe, LoteDeNFeDeVenda) {
+    TNFe a = NotasDeTeste::NFeCompleta(20);
+    a.infNFe.ide.dhSaiEnt = a.infNFe.ide.dhEmi.addSecs(3600);
+    Arquivo("a.xml", Autorizada(a, *cert));
+    Arquivo("b.xml", Autorizada(NotasDeTeste::NFeCompleta(21), *cert));
+    for (int numero : {22, 23, 24}) {
+        TNFe n = NotasDeTeste::NFeCompleta(numero);
+        TDest dest = *n.infNFe.dest;
+        dest.CNPJ.clear();
+        dest.idEstrangeiro = QStringLiteral("P%1").arg(numero);
+        dest.indIEDest = QStringLiteral("9");
+        dest.IE.clear();
+        dest.xNome = numero == 24 ? QStringLiteral("GLOBAL IMPORTS LLC") : QStringLiteral("ACME TRADING INC");
+        n.infNFe.dest = dest;
+        Arquivo(QStringLiteral("e%1.xml").arg(numero), Autorizada(n, *cert));
+    }
+    Arquivo("nfce.xml", Autorizada(NotasDeTeste::NFCeSimples(25), *cert));
+    const TResumo r = Importar(*dados, pasta.path(), NomesDaPasta(pasta.path()), {}, TLoteXml::NFe);
+    EXPECT_EQ(r.importadas, 5) << r.erros.join(" | ").toStdString();
+    EXPECT_EQ(r.outroModelo, 1);
+    EXPECT_EQ(Texto("select count(*) from PESSOA where CNPJ = '99.888.777/0001-61' and TIPO = 'JURÍDICA'"), "1");
+    EXPECT_EQ(Texto("select list(RAZAO, ',') from (select RAZAO from PESSOA where CNPJ = '' and CODIGO > 1 order by RAZAO)"),
+              "ACME TRADING INC,GLOBAL IMPORTS LLC");
+    EXPECT_EQ(Texto("select SITUACAO || '|' || substring(cast(HORA_SAIDA as varchar(20)) from 1 for 8) from NFE_MASTER where "
+                    "NUMERO = 20"),
+              "2|11:30:00");
+    const TICMSTot& t = a.infNFe.total.ICMSTot;
+    EXPECT_EQ(Texto("select FRETE || '|' || SEGURO from NFE_MASTER where NUMERO = 20"),
+              t.vFrete.Arredondado(2).ParaTexto() + "|" + t.vSeg.Arredondado(2).ParaTexto());
+    EXPECT_EQ(Texto("select count(*) from NFE_DETALHE where GERA_ES = 'N' and BLOQUEADO = 'S'"),
+              QString::number(5 * a.infNFe.det.size()));
+    QString titulo;
+    bool sucesso = true;
+    EXPECT_EQ(MensagemFinal(r, titulo, sucesso, TLoteXml::NFe),
+              QString::fromUtf8("5 NF-e importada(s).\r\n\r\n1 arquivo(s) não são NF-e (modelo 55) e ficaram de fora."));
+    Sql("update NFE_MASTER set SITUACAO = '3' where NUMERO = 21");
+    EXPECT_NO_THROW(ImportarArquivo(*dados, pasta.filePath("b.xml"), TLoteXml::NFe));
+    EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where NUMERO = 21"), "3");
+}

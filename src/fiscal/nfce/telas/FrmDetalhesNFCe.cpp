@@ -144,6 +144,7 @@ void ExibirDetalhesTecnicosNFCe(TDados& dados, int nota, bool podeEditar, QWidge
         }
     });
     TPainelBS* rodape = CriarRodape(&janela);
+    rodape->setFixedHeight(64);
     auto* btForcar = CriarBotao(rodape, QStringLiteral("Forçar varredura agora"),
                                 QStringLiteral("Roda a varredura da fila agora, sem esperar os 5 minutos"), {}, tmCheio, ebPrimario);
     btForcar->setObjectName(QStringLiteral("btForcarVarredura"));

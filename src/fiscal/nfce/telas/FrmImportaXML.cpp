@@ -2,7 +2,6 @@
 
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
-#include "fiscal/nfce/ImportacaoXmlNFCe.h"
 #include "registers/telas/PecasDasTelas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
@@ -21,19 +20,24 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TfrmImportaXML::TfrmImportaXML(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
-    setObjectName(QStringLiteral("frmImportaXML"));
-    setWindowTitle(QStringLiteral("Lote XML NFC-e"));
+TfrmImportaXML::TfrmImportaXML(TDados& dados, QWidget* dono, ImportacaoXmlNFCe::TLoteXml lote)
+    : QDialog(dono), m_dados(dados), m_lote(lote) {
+    const bool nfce = lote == ImportacaoXmlNFCe::TLoteXml::NFCe;
+    const QString titulo = nfce ? QStringLiteral("Lote XML NFC-e") : QStringLiteral("Lote XML NF-e (Venda)");
+    setObjectName(nfce ? QStringLiteral("frmImportaXML") : QStringLiteral("frmImportaXMLNFe"));
+    setWindowTitle(titulo);
     setFont(FonteDoTexto(12));
     resize(900, 600);
     EscolherArquivo = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("XML de NFC-e"), {}, QStringLiteral("XML (*.xml)"));
+        return QFileDialog::getOpenFileName(this, windowTitle(), {}, QStringLiteral("XML (*.xml)"));
     };
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
-    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Lote XML NFC-e"),
-                                    QString::fromUtf8("Importa de uma vez os XML de NFC-e de uma pasta: as notas lidas e os erros de "
-                                                      "cada uma.")));
+    caixa->addWidget(CriarCabecalho(this, titulo,
+                                    nfce ? QString::fromUtf8("Importa de uma vez os XML de NFC-e de uma pasta: as notas lidas e os "
+                                                             "erros de cada uma.")
+                                         : QString::fromUtf8("Importa de uma vez os XML de NF-e de venda de uma pasta: as notas "
+                                                             "lidas e os erros de cada uma.")));
     auto* area = new QWidget(this);
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 8, 16, 8);
@@ -56,6 +60,7 @@ TfrmImportaXML::TfrmImportaXML(TDados& dados, QWidget* dono) : QDialog(dono), m_
     la->addLayout(listas, 1);
     caixa->addWidget(area, 1);
     TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);
     auto* btTodos = CriarBotaoDaFuncao(rodape, QStringLiteral("Importar Todos"), QStringLiteral("Lista todos os XML da pasta do arquivo escolhido"),
                                        [this] { ImportarTodos(); }, fnConsultar);
     btTodos->setObjectName(QStringLiteral("btnTodos"));
@@ -104,14 +109,17 @@ void TfrmImportaXML::Processar() {
     QStringList nomes;
     for (int i = 0; i < memLista->count(); ++i) nomes << memLista->item(i)->text();
     try {
-        const ImportacaoXmlNFCe::TResumo r = ImportacaoXmlNFCe::Importar(m_dados, edtNumero->text(), nomes, [this](int i) {
-            memLista->setCurrentRow(i);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        const ImportacaoXmlNFCe::TResumo r = ImportacaoXmlNFCe::Importar(
+            m_dados, edtNumero->text(), nomes,
+            [this](int i) {
+                memLista->setCurrentRow(i);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+            m_lote);
         ListBoxErro->addItems(r.erros);
         QString titulo;
         bool sucesso = false;
-        const QString texto = ImportacaoXmlNFCe::MensagemFinal(r, titulo, sucesso);
+        const QString texto = ImportacaoXmlNFCe::MensagemFinal(r, titulo, sucesso, m_lote);
         if (sucesso) InformarSucesso(titulo, texto);
         else Avisar(titulo, texto);
     } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
 #pragma once
-// "Lote XML NFC-e": the NFC-e XML files of a folder imported in one batch,
-// with the names to import and the failure of each file that did not enter.
+// "Lote XML NFC-e" and "Lote XML NF-e (Venda)": the XML files of a folder
+// imported in one batch, with the names to import and the failure of each
+// file that did not enter.
+#include "fiscal/nfce/ImportacaoXmlNFCe.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -12,7 +15,7 @@ class TDados;
 class TfrmImportaXML : public QDialog {
     Q_OBJECT
 public:
-    TfrmImportaXML(TDados& dados, QWidget* dono = nullptr);
+    TfrmImportaXML(TDados& dados, QWidget* dono = nullptr, ImportacaoXmlNFCe::TLoteXml lote = ImportacaoXmlNFCe::TLoteXml::NFCe);
 
     QLineEdit* edtNumero = nullptr;     // "Caminho"
     QListWidget* memLista = nullptr;    // "Notas"
@@ -34,4 +37,5 @@ protected:
 private:
     QString Escolher();
     TDados& m_dados;
+    ImportacaoXmlNFCe::TLoteXml m_lote;
 };

@@ -17,6 +17,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -154,18 +155,11 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     la->addLayout(filtros);
 
     // Tabs "Notas" and "Itens".
-    auto* abas = new QHBoxLayout;
-    auto* btNotas = CriarBotao(area, QStringLiteral("Notas"), QStringLiteral("As notas do período"),
-                               [this] { paginas->setCurrentIndex(0); }, tmContorno, ebPrimario);
-    btNotas->setObjectName(QStringLiteral("btAbaNotas"));
-    auto* btItens = CriarBotao(area, QStringLiteral("Itens"), QStringLiteral("Os itens da nota selecionada"),
-                               [this] { paginas->setCurrentIndex(1); }, tmContorno, ebPrimario);
-    btItens->setObjectName(QStringLiteral("btAbaItens"));
-    abas->addWidget(btNotas);
-    abas->addWidget(btItens);
-    abas->addStretch();
-    la->addLayout(abas);
-
+    abas = new TAbasBS(area);
+    abas->setObjectName(QStringLiteral("abas"));
+    abas->SetItens({QStringLiteral("Notas"), QStringLiteral("Itens")});
+    connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarAba(abas->Indice()); });
+    la->addWidget(abas);
     paginas = new QStackedWidget(area);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(paginas);
@@ -183,7 +177,7 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
         if (s >= kPrimeiraColuna && s < kPrimeiraColuna + kColunas) EscolherColuna(s - kPrimeiraColuna);
     });
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { paginas->setCurrentIndex(1); });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { MostrarAba(1); });
     paginas->addWidget(grade);
 
     auto* pagItens = new QWidget(paginas);
@@ -206,6 +200,7 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     btRecuperarItens = CriarBotao(pagItens, QStringLiteral("Recuperar NFC-e"), QStringLiteral("Relê o XML desta nota e regrava os itens"),
                                   [this] { RecuperarItensDoXml(); }, tmContorno, ebPrimario);
     btRecuperarItens->setObjectName(QStringLiteral("btRecuperarItens"));
+    btRecuperarItens->setFixedSize(160, 32);
     rodapeItens->addWidget(btRecuperarItens);
     rodapeItens->addStretch();
     lbTotalItens = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total dos itens (sem desconto)"), "lbTotalItens");
@@ -224,6 +219,7 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
                             QString::fromUtf8("Retorno da Sefaz, tentativas e histórico desta nota"), [this] { MostrarDetalhes(); },
                             tmContorno, ebSecundario);
     btDetalhes->setObjectName(QStringLiteral("btDetalhes"));
+    btDetalhes->setFixedSize(170, 30);
     estado->addWidget(btDetalhes);
     estado->addWidget(RotuloDeLista(area, QStringLiteral("Chave"), nullptr, true));
     edChave = Nomeado(new QLineEdit(area), "edChave");
@@ -240,6 +236,7 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     caixa->addWidget(area, 1);
 
     TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);
     btTransmitir = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F5 · Transmitir"),
                                       QStringLiteral("Envia à Sefaz a nota gravada, em contingência, rejeitada ou em duplicidade"),
                                       [this] { TransmitirF5(); }, fnProcessar);
@@ -305,16 +302,14 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     form->addRow(QString::fromUtf8("Numeração Final:"), edNumFinal);
     form->addRow(QStringLiteral("Justificativa:"), edJustificativa);
     lp->addLayout(form);
-    auto* bp = new QHBoxLayout;
-    btEnviarInutilizacao = CriarBotaoDaFuncao(pgInutilizar, QString::fromUtf8("F2 · Enviar"), QStringLiteral("Envia a inutilização para a Sefaz"),
+    TPainelBS* bp = CriarRodape(pgInutilizar);
+    bp->setFixedHeight(56);
+    btEnviarInutilizacao = CriarBotaoDaFuncao(bp, QString::fromUtf8("F2 · Enviar"), QStringLiteral("Envia a inutilização para a Sefaz"),
                                               [this] { EnviarInutilizacao(); }, fnProcessar);
     btEnviarInutilizacao->setObjectName(QStringLiteral("btEnviarInutilizacao"));
-    auto* btSair = CriarBotaoDaFuncao(pgInutilizar, QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha este painel"),
-                                      [this] { FecharPagina(); }, fnSair);
-    bp->addStretch();
-    bp->addWidget(btEnviarInutilizacao);
-    bp->addWidget(btSair);
-    lp->addLayout(bp);
+    CriarBotaoDaFuncao(bp, QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha este painel"), [this] { FecharPagina(); }, fnSair)
+        ->setObjectName(QStringLiteral("btFecharInutilizacao"));
+    lp->addWidget(bp);
     pgInutilizar->hide();
     CriarPaginaMes();
 
@@ -415,6 +410,13 @@ void TfrmNFCe::ContarSituacoesNFCe() {
         LogErro(kFiscal, QStringLiteral("contadores da lista de NFC-e"), MensagemDaExcecao(e));
     }
     lbContagem->setText(TextoDaContagem(m_filtro.situacao, cartao[IndiceDaSituacaoNFCe(m_filtro.situacao)]->Numero()));
+}
+
+void TfrmNFCe::MostrarAba(int indice) {
+    if (abas->Indice() != indice) abas->SetIndice(indice);
+    paginas->setCurrentIndex(indice);
+    if (indice == 0) AjustarColunasElasticas(grade, QStringLiteral("CHAVE=55;PROTOCOLO=25;VENDEDOR=20"));
+    else AjustarColunasElasticas(gradeItens, QStringLiteral("DESCRICAO=100"));
 }
 
 void TfrmNFCe::AoMudarLinha() {

@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class TAbasBS;
 class TBotaoBS;
 class TDados;
 class TGradeBS;
@@ -57,6 +58,7 @@ public:
     TCartaoSituacaoNFCe* cartao[PainelNFCe::kSituacoes] = {};
     TGradeBS* grade = nullptr;
     TGradeBS* gradeItens = nullptr;
+    TAbasBS* abas = nullptr;
     QStackedWidget* paginas = nullptr;
     QLabel* lbContagem = nullptr;
     QLabel* lbTotal = nullptr;
@@ -130,6 +132,7 @@ protected:
 
 private:
     void ContarSituacoesNFCe();
+    void MostrarAba(int indice);
     void AoMudarLinha();
     void AplicarTerminal();
     QString Valor(const char* campo) const;

@@ -20,6 +20,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 #include "ui/reports/RelatorioHtml.h"
@@ -217,19 +218,17 @@ void TfrmNFCe::CriarPaginaMes() {
     pbMes = Nomeado(new QProgressBar(pgMes), "pbMes");
     pbMes->setValue(0);
     l->addWidget(pbMes);
-    auto* b = new QHBoxLayout;
-    btGerar = CriarBotaoDaFuncao(pgMes, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"),
+    TPainelBS* b = CriarRodape(pgMes);
+    b->setFixedHeight(56);
+    btGerar = CriarBotaoDaFuncao(b, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"),
                                  [this] { GerarMes(); }, fnProcessar);
     btGerar->setObjectName(QStringLiteral("btGerar"));
-    btEnviarEmail = CriarBotaoDaFuncao(pgMes, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
+    btEnviarEmail = CriarBotaoDaFuncao(b, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
                                        [this] { EnviarMes(); }, fnNeutro);
     btEnviarEmail->setObjectName(QStringLiteral("btEnviarEmail"));
-    auto* btSair = CriarBotaoDaFuncao(pgMes, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharPagina(); }, fnSair);
-    b->addStretch();
-    b->addWidget(btGerar);
-    b->addWidget(btEnviarEmail);
-    b->addWidget(btSair);
-    l->addLayout(b);
+    CriarBotaoDaFuncao(b, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharPagina(); }, fnSair)
+        ->setObjectName(QStringLiteral("btSairMes"));
+    l->addWidget(b);
     pgMes->hide();
 }
 

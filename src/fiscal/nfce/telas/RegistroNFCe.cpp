@@ -40,6 +40,10 @@ void RegistrarTelasNFCe(TRegistroShell& registro) {
     });
     // Fiscal > Importar XML > Lote XML NFC-e.
     registro.Modal(ItemMenu::MnImportarNFCe, {}, [](const TContextoTela& c) { return new TfrmImportaXML(c.dados, c.dono); });
+    // Fiscal > Importar XML > Lote XML NF-e (Venda).
+    registro.Modal(ItemMenu::MnImportarNFeVenda, {}, [](const TContextoTela& c) {
+        return new TfrmImportaXML(c.dados, c.dono, ImportacaoXmlNFCe::TLoteXml::NFe);
+    });
     registro.Card(CardDoInicio("pnl_nfce", "NFC-e", "NFC-e", ItemMenu::MnNFCe, 0xF543, 0xE83E8C,
                                {LinhaDoCard("lblNfceEmitidas", "EMITIDAS"), LinhaDoCard("lblNfceValor", "VALOR (R$)"),
                                 LinhaDoCard("lblNfceCont", "OFF-LINE"), LinhaDoCard("lblNfcePend", "PENDENTES"),
