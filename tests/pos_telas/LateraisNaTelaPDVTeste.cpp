@@ -5,6 +5,10 @@
 #include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "pos/telas/frmDevolucaoPDV.h"
 #include "pos/telas/frmImportar.h"
+#include "core/data/ServicosDesktop.h"
+#include "core/data/ServicosVizinhos.h"
+#include "pos/ServicosPDV.h"
+#include "sim/tef/TerminalTefSimulado.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/reports/RelatorioHtml.h"
@@ -97,4 +101,25 @@ TEST_F(LateraisNaTela, AuditoriaConfereOPeriodoAntesDeConsultar) {
     // A report with nothing in the period says so.
     emit janela.botoes.at(4)->clicked();
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Nenhuma sangria no periodo informado."));
+}
+
+// Ctrl+T: the card terminal starts with this computer's manager and address
+// and runs its administrative menu, confirmed and done.
+TEST_F(LateraisNaTela, CtrlTAbreOAdministrativoDoTerminal) {
+    TTerminalTefSimulado terminal;
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set TEF_GERENCIADOR = 1, TEF_SERVIDOR_PROD = '%1' where NOME = 'CAIXA-01'")
+            .arg(terminal.Endereco()));
+    const auto criar = ServicosVizinhos().CriarTef;
+    InstalarServicosPDV(*dados);
+    Abrir();
+    Tecla(Qt::Key_T, Qt::ControlModifier);
+    DescartarTef();
+    ServicosVizinhos().CriarTef = criar;
+    ServicosVizinhos().RegistrarEstornoFinanceiro = [](int, int, const QString&) { return 0; };
+    ServicosVizinhos().DesfazerTEFSemTerceiraPerna = [](const QString&) { return 0; };
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(terminal.Recebidos().mid(0, 2), (QStringList{QStringLiteral("iniciar"), QStringLiteral("adm")}));
+    ASSERT_EQ(terminal.Recebidos().size(), 3);
+    EXPECT_TRUE(terminal.Recebidos().last().startsWith(QStringLiteral("confirmar "))) << terminal.Recebidos().last().toStdString();
 }
