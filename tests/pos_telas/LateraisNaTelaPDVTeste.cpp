@@ -5,6 +5,10 @@
 #include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "pos/telas/frmDevolucaoPDV.h"
 #include "pos/telas/frmImportar.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "ui/kit/MenuBS.h"
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include "core/data/ServicosDesktop.h"
 #include "core/data/ServicosVizinhos.h"
 #include "pos/ServicosPDV.h"
@@ -122,4 +126,36 @@ TEST_F(LateraisNaTela, CtrlTAbreOAdministrativoDoTerminal) {
     EXPECT_EQ(terminal.Recebidos().mid(0, 2), (QStringList{QStringLiteral("iniciar"), QStringLiteral("adm")}));
     ASSERT_EQ(terminal.Recebidos().size(), 3);
     EXPECT_TRUE(terminal.Recebidos().last().startsWith(QStringLiteral("confirmar "))) << terminal.Recebidos().last().toStdString();
+}
+
+// "Cadastrar produto" in the options menu: the product register opens on a
+// new product with the till's defaults, grids and kits left to the back office.
+TEST_F(LateraisNaTela, CadastrarProdutoPeloMenuDoCaixa) {
+    dados->eSupervisor = true;
+    Abrir();
+    QString ncm, restaurante;
+    bool grade = true, composicao = true;
+    AoAparecer(QStringLiteral("FrmCadProduto"), [&](QWidget* w) {
+        auto* j = static_cast<TFrmCadProduto*>(w);
+        ncm = j->Produto().Texto(QStringLiteral("NCM"));
+        restaurante = j->Produto().Texto(QStringLiteral("RESTAUTANTE"));
+        grade = j->Marca(QStringLiteral("GRADE"))->isEnabled();
+        composicao = j->Marca(QStringLiteral("COMPOSICAO"))->isEnabled();
+        j->done(QDialog::Rejected);
+    });
+    tela->MontarMenuOpcoes();
+    const QList<TItemMenuBS> itens = tela->FMenuOpcoes->Itens();
+    int item = -1;
+    for (int i = 0; i < itens.size(); ++i)
+        if (itens[i].Texto == QStringLiteral("Cadastrar produto")) item = i;
+    ASSERT_GE(item, 0);
+    tela->FMenuOpcoes->Escolher(item);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (ncm.isEmpty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(ncm, "00000000");
+    EXPECT_EQ(restaurante, "N");
+    EXPECT_FALSE(grade);
+    EXPECT_FALSE(composicao);
 }
