@@ -5,6 +5,7 @@
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
 #include "checkout/EmissaoCFeVenda.h"
+#include "checkout/MontagemNFCePainel.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/telas/PedidoDoPrograma.h"
 #include "checkout/telas/RevisaoNFeDoPrograma.h"
@@ -45,6 +46,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     GanchosPrincipal().GuardarDocumentosRetidos = [](TDados& dados) { GuardarCFeRetidos(dados); };
     // The payment screen's F4 emits the sale's NFC-e.
     InstalarEmissaoNFCeNoFechamento();
+    // The NFC-e panel's F5 rebuilds a stored note the way the sale closing builds it.
+    InstalarMontadorNFCePainel();
     // Its F5 (and a terminal set to print orders) ends the sale with the order.
     InstalarPedidoNoFechamento();
     // Its F7 writes the sale's NF-e and opens the editor on it.

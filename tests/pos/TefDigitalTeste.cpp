@@ -6,6 +6,7 @@
 // undo of the sale's transactions.
 #include "BaseCaixa.h"
 #include "platform/base/Excecao.h"
+#include "pos/DesfazimentoTef.h"
 #include "pos/TefDigital.h"
 #include "sim/tef/TerminalTefSimulado.h"
 
@@ -148,4 +149,22 @@ TEST_F(TefDigital, SemGerenciadorOuSemEnderecoNaoInicia) {
         EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8("não foi informado"))) << e.Mensagem().toStdString();
     }
     EXPECT_FALSE(outro.Iniciado());
+}
+
+// The program dies between the approval and the confirmation: the approval
+// stays in the working folder, and the next start of the terminal undoes it
+// as a power failure before anything else.
+TEST_F(TefDigital, AprovadoSemConfirmacaoEDesfeitoNaProximaPartida) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+    ASSERT_EQ(LerRespostasSalvas(tef->DiretorioPGWeb()).size(), 1);
+    tef.reset();  // no confirmation, no undo: the process is gone
+    TTefDigital depois(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+    TConfiguracaoTef c;
+    c.FTermServidor = terminal.Endereco();
+    depois.ConfigurarTEF(c);
+    depois.AtivarTEF(1);
+    EXPECT_EQ(terminal.Recebidos().last(), "desfazer 1001 PWCNF_REV_PWR_AUT");
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    EXPECT_TRUE(LerRespostasSalvas(depois.DiretorioPGWeb()).isEmpty());
 }

@@ -550,7 +550,13 @@ void TFrmPDV::btnCancVendaClick() {
 // The sale's customer, chosen in the customer look-up; the customer's price
 // table re-prices the lines.
 void TFrmPDV::btnConsCliForClick() {
-    if (AcaoParadaSemServidor() || m_venda->Codigo() <= 0) return;
+    if (AcaoParadaSemServidor()) return;
+    if (m_venda->Codigo() <= 0) {
+        LogAviso(kPDV, QStringLiteral("identificar cliente sem venda aberta"), QStringLiteral("modo ") + m_venda->Tela());
+        Avisar(QStringLiteral("Identificar o cliente"),
+               QString::fromUtf8("Não há venda aberta. Abra a mesa, ou lance o primeiro item, antes de identificar o cliente."));
+        return;
+    }
     const TClienteEscolhido c = ServicosVizinhos().ConsultarCliente();
     if (c.Codigo <= 0) return;
     m_venda->VincularCliente(c.Codigo, c.Razao);
