@@ -1,5 +1,11 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 
+#include "fiscal/nfe/TransmissaoNFe.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/db/Consulta.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -233,7 +239,7 @@ QWidget* TfrmCadNFe::MontarRodape() {
     btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Importar"), QStringLiteral("Importa para a nota"),
                                     [this] { EmBreve(QStringLiteral("Importar")); }, fnNeutro);
     btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite a nota"),
-                                      [this] { EmBreve(QStringLiteral("Transmitir")); }, fnProcessar);
+                                      [this] { Transmitir(); }, fnProcessar);
     btEspelho = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Espelho"), QStringLiteral("Mostra o espelho da nota"),
                                    [this] { EmBreve(QStringLiteral("Espelho")); }, fnConsultar);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime o DANFE"),
@@ -399,6 +405,43 @@ bool TfrmCadNFe::Gravar() {
     return ok;
 }
 
+void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono) {
+    TConsulta q(d.Conexao, QStringLiteral("select N.NUMERO, N.XML, E.EMAIL, E.FANTASIA, P.EMAIL1, P.RAZAO, P.CNPJ, N.FKEMPRESA "
+                                          "from NFE_MASTER N join EMPRESA E on E.CODIGO = N.FKEMPRESA "
+                                          "left join PESSOA P on P.CODIGO = N.ID_CLIENTE where N.CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia()) return;
+    if (q.Campo(2).ComoTexto().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("E-mail não cadastrado"), QStringLiteral("Falta o e-mail da empresa, que é o remetente da mensagem. "
+                                                                      "Preencha em Cadastros > Empresa antes de enviar."));
+        return;
+    }
+    TFrmEmail janela(d.Conexao, q.Campo(7).ComoInteiro(), dono);
+    janela.vNumero = q.Campo(0).ComoTexto();
+    janela.vNome = q.Campo(3).ComoTexto().trimmed();
+    janela.vTipo = QStringLiteral("NFE");
+    janela.eNotaFiscal = true;
+    janela.AnexaArquivo = false;
+    janela.XmlNota = q.Campo(1).ComoTexto();
+    janela.edtEmail->setText(q.Campo(4).ComoTexto().trimmed().toLower());
+    janela.EdtAssunto->setText(QStringLiteral("NFE nº") + q.Campo(0).ComoTexto());
+    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML CLIENTE ") + q.Campo(5).ComoTexto().trimmed() +
+                                     QStringLiteral(" | ") + q.Campo(6).ComoTexto().trimmed());
+    janela.exec();
+}
+
+bool TfrmCadNFe::Transmitir() {
+    if (!btTransmitir->isEnabled()) return false;
+    TTransmissaoNFe transmissao(d, m_nota->Cabecalho().CODIGO);
+    btTransmitir->setEnabled(false);
+    const bool ok = Tentar([&] { transmissao.Transmitir(); });
+    m_nota->Recarregar();
+    Mostrar();
+    if (transmissao.FecharEditor()) done(QDialog::Accepted);
+    return ok;
+}
+
 void TfrmCadNFe::GerarParcelas() {
     if (m_nota->Inserindo() || m_nota->Linhas().empty()) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e"));
@@ -417,7 +460,7 @@ void TfrmCadNFe::GerarParcelas() {
 void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
-    case Qt::Key_F3: EmBreve(QStringLiteral("Transmitir")); return;
+    case Qt::Key_F3: Transmitir(); return;
     case Qt::Key_F4: EmBreve(QStringLiteral("Imprimir")); return;
     case Qt::Key_F6: EmBreve(QStringLiteral("Importar")); return;
     case Qt::Key_F8: EmBreve(QStringLiteral("Espelho")); return;

@@ -40,6 +40,8 @@ public slots:
     // The product entry line: its product, quantity and price as a new line.
     bool LancarItem();
     bool Gravar();
+    // F3: the note signed, sent and the answer applied.
+    bool Transmitir();
     void GerarParcelas();
     bool ExcluirItemAtual();
 
@@ -67,3 +69,7 @@ private:
     bool m_mostrando = false;
     bool m_fechado = false;
 };
+
+// The e-mail window filled with an authorised note (its XML, the customer's
+// address, subject and message); warns instead when the company has no e-mail.
+void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono = nullptr);
