@@ -5,6 +5,7 @@
 #include "core/data/Formatacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/nfe/AvisoChatNFe.h"
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "fiscal/nfe/DmNFe.h"
 #include "fiscal/nfe/FaturaNFe.h"
@@ -266,6 +267,7 @@ bool TCancelamentoNFe::Cancelar() {
     } catch (const std::exception& e) {
         comp->DefinirFormaEmissao(TFormaEmissao::teNormal);
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e) + kLinha + motivoEvento + fecho);
+        AvisoChatNFe::LogTelegramBot(d, QStringLiteral("TfrmConsNFe.btnCancelar"), MensagemDaExcecao(e));
         return false;
     }
 }

@@ -21,6 +21,20 @@ const QString kNFe = QStringLiteral("NFe");
 const QString kFiscal = QStringLiteral("Fiscal");
 const QString kCRLF = QStringLiteral("\r\n");
 
+// The layout takes no control character in the additional information: each
+// line break becomes ";" (the DANFE breaks the line there) and runs of blanks one.
+QString TextoDoLeiaute(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(";")).replace(QLatin1Char('\n'), QLatin1Char(';')).replace(QLatin1Char('\r'), QLatin1Char(';'));
+    for (QChar& c : t)
+        if (c.unicode() < 32) c = QLatin1Char(' ');
+    t = t.simplified();
+    while (t.contains(QStringLiteral(";;"))) t.replace(QStringLiteral(";;"), QStringLiteral(";"));
+    t.replace(QStringLiteral("; ;"), QStringLiteral(";"));
+    while (t.endsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char(';'))) t = t.endsWith(QLatin1Char(';')) ? t.chopped(1).trimmed() : t.mid(1).trimmed();
+    return t;
+}
+
 // One row read whole, its fields by name.
 struct TLinha {
     TConsulta q;
@@ -651,9 +665,9 @@ TNFe TMontagemXMLNFe::MontarXMLNFe(int codigo, const QString& numero, const TFor
     // 16. Additional information.
     TInfAdic adic;
     const Decimal trib = nota.D("TRIB_MUN") + nota.D("TRIB_EST") + nota.D("TRIB_FED") + nota.D("TRIB_IMP");
-    adic.infCpl = (QStringLiteral("Fonte IBPT - Valor Aprox.Tributos R$") + Moeda(trib) + kCRLF + nota.T("OBSCONTRIBUINTE") +
-                   kCRLF + textoVeiculo).trimmed();
-    adic.infAdFisco = nota.T("OBSFISCO").trimmed();
+    adic.infCpl = TextoDoLeiaute(QStringLiteral("Fonte IBPT - Valor Aprox.Tributos R$") + Moeda(trib) + kCRLF +
+                                 nota.T("OBSCONTRIBUINTE") + kCRLF + textoVeiculo);
+    adic.infAdFisco = TextoDoLeiaute(nota.T("OBSFISCO"));
     n.infAdic = adic;
 
     // 17. The products value against the stored one.

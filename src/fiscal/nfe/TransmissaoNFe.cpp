@@ -257,7 +257,8 @@ void TTransmissaoNFe::Montar(const TNota& n) {
 }
 
 bool TTransmissaoNFe::RecuperarEnvioAnterior(const TNota& n) {
-    if (n.chave.size() != 44 || n.xml.trimmed().isEmpty() || ProcNFe::EhProc(n.xml.toUtf8())) return false;
+    // Only a signed note may have left: a mirror's XML never did.
+    if (n.chave.size() != 44 || !n.xml.contains(QLatin1String("<Signature")) || ProcNFe::EhProc(n.xml.toUtf8())) return false;
     LogPasso(kNFe, QStringLiteral("consultando a chave na Sefaz"), n.chave);
     const TResultadoTransmissaoNFCe r = Transmissor().Consultar(n.chave, n.xml);
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {

@@ -38,6 +38,7 @@ TEventoNFe EventoEPEC(const TComponenteNFe& componente, const TNFe& nfe, const Q
     e.nSeqEvento = 1;
     e.cOrgaoAutor = n.ide.cUF;
     e.verAplic = n.ide.verProc.left(20);
+    if (e.verAplic.trimmed().isEmpty()) e.verAplic = QStringLiteral("1.0");
     e.epec.dhEmi = n.ide.dhEmi;
     e.epec.tpNF = n.ide.tpNF;
     e.epec.IE = n.emitente.IE;

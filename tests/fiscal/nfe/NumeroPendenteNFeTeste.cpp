@@ -5,6 +5,7 @@
 #include "core/DadosDeTeste.h"
 #include "core/data/Dados.h"
 #include "fiscal/rules/ComponenteNFe.h"
+#include "fiscal/rules/ContingenciaNFe.h"
 #include "fiscal/rules/NumeroPendenteNFe.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
@@ -214,4 +215,40 @@ TEST(PendentesNFeDoisComputadores, UmNumeroSoUmCancelamento) {
     EXPECT_EQ(Valor(p, "select SITUACAO || '|' || TENTATIVAS from NFE_NUMERO_PENDENTE where CODIGO = 1"), "C|1");
     d.Conexao.Desconectar();
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// ---------------------------------------------------------------- EPEC
+
+// The EPEC goes to the national environment (cOrgao 91) with the loaded
+// note's data; each answer ends in its outcome.
+TEST_F(PendentesNFe, EPECRegistradoJaRegistradoOuSemResposta) {
+    TNFe n = NotasDeTeste::NFeCompleta(71);
+    n.infNFe.ide.tpEmis = QStringLiteral("4");
+    n.infNFe.Id.clear();
+    ChaveAcesso::Preencher(n);
+    comp->Notas = {n};
+    TResultadoEPEC r;
+    TContingenciaNFe::TransmitirEPEC(comp.get(), r);
+    EXPECT_EQ(r.Desfecho, TDesfechoEPEC::deRegistrado) << r.Erro.toStdString() << r.XMotivo.toStdString();
+    EXPECT_FALSE(r.Protocolo.isEmpty());
+    ASSERT_FALSE(sim->Chamadas().empty());
+    EXPECT_TRUE(sim->Chamadas().back().caminho.contains("RecepcaoEvento4")) << sim->Chamadas().back().caminho.toStdString();
+
+    TSefazSimulada::TPasso semProtocolo;
+    semProtocolo.cStat = 136;
+    semProtocolo.semNProt = true;
+    sim->Roteirizar(semProtocolo);
+    TContingenciaNFe::TransmitirEPEC(comp.get(), r);
+    EXPECT_EQ(r.Desfecho, TDesfechoEPEC::deJaRegistrado);
+
+    TSefazSimulada::TPasso calada;
+    calada.segundosSemResposta = 1;
+    sim->Roteirizar(calada);
+    TContingenciaNFe::TransmitirEPEC(comp.get(), r);
+    EXPECT_EQ(r.Desfecho, TDesfechoEPEC::deSemResposta);
+
+    comp->LimparNotas();
+    TContingenciaNFe::TransmitirEPEC(comp.get(), r);
+    EXPECT_EQ(r.Desfecho, TDesfechoEPEC::deRecusado);
+    EXPECT_EQ(r.Erro, "nenhuma nota carregada para o EPEC");
 }

@@ -67,10 +67,6 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
     EXPECT_EQ(RealD(1), 98);
     EXPECT_EQ(RealD(2), 97);
     EXPECT_TRUE(f->lblStatus->text().contains("pronta para transmitir")) << f->lblStatus->text().toStdString();
-
-    // The commands of later work say so.
-    QTest::keyClick(f.get(), Qt::Key_F8);
-    EXPECT_EQ(dialogos, QStringList({"Espelho / Disponível em breve"}));
 }
 
 // Closing a saved note whose lines were all deleted offers its deletion: the

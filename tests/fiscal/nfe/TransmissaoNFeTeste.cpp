@@ -5,6 +5,9 @@
 #include "core/data/Segredos.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
+#include "fiscal/nfe/EspelhoNFe.h"
+#include "fiscal/nfe/FechamentoMesNFe.h"
+#include <QProcess>
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
@@ -55,7 +58,8 @@ protected:
                                     CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" | ") + p.mensagem;
-            if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, justificativa};
+            if (p.forma == TPedidoDialogo::Forma::Texto)
+                return TRespostaDialogo{1, textos.isEmpty() ? justificativa : textos.takeFirst()};
             for (const QString& b : {QStringLiteral("Sim"), QStringLiteral("Excluir")})
                 if (p.botoes.contains(b)) return TRespostaDialogo{int(p.botoes.indexOf(b)), {}};
             return TRespostaDialogo{0, {}};
@@ -132,6 +136,7 @@ protected:
     bool fechou = false;
     TReferenciaDevolucao devolucao;
     QString justificativa = QStringLiteral("Cliente desistiu da compra");
+    QStringList textos;   // answers to the next text prompts, in order
 };
 }  // namespace
 
@@ -413,4 +418,80 @@ TEST_F(LojaEmissora, ConsoleCancelaNotaTransmitida) {
     EXPECT_EQ(Texto("select count(*) from CRECEBER where FK_NFE = 900"), "0");
     EXPECT_EQ(Texto("select MOTIVO_CANCELAMENTO from VENDAS_MASTER where CODIGO = 50"), "Cliente desistiu da compra");
     EXPECT_EQ(c.btCartao[2]->Caption(), "CANCELADA  1");
+}
+
+// F5 voids a range: a number that is an open note becomes voided, the others
+// get their rows; a range holding an authorised note is refused before
+// anything is sent. F8's refused letter is shown to the user.
+TEST_F(LojaEmissora, ConsoleInutilizaFaixaECartaRecusadaAparece) {
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO) values (950, 102, '1', '55', 1, '1')");
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO) values (960, 200, '1', '55', 1, '2')");
+    TfrmConsNFe c(*dados);
+    c.PastaCertificados = pasta.path();
+    c.ArquivoCAs = sim->ArquivoCA();
+    c.PastaEsquemas = NotasDeTeste::PastaEsquemas();
+    c.resize(1366, 700);
+    c.show();
+    c.EscolherCartao(4);
+    textos = QStringList{"101-103", "NUMEROS PULADOS NA SERIE"};
+    QTest::keyClick(&c, Qt::Key_F5);
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_EQ(dialogos.last(), "Pronto | Inutilizado com sucesso!") << dialogos.join('\n').toStdString();
+    for (const auto& [numero, esperado] : {std::pair{101, "5|CHAVE NÃO GERADA"}, std::pair{102, "5|-"}, std::pair{103, "5|CHAVE NÃO GERADA"}})
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '|' || coalesce(CHAVE, '-') from NFE_MASTER where NUMERO = %1").arg(numero)),
+                  QString::fromUtf8(esperado)) << numero;
+    const int antes = sim->Requisicoes().size();
+    textos = QStringList{"199-201", "NUMEROS PULADOS NA SERIE"};
+    QTest::keyClick(&c, Qt::Key_F5);
+    EXPECT_TRUE(dialogos.last().startsWith("Número já usado | A NF-e número 200 já foi autorizada")) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(sim->Requisicoes().size(), antes);
+
+    ASSERT_EQ(Transmitir(), "2");
+    c.EscolherCartao(1);
+    ASSERT_EQ(c.CodigoAtual(), 900);
+    sim->Roteirizar(Passo(573));
+    textos = QStringList{"Corrigir o endereco de entrega da nota"};
+    dialogos.clear();
+    QTest::keyClick(&c, Qt::Key_F8);
+    ASSERT_EQ(dialogos.size(), 2) << "o pedido do texto e a recusa mostrada: " << dialogos.join('\n').toStdString();
+    EXPECT_FALSE(dialogos.last().startsWith("Pronto")) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select SEQUENCIA from NFE_CARTA where FK_NFE = 900"), "1");
+}
+
+// The mirror of a note not sent yet stores the key it showed, and a later
+// mirror keeps it; a sent note's DANFE comes from its stored XML.
+TEST_F(LojaEmissora, EspelhoGuardaAChaveUmaVez) {
+    Sql("update NFE_MASTER set CNF = null where CODIGO = 900");
+    const QString pdf = EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    const QString chave = Texto("select CHAVE from NFE_MASTER where CODIGO = 900");
+    EXPECT_EQ(chave.size(), 44);
+    Sql("update NFE_MASTER set OBSCONTRIBUINTE = 'mudou' where CODIGO = 900");
+    EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
+    EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
+    Sql("update NFE_MASTER set CNF = '12345678' where CODIGO = 900");
+    ASSERT_EQ(Transmitir(), "2") << dialogos.join('\n').toStdString();
+    const QString emitida = EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
+    EXPECT_TRUE(QFile::exists(emitida));
+    EXPECT_NE(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave) << "a transmissao grava a chave da nota enviada";
+}
+
+// March's package for the accountant: refused while a note of the month is
+// open; then the authorised note's XML and the list in a ZIP that unzip checks.
+TEST_F(LojaEmissora, FechamentoDeMarcoGeraZipValido) {
+    ASSERT_EQ(Transmitir(), "2");
+    Sql("update NFE_MASTER set DATA_EMISSAO = '2026-03-10' where CODIGO = 900");
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, DATA_EMISSAO) values (970, 300, '1', '55', 1, "
+        "'1', '2026-03-15')");
+    EXPECT_TRUE(FechamentoMesNFe::Recusa(*dados, QDate(2026, 3, 1), QDate(2026, 3, 31)).startsWith("Existem Notas em ABERTO"));
+    EXPECT_EQ(FechamentoMesNFe::Recusa(*dados, QDate(2026, 3, 1), QDate(2026, 4, 2)), "Período Inválido");
+    Sql("delete from NFE_MASTER where CODIGO = 970");
+    const TFechamentoMesNFe r = FechamentoMesNFe::Gerar(*dados, QDate(2026, 3, 1), QDate(2026, 3, 31), pasta.filePath("nfe"));
+    EXPECT_TRUE(r.pacote.endsWith("/11222333000181/202603.zip")) << r.pacote.toStdString();
+    ASSERT_EQ(r.arquivos.size(), 2);
+    EXPECT_TRUE(r.arquivos.front().endsWith(Texto("select CHAVE from NFE_MASTER where CODIGO = 900") + "-nfe.xml"));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), r.pacote});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
 }

@@ -1,6 +1,10 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 
 #include "fiscal/nfe/TransmissaoNFe.h"
+#include "core/data/Rede.h"
+#include "fiscal/nfe/EspelhoNFe.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/db/Consulta.h"
 #include <QLineEdit>
@@ -241,9 +245,9 @@ QWidget* TfrmCadNFe::MontarRodape() {
     btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite a nota"),
                                       [this] { Transmitir(); }, fnProcessar);
     btEspelho = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Espelho"), QStringLiteral("Mostra o espelho da nota"),
-                                   [this] { EmBreve(QStringLiteral("Espelho")); }, fnConsultar);
+                                   [this] { Espelho(); }, fnConsultar);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime o DANFE"),
-                                    [this] { EmBreve(QStringLiteral("Imprimir")); }, fnImprimir);
+                                    [this] { Imprimir(); }, fnImprimir);
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a nota"), [this] { reject(); },
                                 fnSair);
     btSair->setObjectName(QStringLiteral("btSair"));
@@ -431,6 +435,47 @@ void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono) {
     janela.exec();
 }
 
+QString TfrmCadNFe::Terminal() const { return d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed(); }
+
+bool TfrmCadNFe::Espelho() {
+    if (m_nota->Inserindo()) {
+        Avisar(QStringLiteral("Espelho"), QStringLiteral("Grave a nota (F2) antes de ver o espelho."));
+        return false;
+    }
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
+    if (!emitida) Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
+    return Tentar([&] {
+        const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, c.FKEMPRESA, Terminal());
+        TConsulta p(d.Conexao, QStringLiteral("select PATHPDF from VENDAS_PARAMETROS where EMPRESA = :E"));
+        p.Param("E").ComoInteiro(c.FKEMPRESA);
+        p.Abrir();
+        if (p.Vazia()) {
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("Configure os parametros para emissão da NF-e!"));
+            return;
+        }
+        QString pasta = p.Campo(0).ComoTexto().trimmed();
+        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("PDF"));
+        m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta);
+        if (!m_espelho.isEmpty()) ImpressaoNFe::MostrarOuImprimirPdf(t, m_espelho, true);
+    });
+}
+
+bool TfrmCadNFe::Imprimir() {
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    const int escolha = Escolher(QStringLiteral("Imprimir a NF-e"), QStringLiteral("Escolha o formato do DANFE desta nota."),
+                                 {QStringLiteral("Normal"), QStringLiteral("Simplificado"), QStringLiteral("Fechar")});
+    if (escolha != 0 && escolha != 1) return false;
+    if (escolha == 0 && c.SITUACAO != QLatin1String("2") && c.SITUACAO != QLatin1String("7")) return false;
+    return Tentar([&] {
+        TConsulta q(d.Conexao, QStringLiteral("select XML from NFE_MASTER where CODIGO = :C"));
+        q.Param("C").ComoInteiro(c.CODIGO);
+        q.Abrir();
+        ImpressaoNFe::ImprimirNFe(d.Conexao, c.FKEMPRESA, Terminal(), q.Vazia() ? QString() : q.Campo(0).ComoTexto(), c.SITUACAO,
+                                  QStringLiteral("NFe"), c.TRIB_FED, c.TRIB_MUN, c.TRIB_EST);
+    });
+}
+
 bool TfrmCadNFe::Transmitir() {
     if (!btTransmitir->isEnabled()) return false;
     TTransmissaoNFe transmissao(d, m_nota->Cabecalho().CODIGO);
@@ -461,9 +506,11 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Transmitir(); return;
-    case Qt::Key_F4: EmBreve(QStringLiteral("Imprimir")); return;
+    case Qt::Key_F4:
+        if (btImprimir->isEnabled()) Imprimir();
+        return;
     case Qt::Key_F6: EmBreve(QStringLiteral("Importar")); return;
-    case Qt::Key_F8: EmBreve(QStringLiteral("Espelho")); return;
+    case Qt::Key_F8: Espelho(); return;
     case Qt::Key_F12: edProduto->setFocus(); return;
     case Qt::Key_Delete:
         if (gradeItens->hasFocus()) {

@@ -42,6 +42,11 @@ public slots:
     bool Gravar();
     // F3: the note signed, sent and the answer applied.
     bool Transmitir();
+    // F8: the DANFE of the stored XML, or a mirror of a note not sent yet.
+    bool Espelho();
+    // F4: the DANFE of a sent note, normal or simplified.
+    bool Imprimir();
+    QString UltimoEspelho() const { return m_espelho; }
     void GerarParcelas();
     bool ExcluirItemAtual();
 
@@ -68,6 +73,8 @@ private:
     bool m_precisaGravar = true;
     bool m_mostrando = false;
     bool m_fechado = false;
+    QString m_espelho;
+    QString Terminal() const;
 };
 
 // The e-mail window filled with an authorised note (its XML, the customer's

@@ -3,7 +3,16 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/nfe/AcoesConsoleNFe.h"
 #include "fiscal/nfe/CancelamentoNFe.h"
+#include "fiscal/nfe/FechamentoMesNFe.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/PastaDoPrograma.h"
+#include <QPlainTextEdit>
+#include "fiscal/nfe/DmNFe.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "core/data/Rede.h"
+#include "core/data/Formatacao.h"
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -154,13 +163,13 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     btCancelar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela ou exclui a NF-e"),
                                     [this] { Cancelar(); }, fnCancelar);
     btInutilizar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Inutilizar"), QStringLiteral("Inutiliza números"),
-                                      [this] { EmBreve(QStringLiteral("Inutilizar")); }, fnProcessar);
+                                      [this] { Inutilizar(); }, fnProcessar);
     btRecuperar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Recuperar"), QStringLiteral("Recupera a NF-e pela consulta"),
-                                     [this] { EmBreve(QStringLiteral("Recuperar")); }, fnProcessar);
+                                     [this] { Recuperar(); }, fnProcessar);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Imprimir"), QStringLiteral("Imprime o DANFE"),
-                                    [this] { EmBreve(QStringLiteral("Imprimir")); }, fnImprimir);
+                                    [this] { Imprimir(); }, fnImprimir);
     btCCe = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · CC-e"), QStringLiteral("Carta de correção"),
-                               [this] { EmBreve(QStringLiteral("CC-e")); }, fnProcessar);
+                               [this] { CartaCorrecao(); }, fnProcessar);
     btEmail = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · E-mail"), QStringLiteral("Envia a NF-e por e-mail"),
                                  [this] {
                                      const int nota = CodigoAtual();
@@ -172,7 +181,7 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     btWhatsApp = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · WhatsApp"), QStringLiteral("Envia a NF-e por WhatsApp"),
                                     [this] { EmBreve(QStringLiteral("WhatsApp")); }, fnProcessar);
     btFecharMes = CriarBotaoDaFuncao(rodape, QStringLiteral("F12 · Fechar mês"), QStringLiteral("Pacote do mês para o contador"),
-                                     [this] { EmBreve(QStringLiteral("Fechar mês")); }, fnProcessar);
+                                     [this] { FecharMes(); }, fnProcessar);
     caixa->addWidget(rodape);
     EscolherCartao(0);
 }
@@ -275,6 +284,128 @@ void TfrmConsNFe::Cancelar() {
     }
     HabilitarAcoes();
     MontarLista();
+}
+
+std::unique_ptr<TdmNFe> TfrmConsNFe::ModuloFiscal() {
+    auto dm = std::make_unique<TdmNFe>(d);
+    dm->DefinirPastaCertificados(PastaCertificados);
+    if (!ArquivoCAs.isEmpty()) dm->DefinirArquivoCAs(ArquivoCAs);
+    if (!PastaEsquemas.isEmpty()) dm->DefinirPastaEsquemas(PastaEsquemas);
+    return dm;
+}
+
+void TfrmConsNFe::Inutilizar() {
+    QString modelo = QStringLiteral("55"), serie, faixa;
+    int ano = Relogio::Agora().date().year();
+    {
+        TConsulta e(d.Conexao, QStringLiteral("select NFE_SERIE from EMPRESA where CODIGO = :E"));
+        e.Param("E").ComoInteiro(d.idEmpresa);
+        e.Abrir();
+        serie = e.Vazia() ? QString() : e.Campo(0).ComoTexto().trimmed();
+        if (serie.isEmpty()) serie = QStringLiteral("1");
+    }
+    if (const int nota = CodigoAtual(); nota > 0) {
+        TConsulta n(d.Conexao, QStringLiteral("select NUMERO, SERIE, MODELO, DATA_EMISSAO from NFE_MASTER where CODIGO = :C"));
+        n.Param("C").ComoInteiro(nota);
+        n.Abrir();
+        if (!n.Vazia() && n.Campo(0).ComoInteiro() > 0) {
+            faixa = n.Campo(0).ComoTexto();
+            if (!n.Campo(1).ComoTexto().trimmed().isEmpty()) serie = n.Campo(1).ComoTexto().trimmed();
+            if (!n.Campo(2).ComoTexto().trimmed().isEmpty()) modelo = n.Campo(2).ComoTexto().trimmed();
+            if (!n.Campo(3).EhNulo()) ano = n.Campo(3).ComoData().year();
+        }
+    }
+    if (!PedirTexto(QStringLiteral("Inutilizar NF-e"), QStringLiteral("Numeração"),
+                    QStringLiteral("Números da série %1 a inutilizar: um número, ou o inicial e o final separados por \"-\".").arg(serie),
+                    faixa, 21, QStringLiteral("Modelo %1 · ano %2").arg(modelo).arg(ano)))
+        return;
+    const QStringList partes = faixa.split(QLatin1Char('-'));
+    bool ok1 = false, ok2 = false;
+    const int inicial = partes.value(0).trimmed().toInt(&ok1);
+    const int final = partes.size() > 1 ? partes.value(1).trimmed().toInt(&ok2) : inicial;
+    if (!ok1 || (partes.size() > 1 && !ok2) || inicial <= 0 || final < inicial) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Informe o número inicial e o final da faixa, por exemplo 101-103."));
+        return;
+    }
+    QString justificativa = QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO");
+    if (!PedirTexto(QStringLiteral("Inutilizar NF-e"), QStringLiteral("Justificativa"),
+                    QStringLiteral("Por que estes números não viram nota (mínimo de 15 caracteres)."), justificativa, 255, {}, false,
+                    AvaliarJustificativaSefaz, QStringLiteral("Enviar")))
+        return;
+    AcoesConsoleNFe::Inutilizar(d, *ModuloFiscal(), ano, modelo, serie, inicial, final, justificativa.trimmed());
+    MontarLista();
+}
+
+void TfrmConsNFe::Recuperar() {
+    const int nota = CodigoAtual();
+    if (nota <= 0) return;
+    btRecuperar->setEnabled(false);
+    AcoesConsoleNFe::Recuperar(d, *ModuloFiscal(), nota);
+    HabilitarAcoes();
+    MontarLista();
+}
+
+void TfrmConsNFe::CartaCorrecao() {
+    const int nota = CodigoAtual();
+    if (nota <= 0) return;
+    QString texto;
+    if (!PedirTexto(QStringLiteral("Carta de Correção"), QStringLiteral("Correção"),
+                    QStringLiteral("O que corrigir na NF-e (mínimo de 15 caracteres). Valores, impostos, partes e datas não se corrigem "
+                                   "por carta."),
+                    texto, 1000, {}, false, AvaliarJustificativaSefaz, QStringLiteral("Enviar")))
+        return;
+    AcoesConsoleNFe::CartaCorrecao(d, *ModuloFiscal(), nota, texto.trimmed());
+}
+
+void TfrmConsNFe::FecharMes() {
+    const QString recusa = FechamentoMesNFe::Recusa(d, edInicio->date(), edFim->date());
+    if (!recusa.isEmpty()) {
+        Avisar(QStringLiteral("Atenção"), recusa);
+        return;
+    }
+    if (!Confirmar(QStringLiteral("Finalizar o mês fiscal"),
+                   QStringLiteral("Junta num .zip os XML das NF-e do período e o relatório da lista.\r\nNão fecha nem bloqueia nada: "
+                                  "nenhuma nota é alterada ou impedida de mudar depois."),
+                   {}, QStringLiteral("O período é o do filtro da tela."), QStringLiteral("Gerar arquivo"), QStringLiteral("Fechar")))
+        return;
+    try {
+        TConsulta p(d.Conexao, QStringLiteral("select P.PATHENVIADA_NFE, E.EMAIL_CONTADOR from EMPRESA E left join VENDAS_PARAMETROS P "
+                                              "on P.EMPRESA = E.CODIGO where E.CODIGO = :E"));
+        p.Param("E").ComoInteiro(d.idEmpresa);
+        p.Abrir();
+        QString pasta = p.Vazia() ? QString() : p.Campo(0).ComoTexto().trimmed();
+        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("NFe"));
+        const QString contador = p.Vazia() ? QString() : p.Campo(1).ComoTexto().trimmed();
+        m_pacote = FechamentoMesNFe::Gerar(d, edInicio->date(), edFim->date(), pasta).pacote;
+        if (!Confirmar(QStringLiteral("Informação"), QStringLiteral("Arquivos Gerados. Clique em Enviar E-Mail !"), {}, m_pacote,
+                       QStringLiteral("E-mail"), QStringLiteral("Fechar")))
+            return;
+        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
+        janela.vTipo = QStringLiteral("XML");
+        janela.AnexaArquivo = true;
+        janela.edtEmail->setText(contador);
+        janela.EdtAssunto->setText(QStringLiteral("XML das NF-e ") + edInicio->date().toString(QStringLiteral("MM/yyyy")));
+        janela.AdicionarAnexo(m_pacote);
+        janela.exec();
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Fechar o mês"), MensagemDaExcecao(e));
+    }
+}
+
+void TfrmConsNFe::Imprimir() {
+    const int nota = CodigoAtual();
+    if (nota <= 0) return;
+    try {
+        TConsulta q(d.Conexao, QStringLiteral("select XML, SITUACAO, TRIB_FED, TRIB_MUN, TRIB_EST from NFE_MASTER where CODIGO = :C"));
+        q.Param("C").ComoInteiro(nota);
+        q.Abrir();
+        if (q.Vazia()) return;
+        const QString terminal = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
+        ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, q.Campo(0).ComoTexto(), q.Campo(1).ComoTexto().trimmed(),
+                                  QStringLiteral("NFe"), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal(), q.Campo(4).ComoDecimal());
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Imprimir"), MensagemDaExcecao(e));
+    }
 }
 
 void TfrmConsNFe::EmBreve(const QString& comando) { Informar(comando, QStringLiteral("Disponível em breve")); }

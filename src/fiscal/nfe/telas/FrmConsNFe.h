@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -17,6 +18,7 @@ class TBotaoBS;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
+class TdmNFe;
 
 class TfrmConsNFe : public QWidget {
     Q_OBJECT
@@ -51,15 +53,26 @@ public slots:
     void Alterar();
     // F4: an open note deleted, an authorised one cancelled at the authority.
     void Cancelar();
+    // F5, F6, F8: voiding a range, recovering a note in duplicity, a correction letter.
+    void Inutilizar();
+    void Recuperar();
+    void CartaCorrecao();
+    // F7: the DANFE of the selected note from its stored XML.
+    void Imprimir();
+    // F12: the month's package for the accountant, then its e-mail.
+    void FecharMes();
+    QString UltimoPacote() const { return m_pacote; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    std::unique_ptr<TdmNFe> ModuloFiscal();
     void HabilitarAcoes();
     void LerItens();
     void EmBreve(const QString& comando);
     TDados& d;
     TFiltroNFe m_filtro;
     TModeloConsulta *m_modelo = nullptr, *m_itens = nullptr;
+    QString m_pacote;
 };
