@@ -340,8 +340,10 @@ TEST_F(LojaEmissora, ConsoleNovaNotaF2F3AutorizaEGeraODanfe) {
         f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
         for (const auto& [produto, qtd] : {std::pair{"7890000000001", "2"}, std::pair{"2", "3"}}) {
             f->edProduto->setText(QString::fromLatin1(produto));
+            QTest::keyClick(f->edProduto, Qt::Key_Return);
             f->edQtd->setText(QString::fromLatin1(qtd));
             QTest::keyClick(f->edQtd, Qt::Key_Return);
+            QTest::keyClick(f->edPreco, Qt::Key_Return);
         }
         QTest::keyClick(f.get(), Qt::Key_F2);
         codigo = f->Nota().Cabecalho().CODIGO;
