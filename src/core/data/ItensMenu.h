@@ -93,6 +93,8 @@ namespace TelaShell {
 inline constexpr QLatin1String PrimeiroUsuario{"FrmPrimeiroUsuario"};
 // A new person ("Cadastro de Pessoa"), opened by the person list and by other screens.
 inline constexpr QLatin1String CadastroPessoa{"FrmCadPessoa"};
+// The NF-e editor ("Emissão de NF-e") on a new note, opened by the NF-e console and other screens.
+inline constexpr QLatin1String EditorNFe{"FrmCadNFe"};
 // The first company of a new database ("Dados da Empresa"), opened by the main window.
 inline constexpr QLatin1String PrimeiraEmpresa{"frmEmpresa"};
 }

@@ -48,6 +48,24 @@ void Detalhe(xmlNode* infEvento, const TEventoNFe& e) {
             Texto(det, "xCorrecao", e.xCorrecao.trimmed());
             Texto(det, "xCondUso", QString::fromLatin1(kCondicaoDeUso));
             break;
+        case TTipoEventoNFe::EPEC: {
+            Texto(det, "cOrgaoAutor", e.cOrgaoAutor.isEmpty() ? e.chNFe.left(2) : e.cOrgaoAutor);
+            Texto(det, "tpAutor", QStringLiteral("1"));
+            Texto(det, "verAplic", e.verAplic);
+            Texto(det, "dhEmi", FormatarDataHoraUTC(e.epec.dhEmi));
+            Texto(det, "tpNF", e.epec.tpNF);
+            Texto(det, "IE", e.epec.IE);
+            xmlNode* dest = xmlNewChild(det, nullptr, BAD_CAST "dest", nullptr);
+            Texto(dest, "UF", e.epec.UFDest);
+            if (!e.epec.CNPJDest.isEmpty()) Texto(dest, "CNPJ", e.epec.CNPJDest);
+            else if (!e.epec.CPFDest.isEmpty()) Texto(dest, "CPF", e.epec.CPFDest);
+            else xmlNewTextChild(dest, nullptr, BAD_CAST "idEstrangeiro", BAD_CAST e.epec.idEstrangeiro.toUtf8().constData());
+            Texto(dest, "IE", e.epec.IEDest);
+            Texto(dest, "vNF", e.epec.vNF);
+            Texto(dest, "vICMS", e.epec.vICMS);
+            Texto(dest, "vST", e.epec.vST);
+            break;
+        }
     }
 }
 }  // namespace
@@ -63,6 +81,7 @@ QString Descricao(TTipoEventoNFe tipo) {
         case TTipoEventoNFe::CartaCorrecao: return QStringLiteral("Carta de Correcao");
         case TTipoEventoNFe::Cancelamento: return QStringLiteral("Cancelamento");
         case TTipoEventoNFe::CancelamentoPorSubstituicao: return QStringLiteral("Cancelamento por substituicao");
+        case TTipoEventoNFe::EPEC: return QStringLiteral("EPEC");
     }
     return {};
 }
@@ -70,6 +89,7 @@ QString Descricao(TTipoEventoNFe tipo) {
 QString ArquivoEsquema(const QString& pastaEsquemas, TTipoEventoNFe tipo) {
     const char* xsd = tipo == TTipoEventoNFe::CartaCorrecao            ? "envCCe_v1.00.xsd"
                       : tipo == TTipoEventoNFe::Cancelamento           ? "envEventoCancNFe_v1.00.xsd"
+                      : tipo == TTipoEventoNFe::EPEC                   ? "envEPEC_v1.00.xsd"
                                                                        : "envEventoCancSubst_v1.00.xsd";
     return EsquemaFiscal::ArquivoNFe(pastaEsquemas, EsquemaFiscal::PacoteReforma, xsd);
 }

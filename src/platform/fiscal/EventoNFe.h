@@ -11,7 +11,17 @@
 
 class TCertificadoA1;
 
-enum class TTipoEventoNFe { CartaCorrecao = 110110, Cancelamento = 110111, CancelamentoPorSubstituicao = 110112 };
+enum class TTipoEventoNFe {
+    CartaCorrecao = 110110, Cancelamento = 110111, CancelamentoPorSubstituicao = 110112, EPEC = 110140
+};
+
+// The note an EPEC registers (prior registration in the national environment).
+struct TDetalheEPEC {
+    QDateTime dhEmi;
+    QString tpNF, IE;
+    QString UFDest, CNPJDest, CPFDest, idEstrangeiro, IEDest;
+    QString vNF, vICMS, vST;   // as the layout writes them
+};
 
 struct TEventoNFe {
     TTipoEventoNFe tipo = TTipoEventoNFe::Cancelamento;
@@ -27,6 +37,8 @@ struct TEventoNFe {
     QString cOrgaoAutor, verAplic, chNFeRef;
     // correction letter
     QString xCorrecao;
+    // EPEC (cOrgaoAutor and verAplic above)
+    TDetalheEPEC epec;
 };
 
 namespace EventoNFe {
