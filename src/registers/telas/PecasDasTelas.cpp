@@ -66,7 +66,7 @@ void CampoNaGrade(QGridLayout* grade, int linha, int coluna, const QString& lege
     grade->addWidget(host, linha, coluna, 1, colunas);
 }
 
-void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, std::initializer_list<int> larguras) {
+void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, const std::vector<int>& larguras) {
     grade->SetSomenteLeitura(true);
     grade->SetBotaoIncluir(false);
     grade->setModel(modelo);

@@ -22,6 +22,7 @@ struct TRecusa;
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 template <class T>
 T* Nomeado(T* w, const char* nome) {
@@ -43,7 +44,7 @@ void CampoNaGrade(QGridLayout* grade, int linha, int coluna, const QString& lege
 
 // A read-only list grid over the model: titles, widths (0 shares the spare
 // width), no "+" corner, sorted only by the screen.
-void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, std::initializer_list<int> larguras);
+void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, const std::vector<int>& larguras);
 
 // The keys of a one-record form: F5 saves, Esc leaves, Enter moves to the
 // next control. True when the key was one of them.
