@@ -229,7 +229,7 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     ICartoesNoFechamento* cartoes = CartoesNoFechamento();
     if (cartoes && VendaPagaComTEF(m_dados, m_codigo, 0, usaTef)) {
         LogPasso(kArea, QStringLiteral("chamando o TEF"), QStringLiteral("venda %1 | cartoes %2").arg(m_codigo).arg(Valor2(totalCartao)));
-        if (!cartoes->ProcessarTEF(m_dados, m_codigo)) {
+        if (!cartoes->ProcessarTEF(m_dados, m_codigo, [this] { return EmitirNFCe(); })) {
             Barrar(m_codigo, QStringLiteral("o TEF nao concluiu a transacao"));
             return TConclusao::Recusada;
         }

@@ -1,6 +1,7 @@
 #include "checkout/telas/FrmFechaVenda.h"
 
 #include "access/FrmSupervisor.h"
+#include "checkout/CobrancaCartoes.h"
 #include "checkout/CobrancaPix.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/DesfechosVenda.h"
@@ -13,6 +14,7 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/telas/FrmSuperTEF.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "checkout/telas/FrmVinculaPagamento.h"
 #include "core/data/Dados.h"
@@ -551,4 +553,6 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
         return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor);
     }));
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
+    DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
+    InstalarSuperTEFNoFechamento();
 }

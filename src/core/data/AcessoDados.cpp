@@ -113,6 +113,7 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("RESUMO_CAIXA"), QStringLiteral("GEN_RESUMO_CAIXA_ID")},
         {QStringLiteral("TABELA_PRECO_PROD_DETALHE"), QStringLiteral("GEN_TABELA_PRECO_PROD_DETALHE")},
         {QStringLiteral("CARTAO_MAQUINA"), QStringLiteral("GEN_CARTAO_MAQUINA")},
+        {QStringLiteral("PIX"), QStringLiteral("GEN_PIX")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());
