@@ -194,6 +194,10 @@ public:
     void EscolherDesfecho();
     // The progress band of the window (text, percentage).
     std::function<void(const QString&, int)> Progresso;
+    // The wait window while the conclusion's writes run (a frozen server holds
+    // them until the watch frees the connection): a text shows it, an empty
+    // text closes it.
+    std::function<void(const QString&)> Espera;
 
     bool vFinalizou = false;
     // "S" when the back-office order opened the screen (its order outcome
