@@ -228,10 +228,9 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
         return TConclusao::Recusada;
     }
     LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
-    {
-        TEsperaDaGravacao financeiro(Espera, QStringLiteral("Gravando o financeiro da venda"));
-        LancarOFinanceiro();
-    }
+    // The posting opens windows of its own (installments, deposit account):
+    // no waiting window over them.
+    LancarOFinanceiro();
     if (!ConferirLancamentoFinanceiro(m_dados, m_codigo)) {
         Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
         return TConclusao::Recusada;
