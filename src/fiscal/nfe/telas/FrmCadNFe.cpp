@@ -503,7 +503,11 @@ bool TfrmCadNFe::Transmitir() {
     if (!btTransmitir->isEnabled()) return false;
     TTransmissaoNFe transmissao(d, m_nota->Cabecalho().CODIGO);
     btTransmitir->setEnabled(false);
-    const bool ok = Tentar([&] { transmissao.Transmitir(); });
+    // The note's fiscal kits become their recipe's items before its document is built.
+    const bool ok = Tentar([&] {
+        m_nota->ExplodirKitsFiscais();
+        transmissao.Transmitir();
+    });
     m_nota->Recarregar();
     Mostrar();
     if (transmissao.FecharEditor()) done(QDialog::Accepted);
