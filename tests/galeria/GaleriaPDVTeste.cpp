@@ -70,7 +70,7 @@ TEST(GaleriaMotivo, JanelaDoMotivo) {
 
 // The tables and delivery pages of the till, and the small windows they open.
 TEST_P(GaleriaPDV, MesasEDelivery) {
-    Sql("update VENDAS_TERMINAIS set PDV = 'S', RESTAURANTE = 'S', DELIVERY = 'N', SEGUNDOS_ATUALIZA_MESAS = 0 where NOME = "
+    Sql("update VENDAS_TERMINAIS set PDV = 'S', RESTAURANTE = 'S', DELIVERY = 'S', SEGUNDOS_ATUALIZA_MESAS = 0 where NOME = "
         "'CAIXA-01'");
     for (int m = 1; m <= 24; ++m)
         Sql(QStringLiteral("insert into MESAS (CODIGO, DESCRICAO, SITUACAO, NOME, TOTAL, FK_EMPRESA) values (%1, 'MESA %1', '%2', "
@@ -79,6 +79,8 @@ TEST_P(GaleriaPDV, MesasEDelivery) {
                 .arg(m % 3 == 0 ? "O" : "L", m == 6 ? "'FAMILIA SOUZA'" : "null"));
     Abrir();
     tela->setGeometry(QRect(QPoint(0, 0), GetParam()));
+    Salvar("delivery");
+    tela->TrocarModo(1);
     tela->imgLivreDblClick(4);
     Digitar("7891000100103");
     Enter();

@@ -7,6 +7,7 @@
 #include "pos/FinalizacaoPDV.h"
 #include "pos/telas/CartoesMesas.h"
 #include "pos/telas/FrmTransfComanda.h"
+#include "pos/telas/FrmMesas.h"
 #include "ui/kit/Abas.h"
 #include "ui/kit/Painel.h"
 
@@ -189,4 +190,59 @@ TEST_F(MesasNaTela, DeliveryPeloTelefoneComEnderecoEPedido) {
     EXPECT_TRUE(pedido.contains("Endereco.: RUA DAS FLORES,77"));
     EXPECT_TRUE(pedido.contains("TROCO PARA 50"));
     EXPECT_TRUE(QFile::exists(Porta("delivery.txt")));
+}
+
+namespace {
+class CadastroDeMesas : public MesasNaTela {
+protected:
+    void Direitos(const QString& incluir) {
+        Sql("insert into TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) select coalesce(max(CODIGO), 0) + 1, 'MnMesas', 1, 0, "
+            "'Mesas', 'S' from TELAS where not exists (select 1 from TELAS where TELA = 'MnMesas')");
+        Sql(QStringLiteral("merge into PEMISSOES p using (select CODIGO from TELAS where TELA = 'MnMesas') t on p.FKUSUARIO = 1 "
+                           "and p.FKTELA = t.CODIGO when matched then update set INCLUIR = '%1' when not matched then insert "
+                           "(FKUSUARIO, FKTELA, VISUALIZAR, INCLUIR, EDITAR, EXCLUIR) values (1, t.CODIGO, 'S', '%1', 'S', 'S')")
+                .arg(incluir));
+    }
+    std::unique_ptr<TfrmMesas> AbrirCadastro() {
+        if (!registro.Tem(ItemMenu::MnMesas)) RegistrarTelasPDV(registro);
+        const TTelaRegistrada* t = registro.Achar(ItemMenu::MnMesas);
+        EXPECT_NE(t, nullptr);
+        std::unique_ptr<TfrmMesas> j(qobject_cast<TfrmMesas*>(t->fabrica(TContextoTela{*dados, ItemMenu::MnMesas, nullptr})));
+        j->show();
+        QApplication::processEvents();
+        return j;
+    }
+    QStringList Listadas(TfrmMesas& j) {
+        QStringList r;
+        for (int i = 0; i < j.Modelo()->rowCount(); ++i) r << j.Modelo()->Valor(i, 1).toString();
+        return r;
+    }
+};
+}
+
+TEST_F(CadastroDeMesas, GerarPeloMenuNumeraDepoisDaMaiorEAchaPeloCodigo) {
+    Direitos("S");
+    Sql("update MESAS set DESCRICAO = 'COMANDA 7' where CODIGO = 7");
+    auto j = AbrirCadastro();
+    ASSERT_TRUE(j->bbNovo->isVisible());
+    EXPECT_EQ(Listadas(*j).mid(4, 4), (QStringList{"VARANDA", "MESA 006", "COMANDA 007", "MESA 008"}));
+    respostas = {TRespostaDialogo{1, {}}, TRespostaDialogo{1, QStringLiteral("3")}};
+    QTest::keyClick(j.get(), Qt::Key_F2);
+    EXPECT_EQ(Valor("select count(*) from MESAS").toInt(), 15) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Listadas(*j).mid(12), (QStringList{"MESA 013", "MESA 014", "MESA 015"}));
+    QTest::keyClicks(j->edtLoc, "1x4");
+    EXPECT_EQ(j->edtLoc->text(), "14") << "pelo codigo so digitos";
+    EXPECT_EQ(Listadas(*j), (QStringList{"MESA 014"}));
+    // "Não" to the confirmation asks nothing and generates nothing.
+    respostas = {TRespostaDialogo{0, {}}};
+    QTest::keyClick(j.get(), Qt::Key_F2);
+    EXPECT_EQ(Valor("select count(*) from MESAS").toInt(), 15);
+}
+
+TEST_F(CadastroDeMesas, SemDireitoDeIncluirNaoGera) {
+    Direitos("N");
+    auto j = AbrirCadastro();
+    EXPECT_FALSE(j->bbNovo->isVisible());
+    QTest::keyClick(j.get(), Qt::Key_F2);
+    EXPECT_EQ(Valor("select count(*) from MESAS").toInt(), 12);
 }

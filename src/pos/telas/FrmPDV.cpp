@@ -404,13 +404,23 @@ QWidget* TFrmPDV::MontarCentro() {
     m_linhaProduto = MontarLinhaProduto();
     c->addWidget(m_linhaProduto);
     // The item's note: what the kitchen reads under the line (tables and delivery).
-    edtObsItem = CampoDaLinha(cartao, QStringLiteral("edtObsItem"), 18, Qt::AlignLeft | Qt::AlignVCenter);
+    // The tables and delivery pages take a second row: the item's note (what
+    // the kitchen reads under the line), then quantity, price and total.
+    FCampoObs = new QWidget(cartao);
+    FCampoObs->setObjectName(QStringLiteral("pnlLinhaItem"));
+    auto* segunda = new QHBoxLayout(FCampoObs);
+    segunda->setContentsMargins(8, 0, 8, 6);
+    segunda->setSpacing(12);
+    edtObsItem = CampoDaLinha(FCampoObs, QStringLiteral("edtObsItem"), 18, Qt::AlignLeft | Qt::AlignVCenter);
     edtObsItem->setMaxLength(150);
-    FCampoObs = Celula(cartao, QStringLiteral("pnlCelObs"), QString::fromUtf8("Observação do item"), edtObsItem, 0);
-    FCampoObs->setContentsMargins(8, 0, 8, 6);
-    FCampoObs->setVisible(FAba != TAbaPDV::Caixa);
+    QLabel* rotuloObs = nullptr;
+    segunda->addWidget(
+        Celula(FCampoObs, QStringLiteral("pnlCelObs"), QString::fromUtf8("Observação do item"), edtObsItem, 0, &rotuloObs), 1);
+    rotuloObs->setMinimumWidth(1);
+    rotuloObs->setSizePolicy(QSizePolicy::Ignored, rotuloObs->sizePolicy().verticalPolicy());
     edtObsItem->installEventFilter(this);
     c->addWidget(FCampoObs);
+    ArrumarLinhasDeEntrada();
     FItens = new TModeloConsulta(this);
     DBGridP = new TGradeBS(cartao);
     DBGridP->setObjectName(QStringLiteral("DBGridP"));
@@ -462,6 +472,9 @@ QWidget* TFrmPDV::MontarLinhaProduto() {
     h->addWidget(Celula(linha, QStringLiteral("pnlCelProduto"),
                         QString::fromUtf8("Produto  ·  código, código de barras ou descrição"), EdtProdutoP, 0, &FRotProduto),
                  1);
+    // A narrow page (the tables' cards beside it) clips the caption rather than widening the till.
+    FRotProduto->setMinimumWidth(1);
+    FRotProduto->setSizePolicy(QSizePolicy::Ignored, FRotProduto->sizePolicy().verticalPolicy());
     FCampoQtd = Celula(linha, QStringLiteral("pnlCelQtd"), QStringLiteral("Quantidade"), edtQtdP, 116);
     FCampoPreco = Celula(linha, QStringLiteral("pnlCelPreco"), QString::fromUtf8("Preço unitário"), edtPrecoP, 148);
     FCampoTotalItem = Celula(linha, QStringLiteral("pnlCelTotalItem"), QStringLiteral("Total do item"),
@@ -720,6 +733,17 @@ void TFrmPDV::MostraCaixa() {
     if (conta) setWindowTitle(QString::fromUtf8(" PDV - Venda de Balcão"));
     MostrarNumeroDaVenda(m_venda->Codigo());
     AtualizarSubtituloDoCaixa();
+}
+
+// The counter keeps quantity, price and total beside the product; the tables
+// and delivery pages put them on the second row, after the item's note.
+void TFrmPDV::ArrumarLinhasDeEntrada() {
+    auto* primeira = static_cast<QHBoxLayout*>(m_linhaProduto->layout());
+    auto* segunda = static_cast<QHBoxLayout*>(FCampoObs->layout());
+    for (QWidget* w : {FCampoQtd, FCampoPreco, FCampoTotalItem, FCampoCandidato}) (FAba == TAbaPDV::Caixa ? primeira : segunda)->addWidget(w);
+    FCampoObs->setVisible(FAba != TAbaPDV::Caixa);
+    m_linhaProduto->setFixedHeight(FAba == TAbaPDV::Caixa ? 116 : 92);
+    AplicarCaixaRapido();
 }
 
 void TFrmPDV::AtualizarSubtituloDoCaixa() {

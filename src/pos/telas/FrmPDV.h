@@ -234,6 +234,7 @@ public:
     TAbasBS* FAbas = nullptr;
     QList<TAbaPDV> FAbaPaginas;
     void MontarAbasModo();
+    void ArrumarLinhasDeEntrada();
     void TrocarModo(int indice);
     // The item's note of the tables and delivery pages.
     QLineEdit* edtObsItem = nullptr;
@@ -288,6 +289,9 @@ public:
     void AtualizarCabecalhoDelivery();
     void MostrarListaClientes(bool visivel);
     void GravarObservacoesDoPedidoDaTela();
+    // "Cadastrar cliente" on the delivery page: the person of the typed phone
+    // (the first found, or a new one), after the phone is checked.
+    void CadastrarClienteDoDelivery();
     // Ctrl+S and Ctrl+E: the order of the sale and the current line's ticket.
     void btnImprimirPedidosClick();
     void btnImprimeItemClick();

@@ -703,6 +703,7 @@ void TFrmPDV::MontarMenuOpcoes() {
     // A new customer, the digits typed in the entry taken as the mobile number.
     item(QStringLiteral("Cadastrar cliente"), servidor, [this] {
         if (AcaoParadaSemServidor()) return;
+        if (FAba == TAbaPDV::Delivery) return CadastrarClienteDoDelivery();
         const QString digitos = EdtProdutoP->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
         if (ServicosVizinhos().CadastroRapidoDeCliente(0, digitos.size() >= 8 ? digitos : QString()) > 0) LimparEntrada();
         FocarProduto();

@@ -40,7 +40,7 @@ QWidget* TFrmPDV::MontarClienteDelivery(QWidget* pai) {
     Panel13 = new TPainelBS(pai);
     Panel13->setObjectName(QStringLiteral("Panel13"));
     Panel13->SetCorFundo(clBranco);
-    Panel13->setFixedHeight(104);
+    Panel13->setFixedHeight(96);
     auto* h = new QHBoxLayout(Panel13);
     h->setContentsMargins(8, 10, 8, 8);
     h->setSpacing(12);
@@ -115,7 +115,7 @@ QWidget* TFrmPDV::MontarClienteDelivery(QWidget* pai) {
 QWidget* TFrmPDV::MontarObservacoesDelivery(QWidget* pai) {
     Panel14 = new QWidget(pai);
     Panel14->setObjectName(QStringLiteral("Panel14"));
-    Panel14->setFixedHeight(88);
+    Panel14->setFixedHeight(80);
     auto* v = new QVBoxLayout(Panel14);
     v->setContentsMargins(8, 4, 8, 8);
     v->setSpacing(2);
@@ -263,4 +263,22 @@ void TFrmPDV::GravarObservacoesDoPedidoDaTela() {
     if (FAba != TAbaPDV::Delivery || m_venda->Codigo() <= 0) return;
     if (DBMemo1->toPlainText().trimmed() == ObservacoesDoPedido(d, m_venda->Codigo()).trimmed()) return;
     GravarObservacoesDoPedido(d, m_venda->Codigo(), DBMemo1->toPlainText());
+}
+
+void TFrmPDV::CadastrarClienteDoDelivery() {
+    if (LimparTelefone(edtFone->text()).size() <= 8) {
+        Avisar(QStringLiteral("Cliente do delivery"),
+               QString::fromUtf8("Digite o celular do cliente (nove dígitos, sem DDD) antes de abrir o cadastro."));
+        if (Panel13->isEnabled()) edtFone->setFocus();
+        return;
+    }
+    ValidarCelularDelivery(edtFone->text());
+    const QList<TClienteFone> achados = BuscarClientePorTelefone(d, edtFone->text());
+    const int codigo = achados.isEmpty() ? 0 : achados.first().Codigo;
+    const int salvo = ServicosVizinhos().CadastroRapidoDeCliente(codigo, SoDigitosDoTexto(edtFone->text()));
+    if (salvo > 0) {
+        AbrirPedidoDoCliente(*m_venda, salvo);
+        AtualizarVenda();
+    }
+    edtFone->setFocus();
 }

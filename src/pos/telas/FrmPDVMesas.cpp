@@ -77,7 +77,7 @@ void TFrmPDV::TrocarModo(int indice) {
     LogInfo(kPDV, QStringLiteral("pagina do caixa"), d.FTIpoPDV);
     Panel5->setVisible(FAba == TAbaPDV::Mesas);
     pnRestaurante->setVisible(FAba == TAbaPDV::Mesas);
-    FCampoObs->setVisible(FAba != TAbaPDV::Caixa);
+    ArrumarLinhasDeEntrada();
     Panel13->setVisible(FAba == TAbaPDV::Delivery);
     Panel14->setVisible(FAba == TAbaPDV::Delivery);
     MostrarListaClientes(false);
