@@ -27,6 +27,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
+#include "pos/telas/DialogosTef.h"
 #include "pos/ServicosPDV.h"
 #include "schema/localcopy/GanchosModoLocal.h"
 #include "schema/localcopy/Sincronizador.h"
@@ -164,6 +165,7 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     // A sale paid with store credit spends it in the customer's ledger.
     InstalarCreditoClienteDoLivro();
     InstalarServicosPDV(dados);
+    InstalarDialogosTef(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());
     InstalarGanchosDaJanela(dados);
     // A number sent without an answer goes back only when the authority does not know the note.

@@ -15,10 +15,12 @@ QString RecusaDoCancelamento(TVendaPDV& venda);
 // The note about the sale's NFC-e that goes into the confirmation question.
 QString MensagemNFCeDaVenda(TVendaPDV& venda);
 // Cancels the sale on screen with the supervisor recorded and the reason
-// (with EXCLUI_PDV 'S' the supervisor's approval for it is required):
-// the money undone (and the refund of its PIX payments offered), then one
-// write for the stock, the audit copy and the 'C'; afterwards the imported
-// pre-sale or quote goes back to the import list.
+// (with EXCLUI_PDV 'S' the supervisor's approval for it is required). A
+// boleto the bank still holds refuses it before anything is written. Then one
+// write: the audit event, the money undone, the stock back, the copy of the
+// lines, the 'C', the imported pre-sale or quote back on the import list and
+// the table freed. Only once that committed is the refund of its PIX payments
+// offered.
 void CancelarVendaPDV(TVendaPDV& venda, const TAutorizacao& autorizacao, const QString& motivo);
 class TDados;
 // The sale's imported pre-sale (FK_PRE_VENDA, else the number after the first

@@ -1,6 +1,8 @@
 #include "pos/EquipamentosDoComputador.h"
 
+#include "core/data/ServicosDesktop.h"
 #include "platform/base/Excecao.h"
+#include "pos/TefDigital.h"
 
 namespace {
 std::unique_ptr<IEquipamentosDoComputador>& Atual() {
@@ -10,6 +12,8 @@ std::unique_ptr<IEquipamentosDoComputador>& Atual() {
 }
 
 void TSemEquipamentosConfigurados::AdministrativoTef(TDados&) {
+    // The card-terminal core started by InicializaTef has its own menu.
+    if (auto* tef = dynamic_cast<TTefDigital*>(TefAtual())) return tef->Administrativo();
     throw Excecao(QStringLiteral("Nenhum gerenciador de TEF está configurado neste computador."));
 }
 

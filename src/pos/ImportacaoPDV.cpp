@@ -26,6 +26,19 @@ public:
     EOrcamentoIndisponivel() : Excecao(QString::fromUtf8("Orçamento não encontrado!")) {}
 };
 
+// The pre-sale that another till claimed first (or that is gone).
+class EPreVendaIndisponivel : public Excecao {
+public:
+    EPreVendaIndisponivel() : Excecao(QString::fromUtf8("Pré-venda não encontrada!")) {}
+};
+
+// Not one line could be copied: the whole import is undone, the till's sale
+// stays as it was and the document stays available.
+class ENadaImportado : public Excecao {
+public:
+    ENadaImportado() : Excecao(QString::fromUtf8("Sem produtos para serem importados.\r\nImportação não efetuada.")) {}
+};
+
 struct TLinhaOrcamento {
     int Produto = 0, Grade = 0;
     Decimal Qtd, Preco, Desconto;
@@ -132,26 +145,49 @@ TCopiaOrcamento CopiarLinhas(TDados& d, TVendaPDV& venda, int orcamento) {
     return c;
 }
 
+void FecharTotalComDesconto(TDados& d, int venda) {
+    TConsulta t(d.Conexao, QStringLiteral("update VENDAS_MASTER set DESCONTO = minvalue(DESCONTO, SUBTOTAL), TOTAL = SUBTOTAL - "
+                                          "minvalue(DESCONTO, SUBTOTAL), PERCENTUAL = iif(SUBTOTAL > 0, minvalue(DESCONTO, "
+                                          "SUBTOTAL) * 100 / SUBTOTAL, PERCENTUAL) where CODIGO = :V"));
+    t.Param(QStringLiteral("V")).ComoInteiro(venda);
+    t.Executar();
+}
+
 // The sale's totals from its lines, with the quote's discount.
 void FecharTotais(TDados& d, int venda, int orcamento) {
     TConsulta u(d.Conexao, QStringLiteral(
                                "update VENDAS_MASTER V set V.SUBTOTAL = (select coalesce(sum(D.VALOR_ITEM), 0) from VENDAS_DETALHE "
                                "D where D.FKVENDA = V.CODIGO), V.DESCONTO = (select coalesce(O.DESCONTO, 0) from ORCAMENTO O where "
                                "O.CODIGO = :Q) where V.CODIGO = :V"));
+    // Never a discount above what the copied lines add up to.
     u.Param(QStringLiteral("Q")).ComoInteiro(orcamento);
     u.Param(QStringLiteral("V")).ComoInteiro(venda);
     u.Executar();
-    TConsulta t(d.Conexao, QStringLiteral("update VENDAS_MASTER set TOTAL = SUBTOTAL - DESCONTO, PERCENTUAL = iif(SUBTOTAL > 0, "
-                                          "DESCONTO * 100 / SUBTOTAL, PERCENTUAL) where CODIGO = :V"));
-    t.Param(QStringLiteral("V")).ComoInteiro(venda);
-    t.Executar();
+    FecharTotalComDesconto(d, venda);
+}
+}
+
+namespace {
+// Every line left out or cut, named to the cashier once the write is over.
+void ContarOQueFicouDeFora(const TCopiaOrcamento& copia) {
+    for (const QString& aviso : copia.SemEstoque) Avisar(QString::fromUtf8("Atenção"), aviso);
+    if (copia.ComSerie.isEmpty()) return;
+    LogAviso(kPDV, QStringLiteral("importacao sem os itens com serie"), copia.ComSerie.join(QStringLiteral(", ")));
+    Avisar(QString::fromUtf8("Número de série"),
+           QString::fromUtf8("Ficaram de fora da importação os itens que controlam número de série: ") +
+               copia.ComSerie.join(QStringLiteral(", ")) + QString::fromUtf8(". Lance cada unidade no caixa, informando a série."));
 }
 }
 
 void PrepararListaImportacao(TDados& d, TListaImportacao lista, const QString& numero, const QDate& de, const QDate& ate,
                              TConsulta& q) {
     (void)d;
-    if (lista == TListaImportacao::Orcamento)
+    if (lista == TListaImportacao::PreVenda)
+        q.DefinirSQL(QStringLiteral("select P.CODIGO, C.RAZAO as CLIENTE, V.NOME as VENDEDOR, P.DATA_EMISSAO, P.TOTAL from "
+                                    "PRE_VENDA_MASTER P left join PESSOA C on C.CODIGO = P.ID_CLIENTE left join VENDEDORES V on "
+                                    "V.CODIGO = P.FK_VENDEDOR where P.SITUACAO = 'F' and P.DATA_EMISSAO between :DE and :ATE and "
+                                    "cast(P.CODIGO as varchar(12)) like :N order by P.DATA_EMISSAO, P.CODIGO"));
+    else if (lista == TListaImportacao::Orcamento)
         q.DefinirSQL(QStringLiteral("select O.CODIGO, O.CLIENTE, O.DATA, O.TOTAL from ORCAMENTO O where O.SITUACAO = 'F' and "
                                     "O.DATA between :DE and :ATE and cast(O.CODIGO as varchar(12)) like :N order by O.CODIGO"));
     else
@@ -188,40 +224,49 @@ bool ImportarOrcamento(TDados& d, TVendaPDV& venda, int orcamento) {
         d.GravarAtomico(QStringLiteral("importacao do orcamento %1 na venda %2").arg(orcamento).arg(venda.Codigo()), [&] {
             CopiarCabecalho(d, venda, orcamento);
             copia = CopiarLinhas(d, venda, orcamento);
-            // Nothing could be copied: the quote stays closed for another try.
-            if (copia.Linhas == 0)
-                TConsulta(d.Conexao, QStringLiteral("update ORCAMENTO set SITUACAO = 'F' where CODIGO = %1").arg(orcamento)).Executar();
+            if (copia.Linhas == 0) throw ENadaImportado();
             FecharTotais(d, venda.Codigo(), orcamento);
         });
+    } catch (const ENadaImportado& e) {
+        ContarOQueFicouDeFora(copia);
+        Avisar(QString::fromUtf8("Atenção"), e.Mensagem());
+        return false;
     } catch (const EOrcamentoIndisponivel& e) {
         LogAviso(kPDV, QStringLiteral("orcamento nao importado"),
                  QStringLiteral("orcamento %1 | nao esta mais fechado (importado em outro caixa?)").arg(orcamento));
         Avisar(QStringLiteral("Nada encontrado"), e.Mensagem());
         return false;
     }
-    for (const QString& aviso : copia.SemEstoque) Avisar(QString::fromUtf8("Atenção"), aviso);
-    if (!copia.ComSerie.isEmpty()) {
-        LogAviso(kPDV, QStringLiteral("importacao sem os itens com serie"), copia.ComSerie.join(QStringLiteral(", ")));
-        Avisar(QString::fromUtf8("Número de série"),
-               QString::fromUtf8("Ficaram de fora da importação os itens que controlam número de série: ") +
-                   copia.ComSerie.join(QStringLiteral(", ")) + QString::fromUtf8(". Lance cada unidade no caixa, informando a série."));
-    }
+    ContarOQueFicouDeFora(copia);
     venda.AbrirVendaNaTela(venda.Codigo());
-    if (copia.Linhas == 0) {
-        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Sem produtos para serem importados.\r\nImportação não efetuada."));
-        return false;
-    }
     LogInfo(kPDV, QStringLiteral("orcamento importado"),
             QStringLiteral("orcamento %1 | venda %2 | %3 linha(s)").arg(orcamento).arg(venda.Codigo()).arg(copia.Linhas));
     Informar(QStringLiteral("Pronto"), QString::fromUtf8("Importação realizada com sucesso!"));
     return true;
 }
 
+namespace {
+// A finished sale belongs to its shift's closing: once that shift is closed,
+// undoing its money would take rows out of a closed register.
+void RecusarVendaDeCaixaFechado(TDados& d, int pedido) {
+    TConsulta s(d.Conexao, QStringLiteral("select trim(V.SITUACAO), coalesce(V.LOTE, 0), (select count(*) from CONTAS C where "
+                                          "C.LOTE = V.LOTE and C.SITUACAO = 'A') from VENDAS_MASTER V where V.CODIGO = :V"));
+    s.Param(QStringLiteral("V")).ComoInteiro(pedido);
+    s.Abrir();
+    if (s.Vazia() || s.Campo(0).ComoTexto().toUpper() != QLatin1String("F") || s.Campo(2).ComoInteiro() > 0) return;
+    LogAviso(kPDV, QStringLiteral("importacao recusada: caixa fechado"),
+             QStringLiteral("venda %1 | lote %2").arg(pedido).arg(s.Campo(1).ComoInteiro()));
+    throw Excecao(QString::fromUtf8("Esta venda foi finalizada num caixa que já foi fechado (lote %1).\r\nEla não volta para o "
+                                    "caixa: o dinheiro dela já entrou naquele fechamento.")
+                      .arg(s.Campo(1).ComoInteiro()));
+}
+}
+
 bool ImportarPedido(TDados& d, TVendaPDV& venda, int pedido) {
     TConsulta s(d.Conexao, QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = :V"));
     s.Param(QStringLiteral("V")).ComoInteiro(pedido);
     s.Abrir();
-    if (s.Vazia()) throw Excecao(QStringLiteral("Pedido %1 não encontrado.").arg(pedido));
+    if (s.Vazia()) throw Excecao(QString::fromUtf8("Pedido %1 não encontrado.").arg(pedido));
     if (s.Campo(0).ComoTexto().trimmed().toUpper() == QLatin1String("C"))
         throw Excecao(QString::fromUtf8("Não é possível importar Pedido Cancelado"));
     int numero = 0;
@@ -240,9 +285,14 @@ bool ImportarPedido(TDados& d, TVendaPDV& venda, int pedido) {
                    .arg(serie));
         return false;
     }
-    EstornaFinanceiro(d, pedido);
+    RecusarVendaDeCaixaFechado(d, pedido);
+    ConfirmarEstornoFinanceiro(d, pedido);
     LimpaReservadasVazias(d, d.idCaixa, pedido);
+    QStringList remessas;
+    // The money undone and the sale back at the till in one write: a failure
+    // leaves both as they were.
     d.GravarAtomico(QStringLiteral("pedido %1 de volta ao caixa").arg(pedido), [&] {
+        remessas = DesfazerFinanceiroDaVenda(d, pedido);
         TConsulta u(d.Conexao, QStringLiteral("update VENDAS_MASTER set SITUACAO = 'X', FLAG_NFCE = 'N', TIPO_DESCONTO = 'D', "
                                               "FK_USUARIO = :U, FK_CAIXA = :CAIXA, LOTE = :LOTE where CODIGO = :V and SITUACAO <> 'C'"));
         u.Param(QStringLiteral("U")).ComoInteiro(d.idUsuario);
@@ -251,8 +301,129 @@ bool ImportarPedido(TDados& d, TVendaPDV& venda, int pedido) {
         u.Param(QStringLiteral("V")).ComoInteiro(pedido);
         u.Executar();
     });
+    ApagarArquivosDeRemessa(remessas);
     venda.AbrirVendaNaTela(pedido);
     LogInfo(kPDV, QStringLiteral("pedido importado no caixa"), QStringLiteral("venda %1 | caixa %2").arg(pedido).arg(d.idCaixa));
+    Informar(QStringLiteral("Pronto"), QString::fromUtf8("Importação realizada com sucesso!"));
+    return true;
+}
+
+namespace {
+// The pre-sale's header goes to the sale with its link; its claim ('F' to
+// 'I') comes first, so a second till finds it taken.
+void CopiarCabecalhoDaPreVenda(TDados& d, TVendaPDV& venda, int preVenda) {
+    TConsulta c(d.Conexao, QStringLiteral("update PRE_VENDA_MASTER set SITUACAO = 'I' where CODIGO = :P and SITUACAO = 'F'"));
+    c.Param(QStringLiteral("P")).ComoInteiro(preVenda);
+    c.Executar();
+    if (c.RegistrosAfetados() == 0) throw EPreVendaIndisponivel();
+    TConsulta o(d.Conexao, QStringLiteral("select FK_VENDEDOR, coalesce(ID_CLIENTE, 0) from PRE_VENDA_MASTER where CODIGO = :P"));
+    o.Param(QStringLiteral("P")).ComoInteiro(preVenda);
+    o.Abrir();
+    const int cliente = o.Campo(1).ComoInteiro();
+    TConsulta u(d.Conexao, QStringLiteral("update VENDAS_MASTER set OBSERVACOES = :OBS, FK_VENDEDOR = :VENDEDOR, ID_CLIENTE = "
+                                          ":CLIENTE, FK_PRE_VENDA = :P where CODIGO = :V"));
+    u.Param(QStringLiteral("OBS")).ComoTexto(QString::fromUtf8("Pré-venda: ") + QString::number(preVenda));
+    u.Param(QStringLiteral("VENDEDOR")) = o.Campo(0).Valor();
+    u.Param(QStringLiteral("CLIENTE")).ComoInteiro(cliente > 0 ? cliente : venda.ClientePadrao());
+    u.Param(QStringLiteral("P")).ComoInteiro(preVenda);
+    u.Param(QStringLiteral("V")).ComoInteiro(venda.Codigo());
+    u.Executar();
+}
+
+QString FaltaDeEstoque(const QString& descricao, const Decimal& disponivel, const Decimal& pedido, const QString& desfecho) {
+    return QStringLiteral("Produto: ") + descricao + QStringLiteral("\r\nEstoque Atual: ") + Mascara(disponivel) +
+           QString::fromUtf8("\r\nQuantidade na Pré-venda: ") + Mascara(pedido) + QStringLiteral("\r\n") + desfecho;
+}
+
+// Every line that may be sold; with negative stock blocked, a line above the
+// stock comes in cut to it and a line without stock stays out, both named.
+TCopiaOrcamento CopiarLinhasDaPreVenda(TDados& d, TVendaPDV& venda, int preVenda) {
+    TCopiaOrcamento c;
+    const bool bloqueia = BloqueiaEstoqueNegativo(d);
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(ID_PRODUTO, 0), coalesce(QTD, 0), coalesce(PRECO, 0), "
+                                          "coalesce(VDESCONTO, 0), coalesce(FK_GRADE, 0) from PRE_VENDA_DETALHE where "
+                                          "FK_RUVUDARO = :P and SITUACAO = 'F' order by ITEM, CODIGO"));
+    q.Param(QStringLiteral("P")).ComoInteiro(preVenda);
+    q.Abrir();
+    QList<TLinhaOrcamento> linhas;
+    for (; !q.Eof(); q.Proximo())
+        linhas << TLinhaOrcamento{q.Campo(0).ComoInteiro(), qMax(0, q.Campo(4).ComoInteiro()), q.Campo(1).ComoDecimal(),
+                                  q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal()};
+    TDMEstoque estoque(d);
+    int item = 0;
+    for (TLinhaOrcamento l : linhas) {
+        TConsulta p(d.Conexao, QStringLiteral("select CODBARRA, UNIDADE, coalesce(QTD_ATUAL, 0) as QTD_ATUAL, SERVICO, SERIAL, "
+                                              "DESCRICAO from PRODUTO where CODIGO = :P"));
+        p.Param(QStringLiteral("P")).ComoInteiro(l.Produto);
+        p.Abrir();
+        if (p.Vazia() || l.Qtd <= Decimal()) continue;
+        const QString descricao = p.Campo(QStringLiteral("DESCRICAO")).ComoTexto().trimmed();
+        if (p.Campo(QStringLiteral("SERIAL")).ComoTexto().trimmed() == QLatin1String("S")) {
+            c.ComSerie << descricao;
+            continue;
+        }
+        const bool servico = p.Campo(QStringLiteral("SERVICO")).ComoTexto().trimmed() == QLatin1String("S");
+        if (bloqueia && !servico) {
+            const Decimal disponivel = p.Campo(QStringLiteral("QTD_ATUAL")).ComoDecimal();
+            if (disponivel <= Decimal()) {
+                c.SemEstoque << FaltaDeEstoque(descricao, disponivel, l.Qtd, QString::fromUtf8("Ficou fora da venda: não tem estoque."));
+                continue;
+            }
+            if (disponivel < l.Qtd) {
+                c.SemEstoque << FaltaDeEstoque(descricao, disponivel, l.Qtd,
+                                               QString::fromUtf8("Entrou na venda com a quantidade que há em estoque."));
+                l.Qtd = disponivel;
+            }
+        }
+        InserirLinha(d, venda.Codigo(), ++item, l, p);
+        estoque.AtualizaEstoque(l.Produto, l.Qtd, Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
+        estoque.AtualizaComposicao(l.Produto, l.Qtd, Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
+        ++c.Linhas;
+    }
+    return c;
+}
+
+void FecharTotaisDaPreVenda(TDados& d, int venda, int preVenda) {
+    TConsulta u(d.Conexao, QStringLiteral(
+                               "update VENDAS_MASTER V set V.SUBTOTAL = (select coalesce(sum(D.VALOR_ITEM), 0) from VENDAS_DETALHE "
+                               "D where D.FKVENDA = V.CODIGO), V.DESCONTO = (select coalesce(P.DESCONTO, 0) from PRE_VENDA_MASTER "
+                               "P where P.CODIGO = :P) where V.CODIGO = :V"));
+    u.Param(QStringLiteral("P")).ComoInteiro(preVenda);
+    u.Param(QStringLiteral("V")).ComoInteiro(venda);
+    u.Executar();
+    FecharTotalComDesconto(d, venda);
+}
+}
+
+bool ImportarPreVenda(TDados& d, TVendaPDV& venda, int preVenda) {
+    if (d.Transacao.Ativa()) d.Transacao.Commit();
+    if (venda.Codigo() <= 0 || venda.Linhas() > 0) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Atenção! Não é possível importar PRÉ-VENDA.\r\nA venda atual possui "
+                                                               "ITENS cadastrados!"));
+        return false;
+    }
+    TCopiaOrcamento copia;
+    try {
+        d.GravarAtomico(QStringLiteral("importacao da pre-venda %1 na venda %2").arg(preVenda).arg(venda.Codigo()), [&] {
+            CopiarCabecalhoDaPreVenda(d, venda, preVenda);
+            copia = CopiarLinhasDaPreVenda(d, venda, preVenda);
+            if (copia.Linhas == 0) throw ENadaImportado();
+            FecharTotaisDaPreVenda(d, venda.Codigo(), preVenda);
+        });
+    } catch (const ENadaImportado& e) {
+        ContarOQueFicouDeFora(copia);
+        Avisar(QString::fromUtf8("Atenção"), e.Mensagem());
+        return false;
+    } catch (const EPreVendaIndisponivel& e) {
+        LogAviso(kPDV, QStringLiteral("pre-venda nao importada"),
+                 QStringLiteral("pre-venda %1 | nao esta mais fechada (importada em outro caixa?)").arg(preVenda));
+        Avisar(QStringLiteral("Nada encontrado"), e.Mensagem());
+        return false;
+    }
+    ContarOQueFicouDeFora(copia);
+    venda.AbrirVendaNaTela(venda.Codigo());
+    LogInfo(kPDV, QStringLiteral("pre-venda importada"),
+            QStringLiteral("pre-venda %1 | venda %2 | %3 linha(s)").arg(preVenda).arg(venda.Codigo()).arg(copia.Linhas));
     Informar(QStringLiteral("Pronto"), QString::fromUtf8("Importação realizada com sucesso!"));
     return true;
 }

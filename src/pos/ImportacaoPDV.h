@@ -24,11 +24,18 @@ QString SeloDaVenda(const QString& situacao, const QString& observacoes, int num
 
 // Copies the closed quote into the till's open sale (which must have no
 // lines): the header, every line that may be sold, then the quote marked
-// imported ('I'), in one write. Tells the operator how it went; true when
-// lines were copied. A quote no longer closed ('F'), because another till
+// imported ('I'), in one write. Tells the operator how it went, naming every
+// line left out; true when lines were copied. When no line could come, the
+// write is undone: the sale stays as it was and the quote closed. A quote no longer closed ('F'), because another till
 // took it meanwhile, is "not found" and nothing is copied.
 bool ImportarOrcamento(TDados& dados, TVendaPDV& venda, int orcamento);
-// Brings the sale back to the till as its open sale, its money undone.
-// Raises the refusals of a cancelled sale or one locked by its NFC-e; true
-// when it came back.
+// Brings the sale back to the till as its open sale, its money undone in the
+// same write. Raises the refusals of a cancelled sale, one locked by its
+// NFC-e, and a finished sale of a shift already closed (a held or saved one
+// of an earlier shift still comes back); true when it came back.
 bool ImportarPedido(TDados& dados, TVendaPDV& venda, int pedido);
+// Copies the closed pre-sale into the till's open sale (which must have no
+// lines), claimed, copied and linked in one write; lines above the stock are
+// cut to it when negative stock is blocked, and every line cut or left out
+// is named. When no line could come, nothing changes.
+bool ImportarPreVenda(TDados& dados, TVendaPDV& venda, int preVenda);

@@ -246,6 +246,18 @@ void TItemPDV::GravarTotaisDaVenda(int Venda) {
     u.Executar();
 }
 
+void TItemPDV::ManterDescontoDaVenda(int Venda, const Decimal& Desconto) {
+    TConsulta u(d.Conexao, QStringLiteral("update VENDAS_MASTER set DESCONTO = minvalue(cast(:D as numeric(18,2)), SUBTOTAL) where CODIGO = :V"));
+    u.Param(QStringLiteral("D")).ComoDecimal(Desconto);
+    u.Param(QStringLiteral("V")).ComoInteiro(Venda);
+    u.Executar();
+    TConsulta t(d.Conexao, QStringLiteral("update VENDAS_MASTER set TOTAL = SUBTOTAL - DESCONTO + coalesce(ACRESCIMO, 0), "
+                                          "PERCENTUAL = iif(SUBTOTAL > 0, round(cast(DESCONTO as numeric(18,4)) * 100 / "
+                                          "cast(SUBTOTAL as numeric(18,4)), 2), 0) where CODIGO = :V"));
+    t.Param(QStringLiteral("V")).ComoInteiro(Venda);
+    t.Executar();
+}
+
 void TItemPDV::InsereComposicao(int Produto, int Linha, const Decimal& Qtd) {
     if (d.tela == QLatin1String("FPG") || !ProdutoEhKit(Produto)) return;
     TConsulta ja(d.Conexao, QStringLiteral("select count(*) from VENDAS_COMPOSICAO where FK_VENDA_DETALHE = :L"));
@@ -726,6 +738,14 @@ bool TItemPDV::ExcluirItem(int Linha, const TAutorizacao& Autorizacao, const QSt
                           QString::number(numero));
         }
     }
+    // A sale brought from a quote or a service order keeps that document's
+    // discount when a line leaves it (never above what is left to pay).
+    TConsulta o(d.Conexao, QStringLiteral("select coalesce(DESCONTO, 0), iif(coalesce(FKORCAMENTO, 0) > 0 or coalesce(FK_OS, 0) > "
+                                          "0, 1, 0) from VENDAS_MASTER where CODIGO = :V"));
+    o.Param(QStringLiteral("V")).ComoInteiro(venda);
+    o.Abrir();
+    const bool descontoDoDocumento = !o.Vazia() && o.Campo(1).ComoInteiro() == 1;
+    const Decimal descontoDaVenda = o.Vazia() ? Decimal() : o.Campo(0).ComoDecimal();
     TAuditoriaPDV& auditoria = AuditoriaPDV(d);
     const int evento = auditoria.NovoEvento(QStringLiteral("EXCLUI_ITEM"), venda, d.idUsuario, Supervisor, d.Lote, 1, total,
                                             Decimal(), total, Decimal(), Decimal(), Motivo, QString(), QString());
@@ -749,6 +769,7 @@ bool TItemPDV::ExcluirItem(int Linha, const TAutorizacao& Autorizacao, const QSt
                 x.Param(QStringLiteral("L")).ComoInteiro(Linha);
                 x.Executar();
                 GravarTotaisDaVenda(venda);
+                if (descontoDoDocumento) ManterDescontoDaVenda(venda, descontoDaVenda);
             },
             [&] {
                 TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where CODIGO = :L"));

@@ -57,6 +57,9 @@ public:
     bool ValidarComposicaoDoKit(int Produto);
     void RecalcularTotaisDaVenda(int Venda);
     // The same inside the caller's transaction (no commit).
+    // The quote's or service order's discount put back on the sale after its
+    // lines' sums were written.
+    void ManterDescontoDaVenda(int Venda, const Decimal& Desconto);
     void GravarTotaisDaVenda(int Venda);
     TAtributosProdutoPDV AtributosDoProduto(int Produto);
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }

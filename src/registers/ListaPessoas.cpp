@@ -41,13 +41,14 @@ int AtivosClientes(TDados& d) {
 }
 }  // namespace
 
-bool GarantirConsumidorFinal(TDados& d) {
+bool GarantirConsumidorFinal(TDados& d, const std::function<void()>& antesDeCriar) {
     if (AtivosClientes(d) > 0) return false;
     bool criou = false;
     GravarComTrava(d, QStringLiteral("consumidor final"), [&] {
         criou = false;
         TravarLinha(d, QStringLiteral("EMPRESA"), d.idEmpresa);
         if (AtivosClientes(d) > 0) return;
+        if (antesDeCriar) antesDeCriar();
         TPessoaCompleta p = NovaPessoa(d);
         p.Tipo = QString::fromUtf8("FÍSICA");
         p.Razao = p.Fantasia = QStringLiteral("CONSUMIDOR FINAL");

@@ -5,13 +5,16 @@
 #include "registers/Recusa.h"
 
 #include <QStringList>
+#include <functional>
 
 class TDados;
 
 // When no active customer is registered, creates "CONSUMIDOR FINAL" (check
 // and creation in one write, the company's row locked, so two computers
 // opening the list at once create it once). True when it was created.
-bool GarantirConsumidorFinal(TDados& dados);
+// `antesDeCriar` runs with the lock held, just before the row is written (lets
+// a test play the other computer).
+bool GarantirConsumidorFinal(TDados& dados, const std::function<void()>& antesDeCriar = {});
 
 // The names of the records that point to the person ("venda", "compra", …),
 // in their fixed order. A table or column the database does not have is

@@ -28,14 +28,22 @@ TParametrosConexao LojaComOrcamento(TServidorFirebird& servidor) {
           "insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, DESCONTO) values (1, 500, 1, 10, 2, "
           "5, 0)",
           "insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, DESCONTO) values (2, 500, 2, 11, 3, "
-          "4, 0)"})
+          "4, 0)",
+          "insert into PRE_VENDA_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, ID_CLIENTE, DESCONTO, TOTAL) values (600, current_date, "
+          "'F', 0, 1, 21)",
+          "insert into PRE_VENDA_DETALHE (CODIGO, FK_RUVUDARO, ITEM, ID_PRODUTO, QTD, PRECO, SITUACAO) values (1, 600, 1, 10, 2, "
+          "5, 'F')",
+          "insert into PRE_VENDA_DETALHE (CODIGO, FK_RUVUDARO, ITEM, ID_PRODUTO, QTD, PRECO, SITUACAO) values (2, 600, 2, 11, 3, "
+          "4, 'F')"})
         ExecutarNoServidor(p, QString::fromLatin1(sql));
     return p;
 }
 
-void IniciarCaixa(QProcess& caixa, const TParametrosConexao& p, int numero) {
+void IniciarCaixa(QProcess& caixa, const TParametrosConexao& p, int numero, const QString& documento = QStringLiteral("orcamento")) {
     IniciarFilho(caixa, QStringLiteral("CaixaQueImportaOrcamento"),
-                 {{QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto()}, {QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(numero)}});
+                 {{QStringLiteral("ARERAV_CAIXA_BANCO"), p.ComoTexto()},
+                  {QStringLiteral("ARERAV_CAIXA_NUMERO"), QString::number(numero)},
+                  {QStringLiteral("ARERAV_CAIXA_DOCUMENTO"), documento}});
 }
 
 int Importou(QProcess& caixa) {
@@ -46,7 +54,8 @@ int Importou(QProcess& caixa) {
 }
 }
 
-// One till: its own open sale on its register, and quote 500 imported into it.
+// One till: its own open sale on its register, and quote 500 (or pre-sale
+// 600) imported into it.
 FILHO_DE_TESTE(CaixaQueImportaOrcamento) {
     DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
     TDados dados;
@@ -62,7 +71,8 @@ FILHO_DE_TESTE(CaixaQueImportaOrcamento) {
     venda.VendaExiste();
     bool importou = false;
     try {
-        importou = ImportarOrcamento(dados, venda, 500);
+        importou = qEnvironmentVariable("ARERAV_CAIXA_DOCUMENTO") == QLatin1String("prevenda") ? ImportarPreVenda(dados, venda, 600)
+                                                                                               : ImportarOrcamento(dados, venda, 500);
     } catch (const std::exception& e) {
         std::printf("ERRO %s\n", MensagemDaExcecao(e).toUtf8().constData());
     }
@@ -90,4 +100,21 @@ TEST(ImportacaoNoServidor, OrcamentoEntraNumaSoVendaMesmoComDoisCaixasJuntos) {
     EXPECT_EQ(Valor(p, "select OBSERVACOES || '|' || SUBTOTAL || '|' || DESCONTO || '|' || TOTAL || '|' || FKORCAMENTO || '|' || "
                        "ID_CLIENTE from VENDAS_MASTER where CODIGO = (select first 1 FKVENDA from VENDAS_DETALHE)"),
               "ENTREGA SEXTA|22.00|1.00|21.00|500|1");
+}
+
+// The same for a pre-sale: one till gets it, its lines once, its stock taken
+// once, the sale linked to it.
+TEST(ImportacaoNoServidor, PreVendaEntraNumaSoVendaMesmoComDoisCaixasJuntos) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = LojaComOrcamento(servidor);
+    QProcess caixas[2];
+    for (int i = 0; i < 2; ++i) IniciarCaixa(caixas[i], p, i + 1, QStringLiteral("prevenda"));
+    const int juntos = Importou(caixas[0]) + Importou(caixas[1]);
+    EXPECT_EQ(juntos, 1);
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct FKVENDA) from VENDAS_DETALHE"), "2/1");
+    EXPECT_EQ(Valor(p, "select list(cast(QTD_ATUAL as integer), ' ') from (select QTD_ATUAL from PRODUTO order by CODIGO)"), "98 97");
+    EXPECT_EQ(Valor(p, "select SITUACAO from PRE_VENDA_MASTER where CODIGO = 600"), "I");
+    EXPECT_EQ(Valor(p, "select OBSERVACOES || '|' || SUBTOTAL || '|' || DESCONTO || '|' || TOTAL || '|' || FK_PRE_VENDA from "
+                       "VENDAS_MASTER where CODIGO = (select first 1 FKVENDA from VENDAS_DETALHE)"),
+              QString::fromUtf8("Pré-venda: 600|22.00|1.00|21.00|600"));
 }

@@ -7,8 +7,7 @@
 #include "registers/FichaCliente.h"
 #include "registers/ListaPessoas.h"
 #include "support/Banco.h"
-#include "support/Filho.h"
-#include "support/LojaNoServidor.h"
+#include "support/OutroComputador.h"
 #include "registers/PessoaDeTeste.h"
 
 #include <QProcess>
@@ -179,13 +178,9 @@ TEST_F(Credito, ConsumidorFinalCriadoUmaVez) {
 
 FILHO_DE_TESTE(OutroComputadorEstornaCredito) {
     TDados d;
-    d.Conexao.Params = CopiaNoServidorDoAmbiente("ARERAV_CREDITO_BANCO", "ARERAV_CREDITO_PORTA");
-    d.Conexao.Conectar();
-    d.idEmpresa = 1;
-    d.idUsuario = 2;
+    ConectarOutroComputador(d);
     const TRecusa r = EstornarCredito(d, 50, 1);
-    std::printf("RESULTADO %s\n", r.Vazia() ? "ESTORNADO" : r.Mensagem.toUtf8().constData());
-    std::fflush(stdout);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("ESTORNADO") : r.Mensagem);
     return 0;
 }
 
@@ -204,18 +199,43 @@ TEST(DoisEstornos, AoMesmoTempoUmSo) {
     d.idUsuario = 1;
     QProcess outro;
     const TRecusa r = EstornarCredito(d, 50, 1, [&] {
-        if (outro.state() != QProcess::NotRunning) return;
-        IniciarFilho(outro, QStringLiteral("OutroComputadorEstornaCredito"),
-                     {{QStringLiteral("ARERAV_CREDITO_BANCO"), p.Valor(QStringLiteral("Database"))},
-                      {QStringLiteral("ARERAV_CREDITO_PORTA"), p.Valor(QStringLiteral("Port"))}});
-        ASSERT_TRUE(outro.waitForStarted(30000));
-        outro.waitForFinished(3000);
+        IniciarOutroComputador(outro, QStringLiteral("OutroComputadorEstornaCredito"), p);
     });
-    ASSERT_TRUE(outro.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(outro.readAllStandardOutput());
+    const QString saida = SaidaDoOutroComputador(outro);
     EXPECT_TRUE(r.Vazia()) << r.Mensagem.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO Saldo atual (R$0,00) menor que o valor deste credito (R$100,00)")))
         << saida.toStdString();
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CLIENTE_CREDITO where TIPO = 'E'")), QStringLiteral("1"));
+}
+
+// The second computer opens the person list on the same empty shop.
+FILHO_DE_TESTE(OutroComputadorAbreAsPessoas) {
+    TDados d;
+    ConectarOutroComputador(d);
+    ImprimirResultado(GarantirConsumidorFinal(d) ? QStringLiteral("CRIOU") : QStringLiteral("JA EXISTIA"));
+    return 0;
+}
+
+TEST(DuasListasDePessoas, AoMesmoTempoUmConsumidorFinal) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    ExecutarNoServidor(p, QStringLiteral("insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA')"));
+    ExecutarNoServidor(p, QStringLiteral("update PESSOA set ATIVO = 'N'"));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    // With the check made and the company locked, the other computer opens its list.
+    const bool criou = GarantirConsumidorFinal(d, [&] {
+        IniciarOutroComputador(outro, QStringLiteral("OutroComputadorAbreAsPessoas"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(criou);
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO JA EXISTIA"))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from PESSOA where RAZAO = 'CONSUMIDOR FINAL' and ATIVO = 'S'")),
+              QStringLiteral("1"));
 }
 }  // namespace

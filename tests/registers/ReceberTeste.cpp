@@ -6,13 +6,13 @@
 #include "platform/base/Relogio.h"
 #include "registers/Receber.h"
 #include "support/Banco.h"
-#include "support/Filho.h"
-#include "support/LojaNoServidor.h"
+#include "support/OutroComputador.h"
 #include "registers/PessoaDeTeste.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <cstdio>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace {
@@ -412,14 +412,10 @@ TBaixa BaixaTotal(TDados& d) {
 // The second computer: settles title 1 in full; prints its answer.
 FILHO_DE_TESTE(OutroComputadorBaixa) {
     TDados d;
-    d.Conexao.Params = CopiaNoServidorDoAmbiente("ARERAV_BAIXA_BANCO", "ARERAV_BAIXA_PORTA");
-    d.Conexao.Conectar();
-    d.idEmpresa = 1;
-    d.idUsuario = 2;
+    ConectarOutroComputador(d);
     TBaixa b = BaixaTotal(d);
     const TRecusa r = BaixarTitulo(d, b);
-    std::printf("RESULTADO %s\n", r.Vazia() ? "BAIXADO" : r.Mensagem.toUtf8().constData());
-    std::fflush(stdout);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("BAIXADO") : r.Mensagem);
     return 0;
 }
 
@@ -441,15 +437,9 @@ TEST(DuasBaixas, AoMesmoTempoUmRecebimento) {
     TBaixa minha = BaixaTotal(d);
     // With this title locked, the other computer starts its own settlement.
     const TRecusa r = BaixarTitulo(d, minha, nullptr, [&] {
-        if (outro.state() != QProcess::NotRunning) return;
-        IniciarFilho(outro, QStringLiteral("OutroComputadorBaixa"),
-                     {{QStringLiteral("ARERAV_BAIXA_BANCO"), p.Valor(QStringLiteral("Database"))},
-                      {QStringLiteral("ARERAV_BAIXA_PORTA"), p.Valor(QStringLiteral("Port"))}});
-        ASSERT_TRUE(outro.waitForStarted(30000));
-        outro.waitForFinished(3000);
+        IniciarOutroComputador(outro, QStringLiteral("OutroComputadorBaixa"), p);
     });
-    ASSERT_TRUE(outro.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(outro.readAllStandardOutput());
+    const QString saida = SaidaDoOutroComputador(outro);
     EXPECT_TRUE(r.Vazia()) << r.Mensagem.toStdString();
     EXPECT_TRUE(saida.contains(QString::fromUtf8("RESULTADO Este título recebeu outro pagamento enquanto esta baixa era "
                                                  "feita: o saldo agora é R$ 0,00")))
@@ -457,5 +447,62 @@ TEST(DuasBaixas, AoMesmoTempoUmRecebimento) {
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || sum(VALOR_RECEBIDO) from CRRECEBIMENTO")),
               QStringLiteral("1|100.00"));
     EXPECT_EQ(Valor(p, QStringLiteral("select sum(ENTRADA) from CAIXA")), QStringLiteral("100.00"));
+}
+
+// Titles 1 (100.00) and 2 (50.00) of customer 50, both marked, paid in full.
+TLote LoteInteiro(TDados& d) {
+    TLote l;
+    const TRecusa r = PrepararLote(d, 50, QDate::currentDate(), l);
+    if (!r.Vazia()) throw std::runtime_error(r.Mensagem.toStdString());
+    l.Plano = 5;
+    l.Conta = 3;
+    l.Forma = 1;
+    l.TotalRecebido = l.TotalFinal;
+    return l;
+}
+
+// The second computer: settles the same marked titles in a batch.
+FILHO_DE_TESTE(OutroComputadorBaixaLote) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TLote l = LoteInteiro(d);
+    const TRecusa r = BaixarLote(d, l);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("BAIXADO") : r.Mensagem);
+    return 0;
+}
+
+TEST(DuasBaixas, EmLoteAoMesmoTempoUmLote) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const QString& sql :
+         {QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL, JUROS_DIA, CARENCIA_JUROS) values (1, 'LOJA', 3, 0, 0)"),
+          QStringLiteral("insert into CONTAS (CODIGO, DESCRICAO, TIPO) values (3, 'CAIXA GERAL', 'C')"), SqlPessoa(50, QStringLiteral("MARIA")),
+          QStringLiteral("update FORMA_PAGAMENTO set TAXA = 0"),
+          QStringLiteral("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, FKCLIENTE, SITUACAO, VRECEBIDO, JUROS, DESCONTO, "
+                         "VL_RESTANTE, DTVENCIMENTO, FLAG) values (1, 100, 1, 50, 'A', 0, 0, 0, 100, current_date, 'S')"),
+          QStringLiteral("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, FKCLIENTE, SITUACAO, VRECEBIDO, JUROS, DESCONTO, "
+                         "VL_RESTANTE, DTVENCIMENTO, FLAG) values (2, 50, 1, 50, 'A', 0, 0, 0, 50, current_date, 'S')")})
+        ExecutarNoServidor(p, sql);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    TLote meu = LoteInteiro(d);
+    // With the titles locked, the other computer starts its own batch.
+    const TRecusa r = BaixarLote(d, meu, [&] {
+        IniciarOutroComputador(outro, QStringLiteral("OutroComputadorBaixaLote"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(r.Vazia()) << r.Mensagem.toStdString();
+    EXPECT_TRUE(saida.contains(QString::fromUtf8("RESULTADO Os títulos deste lote mudaram em outro computador")))
+        << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(distinct FKLOTE) || '|' || count(*) || '|' || sum(VALOR_RECEBIDO) from "
+                                      "CRRECEBIMENTO")),
+              QStringLiteral("1|2|150.00"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CRRECEBIMENTO_LOTE")), QStringLiteral("1"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select sum(ENTRADA) from CAIXA")), QStringLiteral("150.00"));
 }
 }  // namespace

@@ -287,7 +287,7 @@ QList<TRemessaDaVenda> RemessasDaVenda(TDados& d, int venda) {
 }
 }  // namespace
 
-void EstornaFinanceiro(TDados& d, int venda) {
+void ConfirmarEstornoFinanceiro(TDados& d, int venda) {
     TServicosVizinhos& vizinhos = ServicosVizinhos();
     QString mensagem;
     const bool recusado = vizinhos.GanchoEstornoFinanceiro ? !vizinhos.GanchoEstornoFinanceiro(venda, mensagem)
@@ -296,17 +296,15 @@ void EstornaFinanceiro(TDados& d, int venda) {
         throw Excecao(mensagem + QStringLiteral("\r\n\r\n") +
                       QString::fromUtf8("A venda NAO foi cancelada. Resolva a cobrança no banco (ou tente de novo) "
                                         "antes de cancelar."));
+}
+
+QStringList DesfazerFinanceiroDaVenda(TDados& d, int venda) {
     try {
-        vizinhos.RegistrarEstornoFinanceiro(venda, d.idUsuario, QString());
+        ServicosVizinhos().RegistrarEstornoFinanceiro(venda, d.idUsuario, QString());
     } catch (const std::exception& e) {
         LogErro(kFinanceiro, QStringLiteral("auditoria do estorno falhou"), MensagemDaExcecao(e));
     }
-
     const QList<TRemessaDaVenda> remessas = RemessasDaVenda(d, venda);
-    // Inside a caller's write (the sale's money undone and posted again) the
-    // undo belongs to that write and commits with it.
-    if (d.FBlocoAtomico == 0) Commitar(d);
-
     // One write: a failure half-way leaves the sale's money as it was.
     static const char* const apagar[] = {
         "DELETE FROM CAIXA WHERE FKVENDA=:VD",
@@ -324,7 +322,22 @@ void EstornaFinanceiro(TDados& d, int venda) {
             q.Executar();
         }
     });
-    for (const TRemessaDaVenda& r : remessas) ApagarArquivoDaRemessa(r.arquivo);
+    QStringList arquivos;
+    for (const TRemessaDaVenda& r : remessas) arquivos << r.arquivo;
+    return arquivos;
+}
+
+void ApagarArquivosDeRemessa(const QStringList& arquivos) {
+    for (const QString& a : arquivos) ApagarArquivoDaRemessa(a);
+}
+
+void EstornaFinanceiro(TDados& d, int venda) {
+    ConfirmarEstornoFinanceiro(d, venda);
+    // Inside a caller's write (the sale's money undone and posted again) the
+    // undo belongs to that write and commits with it.
+    if (d.FBlocoAtomico == 0) Commitar(d);
+    const QStringList arquivos = DesfazerFinanceiroDaVenda(d, venda);
+    ApagarArquivosDeRemessa(arquivos);
 }
 
 void EstornaEstoque(TDados& d, int produto, const Decimal& QtdAtual, const Decimal& QtdFiscal, int op) {

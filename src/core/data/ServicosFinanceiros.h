@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TDados;
 class TConsulta;
@@ -26,6 +27,13 @@ QString DescricaoSituacaoNFCe(const QString& situacao);
 // movements and used customer credit, in one write. Raises when the boleto
 // module refuses (nothing undone then).
 void EstornaFinanceiro(TDados& dados, int venda);
+// The parts of it, for a caller that undoes the money inside its own write:
+// the refusal (raised before anything is written), the undo itself with its
+// audit (no commit of its own when a write is open; the remittance files to
+// delete once that write committed), and the deletion of those files.
+void ConfirmarEstornoFinanceiro(TDados& dados, int venda);
+QStringList DesfazerFinanceiroDaVenda(TDados& dados, int venda);
+void ApagarArquivosDeRemessa(const QStringList& arquivos);
 void EstornaEstoque(TDados& dados, int produto, const Decimal& QtdAtual, const Decimal& QtdFiscal, int op);
 void LimpaReservadasVazias(TDados& dados, int caixa, int vendaCorrente);
 void LimpaTEF(TDados& dados, const QString& nsu);

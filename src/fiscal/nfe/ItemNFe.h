@@ -26,6 +26,8 @@ struct TLinhaNFe {
     Decimal BASE_IPI, ALIQ_IPI, VALOR_IPI, BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS;
     Decimal BASE_COFINS_ICMS, ALIQ_COFINS_ICMS, VALOR_COFINS_ICMS;
     Decimal TRIB_FED, TRIB_IMP, TRIB_EST, TRIB_MUN, VIPIDEVOL;
+    Decimal E_MEDIO;        // the product's average cost when the line went in
+    bool EMPROMO = false;   // entered at a promotion price
 };
 
 // The columns of NFE_DETALHE that the editor reads and writes, by kind; the

@@ -6,6 +6,7 @@
 #include "catalog/SerieProduto.h"
 #include "core/data/Buscas.h"
 #include "core/data/Dados.h"
+#include "core/data/ItemKitFiscal.h"
 #include "core/data/PrecosProduto.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/ImpostosItemNFe.h"
@@ -263,7 +264,7 @@ void TNotaNFe::LerContexto() {
 
 void TNotaNFe::LerLinhas() {
     QStringList colunas{QStringLiteral("CODIGO"), QStringLiteral("MOTDESICMS"), QStringLiteral("MODBCST"),
-                        QStringLiteral("MVA")};
+                        QStringLiteral("MVA"), QStringLiteral("EMPROMO")};
     for (const auto& c : ColunasInteirasNFe()) colunas << QLatin1String(c.nome);
     for (const auto& c : ColunasTextoNFe()) colunas << QLatin1String(c.nome);
     for (const auto& c : ColunasDecimaisNFe()) colunas << QLatin1String(c.nome);
@@ -278,6 +279,7 @@ void TNotaNFe::LerLinhas() {
         l.MOTDESICMS = IntOuNulo(q.Campo("MOTDESICMS"));
         l.MODBCST = IntOuNulo(q.Campo("MODBCST"));
         l.MVA = DecOuNulo(q.Campo("MVA"));
+        l.EMPROMO = q.Campo("EMPROMO").Valor().toBool();
         for (const auto& c : ColunasInteirasNFe()) l.*c.campo = q.Campo(QLatin1String(c.nome)).ComoInteiro();
         for (const auto& c : ColunasTextoNFe()) l.*c.campo = Texto(q.Campo(QLatin1String(c.nome)));
         for (const auto& c : ColunasDecimaisNFe()) l.*c.campo = Dec(q.Campo(QLatin1String(c.nome))).ComEscala(c.casas);
@@ -433,7 +435,7 @@ void TNotaNFe::GravarLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
 
 void TNotaNFe::EscreverLinha(const TLinhaNFe& l, bool nova) {
     QStringList colunas{QStringLiteral("CODIGO"), QStringLiteral("MOTDESICMS"), QStringLiteral("MODBCST"),
-                        QStringLiteral("MVA")};
+                        QStringLiteral("MVA"), QStringLiteral("EMPROMO")};
     for (const auto& c : ColunasInteirasNFe()) colunas << QLatin1String(c.nome);
     for (const auto& c : ColunasTextoNFe()) colunas << QLatin1String(c.nome);
     for (const auto& c : ColunasDecimaisNFe()) colunas << QLatin1String(c.nome);
@@ -448,6 +450,7 @@ void TNotaNFe::EscreverLinha(const TLinhaNFe& l, bool nova) {
     ParamOuNulo(q.Param("MOTDESICMS"), l.MOTDESICMS);
     ParamOuNulo(q.Param("MODBCST"), l.MODBCST);
     l.MVA ? q.Param("MVA").ComoDecimal(*l.MVA) : q.Param("MVA").Nulo();
+    q.Param("EMPROMO") = QVariant(l.EMPROMO);
     for (const auto& c : ColunasInteirasNFe()) {
         const int v = l.*c.campo;
         const bool chave = c.campo == &TLinhaNFe::FK_GRADE || c.campo == &TLinhaNFe::FK_LOTE;
@@ -545,6 +548,50 @@ bool TNotaNFe::ExcluirLinha(int codigoLinha) {
     EscreverTotais();
     unidade.Confirmar();
     return true;
+}
+
+int TNotaNFe::ExplodirKitsFiscais() {
+    if (m_cab.SITUACAO != QLatin1String("1")) return 0;
+    struct TKit {
+        int codigo, produto;
+        Decimal qtd, valor, desconto, outros;
+    };
+    std::vector<TKit> kits;
+    for (const TLinhaNFe& l : m_linhas)
+        if (DeveExplodirKitFiscal(d, l.ID_PRODUTO))
+            kits.push_back({l.CODIGO, l.ID_PRODUTO, l.QTD, l.PRECO * l.QTD, l.DESCONTO, l.OUTROS});
+    if (kits.empty()) return 0;
+    const std::vector<TLinhaNFe> linhasAntes = m_linhas;
+    const TCabecalhoNFe cabAntes = m_cab;
+    int explodidos = 0;
+    try {
+        TUnidadeDeEscrita unidade(d.Transacao);
+        for (const TKit& k : kits) {
+            const TItensKitFiscal itens = ExplodirKitFiscalPorReceita(d, k.produto, k.qtd, k.valor, k.desconto, k.outros);
+            if (itens.empty()) continue;
+            for (const TItemKitFiscal& i : itens) {
+                TLinhaNFe l = NovaLinha();
+                TrocarProduto(l, i.ID_PRODUTO);
+                l.QTD = i.QTD.ComEscala(3);
+                l.PRECO = i.PRECO.ComEscala(3);
+                l.TOTAL = i.VALOR_ITEM.ComEscala(3);
+                l.DESCONTO = i.VDESCONTO.ComEscala(2);
+                l.OUTROS = i.ACRESCIMO.ComEscala(2);
+                GravarLinha(l, TEdicaoLinhaNFe{});
+            }
+            ExcluirLinha(k.codigo);
+            ++explodidos;
+        }
+        RenumerarItens();
+        unidade.Confirmar();
+    } catch (...) {
+        // Rolled back with the unit: the note keeps its kit lines.
+        m_linhas = linhasAntes;
+        m_cab = cabAntes;
+        throw;
+    }
+    LogInfo(kNFe, QStringLiteral("kits fiscais explodidos"), QStringLiteral("NF-e %1: %2 kit(s)").arg(m_cab.NUMERO).arg(explodidos));
+    return explodidos;
 }
 
 void TNotaNFe::RenumerarItens() {
@@ -726,20 +773,6 @@ std::vector<TOpcaoNFe> NaturezasDaNFe(TConexao& c, int atual) {
     for (q.Primeiro(); !q.Eof(); q.Proximo())
         r.push_back({q.Campo(0).ComoInteiro(), QStringLiteral("%1 - %2").arg(q.Campo(0).ComoInteiro()).arg(Texto(q.Campo(1)))});
     return r;
-}
-
-int ProdutoDaEntrada(TConexao& c, int empresa, const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return 0;
-    bool numero = false;
-    const qint64 codigo = t.toLongLong(&numero);
-    TConsulta q(c, QStringLiteral("select first 1 CODIGO from PRODUTO where EMPRESA = :E and (CODBARRA = :B or CODIGO = "
-                                  ":C) order by iif(CODBARRA = :B, 0, 1)"));
-    q.Param("E").ComoInteiro(empresa);
-    q.Param("B").ComoTexto(t.left(20));
-    q.Param("C").ComoInteiro(numero && codigo > 0 && codigo < 2147483647 ? codigo : -1);
-    q.Abrir();
-    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
 }
 
 QString TextoSituacaoNFe(const QString& situacao) {

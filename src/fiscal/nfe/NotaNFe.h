@@ -45,6 +45,10 @@ public:
     // Deletes a line of an open note (false, silently, for any other note),
     // giving its per-line stock back, then renumbers the lines.
     bool ExcluirLinha(int codigoLinha);
+    // Replaces each fiscal-kit line of an open note by its recipe's items
+    // (each keeping the recipe's value as its total), all or nothing; a kit
+    // whose recipe yields nothing keeps its line. How many kits were exploded.
+    int ExplodirKitsFiscais();
     // Writes the header's own columns (parties, nature, values typed). The
     // first save of a new note takes its number (PrimeiraGravacao).
     void GravarCabecalho();
@@ -97,8 +101,6 @@ class TConexao;
 std::vector<TOpcaoNFe> ClientesDaNFe(TConexao& c);
 // The active CFOPs, "code - description", plus `atual` when inactive.
 std::vector<TOpcaoNFe> NaturezasDaNFe(TConexao& c, int atual);
-// The company's product of that code or barcode (0 when none).
-int ProdutoDaEntrada(TConexao& c, int empresa, const QString& texto);
 // The situation text of SITUACAO ('1' ABERTA … '7' CONTINGÊNCIA), "--" otherwise.
 QString TextoSituacaoNFe(const QString& situacao);
 // Closing an open note without lines: what its saves took out of stock comes

@@ -430,6 +430,7 @@ QWidget* TFrmPDV::MontarCentro() {
     DBGridP->SetTextoVazio(QStringLiteral("Nenhum item na venda"));
     DBGridP->setFocusPolicy(Qt::ClickFocus);
     DBGridP->installEventFilter(this);
+    connect(DBGridP, &QAbstractItemView::doubleClicked, this, [this] { RodarComando([this] { DBGridPDblClick(); }); });
     DBGridP->setItemDelegate(CriarDesenhoDaGradePDV(DBGridP));
     c->addWidget(DBGridP, 1);
     c->addSpacing(8);

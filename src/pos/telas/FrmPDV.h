@@ -152,6 +152,10 @@ public:
     void BtnSuprimentoClick();
     void btnResumoClick();
     void btnDescontoClick();
+    void CadProdutoClick();
+    void DBGridPDblClick();
+    void DevolucaoRapidaClick();
+    void AdministrativoTefClick();
     void AlterarPrecoDoItem();
     void actAbrirExecute();
     void actReceberExecute();

@@ -164,7 +164,7 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
         return true;
     };
     if (k == Qt::Key_D && (m & Qt::ControlModifier) && (m & Qt::ShiftModifier))
-        return rodar([this] { EmBreve(QString::fromUtf8("Devolução rápida")); });
+        return rodar([this] { DevolucaoRapidaClick(); });
     if (k == Qt::Key_Escape) {
         if (DBGridBuscaP->isVisible()) {
             MostrarBusca(false);
@@ -204,13 +204,13 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     if ((m & Qt::ControlModifier) && k == Qt::Key_S && FAba != TAbaPDV::Caixa) return rodar([this] { btnImprimirPedidosClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_E) return rodar([this] { btnImprimeItemClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_L) return rodar([this] { btnBuscaPrecoClick(); });
-    if ((m & Qt::ControlModifier) && k == Qt::Key_T) return rodar([this] { btnTefClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { CtrlPReimprimirPedido1Click(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_I) return rodar([this] { btnReimprimirClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { AlterarPrecoDoItem(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_D) return rodar([this] { btnDescontoClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_A) return rodar([this] { actAbrirExecute(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_R) return rodar([this] { actReceberExecute(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_T) return rodar([this] { AdministrativoTefClick(); });
     return false;
 }
 
@@ -591,7 +591,13 @@ void TFrmPDV::btnCancVendaClick() {
 // The sale's customer, chosen in the customer look-up; the customer's price
 // table re-prices the lines.
 void TFrmPDV::btnConsCliForClick() {
-    if (AcaoParadaSemServidor() || m_venda->Codigo() <= 0) return;
+    if (AcaoParadaSemServidor()) return;
+    if (m_venda->Codigo() <= 0) {
+        LogAviso(kPDV, QStringLiteral("identificar cliente sem venda aberta"), QStringLiteral("modo ") + m_venda->Tela());
+        Avisar(QStringLiteral("Identificar o cliente"),
+               QString::fromUtf8("Não há venda aberta. Abra a mesa, ou lance o primeiro item, antes de identificar o cliente."));
+        return;
+    }
     const TClienteEscolhido c = ServicosVizinhos().ConsultarCliente();
     if (c.Codigo <= 0) return;
     m_venda->VincularCliente(c.Codigo, c.Razao);
@@ -694,12 +700,12 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, [this] { actAbrirExecute(); });
     item(QStringLiteral("Ctrl + R | Receber"), servidor && FLinkReceber, [this] { actReceberExecute(); });
     item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, [this] { btnBuscaPrecoClick(); });
-    item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, [this] { btnTefClick(); });
+    item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, [this] { AdministrativoTefClick(); });
     item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, [this] { btnReimprimirClick(); });
     item(QStringLiteral("Ctrl+C - Selecionar Cliente "), true, [this] { btnConsCliForClick(); });
     item(QStringLiteral("Ctrl+P - Reimprimir Pedido"), true, [this] { CtrlPReimprimirPedido1Click(); });
-    item(QString::fromUtf8("Ctrl+Shift+D - Devolução Rápida"), servidor, breve(QString::fromUtf8("Devolução rápida")));
-    item(QStringLiteral("Cadastrar produto"), servidor, breve(QStringLiteral("Cadastrar produto")));
+    item(QString::fromUtf8("Ctrl+Shift+D - Devolução Rápida"), servidor, [this] { DevolucaoRapidaClick(); });
+    item(QStringLiteral("Cadastrar produto"), servidor, [this] { CadProdutoClick(); });
     // A new customer, the digits typed in the entry taken as the mobile number.
     item(QStringLiteral("Cadastrar cliente"), servidor, [this] {
         if (AcaoParadaSemServidor()) return;

@@ -1,4 +1,5 @@
 #include "pos/telas/FrmResumoCaixa.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
@@ -290,8 +291,11 @@ void TfrmResumoCaixa::keyPressEvent(QKeyEvent* e) {
 }
 
 std::function<void(TDados&, int, QWidget*)>& AbrirAuditoriaDoLote() {
-    static std::function<void(TDados&, int, QWidget*)> abrir = [](TDados&, int, QWidget*) {
-        Informar(QStringLiteral("Auditoria"), QString::fromUtf8("Disponível em breve"));
+    static std::function<void(TDados&, int, QWidget*)> abrir = [](TDados& d, int lote, QWidget* dono) {
+        TfrmAuditoriaCancelamentos janela(d, dono);
+        janela.FLoteFiltro = lote;
+        janela.AjustaFiltro();
+        janela.exec();
     };
     return abrir;
 }

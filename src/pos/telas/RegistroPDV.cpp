@@ -11,6 +11,7 @@
 #include "pos/telas/FrmMesas.h"
 #include "pos/telas/FrmParResumoCaixa.h"
 #include "pos/telas/FrmResumoCaixa.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -32,6 +33,8 @@ void RegistrarTelasPDV(TRegistroShell& registro) {
                    [](const TContextoTela& c) -> QWidget* { return new TfrmMesas(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnResumoCaixa, ItemMenu::MnResumoCaixa,
                    [](const TContextoTela& c) -> QWidget* { return new TfrmParResumoCaixa(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnAuditoriaCancelamentos, ItemMenu::MnAuditoriaCancelamentos,
+                   [](const TContextoTela& c) -> QWidget* { return new TfrmAuditoriaCancelamentos(c.dados, c.dono); });
 }
 
 void RegistrarPaginasPDV(TRegistroCentral& registro) {

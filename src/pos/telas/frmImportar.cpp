@@ -30,6 +30,12 @@ struct TTextosLista {
 };
 
 TTextosLista TextosDa(TListaImportacao lista) {
+    if (lista == TListaImportacao::PreVenda)
+        return {QString::fromUtf8("Importar pré-venda"),
+                QString::fromUtf8("Só aparecem pré-vendas FECHADAS no período. A venda aberta no caixa precisa estar sem itens."),
+                QString::fromUtf8("F6 · Importar pré-venda"), QString::fromUtf8("pré-venda"),
+                {"CODIGO", "CLIENTE", "VENDEDOR", "DATA_EMISSAO", "TOTAL"},
+                {QString::fromUtf8("Número"), "Cliente", "Vendedor", "Data", "Total"}};
     if (lista == TListaImportacao::Orcamento)
         return {QString::fromUtf8("Importar orçamento"),
                 QString::fromUtf8("Só aparecem orçamentos FECHADOS no período. O que for importado vira a venda deste caixa."),
@@ -80,8 +86,8 @@ TfrmImportar::TfrmImportar(TDados& dados, TVendaPDV& venda, TListaImportacao lis
     v->addLayout(filtro);
     Abas = new TAbasBS(this);
     Abas->setObjectName(QStringLiteral("Abas"));
-    Abas->SetItens({QStringLiteral("Pedido de venda"), QString::fromUtf8("Orçamento")});
-    Abas->SetIndice(lista == TListaImportacao::Orcamento ? 1 : 0);
+    Abas->SetItens({QStringLiteral("Pedido de venda"), QString::fromUtf8("Orçamento"), QString::fromUtf8("Pré-venda")});
+    Abas->SetIndice(lista == TListaImportacao::PreVenda ? 2 : lista == TListaImportacao::Orcamento ? 1 : 0);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
     meio->addWidget(Abas);
@@ -136,7 +142,8 @@ void TfrmImportar::Rodar(const std::function<void()>& f) {
 }
 
 void TfrmImportar::TrocouAba() {
-    m_lista = Abas->Indice() == 1 ? TListaImportacao::Orcamento : TListaImportacao::Pedido;
+    static const TListaImportacao porAba[] = {TListaImportacao::Pedido, TListaImportacao::Orcamento, TListaImportacao::PreVenda};
+    m_lista = porAba[qBound(0, Abas->Indice(), 2)];
     Vestir();
     AtualizarClick();
 }
@@ -179,18 +186,23 @@ void TfrmImportar::ImportarClick() {
     const QModelIndex atual = Grade->currentIndex();
     if (!atual.isValid()) return;
     const int codigo = Lista->Valor(atual.row(), 0).toInt();
-    const bool importou = m_lista == TListaImportacao::Orcamento ? ImportarOrcamento(d, m_venda, codigo)
-                                                                 : ImportarPedido(d, m_venda, codigo);
-    // A quote that could not bring any line still changed the sale: the
-    // window closes in both cases, as after an import.
-    if (importou || m_lista == TListaImportacao::Orcamento) accept();
+    bool importou = false;
+    switch (m_lista) {
+    case TListaImportacao::Orcamento: importou = ImportarOrcamento(d, m_venda, codigo); break;
+    case TListaImportacao::PreVenda: importou = ImportarPreVenda(d, m_venda, codigo); break;
+    default: importou = ImportarPedido(d, m_venda, codigo); break;
+    }
+    // What was not imported left the sale as it was: the list stays open for another choice.
+    if (importou) accept();
+    else AtualizarClick();
 }
 
 void TfrmImportar::keyPressEvent(QKeyEvent* e) {
     const int k = e->key();
     if (k == Qt::Key_F5) return Rodar([this] { AtualizarClick(); });
     if (k == Qt::Key_F9) return Rodar([this] { AtualizarClick(); });
-    if (k == Qt::Key_F2 || (k == Qt::Key_F3 && m_lista == TListaImportacao::Orcamento))
+    if (k == Qt::Key_F2 || (k == Qt::Key_F3 && m_lista == TListaImportacao::Orcamento) ||
+        (k == Qt::Key_F6 && m_lista == TListaImportacao::PreVenda))
         return Rodar([this] { ImportarClick(); });
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && Grade->hasFocus()) return Rodar([this] { ImportarClick(); });
     if (k == Qt::Key_Return || k == Qt::Key_Enter) return;  // Enter never closes the window

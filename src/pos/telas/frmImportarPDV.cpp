@@ -67,11 +67,7 @@ void TfrmImportarPDV::AbrirLista(int pagina) {
 void TfrmImportarPDV::PedidoClick() { AbrirLista(int(TListaImportacao::Pedido)); }
 void TfrmImportarPDV::OrcamentoClick() { AbrirLista(int(TListaImportacao::Orcamento)); }
 
-// The pre-sale table comes with the back office's pre-sales.
-void TfrmImportarPDV::RuvUdaroClick() {
-    LogPasso(kPDV, QStringLiteral("comando ainda indisponivel"), QString::fromUtf8("Importar pré-venda"));
-    Informar(QString::fromUtf8("Importar pré-venda"), QString::fromUtf8("Disponível em breve"));
-}
+void TfrmImportarPDV::RuvUdaroClick() { AbrirLista(int(TListaImportacao::PreVenda)); }
 
 void TfrmImportarPDV::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {

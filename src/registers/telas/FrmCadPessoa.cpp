@@ -6,7 +6,10 @@
 #include "core/log/Log.h"
 #include "core/data/Validacao.h"
 #include "core/data/FotoPessoa.h"
+#include "access/FrmSupervisor.h"
 #include "registers/CadastroRapido.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "registers/telas/Webcam.h"
 #include "ui/kit/Botao.h"
 #include "registers/telas/PecasDasTelas.h"
@@ -53,8 +56,6 @@ TBotaoBS* BotaoDeAjuda(QWidget* pai, const char* nome, std::function<void()> aju
 
 QDate DataDoCampo(const QDateEdit* d) { return d->date() == d->minimumDate() ? QDate() : d->date(); }
 
-const QStringList kUfs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                       "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 }  // namespace
 
 TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), m_dados(dados) {
@@ -72,6 +73,7 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
                                                       "preenchem o resto com F2.")));
     ConsultarCnpj = [](const QString& cnpj, TPessoa& p) { BuscaCNPJ(cnpj, p); };
     ConsultarCep = [](const QString& cep) { return ConsultaCadastroDaInstalacao()->BuscaCEP(cep); };
+    Autorizar = [](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); };
     abas = Nomeado(new QTabWidget(this), "abas");
     auto* area = new QWidget(abas);
     auto* g = new QGridLayout(area);
@@ -106,7 +108,7 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     edBairro->setMaxLength(35);
     cbUf = Nomeado(new QComboBox, "cbUf");
     cbUf->addItem(QString());
-    cbUf->addItems(kUfs);
+    cbUf->addItems(UfsDoBrasil());
     cbCidade = Nomeado(new QComboBox, "cbCidade");
     edCep = Nomeado(new QLineEdit, "edCep");
     edCep->setInputMask(QStringLiteral("99999-999;_"));
@@ -128,7 +130,19 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
 
     celula(0, 0, QString::fromUtf8("Código"), lbCodigo);
     celula(0, 1, QStringLiteral("Tipo de pessoa"), cbTipo);
-    celula(0, 2, QStringLiteral("CPF / CNPJ"), edCnpj);
+    // The look-ups also answer F2 in their fields.
+    auto comBusca = [this](QWidget* campo, const char* nome, const QString& dica, std::function<void()> buscar) {
+        auto* w = new QWidget;
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(campo, 1);
+        TBotaoBS* b = CriarBotao(w, QStringLiteral("Buscar"), dica, std::move(buscar), tmContorno, ebPrimario);
+        b->setObjectName(QLatin1String(nome));
+        l->addWidget(b);
+        return w;
+    };
+    celula(0, 2, QStringLiteral("CPF / CNPJ"), comBusca(edCnpj, "btBuscarCnpj", QStringLiteral("Busca o cadastro na Receita pelo CNPJ (ou F2 no campo)"),
+                                                        [this] { BuscarCnpj(); }));
     celula(0, 3, QStringLiteral("RG / Inscrição Estadual"), edIe);
     celula(1, 0, QStringLiteral("Nome / Razão social"), edRazao, 2);
     celula(1, 2, QStringLiteral("Apelido / Fantasia"), edFantasia);
@@ -144,7 +158,8 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     celula(3, 0, QStringLiteral("Bairro"), edBairro);
     celula(3, 1, QStringLiteral("UF"), cbUf);
     celula(3, 2, QStringLiteral("Cidade"), cbCidade);
-    celula(3, 3, QStringLiteral("CEP"), edCep);
+    celula(3, 3, QStringLiteral("CEP"), comBusca(edCep, "btBuscarCep", QString::fromUtf8("Busca o endereço pelo CEP (ou F2 no campo)"),
+                                                 [this] { BuscarCep(); }));
     celula(4, 0, QStringLiteral("Fone"), edFone);
     celula(4, 1, QStringLiteral("Celular"), edCelular);
     celula(4, 2, QStringLiteral("E-mail (recebe o XML da NF-e)"), edEmail, 2);
@@ -189,6 +204,8 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     abas->addTab(area, QString::fromUtf8("Dados Básicos"));
     abas->addTab(PaginaAdicionais(), QStringLiteral("Adicionais"));
     abas->addTab(PaginaAutorizados(), QStringLiteral("Autorizados"));
+    abas->addTab(PaginaContatos(), QStringLiteral("Contatos"));
+    abas->addTab(PaginaEspecial(), QStringLiteral("Especial"));
     caixa->addWidget(abas, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
@@ -260,6 +277,8 @@ TfrmCadPessoa::TfrmCadPessoa(TDados& dados, int codigo, QWidget* dono) : QDialog
     connect(edFantasia, &QLineEdit::editingFinished, this, [this] {
         if (edFantasia->text().trimmed().isEmpty()) edFantasia->setText(edRazao->text().trimmed().left(50));
     });
+    LerContatos();
+    LerTamanhos();
     cbTipo->setFocus();
 }
 
@@ -350,6 +369,268 @@ QWidget* TfrmCadPessoa::PaginaAutorizados() {
     g->addWidget(nota, 3, 0);
     g->setRowStretch(4, 1);
     return pagina;
+}
+
+// ---------------------------------------------------------------- contacts
+
+QWidget* TfrmCadPessoa::PaginaContatos() {
+    auto* pagina = new QWidget(abas);
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(24, 12, 24, 8);
+    g->setHorizontalSpacing(14);
+    m_modeloContatos = new TModeloConsulta(this);
+    gradeContatos = Nomeado(new TGradeBS(pagina), "gradeContatos");
+    m_modeloContatos->Definir({QStringLiteral("DATA_HORA"), QStringLiteral("DATA_RETORNO"), QStringLiteral("PESSOA")}, {}, {});
+    PrepararGradeDeLista(gradeContatos, m_modeloContatos, {QStringLiteral("Data/Hora"), QStringLiteral("Data Retorno"),
+                                                           QStringLiteral("Pessoa")}, {150, 120, 0});
+    g->addWidget(gradeContatos, 0, 0, 1, 2);
+    edRetorno = CampoDeData(pagina, "edRetorno", QDate());
+    edTituloContato = Nomeado(new QLineEdit(pagina), "edTituloContato");
+    edTituloContato->setMaxLength(200);
+    EmMaiusculas(edTituloContato);
+    edDescricaoContato = Nomeado(new QPlainTextEdit(pagina), "edDescricaoContato");
+    edDescricaoContato->setFixedHeight(70);
+    CampoNaGrade(g, 1, 0, QStringLiteral("Data do Retorno"), edRetorno);
+    CampoNaGrade(g, 1, 1, QStringLiteral("Motivo do Contato"), edTituloContato);
+    CampoNaGrade(g, 2, 0, QString::fromUtf8("Descrição do Contato"), edDescricaoContato, 2);
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](const char* nome, const QString& legenda, const QString& dica, std::function<void()> f, TEstiloBotao estilo) {
+        TBotaoBS* b = CriarBotao(pagina, legenda, dica, std::move(f), tmContorno, estilo);
+        b->setObjectName(QLatin1String(nome));
+        botoes->addWidget(b);
+    };
+    botao("btNovoContato", QStringLiteral("Novo contato"), QStringLiteral("Registra um contato agora"), [this] { NovoContato(); },
+          ebPrimario);
+    botao("btGravarContato", QStringLiteral("Gravar"), QStringLiteral("Grava o contato digitado"), [this] { GravarContato(); },
+          ebPrimario);
+    botao("btCancelarContato", QStringLiteral("Cancelar"), QStringLiteral("Desfaz o que foi digitado"), [this] { CancelarContato(); },
+          ebInfo);
+    botao("btExcluirContato", QStringLiteral("Excluir"), QStringLiteral("Tira o contato selecionado"), [this] { ExcluirContato(); },
+          ebPerigo);
+    botoes->addStretch();
+    g->addLayout(botoes, 3, 0, 1, 2);
+    g->setRowStretch(0, 1);
+    connect(gradeContatos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < m_contatos.size()) {
+            MostrarContato(m_contatos.at(i.row()));
+            edRetorno->setFocus();
+        }
+    });
+    return pagina;
+}
+
+void TfrmCadPessoa::LerContatos() {
+    m_contatos = m_pessoa.Codigo > 0 ? ContatosDaPessoa(m_dados, m_pessoa.Codigo) : QList<TContatoPessoa>();
+    std::vector<QVariantList> linhas;
+    for (const TContatoPessoa& c : m_contatos)
+        linhas.push_back({c.DataHora.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                          c.Retorno.isValid() ? c.Retorno.toString(QStringLiteral("dd/MM/yyyy")) : QString(), c.NomePessoa});
+    m_modeloContatos->Definir({QStringLiteral("DATA_HORA"), QStringLiteral("DATA_RETORNO"), QStringLiteral("PESSOA")}, {},
+                              std::move(linhas));
+    MostrarContato(m_contatos.isEmpty() ? ::NovoContato(m_dados, m_pessoa.Codigo) : m_contatos.first());
+}
+
+void TfrmCadPessoa::MostrarContato(const TContatoPessoa& c) {
+    m_contato = c;
+    edRetorno->setDate(c.Retorno.isValid() ? c.Retorno : edRetorno->minimumDate());
+    edTituloContato->setText(c.Titulo);
+    edDescricaoContato->setPlainText(c.Motivo);
+}
+
+bool TfrmCadPessoa::PessoaGravadaPara(const QString& oque) {
+    if (m_pessoa.Codigo > 0) return true;
+    TPessoaCompleta p = PessoaDaTela();
+    QString falha;
+    try {
+        TRecusa r = ConferirAdicionaisDaPessoa(p);
+        if (r.Vazia()) r = ConferirPessoaParaGravar(m_dados, ParaConferir(p, cbCidade->currentIndex() >= 0));
+        if (r.Vazia()) GravarPessoa(m_dados, p);
+        else falha = r.Mensagem.isEmpty() ? QStringLiteral("recusado pelo operador") : r.Mensagem;
+    } catch (std::exception& e) {
+        falha = MensagemDaExcecao(e);
+    }
+    if (!falha.isEmpty()) {
+        LogAviso(QStringLiteral("Pessoas"), QStringLiteral("novo ") + oque, falha);
+        Avisar(QStringLiteral("Falta preencher"),
+               QString::fromUtf8("Complete o cadastro da pessoa e grave (F5) antes de lançar %1. O que você lança aqui fica preso "
+                                 "ao cadastro, então o cadastro precisa existir primeiro.")
+                   .arg(oque));
+        return false;
+    }
+    m_pessoa = p;
+    lbCodigo->setText(QString::number(p.Codigo));
+    return true;
+}
+
+void TfrmCadPessoa::NovoContato() {
+    if (!PessoaGravadaPara(QStringLiteral("um contato"))) return;
+    MostrarContato(::NovoContato(m_dados, m_pessoa.Codigo));
+    gradeContatos->clearSelection();
+    edRetorno->setFocus();
+}
+
+void TfrmCadPessoa::GravarContato() {
+    TContatoPessoa c = m_contato;
+    c.Pessoa = m_pessoa.Codigo;
+    c.Retorno = DataDoCampo(edRetorno);
+    c.Titulo = edTituloContato->text();
+    c.Motivo = edDescricaoContato->toPlainText();
+    try {
+        const TRecusa r = ::GravarContato(m_dados, c);
+        if (!r.Vazia()) {
+            MostrarRecusa(r);
+            return void((r.Campo == QLatin1String("TITULO") ? static_cast<QWidget*>(edTituloContato) : edRetorno)->setFocus());
+        }
+    } catch (std::exception& e) {
+        return TratarNaAplicacao(this, e);
+    }
+    LerContatos();
+}
+
+void TfrmCadPessoa::CancelarContato() {
+    const int codigo = m_contato.Codigo;
+    for (const TContatoPessoa& c : m_contatos)
+        if (c.Codigo == codigo) return MostrarContato(c);
+    LerContatos();
+}
+
+void TfrmCadPessoa::ExcluirContato() {
+    if (m_contato.Codigo <= 0) return;
+    if (!Confirmar(QStringLiteral("Excluir contato"), QString::fromUtf8("Excluir este contato do histórico?"), {}, {},
+                   QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true))
+        return;
+    try {
+        ::ExcluirContato(m_dados, m_contato.Codigo);
+    } catch (std::exception& e) {
+        return TratarNaAplicacao(this, e);
+    }
+    LerContatos();
+}
+
+// ---------------------------------------------------------------- sizes
+
+QWidget* TfrmCadPessoa::PaginaEspecial() {
+    auto* pagina = new QWidget(abas);
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(24, 12, 24, 8);
+    g->setHorizontalSpacing(14);
+    auto* nota = new QLabel(QString::fromUtf8("Tamanho, cor e modelo que este cliente costuma levar — o vendedor consulta na hora "
+                                              "de atender."),
+                            pagina);
+    nota->setWordWrap(true);
+    g->addWidget(nota, 0, 0, 1, 4);
+    m_modeloTamanhos = new TModeloConsulta(this);
+    m_modeloTamanhos->Definir({QStringLiteral("TAMANHO"), QStringLiteral("MODELO_PREF"), QStringLiteral("COR_PREF"),
+                               QStringLiteral("OBSERVACAO")}, {}, {});
+    gradeTamanhos = Nomeado(new TGradeBS(pagina), "gradeTamanhos");
+    // The remark takes the free width.
+    PrepararGradeDeLista(gradeTamanhos, m_modeloTamanhos, {QStringLiteral("Tamanho"), QStringLiteral("Modelo"), QStringLiteral("Cor"),
+                                                          QString::fromUtf8("Observação")}, {90, 150, 130, 0});
+    g->addWidget(gradeTamanhos, 1, 0, 1, 4);
+    auto lista = [pagina](const char* nome, const QStringList& itens) {
+        auto* c = Nomeado(new QComboBox(pagina), nome);
+        c->addItem(QString());
+        c->addItems(itens);
+        return c;
+    };
+    cbTamanho = lista("cbTamanho", TamanhosOferecidos());
+    cbModelo = lista("cbModelo", ModelosOferecidos());
+    cbCor = lista("cbCor", CoresOferecidas());
+    edObsTamanho = Nomeado(new QLineEdit(pagina), "edObsTamanho");
+    edObsTamanho->setMaxLength(200);
+    EmMaiusculas(edObsTamanho);
+    CampoNaGrade(g, 2, 0, QStringLiteral("Tamanho"), cbTamanho);
+    CampoNaGrade(g, 2, 1, QStringLiteral("Modelo"), cbModelo);
+    CampoNaGrade(g, 2, 2, QStringLiteral("Cor"), cbCor);
+    CampoNaGrade(g, 2, 3, QString::fromUtf8("Observação"), edObsTamanho);
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](const char* nome, const QString& legenda, const QString& dica, std::function<void()> f, TEstiloBotao estilo) {
+        TBotaoBS* b = CriarBotao(pagina, legenda, dica, std::move(f), tmContorno, estilo);
+        b->setObjectName(QLatin1String(nome));
+        botoes->addWidget(b);
+    };
+    botao("btIncluirTamanho", QStringLiteral("Incluir"), QStringLiteral("Lança um tamanho"), [this] { IncluirTamanho(); }, ebPrimario);
+    botao("btAlterarTamanho", QStringLiteral("Alterar"), QStringLiteral("Altera o tamanho selecionado"), [this] { AlterarTamanho(); },
+          ebInfo);
+    botao("btGravarTamanho", QStringLiteral("Gravar"), QStringLiteral("Grava o tamanho digitado"), [this] { GravarTamanho(); },
+          ebPrimario);
+    botao("btExcluirTamanho", QStringLiteral("Excluir"), QStringLiteral("Tira o tamanho selecionado"), [this] { ExcluirTamanho(); },
+          ebPerigo);
+    botoes->addStretch();
+    g->addLayout(botoes, 3, 0, 1, 4);
+    g->setRowStretch(1, 1);
+    AbrirTamanho(false);
+    return pagina;
+}
+
+void TfrmCadPessoa::LerTamanhos() {
+    m_tamanhos = m_pessoa.Codigo > 0 ? TamanhosDaPessoa(m_dados, m_pessoa.Codigo) : QList<TTamanhoEspecial>();
+    std::vector<QVariantList> linhas;
+    for (const TTamanhoEspecial& t : m_tamanhos) linhas.push_back({t.Tamanho, t.Modelo, t.Cor, t.Observacao});
+    m_modeloTamanhos->Definir({QStringLiteral("TAMANHO"), QStringLiteral("MODELO_PREF"), QStringLiteral("COR_PREF"),
+                               QStringLiteral("OBSERVACAO")}, {}, std::move(linhas));
+}
+
+// The pickers take typing only while a size is being included or altered.
+void TfrmCadPessoa::AbrirTamanho(bool aberto) {
+    m_tamanhoAberto = aberto;
+    for (QWidget* w : {static_cast<QWidget*>(cbTamanho), static_cast<QWidget*>(cbModelo), static_cast<QWidget*>(cbCor),
+                       static_cast<QWidget*>(edObsTamanho)})
+        w->setEnabled(aberto);
+    if (!aberto) m_tamanhoAnterior.reset();
+}
+
+void TfrmCadPessoa::IncluirTamanho() {
+    if (!PessoaGravadaPara(QStringLiteral("um tamanho"))) return;
+    for (QComboBox* c : {cbTamanho, cbModelo, cbCor}) c->setCurrentIndex(0);
+    edObsTamanho->clear();
+    AbrirTamanho(true);
+    cbTamanho->setFocus();
+}
+
+void TfrmCadPessoa::AlterarTamanho() {
+    const QModelIndex i = gradeTamanhos->currentIndex();
+    if (!i.isValid() || i.row() >= m_tamanhos.size()) return;
+    const TTamanhoEspecial& t = m_tamanhos.at(i.row());
+    cbTamanho->setCurrentIndex(std::max(0, int(cbTamanho->findText(t.Tamanho))));
+    cbModelo->setCurrentIndex(std::max(0, int(cbModelo->findText(t.Modelo))));
+    cbCor->setCurrentIndex(std::max(0, int(cbCor->findText(t.Cor))));
+    edObsTamanho->setText(t.Observacao);
+    AbrirTamanho(true);
+    m_tamanhoAnterior = t;
+    cbTamanho->setFocus();
+}
+
+void TfrmCadPessoa::GravarTamanho() {
+    if (!m_tamanhoAberto) return;
+    const TTamanhoEspecial t{cbTamanho->currentText(), cbModelo->currentText(), cbCor->currentText(), edObsTamanho->text()};
+    try {
+        const TRecusa r = ::GravarTamanho(m_dados, m_pessoa.Codigo, t, m_tamanhoAnterior ? &*m_tamanhoAnterior : nullptr);
+        if (!r.Vazia()) {
+            MostrarRecusa(r);
+            return void((r.Campo == QLatin1String("MODELO_PREF") ? cbModelo : cbTamanho)->setFocus());
+        }
+    } catch (std::exception& e) {
+        return TratarNaAplicacao(this, e);
+    }
+    AbrirTamanho(false);
+    LerTamanhos();
+}
+
+void TfrmCadPessoa::ExcluirTamanho() {
+    const QModelIndex i = gradeTamanhos->currentIndex();
+    if (!i.isValid() || i.row() >= m_tamanhos.size()) return;
+    if (!Confirmar(QStringLiteral("Excluir tamanho"), QString::fromUtf8("Esta exclusão não tem volta."), {}, {},
+                   QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true))
+        return;
+    if (!m_dados.eSupervisor && !(Autorizar && Autorizar(QStringLiteral("Excluir um tamanho especial do cliente.")))) return;
+    try {
+        ::ExcluirTamanho(m_dados, m_pessoa.Codigo, m_tamanhos.at(i.row()));
+    } catch (std::exception& e) {
+        return TratarNaAplicacao(this, e);
+    }
+    AbrirTamanho(false);
+    LerTamanhos();
 }
 
 void TfrmCadPessoa::AjudaDoRegime() {
@@ -463,11 +744,7 @@ void TfrmCadPessoa::BuscarCep() {
     const std::optional<TEnderecoPreenchido> e = EnderecoPeloCep(m_dados, ConsultarCep, edCep->text(), false);
     edEndereco->setFocus();
     if (!e) return;
-    const TEnderecoPreenchido& a = *e;
-    edEndereco->setText(a.Endereco);
-    edBairro->setText(a.Bairro);
-    cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(a.Uf))));
-    cbCidade->setCurrentIndex(cbCidade->findData(a.CodMun));
+    MostrarEndereco(*e, edEndereco, edBairro, cbUf, cbCidade);
 }
 
 QString TfrmCadPessoa::DocumentoDigitado() const {
@@ -492,7 +769,7 @@ void TfrmCadPessoa::Focar(const QString& campo) {
     if (QWidget* w = findChild<QWidget*>(QLatin1String(campos.value(campo, "")))) w->setFocus();
 }
 
-void TfrmCadPessoa::Gravar() {
+TPessoaCompleta TfrmCadPessoa::PessoaDaTela() const {
     TPessoaCompleta p = m_pessoa;
     p.Tipo = cbTipo->currentText();
     p.Cnpj = DocumentoDigitado();
@@ -541,21 +818,31 @@ void TfrmCadPessoa::Gravar() {
     p.Mae = edMae->text();
     p.Salario = ValorDoCampo(edSalario);
     for (int i = 0; i < 3; ++i) p.Autorizados[i] = edAutorizado[i]->text();
+    return p;
+}
+
+bool TfrmCadPessoa::ConferirEGravar(TPessoaCompleta& p) {
     try {
         TRecusa r = ConferirAdicionaisDaPessoa(p);
         if (r.Vazia()) r = ConferirPessoaParaGravar(m_dados, ParaConferir(p, cbCidade->currentIndex() >= 0));
         if (!r.Vazia()) {
             MostrarRecusa(r);
             Focar(r.Campo);
-            return;
+            return false;
         }
         GravarPessoa(m_dados, p);
     } catch (std::exception& e) {
         // What was typed stays: the user corrects and saves again.
         LogErro(QStringLiteral("Cadastros"), QStringLiteral("pessoa"), MensagemDaExcecao(e));
         TratarNaAplicacao(this, e);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmCadPessoa::Gravar() {
+    TPessoaCompleta p = PessoaDaTela();
+    if (!ConferirEGravar(p)) return;
     m_pessoa = p;
     accept();
 }

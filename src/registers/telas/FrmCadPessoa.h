@@ -5,9 +5,11 @@
 #include "access/Empresas.h"
 #include "registers/CadastroPessoa.h"
 #include "registers/ConsultaCnpj.h"
+#include "registers/ContatosPessoa.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class TDados;
+class TGradeBS;
+class TModeloConsulta;
 
 class TfrmCadPessoa : public QDialog {
     Q_OBJECT
@@ -75,6 +79,19 @@ public:
     QLineEdit* edAutorizado[3] = {};
     QLabel* lbFoto = nullptr;
     QWidget* btCamera = nullptr;
+    // "Contatos": the history, newest first, and the contact being typed.
+    TGradeBS* gradeContatos = nullptr;
+    QDateEdit* edRetorno = nullptr;
+    QLineEdit* edTituloContato = nullptr;
+    QPlainTextEdit* edDescricaoContato = nullptr;
+    // "Especial": the sizes the customer usually buys.
+    TGradeBS* gradeTamanhos = nullptr;
+    QComboBox* cbTamanho = nullptr;
+    QComboBox* cbModelo = nullptr;
+    QComboBox* cbCor = nullptr;
+    QLineEdit* edObsTamanho = nullptr;
+    // A supervisor's consent (replaced by tests).
+    std::function<bool(const QString& motivo)> Autorizar;
     int Codigo() const { return m_pessoa.Codigo; }
     // The company look-up (F2 in the CPF/CNPJ) and the postal-code look-up
     // (F2 in the CEP), replaced by tests.
@@ -92,6 +109,14 @@ public slots:
     void FotoDoArquivo(const QString& arquivo);
     void FotoDaCamera();
     void RemoverFoto();
+    void NovoContato();
+    void GravarContato();
+    void CancelarContato();
+    void ExcluirContato();
+    void IncluirTamanho();
+    void AlterarTamanho();
+    void GravarTamanho();
+    void ExcluirTamanho();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -102,6 +127,19 @@ protected:
 private:
     QWidget* PaginaAdicionais();
     QWidget* PaginaAutorizados();
+    QWidget* PaginaContatos();
+    QWidget* PaginaEspecial();
+    void LerContatos();
+    void MostrarContato(const TContatoPessoa& contato);
+    void LerTamanhos();
+    void AbrirTamanho(bool aberto);
+    // A child belongs to a saved person: a new one is saved first with the
+    // save's checks; false (warned and logged) when it cannot be.
+    bool PessoaGravadaPara(const QString& oque);
+    // The person as typed on the screen.
+    TPessoaCompleta PessoaDaTela() const;
+    // The checks and the write; false (the refusal or error shown) when refused.
+    bool ConferirEGravar(TPessoaCompleta& pessoa);
     void AplicarTipo();
     void CarregarCidades();
     void CorrigirContribuinte();
@@ -110,4 +148,11 @@ private:
     void Focar(const QString& campo);
     TDados& m_dados;
     TPessoaCompleta m_pessoa;
+    QList<TContatoPessoa> m_contatos;
+    TContatoPessoa m_contato;         // the one in the panel (Codigo 0: new)
+    QList<TTamanhoEspecial> m_tamanhos;
+    std::optional<TTamanhoEspecial> m_tamanhoAnterior;  // the row being altered
+    bool m_tamanhoAberto = false;     // a size is being typed
+    TModeloConsulta* m_modeloContatos = nullptr;
+    TModeloConsulta* m_modeloTamanhos = nullptr;
 };

@@ -18,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList kUfs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                       "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 }  // namespace
 
 TfrmCadPessoaRapido::TfrmCadPessoaRapido(TDados& dados, int codigo, const QString& celular, QWidget* dono)
@@ -58,7 +56,7 @@ TfrmCadPessoaRapido::TfrmCadPessoaRapido(TDados& dados, int codigo, const QStrin
     edCelular = texto("edCelular", 14, m_pessoa.Celular);
     cbUf = Nomeado(new QComboBox(area), "cbUf");
     cbUf->addItem(QString());
-    cbUf->addItems(kUfs);
+    cbUf->addItems(UfsDoBrasil());
     cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(m_pessoa.Uf))));
     cbCidade = Nomeado(new QComboBox(area), "cbCidade");
     CarregarCidades();
@@ -105,12 +103,8 @@ void TfrmCadPessoaRapido::BuscarCep() {
     const std::optional<TEnderecoPreenchido> e = EnderecoPeloCep(m_dados, ConsultarCep, edCep->text(), true);
     edEndereco->setFocus();
     if (!e) return;
-    const TEnderecoPreenchido& a = *e;
-    edEndereco->setText(a.Endereco);
-    edBairro->setText(a.Bairro);
-    cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(a.Uf))));
-    cbCidade->setCurrentIndex(cbCidade->findData(a.CodMun));
-    edCodMun->setText(QString::number(a.CodMun));
+    MostrarEndereco(*e, edEndereco, edBairro, cbUf, cbCidade);
+    edCodMun->setText(QString::number(e->CodMun));
 }
 
 void TfrmCadPessoaRapido::Gravar() {

@@ -227,13 +227,7 @@ void TfrmCaixa::Filtrar() {
     lbSaldo->setStyleSheet(t.Saldo < Decimal() ? QStringLiteral("color: #DC3545;") : QStringLiteral("color: #198754;"));
 }
 
-void TfrmCaixa::Posicionar(int codigo) {
-    for (int l = 0; l < m_modelo->rowCount(); ++l)
-        if (m_modelo->Valor(l, 0).toInt() == codigo) {
-            grade->setCurrentIndex(m_modelo->index(l, 0));
-            return;
-        }
-}
+void TfrmCaixa::Posicionar(int codigo) { PosicionarNaGrade(grade, m_modelo, 0, codigo); }
 
 void TfrmCaixa::Atualizar() {
     const int codigo = CodigoAtual();

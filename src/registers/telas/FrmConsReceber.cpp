@@ -321,13 +321,7 @@ void TfrmConsReceber::LerRecebimentos() {
     if (m_recebimentos->rowCount() > 0) gradeRecebimentos->setCurrentIndex(m_recebimentos->index(0, 0));
 }
 
-void TfrmConsReceber::Posicionar(int codigo) {
-    for (int l = 0; l < m_modelo->rowCount(); ++l)
-        if (m_modelo->Valor(l, 1).toInt() == codigo) {
-            grade->setCurrentIndex(m_modelo->index(l, 1));
-            return;
-        }
-}
+void TfrmConsReceber::Posicionar(int codigo) { PosicionarNaGrade(grade, m_modelo, 1, codigo); }
 
 void TfrmConsReceber::Atualizar() {
     const int codigo = CodigoAtual();

@@ -283,19 +283,13 @@ bool TfrmPessoas::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmPessoas::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_F2: return Novo();
-    case Qt::Key_F3: return Alterar();
-    case Qt::Key_F4: return Imprimir();
-    case Qt::Key_F5: return Atualizar();
-    case Qt::Key_F6: return edBusca->setFocus();
     case Qt::Key_F7: return Creditos();
     case Qt::Key_F8: return void(Informar(QStringLiteral("Vendas"), QString::fromUtf8("Disponível em breve")));
     case Qt::Key_Delete: return Excluir();
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QWidget::keyPressEvent(e);
+    default: break;
     }
+    if (!TeclaDaLista(this, e, {[this] { Novo(); }, [this] { Alterar(); }, [this] { Imprimir(); }, [this] { Atualizar(); }, edBusca}))
+        QWidget::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- credit statement

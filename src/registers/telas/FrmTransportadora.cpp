@@ -32,8 +32,6 @@ namespace {
 const QString kCadastros = QStringLiteral("Cadastros");
 const QString kFisica = QString::fromUtf8("FÍSICA");
 const QString kJuridica = QString::fromUtf8("JURÍDICA");
-const QStringList kUfs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                       "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 const QStringList kTitulos{QString::fromUtf8("Código"), QString::fromUtf8("Nome/Razão"), QStringLiteral("Apelido/Fantasia"),
                            QStringLiteral("CPF/CNPJ"), QStringLiteral("RG/IE"), QStringLiteral("Cidade"), QStringLiteral("UF")};
 const QStringList kCampos{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("APELIDO"), QStringLiteral("CNPJ"),
@@ -84,7 +82,7 @@ TfrmCadTransp::TfrmCadTransp(TDados& dados, int codigo, QWidget* dono) : QDialog
     edCep = texto("edCep", 10, m_transp.Cep);
     cbUf = Nomeado(new QComboBox(area), "cbUf");
     cbUf->addItem(QString());
-    cbUf->addItems(kUfs);
+    cbUf->addItems(UfsDoBrasil());
     cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(m_transp.Uf))));
     cbCidade = Nomeado(new QComboBox(area), "cbCidade");
     EncherCidades(cbCidade, dados, cbUf->currentText());
@@ -248,11 +246,7 @@ void TfrmCadTransp::BuscarCep() {
     LogPasso(kCadastros, QStringLiteral("transportadora: busca de CEP"), edCep->text());
     const std::optional<TEnderecoPreenchido> e = EnderecoPeloCep(m_dados, ConsultarCep, edCep->text(), true);
     if (!e) return;
-    const TEnderecoPreenchido& a = *e;
-    edEndereco->setText(a.Endereco);
-    edBairro->setText(a.Bairro);
-    cbUf->setCurrentIndex(std::max(0, int(cbUf->findText(a.Uf))));
-    cbCidade->setCurrentIndex(cbCidade->findData(a.CodMun));
+    MostrarEndereco(*e, edEndereco, edBairro, cbUf, cbCidade);
 }
 
 bool TfrmCadTransp::eventFilter(QObject* o, QEvent* e) {
@@ -398,15 +392,6 @@ bool TfrmTransportadora::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TfrmTransportadora::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F2: return Novo();
-    case Qt::Key_F3: return Alterar();
-    case Qt::Key_F4: return Imprimir();
-    case Qt::Key_F5: return Atualizar();
-    case Qt::Key_F6: return edBusca->setFocus();
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QWidget::keyPressEvent(e);
-    }
+    if (!TeclaDaLista(this, e, {[this] { Novo(); }, [this] { Alterar(); }, [this] { Imprimir(); }, [this] { Atualizar(); }, edBusca}))
+        QWidget::keyPressEvent(e);
 }

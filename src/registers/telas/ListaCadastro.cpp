@@ -146,13 +146,7 @@ void TFrmListaCadastro::Listar() {
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
 }
 
-void TFrmListaCadastro::Posicionar(int codigo) {
-    for (int l = 0; l < m_modelo->rowCount(); ++l)
-        if (m_modelo->Valor(l, 0).toInt() == codigo) {
-            grade->setCurrentIndex(m_modelo->index(l, 0));
-            return;
-        }
-}
+void TFrmListaCadastro::Posicionar(int codigo) { PosicionarNaGrade(grade, m_modelo, 0, codigo); }
 
 void TFrmListaCadastro::EscolherColuna(int coluna) {
     if (coluna < 0 || coluna >= m_colunas.size() || !m_colunas[coluna].Busca) return;

@@ -66,7 +66,7 @@ void CampoNaGrade(QGridLayout* grade, int linha, int coluna, const QString& lege
     grade->addWidget(host, linha, coluna, 1, colunas);
 }
 
-void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, std::initializer_list<int> larguras) {
+void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, const std::vector<int>& larguras) {
     grade->SetSomenteLeitura(true);
     grade->SetBotaoIncluir(false);
     grade->setModel(modelo);
@@ -80,18 +80,34 @@ void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStrin
     }
 }
 
+namespace {
+// As Tab does: the next control in the focus chain.
+void ProximoControle(QWidget* janela) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(janela, &tab);
+}
+}  // namespace
+
 bool TeclaDoFormulario(QWidget* formulario, QKeyEvent* e, const std::function<void()>& gravar, const std::function<void()>& sair) {
     switch (e->key()) {
     case Qt::Key_F5: gravar(); return true;
     case Qt::Key_Escape: sair(); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-    {
-        // As Tab does: the next control in the focus chain.
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(formulario, &tab);
-        return true;
+    case Qt::Key_Enter: ProximoControle(formulario); return true;
+    default: return false;
     }
+}
+
+bool TeclaDaLista(QWidget* lista, QKeyEvent* e, const TTeclasDaLista& t) {
+    switch (e->key()) {
+    case Qt::Key_F2: t.Novo(); return true;
+    case Qt::Key_F3: t.Alterar(); return true;
+    case Qt::Key_F4: t.Imprimir(); return true;
+    case Qt::Key_F5: t.Atualizar(); return true;
+    case Qt::Key_F6: t.Busca->setFocus(); return true;
+    case Qt::Key_Escape: lista->close(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ProximoControle(lista); return true;
     default: return false;
     }
 }
@@ -174,6 +190,24 @@ void EncherCidades(QComboBox* lista, TDados& dados, const QString& uf) {
     lista->clear();
     for (const auto& [codigo, nome] : CidadesDoEstado(dados, uf)) lista->addItem(nome, codigo);
     lista->setCurrentIndex(lista->findData(atual));
+}
+
+const QStringList& UfsDoBrasil() {
+    static const QStringList ufs{"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                                 "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+    return ufs;
+}
+
+void MostrarEndereco(const TEnderecoPreenchido& a, QLineEdit* rua, QLineEdit* bairro, QComboBox* uf, QComboBox* cidade) {
+    rua->setText(a.Endereco);
+    bairro->setText(a.Bairro);
+    uf->setCurrentIndex(std::max(0, int(uf->findText(a.Uf))));
+    cidade->setCurrentIndex(cidade->findData(a.CodMun));
+}
+
+void PosicionarNaGrade(TGradeBS* grade, TModeloConsulta* modelo, int coluna, int codigo) {
+    for (int l = 0; l < modelo->rowCount(); ++l)
+        if (modelo->Valor(l, coluna).toInt() == codigo) return grade->setCurrentIndex(modelo->index(l, coluna));
 }
 
 std::optional<TEnderecoPreenchido> EnderecoPeloCep(TDados& dados, const std::function<QList<TEnderecoCep>(const QString&)>& consultar,

@@ -22,6 +22,7 @@ struct TRecusa;
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 template <class T>
 T* Nomeado(T* w, const char* nome) {
@@ -43,7 +44,7 @@ void CampoNaGrade(QGridLayout* grade, int linha, int coluna, const QString& lege
 
 // A read-only list grid over the model: titles, widths (0 shares the spare
 // width), no "+" corner, sorted only by the screen.
-void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, std::initializer_list<int> larguras);
+void PrepararGradeDeLista(TGradeBS* grade, TModeloConsulta* modelo, const QStringList& titulos, const std::vector<int>& larguras);
 
 // The keys of a one-record form: F5 saves, Esc leaves, Enter moves to the
 // next control. True when the key was one of them.
@@ -72,6 +73,14 @@ QLabel* ValorNoRodape(QHBoxLayout* linha, QWidget* pai, const QString& titulo, c
 // The search column's title bold and blue (#0D6EFD), the others plain dark
 // (`todasEmNegrito`: every title bold).
 void DestacarColunaDaBusca(TGradeBS* grade, TModeloConsulta* modelo, int colunas, int escolhida, bool todasEmNegrito = false);
+// The keys of a back-office list: F2 new, F3 alter, F4 print, F5 refresh, F6
+// the search box, Esc closes, Enter moves to the next control. True when the
+// key was one of them.
+struct TTeclasDaLista {
+    std::function<void()> Novo, Alterar, Imprimir, Atualizar;
+    QWidget* Busca = nullptr;
+};
+bool TeclaDaLista(QWidget* lista, QKeyEvent* e, const TTeclasDaLista& teclas);
 // Up and down in a search box move the list's current row; true when the
 // key was one of them.
 bool SetaMoveNaGrade(QKeyEvent* tecla, TGradeBS* grade, int coluna);
@@ -88,3 +97,10 @@ std::optional<TEnderecoPreenchido> EnderecoPeloCep(TDados& dados, const std::fun
                                                    const QString& cep, bool pelaTabela);
 // The cities of a state (IBGE code as item data), keeping the chosen one.
 void EncherCidades(QComboBox* lista, TDados& dados, const QString& uf);
+// The 27 state codes, "AC" to "TO" in alphabetical order.
+const QStringList& UfsDoBrasil();
+// An address found by its postal code into the form's street, district, state
+// and city (the state's cities are loaded by the state box's own signal).
+void MostrarEndereco(const TEnderecoPreenchido& endereco, QLineEdit* rua, QLineEdit* bairro, QComboBox* uf, QComboBox* cidade);
+// Makes the row whose `coluna` holds `codigo` the list's current one (none: as it was).
+void PosicionarNaGrade(TGradeBS* grade, TModeloConsulta* modelo, int coluna, int codigo);

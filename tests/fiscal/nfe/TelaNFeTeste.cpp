@@ -3,15 +3,21 @@
 #include "fiscal/nfe/LojaNFe.h"
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
+#include "fiscal/nfe/telas/ConsCliForNFe.h"
+#include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,10 +43,13 @@ protected:
         f->show();
         return f;
     }
+    // Product, Enter; quantity, Enter; Enter on the price proposed.
     void Digitar(TfrmCadNFe& f, const QString& produto, const QString& qtd) {
         f.edProduto->setText(produto);
+        QTest::keyClick(f.edProduto, Qt::Key_Return);
         f.edQtd->setText(qtd);
         QTest::keyClick(f.edQtd, Qt::Key_Return);
+        QTest::keyClick(f.edPreco, Qt::Key_Return);
     }
     TRegistroShell registro;
     QStringList dialogos;
@@ -92,4 +101,76 @@ TEST_F(TelaNFe, NotaVaziaAoFecharEExcluidaEDevolveEstoqueENumero) {
     EXPECT_EQ(RealD(1), 100);
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER where CODIGO = %1").arg(codigo)), "0");
     EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'"), "0");
+}
+
+// The quick entry by description: "2*P" lists the products, Enter takes the
+// first with quantity 2 at its price; a code that finds nothing says so and
+// empties the box.
+TEST_F(TelaNFe, EntradaRapidaPorDescricaoComQuantidadeECodigoInexistente) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Sql("update PRODUTO set PRECO_ATACADO = 9, QTD_ATACADO = 2 where CODIGO = 2");
+    auto* entrada = f->findChild<TEntradaRapidaNFe*>();
+    ASSERT_NE(entrada, nullptr);
+    f->edProduto->setFocus();
+    QTest::keyClicks(f->edProduto, QStringLiteral("2*P"));
+    EXPECT_TRUE(entrada->DBGridBuscaP->isVisible());
+    EXPECT_EQ(entrada->DBGridBuscaP->model()->rowCount(), 2);
+    QTest::keyClick(f->edProduto, Qt::Key_Down);
+    QTest::keyClick(f->edProduto, Qt::Key_Return);
+    EXPECT_EQ(f->edProduto->text(), QStringLiteral("2*P2"));
+    EXPECT_EQ(f->edQtd->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->edPreco->text(), QStringLiteral("9,00")) << "o preco de atacado para 2";
+    EXPECT_EQ(entrada->lblTotal->text(), QStringLiteral("18,00"));
+    QTest::keyClick(f->edQtd, Qt::Key_Return);
+    QTest::keyClick(f->edPreco, Qt::Key_Return);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(f->Nota().Linhas().size(), 1u);
+    EXPECT_EQ(f->Nota().Linhas()[0].ID_PRODUTO, 2);
+    EXPECT_EQ(f->Nota().Linhas()[0].QTD, Decimal(2000, 3));
+    EXPECT_EQ(f->edProduto->text(), QString()) << "a entrada fica limpa para o proximo";
+
+    f->edProduto->setText(QStringLiteral("123456"));
+    QTest::keyClick(f->edProduto, Qt::Key_Return);
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Atenção / Produto não encontrado.")});
+    EXPECT_EQ(f->edProduto->text(), QString());
+    EXPECT_EQ(f->Nota().Linhas().size(), 1u);
+}
+
+// The recipient from the people register's search: suppliers too, inactive
+// people never, nothing listed until something is typed.
+TEST_F(TelaNFe, ProcurarClienteOuFornecedorNoCadastro) {
+    Cliente(7, "MG");
+    Sql("update PESSOA set CLI = 'N', FORN = 'S', RAZAO = 'FORNECE D''AGUA', FANTASIA = 'DAGUA' where CODIGO = 7");
+    Cliente(8, "SP");
+    Sql("update PESSOA set RAZAO = 'INATIVO D''AGUA', FANTASIA = 'INATIVO', ATIVO = 'N' where CODIGO = 8");
+    auto f = Abrir();
+    QStringList listados;
+    QString contagemVazia;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<TfrmConsCliForNFe*>(QApplication::activeModalWidget());
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Modelo()->rowCount(), 0);
+        contagemVazia = c->lbRodape->text();
+        c->EscolherColuna(1);
+        c->edBusca->setText(QStringLiteral("D'AGUA"));
+        for (int l = 0; l < c->Modelo()->rowCount(); ++l) listados << c->Modelo()->Valor(l, 0).toString();
+        QTest::keyClick(c, Qt::Key_F5);
+    });
+    f->ProcurarCliente();
+    EXPECT_EQ(contagemVazia, QString());
+    EXPECT_EQ(listados, QStringList{QStringLiteral("7")});
+    EXPECT_EQ(f->cbCliente->currentData().toInt(), 7);
+
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<TfrmConsCliForNFe*>(QApplication::activeModalWidget());
+        ASSERT_NE(c, nullptr);
+        QTest::keyClick(c, Qt::Key_F5);
+        QTest::keyClick(c, Qt::Key_Escape);
+    });
+    f->ProcurarCliente();
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Atenção / Nenhum Cliente/Fornecedor Selecionado.")))
+        << dialogos.join('\n').toStdString();
+    EXPECT_EQ(f->cbCliente->currentData().toInt(), 7) << "sair sem escolher nao muda o cliente";
 }

@@ -6,6 +6,9 @@
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/RateioNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
+#include "fiscal/nfe/telas/AbasComplementoNFe.h"
+#include "fiscal/nfe/telas/ConsCliForNFe.h"
+#include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "ui/grid/Grade.h"
@@ -67,9 +70,12 @@ TfrmCadNFe::TfrmCadNFe(TDados& dados, int nota, QWidget* dono) : QDialog(dono), 
                                     QStringLiteral("Cliente, natureza, itens e pagamento da nota; F2 grava.")));
     caixa->addWidget(MontarCabecalho());
     caixa->addWidget(MontarItens(), 1);
+    m_gradeCabecalho->addWidget(m_complemento->CriarAjudas(this, [this] { return cbFinalidade->currentText(); }), 3, 4,
+                                Qt::AlignLeft);
     caixa->addWidget(MontarRodape());
     PreencherListas();
     Mostrar();
+    m_complemento->Mostrar();
     InstalarFocoSublinhado(this);
 }
 
@@ -102,7 +108,20 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     cbCliente = new QComboBox(p);
     cbCliente->setObjectName(QStringLiteral("cbCliente"));
     cbCliente->setMinimumWidth(360);
-    campo(0, 1, QStringLiteral("Cliente / fornecedor"), cbCliente, 2);
+    auto* cliente = new QWidget(p);
+    auto* lc = new QHBoxLayout(cliente);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(4);
+    lc->addWidget(cbCliente, 1);
+    btProcurarCliente = new TBotaoIcone(cliente);
+    btProcurarCliente->setObjectName(QStringLiteral("btProcurarCliente"));
+    btProcurarCliente->SetGlifo(QString(QChar(0xE721)));   // the magnifier
+    btProcurarCliente->SetGlifoAlt(QStringLiteral("..."));
+    btProcurarCliente->setToolTip(QStringLiteral("Procurar o cliente ou fornecedor no cadastro"));
+    btProcurarCliente->setFixedSize(30, 28);
+    connect(btProcurarCliente, &TBotaoIcone::clicked, this, [this] { ProcurarCliente(); });
+    lc->addWidget(btProcurarCliente);
+    campo(0, 1, QStringLiteral("Cliente / fornecedor"), cliente, 2);
     cbNatureza = new QComboBox(p);
     cbNatureza->setObjectName(QStringLiteral("cbNatureza"));
     campo(2, 1, QStringLiteral("Natureza da operação"), cbNatureza, 2);
@@ -134,6 +153,7 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     chkConsumidorFinal = new QCheckBox(QStringLiteral("Cliente é consumidor final"), p);
     chkConsumidorFinal->setObjectName(QStringLiteral("chkConsumidorFinal"));
     g->addWidget(chkConsumidorFinal, 4, 4);
+    m_gradeCabecalho = g;
     lblTotal = new QLabel(p);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setFont(FonteDoTexto(14, true));
@@ -169,22 +189,21 @@ QWidget* TfrmCadNFe::MontarItens() {
     auto* itens = new QWidget(abas);
     auto* l = new QVBoxLayout(itens);
     l->setContentsMargins(12, 6, 12, 6);
-    auto* entrada = new QHBoxLayout;
-    edProduto = new QLineEdit(itens);
-    edProduto->setObjectName(QStringLiteral("edProduto"));
-    edProduto->setPlaceholderText(QStringLiteral("Código ou código de barras do produto (F12)"));
-    edQtd = new QLineEdit(QStringLiteral("1"), itens);
-    edQtd->setObjectName(QStringLiteral("edQtd"));
-    edQtd->setMaximumWidth(90);
-    edPreco = new QLineEdit(itens);
-    edPreco->setObjectName(QStringLiteral("edPreco"));
-    edPreco->setPlaceholderText(QStringLiteral("Preço do cadastro"));
-    edPreco->setMaximumWidth(140);
-    entrada->addWidget(edProduto, 1);
-    entrada->addWidget(edQtd);
-    entrada->addWidget(edPreco);
-    for (QLineEdit* e : {edProduto, edQtd, edPreco}) connect(e, &QLineEdit::returnPressed, this, [this] { LancarItem(); });
-    l->addLayout(entrada);
+    TEntradaRapidaNFe::TLigacoes lig;
+    lig.Cliente = [this] { return cbCliente->currentData().toInt(); };
+    lig.Devolucao = [this] { return cbFinalidade->currentData().toString() == QLatin1String("3"); };
+    lig.Lancar = [this](const TProdutoBuscaNFe& p, const Decimal& qtd, const Decimal& preco) {
+        return LancarItem(p, qtd, preco);
+    };
+    lig.MoverItens = [this](int passo) {
+        const int linha = gradeItens->currentIndex().row() + passo;
+        if (linha >= 0 && linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    };
+    m_entrada = new TEntradaRapidaNFe(d, m_nota->Cabecalho().FKEMPRESA, std::move(lig), itens, itens);
+    edProduto = m_entrada->edProduto;
+    edQtd = m_entrada->edQtd;
+    edPreco = m_entrada->edPreco;
+    l->addWidget(m_entrada);
     m_itens = new TModeloConsulta(this);
     m_itens->SetSomenteLeitura(true);
     gradeItens = new TGradeBS(itens);
@@ -222,6 +241,7 @@ QWidget* TfrmCadNFe::MontarItens() {
     gradeParcelas->setModel(m_parcelas);
     lp->addWidget(gradeParcelas, 1);
     abas->addTab(pagamento, QStringLiteral("Pagamento"));
+    m_complemento = new TAbasComplementoNFe(d, abas, [this] { return m_nota->Inserindo() ? 0 : m_nota->Cabecalho().CODIGO; });
     return abas;
 }
 
@@ -238,6 +258,9 @@ QWidget* TfrmCadNFe::MontarRodape() {
                                    [this] { EmBreve(QStringLiteral("Espelho")); }, fnConsultar);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime o DANFE"),
                                     [this] { EmBreve(QStringLiteral("Imprimir")); }, fnImprimir);
+    btTransp = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Transp."), QStringLiteral("Abre o cadastro de transportadoras"),
+                                  [this] { m_complemento->CadastrarTransportadora(); }, fnNeutro);
+    btTransp->setObjectName(QStringLiteral("btTransp"));
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a nota"), [this] { reject(); },
                                 fnSair);
     btSair->setObjectName(QStringLiteral("btSair"));
@@ -293,6 +316,8 @@ void TfrmCadNFe::Mostrar() {
     btGravar->setEnabled(aberta);
     btTransmitir->setEnabled(aberta && !m_precisaGravar);
     btImprimir->setEnabled(c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7"));
+    if (m_complemento) m_complemento->SetEditavel(c.SITUACAO == QLatin1String("1"));
+    if (btTransp) btTransp->setEnabled(c.SITUACAO == QLatin1String("1"));
     m_mostrando = false;
 }
 
@@ -322,35 +347,27 @@ void TfrmCadNFe::EmBreve(const QString& comando) {
     Informar(comando, QStringLiteral("Disponível em breve"));
 }
 
-bool TfrmCadNFe::LancarItem() {
-    const int produto = ProdutoDaEntrada(d.Conexao, m_nota->Cabecalho().FKEMPRESA, edProduto->text());
-    if (produto <= 0) {
-        Avisar(QStringLiteral("Produto"), QStringLiteral("Produto não encontrado: \"%1\".").arg(edProduto->text().trimmed()));
-        return false;
-    }
-    const Decimal qtd = LerValor(edQtd);
-    if (!(qtd > Decimal()) || qtd > Decimal(999999, 0)) {
-        Avisar(QStringLiteral("Quantidade"), QStringLiteral("Informe uma quantidade entre 0 e 999999."));
-        return false;
-    }
+bool TfrmCadNFe::LancarItem(const TProdutoBuscaNFe& p, const Decimal& qtd, const Decimal& preco) {
     const bool ok = Tentar([&] {
         LerCabecalhoDaTela();
-        TLinhaNFe l = m_nota->NovaLinha();
-        m_nota->TrocarProduto(l, produto);
-        l.QTD = qtd.ComEscala(3);
-        if (!edPreco->text().trimmed().isEmpty()) l.PRECO = LerValor(edPreco).ComEscala(3);
-        l.TOTAL = TotalDaLinhaNFe(l.QTD, l.PRECO);
         m_precisaGravar = true;
-        m_nota->GravarLinha(l, TEdicaoLinhaNFe{});
+        LancarItemRapido(d, *m_nota, p, qtd, preco);
     });
-    if (ok) {
-        edProduto->clear();
-        edQtd->setText(QStringLiteral("1"));
-        edPreco->clear();
-    }
     Mostrar();
-    edProduto->setFocus();
+    if (ok && m_itens->rowCount() > 0) gradeItens->setCurrentIndex(m_itens->index(0, 0));
     return ok;
+}
+
+void TfrmCadNFe::ProcurarCliente() {
+    const int codigo = EscolherClienteOuFornecedorNFe(d, this);
+    if (codigo <= 0) return;
+    if (cbCliente->findData(codigo) < 0) {
+        // Registered after the editor opened: the lists are read again.
+        PreencherListas();
+        Mostrar();
+    }
+    Selecionar(cbCliente, codigo);
+    m_precisaGravar = true;
 }
 
 bool TfrmCadNFe::ExcluirItemAtual() {
@@ -386,11 +403,17 @@ bool TfrmCadNFe::Gravar() {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e"));
         return false;
     }
+    const QString finalidade = cbFinalidade->currentData().toString();
+    if (finalidade != QLatin1String("0") && m_complemento->edReferencia->text().trimmed().isEmpty()) {
+        LogAviso(kNFe, QStringLiteral("gravacao abortada"), QStringLiteral("finalidade %1 sem chave referenciada").arg(finalidade));
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a chave referenciada"));
+        return false;
+    }
     const bool ok = Tentar([this] {
         LerCabecalhoDaTela();
         m_nota->GravarCabecalho();
         m_nota->Gravar();
-    });
+    }) && m_complemento->Gravar();
     if (ok) {
         m_precisaGravar = false;
         LogInfo(kNFe, QStringLiteral("gravada"), QStringLiteral("NF-e %1 pronta para transmitir").arg(m_nota->Cabecalho().NUMERO));
@@ -421,7 +444,10 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4: EmBreve(QStringLiteral("Imprimir")); return;
     case Qt::Key_F6: EmBreve(QStringLiteral("Importar")); return;
     case Qt::Key_F8: EmBreve(QStringLiteral("Espelho")); return;
-    case Qt::Key_F12: edProduto->setFocus(); return;
+    case Qt::Key_F12: m_entrada->FocarProduto(); return;
+    case Qt::Key_F10:
+        if (btTransp->isEnabled()) m_complemento->CadastrarTransportadora();
+        return;
     case Qt::Key_Delete:
         if (gradeItens->hasFocus()) {
             ExcluirItemAtual();
@@ -446,6 +472,8 @@ void TfrmCadNFe::OfertarExclusaoAoFechar() {
 void TfrmCadNFe::done(int r) {
     if (!m_fechado) {
         m_fechado = true;
+        // What was typed on the smaller tabs of a saved open note is kept.
+        if (!m_nota->Inserindo() && m_nota->Cabecalho().SITUACAO == QLatin1String("1")) m_complemento->Gravar();
         OfertarExclusaoAoFechar();
     }
     QDialog::done(r);

@@ -13,9 +13,14 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class TBotaoBS;
+class TBotaoIcone;
 class TDados;
 class TGradeBS;
+class TAbasComplementoNFe;
+class TEntradaRapidaNFe;
+class QGridLayout;
 class TModeloConsulta;
+struct TProdutoBuscaNFe;
 
 class TfrmCadNFe : public QDialog {
     Q_OBJECT
@@ -33,15 +38,18 @@ public:
     QSpinBox* edParcelas = nullptr;
     QLabel *lblNumero = nullptr, *lblSituacao = nullptr, *lblStatus = nullptr, *lblTotal = nullptr;
     TGradeBS *gradeItens = nullptr, *gradeParcelas = nullptr;
+    TBotaoIcone* btProcurarCliente = nullptr;
     TBotaoBS *btGravar = nullptr, *btImportar = nullptr, *btTransmitir = nullptr, *btEspelho = nullptr,
-             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr;
+             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr, *btTransp = nullptr;
 
 public slots:
-    // The product entry line: its product, quantity and price as a new line.
-    bool LancarItem();
+    // A product checked by the quick entry, as a new line.
+    bool LancarItem(const TProdutoBuscaNFe& p, const Decimal& qtd, const Decimal& preco);
     bool Gravar();
     void GerarParcelas();
     bool ExcluirItemAtual();
+    // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
+    void ProcurarCliente();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -63,6 +71,9 @@ private:
     TDados& d;
     std::unique_ptr<TNotaNFe> m_nota;
     TModeloConsulta *m_itens = nullptr, *m_parcelas = nullptr;
+    TEntradaRapidaNFe* m_entrada = nullptr;
+    TAbasComplementoNFe* m_complemento = nullptr;
+    QGridLayout* m_gradeCabecalho = nullptr;
     bool m_precisaGravar = true;
     bool m_mostrando = false;
     bool m_fechado = false;

@@ -1,0 +1,170 @@
+// The card-terminal core against the card-network manager simulated on
+// loopback: what each payment index asks, the value in ten-thousandths, the
+// card data recorded on the payment line in a write of its own (and the
+// transaction undone when that write fails), the terminal's questions
+// answered, the receipts by the customer-copy rule, and the confirmation or
+// undo of the sale's transactions.
+#include "BaseCaixa.h"
+#include "platform/base/Excecao.h"
+#include "pos/DesfazimentoTef.h"
+#include "pos/TefDigital.h"
+#include "sim/tef/TerminalTefSimulado.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+class OperadorDeTeste : public IOperadorTef {
+public:
+    void Mensagem(const QString& texto, const QString& tela, int ms) override {
+        if (!texto.isEmpty()) mensagens << QStringLiteral("%1|%2|%3").arg(texto, tela).arg(ms);
+    }
+    int Menu(const QString& titulo, const QStringList& opcoes, int) override {
+        menus << titulo + QLatin1Char(':') + opcoes.join(',');
+        return escolha;
+    }
+    bool Campo(const TCampoPedidoTef& c, QString& resposta) override {
+        campos << c.Titulo;
+        resposta = digitado;
+        return true;
+    }
+    void QRCode(const QString& dados) override {
+        if (!dados.isEmpty()) qrcodes << dados;
+    }
+    bool Perguntar(const QString&, const QString& texto, const QString&, const QString&) override {
+        perguntas << texto;
+        return true;
+    }
+    void Imprimir(const QString& texto) override { impressos << texto; }
+    QStringList mensagens, menus, campos, qrcodes, perguntas, impressos;
+    int escolha = 1;
+    QString digitado = QStringLiteral("12.34");
+};
+
+class TefDigital : public TesteCaixa {
+protected:
+    void SetUp() override {
+        TesteCaixa::SetUp();
+        operador = std::make_shared<OperadorDeTeste>();
+        tef = std::make_unique<TTefDigital>(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+        TConfiguracaoTef c;
+        c.FTermServidor = terminal.Endereco();
+        c.FAplicacaoNome = QStringLiteral("Quintavera");
+        c.FAplicacaoVersao = QStringLiteral("1.0");
+        c.FImprimeViaItemIndex = 2;
+        tef->ConfigurarTEF(c);
+        tef->AtivarTEF(1);
+        Sql("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR) values (71, 1, 'C', 10.005)");
+    }
+    QString Linha() {
+        return Texto("select coalesce(NSU, '') || '|' || coalesce(INDICE, '') || '|' || coalesce(TEF_MODALIDADE, '') || '|' || "
+                     "coalesce(REDECNPJ, '') || '|' || coalesce(FEZ_TEF, '') from VENDAS_FPG where CODIGO = 71");
+    }
+    TTerminalTefSimulado terminal;
+    std::shared_ptr<OperadorDeTeste> operador;
+    std::unique_ptr<TTefDigital> tef;
+};
+}
+
+TEST(PedidoTef, IndiceFinanciamentoEValor) {
+    const TPedidoPagamentoTef credito = PedidoDoIndice(QStringLiteral("03"), 2, 3, *Decimal::Ler(QStringLiteral("10.005")));
+    EXPECT_TRUE(credito.Credito && !credito.Debito);
+    EXPECT_EQ(credito.Financiamento, 2);
+    EXPECT_EQ(credito.Parcelas, 3);
+    EXPECT_EQ(credito.ValorDezMilesimos, 100050);
+    const TPedidoPagamentoTef debito = PedidoDoIndice(QStringLiteral("4"), 2, 3, Decimal::DeInteiro(1));
+    EXPECT_TRUE(debito.Debito && !debito.Credito);
+    EXPECT_EQ(debito.Financiamento, 1);
+    EXPECT_TRUE(PedidoDoIndice(QStringLiteral("05"), 0, 0, Decimal()).Carteira);
+    EXPECT_TRUE(PedidoDoIndice(QStringLiteral("06"), 0, 0, Decimal()).Voucher);
+    try {
+        PedidoDoIndice(QStringLiteral("07"), 1, 1, Decimal::DeInteiro(1));
+        ADD_FAILURE() << "aceitou 07";
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), QString::fromUtf8("Índice de pagamento TEF desconhecido: 07"));
+    }
+}
+
+// Approved: the terminal's questions answered, the line's card data written
+// (debit and credit both reported keep "C"), confirmed at the end of the
+// sale with the establishment's copy only (customer copy rule 2).
+TEST_F(TefDigital, PagamentoAprovadoGravadoConfirmadoEImpresso) {
+    terminal.ProximaOperacao(
+        TTerminalTefSimulado::TDesfecho::Aprovar,
+        {QJsonObject{{"evento", "mensagem"}, {"texto", "INSIRA O CARTAO"}, {"tela", "todas"}, {"ms", -1}},
+         QJsonObject{{"evento", "menu"}, {"titulo", "PARCELAMENTO"}, {"opcoes", QJsonArray{"1 - A VISTA", "2 - PARCELADO"}}},
+         QJsonObject{{"evento", "campo"}, {"titulo", "VALOR DO SAQUE"}, {"mascara", "R$ @@@,@@"}},
+         QJsonObject{{"evento", "qrcode"}, {"dados", "00020101021226"}}},
+        QJsonObject{{"debito", true}, {"credito", true}});
+    ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("03"), 2, 3, *Decimal::Ler(QStringLiteral("10.005")), 71));
+    EXPECT_EQ(terminal.Recebidos(), (QStringList{"iniciar", "pagar 100050 cartao credito 2 3", "resposta 1", "resposta 12.34"}));
+    EXPECT_EQ(operador->menus, QStringList{"PARCELAMENTO:1 - A VISTA,2 - PARCELADO"});
+    EXPECT_EQ(operador->qrcodes, QStringList{"00020101021226"});
+    EXPECT_EQ(Linha(), "1001|03|C|01027058000191|S");
+    EXPECT_EQ(terminal.Pendentes(), QStringList{"1001"});
+    tef->FinalizarVenda();
+    EXPECT_EQ(terminal.Recebidos().last(), "confirmar 1001 PWCNF_CNF_AUTO");
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    ASSERT_EQ(operador->impressos.size(), 1);
+    EXPECT_TRUE(operador->impressos.first().contains(QStringLiteral("VIA ESTABELECIMENTO")));
+    EXPECT_EQ(tef->StatusVenda(), TStatusVenda::stsFinalizada);
+}
+
+// Refused: nothing on the line. Approved for a line that does not exist: the
+// transaction is undone at once and the payment refused with the reason.
+TEST_F(TefDigital, RecusadoNaoGravaEAprovadoSemLinhaEDesfeito) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Recusar);
+    EXPECT_FALSE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+    EXPECT_EQ(Linha(), "|| ||");
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    EXPECT_THROW(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 999), Excecao);
+    EXPECT_EQ(terminal.Recebidos().last(), "desfazer 1001 PWCNF_REV_MANU_AUT");
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+}
+
+// Leaving the payment screen undoes what was approved.
+TEST_F(TefDigital, CancelarVendaDesfazOsAprovados) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+    tef->CancelarVenda();
+    EXPECT_EQ(terminal.Recebidos().last(), "desfazer 1001 PWCNF_REV_MANU_AUT");
+    EXPECT_EQ(tef->StatusVenda(), TStatusVenda::stsCancelada);
+}
+
+// Without a manager chosen, or without the manager's address, the terminal
+// does not start, and says why.
+TEST_F(TefDigital, SemGerenciadorOuSemEnderecoNaoInicia) {
+    TTefDigital outro(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef2/"))), operador);
+    outro.ConfigurarTEF(TConfiguracaoTef());
+    try {
+        outro.AtivarTEF(0);
+        ADD_FAILURE();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), QString::fromUtf8("nenhum gerenciador de TEF foi escolhido para este computador."));
+    }
+    try {
+        outro.AtivarTEF(1);
+        ADD_FAILURE();
+    } catch (const Excecao& e) {
+        EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8("não foi informado"))) << e.Mensagem().toStdString();
+    }
+    EXPECT_FALSE(outro.Iniciado());
+}
+
+// The program dies between the approval and the confirmation: the approval
+// stays in the working folder, and the next start of the terminal undoes it
+// as a power failure before anything else.
+TEST_F(TefDigital, AprovadoSemConfirmacaoEDesfeitoNaProximaPartida) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+    ASSERT_EQ(LerRespostasSalvas(tef->DiretorioPGWeb()).size(), 1);
+    tef.reset();  // no confirmation, no undo: the process is gone
+    TTefDigital depois(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+    TConfiguracaoTef c;
+    c.FTermServidor = terminal.Endereco();
+    depois.ConfigurarTEF(c);
+    depois.AtivarTEF(1);
+    EXPECT_EQ(terminal.Recebidos().last(), "desfazer 1001 PWCNF_REV_PWR_AUT");
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    EXPECT_TRUE(LerRespostasSalvas(depois.DiretorioPGWeb()).isEmpty());
+}

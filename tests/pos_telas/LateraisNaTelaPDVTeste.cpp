@@ -1,0 +1,100 @@
+// Side actions of the till through its real windows: the quick return found
+// by sale number and left with Esc, the pre-sale brought in from the import
+// menu, and the audit reports with their period check.
+#include "BaseTelaPDV.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
+#include "pos/telas/frmDevolucaoPDV.h"
+#include "pos/telas/frmImportar.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
+#include "ui/reports/RelatorioHtml.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+class LateraisNaTela : public TesteTelaPDV {
+protected:
+    void TearDown() override {
+        GanchosRelatorio().Exibir = nullptr;
+        TesteTelaPDV::TearDown();
+    }
+};
+}
+
+// Ctrl+Shift+D: the sale typed by number opens its return ('A') with its
+// lines; Esc leaves nothing behind.
+TEST_F(LateraisNaTela, DevolucaoRapidaPeloNumeroESaidaSemRastro) {
+    Sql("insert into VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, TOTAL, SUBTOTAL, ID_CLIENTE, FKEMPRESA) values (57, current_date, "
+        "'F', 10, 10, 1, 1)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, VALOR_ITEM, TOTAL, QTD_DEVOLVIDA) values (501, 57, "
+        "1, 10, 2, 5, 10, 10, 0)");
+    Abrir();
+    QString aberta, itens, descricao;
+    AoAparecer(QStringLiteral("frmDevolucaoPDV"), [&](QWidget* w) {
+        auto* j = static_cast<TfrmDevolucaoPDV*>(w);
+        j->edtBusca->setText(QStringLiteral("57"));
+        QTest::keyClick(j->edtBusca, Qt::Key_Return);
+        aberta = Texto("select SITUACAO || '|' || FK_VENDA from DEVOLUCAO_MASTER");
+        itens = QString::number(j->GridItens->model()->rowCount());
+        descricao = j->lblVenda->text();
+        QTest::keyClick(j, Qt::Key_Escape);
+    });
+    Tecla(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(aberta, "A|57");
+    EXPECT_EQ(itens, "1");
+    EXPECT_TRUE(descricao.startsWith(QStringLiteral("Venda 57 de "))) << descricao.toStdString();
+    EXPECT_EQ(Texto("select count(*) from DEVOLUCAO_MASTER"), "0");
+    EXPECT_EQ(Texto("select count(*) from DEVOLUCAO_DETALHE"), "0");
+}
+
+// F5, F5: the closed pre-sale comes into the empty sale with its lines.
+TEST_F(LateraisNaTela, F5F5TrazAPreVenda) {
+    Sql("insert into PRE_VENDA_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, ID_CLIENTE, DESCONTO, TOTAL) values (31, current_date, 'F', 0, "
+        "0, 17.90)");
+    Sql("insert into PRE_VENDA_DETALHE (CODIGO, FK_RUVUDARO, ITEM, ID_PRODUTO, QTD, PRECO, SITUACAO) values (1, 31, 1, 10, 1, 5, 'F')");
+    Sql("insert into PRE_VENDA_DETALHE (CODIGO, FK_RUVUDARO, ITEM, ID_PRODUTO, QTD, PRECO, SITUACAO) values (2, 31, 2, 11, 1, 12.90, "
+        "'F')");
+    Abrir();
+    QString contagem;
+    AoAparecer(QStringLiteral("frmImportarPDV"), [&](QWidget* menu) {
+        AoAparecer(QStringLiteral("frmImportar"), [&](QWidget* w) {
+            auto* j = static_cast<TfrmImportar*>(w);
+            contagem = j->lblQuantidade->text();
+            QTest::keyClick(w, Qt::Key_F6);
+        });
+        QTest::keyClick(menu, Qt::Key_F5);
+    });
+    Tecla(Qt::Key_F5);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(contagem, QString::fromUtf8("1 pré-venda na lista"));
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Pronto / Importação realizada com sucesso!"));
+    EXPECT_EQ(Linhas(), "10x1@5.00 11x1@12.90");
+    EXPECT_EQ(Texto("select SITUACAO from PRE_VENDA_MASTER where CODIGO = 31"), "I");
+}
+
+// A period ending before it starts is refused before any report is built;
+// a good one opens the report in the viewer.
+TEST_F(LateraisNaTela, AuditoriaConfereOPeriodoAntesDeConsultar) {
+    Sql("insert into AUDITORIA_PDV (CODIGO, FK_VENDA, EVENTO, DATAHORA, ID_OPERADOR, FK_LOTE, QTD_ITENS, VLR_TOTAL, MOTIVO) values (1, "
+        "57, 'CANCELA_CUPOM', '2026-03-10 23:59:59', 1, 41, 1, 10, 'desistiu')");
+    QStringList exibidos;
+    GanchosRelatorio().Exibir = [&](const QString&, const QString& titulo, const std::function<void()>&, const QString&,
+                                    const QString&) { exibidos << titulo; };
+    TfrmAuditoriaCancelamentos janela(*dados);
+    janela.FLoteFiltro = 41;
+    janela.AjustaFiltro();
+    EXPECT_EQ(janela.windowTitle(), "Auditoria de Cancelamentos - Caixa/Lote 41");
+    janela.dtIni->SetData(QDate(2026, 3, 10));
+    janela.dtFim->SetData(QDate(2026, 3, 9));
+    emit janela.botoes.at(0)->clicked();
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Atenção / Periodo invalido: a data final e menor que a inicial.")});
+    EXPECT_TRUE(exibidos.isEmpty());
+    janela.dtFim->SetData(QDate(2026, 3, 10));
+    emit janela.botoes.at(0)->clicked();
+    EXPECT_EQ(exibidos, QStringList{QStringLiteral("Cancelamentos e Exclusoes no PDV")});
+    // A report with nothing in the period says so.
+    emit janela.botoes.at(4)->clicked();
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Nenhuma sangria no periodo informado."));
+}
