@@ -4,6 +4,7 @@
 #include "catalog/FichaEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "checkout/MontagemNFCePainel.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/telas/PedidoDoPrograma.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
@@ -38,6 +39,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     GanchosPrincipal().VarrerFilaNFCe = [d] { FilaNFCeDoPrograma::Varrer(*d); };
     // The payment screen's F4 emits the sale's NFC-e.
     InstalarEmissaoNFCeNoFechamento();
+    // The NFC-e panel's F5 rebuilds a stored note the way the sale closing builds it.
+    InstalarMontadorNFCePainel();
     // Its F5 (and a terminal set to print orders) ends the sale with the order.
     InstalarPedidoNoFechamento();
     InstalarVersaoNaJanela(dados);

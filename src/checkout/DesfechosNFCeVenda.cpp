@@ -4,6 +4,7 @@
 #include "checkout/EmissaoNFCeVenda.h"
 
 #include "catalog/DMEstoque.h"
+#include "fiscal/nfce/EstoqueFiscalNFCe.h"
 #include "catalog/SerieProduto.h"
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LeituraNFCeVenda.h"
@@ -109,6 +110,8 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::ConcluirAutorizada(int venda, int nota, c
         gravou = true;
         TDMEstoque(d).AtualizaEstoqueFiscal(QStringLiteral("NFCE"), nota, QStringLiteral("S"),
                                             emp.estoqueFiscal ? QStringLiteral("S") : QStringLiteral("N"), true);
+        // The mark that a cancellation reads to bring the items back.
+        if (emp.estoqueFiscal) MarcarSaidaDoEstoqueFiscal(d, nota);
         FecharVendaMaster(d, venda, QStringLiteral("S"));
     });
     if (gravou) GravarXmlEmDisco(r.Chave, xml);

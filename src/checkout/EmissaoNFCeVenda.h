@@ -15,6 +15,7 @@
 #include <memory>
 
 class TDados;
+class TConexao;
 class TClienteSefaz;
 class TCertificadoA1;
 
@@ -75,6 +76,11 @@ public:
     // Tests only: how the note left on its number is signed again (a signing
     // that fails or leaves no signature must not replace the stored XML).
     void DefinirAssinaturaDoMesmoNumero(std::function<QString(TNFe&)> assinar) { m_assinar = std::move(assinar); }
+    // The document signed with this computer's certificate, its QR code in it.
+    QString Assinar(TNFe& nfe);
+    // The note's totals written from its items (SUBTOTAL, TOTAL, the tax bases
+    // and values, the approximate taxes), inside the caller's write.
+    static void SomarTotaisDaNota(TConexao& c, int nota);
 
 private:
     struct TNotaLida;
@@ -100,7 +106,6 @@ private:
     TResultadoNFCeVenda JaEnviada(int venda, int nota);
     void ContarTentativa(int nota, int cStat, const QString& texto, bool comResposta);
     bool VendaFechadaTravada(int venda);
-    QString Assinar(TNFe& nfe);
     QString MontarRetorno(const QString& texto, const TResultadoTransmissaoNFCe& r) const;
 
     TDados& d;

@@ -191,11 +191,11 @@ void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaV
     TConsulta i(c, QStringLiteral(
                        "INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, FK_LOTE, FK_GRADE, COD_BARRA, NCM, CFOP, CEST, "
                        "TIPO, UNIDADE, CSOSN, PST_RET, P_FCP_ST_RET, CST, CST_PIS, CST_COFINS, QTD, PRECO, VALOR_ITEM, VDESCONTO, "
-                       "OUTROS, ALIQ_ICMS, P_REDUCAO_ICMS, BASE_ICMS, VALOR_ICMS, ALIQ_PIS_ICMS, BASE_PIS_ICMS, VALOR_PIS_ICMS, "
+                       "OUTROS, TOTAL, ALIQ_ICMS, P_REDUCAO_ICMS, BASE_ICMS, VALOR_ICMS, ALIQ_PIS_ICMS, BASE_PIS_ICMS, VALOR_PIS_ICMS, "
                        "ALIQ_COFINS_ICMS, BASE_COFINS_ICMS, VALOR_COFINS_ICMS, BASE_ISS, ALIQ_ISS, VALOR_ISS, TRIB_FED, TRIB_EST, "
                        "TRIB_MUN, TRIB_IMP, BASE_IBS_CBS, CCLASS_TRIB, CST_IBS_CBS, ALIQ_IBS_UF, VALOR_IBS_UF, ALIQ_IBS_MUN, "
                        "VALOR_IBS_MUN, ALIQ_CBS, VALOR_CBS, VALOR_IS, NUMERO_SERIE) VALUES (:C, :N, :P, :I, :L, :G, :CB, :NCM, :CFOP, :CEST, "
-                       ":T, :U, :CSOSN, :PST, :PFCP, :CST, :CSTS, :CSTS2, :Q, :PR, :VI, :VD, :O, :AI, :RI, :BI, :VIC, :AP, :BP, :VP, "
+                       ":T, :U, :CSOSN, :PST, :PFCP, :CST, :CSTS, :CSTS2, :Q, :PR, :VI, :VD, :O, :TOT, :AI, :RI, :BI, :VIC, :AP, :BP, :VP, "
                        ":AC, :BC, :VC, 0, 0, 0, :TF, :TE, :TM, :TI, :BIBS, :CCL, :CSTIBS, :AIBS, :VIBS, :AMUN, :VMUN, :ACBS, "
                        ":VCBS, :VIS, :NS)"));
     i.Param("C").ComoInteiro(static_cast<int>(d.CodigoNFCe(QStringLiteral("NFCE_DETALHE"))));
@@ -227,6 +227,8 @@ void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaV
     i.Param("VI").ComoDecimal(it.valor);
     i.Param("VD").ComoDecimal(it.desconto);
     i.Param("O").ComoDecimal(it.outros);
+    // The item's own total (what the month's check adds to OUTROS).
+    i.Param("TOT").ComoDecimal(it.valor - it.desconto);
     i.Param("AI").ComoDecimal(aliqIcms);
     i.Param("RI").ComoDecimal(simples ? Decimal() : reducao);
     i.Param("BI").ComoDecimal(D2(baseIcms));
@@ -365,22 +367,26 @@ int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
             for (const TItemFiscalDaVenda& it : ItensFiscaisDoItem(d, vendido))
                 InserirItemFiscal(d, nota, numeroItem++, it, emp, reforma);
         if (taxa) LancarTaxaDeServico(d, nota, numeroItem, v.acrescimo, *taxa, emp.produtoTaxaServico);
-        // The master's totals are the sums of its items.
-        const QStringList somas{"VALOR_ITEM", "VDESCONTO", "OUTROS", "VALOR_ITEM - VDESCONTO + OUTROS", "BASE_ICMS", "VALOR_ICMS",
-                                "BASE_PIS_ICMS", "VALOR_PIS_ICMS", "BASE_COFINS_ICMS", "VALOR_COFINS_ICMS", "TRIB_MUN",
-                                "TRIB_EST", "TRIB_FED", "TRIB_IMP"};
-        const QStringList colunas{"SUBTOTAL", "DESCONTO", "OUTROS", "TOTAL", "BASEICMS", "TOTALICMS", "BASEICMSPIS",
-                                  "TOTALICMSPIS", "BASEICMSCOF", "TOTALICMSCOFINS", "TRIB_MUN", "TRIB_EST", "TRIB_FED", "TRIB_IMP"};
-        QStringList sets;
-        for (int k = 0; k < somas.size(); ++k)
-            sets << QStringLiteral("%1 = (SELECT COALESCE(SUM(%2), 0) FROM NFCE_DETALHE D WHERE D.FKVENDA = :C%3)")
-                        .arg(colunas[k], somas[k]).arg(k);
-        TConsulta t(c, QStringLiteral("UPDATE NFCE_MASTER SET %1, BASEISS = 0, TOTALISS = 0 WHERE CODIGO = :C").arg(sets.join(", ")));
-        for (int k = 0; k < somas.size(); ++k) t.Param(QStringLiteral("C%1").arg(k)).ComoInteiro(nota);
-        t.Param("C").ComoInteiro(nota);
-        t.Executar();
+        SomarTotaisDaNota(c, nota);
     });
     return nota;
+}
+
+void TEmissaoNFCeVenda::SomarTotaisDaNota(TConexao& c, int nota) {
+    // The master's totals are the sums of its items.
+    const QStringList somas{"VALOR_ITEM", "VDESCONTO", "OUTROS", "VALOR_ITEM - VDESCONTO + OUTROS", "BASE_ICMS", "VALOR_ICMS",
+                            "BASE_PIS_ICMS", "VALOR_PIS_ICMS", "BASE_COFINS_ICMS", "VALOR_COFINS_ICMS", "TRIB_MUN",
+                            "TRIB_EST", "TRIB_FED", "TRIB_IMP"};
+    const QStringList colunas{"SUBTOTAL", "DESCONTO", "OUTROS", "TOTAL", "BASEICMS", "TOTALICMS", "BASEICMSPIS",
+                              "TOTALICMSPIS", "BASEICMSCOF", "TOTALICMSCOFINS", "TRIB_MUN", "TRIB_EST", "TRIB_FED", "TRIB_IMP"};
+    QStringList sets;
+    for (int k = 0; k < somas.size(); ++k)
+        sets << QStringLiteral("%1 = (SELECT COALESCE(SUM(%2), 0) FROM NFCE_DETALHE D WHERE D.FKVENDA = :C%3)")
+                    .arg(colunas[k], somas[k]).arg(k);
+    TConsulta t(c, QStringLiteral("UPDATE NFCE_MASTER SET %1, BASEISS = 0, TOTALISS = 0 WHERE CODIGO = :C").arg(sets.join(", ")));
+    for (int k = 0; k < somas.size(); ++k) t.Param(QStringLiteral("C%1").arg(k)).ComoInteiro(nota);
+    t.Param("C").ComoInteiro(nota);
+    t.Executar();
 }
 
 QString TEmissaoNFCeVenda::ConferirTotalDaNota(int venda, int nota) {

@@ -253,7 +253,10 @@ void RecusarVendaDeCaixaFechado(TDados& d, int pedido) {
                                           "C.LOTE = V.LOTE and C.SITUACAO = 'A') from VENDAS_MASTER V where V.CODIGO = :V"));
     s.Param(QStringLiteral("V")).ComoInteiro(pedido);
     s.Abrir();
-    if (s.Vazia() || s.Campo(0).ComoTexto().toUpper() != QLatin1String("F") || s.Campo(2).ComoInteiro() > 0) return;
+    // A sale finished outside any shift (no lot) belongs to no register's closing.
+    if (s.Vazia() || s.Campo(0).ComoTexto().toUpper() != QLatin1String("F") || s.Campo(1).ComoInteiro() <= 0 ||
+        s.Campo(2).ComoInteiro() > 0)
+        return;
     LogAviso(kPDV, QStringLiteral("importacao recusada: caixa fechado"),
              QStringLiteral("venda %1 | lote %2").arg(pedido).arg(s.Campo(1).ComoInteiro()));
     throw Excecao(QString::fromUtf8("Esta venda foi finalizada num caixa que já foi fechado (lote %1).\r\nEla não volta para o "

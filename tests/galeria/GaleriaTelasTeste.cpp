@@ -52,6 +52,8 @@
 #include <QLineEdit>
 #include "core/data/Permissoes.h"
 #include "core/data/Dados.h"
+#include "fiscal/nfce/telas/FrmImportaXML.h"
+#include "fiscal/nfce/telas/FrmNFCe.h"
 #include "fiscal/rules/telas/FrmBuscaTribNCM.h"
 #include "fiscal/rules/telas/FrmCFOP.h"
 #include "fiscal/rules/telas/FrmCadTribNcm.h"
@@ -100,6 +102,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -796,4 +799,28 @@ TEST_F(Galeria, EtiquetasEmbalagemEBalanca) {
         TfrmBalanca balanca(*dados);
         Salvar(&balanca, "balanca");
     }
+}
+
+TEST_F(Galeria, PainelNFCe) {
+    dados->eSupervisor = true;
+    Sql("INSERT INTO VENDAS_TERMINAIS (NOME, SERIE) VALUES ('CAIXA-01', '1')");
+    const QDate hoje = QDate::currentDate();
+    for (int n = 1; n <= 6; ++n)
+        Sql(QStringLiteral("INSERT INTO NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, TOTAL, DATA_EMISSAO, CHAVE, "
+                           "PROTOCOLO, FK_VENDA) VALUES (%1, %1, '1', '65', 1, '%2', %3, '%4', '3526031122233300018165001000000%5"
+                           "1000000%5', '135260000000%5', %1)")
+                .arg(n)
+                .arg(QLatin1String(n <= 3 ? "T" : n == 4 ? "O" : n == 5 ? "R" : "C"))
+                .arg(12.5 * n)
+                .arg(hoje.toString(Qt::ISODate))
+                .arg(n, 3, 10, QLatin1Char('0')));
+    TfrmNFCe painel(*dados, "MnNFCe");
+    painel.resize(1340, 700);
+    Salvar(&painel, "nfce-painel");
+    QTest::mouseClick(painel.cartao[4], Qt::LeftButton);
+    QTest::keyClick(&painel, Qt::Key_F3);
+    Salvar(&painel, "nfce-inutilizar");
+    QTest::keyClick(&painel, Qt::Key_Escape);
+    TfrmImportaXML lote(*dados);
+    Salvar(&lote, "lote-xml-nfce");
 }

@@ -132,7 +132,8 @@ TEST_P(PedidoDeVolta, SoVoltaOQueNaoEDeCaixaFechado) {
 INSTANTIATE_TEST_SUITE_P(Casos, PedidoDeVolta,
                          ::testing::Values(TPedidoDeVolta{"FinalizadaDeCaixaFechado", "F", 40, false},
                                            TPedidoDeVolta{"FinalizadaDoCaixaAberto", "F", 41, true},
-                                           TPedidoDeVolta{"EmEsperaDeOutroTurno", "G", 40, true}),
+                                           TPedidoDeVolta{"EmEsperaDeOutroTurno", "G", 40, true},
+                                           TPedidoDeVolta{"FinalizadaForaDeTurno", "F", 0, true}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 // "12" lists 12, 120 and 1234, not 13 nor an imported one.

@@ -5,6 +5,14 @@
 #include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "pos/telas/frmDevolucaoPDV.h"
 #include "pos/telas/frmImportar.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "ui/kit/MenuBS.h"
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include "core/data/ServicosDesktop.h"
+#include "core/data/ServicosVizinhos.h"
+#include "pos/ServicosPDV.h"
+#include "sim/tef/TerminalTefSimulado.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/reports/RelatorioHtml.h"
@@ -97,4 +105,57 @@ TEST_F(LateraisNaTela, AuditoriaConfereOPeriodoAntesDeConsultar) {
     // A report with nothing in the period says so.
     emit janela.botoes.at(4)->clicked();
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Nenhuma sangria no periodo informado."));
+}
+
+// Ctrl+T: the card terminal starts with this computer's manager and address
+// and runs its administrative menu, confirmed and done.
+TEST_F(LateraisNaTela, CtrlTAbreOAdministrativoDoTerminal) {
+    TTerminalTefSimulado terminal;
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set TEF_GERENCIADOR = 1, TEF_SERVIDOR_PROD = '%1' where NOME = 'CAIXA-01'")
+            .arg(terminal.Endereco()));
+    const auto criar = ServicosVizinhos().CriarTef;
+    InstalarServicosPDV(*dados);
+    Abrir();
+    Tecla(Qt::Key_T, Qt::ControlModifier);
+    DescartarTef();
+    ServicosVizinhos().CriarTef = criar;
+    ServicosVizinhos().RegistrarEstornoFinanceiro = [](int, int, const QString&) { return 0; };
+    ServicosVizinhos().DesfazerTEFSemTerceiraPerna = [](const QString&) { return 0; };
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(terminal.Recebidos().mid(0, 2), (QStringList{QStringLiteral("iniciar"), QStringLiteral("adm")}));
+    ASSERT_EQ(terminal.Recebidos().size(), 3);
+    EXPECT_TRUE(terminal.Recebidos().last().startsWith(QStringLiteral("confirmar "))) << terminal.Recebidos().last().toStdString();
+}
+
+// "Cadastrar produto" in the options menu: the product register opens on a
+// new product with the till's defaults, grids and kits left to the back office.
+TEST_F(LateraisNaTela, CadastrarProdutoPeloMenuDoCaixa) {
+    dados->eSupervisor = true;
+    Abrir();
+    QString ncm, restaurante;
+    bool grade = true, composicao = true;
+    AoAparecer(QStringLiteral("FrmCadProduto"), [&](QWidget* w) {
+        auto* j = static_cast<TFrmCadProduto*>(w);
+        ncm = j->Produto().Texto(QStringLiteral("NCM"));
+        restaurante = j->Produto().Texto(QStringLiteral("RESTAUTANTE"));
+        grade = j->Marca(QStringLiteral("GRADE"))->isEnabled();
+        composicao = j->Marca(QStringLiteral("COMPOSICAO"))->isEnabled();
+        j->done(QDialog::Rejected);
+    });
+    tela->MontarMenuOpcoes();
+    const QList<TItemMenuBS> itens = tela->FMenuOpcoes->Itens();
+    int item = -1;
+    for (int i = 0; i < itens.size(); ++i)
+        if (itens[i].Texto == QStringLiteral("Cadastrar produto")) item = i;
+    ASSERT_GE(item, 0);
+    tela->FMenuOpcoes->Escolher(item);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (ncm.isEmpty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(ncm, "00000000");
+    EXPECT_EQ(restaurante, "N");
+    EXPECT_FALSE(grade);
+    EXPECT_FALSE(composicao);
 }

@@ -37,6 +37,8 @@ inline constexpr QLatin1String MnListaCorrecoes{"MnListaCorrecoes"};
 inline constexpr QLatin1String MnListadeVendas{"MnListadeVendas"};
 inline constexpr QLatin1String MnLivroCaixa{"MnLivroCaixa"};
 inline constexpr QLatin1String MnNFCe{"MnNFCe"};
+inline constexpr QLatin1String MnImportarNFCe{"MnImportarNFCe"};
+inline constexpr QLatin1String MnImportarNFeVenda{"MnImportarNFeVenda"};
 inline constexpr QLatin1String MnNFe{"MnNFe"};
 inline constexpr QLatin1String MnNFSeEmitidas{"MnNFSeEmitidas"};
 inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};

@@ -38,16 +38,19 @@ void TServiceNFCe::Rastro(int fk, const QString& evento, const QString& detalhe)
     m_log.Rastro(kMarca, fk, 0, evento, detalhe);
 }
 
-bool TServiceNFCe::Reservar(int fk) {
+bool TServiceNFCe::Reservar(int fk) { return ReservarParaEnvio(fk, false); }
+
+bool TServiceNFCe::ReservarParaEnvio(int fk, bool incluirDuplicidade) {
     int linhas = 0;
     try {
         EmTransacaoPropria(m_conexao, [&](TTransacao& tr) {
             TConsulta q(m_conexao,
                         QStringLiteral("UPDATE NFCE_MASTER SET ULTIMA_TENTATIVA = CURRENT_TIMESTAMP WHERE CODIGO = :C "
-                                       "AND SITUACAO IN ('G', 'R', 'O') AND COALESCE(ULTIMA_TENTATIVA, "
+                                       "AND SITUACAO IN ('G', 'R', 'O', :D) AND COALESCE(ULTIMA_TENTATIVA, "
                                        "CAST('01.01.1900' AS TIMESTAMP)) < DATEADD(MINUTE, -1, CURRENT_TIMESTAMP)"),
                         &tr);
             q.Param("C").ComoInteiro(fk);
+            q.Param("D").ComoTexto(incluirDuplicidade ? QStringLiteral("D") : QStringLiteral("G"));
             q.Executar();
             linhas = q.RegistrosAfetados();
         });

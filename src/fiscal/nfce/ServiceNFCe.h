@@ -48,6 +48,12 @@ public:
     void CarregarPainel(TConsulta& ADataSet, const TFiltroPainelNFCe& AFiltro);
     void CarregarLog(TConsulta& ADataSet, int AFkNfceMaster);
 
+    // The one-minute reservation of a note that the queue and every panel
+    // take before sending it: false when another terminal (or the queue)
+    // holds it, or it is no longer waiting to be sent. The panel may also
+    // send a duplicate ('D').
+    bool ReservarParaEnvio(int AFkNfceMaster, bool incluirDuplicidade);
+
     TLogNFCe& Log() { return m_log; }
     TContingenciaNFCe& Contingencia() { return m_contingencia; }
     TTransmissorNFCe& Transmissor() { return m_transmissor; }

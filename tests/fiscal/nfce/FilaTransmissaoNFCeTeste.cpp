@@ -6,6 +6,7 @@
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "fiscal/nfce/FilaTransmissaoNFCe.h"
 #include "fiscal/nfce/ServiceNFCe.h"
+#include "fiscal/nfce/TransmissaoPainelNFCe.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
@@ -183,5 +184,71 @@ TEST(FilaTransmissaoNFCe, DoisTerminaisNaMesmaNotaSoUmEnvia) {
     EXPECT_EQ(saidas.filter("RESULTADO 0 Em processamento por outra instancia").size(), 1)
         << saidas.join(" | ").toStdString();
     EXPECT_EQ(ValorConfirmado(con, "select SITUACAO from NFCE_MASTER where CODIGO = 801"), "T");
+    con.Desconectar();
+}
+
+namespace {
+// The NFC-e panel's F5 of one terminal on the shared server, run as a child process.
+FILHO_DE_TESTE(PainelQueTransmite) {
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_NFCE_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.nometerminal = QStringLiteral("PAINEL");
+    EnderecosSefaz::DefinirBaseDeTeste(qEnvironmentVariable("ARERAV_NFCE_SEFAZ"));
+    TConfigClienteSefaz cc;
+    cc.uf = "SP";
+    cc.modelo = "65";
+    cc.arquivoCAs = qEnvironmentVariable("ARERAV_NFCE_CA");
+    QFile arquivo(qEnvironmentVariable("ARERAV_NFCE_PFX"));
+    if (!arquivo.open(QIODevice::ReadOnly)) return 1;
+    auto cliente = std::make_shared<TClienteSefaz>(cc, TCertificadoA1::DeBytes(arquivo.readAll(), "pfx"));
+    const TEnvioPainelNFCe r = TTransmissaoPainelNFCe(dados, cliente, nullptr).Transmitir(801, QStringLiteral("O"));
+    std::printf("PAINEL %d\n", static_cast<int>(r.desfecho));
+    std::fflush(stdout);
+    return 0;
+}
+}  // namespace
+
+// The panel's F5 on one terminal and the queue on another, at the same note at
+// once: the reservation lets one of them send it.
+TEST(FilaTransmissaoNFCe, PainelEFilaNaMesmaNotaSoUmEnvia) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    servidor.Iniciar();
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    GravarNota(con, 801, 81, 1);
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    TSefazSimulada::TPasso lento;
+    lento.cStat = 100;
+    sim.Roteirizar(lento);
+    QTemporaryDir pasta;
+    CertificadosDeTeste::Gravar(pasta.filePath("loja.pfx"), Pfx());
+    QProcess terminais[2];
+    const char* rotinas[2] = {"TerminalQueRetransmite", "PainelQueTransmite"};
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARERAV_NFCE_BANCO"), p.ComoTexto());
+        env.insert(QStringLiteral("ARERAV_NFCE_SEFAZ"), sim.Base());
+        env.insert(QStringLiteral("ARERAV_NFCE_CA"), sim.ArquivoCA());
+        env.insert(QStringLiteral("ARERAV_NFCE_PFX"), pasta.filePath("loja.pfx"));
+        env.insert(VariavelDoFilho(), QString::fromLatin1(rotinas[i]));
+        terminais[i].setProcessEnvironment(env);
+        terminais[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        terminais[i].start(QCoreApplication::applicationFilePath(), {});
+    }
+    QStringList saidas;
+    for (QProcess& t : terminais) {
+        ASSERT_TRUE(t.waitForFinished(120000));
+        saidas << QString::fromUtf8(t.readAllStandardOutput()).trimmed();
+    }
+    EXPECT_EQ(sim.Requisicoes().count("enviNFe"), 1) << saidas.join(" | ").toStdString();
+    EXPECT_EQ(ValorConfirmado(con, "select SITUACAO from NFCE_MASTER where CODIGO = 801"), "T");
+    // Whichever lost the reservation stepped back without sending.
+    const bool painelEnviou = saidas[1] == QStringLiteral("PAINEL %1").arg(int(TEnvioPainelNFCe::Autorizada));
+    const bool filaEnviou = saidas[0].startsWith("RESULTADO 100 ");
+    EXPECT_NE(painelEnviou, filaEnviou) << saidas.join(" | ").toStdString();
     con.Desconectar();
 }

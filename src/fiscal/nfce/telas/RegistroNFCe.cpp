@@ -2,11 +2,48 @@
 
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
+#include "core/dialogs/Dialogo.h"
 #include "fiscal/nfce/CardNFCe.h"
+#include "fiscal/nfce/telas/FrmImportaXML.h"
+#include "fiscal/nfce/telas/FrmNFCe.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "ui/shell/CardsDoInicio.h"
 
+namespace {
+QString TipoAplicativo(TDados& d) {
+    try {
+        TTransacao tr(d.Conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(d.Conexao, QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"), &tr);
+        q.Param("E").ComoInteiro(d.idEmpresa);
+        q.Abrir();
+        const QString t = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed().toUpper();
+        tr.Commit();
+        return t;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+}  // namespace
+
 void RegistrarTelasNFCe(TRegistroShell& registro) {
+    // Fiscal > NFC-e: the panel of the consumer invoices; a company that
+    // issues SAT coupons gets the SAT console there instead.
+    registro.Aba(ItemMenu::MnNFCe, {}, [](const TContextoTela& c) -> QWidget* {
+        if (TipoAplicativo(c.dados) == QLatin1String("S")) {
+            Informar(QString::fromUtf8("Disponível em breve"), QString::fromUtf8("O console do SAT ainda não está disponível."));
+            return nullptr;
+        }
+        return new TfrmNFCe(c.dados, c.chave, c.dono);
+    });
+    // Fiscal > Importar XML > Lote XML NFC-e.
+    registro.Modal(ItemMenu::MnImportarNFCe, {}, [](const TContextoTela& c) { return new TfrmImportaXML(c.dados, c.dono); });
+    // Fiscal > Importar XML > Lote XML NF-e (Venda).
+    registro.Modal(ItemMenu::MnImportarNFeVenda, {}, [](const TContextoTela& c) {
+        return new TfrmImportaXML(c.dados, c.dono, ImportacaoXmlNFCe::TLoteXml::NFe);
+    });
     registro.Card(CardDoInicio("pnl_nfce", "NFC-e", "NFC-e", ItemMenu::MnNFCe, 0xF543, 0xE83E8C,
                                {LinhaDoCard("lblNfceEmitidas", "EMITIDAS"), LinhaDoCard("lblNfceValor", "VALOR (R$)"),
                                 LinhaDoCard("lblNfceCont", "OFF-LINE"), LinhaDoCard("lblNfcePend", "PENDENTES"),

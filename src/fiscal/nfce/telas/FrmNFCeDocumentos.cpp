@@ -1,0 +1,328 @@
+// The NFC-e panel's documents out: the DANFCe printed, e-mailed or sent by
+// WhatsApp from the note's stored XML, the list report of the card shown, and
+// the month page that packs the month's XML for the accountant.
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfce/AcoesPainelNFCe.h"
+#include "fiscal/nfce/FechamentoMesNFCe.h"
+#include "fiscal/nfce/telas/FrmNFCe.h"
+#include "fiscal/nfe/EnvioEmail.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+#include "platform/fiscal/Danfe.h"
+#include "platform/fiscal/ProcNFe.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "registers/telas/PecasDasTelas.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+#include "ui/reports/RelatorioHtml.h"
+#include "ui/reports/WhatsApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kFiscal = QStringLiteral("Fiscal");
+const QString kAtencao = QString::fromUtf8("Atenção");
+
+struct TNotaSelecionada {
+    int numero = 0;
+    QString situacao, chave, xml, razao, email, whatsapp;
+    Decimal fed, est, mun;
+};
+TNotaSelecionada LerSelecionada(TConexao& c, int nota) {
+    TNotaSelecionada n;
+    TTransacao tr(c, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(c, QStringLiteral("SELECT M.NUMERO, M.SITUACAO, M.CHAVE, M.XML, P.RAZAO, P.EMAIL1, P.WHATSAPP, COALESCE(M.TRIB_FED, 0) + "
+                                  "COALESCE(M.TRIB_IMP, 0), COALESCE(M.TRIB_EST, 0), COALESCE(M.TRIB_MUN, 0) FROM NFCE_MASTER M "
+                                  "LEFT JOIN PESSOA P ON P.CODIGO = M.ID_CLIENTE WHERE M.CODIGO = :C"),
+                &tr);
+    q.Param("C").ComoInteiro(nota);
+    q.Abrir();
+    if (!q.Vazia()) {
+        n.numero = q.Campo(0).ComoInteiro();
+        n.situacao = q.Campo(1).ComoTexto().trimmed();
+        n.chave = q.Campo(2).ComoTexto().trimmed();
+        n.xml = q.Campo(3).ComoTexto();
+        n.razao = q.Campo(4).ComoTexto().trimmed();
+        n.email = q.Campo(5).ComoTexto().trimmed();
+        n.whatsapp = q.Campo(6).ComoTexto().trimmed();
+        n.fed = q.Campo(7).ComoDecimal();
+        n.est = q.Campo(8).ComoDecimal();
+        n.mun = q.Campo(9).ComoDecimal();
+    }
+    tr.Commit();
+    return n;
+}
+
+QString Valor1(TConexao& c, const QString& sql, int empresa) {
+    TTransacao tr(c, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(c, sql, &tr);
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    const QString r = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+    tr.Commit();
+    return r;
+}
+}  // namespace
+
+QString TfrmNFCe::XmlDaNota(int nota) const { return LerSelecionada(m_dados.Conexao, nota).xml; }
+
+void TfrmNFCe::ImprimirF6() {
+    const int nota = CodigoAtual();
+    if (!nota) return;
+    const TNotaSelecionada n = LerSelecionada(m_dados.Conexao, nota);
+    if (n.xml.trimmed().isEmpty()) {
+        Avisar(kAtencao, QString::fromUtf8("O XML da NFC-e não está disponível."));
+        return;
+    }
+    try {
+        ImpressaoNFe::ImprimirNFe(m_dados.Conexao, m_dados.idEmpresa, m_dados.nometerminal, n.xml, n.situacao, QStringLiteral("NFCe"),
+                                  n.fed, n.mun, n.est);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Erro ao visualizar a NFC-e: ") + MensagemDaExcecao(e));
+    }
+}
+
+void TfrmNFCe::EmailF8() {
+    const int nota = CodigoAtual();
+    if (!nota) return;
+    const TNotaSelecionada n = LerSelecionada(m_dados.Conexao, nota);
+    TFrmEmail janela(m_dados.Conexao, m_dados.idEmpresa, this);
+    janela.vNumero = QString::number(n.numero);
+    janela.vNome = Valor1(m_dados.Conexao, QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa);
+    janela.vTipo = QStringLiteral("NFCE");
+    janela.eNotaFiscal = true;
+    janela.XmlNota = n.xml;
+    janela.edtEmail->setText(n.email);
+    janela.EdtAssunto->setText(QString::fromUtf8("NFC-e nº") + QString::number(n.numero));
+    janela.edtMensagem->setPlainText(QString::fromUtf8("SEGUE EM ANEXO XML E DANFE NFC-e nº") + QString::number(n.numero));
+    janela.exec();
+}
+
+void TfrmNFCe::WhatsApp() {
+    const int nota = CodigoAtual();
+    if (!nota) return;
+    const TNotaSelecionada n = LerSelecionada(m_dados.Conexao, nota);
+    if (n.xml.trimmed().isEmpty()) return;
+    QString pdf;
+    try {
+        QString pasta = Valor1(m_dados.Conexao, QStringLiteral("SELECT PATHPDF FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"), m_dados.idEmpresa);
+        if (pasta.isEmpty()) pasta = QDir::temp().filePath(QStringLiteral("danfce"));
+        const TNFe nfe = LerXmlNFe(ProcNFe::Nota(n.xml.toUtf8()));
+        pdf = QDir(pasta).filePath(n.chave + QStringLiteral("-nfe.PDF"));
+        if (!QFile::exists(pdf)) {
+            QDir().mkpath(pasta);
+            TDadosImpressao di;
+            di.cancelada = n.situacao == QLatin1String("C");
+            di.tribFederal = n.fed;
+            di.tribEstadual = n.est;
+            di.tribMunicipal = n.mun;
+            Danfe::PdfDanfce(nfe, di, pdf, Danfe::TPaginaDanfce{210, {10, 10, 10, 10}});
+        }
+    } catch (const std::exception& e) {
+        LogErro(kFiscal, QStringLiteral("DANFCe para WhatsApp nao gerado"), MensagemDaExcecao(e));
+        return;
+    }
+    if (!QFile::exists(pdf)) return;
+    TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar NFC-e por WhatsApp"), n.whatsapp,
+                                QString::fromUtf8("Conforme solicitado, segue o DANFE da NFC-e número ") + QString::number(n.numero) +
+                                    QLatin1Char('.'),
+                                pdf, QStringLiteral("NFCE"), n.razao,
+                                Valor1(m_dados.Conexao, QStringLiteral("SELECT RAZAO FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa));
+}
+
+void TfrmNFCe::RelatorioF7() {
+    const QDate inicio = edInicio->date(), fim = edFim->date();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    btRelatorio->setEnabled(false);
+    try {
+        AcoesPainelNFCe::CorrigirNotasDivergentes(m_dados, m_dados.idEmpresa, inicio, fim);
+        const int cartao = PainelNFCe::IndiceDaSituacaoNFCe(m_filtro.situacao);
+        TRelatorioHtml r(QStringLiteral("Lista de NFC-e"), PainelNFCe::LegendaDaSituacao(cartao) + QStringLiteral(" - ") +
+                                                               inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+                                                               fim.toString(QStringLiteral("dd/MM/yyyy")));
+        const QStringList situacao{m_filtro.situacao};
+        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(m_dados.Conexao, &tr);
+        r.NovaSecao(QStringLiteral("Resumo por dia"));
+        r.AddColuna(QString::fromUtf8("Emissão"), QStringLiteral("DATA_EMISSAO"), TAlinRel::raCentro, QStringLiteral("data"), false);
+        r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        FechamentoMesNFCe::AbrirResumoPorDia(q, m_dados.idEmpresa, inicio, fim, situacao);
+        r.CarregarDataset(q);
+        r.NovaSecao(QStringLiteral("Nota a nota"));
+        r.AddColuna(QString::fromUtf8("Nº"), QStringLiteral("NUMERO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QString::fromUtf8("Emissão"), QStringLiteral("DATA_EMISSAO"), TAlinRel::raCentro, QStringLiteral("data"), false);
+        r.AddColuna(QStringLiteral("Chave de acesso"), QStringLiteral("CHAVE"), TAlinRel::raEsquerda, {}, false);
+        r.AddColuna(QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO"), TAlinRel::raCentro, {}, false);
+        r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        FechamentoMesNFCe::AbrirNotaANota(q, m_dados.idEmpresa, inicio, fim, situacao);
+        r.CarregarDataset(q);
+        r.NovaSecao(QString::fromUtf8("Por tipo de tributação"));
+        r.AddColuna(QStringLiteral("CST"), QStringLiteral("CST"), TAlinRel::raCentro, {}, false);
+        r.AddColuna(QStringLiteral("CSOSN"), QStringLiteral("CSOSN"), TAlinRel::raCentro, {}, false);
+        r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        FechamentoMesNFCe::AbrirPorTributacao(q, m_dados.idEmpresa, inicio, fim, situacao);
+        r.CarregarDataset(q);
+        q.Fechar();
+        tr.Commit();
+        if (r.QtdLinhas() > 0) r.Abrir();
+        else
+            Avisar(QStringLiteral("Nada para imprimir"),
+                   QString::fromUtf8("Nenhuma nota à nesta situação no período. Troque o filtro da tela e tente de novo."));
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+    }
+    btRelatorio->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    AtualizarListaNFCe();
+}
+
+void TfrmNFCe::CriarPaginaMes() {
+    pgMes = new QFrame(this);
+    pgMes->setObjectName(QStringLiteral("pgMes"));
+    pgMes->setFixedSize(582, 278);
+    pgMes->setStyleSheet(QStringLiteral("#pgMes { background: white; border: 1px solid #ADB5BD; border-radius: 6px; }"));
+    auto* l = new QVBoxLayout(pgMes);
+    l->addWidget(RotuloDeLista(pgMes, QStringLiteral("Gerar PDF / XML"), nullptr, true));
+    auto* form = new QFormLayout;
+    cbEmailContador = Nomeado(new QComboBox(pgMes), "cbEmailContador");
+    cbEmailContador->setEditable(true);
+    edArquivo = Nomeado(new QLineEdit(pgMes), "edArquivo");
+    edCaminho = Nomeado(new QLineEdit(pgMes), "edCaminho");
+    form->addRow(QStringLiteral("E-Mail Contador"), cbEmailContador);
+    form->addRow(QStringLiteral("Arquivo"), edArquivo);
+    form->addRow(QString::fromUtf8("Caminho Relatório"), edCaminho);
+    l->addLayout(form);
+    pbMes = Nomeado(new QProgressBar(pgMes), "pbMes");
+    pbMes->setValue(0);
+    l->addWidget(pbMes);
+    TPainelBS* b = CriarRodape(pgMes);
+    b->setFixedHeight(56);
+    btGerar = CriarBotaoDaFuncao(b, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"),
+                                 [this] { GerarMes(); }, fnProcessar);
+    btGerar->setObjectName(QStringLiteral("btGerar"));
+    btEnviarEmail = CriarBotaoDaFuncao(b, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
+                                       [this] { EnviarMes(); }, fnNeutro);
+    btEnviarEmail->setObjectName(QStringLiteral("btEnviarEmail"));
+    CriarBotaoDaFuncao(b, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharPagina(); }, fnSair)
+        ->setObjectName(QStringLiteral("btSairMes"));
+    l->addWidget(b);
+    pgMes->hide();
+}
+
+void TfrmNFCe::AbrirFechamentoMes() {
+    const QDate inicio = edInicio->date(), fim = edFim->date();
+    try {
+        AcoesPainelNFCe::CorrigirNotasDivergentes(m_dados, m_dados.idEmpresa, inicio, fim);
+        const QStringList divergentes = FechamentoMesNFCe::ListarNotasDivergentes(m_dados.Conexao, m_dados.idEmpresa, inicio, fim);
+        if (!divergentes.isEmpty()) {
+            Avisar(kAtencao, QStringLiteral("Recupere as NFC-e:") + QStringLiteral("\r\n") + divergentes.join(QStringLiteral("\r\n")));
+            return;
+        }
+        if (m_modelo->rowCount() == 0) return;
+        const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
+        cbEmailContador->clear();
+        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(m_dados.Conexao, QStringLiteral("SELECT EMAIL FROM CONTADOR WHERE EMAIL IS NOT NULL ORDER BY EMAIL"), &tr);
+        q.Abrir();
+        for (; !q.Eof(); q.Proximo()) cbEmailContador->addItem(q.Campo(0).ComoTexto().trimmed());
+        tr.Commit();
+        cbEmailContador->setCurrentText(
+            Valor1(m_dados.Conexao, QStringLiteral("SELECT EMAIL_CONTADOR FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa));
+        edArquivo->setText(p.zip);
+        edCaminho->setText(p.mes);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        return;
+    }
+    pbMes->setValue(0);
+    pgMes->show();
+    CentrarPagina();
+}
+
+void TfrmNFCe::GerarMes() {
+    const QDate inicio = edInicio->date(), fim = edFim->date();
+    if (const QString p = FechamentoMesNFCe::ConferirPeriodo(inicio, fim); !p.isEmpty()) {
+        Avisar(kAtencao, p);
+        return;
+    }
+    if (const QString p = FechamentoMesNFCe::ConferirPendentes(m_dados.Conexao, m_dados.idEmpresa, inicio, fim); !p.isEmpty()) {
+        Avisar(kAtencao, p);
+        return;
+    }
+    btGerar->setEnabled(false);
+    try {
+        const FechamentoMesNFCe::TPacoteMes r = FechamentoMesNFCe::GerarPacote(m_dados, inicio, fim, [this](int feitas, int total) {
+            pbMes->setMaximum(total);
+            pbMes->setValue(feitas);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        Informar(QString::fromUtf8("Informação"), QString::fromUtf8("Compactação concluída!"));
+        if (r.pdfFalhas > 0)
+            Avisar(kAtencao, QString::fromUtf8("Os XML do mês foram gerados e compactados, mas %1 PDF(s) não saíram.\r\n\r\nMotivo: %2\r\n\r\n"
+                                               "Gere de novo se precisar dos PDFs. O arquivo do contador não depende deles.")
+                                 .arg(r.pdfFalhas)
+                                 .arg(r.primeiraFalha));
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+    }
+    btGerar->setEnabled(true);
+}
+
+void TfrmNFCe::EnviarMes() {
+    const QString email = cbEmailContador->currentText().trimmed().toLower();
+    if (email.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe E-mail do Contador!"));
+        return;
+    }
+    if (!QFile::exists(edArquivo->text())) {
+        Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Arquivo não existe"));
+        return;
+    }
+    btEnviarEmail->setEnabled(false);
+    try {
+        const QDate inicio = edInicio->date(), fim = edFim->date();
+        const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
+        FechamentoMesNFCe::GerarListaNFCePdf(m_dados.Conexao, m_dados.idEmpresa, inicio, fim, p.lista);
+        TPedidoEmail pedido;
+        pedido.email = email;
+        pedido.assunto = QStringLiteral("XML E DANFE NFC-e REF.") + inicio.toString(QStringLiteral("yyyyMM"));
+        pedido.mensagem = QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E");
+        pedido.nomeRemetente = Valor1(m_dados.Conexao, QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa);
+        pedido.tipo = QStringLiteral("NFCE");
+        pedido.anexaArquivo = true;
+        pedido.anexos = {edArquivo->text(), p.lista};
+        const TResultadoEmail r = EnvioEmail::Enviar(m_dados.Conexao, m_dados.idEmpresa, pedido, [this](const QString&, int passo) {
+            pbMes->setValue(passo);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        if (r.situacao == TResultadoEmail::Situacao::Enviado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("E-mail Enviado Com Sucesso!"));
+        else if (!r.texto.isEmpty()) Avisar(r.titulo.isEmpty() ? kAtencao : r.titulo, r.texto);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+    }
+    btEnviarEmail->setEnabled(true);
+}

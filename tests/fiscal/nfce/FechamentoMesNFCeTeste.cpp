@@ -1,0 +1,122 @@
+// The NFC-e month package for the accountant: the checks that refuse it, the
+// XML and DANFCe of each note, the list PDF, the ZIP (checked by unzip) and
+// the e-mail that takes both to a local SMTP sink.
+#include "core/DadosDeTeste.h"
+#include "core/data/Segredos.h"
+#include "fiscal/nfce/FechamentoMesNFCe.h"
+#include "fiscal/nfe/EnvioEmail.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "sim/smtp/SmtpSimulado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace FechamentoMesNFCe;
+
+namespace {
+class FechamentoMes : public TesteComDados {
+protected:
+    void SetUp() override {
+        TesteComDados::SetUp();
+        Sql("insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ) values (1, 'LOJA DE TESTE LTDA', 'LOJA', '11.222.333/0001-81')");
+        Sql("insert into EMPRESA (CODIGO, RAZAO) values (2, 'OUTRA LOJA')");
+        auto con = banco->Conectar();
+        TConsulta q(*con, "insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, PATHNFE, PATHPDF, EMAILHOST, EMAILPORTA, EMAILUSER, "
+                                        "EMAILSENHA, EMAILSSL, EMAILTLS) values (1, 1, :X, :P, '127.0.0.1', :PORTA, 'loja@teste.com.br', "
+                                        ":S, 'N', 'N')");
+        q.Param("X").ComoTexto(pasta.filePath("xml"));
+        q.Param("P").ComoTexto(pasta.filePath("pdf"));
+        q.Param("PORTA").ComoTexto(QString::number(sink.Porta()));
+        q.Param("S").ComoTexto(ProtegerSegredo("senha-smtp"));
+        q.Executar();
+        q.Conexao().Transacao().Commit();
+    }
+    void Nota(int codigo, const char* situacao, const char* data = "2025-03-10", int empresa = 1, bool comXml = true) {
+        const QString xml = QString::fromUtf8(XmlNFe(NotasDeTeste::NFCeSimples(codigo))).replace("'", "''");
+        Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, TOTAL, DATA_EMISSAO, XML) "
+                           "values (%1, %1, '1', '65', %2, '%3', 14.75, '%4', %5)")
+                .arg(codigo)
+                .arg(empresa)
+                .arg(QLatin1String(situacao), QLatin1String(data), comXml ? "'" + xml + "'" : QStringLiteral("null")));
+        Sql(QStringLiteral("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, TOTAL, OUTROS) values (%1, %1, 1, 1, 1, "
+                           "14.75, 0)").arg(codigo));
+    }
+    const QDate inicio{2025, 3, 1}, fim{2025, 3, 31};
+    QTemporaryDir pasta;
+    TSmtpSimulado sink;
+};
+}  // namespace
+
+TEST_F(FechamentoMes, PeriodoDeUmMesSo) {
+    struct {
+        QDate inicio, fim;
+        const char* resposta;
+    } casos[] = {{{2025, 3, 1}, {2025, 3, 31}, ""},
+                 {{2025, 2, 15}, {2025, 3, 10}, "Período Inválido"},
+                 {{2024, 3, 1}, {2025, 3, 31}, "Período Inválido"},
+                 {{2025, 3, 20}, {2025, 3, 10}, "Período Inválido"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(ConferirPeriodo(c.inicio, c.fim), QString::fromUtf8(c.resposta)) << c.inicio.toString().toStdString();
+}
+
+// Unresolved notes of the company block its month; another company's do not.
+TEST_F(FechamentoMes, PendentesEDivergentesSoDaEmpresa) {
+    Nota(1, "T");
+    Nota(2, "G", "2025-03-11", 2);
+    Nota(3, "T", "2025-03-12", 2);
+    Sql("update NFCE_MASTER set TOTAL = 99 where CODIGO = 3");
+    EXPECT_EQ(ConferirPendentes(dados->Conexao, 1, inicio, fim), QString());
+    EXPECT_TRUE(ListarNotasDivergentes(dados->Conexao, 1, inicio, fim).isEmpty());
+    EXPECT_EQ(ListarNotasDivergentes(dados->Conexao, 2, inicio, fim), QStringList{"3"});
+    Nota(4, "G");
+    EXPECT_EQ(ConferirPendentes(dados->Conexao, 1, inicio, fim),
+              QString::fromUtf8("Existem NFC-E com DUPLICIDADE, GRAVADO E/OU OFFLINE!\r\nNão é Possivel Continuar!"));
+}
+
+TEST_F(FechamentoMes, PacoteDoMesChegaAoContador) {
+    Nota(1, "T");
+    Nota(2, "C");
+    Nota(3, "I", "2025-03-12", 1, false);   // voided: no XML, not packed
+    Nota(4, "T", "2025-04-01");              // next month
+    const TPacoteMes r = GerarPacote(*dados, inicio, fim);
+    EXPECT_EQ(r.pdfFalhas, 0) << r.primeiraFalha.toStdString();
+    EXPECT_EQ(r.xmls, 2);
+    EXPECT_EQ(r.zip, QDir(pasta.filePath("xml")).filePath("11222333000181/202503.zip"));
+    EXPECT_EQ(r.lista, QDir(pasta.filePath("xml")).filePath("11222333000181/202503/Lista NFC-e202503.pdf"));
+    ASSERT_TRUE(QFile::exists(r.lista));
+    EXPECT_EQ(QDir(pasta.filePath("pdf")).entryList({"*.pdf"}, QDir::Files).size(), 2);
+    QProcess unzip;
+    unzip.start("unzip", {"-t", r.zip});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
+    QProcess lista;
+    lista.start("unzip", {"-Z1", r.zip});
+    ASSERT_TRUE(lista.waitForFinished(30000));
+    const QStringList nomes = QString::fromUtf8(lista.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(nomes.size(), 2);
+    for (const QString& n : nomes) EXPECT_TRUE(n.endsWith("-nfe.xml")) << n.toStdString();
+
+    TPedidoEmail pedido;
+    pedido.email = QStringLiteral("contador@escritorio.com.br");
+    pedido.assunto = QStringLiteral("XML E DANFE NFC-e REF.202503");
+    pedido.mensagem = QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E");
+    pedido.anexaArquivo = true;
+    pedido.anexos = {r.zip, r.lista};
+    const TResultadoEmail e = EnvioEmail::Enviar(dados->Conexao, 1, pedido);
+    EXPECT_EQ(e.situacao, TResultadoEmail::Situacao::Enviado) << e.texto.toStdString();
+    ASSERT_EQ(sink.Mensagens().size(), 1);
+    const QByteArray corpo = sink.Mensagens()[0].dados;
+    EXPECT_TRUE(corpo.contains("202503.zip"));
+    EXPECT_TRUE(corpo.contains("202503.pdf"));
+}
+
+// A note of the month without its XML stops the run before the ZIP.
+TEST_F(FechamentoMes, NotaSemXmlParaAntesDoZip) {
+    Nota(1, "T", "2025-03-10", 1, false);
+    EXPECT_ANY_THROW(GerarPacote(*dados, inicio, fim));
+    EXPECT_FALSE(QFile::exists(QDir(pasta.filePath("xml")).filePath("11222333000181/202503.zip")));
+}
