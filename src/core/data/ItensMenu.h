@@ -45,6 +45,7 @@ inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};
 inline constexpr QLatin1String MnOrcamento{"MnOrcamento"};
 inline constexpr QLatin1String MnPainelTerminais{"MnPainelTerminais"};
 inline constexpr QLatin1String MnPDV{"MnPDV"};
+inline constexpr QLatin1String MnMesas{"MnMesas"};
 inline constexpr QLatin1String MnResumoCaixa{"MnResumoCaixa"};
 inline constexpr QLatin1String MnAuditoriaCancelamentos{"MnAuditoriaCancelamentos"};
 inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
