@@ -1,5 +1,7 @@
 #include "checkout/CobrancasNoFechamento.h"
 
+#include "checkout/SuperTEFNoFechamento.h"
+
 #include "registers/CreditoCliente.h"
 
 namespace {
@@ -14,6 +16,11 @@ void DefinirCartoesNoFechamento(std::shared_ptr<ICartoesNoFechamento> cartoes) {
     Instalado<ICartoesNoFechamento>() = std::move(cartoes);
 }
 ICartoesNoFechamento* CartoesNoFechamento() { return Instalado<ICartoesNoFechamento>().get(); }
+
+void DefinirSuperTEFNoFechamento(std::shared_ptr<ISuperTEFNoFechamento> superTef) {
+    Instalado<ISuperTEFNoFechamento>() = std::move(superTef);
+}
+ISuperTEFNoFechamento* SuperTEFNoFechamento() { return Instalado<ISuperTEFNoFechamento>().get(); }
 
 void DefinirPixNoFechamento(std::shared_ptr<IPixNoFechamento> pix) { Instalado<IPixNoFechamento>() = std::move(pix); }
 IPixNoFechamento* PixNoFechamento() { return Instalado<IPixNoFechamento>().get(); }

@@ -3,6 +3,7 @@
 // terminal's charges, the PIX charge and spending the customer's credit.
 // Without them the card and PIX lines are entered by hand (charged on a
 // stand-alone machine) and no credit is spent.
+#include <functional>
 #include <memory>
 
 class TDados;
@@ -11,8 +12,10 @@ class ICartoesNoFechamento {
 public:
     virtual ~ICartoesNoFechamento() = default;
     // Charges the sale's card lines not yet through the terminal; false when
-    // a transaction did not conclude (the reason already shown).
-    virtual bool ProcessarTEF(TDados& dados, int venda) = 0;
+    // a transaction did not conclude (the reason already shown). Transactions
+    // of the classic terminal are confirmed only once `emitirNFCe` issued the
+    // sale's note (it answers whether the sale was finished by it).
+    virtual bool ProcessarTEF(TDados& dados, int venda, const std::function<bool()>& emitirNFCe) = 0;
     // Undoes the sale's terminal transactions: the operator left the payment
     // screen without finishing the sale.
     virtual void CancelarVenda(TDados& dados, int venda) = 0;

@@ -172,16 +172,35 @@ TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
     return r;
 }
 
+namespace {
+// The wait window from here to the end of the block, however it ends.
+struct TEsperaDaGravacao {
+    const std::function<void(const QString&)>& espera;
+    TEsperaDaGravacao(const std::function<void(const QString&)>& e, const QString& texto) : espera(e) {
+        if (espera) espera(texto);
+    }
+    ~TEsperaDaGravacao() {
+        try {
+            if (espera) espera(QString());
+        } catch (...) {
+        }
+    }
+};
+}  // namespace
+
 TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
     const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
     // The shares, the cash and change and the total go in together: one
     // commit, and never a sale left with its shares but not its total.
-    m_dados.GravarAtomico(QStringLiteral("rateios, troco e total da venda %1").arg(m_codigo), [&] {
-        if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
-        if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
-        GravarDinheiroETroco(m_dados, m_codigo);
-        RecalcularTotal();
-    });
+    {
+        TEsperaDaGravacao espera(Espera, QStringLiteral("Gravando a venda"));
+        m_dados.GravarAtomico(QStringLiteral("rateios, troco e total da venda %1").arg(m_codigo), [&] {
+            if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
+            if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
+            GravarDinheiroETroco(m_dados, m_codigo);
+            RecalcularTotal();
+        });
+    }
     LerLinhas();
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
@@ -209,6 +228,8 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
         return TConclusao::Recusada;
     }
     LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
+    // The posting opens windows of its own (installments, deposit account):
+    // no waiting window over them.
     LancarOFinanceiro();
     if (!ConferirLancamentoFinanceiro(m_dados, m_codigo)) {
         Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
@@ -229,7 +250,7 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     ICartoesNoFechamento* cartoes = CartoesNoFechamento();
     if (cartoes && VendaPagaComTEF(m_dados, m_codigo, 0, usaTef)) {
         LogPasso(kArea, QStringLiteral("chamando o TEF"), QStringLiteral("venda %1 | cartoes %2").arg(m_codigo).arg(Valor2(totalCartao)));
-        if (!cartoes->ProcessarTEF(m_dados, m_codigo)) {
+        if (!cartoes->ProcessarTEF(m_dados, m_codigo, [this] { return EmitirNFCe(); })) {
             Barrar(m_codigo, QStringLiteral("o TEF nao concluiu a transacao"));
             return TConclusao::Recusada;
         }

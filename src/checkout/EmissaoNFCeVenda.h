@@ -6,7 +6,7 @@
 // new number, the unanswered one set aside for the pending-number resolver.
 // The screen asks the questions, shows `TResultadoNFCeVenda` and prints.
 #include "fiscal/nfce/LogNFCe.h"
-#include "fiscal/nfce/TransmissorNFCe.h"
+#include "fiscal/nfe/TransmissorNFCe.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "platform/fiscal/NFe.h"
 

@@ -34,6 +34,8 @@ public:
 
     TDados& Dados() const { return d; }
     TAbaPDV Aba() const { return m_aba; }
+    // The till switched pages (counter, tables, delivery).
+    void TrocarAba(TAbaPDV aba) { m_aba = aba; }
     QString Tela() const { return TelaDaAba(m_aba); }
     // The sale on screen; 0 when none.
     int Codigo() const { return m_codigo; }

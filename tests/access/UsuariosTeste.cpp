@@ -150,6 +150,9 @@ TEST_F(Usuarios, VinculoQueNaoPodeSerConferidoRecusaAExclusao) {
     // The look-up of one linked table fails: reading it raises.
     C().ExecutarDireto("CREATE EXCEPTION E_SEM_LEITURA 'leitura recusada'");
     C().ExecutarDireto("CREATE PROCEDURE P_SEM_LEITURA RETURNS (FK_USUARIO INTEGER) AS BEGIN EXCEPTION E_SEM_LEITURA; SUSPEND; END");
+    // The pre-sales table stands aside for a view that cannot be read.
+    C().ExecutarDireto("DROP TABLE PRE_VENDA_DETALHE");
+    C().ExecutarDireto("DROP TABLE PRE_VENDA_MASTER");
     C().ExecutarDireto("CREATE VIEW PRE_VENDA_MASTER (FK_USUARIO) AS SELECT FK_USUARIO FROM P_SEM_LEITURA");
     Roteiro roteiro;
     roteiro.Responde(0);

@@ -16,8 +16,11 @@
 #include "support/Filho.h"
 #include "support/Proxy.h"
 #include "core/connection/RecuperacaoDados.h"
+#include "core/watch/SentinelaConexao.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <csignal>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -469,3 +472,72 @@ TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoDobraOFinanceiro) {
     DefinirCreditoClienteNoFechamento({});
     DefinirApresentadorDialogo({});
 }
+
+// The server process stops (SIGSTOP) while the conclusion's posting is about
+// to commit: the watch frees the connection once the engine has kept quiet
+// past its time-out, and the cashier hears it in Portuguese; with the server
+// back, concluding again posts the sale's money once. The waiting window came
+// and went around the first write.
+TEST_F(FechamentoNoServidor, ServidorCongeladoNaGravacaoEsperaSoltaEConcluiDeNovoSemDobrar) {
+    TServidorFirebird servidor;
+    TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    PrepararLoja(p, kVendaNoCartao);
+    QStringList avisos;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& d) {
+        avisos << d.titulo + QStringLiteral(" / ") + d.mensagem;
+        return TRespostaDialogo{};
+    });
+    const qint64 pid = servidor.Pid();
+    ASSERT_GT(pid, 0);
+    struct TVolta {
+        qint64 pid;
+        ~TVolta() { ::kill(pid, SIGCONT); }
+    } volta{pid};
+    auto credito = std::make_shared<CreditoQueRoda>();
+    credito->passo = [&] {
+        TSentinelaConexao::Tique();  // the screen's last beat before the commit hangs
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    };
+    DefinirCreditoClienteNoFechamento(credito);
+    {
+        TDados dados;
+        InstalarRecuperacaoESentinela(dados);
+        dados.Ganchos.CriarRecuperacao(dados);
+        dados.Conexao.EsperaEntreTentativasMs = 20;
+        dados.Conexao.Params = p;
+        dados.Conexao.Conectar();
+        dados.Ganchos.DefinirSoltarConexao(dados);
+        TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA-01", "quintavera", "1", "127.0.0.1");
+        PrepararCaixaDaVenda(dados);
+        TFechaVenda tela(dados, 70);
+        QStringList esperas;
+        tela.Espera = [&](const QString& texto) { esperas << texto; };
+        tela.Reler();
+        QElapsedTimer t;
+        t.start();
+        QString erro;
+        try {
+            tela.Concluir();
+            ADD_FAILURE() << "a conclusao devia falhar com o servidor parado";
+        } catch (const std::exception& e) {
+            erro = MensagemDaExcecao(e);
+        }
+        EXPECT_LT(t.elapsed(), 60000);
+        EXPECT_FALSE(erro.contains(QStringLiteral("Error")) || erro.contains(QStringLiteral("connection"))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QStringLiteral("servidor"))) << erro.toStdString();
+        EXPECT_EQ(esperas, (QStringList{QStringLiteral("Gravando a venda"), QString()}));
+        ::kill(pid, SIGCONT);
+        TSentinelaConexao::Encerrar();
+        DefinirCreditoClienteNoFechamento({});
+        dados.Conexao.Desconectar();
+        dados.Conexao.Params = p;
+        dados.Conexao.Conectar();
+        TFechaVenda outra(dados, 70);
+        outra.Reler();
+        EXPECT_EQ(outra.Concluir(), TConclusao::Desfecho) << avisos.join('\n').toStdString();
+        EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70"), "6/30.00");
+        dados.Conexao.Desconectar();
+    }
+    DefinirApresentadorDialogo({});
+}
+

@@ -277,7 +277,7 @@ TEST_F(TelaPagamento, CabecalhoCartoesEORodapeDaTelaDePagamento) {
 TEST_F(TelaPagamento, SairDesfazOFinanceiroEOsCartoesSoQuandoOOperadorSai) {
     struct Tef : ICartoesNoFechamento {
         int cancelou = 0;
-        bool ProcessarTEF(TDados&, int) override { return true; }
+        bool ProcessarTEF(TDados&, int, const std::function<bool()>&) override { return true; }
         void CancelarVenda(TDados&, int) override { ++cancelou; }
     };
     auto tef = std::make_shared<Tef>();

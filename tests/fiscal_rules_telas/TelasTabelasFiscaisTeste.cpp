@@ -2,6 +2,7 @@
 // program registers them.
 #include "core/DadosDeTeste.h"
 #include "core/data/ItensMenu.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/rules/telas/FrmBuscaTribNCM.h"
@@ -14,10 +15,16 @@
 #include "fiscal/rules/telas/RegistroRegrasFiscais.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -123,6 +130,36 @@ TEST_F(TelasTabelasFiscais, CFOPNovoRecusadoEGravado) {
     EXPECT_FALSE(sem->btAlterar->isVisible());
     QTest::keyClick(sem.get(), Qt::Key_F3);
     EXPECT_EQ(sem->paginas->currentIndex(), 0);
+}
+
+// The list page: by description a name is found by its beginning, or by any
+// part when the company searches by part; the tabs split active and inactive
+// codes; by code only digits are typed.
+TEST_F(TelasTabelasFiscais, CFOPListaPorDescricaoEAbas) {
+    Sql("delete from CFOP");
+    Sql("insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO, MOV_ES) values (5102, 'VENDA DE MERCADORIA', 'S', 'I', 'S', 'S')");
+    Sql("insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO, MOV_ES) values (5405, 'REVENDA COM ST', 'S', 'I', 'N', 'S')");
+    Sql("insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO, MOV_ES) values (1102, 'COMPRA', 'E', 'I', 'S', 'S')");
+    const struct {
+        const char* porParte;
+        int aba;
+        const char* esperado;
+    } casos[] = {{"N", 0, "5102"}, {"S", 0, "5102 5405"}, {"S", 1, "5102"}, {"S", 2, "5405"}};
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update EMPRESA set PESQUISA_POR_PARTE = '%1' where CODIGO = 1").arg(c.porParte));
+        auto w = Abrir<TfrmCFOP>(ItemMenu::MnCFOP);
+        EXPECT_EQ(w->lblLoc->text(), QString::fromUtf8("F6 | Localizar <<Código>>"));
+        QTest::keyClicks(w->edtLoc, "V5");
+        EXPECT_EQ(w->edtLoc->text(), "5") << "por código só entram dígitos";
+        w->Ordenar(false);
+        EXPECT_EQ(w->lblLoc->text(), QString::fromUtf8("F6 | Localizar <<Descrição>>"));
+        w->abas->SetIndice(c.aba);
+        QTest::keyClicks(w->edtLoc, "VENDA");
+        QStringList codigos;
+        for (int r = 0; r < w->Modelo()->rowCount(); ++r) codigos << w->Modelo()->Valor(r, 0).toString();
+        codigos.sort();
+        EXPECT_EQ(codigos.join(' '), c.esperado) << c.porParte << " aba " << c.aba;
+    }
 }
 
 // The editor opened from the browser's "F2 · Novo": a code typed in part is
@@ -274,5 +311,182 @@ TEST_F(TelasTabelasFiscais, ClassificacaoCorrigidaNaGrade) {
     EXPECT_EQ(Texto("select NOME_CCLASSTRIB || '|' || DESCR_CCLASSTRIB || '|' || CORRIGIDA_NA_LOJA from CCLASSTRIB_OFICIAL "
                     "where CCLASSTRIB = '000001'"),
               "NOME CORRIGIDO|DESCRICAO CORRIGIDA|S");
+}
+namespace {
+QString LerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+}  // namespace
+
+// The two reports with rows: the rules grouped by NCM (with its IBPT text)
+// and origin, filtered as the list; the products of the selected rule's NCM
+// with the rule's columns, only the till's rules when "Venda PDV" is ticked.
+TEST_F(TelasTabelasFiscais, RelatoriosDasRegrasComLinhas) {
+    Sql("insert into IBPT (CODIGO, TIPO, DESCRICAO) values ('22021000', '0', 'AGUAS MINERAIS')");
+    const auto regra = [this](const char* destino, int cfop, const char* cst, int aliquota, const char* pdv) {
+        Sql(QStringLiteral("insert into TB_TRIBNCM (EMPRESA, NCM, ORIGEM, DESTINO, CFOP, CSTICMS, ALIQ_ICMS, VENDA_PDV, ICMS_DIFERIDO, "
+                           "REDUCAO_BASE, ALIQ_REDUZIDA, FCP, MVA, MVA_NORMAL, ALIQ_PIS, ALIQ_COF, ALIQ_IPI, GLP, GNN, GNI, ISSQN) "
+                           "values (1, '22021000', 'SP', '%1', %2, '%3', %4, '%5', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")
+                .arg(destino).arg(cfop).arg(cst).arg(aliquota).arg(pdv));
+    };
+    regra("SP", 5102, "20", 17, "S");
+    regra("RJ", 6108, "00", 12, "N");
+    Sql("insert into PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, ATIVO, NCM, CODBARRA) "
+        "values (1, 7, 'AGUA SEM GAS 500ML', 1, current_date, 'S', '22021000', '7891000100103')");
+    QStringList paginas;
+    GanchosRelatorio().Exibir = [&paginas](const QString& caminho, const QString&, const std::function<void()>&, const QString&,
+                                           const QString&) { paginas << LerArquivo(caminho); };
+    auto b = Abrir<TfrmBuscaTribNCM>(ItemMenu::MnTribNCM);
+    ASSERT_EQ(b->Regras()->rowCount(), 2);
+    QTest::keyClick(b.get(), Qt::Key_F4);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QString::fromUtf8("RELATÓRIO - Tributação por NCM")));
+    EXPECT_TRUE(paginas[0].contains("22021000 - AGUAS MINERAIS")) << paginas[0].toStdString();
+    EXPECT_TRUE(paginas[0].contains("ESTADO ORIGEM: SP"));
+    EXPECT_TRUE(paginas[0].contains("5102") && paginas[0].contains("6108"));
+    b->edDestino->setText("RJ");
+    QTest::keyClick(b.get(), Qt::Key_F4);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[1].contains("6108"));
+    EXPECT_FALSE(paginas[1].contains("5102")) << "o filtro do destino vale no relatório";
+
+    b->paginas->setCurrentIndex(1);
+    b->gradeRegras->setCurrentIndex(b->Regras()->index(0, 0));
+    QTest::keyClick(b.get(), Qt::Key_F4);
+    ASSERT_EQ(paginas.size(), 3);
+    EXPECT_TRUE(paginas[2].contains("AGUA SEM GAS 500ML"));
+    EXPECT_TRUE(paginas[2].contains("7891000100103"));
+    EXPECT_TRUE(paginas[2].contains("5102") && paginas[2].contains("6108"));
+    b->chkVendaPDV->setChecked(true);
+    QTest::keyClick(b.get(), Qt::Key_F4);
+    ASSERT_EQ(paginas.size(), 4);
+    EXPECT_TRUE(paginas[3].contains("5102"));
+    EXPECT_FALSE(paginas[3].contains("6108")) << "com Venda PDV só as regras do caixa";
+    GanchosRelatorio().Exibir = {};
+}
+
+// The IBS/CBS tab: the three pickers follow the product under the cursor;
+// a choice changes its row at once and is written when the cursor leaves it
+// (and not before); a batch moves the progress bar to its end.
+TEST_F(TelasTabelasFiscais, RepasseClassificacaoIBSCBSEProgresso) {
+    Sql("update or insert into CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, DESCR_CST_IBSCBS, NOME_CCLASSTRIB) values "
+        "('200003', '200', 'Alíquota reduzida', 'Produtos hortícolas') matching (CCLASSTRIB)");
+    for (int p = 1; p <= 3; ++p)
+        Sql(QStringLiteral("insert into PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, ATIVO, QTD_ATUAL, CCLASSTRIB) values "
+                           "(1, %1, 'PRODUTO %1', 1, current_date, 'S', 1, %2)").arg(p).arg(p == 2 ? "'000001'" : "null"));
+    auto w = Abrir<TFrmRepasseNCM>(ItemMenu::RepasseNCmPorGrupo1);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_EQ(w->Modelo()->rowCount(), 3);
+    const int nome = w->Modelo()->Campos().indexOf("NOME_CCLASSTRIB");
+    ASSERT_GE(nome, 0);
+    EXPECT_EQ(w->grade->Coluna(nome)->Titulo(), QString::fromUtf8("Nome Classificação Tributária"));
+    EXPECT_TRUE(w->grade->Coluna(nome)->Visivel());
+    EXPECT_FALSE(w->grade->ColunaDoCampo("ALIQ_IBS_UF")->Visivel());
+    EXPECT_EQ(w->Modelo()->Valor(1, nome).toString(), QString::fromUtf8("Situações tributadas integralmente pelo IBS e CBS."));
+
+    w->grade->setCurrentIndex(w->Modelo()->index(1, 1));
+    EXPECT_EQ(w->cbClassificacao[0]->currentText(), "000001");
+    w->grade->setCurrentIndex(w->Modelo()->index(0, 1));
+    EXPECT_EQ(w->cbClassificacao[0]->currentIndex(), -1);
+    QComboBox* porNome = w->cbClassificacao[1];
+    const int escolha = porNome->findText(QString::fromUtf8("Produtos hortícolas"));
+    ASSERT_GE(escolha, 0);
+    porNome->setCurrentIndex(escolha);
+    emit porNome->activated(escolha);
+    EXPECT_EQ(w->cbClassificacao[0]->currentText(), "200003");
+    EXPECT_EQ(w->cbClassificacao[2]->currentText(), QString::fromUtf8("Alíquota reduzida"));
+    EXPECT_EQ(w->Modelo()->Valor(0, w->Modelo()->Campos().indexOf("CCLASSTRIB")).toString(), "200003");
+    EXPECT_EQ(Texto("select coalesce(CCLASSTRIB, '-') from PRODUTO where CODIGO = 1"), "-") << "gravado antes de sair da linha";
+    w->grade->setCurrentIndex(w->Modelo()->index(2, 1));
+    EXPECT_EQ(Texto("select list(CODIGO || ':' || coalesce(CCLASSTRIB, '-'), ' ') from (select * from PRODUTO order by CODIGO)"),
+              "1:200003 2:000001 3:-");
+
+    // A click on the mark cell marks the row's product, drawn as the ticked box.
+    const QModelIndex marca = w->Modelo()->index(1, 0);
+    QTest::mouseClick(w->grade->viewport(), Qt::LeftButton, {}, w->grade->visualRect(marca).center());
+    EXPECT_EQ(w->Modelo()->Valor(1, 0).toString(), "S");
+    EXPECT_EQ(w->Marcados(), QSet<int>{2});
+    w->Marcar(0);
+    w->Marcar(2);
+    w->chkTributacao->setChecked(true);
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    EXPECT_EQ(dialogos.last(), "Atenção / Foram atualizado .... 3 itens.");
+    EXPECT_EQ(w->pbProgresso->maximum(), 3);
+    EXPECT_EQ(w->pbProgresso->value(), 3);
+}
+
+// The classification table: two-level titles by band; the long texts are not
+// edited in their cells; the LINK cell is drawn as a link, the pointer is a
+// hand over it and a double click opens its address in the browser (an
+// empty one does nothing, another column only selects).
+TEST_F(TelasTabelasFiscais, ClassificacaoEmFaixasComLink) {
+    Sql("update or insert into CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, NOME_CCLASSTRIB, DESCR_CCLASSTRIB, ANEXO, LINK) values "
+        "('200003', '200', 'Produtos hortícolas', 'Texto longo', 'ANEXO XV', 'https://exemplo.gov.br/cclasstrib/200003') "
+        "matching (CCLASSTRIB)");
+    QStringList abertos;
+    const auto antes = Desktop().IniciarDestacado;
+    Desktop().IniciarDestacado = [&abertos](const QString&, const QStringList& argumentos) {
+        abertos << argumentos.join(' ');
+        return true;
+    };
+    auto w = Abrir<Tfrmibs>(ItemMenu::MnTabelaClassificacaoFiscal);
+    w->resize(1300, 700);
+    int linha = -1;
+    for (int r = 0; r < w->Modelo()->rowCount(); ++r)
+        if (w->Modelo()->Valor(r, 0).toString() == "200003") linha = r;
+    ASSERT_GT(linha, 0);
+    TGradeBS* g = w->grade;
+    EXPECT_TRUE(g->TitulosEmDoisNiveis());
+    EXPECT_EQ(g->ColunaDoCampo("CCLASSTRIB")->Titulo(), QString::fromUtf8("Classificação|CCLASSTRIB"));
+    EXPECT_EQ(g->ColunaDoCampo("LINK")->Titulo(), QString::fromUtf8("Referência|LINK"));
+    EXPECT_EQ(g->ColunaDoCampo("IND_NFCE")->Titulo(), QString::fromUtf8("Documentos|IND_NFCE"));
+    EXPECT_TRUE(g->ColunaDoCampo("NOME_CCLASSTRIB")->Quebra);
+
+    const auto celula = [&](int linha, const char* campo) { return w->Modelo()->index(linha, w->Modelo()->Campos().indexOf(campo)); };
+    // The cursor on a cell opens it for editing, except on the long texts.
+    for (const char* longo : {"DESCR_CCLASSTRIB", "LC_REDACAO", "LC_214_25", "CREDITO_PARA"}) {
+        g->setCurrentIndex(celula(linha, longo));
+        EXPECT_FALSE(g->Editando()) << longo;
+    }
+    g->setCurrentIndex(celula(linha, "ANEXO"));
+    EXPECT_TRUE(g->Editando());
+
+    // The link cell of its row (the first row holds the cursor) is drawn in the link blue; ANEXO is not.
+    g->setCurrentIndex(celula(0, "CCLASSTRIB"));
+    g->scrollTo(celula(linha, "LINK"));
+    const QImage imagem = g->viewport()->grab().toImage();
+    const auto temAzul = [&imagem](const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = imagem.pixelColor(x, y);
+                if (qAbs(c.red() - 0x0D) + qAbs(c.green() - 0x6E) + qAbs(c.blue() - 0xFD) < 60) return true;
+            }
+        return false;
+    };
+    const QRect link = g->visualRect(celula(linha, "LINK"));
+    ASSERT_TRUE(imagem.rect().contains(link.center()));
+    EXPECT_TRUE(temAzul(link));
+    EXPECT_FALSE(temAzul(g->visualRect(celula(linha, "ANEXO"))));
+
+    const auto mover = [g](const QPoint& p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), g->viewport()->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &e);
+    };
+    mover(link.center());
+    EXPECT_EQ(g->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    mover(g->visualRect(celula(linha, "ANEXO")).center());
+    EXPECT_NE(g->viewport()->cursor().shape(), Qt::PointingHandCursor);
+
+    w->AbrirLink(celula(0, "LINK"));
+    w->AbrirLink(celula(linha, "ANEXO"));
+    EXPECT_TRUE(abertos.isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, link.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, link.center());
+    EXPECT_EQ(abertos, QStringList{"https://exemplo.gov.br/cclasstrib/200003"});
+    EXPECT_FALSE(g->Editando()) << "o mouse segue o link, não edita a célula";
+    QTest::keyClick(g, Qt::Key_F2);
+    EXPECT_TRUE(g->Editando()) << "pelo teclado o link se corrige";
+    Desktop().IniciarDestacado = antes;
 }
 }  // namespace

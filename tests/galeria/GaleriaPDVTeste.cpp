@@ -67,3 +67,26 @@ TEST(GaleriaMotivo, JanelaDoMotivo) {
     EXPECT_EQ(px.size(), QSize(470, 374));
     EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-motivo.png")));
 }
+
+// The tables and delivery pages of the till, and the small windows they open.
+TEST_P(GaleriaPDV, MesasEDelivery) {
+    Sql("update VENDAS_TERMINAIS set PDV = 'S', RESTAURANTE = 'S', DELIVERY = 'S', SEGUNDOS_ATUALIZA_MESAS = 0 where NOME = "
+        "'CAIXA-01'");
+    for (int m = 1; m <= 24; ++m)
+        Sql(QStringLiteral("insert into MESAS (CODIGO, DESCRICAO, SITUACAO, NOME, TOTAL, FK_EMPRESA) values (%1, 'MESA %1', '%2', "
+                           "%3, 0, 1)")
+                .arg(m)
+                .arg(m % 3 == 0 ? "O" : "L", m == 6 ? "'FAMILIA SOUZA'" : "null"));
+    Abrir();
+    tela->setGeometry(QRect(QPoint(0, 0), GetParam()));
+    Salvar("delivery");
+    tela->TrocarModo(1);
+    tela->imgLivreDblClick(4);
+    Digitar("7891000100103");
+    Enter();
+    Enter(tela->edtQtdP);
+    Enter(tela->edtPrecoP);
+    Salvar("mesas");
+    tela->TrocarModo(0);
+    Salvar("mesas-caixa");
+}

@@ -60,6 +60,8 @@
 #include "fiscal/rules/telas/FrmConsultaFiscal.h"
 #include "fiscal/rules/telas/FrmIBPT.h"
 #include "fiscal/rules/telas/FrmRepasseNCM.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "fiscal/rules/telas/Frmibs.h"
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
@@ -757,6 +759,14 @@ TEST_F(Galeria, TabelasFiscais) {
     Salvar(&consulta, "consulta-de-estado");
     TFrmRepasseNCM repasse(*dados);
     Salvar(&repasse, "repasse-de-ncm");
+    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'BEBIDAS', 'S') MATCHING (EMPRESA, CODIGO)");
+    Sql("INSERT INTO PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, ATIVO, QTD_ATUAL, NCM, CFOP, CCLASSTRIB) VALUES "
+        "(1, 1, 'AGUA MINERAL SEM GAS 500ML', 1, '2020-01-01', 'S', 48, '22021000', '5102', '000001')");
+    repasse.Pesquisar();
+    repasse.Marcar(0);
+    repasse.grade->setCurrentIndex(repasse.Modelo()->index(0, 1));
+    repasse.paginas->setCurrentIndex(3);
+    Salvar(&repasse, "repasse-de-ncm-ibs-cbs");
     Tfrmibs classificacao(*dados);
     Salvar(&classificacao, "classificacao-tributaria");
 }

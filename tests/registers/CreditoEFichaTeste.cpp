@@ -158,6 +158,8 @@ TEST_F(Credito, VinculoQueNaoPodeSerConferidoRecusa) {
     Sql(QStringLiteral("create exception E_TESTE_VINCULO 'leitura recusada'"));
     Sql(QStringLiteral("create procedure P_TESTE_VINCULO returns (ID_CLIENTE integer) as begin "
                        "exception E_TESTE_VINCULO; suspend; end"));
+    Sql(QStringLiteral("drop table PRE_VENDA_DETALHE"));
+    Sql(QStringLiteral("drop table PRE_VENDA_MASTER"));
     Sql(QStringLiteral("create view PRE_VENDA_MASTER as select ID_CLIENTE from P_TESTE_VINCULO"));
     EXPECT_ANY_THROW(ExcluirPessoa(*dados, 70));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PESSOA where CODIGO = 70")).toInt(), 1);

@@ -2,11 +2,11 @@
 
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
-#include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/PaginaDeLista.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -15,7 +15,6 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,61 +37,26 @@ TFrmCadastroSimples::TFrmCadastroSimples(TDados& dados, TTipoCadastro tipo, cons
     paginas->addWidget(MontarEdicao());
     caixa->addWidget(paginas, 1);
     // The active-ingredient register has no permission row: every user may add and edit.
-    if (m_tipo != TTipoCadastro::Principio) {
-        try {
-            Habilitacoes(m_dados, m_chave, objectName());
-            m_podeIncluir = PodeNoBotao(m_dados, "INCLUIR");
-            m_podeEditar = PodeNoBotao(m_dados, "EDITAR");
-        } catch (const std::exception& e) {
-            LogAviso(QStringLiteral("Produtos"), QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
-            m_podeIncluir = m_podeEditar = false;
-        }
-    }
-    btNovo->setVisible(m_podeIncluir);
-    btAlterar->setVisible(m_podeEditar);
+    if (m_tipo != TTipoCadastro::Principio) m_lista->CarregarDireitos(m_dados, m_chave, objectName(), QStringLiteral("Produtos"));
     Ordenar(true);
 }
 
 QWidget* TFrmCadastroSimples::MontarLista() {
-    auto* p = new QWidget(paginas);
-    auto* l = new QVBoxLayout(p);
-    l->setContentsMargins(16, 10, 16, 0);
-    lblLoc = new QLabel(p);
-    lblLoc->setObjectName(QStringLiteral("lblLoc"));
-    l->addWidget(lblLoc);
-    edtLoc = new QLineEdit(p);
-    edtLoc->setObjectName(QStringLiteral("edtLoc"));
-    edtLoc->setMaxLength(35);
-    edtLoc->installEventFilter(this);
-    connect(edtLoc, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = edtLoc->cursorPosition();
-        edtLoc->setText(t.toUpper());
-        edtLoc->setCursorPosition(pos);
-        Listar();
-    });
-    l->addWidget(edtLoc);
-    m_modelo = new TModeloConsulta(this);
-    m_modelo->SetSomenteLeitura(true);
-    grade = new TGradeBS(p);
-    grade->setObjectName(QStringLiteral("grade"));
-    grade->setSortingEnabled(false);
-    grade->SetSomenteLeitura(true);
-    grade->setModel(m_modelo);
-    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
-        if (s <= 1) Ordenar(s == 0);
-    });
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
-    l->addWidget(grade, 1);
-    auto* rodape = new TRodapeBS(p);
-    rodape->setFixedHeight(60);
-    btNovo = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F2 · Novo"), QStringLiteral("Cadastra um novo"), [this] { Novo(); }, fnNovo);
-    btNovo->setObjectName(QStringLiteral("btNovo"));
-    btAlterar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F3 · Alterar"), QStringLiteral("Altera o da linha"),
-                                   [this] { Alterar(); }, fnEditar);
-    btAlterar->setObjectName(QStringLiteral("btAlterar"));
-    CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
-    l->addWidget(rodape);
-    return p;
+    m_lista = new TPaginaDeLista(paginas, Definicao(m_tipo).TituloCodigo, QStringLiteral("Cadastra um novo"),
+                                 QStringLiteral("Altera o da linha"), 35, true);
+    edtLoc = m_lista->edtLoc;
+    lblLoc = m_lista->lblLoc;
+    grade = m_lista->grade;
+    m_modelo = m_lista->modelo;
+    btNovo = m_lista->btNovo;
+    btAlterar = m_lista->btAlterar;
+    m_lista->AoListar = [this] { Listar(); };
+    m_lista->AoNovo = [this] { Novo(); };
+    m_lista->AoAlterar = [this] { Alterar(); };
+    m_lista->AoSair = [this] { reject(); };
+    // Searching by a numeric code takes digits only.
+    m_lista->BuscaSoDeDigitos = [this] { return m_lista->PorCodigo() && !Definicao(m_tipo).CodigoDigitado; };
+    return m_lista;
 }
 
 QWidget* TFrmCadastroSimples::MontarEdicao() {
@@ -139,38 +103,16 @@ QWidget* TFrmCadastroSimples::MontarEdicao() {
     return p;
 }
 
-void TFrmCadastroSimples::Listar() {
-    const QVariant atual = CodigoAtual();
-    auto q = ListarCadastro(m_dados, m_tipo, m_porCodigo, m_decrescente, edtLoc->text());
-    m_modelo->Carregar(*q);
-    const TDefinicaoCadastro& def = Definicao(m_tipo);
-    const QString titulos[] = {def.TituloCodigo, QString::fromUtf8("Descrição"), QStringLiteral("Ativo")};
-    for (int i = 0; i < grade->QtdColunas() && i < 3; ++i) {
-        const bool ordem = (i == 0) == m_porCodigo && i < 2;
-        grade->Coluna(i)->SetTitulo(ordem ? QStringLiteral(">>") + titulos[i] : titulos[i]);
-        grade->Coluna(i)->SetLargura(i == 1 ? 360 : 90);
-    }
-    int linha = 0;
-    for (int r = 0; r < m_modelo->rowCount(); ++r)
-        if (m_modelo->Valor(r, 0).toString() == atual.toString()) linha = r;
-    if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(linha, 1));
+void TFrmCadastroSimples::Listar() { ListarEm(CodigoAtual().toString()); }
+
+void TFrmCadastroSimples::ListarEm(const QString& codigo) {
+    auto q = ListarCadastro(m_dados, m_tipo, m_lista->PorCodigo(), m_lista->Decrescente(), edtLoc->text());
+    m_lista->Mostrar(*q, {Definicao(m_tipo).TituloCodigo, QString::fromUtf8("Descrição"), QStringLiteral("Ativo")}, {90, 360, 90}, codigo);
 }
 
-void TFrmCadastroSimples::Ordenar(bool porCodigo) {
-    m_decrescente = porCodigo == m_porCodigo && m_modelo->rowCount() > 0 ? !m_decrescente : false;
-    m_porCodigo = porCodigo;
-    edtLoc->clear();
-    const QString campo = porCodigo ? Definicao(m_tipo).TituloCodigo : QString::fromUtf8("Descrição");
-    lblLoc->setText(QStringLiteral("F6 | Localizar <<") + campo + QStringLiteral(">>"));
-    Listar();
-    edtLoc->setFocus();
-}
+void TFrmCadastroSimples::Ordenar(bool porCodigo) { m_lista->Ordenar(porCodigo); }
 
-QVariant TFrmCadastroSimples::CodigoAtual() const {
-    const QModelIndex i = grade->currentIndex();
-    if (!i.isValid() || i.row() >= m_modelo->rowCount()) return {};
-    return m_modelo->Valor(i.row(), 0);
-}
+QVariant TFrmCadastroSimples::CodigoAtual() const { return m_lista ? m_lista->CodigoAtual() : QVariant(); }
 
 void TFrmCadastroSimples::Editar(const TRegistroSimples& r) {
     m_registro = r;
@@ -183,13 +125,13 @@ void TFrmCadastroSimples::Editar(const TRegistroSimples& r) {
 }
 
 void TFrmCadastroSimples::Novo() {
-    if (!m_podeIncluir) return;
+    if (!m_lista->PodeIncluir()) return;
     Editar(NovoRegistro(m_dados, m_tipo));
 }
 
 void TFrmCadastroSimples::Alterar() {
     const QVariant c = CodigoAtual();
-    if (!m_podeEditar || !c.isValid()) return;
+    if (!m_lista->PodeEditar() || !c.isValid()) return;
     Editar(LerRegistro(m_dados, m_tipo, c));
 }
 
@@ -211,11 +153,10 @@ bool TFrmCadastroSimples::Gravar() {
         return false;
     }
     paginas->setCurrentIndex(0);
+    edtLoc->blockSignals(true);
     edtLoc->clear();
-    Listar();
-    for (int r = 0; r < m_modelo->rowCount(); ++r)
-        if (m_modelo->Valor(r, 0).toString().trimmed() == m_registro.Codigo.toString().trimmed())
-            grade->setCurrentIndex(m_modelo->index(r, 1));
+    edtLoc->blockSignals(false);
+    ListarEm(m_registro.Codigo.toString());
     edtLoc->setFocus();
     return true;
 }
@@ -231,8 +172,8 @@ void TFrmCadastroSimples::Cancelar() {
 void TFrmCadastroSimples::keyPressEvent(QKeyEvent* e) {
     const bool lista = paginas->currentIndex() == 0;
     switch (e->key()) {
-    case Qt::Key_F2: if (lista && btNovo->isVisible()) Novo(); return;
-    case Qt::Key_F3: if (lista && btAlterar->isVisible()) Alterar(); return;
+    case Qt::Key_F2: if (lista) Novo(); return;
+    case Qt::Key_F3: if (lista) Alterar(); return;
     case Qt::Key_F5: if (!lista) Gravar(); return;
     case Qt::Key_F6: if (lista) edtLoc->setFocus(); return;
     case Qt::Key_Escape:
@@ -241,19 +182,4 @@ void TFrmCadastroSimples::keyPressEvent(QKeyEvent* e) {
         return;
     default: QDialog::keyPressEvent(e);
     }
-}
-
-bool TFrmCadastroSimples::eventFilter(QObject* o, QEvent* e) {
-    if (o == edtLoc && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            const int r = grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
-            if (r >= 0 && r < m_modelo->rowCount()) grade->setCurrentIndex(m_modelo->index(r, 1));
-            return true;
-        }
-        // Searching by a numeric code takes digits only.
-        const QString t = k->text();
-        if (m_porCodigo && !Definicao(m_tipo).CodigoDigitado && !t.isEmpty() && t[0].isPrint() && !t[0].isDigit()) return true;
-    }
-    return QDialog::eventFilter(o, e);
 }

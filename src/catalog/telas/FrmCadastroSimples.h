@@ -12,6 +12,7 @@ class QStackedWidget;
 class TBotaoBS;
 class TGradeBS;
 class TModeloConsulta;
+class TPaginaDeLista;
 
 class TFrmCadastroSimples : public QDialog {
     Q_OBJECT
@@ -40,17 +41,17 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* MontarLista();
     QWidget* MontarEdicao();
     void Editar(const TRegistroSimples& r);
+    // Lists again on the row of `codigo` (else the first).
+    void ListarEm(const QString& codigo);
     TDados& m_dados;
     TTipoCadastro m_tipo;
     QString m_chave;
+    TPaginaDeLista* m_lista = nullptr;
     TModeloConsulta* m_modelo = nullptr;
     TRegistroSimples m_registro;
-    bool m_porCodigo = true, m_decrescente = false;
-    bool m_podeIncluir = true, m_podeEditar = true;
 };

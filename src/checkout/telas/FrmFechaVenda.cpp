@@ -2,6 +2,7 @@
 #include "checkout/telas/FrmConcFinanceira.h"
 
 #include "access/FrmSupervisor.h"
+#include "checkout/CobrancaCartoes.h"
 #include "checkout/CobrancaPix.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/DesfechosVenda.h"
@@ -14,6 +15,7 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/telas/FrmSuperTEF.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "checkout/telas/FrmVinculaPagamento.h"
 #include "core/data/Dados.h"
@@ -554,4 +556,6 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
         return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor);
     }));
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
+    DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
+    InstalarSuperTEFNoFechamento();
 }

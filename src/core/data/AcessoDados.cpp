@@ -115,6 +115,7 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CARTAO_MAQUINA"), QStringLiteral("GEN_CARTAO_MAQUINA")},
         {QStringLiteral("CONC_FINANCEIRA"), QStringLiteral("GEN_CONC_FINANCEIRA")},
         {QStringLiteral("CONC_FINANCEIRA_DET"), QStringLiteral("GEN_CONC_FINANCEIRA_DET")},
+        {QStringLiteral("PIX"), QStringLiteral("GEN_PIX")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

@@ -45,6 +45,7 @@ inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};
 inline constexpr QLatin1String MnOrcamento{"MnOrcamento"};
 inline constexpr QLatin1String MnPainelTerminais{"MnPainelTerminais"};
 inline constexpr QLatin1String MnPDV{"MnPDV"};
+inline constexpr QLatin1String MnMesas{"MnMesas"};
 inline constexpr QLatin1String MnResumoCaixa{"MnResumoCaixa"};
 inline constexpr QLatin1String MnAuditoriaCancelamentos{"MnAuditoriaCancelamentos"};
 inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
@@ -94,6 +95,8 @@ namespace TelaShell {
 inline constexpr QLatin1String PrimeiroUsuario{"FrmPrimeiroUsuario"};
 // A new person ("Cadastro de Pessoa"), opened by the person list and by other screens.
 inline constexpr QLatin1String CadastroPessoa{"FrmCadPessoa"};
+// The NF-e editor ("Emissão de NF-e") on a new note, opened by the NF-e console and other screens.
+inline constexpr QLatin1String EditorNFe{"FrmCadNFe"};
 // The first company of a new database ("Dados da Empresa"), opened by the main window.
 inline constexpr QLatin1String PrimeiraEmpresa{"frmEmpresa"};
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -25,6 +26,9 @@
 namespace {
 const QString kArea = QStringLiteral("Conexao");
 constexpr int kIntervaloMs = 2000;
+// How long a server that takes connections may keep quiet before the hung
+// screen is freed: well above a busy engine's answer to a connect.
+constexpr int kPrazoDaPerguntaMs = 5000;
 
 std::mutex g_travaNucleo;
 std::shared_ptr<TNucleoSentinela> g_nucleo;
@@ -85,7 +89,8 @@ void LerCertificadoSeDevido(const std::shared_ptr<TNucleoSentinela>& n) {
 }
 
 // The screen watcher: frees the user-interface thread when it has not beaten
-// for 4 s and the server does not answer on the network.
+// for 4 s and the server does not answer on the network (nor, when its port
+// still takes connections, to the engine's opening packet).
 void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
     bool soltou = false;
     int64_t ultimaBatida = 0;
@@ -116,7 +121,7 @@ void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
             if (soltou || !soltar || (ultimaBatida != 0 && agora - ultimaBatida < 5000)) continue;
             if (host.isEmpty()) continue;
             ultimaBatida = agora;
-            if (TSentinelaConexao::BaterNaPorta(host, porta, 2000) != TMotivoQueda::mqSemResposta) continue;
+            if (TSentinelaConexao::PerguntarAoServidor(host, porta, kPrazoDaPerguntaMs) != TMotivoQueda::mqSemResposta) continue;
             TrocarTique(n->ultimoSilencio, Relogio::Ticks());
             if (n->finalizando) break;
             soltou = true;
@@ -350,16 +355,18 @@ bool TSentinelaConexao::EnderecoDe(const QString& aParametros, QString& aHost, i
     return !aHost.isEmpty();
 }
 
-TMotivoQueda TSentinelaConexao::BaterNaPorta(const QString& aHost, int aPorta, int aPrazoMs) {
-    if (aHost.trimmed().isEmpty()) return TMotivoQueda::mqBanco;
+namespace {
+// A TCP connection to the server's port within the deadline: the socket (the
+// caller closes it) and mqBanco, or -1 and why not.
+int AbrirSoquete(const QString& host, int porta, int prazoMs, TMotivoQueda& motivo) {
+    motivo = TMotivoQueda::mqSemResposta;
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
     dica.ai_socktype = SOCK_STREAM;
     addrinfo* enderecos = nullptr;
-    if (::getaddrinfo(aHost.trimmed().toUtf8().constData(), QByteArray::number(aPorta).constData(), &dica, &enderecos) != 0)
-        return TMotivoQueda::mqSemResposta;
-    TMotivoQueda resultado = TMotivoQueda::mqSemResposta;
-    const int s = ::socket(enderecos->ai_family, SOCK_STREAM, 0);
+    if (::getaddrinfo(host.trimmed().toUtf8().constData(), QByteArray::number(porta).constData(), &dica, &enderecos) != 0)
+        return -1;
+    int s = ::socket(enderecos->ai_family, SOCK_STREAM, 0);
     if (s >= 0) {
         ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL) | O_NONBLOCK);
         int erro = 0;
@@ -367,7 +374,7 @@ TMotivoQueda TSentinelaConexao::BaterNaPorta(const QString& aHost, int aPorta, i
             erro = errno;
             if (erro == EINPROGRESS) {
                 pollfd p{s, POLLOUT, 0};
-                if (::poll(&p, 1, aPrazoMs) == 1) {
+                if (::poll(&p, 1, prazoMs) == 1) {
                     socklen_t n = sizeof erro;
                     ::getsockopt(s, SOL_SOCKET, SO_ERROR, &erro, &n);
                 } else {
@@ -375,11 +382,56 @@ TMotivoQueda TSentinelaConexao::BaterNaPorta(const QString& aHost, int aPorta, i
                 }
             }
         }
-        resultado = erro == 0 ? TMotivoQueda::mqBanco : erro == ECONNREFUSED ? TMotivoQueda::mqRecusada : TMotivoQueda::mqSemResposta;
-        ::close(s);
+        motivo = erro == 0 ? TMotivoQueda::mqBanco : erro == ECONNREFUSED ? TMotivoQueda::mqRecusada : TMotivoQueda::mqSemResposta;
+        if (erro != 0) {
+            ::close(s);
+            s = -1;
+        }
     }
     ::freeaddrinfo(enderecos);
-    return resultado;
+    return s;
+}
+
+void PorInteiro(QByteArray& b, quint32 v) {
+    const quint32 rede = htonl(v);
+    b.append(reinterpret_cast<const char*>(&rede), 4);
+}
+
+// The opening packet of the engine's wire protocol (a connect offering one
+// protocol, no database named yet): any live server answers it at once, with
+// an accept or a reject.
+QByteArray PedidoDeConexao() {
+    QByteArray b;
+    for (quint32 v : {1u /* connect */, 19u /* attach */, 3u /* connect version */, 1u /* generic */, 0u /* no file */,
+                      1u /* one protocol */, 0u /* no user data */, 0x8000u | 13u, 1u, 2u, 5u, 2u})
+        PorInteiro(b, v);
+    return b;
+}
+}  // namespace
+
+TMotivoQueda TSentinelaConexao::BaterNaPorta(const QString& aHost, int aPorta, int aPrazoMs) {
+    if (aHost.trimmed().isEmpty()) return TMotivoQueda::mqBanco;
+    TMotivoQueda motivo;
+    const int s = AbrirSoquete(aHost, aPorta, aPrazoMs, motivo);
+    if (s >= 0) ::close(s);
+    return motivo;
+}
+
+TMotivoQueda TSentinelaConexao::PerguntarAoServidor(const QString& aHost, int aPorta, int aPrazoMs) {
+    if (aHost.trimmed().isEmpty()) return TMotivoQueda::mqBanco;
+    TMotivoQueda motivo;
+    const int s = AbrirSoquete(aHost, aPorta, std::min(aPrazoMs, 2000), motivo);
+    if (s < 0) return motivo;
+    // A stopped server process still has its port taken by the system: only
+    // an answer of the engine tells it works.
+    const QByteArray pedido = PedidoDeConexao();
+    bool respondeu = ::send(s, pedido.constData(), pedido.size(), MSG_NOSIGNAL) == pedido.size();
+    if (respondeu) {
+        pollfd p{s, POLLIN, 0};
+        respondeu = ::poll(&p, 1, aPrazoMs) == 1;
+    }
+    ::close(s);
+    return respondeu ? TMotivoQueda::mqBanco : TMotivoQueda::mqSemResposta;
 }
 
 void TSentinelaConexao::DefinirSoltarConexao(TSoltarConexao aSoltar) {

@@ -61,6 +61,10 @@ public:
     static void Cancelar(const void* aDono);
     static bool EnderecoDe(const QString& aParametros, QString& aHost, int& aPorta);
     static TMotivoQueda BaterNaPorta(const QString& aHost, int aPorta, int aPrazoMs);
+    // The knock, then the engine's opening packet: mqSemResposta also when the
+    // port takes the connection and no answer comes within the deadline (a
+    // stopped or frozen server process).
+    static TMotivoQueda PerguntarAoServidor(const QString& aHost, int aPorta, int aPrazoMs);
     static void DefinirSoltarConexao(TSoltarConexao aSoltar);
     static bool SemResposta();
     static void DefinirLeitorCertificado(TLerCertificado aLeitor);

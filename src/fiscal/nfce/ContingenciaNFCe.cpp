@@ -2,7 +2,7 @@
 
 #include "core/data/Rede.h"
 #include "fiscal/nfce/LogNFCe.h"
-#include "fiscal/nfce/TransmissorNFCe.h"
+#include "fiscal/nfe/TransmissorNFCe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"

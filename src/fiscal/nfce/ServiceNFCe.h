@@ -5,7 +5,7 @@
 // (LOG_NFCE, terminal "SVC_DBG") written in a transaction of its own.
 #include "fiscal/nfce/ContingenciaNFCe.h"
 #include "fiscal/nfce/LogNFCe.h"
-#include "fiscal/nfce/TransmissorNFCe.h"
+#include "fiscal/nfe/TransmissorNFCe.h"
 
 #include <QDate>
 #include <memory>

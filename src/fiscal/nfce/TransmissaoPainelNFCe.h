@@ -10,7 +10,7 @@
 // emission and contingency times and content stay. Any other note is built
 // again from its rows (by the builder the sale closing installs), its items
 // refreshed from the product register first while it has no protocol.
-#include "fiscal/nfce/TransmissorNFCe.h"
+#include "fiscal/nfe/TransmissorNFCe.h"
 
 #include <QString>
 #include <memory>

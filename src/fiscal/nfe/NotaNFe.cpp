@@ -464,6 +464,14 @@ void TNotaNFe::EscreverLinha(const TLinhaNFe& l, bool nova) {
     q.Executar();
 }
 
+void TNotaNFe::RecalcularTotais() {
+    Recarregar();
+    TotalizarNota(m_cab, m_linhas, m_ctx.CRT);
+    TUnidadeDeEscrita unidade(d.Transacao);
+    EscreverTotais();
+    unidade.Confirmar();
+}
+
 void TNotaNFe::EscreverTotais() {
     QStringList sets;
     for (const auto& c : ColunasTotaisNFe()) sets << QStringLiteral("%1 = :%1").arg(QLatin1String(c.nome));

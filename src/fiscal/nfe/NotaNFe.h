@@ -57,6 +57,9 @@ public:
     void Gravar(bool moverEstoque = true);
     // The save regime's stock for the note's current lines (inside Gravar's unit).
     void Atualiza_Estoque();
+    // The header totals recomputed from the stored lines and written, before
+    // the note is turned into its document.
+    void RecalcularTotais();
     // The note's discount from a percent typed in the percent box.
     void AplicarPercentualDesconto(const QString& texto);
 

@@ -10,8 +10,11 @@
 const QList<TColunaClassificacao>& ColunasClassificacao() {
     static const QList<TColunaClassificacao> colunas = [] {
         QList<TColunaClassificacao> c;
-        auto faixa = [&c](const char* nome, const QStringList& cols, const QStringList& longos = {}) {
-            for (const QString& col : cols) c << TColunaClassificacao{QString::fromUtf8(nome), col, longos.contains(col)};
+        const QStringList quebradas = {"DESCR_CST_IBSCBS", "NOME_CCLASSTRIB", "LINK"};
+        auto faixa = [&c, &quebradas](const char* nome, const QStringList& cols, const QStringList& longos = {}) {
+            for (const QString& col : cols)
+                c << TColunaClassificacao{QString::fromUtf8(nome), col, longos.contains(col),
+                                          longos.contains(col) || quebradas.contains(col)};
         };
         faixa("Classificação",
               {"CCLASSTRIB", "CST_IBSCBS", "DESCR_CST_IBSCBS", "NOME_CCLASSTRIB", "DESCR_CCLASSTRIB", "LC_REDACAO", "LC_214_25"},
@@ -28,6 +31,23 @@ const QList<TColunaClassificacao>& ColunasClassificacao() {
         return c;
     }();
     return colunas;
+}
+
+QList<TClassificacaoOficial> ClassificacoesOficiais(TConexao& c) {
+    TConsulta q(c, QStringLiteral("SELECT CCLASSTRIB, MIN(NOME_CCLASSTRIB), MIN(DESCR_CST_IBSCBS) FROM CCLASSTRIB_OFICIAL "
+                                  "WHERE CCLASSTRIB IS NOT NULL GROUP BY CCLASSTRIB ORDER BY CCLASSTRIB"));
+    q.Abrir();
+    QList<TClassificacaoOficial> r;
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r << TClassificacaoOficial{q.Campo(0).ComoTexto().trimmed(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed()};
+    return r;
+}
+
+bool ClassificacaoOficial(TConexao& c, const QString& cclasstrib) {
+    TConsulta q(c, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM CCLASSTRIB_OFICIAL WHERE CCLASSTRIB = :C)"));
+    q.Param(QStringLiteral("C")).ComoTexto(cclasstrib.trimmed());
+    q.Abrir();
+    return !q.Vazia();
 }
 
 std::unique_ptr<TConsulta> ListarClassificacoes(TConexao& c) {

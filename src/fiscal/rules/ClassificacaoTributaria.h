@@ -14,9 +14,19 @@ class TConsulta;
 // Every column shown, in order, with its band ("Classificação|CCLASSTRIB").
 struct TColunaClassificacao {
     QString Faixa, Coluna;
-    bool Longo = false;  // long text: read-only in the grid, edited in the card below
+    bool Longo = false;   // long text: read-only in the grid, edited in the card below
+    bool Quebra = false;  // the text wraps in its cell
 };
 const QList<TColunaClassificacao>& ColunasClassificacao();
+
+// One official classification as the pickers offer it.
+struct TClassificacaoOficial {
+    QString Codigo, Nome, DescricaoCST;
+};
+// Every official classification once, ordered by its code.
+QList<TClassificacaoOficial> ClassificacoesOficiais(TConexao& conexao);
+// Whether the code is one of the official classifications.
+bool ClassificacaoOficial(TConexao& conexao, const QString& cclasstrib);
 
 // The rows with a CCLASSTRIB, ordered by it, with the columns above.
 std::unique_ptr<TConsulta> ListarClassificacoes(TConexao& conexao);

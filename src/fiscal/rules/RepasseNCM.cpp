@@ -1,6 +1,7 @@
 #include "fiscal/rules/RepasseNCM.h"
 
 #include "core/log/Log.h"
+#include "fiscal/rules/ClassificacaoTributaria.h"
 #include "fiscal/rules/NCMResolverService.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Decimal.h"
@@ -11,14 +12,18 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <stdexcept>
 
 namespace {
 const QString kProdutos = QStringLiteral("Produtos");
+// In the grid's order; the columns after CCLASSTRIB's texts are read, not shown.
 const QString kColunas = QStringLiteral(
-    "P.CODIGO, P.CODBARRA, P.DESCRICAO, P.QTD_ATUAL, P.GRUPO, P.PR_VENDA, P.UNIDADE, P.NCM, P.CSTICMS, P.CSTE, P.CSTS, P.CFOP, "
-    "P.CEST, P.SITUACAO_TRIBUTARIA, P.CSOSN, P.ETQ, P.ORIGEM, P.ALIQ_PIS, P.ALIQ_COF, P.CCLASSTRIB, P.ALIQ_IBS_UF, "
-    "P.ALIQ_IBS_MUN, P.ALIQ_IS, P.RED_IBS_PERC, P.DIF_IBS_PERC, P.CRED_PRES_CBS_PERC, P.CRED_PRES_IBS_PERC, P.CST_IS, "
-    "P.CST_IBS_CBS, P.ALIQ_CBS");
+    "P.CODIGO, P.CODBARRA, P.DESCRICAO, P.QTD_ATUAL, P.PR_VENDA, P.UNIDADE, P.NCM, P.CFOP, P.CEST, P.CSTICMS, P.CSTE, P.CSTS, "
+    "P.SITUACAO_TRIBUTARIA, P.CSOSN, P.ORIGEM, P.ALIQ_PIS, P.ALIQ_COF, P.CCLASSTRIB, "
+    "(SELECT FIRST 1 O.NOME_CCLASSTRIB FROM CCLASSTRIB_OFICIAL O WHERE O.CCLASSTRIB = P.CCLASSTRIB) AS NOME_CCLASSTRIB, "
+    "(SELECT FIRST 1 O.DESCR_CST_IBSCBS FROM CCLASSTRIB_OFICIAL O WHERE O.CCLASSTRIB = P.CCLASSTRIB) AS DESCR_CST_IBSCBS, "
+    "P.GRUPO, P.ETQ, P.ALIQ_IBS_UF, P.ALIQ_IBS_MUN, P.ALIQ_IS, P.RED_IBS_PERC, P.DIF_IBS_PERC, P.CRED_PRES_CBS_PERC, "
+    "P.CRED_PRES_IBS_PERC, P.CST_IS, P.CST_IBS_CBS, P.ALIQ_CBS");
 
 QString Ou(const QString& v) { return v.isEmpty() ? QStringLiteral("-") : v; }
 
@@ -188,7 +193,8 @@ TResultadoRepasse AjustarOpcoesICMS(TConexao& c, const QList<int>& listados, con
     return r;
 }
 
-TResultadoRepasse AjustarPisCofins(TConexao& c, const QList<int>& listados, const QSet<int>& marcados, const TOpcoesPisCofins& o) {
+TResultadoRepasse AjustarPisCofins(TConexao& c, const QList<int>& listados, const QSet<int>& marcados, const TOpcoesPisCofins& o,
+                                   const std::function<void(int)>& progresso) {
     QList<QPair<QString, QVariant>> colunas;
     if (o.CSTELigado && !o.CSTE.trimmed().isEmpty()) colunas << qMakePair(QStringLiteral("CSTE"), QVariant(o.CSTE.trimmed()));
     if (o.CSTSLigado && !o.CSTS.trimmed().isEmpty()) colunas << qMakePair(QStringLiteral("CSTS"), QVariant(o.CSTS.trimmed()));
@@ -219,10 +225,27 @@ TResultadoRepasse AjustarPisCofins(TConexao& c, const QList<int>& listados, cons
             u.Executar();
         });
         ++r.Atualizados;
+        if (progresso) progresso(r.Atualizados);
     }
     LogInfo(kProdutos, QStringLiteral("repasse NCM: ajustar PIS/COFINS"),
             QStringLiteral("%1 produto(s): %2").arg(r.Atualizados).arg(nomes.join(QStringLiteral(", "))));
     return r;
+}
+
+int QuantosMarcados(const QList<int>& listados, const QSet<int>& marcados) { return int(Marcados(listados, marcados).size()); }
+
+void GravarClassificacaoDoProduto(TConexao& c, int produto, const QString& cclasstrib) {
+    const QString codigo = cclasstrib.trimmed();
+    if (!codigo.isEmpty() && !ClassificacaoOficial(c, codigo))
+        throw std::invalid_argument(QString::fromUtf8("A classificação %1 não está na tabela oficial.").arg(codigo).toStdString());
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, QStringLiteral("UPDATE PRODUTO SET CCLASSTRIB = :CL WHERE CODIGO = :C"), &tr);
+        u.Param(QStringLiteral("CL")) = codigo.isEmpty() ? QVariant() : QVariant(codigo);
+        u.Param(QStringLiteral("C")) = produto;
+        u.Executar();
+    });
+    LogInfo(kProdutos, QStringLiteral("repasse NCM: classificacao IBS/CBS"),
+            QStringLiteral("produto %1 -> %2").arg(produto).arg(codigo.isEmpty() ? QStringLiteral("-") : codigo));
 }
 
 QString NCMDoGrupo(TConexao& c, const QString& nomeGrupo) {

@@ -20,7 +20,8 @@ struct TFiltroRepasse {
     QString Estoque = QStringLiteral("ATUAL");  // "ATUAL", "NEGATIVO", "ZERADO", "TODOS"
     bool Ativos = true;
 };
-// The listed columns of the products, ordered by description.
+// The listed columns of the products (with the name and CST description of
+// their IBS/CBS classification), ordered by description.
 std::unique_ptr<TConsulta> ListarRepasse(TConexao& conexao, const TFiltroRepasse& f);
 // The active products whose NCM is not a code of IBPT (an empty one included).
 std::unique_ptr<TConsulta> ListarNCMInvalidos(TConexao& conexao);
@@ -59,7 +60,13 @@ struct TOpcoesPisCofins {
     QString AliqPIS, AliqCOF;  // as typed, with the decimal comma; empty: not applied
 };
 TResultadoRepasse AjustarPisCofins(TConexao& conexao, const QList<int>& listados, const QSet<int>& marcados,
-                                   const TOpcoesPisCofins& o);
+                                   const TOpcoesPisCofins& o, const std::function<void(int)>& progresso = {});
+// How many listed products are marked (the length of a batch's progress).
+int QuantosMarcados(const QList<int>& listados, const QSet<int>& marcados);
+
+// The IBS/CBS classification chosen for one product (empty: none), written
+// in a transaction of its own. Raises for a code that is not an official one.
+void GravarClassificacaoDoProduto(TConexao& conexao, int produto, const QString& cclasstrib);
 
 // The lowest goods code (TIPO 0) of IBPT whose description contains the
 // group's name (upper case, at most 35 characters); empty when none.

@@ -234,6 +234,12 @@ bool BaixarArquivoIBPT(const QString& pasta, const QString& uf, QString& caminho
     pedido.EsperaLeituraMs = 30000;
     pedido.LimiteBytes = kLimiteArquivoIBPT;
     const TRespostaHttp r = ExecutarPedidoHttp(pedido);
+    if (r.ClasseDoErro == QLatin1String("ERespostaGrande")) {
+        erro = QString::fromUtf8("O arquivo de %1 passa de %2 MB, maior que qualquer tabela do IBPT: nada foi gravado.")
+                   .arg(pedido.Url.toString())
+                   .arg(kLimiteArquivoIBPT / (1024 * 1024));
+        return false;
+    }
     if (!r.ErroDeRede.isEmpty()) {
         erro = QString::fromUtf8("O download falhou (%1): %2").arg(pedido.Url.toString(), r.ErroDeRede);
         return false;

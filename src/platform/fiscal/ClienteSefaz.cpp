@@ -75,6 +75,9 @@ const TUf* DaUf(const QString& uf) {
 }
 }  // namespace
 
+// The address of a service of one authoriser ("SP", "SVRS", "SVCAN", "AN"...).
+QString EnderecoDoAutorizador(const QString& aut, const QString& mod, int tpAmb, TServicoSefaz servico);
+
 QString Autorizador(const QString& uf, const QString& modelo) {
     const TUf* u = DaUf(uf);
     if (!u) return {};
@@ -92,6 +95,14 @@ QString Endereco(const QString& uf, const QString& modelo, int tpAmb, TServicoSe
     // Contingency (SVC) is the NF-e's only; the NFC-e goes off-line instead.
     const QString aut = contingencia ? u->svc : Autorizador(uf, modelo);
     const QString mod = contingencia ? QStringLiteral("55") : modelo.trimmed();
+    return EnderecoDoAutorizador(aut, mod, tpAmb, servico);
+}
+
+QString EnderecoNacional(int tpAmb, TServicoSefaz servico) {
+    return EnderecoDoAutorizador(QStringLiteral("AN"), QStringLiteral("55"), tpAmb, servico);
+}
+
+QString EnderecoDoAutorizador(const QString& aut, const QString& mod, int tpAmb, TServicoSefaz servico) {
     const auto i = Tabela().servicos.find({aut, mod, tpAmb == 1 ? 1 : 2});
     if (i == Tabela().servicos.end()) return {};
     const QString url = i->second[static_cast<size_t>(servico)];
@@ -475,8 +486,10 @@ QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
 TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados) {
     const StatusFiscal::TEtapa etapa(TextoDoStatus(servico, dados));
     IniciarCurl();
-    const QString url = EnderecosSefaz::Endereco(m_config.uf, m_config.modelo, m_config.tpAmb, servico,
-                                                 m_config.contingencia);
+    const QString url = m_config.ambienteNacional
+                            ? EnderecosSefaz::EnderecoNacional(m_config.tpAmb, servico)
+                            : EnderecosSefaz::Endereco(m_config.uf, m_config.modelo, m_config.tpAmb, servico,
+                                                       m_config.contingencia);
     if (url.isEmpty())
         throw Excecao(QStringLiteral("Não há endereço da SEFAZ para a UF %1 neste serviço.").arg(m_config.uf));
     const QByteArray corpo = Envelope(servico, dados);

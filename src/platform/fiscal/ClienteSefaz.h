@@ -39,6 +39,8 @@ QString Autorizador(const QString& uf, const QString& modelo);
 // Empty when the table has no address for it.
 QString Endereco(const QString& uf, const QString& modelo, int tpAmb, TServicoSefaz servico,
                  bool contingencia = false);
+// The national environment's address of an NF-e service (the EPEC event).
+QString EnderecoNacional(int tpAmb, TServicoSefaz servico);
 // The NFC-e's consultation addresses of a state: the QR code's and the
 // key's (urlChave); empty for an unknown state.
 QString UrlQrCode(const QString& uf, int tpAmb);
@@ -154,6 +156,7 @@ struct TConfigClienteSefaz {
     QString uf, modelo = QStringLiteral("55");
     int tpAmb = 2;
     bool contingencia = false;
+    bool ambienteNacional = false;   // the national environment (EPEC) instead of the state's authoriser
     int limiteSegundos = 30;
     QString arquivoCAs;   // CA bundle to trust for the authority; empty: the system's
     QString proxyHost, proxyPorta, proxyUsuario, proxySenha;

@@ -67,6 +67,24 @@ void Detalhe(xmlNode* infEvento, const TEventoNFe& e) {
             Texto(det, "verAplic", e.verAplic);
             Texto(det, "nProtEvento", e.nProtEvento);
             break;
+        case TTipoEventoNFe::EPEC: {
+            Texto(det, "cOrgaoAutor", e.cOrgaoAutor.isEmpty() ? e.chNFe.left(2) : e.cOrgaoAutor);
+            Texto(det, "tpAutor", QStringLiteral("1"));
+            Texto(det, "verAplic", e.verAplic);
+            Texto(det, "dhEmi", FormatarDataHoraUTC(e.epec.dhEmi));
+            Texto(det, "tpNF", e.epec.tpNF);
+            Texto(det, "IE", e.epec.IE);
+            xmlNode* dest = xmlNewChild(det, nullptr, BAD_CAST "dest", nullptr);
+            Texto(dest, "UF", e.epec.UFDest);
+            if (!e.epec.CNPJDest.isEmpty()) Texto(dest, "CNPJ", e.epec.CNPJDest);
+            else if (!e.epec.CPFDest.isEmpty()) Texto(dest, "CPF", e.epec.CPFDest);
+            else xmlNewTextChild(dest, nullptr, BAD_CAST "idEstrangeiro", BAD_CAST e.epec.idEstrangeiro.toUtf8().constData());
+            Texto(dest, "IE", e.epec.IEDest);
+            Texto(dest, "vNF", e.epec.vNF);
+            Texto(dest, "vICMS", e.epec.vICMS);
+            Texto(dest, "vST", e.epec.vST);
+            break;
+        }
     }
 }
 }  // namespace
@@ -84,6 +102,7 @@ QString Descricao(TTipoEventoNFe tipo) {
         case TTipoEventoNFe::CancelamentoPorSubstituicao: return QStringLiteral("Cancelamento por substituicao");
         case TTipoEventoNFe::ConciliacaoFinanceira: return QStringLiteral("ECONF");
         case TTipoEventoNFe::CancelamentoConciliacao: return QString::fromUtf8("Cancelamento Conciliação Financeira");
+        case TTipoEventoNFe::EPEC: return QStringLiteral("EPEC");
     }
     return {};
 }
@@ -93,6 +112,7 @@ QString ArquivoEsquema(const QString& pastaEsquemas, TTipoEventoNFe tipo) {
                       : tipo == TTipoEventoNFe::Cancelamento            ? "envEventoCancNFe_v1.00.xsd"
                       : tipo == TTipoEventoNFe::ConciliacaoFinanceira   ? "envEventoEConf_v1.00.xsd"
                       : tipo == TTipoEventoNFe::CancelamentoConciliacao ? "envEventoCancEConf_v1.00.xsd"
+                      : tipo == TTipoEventoNFe::EPEC                    ? "envEPEC_v1.00.xsd"
                                                                         : "envEventoCancSubst_v1.00.xsd";
     return EsquemaFiscal::ArquivoNFe(pastaEsquemas, EsquemaFiscal::PacoteReforma, xsd);
 }

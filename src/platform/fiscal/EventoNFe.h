@@ -18,9 +18,18 @@ enum class TTipoEventoNFe {
     CartaCorrecao = 110110,
     Cancelamento = 110111,
     CancelamentoPorSubstituicao = 110112,
+    EPEC = 110140,
     // Financial reconciliation of card payments (ECONF) and its cancellation.
     ConciliacaoFinanceira = 110750,
     CancelamentoConciliacao = 110751,
+};
+
+// The note an EPEC registers (prior registration in the national environment).
+struct TDetalheEPEC {
+    QDateTime dhEmi;
+    QString tpNF, IE;
+    QString UFDest, CNPJDest, CPFDest, idEstrangeiro, IEDest;
+    QString vNF, vICMS, vST;   // as the layout writes them
 };
 
 // One payment of a financial reconciliation; the payer group (CNPJPag and
@@ -49,6 +58,8 @@ struct TEventoNFe {
     // financial reconciliation (verAplic above) and its cancellation
     std::vector<TPagamentoConciliacao> detPag;
     QString nProtEvento;
+    // EPEC (cOrgaoAutor and verAplic above)
+    TDetalheEPEC epec;
 };
 
 namespace EventoNFe {

@@ -11,13 +11,18 @@
 
 struct TPedidoHttp {
     QUrl Url;
-    QByteArray Metodo = "GET";  // "GET" or "POST"
+    QByteArray Metodo = "GET";  // "GET" or "POST" ("PUT" and "DELETE" too through libcurl)
     QByteArray Corpo;           // POST body
     QList<QPair<QByteArray, QByteArray>> Cabecalhos;
     int EsperaConexaoMs = 5000;  // until the first byte of the answer
     int EsperaLeituraMs = 10000; // with no byte arriving while the answer is read
     qint64 LimiteBytes = 0;      // answers larger than this are cut off (0: no limit)
     bool SoTls12 = false;        // https: TLS 1.2 only
+    // Through libcurl only: the CA file to trust (empty: the system's), and
+    // the client certificate (PKCS#12 bytes and password) of mutual TLS.
+    QString ArquivoCAs;
+    QByteArray CertificadoPfx, SenhaPfx;
+    QString ArquivoCertificadoPem, ArquivoChavePem;  // or a PEM certificate and its key
 };
 
 struct TRespostaHttp {
@@ -36,3 +41,7 @@ TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& pedido);
 // handling any event: a caller on the screen's thread (inside a focus change,
 // say) is never re-entered while the answer is on its way.
 TRespostaHttp ExecutarPedidoHttpAparte(const TPedidoHttp& pedido);
+
+// The same request through libcurl (any method, verified TLS, optional client
+// certificate). Blocks the calling thread; never raises.
+TRespostaHttp ExecutarPedidoCurl(const TPedidoHttp& pedido);

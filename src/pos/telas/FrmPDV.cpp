@@ -13,6 +13,7 @@
 #include "pos/CancelamentoPDV.h"
 #include "pos/FinalizacaoPDV.h"
 #include "pos/ItemPDV.h"
+#include "pos/MesasPDV.h"
 #include "pos/ProdutoPDV.h"
 #include "pos/RegrasGrade.h"
 #include "pos/SangriaSuprimentoPDV.h"
@@ -32,12 +33,15 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Campos.h"
+#include "pos/telas/CartoesMesas.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/MenuBS.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -153,13 +157,17 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     setModal(true);
     FAcoesDoCaixaLiberadas = true;
     FFecharNaVoltaPendente = CaixaAbertoSoParaFechar();
-    m_venda = std::make_unique<TVendaPDV>(d, TAbaPDV::Caixa);
+    FAba = d.FTIpoPDV == QLatin1String("RESTAURANTE") ? TAbaPDV::Mesas
+           : d.FTIpoPDV == QLatin1String("DELIVERY")  ? TAbaPDV::Delivery
+                                                      : TAbaPDV::Caixa;
+    m_venda = std::make_unique<TVendaPDV>(d, FAba);
     // The showing of the till connects the scale itself, once, after its sale.
     m_venda->AoAbrirVenda = [this] {
         if (!m_mostrando) ConfigurarBalanca();
     };
     m_busca = std::make_unique<TBuscaProdutoPDV>(d, d.idEmpresa);
     m_item = std::make_unique<TItemPDV>(*m_venda, *m_busca);
+    m_mesas = std::make_unique<TMesasPDV>(*m_venda, *m_item);
     FTimerBusca = new QTimer(this);
     FTimerBusca->setSingleShot(true);
     FTimerBusca->setInterval(300);
@@ -174,6 +182,7 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
     else
         LogAviso(kPDV, QStringLiteral("terminal nao cadastrado"), NomeDoTerminal(d));
     VestirCaixa();
+    LigarAtualizacaoDasMesas();
     // The till takes the whole screen it opens on.
     if (QScreen* tela = QGuiApplication::primaryScreen()) setGeometry(tela->availableGeometry());
     ehCaixaRapido = Config.CaixaRapido ? QStringLiteral("S") : QStringLiteral("N");
@@ -373,6 +382,17 @@ QWidget* TFrmPDV::MontarCentro() {
     centro->setObjectName(QStringLiteral("pnlCartaoCaixa"));
     auto* v = new QVBoxLayout(centro);
     v->setContentsMargins(12, 12, 0, 12);
+    v->setSpacing(6);
+    MontarAbasModo();
+    FAbas->setParent(centro);
+    FAbas->setVisible(FAbaPaginas.size() > 1);
+    v->addWidget(FAbas);
+    auto* corpo = new QHBoxLayout;
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->setSpacing(6);
+    MontarMesas(centro);
+    v->addWidget(Panel5);
+    corpo->addWidget(pnRestaurante);
     auto* cartao = new TPainelBS(centro);
     cartao->setObjectName(QStringLiteral("PanelPDV"));
     cartao->ComoCartao(kFundo);
@@ -380,8 +400,27 @@ QWidget* TFrmPDV::MontarCentro() {
     auto* c = new QVBoxLayout(cartao);
     c->setContentsMargins(9, 9, 9, 9);
     c->setSpacing(0);
+    c->addWidget(MontarClienteDelivery(cartao));
     m_linhaProduto = MontarLinhaProduto();
     c->addWidget(m_linhaProduto);
+    // The item's note: what the kitchen reads under the line (tables and delivery).
+    // The tables and delivery pages take a second row: the item's note (what
+    // the kitchen reads under the line), then quantity, price and total.
+    FCampoObs = new QWidget(cartao);
+    FCampoObs->setObjectName(QStringLiteral("pnlLinhaItem"));
+    auto* segunda = new QHBoxLayout(FCampoObs);
+    segunda->setContentsMargins(8, 0, 8, 6);
+    segunda->setSpacing(12);
+    edtObsItem = CampoDaLinha(FCampoObs, QStringLiteral("edtObsItem"), 18, Qt::AlignLeft | Qt::AlignVCenter);
+    edtObsItem->setMaxLength(150);
+    QLabel* rotuloObs = nullptr;
+    segunda->addWidget(
+        Celula(FCampoObs, QStringLiteral("pnlCelObs"), QString::fromUtf8("Observação do item"), edtObsItem, 0, &rotuloObs), 1);
+    rotuloObs->setMinimumWidth(1);
+    rotuloObs->setSizePolicy(QSizePolicy::Ignored, rotuloObs->sizePolicy().verticalPolicy());
+    edtObsItem->installEventFilter(this);
+    c->addWidget(FCampoObs);
+    ArrumarLinhasDeEntrada();
     FItens = new TModeloConsulta(this);
     DBGridP = new TGradeBS(cartao);
     DBGridP->setObjectName(QStringLiteral("DBGridP"));
@@ -396,7 +435,9 @@ QWidget* TFrmPDV::MontarCentro() {
     c->addWidget(DBGridP, 1);
     c->addSpacing(8);
     c->addWidget(MontarBarraItem());
-    v->addWidget(cartao, 1);
+    c->addWidget(MontarObservacoesDelivery(cartao));
+    corpo->addWidget(cartao, 1);
+    v->addLayout(corpo, 1);
     // The search list floats over the lines, under the entry row.
     FBusca = new TModeloConsulta(this);
     DBGridBuscaP = new TGradeBS(cartao);
@@ -432,6 +473,9 @@ QWidget* TFrmPDV::MontarLinhaProduto() {
     h->addWidget(Celula(linha, QStringLiteral("pnlCelProduto"),
                         QString::fromUtf8("Produto  ·  código, código de barras ou descrição"), EdtProdutoP, 0, &FRotProduto),
                  1);
+    // A narrow page (the tables' cards beside it) clips the caption rather than widening the till.
+    FRotProduto->setMinimumWidth(1);
+    FRotProduto->setSizePolicy(QSizePolicy::Ignored, FRotProduto->sizePolicy().verticalPolicy());
     FCampoQtd = Celula(linha, QStringLiteral("pnlCelQtd"), QStringLiteral("Quantidade"), edtQtdP, 116);
     FCampoPreco = Celula(linha, QStringLiteral("pnlCelPreco"), QString::fromUtf8("Preço unitário"), edtPrecoP, 148);
     FCampoTotalItem = Celula(linha, QStringLiteral("pnlCelTotalItem"), QStringLiteral("Total do item"),
@@ -621,9 +665,16 @@ void TFrmPDV::FormShow() {
                 LogAviso(kPDV, QStringLiteral("caixa fechado"),
                          QStringLiteral("os campos de venda ficam desabilitados ate abrir o caixa (F2)"));
             }
-            Ligar(btnEspera, true);
+            Ligar(btnEspera, FAba == TAbaPDV::Caixa);
         }
-        m_venda->VendaExiste();
+        if (FAba == TAbaPDV::Mesas) {
+            // The tables page takes up the current table's sale, if it has one.
+            AtualizarMesas();
+            m_mesas->CarregarMesa(DBCtrlGrid1->Atual());
+            AtualizarPainelDaMesa();
+        } else {
+            m_venda->VendaExiste();
+        }
     } catch (const std::exception& e) {
         MostraCaixa();
         LogFim(kPDV, QStringLiteral("montando a tela do caixa"), QString(), inicio);
@@ -668,7 +719,12 @@ void TFrmPDV::habilitacampos(bool Campos) {
     Ligar(btnDesconto, Campos && Config.DescontoItemPDV);
     FLinkReceber = Campos;
     Ligar(btnResumo, Campos);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_linhaProduto, DBGridP, FBarraItem}) w->setEnabled(Campos);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_linhaProduto, DBGridP, FBarraItem, FCampoObs}) w->setEnabled(Campos);
+    if (pnRestaurante) pnRestaurante->setEnabled(Campos);
+    // The counter's own commands leave the tables and delivery pages.
+    if (FAba != TAbaPDV::Caixa)
+        for (QWidget* w : std::initializer_list<QWidget*>{btnImportar, btnAvancada}) Ligar(w, false);
+    if (FAba == TAbaPDV::Mesas) AtualizarPainelDaMesa();
     if (auto* r = findChild<TRodapeBS*>(QStringLiteral("pnlRodape"))) r->Arrumar();
 }
 
@@ -678,6 +734,17 @@ void TFrmPDV::MostraCaixa() {
     if (conta) setWindowTitle(QString::fromUtf8(" PDV - Venda de Balcão"));
     MostrarNumeroDaVenda(m_venda->Codigo());
     AtualizarSubtituloDoCaixa();
+}
+
+// The counter keeps quantity, price and total beside the product; the tables
+// and delivery pages put them on the second row, after the item's note.
+void TFrmPDV::ArrumarLinhasDeEntrada() {
+    auto* primeira = static_cast<QHBoxLayout*>(m_linhaProduto->layout());
+    auto* segunda = static_cast<QHBoxLayout*>(FCampoObs->layout());
+    for (QWidget* w : {FCampoQtd, FCampoPreco, FCampoTotalItem, FCampoCandidato}) (FAba == TAbaPDV::Caixa ? primeira : segunda)->addWidget(w);
+    FCampoObs->setVisible(FAba != TAbaPDV::Caixa);
+    m_linhaProduto->setFixedHeight(FAba == TAbaPDV::Caixa ? 116 : 92);
+    AplicarCaixaRapido();
 }
 
 void TFrmPDV::AtualizarSubtituloDoCaixa() {

@@ -6,6 +6,7 @@
 // in src/pos; this screen binds to them and runs no SQL.
 #include "core/watch/SentinelaConexao.h"
 #include "pos/ConsultasPDV.h"
+#include "pos/VendaPDV.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -19,7 +20,13 @@
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class TAbasBS;
 class TBalancaPDV;
+class TCartoesMesas;
+class TMesasPDV;
+class QScrollArea;
+class QPlainTextEdit;
+struct TClienteFone;
 class TBotaoPDV;
 class TBuscaProdutoPDV;
 class TDados;
@@ -137,6 +144,9 @@ public:
     // Ctrl+I and Ctrl+P: the NFC-e and the order reprint windows.
     void btnReimprimirClick();
     void CtrlPReimprimirPedido1Click();
+    // Ctrl+L: the price look-up; Ctrl+T: the card-service payments.
+    void btnBuscaPrecoClick();
+    void btnTefClick();
     void ExcluirLinhaDaVenda(int r);
     void btnSangriaClick();
     void BtnSuprimentoClick();
@@ -221,6 +231,76 @@ public:
     void ConfigurarBalanca();
     bool LerPesoDaBalanca();
     void ACBrBAL1LePeso(const Decimal& peso, const QString& resposta);
+
+    // The pages of the till: counter, tables ("Mesas") and delivery, as the
+    // terminal offers them; the mode tabs show when more than one is offered.
+    TAbaPDV FAba = TAbaPDV::Caixa;
+    TAbasBS* FAbas = nullptr;
+    QList<TAbaPDV> FAbaPaginas;
+    void MontarAbasModo();
+    void ArrumarLinhasDeEntrada();
+    void TrocarModo(int indice);
+    // The item's note of the tables and delivery pages.
+    QLineEdit* edtObsItem = nullptr;
+    QWidget* FCampoObs = nullptr;
+
+    // Tables page (FrmPDVMesas.cpp).
+    QWidget* pnRestaurante = nullptr;
+    TPainelBS* Panel5 = nullptr;
+    QLabel* DBText3 = nullptr;
+    QLabel* FPilulaMesa = nullptr;
+    QLabel* FDicaMesa = nullptr;
+    QLabel* FRotContaMesas = nullptr;
+    TCartoesMesas* DBCtrlGrid1 = nullptr;
+    QScrollArea* FRolagemMesas = nullptr;
+    QTimer* Timer_Mesas = nullptr;
+    bool FAtualizandoMesas = false;
+    bool FTemAbaMesas = false;
+    // Asks the refresh tick's idle seconds (tests set it).
+    std::function<qint64()> SegundosOciosoMesas;
+    std::unique_ptr<TMesasPDV> m_mesas;
+    void MontarMesas(QWidget* pai);
+    void AtualizarMesas();
+    void ImgOcupadoClick(int mesa);
+    void imgLivreDblClick(int mesa);
+    void AtualizarPilulaMesa();
+    void AtualizarContaMesas();
+    void AtualizarPainelDaMesa();
+    void LigarAtualizacaoDasMesas();
+    void Timer_MesasTimer();
+    void btnAbrirMesaClick();
+    void btnAtualizaMesaClick();
+    void btnTransferirMesaClick();
+    // Delivery page (FrmPDVDelivery.cpp): the customer by phone, the address
+    // header, the customers found and the order's notes.
+    TPainelBS* Panel13 = nullptr;
+    QLineEdit* edtFone = nullptr;
+    QLabel* edtCliente = nullptr;
+    QLabel* pnEndereco = nullptr;
+    TGradeBS* DBGridClie = nullptr;
+    TModeloConsulta* FClientesFone = nullptr;
+    QWidget* Panel14 = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr;
+    QTimer* FTimerFone = nullptr;
+    bool FClienteEscolhido = false;
+    QWidget* MontarClienteDelivery(QWidget* pai);
+    QWidget* MontarObservacoesDelivery(QWidget* pai);
+    void BuscarPeloFone();
+    void edtFoneExit();
+    bool edtFoneKeyDown(QKeyEvent* e);
+    void EscolherClienteDaLista();
+    void LimparClienteDelivery();
+    void AtualizarCabecalhoDelivery();
+    void MostrarListaClientes(bool visivel);
+    void GravarObservacoesDoPedidoDaTela();
+    // "Cadastrar cliente" on the delivery page: the person of the typed phone
+    // (the first found, or a new one), after the phone is checked.
+    void CadastrarClienteDoDelivery();
+    // Ctrl+S and Ctrl+E: the order of the sale and the current line's ticket.
+    void btnImprimirPedidosClick();
+    void btnImprimeItemClick();
+    // On the tables page each line posted goes to the kitchen as a ticket.
+    void ImprimirTicketDaLinha(int linha);
 
 signals:
     // Raised after the lines of the sale were painted anew.

@@ -17,6 +17,7 @@
 #include "pos/CancelamentoPDV.h"
 #include "pos/FinalizacaoPDV.h"
 #include "pos/ItemPDV.h"
+#include "pos/MesasPDV.h"
 #include "pos/ProdutoPDV.h"
 #include "pos/RegrasGrade.h"
 #include "pos/SangriaSuprimentoPDV.h"
@@ -48,6 +49,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -76,8 +78,17 @@ bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
         RodarComando([this] { PilulaServidorClick(); });
         return true;
     }
+    if (e->type() == QEvent::FocusOut && o == edtFone && FAba == TAbaPDV::Delivery) {
+        RodarComando([this] { edtFoneExit(); });
+        return QDialog::eventFilter(o, e);
+    }
+    if (e->type() == QEvent::FocusOut && o == DBMemo1) {
+        RodarComando([this] { GravarObservacoesDoPedidoDaTela(); });
+        return QDialog::eventFilter(o, e);
+    }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
+    if (o == edtFone && edtFoneKeyDown(k)) return true;
     if (FormKeyDown(k, o)) return true;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (o == EdtProdutoP) {
@@ -110,6 +121,12 @@ bool TFrmPDV::eventFilter(QObject* o, QEvent* e) {
             } catch (std::exception& erro) {
                 TratarNaAplicacao(this, erro);
             }
+            return true;
+        }
+    } else if (o == edtObsItem) {
+        // The note is typed first; Enter goes on to the product it belongs to.
+        if (enter) {
+            EdtProdutoP->setFocus();
             return true;
         }
     } else if (o == edtQtdP) {
@@ -156,7 +173,13 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
         return rodar([this] { Fechar(); });
     }
     switch (k) {
-    case Qt::Key_F12: return rodar([this] { btnEsperaClick(); });
+    case Qt::Key_F12:
+        if (FAba != TAbaPDV::Caixa) {
+            FocarProduto();
+            EdtProdutoP->selectAll();
+            return true;
+        }
+        return rodar([this] { btnEsperaClick(); });
     case Qt::Key_F1: return rodar([this] { OpcoesClick(); });
     case Qt::Key_F2: return btnCaixa->isEnabled() ? rodar([this] { btnCaixaClick(); }) : true;
     case Qt::Key_F3: return FAcoesDoCaixaLiberadas ? rodar([this] { btnVendedorClick(); }) : true;
@@ -173,6 +196,14 @@ bool TFrmPDV::FormKeyDown(QKeyEvent* e, QObject* alvo) {
     if (k == Qt::Key_Delete && FAcoesDoCaixaLiberadas &&
         (alvo == DBGridP || (alvo == EdtProdutoP && EdtProdutoP->text().isEmpty())))
         return rodar([this] { btnDelItemClick(); });
+    if ((m & Qt::ControlModifier) && FAba == TAbaPDV::Mesas) {
+        if (k == Qt::Key_N) return rodar([this] { btnAbrirMesaClick(); });
+        if (k == Qt::Key_M) return rodar([this] { btnAtualizaMesaClick(); });
+        if (k == Qt::Key_B) return rodar([this] { btnTransferirMesaClick(); });
+    }
+    if ((m & Qt::ControlModifier) && k == Qt::Key_S && FAba != TAbaPDV::Caixa) return rodar([this] { btnImprimirPedidosClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_E) return rodar([this] { btnImprimeItemClick(); });
+    if ((m & Qt::ControlModifier) && k == Qt::Key_L) return rodar([this] { btnBuscaPrecoClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_P) return rodar([this] { CtrlPReimprimirPedido1Click(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_I) return rodar([this] { btnReimprimirClick(); });
     if ((m & Qt::ControlModifier) && k == Qt::Key_U) return rodar([this] { AlterarPrecoDoItem(); });
@@ -534,6 +565,7 @@ void TFrmPDV::btnCancVendaClick() {
     if (!PedirMotivo(QStringLiteral("Cancelamento de cupom"), QStringLiteral("Informe o motivo do cancelamento desta venda:"), motivo))
         return;
     const int venda = m_venda->Codigo();
+    const int mesa = FAba == TAbaPDV::Mesas ? m_venda->Mesa : 0;
     CancelarVendaPDV(*m_venda, *supervisor, motivo);
     // A note that never reached the authority gives its number back.
     try {
@@ -542,6 +574,15 @@ void TFrmPDV::btnCancVendaClick() {
         LogErro(kPDV, QStringLiteral("devolver o numero da NFC-e"), MensagemDaExcecao(e));
     }
     LimparEntrada();
+    if (FAba == TAbaPDV::Mesas) {
+        // The table of a cancelled sale is free again; its next sale opens with it.
+        m_mesas->LiberarMesa(mesa);
+        AtualizarMesas();
+        AtualizarVenda();
+        AtualizarPainelDaMesa();
+        return;
+    }
+    LimparClienteDelivery();
     m_venda->VendaExiste();
     AtualizarVenda();
     FocarProduto();
@@ -602,7 +643,10 @@ void TFrmPDV::btnFinalizaClick() {
     if (AcaoParadaSemServidor() || !Ligado(btnFinaliza)) return;
     FinalizarVenda(*m_venda);
     LimparEntrada();
+    LimparClienteDelivery();
+    if (FAba == TAbaPDV::Mesas) AtualizarMesas();
     AtualizarVenda();
+    if (FAba == TAbaPDV::Mesas) AtualizarPainelDaMesa();
     FocarProduto();
 }
 
@@ -655,7 +699,7 @@ void TFrmPDV::MontarMenuOpcoes() {
     item(QStringLiteral("Ctrl+D - Desconto Item"), caixa, [this] { btnDescontoClick(); });
     item(QStringLiteral("Ctrl+A - Abrir Gaveta"), true, [this] { actAbrirExecute(); });
     item(QStringLiteral("Ctrl + R | Receber"), servidor && FLinkReceber, [this] { actReceberExecute(); });
-    item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, breve(QString::fromUtf8("Busca preço")));
+    item(QString::fromUtf8("Ctrl+L - Busca Preço"), true, [this] { btnBuscaPrecoClick(); });
     item(QStringLiteral("Ctrl+T - Administrativo TEF"), true, [this] { AdministrativoTefClick(); });
     item(QStringLiteral("Ctrl+I - Reimprimir NFCe"), true, [this] { btnReimprimirClick(); });
     item(QStringLiteral("Ctrl+C - Selecionar Cliente "), true, [this] { btnConsCliForClick(); });
@@ -665,15 +709,19 @@ void TFrmPDV::MontarMenuOpcoes() {
     // A new customer, the digits typed in the entry taken as the mobile number.
     item(QStringLiteral("Cadastrar cliente"), servidor, [this] {
         if (AcaoParadaSemServidor()) return;
+        if (FAba == TAbaPDV::Delivery) return CadastrarClienteDoDelivery();
         const QString digitos = EdtProdutoP->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
         if (ServicosVizinhos().CadastroRapidoDeCliente(0, digitos.size() >= 8 ? digitos : QString()) > 0) LimparEntrada();
         FocarProduto();
     });
     FMenuOpcoes->Separar();
     item(QString::fromUtf8("Atalhos p/ Módulo Mesas"), false, [] {});
-    for (const char* t : {"Ctrl+S - Imprimir Pedido", "Ctrl+N - Abrir Mesa", "Ctrl+E - Imprimir Item", "Ctrl+B - Transferir Mesa",
-                          "Ctrl+M - Atualiza Mesas"})
-        item(QString::fromUtf8(t), false, [] {});
+    item(QStringLiteral("Ctrl+S - Imprimir Pedido"), FAba != TAbaPDV::Caixa, [this] { btnImprimirPedidosClick(); });
+    item(QStringLiteral("Ctrl+E - Imprimir Item"), true, [this] { btnImprimeItemClick(); });
+    const bool mesas = FAba == TAbaPDV::Mesas && caixa;
+    item(QStringLiteral("Ctrl+N - Abrir Mesa"), mesas, [this] { btnAbrirMesaClick(); });
+    item(QStringLiteral("Ctrl+B - Transferir Mesa"), mesas && servidor, [this] { btnTransferirMesaClick(); });
+    item(QStringLiteral("Ctrl+M - Atualiza Mesas"), FAba == TAbaPDV::Mesas, [this] { btnAtualizaMesaClick(); });
     FMenuOpcoes->Separar();
     item(QStringLiteral("Configurar este computador"), true, [this] { ConfigurarEsteComputadorClick(); });
     if (TModoLocal::SempreNaCopia())

@@ -382,13 +382,17 @@ void TFrmPDV::InserirDosCampos() {
     const int estrela = EdtProdutoP->text().indexOf(QLatin1Char('*'));
     if (estrela > 0) c.Qtd = Numero(EdtProdutoP->text().left(estrela)).value_or(Decimal::DeInteiro(1)).ParaTexto();
     c.Preco = preco.ParaTexto();
+    c.Observacao = FAba != TAbaPDV::Caixa ? edtObsItem->text().trimmed() : QString();
     // A price label's total is the label's, not price times the weight it implies.
     c.Total = (m_item->FTotalEtiquetaPreco > Decimal() ? m_item->FTotalEtiquetaPreco
                                                        : ArredondaABNT(preco * *Decimal::Ler(c.Qtd), 2))
                   .ParaTexto();
     const TItemPDV::TResultado r = m_item->InsereItemDosCampos();
     LimparEntrada();
-    if (r.Desfecho == TItemPDV::TDesfecho::Lancado || r.Desfecho == TItemPDV::TDesfecho::Somado) AtualizarVenda();
+    if (r.Desfecho == TItemPDV::TDesfecho::Lancado || r.Desfecho == TItemPDV::TDesfecho::Somado) {
+        AtualizarVenda();
+        ImprimirTicketDaLinha(r.Linha);
+    }
     FocarProduto();
 }
 
@@ -399,6 +403,7 @@ void TFrmPDV::DesistirDaEntrada() {
 
 void TFrmPDV::LimparEntrada() {
     EdtProdutoP->clear();
+    if (edtObsItem) edtObsItem->clear();
     edtQtdP->setText(QStringLiteral("1"));
     edtPrecoP->setText(QStringLiteral("0,00"));
     lblTotalP->setText(QStringLiteral("0,00"));

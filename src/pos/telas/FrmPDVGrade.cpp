@@ -73,6 +73,7 @@ void TFrmPDV::AtualizarVenda() {
     FVendedor->setText(cartao.Vendedor.isEmpty() ? QString() : QStringLiteral("Vendedor ") + cartao.Vendedor);
     AtualizarCartaoTotais(cartao);
     AtualizarBarraItem();
+    AtualizarCabecalhoDelivery();
     emit VendaAtualizada();
 }
 

@@ -95,7 +95,7 @@ void TFrmPDV::DevolucaoRapidaClick() {
 // not yet); a company on the SuperTEF service has its transactions query there.
 void TFrmPDV::AdministrativoTefClick() {
     if (EmpresaUsaSuperTef(d)) {
-        EmBreve(QStringLiteral("Consulta de transações SuperTEF"));
+        btnTefClick();
         return;
     }
     if (!InicializaTef(d)) return;

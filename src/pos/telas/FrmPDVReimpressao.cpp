@@ -2,6 +2,8 @@
 #include "pos/telas/FrmPDV.h"
 #include "pos/telas/frmReimprimir.h"
 #include "pos/telas/frmReimprimirPedido.h"
+#include "pos/telas/FrmBuscaPreco.h"
+#include "pos/telas/FrmConsultaTransacoesSuperTEF.h"
 
 void TFrmPDV::btnReimprimirClick() {
     TfrmReimprimir janela(d, this);
@@ -11,4 +13,17 @@ void TFrmPDV::btnReimprimirClick() {
 void TFrmPDV::CtrlPReimprimirPedido1Click() {
     TfrmReimprimirPedido janela(d, this);
     janela.exec();
+}
+
+void TFrmPDV::btnBuscaPrecoClick() {
+    TFrmBuscaPreco janela(d, this);
+    janela.exec();
+    FocarProduto();
+}
+
+// The card payments made through the card-payment service.
+void TFrmPDV::btnTefClick() {
+    TfrmConsultaTransacoesSuperTEF janela(d, this);
+    janela.exec();
+    FocarProduto();
 }

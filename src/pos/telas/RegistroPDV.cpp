@@ -8,6 +8,7 @@
 #include "pos/telas/CentralVendas.h"
 #include "pos/telas/FormMotivo.h"
 #include "pos/telas/FrmPDV.h"
+#include "pos/telas/FrmMesas.h"
 #include "pos/telas/FrmParResumoCaixa.h"
 #include "pos/telas/FrmResumoCaixa.h"
 #include "pos/telas/frmAuditoriaCancelamentos.h"
@@ -28,6 +29,8 @@ void RegistrarTelasPDV(TRegistroShell& registro) {
         ChecaPDV(c.dados);
         return new TFrmPDV(c.dados, c.dono);
     });
+    registro.Modal(ItemMenu::MnMesas, ItemMenu::MnMesas,
+                   [](const TContextoTela& c) -> QWidget* { return new TfrmMesas(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnResumoCaixa, ItemMenu::MnResumoCaixa,
                    [](const TContextoTela& c) -> QWidget* { return new TfrmParResumoCaixa(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnAuditoriaCancelamentos, ItemMenu::MnAuditoriaCancelamentos,

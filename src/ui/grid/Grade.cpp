@@ -54,6 +54,15 @@ public:
             p->drawText(o.rect, Qt::AlignCenter,
                         marcado ? GlifoOuAlternativa(QString(QChar(0xE73A)), QString(QChar(0x2611)))
                                 : GlifoOuAlternativa(QString(QChar(0xE739)), QString(QChar(0x2610))));
+        } else if (c->Link) {
+            QFont fonte = p->font();
+            fonte.setUnderline(true);
+            p->setFont(fonte);
+            p->setPen(QCor(Neutro::Azul));
+            const QRect r = o.rect.adjusted(2, 2, -2, -2);
+            const QString texto = TextoDaCelula(c, v);
+            if (c->Quebra) p->drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto);
+            else p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, p->fontMetrics().elidedText(texto, Qt::ElideRight, r.width()));
         } else if (c->Quebra || c->TemMapa()) {
             const QRect r = o.rect.adjusted(2, 2, -2, -2);
             const int h = int(c->Alinhamento() & Qt::AlignHorizontal_Mask);
@@ -76,7 +85,7 @@ public:
 
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         TColunaBS* c = m_grade->Coluna(i.column());
-        if (c->Checkbox) return nullptr;
+        if (c->Checkbox || c->SomenteLeitura) return nullptr;
         if (c->EhListaViva() && !m_grade->SomenteLeitura()) return new TEditorGradeBS(c, i, pai);
         if (c->EhLookup()) c->EncherDaLista();   // rebuilt before every edit
         if (c->TemMapa()) {
@@ -335,6 +344,7 @@ TGradeBS::TGradeBS(QWidget* pai) : QTableView(pai) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setCornerButtonEnabled(false);
+    setMouseTracking(true);   // the hand over link cells
     setSortingEnabled(true);
     horizontalHeader()->setSortIndicatorShown(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -502,6 +512,11 @@ bool TGradeBS::AlternarMarca(const QModelIndex& i) {
 
 bool TGradeBS::edit(const QModelIndex& i, EditTrigger gatilho, QEvent* e) {
     const TColunaBS* c = Coluna(i.column());
+    // The mouse follows a link: its cell is edited from the keyboard only.
+    if (c && c->Link &&
+        (gatilho == QAbstractItemView::CurrentChanged || gatilho == QAbstractItemView::SelectedClicked ||
+         gatilho == QAbstractItemView::DoubleClicked))
+        return false;
     if (gatilho != QAbstractItemView::CurrentChanged && gatilho != QAbstractItemView::SelectedClicked &&
         gatilho != QAbstractItemView::NoEditTriggers && c && (c->Checkbox || c->SomenteLeitura || m_somenteLeitura))
         return false;
@@ -516,6 +531,17 @@ void TGradeBS::mousePressEvent(QMouseEvent* e) {
         return;
     }
     QTableView::mousePressEvent(e);
+}
+
+void TGradeBS::mouseMoveEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->position().toPoint());
+    const bool link = i.isValid() && !SemRegistros(model()) && Coluna(i.column()) && Coluna(i.column())->Link;
+    if (link != m_maoNoLink) {
+        m_maoNoLink = link;
+        if (link) viewport()->setCursor(Qt::PointingHandCursor);
+        else viewport()->unsetCursor();
+    }
+    QTableView::mouseMoveEvent(e);
 }
 
 void TGradeBS::keyPressEvent(QKeyEvent* e) {

@@ -61,7 +61,10 @@ public:
     // whose first row is then the one proposed.
     std::function<QString(TColunaBS*, const QString& digitado)> OnDigitar;
     bool Quebra = false;
-    bool SomenteLeitura = false;
+    bool SomenteLeitura = false;   // never edited in the cell
+    // Drawn as a link (blue, underlined); the pointer is a hand over its cells,
+    // which the mouse never opens for editing (the keyboard does).
+    bool Link = false;
     QString Formato;        // display format of numbers (",0.00")
     Qt::Alignment AlinhamentoTitulo = Qt::AlignLeft;
 
@@ -185,6 +188,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
     void updateGeometries() override;
     bool edit(const QModelIndex& i, EditTrigger gatilho, QEvent* e) override;
 
@@ -199,4 +203,5 @@ private:
     TTitulosGradeBS* m_titulos = nullptr;
     QWidget* m_canto = nullptr;
     bool m_ajustandoTitulo = false;
+    bool m_maoNoLink = false;
 };

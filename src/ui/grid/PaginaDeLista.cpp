@@ -1,5 +1,8 @@
 #include "ui/grid/PaginaDeLista.h"
 
+#include "core/data/Permissoes.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -53,7 +56,7 @@ TPaginaDeLista::TPaginaDeLista(QWidget* pai, const QString& tituloDoCodigo, cons
         if (s <= 1) Ordenar(s == 0);
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
-        if (btAlterar->isVisible() && AoAlterar) AoAlterar();
+        if (PodeEditar() && AoAlterar) AoAlterar();
     });
     m_corpo->addWidget(grade, 1);
     auto* rodape = new TRodapeBS(this);
@@ -73,6 +76,20 @@ void TPaginaDeLista::AplicarDireitos(bool incluir, bool editar) {
     btNovo->setVisible(incluir);
     btAlterar->setVisible(editar);
 }
+
+void TPaginaDeLista::CarregarDireitos(TDados& dados, const QString& chave, const QString& tela, const QString& area) {
+    try {
+        Habilitacoes(dados, chave, tela);
+        AplicarDireitos(PodeNoBotao(dados, "INCLUIR"), PodeNoBotao(dados, "EDITAR"));
+    } catch (const std::exception& e) {
+        LogAviso(area, QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
+        AplicarDireitos(false, false);
+    }
+}
+
+// Hidden buttons ignore their keys and the double click.
+bool TPaginaDeLista::PodeIncluir() const { return !btNovo->isHidden(); }
+bool TPaginaDeLista::PodeEditar() const { return !btAlterar->isHidden(); }
 
 void TPaginaDeLista::Ordenar(bool porCodigo) {
     m_decrescente = porCodigo == m_porCodigo && modelo->rowCount() > 0 ? !m_decrescente : false;

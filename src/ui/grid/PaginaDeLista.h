@@ -14,6 +14,7 @@ class QLineEdit;
 class QVBoxLayout;
 class TBotaoBS;
 class TConsulta;
+class TDados;
 class TGradeBS;
 class TModeloConsulta;
 
@@ -42,6 +43,12 @@ public:
     void InserirAntesDaLista(QWidget* w);
     // The buttons the logged user's rights allow.
     void AplicarDireitos(bool incluir, bool editar);
+    // Loads the logged user's rights on the window's screen (menu item
+    // `chave`, form `tela`) and shows "F2 · Novo" and "F3 · Alterar" by them;
+    // rights that cannot be read hide both (logged under `area`).
+    void CarregarDireitos(TDados& dados, const QString& chave, const QString& tela, const QString& area);
+    bool PodeIncluir() const;
+    bool PodeEditar() const;
     bool PorCodigo() const { return m_porCodigo; }
     bool Decrescente() const { return m_decrescente; }
     // Orders by the code (or the description): the same order again turns

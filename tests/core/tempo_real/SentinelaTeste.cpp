@@ -14,6 +14,7 @@
 #include "support/Proxy.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -305,6 +306,43 @@ TEST_F(Sentinela, TelaPresaNumaConsultaComServidorMudoESolta) {
         EXPECT_TRUE(e.TemCodigo(CodigoFb::NetworkError));
         EXPECT_EQ(e.Mensagem(), "servidor (sem resposta na rede)");
     }
+}
+
+// A stopped server process (SIGSTOP) still has its port taken by the system,
+// so the knock alone finds it alive: only the engine's silence to its opening
+// packet tells it is frozen, and the hung screen is freed all the same.
+TEST_F(Sentinela, TelaPresaComOServidorParadoESolta) {
+    TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    dados.Ganchos.CriarRecuperacao(dados);
+    dados.Conexao.EsperaEntreTentativasMs = 20;
+    dados.Conexao.Params = parametros;
+    dados.Conexao.Conectar();
+    dados.Ganchos.DefinirSoltarConexao(dados);
+    TSentinelaConexao::Iniciar(parametros.ComoTexto(), "CAIXA06", "quintavera", "1", "127.0.0.1");
+    ASSERT_TRUE(Aguardar([] { return Estado(TEstadoServidor::esConectado); }));
+    EXPECT_EQ(TSentinelaConexao::PerguntarAoServidor("127.0.0.1", servidor.Porta(), 2000), TMotivoQueda::mqBanco);
+    TSentinelaConexao::Tique();  // the screen's last beat before it hangs
+    const qint64 pid = servidor.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    struct TVolta {
+        qint64 pid;
+        ~TVolta() { ::kill(pid, SIGCONT); }
+    } volta{pid};
+    EXPECT_EQ(TSentinelaConexao::BaterNaPorta("127.0.0.1", servidor.Porta(), 2000), TMotivoQueda::mqBanco)
+        << "a porta de um processo parado ainda aceita a conexao";
+    QElapsedTimer t;
+    t.start();
+    try {
+        TConsulta(dados.Conexao, "select count(*) from RDB$RELATIONS").Abrir();
+        ADD_FAILURE() << "a consulta devia ser solta";
+    } catch (const std::exception& e) {
+        SUCCEED() << MensagemDaExcecao(e).toStdString();
+    }
+    EXPECT_LT(t.elapsed(), 60000);
+    EXPECT_TRUE(Aguardar([&] { return !LinhasDoLog("Conexao").filter("conexao presa solta").isEmpty(); }));
+    EXPECT_THROW(dados.Conexao.Conectar(), EServidorSemResposta);
 }
 
 TEST_F(Sentinela, CommitQueChegouComOServidorMudoFicaIncertoSemConferir) {

@@ -112,7 +112,7 @@ TEST_F(ComplementoNFe, EditorCobraAChaveNaDevolucaoEGravaAsAbas) {
     TRegistroShell registro;
     RegistrarTelasNFe(registro);
     std::unique_ptr<TfrmCadNFe> f(qobject_cast<TfrmCadNFe*>(
-        registro.Achar(ItemMenu::MnNFe)->fabrica(TContextoTela{*dados, ItemMenu::MnNFe, nullptr})));
+        registro.Achar(TelaShell::EditorNFe)->fabrica(TContextoTela{*dados, ItemMenu::MnNFe, nullptr})));
     f->show();
     EXPECT_LE(f->height(), 768);
     f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));

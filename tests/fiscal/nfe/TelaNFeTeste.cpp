@@ -37,7 +37,7 @@ protected:
         TesteLojaNFe::TearDown();
     }
     std::unique_ptr<TfrmCadNFe> Abrir() {
-        const TTelaRegistrada* t = registro.Achar(ItemMenu::MnNFe);
+        const TTelaRegistrada* t = registro.Achar(TelaShell::EditorNFe);
         EXPECT_NE(t, nullptr);
         std::unique_ptr<TfrmCadNFe> f(qobject_cast<TfrmCadNFe*>(t->fabrica(TContextoTela{*dados, ItemMenu::MnNFe, nullptr})));
         f->show();
@@ -76,11 +76,6 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
     EXPECT_EQ(RealD(1), 98);
     EXPECT_EQ(RealD(2), 97);
     EXPECT_TRUE(f->lblStatus->text().contains("pronta para transmitir")) << f->lblStatus->text().toStdString();
-
-    // The commands of later work say so.
-    QTest::keyClick(f.get(), Qt::Key_F3);
-    QTest::keyClick(f.get(), Qt::Key_F8);
-    EXPECT_EQ(dialogos, QStringList({"Transmitir / Disponível em breve", "Espelho / Disponível em breve"}));
 }
 
 // Closing a saved note whose lines were all deleted offers its deletion: the

@@ -6,6 +6,7 @@
 #include "sim/produtos/ServicoWebSimulado.h"
 #include "support/Ambiente.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -135,4 +136,29 @@ TEST_F(TabelaIBPT, DownloadDoArquivoDoEstado) {
     EXPECT_TRUE(caminho.isEmpty());
     EXPECT_FALSE(BaixarArquivoIBPT("file:///etc/", "SC", caminho, erro));
     EXPECT_EQ(sim.Pedidos().size(), 2);
+}
+
+// A file past the size cap is refused whole: the state's file already in the
+// IBPT folder stays as it was.
+TEST_F(TabelaIBPT, DownloadAlemDoLimiteNaoGravaNada) {
+    QDir().mkpath(NaPasta("IBPT"));
+    const QString destino = NaPasta("IBPT/TabelaIBPTaxSC.csv");
+    {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kCabecalho + Linha("01012100", ""));
+    }
+    TServicoWebSimulado sim;
+    QByteArray grande = kCabecalho;
+    const QByteArray linha = Linha("01012100", "");
+    while (grande.size() <= kLimiteArquivoIBPT) grande += linha;
+    sim.Responder("GET", "/ibpt/TabelaIBPTaxSC.csv", {200, grande, "text/csv"});
+    grande.clear();
+    QString caminho, erro;
+    EXPECT_FALSE(BaixarArquivoIBPT(sim.Base() + "/ibpt/", "SC", caminho, erro));
+    EXPECT_TRUE(erro.contains("passa de 64 MB")) << erro.toStdString();
+    EXPECT_TRUE(caminho.isEmpty());
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kCabecalho + Linha("01012100", ""));
 }

@@ -66,6 +66,8 @@ QByteArray Falha(const QString& motivo) {
 
 // The HTTP status of the step being answered (each request has its thread).
 thread_local int t_httpDoPasso = 200;
+// Seconds the current request's step waits before its answer leaves.
+thread_local int t_atrasoDoPasso = 0;
 
 QString OutroAmbiente(const QString& tpAmb) { return tpAmb == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"); }
 }  // namespace
@@ -156,6 +158,7 @@ TSefazSimulada::TPasso TSefazSimulada::ProximoPasso(int padrao) {
         m_roteiro.pop_front();
     }
     t_httpDoPasso = p.http;
+    t_atrasoDoPasso = p.segundosAntesDaResposta;
     return p;
 }
 
@@ -193,7 +196,10 @@ void TSefazSimulada::Atender(void* s) {
         if (fimCab >= 0 && req.size() >= fimCab + 4 + tamanho) break;
     }
     int espera = 0, http = 200;
+    t_atrasoDoPasso = 0;
     const QByteArray corpo = Responder(req.left(fimCab), req.mid(fimCab + 4, tamanho), espera, http);
+    // A slow authority: the answer comes, late.
+    for (int i = 0; i < t_atrasoDoPasso * 10 && !m_parar; ++i) usleep(100000);
     if (espera > 0) {
         // Holds the line without answering, as an authority that went quiet.
         for (int i = 0; i < espera * 10 && !m_parar; ++i) usleep(100000);
@@ -505,6 +511,7 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
                       : tipo == QLatin1String("110112") ? "envEventoCancSubst_v1.00.xsd"
                       : tipo == QLatin1String("110750") ? "envEventoEConf_v1.00.xsd"
                       : tipo == QLatin1String("110751") ? "envEventoCancEConf_v1.00.xsd"
+                      : tipo == QLatin1String("110140") ? "envEPEC_v1.00.xsd"
                                                         : "envEventoCancNFe_v1.00.xsd";
     const QByteArray amb = TextoDe(raiz, "tpAmb").toLatin1();
     auto lote = [&](int cStat, const QString& motivo, const QByteArray& resto) {

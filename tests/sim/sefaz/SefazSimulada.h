@@ -34,6 +34,7 @@ public:
         int cStat = 100;
         QString xMotivo;
         int segundosSemResposta = 0;   // > 0: hold the answer that long, then hang up
+        int segundosAntesDaResposta = 0;   // > 0: answer, but only after that long
         QByteArray bruto;              // a raw answer body instead of a built one
         int http = 200;                // the HTTP status that goes with it
         QString chaveDivergente;       // 539: the key the authority already has

@@ -297,7 +297,7 @@ QWidget* TAbasComplementoNFe::CriarAjudas(QWidget* pai, std::function<QString()>
     for (const Ajuda& a : ajudas) {
         auto* b = new TBotaoIcone(w);
         b->setObjectName(QLatin1String(a.nome));
-        b->SetGlifo(QString(QChar(0xE897)));   // the question mark
+        b->SetGlifo(QString(QChar(0xE946)));   // the information sign
         b->SetGlifoAlt(QStringLiteral("?"));
         b->setToolTip(a.dica);
         b->setFixedSize(28, 26);

@@ -1,5 +1,15 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 
+#include "fiscal/nfe/TransmissaoNFe.h"
+#include "core/data/Rede.h"
+#include "fiscal/nfe/EspelhoNFe.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/db/Consulta.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -253,11 +263,11 @@ QWidget* TfrmCadNFe::MontarRodape() {
     btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Importar"), QStringLiteral("Importa para a nota"),
                                     [this] { EmBreve(QStringLiteral("Importar")); }, fnNeutro);
     btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite a nota"),
-                                      [this] { EmBreve(QStringLiteral("Transmitir")); }, fnProcessar);
+                                      [this] { Transmitir(); }, fnProcessar);
     btEspelho = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Espelho"), QStringLiteral("Mostra o espelho da nota"),
-                                   [this] { EmBreve(QStringLiteral("Espelho")); }, fnConsultar);
+                                   [this] { Espelho(); }, fnConsultar);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("Imprime o DANFE"),
-                                    [this] { EmBreve(QStringLiteral("Imprimir")); }, fnImprimir);
+                                    [this] { Imprimir(); }, fnImprimir);
     btTransp = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Transp."), QStringLiteral("Abre o cadastro de transportadoras"),
                                   [this] { m_complemento->CadastrarTransportadora(); }, fnNeutro);
     btTransp->setObjectName(QStringLiteral("btTransp"));
@@ -422,6 +432,88 @@ bool TfrmCadNFe::Gravar() {
     return ok;
 }
 
+void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono) {
+    TConsulta q(d.Conexao, QStringLiteral("select N.NUMERO, N.XML, E.EMAIL, E.FANTASIA, P.EMAIL1, P.RAZAO, P.CNPJ, N.FKEMPRESA "
+                                          "from NFE_MASTER N join EMPRESA E on E.CODIGO = N.FKEMPRESA "
+                                          "left join PESSOA P on P.CODIGO = N.ID_CLIENTE where N.CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia()) return;
+    if (q.Campo(2).ComoTexto().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("E-mail não cadastrado"), QStringLiteral("Falta o e-mail da empresa, que é o remetente da mensagem. "
+                                                                      "Preencha em Cadastros > Empresa antes de enviar."));
+        return;
+    }
+    TFrmEmail janela(d.Conexao, q.Campo(7).ComoInteiro(), dono);
+    janela.vNumero = q.Campo(0).ComoTexto();
+    janela.vNome = q.Campo(3).ComoTexto().trimmed();
+    janela.vTipo = QStringLiteral("NFE");
+    janela.eNotaFiscal = true;
+    janela.AnexaArquivo = false;
+    janela.XmlNota = q.Campo(1).ComoTexto();
+    janela.edtEmail->setText(q.Campo(4).ComoTexto().trimmed().toLower());
+    janela.EdtAssunto->setText(QStringLiteral("NFE nº") + q.Campo(0).ComoTexto());
+    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML CLIENTE ") + q.Campo(5).ComoTexto().trimmed() +
+                                     QStringLiteral(" | ") + q.Campo(6).ComoTexto().trimmed());
+    janela.exec();
+}
+
+QString TfrmCadNFe::Terminal() const { return d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed(); }
+
+bool TfrmCadNFe::Espelho() {
+    if (m_nota->Inserindo()) {
+        Avisar(QStringLiteral("Espelho"), QStringLiteral("Grave a nota (F2) antes de ver o espelho."));
+        return false;
+    }
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
+    if (!emitida) Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
+    return Tentar([&] {
+        const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, c.FKEMPRESA, Terminal());
+        TConsulta p(d.Conexao, QStringLiteral("select PATHPDF from VENDAS_PARAMETROS where EMPRESA = :E"));
+        p.Param("E").ComoInteiro(c.FKEMPRESA);
+        p.Abrir();
+        if (p.Vazia()) {
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("Configure os parametros para emissão da NF-e!"));
+            return;
+        }
+        QString pasta = p.Campo(0).ComoTexto().trimmed();
+        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("PDF"));
+        m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta);
+        if (!m_espelho.isEmpty()) ImpressaoNFe::MostrarOuImprimirPdf(t, m_espelho, true);
+    });
+}
+
+bool TfrmCadNFe::Imprimir() {
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    const int escolha = Escolher(QStringLiteral("Imprimir a NF-e"), QStringLiteral("Escolha o formato do DANFE desta nota."),
+                                 {QStringLiteral("Normal"), QStringLiteral("Simplificado"), QStringLiteral("Fechar")});
+    if (escolha != 0 && escolha != 1) return false;
+    if (escolha == 0 && c.SITUACAO != QLatin1String("2") && c.SITUACAO != QLatin1String("7")) return false;
+    return Tentar([&] {
+        TConsulta q(d.Conexao, QStringLiteral("select XML from NFE_MASTER where CODIGO = :C"));
+        q.Param("C").ComoInteiro(c.CODIGO);
+        q.Abrir();
+        ImpressaoNFe::ImprimirNFe(d.Conexao, c.FKEMPRESA, Terminal(), q.Vazia() ? QString() : q.Campo(0).ComoTexto(), c.SITUACAO,
+                                  QStringLiteral("NFe"), c.TRIB_FED, c.TRIB_MUN, c.TRIB_EST);
+    });
+}
+
+bool TfrmCadNFe::Transmitir() {
+    if (!btTransmitir->isEnabled()) return false;
+    TTransmissaoNFe transmissao(d, m_nota->Cabecalho().CODIGO);
+    btTransmitir->setEnabled(false);
+    // The note's fiscal kits become their recipe's items before its document is built.
+    const bool ok = Tentar([&] {
+        m_nota->ExplodirKitsFiscais();
+        transmissao.Transmitir();
+    });
+    m_nota->Recarregar();
+    Mostrar();
+    if (transmissao.FecharEditor()) done(QDialog::Accepted);
+    return ok;
+}
+
 void TfrmCadNFe::GerarParcelas() {
     if (m_nota->Inserindo() || m_nota->Linhas().empty()) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e"));
@@ -440,10 +532,12 @@ void TfrmCadNFe::GerarParcelas() {
 void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
-    case Qt::Key_F3: EmBreve(QStringLiteral("Transmitir")); return;
-    case Qt::Key_F4: EmBreve(QStringLiteral("Imprimir")); return;
+    case Qt::Key_F3: Transmitir(); return;
+    case Qt::Key_F4:
+        if (btImprimir->isEnabled()) Imprimir();
+        return;
     case Qt::Key_F6: EmBreve(QStringLiteral("Importar")); return;
-    case Qt::Key_F8: EmBreve(QStringLiteral("Espelho")); return;
+    case Qt::Key_F8: Espelho(); return;
     case Qt::Key_F12: m_entrada->FocarProduto(); return;
     case Qt::Key_F10:
         if (btTransp->isEnabled()) m_complemento->CadastrarTransportadora();

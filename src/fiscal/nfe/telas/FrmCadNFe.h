@@ -46,6 +46,13 @@ public slots:
     // A product checked by the quick entry, as a new line.
     bool LancarItem(const TProdutoBuscaNFe& p, const Decimal& qtd, const Decimal& preco);
     bool Gravar();
+    // F3: the note signed, sent and the answer applied.
+    bool Transmitir();
+    // F8: the DANFE of the stored XML, or a mirror of a note not sent yet.
+    bool Espelho();
+    // F4: the DANFE of a sent note, normal or simplified.
+    bool Imprimir();
+    QString UltimoEspelho() const { return m_espelho; }
     void GerarParcelas();
     bool ExcluirItemAtual();
     // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
@@ -77,4 +84,10 @@ private:
     bool m_precisaGravar = true;
     bool m_mostrando = false;
     bool m_fechado = false;
+    QString m_espelho;
+    QString Terminal() const;
 };
+
+// The e-mail window filled with an authorised note (its XML, the customer's
+// address, subject and message); warns instead when the company has no e-mail.
+void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono = nullptr);

@@ -4,8 +4,10 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
+#include "fiscal/nfe/TransmissaoNFe.h"
 #include "fiscal/nfe/telas/CentralDocFiscais.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "fiscal/nfe/telas/FrmConsNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/base/Relogio.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -20,8 +22,14 @@ void MostrarDocumentosNoCard(const TContextoCard& c, const QString& prefixo, con
 }
 
 void RegistrarTelasNFe(TRegistroShell& registro) {
-    // Fiscal > NF-e opens the editor on a new note of the company.
-    registro.Modal(ItemMenu::MnNFe, {}, [](const TContextoTela& c) { return new TfrmCadNFe(c.dados, 0, c.dono); });
+    // The editor's transmission mails an authorised note through the e-mail window.
+    DefinirEnvioEmailNFe([](int codigo) {
+        if (TDados* d = TDados::Atual()) EnviarEmailNFe(*d, codigo, nullptr);
+    });
+    // Fiscal > NF-e opens the console; its F2 and other screens open the editor on a new note.
+    registro.Aba(ItemMenu::MnNFe, ItemMenu::MnNFe, [](const TContextoTela& c) { return new TfrmConsNFe(c.dados, c.dono); });
+    registro.Modal(TelaShell::EditorNFe, ItemMenu::MnNFe,
+                   [](const TContextoTela& c) { return new TfrmCadNFe(c.dados, 0, c.dono); });
     registro.Comando(QStringLiteral("MnEnviarSped"), [](const TContextoTela& c) {
         TFrmEmail janela(c.dados.Conexao, c.dados.idEmpresa, c.dono);
         PreencherEmailSped(janela, c.dados.Conexao, c.dados.idEmpresa, Relogio::Agora().date());

@@ -1,7 +1,6 @@
 #include "fiscal/rules/telas/FrmCFOP.h"
 
 #include "core/data/Dados.h"
-#include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/rules/TributacaoNCM.h"
@@ -9,6 +8,7 @@
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PaginaDeLista.h"
 #include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/FocoSublinhado.h"
@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,64 +39,38 @@ TfrmCFOP::TfrmCFOP(TDados& dados, const QString& chave, QWidget* dono) : QDialog
     paginas->addWidget(MontarLista());
     paginas->addWidget(MontarEdicao());
     caixa->addWidget(paginas, 1);
+    m_lista->CarregarDireitos(m_dados, chave, objectName(), QStringLiteral("Fiscal"));
     try {
-        Habilitacoes(m_dados, chave, objectName());
-        m_podeIncluir = PodeNoBotao(m_dados, "INCLUIR");
-        m_podeEditar = PodeNoBotao(m_dados, "EDITAR");
         m_porParte = LerEmpresaFiscal(m_dados.Conexao, m_dados.idEmpresa).PesquisaPorParte;
     } catch (const std::exception& e) {
-        LogAviso(QStringLiteral("Fiscal"), QStringLiteral("direitos da tela CFOP"), MensagemDaExcecao(e));
-        m_podeIncluir = m_podeEditar = false;
+        LogAviso(QStringLiteral("Fiscal"), QStringLiteral("pesquisa por parte da tela CFOP"), MensagemDaExcecao(e));
     }
-    btNovo->setVisible(m_podeIncluir);
-    btAlterar->setVisible(m_podeEditar);
     InstalarFocoSublinhado(this);
     Ordenar(true);
 }
 
 QWidget* TfrmCFOP::MontarLista() {
-    auto* p = new QWidget(paginas);
-    auto* l = new QVBoxLayout(p);
-    l->setContentsMargins(16, 10, 16, 0);
-    lblLoc = new QLabel(p);
-    lblLoc->setObjectName(QStringLiteral("lblLoc"));
-    l->addWidget(lblLoc);
-    edtLoc = new QLineEdit(p);
-    edtLoc->setObjectName(QStringLiteral("edtLoc"));
+    m_lista = new TPaginaDeLista(paginas, QString::fromUtf8("Código"), QStringLiteral("Cadastra um CFOP"),
+                                 QStringLiteral("Altera o CFOP da linha"), 60, false);
+    edtLoc = m_lista->edtLoc;
     edtLoc->setPlaceholderText(QStringLiteral("Localizar (F6)"));
-    edtLoc->setMaxLength(60);
-    edtLoc->installEventFilter(this);
-    connect(edtLoc, &QLineEdit::textChanged, this, [this] { Listar(); });
-    l->addWidget(edtLoc);
-    abas = new TAbasBS(p);
+    lblLoc = m_lista->lblLoc;
+    grade = m_lista->grade;
+    m_modelo = m_lista->modelo;
+    btNovo = m_lista->btNovo;
+    btAlterar = m_lista->btAlterar;
+    abas = new TAbasBS(m_lista);
     abas->setObjectName(QStringLiteral("abas"));
     abas->SetItens({QStringLiteral("Todos"), QStringLiteral("Ativos"), QStringLiteral("Inativos")});
     connect(abas, &TAbasBS::OnTrocar, this, [this] { Listar(); });
-    l->addWidget(abas);
-    m_modelo = new TModeloConsulta(this);
-    m_modelo->SetSomenteLeitura(true);
-    grade = new TGradeBS(p);
-    grade->setObjectName(QStringLiteral("grade"));
-    grade->setSortingEnabled(false);
-    grade->SetSomenteLeitura(true);
-    grade->setModel(m_modelo);
-    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
-        if (s <= 1) Ordenar(s == 0);
-    });
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
-        if (btAlterar->isVisible()) Alterar();
-    });
-    l->addWidget(grade, 1);
-    auto* rodape = new TRodapeBS(p);
-    rodape->setFixedHeight(60);
-    btNovo = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F2 · Novo"), QStringLiteral("Cadastra um CFOP"), [this] { Novo(); }, fnNovo);
-    btNovo->setObjectName(QStringLiteral("btNovo"));
-    btAlterar = CriarBotaoDaFuncao(rodape, QString::fromUtf8("F3 · Alterar"), QStringLiteral("Altera o CFOP da linha"),
-                                   [this] { Alterar(); }, fnEditar);
-    btAlterar->setObjectName(QStringLiteral("btAlterar"));
-    CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
-    l->addWidget(rodape);
-    return p;
+    m_lista->InserirAntesDaLista(abas);
+    m_lista->AoListar = [this] { Listar(); };
+    m_lista->AoNovo = [this] { Novo(); };
+    m_lista->AoAlterar = [this] { Alterar(); };
+    m_lista->AoSair = [this] { reject(); };
+    // Searching by the code takes digits only.
+    m_lista->BuscaSoDeDigitos = [this] { return m_lista->PorCodigo(); };
+    return m_lista;
 }
 
 QWidget* TfrmCFOP::MontarEdicao() {
@@ -163,40 +136,17 @@ QWidget* TfrmCFOP::MontarEdicao() {
     return p;
 }
 
-void TfrmCFOP::Listar() {
-    const int atual = CodigoAtual();
+void TfrmCFOP::Listar() { ListarEm(QString::number(CodigoAtual())); }
+
+void TfrmCFOP::ListarEm(const QString& codigo) {
     const TAbaCFOP aba = static_cast<TAbaCFOP>(qBound(0, abas->Indice(), 2));
-    auto q = ListarCFOP(m_dados.Conexao, m_porCodigo, m_decrescente, edtLoc->text(), aba, m_porParte);
-    m_modelo->Carregar(*q);
-    const QString titulos[] = {QString::fromUtf8("Código"), QString::fromUtf8("Descrição")};
-    for (int i = 0; i < grade->QtdColunas() && i < 2; ++i) {
-        const bool ordem = (i == 0) == m_porCodigo;
-        grade->Coluna(i)->SetTitulo(ordem ? QStringLiteral(">>") + titulos[i] : titulos[i]);
-        grade->Coluna(i)->SetLargura(i == 1 ? 560 : 110);
-    }
-    int linha = 0;
-    for (int r = 0; r < m_modelo->rowCount(); ++r)
-        if (m_modelo->Valor(r, 0).toInt() == atual) linha = r;
-    if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(linha, 1));
+    auto q = ListarCFOP(m_dados.Conexao, m_lista->PorCodigo(), m_lista->Decrescente(), edtLoc->text(), aba, m_porParte);
+    m_lista->Mostrar(*q, {QString::fromUtf8("Código"), QString::fromUtf8("Descrição")}, {110, 560}, codigo);
 }
 
-void TfrmCFOP::Ordenar(bool porCodigo) {
-    m_decrescente = porCodigo == m_porCodigo && m_modelo->rowCount() > 0 ? !m_decrescente : false;
-    m_porCodigo = porCodigo;
-    edtLoc->blockSignals(true);
-    edtLoc->clear();
-    edtLoc->blockSignals(false);
-    lblLoc->setText(QStringLiteral("F6 | Localizar <<") + (porCodigo ? QString::fromUtf8("Código") : QString::fromUtf8("Descrição")) +
-                    QStringLiteral(">>"));
-    Listar();
-    edtLoc->setFocus();
-}
+void TfrmCFOP::Ordenar(bool porCodigo) { m_lista->Ordenar(porCodigo); }
 
-int TfrmCFOP::CodigoAtual() const {
-    const QModelIndex i = grade->currentIndex();
-    if (!i.isValid() || i.row() >= m_modelo->rowCount()) return 0;
-    return m_modelo->Valor(i.row(), 0).toInt();
-}
+int TfrmCFOP::CodigoAtual() const { return m_lista ? m_lista->CodigoAtual().toInt() : 0; }
 
 void TfrmCFOP::Editar(const TRegistroCFOP& r) {
     m_registro = r;
@@ -214,13 +164,13 @@ void TfrmCFOP::Editar(const TRegistroCFOP& r) {
 }
 
 void TfrmCFOP::Novo() {
-    if (!m_podeIncluir) return;
+    if (!m_lista->PodeIncluir()) return;
     Editar(TRegistroCFOP{});
 }
 
 void TfrmCFOP::Alterar() {
     const int c = CodigoAtual();
-    if (!m_podeEditar || c <= 0) return;
+    if (!m_lista->PodeEditar() || c <= 0) return;
     Editar(LerCFOP(m_dados.Conexao, c));
 }
 
@@ -241,9 +191,7 @@ bool TfrmCFOP::Gravar() {
         return false;
     }
     paginas->setCurrentIndex(0);
-    Listar();
-    for (int i = 0; i < m_modelo->rowCount(); ++i)
-        if (m_modelo->Valor(i, 0).toString() == m_registro.Codigo) grade->setCurrentIndex(m_modelo->index(i, 1));
+    ListarEm(m_registro.Codigo);
     edtLoc->setFocus();
     return true;
 }
@@ -257,8 +205,8 @@ void TfrmCFOP::Sair() {
 void TfrmCFOP::keyPressEvent(QKeyEvent* e) {
     const bool lista = paginas->currentIndex() == 0;
     switch (e->key()) {
-    case Qt::Key_F2: if (lista && btNovo->isVisible()) Novo(); return;
-    case Qt::Key_F3: if (lista && btAlterar->isVisible()) Alterar(); return;
+    case Qt::Key_F2: if (lista) Novo(); return;
+    case Qt::Key_F3: if (lista) Alterar(); return;
     case Qt::Key_F5: if (!lista) Gravar(); return;
     case Qt::Key_F6: if (lista) edtLoc->setFocus(); return;
     case Qt::Key_Return:
@@ -278,15 +226,6 @@ bool TfrmCFOP::eventFilter(QObject* o, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();
     const bool imprimivel = !t.isEmpty() && t[0].isPrint();
-    if (o == edtLoc) {
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            const int r = grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
-            if (r >= 0 && r < m_modelo->rowCount()) grade->setCurrentIndex(m_modelo->index(r, 1));
-            return true;
-        }
-        // Searching by the code takes digits only.
-        if (m_porCodigo && imprimivel && !t[0].isDigit()) return true;
-    }
     if (o == edCodigo && imprimivel && !t[0].isDigit()) return true;
     return QDialog::eventFilter(o, e);
 }

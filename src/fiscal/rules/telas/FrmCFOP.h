@@ -15,6 +15,7 @@ class TBotaoBS;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
+class TPaginaDeLista;
 
 class TfrmCFOP : public QDialog {
     Q_OBJECT
@@ -48,10 +49,12 @@ private:
     QWidget* MontarLista();
     QWidget* MontarEdicao();
     void Editar(const TRegistroCFOP& r);
+    // Lists again on the row of `codigo` (else the first).
+    void ListarEm(const QString& codigo);
     int CodigoAtual() const;
     TDados& m_dados;
+    TPaginaDeLista* m_lista = nullptr;
     TModeloConsulta* m_modelo = nullptr;
     TRegistroCFOP m_registro;
-    bool m_porCodigo = true, m_decrescente = false, m_porParte = false;
-    bool m_podeIncluir = true, m_podeEditar = true;
+    bool m_porParte = false;
 };

@@ -3,13 +3,16 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/rules/ClassificacaoTributaria.h"
 #include "fiscal/rules/NCMResolverService.h"
 #include "fiscal/rules/telas/BotaoNoCorpo.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Abas.h"
+#include "ui/kit/Espera.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -21,6 +24,9 @@
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QProgressBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +39,7 @@
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
-const QString kMarcado = QString(QChar(0xE73A)), kDesmarcado = QString(QChar(0xE739));
+const QString kMarcado = QStringLiteral("S"), kDesmarcado = QStringLiteral("N");
 
 void CarregarLista(QComboBox* cb, TConexao& c, const QString& sql, const QString& primeiro) {
     cb->addItem(primeiro, 0);
@@ -112,27 +118,47 @@ TFrmRepasseNCM::TFrmRepasseNCM(TDados& dados, QWidget* dono) : QDialog(dono), m_
     linhaTodos->addWidget(chkTodos);
     caixa->addLayout(linhaTodos);
     m_modelo = new TModeloConsulta(this);
-    m_modelo->SetSomenteLeitura(true);
+    // Only the mark column is changed in the grid (by the kit's check box,
+    // a click or Space); the product columns are written by the tabs.
     grade = new TGradeBS(this);
     grade->setObjectName(QStringLiteral("grade"));
-    grade->SetSomenteLeitura(true);
+
     grade->setModel(m_modelo);
-    connect(grade, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == 0) Marcar(i.row());
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& de, const QModelIndex& ate) {
+        if (m_desenhando || de.column() != 0) return;
+        // A mark belongs to the product code, not to the grid position.
+        for (int r = de.row(); r <= ate.row(); ++r) {
+            const int codigo = m_modelo->Valor(r, 1).toInt();
+            if (m_modelo->Valor(r, 0).toString() == kMarcado) m_marcados.insert(codigo);
+            else m_marcados.remove(codigo);
+        }
+    });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& agora) {
+        // The classification chosen for the row left is written now.
+        GravarClassificacaoPendente();
+        MostrarClassificacao(agora.row());
     });
     caixa->addWidget(grade, 1);
 
     auto* abas = new TAbasBS(this);
-    abas->SetItens({QStringLiteral("ICMS | Ajustes"), QStringLiteral("PIS/COFINS"), QString::fromUtf8("NCMs inválidos")});
+    abas->SetItens({QStringLiteral("ICMS | Ajustes"), QStringLiteral("PIS/COFINS"), QString::fromUtf8("NCMs inválidos"),
+                    QStringLiteral("IBS / CBS")});
     caixa->addWidget(abas);
     paginas = new QTabWidget(this);
     paginas->tabBar()->hide();
     paginas->addTab(MontarICMS(), QStringLiteral("ICMS | Ajustes"));
     paginas->addTab(MontarPisCofins(), QStringLiteral("PIS/COFINS"));
     paginas->addTab(MontarInvalidos(), QString::fromUtf8("NCMs inválidos"));
+    paginas->addTab(MontarIBSCBS(), QStringLiteral("IBS / CBS"));
     paginas->setMaximumHeight(170);
     abas->SetPageControl(paginas);
     caixa->addWidget(paginas);
+    pbProgresso = new QProgressBar(this);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setTextVisible(true);
+    pbProgresso->setFixedHeight(14);
+    pbProgresso->setValue(0);
+    caixa->addWidget(pbProgresso);
     auto* rodape = new TRodapeBS(this);
     rodape->setFixedHeight(60);
     CriarBotaoDaFuncao(rodape, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
@@ -275,6 +301,79 @@ QWidget* TFrmRepasseNCM::MontarInvalidos() {
     return p;
 }
 
+QWidget* TFrmRepasseNCM::MontarIBSCBS() {
+    auto* p = new QWidget(paginas);
+    auto* l = new QVBoxLayout(p);
+    auto* cartao = new QGroupBox(QStringLiteral("IBS e CBS"), p);
+    auto* g = new QGridLayout(cartao);
+    try {
+        m_classificacoes = ClassificacoesOficiais(m_dados.Conexao);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Produtos"), QStringLiteral("repasse NCM: lista de classificacoes"), MensagemDaExcecao(e));
+    }
+    const QStringList rotulos = {QString::fromUtf8("Cód. Class. Trib."), QString::fromUtf8("Nome da classificação tributária"),
+                                 QString::fromUtf8("Descrição da classificação tributária")};
+    const char* nomes[] = {"cbClassTrib", "cbNomeClassTrib", "cbDescClassTrib"};
+    for (int i = 0; i < 3; ++i) {
+        auto* cb = new QComboBox(cartao);
+        cb->setObjectName(QLatin1String(nomes[i]));
+        for (const TClassificacaoOficial& c : m_classificacoes)
+            cb->addItem(i == 0 ? c.Codigo : i == 1 ? c.Nome : c.DescricaoCST, c.Codigo);
+        cb->setCurrentIndex(-1);
+        cb->setEnabled(false);
+        cb->setMinimumContentsLength(i == 0 ? 8 : 30);
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(cb, &QComboBox::activated, this, [this](int indice) { EscolherClassificacao(indice); });
+        g->addWidget(new QLabel(rotulos[i], cartao), 0, i);
+        g->addWidget(cb, 1, i);
+        cbClassificacao[i] = cb;
+    }
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(2, 3);
+    l->addWidget(cartao);
+    l->addStretch(1);
+    return p;
+}
+
+void TFrmRepasseNCM::MostrarClassificacao(int linha) {
+    const int coluna = m_modelo->Campos().indexOf(QStringLiteral("CCLASSTRIB"));
+    const bool temLinha = linha >= 0 && linha < m_modelo->rowCount() && coluna >= 0;
+    const QString codigo = temLinha ? m_modelo->Valor(linha, coluna).toString().trimmed() : QString();
+    for (QComboBox* cb : cbClassificacao) {
+        cb->setEnabled(temLinha);
+        cb->setCurrentIndex(codigo.isEmpty() ? -1 : cb->findData(codigo));
+    }
+}
+
+void TFrmRepasseNCM::EscolherClassificacao(int indice) {
+    const int linha = grade->currentIndex().row();
+    if (indice < 0 || indice >= m_classificacoes.size() || linha < 0 || linha >= m_modelo->rowCount()) return;
+    const TClassificacaoOficial& c = m_classificacoes[indice];
+    for (QComboBox* cb : cbClassificacao) cb->setCurrentIndex(indice);
+    const QList<QPair<const char*, QString>> celulas = {
+        {"CCLASSTRIB", c.Codigo}, {"NOME_CCLASSTRIB", c.Nome}, {"DESCR_CST_IBSCBS", c.DescricaoCST}};
+    for (const auto& [campo, valor] : celulas)
+        m_modelo->setData(m_modelo->index(linha, m_modelo->Campos().indexOf(QLatin1String(campo))), valor, Qt::EditRole);
+    m_classificacaoPendente = {m_modelo->Valor(linha, 1).toInt(), c.Codigo};
+}
+
+bool TFrmRepasseNCM::GravarClassificacaoPendente() {
+    if (m_classificacaoPendente.first <= 0) return true;
+    const auto [produto, codigo] = m_classificacaoPendente;
+    m_classificacaoPendente = {0, QString()};
+    try {
+        GravarClassificacaoDoProduto(m_dados.Conexao, produto, codigo);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Produtos"), QStringLiteral("repasse NCM: classificacao nao gravada"),
+                QStringLiteral("produto %1 | ").arg(produto) + MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Falha"),
+                    QString::fromUtf8("A classificação do produto %1 não foi gravada: o produto continua como estava.").arg(produto),
+                    {MensagemDaExcecao(e)});
+        return false;
+    }
+    return true;
+}
+
 QList<int> TFrmRepasseNCM::Listados() const {
     QList<int> r;
     for (int i = 0; i < m_modelo->rowCount(); ++i) r << m_modelo->Valor(i, 1).toInt();
@@ -297,27 +396,47 @@ void TFrmRepasseNCM::Mostrar(TConsulta& q) {
         linhas.push_back(l);
     }
     m_modelo->Definir(campos, tipos, std::move(linhas));
-    const QStringList titulos = {QString(), QString::fromUtf8("Código"), QString::fromUtf8("Cód. Barra"), QString::fromUtf8("Descrição"),
-                                 QStringLiteral("Estoque"), QStringLiteral("Grupo"), QStringLiteral("Pcr. Venda"), QStringLiteral("Unid."),
-                                 QStringLiteral("NCM"), QStringLiteral("ICMS"), QStringLiteral("Cst E"), QStringLiteral("Cst S"),
-                                 QStringLiteral("CFOP"), QStringLiteral("CEST"), QStringLiteral("Sit. T"), QStringLiteral("CSON")};
-    for (int i = 0; i < grade->QtdColunas(); ++i) {
-        if (i < titulos.size()) grade->Coluna(i)->SetTitulo(titulos[i]);
-        if (i == 5 || i == 16) grade->Coluna(i)->SetVisivel(false);  // GRUPO, ETQ
+    static const QHash<QString, QString> titulos = {
+        {QStringLiteral("CODIGO"), QString::fromUtf8("Código")},
+        {QStringLiteral("CODBARRA"), QString::fromUtf8("Cód. Barra")},
+        {QStringLiteral("DESCRICAO"), QString::fromUtf8("Descrição")},
+        {QStringLiteral("QTD_ATUAL"), QStringLiteral("Estoque")},
+        {QStringLiteral("PR_VENDA"), QStringLiteral("Pcr. Venda")},
+        {QStringLiteral("UNIDADE"), QStringLiteral("Unid.")},
+        {QStringLiteral("NCM"), QStringLiteral("NCM")},
+        {QStringLiteral("CFOP"), QStringLiteral("CFOP")},
+        {QStringLiteral("CEST"), QStringLiteral("CEST")},
+        {QStringLiteral("CSTICMS"), QStringLiteral("ICMS")},
+        {QStringLiteral("CSTE"), QStringLiteral("Cst E")},
+        {QStringLiteral("CSTS"), QStringLiteral("Cst S")},
+        {QStringLiteral("SITUACAO_TRIBUTARIA"), QStringLiteral("Sit. T")},
+        {QStringLiteral("CSOSN"), QStringLiteral("CSON")},
+        {QStringLiteral("ORIGEM"), QStringLiteral("Origem")},
+        {QStringLiteral("ALIQ_PIS"), QStringLiteral("% Pis")},
+        {QStringLiteral("ALIQ_COF"), QStringLiteral("% Cof.")},
+        {QStringLiteral("CCLASSTRIB"), QStringLiteral("Cod. Class. Trib.")},
+        {QStringLiteral("NOME_CCLASSTRIB"), QString::fromUtf8("Nome Classificação Tributária")},
+        {QStringLiteral("DESCR_CST_IBSCBS"), QString::fromUtf8("Desc. Classificação Tributária")}};
+    for (int i = 1; i < grade->QtdColunas(); ++i) {
+        const QString campo = m_modelo->Campos().value(i);
+        grade->Coluna(i)->SetTitulo(titulos.value(campo));
+        grade->Coluna(i)->SetVisivel(titulos.contains(campo));
+        grade->Coluna(i)->SomenteLeitura = true;
     }
+    grade->Coluna(0)->SetTitulo(QString());
+    grade->Coluna(0)->Checkbox = true;
     grade->Coluna(0)->SetLargura(28);
     grade->Coluna(3)->SetLargura(320);
     DesenharMarcas();
+    MostrarClassificacao(grade->currentIndex().row());
 }
 
 void TFrmRepasseNCM::DesenharMarcas() {
-    for (int i = 0; i < m_modelo->rowCount(); ++i) {
-        const bool marcado = m_marcados.contains(m_modelo->Valor(i, 1).toInt());
-        const QModelIndex ix = m_modelo->index(i, 0);
-        m_modelo->setData(ix, marcado ? kMarcado : kDesmarcado, Qt::EditRole);
-        m_modelo->setData(ix, FonteDeIcones(16), Qt::FontRole);
-        m_modelo->setData(ix, QColor(marcado ? QStringLiteral("#0D6EFD") : QStringLiteral("#6C757D")), Qt::ForegroundRole);
-    }
+    m_desenhando = true;
+    for (int i = 0; i < m_modelo->rowCount(); ++i)
+        m_modelo->setData(m_modelo->index(i, 0), m_marcados.contains(m_modelo->Valor(i, 1).toInt()) ? kMarcado : kDesmarcado,
+                          Qt::EditRole);
+    m_desenhando = false;
     grade->viewport()->update();
 }
 
@@ -329,6 +448,7 @@ void TFrmRepasseNCM::Marcar(int linha) {
 }
 
 void TFrmRepasseNCM::Pesquisar() {
+    GravarClassificacaoPendente();
     TFiltroRepasse f;
     f.Grupo = cbGrupo->currentData().toInt();
     f.Marca = cbMarca->currentData().toInt();
@@ -345,6 +465,16 @@ void TFrmRepasseNCM::AtualizarCEST() {
     const TExigenciaCEST e =
         ExigenciaDoCEST(chkCFOP->isChecked(), edCFOP->text(), chkCST->isChecked(), edCST->text(), chkCSOSN->isChecked(), edCSOSN->text());
     edCEST->setEnabled(e.Exigido || e.Permitido);
+}
+
+void TFrmRepasseNCM::IniciarProgresso() {
+    pbProgresso->setRange(0, qMax(1, QuantosMarcados(Listados(), m_marcados)));
+    pbProgresso->setValue(0);
+}
+
+void TFrmRepasseNCM::Avancar(int feitos) {
+    pbProgresso->setValue(feitos);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFrmRepasseNCM::Resultado(const TResultadoRepasse& r) {
@@ -371,7 +501,8 @@ void TFrmRepasseNCM::AjustarOpcoes() {
     o.CST = edCST->text();
     o.CSOSN = edCSOSN->text();
     o.CEST = edCEST->isEnabled() ? edCEST->text() : QString();
-    Resultado(AjustarOpcoesICMS(m_dados.Conexao, Listados(), m_marcados, o));
+    IniciarProgresso();
+    Resultado(AjustarOpcoesICMS(m_dados.Conexao, Listados(), m_marcados, o, [this](int n) { Avancar(n); }));
 }
 
 void TFrmRepasseNCM::AjustarPisCofins() {
@@ -384,7 +515,8 @@ void TFrmRepasseNCM::AjustarPisCofins() {
     o.Origem = cbOrigem->currentIndex();
     o.AliqPIS = edPIS->text();
     o.AliqCOF = edCOFINS->text();
-    Resultado(::AjustarPisCofins(m_dados.Conexao, Listados(), m_marcados, o));
+    IniciarProgresso();
+    Resultado(::AjustarPisCofins(m_dados.Conexao, Listados(), m_marcados, o, [this](int n) { Avancar(n); }));
 }
 
 void TFrmRepasseNCM::AutoNCM() {
@@ -429,18 +561,24 @@ void TFrmRepasseNCM::NCMPorIA() {
 }
 
 void TFrmRepasseNCM::SelecionarInvalidos() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto q = ListarNCMInvalidos(m_dados.Conexao);
-    QApplication::restoreOverrideCursor();
+    GravarClassificacaoPendente();
+    std::unique_ptr<TConsulta> q;
+    {
+        TfrmStatus status;
+        status.ShowStatus(QStringLiteral("Procurando os produtos de NCM fora da tabela IBPT"), 0, true);
+        q = ListarNCMInvalidos(m_dados.Conexao);
+        status.CloseStatus();
+    }
     Mostrar(*q);
     lblTotal->setText(QStringLiteral("Total Itens Encontrados: %1").arg(m_modelo->rowCount()));
 }
 
 void TFrmRepasseNCM::GerarRelatorio() {
     QList<QStringList> linhas;
+    const int ncm = m_modelo->Campos().indexOf(QStringLiteral("NCM"));
     for (int i = 0; i < m_modelo->rowCount(); ++i)
         linhas << QStringList{m_modelo->Valor(i, 1).toString(), m_modelo->Valor(i, 2).toString(), m_modelo->Valor(i, 3).toString(),
-                              m_modelo->Valor(i, 8).toString()};
+                              m_modelo->Valor(i, ncm).toString()};
     TConsulta e(m_dados.Conexao, QStringLiteral("SELECT RAZAO FROM EMPRESA WHERE CODIGO = :E"));
     e.Param(QStringLiteral("E")) = m_dados.idEmpresa;
     e.Abrir();
@@ -460,4 +598,9 @@ void TFrmRepasseNCM::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape: close(); return;
     default: QDialog::keyPressEvent(e);
     }
+}
+
+void TFrmRepasseNCM::closeEvent(QCloseEvent* e) {
+    GravarClassificacaoPendente();
+    QDialog::closeEvent(e);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Repasse de NCM por Grupo": the products listed by the filters, marked in
 // the grid, and the adjustment of one tab applied to the marked ones.
+#include "fiscal/rules/ClassificacaoTributaria.h"
 #include "fiscal/rules/RepasseNCM.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTabWidget;
 class TDados;
 class TGradeBS;
@@ -34,6 +36,9 @@ public:
     QLineEdit *edCSTE = nullptr, *edCSTS = nullptr, *edPIS = nullptr, *edCOFINS = nullptr;
     QComboBox* cbOrigem = nullptr;
     QLabel* lblTotal = nullptr;
+    // IBS/CBS tab: code, name and CST description of the row's classification.
+    QComboBox* cbClassificacao[3] = {nullptr, nullptr, nullptr};
+    QProgressBar* pbProgresso = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
     const QSet<int>& Marcados() const { return m_marcados; }
     void Marcar(int linha);
@@ -47,13 +52,24 @@ public slots:
     void SelecionarInvalidos();
     void GerarRelatorio();
 
+    // The classification chosen for a row is written when the cursor leaves
+    // it (or the list is read again, or the window closes); false when the
+    // write failed (shown, nothing written).
+    bool GravarClassificacaoPendente();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QWidget* MontarICMS();
     QWidget* MontarPisCofins();
     QWidget* MontarInvalidos();
+    QWidget* MontarIBSCBS();
+    void MostrarClassificacao(int linha);
+    void EscolherClassificacao(int indice);
+    void IniciarProgresso();
+    void Avancar(int feitos);
     void Mostrar(TConsulta& q);
     void DesenharMarcas();
     void AtualizarCEST();
@@ -62,4 +78,7 @@ private:
     TDados& m_dados;
     TModeloConsulta* m_modelo = nullptr;
     QSet<int> m_marcados;
+    bool m_desenhando = false;
+    QList<TClassificacaoOficial> m_classificacoes;
+    QPair<int, QString> m_classificacaoPendente{0, QString()};  // product, code
 };

@@ -1,6 +1,7 @@
 #include "fiscal/rules/telas/Frmibs.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/rules/ClassificacaoTributaria.h"
@@ -15,13 +16,11 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,8 +48,16 @@ Tfrmibs::Tfrmibs(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     grade->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::CurrentChanged);
     const auto& colunas = ColunasClassificacao();
-    for (int i = 0; i < colunas.size() && i < grade->QtdColunas(); ++i)
-        grade->Coluna(i)->SetTitulo(colunas[i].Faixa + QStringLiteral("|") + colunas[i].Coluna);
+    for (int i = 0; i < colunas.size() && i < grade->QtdColunas(); ++i) {
+        TColunaBS* c = grade->Coluna(i);
+        c->SetTitulo(colunas[i].Faixa + QStringLiteral("|") + colunas[i].Coluna);
+        c->Quebra = colunas[i].Quebra;
+        c->SomenteLeitura = colunas[i].Longo || colunas[i].Coluna == QLatin1String("CCLASSTRIB");
+        c->Link = colunas[i].Coluna == QLatin1String("LINK");
+        if (c->Quebra) c->SetLargura(260);
+    }
+    grade->SetAlturaLinha(48);
+    grade->AjustarAlturaDosTitulos();
     caixa->addWidget(grade, 1);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
         if (m_carregando) return;
@@ -60,15 +67,9 @@ Tfrmibs::Tfrmibs(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& agora, const QModelIndex& antes) {
-                // A long-text column is edited in the card, never in the cell.
-                if (agora.isValid() && kLongos.contains(m_modelo->Campos().value(agora.column()))) grade->closePersistentEditor(agora);
                 if (agora.row() != antes.row()) MostrarTextos();
             });
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (m_modelo->Campos().value(i.column()) != QLatin1String("LINK")) return;
-        const QString link = m_modelo->Valor(i.row(), i.column()).toString().trimmed();
-        if (!link.isEmpty()) QDesktopServices::openUrl(QUrl(link));
-    });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { AbrirLink(i); });
 
     auto* ficha = new QGroupBox(QStringLiteral("Textos longos"), this);
     auto* g = new QGridLayout(ficha);
@@ -101,6 +102,18 @@ Tfrmibs::Tfrmibs(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     InstalarFocoSublinhado(this);
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
     MostrarTextos();
+}
+
+void Tfrmibs::AbrirLink(const QModelIndex& i) {
+    if (!i.isValid() || m_modelo->Campos().value(i.column()) != QLatin1String("LINK")) return;
+    const QString link = m_modelo->Valor(i.row(), i.column()).toString().trimmed();
+    if (link.isEmpty()) return;
+    // Only web addresses reach the browser; the table is the shop's to edit.
+    if (!EnderecoDeNavegador(link)) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("O link da classificação não é um endereço da web: %1").arg(link));
+        return;
+    }
+    AbrirNoNavegador(link);
 }
 
 void Tfrmibs::MostrarTextos() {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QVariantMap>
 
+class QModelIndex;
 class QPlainTextEdit;
 class TDados;
 class TGradeBS;
@@ -24,6 +25,8 @@ public:
     // "ESC · Sair": asks, then posts what is pending and closes.
     void Sair();
     bool TemPendencia() const { return !m_pendentes.isEmpty(); }
+    // A double click on a LINK cell opens its address in the browser.
+    void AbrirLink(const QModelIndex& i);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

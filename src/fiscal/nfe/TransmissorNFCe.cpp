@@ -1,4 +1,4 @@
-#include "fiscal/nfce/TransmissorNFCe.h"
+#include "fiscal/nfe/TransmissorNFCe.h"
 
 #include "core/log/Log.h"
 #include "platform/base/EsperaPintando.h"

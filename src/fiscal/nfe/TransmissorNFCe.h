@@ -1,5 +1,5 @@
 #pragma once
-// One exchange with the tax authority for an NFC-e (a send, a key query, an
+// One exchange with the tax authority for an NF-e or NFC-e (a send, a key query, an
 // event), always answered as a result with the translation of the status
 // instead of an exception. What an answer means is read once, by the
 // engine's judgement (JulgamentoSefaz): a protocol counts only when its key,

@@ -1,0 +1,175 @@
+#include "fiscal/nfe/AcoesConsoleNFe.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfe/AvisoChatNFe.h"
+#include "fiscal/nfe/DmNFe.h"
+#include "fiscal/nfe/MensagemSEFAZ.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+
+namespace {
+const QString kNFe = QStringLiteral("NFe");
+const QString kVazia = QStringLiteral("\r\n\r\n");
+
+// The failure shown to the user, translated, with the text as it came.
+void MostrarFalha(const QString& titulo, const QString& texto) {
+    int cStat = 0;
+    const TMensagemSEFAZ m = EhRejeicaoSEFAZ(texto, &cStat) && cStat != 0 ? TraduzirCStat(cStat, texto) : TraduzirErroSEFAZ(texto);
+    MostrarErro(m.Titulo.isEmpty() ? titulo : m.Titulo,
+                (m.Descricao.isEmpty() ? texto : m.Descricao) + (m.AcaoSugerida.trimmed().isEmpty() ? QString() : kVazia + m.AcaoSugerida.trimmed()),
+                {texto});
+}
+}  // namespace
+
+namespace AcoesConsoleNFe {
+
+QString RecusaDaInutilizacao(TDados& d, const QString& modelo, const QString& serie, int inicial, int final) {
+    if (final < inicial) return {};
+    TConsulta q(d.Conexao, QStringLiteral("select NUMERO, trim(SITUACAO) from NFE_MASTER where FKEMPRESA = :E and MODELO = :M "
+                                          "and SERIE = :S and NUMERO between :I and :F order by NUMERO"));
+    q.Param("E").ComoInteiro(d.idEmpresa);
+    q.Param("M").ComoTexto(modelo.trimmed());
+    q.Param("S").ComoTexto(serie.trimmed());
+    q.Param("I").ComoInteiro(inicial);
+    q.Param("F").ComoInteiro(final);
+    q.Abrir();
+    for (; !q.Eof(); q.Proximo()) {
+        const int numero = q.Campo(0).ComoInteiro();
+        const QString s = q.Campo(1).ComoTexto();
+        if (s == QLatin1String("7"))
+            return QStringLiteral("A NF-e número %1 foi emitida em contingência: o número já é documento, e o DANFE dela saiu com "
+                                  "ele. Ela não se inutiliza -- transmita a nota (aba Contingência, Alterar e Transmitir).").arg(numero);
+        // An authorised or cancelled note is a document too: voiding its
+        // number would contradict what the authority already holds.
+        if (s == QLatin1String("2") || s == QLatin1String("3"))
+            return QStringLiteral("A NF-e número %1 já foi %2 na Sefaz: o número é documento e não se inutiliza. Tire-o da faixa.")
+                .arg(numero).arg(s == QLatin1String("2") ? QStringLiteral("autorizada") : QStringLiteral("cancelada"));
+    }
+    return {};
+}
+
+void GravarInutilizadas(TDados& d, const QString& modelo, const QString& serie, int inicial, int final) {
+    for (int n = inicial; n <= final; ++n) {
+        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            TConsulta u(d.Conexao, QStringLiteral("update NFE_MASTER set SITUACAO = '5' where NUMERO = :N and FKEMPRESA = :E "
+                                                  "and MODELO = :M and SERIE = :S"), &tr);
+            u.Param("N").ComoInteiro(n);
+            u.Param("E").ComoInteiro(d.idEmpresa);
+            u.Param("M").ComoTexto(modelo.trimmed());
+            u.Param("S").ComoTexto(serie.trimmed());
+            u.Executar();
+            if (u.RegistrosAfetados() > 0) return;
+            TConsulta i(d.Conexao, QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, CHAVE, MODELO, SERIE, DATA_EMISSAO, DATA_SAIDA, "
+                                                  "ID_EMITENTE, FKEMPRESA, ID_CLIENTE, FK_USUARIO, FK_CAIXA, FK_VENDEDOR, SUBTOTAL, TOTAL, "
+                                                  "SITUACAO) values (:C, :N, 'CHAVE NÃO GERADA', :M, :S, :D, :D, :E, :E, 0, 0, 0, 0, 0, 0, "
+                                                  "'5')"), &tr);
+            i.Param("C").ComoInteiro(d.CodigoNFe(QStringLiteral("NFE_MASTER")));
+            i.Param("N").ComoInteiro(n);
+            i.Param("M").ComoTexto(modelo.trimmed());
+            i.Param("S").ComoTexto(serie.trimmed());
+            i.Param("D").ComoData(Relogio::Agora().date());
+            i.Param("E").ComoInteiro(d.idEmpresa);
+            i.Executar();
+        });
+    }
+}
+
+bool Inutilizar(TDados& d, TdmNFe& dm, int ano, const QString& modelo, const QString& serie, int inicial, int final,
+                const QString& justificativa) {
+    if (justificativa.size() < 15) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Justificativa de Inutilização deve ter mais de 15 caracteres!"));
+        return false;
+    }
+    const QString recusa = RecusaDaInutilizacao(d, modelo, serie, inicial, final);
+    if (!recusa.isEmpty()) {
+        Avisar(recusa.contains(QLatin1String("contingência")) ? QStringLiteral("Nota em contingência") : QStringLiteral("Número já usado"),
+               recusa);
+        return false;
+    }
+    TConsulta e(d.Conexao, QStringLiteral("select CNPJ from EMPRESA where CODIGO = :E"));
+    e.Param("E").ComoInteiro(d.idEmpresa);
+    e.Abrir();
+    const QString cnpj = e.Vazia() ? QString() : e.Campo(0).ComoTexto();
+    try {
+        if (!dm.Inutilizar(justificativa, cnpj, QString::number(ano), modelo, serie, inicial, final, QStringLiteral("NFe")))
+            return false;
+    } catch (const EInutilizacaoNaoHomologada& ex) {
+        if (ex.cStat == 563) GravarInutilizadas(d, modelo, serie, inicial, final);
+        AvisoChatNFe::LogTelegramBot(d, QStringLiteral("TfrmConsNFe.btnInutilizar"), ex.Mensagem());
+        LogErro(QStringLiteral("Fiscal"), QStringLiteral("inutilizacao de NF-e recusada"),
+                QStringLiteral("cStat %1 - %2").arg(ex.cStat).arg(ex.Mensagem()));
+        MostrarErro(ex.Titulo, ex.Texto, {ex.Mensagem()});
+        return false;
+    } catch (const std::exception& ex) {
+        AvisoChatNFe::LogTelegramBot(d, QStringLiteral("TfrmConsNFe.btnInutilizar"), MensagemDaExcecao(ex));
+        LogErro(QStringLiteral("Fiscal"), QStringLiteral("inutilizacao de NF-e recusada"), QStringLiteral("cStat 0 - ") + MensagemDaExcecao(ex));
+        MostrarFalha(QStringLiteral("Inutilização não feita"), MensagemDaExcecao(ex));
+        return false;
+    }
+    GravarInutilizadas(d, modelo, serie, inicial, final);
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Inutilizado com sucesso!"));
+    return true;
+}
+
+bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
+    TConsulta n(d.Conexao, QStringLiteral("select CHAVE, FKEMPRESA from NFE_MASTER where CODIGO = :C"));
+    n.Param("C").ComoInteiro(nota);
+    n.Abrir();
+    if (n.Vazia()) return false;
+    const QString chave = n.Campo(0).ComoTexto().trimmed();
+    const int empresa = n.Campo(1).ComoInteiro();
+    int sequencia = 1;
+    // The letter is stored before it is sent, whatever the answer.
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        TConsulta s(d.Conexao, QStringLiteral("select coalesce(max(SEQUENCIA), 0) + 1 from NFE_CARTA where FK_NFE = :C"), &tr);
+        s.Param("C").ComoInteiro(nota);
+        s.Abrir();
+        sequencia = s.Campo(0).ComoInteiro();
+        TConsulta i(d.Conexao, QStringLiteral("insert into NFE_CARTA (CODIGO, FK_NFE, SEQUENCIA, FK_EMPRESA, DATA, CORRECAO) values "
+                                              "(:K, :C, :S, :E, :D, :T)"), &tr);
+        i.Param("K").ComoInteiro(d.CodigoNFe(QStringLiteral("NFE_CARTA")));
+        i.Param("C").ComoInteiro(nota);
+        i.Param("S").ComoInteiro(sequencia);
+        i.Param("E").ComoInteiro(empresa);
+        i.Param("D").ComoData(Relogio::Agora().date());
+        i.Param("T").ComoTexto(correcao);
+        i.Executar();
+    });
+    TConsulta e(d.Conexao, QStringLiteral("select CNPJ from EMPRESA where CODIGO = :E"));
+    e.Param("E").ComoInteiro(empresa);
+    e.Abrir();
+    try {
+        dm.CartaCorrecao(chave, e.Vazia() ? QString() : e.Campo(0).ComoTexto(), sequencia, correcao, QStringLiteral("NFe"));
+    } catch (const std::exception& ex) {
+        // The user sees why the letter was not registered.
+        AvisoChatNFe::LogTelegramBot(d, QStringLiteral("TfrmConsNFe.btnCorrecao"), MensagemDaExcecao(ex));
+        LogErro(kNFe, QStringLiteral("carta de correcao nao registrada"), QStringLiteral("nota %1: %2").arg(nota).arg(MensagemDaExcecao(ex)));
+        MostrarFalha(QStringLiteral("Carta de correção não registrada"), MensagemDaExcecao(ex));
+        return false;
+    }
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção %1 registrada na Sefaz.").arg(sequencia));
+    return true;
+}
+
+bool Recuperar(TDados& d, TdmNFe& dm, int nota) {
+    TConsulta n(d.Conexao, QStringLiteral("select XML, TRIB_FED, TRIB_EST, TRIB_MUN from NFE_MASTER where CODIGO = :C"));
+    n.Param("C").ComoInteiro(nota);
+    n.Abrir();
+    if (n.Vazia()) return false;
+    try {
+        dm.RecuperaNFe(nota, n.Campo(0).ComoTexto(), n.Campo(1).ComoDecimal(), n.Campo(2).ComoDecimal(), n.Campo(3).ComoDecimal(),
+                       QStringLiteral("NFe"));
+    } catch (const std::exception& ex) {
+        AvisoChatNFe::LogTelegramBot(d, QStringLiteral("TfrmConsNFe.RecuperaNFe"), MensagemDaExcecao(ex));
+        LogErro(kNFe, QStringLiteral("recuperar NF-e pela consulta"), QStringLiteral("nota %1: %2").arg(nota).arg(MensagemDaExcecao(ex)));
+        MostrarFalha(QStringLiteral("Nota não recuperada"), MensagemDaExcecao(ex));
+        return false;
+    }
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("NF-e recuperada: a Sefaz tem a nota autorizada, e o protocolo foi gravado."));
+    return true;
+}
+}  // namespace AcoesConsoleNFe

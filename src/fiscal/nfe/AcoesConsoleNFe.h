@@ -1,0 +1,25 @@
+#pragma once
+// The console's actions that send something to the authority about a note
+// that already has its number: the correction letter, the voiding of a range
+// of numbers and the recovery of a note left in duplicity. Each one tells the
+// user what happened, failures included.
+#include <QString>
+
+class TDados;
+class TdmNFe;
+
+namespace AcoesConsoleNFe {
+// Why a range cannot be voided: a number already used by a note in
+// contingency, authorised or cancelled is a document. Empty when it can.
+QString RecusaDaInutilizacao(TDados& dados, const QString& modelo, const QString& serie, int inicial, int final);
+// Records the range as voided: an existing note of a number becomes '5', a
+// number without a note gets a placeholder row.
+void GravarInutilizadas(TDados& dados, const QString& modelo, const QString& serie, int inicial, int final);
+// Checks, sends and records; true when the range was voided.
+bool Inutilizar(TDados& dados, TdmNFe& dm, int ano, const QString& modelo, const QString& serie, int inicial, int final,
+                const QString& justificativa);
+// The next correction letter of the note stored, then sent; the outcome is shown.
+bool CartaCorrecao(TDados& dados, TdmNFe& dm, int nota, const QString& correcao);
+// A note in duplicity taken back when the authority holds it authorised.
+bool Recuperar(TDados& dados, TdmNFe& dm, int nota);
+}
