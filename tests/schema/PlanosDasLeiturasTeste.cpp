@@ -80,7 +80,7 @@ QRegularExpression PalavraDeTabela() {
 
 // The program's statements that read, change or delete rows of a growing table.
 QList<TComandoDoCodigo> ComandosDoPrograma() {
-    static const QRegularExpression comeco(QStringLiteral(R"(^\s*(select|update|delete|with)\s)"),
+    static const QRegularExpression comeco(QStringLiteral(R"(^\s*(select|update|delete|with|merge)\s)"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression tabela = PalavraDeTabela();
     QList<TComandoDoCodigo> comandos;
