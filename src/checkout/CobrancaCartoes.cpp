@@ -21,8 +21,8 @@ const char* const kTiposCartao = "('C', 'E', 'I', 'R', 'O', 'P', 'A')";
 
 Decimal Somar(TDados& d, int venda, const QString& condicao) {
     TConsulta q(d.Conexao, QStringLiteral("select coalesce(sum(L.VALOR), 0) from VENDAS_FPG L join FORMA_PAGAMENTO F on "
-                                          "F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and ") +
-                               condicao);
+                                          "F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and %1")
+                               .arg(condicao));
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     return q.Campo(0).ComoDecimal().ComEscala(4);
@@ -52,8 +52,9 @@ QVector<TLinhaCartao> LinhasPendentes(TDados& d, int venda) {
     TConsulta q(d.Conexao, QStringLiteral("select L.CODIGO, trim(L.TIPO), L.VALOR, coalesce(L.CODIGOPAGAMENTO, 0), "
                                           "coalesce(F.TIPO_FINANCIAMENTOTEF, 0), coalesce(F.PARCELAS, 0), "
                                           "coalesce(F.USA_TEF, 'N'), coalesce(F.USA_SUPERTEF, 'N') from VENDAS_FPG L "
-                                          "join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and ") +
-                               CondicaoPendente() + QStringLiteral(" order by L.CODIGO"));
+                                          "join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and %1 "
+                                          "order by L.CODIGO")
+                               .arg(CondicaoPendente()));
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     QVector<TLinhaCartao> r;
@@ -282,6 +283,20 @@ void AvisarPendentes(int venda, int pendentes) {
                              "dois TEFs (PayGo e SuperTEF), deixe só um no cadastro da forma de pagamento."));
 }
 
+// Card lines approved by a run that died before confirming them (this run's
+// terminal has not started, so none of them is its own): the terminal is
+// started first, which undoes them as a power failure and frees their lines,
+// so the walk charges them again. False when the terminal did not start.
+bool AcertarCartoesDeOutraExecucao(TDados& d, int venda) {
+    if (TefAtual() && TefAtual()->Iniciado()) return true;
+    const QStringList nsus = NsusDoTEFClassico(d, venda);
+    if (nsus.isEmpty()) return true;
+    LogAviso(kArea, QStringLiteral("cartao de execucao anterior"), QStringLiteral("venda %1 | NSU %2").arg(venda).arg(nsus.join(QLatin1Char(','))));
+    if (InicializaTef(d)) return true;
+    MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha crítica ao inicializar o TEF. A operação será cancelada."));
+    return false;
+}
+
 // The walk over the pending lines; false when it stopped on a failure.
 bool CobrarLinhas(TDados& d, int venda, bool& usouClassico) {
     for (TLinhaCartao l : LinhasPendentes(d, venda)) {
@@ -302,8 +317,8 @@ Decimal TotalPagoNoTEF(TDados& d, int venda) { return Somar(d, venda, QStringLit
 
 int LinhasDeCartaoPendentes(TDados& d, int venda) {
     TConsulta q(d.Conexao, QStringLiteral("select count(*) from VENDAS_FPG L join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA "
-                                          "where L.VENDAS_MASTER = :V and ") +
-                               CondicaoPendente());
+                                          "where L.VENDAS_MASTER = :V and %1")
+                               .arg(CondicaoPendente()));
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     return q.Campo(0).ComoInteiro();
@@ -361,6 +376,7 @@ QString IndicePagamentoTEF(const QString& tipo) {
 bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bool()>& emitirNFCe) {
     bool usouClassico = false;
     try {
+        if (!AcertarCartoesDeOutraExecucao(d, venda)) return false;
         const bool andou = CobrarLinhas(d, venda, usouClassico);
         const int pendentes = LinhasDeCartaoPendentes(d, venda);
         if (pendentes > 0 && andou) AvisarPendentes(venda, pendentes);

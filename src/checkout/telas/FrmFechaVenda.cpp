@@ -4,6 +4,7 @@
 #include "access/FrmSupervisor.h"
 #include "checkout/CobrancaCartoes.h"
 #include "checkout/CobrancaPix.h"
+#include "checkout/TerminalCartaoTef.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/DesfechosVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
@@ -558,4 +559,5 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
     DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
     InstalarSuperTEFNoFechamento();
+    InstalarTerminalCartaoTef();
 }
