@@ -21,8 +21,8 @@ const char* const kTiposCartao = "('C', 'E', 'I', 'R', 'O', 'P', 'A')";
 
 Decimal Somar(TDados& d, int venda, const QString& condicao) {
     TConsulta q(d.Conexao, QStringLiteral("select coalesce(sum(L.VALOR), 0) from VENDAS_FPG L join FORMA_PAGAMENTO F on "
-                                          "F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and ") +
-                               condicao);
+                                          "F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and %1")
+                               .arg(condicao));
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     return q.Campo(0).ComoDecimal().ComEscala(4);
@@ -52,8 +52,9 @@ QVector<TLinhaCartao> LinhasPendentes(TDados& d, int venda) {
     TConsulta q(d.Conexao, QStringLiteral("select L.CODIGO, trim(L.TIPO), L.VALOR, coalesce(L.CODIGOPAGAMENTO, 0), "
                                           "coalesce(F.TIPO_FINANCIAMENTOTEF, 0), coalesce(F.PARCELAS, 0), "
                                           "coalesce(F.USA_TEF, 'N'), coalesce(F.USA_SUPERTEF, 'N') from VENDAS_FPG L "
-                                          "join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and ") +
-                               CondicaoPendente() + QStringLiteral(" order by L.CODIGO"));
+                                          "join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and %1 "
+                                          "order by L.CODIGO")
+                               .arg(CondicaoPendente()));
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     QVector<TLinhaCartao> r;
@@ -302,8 +303,8 @@ Decimal TotalPagoNoTEF(TDados& d, int venda) { return Somar(d, venda, QStringLit
 
 int LinhasDeCartaoPendentes(TDados& d, int venda) {
     TConsulta q(d.Conexao, QStringLiteral("select count(*) from VENDAS_FPG L join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA "
-                                          "where L.VENDAS_MASTER = :V and ") +
-                               CondicaoPendente());
+                                          "where L.VENDAS_MASTER = :V and %1")
+                               .arg(CondicaoPendente()));
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     return q.Campo(0).ComoInteiro();

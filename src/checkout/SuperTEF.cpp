@@ -283,8 +283,8 @@ int TDMSuperTEF::GravarPagamento(const QJsonObject& p, int id, int venda, int li
                     QStringLiteral("update VENDAS_FPG set NSU = :NSU, REDE = :REDE, REDECNPJ = :REDECNPJ, BANDEIRA = :BANDEIRA, "
                                    "CODIGOAUTORIZACAO = :AUT, DONOCARTAO = :DONO, PARCELAS = :PARCELAS, VALORPAGAMENTO = :VALOR, "
                                    "TIPO_TEF = :TIPO, CODIGOPAGAMENTO = :ID, TEF_STATUS = :STATUS, DT_TEF = :DT, "
-                                   "DT_TEF_AUTORIZADO = :DTA, FEZ_TEF = 'S' where ") +
-                        (venda > 0 ? QStringLiteral("VENDAS_MASTER = :V and CODIGO = :L") : QStringLiteral("CODIGOPAGAMENTO = :ID")));
+                                   "DT_TEF_AUTORIZADO = :DTA, FEZ_TEF = 'S' where %1")
+                        .arg(venda > 0 ? QStringLiteral("VENDAS_MASTER = :V and CODIGO = :L") : QStringLiteral("CODIGOPAGAMENTO = :ID")));
         q.Param(QStringLiteral("NSU")).ComoTexto(Cortado(Texto(dados, QStringLiteral("nsu")), 50));
         q.Param(QStringLiteral("REDE")).ComoTexto(Cortado(Texto(dados, QStringLiteral("acquirer_banco")), 50));
         q.Param(QStringLiteral("REDECNPJ")).ComoTexto(Cortado(Texto(dados, QStringLiteral("acquirer_cnpj")), 50));

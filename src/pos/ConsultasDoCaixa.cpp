@@ -84,7 +84,8 @@ void PrepararTransacoesSuperTEF(TDados& d, const QDate& de, const QDate& ate, co
         "select CODIGO, cast(DT_TEF as date) DATA, cast(DT_TEF as time) HORA, NSU, VALORPAGAMENTO VALOR, BANDEIRA, "
         "case TIPO_TEF when '1' then 'Debito' when '2' then 'Credito' when '3' then 'PIX' when '4' then 'Voucher' else TIPO_TEF "
         "end TIPO, TEF_STATUS STATUS, CODIGOPAGAMENTO ID_SUPERTEF, CODIGOAUTORIZACAO, REDE, DONOCARTAO, PARCELAS from VENDAS_FPG "
-        "where coalesce(CODIGOPAGAMENTO, 0) > 0 and FEZ_TEF = 'S' and cast(DT_TEF as date) between :DE and :ATE and (cast(:B as "
+        "where coalesce(CODIGOPAGAMENTO, 0) > 0 and FEZ_TEF = 'S' and DT_TEF >= cast(:DE as date) and DT_TEF < dateadd(1 day to "
+        "cast(:ATE as date)) and (cast(:B as "
         "varchar(60)) = '' or upper(trim(BANDEIRA)) = cast(:B as varchar(60))) and (cast(:S as varchar(100)) = '' or "
         "upper(trim(TEF_STATUS)) = cast(:S as varchar(100))) order by DT_TEF desc, CODIGO desc"));
     q.Param(QStringLiteral("DE")).ComoData(de);

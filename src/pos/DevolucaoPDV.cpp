@@ -108,11 +108,16 @@ TBuscaDevolucao TDevolucaoPDV::Localizar(const QString& texto, bool porNFCe) {
 }
 
 QList<TVendaDoCPF> TDevolucaoPDV::VendasDoCPF(const QString& digitos) {
+    // Two reads joined: the CPF typed on the sale, and the sales of the customer
+    // with that document; each walks its own index instead of every sale.
     TConsulta q(d.Conexao, QStringLiteral(
-                               "select first 30 V.CODIGO, V.DATA_EMISSAO, P.RAZAO, coalesce(V.TOTAL, 0) from VENDAS_MASTER V left "
-                               "join PESSOA P on P.CODIGO = V.ID_CLIENTE where V.SITUACAO = 'F' and (replace(replace(replace("
-                               "coalesce(V.CPF_NOTA, ''), '.', ''), '-', ''), '/', '') = :D1 or replace(replace(replace("
-                               "coalesce(P.CNPJ, ''), '.', ''), '-', ''), '/', '') = :D2) order by V.DATA_EMISSAO desc, V.CODIGO desc"));
+                               "select first 30 CODIGO, DATA_EMISSAO, RAZAO, TOTAL from (select V.CODIGO, V.DATA_EMISSAO, "
+                               "P.RAZAO, coalesce(V.TOTAL, 0) TOTAL from VENDAS_MASTER V left join PESSOA P on P.CODIGO = "
+                               "V.ID_CLIENTE where V.SITUACAO = 'F' and replace(replace(replace(coalesce(V.CPF_NOTA, ''), '.', ''), "
+                               "'-', ''), '/', '') = :D1 union select V.CODIGO, V.DATA_EMISSAO, P.RAZAO, coalesce(V.TOTAL, 0) "
+                               "from PESSOA P join VENDAS_MASTER V on V.ID_CLIENTE = P.CODIGO where V.SITUACAO = 'F' and "
+                               "replace(replace(replace(coalesce(P.CNPJ, ''), '.', ''), '-', ''), '/', '') = :D2) DOC "
+                               "order by DATA_EMISSAO desc, CODIGO desc"));
     q.Param(QStringLiteral("D1")).ComoTexto(digitos);
     q.Param(QStringLiteral("D2")).ComoTexto(digitos);
     q.Abrir();

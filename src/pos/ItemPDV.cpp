@@ -582,16 +582,15 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
         const QString sql =
             QStringLiteral("merge into VENDAS_DETALHE using (select cast(null as integer) as NENHUMA from RDB$DATABASE "
                            "where not exists (select 1 from NFCE_MASTER N where N.FK_VENDA = :FKVENDA and "
-                           "coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in ('G', 'O', 'R'))") +
-            (SoSemLinhaParaSomar ? QStringLiteral(" and (") + kLinhaParaSomar + QStringLiteral(") is null") : QString()) +
-            QStringLiteral(") G on VENDAS_DETALHE.CODIGO = G.NENHUMA when not matched then insert (CODIGO, FKVENDA, "
+                           "coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in ('G', 'O', 'R')) and %1) G on VENDAS_DETALHE.CODIGO = G.NENHUMA when not matched then insert (CODIGO, FKVENDA, "
                            "FK_MESA, ID_PRODUTO, ITEM, COD_BARRA, QTD, E_MEDIO, PRECO, PR_CUSTO, PR_VENDA, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, "
                            "UNIDADE, QTD_DEVOLVIDA, ACRESCIMO, OS, OBSERVACAO, FK_GRADE, FK_LOTE, ID_SERIAL, EMPROMO) "
                            "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, (select coalesce(max(I.ITEM), 0) + 1 from "
                            "VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), :COD_BARRA, :QTD, :E_MEDIO, :PRECO, "
                            ":PR_CUSTO, :PR_VENDA, :VALOR_ITEM, 0, :TOTAL, 'X', :UNIDADE, 0, 0, null, :OBSERVACAO, "
-                           ":FK_GRADE, :FK_LOTE, :ID_SERIAL, ") +
-            (promo ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) + QStringLiteral(") returning CODIGO, ITEM");
+                           ":FK_GRADE, :FK_LOTE, :ID_SERIAL, %2) returning CODIGO, ITEM")
+                .arg(SoSemLinhaParaSomar ? QStringLiteral("(") + kLinhaParaSomar + QStringLiteral(") is null") : QStringLiteral("true"),
+                     promo ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
         // The very same statement and values run again on a redo after a reconnection.
         const auto inserir = [&](const QVariant& codigo) {
             TConsulta q(d.Conexao, sql);

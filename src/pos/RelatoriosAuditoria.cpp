@@ -14,46 +14,50 @@ QString DataHora(const QString& coluna) {
         .arg(coluna);
 }
 
-const QString kUsuarios = QStringLiteral(" left join USUARIOS UO on UO.CODIGO = A.ID_OPERADOR left join USUARIOS US on "
-                                         "US.CODIGO = A.ID_SUPERVISOR ");
-
+// Each report's statement: %1 the moment's text, %2 the shift's filter when one
+// is asked for.
 QString SqlDoRelatorio(TRelatorioAuditoria r, bool porLote) {
     const QString lote = porLote ? QStringLiteral(" and A.FK_LOTE = :LOTE") : QString();
-    const QString periodo = QStringLiteral(" A.DATAHORA between :INI and :FIM");
     switch (r) {
     case TRelatorioAuditoria::Cancelamentos:
-        return QStringLiteral("select ") + DataHora(QStringLiteral("A.DATAHORA")) +
-               QStringLiteral(" as DATA_HORA, case A.EVENTO when 'CANCELA_CUPOM' then 'CANCELAMENTO DE CUPOM' when "
-                              "'EXCLUI_ITEM' then 'EXCLUSAO DE ITEM' else A.EVENTO end as OPERACAO, A.FK_VENDA, "
-                              "coalesce(UO.LOGIN, '') as OPERADOR, coalesce(US.LOGIN, '') as SUPERVISOR, A.TERMINAL, "
-                              "A.QTD_ITENS, coalesce(A.VLR_TOTAL, 0) as VLR_TOTAL, A.MOTIVO from AUDITORIA_PDV A") +
-               kUsuarios + QStringLiteral("where A.EVENTO in ('CANCELA_CUPOM', 'EXCLUI_ITEM') and") + periodo + lote +
-               QStringLiteral(" order by A.DATAHORA, A.CODIGO");
+        return QStringLiteral(
+                   "select %1 as DATA_HORA, case A.EVENTO when 'CANCELA_CUPOM' then 'CANCELAMENTO DE CUPOM' when 'EXCLUI_ITEM' "
+                   "then 'EXCLUSAO DE ITEM' else A.EVENTO end as OPERACAO, A.FK_VENDA, coalesce(UO.LOGIN, '') as OPERADOR, "
+                   "coalesce(US.LOGIN, '') as SUPERVISOR, A.TERMINAL, A.QTD_ITENS, coalesce(A.VLR_TOTAL, 0) as VLR_TOTAL, "
+                   "A.MOTIVO from AUDITORIA_PDV A left join USUARIOS UO on UO.CODIGO = A.ID_OPERADOR left join USUARIOS US on "
+                   "US.CODIGO = A.ID_SUPERVISOR where A.EVENTO in ('CANCELA_CUPOM', 'EXCLUI_ITEM') and A.DATAHORA between :INI "
+                   "and :FIM%2 order by A.DATAHORA, A.CODIGO")
+            .arg(DataHora(QStringLiteral("A.DATAHORA")), lote);
     case TRelatorioAuditoria::Ranking:
-        return QStringLiteral("select coalesce(UO.LOGIN, '') as OPERADOR, count(*) as QTD, sum(coalesce(A.VLR_TOTAL, 0)) as "
-                              "VLR_TOTAL, sum(coalesce(A.VLR_GAVETA, 0)) as VLR_GAVETA from AUDITORIA_PDV A") +
-               kUsuarios + QStringLiteral("where A.EVENTO = 'CANCELA_CUPOM' and") + periodo + lote +
-               QStringLiteral(" group by 1 order by 2 desc, 1");
+        return QStringLiteral(
+                   "select coalesce(UO.LOGIN, '') as OPERADOR, count(*) as QTD, sum(coalesce(A.VLR_TOTAL, 0)) as VLR_TOTAL, "
+                   "sum(coalesce(A.VLR_GAVETA, 0)) as VLR_GAVETA from AUDITORIA_PDV A left join USUARIOS UO on UO.CODIGO = "
+                   "A.ID_OPERADOR where A.EVENTO = 'CANCELA_CUPOM' and A.DATAHORA between :INI and :FIM%2 group by 1 "
+                   "order by 2 desc, 1")
+            .arg(lote);
     case TRelatorioAuditoria::Itens:
-        return QStringLiteral("select ") + DataHora(QStringLiteral("I.DATAHORA")) +
-               QStringLiteral(" as DATA_HORA, I.FK_VENDA, coalesce(UO.LOGIN, '') as OPERADOR, I.ID_PRODUTO, "
-                              "coalesce(nullif(trim(I.DESCRICAO), ''), P.DESCRICAO) as PRODUTO, I.QTD, I.PRECO, "
-                              "coalesce(I.TOTAL, 0) as TOTAL, I.MOTIVO from AUDITORIA_PDV_ITEM I left join USUARIOS UO on "
-                              "UO.CODIGO = I.ID_OPERADOR left join PRODUTO P on P.CODIGO = I.ID_PRODUTO ") +
-               (porLote ? QStringLiteral("join AUDITORIA_PDV A on A.CODIGO = I.FK_AUDITORIA and A.FK_LOTE = :LOTE ") : QString()) +
-               QStringLiteral("where I.DATAHORA between :INI and :FIM order by I.DATAHORA, I.FK_VENDA, I.CODIGO");
+        return QStringLiteral(
+                   "select %1 as DATA_HORA, I.FK_VENDA, coalesce(UO.LOGIN, '') as OPERADOR, I.ID_PRODUTO, "
+                   "coalesce(nullif(trim(I.DESCRICAO), ''), P.DESCRICAO) as PRODUTO, I.QTD, I.PRECO, coalesce(I.TOTAL, 0) as "
+                   "TOTAL, I.MOTIVO from AUDITORIA_PDV_ITEM I left join USUARIOS UO on UO.CODIGO = I.ID_OPERADOR left join "
+                   "PRODUTO P on P.CODIGO = I.ID_PRODUTO%2 where I.DATAHORA between :INI and :FIM order by I.DATAHORA, "
+                   "I.FK_VENDA, I.CODIGO")
+            .arg(DataHora(QStringLiteral("I.DATAHORA")),
+                 porLote ? QStringLiteral(" join AUDITORIA_PDV A on A.CODIGO = I.FK_AUDITORIA and A.FK_LOTE = :LOTE") : QString());
     case TRelatorioAuditoria::Estornos:
-        return QStringLiteral("select ") + DataHora(QStringLiteral("A.DATAHORA")) +
-               QStringLiteral(" as DATA_HORA, A.FK_VENDA, coalesce(UO.LOGIN, '') as OPERADOR, A.FK_LOTE, coalesce(A.VLR_CAIXA, 0) "
-                              "as VLR_CAIXA, coalesce(A.VLR_GAVETA, 0) as VLR_GAVETA from AUDITORIA_PDV A") +
-               kUsuarios + QStringLiteral("where A.EVENTO = 'ESTORNO_FINANC' and") + periodo + lote +
-               QStringLiteral(" order by A.DATAHORA, A.CODIGO");
+        return QStringLiteral(
+                   "select %1 as DATA_HORA, A.FK_VENDA, coalesce(UO.LOGIN, '') as OPERADOR, A.FK_LOTE, coalesce(A.VLR_CAIXA, 0) "
+                   "as VLR_CAIXA, coalesce(A.VLR_GAVETA, 0) as VLR_GAVETA from AUDITORIA_PDV A left join USUARIOS UO on "
+                   "UO.CODIGO = A.ID_OPERADOR where A.EVENTO = 'ESTORNO_FINANC' and A.DATAHORA between :INI and :FIM%2 "
+                   "order by A.DATAHORA, A.CODIGO")
+            .arg(DataHora(QStringLiteral("A.DATAHORA")), lote);
     case TRelatorioAuditoria::Sangrias:
-        return QStringLiteral("select ") + DataHora(QStringLiteral("A.DATAHORA")) +
-               QStringLiteral(" as DATA_HORA, coalesce(UO.LOGIN, '') as OPERADOR, coalesce(US.LOGIN, '') as SUPERVISOR, A.FK_LOTE, "
-                              "coalesce(A.VLR_TOTAL, 0) as VLR_TOTAL, A.MOTIVO from AUDITORIA_PDV A") +
-               kUsuarios + QStringLiteral("where A.EVENTO = 'SANGRIA' and") + periodo + lote +
-               QStringLiteral(" order by A.DATAHORA, A.CODIGO");
+        return QStringLiteral(
+                   "select %1 as DATA_HORA, coalesce(UO.LOGIN, '') as OPERADOR, coalesce(US.LOGIN, '') as SUPERVISOR, "
+                   "A.FK_LOTE, coalesce(A.VLR_TOTAL, 0) as VLR_TOTAL, A.MOTIVO from AUDITORIA_PDV A left join USUARIOS UO on "
+                   "UO.CODIGO = A.ID_OPERADOR left join USUARIOS US on US.CODIGO = A.ID_SUPERVISOR where A.EVENTO = 'SANGRIA' "
+                   "and A.DATAHORA between :INI and :FIM%2 order by A.DATAHORA, A.CODIGO")
+            .arg(DataHora(QStringLiteral("A.DATAHORA")), lote);
     }
     return {};
 }

@@ -80,7 +80,7 @@ QRegularExpression PalavraDeTabela() {
 
 // The program's statements that read, change or delete rows of a growing table.
 QList<TComandoDoCodigo> ComandosDoPrograma() {
-    static const QRegularExpression comeco(QStringLiteral(R"(^\s*(select|update|delete|with)\s)"),
+    static const QRegularExpression comeco(QStringLiteral(R"(^\s*(select|update|delete|with|merge)\s)"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression tabela = PalavraDeTabela();
     QList<TComandoDoCodigo> comandos;
@@ -103,6 +103,7 @@ struct TTabela {
 
 QHash<QString, TTabela> LerEsquema(TConexao& c) {
     QHash<QString, TTabela> tabelas;
+    QHash<QString, QStringList> colunasDaTabela;
     TConsulta col(c, QStringLiteral(
                          "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE "
                          "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"));
@@ -110,6 +111,7 @@ QHash<QString, TTabela> LerEsquema(TConexao& c) {
     for (; !col.Eof(); col.Proximo()) {
         const QString t = col.Campo(0).ComoTexto(), nome = col.Campo(1).ComoTexto();
         if (!kTabelasQueCrescem.contains(t)) continue;
+        colunasDaTabela[t] << nome;
         const int tipo = col.Campo(2).ComoInteiro();
         const bool data = tipo == 12 || tipo == 35;  // DATE, TIMESTAMP
         const bool corte = data || nome.contains(QStringLiteral("EMPRESA")) || nome == QStringLiteral("SITUACAO") ||
@@ -123,6 +125,23 @@ QHash<QString, TTabela> LerEsquema(TConexao& c) {
     for (; !seg.Eof(); seg.Proximo())
         if (kTabelasQueCrescem.contains(seg.Campo(0).ComoTexto()))
             tabelas[seg.Campo(0).ComoTexto()].segmentos[seg.Campo(1).ComoTexto()] << seg.Campo(2).ComoTexto();
+    // An index on an expression leads with the first column its expression names.
+    TConsulta expr(c, QStringLiteral("select trim(RDB$RELATION_NAME), trim(RDB$INDEX_NAME), RDB$EXPRESSION_SOURCE "
+                                     "from RDB$INDICES where RDB$EXPRESSION_SOURCE is not null"));
+    expr.Abrir();
+    for (; !expr.Eof(); expr.Proximo()) {
+        const QString t = expr.Campo(0).ComoTexto(), fonte = expr.Campo(2).ComoTexto().toUpper();
+        qsizetype primeira = -1;
+        QString lider;
+        for (const QString& col : colunasDaTabela.value(t)) {
+            const auto m = QRegularExpression(QStringLiteral("\\b%1\\b").arg(col)).match(fonte);
+            if (m.hasMatch() && (primeira < 0 || m.capturedStart() < primeira)) {
+                primeira = m.capturedStart();
+                lider = col;
+            }
+        }
+        if (!lider.isEmpty()) tabelas[t].segmentos[expr.Campo(1).ComoTexto()] << lider;
+    }
     return tabelas;
 }
 
@@ -258,6 +277,10 @@ const QHash<QString, QStringList> kPreenchimentos = {
     {QStringLiteral("catalog/AjusteEstoque.cpp"),
      {QStringLiteral("A.QTD_A"), QStringLiteral("A.DATA between :DE and :ATE and A.QTD_A > 0"), QStringLiteral("A.DATA"),
       QStringLiteral("asc")}},
+    {QStringLiteral("fiscal/nfce/PainelNFCe.cpp"), {QString(), QStringLiteral("vm.SERIE ASC, vm.NUMERO ASC")}},
+    {QStringLiteral("checkout/SuperTEF.cpp"), {QStringLiteral("VENDAS_MASTER = :V and CODIGO = :L")}},
+    {QStringLiteral("checkout/CobrancaCartoes.cpp"), {QStringLiteral("L.FEZ_TEF = 'S'")}},
+    {QStringLiteral("pos/RelatoriosAuditoria.cpp"), {QStringLiteral("current_timestamp"), QString()}},
 };
 
 QString Preenchido(const TComandoDoCodigo& cmd) {

@@ -29,17 +29,23 @@ const TCartao kCartoes[kSituacoes] = {
 };
 const char* const kTitulos[kColunas] = {"Série", "Número", "Dt.Emissão", "Chave", "Protocolo", "CPF",
                                         "Caixa", "Usuário", "Vendedor", "Total", "Nº Pedido"};
-const QString kSelect = QStringLiteral(
+// The notes of one situation, then how many notes each situation has; %1 is
+// the filter's further conditions, %2 the order the user chose.
+const QString kLista = QStringLiteral(
     "SELECT vm.CODIGO, vm.SERIE, vm.NUMERO, vm.DATA_EMISSAO, vm.CHAVE, vm.PROTOCOLO, vm.CPF_NOTA, cx.DESCRICAO AS CAIXA, "
-    "u.LOGIN, ve.NOME AS VENDEDOR, vm.TOTAL, vm.FK_VENDA, vm.ULTIMO_XMOTIVO ");
-const QString kJuncoes = QStringLiteral(
-    "FROM NFCE_MASTER vm LEFT JOIN PESSOA p ON p.CODIGO = vm.ID_CLIENTE LEFT JOIN CONTAS cx ON cx.CODIGO = vm.FK_CAIXA "
-    "LEFT JOIN VENDEDORES ve ON ve.CODIGO = vm.FK_VENDEDOR LEFT JOIN USUARIOS u ON u.CODIGO = vm.FK_USUARIO ");
+    "u.LOGIN, ve.NOME AS VENDEDOR, vm.TOTAL, vm.FK_VENDA, vm.ULTIMO_XMOTIVO FROM NFCE_MASTER vm LEFT JOIN PESSOA p ON "
+    "p.CODIGO = vm.ID_CLIENTE LEFT JOIN CONTAS cx ON cx.CODIGO = vm.FK_CAIXA LEFT JOIN VENDEDORES ve ON ve.CODIGO = "
+    "vm.FK_VENDEDOR LEFT JOIN USUARIOS u ON u.CODIGO = vm.FK_USUARIO WHERE vm.FKEMPRESA = :EMPRESA AND vm.DATA_EMISSAO "
+    "BETWEEN :DI AND :DF%1 AND vm.SITUACAO = :SITUACAO ORDER BY %2");
+const QString kContagem = QStringLiteral(
+    "SELECT trim(vm.SITUACAO), COUNT(*) FROM NFCE_MASTER vm LEFT JOIN PESSOA p ON p.CODIGO = vm.ID_CLIENTE LEFT JOIN "
+    "CONTAS cx ON cx.CODIGO = vm.FK_CAIXA LEFT JOIN VENDEDORES ve ON ve.CODIGO = vm.FK_VENDEDOR LEFT JOIN USUARIOS u ON "
+    "u.CODIGO = vm.FK_USUARIO WHERE vm.FKEMPRESA = :EMPRESA AND vm.DATA_EMISSAO BETWEEN :DI AND :DF%1 GROUP BY 1");
 
-// The conditions of the filter, the situation aside; the parameters they name
-// are set by `Parametrizar`.
+// The conditions of the filter beyond the company, the period and the
+// situation, each led by AND; the parameters they name are set by `Parametrizar`.
 QString Condicoes(const TFiltroListaNFCe& f) {
-    QStringList w{QStringLiteral("vm.FKEMPRESA = :EMPRESA"), QStringLiteral("vm.DATA_EMISSAO BETWEEN :DI AND :DF")};
+    QStringList w{QString()};
     if (!f.serie.isEmpty()) w << QStringLiteral("vm.SERIE = :SERIE");
     const QString busca = f.busca.trimmed();
     if (busca.isEmpty()) return w.join(QStringLiteral(" AND "));
@@ -94,7 +100,7 @@ QString Ordem(const TFiltroListaNFCe& f) {
     }
     const QString sentido = f.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     o.replace(QStringLiteral(", "), sentido + QStringLiteral(", "));
-    return QStringLiteral(" ORDER BY ") + o + sentido;
+    return o + sentido;
 }
 
 QString DataHora(const QDateTime& d, const char* formato) { return d.toString(QString::fromLatin1(formato)); }
@@ -137,26 +143,22 @@ QString TextoDaContagem(const QString& letra, int quantas) {
 
 void AbrirLista(TConsulta& q, const TFiltroListaNFCe& f) {
     q.Fechar();
-    q.DefinirSQL(kSelect + kJuncoes + QStringLiteral("WHERE ") + Condicoes(f) + QStringLiteral(" AND vm.SITUACAO = :SITUACAO") +
-                 Ordem(f));
+    q.DefinirSQL(kLista.arg(Condicoes(f), Ordem(f)));
     Parametrizar(q, f);
     q.Param("SITUACAO").ComoTexto(f.situacao);
     q.Abrir();
 }
 
 std::array<int, kSituacoes> ContarSituacoesNFCe(TConexao& c, const TFiltroListaNFCe& f) {
-    QStringList somas;
-    for (int i = 0; i < kSituacoes; ++i)
-        somas << QStringLiteral("SUM(IIF(vm.SITUACAO = '%1', 1, 0)) AS Q%2").arg(QLatin1String(kCartoes[i].letra)).arg(i);
     TTransacao tr(c, TOpcoesTransacao::Leitura());
     tr.Iniciar();
-    TConsulta q(c, QStringLiteral("SELECT ") + somas.join(QStringLiteral(", ")) + QLatin1Char(' ') + kJuncoes +
-                       QStringLiteral("WHERE ") + Condicoes(f),
-                &tr);
+    TConsulta q(c, kContagem.arg(Condicoes(f)), &tr);
     Parametrizar(q, f);
     q.Abrir();
     std::array<int, kSituacoes> r{};
-    for (int i = 0; i < kSituacoes; ++i) r[i] = q.Campo(i).ComoInteiro();
+    for (; !q.Eof(); q.Proximo())
+        for (int i = 0; i < kSituacoes; ++i)
+            if (q.Campo(0).ComoTexto() == QLatin1String(kCartoes[i].letra)) r[i] = q.Campo(1).ComoInteiro();
     tr.Commit();
     return r;
 }

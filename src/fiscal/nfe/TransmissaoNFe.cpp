@@ -71,7 +71,7 @@ QString TTransmissaoNFe::Situacao() const { return LerNota().situacao; }
 // Each store is a write of its own, committed at once.
 void TTransmissaoNFe::Gravar(const QString& sets, const std::function<void(TConsulta&)>& preencher) {
     EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
-        TConsulta q(d.Conexao, QStringLiteral("update NFE_MASTER set ") + sets + QStringLiteral(" where CODIGO = :CODIGO"), &tr);
+        TConsulta q(d.Conexao, QStringLiteral("update NFE_MASTER set %1 where CODIGO = :CODIGO").arg(sets), &tr);
         preencher(q);
         q.Param("CODIGO").ComoInteiro(m_codigo);
         q.Executar();
