@@ -10,7 +10,7 @@
 #include <QStringList>
 
 namespace {
-// The header columns a copy takes from its source.
+// The columns of kCopiaDoCabecalho.
 const QStringList kColunasCopiadas = {
     "MODELO", "SERIE", "HORA_EMISSAO", "HORA_SAIDA", "ID_EMITENTE", "ID_CLIENTE", "ID_TRANSPORTADOR", "FK_USUARIO",
     "FK_CAIXA", "FK_VENDEDOR", "TIPO_FRETE", "OBSFISCO", "OBSCONTRIBUINTE", "EMAIL", "FKORCAMENTO", "FKNOTA", "ESPECIE",
@@ -23,20 +23,35 @@ const QStringList kColunasCopiadas = {
 // Item columns that belong to the row, not to the item.
 const QStringList kItemNaoCopiado = {"FKNFE", "CODIGO", "VL_OPERACAO", "TPESO_L", "TPESO_B"};
 
+// The header columns a copy takes from its source; the sale link and the
+// integration flag are not among them.
+const QString kCopiaDoCabecalho = QStringLiteral(
+    "update NFE_MASTER set "
+    "MODELO = :MODELO, SERIE = :SERIE, HORA_EMISSAO = :HORA_EMISSAO, HORA_SAIDA = :HORA_SAIDA, "
+    "ID_EMITENTE = :ID_EMITENTE, ID_CLIENTE = :ID_CLIENTE, ID_TRANSPORTADOR = :ID_TRANSPORTADOR, "
+    "FK_USUARIO = :FK_USUARIO, FK_CAIXA = :FK_CAIXA, FK_VENDEDOR = :FK_VENDEDOR, TIPO_FRETE = "
+    ":TIPO_FRETE, OBSFISCO = :OBSFISCO, OBSCONTRIBUINTE = :OBSCONTRIBUINTE, EMAIL = :EMAIL, FKORCAMENTO = "
+    ":FKORCAMENTO, FKNOTA = :FKNOTA, ESPECIE = :ESPECIE, MARCA = :MARCA, NVOL = :NVOL, QVOL = :QVOL, "
+    "PLACA = :PLACA, UFPLACA = :UFPLACA, RNTC = :RNTC, TIPO_EMISSAO = :TIPO_EMISSAO, FINALIDADE = "
+    ":FINALIDADE, MOVIMENTO = :MOVIMENTO, CFOP = :CFOP, TIPO_DESCONTO = :TIPO_DESCONTO, SUBTOTAL = "
+    ":SUBTOTAL, DESPESAS = :DESPESAS, SEGURO = :SEGURO, FRETE = :FRETE, DESCONTO = :DESCONTO, TROCO = "
+    ":TROCO, DINHEIRO = :DINHEIRO, TOTAL = :TOTAL, BASE_ST = :BASE_ST, TOTAL_ST = :TOTAL_ST, BASE_IPI = "
+    ":BASE_IPI, TOTAL_IPI = :TOTAL_IPI, BASEICMS = :BASEICMS, TOTALICMS = :TOTALICMS, BASEICMSPIS = "
+    ":BASEICMSPIS, TOTALICMSPIS = :TOTALICMSPIS, BASEICMSCOF = :BASEICMSCOF, TOTALICMSCOFINS = "
+    ":TOTALICMSCOFINS, BASEISS = :BASEISS, TOTALISS = :TOTALISS, TRIB_MUN = :TRIB_MUN, TRIB_EST = "
+    ":TRIB_EST, TRIB_FED = :TRIB_FED, TRIB_IMP = :TRIB_IMP, BASE_ICMS_ST = :BASE_ICMS_ST, VALOR_ICMS_ST = "
+    ":VALOR_ICMS_ST, VFCPUFDEST = :VFCPUFDEST, VICMSUFDEST = :VICMSUFDEST, VICMSUFREMET = :VICMSUFREMET, "
+    "OUTROS = :OUTROS, CONSUMIDOR_FINAL = :CONSUMIDOR_FINAL, NPEDIDO = :NPEDIDO, PESOB = :PESOB, PESOL = "
+    ":PESOL, NUMERO_WHATSAPP = :NUMERO_WHATSAPP, SITUACAO = '1', DATA_EMISSAO = CURRENT_DATE, DATA_SAIDA "
+    "= CURRENT_DATE where CODIGO = :NOVA");
+
 void CopiarCabecalho(TDados& d, TTransacao& tr, int origem, int nova) {
     TConsulta o(d.Conexao, QStringLiteral("select * from NFE_MASTER where CODIGO = :C"), &tr);
     o.Param("C").ComoInteiro(origem);
     o.Abrir();
     if (o.Vazia()) throw Excecao(QStringLiteral("A NF-e %1 não foi encontrada.").arg(origem));
-    QStringList colunas, sets;
-    for (const QString& c : o.NomesDosCampos())
-        if (kColunasCopiadas.contains(c.toUpper())) colunas << c;
-    for (const QString& c : colunas) sets << c + QStringLiteral(" = :") + c;
-    TConsulta u(d.Conexao, QStringLiteral("update NFE_MASTER set ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(", SITUACAO = '1', DATA_EMISSAO = CURRENT_DATE, DATA_SAIDA = CURRENT_DATE "
-                                              "where CODIGO = :NOVA"),
-                &tr);
-    for (const QString& c : colunas) u.Param(c) = o.Campo(c).Valor();
+    TConsulta u(d.Conexao, kCopiaDoCabecalho, &tr);
+    for (const QString& c : kColunasCopiadas) u.Param(c) = o.Campo(c).Valor();
     u.Param("NOVA").ComoInteiro(nova);
     u.Executar();
 }
