@@ -283,6 +283,20 @@ void AvisarPendentes(int venda, int pendentes) {
                              "dois TEFs (PayGo e SuperTEF), deixe só um no cadastro da forma de pagamento."));
 }
 
+// Card lines approved by a run that died before confirming them (this run's
+// terminal has not started, so none of them is its own): the terminal is
+// started first, which undoes them as a power failure and frees their lines,
+// so the walk charges them again. False when the terminal did not start.
+bool AcertarCartoesDeOutraExecucao(TDados& d, int venda) {
+    if (TefAtual() && TefAtual()->Iniciado()) return true;
+    const QStringList nsus = NsusDoTEFClassico(d, venda);
+    if (nsus.isEmpty()) return true;
+    LogAviso(kArea, QStringLiteral("cartao de execucao anterior"), QStringLiteral("venda %1 | NSU %2").arg(venda).arg(nsus.join(QLatin1Char(','))));
+    if (InicializaTef(d)) return true;
+    MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha crítica ao inicializar o TEF. A operação será cancelada."));
+    return false;
+}
+
 // The walk over the pending lines; false when it stopped on a failure.
 bool CobrarLinhas(TDados& d, int venda, bool& usouClassico) {
     for (TLinhaCartao l : LinhasPendentes(d, venda)) {
@@ -362,6 +376,7 @@ QString IndicePagamentoTEF(const QString& tipo) {
 bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bool()>& emitirNFCe) {
     bool usouClassico = false;
     try {
+        if (!AcertarCartoesDeOutraExecucao(d, venda)) return false;
         const bool andou = CobrarLinhas(d, venda, usouClassico);
         const int pendentes = LinhasDeCartaoPendentes(d, venda);
         if (pendentes > 0 && andou) AvisarPendentes(venda, pendentes);

@@ -6,6 +6,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
+#include "pos/DesfazimentoTef.h"
 #include "pos/RegrasPagamento.h"
 
 namespace {
@@ -16,6 +17,31 @@ QString SoLetrasEDigitos(const QString& s) {
     for (const QChar c : s)
         if (c.isLetterOrNumber()) r += c.toUpper();
     return r;
+}
+
+QStringList NsusSemTerceiraPerna(const QString& pasta) {
+    QStringList r;
+    if (pasta.isEmpty()) return r;
+    for (const TRespostaSalva& s : LerRespostasSalvas(pasta))
+        if (s.SemTerceiraPerna() && !s.NSU.trimmed().isEmpty()) r << s.NSU.trimmed();
+    return r;
+}
+
+// A statement in a write of its own, on a connection of its own: it commits
+// nothing else the payment screen has pending.
+template <typename F>
+void GravarAParte(TDados& d, F preencher) {
+    TConexao c;
+    c.Params = d.Conexao.Params;
+    c.Conectar();
+    c.Transacao().Iniciar();
+    try {
+        preencher(c);
+    } catch (...) {
+        c.Transacao().Rollback();
+        throw;
+    }
+    c.Transacao().Commit();
 }
 }
 
@@ -76,6 +102,7 @@ void TTefDigital::ConfigurarTEF(const TConfiguracaoTef& config) {
     LogPasso(kTEF, QStringLiteral("- Configurando TEF API"));
     if (Iniciado()) m_componente->DesInicializar();
     m_config = config;
+    m_deixadasAoConfigurar = NsusSemTerceiraPerna(DiretorioPGWeb());
 }
 
 void TTefDigital::AtivarTEF(int FTipo) {
@@ -84,6 +111,7 @@ void TTefDigital::AtivarTEF(int FTipo) {
     if (FTipo <= 0 || FTipo >= GerenciadoresTef().size())
         throw Excecao(QString::fromUtf8("nenhum gerenciador de TEF foi escolhido para este computador."));
     m_componente->Inicializar(m_config, FTipo, *m_operador);
+    LiberarLinhasDesfeitas();
     m_caption = QStringLiteral("TEF Digital - ") + nome;
     m_operador->Mensagem(m_config.FAplicacaoNome + QStringLiteral(" - ") + m_config.FAplicacaoVersao, QStringLiteral("cliente"), -1);
     LogInfo(kTEF, QStringLiteral("TEF Inicializado com sucesso."));
@@ -133,40 +161,64 @@ bool TTefDigital::AdicionarPagamento(const QString& Indice, int TipoFinanciament
 // The line's card data in a write of its own, on a connection of its own: it
 // commits nothing else the payment screen has pending.
 void TTefDigital::GravarNaLinha(int codigo, const QString& indice, const TRespostaTef& r) {
-    TConexao c;
-    c.Params = d.Conexao.Params;
-    c.Conectar();
-    c.Transacao().Iniciar();
-    TConsulta u(c, QStringLiteral("update VENDAS_FPG set NSU = :NSU, INDICE = :INDICE, REDE = :REDE, REDECNPJ = :REDECNPJ, TIPO_TEF = '1', "
-                                  "TEF_MODALIDADE = :MOD, CODIGOAUTORIZACAO = :AUT, CODIGOPAGAMENTOPIX = :PIX, PARCELAS = :PARC, "
-                                  "PGWEB_RECNUM = :REC, BANDEIRA = :BAND, REDECOD = :REDECOD, DONOCARTAO = :DONO, TEF_STATUS = :ST, "
-                                  "BIN = :BIN, VALORPAGAMENTO = :VALOR, DT_TEF = :DT, DT_TEF_AUTORIZADO = :DTA, FEZ_TEF = 'S' where "
-                                  "CODIGO = :C"));
-    u.Param(QStringLiteral("NSU")).ComoTexto(r.NSU);
-    u.Param(QStringLiteral("INDICE")).ComoTexto(indice.trimmed().rightJustified(2, QLatin1Char('0')));
-    u.Param(QStringLiteral("REDE")).ComoTexto(r.Rede);
-    u.Param(QStringLiteral("REDECNPJ")).ComoTexto(SoLetrasEDigitos(r.RedeCNPJ));
-    u.Param(QStringLiteral("MOD")).ComoTexto(LetraModalidadeTEF(r.Debito, r.Credito));
-    u.Param(QStringLiteral("AUT")).ComoTexto(r.CodigoAutorizacao);
-    u.Param(QStringLiteral("PIX")).ComoTexto(r.CodigoPIX);
-    u.Param(QStringLiteral("PARC")).ComoInteiro(r.Parcelas);
-    u.Param(QStringLiteral("REC")).ComoTexto(r.InformacaoCampo50.left(20));
-    u.Param(QStringLiteral("BAND")).ComoTexto(r.Bandeira);
-    u.Param(QStringLiteral("REDECOD")).ComoTexto(r.RedeCod);
-    u.Param(QStringLiteral("DONO")).ComoTexto(r.DonoCartao.left(100));
-    u.Param(QStringLiteral("ST")).ComoTexto(r.StatusTexto.left(100));
-    u.Param(QStringLiteral("BIN")).ComoTexto(r.BIN);
-    u.Param(QStringLiteral("VALOR")).ComoDecimal(r.Valor);
-    u.Param(QStringLiteral("DT")) = r.DataHora.isValid() ? QVariant(r.DataHora) : QVariant();
-    u.Param(QStringLiteral("DTA")) = r.DataHoraComprovante.isValid() ? QVariant(r.DataHoraComprovante) : QVariant();
-    u.Param(QStringLiteral("C")).ComoInteiro(codigo);
-    u.Executar();
-    if (u.RegistrosAfetados() != 1) {
-        c.Transacao().Rollback();
-        throw Excecao(QString::fromUtf8("a linha de pagamento %1 não existe.").arg(codigo));
-    }
-    c.Transacao().Commit();
+    GravarAParte(d, [&](TConexao& c) {
+        TConsulta u(c, QStringLiteral("update VENDAS_FPG set NSU = :NSU, INDICE = :INDICE, REDE = :REDE, REDECNPJ = :REDECNPJ, TIPO_TEF = '1', "
+                                      "TEF_MODALIDADE = :MOD, CODIGOAUTORIZACAO = :AUT, CODIGOPAGAMENTOPIX = :PIX, PARCELAS = :PARC, "
+                                      "PGWEB_RECNUM = :REC, BANDEIRA = :BAND, REDECOD = :REDECOD, DONOCARTAO = :DONO, TEF_STATUS = :ST, "
+                                      "BIN = :BIN, VALORPAGAMENTO = :VALOR, DT_TEF = :DT, DT_TEF_AUTORIZADO = :DTA, FEZ_TEF = 'S' where "
+                                      "CODIGO = :C"));
+        u.Param(QStringLiteral("NSU")).ComoTexto(r.NSU);
+        u.Param(QStringLiteral("INDICE")).ComoTexto(indice.trimmed().rightJustified(2, QLatin1Char('0')));
+        u.Param(QStringLiteral("REDE")).ComoTexto(r.Rede);
+        u.Param(QStringLiteral("REDECNPJ")).ComoTexto(SoLetrasEDigitos(r.RedeCNPJ));
+        u.Param(QStringLiteral("MOD")).ComoTexto(LetraModalidadeTEF(r.Debito, r.Credito));
+        u.Param(QStringLiteral("AUT")).ComoTexto(r.CodigoAutorizacao);
+        u.Param(QStringLiteral("PIX")).ComoTexto(r.CodigoPIX);
+        u.Param(QStringLiteral("PARC")).ComoInteiro(r.Parcelas);
+        u.Param(QStringLiteral("REC")).ComoTexto(r.InformacaoCampo50.left(20));
+        u.Param(QStringLiteral("BAND")).ComoTexto(r.Bandeira);
+        u.Param(QStringLiteral("REDECOD")).ComoTexto(r.RedeCod);
+        u.Param(QStringLiteral("DONO")).ComoTexto(r.DonoCartao.left(100));
+        u.Param(QStringLiteral("ST")).ComoTexto(r.StatusTexto.left(100));
+        u.Param(QStringLiteral("BIN")).ComoTexto(r.BIN);
+        u.Param(QStringLiteral("VALOR")).ComoDecimal(r.Valor);
+        u.Param(QStringLiteral("DT")) = r.DataHora.isValid() ? QVariant(r.DataHora) : QVariant();
+        u.Param(QStringLiteral("DTA")) = r.DataHoraComprovante.isValid() ? QVariant(r.DataHoraComprovante) : QVariant();
+        u.Param(QStringLiteral("C")).ComoInteiro(codigo);
+        u.Executar();
+        if (u.RegistrosAfetados() != 1) throw Excecao(QString::fromUtf8("a linha de pagamento %1 não existe.").arg(codigo));
+    });
 }
+
+// The payments a dead run left unconfirmed and this start undid (by the card
+// network's library or by the component's own treatment) no longer pay their
+// open sales: their lines are freed, so the sale charges them again instead
+// of closing on money the network gave back. Finished sales keep theirs.
+void TTefDigital::LiberarLinhasDesfeitas() {
+    const QStringList ainda = NsusSemTerceiraPerna(DiretorioPGWeb());
+    QStringList desfeitas;
+    for (const QString& nsu : std::as_const(m_deixadasAoConfigurar))
+        if (!ainda.contains(nsu)) desfeitas << nsu;
+    m_deixadasAoConfigurar.clear();
+    if (desfeitas.isEmpty()) return;
+    try {
+        GravarAParte(d, [&](TConexao& c) {
+            for (const QString& nsu : std::as_const(desfeitas)) {
+                TConsulta u(c, QStringLiteral("update VENDAS_FPG L set L.NSU = null, L.INDICE = null, L.REDE = null, L.REDECNPJ = null, "
+                                              "L.FEZ_TEF = 'N' where L.NSU = :NSU and L.FEZ_TEF = 'S' and exists (select 1 from "
+                                              "VENDAS_MASTER M where M.CODIGO = L.VENDAS_MASTER and M.SITUACAO not in ('F', 'C'))"));
+                u.Param(QStringLiteral("NSU")).ComoTexto(nsu);
+                u.Executar();
+            }
+        });
+        LogAviso(kTEF, QStringLiteral("linhas de cartao desfeito liberadas"), QStringLiteral("NSU %1").arg(desfeitas.join(QLatin1Char(','))));
+    } catch (const std::exception& e) {
+        LogErro(kTEF, QStringLiteral("linhas de cartao desfeito nao liberadas"),
+                QStringLiteral("NSU %1 | %2").arg(desfeitas.join(QLatin1Char(',')), MensagemDaExcecao(e)));
+    }
+}
+
+
 
 void TTefDigital::ImprimirComprovantes(const TRespostaTef& r) {
     LogPasso(kTEF, QStringLiteral("- Imprimindo todos os comprovantes da operação."));

@@ -49,10 +49,13 @@ public:
     void CancelarVenda();
     void Administrativo();
     IOperadorTef& Operador() { return *m_operador; }
+    // Approved payments of the sale still waiting for their confirmation.
+    bool EmPagamento() const { return !m_pendentes.isEmpty(); }
 
 private:
     void GravarNaLinha(int codigo, const QString& indice, const TRespostaTef& r);
     void ImprimirComprovantes(const TRespostaTef& r);
+    void LiberarLinhasDesfeitas();
     TDados& d;
     std::unique_ptr<IComponenteTef> m_componente;
     std::shared_ptr<IOperadorTef> m_operador;
@@ -60,4 +63,5 @@ private:
     TStatusVenda m_status = TStatusVenda::stsLivre;
     QString m_caption = QStringLiteral("TEF Digital");
     QList<TRespostaTef> m_pendentes;  // approved payments of the sale, not confirmed yet
+    QStringList m_deixadasAoConfigurar;  // NSUs a dead run left unconfirmed in the working folder
 };

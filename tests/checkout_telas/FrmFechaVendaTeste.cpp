@@ -21,6 +21,13 @@
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
+#include "pos/telas/DialogosTef.h"
+#include "pos/DesfazimentoTef.h"
+#include "pos/ServicosPDV.h"
+#include "core/data/ServicosDesktop.h"
+#include "core/data/ServicosVizinhos.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "sim/tef/TerminalTefSimulado.h"
 #include "ui/kit/Botao.h"
 #include "pos_telas/BaseTelaPDV.h"
 #include "ui/grid/Grade.h"
@@ -822,4 +829,106 @@ TEST_F(PedidoNaTela, PedidoPorWhatsAppEntraNaFilaDoFalador) {
     EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP")
                     .startsWith(QString::fromUtf8("Sua compra foi registrada com o número %1.").arg(venda, 4, 10, QLatin1Char('0'))));
     EXPECT_TRUE(Impresso().isEmpty());
+}
+
+namespace {
+// The card lines through this computer's card terminal, as the program wires
+// it at start-up, against the card-network manager simulated on loopback.
+class CartaoNoTerminal : public TelaPagamento {
+protected:
+    void SetUp() override {
+        TelaPagamento::SetUp();
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set USA_TEF = 'S', TEF_GERENCIADOR = 1, TEF_SERVIDOR_PROD = '%1' where NOME = "
+                           "'CAIXA-01'")
+                .arg(terminal.Endereco()));
+        Sql("update FORMA_PAGAMENTO set USA_TEF = 'S', TIPO_FINANCIAMENTOTEF = 1 where CODIGO = 2");
+        vizinhos = ServicosVizinhos();
+        InstalarServicosPDV(*dados);
+        InstalarDialogosTef(*dados);
+    }
+    void TearDown() override {
+        DescartarTef();
+        ServicosVizinhos() = vizinhos;
+        DefinirOperadorTef({});
+        TelaPagamento::TearDown();
+    }
+    // The whole sale (22,40) on the credit card, concluded with F10 and, when
+    // the card went through, finished without a note by F6.
+    void PagarNoCartao() {
+        PagarCom([&](TfrmFechaVenda* f) {
+            Valor(f, "22,40");
+            Tecla(f, Qt::Key_C);
+            Tecla(f, Qt::Key_F10, f);
+            if (f->PageControl1->currentWidget() == f->TabFinaliza) Tecla(f, Qt::Key_F6, f);
+        });
+    }
+    QString LinhaDoCartao(int venda) {
+        return Texto(QStringLiteral("select coalesce(trim(NSU), '-') || '|' || coalesce(trim(INDICE), '-') || '|' || "
+                                    "coalesce(FEZ_TEF, 'N') || '|' || coalesce(trim(REDECNPJ), '-') from VENDAS_FPG where "
+                                    "VENDAS_MASTER = %1 and ID_FORMA = 2 and VALOR > 0")
+                         .arg(venda));
+    }
+    QString Situacao(int venda) { return Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)); }
+    TTerminalTefSimulado terminal;
+    TServicosVizinhos vizinhos;
+};
+}
+
+// Approved at the terminal: the line carries the transaction, the sale
+// finishes, and only then is the transaction confirmed.
+TEST_F(CartaoNoTerminal, AprovadoGravaNaLinhaEConfirmaAoFinalizar) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarNoCartao();
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(terminal.Recebidos(), (QStringList{"iniciar", "pagar 224000 cartao credito 1 1", "confirmar 1001 PWCNF_CNF_AUTO"}));
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
+    EXPECT_EQ(Situacao(venda), "F");
+}
+
+// Refused at the terminal: the close stops with the cashier told, the line
+// unpaid and the sale open.
+TEST_F(CartaoNoTerminal, RecusadoInterrompeSemGravarNada) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Recusar);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarNoCartao();
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção / A transação TEF falhou. A finalização da venda foi interrompida.")))
+        << dialogos.join(" ; ").toStdString();
+    EXPECT_EQ(terminal.Recebidos(), (QStringList{"iniciar", "pagar 224000 cartao credito 1 1"}));
+    EXPECT_EQ(LinhaDoCartao(venda), "-|-|N|-");
+    EXPECT_NE(Situacao(venda), "F");
+}
+
+// A run that died after the approval left the line paid and the answer
+// unconfirmed in the terminal's folder. Concluding the sale again starts the
+// terminal first: the dead run's transaction is undone as a power failure,
+// its line freed and charged again, and the new one confirmed.
+TEST_F(CartaoNoTerminal, CartaoDeixadoPorExecucaoQueMorreuEDesfeitoECobradoDeNovo) {
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, NSU, INDICE, REDE, FEZ_TEF) values "
+                       "(900, %1, 2, 'C', 22.40, '777', '03', 'REDE SIMULADA', 'S')")
+            .arg(venda));
+    TRespostaSalva deixada;
+    deixada.Arquivo = QStringLiteral("777.tef");
+    deixada.Cabecalho = QStringLiteral("CRT");
+    deixada.PrecisaConfirmar = true;
+    deixada.NumeroRequisicao = 500777;
+    deixada.NSU = QStringLiteral("777");
+    deixada.Rede = QStringLiteral("REDE SIMULADA");
+    GravarRespostaSalva(PastaDoPrograma::Arquivo(QStringLiteral("tef/PGWeb/")), deixada);
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    PagarCom([&](TfrmFechaVenda* f) {
+        Tecla(f, Qt::Key_F10, f);
+        if (f->PageControl1->currentWidget() == f->TabFinaliza) Tecla(f, Qt::Key_F6, f);
+    });
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(terminal.Recebidos(), (QStringList{"iniciar", "desfazer 777 PWCNF_REV_PWR_AUT", "pagar 224000 cartao credito 1 1",
+                                                 "confirmar 1001 PWCNF_CNF_AUTO"}));
+    EXPECT_TRUE(LerRespostasSalvas(PastaDoPrograma::Arquivo(QStringLiteral("tef/PGWeb/"))).isEmpty());
+    EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
+    EXPECT_EQ(Situacao(venda), "F");
 }

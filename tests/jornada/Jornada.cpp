@@ -51,6 +51,11 @@ int TJornada::EsperarFim(int ms) {
     return m_programa.exitCode();
 }
 
+void TJornada::Matar() {
+    m_programa.kill();
+    m_programa.waitForFinished(10000);
+}
+
 QJsonObject TJornada::Perguntar(const QString& comando) {
     QLocalSocket s;
     s.connectToServer(m_socket);

@@ -10,11 +10,14 @@
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/NotasDeTeste.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "sim/tef/TerminalTefSimulado.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
 #include <functional>
 #include <vector>
 
@@ -391,7 +394,99 @@ protected:
         jornada->Foto("caixa-aberto-de-novo");
     }
 
+    // This computer's card terminal on the simulated manager, the card
+    // methods charged through it, and the card network's library for the
+    // power-failure undo (its calls written to a file).
+    void LigarTerminalDeCartao() {
+        tef = std::make_unique<TTerminalTefSimulado>();
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set USA_TEF = 'S', TEF_GERENCIADOR = 1, TEF_SERVIDOR_PROD = '%1' where "
+                           "EH_CAIXA = 'S'")
+                .arg(tef->Endereco()));
+        Sql("update FORMA_PAGAMENTO set USA_TEF = 'S', TIPO_FINANCIAMENTOTEF = 1 where CODIGO in (3, 7)");
+        GravarTexto(NaPasta("pgweb-roteiro.txt"), "init=0\nconfirmacao=0\n");
+        jornada->Ambiente("PathPGWebLib", ARERAV_PGWEB_TESTE);
+        jornada->Ambiente("PGWEB_TESTE_ROTEIRO", NaPasta("pgweb-roteiro.txt"));
+        jornada->Ambiente("PGWEB_TESTE_REGISTRO", NaPasta("pgweb-registro.txt"));
+    }
+    int Recebidos(const QString& comeco) {
+        int n = 0;
+        for (const QString& r : tef->Recebidos()) n += r.startsWith(comeco);
+        return n;
+    }
+    QStringList RespostasGuardadas() { return QDir(NaPasta("tef/PGWeb")).entryList({"*.tef"}, QDir::Files); }
+
+    // The till with one water (2,50): 1,00 on the credit card and the rest on
+    // the debit card. The credit card is approved; the debit card's terminal
+    // asks the cashier a question, and the power goes right then.
+    void CartaoEQuedaDeEnergia() {
+        jornada->Menu({"MnVendas", "MnPDV"});
+        ASSERT_TRUE(jornada->EsperarJanela("FrmPDV"));
+        jornada->Clicar("btnCaixa");
+        ASSERT_TRUE(jornada->EsperarJanela("frmAbreCaixa"));
+        jornada->Preencher("edtValor", "50,00");
+        jornada->Clicar("btAbrir");
+        ASSERT_TRUE(jornada->EsperarJanela("FrmPDV"));
+        jornada->Esperar("o caixa aberto", [&] { return Valor("select SITUACAO from CONTAS where CODIGO = 2") == "A"; });
+        jornada->Clicar("EdtProdutoP");
+        jornada->Digitar("7891000100103");
+        jornada->Tecla("Return");
+        jornada->Esperar("a agua na venda", [&] { return Valor("select count(*) from VENDAS_DETALHE") == "1"; });
+        tef->ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+        tef->ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar,
+                             {QJsonObject{{"evento", "menu"}, {"titulo", "CONFIRME O CARTAO"}, {"opcoes", QJsonArray{"1 - SIM", "2 - NAO"}}}});
+        jornada->Clicar("btnFinaliza");
+        ASSERT_TRUE(jornada->EsperarJanela("frmFechaVenda"));
+        jornada->Esperar("o total em dinheiro", [&] { return jornada->Texto("rotTotal") == "2,50"; });
+        jornada->Clicar("edtValorPgto");
+        jornada->Tecla("Escape");
+        jornada->Esperar("o total a receber", [&] { return jornada->Texto("edtValorPgto") == "2,50"; });
+        jornada->Preencher("edtValorPgto", "1,00");
+        jornada->Clicar("cartaoFpg3");
+        jornada->Esperar("o que falta no debito", [&] { return jornada->Texto("edtValorPgto") == "1,50"; });
+        jornada->Clicar("cartaoFpg7");
+        jornada->Foto("cartoes");
+        jornada->Clicar("btnConcluir");
+        jornada->Esperar("o segundo cartao esperando o caixa", [&] { return Recebidos("pagar ") == 2 && tef->Pendentes().size() == 1; }, 60000);
+        jornada->Foto("pergunta-do-terminal");
+        ASSERT_EQ(RespostasGuardadas().size(), 1) << "a aprovacao do primeiro cartao devia estar guardada";
+        jornada->Matar();
+        EXPECT_EQ(Recebidos("confirmar "), 0);
+        EXPECT_EQ(Valor("select count(*) from VENDAS_FPG where FEZ_TEF = 'S'"), "1");
+    }
+
+    // The next start: the open sale comes back to the till; concluding it
+    // starts the card terminal, which first undoes the dead run's approval at
+    // the card network as a power failure; that card is charged again with
+    // the debit one, and both are confirmed once the NFC-e is out.
+    void VoltaDepoisDaQueda() {
+        Entrar();
+        jornada->Menu({"MnVendas", "MnPDV"});
+        ASSERT_TRUE(jornada->EsperarJanela("FrmPDV"));
+        jornada->Esperar("a venda de volta ao caixa", [&] { return jornada->Texto("lbl_StatusCaixa") != "CAIXA FECHADO"; }, 10000);
+        jornada->Foto("caixa-depois-da-queda");
+        tef->ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+        tef->ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+        jornada->Clicar("btnFinaliza");
+        ASSERT_TRUE(jornada->EsperarJanela("frmFechaVenda"));
+        jornada->Foto("pagamento-depois-da-queda");
+        // The approved credit card is still on the sale; the rest goes on the debit card again.
+        jornada->Esperar("o que falta a receber", [&] { return jornada->Texto("edtValorPgto") == "1,50"; });
+        jornada->Clicar("cartaoFpg7");
+        jornada->Clicar("btnConcluir");
+        // Both cards approved, the note goes out before they are confirmed.
+        jornada->Esperar("a pergunta da NFC-e", [&] { return jornada->Texto("mensagem").contains("Emitir a NFC-e desta venda"); }, 60000);
+        EXPECT_EQ(Recebidos("confirmar "), 0);
+        jornada->Foto("nfce-com-cartoes-aprovados");
+        jornada->ClicarBotao("Imprimir");
+        jornada->Esperar("a NFC-e autorizada", [&] { return Valor("select SITUACAO from NFCE_MASTER") == "T"; }, 60000);
+        LerAviso("o aviso de que o cupom nao saiu", "nfce-sem-impressora",
+                 [](const QString& m) { return m.startsWith("A NFC-e foi AUTORIZADA"); });
+        jornada->Esperar("os dois cartoes confirmados", [&] { return Recebidos("confirmar ") == 2; }, 60000);
+        jornada->Foto("cartoes-confirmados");
+    }
+
     TBancoTemporario banco;
+    std::unique_ptr<TTerminalTefSimulado> tef;
     std::unique_ptr<TSefazSimulada> sefaz;
     std::unique_ptr<TJornada> jornada;
     QString certificado;
@@ -437,4 +532,36 @@ TEST_F(Jornada, PrimeiroDiaDaLoja) {
                     "C.SAIDA from CAIXA C left join PLANO P on P.CODIGO = C.FKPLANO where C.TIPO_MOVIMENTO = 'VA' order by C.CODIGO)"),
               "ABRE.1 ABERTURA DE CAIXA 1 0.00/100.00 | RET.3 RETIRADA DE CAIXA 1 50.00/0.00 | CX.2 VENDAS DE MERCADORIAS 1 10.00/0.00 | "
               "RFUNDO.1 ABERTURA DE CAIXA 1 100.00/0.00 | RSANG.1 RETIRADA DE CAIXA 1 0.00/50.00 | ABRE.2 ABERTURA DE CAIXA 1 0.00/80.00");
+}
+
+// Paid by card, the program killed before the confirmation: the next start
+// undoes the approval at the card network before charging anything, and the
+// sale is paid again by cards that are then confirmed.
+TEST_F(Jornada, CartaoSemConfirmacaoDesfeitoNaVoltaDoPrograma) {
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },
+        [&] { Configurar(); },       [&] { LigarTerminalDeCartao(); },
+        [&] { Reiniciar(); },        [&] { ImportarIBPT(); },
+        [&] { Produtos(); },         [&] { CartaoEQuedaDeEnergia(); }, [&] { VoltaDepoisDaQueda(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+    // The dead run's credit card (NSU 1001) undone through the library as a
+    // power failure, its saved answer gone; nothing else is left pending.
+    const QString registro = LerTexto(NaPasta("pgweb-registro.txt"));
+    EXPECT_TRUE(registro.contains(QRegularExpression("^conf 536881 501001 \\S* 1001 ", QRegularExpression::MultilineOption)))
+        << registro.toStdString();
+    EXPECT_TRUE(registro.contains("\nend\n")) << registro.toStdString();
+    EXPECT_TRUE(RespostasGuardadas().isEmpty());
+    // Charged again: the credit card and the debit card, both confirmed.
+    EXPECT_EQ(tef->Recebidos().filter("confirmar "), (QStringList{"confirmar 1002 PWCNF_CNF_AUTO", "confirmar 1003 PWCNF_CNF_AUTO"}));
+    EXPECT_EQ(Valor("select list(ID_FORMA || ':' || VALOR || ':' || trim(NSU) || ':' || FEZ_TEF, ' ') from (select * from VENDAS_FPG "
+                    "where VALOR > 0 order by ID_FORMA)"),
+              "3:1.00:1002:S 7:1.50:1003:S");
 }

@@ -233,3 +233,18 @@ TEST_F(EntradaDoItem, LeituraDoParserDizOTipoDeEtiquetaDaBalanca) {
         EXPECT_TRUE(leitura.contains(modelo == 3 ? "valor=7.50 (R$)" : "valor=0.750 kg")) << leitura.toStdString();
     }
 }
+
+// Identifying a customer whose table prices two lines already keyed says so
+// in the plural.
+TEST_F(EntradaDoItem, ClienteQueReprecificaDuasLinhasDizQuantas) {
+    TabelaDoCliente(50, "F", "0");
+    Produto(20, "10.00", "100");
+    Sql("insert into TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR, FKEMPRESA) values (1, 1, "
+        "10, 4.00, 0, 1)");
+    Sql("insert into TABELA_PRECO_PROD_DETALHE (CODIGO, FK_TAB_PRECO, FK_PRODUTO, VALOR, FATOR, FKEMPRESA) values (2, 1, "
+        "20, 9.50, 0, 1)");
+    ASSERT_EQ(Entrar("10").Desfecho, TItemPDV::TDesfecho::Lancado);
+    ASSERT_EQ(Entrar("20").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(venda->VincularCliente(50, "CLIENTE COM TABELA"), 2);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / 2 itens foram reprecificados pela tabela de preco do cliente."));
+}

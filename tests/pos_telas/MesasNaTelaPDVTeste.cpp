@@ -192,6 +192,37 @@ TEST_F(MesasNaTela, DeliveryPeloTelefoneComEnderecoEPedido) {
     EXPECT_TRUE(QFile::exists(Porta("delivery.txt")));
 }
 
+// Cancelling asks about what the page sells: the table's order on the tables
+// page, the delivery order on the delivery page. Declined, nothing changes.
+TEST_F(MesasNaTela, CancelarPerguntaPelaMesaOuPeloPedido) {
+    struct Caso {
+        const char* terminal;
+        const char* pergunta;
+    };
+    for (const Caso& c : {Caso{"RESTAURANTE = 'S', DELIVERY = 'N'", "Deseja Cancelar Mesa?"},
+                          Caso{"RESTAURANTE = 'N', DELIVERY = 'S'", "Deseja Cancelar Pedido?"}}) {
+        SCOPED_TRACE(c.pergunta);
+        if (tela) {
+            tela->FSairSemPerguntar = true;
+            tela->close();
+            tela.reset();
+        }
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set %1 where NOME = 'CAIXA-01'").arg(QLatin1String(c.terminal)));
+        Abrir();
+        if (tela->pnRestaurante->isVisible()) DuploClique(9);
+        Digitar("7891000100103");
+        Enter();
+        const int venda = tela->Venda().Codigo();
+        ASSERT_GT(venda, 0);
+        const QString situacao = Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda));
+        dialogos.clear();
+        respostas.push_back({0, {}});  // "Não"
+        tela->btnCancVendaClick();
+        EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Confirmação / %1\r\n").arg(QLatin1String(c.pergunta)));
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), situacao);
+    }
+}
+
 namespace {
 class CadastroDeMesas : public MesasNaTela {
 protected:

@@ -3,6 +3,7 @@
 #include "access/FrmSupervisor.h"
 #include "checkout/CobrancaCartoes.h"
 #include "checkout/CobrancaPix.h"
+#include "checkout/TerminalCartaoTef.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/DesfechosVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
@@ -555,4 +556,5 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
     DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
     InstalarSuperTEFNoFechamento();
+    InstalarTerminalCartaoTef();
 }

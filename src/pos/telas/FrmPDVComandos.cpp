@@ -555,8 +555,10 @@ void TFrmPDV::btnCancVendaClick() {
         Avisar(QString::fromUtf8("Atenção"), recusa);
         return;
     }
+    // The question names what the active page sells: the table's order, the delivery order or the sale.
+    const QString oque = FAba == TAbaPDV::Mesas ? QStringLiteral("Mesa") : FAba == TAbaPDV::Delivery ? QStringLiteral("Pedido") : QStringLiteral("Venda");
     if (!FCancelarJaConfirmado &&
-        !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar Venda?\r\n") + MensagemNFCeDaVenda(*m_venda)))
+        !Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Cancelar %1?\r\n").arg(oque) + MensagemNFCeDaVenda(*m_venda)))
         return;
     const std::optional<TAutorizacao> supervisor =
         SupervisorDaOperacao(d, Config, TAcaoSupervisionada::CancelarVenda, QStringLiteral("Cancelar a venda em andamento."));
@@ -585,7 +587,9 @@ void TFrmPDV::btnCancVendaClick() {
     LimparClienteDelivery();
     m_venda->VendaExiste();
     AtualizarVenda();
-    FocarProduto();
+    // The delivery page starts its next order from the customer's phone.
+    if (FAba == TAbaPDV::Delivery && edtFone) edtFone->setFocus();
+    else FocarProduto();
 }
 
 // The sale's customer, chosen in the customer look-up; the customer's price
