@@ -243,6 +243,11 @@ void TTefDigital::FinalizarVenda() {
     } catch (const std::exception& e) {
         LogErro(kTEF, QStringLiteral("ERRO ao finalizar venda: ") + MensagemDaExcecao(e));
         CancelarVenda();
+        // The sale is already closed: the cashier must know the card was not
+        // charged, or the money is simply missing at the end of the day.
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("A confirmação do pagamento no cartão falhou: ") + MensagemDaExcecao(e) +
+                                                 QString::fromUtf8("\r\nAs transações de cartão desta venda foram mandadas desfazer. "
+                                                                   "Confira no TEF e receba esse valor de outra forma."));
     }
 }
 

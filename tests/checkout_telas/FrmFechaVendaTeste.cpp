@@ -940,6 +940,20 @@ TEST_F(CartaoNoTerminal, AprovadoGravaNaLinhaEConfirmaAoFinalizar) {
     EXPECT_EQ(Situacao(venda), "F");
 }
 
+// The manager refuses the confirmation: the transaction is undone and the
+// cashier is told the card was not charged.
+TEST_F(CartaoNoTerminal, ConfirmacaoRecusadaDesfazEAvisa) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    terminal.RecusarProximaTerceira();
+    AbrirComTresItens();
+    PagarNoCartao();
+    EXPECT_EQ(terminal.Recebidos(), (QStringList{"iniciar", "pagar 224000 cartao credito 1 1", "confirmar 1001 PWCNF_CNF_AUTO",
+                                                 "desfazer 1001 PWCNF_REV_MANU_AUT"}));
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    EXPECT_FALSE(dialogos.filter(QString::fromUtf8("Falha / A confirmação do pagamento no cartão falhou: TRANSACAO NAO ENCONTRADA")).isEmpty())
+        << dialogos.join(" ; ").toStdString();
+}
+
 // Refused at the terminal: the close stops with the cashier told, the line
 // unpaid and the sale open.
 TEST_F(CartaoNoTerminal, RecusadoInterrompeSemGravarNada) {

@@ -93,6 +93,12 @@ void PrepararListaNFe(TConsulta& q, const TFiltroNFe& f) {
     Parametros(q, f);
 }
 
+void PrepararRelatorioListaNFe(TConsulta& q, const TFiltroNFe& f) {
+    q.DefinirSQL(QStringLiteral("select NFE.NUMERO, NFE.SERIE, NFE.DATA_EMISSAO, PES.RAZAO, NFE.CHAVE, NFE.TOTAL") + kDe + Filtro(f) +
+                 QStringLiteral(" and NFE.SITUACAO = :SITUACAO") + Ordem(f));
+    Parametros(q, f);
+}
+
 TContadoresNFe ContadoresNFe(TConexao& conexao, const TFiltroNFe& f) {
     TContadoresNFe c;
     TConsulta q(conexao, QStringLiteral("select NFE.SITUACAO, count(*)") + kDe + Filtro(f) + QStringLiteral(" group by 1"));

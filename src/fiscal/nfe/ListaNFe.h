@@ -34,6 +34,8 @@ struct TFiltroNFe {
 };
 // The list: CODIGO first, then the fields of kCamposNFe, SITUACAO and FLAG.
 void PrepararListaNFe(TConsulta& consulta, const TFiltroNFe& filtro);
+// The list report's rows: the same notes, filter and order as the list.
+void PrepararRelatorioListaNFe(TConsulta& consulta, const TFiltroNFe& filtro);
 
 struct TContadoresNFe {
     int Quantidade[7] = {};

@@ -158,6 +158,9 @@ void TTransmissaoNFe::Transmitir() {
         TFormaEmissaoNFe forma;
         if (!Contingencia().EscolherContingencia(*this, forma)) return;
         Forma = forma;
+        // The choice may have given the note a new number or moved its date.
+        n = LerNota();
+        m_numero = n.numero;
         AplicarFormaEmissaoNFe(*m_componente, Forma.Forma);
         Montar(n);
         const TReferenciaDevolucao devol = m_devolucao;
@@ -256,11 +259,36 @@ void TTransmissaoNFe::Montar(const TNota& n) {
                 QStringLiteral(" autXML=") + QString::number(i.autXML.size()));
 }
 
+void TTransmissaoNFe::Remontar() {
+    const TNota n = LerNota();
+    m_numero = n.numero;
+    Montar(n);
+}
+
+bool TTransmissaoNFe::CarregarXmlGuardado() {
+    const TNota n = LerNota();
+    m_numero = n.numero;
+    if (n.xml.trimmed().isEmpty()) return false;
+    const QByteArray nota = ProcNFe::EhProc(n.xml.toUtf8()) ? ProcNFe::Nota(n.xml.toUtf8()) : n.xml.toUtf8();
+    m_nfe = LerXmlNFe(nota);
+    m_xml = nota;
+    m_chave = m_nfe.infNFe.Id.mid(3, 44);
+    if (m_componente) {
+        m_componente->Notas = {m_nfe};
+        m_componente->XmlsAssinados = {m_xml};
+    }
+    return true;
+}
+
 bool TTransmissaoNFe::RecuperarEnvioAnterior(const TNota& n) {
     // Only a signed note may have left: a mirror's XML never did.
     if (n.chave.size() != 44 || !n.xml.contains(QLatin1String("<Signature")) || ProcNFe::EhProc(n.xml.toUtf8())) return false;
     LogPasso(kNFe, QStringLiteral("consultando a chave na Sefaz"), n.chave);
+    // A key signed for an SVC is known only there.
+    const TFormaEmissao daChave = TipoEmissaoDaChaveNFe(n.chave);
+    if (SVCValidaNFe(daChave)) m_componente->DefinirFormaEmissao(daChave);
     const TResultadoTransmissaoNFCe r = Transmissor().Consultar(n.chave, n.xml);
+    if (r.Desfecho != TDesfechoSefaz::Autorizada) m_componente->DefinirFormaEmissao(TFormaEmissao::teNormal);
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {
         LogInfo(kNFe, QStringLiteral("consulta de recuperacao sem autorizacao"),
                 QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));

@@ -68,8 +68,18 @@ public:
     bool TransmissaoRecusada = false;
     bool ConsultaSemResposta = false;
     int Codigo() const { return m_codigo; }
+    int Numero() const { return m_numero; }
+    const QString& Chave() const { return m_chave; }
+    TDados& Dados() { return d; }
     TComponenteNFe* Componente() { return m_componente.get(); }
     const QByteArray& XmlAssinado() const { return m_xml; }
+    // The note given back to the editor to be saved before the next send.
+    bool PrecisaGravar = false;
+    // The note's stored signed XML loaded into the component, as it was sent
+    // (or issued); false when there is none.
+    bool CarregarXmlGuardado();
+    // The note built and signed again from its current rows, with `Forma`.
+    void Remontar();
 
     TResultadoEnvioNFe EnviarNFe(int& cStat);
     // After an authorisation: the numbers left without answer before a

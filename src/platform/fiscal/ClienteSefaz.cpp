@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QHash>
 #include <QUrl>
 #include <QMutexLocker>
 #include <QUrl>
@@ -22,6 +23,7 @@ namespace EnderecosSefaz {
 namespace {
 QMutex travaBase;
 QString baseDeTeste;
+QHash<QString, QString> basesPorAutorizador;
 QString baseHomologacaoLocal, caHomologacaoLocal;
 
 constexpr int kServicos = 6;   // the columns of a SERVICO line, in TServicoSefaz order
@@ -108,6 +110,7 @@ QString EnderecoDoAutorizador(const QString& aut, const QString& mod, int tpAmb,
     const QString url = i->second[static_cast<size_t>(servico)];
     QMutexLocker l(&travaBase);
     if (url.isEmpty()) return url;
+    if (basesPorAutorizador.contains(aut)) return basesPorAutorizador.value(aut) + QUrl(url).path();
     if (!baseDeTeste.isEmpty()) return baseDeTeste + QUrl(url).path();
     if (tpAmb != 1 && !baseHomologacaoLocal.isEmpty()) return baseHomologacaoLocal + QUrl(url).path();
     return url;
@@ -126,6 +129,12 @@ QString UrlChave(const QString& uf, int tpAmb) {
 void DefinirBaseDeTeste(const QString& base) {
     QMutexLocker l(&travaBase);
     baseDeTeste = base;
+}
+
+void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& base) {
+    QMutexLocker l(&travaBase);
+    if (base.isEmpty()) basesPorAutorizador.remove(autorizador);
+    else basesPorAutorizador.insert(autorizador, base);
 }
 
 bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA) {

@@ -50,6 +50,9 @@ QString CodigoUF(const QString& uf);
 // Sends every request to `base` followed by the path of the table's address
 // (the simulated authority; a proxy of the shop). Empty restores the table.
 void DefinirBaseDeTeste(const QString& base);
+// Requests to one authoriser ("SVCAN", "SVCRS", "AN"...) go to `base` instead
+// (followed by the path of the table's address); an empty base drops it.
+void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& base);
 // Homologation notes (tpAmb 2) go to `base` followed by the path of the table's address, trusting the
 // CA file `arquivoCA`: an authority simulated on this computer, where the
 // program's own journey test sends them. Only an https address on 127.0.0.1

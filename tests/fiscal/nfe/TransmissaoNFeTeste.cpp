@@ -1,6 +1,8 @@
 // An NF-e typed in the editor's rules, turned into its document (validated
 // against the official schema and signed) and sent with F3's rules to the
 // simulated authority: every answer it can give and what the note becomes.
+#include "fiscal/nfe/LojaEmissoraNFe.h"
+#include "support/LojaNoServidor.h"
 #include "fiscal/nfe/LojaNFe.h"
 #include "core/data/Segredos.h"
 #include "core/dialogs/Dialogo.h"
@@ -37,108 +39,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-class LojaEmissora : public TesteLojaNFe {
-protected:
-    void SetUp() override {
-        TesteLojaNFe::SetUp();
-        Sql("update EMPRESA set CNPJ = '11.222.333/0001-81', IE = '110.042.490.114', RAZAO = 'LOJA DE TESTE LTDA', "
-            "FANTASIA = 'LOJA', ENDERECO = 'RUA DAS FLORES', NUMERO = '100', BAIRRO = 'CENTRO', ID_CIDADE = '3550308', "
-            "CIDADE = 'SAO PAULO', UF = 'SP', ID_UF = '35', CEP = '01001000', ATIVAR_REFORMA = FALSE, ENVIAR_EMAIL_NFE = 'N' "
-            "where CODIGO = 1");
-        Sql(QStringLiteral("update VENDAS_PARAMETROS set AMBIENTE = 1, UF = 'SP', SENHACERTIFICADO = '%1', PATHSCHEMAS = '%2', "
-                           "PATHSCHEMAS_NFE = '%2', PATHPDF_NFE = '%3' where EMPRESA = 1")
-                .arg(ProtegerSegredo("pfx"), NotasDeTeste::PastaEsquemas(), pasta.filePath("pdf")));
-        Sql("update PESSOA set CNPJ = '11444777000161', IE = '', ISENTO = '2', CODMUN = '3550308', MUNICIPIO = 'SAO PAULO', "
-            "EMAIL1 = 'cliente@loja.test' where CODIGO = 5");
-        Sql("update PRODUTO set CSTS = '01', ALIQ_PIS = 1.65, ALIQ_COF = 7.6 where CODIGO in (1, 2)");
-        sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
-        EnderecosSefaz::DefinirBaseDeTeste(sim->Base());
-        CertificadosDeTeste::Gravar(pasta.filePath("loja.pfx"),
-                                    CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"));
-        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
-            dialogos << p.titulo + QStringLiteral(" | ") + p.mensagem;
-            if (p.forma == TPedidoDialogo::Forma::Texto)
-                return TRespostaDialogo{1, textos.isEmpty() ? justificativa : textos.takeFirst()};
-            for (const QString& b : {QStringLiteral("Sim"), QStringLiteral("Excluir")})
-                if (p.botoes.contains(b)) return TRespostaDialogo{int(p.botoes.indexOf(b)), {}};
-            return TRespostaDialogo{0, {}};
-        });
-        NovaNota(900, 7);
-    }
-    void TearDown() override {
-        Relogio::Soltar();
-        DefinirApresentadorDialogo({});
-        EnderecosSefaz::DefinirBaseDeTeste({});
-        sim.reset();
-        TesteLojaNFe::TearDown();
-    }
-    // A saved note of two lines (2 x product 1, 3 x product 2: 50,00).
-    void NovaNota(int codigo, int numero) {
-        Sql(QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, CNF, FKEMPRESA, ID_EMITENTE, ID_CLIENTE, CFOP, "
-                           "SITUACAO, FINALIDADE, MOVIMENTO, DESCONTO, FRETE, SEGURO, OUTROS, DATA_EMISSAO, DATA_SAIDA, INDPAG, "
-                           "TPPAG, TIPO_FRETE) values (%1, %2, '1', '55', '12345678', 1, 1, 5, 5102, '1', '0', 'S', 0, 0, 0, 0, "
-                           "CURRENT_DATE, CURRENT_DATE, 0, 0, '5')").arg(codigo).arg(numero));
-        TNotaNFe nota(*dados, codigo);
-        for (const auto& [produto, qtd] : {std::pair{1, "2"}, std::pair{2, "3"}}) {
-            TLinhaNFe l = nota.NovaLinha();
-            nota.TrocarProduto(l, produto);
-            l.QTD = Q(qtd);
-            l.TOTAL = TotalDaLinhaNFe(l.QTD, l.PRECO);
-            nota.GravarLinha(l, TEdicaoLinhaNFe{});
-        }
-        nota.Gravar();
-    }
-    std::unique_ptr<TTransmissaoNFe> Transmissao(int codigo = 900) {
-        auto t = std::make_unique<TTransmissaoNFe>(*dados, codigo);
-        t->DefinirPastaCertificados(pasta.path());
-        t->DefinirArquivoCAs(sim->ArquivoCA());
-        t->DefinirPastaEsquemas(NotasDeTeste::PastaEsquemas());
-        return t;
-    }
-    QString Transmitir(int codigo = 900) {
-        dialogos.clear();
-        auto t = Transmissao(codigo);
-        try {
-            t->Transmitir();
-        } catch (const std::exception& e) {
-            dialogos << QStringLiteral("erro | ") + QString::fromUtf8(e.what());
-        }
-        pdf = t->PdfDanfe();
-        fechou = t->FecharEditor();
-        return Texto(QStringLiteral("select SITUACAO from NFE_MASTER where CODIGO = %1").arg(codigo));
-    }
-    TNFe Montar(int codigo = 900) {
-        TMontagemXMLNFe m(*dados);
-        TNFe n = m.MontarXMLNFe(codigo, QStringLiteral("7"));
-        devolucao = m.Devolucao();
-        return n;
-    }
-    QString Erro(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
-    TSefazSimulada::TPasso Passo(int cStat, int semResposta = 0) {
-        TSefazSimulada::TPasso p;
-        p.cStat = cStat;
-        p.segundosSemResposta = semResposta;
-        return p;
-    }
-
-    QTemporaryDir pasta;
-    std::unique_ptr<TSefazSimulada> sim;
-    QStringList dialogos;
-    QString pdf;
-    bool fechou = false;
-    TReferenciaDevolucao devolucao;
-    QString justificativa = QStringLiteral("Cliente desistiu da compra");
-    QStringList textos;   // answers to the next text prompts, in order
-};
-}  // namespace
 
 TEST_F(LojaEmissora, NotaAutorizadaGuardaONfeProcEOPdf) {
     EXPECT_EQ(Transmitir(), "2") << dialogos.join('\n').toStdString();
@@ -496,4 +396,36 @@ TEST_F(LojaEmissora, FechamentoDeMarcoGeraZipValido) {
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), r.pacote});
     ASSERT_TRUE(unzip.waitForFinished(30000));
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
+}
+
+// The shop's Firebird server dies after the authority authorised the note
+// and before its answer was written: the note keeps the key and XML stored
+// before the send, and the next F3 takes the authorisation back by consult,
+// without sending the note again.
+TEST_F(LojaEmissora, ServidorCaiEntreAAutorizacaoEAGravacaoEAProximaTransmissaoRecupera) {
+    dados->Conexao.Desconectar();
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
+    dados->Conexao.Params = p;
+    dados->Conexao.Conectar();
+    sim->AntesDeResponder = [&servidor] { servidor.Matar(); };
+    EXPECT_ANY_THROW(Transmissao()->Transmitir());
+    sim->AntesDeResponder = {};
+    ASSERT_EQ(sim->Autorizadas().size(), 1);
+    const QString chave = sim->Autorizadas().keys().first();
+
+    servidor.Iniciar();
+    try {
+        dados->Conexao.Desconectar();
+    } catch (const std::exception&) {
+    }
+    dados->Conexao.Conectar();
+    EXPECT_EQ(::Valor(p, "select SITUACAO || '|' || CHAVE from NFE_MASTER where CODIGO = 900"), "1|" + chave);
+    const int envios = int(sim->Requisicoes().count("enviNFe"));
+    auto t = Transmissao();
+    t->Transmitir();
+    EXPECT_EQ(::Valor(p, "select SITUACAO || '|' || PROTOCOLO from NFE_MASTER where CODIGO = 900"), "2|" + sim->Autorizadas().value(chave));
+    EXPECT_EQ(int(sim->Requisicoes().count("enviNFe")), envios);
+    EXPECT_TRUE(ProcNFe::EhProc(::Valor(p, "select XML from NFE_MASTER where CODIGO = 900").toUtf8()));
+    dados->Conexao.Desconectar();
 }

@@ -112,6 +112,33 @@ TSefazSimulada::~TSefazSimulada() {
     SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
 }
 
+void TSefazSimulada::DefinirPapel(TPapel papel, bool ativada) {
+    std::lock_guard l(m_trava);
+    m_papel = papel;
+    m_svcAtivada = ativada;
+}
+
+QStringList TSefazSimulada::EPECs() const {
+    std::lock_guard l(m_trava);
+    return m_epecs;
+}
+
+QString TSefazSimulada::ConferirTipoEmissao(const QString& tpEmis, const QString& chave) const {
+    std::lock_guard l(m_trava);
+    if (m_papel == TPapel::Estado) {
+        if (tpEmis == QLatin1String("6") || tpEmis == QLatin1String("7"))
+            return QStringLiteral("570 Rejeicao: Tipo de Emissao 3, 6 ou 7 so e valido nas contingencias SCAN/SVC");
+        if (tpEmis == QLatin1String("4") && !m_epecs.contains(chave))
+            return QStringLiteral("468 Rejeicao: NF-e com Tipo Emissao = 4, sem EPEC correspondente");
+        return {};
+    }
+    if (!m_svcAtivada) return QStringLiteral("114 Rejeicao: SVC desabilitada pela SEFAZ de Origem");
+    const QString proprio = m_papel == TPapel::SVCAN ? QStringLiteral("6") : QStringLiteral("7");
+    if (tpEmis != proprio)
+        return QStringLiteral("571 Rejeicao: O tpEmis informado diferente de 3 para SCAN, ou 6 ou 7 para SVC");
+    return {};
+}
+
 void TSefazSimulada::DefinirCSC(const QString& idCSC, const QString& csc) {
     std::lock_guard l(m_trava);
     m_cscs.insert(idCSC, csc);
@@ -273,7 +300,16 @@ QByteArray TSefazSimulada::Responder(const QByteArray& cabecalho, const QByteArr
         http = t_httpDoPasso;
         return resposta;
     }
-    TPasso p = ProximoPasso(107);
+    bool desligada = false;
+    {
+        std::lock_guard l(m_trava);
+        desligada = m_papel != TPapel::Estado && !m_svcAtivada;
+    }
+    TPasso p = desligada ? TPasso{} : ProximoPasso(107);
+    if (desligada) {
+        p.cStat = 114;
+        p.xMotivo = QStringLiteral("SVC desabilitada pela SEFAZ de Origem");
+    }
     http = p.http;
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
@@ -383,6 +419,9 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
     if (!AssinaturaXml::Verificar(sozinho.get(), &erroAss)) return rejeitar(297, "Rejeicao: Assinatura difere do calculado");
     if (!ChaveAcesso::Valida(nota.chave)) return rejeitar(236, "Rejeicao: Chave de Acesso com digito verificador invalido");
     if (const QString recusa = ConferirNota(nfe); !recusa.isEmpty()) return rejeitar(recusa.left(3).toInt(), recusa.mid(4));
+    if (const QString recusa = ConferirTipoEmissao(TextoDe(FilhoXml(inf, "ide"), "tpEmis").trimmed(), nota.chave);
+        !recusa.isEmpty())
+        return rejeitar(recusa.left(3).toInt(), recusa.mid(4));
     {
         std::lock_guard l(m_trava);
         m_recebidas.insert(nota.chave, nota.digVal);
@@ -532,6 +571,10 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
     if (registra && tipo == QLatin1String("110111") && p.chaveAlheia.isEmpty()) {
         std::lock_guard l(m_trava);
         m_canceladas.insert(chave, QString::fromLatin1(prot));
+    }
+    if (registra && tipo == QLatin1String("110140") && p.chaveAlheia.isEmpty()) {
+        std::lock_guard l(m_trava);
+        m_epecs << chave;
     }
     const QString chaveResp = p.chaveAlheia.isEmpty() ? chave : p.chaveAlheia;
     const QString motivoEvento = !p.xMotivo.isEmpty() ? p.xMotivo

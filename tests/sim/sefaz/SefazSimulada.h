@@ -49,6 +49,16 @@ public:
         int tMed = 1;
     };
 
+    // Which authoriser this server is. The state's own refuses the SVC
+    // emission types (570) and an EPEC note whose summary it never got
+    // (468); a virtual contingency authoriser (SVC-AN, SVC-RS) takes only its
+    // own emission type (571), and only while the state has it switched on:
+    // otherwise its status and its answer to a note are 114.
+    enum class TPapel { Estado, SVCAN, SVCRS };
+    void DefinirPapel(TPapel papel, bool ativada = true);
+    // Keys whose EPEC this server registered (it also plays the national environment).
+    QStringList EPECs() const;
+
     explicit TSefazSimulada(const QString& pastaEsquemas);
     ~TSefazSimulada();
     int Porta() const { return m_porta; }
@@ -100,6 +110,11 @@ private:
     TPasso ProximoPasso(int padrao);
     void Recusou(const QString& motivo);
 
+    // "570 ..." etc. when this authoriser does not take the note's emission type.
+    QString ConferirTipoEmissao(const QString& tpEmis, const QString& chave) const;
+    TPapel m_papel = TPapel::Estado;
+    bool m_svcAtivada = true;
+    QStringList m_epecs;
     QString m_pastaEsquemas;
     QTemporaryDir m_pastaCa;   // the CA file goes with the simulator
     QString m_arquivoCa;

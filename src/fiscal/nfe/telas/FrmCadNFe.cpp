@@ -324,7 +324,8 @@ void TfrmCadNFe::Mostrar() {
                         std::move(parcelas));
     const bool aberta = c.SITUACAO == QLatin1String("1") || c.SITUACAO == QLatin1String("4");
     btGravar->setEnabled(aberta);
-    btTransmitir->setEnabled(aberta && !m_precisaGravar);
+    // A note issued in contingency is sent later from here as well.
+    btTransmitir->setEnabled((aberta || c.SITUACAO == QLatin1String("7")) && !m_precisaGravar);
     btImprimir->setEnabled(c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7"));
     if (m_complemento) m_complemento->SetEditavel(c.SITUACAO == QLatin1String("1"));
     if (btTransp) btTransp->setEnabled(c.SITUACAO == QLatin1String("1"));
@@ -509,6 +510,8 @@ bool TfrmCadNFe::Transmitir() {
         transmissao.Transmitir();
     });
     m_nota->Recarregar();
+    // A contingency note given back to ABERTA is saved before it goes again.
+    if (transmissao.PrecisaGravar) m_precisaGravar = true;
     Mostrar();
     if (transmissao.FecharEditor()) done(QDialog::Accepted);
     return ok;

@@ -5,6 +5,10 @@
 #include "core/log/Log.h"
 #include "fiscal/nfe/AcoesConsoleNFe.h"
 #include "fiscal/nfe/CancelamentoNFe.h"
+#include "fiscal/nfe/DuplicacaoNFe.h"
+#include "fiscal/nfe/SaidaNFe.h"
+#include "ui/reports/RelatorioHtml.h"
+#include "ui/reports/WhatsApp.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -25,7 +29,14 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,6 +60,11 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
         TfrmCadNFe editor(d, nota, this);
         editor.exec();
     };
+    EscolherArquivoXml = [this](const QString& titulo, const QString& sugestao) {
+        return QFileDialog::getSaveFileName(this, titulo, sugestao,
+                                            QStringLiteral("Arquivo XML da NFe (*.xml);;Todos os Arquivos (*)"));
+    };
+    AbrirPasta = [](const QString& pasta) { QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); };
     PastaCertificados = CertificadoLocal::PastaPadrao();
     m_filtro.Empresa = dados.idEmpresa;
     const QDate hoje = Relogio::Agora().date();
@@ -126,6 +142,15 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
         if (btAlterar->isEnabled()) Alterar();
     });
+    // A right click selects the row under it; its menu saves the note's XML.
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, [this](const QPoint& ponto) {
+        const QModelIndex i = grade->indexAt(ponto);
+        if (i.isValid()) grade->setCurrentIndex(i);
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Salvar XML..."), this, [this] { SalvarXml(); });
+        menu.exec(grade->viewport()->mapToGlobal(ponto));
+    });
     m_itens = new TModeloConsulta(this);
     m_itens->SetSomenteLeitura(true);
     gradeItens = new TGradeBS(abas);
@@ -160,6 +185,8 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     btNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Nova NF-e"), [this] { Novo(); }, fnNovo);
     btAlterar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre a NF-e selecionada"),
                                    [this] { Alterar(); }, fnEditar);
+    btDuplicar = CriarBotaoDaFuncao(rodape, QStringLiteral("Duplicar"), QStringLiteral("Copia a NF-e selecionada numa nota nova"),
+                                    [this] { Duplicar(); }, fnNovo);
     btCancelar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela ou exclui a NF-e"),
                                     [this] { Cancelar(); }, fnCancelar);
     btInutilizar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Inutilizar"), QStringLiteral("Inutiliza números"),
@@ -177,9 +204,9 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
                                  },
                                  fnProcessar);
     btRelatorio = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Relatório"), QStringLiteral("Relatório da lista"),
-                                     [this] { EmBreve(QStringLiteral("Relatório")); }, fnImprimir);
+                                     [this] { Relatorio(); }, fnImprimir);
     btWhatsApp = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · WhatsApp"), QStringLiteral("Envia a NF-e por WhatsApp"),
-                                    [this] { EmBreve(QStringLiteral("WhatsApp")); }, fnProcessar);
+                                    [this] { WhatsApp(); }, fnProcessar);
     btFecharMes = CriarBotaoDaFuncao(rodape, QStringLiteral("F12 · Fechar mês"), QStringLiteral("Pacote do mês para o contador"),
                                      [this] { FecharMes(); }, fnProcessar);
     caixa->addWidget(rodape);
@@ -408,7 +435,105 @@ void TfrmConsNFe::Imprimir() {
     }
 }
 
-void TfrmConsNFe::EmBreve(const QString& comando) { Informar(comando, QStringLiteral("Disponível em breve")); }
+void TfrmConsNFe::Duplicar() {
+    const int nota = CodigoAtual();
+    if (nota <= 0) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Nenhuma nota fiscal selecionada para duplicar."));
+        return;
+    }
+    btDuplicar->setEnabled(false);
+    try {
+        const int nova = DuplicacaoNFe::DuplicarNFe(d, nota);
+        AbrirEditor(nova);
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("duplicar NF-e"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Duplicar"), MensagemDaExcecao(e));
+    }
+    btDuplicar->setEnabled(true);
+    MontarLista();
+}
+
+void TfrmConsNFe::SalvarXml() {
+    const int linha = grade->currentIndex().row();
+    const int nota = CodigoAtual();
+    if (nota <= 0) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Nenhuma NFe selecionada."));
+        return;
+    }
+    const int numero = m_modelo->Valor(linha, 1).toInt();
+    const QString sugestao = SaidaNFe::NomeSugeridoDoXml(m_modelo->Valor(linha, 6).toString(), numero,
+                                                         m_modelo->Valor(linha, 2).toString());
+    QString caminho = EscolherArquivoXml(QStringLiteral("Salvar XML da NFe número %1").arg(numero), sugestao);
+    if (caminho.trimmed().isEmpty()) return;
+    caminho = SaidaNFe::ComExtensaoXml(caminho);
+    try {
+        SaidaNFe::SalvarXml(d, nota, caminho);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        return;
+    }
+    if (!QFile::exists(caminho)) {
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Falha ao gravar o arquivo XML."));
+        return;
+    }
+    if (Confirmar(QStringLiteral("Salvar XML"), QStringLiteral("XML salvo com sucesso em:\n") + caminho +
+                                                   QStringLiteral("\n\nDeseja abrir a pasta onde foi salvo?")))
+        AbrirPasta(QFileInfo(caminho).absolutePath());
+}
+
+void TfrmConsNFe::WhatsApp() {
+    const int nota = CodigoAtual();
+    if (nota <= 0) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Nenhuma NFe Selecionada."));
+        return;
+    }
+    btWhatsApp->setEnabled(false);
+    try {
+        const SaidaNFe::TArquivosWhatsApp a = SaidaNFe::PrepararWhatsApp(d, nota);
+        if (TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar NF-e por WhatsApp"), a.fone,
+                                        QStringLiteral("Conforme solicitado, segue o DANFE da NF-e número ") + a.numero +
+                                            QLatin1Char('.'),
+                                        a.pdf, QStringLiteral("NFE"), a.cliente, a.empresa))
+            SaidaNFe::MarcarWhatsAppEnfileirado(d, nota, a);
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("NF-e para WhatsApp"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("WhatsApp"), MensagemDaExcecao(e));
+    }
+    HabilitarAcoes();
+    edBusca->setFocus();
+}
+
+void TfrmConsNFe::Relatorio() {
+    if (m_modelo->rowCount() == 0) {
+        Avisar(QStringLiteral("Nada para imprimir"), QStringLiteral("A lista está vazia. Troque o período ou a situação e filtre de novo."));
+        return;
+    }
+    QString subtitulo = kCartoesNFe.value(m_filtro.Situacao) + QStringLiteral(" - ") +
+                        m_filtro.Inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+                        m_filtro.Fim.toString(QStringLiteral("dd/MM/yyyy"));
+    if (m_filtro.Cliente > 0) subtitulo += QStringLiteral(" - ") + cbCliente->currentText();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    btRelatorio->setEnabled(false);
+    try {
+        TRelatorioHtml r(QStringLiteral("Lista de NF-e"), subtitulo);
+        r.AddColuna(QStringLiteral("Nº"), QStringLiteral("NUMERO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QStringLiteral("Série"), QStringLiteral("SERIE"), TAlinRel::raCentro, {}, false);
+        r.AddColuna(QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), TAlinRel::raCentro, QStringLiteral("data"), false);
+        r.AddColuna(QStringLiteral("Cliente"), QStringLiteral("RAZAO"), TAlinRel::raEsquerda, {}, false);
+        r.AddColuna(QStringLiteral("Chave de acesso"), QStringLiteral("CHAVE"), TAlinRel::raEsquerda, {}, false);
+        r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        TConsulta q(d.Conexao);
+        PrepararRelatorioListaNFe(q, m_filtro);
+        q.Abrir();
+        r.CarregarDataset(q);
+        if (r.QtdLinhas() > 0) r.Abrir();
+        else Avisar(QStringLiteral("Nada para imprimir"), QStringLiteral("Nenhuma nota no filtro da tela."));
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+    }
+    btRelatorio->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
 
 void TfrmConsNFe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btNovo},       {Qt::Key_F3, btAlterar},   {Qt::Key_F4, btCancelar},

@@ -32,7 +32,7 @@ public:
     TGradeBS *grade = nullptr, *gradeItens = nullptr;
     QTabWidget* abas = nullptr;
     QLabel *lbChave = nullptr, *lbTotal = nullptr;
-    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btCancelar = nullptr, *btInutilizar = nullptr,
+    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btDuplicar = nullptr, *btCancelar = nullptr, *btInutilizar = nullptr,
              *btRecuperar = nullptr, *btImprimir = nullptr, *btCCe = nullptr, *btEmail = nullptr,
              *btRelatorio = nullptr, *btWhatsApp = nullptr, *btFecharMes = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
@@ -41,6 +41,10 @@ public:
 
     // The editor the actions open (new: 0), replaced by tests.
     std::function<void(int nota)> AbrirEditor;
+    // The file the XML is saved to (empty: cancelled), replaced by tests.
+    std::function<QString(const QString& titulo, const QString& sugestao)> EscolherArquivoXml;
+    // Opens a folder in the system's file browser, replaced by tests.
+    std::function<void(const QString& pasta)> AbrirPasta;
     // Where this computer's certificates, the authority's CA and the schemas
     // come from (empty: the program's and the company's settings).
     QString PastaCertificados, ArquivoCAs, PastaEsquemas;
@@ -51,6 +55,12 @@ public slots:
     void EscolherColuna(int coluna);
     void Novo();
     void Alterar();
+    // A copy of the selected note as a new open note, opened in the editor.
+    void Duplicar();
+    // The list's pop-up "Salvar XML...", F11 WhatsApp and F10 the list report.
+    void SalvarXml();
+    void WhatsApp();
+    void Relatorio();
     // F4: an open note deleted, an authorised one cancelled at the authority.
     void Cancelar();
     // F5, F6, F8: voiding a range, recovering a note in duplicity, a correction letter.
@@ -70,7 +80,6 @@ private:
     std::unique_ptr<TdmNFe> ModuloFiscal();
     void HabilitarAcoes();
     void LerItens();
-    void EmBreve(const QString& comando);
     TDados& d;
     TFiltroNFe m_filtro;
     TModeloConsulta *m_modelo = nullptr, *m_itens = nullptr;

@@ -4,6 +4,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
+#include "fiscal/nfe/ContingenciaEditorNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "fiscal/nfe/telas/CentralDocFiscais.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -26,6 +27,8 @@ void RegistrarTelasNFe(TRegistroShell& registro) {
     DefinirEnvioEmailNFe([](int codigo) {
         if (TDados* d = TDados::Atual()) EnviarEmailNFe(*d, codigo, nullptr);
     });
+    // F3 offers the contingency when the state's authoriser is out or the last send went unanswered.
+    DefinirContingenciaEditorNFe(std::make_shared<TContingenciaEditorNFe>());
     // Fiscal > NF-e opens the console; its F2 and other screens open the editor on a new note.
     registro.Aba(ItemMenu::MnNFe, ItemMenu::MnNFe, [](const TContextoTela& c) { return new TfrmConsNFe(c.dados, c.dono); });
     registro.Modal(TelaShell::EditorNFe, ItemMenu::MnNFe,

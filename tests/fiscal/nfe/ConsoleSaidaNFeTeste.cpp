@@ -1,0 +1,126 @@
+// The console's hand-outs of a stored note and its copy: Duplicar, the XML
+// saved from the list's pop-up menu and the WhatsApp queue.
+#include "fiscal/nfe/LojaEmissoraNFe.h"
+
+#include "fiscal/nfe/SaidaNFe.h"
+#include "fiscal/nfe/telas/FrmConsNFe.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/fiscal/ProcNFe.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+class ConsoleSaidaNFe : public LojaEmissora {
+protected:
+    std::unique_ptr<TfrmConsNFe> Console(int cartao) {
+        auto c = std::make_unique<TfrmConsNFe>(*dados);
+        c->PastaCertificados = pasta.path();
+        c->ArquivoCAs = sim->ArquivoCA();
+        c->PastaEsquemas = NotasDeTeste::PastaEsquemas();
+        c->AbrirEditor = [this](int nota) { abertas << nota; };
+        c->AbrirPasta = [this](const QString& p) { pastasAbertas << p; };
+        c->resize(1366, 700);
+        c->show();
+        c->EscolherCartao(cartao);
+        return c;
+    }
+    QList<int> abertas;
+    QStringList pastasAbertas;
+};
+}  // namespace
+
+// The copy keeps the customer, the order, the totals and every item, gets a
+// new number and today's dates, and nothing of the document nor the sale
+// link: cancelling the copy must not stamp the original sale.
+TEST_F(ConsoleSaidaNFe, DuplicarCopiaItensSemVendaNemDocumento) {
+    ASSERT_EQ(Transmitir(), "2");
+    Sql("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, DATA_EMISSAO, SITUACAO) values (50, 1, CURRENT_DATE, 'F')");
+    Sql("update NFE_MASTER set FKVENDA = 50, FLAG = 'S', NPEDIDO = 'PED-9', DATA_EMISSAO = CURRENT_DATE - 3 where CODIGO = 900");
+    auto c = Console(1);
+    ASSERT_EQ(c->CodigoAtual(), 900);
+    c->btDuplicar->Click();
+    ASSERT_EQ(abertas.size(), 1) << dialogos.join('\n').toStdString();
+    const int nova = abertas.first();
+    const QString copia = QStringLiteral(" from NFE_MASTER where CODIGO = %1").arg(nova);
+    EXPECT_EQ(Texto("select SITUACAO || '|' || ID_CLIENTE || '|' || NPEDIDO || '|' || TOTAL" + copia),
+              Texto("select '1|' || ID_CLIENTE || '|' || NPEDIDO || '|' || TOTAL from NFE_MASTER where CODIGO = 900"));
+    EXPECT_EQ(Texto("select coalesce(FKVENDA, 0) || '|' || coalesce(FLAG, '-') || '|' || coalesce(CHAVE, '-') || '|' || "
+                    "coalesce(PROTOCOLO, '-') || '|' || iif(XML is null, '-', 'xml')" + copia),
+              "0|-|-|-|-");
+    EXPECT_EQ(Texto("select iif(DATA_EMISSAO = CURRENT_DATE and DATA_SAIDA = CURRENT_DATE, 'hoje', 'outra')" + copia), "hoje");
+    EXPECT_NE(Texto("select NUMERO" + copia), "7");
+    EXPECT_EQ(Texto(QStringLiteral("select list(ID_PRODUTO || ':' || QTD || ':' || TOTAL, ';') from (select ID_PRODUTO, QTD, TOTAL "
+                                   "from NFE_DETALHE where FKNFE = %1 order by ITEM)").arg(nova)),
+              Texto("select list(ID_PRODUTO || ':' || QTD || ':' || TOTAL, ';') from (select ID_PRODUTO, QTD, TOTAL from "
+                    "NFE_DETALHE where FKNFE = 900 order by ITEM)"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_DETALHE where FKNFE = %1").arg(nova)), "2");
+}
+
+// "Salvar XML...": the name offered, ".xml" appended to another extension,
+// the stored nfeProc written as it is; a note without XML is refused.
+TEST_F(ConsoleSaidaNFe, SalvarXmlDaLista) {
+    EXPECT_EQ(SaidaNFe::NomeSugeridoDoXml("123", 7, " 1 "), "NFe-7-serie-1.xml");
+    EXPECT_EQ(SaidaNFe::NomeSugeridoDoXml(QString(44, '3'), 7, "1"), QString(44, '3') + "-nfe.xml");
+    EXPECT_EQ(SaidaNFe::ComExtensaoXml("/tmp/nota.txt"), "/tmp/nota.txt.xml");
+    EXPECT_EQ(SaidaNFe::ComExtensaoXml("/tmp/nota.XML"), "/tmp/nota.XML");
+
+    auto aberta = Console(0);
+    QString sugerido;
+    aberta->EscolherArquivoXml = [&](const QString&, const QString& s) {
+        sugerido = s;
+        return pasta.filePath("aberta");
+    };
+    aberta->SalvarXml();
+    EXPECT_EQ(sugerido, "NFe-7-serie-1.xml");
+    EXPECT_TRUE(dialogos.last().startsWith("Falha | Esta nota não possui XML gravado")) << dialogos.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(pasta.filePath("aberta.xml")));
+
+    ASSERT_EQ(Transmitir(), "2");
+    auto c = Console(1);
+    QString titulo;
+    c->EscolherArquivoXml = [&](const QString& t, const QString& s) {
+        titulo = t;
+        sugerido = s;
+        return pasta.filePath("nota.txt");
+    };
+    respostas = {QStringLiteral("Sim")};
+    c->SalvarXml();
+    EXPECT_EQ(titulo, "Salvar XML da NFe número 7");
+    EXPECT_EQ(sugerido, Texto("select CHAVE from NFE_MASTER where CODIGO = 900") + "-nfe.xml");
+    QFile f(pasta.filePath("nota.txt.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(f.readAll(), Texto("select XML from NFE_MASTER where CODIGO = 900").toUtf8());
+    EXPECT_EQ(pastasAbertas, QStringList{QDir(pasta.path()).absolutePath()});
+}
+
+// WhatsApp: the DANFE and the XML written under the program's PDF folder;
+// the note is marked only when the message was queued for Falador.
+TEST_F(ConsoleSaidaNFe, WhatsAppGravaOsArquivosEMarcaSoQuandoEnfileira) {
+    ASSERT_EQ(Transmitir(), "2");
+    const SaidaNFe::TArquivosWhatsApp a = SaidaNFe::PrepararWhatsApp(*dados, 900);
+    EXPECT_EQ(QFileInfo(a.pdf).fileName(), "NFe Numero 7 Serie 1.pdf");
+    EXPECT_EQ(QFileInfo(a.pdf).absolutePath(), QDir(PastaDoPrograma::Arquivo("PDF")).absolutePath());
+    EXPECT_GT(QFile(a.pdf).size(), 1000);
+    QFile x(a.xml);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ProcNFe::EhProc(x.readAll()));
+
+    auto c = Console(1);
+    const struct {
+        const char* numero;
+        const char* marca;
+    } casos[] = {{"123", "0"}, {"11987654321", "1"}};
+    for (const auto& caso : casos) {
+        textos = {QString::fromLatin1(caso.numero)};
+        c->WhatsApp();
+        EXPECT_EQ(Texto("select coalesce(ENVIO_WHATS_STATUS, 0) from NFE_MASTER where CODIGO = 900"), caso.marca)
+            << caso.numero << "\n" << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(Texto("select PATH_PDF_WHATS from NFE_MASTER where CODIGO = 900"), a.pdf);
+    EXPECT_EQ(Texto("select count(*) from MENSAGEM_ZAP"), "1");
+}
