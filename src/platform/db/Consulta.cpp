@@ -5,6 +5,7 @@
 #include "platform/db/Transacao.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <cstring>
 
@@ -120,6 +121,26 @@ bool TemCorpoProcedural(const QString& sql) {
     return u.startsWith(QLatin1String("CREATE")) || u.startsWith(QLatin1String("ALTER")) ||
            u.startsWith(QLatin1String("RECREATE")) || u.startsWith(QLatin1String("EXECUTE BLOCK"));
 }
+
+// The program runs the same few hundred statements over and over: each
+// text is turned once per thread, and a thread that met too many different
+// texts (statements with values written in) starts its memory again.
+void TrocarParametrosLembrando(const QString& sql, QString& posicional, QStringList& nomes) {
+    struct TTrocado {
+        QString posicional;
+        QStringList nomes;
+    };
+    constexpr int kTextosLembrados = 512;
+    thread_local QHash<QString, TTrocado> trocados;
+    if (const auto achado = trocados.constFind(sql); achado != trocados.constEnd()) {
+        posicional = achado->posicional;
+        nomes = achado->nomes;
+        return;
+    }
+    posicional = TConsulta::TrocarParametros(sql, nomes);
+    if (trocados.size() >= kTextosLembrados) trocados.clear();
+    trocados.insert(sql, {posicional, nomes});
+}
 }
 
 TConsulta::TConsulta(TConexao& conexao, TTransacao* transacao) : m_conexao(conexao), m_transacao(transacao) {}
@@ -139,7 +160,7 @@ void TConsulta::DefinirSQL(const QString& sql) {
         m_ordem.clear();
         return;
     }
-    m_sqlPosicional = TrocarParametros(sql, m_ordem);
+    TrocarParametrosLembrando(sql, m_sqlPosicional, m_ordem);
     for (const QString& nome : m_ordem) {
         bool existe = false;
         for (const auto& p : m_params) existe = existe || p.Nome() == nome;
