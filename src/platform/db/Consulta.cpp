@@ -233,8 +233,9 @@ void TConsulta::Fechar() {
 }
 
 int TConsulta::IndiceDoCampo(const QString& nome) const {
+    // Names of another length are passed over before any case-blind compare.
     for (int i = 0; i < m_nomes.size(); ++i)
-        if (m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
+        if (m_nomes[i].size() == nome.size() && m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
