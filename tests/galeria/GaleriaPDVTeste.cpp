@@ -1,5 +1,6 @@
 // The till drawn into the gallery at the two screen sizes it is laid out for:
 // empty, with items, and with the description search open.
+#include "galeria/CabeNaTela.h"
 #include "pos_telas/BaseTelaPDV.h"
 #include "pos/telas/FormMotivo.h"
 
@@ -10,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString PastaDaGaleriaPDV() {
-    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
-    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
-    QDir().mkpath(p);
-    return QDir::cleanPath(p) + '/';
-}
-
 class GaleriaPDV : public TesteTelaPDV, public ::testing::WithParamInterface<QSize> {
 protected:
     void Salvar(const QString& nome) {
@@ -25,7 +19,8 @@ protected:
         const QPixmap px = tela->grab();
         ASSERT_FALSE(px.isNull());
         EXPECT_EQ(px.size(), t);
-        EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
+        CabeNaTela(tela.get(), "pdv-" + nome);
+        EXPECT_TRUE(px.save(PastaDaGaleria() + QStringLiteral("pdv-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
     }
 };
 }
@@ -65,7 +60,8 @@ TEST(GaleriaMotivo, JanelaDoMotivo) {
     const QPixmap px = janela.grab();
     ASSERT_FALSE(px.isNull());
     EXPECT_EQ(px.size(), QSize(470, 374));
-    EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-motivo.png")));
+    CabeNaTela(&janela, "pdv-motivo");
+    EXPECT_TRUE(px.save(PastaDaGaleria() + QStringLiteral("pdv-motivo.png")));
 }
 
 // The tables and delivery pages of the till, and the small windows they open.
