@@ -2,7 +2,13 @@
 // empty, with items, and with the description search open.
 #include "galeria/CabeNaTela.h"
 #include "pos_telas/BaseTelaPDV.h"
+#include "access/FrmSupervisor.h"
+#include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos/telas/FormMotivo.h"
+#include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmRemoveProduto.h"
+#include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/frmReimprimir.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -85,4 +91,45 @@ TEST_P(GaleriaPDV, MesasEDelivery) {
     Salvar("mesas");
     tela->TrocarModo(0);
     Salvar("mesas-caixa");
+}
+
+// The till's small windows of a first day: opening the register, a
+// withdrawal and a supply, the NFC-e reprint, a supervisor's approval,
+// removing a line by its barcode and changing a line's price.
+class GaleriaJanelasDoCaixa : public TesteTelaPDV {
+protected:
+    void Salvar(QDialog& janela, const QString& nome) {
+        janela.show();
+        QApplication::processEvents();
+        CabeNaTela(&janela, nome);
+        const QPixmap px = janela.grab();
+        ASSERT_FALSE(px.isNull()) << nome.toStdString();
+        EXPECT_TRUE(px.save(PastaDaGaleria() + nome + ".png")) << nome.toStdString();
+        janela.hide();
+    }
+};
+
+TEST_F(GaleriaJanelasDoCaixa, AberturaSangriaReimpressaoESupervisor) {
+    Sql("update CONTAS set SITUACAO = 'F' where CODIGO = 3");
+    {
+        TfrmAbreCaixa abertura(*dados);
+        abertura.edtValor->setText(QStringLiteral("100,00"));
+        Salvar(abertura, "pdv-abertura");
+    }
+    Sql("update CONTAS set SITUACAO = 'A' where CODIGO = 3");
+    for (const auto& [tipo, nome, historico] :
+         {std::tuple{1, "pdv-sangria", "SANGRIA DO MEIO DIA"}, std::tuple{2, "pdv-suprimento", "TROCO DA MANHA"}}) {
+        TFrmSuprimento_Sangria janela(*dados, tipo);
+        janela.edtHistorico->setText(QString::fromLatin1(historico));
+        janela.edtValor->setText(QStringLiteral("50,00"));
+        Salvar(janela, nome);
+    }
+    TfrmReimprimir reimpressao(*dados);
+    Salvar(reimpressao, "pdv-reimpressao");
+    TFrmSupervisor supervisor(nullptr, QStringLiteral("Cancelar o item 2 da venda"));
+    Salvar(supervisor, "pdv-supervisor");
+    TFrmRemoveProduto remover([](const QString&) { return true; });
+    Salvar(remover, "pdv-remover-item");
+    TfrmAlteraPrecoItem preco(Decimal(490, 2));
+    Salvar(preco, "pdv-alterar-preco");
 }
