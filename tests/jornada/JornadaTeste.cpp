@@ -29,7 +29,9 @@ class Jornada : public TesteComPasta {
 protected:
     void SetUp() override {
         TesteComPasta::SetUp();
-        jornada = std::make_unique<TJornada>(Pasta(), QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/jornada");
+        // Each journey keeps its pictures apart: the two run at the same time.
+        const QString nome = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        jornada = std::make_unique<TJornada>(Pasta(), QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/jornada/" + nome);
         if (!jornada->IniciarTela()) GTEST_SKIP() << "sem Xvfb/xdotool";
         GravarTexto(NaPasta("Banco.ini"), "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
         QDir().mkpath(NaPasta("Certificados"));
