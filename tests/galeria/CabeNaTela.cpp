@@ -22,6 +22,13 @@ bool DentroDeRolagem(const QWidget* b, const QWidget* janela) {
         if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
     return false;
 }
+// Part of the button lies outside a box it sits in, so that part is never drawn.
+bool Cortado(const QWidget* b, const QWidget* janela) {
+    const QRect r(b->mapTo(janela, QPoint(0, 0)), b->size());
+    for (const QWidget* p = b->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (!QRect(p->mapTo(janela, QPoint(0, 0)), p->size()).contains(r)) return true;
+    return false;
+}
 }  // namespace
 
 void CabeNaTela(QWidget* w, const QString& nome) {
@@ -39,6 +46,7 @@ void CabeNaTela(QWidget* w, const QString& nome) {
         if (!b->isVisibleTo(w) || b->size().isEmpty() || DentroDeRolagem(b, w)) continue;
         const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
         EXPECT_TRUE(janela.contains(r)) << nome.toStdString() << ": " << b->objectName().toStdString() << " fora da janela";
+        EXPECT_FALSE(Cortado(b, w)) << nome.toStdString() << ": " << b->objectName().toStdString() << " cortado pela caixa em que está";
     }
     w->resize(antes);
     QApplication::processEvents();
