@@ -5,7 +5,14 @@
 #include "access/FrmSupervisor.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos/telas/FormMotivo.h"
+#include "catalog/telas/FrmPesquisaProduto.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
 #include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmBuscaPreco.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
+#include "pos/telas/frmDevolucaoPDV.h"
+#include "pos/telas/frmPesquisa.h"
+#include "registers/telas/FrmTransferencia.h"
 #include "pos/telas/FrmRemoveProduto.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/frmReimprimir.h"
@@ -98,7 +105,7 @@ TEST_P(GaleriaPDV, MesasEDelivery) {
 // removing a line by its barcode and changing a line's price.
 class GaleriaJanelasDoCaixa : public TesteTelaPDV {
 protected:
-    void Salvar(QDialog& janela, const QString& nome) {
+    void Salvar(QWidget& janela, const QString& nome) {
         janela.show();
         QApplication::processEvents();
         CabeNaTela(&janela, nome);
@@ -132,4 +139,22 @@ TEST_F(GaleriaJanelasDoCaixa, AberturaSangriaReimpressaoESupervisor) {
     Salvar(remover, "pdv-remover-item");
     TfrmAlteraPrecoItem preco(Decimal(490, 2));
     Salvar(preco, "pdv-alterar-preco");
+}
+
+// The searches and back-office windows the till's menus open.
+TEST_F(GaleriaJanelasDoCaixa, PesquisasDevolucaoAuditoriaTransferenciaEEmail) {
+    TFrmBuscaPreco preco(*dados);
+    Salvar(preco, "pdv-consulta-de-preco");
+    TfrmPesquisaProduto pesquisa(*dados);
+    Salvar(pesquisa, "pdv-pesquisa-detalhada");
+    TfrmPesquisa vendas(*dados);
+    Salvar(vendas, "pdv-pesquisa-de-vendas");
+    TfrmDevolucaoPDV devolucao(*dados);
+    Salvar(devolucao, "pdv-devolucao");
+    TfrmAuditoriaCancelamentos auditoria(*dados);
+    Salvar(auditoria, "pdv-auditoria-de-cancelamentos");
+    TfrmTransferencia transferencia(*dados);
+    Salvar(transferencia, "transferencia-entre-contas");
+    TFrmEmail email(dados->Conexao, 1);
+    Salvar(email, "email-do-documento");
 }
