@@ -3,6 +3,7 @@
 #include "checkout/PedidoNoFechamento.h"
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
+#include "pos/ReimpressaoPDV.h"
 
 #include <QStringList>
 
@@ -19,16 +20,8 @@ QString Juntar(const QList<QPair<QString, QString>>& partes) {
 }  // namespace
 
 std::optional<TVendaA4> LerVendaA4(TDados& d, int venda) {
-    TConsulta q(d.Conexao, QStringLiteral(
-                               "select V.DATA_EMISSAO, V.HORA, coalesce(V.SUBTOTAL, 0) as SUBTOTAL, coalesce(V.DESCONTO, 0) as "
-                               "DESCONTO, coalesce(V.TOTAL, 0) as TOTAL, V.OBSERVACOES, V.FORMA_PAGAMENTO, P.RAZAO, P.CNPJ, "
-                               "P.ENDERECO, P.NUMERO, P.COMPLEMENTO, P.BAIRRO, P.MUNICIPIO, P.UF, P.CEP, P.FONE1, P.CELULAR1, "
-                               "S.NOME as VENDEDOR, E.CIDADE as CIDADE_EMPRESA, E.UF as UF_EMPRESA from VENDAS_MASTER V left "
-                               "join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES S on S.CODIGO = V.FK_VENDEDOR "
-                               "left join EMPRESA E on E.CODIGO = V.FKEMPRESA where V.CODIGO = :V and V.FKEMPRESA = :E"));
-    q.Param(QStringLiteral("V")).ComoInteiro(venda);
-    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
-    q.Abrir();
+    TConsulta q(d.Conexao);
+    LerVendaDoPedido(d, venda, q);
     if (q.Vazia()) return std::nullopt;
     TVendaA4 v;
     v.Codigo = venda;

@@ -196,21 +196,21 @@ QStringList TextoReimpressaoPedido(TDados& d, int venda, int colunas, const QDat
     return TextoDoPedido(d, venda, colunas, agora, true);
 }
 
-namespace {
-// The sale of the current company with its customer and salesperson.
-void LerVenda(TDados& d, int venda, TConsulta& v) {
+void LerVendaDoPedido(TDados& d, int venda, TConsulta& v) {
     v.DefinirSQL(QStringLiteral(
         "select V.SITUACAO, V.TELA, V.DATA_EMISSAO, V.HORA, coalesce(V.SUBTOTAL, 0) as SUBTOTAL, "
         "coalesce(V.DESCONTO, 0) as DESCONTO, coalesce(V.TOTAL, 0) as TOTAL, coalesce(V.TROCO, 0) as "
-        "TROCO, V.OBSERVACOES, coalesce(V.ID_CLIENTE, 0) as ID_CLIENTE, P.RAZAO, P.CNPJ, P.ENDERECO, "
+        "TROCO, V.OBSERVACOES, V.FORMA_PAGAMENTO, coalesce(V.ID_CLIENTE, 0) as ID_CLIENTE, P.RAZAO, P.CNPJ, P.ENDERECO, "
         "P.NUMERO, P.COMPLEMENTO, P.BAIRRO, P.MUNICIPIO, P.UF, P.CEP, P.FONE1, P.CELULAR1, "
-        "S.NOME as VENDEDOR from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join "
-        "VENDEDORES S on S.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V and V.FKEMPRESA = :E"));
+        "S.NOME as VENDEDOR, E.CIDADE as CIDADE_EMPRESA, E.UF as UF_EMPRESA from VENDAS_MASTER V left join PESSOA P on "
+        "P.CODIGO = V.ID_CLIENTE left join VENDEDORES S on S.CODIGO = V.FK_VENDEDOR left join EMPRESA E on E.CODIGO = "
+        "V.FKEMPRESA where V.CODIGO = :V and V.FKEMPRESA = :E"));
     v.Param(QStringLiteral("V")).ComoInteiro(venda);
     v.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     v.Abrir();
 }
 
+namespace {
 // Everything from the items to the receivables; false for a sale without items.
 bool Corpo(TDados& d, const TConsulta& v, int venda, int colunas, const QDateTime& agora, const TFormaDoPedido& f,
            QStringList& l) {
@@ -231,7 +231,7 @@ bool Corpo(TDados& d, const TConsulta& v, int venda, int colunas, const QDateTim
 
 QStringList TextoDoPedido(TDados& d, int venda, int colunas, const QDateTime& agora, bool reimpressao) {
     TConsulta v(d.Conexao);
-    LerVenda(d, venda, v);
+    LerVendaDoPedido(d, venda, v);
     if (v.Vazia()) {
         Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Venda %1").arg(venda) + QString::fromUtf8(" não encontrada nesta empresa."));
         return {};
@@ -254,7 +254,7 @@ QStringList TextoDoPedido(TDados& d, int venda, int colunas, const QDateTime& ag
 
 QStringList TextoPedidoDoTitulo(TDados& d, int venda, int colunas, bool comEndereco, const QDateTime& agora) {
     TConsulta v(d.Conexao);
-    LerVenda(d, venda, v);
+    LerVendaDoPedido(d, venda, v);
     QStringList l;
     if (v.Vazia() || !Corpo(d, v, venda, colunas, agora, TFormaDoPedido{false, true, comEndereco}, l)) return {};
     l << QStringLiteral("</linha_simples>") << QStringLiteral("</ae>Declaro ter recebido a mercadoria, ")

@@ -95,6 +95,10 @@ protected:
         for (; !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto() + "|" + q.Campo(1).ComoTexto();
         return r;
     }
+    // The shop's lines at the top of every order.
+    static QStringList CabecaDaLoja() {
+        return {"</ce><n>MERCADINHO BOA VISTA</n>", "RUA A,10", "CENTRO - PARAUAPEBAS-PA", "Fone: 9433334444", "</linha_simples>"};
+    }
     QStringList dialogos;
 };
 }
@@ -116,12 +120,7 @@ TEST_F(Reimpressao, CupomDoPedidoComItensPagamentosEParcelas) {
     EXPECT_EQ(colunas, 48);
     const QStringList l = TextoReimpressaoPedido(*dados, 60, colunas, QDateTime(QDate(2026, 12, 17), QTime(18, 5)));
     ASSERT_FALSE(l.isEmpty()) << dialogos.join(" ; ").toStdString();
-    const QStringList esperado = {
-        "</ce><n>MERCADINHO BOA VISTA</n>",
-        "RUA A,10",
-        "CENTRO - PARAUAPEBAS-PA",
-        "Fone: 9433334444",
-        "</linha_simples>",
+    const QStringList esperado = CabecaDaLoja() + QStringList{
         "<n>******************DAV No. 0060******************</n>",
         "* REIMPRESSAO 17/12/2026 18:05 *",
         "</linha_dupla>",
@@ -177,12 +176,7 @@ TEST_F(Reimpressao, PedidoDoTituloComEnderecoSerieEAssinatura) {
     Sql("insert into CRECEBER (CODIGO, FK_VENDA, FKEMPRESA, DTVENCIMENTO, VALOR) values (1, 60, 1, '2027-01-10', 30)");
     const QDateTime agora(QDate(2026, 12, 17), QTime(18, 5, 9));
     const QStringList l = TextoPedidoDoTitulo(*dados, 60, 48, true, agora);
-    const QStringList esperado = {
-        "</ce><n>MERCADINHO BOA VISTA</n>",
-        "RUA A,10",
-        "CENTRO - PARAUAPEBAS-PA",
-        "Fone: 9433334444",
-        "</linha_simples>",
+    const QStringList esperado = CabecaDaLoja() + QStringList{
         "<n>*****************NOTA No. 0060******************</n>",
         "</linha_simples>",
         "</ae>Cliente...: 0033=>MARIA SOUZA",
