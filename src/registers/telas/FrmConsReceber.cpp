@@ -293,6 +293,8 @@ void TfrmConsReceber::Filtrar() {
     TConsulta q(m_dados.Conexao);
     PrepararListaReceber(q, m_filtro);
     m_modelo->Carregar(q);
+    // The load brings the sale's column back into the header: it stays read, not shown.
+    grade->setColumnHidden(kCamposReceber.size(), true);
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     const TContadoresReceber c = ContadoresReceber(m_dados, m_filtro);
     for (int i = 0; i < 5; ++i) {

@@ -77,6 +77,7 @@ TEST_F(TelaReceber, CartoesContamEFiltram) {
     EXPECT_TRUE(tela->btCartao[0]->Caption().endsWith(QStringLiteral("3")));
     EXPECT_TRUE(tela->btCartao[3]->Caption().endsWith(QStringLiteral("1")));
     EXPECT_EQ(tela->lbAReceber->text(), QStringLiteral("R$ 140,00"));
+    EXPECT_TRUE(tela->grade->isColumnHidden(kCamposReceber.size())) << "a coluna da venda nao aparece";
     QTest::mouseClick(tela->btCartao[2], Qt::LeftButton);
     EXPECT_EQ(Codigos(), QStringLiteral("2"));
     EXPECT_EQ(tela->lbContagem->text(), QString::fromUtf8("1 título em vence hoje"));
