@@ -77,6 +77,7 @@
 #include "registers/telas/FrmCadReceber.h"
 #include "registers/telas/FrmConsCliente.h"
 #include "registers/telas/FrmConsReceber.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "registers/telas/FrmFichaCliente.h"
 #include "registers/telas/FrmPessoas.h"
 #include "registers/telas/FrmTransportadora.h"
@@ -530,6 +531,9 @@ TEST_F(Galeria, PessoasEContasAReceber) {
         TfrmConsReceber receber(*dados, "MnContasReceber");
         receber.resize(1340, 700);
         Salvar(&receber, "contas-a-receber");
+        receber.show();
+        MostrarPainelNoCentro(receber.pnPedido);
+        Salvar(&receber, "contas-a-receber-pedido-do-titulo");
     }
     {
         TfrmBaixaReceber baixa(*dados, 9001);
