@@ -1,4 +1,5 @@
 #include "checkout/telas/FrmFechaVenda.h"
+#include "checkout/telas/FrmImportarNFe.h"
 #include "checkout/telas/FrmSat.h"
 #include "checkout/telas/FrmConcFinanceira.h"
 
@@ -551,6 +552,7 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnConcFinanceira, ItemMenu::MnConcFinanceira,
                  [](const TContextoTela& c) { return new TfrmConcFinanceira(c.dados, c.dono); });
     RegistrarConsoleSat();
+    RegistrarImportacaoNFe();
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
