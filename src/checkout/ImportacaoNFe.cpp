@@ -195,30 +195,51 @@ void Importar(TDados& d, TNotaNFe& nota, const TOrigemNFe& o) {
 }
 
 void AbrirVendasFechadas(TConsulta& q, const TFiltroVendas& f) {
-    static const char* const ordem[] = {"V.CODIGO", "V.DATA_EMISSAO", "P.RAZAO", "C.DESCRICAO", "VE.NOME", "V.TOTAL"};
-    const int coluna = qBound(0, f.coluna, 5);
     const QString busca = f.busca.trimmed();
-    QString condicao;
-    std::optional<Decimal> valor;
-    if (!busca.isEmpty()) {
-        if (coluna == 0) condicao = QStringLiteral(" AND CAST(V.CODIGO AS VARCHAR(20)) = :B");
-        else if (coluna >= 2 && coluna <= 4) condicao = QStringLiteral(" AND %1 STARTING WITH :B").arg(QLatin1String(ordem[coluna]));
-        else if (coluna == 5) {
-            valor = LerValorDigitado(busca);
-            condicao = valor ? QStringLiteral(" AND V.TOTAL >= :VALOR") : QStringLiteral(" AND 1 = 0");
-        }
-    }
+    const int coluna = busca.isEmpty() ? -1 : f.coluna;
     q.Fechar();
-    q.DefinirSQL(QStringLiteral("SELECT V.CODIGO, CAST('' AS VARCHAR(1)) AS X, V.DATA_EMISSAO, P.RAZAO AS CLIENTE, C.DESCRICAO AS CAIXA, VE.NOME AS VENDEDOR, "
-                                "V.TOTAL FROM VENDAS_MASTER V LEFT JOIN PESSOA P ON P.CODIGO = V.ID_CLIENTE LEFT JOIN CONTAS C ON "
-                                "C.CODIGO = V.FK_CAIXA LEFT JOIN VENDEDORES VE ON VE.CODIGO = V.FK_VENDEDOR WHERE V.FKEMPRESA = :E "
-                                "AND V.SITUACAO = 'F' AND V.DATA_EMISSAO BETWEEN :DI AND :DF%1 ORDER BY %2%3")
-                     .arg(condicao, QLatin1String(ordem[coluna]), f.descendente ? QStringLiteral(" DESC") : QString()));
+    // One whole statement: each search is a parameter left null when unused.
+    q.DefinirSQL(QStringLiteral(
+        "SELECT V.CODIGO, CAST('' AS VARCHAR(1)) AS X, V.DATA_EMISSAO, P.RAZAO AS CLIENTE, C.DESCRICAO AS CAIXA, VE.NOME AS "
+        "VENDEDOR, V.TOTAL FROM VENDAS_MASTER V LEFT JOIN PESSOA P ON P.CODIGO = V.ID_CLIENTE LEFT JOIN CONTAS C ON C.CODIGO = "
+        "V.FK_CAIXA LEFT JOIN VENDEDORES VE ON VE.CODIGO = V.FK_VENDEDOR WHERE V.FKEMPRESA = :E AND V.SITUACAO = 'F' AND "
+        "V.DATA_EMISSAO BETWEEN :DI AND :DF AND (CAST(:NUM AS INTEGER) IS NULL OR V.CODIGO = :NUM2) AND (CAST(:CLI AS "
+        "VARCHAR(100)) IS NULL OR P.RAZAO STARTING WITH :CLI2) AND (CAST(:CX AS VARCHAR(100)) IS NULL OR C.DESCRICAO STARTING "
+        "WITH :CX2) AND (CAST(:VEN AS VARCHAR(100)) IS NULL OR VE.NOME STARTING WITH :VEN2) AND (CAST(:VAL AS NUMERIC(18, 2)) IS "
+        "NULL OR V.TOTAL >= :VAL2) ORDER BY V.CODIGO"));
     q.Param("E").ComoInteiro(f.empresa);
     q.Param("DI").ComoData(f.inicio);
     q.Param("DF").ComoData(f.fim);
-    if (valor) q.Param("VALOR").ComoDecimal(*valor);
-    else if (!condicao.isEmpty() && coluna != 5) q.Param("B").ComoTexto(busca);
+    auto texto = [&](const char* a, const char* b, int col) {
+        if (coluna == col) {
+            q.Param(a).ComoTexto(busca);
+            q.Param(b).ComoTexto(busca);
+        } else {
+            q.Param(a).Nulo();
+            q.Param(b).Nulo();
+        }
+    };
+    bool ok = false;
+    const qint64 numero = busca.toLongLong(&ok);
+    if (coluna == 0) {
+        // A text that is not a number finds no sale.
+        q.Param("NUM").ComoInteiro(ok ? numero : -1);
+        q.Param("NUM2").ComoInteiro(ok ? numero : -1);
+    } else {
+        q.Param("NUM").Nulo();
+        q.Param("NUM2").Nulo();
+    }
+    texto("CLI", "CLI2", 2);
+    texto("CX", "CX2", 3);
+    texto("VEN", "VEN2", 4);
+    if (coluna == 5) {
+        const Decimal minimo = LerValorDigitado(busca).value_or(Decimal::DeInteiro(999999999));
+        q.Param("VAL").ComoDecimal(minimo);
+        q.Param("VAL2").ComoDecimal(minimo);
+    } else {
+        q.Param("VAL").Nulo();
+        q.Param("VAL2").Nulo();
+    }
     q.Abrir();
 }
 

@@ -50,16 +50,15 @@ std::optional<TOrigemNFe> DaNFCe(TDados& dados, int numero, const QString& serie
 // The source becomes the note's content, in one write.
 void Importar(TDados& dados, TNotaNFe& nota, const TOrigemNFe& origem);
 
-// The sales picker: the company's closed sales of the period, searched and
-// sorted by a column (0 number, 1 date, 2 customer, 3 register, 4
-// salesperson, 5 total). Columns: CODIGO, X (the picker's mark, empty),
+// The sales picker: the company's closed sales of the period by number,
+// searched by a column (0 the exact number, 2 customer, 3 register, 4
+// salesperson: the start of the name, 5 a minimum total). Columns: CODIGO, X (the picker's mark, empty),
 // DATA_EMISSAO, CLIENTE, CAIXA, VENDEDOR, TOTAL.
 struct TFiltroVendas {
     int empresa = 0;
     QDate inicio, fim;
     int coluna = 0;
     QString busca;
-    bool descendente = false;
 };
 void AbrirVendasFechadas(TConsulta& q, const TFiltroVendas& f);
 // A sale's lines that were not cancelled, and its payments of positive value.

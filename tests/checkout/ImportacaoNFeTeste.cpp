@@ -5,6 +5,7 @@
 #include "checkout/ImportacaoNFe.h"
 #include "fiscal/nfe/LojaNFe.h"
 #include "fiscal/nfe/NotaNFe.h"
+#include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,23 @@ TEST_F(ImportacaoParaNFe, DuasVendasSomamODescontoSemAsLinhasCanceladas) {
     EXPECT_FALSE(DasVendas(*dados, {999})) << "venda inexistente";
     Venda(103, "0", {{1, 1, 10, "F"}}, "A");
     EXPECT_FALSE(DasVendas(*dados, {103})) << "venda aberta";
+    // The picker lists the closed sales; a typed text is a value, never SQL.
+    const struct {
+        int coluna;
+        const char* busca;
+        const char* vendas;
+    } casos[] = {{2, "MERC", "101,102"}, {0, "102", "102"}, {0, "1 or 1=1", ""}, {5, "100", "101,102"}, {5, "abc", ""}};
+    for (const auto& c : casos) {
+        TTransacao tr(dados->Conexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(dados->Conexao, &tr);
+        AbrirVendasFechadas(q, {1, {2026, 12, 1}, {2026, 12, 31}, c.coluna, QString::fromLatin1(c.busca)});
+        QStringList r;
+        for (; !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto();
+        EXPECT_EQ(r.join(','), QString::fromLatin1(c.vendas)) << c.busca;
+        q.Fechar();
+        tr.Commit();
+    }
 }
 
 // A failure half-way (the second line's NCM missing from the IBPT table)
