@@ -8,6 +8,7 @@
 #include <memory>
 
 class ITef;
+class TDados;
 
 // The chosen customer of the customer look-up window (code 0: none chosen).
 struct TClienteEscolhido {
@@ -49,6 +50,10 @@ struct TServicosVizinhos {
     // Receivables: the list where the till receives a customer's account,
     // modal, the money going to the till's lot. Empty while it does not exist.
     std::function<void(int lote)> ReceberContaNoCaixa;
+
+    // Point of sale: the sale's A4 order in the report viewer, with the
+    // customer's address when asked. Empty while the order printout is absent.
+    std::function<void(TDados& dados, int venda, bool comEndereco)> ImprimirPedidoA4;
 
     // PIX: offers the refund of a cancelled sale's concluded PIX payments
     // (nothing to offer without the PIX module).

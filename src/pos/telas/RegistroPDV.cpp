@@ -11,6 +11,7 @@
 #include "pos/telas/FrmMesas.h"
 #include "pos/telas/FrmParResumoCaixa.h"
 #include "pos/telas/FrmResumoCaixa.h"
+#include "pos/telas/ImpressaoPedidoA4.h"
 #include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -18,6 +19,7 @@
 void InstalarJanelasPDV() {
     InstalarJanelaMotivo();
     InstalarTelaResumoCaixa();
+    InstalarPedidoA4();
 }
 
 void RegistrarTelasPDV(TRegistroShell& registro) {

@@ -612,12 +612,21 @@ void TfrmConsReceber::Posicao() {
 void TfrmConsReceber::ImprimirPedido() {
     const int linha = grade->currentIndex().row();
     if (linha < 0 || linha >= m_modelo->rowCount()) return;
-    if (m_modelo->Valor(linha, kCamposReceber.size()).toInt() <= 0)
+    const int venda = m_modelo->Valor(linha, kCamposReceber.size()).toInt();
+    if (venda <= 0)
         return void(Informar(QStringLiteral("Sem pedido de venda"),
                              QString::fromUtf8("Este título não nasceu de uma venda: foi lançado à mão ou veio de uma O.S., de "
                                                "uma NF-e ou de uma devolução. Não há pedido de venda para imprimir.")));
-    // The sale's order printouts come with the register's closing.
-    Informar(QStringLiteral("Pedido de Venda"), QString::fromUtf8("Disponível em breve"));
+    const auto& imprimir = ServicosVizinhos().ImprimirPedidoA4;
+    if (!imprimir) return void(Informar(QStringLiteral("Pedido de Venda"), QString::fromUtf8("Disponível em breve")));
+    const int escolha = Escolher(QStringLiteral("Impressão | Pedido de Venda"),
+                                 QString::fromUtf8("O pedido da venda %1 em A4.").arg(venda),
+                                 {QString::fromUtf8("Visualizar com o endereço do cliente"), QStringLiteral("Visualizar"),
+                                  QStringLiteral("Sair")});
+    if (escolha != 0 && escolha != 1) return;
+    LogPasso(kFinanceiro, QStringLiteral("pedido do titulo (A4)"),
+             QStringLiteral("titulo=%1 venda=%2").arg(CodigoAtual()).arg(venda));
+    imprimir(m_dados, venda, escolha == 0);
 }
 
 void TfrmConsReceber::SegundaVia() {
