@@ -1,7 +1,18 @@
 // The till drawn into the gallery at the two screen sizes it is laid out for:
 // empty, with items, and with the description search open.
+#include "galeria/CabeNaTela.h"
 #include "pos_telas/BaseTelaPDV.h"
+#include "pos/telas/DialogosTef.h"
 #include "pos/telas/FormMotivo.h"
+#include "pos/telas/FrmBuscaPreco.h"
+#include "pos/telas/FrmConsultaTransacoesSuperTEF.h"
+#include "pos/telas/FrmMesas.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
+#include "pos/telas/frmDevolucaoPDV.h"
+#include "pos/telas/frmImportar.h"
+#include "pos/telas/frmImportarPDV.h"
+#include "pos/telas/frmReimprimir.h"
+#include "pos/telas/frmReimprimirPedido.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,4 +100,48 @@ TEST_P(GaleriaPDV, MesasEDelivery) {
     Salvar("mesas");
     tela->TrocarModo(0);
     Salvar("mesas-caixa");
+}
+
+// The till's smaller windows: each fits the 1366x768 screen with every button
+// inside it, and goes to the gallery.
+TEST_F(TesteTelaPDV, GaleriaDasJanelasDoCaixa) {
+    Abrir();
+    const auto salvar = [](QWidget* w) {
+        w->show();
+        QApplication::processEvents();
+        CabeNaTela(w, w->objectName());
+        const QPixmap px = w->grab();
+        ASSERT_FALSE(px.isNull()) << w->objectName().toStdString();
+        EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-janela-%1.png").arg(w->objectName())));
+        w->close();
+    };
+    TfrmMesas mesas(*dados);
+    salvar(&mesas);
+    TFrmBuscaPreco preco(*dados);
+    salvar(&preco);
+    TfrmConsultaTransacoesSuperTEF supertef(*dados);
+    salvar(&supertef);
+    TfrmAuditoriaCancelamentos auditoria(*dados);
+    salvar(&auditoria);
+    TfrmDevolucaoPDV devolucao(*dados);
+    salvar(&devolucao);
+    TfrmImportarPDV importar(*dados, tela->Venda());
+    salvar(&importar);
+    for (TListaImportacao lista : {TListaImportacao::Pedido, TListaImportacao::Orcamento, TListaImportacao::PreVenda}) {
+        TfrmImportar janela(*dados, tela->Venda(), lista);
+        janela.setObjectName(janela.objectName() + QString::number(static_cast<int>(lista)));
+        salvar(&janela);
+    }
+    TfrmReimprimir nfce(*dados);
+    salvar(&nfce);
+    TfrmReimprimirPedido pedido(*dados);
+    salvar(&pedido);
+    TFormExibeMensagem mensagem;
+    mensagem.SetMensagem(QStringLiteral("INSIRA OU PASSE O CARTAO"));
+    salvar(&mensagem);
+    TFormMenuTEF menu;
+    menu.Preencher(QStringLiteral("PARCELAMENTO"), {QStringLiteral("1 - A VISTA"), QStringLiteral("2 - PARCELADO")}, 0, true);
+    salvar(&menu);
+    TFormObtemCampo campo;
+    salvar(&campo);
 }
