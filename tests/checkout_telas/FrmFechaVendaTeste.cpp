@@ -938,6 +938,9 @@ TEST_F(CartaoNoTerminal, AprovadoGravaNaLinhaEConfirmaAoFinalizar) {
     EXPECT_TRUE(terminal.Pendentes().isEmpty());
     EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
     EXPECT_EQ(Situacao(venda), "F");
+    // The terminal's progress window went away with the payment.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("FrmTef") && w->isVisible());
 }
 
 // The manager refuses the confirmation: the transaction is undone and the

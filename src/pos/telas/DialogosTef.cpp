@@ -368,6 +368,9 @@ public:
         return true;
     }
     void QRCode(const QString& dados) override { Janela()->QR(dados); }
+    void Terminou() override {
+        if (m_janela) m_janela->hide();
+    }
     bool Perguntar(const QString& titulo, const QString& texto, const QString& sim, const QString& nao) override {
         return Confirmar(titulo, texto, {}, {}, sim, nao);
     }
