@@ -223,6 +223,23 @@ TEST_F(MesasNaTela, CancelarPerguntaPelaMesaOuPeloPedido) {
     }
 }
 
+// Cancelling the table's order, confirmed with its reason, cancels the sale
+// and frees the table for the next customers.
+TEST_F(MesasNaTela, CancelarAMesaCancelaAVendaELiberaAMesa) {
+    Abrir();
+    DuploClique(9);
+    Digitar("7891000100103");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    ASSERT_GT(venda, 0);
+    ASSERT_EQ(Mesa(9).left(1), "O");
+    respostas = {{1, {}}, {1, QStringLiteral("cliente foi embora")}};
+    tela->btnCancVendaClick();
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "C");
+    EXPECT_EQ(Mesa(9), "L/-");
+}
+
 namespace {
 class CadastroDeMesas : public MesasNaTela {
 protected:
