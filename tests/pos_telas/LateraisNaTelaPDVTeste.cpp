@@ -182,3 +182,24 @@ TEST_F(LateraisNaTela, CtrlLMostraOPrecoDoQueSeDigita) {
     EXPECT_EQ(vistos, (QStringList{QStringLiteral(" | "), QString::fromUtf8("11 - CAFE SOLUVEL 200G | R$ 12,90"), QStringLiteral(" | "),
                                    QString::fromUtf8("12 - ACUCAR CRISTAL 1KG | R$ 4,50")}));
 }
+
+// A double click on the sale's grid opens the register of the line's product;
+// on an empty sale it opens nothing.
+TEST_F(LateraisNaTela, DuploCliqueNaGradeAbreOCadastroDoProdutoDaLinha) {
+    dados->eSupervisor = true;
+    Abrir();
+    QString produto;
+    AoAparecer(QStringLiteral("FrmCadProduto"), [&](QWidget* w) {
+        produto = static_cast<TFrmCadProduto*>(w)->Produto().Texto(QStringLiteral("DESCRICAO"));
+        static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    tela->DBGridPDblClick();
+    EXPECT_TRUE(produto.isEmpty());
+    Digitar("7891000100110");
+    Enter();
+    Enter(tela->edtQtdP);
+    Enter(tela->edtPrecoP);
+    ASSERT_EQ(tela->FItens->rowCount(), 1);
+    tela->DBGridPDblClick();
+    EXPECT_EQ(produto, "CAFE SOLUVEL 200G") << dialogos.join(" ; ").toStdString();
+}
