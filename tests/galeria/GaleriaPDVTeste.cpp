@@ -2,6 +2,8 @@
 // empty, with items, and with the description search open.
 #include "galeria/CabeNaTela.h"
 #include "pos_telas/BaseTelaPDV.h"
+#include "pos/ServicosPDV.h"
+#include "pos/ComponenteTef.h"
 #include "pos/telas/DialogosTef.h"
 #include "pos/telas/FormMotivo.h"
 #include "pos/telas/FrmBuscaPreco.h"
@@ -144,4 +146,20 @@ TEST_F(TesteTelaPDV, GaleriaDasJanelasDoCaixa) {
     salvar(&menu);
     TFormObtemCampo campo;
     salvar(&campo);
+    // The terminal's progress window, as the installed operator shows it: the
+    // operator's and the customer's messages and a QR code; gone at the end.
+    InstalarDialogosTef(*dados);
+    const std::shared_ptr<IOperadorTef> operador = OperadorTef();
+    operador->Mensagem(QStringLiteral("INSIRA OU PASSE O CARTAO"), QStringLiteral("operador"), -1);
+    operador->Mensagem(QStringLiteral("DIGITE A SENHA"), QStringLiteral("cliente"), -1);
+    operador->QRCode(QStringLiteral("00020101021226860014br.gov.bcb.pix"));
+    QWidget* progresso = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmTef") && w->isVisible()) progresso = w;
+    ASSERT_NE(progresso, nullptr);
+    CabeNaTela(progresso, progresso->objectName());
+    EXPECT_TRUE(progresso->grab().save(PastaDaGaleriaPDV() + QStringLiteral("pdv-janela-FrmTef.png")));
+    operador->Terminou();
+    EXPECT_FALSE(progresso->isVisible());
+    DefinirOperadorTef({});
 }
