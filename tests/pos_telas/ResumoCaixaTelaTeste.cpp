@@ -268,3 +268,16 @@ TEST_F(ResumoNaTela, F6AbreAAuditoriaSoDesteLote) {
     EXPECT_TRUE(html.contains(QStringLiteral("desistiu"))) << dialogos.join(" ; ").toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("outro caixa")));
 }
+
+// The back office's menu opens the audit for every register: no shift filter.
+TEST_F(ResumoNaTela, MenuAbreAAuditoriaDeTodosOsCaixas) {
+    TRegistroShell reg;
+    RegistrarTelasPDV(reg);
+    const TTelaRegistrada* t = reg.Achar(ItemMenu::MnAuditoriaCancelamentos);
+    ASSERT_NE(t, nullptr);
+    std::unique_ptr<QWidget> w(t->fabrica(TContextoTela{*dados, ItemMenu::MnAuditoriaCancelamentos, nullptr}));
+    auto* auditoria = qobject_cast<TfrmAuditoriaCancelamentos*>(w.get());
+    ASSERT_TRUE(auditoria);
+    EXPECT_EQ(auditoria->FLoteFiltro, 0);
+    EXPECT_EQ(auditoria->windowTitle(), QStringLiteral("Auditoria de Cancelamentos (PDV)"));
+}
