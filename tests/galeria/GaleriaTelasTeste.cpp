@@ -63,6 +63,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "fiscal/rules/telas/Frmibs.h"
+#include "galeria/CabeNaTela.h"
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCadPessoa.h"
@@ -76,6 +77,7 @@
 #include "registers/telas/FrmCadReceber.h"
 #include "registers/telas/FrmConsCliente.h"
 #include "registers/telas/FrmConsReceber.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "registers/telas/FrmFichaCliente.h"
 #include "registers/telas/FrmPessoas.h"
 #include "registers/telas/FrmTransportadora.h"
@@ -87,7 +89,6 @@
 #include "schema/telas/JanelaMigracao.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
-#include "galeria/CabeNaTela.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Tema.h"
 #include "ui/notifications/NotificacaoUI.h"
@@ -110,13 +111,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString PastaDaGaleria() {
-    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
-    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
-    QDir().mkpath(p);
-    return QDir::cleanPath(p) + '/';
-}
-
 void Salvar(QWidget* w, const QString& nome) {
     if (!w->isVisible()) w->show();
     QApplication::processEvents();
@@ -537,6 +531,9 @@ TEST_F(Galeria, PessoasEContasAReceber) {
         TfrmConsReceber receber(*dados, "MnContasReceber");
         receber.resize(1340, 700);
         Salvar(&receber, "contas-a-receber");
+        receber.show();
+        MostrarPainelNoCentro(receber.pnPedido);
+        Salvar(&receber, "contas-a-receber-pedido-do-titulo");
     }
     {
         TfrmBaixaReceber baixa(*dados, 9001);

@@ -8,7 +8,6 @@
 #include <memory>
 
 class ITef;
-class TDados;
 
 // The chosen customer of the customer look-up window (code 0: none chosen).
 struct TClienteEscolhido {
@@ -51,9 +50,11 @@ struct TServicosVizinhos {
     // modal, the money going to the till's lot. Empty while it does not exist.
     std::function<void(int lote)> ReceberContaNoCaixa;
 
-    // Point of sale: the sale's A4 order in the report viewer, with the
-    // customer's address when asked. Empty while the order printout is absent.
-    std::function<void(TDados& dados, int venda, bool comEndereco)> ImprimirPedidoA4;
+    // Point of sale: the order of the sale a receivable title came from, as
+    // the A4 page in the report viewer or on this computer's receipt printer
+    // (`bobina`), with the customer's address when asked. Empty while the
+    // order printouts do not exist.
+    std::function<void(int titulo, int venda, bool comEndereco, bool bobina)> ImprimirPedidoDoTitulo;
 
     // PIX: offers the refund of a cancelled sale's concluded PIX payments
     // (nothing to offer without the PIX module).

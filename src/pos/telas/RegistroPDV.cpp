@@ -11,7 +11,6 @@
 #include "pos/telas/FrmMesas.h"
 #include "pos/telas/FrmParResumoCaixa.h"
 #include "pos/telas/FrmResumoCaixa.h"
-#include "pos/telas/ImpressaoPedidoA4.h"
 #include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -19,7 +18,6 @@
 void InstalarJanelasPDV() {
     InstalarJanelaMotivo();
     InstalarTelaResumoCaixa();
-    InstalarPedidoA4();
 }
 
 void RegistrarTelasPDV(TRegistroShell& registro) {

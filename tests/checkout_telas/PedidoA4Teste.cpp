@@ -1,16 +1,10 @@
-// The A4 order of a sale, opened from the receivables list the way the
-// program installs it: the customer's address only when asked, each item
-// with its size and colour or its measures, the totals (no discount line
-// when there is none) and the receipt line; a sale that is gone or has no
-// items is told and nothing opens.
-#include "BaseTelaPDV.h"
-#include "core/data/ItensMenu.h"
-#include "core/data/ServicosVizinhos.h"
+// The A4 order of a sale: the customer's address and the payment text only
+// when asked, each item with its size and colour or its measures, the totals
+// (no discount line when there is none) and the receipt line; a sale that is
+// gone or has no items is told and nothing opens.
+#include "checkout/telas/PedidoDoTitulo.h"
 #include "platform/base/Relogio.h"
-#include "pos/telas/ImpressaoPedidoA4.h"
-#include "registers/telas/FrmConsReceber.h"
-#include "ui/grid/Grade.h"
-#include "ui/grid/ModeloConsulta.h"
+#include "pos_telas/BaseTelaPDV.h"
 #include "ui/reports/RelatorioHtml.h"
 
 #include <QFile>
@@ -47,35 +41,17 @@ protected:
         };
     }
     void TearDown() override {
-        receber.reset();
         GanchosRelatorio().Exibir = nullptr;
-        ServicosVizinhos().ImprimirPedidoA4 = nullptr;
         Relogio::Soltar();
         TesteTelaPDV::TearDown();
     }
-    // The receivables list on the title that sale 57 left, its order asked for.
-    void PedidoDoTitulo(int resposta) {
-        if (!receber) {
-            Sql("insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, FKCLIENTE, SITUACAO, VRECEBIDO, JUROS, DESCONTO, VL_RESTANTE, "
-                "DTVENCIMENTO, DATA, DOC, TIPO, FK_VENDA) values (1, 21.40, 1, 50, 'A', 0, 0, 0, 21.40, '2026-05-18', "
-                "'2026-04-18', 'V57', 'T', 57)");
-            receber = std::make_unique<TfrmConsReceber>(*dados, ItemMenu::MnContasReceber);
-            receber->show();
-            ASSERT_EQ(receber->Modelo()->rowCount(), 1);
-            receber->grade->setCurrentIndex(receber->Modelo()->index(0, 1));
-        }
-        respostas = {TRespostaDialogo{resposta, {}}};
-        receber->ImprimirPedido();
-    }
-    std::unique_ptr<TfrmConsReceber> receber;
     QStringList abertos;
     QString html;
 };
 }
 
-TEST_F(PedidoA4, PelaListaDeContasAReceberComESemOEndereco) {
-    InstalarJanelasPDV();
-    PedidoDoTitulo(0);
+TEST_F(PedidoA4, ComESemOEnderecoDoCliente) {
+    ImprimirPedidoA4(*dados, 57, true);
     ASSERT_EQ(abertos, QStringList{QString::fromUtf8("Pedido de Venda nº 0057")}) << dialogos.join(" ; ").toStdString();
     for (const char* esperado :
          {"Data 18/04/2026 às 15:42  |  Vendedor: JOAO BALCAO", "Cliente: MARIA DAS DORES", "CPF/CNPJ: 123.456.789-09",
@@ -86,14 +62,11 @@ TEST_F(PedidoA4, PelaListaDeContasAReceberComESemOEndereco) {
         EXPECT_TRUE(html.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_EQ(LinhasDoLog("Vendas").filter("2 item(ns)").size(), 1);
 
-    PedidoDoTitulo(1);
+    ImprimirPedidoA4(*dados, 57, false);
     ASSERT_EQ(abertos.size(), 2);
     EXPECT_FALSE(html.contains(QString::fromUtf8("Endereço:")));
     EXPECT_FALSE(html.contains(QStringLiteral("Forma de pagamento:")));
     EXPECT_TRUE(html.contains(QString::fromUtf8("Observações: ENTREGAR NA PORTARIA")));
-
-    PedidoDoTitulo(2);  // "Sair"
-    EXPECT_EQ(abertos.size(), 2);
 }
 
 TEST_F(PedidoA4, VendaQueNaoExisteOuSemItensNaoAbreEDizPorque) {
