@@ -69,6 +69,13 @@ protected:
                 EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())))
                     << b->objectName().toStdString() << " " << b->mapTo(w, QPoint(0, 0)).x() << "," << b->mapTo(w, QPoint(0, 0)).y() << " " << b->width() << "x" << b->height() << " em " << w->width() << "x" << w->height();
     }
+    // The back office's window of a menu item, made by the till's registration.
+    std::unique_ptr<QWidget> PeloMenu(const QString& item) {
+        TRegistroShell reg;
+        RegistrarTelasPDV(reg);
+        const TTelaRegistrada* t = reg.Achar(item);
+        return t ? std::unique_ptr<QWidget>(t->fabrica(TContextoTela{*dados, item, nullptr})) : nullptr;
+    }
     QStringList pdfs;
     TTratadorAplicacao tratadorAnterior;
 };
@@ -176,11 +183,7 @@ TEST_F(ResumoNaTela, ContagemInvalidaERecusadaSemGravar) {
 }
 
 TEST_F(ResumoNaTela, RetaguardaAbreOResumoDoTurnoEscolhido) {
-    TRegistroShell reg;
-    RegistrarTelasPDV(reg);
-    const TTelaRegistrada* t = reg.Achar(ItemMenu::MnResumoCaixa);
-    ASSERT_NE(t, nullptr);
-    std::unique_ptr<QWidget> w(t->fabrica(TContextoTela{*dados, ItemMenu::MnResumoCaixa, nullptr}));
+    std::unique_ptr<QWidget> w = PeloMenu(ItemMenu::MnResumoCaixa);
     auto* par = qobject_cast<TfrmParResumoCaixa*>(w.get());
     ASSERT_TRUE(par);
     par->show();
@@ -271,11 +274,7 @@ TEST_F(ResumoNaTela, F6AbreAAuditoriaSoDesteLote) {
 
 // The back office's menu opens the audit for every register: no shift filter.
 TEST_F(ResumoNaTela, MenuAbreAAuditoriaDeTodosOsCaixas) {
-    TRegistroShell reg;
-    RegistrarTelasPDV(reg);
-    const TTelaRegistrada* t = reg.Achar(ItemMenu::MnAuditoriaCancelamentos);
-    ASSERT_NE(t, nullptr);
-    std::unique_ptr<QWidget> w(t->fabrica(TContextoTela{*dados, ItemMenu::MnAuditoriaCancelamentos, nullptr}));
+    std::unique_ptr<QWidget> w = PeloMenu(ItemMenu::MnAuditoriaCancelamentos);
     auto* auditoria = qobject_cast<TfrmAuditoriaCancelamentos*>(w.get());
     ASSERT_TRUE(auditoria);
     EXPECT_EQ(auditoria->FLoteFiltro, 0);
