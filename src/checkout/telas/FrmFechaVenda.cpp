@@ -18,6 +18,7 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/SuperTEF.h"
 #include "checkout/telas/FrmSuperTEF.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "checkout/telas/FrmVinculaPagamento.h"
@@ -563,5 +564,6 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
     DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
     InstalarSuperTEFNoFechamento();
+    InstalarConsultaSuperTEF();
     InstalarTerminalCartaoTef();
 }
