@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/Segredos.h"
+#include "core/data/ServicosVizinhos.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -270,6 +271,18 @@ void TDmPix::MarcarPixDevolvido(int codigoPix) {
     }
 }
 
+bool TDmPix::DevolverLinha(const TLinhaPix& l, QString& erro) {
+    ConfigurarPSP(CodigoPSPPorNome(l.PSP));
+    if (!EstornarPix(l.E2EId, l.Valor, IdDevolucao(l.Codigo), erro)) return false;
+    MarcarPixDevolvido(l.Codigo);
+    return true;
+}
+
+void InstalarDevolucaoPixDoCancelamento(TDados& dados) {
+    TDados* d = &dados;
+    ServicosVizinhos().OferecerDevolucaoPix = [d](int venda) { DmPix(*d).OferecerDevolucaoVenda(venda); };
+}
+
 void TDmPix::OferecerDevolucaoVenda(int venda) {
     try {
         QList<TLinhaPix> linhas;
@@ -289,11 +302,9 @@ void TDmPix::OferecerDevolucaoVenda(int venda) {
         int feitas = 0, falhas = 0;
         for (const TLinhaPix& l : linhas) {
             try {
-                ConfigurarPSP(CodigoPSPPorNome(l.PSP));
                 QString erro;
-                if (EstornarPix(l.E2EId, l.Valor, IdDevolucao(l.Codigo), erro)) {
+                if (DevolverLinha(l, erro)) {
                     ++feitas;
-                    MarcarPixDevolvido(l.Codigo);
                 } else {
                     ++falhas;
                     GravarLogPix(QStringLiteral("Falha devolucao pix codigo=%1: %2").arg(l.Codigo).arg(erro));

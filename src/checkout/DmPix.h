@@ -13,6 +13,7 @@
 #include <memory>
 
 class TDados;
+struct TLinhaPix;
 
 class TDmPix {
 public:
@@ -46,6 +47,10 @@ public:
     // Shows its own dialogs; never raises.
     void OferecerDevolucaoVenda(int venda);
     void MarcarPixDevolvido(int codigoPix);
+    // Refunds a concluded row at its own provider ("DEV" + its code) and marks
+    // it 'DEVOLVIDA'; false with the provider's refusal. Raises when the
+    // provider cannot be configured.
+    bool DevolverLinha(const TLinhaPix& linha, QString& erro);
 
     // The refund id of a PIX row: "DEV" + its code.
     static QString IdDevolucao(int codigoPix) { return QStringLiteral("DEV%1").arg(codigoPix); }
@@ -65,3 +70,6 @@ void DescartarDmPix();
 
 // Lines of the PIX module's own log ("LogPIX").
 void GravarLogPix(const QString& texto);
+
+// A cancelled sale's refund offer of the till goes to the module.
+void InstalarDevolucaoPixDoCancelamento(TDados& dados);

@@ -31,40 +31,64 @@ void Pagador(TDados& d, int venda, TPedidoPixDinamico& p) {
     p.Nome = q.Campo(1).ComoTexto().trimmed();
 }
 
-// One 'ATIVA' row asked of its provider: true when it is still payable.
-bool AcertarCobranca(TDados& d, const TLinhaPix& l, TCobrancaPendente& pendente) {
+}  // namespace
+
+TAcertoPix AcertarCobrancaPix(TDados& d, const TLinhaPix& l, bool expirar, TCobrancaPendente* pendente, QString* erro) {
     TDmPix& pix = DmPix(d);
     pix.ConfigurarPSP(pix.CodigoPSPPorNome(l.PSP));
-    QString status, e2eid, erro, brcode;
-    if (!pix.ConsultarCobranca(l.TxId, status, e2eid, erro, &brcode)) {
-        GravarLogPix(QStringLiteral("ConsultarCobranca: ") + erro);
-        throw Excecao(QString::fromUtf8("Há uma cobrança PIX desta venda aguardando pagamento e o PSP não respondeu sobre ela (") + erro +
-                      QString::fromUtf8("). Nada foi cobrado de novo: tente concluir outra vez."));
+    QString status, e2eid, falha, brcode;
+    if (!pix.ConsultarCobranca(l.TxId, status, e2eid, falha, &brcode)) {
+        GravarLogPix(QStringLiteral("ConsultarCobranca: ") + falha);
+        if (erro) *erro = falha;
+        return TAcertoPix::Falhou;
     }
     if (status == QLatin1String("CONCLUIDA")) {
         RegistroPix::RegistrarPagamento(d, l.Codigo, l.Venda, e2eid, l.TxId);
         LogInfo(kArea, QStringLiteral("PIX pendente pago"), QStringLiteral("venda %1 | pix %2 | %3").arg(l.Venda).arg(l.Codigo).arg(l.Valor.ParaTexto()));
-        return false;
+        return TAcertoPix::Paga;
     }
     if (status.startsWith(QLatin1String("REMOVIDA"))) {
         RegistroPix::AtualizarStatus(d, l.Codigo, status);
-        return false;
+        return TAcertoPix::Removida;
     }
     const qint64 restam = pix.ExpiracaoSeg() - l.DataHora.secsTo(Relogio::Agora());
-    if (restam <= 0) {
+    if (expirar && restam <= 0) {
         RegistroPix::AtualizarStatus(d, l.Codigo, QStringLiteral("EXPIRADA"));
-        return false;
+        return TAcertoPix::Expirada;
     }
-    if (pendente.Existe()) return true;
-    pendente = {l.Codigo, l.TxId, brcode, l.Valor, static_cast<int>(restam)};
-    return true;
+    if (pendente && !pendente->Existe()) *pendente = {l.Codigo, l.TxId, brcode, l.Valor, static_cast<int>(qMax<qint64>(1, restam))};
+    return TAcertoPix::Ativa;
 }
-}  // namespace
 
 TCobrancaPendente AcertarCobrancasDaVenda(TDados& d, int venda) {
     TCobrancaPendente pendente;
-    for (const TLinhaPix& l : RegistroPix::DaVenda(d, venda, QStringLiteral("ATIVA"))) AcertarCobranca(d, l, pendente);
+    for (const TLinhaPix& l : RegistroPix::DaVenda(d, venda, QStringLiteral("ATIVA"))) {
+        QString erro;
+        if (AcertarCobrancaPix(d, l, true, &pendente, &erro) == TAcertoPix::Falhou)
+            throw Excecao(QString::fromUtf8("Há uma cobrança PIX desta venda aguardando pagamento e o PSP não respondeu sobre ela (") +
+                          erro + QString::fromUtf8("). Nada foi cobrado de novo: tente concluir outra vez."));
+    }
     return pendente;
+}
+
+TResumoAcertoPix AcertarAtivasDoPeriodo(TDados& d, const QDate& de, const QDate& ate) {
+    TResumoAcertoPix r;
+    for (const TLinhaPix& l : RegistroPix::Listar(d, de, ate, QStringLiteral("ATIVA"))) {
+        if (l.TxId.isEmpty()) continue;
+        ++r.Consultadas;
+        try {
+            switch (AcertarCobrancaPix(d, l, false, nullptr, nullptr)) {
+            case TAcertoPix::Paga: ++r.Confirmadas; break;
+            case TAcertoPix::Removida: ++r.Removidas; break;
+            case TAcertoPix::Falhou: ++r.Falhas; break;
+            default: ++r.Ativas; break;
+            }
+        } catch (const std::exception& e) {
+            GravarLogPix(QStringLiteral("Conciliacao pix codigo=%1: %2").arg(l.Codigo).arg(MensagemDaExcecao(e)));
+            ++r.Falhas;
+        }
+    }
+    return r;
 }
 
 bool ReceberPixDinamicoDaVenda(TDados& d, int venda, const Decimal& total, const TJanelaPixDinamico& janela) {

@@ -7,6 +7,7 @@
 // creating a second one; unreadable, nothing new is charged.
 #include "platform/base/Decimal.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -41,3 +42,17 @@ bool ReceberPixDinamicoDaVenda(TDados& dados, int venda, const Decimal& total, c
 // Settles the sale's 'ATIVA' charges with the provider; answers the one still
 // payable, if any. Raises when one cannot be read.
 TCobrancaPendente AcertarCobrancasDaVenda(TDados& dados, int venda);
+
+// One 'ATIVA' charge asked of its own provider: paid, it is concluded and its
+// reference bound to the sale's PIX lines (never a card line); removed, its
+// status is kept; with `expirar`, one past its expiry becomes 'EXPIRADA';
+// still payable, it fills `pendente` (when given and still empty).
+enum class TAcertoPix { Paga, Removida, Ativa, Expirada, Falhou };
+struct TLinhaPix;
+TAcertoPix AcertarCobrancaPix(TDados& dados, const TLinhaPix& linha, bool expirar, TCobrancaPendente* pendente, QString* erro);
+
+// The reconciliation: every 'ATIVA' charge of the period asked of its provider.
+struct TResumoAcertoPix {
+    int Consultadas = 0, Confirmadas = 0, Ativas = 0, Removidas = 0, Falhas = 0;
+};
+TResumoAcertoPix AcertarAtivasDoPeriodo(TDados& dados, const QDate& de, const QDate& ate);

@@ -121,7 +121,7 @@ QList<TLinhaPix> Listar(TDados& d, const QDate& de, const QDate& ate, const QStr
     const QString s = status.trimmed().toUpper() == QLatin1String("TODOS") ? QString() : status.trimmed().toUpper();
     TConsulta q(d.Conexao, QStringLiteral("SELECT ") + kColunas +
                                QStringLiteral(" FROM PIX WHERE DATAHORA >= :DE AND DATAHORA < :ATE AND (CAST(:S AS VARCHAR(40)) = '' OR (CAST(:S AS VARCHAR(40)) = 'REMOVIDA' AND "
-                                              "STATUS STARTING WITH 'REMOVIDA') OR STATUS = :S) ORDER BY DATAHORA DESC"));
+                                              "STATUS STARTING WITH 'REMOVIDA') OR STATUS = :S) ORDER BY DATAHORA DESC, CODIGO DESC"));
     q.Param(QStringLiteral("DE")) = QDateTime(de, QTime(0, 0));
     q.Param(QStringLiteral("ATE")) = QDateTime(ate.addDays(1), QTime(0, 0));
     q.Param(QStringLiteral("S")) = s;
