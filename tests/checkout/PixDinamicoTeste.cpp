@@ -11,9 +11,13 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "sim/psp/PspNaLoja.h"
+#include "support/Filho.h"
+#include "support/LojaNoServidor.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <cstdio>
 
 namespace {
 class PixDinamico : public TesteVenda {
@@ -271,3 +275,78 @@ TEST_F(PixDinamico, DevolucaoOferecidaDepoisDoCancelamento) {
     EXPECT_EQ(psp->Devolucoes()[0].id, QStringLiteral("DEV%1").arg(pb));
 }
 }  // namespace
+
+namespace {
+// A till concluding the PIX of its sales (the codes in ARERAV_PIX_VENDAS) at
+// the simulated provider, on the server copy: each charge created at the
+// provider, recorded and, as the provider confirms it, concluded.
+FILHO_DE_TESTE(CaixaQueCobraPix) {
+    ProvedoresPix::DefinirHomologacaoLocal(qEnvironmentVariable("ARERAV_PIX_PSP"), qEnvironmentVariable("ARERAV_PIX_CA"));
+    TDados dados;
+    dados.Conexao.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_PIX_BANCO"));
+    dados.Conexao.Conectar();
+    dados.idEmpresa = dados.idUsuario = 1;
+    const TJanelaPixDinamico janela = [](TDados& d, const TPedidoPixDinamico& p) {
+        QString txid, brcode, erro;
+        if (!DmPix(d).CriarCobranca(p.Valor, p.Descricao, p.Nome, p.Doc, txid, brcode, erro)) {
+            std::fprintf(stderr, "cobranca: %s\n", qPrintable(erro));
+            return false;
+        }
+        const int codigo = RegistroPix::RegistrarCobrancaGerada(d, p.Venda, txid, TDmPix::NomePSP(p.Banco), p.Valor);
+        RegistroPix::RegistrarPagamento(d, codigo, p.Venda, QStringLiteral("E2E") + txid, txid);
+        return true;
+    };
+    int falhas = 0;
+    for (const QString& v : qEnvironmentVariable("ARERAV_PIX_VENDAS").split(',')) {
+        try {
+            if (!ReceberPixDinamicoDaVenda(dados, v.toInt(), Decimal(2500, 2), janela)) ++falhas;
+        } catch (const std::exception& e) {
+            ++falhas;
+            std::fprintf(stderr, "venda %s: %s\n", qPrintable(v), qPrintable(MensagemDaExcecao(e)));
+        }
+    }
+    return falhas;
+}
+
+class PixDoisCaixas : public TesteComPasta {};
+}  // namespace
+
+// Two tills charging their sales' PIX at the same moment on one server:
+// every charge row takes a key of its own and no write waits on the other.
+TEST_F(PixDoisCaixas, ChavesDistintasComDoisCaixasAoMesmoTempo) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    auto sql = [&](const QString& s) { ExecutarNoServidor(p, s); };
+    sql("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA TESTE') matching (CODIGO)");
+    sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, ATIVO) values (31, 'PIX', 'I', 'S')");
+    QStringList vendas[2];
+    for (int i = 0; i < 40; ++i) {
+        const int venda = 3000 + i;
+        sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, TOTAL) values (%1, 1, 'X', 25, 25)").arg(venda));
+        sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (%1, %1, 31, 'I', 25)").arg(venda));
+        vendas[i % 2] << QString::number(venda);
+    }
+    TPspSimulado psp;
+    {
+        TDados dados;
+        dados.Conexao.Params = p;
+        dados.Conexao.Conectar();
+        dados.idEmpresa = 1;
+        PspNaLoja::Configurar(dados, psp, Pasta());
+    }
+    QProcess caixas[2];
+    for (int c = 0; c < 2; ++c)
+        IniciarFilho(caixas[c], "CaixaQueCobraPix",
+                     {{"ARERAV_PIX_BANCO", p.ComoTexto()}, {"ARERAV_PIX_PSP", psp.Base()}, {"ARERAV_PIX_CA", psp.ArquivoCA()},
+                      {"ARERAV_PIX_VENDAS", vendas[c].join(',')}, {"QUINTAVERA_PASTA", Pasta()}});
+    for (QProcess& c : caixas) {
+        ASSERT_TRUE(c.waitForFinished(300000));
+        EXPECT_EQ(c.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(c.exitCode(), 0);
+    }
+    PspNaLoja::Desfazer();
+    EXPECT_EQ(Valor(p, "select count(*) || '/' || count(distinct CODIGO) || '/' || count(distinct FK_VENDA) from PIX where STATUS = "
+                       "'CONCLUIDA'"),
+              "40/40/40");
+    EXPECT_EQ(psp.Cobrancas().size(), 40);
+}
