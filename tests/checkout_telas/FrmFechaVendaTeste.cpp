@@ -885,8 +885,8 @@ TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
     EXPECT_EQ(supertef.Pagamentos()[0].pedido.value(QStringLiteral("amount")).toDouble(), 10.0);
     ASSERT_EQ(psp.Cobrancas().size(), 1);
     EXPECT_EQ(psp.Cobrancas()[0].valor, "12.40");
-    EXPECT_EQ(Texto(QStringLiteral("select list(trim(TIPO) || ':' || coalesce(FEZ_TEF, 'N') || ':' || iif(coalesce(CODIGOPAGAMENTOPIX, '') = "
-                                   "'', '-', 'pix'), ' ') from (select * from VENDAS_FPG where VENDAS_MASTER = %1 and VALOR > 0 order by "
+    EXPECT_EQ(Texto(QStringLiteral("select list(trim(TIPO) || ':' || coalesce(FEZ_TEF, 'N') || ':' || trim(iif(coalesce(CODIGOPAGAMENTOPIX, '') "
+                                   "= '', '-', 'pix')), ' ') from (select * from VENDAS_FPG where VENDAS_MASTER = %1 and VALOR > 0 order by "
                                    "TIPO)").arg(venda)),
               "E:S:- I:N:pix");
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from NFCE_MASTER where FK_VENDA = %1").arg(venda)), "T");
