@@ -12,6 +12,11 @@
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/PixEstatico.h"
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
+#include "checkout/telas/FrmPixDinamico.h"
+#include "sim/psp/PspNaLoja.h"
+#include "sim/supertef/SuperTEFSimulado.h"
+#include "checkout/SuperTEF.h"
+#include "platform/base/Relogio.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
@@ -815,6 +820,117 @@ TEST_F(TelaPagamento, PixEstaticoSoConcluiQuandoOCaixaConfirma) {
     ASSERT_EQ(confirmacoes.size(), 1);
     EXPECT_TRUE(confirmacoes[0].contains(QStringLiteral("PV%1 | 22.40 | operador").arg(venda))) << confirmacoes[0].toStdString();
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
+}
+
+// A dynamic PIX through the till and the payment screen: 10,00 of 22,40
+// paid, the PIX window left, the payment screen left and opened again; the
+// next charge is only the 12,40 still missing, and the sale concludes.
+TEST_F(TelaPagamento, PixDinamicoParcialSoCobraOQueFaltaAoVoltar) {
+    TPspSimulado psp;
+    PspNaLoja::Configurar(*dados, psp, Pasta());
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    // Pays `valor`; a window still open after it (something left to pay) is left.
+    const auto pagar = [&](TfrmPixDinamico* j, const char* valor) {
+        j->edtValor->setText(QLatin1String(valor));
+        QTest::keyClick(j->edtValor, Qt::Key_Return);
+        psp.Pagar(psp.Cobrancas().last().txid);
+        for (int i = 0; i < 3 && j->isVisible(); ++i) j->AoTique();
+        if (j->isVisible()) QTest::keyClick(j, Qt::Key_Escape);
+    };
+    bool viuPrimeira = false, viuSegunda = false;
+    QString pedido;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>([&](TfrmPixDinamico* j) { pagar(j, "10"); }, &viuPrimeira);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(dialogos.value(dialogos.size() - 1), QString::fromUtf8("Falha / PAGAMENTO PIX CANCELADO, VERIFIQUE E TENTE NOVAMENTE!"));
+    });
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>(
+            [&](TfrmPixDinamico* j) {
+                pedido = j->edtValor->text();
+                pagar(j, "12.40");
+            },
+            &viuSegunda);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        Tecla(f, Qt::Key_F6, f);
+    });
+    PspNaLoja::Desfazer();
+    EXPECT_TRUE(viuPrimeira);
+    EXPECT_TRUE(viuSegunda);
+    EXPECT_EQ(pedido, "12.40");
+    ASSERT_EQ(psp.Cobrancas().size(), 2);
+    EXPECT_EQ(psp.Cobrancas()[1].valor, "12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select list(STATUS || ':' || VALOR, ' ') from (select * from PIX where FK_VENDA = %1 order by CODIGO)")
+                        .arg(venda)),
+              "CONCLUIDA:10.00 CONCLUIDA:12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
+    EXPECT_FALSE(Texto(QStringLiteral("select max(CODIGOPAGAMENTOPIX) from VENDAS_FPG where VENDAS_MASTER = %1 and TIPO = 'I'").arg(venda))
+                     .isEmpty());
+}
+
+// The till's sale paid with a debit card on the card service's terminal and
+// a dynamic PIX, then F4: the PIX charged and confirmed by the provider, the
+// card approved on the terminal and saved on its line, the note authorised.
+TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
+    PrepararNFCe();
+    TSuperTEFSimulado supertef;
+    TPspSimulado psp;
+    PspNaLoja::Configurar(*dados, psp, Pasta());
+    Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1', SUPER_TEF_TOKEN = 'tok-123', "
+                       "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
+            .arg(supertef.Base()));
+    DescartarDMSuperTEF();
+    DMSuperTEF(*dados).DTUniSuperTEF.ArquivoCAs = supertef.ArquivoCA();
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO, USA_SUPERTEF, PARCELAS, TIPO_FINANCIAMENTOTEF) "
+        "values (7, 'DEBITO POS', 'E', 'X', 'S', 'T', 'S', 1, 1)");
+    const std::function<void(int)> esperar = Desktop().Esperar;
+    Relogio::Congelar(QDateTime::currentDateTime());
+    Desktop().Esperar = [](int ms) { Relogio::Avancar(ms); };
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool viuPix = false, fechou = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "10,00");
+        Tecla(f, Qt::Key_T);
+        Valor(f, "12,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>(
+            [&](TfrmPixDinamico* j) {
+                QTest::keyClick(j->edtValor, Qt::Key_Return);
+                psp.Pagar(psp.Cobrancas().value(0).txid);
+                for (int i = 0; i < 3 && j->isVisible(); ++i) j->AoTique();
+                if (j->isVisible()) QTest::keyClick(j, Qt::Key_Escape);
+            },
+            &viuPix);
+        Tecla(f, Qt::Key_F10, f);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        Tecla(f, Qt::Key_F4, f);
+        fechou = !f->isVisible();
+    });
+    Desktop().Esperar = esperar;
+    Relogio::Soltar();
+    PspNaLoja::Desfazer();
+    DescartarDMSuperTEF();
+    EXPECT_TRUE(viuPix);
+    EXPECT_TRUE(fechou) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(supertef.Pagamentos().size(), 1);
+    EXPECT_EQ(supertef.Pagamentos()[0].pedido.value(QStringLiteral("amount")).toDouble(), 10.0);
+    ASSERT_EQ(psp.Cobrancas().size(), 1);
+    EXPECT_EQ(psp.Cobrancas()[0].valor, "12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select list(trim(TIPO) || ':' || coalesce(FEZ_TEF, 'N') || ':' || trim(iif(coalesce(CODIGOPAGAMENTOPIX, '') "
+                                   "= '', '-', 'pix')), ' ') from (select * from VENDAS_FPG where VENDAS_MASTER = %1 and VALOR > 0 order by "
+                                   "TIPO)").arg(venda)),
+              "E:S:- I:N:pix");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from NFCE_MASTER where FK_VENDA = %1").arg(venda)), "T");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
 }
 
 // The shop's server dies while the payment screen waits for Enter: the

@@ -127,6 +127,7 @@ TEST_F(JanelaSuperTEF, VariosTerminaisOOperadorEscolhe) {
                 EXPECT_EQ(j->lvPOS->count(), 2);
                 EXPECT_FALSE(j->lvPOS->item(0)->icon().isNull());
                 EXPECT_TRUE(j->lvPOS->item(1)->icon().isNull()) << "terminal inativo sem figura";
+                EXPECT_EQ(j->lvPOS->currentRow(), -1) << "nenhum terminal escolhido ao abrir";
                 j->Confirmar();  // nothing chosen: warned, stays open
                 EXPECT_TRUE(j->isVisible());
                 j->lvPOS->setCurrentRow(1);

@@ -8,6 +8,8 @@
 // then paid); a cancel is accepted only while the payment is still requested
 // unless told to refuse. Answers can be held late or replaced by a raw body;
 // every request is recorded.
+#include "sim/https/HttpsDeTeste.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -26,12 +28,7 @@ public:
         QString nome;
         int status = 1;
     };
-    struct TPedido {
-        QByteArray metodo;
-        QString caminho, consulta;  // the path as sent (escaped), the query string
-        QHash<QByteArray, QByteArray> cabecalhos;
-        QByteArray corpo;
-    };
+    using TPedido = HttpsDeTeste::TPedido;
     struct TPagamentoSimulado {
         int id = 0;
         QJsonObject pedido;        // the creation body
