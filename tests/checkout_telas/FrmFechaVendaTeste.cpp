@@ -17,6 +17,8 @@
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/PedidoDoPrograma.h"
 #include "core/connection/RecuperacaoDados.h"
+#include "core/watch/SentinelaConexao.h"
+#include "ui/kit/Espera.h"
 #include "support/LojaNoServidor.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
@@ -37,6 +39,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <csignal>
+#include <utility>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +52,14 @@
 #include <functional>
 
 namespace {
+// The payment's wait windows showing now.
+QStringList EsperasVisiveis() {
+    QStringList r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TfrmStatus*>(w); s && s->isVisible()) r << s->Mensagem();
+    return r;
+}
+
 class TelaPagamento : public TesteTelaPDV {
 protected:
     void SetUp() override {
@@ -359,6 +372,7 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
         Tecla(f, Qt::Key_P);
         QuandoAbrir<TfrmCRParcela>(
             [&](TfrmCRParcela* j) {
+                EXPECT_TRUE(EsperasVisiveis().isEmpty()) << "a espera cobre a janela de parcelas";
                 for (const TParcela& p : ParcelasDaVenda(*dados, venda, "F")) valores << p.Doc + "=" + p.Valor.ParaTexto();
                 // An installment edited to 10,00: the window stays until the sum is right.
                 QAbstractItemModel* m = j->DBGridEh1->model();
@@ -524,6 +538,40 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// Asked where the receipt goes, "WhatsApp" queues for Falador the sale's
+// message with the authorised note's receipt as a PDF, and prints nothing.
+TEST_F(TelaPagamento, F4ComOCupomPorWhatsAppLevaOPdfDaNFCe) {
+    PrepararNFCe();
+    InstalarWhatsAppDaVenda();
+    Sql("update VENDAS_TERMINAIS set IMPRIME = 'S' where NOME = 'CAIXA-01'");
+    Sql("update PESSOA set CELULAR1 = '91988887777' where CODIGO = 1");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30,00");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        respostas.push_back(TRespostaDialogo{1, {}});  // "WhatsApp"
+        Tecla(f, Qt::Key_F4, f);
+    });
+    DefinirWhatsAppDaVenda({});
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+    const QString chave = Texto(QStringLiteral("select CHAVE from NFCE_MASTER where FK_VENDA = %1").arg(venda)).trimmed();
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(Texto("select FONE || ' ' || ORIGEM from MENSAGEM_ZAP"), "5591988887777@c.us VENDA");
+    EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP").endsWith("Segue o cupom fiscal em anexo."))
+        << Texto("select MENSAGEM from MENSAGEM_ZAP").toStdString();
+    const QString anexo = Texto("select ANEXO from MENSAGEM_ZAP");
+    EXPECT_TRUE(anexo.endsWith(chave + "-nfe.pdf", Qt::CaseInsensitive)) << anexo.toStdString();
+    QFile pdf(anexo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << anexo.toStdString();
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    QFile papel(impressora);
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(papel.readAll().contains("CAFE TORRADO")) << "o cupom nao sai no papel";
 }
 
 // A SAT terminal: F4 of the payment screen issues the coupon on the
@@ -810,6 +858,83 @@ TEST_F(TelaPagamento, ServidorQueMorreNaConclusaoEDitoEmPortugues) {
     servidor.Iniciar();
     EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X")
         << "a venda nao fechou sem o servidor";
+}
+
+namespace {
+// Runs `passo` once, from inside the conclusion's posting write.
+class CreditoQueCongela : public ICreditoClienteNoFechamento {
+public:
+    std::function<void()> passo;
+    void UtilizarCreditoDaVenda(TDados&, int) override {
+        if (passo) std::exchange(passo, nullptr)();
+    }
+};
+}
+
+// The server process stops (SIGSTOP) while the conclusion posts the sale's
+// money: the wait window is up over the hung screen, the watch frees it once
+// the engine has kept quiet past its time-out, and the cashier is told in
+// Portuguese through the dialog routines; nothing of the posting stays and
+// the sale is still open when the server comes back.
+TEST_F(TelaPagamento, ServidorCongeladoNaConclusaoMostraAEsperaEDizEmPortugues) {
+    TServidorFirebird servidor;
+    dados->Conexao.Desconectar();
+    const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
+    dados->Conexao.Params = p;
+    dados->Conexao.EsperaEntreTentativasMs = 20;
+    InstalarGanchoErro();
+    InstalarRecuperacaoESentinela(*dados);
+    dados->Conexao.Conectar();  // the server is up before the recovery, which gives up at once, is in front
+    // Connected again behind the recovery, as the program does: it publishes
+    // the connection the watch may free.
+    dados->Ganchos.CriarRecuperacao(*dados);
+    dados->Conexao.Desconectar();
+    dados->Conexao.Conectar();
+    dados->Ganchos.DefinirSoltarConexao(*dados);
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA-01", "quintavera", "1", "127.0.0.1");
+    const qint64 pid = servidor.Pid();
+    ASSERT_GT(pid, 0);
+    struct TVolta {
+        qint64 pid;
+        ~TVolta() {
+            ::kill(pid, SIGCONT);
+            TSentinelaConexao::Encerrar();
+            DefinirCreditoClienteNoFechamento({});
+        }
+    } volta{pid};
+    QStringList naHoraDoCongelamento;
+    auto credito = std::make_shared<CreditoQueCongela>();
+    credito->passo = [&] {
+        naHoraDoCongelamento = EsperasVisiveis();
+        TSentinelaConexao::Tique();  // the screen's last beat before the write hangs
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    };
+    DefinirCreditoClienteNoFechamento(credito);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    QStringList depois;
+    QElapsedTimer t;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30");
+        Tecla(f, Qt::Key_D);
+        dialogos.clear();
+        t.start();
+        Tecla(f, Qt::Key_Return);
+        depois = EsperasVisiveis();
+    });
+    EXPECT_LT(t.elapsed(), 60000);
+    EXPECT_EQ(naHoraDoCongelamento.join(QLatin1Char('|')), QStringLiteral("Gravando o financeiro da venda"));
+    EXPECT_TRUE(depois.isEmpty()) << depois.join('|').toStdString();
+    ASSERT_FALSE(dialogos.isEmpty()) << "o congelamento nao foi dito ao operador";
+    EXPECT_FALSE(dialogos.filter(QStringLiteral("servidor"), Qt::CaseInsensitive).isEmpty()) << dialogos.join('\n').toStdString();
+    for (const QString& d : dialogos)
+        for (const char* ingles : {"Error reading data", "connection", "Unable to complete network", "unsuccessful", "Dynamic SQL"})
+            EXPECT_FALSE(d.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << d.toStdString();
+    ::kill(pid, SIGCONT);
+    TSentinelaConexao::Encerrar();  // its silent mark would refuse the check's own connection
+    EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO || '/' || (select count(*) from CAIXA where FKVENDA = %1) from "
+                                        "VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "X/0");
 }
 
 namespace {
