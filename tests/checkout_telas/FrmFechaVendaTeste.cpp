@@ -16,6 +16,7 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "core/watch/SentinelaConexao.h"
 #include "ui/kit/Espera.h"
@@ -1006,6 +1007,41 @@ TEST_F(PedidoNaTela, PedidoPorWhatsAppEntraNaFilaDoFalador) {
     EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP").endsWith("Segue o pedido em anexo."));
     EXPECT_TRUE(Texto("select ANEXO from MENSAGEM_ZAP").endsWith(QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0'))))
         << Texto("select ANEXO from MENSAGEM_ZAP").toStdString();
+}
+
+// The order as a page: the A4 sheet opens in the viewer; the graphic roll in
+// it only when the terminal previews, and without a printer it says so. Each
+// stores the payment summary in the sale first, and the sale ends without a
+// note whatever became of the paper.
+TEST_F(PedidoNaTela, PedidoA4EBobinaGraficaPeloVisualizador) {
+    const struct {
+        const char* tipo;
+        const char* preview;
+        bool visto;
+        bool semImpressora;
+    } casos[] = {{"1", "N", true, false}, {"3", "S", true, false}, {"3", "N", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo + std::string("/") + c.preview);
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set TIPOIMPRESSORA = '%1', IMPRIME_PREVIEW = '%2', IMPRESSORA_ZEDODUREPORT = '' "
+                           "where NOME = 'CAIXA-01'")
+                .arg(QLatin1String(c.tipo), QLatin1String(c.preview)));
+        QStringList vistos;
+        ImpressaoNFe::DefinirVisualizador([&](const QString& pdf, const QString&) { vistos << pdf; });
+        AbrirComTresItens();
+        const int venda = tela->Venda().Codigo();
+        dialogos.clear();
+        PagarEConcluir();
+        ImpressaoNFe::DefinirVisualizador({});
+        const QString pdf = QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(vistos.size(), c.visto ? 1 : 0);
+        if (c.visto && !vistos.isEmpty()) EXPECT_TRUE(vistos[0].endsWith(pdf)) << vistos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(PastaDoPrograma::Arquivo(pdf)));
+        EXPECT_EQ(dialogos.filter("Nenhuma impressora configurada").size(), c.semImpressora ? 1 : 0) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE || FORMA_PAGAMENTO from VENDAS_MASTER where CODIGO = %1")
+                            .arg(venda)),
+                  "F/N|DINHEIRO:30,00|");
+        EXPECT_TRUE(Impresso().isEmpty()) << "nada na bobina ESC/POS";
+    }
 }
 
 namespace {
