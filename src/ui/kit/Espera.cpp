@@ -121,9 +121,11 @@ bool TfrmStatus::eventFilter(QObject* objeto, QEvent* evento) {
     m_porCima.removeAll(nullptr);
     if (t == QEvent::Show) {
         if (!m_porCima.contains(janela)) m_porCima << janela;
+        m_deLado = true;
         hide();
     } else if (m_porCima.removeAll(janela) > 0 && m_porCima.isEmpty() && m_aberta) {
         show();
+        m_deLado = false;
     }
     return false;
 }
@@ -141,6 +143,7 @@ void TfrmStatus::UpdateMessage(const QString& mensagem, bool) {
 
 void TfrmStatus::CloseStatus() {
     m_aberta = false;
+    m_deLado = false;
     qApp->removeEventFilter(this);
     if (m_modal && m_laco) m_laco->quit();
     close();
@@ -177,7 +180,9 @@ void TfrmStatus::showEvent(QShowEvent* e) {
 }
 
 void TfrmStatus::hideEvent(QHideEvent* e) {
-    ClarearFundo(m_veu);
+    // Put aside, the veil stays on the form it darkens: made again now it
+    // would go over the window that asks, and die with it.
+    if (!m_deLado) ClarearFundo(m_veu);
     QWidget::hideEvent(e);
 }
 

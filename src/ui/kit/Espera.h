@@ -59,6 +59,7 @@ private:
     void Centralizar();
     bool m_modal = false;
     bool m_aberta = false;
+    bool m_deLado = false;   // hidden under a window that asks, not closed
     QList<QPointer<QWidget>> m_porCima;
     QString m_mensagem, m_ultimoTexto;
     int m_fase = 0;
