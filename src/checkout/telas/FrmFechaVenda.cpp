@@ -33,6 +33,7 @@
 #include "pos/FinalizacaoPDV.h"
 #include "pos/SangriaSuprimentoPDV.h"
 #include "pos/telas/KitPDV.h"
+#include "ui/kit/Espera.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -99,6 +100,7 @@ TfrmFechaVenda::TfrmFechaVenda(TDados& dados, int venda, QWidget* dono) : QDialo
     try {
         m_regras = std::make_unique<TFechaVenda>(dados, venda);
         m_regras->Progresso = [this](const QString& t, int p) { MostrarProgresso(t, p); };
+        m_regras->Espera = JanelaDeStatusPorTexto();
         MontarVisual();
         MontarMenu();
     } catch (const std::exception& e) {
