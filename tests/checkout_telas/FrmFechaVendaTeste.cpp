@@ -26,6 +26,7 @@
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
+#include "pos/telas/CartoesMesas.h"
 #include "pos/telas/DialogosTef.h"
 #include "pos/DesfazimentoTef.h"
 #include "pos/ServicosPDV.h"
@@ -220,6 +221,45 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
 // Off a cash register the payment screen's F6 closes the sale as a pre-sale
 // in its own write; the till, back from the screen, leaves that stamp alone
 // (no second stamp, no second commit) and moves on to the next sale.
+// A restaurant terminal: the table opened on the tables page, its order
+// keyed, F7 and the real payment screen in cash; the sale is finished and the
+// table is free again.
+TEST_F(TelaPagamento, MesaFechadaPeloPagamentoFicaLivre) {
+    // The kitchen tickets of the lines go to a file printer.
+    impressora = QDir::temp().filePath(QStringLiteral("arerav-mesa-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set PDV = 'N', RESTAURANTE = 'S', SEGUNDOS_ATUALIZA_MESAS = 0, TIPOIMPRESSORA = "
+                       "'2', MODELO = 'TEXTO', COLUNAS = 40, PORTA = '%1' where NOME = 'CAIXA-01'")
+            .arg(impressora));
+    for (int m = 1; m <= 4; ++m)
+        Sql(QStringLiteral("insert into MESAS (CODIGO, DESCRICAO, SITUACAO, TOTAL, FK_EMPRESA) values (%1, 'MESA %1', 'L', 0, 1)")
+                .arg(m));
+    Abrir();
+    ASSERT_TRUE(tela->pnRestaurante->isVisible());
+    const QList<TMesa>& mesas = tela->DBCtrlGrid1->Mesas();
+    int indice = -1;
+    for (int i = 0; i < mesas.size(); ++i)
+        if (mesas[i].Codigo == 3) indice = i;
+    ASSERT_GE(indice, 0);
+    const QRect r = tela->DBCtrlGrid1->RetanguloDoCartao(indice);
+    QTest::mouseDClick(tela->DBCtrlGrid1, Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    ASSERT_EQ(Texto("select SITUACAO from MESAS where CODIGO = 3"), "O");
+    Digitar("7891000100110");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    ASSERT_EQ(tela->Venda().Linhas(), 1);
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "12,90");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_F10, f);
+        if (f->PageControl1->currentWidget() == f->TabFinaliza) Tecla(f, Qt::Key_F6, f);
+    });
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || TOTAL || '/' || FK_MESA from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "F/12.90/3");
+    EXPECT_EQ(Texto("select SITUACAO || '/' || coalesce(NOME, '-') from MESAS where CODIGO = 3"), "L/-");
+}
+
 TEST_F(TelaPagamento, ForaDoCaixaF6GravaAPreVendaUmaSoVez) {
     Sql("update VENDAS_TERMINAIS set EH_CAIXA = 'N' where NOME = 'CAIXA-01'");
     AbrirComTresItens();
@@ -843,9 +883,7 @@ TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
     TSuperTEFSimulado supertef;
     TPspSimulado psp;
     PspNaLoja::Configurar(*dados, psp, Pasta());
-    Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1', SUPER_TEF_TOKEN = 'tok-123', "
-                       "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
-            .arg(supertef.Base()));
+    Sql(supertef.SqlDaEmpresa());
     DescartarDMSuperTEF();
     DMSuperTEF(*dados).DTUniSuperTEF.ArquivoCAs = supertef.ArquivoCA();
     Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
@@ -1054,6 +1092,9 @@ TEST_F(CartaoNoTerminal, AprovadoGravaNaLinhaEConfirmaAoFinalizar) {
     EXPECT_TRUE(terminal.Pendentes().isEmpty());
     EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
     EXPECT_EQ(Situacao(venda), "F");
+    // The terminal's progress window went away with the payment.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("FrmTef") && w->isVisible());
 }
 
 // The manager refuses the confirmation: the transaction is undone and the

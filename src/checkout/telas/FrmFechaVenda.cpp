@@ -1,4 +1,6 @@
 #include "checkout/telas/FrmFechaVenda.h"
+#include "checkout/telas/FrmImportarNFe.h"
+#include "checkout/telas/FrmSat.h"
 #include "checkout/telas/FrmConcFinanceira.h"
 
 #include "access/FrmSupervisor.h"
@@ -18,6 +20,7 @@
 #include "checkout/telas/FrmMaquinaCartao.h"
 #include "checkout/telas/FrmPixConciliacao.h"
 #include "checkout/telas/FrmPixDinamico.h"
+#include "checkout/SuperTEF.h"
 #include "checkout/telas/FrmSuperTEF.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "checkout/telas/FrmVinculaPagamento.h"
@@ -553,6 +556,8 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmConcFinanceira(c.dados, c.dono); });
     registro.Aba(ItemMenu::MnPixConciliacao, ItemMenu::MnPixConciliacao,
                  [](const TContextoTela& c) { return new TfrmPixConciliacao(c.dados, c.dono); });
+    RegistrarConsoleSat();
+    RegistrarImportacaoNFe();
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
@@ -565,5 +570,6 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
     DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
     InstalarSuperTEFNoFechamento();
+    InstalarConsultaSuperTEF();
     InstalarTerminalCartaoTef();
 }

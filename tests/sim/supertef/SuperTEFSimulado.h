@@ -45,6 +45,13 @@ public:
     // The API root ("https://127.0.0.1:port/api") and the CA file to trust.
     QString Base() const;
     QString ArquivoCA() const { return m_arquivoCa; }
+    // The statement that points company 1 at this service with its token and
+    // client key (`sufixo` after the address: a base written with slashes).
+    QString SqlDaEmpresa(const QString& sufixo = {}) const {
+        return QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1%2', SUPER_TEF_TOKEN = 'tok-123', "
+                              "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
+            .arg(Base(), sufixo);
+    }
 
     void DefinirPOS(const QList<TPOSSimulado>& pos);
     // Statuses the next created payments answer (each payment takes one script).

@@ -5,6 +5,7 @@
 #include "fiscal/nfe/NotaNFe.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -21,6 +22,11 @@ class TEntradaRapidaNFe;
 class QGridLayout;
 class TModeloConsulta;
 struct TProdutoBuscaNFe;
+
+// F6: the import window over the open note, installed by the sale closing at
+// start-up; true when it changed the note. Without it F6 is not available.
+using TImportarParaNFe = std::function<bool(TDados& dados, TNotaNFe& nota, QWidget* dono)>;
+void DefinirImportacaoNFe(TImportarParaNFe importar);
 
 class TfrmCadNFe : public QDialog {
     Q_OBJECT
@@ -73,6 +79,7 @@ private:
     void LerCabecalhoDaTela();
     bool Tentar(const std::function<void()>& passo);
     void EmBreve(const QString& comando);
+    void Importar();
     void OfertarExclusaoAoFechar();
 
     TDados& d;
