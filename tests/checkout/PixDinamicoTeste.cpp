@@ -8,6 +8,7 @@
 #include "checkout/DmPix.h"
 #include "checkout/PixDinamicoNoFechamento.h"
 #include "checkout/RegistroPix.h"
+#include "core/data/ServicosVizinhos.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "sim/psp/PspNaLoja.h"
@@ -265,7 +266,10 @@ TEST_F(PixDinamico, DevolucaoOferecidaDepoisDoCancelamento) {
     EXPECT_TRUE(dialogos.isEmpty());
     // The provider refuses the second refund.
     psp->RecusarProximaDevolucao();
-    Pix().OferecerDevolucaoVenda(70);
+    // As the program installs it at start-up, the till's cancellation reaches the module.
+    InstalarDevolucaoPixDoCancelamento(*dados);
+    ServicosVizinhos().OferecerDevolucaoPix(70);
+    ServicosVizinhos().OferecerDevolucaoPix = [](int) {};
     ASSERT_EQ(dialogos.size(), 2);
     EXPECT_TRUE(dialogos[0].contains(QStringLiteral("A venda 70 possui R$ 100,00 recebido(s) via PIX.")));
     EXPECT_EQ(dialogos[1], QString::fromUtf8("Atenção / 1 devolucao(oes) solicitada(s), 1 falha(s). Acompanhe em Financeiro > PIX - "
