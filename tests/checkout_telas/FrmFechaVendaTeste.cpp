@@ -24,7 +24,10 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "core/connection/RecuperacaoDados.h"
+#include "core/watch/SentinelaConexao.h"
+#include "ui/kit/Espera.h"
 #include "support/LojaNoServidor.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
@@ -46,6 +49,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <csignal>
+#include <utility>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,6 +62,14 @@
 #include <functional>
 
 namespace {
+// The payment's wait windows showing now.
+QStringList EsperasVisiveis() {
+    QStringList r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TfrmStatus*>(w); s && s->isVisible()) r << s->Mensagem();
+    return r;
+}
+
 class TelaPagamento : public TesteTelaPDV {
 protected:
     void SetUp() override {
@@ -141,6 +155,27 @@ protected:
         });
         Tecla(Qt::Key_F7);
         EXPECT_TRUE(viu) << "a tela de pagamento nao abriu";
+    }
+    // The till's database moved to a real server on loopback, as the program
+    // starts: the error hook, then the data module's recovery in front of
+    // the connection (connected first: the recovery gives up at once).
+    TParametrosConexao NoServidor(TServidorFirebird& servidor) {
+        dados->Conexao.Desconectar();
+        const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
+        dados->Conexao.Params = p;
+        dados->Conexao.EsperaEntreTentativasMs = 20;
+        InstalarGanchoErro();
+        InstalarRecuperacaoESentinela(*dados);
+        dados->Conexao.Conectar();
+        dados->Ganchos.CriarRecuperacao(*dados);
+        return p;
+    }
+    // No dialog carried the engine's English text.
+    void SemOInglesDoBanco() const {
+        for (const QString& d : dialogos)
+            for (const char* ingles : {"Error reading data", "connection shutdown", "Unable to complete network", "unsuccessful",
+                                       "Dynamic SQL"})
+                EXPECT_FALSE(d.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << d.toStdString();
     }
     static void Valor(TfrmFechaVenda* f, const QString& texto) { QTest::keyClicks(f->edtValorPgto, texto); }
     static void Tecla(TfrmFechaVenda* f, int tecla, QWidget* alvo = nullptr) {
@@ -419,6 +454,7 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
         Tecla(f, Qt::Key_P);
         QuandoAbrir<TfrmCRParcela>(
             [&](TfrmCRParcela* j) {
+                EXPECT_TRUE(EsperasVisiveis().isEmpty()) << "a espera cobre a janela de parcelas";
                 for (const TParcela& p : ParcelasDaVenda(*dados, venda, "F")) valores << p.Doc + "=" + p.Valor.ParaTexto();
                 // An installment edited to 10,00: the window stays until the sum is right.
                 QAbstractItemModel* m = j->DBGridEh1->model();
@@ -584,6 +620,40 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// Asked where the receipt goes, "WhatsApp" queues for Falador the sale's
+// message with the authorised note's receipt as a PDF, and prints nothing.
+TEST_F(TelaPagamento, F4ComOCupomPorWhatsAppLevaOPdfDaNFCe) {
+    PrepararNFCe();
+    InstalarWhatsAppDaVenda();
+    Sql("update VENDAS_TERMINAIS set IMPRIME = 'S' where NOME = 'CAIXA-01'");
+    Sql("update PESSOA set CELULAR1 = '91988887777' where CODIGO = 1");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30,00");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        respostas.push_back(TRespostaDialogo{1, {}});  // "WhatsApp"
+        Tecla(f, Qt::Key_F4, f);
+    });
+    DefinirWhatsAppDaVenda({});
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+    const QString chave = Texto(QStringLiteral("select CHAVE from NFCE_MASTER where FK_VENDA = %1").arg(venda)).trimmed();
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(Texto("select FONE || ' ' || ORIGEM from MENSAGEM_ZAP"), "5591988887777@c.us VENDA");
+    EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP").endsWith("Segue o cupom fiscal em anexo."))
+        << Texto("select MENSAGEM from MENSAGEM_ZAP").toStdString();
+    const QString anexo = Texto("select ANEXO from MENSAGEM_ZAP");
+    EXPECT_TRUE(anexo.endsWith(chave + "-nfe.pdf", Qt::CaseInsensitive)) << anexo.toStdString();
+    QFile pdf(anexo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << anexo.toStdString();
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    QFile papel(impressora);
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(papel.readAll().contains("CAFE TORRADO")) << "o cupom nao sai no papel";
 }
 
 // A SAT terminal: F4 of the payment screen issues the coupon on the
@@ -993,15 +1063,7 @@ TEST_F(TelaPagamento, F7GravaANFeEAbreOEditorNaMesmaNota) {
 // dialog, and the sale is not closed.
 TEST_F(TelaPagamento, ServidorQueMorreNaConclusaoEDitoEmPortugues) {
     TServidorFirebird servidor;
-    dados->Conexao.Desconectar();
-    const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
-    dados->Conexao.Params = p;
-    dados->Conexao.EsperaEntreTentativasMs = 20;
-    // As the program starts: the error hook, then the data module's recovery in front of it.
-    InstalarGanchoErro();
-    InstalarRecuperacaoESentinela(*dados);
-    dados->Conexao.Conectar();
-    dados->Ganchos.CriarRecuperacao(*dados);
+    const TParametrosConexao p = NoServidor(servidor);
     AbrirComTresItens();
     const int venda = tela->Venda().Codigo();
     PagarCom([&](TfrmFechaVenda* f) {
@@ -1013,13 +1075,78 @@ TEST_F(TelaPagamento, ServidorQueMorreNaConclusaoEDitoEmPortugues) {
     });
     ASSERT_FALSE(dialogos.isEmpty()) << "a queda nao foi dita ao operador";
     EXPECT_FALSE(dialogos.filter(QString::fromUtf8("perdeu a conexão")).isEmpty()) << dialogos.join('\n').toStdString();
-    for (const QString& d : dialogos)
-        for (const char* ingles : {"Error reading data", "connection shutdown", "Unable to complete network", "unsuccessful",
-                                   "Dynamic SQL"})
-            EXPECT_FALSE(d.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << d.toStdString();
+    SemOInglesDoBanco();
     servidor.Iniciar();
     EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X")
         << "a venda nao fechou sem o servidor";
+}
+
+namespace {
+// Runs `passo` once, from inside the conclusion's posting write.
+class CreditoQueCongela : public ICreditoClienteNoFechamento {
+public:
+    std::function<void()> passo;
+    void UtilizarCreditoDaVenda(TDados&, int) override {
+        if (passo) std::exchange(passo, nullptr)();
+    }
+};
+}
+
+// The server process stops (SIGSTOP) while the conclusion posts the sale's
+// money: the wait window is up over the hung screen, the watch frees it once
+// the engine has kept quiet past its time-out, and the cashier is told in
+// Portuguese through the dialog routines; nothing of the posting stays and
+// the sale is still open when the server comes back.
+TEST_F(TelaPagamento, ServidorCongeladoNaConclusaoMostraAEsperaEDizEmPortugues) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = NoServidor(servidor);
+    // Connected again behind the recovery, as the program does: it publishes
+    // the connection the watch may free.
+    dados->Conexao.Desconectar();
+    dados->Conexao.Conectar();
+    dados->Ganchos.DefinirSoltarConexao(*dados);
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA-01", "quintavera", "1", "127.0.0.1");
+    const qint64 pid = servidor.Pid();
+    ASSERT_GT(pid, 0);
+    struct TVolta {
+        qint64 pid;
+        ~TVolta() {
+            ::kill(pid, SIGCONT);
+            TSentinelaConexao::Encerrar();
+            DefinirCreditoClienteNoFechamento({});
+        }
+    } volta{pid};
+    QStringList naHoraDoCongelamento;
+    auto credito = std::make_shared<CreditoQueCongela>();
+    credito->passo = [&] {
+        naHoraDoCongelamento = EsperasVisiveis();
+        TSentinelaConexao::Tique();  // the screen's last beat before the write hangs
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    };
+    DefinirCreditoClienteNoFechamento(credito);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    QStringList depois;
+    QElapsedTimer t;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30");
+        Tecla(f, Qt::Key_D);
+        dialogos.clear();
+        t.start();
+        Tecla(f, Qt::Key_Return);
+        depois = EsperasVisiveis();
+    });
+    EXPECT_LT(t.elapsed(), 60000);
+    EXPECT_EQ(naHoraDoCongelamento.join(QLatin1Char('|')), QStringLiteral("Gravando o financeiro da venda"));
+    EXPECT_TRUE(depois.isEmpty()) << depois.join('|').toStdString();
+    ASSERT_FALSE(dialogos.isEmpty()) << "o congelamento nao foi dito ao operador";
+    EXPECT_FALSE(dialogos.filter(QStringLiteral("servidor"), Qt::CaseInsensitive).isEmpty()) << dialogos.join('\n').toStdString();
+    SemOInglesDoBanco();
+    ::kill(pid, SIGCONT);
+    TSentinelaConexao::Encerrar();  // its silent mark would refuse the check's own connection
+    EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO || '/' || (select count(*) from CAIXA where FKVENDA = %1) from "
+                                        "VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "X/0");
 }
 
 namespace {
@@ -1091,6 +1218,41 @@ TEST_F(PedidoNaTela, PedidoPorWhatsAppEntraNaFilaDoFalador) {
     EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP").endsWith("Segue o pedido em anexo."));
     EXPECT_TRUE(Texto("select ANEXO from MENSAGEM_ZAP").endsWith(QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0'))))
         << Texto("select ANEXO from MENSAGEM_ZAP").toStdString();
+}
+
+// The order as a page: the A4 sheet opens in the viewer; the graphic roll in
+// it only when the terminal previews, and without a printer it says so. Each
+// stores the payment summary in the sale first, and the sale ends without a
+// note whatever became of the paper.
+TEST_F(PedidoNaTela, PedidoA4EBobinaGraficaPeloVisualizador) {
+    const struct {
+        const char* tipo;
+        const char* preview;
+        bool visto;
+        bool semImpressora;
+    } casos[] = {{"1", "N", true, false}, {"3", "S", true, false}, {"3", "N", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo + std::string("/") + c.preview);
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set TIPOIMPRESSORA = '%1', IMPRIME_PREVIEW = '%2', IMPRESSORA_ZEDODUREPORT = '' "
+                           "where NOME = 'CAIXA-01'")
+                .arg(QLatin1String(c.tipo), QLatin1String(c.preview)));
+        QStringList vistos;
+        ImpressaoNFe::DefinirVisualizador([&](const QString& pdf, const QString&) { vistos << pdf; });
+        AbrirComTresItens();
+        const int venda = tela->Venda().Codigo();
+        dialogos.clear();
+        PagarEConcluir();
+        ImpressaoNFe::DefinirVisualizador({});
+        const QString pdf = QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(vistos.size(), c.visto ? 1 : 0);
+        if (c.visto && !vistos.isEmpty()) EXPECT_TRUE(vistos[0].endsWith(pdf)) << vistos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(PastaDoPrograma::Arquivo(pdf)));
+        EXPECT_EQ(dialogos.filter("Nenhuma impressora configurada").size(), c.semImpressora ? 1 : 0) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE || FORMA_PAGAMENTO from VENDAS_MASTER where CODIGO = %1")
+                            .arg(venda)),
+                  "F/N|DINHEIRO:30,00|");
+        EXPECT_TRUE(Impresso().isEmpty()) << "nada na bobina ESC/POS";
+    }
 }
 
 namespace {
