@@ -36,7 +36,7 @@ QString ConferirFabricacao(TDados& d, const TFabricacao& f) {
     if (f.Produto <= 0 || !Existe(d, QStringLiteral("select 1 from PRODUTO where CODIGO = :P"),
                                   [&](TConsulta& q) { q.Param(QStringLiteral("P")).ComoInteiro(f.Produto); }))
         return QStringLiteral("Informe o Produto!");
-    if (!(f.Quantidade > Decimal()) || f.Quantidade > Decimal::DeInteiro(99999999))
+    if (!(QuantidadeDoDiario(f.Quantidade) > Decimal()) || f.Quantidade > Decimal::DeInteiro(99999999))
         return QStringLiteral("Informe a quantidade do produto!");
     if (f.NumeroNFe > 0) {
         auto numero = [&](TConsulta& q) {
@@ -60,9 +60,11 @@ QString ConferirFabricacao(TDados& d, const TFabricacao& f) {
     return {};
 }
 
-int LancarFabricacao(TDados& d, const TFabricacao& f) {
-    const QString recusa = ConferirFabricacao(d, f);
+int LancarFabricacao(TDados& d, const TFabricacao& pedida) {
+    const QString recusa = ConferirFabricacao(d, pedida);
     if (!recusa.isEmpty()) throw Excecao(recusa);
+    TFabricacao f = pedida;
+    f.Quantidade = QuantidadeDoDiario(pedida.Quantidade);
     int codigo = 0;
     EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         codigo = d.Numerador(QStringLiteral("PRODUTO_FABRICADOS"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);

@@ -92,7 +92,8 @@ std::optional<Decimal> LerQuantidadeAvariada(const QString& texto, const Decimal
     if (t.isEmpty()) return std::nullopt;
     QString lido = t;
     lido.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Decimal> q = lido.count(QLatin1Char(',')) > 1 ? std::nullopt : Decimal::Ler(lido);
+    std::optional<Decimal> q = lido.count(QLatin1Char(',')) > 1 ? std::nullopt : Decimal::Ler(lido);
+    if (q) q = QuantidadeDoDiario(*q);
     if (!q || !(*q > Decimal())) {
         Avisar(kAtencao, QStringLiteral("Quantidade invalida."));
         return std::nullopt;
@@ -104,7 +105,8 @@ std::optional<Decimal> LerQuantidadeAvariada(const QString& texto, const Decimal
     return q;
 }
 
-void RecuperarAvariado(TDados& d, int produto, const Decimal& q) {
+void RecuperarAvariado(TDados& d, int produto, const Decimal& quantidade) {
+    const Decimal q = QuantidadeDoDiario(quantidade);
     EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q, "
                                               "QTD_ATUAL = coalesce(QTD_ATUAL, 0) + :Q2 where CODIGO = :P"),
@@ -118,7 +120,8 @@ void RecuperarAvariado(TDados& d, int produto, const Decimal& q) {
     });
 }
 
-void DescartarAvariado(TDados& d, int produto, const Decimal& q) {
+void DescartarAvariado(TDados& d, int produto, const Decimal& quantidade) {
+    const Decimal q = QuantidadeDoDiario(quantidade);
     EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q "
                                               "where CODIGO = :P"),

@@ -156,7 +156,7 @@ TRecusaManual GravarMovimentoManual(TDados& d, const TMovimentoManual& m, bool* 
     if (!lida || *lida < Decimal() || *lida > Decimal::DeInteiro(999999999))
         return {QStringLiteral("Quantidade"), QStringLiteral("Digite a quantidade em número. Exemplo: 12 ou 12,5."),
                 QStringLiteral("QTD")};
-    const Decimal Q = lida->Arredondado(4);
+    const Decimal Q = QuantidadeDoDiario(*lida);
     if (op != 3 && !(Q > Decimal()))
         return {QStringLiteral("Quantidade"), QStringLiteral("Informe quanto entra, sai ou se perdeu. Com zero nada muda no "
                                                              "estoque."),

@@ -74,6 +74,18 @@ TEST_F(MovimentoManual, OTextoDigitadoVaiAoMotivoEAFormulaContaUmaVez) {
     EXPECT_EQ(ficha.Listas[1].Linhas.size(), 1u);
 }
 
+// The journal keeps three decimals: the balance must move by what it records.
+TEST_F(MovimentoManual, QuantidadeFinaMoveOSaldoComoODiario) {
+    Produto(1, "0", "null", {"PR_CUSTO=2", "PR_VENDA=5"});
+    ASSERT_TRUE(Gravar(0, "1,0004", "2").Vazia());
+    ASSERT_TRUE(Gravar(1, "0,3337").Vazia());
+    ASSERT_TRUE(Gravar(3, "0,0006", "2", "5").Vazia());
+    TConsulta q(dados->Conexao, SqlMovimentosProduto());
+    q.Param("produto").ComoInteiro(1);
+    q.Abrir();
+    EXPECT_EQ(q.Campo(1).ComoDouble(), RealD(1)) << "a movimentacao explica o saldo " << Real(1).toStdString();
+}
+
 TEST_F(MovimentoManual, AcertoDePrecoGravaCustoVendaHistoricoEAuditoria) {
     Produto(1, "3", "null", {"PR_CUSTO=2", "PR_VENDA=5"});
     ASSERT_TRUE(Gravar(3, "0", "2,50", "6,00").Vazia());
