@@ -115,7 +115,8 @@ TEST_F(MovimentoManual, RecusasNaoGravamNada) {
     } casos[] = {
         {0, "abc", "1", "", "QTD"},  {1, "", "", "", "QTD"},     {2, "0", "", "", "QTD"},
         {1, "-2", "", "", "QTD"},   {0, "2", "x", "", "CUSTO"},  {3, "0", "", "", "CUSTO"},
-        {0, "1e30", "1", "", "QTD"},
+        {0, "1e30", "1", "", "QTD"},  {0, "1", "99999999999999", "", "CUSTO"},
+        {3, "0", "1", "99999999999999", "VENDA"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Gravar(c.op, c.qtd, c.custo, c.venda).Campo, QLatin1String(c.campo)) << c.op << " " << c.qtd;
