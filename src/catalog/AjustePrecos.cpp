@@ -1,5 +1,6 @@
 #include "catalog/AjustePrecos.h"
 
+#include "catalog/GravacaoNaTransacao.h"
 #include "catalog/PrecificadorProduto.h"
 #include "core/data/Dados.h"
 #include "platform/base/Relogio.h"
@@ -68,7 +69,7 @@ QString GravarLinhaPreco(TDados& d, const TLinhaPreco& l, const Decimal& vendaAn
     if (l.PrCusto > l.PrVenda)
         return QString::fromUtf8("O preço de compra (%1) é maior que o preço de venda (%2). Corrija antes de gravar.")
             .arg(l.PrCusto.Arredondado(2).ParaTexto().replace('.', ','), l.PrVenda.Arredondado(2).ParaTexto().replace('.', ','));
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, QStringLiteral("Produtos"), QStringLiteral("ajuste de precos do produto %1").arg(l.Codigo), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set PR_CUSTO = :C, PERC_CUSTO = :PC, PR_CUSTO2 = :C2, MARGEM = :M, "
                                               "PR_VENDA = :V, DATA_PRECO = coalesce(:DP, DATA_PRECO) where CODIGO = :P"),
                     &tr);

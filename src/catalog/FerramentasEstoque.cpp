@@ -2,6 +2,7 @@
 
 #include "catalog/DiarioEstoque.h"
 #include "catalog/FichaEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -107,7 +108,7 @@ std::optional<Decimal> LerQuantidadeAvariada(const QString& texto, const Decimal
 
 void RecuperarAvariado(TDados& d, int produto, const Decimal& quantidade) {
     const Decimal q = QuantidadeDoDiario(quantidade);
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("recuperar avariado do produto %1").arg(produto), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q, "
                                               "QTD_ATUAL = coalesce(QTD_ATUAL, 0) + :Q2 where CODIGO = :P"),
                     &tr);
@@ -122,7 +123,7 @@ void RecuperarAvariado(TDados& d, int produto, const Decimal& quantidade) {
 
 void DescartarAvariado(TDados& d, int produto, const Decimal& quantidade) {
     const Decimal q = QuantidadeDoDiario(quantidade);
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("descartar avariado do produto %1").arg(produto), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q "
                                               "where CODIGO = :P"),
                     &tr);

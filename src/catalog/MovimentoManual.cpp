@@ -2,6 +2,7 @@
 
 #include "catalog/DiarioEstoque.h"
 #include "catalog/FichaEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/data/PrecosProduto.h"
 #include "core/dialogs/Dialogo.h"
@@ -189,7 +190,7 @@ TRecusaManual GravarMovimentoManual(TDados& d, const TMovimentoManual& m, bool* 
         if (!Confirmar(QStringLiteral("Confirmação"), texto)) return {};
     }
     Decimal saldoFinal;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kProdutos, QStringLiteral("movimento manual do produto %1").arg(m.Produto), [&](TTransacao& tr) {
         const TProdutoTravado p = LerTravado(d, tr, m.Produto);
         if (op == 3) GravarPrecos(d, tr, m.Produto, p, N, m.Venda);
         if (Entra(op) && Q > Decimal()) GravarEntrada(d, tr, m.Produto, p, Q, N);

@@ -1,5 +1,6 @@
 #include "catalog/Promocoes.h"
 
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -11,6 +12,7 @@
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
+const QString kPromocoes = QStringLiteral("Promocoes");
 const Decimal kCem = Decimal::DeInteiro(100);
 
 struct TOutra {
@@ -179,7 +181,7 @@ int SairDaPromocao(TDados& d, TTransacao& tr, const std::vector<int>& produtos, 
                  });
         ++passaram;
     }
-    LogInfo(QStringLiteral("Promocoes"), QStringLiteral("produtos fora da promocao"),
+    LogInfo(kPromocoes, QStringLiteral("produtos fora da promocao"),
             QStringLiteral("promocao=%1 produtos=%2 sem promocao=%3 passaram a outra=%4")
                 .arg(promocao)
                 .arg(produtos.size())
@@ -192,7 +194,7 @@ TResultadoPromocao GravarPromocao(TDados& d, TPromocao p, const TMarcasPromocao&
     const TRecusaPromocao recusa = ConferirPromocao(p);
     if (!recusa.Vazia()) throw Excecao(recusa.Mensagem);
     TResultadoPromocao r;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kPromocoes, QStringLiteral("gravar promocao %1").arg(p.Codigo), [&](TTransacao& tr) {
         p.Codigo = GravarCabecalho(d, tr, p);
         if (marcas) SairDaPromocao(d, tr, GravarVinculos(d, tr, p.Codigo, *marcas), p.Codigo);
         r.Produtos = Aplicar(d, tr, p);
@@ -225,7 +227,7 @@ bool SalvarPromocao(TDados& d, TPromocao& p, const TMarcasPromocao& marcas) {
 
 void ExcluirPromocao(TDados& d, int codigo) {
     if (codigo <= 0) throw Excecao(QString::fromUtf8("Nenhuma promoção selecionada."));
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kPromocoes, QStringLiteral("excluir promocao %1").arg(codigo), [&](TTransacao& tr) {
         const std::vector<int> produtos = Vinculados(d, tr, codigo);
         try {
             Executar(d, tr, QStringLiteral("delete from PROMOCAO_PRODUTOS where ID_PROMOCAO = :P"),

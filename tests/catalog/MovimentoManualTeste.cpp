@@ -5,8 +5,10 @@
 #include "catalog/FichaEstoque.h"
 #include "catalog/MovimentoManual.h"
 #include "catalog/SaldoPelaMovimentacao.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
+#include "platform/db/Transacao.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,25 @@ TEST_F(MovimentoManual, QuantidadeFinaMoveOSaldoComoODiario) {
     q.Param("produto").ComoInteiro(1);
     q.Abrir();
     EXPECT_EQ(q.Campo(1).ComoDouble(), RealD(1)) << "a movimentacao explica o saldo " << Real(1).toStdString();
+}
+
+// A till that keeps the product's row past the wait: the user reads the
+// conflict in Portuguese, and neither the balance nor the journal moved.
+TEST_F(MovimentoManual, LinhaPresaNoCaixaChegaComoConflitoENadaGrava) {
+    Produto(1, "10", "null", {"PR_CUSTO=2"});
+    auto caixa = banco->Conectar();
+    TTransacao venda(*caixa);
+    venda.Iniciar();
+    TConsulta(*caixa, "update PRODUTO set QTD_ATUAL = QTD_ATUAL - 1 where CODIGO = 1", &venda).Executar();
+    try {
+        Gravar(1, "2");
+        ADD_FAILURE() << "a gravacao devia esbarrar na linha presa";
+    } catch (const EConflitoDeGravacao& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).startsWith("Outro computador está gravando")) << MensagemDaExcecao(e).toStdString();
+    }
+    venda.Rollback();
+    EXPECT_EQ(RealD(1), 10);
+    EXPECT_EQ(Texto("select count(*) from ACERTA_ESTOQUE"), "0");
 }
 
 TEST_F(MovimentoManual, AcertoDePrecoGravaCustoVendaHistoricoEAuditoria) {
