@@ -12,6 +12,11 @@
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/PixEstatico.h"
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
+#include "checkout/telas/FrmPixDinamico.h"
+#include "sim/psp/PspNaLoja.h"
+#include "sim/supertef/SuperTEFSimulado.h"
+#include "checkout/SuperTEF.h"
+#include "platform/base/Relogio.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
@@ -21,6 +26,7 @@
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
+#include "pos/telas/CartoesMesas.h"
 #include "pos/telas/DialogosTef.h"
 #include "pos/DesfazimentoTef.h"
 #include "pos/ServicosPDV.h"
@@ -215,6 +221,45 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
 // Off a cash register the payment screen's F6 closes the sale as a pre-sale
 // in its own write; the till, back from the screen, leaves that stamp alone
 // (no second stamp, no second commit) and moves on to the next sale.
+// A restaurant terminal: the table opened on the tables page, its order
+// keyed, F7 and the real payment screen in cash; the sale is finished and the
+// table is free again.
+TEST_F(TelaPagamento, MesaFechadaPeloPagamentoFicaLivre) {
+    // The kitchen tickets of the lines go to a file printer.
+    impressora = QDir::temp().filePath(QStringLiteral("arerav-mesa-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set PDV = 'N', RESTAURANTE = 'S', SEGUNDOS_ATUALIZA_MESAS = 0, TIPOIMPRESSORA = "
+                       "'2', MODELO = 'TEXTO', COLUNAS = 40, PORTA = '%1' where NOME = 'CAIXA-01'")
+            .arg(impressora));
+    for (int m = 1; m <= 4; ++m)
+        Sql(QStringLiteral("insert into MESAS (CODIGO, DESCRICAO, SITUACAO, TOTAL, FK_EMPRESA) values (%1, 'MESA %1', 'L', 0, 1)")
+                .arg(m));
+    Abrir();
+    ASSERT_TRUE(tela->pnRestaurante->isVisible());
+    const QList<TMesa>& mesas = tela->DBCtrlGrid1->Mesas();
+    int indice = -1;
+    for (int i = 0; i < mesas.size(); ++i)
+        if (mesas[i].Codigo == 3) indice = i;
+    ASSERT_GE(indice, 0);
+    const QRect r = tela->DBCtrlGrid1->RetanguloDoCartao(indice);
+    QTest::mouseDClick(tela->DBCtrlGrid1, Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    ASSERT_EQ(Texto("select SITUACAO from MESAS where CODIGO = 3"), "O");
+    Digitar("7891000100110");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    ASSERT_EQ(tela->Venda().Linhas(), 1);
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "12,90");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_F10, f);
+        if (f->PageControl1->currentWidget() == f->TabFinaliza) Tecla(f, Qt::Key_F6, f);
+    });
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || TOTAL || '/' || FK_MESA from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "F/12.90/3");
+    EXPECT_EQ(Texto("select SITUACAO || '/' || coalesce(NOME, '-') from MESAS where CODIGO = 3"), "L/-");
+}
+
 TEST_F(TelaPagamento, ForaDoCaixaF6GravaAPreVendaUmaSoVez) {
     Sql("update VENDAS_TERMINAIS set EH_CAIXA = 'N' where NOME = 'CAIXA-01'");
     AbrirComTresItens();
@@ -777,6 +822,117 @@ TEST_F(TelaPagamento, PixEstaticoSoConcluiQuandoOCaixaConfirma) {
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
 }
 
+// A dynamic PIX through the till and the payment screen: 10,00 of 22,40
+// paid, the PIX window left, the payment screen left and opened again; the
+// next charge is only the 12,40 still missing, and the sale concludes.
+TEST_F(TelaPagamento, PixDinamicoParcialSoCobraOQueFaltaAoVoltar) {
+    TPspSimulado psp;
+    PspNaLoja::Configurar(*dados, psp, Pasta());
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    // Pays `valor`; a window still open after it (something left to pay) is left.
+    const auto pagar = [&](TfrmPixDinamico* j, const char* valor) {
+        j->edtValor->setText(QLatin1String(valor));
+        QTest::keyClick(j->edtValor, Qt::Key_Return);
+        psp.Pagar(psp.Cobrancas().last().txid);
+        for (int i = 0; i < 3 && j->isVisible(); ++i) j->AoTique();
+        if (j->isVisible()) QTest::keyClick(j, Qt::Key_Escape);
+    };
+    bool viuPrimeira = false, viuSegunda = false;
+    QString pedido;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>([&](TfrmPixDinamico* j) { pagar(j, "10"); }, &viuPrimeira);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(dialogos.value(dialogos.size() - 1), QString::fromUtf8("Falha / PAGAMENTO PIX CANCELADO, VERIFIQUE E TENTE NOVAMENTE!"));
+    });
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>(
+            [&](TfrmPixDinamico* j) {
+                pedido = j->edtValor->text();
+                pagar(j, "12.40");
+            },
+            &viuSegunda);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        Tecla(f, Qt::Key_F6, f);
+    });
+    PspNaLoja::Desfazer();
+    EXPECT_TRUE(viuPrimeira);
+    EXPECT_TRUE(viuSegunda);
+    EXPECT_EQ(pedido, "12.40");
+    ASSERT_EQ(psp.Cobrancas().size(), 2);
+    EXPECT_EQ(psp.Cobrancas()[1].valor, "12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select list(STATUS || ':' || VALOR, ' ') from (select * from PIX where FK_VENDA = %1 order by CODIGO)")
+                        .arg(venda)),
+              "CONCLUIDA:10.00 CONCLUIDA:12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
+    EXPECT_FALSE(Texto(QStringLiteral("select max(CODIGOPAGAMENTOPIX) from VENDAS_FPG where VENDAS_MASTER = %1 and TIPO = 'I'").arg(venda))
+                     .isEmpty());
+}
+
+// The till's sale paid with a debit card on the card service's terminal and
+// a dynamic PIX, then F4: the PIX charged and confirmed by the provider, the
+// card approved on the terminal and saved on its line, the note authorised.
+TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
+    PrepararNFCe();
+    TSuperTEFSimulado supertef;
+    TPspSimulado psp;
+    PspNaLoja::Configurar(*dados, psp, Pasta());
+    Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1', SUPER_TEF_TOKEN = 'tok-123', "
+                       "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
+            .arg(supertef.Base()));
+    DescartarDMSuperTEF();
+    DMSuperTEF(*dados).DTUniSuperTEF.ArquivoCAs = supertef.ArquivoCA();
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO, USA_SUPERTEF, PARCELAS, TIPO_FINANCIAMENTOTEF) "
+        "values (7, 'DEBITO POS', 'E', 'X', 'S', 'T', 'S', 1, 1)");
+    const std::function<void(int)> esperar = Desktop().Esperar;
+    Relogio::Congelar(QDateTime::currentDateTime());
+    Desktop().Esperar = [](int ms) { Relogio::Avancar(ms); };
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool viuPix = false, fechou = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "10,00");
+        Tecla(f, Qt::Key_T);
+        Valor(f, "12,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>(
+            [&](TfrmPixDinamico* j) {
+                QTest::keyClick(j->edtValor, Qt::Key_Return);
+                psp.Pagar(psp.Cobrancas().value(0).txid);
+                for (int i = 0; i < 3 && j->isVisible(); ++i) j->AoTique();
+                if (j->isVisible()) QTest::keyClick(j, Qt::Key_Escape);
+            },
+            &viuPix);
+        Tecla(f, Qt::Key_F10, f);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        Tecla(f, Qt::Key_F4, f);
+        fechou = !f->isVisible();
+    });
+    Desktop().Esperar = esperar;
+    Relogio::Soltar();
+    PspNaLoja::Desfazer();
+    DescartarDMSuperTEF();
+    EXPECT_TRUE(viuPix);
+    EXPECT_TRUE(fechou) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(supertef.Pagamentos().size(), 1);
+    EXPECT_EQ(supertef.Pagamentos()[0].pedido.value(QStringLiteral("amount")).toDouble(), 10.0);
+    ASSERT_EQ(psp.Cobrancas().size(), 1);
+    EXPECT_EQ(psp.Cobrancas()[0].valor, "12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select list(trim(TIPO) || ':' || coalesce(FEZ_TEF, 'N') || ':' || trim(iif(coalesce(CODIGOPAGAMENTOPIX, '') "
+                                   "= '', '-', 'pix')), ' ') from (select * from VENDAS_FPG where VENDAS_MASTER = %1 and VALOR > 0 order by "
+                                   "TIPO)").arg(venda)),
+              "E:S:- I:N:pix");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from NFCE_MASTER where FK_VENDA = %1").arg(venda)), "T");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+}
+
 // The shop's server dies while the payment screen waits for Enter: the
 // conclusion tells the cashier the connection was lost, in Portuguese and
 // through the program's handler; the engine's English text never reaches a
@@ -938,6 +1094,9 @@ TEST_F(CartaoNoTerminal, AprovadoGravaNaLinhaEConfirmaAoFinalizar) {
     EXPECT_TRUE(terminal.Pendentes().isEmpty());
     EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
     EXPECT_EQ(Situacao(venda), "F");
+    // The terminal's progress window went away with the payment.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("FrmTef") && w->isVisible());
 }
 
 // The manager refuses the confirmation: the transaction is undone and the
