@@ -5,6 +5,7 @@
 #include "fiscal/rules/ConsultasFiscais.h"
 #include "fiscal/rules/NCMResolverService.h"
 #include "fiscal/rules/RepasseNCM.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "sim/produtos/ServicoWebSimulado.h"
 #include "support/Ambiente.h"
@@ -188,6 +189,8 @@ TEST_F(RepasseNCM, ClassificacaoCorrigidaFicaDiantedaSemente) {
     EXPECT_EQ(Texto("SELECT NOME_CCLASSTRIB || '|' || PREDIBS || '|' || CORRIGIDA_NA_LOJA FROM CCLASSTRIB_OFICIAL WHERE CCLASSTRIB = '000001'"),
               "Tributacao integral (corrigida)|10.00|S");
     EXPECT_THROW(GravarClassificacao(*g_con, "000001", {{"CCLASSTRIB", "999999"}}), std::invalid_argument);
+    // A code the table does not have is refused, not "corrected" in no row.
+    EXPECT_THROW(GravarClassificacao(*g_con, "", {{"PREDIBS", "10"}}), Excecao);
     Sql("UPDATE CCLASSTRIB_OFICIAL SET CORRIGIDA_NA_LOJA = 'N' WHERE CCLASSTRIB = '000001'");
     Sql(bloco);
     EXPECT_EQ(Texto("SELECT PREDIBS FROM CCLASSTRIB_OFICIAL WHERE CCLASSTRIB = '000001'"), "0.00");

@@ -45,6 +45,8 @@ Tfrmibs::Tfrmibs(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     grade = new TGradeBS(this);
     grade->setObjectName(QStringLiteral("grade"));
     grade->setModel(m_modelo);
+    // The rows are the official table's: none is added here.
+    grade->SetInclusao(false);
     grade->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::CurrentChanged);
     const auto& colunas = ColunasClassificacao();
