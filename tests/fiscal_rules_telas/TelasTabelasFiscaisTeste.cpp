@@ -321,6 +321,22 @@ TEST_F(TelasTabelasFiscais, ClassificacaoCorrigidaNaGrade) {
                     "where CCLASSTRIB = '000001'"),
               "NOME CORRIGIDO|DESCRICAO CORRIGIDA|S");
 }
+
+// The title bar's close button with a correction pending asks as Esc does:
+// "Não" keeps the window and the edit, "Sim" writes it and closes.
+TEST_F(TelasTabelasFiscais, ClassificacaoFechadaPeloXPergunta) {
+    auto w = Abrir<Tfrmibs>(ItemMenu::MnTabelaClassificacaoFiscal);
+    ASSERT_GT(w->Modelo()->rowCount(), 0);
+    w->Modelo()->setData(w->Modelo()->index(0, w->Modelo()->Campos().indexOf("NOME_CCLASSTRIB")), "NOME PELO X");
+    resposta = QString::fromUtf8("Não");
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->TemPendencia());
+    resposta = QStringLiteral("Sim");
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Texto("select NOME_CCLASSTRIB from CCLASSTRIB_OFICIAL where CCLASSTRIB = '000001'"), "NOME PELO X");
+}
 // The classification table and the products listed for the mass update are
 // what their windows loaded: Insert adds no blank row (whose edits would
 // go nowhere, or count as a product updated).

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -168,4 +169,13 @@ void Tfrmibs::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape: Sair(); return;
     default: QDialog::keyPressEvent(e);
     }
+}
+
+void Tfrmibs::closeEvent(QCloseEvent* e) {
+    if (m_pendentes.isEmpty()) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    Sair();
 }
