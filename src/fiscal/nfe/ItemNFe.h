@@ -88,6 +88,8 @@ struct TCabecalhoNFe {
     int CODIGO = 0, NUMERO = 0, FKEMPRESA = 0, ID_CLIENTE = 0, CFOP = 0, FKVENDA = 0, INDPAG = 0;
     QString SERIE, SITUACAO = QStringLiteral("1"), FINALIDADE = QStringLiteral("0"), MOVIMENTO = QStringLiteral("S");
     QString CONSUMIDOR_FINAL = QStringLiteral("N"), GERA_ES;
+    // Written by the transmission, only shown by the editor.
+    QString CHAVE, PROTOCOLO;
     Decimal DESCONTO, FRETE, SEGURO, OUTROS;
     // Totals (TotalizarNota).
     Decimal SUBTOTAL, BASE_IPI, BASEICMS, BASE_ICMS_ST, BASEICMSPIS, BASEICMSCOF, TOTAL_IPI, TOTALICMS, VALOR_ICMS_ST,

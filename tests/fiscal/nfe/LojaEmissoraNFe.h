@@ -7,6 +7,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
 #include "fiscal/nfe/NotaNFe.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "platform/base/Relogio.h"
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override {
         Relogio::Soltar();
+        TNumeracaoFiscal::DefinirConsultaDeChave({});
         DefinirApresentadorDialogo({});
         EnderecosSefaz::DefinirBaseDeTeste({});
         sim.reset();

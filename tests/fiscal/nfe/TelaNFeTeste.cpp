@@ -3,6 +3,7 @@
 #include "fiscal/nfe/LojaNFe.h"
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
+#include "fiscal/nfe/CabecalhoNFe.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -11,7 +12,11 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/shell/RegistroShell.h"
 
+#include "ui/kit/Botao.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,4 +173,160 @@ TEST_F(TelaNFe, ProcurarClienteOuFornecedorNoCadastro) {
     EXPECT_TRUE(dialogos.contains(QStringLiteral("Atenção / Nenhum Cliente/Fornecedor Selecionado.")))
         << dialogos.join('\n').toStdString();
     EXPECT_EQ(f->cbCliente->currentData().toInt(), 7) << "sair sem escolher nao muda o cliente";
+}
+
+// Choosing the recipient: the nature follows the movement and the states, a
+// CPF marks a final consumer, a return and an entry keep their CFOP.
+TEST(ClienteDaNota, NaturezaEConsumidorFinalPeloDestinatario) {
+    struct TCaso {
+        const char *movimento, *finalidade;
+        int cfop;
+        const char *ufCliente, *documento;
+        int cfopEsperado;
+        const char *movimentoEsperado, *consumidorEsperado;
+    } casos[] = {
+        {"S", "0", 6102, "SP", "11.222.333/0001-81", 5102, "S", "N"},   // same state: internal
+        {"S", "0", 5405, "SP", "11222333000181", 5405, "S", "N"},       // already internal
+        {"S", "0", 5102, "MG", "11222333000181", 5102, "S", "N"},       // another state: the save refuses it later
+        {"", "0", 5102, "MG", "11222333000181", 6102, "S", "N"},        // no movement: an interstate exit
+        {"", "0", 6108, "MG", "11222333000181", 6108, "S", "N"},
+        {"E", "0", 1102, "SP", "111.444.777-35", 1102, "E", "S"},       // an entry keeps its CFOP; a CPF is a consumer
+        {"S", "3", 6202, "SP", "111.444.777-35", 6202, "S", "N"},       // a return is left alone
+    };
+    for (const TCaso& c : casos) {
+        TCabecalhoNFe cab;
+        cab.MOVIMENTO = QString::fromLatin1(c.movimento);
+        cab.FINALIDADE = QString::fromLatin1(c.finalidade);
+        cab.CFOP = c.cfop;
+        AplicarClienteNaNota(cab, QString::fromLatin1(c.ufCliente), QStringLiteral("SP"), QString::fromLatin1(c.documento));
+        EXPECT_EQ(cab.CFOP, c.cfopEsperado) << c.movimento << " " << c.cfop << " " << c.ufCliente;
+        EXPECT_EQ(cab.MOVIMENTO, QString::fromLatin1(c.movimentoEsperado)) << c.movimento << " " << c.cfop;
+        EXPECT_EQ(cab.CONSUMIDOR_FINAL, QString::fromLatin1(c.consumidorEsperado)) << c.documento;
+    }
+}
+
+// In the window: a customer with a CPF makes the note a final consumer's and
+// puts the nature the state asks; the lines' CFOP then becomes the header's
+// nature, and a CFOP missing from the table leaves the header as it was.
+TEST_F(TelaNFe, ClienteENaturezaSeguemODestinatarioEOsItens) {
+    Cliente(6, "SP");
+    Sql("update PESSOA set CNPJ = '111.444.777-35', RAZAO = 'MARIA' where CODIGO = 6");
+    Sql("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values (5405, 'VENDA ST', 'S', 'I', 'S') "
+        "matching (CODIGO)");
+    Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'S' where CODIGO = 1");
+    Sql("update PRODUTO set CFOP = '5405' where CODIGO = 1");
+    Sql("update PRODUTO set CFOP = '5933' where CODIGO = 2");
+    auto f = Abrir();
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(6));
+    EXPECT_TRUE(f->chkConsumidorFinal->isChecked());
+    EXPECT_EQ(f->cbNatureza->currentData().toInt(), 5102);
+    Digitar(*f, "1", "1");
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(f->cbNatureza->currentData().toInt(), 5405) << "a natureza segue o CFOP dos itens";
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    EXPECT_EQ(Texto(QStringLiteral("select CFOP || '|' || CONSUMIDOR_FINAL from NFE_MASTER where CODIGO = %1").arg(codigo)),
+              "5405|S");
+    Digitar(*f, "2", "2");
+    Digitar(*f, "2", "3");
+    EXPECT_EQ(f->cbNatureza->currentData().toInt(), 5405) << "5933 nao esta na tabela de CFOP";
+    EXPECT_EQ(Texto(QStringLiteral("select CFOP from NFE_MASTER where CODIGO = %1").arg(codigo)), "5405");
+
+    Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'N' where CODIGO = 1");
+    Sql("update PRODUTO set CFOP = '5102' where CODIGO = 2");
+    auto g = Abrir();
+    g->cbCliente->setCurrentIndex(g->cbCliente->findData(5));
+    g->cbNatureza->setCurrentIndex(g->cbNatureza->findData(5405));
+    Digitar(*g, "2", "1");
+    EXPECT_EQ(g->cbNatureza->currentData().toInt(), 5405) << "a empresa desligou a natureza pelos itens";
+}
+
+// The situation decides what the window lets change: an authorised note shows
+// its key and protocol on a green pill and locks the header and the entry; a
+// note in contingency says so in the title and can only be sent.
+TEST_F(TelaNFe, SituacaoTravaOQueNaoPodeMudar) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "1");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(f->btTransmitir->isEnabled());
+    EXPECT_TRUE(f->cbCliente->isEnabled());
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '2', CHAVE = '35261211222333000181550010000000011123456780', "
+                       "PROTOCOLO = '135260000000001' where CODIGO = %1").arg(codigo));
+    f.reset();
+    TfrmCadNFe autorizada(*dados, codigo);
+    autorizada.show();
+    EXPECT_EQ(autorizada.lblSituacao->text(), "TRANSMITIDA");
+    EXPECT_TRUE(autorizada.lblSituacao->styleSheet().contains("#198754")) << autorizada.lblSituacao->styleSheet().toStdString();
+    EXPECT_EQ(autorizada.lblStatus->text(),
+              QStringLiteral("Chave 35261211222333000181550010000000011123456780   ·   Protocolo 135260000000001"));
+    for (QWidget* w : std::initializer_list<QWidget*>{autorizada.cbCliente, autorizada.cbNatureza, autorizada.edProduto,
+                                                      autorizada.edParcelas, autorizada.btGravar, autorizada.btTransmitir})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(autorizada.btImprimir->isEnabled());
+    QTest::keyClick(&autorizada, Qt::Key_F2);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Nota já emitida / Esta NF-e já foi emitida e não pode ser alterada nem gravada de novo.")))
+        << dialogos.join('\n').toStdString();
+    autorizada.close();
+
+    Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '7', PROTOCOLO = null where CODIGO = %1").arg(codigo));
+    TfrmCadNFe contingencia(*dados, codigo);
+    contingencia.show();
+    EXPECT_EQ(contingencia.windowTitle(), QStringLiteral("Emissão de NFe - EM CONTINGÊNCIA"));
+    EXPECT_TRUE(contingencia.btTransmitir->isEnabled());
+    EXPECT_FALSE(contingencia.cbCliente->isEnabled());
+    EXPECT_EQ(contingencia.lblStatus->text(), QStringLiteral("Chave 35261211222333000181550010000000011123456780"));
+    contingencia.close();
+}
+
+// F9 and F7 open the registers when the user may use them, and what was
+// registered is offered at once; without the server they say why not.
+TEST_F(TelaNFe, CadastrosRapidosDaNotaRelemAsListasESemServidorRecusam) {
+    dados->vLiberaPessoa = true;
+    dados->vLiberaProduto = false;
+    auto f = Abrir();
+    EXPECT_TRUE(f->btPessoas->isVisible());
+    EXPECT_FALSE(f->btProdutos->isVisible());
+    int abriu = 0;
+    f->AbrirCadastroDePessoa = [&] {
+        ++abriu;
+        EXPECT_FALSE(f->btPessoas->isEnabled()) << "o botao fica desligado enquanto o cadastro esta aberto";
+        Cliente(9, "SP");
+        Sql("update PESSOA set RAZAO = 'NOVO CLIENTE' where CODIGO = 9");
+    };
+    f->AbrirCadastroDeProduto = [&] { ADD_FAILURE() << "F7 invisivel nao abre"; };
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    QTest::keyClick(f.get(), Qt::Key_F7);
+    EXPECT_EQ(abriu, 1);
+    EXPECT_TRUE(f->btPessoas->isEnabled());
+    EXPECT_GE(f->cbCliente->findData(9), 0) << "o cliente novo ja esta na lista";
+
+    dados->ParametrosDoServidor = QStringLiteral("Server=outro");
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    dados->ParametrosDoServidor.clear();
+    EXPECT_EQ(abriu, 1);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Sem o servidor / Sem o servidor não dá para cadastrar cliente: a NF-e sai para um "
+                                                 "cliente que já está no cadastro.")))
+        << dialogos.join('\n').toStdString();
+}
+
+// F5: the product chosen in the search window becomes a line of one unit at
+// the chosen price.
+TEST_F(TelaNFe, F5PesquisaOProdutoEOLanca) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    f->PesquisarProdutoNaJanela = [] { return std::pair<int, Decimal>{2, Decimal(1250, 2)}; };
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(f->Nota().Linhas().size(), 1u);
+    EXPECT_EQ(f->Nota().Linhas()[0].ID_PRODUTO, 2);
+    EXPECT_EQ(f->Nota().Linhas()[0].QTD, Decimal(1000, 3));
+    EXPECT_EQ(f->Nota().Linhas()[0].PRECO.ComEscala(2), Decimal(1250, 2));
+    f->PesquisarProdutoNaJanela = [] { return std::pair<int, Decimal>{0, Decimal()}; };
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    EXPECT_EQ(f->Nota().Linhas().size(), 1u) << "a pesquisa fechada sem escolha nao lanca nada";
 }

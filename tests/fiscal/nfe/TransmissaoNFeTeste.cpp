@@ -8,6 +8,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
 #include "fiscal/nfe/EspelhoNFe.h"
+#include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
 #include <QProcess>
 #include "fiscal/nfe/NotaNFe.h"
@@ -266,6 +267,50 @@ TEST_F(LojaEmissora, ConsoleNovaNotaF2F3AutorizaEGeraODanfe) {
     EXPECT_EQ(c->lbChave->text(), chave);
     EXPECT_TRUE(c->btEmail->isEnabled());
     EXPECT_FALSE(c->btRecuperar->isEnabled());
+}
+
+// Closing the editor after the authority refused the note offers its
+// deletion: "Manter aberta" keeps note and number; "Excluir" gives the number
+// back (the top of the series) and the stock the note took.
+TEST_F(LojaEmissora, EditorFechandoNotaRecusadaOfereceExcluirOuManter) {
+    QDir().mkpath(NaPasta("Certificados"));
+    QFile::copy(pasta.filePath("loja.pfx"), NaPasta("Certificados/loja.pfx"));
+    ASSERT_TRUE(EnderecosSefaz::DefinirHomologacaoLocal(sim->Base(), sim->ArquivoCA()));
+    Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) values (1, '55', '1', 7, 1) "
+        "matching (FKEMPRESA, MODELO, SERIE)");
+    ASSERT_EQ(RealD(1), 98);
+    auto recusarEFechar = [&](const QString& botao, bool jaEnviada) {
+        TfrmCadNFe f(*dados, 900);
+        f.show();
+        QTest::keyClick(&f, Qt::Key_F2);
+        // A note sent before is consulted first: the authority does not know it.
+        if (jaEnviada) sim->Roteirizar(Passo(217));
+        sim->Roteirizar(Passo(225));
+        dialogos.clear();
+        QTest::keyClick(&f, Qt::Key_F3);
+        EXPECT_FALSE(dialogos.isEmpty()) << "a recusa mostrada";
+        EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where CODIGO = 900"), "1") << dialogos.join('\n').toStdString();
+        respostas = QStringList{botao};
+        dialogos.clear();
+        f.reject();
+        EXPECT_FALSE(dialogos.isEmpty());
+        if (!dialogos.isEmpty())
+            EXPECT_TRUE(dialogos.first().startsWith("NF-e não aceita | A transmissão da NF-e número 7 não foi aceita"))
+                << dialogos.join('\n').toStdString();
+    };
+    recusarEFechar(QStringLiteral("Manter aberta"), false);
+    EXPECT_EQ(Texto("select NUMERO || '|' || SITUACAO from NFE_MASTER where CODIGO = 900"), "7|1");
+    EXPECT_EQ(RealD(1), 98);
+    // The number of a note that went to the authority comes back only after
+    // its key query says the authority does not know it.
+    ConsultaDeChaveFiscal::Instalar(*dados);
+    recusarEFechar(QStringLiteral("Excluir"), true);
+    TNumeracaoFiscal::DefinirConsultaDeChave({});
+    EnderecosSefaz::DefinirHomologacaoLocal({}, {});
+    EXPECT_EQ(Texto("select count(*) from NFE_MASTER where CODIGO = 900"), "0");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55' and SERIE = '1'"), "6");
+    EXPECT_EQ(RealD(1), 100);
+    EXPECT_EQ(RealD(2), 100);
 }
 
 // The console's search goes as a parameter: a quote typed is searched for,

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 
+#include <algorithm>
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -261,18 +263,32 @@ bool TEntradaRapidaNFe::LancarItemRapido() {
     const Decimal preco = PrecoDigitado();
     const bool etiqueta = !m_cfg.PrefixoBalanca.isEmpty() && caixa.startsWith(m_cfg.PrefixoBalanca);
     if (!etiqueta) MostrarTotal(TotalDoLancamento(qtd, preco));
-    const TConferenciaLancamento c =
-        ConferirLancamentoRapido(d, m_cfg, *p, m_lig.Cliente(), qtd, preco, m_lig.Devolucao());
+    return ConferirELancar(*p, qtd, preco);
+}
+
+// The checks before a line, then the line; the entry is cleared once it went in.
+bool TEntradaRapidaNFe::ConferirELancar(TProdutoBuscaNFe p, const Decimal& qtd, const Decimal& preco) {
+    const TConferenciaLancamento c = ConferirLancamentoRapido(d, m_cfg, p, m_lig.Cliente(), qtd, preco, m_lig.Devolucao());
     if (!c.Aceito) {
         if (c.Limpar) LimparLancamentoRapido();
         c.Erro ? MostrarErro(c.Titulo, c.Texto) : Avisar(c.Titulo, c.Texto);
         edProduto->setFocus();
         return false;
     }
-    const TProdutoBuscaNFe escolhido = *p;
-    if (!m_lig.Lancar(escolhido, qtd, preco)) return false;
+    if (!m_lig.Lancar(p, qtd, preco)) return false;
     LimparLancamentoRapido();
     return true;
+}
+
+bool TEntradaRapidaNFe::LancarEscolhido(int codigo, const Decimal& preco) {
+    if (codigo <= 0 || edProduto->isReadOnly()) return false;
+    Pesquisar(true, QString::number(codigo));
+    const auto p = std::find_if(m_achados.begin(), m_achados.end(), [codigo](const TProdutoBuscaNFe& a) { return a.CODIGO == codigo; });
+    if (p == m_achados.end()) {
+        Avisar(kAtencao, kNaoEncontrado);
+        return false;
+    }
+    return ConferirELancar(*p, Decimal(1, 0), preco > Decimal() ? preco : p->VIRTUAL_PRECO);
 }
 
 bool TEntradaRapidaNFe::eventFilter(QObject* o, QEvent* e) {

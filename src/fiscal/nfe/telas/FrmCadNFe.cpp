@@ -1,6 +1,10 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 
 #include "fiscal/nfe/TransmissaoNFe.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmPesquisaProduto.h"
+#include "fiscal/nfe/CabecalhoNFe.h"
+#include "registers/telas/FrmCadPessoa.h"
 #include "core/data/Rede.h"
 #include "fiscal/nfe/EspelhoNFe.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
@@ -83,6 +87,23 @@ TfrmCadNFe::TfrmCadNFe(TDados& dados, int nota, QWidget* dono) : QDialog(dono), 
     m_gradeCabecalho->addWidget(m_complemento->CriarAjudas(this, [this] { return cbFinalidade->currentText(); }), 3, 4,
                                 Qt::AlignLeft);
     caixa->addWidget(MontarRodape());
+    AbrirCadastroDeProduto = [this] {
+        LogPasso(kNFe, QStringLiteral("cadastro de produto pela nota (F7)"), QStringLiteral("NF-e %1").arg(m_nota->Cabecalho().NUMERO));
+        TFrmCadProduto janela(d, 0, this);
+        janela.exec();
+    };
+    AbrirCadastroDePessoa = [this] {
+        TfrmCadPessoa janela(d, 0, this);
+        janela.exec();
+    };
+    PesquisarProdutoNaJanela = [this]() -> std::pair<int, Decimal> {
+        TfrmPesquisaProduto pesquisa(d, this);
+        pesquisa.Filtro.Empresa = m_nota->Cabecalho().FKEMPRESA;
+        pesquisa.Filtro.SoAtivos = true;
+        if (pesquisa.exec() != QDialog::Accepted || pesquisa.CodigoEscolhido() <= 0) return {0, Decimal()};
+        const auto preco = Decimal::Ler(QString::number(pesquisa.PrecoEscolhido(), 'f', 2));
+        return {pesquisa.CodigoEscolhido(), preco ? *preco : Decimal()};
+    };
     PreencherListas();
     Mostrar();
     m_complemento->Mostrar();
@@ -171,8 +192,11 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     auto marcar = [this] {
         if (!m_mostrando) m_precisaGravar = true;
     };
-    for (QComboBox* c : {cbCliente, cbNatureza, cbFinalidade, cbMovimento, cbIndPag})
+    for (QComboBox* c : {cbNatureza, cbFinalidade, cbMovimento, cbIndPag})
         connect(c, &QComboBox::currentIndexChanged, this, marcar);
+    connect(cbCliente, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_mostrando) ClienteEscolhido(cbCliente->currentData().toInt());
+    });
     connect(edPCem, &QLineEdit::editingFinished, this, [this] {
         if (m_mostrando) return;
         Tentar([this] {
@@ -271,6 +295,15 @@ QWidget* TfrmCadNFe::MontarRodape() {
     btTransp = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Transp."), QStringLiteral("Abre o cadastro de transportadoras"),
                                   [this] { m_complemento->CadastrarTransportadora(); }, fnNeutro);
     btTransp->setObjectName(QStringLiteral("btTransp"));
+    btProdutos = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Produtos"),
+                                    QStringLiteral("Abre o cadastro de produto para incluir um que ainda não existe"),
+                                    [this] { CadastrarProduto(); }, fnNeutro);
+    btProdutos->setObjectName(QStringLiteral("btProdutos"));
+    btProdutos->setVisible(d.vLiberaProduto);
+    btPessoas = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Pessoas"), QStringLiteral("Abre o cadastro de clientes e fornecedores"),
+                                   [this] { CadastrarPessoa(); }, fnNeutro);
+    btPessoas->setObjectName(QStringLiteral("btPessoas"));
+    btPessoas->setVisible(d.vLiberaPessoa);
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a nota"), [this] { reject(); },
                                 fnSair);
     btSair->setObjectName(QStringLiteral("btSair"));
@@ -292,12 +325,7 @@ void TfrmCadNFe::Mostrar() {
     m_mostrando = true;
     const TCabecalhoNFe& c = m_nota->Cabecalho();
     lblNumero->setText(QStringLiteral("NF-e %1  ·  série %2").arg(c.NUMERO).arg(c.SERIE));
-    lblSituacao->setText(TextoSituacaoNFe(c.SITUACAO));
-    lblSituacao->setStyleSheet(QStringLiteral("background: #0D6EFD; color: white; border-radius: 9px; padding: 2px 10px;"));
-    lblStatus->setText(m_precisaGravar || m_nota->Inserindo()
-                           ? QStringLiteral("Sem chave de acesso: a nota ainda não foi transmitida")
-                           : QStringLiteral("<b style='color:#198754'>Gravada às %1   ·   pronta para transmitir (F3)</b>")
-                                 .arg(Relogio::Agora().toString(QStringLiteral("hh:mm"))));
+    MostrarSituacao(c);
     Selecionar(cbCliente, c.ID_CLIENTE);
     Selecionar(cbNatureza, c.CFOP);
     Selecionar(cbFinalidade, c.FINALIDADE);
@@ -322,14 +350,58 @@ void TfrmCadNFe::Mostrar() {
             parcelas.push_back({p.NUMERO, p.DATA_VENCIMENTO, QVariant::fromValue(p.VALOR)});
     m_parcelas->Definir({"NUMERO", "VENCIMENTO", "VALOR"}, {TTipoCampo::Texto, TTipoCampo::Data, TTipoCampo::Decimal},
                         std::move(parcelas));
-    const bool aberta = c.SITUACAO == QLatin1String("1") || c.SITUACAO == QLatin1String("4");
-    btGravar->setEnabled(aberta);
-    // A note issued in contingency is sent later from here as well.
-    btTransmitir->setEnabled((aberta || c.SITUACAO == QLatin1String("7")) && !m_precisaGravar);
-    btImprimir->setEnabled(c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7"));
-    if (m_complemento) m_complemento->SetEditavel(c.SITUACAO == QLatin1String("1"));
-    if (btTransp) btTransp->setEnabled(c.SITUACAO == QLatin1String("1"));
+    AplicarTravas(c);
     m_mostrando = false;
+}
+
+namespace {
+// The pill's colour for each situation ('1' … '7'); grey for anything else.
+QString CorDaSituacao(const QString& situacao) {
+    static const QStringList cores{"#0D6EFD", "#198754", "#DC3545", "#B98900", "#6C757D", "#DC3545", "#B98900"};
+    const int i = situacao.trimmed().toInt();
+    return i >= 1 && i <= 7 ? cores[i - 1] : QStringLiteral("#6C757D");
+}
+}  // namespace
+
+void TfrmCadNFe::MostrarSituacao(const TCabecalhoNFe& c) {
+    const bool editavel = c.SITUACAO == QLatin1String("1") || c.SITUACAO == QLatin1String("4");
+    setWindowTitle(c.SITUACAO == QLatin1String("7") ? QStringLiteral("Emissão de NFe - EM CONTINGÊNCIA") : QStringLiteral("Emissão de NFe"));
+    const QString cor = CorDaSituacao(c.SITUACAO);
+    lblSituacao->setText(TextoSituacaoNFe(c.SITUACAO));
+    lblSituacao->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 2px 10px;")
+                                   .arg(cor, CorEmTexto(CorDeTextoSobre(DeQColor(QColor(cor))))));
+    QString linha;
+    if (editavel && !m_precisaGravar && m_gravadaEm.isValid())
+        linha = QStringLiteral("<b style='color:#198754'>Gravada às %1   ·   pronta para transmitir (F3)</b>")
+                    .arg(m_gravadaEm.toString(QStringLiteral("hh:mm")));
+    else if (c.CHAVE.isEmpty())
+        linha = QStringLiteral("Sem chave de acesso: a nota ainda não foi transmitida");
+    else if (!c.PROTOCOLO.isEmpty())
+        linha = QStringLiteral("Chave %1   ·   Protocolo %2").arg(c.CHAVE, c.PROTOCOLO);
+    else
+        linha = QStringLiteral("Chave ") + c.CHAVE;
+    lblStatus->setText(linha);
+}
+
+// What can change follows the situation: an open note ('1') everything, a
+// note in duplicity ('4') only its save and send, any other nothing.
+void TfrmCadNFe::AplicarTravas(const TCabecalhoNFe& c) {
+    const bool aberta = c.SITUACAO == QLatin1String("1");
+    const bool editavel = aberta || c.SITUACAO == QLatin1String("4");
+    const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
+    const bool contingencia = c.SITUACAO == QLatin1String("7");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbCliente, btProcurarCliente, cbNatureza, cbFinalidade, cbMovimento,
+                                                      cbIndPag, chkConsumidorFinal, edDesconto, edPCem, edFrete, m_entrada,
+                                                      edParcelas, btGerarParcelas, chkGerarReceber})
+        if (w) w->setEnabled(aberta);
+    btGravar->setEnabled(editavel);
+    btImportar->setEnabled(aberta);
+    // A note issued in contingency is sent later from here as well.
+    btTransmitir->setEnabled((editavel && !m_precisaGravar) || contingencia);
+    btEspelho->setEnabled((editavel && !m_precisaGravar && !m_nota->Inserindo()) || emitida);
+    btImprimir->setEnabled(emitida);
+    if (m_complemento) m_complemento->SetEditavel(aberta);
+    if (btTransp) btTransp->setEnabled(aberta);
 }
 
 void TfrmCadNFe::LerCabecalhoDaTela() {
@@ -363,6 +435,7 @@ bool TfrmCadNFe::LancarItem(const TProdutoBuscaNFe& p, const Decimal& qtd, const
         LerCabecalhoDaTela();
         m_precisaGravar = true;
         LancarItemRapido(d, *m_nota, p, qtd, preco);
+        if (NaturezaPelosItens(d, *m_nota) && cbNatureza->findData(m_nota->Cabecalho().CFOP) < 0) PreencherListas();
     });
     Mostrar();
     if (ok && m_itens->rowCount() > 0) gradeItens->setCurrentIndex(m_itens->index(0, 0));
@@ -377,8 +450,51 @@ void TfrmCadNFe::ProcurarCliente() {
         PreencherListas();
         Mostrar();
     }
-    Selecionar(cbCliente, codigo);
+    ClienteEscolhido(codigo);
+}
+
+void TfrmCadNFe::ClienteEscolhido(int codigo) {
+    Tentar([&] {
+        LerCabecalhoDaTela();
+        TrocarClienteDaNota(d, *m_nota, codigo);
+    });
     m_precisaGravar = true;
+    if (cbNatureza->findData(m_nota->Cabecalho().CFOP) < 0) PreencherListas();
+    Mostrar();
+}
+
+void TfrmCadNFe::CadastroRapido(TBotaoBS* botao, const QString& semServidor, const std::function<void()>& abrir) {
+    if (!botao->isVisible() || !botao->isEnabled()) return;
+    if (d.NaCopia()) {
+        Avisar(QStringLiteral("Sem o servidor"), semServidor);
+        return;
+    }
+    botao->setEnabled(false);
+    Tentar(abrir);
+    botao->setEnabled(true);
+    // What was registered meanwhile is offered at once.
+    LerCabecalhoDaTela();
+    PreencherListas();
+    m_entrada->RelerConfig();
+    Mostrar();
+}
+
+void TfrmCadNFe::CadastrarProduto() {
+    CadastroRapido(btProdutos,
+                   QStringLiteral("Sem o servidor não dá para cadastrar produto: a NF-e sai com os produtos que já estão no cadastro."),
+                   AbrirCadastroDeProduto);
+}
+
+void TfrmCadNFe::CadastrarPessoa() {
+    CadastroRapido(btPessoas,
+                   QStringLiteral("Sem o servidor não dá para cadastrar cliente: a NF-e sai para um cliente que já está no cadastro."),
+                   AbrirCadastroDePessoa);
+}
+
+void TfrmCadNFe::PesquisarProduto() {
+    if (m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return;
+    const auto [codigo, preco] = PesquisarProdutoNaJanela();
+    if (codigo > 0) m_entrada->LancarEscolhido(codigo, preco);
 }
 
 bool TfrmCadNFe::ExcluirItemAtual() {
@@ -427,6 +543,7 @@ bool TfrmCadNFe::Gravar() {
     }) && m_complemento->Gravar();
     if (ok) {
         m_precisaGravar = false;
+        m_gravadaEm = Relogio::Agora();
         LogInfo(kNFe, QStringLiteral("gravada"), QStringLiteral("NF-e %1 pronta para transmitir").arg(m_nota->Cabecalho().NUMERO));
     }
     Mostrar();
@@ -509,6 +626,7 @@ bool TfrmCadNFe::Transmitir() {
         m_nota->ExplodirKitsFiscais();
         transmissao.Transmitir();
     });
+    m_transmissaoRecusada = transmissao.TransmissaoRecusada;
     m_nota->Recarregar();
     // A contingency note given back to ABERTA is saved before it goes again.
     if (transmissao.PrecisaGravar) m_precisaGravar = true;
@@ -539,9 +657,18 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4:
         if (btImprimir->isEnabled()) Imprimir();
         return;
-    case Qt::Key_F6: EmBreve(QStringLiteral("Importar")); return;
-    case Qt::Key_F8: Espelho(); return;
-    case Qt::Key_F12: m_entrada->FocarProduto(); return;
+    case Qt::Key_F5: PesquisarProduto(); return;
+    case Qt::Key_F6:
+        if (btImportar->isEnabled()) EmBreve(QStringLiteral("Importar"));
+        return;
+    case Qt::Key_F7: CadastrarProduto(); return;
+    case Qt::Key_F8:
+        if (btEspelho->isEnabled()) Espelho();
+        return;
+    case Qt::Key_F9: CadastrarPessoa(); return;
+    case Qt::Key_F12:
+        if (m_entrada->isEnabled()) m_entrada->FocarProduto();
+        return;
     case Qt::Key_F10:
         if (btTransp->isEnabled()) m_complemento->CadastrarTransportadora();
         return;
@@ -554,6 +681,38 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+// A note the authority refused keeps its number; closing offers to delete it
+// (the number back to the counter, or voided) with its stock given back.
+bool TfrmCadNFe::OfertarExclusaoDaRecusada() {
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    if (!m_transmissaoRecusada || m_nota->Inserindo() || c.SITUACAO != QLatin1String("1") || m_nota->Linhas().empty())
+        return false;
+    const QString numero = QString::number(c.NUMERO);
+    try {
+        const bool excluir = Confirmar(
+            QStringLiteral("NF-e não aceita"),
+            QStringLiteral("A transmissão da NF-e número ") + numero +
+                QStringLiteral(" não foi aceita e ela continua ABERTA, com o número já consumido.\n\nExcluir esta NF-e e "
+                               "devolver o número?\nSe ele ainda for o último da série, volta ao contador e a próxima nota o "
+                               "reaproveita; se a série já avançou, será oferecida a inutilização na Sefaz. Os itens são "
+                               "excluídos junto e o estoque que a nota baixou volta.\nPara corrigir e transmitir depois, "
+                               "mantenha a nota aberta."),
+            {}, {}, QStringLiteral("Excluir"), QStringLiteral("Manter aberta"), true);
+        if (!excluir) {
+            LogInfo(kNFe, QStringLiteral("nota recusada mantida aberta"), QStringLiteral("numero %1 (operador nao quis excluir)").arg(numero));
+            return true;
+        }
+        LogPasso(kNFe, QStringLiteral("excluir nota recusada pelo funil"), QStringLiteral("numero %1 serie %2").arg(numero, c.SERIE));
+        TdmNFe dm(d);
+        int devolvidos = 0;
+        if (ExcluirNotaAbertaDevolvendoEstoque(d, dm, c.CODIGO, &devolvidos) != enMantidaAberta)
+            LogInfo(kNFe, QStringLiteral("estoque da nota recusada devolvido"), QStringLiteral("numero %1 itens=%2").arg(numero).arg(devolvidos));
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("oferta de exclusao no fechamento"), MensagemDaExcecao(e));
+    }
+    return true;
 }
 
 void TfrmCadNFe::OfertarExclusaoAoFechar() {
@@ -571,7 +730,7 @@ void TfrmCadNFe::done(int r) {
         m_fechado = true;
         // What was typed on the smaller tabs of a saved open note is kept.
         if (!m_nota->Inserindo() && m_nota->Cabecalho().SITUACAO == QLatin1String("1")) m_complemento->Gravar();
-        OfertarExclusaoAoFechar();
+        if (!OfertarExclusaoDaRecusada()) OfertarExclusaoAoFechar();
     }
     QDialog::done(r);
 }

@@ -4,7 +4,9 @@
 // the items grid, the installments and the footer keys.
 #include "fiscal/nfe/NotaNFe.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -40,7 +42,13 @@ public:
     TGradeBS *gradeItens = nullptr, *gradeParcelas = nullptr;
     TBotaoIcone* btProcurarCliente = nullptr;
     TBotaoBS *btGravar = nullptr, *btImportar = nullptr, *btTransmitir = nullptr, *btEspelho = nullptr,
-             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr, *btTransp = nullptr;
+             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr, *btTransp = nullptr,
+             *btProdutos = nullptr, *btPessoas = nullptr;
+
+    // The registers F7 and F9 open (modal, on a new record) and the product
+    // search of F5 (the code and price chosen; 0 when none), replaced by tests.
+    std::function<void()> AbrirCadastroDeProduto, AbrirCadastroDePessoa;
+    std::function<std::pair<int, Decimal>()> PesquisarProdutoNaJanela;
 
 public slots:
     // A product checked by the quick entry, as a new line.
@@ -57,6 +65,13 @@ public slots:
     bool ExcluirItemAtual();
     // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
     void ProcurarCliente();
+    // The recipient chosen: the nature and the final-consumer mark follow it.
+    void ClienteEscolhido(int codigo);
+    // F7 · Produtos and F9 · Pessoas: the registers, refused without the server.
+    void CadastrarProduto();
+    void CadastrarPessoa();
+    // F5: the product search window; the chosen product becomes a line.
+    void PesquisarProduto();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -74,6 +89,10 @@ private:
     bool Tentar(const std::function<void()>& passo);
     void EmBreve(const QString& comando);
     void OfertarExclusaoAoFechar();
+    bool OfertarExclusaoDaRecusada();
+    void MostrarSituacao(const TCabecalhoNFe& c);
+    void AplicarTravas(const TCabecalhoNFe& c);
+    void CadastroRapido(TBotaoBS* botao, const QString& semServidor, const std::function<void()>& abrir);
 
     TDados& d;
     std::unique_ptr<TNotaNFe> m_nota;
@@ -84,6 +103,9 @@ private:
     bool m_precisaGravar = true;
     bool m_mostrando = false;
     bool m_fechado = false;
+    // The last F3 of this window was refused: closing offers the deletion.
+    bool m_transmissaoRecusada = false;
+    QDateTime m_gravadaEm;
     QString m_espelho;
     QString Terminal() const;
 };
