@@ -143,3 +143,20 @@ TAcoesNFe AcoesDaSituacaoNFe(int cartao) {
     a.WhatsApp = cartao == 1 || cartao == 2;
     return a;
 }
+
+const QStringList kPeriodosNFe{QStringLiteral("Hoje"),           QStringLiteral("Período Longo"),
+                               QStringLiteral("Próximos 30 dias"), QStringLiteral("Últimos 30 dias"),
+                               QStringLiteral("Início da semana"), QStringLiteral("Início do mês"),
+                               QStringLiteral("Início do ano")};
+
+std::pair<QDate, QDate> DatasDoPeriodoNFe(int periodo, const QDate& hoje) {
+    switch (periodo) {
+    case 1: return {hoje.addMonths(-60), hoje.addMonths(60)};
+    case 2: return {hoje, hoje.addMonths(1)};
+    case 3: return {hoje.addMonths(-1), hoje};
+    case 4: return {hoje.addDays(1 - hoje.dayOfWeek()), hoje};
+    case 5: return {QDate(hoje.year(), hoje.month(), 1), hoje};
+    case 6: return {QDate(hoje.year(), 1, 1), hoje};
+    default: return {hoje, hoje};
+    }
+}

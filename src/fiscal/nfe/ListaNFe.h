@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class TConsulta;
 class TConexao;
@@ -54,3 +55,8 @@ struct TAcoesNFe {
          WhatsApp = false;
 };
 TAcoesNFe AcoesDaSituacaoNFe(int cartao);
+
+// The console's period presets ("Hoje", "Período Longo", …, "Início do ano")
+// and the dates each gives on `hoje`; an unknown preset keeps today to today.
+extern const QStringList kPeriodosNFe;
+std::pair<QDate, QDate> DatasDoPeriodoNFe(int periodo, const QDate& hoje);

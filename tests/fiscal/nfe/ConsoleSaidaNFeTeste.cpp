@@ -2,6 +2,7 @@
 // saved from the list's pop-up menu and the WhatsApp queue.
 #include "fiscal/nfe/LojaEmissoraNFe.h"
 
+#include "fiscal/nfe/ListaNFe.h"
 #include "fiscal/nfe/SaidaNFe.h"
 #include "fiscal/nfe/telas/FrmConsNFe.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -9,6 +10,8 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,4 +126,46 @@ TEST_F(ConsoleSaidaNFe, WhatsAppGravaOsArquivosEMarcaSoQuandoEnfileira) {
     }
     EXPECT_EQ(Texto("select PATH_PDF_WHATS from NFE_MASTER where CODIGO = 900"), a.pdf);
     EXPECT_EQ(Texto("select count(*) from MENSAGEM_ZAP"), "1");
+}
+
+// The period presets, 31 January included (the next 30 days end on the last
+// day of February).
+TEST(PeriodosNFe, DatasDeCadaEscolha) {
+    const QDate hoje(2026, 1, 31);   // a Saturday
+    const std::pair<QDate, QDate> esperado[] = {
+        {hoje, hoje},
+        {QDate(2021, 1, 31), QDate(2031, 1, 31)},
+        {hoje, QDate(2026, 2, 28)},
+        {QDate(2025, 12, 31), hoje},
+        {QDate(2026, 1, 26), hoje},
+        {QDate(2026, 1, 1), hoje},
+        {QDate(2026, 1, 1), hoje},
+    };
+    ASSERT_EQ(kPeriodosNFe.size(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(DatasDoPeriodoNFe(i, hoje), esperado[i]) << kPeriodosNFe[i].toStdString();
+}
+
+// Through the console: "Hoje" leaves out the note of three days ago and
+// "Últimos 30 dias" lists it; on the local copy nothing is created, copied,
+// voided or packed.
+TEST_F(ConsoleSaidaNFe, PeriodoDaListaECopiaLocalSemCriarNada) {
+    Sql("update NFE_MASTER set DATA_EMISSAO = CURRENT_DATE - 3 where CODIGO = 900");
+    auto c = Console(0);
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{c->btAtualizar, c->btFecharMes, c->edFim})
+        EXPECT_LE(w->mapTo(c.get(), QPoint(w->width(), w->height())).x(), 1366) << w->objectName().toStdString();
+    c->EscolherPeriodo(kPeriodosNFe.indexOf(QStringLiteral("Hoje")));
+    EXPECT_EQ(c->Modelo()->rowCount(), 0);
+    EXPECT_EQ(c->btCartao[0]->Caption(), "ABERTA  0");
+    c->EscolherPeriodo(kPeriodosNFe.indexOf(QStringLiteral("Últimos 30 dias")));
+    EXPECT_EQ(c->Modelo()->rowCount(), 1);
+    EXPECT_EQ(c->edFim->date(), Relogio::Agora().date());
+    for (TBotaoBS* b : {c->btNovo, c->btDuplicar, c->btInutilizar, c->btFecharMes}) EXPECT_TRUE(b->isEnabled());
+
+    dados->ParametrosDoServidor = QStringLiteral("Server=outro");
+    c->EscolherCartao(0);
+    for (TBotaoBS* b : {c->btNovo, c->btDuplicar, c->btInutilizar, c->btFecharMes}) EXPECT_FALSE(b->isEnabled());
+    QTest::keyClick(c.get(), Qt::Key_F2);
+    dados->ParametrosDoServidor.clear();
+    EXPECT_TRUE(abertas.isEmpty()) << "F2 desligado na copia local";
 }

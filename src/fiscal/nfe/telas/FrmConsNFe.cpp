@@ -20,6 +20,7 @@
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
@@ -109,6 +110,15 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
         for (; !q.Eof(); q.Proximo()) cbCliente->addItem(q.Campo(1).ComoTexto(), q.Campo(0).ComoInteiro());
     }
     connect(cbCliente, &QComboBox::currentIndexChanged, this, [this] { MontarLista(); });
+    btProcurarCliente = CriarBotaoDaFuncao(area, QStringLiteral("..."), QStringLiteral("Procurar o cliente ou fornecedor no cadastro"),
+                                           [this] { ProcurarCliente(); }, fnConsultar);
+    btProcurarCliente->setObjectName(QStringLiteral("btProcurarCliente"));
+    btProcurarCliente->setFixedSize(36, 32);
+    cbPeriodo = new QComboBox(area);
+    cbPeriodo->setObjectName(QStringLiteral("cbPeriodo"));
+    cbPeriodo->addItems(kPeriodosNFe);
+    cbPeriodo->setCurrentIndex(kPeriodosNFe.indexOf(QStringLiteral("Início do mês")));
+    connect(cbPeriodo, &QComboBox::activated, this, [this](int i) { EscolherPeriodo(i); });
     edInicio = new QDateEdit(m_filtro.Inicio, area);
     edFim = new QDateEdit(m_filtro.Fim, area);
     for (QDateEdit* e : {edInicio, edFim}) {
@@ -124,11 +134,21 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     btFiltrar->setFixedSize(72, 32);
     filtros->addWidget(edBusca, 1);
     filtros->addWidget(cbCliente, 1);
+    filtros->addWidget(btProcurarCliente);
+    filtros->addWidget(cbPeriodo);
     filtros->addWidget(new QLabel(QStringLiteral("Emissão"), area));
     filtros->addWidget(edInicio);
     filtros->addWidget(new QLabel(QStringLiteral("até"), area));
     filtros->addWidget(edFim);
     filtros->addWidget(btFiltrar);
+    // The footer is full: the refresh sits beside the filter.
+    btAtualizar = CriarBotaoDaFuncao(area, QStringLiteral("Atualizar"), QStringLiteral("Lê a lista de novo"), [this] {
+        LogPasso(kNFe, QStringLiteral("atualizar a lista de NF-e"), QStringLiteral("pelo botao do rodape"));
+        MontarLista();
+    }, fnConsultar);
+    btAtualizar->setObjectName(QStringLiteral("btAtualizar"));
+    btAtualizar->setFixedSize(96, 32);
+    filtros->addWidget(btAtualizar);
     la->addLayout(filtros);
 
     abas = new QTabWidget(area);
@@ -213,6 +233,27 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     EscolherCartao(0);
 }
 
+void TfrmConsNFe::EscolherPeriodo(int periodo) {
+    const auto [inicio, fim] = DatasDoPeriodoNFe(periodo, Relogio::Agora().date());
+    // Both dates first, one rebuild after.
+    for (QDateEdit* e : {edInicio, edFim}) e->blockSignals(true);
+    edInicio->setDate(inicio);
+    edFim->setDate(fim);
+    for (QDateEdit* e : {edInicio, edFim}) e->blockSignals(false);
+    MontarLista();
+}
+
+void TfrmConsNFe::ProcurarCliente() {
+    const int codigo = EscolherClienteOuFornecedorNFe(d, this);
+    if (codigo <= 0) return;
+    const int i = cbCliente->findData(codigo);
+    if (i < 0) return;
+    cbCliente->blockSignals(true);
+    cbCliente->setCurrentIndex(i);
+    cbCliente->blockSignals(false);
+    MontarLista();
+}
+
 int TfrmConsNFe::CodigoAtual() const {
     const int linha = grade->currentIndex().row();
     return linha >= 0 && linha < m_modelo->rowCount() ? m_modelo->Valor(linha, 0).toInt() : 0;
@@ -272,6 +313,9 @@ void TfrmConsNFe::HabilitarAcoes() {
     btCCe->setEnabled(a.CCe);
     btEmail->setEnabled(a.Email);
     btWhatsApp->setEnabled(a.WhatsApp);
+    // Without the server no note is created, copied, voided or packed.
+    const bool servidor = !d.NaCopia();
+    for (TBotaoBS* b : {btNovo, btDuplicar, btInutilizar, btFecharMes}) b->setEnabled(servidor);
 }
 
 void TfrmConsNFe::LerItens() {

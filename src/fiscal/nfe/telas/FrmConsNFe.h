@@ -27,14 +27,15 @@ public:
 
     TBotaoBS* btCartao[7] = {};
     QLineEdit* edBusca = nullptr;
-    QComboBox* cbCliente = nullptr;
+    QComboBox *cbCliente = nullptr, *cbPeriodo = nullptr;
     QDateEdit *edInicio = nullptr, *edFim = nullptr;
     TGradeBS *grade = nullptr, *gradeItens = nullptr;
     QTabWidget* abas = nullptr;
     QLabel *lbChave = nullptr, *lbTotal = nullptr;
     TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btDuplicar = nullptr, *btCancelar = nullptr, *btInutilizar = nullptr,
              *btRecuperar = nullptr, *btImprimir = nullptr, *btCCe = nullptr, *btEmail = nullptr,
-             *btRelatorio = nullptr, *btWhatsApp = nullptr, *btFecharMes = nullptr;
+             *btRelatorio = nullptr, *btWhatsApp = nullptr, *btFecharMes = nullptr, *btAtualizar = nullptr,
+             *btProcurarCliente = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
     const TFiltroNFe& Filtro() const { return m_filtro; }
     int CodigoAtual() const;
@@ -52,6 +53,10 @@ public:
 public slots:
     void MontarLista();
     void EscolherCartao(int cartao);
+    // A period preset: both dates set at once and the list rebuilt.
+    void EscolherPeriodo(int periodo);
+    // The customers-and-suppliers lookup beside the customer list.
+    void ProcurarCliente();
     void EscolherColuna(int coluna);
     void Novo();
     void Alterar();
