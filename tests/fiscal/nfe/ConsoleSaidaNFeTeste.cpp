@@ -4,6 +4,13 @@
 
 #include "fiscal/nfe/ListaNFe.h"
 #include "fiscal/nfe/SaidaNFe.h"
+#include "fiscal/nfe/FechamentoMesNFe.h"
+#include "fiscal/nfe/RemessaContador.h"
+#include "fiscal/nfe/telas/FrmFechamentoMesNFe.h"
+#include "ui/reports/RelatorioFr3.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include "fiscal/nfe/telas/FrmConsNFe.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/fiscal/ProcNFe.h"
@@ -168,4 +175,65 @@ TEST_F(ConsoleSaidaNFe, PeriodoDaListaECopiaLocalSemCriarNada) {
     QTest::keyClick(c.get(), Qt::Key_F2);
     dados->ParametrosDoServidor.clear();
     EXPECT_TRUE(abertas.isEmpty()) << "F2 desligado na copia local";
+}
+
+// F12's card: the accountant's e-mail comes from the company; "Gerar arquivo"
+// writes each note's DANFE to the PDF folder and the package (the note's XML
+// and the list, drawn under the "RelNFE.fr3" layout); only then e-mail and
+// WhatsApp are offered, and WhatsApp queues the package for Falador and keeps
+// the number chosen as the accountant's. Without the layout the list is left out.
+TEST_F(ConsoleSaidaNFe, FechamentoDoMesPeloCartaoAteOWhatsApp) {
+    ASSERT_EQ(Transmitir(), "2");
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set PATHENVIADA_NFE = '%1', PATHPDF = '%2' where EMPRESA = 1")
+            .arg(pasta.filePath("nfe"), pasta.filePath("danfes")));
+    Sql("update EMPRESA set EMAIL_CONTADOR = 'contador@escritorio.test', FONE_CONTADOR = null where CODIGO = 1");
+    RegistrarLayout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe), [] { return TDefinicaoLayout{}; });
+    auto c = Console(1);
+    QString email, status;
+    bool ofereciaAntes = true, ofereceDepois = false;
+    c->AoAbrirFechamentoMes = [&](TfrmFechamentoMesNFe& f) {
+        email = f.edEmail->text();
+        ofereciaAntes = f.btEmail->isEnabled() || f.btWhatsApp->isEnabled();
+        EXPECT_TRUE(f.Gerar()) << dialogos.join('\n').toStdString();
+        ofereceDepois = f.btEmail->isEnabled() && f.btWhatsApp->isEnabled();
+        textos = {QStringLiteral("11987654321")};
+        f.EnviarPeloWhatsApp();
+        status = f.lblStatus->text();
+        QTimer::singleShot(0, &f, &QDialog::reject);
+    };
+    QTest::keyClick(c.get(), Qt::Key_F12);
+    RemoverLayout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe));
+    EXPECT_EQ(email, "contador@escritorio.test");
+    EXPECT_FALSE(ofereciaAntes) << "sem pacote nao ha o que mandar";
+    EXPECT_TRUE(ofereceDepois);
+    const QString pacote = c->UltimoPacote();
+    EXPECT_EQ(XmlsNoPacote(pacote), 1);
+    const QString chave = Texto("select CHAVE from NFE_MASTER where CODIGO = 900");
+    EXPECT_TRUE(QFile::exists(QDir(pasta.filePath("danfes")).filePath(chave + "-nfe.pdf")));
+    EXPECT_TRUE(QFile::exists(FechamentoMesNFe::Caminhos(*dados, Relogio::Agora().date(), pasta.filePath("nfe")).relatorio));
+    EXPECT_EQ(status, "Fechamento na fila do Falador para 11987654321.");
+    EXPECT_EQ(Texto("select count(*) from MENSAGEM_ZAP"), "1");
+    EXPECT_EQ(Texto("select FONE_CONTADOR || '|' || EMAIL_CONTADOR from EMPRESA where CODIGO = 1"),
+              "11987654321|contador@escritorio.test");
+
+    const QDate hoje = Relogio::Agora().date();
+    QFile::remove(FechamentoMesNFe::Caminhos(*dados, hoje, pasta.filePath("nfe")).relatorio);
+    const TFechamentoMesNFe semLayout =
+        FechamentoMesNFe::Gerar(*dados, QDate(hoje.year(), hoje.month(), 1), hoje, pasta.filePath("nfe"));
+    EXPECT_EQ(semLayout.arquivos.size(), 1) << semLayout.arquivos.join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(semLayout.relatorio));
+}
+
+// A note whose stored XML cannot be read still leaves the month packed: its
+// DANFE failure is counted, the others go in.
+TEST_F(ConsoleSaidaNFe, DanfeQueFalhaNaoParaOFechamento) {
+    ASSERT_EQ(Transmitir(), "2");
+    NovaNota(901, 8);
+    Sql("update NFE_MASTER set SITUACAO = '2', CHAVE = '35261211222333000181550010000000081123456780', XML = '<nfeProc>quebrado' "
+        "where CODIGO = 901");
+    const QDate hoje = Relogio::Agora().date();
+    const TFechamentoMesNFe r = FechamentoMesNFe::Gerar(*dados, QDate(hoje.year(), hoje.month(), 1), hoje, pasta.filePath("nfe"));
+    EXPECT_EQ(r.danfeFalhas, 1);
+    EXPECT_FALSE(r.danfeErro.isEmpty());
+    EXPECT_EQ(XmlsNoPacote(r.pacote), 2) << "o XML guardado vai mesmo sem o DANFE";
 }

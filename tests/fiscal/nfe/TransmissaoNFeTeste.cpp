@@ -10,6 +10,7 @@
 #include "fiscal/nfe/EspelhoNFe.h"
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
+#include "ui/reports/RelatorioFr3.h"
 #include <QProcess>
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
@@ -433,7 +434,9 @@ TEST_F(LojaEmissora, FechamentoDeMarcoGeraZipValido) {
     EXPECT_TRUE(FechamentoMesNFe::Recusa(*dados, QDate(2026, 3, 1), QDate(2026, 3, 31)).startsWith("Existem Notas em ABERTO"));
     EXPECT_EQ(FechamentoMesNFe::Recusa(*dados, QDate(2026, 3, 1), QDate(2026, 4, 2)), "Período Inválido");
     Sql("delete from NFE_MASTER where CODIGO = 970");
+    RegistrarLayout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe), [] { return TDefinicaoLayout{}; });
     const TFechamentoMesNFe r = FechamentoMesNFe::Gerar(*dados, QDate(2026, 3, 1), QDate(2026, 3, 31), pasta.filePath("nfe"));
+    RemoverLayout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe));
     EXPECT_TRUE(r.pacote.endsWith("/11222333000181/202603.zip")) << r.pacote.toStdString();
     ASSERT_EQ(r.arquivos.size(), 2);
     EXPECT_TRUE(r.arquivos.front().endsWith(Texto("select CHAVE from NFE_MASTER where CODIGO = 900") + "-nfe.xml"));

@@ -11,6 +11,7 @@
 #include "ui/reports/WhatsApp.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
+#include "fiscal/nfe/telas/FrmFechamentoMesNFe.h"
 #include "platform/base/PastaDoPrograma.h"
 #include <QPlainTextEdit>
 #include "fiscal/nfe/DmNFe.h"
@@ -429,35 +430,15 @@ void TfrmConsNFe::CartaCorrecao() {
 }
 
 void TfrmConsNFe::FecharMes() {
-    const QString recusa = FechamentoMesNFe::Recusa(d, edInicio->date(), edFim->date());
-    if (!recusa.isEmpty()) {
-        Avisar(QStringLiteral("Atenção"), recusa);
+    if (d.NaCopia()) {
+        Avisar(QStringLiteral("Sem o servidor"), QStringLiteral("Sem o servidor não dá para fazer o fechamento do mês fiscal."));
         return;
     }
-    if (!Confirmar(QStringLiteral("Finalizar o mês fiscal"),
-                   QStringLiteral("Junta num .zip os XML das NF-e do período e o relatório da lista.\r\nNão fecha nem bloqueia nada: "
-                                  "nenhuma nota é alterada ou impedida de mudar depois."),
-                   {}, QStringLiteral("O período é o do filtro da tela."), QStringLiteral("Gerar arquivo"), QStringLiteral("Fechar")))
-        return;
     try {
-        TConsulta p(d.Conexao, QStringLiteral("select P.PATHENVIADA_NFE, E.EMAIL_CONTADOR from EMPRESA E left join VENDAS_PARAMETROS P "
-                                              "on P.EMPRESA = E.CODIGO where E.CODIGO = :E"));
-        p.Param("E").ComoInteiro(d.idEmpresa);
-        p.Abrir();
-        QString pasta = p.Vazia() ? QString() : p.Campo(0).ComoTexto().trimmed();
-        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("NFe"));
-        const QString contador = p.Vazia() ? QString() : p.Campo(1).ComoTexto().trimmed();
-        m_pacote = FechamentoMesNFe::Gerar(d, edInicio->date(), edFim->date(), pasta).pacote;
-        if (!Confirmar(QStringLiteral("Informação"), QStringLiteral("Arquivos Gerados. Clique em Enviar E-Mail !"), {}, m_pacote,
-                       QStringLiteral("E-mail"), QStringLiteral("Fechar")))
-            return;
-        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
-        janela.vTipo = QStringLiteral("XML");
-        janela.AnexaArquivo = true;
-        janela.edtEmail->setText(contador);
-        janela.EdtAssunto->setText(QStringLiteral("XML das NF-e ") + edInicio->date().toString(QStringLiteral("MM/yyyy")));
-        janela.AdicionarAnexo(m_pacote);
-        janela.exec();
+        TfrmFechamentoMesNFe card(d, edInicio->date(), edFim->date(), FechamentoMesNFe::PastaNFe(d), this);
+        AoAbrirFechamentoMes(card);
+        card.exec();
+        m_pacote = card.edPacote->text();
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Fechar o mês"), MensagemDaExcecao(e));
     }

@@ -19,6 +19,7 @@ class TDados;
 class TGradeBS;
 class TModeloConsulta;
 class TdmNFe;
+class TfrmFechamentoMesNFe;
 
 class TfrmConsNFe : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     std::function<void(int nota)> AbrirEditor;
     // The file the XML is saved to (empty: cancelled), replaced by tests.
     std::function<QString(const QString& titulo, const QString& sugestao)> EscolherArquivoXml;
+    // Called with the month-close card before it shows (tests drive it here).
+    std::function<void(class TfrmFechamentoMesNFe&)> AoAbrirFechamentoMes = [](TfrmFechamentoMesNFe&) {};
     // Opens a folder in the system's file browser, replaced by tests.
     std::function<void(const QString& pasta)> AbrirPasta;
     // Where this computer's certificates, the authority's CA and the schemas
@@ -74,7 +77,7 @@ public slots:
     void CartaCorrecao();
     // F7: the DANFE of the selected note from its stored XML.
     void Imprimir();
-    // F12: the month's package for the accountant, then its e-mail.
+    // F12: the month-close card (package for the accountant, e-mail, WhatsApp).
     void FecharMes();
     QString UltimoPacote() const { return m_pacote; }
 

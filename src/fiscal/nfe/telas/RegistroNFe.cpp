@@ -5,6 +5,7 @@
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
 #include "fiscal/nfe/ContingenciaEditorNFe.h"
+#include "fiscal/nfe/FechamentoMesNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "fiscal/nfe/telas/CentralDocFiscais.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -33,6 +34,8 @@ void RegistrarTelasNFe(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnNFe, ItemMenu::MnNFe, [](const TContextoTela& c) { return new TfrmConsNFe(c.dados, c.dono); });
     registro.Modal(TelaShell::EditorNFe, ItemMenu::MnNFe,
                    [](const TContextoTela& c) { return new TfrmCadNFe(c.dados, 0, c.dono); });
+    // The month's list for the accountant is drawn by the program under this template's name.
+    registro.Layout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe), [] { return TDefinicaoLayout{}; });
     registro.Comando(QStringLiteral("MnEnviarSped"), [](const TContextoTela& c) {
         TFrmEmail janela(c.dados.Conexao, c.dados.idEmpresa, c.dono);
         PreencherEmailSped(janela, c.dados.Conexao, c.dados.idEmpresa, Relogio::Agora().date());
