@@ -8,6 +8,7 @@
 #include "checkout/MontagemNFCePainel.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "checkout/telas/PedidoDoTitulo.h"
 #include "checkout/telas/RevisaoNFeDoPrograma.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
@@ -50,6 +51,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     InstalarMontadorNFCePainel();
     // Its F5 (and a terminal set to print orders) ends the sale with the order.
     InstalarPedidoNoFechamento();
+    // The receivables console prints the order of a title's sale.
+    InstalarPedidoDoTitulo(dados);
     // Its F7 writes the sale's NF-e and opens the editor on it.
     InstalarRevisaoNFe();
     InstalarVersaoNaJanela(dados);

@@ -1,7 +1,21 @@
 // The till drawn into the gallery at the two screen sizes it is laid out for:
 // empty, with items, and with the description search open.
+#include "galeria/CabeNaTela.h"
 #include "pos_telas/BaseTelaPDV.h"
+#include "access/FrmSupervisor.h"
+#include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "pos/telas/FormMotivo.h"
+#include "catalog/telas/FrmPesquisaProduto.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "pos/telas/FrmAbreCaixa.h"
+#include "pos/telas/FrmBuscaPreco.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
+#include "pos/telas/frmDevolucaoPDV.h"
+#include "pos/telas/frmPesquisa.h"
+#include "registers/telas/FrmTransferencia.h"
+#include "pos/telas/FrmRemoveProduto.h"
+#include "pos/telas/frmAlteraPrecoItem.h"
+#include "pos/telas/frmReimprimir.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -10,13 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString PastaDaGaleriaPDV() {
-    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
-    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
-    QDir().mkpath(p);
-    return QDir::cleanPath(p) + '/';
-}
-
 class GaleriaPDV : public TesteTelaPDV, public ::testing::WithParamInterface<QSize> {
 protected:
     void Salvar(const QString& nome) {
@@ -25,7 +32,8 @@ protected:
         const QPixmap px = tela->grab();
         ASSERT_FALSE(px.isNull());
         EXPECT_EQ(px.size(), t);
-        EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
+        CabeNaTela(tela.get(), "pdv-" + nome);
+        EXPECT_TRUE(px.save(PastaDaGaleria() + QStringLiteral("pdv-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
     }
 };
 }
@@ -65,7 +73,8 @@ TEST(GaleriaMotivo, JanelaDoMotivo) {
     const QPixmap px = janela.grab();
     ASSERT_FALSE(px.isNull());
     EXPECT_EQ(px.size(), QSize(470, 374));
-    EXPECT_TRUE(px.save(PastaDaGaleriaPDV() + QStringLiteral("pdv-motivo.png")));
+    CabeNaTela(&janela, "pdv-motivo");
+    EXPECT_TRUE(px.save(PastaDaGaleria() + QStringLiteral("pdv-motivo.png")));
 }
 
 // The tables and delivery pages of the till, and the small windows they open.
@@ -89,4 +98,63 @@ TEST_P(GaleriaPDV, MesasEDelivery) {
     Salvar("mesas");
     tela->TrocarModo(0);
     Salvar("mesas-caixa");
+}
+
+// The till's small windows of a first day: opening the register, a
+// withdrawal and a supply, the NFC-e reprint, a supervisor's approval,
+// removing a line by its barcode and changing a line's price.
+class GaleriaJanelasDoCaixa : public TesteTelaPDV {
+protected:
+    void Salvar(QWidget& janela, const QString& nome) {
+        janela.show();
+        QApplication::processEvents();
+        CabeNaTela(&janela, nome);
+        const QPixmap px = janela.grab();
+        ASSERT_FALSE(px.isNull()) << nome.toStdString();
+        EXPECT_TRUE(px.save(PastaDaGaleria() + nome + ".png")) << nome.toStdString();
+        janela.hide();
+    }
+};
+
+TEST_F(GaleriaJanelasDoCaixa, AberturaSangriaReimpressaoESupervisor) {
+    Sql("update CONTAS set SITUACAO = 'F' where CODIGO = 3");
+    {
+        TfrmAbreCaixa abertura(*dados);
+        abertura.edtValor->setText(QStringLiteral("100,00"));
+        Salvar(abertura, "pdv-abertura");
+    }
+    Sql("update CONTAS set SITUACAO = 'A' where CODIGO = 3");
+    for (const auto& [tipo, nome, historico] :
+         {std::tuple{1, "pdv-sangria", "SANGRIA DO MEIO DIA"}, std::tuple{2, "pdv-suprimento", "TROCO DA MANHA"}}) {
+        TFrmSuprimento_Sangria janela(*dados, tipo);
+        janela.edtHistorico->setText(QString::fromLatin1(historico));
+        janela.edtValor->setText(QStringLiteral("50,00"));
+        Salvar(janela, nome);
+    }
+    TfrmReimprimir reimpressao(*dados);
+    Salvar(reimpressao, "pdv-reimpressao");
+    TFrmSupervisor supervisor(nullptr, QStringLiteral("Cancelar o item 2 da venda"));
+    Salvar(supervisor, "pdv-supervisor");
+    TFrmRemoveProduto remover([](const QString&) { return true; });
+    Salvar(remover, "pdv-remover-item");
+    TfrmAlteraPrecoItem preco(Decimal(490, 2));
+    Salvar(preco, "pdv-alterar-preco");
+}
+
+// The searches and back-office windows the till's menus open.
+TEST_F(GaleriaJanelasDoCaixa, PesquisasDevolucaoAuditoriaTransferenciaEEmail) {
+    TFrmBuscaPreco preco(*dados);
+    Salvar(preco, "pdv-consulta-de-preco");
+    TfrmPesquisaProduto pesquisa(*dados);
+    Salvar(pesquisa, "pdv-pesquisa-detalhada");
+    TfrmPesquisa vendas(*dados);
+    Salvar(vendas, "pdv-pesquisa-de-vendas");
+    TfrmDevolucaoPDV devolucao(*dados);
+    Salvar(devolucao, "pdv-devolucao");
+    TfrmAuditoriaCancelamentos auditoria(*dados);
+    Salvar(auditoria, "pdv-auditoria-de-cancelamentos");
+    TfrmTransferencia transferencia(*dados);
+    Salvar(transferencia, "transferencia-entre-contas");
+    TFrmEmail email(dados->Conexao, 1);
+    Salvar(email, "email-do-documento");
 }

@@ -29,7 +29,9 @@ class Jornada : public TesteComPasta {
 protected:
     void SetUp() override {
         TesteComPasta::SetUp();
-        jornada = std::make_unique<TJornada>(Pasta(), QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/jornada");
+        // Each journey keeps its pictures apart: the two run at the same time.
+        const QString nome = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        jornada = std::make_unique<TJornada>(Pasta(), QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/jornada/" + nome);
         if (!jornada->IniciarTela()) GTEST_SKIP() << "sem Xvfb/xdotool";
         GravarTexto(NaPasta("Banco.ini"), "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
         QDir().mkpath(NaPasta("Certificados"));
@@ -153,10 +155,13 @@ protected:
         TConsulta(*c, sql).Executar();
     }
 
-    // The state's IBPT file imported through Fiscal > Tabelas Fiscais > IBPT:
-    // read with "Atualizar", written with "Confirmar". The products' NCMs
-    // must be in the table.
-    void ImportarIBPT() {
+    // The state's IBPT file imported through its screen: read with
+    // "Atualizar", written with "Confirmar". The products' NCMs must be in the
+    // table. A new owner reaches the screen from the bell's notice that the
+    // table is empty ("Importar IBPT"); Fiscal > Tabelas Fiscais > IBPT is the
+    // other way in.
+    enum class TCaminhoIBPT { PelaNotificacao, PeloMenu };
+    void ImportarIBPT(TCaminhoIBPT caminho = TCaminhoIBPT::PelaNotificacao) {
         QDir().mkpath(NaPasta("IBPT"));
         const QString arquivo = NaPasta("IBPT/TabelaIBPTaxPA.csv");
         GravarTexto(arquivo,
@@ -165,7 +170,14 @@ protected:
                     "22021000;;0;\"Aguas minerais\";7.85;10.45;19.00;0.00;01/12/2026;31/01/2027;9C4A1B;26.2.A;IBPT\n"
                     "19053100;;0;\"Bolachas e biscoitos\";7.85;10.45;19.00;0.00;01/12/2026;31/01/2027;9C4A1B;26.2.A;IBPT\n"
                     "22021000;01;0;\"Aguas com Ex\";7.85;10.45;19.00;0.00;01/12/2026;31/01/2027;9C4A1B;26.2.A;IBPT\n");
-        jornada->Menu({"MnFiscal", "MnFiscalTabelas", "MnIBPT"});
+        if (caminho == TCaminhoIBPT::PeloMenu) {
+            jornada->Menu({"MnFiscal", "MnFiscalTabelas", "MnIBPT"});
+        } else {
+            jornada->Clicar("sino");
+            jornada->Widget("cardIBPT");
+            jornada->Foto("notificacao-ibpt");
+            jornada->Clicar("cardIBPT");
+        }
         ASSERT_TRUE(jornada->EsperarJanela("frmIBPT"));
         jornada->Preencher("edCaminho", arquivo);
         jornada->Clicar("btAtualizar");
@@ -541,7 +553,7 @@ TEST_F(Jornada, CartaoSemConfirmacaoDesfeitoNaVoltaDoPrograma) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },
         [&] { Configurar(); },       [&] { LigarTerminalDeCartao(); },
-        [&] { Reiniciar(); },        [&] { ImportarIBPT(); },
+        [&] { Reiniciar(); },        [&] { ImportarIBPT(TCaminhoIBPT::PeloMenu); },
         [&] { Produtos(); },         [&] { CartaoEQuedaDeEnergia(); }, [&] { VoltaDepoisDaQueda(); },
     };
     try {

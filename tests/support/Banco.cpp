@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 #include <QElapsedTimer>
 #include <arpa/inet.h>
@@ -107,6 +108,29 @@ QString SegurancaModelo() {
 }
 }
 
+namespace {
+// Every Firebird server of the machine writes its log to one fixed file and
+// holds a lock on it while it writes. A test that freezes its server (SIGSTOP)
+// inside such a write would hold the start of every other test's server until
+// it thaws. As root, each test server runs in a mount namespace of its own with
+// a private log folder bound over the system's; elsewhere it starts plainly.
+void IniciarProcessoDoServidor(QProcess& processo, const QString& raiz) {
+    const QString servidor = QStringLiteral("/usr/sbin/firebird");
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (geteuid() != 0 || unshare.isEmpty()) {
+        processo.start(servidor, {});
+        return;
+    }
+    const QString log = raiz + QStringLiteral("/log");
+    QDir().mkpath(log);
+    // exec keeps one process: the pid a test stops or kills is the server's.
+    processo.start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                             QStringLiteral("sh"), QStringLiteral("-c"),
+                             QStringLiteral("mount --bind \"$1\" /var/log/firebird 2>/dev/null; exec \"$2\""),
+                             QStringLiteral("sh"), log, servidor});
+}
+}  // namespace
+
 TServidorFirebird::TServidorFirebird() {
     const QString raiz = m_dir.path();
     const QString sistema = PastaFirebirdDoSistema();
@@ -148,7 +172,7 @@ void TServidorFirebird::Iniciar() {
     env.insert(QStringLiteral("FIREBIRD_LOCK"), m_dir.path() + QStringLiteral("/trava"));
     m_processo->setProcessEnvironment(env);
     m_processo->setProcessChannelMode(QProcess::MergedChannels);
-    m_processo->start(QStringLiteral("/usr/sbin/firebird"), {});
+    IniciarProcessoDoServidor(*m_processo, m_dir.path());
     m_processo->waitForStarted(5000);
     EsperarPorta(true);
 }

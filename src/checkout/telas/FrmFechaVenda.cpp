@@ -1,4 +1,6 @@
 #include "checkout/telas/FrmFechaVenda.h"
+#include "checkout/telas/FrmImportarNFe.h"
+#include "checkout/telas/FrmSat.h"
 #include "checkout/telas/FrmConcFinanceira.h"
 
 #include "access/FrmSupervisor.h"
@@ -549,6 +551,8 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmMaquinaCartao(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnConcFinanceira, ItemMenu::MnConcFinanceira,
                  [](const TContextoTela& c) { return new TfrmConcFinanceira(c.dados, c.dono); });
+    RegistrarConsoleSat();
+    RegistrarImportacaoNFe();
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());

@@ -44,11 +44,11 @@ TNotaDoPainel LerNota(TDados& d, int nota) {
 
 }  // namespace
 
-QString DepoisDoCancelamento(TDados& d, int nota) {
+QString DepoisDoCancelamento(TDados& d, int nota, const QString& documento) {
     const TNotaDoPainel n = LerNota(d, nota);
     QString falha;
     try {
-        DesfazerVendaCancelada(d, n.venda, QStringLiteral("NFC-e ") + QString::number(n.numero));
+        DesfazerVendaCancelada(d, n.venda, documento + QLatin1Char(' ') + QString::number(n.numero));
     } catch (const std::exception& e) {
         falha = MensagemDaExcecao(e);
     }

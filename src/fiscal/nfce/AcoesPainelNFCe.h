@@ -18,7 +18,8 @@ namespace AcoesPainelNFCe {
 // After the authority took the cancellation: the sale undone (a failure is
 // returned as the reason, the note stays cancelled) and the items back in the
 // fiscal stock when they went out. Empty when the sale was undone.
-QString DepoisDoCancelamento(TDados& dados, int nota);
+// `documento` names it in the log and the messages ("NFC-e", "CF-e").
+QString DepoisDoCancelamento(TDados& dados, int nota, const QString& documento = QStringLiteral("NFC-e"));
 // The whole cancellation: the event (raises when refused), then the above.
 QString Cancelar(TDados& dados, TdmNFe& dm, int nota, const QString& justificativa);
 

@@ -183,81 +183,127 @@ void CompactarXml(const QStringList& arquivos, const QString& destino) {
     }
 }
 
-void GerarListaNFCePdf(TConexao& c, int empresa, const QDate& inicio, const QDate& fim, const QString& arquivo) {
-    const QStringList situacoes{QStringLiteral("T"), QStringLiteral("I"), QStringLiteral("C")};
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QPdfWriter pdf(arquivo);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(96);
-    pdf.setTitle(QStringLiteral("Lista de NFC-e"));
-    QPainter p(&pdf);
-    if (!p.isActive()) throw Excecao(QString::fromUtf8("Não foi possível gravar ") + arquivo);
-    const int largura = pdf.width(), altura = pdf.height(), linha = 18;
+struct TListaPdf::TEstado {
+    explicit TEstado(const QString& arquivo) : pdf(arquivo) {}
+    QPdfWriter pdf;
+    QPainter p;
     int y = 40;
-    auto texto = [&](int x, const QString& t, bool negrito = false, Qt::Alignment a = Qt::AlignLeft, int w = 0) {
+    static constexpr int linha = 18;
+    void Texto(int x, const QString& t, bool negrito = false) {
         QFont f(QStringLiteral("DejaVu Sans"), 9);
         f.setBold(negrito);
         p.setFont(f);
-        p.drawText(QRect(x, y, w ? w : largura - x, linha), a | Qt::AlignVCenter, t);
-    };
-    auto novaLinha = [&] {
+        p.drawText(QRect(x, y, pdf.width() - x, linha), Qt::AlignLeft | Qt::AlignVCenter, t);
+    }
+    void NovaLinha() {
         y += linha;
-        if (y > altura - 40) {
+        if (y > pdf.height() - 40) {
             pdf.newPage();
             y = 40;
         }
-    };
+    }
+};
+
+TListaPdf::TListaPdf(const QString& arquivo, const QString& titulo) {
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    m = std::make_unique<TEstado>(arquivo);
+    m->pdf.setPageSize(QPageSize(QPageSize::A4));
+    m->pdf.setResolution(96);
+    m->pdf.setTitle(titulo);
+    if (!m->p.begin(&m->pdf)) throw Excecao(QString::fromUtf8("Não foi possível gravar ") + arquivo);
+    Linha(titulo, true);
+}
+
+TListaPdf::~TListaPdf() {
+    if (m && m->p.isActive()) m->p.end();
+}
+
+void TListaPdf::Linha(const QString& texto, bool negrito) {
+    m->Texto(30, texto, negrito);
+    m->NovaLinha();
+}
+
+void TListaPdf::Secao(const QString& titulo, const QStringList& cabecalho, const QList<int>& xs, TConsulta& q,
+                      const std::function<QStringList(TConsulta&)>& celulas) {
+    m->NovaLinha();
+    m->Texto(30, titulo, true);
+    m->NovaLinha();
+    for (int i = 0; i < cabecalho.size(); ++i) m->Texto(xs[i], cabecalho[i], true);
+    Decimal total;
+    for (; !q.Eof(); q.Proximo()) {
+        m->NovaLinha();
+        const QStringList l = celulas(q);
+        for (int i = 0; i < l.size(); ++i) m->Texto(xs[i], l[i]);
+        total += q.Campo("TOTAL").EhNulo() ? Decimal() : q.Campo("TOTAL").ComoDecimal();
+    }
+    m->NovaLinha();
+    m->Texto(xs.last(), QStringLiteral("Total: ") + total.Arredondado(2).ParaTexto().replace('.', ','), true);
+    m->NovaLinha();
+}
+
+QString TListaPdf::Moeda(TConsulta& q, const char* campo) {
+    return (q.Campo(campo).EhNulo() ? Decimal() : q.Campo(campo).ComoDecimal()).Arredondado(2).ParaTexto().replace('.', ',');
+}
+
+void GerarListaNFCePdf(TConexao& c, int empresa, const QDate& inicio, const QDate& fim, const QString& arquivo) {
+    const QStringList situacoes{QStringLiteral("T"), QStringLiteral("I"), QStringLiteral("C")};
+    TListaPdf lista(arquivo, QStringLiteral("Lista de NFC-e"));
     const QString razao = Texto(c, QStringLiteral("SELECT RAZAO FROM EMPRESA WHERE CODIGO = :E"), empresa);
-    texto(30, QStringLiteral("Lista de NFC-e"), true);
-    novaLinha();
-    texto(30, razao + QStringLiteral(" - ") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
-                  fim.toString(QStringLiteral("dd/MM/yyyy")));
-    novaLinha();
+    lista.Linha(razao + QStringLiteral(" - ") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+                fim.toString(QStringLiteral("dd/MM/yyyy")));
     TTransacao tr(c, TOpcoesTransacao::Leitura());
     tr.Iniciar();
-    auto secao = [&](const QString& titulo, const QStringList& cabecalho, const QList<int>& xs, TConsulta& q,
-                     const std::function<QStringList(TConsulta&)>& celulas) {
-        novaLinha();
-        texto(30, titulo, true);
-        novaLinha();
-        for (int i = 0; i < cabecalho.size(); ++i) texto(xs[i], cabecalho[i], true);
-        Decimal total;
-        for (; !q.Eof(); q.Proximo()) {
-            novaLinha();
-            const QStringList l = celulas(q);
-            for (int i = 0; i < l.size(); ++i) texto(xs[i], l[i]);
-            total += q.Campo("TOTAL").EhNulo() ? Decimal() : q.Campo("TOTAL").ComoDecimal();
-        }
-        novaLinha();
-        texto(xs.last(), QStringLiteral("Total: ") + total.Arredondado(2).ParaTexto().replace('.', ','), true);
-        novaLinha();
-    };
-    auto moeda = [](TConsulta& q) {
-        return (q.Campo("TOTAL").EhNulo() ? Decimal() : q.Campo("TOTAL").ComoDecimal()).Arredondado(2).ParaTexto().replace('.', ',');
-    };
     TConsulta q(c, &tr);
     AbrirResumoPorDia(q, empresa, inicio, fim, situacoes);
-    secao(QStringLiteral("Resumo por dia"), {QStringLiteral("Situação"), QStringLiteral("Emissão"), QStringLiteral("Total R$")},
-          {30, 180, 400}, q, [&](TConsulta& r) {
-              return QStringList{r.Campo("SITUACAO").ComoTexto(), r.Campo("DATA_EMISSAO").ComoData().toString(QStringLiteral("dd/MM/yyyy")),
-                                 moeda(r)};
-          });
+    lista.Secao(QStringLiteral("Resumo por dia"), {QString::fromUtf8("Situação"), QString::fromUtf8("Emissão"), QStringLiteral("Total R$")},
+                {30, 180, 400}, q, [&](TConsulta& r) {
+                    return QStringList{r.Campo("SITUACAO").ComoTexto(),
+                                       r.Campo("DATA_EMISSAO").ComoData().toString(QStringLiteral("dd/MM/yyyy")), TListaPdf::Moeda(r)};
+                });
     AbrirNotaANota(q, empresa, inicio, fim, situacoes);
-    secao(QStringLiteral("Nota a nota"),
-          {QStringLiteral("Nº"), QStringLiteral("Emissão"), QStringLiteral("Chave de acesso"), QStringLiteral("Situação"),
-           QStringLiteral("Total R$")},
-          {30, 90, 180, 560, 620}, q, [&](TConsulta& r) {
-              return QStringList{r.Campo("NUMERO").ComoTexto(), r.Campo("DATA_EMISSAO").ComoData().toString(QStringLiteral("dd/MM/yyyy")),
-                                 r.Campo("CHAVE").ComoTexto().trimmed(), r.Campo("SITUACAO").ComoTexto(), moeda(r)};
-          });
+    lista.Secao(QStringLiteral("Nota a nota"),
+                {QString::fromUtf8("Nº"), QString::fromUtf8("Emissão"), QStringLiteral("Chave de acesso"), QString::fromUtf8("Situação"),
+                 QStringLiteral("Total R$")},
+                {30, 90, 180, 560, 620}, q, [&](TConsulta& r) {
+                    return QStringList{r.Campo("NUMERO").ComoTexto(),
+                                       r.Campo("DATA_EMISSAO").ComoData().toString(QStringLiteral("dd/MM/yyyy")),
+                                       r.Campo("CHAVE").ComoTexto().trimmed(), r.Campo("SITUACAO").ComoTexto(), TListaPdf::Moeda(r)};
+                });
     AbrirPorTributacao(q, empresa, inicio, fim, situacoes);
-    secao(QString::fromUtf8("Por tipo de tributação"), {QStringLiteral("CST"), QStringLiteral("CSOSN"), QStringLiteral("Total R$")},
-          {30, 180, 400}, q, [&](TConsulta& r) {
-              return QStringList{r.Campo("CST").ComoTexto().trimmed(), r.Campo("CSOSN").ComoTexto().trimmed(), moeda(r)};
-          });
+    lista.Secao(QString::fromUtf8("Por tipo de tributação"), {QStringLiteral("CST"), QStringLiteral("CSOSN"), QStringLiteral("Total R$")},
+                {30, 180, 400}, q, [&](TConsulta& r) {
+                    return QStringList{r.Campo("CST").ComoTexto().trimmed(), r.Campo("CSOSN").ComoTexto().trimmed(), TListaPdf::Moeda(r)};
+                });
     q.Fechar();
     tr.Commit();
-    p.end();
+}
+
+QStringList EmailsDoContador(TConexao& c) {
+    QStringList r;
+    TTransacao tr(c, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(c, QStringLiteral("SELECT EMAIL FROM CONTADOR WHERE EMAIL IS NOT NULL ORDER BY EMAIL"), &tr);
+    q.Abrir();
+    for (; !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto().trimmed();
+    tr.Commit();
+    return r;
+}
+
+QString EmailDoContadorDaEmpresa(TConexao& c, int empresa) {
+    return Texto(c, QStringLiteral("SELECT EMAIL_CONTADOR FROM EMPRESA WHERE CODIGO = :E"), empresa);
+}
+
+TResultadoEmail EnviarAoContador(TConexao& c, int empresa, const QString& email, const QString& assunto, const QString& mensagem,
+                                 const QString& tipo, const QStringList& anexos, const std::function<void(const QString&, int)>& passo) {
+    TPedidoEmail pedido;
+    pedido.email = email.trimmed().toLower();
+    pedido.assunto = assunto;
+    pedido.mensagem = mensagem;
+    pedido.nomeRemetente = Texto(c, QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGO = :E"), empresa);
+    pedido.tipo = tipo;
+    pedido.anexaArquivo = true;
+    pedido.anexos = anexos;
+    return EnvioEmail::Enviar(c, empresa, pedido, passo);
 }
 
 TPacoteMes GerarPacote(TDados& d, const QDate& inicio, const QDate& fim, const std::function<void(int, int)>& progresso) {

@@ -4,12 +4,14 @@
 // authorised or cancelled note's XML and DANFCe PDF, the list of the month
 // as a PDF ("ListadeNFCe.fr3"), the ZIP of the month's XML files, and the
 // e-mail that takes both to the accountant.
+#include "fiscal/nfe/EnvioEmail.h"
 #include "platform/base/Decimal.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class TConexao;
 class TConsulta;
@@ -56,4 +58,31 @@ void GerarListaNFCePdf(TConexao& c, int empresa, const QDate& inicio, const QDat
 QStringList ListarXmlDaPasta(const QString& pasta, bool recursivo);
 // A new ZIP holding every file given, deflated, under its own name.
 void CompactarXml(const QStringList& arquivos, const QString& zip);
+
+// A plain A4 list in PDF (the layouts of the month lists): a title line,
+// further lines, and sections of columns, each closed by the sum of its rows'
+// TOTAL. Raises when the file cannot be written.
+class TListaPdf {
+public:
+    TListaPdf(const QString& arquivo, const QString& titulo);
+    ~TListaPdf();
+    void Linha(const QString& texto, bool negrito = false);
+    // `xs`: each column's left edge; the total goes under the last one.
+    void Secao(const QString& titulo, const QStringList& cabecalho, const QList<int>& xs, TConsulta& q,
+               const std::function<QStringList(TConsulta&)>& celulas);
+    static QString Moeda(TConsulta& q, const char* campo = "TOTAL");
+
+private:
+    struct TEstado;
+    std::unique_ptr<TEstado> m;
+};
+
+// The accountant's addresses (table CONTADOR) and the one of the company.
+QStringList EmailsDoContador(TConexao& c);
+QString EmailDoContadorDaEmpresa(TConexao& c, int empresa);
+// The month's package to the accountant through the company's mail account,
+// sent by the company's fantasy name, the files attached.
+TResultadoEmail EnviarAoContador(TConexao& c, int empresa, const QString& email, const QString& assunto, const QString& mensagem,
+                                 const QString& tipo, const QStringList& anexos,
+                                 const std::function<void(const QString&, int)>& passo = {});
 }  // namespace FechamentoMesNFCe

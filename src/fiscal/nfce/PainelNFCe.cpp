@@ -32,7 +32,7 @@ const char* const kTitulos[kColunas] = {"Série", "Número", "Dt.Emissão", "Cha
 // The notes of one situation, then how many notes each situation has; %1 is
 // the filter's further conditions, %2 the order the user chose.
 const QString kLista = QStringLiteral(
-    "SELECT vm.CODIGO, vm.SERIE, vm.NUMERO, vm.DATA_EMISSAO, vm.CHAVE, vm.PROTOCOLO, vm.CPF_NOTA, cx.DESCRICAO AS CAIXA, "
+    "SELECT vm.CODIGO, vm.SERIE, %3 AS NUMERO, vm.DATA_EMISSAO, vm.CHAVE, vm.PROTOCOLO, vm.CPF_NOTA, cx.DESCRICAO AS CAIXA, "
     "u.LOGIN, ve.NOME AS VENDEDOR, vm.TOTAL, vm.FK_VENDA, vm.ULTIMO_XMOTIVO FROM NFCE_MASTER vm LEFT JOIN PESSOA p ON "
     "p.CODIGO = vm.ID_CLIENTE LEFT JOIN CONTAS cx ON cx.CODIGO = vm.FK_CAIXA LEFT JOIN VENDEDORES ve ON ve.CODIGO = "
     "vm.FK_VENDEDOR LEFT JOIN USUARIOS u ON u.CODIGO = vm.FK_USUARIO WHERE vm.FKEMPRESA = :EMPRESA AND vm.DATA_EMISSAO "
@@ -44,6 +44,8 @@ const QString kContagem = QStringLiteral(
 
 // The conditions of the filter beyond the company, the period and the
 // situation, each led by AND; the parameters they name are set by `Parametrizar`.
+QString Numero(const TFiltroListaNFCe& f) { return f.sat ? QStringLiteral("vm.SAT_NUMERO_CFE") : QStringLiteral("vm.NUMERO"); }
+
 QString Condicoes(const TFiltroListaNFCe& f) {
     QStringList w{QString()};
     if (!f.serie.isEmpty()) w << QStringLiteral("vm.SERIE = :SERIE");
@@ -53,7 +55,7 @@ QString Condicoes(const TFiltroListaNFCe& f) {
     const QString texto = f.porParte ? QStringLiteral("%1 CONTAINING :BUSCA") : comeca;
     switch (f.coluna) {
     case cnSerie: w << comeca.arg(QStringLiteral("vm.SERIE")); break;
-    case cnNumero: w << comeca.arg(QStringLiteral("CAST(vm.NUMERO AS VARCHAR(20))")); break;
+    case cnNumero: w << comeca.arg(QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(Numero(f))); break;
     case cnCPF: w << comeca.arg(QStringLiteral("vm.CPF_NOTA")); break;
     case cnChave: w << texto.arg(QStringLiteral("vm.CHAVE")); break;
     case cnProtocolo: w << texto.arg(QStringLiteral("vm.PROTOCOLO")); break;
@@ -96,10 +98,12 @@ QString Ordem(const TFiltroListaNFCe& f) {
     case cnVendedor: o = QStringLiteral("vm.SERIE, ve.NOME"); break;
     case cnTotal: o = QStringLiteral("vm.SERIE, vm.TOTAL"); break;
     case cnPedido: o = QStringLiteral("vm.SERIE, vm.FK_VENDA"); break;
-    default: o = QStringLiteral("vm.SERIE, vm.NUMERO"); break;
+    default: o = QStringLiteral("vm.SERIE, ") + Numero(f); break;
     }
     const QString sentido = f.descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    o.replace(QStringLiteral(", "), sentido + QStringLiteral(", "));
+    // The SAT console's direction turns only its last column (its coupons
+    // stay grouped by series).
+    if (!f.sat) o.replace(QStringLiteral(", "), sentido + QStringLiteral(", "));
     return o + sentido;
 }
 
@@ -143,7 +147,7 @@ QString TextoDaContagem(const QString& letra, int quantas) {
 
 void AbrirLista(TConsulta& q, const TFiltroListaNFCe& f) {
     q.Fechar();
-    q.DefinirSQL(kLista.arg(Condicoes(f), Ordem(f)));
+    q.DefinirSQL(kLista.arg(Condicoes(f), Ordem(f), Numero(f)));
     Parametrizar(q, f);
     q.Param("SITUACAO").ComoTexto(f.situacao);
     q.Abrir();

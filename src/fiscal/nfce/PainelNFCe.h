@@ -43,6 +43,9 @@ struct TFiltroListaNFCe {
     bool porParte = false;  // text columns contain the text instead of starting with it
     QString situacao = QStringLiteral("T");
     bool descendente = false;
+    // SAT coupons: the number shown, searched and sorted is the device's
+    // (SAT_NUMERO_CFE), and the direction turns only the last sort column.
+    bool sat = false;
 };
 
 // Opens the list on `q` (a query of the caller's, on a read transaction).

@@ -391,9 +391,9 @@ bool NCMNaTabelaIBPT(TConexao& c, const QString& ncm) {
 }
 } // namespace
 
-void TNotaNFe::GravarLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
+void TNotaNFe::GravarLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes, bool daVenda) {
     const bool mesmoProduto = !antes.Inserindo && antes.ProdutoAnterior == l.ID_PRODUTO;
-    if (!m_cab.Devolucao() && l.ID_PRODUTO > 0 && l.NUMERO_SERIE.trimmed().isEmpty() && !mesmoProduto &&
+    if (!daVenda && !m_cab.Devolucao() && l.ID_PRODUTO > 0 && l.NUMERO_SERIE.trimmed().isEmpty() && !mesmoProduto &&
         TSerieProduto::ProdutoControlaSerie(d, l.ID_PRODUTO)) {
         LogAviso(kNFe, QStringLiteral("produto com serie recusado na nota digitada"),
                  QStringLiteral("produto %1").arg(l.ID_PRODUTO));

@@ -40,8 +40,10 @@ public:
     void TrocarProduto(TLinhaNFe& linha, int produto);
     // Posts a line: serial check, taxes, the per-line stock, written and
     // committed with the header totals. A line whose NCM the IBPT table lacks
-    // stays saved and the IBPT message is raised afterwards.
-    void GravarLinha(TLinhaNFe& linha, const TEdicaoLinhaNFe& antes);
+    // stays saved and the IBPT message is raised afterwards. A line brought
+    // from a sale or an NFC-e (`daVenda`) carries the serials the till took,
+    // so the serial check is the till's, not repeated here.
+    void GravarLinha(TLinhaNFe& linha, const TEdicaoLinhaNFe& antes, bool daVenda = false);
     // Deletes a line of an open note (false, silently, for any other note),
     // giving its per-line stock back, then renumbers the lines.
     bool ExcluirLinha(int codigoLinha);

@@ -244,14 +244,8 @@ void TfrmNFCe::AbrirFechamentoMes() {
         if (m_modelo->rowCount() == 0) return;
         const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
         cbEmailContador->clear();
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, QStringLiteral("SELECT EMAIL FROM CONTADOR WHERE EMAIL IS NOT NULL ORDER BY EMAIL"), &tr);
-        q.Abrir();
-        for (; !q.Eof(); q.Proximo()) cbEmailContador->addItem(q.Campo(0).ComoTexto().trimmed());
-        tr.Commit();
-        cbEmailContador->setCurrentText(
-            Valor1(m_dados.Conexao, QStringLiteral("SELECT EMAIL_CONTADOR FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa));
+        cbEmailContador->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
+        cbEmailContador->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
         edArquivo->setText(p.zip);
         edCaminho->setText(p.mes);
     } catch (const std::exception& e) {
@@ -307,18 +301,13 @@ void TfrmNFCe::EnviarMes() {
         const QDate inicio = edInicio->date(), fim = edFim->date();
         const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
         FechamentoMesNFCe::GerarListaNFCePdf(m_dados.Conexao, m_dados.idEmpresa, inicio, fim, p.lista);
-        TPedidoEmail pedido;
-        pedido.email = email;
-        pedido.assunto = QStringLiteral("XML E DANFE NFC-e REF.") + inicio.toString(QStringLiteral("yyyyMM"));
-        pedido.mensagem = QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E");
-        pedido.nomeRemetente = Valor1(m_dados.Conexao, QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa);
-        pedido.tipo = QStringLiteral("NFCE");
-        pedido.anexaArquivo = true;
-        pedido.anexos = {edArquivo->text(), p.lista};
-        const TResultadoEmail r = EnvioEmail::Enviar(m_dados.Conexao, m_dados.idEmpresa, pedido, [this](const QString&, int passo) {
-            pbMes->setValue(passo);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        const TResultadoEmail r = FechamentoMesNFCe::EnviarAoContador(
+            m_dados.Conexao, m_dados.idEmpresa, email, QStringLiteral("XML E DANFE NFC-e REF.") + inicio.toString(QStringLiteral("yyyyMM")),
+            QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E"), QStringLiteral("NFCE"), {edArquivo->text(), p.lista},
+            [this](const QString&, int passo) {
+                pbMes->setValue(passo);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
         if (r.situacao == TResultadoEmail::Situacao::Enviado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("E-mail Enviado Com Sucesso!"));
         else if (!r.texto.isEmpty()) Avisar(r.titulo.isEmpty() ? kAtencao : r.titulo, r.texto);
     } catch (const std::exception& e) {

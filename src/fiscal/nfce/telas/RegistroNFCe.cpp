@@ -26,16 +26,19 @@ QString TipoAplicativo(TDados& d) {
         return {};
     }
 }
+TFabricaTela& ConsoleSat() {
+    static TFabricaTela f;
+    return f;
+}
 }  // namespace
+
+void DefinirConsoleSat(TFabricaTela fabrica) { ConsoleSat() = std::move(fabrica); }
 
 void RegistrarTelasNFCe(TRegistroShell& registro) {
     // Fiscal > NFC-e: the panel of the consumer invoices; a company that
     // issues SAT coupons gets the SAT console there instead.
     registro.Aba(ItemMenu::MnNFCe, {}, [](const TContextoTela& c) -> QWidget* {
-        if (TipoAplicativo(c.dados) == QLatin1String("S")) {
-            Informar(QString::fromUtf8("Disponível em breve"), QString::fromUtf8("O console do SAT ainda não está disponível."));
-            return nullptr;
-        }
+        if (TipoAplicativo(c.dados) == QLatin1String("S") && ConsoleSat()) return ConsoleSat()(c);
         return new TfrmNFCe(c.dados, c.chave, c.dono);
     });
     // Fiscal > Importar XML > Lote XML NFC-e.

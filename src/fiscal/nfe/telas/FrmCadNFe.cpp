@@ -285,7 +285,7 @@ QWidget* TfrmCadNFe::MontarRodape() {
                                   fnGravar);
     btGravar->setObjectName(QStringLiteral("btGravar"));
     btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Importar"), QStringLiteral("Importa para a nota"),
-                                    [this] { EmBreve(QStringLiteral("Importar")); }, fnNeutro);
+                                    [this] { Importar(); }, fnNeutro);
     btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite a nota"),
                                       [this] { Transmitir(); }, fnProcessar);
     btEspelho = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Espelho"), QStringLiteral("Mostra o espelho da nota"),
@@ -424,6 +424,21 @@ bool TfrmCadNFe::Tentar(const std::function<void()>& passo) {
         MostrarErro(QStringLiteral("NF-e"), MensagemDaExcecao(e));
         return false;
     }
+}
+
+namespace {
+TImportarParaNFe& ImportacaoInstalada() {
+    static TImportarParaNFe f;
+    return f;
+}
+}  // namespace
+
+void DefinirImportacaoNFe(TImportarParaNFe importar) { ImportacaoInstalada() = std::move(importar); }
+
+void TfrmCadNFe::Importar() {
+    if (!ImportacaoInstalada()) return EmBreve(QStringLiteral("Importar"));
+    if (!btImportar->isEnabled()) return;
+    if (ImportacaoInstalada()(d, *m_nota, this)) Mostrar();
 }
 
 void TfrmCadNFe::EmBreve(const QString& comando) {
@@ -659,7 +674,7 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_F5: PesquisarProduto(); return;
     case Qt::Key_F6:
-        if (btImportar->isEnabled()) EmBreve(QStringLiteral("Importar"));
+        if (btImportar->isEnabled()) Importar();
         return;
     case Qt::Key_F7: CadastrarProduto(); return;
     case Qt::Key_F8:

@@ -24,6 +24,11 @@ class QGridLayout;
 class TModeloConsulta;
 struct TProdutoBuscaNFe;
 
+// F6: the import window over the open note, installed by the sale closing at
+// start-up; true when it changed the note. Without it F6 is not available.
+using TImportarParaNFe = std::function<bool(TDados& dados, TNotaNFe& nota, QWidget* dono)>;
+void DefinirImportacaoNFe(TImportarParaNFe importar);
+
 class TfrmCadNFe : public QDialog {
     Q_OBJECT
 public:
@@ -88,6 +93,7 @@ private:
     void LerCabecalhoDaTela();
     bool Tentar(const std::function<void()>& passo);
     void EmBreve(const QString& comando);
+    void Importar();
     void OfertarExclusaoAoFechar();
     bool OfertarExclusaoDaRecusada();
     void MostrarSituacao(const TCabecalhoNFe& c);
