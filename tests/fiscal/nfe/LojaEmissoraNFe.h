@@ -55,6 +55,10 @@ protected:
     void TearDown() override {
         Relogio::Soltar();
         TNumeracaoFiscal::DefinirConsultaDeChave({});
+        // What a test installed as the program does (the screens' F3 steps, the
+        // e-mail window) is not left for the next test of the process.
+        DefinirContingenciaEditorNFe({});
+        DefinirEnvioEmailNFe({});
         DefinirApresentadorDialogo({});
         EnderecosSefaz::DefinirBaseDeTeste({});
         sim.reset();

@@ -4,6 +4,10 @@
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/CabecalhoNFe.h"
+#include "fiscal/nfe/FaturaNFe.h"
+#include "fiscal/nfe/PagamentoNFe.h"
+#include "fiscal/nfe/telas/AbaPagamentoNFe.h"
+#include "platform/db/Consulta.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -329,4 +333,95 @@ TEST_F(TelaNFe, F5PesquisaOProdutoEOLanca) {
     f->PesquisarProdutoNaJanela = [] { return std::pair<int, Decimal>{0, Decimal()}; };
     QTest::keyClick(f.get(), Qt::Key_F5);
     EXPECT_EQ(f->Nota().Linhas().size(), 1u) << "a pesquisa fechada sem escolha nao lanca nada";
+}
+
+// The "Pagamento" tab: the means of payment and the card group go with F2 and
+// come back when the note opens again; the installments show their boleto
+// mark and totals; "Boletos" without the boleto module says so, with it asks
+// the module for the installments, and without the server refuses.
+TEST_F(TelaNFe, PagamentoComCartaoEBoletosPeloModulo) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    f->cbIndPag->setCurrentIndex(f->cbIndPag->findData(1));
+    Digitar(*f, "1", "3");
+    auto* aba = f->findChild<TAbaPagamentoNFe*>();
+    ASSERT_NE(aba, nullptr);
+    aba->cbTpPag->setCurrentIndex(aba->cbTpPag->findData(2));
+    aba->cbCredenciadora->setCurrentIndex(aba->cbCredenciadora->findData(QStringLiteral("16501555000157")));
+    aba->cbBandeira->setCurrentIndex(aba->cbBandeira->findData(5));
+    aba->edAutorizacao->setText(QStringLiteral("NSU123"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    EXPECT_EQ(Texto(QStringLiteral("select TPPAG || '|' || TPINTEGRA || '|' || CNPJ_CARTAO || '|' || TPBANDEIRA || '|' || "
+                                   "NUMERO_AUTORIZACAO from NFE_MASTER where CODIGO = %1").arg(codigo)),
+              "2|2|16501555000157|5|NSU123");
+    EXPECT_FALSE(aba->lblVazia->isHidden());
+
+    f->edParcelas->setValue(2);
+    f->GerarParcelas();
+    EXPECT_TRUE(aba->lblVazia->isHidden());
+    EXPECT_EQ(aba->lblTotalParcelas->text(), QStringLiteral("Total das parcelas  R$ 30,00"));
+    EXPECT_EQ(aba->lblTotalNota->text(), QStringLiteral("Total da nota  R$ 30,00"));
+    ASSERT_EQ(f->gradeParcelas->model()->rowCount(), 2);
+    EXPECT_EQ(f->gradeParcelas->model()->index(0, 3).data().toString(), QStringLiteral("NÃO"));
+
+    dialogos.clear();
+    aba->btBoletos->Click();
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Boleto / Este programa está sem o módulo de boletos: as parcelas ficam sem "
+                                                   "boleto e a cobrança sai pelo banco.")});
+    struct TModulo : IBoletosNFe {
+        QList<int> pedidos;
+        bool Existe() const override { return true; }
+        void GerarBoletosDaFatura(TDados& d, int nota, int parcela) override {
+            pedidos << parcela;
+            TConsulta(d.Conexao, QStringLiteral("update NFE_FATURA set PATH_PDF_BOLETO = '/boletos/122026/Boleto_1.pdf' where "
+                                                "FKNFE = %1").arg(nota)).Executar();
+        }
+    };
+    auto modulo = std::make_shared<TModulo>();
+    DefinirBoletosNFe(modulo);
+    aba->btBoletos->Click();
+    EXPECT_EQ(modulo->pedidos, QList<int>{0});
+    EXPECT_EQ(f->gradeParcelas->model()->index(1, 3).data().toString(), QStringLiteral("SIM"));
+    dados->ParametrosDoServidor = QStringLiteral("Server=outro");
+    aba->btBoletos->Click();
+    dados->ParametrosDoServidor.clear();
+    DefinirBoletosNFe(nullptr);
+    EXPECT_EQ(modulo->pedidos.size(), 1) << "sem o servidor o boleto nao se gera";
+    f.reset();
+
+    TfrmCadNFe de_novo(*dados, codigo);
+    auto* outra = de_novo.findChild<TAbaPagamentoNFe*>();
+    EXPECT_EQ(outra->cbTpPag->currentData().toInt(), 2);
+    EXPECT_EQ(outra->cbBandeira->currentText(), QStringLiteral("Elo"));
+    EXPECT_EQ(outra->edAutorizacao->text(), QStringLiteral("NSU123"));
+}
+
+// The card group's checks refuse before writing.
+TEST_F(TelaNFe, PagamentoRecusadoNaoGravaNada) {
+    Sql("update NFE_MASTER set TPPAG = 0 where CODIGO = 900");
+    const struct {
+        TPagamentoNFe p;
+        const char* erro;
+    } casos[] = {
+        {{18, 2, -1, {}, {}, {}, {}}, "Meio de pagamento: escolha uma das opções da lista."},
+        {{2, 3, -1, {}, {}, {}, {}}, "Tipo de integração: escolha uma das opções da lista."},
+        {{2, 2, 10, {}, {}, {}, {}}, "Bandeira do cartão: escolha uma das opções da lista."},
+        {{2, 2, 0, QStringLiteral("16501555000158"), {}, {}, {}}, "O CNPJ da credenciadora não é válido."},
+        {{2, 2, 0, {}, QString(51, 'X'), {}, {}}, "A autorização (NSU) aceita no máximo 50 caracteres."},
+        {{2, 2, 0, {}, {}, QString(21, '1'), {}}, "O identificador do terminal aceita no máximo 20 caracteres."},
+        {{2, 2, 0, {}, {}, {}, QString(15, '1')}, "O CNPJ do pagamento aceita no máximo 14 caracteres."},
+    };
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, TPPAG) values (900, 1, '1', '55', 1, '1', 0)");
+    for (const auto& c : casos) {
+        try {
+            GravarPagamentoNFe(*dados, 900, c.p);
+            ADD_FAILURE() << c.erro;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.erro));
+        }
+    }
+    EXPECT_EQ(Texto("select TPPAG from NFE_MASTER where CODIGO = 900"), "0");
 }

@@ -277,6 +277,9 @@ TEST_F(LojaEmissora, EditorFechandoNotaRecusadaOfereceExcluirOuManter) {
     QDir().mkpath(NaPasta("Certificados"));
     QFile::copy(pasta.filePath("loja.pfx"), NaPasta("Certificados/loja.pfx"));
     ASSERT_TRUE(EnderecosSefaz::DefinirHomologacaoLocal(sim->Base(), sim->ArquivoCA()));
+    // The editor's F3 as the program installs it, contingency steps included.
+    TRegistroShell registro;
+    RegistrarTelasNFe(registro);
     Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) values (1, '55', '1', 7, 1) "
         "matching (FKEMPRESA, MODELO, SERIE)");
     ASSERT_EQ(RealD(1), 98);
@@ -284,12 +287,14 @@ TEST_F(LojaEmissora, EditorFechandoNotaRecusadaOfereceExcluirOuManter) {
         TfrmCadNFe f(*dados, 900);
         f.show();
         QTest::keyClick(&f, Qt::Key_F2);
-        // A note sent before is consulted first: the authority does not know it.
+        // F3 asks the authoriser's status first (it is working); a note sent
+        // before is consulted next (the authority does not know it).
+        sim->Roteirizar(Passo(107));
         if (jaEnviada) sim->Roteirizar(Passo(217));
         sim->Roteirizar(Passo(225));
         dialogos.clear();
         QTest::keyClick(&f, Qt::Key_F3);
-        EXPECT_FALSE(dialogos.isEmpty()) << "a recusa mostrada";
+        EXPECT_FALSE(dialogos.isEmpty()) << "a recusa mostrada " << sim->Requisicoes().join(",").toStdString();
         EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where CODIGO = 900"), "1") << dialogos.join('\n').toStdString();
         respostas = QStringList{botao};
         dialogos.clear();

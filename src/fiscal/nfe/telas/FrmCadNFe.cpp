@@ -20,6 +20,7 @@
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/RateioNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
+#include "fiscal/nfe/telas/AbaPagamentoNFe.h"
 #include "fiscal/nfe/telas/AbasComplementoNFe.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
@@ -107,6 +108,7 @@ TfrmCadNFe::TfrmCadNFe(TDados& dados, int nota, QWidget* dono) : QDialog(dono), 
     PreencherListas();
     Mostrar();
     m_complemento->Mostrar();
+    m_pagamento->MostrarPagamento(m_nota->Inserindo() ? TPagamentoNFe{} : LerPagamentoNFe(d.Conexao, m_nota->Cabecalho().CODIGO));
     InstalarFocoSublinhado(this);
 }
 
@@ -247,33 +249,17 @@ QWidget* TfrmCadNFe::MontarItens() {
     l->addWidget(gradeItens, 1);
     abas->addTab(itens, QStringLiteral("Itens"));
 
-    auto* pagamento = new QWidget(abas);
-    auto* lp = new QVBoxLayout(pagamento);
-    lp->setContentsMargins(12, 6, 12, 6);
-    auto* barra = new QHBoxLayout;
-    edParcelas = new QSpinBox(pagamento);
-    edParcelas->setObjectName(QStringLiteral("edParcelas"));
-    edParcelas->setRange(0, 120);
-    edParcelas->setValue(1);
-    chkGerarReceber = new QCheckBox(QStringLiteral("Gerar contas a receber"), pagamento);
-    chkGerarReceber->setObjectName(QStringLiteral("chkGerarReceber"));
-    barra->addWidget(Rotulo(QStringLiteral("Parcelas"), pagamento));
-    barra->addWidget(edParcelas);
-    btGerarParcelas = CriarBotaoDaFuncao(pagamento, QStringLiteral("Gerar parcelas"),
-                                         QStringLiteral("Divide o total da nota no número de parcelas informado"),
-                                         [this] { GerarParcelas(); }, fnProcessar);
-    btGerarParcelas->setObjectName(QStringLiteral("btGerarParcelas"));
-    barra->addWidget(btGerarParcelas);
-    barra->addWidget(chkGerarReceber);
-    barra->addStretch(1);
-    lp->addLayout(barra);
-    m_parcelas = new TModeloConsulta(this);
-    m_parcelas->SetSomenteLeitura(true);
-    gradeParcelas = new TGradeBS(pagamento);
-    gradeParcelas->setObjectName(QStringLiteral("gradeParcelas"));
-    gradeParcelas->SetSomenteLeitura(true);
-    gradeParcelas->setModel(m_parcelas);
-    lp->addWidget(gradeParcelas, 1);
+    TAbaPagamentoNFe::TLigacoes lp;
+    lp.GerarParcelas = [this] { GerarParcelas(); };
+    lp.GerarBoletos = [this](int parcela) { Boletos(parcela, true); };
+    lp.ImprimirBoleto = [this](int parcela) { Boletos(parcela, false); };
+    lp.Mudou = [this] { m_precisaGravar = true; };
+    m_pagamento = new TAbaPagamentoNFe(std::move(lp), abas);
+    auto* pagamento = m_pagamento;
+    edParcelas = m_pagamento->edParcelas;
+    chkGerarReceber = m_pagamento->chkGerarReceber;
+    btGerarParcelas = m_pagamento->btGerarParcelas;
+    gradeParcelas = m_pagamento->gradeParcelas;
     abas->addTab(pagamento, QStringLiteral("Pagamento"));
     m_complemento = new TAbasComplementoNFe(d, abas, [this] { return m_nota->Inserindo() ? 0 : m_nota->Cabecalho().CODIGO; });
     return abas;
@@ -344,12 +330,7 @@ void TfrmCadNFe::Mostrar() {
                      {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
                       TTipoCampo::Decimal, TTipoCampo::Decimal, TTipoCampo::Decimal},
                      std::move(linhas));
-    std::vector<QVariantList> parcelas;
-    if (!m_nota->Inserindo())
-        for (const TParcelaNFe& p : ParcelasDaNota(d.Conexao, c.CODIGO))
-            parcelas.push_back({p.NUMERO, p.DATA_VENCIMENTO, QVariant::fromValue(p.VALOR)});
-    m_parcelas->Definir({"NUMERO", "VENCIMENTO", "VALOR"}, {TTipoCampo::Texto, TTipoCampo::Data, TTipoCampo::Decimal},
-                        std::move(parcelas));
+    m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
     AplicarTravas(c);
     m_mostrando = false;
 }
@@ -391,9 +372,9 @@ void TfrmCadNFe::AplicarTravas(const TCabecalhoNFe& c) {
     const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
     const bool contingencia = c.SITUACAO == QLatin1String("7");
     for (QWidget* w : std::initializer_list<QWidget*>{cbCliente, btProcurarCliente, cbNatureza, cbFinalidade, cbMovimento,
-                                                      cbIndPag, chkConsumidorFinal, edDesconto, edPCem, edFrete, m_entrada,
-                                                      edParcelas, btGerarParcelas, chkGerarReceber})
+                                                      cbIndPag, chkConsumidorFinal, edDesconto, edPCem, edFrete, m_entrada})
         if (w) w->setEnabled(aberta);
+    m_pagamento->SetEditavel(aberta);
     btGravar->setEnabled(editavel);
     btImportar->setEnabled(aberta);
     // A note issued in contingency is sent later from here as well.
@@ -555,7 +536,7 @@ bool TfrmCadNFe::Gravar() {
         LerCabecalhoDaTela();
         m_nota->GravarCabecalho();
         m_nota->Gravar();
-    }) && m_complemento->Gravar();
+    }) && m_complemento->Gravar() && GravarPagamento();
     if (ok) {
         m_precisaGravar = false;
         m_gravadaEm = Relogio::Agora();
@@ -648,6 +629,31 @@ bool TfrmCadNFe::Transmitir() {
     Mostrar();
     if (transmissao.FecharEditor()) done(QDialog::Accepted);
     return ok;
+}
+
+bool TfrmCadNFe::GravarPagamento() {
+    if (m_nota->Inserindo()) return true;
+    return Tentar([this] { GravarPagamentoNFe(d, m_nota->Cabecalho().CODIGO, m_pagamento->LerPagamento()); });
+}
+
+// "Boletos", "Gerar Boleto" and "Imprimir Boleto": the boleto module's; it
+// needs the bank and the server.
+void TfrmCadNFe::Boletos(int parcela, bool gerar) {
+    if (m_nota->Inserindo()) return;
+    if (d.NaCopia()) {
+        Avisar(QStringLiteral("Sem o servidor"), QStringLiteral("Sem o servidor o boleto não se gera: ele precisa do banco e do "
+                                                             "servidor. Gere pela nota quando o servidor voltar."));
+        return;
+    }
+    if (!BoletosNFe().Existe()) {
+        Avisar(QStringLiteral("Boleto"), QStringLiteral("Este programa está sem o módulo de boletos: as parcelas ficam sem boleto e "
+                                                     "a cobrança sai pelo banco."));
+        return;
+    }
+    Tentar([&] {
+        gerar ? BoletosNFe().GerarBoletosDaFatura(d, m_nota->Cabecalho().CODIGO, parcela) : BoletosNFe().ImprimirBoletoDaFatura(d, parcela);
+    });
+    Mostrar();
 }
 
 void TfrmCadNFe::GerarParcelas() {
@@ -744,7 +750,10 @@ void TfrmCadNFe::done(int r) {
     if (!m_fechado) {
         m_fechado = true;
         // What was typed on the smaller tabs of a saved open note is kept.
-        if (!m_nota->Inserindo() && m_nota->Cabecalho().SITUACAO == QLatin1String("1")) m_complemento->Gravar();
+        if (!m_nota->Inserindo() && m_nota->Cabecalho().SITUACAO == QLatin1String("1")) {
+            m_complemento->Gravar();
+            GravarPagamento();
+        }
         if (!OfertarExclusaoDaRecusada()) OfertarExclusaoAoFechar();
     }
     QDialog::done(r);

@@ -96,15 +96,18 @@ private:
     void Importar();
     void OfertarExclusaoAoFechar();
     bool OfertarExclusaoDaRecusada();
+    bool GravarPagamento();
+    void Boletos(int parcela, bool gerar);
     void MostrarSituacao(const TCabecalhoNFe& c);
     void AplicarTravas(const TCabecalhoNFe& c);
     void CadastroRapido(TBotaoBS* botao, const QString& semServidor, const std::function<void()>& abrir);
 
     TDados& d;
     std::unique_ptr<TNotaNFe> m_nota;
-    TModeloConsulta *m_itens = nullptr, *m_parcelas = nullptr;
+    TModeloConsulta* m_itens = nullptr;
     TEntradaRapidaNFe* m_entrada = nullptr;
     TAbasComplementoNFe* m_complemento = nullptr;
+    class TAbaPagamentoNFe* m_pagamento = nullptr;
     QGridLayout* m_gradeCabecalho = nullptr;
     bool m_precisaGravar = true;
     bool m_mostrando = false;
