@@ -7,6 +7,8 @@
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/PagamentoNFe.h"
 #include "fiscal/nfe/telas/AbaPagamentoNFe.h"
+#include "fiscal/nfe/telas/AbaImpostosItemNFe.h"
+#include <QTabWidget>
 #include "platform/db/Consulta.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
@@ -424,4 +426,62 @@ TEST_F(TelaNFe, PagamentoRecusadoNaoGravaNada) {
         }
     }
     EXPECT_EQ(Texto("select TPPAG from NFE_MASTER where CODIGO = 900"), "0");
+}
+
+// "Impostos / Outros": the line chosen in the list edited (quantity, ICMS
+// rate, ANP data), saved through the line rules (taxes and totals redone),
+// and back to the list; what is not a number, a negative value or a code
+// with letters is refused with nothing written.
+TEST_F(TelaNFe, ImpostosDoItemEditadosESalvosPelasRegrasDaLinha) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "2");
+    Digitar(*f, "2", "1");
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    auto* aba = f->findChild<TAbaImpostosItemNFe*>();
+    ASSERT_NE(aba, nullptr);
+    auto* abas = f->findChild<QTabWidget*>(QStringLiteral("abasItens"));
+    const int linha = f->Nota().Linhas()[0].ID_PRODUTO == 1 ? 0 : 1;
+    const int codigo = f->Nota().Linhas()[linha].CODIGO;
+    f->gradeItens->setCurrentIndex(f->gradeItens->model()->index(linha, 0));
+    abas->setCurrentWidget(aba);
+    EXPECT_EQ(aba->Campo("QTD")->text(), QStringLiteral("2,000"));
+    EXPECT_EQ(aba->Campo("ALIQ_ICMS")->text(), QStringLiteral("18,00"));
+
+    const struct {
+        const char *campo, *valor, *erro;
+    } recusas[] = {
+        {"QTD", "abc", "A quantidade: \"abc\" não é um número."},
+        {"PRECO", "-1", "O preço não pode ser negativo."},
+        {"ALIQ_ICMS", "120", "A alíquota do ICMS vai de 0 a 100%."},
+        {"COD_PROD_ANP_COMB", "12A", "O código de produto da ANP tem até 9 dígitos."},
+    };
+    for (const auto& r : recusas) {
+        aba->Mostrar(&f->Nota().Linhas()[linha]);
+        aba->Campo(QLatin1String(r.campo))->setText(QString::fromUtf8(r.valor));
+        dialogos.clear();
+        EXPECT_FALSE(f->SalvarItemAtual()) << r.campo;
+        EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8(r.erro))) << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(Texto(QStringLiteral("select QTD || '|' || ALIQ_ICMS from NFE_DETALHE where CODIGO = %1").arg(codigo)),
+              "2.000|18.00") << "nada gravado nas recusas";
+
+    aba->Mostrar(&f->Nota().Linhas()[linha]);
+    aba->Campo("QTD")->setText(QStringLiteral("4"));
+    aba->Campo("ALIQ_ICMS")->setText(QStringLiteral("12"));
+    aba->Campo("COD_PROD_ANP_COMB")->setText(QStringLiteral("320102001"));
+    aba->cbUFCombustivel->setCurrentText(QStringLiteral("SP"));
+    dialogos.clear();
+    ASSERT_TRUE(f->SalvarItemAtual()) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(abas->currentIndex(), 0) << "de volta aos itens";
+    EXPECT_EQ(Texto(QStringLiteral("select QTD || '|' || TOTAL || '|' || ALIQ_ICMS || '|' || VALOR_ICMS || '|' || COD_PROD_ANP_COMB || "
+                                   "'|' || UF_CON_COMB from NFE_DETALHE where CODIGO = %1").arg(codigo)),
+              "4.000|40.000|12.00|4.80|320102001|SP");
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from NFE_MASTER where CODIGO = %1").arg(f->Nota().Cabecalho().CODIGO)), "50.00");
+}
+
+TEST(EdicaoItemNFe, ValorDoICMSAoSairDaAliquota) {
+    EXPECT_EQ(ValorICMSDoItem(Decimal(12000, 2), Decimal(1800, 2)).ParaTexto(), "21.60");
+    EXPECT_EQ(ValorICMSDoItem(Decimal(3333, 2), Decimal(1700, 2)).ParaTexto(), "5.67");
 }

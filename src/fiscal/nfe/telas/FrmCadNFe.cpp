@@ -20,6 +20,7 @@
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/RateioNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
+#include "fiscal/nfe/telas/AbaImpostosItemNFe.h"
 #include "fiscal/nfe/telas/AbaPagamentoNFe.h"
 #include "fiscal/nfe/telas/AbasComplementoNFe.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
@@ -248,6 +249,15 @@ QWidget* TfrmCadNFe::MontarItens() {
     gradeItens->setModel(m_itens);
     l->addWidget(gradeItens, 1);
     abas->addTab(itens, QStringLiteral("Itens"));
+    TAbaImpostosItemNFe::TLigacoes li;
+    li.Salvar = [this] { SalvarItemAtual(); };
+    li.Voltar = [this] { VoltarAosItens(); };
+    m_impostos = new TAbaImpostosItemNFe(std::move(li), abas);
+    abas->addTab(m_impostos, QStringLiteral("Impostos / Outros"));
+    m_abasItens = abas;
+    connect(abas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_abasItens->widget(i) == m_impostos) m_impostos->Mostrar(LinhaAtual());
+    });
 
     TAbaPagamentoNFe::TLigacoes lp;
     lp.GerarParcelas = [this] { GerarParcelas(); };
@@ -375,6 +385,7 @@ void TfrmCadNFe::AplicarTravas(const TCabecalhoNFe& c) {
                                                       cbIndPag, chkConsumidorFinal, edDesconto, edPCem, edFrete, m_entrada})
         if (w) w->setEnabled(aberta);
     m_pagamento->SetEditavel(aberta);
+    m_impostos->SetEditavel(aberta);
     btGravar->setEnabled(editavel);
     btImportar->setEnabled(aberta);
     // A note issued in contingency is sent later from here as well.
@@ -629,6 +640,36 @@ bool TfrmCadNFe::Transmitir() {
     Mostrar();
     if (transmissao.FecharEditor()) done(QDialog::Accepted);
     return ok;
+}
+
+const TLinhaNFe* TfrmCadNFe::LinhaAtual() const {
+    const int linha = gradeItens->currentIndex().row();
+    return linha >= 0 && linha < int(m_nota->Linhas().size()) ? &m_nota->Linhas()[linha] : nullptr;
+}
+
+// "Salvar alterações": the line with what was typed, its taxes recomputed by
+// the line rules, then back to the list.
+bool TfrmCadNFe::SalvarItemAtual() {
+    const TLinhaNFe* atual = LinhaAtual();
+    if (!atual || m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return false;
+    const int linha = gradeItens->currentIndex().row();
+    const bool ok = Tentar([&] {
+        const TLinhaNFe antes = *atual;
+        TLinhaNFe nova = AplicarEdicaoDoItemNFe(antes, m_impostos->Ler());
+        m_precisaGravar = true;
+        m_nota->GravarLinha(nova, EdicaoDaLinha(antes));
+    });
+    Mostrar();
+    if (linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    if (ok) m_abasItens->setCurrentIndex(0);
+    else m_impostos->Mostrar(LinhaAtual());
+    return ok;
+}
+
+void TfrmCadNFe::VoltarAosItens() {
+    if (m_itens->rowCount() > 0) gradeItens->setCurrentIndex(m_itens->index(m_itens->rowCount() - 1, 0));
+    m_abasItens->setCurrentIndex(0);
+    if (m_entrada->isEnabled()) m_entrada->FocarProduto();
 }
 
 bool TfrmCadNFe::GravarPagamento() {

@@ -68,6 +68,8 @@ public slots:
     QString UltimoEspelho() const { return m_espelho; }
     void GerarParcelas();
     bool ExcluirItemAtual();
+    // "Impostos / Outros" · "Salvar alterações" on the line chosen in the list.
+    bool SalvarItemAtual();
     // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
     void ProcurarCliente();
     // The recipient chosen: the nature and the final-consumer mark follow it.
@@ -97,6 +99,8 @@ private:
     void OfertarExclusaoAoFechar();
     bool OfertarExclusaoDaRecusada();
     bool GravarPagamento();
+    const TLinhaNFe* LinhaAtual() const;
+    void VoltarAosItens();
     void Boletos(int parcela, bool gerar);
     void MostrarSituacao(const TCabecalhoNFe& c);
     void AplicarTravas(const TCabecalhoNFe& c);
@@ -108,6 +112,8 @@ private:
     TEntradaRapidaNFe* m_entrada = nullptr;
     TAbasComplementoNFe* m_complemento = nullptr;
     class TAbaPagamentoNFe* m_pagamento = nullptr;
+    class TAbaImpostosItemNFe* m_impostos = nullptr;
+    class QTabWidget* m_abasItens = nullptr;
     QGridLayout* m_gradeCabecalho = nullptr;
     bool m_precisaGravar = true;
     bool m_mostrando = false;
