@@ -1,5 +1,6 @@
 #include "fiscal/nfe/telas/AbaImpostosItemNFe.h"
 
+#include "fiscal/nfe/telas/RotuloNFe.h"
 #include "core/data/Buscas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Rodape.h"
@@ -49,12 +50,6 @@ const std::pair<const char*, QString TEdicaoItemNFe::*> kValores[] = {
     {"INFO_ADICIONAIS", &TEdicaoItemNFe::INFO_ADICIONAIS},
 };
 
-QLabel* Rotulo(const QString& t, QWidget* pai) {
-    auto* r = new QLabel(t, pai);
-    r->setFont(FonteDoTexto(10, true));
-    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    return r;
-}
 }  // namespace
 
 TAbaImpostosItemNFe::TAbaImpostosItemNFe(TLigacoes ligacoes, QWidget* pai) : QWidget(pai), m_lig(std::move(ligacoes)) {
@@ -72,18 +67,18 @@ TAbaImpostosItemNFe::TAbaImpostosItemNFe(TLigacoes ligacoes, QWidget* pai) : QWi
         e->setMaxLength(c.tamanho);
         m_campos[QLatin1String(c.nome)] = e;
         const int span = QLatin1String(c.nome) == QLatin1String("INFO_ADICIONAIS") ? 4 : 1;
-        g->addWidget(Rotulo(QString::fromUtf8(c.rotulo), this), c.linha * 2, c.coluna, 1, span);
+        g->addWidget(RotuloDoCampoNFe(QString::fromUtf8(c.rotulo), this), c.linha * 2, c.coluna, 1, span);
         g->addWidget(e, c.linha * 2 + 1, c.coluna, 1, span);
     }
     cbUFCombustivel = new QComboBox(this);
     cbUFCombustivel->setObjectName(QStringLiteral("UF_CON_COMB"));
     cbUFCombustivel->addItem(QString());
     cbUFCombustivel->addItems(SiglasDasUFs());
-    g->addWidget(Rotulo(QStringLiteral("UF de consumo"), this), 6, 4);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("UF de consumo"), this), 6, 4);
     g->addWidget(cbUFCombustivel, 7, 4);
     lblValorICMS = new QLabel(this);
     lblValorICMS->setObjectName(QStringLiteral("lblValorICMS"));
-    g->addWidget(Rotulo(QStringLiteral("Valor do ICMS"), this), 2, 4);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Valor do ICMS"), this), 2, 4);
     g->addWidget(lblValorICMS, 3, 4);
     l->addLayout(g);
     connect(m_campos.at(QStringLiteral("ALIQ_ICMS")), &QLineEdit::editingFinished, this, [this] { RecalcularValorICMS(); });

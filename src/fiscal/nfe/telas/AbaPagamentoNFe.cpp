@@ -1,5 +1,6 @@
 #include "fiscal/nfe/telas/AbaPagamentoNFe.h"
 
+#include "fiscal/nfe/telas/RotuloNFe.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -20,12 +21,6 @@
 namespace {
 QString Moeda(const Decimal& v) { return v.ComEscala(2).ParaTexto().replace('.', ','); }
 
-QLabel* Rotulo(const QString& t, QWidget* pai) {
-    auto* r = new QLabel(t, pai);
-    r->setFont(FonteDoTexto(10, true));
-    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    return r;
-}
 }  // namespace
 
 TAbaPagamentoNFe::TAbaPagamentoNFe(TLigacoes ligacoes, QWidget* pai) : QWidget(pai), m_lig(std::move(ligacoes)) {
@@ -38,7 +33,7 @@ TAbaPagamentoNFe::TAbaPagamentoNFe(TLigacoes ligacoes, QWidget* pai) : QWidget(p
     edParcelas->setValue(1);
     chkGerarReceber = new QCheckBox(QStringLiteral("Gerar contas a receber"), this);
     chkGerarReceber->setObjectName(QStringLiteral("chkGerarReceber"));
-    barra->addWidget(Rotulo(QStringLiteral("Parcelas"), this));
+    barra->addWidget(RotuloDoCampoNFe(QStringLiteral("Parcelas"), this));
     barra->addWidget(edParcelas);
     btGerarParcelas = CriarBotaoDaFuncao(this, QStringLiteral("Gerar parcelas"),
                                          QStringLiteral("Divide o total da nota no número de parcelas informado"),
@@ -131,7 +126,7 @@ QWidget* TAbaPagamentoNFe::MontarCartao() {
                                                    {QStringLiteral("CNPJ do pagamento"), edCnpjPag}};
     int linha = 0;
     for (const auto& [rotulo, w] : campos) {
-        g->addWidget(Rotulo(rotulo, caixa), linha++, 0);
+        g->addWidget(RotuloDoCampoNFe(rotulo, caixa), linha++, 0);
         g->addWidget(w, linha++, 0);
     }
     for (QComboBox* c : {cbTpPag, cbTpIntegra, cbCredenciadora, cbBandeira})

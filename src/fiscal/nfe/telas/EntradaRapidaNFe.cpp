@@ -1,5 +1,6 @@
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 
+#include "fiscal/nfe/telas/RotuloNFe.h"
 #include <algorithm>
 
 #include "core/data/Dados.h"
@@ -19,12 +20,6 @@ namespace {
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kNaoEncontrado = QStringLiteral("Produto não encontrado.");
 
-QLabel* Rotulo(const QString& t, QWidget* pai) {
-    auto* r = new QLabel(t, pai);
-    r->setFont(FonteDoTexto(10, true));
-    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    return r;
-}
 Decimal LerNumero(const QLineEdit* e) {
     QString t = e->text().trimmed();
     if (t.contains(',')) t.remove('.').replace(',', '.');
@@ -55,10 +50,10 @@ TEntradaRapidaNFe::TEntradaRapidaNFe(TDados& dados, int empresa, TLigacoes ligac
     lblTotal->setObjectName(QStringLiteral("lblTotalItem"));
     lblTotal->setFont(FonteDoTexto(13, true));
     lblTotal->setMinimumWidth(120);
-    g->addWidget(Rotulo(QStringLiteral("F12 · código, código de barras ou descrição do produto"), this), 0, 0);
-    g->addWidget(Rotulo(QStringLiteral("Quantidade"), this), 0, 1);
-    g->addWidget(Rotulo(QStringLiteral("Preço unitário"), this), 0, 2);
-    g->addWidget(Rotulo(QStringLiteral("Total do item"), this), 0, 3);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("F12 · código, código de barras ou descrição do produto"), this), 0, 0);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Quantidade"), this), 0, 1);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Preço unitário"), this), 0, 2);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Total do item"), this), 0, 3);
     g->addWidget(edProduto, 1, 0);
     g->addWidget(edQtd, 1, 1);
     g->addWidget(edPreco, 1, 2);

@@ -1,5 +1,6 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 
+#include "fiscal/nfe/telas/RotuloNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
@@ -49,12 +50,6 @@
 namespace {
 const QString kNFe = QStringLiteral("NFe");
 
-QLabel* Rotulo(const QString& t, QWidget* pai) {
-    auto* r = new QLabel(t, pai);
-    r->setFont(FonteDoTexto(10, true));
-    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    return r;
-}
 Decimal LerValor(const QLineEdit* e) {
     QString t = e->text().trimmed();
     if (t.contains(',')) t.remove('.').replace(',', '.');
@@ -136,7 +131,7 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     linha->addWidget(lblStatus, 1);
     g->addLayout(linha, 0, 0, 1, 6);
     auto campo = [&](int col, int linhaG, const QString& rotulo, QWidget* w, int span = 1) {
-        g->addWidget(Rotulo(rotulo, p), linhaG, col, 1, span);
+        g->addWidget(RotuloDoCampoNFe(rotulo, p), linhaG, col, 1, span);
         g->addWidget(w, linhaG + 1, col, 1, span);
     };
     cbCliente = new QComboBox(p);
