@@ -4,6 +4,7 @@
 #include "catalog/FichaEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "checkout/DmPix.h"
 #include "checkout/EmissaoCFeVenda.h"
 #include "checkout/MontagemNFCePainel.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
@@ -55,6 +56,8 @@ void InstalarGanchosDaJanela(TDados& dados) {
     InstalarPedidoDoTitulo(dados);
     // Its F7 writes the sale's NF-e and opens the editor on it.
     InstalarRevisaoNFe();
+    // A cancelled sale's concluded PIX may be refunded to the payer at once.
+    InstalarDevolucaoPixDoCancelamento(dados);
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
     // The stock card's F6 prints the row's stored note on this computer's printer.

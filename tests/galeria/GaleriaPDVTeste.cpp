@@ -16,6 +16,14 @@
 #include "pos/telas/FrmRemoveProduto.h"
 #include "pos/telas/frmAlteraPrecoItem.h"
 #include "pos/telas/frmReimprimir.h"
+#include "pos/ComponenteTef.h"
+#include "pos/ServicosPDV.h"
+#include "pos/telas/DialogosTef.h"
+#include "pos/telas/FrmConsultaTransacoesSuperTEF.h"
+#include "pos/telas/FrmMesas.h"
+#include "pos/telas/frmImportar.h"
+#include "pos/telas/frmImportarPDV.h"
+#include "pos/telas/frmReimprimirPedido.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -157,4 +165,45 @@ TEST_F(GaleriaJanelasDoCaixa, PesquisasDevolucaoAuditoriaTransferenciaEEmail) {
     Salvar(transferencia, "transferencia-entre-contas");
     TFrmEmail email(dados->Conexao, 1);
     Salvar(email, "email-do-documento");
+}
+
+// The tables register, the card-service query, the imports, the order
+// reprint and the card terminal's dialogs; the terminal's progress window as
+// the installed operator shows it (both panels and a QR code), gone at the end.
+TEST_F(GaleriaJanelasDoCaixa, MesasImportacaoReimpressaoDoPedidoECartao) {
+    Abrir();
+    TfrmMesas mesas(*dados);
+    Salvar(mesas, "pdv-cadastro-de-mesas");
+    TfrmConsultaTransacoesSuperTEF supertef(*dados);
+    Salvar(supertef, "pdv-consulta-supertef");
+    TfrmImportarPDV importar(*dados, tela->Venda());
+    Salvar(importar, "pdv-importar");
+    for (TListaImportacao lista : {TListaImportacao::Pedido, TListaImportacao::Orcamento, TListaImportacao::PreVenda}) {
+        TfrmImportar janela(*dados, tela->Venda(), lista);
+        Salvar(janela, QStringLiteral("pdv-importar-lista-%1").arg(static_cast<int>(lista)));
+    }
+    TfrmReimprimirPedido pedido(*dados);
+    Salvar(pedido, "pdv-reimpressao-do-pedido");
+    TFormExibeMensagem mensagem;
+    mensagem.SetMensagem(QStringLiteral("INSIRA OU PASSE O CARTAO"));
+    Salvar(mensagem, "pdv-tef-mensagem");
+    TFormMenuTEF menu;
+    menu.Preencher(QStringLiteral("PARCELAMENTO"), {QStringLiteral("1 - A VISTA"), QStringLiteral("2 - PARCELADO")}, 0, true);
+    Salvar(menu, "pdv-tef-menu");
+    TFormObtemCampo campo;
+    Salvar(campo, "pdv-tef-campo");
+    InstalarDialogosTef(*dados);
+    const std::shared_ptr<IOperadorTef> operador = OperadorTef();
+    operador->Mensagem(QStringLiteral("INSIRA OU PASSE O CARTAO"), QStringLiteral("operador"), -1);
+    operador->Mensagem(QStringLiteral("DIGITE A SENHA"), QStringLiteral("cliente"), -1);
+    operador->QRCode(QStringLiteral("00020101021226860014br.gov.bcb.pix"));
+    QWidget* progresso = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmTef") && w->isVisible()) progresso = w;
+    ASSERT_NE(progresso, nullptr);
+    CabeNaTela(progresso, QStringLiteral("pdv-tef-progresso"));
+    EXPECT_TRUE(progresso->grab().save(PastaDaGaleria() + QStringLiteral("pdv-tef-progresso.png")));
+    operador->Terminou();
+    EXPECT_FALSE(progresso->isVisible());
+    DefinirOperadorTef({});
 }

@@ -129,6 +129,18 @@ protected:
         jornada->Escolher("VENDAS_TERMINAIS.TIPOFECHAMENTO", QString::fromUtf8("A4 padrão"));
         irPara("Mostrar o botao F4");
         jornada->Marcar("VENDAS_TERMINAIS.EXIBE_F4", true);
+        // PIX on the shop's own key: the fixed QR code, confirmed by the cashier.
+        irPara("Instituição");
+        for (int i = 0; i < 8 && !jornada->Existe("EMPRESA.API_PIX_BANCO"); ++i) jornada->Tecla("Return");
+        jornada->Escolher("EMPRESA.API_PIX_BANCO", QString::fromUtf8("PIX Estático (QR fixo, confirmação manual)"));
+        jornada->ClicarBotao("Configurar credenciais");
+        ASSERT_TRUE(jornada->EsperarJanela("frmConfigPixPSP"));
+        jornada->Preencher("CHAVE_PIX", "11222333000181");
+        jornada->Foto("credenciais-pix");
+        jornada->Clicar("btnSalvar");
+        jornada->ClicarBotao("Entendi");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCentralConfig"));
         jornada->Foto("central-preenchida");
         jornada->Tecla("F2");
         jornada->Esperar("as alterações gravadas", [&] { return jornada->Texto("lbPendente").contains("gravada"); });
@@ -137,6 +149,7 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         EXPECT_EQ(Valor("select AMBIENTE || '|' || IDTOKEN from VENDAS_PARAMETROS"), "1|1");
         EXPECT_EQ(Valor("select EH_CAIXA || EXIBE_F4 || TIPOFECHAMENTO from VENDAS_TERMINAIS"), "SS0");
+        EXPECT_EQ(Valor("select API_PIX_BANCO || '|' || CHAVE_PIX from EMPRESA where CODIGO = 1"), "5|11222333000181");
     }
 
     // The permissions window's "Aplicar e Reiniciar": the program ends and is opened again.
@@ -289,6 +302,12 @@ protected:
         jornada->Foto("pagamento-troco");
         jornada->Clicar("edtValorPgto");
         jornada->Tecla("Return");
+        // The PIX goes to the shop's fixed QR code; the cashier sees the
+        // money arrive on the customer's phone and confirms it.
+        ASSERT_TRUE(jornada->EsperarJanela("frmAguardarGeracaoPix"));
+        jornada->Esperar("o PIX de 4,00", [&] { return jornada->Texto("lblValor") == "R$ 4,00"; });
+        jornada->Foto("pix-estatico");
+        jornada->ClicarBotao("PIX RECEBIDO (ENTER)");
         jornada->Esperar("a pergunta do pedido", [&] {
             return jornada->Texto("mensagem").contains("O que fazer com o pedido?");
         });
