@@ -5,7 +5,9 @@
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
 #include "fiscal/nfe/ContingenciaEditorNFe.h"
+#include "fiscal/nfe/DmNFe.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
+#include "registers/ConsultaIE.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "fiscal/nfe/telas/CentralDocFiscais.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -27,6 +29,14 @@ void RegistrarTelasNFe(TRegistroShell& registro) {
     // The editor's transmission mails an authorised note through the e-mail window.
     DefinirEnvioEmailNFe([](int codigo) {
         if (TDados* d = TDados::Atual()) EnviarEmailNFe(*d, codigo, nullptr);
+    });
+    // The people register asks the state-registration query of the fiscal engine.
+    DefinirConsultaIE([](const QString& documento, const QString& uf, std::optional<TInscricaoConsultada>& achada) {
+        TDados* d = TDados::Atual();
+        if (!d) return QStringLiteral("sem a conexão com o banco");
+        return TdmNFe(*d).ConsultaIE(documento, uf, [&](const TdmNFe::TCadastroIE& c) {
+            achada = TInscricaoConsultada{c.regime, c.ie, c.habilitada};
+        });
     });
     // F3 offers the contingency when the state's authoriser is out or the last send went unanswered.
     DefinirContingenciaEditorNFe(std::make_shared<TContingenciaEditorNFe>());
