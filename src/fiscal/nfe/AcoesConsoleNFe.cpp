@@ -27,6 +27,42 @@ void MostrarFalha(const QString& titulo, const QString& texto) {
 
 namespace AcoesConsoleNFe {
 
+TFaixaProposta FaixaProposta(TDados& d, int nota, int anoAtual) {
+    TFaixaProposta f;
+    f.ano = anoAtual;
+    TConsulta e(d.Conexao, QStringLiteral("select NFE_SERIE from EMPRESA where CODIGO = :E"));
+    e.Param("E").ComoInteiro(d.idEmpresa);
+    e.Abrir();
+    f.serie = e.Vazia() ? QString() : e.Campo(0).ComoTexto().trimmed();
+    if (f.serie.isEmpty()) f.serie = QStringLiteral("1");
+    if (nota <= 0) return f;
+    TConsulta n(d.Conexao, QStringLiteral("select NUMERO, SERIE, MODELO, DATA_EMISSAO from NFE_MASTER where CODIGO = :C"));
+    n.Param("C").ComoInteiro(nota);
+    n.Abrir();
+    if (n.Vazia() || n.Campo(0).ComoInteiro() <= 0) return f;
+    f.faixa = n.Campo(0).ComoTexto();
+    if (!n.Campo(1).ComoTexto().trimmed().isEmpty()) f.serie = n.Campo(1).ComoTexto().trimmed();
+    if (!n.Campo(2).ComoTexto().trimmed().isEmpty()) f.modelo = n.Campo(2).ComoTexto().trimmed();
+    if (!n.Campo(3).EhNulo()) f.ano = n.Campo(3).ComoData().year();
+    return f;
+}
+
+TNotaParaImprimir NotaParaImprimir(TDados& d, int nota) {
+    TConsulta q(d.Conexao, QStringLiteral("select XML, SITUACAO, TRIB_FED, TRIB_MUN, TRIB_EST from NFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(nota);
+    q.Abrir();
+    TNotaParaImprimir r;
+    if (q.Vazia()) return r;
+    r.existe = true;
+    r.xml = q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto();
+    r.situacao = q.Campo(1).ComoTexto().trimmed();
+    r.tribFederal = q.Campo(2).EhNulo() ? Decimal() : q.Campo(2).ComoDecimal();
+    r.tribMunicipal = q.Campo(3).EhNulo() ? Decimal() : q.Campo(3).ComoDecimal();
+    r.tribEstadual = q.Campo(4).EhNulo() ? Decimal() : q.Campo(4).ComoDecimal();
+    return r;
+}
+
+
 QString RecusaDaInutilizacao(TDados& d, const QString& modelo, const QString& serie, int inicial, int final) {
     if (final < inicial) return {};
     TConsulta q(d.Conexao, QStringLiteral("select NUMERO, trim(SITUACAO) from NFE_MASTER where FKEMPRESA = :E and MODELO = :M "

@@ -160,3 +160,12 @@ std::pair<QDate, QDate> DatasDoPeriodoNFe(int periodo, const QDate& hoje) {
     default: return {hoje, hoje};
     }
 }
+
+std::vector<std::pair<int, QString>> ClientesDoConsoleNFe(TConexao& c) {
+    TConsulta q(c, QStringLiteral("select CODIGO, trim(trim(coalesce(RAZAO, '')) || ' | ' || trim(coalesce(CNPJ, ''))) from PESSOA "
+                                  "where CLI = 'S' order by 2"));
+    q.Abrir();
+    std::vector<std::pair<int, QString>> r;
+    for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto());
+    return r;
+}

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <utility>
+#include <vector>
 
 class TConsulta;
 class TConexao;
@@ -60,3 +61,7 @@ TAcoesNFe AcoesDaSituacaoNFe(int cartao);
 // and the dates each gives on `hoje`; an unknown preset keeps today to today.
 extern const QStringList kPeriodosNFe;
 std::pair<QDate, QDate> DatasDoPeriodoNFe(int periodo, const QDate& hoje);
+
+// The customers of the console's list: every person marked as customer,
+// "name | CNPJ", ordered by that text.
+std::vector<std::pair<int, QString>> ClientesDoConsoleNFe(TConexao& conexao);

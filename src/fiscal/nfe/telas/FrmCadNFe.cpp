@@ -7,11 +7,11 @@
 #include "fiscal/nfe/CabecalhoNFe.h"
 #include "registers/telas/FrmCadPessoa.h"
 #include "core/data/Rede.h"
+#include "fiscal/nfe/AcoesConsoleNFe.h"
 #include "fiscal/nfe/EspelhoNFe.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
-#include "platform/db/Consulta.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -553,28 +553,23 @@ bool TfrmCadNFe::Gravar() {
 }
 
 void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono) {
-    TConsulta q(d.Conexao, QStringLiteral("select N.NUMERO, N.XML, E.EMAIL, E.FANTASIA, P.EMAIL1, P.RAZAO, P.CNPJ, N.FKEMPRESA "
-                                          "from NFE_MASTER N join EMPRESA E on E.CODIGO = N.FKEMPRESA "
-                                          "left join PESSOA P on P.CODIGO = N.ID_CLIENTE where N.CODIGO = :C"));
-    q.Param("C").ComoInteiro(codigo);
-    q.Abrir();
-    if (q.Vazia()) return;
-    if (q.Campo(2).ComoTexto().trimmed().isEmpty()) {
+    const TEmailDaNFe n = EmailDaNFe(d, codigo);
+    if (!n.existe) return;
+    if (n.emailEmpresa.isEmpty()) {
         Avisar(QStringLiteral("E-mail não cadastrado"), QStringLiteral("Falta o e-mail da empresa, que é o remetente da mensagem. "
                                                                       "Preencha em Cadastros > Empresa antes de enviar."));
         return;
     }
-    TFrmEmail janela(d.Conexao, q.Campo(7).ComoInteiro(), dono);
-    janela.vNumero = q.Campo(0).ComoTexto();
-    janela.vNome = q.Campo(3).ComoTexto().trimmed();
+    TFrmEmail janela(d.Conexao, n.empresa, dono);
+    janela.vNumero = n.numero;
+    janela.vNome = n.fantasia;
     janela.vTipo = QStringLiteral("NFE");
     janela.eNotaFiscal = true;
     janela.AnexaArquivo = false;
-    janela.XmlNota = q.Campo(1).ComoTexto();
-    janela.edtEmail->setText(q.Campo(4).ComoTexto().trimmed().toLower());
-    janela.EdtAssunto->setText(QStringLiteral("NFE nº") + q.Campo(0).ComoTexto());
-    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML CLIENTE ") + q.Campo(5).ComoTexto().trimmed() +
-                                     QStringLiteral(" | ") + q.Campo(6).ComoTexto().trimmed());
+    janela.XmlNota = n.xml;
+    janela.edtEmail->setText(n.emailCliente.toLower());
+    janela.EdtAssunto->setText(QStringLiteral("NFE nº") + n.numero);
+    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML CLIENTE ") + n.razao + QStringLiteral(" | ") + n.cnpj);
     janela.exec();
 }
 
@@ -590,15 +585,11 @@ bool TfrmCadNFe::Espelho() {
     if (!emitida) Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
     return Tentar([&] {
         const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, c.FKEMPRESA, Terminal());
-        TConsulta p(d.Conexao, QStringLiteral("select PATHPDF from VENDAS_PARAMETROS where EMPRESA = :E"));
-        p.Param("E").ComoInteiro(c.FKEMPRESA);
-        p.Abrir();
-        if (p.Vazia()) {
+        const QString pasta = EspelhoNFe::PastaDoEspelho(d, c.FKEMPRESA);
+        if (pasta.isEmpty()) {
             Avisar(QStringLiteral("Atenção"), QStringLiteral("Configure os parametros para emissão da NF-e!"));
             return;
         }
-        QString pasta = p.Campo(0).ComoTexto().trimmed();
-        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("PDF"));
         m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta);
         if (!m_espelho.isEmpty()) ImpressaoNFe::MostrarOuImprimirPdf(t, m_espelho, true);
     });
@@ -611,11 +602,9 @@ bool TfrmCadNFe::Imprimir() {
     if (escolha != 0 && escolha != 1) return false;
     if (escolha == 0 && c.SITUACAO != QLatin1String("2") && c.SITUACAO != QLatin1String("7")) return false;
     return Tentar([&] {
-        TConsulta q(d.Conexao, QStringLiteral("select XML from NFE_MASTER where CODIGO = :C"));
-        q.Param("C").ComoInteiro(c.CODIGO);
-        q.Abrir();
-        ImpressaoNFe::ImprimirNFe(d.Conexao, c.FKEMPRESA, Terminal(), q.Vazia() ? QString() : q.Campo(0).ComoTexto(), c.SITUACAO,
-                                  QStringLiteral("NFe"), c.TRIB_FED, c.TRIB_MUN, c.TRIB_EST);
+        const AcoesConsoleNFe::TNotaParaImprimir n = AcoesConsoleNFe::NotaParaImprimir(d, c.CODIGO);
+        ImpressaoNFe::ImprimirNFe(d.Conexao, c.FKEMPRESA, Terminal(), n.xml, c.SITUACAO, QStringLiteral("NFe"), c.TRIB_FED, c.TRIB_MUN,
+                                  c.TRIB_EST);
     });
 }
 

@@ -104,12 +104,7 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     cbCliente = new QComboBox(area);
     cbCliente->setObjectName(QStringLiteral("cbCliente"));
     cbCliente->addItem(QStringLiteral("<todas os clientes"), 0);
-    {
-        TConsulta q(d.Conexao, QStringLiteral("select CODIGO, trim(trim(coalesce(RAZAO, '')) || ' | ' || trim(coalesce(CNPJ, ''))) "
-                                              "from PESSOA where CLI = 'S' order by 2"));
-        q.Abrir();
-        for (; !q.Eof(); q.Proximo()) cbCliente->addItem(q.Campo(1).ComoTexto(), q.Campo(0).ComoInteiro());
-    }
+    for (const auto& [codigo, texto] : ClientesDoConsoleNFe(d.Conexao)) cbCliente->addItem(texto, codigo);
     connect(cbCliente, &QComboBox::currentIndexChanged, this, [this] { MontarLista(); });
     btProcurarCliente = CriarBotaoDaFuncao(area, QStringLiteral("..."), QStringLiteral("Procurar o cliente ou fornecedor no cadastro"),
                                            [this] { ProcurarCliente(); }, fnConsultar);
@@ -367,26 +362,10 @@ std::unique_ptr<TdmNFe> TfrmConsNFe::ModuloFiscal() {
 }
 
 void TfrmConsNFe::Inutilizar() {
-    QString modelo = QStringLiteral("55"), serie, faixa;
-    int ano = Relogio::Agora().date().year();
-    {
-        TConsulta e(d.Conexao, QStringLiteral("select NFE_SERIE from EMPRESA where CODIGO = :E"));
-        e.Param("E").ComoInteiro(d.idEmpresa);
-        e.Abrir();
-        serie = e.Vazia() ? QString() : e.Campo(0).ComoTexto().trimmed();
-        if (serie.isEmpty()) serie = QStringLiteral("1");
-    }
-    if (const int nota = CodigoAtual(); nota > 0) {
-        TConsulta n(d.Conexao, QStringLiteral("select NUMERO, SERIE, MODELO, DATA_EMISSAO from NFE_MASTER where CODIGO = :C"));
-        n.Param("C").ComoInteiro(nota);
-        n.Abrir();
-        if (!n.Vazia() && n.Campo(0).ComoInteiro() > 0) {
-            faixa = n.Campo(0).ComoTexto();
-            if (!n.Campo(1).ComoTexto().trimmed().isEmpty()) serie = n.Campo(1).ComoTexto().trimmed();
-            if (!n.Campo(2).ComoTexto().trimmed().isEmpty()) modelo = n.Campo(2).ComoTexto().trimmed();
-            if (!n.Campo(3).EhNulo()) ano = n.Campo(3).ComoData().year();
-        }
-    }
+    const AcoesConsoleNFe::TFaixaProposta proposta = AcoesConsoleNFe::FaixaProposta(d, CodigoAtual(), Relogio::Agora().date().year());
+    const QString modelo = proposta.modelo, serie = proposta.serie;
+    const int ano = proposta.ano;
+    QString faixa = proposta.faixa;
     if (!PedirTexto(QStringLiteral("Inutilizar NF-e"), QStringLiteral("Numeração"),
                     QStringLiteral("Números da série %1 a inutilizar: um número, ou o inicial e o final separados por \"-\".").arg(serie),
                     faixa, 21, QStringLiteral("Modelo %1 · ano %2").arg(modelo).arg(ano)))
@@ -448,13 +427,11 @@ void TfrmConsNFe::Imprimir() {
     const int nota = CodigoAtual();
     if (nota <= 0) return;
     try {
-        TConsulta q(d.Conexao, QStringLiteral("select XML, SITUACAO, TRIB_FED, TRIB_MUN, TRIB_EST from NFE_MASTER where CODIGO = :C"));
-        q.Param("C").ComoInteiro(nota);
-        q.Abrir();
-        if (q.Vazia()) return;
+        const AcoesConsoleNFe::TNotaParaImprimir n = AcoesConsoleNFe::NotaParaImprimir(d, nota);
+        if (!n.existe) return;
         const QString terminal = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
-        ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, q.Campo(0).ComoTexto(), q.Campo(1).ComoTexto().trimmed(),
-                                  QStringLiteral("NFe"), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal(), q.Campo(4).ComoDecimal());
+        ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, n.xml, n.situacao, QStringLiteral("NFe"), n.tribFederal,
+                                  n.tribMunicipal, n.tribEstadual);
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Imprimir"), MensagemDaExcecao(e));
     }
