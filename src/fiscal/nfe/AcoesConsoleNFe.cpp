@@ -5,6 +5,8 @@
 #include "core/log/Log.h"
 #include "fiscal/nfe/AvisoChatNFe.h"
 #include "fiscal/nfe/DmNFe.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "core/data/Rede.h"
 #include "fiscal/nfe/MensagemSEFAZ.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
@@ -45,6 +47,30 @@ TFaixaProposta FaixaProposta(TDados& d, int nota, int anoAtual) {
     if (!n.Campo(2).ComoTexto().trimmed().isEmpty()) f.modelo = n.Campo(2).ComoTexto().trimmed();
     if (!n.Campo(3).EhNulo()) f.ano = n.Campo(3).ComoData().year();
     return f;
+}
+
+bool EscolherEImprimir(TDados& d, int nota, const QString& pergunta, const QStringList& normalSo) {
+    const int escolha = Escolher(QStringLiteral("Imprimir a NF-e"), pergunta,
+                                 {QStringLiteral("Normal"), QStringLiteral("Simplificado"), QStringLiteral("Fechar")},
+                                 {QStringLiteral("Normal: DANFE completo, em retrato, com todos os quadros da nota."),
+                                  QStringLiteral("Simplificado: Modelo reduzido, com os campos essenciais da nota.")},
+                                 QStringLiteral("Fechar: fecha esta escolha (Esc)"));
+    if (escolha != 0 && escolha != 1) return false;
+    const TNotaParaImprimir n = NotaParaImprimir(d, nota);
+    if (!n.existe || (escolha == 0 && !normalSo.isEmpty() && !normalSo.contains(n.situacao))) return false;
+    const QString terminal = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
+    try {
+        if (escolha == 0)
+            ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, n.xml, n.situacao, QStringLiteral("NFe"), n.tribFederal,
+                                      n.tribMunicipal, n.tribEstadual);
+        else
+            ImpressaoNFe::ImprimirDanfeSimplificado(d.Conexao, d.idEmpresa, terminal, n.xml, n.situacao, n.tribFederal,
+                                                    n.tribMunicipal, n.tribEstadual);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Imprimir"), MensagemDaExcecao(e));
+        return false;
+    }
+    return true;
 }
 
 TNotaParaImprimir NotaParaImprimir(TDados& d, int nota) {

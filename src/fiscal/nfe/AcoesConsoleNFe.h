@@ -6,6 +6,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 class TDados;
 class TdmNFe;
@@ -25,6 +26,10 @@ struct TNotaParaImprimir {
     Decimal tribFederal, tribMunicipal, tribEstadual;
 };
 TNotaParaImprimir NotaParaImprimir(TDados& dados, int nota);
+// "Imprimir a NF-e": the choice between the normal DANFE and the simplified
+// one (`pergunta` is the card's subtitle), then the print; `normalSo`: the
+// situations the normal layout prints ("" any). False when nothing printed.
+bool EscolherEImprimir(TDados& dados, int nota, const QString& pergunta, const QStringList& normalSo);
 // Why a range cannot be voided: a number already used by a note in
 // contingency, authorised or cancelled is a document. Empty when it can.
 QString RecusaDaInutilizacao(TDados& dados, const QString& modelo, const QString& serie, int inicial, int final);

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QProcess>
+#include "platform/fiscal/Danfe.h"
 #include "fiscal/nfe/telas/FrmConsNFe.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/fiscal/ProcNFe.h"
@@ -236,4 +238,33 @@ TEST_F(ConsoleSaidaNFe, DanfeQueFalhaNaoParaOFechamento) {
     EXPECT_EQ(r.danfeFalhas, 1);
     EXPECT_FALSE(r.danfeErro.isEmpty());
     EXPECT_EQ(XmlsNoPacote(r.pacote), 2) << "o XML guardado vai mesmo sem o DANFE";
+}
+
+// F7's choice: "Simplificado" writes the authorised note's reduced DANFE in
+// the prints' folder (PATHPDF) before it goes to the printer (none here: the
+// refusal is told in Portuguese); "Fechar" prints nothing.
+TEST_F(ConsoleSaidaNFe, ImprimirEscolheNormalOuSimplificado) {
+    ASSERT_EQ(Transmitir(), "2");
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set PATHPDF = '%1' where EMPRESA = 1").arg(pasta.filePath("impressos")));
+    auto c = Console(1);
+    const QString chave = Texto("select CHAVE from NFE_MASTER where CODIGO = 900");
+    const QString simplificado = QDir(pasta.filePath("impressos")).filePath(chave + "-simplificado.pdf");
+    respostas = QStringList{QStringLiteral("Fechar")};
+    dialogos.clear();
+    pedidos.clear();
+    QTest::keyClick(c.get(), Qt::Key_F7);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos.back().botoes, QStringList({"Normal", "Simplificado", "Fechar"}));
+    EXPECT_FALSE(QFile::exists(simplificado));
+    respostas = QStringList{QStringLiteral("Simplificado")};
+    dialogos.clear();
+    QTest::keyClick(c.get(), Qt::Key_F7);
+    EXPECT_TRUE(QFile::exists(simplificado));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {simplificado, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(lido.contains(QStringLiteral("DANFE SIMPLIFICADO"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(Danfe::ChaveFormatada(chave))) << lido.toStdString();
+    EXPECT_TRUE(c->btImprimir->isEnabled()) << "o botao volta depois da impressao";
 }

@@ -596,16 +596,13 @@ bool TfrmCadNFe::Espelho() {
 }
 
 bool TfrmCadNFe::Imprimir() {
-    const TCabecalhoNFe& c = m_nota->Cabecalho();
-    const int escolha = Escolher(QStringLiteral("Imprimir a NF-e"), QStringLiteral("Escolha o formato do DANFE desta nota."),
-                                 {QStringLiteral("Normal"), QStringLiteral("Simplificado"), QStringLiteral("Fechar")});
-    if (escolha != 0 && escolha != 1) return false;
-    if (escolha == 0 && c.SITUACAO != QLatin1String("2") && c.SITUACAO != QLatin1String("7")) return false;
-    return Tentar([&] {
-        const AcoesConsoleNFe::TNotaParaImprimir n = AcoesConsoleNFe::NotaParaImprimir(d, c.CODIGO);
-        ImpressaoNFe::ImprimirNFe(d.Conexao, c.FKEMPRESA, Terminal(), n.xml, c.SITUACAO, QStringLiteral("NFe"), c.TRIB_FED, c.TRIB_MUN,
-                                  c.TRIB_EST);
-    });
+    // The normal DANFE only of a note sent or issued in contingency; the
+    // simplified one of any stored XML.
+    btImprimir->setEnabled(false);
+    const bool ok = AcoesConsoleNFe::EscolherEImprimir(d, m_nota->Cabecalho().CODIGO, QStringLiteral("Escolha o formato do DANFE desta nota."),
+                                                       {QStringLiteral("2"), QStringLiteral("7")});
+    Mostrar();
+    return ok;
 }
 
 bool TfrmCadNFe::Transmitir() {

@@ -426,15 +426,9 @@ void TfrmConsNFe::FecharMes() {
 void TfrmConsNFe::Imprimir() {
     const int nota = CodigoAtual();
     if (nota <= 0) return;
-    try {
-        const AcoesConsoleNFe::TNotaParaImprimir n = AcoesConsoleNFe::NotaParaImprimir(d, nota);
-        if (!n.existe) return;
-        const QString terminal = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
-        ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, n.xml, n.situacao, QStringLiteral("NFe"), n.tribFederal,
-                                  n.tribMunicipal, n.tribEstadual);
-    } catch (const std::exception& e) {
-        MostrarErro(QStringLiteral("Imprimir"), MensagemDaExcecao(e));
-    }
+    btImprimir->setEnabled(false);
+    AcoesConsoleNFe::EscolherEImprimir(d, nota, QStringLiteral("Escolha o formato do DANFE da nota selecionada."), {});
+    HabilitarAcoes();
 }
 
 void TfrmConsNFe::Duplicar() {
