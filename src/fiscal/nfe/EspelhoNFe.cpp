@@ -18,7 +18,7 @@
 
 namespace EspelhoNFe {
 
-QString Gerar(TDados& d, int nota, const QString& pastaPdf) {
+QString Gerar(TDados& d, int nota, const QString& pastaPdf, bool simplificado) {
     TConsulta q(d.Conexao, QStringLiteral("select NUMERO, SITUACAO, CHAVE, XML, TRIB_FED, TRIB_EST, TRIB_MUN from NFE_MASTER "
                                           "where CODIGO = :C"));
     q.Param("C").ComoInteiro(nota);
@@ -60,8 +60,9 @@ QString Gerar(TDados& d, int nota, const QString& pastaPdf) {
         }
     }
     QDir().mkpath(pastaPdf);
-    const QString pdf = QDir(pastaPdf).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-espelho.pdf"));
-    Danfe::PdfDanfe(nfe, dados, pdf);
+    const QString pdf = QDir(pastaPdf).filePath(nfe.infNFe.Id.mid(3) +
+                                                (simplificado ? QStringLiteral("-espelho-simplificado.pdf") : QStringLiteral("-espelho.pdf")));
+    simplificado ? Danfe::PdfDanfeSimplificado(nfe, dados, pdf) : Danfe::PdfDanfe(nfe, dados, pdf);
     return pdf;
 }
 }  // namespace EspelhoNFe

@@ -422,6 +422,9 @@ TEST_F(LojaEmissora, EspelhoGuardaAChaveUmaVez) {
     Sql("update NFE_MASTER set OBSCONTRIBUINTE = 'mudou' where CODIGO = 900");
     EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
     EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
+    // The simplified mirror of the same note, its key kept too.
+    EXPECT_TRUE(EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"), true).endsWith(chave + "-espelho-simplificado.pdf"));
+    EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
     Sql("update NFE_MASTER set CNF = '12345678' where CODIGO = 900");
     ASSERT_EQ(Transmitir(), "2") << dialogos.join('\n').toStdString();
     const QString emitida = EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));

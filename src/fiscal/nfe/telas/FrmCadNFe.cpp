@@ -582,7 +582,8 @@ bool TfrmCadNFe::Espelho() {
     }
     const TCabecalhoNFe& c = m_nota->Cabecalho();
     const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
-    if (!emitida) Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
+    const bool simplificado =
+        !emitida && !Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
     return Tentar([&] {
         const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, c.FKEMPRESA, Terminal());
         const QString pasta = EspelhoNFe::PastaDoEspelho(d, c.FKEMPRESA);
@@ -590,7 +591,7 @@ bool TfrmCadNFe::Espelho() {
             Avisar(QStringLiteral("Atenção"), QStringLiteral("Configure os parametros para emissão da NF-e!"));
             return;
         }
-        m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta);
+        m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta, simplificado);
         if (!m_espelho.isEmpty()) ImpressaoNFe::MostrarOuImprimirPdf(t, m_espelho, true);
     });
 }
