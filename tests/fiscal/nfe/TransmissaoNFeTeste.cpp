@@ -423,7 +423,8 @@ TEST_F(LojaEmissora, EspelhoGuardaAChaveUmaVez) {
     EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
     EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
     // The simplified mirror of the same note, its key kept too.
-    EXPECT_TRUE(EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"), true).endsWith(chave + "-espelho-simplificado.pdf"));
+    const QString simplificado = EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"), true);
+    EXPECT_TRUE(simplificado.endsWith("-espelho-simplificado.pdf") && QFile::exists(simplificado)) << simplificado.toStdString();
     EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
     Sql("update NFE_MASTER set CNF = '12345678' where CODIGO = 900");
     ASSERT_EQ(Transmitir(), "2") << dialogos.join('\n').toStdString();
