@@ -485,3 +485,21 @@ TEST(EdicaoItemNFe, ValorDoICMSAoSairDaAliquota) {
     EXPECT_EQ(ValorICMSDoItem(Decimal(12000, 2), Decimal(1800, 2)).ParaTexto(), "21.60");
     EXPECT_EQ(ValorICMSDoItem(Decimal(3333, 2), Decimal(1700, 2)).ParaTexto(), "5.67");
 }
+
+// F6 asks for the nature first when the products do not bring their CFOP.
+TEST_F(TelaNFe, ImportarPedeANaturezaAntes) {
+    int chamadas = 0;
+    DefinirImportacaoNFe([&](TDados&, TNotaNFe&, QWidget*) {
+        ++chamadas;
+        return false;
+    });
+    Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'N' where CODIGO = 1");
+    auto f = Abrir();
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(chamadas, 0);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Falta preencher / Informe a natureza da operação."))) << dialogos.join('\n').toStdString();
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    DefinirImportacaoNFe({});
+    EXPECT_EQ(chamadas, 1);
+}

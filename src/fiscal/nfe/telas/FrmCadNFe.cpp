@@ -425,6 +425,13 @@ void DefinirImportacaoNFe(TImportarParaNFe importar) { ImportacaoInstalada() = s
 void TfrmCadNFe::Importar() {
     if (!ImportacaoInstalada()) return EmBreve(QStringLiteral("Importar"));
     if (!btImportar->isEnabled()) return;
+    // Imported lines take the note's nature unless the products bring their own.
+    LerCabecalhoDaTela();
+    if (!m_nota->Contexto().PuxaCFOPProduto && m_nota->Cabecalho().CFOP <= 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a natureza da operação."), {},
+               QStringLiteral("Não aparece na lista? Menu Principal > Fiscal > Localize CFOP e ative."));
+        return;
+    }
     if (ImportacaoInstalada()(d, *m_nota, this)) Mostrar();
 }
 
