@@ -7,6 +7,7 @@
 #include "core/data/Segredos.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
+#include "fiscal/nfe/CancelamentoNFe.h"
 #include "fiscal/nfe/EspelhoNFe.h"
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
@@ -371,6 +372,28 @@ TEST_F(LojaEmissora, ConsoleCancelaNotaTransmitida) {
     EXPECT_EQ(Texto("select count(*) from CRECEBER where FK_NFE = 900"), "0");
     EXPECT_EQ(Texto("select MOTIVO_CANCELAMENTO from VENDAS_MASTER where CODIGO = 50"), "Cliente desistiu da compra");
     EXPECT_EQ(c.btCartao[2]->Caption(), "CANCELADA  1");
+}
+
+// A cancellation the authority registers but whose note the key query keeps
+// finding authorised (four queries, the clock moved between them) changes
+// nothing: the note stays '2' and its receivables stay.
+TEST_F(LojaEmissora, CancelamentoQueAConsultaNaoConfirmaNaoMexeEmNada) {
+    ASSERT_EQ(Transmitir(), "2");
+    Sql("insert into CRECEBER (CODIGO, FK_NFE, DOC, SITUACAO, VALOR) values (1, 900, '7-1', 'A', 50)");
+    Relogio::Congelar(QDateTime::currentDateTime());
+    TSefazSimulada::TPasso registrado = Passo(135);
+    sim->Roteirizar(registrado);
+    for (int i = 0; i < 4; ++i) sim->Roteirizar(Passo(100));
+    const int antes = sim->Requisicoes().size();
+    TCancelamentoNFe c(*dados, 900);
+    c.DefinirLocais(pasta.path(), sim->ArquivoCA(), NotasDeTeste::PastaEsquemas());
+    dialogos.clear();
+    EXPECT_FALSE(c.Executar());
+    EXPECT_EQ(sim->Requisicoes().mid(antes),
+              QStringList({"envEvento", "consSitNFe", "consSitNFe", "consSitNFe", "consSitNFe"}));
+    EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where CODIGO = 900"), "2");
+    EXPECT_EQ(Texto("select count(*) from CRECEBER where FK_NFE = 900"), "1");
+    EXPECT_FALSE(dialogos.isEmpty());
 }
 
 // F5 voids a range: a number that is an open note becomes voided, the others
