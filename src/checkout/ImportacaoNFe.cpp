@@ -470,6 +470,9 @@ void Referenciar(TDados& d, int nota, const TOrigemNFe& o) {
 
 void Importar(TDados& d, TNotaNFe& nota, const TOrigemNFe& o) {
     LogPasso(kNFe, kEvento, o.descricao);
+    // A new note takes its number first, as it does for its first line; the
+    // import's write then starts from a stored note.
+    if (nota.Inserindo()) nota.GravarCabecalho();
     try {
         TUnidadeDeEscrita unidade(d.Transacao);
         GravarCabecalhoDaOrigem(d, nota, o);

@@ -366,6 +366,8 @@ void DefinirImportacaoNFe(TImportarParaNFe importar) { ImportacaoInstalada() = s
 void TfrmCadNFe::Importar() {
     if (!ImportacaoInstalada()) return EmBreve(QStringLiteral("Importar"));
     if (!btImportar->isEnabled()) return;
+    // The import starts from the header as the screen shows it.
+    LerCabecalhoDaTela();
     if (ImportacaoInstalada()(d, *m_nota, this)) Mostrar();
 }
 
