@@ -4,10 +4,12 @@
 #include "catalog/FichaEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "checkout/DmPix.h"
 #include "checkout/EmissaoCFeVenda.h"
 #include "checkout/MontagemNFCePainel.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "checkout/telas/PedidoDoTitulo.h"
 #include "checkout/telas/RevisaoNFeDoPrograma.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
@@ -50,8 +52,12 @@ void InstalarGanchosDaJanela(TDados& dados) {
     InstalarMontadorNFCePainel();
     // Its F5 (and a terminal set to print orders) ends the sale with the order.
     InstalarPedidoNoFechamento();
+    // The receivables console prints the order of a title's sale.
+    InstalarPedidoDoTitulo(dados);
     // Its F7 writes the sale's NF-e and opens the editor on it.
     InstalarRevisaoNFe();
+    // A cancelled sale's concluded PIX may be refunded to the payer at once.
+    InstalarDevolucaoPixDoCancelamento(dados);
     InstalarVersaoNaJanela(dados);
     InstalarJanelasDoBancoNoLogin();
     // The stock card's F6 prints the row's stored note on this computer's printer.

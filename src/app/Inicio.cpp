@@ -4,6 +4,7 @@
 #include "fiscal/nfe/telas/FrmVisualizarDanfe.h"
 #include "platform/fiscal/StatusFiscal.h"
 #include "checkout/CobrancasNoFechamento.h"
+#include "checkout/ProvedoresPix.h"
 #include "registers/telas/FrmCadPessoaRapido.h"
 #include "registers/telas/FrmConsCliente.h"
 #include "registers/telas/FrmConsReceber.h"
@@ -66,6 +67,15 @@ void InstalarHomologacaoLocal() {
         LogAviso(QStringLiteral("Fiscal"), QStringLiteral("homologacao local"), base);
     else
         LogAviso(QStringLiteral("Fiscal"), QStringLiteral("homologacao local recusada"), base);
+}
+
+// The same for the PIX providers in homologation (QUINTAVERA_PSP_HOMOLOGACAO,
+// its CA in QUINTAVERA_PSP_CA): only a loopback address is taken.
+void InstalarPspLocal() {
+    const QString base = qEnvironmentVariable("QUINTAVERA_PSP_HOMOLOGACAO");
+    if (base.isEmpty()) return;
+    const bool aceito = ProvedoresPix::DefinirHomologacaoLocal(base, qEnvironmentVariable("QUINTAVERA_PSP_CA"));
+    LogAviso(QStringLiteral("PIX"), aceito ? QStringLiteral("homologacao local") : QStringLiteral("homologacao local recusada"), base);
 }
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
@@ -132,6 +142,7 @@ int InicioComum(int argc, char** argv) {
     InstalarStatusDosServicos();
     InstalarSondaDeTeste(&app);
     InstalarHomologacaoLocal();
+    InstalarPspLocal();
     if (const QString problema = ProblemaDeGravacaoNaPasta(); !problema.isEmpty())
         Avisar(QStringLiteral("Atenção"), problema);
     for (const QString& aviso : AvisosDaRaizFirebird())

@@ -28,27 +28,27 @@ int ProvedorPixDaEmpresa(TDados& d) {
 void TCobrancaPix::ReceberPIX(TDados& d, int venda) {
     const Decimal total = TotalPIXDaVenda(d, venda);
     if (total.EhZero()) return;
+    const int banco = ProvedorPixDaEmpresa(d);
+    // A dynamic charge's receipt is the provider's word, kept in the PIX table:
+    // that is what spares a second charge, in this screen or any later one.
+    if (banco != kProvedorPixEstatico) return ReceberPIXDinamico(d, venda, total);
     // What was received before (an earlier conclusion of this sale) is not asked again.
     const Decimal falta = total - m_recebido.value(venda);
     if (falta <= Decimal()) return;
-    const int banco = ProvedorPixDaEmpresa(d);
     LogPasso(kArea, QStringLiteral("cobranca PIX"),
              QStringLiteral("venda %1 | %2 | banco %3").arg(venda).arg(falta.ComEscala(2).ParaTexto()).arg(banco));
-    const bool recebido = banco == kProvedorPixEstatico ? ReceberPIXEstatico(d, venda, falta) : ReceberPIXDinamico(d, venda, falta);
-    if (!recebido) return;
+    ReceberPIXEstatico(d, venda, falta);
     m_recebido[venda] = total;
     LogInfo(kArea, QStringLiteral("PIX recebido"), QStringLiteral("venda %1 | %2").arg(venda).arg(falta.ComEscala(2).ParaTexto()));
 }
 
-bool TCobrancaPix::ReceberPIXEstatico(TDados& d, int venda, const Decimal& valor) {
+void TCobrancaPix::ReceberPIXEstatico(TDados& d, int venda, const Decimal& valor) {
     const TPedidoPixEstatico pedido{valor, QString::number(venda), QStringLiteral("PV") + QString::number(venda)};
     if (!m_estatico || !m_estatico(d, pedido))
         throw Excecao(QString::fromUtf8("PAGAMENTO PIX NÃO RECEBIDO, TENTE NOVAMENTE!"));
-    return true;
 }
 
-bool TCobrancaPix::ReceberPIXDinamico(TDados& d, int venda, const Decimal& valor) {
-    if (!m_dinamica) return false;  // no provider module: the line stands as entered
-    if (!m_dinamica(d, venda, valor)) throw Excecao(QString::fromUtf8("PAGAMENTO PIX CANCELADO, VERIFIQUE E TENTE NOVAMENTE!"));
-    return true;
+void TCobrancaPix::ReceberPIXDinamico(TDados& d, int venda, const Decimal& total) {
+    if (!m_dinamica) return;  // no provider module: the line stands as entered
+    if (!m_dinamica(d, venda, total)) throw Excecao(QString::fromUtf8("PAGAMENTO PIX CANCELADO, VERIFIQUE E TENTE NOVAMENTE!"));
 }

@@ -24,9 +24,9 @@ struct TPedidoPixEstatico {
 };
 using TJanelaPixEstatico = std::function<bool(TDados& dados, const TPedidoPixEstatico& pedido)>;
 
-// The dynamic charge at the provider (its module comes later): answers
-// whether the PIX was received. Absent, a dynamic provider's PIX lines are
-// taken as entered by hand, as before there was a PIX module.
+// The dynamic charge at the provider: given the sale's whole PIX, charges what
+// its concluded charges do not cover and answers whether the PIX is now whole.
+// Absent, a dynamic provider's PIX lines are taken as entered by hand.
 using TCobrancaPixDinamica = std::function<bool(TDados& dados, int venda, const Decimal& valor)>;
 
 class TCobrancaPix : public IPixNoFechamento {
@@ -40,8 +40,8 @@ public:
     Decimal JaRecebido(int venda) const { return m_recebido.value(venda); }
 
 private:
-    bool ReceberPIXEstatico(TDados& dados, int venda, const Decimal& valor);
-    bool ReceberPIXDinamico(TDados& dados, int venda, const Decimal& valor);
+    void ReceberPIXEstatico(TDados& dados, int venda, const Decimal& valor);
+    void ReceberPIXDinamico(TDados& dados, int venda, const Decimal& total);
     TJanelaPixEstatico m_estatico;
     TCobrancaPixDinamica m_dinamica;
     QHash<int, Decimal> m_recebido;

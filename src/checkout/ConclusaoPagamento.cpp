@@ -228,9 +228,12 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
         return TConclusao::Recusada;
     }
     LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
-    // The posting opens windows of its own (installments, deposit account):
-    // no waiting window over them.
-    LancarOFinanceiro();
+    // The wait window steps aside while the posting's own windows
+    // (installments, deposit account) ask the cashier.
+    {
+        TEsperaDaGravacao espera(Espera, QStringLiteral("Gravando o financeiro da venda"));
+        LancarOFinanceiro();
+    }
     if (!ConferirLancamentoFinanceiro(m_dados, m_codigo)) {
         Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
         return TConclusao::Recusada;

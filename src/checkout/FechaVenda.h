@@ -198,10 +198,9 @@ public:
     void EscolherDesfecho();
     // The progress band of the window (text, percentage).
     std::function<void(const QString&, int)> Progresso;
-    // The wait window while the conclusion's first write (shares, change and
-    // total) runs, which opens no window of its own (a frozen server holds it
-    // until the watch frees the connection): a text shows it, an empty text
-    // closes it.
+    // The wait window while the conclusion's writes run (a frozen server
+    // holds them until the watch frees the connection): a text shows it, an
+    // empty text closes it.
     std::function<void(const QString&)> Espera;
 
     bool vFinalizou = false;

@@ -7,6 +7,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/net/PedidoHttp.h"
+#include "pos/ConsultasDoCaixa.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -408,3 +409,25 @@ void DescartarDMSuperTEF() {
     Modulo().reset();
     ModuloDe() = nullptr;
 }
+
+namespace {
+// The till's query of the service's payments, over this run's module.
+class TConsultaSuperTEFDoModulo : public IConsultaSuperTEF {
+public:
+    void SincronizarPagamentosPeriodo(TDados& dados, const QDate& de, const QDate& ate) override {
+        TDMSuperTEF& modulo = DMSuperTEF(dados);
+        if (!modulo.ConfigCompleta()) throw Excecao(modulo.MotivoFalhaConfig());
+        modulo.SincronizarPagamentosPeriodo(de, ate);
+    }
+    // The operator moves along the rows: the detail is asked at once, not
+    // spaced like the status polling of a payment in progress.
+    QJsonObject GetPaymentDetail(TDados& dados, qint64 idPagamento) override {
+        TDMSuperTEF& modulo = DMSuperTEF(dados);
+        const std::optional<QJsonObject> r = modulo.GetPaymentDetail(static_cast<int>(idPagamento), false);
+        if (!r) throw Excecao(QStringLiteral("o SuperTEF nao devolveu o pagamento %1").arg(idPagamento));
+        return *r;
+    }
+};
+}  // namespace
+
+void InstalarConsultaSuperTEF() { DefinirConsultaSuperTEF(std::make_shared<TConsultaSuperTEFDoModulo>()); }

@@ -67,3 +67,5 @@ private:
 TDMSuperTEF& DMSuperTEF(TDados& dados);
 // Drops it (the next use creates it anew; tests).
 void DescartarDMSuperTEF();
+// Gives the till's query of the service's payments this module.
+void InstalarConsultaSuperTEF();

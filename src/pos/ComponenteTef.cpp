@@ -169,6 +169,24 @@ private:
             }
         }
     }
+    // A transaction of an earlier operation still without its third leg, told
+    // by the manager in the middle of this one: the operator decides.
+    QJsonObject ResolverPendente(const QJsonObject& e, IOperadorTef& operador) {
+        TRespostaTef r;
+        r.NSU = e.value(QStringLiteral("nsu")).toString();
+        r.Rede = e.value(QStringLiteral("rede")).toString();
+        r.NumeroRequisicao = e.value(QStringLiteral("reqnum")).toString().toLongLong();
+        LogPasso(kTEF, QStringLiteral("transacao pendente detectada"), QStringLiteral("NSU %1 rede %2").arg(r.NSU, r.Rede));
+        const bool confirmar = operador.Perguntar(
+            QString::fromUtf8("TEF - Transação Pendente"),
+            QString::fromUtf8("Uma transação TEF está pendente.\r\n\r\nDeseja CONFIRMAR essa transação?\r\nResponda Não para DESFAZÊ-LA."),
+            QStringLiteral("Sim"), QString::fromUtf8("Não"));
+        LogInfo(kTEF, QStringLiteral("transacao pendente"),
+                confirmar ? QStringLiteral("confirmada manualmente pelo operador") : QStringLiteral("desfeita manualmente pelo operador"));
+        QFile::remove(ArquivoDa(r));
+        return QJsonObject{{QStringLiteral("resposta"), confirmar ? QStringLiteral("confirmar") : QStringLiteral("desfazer")},
+                           {QStringLiteral("status"), confirmar ? QStringLiteral("PWCNF_CNF_MANU_AUT") : QStringLiteral("PWCNF_REV_MANU_AUT")}};
+    }
     void Conectar() {
         m_s.connectToHost(m_host, m_porta);
         if (!m_s.waitForConnected(3000))
@@ -218,6 +236,8 @@ private:
                 Enviar(QJsonObject{{QStringLiteral("resposta"), ok ? r : QStringLiteral(":-1")}, {QStringLiteral("cancelado"), !ok}});
             } else if (evento == QLatin1String("qrcode")) {
                 operador.QRCode(e.value(QStringLiteral("dados")).toString());
+            } else if (evento == QLatin1String("pendente")) {
+                Enviar(ResolverPendente(e, operador));
             }
         }
     }

@@ -61,6 +61,8 @@ public:
     virtual void QRCode(const QString& dados) = 0;
     virtual bool Perguntar(const QString& titulo, const QString& texto, const QString& sim, const QString& nao) = 0;
     virtual void Imprimir(const QString& texto) = 0;
+    // The operation is over: whatever shows the terminal's progress goes away.
+    virtual void Terminou() {}
 };
 std::shared_ptr<IOperadorTef> OperadorTefPadrao();
 

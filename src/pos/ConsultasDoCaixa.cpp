@@ -54,7 +54,7 @@ QString TipoTEF(const QString& tipo) {
     return tipo;
 }
 
-const QStringList& StatusSuperTEF() {
+const QStringList& FiltrosDeStatusSuperTEF() {
     static const QStringList s{QStringLiteral("Todos"), QStringLiteral("Solicitado"), QStringLiteral("Pago"),
                                QStringLiteral("Cancelado"), QStringLiteral("Cancelado/erro"), QStringLiteral("Recusado")};
     return s;

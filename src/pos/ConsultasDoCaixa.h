@@ -42,7 +42,7 @@ IConsultaSuperTEF* ConsultaSuperTEF();
 
 // "Debito", "Credito", "PIX", "Voucher" for '1' to '4', else the stored value.
 QString TipoTEF(const QString& tipo);
-const QStringList& StatusSuperTEF();
+const QStringList& FiltrosDeStatusSuperTEF();
 // "Todas" and every brand of the lines with a service payment id, A to Z.
 QStringList BandeirasSuperTEF(TDados& dados);
 // The period's dates as typed ("dd/MM/yyyy"): raises on an invalid date or a

@@ -231,17 +231,18 @@ void TItemPDV::RecalcularTotaisDaVenda(int Venda) {
 
 void TItemPDV::GravarTotaisDaVenda(int Venda) {
     // The lines' sums, the sale's surcharge and the discount's share in one
-    // statement (one round trip inside the item's write). The share is taken
-    // to 8 places and rounded half away from zero to 2, as the till rounds.
+    // statement (one round trip inside the item's write) that reads the
+    // sale's lines once: an aggregate without grouping is always one row, so
+    // a sale left without lines gets zeros. The share is taken to 8 places
+    // and rounded half away from zero to 2, as the till rounds.
     TConsulta u(d.Conexao,
-                QStringLiteral("update VENDAS_MASTER M set SUBTOTAL = (select coalesce(sum(D.VALOR_ITEM), 0) from "
-                               "VENDAS_DETALHE D where D.FKVENDA = M.CODIGO), DESCONTO = (select coalesce(sum(D.VDESCONTO), "
-                               "0) from VENDAS_DETALHE D where D.FKVENDA = M.CODIGO), TOTAL = (select coalesce(sum(D.TOTAL), "
-                               "0) from VENDAS_DETALHE D where D.FKVENDA = M.CODIGO) + coalesce(M.ACRESCIMO, 0), "
-                               "PERCENTUAL = (select case when coalesce(sum(D.VALOR_ITEM), 0) > 0 then "
-                               "round(cast(coalesce(sum(D.VDESCONTO), 0) as numeric(18,4)) * 100 / cast(sum(D.VALOR_ITEM) "
-                               "as numeric(18,4)), 2) else 0 end from VENDAS_DETALHE D where D.FKVENDA = M.CODIGO) "
-                               "where M.CODIGO = :CODIGO"));
+                QStringLiteral("merge into VENDAS_MASTER M using (select cast(:CODIGO as integer) as VENDA, "
+                               "coalesce(sum(D.VALOR_ITEM), 0) as SUBTOTAL, coalesce(sum(D.VDESCONTO), 0) as DESCONTO, "
+                               "coalesce(sum(D.TOTAL), 0) as TOTAL from VENDAS_DETALHE D where D.FKVENDA = :CODIGO) S "
+                               "on M.CODIGO = S.VENDA when matched then update set SUBTOTAL = S.SUBTOTAL, DESCONTO = "
+                               "S.DESCONTO, TOTAL = S.TOTAL + coalesce(M.ACRESCIMO, 0), PERCENTUAL = case when "
+                               "S.SUBTOTAL > 0 then round(cast(S.DESCONTO as numeric(18,4)) * 100 / cast(S.SUBTOTAL "
+                               "as numeric(18,4)), 2) else 0 end"));
     u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
     u.Executar();
 }

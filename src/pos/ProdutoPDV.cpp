@@ -155,8 +155,10 @@ std::optional<TBuscaProdutoPDV::TEmbalagemAchada> TBuscaProdutoPDV::BuscarEmbala
     if (entrada.size() > 16 || entrada.isEmpty()) return std::nullopt;
     auto q = d.ConsultaDeCadastro();
     // Several active packages may share a code: the oldest one wins, always.
+    // The few with the code are found by its index and then sorted: walked in
+    // number order, the search would pass over every package of the shop.
     q->DefinirSQL(QStringLiteral("select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from EMBALAGEM "
-                                 "where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by CODIGO"));
+                                 "where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by CODIGO + 0"));
     q->Param(QStringLiteral("A")).ComoTexto(entrada.toUpper());
     q->Abrir();
     std::optional<TEmbalagemAchada> r;
@@ -216,7 +218,7 @@ int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada&
                     ColunasProdutoPDV() +
                     QStringLiteral(" from (select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from "
                                    "EMBALAGEM where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by "
-                                   "CODIGO) E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
+                                   "CODIGO + 0) E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
                                    "E.QUANTIDADE > 0 and") +
                     ativo + QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
                     QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +

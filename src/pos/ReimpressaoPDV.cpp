@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/db/Consulta.h"
+#include "catalog/SerieProduto.h"
 #include "pos/ConsultasPDV.h"
 #include "pos/RegrasCupomPedido.h"
 #include "pos/RegrasPagamento.h"
@@ -29,7 +30,15 @@ QString Brasil(const Decimal& v, int inteiros, bool milhar) {
 QString Ponto2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2); }
 QString Quatro(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 
-void Cabeca(TDados& d, int venda, int colunas, const QDateTime& agora, bool reimpressao, QStringList& l) {
+// What tells the printouts of one sale apart: the DAV at the closing and its
+// reprint, and the order of a receivable title printed from the console.
+struct TFormaDoPedido {
+    bool Reimpressao = false;
+    bool DoTitulo = false;
+    bool ComEndereco = false;
+};
+
+void Cabeca(TDados& d, int venda, int colunas, const QDateTime& agora, const TFormaDoPedido& f, QStringList& l) {
     TConsulta e(d.Conexao, QStringLiteral("select FANTASIA, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, FONE from EMPRESA where "
                                           "CODIGO = :E"));
     e.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
@@ -38,16 +47,19 @@ void Cabeca(TDados& d, int venda, int colunas, const QDateTime& agora, bool reim
       << Texto(e, "ENDERECO") + QLatin1Char(',') + Texto(e, "NUMERO")
       << Texto(e, "BAIRRO") + QStringLiteral(" - ") + Texto(e, "CIDADE") + QLatin1Char('-') + Texto(e, "UF")
       << QStringLiteral("Fone: ") + Texto(e, "FONE") << QStringLiteral("</linha_simples>")
-      << QStringLiteral("<n>") + CentralizarEntreAsteriscos(QStringLiteral("DAV No. ") + Quatro(venda), colunas) +
+      << QStringLiteral("<n>") +
+             CentralizarEntreAsteriscos((f.DoTitulo ? QStringLiteral("NOTA No. ") : QStringLiteral("DAV No. ")) + Quatro(venda),
+                                        colunas) +
              QStringLiteral("</n>");
-    if (reimpressao) l << QStringLiteral("* REIMPRESSAO ") + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" *");
-    l << QStringLiteral("</linha_dupla>");
+    if (f.Reimpressao) l << QStringLiteral("* REIMPRESSAO ") + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QStringLiteral(" *");
+    l << (f.DoTitulo ? QStringLiteral("</linha_simples>") : QStringLiteral("</linha_dupla>"));
 }
 
-void Cliente(const TConsulta& v, const QDateTime& agora, bool reimpressao, QStringList& l) {
+void Cliente(const TConsulta& v, const QDateTime& agora, const TFormaDoPedido& f, QStringList& l) {
+    const bool reimpressao = f.Reimpressao;
     l << QStringLiteral("</ae>Cliente...: ") + Quatro(v.Campo(QStringLiteral("ID_CLIENTE")).ComoInteiro()) +
              QStringLiteral("=>") + Texto(v, "RAZAO");
-    if (Texto(v, "TELA").toUpper() == QLatin1String("DELIVERY"))
+    if (f.DoTitulo ? f.ComEndereco : Texto(v, "TELA").toUpper() == QLatin1String("DELIVERY"))
         l << QStringLiteral("CNPJ/CPF..:") + Texto(v, "CNPJ")
           << QStringLiteral("Endereco..: ") + Texto(v, "ENDERECO") + QLatin1Char(',') + Texto(v, "NUMERO")
           << QStringLiteral("Comp......:") + Texto(v, "COMPLEMENTO") << QStringLiteral("Bairro....: ") + Texto(v, "BAIRRO")
@@ -63,9 +75,11 @@ void Cliente(const TConsulta& v, const QDateTime& agora, bool reimpressao, QStri
 }
 
 // The item block; false (nothing added) for a sale without items. The item
-// discounts are added up in `descontos`.
-bool Itens(TDados& d, int venda, int colunas, QStringList& l, Decimal& descontos) {
-    TConsulta q(d.Conexao, QStringLiteral("select D.ID_PRODUTO, P.DESCRICAO, D.QTD, D.UNIDADE, coalesce(D.PRECO, 0) as PRECO, "
+// discounts are added up in `descontos`. The title's order has no discount
+// column and names the serial sold in each item.
+bool Itens(TDados& d, int venda, int colunas, const TFormaDoPedido& f, QStringList& l, Decimal& descontos) {
+    const bool comDesconto = !f.DoTitulo;
+    TConsulta q(d.Conexao, QStringLiteral("select D.CODIGO, D.ID_PRODUTO, P.DESCRICAO, D.QTD, D.UNIDADE, coalesce(D.PRECO, 0) as PRECO, "
                                           "coalesce(D.VDESCONTO, 0) as VDESCONTO, coalesce(D.TOTAL, 0) as TOTAL from "
                                           "VENDAS_DETALHE D left join PRODUTO P on P.CODIGO = D.ID_PRODUTO where D.FKVENDA = :V "
                                           "order by D.ITEM, D.CODIGO"));
@@ -73,8 +87,8 @@ bool Itens(TDados& d, int venda, int colunas, QStringList& l, Decimal& descontos
     q.Abrir();
     if (q.Vazia()) return false;
     const int largura = ColunasDaBobina(QString::number(colunas));
-    for (const QString& c : CabecalhoItensCupom(largura, true)) l << QStringLiteral("<c><n>") + c + QStringLiteral("</c></n>");
-    l << QStringLiteral("</linha_simples>");
+    for (const QString& c : CabecalhoItensCupom(largura, comDesconto)) l << QStringLiteral("<c><n>") + c + QStringLiteral("</c></n>");
+    if (!f.DoTitulo) l << QStringLiteral("</linha_simples>");
     for (; !q.Eof(); q.Proximo()) {
         const QString codigo = Texto(q, "ID_PRODUTO");
         const QString descricao = q.Campo(QStringLiteral("DESCRICAO")).EhNulo() ? QStringLiteral("PRODUTO ") + codigo
@@ -82,17 +96,22 @@ bool Itens(TDados& d, int venda, int colunas, QStringList& l, Decimal& descontos
         for (const QString& s : LinhaItemCupom(codigo, descricao, largura)) l << QStringLiteral("<c>") + s + QStringLiteral("</c>");
         const QString qtd = QLocale::c().toString(Valor(q, "QTD").ParaDouble(), 'f', 3);
         l << QStringLiteral("<c>") +
-                 LinhasDoItem(qtd, Texto(q, "UNIDADE"), largura, Valor(q, "PRECO"), Valor(q, "VDESCONTO"), Valor(q, "TOTAL"), true) +
+                 LinhasDoItem(qtd, Texto(q, "UNIDADE"), largura, Valor(q, "PRECO"), Valor(q, "VDESCONTO"), Valor(q, "TOTAL"),
+                              comDesconto) +
                  QStringLiteral("</c>");
+        if (f.DoTitulo)
+            for (const QString& s : LinhaSerieDoItem(TSerieProduto::SerieDoItemVenda(d, q.Campo(QStringLiteral("CODIGO")).ComoInteiro()), largura))
+                l << QStringLiteral("<c>") + s + QStringLiteral("</c>");
         descontos = descontos + Valor(q, "VDESCONTO");
     }
     return true;
 }
 
-void Totais(TDados& d, const TConsulta& v, int venda, const Decimal& descontos, QStringList& l) {
+void Totais(TDados& d, const TConsulta& v, int venda, const Decimal& descontos, const TFormaDoPedido& f, QStringList& l) {
     l << QStringLiteral("</linha_simples>");
     if (d.TerminalCaixa) {
-        l << QStringLiteral("<ae><n>SubtTotal..: ") + Brasil(Valor(v, "SUBTOTAL") - descontos, 2, true);
+        l << (f.DoTitulo ? QStringLiteral("</ae>SubtTotal..: ") : QStringLiteral("<ae><n>SubtTotal..: ")) +
+                 Brasil(Valor(v, "SUBTOTAL") - descontos, 2, true);
         const Decimal desconto = Valor(v, "DESCONTO") > Decimal() ? Valor(v, "DESCONTO") : descontos;
         if (desconto > Decimal()) l << QStringLiteral("Desconto...: ") + Brasil(desconto, 2, false);
     }
@@ -100,7 +119,7 @@ void Totais(TDados& d, const TConsulta& v, int venda, const Decimal& descontos, 
     if (d.TerminalCaixa)
         l << QStringLiteral("Valor Pago.: ") + Brasil(ValorPagoNoAto(d.Conexao, venda), 1, false)
           << QStringLiteral("Troco......: ") + Brasil(Valor(v, "TROCO"), 1, false);
-    l << QStringLiteral("<mp_espaco>");
+    if (!f.DoTitulo) l << QStringLiteral("<mp_espaco>");
 }
 
 void Pagamentos(TDados& d, int venda, int colunas, QStringList& l) {
@@ -177,17 +196,42 @@ QStringList TextoReimpressaoPedido(TDados& d, int venda, int colunas, const QDat
     return TextoDoPedido(d, venda, colunas, agora, true);
 }
 
-QStringList TextoDoPedido(TDados& d, int venda, int colunas, const QDateTime& agora, bool reimpressao) {
-    TConsulta v(d.Conexao, QStringLiteral(
-                               "select V.SITUACAO, V.TELA, V.DATA_EMISSAO, V.HORA, coalesce(V.SUBTOTAL, 0) as SUBTOTAL, "
-                               "coalesce(V.DESCONTO, 0) as DESCONTO, coalesce(V.TOTAL, 0) as TOTAL, coalesce(V.TROCO, 0) as "
-                               "TROCO, V.OBSERVACOES, coalesce(V.ID_CLIENTE, 0) as ID_CLIENTE, P.RAZAO, P.CNPJ, P.ENDERECO, "
-                               "P.NUMERO, P.COMPLEMENTO, P.BAIRRO, P.MUNICIPIO, P.UF, P.CEP, P.FONE1, P.CELULAR1, "
-                               "S.NOME as VENDEDOR from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join "
-                               "VENDEDORES S on S.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V and V.FKEMPRESA = :E"));
+void LerVendaDoPedido(TDados& d, int venda, TConsulta& v) {
+    v.DefinirSQL(QStringLiteral(
+        "select V.SITUACAO, V.TELA, V.DATA_EMISSAO, V.HORA, coalesce(V.SUBTOTAL, 0) as SUBTOTAL, "
+        "coalesce(V.DESCONTO, 0) as DESCONTO, coalesce(V.TOTAL, 0) as TOTAL, coalesce(V.TROCO, 0) as "
+        "TROCO, V.OBSERVACOES, V.FORMA_PAGAMENTO, coalesce(V.ID_CLIENTE, 0) as ID_CLIENTE, P.RAZAO, P.CNPJ, P.ENDERECO, "
+        "P.NUMERO, P.COMPLEMENTO, P.BAIRRO, P.MUNICIPIO, P.UF, P.CEP, P.FONE1, P.CELULAR1, "
+        "S.NOME as VENDEDOR, E.CIDADE as CIDADE_EMPRESA, E.UF as UF_EMPRESA from VENDAS_MASTER V left join PESSOA P on "
+        "P.CODIGO = V.ID_CLIENTE left join VENDEDORES S on S.CODIGO = V.FK_VENDEDOR left join EMPRESA E on E.CODIGO = "
+        "V.FKEMPRESA where V.CODIGO = :V and V.FKEMPRESA = :E"));
     v.Param(QStringLiteral("V")).ComoInteiro(venda);
     v.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     v.Abrir();
+}
+
+namespace {
+// Everything from the items to the receivables; false for a sale without items.
+bool Corpo(TDados& d, const TConsulta& v, int venda, int colunas, const QDateTime& agora, const TFormaDoPedido& f,
+           QStringList& l) {
+    QStringList itens;
+    Decimal descontos;
+    if (!Itens(d, venda, colunas, f, itens, descontos)) return false;
+    Cabeca(d, venda, colunas, agora, f, l);
+    Cliente(v, agora, f, l);
+    l << itens;
+    Totais(d, v, venda, descontos, f, l);
+    if (d.TerminalCaixa) Pagamentos(d, venda, colunas, l);
+    Parcelas(d, venda, colunas, l);
+    const QString obs = Texto(v, "OBSERVACOES");
+    if (!obs.isEmpty()) l << QStringLiteral("</linha_simples>") << obs;
+    return true;
+}
+}  // namespace
+
+QStringList TextoDoPedido(TDados& d, int venda, int colunas, const QDateTime& agora, bool reimpressao) {
+    TConsulta v(d.Conexao);
+    LerVendaDoPedido(d, venda, v);
     if (v.Vazia()) {
         Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Venda %1").arg(venda) + QString::fromUtf8(" não encontrada nesta empresa."));
         return {};
@@ -196,23 +240,27 @@ QStringList TextoDoPedido(TDados& d, int venda, int colunas, const QDateTime& ag
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("A venda %1 ").arg(venda) + QString::fromUtf8("está CANCELADA. Reimpressão não permitida."));
         return {};
     }
-    QStringList l, itens;
-    Decimal descontos;
-    if (!Itens(d, venda, colunas, itens, descontos)) {
+    QStringList l;
+    if (!Corpo(d, v, venda, colunas, agora, TFormaDoPedido{reimpressao, false, false}, l)) {
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("A venda %1 ").arg(venda) + QString::fromUtf8("não possui itens."));
         return {};
     }
-    Cabeca(d, venda, colunas, agora, reimpressao, l);
-    Cliente(v, agora, reimpressao, l);
-    l << itens;
-    Totais(d, v, venda, descontos, l);
-    if (d.TerminalCaixa) Pagamentos(d, venda, colunas, l);
-    Parcelas(d, venda, colunas, l);
-    const QString obs = Texto(v, "OBSERVACOES");
-    if (!obs.isEmpty()) l << QStringLiteral("</linha_simples>") << obs;
     l << QStringLiteral("</linha_simples>") << QStringLiteral("</linha_simples>")
       << QStringLiteral("<ce><n>DOCUMENTO NAO FISCAL</n></ce>") << QStringLiteral("<ce>!!DAV DEVE SER FINALIZADO!!</ce>")
       << QString::fromUtf8("<ce>**Obrigado Pela Preferência**</ce>") << QStringLiteral("</linha_dupla>")
+      << QStringLiteral("</corte>");
+    return l;
+}
+
+QStringList TextoPedidoDoTitulo(TDados& d, int venda, int colunas, bool comEndereco, const QDateTime& agora) {
+    TConsulta v(d.Conexao);
+    LerVendaDoPedido(d, venda, v);
+    QStringList l;
+    if (v.Vazia() || !Corpo(d, v, venda, colunas, agora, TFormaDoPedido{false, true, comEndereco}, l)) return {};
+    l << QStringLiteral("</linha_simples>") << QStringLiteral("</ae>Declaro ter recebido a mercadoria, ")
+      << QStringLiteral("Assinatura:") << QStringLiteral("</linha_simples>") << QStringLiteral("<ce><n>DOCUMENTO NAO FISCAL</n></ce>")
+      << QString::fromUtf8("<ce>**Obrigado Pela Preferência**</ce>") << QStringLiteral("</linha_dupla>")
+      << QString::fromUtf8("Relatório emitido em ") + agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
       << QStringLiteral("</corte>");
     return l;
 }

@@ -41,3 +41,12 @@ QStringList TextoReimpressaoPedido(TDados& dados, int venda, int colunas, const 
 // The same order (DAV) printed by the closing's order outcome: no reprint
 // mark, the time of printing.
 QStringList TextoDoPedido(TDados& dados, int venda, int colunas, const QDateTime& agora, bool reimpressao = false);
+// The sale of the current company (none: empty) with its customer and
+// salesperson, and the company's city (CIDADE_EMPRESA, UF_EMPRESA), as the
+// order printouts read it.
+void LerVendaDoPedido(TDados& dados, int venda, TConsulta& consulta);
+// The roll receipt of the sale a receivable title came from ("NOTA No."),
+// the customer's address when asked, the serial of each item and the
+// customer's signature line; empty for a sale of another company (or none)
+// or one without items. `agora` is the moment of printing.
+QStringList TextoPedidoDoTitulo(TDados& dados, int venda, int colunas, bool comEndereco, const QDateTime& agora);

@@ -114,6 +114,7 @@ void TTefDigital::AtivarTEF(int FTipo) {
     LiberarLinhasDesfeitas();
     m_caption = QStringLiteral("TEF Digital - ") + nome;
     m_operador->Mensagem(m_config.FAplicacaoNome + QStringLiteral(" - ") + m_config.FAplicacaoVersao, QStringLiteral("cliente"), -1);
+    m_operador->Terminou();
     LogInfo(kTEF, QStringLiteral("TEF Inicializado com sucesso."));
 }
 
@@ -121,8 +122,12 @@ bool TTefDigital::AdicionarPagamento(const QString& Indice, int TipoFinanciament
     LogPasso(kTEF, QStringLiteral("- AdicionarPagamento com Indice: ") + Indice + QStringLiteral(", Valor: ") + AValor.ParaTexto());
     struct TFimDoPagamento {
         TStatusVenda& s;
-        ~TFimDoPagamento() { s = TStatusVenda::stsEmPagamento; }
-    } fim{m_status};
+        IOperadorTef& operador;
+        ~TFimDoPagamento() {
+            s = TStatusVenda::stsEmPagamento;
+            operador.Terminou();
+        }
+    } fim{m_status, *m_operador};
     if (!Iniciado()) {
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("O TEF precisa ser inicializado primeiro."));
         return false;
@@ -284,7 +289,9 @@ void TTefDigital::Administrativo() {
         }
     } catch (...) {
         m_status = TStatusVenda::stsFinalizada;
+        m_operador->Terminou();
         throw;
     }
     m_status = TStatusVenda::stsFinalizada;
+    m_operador->Terminou();
 }

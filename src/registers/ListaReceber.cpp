@@ -120,6 +120,34 @@ void PrepararListaReceber(TConsulta& q, const TFiltroReceber& f) {
     for (const auto& [nome, valor] : p) q.Param(nome) = valor;
 }
 
+void PrepararCarne(TDados& d, TConsulta& q, const TFiltroReceber& f, int atual) {
+    TParametros p;
+    QString onde = Condicoes(f, p) + QStringLiteral(" AND COALESCE(R.SITUACAO, '') = 'A'");
+    if (f.Cartao >= 1 && f.Cartao <= 4) onde += QStringLiteral(" AND ") + QLatin1String(kCondicaoCartao[f.Cartao]);
+    const auto ligar = [&](TConsulta& c) {
+        if (f.Cartao >= 1 && f.Cartao <= 3) c.Param(QStringLiteral("HOJE")) = f.Hoje;
+        for (const auto& [nome, valor] : p) c.Param(nome) = valor;
+    };
+    TConsulta marcados(d.Conexao, QStringLiteral("SELECT COUNT(*)") + kDe + QStringLiteral(" WHERE ") + onde +
+                                      QStringLiteral(" AND R.FLAG = 'S'"));
+    ligar(marcados);
+    marcados.Abrir();
+    onde += marcados.Campo(0).ComoInteiro() > 0 ? QStringLiteral(" AND R.FLAG = 'S'") : QStringLiteral(" AND R.CODIGO = :ATUAL");
+    q.DefinirSQL(QStringLiteral("SELECT R.CODIGO, R.DOC, R.HISTORICO, R.DATA, R.DTVENCIMENTO, R.VL_RESTANTE, P.RAZAO, V.NOME AS "
+                                "VENDEDOR") +
+                 kDe + QStringLiteral(" LEFT JOIN VENDEDORES V ON V.CODIGO = R.ID_VENDEDOR WHERE ") + onde +
+                 QStringLiteral(" ORDER BY R.DTVENCIMENTO, R.CODIGO"));
+    ligar(q);
+    if (marcados.Campo(0).ComoInteiro() == 0) q.Param(QStringLiteral("ATUAL")) = atual;
+}
+
+QString ObservacaoDoCarne(TDados& d, int empresa) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT OBS_CARNE FROM EMPRESA WHERE CODIGO = :E"));
+    q.Param(QStringLiteral("E")) = empresa;
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+
 TContadoresReceber ContadoresReceber(TDados& d, const TFiltroReceber& f) {
     TContadoresReceber c;
     try {

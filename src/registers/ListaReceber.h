@@ -36,6 +36,13 @@ struct TFiltroReceber {
 // filter's order; typed values are parameters.
 void PrepararListaReceber(TConsulta& consulta, const TFiltroReceber& filtro);
 
+// The carnê's titles: the list's wholly open titles that are marked (the
+// current one when none is marked), with the customer's name and the
+// salesperson, by due date.
+void PrepararCarne(TDados& dados, TConsulta& consulta, const TFiltroReceber& filtro, int atual);
+// The company's note printed on every carnê (OBS_CARNE), trimmed.
+QString ObservacaoDoCarne(TDados& dados, int empresa);
+
 struct TContadoresReceber {
     int Quantidade[5] = {};
     Decimal Saldo[5], Recebido[5];

@@ -41,6 +41,8 @@ TEST_F(Inventario, CompraMenosNFCeAoCusto) {
     Compra(2, 1, "50", "A");       // open purchase: not counted
     Compra(3, 1, "50", "F", "N");  // without a note: not counted
     Compra(4, 1, "50", "F", "S", "2027-01-01");  // after the date
+    Compra(5, 1, "50");
+    Sql("update COMPRA set EMPRESA = 2 where ID = 5");  // another company's, typed without XML
     NFCe(1, 1, "4");
     NFCe(2, 1, "3", "C");  // cancelled
     EXPECT_EQ(GerarInventario(*dados, QDate(2026, 12, 31)), 1);

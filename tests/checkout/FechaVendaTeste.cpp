@@ -328,6 +328,19 @@ TEST_F(FechaVenda, FinalizarSemNotaFechaAVendaComSeuMovimento) {
     EXPECT_EQ(Texto("select count(*) || '/' || sum(ENTRADA) from CONTAS_MOVIMENTO where FKVENDA = 60"), "1/30.00");
 }
 
+TEST_F(FechaVenda, ConclusaoTiraAsLinhasZeradasMenosAsDoTEF) {
+    tela->Abrir();
+    Sql("update VENDAS_FPG set FEZ_TEF = 'S' where VENDAS_MASTER = 60 and ID_FORMA = 3");
+    tela->Lancar(1, D("50.00"));
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_EQ(Coluna("select ID_FORMA || ':' || VALOR from VENDAS_FPG where VENDAS_MASTER = 60 order by ID_FORMA"),
+              (QStringList{"1:50.00", "3:0.00"}));
+    // Nothing left to take away: the lines stay as they are.
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_EQ(Coluna("select ID_FORMA || ':' || VALOR from VENDAS_FPG where VENDAS_MASTER = 60 order by ID_FORMA"),
+              (QStringList{"1:50.00", "3:0.00"}));
+}
+
 TEST_F(FechaVenda, NFCeSemOModuloFiscalDizDisponivelEmBreve) {
     tela->Abrir();
     EXPECT_FALSE(tela->EmitirNFCe());

@@ -477,7 +477,7 @@ TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoDobraOFinanceiro) {
 // to commit: the watch frees the connection once the engine has kept quiet
 // past its time-out, and the cashier hears it in Portuguese; with the server
 // back, concluding again posts the sale's money once. The waiting window came
-// and went around the first write.
+// and went around each of the two writes.
 TEST_F(FechamentoNoServidor, ServidorCongeladoNaGravacaoEsperaSoltaEConcluiDeNovoSemDobrar) {
     TServidorFirebird servidor;
     TParametrosConexao p = CopiaMigradaNoServidor(servidor);
@@ -525,7 +525,8 @@ TEST_F(FechamentoNoServidor, ServidorCongeladoNaGravacaoEsperaSoltaEConcluiDeNov
         EXPECT_LT(t.elapsed(), 60000);
         EXPECT_FALSE(erro.contains(QStringLiteral("Error")) || erro.contains(QStringLiteral("connection"))) << erro.toStdString();
         EXPECT_TRUE(erro.contains(QStringLiteral("servidor"))) << erro.toStdString();
-        EXPECT_EQ(esperas, (QStringList{QStringLiteral("Gravando a venda"), QString()}));
+        EXPECT_EQ(esperas, (QStringList{QStringLiteral("Gravando a venda"), QString(), QStringLiteral("Gravando o financeiro da venda"),
+                                        QString()}));
         ::kill(pid, SIGCONT);
         TSentinelaConexao::Encerrar();
         DefinirCreditoClienteNoFechamento({});

@@ -57,9 +57,7 @@ protected:
     void SetUp() override {
         TesteVenda::SetUp();
         sim = std::make_unique<TSuperTEFSimulado>();
-        Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1//', SUPER_TEF_TOKEN = 'tok-123', "
-                           "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
-                .arg(sim->Base()));
+        Sql(sim->SqlDaEmpresa(QStringLiteral("//")));
         DescartarDMSuperTEF();
         modulo = &DMSuperTEF(*dados);
         modulo->DTUniSuperTEF.ArquivoCAs = sim->ArquivoCA();

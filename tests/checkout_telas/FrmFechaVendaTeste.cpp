@@ -12,15 +12,24 @@
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/PixEstatico.h"
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
+#include "checkout/telas/FrmPixDinamico.h"
+#include "sim/psp/PspNaLoja.h"
+#include "sim/supertef/SuperTEFSimulado.h"
+#include "checkout/SuperTEF.h"
+#include "platform/base/Relogio.h"
 #include "checkout/telas/FrmCRParcela.h"
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "checkout/telas/PedidoDoPrograma.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "core/connection/RecuperacaoDados.h"
+#include "core/watch/SentinelaConexao.h"
+#include "ui/kit/Espera.h"
 #include "support/LojaNoServidor.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
+#include "pos/telas/CartoesMesas.h"
 #include "pos/telas/DialogosTef.h"
 #include "pos/DesfazimentoTef.h"
 #include "pos/ServicosPDV.h"
@@ -37,6 +46,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <csignal>
+#include <utility>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +59,14 @@
 #include <functional>
 
 namespace {
+// The payment's wait windows showing now.
+QStringList EsperasVisiveis() {
+    QStringList r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<TfrmStatus*>(w); s && s->isVisible()) r << s->Mensagem();
+    return r;
+}
+
 class TelaPagamento : public TesteTelaPDV {
 protected:
     void SetUp() override {
@@ -133,6 +153,27 @@ protected:
         Tecla(Qt::Key_F7);
         EXPECT_TRUE(viu) << "a tela de pagamento nao abriu";
     }
+    // The till's database moved to a real server on loopback, as the program
+    // starts: the error hook, then the data module's recovery in front of
+    // the connection (connected first: the recovery gives up at once).
+    TParametrosConexao NoServidor(TServidorFirebird& servidor) {
+        dados->Conexao.Desconectar();
+        const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
+        dados->Conexao.Params = p;
+        dados->Conexao.EsperaEntreTentativasMs = 20;
+        InstalarGanchoErro();
+        InstalarRecuperacaoESentinela(*dados);
+        dados->Conexao.Conectar();
+        dados->Ganchos.CriarRecuperacao(*dados);
+        return p;
+    }
+    // No dialog carried the engine's English text.
+    void SemOInglesDoBanco() const {
+        for (const QString& d : dialogos)
+            for (const char* ingles : {"Error reading data", "connection shutdown", "Unable to complete network", "unsuccessful",
+                                       "Dynamic SQL"})
+                EXPECT_FALSE(d.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << d.toStdString();
+    }
     static void Valor(TfrmFechaVenda* f, const QString& texto) { QTest::keyClicks(f->edtValorPgto, texto); }
     static void Tecla(TfrmFechaVenda* f, int tecla, QWidget* alvo = nullptr) {
         QTest::keyClick(alvo ? alvo : f->edtValorPgto, Qt::Key(tecla));
@@ -215,6 +256,45 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
 // Off a cash register the payment screen's F6 closes the sale as a pre-sale
 // in its own write; the till, back from the screen, leaves that stamp alone
 // (no second stamp, no second commit) and moves on to the next sale.
+// A restaurant terminal: the table opened on the tables page, its order
+// keyed, F7 and the real payment screen in cash; the sale is finished and the
+// table is free again.
+TEST_F(TelaPagamento, MesaFechadaPeloPagamentoFicaLivre) {
+    // The kitchen tickets of the lines go to a file printer.
+    impressora = QDir::temp().filePath(QStringLiteral("arerav-mesa-%1.prn").arg(QCoreApplication::applicationPid())).toLower();
+    Sql(QStringLiteral("update VENDAS_TERMINAIS set PDV = 'N', RESTAURANTE = 'S', SEGUNDOS_ATUALIZA_MESAS = 0, TIPOIMPRESSORA = "
+                       "'2', MODELO = 'TEXTO', COLUNAS = 40, PORTA = '%1' where NOME = 'CAIXA-01'")
+            .arg(impressora));
+    for (int m = 1; m <= 4; ++m)
+        Sql(QStringLiteral("insert into MESAS (CODIGO, DESCRICAO, SITUACAO, TOTAL, FK_EMPRESA) values (%1, 'MESA %1', 'L', 0, 1)")
+                .arg(m));
+    Abrir();
+    ASSERT_TRUE(tela->pnRestaurante->isVisible());
+    const QList<TMesa>& mesas = tela->DBCtrlGrid1->Mesas();
+    int indice = -1;
+    for (int i = 0; i < mesas.size(); ++i)
+        if (mesas[i].Codigo == 3) indice = i;
+    ASSERT_GE(indice, 0);
+    const QRect r = tela->DBCtrlGrid1->RetanguloDoCartao(indice);
+    QTest::mouseDClick(tela->DBCtrlGrid1, Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    ASSERT_EQ(Texto("select SITUACAO from MESAS where CODIGO = 3"), "O");
+    Digitar("7891000100110");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    ASSERT_EQ(tela->Venda().Linhas(), 1);
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "12,90");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_F10, f);
+        if (f->PageControl1->currentWidget() == f->TabFinaliza) Tecla(f, Qt::Key_F6, f);
+    });
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || TOTAL || '/' || FK_MESA from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "F/12.90/3");
+    EXPECT_EQ(Texto("select SITUACAO || '/' || coalesce(NOME, '-') from MESAS where CODIGO = 3"), "L/-");
+}
+
 TEST_F(TelaPagamento, ForaDoCaixaF6GravaAPreVendaUmaSoVez) {
     Sql("update VENDAS_TERMINAIS set EH_CAIXA = 'N' where NOME = 'CAIXA-01'");
     AbrirComTresItens();
@@ -359,6 +439,7 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
         Tecla(f, Qt::Key_P);
         QuandoAbrir<TfrmCRParcela>(
             [&](TfrmCRParcela* j) {
+                EXPECT_TRUE(EsperasVisiveis().isEmpty()) << "a espera cobre a janela de parcelas";
                 for (const TParcela& p : ParcelasDaVenda(*dados, venda, "F")) valores << p.Doc + "=" + p.Valor.ParaTexto();
                 // An installment edited to 10,00: the window stays until the sum is right.
                 QAbstractItemModel* m = j->DBGridEh1->model();
@@ -524,6 +605,40 @@ TEST_F(TelaPagamento, F4EmiteANFCeAutorizadaEImprimeODanfce) {
     EXPECT_EQ(sim.Autorizadas().size(), 1);
     DefinirEmissaoNFCeNoFechamento({});
     EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
+// Asked where the receipt goes, "WhatsApp" queues for Falador the sale's
+// message with the authorised note's receipt as a PDF, and prints nothing.
+TEST_F(TelaPagamento, F4ComOCupomPorWhatsAppLevaOPdfDaNFCe) {
+    PrepararNFCe();
+    InstalarWhatsAppDaVenda();
+    Sql("update VENDAS_TERMINAIS set IMPRIME = 'S' where NOME = 'CAIXA-01'");
+    Sql("update PESSOA set CELULAR1 = '91988887777' where CODIGO = 1");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30,00");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza);
+        respostas.push_back(TRespostaDialogo{1, {}});  // "WhatsApp"
+        Tecla(f, Qt::Key_F4, f);
+    });
+    DefinirWhatsAppDaVenda({});
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+    const QString chave = Texto(QStringLiteral("select CHAVE from NFCE_MASTER where FK_VENDA = %1").arg(venda)).trimmed();
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(Texto("select FONE || ' ' || ORIGEM from MENSAGEM_ZAP"), "5591988887777@c.us VENDA");
+    EXPECT_TRUE(Texto("select MENSAGEM from MENSAGEM_ZAP").endsWith("Segue o cupom fiscal em anexo."))
+        << Texto("select MENSAGEM from MENSAGEM_ZAP").toStdString();
+    const QString anexo = Texto("select ANEXO from MENSAGEM_ZAP");
+    EXPECT_TRUE(anexo.endsWith(chave + "-nfe.pdf", Qt::CaseInsensitive)) << anexo.toStdString();
+    QFile pdf(anexo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << anexo.toStdString();
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    QFile papel(impressora);
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(papel.readAll().contains("CAFE TORRADO")) << "o cupom nao sai no papel";
 }
 
 // A SAT terminal: F4 of the payment screen issues the coupon on the
@@ -777,21 +892,124 @@ TEST_F(TelaPagamento, PixEstaticoSoConcluiQuandoOCaixaConfirma) {
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
 }
 
+// A dynamic PIX through the till and the payment screen: 10,00 of 22,40
+// paid, the PIX window left, the payment screen left and opened again; the
+// next charge is only the 12,40 still missing, and the sale concludes.
+TEST_F(TelaPagamento, PixDinamicoParcialSoCobraOQueFaltaAoVoltar) {
+    TPspSimulado psp;
+    PspNaLoja::Configurar(*dados, psp, Pasta());
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    // Pays `valor`; a window still open after it (something left to pay) is left.
+    const auto pagar = [&](TfrmPixDinamico* j, const char* valor) {
+        j->edtValor->setText(QLatin1String(valor));
+        QTest::keyClick(j->edtValor, Qt::Key_Return);
+        psp.Pagar(psp.Cobrancas().last().txid);
+        for (int i = 0; i < 3 && j->isVisible(); ++i) j->AoTique();
+        if (j->isVisible()) QTest::keyClick(j, Qt::Key_Escape);
+    };
+    bool viuPrimeira = false, viuSegunda = false;
+    QString pedido;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>([&](TfrmPixDinamico* j) { pagar(j, "10"); }, &viuPrimeira);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(dialogos.value(dialogos.size() - 1), QString::fromUtf8("Falha / PAGAMENTO PIX CANCELADO, VERIFIQUE E TENTE NOVAMENTE!"));
+    });
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>(
+            [&](TfrmPixDinamico* j) {
+                pedido = j->edtValor->text();
+                pagar(j, "12.40");
+            },
+            &viuSegunda);
+        Tecla(f, Qt::Key_F10, f);
+        EXPECT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        Tecla(f, Qt::Key_F6, f);
+    });
+    PspNaLoja::Desfazer();
+    EXPECT_TRUE(viuPrimeira);
+    EXPECT_TRUE(viuSegunda);
+    EXPECT_EQ(pedido, "12.40");
+    ASSERT_EQ(psp.Cobrancas().size(), 2);
+    EXPECT_EQ(psp.Cobrancas()[1].valor, "12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select list(STATUS || ':' || VALOR, ' ') from (select * from PIX where FK_VENDA = %1 order by CODIGO)")
+                        .arg(venda)),
+              "CONCLUIDA:10.00 CONCLUIDA:12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
+    EXPECT_FALSE(Texto(QStringLiteral("select max(CODIGOPAGAMENTOPIX) from VENDAS_FPG where VENDAS_MASTER = %1 and TIPO = 'I'").arg(venda))
+                     .isEmpty());
+}
+
+// The till's sale paid with a debit card on the card service's terminal and
+// a dynamic PIX, then F4: the PIX charged and confirmed by the provider, the
+// card approved on the terminal and saved on its line, the note authorised.
+TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
+    PrepararNFCe();
+    TSuperTEFSimulado supertef;
+    TPspSimulado psp;
+    PspNaLoja::Configurar(*dados, psp, Pasta());
+    Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1', SUPER_TEF_TOKEN = 'tok-123', "
+                       "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
+            .arg(supertef.Base()));
+    DescartarDMSuperTEF();
+    DMSuperTEF(*dados).DTUniSuperTEF.ArquivoCAs = supertef.ArquivoCA();
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
+    Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO, USA_SUPERTEF, PARCELAS, TIPO_FINANCIAMENTOTEF) "
+        "values (7, 'DEBITO POS', 'E', 'X', 'S', 'T', 'S', 1, 1)");
+    const std::function<void(int)> esperar = Desktop().Esperar;
+    Relogio::Congelar(QDateTime::currentDateTime());
+    Desktop().Esperar = [](int ms) { Relogio::Avancar(ms); };
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    bool viuPix = false, fechou = false;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "10,00");
+        Tecla(f, Qt::Key_T);
+        Valor(f, "12,40");
+        Tecla(f, Qt::Key_X);
+        QuandoAbrir<TfrmPixDinamico>(
+            [&](TfrmPixDinamico* j) {
+                QTest::keyClick(j->edtValor, Qt::Key_Return);
+                psp.Pagar(psp.Cobrancas().value(0).txid);
+                for (int i = 0; i < 3 && j->isVisible(); ++i) j->AoTique();
+                if (j->isVisible()) QTest::keyClick(j, Qt::Key_Escape);
+            },
+            &viuPix);
+        Tecla(f, Qt::Key_F10, f);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        Tecla(f, Qt::Key_F4, f);
+        fechou = !f->isVisible();
+    });
+    Desktop().Esperar = esperar;
+    Relogio::Soltar();
+    PspNaLoja::Desfazer();
+    DescartarDMSuperTEF();
+    EXPECT_TRUE(viuPix);
+    EXPECT_TRUE(fechou) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(supertef.Pagamentos().size(), 1);
+    EXPECT_EQ(supertef.Pagamentos()[0].pedido.value(QStringLiteral("amount")).toDouble(), 10.0);
+    ASSERT_EQ(psp.Cobrancas().size(), 1);
+    EXPECT_EQ(psp.Cobrancas()[0].valor, "12.40");
+    EXPECT_EQ(Texto(QStringLiteral("select list(trim(TIPO) || ':' || coalesce(FEZ_TEF, 'N') || ':' || trim(iif(coalesce(CODIGOPAGAMENTOPIX, '') "
+                                   "= '', '-', 'pix')), ' ') from (select * from VENDAS_FPG where VENDAS_MASTER = %1 and VALOR > 0 order by "
+                                   "TIPO)").arg(venda)),
+              "E:S:- I:N:pix");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from NFCE_MASTER where FK_VENDA = %1").arg(venda)), "T");
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+}
+
 // The shop's server dies while the payment screen waits for Enter: the
 // conclusion tells the cashier the connection was lost, in Portuguese and
 // through the program's handler; the engine's English text never reaches a
 // dialog, and the sale is not closed.
 TEST_F(TelaPagamento, ServidorQueMorreNaConclusaoEDitoEmPortugues) {
     TServidorFirebird servidor;
-    dados->Conexao.Desconectar();
-    const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
-    dados->Conexao.Params = p;
-    dados->Conexao.EsperaEntreTentativasMs = 20;
-    // As the program starts: the error hook, then the data module's recovery in front of it.
-    InstalarGanchoErro();
-    InstalarRecuperacaoESentinela(*dados);
-    dados->Conexao.Conectar();
-    dados->Ganchos.CriarRecuperacao(*dados);
+    const TParametrosConexao p = NoServidor(servidor);
     AbrirComTresItens();
     const int venda = tela->Venda().Codigo();
     PagarCom([&](TfrmFechaVenda* f) {
@@ -803,13 +1021,78 @@ TEST_F(TelaPagamento, ServidorQueMorreNaConclusaoEDitoEmPortugues) {
     });
     ASSERT_FALSE(dialogos.isEmpty()) << "a queda nao foi dita ao operador";
     EXPECT_FALSE(dialogos.filter(QString::fromUtf8("perdeu a conexão")).isEmpty()) << dialogos.join('\n').toStdString();
-    for (const QString& d : dialogos)
-        for (const char* ingles : {"Error reading data", "connection shutdown", "Unable to complete network", "unsuccessful",
-                                   "Dynamic SQL"})
-            EXPECT_FALSE(d.contains(QLatin1String(ingles), Qt::CaseInsensitive)) << d.toStdString();
+    SemOInglesDoBanco();
     servidor.Iniciar();
     EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "X")
         << "a venda nao fechou sem o servidor";
+}
+
+namespace {
+// Runs `passo` once, from inside the conclusion's posting write.
+class CreditoQueCongela : public ICreditoClienteNoFechamento {
+public:
+    std::function<void()> passo;
+    void UtilizarCreditoDaVenda(TDados&, int) override {
+        if (passo) std::exchange(passo, nullptr)();
+    }
+};
+}
+
+// The server process stops (SIGSTOP) while the conclusion posts the sale's
+// money: the wait window is up over the hung screen, the watch frees it once
+// the engine has kept quiet past its time-out, and the cashier is told in
+// Portuguese through the dialog routines; nothing of the posting stays and
+// the sale is still open when the server comes back.
+TEST_F(TelaPagamento, ServidorCongeladoNaConclusaoMostraAEsperaEDizEmPortugues) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = NoServidor(servidor);
+    // Connected again behind the recovery, as the program does: it publishes
+    // the connection the watch may free.
+    dados->Conexao.Desconectar();
+    dados->Conexao.Conectar();
+    dados->Ganchos.DefinirSoltarConexao(*dados);
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA-01", "quintavera", "1", "127.0.0.1");
+    const qint64 pid = servidor.Pid();
+    ASSERT_GT(pid, 0);
+    struct TVolta {
+        qint64 pid;
+        ~TVolta() {
+            ::kill(pid, SIGCONT);
+            TSentinelaConexao::Encerrar();
+            DefinirCreditoClienteNoFechamento({});
+        }
+    } volta{pid};
+    QStringList naHoraDoCongelamento;
+    auto credito = std::make_shared<CreditoQueCongela>();
+    credito->passo = [&] {
+        naHoraDoCongelamento = EsperasVisiveis();
+        TSentinelaConexao::Tique();  // the screen's last beat before the write hangs
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    };
+    DefinirCreditoClienteNoFechamento(credito);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    QStringList depois;
+    QElapsedTimer t;
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "30");
+        Tecla(f, Qt::Key_D);
+        dialogos.clear();
+        t.start();
+        Tecla(f, Qt::Key_Return);
+        depois = EsperasVisiveis();
+    });
+    EXPECT_LT(t.elapsed(), 60000);
+    EXPECT_EQ(naHoraDoCongelamento.join(QLatin1Char('|')), QStringLiteral("Gravando o financeiro da venda"));
+    EXPECT_TRUE(depois.isEmpty()) << depois.join('|').toStdString();
+    ASSERT_FALSE(dialogos.isEmpty()) << "o congelamento nao foi dito ao operador";
+    EXPECT_FALSE(dialogos.filter(QStringLiteral("servidor"), Qt::CaseInsensitive).isEmpty()) << dialogos.join('\n').toStdString();
+    SemOInglesDoBanco();
+    ::kill(pid, SIGCONT);
+    TSentinelaConexao::Encerrar();  // its silent mark would refuse the check's own connection
+    EXPECT_EQ(::Valor(p, QStringLiteral("select SITUACAO || '/' || (select count(*) from CAIXA where FKVENDA = %1) from "
+                                        "VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              "X/0");
 }
 
 namespace {
@@ -883,6 +1166,41 @@ TEST_F(PedidoNaTela, PedidoPorWhatsAppEntraNaFilaDoFalador) {
         << Texto("select ANEXO from MENSAGEM_ZAP").toStdString();
 }
 
+// The order as a page: the A4 sheet opens in the viewer; the graphic roll in
+// it only when the terminal previews, and without a printer it says so. Each
+// stores the payment summary in the sale first, and the sale ends without a
+// note whatever became of the paper.
+TEST_F(PedidoNaTela, PedidoA4EBobinaGraficaPeloVisualizador) {
+    const struct {
+        const char* tipo;
+        const char* preview;
+        bool visto;
+        bool semImpressora;
+    } casos[] = {{"1", "N", true, false}, {"3", "S", true, false}, {"3", "N", false, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo + std::string("/") + c.preview);
+        Sql(QStringLiteral("update VENDAS_TERMINAIS set TIPOIMPRESSORA = '%1', IMPRIME_PREVIEW = '%2', IMPRESSORA_ZEDODUREPORT = '' "
+                           "where NOME = 'CAIXA-01'")
+                .arg(QLatin1String(c.tipo), QLatin1String(c.preview)));
+        QStringList vistos;
+        ImpressaoNFe::DefinirVisualizador([&](const QString& pdf, const QString&) { vistos << pdf; });
+        AbrirComTresItens();
+        const int venda = tela->Venda().Codigo();
+        dialogos.clear();
+        PagarEConcluir();
+        ImpressaoNFe::DefinirVisualizador({});
+        const QString pdf = QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(vistos.size(), c.visto ? 1 : 0);
+        if (c.visto && !vistos.isEmpty()) EXPECT_TRUE(vistos[0].endsWith(pdf)) << vistos[0].toStdString();
+        EXPECT_TRUE(QFile::exists(PastaDoPrograma::Arquivo(pdf)));
+        EXPECT_EQ(dialogos.filter("Nenhuma impressora configurada").size(), c.semImpressora ? 1 : 0) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '/' || FLAG_NFCE || FORMA_PAGAMENTO from VENDAS_MASTER where CODIGO = %1")
+                            .arg(venda)),
+                  "F/N|DINHEIRO:30,00|");
+        EXPECT_TRUE(Impresso().isEmpty()) << "nada na bobina ESC/POS";
+    }
+}
+
 namespace {
 // The card lines through this computer's card terminal, as the program wires
 // it at start-up, against the card-network manager simulated on loopback.
@@ -938,6 +1256,9 @@ TEST_F(CartaoNoTerminal, AprovadoGravaNaLinhaEConfirmaAoFinalizar) {
     EXPECT_TRUE(terminal.Pendentes().isEmpty());
     EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
     EXPECT_EQ(Situacao(venda), "F");
+    // The terminal's progress window went away with the payment.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("FrmTef") && w->isVisible());
 }
 
 // The manager refuses the confirmation: the transaction is undone and the

@@ -23,9 +23,7 @@ protected:
     void SetUp() override {
         TelaFinanceira::SetUp();
         sim = std::make_unique<TSuperTEFSimulado>();
-        Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1', SUPER_TEF_TOKEN = 'tok-123', "
-                           "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
-                .arg(sim->Base()));
+        Sql(sim->SqlDaEmpresa());
         DescartarDMSuperTEF();
         DMSuperTEF(*dados).DTUniSuperTEF.ArquivoCAs = sim->ArquivoCA();
         esperar = Desktop().Esperar;
@@ -129,6 +127,7 @@ TEST_F(JanelaSuperTEF, VariosTerminaisOOperadorEscolhe) {
                 EXPECT_EQ(j->lvPOS->count(), 2);
                 EXPECT_FALSE(j->lvPOS->item(0)->icon().isNull());
                 EXPECT_TRUE(j->lvPOS->item(1)->icon().isNull()) << "terminal inativo sem figura";
+                EXPECT_EQ(j->lvPOS->currentRow(), -1) << "nenhum terminal escolhido ao abrir";
                 j->Confirmar();  // nothing chosen: warned, stays open
                 EXPECT_TRUE(j->isVisible());
                 j->lvPOS->setCurrentRow(1);

@@ -206,6 +206,15 @@ TEST_F(TelasTabelasFiscais, RegraPeloNavegadorEEditor) {
             EXPECT_EQ(dialogos.last(), "Falta preencher / Informe o CSOSN!");
             e.edCSOSN->setText("102");
             ASSERT_TRUE(e.ConferirCodigo(e.edCSOSN));
+            // The refusal of a field of another tab shows that tab, and its strip names it.
+            e.edCSTS->setText("01 - outro texto");
+            EXPECT_FALSE(e.Gravar());
+            EXPECT_EQ(dialogos.last(), QString::fromUtf8("Falta preencher / Informe o CST PIS E CONFIS Saída!"));
+            EXPECT_EQ(e.paginas->currentIndex(), 1);
+            ASSERT_NE(e.findChild<TAbasBS*>(), nullptr);
+            EXPECT_EQ(e.findChild<TAbasBS*>()->Indice(), 1);
+            e.edCSTS->setText("01");
+            ASSERT_TRUE(e.ConferirCodigo(e.edCSTS));
             EXPECT_TRUE(e.Gravar());
             EXPECT_EQ(dialogos.last(), "Pronto / Tributação Cadastrada com Sucesso!");
             EXPECT_EQ(e.edAliqPIS->text(), "0");

@@ -2,6 +2,7 @@
 // is laid out for: the payment page with a card paid, and the outcome page.
 #include "app/Subsistemas.h"
 #include "checkout/telas/FrmFechaVenda.h"
+#include "galeria/CabeNaTela.h"
 #include "pos_telas/BaseTelaPDV.h"
 
 #include <QDir>
@@ -10,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString PastaDaGaleriaFPG() {
-    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
-    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
-    QDir().mkpath(p);
-    return QDir::cleanPath(p) + '/';
-}
-
 class GaleriaFechaVenda : public TesteTelaPDV, public ::testing::WithParamInterface<QSize> {
 protected:
     void Salvar(QWidget* w, const QString& nome) {
@@ -24,7 +18,8 @@ protected:
         const QSize t = GetParam();
         const QPixmap px = w->grab();
         ASSERT_FALSE(px.isNull());
-        EXPECT_TRUE(px.save(PastaDaGaleriaFPG() + QStringLiteral("fpg-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
+        CabeNaTela(w, "fpg-" + nome);
+        EXPECT_TRUE(px.save(PastaDaGaleria() + QStringLiteral("fpg-%1-%2x%3.png").arg(nome).arg(t.width()).arg(t.height())));
     }
 };
 }

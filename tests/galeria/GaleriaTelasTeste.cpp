@@ -63,6 +63,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "fiscal/rules/telas/Frmibs.h"
+#include "galeria/CabeNaTela.h"
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCadPessoa.h"
@@ -76,6 +77,7 @@
 #include "registers/telas/FrmCadReceber.h"
 #include "registers/telas/FrmConsCliente.h"
 #include "registers/telas/FrmConsReceber.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "registers/telas/FrmFichaCliente.h"
 #include "registers/telas/FrmPessoas.h"
 #include "registers/telas/FrmTransportadora.h"
@@ -109,38 +111,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString PastaDaGaleria() {
-    QString p = QString::fromLocal8Bit(qgetenv("ARERAV_GALERIA"));
-    if (p.isEmpty()) p = QStringLiteral(ARERAV_BIN_DIR "/../artefatos/galeria/telas");
-    QDir().mkpath(p);
-    return QDir::cleanPath(p) + '/';
-}
-
-// A window of the program fits the shop's 1366x768 screen: its smallest size
-// is within it and, at the size the screen allows, every button outside a
-// scrolling body lies wholly inside the window.
-void CabeNaTela(QWidget* w, const QString& nome) {
-    if (!w->isWindow()) return;
-    const QSize tela(1366, 768);
-    const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
-    EXPECT_LE(minimo.width(), tela.width()) << nome.toStdString();
-    EXPECT_LE(minimo.height(), tela.height()) << nome.toStdString();
-    const QSize antes = w->size();
-    w->resize(antes.boundedTo(tela));
-    QApplication::processEvents();
-    const QRect janela = w->rect();
-    for (QWidget* b : w->findChildren<QWidget*>()) {
-        if (!qobject_cast<TBotaoBS*>(b) && !qobject_cast<QAbstractButton*>(b)) continue;
-        if (!b->isVisibleTo(w) || b->size().isEmpty()) continue;
-        bool rolando = false;
-        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget()) rolando |= qobject_cast<QAbstractScrollArea*>(p) != nullptr;
-        if (rolando) continue;
-        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(janela.contains(r)) << nome.toStdString() << ": " << b->objectName().toStdString() << " fora da janela";
-    }
-    w->resize(antes);
-}
-
 void Salvar(QWidget* w, const QString& nome) {
     if (!w->isVisible()) w->show();
     QApplication::processEvents();
@@ -561,6 +531,9 @@ TEST_F(Galeria, PessoasEContasAReceber) {
         TfrmConsReceber receber(*dados, "MnContasReceber");
         receber.resize(1340, 700);
         Salvar(&receber, "contas-a-receber");
+        receber.show();
+        MostrarPainelNoCentro(receber.pnPedido);
+        Salvar(&receber, "contas-a-receber-pedido-do-titulo");
     }
     {
         TfrmBaixaReceber baixa(*dados, 9001);

@@ -29,7 +29,9 @@ class Jornada : public TesteComPasta {
 protected:
     void SetUp() override {
         TesteComPasta::SetUp();
-        jornada = std::make_unique<TJornada>(Pasta(), QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/jornada");
+        // Each journey keeps its pictures apart: the two run at the same time.
+        const QString nome = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        jornada = std::make_unique<TJornada>(Pasta(), QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/jornada/" + nome);
         if (!jornada->IniciarTela()) GTEST_SKIP() << "sem Xvfb/xdotool";
         GravarTexto(NaPasta("Banco.ini"), "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
         QDir().mkpath(NaPasta("Certificados"));
@@ -127,6 +129,18 @@ protected:
         jornada->Escolher("VENDAS_TERMINAIS.TIPOFECHAMENTO", QString::fromUtf8("A4 padrão"));
         irPara("Mostrar o botao F4");
         jornada->Marcar("VENDAS_TERMINAIS.EXIBE_F4", true);
+        // PIX on the shop's own key: the fixed QR code, confirmed by the cashier.
+        irPara("Instituição");
+        for (int i = 0; i < 8 && !jornada->Existe("EMPRESA.API_PIX_BANCO"); ++i) jornada->Tecla("Return");
+        jornada->Escolher("EMPRESA.API_PIX_BANCO", QString::fromUtf8("PIX Estático (QR fixo, confirmação manual)"));
+        jornada->ClicarBotao("Configurar credenciais");
+        ASSERT_TRUE(jornada->EsperarJanela("frmConfigPixPSP"));
+        jornada->Preencher("CHAVE_PIX", "11222333000181");
+        jornada->Foto("credenciais-pix");
+        jornada->Clicar("btnSalvar");
+        jornada->ClicarBotao("Entendi");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCentralConfig"));
         jornada->Foto("central-preenchida");
         jornada->Tecla("F2");
         jornada->Esperar("as alterações gravadas", [&] { return jornada->Texto("lbPendente").contains("gravada"); });
@@ -135,6 +149,7 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         EXPECT_EQ(Valor("select AMBIENTE || '|' || IDTOKEN from VENDAS_PARAMETROS"), "1|1");
         EXPECT_EQ(Valor("select EH_CAIXA || EXIBE_F4 || TIPOFECHAMENTO from VENDAS_TERMINAIS"), "SS0");
+        EXPECT_EQ(Valor("select API_PIX_BANCO || '|' || CHAVE_PIX from EMPRESA where CODIGO = 1"), "5|11222333000181");
     }
 
     // The permissions window's "Aplicar e Reiniciar": the program ends and is opened again.
@@ -153,10 +168,13 @@ protected:
         TConsulta(*c, sql).Executar();
     }
 
-    // The state's IBPT file imported through Fiscal > Tabelas Fiscais > IBPT:
-    // read with "Atualizar", written with "Confirmar". The products' NCMs
-    // must be in the table.
-    void ImportarIBPT() {
+    // The state's IBPT file imported through its screen: read with
+    // "Atualizar", written with "Confirmar". The products' NCMs must be in the
+    // table. A new owner reaches the screen from the bell's notice that the
+    // table is empty ("Importar IBPT"); Fiscal > Tabelas Fiscais > IBPT is the
+    // other way in.
+    enum class TCaminhoIBPT { PelaNotificacao, PeloMenu };
+    void ImportarIBPT(TCaminhoIBPT caminho = TCaminhoIBPT::PelaNotificacao) {
         QDir().mkpath(NaPasta("IBPT"));
         const QString arquivo = NaPasta("IBPT/TabelaIBPTaxPA.csv");
         GravarTexto(arquivo,
@@ -165,7 +183,14 @@ protected:
                     "22021000;;0;\"Aguas minerais\";7.85;10.45;19.00;0.00;01/12/2026;31/01/2027;9C4A1B;26.2.A;IBPT\n"
                     "19053100;;0;\"Bolachas e biscoitos\";7.85;10.45;19.00;0.00;01/12/2026;31/01/2027;9C4A1B;26.2.A;IBPT\n"
                     "22021000;01;0;\"Aguas com Ex\";7.85;10.45;19.00;0.00;01/12/2026;31/01/2027;9C4A1B;26.2.A;IBPT\n");
-        jornada->Menu({"MnFiscal", "MnFiscalTabelas", "MnIBPT"});
+        if (caminho == TCaminhoIBPT::PeloMenu) {
+            jornada->Menu({"MnFiscal", "MnFiscalTabelas", "MnIBPT"});
+        } else {
+            jornada->Clicar("sino");
+            jornada->Widget("cardIBPT");
+            jornada->Foto("notificacao-ibpt");
+            jornada->Clicar("cardIBPT");
+        }
         ASSERT_TRUE(jornada->EsperarJanela("frmIBPT"));
         jornada->Preencher("edCaminho", arquivo);
         jornada->Clicar("btAtualizar");
@@ -277,6 +302,12 @@ protected:
         jornada->Foto("pagamento-troco");
         jornada->Clicar("edtValorPgto");
         jornada->Tecla("Return");
+        // The PIX goes to the shop's fixed QR code; the cashier sees the
+        // money arrive on the customer's phone and confirms it.
+        ASSERT_TRUE(jornada->EsperarJanela("frmAguardarGeracaoPix"));
+        jornada->Esperar("o PIX de 4,00", [&] { return jornada->Texto("lblValor") == "R$ 4,00"; });
+        jornada->Foto("pix-estatico");
+        jornada->ClicarBotao("PIX RECEBIDO (ENTER)");
         jornada->Esperar("a pergunta do pedido", [&] {
             return jornada->Texto("mensagem").contains("O que fazer com o pedido?");
         });
@@ -541,7 +572,7 @@ TEST_F(Jornada, CartaoSemConfirmacaoDesfeitoNaVoltaDoPrograma) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },
         [&] { Configurar(); },       [&] { LigarTerminalDeCartao(); },
-        [&] { Reiniciar(); },        [&] { ImportarIBPT(); },
+        [&] { Reiniciar(); },        [&] { ImportarIBPT(TCaminhoIBPT::PeloMenu); },
         [&] { Produtos(); },         [&] { CartaoEQuedaDeEnergia(); }, [&] { VoltaDepoisDaQueda(); },
     };
     try {

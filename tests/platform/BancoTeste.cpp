@@ -94,6 +94,27 @@ TEST_F(Banco, TrocaDeParametrosRespeitaTextosEComentarios) {
     EXPECT_EQ(s, "select ':X', \"A:B\" from T -- :Y\n where A = ? /* :Z */ and B=? and C = 'it''s :W'");
 }
 
+TEST_F(Banco, TrocaDeParametrosNasPontasDoTexto) {
+    const struct {
+        const char* sql;
+        const char* esperado;
+        QStringList nomes;
+    } casos[] = {
+        {":A", "?", {"A"}},
+        {"x = :A", "x = ?", {"A"}},
+        {"x = :A and y = 'aberto :B", "x = ? and y = 'aberto :B", {"A"}},
+        {"x = :A -- :B", "x = ? -- :B", {"A"}},
+        {"x = :A /* :B", "x = ? /* :B", {"A"}},
+        {"x=:A||:b_2", "x=?||?", {"A", "B_2"}},
+        {"cast('10:30' as time), a:b", "cast('10:30' as time), a:b", {}},
+    };
+    for (const auto& c : casos) {
+        QStringList nomes;
+        EXPECT_EQ(TConsulta::TrocarParametros(QString::fromUtf8(c.sql), nomes), QString::fromUtf8(c.esperado)) << c.sql;
+        EXPECT_EQ(nomes, c.nomes) << c.sql;
+    }
+}
+
 TEST_F(Banco, RetornoDeInsertERegistrosAfetados) {
     TConsulta ins(*con, "insert into ITEM (ID, NOME) values (:ID, 'a') returning ID");
     for (int i = 1; i <= 3; ++i) {

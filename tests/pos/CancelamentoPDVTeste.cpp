@@ -142,3 +142,15 @@ INSTANTIATE_TEST_SUITE_P(Casos, DescontoNaExclusao,
                                            TDescontoNaExclusao{"DoOrcamentoNuncaPassaDoQueSobra", 57, "8.00", "5.00|0.00"},
                                            TDescontoNaExclusao{"DeBalcaoSaiComALinha", 0, "3.00", "0.00|5.00"}),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// A sale whose pre-sale link is only in its notes (the text the import
+// writes) gives that pre-sale back to the import list when cancelled.
+TEST_F(CancelamentoPDV, PreVendaDasObservacoesVoltaParaAImportacao) {
+    Sql("insert into PRE_VENDA_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, TOTAL) values (58, current_date, 'I', 10)");
+    Sql(QStringLiteral("update VENDAS_MASTER set FKORCAMENTO = null, FK_PRE_VENDA = null, OBSERVACOES = '%1' where CODIGO = %2")
+            .arg(QString::fromUtf8("Pré-venda: 58"))
+            .arg(codigo));
+    CancelarVendaPDV(*venda, TAutorizacao(), QStringLiteral("desistiu"));
+    EXPECT_EQ(Texto("select SITUACAO from PRE_VENDA_MASTER where CODIGO = 58"), "F");
+    EXPECT_EQ(Texto("select SITUACAO from ORCAMENTO where CODIGO = 57"), "I");
+}

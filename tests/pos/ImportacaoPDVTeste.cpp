@@ -148,3 +148,19 @@ TEST_F(ImportacaoPDV, ListaDePreVendasPeloInicioDoNumero) {
     codigos.sort();
     EXPECT_EQ(codigos, (QStringList{"12", "120", "1234"}));
 }
+
+// The badge of each sale of the list by its situation, its notes and its NFC-e.
+TEST(SeloDaVendaImportada, PelaSituacaoObservacoesENota) {
+    struct Caso {
+        const char* situacao;
+        const char* observacoes;
+        int nfce;
+        const char* selo;
+    };
+    for (const Caso& c : {Caso{"C", "", 0, "CANCELADA"}, Caso{" f ", "", 57, "NFCe EMITIDA"}, Caso{"F", "", 0, "FINALIZADA"},
+                          Caso{"X", "venda em espera pdv", 0, "EM USO"}, Caso{"X", "", 0, "RESERVADA"},
+                          Caso{"G", "ESPERA PDV 3", 0, "EM ESPERA"}, Caso{"G", "", 0, "GRAVADA"}, Caso{"I", "", 0, ""}}) {
+        SCOPED_TRACE(c.situacao);
+        EXPECT_EQ(SeloDaVenda(QString::fromLatin1(c.situacao), QString::fromLatin1(c.observacoes), c.nfce).toStdString(), c.selo);
+    }
+}

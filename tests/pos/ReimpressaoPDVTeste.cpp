@@ -95,6 +95,10 @@ protected:
         for (; !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto() + "|" + q.Campo(1).ComoTexto();
         return r;
     }
+    // The shop's lines at the top of every order.
+    static QStringList CabecaDaLoja() {
+        return {"</ce><n>MERCADINHO BOA VISTA</n>", "RUA A,10", "CENTRO - PARAUAPEBAS-PA", "Fone: 9433334444", "</linha_simples>"};
+    }
     QStringList dialogos;
 };
 }
@@ -116,12 +120,7 @@ TEST_F(Reimpressao, CupomDoPedidoComItensPagamentosEParcelas) {
     EXPECT_EQ(colunas, 48);
     const QStringList l = TextoReimpressaoPedido(*dados, 60, colunas, QDateTime(QDate(2026, 12, 17), QTime(18, 5)));
     ASSERT_FALSE(l.isEmpty()) << dialogos.join(" ; ").toStdString();
-    const QStringList esperado = {
-        "</ce><n>MERCADINHO BOA VISTA</n>",
-        "RUA A,10",
-        "CENTRO - PARAUAPEBAS-PA",
-        "Fone: 9433334444",
-        "</linha_simples>",
+    const QStringList esperado = CabecaDaLoja() + QStringList{
         "<n>******************DAV No. 0060******************</n>",
         "* REIMPRESSAO 17/12/2026 18:05 *",
         "</linha_dupla>",
@@ -162,6 +161,70 @@ TEST_F(Reimpressao, CupomDoPedidoComItensPagamentosEParcelas) {
         "</corte>"};
     EXPECT_EQ(l, esperado) << l.join("\n").toStdString();
     EXPECT_TRUE(dialogos.isEmpty());
+}
+
+// The order of a receivable title's sale: "NOTA No.", the customer's address
+// only when asked, no discount column, the serial sold in the item, and the
+// customer's signature with the moment of printing; a sale of another
+// company (or none) gives nothing, without a dialog of its own.
+TEST_F(Reimpressao, PedidoDoTituloComEnderecoSerieEAssinatura) {
+    Venda(60, "F");
+    Item(60, 1, "1", "0");
+    Sql("insert into PRODUTO_SERIAL (CODIGO, ID_PRODUTO, NUMERO_SERIE, SITUACAO) values (5, 10, 'SN-778', 'V')");
+    Sql("update VENDAS_DETALHE set ID_SERIAL = 5 where FKVENDA = 60");
+    Sql("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) values (1, 60, 3, 30, 'P')");
+    Sql("insert into CRECEBER (CODIGO, FK_VENDA, FKEMPRESA, DTVENCIMENTO, VALOR) values (1, 60, 1, '2027-01-10', 30)");
+    const QDateTime agora(QDate(2026, 12, 17), QTime(18, 5, 9));
+    const QStringList l = TextoPedidoDoTitulo(*dados, 60, 48, true, agora);
+    const QStringList esperado = CabecaDaLoja() + QStringList{
+        "<n>*****************NOTA No. 0060******************</n>",
+        "</linha_simples>",
+        "</ae>Cliente...: 0033=>MARIA SOUZA",
+        "CNPJ/CPF..:",
+        "Endereco..: RUA B,2",
+        "Comp......:",
+        "Bairro....: CENTRO",
+        "Cidade....: PARAUAPEBAS-PA",
+        "CEP.......: 68515000",
+        "Telefone..: 9430001111 94999990000",
+        "Emitido em:10/12/2026",
+        "Hora......:18:05:09",
+        "Vendedor..:JOANA",
+        "</linha_simples>",
+        "<c><n>COD    DESCRICAO</c></n>",
+        "<c><n>" + CabecalhoItensCupom(48, false).at(1) + "</c></n>",
+        "<c>10     CAFE TORRADO 500G</c>",
+        "<c>" + LinhasDoItem("1.000", "UN", 48, D("10"), D("0"), D("10"), false) + "</c>",
+        "<c>     serie: SN-778</c>",
+        "</linha_simples>",
+        "</ae>SubtTotal..: 31,00",
+        "Desconto...: 01,00",
+        "Total......: 30,00",
+        "Valor Pago.: 30,00",
+        "Troco......: 5,00",
+        "<n>***************Forma de pagamento***************</n>",
+        "CREDIARIO...........: 30.00",
+        "<n>********************Parcelas********************</n>",
+        "10/01/2027 30.00",
+        "</linha_simples>",
+        "ENTREGAR NA PORTA",
+        "</linha_simples>",
+        "</ae>Declaro ter recebido a mercadoria, ",
+        "Assinatura:",
+        "</linha_simples>",
+        "<ce><n>DOCUMENTO NAO FISCAL</n></ce>",
+        QString::fromUtf8("<ce>**Obrigado Pela Preferência**</ce>"),
+        "</linha_dupla>",
+        QString::fromUtf8("Relatório emitido em 17/12/2026 18:05:09"),
+        "</corte>"};
+    EXPECT_EQ(l.join("\n"), esperado.join("\n"));
+    // Without the box the address stays out.
+    EXPECT_FALSE(TextoPedidoDoTitulo(*dados, 60, 48, false, agora).join('|').contains("Endereco..:"));
+    Venda(61, "F", 2);
+    Item(61, 1, "1", "0");
+    EXPECT_TRUE(TextoPedidoDoTitulo(*dados, 61, 48, true, agora).isEmpty());
+    EXPECT_TRUE(TextoPedidoDoTitulo(*dados, 99, 48, true, agora).isEmpty());
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" ; ").toStdString();
 }
 
 TEST_F(Reimpressao, VendaDeOutraEmpresaCanceladaOuSemItensNaoSaiEDizPorQue) {

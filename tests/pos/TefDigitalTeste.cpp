@@ -31,13 +31,14 @@ public:
     void QRCode(const QString& dados) override {
         if (!dados.isEmpty()) qrcodes << dados;
     }
-    bool Perguntar(const QString&, const QString& texto, const QString&, const QString&) override {
-        perguntas << texto;
-        return true;
+    bool Perguntar(const QString& titulo, const QString& texto, const QString&, const QString&) override {
+        perguntas << titulo + QStringLiteral(" / ") + texto;
+        return sim;
     }
     void Imprimir(const QString& texto) override { impressos << texto; }
     QStringList mensagens, menus, campos, qrcodes, perguntas, impressos;
     int escolha = 1;
+    bool sim = true;
     QString digitado = QStringLiteral("12.34");
 };
 
@@ -167,4 +168,25 @@ TEST_F(TefDigital, AprovadoSemConfirmacaoEDesfeitoNaProximaPartida) {
     EXPECT_EQ(terminal.Recebidos().last(), "desfazer 1001 PWCNF_REV_PWR_AUT");
     EXPECT_TRUE(terminal.Pendentes().isEmpty());
     EXPECT_TRUE(LerRespostasSalvas(depois.DiretorioPGWeb()).isEmpty());
+}
+
+// A transaction of an earlier sale the manager still holds without its third
+// leg, told in the middle of a payment: the operator's yes confirms it, no
+// undoes it, and the payment goes on.
+TEST_F(TefDigital, PendenteNoMeioDoPagamentoOOperadorConfirmaOuDesfaz) {
+    for (const bool confirmar : {true, false}) {
+        SCOPED_TRACE(confirmar ? "confirma" : "desfaz");
+        operador->sim = confirmar;
+        operador->perguntas.clear();
+        terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar,
+                                 {QJsonObject{{"evento", "pendente"}, {"nsu", "0777"}, {"rede", "REDE ANTIGA"}}});
+        ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+        EXPECT_EQ(operador->perguntas,
+                  QStringList{QString::fromUtf8("TEF - Transação Pendente / Uma transação TEF está pendente.\r\n\r\nDeseja "
+                                                "CONFIRMAR essa transação?\r\nResponda Não para DESFAZÊ-LA.")});
+        EXPECT_TRUE(terminal.Recebidos().contains(confirmar ? QStringLiteral("resposta confirmar PWCNF_CNF_MANU_AUT")
+                                                            : QStringLiteral("resposta desfazer PWCNF_REV_MANU_AUT")));
+        tef->CancelarVenda();
+    }
+    EXPECT_EQ(LinhasDoLog("TEF").filter("transacao pendente detectada").filter("NSU 0777 rede REDE ANTIGA").size(), 2);
 }

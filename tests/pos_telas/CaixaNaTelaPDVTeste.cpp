@@ -165,18 +165,19 @@ TEST_F(CaixaNaTela, CtrlDDaDescontoNoItemDentroDosLimites) {
         const char* nome;
         const char* sql;
         bool supervisor;
-        const char* senha;  // the supervisor's answer when asked (empty: walks away)
+        QStringList senhas;  // the supervisor's answers, one per time asked (empty: walks away)
         const char* linha;  // PRECO|VDESCONTO|PDESCONTO|TOTAL
         const char* recusa;
     } casos[] = {
-        {"o desconto fica na linha com o preco de tabela", "", false, nullptr, "5.00|1.00|10.00|9.00", ""},
-        {"abaixo do minimo do produto", "update PRODUTO set DESCONTO = 5 where CODIGO = 10", false, nullptr, "5.00|0.00|0.00|10.00",
-         "Atenção / Desconto maior que o permitido para este PRODUTO!"},
-        {"acima do maximo da empresa sem o supervisor", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false, "",
-         "5.00|0.00|0.00|10.00", ""},
-        {"acima do maximo da empresa com o supervisor", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false, "chefe",
-         "5.00|1.00|10.00|9.00", ""},
-        {"o operador supervisor passa o maximo da empresa", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", true, nullptr,
+        {"o desconto fica na linha com o preco de tabela", "", false, {"chefe"}, "5.00|1.00|10.00|9.00", ""},
+        {"sem o supervisor o operador nao da desconto", "", false, {""}, "5.00|0.00|0.00|10.00", ""},
+        {"abaixo do minimo do produto", "update PRODUTO set DESCONTO = 5 where CODIGO = 10", false, {"chefe"},
+         "5.00|0.00|0.00|10.00", "Atenção / Desconto maior que o permitido para este PRODUTO!"},
+        {"acima do maximo da empresa sem o supervisor", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false,
+         {"chefe", ""}, "5.00|0.00|0.00|10.00", ""},
+        {"acima do maximo da empresa com o supervisor", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", false,
+         {"chefe", "chefe"}, "5.00|1.00|10.00|9.00", ""},
+        {"o operador supervisor passa o maximo da empresa", "update EMPRESA set DESCONTO_MAXIMO = 5 where CODIGO = 1", true, {},
          "5.00|1.00|10.00|9.00", ""},
     };
     Sql("update EMPRESA set DESCONTO_ITEM_PDV = 'S' where CODIGO = 1");
@@ -200,8 +201,8 @@ TEST_F(CaixaNaTela, CtrlDDaDescontoNoItemDentroDosLimites) {
         Enter();
         dialogos.clear();
         // 10% off the unit price in the discount window; the supervisor,
-        // when asked, answers as the case says.
-        bool pediuSupervisor = false;
+        // each time asked, answers as the case says.
+        int pedidos = 0;
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -211,11 +212,11 @@ TEST_F(CaixaNaTela, CtrlDDaDescontoNoItemDentroDosLimites) {
                     f->edtPercentual->selectAll();
                     QTest::keyClicks(f->edtPercentual, QStringLiteral("10"));
                     QTest::keyClick(f, Qt::Key_F10);
-                } else if (auto* s = qobject_cast<TFrmSupervisor*>(w); s && !pediuSupervisor) {
-                    pediuSupervisor = true;
-                    if (c.senha && *c.senha) {
+                } else if (auto* s = qobject_cast<TFrmSupervisor*>(w)) {
+                    const QString senha = c.senhas.value(pedidos++);
+                    if (!senha.isEmpty()) {
                         s->cbQuem->setCurrentIndex(s->cbQuem->findText(QStringLiteral("CHEFE")));
-                        s->edSenha->setText(QString::fromLatin1(c.senha));
+                        s->edSenha->setText(senha);
                         QTest::keyClick(s, Qt::Key_Return);
                     } else {
                         s->Desistir();
@@ -226,7 +227,7 @@ TEST_F(CaixaNaTela, CtrlDDaDescontoNoItemDentroDosLimites) {
         vigia.start();
         Tecla(Qt::Key_D, Qt::ControlModifier);
         vigia.stop();
-        EXPECT_EQ(pediuSupervisor, c.senha != nullptr);
+        EXPECT_EQ(pedidos, c.senhas.size());
         EXPECT_EQ(Texto(QStringLiteral("select PRECO || '|' || VDESCONTO || '|' || coalesce(PDESCONTO, 0) || '|' || TOTAL from "
                                        "VENDAS_DETALHE where FKVENDA = %1")
                             .arg(tela->Venda().Codigo())),
@@ -458,7 +459,9 @@ TEST_F(CaixaNaTela, AcoesSupervisionadasFicamNaAuditoriaComQuemAutorizou) {
     respostas = {{1, {}}, {3, {}}, {-1, {}}};
     Tecla(Qt::Key_F6);
     vigia.stop();
-    EXPECT_EQ(pedidos, 6);
+    // The discount is asked for twice when it goes above the maximum: once
+    // to be given, once for its size.
+    EXPECT_EQ(pedidos, 7);
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(cancelada)), "C");
     EXPECT_EQ(Texto("select list(EVENTO || ':' || ID_SUPERVISOR || ':' || ID_OPERADOR, ' ') from (select * from AUDITORIA_PDV "
                     "order by CODIGO)"),

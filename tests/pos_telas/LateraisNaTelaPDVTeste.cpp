@@ -2,6 +2,7 @@
 // by sale number and left with Esc, the pre-sale brought in from the import
 // menu, and the audit reports with their period check.
 #include "BaseTelaPDV.h"
+#include "pos/telas/FrmBuscaPreco.h"
 #include "pos/telas/frmAuditoriaCancelamentos.h"
 #include "pos/telas/frmDevolucaoPDV.h"
 #include "pos/telas/frmImportar.h"
@@ -158,4 +159,47 @@ TEST_F(LateraisNaTela, CadastrarProdutoPeloMenuDoCaixa) {
     EXPECT_EQ(restaurante, "N");
     EXPECT_FALSE(grade);
     EXPECT_FALSE(composicao);
+}
+
+// Ctrl+L: the price follows what is typed (description or barcode), a
+// cleared box blanks it, and Esc closes the window.
+TEST_F(LateraisNaTela, CtrlLMostraOPrecoDoQueSeDigita) {
+    QStringList vistos;
+    Abrir();
+    AoAparecer(QStringLiteral("FrmBuscaPreco"), [&](QWidget* w) {
+        auto* j = static_cast<TFrmBuscaPreco*>(w);
+        const auto ver = [&] { vistos << j->lblProduto->text() + QStringLiteral(" | ") + j->lblPreco->text(); };
+        ver();
+        QTest::keyClicks(j->edtBusca, QStringLiteral("CAFE S"));
+        ver();
+        j->edtBusca->clear();
+        ver();
+        QTest::keyClicks(j->edtBusca, QStringLiteral("7891000100127"));
+        ver();
+        QTest::keyClick(j->edtBusca, Qt::Key_Escape);
+    });
+    Tecla(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral(" | "), QString::fromUtf8("11 - CAFE SOLUVEL 200G | R$ 12,90"), QStringLiteral(" | "),
+                                   QString::fromUtf8("12 - ACUCAR CRISTAL 1KG | R$ 4,50")}));
+}
+
+// A double click on the sale's grid opens the register of the line's product;
+// on an empty sale it opens nothing.
+TEST_F(LateraisNaTela, DuploCliqueNaGradeAbreOCadastroDoProdutoDaLinha) {
+    dados->eSupervisor = true;
+    Abrir();
+    QString produto;
+    AoAparecer(QStringLiteral("FrmCadProduto"), [&](QWidget* w) {
+        produto = static_cast<TFrmCadProduto*>(w)->Produto().Texto(QStringLiteral("DESCRICAO"));
+        static_cast<QDialog*>(w)->done(QDialog::Rejected);
+    });
+    tela->DBGridPDblClick();
+    EXPECT_TRUE(produto.isEmpty());
+    Digitar("7891000100110");
+    Enter();
+    Enter(tela->edtQtdP);
+    Enter(tela->edtPrecoP);
+    ASSERT_EQ(tela->FItens->rowCount(), 1);
+    tela->DBGridPDblClick();
+    EXPECT_EQ(produto, "CAFE SOLUVEL 200G") << dialogos.join(" ; ").toStdString();
 }

@@ -192,6 +192,32 @@ TEST_F(MesasNaTela, DeliveryPeloTelefoneComEnderecoEPedido) {
     EXPECT_TRUE(QFile::exists(Porta("delivery.txt")));
 }
 
+// Two customers on one number: the list opens and no order starts until one
+// is picked. A number nobody has, typed without its area code, asks for it.
+TEST_F(MesasNaTela, DeliveryComDoisClientesNoNumeroOuNenhum) {
+    Sql("update VENDAS_TERMINAIS set RESTAURANTE = 'N', DELIVERY = 'S' where NOME = 'CAIXA-01'");
+    for (const char* pessoa : {"41, 'FISICA', '', '', 'JOAO', 'JOAO', '11 98765-4321'",
+                               "42, 'FISICA', '', '', 'ANA', 'ANA', '(11)987654321'"})
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, CELULAR1, ENDERECO, NUMERO, "
+                           "BAIRRO, CODMUN, MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, %1, "
+                           "'RUA', '1', 'CENTRO', 3550308, 'SAO PAULO', 'SP', '01001000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', "
+                           "'N', 'S')")
+                .arg(QLatin1String(pessoa)));
+    Abrir();
+    const int antes = Valor("select count(*) from VENDAS_MASTER").toInt();
+    Digitar("(11) 98765-4321", tela->edtFone);
+    tela->edtFoneExit();
+    EXPECT_TRUE(tela->DBGridClie->isVisible());
+    EXPECT_EQ(tela->edtCliente->text(), QString::fromUtf8("Mais de um cliente com este número"));
+    EXPECT_EQ(tela->pnEndereco->text(), QString::fromUtf8("Escolha na lista (duplo clique) antes de lançar"));
+    EXPECT_EQ(Valor("select count(*) from VENDAS_MASTER").toInt(), antes);
+    tela->edtFone->clear();
+    Digitar("912345678", tela->edtFone);
+    tela->edtFoneExit();
+    EXPECT_EQ(tela->edtCliente->text(), QString::fromUtf8("Cliente não encontrado"));
+    EXPECT_EQ(tela->pnEndereco->text(), QString::fromUtf8("Complete o celular com DDD para cadastrar"));
+}
+
 // Cancelling asks about what the page sells: the table's order on the tables
 // page, the delivery order on the delivery page. Declined, nothing changes.
 TEST_F(MesasNaTela, CancelarPerguntaPelaMesaOuPeloPedido) {
@@ -221,6 +247,23 @@ TEST_F(MesasNaTela, CancelarPerguntaPelaMesaOuPeloPedido) {
         EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Confirmação / %1\r\n").arg(QLatin1String(c.pergunta)));
         EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), situacao);
     }
+}
+
+// Cancelling the table's order, confirmed with its reason, cancels the sale
+// and frees the table for the next customers.
+TEST_F(MesasNaTela, CancelarAMesaCancelaAVendaELiberaAMesa) {
+    Abrir();
+    DuploClique(9);
+    Digitar("7891000100103");
+    Enter();
+    const int venda = tela->Venda().Codigo();
+    ASSERT_GT(venda, 0);
+    ASSERT_EQ(Mesa(9).left(1), "O");
+    respostas = {{1, {}}, {1, QStringLiteral("cliente foi embora")}};
+    tela->btnCancVendaClick();
+    SCOPED_TRACE(dialogos.join(" ; ").toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "C");
+    EXPECT_EQ(Mesa(9), "L/-");
 }
 
 namespace {

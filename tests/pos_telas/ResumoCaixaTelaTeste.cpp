@@ -9,6 +9,8 @@
 #include "pos/telas/FrmParResumoCaixa.h"
 #include "pos/telas/FrmResumoCaixa.h"
 #include "pos/telas/SaidaResumoCaixa.h"
+#include "pos/telas/frmAuditoriaCancelamentos.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 
@@ -66,6 +68,13 @@ protected:
             if (b->isVisible())
                 EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())))
                     << b->objectName().toStdString() << " " << b->mapTo(w, QPoint(0, 0)).x() << "," << b->mapTo(w, QPoint(0, 0)).y() << " " << b->width() << "x" << b->height() << " em " << w->width() << "x" << w->height();
+    }
+    // The back office's window of a menu item, made by the till's registration.
+    std::unique_ptr<QWidget> PeloMenu(const QString& item) {
+        TRegistroShell reg;
+        RegistrarTelasPDV(reg);
+        const TTelaRegistrada* t = reg.Achar(item);
+        return t ? std::unique_ptr<QWidget>(t->fabrica(TContextoTela{*dados, item, nullptr})) : nullptr;
     }
     QStringList pdfs;
     TTratadorAplicacao tratadorAnterior;
@@ -174,11 +183,7 @@ TEST_F(ResumoNaTela, ContagemInvalidaERecusadaSemGravar) {
 }
 
 TEST_F(ResumoNaTela, RetaguardaAbreOResumoDoTurnoEscolhido) {
-    TRegistroShell reg;
-    RegistrarTelasPDV(reg);
-    const TTelaRegistrada* t = reg.Achar(ItemMenu::MnResumoCaixa);
-    ASSERT_NE(t, nullptr);
-    std::unique_ptr<QWidget> w(t->fabrica(TContextoTela{*dados, ItemMenu::MnResumoCaixa, nullptr}));
+    std::unique_ptr<QWidget> w = PeloMenu(ItemMenu::MnResumoCaixa);
     auto* par = qobject_cast<TfrmParResumoCaixa*>(w.get());
     ASSERT_TRUE(par);
     par->show();
@@ -234,4 +239,44 @@ TEST_F(ResumoNaTela, FechamentoCegoImprimeOReciboNaBobinaSemMostrarValores) {
     EXPECT_TRUE(bytes.contains("RESUMO DO CAIXA"));
     EXPECT_TRUE(bytes.contains("\x1B@"));
     EXPECT_TRUE(pdfs.isEmpty());
+}
+
+// F6 in the summary opens the audit of this shift only: its reports count the
+// events of shift 41 and leave another shift's out.
+TEST_F(ResumoNaTela, F6AbreAAuditoriaSoDesteLote) {
+    Sql("insert into AUDITORIA_PDV (CODIGO, FK_VENDA, EVENTO, DATAHORA, ID_OPERADOR, FK_LOTE, QTD_ITENS, VLR_TOTAL, MOTIVO) values "
+        "(1, 57, 'CANCELA_CUPOM', current_timestamp, 1, 41, 1, 10, 'desistiu')");
+    Sql("insert into AUDITORIA_PDV (CODIGO, FK_VENDA, EVENTO, DATAHORA, ID_OPERADOR, FK_LOTE, QTD_ITENS, VLR_TOTAL, MOTIVO) values "
+        "(2, 58, 'CANCELA_CUPOM', current_timestamp, 1, 42, 1, 20, 'outro caixa')");
+    QString html, titulo;
+    GanchosRelatorio().Exibir = [&](const QString& caminho, const QString&, const std::function<void()>&, const QString&,
+                                    const QString&) {
+        QFile f(caminho);
+        if (f.open(QIODevice::ReadOnly)) html = QString::fromUtf8(f.readAll());
+    };
+    dados->eSupervisor = true;
+    Abrir();
+    AoAparecer(QStringLiteral("frmResumoCaixa"), [&](QWidget* resumo) {
+        AoAparecer(QStringLiteral("frmAuditoriaCancelamentos"), [&](QWidget* w) {
+            titulo = w->windowTitle();
+            emit static_cast<TfrmAuditoriaCancelamentos*>(w)->botoes.at(0)->clicked();
+            Sair(w);
+            Sair(resumo);
+        });
+        QTest::keyClick(resumo, Qt::Key_F6);
+    });
+    Tecla(Qt::Key_F8);
+    GanchosRelatorio().Exibir = nullptr;
+    EXPECT_EQ(titulo, QStringLiteral("Auditoria de Cancelamentos - Caixa/Lote 41"));
+    EXPECT_TRUE(html.contains(QStringLiteral("desistiu"))) << dialogos.join(" ; ").toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("outro caixa")));
+}
+
+// The back office's menu opens the audit for every register: no shift filter.
+TEST_F(ResumoNaTela, MenuAbreAAuditoriaDeTodosOsCaixas) {
+    std::unique_ptr<QWidget> w = PeloMenu(ItemMenu::MnAuditoriaCancelamentos);
+    auto* auditoria = qobject_cast<TfrmAuditoriaCancelamentos*>(w.get());
+    ASSERT_TRUE(auditoria);
+    EXPECT_EQ(auditoria->FLoteFiltro, 0);
+    EXPECT_EQ(auditoria->windowTitle(), QStringLiteral("Auditoria de Cancelamentos (PDV)"));
 }

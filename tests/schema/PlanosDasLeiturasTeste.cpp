@@ -29,7 +29,13 @@ const QStringList kTabelasQueCrescem = {
     QStringLiteral("CRECEBER"),        QStringLiteral("CRRECEBIMENTO"),     QStringLiteral("PESSOA_CONTA"),
     QStringLiteral("ACERTA_ESTOQUE"),  QStringLiteral("LOG_MASTER"),        QStringLiteral("LOG_NFCE"),
     QStringLiteral("AUDITORIA_PDV"),   QStringLiteral("AUDITORIA_PDV_ITEM"), QStringLiteral("SYNC_LOG"),
+    // Not history, but read by the till at every item it enters.
+    QStringLiteral("EMBALAGEM"),
 };
+
+// Tables read at every item the till enters: whatever a statement compares
+// there, it goes through an index.
+const QStringList kLidasACadaItem = {QStringLiteral("EMBALAGEM")};
 
 struct TComandoDoCodigo {
     QString origem;  // file:line
@@ -365,6 +371,11 @@ void PovoarHistorico(TConexao& c) {
                                 "1505502, 'PARAUAPEBAS', 'PA', '68515000', current_date, 'S', 'N', 'N', 'N', 'N', 'N', 'S') "
                                 "matching (CODIGO); i = i + 1; end end"))
         .Executar();
+    // The three companies the rows are spread over (a package names its own).
+    TConsulta(c, QStringLiteral("execute block as declare i integer = 1; begin while (i <= 3) do begin "
+                                "update or insert into EMPRESA (CODIGO, RAZAO) values (:i, 'LOJA ' || :i) matching (CODIGO); "
+                                "i = i + 1; end end"))
+        .Executar();
     for (const QString& tabela : kTabelasQueCrescem) {
         TConsulta col(c, QStringLiteral(
             "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$CHARACTER_LENGTH, 0), "
@@ -448,7 +459,7 @@ TEST_F(PlanosDasLeituras, CadaFiltroDeHistoricoPercorreUmIndiceFeitoParaEle) {
         for (const auto& [tabela, apelido] : tabelas) {
             const TTabela& t = esquema[tabela];
             const TColunasDoComando colunas = ColunasFiltradas(sql, apelido, tabelas.size() == 1, TodasAsColunas(t));
-            if (!colunas.Todas().intersects(t.colunasDeCorte)) continue;
+            if (!colunas.Todas().intersects(t.colunasDeCorte) && !kLidasACadaItem.contains(tabela)) continue;
             ++verificados;
             const TAcesso a = AcessoNoPlano(plano, apelido);
             QString falta;

@@ -10,6 +10,7 @@
 #include "ui/kit/Veu.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -90,6 +91,27 @@ TEST(Espera, StatusComProgressoEVeu) {
     EXPECT_EQ(img.pixelColor(inicio + 3 * (fim - inicio) / 4, cy), QColor(0xDE, 0xE5, 0xE6));
     s.CloseStatus();
     EXPECT_FALSE(FormTemVeu(&f));
+}
+
+// A window that asks (modal) opening over the status puts it aside until it closes.
+TEST(Espera, StatusSaiDaFrenteDaJanelaQuePergunta) {
+    Form f;
+    f.show();
+    TfrmStatus s;
+    s.ShowStatus("Gravando o financeiro da venda", 0, false);
+    QWidget solta;   // not modal: the status stays
+    solta.show();
+    EXPECT_TRUE(s.isVisible());
+    QDialog pergunta;
+    pergunta.setModal(true);
+    pergunta.show();
+    EXPECT_FALSE(s.isVisible());
+    pergunta.hide();
+    EXPECT_TRUE(s.isVisible());
+    s.CloseStatus();
+    pergunta.show();
+    pergunta.hide();
+    EXPECT_FALSE(s.isVisible()) << "fechada, nao volta";
 }
 
 TEST(Espera, AguardeUnico) {

@@ -118,6 +118,9 @@ TEST(AbasBS, LarguraPontoEPageControl) {
     EXPECT_EQ(abas->Indice(), 2);
     EXPECT_EQ(paginas->currentIndex(), 2);
     EXPECT_EQ(abas->LarguraTotal(), l[0] + l[1] + l[2]);
+    // The window shows a page by itself: the strip names it.
+    paginas->setCurrentIndex(1);
+    EXPECT_EQ(abas->Indice(), 1);
 }
 
 TEST(PilhaBS, FilasTeclasEPaginas) {

@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -57,6 +59,9 @@
 #include "ui/notifications/AcaoDoMenu.h"
 #include "catalog/FichaEstoque.h"
 #include "catalog/telas/FrmCardex.h"
+#include "core/data/ServicosVizinhos.h"
+#include "registers/telas/FrmConsReceber.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "platform/fiscal/Danfe.h"
 #include "platform/fiscal/NotasDeTeste.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -554,6 +559,7 @@ struct TGanchosDoPrograma {
         TCentralNotificacoes::Liberar();
         Atualizador().DefinirAoMudar({});
         ImpressaoDaFicha() = {};
+        ServicosVizinhos().ImprimirPedidoDoTitulo = {};
     }
 };
 
@@ -1043,4 +1049,73 @@ TEST_F(Principal, FichaDeEstoqueImprimeODocumentoDaLinhaPelaImpressaoDoPrograma)
     QTest::keyClick(&ficha, Qt::Key_F6);
     ASSERT_EQ(roteiro.pedidos.size(), 2);
     EXPECT_EQ(roteiro.pedidos[1].mensagem, QString::fromUtf8("Essa nota não possui arquivo XML vinculado!"));
+}
+
+// The receivables console's order of a title's sale once the start-up ran:
+// the A4 page with the customer's address when the box is ticked, the roll
+// on this computer's printer (and in caixa.txt), and a sale that is gone.
+TEST_F(Principal, PedidoDoTituloEmA4ENaBobinaPelaImpressaoDoPrograma) {
+    Empresa();
+    dados->idEmpresa = 1;
+    dados->eSupervisor = true;
+    Sql("INSERT INTO PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
+        "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, FONE1) VALUES (1, 50, 'FISICA', '52998224725', '', 'MARIA "
+        "SILVA', 'MARIA', 'RUA DAS FLORES', '12', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', "
+        "'N', 'N', 'N', 'N', 'S', '9433334444')");
+    Sql("INSERT INTO VENDEDORES (CODIGO, NOME, ATIVO, EMPRESA) VALUES (7, 'ANA', 'S', 1)");
+    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
+    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO, MEDIDAS) "
+        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', 10, 'S', 'G')");
+    Sql("INSERT INTO VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, TELA, DATA_EMISSAO, HORA, ID_CLIENTE, FK_VENDEDOR, SUBTOTAL, "
+        "DESCONTO, TOTAL, FORMA_PAGAMENTO) VALUES (30, 1, 'F', 'PDV', '2026-04-02', '10:15:00', 50, 7, 20, 0, 20, "
+        "'|CREDIARIO:20.00|')");
+    Sql("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, UNIDADE, PRECO, VALOR_ITEM, TOTAL, SITUACAO) "
+        "VALUES (1, 30, 1, 1, 2, 'UN', 10, 20, 20, 'F')");
+    Sql("INSERT INTO CRECEBER (CODIGO, FKEMPRESA, FKCLIENTE, FK_VENDA, VALOR, VL_RESTANTE, VRECEBIDO, SITUACAO, DATA, "
+        "DTVENCIMENTO, DOC, TIPO) VALUES (9, 1, 50, 30, 20, 20, 0, 'A', '2026-04-02', '2026-05-02', '30/1', 'T')");
+    const QString porta = NaPasta("bobina.bin");
+    Sql(QStringLiteral("INSERT INTO VENDAS_TERMINAIS (NOME, TIPOIMPRESSORA, MODELO, PORTA, COLUNAS) VALUES ('CAIXA-TESTE', '2', "
+                       "'EPSON', '%1', 48)")
+            .arg(porta));
+    QString pagina;
+    GanchosRelatorio().Exibir = [&pagina](const QString& caminho, const QString&, const std::function<void()>&, const QString&,
+                                          const QString&) {
+        QFile f(caminho);
+        if (f.open(QIODevice::ReadOnly)) pagina = QString::fromUtf8(f.readAll());
+    };
+    const auto semVisualizador = qScopeGuard([] { GanchosRelatorio().Exibir = {}; });
+
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    TfrmConsReceber tela(*dados, "MnContasReceber");
+    tela.show();
+    ASSERT_EQ(tela.CodigoAtual(), 9);
+    tela.ImprimirPedido();
+    ASSERT_TRUE(tela.pnPedido->isVisible());
+    tela.ckEnderecoPedido->setChecked(true);
+    QTest::mouseClick(tela.pnPedido->findChild<QWidget*>("btnVisualizar"), Qt::LeftButton);
+    EXPECT_TRUE(pagina.contains(QString::fromUtf8("Pedido de Venda nº 0030"))) << pagina.left(400).toStdString();
+    EXPECT_TRUE(pagina.contains("CAMISA POLO AZUL - G"));
+    EXPECT_TRUE(pagina.contains(QString::fromUtf8("Endereço: RUA DAS FLORES, 12")));
+    EXPECT_TRUE(pagina.contains("Forma de pagamento: |CREDIARIO:20.00|"));
+    EXPECT_TRUE(pagina.contains("Declaro que recebi os itens descritos acima."));
+
+    QTest::mouseClick(tela.pnPedido->findChild<QWidget*>("btnBobina"), Qt::LeftButton);
+    QFile bobina(porta);
+    ASSERT_TRUE(bobina.open(QIODevice::ReadOnly)) << "nada foi impresso";
+    const QByteArray papel = bobina.readAll();
+    EXPECT_TRUE(papel.contains("NOTA No. 0030")) << papel.toStdString();
+    EXPECT_TRUE(papel.contains("Endereco..: RUA DAS FLORES,12"));
+    EXPECT_TRUE(papel.contains("Declaro ter recebido a mercadoria"));
+    QFile texto(NaPasta("caixa.txt"));
+    ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(texto.readAll().contains("NOTA No. 0030"));
+
+    Sql("DELETE FROM VENDAS_DETALHE");
+    Sql("DELETE FROM VENDAS_MASTER");
+    QTest::mouseClick(tela.pnPedido->findChild<QWidget*>("btnBobina"), Qt::LeftButton);
+    ASSERT_FALSE(roteiro.pedidos.isEmpty());
+    EXPECT_EQ(roteiro.pedidos.last().mensagem, QString::fromUtf8("A venda 30, de onde este título nasceu, não existe mais."));
+    QTest::mouseClick(tela.pnPedido->findChild<QWidget*>("btnSair"), Qt::LeftButton);
+    EXPECT_FALSE(tela.pnPedido->isVisible());
 }

@@ -1,12 +1,11 @@
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
 
 #include "checkout/telas/FrmFechaVendaApoio.h"
+#include "checkout/telas/ImpressaoQrPix.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
-#include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/PastaDoPrograma.h"
-#include "platform/fiscal/ImpressoraTermica.h"
 #include "platform/fiscal/QrCodeNFCe.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -20,10 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,51 +45,6 @@ void GuardarCodigoGerado(const QString& codigo) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(codigo.toUtf8() + '\n');
 }
 
-// The printout's lines (receipt printer tags): company, key, amount, QR, code.
-QStringList LinhasDoQr(const TRecebedorPix& r, const QString& valor, const QString& codigo) {
-    return {QStringLiteral("</ce><n>") + r.Nome + QStringLiteral("</n>"),
-            QStringLiteral("</ce>CNPJ: ") + r.Cnpj,
-            QStringLiteral("</ce>Chave PIX: ") + r.Chave,
-            QStringLiteral("</ce><n>VALOR: ") + valor + QStringLiteral("</n>"),
-            QStringLiteral("<qrcode>") + codigo + QStringLiteral("</qrcode>"),
-            QStringLiteral("</ce>PIX Copia e Cola:"),
-            codigo,
-            QString(),
-            QStringLiteral("</corte_total>")};
-}
-
-// The same printout as an 80 mm page, for the system printer.
-void DesenharPdfDoQr(const QString& arquivo, const TRecebedorPix& r, const QString& valor, const QString& codigo) {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(300);
-    pdf.setPageSize(QPageSize(QSizeF(80, 150), QPageSize::Millimeter, QStringLiteral("Bobina 80 mm")));
-    pdf.setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
-    QPainter p(&pdf);
-    const int largura = p.viewport().width();
-    QFont fonte(QStringLiteral("DejaVu Sans"));
-    fonte.setPixelSize(36);
-    p.setFont(fonte);
-    int y = 0;
-    const auto linha = [&](const QString& texto, bool negrito) {
-        QFont f = fonte;
-        f.setBold(negrito);
-        p.setFont(f);
-        const QRect caixa = p.boundingRect(QRect(0, y, largura, 2000), Qt::AlignHCenter | Qt::TextWrapAnywhere, texto);
-        p.drawText(caixa, Qt::AlignHCenter | Qt::TextWrapAnywhere, texto);
-        y = caixa.bottom() + 12;
-    };
-    linha(r.Nome, true);
-    linha(QStringLiteral("CNPJ: ") + r.Cnpj, false);
-    linha(QStringLiteral("Chave PIX: ") + r.Chave, false);
-    linha(QStringLiteral("VALOR: ") + valor, true);
-    const QImage qr = QrCodeNFCe::Imagem(codigo, 1);
-    const int lado = largura * 3 / 4;
-    p.drawImage(QRect((largura - lado) / 2, y, lado, lado), qr);
-    y += lado + 12;
-    linha(QStringLiteral("PIX Copia e Cola:"), false);
-    linha(codigo, false);
-    p.end();
-}
 }  // namespace
 
 TfrmAguardarGeracaoPix::TfrmAguardarGeracaoPix(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
@@ -193,17 +144,9 @@ void TfrmAguardarGeracaoPix::Copiar() {
 void TfrmAguardarGeracaoPix::Imprimir() {
     if (!m_gerado) return;
     btnImprimir->setEnabled(false);
-    const QString valor = QStringLiteral("R$ ") + ApoioFechaVenda::Moeda(rValorTotalPix);
     try {
-        const TTerminalImpressao t = ImpressaoNFe::LerTerminal(m_dados.Conexao, m_dados.idEmpresa, m_dados.nometerminal);
-        if (const std::optional<TConfigImpressora> c = ImpressaoNFe::ConfiguraImpressora(t)) {
-            ImpressoraTermica::Enviar(ImpressoraTermica::Bytes(LinhasDoQr(m_recebedor, valor, vCHAVECC), *c), c->porta);
-        } else {
-            QTemporaryDir pasta;
-            const QString pdf = pasta.filePath(QStringLiteral("QrCodePix.pdf"));
-            DesenharPdfDoQr(pdf, m_recebedor, valor, vCHAVECC);
-            ImpressaoNFe::MostrarOuImprimirPdf(t, pdf);
-        }
+        ImprimirQrPix(m_dados, {m_recebedor.Nome, m_recebedor.Cnpj, QStringLiteral("Chave PIX: ") + m_recebedor.Chave,
+                                QStringLiteral("R$ ") + ApoioFechaVenda::Moeda(rValorTotalPix), vCHAVECC});
     } catch (const std::exception& e) {
         LogErro(kArea, QStringLiteral("impressao do QR PIX"), MensagemDaExcecao(e));
         MostrarErro(QString::fromUtf8("Impressão"), MensagemDaExcecao(e));

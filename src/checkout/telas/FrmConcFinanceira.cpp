@@ -92,23 +92,19 @@ void TfrmConcFinanceira::Atualizar() {
     for (const TLinhaConcFinanceira& l : m_linhas)
         linhas.push_back({l.Codigo, l.Venda, l.Chave, l.Sequencia, l.TextoTipo, l.Status, l.CodStatus, l.Protocolo, l.Mensagem,
                           l.Evento, l.Registro});
-    m_modelo->Definir({QStringLiteral("CODIGO"), QStringLiteral("FK_VENDA"), QStringLiteral("CHAVE_NFE"), QStringLiteral("N_SEQ_EVENTO"),
-                       QStringLiteral("TIPO_EVENTO"), QStringLiteral("STATUS"), QStringLiteral("COD_STATUS"), QStringLiteral("PROTOCOLO"),
-                       QStringLiteral("MENSAGEM"), QStringLiteral("DT_EVENTO"), QStringLiteral("DT_REGISTRO")},
-                      {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Inteiro, TTipoCampo::Texto,
-                       TTipoCampo::Texto, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::DataHora,
-                       TTipoCampo::DataHora},
-                      std::move(linhas));
-    const std::tuple<const char*, const char*, int> colunas[] = {
-        {"CODIGO", "Código", 70},      {"FK_VENDA", "Venda", 70},     {"CHAVE_NFE", "Chave da NFC-e", 300},
-        {"N_SEQ_EVENTO", "Seq.", 50},  {"TIPO_EVENTO", "Evento", 140}, {"STATUS", "Status", 100},
-        {"COD_STATUS", "cStat", 60},   {"PROTOCOLO", "Protocolo", 130}, {"MENSAGEM", "Mensagem", 260},
-        {"DT_EVENTO", "Criado em", 130}, {"DT_REGISTRO", "Resposta em", 130}};
-    for (const auto& [campo, titulo, largura] : colunas)
-        if (TColunaBS* c = grade->ColunaDoCampo(QLatin1String(campo))) {
-            c->SetTitulo(QString::fromUtf8(titulo));
-            c->SetLargura(largura);
-        }
+    MostrarLinhas(grade, m_modelo,
+                  {{"CODIGO", TTipoCampo::Inteiro, "Código", 70},
+                   {"FK_VENDA", TTipoCampo::Inteiro, "Venda", 70},
+                   {"CHAVE_NFE", TTipoCampo::Texto, "Chave da NFC-e", 300},
+                   {"N_SEQ_EVENTO", TTipoCampo::Inteiro, "Seq.", 50},
+                   {"TIPO_EVENTO", TTipoCampo::Texto, "Evento", 140},
+                   {"STATUS", TTipoCampo::Texto, "Status", 100},
+                   {"COD_STATUS", TTipoCampo::Inteiro, "cStat", 60},
+                   {"PROTOCOLO", TTipoCampo::Texto, "Protocolo", 130},
+                   {"MENSAGEM", TTipoCampo::Texto, "Mensagem", 260},
+                   {"DT_EVENTO", TTipoCampo::DataHora, "Criado em", 130},
+                   {"DT_REGISTRO", TTipoCampo::DataHora, "Resposta em", 130}},
+                  std::move(linhas));
     if (!m_linhas.empty()) grade->selectRow(0);
 }
 

@@ -18,6 +18,9 @@
 #include "checkout/telas/FrmEstoque_FI_Insuficiente.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
+#include "checkout/SuperTEF.h"
+#include "checkout/telas/FrmPixConciliacao.h"
+#include "checkout/telas/FrmPixDinamico.h"
 #include "checkout/telas/FrmSuperTEF.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "checkout/telas/FrmVinculaPagamento.h"
@@ -30,6 +33,7 @@
 #include "pos/FinalizacaoPDV.h"
 #include "pos/SangriaSuprimentoPDV.h"
 #include "pos/telas/KitPDV.h"
+#include "ui/kit/Espera.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -96,6 +100,7 @@ TfrmFechaVenda::TfrmFechaVenda(TDados& dados, int venda, QWidget* dono) : QDialo
     try {
         m_regras = std::make_unique<TFechaVenda>(dados, venda);
         m_regras->Progresso = [this](const QString& t, int p) { MostrarProgresso(t, p); };
+        m_regras->Espera = JanelaDeStatusPorTexto();
         MontarVisual();
         MontarMenu();
     } catch (const std::exception& e) {
@@ -553,15 +558,20 @@ void RegistrarTelasFechamento(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmConcFinanceira(c.dados, c.dono); });
     RegistrarConsoleSat();
     RegistrarImportacaoNFe();
+    registro.Aba(ItemMenu::MnPixConciliacao, ItemMenu::MnPixConciliacao,
+                 [](const TContextoTela& c) { return new TfrmPixConciliacao(c.dados, c.dono); });
     DefinirTelaPagamento(std::make_shared<TTelaPagamentoFechaVenda>());
     DefinirJanelasLancamento(std::make_shared<TJanelasLancamentoTelas>());
     DefinirTelaSangriaSuprimento(std::make_shared<TTelaSangriaSuprimentoFPG>());
     InstalarJanelaEstoqueFiscalInsuficiente();
-    DefinirPixNoFechamento(std::make_shared<TCobrancaPix>([](TDados& dados, const TPedidoPixEstatico& p) {
-        return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor);
-    }));
+    DefinirPixNoFechamento(std::make_shared<TCobrancaPix>(
+        [](TDados& dados, const TPedidoPixEstatico& p) { return ReceberPixEstaticoNaTela(dados, p.CodVenda, p.NVenda, p.Valor); },
+        [](TDados& dados, int venda, const Decimal& total) {
+            return ReceberPixDinamicoDaVenda(dados, venda, total, &ReceberPixDinamicoNaTela);
+        }));
     DefinirCapturaPagamento(&TfrmVinculaPagamento::Capturar);
     DefinirCartoesNoFechamento(std::make_shared<TCobrancaCartoes>());
     InstalarSuperTEFNoFechamento();
+    InstalarConsultaSuperTEF();
     InstalarTerminalCartaoTef();
 }

@@ -421,7 +421,10 @@ bool TfrmSelecaoPOS::Execute(const TClienteTEF& cliente, const QString& linhaCli
         auto* item = new QListWidgetItem(p.Nome, j.lvPOS);
         if (p.Status == 1) item->setIcon(icone);
     }
-    j.lvPOS->setCurrentRow(-1);
+    // Through the view, not the row: a list with no current index set this way
+    // makes its first row current when it takes the focus, and the cashier
+    // would confirm a terminal nobody chose.
+    j.lvPOS->setCurrentIndex(QModelIndex());
     const bool ok = j.exec() == QDialog::Accepted;
     escolhido = ok ? j.FPosSelecionado : TPosDispositivo{};
     return ok;

@@ -58,7 +58,10 @@ void ImprimirNaBobina(TDados& d, int venda) {
 // The order as a page: the A4 sheet, or the 80 mm graphic roll.
 void ImprimirPedidoEmPagina(TDados& d, int venda, bool bobina) {
     GravarFormasDePagamento(d, venda);
-    const TTerminalImpressao terminal = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d));
+    TTerminalImpressao terminal = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, NomeDoTerminal(d));
+    // The A4 order always opens in the viewer, where the operator prints or
+    // exports it; the graphic roll only when the terminal previews.
+    if (!bobina) terminal.preview = true;
     const QString pdf = GerarPDFDoPedido(d, venda, bobina);
     if (pdf.isEmpty()) {
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Erro ao imprimir!"));

@@ -59,6 +59,7 @@ inline constexpr QLatin1String MnEntregador{"MnEntregador"};
 inline constexpr QLatin1String MnMarca{"MnMarca"};
 inline constexpr QLatin1String MnMaquinaCartao{"MnMaquinaCartao"};
 inline constexpr QLatin1String MnConcFinanceira{"MnConcFinanceira"};
+inline constexpr QLatin1String MnPixConciliacao{"MnPixConciliacao"};
 inline constexpr QLatin1String MnMotorista{"MnMotorista"};
 inline constexpr QLatin1String MnGrupo{"MnGrupo"};
 inline constexpr QLatin1String MnProdutos{"MnProdutos"};

@@ -50,6 +50,12 @@ struct TServicosVizinhos {
     // modal, the money going to the till's lot. Empty while it does not exist.
     std::function<void(int lote)> ReceberContaNoCaixa;
 
+    // Point of sale: the order of the sale a receivable title came from, as
+    // the A4 page in the report viewer or on this computer's receipt printer
+    // (`bobina`), with the customer's address when asked. Empty while the
+    // order printouts do not exist.
+    std::function<void(int titulo, int venda, bool comEndereco, bool bobina)> ImprimirPedidoDoTitulo;
+
     // PIX: offers the refund of a cancelled sale's concluded PIX payments
     // (nothing to offer without the PIX module).
     std::function<void(int venda)> OferecerDevolucaoPix = [](int) {};

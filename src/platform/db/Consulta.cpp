@@ -5,6 +5,7 @@
 #include "platform/db/Transacao.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <cstring>
 
@@ -69,47 +70,47 @@ QByteArray TCampo::ComoBytes() const {
 
 // ---------------------------------------------------------------- parameters in the text
 
+// Every statement the program builds passes through here, the till's long
+// ones at every item: the text goes to the output in whole stretches, and only
+// a ":name" outside quotes and comments is cut out and replaced by "?".
 QString TConsulta::TrocarParametros(const QString& sql, QStringList& nomes) {
     nomes.clear();
+    const QChar* s = sql.constData();
+    const qsizetype n = sql.size();
     QString saida;
-    saida.reserve(sql.size());
-    const int n = sql.size();
+    saida.reserve(n);
+    qsizetype copiado = 0;  // s[copiado, i) goes to the output as it is
     auto ehNome = [](QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; };
-    for (int i = 0; i < n;) {
-        const QChar c = sql[i];
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s[i];
         if (c == '\'' || c == '"') {  // quoted text or name, with doubled quotes inside
-            int j = i + 1;
+            qsizetype j = i + 1;
             while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
                     break;
                 }
                 ++j;
             }
-            saida += sql.mid(i, j - i + 1);
             i = j + 1;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            const int j = sql.indexOf('\n', i);
-            const int fim = j < 0 ? n : j;
-            saida += sql.mid(i, fim - i);
-            i = fim;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const int j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            const int fim = j < 0 ? n : j + 2;
-            saida += sql.mid(i, fim - i);
-            i = fim;
-        } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_') &&
-                   (i == 0 || !ehNome(sql[i - 1]))) {
-            int j = i + 1;
-            while (j < n && ehNome(sql[j])) ++j;
-            nomes << sql.mid(i + 1, j - i - 1).toUpper();
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            const qsizetype j = sql.indexOf('\n', i);
+            i = j < 0 ? n : j;
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            const qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = j < 0 ? n : j + 2;
+        } else if (c == ':' && i + 1 < n && (s[i + 1].isLetter() || s[i + 1] == '_') && (i == 0 || !ehNome(s[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && ehNome(s[j])) ++j;
+            saida.append(s + copiado, i - copiado);
             saida += '?';
-            i = j;
+            nomes << sql.mid(i + 1, j - i - 1).toUpper();
+            i = copiado = j;
         } else {
-            saida += c;
             ++i;
         }
     }
+    saida.append(s + copiado, n - copiado);
     return saida;
 }
 
@@ -119,6 +120,26 @@ bool TemCorpoProcedural(const QString& sql) {
     const QString u = sql.trimmed().left(40).toUpper();
     return u.startsWith(QLatin1String("CREATE")) || u.startsWith(QLatin1String("ALTER")) ||
            u.startsWith(QLatin1String("RECREATE")) || u.startsWith(QLatin1String("EXECUTE BLOCK"));
+}
+
+// The program runs the same few hundred statements over and over: each
+// text is turned once per thread, and a thread that met too many different
+// texts (statements with values written in) starts its memory again.
+void TrocarParametrosLembrando(const QString& sql, QString& posicional, QStringList& nomes) {
+    struct TTrocado {
+        QString posicional;
+        QStringList nomes;
+    };
+    constexpr int kTextosLembrados = 512;
+    thread_local QHash<QString, TTrocado> trocados;
+    if (const auto achado = trocados.constFind(sql); achado != trocados.constEnd()) {
+        posicional = achado->posicional;
+        nomes = achado->nomes;
+        return;
+    }
+    posicional = TConsulta::TrocarParametros(sql, nomes);
+    if (trocados.size() >= kTextosLembrados) trocados.clear();
+    trocados.insert(sql, {posicional, nomes});
 }
 }
 
@@ -139,7 +160,7 @@ void TConsulta::DefinirSQL(const QString& sql) {
         m_ordem.clear();
         return;
     }
-    m_sqlPosicional = TrocarParametros(sql, m_ordem);
+    TrocarParametrosLembrando(sql, m_sqlPosicional, m_ordem);
     for (const QString& nome : m_ordem) {
         bool existe = false;
         for (const auto& p : m_params) existe = existe || p.Nome() == nome;
@@ -212,8 +233,9 @@ void TConsulta::Fechar() {
 }
 
 int TConsulta::IndiceDoCampo(const QString& nome) const {
+    // Names of another length are passed over before any case-blind compare.
     for (int i = 0; i < m_nomes.size(); ++i)
-        if (m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
+        if (m_nomes[i].size() == nome.size() && m_nomes[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

@@ -13,11 +13,15 @@ bool EhDiretiva(const QString& comando) {
     return re.match(comando.trimmed()).hasMatch();
 }
 
-// Text without its comments, to recognise directives and empty pieces.
+// Text without its comments, to recognise directives and empty pieces. The
+// start-up splits every statement of the migration book: the expressions
+// are compiled once, not at every statement.
 QString SemComentarios(const QString& t) {
+    static const QRegularExpression bloco(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression linha(QStringLiteral("--[^\n]*"));
     QString s = t;
-    s.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
-    s.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    s.remove(bloco);
+    s.remove(linha);
     return s.trimmed();
 }
 }
@@ -57,7 +61,7 @@ QStringList DividirScript(const QString& script) {
             const int fim = j < 0 ? n : j + 2;
             atual += script.mid(i, fim - i);
             i = fim;
-        } else if (script.mid(i, termo.size()) == termo) {
+        } else if (QStringView(script).mid(i, termo.size()) == termo) {
             // "SET TERM x y" ends with the terminator in force, whatever x is.
             fechar(atual);
             atual.clear();

@@ -12,6 +12,7 @@
 #include "pos/telas/KitPDV.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
+#include "ui/kit/Tema.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -291,46 +292,68 @@ public:
         setObjectName(QStringLiteral("FrmTef"));
         setWindowTitle(QStringLiteral("TEF Digital"));
         auto* v = new QVBoxLayout(this);
-        lblOperador = new QLabel(this);
-        lblCliente = new QLabel(this);
+        // Each message panel under its caption, shown only while it has a text.
+        const auto painel = [&](const QString& legenda, QLabel*& texto, QLabel*& rotulo) {
+            rotulo = new QLabel(legenda, this);
+            rotulo->setFont(FonteDoTexto(11, true));
+            rotulo->setStyleSheet(QStringLiteral("color: #6C757D;"));
+            texto = new QLabel(this);
+            texto->setFont(FonteDoTexto(15, true));
+            v->addWidget(rotulo);
+            v->addWidget(texto);
+        };
+        painel(QStringLiteral("Mensagem ao operador"), lblOperador, rotOperador);
+        painel(QStringLiteral("Mensagem ao cliente"), lblCliente, rotCliente);
         lblAguarde = new QLabel(QStringLiteral("Aguarde ..."), this);
+        lblAguarde->setFont(FonteDoTexto(20, true));
+        v->addWidget(lblAguarde);
         lblQR = new QLabel(this);
         for (QLabel* l : {lblOperador, lblCliente, lblAguarde}) {
             l->setAlignment(Qt::AlignCenter);
             l->setWordWrap(true);
             l->setMinimumHeight(70);
-            v->addWidget(l);
         }
+        lblLegendaQR = new QLabel(QString::fromUtf8("Aponte a câmera para o QR Code"), this);
+        lblLegendaQR->setAlignment(Qt::AlignCenter);
+        lblLegendaQR->setFont(FonteDoTexto(13, true));
+        v->addWidget(lblLegendaQR);
         lblQR->setAlignment(Qt::AlignCenter);
         v->addWidget(lblQR, 1);
         lblQR->hide();
+        lblLegendaQR->hide();
+        Painel(QString(), QStringLiteral("todas"), false);
         setFixedWidth(405);
         resize(405, 182);
     }
-    void Painel(const QString& texto, const QString& tela) {
+    void Painel(const QString& texto, const QString& tela, bool mostrar = true) {
         if (tela != QLatin1String("cliente")) lblOperador->setText(texto);
         if (tela != QLatin1String("operador")) lblCliente->setText(texto);
         lblOperador->setVisible(!lblOperador->text().trimmed().isEmpty());
         lblCliente->setVisible(!lblCliente->text().trimmed().isEmpty());
+        rotOperador->setVisible(lblOperador->isVisibleTo(this));
+        rotCliente->setVisible(lblCliente->isVisibleTo(this));
         lblAguarde->setVisible(lblOperador->isHidden() && lblCliente->isHidden());
+        if (!mostrar) return;
         show();
         QApplication::processEvents();
     }
     void QR(const QString& dados) {
         if (dados.isEmpty()) {
             lblQR->hide();
+            lblLegendaQR->hide();
             resize(405, 182);
             return;
         }
         LogInfo(QStringLiteral("TEF"), QStringLiteral("Recebido QR Code. Exibindo..."));
         lblQR->setPixmap(QPixmap::fromImage(QrCodeNFCe::Imagem(dados, 4)).scaled(300, 300, Qt::KeepAspectRatio));
-        lblQR->setToolTip(QString::fromUtf8("Aponte a câmera para o QR Code"));
         lblQR->show();
+        lblLegendaQR->show();
         resize(405, 530);
         show();
         QApplication::processEvents();
     }
-    QLabel *lblOperador, *lblCliente, *lblAguarde, *lblQR;
+    QLabel *lblOperador = nullptr, *lblCliente = nullptr, *rotOperador = nullptr, *rotCliente = nullptr, *lblAguarde = nullptr,
+           *lblQR = nullptr, *lblLegendaQR = nullptr;
 };
 
 class TOperadorTefTelas : public IOperadorTef {
@@ -368,6 +391,9 @@ public:
         return true;
     }
     void QRCode(const QString& dados) override { Janela()->QR(dados); }
+    void Terminou() override {
+        if (m_janela) m_janela->hide();
+    }
     bool Perguntar(const QString& titulo, const QString& texto, const QString& sim, const QString& nao) override {
         return Confirmar(titulo, texto, {}, {}, sim, nao);
     }

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -35,7 +36,7 @@ TfrmConsultaTransacoesSuperTEF::TfrmConsultaTransacoesSuperTEF(TDados& dados, QW
                                 QStringLiteral("Pagamentos com cartão feitos pelo SuperTEF; o Sincronizar busca o período na API.")));
     auto* filtros = new QHBoxLayout;
     filtros->setContentsMargins(16, 10, 16, 6);
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = Relogio::Agora().date();
     edtDe = new QLineEdit(QDate(hoje.year(), hoje.month(), 1).toString(kFormato), this);
     edtAte = new QLineEdit(hoje.toString(kFormato), this);
     for (QLineEdit* e : {edtDe, edtAte}) {
@@ -49,7 +50,7 @@ TfrmConsultaTransacoesSuperTEF::TfrmConsultaTransacoesSuperTEF(TDados& dados, QW
     cbBandeira->setMinimumWidth(140);
     cbStatus = new QComboBox(this);
     cbStatus->setObjectName(QStringLiteral("cbStatus"));
-    cbStatus->addItems(StatusSuperTEF());
+    cbStatus->addItems(FiltrosDeStatusSuperTEF());
     filtros->addWidget(new QLabel(QString::fromUtf8("Período"), this));
     filtros->addWidget(edtDe);
     filtros->addWidget(edtAte);

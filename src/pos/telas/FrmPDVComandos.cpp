@@ -453,6 +453,13 @@ void TFrmPDV::btnDescontoClick() {
     const QStringList campos = FItens->Campos();
     const int linha = FItens->Valor(r, campos.indexOf(QStringLiteral("CODIGO"))).toInt();
     const Decimal preco = DecimalDe(FItens->Valor(r, campos.indexOf(QStringLiteral("PRECO"))));
+    // The company that shows this button wants a supervisor behind every line
+    // discount its operators give; a supervisor at the till answers for himself.
+    TAutorizacao autorizacao;
+    if (Config.DescontoItemPDV) {
+        autorizacao = TFrmSupervisor::AutorizarAcao(TAcaoSupervisionada::Outra, QStringLiteral("Dar desconto no item da venda."));
+        if (!autorizacao.Valida()) return;
+    }
     Decimal desconto;
     {
         Tfrmdesconhecido janela(preco, Config.DescontoMaximo, this);
@@ -460,7 +467,10 @@ void TFrmPDV::btnDescontoClick() {
         desconto = janela.Valor();
     }
     if (desconto <= Decimal()) return;
-    TAutorizacao autorizacao;
+    if (preco - desconto < Decimal()) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Desconto não pode ser maior que o valor do produto."));
+        return;
+    }
     if (Config.DescontoMaximo > Decimal() && preco > Decimal() &&
         (desconto * Decimal::DeInteiro(100)).Dividido(preco, 10) > Config.DescontoMaximo) {
         autorizacao = TFrmSupervisor::AutorizarAcao(TAcaoSupervisionada::DescontoAcimaDoMaximo,

@@ -6,6 +6,7 @@
 #include "core/log/Log.h"
 #include "core/data/Validacao.h"
 #include "core/data/FotoPessoa.h"
+#include "core/data/ServicosDesktop.h"
 #include "access/FrmSupervisor.h"
 #include "registers/CadastroRapido.h"
 #include "ui/grid/Grade.h"
@@ -55,6 +56,15 @@ TBotaoBS* BotaoDeAjuda(QWidget* pai, const char* nome, std::function<void()> aju
 }
 
 QDate DataDoCampo(const QDateEdit* d) { return d->date() == d->minimumDate() ? QDate() : d->date(); }
+
+// The installation's own answer to a field's question, when it has one: the
+// shop's explanation comes before the program's.
+bool RespostaDaInstalacao(TDados& dados, const QString& pergunta) {
+    const QString resposta = GptGestor(dados, pergunta).trimmed();
+    if (resposta.isEmpty() || resposta.startsWith(QStringLiteral("Ainda N"))) return false;
+    Informar(pergunta, resposta);
+    return true;
+}
 
 }  // namespace
 
@@ -634,6 +644,7 @@ void TfrmCadPessoa::ExcluirTamanho() {
 }
 
 void TfrmCadPessoa::AjudaDoRegime() {
+    if (RespostaDaInstalacao(m_dados, QStringLiteral("REGIME TRIBUTARIO"))) return;
     Informar(QString::fromUtf8("Regime Tributário"),
              QString::fromUtf8("É o regime DESTA pessoa (o cliente ou o fornecedor), não o da sua empresa — o seu fica no cadastro "
                                "da Empresa (Configurações > Empresa)."),
@@ -646,6 +657,7 @@ void TfrmCadPessoa::AjudaDoRegime() {
 }
 
 void TfrmCadPessoa::AjudaDoContribuinte() {
+    if (RespostaDaInstalacao(m_dados, QStringLiteral("TIPO DE CONTRIBUINTE"))) return;
     QString mensagem = QString::fromUtf8("Diz se esta pessoa é inscrita no ICMS. É o que decide se a nota fiscal leva ou omite a "
                                          "Inscrição Estadual dela — errar aqui faz a Sefaz recusar a nota.");
     if (cbIsento->currentIndex() >= 0)

@@ -261,6 +261,11 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
         Filtrar();
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { LerRecebimentos(); });
+    pnCarne = PainelDeImpressao(this, QString::fromUtf8("Impressão | Carnê"), "pnCarne", [this] { ImprimirCarne(false); },
+                                [this] { ImprimirCarne(true); });
+    ckEnderecoPedido = Nomeado(new QCheckBox(QStringLiteral("Imprime Endereço do Cliente")), "ckEnderecoPedido");
+    pnPedido = PainelDeImpressao(this, QString::fromUtf8("Impressão | Pedido de Venda"), "pnPedido",
+                                 [this] { ImprimirPedidoDoTitulo(false); }, [this] { ImprimirPedidoDoTitulo(true); }, ckEnderecoPedido);
     m_filtro.Coluna = -1;
     AplicarCartao();
     EscolherColuna(1);
@@ -288,6 +293,8 @@ void TfrmConsReceber::Filtrar() {
     TConsulta q(m_dados.Conexao);
     PrepararListaReceber(q, m_filtro);
     m_modelo->Carregar(q);
+    // The load brings the sale's column back into the header: it stays read, not shown.
+    grade->setColumnHidden(kCamposReceber.size(), true);
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     const TContadoresReceber c = ContadoresReceber(m_dados, m_filtro);
     for (int i = 0; i < 5; ++i) {
@@ -582,25 +589,37 @@ void TfrmConsReceber::Carne() {
         return void(Avisar(QString::fromUtf8("Carnê"),
                            QString::fromUtf8("Este título já tem recebimento lançado: o carnê só sai de título inteiramente "
                                              "em aberto. Estorne o recebimento antes, na aba Parcelas recebidas.")));
-    // The carnê of the marked titles (the current one when none is marked), one line per parcel.
+    Filtrar();
+    Posicionar(codigo);
+    if (m_modelo->rowCount() > 0) MostrarPainelNoCentro(pnCarne);
+}
+
+// The marked titles as the carnê: the A4 page, or the 80 mm roll.
+void TfrmConsReceber::ImprimirCarne(bool bobina) {
     TRelatorioHtml rel(QString::fromUtf8("Carnê"), QString::fromUtf8(" SITUAÇÃO:") + kCartoesReceber[m_filtro.Cartao] +
                                                        QStringLiteral(" | ORDENADO: ") + kTitulosReceber[std::max(0, m_filtro.Coluna)]);
+    rel.Bobina = bobina;
+    rel.ComLogo = true;
+    const QString obs = ObservacaoDoCarne(m_dados, m_dados.idEmpresa);
+    if (!obs.isEmpty()) rel.AddInfo(obs);
     rel.AddColuna(QString::fromUtf8("Nº"), QStringLiteral("CODIGO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
     rel.AddColuna(QStringLiteral("Cliente"), QStringLiteral("RAZAO"), TAlinRel::raEsquerda, QString(), false);
     rel.AddColuna(QStringLiteral("Doc."), QStringLiteral("DOC"), TAlinRel::raEsquerda, QString(), false);
+    rel.AddColuna(QStringLiteral("Vendedor"), QStringLiteral("VENDEDOR"), TAlinRel::raEsquerda, QString(), false);
     rel.AddColuna(QStringLiteral("Vencimento"), QStringLiteral("DTVENCIMENTO"), TAlinRel::raCentro, QStringLiteral("data"), false);
     rel.AddColuna(QStringLiteral("Valor R$"), QStringLiteral("VL_RESTANTE"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
     rel.RotuloAssinatura = QStringLiteral("Recebido por");
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT R.CODIGO, P.RAZAO, R.DOC, R.DTVENCIMENTO, R.VL_RESTANTE FROM CRECEBER R "
-                                                "LEFT JOIN PESSOA P ON P.CODIGO = R.FKCLIENTE WHERE R.FKEMPRESA = :E AND "
-                                                "(R.FLAG = 'S' OR R.CODIGO = :C) AND COALESCE(R.SITUACAO, '') = 'A' AND "
-                                                "(R.FKCLIENTE = :CLI OR :CLI = 0) ORDER BY R.DTVENCIMENTO, R.CODIGO"));
-    q.Param(QStringLiteral("E")) = m_dados.idEmpresa;
-    q.Param(QStringLiteral("C")) = codigo;
-    q.Param(QStringLiteral("CLI")) = ClienteEscolhido();
-    q.Abrir();
-    rel.CarregarDataset(q);
-    rel.Abrir();
+    try {
+        TConsulta q(m_dados.Conexao);
+        PrepararCarne(m_dados, q, m_filtro, CodigoAtual());
+        q.Abrir();
+        rel.CarregarDataset(q);
+        LogInfo(kFinanceiro, QStringLiteral("carne impresso"),
+                QStringLiteral("%1 parcela(s) | %2").arg(rel.QtdLinhas()).arg(bobina ? QStringLiteral("bobina") : QStringLiteral("A4")));
+        rel.Abrir();
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
 }
 
 void TfrmConsReceber::Posicao() {
@@ -616,8 +635,20 @@ void TfrmConsReceber::ImprimirPedido() {
         return void(Informar(QStringLiteral("Sem pedido de venda"),
                              QString::fromUtf8("Este título não nasceu de uma venda: foi lançado à mão ou veio de uma O.S., de "
                                                "uma NF-e ou de uma devolução. Não há pedido de venda para imprimir.")));
-    // The sale's order printouts come with the register's closing.
-    Informar(QStringLiteral("Pedido de Venda"), QString::fromUtf8("Disponível em breve"));
+    if (!ServicosVizinhos().ImprimirPedidoDoTitulo)
+        return void(Informar(QStringLiteral("Pedido de Venda"), QString::fromUtf8("Disponível em breve")));
+    MostrarPainelNoCentro(pnPedido);
+}
+
+void TfrmConsReceber::ImprimirPedidoDoTitulo(bool bobina) {
+    const int linha = grade->currentIndex().row();
+    if (linha < 0 || linha >= m_modelo->rowCount() || !ServicosVizinhos().ImprimirPedidoDoTitulo) return;
+    try {
+        ServicosVizinhos().ImprimirPedidoDoTitulo(CodigoAtual(), m_modelo->Valor(linha, kCamposReceber.size()).toInt(),
+                                                  ckEnderecoPedido->isChecked(), bobina);
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
 }
 
 void TfrmConsReceber::SegundaVia() {

@@ -3,7 +3,8 @@
 // and the search of the sorted column, with the marks of the batch actions,
 // the receipts of the current title in a drawer, and the actions on them:
 // new, alter, delete, settle (F8), batch (F9), dunning (F10), reversal (F11),
-// carnê, list report and the ageing by customer.
+// carnê and the sale's order (each from its print panel), list report and
+// the ageing by customer.
 #include "registers/ListaReceber.h"
 #include "registers/Receber.h"
 #include "registers/telas/PecasDasTelas.h"
@@ -46,6 +47,9 @@ public:
     TBotaoBS* btCobranca = nullptr;
     TBotaoBS* btBoleto = nullptr;
     TBotaoBS* btCarne = nullptr;
+    QWidget* pnCarne = nullptr;
+    QWidget* pnPedido = nullptr;
+    QCheckBox* ckEnderecoPedido = nullptr;
     QLabel* lbContagem = nullptr;
     QLabel* lbAReceber = nullptr;
     QLabel* lbRecebido = nullptr;
@@ -82,6 +86,8 @@ public slots:
     void Posicao();
     void SegundaVia();
     void ImprimirPedido();
+    void ImprimirCarne(bool bobina);
+    void ImprimirPedidoDoTitulo(bool bobina);
     void MarcarTodos(bool marcar);
 
 protected:

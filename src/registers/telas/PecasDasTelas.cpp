@@ -11,6 +11,8 @@
 #include "registers/Recusa.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
 #include "ui/kit/Tema.h"
 
 #include <QComboBox>
@@ -225,4 +227,49 @@ std::optional<TEnderecoPreenchido> EnderecoPeloCep(TDados& dados, const std::fun
         return std::nullopt;
     }
     return EnderecoDoCep(dados, enderecos.first(), pelaTabela);
+}
+
+QWidget* PainelDeImpressao(QWidget* janela, const QString& titulo, const char* nome, const std::function<void()>& visualizar,
+                           const std::function<void()>& bobina, QWidget* extra) {
+    auto* painel = new TPainelBS(janela);
+    painel->setObjectName(QLatin1String(nome));
+    painel->ComoCartao(clNenhuma);
+    auto* v = new QVBoxLayout(painel);
+    v->setContentsMargins(0, 0, 0, 10);
+    auto* faixa = new TFaixaTituloBS(painel);
+    faixa->SetTitulo(titulo);
+    v->addWidget(faixa);
+    if (extra) {
+        extra->setParent(painel);
+        auto* linha = new QHBoxLayout;
+        linha->setContentsMargins(14, 0, 14, 0);
+        linha->addWidget(extra);
+        v->addLayout(linha);
+    }
+    auto* botoes = new QHBoxLayout;
+    botoes->setContentsMargins(14, 0, 14, 0);
+    const auto botao = [&](const char* objeto, const QString& legenda, TEstiloBotao estilo, const std::function<void()>& acao) {
+        auto* b = new TBotaoBS(painel);
+        b->setObjectName(QLatin1String(objeto));
+        b->SetCaption(legenda);
+        b->SetEstilo(estilo);
+        b->setFixedSize(110, 34);
+        QObject::connect(b, &TBotaoBS::clicked, painel, acao);
+        botoes->addWidget(b);
+    };
+    botao("btnVisualizar", QStringLiteral("Visualizar"), ebPrimario, visualizar);
+    botao("btnBobina", QStringLiteral("Bobina"), ebInfo, bobina);
+    botao("btnSair", QStringLiteral("Sair"), ebSecundario, [painel] { painel->hide(); });
+    botoes->addStretch();
+    v->addLayout(botoes);
+    painel->setFixedSize(400, extra ? 150 : 120);
+    painel->hide();
+    return painel;
+}
+
+void MostrarPainelNoCentro(QWidget* painel) {
+    const QWidget* janela = painel->parentWidget();
+    if (janela) painel->move((janela->width() - painel->width()) / 2, (janela->height() - painel->height()) / 2);
+    painel->show();
+    painel->raise();
 }

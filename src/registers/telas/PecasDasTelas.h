@@ -104,3 +104,11 @@ const QStringList& UfsDoBrasil();
 void MostrarEndereco(const TEnderecoPreenchido& endereco, QLineEdit* rua, QLineEdit* bairro, QComboBox* uf, QComboBox* cidade);
 // Makes the row whose `coluna` holds `codigo` the list's current one (none: as it was).
 void PosicionarNaGrade(TGradeBS* grade, TModeloConsulta* modelo, int coluna, int codigo);
+
+// The print panel of a list ("Impressão | Carnê"): a card laid over the
+// window with its title, an optional control above the buttons and
+// "Visualizar", "Bobina" and "Sair" (which hides it); made hidden.
+// `MostrarPainelNoCentro` shows it centred over its window.
+QWidget* PainelDeImpressao(QWidget* janela, const QString& titulo, const char* nome, const std::function<void()>& visualizar,
+                           const std::function<void()>& bobina, QWidget* extra = nullptr);
+void MostrarPainelNoCentro(QWidget* painel);

@@ -2,6 +2,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/db/Consulta.h"
+#include "ui/grid/Grade.h"
 #include "ui/kit/FonteDados.h"
 
 #include <QCollator>
@@ -206,4 +207,20 @@ void TModeloConsulta::sort(int coluna, Qt::SortOrder ordem) {
     for (const QModelIndex& i : antes) depois.append(index(novaPosicao[size_t(i.row())], i.column()));
     changePersistentIndexList(antes, depois);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void MostrarLinhas(TGradeBS* grade, TModeloConsulta* modelo, const std::vector<TColunaDeLista>& colunas,
+                   std::vector<QVariantList> linhas) {
+    QStringList campos;
+    QList<TTipoCampo> tipos;
+    for (const TColunaDeLista& c : colunas) {
+        campos << QLatin1String(c.Campo);
+        tipos << c.Tipo;
+    }
+    modelo->Definir(campos, tipos, std::move(linhas));
+    for (const TColunaDeLista& c : colunas)
+        if (TColunaBS* coluna = grade->ColunaDoCampo(QLatin1String(c.Campo))) {
+            coluna->SetTitulo(QString::fromUtf8(c.Titulo));
+            coluna->SetLargura(c.Largura);
+        }
 }

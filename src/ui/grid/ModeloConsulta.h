@@ -59,3 +59,16 @@ private:
 
 // Orders two values of one field (nulls first).
 int CompararValores(const QVariant& a, const QVariant& b);
+
+// A read-only list's columns: the field, its kind, its title and width.
+struct TColunaDeLista {
+    const char* Campo;
+    TTipoCampo Tipo;
+    const char* Titulo;
+    int Largura;
+};
+class TGradeBS;
+// Puts `linhas` (one value per column, in order) into the model shown by the
+// grid, with the columns' titles and widths.
+void MostrarLinhas(TGradeBS* grade, TModeloConsulta* modelo, const std::vector<TColunaDeLista>& colunas,
+                   std::vector<QVariantList> linhas);

@@ -72,7 +72,15 @@ ARERAV_SETTER(Cor, m_cor, TCor)
 void TAbasBS::SetPageControl(QTabWidget* pc) {
     if (m_paginas) m_paginas->disconnect(this);
     m_paginas = pc;
-    if (pc) Sincronizar();
+    if (!pc) return;
+    Sincronizar();
+    // A window that shows a page by itself (Enter walking into the next tab)
+    // moves the strip with it, so the strip always names the page shown.
+    connect(pc, &QTabWidget::currentChanged, this, [this](int n) {
+        if (n < 0 || n >= m_itens.size() || n == m_indice) return;
+        m_indice = n;
+        update();
+    });
 }
 
 void TAbasBS::Sincronizar() {

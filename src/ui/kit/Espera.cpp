@@ -104,9 +104,30 @@ void TfrmStatus::ShowStatus(const QString& mensagem, int maxProgresso, bool moda
         laco.exec();
         m_laco = nullptr;
     } else {
+        m_aberta = true;
+        qApp->installEventFilter(this);
         show();
-        QCoreApplication::processEvents();
+        // Painted now, but the operator's keys wait: the caller is in the
+        // middle of its work and must not be entered again by them.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+bool TfrmStatus::eventFilter(QObject* objeto, QEvent* evento) {
+    const QEvent::Type t = evento->type();
+    if (t != QEvent::Show && t != QEvent::Hide) return false;
+    auto* janela = qobject_cast<QWidget*>(objeto);
+    if (!janela || janela == this || !janela->isWindow() || !janela->isModal()) return false;
+    m_porCima.removeAll(nullptr);
+    if (t == QEvent::Show) {
+        if (!m_porCima.contains(janela)) m_porCima << janela;
+        m_deLado = true;
+        hide();
+    } else if (m_porCima.removeAll(janela) > 0 && m_porCima.isEmpty() && m_aberta) {
+        show();
+        m_deLado = false;
+    }
+    return false;
 }
 
 void TfrmStatus::UpdateProgress(int progresso) {
@@ -121,6 +142,9 @@ void TfrmStatus::UpdateMessage(const QString& mensagem, bool) {
 }
 
 void TfrmStatus::CloseStatus() {
+    m_aberta = false;
+    m_deLado = false;
+    qApp->removeEventFilter(this);
     if (m_modal && m_laco) m_laco->quit();
     close();
 }
@@ -156,7 +180,9 @@ void TfrmStatus::showEvent(QShowEvent* e) {
 }
 
 void TfrmStatus::hideEvent(QHideEvent* e) {
-    ClarearFundo(m_veu);
+    // Put aside, the veil stays on the form it darkens: made again now it
+    // would go over the window that asks, and die with it.
+    if (!m_deLado) ClarearFundo(m_veu);
     QWidget::hideEvent(e);
 }
 

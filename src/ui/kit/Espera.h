@@ -7,6 +7,8 @@
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -48,11 +50,17 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    // A window that asks the operator (modal) opening while the status is up
+    // puts the status aside until it closes: the wait never covers a question.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void Dimensionar();
     void Centralizar();
     bool m_modal = false;
+    bool m_aberta = false;
+    bool m_deLado = false;   // hidden under a window that asks, not closed
+    QList<QPointer<QWidget>> m_porCima;
     QString m_mensagem, m_ultimoTexto;
     int m_fase = 0;
     TVeu* m_veu = nullptr;

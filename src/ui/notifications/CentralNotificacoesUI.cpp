@@ -30,6 +30,8 @@ TCardNotificacao::TCardNotificacao(QWidget* dono) : QWidget(dono) {
 
 void TCardNotificacao::SetNotif(const TNotificacao& n) {
     FNotif = std::make_unique<TNotificacao>(n);
+    // Named by its notice, so the operator's card can be told apart on the screen.
+    setObjectName("card" + n.Id);
     resize(width(), AlturaIdeal());
     update();
 }

@@ -116,6 +116,7 @@ TSeloDoSino SeloDoSino(int naoLidas, int largura, const std::function<int(const 
 // ---- Bell --------------------------------------------------------------
 
 TSinoNotificacoes::TSinoNotificacoes(QWidget* pai) : QWidget(pai) {
+    setObjectName(QStringLiteral("sino"));
     setFixedSize(46, 46);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Notificações do sistema"));

@@ -280,3 +280,21 @@ TEST_F(TelaPessoa, TamanhosPedemTamanhoEModeloEExclusaoPedeConfirmacaoESuperviso
     EXPECT_EQ(tamanhos(), QStringLiteral("45/BOTA/AZUL/CANO ALTO"));
 }
 }  // namespace
+
+namespace {
+// The "?" beside the regime and the contributor type: the installation's
+// stored answer when it has one, the program's own help otherwise (also when
+// the stored answer is the assistant's "not yet").
+TEST_F(TelaPessoa, AjudasMostramPrimeiroARespostaDaInstalacao) {
+    Clicar("btAjudaRegime");
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Regime Tributário / É o regime DESTA pessoa")));
+    Sql(QStringLiteral("insert into GESTOR_GPT (REFERENCIA, RESPOSTA) values ('REGIME TRIBUTARIO', 'NA NOSSA LOJA: PERGUNTE AO "
+                       "CONTADOR')"));
+    Sql(QStringLiteral("insert into GESTOR_GPT (REFERENCIA, RESPOSTA) values ('TIPO DE CONTRIBUINTE', 'Ainda Nao sei')"));
+    Clicar("btAjudaRegime");
+    EXPECT_EQ(dialogos.last(), QStringLiteral("REGIME TRIBUTARIO / NA NOSSA LOJA: PERGUNTE AO CONTADOR"));
+    Clicar("btAjudaContribuinte");
+    EXPECT_TRUE(dialogos.last().startsWith(QStringLiteral("Tipo de Contribuinte / Diz se esta pessoa")));
+}
+}  // namespace

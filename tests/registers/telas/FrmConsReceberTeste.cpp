@@ -7,12 +7,16 @@
 #include "registers/PessoaDeTeste.h"
 #include "registers/telas/FrmBaixaReceber.h"
 #include "registers/telas/FrmConsReceber.h"
+#include "registers/ListaReceber.h"
 #include "registers/telas/FrmPessoas.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -73,6 +77,7 @@ TEST_F(TelaReceber, CartoesContamEFiltram) {
     EXPECT_TRUE(tela->btCartao[0]->Caption().endsWith(QStringLiteral("3")));
     EXPECT_TRUE(tela->btCartao[3]->Caption().endsWith(QStringLiteral("1")));
     EXPECT_EQ(tela->lbAReceber->text(), QStringLiteral("R$ 140,00"));
+    EXPECT_TRUE(tela->grade->isColumnHidden(kCamposReceber.size())) << "a coluna da venda nao aparece";
     QTest::mouseClick(tela->btCartao[2], Qt::LeftButton);
     EXPECT_EQ(Codigos(), QStringLiteral("2"));
     EXPECT_EQ(tela->lbContagem->text(), QString::fromUtf8("1 título em vence hoje"));
@@ -127,6 +132,52 @@ TEST_F(TelaReceber, BaixaPelaJanelaEEstornoPeloF11) {
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '|' || VL_RESTANTE from CRECEBER where CODIGO = 1")), QStringLiteral("A|100.00"));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA")).toInt(), 0);
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from CRRECEBIMENTO")).toInt(), 0);
+}
+
+// F6 opens the carnê's panel for a wholly open title; "Visualizar" and
+// "Bobina" print the marked titles (the current one when none is marked)
+// with the salesperson and the company's carnê note.
+TEST_F(TelaReceber, CarnePeloPainelDosMarcadosComAObservacaoDaEmpresa) {
+    Sql(QStringLiteral("update EMPRESA set OBS_CARNE = 'PAGUE EM DIA NA LOJA'"));
+    Sql(QStringLiteral("insert into VENDEDORES (CODIGO, NOME, ATIVO, EMPRESA) values (7, 'ANA', 'S', 1)"));
+    Titulo(4, "30.00", "2026-05-15", 50);
+    Titulo(5, "30.00", "2026-05-20", 50);
+    Titulo(6, "30.00", "2026-05-25", 50);
+    Sql(QStringLiteral("update CRECEBER set SITUACAO = 'P', VRECEBIDO = 10, VL_RESTANTE = 20 where CODIGO = 4"));
+    Sql(QStringLiteral("update CRECEBER set ID_VENDEDOR = 7 where CODIGO = 6"));
+    QStringList paginas;
+    GanchosRelatorio().Exibir = [&paginas](const QString& caminho, const QString&, const std::function<void()>&, const QString&,
+                                           const QString&) {
+        QFile f(caminho);
+        paginas << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    };
+    const auto semVisualizador = qScopeGuard([] { GanchosRelatorio().Exibir = {}; });
+    AbrirTela();
+    QTest::mouseClick(tela->btCartao[1], Qt::LeftButton);  // "A VENCER": the carnê's button shows
+    ASSERT_EQ(Codigos(), QStringLiteral("4,5,6"));
+    IrPara(4);
+    QTest::keyClick(tela.get(), Qt::Key_F6);
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Carnê / Este título já tem recebimento lançado")));
+    EXPECT_FALSE(tela->pnCarne->isVisible());
+
+    IrPara(6);
+    QTest::keyClick(tela.get(), Qt::Key_F6);
+    ASSERT_TRUE(tela->pnCarne->isVisible());
+    EXPECT_EQ(tela->CodigoAtual(), 6) << "o titulo escolhido continua o atual";
+    QTest::mouseClick(tela->pnCarne->findChild<QWidget*>("btnVisualizar"), Qt::LeftButton);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(">D6<") && paginas[0].contains(">ANA<")) << "sem marcados: o titulo atual";
+    EXPECT_FALSE(paginas[0].contains(">D5<"));
+    EXPECT_TRUE(paginas[0].contains("PAGUE EM DIA NA LOJA"));
+
+    MarcarTitulo(*dados, 5, true);
+    QTest::mouseClick(tela->pnCarne->findChild<QWidget*>("btnBobina"), Qt::LeftButton);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[1].contains(">D5<")) << "so os marcados";
+    EXPECT_FALSE(paginas[1].contains(">D6<"));
+    QTest::mouseClick(tela->pnCarne->findChild<QWidget*>("btnSair"), Qt::LeftButton);
+    EXPECT_FALSE(tela->pnCarne->isVisible());
 }
 
 TEST_F(TelaReceber, LoteDosMarcadosDoClienteEscolhido) {

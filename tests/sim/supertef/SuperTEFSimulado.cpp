@@ -1,6 +1,7 @@
 #include "SuperTEFSimulado.h"
 
 #include "platform/fiscal/CertificadosDeTeste.h"
+#include "sim/https/HttpsDeTeste.h"
 #include "support/EscutaLocal.h"
 
 #include <QDateTime>
@@ -9,8 +10,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <csignal>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
 #include <unistd.h>
 
 namespace {
@@ -18,34 +17,12 @@ QByteArray Json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocu
 
 QByteArray Erro(const QString& texto) { return Json({{QStringLiteral("errors"), QJsonArray{texto}}}); }
 
-QByteArray TextoHttp(int http) {
-    switch (http) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 422: return "Unprocessable Entity";
-    default: return "Error";
-    }
-}
 }  // namespace
 
 TSuperTEFSimulado::TSuperTEFSimulado(const QString& token, const QString& chave) : m_token(token), m_chave(chave) {
     m_pos = {{7, QStringLiteral("POS CAIXA 1"), 1}};
     m_arquivoCa = CertificadosDeTeste::Gravar(m_pastaCa.filePath(QStringLiteral("supertef-sim-ca.pem")), CertificadosDeTeste::CaPem());
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    const QByteArray cert = CertificadosDeTeste::ServidorCertPem(), chavePem = CertificadosDeTeste::ServidorChavePem();
-    BIO* b = BIO_new_mem_buf(cert.constData(), static_cast<int>(cert.size()));
-    X509* x = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
-    BIO_free(b);
-    b = BIO_new_mem_buf(chavePem.constData(), static_cast<int>(chavePem.size()));
-    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
-    BIO_free(b);
-    SSL_CTX_use_certificate(ctx, x);
-    SSL_CTX_use_PrivateKey(ctx, k);
-    X509_free(x);
-    EVP_PKEY_free(k);
-    m_ctx = ctx;
+    m_ctx = HttpsDeTeste::CriarContexto(false);
     m_socket = AbrirEscutaLocal(8, m_porta);
     ::signal(SIGPIPE, SIG_IGN);
     m_thread = std::thread([this] { Laco(); });
@@ -55,7 +32,7 @@ TSuperTEFSimulado::~TSuperTEFSimulado() {
     m_parar = true;
     if (m_thread.joinable()) m_thread.join();
     ::close(m_socket);
-    SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
+    HttpsDeTeste::LiberarContexto(m_ctx);
 }
 
 QString TSuperTEFSimulado::Base() const { return QStringLiteral("https://127.0.0.1:%1/api").arg(m_porta); }
@@ -118,43 +95,12 @@ QList<TSuperTEFSimulado::TPagamentoSimulado> TSuperTEFSimulado::Pagamentos() con
 }
 
 void TSuperTEFSimulado::Laco() {
-    AtenderAteParar(m_socket, m_parar, [this](int fd) {
-        SSL* ssl = SSL_new(static_cast<SSL_CTX*>(m_ctx));
-        SSL_set_fd(ssl, fd);
-        if (SSL_accept(ssl) == 1) Atender(ssl);
-        SSL_free(ssl);
-    });
+    HttpsDeTeste::AtenderAteParar(m_socket, m_parar, m_ctx, [this](void* ssl) { Atender(ssl); });
 }
 
-void TSuperTEFSimulado::Atender(void* s) {
-    SSL* ssl = static_cast<SSL*>(s);
-    QByteArray req;
-    char buf[16384];
-    qsizetype fimCab = -1, tamanho = 0;
-    for (;;) {
-        const int n = SSL_read(ssl, buf, sizeof buf);
-        if (n <= 0) return;
-        req.append(buf, n);
-        if (fimCab < 0 && (fimCab = req.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray cab = req.left(fimCab).toLower();
-            const qsizetype i = cab.indexOf("content-length:");
-            tamanho = i < 0 ? 0 : cab.mid(i + 15, cab.indexOf("\r\n", i) - i - 15).trimmed().toLongLong();
-        }
-        if (fimCab >= 0 && req.size() >= fimCab + 4 + tamanho) break;
-    }
-    const QList<QByteArray> linhas = req.left(fimCab).split('\n');
-    const QList<QByteArray> inicio = linhas.value(0).trimmed().split(' ');
+void TSuperTEFSimulado::Atender(void* ssl) {
     TPedido p;
-    p.metodo = inicio.value(0);
-    const QByteArray alvo = inicio.value(1);
-    const qsizetype q = alvo.indexOf('?');
-    p.caminho = QString::fromLatin1(q < 0 ? alvo : alvo.left(q));
-    p.consulta = q < 0 ? QString() : QString::fromLatin1(alvo.mid(q + 1));
-    for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const qsizetype d = linhas[i].indexOf(':');
-        if (d > 0) p.cabecalhos.insert(linhas[i].left(d).trimmed().toLower(), linhas[i].mid(d + 1).trimmed());
-    }
-    p.corpo = req.mid(fimCab + 4, tamanho);
+    if (!HttpsDeTeste::LerPedido(ssl, p)) return;
     int atraso = 0, http = 200;
     QByteArray corpo;
     {
@@ -169,11 +115,7 @@ void TSuperTEFSimulado::Atender(void* s) {
         }
     }
     for (int i = 0; i < atraso / 10 && !m_parar; ++i) usleep(10000);
-    const QByteArray resp = "HTTP/1.1 " + QByteArray::number(http) + ' ' + TextoHttp(http) +
-                            "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(corpo.size()) +
-                            "\r\nConnection: close\r\n\r\n" + corpo;
-    SSL_write(ssl, resp.constData(), static_cast<int>(resp.size()));
-    SSL_shutdown(ssl);
+    HttpsDeTeste::Responder(ssl, http, corpo);
 }
 
 QJsonObject TSuperTEFSimulado::Pagamento(const TPagamentoSimulado& p) const {

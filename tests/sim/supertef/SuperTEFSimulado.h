@@ -8,6 +8,8 @@
 // then paid); a cancel is accepted only while the payment is still requested
 // unless told to refuse. Answers can be held late or replaced by a raw body;
 // every request is recorded.
+#include "sim/https/HttpsDeTeste.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -26,12 +28,7 @@ public:
         QString nome;
         int status = 1;
     };
-    struct TPedido {
-        QByteArray metodo;
-        QString caminho, consulta;  // the path as sent (escaped), the query string
-        QHash<QByteArray, QByteArray> cabecalhos;
-        QByteArray corpo;
-    };
+    using TPedido = HttpsDeTeste::TPedido;
     struct TPagamentoSimulado {
         int id = 0;
         QJsonObject pedido;        // the creation body
@@ -48,6 +45,13 @@ public:
     // The API root ("https://127.0.0.1:port/api") and the CA file to trust.
     QString Base() const;
     QString ArquivoCA() const { return m_arquivoCa; }
+    // The statement that points company 1 at this service with its token and
+    // client key (`sufixo` after the address: a base written with slashes).
+    QString SqlDaEmpresa(const QString& sufixo = {}) const {
+        return QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1%2', SUPER_TEF_TOKEN = 'tok-123', "
+                              "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
+            .arg(Base(), sufixo);
+    }
 
     void DefinirPOS(const QList<TPOSSimulado>& pos);
     // Statuses the next created payments answer (each payment takes one script).

@@ -130,11 +130,18 @@ void TTerminalTefSimulado::Atender(int s) {
         for (const QJsonObject& e : o.eventos) {
             Enviar(s, e);
             const QString tipo = e.value(QStringLiteral("evento")).toString();
-            if (tipo != QLatin1String("menu") && tipo != QLatin1String("campo")) continue;
+            if (tipo != QLatin1String("menu") && tipo != QLatin1String("campo") && tipo != QLatin1String("pendente")) continue;
             if (!LerLinha(s, pendente, linha, m_parar)) return;
-            const QJsonValue r = QJsonDocument::fromJson(linha).object().value(QStringLiteral("resposta"));
+            const QJsonObject resposta = QJsonDocument::fromJson(linha).object();
+            const QJsonValue r = resposta.value(QStringLiteral("resposta"));
             std::lock_guard<std::mutex> l(m_trava);
-            m_recebidos << QStringLiteral("resposta ") + (r.isString() ? r.toString() : QString::number(r.toInt()));
+            QString texto = QStringLiteral("resposta ") + (r.isString() ? r.toString() : QString::number(r.toInt()));
+            // A pending transaction the till resolved: confirmed or undone, it waits no more.
+            if (tipo == QLatin1String("pendente")) {
+                texto += QLatin1Char(' ') + resposta.value(QStringLiteral("status")).toString();
+                m_pendentes.removeAll(e.value(QStringLiteral("nsu")).toString());
+            }
+            m_recebidos << texto;
         }
         const bool aprova = o.desfecho == TDesfecho::Aprovar;
         QJsonObject r{{QStringLiteral("cabecalho"), op == QLatin1String("pagar") ? QStringLiteral("CRT") : QStringLiteral("ADM")},

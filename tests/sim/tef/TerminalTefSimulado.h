@@ -2,9 +2,9 @@
 // A card-network manager on loopback, as strict as the till needs: it answers
 // the start, each payment (approved, refused or left for confirmation), the
 // administrative menu, and the confirmation or undo of a transaction; before
-// the end of an operation it can show messages, ask a menu or a typed field
-// and show a QR code, waiting for the till's answers. It runs on its own
-// thread, one JSON object a line.
+// the end of an operation it can show messages, ask a menu or a typed field,
+// show a QR code, or tell of an earlier transaction still pending, waiting for
+// the till's answers. It runs on its own thread, one JSON object a line.
 #include <QJsonObject>
 #include <QList>
 #include <QString>
