@@ -230,13 +230,7 @@ void TListaParaImportar::MontarGrade(const QStringList& campos, const QStringLis
 
 void TListaParaImportar::Carregar(const std::function<void(TConsulta&)>& abrir) {
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        abrir(q);
-        m_modelo->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_modelo, m_dados.Conexao, abrir);
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
     }

@@ -7,6 +7,7 @@
 #include "fiscal/nfce/AcoesPainelNFCe.h"
 #include "fiscal/nfce/FechamentoMesNFCe.h"
 #include "fiscal/nfce/telas/FrmNFCe.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 #include "fiscal/nfe/EnvioEmail.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
@@ -200,36 +201,16 @@ void TfrmNFCe::RelatorioF7() {
 }
 
 void TfrmNFCe::CriarPaginaMes() {
-    pgMes = new QFrame(this);
-    pgMes->setObjectName(QStringLiteral("pgMes"));
-    pgMes->setFixedSize(582, 278);
-    pgMes->setStyleSheet(QStringLiteral("#pgMes { background: white; border: 1px solid #ADB5BD; border-radius: 6px; }"));
-    auto* l = new QVBoxLayout(pgMes);
-    l->addWidget(RotuloDeLista(pgMes, QStringLiteral("Gerar PDF / XML"), nullptr, true));
-    auto* form = new QFormLayout;
-    cbEmailContador = Nomeado(new QComboBox(pgMes), "cbEmailContador");
-    cbEmailContador->setEditable(true);
-    edArquivo = Nomeado(new QLineEdit(pgMes), "edArquivo");
-    edCaminho = Nomeado(new QLineEdit(pgMes), "edCaminho");
-    form->addRow(QStringLiteral("E-Mail Contador"), cbEmailContador);
-    form->addRow(QStringLiteral("Arquivo"), edArquivo);
-    form->addRow(QString::fromUtf8("Caminho Relatório"), edCaminho);
-    l->addLayout(form);
-    pbMes = Nomeado(new QProgressBar(pgMes), "pbMes");
-    pbMes->setValue(0);
-    l->addWidget(pbMes);
-    TPainelBS* b = CriarRodape(pgMes);
-    b->setFixedHeight(56);
-    btGerar = CriarBotaoDaFuncao(b, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"),
-                                 [this] { GerarMes(); }, fnProcessar);
-    btGerar->setObjectName(QStringLiteral("btGerar"));
-    btEnviarEmail = CriarBotaoDaFuncao(b, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
-                                       [this] { EnviarMes(); }, fnNeutro);
-    btEnviarEmail->setObjectName(QStringLiteral("btEnviarEmail"));
-    CriarBotaoDaFuncao(b, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharPagina(); }, fnSair)
-        ->setObjectName(QStringLiteral("btSairMes"));
-    l->addWidget(b);
-    pgMes->hide();
+    const TPaginaMesContador m = CriarPaginaMesContador(
+        this, {QStringLiteral("Gerar PDF / XML"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"), 278, false,
+               [this] { GerarMes(); }, [this] { EnviarMes(); }, [this] { FecharPagina(); }});
+    pgMes = m.pagina;
+    cbEmailContador = m.email;
+    edArquivo = m.arquivo;
+    edCaminho = m.caminho;
+    pbMes = m.progresso;
+    btGerar = m.gerar;
+    btEnviarEmail = m.enviar;
 }
 
 void TfrmNFCe::AbrirFechamentoMes() {
