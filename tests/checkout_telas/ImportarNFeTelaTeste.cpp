@@ -12,6 +12,7 @@
 #include "support/GanchosDasTelas.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -110,7 +111,7 @@ TEST_F(TelaImportarNFe, DevolucaoDeVendaPeloF5ChegaANota) {
 // by that column; two sales marked by a double click come in with their
 // discounts added up.
 TEST_F(TelaImportarNFe, VendasMarcadasNaListaPeloF3) {
-    Venda(101, "5", {{1, 2, 10, "F"}});
+    Venda(101, "5", {{1, 2, 10, "F"}, {2, 1, 10, "C"}});
     Venda(102, "7.5", {{2, 3, 10, "F"}});
     auto f = Editor();
     F6(*f, [&](TfrmImportarNFe* j) {
@@ -133,6 +134,11 @@ TEST_F(TelaImportarNFe, VendasMarcadasNaListaPeloF3) {
             l->edBusca->clear();
             l->Filtrar();
             EXPECT_EQ(l->Modelo()->Valor(0, 0).toInt(), 201) << "o segundo clique no titulo inverte a ordem";
+            // The current sale's live lines on the "Itens" tab.
+            l->grade->setCurrentIndex(l->Modelo()->index(2, 3));
+            l->abas->SetIndice(1);
+            EXPECT_EQ(l->Itens()->rowCount(), 1) << "a linha cancelada fica de fora";
+            l->abas->SetIndice(0);
             QTest::keyClick(l, Qt::Key_F3);
             EXPECT_EQ(dialogos.takeLast(), QString::fromUtf8("Atenção / Nenhuma Venda Selecionada!"));
             for (int linha : {1, 2}) {

@@ -12,6 +12,7 @@
 #include "registers/telas/PecasDasTelas.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -19,6 +20,8 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -205,9 +208,16 @@ TListaParaImportar::TListaParaImportar(TDados& dados, const QString& titulo, con
     m_filtros->addWidget(btFiltrar);
     m_corpo->addLayout(m_filtros);
     m_modelo = new TModeloConsulta(this);
-    grade = new TGradeBS(this);
+    abas = new TAbasBS(this);
+    abas->setObjectName(QStringLiteral("abas"));
+    abas->hide();
+    m_corpo->addWidget(abas);
+    m_paginas = new QStackedWidget(this);
+    grade = new TGradeBS(m_paginas);
     grade->setObjectName(QStringLiteral("grade"));
-    m_corpo->addWidget(grade, 1);
+    m_paginas->addWidget(grade);
+    connect(abas, &TAbasBS::OnTrocar, this, [this] { m_paginas->setCurrentIndex(abas->Indice()); });
+    m_corpo->addWidget(m_paginas, 1);
     lbRodape = RotuloDeLista(this, QString(), "lbRodape", true);
     m_corpo->addWidget(lbRodape);
     l->addLayout(m_corpo, 1);
@@ -294,6 +304,7 @@ TfrmListaPedidoImpNFe::TfrmListaPedidoImpNFe(TDados& dados, QWidget* dono)
                  QStringLiteral("CAIXA"), QStringLiteral("VENDEDOR"), QStringLiteral("TOTAL")},
                 kTitulosVendas, {80, 30, 100, 0, 140, 140, 100}, 6);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { Marcar(i.row()); });
+    MontarAbas();
     // The list sorts as the titles say, searched by the sorted column.
     grade->setSortingEnabled(false);
     grade->SetDestacarOrdenada(true);
@@ -328,6 +339,47 @@ void TfrmListaPedidoImpNFe::Filtrar() {
     f.busca = edBusca->text();
     Carregar([&](TConsulta& q) { AbrirVendasFechadas(q, f); });
     Modelo()->sort(m_coluna, m_ordem);
+}
+
+// "Itens" and "Forma de Pagamento": the current sale's live lines and its payments.
+void TfrmListaPedidoImpNFe::MontarAbas() {
+    abas->SetItens({QStringLiteral("Vendas"), QStringLiteral("Itens"), QStringLiteral("Forma de Pagamento")});
+    abas->show();
+    m_itens = new TModeloConsulta(this);
+    m_itens->Definir({QStringLiteral("ITEM"), QStringLiteral("ID_PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD"),
+                      QStringLiteral("PRECO"), QStringLiteral("TOTAL")},
+                     {}, {});
+    gradeItens = new TGradeBS(m_paginas);
+    gradeItens->setObjectName(QStringLiteral("gradeItens"));
+    PrepararGradeDeLista(gradeItens, m_itens,
+                         {QStringLiteral("Item"), QString::fromUtf8("Cód."), QString::fromUtf8("Descrição"), QStringLiteral("Qtd."),
+                          QString::fromUtf8("Preço"), QStringLiteral("Total")},
+                         {50, 70, 0, 90, 100, 100});
+    m_paginas->addWidget(gradeItens);
+    m_pagamentos = new TModeloConsulta(this);
+    m_pagamentos->Definir({QStringLiteral("DESCRICAO"), QStringLiteral("VALOR")}, {}, {});
+    gradePagamentos = new TGradeBS(m_paginas);
+    gradePagamentos->setObjectName(QStringLiteral("gradePagamentos"));
+    PrepararGradeDeLista(gradePagamentos, m_pagamentos, {QStringLiteral("Forma de pagamento"), QStringLiteral("Valor")}, {0, 120});
+    m_paginas->addWidget(gradePagamentos);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostrarVendaAtual(); });
+}
+
+void TfrmListaPedidoImpNFe::MostrarVendaAtual() {
+    const QModelIndex i = grade->currentIndex();
+    const int venda = i.isValid() && i.row() < Modelo()->rowCount() ? Modelo()->Valor(i.row(), 0).toInt() : 0;
+    try {
+        CarregarEmLeitura(*m_itens, m_dados.Conexao, [venda](TConsulta& q) { AbrirItensDaVenda(q, venda); });
+        CarregarEmLeitura(*m_pagamentos, m_dados.Conexao, [venda](TConsulta& q) { AbrirPagamentosDaVenda(q, venda); });
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("itens da venda para importar"), MensagemDaExcecao(e));
+    }
+}
+
+void TfrmListaPedidoImpNFe::keyPressEvent(QKeyEvent* e) {
+    // F5 searches again from the box.
+    if (e->key() == Qt::Key_F5) edBusca->setFocus();
+    TListaParaImportar::keyPressEvent(e);
 }
 
 QString TfrmListaPedidoImpNFe::Rodape(int linhas, int marcadas, const QString& total) const {

@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class QHBoxLayout;
+class QStackedWidget;
+class TAbasBS;
 class TBotaoBS;
 class TConsulta;
 class TDados;
@@ -61,6 +63,7 @@ class TListaParaImportar : public QDialog {
 public:
     QDateEdit* edInicio = nullptr;
     QDateEdit* edFim = nullptr;
+    TAbasBS* abas = nullptr;
     TGradeBS* grade = nullptr;
     QLabel* lbRodape = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
@@ -85,6 +88,7 @@ protected:
     TDados& m_dados;
     QVBoxLayout* m_corpo = nullptr;
     QHBoxLayout* m_filtros = nullptr;
+    QStackedWidget* m_paginas = nullptr;
     TPainelBS* m_rodape = nullptr;
 
 private:
@@ -99,6 +103,10 @@ class TfrmListaPedidoImpNFe : public TListaParaImportar {
 public:
     TfrmListaPedidoImpNFe(TDados& dados, QWidget* dono = nullptr);
     QLineEdit* edBusca = nullptr;
+    TGradeBS* gradeItens = nullptr;
+    TGradeBS* gradePagamentos = nullptr;
+    TModeloConsulta* Itens() const { return m_itens; }
+    TModeloConsulta* Pagamentos() const { return m_pagamentos; }
     // The model column the list is sorted and searched by.
     void OrdenarPor(int coluna);
 
@@ -108,8 +116,13 @@ public slots:
 protected:
     QString Rodape(int linhas, int marcadas, const QString& total) const override;
     QString SemMarca() const override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void MontarAbas();
+    void MostrarVendaAtual();
+    TModeloConsulta* m_itens = nullptr;
+    TModeloConsulta* m_pagamentos = nullptr;
     int m_coluna = 0;
     Qt::SortOrder m_ordem = Qt::AscendingOrder;
 };
