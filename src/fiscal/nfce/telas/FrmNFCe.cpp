@@ -562,16 +562,7 @@ void TfrmNFCe::EnviarInutilizacao() {
     btEnviarInutilizacao->setEnabled(false);
     FecharPagina();
     try {
-        QString cnpj;
-        {
-            TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-            tr.Iniciar();
-            TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE CODIGO = :E"), &tr);
-            q.Param("E").ComoInteiro(m_dados.idEmpresa);
-            q.Abrir();
-            cnpj = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-            tr.Commit();
-        }
+        const QString cnpj = LerEmpresaDoPainel(m_dados.Conexao, m_dados.idEmpresa).cnpj;
         TdmNFe dm(m_dados);
         if (dm.Inutilizar(edJustificativa->text().trimmed(), cnpj, edAno->text(), f.modelo, f.serie, f.inicial, f.final,
                           QStringLiteral("NFCe"))) {
@@ -618,16 +609,7 @@ void TfrmNFCe::RecuperarItensDoXml() {
     const int nota = CodigoAtual();
     if (!m_editar || !nota) return;
     try {
-        QString xml;
-        {
-            TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-            tr.Iniciar();
-            TConsulta q(m_dados.Conexao, QStringLiteral("SELECT XML FROM NFCE_MASTER WHERE CODIGO = :C"), &tr);
-            q.Param("C").ComoInteiro(nota);
-            q.Abrir();
-            xml = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-            tr.Commit();
-        }
+        const QString xml = LerNotaDoPainel(m_dados.Conexao, nota).xml;
         if (xml.trimmed().isEmpty()) {
             Avisar(kAtencao, QString::fromUtf8("O XML da NFC-e não está disponível."));
             return;
