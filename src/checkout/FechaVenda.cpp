@@ -24,7 +24,7 @@ QString MoedaBR(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale:
 bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().toUpper() == QLatin1String("S"); }
 Decimal Abs(const Decimal& v) { return v < Decimal() ? -v : v; }
 // In cents; an amount beyond any the screen takes stays as typed, for its check to refuse.
-Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorDaVenda() ? v : v.Arredondado(2); }
+Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorEmReais() ? v : v.Arredondado(2); }
 }
 
 TConfigFechamento LerConfigFechamento(TDados& d) {
@@ -336,9 +336,9 @@ bool TFechaVenda::DescontoAceito(const Decimal& percentual, const Decimal& valor
 // screen's amounts (a percentage is judged by the amount it gives).
 bool TFechaVenda::AcrescimoAceito(const Decimal& percentual, const Decimal& valor) {
     const bool negativo = percentual < Decimal() || valor < Decimal();
-    bool acimaDoTeto = valor > TetoDoValorDaVenda();
+    bool acimaDoTeto = valor > TetoDoValorEmReais();
     try {
-        acimaDoTeto = acimaDoTeto || ValorDoPercentual(percentual, m_venda.Subtotal) > TetoDoValorDaVenda();
+        acimaDoTeto = acimaDoTeto || ValorDoPercentual(percentual, m_venda.Subtotal) > TetoDoValorEmReais();
     } catch (const std::overflow_error&) {
         acimaDoTeto = true;
     }
@@ -350,7 +350,7 @@ bool TFechaVenda::AcrescimoAceito(const Decimal& percentual, const Decimal& valo
                                         "digitado não foi aceito e a venda ficou como estava.")
                     : QString::fromUtf8("O acréscimo vai até %1: o valor digitado não foi aceito e a venda ficou como "
                                         "estava.")
-                          .arg(TextoDoTetoDaVenda()));
+                          .arg(TextoDoTetoEmReais()));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "checkout/PagamentosVenda.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -184,9 +185,6 @@ QString TextoDaCedula(const Decimal& valor) {
     return br.toString(v.ParaDouble(), 'f', inteiro ? 0 : 2);
 }
 
-Decimal TetoDoValorDaVenda() { return Decimal(99999999999, 2); }
-QString TextoDoTetoDaVenda() { return QStringLiteral("R$ 999.999.999,99"); }
-
 TResultadoLancamento LancarValorDaForma(TDados& dados, int venda, int forma, const Decimal& valor) {
     if (valor < Decimal()) {
         LogAviso(kArea, QStringLiteral("valor negativo barrado"),
@@ -196,11 +194,11 @@ TResultadoLancamento LancarValorDaForma(TDados& dados, int venda, int forma, con
                                  "Para tirar um pagamento, lance 0,00 nele (ou use X ou Esc)."));
         return {TLancamentoForma::ValorInvalido, {}};
     }
-    if (valor > TetoDoValorDaVenda()) {
+    if (valor > TetoDoValorEmReais()) {
         LogAviso(kArea, QStringLiteral("valor acima do teto barrado"),
                  QStringLiteral("venda %1 | forma %2 | pedido %3").arg(venda).arg(forma).arg(valor.ParaTexto()));
         Avisar(QString::fromUtf8("Valor inválido"),
-               QString::fromUtf8("O valor de um pagamento vai até %1: nada foi lançado.").arg(TextoDoTetoDaVenda()));
+               QString::fromUtf8("O valor de um pagamento vai até %1: nada foi lançado.").arg(TextoDoTetoEmReais()));
         return {TLancamentoForma::ValorInvalido, {}};
     }
     const TLinhaForma linha = LinhaDaForma(dados, venda, forma);

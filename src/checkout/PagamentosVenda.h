@@ -44,11 +44,6 @@ QList<Decimal> SugerirCedulas(const Decimal& base);
 // A note's caption: "57", "1.000", "55,50".
 QString TextoDaCedula(const Decimal& valor);
 
-// The most any amount of the payment screen (a payment, a surcharge) may be:
-// more is a typing slip, and would reach past what the sale's sums can hold.
-Decimal TetoDoValorDaVenda();
-QString TextoDoTetoDaVenda();
-
 enum class TLancamentoForma { Lancado, AcimaDoQueFalta, CartaoAprovadoNoTEF, SemLinha, ValorInvalido };
 struct TResultadoLancamento {
     TLancamentoForma Desfecho = TLancamentoForma::Lancado;
