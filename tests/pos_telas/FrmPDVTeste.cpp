@@ -682,3 +682,25 @@ TEST_F(TelaPDV, PrecoVariavelPassaOCaixaRapidoAoModoNormalParaOPreco) {
     Enter();
     EXPECT_EQ(Linhas(), "13x1@7.50 10x1@5.00");
 }
+
+// A price typed with too many digits in the open price field is refused with
+// the line's message, and the sale is left without the line.
+TEST_F(TelaPDV, PrecoDeDigitosDemaisNoCampoDoPrecoERecusado) {
+    Produto(13, "BOLO DE POTE", "1.00", "7891000100134", "PRECO_VARIAVEL|'S'");
+    Abrir();
+    Digitar("7891000100134");
+    Enter();
+    Enter(tela->edtQtdP);
+    ASSERT_TRUE(tela->edtPrecoP->hasFocus());
+    tela->edtPrecoP->selectAll();
+    // The program's error hook shows a refusal the till's field raised.
+    QStringList recusas;
+    const TTratadorAplicacao anterior =
+        TrocarTratadorDaAplicacao([&](QObject*, std::exception& e) { recusas << MensagemDaExcecao(e); });
+    Digitar("1000000,00", tela->edtPrecoP);
+    Enter(tela->edtPrecoP);
+    TrocarTratadorDaAplicacao(anterior);
+    EXPECT_EQ(recusas, QStringList{QStringLiteral("Valor maior que o permitido!!")});
+    EXPECT_EQ(Linhas(), "");
+    EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())), "0.00");
+}
