@@ -1,4 +1,5 @@
 #include "checkout/telas/FrmSat.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
@@ -115,47 +116,27 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
     connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarAba(abas->Indice()); });
     la->addWidget(abas);
     paginas = new QStackedWidget(area);
-    m_modelo = new TModeloConsulta(this);
-    grade = new TGradeBS(paginas);
-    grade->setObjectName(QStringLiteral("grade"));
-    m_modelo->Definir({QStringLiteral("CODIGO"), QStringLiteral("SERIE"), QStringLiteral("NUMERO"), QStringLiteral("DATA_EMISSAO"),
-                       QStringLiteral("CHAVE"), QStringLiteral("PROTOCOLO"), QStringLiteral("CPF_NOTA"), QStringLiteral("CAIXA"),
-                       QStringLiteral("LOGIN"), QStringLiteral("VENDEDOR"), QStringLiteral("TOTAL"), QStringLiteral("FK_VENDA"),
-                       QStringLiteral("ULTIMO_XMOTIVO")},
-                      {}, {});
     QStringList titulos{QString()};
     for (int c = 0; c < kColunasSat; ++c) titulos << TituloDaColuna(c);
     titulos << QString() << QString();
-    PrepararGradeDeLista(grade, m_modelo, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 1, 1});
-    grade->SetTextoVazio(QString::fromUtf8("Nenhum cupom nesta situação no período."));
+    const TGradesDosDocumentos g =
+        CriarGradesDosDocumentos(paginas, this, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 1, 1},
+                                 QString::fromUtf8("Nenhum cupom nesta situação no período."), {QStringLiteral("Quantidade"), QStringLiteral("Total"), 90});
+    grade = g.grade;
+    m_modelo = g.modelo;
+    gradeItens = g.gradeItens;
+    m_itens = g.itens;
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
         if (s >= kPrimeiraColuna && s < kPrimeiraColuna + kColunasSat) EscolherColuna(s - kPrimeiraColuna);
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { MostrarAba(1); });
-    paginas->addWidget(grade);
-
-    auto* pagItens = new QWidget(paginas);
-    auto* li = new QVBoxLayout(pagItens);
-    li->setContentsMargins(0, 0, 0, 0);
-    m_itens = new TModeloConsulta(this);
-    gradeItens = new TGradeBS(pagItens);
-    gradeItens->setObjectName(QStringLiteral("gradeItens"));
-    m_itens->Definir({QStringLiteral("CODIGO"), QStringLiteral("ITEM"), QStringLiteral("COD_BARRA"), QStringLiteral("ID_PRODUTO"),
-                      QStringLiteral("DESCRICAO"), QStringLiteral("QTD"), QStringLiteral("UNIDADE"), QStringLiteral("PRECO"),
-                      QStringLiteral("VALOR_ITEM"), QStringLiteral("VDESCONTO"), QStringLiteral("TOTAL")},
-                     {}, {});
-    PrepararGradeDeLista(gradeItens, m_itens,
-                         {QString(), QStringLiteral("Item"), QString::fromUtf8("Cód.Barra"), QString::fromUtf8("Cód."),
-                          QString::fromUtf8("Descrição"), QStringLiteral("Quantidade"), QStringLiteral("Und."), QString::fromUtf8("Preço"),
-                          QStringLiteral("Total"), QStringLiteral("Desconto"), QStringLiteral("Total")},
-                         {1, 50, 110, 70, 0, 90, 50, 90, 90, 90, 90});
-    li->addWidget(gradeItens, 1);
+    QWidget* pagItens = gradeItens->parentWidget();
+    auto* li = g.layoutItens;
     auto* rodapeItens = new QHBoxLayout;
     rodapeItens->addStretch();
     lbTotalCupom = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total (Sem Desconto)>>"), "lbTotalCupom");
     lbTotalItens = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total Items (Sem Desconto)>>"), "lbTotalItens");
     li->addLayout(rodapeItens);
-    paginas->addWidget(pagItens);
     la->addWidget(paginas, 1);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AoMudarLinha(); });
 
@@ -210,37 +191,17 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
 TfrmSat::~TfrmSat() = default;
 
 void TfrmSat::CriarPaginaMes() {
-    pgMes = new QFrame(this);
-    pgMes->setObjectName(QStringLiteral("pgMes"));
-    pgMes->setFixedSize(582, 300);
-    pgMes->setStyleSheet(QStringLiteral("#pgMes { background: white; border: 1px solid #ADB5BD; border-radius: 6px; }"));
-    auto* l = new QVBoxLayout(pgMes);
-    l->addWidget(RotuloDeLista(pgMes, QStringLiteral("Enviar Email"), nullptr, true));
-    auto* form = new QFormLayout;
-    cbEmailContador = Nomeado(new QComboBox(pgMes), "cbEmailContador");
-    cbEmailContador->setEditable(true);
-    edArquivo = Nomeado(new QLineEdit(pgMes), "edArquivo");
-    edCaminho = Nomeado(new QLineEdit(pgMes), "edCaminho");
-    form->addRow(QStringLiteral("E-Mail Contador"), cbEmailContador);
-    form->addRow(QStringLiteral("Arquivo"), edArquivo);
-    form->addRow(QString::fromUtf8("Caminho Relatório"), edCaminho);
-    l->addLayout(form);
-    pbMes = Nomeado(new QProgressBar(pgMes), "pbMes");
-    l->addWidget(pbMes);
-    lbStatusMes = RotuloDeLista(pgMes, QString(), "lbStatusMes");
-    l->addWidget(lbStatusMes);
-    TPainelBS* b = CriarRodape(pgMes);
-    b->setFixedHeight(56);
-    btGerar = CriarBotaoDaFuncao(b, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML de cada cupom, a lista e o zip do mês"),
-                                 [this] { GerarMes(); }, fnProcessar);
-    btGerar->setObjectName(QStringLiteral("btGerar"));
-    btEnviarEmail = CriarBotaoDaFuncao(b, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
-                                       [this] { EnviarMes(); }, fnNeutro);
-    btEnviarEmail->setObjectName(QStringLiteral("btEnviarEmail"));
-    CriarBotaoDaFuncao(b, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharMes(); }, fnSair)
-        ->setObjectName(QStringLiteral("btSairMes"));
-    l->addWidget(b);
-    pgMes->hide();
+    const TPaginaMesContador m = CriarPaginaMesContador(
+        this, {QStringLiteral("Enviar Email"), QString::fromUtf8("Grava o XML de cada cupom, a lista e o zip do mês"), 300, true,
+               [this] { GerarMes(); }, [this] { EnviarMes(); }, [this] { FecharMes(); }});
+    pgMes = m.pagina;
+    cbEmailContador = m.email;
+    edArquivo = m.arquivo;
+    edCaminho = m.caminho;
+    pbMes = m.progresso;
+    lbStatusMes = m.status;
+    btGerar = m.gerar;
+    btEnviarEmail = m.enviar;
 }
 
 void TfrmSat::showEvent(QShowEvent* e) {
@@ -271,13 +232,7 @@ void TfrmSat::Localizar() {
     m_filtro.fim = edFim->date();
     m_filtro.busca = edBusca->text();
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        AbrirLista(q, m_filtro);
-        m_modelo->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_modelo, m_dados.Conexao, [this](TConsulta& q) { AbrirLista(q, m_filtro); });
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("lista de CF-e"), MensagemDaExcecao(e));
         MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Não foi possível ler os cupons: ") + MensagemDaExcecao(e));
@@ -306,13 +261,7 @@ void TfrmSat::AoMudarLinha() {
     const int nota = CodigoAtual();
     Decimal itens, cupom;
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        AbrirItens(q, nota);
-        m_itens->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_itens, m_dados.Conexao, [nota](TConsulta& q) { AbrirItens(q, nota); });
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("itens do CF-e"), MensagemDaExcecao(e));
     }
