@@ -12,7 +12,7 @@ PACOTES=(
   libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev zbar-tools ghostscript
   libzint-dev poppler-utils
   libmariadb-dev mariadb-server libcups2-dev cups-client cups-daemon libpcre2-dev
-  fonts-font-awesome python3-fonttools qt6-multimedia-dev
+  fonts-font-awesome python3-fonttools qt6-multimedia-dev qt6-translations-l10n
 )
 faltam=()
 for p in "${PACOTES[@]}"; do

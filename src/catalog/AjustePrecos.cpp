@@ -1,10 +1,13 @@
 #include "catalog/AjustePrecos.h"
 
+#include "catalog/GravacaoNaTransacao.h"
 #include "catalog/PrecificadorProduto.h"
 #include "core/data/Dados.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
+
+#include <stdexcept>
 
 namespace {
 bool PesquisaPorParte(TDados& d) {
@@ -14,6 +17,14 @@ bool PesquisaPorParte(TDados& d) {
     return !q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("S");
 }
 const Decimal kMaximo = Decimal::DeInteiro(999999999);
+const QString kCalculadoDemais =
+    QString::fromUtf8("O preço calculado passa de 999.999.999: confira o preço de compra, o % de custo e a margem.");
+
+QString ForaDoLimite(const TLinhaPreco& l) {
+    for (const Decimal* v : {&l.PrCusto, &l.PercCusto, &l.Margem, &l.PrVenda})
+        if (*v < Decimal() || *v > kMaximo) return QString::fromUtf8("Digite um valor entre 0 e 999.999.999.");
+    return {};
+}
 }  // namespace
 
 std::unique_ptr<TConsulta> ConsultaAjustePrecos(TDados& d, TColunaBuscaPreco coluna, const QString& busca) {
@@ -38,18 +49,27 @@ std::unique_ptr<TConsulta> ConsultaAjustePrecos(TDados& d, TColunaBuscaPreco col
     return q;
 }
 
-void RecalcularLinhaPreco(TLinhaPreco& l) {
-    l.PrCusto2 = AplicarPercentual(l.PrCusto, l.PercCusto);
-    l.PrVenda = PrecoPelaMargem(l.PrCusto2, l.Margem);
+QString RecalcularLinhaPreco(TLinhaPreco& l) {
+    if (const QString r = ForaDoLimite(l); !r.isEmpty()) return r;
+    TLinhaPreco nova = l;
+    try {
+        nova.PrCusto2 = AplicarPercentual(l.PrCusto, l.PercCusto);
+        nova.PrVenda = PrecoPelaMargem(nova.PrCusto2, l.Margem);
+    } catch (const std::overflow_error&) {
+        return kCalculadoDemais;
+    }
+    if (nova.PrCusto2 > kMaximo || nova.PrVenda > kMaximo) return kCalculadoDemais;
+    l = nova;
+    return {};
 }
 
 QString GravarLinhaPreco(TDados& d, const TLinhaPreco& l, const Decimal& vendaAnterior) {
-    for (const Decimal* v : {&l.PrCusto, &l.PercCusto, &l.Margem, &l.PrVenda})
-        if (*v < Decimal() || *v > kMaximo) return QString::fromUtf8("Digite um valor entre 0 e 999.999.999.");
+    if (const QString r = ForaDoLimite(l); !r.isEmpty()) return r;
+    if (l.PrCusto2 > kMaximo) return kCalculadoDemais;
     if (l.PrCusto > l.PrVenda)
         return QString::fromUtf8("O preço de compra (%1) é maior que o preço de venda (%2). Corrija antes de gravar.")
             .arg(l.PrCusto.Arredondado(2).ParaTexto().replace('.', ','), l.PrVenda.Arredondado(2).ParaTexto().replace('.', ','));
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, QStringLiteral("Produtos"), QStringLiteral("ajuste de precos do produto %1").arg(l.Codigo), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set PR_CUSTO = :C, PERC_CUSTO = :PC, PR_CUSTO2 = :C2, MARGEM = :M, "
                                               "PR_VENDA = :V, DATA_PRECO = coalesce(:DP, DATA_PRECO) where CODIGO = :P"),
                     &tr);

@@ -22,8 +22,10 @@ struct TLinhaPreco {
     Decimal PrCusto, PercCusto, PrCusto2, Margem, PrVenda;
 };
 // After a change of the purchase price, the costs percentage or the margin:
-// the cost with its costs and the sale price by the margin.
-void RecalcularLinhaPreco(TLinhaPreco& l);
+// the cost with its costs and the sale price by the margin. A value typed or
+// computed beyond what a price column holds is refused (the text), the row
+// left as it was.
+QString RecalcularLinhaPreco(TLinhaPreco& l);
 // Writes the row's price columns; `vendaAnterior` is the sale price when the
 // edit began (a change stamps the product's price date). Refuses a purchase
 // price above the sale price, nothing written.

@@ -4,6 +4,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
+Decimal QuantidadeDoDiario(const Decimal& q) { return q.Arredondado(3); }
+
 int LancarNoDiario(TDados& d, TTransacao& tr, const TLinhaDiario& l) {
     const int codigo = d.Numerador(QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
     TConsulta q(d.Conexao,

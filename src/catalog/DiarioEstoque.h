@@ -20,6 +20,10 @@ struct TLinhaDiario {
     int Fabrica = 0;  // FK_FABRICA, 0 = none
 };
 
+// The journal keeps quantities with three decimals: a balance that moves with
+// a journal line moves by this quantity, so the movements keep explaining it.
+Decimal QuantidadeDoDiario(const Decimal& quantidade);
+
 // Writes the line with a key of the journal's numbering; returns the key.
 int LancarNoDiario(TDados& dados, TTransacao& transacao, const TLinhaDiario& linha);
 

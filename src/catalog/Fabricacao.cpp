@@ -2,6 +2,7 @@
 
 #include "catalog/DMEstoque.h"
 #include "catalog/DiarioEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -36,7 +37,7 @@ QString ConferirFabricacao(TDados& d, const TFabricacao& f) {
     if (f.Produto <= 0 || !Existe(d, QStringLiteral("select 1 from PRODUTO where CODIGO = :P"),
                                   [&](TConsulta& q) { q.Param(QStringLiteral("P")).ComoInteiro(f.Produto); }))
         return QStringLiteral("Informe o Produto!");
-    if (!(f.Quantidade > Decimal()) || f.Quantidade > Decimal::DeInteiro(99999999))
+    if (!(QuantidadeDoDiario(f.Quantidade) > Decimal()) || f.Quantidade > Decimal::DeInteiro(99999999))
         return QStringLiteral("Informe a quantidade do produto!");
     if (f.NumeroNFe > 0) {
         auto numero = [&](TConsulta& q) {
@@ -60,11 +61,13 @@ QString ConferirFabricacao(TDados& d, const TFabricacao& f) {
     return {};
 }
 
-int LancarFabricacao(TDados& d, const TFabricacao& f) {
-    const QString recusa = ConferirFabricacao(d, f);
+int LancarFabricacao(TDados& d, const TFabricacao& pedida) {
+    const QString recusa = ConferirFabricacao(d, pedida);
     if (!recusa.isEmpty()) throw Excecao(recusa);
+    TFabricacao f = pedida;
+    f.Quantidade = QuantidadeDoDiario(pedida.Quantidade);
     int codigo = 0;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("fabricacao do produto %1").arg(f.Produto), [&](TTransacao& tr) {
         codigo = d.Numerador(QStringLiteral("PRODUTO_FABRICADOS"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
         TConsulta r(d.Conexao, QStringLiteral("insert into PRODUTO_FABRICADOS (CODIGO, DATA, FK_PRODUTO, DESCRICAO, NUMERO_NFE, "
                                               "QUANTIDADE) select :C, :D, CODIGO, coalesce(:DS, DESCRICAO), :N, :Q from PRODUTO "
@@ -97,7 +100,7 @@ int LancarFabricacao(TDados& d, const TFabricacao& f) {
 }
 
 void ApagarFabricacao(TDados& d, int codigo) {
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("apagar fabricacao %1").arg(codigo), [&](TTransacao& tr) {
         TConsulta m(d.Conexao, QStringLiteral("select FK_PRODUTO, QUANTIDADE from PRODUTO_FABRICADOS where CODIGO = :C with lock"),
                     &tr);
         m.Param(QStringLiteral("C")).ComoInteiro(codigo);

@@ -2,6 +2,7 @@
 
 #include "catalog/DiarioEstoque.h"
 #include "catalog/FichaEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -92,7 +93,8 @@ std::optional<Decimal> LerQuantidadeAvariada(const QString& texto, const Decimal
     if (t.isEmpty()) return std::nullopt;
     QString lido = t;
     lido.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Decimal> q = lido.count(QLatin1Char(',')) > 1 ? std::nullopt : Decimal::Ler(lido);
+    std::optional<Decimal> q = lido.count(QLatin1Char(',')) > 1 ? std::nullopt : Decimal::Ler(lido);
+    if (q) q = QuantidadeDoDiario(*q);
     if (!q || !(*q > Decimal())) {
         Avisar(kAtencao, QStringLiteral("Quantidade invalida."));
         return std::nullopt;
@@ -104,8 +106,9 @@ std::optional<Decimal> LerQuantidadeAvariada(const QString& texto, const Decimal
     return q;
 }
 
-void RecuperarAvariado(TDados& d, int produto, const Decimal& q) {
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+void RecuperarAvariado(TDados& d, int produto, const Decimal& quantidade) {
+    const Decimal q = QuantidadeDoDiario(quantidade);
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("recuperar avariado do produto %1").arg(produto), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q, "
                                               "QTD_ATUAL = coalesce(QTD_ATUAL, 0) + :Q2 where CODIGO = :P"),
                     &tr);
@@ -118,8 +121,9 @@ void RecuperarAvariado(TDados& d, int produto, const Decimal& q) {
     });
 }
 
-void DescartarAvariado(TDados& d, int produto, const Decimal& q) {
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+void DescartarAvariado(TDados& d, int produto, const Decimal& quantidade) {
+    const Decimal q = QuantidadeDoDiario(quantidade);
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("descartar avariado do produto %1").arg(produto), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q "
                                               "where CODIGO = :P"),
                     &tr);

@@ -1,6 +1,7 @@
 #include "catalog/GradeAutomatica.h"
 
 #include "catalog/DiarioEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/data/Validacao.h"
 #include "core/log/Log.h"
@@ -127,7 +128,7 @@ TResultadoGrade GerarGrade(TDados& d, int produto, const TEntradaGrade& e, bool 
     LogPasso(kProdutos, QStringLiteral("gerando grade automatica"),
              QStringLiteral("modo=%1 tamanhos=%2 saldo=%3").arg(NomeDoModo(e.Modo)).arg(t.Tamanhos.size()).arg(saldo));
     TResultadoGrade r;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kProdutos, QStringLiteral("grade automatica do produto %1").arg(produto), [&](TTransacao& tr) {
         const bool individual = e.Modo == TModoGrade::Individual;
         const QStringList colunas = individual ? ColunasDoProduto(d, tr) : QStringList();
         for (const QString& tamanho : t.Tamanhos) {

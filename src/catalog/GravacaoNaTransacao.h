@@ -6,7 +6,10 @@
 // transaction given but not open is opened and committed here. Without one,
 // the write is a unit of work of its own, so it never commits, nor rolls back,
 // another window's pending work on the shared connection.
+#include "core/data/ExcecoesDados.h"
 #include "platform/db/Transacao.h"
+
+#include <QString>
 
 #include <type_traits>
 #include <utility>
@@ -41,5 +44,17 @@ auto GravarNaTransacao(TConexao& conexao, TTransacao* doChamador, Corpo&& corpo)
             }
             throw;
         }
+    }
+}
+
+// A stock write of its own, as EmTransacaoPropria, whose wait for a row that
+// another computer (a till selling the product) holds ran out: it reaches the
+// user as the conflict message, never as the engine's text, nothing written.
+template <class Corpo>
+void GravarNoEstoque(TConexao& conexao, const QString& area, const QString& assunto, Corpo&& corpo) {
+    try {
+        EmTransacaoPropria(conexao, std::forward<Corpo>(corpo));
+    } catch (...) {
+        RelancarComoConflito(area, assunto);
     }
 }

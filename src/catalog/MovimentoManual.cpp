@@ -2,6 +2,7 @@
 
 #include "catalog/DiarioEstoque.h"
 #include "catalog/FichaEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/data/PrecosProduto.h"
 #include "core/dialogs/Dialogo.h"
@@ -25,6 +26,7 @@ QString Milhar(const Decimal& v) {
 QString Duas(const Decimal& v) { return v.Arredondado(2).ParaTexto().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 bool Entra(int op) { return op == 0 || op == 3; }
+const Decimal kMaximo = Decimal::DeInteiro(999999999);
 
 struct TProdutoTravado {
     Decimal S, C, V;
@@ -153,18 +155,23 @@ TRecusaManual GravarMovimentoManual(TDados& d, const TMovimentoManual& m, bool* 
     const TDadosOperacaoManual& dados = DadosDaOperacao(op);
     const QString qtdTexto = m.Quantidade.trimmed();
     const std::optional<Decimal> lida = qtdTexto.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::Ler(qtdTexto);
-    if (!lida || *lida < Decimal() || *lida > Decimal::DeInteiro(999999999))
+    if (!lida || *lida < Decimal() || *lida > kMaximo)
         return {QStringLiteral("Quantidade"), QStringLiteral("Digite a quantidade em número. Exemplo: 12 ou 12,5."),
                 QStringLiteral("QTD")};
-    const Decimal Q = lida->Arredondado(4);
+    const Decimal Q = QuantidadeDoDiario(*lida);
     if (op != 3 && !(Q > Decimal()))
         return {QStringLiteral("Quantidade"), QStringLiteral("Informe quanto entra, sai ou se perdeu. Com zero nada muda no "
                                                              "estoque."),
                 QStringLiteral("QTD")};
     const std::optional<Decimal> custo = Decimal::Ler(m.Custo);
-    if (Entra(op) && (!custo || *custo < Decimal()))
+    if (Entra(op) && (!custo || *custo < Decimal() || *custo > kMaximo))
         return {QStringLiteral("Preço de custo"), QStringLiteral("Digite o preço de custo em número. Exemplo: 3,99."),
                 QStringLiteral("CUSTO")};
+    // A sale price that is not a number fails the whole recording (below); one
+    // beyond what a price column holds is refused here, nothing written.
+    if (const std::optional<Decimal> venda = Decimal::Ler(m.Venda); op == 3 && venda && *venda > kMaximo)
+        return {QStringLiteral("Preço de venda"), QString::fromUtf8("O preço de venda vai até 999.999.999,00."),
+                QStringLiteral("VENDA")};
     const Decimal N = custo ? custo->Arredondado(4) : Decimal();
     LogPasso(kProdutos, QStringLiteral("gravando movimento de estoque"),
              dados.Botao + QStringLiteral(" | produto ") + QString::number(m.Produto) + QStringLiteral(" | qtd ") +
@@ -183,7 +190,7 @@ TRecusaManual GravarMovimentoManual(TDados& d, const TMovimentoManual& m, bool* 
         if (!Confirmar(QStringLiteral("Confirmação"), texto)) return {};
     }
     Decimal saldoFinal;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kProdutos, QStringLiteral("movimento manual do produto %1").arg(m.Produto), [&](TTransacao& tr) {
         const TProdutoTravado p = LerTravado(d, tr, m.Produto);
         if (op == 3) GravarPrecos(d, tr, m.Produto, p, N, m.Venda);
         if (Entra(op) && Q > Decimal()) GravarEntrada(d, tr, m.Produto, p, Q, N);

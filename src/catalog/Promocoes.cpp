@@ -1,5 +1,6 @@
 #include "catalog/Promocoes.h"
 
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -11,6 +12,8 @@
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
+const QString kPromocoes = QStringLiteral("Promocoes");
+const Decimal kCem = Decimal::DeInteiro(100);
 
 struct TOutra {
     QDate Inicio, Fim;
@@ -109,10 +112,32 @@ int Aplicar(TDados& d, TTransacao& tr, const TPromocao& p) {
 
 TRecusaPromocao ConferirPromocao(const TPromocao& p) {
     if (p.Descricao.trimmed().isEmpty()) return {QString::fromUtf8("A descrição da promoção é obrigatória."), QStringLiteral("DESCRICAO")};
-    if (!(p.Percentual > Decimal()) || p.Percentual > Decimal::DeInteiro(100))
+    if (!(p.Percentual > Decimal()))
         return {QStringLiteral("O percentual de desconto deve ser maior que zero."), QStringLiteral("PERCENTUAL_DESCONTO")};
+    if (p.Percentual > kCem) return {QString::fromUtf8("O percentual de desconto vai até 100%."), QStringLiteral("PERCENTUAL_DESCONTO")};
     if (!p.Inicio.isValid() || !p.Fim.isValid() || p.Fim < p.Inicio)
         return {QString::fromUtf8("A data de início não pode ser maior que a data de fim."), QStringLiteral("DATA_INICIO")};
+    // Outside 0 to 100 the wholesale price would come out negative or above the list price.
+    if (p.PercentualAtacado && (*p.PercentualAtacado < Decimal() || *p.PercentualAtacado > kCem))
+        return {QString::fromUtf8("O desconto do atacado vai de 0 a 100%."), QStringLiteral("PERCENTUAL_DESCONTO_ATACADO")};
+    if (p.QtdAtacado && (*p.QtdAtacado < 0 || *p.QtdAtacado > 999999))
+        return {QString::fromUtf8("A quantidade do atacado vai de 0 a 999.999."), QStringLiteral("QTD_ATACADO")};
+    return {};
+}
+
+TRecusaPromocao LerAtacado(const QString& percentual, const QString& quantidade, TPromocao& p) {
+    p.PercentualAtacado.reset();
+    p.QtdAtacado.reset();
+    if (!percentual.trimmed().isEmpty()) {
+        p.PercentualAtacado = Decimal::Ler(percentual);
+        if (!p.PercentualAtacado)
+            return {QString::fromUtf8("O desconto do atacado deve ser um número."), QStringLiteral("PERCENTUAL_DESCONTO_ATACADO")};
+    }
+    if (!quantidade.trimmed().isEmpty()) {
+        bool ok = false;
+        p.QtdAtacado = quantidade.trimmed().toInt(&ok);
+        if (!ok) return {QString::fromUtf8("A quantidade do atacado deve ser um número inteiro."), QStringLiteral("QTD_ATACADO")};
+    }
     return {};
 }
 
@@ -156,7 +181,7 @@ int SairDaPromocao(TDados& d, TTransacao& tr, const std::vector<int>& produtos, 
                  });
         ++passaram;
     }
-    LogInfo(QStringLiteral("Promocoes"), QStringLiteral("produtos fora da promocao"),
+    LogInfo(kPromocoes, QStringLiteral("produtos fora da promocao"),
             QStringLiteral("promocao=%1 produtos=%2 sem promocao=%3 passaram a outra=%4")
                 .arg(promocao)
                 .arg(produtos.size())
@@ -169,7 +194,7 @@ TResultadoPromocao GravarPromocao(TDados& d, TPromocao p, const TMarcasPromocao&
     const TRecusaPromocao recusa = ConferirPromocao(p);
     if (!recusa.Vazia()) throw Excecao(recusa.Mensagem);
     TResultadoPromocao r;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kPromocoes, QStringLiteral("gravar promocao %1").arg(p.Codigo), [&](TTransacao& tr) {
         p.Codigo = GravarCabecalho(d, tr, p);
         if (marcas) SairDaPromocao(d, tr, GravarVinculos(d, tr, p.Codigo, *marcas), p.Codigo);
         r.Produtos = Aplicar(d, tr, p);
@@ -202,7 +227,7 @@ bool SalvarPromocao(TDados& d, TPromocao& p, const TMarcasPromocao& marcas) {
 
 void ExcluirPromocao(TDados& d, int codigo) {
     if (codigo <= 0) throw Excecao(QString::fromUtf8("Nenhuma promoção selecionada."));
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kPromocoes, QStringLiteral("excluir promocao %1").arg(codigo), [&](TTransacao& tr) {
         const std::vector<int> produtos = Vinculados(d, tr, codigo);
         try {
             Executar(d, tr, QStringLiteral("delete from PROMOCAO_PRODUTOS where ID_PROMOCAO = :P"),

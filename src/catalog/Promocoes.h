@@ -34,6 +34,9 @@ struct TRecusaPromocao {
     bool Vazia() const { return Mensagem.isEmpty(); }
 };
 TRecusaPromocao ConferirPromocao(const TPromocao& p);
+// The editor's wholesale fields into `p`: an empty field is no value; a text
+// that is not a number (a whole one for the quantity) is refused.
+TRecusaPromocao LerAtacado(const QString& percentual, const QString& quantidade, TPromocao& p);
 
 // The marks of the products shown in the editor's grid (product → marked);
 // nothing when no search was made yet.

@@ -1,6 +1,7 @@
 #include "catalog/SaldoPelaMovimentacao.h"
 
 #include "catalog/DiarioEstoque.h"
+#include "catalog/GravacaoNaTransacao.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -132,7 +133,7 @@ int RegularizarSaldoEstoque(TDados& d) {
     const QString sql = SqlDivergencia(QStringLiteral("p.CODIGO"));
     if (sql.isEmpty()) throw Excecao(QStringLiteral("Não foi possível montar a conta da movimentação. Nada foi alterado."));
     int lancados = 0;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("regularizar saldo"), [&](TTransacao& tr) {
         // Read in the writing transaction: the entries explain exactly the
         // differences the operator was shown.
         TConsulta q(d.Conexao, sql, &tr);
@@ -289,7 +290,7 @@ int TReconstrucaoSaldo::Reconstruir(const std::function<void(int, int)>& progres
     int feito = 0;
     for (; !lista.Eof(); lista.Proximo()) {
         const int produto = lista.Campo(0).ComoInteiro();
-        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+        GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("reconstruir saldo do produto %1").arg(produto), [&](TTransacao& tr) {
             Decimal saldo;
             if (real) {
                 // The lock first: a sale of the product waits for this write,

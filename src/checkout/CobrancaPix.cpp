@@ -22,13 +22,16 @@ int ProvedorPixDaEmpresa(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("SELECT API_PIX_BANCO FROM EMPRESA WHERE CODIGO = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
-    return q.Vazia() || q.Campo(0).EhNulo() ? 0 : q.Campo(0).ComoInteiro();
+    return q.Vazia() || q.Campo(0).EhNulo() ? kSemProvedorPix : q.Campo(0).ComoInteiro();
 }
 
 void TCobrancaPix::ReceberPIX(TDados& d, int venda) {
     const Decimal total = TotalPIXDaVenda(d, venda);
     if (total.EhZero()) return;
     const int banco = ProvedorPixDaEmpresa(d);
+    // A shop that never chose how it receives PIX takes the line as entered
+    // (the money arrived on its own account, as before there was a PIX module).
+    if (banco == kSemProvedorPix) return;
     // A dynamic charge's receipt is the provider's word, kept in the PIX table:
     // that is what spares a second charge, in this screen or any later one.
     if (banco != kProvedorPixEstatico) return ReceberPIXDinamico(d, venda, total);

@@ -47,6 +47,8 @@ private:
     QHash<int, Decimal> m_recebido;
 };
 
-// The company's PIX provider (EMPRESA.API_PIX_BANCO; 5 is the static QR code).
+// The company's PIX provider (EMPRESA.API_PIX_BANCO; 5 is the static QR code;
+// kSemProvedorPix when the company never chose one).
 constexpr int kProvedorPixEstatico = 5;
+constexpr int kSemProvedorPix = -1;
 int ProvedorPixDaEmpresa(TDados& dados);

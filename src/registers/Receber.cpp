@@ -329,6 +329,15 @@ void EscreverLinhasDoRecebimento(TDados& d, const TLinhasDoRecebimento& l) {
     InserirLinhaCaixa(d, l, l.TipoTaxa, l.HistoricoTaxa, kZero, tarifa, DaEmpresa(d, "ID_PLANO_TAXA_CARTAO"), d.idEmpresa);
 }
 
+// No title of a shop comes near this; beyond it the sums and their columns overflow.
+TRecusa ValoresDaBaixaNoLimite(std::initializer_list<Decimal> valores) {
+    for (const Decimal& v : valores)
+        if (v > Decimal::DeInteiro(999999999))
+            return TRecusa::Aviso(kAtencao, QString::fromUtf8("Juros, desconto e valor recebido vão até 999.999.999,00."),
+                                  QStringLiteral("recebido"));
+    return {};
+}
+
 TRecusa ConferirBaixa(const TBaixa& b) {
     if (b.Plano <= 0) return TRecusa::Aviso(kFalta, QStringLiteral("Digite PLANO DE CONTAS!"), QStringLiteral("plano"));
     if (b.Conta <= 0)
@@ -337,6 +346,8 @@ TRecusa ConferirBaixa(const TBaixa& b) {
     if (b.ValorRecebido < kZero || b.Juros < kZero || b.Desconto < kZero)
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Valores negativos não são aceitos na baixa."),
                               QStringLiteral("recebido"));
+    if (const TRecusa r = ValoresDaBaixaNoLimite({b.ValorRecebido, b.Juros, b.Desconto, b.PercJuros, b.PercDesconto}); !r.Vazia())
+        return r;
     if (b.ValorRecebido.Arredondado(2) > b.ValorAReceber())
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("VALOR RECEBIDO não pode ser maior que valor da conta!"),
                               QStringLiteral("recebido"));
@@ -492,6 +503,9 @@ TRecusa ConferirLote(const TLote& l) {
     if (l.TotalRecebido < kZero || l.JurosValor < kZero || l.DescontoValor < kZero)
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Valores negativos não são aceitos na baixa."),
                               QStringLiteral("recebido"));
+    if (const TRecusa r = ValoresDaBaixaNoLimite({l.TotalRecebido, l.JurosValor, l.DescontoValor, l.JurosPerc, l.DescontoPerc});
+        !r.Vazia())
+        return r;
     if (l.TotalRecebido > l.TotalFinal)
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Valor Recebido não pode ser maior que Valor à Receber!"),
                               QStringLiteral("recebido"));

@@ -30,6 +30,18 @@ TEST_F(AjustePrecos, CompraCustosEMargemDaoOPrecoDeVenda) {
     EXPECT_EQ(semMargem.PrVenda, Q("12.00")) << "sem margem a venda e o custo novo";
 }
 
+TEST_F(AjustePrecos, ValoresOuCalculoAlemDaColunaRecusados) {
+    struct Caso {
+        const char *compra, *custos, *margem;
+    } casos[] = {{"999999999", "999999999", "999999999"}, {"999999999", "10", "10"}, {"-1", "10", "10"}, {"10", "1e10", "0"}};
+    for (const Caso& c : casos) {
+        TLinhaPreco l{1, Q(c.compra), Q(c.custos), Q("7"), Q(c.margem), Q("8")};
+        EXPECT_FALSE(RecalcularLinhaPreco(l).isEmpty()) << c.compra << " " << c.custos << " " << c.margem;
+        EXPECT_EQ(l.PrCusto2, Q("7")) << "a linha fica como estava";
+        EXPECT_EQ(l.PrVenda, Q("8"));
+    }
+}
+
 TEST_F(AjustePrecos, GravaSoOsPrecosEUmaVendaDoMeioFica) {
     Produto(1, "10", "null", {"PR_CUSTO=10", "PR_VENDA=15", "ATIVO='S'"});
     TLinhaPreco l{1, Q("10"), Q("10"), Decimal(), Q("50"), Decimal()};

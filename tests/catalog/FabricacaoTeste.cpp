@@ -69,6 +69,18 @@ TEST_F(Fabricacao, TresDeMeioADoisBEApagarDevolveOMesmoDepoisDeMudarAComposicao)
     EXPECT_EQ(Texto("select count(*) from PRODUTO_FABRICADOS"), "0");
 }
 
+// The journal keeps three decimals: a finer quantity must move the balance by
+// what the journal says, or the manufacture and its deletion leave a remainder.
+TEST_F(Fabricacao, QuantidadeFinaMoveOSaldoComoODiarioEApagarZera) {
+    Sql("delete from PRODUTO_COMPOSICAO where ID_PRODUTO = 2");
+    const int codigo = LancarFabricacao(*dados, {9, {}, 0, Q("1.0005")});
+    EXPECT_EQ(RealD(9), Formula(9).toDouble()) << "a movimentacao explica o saldo do fabricado";
+    EXPECT_EQ(RealD(1) - Formula(1).toDouble(), 10) << "e o do insumo";
+    ApagarFabricacao(*dados, codigo);
+    EXPECT_EQ(Real(9).toStdString(), "0.000000");
+    EXPECT_EQ(Real(1).toStdString(), "10.000000");
+}
+
 TEST_F(Fabricacao, SemComposicaoSoOProdutoEntra) {
     Sql("delete from PRODUTO_COMPOSICAO");
     LancarFabricacao(*dados, {9, {}, 0, Q("2")});

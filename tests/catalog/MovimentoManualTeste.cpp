@@ -5,8 +5,10 @@
 #include "catalog/FichaEstoque.h"
 #include "catalog/MovimentoManual.h"
 #include "catalog/SaldoPelaMovimentacao.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
+#include "platform/db/Transacao.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,37 @@ TEST_F(MovimentoManual, OTextoDigitadoVaiAoMotivoEAFormulaContaUmaVez) {
     EXPECT_EQ(ficha.Listas[1].Linhas.size(), 1u);
 }
 
+// The journal keeps three decimals: the balance must move by what it records.
+TEST_F(MovimentoManual, QuantidadeFinaMoveOSaldoComoODiario) {
+    Produto(1, "0", "null", {"PR_CUSTO=2", "PR_VENDA=5"});
+    ASSERT_TRUE(Gravar(0, "1,0004", "2").Vazia());
+    ASSERT_TRUE(Gravar(1, "0,3337").Vazia());
+    ASSERT_TRUE(Gravar(3, "0,0006", "2", "5").Vazia());
+    TConsulta q(dados->Conexao, SqlMovimentosProduto());
+    q.Param("produto").ComoInteiro(1);
+    q.Abrir();
+    EXPECT_EQ(q.Campo(1).ComoDouble(), RealD(1)) << "a movimentacao explica o saldo " << Real(1).toStdString();
+}
+
+// A till that keeps the product's row past the wait: the user reads the
+// conflict in Portuguese, and neither the balance nor the journal moved.
+TEST_F(MovimentoManual, LinhaPresaNoCaixaChegaComoConflitoENadaGrava) {
+    Produto(1, "10", "null", {"PR_CUSTO=2"});
+    auto caixa = banco->Conectar();
+    TTransacao venda(*caixa);
+    venda.Iniciar();
+    TConsulta(*caixa, "update PRODUTO set QTD_ATUAL = QTD_ATUAL - 1 where CODIGO = 1", &venda).Executar();
+    try {
+        Gravar(1, "2");
+        ADD_FAILURE() << "a gravacao devia esbarrar na linha presa";
+    } catch (const EConflitoDeGravacao& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).startsWith("Outro computador está gravando")) << MensagemDaExcecao(e).toStdString();
+    }
+    venda.Rollback();
+    EXPECT_EQ(RealD(1), 10);
+    EXPECT_EQ(Texto("select count(*) from ACERTA_ESTOQUE"), "0");
+}
+
 TEST_F(MovimentoManual, AcertoDePrecoGravaCustoVendaHistoricoEAuditoria) {
     Produto(1, "3", "null", {"PR_CUSTO=2", "PR_VENDA=5"});
     ASSERT_TRUE(Gravar(3, "0", "2,50", "6,00").Vazia());
@@ -103,7 +136,8 @@ TEST_F(MovimentoManual, RecusasNaoGravamNada) {
     } casos[] = {
         {0, "abc", "1", "", "QTD"},  {1, "", "", "", "QTD"},     {2, "0", "", "", "QTD"},
         {1, "-2", "", "", "QTD"},   {0, "2", "x", "", "CUSTO"},  {3, "0", "", "", "CUSTO"},
-        {0, "1e30", "1", "", "QTD"},
+        {0, "1e30", "1", "", "QTD"},  {0, "1", "99999999999999", "", "CUSTO"},
+        {3, "0", "1", "99999999999999", "VENDA"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Gravar(c.op, c.qtd, c.custo, c.venda).Campo, QLatin1String(c.campo)) << c.op << " " << c.qtd;

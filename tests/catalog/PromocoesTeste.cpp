@@ -39,6 +39,11 @@ protected:
                                     "where CODIGO = %1")
                          .arg(produto));
     }
+    static TPromocao Atacado(TPromocao p, const char* pct, int qtd) {
+        p.PercentualAtacado = Q(pct);
+        p.QtdAtacado = qtd;
+        return p;
+    }
     static QString Fim(const QDate& d) { return d.toString("yyyy-MM-dd"); }
     QStringList dialogos;
     QDate hoje;
@@ -101,6 +106,10 @@ TEST_F(Promocoes, RecusasAntesDeGravar) {
         {Nova("X", "0", hoje, hoje), "O percentual de desconto deve ser maior que zero."},
         {Nova("X", "-5", hoje, hoje), "O percentual de desconto deve ser maior que zero."},
         {Nova("X", "10", hoje.addDays(1), hoje), "A data de início não pode ser maior que a data de fim."},
+        {Nova("X", "101", hoje, hoje), "O percentual de desconto vai até 100%."},
+        {Atacado(Nova("X", "10", hoje, hoje), "150", 1), "O desconto do atacado vai de 0 a 100%."},
+        {Atacado(Nova("X", "10", hoje, hoje), "-1", 1), "O desconto do atacado vai de 0 a 100%."},
+        {Atacado(Nova("X", "10", hoje, hoje), "5", -3), "A quantidade do atacado vai de 0 a 999.999."},
     };
     for (Caso& c : casos) {
         dialogos.clear();
@@ -109,6 +118,32 @@ TEST_F(Promocoes, RecusasAntesDeGravar) {
     }
     EXPECT_EQ(Texto("select count(*) from PROMOCOES"), "0");
     EXPECT_EQ(Colunas(1).toStdString(), "nulo/nulo/0.000/nulo");
+}
+
+// The editor's wholesale fields: empty is no value, anything else must read.
+TEST_F(Promocoes, CamposDoAtacadoPrecisamSerNumeros) {
+    struct Caso {
+        const char *pct, *qtd, *msg, *campo;
+    } casos[] = {
+        {"", "", "", ""},
+        {"7,5", "12", "", ""},
+        {"abc", "1", "O desconto do atacado deve ser um número.", "PERCENTUAL_DESCONTO_ATACADO"},
+        {"5", "doze", "A quantidade do atacado deve ser um número inteiro.", "QTD_ATACADO"},
+        {"5", "2,5", "A quantidade do atacado deve ser um número inteiro.", "QTD_ATACADO"},
+    };
+    for (const Caso& c : casos) {
+        TPromocao p;
+        const TRecusaPromocao r = LerAtacado(QLatin1String(c.pct), QLatin1String(c.qtd), p);
+        EXPECT_EQ(r.Mensagem.toStdString(), c.msg) << c.pct << " " << c.qtd;
+        EXPECT_EQ(r.Campo.toStdString(), c.campo);
+    }
+    TPromocao p;
+    ASSERT_TRUE(LerAtacado(QStringLiteral("7,5"), QStringLiteral("12"), p).Vazia());
+    EXPECT_EQ(*p.PercentualAtacado, Q("7.5"));
+    EXPECT_EQ(*p.QtdAtacado, 12);
+    ASSERT_TRUE(LerAtacado(QString(), QString(), p).Vazia());
+    EXPECT_FALSE(p.PercentualAtacado.has_value());
+    EXPECT_FALSE(p.QtdAtacado.has_value());
 }
 
 TEST_F(Promocoes, ExcluirTiraOsProdutosEOsVinculos) {

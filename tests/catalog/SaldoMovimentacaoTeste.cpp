@@ -231,6 +231,15 @@ TEST_F(SaldoMovimentacao, AvariadoRecuperaEDescartaComODiario) {
     EXPECT_TRUE(Divergentes().isEmpty()) << "a recuperacao explica o saldo: " << Divergentes().join(',').toStdString();
 }
 
+// 5,0004 against 5 is all of it: the damaged stock empties and the balance
+// moves by what the journal line records, so the formula still explains it.
+TEST_F(SaldoMovimentacao, AvariadoComQuantidadeNaFolgaMoveOQueODiarioGuarda) {
+    Produto(1, "0", "null", {"ESTOQUE_AVARIADO=5"});
+    RecuperarAvariado(*dados, 1, *LerQuantidadeAvariada("5.0004", Q("5")));
+    EXPECT_EQ(Texto("select ESTOQUE_AVARIADO from PRODUTO where CODIGO = 1"), "0.000");
+    EXPECT_TRUE(Divergentes().isEmpty()) << Divergentes().join(',').toStdString();
+}
+
 TEST_F(SaldoMovimentacao, AjustePorGrupoFiltraSituacaoSaldoGrupoEMarca) {
     Produto(1, "-1", "null", {"ATIVO='S'", "FK_MARCA=1"});
     Produto(2, "-3", "null", {"ATIVO='N'"});

@@ -116,5 +116,10 @@ TEST_F(CobrancaPix, SemLinhaPixOuComProvedorDinamicoSemModuloNadaSeAbre) {
     Sql("update EMPRESA set API_PIX_BANCO = 0 where CODIGO = 1");
     cobranca.ReceberPIX(*dados, 70);
     EXPECT_TRUE(pedidos.isEmpty());
+    // A shop that never chose a PIX provider takes the line as entered, even with the module.
+    Sql("update EMPRESA set API_PIX_BANCO = null where CODIGO = 1");
+    TCobrancaPix comModulo([](TDados&, const TPedidoPixEstatico&) { return false; },
+                           [](TDados&, int, const Decimal&) { return false; });
+    comModulo.ReceberPIX(*dados, 70);
 }
 }  // namespace

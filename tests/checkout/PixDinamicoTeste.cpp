@@ -8,6 +8,7 @@
 #include "checkout/DmPix.h"
 #include "checkout/PixDinamicoNoFechamento.h"
 #include "checkout/RegistroPix.h"
+#include "core/data/ServicosVizinhos.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "sim/psp/PspNaLoja.h"
@@ -265,7 +266,10 @@ TEST_F(PixDinamico, DevolucaoOferecidaDepoisDoCancelamento) {
     EXPECT_TRUE(dialogos.isEmpty());
     // The provider refuses the second refund.
     psp->RecusarProximaDevolucao();
-    Pix().OferecerDevolucaoVenda(70);
+    // As the program installs it at start-up, the till's cancellation reaches the module.
+    InstalarDevolucaoPixDoCancelamento(*dados);
+    ServicosVizinhos().OferecerDevolucaoPix(70);
+    ServicosVizinhos().OferecerDevolucaoPix = [](int) {};
     ASSERT_EQ(dialogos.size(), 2);
     EXPECT_TRUE(dialogos[0].contains(QStringLiteral("A venda 70 possui R$ 100,00 recebido(s) via PIX.")));
     EXPECT_EQ(dialogos[1], QString::fromUtf8("Atenção / 1 devolucao(oes) solicitada(s), 1 falha(s). Acompanhe em Financeiro > PIX - "
@@ -350,3 +354,26 @@ TEST_F(PixDoisCaixas, ChavesDistintasComDoisCaixasAoMesmoTempo) {
               "40/40/40");
     EXPECT_EQ(psp.Cobrancas().size(), 40);
 }
+
+namespace {
+// Homologation may point at a provider on this computer; production never
+// moves, and only a loopback https address is taken.
+TEST(ProvedoresPixLocais, SoLoopbackESoEmHomologacao) {
+    const struct {
+        const char* base;
+        bool aceito;
+    } casos[] = {{"https://127.0.0.1:8443/api/v2", true},
+                 {"https://pix.example.com/api/v2", false},
+                 {"http://127.0.0.1:8443/api/v2", false},
+                 {"https://10.0.0.5/api/v2", false}};
+    for (const auto& c : casos) EXPECT_EQ(ProvedoresPix::DefinirHomologacaoLocal(QLatin1String(c.base), {}), c.aceito) << c.base;
+    ASSERT_TRUE(ProvedoresPix::DefinirHomologacaoLocal(QStringLiteral("https://127.0.0.1:8443/api/v2"), QStringLiteral("/tmp/ca.pem")));
+    EXPECT_EQ(ProvedoresPix::Endereco(1, false).Base, QStringLiteral("https://127.0.0.1:8443/api/v2"));
+    EXPECT_EQ(ProvedoresPix::Endereco(1, false).UrlToken, QStringLiteral("https://127.0.0.1:8443/oauth/token"));
+    EXPECT_EQ(ProvedoresPix::Endereco(1, true).Base, QStringLiteral("https://pix.api.efipay.com.br/v2"));
+    EXPECT_EQ(ProvedoresPix::Endereco(6, false).Base, QStringLiteral("https://api.mercadopago.com")) << "so producao";
+    EXPECT_FALSE(ProvedoresPix::Endereco(5, false).Conhecido) << "o estatico nao tem API";
+    ProvedoresPix::DefinirHomologacaoLocal({}, {});
+    EXPECT_EQ(ProvedoresPix::Endereco(1, false).Base, QStringLiteral("https://pix-h.api.efipay.com.br/v2"));
+}
+}  // namespace

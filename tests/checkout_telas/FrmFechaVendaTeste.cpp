@@ -13,6 +13,9 @@
 #include "checkout/PixEstatico.h"
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
 #include "checkout/telas/FrmPixDinamico.h"
+#include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "checkout/NFeNoFechamento.h"
+#include "checkout/telas/RevisaoNFeDoPrograma.h"
 #include "sim/psp/PspNaLoja.h"
 #include "sim/supertef/SuperTEFSimulado.h"
 #include "checkout/SuperTEF.h"
@@ -400,17 +403,29 @@ TEST_F(TelaPagamento, SairDesfazOFinanceiroEOsCartoesSoQuandoOOperadorSai) {
 }
 
 namespace {
-// Runs `passos` on the top-level window of class T once it shows.
+// Runs `passos` on the top-level window of class T once it shows (looked
+// for every 10 ms, some ten seconds at most: a busy machine may take a while
+// to get there, and a look that came too early must not leave the window
+// waiting for ever).
 template <class T>
-void QuandoAbrir(std::function<void(T*)> passos, bool* viu) {
-    QTimer::singleShot(50, [passos, viu] {
+void QuandoAbrir(std::function<void(T*)> passos, bool* viu = nullptr) {
+    auto* timer = new QTimer;
+    auto voltas = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, passos, viu, voltas] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* j = qobject_cast<T*>(w); j && j->isVisible()) {
-                *viu = true;
+                timer->stop();
+                timer->deleteLater();
+                if (viu) *viu = true;
                 passos(j);
                 return;
             }
+        if (++*voltas > 1000) {
+            timer->stop();
+            timer->deleteLater();
+        }
     });
+    timer->start(10);
 }
 }
 
@@ -953,9 +968,7 @@ TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
     TSuperTEFSimulado supertef;
     TPspSimulado psp;
     PspNaLoja::Configurar(*dados, psp, Pasta());
-    Sql(QStringLiteral("update EMPRESA set SUPER_TEF_ATIVO = 1, SUPER_TEF_BASEURL = '%1', SUPER_TEF_TOKEN = 'tok-123', "
-                       "SUPER_TEF_CLIENTKEY = 'a b&c' where CODIGO = 1")
-            .arg(supertef.Base()));
+    Sql(supertef.SqlDaEmpresa());
     DescartarDMSuperTEF();
     DMSuperTEF(*dados).DTUniSuperTEF.ArquivoCAs = supertef.ArquivoCA();
     Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO, ATALHO) values (3, 'PIX', 'I', 'X', 'S', 'X')");
@@ -1001,6 +1014,47 @@ TEST_F(TelaPagamento, CartaoNoSuperTEFEPixDinamicoEF4EmiteANota) {
               "E:S:- I:N:pix");
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from NFCE_MASTER where FK_VENDA = %1").arg(venda)), "T");
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || FLAG_NFCE from VENDAS_MASTER where CODIGO = %1").arg(venda)), "FS");
+}
+
+// F7 of the payment screen for a company customer: the sale's NF-e written
+// and opened in the program's NF-e editor; the editor left without
+// concluding it keeps the sale open, and F7 again reopens the same note.
+TEST_F(TelaPagamento, F7GravaANFeEAbreOEditorNaMesmaNota) {
+    PrepararNFCe();
+    Sql("update EMPRESA set NFE_SERIE = 1, N_INICIAL_NFE = 1, USAR_NUMERO_INICIAL = 'N' where CODIGO = 1");
+    Sql("update VENDAS_TERMINAIS set EXIBE_F7 = 'S' where NOME = 'CAIXA-01'");
+    Sql("update or insert into PESSOA (EMPRESA, CODIGO, TIPO, RAZAO, FANTASIA, CNPJ, IE, ISENTO, ENDERECO, NUMERO, BAIRRO, CEP, "
+        "MUNICIPIO, UF, CODMUN, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 2, 'JURIDICA', 'CLIENTE COMPLETO LTDA', "
+        "'CLIENTE COMPLETO', '11.444.777/0001-61', '110042490114', '0', 'RUA A', '10', 'CENTRO', '01001000', 'SAO PAULO', 'SP', "
+        "3550308, '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S') matching (CODIGO)");
+    InstalarRevisaoNFe();  // as the program's start-up does
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    Sql(QStringLiteral("update VENDAS_MASTER set ID_CLIENTE = 2 where CODIGO = %1").arg(venda));
+    int editores = 0;
+    QStringList notas;
+    const std::function<void(TfrmCadNFe*)> noEditor = [&](TfrmCadNFe* e) {
+        ++editores;
+        notas << Texto(QStringLiteral("select CODIGO || '/' || NUMERO from NFE_MASTER where FKVENDA = %1").arg(venda));
+        e->reject();
+    };
+    PagarCom([&](TfrmFechaVenda* f) {
+        Valor(f, "22,40");
+        Tecla(f, Qt::Key_D);
+        Tecla(f, Qt::Key_Return);
+        ASSERT_EQ(f->PageControl1->currentWidget(), f->TabFinaliza) << dialogos.join('\n').toStdString();
+        for (int vez = 0; vez < 2; ++vez) {
+            QuandoAbrir<TfrmCadNFe>(noEditor);
+            Tecla(f, Qt::Key_F7, f);
+            EXPECT_TRUE(f->isVisible()) << "a nota nao concluida deixa a venda aberta";
+        }
+    });
+    DefinirRevisaoNFe({});
+    EXPECT_EQ(editores, 2) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(notas.size(), 2);
+    EXPECT_EQ(notas[0], notas[1]) << "F7 de novo reabre a mesma nota";
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER where FKVENDA = %1").arg(venda)), "1");
+    EXPECT_NE(Texto(QStringLiteral("select SITUACAO from VENDAS_MASTER where CODIGO = %1").arg(venda)), "F");
 }
 
 // The shop's server dies while the payment screen waits for Enter: the

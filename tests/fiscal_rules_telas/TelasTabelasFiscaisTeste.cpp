@@ -321,6 +321,43 @@ TEST_F(TelasTabelasFiscais, ClassificacaoCorrigidaNaGrade) {
                     "where CCLASSTRIB = '000001'"),
               "NOME CORRIGIDO|DESCRICAO CORRIGIDA|S");
 }
+
+// The title bar's close button with a correction pending asks as Esc does:
+// "Não" keeps the window and the edit, "Sim" writes it and closes.
+TEST_F(TelasTabelasFiscais, ClassificacaoFechadaPeloXPergunta) {
+    auto w = Abrir<Tfrmibs>(ItemMenu::MnTabelaClassificacaoFiscal);
+    ASSERT_GT(w->Modelo()->rowCount(), 0);
+    w->Modelo()->setData(w->Modelo()->index(0, w->Modelo()->Campos().indexOf("NOME_CCLASSTRIB")), "NOME PELO X");
+    resposta = QString::fromUtf8("Não");
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->TemPendencia());
+    resposta = QStringLiteral("Sim");
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Texto("select NOME_CCLASSTRIB from CCLASSTRIB_OFICIAL where CCLASSTRIB = '000001'"), "NOME PELO X");
+}
+// The classification table and the products listed for the mass update are
+// what their windows loaded: Insert adds no blank row (whose edits would
+// go nowhere, or count as a product updated).
+TEST_F(TelasTabelasFiscais, GradesSemLinhasNovas) {
+    Sql("insert into PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, ATIVO, QTD_ATUAL) values "
+        "(1, 1, 'PRODUTO 1', 1, current_date, 'S', 1)");
+    auto ibs = Abrir<Tfrmibs>(ItemMenu::MnTabelaClassificacaoFiscal);
+    auto repasse = Abrir<TFrmRepasseNCM>(ItemMenu::RepasseNCmPorGrupo1);
+    QTest::keyClick(repasse.get(), Qt::Key_F5);
+    for (TGradeBS* g : {ibs->grade, repasse->grade}) {
+        const int linhas = g->model()->rowCount();
+        ASSERT_GT(linhas, 0);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QTest::keyClick(g, Qt::Key_Insert);
+        g->Inserir();
+        EXPECT_EQ(g->model()->rowCount(), linhas) << g->parentWidget()->objectName().toStdString();
+        EXPECT_FALSE(g->PodeInserir());
+    }
+}
+
 namespace {
 QString LerArquivo(const QString& caminho) {
     QFile f(caminho);

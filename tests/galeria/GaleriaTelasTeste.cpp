@@ -6,6 +6,10 @@
 #include "access/FrmUsuarios.h"
 #include "access/central/RegistroCentral.h"
 #include "checkout/telas/FrmAguardarGeracaoPix.h"
+#include "checkout/RegistroPix.h"
+#include "checkout/telas/FrmPixConciliacao.h"
+#include "checkout/telas/FrmPixDinamico.h"
+#include "sim/psp/PspNaLoja.h"
 #include "checkout/telas/FrmMaquinaCartao.h"
 #include "checkout/telas/FrmVinculaPagamento.h"
 #include "settings/CentralConfig.h"
@@ -473,6 +477,27 @@ TEST_F(Galeria, TelasDoFinanceiro) {
         pix.nVenda = QStringLiteral("PV123");
         ASSERT_TRUE(pix.GerarCodigo());
         Salvar(&pix, "pix-estatico");
+    }
+    {
+        TPspSimulado psp;
+        PspNaLoja::Configurar(*dados, psp, Pasta());
+        TfrmPixDinamico pix(*dados);
+        pix.rValorTotalPix = Decimal(2240, 2);
+        pix.iCodVenda = 123;
+        pix.iBanco = 1;
+        pix.show();
+        QApplication::processEvents();
+        pix.edtValor->setText(QStringLiteral("10,00"));
+        pix.GerarCobranca();
+        Salvar(&pix, "pix-dinamico");
+        pix.hide();
+        RegistroPix::RegistrarPagamento(*dados, RegistroPix::RegistrarCobrancaGerada(*dados, 123, QStringLiteral("TX1"),
+                                                                                      QStringLiteral("GERENCIANET/EFI"), Decimal(1000, 2)),
+                                        123, QStringLiteral("E2E1"), {});
+        TfrmPixConciliacao conciliacao(*dados);
+        conciliacao.resize(1100, 620);
+        Salvar(&conciliacao, "pix-conciliacao");
+        PspNaLoja::Desfazer();
     }
     {
         TfrmVinculaPagamento vinculo(*dados);

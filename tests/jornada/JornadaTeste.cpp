@@ -130,7 +130,7 @@ protected:
         irPara("Mostrar o botao F4");
         jornada->Marcar("VENDAS_TERMINAIS.EXIBE_F4", true);
         // PIX on the shop's own key: the fixed QR code, confirmed by the cashier.
-        irPara("Instituição");
+        irPara("Instituicao");
         for (int i = 0; i < 8 && !jornada->Existe("EMPRESA.API_PIX_BANCO"); ++i) jornada->Tecla("Return");
         jornada->Escolher("EMPRESA.API_PIX_BANCO", QString::fromUtf8("PIX Estático (QR fixo, confirmação manual)"));
         jornada->ClicarBotao("Configurar credenciais");

@@ -257,6 +257,10 @@ TEST_F(Receber, ConferenciasDaBaixa) {
         b.Data = c.data;
         EXPECT_EQ(BaixarTitulo(*dados, b).Mensagem, QString::fromUtf8(c.mensagem));
     }
+    // Interest beyond any real title, paid in full, is still refused.
+    TBaixa enorme = Baixa(1, "10000000000000100.00");
+    enorme.Juros = D("10000000000000000.00");
+    EXPECT_EQ(BaixarTitulo(*dados, enorme).Mensagem, QString::fromUtf8("Juros, desconto e valor recebido vão até 999.999.999,00."));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from CRRECEBIMENTO")).toInt(), 0);
     // A title whose balance is 0 with the discount settles with nothing received and no cash row.
     TBaixa zero = Baixa(1, "0");
@@ -345,7 +349,9 @@ TEST_F(Receber, ConferenciasDoLote) {
                                {5, 3, 0, "1", "0", "Preencha Forma de Pagamento"},
                                {5, 3, 1, "20.01", "0", "Valor Recebido não pode ser maior que Valor à Receber!"},
                                {5, 3, 1, "1", "2", "Valor Recebido não pode ser menor que o Juros!"},
-                               {5, 3, 1, "0", "0", "Informe o valor Pago!"}};
+                               {5, 3, 1, "0", "0", "Informe o valor Pago!"},
+                               {5, 3, 1, "10000000000000020.00", "10000000000000000.00",
+                                "Juros, desconto e valor recebido vão até 999.999.999,00."}};
     for (const Caso& c : casos) {
         TLote t = l;
         t.Plano = c.plano;

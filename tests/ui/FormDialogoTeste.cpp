@@ -1,5 +1,6 @@
 #include "Roteiro.h"
 #include "support/Ambiente.h"
+#include "ui/kit/Aplicacao.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/FormDialogo.h"
 #include "ui/kit/Veu.h"
@@ -276,3 +277,12 @@ TEST(FormDialogo, TituloDoProgramaOuODaInstalacao) {
     }
     qApp->setProperty("tituloDoSistema", QVariant());
 }
+
+// The toolkit's standard windows speak Portuguese: the file chooser of the
+// IBPT import showed "Look in", "File name" and "Cancel".
+TEST(FormDialogo, JanelasDoToolkitEmPortugues) {
+    ASSERT_TRUE(InstalarTraducaoDoToolkit(*qApp));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+}
+

@@ -141,7 +141,10 @@ bool TFrmAjustaPreco::Digitar(int linha, const QString& campo, const QVariant& v
     else if (campo == QLatin1String("PERC_CUSTO")) l.PercCusto = *v;
     else if (campo == QLatin1String("MARGEM")) l.Margem = *v;
     else l.PrVenda = *v;
-    if (campo != QLatin1String("PR_VENDA")) RecalcularLinhaPreco(l);
+    if (const QString recusa = campo == QLatin1String("PR_VENDA") ? QString() : RecalcularLinhaPreco(l); !recusa.isEmpty()) {
+        MostrarErro(QString::fromUtf8("Ajuste de Preços"), recusa);
+        return false;
+    }
     try {
         const QString recusa = GravarLinhaPreco(m_dados, l, vendaAnterior);
         if (!recusa.isEmpty()) {

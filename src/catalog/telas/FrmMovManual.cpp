@@ -219,7 +219,7 @@ void TFrmMovManual::GravarClick() {
         const TRecusaManual r = GravarMovimentoManual(m_dados, m, &gravou);
         if (!r.Vazia()) {
             Avisar(r.Titulo, r.Mensagem);
-            (r.Campo == QLatin1String("CUSTO") ? Edit4 : Edit1)->setFocus();
+            (r.Campo == QLatin1String("CUSTO") ? Edit4 : r.Campo == QLatin1String("VENDA") ? Edit2 : Edit1)->setFocus();
             return;
         }
         if (gravou) accept();

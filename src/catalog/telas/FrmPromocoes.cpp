@@ -189,10 +189,6 @@ TPromocao TFrmPromocoes::DoEditor() const {
     p.Percentual = Decimal::Ler(edDesconto->text()).value_or(Decimal());
     p.Inicio = dtInicio->date();
     p.Fim = dtFim->date();
-    if (!edDescontoAtacado->text().trimmed().isEmpty()) p.PercentualAtacado = Decimal::Ler(edDescontoAtacado->text());
-    bool ok = false;
-    const int qtd = edQtdAtacado->text().trimmed().toInt(&ok);
-    p.QtdAtacado = ok ? std::optional<int>(qtd) : std::nullopt;
     return p;
 }
 
@@ -240,6 +236,11 @@ void TFrmPromocoes::Marcar(int linha) {
 
 void TFrmPromocoes::Gravar() {
     TPromocao p = DoEditor();
+    if (const TRecusaPromocao r = LerAtacado(edDescontoAtacado->text(), edQtdAtacado->text(), p); !r.Vazia()) {
+        Avisar(kAtencao, r.Mensagem);
+        (r.Campo == QLatin1String("QTD_ATACADO") ? edQtdAtacado : edDescontoAtacado)->setFocus();
+        return;
+    }
     TMarcasPromocao marcas;
     if (m_pesquisou) {
         std::map<int, bool> m;

@@ -1,5 +1,6 @@
 #include "checkout/telas/FrmConcFinanceira.h"
 
+#include "checkout/telas/ListaDoPeriodo.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
@@ -19,12 +20,6 @@
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Conciliação Financeira (ECONF)");
-
-// The busy cursor while the authority is asked.
-struct TCursorOcupado {
-    TCursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursorOcupado() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 TfrmConcFinanceira::TfrmConcFinanceira(TDados& dados, QWidget* dono) : QWidget(dono), d(dados) {
@@ -34,25 +29,14 @@ TfrmConcFinanceira::TfrmConcFinanceira(TDados& dados, QWidget* dono) : QWidget(d
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(CriarCabecalho(this, kTitulo,
                                 QString::fromUtf8("Eventos dos pagamentos em cartão sem TEF integrado, enviados à Sefaz.")));
-    auto* filtros = new QHBoxLayout;
-    filtros->setContentsMargins(24, 12, 24, 4);
-    const QDate hoje = Relogio::Agora().date();
-    edDe = new TCampoData(this);
-    edDe->setObjectName(QStringLiteral("edDe"));
-    edDe->SetData(hoje.addDays(-30));
-    edAte = new TCampoData(this);
-    edAte->setObjectName(QStringLiteral("edAte"));
-    edAte->SetData(hoje);
-    cbStatus = new TCampoLista(this);
-    cbStatus->setObjectName(QStringLiteral("cbStatus"));
-    cbStatus->SetItens({QStringLiteral("Todos"), QStringLiteral("PENDENTE"), QStringLiteral("REGISTRADO"),
-                        QStringLiteral("REJEITADO"), QStringLiteral("ERRO"), QStringLiteral("CANCELADO")});
-    cbStatus->SetItemIndex(0);
-    for (const auto& [rotulo, campo] : {std::pair<const char*, QWidget*>{"De", edDe}, {"Até", edAte}, {"Status", cbStatus}}) {
-        filtros->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
-        filtros->addWidget(campo);
-    }
-    filtros->addStretch();
+    TFiltroDoPeriodo filtro;
+    auto* filtros = CriarFiltroDoPeriodo(this, 30,
+                                         {QStringLiteral("Todos"), QStringLiteral("PENDENTE"), QStringLiteral("REGISTRADO"),
+                                          QStringLiteral("REJEITADO"), QStringLiteral("ERRO"), QStringLiteral("CANCELADO")},
+                                         {QStringLiteral("De"), QString::fromUtf8("Até"), QStringLiteral("Status")}, filtro);
+    edDe = filtro.De;
+    edAte = filtro.Ate;
+    cbStatus = filtro.Status;
     v->addLayout(filtros);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
@@ -118,7 +102,7 @@ void TfrmConcFinanceira::Reenviar() {
     if (!l) return;
     TResultadoECONF r;
     {
-        TCursorOcupado ocupado;
+        TOcupado ocupado;
         DmECONF(d).EnviarECONF(l->Venda, r);
     }
     if (r.Ok) Avisar(QString::fromUtf8("Atenção"), QStringLiteral("ECONF enviado. ") + r.Mensagem);
@@ -136,7 +120,7 @@ void TfrmConcFinanceira::Cancelar() {
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Cancelar o ECONF selecionado?"))) return;
     TResultadoECONF r;
     {
-        TCursorOcupado ocupado;
+        TOcupado ocupado;
         DmECONF(d).CancelarECONF(l->Codigo, r);
     }
     if (r.Ok) Avisar(QString::fromUtf8("Atenção"), QStringLiteral("ECONF cancelado. ") + r.Mensagem);

@@ -3,10 +3,10 @@
 #include "checkout/DmPix.h"
 #include "checkout/PixDinamicoNoFechamento.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
+#include "checkout/telas/ListaDoPeriodo.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
-#include "platform/base/Relogio.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Abas.h"
@@ -28,19 +28,6 @@ const QString kAtencao = QString::fromUtf8("Atenção");
 
 QString Reais(const Decimal& v) { return QStringLiteral("R$ ") + ApoioFechaVenda::Moeda(v); }
 
-// The busy cursor and the button off while the provider is asked.
-struct TOcupado {
-    explicit TOcupado(QWidget* botao) : m_botao(botao) {
-        if (m_botao) m_botao->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TOcupado() {
-        QApplication::restoreOverrideCursor();
-        if (m_botao) m_botao->setEnabled(true);
-    }
-    QWidget* m_botao;
-};
-
 TGradeBS* Grade(QWidget* pai, const char* nome, TModeloConsulta* modelo, const QString& vazio) {
     auto* g = new TGradeBS(pai);
     g->setObjectName(QLatin1String(nome));
@@ -57,25 +44,14 @@ TfrmPixConciliacao::TfrmPixConciliacao(TDados& dados, QWidget* dono) : QWidget(d
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(CriarCabecalho(this, kTitulo, QString::fromUtf8("Os PIX recebidos no período, a conferência com o banco e a devolução.")));
-    auto* filtros = new QHBoxLayout;
-    filtros->setContentsMargins(24, 12, 24, 4);
-    const QDate hoje = Relogio::Agora().date();
-    edDe = new TCampoData(this);
-    edDe->setObjectName(QStringLiteral("edDe"));
-    edDe->SetData(hoje.addDays(-7));
-    edAte = new TCampoData(this);
-    edAte->setObjectName(QStringLiteral("edAte"));
-    edAte->SetData(hoje);
-    cbStatus = new TCampoLista(this);
-    cbStatus->setObjectName(QStringLiteral("cbStatus"));
-    cbStatus->SetItens({QStringLiteral("TODOS"), QStringLiteral("ATIVA"), QStringLiteral("CONCLUIDA"), QStringLiteral("DEVOLVIDA"),
-                        QStringLiteral("EXPIRADA"), QStringLiteral("REMOVIDA")});
-    cbStatus->SetItemIndex(0);
-    for (const auto& [rotulo, campo] : {std::pair<const char*, QWidget*>{"De:", edDe}, {"Ate:", edAte}, {"Status:", cbStatus}}) {
-        filtros->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
-        filtros->addWidget(campo);
-    }
-    filtros->addStretch();
+    TFiltroDoPeriodo filtro;
+    auto* filtros = CriarFiltroDoPeriodo(this, 7,
+                                         {QStringLiteral("TODOS"), QStringLiteral("ATIVA"), QStringLiteral("CONCLUIDA"),
+                                          QStringLiteral("DEVOLVIDA"), QStringLiteral("EXPIRADA"), QStringLiteral("REMOVIDA")},
+                                         {QStringLiteral("De:"), QStringLiteral("Ate:"), QStringLiteral("Status:")}, filtro);
+    edDe = filtro.De;
+    edAte = filtro.Ate;
+    cbStatus = filtro.Status;
     v->addLayout(filtros);
     m_modeloPix = new TModeloConsulta(this);
     m_modeloPSP = new TModeloConsulta(this);

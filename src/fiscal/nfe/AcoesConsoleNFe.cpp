@@ -5,6 +5,8 @@
 #include "core/log/Log.h"
 #include "fiscal/nfe/AvisoChatNFe.h"
 #include "fiscal/nfe/DmNFe.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
+#include "core/data/Rede.h"
 #include "fiscal/nfe/MensagemSEFAZ.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
@@ -26,6 +28,66 @@ void MostrarFalha(const QString& titulo, const QString& texto) {
 }  // namespace
 
 namespace AcoesConsoleNFe {
+
+TFaixaProposta FaixaProposta(TDados& d, int nota, int anoAtual) {
+    TFaixaProposta f;
+    f.ano = anoAtual;
+    TConsulta e(d.Conexao, QStringLiteral("select NFE_SERIE from EMPRESA where CODIGO = :E"));
+    e.Param("E").ComoInteiro(d.idEmpresa);
+    e.Abrir();
+    f.serie = e.Vazia() ? QString() : e.Campo(0).ComoTexto().trimmed();
+    if (f.serie.isEmpty()) f.serie = QStringLiteral("1");
+    if (nota <= 0) return f;
+    TConsulta n(d.Conexao, QStringLiteral("select NUMERO, SERIE, MODELO, DATA_EMISSAO from NFE_MASTER where CODIGO = :C"));
+    n.Param("C").ComoInteiro(nota);
+    n.Abrir();
+    if (n.Vazia() || n.Campo(0).ComoInteiro() <= 0) return f;
+    f.faixa = n.Campo(0).ComoTexto();
+    if (!n.Campo(1).ComoTexto().trimmed().isEmpty()) f.serie = n.Campo(1).ComoTexto().trimmed();
+    if (!n.Campo(2).ComoTexto().trimmed().isEmpty()) f.modelo = n.Campo(2).ComoTexto().trimmed();
+    if (!n.Campo(3).EhNulo()) f.ano = n.Campo(3).ComoData().year();
+    return f;
+}
+
+bool EscolherEImprimir(TDados& d, int nota, const QString& pergunta, const QStringList& normalSo) {
+    const int escolha = Escolher(QStringLiteral("Imprimir a NF-e"), pergunta,
+                                 {QStringLiteral("Normal"), QStringLiteral("Simplificado"), QStringLiteral("Fechar")},
+                                 {QStringLiteral("Normal: DANFE completo, em retrato, com todos os quadros da nota."),
+                                  QStringLiteral("Simplificado: Modelo reduzido, com os campos essenciais da nota.")},
+                                 QStringLiteral("Fechar: fecha esta escolha (Esc)"));
+    if (escolha != 0 && escolha != 1) return false;
+    const TNotaParaImprimir n = NotaParaImprimir(d, nota);
+    if (!n.existe || (escolha == 0 && !normalSo.isEmpty() && !normalSo.contains(n.situacao))) return false;
+    const QString terminal = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
+    try {
+        if (escolha == 0)
+            ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, n.xml, n.situacao, QStringLiteral("NFe"), n.tribFederal,
+                                      n.tribMunicipal, n.tribEstadual);
+        else
+            ImpressaoNFe::ImprimirDanfeSimplificado(d.Conexao, d.idEmpresa, terminal, n.xml, n.situacao, n.tribFederal,
+                                                    n.tribMunicipal, n.tribEstadual);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Imprimir"), MensagemDaExcecao(e));
+        return false;
+    }
+    return true;
+}
+
+TNotaParaImprimir NotaParaImprimir(TDados& d, int nota) {
+    TConsulta q(d.Conexao, QStringLiteral("select XML, SITUACAO, TRIB_FED, TRIB_MUN, TRIB_EST from NFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(nota);
+    q.Abrir();
+    TNotaParaImprimir r;
+    if (q.Vazia()) return r;
+    r.existe = true;
+    r.xml = q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto();
+    r.situacao = q.Campo(1).ComoTexto().trimmed();
+    r.tribFederal = q.Campo(2).EhNulo() ? Decimal() : q.Campo(2).ComoDecimal();
+    r.tribMunicipal = q.Campo(3).EhNulo() ? Decimal() : q.Campo(3).ComoDecimal();
+    r.tribEstadual = q.Campo(4).EhNulo() ? Decimal() : q.Campo(4).ComoDecimal();
+    return r;
+}
+
 
 QString RecusaDaInutilizacao(TDados& d, const QString& modelo, const QString& serie, int inicial, int final) {
     if (final < inicial) return {};

@@ -1,6 +1,7 @@
 #include "fiscal/nfe/CancelamentoNFe.h"
 
 #include "catalog/DMEstoque.h"
+#include "fiscal/nfe/CabecalhoNFe.h"
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
 #include "core/dialogs/Dialogo.h"
@@ -86,16 +87,11 @@ bool TCancelamentoNFe::ExcluirAberta() {
                    {}, {}, QStringLiteral("Excluir"), QStringLiteral("Manter aberta"), true))
         return false;
     LogPasso(kNFe, QStringLiteral("excluir nota aberta pela lista"), QStringLiteral("numero %1 serie %2").arg(n.numero).arg(n.serie));
-    TDMEstoque estoque(d);
-    const TItensEstornoNFe itens = estoque.ItensNFeParaEstorno(n.codigo);
     TdmNFe dm(d);
     dm.DefinirPastaCertificados(m_pastaCertificados);
     if (!m_arquivoCAs.isEmpty()) dm.DefinirArquivoCAs(m_arquivoCAs);
     if (!m_pastaEsquemas.isEmpty()) dm.DefinirPastaEsquemas(m_pastaEsquemas);
-    const TExclusaoNotaAberta r = dm.ExcluirNotaAberta(n.codigo, n.empresa, n.serie, n.numero, QDateTime(n.emissao, QTime(0, 0)));
-    if (r == enMantidaAberta) return false;
-    estoque.EstornarItensNFe(itens, n.movimento, n.venda);
-    return true;
+    return ExcluirNotaAbertaDevolvendoEstoque(d, dm, n.codigo) != enMantidaAberta;
 }
 
 bool TCancelamentoNFe::Cancelar() {

@@ -40,9 +40,8 @@ QString BandeiraNFCeResolvida(TConexao& conexao, int AIdForma, const QString& AN
     return DeduzirBandeiraNFCe(ANome);
 }
 
-QString DeduzirCNPJPorBandeiraNFCe(const QString& sBandeira) {
-    const QString k = Chave(sBandeira);
-    const std::pair<const char*, const char*> tabela[] = {
+const std::vector<std::pair<const char*, const char*>>& CredenciadorasConhecidas() {
+    static const std::vector<std::pair<const char*, const char*>> tabela = {
         {"bin", "02.038.232/0001-64"},      {"sipag", "02.038.232/0001-64"},   {"tribanco", "17.351.180/0001-59"},
         {"bigcard", "04.627.085/0001-93"},  {"brasilcard", "03.817.702/0001-50"}, {"cabal", "03.766.873/0001-06"},
         {"credpar", "07.599.577/0001-00"},  {"ecx", "71.225.700/0001-22"},     {"elavon", "12.592.831/0001-89"},
@@ -51,7 +50,12 @@ QString DeduzirCNPJPorBandeiraNFCe(const QString& sBandeira) {
         {"siga", "04.966.359/0001-79"},     {"sodexo", "69.034.668/0001-56"},  {"stone", "16.501.555/0001-57"},
         {"tecban", "51.427.102/0001-29"},   {"ticket", "47.866.934/0001-74"},  {"valeshop", "02.561.118/0001-14"},
         {"visa", "01.027.058/0001-91"}};
-    for (const auto& [texto, cnpj] : tabela) {
+    return tabela;
+}
+
+QString DeduzirCNPJPorBandeiraNFCe(const QString& sBandeira) {
+    const QString k = Chave(sBandeira);
+    for (const auto& [texto, cnpj] : CredenciadorasConhecidas()) {
         const bool achou = texto[0] == '*' ? k.contains(QLatin1String(texto + 1)) : k.startsWith(QLatin1String(texto));
         if (achou) return QString::fromLatin1(cnpj).remove('.').remove('/').remove('-');
     }

@@ -5,6 +5,8 @@
 #include "platform/fiscal/NFe.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class TConexao;
 
@@ -26,6 +28,9 @@ QString DeduzirBandeiraNFCe(const QString& sBandeira);
 // over the typed name.
 QString BandeiraNFCeResolvida(TConexao& conexao, int AIdForma, const QString& ANome);
 QString DeduzirCNPJPorBandeiraNFCe(const QString& sBandeira);
+// The acquirers whose CNPJ the brand or network names give: the name as the
+// deduction matches it ("*" first: contained anywhere) and the CNPJ.
+const std::vector<std::pair<const char*, const char*>>& CredenciadorasConhecidas();
 // Fills tpIntegra and CNPJ of the card group of a payment line.
 void DeduzirCredenciadoraNFCe(TDetPag& APag, const TRespostaTEFCartao& ATEFResp);
 // cAdmC of a SAT card line.

@@ -22,6 +22,7 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -435,9 +436,48 @@ TExclusaoNotaAberta TdmNFe::InutilizarNotaAberta(int aCodigo, int aEmpresa, cons
 
 // ---------------------------------------------------------------- IE query
 
+namespace {
+const QString kCadastro = QStringLiteral("Cadastro");
+
+}  // namespace
+
+// The state's registry asked about the document: the enabled registration
+// (else the first) goes into the register being edited; a document that is
+// no taxpayer in the state says nothing; anything else is the reason.
 QString TdmNFe::ConsultaIE(const QString& aDocumento, const QString& aUF,
                            const std::function<void(const TCadastroIE&)>& aplicar) {
-    (void)aplicar;
-    if (aDocumento.trimmed().isEmpty() || aUF.trimmed().isEmpty()) return {};
-    return {};
+    const QString uf = aUF.trimmed().toUpper();
+    if (aDocumento.trimmed().isEmpty() || uf.isEmpty()) return {};
+    LogPasso(kCadastro, QStringLiteral("consulta de IE na Sefaz"), QStringLiteral("UF ") + uf);
+    int cStat = 0;
+    try {
+        auto comp = Configurar(QStringLiteral("NFe"), {});
+        const TRespostaSefaz r = comp->cliente->ConsultarCadastro(uf, aDocumento.trimmed());
+        cStat = r.cStat;
+        if (!r.cadastros.empty()) {
+            const auto habilitada = std::find_if(r.cadastros.begin(), r.cadastros.end(),
+                                                 [](const TRespostaSefaz::TCadastro& c) { return c.cSit == 1; });
+            const TRespostaSefaz::TCadastro& c = habilitada != r.cadastros.end() ? *habilitada : r.cadastros.front();
+            TCadastroIE ie;
+            ie.regime = c.xRegApur.toUpper().startsWith(QLatin1String("NORMAL")) ? QStringLiteral("NORMAL") : QStringLiteral("SIMPLES");
+            ie.ie = SemPontuacao(c.IE);
+            ie.habilitada = c.cSit == 1;
+            if (aplicar) aplicar(ie);
+            LogInfo(kCadastro, QStringLiteral("consulta de IE respondida"),
+                    QStringLiteral("UF %1 | cStat %2 | %3 inscricao(oes) | situacao %4").arg(uf).arg(cStat).arg(r.cadastros.size()).arg(c.cSit));
+            return {};
+        }
+        if (cStat == 259) {
+            LogInfo(kCadastro, QStringLiteral("consulta de IE: nao e contribuinte na UF"), QStringLiteral("UF %1 | cStat %2").arg(uf).arg(cStat));
+            return {};
+        }
+        const QString motivo = r.xMotivo.trimmed().isEmpty() ? QStringLiteral("a Sefaz respondeu sem os dados do cadastro") : r.xMotivo.trimmed();
+        LogAviso(kCadastro, QStringLiteral("consulta de IE sem dados"), QStringLiteral("UF %1 | cStat %2 | %3").arg(uf).arg(cStat).arg(motivo));
+        return motivo;
+    } catch (const std::exception& e) {
+        QString texto = MensagemDaExcecao(e).trimmed();
+        if (texto.isEmpty()) texto = ClasseDaExcecao(e);
+        LogErro(kCadastro, QStringLiteral("consulta de IE falhou"), QStringLiteral("UF ") + uf + QStringLiteral(" | ") + texto);
+        return texto;
+    }
 }

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/EspelhoNFe.h"
 
+#include "platform/base/PastaDoPrograma.h"
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -16,7 +18,7 @@
 
 namespace EspelhoNFe {
 
-QString Gerar(TDados& d, int nota, const QString& pastaPdf) {
+QString Gerar(TDados& d, int nota, const QString& pastaPdf, bool simplificado) {
     TConsulta q(d.Conexao, QStringLiteral("select NUMERO, SITUACAO, CHAVE, XML, TRIB_FED, TRIB_EST, TRIB_MUN from NFE_MASTER "
                                           "where CODIGO = :C"));
     q.Param("C").ComoInteiro(nota);
@@ -58,8 +60,39 @@ QString Gerar(TDados& d, int nota, const QString& pastaPdf) {
         }
     }
     QDir().mkpath(pastaPdf);
-    const QString pdf = QDir(pastaPdf).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-espelho.pdf"));
-    Danfe::PdfDanfe(nfe, dados, pdf);
+    const QString pdf = QDir(pastaPdf).filePath(nfe.infNFe.Id.mid(3) +
+                                                (simplificado ? QStringLiteral("-espelho-simplificado.pdf") : QStringLiteral("-espelho.pdf")));
+    simplificado ? Danfe::PdfDanfeSimplificado(nfe, dados, pdf) : Danfe::PdfDanfe(nfe, dados, pdf);
     return pdf;
 }
 }  // namespace EspelhoNFe
+
+QString EspelhoNFe::PastaDoEspelho(TDados& d, int empresa) {
+    TConsulta p(d.Conexao, QStringLiteral("select PATHPDF from VENDAS_PARAMETROS where EMPRESA = :E"));
+    p.Param("E").ComoInteiro(empresa);
+    p.Abrir();
+    if (p.Vazia()) return {};
+    const QString pasta = p.Campo(0).EhNulo() ? QString() : p.Campo(0).ComoTexto().trimmed();
+    return pasta.isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("PDF")) : pasta;
+}
+
+TEmailDaNFe EmailDaNFe(TDados& d, int nota) {
+    TConsulta q(d.Conexao, QStringLiteral("select N.NUMERO, N.XML, E.EMAIL, E.FANTASIA, P.EMAIL1, P.RAZAO, P.CNPJ, N.FKEMPRESA "
+                                          "from NFE_MASTER N join EMPRESA E on E.CODIGO = N.FKEMPRESA "
+                                          "left join PESSOA P on P.CODIGO = N.ID_CLIENTE where N.CODIGO = :C"));
+    q.Param("C").ComoInteiro(nota);
+    q.Abrir();
+    TEmailDaNFe r;
+    if (q.Vazia()) return r;
+    auto t = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    r.existe = true;
+    r.numero = t(0);
+    r.xml = q.Campo(1).EhNulo() ? QString() : q.Campo(1).ComoTexto();
+    r.emailEmpresa = t(2);
+    r.fantasia = t(3);
+    r.emailCliente = t(4);
+    r.razao = t(5);
+    r.cnpj = t(6);
+    r.empresa = q.Campo(7).ComoInteiro();
+    return r;
+}

@@ -203,12 +203,14 @@ std::vector<TAvisoFatura> GerarParcelasNFe(TDados& d, TNotaNFe& nota, int n, boo
 }
 
 std::vector<TParcelaNFe> ParcelasDaNota(TConexao& c, int nota) {
-    TConsulta q(c, QStringLiteral("select NUMERO, DATA_VENCIMENTO, VALOR from NFE_FATURA where FKNFE = :N order by CODIGO"));
+    TConsulta q(c, QStringLiteral("select NUMERO, DATA_VENCIMENTO, VALOR, CODIGO, PATH_PDF_BOLETO from NFE_FATURA where FKNFE = :N "
+                                  "order by CODIGO"));
     q.Param("N").ComoInteiro(nota);
     q.Abrir();
     std::vector<TParcelaNFe> r;
     for (q.Primeiro(); !q.Eof(); q.Proximo())
         r.push_back({q.Campo(0).ComoTexto().trimmed(), q.Campo(1).ComoData(),
-                     q.Campo(2).EhNulo() ? Decimal(0, 2) : q.Campo(2).ComoDecimal()});
+                     q.Campo(2).EhNulo() ? Decimal(0, 2) : q.Campo(2).ComoDecimal(), q.Campo(3).ComoInteiro(),
+                     q.Campo(4).EhNulo() ? QString() : q.Campo(4).ComoTexto().trimmed()});
     return r;
 }

@@ -37,6 +37,12 @@ public:
         (void)nota;
         return {};
     }
+    // The boletos of the note's installments that have none (`parcela`, an
+    // NFE_FATURA code, for one; 0 for all), registered and their PDF stored;
+    // the module tells the user itself. A program without it does nothing.
+    virtual void GerarBoletosDaFatura(TDados& dados, int nota, int parcela) { (void)dados, (void)nota, (void)parcela; }
+    // The boleto of an installment that has one, printed or opened.
+    virtual void ImprimirBoletoDaFatura(TDados& dados, int parcela) { (void)dados, (void)parcela; }
 };
 IBoletosNFe& BoletosNFe();
 void DefinirBoletosNFe(std::shared_ptr<IBoletosNFe> modulo);
@@ -45,6 +51,10 @@ struct TParcelaNFe {
     QString NUMERO;       // "001"
     QDate DATA_VENCIMENTO;
     Decimal VALOR;
+    int CODIGO = 0;
+    QString PATH_PDF_BOLETO;   // empty while no boleto was generated
+    // "SIM" when the installment has its boleto's PDF, "NÃO" otherwise.
+    QString BoletoGerado() const { return PATH_PDF_BOLETO.trimmed().isEmpty() ? QStringLiteral("NÃO") : QStringLiteral("SIM"); }
 };
 // The note total in n installments due every 30 days from today: each the
 // total ÷ n to the cent (ties to the even cent), the last one what the others

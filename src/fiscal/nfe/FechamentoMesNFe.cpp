@@ -2,7 +2,13 @@
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfe/ListaNFe.h"
+#include "core/data/Rede.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/fiscal/Danfe.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "ui/reports/RelatorioFr3.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -83,6 +89,28 @@ void Relatorio(TDados& d, const QDate& inicio, const QDate& fim, const QString& 
     (void)largura;
 }
 
+// The note's DANFE PDF, marked cancelled for a cancelled note; a failure is
+// counted and logged and the month goes on without it.
+void EscreverDanfe(TConsulta& q, const TTerminalImpressao& terminal, const QString& pasta, TFechamentoMesNFe& r) {
+    try {
+        const QString xml = q.Campo(2).ComoTexto();
+        const TNFe nfe = LerXmlNFe(xml.toUtf8());
+        TDadosImpressao dados;
+        dados.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
+        dados.cancelada = q.Campo(1).ComoTexto().trimmed() == QLatin1String("3");
+        dados.logo = terminal.logo;
+        dados.tribFederal = q.Campo(5).ComoDecimal();
+        dados.tribEstadual = q.Campo(6).ComoDecimal();
+        dados.tribMunicipal = q.Campo(7).ComoDecimal();
+        Danfe::PdfDanfe(nfe, dados, ImpressaoNFe::ArquivoPdf(pasta, nfe));
+    } catch (const std::exception& e) {
+        if (r.danfeFalhas++ == 0) r.danfeErro = MensagemDaExcecao(e);
+        const QString classe = dynamic_cast<const Excecao*>(&e) ? static_cast<const Excecao&>(e).Classe() : QStringLiteral("Exception");
+        LogAviso(kNFe, QStringLiteral("fechar o mes: DANFE em PDF nao gerado"),
+                 QStringLiteral("NF-e %1 | %2: %3").arg(q.Campo(4).ComoInteiro()).arg(classe, MensagemDaExcecao(e)));
+    }
+}
+
 struct TFecharZip {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -107,6 +135,8 @@ void Compactar(const QString& pacote, const QStringList& arquivos) {
 
 namespace FechamentoMesNFe {
 
+const char* const kLayoutRelNFe = "RelNFE.fr3";
+
 QString Recusa(TDados& d, const QDate& inicio, const QDate& fim) {
     if (!inicio.isValid() || !fim.isValid() || inicio.year() != fim.year() || inicio.month() != fim.month())
         return QStringLiteral("Período Inválido");
@@ -120,9 +150,7 @@ QString Recusa(TDados& d, const QDate& inicio, const QDate& fim) {
     return {};
 }
 
-TFechamentoMesNFe Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QString& pastaNFe) {
-    const QString recusa = Recusa(d, inicio, fim);
-    if (!recusa.isEmpty()) throw Excecao(recusa);
+TFechamentoMesNFe Caminhos(TDados& d, const QDate& inicio, const QString& pastaNFe) {
     TConsulta e(d.Conexao, QStringLiteral("select CNPJ from EMPRESA where CODIGO = :E"));
     e.Param("E").ComoInteiro(d.idEmpresa);
     e.Abrir();
@@ -132,20 +160,44 @@ TFechamentoMesNFe Gerar(TDados& d, const QDate& inicio, const QDate& fim, const 
     r.pastaMes = QDir(pastaNFe).filePath(cnpj + QLatin1Char('/') + mes) + QLatin1Char('/');
     r.pacote = QDir(pastaNFe).filePath(cnpj + QLatin1Char('/') + mes + QStringLiteral(".zip"));
     r.relatorio = r.pastaMes + QStringLiteral("Lista NF-e Ref.") + mes + QStringLiteral(".pdf");
+    return r;
+}
+
+QString PastaNFe(TDados& d) {
+    TConsulta p(d.Conexao, QStringLiteral("select PATHENVIADA_NFE from VENDAS_PARAMETROS where EMPRESA = :E"));
+    p.Param("E").ComoInteiro(d.idEmpresa);
+    p.Abrir();
+    const QString pasta = p.Vazia() ? QString() : p.Campo(0).ComoTexto().trimmed();
+    return pasta.isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("NFe")) : pasta;
+}
+
+TFechamentoMesNFe Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QString& pastaNFe,
+                        const std::function<void(int, int)>& progresso) {
+    const QString recusa = Recusa(d, inicio, fim);
+    if (!recusa.isEmpty()) throw Excecao(recusa);
+    TFechamentoMesNFe r = Caminhos(d, inicio, pastaNFe);
     if (!QDir().mkpath(r.pastaMes)) throw Excecao(QStringLiteral("Não foi possível criar a pasta %1.").arg(r.pastaMes));
     LogPasso(kNFe, QStringLiteral("fechar o mes"),
              QStringLiteral("gerar os XML do periodo %1 a %2").arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                                                     fim.toString(QStringLiteral("dd/MM/yyyy"))));
-    TConsulta q(d.Conexao, QStringLiteral("select CHAVE, SITUACAO, XML, XML_CANCELAMENTO from NFE_MASTER where SITUACAO in ('2','3') "
-                                          "and FKEMPRESA = :E and DATA_EMISSAO between :I and :F order by NUMERO"));
+    TConsulta q(d.Conexao, QStringLiteral("select CHAVE, SITUACAO, XML, XML_CANCELAMENTO, NUMERO, TRIB_FED, TRIB_EST, TRIB_MUN "
+                                          "from NFE_MASTER where SITUACAO in ('2','3') and FKEMPRESA = :E and DATA_EMISSAO between "
+                                          ":I and :F order by NUMERO"));
     q.Param("E").ComoInteiro(d.idEmpresa);
     q.Param("I").ComoData(inicio);
     q.Param("F").ComoData(fim);
     q.Abrir();
+    const int total = q.Linhas();
+    const TTerminalImpressao terminal = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, Getcomputer());
+    QString pastaPdf = terminal.pastaPdfNFCe.trimmed();
+    if (pastaPdf.isEmpty()) pastaPdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF"));
+    int feitas = 0;
     for (; !q.Eof(); q.Proximo()) {
+        if (progresso) progresso(++feitas, total);
         const QString chave = q.Campo(0).ComoTexto().trimmed();
         const QString xml = q.Campo(2).ComoTexto();
         if (chave.isEmpty() || xml.trimmed().isEmpty()) continue;
+        EscreverDanfe(q, terminal, pastaPdf, r);
         const QString arquivo = r.pastaMes + chave + QStringLiteral("-nfe.xml");
         Gravar(arquivo, xml);
         r.arquivos << arquivo;
@@ -156,10 +208,12 @@ TFechamentoMesNFe Gerar(TDados& d, const QDate& inicio, const QDate& fim, const 
             r.arquivos << evento;
         }
     }
-    Relatorio(d, inicio, fim, r.relatorio);
+    TRelatorioLayout layout;
+    if (CarregarFr3(layout, QLatin1String(kLayoutRelNFe))) Relatorio(d, inicio, fim, r.relatorio);
     if (QFile::exists(r.relatorio)) r.arquivos << r.relatorio;
     Compactar(r.pacote, r.arquivos);
-    LogInfo(kNFe, QStringLiteral("fechar o mes"), QStringLiteral("%1 arquivo(s) no zip | DANFE nao gerados: 0").arg(r.arquivos.size()));
+    LogInfo(kNFe, QStringLiteral("fechar o mes"),
+            QStringLiteral("%1 arquivo(s) no zip | DANFE nao gerados: %2").arg(r.arquivos.size()).arg(r.danfeFalhas));
     return r;
 }
 }  // namespace FechamentoMesNFe

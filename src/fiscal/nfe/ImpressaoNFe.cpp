@@ -211,31 +211,59 @@ QByteArray BytesDoLogo(const TTerminalImpressao& t) {
     return ImpressoraTermica::Bytes({QStringLiteral("</ce>")}, *c) + imagem;
 }
 
-TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
-                                const QString& situacao, const QString& tipo, const Decimal& tribFederal,
-                                const Decimal& tribMunicipal, const Decimal& tribEstadual) {
+namespace {
+// The stored XML read for printing; raises the "no XML" message otherwise.
+TNFe NotaParaImprimir(const QString& xml) {
     if (xml.trimmed().isEmpty()) throw Excecao(Danfe::MensagemSemXml());
-    TNFe nfe;
     try {
-        nfe = LerXmlNFe(xml.toUtf8());
+        return LerXmlNFe(xml.toUtf8());
     } catch (const std::exception& e) {
         LogAviso(kFiscal, QStringLiteral("impressao sem XML legivel"), MensagemDaExcecao(e));
         throw Excecao(Danfe::MensagemSemXml());
     }
-    const TTerminalImpressao t = LerTerminal(conexao, empresa, computador);
-    const bool nfce = tipo == QLatin1String("NFCe");
-    TResultadoImpressao r;
-    r.layout = nfce ? LayoutDaNFCe(t.tipoImpressora) : TLayoutDanfe::A4NFe;
+}
 
+TDadosImpressao DadosParaImprimir(const TTerminalImpressao& t, const QString& xml, bool cancelada, const Decimal& tribFederal,
+                                  const Decimal& tribMunicipal, const Decimal& tribEstadual) {
     TDadosImpressao d;
-    d.cancelada = nfce ? situacao == QLatin1String("C") : situacao == QLatin1String("3");
+    d.cancelada = cancelada;
     d.logo = t.logo;
     d.tribFederal = tribFederal;
     d.tribEstadual = tribEstadual;
     d.tribMunicipal = tribMunicipal;
     // The protocol of the stored nfeProc, when there is one.
-    const QString protocolo = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
-    d.nProt = protocolo;
+    d.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
+    return d;
+}
+}  // namespace
+
+QString ImprimirDanfeSimplificado(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
+                                  const QString& situacao, const Decimal& tribFederal, const Decimal& tribMunicipal,
+                                  const Decimal& tribEstadual) {
+    const TNFe nfe = NotaParaImprimir(xml);
+    const TTerminalImpressao t = LerTerminal(conexao, empresa, computador);
+    const TDadosImpressao d = DadosParaImprimir(t, xml, situacao == QLatin1String("3"), tribFederal, tribMunicipal, tribEstadual);
+    // An authorised note keeps its PDF in the prints' folder; any other goes out and is gone.
+    QTemporaryDir temporaria;
+    const bool guardar = situacao == QLatin1String("2") && !t.pastaPdfNFCe.isEmpty();
+    const QString pdf = guardar ? QDir(t.pastaPdfNFCe).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-simplificado.pdf"))
+                                : temporaria.filePath(QStringLiteral("danfe-simplificado.pdf"));
+    if (guardar) QDir().mkpath(t.pastaPdfNFCe);
+    Danfe::PdfDanfeSimplificado(nfe, d, pdf);
+    MostrarOuImprimirPdf(t, pdf, false);
+    return guardar ? pdf : QString();
+}
+
+TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
+                                const QString& situacao, const QString& tipo, const Decimal& tribFederal,
+                                const Decimal& tribMunicipal, const Decimal& tribEstadual) {
+    const TNFe nfe = NotaParaImprimir(xml);
+    const TTerminalImpressao t = LerTerminal(conexao, empresa, computador);
+    const bool nfce = tipo == QLatin1String("NFCe");
+    TResultadoImpressao r;
+    r.layout = nfce ? LayoutDaNFCe(t.tipoImpressora) : TLayoutDanfe::A4NFe;
+    const TDadosImpressao d = DadosParaImprimir(t, xml, nfce ? situacao == QLatin1String("C") : situacao == QLatin1String("3"),
+                                                tribFederal, tribMunicipal, tribEstadual);
 
     const bool autorizada = situacao == QLatin1String("2") || situacao == QLatin1String("T");
     if (r.layout == TLayoutDanfe::Termica) {

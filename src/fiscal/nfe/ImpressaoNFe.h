@@ -79,6 +79,12 @@ bool MostrarOuImprimirPdf(const TTerminalImpressao& terminal, const QString& pdf
 // "-nfe.pdf", without printing; the path. Raises when there is no readable XML.
 QString PdfDaNFCe(TConexao& conexao, int empresa, const QString& computador, const QString& xml, const QString& situacao,
                   const Decimal& tribFederal, const Decimal& tribMunicipal, const Decimal& tribEstadual);
+// The simplified DANFE of a stored NF-e (any situation with an XML; a cancelled
+// one marked), printed; for an authorised note also kept as a PDF in the
+// prints' folder (PATHPDF), whose path is returned.
+QString ImprimirDanfeSimplificado(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
+                                  const QString& situacao, const Decimal& tribFederal, const Decimal& tribMunicipal,
+                                  const Decimal& tribEstadual);
 TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
                                 const QString& situacao, const QString& tipo, const Decimal& tribFederal,
                                 const Decimal& tribMunicipal, const Decimal& tribEstadual);

@@ -22,7 +22,8 @@ const std::vector<TColunaDecimalNFe>& ColunasDecimaisNFe() {
 const std::vector<TColunaTextoNFe>& ColunasTextoNFe() {
     static const std::vector<TColunaTextoNFe> colunas{
         TXT(DESCRICAO), TXT(CST), TXT(CSOSN), TXT(CFOP), TXT(NCM), TXT(CEST), TXT(UNIDADE), TXT(TIPO), TXT(COD_BARRA),
-        TXT(CST_PIS), TXT(CST_COFINS), TXT(CST_IPI), TXT(DEDUZ_DESON), TXT(EVENDA), TXT(GERA_ES), TXT(NUMERO_SERIE)};
+        TXT(CST_PIS), TXT(CST_COFINS), TXT(CST_IPI), TXT(DEDUZ_DESON), TXT(EVENDA), TXT(GERA_ES), TXT(NUMERO_SERIE),
+        TXT(INFO_ADICIONAIS), TXT(COD_PROD_ANP_COMB), TXT(DESC_ANP_COMB), TXT(UF_CON_COMB)};
     return colunas;
 }
 #undef TXT

@@ -14,6 +14,7 @@ struct TLinhaNFe {
     int CODIGO = 0, FKNFE = 0, ITEM = 0, ID_PRODUTO = 0, FK_GRADE = 0, FK_LOTE = 0;
     QString DESCRICAO, CST, CSOSN, CFOP, NCM, CEST, UNIDADE, TIPO, COD_BARRA, CST_PIS, CST_COFINS, CST_IPI;
     QString DEDUZ_DESON = QStringLiteral("N"), EVENDA, GERA_ES, NUMERO_SERIE;
+    QString INFO_ADICIONAIS, COD_PROD_ANP_COMB, DESC_ANP_COMB, UF_CON_COMB;
     std::optional<int> MOTDESICMS, MODBCST;
     std::optional<Decimal> MVA;
     Decimal QTD, PRECO, TOTAL, DESCONTO, FRETE, SEGURO, OUTROS;
@@ -88,6 +89,8 @@ struct TCabecalhoNFe {
     int CODIGO = 0, NUMERO = 0, FKEMPRESA = 0, ID_CLIENTE = 0, CFOP = 0, FKVENDA = 0, INDPAG = 0;
     QString SERIE, SITUACAO = QStringLiteral("1"), FINALIDADE = QStringLiteral("0"), MOVIMENTO = QStringLiteral("S");
     QString CONSUMIDOR_FINAL = QStringLiteral("N"), GERA_ES;
+    // Written by the transmission, only shown by the editor.
+    QString CHAVE, PROTOCOLO;
     Decimal DESCONTO, FRETE, SEGURO, OUTROS;
     // Totals (TotalizarNota).
     Decimal SUBTOTAL, BASE_IPI, BASEICMS, BASE_ICMS_ST, BASEICMSPIS, BASEICMSCOF, TOTAL_IPI, TOTALICMS, VALOR_ICMS_ST,

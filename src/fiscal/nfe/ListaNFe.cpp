@@ -143,3 +143,29 @@ TAcoesNFe AcoesDaSituacaoNFe(int cartao) {
     a.WhatsApp = cartao == 1 || cartao == 2;
     return a;
 }
+
+const QStringList kPeriodosNFe{QStringLiteral("Hoje"),           QStringLiteral("Período Longo"),
+                               QStringLiteral("Próximos 30 dias"), QStringLiteral("Últimos 30 dias"),
+                               QStringLiteral("Início da semana"), QStringLiteral("Início do mês"),
+                               QStringLiteral("Início do ano")};
+
+std::pair<QDate, QDate> DatasDoPeriodoNFe(int periodo, const QDate& hoje) {
+    switch (periodo) {
+    case 1: return {hoje.addMonths(-60), hoje.addMonths(60)};
+    case 2: return {hoje, hoje.addMonths(1)};
+    case 3: return {hoje.addMonths(-1), hoje};
+    case 4: return {hoje.addDays(1 - hoje.dayOfWeek()), hoje};
+    case 5: return {QDate(hoje.year(), hoje.month(), 1), hoje};
+    case 6: return {QDate(hoje.year(), 1, 1), hoje};
+    default: return {hoje, hoje};
+    }
+}
+
+std::vector<std::pair<int, QString>> ClientesDoConsoleNFe(TConexao& c) {
+    TConsulta q(c, QStringLiteral("select CODIGO, trim(trim(coalesce(RAZAO, '')) || ' | ' || trim(coalesce(CNPJ, ''))) from PESSOA "
+                                  "where CLI = 'S' order by 2"));
+    q.Abrir();
+    std::vector<std::pair<int, QString>> r;
+    for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto());
+    return r;
+}

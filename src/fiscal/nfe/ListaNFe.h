@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class TConsulta;
 class TConexao;
@@ -54,3 +56,12 @@ struct TAcoesNFe {
          WhatsApp = false;
 };
 TAcoesNFe AcoesDaSituacaoNFe(int cartao);
+
+// The console's period presets ("Hoje", "Período Longo", …, "Início do ano")
+// and the dates each gives on `hoje`; an unknown preset keeps today to today.
+extern const QStringList kPeriodosNFe;
+std::pair<QDate, QDate> DatasDoPeriodoNFe(int periodo, const QDate& hoje);
+
+// The customers of the console's list: every person marked as customer,
+// "name | CNPJ", ordered by that text.
+std::vector<std::pair<int, QString>> ClientesDoConsoleNFe(TConexao& conexao);

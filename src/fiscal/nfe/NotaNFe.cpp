@@ -211,6 +211,8 @@ void TNotaNFe::Recarregar() {
     c.MOVIMENTO = Texto(q.Campo("MOVIMENTO"));
     c.CONSUMIDOR_FINAL = Texto(q.Campo("CONSUMIDOR_FINAL"));
     c.GERA_ES = Texto(q.Campo("GERA_ES"));
+    c.CHAVE = Texto(q.Campo("CHAVE"));
+    c.PROTOCOLO = Texto(q.Campo("PROTOCOLO"));
     c.DESCONTO = Dec(q.Campo("DESCONTO"));
     c.FRETE = Dec(q.Campo("FRETE"));
     c.SEGURO = Dec(q.Campo("SEGURO"));

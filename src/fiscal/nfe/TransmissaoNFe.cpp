@@ -1,4 +1,5 @@
 #include "fiscal/nfe/TransmissaoNFe.h"
+#include "fiscal/nfe/RejeicaoNFe.h"
 
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
@@ -531,9 +532,11 @@ void TTransmissaoNFe::MarcarSituacao(const QString& situacao, const QString& mot
 }
 
 void TTransmissaoNFe::MostrarRejeicao(int cStat, const QString& motivo) {
-    const TMensagemSEFAZ m = cStat != 0 ? TraduzirCStat(cStat, motivo) : TraduzirErroSEFAZ(motivo);
-    QString texto = m.Descricao.isEmpty() ? motivo : m.Descricao;
-    if (cStat != 0) texto = QStringLiteral("%1 - %2").arg(cStat).arg(texto);
-    Avisar(m.Titulo.isEmpty() ? QStringLiteral("Rejeição da Sefaz") : m.Titulo,
-           QStringLiteral("NF-e número %1: ").arg(m_numero) + texto, {}, m.AcaoSugerida);
+    const TNFe* nota = m_componente && !m_componente->Notas.empty() ? &m_componente->Notas.front() : nullptr;
+    TRejeicaoNFe r = MontarRejeicaoNFe(cStat, cStat != 0 ? motivo : QString(), cStat != 0 ? QString() : motivo, nota,
+                                       ArquivoDeLog(kNFe));
+    if (r.mensagem.Descricao.isEmpty()) r.texto = motivo + r.texto;
+    MostrarRejeicaoNFe(cStat != 0 ? QStringLiteral("NF-e número %1: %2 - ").arg(m_numero).arg(cStat)
+                                  : QStringLiteral("NF-e número %1: ").arg(m_numero),
+                       r);
 }

@@ -1,6 +1,7 @@
 #include "fiscal/rules/ClassificacaoTributaria.h"
 
 #include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
@@ -79,6 +80,9 @@ void GravarClassificacao(TConexao& c, const QString& cclasstrib, const QVariantM
         }
         u.Param(QStringLiteral("CHAVE")).ComoTexto(cclasstrib);
         u.Executar();
+        // A row gone (or never there) is not a correction made.
+        if (u.RegistrosAfetados() == 0)
+            throw Excecao(QString::fromUtf8("A classificação \"%1\" não está na tabela: nada foi gravado.").arg(cclasstrib.trimmed()));
     });
     LogInfo(QStringLiteral("Fiscal"), QStringLiteral("classificacao IBS/CBS corrigida"),
             cclasstrib + QStringLiteral(" | ") + alteracoes.keys().join(QStringLiteral(", ")));

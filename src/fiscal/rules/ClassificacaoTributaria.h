@@ -32,5 +32,6 @@ bool ClassificacaoOficial(TConexao& conexao, const QString& cclasstrib);
 std::unique_ptr<TConsulta> ListarClassificacoes(TConexao& conexao);
 // Writes the changed columns of one row (by its CCLASSTRIB) in a transaction
 // of its own and marks the row as corrected. Raises on a database error
-// (nothing written) or on a column that is not one of the table's.
+// (nothing written), on a column that is not one of the table's, or when no
+// row has that CCLASSTRIB.
 void GravarClassificacao(TConexao& conexao, const QString& cclasstrib, const QVariantMap& alteracoes);

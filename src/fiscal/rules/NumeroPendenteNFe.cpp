@@ -36,41 +36,41 @@ QString CnpjLimpo(const QString& cnpj) {
     return s;
 }
 
-// The row is taken by this run only while nobody touched it since it was
-// read: two computers resolving at once never consult and settle one number twice.
-bool Reservar(TConexao& c, const TPendente& p) {
-    int afetadas = 0;
+// The row is claimed by an update whose transaction stays open until the
+// outcome is marked: the row lock is the claim. Another computer that tries
+// the same row meanwhile gets a lock conflict at once and skips it; one that
+// comes after finds it moved (attempts or situation changed). A program that
+// dies mid-way loses its connection, and the server drops the lock with it.
+bool Reservar(TConexao& c, TTransacao& tr, const TPendente& p) {
     try {
-        EmTransacaoPropria(c, [&](TTransacao& tr) {
-            TConsulta q(c, QStringLiteral("UPDATE NFE_NUMERO_PENDENTE SET ULTIMA_TENTATIVA = CURRENT_TIMESTAMP WHERE CODIGO = :C "
-                                          "AND SITUACAO = 'P' AND COALESCE(TENTATIVAS, 0) = :T AND "
-                                          "COALESCE(ULTIMA_TENTATIVA, CAST('1900-01-01' AS TIMESTAMP)) = :U"), &tr);
-            q.Param("C").ComoInteiro(p.codigo);
-            q.Param("T").ComoInteiro(p.tentativas);
-            q.Param("U").ComoDataHora(p.ultima.isValid() ? p.ultima : QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-            q.Executar();
-            afetadas = q.RegistrosAfetados();
-        });
+        TConsulta q(c, QStringLiteral("UPDATE NFE_NUMERO_PENDENTE SET ULTIMA_TENTATIVA = CURRENT_TIMESTAMP WHERE CODIGO = :C "
+                                      "AND SITUACAO = 'P' AND COALESCE(TENTATIVAS, 0) = :T"), &tr);
+        q.Param("C").ComoInteiro(p.codigo);
+        q.Param("T").ComoInteiro(p.tentativas);
+        q.Executar();
+        return q.RegistrosAfetados() == 1;
     } catch (const std::exception& e) {
-        // Another computer holds the row right now.
         LogInfo(kNFe, QStringLiteral("numero pendente: em uso por outro computador"),
                 QStringLiteral("numero %1: %2").arg(p.numero).arg(MensagemDaExcecao(e)));
         return false;
     }
-    return afetadas == 1;
 }
 
-void Marcar(TConexao& c, const TPendente& p, const QString& situacao, const QString& motivo) {
+TOpcoesTransacao SemEsperarTrava() {
+    TOpcoesTransacao o;
+    o.esperarTrava = false;
+    return o;
+}
+
+void Marcar(TConexao& c, TTransacao& tr, const TPendente& p, const QString& situacao, const QString& motivo) {
     const bool resolvido = situacao == QLatin1String("I") || situacao == QLatin1String("C");
-    EmTransacaoPropria(c, [&](TTransacao& tr) {
-        TConsulta q(c, QStringLiteral("UPDATE NFE_NUMERO_PENDENTE SET SITUACAO = :S, MOTIVO = :M, ULTIMA_TENTATIVA = CURRENT_TIMESTAMP, "
-                                      "TENTATIVAS = COALESCE(TENTATIVAS, 0) + 1%1 WHERE CODIGO = :C AND SITUACAO = 'P'")
-                           .arg(resolvido ? QStringLiteral(", RESOLVIDO_EM = CURRENT_TIMESTAMP") : QString()), &tr);
-        q.Param("S").ComoTexto(situacao);
-        q.Param("M").ComoTexto(motivo.left(500));
-        q.Param("C").ComoInteiro(p.codigo);
-        q.Executar();
-    });
+    TConsulta q(c, QStringLiteral("UPDATE NFE_NUMERO_PENDENTE SET SITUACAO = :S, MOTIVO = :M, ULTIMA_TENTATIVA = CURRENT_TIMESTAMP, "
+                                  "TENTATIVAS = COALESCE(TENTATIVAS, 0) + 1%1 WHERE CODIGO = :C AND SITUACAO = 'P'")
+                       .arg(resolvido ? QStringLiteral(", RESOLVIDO_EM = CURRENT_TIMESTAMP") : QString()), &tr);
+    q.Param("S").ComoTexto(situacao);
+    q.Param("M").ComoTexto(motivo.left(500));
+    q.Param("C").ComoInteiro(p.codigo);
+    q.Executar();
 }
 
 // The NF-e row of an old number, when the company has none for it.
@@ -327,10 +327,16 @@ int TNumeroPendenteNFe::Resolver(TDados& d, TComponenteNFe* comp, const QString&
     QStringList resumo;
     for (const TPendente& p : lista) {
         try {
-            if (!Reservar(d.Conexao, p)) continue;
-            TDesfecho r = ResolverUm(d, *comp, empresa, cnpj, p);
-            if (r.situacao.isEmpty()) r.situacao = p.tentativas + 1 < 5 ? QStringLiteral("P") : QStringLiteral("X");
-            Marcar(d.Conexao, p, r.situacao, r.motivo);
+            bool reservado = false;
+            TDesfecho r;
+            EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+                reservado = Reservar(d.Conexao, tr, p);
+                if (!reservado) return;
+                r = ResolverUm(d, *comp, empresa, cnpj, p);
+                if (r.situacao.isEmpty()) r.situacao = p.tentativas + 1 < 5 ? QStringLiteral("P") : QStringLiteral("X");
+                Marcar(d.Conexao, tr, p, r.situacao, r.motivo);
+            }, SemEsperarTrava());
+            if (!reservado) continue;
             if (r.situacao == QLatin1String("I") || r.situacao == QLatin1String("C")) ++resolvidos;
             if (r.situacao == QLatin1String("X"))
                 r.resumo = QStringLiteral("NF-e %1 (serie %2): precisa de atenção -- o motivo está no NFe.log de hoje.").arg(p.numero).arg(p.serie);

@@ -35,6 +35,26 @@ QList<int> Marcados(const QList<int>& listados, const QSet<int>& marcados) {
     return r;
 }
 
+bool Digitos(const QString& t, int minimo, int maximo) {
+    return t.size() >= minimo && t.size() <= maximo && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
+}
+
+// The first code of the options that is not of its kind's form, as a refusal
+// (nothing is written then); empty when every applying code is well formed.
+// A code is copied into every marked product as typed.
+struct TFormaDoCodigo {
+    bool aplica;
+    QString valor;
+    int minimo, maximo;
+    const char* mensagem;
+};
+TResultadoRepasse CodigoMalFormado(std::initializer_list<TFormaDoCodigo> codigos) {
+    for (const TFormaDoCodigo& c : codigos)
+        if (c.aplica && !Digitos(c.valor.trimmed(), c.minimo, c.maximo))
+            return {QString::fromUtf8("Valor inválido"), QString::fromUtf8(c.mensagem).arg(c.valor.trimmed()), 0};
+    return {};
+}
+
 bool EhServico(TConexao& c, int produto, QString* ncm = nullptr) {
     TConsulta q(c, QStringLiteral("SELECT SERVICO, NCM FROM PRODUTO WHERE CODIGO = :C"));
     q.Param(QStringLiteral("C")) = produto;
@@ -135,6 +155,13 @@ TResultadoRepasse AjustarOpcoesICMS(TConexao& c, const QList<int>& listados, con
     const bool cest = (exig.Exigido || exig.Permitido) && !o.CEST.trimmed().isEmpty();
     if (!o.Tributacao && !cfop && !ncm && !cst && !csosn)
         return {QString::fromUtf8("Atenção"), QString::fromUtf8("Nada a gravar: ligue ao menos uma opção (Tributação, CFOP, NCM, CST ou CSOSN)."), 0};
+    if (const TResultadoRepasse r = CodigoMalFormado({
+            {cfop, o.CFOP, 4, 4, "O CFOP tem 4 dígitos, como 5102, e o digitado é \"%1\"."},
+            {ncm, o.NCM, 8, 8, "O NCM tem 8 dígitos, só números, e o digitado é \"%1\"."},
+            {cst, o.CST, 2, 3, "O CST do ICMS tem 2 ou 3 dígitos, como 060, e o digitado é \"%1\"."},
+            {csosn, o.CSOSN, 3, 3, "O CSOSN tem 3 dígitos, como 102, e o digitado é \"%1\"."}});
+        r.Recusado())
+        return r;
     const QList<int> alvo = Marcados(listados, marcados);
     if (!cest && exig.Exigido)
         return {QStringLiteral("Falta preencher"),
@@ -195,6 +222,12 @@ TResultadoRepasse AjustarOpcoesICMS(TConexao& c, const QList<int>& listados, con
 
 TResultadoRepasse AjustarPisCofins(TConexao& c, const QList<int>& listados, const QSet<int>& marcados, const TOpcoesPisCofins& o,
                                    const std::function<void(int)>& progresso) {
+    const bool cste = o.CSTELigado && !o.CSTE.trimmed().isEmpty(), csts = o.CSTSLigado && !o.CSTS.trimmed().isEmpty();
+    if (const TResultadoRepasse r = CodigoMalFormado({
+            {cste, o.CSTE, 2, 2, "O CST de PIS/COFINS tem 2 dígitos, como 50, e o digitado é \"%1\"."},
+            {csts, o.CSTS, 2, 2, "O CST de PIS/COFINS tem 2 dígitos, como 01, e o digitado é \"%1\"."}});
+        r.Recusado())
+        return r;
     QList<QPair<QString, QVariant>> colunas;
     if (o.CSTELigado && !o.CSTE.trimmed().isEmpty()) colunas << qMakePair(QStringLiteral("CSTE"), QVariant(o.CSTE.trimmed()));
     if (o.CSTSLigado && !o.CSTS.trimmed().isEmpty()) colunas << qMakePair(QStringLiteral("CSTS"), QVariant(o.CSTS.trimmed()));

@@ -57,10 +57,43 @@ QString Decodificar(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
-// A rate as the database keeps it: a decimal number with a point.
+// A rate as the database keeps it: a decimal number with a point, at most
+// four decimals (the reading refused anything else).
 QString Taxa(const QString& texto) {
     const auto d = Decimal::Ler(texto.trimmed());
-    return d ? d->ParaTexto() : QStringLiteral("0");
+    if (!d) return QStringLiteral("0");
+    return (d->Escala() > 4 ? d->Arredondado(4) : *d).ParaTexto();
+}
+
+// Why a record of 13 fields cannot be kept, or empty. The table keeps every
+// field as text of a fixed width and readers turn the rates back into
+// numbers: a rate that is not a percentage, a table type that is not a whole
+// number or a file field wider than its column would either fail the whole
+// replacement or be read later as 0.
+QString RecusaDoRegistro(const QStringList& c) {
+    static const char* const kTaxas[] = {"federal nacional", "federal de importados", "estadual", "municipal"};
+    for (int i = 0; i < 4; ++i) {
+        const QString t = c[4 + i].trimmed();
+        if (t.isEmpty()) continue;
+        const auto d = Decimal::Ler(t);
+        if (!d || *d < Decimal() || *d > Decimal::DeInteiro(100))
+            return QString::fromUtf8("A alíquota %1 (%2º campo) não é um percentual de 0 a 100: \"%3\".")
+                .arg(QLatin1String(kTaxas[i]))
+                .arg(5 + i)
+                .arg(t);
+    }
+    bool ok = false;
+    c[2].trimmed().toInt(&ok);
+    if (!ok) return QString::fromUtf8("O tipo da tabela (3º campo) não é um número inteiro: \"%1\".").arg(c[2].trimmed());
+    struct TLargura {
+        int campo, maximo;
+        const char* nome;
+    };
+    static const TLargura kLarguras[] = {{0, 30, "código"}, {1, 6, "Ex"}, {10, 12, "chave"}, {11, 11, "versão"}, {12, 30, "fonte"}};
+    for (const TLargura& l : kLarguras)
+        if (c[l.campo].trimmed().size() > l.maximo)
+            return QString::fromUtf8("O campo %1 (%2º) passa de %3 caracteres.").arg(QString::fromUtf8(l.nome)).arg(l.campo + 1).arg(l.maximo);
+    return {};
 }
 
 int Inteiro(const QString& texto) {
@@ -88,7 +121,12 @@ TArquivoIBPT LerTextoIBPT(const QByteArray& conteudo) {
             a.Recusadas << TLinhaRecusadaIBPT{linha, QStringLiteral("O tipo da tabela (3º campo) está vazio.")};
             continue;
         }
-        TRegistroIBPT r{c[0].trimmed(), c[1].trimmed(), c[2].trimmed(), c[3].trimmed(), c[4].trimmed(), c[5].trimmed(),
+        if (const QString recusa = RecusaDoRegistro(c); !recusa.isEmpty()) {
+            a.Recusadas << TLinhaRecusadaIBPT{linha, recusa};
+            continue;
+        }
+        // The description only names the code: a longer one keeps the code, cut to the column.
+        TRegistroIBPT r{c[0].trimmed(), c[1].trimmed(), c[2].trimmed(), c[3].trimmed().left(255), c[4].trimmed(), c[5].trimmed(),
                         c[6].trimmed(), c[7].trimmed(), c[8].trimmed(), c[9].trimmed(), c[10].trimmed(), c[11].trimmed(),
                         c[12].trimmed()};
         if (a.Registros.isEmpty()) {

@@ -35,7 +35,10 @@ struct TArquivoIBPT {
 // Reads the file: a header line, then one record of 13 fields separated by
 // semicolons per line (a field may be in double quotes, "" inside being one
 // quote); an empty line ends the records. A line with another number of
-// fields or an empty third field is listed as refused and skipped. False,
+// fields or an empty third field is listed as refused and skipped, and so is
+// one the table could not keep as it is (a rate that is not a percentage of 0
+// to 100, a table type that is not a whole number, a code, Ex, key, version
+// or source wider than its column); a description is cut to 255. False,
 // with the reason, only when the file cannot be opened.
 bool LerArquivoIBPT(const QString& caminho, TArquivoIBPT& arquivo, QString& erro);
 // The same from bytes already read (UTF-8, or Latin-1 when not valid UTF-8).

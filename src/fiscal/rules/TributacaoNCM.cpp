@@ -177,19 +177,23 @@ TResultadoGravacaoRegra GravarRegraTribNCM(TConexao& c, const TEmpresaFiscal& e,
         return {{QString::fromUtf8("CFOP inválido"), QString::fromUtf8("O CFOP tem 4 dígitos, como 5102 ou 1101."), QStringLiteral("cfop")}};
 
     // Every rate: empty is 0; a text that is not a number refuses the save.
+    // Shares of a whole (the rates, the reduction, the deferred part, the
+    // fuel's gas shares) stay within 100: a reduction above it would give the
+    // new product a negative base. Margins and the IPI may pass 100.
     struct TTaxa {
         QString* texto;
         const char* coluna;
         const char* campo;
+        bool ate100;
     };
     const TTaxa taxas[] = {
-        {&r.AliqICMS, "ALIQ_ICMS", "aliqicms"},     {&r.ICMSDiferido, "ICMS_DIFERIDO", "diferido"},
-        {&r.ReducaoBase, "REDUCAO_BASE", "reducao"}, {&r.AliqReduzida, "ALIQ_REDUZIDA", "reduzida"},
-        {&r.FCP, "FCP", "fcp"},                      {&r.MVA, "MVA", "mva"},
-        {&r.MVANormal, "MVA_NORMAL", "mvanormal"},   {&r.AliqPIS, "ALIQ_PIS", "aliqpis"},
-        {&r.AliqCOF, "ALIQ_COF", "aliqcof"},         {&r.AliqIPI, "ALIQ_IPI", "aliqipi"},
-        {&r.GLP, "GLP", "glp"},                      {&r.GNN, "GNN", "gnn"},
-        {&r.GNI, "GNI", "gni"},
+        {&r.AliqICMS, "ALIQ_ICMS", "aliqicms", true},     {&r.ICMSDiferido, "ICMS_DIFERIDO", "diferido", true},
+        {&r.ReducaoBase, "REDUCAO_BASE", "reducao", true}, {&r.AliqReduzida, "ALIQ_REDUZIDA", "reduzida", true},
+        {&r.FCP, "FCP", "fcp", true},                      {&r.MVA, "MVA", "mva", false},
+        {&r.MVANormal, "MVA_NORMAL", "mvanormal", false},  {&r.AliqPIS, "ALIQ_PIS", "aliqpis", true},
+        {&r.AliqCOF, "ALIQ_COF", "aliqcof", true},         {&r.AliqIPI, "ALIQ_IPI", "aliqipi", false},
+        {&r.GLP, "GLP", "glp", true},                      {&r.GNN, "GNN", "gnn", true},
+        {&r.GNI, "GNI", "gni", true},
     };
     QList<QPair<QString, Decimal>> valores;
     for (const TTaxa& t : taxas) {
@@ -198,6 +202,10 @@ TResultadoGravacaoRegra GravarRegraTribNCM(TConexao& c, const TEmpresaFiscal& e,
         if (!v || *v < Decimal() || *v > Decimal::DeInteiro(9999999))
             return {{QString::fromUtf8("Valor inválido"),
                      QString::fromUtf8("\"%1\" não é um percentual válido. Use números com vírgula, como 12,50.").arg(*t.texto),
+                     QLatin1String(t.campo)}};
+        if (t.ate100 && *v > Decimal::DeInteiro(100))
+            return {{QString::fromUtf8("Valor inválido"),
+                     QString::fromUtf8("\"%1\" passa de 100 %: informe um percentual de 0 a 100.").arg(*t.texto),
                      QLatin1String(t.campo)}};
         valores << qMakePair(QLatin1String(t.coluna), *v);
     }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QHash>
 #include <QUrl>
 #include <QMutexLocker>
@@ -36,6 +37,7 @@ struct TTabela {
     std::map<std::tuple<QString, QString, int>, std::array<QString, kServicos>> servicos;
     std::map<QString, TUf> ufs;
     std::map<std::pair<QString, int>, std::pair<QString, QString>> consultaNFCe;   // (uf, tpAmb) -> (qrCode, urlChave)
+    std::map<std::pair<QString, int>, QString> cadastro;                          // (uf, tpAmb) -> CadConsultaCadastro4
 };
 
 // The table is data: the official lists, kept in one file with their source
@@ -60,6 +62,8 @@ const TTabela& Tabela() {
                 tab.servicos[{c[1], c[2], c[3].toInt()}] = e;
             } else if (c[0] == QLatin1String("UF") && c.size() == 6) {
                 tab.ufs[c[1]] = {c[2], c[3], c[4], c[5]};
+            } else if (c[0] == QLatin1String("CADASTRO") && c.size() == 4) {
+                tab.cadastro[{c[1], c[2].toInt()}] = campo(3);
             } else if (c[0] == QLatin1String("QRCODE") && c.size() == 5) {
                 tab.consultaNFCe[{c[1], c[2].toInt()}] = {campo(3), campo(4)};
             } else {
@@ -104,16 +108,31 @@ QString EnderecoNacional(int tpAmb, TServicoSefaz servico) {
     return EnderecoDoAutorizador(QStringLiteral("AN"), QStringLiteral("55"), tpAmb, servico);
 }
 
-QString EnderecoDoAutorizador(const QString& aut, const QString& mod, int tpAmb, TServicoSefaz servico) {
-    const auto i = Tabela().servicos.find({aut, mod, tpAmb == 1 ? 1 : 2});
-    if (i == Tabela().servicos.end()) return {};
-    const QString url = i->second[static_cast<size_t>(servico)];
+namespace {
+// The address as configured: a test's simulator or the local homologation
+// stands in for the authority's host, the path kept.
+QString NaBaseConfigurada(const QString& aut, int tpAmb, const QString& url) {
     QMutexLocker l(&travaBase);
     if (url.isEmpty()) return url;
     if (basesPorAutorizador.contains(aut)) return basesPorAutorizador.value(aut) + QUrl(url).path();
     if (!baseDeTeste.isEmpty()) return baseDeTeste + QUrl(url).path();
     if (tpAmb != 1 && !baseHomologacaoLocal.isEmpty()) return baseHomologacaoLocal + QUrl(url).path();
     return url;
+}
+}  // namespace
+
+QString EnderecoDoAutorizador(const QString& aut, const QString& mod, int tpAmb, TServicoSefaz servico) {
+    if (servico == TServicoSefaz::ConsultaCadastro) return {};
+    const auto i = Tabela().servicos.find({aut, mod, tpAmb == 1 ? 1 : 2});
+    if (i == Tabela().servicos.end()) return {};
+    return NaBaseConfigurada(aut, tpAmb, i->second[static_cast<size_t>(servico)]);
+}
+
+QString EnderecoConsultaCadastro(const QString& uf, int tpAmb) {
+    const QString sigla = uf.trimmed().toUpper();
+    const auto i = Tabela().cadastro.find({sigla, tpAmb == 1 ? 1 : 2});
+    if (i == Tabela().cadastro.end()) return {};
+    return NaBaseConfigurada(sigla, tpAmb, i->second);
 }
 
 QString UrlQrCode(const QString& uf, int tpAmb) {
@@ -160,6 +179,7 @@ QString Wsdl(TServicoSefaz s) {
     case TServicoSefaz::StatusServico: return b + "NFeStatusServico4";
     case TServicoSefaz::RecepcaoEvento: return b + "NFeRecepcaoEvento4";
     case TServicoSefaz::Inutilizacao: return b + "NFeInutilizacao4";
+    case TServicoSefaz::ConsultaCadastro: return b + "CadConsultaCadastro4";
     }
     return b;
 }
@@ -172,6 +192,7 @@ QString Operacao(TServicoSefaz s) {
     case TServicoSefaz::StatusServico: return QStringLiteral("nfeStatusServicoNF");
     case TServicoSefaz::RecepcaoEvento: return QStringLiteral("nfeRecepcaoEvento");
     case TServicoSefaz::Inutilizacao: return QStringLiteral("nfeInutilizacaoNF");
+    case TServicoSefaz::ConsultaCadastro: return QStringLiteral("consultaCadastro");
     }
     return {};
 }
@@ -234,7 +255,7 @@ TRespostaSefaz Ler(const QByteArray& resposta) {
                      (TextoDe(falha, "Text").trimmed().isEmpty() ? TextoDe(falha, "faultstring").trimmed()
                                                                  : TextoDe(falha, "Text").trimmed()));
     static const char* resultados[] = {"retEnviNFe", "retConsReciNFe", "retConsSitNFe", "retConsStatServ",
-                                       "retEnvEvento", "retInutNFe"};
+                                       "retEnvEvento", "retInutNFe", "retConsCad"};
     xmlNode* ret = nullptr;
     for (const char* r : resultados)
         if ((ret = BuscarXml(raiz, r))) break;
@@ -243,7 +264,7 @@ TRespostaSefaz Ler(const QByteArray& resposta) {
     r.raiz = NomeXml(ret);
     // The status of the request is the cStat directly under the result
     // (infInut of a voiding).
-    xmlNode* status = FilhoXml(ret, "cStat") ? ret : FilhoXml(ret, "infInut");
+    xmlNode* status = FilhoXml(ret, "cStat") ? ret : FilhoXml(ret, "infInut") ? FilhoXml(ret, "infInut") : FilhoXml(ret, "infCons");
     if (!status || !FilhoXml(status, "cStat")) SemResultado(QStringLiteral("sem cStat em ") + r.raiz);
     bool numero = false;
     r.cStat = TextoXml(FilhoXml(status, "cStat")).trimmed().toInt(&numero);
@@ -261,6 +282,19 @@ TRespostaSefaz Ler(const QByteArray& resposta) {
     }
     r.xml = XmlDoNo(doc.get(), ret);
     LerEventos(ret, doc.get(), r.eventos);
+    if (NomeXml(ret) == QLatin1String("retConsCad"))
+        for (xmlNode* n = status->children; n; n = n->next) {
+            if (NomeXml(n) != QLatin1String("infCad")) continue;
+            TRespostaSefaz::TCadastro c;
+            c.IE = TextoXml(FilhoXml(n, "IE")).trimmed();
+            c.CNPJ = TextoXml(FilhoXml(n, "CNPJ")).trimmed();
+            c.CPF = TextoXml(FilhoXml(n, "CPF")).trimmed();
+            c.UF = TextoXml(FilhoXml(n, "UF")).trimmed();
+            c.xNome = TextoXml(FilhoXml(n, "xNome")).trimmed();
+            c.xRegApur = TextoXml(FilhoXml(n, "xRegApur")).trimmed();
+            c.cSit = TextoXml(FilhoXml(n, "cSit")).trimmed().toInt();
+            r.cadastros.push_back(c);
+        }
     if (xmlNode* prot = BuscarXml(ret, "protNFe")) {
         r.temProtocolo = true;
         LerProtocolo(FilhoXml(prot, "infProt"), prot, doc.get(), r.protocolo);
@@ -483,6 +517,7 @@ QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
     case TServicoSefaz::ConsultaProtocolo: return QStringLiteral("Consultando NFe...");
     case TServicoSefaz::StatusServico: return QStringLiteral("Verificando Status do servico...");
     case TServicoSefaz::Inutilizacao: return QStringLiteral("Enviando pedido de Inutilização...");
+    case TServicoSefaz::ConsultaCadastro: return QStringLiteral("Consultando Cadastro...");
     case TServicoSefaz::RecepcaoEvento:
         if (dados.contains("<tpEvento>110111</tpEvento>")) return QStringLiteral("Enviando cancelamento de NFe...");
         if (dados.contains("<tpEvento>110110</tpEvento>")) return QStringLiteral("Enviando Carta de Correção...");
@@ -495,12 +530,14 @@ QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
 TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados) {
     const StatusFiscal::TEtapa etapa(TextoDoStatus(servico, dados));
     IniciarCurl();
-    const QString url = m_config.ambienteNacional
+    const QString url = servico == TServicoSefaz::ConsultaCadastro ? EnderecosSefaz::EnderecoConsultaCadastro(m_ufConsulta, m_config.tpAmb)
+                        : m_config.ambienteNacional
                             ? EnderecosSefaz::EnderecoNacional(m_config.tpAmb, servico)
                             : EnderecosSefaz::Endereco(m_config.uf, m_config.modelo, m_config.tpAmb, servico,
                                                        m_config.contingencia);
     if (url.isEmpty())
-        throw Excecao(QStringLiteral("Não há endereço da SEFAZ para a UF %1 neste serviço.").arg(m_config.uf));
+        throw Excecao(QStringLiteral("Não há endereço da SEFAZ para a UF %1 neste serviço.")
+                          .arg(servico == TServicoSefaz::ConsultaCadastro ? m_ufConsulta : m_config.uf));
     const QByteArray corpo = Envelope(servico, dados);
     const QByteArray acao = "Content-Type: application/soap+xml; charset=utf-8; action=\"" +
                             EnderecosSefaz::Acao(servico).toUtf8() + "\"";
@@ -601,4 +638,14 @@ TRespostaSefaz TClienteSefaz::EnviarEvento(const QByteArray& xmlEnvEvento) {
 
 TRespostaSefaz TClienteSefaz::Inutilizar(const QByteArray& xmlInutNFeAssinado) {
     return Chamar(TServicoSefaz::Inutilizacao, xmlInutNFeAssinado);
+}
+
+TRespostaSefaz TClienteSefaz::ConsultarCadastro(const QString& uf, const QString& documento) {
+    QString digitos = documento;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QByteArray tag = documento.trimmed().size() < 12 ? "CPF" : "CNPJ";
+    m_ufConsulta = uf.trimmed().toUpper();
+    const QByteArray c = "<ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>" +
+                         m_ufConsulta.toLatin1() + "</UF><" + tag + ">" + digitos.toLatin1() + "</" + tag + "></infCons></ConsCad>";
+    return Chamar(TServicoSefaz::ConsultaCadastro, c);
 }

@@ -29,7 +29,11 @@ private:
     bool m_talvez;
 };
 
-enum class TServicoSefaz { Autorizacao, RetAutorizacao, ConsultaProtocolo, StatusServico, RecepcaoEvento, Inutilizacao };
+enum class TServicoSefaz {
+    Autorizacao, RetAutorizacao, ConsultaProtocolo, StatusServico, RecepcaoEvento, Inutilizacao,
+    // The state's registry of taxpayers (CadConsultaCadastro4), one per state, not per authoriser.
+    ConsultaCadastro
+};
 
 namespace EnderecosSefaz {
 // Who authorises notes of a state for a model: the state itself ("SP",
@@ -41,6 +45,8 @@ QString Endereco(const QString& uf, const QString& modelo, int tpAmb, TServicoSe
                  bool contingencia = false);
 // The national environment's address of an NF-e service (the EPEC event).
 QString EnderecoNacional(int tpAmb, TServicoSefaz servico);
+// The state's taxpayer registry query; empty when the table has none for it.
+QString EnderecoConsultaCadastro(const QString& uf, int tpAmb);
 // The NFC-e's consultation addresses of a state: the QR code's and the
 // key's (urlChave); empty for an unknown state.
 QString UrlQrCode(const QString& uf, int tpAmb);
@@ -91,6 +97,12 @@ struct TRespostaSefaz {
         int nSeqEvento = 0;
     };
     std::vector<TEvento> eventos;
+    // A taxpayer registry answer (retConsCad): each registration found.
+    struct TCadastro {
+        QString IE, CNPJ, CPF, UF, xNome, xRegApur;
+        int cSit = 0;   // 1 enabled
+    };
+    std::vector<TCadastro> cadastros;
     // Batch received (103) or in processing (105): the receipt and the mean
     // processing time in seconds.
     QString nRec;
@@ -178,6 +190,8 @@ public:
     // A signed envEvento (cancellation, correction letter, ...).
     TRespostaSefaz EnviarEvento(const QByteArray& xmlEnvEvento);
     TRespostaSefaz Inutilizar(const QByteArray& xmlInutNFeAssinado);
+    // The state's registry asked about a CPF (up to 11 digits) or a CNPJ.
+    TRespostaSefaz ConsultarCadastro(const QString& uf, const QString& documento);
 
     // The SOAP 1.2 envelope of a request (exposed for tests).
     static QByteArray Envelope(TServicoSefaz servico, const QByteArray& dados);
@@ -185,5 +199,6 @@ public:
 private:
     TRespostaSefaz Chamar(TServicoSefaz servico, const QByteArray& dados);
     TConfigClienteSefaz m_config;
+    QString m_ufConsulta;   // the state a registry query asks
     std::shared_ptr<TCertificadoA1> m_certificado;
 };

@@ -166,17 +166,12 @@ void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo
     p.end();
 }
 
-void PdfDanfe(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo) {
-    const TInfNFe& n = nfe.infNFe;
-    QPdfWriter pdf(arquivo);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
-    pdf.setResolution(150);
-    pdf.setTitle(QStringLiteral("DANFE ") + n.Id.mid(3));
-    QPainter p(&pdf);
-    const double mm = pdf.resolution() / 25.4;
-    const int W = static_cast<int>(200 * mm);
-    auto caixa = [&](double x, double y, double w, double h, const QString& rotulo, const QString& valor, bool negrito = false) {
+namespace {
+// The DANFE's labelled boxes, in millimetres from the page's margins.
+struct TQuadros {
+    QPainter& p;
+    double mm;
+    void operator()(double x, double y, double w, double h, const QString& rotulo, const QString& valor, bool negrito = false) const {
         const QRect r(static_cast<int>(x * mm), static_cast<int>(y * mm), static_cast<int>(w * mm), static_cast<int>(h * mm));
         p.drawRect(r);
         QFont f(QStringLiteral("DejaVu Sans"));
@@ -187,7 +182,66 @@ void PdfDanfe(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo)
         f.setBold(negrito);
         p.setFont(f);
         p.drawText(r.adjusted(static_cast<int>(mm), static_cast<int>(2.2 * mm), 0, 0), Qt::AlignLeft | Qt::AlignVCenter, valor);
-    };
+    }
+    // The key's barcode (Code 128 C) with the key in groups of four and the protocol below.
+    void Chave(double x, double y, double w, const QString& chave, const TDadosImpressao& d) const {
+        const QRectF barras(x * mm, y * mm, w * mm, 12 * mm);
+        p.drawRect(barras);
+        CodigoDeBarras::Desenhar(p, barras.adjusted(1 * mm, 1.5 * mm, -1 * mm, -1.5 * mm), chave);
+        (*this)(x, y + 12, w, 9, "CHAVE DE ACESSO", ChaveFormatada(chave), true);
+        (*this)(x, y + 21, w, 9, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+                d.nProt.isEmpty() ? QStringLiteral("(sem protocolo)") : d.nProt + "  " + d.dhRecbto.toString("dd/MM/yyyy HH:mm:ss"));
+    }
+    void Cancelada(double y, double largura) const {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(static_cast<int>(largura / 10 * mm));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::red);
+        p.drawText(QRect(0, static_cast<int>(y * mm), static_cast<int>(largura * mm), static_cast<int>(largura / 6 * mm)),
+                   Qt::AlignCenter, "CANCELADA");
+    }
+};
+}  // namespace
+
+// The reduced DANFE on a label page (100 x 150 mm): who issued, to whom, the
+// number, the key with its barcode, the protocol and the total.
+void PdfDanfeSimplificado(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo) {
+    const TInfNFe& n = nfe.infNFe;
+    QPdfWriter pdf(arquivo);
+    pdf.setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter));
+    pdf.setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
+    pdf.setResolution(150);
+    pdf.setTitle(QStringLiteral("DANFE SIMPLIFICADO ") + n.Id.mid(3));
+    QPainter p(&pdf);
+    const TQuadros caixa{p, pdf.resolution() / 25.4};
+    caixa(0, 0, 92, 8, QString(), QStringLiteral("DANFE SIMPLIFICADO - ") + (n.ide.tpNF == "1" ? "SAÍDA" : "ENTRADA"), true);
+    caixa(0, 8, 92, 14, "EMITENTE", n.emitente.xNome + "\n" + Documento(n.emitente.CNPJ, n.emitente.CPF) + "  IE " + n.emitente.IE, true);
+    caixa(0, 22, 30, 8, "NÚMERO", n.ide.nNF, true);
+    caixa(30, 22, 20, 8, "SÉRIE", n.ide.serie);
+    caixa(50, 22, 42, 8, "EMISSÃO", n.ide.dhEmi.toString("dd/MM/yyyy HH:mm"));
+    caixa.Chave(0, 30, 92, n.Id.mid(3), d);
+    double y = 60;
+    if (n.dest) {
+        caixa(0, y, 92, 14, "DESTINATÁRIO", n.dest->xNome + "\n" + Documento(n.dest->CNPJ, n.dest->CPF) +
+                                                 (n.dest->enderDest ? "  " + n.dest->enderDest->UF : QString()));
+        y += 14;
+    }
+    caixa(0, y, 92, 8, "VALOR TOTAL DA NOTA", Moeda(n.total.ICMSTot.vNF), true);
+    if (d.cancelada) caixa.Cancelada(y + 10, 92);
+    p.end();
+}
+
+void PdfDanfe(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo) {
+    const TInfNFe& n = nfe.infNFe;
+    QPdfWriter pdf(arquivo);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    pdf.setResolution(150);
+    pdf.setTitle(QStringLiteral("DANFE ") + n.Id.mid(3));
+    QPainter p(&pdf);
+    const double mm = pdf.resolution() / 25.4;
+    const TQuadros caixa{p, mm};
     double y = 0;
     const QImage logo = Logo(d.logo);
     if (logo.isNull()) {
@@ -200,13 +254,7 @@ void PdfDanfe(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo)
     }
     caixa(90, y, 30, 30, "DANFE", QStringLiteral("%1 - %2\nNº %3\nSÉRIE %4")
                                       .arg(n.ide.tpNF, n.ide.tpNF == "1" ? "SAÍDA" : "ENTRADA", n.ide.nNF, n.ide.serie), true);
-    // The key's barcode (Code 128 C) above the key in groups of four.
-    const QRectF barras(120 * mm, y * mm, 80 * mm, 12 * mm);
-    p.drawRect(barras);
-    CodigoDeBarras::Desenhar(p, barras.adjusted(1 * mm, 1.5 * mm, -1 * mm, -1.5 * mm), n.Id.mid(3));
-    caixa(120, y + 12, 80, 9, "CHAVE DE ACESSO", ChaveFormatada(n.Id.mid(3)), true);
-    caixa(120, y + 21, 80, 9, "PROTOCOLO DE AUTORIZAÇÃO DE USO",
-          d.nProt.isEmpty() ? QStringLiteral("(sem protocolo)") : d.nProt + "  " + d.dhRecbto.toString("dd/MM/yyyy HH:mm:ss"));
+    caixa.Chave(120, y, 80, n.Id.mid(3), d);
     y += 30;
     caixa(0, y, 120, 8, "NATUREZA DA OPERAÇÃO", n.ide.natOp);
     caixa(120, y, 40, 8, "INSCRIÇÃO ESTADUAL", n.emitente.IE);
@@ -244,14 +292,7 @@ void PdfDanfe(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo)
         y += 5;
     }
     if (n.infAdic && !n.infAdic->infCpl.isEmpty()) caixa(0, y + 2, 200, 20, "INFORMAÇÕES COMPLEMENTARES", n.infAdic->infCpl);
-    if (d.cancelada) {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(static_cast<int>(20 * mm));
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::red);
-        p.drawText(QRect(0, static_cast<int>(100 * mm), W, static_cast<int>(30 * mm)), Qt::AlignCenter, "CANCELADA");
-    }
+    if (d.cancelada) caixa.Cancelada(100, 200);
     p.end();
 }
 }  // namespace Danfe

@@ -32,6 +32,8 @@ struct TPaginaDanfce {
 void PdfDanfce(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo,
                const TPaginaDanfce& pagina = {});
 void PdfDanfe(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
+// The simplified DANFE: the note's essential fields on a 100 x 150 mm page.
+void PdfDanfeSimplificado(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
 // The access key in groups of four, as printed.
 QString ChaveFormatada(const QString& chave);
 }

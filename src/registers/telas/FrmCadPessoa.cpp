@@ -1,5 +1,7 @@
 #include "registers/telas/FrmCadPessoa.h"
 
+#include "registers/ConsultaIE.h"
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/data/Buscas.h"
@@ -739,17 +741,32 @@ void TfrmCadPessoa::BuscarCnpj() {
         edCep->setText(QString(p.cep).remove(QRegularExpression(QStringLiteral("[^0-9]"))));
         const int ibge = BuscaCodigoIbge(m_dados.Conexao, p.municipio.toUpper(), p.uf.toUpper());
         cbCidade->setCurrentIndex(cbCidade->findData(ibge));
-        // The state registration is not asked of the tax authority here.
         const QString cep = edCep->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
         if (cep.size() == 8) BuscarCep();
-        Avisar(QString::fromUtf8("Inscrição Estadual não consultada"),
-               QString::fromUtf8("A Sefaz de %1 não devolveu a Inscrição Estadual deste CNPJ. Os demais dados foram preenchidos.\r\n\r\n"
-                                 "Se o cliente for contribuinte, preencha a IE à mão. Essa consulta usa o certificado digital da "
-                                 "empresa: sem ele configurado ela não é feita.")
-                   .arg(p.uf.toUpper()));
+        ConsultarInscricao(cnpj, p.uf.toUpper());
     } catch (std::exception& e) {
         TratarNaAplicacao(this, e);
     }
+}
+
+// The state registration asked of the state's tax authority: a registration
+// found fills the IE, the regime and, when enabled, the contributor mark.
+void TfrmCadPessoa::ConsultarInscricao(const QString& cnpj, const QString& uf) {
+    std::optional<TInscricaoConsultada> achada;
+    const QString motivo = ConsultaIEInstalada() ? ConsultaIEInstalada()(cnpj, uf, achada)
+                                                 : QString::fromUtf8("a consulta da IE não está instalada neste programa");
+    if (achada) {
+        edIe->setText(achada->ie);
+        cbRegime->setCurrentIndex(std::max(0, int(cbRegime->findText(achada->regime))));
+        if (!achada->ie.isEmpty() && achada->habilitada) cbIsento->setCurrentIndex(cbIsento->findData(QStringLiteral("0")));
+        return;
+    }
+    if (motivo.isEmpty()) return;
+    Avisar(QString::fromUtf8("Inscrição Estadual não consultada"),
+           QString::fromUtf8("A Sefaz de %1 não devolveu a Inscrição Estadual deste CNPJ (%2). Os demais dados foram preenchidos.\r\n\r\n"
+                             "Se o cliente for contribuinte, preencha a IE à mão. Essa consulta usa o certificado digital da "
+                             "empresa: sem ele configurado ela não é feita.")
+               .arg(uf, motivo));
 }
 
 void TfrmCadPessoa::BuscarCep() {

@@ -105,6 +105,7 @@ public slots:
     void BuscarCnpj();
     void BuscarCep();
     void AjudaDoRegime();
+    void ConsultarInscricao(const QString& cnpj, const QString& uf);
     void AjudaDoContribuinte();
     void FotoDoArquivo(const QString& arquivo);
     void FotoDaCamera();

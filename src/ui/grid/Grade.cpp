@@ -431,6 +431,12 @@ void TGradeBS::AplicarAlturaLinha() {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
+void TGradeBS::SetInclusao(bool v) {
+    m_inclusao = v;
+    updateGeometries();
+    viewport()->update();
+}
+
 void TGradeBS::SetBotaoIncluir(bool v) {
     m_botaoIncluir = v;
     updateGeometries();
@@ -460,7 +466,7 @@ void TGradeBS::SetIndicador(bool v) {
 }
 
 bool TGradeBS::PodeInserir() const {
-    if (editTriggers() == QAbstractItemView::NoEditTriggers || m_somenteLeitura || !model()) return false;
+    if (!m_inclusao || editTriggers() == QAbstractItemView::NoEditTriggers || m_somenteLeitura || !model()) return false;
     return !model()->property("SomenteLeitura").toBool();
 }
 

@@ -161,6 +161,10 @@ public:
     void SetEnterComoTab(bool v) { m_enterComoTab = v; }
     bool SomenteLeitura() const { return m_somenteLeitura; }
     void SetSomenteLeitura(bool v);
+    // Whether the user may add rows ("+", Insert); off, the cells stay
+    // editable but the grid's rows are only the ones its window loaded.
+    bool Inclusao() const { return m_inclusao; }
+    void SetInclusao(bool v);
     // The indicator column at the left (where the "+" corner sits).
     bool Indicador() const;
     void SetIndicador(bool v);
@@ -201,7 +205,7 @@ private:
     TModeloGrade m_modelo = gmLista;
     int m_alturaLinha = 0;
     bool m_destacarOrdenada = false;
-    bool m_botaoIncluir = true, m_linhaEmNegrito = true, m_enterComoTab = false, m_somenteLeitura = false;
+    bool m_botaoIncluir = true, m_linhaEmNegrito = true, m_enterComoTab = false, m_somenteLeitura = false, m_inclusao = true;
     QString m_textoVazio;
     std::vector<std::unique_ptr<TColunaBS>> m_colunas;
     TTitulosGradeBS* m_titulos = nullptr;

@@ -2,8 +2,24 @@
 
 #include "core/dialogs/Dialogo.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QStringLiteral("Quintavera"));
+    InstalarTraducaoDoToolkit(*this);
+}
+
+bool InstalarTraducaoDoToolkit(QCoreApplication& app) {
+    // The toolkit's own windows (choosing a file, the text fields' menu) speak
+    // the shop's language too. An installation may carry the file beside the
+    // program; otherwise the toolkit's own translations folder has it.
+    auto* traducao = new QTranslator(&app);
+    for (const QString& pasta :
+         {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)})
+        if (traducao->load(QStringLiteral("qtbase_pt_BR"), pasta)) return QCoreApplication::installTranslator(traducao);
+    delete traducao;
+    return false;
 }
 
 QString TituloDaAplicacao() {

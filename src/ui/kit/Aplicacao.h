@@ -11,6 +11,11 @@ public:
     bool notify(QObject* receptor, QEvent* evento) override;
 };
 
+// Installs the toolkit's Portuguese (Brazil) texts for its standard windows
+// (the file chooser's "Examinar", "Cancelar"...); false when no translation
+// file was found.
+bool InstalarTraducaoDoToolkit(QCoreApplication& app);
+
 // Runs a piece of screen code under the error hook; answers whether it ended
 // without an exception. Without a hook the exception goes on.
 bool ExecutarSobGancho(QObject* remetente, const std::function<void()>& acao);

@@ -165,6 +165,11 @@ TEST_F(EstoquePrecosTelas, PromocaoPelaTelaSemBuscaEDepoisComOProdutoMarcado) {
     tela->edDescricao->setText("NATAL");
     tela->edDesconto->setText("10");
     tela->dtFim->setDate(QDate::currentDate().addDays(5));
+    tela->edDescontoAtacado->setText("dez");
+    tela->Gravar();
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção | O desconto do atacado deve ser um número."));
+    EXPECT_EQ(Texto("select count(*) from PROMOCOES"), "0") << "nada gravado";
+    tela->edDescontoAtacado->clear();
     tela->Gravar();
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Falha | Nenhum produto vinculado a esta promoção.")) << dialogos.join('\n').toStdString();
     EXPECT_TRUE(tela->NoEditor());

@@ -17,6 +17,17 @@
 #include "platform/fiscal/ProcNFe.h"
 #include "platform/fiscal/Xml.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "fiscal/nfe/TransmissaoNFe.h"
+#include "fiscal/nfe/telas/RegistroNFe.h"
+#include "registers/ConsultaCnpj.h"
+#include "registers/ConsultaIE.h"
+#include "registers/telas/FrmCadPessoa.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -301,4 +312,73 @@ TEST_F(EventosNFe, NotaAbertaNoMeioDaSerieSoBaixaBoletoDepoisDaDecisao) {
     EXPECT_EQ(dm->ExcluirNotaAberta(31, 1, "1", 2, QDateTime()), enMantidaAberta);
     EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where CODIGO = 31"), "1");
     EXPECT_TRUE(dialogos.last().contains("Não foi possível inutilizar o número 2.")) << dialogos.last().toStdString();
+}
+
+// The state-registration query at the state's registry (simulated): the
+// enabled registration wins and goes into the register as digits with its
+// regime; a CPF goes as CPF; no taxpayer in the state (259) says nothing; a
+// refusal and a state without the service come back as the reason.
+TEST_F(EventosNFe, ConsultaDeIENoCadastroDaSefaz) {
+    TSefazSimulada::TContribuinte baixada, ativa;
+    baixada.IE = QStringLiteral("110.042.490.000");
+    baixada.cSit = 0;
+    ativa.IE = QStringLiteral("110.042.490.114");
+    ativa.xRegApur = QStringLiteral("SIMPLES NACIONAL");
+    sim->Cadastrar(QStringLiteral("11444777000161"), baixada);
+    sim->Cadastrar(QStringLiteral("11444777000161"), ativa);
+    sim->Cadastrar(QStringLiteral("11144477735"), baixada);
+    std::vector<TdmNFe::TCadastroIE> aplicados;
+    auto aplicar = [&](const TdmNFe::TCadastroIE& c) { aplicados.push_back(c); };
+
+    EXPECT_EQ(dm->ConsultaIE(QStringLiteral("11.444.777/0001-61"), QStringLiteral("sp"), aplicar), QString()) << sim->UltimoErro().toStdString();
+    ASSERT_EQ(aplicados.size(), 1u);
+    EXPECT_EQ(aplicados[0].ie, "110042490114");
+    EXPECT_EQ(aplicados[0].regime, "SIMPLES");
+    EXPECT_TRUE(aplicados[0].habilitada);
+    EXPECT_TRUE(sim->Chamadas().back().caminho.endsWith("cadconsultacadastro4.asmx")) << sim->Chamadas().back().caminho.toStdString();
+
+    EXPECT_EQ(dm->ConsultaIE(QStringLiteral("111.444.777-35"), QStringLiteral("SP"), aplicar), QString());
+    ASSERT_EQ(aplicados.size(), 2u) << "o CPF foi como CPF";
+    EXPECT_FALSE(aplicados[1].habilitada);
+
+    EXPECT_EQ(dm->ConsultaIE(QStringLiteral("11222333000181"), QStringLiteral("SP"), aplicar), QString()) << "259: nao contribuinte";
+    TSefazSimulada::TPasso recusa;
+    recusa.cStat = 999;
+    recusa.xMotivo = QStringLiteral("Rejeicao: Erro nao catalogado");
+    sim->Roteirizar(recusa);
+    EXPECT_EQ(dm->ConsultaIE(QStringLiteral("11222333000181"), QStringLiteral("SP"), aplicar), "Rejeicao: Erro nao catalogado");
+    EXPECT_EQ(dm->ConsultaIE(QStringLiteral("11222333000181"), QStringLiteral("MG"), aplicar),
+              QString::fromUtf8("Não há endereço da SEFAZ para a UF MG neste serviço."));
+    EXPECT_EQ(dm->ConsultaIE(QString(), QStringLiteral("SP"), aplicar), QString());
+    EXPECT_EQ(aplicados.size(), 2u);
+}
+
+// In the person editor: "Buscar" on a CNPJ fills the address from the CNPJ
+// service and the state registration from the state's registry, through the
+// query the fiscal screens install at start-up.
+TEST_F(EventosNFe, CadastroDePessoaBuscaAIENaSefaz) {
+    QDir().mkpath(NaPasta("Certificados"));
+    QFile::copy(pasta.filePath("loja.pfx"), NaPasta("Certificados/loja.pfx"));
+    ASSERT_TRUE(EnderecosSefaz::DefinirHomologacaoLocal(sim->Base(), sim->ArquivoCA()));
+    TSefazSimulada::TContribuinte c;
+    c.IE = QStringLiteral("110.042.490.114");
+    sim->Cadastrar(QStringLiteral("11444777000161"), c);
+    TRegistroShell registro;
+    RegistrarTelasNFe(registro);
+    TfrmCadPessoa f(*dados, 0);
+    f.ConsultarCnpj = [](const QString&, TPessoa& p) {
+        p.razao = QStringLiteral("MERCADO DO BAIRRO LTDA");
+        p.uf = QStringLiteral("SP");
+    };
+    f.cbTipo->setCurrentText(QString::fromUtf8("JURÍDICA"));
+    f.edCnpj->setText(QStringLiteral("11.444.777/0001-61"));
+    f.BuscarCnpj();
+    DefinirConsultaIE({});
+    DefinirContingenciaEditorNFe({});
+    DefinirEnvioEmailNFe({});
+    EnderecosSefaz::DefinirHomologacaoLocal({}, {});
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(f.edIe->text(), "110042490114");
+    EXPECT_EQ(f.cbRegime->currentText(), "NORMAL");
+    EXPECT_EQ(f.cbIsento->currentData().toString(), "0");
 }

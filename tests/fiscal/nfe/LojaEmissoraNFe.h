@@ -7,6 +7,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
 #include "fiscal/nfe/NotaNFe.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "platform/base/Relogio.h"
@@ -53,6 +54,11 @@ protected:
     }
     void TearDown() override {
         Relogio::Soltar();
+        TNumeracaoFiscal::DefinirConsultaDeChave({});
+        // What a test installed as the program does (the screens' F3 steps, the
+        // e-mail window) is not left for the next test of the process.
+        DefinirContingenciaEditorNFe({});
+        DefinirEnvioEmailNFe({});
         DefinirApresentadorDialogo({});
         EnderecosSefaz::DefinirBaseDeTeste({});
         sim.reset();

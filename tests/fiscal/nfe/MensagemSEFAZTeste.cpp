@@ -1,6 +1,8 @@
 // Translation of the authority's codes and free error texts, and the outcome
 // of each kind of answer of the simulated authority.
 #include "fiscal/nfe/MensagemSEFAZ.h"
+#include "fiscal/nfe/RejeicaoNFe.h"
+#include "platform/fiscal/NFe.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
@@ -133,4 +135,37 @@ TEST_F(RespostasTraduzidas, AutorizadaRejeitadaSemRespostaEPortaFechada) {
     const TMensagemSEFAZ f = Enviar(24);
     EXPECT_EQ(f.Titulo, "A Sefaz não respondeu");
     EXPECT_EQ(f.Severidade, S::svAlerta);
+}
+
+// The editor's rejection dialog: a long text cut at 700 and pointing to the
+// day's log, the authority's text added only when the translation lacks it,
+// and the note's facts with each CFOP once in line order.
+TEST(RejeicaoNFe, TextoCortadoTextoDaSefazEFatosDaNota) {
+    const QString longo = QString(701, QLatin1Char('x'));
+    const TRejeicaoNFe cortado = MontarRejeicaoNFe(0, {}, longo, nullptr, QStringLiteral("/log/NFe.log"));
+    EXPECT_TRUE(cortado.texto.startsWith(QString(700, QLatin1Char('x')) + QStringLiteral("...\nMensagem completa em /log/NFe.log")))
+        << cortado.texto.left(720).toStdString();
+    EXPECT_FALSE(cortado.texto.contains(QString(701, QLatin1Char('x'))));
+
+    const TRejeicaoNFe desconhecida = MontarRejeicaoNFe(9999, QStringLiteral("Rejeicao: algo que o programa nao conhece"), {}, nullptr, {});
+    EXPECT_EQ(desconhecida.texto.count(QStringLiteral("algo que o programa nao conhece")), 1) << desconhecida.texto.toStdString();
+
+    TNFe n;
+    n.infNFe.emitente.enderEmit.UF = QStringLiteral("SP");
+    TDest dest;
+    dest.indIEDest = QStringLiteral("9");
+    dest.enderDest = TEndereco{};
+    dest.enderDest->UF = QStringLiteral("MG");
+    n.infNFe.dest = dest;
+    n.infNFe.ide.idDest = QStringLiteral("2");
+    n.infNFe.ide.indFinal = QStringLiteral("1");
+    for (const char* cfop : {"5102", "5102", "5405"}) {
+        TDet d;
+        d.prod.CFOP = QString::fromLatin1(cfop);
+        n.infNFe.det.push_back(d);
+    }
+    const TRejeicaoNFe fatos = MontarRejeicaoNFe(733, QStringLiteral("Rejeicao: CFOP de operacao interna e idDest diferente de 1"), {}, &n, {});
+    EXPECT_TRUE(fatos.texto.endsWith(QStringLiteral("\nSP para MG (interestadual) - CFOP 5102, 5405 - cliente nao contribuinte - "
+                                                    "consumidor final: sim")))
+        << fatos.texto.toStdString();
 }

@@ -3,6 +3,13 @@
 #include "fiscal/nfe/LojaNFe.h"
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
+#include "fiscal/nfe/CabecalhoNFe.h"
+#include "fiscal/nfe/FaturaNFe.h"
+#include "fiscal/nfe/PagamentoNFe.h"
+#include "fiscal/nfe/telas/AbaPagamentoNFe.h"
+#include "fiscal/nfe/telas/AbaImpostosItemNFe.h"
+#include <QTabWidget>
+#include "platform/db/Consulta.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -11,7 +18,11 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/shell/RegistroShell.h"
 
+#include "ui/kit/Botao.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,4 +179,327 @@ TEST_F(TelaNFe, ProcurarClienteOuFornecedorNoCadastro) {
     EXPECT_TRUE(dialogos.contains(QStringLiteral("Atenção / Nenhum Cliente/Fornecedor Selecionado.")))
         << dialogos.join('\n').toStdString();
     EXPECT_EQ(f->cbCliente->currentData().toInt(), 7) << "sair sem escolher nao muda o cliente";
+}
+
+// Choosing the recipient: the nature follows the movement and the states, a
+// CPF marks a final consumer, a return and an entry keep their CFOP.
+TEST(ClienteDaNota, NaturezaEConsumidorFinalPeloDestinatario) {
+    struct TCaso {
+        const char *movimento, *finalidade;
+        int cfop;
+        const char *ufCliente, *documento;
+        int cfopEsperado;
+        const char *movimentoEsperado, *consumidorEsperado;
+    } casos[] = {
+        {"S", "0", 6102, "SP", "11.222.333/0001-81", 5102, "S", "N"},   // same state: internal
+        {"S", "0", 5405, "SP", "11222333000181", 5405, "S", "N"},       // already internal
+        {"S", "0", 5102, "MG", "11222333000181", 5102, "S", "N"},       // another state: the save refuses it later
+        {"", "0", 5102, "MG", "11222333000181", 6102, "S", "N"},        // no movement: an interstate exit
+        {"", "0", 6108, "MG", "11222333000181", 6108, "S", "N"},
+        {"E", "0", 1102, "SP", "111.444.777-35", 1102, "E", "S"},       // an entry keeps its CFOP; a CPF is a consumer
+        {"S", "3", 6202, "SP", "111.444.777-35", 6202, "S", "N"},       // a return is left alone
+    };
+    for (const TCaso& c : casos) {
+        TCabecalhoNFe cab;
+        cab.MOVIMENTO = QString::fromLatin1(c.movimento);
+        cab.FINALIDADE = QString::fromLatin1(c.finalidade);
+        cab.CFOP = c.cfop;
+        AplicarClienteNaNota(cab, QString::fromLatin1(c.ufCliente), QStringLiteral("SP"), QString::fromLatin1(c.documento));
+        EXPECT_EQ(cab.CFOP, c.cfopEsperado) << c.movimento << " " << c.cfop << " " << c.ufCliente;
+        EXPECT_EQ(cab.MOVIMENTO, QString::fromLatin1(c.movimentoEsperado)) << c.movimento << " " << c.cfop;
+        EXPECT_EQ(cab.CONSUMIDOR_FINAL, QString::fromLatin1(c.consumidorEsperado)) << c.documento;
+    }
+}
+
+// In the window: a customer with a CPF makes the note a final consumer's and
+// puts the nature the state asks; the lines' CFOP then becomes the header's
+// nature, and a CFOP missing from the table leaves the header as it was.
+TEST_F(TelaNFe, ClienteENaturezaSeguemODestinatarioEOsItens) {
+    Cliente(6, "SP");
+    Sql("update PESSOA set CNPJ = '111.444.777-35', RAZAO = 'MARIA' where CODIGO = 6");
+    Sql("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values (5405, 'VENDA ST', 'S', 'I', 'S') "
+        "matching (CODIGO)");
+    Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'S' where CODIGO = 1");
+    Sql("update PRODUTO set CFOP = '5405' where CODIGO = 1");
+    Sql("update PRODUTO set CFOP = '5933' where CODIGO = 2");
+    auto f = Abrir();
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(6));
+    EXPECT_TRUE(f->chkConsumidorFinal->isChecked());
+    EXPECT_EQ(f->cbNatureza->currentData().toInt(), 5102);
+    Digitar(*f, "1", "1");
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(f->cbNatureza->currentData().toInt(), 5405) << "a natureza segue o CFOP dos itens";
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    EXPECT_EQ(Texto(QStringLiteral("select CFOP || '|' || CONSUMIDOR_FINAL from NFE_MASTER where CODIGO = %1").arg(codigo)),
+              "5405|S");
+    Digitar(*f, "2", "2");
+    Digitar(*f, "2", "3");
+    EXPECT_EQ(f->cbNatureza->currentData().toInt(), 5405) << "5933 nao esta na tabela de CFOP";
+    EXPECT_EQ(Texto(QStringLiteral("select CFOP from NFE_MASTER where CODIGO = %1").arg(codigo)), "5405");
+
+    Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'N' where CODIGO = 1");
+    Sql("update PRODUTO set CFOP = '5102' where CODIGO = 2");
+    auto g = Abrir();
+    g->cbCliente->setCurrentIndex(g->cbCliente->findData(5));
+    g->cbNatureza->setCurrentIndex(g->cbNatureza->findData(5405));
+    Digitar(*g, "2", "1");
+    EXPECT_EQ(g->cbNatureza->currentData().toInt(), 5405) << "a empresa desligou a natureza pelos itens";
+}
+
+// The situation decides what the window lets change: an authorised note shows
+// its key and protocol on a green pill and locks the header and the entry; a
+// note in contingency says so in the title and can only be sent.
+TEST_F(TelaNFe, SituacaoTravaOQueNaoPodeMudar) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "1");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(f->btTransmitir->isEnabled());
+    EXPECT_TRUE(f->cbCliente->isEnabled());
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '2', CHAVE = '35261211222333000181550010000000011123456780', "
+                       "PROTOCOLO = '135260000000001' where CODIGO = %1").arg(codigo));
+    f.reset();
+    TfrmCadNFe autorizada(*dados, codigo);
+    autorizada.show();
+    EXPECT_EQ(autorizada.lblSituacao->text(), "TRANSMITIDA");
+    EXPECT_TRUE(autorizada.lblSituacao->styleSheet().contains("#198754")) << autorizada.lblSituacao->styleSheet().toStdString();
+    EXPECT_EQ(autorizada.lblStatus->text(),
+              QStringLiteral("Chave 35261211222333000181550010000000011123456780   ·   Protocolo 135260000000001"));
+    for (QWidget* w : std::initializer_list<QWidget*>{autorizada.cbCliente, autorizada.cbNatureza, autorizada.edProduto,
+                                                      autorizada.edParcelas, autorizada.btGravar, autorizada.btTransmitir})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(autorizada.btImprimir->isEnabled());
+    QTest::keyClick(&autorizada, Qt::Key_F2);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Nota já emitida / Esta NF-e já foi emitida e não pode ser alterada nem gravada de novo.")))
+        << dialogos.join('\n').toStdString();
+    autorizada.close();
+
+    Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '7', PROTOCOLO = null where CODIGO = %1").arg(codigo));
+    TfrmCadNFe contingencia(*dados, codigo);
+    contingencia.show();
+    EXPECT_EQ(contingencia.windowTitle(), QStringLiteral("Emissão de NFe - EM CONTINGÊNCIA"));
+    EXPECT_TRUE(contingencia.btTransmitir->isEnabled());
+    EXPECT_FALSE(contingencia.cbCliente->isEnabled());
+    EXPECT_EQ(contingencia.lblStatus->text(), QStringLiteral("Chave 35261211222333000181550010000000011123456780"));
+    contingencia.close();
+}
+
+// F9 and F7 open the registers when the user may use them, and what was
+// registered is offered at once; without the server they say why not.
+TEST_F(TelaNFe, CadastrosRapidosDaNotaRelemAsListasESemServidorRecusam) {
+    dados->vLiberaPessoa = true;
+    dados->vLiberaProduto = false;
+    auto f = Abrir();
+    EXPECT_TRUE(f->btPessoas->isVisible());
+    EXPECT_FALSE(f->btProdutos->isVisible());
+    int abriu = 0;
+    f->AbrirCadastroDePessoa = [&] {
+        ++abriu;
+        EXPECT_FALSE(f->btPessoas->isEnabled()) << "o botao fica desligado enquanto o cadastro esta aberto";
+        Cliente(9, "SP");
+        Sql("update PESSOA set RAZAO = 'NOVO CLIENTE' where CODIGO = 9");
+    };
+    f->AbrirCadastroDeProduto = [&] { ADD_FAILURE() << "F7 invisivel nao abre"; };
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    QTest::keyClick(f.get(), Qt::Key_F7);
+    EXPECT_EQ(abriu, 1);
+    EXPECT_TRUE(f->btPessoas->isEnabled());
+    EXPECT_GE(f->cbCliente->findData(9), 0) << "o cliente novo ja esta na lista";
+
+    dados->ParametrosDoServidor = QStringLiteral("Server=outro");
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    dados->ParametrosDoServidor.clear();
+    EXPECT_EQ(abriu, 1);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Sem o servidor / Sem o servidor não dá para cadastrar cliente: a NF-e sai para um "
+                                                 "cliente que já está no cadastro.")))
+        << dialogos.join('\n').toStdString();
+}
+
+// F5: the product chosen in the search window becomes a line of one unit at
+// the chosen price.
+TEST_F(TelaNFe, F5PesquisaOProdutoEOLanca) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    f->PesquisarProdutoNaJanela = [] { return std::pair<int, Decimal>{2, Decimal(1250, 2)}; };
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    ASSERT_EQ(f->Nota().Linhas().size(), 1u);
+    EXPECT_EQ(f->Nota().Linhas()[0].ID_PRODUTO, 2);
+    EXPECT_EQ(f->Nota().Linhas()[0].QTD, Decimal(1000, 3));
+    EXPECT_EQ(f->Nota().Linhas()[0].PRECO.ComEscala(2), Decimal(1250, 2));
+    f->PesquisarProdutoNaJanela = [] { return std::pair<int, Decimal>{0, Decimal()}; };
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    EXPECT_EQ(f->Nota().Linhas().size(), 1u) << "a pesquisa fechada sem escolha nao lanca nada";
+}
+
+// The "Pagamento" tab: the means of payment and the card group go with F2 and
+// come back when the note opens again; the installments show their boleto
+// mark and totals; "Boletos" without the boleto module says so, with it asks
+// the module for the installments, and without the server refuses.
+TEST_F(TelaNFe, PagamentoComCartaoEBoletosPeloModulo) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    f->cbIndPag->setCurrentIndex(f->cbIndPag->findData(1));
+    Digitar(*f, "1", "3");
+    auto* aba = f->findChild<TAbaPagamentoNFe*>();
+    ASSERT_NE(aba, nullptr);
+    aba->cbTpPag->setCurrentIndex(aba->cbTpPag->findData(2));
+    aba->cbCredenciadora->setCurrentIndex(aba->cbCredenciadora->findData(QStringLiteral("16501555000157")));
+    aba->cbBandeira->setCurrentIndex(aba->cbBandeira->findData(5));
+    aba->edAutorizacao->setText(QStringLiteral("NSU123"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    EXPECT_EQ(Texto(QStringLiteral("select TPPAG || '|' || TPINTEGRA || '|' || CNPJ_CARTAO || '|' || TPBANDEIRA || '|' || "
+                                   "NUMERO_AUTORIZACAO from NFE_MASTER where CODIGO = %1").arg(codigo)),
+              "2|2|16501555000157|5|NSU123");
+    EXPECT_FALSE(aba->lblVazia->isHidden());
+
+    f->edParcelas->setValue(2);
+    f->GerarParcelas();
+    EXPECT_TRUE(aba->lblVazia->isHidden());
+    EXPECT_EQ(aba->lblTotalParcelas->text(), QStringLiteral("Total das parcelas  R$ 30,00"));
+    EXPECT_EQ(aba->lblTotalNota->text(), QStringLiteral("Total da nota  R$ 30,00"));
+    ASSERT_EQ(f->gradeParcelas->model()->rowCount(), 2);
+    EXPECT_EQ(f->gradeParcelas->model()->index(0, 3).data().toString(), QStringLiteral("NÃO"));
+
+    dialogos.clear();
+    aba->btBoletos->Click();
+    EXPECT_EQ(dialogos, QStringList{QStringLiteral("Boleto / Este programa está sem o módulo de boletos: as parcelas ficam sem "
+                                                   "boleto e a cobrança sai pelo banco.")});
+    struct TModulo : IBoletosNFe {
+        QList<int> pedidos;
+        bool Existe() const override { return true; }
+        void GerarBoletosDaFatura(TDados& d, int nota, int parcela) override {
+            pedidos << parcela;
+            TConsulta(d.Conexao, QStringLiteral("update NFE_FATURA set PATH_PDF_BOLETO = '/boletos/122026/Boleto_1.pdf' where "
+                                                "FKNFE = %1").arg(nota)).Executar();
+        }
+    };
+    auto modulo = std::make_shared<TModulo>();
+    DefinirBoletosNFe(modulo);
+    aba->btBoletos->Click();
+    EXPECT_EQ(modulo->pedidos, QList<int>{0});
+    EXPECT_EQ(f->gradeParcelas->model()->index(1, 3).data().toString(), QStringLiteral("SIM"));
+    dados->ParametrosDoServidor = QStringLiteral("Server=outro");
+    aba->btBoletos->Click();
+    dados->ParametrosDoServidor.clear();
+    DefinirBoletosNFe(nullptr);
+    EXPECT_EQ(modulo->pedidos.size(), 1) << "sem o servidor o boleto nao se gera";
+    f.reset();
+
+    TfrmCadNFe de_novo(*dados, codigo);
+    auto* outra = de_novo.findChild<TAbaPagamentoNFe*>();
+    EXPECT_EQ(outra->cbTpPag->currentData().toInt(), 2);
+    EXPECT_EQ(outra->cbBandeira->currentText(), QStringLiteral("Elo"));
+    EXPECT_EQ(outra->edAutorizacao->text(), QStringLiteral("NSU123"));
+}
+
+// The card group's checks refuse before writing.
+TEST_F(TelaNFe, PagamentoRecusadoNaoGravaNada) {
+    Sql("update NFE_MASTER set TPPAG = 0 where CODIGO = 900");
+    const struct {
+        TPagamentoNFe p;
+        const char* erro;
+    } casos[] = {
+        {{18, 2, -1, {}, {}, {}, {}}, "Meio de pagamento: escolha uma das opções da lista."},
+        {{2, 3, -1, {}, {}, {}, {}}, "Tipo de integração: escolha uma das opções da lista."},
+        {{2, 2, 10, {}, {}, {}, {}}, "Bandeira do cartão: escolha uma das opções da lista."},
+        {{2, 2, 0, QStringLiteral("16501555000158"), {}, {}, {}}, "O CNPJ da credenciadora não é válido."},
+        {{2, 2, 0, {}, QString(51, 'X'), {}, {}}, "A autorização (NSU) aceita no máximo 50 caracteres."},
+        {{2, 2, 0, {}, {}, QString(21, '1'), {}}, "O identificador do terminal aceita no máximo 20 caracteres."},
+        {{2, 2, 0, {}, {}, {}, QString(15, '1')}, "O CNPJ do pagamento aceita no máximo 14 caracteres."},
+    };
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, TPPAG) values (900, 1, '1', '55', 1, '1', 0)");
+    for (const auto& c : casos) {
+        try {
+            GravarPagamentoNFe(*dados, 900, c.p);
+            ADD_FAILURE() << c.erro;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.erro));
+        }
+    }
+    EXPECT_EQ(Texto("select TPPAG from NFE_MASTER where CODIGO = 900"), "0");
+}
+
+// "Impostos / Outros": the line chosen in the list edited (quantity, ICMS
+// rate, ANP data), saved through the line rules (taxes and totals redone),
+// and back to the list; what is not a number, a negative value or a code
+// with letters is refused with nothing written.
+TEST_F(TelaNFe, ImpostosDoItemEditadosESalvosPelasRegrasDaLinha) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "2");
+    Digitar(*f, "2", "1");
+    ASSERT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    auto* aba = f->findChild<TAbaImpostosItemNFe*>();
+    ASSERT_NE(aba, nullptr);
+    auto* abas = f->findChild<QTabWidget*>(QStringLiteral("abasItens"));
+    const int linha = f->Nota().Linhas()[0].ID_PRODUTO == 1 ? 0 : 1;
+    const int codigo = f->Nota().Linhas()[linha].CODIGO;
+    f->gradeItens->setCurrentIndex(f->gradeItens->model()->index(linha, 0));
+    abas->setCurrentWidget(aba);
+    EXPECT_EQ(aba->Campo("QTD")->text(), QStringLiteral("2,000"));
+    EXPECT_EQ(aba->Campo("ALIQ_ICMS")->text(), QStringLiteral("18,00"));
+
+    const struct {
+        const char *campo, *valor, *erro;
+    } recusas[] = {
+        {"QTD", "abc", "A quantidade: \"abc\" não é um número."},
+        {"PRECO", "-1", "O preço não pode ser negativo."},
+        {"ALIQ_ICMS", "120", "A alíquota do ICMS vai de 0 a 100%."},
+        {"COD_PROD_ANP_COMB", "12A", "O código de produto da ANP tem até 9 dígitos."},
+    };
+    for (const auto& r : recusas) {
+        aba->Mostrar(&f->Nota().Linhas()[linha]);
+        aba->Campo(QLatin1String(r.campo))->setText(QString::fromUtf8(r.valor));
+        dialogos.clear();
+        EXPECT_FALSE(f->SalvarItemAtual()) << r.campo;
+        EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8(r.erro))) << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(Texto(QStringLiteral("select QTD || '|' || ALIQ_ICMS from NFE_DETALHE where CODIGO = %1").arg(codigo)),
+              "2.000|18.00") << "nada gravado nas recusas";
+
+    aba->Mostrar(&f->Nota().Linhas()[linha]);
+    aba->Campo("QTD")->setText(QStringLiteral("4"));
+    aba->Campo("ALIQ_ICMS")->setText(QStringLiteral("12"));
+    aba->Campo("COD_PROD_ANP_COMB")->setText(QStringLiteral("320102001"));
+    aba->cbUFCombustivel->setCurrentText(QStringLiteral("SP"));
+    dialogos.clear();
+    ASSERT_TRUE(f->SalvarItemAtual()) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(abas->currentIndex(), 0) << "de volta aos itens";
+    EXPECT_EQ(Texto(QStringLiteral("select QTD || '|' || TOTAL || '|' || ALIQ_ICMS || '|' || VALOR_ICMS || '|' || COD_PROD_ANP_COMB || "
+                                   "'|' || UF_CON_COMB from NFE_DETALHE where CODIGO = %1").arg(codigo)),
+              "4.000|40.000|12.00|4.80|320102001|SP");
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from NFE_MASTER where CODIGO = %1").arg(f->Nota().Cabecalho().CODIGO)), "50.00");
+}
+
+TEST(EdicaoItemNFe, ValorDoICMSAoSairDaAliquota) {
+    EXPECT_EQ(ValorICMSDoItem(Decimal(12000, 2), Decimal(1800, 2)).ParaTexto(), "21.60");
+    EXPECT_EQ(ValorICMSDoItem(Decimal(3333, 2), Decimal(1700, 2)).ParaTexto(), "5.67");
+}
+
+// F6 asks for the nature first when the products do not bring their CFOP.
+TEST_F(TelaNFe, ImportarPedeANaturezaAntes) {
+    int chamadas = 0;
+    DefinirImportacaoNFe([&](TDados&, TNotaNFe&, QWidget*) {
+        ++chamadas;
+        return false;
+    });
+    Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'N' where CODIGO = 1");
+    auto f = Abrir();
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(chamadas, 0);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Falta preencher / Informe a natureza da operação."))) << dialogos.join('\n').toStdString();
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    DefinirImportacaoNFe({});
+    EXPECT_EQ(chamadas, 1);
 }

@@ -7,8 +7,11 @@
 #include "core/data/Segredos.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
+#include "fiscal/nfe/CancelamentoNFe.h"
 #include "fiscal/nfe/EspelhoNFe.h"
+#include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
+#include "ui/reports/RelatorioFr3.h"
 #include <QProcess>
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
@@ -268,6 +271,55 @@ TEST_F(LojaEmissora, ConsoleNovaNotaF2F3AutorizaEGeraODanfe) {
     EXPECT_FALSE(c->btRecuperar->isEnabled());
 }
 
+// Closing the editor after the authority refused the note offers its
+// deletion: "Manter aberta" keeps note and number; "Excluir" gives the number
+// back (the top of the series) and the stock the note took.
+TEST_F(LojaEmissora, EditorFechandoNotaRecusadaOfereceExcluirOuManter) {
+    QDir().mkpath(NaPasta("Certificados"));
+    QFile::copy(pasta.filePath("loja.pfx"), NaPasta("Certificados/loja.pfx"));
+    ASSERT_TRUE(EnderecosSefaz::DefinirHomologacaoLocal(sim->Base(), sim->ArquivoCA()));
+    // The editor's F3 as the program installs it, contingency steps included.
+    TRegistroShell registro;
+    RegistrarTelasNFe(registro);
+    Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO, NUMERO_INICIAL) values (1, '55', '1', 7, 1) "
+        "matching (FKEMPRESA, MODELO, SERIE)");
+    ASSERT_EQ(RealD(1), 98);
+    auto recusarEFechar = [&](const QString& botao, bool jaEnviada) {
+        TfrmCadNFe f(*dados, 900);
+        f.show();
+        QTest::keyClick(&f, Qt::Key_F2);
+        // F3 asks the authoriser's status first (it is working); a note sent
+        // before is consulted next (the authority does not know it).
+        sim->Roteirizar(Passo(107));
+        if (jaEnviada) sim->Roteirizar(Passo(217));
+        sim->Roteirizar(Passo(225));
+        dialogos.clear();
+        QTest::keyClick(&f, Qt::Key_F3);
+        EXPECT_FALSE(dialogos.isEmpty()) << "a recusa mostrada " << sim->Requisicoes().join(",").toStdString();
+        EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where CODIGO = 900"), "1") << dialogos.join('\n').toStdString();
+        respostas = QStringList{botao};
+        dialogos.clear();
+        f.reject();
+        EXPECT_FALSE(dialogos.isEmpty());
+        if (!dialogos.isEmpty())
+            EXPECT_TRUE(dialogos.first().startsWith("NF-e não aceita | A transmissão da NF-e número 7 não foi aceita"))
+                << dialogos.join('\n').toStdString();
+    };
+    recusarEFechar(QStringLiteral("Manter aberta"), false);
+    EXPECT_EQ(Texto("select NUMERO || '|' || SITUACAO from NFE_MASTER where CODIGO = 900"), "7|1");
+    EXPECT_EQ(RealD(1), 98);
+    // The number of a note that went to the authority comes back only after
+    // its key query says the authority does not know it.
+    ConsultaDeChaveFiscal::Instalar(*dados);
+    recusarEFechar(QStringLiteral("Excluir"), true);
+    TNumeracaoFiscal::DefinirConsultaDeChave({});
+    EnderecosSefaz::DefinirHomologacaoLocal({}, {});
+    EXPECT_EQ(Texto("select count(*) from NFE_MASTER where CODIGO = 900"), "0");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55' and SERIE = '1'"), "6");
+    EXPECT_EQ(RealD(1), 100);
+    EXPECT_EQ(RealD(2), 100);
+}
+
 // The console's search goes as a parameter: a quote typed is searched for,
 // not run.
 TEST_F(LojaEmissora, ConsoleBuscaComAspaEOrdem) {
@@ -322,6 +374,28 @@ TEST_F(LojaEmissora, ConsoleCancelaNotaTransmitida) {
     EXPECT_EQ(c.btCartao[2]->Caption(), "CANCELADA  1");
 }
 
+// A cancellation the authority registers but whose note the key query keeps
+// finding authorised (four queries, the clock moved between them) changes
+// nothing: the note stays '2' and its receivables stay.
+TEST_F(LojaEmissora, CancelamentoQueAConsultaNaoConfirmaNaoMexeEmNada) {
+    ASSERT_EQ(Transmitir(), "2");
+    Sql("insert into CRECEBER (CODIGO, FK_NFE, DOC, SITUACAO, VALOR) values (1, 900, '7-1', 'A', 50)");
+    Relogio::Congelar(QDateTime::currentDateTime());
+    TSefazSimulada::TPasso registrado = Passo(135);
+    sim->Roteirizar(registrado);
+    for (int i = 0; i < 4; ++i) sim->Roteirizar(Passo(100));
+    const int antes = sim->Requisicoes().size();
+    TCancelamentoNFe c(*dados, 900);
+    c.DefinirLocais(pasta.path(), sim->ArquivoCA(), NotasDeTeste::PastaEsquemas());
+    dialogos.clear();
+    EXPECT_FALSE(c.Executar());
+    EXPECT_EQ(sim->Requisicoes().mid(antes),
+              QStringList({"envEvento", "consSitNFe", "consSitNFe", "consSitNFe", "consSitNFe"}));
+    EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where CODIGO = 900"), "2");
+    EXPECT_EQ(Texto("select count(*) from CRECEBER where FK_NFE = 900"), "1");
+    EXPECT_FALSE(dialogos.isEmpty());
+}
+
 // F5 voids a range: a number that is an open note becomes voided, the others
 // get their rows; a range holding an authorised note is refused before
 // anything is sent. F8's refused letter is shown to the user.
@@ -371,6 +445,10 @@ TEST_F(LojaEmissora, EspelhoGuardaAChaveUmaVez) {
     Sql("update NFE_MASTER set OBSCONTRIBUINTE = 'mudou' where CODIGO = 900");
     EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
     EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
+    // The simplified mirror of the same note, its key kept too.
+    const QString simplificado = EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"), true);
+    EXPECT_TRUE(simplificado.endsWith("-espelho-simplificado.pdf") && QFile::exists(simplificado)) << simplificado.toStdString();
+    EXPECT_EQ(Texto("select CHAVE from NFE_MASTER where CODIGO = 900"), chave);
     Sql("update NFE_MASTER set CNF = '12345678' where CODIGO = 900");
     ASSERT_EQ(Transmitir(), "2") << dialogos.join('\n').toStdString();
     const QString emitida = EspelhoNFe::Gerar(*dados, 900, pasta.filePath("espelhos"));
@@ -388,7 +466,9 @@ TEST_F(LojaEmissora, FechamentoDeMarcoGeraZipValido) {
     EXPECT_TRUE(FechamentoMesNFe::Recusa(*dados, QDate(2026, 3, 1), QDate(2026, 3, 31)).startsWith("Existem Notas em ABERTO"));
     EXPECT_EQ(FechamentoMesNFe::Recusa(*dados, QDate(2026, 3, 1), QDate(2026, 4, 2)), "Período Inválido");
     Sql("delete from NFE_MASTER where CODIGO = 970");
+    RegistrarLayout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe), [] { return TDefinicaoLayout{}; });
     const TFechamentoMesNFe r = FechamentoMesNFe::Gerar(*dados, QDate(2026, 3, 1), QDate(2026, 3, 31), pasta.filePath("nfe"));
+    RemoverLayout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe));
     EXPECT_TRUE(r.pacote.endsWith("/11222333000181/202603.zip")) << r.pacote.toStdString();
     ASSERT_EQ(r.arquivos.size(), 2);
     EXPECT_TRUE(r.arquivos.front().endsWith(Texto("select CHAVE from NFE_MASTER where CODIGO = 900") + "-nfe.xml"));

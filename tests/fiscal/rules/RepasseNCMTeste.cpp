@@ -5,6 +5,7 @@
 #include "fiscal/rules/ConsultasFiscais.h"
 #include "fiscal/rules/NCMResolverService.h"
 #include "fiscal/rules/RepasseNCM.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "sim/produtos/ServicoWebSimulado.h"
 #include "support/Ambiente.h"
@@ -147,6 +148,47 @@ TEST_F(RepasseNCM, SoMarcadosMudam) {
     EXPECT_EQ(AjustarPisCofins(*g_con, {1}, {1}, TOpcoesPisCofins{}).Titulo, "Atenção");
 }
 
+// A code that is not of its kind's form is refused before any product is
+// touched (it would be copied into every marked one); one longer than its
+// column would fail half way with earlier products already changed.
+TEST_F(RepasseNCM, CodigoMalFormadoNaoGravaNada) {
+    for (int p = 1; p <= 2; ++p) ProdutoFiscal(p, "NCM = '22021000', CFOP = '5102', CSTICMS = '000', CSOSN = '102'");
+    const auto antes = [] { return Texto("SELECT LIST(NCM || CFOP || CSTICMS || CSOSN || COALESCE(CSTE, '-'), ' ') FROM PRODUTO"); };
+    const QString original = antes();
+    const struct {
+        const char* campo;
+        const char* valor;
+        const char* mensagem;
+    } casos[] = {
+        {"NCM", "2202", "O NCM tem 8 dígitos"},       {"NCM", "2202100A", "O NCM tem 8 dígitos"},
+        {"NCM", "220210001234", "O NCM tem 8"},       {"CFOP", "51", "O CFOP tem 4 dígitos"},
+        {"CFOP", "51O2", "O CFOP tem 4 dígitos"},     {"CST", "6", "O CST do ICMS tem 2 ou 3"},
+        {"CST", "0600", "O CST do ICMS tem 2 ou 3"},  {"CSOSN", "10", "O CSOSN tem 3 dígitos"},
+        {"CSOSN", "-10", "O CSOSN tem 3 dígitos"},    {"CSTE", "5", "O CST de PIS/COFINS tem 2"},
+        {"CSTS", "0X", "O CST de PIS/COFINS tem 2"},
+    };
+    for (const auto& c : casos) {
+        const QString campo = QLatin1String(c.campo);
+        TResultadoRepasse r;
+        if (campo.startsWith("CST") && campo.size() == 4) {
+            TOpcoesPisCofins pc;
+            (campo == "CSTE" ? pc.CSTELigado : pc.CSTSLigado) = true;
+            (campo == "CSTE" ? pc.CSTE : pc.CSTS) = QLatin1String(c.valor);
+            r = AjustarPisCofins(*g_con, {1, 2}, {1, 2}, pc);
+        } else {
+            TOpcoesICMS o;
+            o.NCMLigado = campo == "NCM", o.CFOPLigado = campo == "CFOP", o.CSTLigado = campo == "CST", o.CSOSNLigado = campo == "CSOSN";
+            (campo == "NCM" ? o.NCM : campo == "CFOP" ? o.CFOP : campo == "CST" ? o.CST : o.CSOSN) = QLatin1String(c.valor);
+            o.CEST = "0300700";
+            r = AjustarOpcoesICMS(*g_con, {1, 2}, {1, 2}, o);
+        }
+        EXPECT_EQ(r.Titulo, QString::fromUtf8("Valor inválido")) << c.campo << " " << c.valor;
+        EXPECT_TRUE(r.Mensagem.startsWith(QString::fromUtf8(c.mensagem))) << r.Mensagem.toStdString();
+        EXPECT_EQ(r.Atualizados, 0);
+        EXPECT_EQ(antes(), original) << c.campo << " " << c.valor;
+    }
+}
+
 // The group's NCM goes into every listed product with a blank NCM, marked or
 // not; services and products that have an NCM are left as they are.
 TEST_F(RepasseNCM, AutoNCMDoGrupoSoNosBrancos) {
@@ -188,6 +230,8 @@ TEST_F(RepasseNCM, ClassificacaoCorrigidaFicaDiantedaSemente) {
     EXPECT_EQ(Texto("SELECT NOME_CCLASSTRIB || '|' || PREDIBS || '|' || CORRIGIDA_NA_LOJA FROM CCLASSTRIB_OFICIAL WHERE CCLASSTRIB = '000001'"),
               "Tributacao integral (corrigida)|10.00|S");
     EXPECT_THROW(GravarClassificacao(*g_con, "000001", {{"CCLASSTRIB", "999999"}}), std::invalid_argument);
+    // A code the table does not have is refused, not "corrected" in no row.
+    EXPECT_THROW(GravarClassificacao(*g_con, "", {{"PREDIBS", "10"}}), Excecao);
     Sql("UPDATE CCLASSTRIB_OFICIAL SET CORRIGIDA_NA_LOJA = 'N' WHERE CCLASSTRIB = '000001'");
     Sql(bloco);
     EXPECT_EQ(Texto("SELECT PREDIBS FROM CCLASSTRIB_OFICIAL WHERE CCLASSTRIB = '000001'"), "0.00");

@@ -75,6 +75,38 @@ TEST_F(TabelaIBPT, LeituraGuardaSoOsCodigosDaTabela) {
               "13.45|31/01/2027|A1B2C3|26.2.A|IBPTax");
 }
 
+// A record the table could not keep as it is goes to the error lines, so the
+// rest of the file is written; a long description is cut to its column.
+TEST_F(TabelaIBPT, RegistroQueNaoCabeVaiParaOsErros) {
+    auto linha = [](const QString& campos) {
+        return QStringLiteral("%1;01/12/2026;31/01/2027;%2\r\n").arg(campos, QStringLiteral("A1B2C3;26.2.A;IBPTax")).toUtf8();
+    };
+    const struct {
+        QByteArray linha;
+        const char* motivo;
+    } recusadas[] = {
+        {linha("01012900;;0;\"TAXA\";abc;15.45;18.00;0.00"), "federal nacional (5º campo)"},
+        {linha("01019000;;0;\"TAXA\";13.45;15.45;180;0.00"), "estadual (7º campo) não é um percentual de 0 a 100"},
+        {linha("01019010;;0;\"TAXA\";13.45;15.45;18.00;-1"), "municipal (8º campo)"},
+        {linha("0108;;X;\"TIPO\";1;1;1;1"), "tipo da tabela (3º campo) não é um número inteiro"},
+        {"01019020;;0;\"CHAVE\";1;1;1;1;01/12/2026;31/01/2027;CHAVE-LONGA-DEMAIS;26.2.A;IBPTax\r\n", "chave (11º) passa de 12"},
+        {"01019030;;0;\"FONTE\";1;1;1;1;01/12/2026;31/01/2027;A1;26.2.A;" + QByteArray(31, 'F') + "\r\n", "fonte (13º) passa de 30"},
+    };
+    QByteArray conteudo = kCabecalho + Linha("01012100", "", "0", QString(300, QLatin1Char('D')));
+    for (const auto& r : recusadas) conteudo += r.linha;
+    TImportacaoIBPT imp;
+    ASSERT_EQ(imp.Ler(Arquivo(conteudo)), TImportacaoIBPT::TLeitura::Completa);
+    ASSERT_EQ(imp.Arquivo().Recusadas.size(), int(std::size(recusadas)));
+    for (int i = 0; i < int(std::size(recusadas)); ++i)
+        EXPECT_TRUE(imp.Arquivo().Recusadas[i].Erro.contains(QString::fromUtf8(recusadas[i].motivo)))
+            << imp.Arquivo().Recusadas[i].Erro.toStdString();
+    ASSERT_EQ(imp.Preparados().size(), 1);
+    EXPECT_EQ(imp.Gravar(*g_con), 1);
+    TConsulta q(*g_con, QStringLiteral("SELECT CHAR_LENGTH(DESCRICAO) FROM IBPT WHERE CODIGO = '01012100'"));
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoInteiro(), 255);
+}
+
 // Only NCMs with an exception: nothing staged, nothing to confirm.
 TEST_F(TabelaIBPT, SoNCMComExcecaoNaoDeixaConfirmar) {
     TImportacaoIBPT imp;

@@ -93,6 +93,9 @@ TEST_F(TributacaoNCM, RecusasNaOrdemDoEditor) {
         {[](TRegraEmEdicao& r) { r.Destino = "SAO"; }, "Informe a sigla do estado com 2 letras, como SP.", "destino"},
         {[](TRegraEmEdicao& r) { r.AliqPIS = "1,6,5"; }, "\"1,6,5\" não é um percentual válido. Use números com vírgula, como 12,50.", "aliqpis"},
         {[](TRegraEmEdicao& r) { r.AliqICMS = "-3"; }, "\"-3\" não é um percentual válido. Use números com vírgula, como 12,50.", "aliqicms"},
+        {[](TRegraEmEdicao& r) { r.ReducaoBase = "150"; }, "\"150\" passa de 100 %: informe um percentual de 0 a 100.", "reducao"},
+        {[](TRegraEmEdicao& r) { r.AliqICMS = "500"; }, "\"500\" passa de 100 %: informe um percentual de 0 a 100.", "aliqicms"},
+        {[](TRegraEmEdicao& r) { r.GNI = "100,01"; }, "\"100,01\" passa de 100 %: informe um percentual de 0 a 100.", "gni"},
     };
     for (const Caso& c : casos) {
         TRegraEmEdicao r = Regra("22021000");
@@ -102,6 +105,12 @@ TEST_F(TributacaoNCM, RecusasNaOrdemDoEditor) {
         EXPECT_EQ(recusa.Campo, c.campo) << c.mensagem.toStdString();
     }
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM TB_TRIBNCM"), "0");
+    // A margin and the IPI may pass 100 (cigarettes carry an IPI of 300 %).
+    TRegraEmEdicao r = Regra("22021000");
+    r.MVA = "140";
+    r.AliqIPI = "300";
+    EXPECT_TRUE(GravarRegraTribNCM(*g_con, Empresa(false), r).Recusa.Vazia());
+    EXPECT_EQ(Texto("SELECT MVA || '|' || ALIQ_IPI FROM TB_TRIBNCM"), "140.00|300.00");
 }
 
 // The one PDV rule per NCM and states: only for an output inside the

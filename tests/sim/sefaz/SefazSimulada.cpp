@@ -55,6 +55,7 @@ const TServico kServicos[] = {
     {"consStatServ", "NFeStatusServico4", "nfeStatusServicoNF", "statusservico4"},
     {"envEvento", "NFeRecepcaoEvento4", "nfeRecepcaoEvento", "recepcaoevento4"},
     {"inutNFe", "NFeInutilizacao4", "nfeInutilizacaoNF", "inutilizacao4"},
+    {"ConsCad", "CadConsultaCadastro4", "consultaCadastro", "cadconsultacadastro4"},
 };
 const QString kWsdl = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
 
@@ -296,6 +297,7 @@ QByteArray TSefazSimulada::Responder(const QByteArray& cabecalho, const QByteArr
     else if (nome == QLatin1String("consSitNFe")) resposta = RespostaConsulta(raiz, espera);
     else if (nome == QLatin1String("envEvento")) resposta = RespostaEvento(raiz, espera);
     else if (nome == QLatin1String("inutNFe")) resposta = RespostaInutilizacao(raiz, espera);
+    else if (nome == QLatin1String("ConsCad")) resposta = RespostaCadastro(raiz, espera);
     if (!resposta.isEmpty()) {
         http = t_httpDoPasso;
         return resposta;
@@ -612,6 +614,53 @@ QByteArray TSefazSimulada::RespostaInutilizacao(void* r, int& espera) {
                         (cStat == 102 ? "<nProt>" + Num(++m_protocolo) + "</nProt>" : QByteArray()) +
                         "</infInut></retInutNFe>",
                     "NFeInutilizacao4");
+}
+
+void TSefazSimulada::Cadastrar(const QString& documento, const TContribuinte& c) {
+    std::lock_guard l(m_trava);
+    m_contribuintes[documento].push_back(c);
+}
+
+// The state's registry: the request checked against consCad (unsigned, of
+// the previous package), the registrations of the document asked, or 259.
+QByteArray TSefazSimulada::RespostaCadastro(void* r, int& espera) {
+    xmlNode* raiz = static_cast<xmlNode*>(r);
+    TDocXml sozinho(xmlNewDoc(BAD_CAST "1.0"));
+    xmlDocSetRootElement(sozinho.get(), xmlDocCopyNode(raiz, sozinho.get(), 1));
+    const QStringList erros = EsquemaFiscal::Validar(
+        sozinho.get(), EsquemaFiscal::ArquivoNFe(m_pastaEsquemas, EsquemaFiscal::PacoteAnterior, "consCad_v2.00.xsd"));
+    xmlNode* inf = FilhoXml(raiz, "infCons");
+    const QString uf = TextoDe(inf, "UF");
+    const bool cpf = FilhoXml(inf, "CPF") != nullptr;
+    const QString documento = cpf ? TextoDe(inf, "CPF") : TextoDe(inf, "CNPJ");
+    std::vector<TContribuinte> achados;
+    {
+        std::lock_guard l(m_trava);
+        achados = m_contribuintes.value(documento);
+    }
+    TPasso p = ProximoPasso(achados.empty() ? 259 : 111);
+    if (!erros.isEmpty()) {
+        Recusou(erros.first());
+        p.cStat = 215;
+        p.xMotivo = QStringLiteral("Rejeicao: Falha no schema XML ") + erros.first();
+    }
+    espera = p.segundosSemResposta;
+    if (!p.bruto.isEmpty()) return p.bruto;
+    const QByteArray tag = cpf ? "CPF" : "CNPJ";
+    QByteArray cadastros;
+    if (p.cStat == 111)
+        for (const TContribuinte& c : achados)
+            cadastros += "<infCad><IE>" + c.IE.toLatin1() + "</IE><" + tag + ">" + documento.toLatin1() + "</" + tag + "><UF>" +
+                         uf.toLatin1() + "</UF><cSit>" + Num(c.cSit) + "</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>"
+                         "<xNome>" + Esc(c.xNome) + "</xNome><xRegApur>" + Esc(c.xRegApur) + "</xRegApur></infCad>";
+    const QString motivo = !p.xMotivo.isEmpty() ? p.xMotivo
+                           : p.cStat == 111     ? QStringLiteral("Consulta cadastro com uma ocorrencia")
+                                                : QStringLiteral("Rejeicao: CNPJ da consulta nao cadastrado como contribuinte na UF");
+    return Envelope("<retConsCad " + kNs + " versao=\"2.00\"><infCons><verAplic>SIM-1.0</verAplic><cStat>" + Num(p.cStat) +
+                        "</cStat><xMotivo>" + Esc(motivo) + "</xMotivo><UF>" + uf.toLatin1() + "</UF><" + tag + ">" +
+                        documento.toLatin1() + "</" + tag + "><dhCons>" + Agora() + "</dhCons><cUF>35</cUF>" + cadastros +
+                        "</infCons></retConsCad>",
+                    "CadConsultaCadastro4");
 }
 
 QString TSefazSimulada::Conferir(void* r, const char* xsd) {

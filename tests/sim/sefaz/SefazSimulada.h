@@ -74,6 +74,13 @@ public:
     QHash<QString, QString> Autorizadas() const;
     // Marks an authorised key as cancelled (a key query then answers 101).
     void Cancelar(const QString& chave);
+    // A taxpayer the state's registry knows (CPF or CNPJ digits): the
+    // registry query answers 111 with it; any other document 259.
+    struct TContribuinte {
+        QString IE, xNome, xRegApur = QStringLiteral("NORMAL - REGIME PERIODICO DE APURACAO");
+        int cSit = 1;
+    };
+    void Cadastrar(const QString& documento, const TContribuinte& c);
     QStringList Requisicoes() const;   // root name of each payload received
     // The path and SOAP action of each request received, in order.
     struct TChamada {
@@ -100,6 +107,8 @@ private:
     QByteArray RespostaConsulta(void* raiz, int& espera);
     QByteArray RespostaEvento(void* raiz, int& espera);
     QByteArray RespostaInutilizacao(void* raiz, int& espera);
+    QByteArray RespostaCadastro(void* raiz, int& espera);
+    QHash<QString, std::vector<TContribuinte>> m_contribuintes;
     // The protNFe of a result for a note, as the script's step shapes it.
     QByteArray ProtocoloDe(const TNotaRecebida& nota, const TPasso& p);
     // The request element checked against `xsd` and its signatures: empty,

@@ -1,5 +1,8 @@
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 
+#include "fiscal/nfe/telas/RotuloNFe.h"
+#include <algorithm>
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -17,12 +20,6 @@ namespace {
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kNaoEncontrado = QStringLiteral("Produto não encontrado.");
 
-QLabel* Rotulo(const QString& t, QWidget* pai) {
-    auto* r = new QLabel(t, pai);
-    r->setFont(FonteDoTexto(10, true));
-    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    return r;
-}
 Decimal LerNumero(const QLineEdit* e) {
     QString t = e->text().trimmed();
     if (t.contains(',')) t.remove('.').replace(',', '.');
@@ -53,10 +50,10 @@ TEntradaRapidaNFe::TEntradaRapidaNFe(TDados& dados, int empresa, TLigacoes ligac
     lblTotal->setObjectName(QStringLiteral("lblTotalItem"));
     lblTotal->setFont(FonteDoTexto(13, true));
     lblTotal->setMinimumWidth(120);
-    g->addWidget(Rotulo(QStringLiteral("F12 · código, código de barras ou descrição do produto"), this), 0, 0);
-    g->addWidget(Rotulo(QStringLiteral("Quantidade"), this), 0, 1);
-    g->addWidget(Rotulo(QStringLiteral("Preço unitário"), this), 0, 2);
-    g->addWidget(Rotulo(QStringLiteral("Total do item"), this), 0, 3);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("F12 · código, código de barras ou descrição do produto"), this), 0, 0);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Quantidade"), this), 0, 1);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Preço unitário"), this), 0, 2);
+    g->addWidget(RotuloDoCampoNFe(QStringLiteral("Total do item"), this), 0, 3);
     g->addWidget(edProduto, 1, 0);
     g->addWidget(edQtd, 1, 1);
     g->addWidget(edPreco, 1, 2);
@@ -261,18 +258,32 @@ bool TEntradaRapidaNFe::LancarItemRapido() {
     const Decimal preco = PrecoDigitado();
     const bool etiqueta = !m_cfg.PrefixoBalanca.isEmpty() && caixa.startsWith(m_cfg.PrefixoBalanca);
     if (!etiqueta) MostrarTotal(TotalDoLancamento(qtd, preco));
-    const TConferenciaLancamento c =
-        ConferirLancamentoRapido(d, m_cfg, *p, m_lig.Cliente(), qtd, preco, m_lig.Devolucao());
+    return ConferirELancar(*p, qtd, preco);
+}
+
+// The checks before a line, then the line; the entry is cleared once it went in.
+bool TEntradaRapidaNFe::ConferirELancar(TProdutoBuscaNFe p, const Decimal& qtd, const Decimal& preco) {
+    const TConferenciaLancamento c = ConferirLancamentoRapido(d, m_cfg, p, m_lig.Cliente(), qtd, preco, m_lig.Devolucao());
     if (!c.Aceito) {
         if (c.Limpar) LimparLancamentoRapido();
         c.Erro ? MostrarErro(c.Titulo, c.Texto) : Avisar(c.Titulo, c.Texto);
         edProduto->setFocus();
         return false;
     }
-    const TProdutoBuscaNFe escolhido = *p;
-    if (!m_lig.Lancar(escolhido, qtd, preco)) return false;
+    if (!m_lig.Lancar(p, qtd, preco)) return false;
     LimparLancamentoRapido();
     return true;
+}
+
+bool TEntradaRapidaNFe::LancarEscolhido(int codigo, const Decimal& preco) {
+    if (codigo <= 0 || edProduto->isReadOnly()) return false;
+    Pesquisar(true, QString::number(codigo));
+    const auto p = std::find_if(m_achados.begin(), m_achados.end(), [codigo](const TProdutoBuscaNFe& a) { return a.CODIGO == codigo; });
+    if (p == m_achados.end()) {
+        Avisar(kAtencao, kNaoEncontrado);
+        return false;
+    }
+    return ConferirELancar(*p, Decimal(1, 0), preco > Decimal() ? preco : p->VIRTUAL_PRECO);
 }
 
 bool TEntradaRapidaNFe::eventFilter(QObject* o, QEvent* e) {

@@ -39,6 +39,10 @@ public:
     bool ConfirmarProduto();
     bool LancarItemRapido();
     void LimparLancamentoRapido();
+    // A product chosen in the product search window goes in as a new line of
+    // one unit at the chosen price (its own price when none); false when the
+    // company has no such product or the line was refused.
+    bool LancarEscolhido(int codigo, const Decimal& preco);
     // The row chosen in the list (nullptr when none).
     const TProdutoBuscaNFe* Atual() const;
 
@@ -56,6 +60,7 @@ private:
     void SairDaQuantidade();
     void ZerarValoresLancamento();
     void EscreverProduto(const QString& texto);
+    bool ConferirELancar(TProdutoBuscaNFe p, const Decimal& qtd, const Decimal& preco);
     Decimal QuantidadeDigitada() const;
     Decimal PrecoDigitado() const;
     void MostrarTotal(const Decimal& total);

@@ -1,12 +1,17 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
 
+#include "fiscal/nfe/telas/RotuloNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
+#include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmPesquisaProduto.h"
+#include "fiscal/nfe/CabecalhoNFe.h"
+#include "registers/telas/FrmCadPessoa.h"
 #include "core/data/Rede.h"
+#include "fiscal/nfe/AcoesConsoleNFe.h"
 #include "fiscal/nfe/EspelhoNFe.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
-#include "platform/db/Consulta.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -16,6 +21,8 @@
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/RateioNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
+#include "fiscal/nfe/telas/AbaImpostosItemNFe.h"
+#include "fiscal/nfe/telas/AbaPagamentoNFe.h"
 #include "fiscal/nfe/telas/AbasComplementoNFe.h"
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
@@ -43,12 +50,6 @@
 namespace {
 const QString kNFe = QStringLiteral("NFe");
 
-QLabel* Rotulo(const QString& t, QWidget* pai) {
-    auto* r = new QLabel(t, pai);
-    r->setFont(FonteDoTexto(10, true));
-    r->setStyleSheet(QStringLiteral("color: #6C757D;"));
-    return r;
-}
 Decimal LerValor(const QLineEdit* e) {
     QString t = e->text().trimmed();
     if (t.contains(',')) t.remove('.').replace(',', '.');
@@ -83,9 +84,27 @@ TfrmCadNFe::TfrmCadNFe(TDados& dados, int nota, QWidget* dono) : QDialog(dono), 
     m_gradeCabecalho->addWidget(m_complemento->CriarAjudas(this, [this] { return cbFinalidade->currentText(); }), 3, 4,
                                 Qt::AlignLeft);
     caixa->addWidget(MontarRodape());
+    AbrirCadastroDeProduto = [this] {
+        LogPasso(kNFe, QStringLiteral("cadastro de produto pela nota (F7)"), QStringLiteral("NF-e %1").arg(m_nota->Cabecalho().NUMERO));
+        TFrmCadProduto janela(d, 0, this);
+        janela.exec();
+    };
+    AbrirCadastroDePessoa = [this] {
+        TfrmCadPessoa janela(d, 0, this);
+        janela.exec();
+    };
+    PesquisarProdutoNaJanela = [this]() -> std::pair<int, Decimal> {
+        TfrmPesquisaProduto pesquisa(d, this);
+        pesquisa.Filtro.Empresa = m_nota->Cabecalho().FKEMPRESA;
+        pesquisa.Filtro.SoAtivos = true;
+        if (pesquisa.exec() != QDialog::Accepted || pesquisa.CodigoEscolhido() <= 0) return {0, Decimal()};
+        const auto preco = Decimal::Ler(QString::number(pesquisa.PrecoEscolhido(), 'f', 2));
+        return {pesquisa.CodigoEscolhido(), preco ? *preco : Decimal()};
+    };
     PreencherListas();
     Mostrar();
     m_complemento->Mostrar();
+    m_pagamento->MostrarPagamento(m_nota->Inserindo() ? TPagamentoNFe{} : LerPagamentoNFe(d.Conexao, m_nota->Cabecalho().CODIGO));
     InstalarFocoSublinhado(this);
 }
 
@@ -112,7 +131,7 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     linha->addWidget(lblStatus, 1);
     g->addLayout(linha, 0, 0, 1, 6);
     auto campo = [&](int col, int linhaG, const QString& rotulo, QWidget* w, int span = 1) {
-        g->addWidget(Rotulo(rotulo, p), linhaG, col, 1, span);
+        g->addWidget(RotuloDoCampoNFe(rotulo, p), linhaG, col, 1, span);
         g->addWidget(w, linhaG + 1, col, 1, span);
     };
     cbCliente = new QComboBox(p);
@@ -171,8 +190,11 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     auto marcar = [this] {
         if (!m_mostrando) m_precisaGravar = true;
     };
-    for (QComboBox* c : {cbCliente, cbNatureza, cbFinalidade, cbMovimento, cbIndPag})
+    for (QComboBox* c : {cbNatureza, cbFinalidade, cbMovimento, cbIndPag})
         connect(c, &QComboBox::currentIndexChanged, this, marcar);
+    connect(cbCliente, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_mostrando) ClienteEscolhido(cbCliente->currentData().toInt());
+    });
     connect(edPCem, &QLineEdit::editingFinished, this, [this] {
         if (m_mostrando) return;
         Tentar([this] {
@@ -222,34 +244,27 @@ QWidget* TfrmCadNFe::MontarItens() {
     gradeItens->setModel(m_itens);
     l->addWidget(gradeItens, 1);
     abas->addTab(itens, QStringLiteral("Itens"));
+    TAbaImpostosItemNFe::TLigacoes li;
+    li.Salvar = [this] { SalvarItemAtual(); };
+    li.Voltar = [this] { VoltarAosItens(); };
+    m_impostos = new TAbaImpostosItemNFe(std::move(li), abas);
+    abas->addTab(m_impostos, QStringLiteral("Impostos / Outros"));
+    m_abasItens = abas;
+    connect(abas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (m_abasItens->widget(i) == m_impostos) m_impostos->Mostrar(LinhaAtual());
+    });
 
-    auto* pagamento = new QWidget(abas);
-    auto* lp = new QVBoxLayout(pagamento);
-    lp->setContentsMargins(12, 6, 12, 6);
-    auto* barra = new QHBoxLayout;
-    edParcelas = new QSpinBox(pagamento);
-    edParcelas->setObjectName(QStringLiteral("edParcelas"));
-    edParcelas->setRange(0, 120);
-    edParcelas->setValue(1);
-    chkGerarReceber = new QCheckBox(QStringLiteral("Gerar contas a receber"), pagamento);
-    chkGerarReceber->setObjectName(QStringLiteral("chkGerarReceber"));
-    barra->addWidget(Rotulo(QStringLiteral("Parcelas"), pagamento));
-    barra->addWidget(edParcelas);
-    btGerarParcelas = CriarBotaoDaFuncao(pagamento, QStringLiteral("Gerar parcelas"),
-                                         QStringLiteral("Divide o total da nota no número de parcelas informado"),
-                                         [this] { GerarParcelas(); }, fnProcessar);
-    btGerarParcelas->setObjectName(QStringLiteral("btGerarParcelas"));
-    barra->addWidget(btGerarParcelas);
-    barra->addWidget(chkGerarReceber);
-    barra->addStretch(1);
-    lp->addLayout(barra);
-    m_parcelas = new TModeloConsulta(this);
-    m_parcelas->SetSomenteLeitura(true);
-    gradeParcelas = new TGradeBS(pagamento);
-    gradeParcelas->setObjectName(QStringLiteral("gradeParcelas"));
-    gradeParcelas->SetSomenteLeitura(true);
-    gradeParcelas->setModel(m_parcelas);
-    lp->addWidget(gradeParcelas, 1);
+    TAbaPagamentoNFe::TLigacoes lp;
+    lp.GerarParcelas = [this] { GerarParcelas(); };
+    lp.GerarBoletos = [this](int parcela) { Boletos(parcela, true); };
+    lp.ImprimirBoleto = [this](int parcela) { Boletos(parcela, false); };
+    lp.Mudou = [this] { m_precisaGravar = true; };
+    m_pagamento = new TAbaPagamentoNFe(std::move(lp), abas);
+    auto* pagamento = m_pagamento;
+    edParcelas = m_pagamento->edParcelas;
+    chkGerarReceber = m_pagamento->chkGerarReceber;
+    btGerarParcelas = m_pagamento->btGerarParcelas;
+    gradeParcelas = m_pagamento->gradeParcelas;
     abas->addTab(pagamento, QStringLiteral("Pagamento"));
     m_complemento = new TAbasComplementoNFe(d, abas, [this] { return m_nota->Inserindo() ? 0 : m_nota->Cabecalho().CODIGO; });
     return abas;
@@ -271,6 +286,15 @@ QWidget* TfrmCadNFe::MontarRodape() {
     btTransp = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Transp."), QStringLiteral("Abre o cadastro de transportadoras"),
                                   [this] { m_complemento->CadastrarTransportadora(); }, fnNeutro);
     btTransp->setObjectName(QStringLiteral("btTransp"));
+    btProdutos = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Produtos"),
+                                    QStringLiteral("Abre o cadastro de produto para incluir um que ainda não existe"),
+                                    [this] { CadastrarProduto(); }, fnNeutro);
+    btProdutos->setObjectName(QStringLiteral("btProdutos"));
+    btProdutos->setVisible(d.vLiberaProduto);
+    btPessoas = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Pessoas"), QStringLiteral("Abre o cadastro de clientes e fornecedores"),
+                                   [this] { CadastrarPessoa(); }, fnNeutro);
+    btPessoas->setObjectName(QStringLiteral("btPessoas"));
+    btPessoas->setVisible(d.vLiberaPessoa);
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a nota"), [this] { reject(); },
                                 fnSair);
     btSair->setObjectName(QStringLiteral("btSair"));
@@ -292,12 +316,7 @@ void TfrmCadNFe::Mostrar() {
     m_mostrando = true;
     const TCabecalhoNFe& c = m_nota->Cabecalho();
     lblNumero->setText(QStringLiteral("NF-e %1  ·  série %2").arg(c.NUMERO).arg(c.SERIE));
-    lblSituacao->setText(TextoSituacaoNFe(c.SITUACAO));
-    lblSituacao->setStyleSheet(QStringLiteral("background: #0D6EFD; color: white; border-radius: 9px; padding: 2px 10px;"));
-    lblStatus->setText(m_precisaGravar || m_nota->Inserindo()
-                           ? QStringLiteral("Sem chave de acesso: a nota ainda não foi transmitida")
-                           : QStringLiteral("<b style='color:#198754'>Gravada às %1   ·   pronta para transmitir (F3)</b>")
-                                 .arg(Relogio::Agora().toString(QStringLiteral("hh:mm"))));
+    MostrarSituacao(c);
     Selecionar(cbCliente, c.ID_CLIENTE);
     Selecionar(cbNatureza, c.CFOP);
     Selecionar(cbFinalidade, c.FINALIDADE);
@@ -316,20 +335,60 @@ void TfrmCadNFe::Mostrar() {
                      {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
                       TTipoCampo::Decimal, TTipoCampo::Decimal, TTipoCampo::Decimal},
                      std::move(linhas));
-    std::vector<QVariantList> parcelas;
-    if (!m_nota->Inserindo())
-        for (const TParcelaNFe& p : ParcelasDaNota(d.Conexao, c.CODIGO))
-            parcelas.push_back({p.NUMERO, p.DATA_VENCIMENTO, QVariant::fromValue(p.VALOR)});
-    m_parcelas->Definir({"NUMERO", "VENCIMENTO", "VALOR"}, {TTipoCampo::Texto, TTipoCampo::Data, TTipoCampo::Decimal},
-                        std::move(parcelas));
-    const bool aberta = c.SITUACAO == QLatin1String("1") || c.SITUACAO == QLatin1String("4");
-    btGravar->setEnabled(aberta);
-    // A note issued in contingency is sent later from here as well.
-    btTransmitir->setEnabled((aberta || c.SITUACAO == QLatin1String("7")) && !m_precisaGravar);
-    btImprimir->setEnabled(c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7"));
-    if (m_complemento) m_complemento->SetEditavel(c.SITUACAO == QLatin1String("1"));
-    if (btTransp) btTransp->setEnabled(c.SITUACAO == QLatin1String("1"));
+    m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
+    AplicarTravas(c);
     m_mostrando = false;
+}
+
+namespace {
+// The pill's colour for each situation ('1' … '7'); grey for anything else.
+QString CorDaSituacao(const QString& situacao) {
+    static const QStringList cores{"#0D6EFD", "#198754", "#DC3545", "#B98900", "#6C757D", "#DC3545", "#B98900"};
+    const int i = situacao.trimmed().toInt();
+    return i >= 1 && i <= 7 ? cores[i - 1] : QStringLiteral("#6C757D");
+}
+}  // namespace
+
+void TfrmCadNFe::MostrarSituacao(const TCabecalhoNFe& c) {
+    const bool editavel = c.SITUACAO == QLatin1String("1") || c.SITUACAO == QLatin1String("4");
+    setWindowTitle(c.SITUACAO == QLatin1String("7") ? QStringLiteral("Emissão de NFe - EM CONTINGÊNCIA") : QStringLiteral("Emissão de NFe"));
+    const QString cor = CorDaSituacao(c.SITUACAO);
+    lblSituacao->setText(TextoSituacaoNFe(c.SITUACAO));
+    lblSituacao->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 2px 10px;")
+                                   .arg(cor, CorEmTexto(CorDeTextoSobre(DeQColor(QColor(cor))))));
+    QString linha;
+    if (editavel && !m_precisaGravar && m_gravadaEm.isValid())
+        linha = QStringLiteral("<b style='color:#198754'>Gravada às %1   ·   pronta para transmitir (F3)</b>")
+                    .arg(m_gravadaEm.toString(QStringLiteral("hh:mm")));
+    else if (c.CHAVE.isEmpty())
+        linha = QStringLiteral("Sem chave de acesso: a nota ainda não foi transmitida");
+    else if (!c.PROTOCOLO.isEmpty())
+        linha = QStringLiteral("Chave %1   ·   Protocolo %2").arg(c.CHAVE, c.PROTOCOLO);
+    else
+        linha = QStringLiteral("Chave ") + c.CHAVE;
+    lblStatus->setText(linha);
+}
+
+// What can change follows the situation: an open note ('1') everything, a
+// note in duplicity ('4') only its save and send, any other nothing.
+void TfrmCadNFe::AplicarTravas(const TCabecalhoNFe& c) {
+    const bool aberta = c.SITUACAO == QLatin1String("1");
+    const bool editavel = aberta || c.SITUACAO == QLatin1String("4");
+    const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
+    const bool contingencia = c.SITUACAO == QLatin1String("7");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbCliente, btProcurarCliente, cbNatureza, cbFinalidade, cbMovimento,
+                                                      cbIndPag, chkConsumidorFinal, edDesconto, edPCem, edFrete, m_entrada})
+        if (w) w->setEnabled(aberta);
+    m_pagamento->SetEditavel(aberta);
+    m_impostos->SetEditavel(aberta);
+    btGravar->setEnabled(editavel);
+    btImportar->setEnabled(aberta);
+    // A note issued in contingency is sent later from here as well.
+    btTransmitir->setEnabled((editavel && !m_precisaGravar) || contingencia);
+    btEspelho->setEnabled((editavel && !m_precisaGravar && !m_nota->Inserindo()) || emitida);
+    btImprimir->setEnabled(emitida);
+    if (m_complemento) m_complemento->SetEditavel(aberta);
+    if (btTransp) btTransp->setEnabled(aberta);
 }
 
 void TfrmCadNFe::LerCabecalhoDaTela() {
@@ -366,8 +425,13 @@ void DefinirImportacaoNFe(TImportarParaNFe importar) { ImportacaoInstalada() = s
 void TfrmCadNFe::Importar() {
     if (!ImportacaoInstalada()) return EmBreve(QStringLiteral("Importar"));
     if (!btImportar->isEnabled()) return;
-    // The import starts from the header as the screen shows it.
+    // Imported lines take the note's nature unless the products bring their own.
     LerCabecalhoDaTela();
+    if (!m_nota->Contexto().PuxaCFOPProduto && m_nota->Cabecalho().CFOP <= 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a natureza da operação."), {},
+               QStringLiteral("Não aparece na lista? Menu Principal > Fiscal > Localize CFOP e ative."));
+        return;
+    }
     if (ImportacaoInstalada()(d, *m_nota, this)) Mostrar();
 }
 
@@ -380,6 +444,7 @@ bool TfrmCadNFe::LancarItem(const TProdutoBuscaNFe& p, const Decimal& qtd, const
         LerCabecalhoDaTela();
         m_precisaGravar = true;
         LancarItemRapido(d, *m_nota, p, qtd, preco);
+        if (NaturezaPelosItens(d, *m_nota) && cbNatureza->findData(m_nota->Cabecalho().CFOP) < 0) PreencherListas();
     });
     Mostrar();
     if (ok && m_itens->rowCount() > 0) gradeItens->setCurrentIndex(m_itens->index(0, 0));
@@ -394,8 +459,51 @@ void TfrmCadNFe::ProcurarCliente() {
         PreencherListas();
         Mostrar();
     }
-    Selecionar(cbCliente, codigo);
+    ClienteEscolhido(codigo);
+}
+
+void TfrmCadNFe::ClienteEscolhido(int codigo) {
+    Tentar([&] {
+        LerCabecalhoDaTela();
+        TrocarClienteDaNota(d, *m_nota, codigo);
+    });
     m_precisaGravar = true;
+    if (cbNatureza->findData(m_nota->Cabecalho().CFOP) < 0) PreencherListas();
+    Mostrar();
+}
+
+void TfrmCadNFe::CadastroRapido(TBotaoBS* botao, const QString& semServidor, const std::function<void()>& abrir) {
+    if (!botao->isVisible() || !botao->isEnabled()) return;
+    if (d.NaCopia()) {
+        Avisar(QStringLiteral("Sem o servidor"), semServidor);
+        return;
+    }
+    botao->setEnabled(false);
+    Tentar(abrir);
+    botao->setEnabled(true);
+    // What was registered meanwhile is offered at once.
+    LerCabecalhoDaTela();
+    PreencherListas();
+    m_entrada->RelerConfig();
+    Mostrar();
+}
+
+void TfrmCadNFe::CadastrarProduto() {
+    CadastroRapido(btProdutos,
+                   QStringLiteral("Sem o servidor não dá para cadastrar produto: a NF-e sai com os produtos que já estão no cadastro."),
+                   AbrirCadastroDeProduto);
+}
+
+void TfrmCadNFe::CadastrarPessoa() {
+    CadastroRapido(btPessoas,
+                   QStringLiteral("Sem o servidor não dá para cadastrar cliente: a NF-e sai para um cliente que já está no cadastro."),
+                   AbrirCadastroDePessoa);
+}
+
+void TfrmCadNFe::PesquisarProduto() {
+    if (m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return;
+    const auto [codigo, preco] = PesquisarProdutoNaJanela();
+    if (codigo > 0) m_entrada->LancarEscolhido(codigo, preco);
 }
 
 bool TfrmCadNFe::ExcluirItemAtual() {
@@ -441,9 +549,10 @@ bool TfrmCadNFe::Gravar() {
         LerCabecalhoDaTela();
         m_nota->GravarCabecalho();
         m_nota->Gravar();
-    }) && m_complemento->Gravar();
+    }) && m_complemento->Gravar() && GravarPagamento();
     if (ok) {
         m_precisaGravar = false;
+        m_gravadaEm = Relogio::Agora();
         LogInfo(kNFe, QStringLiteral("gravada"), QStringLiteral("NF-e %1 pronta para transmitir").arg(m_nota->Cabecalho().NUMERO));
     }
     Mostrar();
@@ -451,28 +560,23 @@ bool TfrmCadNFe::Gravar() {
 }
 
 void EnviarEmailNFe(TDados& d, int codigo, QWidget* dono) {
-    TConsulta q(d.Conexao, QStringLiteral("select N.NUMERO, N.XML, E.EMAIL, E.FANTASIA, P.EMAIL1, P.RAZAO, P.CNPJ, N.FKEMPRESA "
-                                          "from NFE_MASTER N join EMPRESA E on E.CODIGO = N.FKEMPRESA "
-                                          "left join PESSOA P on P.CODIGO = N.ID_CLIENTE where N.CODIGO = :C"));
-    q.Param("C").ComoInteiro(codigo);
-    q.Abrir();
-    if (q.Vazia()) return;
-    if (q.Campo(2).ComoTexto().trimmed().isEmpty()) {
+    const TEmailDaNFe n = EmailDaNFe(d, codigo);
+    if (!n.existe) return;
+    if (n.emailEmpresa.isEmpty()) {
         Avisar(QStringLiteral("E-mail não cadastrado"), QStringLiteral("Falta o e-mail da empresa, que é o remetente da mensagem. "
                                                                       "Preencha em Cadastros > Empresa antes de enviar."));
         return;
     }
-    TFrmEmail janela(d.Conexao, q.Campo(7).ComoInteiro(), dono);
-    janela.vNumero = q.Campo(0).ComoTexto();
-    janela.vNome = q.Campo(3).ComoTexto().trimmed();
+    TFrmEmail janela(d.Conexao, n.empresa, dono);
+    janela.vNumero = n.numero;
+    janela.vNome = n.fantasia;
     janela.vTipo = QStringLiteral("NFE");
     janela.eNotaFiscal = true;
     janela.AnexaArquivo = false;
-    janela.XmlNota = q.Campo(1).ComoTexto();
-    janela.edtEmail->setText(q.Campo(4).ComoTexto().trimmed().toLower());
-    janela.EdtAssunto->setText(QStringLiteral("NFE nº") + q.Campo(0).ComoTexto());
-    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML CLIENTE ") + q.Campo(5).ComoTexto().trimmed() +
-                                     QStringLiteral(" | ") + q.Campo(6).ComoTexto().trimmed());
+    janela.XmlNota = n.xml;
+    janela.edtEmail->setText(n.emailCliente.toLower());
+    janela.EdtAssunto->setText(QStringLiteral("NFE nº") + n.numero);
+    janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML CLIENTE ") + n.razao + QStringLiteral(" | ") + n.cnpj);
     janela.exec();
 }
 
@@ -485,36 +589,28 @@ bool TfrmCadNFe::Espelho() {
     }
     const TCabecalhoNFe& c = m_nota->Cabecalho();
     const bool emitida = c.SITUACAO == QLatin1String("2") || c.SITUACAO == QLatin1String("7");
-    if (!emitida) Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
+    const bool simplificado =
+        !emitida && !Confirmar(QStringLiteral("NFe"), QStringLiteral("Visualizar Danfe Padrão (clique SIM), Simplificado (clique Não)"));
     return Tentar([&] {
         const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, c.FKEMPRESA, Terminal());
-        TConsulta p(d.Conexao, QStringLiteral("select PATHPDF from VENDAS_PARAMETROS where EMPRESA = :E"));
-        p.Param("E").ComoInteiro(c.FKEMPRESA);
-        p.Abrir();
-        if (p.Vazia()) {
+        const QString pasta = EspelhoNFe::PastaDoEspelho(d, c.FKEMPRESA);
+        if (pasta.isEmpty()) {
             Avisar(QStringLiteral("Atenção"), QStringLiteral("Configure os parametros para emissão da NF-e!"));
             return;
         }
-        QString pasta = p.Campo(0).ComoTexto().trimmed();
-        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("PDF"));
-        m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta);
+        m_espelho = EspelhoNFe::Gerar(d, c.CODIGO, pasta, simplificado);
         if (!m_espelho.isEmpty()) ImpressaoNFe::MostrarOuImprimirPdf(t, m_espelho, true);
     });
 }
 
 bool TfrmCadNFe::Imprimir() {
-    const TCabecalhoNFe& c = m_nota->Cabecalho();
-    const int escolha = Escolher(QStringLiteral("Imprimir a NF-e"), QStringLiteral("Escolha o formato do DANFE desta nota."),
-                                 {QStringLiteral("Normal"), QStringLiteral("Simplificado"), QStringLiteral("Fechar")});
-    if (escolha != 0 && escolha != 1) return false;
-    if (escolha == 0 && c.SITUACAO != QLatin1String("2") && c.SITUACAO != QLatin1String("7")) return false;
-    return Tentar([&] {
-        TConsulta q(d.Conexao, QStringLiteral("select XML from NFE_MASTER where CODIGO = :C"));
-        q.Param("C").ComoInteiro(c.CODIGO);
-        q.Abrir();
-        ImpressaoNFe::ImprimirNFe(d.Conexao, c.FKEMPRESA, Terminal(), q.Vazia() ? QString() : q.Campo(0).ComoTexto(), c.SITUACAO,
-                                  QStringLiteral("NFe"), c.TRIB_FED, c.TRIB_MUN, c.TRIB_EST);
-    });
+    // The normal DANFE only of a note sent or issued in contingency; the
+    // simplified one of any stored XML.
+    btImprimir->setEnabled(false);
+    const bool ok = AcoesConsoleNFe::EscolherEImprimir(d, m_nota->Cabecalho().CODIGO, QStringLiteral("Escolha o formato do DANFE desta nota."),
+                                                       {QStringLiteral("2"), QStringLiteral("7")});
+    Mostrar();
+    return ok;
 }
 
 bool TfrmCadNFe::Transmitir() {
@@ -526,12 +622,68 @@ bool TfrmCadNFe::Transmitir() {
         m_nota->ExplodirKitsFiscais();
         transmissao.Transmitir();
     });
+    m_transmissaoRecusada = transmissao.TransmissaoRecusada;
     m_nota->Recarregar();
     // A contingency note given back to ABERTA is saved before it goes again.
     if (transmissao.PrecisaGravar) m_precisaGravar = true;
     Mostrar();
     if (transmissao.FecharEditor()) done(QDialog::Accepted);
     return ok;
+}
+
+const TLinhaNFe* TfrmCadNFe::LinhaAtual() const {
+    const int linha = gradeItens->currentIndex().row();
+    return linha >= 0 && linha < int(m_nota->Linhas().size()) ? &m_nota->Linhas()[linha] : nullptr;
+}
+
+// "Salvar alterações": the line with what was typed, its taxes recomputed by
+// the line rules, then back to the list.
+bool TfrmCadNFe::SalvarItemAtual() {
+    const TLinhaNFe* atual = LinhaAtual();
+    if (!atual || m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return false;
+    const int linha = gradeItens->currentIndex().row();
+    const bool ok = Tentar([&] {
+        const TLinhaNFe antes = *atual;
+        TLinhaNFe nova = AplicarEdicaoDoItemNFe(antes, m_impostos->Ler());
+        m_precisaGravar = true;
+        m_nota->GravarLinha(nova, EdicaoDaLinha(antes));
+    });
+    Mostrar();
+    if (linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    if (ok) m_abasItens->setCurrentIndex(0);
+    else m_impostos->Mostrar(LinhaAtual());
+    return ok;
+}
+
+void TfrmCadNFe::VoltarAosItens() {
+    if (m_itens->rowCount() > 0) gradeItens->setCurrentIndex(m_itens->index(m_itens->rowCount() - 1, 0));
+    m_abasItens->setCurrentIndex(0);
+    if (m_entrada->isEnabled()) m_entrada->FocarProduto();
+}
+
+bool TfrmCadNFe::GravarPagamento() {
+    if (m_nota->Inserindo()) return true;
+    return Tentar([this] { GravarPagamentoNFe(d, m_nota->Cabecalho().CODIGO, m_pagamento->LerPagamento()); });
+}
+
+// "Boletos", "Gerar Boleto" and "Imprimir Boleto": the boleto module's; it
+// needs the bank and the server.
+void TfrmCadNFe::Boletos(int parcela, bool gerar) {
+    if (m_nota->Inserindo()) return;
+    if (d.NaCopia()) {
+        Avisar(QStringLiteral("Sem o servidor"), QStringLiteral("Sem o servidor o boleto não se gera: ele precisa do banco e do "
+                                                             "servidor. Gere pela nota quando o servidor voltar."));
+        return;
+    }
+    if (!BoletosNFe().Existe()) {
+        Avisar(QStringLiteral("Boleto"), QStringLiteral("Este programa está sem o módulo de boletos: as parcelas ficam sem boleto e "
+                                                     "a cobrança sai pelo banco."));
+        return;
+    }
+    Tentar([&] {
+        gerar ? BoletosNFe().GerarBoletosDaFatura(d, m_nota->Cabecalho().CODIGO, parcela) : BoletosNFe().ImprimirBoletoDaFatura(d, parcela);
+    });
+    Mostrar();
 }
 
 void TfrmCadNFe::GerarParcelas() {
@@ -556,9 +708,18 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4:
         if (btImprimir->isEnabled()) Imprimir();
         return;
-    case Qt::Key_F6: Importar(); return;
-    case Qt::Key_F8: Espelho(); return;
-    case Qt::Key_F12: m_entrada->FocarProduto(); return;
+    case Qt::Key_F5: PesquisarProduto(); return;
+    case Qt::Key_F6:
+        if (btImportar->isEnabled()) Importar();
+        return;
+    case Qt::Key_F7: CadastrarProduto(); return;
+    case Qt::Key_F8:
+        if (btEspelho->isEnabled()) Espelho();
+        return;
+    case Qt::Key_F9: CadastrarPessoa(); return;
+    case Qt::Key_F12:
+        if (m_entrada->isEnabled()) m_entrada->FocarProduto();
+        return;
     case Qt::Key_F10:
         if (btTransp->isEnabled()) m_complemento->CadastrarTransportadora();
         return;
@@ -571,6 +732,38 @@ void TfrmCadNFe::keyPressEvent(QKeyEvent* e) {
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+// A note the authority refused keeps its number; closing offers to delete it
+// (the number back to the counter, or voided) with its stock given back.
+bool TfrmCadNFe::OfertarExclusaoDaRecusada() {
+    const TCabecalhoNFe& c = m_nota->Cabecalho();
+    if (!m_transmissaoRecusada || m_nota->Inserindo() || c.SITUACAO != QLatin1String("1") || m_nota->Linhas().empty())
+        return false;
+    const QString numero = QString::number(c.NUMERO);
+    try {
+        const bool excluir = Confirmar(
+            QStringLiteral("NF-e não aceita"),
+            QStringLiteral("A transmissão da NF-e número ") + numero +
+                QStringLiteral(" não foi aceita e ela continua ABERTA, com o número já consumido.\n\nExcluir esta NF-e e "
+                               "devolver o número?\nSe ele ainda for o último da série, volta ao contador e a próxima nota o "
+                               "reaproveita; se a série já avançou, será oferecida a inutilização na Sefaz. Os itens são "
+                               "excluídos junto e o estoque que a nota baixou volta.\nPara corrigir e transmitir depois, "
+                               "mantenha a nota aberta."),
+            {}, {}, QStringLiteral("Excluir"), QStringLiteral("Manter aberta"), true);
+        if (!excluir) {
+            LogInfo(kNFe, QStringLiteral("nota recusada mantida aberta"), QStringLiteral("numero %1 (operador nao quis excluir)").arg(numero));
+            return true;
+        }
+        LogPasso(kNFe, QStringLiteral("excluir nota recusada pelo funil"), QStringLiteral("numero %1 serie %2").arg(numero, c.SERIE));
+        TdmNFe dm(d);
+        int devolvidos = 0;
+        if (ExcluirNotaAbertaDevolvendoEstoque(d, dm, c.CODIGO, &devolvidos) != enMantidaAberta)
+            LogInfo(kNFe, QStringLiteral("estoque da nota recusada devolvido"), QStringLiteral("numero %1 itens=%2").arg(numero).arg(devolvidos));
+    } catch (const std::exception& e) {
+        LogErro(kNFe, QStringLiteral("oferta de exclusao no fechamento"), MensagemDaExcecao(e));
+    }
+    return true;
 }
 
 void TfrmCadNFe::OfertarExclusaoAoFechar() {
@@ -587,8 +780,11 @@ void TfrmCadNFe::done(int r) {
     if (!m_fechado) {
         m_fechado = true;
         // What was typed on the smaller tabs of a saved open note is kept.
-        if (!m_nota->Inserindo() && m_nota->Cabecalho().SITUACAO == QLatin1String("1")) m_complemento->Gravar();
-        OfertarExclusaoAoFechar();
+        if (!m_nota->Inserindo() && m_nota->Cabecalho().SITUACAO == QLatin1String("1")) {
+            m_complemento->Gravar();
+            GravarPagamento();
+        }
+        if (!OfertarExclusaoDaRecusada()) OfertarExclusaoAoFechar();
     }
     QDialog::done(r);
 }

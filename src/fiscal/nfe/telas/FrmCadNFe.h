@@ -4,6 +4,7 @@
 // the items grid, the installments and the footer keys.
 #include "fiscal/nfe/NotaNFe.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -46,7 +47,13 @@ public:
     TGradeBS *gradeItens = nullptr, *gradeParcelas = nullptr;
     TBotaoIcone* btProcurarCliente = nullptr;
     TBotaoBS *btGravar = nullptr, *btImportar = nullptr, *btTransmitir = nullptr, *btEspelho = nullptr,
-             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr, *btTransp = nullptr;
+             *btImprimir = nullptr, *btSair = nullptr, *btGerarParcelas = nullptr, *btTransp = nullptr,
+             *btProdutos = nullptr, *btPessoas = nullptr;
+
+    // The registers F7 and F9 open (modal, on a new record) and the product
+    // search of F5 (the code and price chosen; 0 when none), replaced by tests.
+    std::function<void()> AbrirCadastroDeProduto, AbrirCadastroDePessoa;
+    std::function<std::pair<int, Decimal>()> PesquisarProdutoNaJanela;
 
 public slots:
     // A product checked by the quick entry, as a new line.
@@ -61,8 +68,17 @@ public slots:
     QString UltimoEspelho() const { return m_espelho; }
     void GerarParcelas();
     bool ExcluirItemAtual();
+    // "Impostos / Outros" · "Salvar alterações" on the line chosen in the list.
+    bool SalvarItemAtual();
     // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
     void ProcurarCliente();
+    // The recipient chosen: the nature and the final-consumer mark follow it.
+    void ClienteEscolhido(int codigo);
+    // F7 · Produtos and F9 · Pessoas: the registers, refused without the server.
+    void CadastrarProduto();
+    void CadastrarPessoa();
+    // F5: the product search window; the chosen product becomes a line.
+    void PesquisarProduto();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -81,16 +97,30 @@ private:
     void EmBreve(const QString& comando);
     void Importar();
     void OfertarExclusaoAoFechar();
+    bool OfertarExclusaoDaRecusada();
+    bool GravarPagamento();
+    const TLinhaNFe* LinhaAtual() const;
+    void VoltarAosItens();
+    void Boletos(int parcela, bool gerar);
+    void MostrarSituacao(const TCabecalhoNFe& c);
+    void AplicarTravas(const TCabecalhoNFe& c);
+    void CadastroRapido(TBotaoBS* botao, const QString& semServidor, const std::function<void()>& abrir);
 
     TDados& d;
     std::unique_ptr<TNotaNFe> m_nota;
-    TModeloConsulta *m_itens = nullptr, *m_parcelas = nullptr;
+    TModeloConsulta* m_itens = nullptr;
     TEntradaRapidaNFe* m_entrada = nullptr;
     TAbasComplementoNFe* m_complemento = nullptr;
+    class TAbaPagamentoNFe* m_pagamento = nullptr;
+    class TAbaImpostosItemNFe* m_impostos = nullptr;
+    class QTabWidget* m_abasItens = nullptr;
     QGridLayout* m_gradeCabecalho = nullptr;
     bool m_precisaGravar = true;
     bool m_mostrando = false;
     bool m_fechado = false;
+    // The last F3 of this window was refused: closing offers the deletion.
+    bool m_transmissaoRecusada = false;
+    QDateTime m_gravadaEm;
     QString m_espelho;
     QString Terminal() const;
 };

@@ -11,6 +11,7 @@
 #include "ui/reports/WhatsApp.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
+#include "fiscal/nfe/telas/FrmFechamentoMesNFe.h"
 #include "platform/base/PastaDoPrograma.h"
 #include <QPlainTextEdit>
 #include "fiscal/nfe/DmNFe.h"
@@ -20,6 +21,7 @@
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "ui/grid/Grade.h"
@@ -102,13 +104,17 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     cbCliente = new QComboBox(area);
     cbCliente->setObjectName(QStringLiteral("cbCliente"));
     cbCliente->addItem(QStringLiteral("<todas os clientes"), 0);
-    {
-        TConsulta q(d.Conexao, QStringLiteral("select CODIGO, trim(trim(coalesce(RAZAO, '')) || ' | ' || trim(coalesce(CNPJ, ''))) "
-                                              "from PESSOA where CLI = 'S' order by 2"));
-        q.Abrir();
-        for (; !q.Eof(); q.Proximo()) cbCliente->addItem(q.Campo(1).ComoTexto(), q.Campo(0).ComoInteiro());
-    }
+    for (const auto& [codigo, texto] : ClientesDoConsoleNFe(d.Conexao)) cbCliente->addItem(texto, codigo);
     connect(cbCliente, &QComboBox::currentIndexChanged, this, [this] { MontarLista(); });
+    btProcurarCliente = CriarBotaoDaFuncao(area, QStringLiteral("..."), QStringLiteral("Procurar o cliente ou fornecedor no cadastro"),
+                                           [this] { ProcurarCliente(); }, fnConsultar);
+    btProcurarCliente->setObjectName(QStringLiteral("btProcurarCliente"));
+    btProcurarCliente->setFixedSize(36, 32);
+    cbPeriodo = new QComboBox(area);
+    cbPeriodo->setObjectName(QStringLiteral("cbPeriodo"));
+    cbPeriodo->addItems(kPeriodosNFe);
+    cbPeriodo->setCurrentIndex(kPeriodosNFe.indexOf(QStringLiteral("Início do mês")));
+    connect(cbPeriodo, &QComboBox::activated, this, [this](int i) { EscolherPeriodo(i); });
     edInicio = new QDateEdit(m_filtro.Inicio, area);
     edFim = new QDateEdit(m_filtro.Fim, area);
     for (QDateEdit* e : {edInicio, edFim}) {
@@ -124,11 +130,21 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     btFiltrar->setFixedSize(72, 32);
     filtros->addWidget(edBusca, 1);
     filtros->addWidget(cbCliente, 1);
+    filtros->addWidget(btProcurarCliente);
+    filtros->addWidget(cbPeriodo);
     filtros->addWidget(new QLabel(QStringLiteral("Emissão"), area));
     filtros->addWidget(edInicio);
     filtros->addWidget(new QLabel(QStringLiteral("até"), area));
     filtros->addWidget(edFim);
     filtros->addWidget(btFiltrar);
+    // The footer is full: the refresh sits beside the filter.
+    btAtualizar = CriarBotaoDaFuncao(area, QStringLiteral("Atualizar"), QStringLiteral("Lê a lista de novo"), [this] {
+        LogPasso(kNFe, QStringLiteral("atualizar a lista de NF-e"), QStringLiteral("pelo botao do rodape"));
+        MontarLista();
+    }, fnConsultar);
+    btAtualizar->setObjectName(QStringLiteral("btAtualizar"));
+    btAtualizar->setFixedSize(96, 32);
+    filtros->addWidget(btAtualizar);
     la->addLayout(filtros);
 
     abas = new QTabWidget(area);
@@ -213,6 +229,27 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     EscolherCartao(0);
 }
 
+void TfrmConsNFe::EscolherPeriodo(int periodo) {
+    const auto [inicio, fim] = DatasDoPeriodoNFe(periodo, Relogio::Agora().date());
+    // Both dates first, one rebuild after.
+    for (QDateEdit* e : {edInicio, edFim}) e->blockSignals(true);
+    edInicio->setDate(inicio);
+    edFim->setDate(fim);
+    for (QDateEdit* e : {edInicio, edFim}) e->blockSignals(false);
+    MontarLista();
+}
+
+void TfrmConsNFe::ProcurarCliente() {
+    const int codigo = EscolherClienteOuFornecedorNFe(d, this);
+    if (codigo <= 0) return;
+    const int i = cbCliente->findData(codigo);
+    if (i < 0) return;
+    cbCliente->blockSignals(true);
+    cbCliente->setCurrentIndex(i);
+    cbCliente->blockSignals(false);
+    MontarLista();
+}
+
 int TfrmConsNFe::CodigoAtual() const {
     const int linha = grade->currentIndex().row();
     return linha >= 0 && linha < m_modelo->rowCount() ? m_modelo->Valor(linha, 0).toInt() : 0;
@@ -272,6 +309,9 @@ void TfrmConsNFe::HabilitarAcoes() {
     btCCe->setEnabled(a.CCe);
     btEmail->setEnabled(a.Email);
     btWhatsApp->setEnabled(a.WhatsApp);
+    // Without the server no note is created, copied, voided or packed.
+    const bool servidor = !d.NaCopia();
+    for (TBotaoBS* b : {btNovo, btDuplicar, btInutilizar, btFecharMes}) b->setEnabled(servidor);
 }
 
 void TfrmConsNFe::LerItens() {
@@ -322,26 +362,10 @@ std::unique_ptr<TdmNFe> TfrmConsNFe::ModuloFiscal() {
 }
 
 void TfrmConsNFe::Inutilizar() {
-    QString modelo = QStringLiteral("55"), serie, faixa;
-    int ano = Relogio::Agora().date().year();
-    {
-        TConsulta e(d.Conexao, QStringLiteral("select NFE_SERIE from EMPRESA where CODIGO = :E"));
-        e.Param("E").ComoInteiro(d.idEmpresa);
-        e.Abrir();
-        serie = e.Vazia() ? QString() : e.Campo(0).ComoTexto().trimmed();
-        if (serie.isEmpty()) serie = QStringLiteral("1");
-    }
-    if (const int nota = CodigoAtual(); nota > 0) {
-        TConsulta n(d.Conexao, QStringLiteral("select NUMERO, SERIE, MODELO, DATA_EMISSAO from NFE_MASTER where CODIGO = :C"));
-        n.Param("C").ComoInteiro(nota);
-        n.Abrir();
-        if (!n.Vazia() && n.Campo(0).ComoInteiro() > 0) {
-            faixa = n.Campo(0).ComoTexto();
-            if (!n.Campo(1).ComoTexto().trimmed().isEmpty()) serie = n.Campo(1).ComoTexto().trimmed();
-            if (!n.Campo(2).ComoTexto().trimmed().isEmpty()) modelo = n.Campo(2).ComoTexto().trimmed();
-            if (!n.Campo(3).EhNulo()) ano = n.Campo(3).ComoData().year();
-        }
-    }
+    const AcoesConsoleNFe::TFaixaProposta proposta = AcoesConsoleNFe::FaixaProposta(d, CodigoAtual(), Relogio::Agora().date().year());
+    const QString modelo = proposta.modelo, serie = proposta.serie;
+    const int ano = proposta.ano;
+    QString faixa = proposta.faixa;
     if (!PedirTexto(QStringLiteral("Inutilizar NF-e"), QStringLiteral("Numeração"),
                     QStringLiteral("Números da série %1 a inutilizar: um número, ou o inicial e o final separados por \"-\".").arg(serie),
                     faixa, 21, QStringLiteral("Modelo %1 · ano %2").arg(modelo).arg(ano)))
@@ -385,35 +409,15 @@ void TfrmConsNFe::CartaCorrecao() {
 }
 
 void TfrmConsNFe::FecharMes() {
-    const QString recusa = FechamentoMesNFe::Recusa(d, edInicio->date(), edFim->date());
-    if (!recusa.isEmpty()) {
-        Avisar(QStringLiteral("Atenção"), recusa);
+    if (d.NaCopia()) {
+        Avisar(QStringLiteral("Sem o servidor"), QStringLiteral("Sem o servidor não dá para fazer o fechamento do mês fiscal."));
         return;
     }
-    if (!Confirmar(QStringLiteral("Finalizar o mês fiscal"),
-                   QStringLiteral("Junta num .zip os XML das NF-e do período e o relatório da lista.\r\nNão fecha nem bloqueia nada: "
-                                  "nenhuma nota é alterada ou impedida de mudar depois."),
-                   {}, QStringLiteral("O período é o do filtro da tela."), QStringLiteral("Gerar arquivo"), QStringLiteral("Fechar")))
-        return;
     try {
-        TConsulta p(d.Conexao, QStringLiteral("select P.PATHENVIADA_NFE, E.EMAIL_CONTADOR from EMPRESA E left join VENDAS_PARAMETROS P "
-                                              "on P.EMPRESA = E.CODIGO where E.CODIGO = :E"));
-        p.Param("E").ComoInteiro(d.idEmpresa);
-        p.Abrir();
-        QString pasta = p.Vazia() ? QString() : p.Campo(0).ComoTexto().trimmed();
-        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("NFe"));
-        const QString contador = p.Vazia() ? QString() : p.Campo(1).ComoTexto().trimmed();
-        m_pacote = FechamentoMesNFe::Gerar(d, edInicio->date(), edFim->date(), pasta).pacote;
-        if (!Confirmar(QStringLiteral("Informação"), QStringLiteral("Arquivos Gerados. Clique em Enviar E-Mail !"), {}, m_pacote,
-                       QStringLiteral("E-mail"), QStringLiteral("Fechar")))
-            return;
-        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
-        janela.vTipo = QStringLiteral("XML");
-        janela.AnexaArquivo = true;
-        janela.edtEmail->setText(contador);
-        janela.EdtAssunto->setText(QStringLiteral("XML das NF-e ") + edInicio->date().toString(QStringLiteral("MM/yyyy")));
-        janela.AdicionarAnexo(m_pacote);
-        janela.exec();
+        TfrmFechamentoMesNFe card(d, edInicio->date(), edFim->date(), FechamentoMesNFe::PastaNFe(d), this);
+        AoAbrirFechamentoMes(card);
+        card.exec();
+        m_pacote = card.edPacote->text();
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Fechar o mês"), MensagemDaExcecao(e));
     }
@@ -422,17 +426,9 @@ void TfrmConsNFe::FecharMes() {
 void TfrmConsNFe::Imprimir() {
     const int nota = CodigoAtual();
     if (nota <= 0) return;
-    try {
-        TConsulta q(d.Conexao, QStringLiteral("select XML, SITUACAO, TRIB_FED, TRIB_MUN, TRIB_EST from NFE_MASTER where CODIGO = :C"));
-        q.Param("C").ComoInteiro(nota);
-        q.Abrir();
-        if (q.Vazia()) return;
-        const QString terminal = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
-        ImpressaoNFe::ImprimirNFe(d.Conexao, d.idEmpresa, terminal, q.Campo(0).ComoTexto(), q.Campo(1).ComoTexto().trimmed(),
-                                  QStringLiteral("NFe"), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal(), q.Campo(4).ComoDecimal());
-    } catch (const std::exception& e) {
-        MostrarErro(QStringLiteral("Imprimir"), MensagemDaExcecao(e));
-    }
+    btImprimir->setEnabled(false);
+    AcoesConsoleNFe::EscolherEImprimir(d, nota, QStringLiteral("Escolha o formato do DANFE da nota selecionada."), {});
+    HabilitarAcoes();
 }
 
 void TfrmConsNFe::Duplicar() {

@@ -19,6 +19,7 @@ class TDados;
 class TGradeBS;
 class TModeloConsulta;
 class TdmNFe;
+class TfrmFechamentoMesNFe;
 
 class TfrmConsNFe : public QWidget {
     Q_OBJECT
@@ -27,14 +28,15 @@ public:
 
     TBotaoBS* btCartao[7] = {};
     QLineEdit* edBusca = nullptr;
-    QComboBox* cbCliente = nullptr;
+    QComboBox *cbCliente = nullptr, *cbPeriodo = nullptr;
     QDateEdit *edInicio = nullptr, *edFim = nullptr;
     TGradeBS *grade = nullptr, *gradeItens = nullptr;
     QTabWidget* abas = nullptr;
     QLabel *lbChave = nullptr, *lbTotal = nullptr;
     TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btDuplicar = nullptr, *btCancelar = nullptr, *btInutilizar = nullptr,
              *btRecuperar = nullptr, *btImprimir = nullptr, *btCCe = nullptr, *btEmail = nullptr,
-             *btRelatorio = nullptr, *btWhatsApp = nullptr, *btFecharMes = nullptr;
+             *btRelatorio = nullptr, *btWhatsApp = nullptr, *btFecharMes = nullptr, *btAtualizar = nullptr,
+             *btProcurarCliente = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
     const TFiltroNFe& Filtro() const { return m_filtro; }
     int CodigoAtual() const;
@@ -43,6 +45,8 @@ public:
     std::function<void(int nota)> AbrirEditor;
     // The file the XML is saved to (empty: cancelled), replaced by tests.
     std::function<QString(const QString& titulo, const QString& sugestao)> EscolherArquivoXml;
+    // Called with the month-close card before it shows (tests drive it here).
+    std::function<void(class TfrmFechamentoMesNFe&)> AoAbrirFechamentoMes = [](TfrmFechamentoMesNFe&) {};
     // Opens a folder in the system's file browser, replaced by tests.
     std::function<void(const QString& pasta)> AbrirPasta;
     // Where this computer's certificates, the authority's CA and the schemas
@@ -52,6 +56,10 @@ public:
 public slots:
     void MontarLista();
     void EscolherCartao(int cartao);
+    // A period preset: both dates set at once and the list rebuilt.
+    void EscolherPeriodo(int periodo);
+    // The customers-and-suppliers lookup beside the customer list.
+    void ProcurarCliente();
     void EscolherColuna(int coluna);
     void Novo();
     void Alterar();
@@ -69,7 +77,7 @@ public slots:
     void CartaCorrecao();
     // F7: the DANFE of the selected note from its stored XML.
     void Imprimir();
-    // F12: the month's package for the accountant, then its e-mail.
+    // F12: the month-close card (package for the accountant, e-mail, WhatsApp).
     void FecharMes();
     QString UltimoPacote() const { return m_pacote; }
 

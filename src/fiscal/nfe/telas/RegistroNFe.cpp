@@ -5,6 +5,9 @@
 #include "core/data/ItensMenu.h"
 #include "fiscal/nfe/CardsDocumentos.h"
 #include "fiscal/nfe/ContingenciaEditorNFe.h"
+#include "fiscal/nfe/DmNFe.h"
+#include "fiscal/nfe/FechamentoMesNFe.h"
+#include "registers/ConsultaIE.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
 #include "fiscal/nfe/telas/CentralDocFiscais.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -27,12 +30,22 @@ void RegistrarTelasNFe(TRegistroShell& registro) {
     DefinirEnvioEmailNFe([](int codigo) {
         if (TDados* d = TDados::Atual()) EnviarEmailNFe(*d, codigo, nullptr);
     });
+    // The people register asks the state-registration query of the fiscal engine.
+    DefinirConsultaIE([](const QString& documento, const QString& uf, std::optional<TInscricaoConsultada>& achada) {
+        TDados* d = TDados::Atual();
+        if (!d) return QStringLiteral("sem a conexão com o banco");
+        return TdmNFe(*d).ConsultaIE(documento, uf, [&](const TdmNFe::TCadastroIE& c) {
+            achada = TInscricaoConsultada{c.regime, c.ie, c.habilitada};
+        });
+    });
     // F3 offers the contingency when the state's authoriser is out or the last send went unanswered.
     DefinirContingenciaEditorNFe(std::make_shared<TContingenciaEditorNFe>());
     // Fiscal > NF-e opens the console; its F2 and other screens open the editor on a new note.
     registro.Aba(ItemMenu::MnNFe, ItemMenu::MnNFe, [](const TContextoTela& c) { return new TfrmConsNFe(c.dados, c.dono); });
     registro.Modal(TelaShell::EditorNFe, ItemMenu::MnNFe,
                    [](const TContextoTela& c) { return new TfrmCadNFe(c.dados, 0, c.dono); });
+    // The month's list for the accountant is drawn by the program under this template's name.
+    registro.Layout(QLatin1String(FechamentoMesNFe::kLayoutRelNFe), [] { return TDefinicaoLayout{}; });
     registro.Comando(QStringLiteral("MnEnviarSped"), [](const TContextoTela& c) {
         TFrmEmail janela(c.dados.Conexao, c.dados.idEmpresa, c.dono);
         PreencherEmailSped(janela, c.dados.Conexao, c.dados.idEmpresa, Relogio::Agora().date());

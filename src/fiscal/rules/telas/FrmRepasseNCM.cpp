@@ -124,6 +124,8 @@ TFrmRepasseNCM::TFrmRepasseNCM(TDados& dados, QWidget* dono) : QDialog(dono), m_
     grade->setObjectName(QStringLiteral("grade"));
 
     grade->setModel(m_modelo);
+    // The rows are the products listed: none is added here.
+    grade->SetInclusao(false);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& de, const QModelIndex& ate) {
         if (m_desenhando || de.column() != 0) return;
         // A mark belongs to the product code, not to the grid position.

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -45,6 +46,8 @@ Tfrmibs::Tfrmibs(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     grade = new TGradeBS(this);
     grade->setObjectName(QStringLiteral("grade"));
     grade->setModel(m_modelo);
+    // The rows are the official table's: none is added here.
+    grade->SetInclusao(false);
     grade->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::CurrentChanged);
     const auto& colunas = ColunasClassificacao();
@@ -166,4 +169,13 @@ void Tfrmibs::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape: Sair(); return;
     default: QDialog::keyPressEvent(e);
     }
+}
+
+void Tfrmibs::closeEvent(QCloseEvent* e) {
+    if (m_pendentes.isEmpty()) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    Sair();
 }

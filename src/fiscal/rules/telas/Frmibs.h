@@ -30,6 +30,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The title bar's close button leaves as "ESC · Sair" does while
+    // corrections are pending, so none is dropped without asking.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void MostrarTextos();
