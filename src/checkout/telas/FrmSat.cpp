@@ -191,17 +191,9 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
 TfrmSat::~TfrmSat() = default;
 
 void TfrmSat::CriarPaginaMes() {
-    const TPaginaMesContador m = CriarPaginaMesContador(
+    paginaMes = CriarPaginaMesContador(
         this, {QStringLiteral("Enviar Email"), QString::fromUtf8("Grava o XML de cada cupom, a lista e o zip do mês"), 300, true,
                [this] { GerarMes(); }, [this] { EnviarMes(); }, [this] { FecharMes(); }});
-    pgMes = m.pagina;
-    cbEmailContador = m.email;
-    edArquivo = m.arquivo;
-    edCaminho = m.caminho;
-    pbMes = m.progresso;
-    lbStatusMes = m.status;
-    btGerar = m.gerar;
-    btEnviarEmail = m.enviar;
 }
 
 void TfrmSat::showEvent(QShowEvent* e) {
@@ -217,7 +209,7 @@ void TfrmSat::showEvent(QShowEvent* e) {
 
 void TfrmSat::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (pgMes) pgMes->move((width() - pgMes->width()) / 2, (height() - pgMes->height()) / 2);
+    if (paginaMes.pagina) paginaMes.pagina->move((width() - paginaMes.pagina->width()) / 2, (height() - paginaMes.pagina->height()) / 2);
     AjustarColunasElasticas(grade, QStringLiteral("CHAVE=60;PROTOCOLO=20;VENDEDOR=20"));
 }
 
@@ -346,16 +338,16 @@ void TfrmSat::AbrirFechamentoMes() {
         m_sat->ConfiguraSAT();
         const FechamentoMesSat::TPastasMes p = FechamentoMesSat::PastasDoMes(m_dados, edInicio->date());
         if (m_modelo->rowCount() == 0) return;
-        cbEmailContador->clear();
-        cbEmailContador->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
-        cbEmailContador->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
-        edArquivo->setText(p.zip);
-        edCaminho->setText(p.mes + QLatin1Char('/'));
-        pbMes->setValue(0);
-        lbStatusMes->clear();
-        pgMes->show();
-        pgMes->raise();
-        pgMes->move((width() - pgMes->width()) / 2, (height() - pgMes->height()) / 2);
+        paginaMes.email->clear();
+        paginaMes.email->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
+        paginaMes.email->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
+        paginaMes.arquivo->setText(p.zip);
+        paginaMes.caminho->setText(p.mes + QLatin1Char('/'));
+        paginaMes.progresso->setValue(0);
+        paginaMes.status->clear();
+        paginaMes.pagina->show();
+        paginaMes.pagina->raise();
+        paginaMes.pagina->move((width() - paginaMes.pagina->width()) / 2, (height() - paginaMes.pagina->height()) / 2);
     });
 }
 
@@ -366,10 +358,10 @@ void TfrmSat::GerarMes() {
             Avisar(kAtencao, recusa);
             return;
         }
-    Executar(btGerar, [this, inicio, fim] {
+    Executar(paginaMes.gerar, [this, inicio, fim] {
         FechamentoMesSat::Gerar(m_dados, inicio, fim, [this](int feitos, int total) {
-            pbMes->setMaximum(total);
-            pbMes->setValue(feitos);
+            paginaMes.progresso->setMaximum(total);
+            paginaMes.progresso->setValue(feitos);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         Informar(QString::fromUtf8("Informação"), QString::fromUtf8("Compactação concluída!"));
@@ -377,16 +369,16 @@ void TfrmSat::GerarMes() {
 }
 
 void TfrmSat::EnviarMes() {
-    Executar(btEnviarEmail, [this] {
-        const QString email = cbEmailContador->currentText().trimmed();
+    Executar(paginaMes.enviar, [this] {
+        const QString email = paginaMes.email->currentText().trimmed();
         if (email.isEmpty()) return void(Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe E-mail do Contador!")));
-        if (!QFile::exists(edArquivo->text()))
+        if (!QFile::exists(paginaMes.arquivo->text()))
             return void(Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Arquivo não existe")));
         const QDate mes = edInicio->date();
-        lbStatusMes->setText(QStringLiteral("   XML SAT REF.") + mes.toString(QStringLiteral("yyyyMM")));
+        paginaMes.status->setText(QStringLiteral("   XML SAT REF.") + mes.toString(QStringLiteral("yyyyMM")));
         const TResultadoEmail r = FechamentoMesSat::EnviarEmailContador(
             m_dados, email, mes, FechamentoMesSat::PastasDoMes(m_dados, mes), [this](const QString&, int passo) {
-                pbMes->setValue(passo);
+                paginaMes.progresso->setValue(passo);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         if (r.situacao == TResultadoEmail::Situacao::Enviado)
@@ -396,7 +388,7 @@ void TfrmSat::EnviarMes() {
     });
 }
 
-void TfrmSat::FecharMes() { pgMes->hide(); }
+void TfrmSat::FecharMes() { paginaMes.pagina->hide(); }
 
 bool TfrmSat::eventFilter(QObject* o, QEvent* e) {
     if (o == edBusca && e->type() == QEvent::KeyPress && SetaMoveNaGrade(static_cast<QKeyEvent*>(e), grade, kPrimeiraColuna))
@@ -420,7 +412,7 @@ void TfrmSat::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F9: return edBusca->setFocus();
     case Qt::Key_F10: return AbrirFechamentoMes();
     case Qt::Key_Escape:
-        if (pgMes->isVisible()) return FecharMes();
+        if (paginaMes.pagina->isVisible()) return FecharMes();
         close();
         return;
     default: QWidget::keyPressEvent(e);

@@ -501,7 +501,7 @@ void TfrmNFCe::CancelarF2() {
 
 QFrame* TfrmNFCe::PaginaAberta() const {
     if (pgInutilizar && pgInutilizar->isVisible()) return pgInutilizar;
-    if (pgMes && pgMes->isVisible()) return pgMes;
+    if (paginaMes.pagina && paginaMes.pagina->isVisible()) return paginaMes.pagina;
     return nullptr;
 }
 
@@ -533,7 +533,7 @@ void TfrmNFCe::AbrirInutilizacao() {
 
 void TfrmNFCe::FecharPagina() {
     if (pgInutilizar) pgInutilizar->hide();
-    if (pgMes) pgMes->hide();
+    if (paginaMes.pagina) paginaMes.pagina->hide();
     ClarearFundo(m_veu);
 }
 

@@ -159,16 +159,9 @@ void TfrmNFCe::RelatorioF7() {
 }
 
 void TfrmNFCe::CriarPaginaMes() {
-    const TPaginaMesContador m = CriarPaginaMesContador(
+    paginaMes = CriarPaginaMesContador(
         this, {QStringLiteral("Gerar PDF / XML"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"), 278, false,
                [this] { GerarMes(); }, [this] { EnviarMes(); }, [this] { FecharPagina(); }});
-    pgMes = m.pagina;
-    cbEmailContador = m.email;
-    edArquivo = m.arquivo;
-    edCaminho = m.caminho;
-    pbMes = m.progresso;
-    btGerar = m.gerar;
-    btEnviarEmail = m.enviar;
 }
 
 void TfrmNFCe::AbrirFechamentoMes() {
@@ -182,17 +175,17 @@ void TfrmNFCe::AbrirFechamentoMes() {
         }
         if (m_modelo->rowCount() == 0) return;
         const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
-        cbEmailContador->clear();
-        cbEmailContador->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
-        cbEmailContador->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
-        edArquivo->setText(p.zip);
-        edCaminho->setText(p.mes);
+        paginaMes.email->clear();
+        paginaMes.email->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
+        paginaMes.email->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
+        paginaMes.arquivo->setText(p.zip);
+        paginaMes.caminho->setText(p.mes);
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
         return;
     }
-    pbMes->setValue(0);
-    pgMes->show();
+    paginaMes.progresso->setValue(0);
+    paginaMes.pagina->show();
     CentrarPagina();
 }
 
@@ -206,11 +199,11 @@ void TfrmNFCe::GerarMes() {
         Avisar(kAtencao, p);
         return;
     }
-    btGerar->setEnabled(false);
+    paginaMes.gerar->setEnabled(false);
     try {
         const FechamentoMesNFCe::TPacoteMes r = FechamentoMesNFCe::GerarPacote(m_dados, inicio, fim, [this](int feitas, int total) {
-            pbMes->setMaximum(total);
-            pbMes->setValue(feitas);
+            paginaMes.progresso->setMaximum(total);
+            paginaMes.progresso->setValue(feitas);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         Informar(QString::fromUtf8("Informação"), QString::fromUtf8("Compactação concluída!"));
@@ -222,29 +215,29 @@ void TfrmNFCe::GerarMes() {
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
     }
-    btGerar->setEnabled(true);
+    paginaMes.gerar->setEnabled(true);
 }
 
 void TfrmNFCe::EnviarMes() {
-    const QString email = cbEmailContador->currentText().trimmed().toLower();
+    const QString email = paginaMes.email->currentText().trimmed().toLower();
     if (email.isEmpty()) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe E-mail do Contador!"));
         return;
     }
-    if (!QFile::exists(edArquivo->text())) {
+    if (!QFile::exists(paginaMes.arquivo->text())) {
         Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Arquivo não existe"));
         return;
     }
-    btEnviarEmail->setEnabled(false);
+    paginaMes.enviar->setEnabled(false);
     try {
         const QDate inicio = edInicio->date(), fim = edFim->date();
         const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
         FechamentoMesNFCe::GerarListaNFCePdf(m_dados.Conexao, m_dados.idEmpresa, inicio, fim, p.lista);
         const TResultadoEmail r = FechamentoMesNFCe::EnviarAoContador(
             m_dados.Conexao, m_dados.idEmpresa, email, QStringLiteral("XML E DANFE NFC-e REF.") + inicio.toString(QStringLiteral("yyyyMM")),
-            QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E"), QStringLiteral("NFCE"), {edArquivo->text(), p.lista},
+            QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E"), QStringLiteral("NFCE"), {paginaMes.arquivo->text(), p.lista},
             [this](const QString&, int passo) {
-                pbMes->setValue(passo);
+                paginaMes.progresso->setValue(passo);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         if (r.situacao == TResultadoEmail::Situacao::Enviado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("E-mail Enviado Com Sucesso!"));
@@ -252,5 +245,5 @@ void TfrmNFCe::EnviarMes() {
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
     }
-    btEnviarEmail->setEnabled(true);
+    paginaMes.enviar->setEnabled(true);
 }
