@@ -379,13 +379,7 @@ TEST_F(TelaPDV, CaixaFechadoDesabilitaAVendaEF2AbreOCaixa) {
     EXPECT_FALSE(tela->EdtProdutoP->isEnabled());
     EXPECT_FALSE(tela->btnFinaliza->isVisible());
     bool abriu = false;
-    const auto vigia = QuandoAparecer<QWidget>(
-        [&abriu](QWidget* w) {
-            abriu = true;
-            w->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(QStringLiteral("100,00"));
-            QTest::keyClick(w, Qt::Key_F10);
-        },
-        [](QWidget* w) { return w->objectName() == QLatin1String("frmAbreCaixa"); });
+    const auto vigia = AbrirOCaixaQuandoPedir(QStringLiteral("100,00"), &abriu);
     Tecla(Qt::Key_F2);
     PararDeEsperar(vigia);
     EXPECT_TRUE(abriu) << "a abertura do caixa nao apareceu";

@@ -5,6 +5,8 @@
 // machine the window may come late, or the program may pump events before it
 // opens, and a modal window nobody answers holds the test until its time-out.
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -45,4 +47,16 @@ inline void PararDeEsperar(const QPointer<QTimer>& vigia) {
     if (!vigia) return;
     vigia->stop();
     vigia->deleteLater();
+}
+
+// Answers the register's opening window when it shows: the change fund typed,
+// then F10. `abriu` tells whether it came.
+inline QPointer<QTimer> AbrirOCaixaQuandoPedir(const QString& fundo, bool* abriu) {
+    return QuandoAparecer<QWidget>(
+        [fundo, abriu](QWidget* w) {
+            *abriu = true;
+            w->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(fundo);
+            QTest::keyClick(w, Qt::Key_F10);
+        },
+        [](QWidget* w) { return w->objectName() == QLatin1String("frmAbreCaixa"); });
 }
