@@ -187,8 +187,8 @@ int CorrigirNotasDivergentes(TDados& d, int empresa, const QDate& inicio, const 
         tr.Iniciar();
         TConsulta q(d.Conexao,
                     QStringLiteral("SELECT M.CODIGO, M.XML FROM NFCE_MASTER M WHERE M.FKEMPRESA = :E AND M.DATA_EMISSAO BETWEEN "
-                                   ":DI AND :DF AND M.SITUACAO <> 'I' AND (SELECT SUM(D.TOTAL) FROM NFCE_DETALHE D WHERE "
-                                   "D.FKVENDA = M.CODIGO) <> COALESCE(M.TOTAL, 0)"),
+                                   ":DI AND :DF AND M.SITUACAO <> 'I' AND (SELECT SUM(D.TOTAL + COALESCE(D.OUTROS, 0)) FROM "
+                                   "NFCE_DETALHE D WHERE D.FKVENDA = M.CODIGO) <> COALESCE(M.TOTAL, 0)"),
                     &tr);
         q.Param("E").ComoInteiro(empresa);
         q.Param("DI").ComoData(inicio);

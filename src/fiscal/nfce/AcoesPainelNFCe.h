@@ -48,6 +48,6 @@ bool Recuperar(TDados& dados, TdmNFe& dm, int nota, bool moverEstoque);
 // less its vDesc. Nothing for a blank XML.
 void RegravarItensDoXML(TDados& dados, int nota, const QString& xml);
 // Every note of the company in the period, voided ones aside, whose items'
-// TOTAL does not add up to its own: rebuilt from its XML. How many.
+// TOTAL and OUTROS do not add up to its own: rebuilt from its XML. How many.
 int CorrigirNotasDivergentes(TDados& dados, int empresa, const QDate& inicio, const QDate& fim);
 }  // namespace AcoesPainelNFCe

@@ -208,6 +208,18 @@ TEST_F(PainelNFCeRegras, NotasDivergentesCorrigidas) {
     EXPECT_EQ(Texto("select count(*) from NFCE_DETALHE where FKVENDA = 51"), "1");
 }
 
+// The till keeps an item's surcharge share in OUTROS beside its TOTAL: such a
+// note adds up and is left alone, its items keeping their grid and codes.
+TEST_F(PainelNFCeRegras, AcrescimoDoItemNaoEDivergencia) {
+    const QString xml = QString::fromUtf8(XmlNFe(NotasDeTeste::NFCeSimples(53)));
+    Nota(53, 53, "T", "15.25");
+    Sql(QStringLiteral("update NFCE_MASTER set XML = '%1' where CODIGO = 53").arg(QString(xml).replace("'", "''")));
+    Sql("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, TOTAL, OUTROS, FK_GRADE) values (530, 53, 1, 1, 1, "
+        "14.25, 1, 7)");
+    EXPECT_EQ(AcoesPainelNFCe::CorrigirNotasDivergentes(*dados, 1, QDate(2026, 3, 1), QDate(2026, 3, 31)), 0);
+    EXPECT_EQ(Texto("select list(CODIGO || ':' || FK_GRADE) from NFCE_DETALHE where FKVENDA = 53"), "530:7");
+}
+
 TEST_F(PainelNFCeRegras, DetalhesTecnicosEChaveDaFila) {
     Nota(60, 60, "O", "10", 1, "2026-03-10", "35260311222333000181650010000000601000000601");
     TNotaDetalhe n = LerNotaDetalhe(dados->Conexao, 60);
