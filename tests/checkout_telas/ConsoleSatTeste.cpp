@@ -154,7 +154,30 @@ TEST_F(ConsoleSat, CupomEmitidoENaoGravadoFicaGuardadoNoDisco) {
     const QString xml = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(xml.contains("<CFe")) << xml.toStdString();
     EXPECT_TRUE(erro.contains(arquivo)) << erro.toStdString();
+    // The database's own text goes to the log, not to the operator.
+    EXPECT_FALSE(erro.contains("EX_TESTE_CFE_RECUSADO") || erro.contains("trigger", Qt::CaseInsensitive)) << erro.toStdString();
     EXPECT_EQ(Cupom(nota, "SITUACAO || coalesce(CHAVE, '-')"), "O-");
+}
+
+// Another computer settles the coupon while this device issues it: the
+// coupon issued here is kept on disk and the operator told, never dropped.
+TEST_F(ConsoleSat, CupomResolvidoPorOutroNoMeioGuardaOEmitido) {
+    const int nota = CupomPendente(606, {{"D", "10"}}, "10");
+    // The other console stores its coupon right after this one reserved the row.
+    Sql("CREATE TRIGGER TRG_TESTE_CFE_OUTRO FOR NFCE_MASTER ACTIVE BEFORE UPDATE AS BEGIN IF (OLD.SITUACAO = 'O' AND "
+        "NEW.SITUACAO = 'O' AND NEW.ULTIMA_TENTATIVA IS DISTINCT FROM OLD.ULTIMA_TENTATIVA) THEN NEW.SITUACAO = 'T'; END");
+    QString erro;
+    try {
+        console->TransmitirCupom(nota);
+    } catch (const std::exception& e) {
+        erro = MensagemDaExcecao(e);
+    }
+    EXPECT_EQ(VendasNoDispositivo(), 1) << "o SAT emitiu";
+    const QString arquivo = QDir(programa.path()).filePath(QStringLiteral("CFe/Retidos/cupom_%1.xml").arg(nota));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << erro.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("<CFe"));
+    EXPECT_TRUE(erro.contains(arquivo)) << erro.toStdString();
 }
 
 // Only coupons the device never took are sent; a coupon without items is
