@@ -18,6 +18,7 @@
 #include "pos/ConsultasPDV.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 using namespace LeituraNFCeVenda;
@@ -43,7 +44,10 @@ QString Cupom(const TCupomSat& c) { return QStringLiteral("CF-e ") + QString::nu
 QString GuardarNoDisco(const TCupomSat& c, const QByteArray& xml) {
     const QString pasta = PastaDoPrograma::Arquivo(QStringLiteral("CFe/Retidos/"));
     QDir().mkpath(pasta);
-    QSaveFile f(QDir(pasta).filePath(QStringLiteral("cupom_%1.xml").arg(c.codigo)));
+    // A second answer for the same coupon never replaces the first one kept.
+    QString nome = QDir(pasta).filePath(QStringLiteral("cupom_%1.xml").arg(c.codigo));
+    for (int n = 2; QFile::exists(nome); ++n) nome = QDir(pasta).filePath(QStringLiteral("cupom_%1_%2.xml").arg(c.codigo).arg(n));
+    QSaveFile f(nome);
     if (f.open(QIODevice::WriteOnly) && f.write(xml) >= 0 && f.commit()) return f.fileName();
     return {};
 }

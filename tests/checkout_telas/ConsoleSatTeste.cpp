@@ -157,6 +157,15 @@ TEST_F(ConsoleSat, CupomEmitidoENaoGravadoFicaGuardadoNoDisco) {
     // The database's own text goes to the log, not to the operator.
     EXPECT_FALSE(erro.contains("EX_TESTE_CFE_RECUSADO") || erro.contains("trigger", Qt::CaseInsensitive)) << erro.toStdString();
     EXPECT_EQ(Cupom(nota, "SITUACAO || coalesce(CHAVE, '-')"), "O-");
+    // Sent again, once its reservation ran out, and refused again: the first
+    // coupon kept stays as it was.
+    Sql(QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(-2 minute to current_timestamp) where CODIGO = %1").arg(nota));
+    EXPECT_ANY_THROW(console->TransmitirCupom(nota));
+    EXPECT_EQ(VendasNoDispositivo(), 2);
+    QFile primeiro(arquivo);
+    ASSERT_TRUE(primeiro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(primeiro.readAll()), xml);
+    EXPECT_TRUE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("CFe/Retidos/cupom_%1_2.xml").arg(nota))));
 }
 
 // Another computer settles the coupon while this device issues it: the
