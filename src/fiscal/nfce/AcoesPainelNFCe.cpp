@@ -63,6 +63,16 @@ QString Cancelar(TDados& d, TdmNFe& dm, int nota, const QString& justificativa) 
     return DepoisDoCancelamento(d, nota);
 }
 
+QString ConferirFaixa(const TFaixa& f) {
+    const QString serie = f.serie.trimmed();
+    bool digitos = !serie.isEmpty() && serie.size() <= 3;
+    for (QChar c : serie) digitos = digitos && c.isDigit();
+    auto numero = [](int n) { return n >= 1 && n <= 999999999; };
+    if (!digitos || !numero(f.inicial) || !numero(f.final))
+        return QString::fromUtf8("Informe a série (até 3 dígitos) e os números inicial e final da faixa (de 1 a 999999999).");
+    return {};
+}
+
 QList<int> NumerosEmContingencia(TDados& d, const TFaixa& f) {
     QList<int> r;
     TTransacao tr(d.Conexao, TOpcoesTransacao::Leitura());

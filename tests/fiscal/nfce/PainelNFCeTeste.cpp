@@ -139,6 +139,27 @@ TEST_F(PainelNFCeRegras, FaixaComContingenciaRecusada) {
     EXPECT_TRUE(AcoesPainelNFCe::NumerosEmContingencia(*dados, f).isEmpty());
 }
 
+// What the voiding page may send: a series of the layout and numbers of one
+// to nine digits; anything else is refused before the database or the
+// authority is asked.
+TEST_F(PainelNFCeRegras, FaixaDigitadaConferida) {
+    const struct {
+        const char* serie;
+        int inicial, final;
+        bool aceita;
+    } casos[] = {{"1", 10, 12, true},        {"999", 1, 999999999, true}, {"", 10, 12, false},
+                 {"1A", 10, 12, false},      {"12345678901", 1, 1, false}, {"1000", 1, 1, false},
+                 {"1", 0, 12, false},        {"1", -5, 12, false},         {"1", 10, 1000000000, false},
+                 {"1", 12, 10, true}};   // reversed: the authority's answer decides, no row is marked
+    for (const auto& c : casos) {
+        AcoesPainelNFCe::TFaixa f;
+        f.serie = QString::fromLatin1(c.serie);
+        f.inicial = c.inicial;
+        f.final = c.final;
+        EXPECT_EQ(AcoesPainelNFCe::ConferirFaixa(f).isEmpty(), c.aceita) << c.serie << " " << c.inicial << "-" << c.final;
+    }
+}
+
 // The items come back into the fiscal stock only when they went out, and
 // leave it only once.
 TEST_F(PainelNFCeRegras, EstoqueFiscalSegueAMarcaDaNota) {
