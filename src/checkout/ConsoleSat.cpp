@@ -18,6 +18,7 @@
 #include "pos/ConsultasPDV.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 using namespace LeituraNFCeVenda;
@@ -43,9 +44,20 @@ QString Cupom(const TCupomSat& c) { return QStringLiteral("CF-e ") + QString::nu
 QString GuardarNoDisco(const TCupomSat& c, const QByteArray& xml) {
     const QString pasta = PastaDoPrograma::Arquivo(QStringLiteral("CFe/Retidos/"));
     QDir().mkpath(pasta);
-    QSaveFile f(QDir(pasta).filePath(QStringLiteral("cupom_%1.xml").arg(c.codigo)));
+    // A second answer for the same coupon never replaces the first one kept.
+    QString nome = QDir(pasta).filePath(QStringLiteral("cupom_%1.xml").arg(c.codigo));
+    for (int n = 2; QFile::exists(nome); ++n) nome = QDir(pasta).filePath(QStringLiteral("cupom_%1_%2.xml").arg(c.codigo).arg(n));
+    QSaveFile f(nome);
     if (f.open(QIODevice::WriteOnly) && f.write(xml) >= 0 && f.commit()) return f.fileName();
     return {};
+}
+
+// Where the operator finds what the device answered and the database did not
+// take (the database's own text stays in the log).
+QString OndeFicou(const QString& arquivo, const QString& oQue) {
+    if (arquivo.isEmpty())
+        return QString::fromUtf8("Não foi possível guardar %1 no disco: o log do sistema tem o conteúdo.").arg(oQue);
+    return QString::fromUtf8("%1 ficou guardado em \"%2\".").arg(oQue.left(1).toUpper() + oQue.mid(1), arquivo);
 }
 
 // The coupon's row while it is still in one of `situacoes`: true when it was written.
@@ -176,13 +188,24 @@ void TConsoleSat::GravarCFeTransmitido(const TCupomSat& c, const QByteArray& xml
     } catch (const std::exception& ex) {
         const QString arquivo = GuardarNoDisco(c, xml);
         LogErro(kFiscal, QStringLiteral("CF-e emitido e nao gravado"),
-                QStringLiteral("%1 | chave %2 | guardado em %3 | %4").arg(Cupom(c), e.chave, arquivo, MensagemDaExcecao(ex)));
-        throw Excecao(QString::fromUtf8("O SAT emitiu o cupom (chave %1), mas ele não foi gravado no banco: %2\r\n\r\nO cupom "
-                                        "emitido ficou guardado em \"%3\". Avise o suporte antes de enviar de novo.")
-                          .arg(e.chave, MensagemDaExcecao(ex), arquivo));
+                QStringLiteral("%1 | chave %2 | guardado em %3 | %4 | %5")
+                    .arg(Cupom(c), e.chave, arquivo, MensagemDaExcecao(ex), QString::fromUtf8(xml)));
+        throw Excecao(QString::fromUtf8("O SAT emitiu o cupom (chave %1), mas ele não foi gravado no banco.\r\n\r\n").arg(e.chave) +
+                      OndeFicou(arquivo, QString::fromUtf8("o cupom emitido")) +
+                      QString::fromUtf8(" Avise o suporte antes de enviar de novo."));
     }
-    if (!gravou)
-        LogAviso(kFiscal, QStringLiteral("CF-e ja resolvido por outro"), QStringLiteral("%1 | chave %2").arg(Cupom(c), e.chave));
+    if (!gravou) {
+        // Settled by another sender meanwhile: what this device issued is a
+        // coupon of its own and is kept, never dropped.
+        const QString arquivo = GuardarNoDisco(c, xml);
+        LogErro(kFiscal, QStringLiteral("CF-e emitido para cupom ja resolvido por outro"),
+                QStringLiteral("%1 | chave %2 | guardado em %3 | %4").arg(Cupom(c), e.chave, arquivo, QString::fromUtf8(xml)));
+        throw Excecao(QString::fromUtf8("O SAT emitiu o cupom (chave %1), mas outro computador já tinha resolvido este cupom: o "
+                                        "emitido agora não foi gravado no banco.\r\n\r\n")
+                          .arg(e.chave) +
+                      OndeFicou(arquivo, QString::fromUtf8("o cupom emitido")) +
+                      QString::fromUtf8(" Avise o suporte: um dos dois cupons da venda precisa ser cancelado no SAT."));
+    }
     LogInfo(kFiscal, QStringLiteral("CF-e enviado pelo console"),
             QStringLiteral("%1 | SAT %2 | numero %3 | chave %4").arg(Cupom(c), e.nserieSAT).arg(e.nCFe).arg(e.chave));
 }
@@ -256,10 +279,9 @@ void TConsoleSat::GravarCancelamento(const TCupomSat& c, const QByteArray& xml) 
     } catch (const std::exception& ex) {
         const QString arquivo = GuardarNoDisco(c, xml);
         LogErro(kFiscal, QStringLiteral("cancelamento do CF-e nao gravado"),
-                QStringLiteral("%1 | guardado em %2 | %3").arg(Cupom(c), arquivo, MensagemDaExcecao(ex)));
-        throw Excecao(QString::fromUtf8("O SAT cancelou o cupom, mas o cancelamento não foi gravado no banco: %1\r\n\r\nO XML do "
-                                        "cancelamento ficou guardado em \"%2\". Avise o suporte.")
-                          .arg(MensagemDaExcecao(ex), arquivo));
+                QStringLiteral("%1 | guardado em %2 | %3 | %4").arg(Cupom(c), arquivo, MensagemDaExcecao(ex), QString::fromUtf8(xml)));
+        throw Excecao(QString::fromUtf8("O SAT cancelou o cupom, mas o cancelamento não foi gravado no banco.\r\n\r\n") +
+                      OndeFicou(arquivo, QString::fromUtf8("o XML do cancelamento")) + QString::fromUtf8(" Avise o suporte."));
     }
 }
 

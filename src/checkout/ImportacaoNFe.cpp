@@ -141,6 +141,8 @@ std::optional<TOrigemNFe> DasVendas(TDados& d, const QList<int>& vendas) {
 }
 
 QString ConferirSerieNFCe(const QString& serie) {
+    // Digits only, and no longer than a note keeps its series.
+    if (serie.size() > 10) return QStringLiteral("Serie invalida, digite uma Serie valida.");
     for (QChar c : serie)
         if (!c.isDigit()) return QStringLiteral("Serie invalida, digite uma Serie valida.");
     return {};

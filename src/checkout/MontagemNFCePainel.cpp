@@ -10,6 +10,8 @@
 #include "platform/fiscal/ClienteSefaz.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/HoraLegal.h"
+#include "platform/fiscal/ProcNFe.h"
+#include "platform/fiscal/XmlNFe.h"
 #include "pos/ConsultasPDV.h"
 #include "pos/RegrasPagamento.h"
 
@@ -24,13 +26,25 @@ struct TNotaDoPainel {
     QDateTime emissao, contingencia;   // the wall time of the issuer's zone, as stored
     bool assinadaOffline = false;
     QString justificativa;
+    QDateTime emissaoAssinada;   // of the note signed off-line, when no emission was kept
 };
+
+// The till signs a contingency note without keeping its emission apart: the
+// signed XML is what was printed, and its dhEmi is the note's.
+QDateTime EmissaoAssinada(const QString& xml) {
+    if (!xml.contains(QLatin1String("<Signature"))) return {};
+    try {
+        return LerXmlNFe(ProcNFe::Nota(xml.toUtf8())).infNFe.ide.dhEmi;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 TNotaDoPainel LerNotaDoPainel(TConexao& c, int nota) {
     TNotaDoPainel n;
     bool achou = false;
     LerUm(c, QStringLiteral("SELECT FK_VENDA, FKEMPRESA, DH_EMISSAO_ORIGINAL, COALESCE(FLAG_CONTINGENCIA, 'N'), DH_CONTINGENCIA, "
-                            "X_JUST FROM NFCE_MASTER WHERE CODIGO = :C"),
+                            "X_JUST, XML FROM NFCE_MASTER WHERE CODIGO = :C"),
           [&](TConsulta& q) { q.Param("C").ComoInteiro(nota); },
           [&](TConsulta& q) {
               if (q.Vazia()) return;
@@ -41,6 +55,7 @@ TNotaDoPainel LerNotaDoPainel(TConexao& c, int nota) {
               n.assinadaOffline = q.Campo(3).ComoTexto().trimmed() == QLatin1String("S");
               if (!q.Campo(4).EhNulo()) n.contingencia = q.Campo(4).ComoDataHora();
               n.justificativa = q.Campo(5).ComoTexto().trimmed();
+              if (!n.emissao.isValid() && n.assinadaOffline) n.emissaoAssinada = EmissaoAssinada(q.Campo(6).ComoTexto());
           });
     bool venda = false;
     if (achou && n.venda > 0)
@@ -100,11 +115,13 @@ TNFe TMontagemNFCePainel::Preencher(TDados& dados, int nota, bool online) {
     const QTimeZone fuso = HoraLegal::Fuso(emp.uf, emp.idCidade);
     // The first emission time stays the note's: the access key depends on it.
     if (n.emissao.isValid()) ide.dhEmi = NoFuso(n.emissao, fuso);
-    else
+    else {
+        if (n.emissaoAssinada.isValid()) ide.dhEmi = NoFuso(n.emissaoAssinada.toTimeZone(fuso), fuso);
         dados.GravarAtomico(QStringLiteral("hora de emissao da NFC-e"), [&] {
             GuardarUmaVez(c, nota, QStringLiteral("DH_EMISSAO_ORIGINAL = :M"), QStringLiteral("DH_EMISSAO_ORIGINAL IS NULL"),
                           ide.dhEmi);
         });
+    }
     if (!offline) {
         ide.dhCont = QDateTime();
         ide.xJust.clear();

@@ -86,6 +86,9 @@ TEST_F(ImportacaoParaNFe, NFCeComplementarComAChaveReferidaUmaVez) {
     Sql("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) values (451, 45, 1, 2, 2, 10, 20)");
     EXPECT_FALSE(ConferirSerieNFCe("1A").isEmpty());
     EXPECT_TRUE(ConferirSerieNFCe("").isEmpty());
+    // Longer than a series is kept: refused at the rule, the database never asked.
+    EXPECT_FALSE(ConferirSerieNFCe("12345678901").isEmpty());
+    EXPECT_NO_THROW(EXPECT_FALSE(DaNFCe(*dados, 45, "12345678901")));
     EXPECT_FALSE(DaNFCe(*dados, 45, "")) << "serie vazia nao acha nada";
     EXPECT_FALSE(DaNFCe(*dados, 46, "1"));
     TNotaNFe nota = NotaAberta();

@@ -8,7 +8,9 @@
 #include "core/DadosDeTeste.h"
 #include "fiscal/nfce/TransmissaoPainelNFCe.h"
 #include "platform/fiscal/ChaveAcesso.h"
+#include "platform/base/Relogio.h"
 #include "platform/fiscal/EmissaoNFe.h"
+#include "platform/fiscal/ProcNFe.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "sim/sefaz/SefazSimulada.h"
 
@@ -184,6 +186,22 @@ TEST_F(PainelNFCe, NotaDeContingenciaReconstruidaContinuaOffline) {
     Sql(QStringLiteral("update NFCE_MASTER set X_JUST = null where CODIGO = %1").arg(nota));
     EXPECT_EQ(montador->Preencher(*dados, nota, true).infNFe.ide.xJust,
               "EMISSAO EM CONTINGENCIA OFFLINE POR INDISPONIBILIDADE DOS SERVICOS DA SEFAZ");
+}
+
+// A note the till signed off-line and the queue then saw rejected is rebuilt
+// with the emission it was printed with, days later, into another month.
+TEST_F(PainelNFCe, NotaOfflineDoCaixaRemontadaGuardaAEmissaoImpressa) {
+    Relogio::Congelar(QDateTime::currentDateTime());
+    const int nota = NotaOffline(17);
+    const TNFe impressa = LerXmlNFe(ProcNFe::Nota(Nota(nota, "XML").toUtf8()));
+    Sql(QStringLiteral("update NFCE_MASTER set SITUACAO = 'R' where CODIGO = %1").arg(nota));
+    Relogio::Congelar(QDateTime::currentDateTime().addDays(40));
+    const TNFe nfe = montador->Preencher(*dados, nota, true);
+    Relogio::Soltar();
+    EXPECT_EQ(FormatarDataHoraUTC(nfe.infNFe.ide.dhEmi), FormatarDataHoraUTC(impressa.infNFe.ide.dhEmi));
+    EXPECT_EQ(FormatarDataHoraUTC(nfe.infNFe.ide.dhCont), FormatarDataHoraUTC(impressa.infNFe.ide.dhCont));
+    EXPECT_EQ(nfe.infNFe.ide.tpEmis, "9");
+    EXPECT_FALSE(Nota(nota, "DH_EMISSAO_ORIGINAL").isEmpty());
 }
 
 // Payments of 30,00 in cash and 50,00 by cheque for a note of 75,00: 5,00 change.

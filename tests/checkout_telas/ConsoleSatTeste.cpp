@@ -86,6 +86,26 @@ protected:
         dialogos.clear();
         return Texto(QStringLiteral("select CODIGO from NFCE_MASTER where FK_VENDA = %1").arg(venda)).toInt();
     }
+    // F4 on a coupon the device issues and the database does not take: the
+    // text the operator was told.
+    QString ErroDoEnvio(int nota) {
+        try {
+            console->TransmitirCupom(nota);
+        } catch (const std::exception& e) {
+            return MensagemDaExcecao(e);
+        }
+        return {};
+    }
+    // The n-th coupon kept on disk for the row, and its text.
+    QString Retido(int nota, int n = 1) {
+        return QDir(programa.path())
+            .filePath(n == 1 ? QStringLiteral("CFe/Retidos/cupom_%1.xml").arg(nota)
+                             : QStringLiteral("CFe/Retidos/cupom_%1_%2.xml").arg(nota).arg(n));
+    }
+    QString Conteudo(const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
     QString Cupom(int nota, const QString& expr) {
         return Texto(QStringLiteral("select %1 from NFCE_MASTER where CODIGO = %2").arg(expr).arg(nota));
     }
@@ -141,20 +161,34 @@ TEST_F(ConsoleSat, CupomEmitidoENaoGravadoFicaGuardadoNoDisco) {
     Sql("CREATE EXCEPTION EX_TESTE_CFE_RECUSADO 'gravacao do cupom recusada'");
     Sql("CREATE TRIGGER TRG_TESTE_CFE_RECUSADO FOR NFCE_MASTER ACTIVE BEFORE UPDATE AS BEGIN IF (NEW.SITUACAO = 'T') THEN "
         "EXCEPTION EX_TESTE_CFE_RECUSADO; END");
-    QString erro;
-    try {
-        console->TransmitirCupom(nota);
-    } catch (const std::exception& e) {
-        erro = MensagemDaExcecao(e);
-    }
+    const QString erro = ErroDoEnvio(nota);
     EXPECT_EQ(VendasNoDispositivo(), 1) << "o SAT emitiu";
-    const QString arquivo = QDir(programa.path()).filePath(QStringLiteral("CFe/Retidos/cupom_%1.xml").arg(nota));
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogos.join('\n').toStdString();
-    const QString xml = QString::fromUtf8(f.readAll());
+    const QString arquivo = Retido(nota), xml = Conteudo(arquivo);
     EXPECT_TRUE(xml.contains("<CFe")) << xml.toStdString();
     EXPECT_TRUE(erro.contains(arquivo)) << erro.toStdString();
+    // The database's own text goes to the log, not to the operator.
+    EXPECT_FALSE(erro.contains("EX_TESTE_CFE_RECUSADO") || erro.contains("trigger", Qt::CaseInsensitive)) << erro.toStdString();
     EXPECT_EQ(Cupom(nota, "SITUACAO || coalesce(CHAVE, '-')"), "O-");
+    // Sent again, once its reservation ran out, and refused again: the first
+    // coupon kept stays as it was.
+    Sql(QStringLiteral("update NFCE_MASTER set ULTIMA_TENTATIVA = dateadd(-2 minute to current_timestamp) where CODIGO = %1").arg(nota));
+    EXPECT_FALSE(ErroDoEnvio(nota).isEmpty());
+    EXPECT_EQ(VendasNoDispositivo(), 2);
+    EXPECT_EQ(Conteudo(arquivo), xml);
+    EXPECT_TRUE(Conteudo(Retido(nota, 2)).contains("<CFe"));
+}
+
+// Another computer settles the coupon while this device issues it: the
+// coupon issued here is kept on disk and the operator told, never dropped.
+TEST_F(ConsoleSat, CupomResolvidoPorOutroNoMeioGuardaOEmitido) {
+    const int nota = CupomPendente(606, {{"D", "10"}}, "10");
+    // The other console stores its coupon right after this one reserved the row.
+    Sql("CREATE TRIGGER TRG_TESTE_CFE_OUTRO FOR NFCE_MASTER ACTIVE BEFORE UPDATE AS BEGIN IF (OLD.SITUACAO = 'O' AND "
+        "NEW.SITUACAO = 'O' AND NEW.ULTIMA_TENTATIVA IS DISTINCT FROM OLD.ULTIMA_TENTATIVA) THEN NEW.SITUACAO = 'T'; END");
+    const QString erro = ErroDoEnvio(nota);
+    EXPECT_EQ(VendasNoDispositivo(), 1) << "o SAT emitiu";
+    EXPECT_TRUE(Conteudo(Retido(nota)).contains("<CFe"));
+    EXPECT_TRUE(erro.contains(Retido(nota))) << erro.toStdString();
 }
 
 // Only coupons the device never took are sent; a coupon without items is

@@ -63,6 +63,16 @@ QString Cancelar(TDados& d, TdmNFe& dm, int nota, const QString& justificativa) 
     return DepoisDoCancelamento(d, nota);
 }
 
+QString ConferirFaixa(const TFaixa& f) {
+    const QString serie = f.serie.trimmed();
+    bool digitos = !serie.isEmpty() && serie.size() <= 3;
+    for (QChar c : serie) digitos = digitos && c.isDigit();
+    auto numero = [](int n) { return n >= 1 && n <= 999999999; };
+    if (!digitos || !numero(f.inicial) || !numero(f.final))
+        return QString::fromUtf8("Informe a série (até 3 dígitos) e os números inicial e final da faixa (de 1 a 999999999).");
+    return {};
+}
+
 QList<int> NumerosEmContingencia(TDados& d, const TFaixa& f) {
     QList<int> r;
     TTransacao tr(d.Conexao, TOpcoesTransacao::Leitura());
@@ -187,8 +197,8 @@ int CorrigirNotasDivergentes(TDados& d, int empresa, const QDate& inicio, const 
         tr.Iniciar();
         TConsulta q(d.Conexao,
                     QStringLiteral("SELECT M.CODIGO, M.XML FROM NFCE_MASTER M WHERE M.FKEMPRESA = :E AND M.DATA_EMISSAO BETWEEN "
-                                   ":DI AND :DF AND M.SITUACAO <> 'I' AND (SELECT SUM(D.TOTAL) FROM NFCE_DETALHE D WHERE "
-                                   "D.FKVENDA = M.CODIGO) <> COALESCE(M.TOTAL, 0)"),
+                                   ":DI AND :DF AND M.SITUACAO <> 'I' AND (SELECT SUM(D.TOTAL + COALESCE(D.OUTROS, 0)) FROM "
+                                   "NFCE_DETALHE D WHERE D.FKVENDA = M.CODIGO) <> COALESCE(M.TOTAL, 0)"),
                     &tr);
         q.Param("E").ComoInteiro(empresa);
         q.Param("DI").ComoData(inicio);

@@ -28,6 +28,9 @@ struct TFaixa {
     QString modelo = QStringLiteral("65"), serie;
     int inicial = 0, final = 0;
 };
+// Why the range typed on the voiding page cannot go to the authority (a
+// series of 1 to 3 digits, numbers of 1 to 999999999); empty when it can.
+QString ConferirFaixa(const TFaixa& faixa);
 // The numbers of the range whose notes were issued off-line: such a note
 // went out printed with its key and must be sent, never voided.
 QList<int> NumerosEmContingencia(TDados& dados, const TFaixa& faixa);
@@ -48,6 +51,6 @@ bool Recuperar(TDados& dados, TdmNFe& dm, int nota, bool moverEstoque);
 // less its vDesc. Nothing for a blank XML.
 void RegravarItensDoXML(TDados& dados, int nota, const QString& xml);
 // Every note of the company in the period, voided ones aside, whose items'
-// TOTAL does not add up to its own: rebuilt from its XML. How many.
+// TOTAL and OUTROS do not add up to its own: rebuilt from its XML. How many.
 int CorrigirNotasDivergentes(TDados& dados, int empresa, const QDate& inicio, const QDate& fim);
 }  // namespace AcoesPainelNFCe

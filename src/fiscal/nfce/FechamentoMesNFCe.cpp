@@ -57,6 +57,13 @@ QString Texto(TConexao& c, const QString& sql, int empresa) {
     return r;
 }
 
+void GravarXmlDoMes(const QString& pasta, const QString& nome, const QString& xml, int numero) {
+    QSaveFile f(QDir(pasta).filePath(nome));
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0 || !f.commit())
+        throw Excecao(QString::fromUtf8("Não foi possível gravar o XML da NFC-e ") + QString::number(numero) + QStringLiteral(" em ") +
+                      pasta);
+}
+
 struct TNotaDoMes {
     int numero = 0;
     QString situacao, xml, xmlCancelamento;
@@ -338,9 +345,11 @@ TPacoteMes GerarPacote(TDados& d, const QDate& inicio, const QDate& fim, const s
     for (const TNotaDoMes& n : notas) {
         if (n.xml.trimmed().isEmpty())
             throw Excecao(QString::fromUtf8("ERRO XML não encontrado NFCe.") + QString::number(n.numero));
+        // A cancelled note keeps its authorisation in XML and the authority's
+        // cancellation event beside it: the DANFCe is the note's, stamped.
         const bool cancelada = n.situacao == QLatin1String("C");
-        const QString xml = cancelada && !n.xmlCancelamento.trimmed().isEmpty() ? n.xmlCancelamento : n.xml;
-        const TNFe nfe = LerXmlNFe(ProcNFe::Nota(xml.toUtf8()));
+        const TNFe nfe = LerXmlNFe(ProcNFe::Nota(n.xml.toUtf8()));
+        const QString chave = nfe.infNFe.Id.mid(3);
         try {
             TDadosImpressao di;
             di.cancelada = cancelada;
@@ -352,10 +361,9 @@ TPacoteMes GerarPacote(TDados& d, const QDate& inicio, const QDate& fim, const s
             falhou(QStringLiteral("fechar o mes: PDF da NFC-e nao gerado"),
                    QStringLiteral("numero=%1 | %2").arg(n.numero).arg(MensagemDaExcecao(e)));
         }
-        QSaveFile f(QDir(pastas.mes).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.xml")));
-        if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0 || !f.commit())
-            throw Excecao(QString::fromUtf8("Não foi possível gravar o XML da NFC-e ") + QString::number(n.numero) +
-                          QStringLiteral(" em ") + pastas.mes);
+        GravarXmlDoMes(pastas.mes, chave + QStringLiteral("-nfe.xml"), n.xml, n.numero);
+        if (cancelada && !n.xmlCancelamento.trimmed().isEmpty())
+            GravarXmlDoMes(pastas.mes, chave + QStringLiteral("-can.xml"), n.xmlCancelamento, n.numero);
         if (progresso) progresso(++feitas, static_cast<int>(notas.size()));
     }
     try {

@@ -56,12 +56,14 @@ void TFilaTransmissaoNFCe::ProcessarAgora() {
         {
             TTransacao tr(m_conexao, TOpcoesTransacao::Leitura());
             tr.Iniciar();
-            // Only this company's notes: the callback sends them under its certificate.
+            // Only this company's notes: the callback sends them under its
+            // certificate. A SAT coupon (model 59) shares the table but goes
+            // to its device from the SAT console, never to the authority.
             TConsulta q(m_conexao,
                         QStringLiteral("SELECT CODIGO, FK_VENDA, COALESCE(TENTATIVAS_TRANSMISSAO, 0) AS TENT, "
                                        "ULTIMA_TENTATIVA, CURRENT_TIMESTAMP AS AGORA FROM NFCE_MASTER "
                                        "WHERE SITUACAO IN ('G', 'R', 'O') AND COALESCE(ABERTO, 'S') <> 'N' "
-                                       "AND FKEMPRESA = :E ORDER BY DATA_EMISSAO, NUMERO"),
+                                       "AND COALESCE(MODELO, '65') <> '59' AND FKEMPRESA = :E ORDER BY DATA_EMISSAO, NUMERO"),
                         &tr);
             q.Param("E").ComoInteiro(m_empresa);
             q.Abrir();

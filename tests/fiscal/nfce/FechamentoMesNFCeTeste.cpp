@@ -120,3 +120,27 @@ TEST_F(FechamentoMes, NotaSemXmlParaAntesDoZip) {
     EXPECT_ANY_THROW(GerarPacote(*dados, inicio, fim));
     EXPECT_FALSE(QFile::exists(QDir(pasta.filePath("xml")).filePath("11222333000181/202503.zip")));
 }
+
+// A note cancelled here keeps the authority's cancellation event beside its
+// authorisation: the month still closes, the DANFCe comes from the note with
+// the cancelled stamp, and the package carries the note and its event.
+TEST_F(FechamentoMes, NotaCanceladaLevaOEventoAoPacote) {
+    Nota(1, "T");
+    Nota(2, "C");
+    const char* evento = "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+                         "<infEvento><tpEvento>110111</tpEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento>"
+                         "<cStat>135</cStat></infEvento></retEvento></procEventoNFe>";
+    Sql(QStringLiteral("update NFCE_MASTER set XML_CANCELAMENTO = '%1' where CODIGO = 2").arg(QLatin1String(evento)));
+    const TPacoteMes r = GerarPacote(*dados, inicio, fim);
+    EXPECT_EQ(r.pdfFalhas, 0) << r.primeiraFalha.toStdString();
+    EXPECT_EQ(r.xmls, 3);
+    EXPECT_EQ(QDir(pasta.filePath("pdf")).entryList({"*.pdf"}, QDir::Files).size(), 2);
+    const QString chave = LerXmlNFe(Texto("select XML from NFCE_MASTER where CODIGO = 2").toUtf8()).infNFe.Id.mid(3);
+    const QString mes = QDir(pasta.filePath("xml")).filePath("11222333000181/202503/");
+    QFile can(mes + chave + "-can.xml");
+    ASSERT_TRUE(can.open(QIODevice::ReadOnly));
+    EXPECT_EQ(can.readAll(), QByteArray(evento));
+    QFile nota(mes + chave + "-nfe.xml");
+    ASSERT_TRUE(nota.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(nota.readAll().contains("<NFe"));
+}

@@ -81,6 +81,9 @@ TEST(FilaTransmissaoNFCe, SoANotaDaEmpresaLogadaSaiPeloCertificadoDela) {
     ConfigurarEmpresa(*con);
     GravarNota(*con, 601, 61, 1);
     GravarNota(*con, 602, 62, 2);   // another company's note: not this queue's
+    // A SAT coupon the device never took waits for the SAT console, not for the authority.
+    ExecutarSql(*con, "insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, FK_VENDA, SITUACAO, DATA_EMISSAO) values "
+                      "(603, 63, '1', '59', 1, 1603, 'O', CURRENT_DATE)");
     TDados dados;
     dados.Conexao.Params = con->Params;
     dados.Conexao.Conectar();
@@ -102,6 +105,7 @@ TEST(FilaTransmissaoNFCe, SoANotaDaEmpresaLogadaSaiPeloCertificadoDela) {
     EXPECT_TRUE(hook);
     EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO || FLAG || ABERTO from NFCE_MASTER where CODIGO = 601"), "TNN");
     EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO from NFCE_MASTER where CODIGO = 602"), "O");
+    EXPECT_EQ(ValorConfirmado(*con, "select SITUACAO || coalesce(TENTATIVAS_TRANSMISSAO, 0) from NFCE_MASTER where CODIGO = 603"), "O0");
     EXPECT_EQ(sim.Requisicoes().count("enviNFe"), 1);
     EXPECT_EQ(ValorConfirmado(*con, "select MENSAGEM from LOG_NFCE where EVENTO = 'TICK_FIM'"), "cand=1 disp=1 aguard=0");
     EXPECT_EQ(ValorConfirmado(*con, "select count(*) from LOG_NFCE where EVENTO = 'RETRY_OK' and FK_NFCE_MASTER = 601"), "1");

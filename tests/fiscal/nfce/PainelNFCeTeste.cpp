@@ -139,6 +139,27 @@ TEST_F(PainelNFCeRegras, FaixaComContingenciaRecusada) {
     EXPECT_TRUE(AcoesPainelNFCe::NumerosEmContingencia(*dados, f).isEmpty());
 }
 
+// What the voiding page may send: a series of the layout and numbers of one
+// to nine digits; anything else is refused before the database or the
+// authority is asked.
+TEST_F(PainelNFCeRegras, FaixaDigitadaConferida) {
+    const struct {
+        const char* serie;
+        int inicial, final;
+        bool aceita;
+    } casos[] = {{"1", 10, 12, true},        {"999", 1, 999999999, true}, {"", 10, 12, false},
+                 {"1A", 10, 12, false},      {"12345678901", 1, 1, false}, {"1000", 1, 1, false},
+                 {"1", 0, 12, false},        {"1", -5, 12, false},         {"1", 10, 1000000000, false},
+                 {"1", 12, 10, true}};   // reversed: the authority's answer decides, no row is marked
+    for (const auto& c : casos) {
+        AcoesPainelNFCe::TFaixa f;
+        f.serie = QString::fromLatin1(c.serie);
+        f.inicial = c.inicial;
+        f.final = c.final;
+        EXPECT_EQ(AcoesPainelNFCe::ConferirFaixa(f).isEmpty(), c.aceita) << c.serie << " " << c.inicial << "-" << c.final;
+    }
+}
+
 // The items come back into the fiscal stock only when they went out, and
 // leave it only once.
 TEST_F(PainelNFCeRegras, EstoqueFiscalSegueAMarcaDaNota) {
@@ -206,6 +227,18 @@ TEST_F(PainelNFCeRegras, NotasDivergentesCorrigidas) {
     EXPECT_EQ(AcoesPainelNFCe::CorrigirNotasDivergentes(*dados, 1, QDate(2026, 3, 1), QDate(2026, 3, 31)), 1);
     EXPECT_EQ(Texto("select count(*) from NFCE_DETALHE where FKVENDA = 50"), "2");
     EXPECT_EQ(Texto("select count(*) from NFCE_DETALHE where FKVENDA = 51"), "1");
+}
+
+// The till keeps an item's surcharge share in OUTROS beside its TOTAL: such a
+// note adds up and is left alone, its items keeping their grid and codes.
+TEST_F(PainelNFCeRegras, AcrescimoDoItemNaoEDivergencia) {
+    const QString xml = QString::fromUtf8(XmlNFe(NotasDeTeste::NFCeSimples(53)));
+    Nota(53, 53, "T", "15.25");
+    Sql(QStringLiteral("update NFCE_MASTER set XML = '%1' where CODIGO = 53").arg(QString(xml).replace("'", "''")));
+    Sql("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, TOTAL, OUTROS, FK_GRADE) values (530, 53, 1, 1, 1, "
+        "14.25, 1, 7)");
+    EXPECT_EQ(AcoesPainelNFCe::CorrigirNotasDivergentes(*dados, 1, QDate(2026, 3, 1), QDate(2026, 3, 31)), 0);
+    EXPECT_EQ(Texto("select list(CODIGO || ':' || FK_GRADE) from NFCE_DETALHE where FKVENDA = 53"), "530:7");
 }
 
 TEST_F(PainelNFCeRegras, DetalhesTecnicosEChaveDaFila) {

@@ -542,11 +542,10 @@ void TfrmNFCe::EnviarInutilizacao() {
     AcoesPainelNFCe::TFaixa f;
     f.modelo = edModelo->text().trimmed();
     f.serie = edSerie->text().trimmed();
-    bool ok1 = false, ok2 = false;
-    f.inicial = edNumInicial->text().trimmed().toInt(&ok1);
-    f.final = edNumFinal->text().trimmed().toInt(&ok2);
-    if (!ok1 || !ok2 || f.inicial <= 0 || f.final <= 0 || f.serie.isEmpty()) {
-        Avisar(QStringLiteral("Falta preencher"), QString::fromUtf8("Informe a série e os números inicial e final da faixa."));
+    f.inicial = edNumInicial->text().trimmed().toInt();
+    f.final = edNumFinal->text().trimmed().toInt();
+    if (const QString r = AcoesPainelNFCe::ConferirFaixa(f); !r.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), r);
         return;
     }
     // A note issued off-line went out printed with its key: it must be sent, never voided.
