@@ -102,6 +102,11 @@ TPaymentData LerDados(const QJsonObject& o) {
 }
 }  // namespace
 
+bool SuperTEF::EnderecoSeguro(const QString& baseUrl) {
+    const QUrl u(baseUrl.trimmed(), QUrl::StrictMode);
+    return u.isValid() && u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !u.host().isEmpty();
+}
+
 QString SuperTEF::Escapar(const QString& texto) {
     static const QByteArray reservados(" !#$%&'()*+,/:;=?@[]");
     QString r;
@@ -205,6 +210,9 @@ TPagamento SuperTEF::LerPagamento(const QJsonObject& o) {
 std::optional<QJsonObject> TDTSuperTEF::Chamar(const QByteArray& metodo, const QString& recurso,
                                                const std::optional<TCorpoSuperTEF>& corpo) {
     m_ultimoRecurso = recurso;
+    if (!SuperTEF::EnderecoSeguro(BaseURL))
+        throw ESuperTEF(QString::fromUtf8("O endereço da API do SuperTEF precisa começar com https://: o token da loja não vai pela "
+                                          "rede sem criptografia."));
     QString base = BaseURL.trimmed();
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     base += QLatin1Char('/');

@@ -87,6 +87,9 @@ struct TRejeitarPagamentoResponse {
 using TCorpoSuperTEF = QList<QPair<QString, QJsonValue>>;
 
 namespace SuperTEF {
+// The store's token goes only to an https address: a base address of any
+// other kind would send it across the network in the clear.
+bool EnderecoSeguro(const QString& baseUrl);
 // The escaping of keys and references in the service's addresses: blanks,
 // reserved characters, "%", controls and anything beyond ASCII become "%XX".
 QString Escapar(const QString& texto);

@@ -42,9 +42,12 @@ QString Falha(int venda, const std::exception& e) {
     const QString texto = MensagemDaExcecao(e);
     LogErro(kFiscal, QStringLiteral("falha ao transmitir a venda"),
             QStringLiteral("venda %1 | cStat envio 0 | cStat retorno 0 | %2").arg(venda).arg(texto));
-    const QString msg = QStringLiteral("Erro ao transmitir venda: ") + texto +
-                        QStringLiteral("\r\n\r\nOs lancamentos financeiros foram mantidos; reimporte o pedido (F5) para reemitir a "
-                                       "NFC-e.");
+    // A coupon the device issued is the sale's document: nothing to issue again.
+    const QString msg = dynamic_cast<const ECFeEmitidoSemGravar*>(&e)
+                            ? texto
+                            : QStringLiteral("Erro ao transmitir venda: ") + texto +
+                                  QStringLiteral("\r\n\r\nOs lancamentos financeiros foram mantidos; reimporte o pedido (F5) para "
+                                                 "reemitir a NFC-e.");
     Avisar(QString::fromUtf8("Atenção"), msg);
     return msg;
 }

@@ -139,12 +139,35 @@ TResultadoCFe TEmissaoCFeVenda::Emitir(int venda, int nota) {
     const TRespostaSAT r = EnviarCFe(cfe);
     if (r.codigoDeRetorno != 6000) throw Excecao(QStringLiteral("%1 - %2").arg(r.codigoDeErro).arg(r.mensagemRetorno));
     // Issued: the answer is kept before anything else, so neither a failed
-    // write nor a killed program loses the coupon or issues a second one.
-    GuardarResposta({venda, nota, d.idCaixa, d.Lote, d.idUsuario, r.texto});
+    // write nor a killed program loses the coupon or issues a second one. A
+    // folder that cannot keep it must not stop the coupon from being stored.
+    bool guardada = true;
+    try {
+        GuardarResposta({venda, nota, d.idCaixa, d.Lote, d.idUsuario, r.texto});
+    } catch (const std::exception& ex) {
+        guardada = false;
+        LogErro(kFiscal, QStringLiteral("CF-e emitido: resposta nao guardada em disco"),
+                QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(ex)));
+    }
     if (AposGuardarResposta) AposGuardarResposta();
     const QByteArray xml = r.arquivoCFe();
     const TCFeEmitido e = LerCFeEmitido(xml);
-    GravarCFe(venda, nota, xml, QDateTime(e.dEmi, e.hEmi), QString(), e.chave, e.nCFe, e.nserieSAT);
+    try {
+        GravarCFe(venda, nota, xml, QDateTime(e.dEmi, e.hEmi), QString(), e.chave, e.nCFe, e.nserieSAT);
+    } catch (const std::exception& ex) {
+        LogErro(kFiscal, QStringLiteral("CF-e emitido: venda nao gravada"),
+                QStringLiteral("venda %1 | CF-e %2 | chave %3 | resposta %4 | %5")
+                    .arg(venda)
+                    .arg(e.nCFe)
+                    .arg(e.chave, guardada ? QStringLiteral("guardada") : QStringLiteral("NAO guardada"), MensagemDaExcecao(ex)));
+        throw ECFeEmitidoSemGravar(
+            QString::fromUtf8("O SAT EMITIU o CF-e %1 (chave %2), mas a venda não foi gravada com ele: %3\r\n\r\n")
+                .arg(e.nCFe)
+                .arg(e.chave, MensagemDaExcecao(ex)) +
+            (guardada ? QString::fromUtf8("A resposta do SAT está guardada neste computador e é gravada no próximo F4 desta venda "
+                                          "ou na próxima abertura do programa. Não emita outro documento para esta venda.")
+                      : QString::fromUtf8("Anote o número e a chave do cupom e não emita outro documento para esta venda.")));
+    }
     QFile::remove(ArquivoRetido(venda));
     return {true, nota, e.nCFe, e.chave, QString::fromUtf8(xml)};
 }

@@ -9,6 +9,7 @@
 // device is never lost to a failed write or a killed program, and never
 // issued twice for one sale.
 #include "checkout/DMSat.h"
+#include "platform/base/Excecao.h"
 #include "platform/fiscal/CFe.h"
 
 #include <QDateTime>
@@ -16,6 +17,13 @@
 #include <functional>
 
 class TDados;
+
+// The device issued the coupon (6000) but the sale could not be closed with
+// it: the operator must not issue another document for the sale.
+class ECFeEmitidoSemGravar : public Excecao {
+public:
+    using Excecao::Excecao;
+};
 
 struct TResultadoCFe {
     bool emitido = false;
@@ -29,6 +37,8 @@ public:
 
     // The device's status, the coupon filled, sent and stored (raises the
     // texts of the outcome; nothing is written before the device issued).
+    // Issued but not stored raises ECFeEmitidoSemGravar with the coupon's
+    // number and key.
     TResultadoCFe Emitir(int venda, int nota);
 
     // The coupon of the sale's record `nota`.

@@ -10,6 +10,8 @@
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 
+#include <stdexcept>
+
 #include <QLocale>
 
 namespace {
@@ -21,6 +23,8 @@ QString Valor2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2
 QString MoedaBR(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
 bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().toUpper() == QLatin1String("S"); }
 Decimal Abs(const Decimal& v) { return v < Decimal() ? -v : v; }
+// In cents; an amount beyond any the screen takes stays as typed, for its check to refuse.
+Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorEmReais() ? v : v.Arredondado(2); }
 }
 
 TConfigFechamento LerConfigFechamento(TDados& d) {
@@ -328,17 +332,31 @@ bool TFechaVenda::DescontoAceito(const Decimal& percentual, const Decimal& valor
     return false;
 }
 
-bool TFechaVenda::AcrescimoAceito(const Decimal& valor) {
-    if (valor >= Decimal()) return true;
-    LogAviso(kArea, QStringLiteral("acrescimo recusado"), QStringLiteral("venda %1 | %2").arg(m_codigo).arg(Valor2(valor)));
+// A surcharge is never negative, and never beyond the ceiling of the
+// screen's amounts (a percentage is judged by the amount it gives).
+bool TFechaVenda::AcrescimoAceito(const Decimal& percentual, const Decimal& valor) {
+    const bool negativo = percentual < Decimal() || valor < Decimal();
+    bool acimaDoTeto = valor > TetoDoValorEmReais();
+    try {
+        acimaDoTeto = acimaDoTeto || ValorDoPercentual(percentual, m_venda.Subtotal) > TetoDoValorEmReais();
+    } catch (const std::overflow_error&) {
+        acimaDoTeto = true;
+    }
+    if (!negativo && !acimaDoTeto) return true;
+    LogAviso(kArea, QStringLiteral("acrescimo recusado"),
+             QStringLiteral("venda %1 | percentual %2 | valor %3").arg(m_codigo).arg(percentual.ParaTexto(), valor.ParaTexto()));
     Avisar(QString::fromUtf8("Acréscimo inválido"),
-           QString::fromUtf8("O acréscimo não pode ser negativo (para reduzir o total, dê desconto): o valor digitado não "
-                             "foi aceito e a venda ficou como estava."));
+           negativo ? QString::fromUtf8("O acréscimo não pode ser negativo (para reduzir o total, dê desconto): o valor "
+                                        "digitado não foi aceito e a venda ficou como estava.")
+                    : QString::fromUtf8("O acréscimo vai até %1: o valor digitado não foi aceito e a venda ficou como "
+                                        "estava.")
+                          .arg(TextoDoTetoEmReais()));
     return false;
 }
 
 bool TFechaVenda::SairPercentualDesconto(const Decimal& percentual) {
-    if (!DescontoAceito(percentual, ValorDoPercentual(percentual < Decimal() ? Decimal() : percentual, m_venda.Subtotal)))
+    const bool naFaixa = percentual >= Decimal() && percentual <= Decimal::DeInteiro(100);
+    if (!DescontoAceito(percentual, ValorDoPercentual(naFaixa ? percentual : Decimal(), m_venda.Subtotal)))
         return false;
     if (!PodeMudarTotal()) return false;
     if (Abs(percentual - FPercentualInicial) > kMilesimo) {
@@ -359,7 +377,10 @@ bool TFechaVenda::SairPercentualDesconto(const Decimal& percentual) {
     return true;
 }
 
-bool TFechaVenda::SairValorDesconto(const Decimal& valor) {
+// The amounts are kept in cents: a value typed with more places is taken
+// rounded, so the sale's discount and its total still add up to the subtotal.
+bool TFechaVenda::SairValorDesconto(const Decimal& digitado) {
+    const Decimal valor = EmCentavos(digitado);
     if (!DescontoAceito(Decimal(), valor)) return false;
     if (!PodeMudarTotal()) return false;
     m_venda.Desconto = valor;
@@ -379,7 +400,7 @@ bool TFechaVenda::SairValorDesconto(const Decimal& valor) {
 
 bool TFechaVenda::SairPercentualAcrescimo(const Decimal& percentual) {
     if (!m_config.HabilitaAcrescimo) return true;
-    if (!AcrescimoAceito(percentual)) return false;
+    if (!AcrescimoAceito(percentual, Decimal())) return false;
     if (!PodeMudarTotal()) return false;
     m_venda.PercentualAcrescimo = percentual;
     m_venda.Acrescimo = ValorDoPercentual(percentual, m_venda.Subtotal);
@@ -391,9 +412,10 @@ bool TFechaVenda::SairPercentualAcrescimo(const Decimal& percentual) {
     return true;
 }
 
-bool TFechaVenda::SairValorAcrescimo(const Decimal& valor) {
+bool TFechaVenda::SairValorAcrescimo(const Decimal& digitado) {
+    const Decimal valor = EmCentavos(digitado);
     if (!m_config.HabilitaAcrescimo) return true;
-    if (!AcrescimoAceito(valor)) return false;
+    if (!AcrescimoAceito(Decimal(), valor)) return false;
     if (!PodeMudarTotal()) return false;
     m_venda.Acrescimo = valor;
     if (m_venda.Subtotal > Decimal()) m_venda.PercentualAcrescimo = PercentualDoValor(valor, m_venda.Subtotal);

@@ -220,7 +220,7 @@ private:
     void LimparAcrescimo();
     void LimparDesconto();
     bool DescontoAceito(const Decimal& percentual, const Decimal& valor);
-    bool AcrescimoAceito(const Decimal& valor);
+    bool AcrescimoAceito(const Decimal& percentual, const Decimal& valor);
     void AvisarPagamentosDesfeitos(const Decimal& antes, bool abrindo);
     int ClientePadrao();
 

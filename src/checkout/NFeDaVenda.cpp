@@ -238,9 +238,11 @@ std::vector<TLinhaNFe> LinhasDaVenda(TDados& d, int venda) {
     {
         TConsulta q(d.Conexao, QStringLiteral("SELECT I.CODIGO, I.ID_PRODUTO, I.QTD, I.PRECO, I.VALOR_ITEM, I.VDESCONTO, I.ACRESCIMO, "
                                               "I.FK_LOTE, I.FK_GRADE, P.DESCRICAO FROM VENDAS_DETALHE I LEFT JOIN PRODUTO P ON "
-                                              "P.CODIGO = I.ID_PRODUTO WHERE I.FKVENDA = :V ORDER BY I.ITEM"));
+                                              "P.CODIGO = I.ID_PRODUTO WHERE I.FKVENDA = :V AND I.SITUACAO IS DISTINCT FROM 'C' "
+                                              "ORDER BY I.ITEM"));
         q.Param("V").ComoInteiro(venda);
         q.Abrir();
+        // A cancelled line ('C') was not sold: it never reaches the note.
         for (; !q.Eof(); q.Proximo())
             vendidos.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(7).ComoInteiro(),
                                 q.Campo(8).ComoInteiro(), Dec(q.Campo(2)), Dec(q.Campo(3)), Dec(q.Campo(4)), Dec(q.Campo(5)),

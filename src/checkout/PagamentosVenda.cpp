@@ -1,6 +1,7 @@
 #include "checkout/PagamentosVenda.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -191,7 +192,14 @@ TResultadoLancamento LancarValorDaForma(TDados& dados, int venda, int forma, con
         Avisar(QString::fromUtf8("Valor inválido"),
                QString::fromUtf8("O valor de um pagamento não pode ser negativo: nada foi lançado.\n\n"
                                  "Para tirar um pagamento, lance 0,00 nele (ou use X ou Esc)."));
-        return {TLancamentoForma::ValorNegativo, {}};
+        return {TLancamentoForma::ValorInvalido, {}};
+    }
+    if (valor > TetoDoValorEmReais()) {
+        LogAviso(kArea, QStringLiteral("valor acima do teto barrado"),
+                 QStringLiteral("venda %1 | forma %2 | pedido %3").arg(venda).arg(forma).arg(valor.ParaTexto()));
+        Avisar(QString::fromUtf8("Valor inválido"),
+               QString::fromUtf8("O valor de um pagamento vai até %1: nada foi lançado.").arg(TextoDoTetoEmReais()));
+        return {TLancamentoForma::ValorInvalido, {}};
     }
     const TLinhaForma linha = LinhaDaForma(dados, venda, forma);
     if (!linha.Existe) {

@@ -44,13 +44,14 @@ QList<Decimal> SugerirCedulas(const Decimal& base);
 // A note's caption: "57", "1.000", "55,50".
 QString TextoDaCedula(const Decimal& valor);
 
-enum class TLancamentoForma { Lancado, AcimaDoQueFalta, CartaoAprovadoNoTEF, SemLinha, ValorNegativo };
+enum class TLancamentoForma { Lancado, AcimaDoQueFalta, CartaoAprovadoNoTEF, SemLinha, ValorInvalido };
 struct TResultadoLancamento {
     TLancamentoForma Desfecho = TLancamentoForma::Lancado;
     Decimal Cabe;  // AcimaDoQueFalta: the most this method may take
 };
 // Posts `valor` on the sale's line of `forma`. A method other than cash ('D')
 // never takes more than is due plus what it already holds; a line approved on
-// the card terminal keeps its value; no line takes a negative value.
+// the card terminal keeps its value; no line takes a negative value nor one
+// above the ceiling.
 // Refusals are told to the cashier, with nothing written.
 TResultadoLancamento LancarValorDaForma(TDados& dados, int venda, int forma, const Decimal& valor);

@@ -69,8 +69,16 @@ QString TDMSuperTEF::MotivoFalhaConfig() {
     if (!faltam.isEmpty())
         return QStringLiteral("Configuracao do SuperTEF incompleta.\nFalta preencher: ") + faltam.join(QStringLiteral(", ")) +
                QStringLiteral(".\n\nConfiguracoes > Central de Configuracoes > Financeiro > Cartao e TEF.");
+    if (!SuperTEF::EnderecoSeguro(FBaseURL))
+        return QString::fromUtf8("O endereço da API do SuperTEF (URL API TEF) precisa começar com https://: o token da loja não "
+                                 "vai pela rede sem criptografia.\n\nConfiguracoes > Central de Configuracoes > Financeiro > "
+                                 "Cartao e TEF.");
     return QStringLiteral("O SuperTEF nao respondeu com os dados do cliente.\nConfira a URL, o token e a chave em Configuracoes > "
                           "Central de Configuracoes > Financeiro > Cartao e TEF, e a conexao com a internet.");
+}
+
+bool TDMSuperTEF::ConfigCompleta() const {
+    return SuperTEF::EnderecoSeguro(FBaseURL) && !FToken.isEmpty() && !FKeyClient.isEmpty();
 }
 
 void TDMSuperTEF::LoadClientTEF(TClienteTEF& cliente) {
@@ -249,7 +257,7 @@ int TDMSuperTEF::GetPaymentStatus(int PayUniqueID) {
 }
 
 bool TDMSuperTEF::CancelarPagamentoSolicitado(int PayUniqueID) {
-    if (PayUniqueID <= 0 || FBaseURL.isEmpty() || FToken.isEmpty()) return false;
+    if (PayUniqueID <= 0 || !SuperTEF::EnderecoSeguro(FBaseURL) || FToken.isEmpty()) return false;
     const TRespostaHttp r = PedidoDireto(UrlDireta(QStringLiteral("/pagamentos/cancelar/%1").arg(PayUniqueID)), "PUT", FToken,
                                          QByteArray(), DTUniSuperTEF.ArquivoCAs);
     if (!r.ErroDeRede.isEmpty()) throw ESuperTEF(QString::fromUtf8("Sem comunicação com o SuperTEF: ") + r.ErroDeRede);

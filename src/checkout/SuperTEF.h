@@ -46,7 +46,8 @@ public:
     // and status. Raises when the service cannot be asked.
     int PagamentoDoPedido(const QString& pedido, const Decimal& valor, int& status);
 
-    bool ConfigCompleta() const { return !FBaseURL.isEmpty() && !FToken.isEmpty() && !FKeyClient.isEmpty(); }
+    // The three settings present and the base address an https one.
+    bool ConfigCompleta() const;
     QString UltimaFalhaConsulta() const { return FUltimaFalhaConsulta; }
 
     // The reading rule of the service's date-times ("2026-12-18T10:20:30.000Z").

@@ -146,6 +146,11 @@ namespace {
 TAberturaCaixa AbrirCaixa(TDados& d, const TCaixaParaAbrir& caixa, const QString& valorTexto, bool doCaixa) {
     const Decimal valor = ValorDoFundo(valorTexto);
     try {
+        // A fund below nothing, or of more digits than a register's sums hold,
+        // is a typing slip: refused before the register is claimed.
+        if (valor < Decimal() || valor > TetoDoValorEmReais())
+            throw Excecao(QString::fromUtf8("O fundo de troco vai de R$ 0,00 a %1: confira o valor digitado.")
+                              .arg(TextoDoTetoEmReais()));
         const TConfigAbertura config = LerConfigAbertura(d);
         if (valor > Decimal() && config.PlanoAbertura <= 0)
             throw Excecao(QString::fromUtf8("Informe o plano de contas da abertura de caixa em Configurações > Central de "

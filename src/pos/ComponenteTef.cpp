@@ -16,6 +16,18 @@
 namespace {
 const QString kTEF = QStringLiteral("TEF");
 
+// The operator reads why the manager was not reached in Portuguese; the
+// network layer's own text goes to the log.
+QString MotivoDaLigacao(QAbstractSocket::SocketError erro) {
+    switch (erro) {
+    case QAbstractSocket::ConnectionRefusedError: return QString::fromUtf8("nada atende nessa porta");
+    case QAbstractSocket::HostNotFoundError: return QString::fromUtf8("servidor não encontrado");
+    case QAbstractSocket::NetworkError: return QString::fromUtf8("sem rede");
+    case QAbstractSocket::SocketTimeoutError: return QString::fromUtf8("sem resposta em 3 segundos");
+    default: return QString::fromUtf8("falha na rede");
+    }
+}
+
 class TOperadorSemTela : public IOperadorTef {
 public:
     void Mensagem(const QString&, const QString&, int) override {}
@@ -78,7 +90,11 @@ public:
         if (servidor.isEmpty() || dois <= 0)
             throw Excecao(QString::fromUtf8("o endereço do gerenciador do TEF (servidor e porta) não foi informado para este computador."));
         m_host = servidor.left(dois);
-        m_porta = quint16(servidor.mid(dois + 1).toUInt());
+        bool numero = false;
+        const uint porta = servidor.mid(dois + 1).trimmed().toUInt(&numero);
+        if (!numero || porta < 1 || porta > 65535)
+            throw Excecao(QString::fromUtf8("a porta do gerenciador do TEF (%1) não é um número de 1 a 65535.").arg(servidor.mid(dois + 1)));
+        m_porta = quint16(porta);
         Conectar();
         QJsonObject ping{{QStringLiteral("op"), QStringLiteral("iniciar")}, {QStringLiteral("gerenciador"), gerenciador},
                          {QStringLiteral("terminal"), config.FTermCodTerminal}, {QStringLiteral("aplicacao"), config.FAplicacaoNome}};
@@ -189,8 +205,14 @@ private:
     }
     void Conectar() {
         m_s.connectToHost(m_host, m_porta);
-        if (!m_s.waitForConnected(3000))
-            throw Excecao(QString::fromUtf8("o gerenciador do TEF não respondeu em %1:%2 (%3).").arg(m_host).arg(m_porta).arg(m_s.errorString()));
+        if (!m_s.waitForConnected(3000)) {
+            LogAviso(kTEF, QStringLiteral("gerenciador do TEF fora do ar"),
+                     QStringLiteral("%1:%2 | %3").arg(m_host).arg(m_porta).arg(m_s.errorString()));
+            throw Excecao(QString::fromUtf8("o gerenciador do TEF não respondeu em %1:%2 (%3).")
+                              .arg(m_host)
+                              .arg(m_porta)
+                              .arg(MotivoDaLigacao(m_s.error())));
+        }
     }
     void Enviar(const QJsonObject& o) {
         if (m_s.state() != QAbstractSocket::ConnectedState) Conectar();

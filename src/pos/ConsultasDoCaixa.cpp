@@ -11,6 +11,9 @@ std::shared_ptr<IConsultaSuperTEF>& Servico() {
     static std::shared_ptr<IConsultaSuperTEF> s;
     return s;
 }
+// The product description's 100 characters and the pattern's "%".
+constexpr int kMaiorBuscaDePreco = 101;
+
 QString Valor(const QJsonObject& o, const char* chave) {
     const QJsonValue v = o.value(QLatin1String(chave));
     if (v.isNull() || v.isUndefined()) return {};
@@ -31,8 +34,14 @@ std::optional<TPrecoEncontrado> BuscarPreco(TDados& d, const QString& texto) {
     p.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     p.Abrir();
     const QString busca = TextoDaBuscaDePreco(texto, p.Vazia() ? QString() : p.Campo(0).ComoTexto());
+    // No barcode, description or reference is that long: nothing matches.
+    if (busca.size() > kMaiorBuscaDePreco) return std::nullopt;
+    // One pattern for the three columns, sized for the widest: a description
+    // longer than the barcode column is still a search, never an error.
     TConsulta q(d.Conexao, QStringLiteral("select first 1 CODIGO, DESCRICAO, PR_VENDA from PRODUTO where EMPRESA = :E and "
-                                          "(CODBARRA like :B or DESCRICAO like :B or REFERENCIA like :B) order by CODIGO"));
+                                          "(CODBARRA like cast(:B as varchar(%1)) or DESCRICAO like cast(:B as varchar(%1)) or "
+                                          "REFERENCIA like cast(:B as varchar(%1))) order by CODIGO")
+                               .arg(kMaiorBuscaDePreco));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Param(QStringLiteral("B")).ComoTexto(busca);
     q.Abrir();

@@ -31,6 +31,9 @@ QList<TClienteFone> BuscarClientePorTelefone(TDados& d, const QString& fone) {
     QList<TClienteFone> r;
     const QString digitos = TelefoneSemDDD(fone);
     if (digitos.isEmpty()) return r;
+    // The phone field's 15 digits cover country code, area code and number.
+    if (SoDigitosDoTexto(fone).size() > 15)
+        throw Excecao(QString::fromUtf8("Telefone com dígitos demais: digite o celular com DDD (até 15 dígitos)."));
     const QString limpo = QStringLiteral("replace(replace(replace(replace(replace(coalesce(%1, ''), '(', ''), ')', ''), '-', ''), "
                                          "' ', ''), '.', '')");
     QString sql = QStringLiteral("select first 50 CODIGO, RAZAO, FANTASIA, CELULAR1 from PESSOA where ");

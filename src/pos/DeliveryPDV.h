@@ -24,7 +24,8 @@ struct TClienteFone {
 };
 // At most 50 people whose CELULAR1, CELULAR2, FONE1 or WHATSAPP (without
 // brackets, hyphens, blanks and points) contain the number without its area
-// code, by FANTASIA; none for an empty number.
+// code, by FANTASIA; none for an empty number. More than 15 digits are
+// refused.
 QList<TClienteFone> BuscarClientePorTelefone(TDados& dados, const QString& fone);
 
 // The part after the separator when something precedes it; a blank part is skipped.

@@ -220,13 +220,16 @@ void TDevolucaoPDV::PrepararLinhas(TConsulta& q) {
 }
 
 void TDevolucaoPDV::GravarLinha(int linha, const Decimal& qtdDigitada, const QString& statusRetorno) {
-    TConsulta l(d.Conexao, QStringLiteral("select coalesce(QTD_VENDIDA, 0) from DEVOLUCAO_DETALHE where CODIGO = "
-                                          ":L and FK_DEVOLUCAO = :D"));
+    // The balance read when the return opened, or less when another return
+    // opened since took part of the line (what this line holds counts back).
+    TConsulta l(d.Conexao, QStringLiteral("select coalesce(D.QTD_VENDIDA, 0), coalesce(V.QTD, 0) - coalesce(V.QTD_DEVOLVIDA, 0) + "
+                                          "coalesce(D.QTD, 0) from DEVOLUCAO_DETALHE D left join VENDAS_DETALHE V on V.CODIGO = "
+                                          "D.FK_DEVOLUCAO_ITEM where D.CODIGO = :L and D.FK_DEVOLUCAO = :D"));
     l.Param(QStringLiteral("L")).ComoInteiro(linha);
     l.Param(QStringLiteral("D")).ComoInteiro(m_devolucao);
     l.Abrir();
     if (l.Vazia()) return;
-    const Decimal saldo = l.Campo(0).ComoDecimal();
+    const Decimal saldo = qMin(l.Campo(0).ComoDecimal(), qMax(Decimal(), l.Campo(1).ComoDecimal()));
     const Decimal qtd = qtdDigitada < Decimal() ? Decimal() : qtdDigitada;
     if (qtd > saldo + Decimal::Ler(QStringLiteral("0.0005")).value_or(Decimal())) {
         static const QLocale br(QLocale::Portuguese, QLocale::Brazil);

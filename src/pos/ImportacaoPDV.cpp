@@ -11,6 +11,7 @@
 #include "pos/VendaPDV.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 const QString kPDV = QStringLiteral("PDV");
@@ -111,6 +112,17 @@ void InserirLinha(TDados& d, int venda, int item, const TLinhaOrcamento& l, cons
     i.Executar();
 }
 
+// One copied line and its stock out, as the till's own lines move it:
+// product, size/colour row and kit components. Removing the line or
+// cancelling the sale gives each of them back.
+void LancarLinha(TDados& d, TDMEstoque& estoque, int venda, int item, const TLinhaOrcamento& l, const TConsulta& p) {
+    InserirLinha(d, venda, item, l, p);
+    const QString S = QStringLiteral("S");
+    estoque.AtualizaEstoque(l.Produto, l.Qtd, Decimal(), S, QStringLiteral("R"), true);
+    estoque.AtualizaGrade(l.Produto, l.Grade, l.Qtd, S, Decimal(), true);
+    estoque.AtualizaComposicao(l.Produto, l.Qtd, Decimal(), S, QStringLiteral("R"), true);
+}
+
 // Every line that may be sold, with its stock taken out as the till's own
 // lines do. Lines skipped are told after the write.
 TCopiaOrcamento CopiarLinhas(TDados& d, TVendaPDV& venda, int orcamento) {
@@ -123,7 +135,8 @@ TCopiaOrcamento CopiarLinhas(TDados& d, TVendaPDV& venda, int orcamento) {
                                               "DESCRICAO from PRODUTO where CODIGO = :P"));
         p.Param(QStringLiteral("P")).ComoInteiro(l.Produto);
         p.Abrir();
-        if (p.Vazia()) continue;
+        // A line without quantity sells nothing (and a negative one would give stock and money back).
+        if (p.Vazia() || l.Qtd <= Decimal()) continue;
         const QString descricao = p.Campo(QStringLiteral("DESCRICAO")).ComoTexto().trimmed();
         const bool servico = p.Campo(QStringLiteral("SERVICO")).ComoTexto().trimmed() == QLatin1String("S");
         const Decimal disponivel = servico ? Decimal::DeInteiro(1) : p.Campo(QStringLiteral("QTD_ATUAL")).ComoDecimal();
@@ -137,9 +150,7 @@ TCopiaOrcamento CopiarLinhas(TDados& d, TVendaPDV& venda, int orcamento) {
             c.ComSerie << descricao;
             continue;
         }
-        InserirLinha(d, venda.Codigo(), ++item, l, p);
-        estoque.AtualizaEstoque(l.Produto, l.Qtd, Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
-        estoque.AtualizaComposicao(l.Produto, l.Qtd, Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
+        LancarLinha(d, estoque, venda.Codigo(), ++item, l, p);
         ++c.Linhas;
     }
     return c;
@@ -182,6 +193,11 @@ void ContarOQueFicouDeFora(const TCopiaOrcamento& copia) {
 void PrepararListaImportacao(TDados& d, TListaImportacao lista, const QString& numero, const QDate& de, const QDate& ate,
                              TConsulta& q) {
     (void)d;
+    // Document numbers are whole numbers of up to 9 digits; anything else
+    // would only reach the database as a pattern it cannot take.
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{0,9}$"));
+    if (!digitos.match(numero.trimmed()).hasMatch())
+        throw Excecao(QString::fromUtf8("Digite só os algarismos do número do documento (até 9)."));
     if (lista == TListaImportacao::PreVenda)
         q.DefinirSQL(QStringLiteral("select P.CODIGO, C.RAZAO as CLIENTE, V.NOME as VENDEDOR, P.DATA_EMISSAO, P.TOTAL from "
                                     "PRE_VENDA_MASTER P left join PESSOA C on C.CODIGO = P.ID_CLIENTE left join VENDEDORES V on "
@@ -378,9 +394,7 @@ TCopiaOrcamento CopiarLinhasDaPreVenda(TDados& d, TVendaPDV& venda, int preVenda
                 l.Qtd = disponivel;
             }
         }
-        InserirLinha(d, venda.Codigo(), ++item, l, p);
-        estoque.AtualizaEstoque(l.Produto, l.Qtd, Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
-        estoque.AtualizaComposicao(l.Produto, l.Qtd, Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
+        LancarLinha(d, estoque, venda.Codigo(), ++item, l, p);
         ++c.Linhas;
     }
     return c;

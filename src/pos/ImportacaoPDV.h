@@ -16,6 +16,7 @@ enum class TListaImportacao { Pedido = 0, Orcamento = 1, PreVenda = 4 };
 // The list's rows (first field the document's number) for the number typed
 // (a prefix: "12" lists 12, 120, 1234...) and the period. The sale list also
 // gives SITUACAO, OBSERVACOES and NFCE (the number of the NFC-e that locks it).
+// A number that is not up to 9 digits is refused.
 void PrepararListaImportacao(TDados& dados, TListaImportacao lista, const QString& numero, const QDate& de,
                              const QDate& ate, TConsulta& consulta);
 // The badge of a sale in the list ("CANCELADA", "NFCe EMITIDA", "FINALIZADA",

@@ -93,6 +93,20 @@ void ValidarValorDaLinha(const Decimal& valor) {
     if (valor > Decimal::DeInteiro(999999)) throw Excecao(QStringLiteral("Valor maior que o permitido!!"));
 }
 
+// The price times the quantity, rounded as the till rounds, within what a
+// line may hold: a price typed with extra digits is refused before anything
+// is written, instead of entering a line of millions or failing half way.
+Decimal ValorDaLinha(const Decimal& preco, const Decimal& qtd) {
+    Decimal valor;
+    try {
+        valor = ArredondaABNT(preco * qtd, 2);
+    } catch (const std::overflow_error&) {
+        throw Excecao(QStringLiteral("Valor maior que o permitido!!"));
+    }
+    ValidarValorDaLinha(valor);
+    return valor;
+}
+
 TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados()), m_venda(venda), m_busca(busca) {
     // Lines re-priced change the sale's totals. The till's lines live in the
     // connection's transaction, where one may not be committed yet: the
@@ -197,7 +211,7 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                                            "VDESCONTO = coalesce(VDESCONTO, 0) + :DESC, TOTAL = TOTAL + :VAL - :DESC "
                                            "where CODIGO = :C and not exists (select 1 from NFCE_MASTER N where N.FK_VENDA "
                                            "= VENDAS_DETALHE.FKVENDA and coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in "
-                                           "('G', 'O', 'R')) returning QTD"));
+                                           "('G', 'O', 'R')) returning QTD, VALOR_ITEM"));
                 u.Param(QStringLiteral("Q")).ComoDecimal(Qtd);
                 u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
                 u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
@@ -206,6 +220,7 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                 if (u.Vazia() || u.Campo(0).EhNulo()) throw TLinhaBarrada();
                 antes = u.Campo(0).ComoDecimal() - Qtd;
                 ValidarQtdDaLinha(antes + Qtd);
+                ValidarValorDaLinha(u.Campo(1).ComoDecimal());
                 if (d.tela != QLatin1String("FPG")) {
                     estoque.AtualizaEstoque(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
                     estoque.AtualizaComposicao(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
@@ -531,7 +546,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::SomarNaLinhaDaVenda(const TProduto
                                                                    const QString& Observacao, const Decimal& Preco,
                                                                    const Decimal& Qtd) {
     const int linha = ItemParaSomar(m_venda.Codigo(), p.Codigo, Observacao, Preco);
-    if (linha <= 0 || !SomarNoItem(linha, p.Codigo, Qtd, ArredondaABNT(Preco * Qtd, 2), Decimal())) return std::nullopt;
+    if (linha <= 0 || !SomarNoItem(linha, p.Codigo, Qtd, ValorDaLinha(Preco, Qtd), Decimal())) return std::nullopt;
     m_passados.insert(p.Codigo);
     if (p.QtdAtacado > Decimal() && p.PrecoAtacado > Decimal() && ReconferirFaixaAtacado)
         ReconferirFaixaAtacado(m_venda.Codigo(), p.Codigo, m_venda.ClienteDaTabela(), kPDV);
@@ -553,20 +568,21 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
     const int venda = m_venda.Codigo();
     const int grade = p.Grade && FGrade > 0 ? FGrade : 0;
     int linha = 0, item = 0;
+    Decimal valor;
+    Decimal preco = Preco;
+    if (totalEtiqueta > Decimal() && !p.PrefixoBalanca.trimmed().isEmpty()) {
+        valor = ArredondaABNT(totalEtiqueta, 2);
+    } else if (!embalagem.Vazia() && embalagem.Preco > Decimal() && embalagem.Quantidade > Decimal()) {
+        // A package sells at its own price: the line's unit price is the
+        // package's per unit, whatever the product's own price is.
+        const TValoresItem v = ValoresDaEmbalagem(Qtd, embalagem.Preco, embalagem.Quantidade, true);
+        valor = v.Total;
+        preco = v.Preco;
+    } else {
+        valor = ValorDaLinha(Preco, Qtd);
+    }
+    ValidarValorDaLinha(valor);
     try {
-        Decimal valor;
-        Decimal preco = Preco;
-        if (totalEtiqueta > Decimal() && !p.PrefixoBalanca.trimmed().isEmpty()) {
-            valor = ArredondaABNT(totalEtiqueta, 2);
-        } else if (!embalagem.Vazia() && embalagem.Preco > Decimal() && embalagem.Quantidade > Decimal()) {
-            // A package sells at its own price: the line's unit price is the
-            // package's per unit, whatever the product's own price is.
-            const TValoresItem v = ValoresDaEmbalagem(Qtd, embalagem.Preco, embalagem.Quantidade, true);
-            valor = v.Total;
-            preco = v.Preco;
-        } else {
-            valor = ArredondaABNT(Preco * Qtd, 2);
-        }
         TDMEstoque estoque(d);
         FLoteProd = AtributosDoProduto(p.Codigo).ControlaLote ? estoque.LoteFEFO(p.Codigo, true) : 0;
         const QString barra = embalagem.EANTributavel && !embalagem.Auxiliar.trimmed().isEmpty()
@@ -947,7 +963,7 @@ TValorDaLinha GravarPrecoDaLinha(TDados& d, TItemPDV& item, int linha, int venda
         l.Abrir();
         if (l.Vazia()) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
         const Decimal qtd = l.Campo(0).ComoDecimal();
-        r.Valor = ArredondaABNT(novo.Preco * qtd, 2);
+        r.Valor = ValorDaLinha(novo.Preco, qtd);
         r.Desconto = ArredondaABNT(qtd * novo.DescontoPorUnidade, 2);
         // A surcharge the line keeps stays in its total.
         TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set PRECO = :P, VDESCONTO = :VD, PDESCONTO = :PD, "
@@ -970,6 +986,8 @@ TValorDaLinha GravarPrecoDaLinha(TDados& d, TItemPDV& item, int linha, int venda
 Decimal TItemPDV::PrecoDeReferencia(int Produto, const Decimal& Qtd) { return Referencia(LerPrecosDoProduto(d, Produto), Qtd); }
 
 Decimal TItemPDV::AplicarPrecoNoItem(int Linha, const Decimal& NovoPreco, const TAutorizacao& Autorizacao) {
+    // A price below nothing is a discount above the price: a line of negative value.
+    if (NovoPreco < Decimal()) throw Excecao(QString::fromUtf8("Desconto não pode ser maior que o valor do produto."));
     const std::optional<TLinhaDaBarra> l = LerLinhaDaBarra(d, Linha);
     if (!l) throw Excecao(QString::fromUtf8("O item não está mais na venda."));
     const TPrecosDoProduto p = LerPrecosDoProduto(d, l->Produto);

@@ -10,6 +10,44 @@
 namespace {
 const QStringList kSegredos = {QStringLiteral("CLIENT_SECRET"), QStringLiteral("ACCESS_TOKEN"),
                                QStringLiteral("DEVELOPER_KEY"), QStringLiteral("SENHA_PFX")};
+// The longest charge expiry a shop may set (7 days).
+constexpr int kExpiracaoMaxima = 7 * 24 * 3600;
+}
+
+std::optional<int> TPixPSP::ExpiracaoDigitada(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return 3600;
+    bool ok = false;
+    const int segundos = t.toInt(&ok);
+    if (!ok || segundos < 1 || segundos > kExpiracaoMaxima) return std::nullopt;
+    return segundos;
+}
+
+QString TPixPSP::RecusaAoGravar(const TCredenciaisPix& c, const std::function<QString(const QString&)>& protegido) {
+    if (!ExpiracaoDigitada(c.expiracaoSeg))
+        return QStringLiteral("A expiração da cobrança deve ser um número inteiro de segundos, de 1 a %1 (7 dias).")
+            .arg(kExpiracaoMaxima);
+    // What each column keeps; a secret is kept in its protected form, which is longer than what was typed.
+    const struct {
+        QString valor;
+        const char* campo;
+        int maximo;
+        bool segredo;
+    } campos[] = {{c.chavePix.trimmed(), "Chave PIX", 80, false},
+                  {c.clientId.trimmed(), "Client ID", 250, false},
+                  {protegido(c.clientSecret), "Client Secret", 750, true},
+                  {protegido(c.accessToken), "Access Token", 750, true},
+                  {protegido(c.developerKey), "Application Key", 400, true},
+                  {c.arqPfx.trimmed(), "Arquivo PFX", 250, false},
+                  {protegido(c.senhaPfx), "Senha do PFX", 200, true},
+                  {c.arqCertificado.trimmed(), "Certificado", 250, false},
+                  {c.arqChavePrivada.trimmed(), "Chave privada", 250, false}};
+    for (const auto& f : campos) {
+        if (f.valor.size() <= f.maximo) continue;
+        return f.segredo ? QStringLiteral("O campo %1 é longo demais para ser guardado.").arg(QString::fromUtf8(f.campo))
+                         : QStringLiteral("O campo %1 é longo demais (até %2 caracteres).").arg(QString::fromUtf8(f.campo)).arg(f.maximo);
+    }
+    return {};
 }
 
 QStringList TPixPSP::Nomes() {
@@ -143,6 +181,8 @@ void TPixPSP::Gravar(const TCredenciaisPix& c) {
     const TSegredos& s = ConsultasDe(m_dados).Segredos;
     const auto protegido = [&](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(s.Proteger(t)); };
     const auto ouNulo = [](const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
+    if (const QString recusa = RecusaAoGravar(c, [&](const QString& t) { return protegido(t).toString(); }); !recusa.isEmpty())
+        throw Excecao(recusa);
     TTransacao tr(m_dados.Conexao);
     tr.Iniciar();
     try {
@@ -163,9 +203,7 @@ void TPixPSP::Gravar(const TCredenciaisPix& c) {
         q.Param(QStringLiteral("SPFX")) = protegido(c.senhaPfx);
         q.Param(QStringLiteral("CERT")) = ouNulo(c.arqCertificado);
         q.Param(QStringLiteral("CHV")) = ouNulo(c.arqChavePrivada);
-        bool ok = false;
-        const int exp = c.expiracaoSeg.trimmed().toInt(&ok);
-        q.Param(QStringLiteral("EXP")) = ok ? QVariant(exp) : QVariant(3600);
+        q.Param(QStringLiteral("EXP")) = *ExpiracaoDigitada(c.expiracaoSeg);
         q.Executar();
         if (c.codigo == kPixEstatico) {
             TConsulta e(m_dados.Conexao, QStringLiteral("update EMPRESA set CHAVE_PIX = :CHAVE where CODIGO = :EMP"), &tr);

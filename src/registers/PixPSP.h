@@ -5,6 +5,8 @@
 // (secrets protected again).
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class TDados;
 
@@ -40,7 +42,15 @@ public:
     // The stored credentials of an institution: empty when the minimal ones
     // are there, otherwise what is missing.
     QString FaltaNoQueEstaGravado(int codigo) { return FaltaNaConfiguracao(Carregar(codigo)); }
+    // Refuses, with nothing written, an expiry that is not 1 to 604800 seconds
+    // and a field longer than its column.
     void Gravar(const TCredenciaisPix& c);
+    // The expiry as kept (empty: 3600); nothing when it is not a whole number
+    // of seconds from 1 to 7 days.
+    static std::optional<int> ExpiracaoDigitada(const QString& texto);
+    // Why the credentials cannot be kept (`protegido` gives a secret's stored
+    // form); empty when they can.
+    static QString RecusaAoGravar(const TCredenciaisPix& c, const std::function<QString(const QString&)>& protegido);
 
 private:
     QString ChaveDaEmpresa(int codigo, const QString& daLinha);

@@ -247,3 +247,40 @@ TEST_F(CupomSAT, MortoDepoisDoSeisMilGuardaNaProximaPartida) {
         EXPECT_EQ(VendasNoDispositivo(), emitidos) << c.nome << ": o SAT viu uma venda so";
     }
 }
+
+// A folder that cannot keep the device's answer does not stop the issued
+// coupon from being stored: the sale closes with it, and F4 again sends nothing.
+TEST_F(CupomSAT, PastaQueNaoGuardaARespostaNaoPerdeOCupom) {
+    QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("CFe")));
+    QDir().rmdir(PastaCFeRetidos());
+    QFile bloqueio(PastaCFeRetidos().chopped(1));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly)) << "um arquivo no lugar da pasta dos retidos";
+    bloqueio.close();
+    Venda(551, {{"D", "10"}}, "10");
+    ASSERT_EQ(F4(551), TDesfechoNFCe::Finalizada) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Situacao(551), "FS");
+    EXPECT_EQ(Cupom(551, "SITUACAO"), "T");
+    EXPECT_EQ(F4(551), TDesfechoNFCe::Finalizada);
+    EXPECT_EQ(VendasNoDispositivo(), 1) << "o SAT viu uma venda so";
+    QFile::remove(bloqueio.fileName());
+}
+
+// Issued but the sale's write refused: the operator is told the coupon exists
+// (number and key), not to issue another; the kept answer closes the sale at
+// the next F4 without a second coupon.
+TEST_F(CupomSAT, EmitidoSemGravarAvisaQueOCupomExiste) {
+    Sql("create exception E_GRAVACAO_DE_TESTE 'gravacao recusada pelo teste'");
+    Sql("create trigger T_GRAVACAO_DE_TESTE for NFCE_MASTER before update as begin if (new.SITUACAO = 'T') then exception "
+        "E_GRAVACAO_DE_TESTE; end");
+    Venda(552, {{"D", "10"}}, "10");
+    EXPECT_THROW(F4(552), std::exception);
+    const QString avisos = dialogos.join('\n');
+    EXPECT_TRUE(avisos.contains(QString::fromUtf8("O SAT EMITIU o CF-e 1 (chave "))) << avisos.toStdString();
+    EXPECT_TRUE(avisos.contains(QString::fromUtf8("Não emita outro documento para esta venda."))) << avisos.toStdString();
+    EXPECT_FALSE(avisos.contains(QStringLiteral("reemitir"))) << avisos.toStdString();
+    EXPECT_EQ(Situacao(552), "A");
+    Sql("drop trigger T_GRAVACAO_DE_TESTE");
+    ASSERT_EQ(F4(552), TDesfechoNFCe::Finalizada) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Situacao(552), "FS");
+    EXPECT_EQ(VendasNoDispositivo(), 1) << "o SAT viu uma venda so";
+}

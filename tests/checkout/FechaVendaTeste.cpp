@@ -514,9 +514,11 @@ TEST_F(FechaVenda, DescontoForaDeZeroACemPorCentoOuAcimaDoSubtotalERecusadoSemGr
     const struct {
         const char* campo;
         const char* valor;
-    } casos[] = {{"percentual", "150"}, {"percentual", "100.01"}, {"percentual", "-10"},
-                 {"valor", "30.01"},    {"valor", "-10.00"},      {"acrescimo%", "-5"},
-                 {"acrescimo", "-1.00"}};
+    } casos[] = {{"percentual", "150"},         {"percentual", "100.01"},    {"percentual", "-10"},
+                 {"percentual", "90000000000000000"}, {"valor", "30.01"},  {"valor", "-10.00"},
+                 {"valor", "90000000000000000"},  {"acrescimo", "1000000000.00"}, {"acrescimo", "90000000000000000"},
+                 {"acrescimo%", "3333333334"},    {"acrescimo%", "90000000000000000"},
+                 {"acrescimo%", "-5"},            {"acrescimo", "-1.00"}};
     for (const auto& c : casos) {
         dialogos.clear();
         const QString campo = QLatin1String(c.campo);
@@ -547,6 +549,11 @@ TEST_F(FechaVenda, DescontoForaDeZeroACemPorCentoOuAcimaDoSubtotalERecusadoSemGr
     EXPECT_TRUE(tela->SairValorDesconto(D("30.00")));
     EXPECT_EQ(Texto("select TOTAL from VENDAS_MASTER where CODIGO = 60"), "0.00");
     EXPECT_TRUE(tela->SairPercentualDesconto(D("100")));
+    // An amount typed with more places is taken in cents: discount and total
+    // still make up the subtotal.
+    EXPECT_TRUE(tela->SairValorDesconto(D("1.005")));
+    EXPECT_EQ(Texto("select DESCONTO || '/' || TOTAL from VENDAS_MASTER where CODIGO = 60"), "1.01/28.99");
+    EXPECT_TRUE(tela->SairValorAcrescimo(D("999999999.99")));
 }
 
 // Payments left from before (the program restarted with the screen open) are

@@ -2,9 +2,10 @@
 // added, cancelled lines left out), an authorised NFC-e (complementary, CFOP
 // by state, its key referred to once) and a quote become the open note's
 // content in one write, through the editor's own line rules.
+#include "checkout/DevolucaoCompraNFe.h"
 #include "checkout/ImportacaoNFe.h"
-#include "fiscal/nfe/LojaNFe.h"
-#include "fiscal/nfe/NotaNFe.h"
+#include "checkout/LojaImportacaoNFe.h"
+#include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
 
@@ -13,49 +14,10 @@
 using namespace ImportacaoNFe;
 
 namespace {
-class ImportacaoParaNFe : public TesteLojaNFe {
-protected:
-    void SetUp() override {
-        TesteLojaNFe::SetUp();
-        for (const char* c : {"(5929, 'LANC. COMPLEMENTAR', 'S', 'I', 'S')", "(6929, 'LANC. COMPLEMENTAR', 'S', 'E', 'S')"})
-            Sql(QStringLiteral("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values %1 matching (CODIGO)")
-                    .arg(QLatin1String(c)));
-    }
-    // A closed sale of the company to customer 5: lines (product, qty, price, situation).
-    void Venda(int codigo, const char* desconto, const QList<std::tuple<int, int, int, const char*>>& linhas,
-               const char* situacao = "F") {
-        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, DESCONTO, TOTAL, ID_CLIENTE, FK_VENDEDOR, "
-                           "DATA_EMISSAO) values (%1, 1, '%2', %3, 100, 5, 3, '2026-12-10')")
-                .arg(codigo)
-                .arg(QLatin1String(situacao), QLatin1String(desconto)));
-        int item = 0;
-        for (const auto& [produto, qtd, preco, sit] : linhas)
-            Sql(QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) "
-                               "values (%1, %2, %3, %4, %5, %6, %6, '%7')")
-                    .arg(codigo)
-                    .arg(produto)
-                    .arg(++item)
-                    .arg(qtd)
-                    .arg(preco)
-                    .arg(qtd * preco)
-                    .arg(QLatin1String(sit)));
-    }
-    TNotaNFe NotaAberta() {
-        TNotaNFe nota = TNotaNFe::Nova(*dados, 1);
-        nota.Cabecalho().ID_CLIENTE = 5;
-        nota.Cabecalho().CFOP = 5102;
-        nota.GravarCabecalho();
-        return TNotaNFe(*dados, nota.Cabecalho().CODIGO);
-    }
-    QString Nota(const TNotaNFe& n, const QString& expr) {
-        return Texto(QStringLiteral("select %1 from NFE_MASTER where CODIGO = %2").arg(expr).arg(n.Cabecalho().CODIGO));
-    }
-    QString Itens(const TNotaNFe& n) {
-        return Texto(QStringLiteral("select list(ID_PRODUTO || 'x' || cast(QTD as integer), ',') from (select ID_PRODUTO, QTD from "
-                                    "NFE_DETALHE where FKNFE = %1 order by ITEM)").arg(n.Cabecalho().CODIGO));
-    }
-};
+using ImportacaoParaNFe = TesteImportacaoNFe;
+using DevolucaoParaNFe = TesteDevolucaoNFe;
 }  // namespace
+
 
 // Two marked sales with discounts 5,00 and 7,50: the note's discount is
 // 12,50, its items are both sales' live lines (a line cancelled during the
@@ -152,4 +114,212 @@ TEST_F(ImportacaoParaNFe, OrcamentoFechadoBaixaEstoqueNoGravar) {
     Importar(*dados, nota, *DoOrcamento(*dados, 7));
     EXPECT_EQ(Itens(nota), "1x4");
     EXPECT_EQ(Nota(nota, "coalesce(GERA_ES, '-') || FK_VENDEDOR"), "-4");
+}
+
+// ---------------------------------------------------------------- returns
+
+// A sale return whose sale lines are items 3 and 5: with the sale's NF-e
+// holding the product at 3 and 5, each line refers to its own item; with the
+// product elsewhere, both to its first item. The note becomes a return entry
+// of the default salesperson without discount, stock left with the return,
+// referring to the origin's key alone; a line with nothing returned stays out.
+TEST_F(DevolucaoParaNFe, DevolucaoDeVendaReferidaAoItemDaOrigem) {
+    const struct {
+        QList<int> produtosDaOrigem;
+        const char* refs;
+    } casos[] = {{{2, 2, 1, 2, 1}, "3,5"}, {{2, 1, 2, 1, 2}, "2,2"}};
+    for (const auto& c : casos) {
+        Sql("update VENDAS_MASTER set FK_NFE = null where CODIGO = 201");
+        Sql("delete from NFE_DETALHE where FKNFE = 77");
+        Sql("delete from NFE_MASTER where CODIGO = 77");
+        NFeDaVenda(c.produtosDaOrigem);
+        TNotaNFe nota = NotaComReferencia();
+        TRecusaImportacao recusa;
+        const auto o = DaDevolucaoVenda(*dados, 301, recusa);
+        ASSERT_TRUE(o);
+        Importar(*dados, nota, *o);
+        EXPECT_EQ(Itens(nota), "1x2,1x1");
+        EXPECT_EQ(Refs(nota), QLatin1String(c.refs));
+        EXPECT_EQ(Referencias(nota), kChaveNFe) << "a referencia antiga sai, fica so a chave da origem";
+        EXPECT_EQ(Nota(nota, "FINALIDADE || MOVIMENTO || FK_VENDEDOR || GERA_ES || ID_CLIENTE || '|' || cast(DESCONTO as numeric(18,2))"),
+                  "3E1N5|0.00");
+    }
+}
+
+// A sale whose NF-e was cancelled but whose NFC-e was authorised refers to
+// the NFC-e; without any authorised document the note has no reference.
+TEST_F(DevolucaoParaNFe, SemNFeAutorizadaValeANFCeOuNenhuma) {
+    NFeDaVenda({1, 1, 1, 1, 1}, "3");
+    Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA, SITUACAO, FK_VENDA, CHAVE) values "
+                       "(88, 88, '1', 1, 'T', 201, '%1')").arg(kChaveNFCe));
+    Sql("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) values (881, 88, 1, 2, 1, 10, 10)");
+    Sql("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) values (882, 88, 2, 1, 2, 10, 20)");
+    TNotaNFe nota = NotaComReferencia();
+    TRecusaImportacao recusa;
+    Importar(*dados, nota, *DaDevolucaoVenda(*dados, 301, recusa));
+    EXPECT_EQ(Referencias(nota), kChaveNFCe);
+    EXPECT_EQ(Refs(nota), "2,2");
+    Sql("update NFCE_MASTER set SITUACAO = 'C' where CODIGO = 88");
+    TNotaNFe outra = NotaComReferencia();
+    Importar(*dados, outra, *DaDevolucaoVenda(*dados, 301, recusa));
+    EXPECT_EQ(Refs(outra), "0,0");
+    EXPECT_EQ(Referencias(outra), "ANTIGA") << "sem origem utilizavel a nota fica sem a referencia da origem";
+}
+
+// A return missing, open, of another company or already with its NF-e is
+// refused before anything on the note changes.
+TEST_F(DevolucaoParaNFe, DevolucaoRecusadaNaoMexeNaNota) {
+    Sql("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, SITUACAO, FKEMPRESA) values (302, 201, 5, 'A', 1)");
+    Sql("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, SITUACAO, FKEMPRESA) values (303, 201, 5, 'F', 2)");
+    Sql("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, SITUACAO, FKEMPRESA, FK_NFE) values (304, 201, 5, 'F', 1, 9)");
+    Sql("insert into DEVOLUCA_COMPRA_M (CODIGO, FK_FORNECEDOR, NUMERO_COMPRA, SITUACAO, FK_EMPRESA, FK_NFE) values (305, 5, 1, 'F', 1, 9)");
+    const struct {
+        int codigo;
+        bool compra;
+        const char* texto;
+        bool aviso;
+    } casos[] = {{999, false, "Devolução de Venda não está Fechada ou não existe!", false},
+                 {302, false, "Devolução de Venda não está Fechada ou não existe!", false},
+                 {303, false, "Devolução de Venda não está Fechada ou não existe!", false},
+                 {304, false, "Esta devolucao ja possui NF-e vinculada (gerada na finalizacao). Emissao manual bloqueada.", true},
+                 {999, true, "Devolução de Compra não está Fechada ou não existe!", false},
+                 {305, true, "Esta devolucao ja possui NF-e vinculada (gerada na finalizacao). Emissao manual bloqueada.", true}};
+    for (const auto& c : casos) {
+        TRecusaImportacao recusa;
+        const auto o = c.compra ? DaDevolucaoCompra(*dados, c.codigo, recusa) : DaDevolucaoVenda(*dados, c.codigo, recusa);
+        EXPECT_FALSE(o) << c.codigo;
+        EXPECT_EQ(recusa.texto, QString::fromUtf8(c.texto)) << c.codigo;
+        EXPECT_EQ(recusa.aviso, c.aviso) << c.codigo;
+    }
+}
+
+// ---------------------------------------------------------------- purchase returns
+namespace {
+class DevolucaoDeCompraParaNFe : public ImportacaoParaNFe {
+protected:
+    // Purchase 40 from supplier 6 (MG): item 1 of product 1, 3 units at 10,00
+    // with ICMS 3,00 on 30,00, discount 1,00, freight 0,30, IPI 1,50 (CFOP
+    // 1102); item 2 of product 2 under ST (CFOP 1403), ST 6,00 on 45,00.
+    // Return 401 sends back 2 of item 1 and 1 of item 2.
+    void SetUp() override {
+        ImportacaoParaNFe::SetUp();
+        Cliente(6, "MG");
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, CHAVE, GERA_CP, GERA_ES, AJUSTA_PC, "
+                           "AJUSTA_PV, EHFISCAL, LEUXML, STATUS) values (40, 1, '2026-12-01', '2026-12-01', 6, '123', '%1', 'N', 'N', "
+                           "'N', 'N', 'S', 'S', 'F')").arg(kChaveCompra));
+        Sql("insert into COMPRA_ITENS (ID, FK_COMPRA, EMPRESA, ITEM, CFOP, FK_PRODUTO, CST_ICM, QTD, VL_UNITARIO, VL_ITEM, DESCONTO, "
+            "FRETE1, BASE_ICMS, ALIQ_ICMS, VL_ICMS, VL_IPI) values (41, 40, 1, 1, '1102', 1, '000', 3, 10, 30, 1, 0.30, 30, 10, 3, 1.5)");
+        Sql("insert into COMPRA_ITENS (ID, FK_COMPRA, EMPRESA, ITEM, CFOP, FK_PRODUTO, CST_ICM, QTD, VL_UNITARIO, VL_ITEM, BASE_ST, "
+            "ALIQ_ST, VL_ST, VL_ICMS) values (42, 40, 1, 2, '1403', 2, '060', 3, 10, 30, 45, 18, 6, 1.8)");
+        Sql("insert into DEVOLUCA_COMPRA_M (CODIGO, FK_FORNECEDOR, NUMERO_COMPRA, SITUACAO, FK_EMPRESA) values (401, 6, 40, 'F', 1)");
+        Sql("insert into DEVOLUCAO_COMPRA_D (CODIGO, FK_DEVOLUCAO_COMPRA_M, ID_PRODUTO, FK_COMPRA_ITEM, QTD_DEVOLVIDA, PRECO) values "
+            "(4011, 401, 1, 41, 2, 10)");
+        Sql("insert into DEVOLUCAO_COMPRA_D (CODIGO, FK_DEVOLUCAO_COMPRA_M, ID_PRODUTO, FK_COMPRA_ITEM, QTD_DEVOLVIDA, PRECO) values "
+            "(4012, 401, 2, 42, 1, 10)");
+    }
+    void CFOPs() {
+        for (int c : {6202, 6411})
+            Sql(QStringLiteral("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values (%1, 'DEVOLUCAO', 'S', 'E', "
+                               "'S') matching (CODIGO)").arg(c));
+    }
+    const QString kChaveCompra = QStringLiteral("31261299888777000166550010000001231000001231");
+};
+}  // namespace
+
+TEST(CFOPDaDevolucaoDeCompra, PorEstadoEOperacaoDeEntrada) {
+    const struct {
+        const char* entrada;
+        bool mesmoEstado;
+        const char* devolucao;
+    } casos[] = {{"1102", true, "5202"}, {"2102", false, "6202"}, {"1101", true, "5201"}, {"2120", false, "6201"},
+                 {"1403", false, "6411"}, {"1406", true, "5411"}, {"1401", true, "5410"}, {"1651", true, "5660"},
+                 {"1652", true, "5661"},  {"1653", false, "6662"}, {" 1949 ", true, "5202"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(DevolucaoCompraNFe::CFOPDevolucaoCompra(QString::fromLatin1(c.entrada), c.mesmoEstado), QLatin1String(c.devolucao))
+            << c.entrada;
+}
+
+// Two thirds of a purchase line and one third of an ST line go back to a
+// supplier of another state: each value in proportion, the return CFOPs 6202
+// and 6411 (ST: no own ICMS, the ST values carried), the purchase's key and
+// items as reference, the note an exit without payment whose CFOP is its
+// first line's and whose totals are its lines'.
+TEST_F(DevolucaoDeCompraParaNFe, ItensProporcionaisComACFOPDeDevolucao) {
+    CFOPs();
+    TNotaNFe nota = NotaAberta();
+    TRecusaImportacao recusa;
+    const auto o = DaDevolucaoCompra(*dados, 401, recusa);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(*o->cfop, 6202);
+    Importar(*dados, nota, *o);
+    EXPECT_EQ(Texto(QStringLiteral("select list(l, ' ; ') from (select CFOP || ' ' || coalesce(CST, '') || ' ' || cast(QTD as integer) "
+                                   "|| ' ' || TOTAL || ' ' || DESCONTO || ' ' || FRETE || ' ' || BASE_ICMS || ' ' || VALOR_ICMS || ' ' "
+                                   "|| BASE_ICMS_ST || ' ' || VALOR_ICMS_ST || ' ' || VIPIDEVOL || ' ' || PDEVOL || ' ' || CHAVE_REF "
+                                   "|| ' ' || ITEM_REF as l from NFE_DETALHE where FKNFE = %1 order by ITEM)")
+                        .arg(nota.Cabecalho().CODIGO)),
+              "6202 00 2 20.000 0.67 0.20 20.00 2.00 0.00 0.00 1.00 66.67 " + kChaveCompra + " 1 ; "
+              "6411 60 1 10.000 0.00 0.00 0.00 0.00 15.00 2.00 0.00 33.33 " + kChaveCompra + " 2");
+    EXPECT_EQ(Nota(nota, "FINALIDADE || MOVIMENTO || FK_VENDEDOR || GERA_ES || ID_CLIENTE || '|' || CFOP || '|' || INDPAG || '|' || TPPAG"),
+              "3S1N6|6202|3|15");
+    // Subtotal 30,00 − discount 0,67 + freight 0,20 + returned IPI 1,00 (the
+    // ST retained before is not the note's own).
+    EXPECT_EQ(Nota(nota, "SUBTOTAL || ' ' || DESCONTO || ' ' || FRETE || ' ' || TOTAL"), "30.00 0.67 0.20 30.53");
+    EXPECT_EQ(Texto(QStringLiteral("select list(REFERENCIA) from NFE_REFERENCIA where FK_NFE = %1").arg(nota.Cabecalho().CODIGO)),
+              kChaveCompra);
+}
+
+// The first line's CFOP missing from the table, or nothing to return, is
+// refused and the note stays as it was; a purchase without key gives lines
+// without reference.
+TEST_F(DevolucaoDeCompraParaNFe, RecusadaNaoDeixaNadaESemChaveSemReferencia) {
+    TNotaNFe nota = NotaAberta();
+    TRecusaImportacao recusa;
+    try {
+        Importar(*dados, nota, *DaDevolucaoCompra(*dados, 401, recusa));
+        ADD_FAILURE() << "CFOP fora da tabela";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e).toStdString(),
+                  "CFOP 6202 nao cadastrado na tabela de CFOP. Cadastre-o (menu Fiscal > CFOP) e finalize novamente.");
+    }
+    EXPECT_EQ(Nota(nota, "FINALIDADE || coalesce(MOVIMENTO, '-') || '|' || CFOP"), "0S|5102");
+    EXPECT_EQ(Itens(nota), "");
+    CFOPs();
+    Sql("update DEVOLUCAO_COMPRA_D set QTD_DEVOLVIDA = 0 where FK_DEVOLUCAO_COMPRA_M = 401");
+    EXPECT_THROW(Importar(*dados, nota, *DaDevolucaoCompra(*dados, 401, recusa)), std::exception);
+    EXPECT_EQ(Nota(nota, "FINALIDADE"), "0");
+    Sql("update DEVOLUCAO_COMPRA_D set QTD_DEVOLVIDA = 1 where FK_DEVOLUCAO_COMPRA_M = 401");
+    Sql("update COMPRA set CHAVE = null where ID = 40");
+    Importar(*dados, nota, *DaDevolucaoCompra(*dados, 401, recusa));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || max(coalesce(CHAVE_REF, '')) || max(ITEM_REF) from NFE_DETALHE where FKNFE = "
+                                   "%1").arg(nota.Cabecalho().CODIGO)),
+              "2|0");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_REFERENCIA where FK_NFE = %1").arg(nota.Cabecalho().CODIGO)), "0");
+}
+
+// Service orders marked in the picker are invoiced with the import and leave
+// the note's stock regime alone; one taken by its number stays as it was and
+// keeps the stock with it. A web order moves the stock on save.
+TEST_F(ImportacaoParaNFe, OrdensDeServicoEPedidoWeb) {
+    for (int os : {61, 62})
+        Sql(QStringLiteral("insert into OS_MASTER (CODIGO, SITUACAO, FK_ATENDENDE, FK_CLIENTE, DATA_INICIO, TOTAL_GERAL) values "
+                           "(%1, 'F', 4, 5, '2026-12-05', 10)").arg(os));
+    Sql("insert into OS_DETALHE (CODIGO, FK_OS_MASTER, FK_PRODUTO, QTD, PRECO, TOTAL) values (611, 61, 1, 1, 10, 10)");
+    Sql("insert into OS_DETALHE (CODIGO, FK_OS_MASTER, FK_PRODUTO, QTD, PRECO, TOTAL) values (621, 62, 2, 2, 10, 20)");
+    TNotaNFe nota = NotaAberta();
+    Sql(QStringLiteral("update NFE_MASTER set GERA_ES = 'S' where CODIGO = %1").arg(nota.Cabecalho().CODIGO));
+    Importar(*dados, nota, *DasOrdensServico(*dados, {61, 62}, true));
+    EXPECT_EQ(Itens(nota), "1x1,2x2");
+    EXPECT_EQ(Nota(nota, "GERA_ES || FK_VENDEDOR"), "S4");
+    EXPECT_EQ(Texto("select list(SITUACAO) from (select SITUACAO from OS_MASTER order by CODIGO)"), "I,I");
+    EXPECT_FALSE(DasOrdensServico(*dados, {61}, false)) << "ja faturada";
+    Sql("update OS_MASTER set SITUACAO = 'F' where CODIGO = 61");
+    Importar(*dados, nota, *DasOrdensServico(*dados, {61}, false));
+    EXPECT_EQ(Texto("select SITUACAO from OS_MASTER where CODIGO = 61"), "F");
+    EXPECT_EQ(Nota(nota, "GERA_ES"), "N");
+    Sql("insert into PEDIDO_WEB (CODIGO, SITUACAO, FK_VENDEDOR, FK_CLIENTE) values (71, 'F', 3, 5)");
+    Sql("insert into PEDIDO_WEB_ITEM (CODIGO, FK_PEDIDO, FK_PRODUTO, QTD, PRECO) values (711, 71, 2, 3, 10)");
+    EXPECT_FALSE(DoPedidoWeb(*dados, 72));
+    Importar(*dados, nota, *DoPedidoWeb(*dados, 71));
+    EXPECT_EQ(Itens(nota), "2x3");
+    EXPECT_EQ(Nota(nota, "coalesce(GERA_ES, '-') || FK_VENDEDOR"), "-3");
 }

@@ -6,6 +6,7 @@
 #include "checkout/NFeNoFechamento.h"
 #include "core/DadosDeTeste.h"
 #include "core/dialogs/Dialogo.h"
+#include "schema/localcopy/ModoLocal.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,45 @@ TEST_F(NFeDaVendaTeste, KitEmTresComponentes) {
                     "D.FKNFE where M.FKVENDA = 620 order by D.ITEM) D"),
               "1:11:00- 2:12:00- 3:13:00-")
         << dialogos.join('\n').toStdString();
+}
+
+// A cancelled line ('C') was not sold: the note carries only the others, and a
+// sale whose lines are all cancelled gets no note at all.
+TEST_F(NFeDaVendaTeste, LinhaCanceladaFicaForaDaNota) {
+    DefinirRevisaoNFe(std::make_shared<TRevisaoDeTeste>([](int) {}));
+    Venda(630, 2);
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, VDESCONTO, ACRESCIMO, TOTAL, SITUACAO) "
+        "values (6301, 630, 11, 2, 1, 5, 5, 0, 0, 5, 'C')");
+    F7(630);
+    EXPECT_EQ(Texto("select list(D.ITEM || ':' || D.ID_PRODUTO, ' ') from NFE_DETALHE D join NFE_MASTER M on M.CODIGO = D.FKNFE "
+                    "where M.FKVENDA = 630"),
+              "1:1")
+        << dialogos.join('\n').toStdString();
+
+    Venda(631, 2);
+    Sql("update VENDAS_DETALHE set SITUACAO = 'C' where FKVENDA = 631");
+    dialogos.clear();
+    F7(631);
+    EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8("Não há itens na venda para importar para a NFe.")))
+        << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select count(*) from NFE_MASTER where FKVENDA = 631"), "0");
+}
+
+// On the local copy the note takes this computer's series without the
+// server; a computer without one is refused with its own text, nothing written.
+TEST_F(NFeDaVendaTeste, CopiaLocalSemSerieDeNFeRecusaSemGravar) {
+    DefinirRevisaoNFe(std::make_shared<TRevisaoDeTeste>([](int) {}));
+    TModoLocal::Reiniciar();
+    TModoLocal::RegistrarPrograma({QStringLiteral("/local")});
+    ASSERT_TRUE(TModoLocal::Decidir());
+    struct TVoltaAoServidor {
+        ~TVoltaAoServidor() { TModoLocal::Reiniciar(); }
+    } volta;
+    Venda(640, 2);
+    F7(640);
+    EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8("Erro ao preparar NFe: Sem o servidor, este caixa não tem série de "
+                                                               "NF-e. Emita a NFC-e com o CPF ou o CNPJ do cliente")))
+        << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select count(*) from NFE_MASTER where FKVENDA = 640"), "0");
+    EXPECT_EQ(Texto("select SITUACAO || coalesce(FLAG_NFE, 'N') from VENDAS_MASTER where CODIGO = 640"), "AN");
 }

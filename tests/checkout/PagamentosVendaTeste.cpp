@@ -114,10 +114,19 @@ TEST_F(Pagamentos, ValorNegativoERecusadoSemGravarEmNenhumaForma) {
     CadastraFPG(*dados, 30);
     LancarValorDaForma(*dados, 30, 1, D("20.00"));
     for (const int forma : {1, 2}) {
-        EXPECT_EQ(LancarValorDaForma(*dados, 30, forma, D("-50.00")).Desfecho, TLancamentoForma::ValorNegativo);
+        EXPECT_EQ(LancarValorDaForma(*dados, 30, forma, D("-50.00")).Desfecho, TLancamentoForma::ValorInvalido);
         EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Valor inválido / O valor de um pagamento não pode ser "
                                                                  "negativo")));
     }
     EXPECT_EQ(Coluna("select ID_FORMA || ':' || VALOR from VENDAS_FPG where VENDAS_MASTER = 30 order by ID_FORMA"),
               QStringList({"1:20.00", "2:0.00"}));
+    // Nor one beyond any amount of a sale: cash, which may take more than is
+    // due, stops at the ceiling too.
+    EXPECT_EQ(LancarValorDaForma(*dados, 30, 1, D("1000000000.00")).Desfecho, TLancamentoForma::ValorInvalido);
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Valor inválido / O valor de um pagamento vai até R$ 999.999.999,99: nada "
+                                                 "foi lançado."));
+    EXPECT_EQ(LancarValorDaForma(*dados, 30, 1, D("90000000000000000")).Desfecho, TLancamentoForma::ValorInvalido);
+    EXPECT_EQ(Coluna("select ID_FORMA || ':' || VALOR from VENDAS_FPG where VENDAS_MASTER = 30 order by ID_FORMA"),
+              QStringList({"1:20.00", "2:0.00"}));
+    EXPECT_EQ(LancarValorDaForma(*dados, 30, 1, D("999999999.99")).Desfecho, TLancamentoForma::Lancado);
 }

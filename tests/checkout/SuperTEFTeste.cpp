@@ -11,6 +11,7 @@
 #include "sim/supertef/SuperTEFSimulado.h"
 
 #include <QJsonDocument>
+#include <QTcpServer>
 
 namespace {
 TEST(ClienteSuperTEF, RecursoDaListaDePagamentos) {
@@ -219,5 +220,25 @@ TEST_F(SuperTEFServico, MotivoDaConfiguracaoIncompleta) {
     modulo->LoadClientTEF(c);
     EXPECT_TRUE(c.NomeEmpresa.isEmpty());
     EXPECT_TRUE(sim->Pedidos().isEmpty());
+}
+
+// An address that is not https would carry the store's token in the clear:
+// nothing is sent, by the module or by its client, and the cashier is told why.
+TEST_F(SuperTEFServico, EnderecoSemHttpsNaoLevaOToken) {
+    QTcpServer claro;  // a plain listener: any connection to it would carry the token
+    ASSERT_TRUE(claro.listen(QHostAddress::LocalHost));
+    Sql(QStringLiteral("update EMPRESA set SUPER_TEF_BASEURL = 'http://127.0.0.1:%1/api' where CODIGO = 1").arg(claro.serverPort()));
+    EXPECT_TRUE(modulo->MotivoFalhaConfig().startsWith(QString::fromUtf8("O endereço da API do SuperTEF (URL API TEF) precisa começar "
+                                                                         "com https://")))
+        << modulo->MotivoFalhaConfig().toStdString();
+    TClienteTEF c;
+    modulo->LoadClientTEF(c);
+    EXPECT_TRUE(c.NomeEmpresa.isEmpty());
+    EXPECT_FALSE(modulo->CancelarPagamentoSolicitado(10));
+    EXPECT_THROW(modulo->DTUniSuperTEF.DetalharClienteJSON(QStringLiteral("a b&c")), ESuperTEF);
+    EXPECT_FALSE(claro.waitForNewConnection(200)) << "o token foi para um endereco sem https";
+    EXPECT_TRUE(SuperTEF::EnderecoSeguro(QStringLiteral(" HTTPS://api.exemplo.com.br/api ")));
+    EXPECT_FALSE(SuperTEF::EnderecoSeguro(QStringLiteral("ftp://api.exemplo.com.br/api")));
+    EXPECT_FALSE(SuperTEF::EnderecoSeguro(QStringLiteral("api.exemplo.com.br/api")));
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "fiscal/nfce/ServiceNFCe.h"
 #include "fiscal/nfce/telas/FrmNFCe.h"
 #include "fiscal/nfce/telas/RegistroNFCe.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Transacao.h"
@@ -130,6 +131,30 @@ TEST_F(ConsoleSat, CupomEmContingenciaEnviadoComODinheiroRecebido) {
     EXPECT_EQ(Cupom(nota, "coalesce(PROTOCOLO, '')"), "");
     EXPECT_TRUE(Cupom(nota, "XML").contains("<CFe"));
     EXPECT_EQ(VendasNoDispositivo(), 1);
+}
+
+// The device issues the coupon but the database refuses its write: what the
+// device issued is kept in "CFe/Retidos/cupom_<code>.xml", the user is told
+// where, and the coupon's row stays as it was.
+TEST_F(ConsoleSat, CupomEmitidoENaoGravadoFicaGuardadoNoDisco) {
+    const int nota = CupomPendente(605, {{"D", "10"}}, "10");
+    Sql("CREATE EXCEPTION EX_TESTE_CFE_RECUSADO 'gravacao do cupom recusada'");
+    Sql("CREATE TRIGGER TRG_TESTE_CFE_RECUSADO FOR NFCE_MASTER ACTIVE BEFORE UPDATE AS BEGIN IF (NEW.SITUACAO = 'T') THEN "
+        "EXCEPTION EX_TESTE_CFE_RECUSADO; END");
+    QString erro;
+    try {
+        console->TransmitirCupom(nota);
+    } catch (const std::exception& e) {
+        erro = MensagemDaExcecao(e);
+    }
+    EXPECT_EQ(VendasNoDispositivo(), 1) << "o SAT emitiu";
+    const QString arquivo = QDir(programa.path()).filePath(QStringLiteral("CFe/Retidos/cupom_%1.xml").arg(nota));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogos.join('\n').toStdString();
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains("<CFe")) << xml.toStdString();
+    EXPECT_TRUE(erro.contains(arquivo)) << erro.toStdString();
+    EXPECT_EQ(Cupom(nota, "SITUACAO || coalesce(CHAVE, '-')"), "O-");
 }
 
 // Only coupons the device never took are sent; a coupon without items is

@@ -29,6 +29,7 @@
 #include "core/watch/SentinelaConexao.h"
 #include "ui/kit/Espera.h"
 #include "support/LojaNoServidor.h"
+#include "support/QuandoAparecer.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
@@ -139,21 +140,18 @@ protected:
     // once it is up; the screen is left by its own outcome or closed after.
     void PagarCom(std::function<void(TfrmFechaVenda*)> passos) {
         bool viu = false;
-        QTimer::singleShot(50, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = qobject_cast<TfrmFechaVenda*>(w); f && f->isVisible()) {
-                    viu = true;
-                    QApplication::setActiveWindow(f);
-                    QApplication::processEvents();
-                    passos(f);
-                    if (f->isVisible()) {
-                        f->FSairSemPerguntar = true;
-                        f->close();
-                    }
-                    return;
-                }
+        const auto vigia = QuandoAparecer<TfrmFechaVenda>([&](TfrmFechaVenda* f) {
+            viu = true;
+            QApplication::setActiveWindow(f);
+            QApplication::processEvents();
+            passos(f);
+            if (f->isVisible()) {
+                f->FSairSemPerguntar = true;
+                f->close();
+            }
         });
         Tecla(Qt::Key_F7);
+        PararDeEsperar(vigia);
         EXPECT_TRUE(viu) << "a tela de pagamento nao abriu";
     }
     // The till's database moved to a real server on loopback, as the program
@@ -193,16 +191,17 @@ TEST_F(TelaPagamento, CaixaPagamentoEmDinheiroECartaoEF6FechaAVenda) {
     Sql("update CONTAS set SITUACAO = 'F', LOTE = 0, ID_USUARIO = null where CODIGO = 3");
     Sql("update EMPRESA set ID_PLANO_ABERTURA = 7 where CODIGO = 1");
     Abrir();
-    QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmAbreCaixa") && w->isVisible()) {
-                w->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(QStringLiteral("100,00"));
-                QTest::keyClick(w, Qt::Key_F10);
-                return;
-            }
-        ADD_FAILURE() << "a abertura do caixa nao apareceu";
-    });
+    bool abriu = false;
+    const auto vigia = QuandoAparecer<QWidget>(
+        [&abriu](QWidget* w) {
+            abriu = true;
+            w->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(QStringLiteral("100,00"));
+            QTest::keyClick(w, Qt::Key_F10);
+        },
+        [](QWidget* w) { return w->objectName() == QLatin1String("frmAbreCaixa"); });
     Tecla(Qt::Key_F2);
+    PararDeEsperar(vigia);
+    EXPECT_TRUE(abriu) << "a abertura do caixa nao apareceu";
     ASSERT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "A");
     AbrirComTresItens();
     const int venda = tela->Venda().Codigo();
@@ -403,29 +402,13 @@ TEST_F(TelaPagamento, SairDesfazOFinanceiroEOsCartoesSoQuandoOOperadorSai) {
 }
 
 namespace {
-// Runs `passos` on the top-level window of class T once it shows (looked
-// for every 10 ms, some ten seconds at most: a busy machine may take a while
-// to get there, and a look that came too early must not leave the window
-// waiting for ever).
+// Runs `passos` on the top-level window of class T once it shows.
 template <class T>
 void QuandoAbrir(std::function<void(T*)> passos, bool* viu = nullptr) {
-    auto* timer = new QTimer;
-    auto voltas = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, passos, viu, voltas] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* j = qobject_cast<T*>(w); j && j->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                if (viu) *viu = true;
-                passos(j);
-                return;
-            }
-        if (++*voltas > 1000) {
-            timer->stop();
-            timer->deleteLater();
-        }
+    QuandoAparecer<T>([passos, viu](T* j) {
+        if (viu) *viu = true;
+        passos(j);
     });
-    timer->start(10);
 }
 }
 

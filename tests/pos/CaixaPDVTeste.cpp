@@ -96,6 +96,25 @@ TEST_F(AberturaDoCaixa, FundoSemPlanoDeContasRecusaAntesDeGravar) {
     EXPECT_EQ(Valor("select count(*) from CONTAS_MOVIMENTO").toInt(), 0);
 }
 
+// A negative fund, or one of more digits than the register's sums hold, is
+// refused before the register is claimed, in Portuguese (the longest one
+// reached the engine, whose English came back).
+TEST_F(AberturaDoCaixa, FundoNegativoOuDeDigitosDemaisRecusadoSemReivindicar) {
+    for (const char* fundo : {"-50,00", "1000000000,00", "99999999999999999"}) {
+        try {
+            AbrirCaixaPDV(*dados, Caixa(2), QLatin1String(fundo));
+            ADD_FAILURE() << "abriu com o fundo " << fundo;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8("Erro ao abrir caixa!\rO fundo de troco vai de R$ 0,00 a R$ "
+                                                              "999.999.999,99: confira o valor digitado."))
+                << fundo;
+        }
+        EXPECT_EQ(Texto("select coalesce(SITUACAO, 'F') from CONTAS where CODIGO = 2"), "F") << fundo;
+        EXPECT_EQ(Valor("select count(*) from CONTAS_MOVIMENTO").toInt() + Valor("select count(*) from CAIXA").toInt(), 0);
+    }
+    EXPECT_EQ(AbrirCaixaPDV(*dados, Caixa(2), QStringLiteral("999999999,99")), TAberturaCaixa::Aberto);
+}
+
 // The cash-book row fails after the claim and the movement were written: the
 // register stays closed and no movement is left.
 TEST_F(AberturaDoCaixa, FalhaNoMeioDaAberturaNaoDeixaCaixaReivindicado) {

@@ -56,6 +56,18 @@ TEST_F(ConsultasDoCaixa, PrecoDoProdutoPelaDescricaoOuCodigoDeBarras) {
     EXPECT_FALSE(BuscarPreco(*dados, "FEIJAO").has_value());
 }
 
+// A description longer than the barcode column is typed at the look-up as
+// any other: it finds the product, and a text longer than any column finds
+// nothing, never the database's error.
+TEST_F(ConsultasDoCaixa, PrecoPorDescricaoLongaOuTextoAlemDeQualquerColuna) {
+    Produto(10, "8.90", "5", {"CODBARRA='7891000100103'"});
+    Sql("update PRODUTO set DESCRICAO = 'CERVEJA PILSEN LATA 350ML GELADA' where CODIGO = 10");
+    const auto p = BuscarPreco(*dados, "CERVEJA PILSEN LATA 350");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->Produto, "10 - CERVEJA PILSEN LATA 350ML GELADA");
+    EXPECT_FALSE(BuscarPreco(*dados, QString(101, 'C')).has_value());
+}
+
 TEST_F(ConsultasDoCaixa, PagamentosDoServicoPorBandeiraEStatusSemDiferencaDeCaixa) {
     Sql("insert into VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, FKEMPRESA, TOTAL) values (5, '2026-12-10', 'F', 1, 100)");
     const auto linha = [this](int codigo, const QString& bandeira, const QString& status, int id, const QString& tef, const QString& data) {

@@ -72,6 +72,14 @@ TEST_F(Delivery, BuscaPorQualquerTelefoneSemODDD) {
     EXPECT_EQ(Achados("(11) 98765-4321"), (QStringList{"ANA", "BRUNO"}));
     EXPECT_EQ(Achados("912345678"), (QStringList{"CARLA"}));
     EXPECT_TRUE(Achados("").isEmpty());
+    // The field's 15 digits still search; more are refused in Portuguese.
+    EXPECT_TRUE(Achados("551198765432100").isEmpty());
+    try {
+        BuscarClientePorTelefone(*dados, QString(16, '9'));
+        ADD_FAILURE() << "16 digitos buscaram";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8("Telefone com dígitos demais: digite o celular com DDD (até 15 dígitos)."));
+    }
 }
 
 TEST_F(Delivery, CabecalhoDoPedido) {

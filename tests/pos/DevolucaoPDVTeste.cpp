@@ -151,3 +151,26 @@ TEST_F(DevolucaoPDV, FinalizarEntregaAoControlador) {
     DefinirControladorDevolucao(nullptr);
     EXPECT_EQ(Texto("select TIPO_DEVOLUCAO || '|' || TOTAL || '|' || SITUACAO from DEVOLUCAO_MASTER"), "GERA CREDITO|4.00|A");
 }
+
+// Two returns opened on one sale (two tills, or the window opened twice):
+// what the first took is out of the second's balance, refused in Portuguese
+// before the database's own guard is reached.
+TEST_F(DevolucaoPDV, SegundaDevolucaoDaMesmaVendaSoTemOQueSobrou) {
+    TDevolucaoPDV primeira(*dados), segunda(*dados);
+    ASSERT_EQ(primeira.CarregarVenda(57).second, "");
+    ASSERT_EQ(segunda.CarregarVenda(57).second, "");
+    const auto linha = [this](int devolucao) {
+        return Valor(QStringLiteral("select min(CODIGO) from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = %1").arg(devolucao)).toInt();
+    };
+    primeira.GravarLinha(linha(primeira.Devolucao()), *Decimal::Ler(QStringLiteral("1.5")), QString());
+    try {
+        segunda.GravarLinha(linha(segunda.Devolucao()), *Decimal::Ler(QStringLiteral("0.6")), QString());
+        ADD_FAILURE() << "aceitou 0.6 de 0.5";
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), QString::fromUtf8("Quantidade maior que o saldo devolvível deste item (0,5)."));
+    }
+    segunda.GravarLinha(linha(segunda.Devolucao()), *Decimal::Ler(QStringLiteral("0.5")), QString());
+    // Its own quantity counts back when the line is typed again.
+    segunda.GravarLinha(linha(segunda.Devolucao()), *Decimal::Ler(QStringLiteral("0.5")), QString());
+    EXPECT_EQ(Devolvido(), "2.0000 0.0000");
+}

@@ -248,3 +248,42 @@ TEST_F(EntradaDoItem, ClienteQueReprecificaDuasLinhasDizQuantas) {
     EXPECT_EQ(venda->VincularCliente(50, "CLIENTE COM TABELA"), 2);
     EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / 2 itens foram reprecificados pela tabela de preco do cliente."));
 }
+
+// A line holds up to 999999: a price typed with too many digits, units
+// summed past it or a new price of the line are refused with the line's
+// message, and neither the sale nor the stock move.
+TEST_F(EntradaDoItem, ValorDaLinhaAcimaDoPermitidoERecusadoSemGravar) {
+    Sql("update EMPRESA set ALTERA_PRECO_ITEM_PDV = 'N' where CODIGO = 1");
+    Produto(30, "500.00", "5000");
+    auto recusa = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return MensagemDaExcecao(e);
+        }
+        return QString();
+    };
+    auto novaLinha = [&](const char* preco, const char* qtd) {
+        return recusa([&] {
+            ASSERT_TRUE(busca->CarregarProdutoPorCodigo(10));
+            venda->Campos.Qtd = QLatin1String(qtd);
+            item->InsereItem("10", QString(), D(preco), D(qtd), Decimal());
+        });
+    };
+    const QString mensagem = QStringLiteral("Valor maior que o permitido!!");
+    EXPECT_EQ(novaLinha("1000000.00", "1"), mensagem);
+    EXPECT_EQ(novaLinha("900000000000000", "9999"), mensagem) << "sem o texto do estouro";
+    EXPECT_EQ(novaLinha("999999.00", "1"), QString());
+    const QString depois = Linhas();
+    EXPECT_EQ(depois, "10 1.000 999999.00 999999.00");
+    // Units summed into a line: 1000 and 1000 more at 500.00.
+    EXPECT_EQ(Entrar("30", "1000").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(recusa([&] { Entrar("30", "1000"); }), mensagem);
+    const int linha =
+        Valor(QStringLiteral("select CODIGO from VENDAS_DETALHE where FKVENDA = %1 and ID_PRODUTO = 30").arg(venda->Codigo())).toInt();
+    EXPECT_EQ(recusa([&] { item->AlterarPrecoDaLinha(linha, D("1000.01"), TAutorizacao()); }), mensagem);
+    EXPECT_EQ(Linhas(), depois + " ; 30 1000.000 500.00 500000.00");
+    EXPECT_EQ(Texto("select list(QTD_ATUAL, ' ') from (select QTD_ATUAL from PRODUTO where CODIGO in (10, 30) order by CODIGO)"),
+              "99.000000 4000.000000");
+    EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(venda->Codigo())), "1499999.00");
+}

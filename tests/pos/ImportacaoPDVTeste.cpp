@@ -164,3 +164,55 @@ TEST(SeloDaVendaImportada, PelaSituacaoObservacoesENota) {
         EXPECT_EQ(SeloDaVenda(QString::fromLatin1(c.situacao), QString::fromLatin1(c.observacoes), c.nfce).toStdString(), c.selo);
     }
 }
+
+// A quote's or pre-sale's line of a size/colour row takes that row's stock
+// out as a keyed line does; cancelling the sale gives back just what left.
+TEST_F(ImportacaoPDV, LinhaDeGradeBaixaAGradeECancelarDevolveSoIsso) {
+    Produto(20, "10.00", "10", {"GRADE='S'"});
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, QTD, PRECO) values (201, 20, 'M', 6, 10)");
+    const auto grade = [this] { return Texto("select cast(QTD as integer) from PRODUTO_GRADE where CODIGO = 201"); };
+    Orcamento(130, "0", {});
+    Sql("insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, DESCONTO, FK_GRADE) values "
+        "(1301, 130, 1, 20, 2, 10, 0, 201)");
+    ASSERT_TRUE(ImportarOrcamento(*dados, *venda, 130));
+    EXPECT_EQ(grade(), "4");
+    CancelarVendaPDV(*venda, TAutorizacao(), QStringLiteral("desistiu"));
+    EXPECT_EQ(grade(), "6");
+    venda->VendaExiste();
+    PreVenda(31, "0", {});
+    Sql("insert into PRE_VENDA_DETALHE (CODIGO, FK_RUVUDARO, ITEM, ID_PRODUTO, QTD, PRECO, SITUACAO, FK_GRADE) values "
+        "(311, 31, 1, 20, 3, 10, 'F', 201)");
+    ASSERT_TRUE(ImportarPreVenda(*dados, *venda, 31));
+    EXPECT_EQ(grade(), "3");
+}
+
+// A quote line without quantity (or a negative one) is not copied: it would
+// sell nothing, or give stock and money back.
+TEST_F(ImportacaoPDV, LinhaDeOrcamentoSemQuantidadeFicaDeFora) {
+    Orcamento(131, "0", {"10, 0, 5", "10, -2, 5", "10, 1, 5"});
+    ASSERT_TRUE(ImportarOrcamento(*dados, *venda, 131));
+    EXPECT_EQ(Texto(QStringLiteral("select list(cast(QTD as integer), ' ') from VENDAS_DETALHE where FKVENDA = %1").arg(venda->Codigo())),
+              "1");
+    EXPECT_EQ(Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 10"), "99");
+}
+
+// The number filter takes whole numbers of up to 9 digits; anything else is
+// refused in Portuguese before the list is read.
+TEST_F(ImportacaoPDV, NumeroDoFiltroSoComAlgarismos) {
+    for (const QString& numero : {QStringLiteral("1234567890"), QStringLiteral("12a"), QStringLiteral("1_"), QString(300, '9')}) {
+        for (TListaImportacao lista : {TListaImportacao::Pedido, TListaImportacao::Orcamento, TListaImportacao::PreVenda}) {
+            SCOPED_TRACE(numero.left(12).toStdString());
+            TConsulta q(dados->Conexao);
+            try {
+                PrepararListaImportacao(*dados, lista, numero, QDate::currentDate(), QDate::currentDate(), q);
+                ADD_FAILURE() << "aceito";
+            } catch (const Excecao& e) {
+                EXPECT_EQ(e.Mensagem(), QString::fromUtf8("Digite só os algarismos do número do documento (até 9)."));
+            }
+        }
+    }
+    TConsulta q(dados->Conexao);
+    PrepararListaImportacao(*dados, TListaImportacao::Orcamento, QStringLiteral(" 123456789 "), QDate::currentDate(),
+                            QDate::currentDate(), q);
+    EXPECT_NO_THROW(q.Abrir());
+}

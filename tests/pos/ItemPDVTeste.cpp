@@ -365,6 +365,8 @@ TEST_F(ItemCaixa, DescontoAcimaDoMaximoDaEmpresaSoComSupervisor) {
         {"6% do operador", false, false, Decimal(1880, 2), "20.00|0.00|0.00|20.00", "Desconto excede o máximo da empresa."},
         {"6% do supervisor no caixa", true, false, Decimal(1880, 2), "20.00|1.20|6.00|18.80", ""},
         {"6% autorizado pelo supervisor", false, true, Decimal(1880, 2), "20.00|1.20|6.00|18.80", ""},
+        {"preco negativo, mesmo autorizado", false, true, Decimal(-500, 2), "20.00|0.00|0.00|20.00",
+         "Desconto não pode ser maior que o valor do produto."},
     };
     int produto = 90;
     for (const TCaso& c : casos) {

@@ -152,6 +152,30 @@ TEST_F(TefDigital, SemGerenciadorOuSemEnderecoNaoInicia) {
     EXPECT_FALSE(outro.Iniciado());
 }
 
+// A manager's address that is wrong or where nothing answers is told in
+// Portuguese, never with the network layer's text.
+TEST_F(TefDigital, EnderecoErradoOuSemGerenciadorDizPorqueEmPortugues) {
+    TTefDigital outro(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef3/"))), operador);
+    // Port 1 of the loopback: a privileged port nothing of ours listens on.
+    const QString livre = QStringLiteral("127.0.0.1:1");
+    const struct {
+        QString servidor, mensagem;
+    } casos[] = {{QStringLiteral("127.0.0.1:porta"), QString::fromUtf8("a porta do gerenciador do TEF (porta) não é um número de 1 a 65535.")},
+                 {QStringLiteral("127.0.0.1:70000"), QString::fromUtf8("a porta do gerenciador do TEF (70000) não é um número de 1 a 65535.")},
+                 {livre, QString::fromUtf8("o gerenciador do TEF não respondeu em ") + livre + QString::fromUtf8(" (nada atende nessa porta).")}};
+    for (const auto& c : casos) {
+        TConfiguracaoTef config;
+        config.FTermServidor = c.servidor;
+        outro.ConfigurarTEF(config);
+        try {
+            outro.AtivarTEF(1);
+            ADD_FAILURE() << c.servidor.toStdString();
+        } catch (const Excecao& e) {
+            EXPECT_EQ(e.Mensagem(), c.mensagem);
+        }
+    }
+}
+
 // The program dies between the approval and the confirmation: the approval
 // stays in the working folder, and the next start of the terminal undoes it
 // as a power failure before anything else.

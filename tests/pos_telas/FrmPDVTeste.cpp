@@ -12,6 +12,7 @@
 #include "pos/FinalizacaoPDV.h"
 #include "pos/telas/FrmEscolhaGrade.h"
 #include "support/Ambiente.h"
+#include "support/QuandoAparecer.h"
 #include "ui/kit/Botao.h"
 
 #include <QBuffer>
@@ -377,17 +378,17 @@ TEST_F(TelaPDV, CaixaFechadoDesabilitaAVendaEF2AbreOCaixa) {
     EXPECT_EQ(tela->lbl_StatusCaixa->Texto(), "CAIXA FECHADO");
     EXPECT_FALSE(tela->EdtProdutoP->isEnabled());
     EXPECT_FALSE(tela->btnFinaliza->isVisible());
-    QTimer::singleShot(50, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmAbreCaixa") && w->isVisible()) {
-                auto* valor = w->findChild<QLineEdit*>(QStringLiteral("edtValor"));
-                valor->setText(QStringLiteral("100,00"));
-                QTest::keyClick(w, Qt::Key_F10);
-                return;
-            }
-        ADD_FAILURE() << "a abertura do caixa nao apareceu";
-    });
+    bool abriu = false;
+    const auto vigia = QuandoAparecer<QWidget>(
+        [&abriu](QWidget* w) {
+            abriu = true;
+            w->findChild<QLineEdit*>(QStringLiteral("edtValor"))->setText(QStringLiteral("100,00"));
+            QTest::keyClick(w, Qt::Key_F10);
+        },
+        [](QWidget* w) { return w->objectName() == QLatin1String("frmAbreCaixa"); });
     Tecla(Qt::Key_F2);
+    PararDeEsperar(vigia);
+    EXPECT_TRUE(abriu) << "a abertura do caixa nao apareceu";
     EXPECT_EQ(tela->lbl_StatusCaixa->Texto(), "CAIXA ABERTO");
     EXPECT_TRUE(tela->EdtProdutoP->isEnabled());
     EXPECT_EQ(Texto("select SITUACAO || '|' || ID_USUARIO from CONTAS where CODIGO = 3"), "A|1");
@@ -431,20 +432,15 @@ TEST_F(TelaPDV, TerminalNaoCadastradoAvisaEFecha) {
 namespace {
 // Answers the size/colour picker when it shows: the row given, then Enter (or Esc with -1).
 void QuandoAGradeAbrir(int linha, QString* titulo = nullptr) {
-    QTimer::singleShot(50, [linha, titulo] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* g = qobject_cast<TFrmEscolhaGrade*>(w); g && g->isVisible()) {
-                if (titulo) *titulo = g->windowTitle();
-                if (linha < 0) {
-                    QTest::keyClick(g, Qt::Key_Escape);
-                    return;
-                }
-                g->Grade->setCurrentIndex(g->Modelo->index(linha, 1));
-                QTest::keyClick(g, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "a grade nao abriu";
-    });
+    QuandoAparecer<TFrmEscolhaGrade>([linha, titulo](TFrmEscolhaGrade* g) {
+        if (titulo) *titulo = g->windowTitle();
+        if (linha < 0) {
+            QTest::keyClick(g, Qt::Key_Escape);
+            return;
+        }
+        g->Grade->setCurrentIndex(g->Modelo->index(linha, 1));
+        QTest::keyClick(g, Qt::Key_Return);
+    }, {}, [] { ADD_FAILURE() << "a grade nao abriu"; });
 }
 }
 
@@ -634,19 +630,16 @@ TEST_F(TelaPDV, ProdutoNaoEncontradoNaoFechaComOEnterDoLeitor) {
     Abrir();
     InstalarJanelaDeDialogo();
     bool viu = false, ficouAberta = false;
-    QTimer::singleShot(50, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<TFormDialogo*>(w); f && f->isVisible()) {
-                viu = true;
-                QTest::keyClick(f, Qt::Key_Return);
-                QApplication::processEvents();
-                ficouAberta = f->isVisible();
-                QTest::keyClick(f, Qt::Key_Escape);
-                return;
-            }
+    const auto vigia = QuandoAparecer<TFormDialogo>([&](TFormDialogo* f) {
+        viu = true;
+        QTest::keyClick(f, Qt::Key_Return);
+        QApplication::processEvents();
+        ficouAberta = f->isVisible();
+        QTest::keyClick(f, Qt::Key_Escape);
     });
     Digitar("999999");
     Enter();
+    PararDeEsperar(vigia);
     DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
         dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
         return TRespostaDialogo{};
@@ -681,4 +674,26 @@ TEST_F(TelaPDV, PrecoVariavelPassaOCaixaRapidoAoModoNormalParaOPreco) {
     Digitar("7891000100103");
     Enter();
     EXPECT_EQ(Linhas(), "13x1@7.50 10x1@5.00");
+}
+
+// A price typed with too many digits in the open price field is refused with
+// the line's message, and the sale is left without the line.
+TEST_F(TelaPDV, PrecoDeDigitosDemaisNoCampoDoPrecoERecusado) {
+    Produto(13, "BOLO DE POTE", "1.00", "7891000100134", "PRECO_VARIAVEL|'S'");
+    Abrir();
+    Digitar("7891000100134");
+    Enter();
+    Enter(tela->edtQtdP);
+    ASSERT_TRUE(tela->edtPrecoP->hasFocus());
+    tela->edtPrecoP->selectAll();
+    // The program's error hook shows a refusal the till's field raised.
+    QStringList recusas;
+    const TTratadorAplicacao anterior =
+        TrocarTratadorDaAplicacao([&](QObject*, std::exception& e) { recusas << MensagemDaExcecao(e); });
+    Digitar("1000000,00", tela->edtPrecoP);
+    Enter(tela->edtPrecoP);
+    TrocarTratadorDaAplicacao(anterior);
+    EXPECT_EQ(recusas, QStringList{QStringLiteral("Valor maior que o permitido!!")});
+    EXPECT_EQ(Linhas(), "");
+    EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(tela->Venda().Codigo())), "0.00");
 }

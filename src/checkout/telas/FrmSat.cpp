@@ -1,4 +1,5 @@
 #include "checkout/telas/FrmSat.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
@@ -115,47 +116,27 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
     connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarAba(abas->Indice()); });
     la->addWidget(abas);
     paginas = new QStackedWidget(area);
-    m_modelo = new TModeloConsulta(this);
-    grade = new TGradeBS(paginas);
-    grade->setObjectName(QStringLiteral("grade"));
-    m_modelo->Definir({QStringLiteral("CODIGO"), QStringLiteral("SERIE"), QStringLiteral("NUMERO"), QStringLiteral("DATA_EMISSAO"),
-                       QStringLiteral("CHAVE"), QStringLiteral("PROTOCOLO"), QStringLiteral("CPF_NOTA"), QStringLiteral("CAIXA"),
-                       QStringLiteral("LOGIN"), QStringLiteral("VENDEDOR"), QStringLiteral("TOTAL"), QStringLiteral("FK_VENDA"),
-                       QStringLiteral("ULTIMO_XMOTIVO")},
-                      {}, {});
     QStringList titulos{QString()};
     for (int c = 0; c < kColunasSat; ++c) titulos << TituloDaColuna(c);
     titulos << QString() << QString();
-    PrepararGradeDeLista(grade, m_modelo, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 1, 1});
-    grade->SetTextoVazio(QString::fromUtf8("Nenhum cupom nesta situação no período."));
+    const TGradesDosDocumentos g =
+        CriarGradesDosDocumentos(paginas, this, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 1, 1},
+                                 QString::fromUtf8("Nenhum cupom nesta situação no período."), {QStringLiteral("Quantidade"), QStringLiteral("Total"), 90});
+    grade = g.grade;
+    m_modelo = g.modelo;
+    gradeItens = g.gradeItens;
+    m_itens = g.itens;
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
         if (s >= kPrimeiraColuna && s < kPrimeiraColuna + kColunasSat) EscolherColuna(s - kPrimeiraColuna);
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { MostrarAba(1); });
-    paginas->addWidget(grade);
-
-    auto* pagItens = new QWidget(paginas);
-    auto* li = new QVBoxLayout(pagItens);
-    li->setContentsMargins(0, 0, 0, 0);
-    m_itens = new TModeloConsulta(this);
-    gradeItens = new TGradeBS(pagItens);
-    gradeItens->setObjectName(QStringLiteral("gradeItens"));
-    m_itens->Definir({QStringLiteral("CODIGO"), QStringLiteral("ITEM"), QStringLiteral("COD_BARRA"), QStringLiteral("ID_PRODUTO"),
-                      QStringLiteral("DESCRICAO"), QStringLiteral("QTD"), QStringLiteral("UNIDADE"), QStringLiteral("PRECO"),
-                      QStringLiteral("VALOR_ITEM"), QStringLiteral("VDESCONTO"), QStringLiteral("TOTAL")},
-                     {}, {});
-    PrepararGradeDeLista(gradeItens, m_itens,
-                         {QString(), QStringLiteral("Item"), QString::fromUtf8("Cód.Barra"), QString::fromUtf8("Cód."),
-                          QString::fromUtf8("Descrição"), QStringLiteral("Quantidade"), QStringLiteral("Und."), QString::fromUtf8("Preço"),
-                          QStringLiteral("Total"), QStringLiteral("Desconto"), QStringLiteral("Total")},
-                         {1, 50, 110, 70, 0, 90, 50, 90, 90, 90, 90});
-    li->addWidget(gradeItens, 1);
+    QWidget* pagItens = gradeItens->parentWidget();
+    auto* li = g.layoutItens;
     auto* rodapeItens = new QHBoxLayout;
     rodapeItens->addStretch();
     lbTotalCupom = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total (Sem Desconto)>>"), "lbTotalCupom");
     lbTotalItens = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total Items (Sem Desconto)>>"), "lbTotalItens");
     li->addLayout(rodapeItens);
-    paginas->addWidget(pagItens);
     la->addWidget(paginas, 1);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AoMudarLinha(); });
 
@@ -210,37 +191,9 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
 TfrmSat::~TfrmSat() = default;
 
 void TfrmSat::CriarPaginaMes() {
-    pgMes = new QFrame(this);
-    pgMes->setObjectName(QStringLiteral("pgMes"));
-    pgMes->setFixedSize(582, 300);
-    pgMes->setStyleSheet(QStringLiteral("#pgMes { background: white; border: 1px solid #ADB5BD; border-radius: 6px; }"));
-    auto* l = new QVBoxLayout(pgMes);
-    l->addWidget(RotuloDeLista(pgMes, QStringLiteral("Enviar Email"), nullptr, true));
-    auto* form = new QFormLayout;
-    cbEmailContador = Nomeado(new QComboBox(pgMes), "cbEmailContador");
-    cbEmailContador->setEditable(true);
-    edArquivo = Nomeado(new QLineEdit(pgMes), "edArquivo");
-    edCaminho = Nomeado(new QLineEdit(pgMes), "edCaminho");
-    form->addRow(QStringLiteral("E-Mail Contador"), cbEmailContador);
-    form->addRow(QStringLiteral("Arquivo"), edArquivo);
-    form->addRow(QString::fromUtf8("Caminho Relatório"), edCaminho);
-    l->addLayout(form);
-    pbMes = Nomeado(new QProgressBar(pgMes), "pbMes");
-    l->addWidget(pbMes);
-    lbStatusMes = RotuloDeLista(pgMes, QString(), "lbStatusMes");
-    l->addWidget(lbStatusMes);
-    TPainelBS* b = CriarRodape(pgMes);
-    b->setFixedHeight(56);
-    btGerar = CriarBotaoDaFuncao(b, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML de cada cupom, a lista e o zip do mês"),
-                                 [this] { GerarMes(); }, fnProcessar);
-    btGerar->setObjectName(QStringLiteral("btGerar"));
-    btEnviarEmail = CriarBotaoDaFuncao(b, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
-                                       [this] { EnviarMes(); }, fnNeutro);
-    btEnviarEmail->setObjectName(QStringLiteral("btEnviarEmail"));
-    CriarBotaoDaFuncao(b, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharMes(); }, fnSair)
-        ->setObjectName(QStringLiteral("btSairMes"));
-    l->addWidget(b);
-    pgMes->hide();
+    paginaMes = CriarPaginaMesContador(
+        this, {QStringLiteral("Enviar Email"), QString::fromUtf8("Grava o XML de cada cupom, a lista e o zip do mês"), 300, true,
+               [this] { GerarMes(); }, [this] { EnviarMes(); }, [this] { FecharMes(); }});
 }
 
 void TfrmSat::showEvent(QShowEvent* e) {
@@ -256,7 +209,7 @@ void TfrmSat::showEvent(QShowEvent* e) {
 
 void TfrmSat::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (pgMes) pgMes->move((width() - pgMes->width()) / 2, (height() - pgMes->height()) / 2);
+    if (paginaMes.pagina) paginaMes.pagina->move((width() - paginaMes.pagina->width()) / 2, (height() - paginaMes.pagina->height()) / 2);
     AjustarColunasElasticas(grade, QStringLiteral("CHAVE=60;PROTOCOLO=20;VENDEDOR=20"));
 }
 
@@ -271,13 +224,7 @@ void TfrmSat::Localizar() {
     m_filtro.fim = edFim->date();
     m_filtro.busca = edBusca->text();
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        AbrirLista(q, m_filtro);
-        m_modelo->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_modelo, m_dados.Conexao, [this](TConsulta& q) { AbrirLista(q, m_filtro); });
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("lista de CF-e"), MensagemDaExcecao(e));
         MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Não foi possível ler os cupons: ") + MensagemDaExcecao(e));
@@ -306,13 +253,7 @@ void TfrmSat::AoMudarLinha() {
     const int nota = CodigoAtual();
     Decimal itens, cupom;
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        AbrirItens(q, nota);
-        m_itens->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_itens, m_dados.Conexao, [nota](TConsulta& q) { AbrirItens(q, nota); });
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("itens do CF-e"), MensagemDaExcecao(e));
     }
@@ -397,16 +338,16 @@ void TfrmSat::AbrirFechamentoMes() {
         m_sat->ConfiguraSAT();
         const FechamentoMesSat::TPastasMes p = FechamentoMesSat::PastasDoMes(m_dados, edInicio->date());
         if (m_modelo->rowCount() == 0) return;
-        cbEmailContador->clear();
-        cbEmailContador->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
-        cbEmailContador->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
-        edArquivo->setText(p.zip);
-        edCaminho->setText(p.mes + QLatin1Char('/'));
-        pbMes->setValue(0);
-        lbStatusMes->clear();
-        pgMes->show();
-        pgMes->raise();
-        pgMes->move((width() - pgMes->width()) / 2, (height() - pgMes->height()) / 2);
+        paginaMes.email->clear();
+        paginaMes.email->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
+        paginaMes.email->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
+        paginaMes.arquivo->setText(p.zip);
+        paginaMes.caminho->setText(p.mes + QLatin1Char('/'));
+        paginaMes.progresso->setValue(0);
+        paginaMes.status->clear();
+        paginaMes.pagina->show();
+        paginaMes.pagina->raise();
+        paginaMes.pagina->move((width() - paginaMes.pagina->width()) / 2, (height() - paginaMes.pagina->height()) / 2);
     });
 }
 
@@ -417,10 +358,10 @@ void TfrmSat::GerarMes() {
             Avisar(kAtencao, recusa);
             return;
         }
-    Executar(btGerar, [this, inicio, fim] {
+    Executar(paginaMes.gerar, [this, inicio, fim] {
         FechamentoMesSat::Gerar(m_dados, inicio, fim, [this](int feitos, int total) {
-            pbMes->setMaximum(total);
-            pbMes->setValue(feitos);
+            paginaMes.progresso->setMaximum(total);
+            paginaMes.progresso->setValue(feitos);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         Informar(QString::fromUtf8("Informação"), QString::fromUtf8("Compactação concluída!"));
@@ -428,16 +369,16 @@ void TfrmSat::GerarMes() {
 }
 
 void TfrmSat::EnviarMes() {
-    Executar(btEnviarEmail, [this] {
-        const QString email = cbEmailContador->currentText().trimmed();
+    Executar(paginaMes.enviar, [this] {
+        const QString email = paginaMes.email->currentText().trimmed();
         if (email.isEmpty()) return void(Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe E-mail do Contador!")));
-        if (!QFile::exists(edArquivo->text()))
+        if (!QFile::exists(paginaMes.arquivo->text()))
             return void(Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Arquivo não existe")));
         const QDate mes = edInicio->date();
-        lbStatusMes->setText(QStringLiteral("   XML SAT REF.") + mes.toString(QStringLiteral("yyyyMM")));
+        paginaMes.status->setText(QStringLiteral("   XML SAT REF.") + mes.toString(QStringLiteral("yyyyMM")));
         const TResultadoEmail r = FechamentoMesSat::EnviarEmailContador(
             m_dados, email, mes, FechamentoMesSat::PastasDoMes(m_dados, mes), [this](const QString&, int passo) {
-                pbMes->setValue(passo);
+                paginaMes.progresso->setValue(passo);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         if (r.situacao == TResultadoEmail::Situacao::Enviado)
@@ -447,7 +388,7 @@ void TfrmSat::EnviarMes() {
     });
 }
 
-void TfrmSat::FecharMes() { pgMes->hide(); }
+void TfrmSat::FecharMes() { paginaMes.pagina->hide(); }
 
 bool TfrmSat::eventFilter(QObject* o, QEvent* e) {
     if (o == edBusca && e->type() == QEvent::KeyPress && SetaMoveNaGrade(static_cast<QKeyEvent*>(e), grade, kPrimeiraColuna))
@@ -471,7 +412,7 @@ void TfrmSat::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F9: return edBusca->setFocus();
     case Qt::Key_F10: return AbrirFechamentoMes();
     case Qt::Key_Escape:
-        if (pgMes->isVisible()) return FecharMes();
+        if (paginaMes.pagina->isVisible()) return FecharMes();
         close();
         return;
     default: QWidget::keyPressEvent(e);

@@ -6,6 +6,7 @@
 // for the accountant.
 #include "checkout/ConsoleSat.h"
 #include "fiscal/nfce/PainelNFCe.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 
 #include <QWidget>
 #include <functional>
@@ -52,14 +53,8 @@ public:
     TBotaoBS* btRelatorio = nullptr;
     TBotaoBS* btMes = nullptr;
     // The month panel ("Enviar Email").
-    QFrame* pgMes = nullptr;
-    QComboBox* cbEmailContador = nullptr;
-    QLineEdit* edArquivo = nullptr;
-    QLineEdit* edCaminho = nullptr;
-    QProgressBar* pbMes = nullptr;
-    QLabel* lbStatusMes = nullptr;
-    TBotaoBS* btGerar = nullptr;
-    TBotaoBS* btEnviarEmail = nullptr;
+    // The month page for the accountant.
+    TPaginaMesContador paginaMes;
 
     TModeloConsulta* Modelo() const { return m_modelo; }
     TModeloConsulta* ModeloItens() const { return m_itens; }

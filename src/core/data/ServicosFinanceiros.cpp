@@ -167,6 +167,9 @@ void FecharEscritaDoCaixa(TDados& d, const std::function<void()>& escrever) {
 }
 }
 
+Decimal TetoDoValorEmReais() { return Decimal(99999999999, 2); }
+QString TextoDoTetoEmReais() { return QStringLiteral("R$ 999.999.999,99"); }
+
 void InstalarRegrasDoCaixa(TConsultasDados& c) {
     TDados* pd = &c.Dados();
     TConsultaCompartilhada& caixa = c.Q(QStringLiteral("qryCaixa"));

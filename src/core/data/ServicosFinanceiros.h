@@ -14,6 +14,12 @@ class TDados;
 class TConsulta;
 class TConsultasDados;
 
+// The most any amount typed at the till or the payment screen may be (a
+// payment, a surcharge, a register's change fund): more is a typing slip, and
+// would reach past what the sale's and the register's sums can hold.
+Decimal TetoDoValorEmReais();
+QString TextoDoTetoEmReais();
+
 // qryCaixa: today's date on new rows and the transfer counter-entry after a post.
 void InstalarRegrasDoCaixa(TConsultasDados& consultas);
 

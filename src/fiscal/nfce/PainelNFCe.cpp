@@ -290,6 +290,46 @@ QDateTime UltimaVarredura(TConexao& c) {
     return r;
 }
 
+TNotaDoPainel LerNotaDoPainel(TConexao& c, int nota) {
+    TNotaDoPainel n;
+    TTransacao tr(c, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(c, QStringLiteral("SELECT M.NUMERO, M.SITUACAO, M.CHAVE, M.XML, P.RAZAO, P.EMAIL1, P.WHATSAPP, COALESCE(M.TRIB_FED, 0) + "
+                                  "COALESCE(M.TRIB_IMP, 0), COALESCE(M.TRIB_EST, 0), COALESCE(M.TRIB_MUN, 0) FROM NFCE_MASTER M "
+                                  "LEFT JOIN PESSOA P ON P.CODIGO = M.ID_CLIENTE WHERE M.CODIGO = :C"),
+                &tr);
+    q.Param("C").ComoInteiro(nota);
+    q.Abrir();
+    if (!q.Vazia()) {
+        n.numero = q.Campo(0).ComoInteiro();
+        QString* textos[] = {&n.situacao, &n.chave, &n.xml, &n.razao, &n.email, &n.whatsapp};
+        for (int i = 0; i < 6; ++i) *textos[i] = q.Campo(1 + i).EhNulo() ? QString() : q.Campo(1 + i).ComoTexto();
+        for (QString* t : {&n.situacao, &n.chave, &n.razao, &n.email, &n.whatsapp}) *t = t->trimmed();
+        n.fed = q.Campo(7).ComoDecimal();
+        n.est = q.Campo(8).ComoDecimal();
+        n.mun = q.Campo(9).ComoDecimal();
+    }
+    tr.Commit();
+    return n;
+}
+
+TEmpresaDoPainel LerEmpresaDoPainel(TConexao& c, int empresa) {
+    TEmpresaDoPainel e;
+    TTransacao tr(c, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(c, QStringLiteral("SELECT E.CNPJ, E.FANTASIA, E.RAZAO, V.PATHPDF, V.TIPO_APLICATIVO FROM RDB$DATABASE LEFT JOIN EMPRESA E "
+                                  "ON E.CODIGO = :E LEFT JOIN VENDAS_PARAMETROS V ON V.EMPRESA = :E2"),
+                &tr);
+    q.Param("E").ComoInteiro(empresa);
+    q.Param("E2").ComoInteiro(empresa);
+    q.Abrir();
+    QString* campos[] = {&e.cnpj, &e.fantasia, &e.razao, &e.pastaPdf, &e.tipoAplicativo};
+    for (int i = 0; i < 5; ++i) *campos[i] = q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed();
+    e.tipoAplicativo = e.tipoAplicativo.toUpper();
+    tr.Commit();
+    return e;
+}
+
 QString TextoProximaVarredura(const QDateTime& ultima, const QDateTime& agora) {
     if (!ultima.isValid()) return QStringLiteral("aguardando o primeiro ciclo");
     const qint64 minutos = ultima.secsTo(agora) / 60;

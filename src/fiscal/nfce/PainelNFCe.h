@@ -76,4 +76,20 @@ void GravarFilaLigada(TConexao& c, bool ligada);
 // The last sweep of the queue (invalid when none) and what the window says of the next.
 QDateTime UltimaVarredura(TConexao& c);
 QString TextoProximaVarredura(const QDateTime& ultima, const QDateTime& agora);
+
+// ---------------------------------------------------------------- documents out
+// A note as its documents need it: its XML, its customer's contacts and the
+// taxes its DANFCe states.
+struct TNotaDoPainel {
+    int numero = 0;
+    QString situacao, chave, xml, razao, email, whatsapp;
+    Decimal fed, est, mun;
+};
+TNotaDoPainel LerNotaDoPainel(TConexao& c, int nota);
+// What the panel reads of the company: its tax id and names, the DANFCe
+// folder and the counter sale's document ("N" NFC-e, "S" SAT, "M" MF-e).
+struct TEmpresaDoPainel {
+    QString cnpj, fantasia, razao, pastaPdf, tipoAplicativo;
+};
+TEmpresaDoPainel LerEmpresaDoPainel(TConexao& c, int empresa);
 }  // namespace PainelNFCe

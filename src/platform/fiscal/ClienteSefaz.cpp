@@ -3,6 +3,7 @@
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/StatusFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
+#include "platform/net/ErroCurl.h"
 
 #include <QFile>
 #include <QMutex>
@@ -592,7 +593,7 @@ TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& da
                                r == CURLE_COULDNT_RESOLVE_PROXY || r == CURLE_SSL_CONNECT_ERROR ||
                                r == CURLE_PEER_FAILED_VERIFICATION || r == CURLE_SSL_CERTPROBLEM;
         throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: %1 (%2)")
-                                       .arg(QString::fromUtf8(curl_easy_strerror(r)), url),
+                                       .arg(TextoDoErroCurl(r), url),
                                    !naoEnviou);
     }
     if (resposta.isEmpty())

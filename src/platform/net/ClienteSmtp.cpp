@@ -1,4 +1,5 @@
 #include "platform/net/ClienteSmtp.h"
+#include "platform/net/ErroCurl.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -86,7 +87,7 @@ bool Enviar(const TContaSmtp& conta, const TMensagemEmail& email, QString* erro)
     const CURLcode r = curl_easy_perform(c);
     if (r != CURLE_OK && erro) {
         char detalhe[CURL_ERROR_SIZE] = {0};
-        *erro = QString::fromUtf8(curl_easy_strerror(r));
+        *erro = TextoDoErroCurl(r);
         long resposta = 0;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resposta);
         if (resposta) *erro += QStringLiteral(" (SMTP %1)").arg(resposta);

@@ -1,4 +1,5 @@
 #include "platform/net/PedidoHttp.h"
+#include "platform/net/ErroCurl.h"
 
 #include <curl/curl.h>
 #include <mutex>
@@ -91,7 +92,7 @@ TRespostaHttp ExecutarPedidoCurl(const TPedidoHttp& p) {
         r.ErroDeRede = QStringLiteral("sem resposta em %1 ms").arg(p.EsperaConexaoMs + p.EsperaLeituraMs);
         r.ClasseDoErro = QStringLiteral("ETempoEsgotado");
     } else if (e != CURLE_OK) {
-        r.ErroDeRede = QString::fromUtf8(curl_easy_strerror(e));
+        r.ErroDeRede = TextoDoErroCurl(e);
         r.ClasseDoErro = QStringLiteral("ECurl%1").arg(static_cast<int>(e));
     }
     if (!r.ErroDeRede.isEmpty()) r.Status = 0;

@@ -467,10 +467,6 @@ void TFrmPDV::btnDescontoClick() {
         desconto = janela.Valor();
     }
     if (desconto <= Decimal()) return;
-    if (preco - desconto < Decimal()) {
-        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Desconto não pode ser maior que o valor do produto."));
-        return;
-    }
     if (Config.DescontoMaximo > Decimal() && preco > Decimal() &&
         (desconto * Decimal::DeInteiro(100)).Dividido(preco, 10) > Config.DescontoMaximo) {
         autorizacao = TFrmSupervisor::AutorizarAcao(TAcaoSupervisionada::DescontoAcimaDoMaximo,

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +68,8 @@ TfrmImportar::TfrmImportar(TDados& dados, TVendaPDV& venda, TListaImportacao lis
     edtNumero->setPlaceholderText(QString::fromUtf8("Número"));
     edtNumero->setToolTip(QStringLiteral("Digite o número e tecle Enter"));
     edtNumero->setFixedWidth(140);
+    edtNumero->setMaxLength(9);
+    edtNumero->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtNumero));
     filtro->addWidget(edtNumero);
     const QDate hoje = Relogio::Agora().date();
     edtDataIni = new TCampoData(this);

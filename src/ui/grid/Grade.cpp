@@ -312,6 +312,12 @@ void TTitulosGradeBS::paintSection(QPainter* p, const QRect& r, int coluna) cons
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QCor(Neutro::Linha));
     p->setFont(font());
     p->setPen(QCor(Neutro::TextoEscuro));
+    if (m_grade->DestacarOrdenada()) {
+        QFont negrito = font();
+        negrito.setBold(true);
+        p->setFont(negrito);
+        if (isSortIndicatorShown() && sortIndicatorSection() == coluna) p->setPen(QCor(Neutro::Azul));
+    }
     const TColunaBS* c = m_grade->Coluna(coluna);
     const TTituloDividido t = SepararTitulo(c->Titulo());
     const Qt::Alignment a = c->AlinhamentoTitulo;

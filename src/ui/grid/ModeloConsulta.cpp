@@ -2,6 +2,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/FonteDados.h"
 
@@ -223,4 +224,14 @@ void MostrarLinhas(TGradeBS* grade, TModeloConsulta* modelo, const std::vector<T
             coluna->SetTitulo(QString::fromUtf8(c.Titulo));
             coluna->SetLargura(c.Largura);
         }
+}
+
+void CarregarEmLeitura(TModeloConsulta& modelo, TConexao& conexao, const std::function<void(TConsulta&)>& abrir) {
+    TTransacao tr(conexao, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    TConsulta q(conexao, &tr);
+    abrir(q);
+    modelo.Carregar(q);
+    q.Fechar();
+    tr.Commit();
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,11 @@ private:
     std::unique_ptr<TConsulta> m_sobDemanda;
     bool m_somenteLeitura = false;
 };
+
+class TConexao;
+// The rows of the query `abrir` opens, read on a read-only transaction of
+// their own (a list never holds the shared transaction open).
+void CarregarEmLeitura(TModeloConsulta& modelo, TConexao& conexao, const std::function<void(TConsulta&)>& abrir);
 
 // Orders two values of one field (nulls first).
 int CompararValores(const QVariant& a, const QVariant& b);

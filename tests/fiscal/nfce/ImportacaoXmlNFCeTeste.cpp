@@ -28,18 +28,8 @@ protected:
         Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 1) matching (EMPRESA)");
         cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
     }
-    // The note signed by `c` with the authority's protocol for it, as the file the shop keeps.
-    QByteArray Autorizada(TNFe n, const TCertificadoA1& c, bool comProtocolo = true) {
-        n.infNFe.Id.clear();
-        ChaveAcesso::Preencher(n);
-        const QByteArray xml = NotasDeTeste::Assinada(n, c);
-        if (!comProtocolo) return xml;
-        TDocXml doc = LerXmlSeguro(xml);
-        const QByteArray prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
-                                n.infNFe.Id.mid(3).toLatin1() + "</chNFe><dhRecbto>2026-12-17T10:31:00-03:00</dhRecbto><nProt>"
-                                "135260000000123</nProt><digVal>" + AssinaturaXml::DigestValue(doc.get()).toLatin1() +
-                                "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
-        return ProcNFe::Montar(xml, prot);
+    QByteArray Autorizada(const TNFe& n, const TCertificadoA1& c, bool comProtocolo = true) {
+        return NotasDeTeste::Autorizada(n, c, comProtocolo);
     }
     void Arquivo(const QString& nome, const QByteArray& conteudo) {
         QFile f(pasta.filePath(nome));

@@ -4,7 +4,9 @@
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "platform/fiscal/MapaNFe.h"
+#include "platform/fiscal/ProcNFe.h"
 #include "platform/fiscal/QrCodeNFCe.h"
+#include "platform/fiscal/Xml.h"
 
 #include <map>
 
@@ -434,6 +436,19 @@ std::pair<QString, QByteArray> NFCeAssinada(int numero, const TCertificadoA1& ce
     n.infNFe.Id.clear();
     ChaveAcesso::Preencher(n);
     return {n.infNFe.Id.mid(3), Assinada(n, certificado)};
+}
+
+QByteArray Autorizada(TNFe n, const TCertificadoA1& certificado, bool comProtocolo) {
+    n.infNFe.Id.clear();
+    ChaveAcesso::Preencher(n);
+    const QByteArray xml = Assinada(n, certificado);
+    if (!comProtocolo) return xml;
+    TDocXml doc = LerXmlSeguro(xml);
+    const QByteArray prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
+                            n.infNFe.Id.mid(3).toLatin1() + "</chNFe><dhRecbto>2026-12-17T10:31:00-03:00</dhRecbto><nProt>"
+                            "135260000000123</nProt><digVal>" + AssinaturaXml::DigestValue(doc.get()).toLatin1() +
+                            "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+    return ProcNFe::Montar(xml, prot);
 }
 
 QString Artefato(const QString& nome) {

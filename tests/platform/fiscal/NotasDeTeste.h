@@ -27,6 +27,10 @@ QByteArray Assinada(TNFe n, const TCertificadoA1& certificado, const QString& cs
 // NFCeSimples(numero) with its key filled in and signed: its key and XML.
 std::pair<QString, QByteArray> NFCeAssinada(int numero, const TCertificadoA1& certificado);
 
+// The note with its key filled in, signed, and with the authority's
+// protocol for it (unless `comProtocolo` is false): the file a shop keeps.
+QByteArray Autorizada(TNFe n, const TCertificadoA1& certificado, bool comProtocolo = true);
+
 // <build>/artefatos/fiscal/<nome>, folder created.
 QString Artefato(const QString& nome);
 QString PastaEsquemas();

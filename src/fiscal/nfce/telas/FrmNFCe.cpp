@@ -1,4 +1,5 @@
 #include "fiscal/nfce/telas/FrmNFCe.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
@@ -161,41 +162,22 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarAba(abas->Indice()); });
     la->addWidget(abas);
     paginas = new QStackedWidget(area);
-    m_modelo = new TModeloConsulta(this);
-    grade = new TGradeBS(paginas);
-    grade->setObjectName(QStringLiteral("grade"));
-    m_modelo->Definir({QStringLiteral("CODIGO"), QStringLiteral("SERIE"), QStringLiteral("NUMERO"), QStringLiteral("DATA_EMISSAO"),
-                       QStringLiteral("CHAVE"), QStringLiteral("PROTOCOLO"), QStringLiteral("CPF_NOTA"), QStringLiteral("CAIXA"),
-                       QStringLiteral("LOGIN"), QStringLiteral("VENDEDOR"), QStringLiteral("TOTAL"), QStringLiteral("FK_VENDA"),
-                       QStringLiteral("ULTIMO_XMOTIVO")},
-                      {}, {});
     QStringList titulos{QString()};
     for (int c = 0; c < kColunas; ++c) titulos << TituloDaColuna(c);
     titulos << QString::fromUtf8("Última msg SEFAZ");
-    PrepararGradeDeLista(grade, m_modelo, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 80, 100});
-    grade->SetTextoVazio(QString::fromUtf8("Nenhuma nota nesta situação no período."));
+    const TGradesDosDocumentos g =
+        CriarGradesDosDocumentos(paginas, this, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 80, 100},
+                                 QString::fromUtf8("Nenhuma nota nesta situação no período."), {QStringLiteral("Qtd."), QStringLiteral("Subtotal"), 70});
+    grade = g.grade;
+    m_modelo = g.modelo;
+    gradeItens = g.gradeItens;
+    m_itens = g.itens;
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
         if (s >= kPrimeiraColuna && s < kPrimeiraColuna + kColunas) EscolherColuna(s - kPrimeiraColuna);
     });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { MostrarAba(1); });
-    paginas->addWidget(grade);
-
-    auto* pagItens = new QWidget(paginas);
-    auto* li = new QVBoxLayout(pagItens);
-    li->setContentsMargins(0, 0, 0, 0);
-    m_itens = new TModeloConsulta(this);
-    gradeItens = new TGradeBS(pagItens);
-    gradeItens->setObjectName(QStringLiteral("gradeItens"));
-    m_itens->Definir({QStringLiteral("CODIGO"), QStringLiteral("ITEM"), QStringLiteral("COD_BARRA"), QStringLiteral("ID_PRODUTO"),
-                      QStringLiteral("DESCRICAO"), QStringLiteral("QTD"), QStringLiteral("UNIDADE"), QStringLiteral("PRECO"),
-                      QStringLiteral("VALOR_ITEM"), QStringLiteral("VDESCONTO"), QStringLiteral("TOTAL")},
-                     {}, {});
-    PrepararGradeDeLista(gradeItens, m_itens,
-                         {QString(), QStringLiteral("Item"), QString::fromUtf8("Cód.Barra"), QString::fromUtf8("Cód."),
-                          QString::fromUtf8("Descrição"), QStringLiteral("Qtd."), QStringLiteral("Und."), QString::fromUtf8("Preço"),
-                          QStringLiteral("Subtotal"), QStringLiteral("Desconto"), QStringLiteral("Total")},
-                         {1, 50, 110, 70, 0, 70, 50, 90, 90, 90, 90});
-    li->addWidget(gradeItens, 1);
+    QWidget* pagItens = gradeItens->parentWidget();
+    auto* li = g.layoutItens;
     auto* rodapeItens = new QHBoxLayout;
     btRecuperarItens = CriarBotao(pagItens, QStringLiteral("Recuperar NFC-e"), QStringLiteral("Relê o XML desta nota e regrava os itens"),
                                   [this] { RecuperarItensDoXml(); }, tmContorno, ebPrimario);
@@ -206,7 +188,6 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     lbTotalItens = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total dos itens (sem desconto)"), "lbTotalItens");
     lbTotalNota = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total da nota (sem desconto)"), "lbTotalNota");
     li->addLayout(rodapeItens);
-    paginas->addWidget(pagItens);
     la->addWidget(paginas, 1);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AoMudarLinha(); });
 
@@ -377,13 +358,7 @@ void TfrmNFCe::AtualizarListaNFCe() {
     m_filtro.serie = ckTerminal->isChecked() && !m_serieLocal.isEmpty() ? m_serieLocal : QString();
     m_filtro.busca = edBusca->text();
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        AbrirLista(q, m_filtro);
-        m_modelo->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_modelo, m_dados.Conexao, [this](TConsulta& q) { AbrirLista(q, m_filtro); });
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("lista de NFC-e"), MensagemDaExcecao(e));
         MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Não foi possível ler as NFC-e: ") + MensagemDaExcecao(e));
@@ -422,13 +397,7 @@ void TfrmNFCe::MostrarAba(int indice) {
 void TfrmNFCe::AoMudarLinha() {
     const int nota = CodigoAtual();
     try {
-        TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(m_dados.Conexao, &tr);
-        AbrirItens(q, nota);
-        m_itens->Carregar(q);
-        q.Fechar();
-        tr.Commit();
+        CarregarEmLeitura(*m_itens, m_dados.Conexao, [nota](TConsulta& q) { AbrirItens(q, nota); });
     } catch (const std::exception& e) {
         LogErro(kFiscal, QStringLiteral("itens da NFC-e"), MensagemDaExcecao(e));
     }
@@ -532,7 +501,7 @@ void TfrmNFCe::CancelarF2() {
 
 QFrame* TfrmNFCe::PaginaAberta() const {
     if (pgInutilizar && pgInutilizar->isVisible()) return pgInutilizar;
-    if (pgMes && pgMes->isVisible()) return pgMes;
+    if (paginaMes.pagina && paginaMes.pagina->isVisible()) return paginaMes.pagina;
     return nullptr;
 }
 
@@ -564,7 +533,7 @@ void TfrmNFCe::AbrirInutilizacao() {
 
 void TfrmNFCe::FecharPagina() {
     if (pgInutilizar) pgInutilizar->hide();
-    if (pgMes) pgMes->hide();
+    if (paginaMes.pagina) paginaMes.pagina->hide();
     ClarearFundo(m_veu);
 }
 
@@ -593,16 +562,7 @@ void TfrmNFCe::EnviarInutilizacao() {
     btEnviarInutilizacao->setEnabled(false);
     FecharPagina();
     try {
-        QString cnpj;
-        {
-            TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-            tr.Iniciar();
-            TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE CODIGO = :E"), &tr);
-            q.Param("E").ComoInteiro(m_dados.idEmpresa);
-            q.Abrir();
-            cnpj = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-            tr.Commit();
-        }
+        const QString cnpj = LerEmpresaDoPainel(m_dados.Conexao, m_dados.idEmpresa).cnpj;
         TdmNFe dm(m_dados);
         if (dm.Inutilizar(edJustificativa->text().trimmed(), cnpj, edAno->text(), f.modelo, f.serie, f.inicial, f.final,
                           QStringLiteral("NFCe"))) {
@@ -649,16 +609,7 @@ void TfrmNFCe::RecuperarItensDoXml() {
     const int nota = CodigoAtual();
     if (!m_editar || !nota) return;
     try {
-        QString xml;
-        {
-            TTransacao tr(m_dados.Conexao, TOpcoesTransacao::Leitura());
-            tr.Iniciar();
-            TConsulta q(m_dados.Conexao, QStringLiteral("SELECT XML FROM NFCE_MASTER WHERE CODIGO = :C"), &tr);
-            q.Param("C").ComoInteiro(nota);
-            q.Abrir();
-            xml = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-            tr.Commit();
-        }
+        const QString xml = LerNotaDoPainel(m_dados.Conexao, nota).xml;
         if (xml.trimmed().isEmpty()) {
             Avisar(kAtencao, QString::fromUtf8("O XML da NFC-e não está disponível."));
             return;

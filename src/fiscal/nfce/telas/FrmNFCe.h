@@ -4,6 +4,7 @@
 // note: F5 transmit, F2 cancel, F3 void a range, F4 recover, the technical
 // details with the queue's switch, and the repair of items from the XML.
 #include "fiscal/nfce/PainelNFCe.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 
 #include <QWidget>
 #include <functional>
@@ -82,13 +83,8 @@ public:
     QLineEdit* edJustificativa = nullptr;
     TBotaoBS* btEnviarInutilizacao = nullptr;
     // The month page ("Gerar PDF / XML").
-    QFrame* pgMes = nullptr;
-    QComboBox* cbEmailContador = nullptr;
-    QLineEdit* edArquivo = nullptr;
-    QLineEdit* edCaminho = nullptr;
-    QProgressBar* pbMes = nullptr;
-    TBotaoBS* btGerar = nullptr;
-    TBotaoBS* btEnviarEmail = nullptr;
+    // The month page for the accountant.
+    TPaginaMesContador paginaMes;
     TBotaoBS* btRelatorio = nullptr;
     TBotaoBS* btMes = nullptr;
 

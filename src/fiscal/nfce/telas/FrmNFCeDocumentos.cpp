@@ -7,6 +7,7 @@
 #include "fiscal/nfce/AcoesPainelNFCe.h"
 #include "fiscal/nfce/FechamentoMesNFCe.h"
 #include "fiscal/nfce/telas/FrmNFCe.h"
+#include "fiscal/nfce/telas/PecasDoPainelNFCe.h"
 #include "fiscal/nfe/EnvioEmail.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
@@ -42,56 +43,14 @@
 namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
 const QString kAtencao = QString::fromUtf8("Atenção");
-
-struct TNotaSelecionada {
-    int numero = 0;
-    QString situacao, chave, xml, razao, email, whatsapp;
-    Decimal fed, est, mun;
-};
-TNotaSelecionada LerSelecionada(TConexao& c, int nota) {
-    TNotaSelecionada n;
-    TTransacao tr(c, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
-    TConsulta q(c, QStringLiteral("SELECT M.NUMERO, M.SITUACAO, M.CHAVE, M.XML, P.RAZAO, P.EMAIL1, P.WHATSAPP, COALESCE(M.TRIB_FED, 0) + "
-                                  "COALESCE(M.TRIB_IMP, 0), COALESCE(M.TRIB_EST, 0), COALESCE(M.TRIB_MUN, 0) FROM NFCE_MASTER M "
-                                  "LEFT JOIN PESSOA P ON P.CODIGO = M.ID_CLIENTE WHERE M.CODIGO = :C"),
-                &tr);
-    q.Param("C").ComoInteiro(nota);
-    q.Abrir();
-    if (!q.Vazia()) {
-        n.numero = q.Campo(0).ComoInteiro();
-        n.situacao = q.Campo(1).ComoTexto().trimmed();
-        n.chave = q.Campo(2).ComoTexto().trimmed();
-        n.xml = q.Campo(3).ComoTexto();
-        n.razao = q.Campo(4).ComoTexto().trimmed();
-        n.email = q.Campo(5).ComoTexto().trimmed();
-        n.whatsapp = q.Campo(6).ComoTexto().trimmed();
-        n.fed = q.Campo(7).ComoDecimal();
-        n.est = q.Campo(8).ComoDecimal();
-        n.mun = q.Campo(9).ComoDecimal();
-    }
-    tr.Commit();
-    return n;
-}
-
-QString Valor1(TConexao& c, const QString& sql, int empresa) {
-    TTransacao tr(c, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
-    TConsulta q(c, sql, &tr);
-    q.Param("E").ComoInteiro(empresa);
-    q.Abrir();
-    const QString r = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
-    tr.Commit();
-    return r;
-}
 }  // namespace
 
-QString TfrmNFCe::XmlDaNota(int nota) const { return LerSelecionada(m_dados.Conexao, nota).xml; }
+QString TfrmNFCe::XmlDaNota(int nota) const { return PainelNFCe::LerNotaDoPainel(m_dados.Conexao, nota).xml; }
 
 void TfrmNFCe::ImprimirF6() {
     const int nota = CodigoAtual();
     if (!nota) return;
-    const TNotaSelecionada n = LerSelecionada(m_dados.Conexao, nota);
+    const PainelNFCe::TNotaDoPainel n = PainelNFCe::LerNotaDoPainel(m_dados.Conexao, nota);
     if (n.xml.trimmed().isEmpty()) {
         Avisar(kAtencao, QString::fromUtf8("O XML da NFC-e não está disponível."));
         return;
@@ -107,10 +66,10 @@ void TfrmNFCe::ImprimirF6() {
 void TfrmNFCe::EmailF8() {
     const int nota = CodigoAtual();
     if (!nota) return;
-    const TNotaSelecionada n = LerSelecionada(m_dados.Conexao, nota);
+    const PainelNFCe::TNotaDoPainel n = PainelNFCe::LerNotaDoPainel(m_dados.Conexao, nota);
     TFrmEmail janela(m_dados.Conexao, m_dados.idEmpresa, this);
     janela.vNumero = QString::number(n.numero);
-    janela.vNome = Valor1(m_dados.Conexao, QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa);
+    janela.vNome = PainelNFCe::LerEmpresaDoPainel(m_dados.Conexao, m_dados.idEmpresa).fantasia;
     janela.vTipo = QStringLiteral("NFCE");
     janela.eNotaFiscal = true;
     janela.XmlNota = n.xml;
@@ -123,11 +82,11 @@ void TfrmNFCe::EmailF8() {
 void TfrmNFCe::WhatsApp() {
     const int nota = CodigoAtual();
     if (!nota) return;
-    const TNotaSelecionada n = LerSelecionada(m_dados.Conexao, nota);
+    const PainelNFCe::TNotaDoPainel n = PainelNFCe::LerNotaDoPainel(m_dados.Conexao, nota);
     if (n.xml.trimmed().isEmpty()) return;
     QString pdf;
     try {
-        QString pasta = Valor1(m_dados.Conexao, QStringLiteral("SELECT PATHPDF FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"), m_dados.idEmpresa);
+        QString pasta = PainelNFCe::LerEmpresaDoPainel(m_dados.Conexao, m_dados.idEmpresa).pastaPdf;
         if (pasta.isEmpty()) pasta = QDir::temp().filePath(QStringLiteral("danfce"));
         const TNFe nfe = LerXmlNFe(ProcNFe::Nota(n.xml.toUtf8()));
         pdf = QDir(pasta).filePath(n.chave + QStringLiteral("-nfe.PDF"));
@@ -149,7 +108,7 @@ void TfrmNFCe::WhatsApp() {
                                 QString::fromUtf8("Conforme solicitado, segue o DANFE da NFC-e número ") + QString::number(n.numero) +
                                     QLatin1Char('.'),
                                 pdf, QStringLiteral("NFCE"), n.razao,
-                                Valor1(m_dados.Conexao, QStringLiteral("SELECT RAZAO FROM EMPRESA WHERE CODIGO = :E"), m_dados.idEmpresa));
+                                PainelNFCe::LerEmpresaDoPainel(m_dados.Conexao, m_dados.idEmpresa).razao);
 }
 
 void TfrmNFCe::RelatorioF7() {
@@ -200,36 +159,9 @@ void TfrmNFCe::RelatorioF7() {
 }
 
 void TfrmNFCe::CriarPaginaMes() {
-    pgMes = new QFrame(this);
-    pgMes->setObjectName(QStringLiteral("pgMes"));
-    pgMes->setFixedSize(582, 278);
-    pgMes->setStyleSheet(QStringLiteral("#pgMes { background: white; border: 1px solid #ADB5BD; border-radius: 6px; }"));
-    auto* l = new QVBoxLayout(pgMes);
-    l->addWidget(RotuloDeLista(pgMes, QStringLiteral("Gerar PDF / XML"), nullptr, true));
-    auto* form = new QFormLayout;
-    cbEmailContador = Nomeado(new QComboBox(pgMes), "cbEmailContador");
-    cbEmailContador->setEditable(true);
-    edArquivo = Nomeado(new QLineEdit(pgMes), "edArquivo");
-    edCaminho = Nomeado(new QLineEdit(pgMes), "edCaminho");
-    form->addRow(QStringLiteral("E-Mail Contador"), cbEmailContador);
-    form->addRow(QStringLiteral("Arquivo"), edArquivo);
-    form->addRow(QString::fromUtf8("Caminho Relatório"), edCaminho);
-    l->addLayout(form);
-    pbMes = Nomeado(new QProgressBar(pgMes), "pbMes");
-    pbMes->setValue(0);
-    l->addWidget(pbMes);
-    TPainelBS* b = CriarRodape(pgMes);
-    b->setFixedHeight(56);
-    btGerar = CriarBotaoDaFuncao(b, QStringLiteral("Gerar"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"),
-                                 [this] { GerarMes(); }, fnProcessar);
-    btGerar->setObjectName(QStringLiteral("btGerar"));
-    btEnviarEmail = CriarBotaoDaFuncao(b, QStringLiteral("Enviar E-mail"), QString::fromUtf8("Manda o zip e a lista ao contador"),
-                                       [this] { EnviarMes(); }, fnNeutro);
-    btEnviarEmail->setObjectName(QStringLiteral("btEnviarEmail"));
-    CriarBotaoDaFuncao(b, QStringLiteral("Sair"), QStringLiteral("Fecha este painel"), [this] { FecharPagina(); }, fnSair)
-        ->setObjectName(QStringLiteral("btSairMes"));
-    l->addWidget(b);
-    pgMes->hide();
+    paginaMes = CriarPaginaMesContador(
+        this, {QStringLiteral("Gerar PDF / XML"), QString::fromUtf8("Grava o XML e o PDF das notas e compacta o mês"), 278, false,
+               [this] { GerarMes(); }, [this] { EnviarMes(); }, [this] { FecharPagina(); }});
 }
 
 void TfrmNFCe::AbrirFechamentoMes() {
@@ -243,17 +175,17 @@ void TfrmNFCe::AbrirFechamentoMes() {
         }
         if (m_modelo->rowCount() == 0) return;
         const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
-        cbEmailContador->clear();
-        cbEmailContador->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
-        cbEmailContador->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
-        edArquivo->setText(p.zip);
-        edCaminho->setText(p.mes);
+        paginaMes.email->clear();
+        paginaMes.email->addItems(FechamentoMesNFCe::EmailsDoContador(m_dados.Conexao));
+        paginaMes.email->setCurrentText(FechamentoMesNFCe::EmailDoContadorDaEmpresa(m_dados.Conexao, m_dados.idEmpresa));
+        paginaMes.arquivo->setText(p.zip);
+        paginaMes.caminho->setText(p.mes);
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
         return;
     }
-    pbMes->setValue(0);
-    pgMes->show();
+    paginaMes.progresso->setValue(0);
+    paginaMes.pagina->show();
     CentrarPagina();
 }
 
@@ -267,11 +199,11 @@ void TfrmNFCe::GerarMes() {
         Avisar(kAtencao, p);
         return;
     }
-    btGerar->setEnabled(false);
+    paginaMes.gerar->setEnabled(false);
     try {
         const FechamentoMesNFCe::TPacoteMes r = FechamentoMesNFCe::GerarPacote(m_dados, inicio, fim, [this](int feitas, int total) {
-            pbMes->setMaximum(total);
-            pbMes->setValue(feitas);
+            paginaMes.progresso->setMaximum(total);
+            paginaMes.progresso->setValue(feitas);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         Informar(QString::fromUtf8("Informação"), QString::fromUtf8("Compactação concluída!"));
@@ -283,29 +215,29 @@ void TfrmNFCe::GerarMes() {
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
     }
-    btGerar->setEnabled(true);
+    paginaMes.gerar->setEnabled(true);
 }
 
 void TfrmNFCe::EnviarMes() {
-    const QString email = cbEmailContador->currentText().trimmed().toLower();
+    const QString email = paginaMes.email->currentText().trimmed().toLower();
     if (email.isEmpty()) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe E-mail do Contador!"));
         return;
     }
-    if (!QFile::exists(edArquivo->text())) {
+    if (!QFile::exists(paginaMes.arquivo->text())) {
         Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Arquivo não existe"));
         return;
     }
-    btEnviarEmail->setEnabled(false);
+    paginaMes.enviar->setEnabled(false);
     try {
         const QDate inicio = edInicio->date(), fim = edFim->date();
         const FechamentoMesNFCe::TPastasMes p = FechamentoMesNFCe::PastasDoMes(m_dados.Conexao, m_dados.idEmpresa, inicio);
         FechamentoMesNFCe::GerarListaNFCePdf(m_dados.Conexao, m_dados.idEmpresa, inicio, fim, p.lista);
         const TResultadoEmail r = FechamentoMesNFCe::EnviarAoContador(
             m_dados.Conexao, m_dados.idEmpresa, email, QStringLiteral("XML E DANFE NFC-e REF.") + inicio.toString(QStringLiteral("yyyyMM")),
-            QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E"), QStringLiteral("NFCE"), {edArquivo->text(), p.lista},
+            QStringLiteral("SEGUE EM ANEXO ARQUIVOS DE NF-E"), QStringLiteral("NFCE"), {paginaMes.arquivo->text(), p.lista},
             [this](const QString&, int passo) {
-                pbMes->setValue(passo);
+                paginaMes.progresso->setValue(passo);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
         if (r.situacao == TResultadoEmail::Situacao::Enviado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("E-mail Enviado Com Sucesso!"));
@@ -313,5 +245,5 @@ void TfrmNFCe::EnviarMes() {
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
     }
-    btEnviarEmail->setEnabled(true);
+    paginaMes.enviar->setEnabled(true);
 }

@@ -8,20 +8,14 @@
 #include "fiscal/nfce/telas/FrmNFCe.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
+#include "fiscal/nfce/PainelNFCe.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "ui/shell/CardsDoInicio.h"
 
 namespace {
 QString TipoAplicativo(TDados& d) {
     try {
-        TTransacao tr(d.Conexao, TOpcoesTransacao::Leitura());
-        tr.Iniciar();
-        TConsulta q(d.Conexao, QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"), &tr);
-        q.Param("E").ComoInteiro(d.idEmpresa);
-        q.Abrir();
-        const QString t = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed().toUpper();
-        tr.Commit();
-        return t;
+        return PainelNFCe::LerEmpresaDoPainel(d.Conexao, d.idEmpresa).tipoAplicativo;
     } catch (const std::exception&) {
         return {};
     }
