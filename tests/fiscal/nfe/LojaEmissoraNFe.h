@@ -25,6 +25,11 @@ class LojaEmissora : public TesteLojaNFe {
 protected:
     void SetUp() override {
         TesteLojaNFe::SetUp();
+        // F3 as the rules do it by themselves, whatever an earlier test of
+        // the process installed (the screens' contingency steps, the e-mail).
+        DefinirContingenciaEditorNFe({});
+        DefinirEnvioEmailNFe({});
+        TNumeracaoFiscal::DefinirConsultaDeChave({});
         Sql("update EMPRESA set CNPJ = '11.222.333/0001-81', IE = '110.042.490.114', RAZAO = 'LOJA DE TESTE LTDA', "
             "FANTASIA = 'LOJA', ENDERECO = 'RUA DAS FLORES', NUMERO = '100', BAIRRO = 'CENTRO', ID_CIDADE = '3550308', "
             "CIDADE = 'SAO PAULO', UF = 'SP', ID_UF = '35', CEP = '01001000', ATIVAR_REFORMA = FALSE, ENVIAR_EMAIL_NFE = 'N' "

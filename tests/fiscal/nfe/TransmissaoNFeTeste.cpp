@@ -40,6 +40,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 
@@ -482,18 +484,37 @@ TEST_F(LojaEmissora, FechamentoDeMarcoGeraZipValido) {
 // and before its answer was written: the note keeps the key and XML stored
 // before the send, and the next F3 takes the authorisation back by consult,
 // without sending the note again.
+namespace {
+// A process that exited (a zombie not yet reaped counts: it holds nothing).
+bool ProcessoAcabou(pid_t pid) {
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly)) return true;
+    const QByteArray linha = estado.readAll();
+    const qsizetype fim = linha.lastIndexOf(')');
+    return fim < 0 || linha.mid(fim + 2, 1) == "Z";
+}
+}  // namespace
+
 TEST_F(LojaEmissora, ServidorCaiEntreAAutorizacaoEAGravacaoEAProximaTransmissaoRecupera) {
     dados->Conexao.Desconectar();
     TServidorFirebird servidor;
     const TParametrosConexao p = CopiaNoServidor(servidor, banco->Arquivo());
     dados->Conexao.Params = p;
     dados->Conexao.Conectar();
-    sim->AntesDeResponder = [&servidor] { servidor.Matar(); };
+    // The simulator answers on a thread of its own, while the server's
+    // process object belongs to this one: the server dies by its id, and the
+    // answer leaves only once it is gone.
+    const auto pid = static_cast<pid_t>(servidor.Pid());
+    sim->AntesDeResponder = [pid] {
+        ::kill(pid, SIGKILL);
+        for (int i = 0; i < 1000 && !ProcessoAcabou(pid); ++i) QThread::msleep(5);
+    };
     EXPECT_ANY_THROW(Transmissao()->Transmitir());
     sim->AntesDeResponder = {};
     ASSERT_EQ(sim->Autorizadas().size(), 1);
     const QString chave = sim->Autorizadas().keys().first();
 
+    servidor.Matar();
     servidor.Iniciar();
     try {
         dados->Conexao.Desconectar();
