@@ -167,6 +167,85 @@ TEST_F(Banco, LeituraAvulsaEmTransacaoSoDeLeituraEEscritaAbertaConfirmada) {
     con->Transacao().Rollback();
 }
 
+// Plain reads share one read-only, read-committed transaction that stays
+// open between them (starting one writes the database header), and each read
+// still sees what another connection committed before it.
+TEST_F(Banco, LeiturasAvulsasDividemUmaTransacaoQueVeOConfirmado) {
+    const auto transacao = [&] {
+        TConsulta q(*con, "select CURRENT_TRANSACTION, (select count(*) from ITEM) from RDB$DATABASE");
+        q.Abrir();
+        return std::make_pair(q.Campo(0).ComoInt64(), q.Campo(1).ComoInteiro());
+    };
+    const auto [primeira, antes] = transacao();
+    EXPECT_EQ(antes, 0);
+    auto outra = banco.Conectar();
+    TConsulta(*outra, "insert into ITEM (ID, NOME) values (1, 'de fora')").Executar();
+    const auto [segunda, depois] = transacao();
+    EXPECT_EQ(segunda, primeira);
+    EXPECT_EQ(depois, 1);
+    EXPECT_FALSE(con->Transacao().Ativa());
+
+    TConsulta modo(*outra, "select MON$READ_ONLY, MON$ISOLATION_MODE from MON$TRANSACTIONS where MON$TRANSACTION_ID = :T");
+    modo.Param("T").ComoInteiro(primeira);
+    modo.Abrir();
+    ASSERT_FALSE(modo.Eof());
+    EXPECT_EQ(modo.Campo(0).ComoInteiro(), 1);
+    EXPECT_GE(modo.Campo(1).ComoInteiro(), 2);  // read committed
+}
+
+// The monitoring tables keep what a transaction first saw of them until it
+// ends: each read of them sees the attachments of its own moment.
+TEST_F(Banco, LeituraDoMonitoramentoVeOMomentoDela) {
+    const auto anexos = [&] {
+        TConsulta q(*con, "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0");
+        q.Abrir();
+        return q.Campo(0).ComoInteiro();
+    };
+    const int antes = anexos();
+    auto outra = banco.Conectar();
+    EXPECT_EQ(anexos(), antes + 1);
+}
+
+// A change of structure on the connection after plain reads of what it
+// changes: the open read transaction does not hold those objects in use.
+TEST_F(Banco, MudancaDeEstruturaDepoisDeLeiturasAvulsas) {
+    const auto contar = [&](const char* sql) {
+        TConsulta q(*con, sql);
+        q.Abrir();
+        return q.Campo(0).ComoInteiro();
+    };
+    EXPECT_EQ(contar("select count(*) from FILHO"), 0);
+    EXPECT_NO_THROW(con->ExecutarDireto("drop table FILHO"));
+    EXPECT_EQ(contar("select count(*) from ITEM"), 0);
+    EXPECT_NO_THROW(TConsulta(*con, "drop table ITEM").Executar());
+    EXPECT_EQ(contar("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in ('ITEM', 'FILHO')"), 0);
+}
+
+// What a read used stays in use by its attachment while its statement is
+// kept prepared; the open read transaction holds no more than that: not what
+// a read that failed used, nor what a statement dropped from the cache used.
+TEST_F(Banco, LeituraQueFalhaNaoDeixaEmUsoOQueLeu) {
+    ExecutarScript(*con, "create exception E_LEITURA 'recusada';"
+                         "set term ^ ;"
+                         "create procedure P_LEITURA returns (N integer) as begin exception E_LEITURA; suspend; end^"
+                         "set term ; ^"
+                         "create view V_LEITURA as select N from P_LEITURA;");
+    EXPECT_THROW(TConsulta(*con, "select N from V_LEITURA").Abrir(), EBancoDeDados);
+    auto outra = banco.Conectar();
+    EXPECT_NO_THROW(TConsulta(*outra, "drop view V_LEITURA").Executar());
+}
+
+TEST_F(Banco, ComandoQueSaiDoCacheNaoDeixaEmUsoOQueLeu) {
+    const auto ler = [&](const QString& sql) {
+        TConsulta q(*con, sql);
+        q.Abrir();
+    };
+    ler("select count(*) from FILHO");
+    for (int i = 0; i < TCacheComandos::Limite; ++i) ler(QStringLiteral("select %1 from RDB$DATABASE").arg(i));
+    auto outra = banco.Conectar();
+    EXPECT_NO_THROW(TConsulta(*outra, "drop table FILHO").Executar());
+}
+
 TEST_F(Banco, TransacaoAninhadaUsaPontoDeSalvamento) {
     TTransacao& t = con->Transacao();
     t.Iniciar();

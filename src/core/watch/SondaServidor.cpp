@@ -9,6 +9,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 
 #include <QThread>
 #include <cmath>
@@ -126,9 +127,16 @@ bool TSondaServidor::Conferir(QString& erro) {
             }
         }
         const QDateTime antes = Relogio::Agora();
-        TConsulta q(*FConexao, QStringLiteral("select datediff(second from timestamp '2000-01-01 00:00:00' to "
-                                              "cast(current_timestamp as timestamp)) from RDB$DATABASE"));
+        // The check is a whole exchange with the server, a transaction begun
+        // and ended around the read: the latency limits are set on that.
+        TTransacao tr(*FConexao, TOpcoesTransacao::Leitura());
+        tr.Iniciar();
+        TConsulta q(*FConexao,
+                    QStringLiteral("select datediff(second from timestamp '2000-01-01 00:00:00' to "
+                                   "cast(current_timestamp as timestamp)) from RDB$DATABASE"),
+                    &tr);
         q.Abrir();
+        tr.Commit();
         const QDateTime depois = Relogio::Agora();
         const QDateTime base(QDate(2000, 1, 1), QTime(0, 0));
         const double meio = (base.msecsTo(antes) + base.msecsTo(depois)) / 2000.0;

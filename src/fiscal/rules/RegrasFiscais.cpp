@@ -126,30 +126,31 @@ QString CSTAceito(TImpostoCST imposto, const QString& armazenado) {
 
 // ---------------------------------------------------------------- numbers from texts
 
-Decimal TextoParaDecimal(const QString& texto) {
+namespace {
+// The number a text holds ("12,5", " .5", "3."), or nothing instead of an
+// exception: the tax builder reads the IBS/CBS rates of the settings at every
+// item, and most shops leave them empty.
+std::optional<Decimal> LerNumero(const QString& texto) {
     const QString s = QString(texto).trimmed().replace(',', '.');
     static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!numero.match(s).hasMatch())
-        throw Excecao(QStringLiteral("'%1' nao e um valor numerico valido.").arg(texto));
+    if (s.isEmpty() || !numero.match(s).hasMatch()) return std::nullopt;
     QString t = s;
     if (t.startsWith('.') || t.startsWith(QLatin1String("-.")) || t.startsWith(QLatin1String("+.")))
         t.insert(t.indexOf('.'), '0');
     if (t.endsWith('.')) t.chop(1);
-    return *Decimal::Ler(t);
+    return Decimal::Ler(t);
+}
+} // namespace
+
+Decimal TextoParaDecimal(const QString& texto) {
+    const std::optional<Decimal> v = LerNumero(texto);
+    if (!v) throw Excecao(QStringLiteral("'%1' nao e um valor numerico valido.").arg(texto));
+    return *v;
 }
 
 void LerAliquotasIBSCBS(const QString& textoIBS, const QString& textoCBS, Decimal& aliqIBS, Decimal& aliqCBS) {
-    try {
-        aliqIBS = TextoParaDecimal(textoIBS);
-    } catch (const Excecao&) {
-        aliqIBS = Dec("0.1");
-    }
-    try {
-        aliqCBS = TextoParaDecimal(textoCBS);
-    } catch (const Excecao&) {
-        aliqCBS = Dec("0.9");
-    }
-    aliqCBS = ArredondarPar(aliqCBS, 4);
+    aliqIBS = LerNumero(textoIBS).value_or(Dec("0.1"));
+    aliqCBS = ArredondarPar(LerNumero(textoCBS).value_or(Dec("0.9")), 4);
 }
 
 // ---------------------------------------------------------------- item values

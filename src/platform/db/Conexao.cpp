@@ -51,12 +51,14 @@ Firebird::IStatement* TCacheComandos::Tomar(const QByteArray& texto, quint64& ge
 void TCacheComandos::Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao) {
     if (!comando) return;
     Firebird::IStatement* sobra = nullptr;
+    bool despejado = false;
     {
         std::lock_guard<std::mutex> g(m_trava);
         if (geracao != m_geracao.load()) {
             sobra = comando;  // prepared on an attachment that is gone
         } else {
             if (static_cast<int>(m_itens.size()) >= Limite) {
+                despejado = true;
                 auto velho = std::min_element(m_itens.begin(), m_itens.end(),
                                               [](const TItem& a, const TItem& b) { return a.uso < b.uso; });
                 sobra = velho->comando;
@@ -73,6 +75,7 @@ void TCacheComandos::Devolver(const QByteArray& texto, Firebird::IStatement* com
             sobra->release();
         }
     }
+    if (despejado && AoDespejar) AoDespejar();
 }
 
 void TCacheComandos::Esvaziar(bool liberar) {
@@ -104,11 +107,22 @@ int TCacheComandos::Tamanho() const {
 
 EBancoDeDados ErroConexaoFechada() { return EBancoDeDados(QStringLiteral("Conexao fechada"), {CodigoFb::ConnLost}); }
 
-TConexao::TConexao() : m_transacao(std::make_unique<TTransacao>(*this)) {}
+TConexao::TConexao()
+    : m_transacao(std::make_unique<TTransacao>(*this)),
+      m_leitura(std::make_unique<TTransacao>(*this, TOpcoesTransacao::Leitura())) {
+    m_comandos->AoDespejar = [this] { EncerrarLeitura(); };
+}
 
-TConexao::~TConexao() { Desconectar(); }
+TConexao::~TConexao() {
+    Desconectar();
+    m_comandos->AoDespejar = nullptr;  // a query that outlives the connection still gives back to the cache
+}
 
 TTransacao& TConexao::Transacao() { return *m_transacao; }
+
+TTransacao& TConexao::TransacaoDeLeitura() { return *m_leitura; }
+
+void TConexao::EncerrarLeitura() { m_leitura->EncerrarCalado(); }
 
 Firebird::IAttachment* TConexao::Anexo() const {
     std::lock_guard<std::mutex> t(m_trava);
@@ -300,6 +314,7 @@ void TConexao::DefinirEscritaForcada(const TParametrosConexao& params, bool liga
 void TConexao::ExecutarDireto(const QString& sql, TTransacao& transacao) {
     Firebird::IAttachment* anexo = AnexoEmUso();
     m_comandos->Esvaziar(true);
+    if (&transacao != m_leitura.get()) EncerrarLeitura();
     if (!transacao.Ativa()) transacao.Iniciar();
     try {
         Status st;
@@ -313,8 +328,10 @@ void TConexao::ExecutarDireto(const QString& sql, TTransacao& transacao) {
 void TConexao::ExecutarDireto(const QString& sql) {
     Firebird::IAttachment* anexo = AnexoEmUso();
     // What runs here is mostly DDL: a statement this attachment keeps
-    // prepared would hold the objects it names in use.
+    // prepared, or the reads of the open read transaction, would hold the
+    // objects it names in use.
     m_comandos->Esvaziar(true);
+    EncerrarLeitura();
     Firebird::ITransaction* tr = nullptr;
     try {
         Status st;

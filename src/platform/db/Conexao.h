@@ -39,6 +39,8 @@ public:
     int Tamanho() const;
     // How many statements were prepared since the connection was made (tests).
     std::atomic<qint64> Preparacoes{0};
+    // Called after a statement was dropped to make room for another.
+    std::function<void()> AoDespejar;
 
 private:
     struct TItem {
@@ -84,6 +86,19 @@ public:
 
     // The default read-write transaction of this connection.
     TTransacao& Transacao();
+    // The read-only, read-committed transaction that a plain read runs in
+    // while the default one is idle. It stays open between reads: starting a
+    // transaction writes the database header at once (a synchronous write
+    // with forced writes on), and read committed sees, at each statement,
+    // what was committed before it. No cursor is left open in it.
+    TTransacao& TransacaoDeLeitura();
+    // Ends that transaction (it only read). The objects its reads used stay
+    // in use by this attachment until it ends, as those of the statements
+    // kept prepared do: a change of structure here or on another connection
+    // would meet them. So it also ends when a read in it fails and when a
+    // statement leaves the cache to make room: it holds no more than the
+    // cache does.
+    void EncerrarLeitura();
 
     // Creates a new database file (dialect 3, UTF8) from a parameter list.
     static void CriarBanco(const TParametrosConexao& params, int tamanhoDePagina = 16384);
@@ -163,6 +178,7 @@ private:
     mutable std::mutex m_travaTransacoes;
     std::vector<TTransacao*> m_transacoes;
     std::unique_ptr<TTransacao> m_transacao;
+    std::unique_ptr<TTransacao> m_leitura;
     std::shared_ptr<TCacheComandos> m_comandos = std::make_shared<TCacheComandos>();
     std::atomic<int> m_reconexoes{0};
     bool m_reconectando = false;

@@ -626,23 +626,31 @@ bool TextoDeLeitura(const QString& sql) {
                                             QRegularExpression::CaseInsensitiveOption);
     return leitura.match(sql).hasMatch();
 }
+// The monitoring tables show what they held when a transaction first read
+// them, until that transaction ends: their reads get a transaction of their own.
+bool LeMonitoramento(const QString& sql) { return sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive); }
 }
 
 void TConsulta::Rodar(bool abrir) {
     Fechar();
     Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();
     const bool sobDemanda = abrir && SobDemanda;
-    TTransacao* trEscolhida = m_transacao ? m_transacao : &m_conexao.Transacao();
-    // A read while the connection's writing transaction is idle reads in a
-    // read-only transaction of its own: no writing transaction is started and
-    // committed only to read (start-up, cards, lists and look-ups read a lot).
-    const bool leituraAvulsa = abrir && !m_transacao && !trEscolhida->Ativa() && TextoDeLeitura(m_sqlPosicional);
-    if ((sobDemanda || leituraAvulsa) && !trEscolhida->Ativa()) {
+    TTransacao* trEmUso = m_transacao ? m_transacao : &m_conexao.Transacao();
+    // A read while the connection's writing transaction is idle reads in the
+    // connection's read-only transaction: no writing transaction is started
+    // and committed only to read (start-up, cards, lists and look-ups read a
+    // lot). A cursor kept open, or a read of the monitoring tables, reads in
+    // a read-only transaction of its own.
+    const bool leituraAvulsa = abrir && !m_transacao && !trEmUso->Ativa() && TextoDeLeitura(m_sqlPosicional);
+    bool propria = false;
+    if ((sobDemanda && !trEmUso->Ativa()) || (leituraAvulsa && LeMonitoramento(m_sqlPosicional))) {
         m_trPropria = std::make_unique<TTransacao>(m_conexao, TOpcoesTransacao::Leitura());
-        trEscolhida = m_trPropria.get();
+        trEmUso = m_trPropria.get();
+    } else if (leituraAvulsa) {
+        trEmUso = &m_conexao.TransacaoDeLeitura();
+    } else {
+        propria = !trEmUso->Ativa();
     }
-    TTransacao* trEmUso = trEscolhida;
-    bool propria = !trEmUso->Ativa() && !m_trPropria;
     if (!trEmUso->Ativa()) trEmUso->Iniciar();
     m_cache = m_conexao.Comandos();
     m_textoComando = m_sqlPosicional.toUtf8();
@@ -660,16 +668,22 @@ void TConsulta::Rodar(bool abrir) {
         if (leituraAvulsa && !sobDemanda && tipoStmt != isc_info_sql_stmt_select) {
             // Opened, but it writes (a RETURNING, a procedure, a lock): it runs
             // in the connection's transaction, committed at once, as before.
-            m_trPropria->Commit();
-            m_trPropria.reset();
+            if (m_trPropria) {
+                m_trPropria->Commit();
+                m_trPropria.reset();
+            }
             trEmUso = &m_conexao.Transacao();
             trEmUso->Iniciar();
             propria = true;
         }
         TTransacao& tr = *trEmUso;
         ddl = tipoStmt == isc_info_sql_stmt_ddl;
-        // A change of structure: statements kept prepared may hold what it changes.
-        if (ddl) m_cache->Esvaziar(true);
+        // A change of structure: statements kept prepared, and the reads of
+        // the open read transaction, may hold what it changes.
+        if (ddl) {
+            m_cache->Esvaziar(true);
+            m_conexao.EncerrarLeitura();
+        }
         // Input message: the described parameters with the wire type of each value.
         Mensagem entrada;
         IMessageMetadata* descrito = stmt->getInputMetadata(&st);
@@ -747,6 +761,8 @@ void TConsulta::Rodar(bool abrir) {
         EBancoDeDados erro = Converter(e);
         if (cursor) cursor->release();
         if (stmt) stmt->release();  // a statement that failed is not kept
+        // nor what it used, in the read transaction
+        if (trEmUso == &m_conexao.TransacaoDeLeitura()) m_conexao.EncerrarLeitura();
         FecharCursor(false);
         if (propria) {
             try { trEmUso->Rollback(); } catch (...) {}
@@ -756,6 +772,7 @@ void TConsulta::Rodar(bool abrir) {
     } catch (...) {
         if (cursor) cursor->release();
         if (stmt) stmt->release();
+        if (trEmUso == &m_conexao.TransacaoDeLeitura()) m_conexao.EncerrarLeitura();
         FecharCursor(false);
         if (propria) {
             try { trEmUso->Rollback(); } catch (...) {}

@@ -31,6 +31,18 @@ void TTransacao::Descartar() {
     m_nivel = 0;
 }
 
+void TTransacao::EncerrarCalado() {
+    if (!m_tr) return;
+    try {
+        Status st;
+        m_tr->rollback(&st);  // releases the interface
+        m_tr = nullptr;
+        m_nivel = 0;
+    } catch (...) {
+        Descartar();
+    }
+}
+
 void TTransacao::ExecutarNoNivel(const QString& sql) {
     try {
         Status st;

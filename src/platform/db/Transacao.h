@@ -53,6 +53,9 @@ public:
     Firebird::ITransaction* Handle() const { return m_tr; }
     // Drops the handle without talking to the server (after a lost connection).
     void Descartar();
+    // Rolls back a transaction that only read, telling nobody of a failure
+    // (the handle is then dropped) and never reconnecting.
+    void EncerrarCalado();
 
 private:
     void ExecutarNoNivel(const QString& sql);
