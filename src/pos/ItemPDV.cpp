@@ -172,14 +172,43 @@ void TItemPDV::LembrarAtributos(const TProdutoPDV& p) {
 namespace {
 // The line of the sale a new unit of the product joins: same price and note,
 // no discount, surcharge, size/colour, batch nor serial, and not sold by a
-// scale label. Read on its own, and as the guard of a new line's insert.
+// scale label. Read on its own, and as the guard of a new line's insert. The
+// product's row is read only for a line found: joined, it was read first at
+// every item, most of which are the product's first line in the sale.
 const QString kLinhaParaSomar = QStringLiteral(
-    "select max(D.CODIGO) from VENDAS_DETALHE D join PRODUTO P on P.CODIGO = D.ID_PRODUTO "
-    "where D.FKVENDA = :V and D.ID_PRODUTO = :P and coalesce(trim(P.PREFIXO_BALANCA), '') = '' "
+    "select max(D.CODIGO) from VENDAS_DETALHE D where D.FKVENDA = :V and D.ID_PRODUTO = :P "
+    "and exists (select 1 from PRODUTO P where P.CODIGO = D.ID_PRODUTO and coalesce(trim(P.PREFIXO_BALANCA), '') = '') "
     "and D.SITUACAO = 'X' and coalesce(D.FK_GRADE, 0) = 0 and coalesce(D.FK_LOTE, 0) = 0 "
     "and coalesce(D.ID_SERIAL, 0) = 0 and coalesce(D.VDESCONTO, 0) = 0 and coalesce(D.ACRESCIMO, 0) = 0 "
     "and coalesce(D.OBSERVACAO, '') = :OBS "
     "and abs(coalesce(D.PRECO, 0) - cast(:PRECO_SOMA as numeric(18,4))) < 0.005");
+
+// The insert of a new line. The line's number in the sale is the next one of
+// its lines, and the line goes in only while the sale has no NFC-e (nor, when
+// asked, a line it should join): one statement, with its key and number back.
+// It matches no line by the key's index (a condition that is merely false
+// would read the whole table). The four texts are built once: the till
+// enters an item every second or two.
+const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo) {
+    static const auto montar = [](bool soSem, bool emPromocao) {
+        return QStringLiteral(
+                   "merge into VENDAS_DETALHE using (select cast(null as integer) as NENHUMA from RDB$DATABASE "
+                   "where not exists (select 1 from NFCE_MASTER N where N.FK_VENDA = :FKVENDA and "
+                   "coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in ('G', 'O', 'R')) and %1) G on VENDAS_DETALHE.CODIGO "
+                   "= G.NENHUMA when not matched then insert (CODIGO, FKVENDA, FK_MESA, ID_PRODUTO, ITEM, COD_BARRA, QTD, "
+                   "E_MEDIO, PRECO, PR_CUSTO, PR_VENDA, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, UNIDADE, QTD_DEVOLVIDA, "
+                   "ACRESCIMO, OS, OBSERVACAO, FK_GRADE, FK_LOTE, ID_SERIAL, EMPROMO) "
+                   "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, (select coalesce(max(I.ITEM), 0) + 1 "
+                   "from VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), "
+                   ":COD_BARRA, :QTD, :E_MEDIO, :PRECO, :PR_CUSTO, :PR_VENDA, :VALOR_ITEM, 0, :TOTAL, 'X', :UNIDADE, 0, 0, "
+                   "null, :OBSERVACAO, :FK_GRADE, :FK_LOTE, :ID_SERIAL, %2) returning CODIGO, ITEM")
+            .arg(soSem ? QStringLiteral("(") + kLinhaParaSomar + QStringLiteral(") is null") : QStringLiteral("true"),
+                 emPromocao ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    };
+    static const QString textos[2][2] = {{montar(false, false), montar(false, true)},
+                                         {montar(true, false), montar(true, true)}};
+    return textos[soSemLinhaParaSomar][promo];
+}
 
 void ParametrosDaLinhaParaSomar(TConsulta& q, int venda, int produto, const QString& observacao, const Decimal& preco) {
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
@@ -591,23 +620,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
         const bool promo = p.EmPromocao(Relogio::Agora().date());
         bool ok = false;
         const int serial = vSerie.toInt(&ok);
-        // The line's number in the sale is the next one of its lines, and the
-        // line goes in only while the sale has no NFC-e (nor, when asked, a
-        // line it should join): one statement, with its key and number back.
-        // It matches no line by the key's index (a condition that is merely
-        // false would read the whole table).
-        const QString sql =
-            QStringLiteral("merge into VENDAS_DETALHE using (select cast(null as integer) as NENHUMA from RDB$DATABASE "
-                           "where not exists (select 1 from NFCE_MASTER N where N.FK_VENDA = :FKVENDA and "
-                           "coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in ('G', 'O', 'R')) and %1) G on VENDAS_DETALHE.CODIGO = G.NENHUMA when not matched then insert (CODIGO, FKVENDA, "
-                           "FK_MESA, ID_PRODUTO, ITEM, COD_BARRA, QTD, E_MEDIO, PRECO, PR_CUSTO, PR_VENDA, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, "
-                           "UNIDADE, QTD_DEVOLVIDA, ACRESCIMO, OS, OBSERVACAO, FK_GRADE, FK_LOTE, ID_SERIAL, EMPROMO) "
-                           "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, (select coalesce(max(I.ITEM), 0) + 1 from "
-                           "VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), :COD_BARRA, :QTD, :E_MEDIO, :PRECO, "
-                           ":PR_CUSTO, :PR_VENDA, :VALOR_ITEM, 0, :TOTAL, 'X', :UNIDADE, 0, 0, null, :OBSERVACAO, "
-                           ":FK_GRADE, :FK_LOTE, :ID_SERIAL, %2) returning CODIGO, ITEM")
-                .arg(SoSemLinhaParaSomar ? QStringLiteral("(") + kLinhaParaSomar + QStringLiteral(") is null") : QStringLiteral("true"),
-                     promo ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        const QString& sql = TextoDaNovaLinha(SoSemLinhaParaSomar, promo);
         // The very same statement and values run again on a redo after a reconnection.
         const auto inserir = [&](const QVariant& codigo) {
             TConsulta q(d.Conexao, sql);

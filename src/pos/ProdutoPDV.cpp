@@ -21,6 +21,16 @@ bool TProdutoPDV::EmPromocao(const QDate& hoje) const {
     return InicioPromocao.isValid() && FimPromocao.isValid() && hoje >= InicioPromocao && hoje <= FimPromocao;
 }
 
+namespace {
+// The product's columns the till reads, in the order of the select: read by
+// position from the first (CODIGO), not looked up by name one by one.
+enum TColunaPDV {
+    cCodigo, cDescricao, cCodBarra, cUnidade, cPrVenda, cPrCusto, cEMedio, cPrecoAtacado, cQtdAtacado, cQtdAtual,
+    cServico, cGrade, cSerial, cPrefixoBalanca, cDesconto, cInicioPromocao, cFimPromocao, cPromoVarejo, cPromoAtacado,
+    cComposicao, cFabricado, cControlaLote, cPesado, cPrecoVariavel
+};
+}
+
 QString ColunasProdutoPDV() {
     return QStringLiteral(
         "PRO.CODIGO, PRO.DESCRICAO, PRO.CODBARRA, PRO.UNIDADE, PRO.PR_VENDA, PRO.PR_CUSTO, PRO.E_MEDIO, "
@@ -30,30 +40,34 @@ QString ColunasProdutoPDV() {
 }
 
 TProdutoPDV LerProdutoPDV(const TConsulta& q) {
+    const int base = q.IndiceDoCampo(QStringLiteral("CODIGO"));
+    if (base < 0 || q.IndiceDoCampo(QStringLiteral("PRECO_VARIAVEL")) != base + cPrecoVariavel)
+        throw Excecao(QStringLiteral("Consulta do produto do PDV sem as colunas do produto"));
+    const auto c = [&](TColunaPDV k) { return q.Campo(base + k); };
     TProdutoPDV p;
-    p.Codigo = q.Campo(QStringLiteral("CODIGO")).ComoInteiro();
-    p.Descricao = q.Campo(QStringLiteral("DESCRICAO")).ComoTexto();
-    p.CodBarra = q.Campo(QStringLiteral("CODBARRA")).ComoTexto();
-    p.Unidade = q.Campo(QStringLiteral("UNIDADE")).ComoTexto().trimmed();
-    p.PrefixoBalanca = q.Campo(QStringLiteral("PREFIXO_BALANCA")).ComoTexto().trimmed();
-    p.PrVenda = q.Campo(QStringLiteral("PR_VENDA")).ComoDecimal();
-    p.PrCusto = q.Campo(QStringLiteral("PR_CUSTO")).ComoDecimal();
-    p.EMedio = q.Campo(QStringLiteral("E_MEDIO")).ComoDecimal();
-    p.PrecoAtacado = q.Campo(QStringLiteral("PRECO_ATACADO")).ComoDecimal();
-    p.QtdAtacado = q.Campo(QStringLiteral("QTD_ATACADO")).ComoDecimal();
-    p.QtdAtual = q.Campo(QStringLiteral("QTD_ATUAL")).ComoDecimal();
-    p.DescontoMaximo = q.Campo(QStringLiteral("DESCONTO")).ComoDecimal();
-    p.Servico = EhS(q.Campo(QStringLiteral("SERVICO")));
-    p.Grade = EhS(q.Campo(QStringLiteral("GRADE")));
-    p.Serial = EhS(q.Campo(QStringLiteral("SERIAL")));
-    p.Pesado = EhS(q.Campo(QStringLiteral("PRODUTO_PESADO")));
-    p.PrecoVariavel = EhS(q.Campo(QStringLiteral("PRECO_VARIAVEL")));
-    p.Kit = EhS(q.Campo(QStringLiteral("COMPOSICAO"))) && !EhS(q.Campo(QStringLiteral("FABRICADO")));
-    p.ControlaLote = EhS(q.Campo(QStringLiteral("CONTROLA_LOTE")));
-    p.InicioPromocao = q.Campo(QStringLiteral("INICIO_PROMOCAO")).ComoData();
-    p.FimPromocao = q.Campo(QStringLiteral("FIM_PROMOCAO")).ComoData();
-    p.PromoVarejo = q.Campo(QStringLiteral("PRECO_PROMO_VAREJO")).ComoDecimal();
-    p.PromoAtacado = q.Campo(QStringLiteral("PRECO_PROMO_ATACADO")).ComoDecimal();
+    p.Codigo = c(cCodigo).ComoInteiro();
+    p.Descricao = c(cDescricao).ComoTexto();
+    p.CodBarra = c(cCodBarra).ComoTexto();
+    p.Unidade = c(cUnidade).ComoTexto().trimmed();
+    p.PrefixoBalanca = c(cPrefixoBalanca).ComoTexto().trimmed();
+    p.PrVenda = c(cPrVenda).ComoDecimal();
+    p.PrCusto = c(cPrCusto).ComoDecimal();
+    p.EMedio = c(cEMedio).ComoDecimal();
+    p.PrecoAtacado = c(cPrecoAtacado).ComoDecimal();
+    p.QtdAtacado = c(cQtdAtacado).ComoDecimal();
+    p.QtdAtual = c(cQtdAtual).ComoDecimal();
+    p.DescontoMaximo = c(cDesconto).ComoDecimal();
+    p.Servico = EhS(c(cServico));
+    p.Grade = EhS(c(cGrade));
+    p.Serial = EhS(c(cSerial));
+    p.Pesado = EhS(c(cPesado));
+    p.PrecoVariavel = EhS(c(cPrecoVariavel));
+    p.Kit = EhS(c(cComposicao)) && !EhS(c(cFabricado));
+    p.ControlaLote = EhS(c(cControlaLote));
+    p.InicioPromocao = c(cInicioPromocao).ComoData();
+    p.FimPromocao = c(cFimPromocao).ComoData();
+    p.PromoVarejo = c(cPromoVarejo).ComoDecimal();
+    p.PromoAtacado = c(cPromoAtacado).ComoDecimal();
     p.VirtualPreco = p.PrVenda;
     return p;
 }
@@ -203,6 +217,29 @@ void TBuscaProdutoPDV::UsarEmbalagem(const TEmbalagemAchada& e, const QString& A
                        .arg(e.Preco.ParaDouble(), 0, 'f', 3));
 }
 
+namespace {
+// Built once: the till reads it at every item.
+const QString& TextoDaLeituraPorEntrada() {
+    static const QString texto = [] {
+        const QString ativo = QStringLiteral(" PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' ");
+        return QStringLiteral("select first 1 X.* from (select 1 as VIA, E.FK_CODPRO as EMB_PRODUTO, E.QUANTIDADE as "
+                              "EMB_QUANTIDADE, E.AUXILIAR as EMB_AUXILIAR, E.EAN_TRIBUTAVEL as EMB_EAN_TRIBUTAVEL, E.PRECO "
+                              "as EMB_PRECO, ") +
+               ColunasProdutoPDV() +
+               QStringLiteral(" from (select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from "
+                              "EMBALAGEM where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by "
+                              "CODIGO + 0) E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
+                              "E.QUANTIDADE > 0 and") +
+               ativo + QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
+               QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +
+               QStringLiteral("union all select 3, null, null, null, null, null, ") + ColunasProdutoPDV() +
+               QStringLiteral(" from PRODUTO PRO where PRO.CODIGO = :CODIGO and") + ativo +
+               QStringLiteral(") X order by X.VIA");
+    }();
+    return texto;
+}
+}
+
 // The package, the product barcode and the product code an entry may be, in
 // one read (one round trip at the till): the first of them, in that order,
 // that reaches an active product of the company. The package is the oldest
@@ -210,21 +247,7 @@ void TBuscaProdutoPDV::UsarEmbalagem(const TEmbalagemAchada& e, const QString& A
 int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada& embalagem) {
     const QString entrada = AEntrada.trimmed();
     d.GarantirTransacaoLeitura();
-    const QString ativo = QStringLiteral(" PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' ");
-    TConsulta q(d.Conexao,
-                QStringLiteral("select first 1 X.* from (select 1 as VIA, E.FK_CODPRO as EMB_PRODUTO, E.QUANTIDADE as "
-                               "EMB_QUANTIDADE, E.AUXILIAR as EMB_AUXILIAR, E.EAN_TRIBUTAVEL as EMB_EAN_TRIBUTAVEL, E.PRECO "
-                               "as EMB_PRECO, ") +
-                    ColunasProdutoPDV() +
-                    QStringLiteral(" from (select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from "
-                                   "EMBALAGEM where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by "
-                                   "CODIGO + 0) E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
-                                   "E.QUANTIDADE > 0 and") +
-                    ativo + QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
-                    QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +
-                    QStringLiteral("union all select 3, null, null, null, null, null, ") + ColunasProdutoPDV() +
-                    QStringLiteral(" from PRODUTO PRO where PRO.CODIGO = :CODIGO and") + ativo +
-                    QStringLiteral(") X order by X.VIA"),
+    TConsulta q(d.Conexao, TextoDaLeituraPorEntrada(),
                 d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
     q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
     // What an entry cannot be is asked as nothing.

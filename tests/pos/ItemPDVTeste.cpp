@@ -295,6 +295,18 @@ TEST_F(ItemCaixa, ItemDeBalancaNuncaSomaEOTotalDaEtiquetaVale) {
     EXPECT_EQ(Linhas(), "40 1.250 12.00 15.00 15.00 0 0  ; 40 1.250 12.00 15.00 15.00 0 0 ");
 }
 
+// A product sold by a scale label never joins a line, even entered by its
+// code with no label's total: each weighing is a line of its own.
+TEST_F(ItemCaixa, ProdutoDeBalancaPeloCodigoNaoSomaNaLinha) {
+    Produto(40, "12.00", "50", {"PREFIXO_BALANCA='2001'", "UNIDADE='KG'"});
+    EXPECT_EQ(Passar("40", "1", "12,00").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("40", "1", "12,00").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("10").Desfecho, TItemPDV::TDesfecho::Lancado);
+    EXPECT_EQ(Passar("10").Desfecho, TItemPDV::TDesfecho::Somado) << "a product without a prefix still joins its line";
+    EXPECT_EQ(Linhas(), "40 1.000 12.00 12.00 12.00 0 0  ; 40 1.000 12.00 12.00 12.00 0 0  ; 10 2.000 5.00 10.00 10.00 0 0 "
+                        "7891000100103");
+}
+
 TEST_F(ItemCaixa, NaTelaDePagamentoNadaEntraENenhumEstoqueMexe) {
     Passar("10");
     dados->tela = QStringLiteral("FPG");

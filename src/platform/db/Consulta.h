@@ -107,6 +107,9 @@ public:
     // A field of the current row by name (without case); raises when unknown.
     TCampo Campo(const QString& nome) const;
     TCampo Campo(int indice) const;
+    // The position of a field by name (without case), -1 when unknown: a
+    // reader of many fields finds the first once and takes the rest by position.
+    int IndiceDoCampo(const QString& nome) const;
     QStringList NomesDosCampos() const { return m_nomes; }
     // Rows the last Executar inserted, updated or deleted, asked of the
     // engine on the first call (most callers never want it).
@@ -126,7 +129,6 @@ public:
 private:
     void Rodar(bool abrir);
     void RodarRelendoConflito(bool abrir);
-    int IndiceDoCampo(const QString& nome) const;
     void DevolverComando();
     void FecharCursor(bool confirmar);
     bool BuscarLinha();
