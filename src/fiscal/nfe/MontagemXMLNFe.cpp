@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Excecao.h"
@@ -516,6 +517,7 @@ TNFe TMontagemXMLNFe::MontarXMLNFe(int codigo, const QString& numero, const TFor
     ctx.TipoEnteGov = tipoEnte;
     ctx.RedutorGov = redutor;
     ctx.AnoEmissao = ano;
+    ctx.Leituras = std::make_shared<TLeiturasFiscais>();
     TTotaisItemFiscal totais;
     LimparTotaisItemFiscal(totais);
     {

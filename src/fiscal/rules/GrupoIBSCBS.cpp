@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -258,8 +259,7 @@ bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decima
                           TCalculoIBSCBS& calculo) {
     calculo = TCalculoIBSCBS{};
     if (!C.AtivarReforma || !C.Conexao) return false;
-    TReformaInfo info;
-    ResolverReforma(*C.Conexao, idProduto, C.Modelo, info);
+    const TReformaInfo info = ReformaDoItem(C, idProduto);
     Decimal pIBS, pCBS;
     LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, pIBS, pCBS);
     TDadosProdutoIBSCBS produto;
