@@ -1,8 +1,8 @@
-// The tax groups of a 50-item document: per product of the note its tax fields
-// and the IBS/CBS class resolved in the database (read once for the note, as
-// the program reads them), every group written into the engine's model,
-// through the program's data module (its one read-only transaction and its
-// statements prepared once). Against the same reads bare on the Firebird C API
+// The tax groups of a 50-item document: the note's products' tax fields and
+// IBS/CBS classes resolved in the database (read together before the items,
+// ten products to a statement, as the program reads them), every group
+// written into the engine's model, through the program's data module (its one
+// read-only transaction and its statements prepared once). Against the same reads bare on the Firebird C API
 // (each statement prepared once, the same read-only transaction kept open,
 // every row fetched), the two taking turns at going first. And the whole
 // 50-item NFC-e - those groups, the XML, the schema check and the signature -
@@ -110,6 +110,7 @@ TContextoEmissao Contexto() {
 // note's own reads of its products, as every note is built.
 void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemFiscalEntrada>& itens) {
     c.Leituras = std::make_shared<TLeiturasFiscais>();
+    c.Leituras->Carregar(c, itens);
     TTotaisItemFiscal t;
     LimparTotaisItemFiscal(t);
     for (const auto& e : itens) {
@@ -120,33 +121,53 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
     EscreverTotaisDocumento(nfe, t, c);
 }
 
-// The same reads bare: per product of the note the class resolved by the
-// database and the product's row (its tax fields and measures).
+// The same reads bare, as the program makes them: the note's products ten
+// to a statement (the last slice padded with its first product), their rows
+// in one and their classes, resolved by the database, in another.
+constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
+
+QByteArray ClassesNuas() {
+    QByteArrayList partes;
+    for (int k = 0; k < kPorLeitura; ++k)
+        partes << "SELECT " + QByteArray::number(k) + " AS K, R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR "
+                  "FROM RESOLVE_CCLASSTRIB(1, ?, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON "
+                  "O.CCLASSTRIB = R.R_CCLASSTRIB";
+    return partes.join(" UNION ALL ");
+}
+
 class TLeiturasNuas {
 public:
     explicit TLeiturasNuas(const TParametrosConexao& p)
         : m_nua(p),
-          m_classe(m_nua.Preparar("SELECT R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM "
-                                  "RESOLVE_CCLASSTRIB(1, ?, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON "
-                                  "O.CCLASSTRIB = R.R_CCLASSTRIB")),
-          m_produto(m_nua.Preparar("SELECT COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, "
-                                   "GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
-                                   "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO = ?")) {
+          m_classes(m_nua.Preparar(ClassesNuas())),
+          m_produtos(m_nua.Preparar("SELECT CODIGO, COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, "
+                                    "GNN, GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
+                                    "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO IN (?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?, ?)")) {
         m_nua.IniciarLeitura();
     }
     ~TLeiturasNuas() { m_nua.Commit(); }
     long Ler(const std::vector<TItemFiscalEntrada>& itens) {
-        long linhas = 0;
-        std::set<int> lidos;
+        std::vector<int> produtos;
+        std::set<int> vistos;
         for (const auto& e : itens)
-            if (lidos.insert(e.IdProduto).second)
-                linhas += m_nua.Rodar(m_produto, {e.IdProduto}) + m_nua.Rodar(m_classe, {e.IdProduto, QStringLiteral("NFCe")});
+            if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
+        long linhas = 0;
+        for (size_t i = 0; i < produtos.size(); i += kPorLeitura) {
+            QVariantList ps, cs;
+            for (size_t k = 0; k < size_t(kPorLeitura); ++k) {
+                const int p = produtos[i + k < produtos.size() ? i + k : i];
+                ps << p;
+                cs << p << QStringLiteral("NFCe");
+            }
+            linhas += m_nua.Rodar(m_produtos, ps) + m_nua.Rodar(m_classes, cs);
+        }
         return linhas;
     }
 
 private:
     TComandosNus m_nua;
-    int m_classe, m_produto;
+    int m_classes, m_produtos;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {

@@ -500,17 +500,18 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
         TConsultaCompartilhada itens(c, d.Transacao, nullptr, def);
         itens.Param("NFE").ComoInteiro(nota);
         itens.Abrir();
+        std::vector<TItemFiscalEntrada> entradas;
+        for (itens.Primeiro(); !itens.Eof(); itens.Proximo()) ItemFiscalDaNFCe(itens, entradas.emplace_back());
+        itens.Fechar();
+        ctx.Leituras->Carregar(ctx, entradas);
         QString msgFisco;
-        for (itens.Primeiro(); !itens.Eof(); itens.Proximo()) {
-            TItemFiscalEntrada entrada;
-            ItemFiscalDaNFCe(itens, entrada);
+        for (const TItemFiscalEntrada& entrada : entradas) {
             TDet det;
             TItemFiscalSaida saida;
             MontarItemFiscal(det, entrada, ctx, saida, totais);
             if (!saida.MsgCST20.isEmpty()) msgFisco = saida.MsgCST20;
             nfe.infNFe.det.push_back(det);
         }
-        itens.Fechar();
         EscreverTotaisDocumento(nfe.infNFe, totais, ctx);
         nfe.infNFe.transp.modFrete = QStringLiteral("9");
         const QString totalNota = ConferirTotalDaNota(venda, nota);
