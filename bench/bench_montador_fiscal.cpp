@@ -192,11 +192,10 @@ void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {
 }
 BENCHMARK(BM_GruposDeTributosDe50Itens)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// The whole note: the test note's header with the builder's 50 items and
-// totals, then the XML, the schema check and the signature.
-void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
-    const TContextoEmissao c = Contexto();
-    const std::vector<TItemFiscalEntrada> itens = Itens(int(estado.range(0)));
+// A note built by `montar`, then its XML, schema check and signature, against
+// one bare RSA-2048 signature with the same key.
+template <class Montar>
+void NotaContraRSA(benchmark::State& estado, Montar montar) {
     auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
     QrCodeNFCe::TDados qr;
     qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
@@ -206,10 +205,8 @@ void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
     op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
     op.qrCode = &qr;
     op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-    const TNFe cabecalho = NotasDeTeste::NFCeDeItens(0);
     const auto nota = [&] {
-        TNFe n = cabecalho;
-        GruposDoPrograma(n.infNFe, c, itens);
+        TNFe n = montar();
         benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op).get());
     };
     nota();  // the schema parsed once, outside the timing
@@ -222,36 +219,27 @@ void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
             [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
     ContarRazoes(estado, programa, base);  // microseconds
 }
+
+// The whole note: the test note's header with the builder's 50 items and
+// totals, then the XML, the schema check and the signature.
+void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
+    const TContextoEmissao c = Contexto();
+    const std::vector<TItemFiscalEntrada> itens = Itens(int(estado.range(0)));
+    const TNFe cabecalho = NotasDeTeste::NFCeDeItens(0);
+    NotaContraRSA(estado, [&] {
+        TNFe n = cabecalho;
+        GruposDoPrograma(n.infNFe, c, itens);
+        return n;
+    });
+}
 BENCHMARK(BM_NFCe50ItensComTributosDoBancoContraRSA)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The same note with its groups built once beforehand: the XML, the schema
 // check and the signature alone, to tell their share from the groups'.
 void BM_XmlEsquemaEAssinaturaDa50ItensContraRSA(benchmark::State& estado) {
-    const TContextoEmissao c = Contexto();
-    auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
-    QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
-    EmissaoNFe::TOpcoes op;
-    op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
-    op.qrCode = &qr;
-    op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
     TNFe comGrupos = NotasDeTeste::NFCeDeItens(0);
-    GruposDoPrograma(comGrupos.infNFe, c, Itens(kProdutos));
-    const auto nota = [&] {
-        TNFe n = comGrupos;
-        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op).get());
-    };
-    nota();
-    const QByteArray dados(4096, 'x');
-    std::vector<double> programa, base;
-    int vez = 0;
-    for (auto _ : estado)
-        EmTurnos(
-            vez, [&] { programa.push_back(Microssegundos(nota)); },
-            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
-    ContarRazoes(estado, programa, base);  // microseconds
+    GruposDoPrograma(comGrupos.infNFe, Contexto(), Itens(kProdutos));
+    NotaContraRSA(estado, [&] { return comGrupos; });
 }
 BENCHMARK(BM_XmlEsquemaEAssinaturaDa50ItensContraRSA)->Iterations(200)->Unit(benchmark::kMicrosecond);
 } // namespace
