@@ -34,6 +34,14 @@ QString Texto(const TCampo& c) { return c.EhNulo() ? QString() : c.ComoTexto().t
 
 void ParamOuNulo(TParametro& p, const std::optional<int>& v) { v ? p.ComoInteiro(*v) : p.Nulo(); }
 
+// What a line of `qtd` adds to stock (negative: takes out) under the note's
+// MOVIMENTO: an exit takes, an entry brings, anything else moves nothing.
+Decimal EfeitoNoEstoque(const QString& movimento, const Decimal& qtd) {
+    const QString m = movimento.trimmed().toUpper();
+    if (m == QLatin1String("S")) return -qtd;
+    if (m == QLatin1String("E")) return qtd;
+    return Decimal(0, qtd.Escala());
+}
 QString ChaveEstoque(int produto, int grade) { return QStringLiteral("%1|%2").arg(produto).arg(grade); }
 void SepararChave(const QString& chave, int& produto, int& grade) {
     produto = chave.section('|', 0, 0).toInt();
@@ -486,6 +494,12 @@ void TNotaNFe::EscreverTotais() {
 void TNotaNFe::GravarCabecalho() {
     if (m_inserindo) PrimeiraGravacao();
     TUnidadeDeEscrita unidade(d.Transacao);
+    if (m_regime == TRegimeEstoqueNFe::PorLinha) {
+        TConsulta m(d.Conexao, QStringLiteral("select MOVIMENTO from NFE_MASTER where CODIGO = :C"));
+        m.Param("C").ComoInteiro(m_codigo);
+        m.Abrir();
+        if (!m.Vazia()) VirarEstoqueDasLinhas(Texto(m.Campo(0)));
+    }
     TConsulta q(d.Conexao, QStringLiteral("update NFE_MASTER set ID_CLIENTE = :CLI, CFOP = :CFOP, FINALIDADE = :FIN, "
                                           "MOVIMENTO = :MOV, CONSUMIDOR_FINAL = :CF, DESCONTO = :DESC, FRETE = :FRE, "
                                           "SEGURO = :SEG, OUTROS = :OUT, INDPAG = :IP where CODIGO = :C"));
@@ -520,8 +534,7 @@ void TNotaNFe::MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
     if (!evenda.isEmpty() && evenda != QLatin1String("N")) return;
     const QString mov = m_cab.MOVIMENTO.trimmed().toUpper();
     if (mov != QLatin1String("S") && mov != QLatin1String("E")) return;
-    // Stock added (positive) for a quantity of the line.
-    auto Efeito = [&](const Decimal& qtd) { return mov == QLatin1String("S") ? -qtd : qtd; };
+    auto Efeito = [&](const Decimal& qtd) { return EfeitoNoEstoque(mov, qtd); };
     TDMEstoque estoque(d);
     l.GERA_ES = QStringLiteral("S");
     const bool trocou = !antes.Inserindo && (antes.ProdutoAnterior != l.ID_PRODUTO || antes.LoteAnterior != l.FK_LOTE);
@@ -538,14 +551,34 @@ void TNotaNFe::MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
     estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, Efeito(qtd));
 }
 
+// The lines that moved stock did so in the direction the note had then: a
+// new direction moves each of them by the difference (an exit of 3 turned
+// into an entry brings 6), so what a later edit or deletion gives back is
+// what the line really took. A direction that moves nothing gives it all back.
+void TNotaNFe::VirarEstoqueDasLinhas(const QString& movimentoAnterior) {
+    if (movimentoAnterior.trimmed().toUpper() == m_cab.MOVIMENTO.trimmed().toUpper()) return;
+    const bool move = !EfeitoNoEstoque(m_cab.MOVIMENTO, Decimal(1, 0)).EhZero();
+    TDMEstoque estoque(d);
+    TConsulta g(d.Conexao, QStringLiteral("update NFE_DETALHE set GERA_ES = 'N' where CODIGO = :C"));
+    for (TLinhaNFe& l : m_linhas) {
+        if (l.GERA_ES != QLatin1String("S")) continue;
+        const Decimal q = EfeitoNoEstoque(m_cab.MOVIMENTO, l.QTD) - EfeitoNoEstoque(movimentoAnterior, l.QTD);
+        ::AtualizaEstoque(d, q, l.ID_PRODUTO);
+        estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, q);
+        if (move) continue;
+        l.GERA_ES = QStringLiteral("N");
+        g.Param("C").ComoInteiro(l.CODIGO);
+        g.Executar();
+    }
+}
+
 bool TNotaNFe::ExcluirLinha(int codigoLinha) {
     if (m_cab.SITUACAO != QLatin1String("1")) return false;
     auto it = std::find_if(m_linhas.begin(), m_linhas.end(), [&](const TLinhaNFe& x) { return x.CODIGO == codigoLinha; });
     if (it == m_linhas.end()) return false;
     TUnidadeDeEscrita unidade(d.Transacao);
     if (m_regime == TRegimeEstoqueNFe::PorLinha && it->GERA_ES == QLatin1String("S")) {
-        const QString mov = m_cab.MOVIMENTO.trimmed().toUpper();
-        const Decimal volta = mov == QLatin1String("E") ? -it->QTD : it->QTD;
+        const Decimal volta = -EfeitoNoEstoque(m_cab.MOVIMENTO, it->QTD);
         ::AtualizaEstoque(d, volta, it->ID_PRODUTO);
         TDMEstoque(d).MoverLoteComoEstoque(it->ID_PRODUTO, it->FK_LOTE, volta);
     }

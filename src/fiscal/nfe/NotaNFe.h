@@ -75,6 +75,7 @@ private:
     void EscreverLinha(const TLinhaNFe& l, bool nova);
     void EscreverTotais();
     void MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes);
+    void VirarEstoqueDasLinhas(const QString& movimentoAnterior);
     void ConferirAntesDeGravar();
     QString MensagemIBPT(const TLinhaNFe& l, const TProdutoNFe& p) const;
     void RenumerarItens();

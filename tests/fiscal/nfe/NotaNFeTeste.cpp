@@ -198,6 +198,23 @@ TEST_F(NotaNFe, RegimePorLinhaMoveAoLancarEDevolveAoExcluir) {
     EXPECT_EQ(RealD(2), 100);
 }
 
+// In the per-line regime the lines moved stock in the note's direction of the
+// time: turning the note around moves them to the new direction at once, so
+// an edit or a deletion afterwards puts the balance where it must be.
+TEST_F(NotaNFe, RegimePorLinhaComMovimentoTrocadoVoltaAoSaldoDoInicio) {
+    Sql("update VENDAS_PARAMETROS set GERA_FI_ES = 'S' where EMPRESA = 1");
+    TNotaNFe nota(*dados, 900);
+    TLinhaNFe l = Lancar(nota, 1, "3");
+    EXPECT_EQ(RealD(1), 97);
+    nota.Cabecalho().MOVIMENTO = QStringLiteral("E");
+    nota.GravarCabecalho();
+    EXPECT_EQ(RealD(1), 103) << "a nota agora e de entrada: os 3 entram";
+    MudarQuantidade(nota, l, "5");
+    EXPECT_EQ(RealD(1), 105);
+    ASSERT_TRUE(nota.ExcluirLinha(l.CODIGO));
+    EXPECT_EQ(RealD(1), 100);
+}
+
 TEST_F(NotaNFe, ExcluirRenumeraENotaFechadaNaoExclui) {
     TNotaNFe nota(*dados, 900);
     std::vector<TLinhaNFe> linhas;
