@@ -1,4 +1,5 @@
 #include "fiscal/nfe/NotaNFe.h"
+#include "fiscal/nfe/EdicaoItemNFe.h"
 
 #include "fiscal/nfe/DmNFe.h"
 
@@ -491,7 +492,37 @@ void TNotaNFe::EscreverTotais() {
     q.Executar();
 }
 
+namespace {
+// The document holds header values of up to 13 digits before the cents.
+const Decimal kValorMaximoCabecalho(999999999999999, 2);
+const struct {
+    Decimal TCabecalhoNFe::*campo;
+    const char* nome;
+} kValoresDoCabecalho[] = {{&TCabecalhoNFe::DESCONTO, "O desconto"},
+                           {&TCabecalhoNFe::FRETE, "O frete"},
+                           {&TCabecalhoNFe::SEGURO, "O seguro"},
+                           {&TCabecalhoNFe::OUTROS, "O valor de outras despesas"}};
+QString Reais(const Decimal& v) { return QStringLiteral("R$ ") + v.ComEscala(2).ParaTexto().replace('.', ','); }
+} // namespace
+
+Decimal ValorDoCabecalhoNFe(const QString& texto, const QString& campo) {
+    return LerNumeroDigitadoNFe(texto, campo, 2, kValorMaximoCabecalho);
+}
+
+void TNotaNFe::ConferirValoresDoCabecalho() const {
+    for (const auto& v : kValoresDoCabecalho)
+        ValorDoCabecalhoNFe((m_cab.*v.campo).ParaTexto(), QString::fromUtf8(v.nome));
+    // A discount beyond the products would make the note's value negative
+    // (a note without lines keeps no discount).
+    Decimal produtos(0, 2);
+    for (const auto& l : m_linhas) produtos += l.TOTAL;
+    if (!m_linhas.empty() && m_cab.DESCONTO > produtos)
+        throw Excecao(QStringLiteral("O desconto da nota (%1) passa do valor dos produtos (%2). Confira o desconto.")
+                          .arg(Reais(m_cab.DESCONTO), Reais(produtos)));
+}
+
 void TNotaNFe::GravarCabecalho() {
+    ConferirValoresDoCabecalho();
     if (m_inserindo) PrimeiraGravacao();
     TUnidadeDeEscrita unidade(d.Transacao);
     if (m_regime == TRegimeEstoqueNFe::PorLinha) {
@@ -657,6 +688,7 @@ void TNotaNFe::ConferirAntesDeGravar() {
         recusa = RecusaCFOPInternoParaOutroEstado(m_ctx, l.CFOP, QStringLiteral("item %1").arg(l.ITEM));
     }
     if (!recusa.isEmpty()) throw Excecao(recusa);
+    ConferirValoresDoCabecalho();
     for (const auto& l : m_linhas)
         if (!NCMNaTabelaIBPT(d.Conexao, l.NCM)) {
             LogErro(kNFe, QStringLiteral("NCM do item fora da tabela IBPT"),

@@ -51,7 +51,9 @@ public:
     // (each keeping the recipe's value as its total), all or nothing; a kit
     // whose recipe yields nothing keeps its line. How many kits were exploded.
     int ExplodirKitsFiscais();
-    // Writes the header's own columns (parties, nature, values typed). The
+    // Writes the header's own columns (parties, nature, values typed), a
+    // negative or too large value, or a discount beyond the products, refused
+    // before anything is written (and again by the save). The
     // first save of a new note takes its number (PrimeiraGravacao).
     void GravarCabecalho();
     // The body of the save: checks, spreading, taxes, totals and, unless
@@ -76,6 +78,7 @@ private:
     void EscreverTotais();
     void MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes);
     void VirarEstoqueDasLinhas(const QString& movimentoAnterior);
+    void ConferirValoresDoCabecalho() const;
     void ConferirAntesDeGravar();
     QString MensagemIBPT(const TLinhaNFe& l, const TProdutoNFe& p) const;
     void RenumerarItens();
@@ -95,6 +98,11 @@ class ENumeracaoAtrasada : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A money value typed in the header (discount, freight): empty is 0; text
+// that is not a number, a negative value or one beyond the document's 13
+// digits is refused in Portuguese, naming `campo`.
+Decimal ValorDoCabecalhoNFe(const QString& texto, const QString& campo);
 
 // ---------------------------------------------------------------- what the editor lists
 

@@ -215,6 +215,58 @@ TEST_F(NotaNFe, RegimePorLinhaComMovimentoTrocadoVoltaAoSaldoDoInicio) {
     EXPECT_EQ(RealD(1), 100);
 }
 
+TEST(ValorDoCabecalhoNFe, TextoDigitadoLidoOuRecusado) {
+    const struct {
+        const char *texto, *valor, *erro;
+    } casos[] = {
+        {"12,50", "12.50", ""},
+        {"1.234,56", "1234.56", ""},
+        {"", "0.00", ""},
+        {"abc", "", "O frete: \"abc\" não é um número."},
+        {"-5", "", "O frete não pode ser negativo."},
+        {"99999999999999", "", "O frete vai até 9.999.999.999.999."},
+        {"99999999999999999999999", "", "O frete: \"99999999999999999999999\" não é um número."},
+    };
+    for (const auto& c : casos) {
+        try {
+            const Decimal v = ValorDoCabecalhoNFe(QString::fromUtf8(c.texto), QStringLiteral("O frete"));
+            EXPECT_EQ(v.ParaTexto(), c.valor) << c.texto;
+            EXPECT_STREQ(c.erro, "") << c.texto;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8(c.erro)) << c.texto;
+        }
+    }
+}
+
+// A negative value or a discount beyond the products never reaches the
+// note: the header keeps what it had and the lines keep their shares.
+TEST_F(NotaNFe, ValoresDoCabecalhoForaDaRegraNaoGravamNada) {
+    TNotaNFe nota(*dados, 900);
+    TLinhaNFe l = Lancar(nota, 1, "10");
+    const QString antes = Texto("select SUBTOTAL || '|' || DESCONTO || '|' || FRETE || '|' || TOTAL from NFE_MASTER "
+                                "where CODIGO = 900");
+    ASSERT_EQ(antes, "100.00|0.00|0.00|100.00");
+    nota.Cabecalho().FRETE = Decimal(-500, 2);
+    EXPECT_THROW(nota.GravarCabecalho(), std::exception);
+    nota.Cabecalho().FRETE = Decimal(0, 2);
+    nota.Cabecalho().DESCONTO = Decimal(15000, 2);
+    try {
+        nota.GravarCabecalho();
+        ADD_FAILURE() << "desconto maior que os produtos gravado";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).startsWith("O desconto da nota (R$ 150,00) passa do valor dos produtos (R$ 100,00)"))
+            << MensagemDaExcecao(e).toStdString();
+    }
+    EXPECT_THROW(nota.Gravar(), std::exception);
+    EXPECT_EQ(Texto("select SUBTOTAL || '|' || DESCONTO || '|' || FRETE || '|' || TOTAL from NFE_MASTER where CODIGO = 900"),
+              antes);
+    EXPECT_EQ(Coluna("DESCONTO", l.CODIGO), "0.00");
+    nota.Cabecalho().DESCONTO = Decimal(10000, 2);
+    nota.GravarCabecalho();
+    nota.Gravar();
+    EXPECT_EQ(Texto("select TOTAL from NFE_MASTER where CODIGO = 900"), "0.00") << "o desconto de todo o valor passa";
+}
+
 TEST_F(NotaNFe, ExcluirRenumeraENotaFechadaNaoExclui) {
     TNotaNFe nota(*dados, 900);
     std::vector<TLinhaNFe> linhas;

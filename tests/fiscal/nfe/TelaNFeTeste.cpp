@@ -89,6 +89,26 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
     EXPECT_TRUE(f->lblStatus->text().contains("pronta para transmitir")) << f->lblStatus->text().toStdString();
 }
 
+// A discount typed wrong is refused with its reason, not read as no discount.
+TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "4");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    f->edDesconto->setText(QStringLiteral("5,00"));
+    emit f->edDesconto->editingFinished();
+    for (const char* texto : {"5,0O", "-3"}) {
+        dialogos.clear();
+        f->edDesconto->setText(QString::fromUtf8(texto));
+        emit f->edDesconto->editingFinished();
+        EXPECT_EQ(dialogos.size(), 1) << texto;
+        EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select DESCONTO from NFE_MASTER where CODIGO = %1").arg(codigo)), "5.00") << texto;
+    }
+}
+
 // Closing a saved note whose lines were all deleted offers its deletion: the
 // stock comes back and the number returns to the counter.
 TEST_F(TelaNFe, NotaVaziaAoFecharEExcluidaEDevolveEstoqueENumero) {
@@ -454,6 +474,8 @@ TEST_F(TelaNFe, ImpostosDoItemEditadosESalvosPelasRegrasDaLinha) {
     } recusas[] = {
         {"QTD", "abc", "A quantidade: \"abc\" não é um número."},
         {"PRECO", "-1", "O preço não pode ser negativo."},
+        {"QTD", "1000000", "A quantidade vai até 999.999."},
+        {"PRECO", "10000000", "O preço vai até 9.999.999."},
         {"ALIQ_ICMS", "120", "A alíquota do ICMS vai de 0 a 100%."},
         {"COD_PROD_ANP_COMB", "12A", "O código de produto da ANP tem até 9 dígitos."},
     };

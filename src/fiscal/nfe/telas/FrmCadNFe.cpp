@@ -50,12 +50,6 @@
 namespace {
 const QString kNFe = QStringLiteral("NFe");
 
-Decimal LerValor(const QLineEdit* e) {
-    QString t = e->text().trimmed();
-    if (t.contains(',')) t.remove('.').replace(',', '.');
-    const auto v = Decimal::Ler(t);
-    return v ? *v : Decimal();
-}
 QString Moeda(const Decimal& v) { return v.ComEscala(2).ParaTexto().replace('.', ','); }
 void Selecionar(QComboBox* c, const QVariant& v) {
     const int i = c->findData(v);
@@ -399,8 +393,8 @@ void TfrmCadNFe::LerCabecalhoDaTela() {
     c.MOVIMENTO = cbMovimento->currentData().toString();
     c.INDPAG = cbIndPag->currentData().toInt();
     c.CONSUMIDOR_FINAL = chkConsumidorFinal->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    c.DESCONTO = LerValor(edDesconto);
-    c.FRETE = LerValor(edFrete);
+    c.DESCONTO = ValorDoCabecalhoNFe(edDesconto->text(), QStringLiteral("O desconto"));
+    c.FRETE = ValorDoCabecalhoNFe(edFrete->text(), QStringLiteral("O frete"));
 }
 
 bool TfrmCadNFe::Tentar(const std::function<void()>& passo) {
@@ -426,7 +420,7 @@ void TfrmCadNFe::Importar() {
     if (!ImportacaoInstalada()) return EmBreve(QStringLiteral("Importar"));
     if (!btImportar->isEnabled()) return;
     // Imported lines take the note's nature unless the products bring their own.
-    LerCabecalhoDaTela();
+    if (!Tentar([this] { LerCabecalhoDaTela(); })) return;
     if (!m_nota->Contexto().PuxaCFOPProduto && m_nota->Cabecalho().CFOP <= 0) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a natureza da operação."), {},
                QStringLiteral("Não aparece na lista? Menu Principal > Fiscal > Localize CFOP e ative."));
@@ -482,7 +476,7 @@ void TfrmCadNFe::CadastroRapido(TBotaoBS* botao, const QString& semServidor, con
     Tentar(abrir);
     botao->setEnabled(true);
     // What was registered meanwhile is offered at once.
-    LerCabecalhoDaTela();
+    Tentar([this] { LerCabecalhoDaTela(); });
     PreencherListas();
     m_entrada->RelerConfig();
     Mostrar();
