@@ -481,6 +481,7 @@ TEST_F(FaturaDaNota, ContagemZeroEAVistaNaoMexem) {
     Lancar(nota, 1, "10");
     GerarParcelasNFe(*dados, nota, 2, false, QDate::currentDate());
     EXPECT_THROW(GerarParcelasNFe(*dados, nota, 0, false, QDate::currentDate()), std::exception);
+    EXPECT_THROW(GerarParcelasNFe(*dados, nota, 121, false, QDate::currentDate()), std::exception);
     EXPECT_EQ(Texto("select count(*) from NFE_FATURA where FKNFE = 900"), "2");
     Sql("update NFE_MASTER set INDPAG = 0 where CODIGO = 900");
     nota.Recarregar();
