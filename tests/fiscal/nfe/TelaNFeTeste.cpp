@@ -89,6 +89,54 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
     EXPECT_TRUE(f->lblStatus->text().contains("pronta para transmitir")) << f->lblStatus->text().toStdString();
 }
 
+// The items grid edits its lines in place through the line rules: a new
+// quantity recomputes the line and the note, a wrong one is refused with its
+// reason and the grid shows what is stored; a sent note's cells do not open.
+TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "2");
+    ASSERT_EQ(f->Nota().Linhas().size(), 1u);
+    const int codigo = f->Nota().Linhas()[0].CODIGO;
+    QAbstractItemModel* m = f->gradeItens->model();
+    auto celula = [&](const char* campo) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::UserRole).toString() == QLatin1String(campo) ||
+                m->headerData(c, Qt::Horizontal).toString() == QLatin1String(campo))
+                return m->index(0, c);
+        ADD_FAILURE() << campo;
+        return QModelIndex();
+    };
+    auto linha = [&] {
+        return Texto(QStringLiteral("select QTD || '|' || TOTAL from NFE_DETALHE where CODIGO = %1").arg(codigo));
+    };
+    ASSERT_TRUE(m->flags(celula("QTD")) & Qt::ItemIsEditable);
+    ASSERT_TRUE(m->setData(celula("QTD"), QStringLiteral("4")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(linha(), "4.000|40.000");
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from NFE_MASTER where CODIGO = %1").arg(f->Nota().Cabecalho().CODIGO)), "40.00");
+    for (const char* errado : {"abc", "1000000"}) {
+        dialogos.clear();
+        m->setData(celula("QTD"), QString::fromUtf8(errado));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos.size(), 1) << errado;
+        EXPECT_TRUE(dialogos.join('\n').startsWith("NF-e / A quantidade")) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(linha(), "4.000|40.000") << errado;
+        EXPECT_EQ(m->data(celula("QTD")).toString(), "4,000") << "a grade volta ao que esta gravado";
+    }
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    const int nota = f->Nota().Cabecalho().CODIGO;
+    Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '2' where CODIGO = %1").arg(nota));
+    f.reset();
+    TfrmCadNFe autorizada(*dados, nota);
+    autorizada.show();
+    m = autorizada.gradeItens->model();
+    EXPECT_FALSE(m->flags(celula("QTD")) & Qt::ItemIsEditable);
+    EXPECT_FALSE(autorizada.EditarNaGrade(0, celula("QTD").column(), QStringLiteral("9")));
+    EXPECT_EQ(linha(), "4.000|40.000");
+}
+
 // A discount typed wrong is refused with its reason, not read as no discount.
 TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
     auto f = Abrir();

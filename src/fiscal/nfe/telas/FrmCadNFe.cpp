@@ -1,4 +1,5 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "fiscal/nfe/EdicaoItemNFe.h"
 
 #include "fiscal/nfe/telas/RotuloNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
@@ -45,12 +46,18 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString kNFe = QStringLiteral("NFe");
 
 QString Moeda(const Decimal& v) { return v.ComEscala(2).ParaTexto().replace('.', ','); }
+QString Br3(const Decimal& v) { return v.ComEscala(3).ParaTexto().replace('.', ','); }
+// The items grid's columns, in order.
+QStringList CamposDaGrade() { return {"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL"}; }
+// Companies of the Simples Nacional (CRT 1 or 4) see and type the CSOSN.
+bool CSOSNNaGrade(const TContextoNFe& c) { return c.CRT == 1 || c.CRT == 4; }
 void Selecionar(QComboBox* c, const QVariant& v) {
     const int i = c->findData(v);
     c->setCurrentIndex(i);
@@ -231,11 +238,17 @@ QWidget* TfrmCadNFe::MontarItens() {
     edPreco = m_entrada->edPreco;
     l->addWidget(m_entrada);
     m_itens = new TModeloConsulta(this);
-    m_itens->SetSomenteLeitura(true);
     gradeItens = new TGradeBS(itens);
     gradeItens->setObjectName(QStringLiteral("DBGridEh1"));
-    gradeItens->SetSomenteLeitura(true);
+    // The grid edits its lines in place; it never opens a new one.
+    gradeItens->SetInclusao(false);
     gradeItens->setModel(m_itens);
+    connect(m_itens, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (m_mostrando || !i.isValid()) return;
+        const QString texto = m_itens->data(i, Qt::EditRole).toString();
+        // Saved after the cell's editor has closed: the save reloads the grid.
+        QTimer::singleShot(0, this, [this, linha = i.row(), coluna = i.column(), texto] { EditarNaGrade(linha, coluna, texto); });
+    });
     l->addWidget(gradeItens, 1);
     abas->addTab(itens, QStringLiteral("Itens"));
     TAbaImpostosItemNFe::TLigacoes li;
@@ -322,13 +335,17 @@ void TfrmCadNFe::Mostrar() {
     edPCem->setText(TextoPercentualDesconto(c.DESCONTO, c.SUBTOTAL));
     lblTotal->setText(QStringLiteral("Total R$ %1").arg(Moeda(c.TOTAL)));
     std::vector<QVariantList> linhas;
+    // Quantity and price go as the text typed over them, so the line rules
+    // read (and refuse) what the user wrote.
     for (const TLinhaNFe& l : m_nota->Linhas())
-        linhas.push_back({l.ITEM, l.ID_PRODUTO, l.DESCRICAO, l.CFOP, l.CST.isEmpty() ? l.CSOSN : l.CST,
-                          QVariant::fromValue(l.QTD), QVariant::fromValue(l.PRECO), QVariant::fromValue(l.TOTAL)});
-    m_itens->Definir({"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL"},
+        linhas.push_back({l.ITEM, l.ID_PRODUTO, l.DESCRICAO, l.CFOP, CSOSNNaGrade(m_nota->Contexto()) ? l.CSOSN : l.CST,
+                          Br3(l.QTD), Br3(l.PRECO), QVariant::fromValue(l.TOTAL)});
+    m_itens->Definir(CamposDaGrade(),
                      {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
-                      TTipoCampo::Decimal, TTipoCampo::Decimal, TTipoCampo::Decimal},
+                      TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Decimal},
                      std::move(linhas));
+    for (const char* campo : {"ITEM", "ID_PRODUTO", "DESCRICAO", "TOTAL"}) gradeItens->ColunaDoCampo(campo)->SomenteLeitura = true;
+    for (const char* campo : {"QTD", "PRECO"}) gradeItens->ColunaDoCampo(campo)->SetAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
     m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
     AplicarTravas(c);
     m_mostrando = false;
@@ -375,6 +392,8 @@ void TfrmCadNFe::AplicarTravas(const TCabecalhoNFe& c) {
         if (w) w->setEnabled(aberta);
     m_pagamento->SetEditavel(aberta);
     m_impostos->SetEditavel(aberta);
+    m_itens->SetSomenteLeitura(!aberta);
+    gradeItens->SetSomenteLeitura(!aberta);
     btGravar->setEnabled(editavel);
     btImportar->setEnabled(aberta);
     // A note issued in contingency is sent later from here as well.
@@ -630,20 +649,39 @@ const TLinhaNFe* TfrmCadNFe::LinhaAtual() const {
     return linha >= 0 && linha < int(m_nota->Linhas().size()) ? &m_nota->Linhas()[linha] : nullptr;
 }
 
-// "Salvar alterações": the line with what was typed, its taxes recomputed by
-// the line rules, then back to the list.
-bool TfrmCadNFe::SalvarItemAtual() {
-    const TLinhaNFe* atual = LinhaAtual();
-    if (!atual || m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return false;
+// The line with what was typed, its taxes recomputed by the line rules; the
+// list shown again on the same line either way.
+bool TfrmCadNFe::GravarEdicaoDaLinha(const TLinhaNFe& antes, const TEdicaoItemNFe& e) {
     const int linha = gradeItens->currentIndex().row();
     const bool ok = Tentar([&] {
-        const TLinhaNFe antes = *atual;
-        TLinhaNFe nova = AplicarEdicaoDoItemNFe(antes, m_impostos->Ler());
+        TLinhaNFe nova = AplicarEdicaoDoItemNFe(antes, e);
         m_precisaGravar = true;
         m_nota->GravarLinha(nova, EdicaoDaLinha(antes));
     });
     Mostrar();
-    if (linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    if (linha >= 0 && linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    return ok;
+}
+
+bool TfrmCadNFe::EditarNaGrade(int linha, int coluna, const QString& texto) {
+    if (m_nota->Cabecalho().SITUACAO != QLatin1String("1") || linha < 0 || linha >= int(m_nota->Linhas().size())) return false;
+    const TLinhaNFe antes = m_nota->Linhas()[size_t(linha)];
+    TEdicaoItemNFe e = EdicaoDoItemNFe(antes);
+    const QString campo = CamposDaGrade().value(coluna);
+    if (campo == QLatin1String("QTD")) e.QTD = texto;
+    else if (campo == QLatin1String("PRECO")) e.PRECO = texto;
+    else if (campo == QLatin1String("CFOP")) e.CFOP = texto;
+    else if (campo == QLatin1String("CST")) (CSOSNNaGrade(m_nota->Contexto()) ? e.CSOSN : e.CST) = texto;
+    else return false;
+    gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    return GravarEdicaoDaLinha(antes, e);
+}
+
+// "Salvar alterações": the line with what was typed, then back to the list.
+bool TfrmCadNFe::SalvarItemAtual() {
+    const TLinhaNFe* atual = LinhaAtual();
+    if (!atual || m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return false;
+    const bool ok = GravarEdicaoDaLinha(*atual, m_impostos->Ler());
     if (ok) m_abasItens->setCurrentIndex(0);
     else m_impostos->Mostrar(LinhaAtual());
     return ok;
