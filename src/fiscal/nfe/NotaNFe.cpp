@@ -568,7 +568,9 @@ void TNotaNFe::MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
     auto Efeito = [&](const Decimal& qtd) { return EfeitoNoEstoque(mov, qtd); };
     TDMEstoque estoque(d);
     l.GERA_ES = QStringLiteral("S");
-    const bool trocou = !antes.Inserindo && (antes.ProdutoAnterior != l.ID_PRODUTO || antes.LoteAnterior != l.FK_LOTE);
+    // A line that had not moved (copied from another note, say) takes its whole quantity now.
+    const bool moveu = !antes.Inserindo && antes.MoveuEstoque;
+    const bool trocou = moveu && (antes.ProdutoAnterior != l.ID_PRODUTO || antes.LoteAnterior != l.FK_LOTE);
     if (trocou) {
         // The old product and batch get back what the line took; the new ones give the whole quantity.
         ::AtualizaEstoque(d, -Efeito(antes.QuantidadeAnterior), antes.ProdutoAnterior);
@@ -577,7 +579,7 @@ void TNotaNFe::MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
         estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, Efeito(l.QTD));
         return;
     }
-    const Decimal qtd = antes.Inserindo ? l.QTD : l.QTD - antes.QuantidadeAnterior;
+    const Decimal qtd = moveu ? l.QTD - antes.QuantidadeAnterior : l.QTD;
     ::AtualizaEstoque(d, Efeito(qtd), l.ID_PRODUTO);
     estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, Efeito(qtd));
 }

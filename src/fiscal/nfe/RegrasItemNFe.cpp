@@ -60,6 +60,7 @@ QString RecusaCFOPInternoParaOutroEstado(const TContextoNFe& ctx, const QString&
 TEdicaoLinhaNFe EdicaoDaLinha(const TLinhaNFe& l) {
     TEdicaoLinhaNFe e;
     e.Inserindo = false;
+    e.MoveuEstoque = l.GERA_ES.trimmed() == QLatin1String("S");
     e.ProdutoAnterior = l.ID_PRODUTO;
     e.LoteAnterior = l.FK_LOTE;
     e.QuantidadeAnterior = l.QTD;

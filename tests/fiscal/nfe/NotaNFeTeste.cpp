@@ -3,6 +3,7 @@
 // the two stock regimes.
 #include "fiscal/nfe/LojaNFe.h"
 #include "fiscal/nfe/FaturaNFe.h"
+#include "fiscal/nfe/DuplicacaoNFe.h"
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
 #include "support/Filho.h"
@@ -213,6 +214,30 @@ TEST_F(NotaNFe, RegimePorLinhaComMovimentoTrocadoVoltaAoSaldoDoInicio) {
     EXPECT_EQ(RealD(1), 105);
     ASSERT_TRUE(nota.ExcluirLinha(l.CODIGO));
     EXPECT_EQ(RealD(1), 100);
+}
+
+// A copied line took no stock in the per-line regime: deleting it gives
+// nothing back, and typing over it takes its whole quantity.
+TEST_F(NotaNFe, RegimePorLinhaLinhaCopiadaNaoDevolveOQueNaoTirou) {
+    Sql("update VENDAS_PARAMETROS set GERA_FI_ES = 'S' where EMPRESA = 1");
+    TNotaNFe nota(*dados, 900);
+    Lancar(nota, 1, "3");
+    EXPECT_EQ(RealD(1), 97);
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA, ID_CLIENTE, CFOP, SITUACAO, FINALIDADE, MOVIMENTO, "
+        "DESCONTO, FRETE, SEGURO, OUTROS) values (901, 1, '1', 1, 5, 5102, '1', '0', 'S', 0, 0, 0, 0)");
+    DuplicacaoNFe::CopiarItensDaNota(*dados, 900, 901);
+    TNotaNFe copia(*dados, 901);
+    ASSERT_EQ(copia.Linhas().size(), 1u);
+    TLinhaNFe l = copia.Linhas()[0];
+    EXPECT_EQ(Coluna("GERA_ES", l.CODIGO), "N");
+    MudarQuantidade(copia, l, "5");
+    EXPECT_EQ(RealD(1), 92) << "a linha copiada tira os 5 ao ser gravada";
+    ASSERT_TRUE(copia.ExcluirLinha(l.CODIGO));
+    EXPECT_EQ(RealD(1), 97);
+    DuplicacaoNFe::CopiarItensDaNota(*dados, 900, 901);
+    copia.Recarregar();
+    ASSERT_TRUE(copia.ExcluirLinha(copia.Linhas()[0].CODIGO));
+    EXPECT_EQ(RealD(1), 97) << "a copia nao devolve o que nao tirou";
 }
 
 TEST(ValorDoCabecalhoNFe, TextoDigitadoLidoOuRecusado) {
