@@ -240,6 +240,18 @@ TEST_F(NotaNFe, RegimePorLinhaLinhaCopiadaNaoDevolveOQueNaoTirou) {
     EXPECT_EQ(RealD(1), 97) << "a copia nao devolve o que nao tirou";
 }
 
+// The register keeps codes of up to 20 characters; the document's barcode
+// is a GTIN of at most 14 digits, so a longer code goes as "SEM GTIN"
+// instead of stopping the line with the engine's truncation error.
+TEST_F(NotaNFe, CodigoDeBarrasMaiorQueUmGTINVaiSemGTIN) {
+    Sql("update PRODUTO set CODBARRA = 'INTERNO-1234567890AB' where CODIGO = 1");
+    TNotaNFe nota(*dados, 900);
+    const TLinhaNFe l = Lancar(nota, 1, "1");
+    EXPECT_EQ(Coluna("COD_BARRA", l.CODIGO), "SEM GTIN");
+    Sql("update PRODUTO set CODBARRA = '17890000000018' where CODIGO = 2");
+    EXPECT_EQ(Coluna("COD_BARRA", Lancar(nota, 2, "1").CODIGO), "17890000000018");
+}
+
 TEST(ValorDoCabecalhoNFe, TextoDigitadoLidoOuRecusado) {
     const struct {
         const char *texto, *valor, *erro;
