@@ -139,6 +139,7 @@ TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
 
 // A discount typed wrong is refused with its reason, not read as no discount.
 TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
+    dados->vLiberaPessoa = true;
     auto f = Abrir();
     f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
     f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
@@ -155,6 +156,21 @@ TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
         EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
         EXPECT_EQ(Texto(QStringLiteral("select DESCONTO from NFE_MASTER where CODIGO = %1").arg(codigo)), "5.00") << texto;
     }
+    // F6 reads the header first: the same refusal, and nothing imported.
+    int importou = 0;
+    DefinirImportacaoNFe([&](TDados&, TNotaNFe&, QWidget*) { return ++importou > 0; });
+    dialogos.clear();
+    f->edDesconto->setText(QStringLiteral("-3"));
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    DefinirImportacaoNFe({});
+    EXPECT_EQ(importou, 0);
+    EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
+    // Back from the people register (F9) the header is read again: refused the same way.
+    f->AbrirCadastroDePessoa = [] {};
+    dialogos.clear();
+    f->edDesconto->setText(QStringLiteral("-3"));
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
 }
 
 // Closing a saved note whose lines were all deleted offers its deletion: the
