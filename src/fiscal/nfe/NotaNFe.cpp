@@ -382,6 +382,30 @@ void TNotaNFe::TrocarProduto(TLinhaNFe& linha, int produto) {
     TrocarProdutoDaLinha(linha, m_ctx, p);
 }
 
+QMap<int, QString> TNotaNFe::DescricoesDosProdutos() const {
+    QMap<int, QString> r;
+    if (m_linhas.empty()) return r;
+    TConsulta q(d.Conexao, QStringLiteral("select P.CODIGO, P.DESCRICAO from PRODUTO P where exists (select 1 from NFE_DETALHE D "
+                                          "where D.FKNFE = :N and D.ID_PRODUTO = P.CODIGO)"));
+    q.Param("N").ComoInteiro(m_codigo);
+    q.Abrir();
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.insert(q.Campo(0).ComoInteiro(), Texto(q.Campo(1)));
+    return r;
+}
+
+TLinhaNFe TNotaNFe::LinhaComProdutoDigitado(const TLinhaNFe& linha, const QString& codigo) {
+    bool ok = false;
+    const int produto = codigo.trimmed().toInt(&ok);
+    if (!ok || produto <= 0)
+        throw Excecao(QStringLiteral("O código do produto é um número: \"%1\" não é.").arg(codigo.trimmed().left(30)));
+    TLinhaNFe l = linha;
+    const Decimal qtd = l.QTD;
+    TrocarProduto(l, produto);
+    l.QTD = qtd;
+    l.TOTAL = TotalDaLinhaNFe(l.QTD, l.PRECO);
+    return l;
+}
+
 QString TNotaNFe::MensagemIBPT(const TLinhaNFe& l, const TProdutoNFe& p) const {
     Q_UNUSED(p);
     return QStringLiteral("O NCM \"%1\" do produto %2 - \"%3\" não está na tabela IBPT. Confira o NCM no cadastro do "

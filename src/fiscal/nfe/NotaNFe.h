@@ -34,10 +34,17 @@ public:
     TRegimeEstoqueNFe Regime() const { return m_regime; }
     TProdutoNFe LerProduto(int produto);
 
+    // The register's description of each product of the lines (what the
+    // items grid shows: the line keeps no description of its own).
+    QMap<int, QString> DescricoesDosProdutos() const;
     // A new line after the header checks (nature of operation, customer).
     TLinhaNFe NovaLinha();
     // Fills the line from the product register.
     void TrocarProduto(TLinhaNFe& linha, int produto);
+    // The line with the product whose code was typed over it (its quantity
+    // kept, its total recomputed); a code that is not a number or no product
+    // of the register is refused in Portuguese.
+    TLinhaNFe LinhaComProdutoDigitado(const TLinhaNFe& linha, const QString& codigo);
     // Posts a line: serial check, taxes, the per-line stock, written and
     // committed with the header totals. A line whose NCM the IBPT table lacks
     // stays saved and the IBPT message is raised afterwards. A line brought

@@ -111,6 +111,7 @@ TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
     auto linha = [&] {
         return Texto(QStringLiteral("select QTD || '|' || TOTAL from NFE_DETALHE where CODIGO = %1").arg(codigo));
     };
+    EXPECT_EQ(m->data(celula("DESCRICAO")).toString(), Texto("select DESCRICAO from PRODUTO where CODIGO = 1"));
     ASSERT_TRUE(m->flags(celula("QTD")) & Qt::ItemIsEditable);
     ASSERT_TRUE(m->setData(celula("QTD"), QStringLiteral("4")));
     QCoreApplication::processEvents();
@@ -125,6 +126,13 @@ TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
         EXPECT_EQ(linha(), "4.000|40.000") << errado;
         EXPECT_EQ(m->data(celula("QTD")).toString(), "4,000") << "a grade volta ao que esta gravado";
     }
+    // The product code typed over: the line takes the other product, keeping its quantity.
+    EXPECT_FALSE(f->EditarNaGrade(0, celula("ID_PRODUTO").column(), QStringLiteral("99")));
+    EXPECT_TRUE(dialogos.last().startsWith("NF-e / Produto 99 não encontrado")) << dialogos.join('\n').toStdString();
+    ASSERT_TRUE(m->setData(celula("ID_PRODUTO"), QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texto(QStringLiteral("select ID_PRODUTO || '|' || QTD from NFE_DETALHE where CODIGO = %1").arg(codigo)), "2|4.000");
+    EXPECT_EQ(m->data(celula("DESCRICAO")).toString(), Texto("select DESCRICAO from PRODUTO where CODIGO = 2"));
     QTest::keyClick(f.get(), Qt::Key_F2);
     const int nota = f->Nota().Cabecalho().CODIGO;
     Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '2' where CODIGO = %1").arg(nota));

@@ -337,14 +337,15 @@ void TfrmCadNFe::Mostrar() {
     std::vector<QVariantList> linhas;
     // Quantity and price go as the text typed over them, so the line rules
     // read (and refuse) what the user wrote.
+    const QMap<int, QString> descricoes = m_nota->DescricoesDosProdutos();
     for (const TLinhaNFe& l : m_nota->Linhas())
-        linhas.push_back({l.ITEM, l.ID_PRODUTO, l.DESCRICAO, l.CFOP, CSOSNNaGrade(m_nota->Contexto()) ? l.CSOSN : l.CST,
+        linhas.push_back({l.ITEM, QString::number(l.ID_PRODUTO), descricoes.value(l.ID_PRODUTO, l.DESCRICAO), l.CFOP, CSOSNNaGrade(m_nota->Contexto()) ? l.CSOSN : l.CST,
                           Br3(l.QTD), Br3(l.PRECO), QVariant::fromValue(l.TOTAL)});
     m_itens->Definir(CamposDaGrade(),
-                     {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
+                     {TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
                       TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Decimal},
                      std::move(linhas));
-    for (const char* campo : {"ITEM", "ID_PRODUTO", "DESCRICAO", "TOTAL"}) gradeItens->ColunaDoCampo(campo)->SomenteLeitura = true;
+    for (const char* campo : {"ITEM", "DESCRICAO", "TOTAL"}) gradeItens->ColunaDoCampo(campo)->SomenteLeitura = true;
     for (const char* campo : {"QTD", "PRECO"}) gradeItens->ColunaDoCampo(campo)->SetAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
     m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
     AplicarTravas(c);
@@ -651,12 +652,12 @@ const TLinhaNFe* TfrmCadNFe::LinhaAtual() const {
 
 // The line with what was typed, its taxes recomputed by the line rules; the
 // list shown again on the same line either way.
-bool TfrmCadNFe::GravarEdicaoDaLinha(const TLinhaNFe& antes, const TEdicaoItemNFe& e) {
+bool TfrmCadNFe::GravarLinhaEditada(const TLinhaNFe& antes, const std::function<TLinhaNFe()>& nova) {
     const int linha = gradeItens->currentIndex().row();
     const bool ok = Tentar([&] {
-        TLinhaNFe nova = AplicarEdicaoDoItemNFe(antes, e);
+        TLinhaNFe l = nova();
         m_precisaGravar = true;
-        m_nota->GravarLinha(nova, EdicaoDaLinha(antes));
+        m_nota->GravarLinha(l, EdicaoDaLinha(antes));
     });
     Mostrar();
     if (linha >= 0 && linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
@@ -668,20 +669,23 @@ bool TfrmCadNFe::EditarNaGrade(int linha, int coluna, const QString& texto) {
     const TLinhaNFe antes = m_nota->Linhas()[size_t(linha)];
     TEdicaoItemNFe e = EdicaoDoItemNFe(antes);
     const QString campo = CamposDaGrade().value(coluna);
+    gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    if (campo == QLatin1String("ID_PRODUTO"))
+        return GravarLinhaEditada(antes, [&] { return m_nota->LinhaComProdutoDigitado(antes, texto); });
     if (campo == QLatin1String("QTD")) e.QTD = texto;
     else if (campo == QLatin1String("PRECO")) e.PRECO = texto;
     else if (campo == QLatin1String("CFOP")) e.CFOP = texto;
     else if (campo == QLatin1String("CST")) (CSOSNNaGrade(m_nota->Contexto()) ? e.CSOSN : e.CST) = texto;
     else return false;
-    gradeItens->setCurrentIndex(m_itens->index(linha, 0));
-    return GravarEdicaoDaLinha(antes, e);
+    return GravarLinhaEditada(antes, [&] { return AplicarEdicaoDoItemNFe(antes, e); });
 }
 
 // "Salvar alterações": the line with what was typed, then back to the list.
 bool TfrmCadNFe::SalvarItemAtual() {
     const TLinhaNFe* atual = LinhaAtual();
     if (!atual || m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return false;
-    const bool ok = GravarEdicaoDaLinha(*atual, m_impostos->Ler());
+    const TEdicaoItemNFe e = m_impostos->Ler();
+    const bool ok = GravarLinhaEditada(*atual, [&] { return AplicarEdicaoDoItemNFe(*atual, e); });
     if (ok) m_abasItens->setCurrentIndex(0);
     else m_impostos->Mostrar(LinhaAtual());
     return ok;

@@ -71,8 +71,8 @@ public slots:
     bool ExcluirItemAtual();
     // "Impostos / Outros" · "Salvar alterações" on the line chosen in the list.
     bool SalvarItemAtual();
-    // A cell of the items grid typed over (quantity, price, CFOP, CST or
-    // CSOSN): the line saved through the same rules, or the refusal shown and
+    // A cell of the items grid typed over (product code, quantity, price,
+    // CFOP, CST or CSOSN): the line saved through the same rules, or the refusal shown and
     // the grid back to what is stored.
     bool EditarNaGrade(int linha, int coluna, const QString& texto);
     // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
@@ -105,7 +105,7 @@ private:
     bool OfertarExclusaoDaRecusada();
     bool GravarPagamento();
     const TLinhaNFe* LinhaAtual() const;
-    bool GravarEdicaoDaLinha(const TLinhaNFe& antes, const TEdicaoItemNFe& e);
+    bool GravarLinhaEditada(const TLinhaNFe& antes, const std::function<TLinhaNFe()>& nova);
     void VoltarAosItens();
     void Boletos(int parcela, bool gerar);
     void MostrarSituacao(const TCabecalhoNFe& c);
