@@ -238,6 +238,13 @@ TEST_F(NotaNFe, RegimePorLinhaLinhaCopiadaNaoDevolveOQueNaoTirou) {
     copia.Recarregar();
     ASSERT_TRUE(copia.ExcluirLinha(copia.Linhas()[0].CODIGO));
     EXPECT_EQ(RealD(1), 97) << "a copia nao devolve o que nao tirou";
+    // Nor does the whole copy when it is deleted or cancelled.
+    DuplicacaoNFe::CopiarItensDaNota(*dados, 900, 901);
+    TDMEstoque estoque(*dados);
+    estoque.EstornarItensNFe(estoque.ItensNFeParaEstorno(901), "S", 0);
+    EXPECT_EQ(RealD(1), 97);
+    estoque.EstornarItensNFe(estoque.ItensNFeParaEstorno(900), "S", 0);
+    EXPECT_EQ(RealD(1), 100) << "a nota de origem devolve o que tirou";
 }
 
 // The register keeps codes of up to 20 characters; the document's barcode
