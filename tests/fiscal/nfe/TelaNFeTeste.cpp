@@ -126,6 +126,18 @@ TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
         EXPECT_EQ(linha(), "4.000|40.000") << errado;
         EXPECT_EQ(m->data(celula("QTD")).toString(), "4,000") << "a grade volta ao que esta gravado";
     }
+    // Typed in the cell's own editor, as the user does.
+    f->gradeItens->setFocus();
+    f->gradeItens->setCurrentIndex(celula("PRECO"));
+    f->gradeItens->edit(celula("PRECO"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, f->gradeItens);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+    QTest::keyClicks(editor, "12,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texto(QStringLiteral("select PRECO || '|' || TOTAL from NFE_DETALHE where CODIGO = %1").arg(codigo)), "12.500|50.000");
     // The product code typed over: the line takes the other product, keeping its quantity.
     EXPECT_FALSE(f->EditarNaGrade(0, celula("ID_PRODUTO").column(), QStringLiteral("99")));
     EXPECT_TRUE(dialogos.last().startsWith("NF-e / Produto 99 não encontrado")) << dialogos.join('\n').toStdString();

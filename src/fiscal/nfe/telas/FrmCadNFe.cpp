@@ -46,7 +46,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -245,9 +244,7 @@ QWidget* TfrmCadNFe::MontarItens() {
     gradeItens->setModel(m_itens);
     connect(m_itens, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
         if (m_mostrando || !i.isValid()) return;
-        const QString texto = m_itens->data(i, Qt::EditRole).toString();
-        // Saved after the cell's editor has closed: the save reloads the grid.
-        QTimer::singleShot(0, this, [this, linha = i.row(), coluna = i.column(), texto] { EditarNaGrade(linha, coluna, texto); });
+        EditarNaGrade(i.row(), i.column(), m_itens->data(i, Qt::EditRole).toString());
     });
     l->addWidget(gradeItens, 1);
     abas->addTab(itens, QStringLiteral("Itens"));
