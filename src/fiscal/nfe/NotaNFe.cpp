@@ -393,6 +393,34 @@ QMap<int, QString> TNotaNFe::DescricoesDosProdutos() const {
     return r;
 }
 
+QMap<int, int> TNotaNFe::ItensDeOrigem() const {
+    QMap<int, int> r;
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, ITEM_REF from NFE_DETALHE where FKNFE = :N and ITEM_REF is not null"));
+    q.Param("N").ComoInteiro(m_codigo);
+    q.Abrir();
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.insert(q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro());
+    return r;
+}
+
+void TNotaNFe::GravarItemDeOrigem(int codigoLinha, const QString& texto) {
+    if (m_cab.SITUACAO != QLatin1String("1") || !m_cab.Devolucao())
+        throw Excecao(QStringLiteral("O item de origem só se informa numa nota de devolução aberta."));
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const int item = t.toInt(&ok);
+    // The document numbers a note's items from 1 to 990.
+    if (!t.isEmpty() && (!ok || item < 1 || item > 990))
+        throw Excecao(QStringLiteral("O item de origem é o número de ordem do item na nota devolvida, de 1 a 990 (1 para o "
+                                     "primeiro item, 2 para o segundo); \"%1\" não é.").arg(t.left(30)));
+    TUnidadeDeEscrita unidade(d.Transacao);
+    TConsulta q(d.Conexao, QStringLiteral("update NFE_DETALHE set ITEM_REF = :R where CODIGO = :C and FKNFE = :N"));
+    t.isEmpty() ? q.Param("R").Nulo() : q.Param("R").ComoInteiro(item);
+    q.Param("C").ComoInteiro(codigoLinha);
+    q.Param("N").ComoInteiro(m_codigo);
+    q.Executar();
+    unidade.Confirmar();
+}
+
 TLinhaNFe TNotaNFe::LinhaComProdutoDigitado(const TLinhaNFe& linha, const QString& codigo) {
     bool ok = false;
     const int produto = codigo.trimmed().toInt(&ok);

@@ -37,6 +37,11 @@ public:
     // The register's description of each product of the lines (what the
     // items grid shows: the line keeps no description of its own).
     QMap<int, QString> DescricoesDosProdutos() const;
+    // Each line's order number in the note being returned (ITEM_REF), by line code.
+    QMap<int, int> ItensDeOrigem() const;
+    // The order number typed for a line of an open return note: 1 to 990,
+    // or empty for none; anything else refused in Portuguese, nothing written.
+    void GravarItemDeOrigem(int codigoLinha, const QString& texto);
     // A new line after the header checks (nature of operation, customer).
     TLinhaNFe NovaLinha();
     // Fills the line from the product register.

@@ -157,6 +157,39 @@ TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
     EXPECT_EQ(linha(), "4.000|40.000");
 }
 
+// A return's lines take the order number of the item they return ("Item
+// origem"), typed in the grid; the column is only there on a return.
+TEST_F(TelaNFe, DevolucaoRecebeOItemDeOrigemNaGrade) {
+    auto f = Abrir();
+    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+    Digitar(*f, "1", "2");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    const int coluna = 8;
+    ASSERT_EQ(f->gradeItens->model()->headerData(coluna, Qt::Horizontal).toString(), "ITEM_REF");
+    EXPECT_TRUE(f->gradeItens->isColumnHidden(coluna));
+    EXPECT_FALSE(f->EditarNaGrade(0, coluna, QStringLiteral("1"))) << "so na devolucao";
+    const int nota = f->Nota().Cabecalho().CODIGO;
+    const int linha = f->Nota().Linhas()[0].CODIGO;
+    f.reset();
+    Sql(QStringLiteral("update NFE_MASTER set FINALIDADE = '3' where CODIGO = %1").arg(nota));
+    TfrmCadNFe devolucao(*dados, nota);
+    devolucao.show();
+    EXPECT_FALSE(devolucao.gradeItens->isColumnHidden(coluna));
+    auto origem = [&] {
+        return Texto(QStringLiteral("select coalesce(ITEM_REF, 0) from NFE_DETALHE where CODIGO = %1").arg(linha));
+    };
+    for (const char* errado : {"0", "991", "abc"}) {
+        dialogos.clear();
+        EXPECT_FALSE(devolucao.EditarNaGrade(0, coluna, QString::fromUtf8(errado))) << errado;
+        EXPECT_TRUE(dialogos.join('\n').startsWith("NF-e / O item de origem é o número de ordem")) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(origem(), "0") << errado;
+    }
+    ASSERT_TRUE(devolucao.gradeItens->model()->setData(devolucao.gradeItens->model()->index(0, coluna), QStringLiteral("2")));
+    EXPECT_EQ(origem(), "2");
+    EXPECT_EQ(devolucao.gradeItens->model()->index(0, coluna).data().toString(), "2");
+}
+
 // A discount typed wrong is refused with its reason, not read as no discount.
 TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
     dados->vLiberaPessoa = true;

@@ -54,7 +54,7 @@ const QString kNFe = QStringLiteral("NFe");
 QString Moeda(const Decimal& v) { return v.ComEscala(2).ParaTexto().replace('.', ','); }
 QString Br3(const Decimal& v) { return v.ComEscala(3).ParaTexto().replace('.', ','); }
 // The items grid's columns, in order.
-QStringList CamposDaGrade() { return {"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL"}; }
+QStringList CamposDaGrade() { return {"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL", "ITEM_REF"}; }
 // Companies of the Simples Nacional (CRT 1 or 4) see and type the CSOSN.
 bool CSOSNNaGrade(const TContextoNFe& c) { return c.CRT == 1 || c.CRT == 4; }
 void Selecionar(QComboBox* c, const QVariant& v) {
@@ -335,13 +335,17 @@ void TfrmCadNFe::Mostrar() {
     // Quantity and price go as the text typed over them, so the line rules
     // read (and refuse) what the user wrote.
     const QMap<int, QString> descricoes = m_nota->DescricoesDosProdutos();
+    const QMap<int, int> origens = m_nota->ItensDeOrigem();
     for (const TLinhaNFe& l : m_nota->Linhas())
-        linhas.push_back({l.ITEM, QString::number(l.ID_PRODUTO), descricoes.value(l.ID_PRODUTO, l.DESCRICAO), l.CFOP, CSOSNNaGrade(m_nota->Contexto()) ? l.CSOSN : l.CST,
-                          Br3(l.QTD), Br3(l.PRECO), QVariant::fromValue(l.TOTAL)});
+        linhas.push_back({l.ITEM, QString::number(l.ID_PRODUTO), descricoes.value(l.ID_PRODUTO, l.DESCRICAO), l.CFOP,
+                          CSOSNNaGrade(m_nota->Contexto()) ? l.CSOSN : l.CST, Br3(l.QTD), Br3(l.PRECO),
+                          QVariant::fromValue(l.TOTAL), origens.contains(l.CODIGO) ? QString::number(origens[l.CODIGO]) : QString()});
     m_itens->Definir(CamposDaGrade(),
                      {TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
-                      TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Decimal},
+                      TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Decimal, TTipoCampo::Texto},
                      std::move(linhas));
+    // "Item origem" only on a return, where the document asks for it.
+    gradeItens->setColumnHidden(int(CamposDaGrade().indexOf("ITEM_REF")), !c.Devolucao());
     for (const char* campo : {"ITEM", "DESCRICAO", "TOTAL"}) gradeItens->ColunaDoCampo(campo)->SomenteLeitura = true;
     for (const char* campo : {"QTD", "PRECO"}) gradeItens->ColunaDoCampo(campo)->SetAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
     m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
@@ -667,6 +671,11 @@ bool TfrmCadNFe::EditarNaGrade(int linha, int coluna, const QString& texto) {
     TEdicaoItemNFe e = EdicaoDoItemNFe(antes);
     const QString campo = CamposDaGrade().value(coluna);
     gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    if (campo == QLatin1String("ITEM_REF")) {
+        const bool ok = Tentar([&] { m_nota->GravarItemDeOrigem(antes.CODIGO, texto); });
+        Mostrar();
+        return ok;
+    }
     if (campo == QLatin1String("ID_PRODUTO"))
         return GravarLinhaEditada(antes, [&] { return m_nota->LinhaComProdutoDigitado(antes, texto); });
     if (campo == QLatin1String("QTD")) e.QTD = texto;
