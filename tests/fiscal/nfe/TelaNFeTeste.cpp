@@ -62,6 +62,14 @@ protected:
         QTest::keyClick(f.edQtd, Qt::Key_Return);
         QTest::keyClick(f.edPreco, Qt::Key_Return);
     }
+    // The editor with customer 5, nature 5102 and one line of product 1.
+    std::unique_ptr<TfrmCadNFe> AbrirComItem(const QString& qtd) {
+        auto f = Abrir();
+        f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+        f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+        Digitar(*f, "1", qtd);
+        return f;
+    }
     TRegistroShell registro;
     QStringList dialogos;
 };
@@ -93,10 +101,7 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
 // quantity recomputes the line and the note, a wrong one is refused with its
 // reason and the grid shows what is stored; a sent note's cells do not open.
 TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
-    auto f = Abrir();
-    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
-    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
-    Digitar(*f, "1", "2");
+    auto f = AbrirComItem("2");
     ASSERT_EQ(f->Nota().Linhas().size(), 1u);
     const int codigo = f->Nota().Linhas()[0].CODIGO;
     QAbstractItemModel* m = f->gradeItens->model();
@@ -160,10 +165,7 @@ TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
 // A return's lines take the order number of the item they return ("Item
 // origem"), typed in the grid; the column is only there on a return.
 TEST_F(TelaNFe, DevolucaoRecebeOItemDeOrigemNaGrade) {
-    auto f = Abrir();
-    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
-    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
-    Digitar(*f, "1", "2");
+    auto f = AbrirComItem("2");
     QTest::keyClick(f.get(), Qt::Key_F2);
     const int coluna = 8;
     ASSERT_EQ(f->gradeItens->model()->headerData(coluna, Qt::Horizontal).toString(), "ITEM_REF");
@@ -193,10 +195,7 @@ TEST_F(TelaNFe, DevolucaoRecebeOItemDeOrigemNaGrade) {
 // A discount typed wrong is refused with its reason, not read as no discount.
 TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
     dados->vLiberaPessoa = true;
-    auto f = Abrir();
-    f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
-    f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
-    Digitar(*f, "1", "4");
+    auto f = AbrirComItem("4");
     QTest::keyClick(f.get(), Qt::Key_F2);
     const int codigo = f->Nota().Cabecalho().CODIGO;
     f->edDesconto->setText(QStringLiteral("5,00"));
