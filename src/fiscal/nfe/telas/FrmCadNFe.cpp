@@ -346,6 +346,10 @@ void TfrmCadNFe::Mostrar() {
                      std::move(linhas));
     // "Item origem" only on a return, where the document asks for it.
     gradeItens->setColumnHidden(int(CamposDaGrade().indexOf("ITEM_REF")), !c.Devolucao());
+    const QString titulos[] = {QStringLiteral("Item"), QString::fromUtf8("Código"), QString::fromUtf8("Descrição"), QStringLiteral("CFOP"),
+                               CSOSNNaGrade(m_nota->Contexto()) ? QStringLiteral("CSOSN") : QStringLiteral("CST"), QStringLiteral("Qtd."),
+                               QString::fromUtf8("Preço"), QStringLiteral("Total"), QStringLiteral("Item origem")};
+    for (int i = 0; i < CamposDaGrade().size(); ++i) gradeItens->ColunaDoCampo(CamposDaGrade()[i])->SetTitulo(titulos[i]);
     for (const char* campo : {"ITEM", "DESCRICAO", "TOTAL"}) gradeItens->ColunaDoCampo(campo)->SomenteLeitura = true;
     for (const char* campo : {"QTD", "PRECO"}) gradeItens->ColunaDoCampo(campo)->SetAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
     m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
