@@ -1,12 +1,14 @@
-// The tax groups of a 50-item document: per item the product's tax fields and
-// the IBS/CBS class resolved in the database, every group written into the
-// engine's model, through the program's data module (its one read-only
-// transaction and its statements prepared once). Against the same reads bare
-// on the Firebird C API (each statement prepared once, the same read-only
-// transaction kept open, every row fetched), the two taking turns at going
-// first. And the whole 50-item NFC-e - those groups, the XML, the schema check
-// and the signature - against one bare RSA-2048 signature with the same key.
-// Reported as p50 and p99 of each and their ratios.
+// The tax groups of a 50-item document: the note's products' tax fields and
+// IBS/CBS classes resolved in the database (read together before the items,
+// ten products to a statement, as the program reads them), every group
+// written into the engine's model, through the program's data module (its one
+// read-only transaction and its statements prepared once). Against the same reads bare on the Firebird C API
+// (each statement prepared once, the same read-only transaction kept open,
+// every row fetched), the two taking turns at going first. And the whole
+// 50-item NFC-e - those groups, the XML, the schema check and the signature -
+// against one bare RSA-2048 signature with the same key. Each with 10 products
+// over the 50 lines and with 50 different ones. Reported as p50 and p99 of
+// each and their ratios.
 #include "BaseNuaFirebird.h"
 #include "PrincipalDoBench.h"
 #include "Razoes.h"
@@ -22,16 +24,20 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "support/BancoMigrado.h"
 
+#include "fiscal/rules/LeiturasFiscais.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
 struct TCenario {
     std::unique_ptr<TBancoMigrado> banco;
     std::unique_ptr<TDados> dados;  // the program's data module, as in every run of it
-    std::vector<TItemFiscalEntrada> itens;
 };
+
+constexpr int kProdutos = 50;
 
 TCenario& Cenario() {
     static TCenario* c = [] {
@@ -44,42 +50,48 @@ TCenario& Cenario() {
         sql("UPDATE OR INSERT INTO CCLASSTRIB_OFICIAL (CCLASSTRIB, CST_IBSCBS, PREDIBS, PREDCBS, IND_NFE, IND_NFCE) "
             "VALUES ('200034', '200', 60, 60, 1, 1) MATCHING (CCLASSTRIB)");
         sql("UPDATE OR INSERT INTO TABELA_ICMS (ORIGEM, SP) VALUES ('SP', 18)");
-        for (int p = 1; p <= 10; ++p)
+        for (int p = 1; p <= kProdutos; ++p)
             sql(QStringLiteral("UPDATE OR INSERT INTO PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO, "
                                "CCLASSTRIB, NCM_NBS, ORIGEM) VALUES (1, %1, 'PRODUTO %1', 1, CURRENT_DATE, %2, "
                                "'22030000', '0')")
                     .arg(p)
                     .arg(p % 2 ? QStringLiteral("'200034'") : QStringLiteral("NULL")));
-        const char* csts[] = {"000", "020", "040", "060", "090"};
-        for (int i = 1; i <= 50; ++i) {
-            TItemFiscalEntrada e;
-            LimparItemFiscalEntrada(e);
-            e.Item = i;
-            e.IdProduto = 1 + i % 10;
-            e.Descricao = QStringLiteral("PRODUTO %1").arg(e.IdProduto);
-            e.CodBarra = QStringLiteral("789123");
-            e.NCM = QStringLiteral("22030000");
-            e.CFOP = QStringLiteral("5102");
-            e.Unidade = QStringLiteral("UN");
-            e.Qtd = Dec("2");
-            e.Preco = Dec("5.25");
-            e.ValorItem = e.TotalItem = Dec("10.50");
-            e.CST = QString::fromLatin1(csts[i % 5]);
-            e.BaseICMS = Dec("10.50");
-            e.AliqICMS = Dec("18");
-            e.ValorICMS = Dec("1.89");
-            e.CST_PIS = e.CST_COFINS = QStringLiteral("01");
-            e.BasePIS = e.BaseCOFINS = Dec("10.50");
-            e.AliqPIS = Dec("1.65");
-            e.AliqCOFINS = Dec("7.6");
-            e.ValorPIS = Dec("0.17");
-            e.ValorCOFINS = Dec("0.80");
-            e.TribFed = Dec("1.20");
-            s->itens.push_back(e);
-        }
         return s;
     }();
     return *c;
+}
+
+// The note's 50 lines over as many different products as asked.
+std::vector<TItemFiscalEntrada> Itens(int produtos) {
+    std::vector<TItemFiscalEntrada> itens;
+    const char* csts[] = {"000", "020", "040", "060", "090"};
+    for (int i = 1; i <= 50; ++i) {
+        TItemFiscalEntrada e;
+        LimparItemFiscalEntrada(e);
+        e.Item = i;
+        e.IdProduto = 1 + i % produtos;
+        e.Descricao = QStringLiteral("PRODUTO %1").arg(e.IdProduto);
+        e.CodBarra = QStringLiteral("789123");
+        e.NCM = QStringLiteral("22030000");
+        e.CFOP = QStringLiteral("5102");
+        e.Unidade = QStringLiteral("UN");
+        e.Qtd = Dec("2");
+        e.Preco = Dec("5.25");
+        e.ValorItem = e.TotalItem = Dec("10.50");
+        e.CST = QString::fromLatin1(csts[i % 5]);
+        e.BaseICMS = Dec("10.50");
+        e.AliqICMS = Dec("18");
+        e.ValorICMS = Dec("1.89");
+        e.CST_PIS = e.CST_COFINS = QStringLiteral("01");
+        e.BasePIS = e.BaseCOFINS = Dec("10.50");
+        e.AliqPIS = Dec("1.65");
+        e.AliqCOFINS = Dec("7.6");
+        e.ValorPIS = Dec("0.17");
+        e.ValorCOFINS = Dec("0.80");
+        e.TribFed = Dec("1.20");
+        itens.push_back(e);
+    }
+    return itens;
 }
 
 TContextoEmissao Contexto() {
@@ -94,11 +106,14 @@ TContextoEmissao Contexto() {
     return c;
 }
 
-// The program's groups of the 50 items and the document's totals.
-void GruposDoPrograma(TInfNFe& nfe, const TContextoEmissao& c) {
+// The program's groups of the 50 items and the document's totals, with the
+// note's own reads of its products, as every note is built.
+void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemFiscalEntrada>& itens) {
+    c.Leituras = std::make_shared<TLeiturasFiscais>();
+    c.Leituras->Carregar(c, itens);
     TTotaisItemFiscal t;
     LimparTotaisItemFiscal(t);
-    for (const auto& e : Cenario().itens) {
+    for (const auto& e : itens) {
         nfe.det.emplace_back();
         TItemFiscalSaida s;
         MontarItemFiscal(nfe.det.back(), e, c, s, t);
@@ -106,35 +121,58 @@ void GruposDoPrograma(TInfNFe& nfe, const TContextoEmissao& c) {
     EscreverTotaisDocumento(nfe, t, c);
 }
 
-// The same reads bare: per item the class resolved by the database and the
-// product's row (its tax fields and measures).
+// The same reads bare, as the program makes them: the note's products ten
+// to a statement (the last slice padded with its first product), their rows
+// in one and their classes, resolved by the database, in another.
+constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
+
+QByteArray ClassesNuas() {
+    QByteArrayList partes;
+    for (int k = 0; k < kPorLeitura; ++k)
+        partes << "SELECT " + QByteArray::number(k) + " AS K, R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR "
+                  "FROM RESOLVE_CCLASSTRIB(1, ?, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON "
+                  "O.CCLASSTRIB = R.R_CCLASSTRIB";
+    return partes.join(" UNION ALL ");
+}
+
 class TLeiturasNuas {
 public:
     explicit TLeiturasNuas(const TParametrosConexao& p)
         : m_nua(p),
-          m_classe(m_nua.Preparar("SELECT R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM "
-                                  "RESOLVE_CCLASSTRIB(1, ?, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON "
-                                  "O.CCLASSTRIB = R.R_CCLASSTRIB")),
-          m_produto(m_nua.Preparar("SELECT COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, "
-                                   "GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
-                                   "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO = ?")) {
+          m_classes(m_nua.Preparar(ClassesNuas())),
+          m_produtos(m_nua.Preparar("SELECT CODIGO, COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, "
+                                    "GNN, GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
+                                    "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO IN (?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?, ?)")) {
         m_nua.IniciarLeitura();
     }
     ~TLeiturasNuas() { m_nua.Commit(); }
-    long Ler() {
+    long Ler(const std::vector<TItemFiscalEntrada>& itens) {
+        std::vector<int> produtos;
+        std::set<int> vistos;
+        for (const auto& e : itens)
+            if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
         long linhas = 0;
-        for (const auto& e : Cenario().itens)
-            linhas += m_nua.Rodar(m_produto, {e.IdProduto}) + m_nua.Rodar(m_classe, {e.IdProduto, QStringLiteral("NFCe")});
+        for (size_t i = 0; i < produtos.size(); i += kPorLeitura) {
+            QVariantList ps, cs;
+            for (size_t k = 0; k < size_t(kPorLeitura); ++k) {
+                const int p = produtos[i + k < produtos.size() ? i + k : i];
+                ps << p;
+                cs << p << QStringLiteral("NFCe");
+            }
+            linhas += m_nua.Rodar(m_produtos, ps) + m_nua.Rodar(m_classes, cs);
+        }
         return linhas;
     }
 
 private:
     TComandosNus m_nua;
-    int m_classe, m_produto;
+    int m_classes, m_produtos;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {
     const TContextoEmissao c = Contexto();
+    const std::vector<TItemFiscalEntrada> itens = Itens(int(estado.range(0)));
     TLeiturasNuas nua(Cenario().banco->Parametros());
     std::vector<double> programa, base;
     int vez = 0;
@@ -144,20 +182,20 @@ void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {
             [&] {
                 programa.push_back(Microssegundos([&] {
                     TInfNFe nfe;
-                    GruposDoPrograma(nfe, c);
+                    GruposDoPrograma(nfe, c, itens);
                     benchmark::DoNotOptimize(nfe.total.ICMSTot.vNF);
                 }));
             },
-            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(nua.Ler()); })); });
+            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(nua.Ler(itens)); })); });
     ContarRazoes(estado, programa, base);  // microseconds
     estado.counters["itens"] = 50;
 }
-BENCHMARK(BM_GruposDeTributosDe50Itens)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GruposDeTributosDe50Itens)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// The whole note: the test note's header with the builder's 50 items and
-// totals, then the XML, the schema check and the signature.
-void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
-    const TContextoEmissao c = Contexto();
+// A note built by `montar`, then its XML, schema check and signature, against
+// one bare RSA-2048 signature with the same key.
+template <class Montar>
+void NotaContraRSA(benchmark::State& estado, Montar montar) {
     auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
     QrCodeNFCe::TDados qr;
     qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
@@ -167,10 +205,8 @@ void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
     op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
     op.qrCode = &qr;
     op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-    const TNFe cabecalho = NotasDeTeste::NFCeDeItens(0);
     const auto nota = [&] {
-        TNFe n = cabecalho;
-        GruposDoPrograma(n.infNFe, c);
+        TNFe n = montar();
         benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op).get());
     };
     nota();  // the schema parsed once, outside the timing
@@ -183,7 +219,29 @@ void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
             [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
     ContarRazoes(estado, programa, base);  // microseconds
 }
-BENCHMARK(BM_NFCe50ItensComTributosDoBancoContraRSA)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The whole note: the test note's header with the builder's 50 items and
+// totals, then the XML, the schema check and the signature.
+void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
+    const TContextoEmissao c = Contexto();
+    const std::vector<TItemFiscalEntrada> itens = Itens(int(estado.range(0)));
+    const TNFe cabecalho = NotasDeTeste::NFCeDeItens(0);
+    NotaContraRSA(estado, [&] {
+        TNFe n = cabecalho;
+        GruposDoPrograma(n.infNFe, c, itens);
+        return n;
+    });
+}
+BENCHMARK(BM_NFCe50ItensComTributosDoBancoContraRSA)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The same note with its groups built once beforehand: the XML, the schema
+// check and the signature alone, to tell their share from the groups'.
+void BM_XmlEsquemaEAssinaturaDa50ItensContraRSA(benchmark::State& estado) {
+    TNFe comGrupos = NotasDeTeste::NFCeDeItens(0);
+    GruposDoPrograma(comGrupos.infNFe, Contexto(), Itens(kProdutos));
+    NotaContraRSA(estado, [&] { return comGrupos; });
+}
+BENCHMARK(BM_XmlEsquemaEAssinaturaDa50ItensContraRSA)->Iterations(200)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

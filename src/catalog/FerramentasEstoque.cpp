@@ -106,16 +106,29 @@ std::optional<Decimal> LerQuantidadeAvariada(const QString& texto, const Decimal
     return q;
 }
 
+namespace {
+// The quantity was checked against the list the operator saw; another
+// computer may have recovered or discarded those units since. The update
+// moves nothing then, and the whole write is refused.
+void RecusarSeFaltouAvariado(const TConsulta& u) {
+    if (u.RegistrosAfetados() == 0)
+        throw Excecao(QString::fromUtf8("A quantidade é maior que o estoque avariado deste produto agora (outro computador pode "
+                                        "tê-lo mudado). Atualize a lista e tente de novo."));
+}
+}  // namespace
+
 void RecuperarAvariado(TDados& d, int produto, const Decimal& quantidade) {
     const Decimal q = QuantidadeDoDiario(quantidade);
     GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("recuperar avariado do produto %1").arg(produto), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q, "
-                                              "QTD_ATUAL = coalesce(QTD_ATUAL, 0) + :Q2 where CODIGO = :P"),
+                                              "QTD_ATUAL = coalesce(QTD_ATUAL, 0) + :Q2 where CODIGO = :P and coalesce(ESTOQUE_AVARIADO, 0) >= :Q3"),
                     &tr);
         u.Param(QStringLiteral("Q")).ComoDecimal(q);
         u.Param(QStringLiteral("Q2")).ComoDecimal(q);
+        u.Param(QStringLiteral("Q3")).ComoDecimal(q);
         u.Param(QStringLiteral("P")).ComoInteiro(produto);
         u.Executar();
+        RecusarSeFaltouAvariado(u);
         LancarNoDiario(d, tr, {produto, QStringLiteral("E"), q, Decimal(), QStringLiteral("RECUPERACAO AVARIA"),
                                QStringLiteral("RECUPERADO DO ESTOQUE AVARIADO PARA VENDA")});
     });
@@ -125,11 +138,13 @@ void DescartarAvariado(TDados& d, int produto, const Decimal& quantidade) {
     const Decimal q = QuantidadeDoDiario(quantidade);
     GravarNoEstoque(d.Conexao, kEstoque, QStringLiteral("descartar avariado do produto %1").arg(produto), [&](TTransacao& tr) {
         TConsulta u(d.Conexao, QStringLiteral("update PRODUTO set ESTOQUE_AVARIADO = coalesce(ESTOQUE_AVARIADO,0) - :Q "
-                                              "where CODIGO = :P"),
+                                              "where CODIGO = :P and coalesce(ESTOQUE_AVARIADO, 0) >= :Q3"),
                     &tr);
         u.Param(QStringLiteral("Q")).ComoDecimal(q);
+        u.Param(QStringLiteral("Q3")).ComoDecimal(q);
         u.Param(QStringLiteral("P")).ComoInteiro(produto);
         u.Executar();
+        RecusarSeFaltouAvariado(u);
         LancarNoDiario(d, tr, {produto, QStringLiteral("S"), Decimal(), Decimal(), QStringLiteral("PERDAS DESCARTE AVARIA"),
                                QStringLiteral("DESCARTE FISICO DE ") + QtdAvariada(q) + QStringLiteral(" UN DO ESTOQUE AVARIADO")});
     });

@@ -154,7 +154,7 @@ std::optional<TOrigemNFe> DaNFCe(TDados& d, int numero, const QString& serie) {
     int codigo = 0;
     LerUm(d.Conexao,
           QStringLiteral("SELECT CODIGO, COALESCE(FK_VENDEDOR, 0), COALESCE(ID_CLIENTE, 0), COALESCE(DESCONTO, 0), CHAVE FROM "
-                         "NFCE_MASTER WHERE NUMERO = :N AND SERIE = :S AND SITUACAO = 'T' AND FKEMPRESA = :E"),
+                         "NFCE_MASTER WHERE NUMERO = :N AND SERIE = :S AND SITUACAO = 'T' AND COALESCE(MODELO, '65') <> '59' AND FKEMPRESA = :E"),
           [&](TConsulta& q) {
               q.Param("N").ComoInteiro(numero);
               q.Param("S").ComoTexto(serie.trimmed());

@@ -19,6 +19,7 @@
 #include "fiscal/nfe/CartaoNFCe.h"
 #include "fiscal/nfe/NumeracaoFiscal.h"
 #include "fiscal/rules/GrupoIBSCBS.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
@@ -132,11 +133,11 @@ struct TIBSCBSDoItem {
     Decimal base, aliqIBS, valorIBS, aliqCBS, valorCBS;
     QString classe, cst;
 };
-TIBSCBSDoItem IBSCBSDoItem(TConexao& c, const TEmpresa& e, int produto, const TParcelasItem& parcelas) {
+TIBSCBSDoItem IBSCBSDoItem(TConexao& c, TLeiturasFiscais& leituras, const TEmpresa& e, int produto,
+                           const TParcelasItem& parcelas) {
     TIBSCBSDoItem r;
     r.base = BaseIBSCBS(parcelas);
-    TReformaInfo info;
-    ResolverReforma(c, produto, TModeloItem::miNFCe65, info);
+    const TReformaInfo& info = leituras.Reforma(c, produto, TModeloItem::miNFCe65);
     r.classe = info.cClassTrib;
     r.cst = info.CST;
     LerAliquotasIBSCBS(e.aliqIBS, e.aliqCBS, r.aliqIBS, r.aliqCBS);
@@ -146,7 +147,8 @@ TIBSCBSDoItem IBSCBSDoItem(TConexao& c, const TEmpresa& e, int produto, const TP
     return r;
 }
 
-void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaVenda& it, const TEmpresa& emp, bool reforma) {
+void InserirItemFiscal(TDados& d, TLeiturasFiscais& leituras, int nota, int numeroItem, const TItemFiscalDaVenda& it,
+                       const TEmpresa& emp, bool reforma) {
     TConexao& c = d.Conexao;
     const bool similar = emp.estoqueFiscal && it.similar > 0;
     const int produto = similar ? it.similar : it.produto;
@@ -186,7 +188,7 @@ void InserirItemFiscal(TDados& d, int nota, int numeroItem, const TItemFiscalDaV
         parcelas.vICMS = icmsNaNota;
         parcelas.vPIS = valorPis;
         parcelas.vCOFINS = valorCof;
-        ibs = IBSCBSDoItem(c, emp, produto, parcelas);
+        ibs = IBSCBSDoItem(c, leituras, emp, produto, parcelas);
     }
     TConsulta i(c, QStringLiteral(
                        "INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, FK_LOTE, FK_GRADE, COD_BARRA, NCM, CFOP, CEST, "
@@ -387,9 +389,10 @@ int TEmissaoNFCeVenda::GerarNFCeDaVenda(int venda) {
                                  q.Campo(10).ComoTexto().trimmed()});
         }
         int numeroItem = 1;
+        TLeiturasFiscais leituras;  // a product sold on several lines resolves its class once
         for (const TItemFiscalDaVenda& vendido : itens)
             for (const TItemFiscalDaVenda& it : ItensFiscaisDoItem(d, vendido))
-                InserirItemFiscal(d, nota, numeroItem++, it, emp, reforma);
+                InserirItemFiscal(d, leituras, nota, numeroItem++, it, emp, reforma);
         if (taxa) LancarTaxaDeServico(d, nota, numeroItem, v.acrescimo, *taxa, emp.produtoTaxaServico);
         SomarTotaisDaNota(c, nota);
     });
@@ -487,6 +490,7 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
         ctx.AliqIBSTexto = emp.aliqIBS;
         ctx.AliqCBSTexto = emp.aliqCBS;
         ctx.AnoEmissao = agora.date().year();
+        ctx.Leituras = std::make_shared<TLeiturasFiscais>();
         TTotaisItemFiscal totais;
         LimparTotaisItemFiscal(totais);
         TDefinicaoConsulta def;
@@ -496,17 +500,18 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
         TConsultaCompartilhada itens(c, d.Transacao, nullptr, def);
         itens.Param("NFE").ComoInteiro(nota);
         itens.Abrir();
+        std::vector<TItemFiscalEntrada> entradas;
+        for (itens.Primeiro(); !itens.Eof(); itens.Proximo()) ItemFiscalDaNFCe(itens, entradas.emplace_back());
+        itens.Fechar();
+        ctx.Leituras->Carregar(ctx, entradas);
         QString msgFisco;
-        for (itens.Primeiro(); !itens.Eof(); itens.Proximo()) {
-            TItemFiscalEntrada entrada;
-            ItemFiscalDaNFCe(itens, entrada);
+        for (const TItemFiscalEntrada& entrada : entradas) {
             TDet det;
             TItemFiscalSaida saida;
             MontarItemFiscal(det, entrada, ctx, saida, totais);
             if (!saida.MsgCST20.isEmpty()) msgFisco = saida.MsgCST20;
             nfe.infNFe.det.push_back(det);
         }
-        itens.Fechar();
         EscreverTotaisDocumento(nfe.infNFe, totais, ctx);
         nfe.infNFe.transp.modFrete = QStringLiteral("9");
         const QString totalNota = ConferirTotalDaNota(venda, nota);

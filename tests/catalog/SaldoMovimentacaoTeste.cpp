@@ -7,6 +7,8 @@
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -238,6 +240,29 @@ TEST_F(SaldoMovimentacao, AvariadoComQuantidadeNaFolgaMoveOQueODiarioGuarda) {
     RecuperarAvariado(*dados, 1, *LerQuantidadeAvariada("5.0004", Q("5")));
     EXPECT_EQ(Texto("select ESTOQUE_AVARIADO from PRODUTO where CODIGO = 1"), "0.000");
     EXPECT_TRUE(Divergentes().isEmpty()) << Divergentes().join(',').toStdString();
+}
+
+// Two computers listed the same 5 damaged units: the second to act works
+// from a list that no longer holds, and is refused with nothing written
+// instead of taking the damaged stock below zero.
+TEST_F(SaldoMovimentacao, AvariadoQueOutroComputadorJaTirouNaoFicaNegativo) {
+    const std::function<void(int)> segundo[] = {[&](int p) { RecuperarAvariado(*dados, p, Q("5")); },
+                                                [&](int p) { DescartarAvariado(*dados, p, Q("5")); }};
+    for (int p = 1; p <= 2; ++p) {
+        Produto(p, "0", "null", {"ESTOQUE_AVARIADO=5"});
+        RecuperarAvariado(*dados, p, Q("5"));
+        try {
+            segundo[p - 1](p);
+            ADD_FAILURE() << "o segundo computador tirou de novo o que ja tinha saido (" << p << ")";
+        } catch (const Excecao& e) {
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8("maior que o estoque avariado"))) << e.Mensagem().toStdString();
+        }
+        const QString onde = QStringLiteral(" where CODIGO = %1").arg(p);
+        EXPECT_EQ(Texto("select ESTOQUE_AVARIADO from PRODUTO" + onde), "0.000") << p;
+        EXPECT_EQ(RealD(p), 5) << p;
+        EXPECT_EQ(Texto("select count(*) from ACERTA_ESTOQUE" + QStringLiteral(" where FKPRODUTO = %1").arg(p)), "1")
+            << "so a primeira recuperacao foi ao diario (" << p << ")";
+    }
 }
 
 TEST_F(SaldoMovimentacao, AjustePorGrupoFiltraSituacaoSaldoGrupoEMarca) {

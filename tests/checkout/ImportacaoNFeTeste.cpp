@@ -91,6 +91,9 @@ TEST_F(ImportacaoParaNFe, NFCeComplementarComAChaveReferidaUmaVez) {
     EXPECT_NO_THROW(EXPECT_FALSE(DaNFCe(*dados, 45, "12345678901")));
     EXPECT_FALSE(DaNFCe(*dados, 45, "")) << "serie vazia nao acha nada";
     EXPECT_FALSE(DaNFCe(*dados, 46, "1"));
+    // A SAT coupon of the same number and series is not an NFC-e to refer to.
+    Sql("insert into NFCE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO, TOTAL) values (47, 46, '1', '59', 1, 'T', 5)");
+    EXPECT_FALSE(DaNFCe(*dados, 46, "1")) << "cupom SAT entrou como NFC-e";
     TNotaNFe nota = NotaAberta();
     for (int vez = 0; vez < 2; ++vez) {
         const auto o = DaNFCe(*dados, 45, "1");

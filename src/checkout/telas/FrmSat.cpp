@@ -110,35 +110,26 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
     filtros->addWidget(btFiltrar);
     la->addLayout(filtros);
 
-    abas = new TAbasBS(area);
-    abas->setObjectName(QStringLiteral("abas"));
-    abas->SetItens({QStringLiteral("Vendas"), QStringLiteral("Itens")});
-    connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarAba(abas->Indice()); });
-    la->addWidget(abas);
-    paginas = new QStackedWidget(area);
     QStringList titulos{QString()};
     for (int c = 0; c < kColunasSat; ++c) titulos << TituloDaColuna(c);
     titulos << QString() << QString();
-    const TGradesDosDocumentos g =
-        CriarGradesDosDocumentos(paginas, this, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 1, 1},
-                                 QString::fromUtf8("Nenhum cupom nesta situação no período."), {QStringLiteral("Quantidade"), QStringLiteral("Total"), 90});
+    const TGradesDosDocumentos g = CriarListaDosDocumentos(
+        area, la, this,
+        {QStringLiteral("Vendas"), titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 1, 1},
+         QString::fromUtf8("Nenhum cupom nesta situação no período."), {QStringLiteral("Quantidade"), QStringLiteral("Total"), 90},
+         kColunasSat, [this](int aba) { MostrarAba(aba); }, [this](int coluna) { EscolherColuna(coluna); }, [this] { AoMudarLinha(); }});
+    abas = g.abas;
+    paginas = g.paginas;
     grade = g.grade;
     m_modelo = g.modelo;
     gradeItens = g.gradeItens;
     m_itens = g.itens;
-    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
-        if (s >= kPrimeiraColuna && s < kPrimeiraColuna + kColunasSat) EscolherColuna(s - kPrimeiraColuna);
-    });
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { MostrarAba(1); });
     QWidget* pagItens = gradeItens->parentWidget();
-    auto* li = g.layoutItens;
     auto* rodapeItens = new QHBoxLayout;
     rodapeItens->addStretch();
     lbTotalCupom = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total (Sem Desconto)>>"), "lbTotalCupom");
     lbTotalItens = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total Items (Sem Desconto)>>"), "lbTotalItens");
-    li->addLayout(rodapeItens);
-    la->addWidget(paginas, 1);
-    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AoMudarLinha(); });
+    g.layoutItens->addLayout(rodapeItens);
 
     auto* base = new QHBoxLayout;
     abasSituacao = new TAbasBS(area);

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Excecao.h"
@@ -516,29 +517,34 @@ TNFe TMontagemXMLNFe::MontarXMLNFe(int codigo, const QString& numero, const TFor
     ctx.TipoEnteGov = tipoEnte;
     ctx.RedutorGov = redutor;
     ctx.AnoEmissao = ano;
+    ctx.Leituras = std::make_shared<TLeiturasFiscais>();
     TTotaisItemFiscal totais;
     LimparTotaisItemFiscal(totais);
     {
         TConsulta itens(c, QStringLiteral("select * from NFE_DETALHE where FKNFE = :C order by ITEM"));
         itens.Param("C").ComoInteiro(codigo);
         itens.Abrir();
+        std::vector<TItemFiscalEntrada> entradas;
+        std::vector<TDet> dets;
         for (; !itens.Eof(); itens.Proximo()) {
             TLinha linha(c, QStringLiteral("select * from NFE_DETALHE where CODIGO = :C"),
                          [&](TConsulta& q) { q.Param("C").ComoInteiro(itens.Campo(QStringLiteral("CODIGO")).ComoInteiro()); });
             const TLinha produto(c, QStringLiteral("select DESCRICAO, CEST, MVA, REDUCAO_BASE from PRODUTO where CODIGO = :P"),
                                  [&](TConsulta& q) { q.Param("P").ComoInteiro(linha.I("ID_PRODUTO")); });
-            TDet det;
+            TDet& det = dets.emplace_back();
             if (refPorItem) {
                 const auto it = refItens.find(linha.I("ITEM"));
                 if (it != refItens.end())
                     det.DFeReferenciado = TDFeReferenciado{it->second.first.size() == 44 ? it->second.first : chaveUnica,
                                                            QString::number(it->second.second)};
             }
-            TItemFiscalEntrada entrada;
-            ItemFiscalDaNFe(linha, &produto, entrada);
+            ItemFiscalDaNFe(linha, &produto, entradas.emplace_back());
+        }
+        ctx.Leituras->Carregar(ctx, entradas);
+        for (size_t i = 0; i < dets.size(); ++i) {
             TItemFiscalSaida saida;
-            MontarItemFiscal(det, entrada, ctx, saida, totais);
-            n.det.push_back(det);
+            MontarItemFiscal(dets[i], entradas[i], ctx, saida, totais);
+            n.det.push_back(dets[i]);
         }
     }
     ConferirTotal(totais.VICMSMonoReten, nota.D("VALOR_ICMS_MONO_RETEN"), "ICMS mono retido divergente",

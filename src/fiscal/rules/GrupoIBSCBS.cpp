@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -35,19 +36,19 @@ std::unique_ptr<TConsulta> NovaConsultaFiscal(TConexao& conexao, const QString& 
     return std::make_unique<TConsulta>(conexao, sql);
 }
 
-void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info) {
-    auto q = NovaConsultaFiscal(
-        conexao, QStringLiteral("SELECT R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR "
-                                "FROM RESOLVE_CCLASSTRIB(1, :COD_PRODUTO, CURRENT_DATE, :MODELO, 0) R "
-                                "LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = R.R_CCLASSTRIB"));
-    q->Param(QStringLiteral("COD_PRODUTO")) = produto;
-    q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
-    q->Abrir();
+const QString& ColunasDaReforma() {
+    static const QString colunas = QStringLiteral(
+        "R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM RESOLVE_CCLASSTRIB(1, %1, CURRENT_DATE, "
+        ":MODELO, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = R.R_CCLASSTRIB");
+    return colunas;
+}
+
+void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
     info = TReformaInfo{};
     info.cClassTrib = QStringLiteral("000001");
     info.CST = QStringLiteral("000");
     info.RedIBS = info.RedCBS = Decimal(0, 2);
-    if (q->Vazia()) return;
+    if (!q) return;
     const TCampo classe = q->Campo(QStringLiteral("R_CCLASSTRIB"));
     if (!classe.EhNulo() && !classe.ComoTexto().trimmed().isEmpty()) info.cClassTrib = classe.ComoTexto().trimmed();
     const QString cst = q->Campo(QStringLiteral("R_CST")).ComoTexto().trimmed();
@@ -56,6 +57,15 @@ void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReform
     if (!ribs.EhNulo()) info.RedIBS = ribs.ComoDecimal();
     if (!rcbs.EhNulo()) info.RedCBS = rcbs.ComoDecimal();
     info.ExigeTribRegular = q->Campo(QStringLiteral("IND_GTRIB_REGULAR")).ComoInteiro() == 1;
+}
+
+void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info) {
+    static const QString sql = QStringLiteral("SELECT ") + ColunasDaReforma().arg(QStringLiteral(":COD_PRODUTO"));
+    auto q = NovaConsultaFiscal(conexao, sql);
+    q->Param(QStringLiteral("COD_PRODUTO")) = produto;
+    q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
+    q->Abrir();
+    ReformaDaLinha(q->Vazia() ? nullptr : q.get(), info);
 }
 
 Decimal BaseIBSCBS(const TParcelasItem& p) {
@@ -258,8 +268,7 @@ bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decima
                           TCalculoIBSCBS& calculo) {
     calculo = TCalculoIBSCBS{};
     if (!C.AtivarReforma || !C.Conexao) return false;
-    TReformaInfo info;
-    ResolverReforma(*C.Conexao, idProduto, C.Modelo, info);
+    const TReformaInfo info = ReformaDoItem(C, idProduto);
     Decimal pIBS, pCBS;
     LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, pIBS, pCBS);
     TDadosProdutoIBSCBS produto;

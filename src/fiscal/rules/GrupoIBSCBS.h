@@ -26,6 +26,11 @@ std::unique_ptr<TConsulta> NovaConsultaFiscal(TConexao& conexao, const QString& 
 // database's resolution for today. A product without a valid class gets
 // "000001" / 000.
 void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info);
+// What ResolverReforma selects after SELECT, with %1 for the product: the
+// routine's row joined with the official class; and the record from the
+// current row of such a query (none: the defaults above).
+const QString& ColunasDaReforma();
+void ReformaDaLinha(const TConsulta* linha, TReformaInfo& info);
 
 // The amounts of an item that the IBS/CBS base and the item value are made of.
 struct TParcelasItem {

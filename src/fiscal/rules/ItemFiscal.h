@@ -8,8 +8,10 @@
 #include "platform/fiscal/CFe.h"
 
 #include <QString>
+#include <memory>
 
 class TConexao;
+class TLeiturasFiscais;
 
 enum class TModeloItem { miNFe55, miNFCe65, miCFe59 };
 
@@ -70,6 +72,9 @@ struct TContextoEmissao {
     int AnoEmissao = 0;
     // The SAT coupon's regime, as set on the device's configuration.
     TRegTribSAT RegTribSAT = TRegTribSAT::SimplesNacional;
+    // What the document's items read of their products, kept for this one
+    // document (see LeiturasFiscais.h); none reads every item's own.
+    std::shared_ptr<TLeiturasFiscais> Leituras;
 };
 
 struct TItemFiscalSaida {

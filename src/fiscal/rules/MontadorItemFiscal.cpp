@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "fiscal/rules/GrupoCombustivel.h"
 #include "fiscal/rules/GrupoIBSCBS.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
 #include "platform/base/Excecao.h"
@@ -392,7 +393,7 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
     prod.cProd = QString::number(E.IdProduto);
     prod.cEAN = GTINDoItem(C.Modelo, E.CodBarra, C.InformarGTIN);
     // One read of the product serves its name's measures and its tax fields.
-    const TProdutoFiscalInfo P = LerProdutoFiscal(*C.Conexao, E.IdProduto);
+    const TProdutoFiscalInfo P = ProdutoFiscalDoItem(C, E.IdProduto);
     const QString sufixo = E.FkGrade > 0 ? SufixoGrade(*C.Conexao, 0, E.FkGrade) : SufixoDasMedidas(P.Medidas);
     prod.xProd = (E.Descricao + sufixo).left(120);
     prod.NCM = ApenasDigitos(E.NCM);

@@ -22,16 +22,16 @@ int InteiroDoTexto(const TCampo& c) {
 Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal(0, 2) : c.ComoDecimal(); }
 } // namespace
 
-TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto) {
+const QString& ColunasProdutoFiscal() {
+    static const QString colunas = QStringLiteral(
+        "COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, GNI, PESO_LIQ, DESCRICAO, "
+        "ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS");
+    return colunas;
+}
+
+TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) {
     TProdutoFiscalInfo P;
-    auto q = NovaConsultaFiscal(
-        conexao, QStringLiteral("SELECT COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, "
-                                "GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
-                                "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO = :CODIGO"));
-    q->Param(QStringLiteral("CODIGO")) = produto;
-    q->Abrir();
-    if (q->Vazia()) return P;
-    auto c = [&q](const char* nome) { return q->Campo(QLatin1String(nome)); };
+    auto c = [&q](const char* nome) { return q.Campo(QLatin1String(nome)); };
     P.Achou = true;
     P.CodBeneficio = c("COD_BENEFICIO").ComoTexto().trimmed();
     P.Origem = InteiroDoTexto(c("ORIGEM"));
@@ -52,6 +52,14 @@ TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto) {
     P.PercDifMono = DecimalDe(c("PERC_DIF_MONO"));
     P.Medidas = c("MEDIDAS").ComoTexto();
     return P;
+}
+
+TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto) {
+    static const QString sql = QStringLiteral("SELECT %1 FROM PRODUTO WHERE CODIGO = :CODIGO").arg(ColunasProdutoFiscal());
+    auto q = NovaConsultaFiscal(conexao, sql);
+    q->Param(QStringLiteral("CODIGO")) = produto;
+    q->Abrir();
+    return q->Vazia() ? TProdutoFiscalInfo{} : ProdutoFiscalDaLinha(*q);
 }
 
 void ItemFiscalDaNFCe(const TConsultaCompartilhada& qry, TItemFiscalEntrada& E) {

@@ -10,9 +10,14 @@
 #include <QString>
 
 class TCampo;
+class TConsulta;
 class TConsultaCompartilhada;
 
 TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto);
+// The product's tax columns as LerProdutoFiscal reads them, and the record
+// from the current row of a query that selects them.
+const QString& ColunasProdutoFiscal();
+TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& linha);
 // Fills the record from the current row of an NFC-e item query (the columns of
 // NFCE_DETALHE); freight, insurance, IPI, DIFAL and relief stay empty.
 void ItemFiscalDaNFCe(const TConsultaCompartilhada& qry, TItemFiscalEntrada& entrada);

@@ -177,6 +177,9 @@ private:
 
 TDocXml MontarXmlNFe(const TNFe& nfe) {
     TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
+    // Element names kept once in the document's dictionary (as a parsed
+    // document keeps them) instead of one copy per element made and freed.
+    doc->dict = xmlDictCreate();
     xmlNode* raiz = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr);
     xmlSetNs(raiz, xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr));
     xmlDocSetRootElement(doc.get(), raiz);

@@ -1,4 +1,5 @@
 #include "BancoFiscalDeTeste.h"
+#include "fiscal/rules/LeiturasFiscais.h"
 #include "fiscal/rules/MontadorItemFiscal.h"
 #include "fiscal/rules/RegrasCFOPNFCe.h"
 #include "fiscal/rules/RegrasFiscais.h"
@@ -94,6 +95,33 @@ TEST_F(MontadorItemFiscal, CST045SoNaNFCe) {
               "Tributario > ICMS. O CST tem origem + tributacao (ex.: 000 = origem 0, CST 00).");
     EXPECT_FALSE(Mensagem([&] { Montar(Entrada(1, 1, "0.99", "10.00"), Contexto(TModeloItem::miNFCe65), t); })
                      .isEmpty());
+}
+
+// A document reads each of its products once and keeps what it read for its
+// own items alone: a product edited while the note is built leaves the note
+// as it began, and the next note sees the product as it is then. Without the
+// document's reads every item reads the product afresh.
+TEST_F(MontadorItemFiscal, CadaDocumentoLeSeusProdutosUmaVez) {
+    Produto(20, "200034", "COD_BENEFICIO = 'SP000020'");
+    Produto(21, "", "NCM_NBS = '99999999', COD_BENEFICIO = 'SP000021'");
+    // cBenef and cClassTrib of each item, product 20 edited after the first.
+    const auto documento = [](const QList<int>& produtos, bool comLeituras) {
+        auto c = Contexto(TModeloItem::miNFCe65);
+        if (comLeituras) c.Leituras = std::make_shared<TLeiturasFiscais>();
+        TTotaisItemFiscal t;
+        LimparTotaisItemFiscal(t);
+        QStringList r;
+        for (int i = 0; i < produtos.size(); ++i) {
+            const TDet d = Montar(Entrada(i + 1, produtos[i], "000", "10.00"), c, t);
+            r << d.prod.cBenef + '/' + d.imposto.IBSCBS->cClassTrib;
+            if (i == 0) Sql("UPDATE PRODUTO SET COD_BENEFICIO = 'SP000099', CCLASSTRIB = '510001' WHERE CODIGO = 20");
+        }
+        Sql("UPDATE PRODUTO SET COD_BENEFICIO = 'SP000020', CCLASSTRIB = '200034' WHERE CODIGO = 20");
+        return r;
+    };
+    EXPECT_EQ(documento({20, 21, 20}, true), QStringList({"SP000020/200034", "SP000021/000001", "SP000020/200034"}));
+    EXPECT_EQ(documento({21, 20}, true), QStringList({"SP000021/000001", "SP000099/510001"}));
+    EXPECT_EQ(documento({20, 21, 20}, false), QStringList({"SP000020/200034", "SP000021/000001", "SP000099/510001"}));
 }
 
 TEST_F(MontadorItemFiscal, ValorNegativoParaODocumento) {

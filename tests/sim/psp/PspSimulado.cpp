@@ -1,16 +1,12 @@
 #include "sim/psp/PspSimulado.h"
 
 #include "checkout/PixEstatico.h"
-#include "platform/fiscal/CertificadosDeTeste.h"
-#include "support/EscutaLocal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 QByteArray Json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
@@ -40,23 +36,15 @@ QString CodigoDinamico(const QString& location, const QString& valor) {
 bool SoDigitos(const QString& s, int n) { return s.size() == n && QRegularExpression(QStringLiteral("^\\d+$")).match(s).hasMatch(); }
 }  // namespace
 
-TPspSimulado::TPspSimulado(const QString& clientId, const QString& secret) : m_clientId(clientId), m_secret(secret) {
-    m_arquivoCa = CertificadosDeTeste::Gravar(m_pastaCa.filePath(QStringLiteral("psp-sim-ca.pem")), CertificadosDeTeste::CaPem());
-    m_ctx = HttpsDeTeste::CriarContexto(true);
-    m_socket = AbrirEscutaLocal(8, m_porta);
-    ::signal(SIGPIPE, SIG_IGN);
-    m_thread = std::thread([this] { HttpsDeTeste::AtenderAteParar(m_socket, m_parar, m_ctx, [this](void* ssl) { Atender(ssl); }); });
+TPspSimulado::TPspSimulado(const QString& clientId, const QString& secret)
+    : TServicoHttpsDeTeste(QStringLiteral("psp-sim-ca.pem"), true), m_clientId(clientId), m_secret(secret) {
+    Iniciar();
 }
 
-TPspSimulado::~TPspSimulado() {
-    m_parar = true;
-    if (m_thread.joinable()) m_thread.join();
-    ::close(m_socket);
-    HttpsDeTeste::LiberarContexto(m_ctx);
-}
+TPspSimulado::~TPspSimulado() { Parar(); }
 
-QString TPspSimulado::Base() const { return QStringLiteral("https://127.0.0.1:%1/api/v2").arg(m_porta); }
-QString TPspSimulado::UrlToken() const { return QStringLiteral("https://127.0.0.1:%1/oauth/token").arg(m_porta); }
+QString TPspSimulado::Base() const { return QStringLiteral("https://127.0.0.1:%1/api/v2").arg(Porta()); }
+QString TPspSimulado::UrlToken() const { return QStringLiteral("https://127.0.0.1:%1/oauth/token").arg(Porta()); }
 
 void TPspSimulado::RoteirizarCobranca(const std::deque<QString>& statuses, bool semE2E) {
     std::lock_guard l(m_trava);
@@ -72,15 +60,6 @@ void TPspSimulado::Remover(const QString& txid) {
     for (TCobranca& c : m_cobrancas)
         if (c.txid == txid) c.roteiro = {QStringLiteral("REMOVIDA_PELO_USUARIO_RECEBEDOR")};
 }
-void TPspSimulado::AtrasarProxima(int ms) {
-    std::lock_guard l(m_trava);
-    m_atraso = ms;
-}
-void TPspSimulado::ResponderBruto(int http, const QByteArray& corpo) {
-    std::lock_guard l(m_trava);
-    m_httpBruto = http;
-    m_bruto = corpo;
-}
 void TPspSimulado::RecusarProximaDevolucao() {
     std::lock_guard l(m_trava);
     m_recusarDevolucao = true;
@@ -90,16 +69,6 @@ void TPspSimulado::AdicionarRecebido(const QString& e2eid, const QString& valor,
     m_avulsos << QJsonObject{{QStringLiteral("endToEndId"), e2eid}, {QStringLiteral("valor"), valor},
                              {QStringLiteral("horario"), QStringLiteral("2026-12-18T10:30:00.000Z")},
                              {QStringLiteral("infoPagador"), pagador}};
-}
-QList<TPspSimulado::TPedido> TPspSimulado::Pedidos() const {
-    std::lock_guard l(m_trava);
-    return m_pedidos;
-}
-int TPspSimulado::Contar(const QByteArray& metodo, const QString& prefixo) const {
-    std::lock_guard l(m_trava);
-    int n = 0;
-    for (const TPedido& p : m_pedidos) n += p.metodo == metodo && p.caminho.startsWith(prefixo);
-    return n;
 }
 QList<TPspSimulado::TCobranca> TPspSimulado::Cobrancas() const {
     std::lock_guard l(m_trava);
@@ -112,26 +81,6 @@ QList<TPspSimulado::TDevolucao> TPspSimulado::Devolucoes() const {
 int TPspSimulado::TokensEmitidos() const {
     std::lock_guard l(m_trava);
     return static_cast<int>(m_tokens.size());
-}
-
-void TPspSimulado::Atender(void* ssl) {
-    TPedido p;
-    if (!HttpsDeTeste::LerPedido(ssl, p)) return;
-    int atraso = 0, http = 200;
-    QByteArray corpo;
-    {
-        std::lock_guard l(m_trava);
-        m_pedidos << p;
-        atraso = std::exchange(m_atraso, 0);
-        if (m_httpBruto) {
-            http = std::exchange(m_httpBruto, 0);
-            corpo = std::exchange(m_bruto, {});
-        } else {
-            corpo = Responder(p, http);
-        }
-    }
-    for (int i = 0; i < atraso / 10 && !m_parar; ++i) usleep(10000);
-    HttpsDeTeste::Responder(ssl, http, corpo, http >= 400 ? "application/problem+json" : "application/json");
 }
 
 QByteArray TPspSimulado::Token(const TPedido& p, int& http) {

@@ -9,22 +9,17 @@
 // API's problem body. Each charge answers its status queries from a script
 // (default: ATIVA until paid or removed); answers can be held late or
 // replaced by a raw body; every request is recorded.
-#include "sim/https/HttpsDeTeste.h"
+#include "sim/https/ServicoHttpsDeTeste.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <atomic>
 #include <deque>
-#include <mutex>
-#include <thread>
 
-class TPspSimulado {
+class TPspSimulado : public TServicoHttpsDeTeste {
 public:
-    using TPedido = HttpsDeTeste::TPedido;
     struct TCobranca {
         QString txid, status = QStringLiteral("ATIVA"), e2eid, chave, valor, solicitacao;
         QJsonObject devedor;
@@ -37,36 +32,30 @@ public:
     };
 
     TPspSimulado(const QString& clientId = QStringLiteral("cliente-pix"), const QString& secret = QStringLiteral("segredo-pix"));
-    ~TPspSimulado();
+    ~TPspSimulado() override;
 
     // The API root ("https://127.0.0.1:port/api/v2"), the token address and
     // the CA file to trust.
     QString Base() const;
     QString UrlToken() const;
-    QString ArquivoCA() const { return m_arquivoCa; }
 
     // Statuses the next created charges answer (each charge takes one script).
     void RoteirizarCobranca(const std::deque<QString>& statuses, bool semE2E = false);
     // The payer paid (or the receiver removed) a charge.
     void Pagar(const QString& txid);
     void Remover(const QString& txid);
-    // The next request is answered only after `ms` (the client may give up first).
-    void AtrasarProxima(int ms);
-    void ResponderBruto(int http, const QByteArray& corpo);
     // The next refund is refused with a problem body.
     void RecusarProximaDevolucao();
     // A PIX received without a charge of this program (a payer who typed the key).
     void AdicionarRecebido(const QString& e2eid, const QString& valor, const QString& pagador);
 
-    QList<TPedido> Pedidos() const;
-    int Contar(const QByteArray& metodo, const QString& prefixo) const;
     QList<TCobranca> Cobrancas() const;
     QList<TDevolucao> Devolucoes() const;
     int TokensEmitidos() const;
 
 private:
-    void Atender(void* ssl);
-    QByteArray Responder(const TPedido& p, int& http);
+    QByteArray Responder(const TPedido& p, int& http) override;
+    QByteArray TipoDoErro() const override { return "application/problem+json"; }
     QByteArray Token(const TPedido& p, int& http);
     QByteArray CriarCobranca(const TPedido& p, int& http);
     QByteArray Devolver(const QString& e2eid, const QString& id, const TPedido& p, int& http);
@@ -74,20 +63,12 @@ private:
     QJsonObject Cobranca(const TCobranca& c) const;
     QJsonObject PixDe(const TCobranca& c) const;
 
-    QTemporaryDir m_pastaCa;
-    QString m_arquivoCa, m_clientId, m_secret;
-    void* m_ctx = nullptr;
-    int m_socket = -1, m_porta = 0;
-    std::atomic<bool> m_parar{false};
-    std::thread m_thread;
-    mutable std::mutex m_trava;
+    QString m_clientId, m_secret;
     QStringList m_tokens;
     std::deque<std::pair<std::deque<QString>, bool>> m_roteiros;
     QList<TCobranca> m_cobrancas;
     QList<TDevolucao> m_devolucoes;
     QList<QJsonObject> m_avulsos;
-    QList<TPedido> m_pedidos;
-    QByteArray m_bruto;
-    int m_httpBruto = 0, m_atraso = 0, m_proxima = 0;
+    int m_proxima = 0;
     bool m_recusarDevolucao = false;
 };

@@ -1,16 +1,11 @@
 #include "SuperTEFSimulado.h"
 
-#include "platform/fiscal/CertificadosDeTeste.h"
-#include "sim/https/HttpsDeTeste.h"
-#include "support/EscutaLocal.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QUrlQuery>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 QByteArray Json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
@@ -19,23 +14,15 @@ QByteArray Erro(const QString& texto) { return Json({{QStringLiteral("errors"), 
 
 }  // namespace
 
-TSuperTEFSimulado::TSuperTEFSimulado(const QString& token, const QString& chave) : m_token(token), m_chave(chave) {
+TSuperTEFSimulado::TSuperTEFSimulado(const QString& token, const QString& chave)
+    : TServicoHttpsDeTeste(QStringLiteral("supertef-sim-ca.pem"), false), m_token(token), m_chave(chave) {
     m_pos = {{7, QStringLiteral("POS CAIXA 1"), 1}};
-    m_arquivoCa = CertificadosDeTeste::Gravar(m_pastaCa.filePath(QStringLiteral("supertef-sim-ca.pem")), CertificadosDeTeste::CaPem());
-    m_ctx = HttpsDeTeste::CriarContexto(false);
-    m_socket = AbrirEscutaLocal(8, m_porta);
-    ::signal(SIGPIPE, SIG_IGN);
-    m_thread = std::thread([this] { Laco(); });
+    Iniciar();
 }
 
-TSuperTEFSimulado::~TSuperTEFSimulado() {
-    m_parar = true;
-    if (m_thread.joinable()) m_thread.join();
-    ::close(m_socket);
-    HttpsDeTeste::LiberarContexto(m_ctx);
-}
+TSuperTEFSimulado::~TSuperTEFSimulado() { Parar(); }
 
-QString TSuperTEFSimulado::Base() const { return QStringLiteral("https://127.0.0.1:%1/api").arg(m_porta); }
+QString TSuperTEFSimulado::Base() const { return QStringLiteral("https://127.0.0.1:%1/api").arg(Porta()); }
 
 void TSuperTEFSimulado::DefinirPOS(const QList<TPOSSimulado>& pos) {
     std::lock_guard l(m_trava);
@@ -52,15 +39,6 @@ void TSuperTEFSimulado::RecusarProximaCriacao(const QByteArray& corpo) {
 void TSuperTEFSimulado::PerderProximaCriacao() {
     std::lock_guard l(m_trava);
     m_perderCriacao = true;
-}
-void TSuperTEFSimulado::AtrasarProxima(int ms) {
-    std::lock_guard l(m_trava);
-    m_atraso = ms;
-}
-void TSuperTEFSimulado::ResponderBruto(int http, const QByteArray& corpo) {
-    std::lock_guard l(m_trava);
-    m_httpBruto = http;
-    m_bruto = corpo;
 }
 void TSuperTEFSimulado::RecusarCancelamentos(bool recusar) {
     std::lock_guard l(m_trava);
@@ -79,43 +57,9 @@ void TSuperTEFSimulado::DefinirPorPagina(int n) {
     std::lock_guard l(m_trava);
     m_porPagina = n;
 }
-QList<TSuperTEFSimulado::TPedido> TSuperTEFSimulado::Pedidos() const {
-    std::lock_guard l(m_trava);
-    return m_pedidos;
-}
-int TSuperTEFSimulado::Contar(const QByteArray& metodo, const QString& prefixo) const {
-    std::lock_guard l(m_trava);
-    int n = 0;
-    for (const TPedido& p : m_pedidos) n += p.metodo == metodo && p.caminho.startsWith(prefixo);
-    return n;
-}
 QList<TSuperTEFSimulado::TPagamentoSimulado> TSuperTEFSimulado::Pagamentos() const {
     std::lock_guard l(m_trava);
     return m_pagamentos;
-}
-
-void TSuperTEFSimulado::Laco() {
-    HttpsDeTeste::AtenderAteParar(m_socket, m_parar, m_ctx, [this](void* ssl) { Atender(ssl); });
-}
-
-void TSuperTEFSimulado::Atender(void* ssl) {
-    TPedido p;
-    if (!HttpsDeTeste::LerPedido(ssl, p)) return;
-    int atraso = 0, http = 200;
-    QByteArray corpo;
-    {
-        std::lock_guard l(m_trava);
-        m_pedidos << p;
-        atraso = std::exchange(m_atraso, 0);
-        if (m_httpBruto) {
-            http = std::exchange(m_httpBruto, 0);
-            corpo = std::exchange(m_bruto, {});
-        } else {
-            corpo = Responder(p, http);
-        }
-    }
-    for (int i = 0; i < atraso / 10 && !m_parar; ++i) usleep(10000);
-    HttpsDeTeste::Responder(ssl, http, corpo);
 }
 
 QJsonObject TSuperTEFSimulado::Pagamento(const TPagamentoSimulado& p) const {

@@ -8,27 +8,22 @@
 // then paid); a cancel is accepted only while the payment is still requested
 // unless told to refuse. Answers can be held late or replaced by a raw body;
 // every request is recorded.
-#include "sim/https/HttpsDeTeste.h"
+#include "sim/https/ServicoHttpsDeTeste.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
-#include <atomic>
 #include <deque>
-#include <mutex>
-#include <thread>
 
-class TSuperTEFSimulado {
+class TSuperTEFSimulado : public TServicoHttpsDeTeste {
 public:
     struct TPOSSimulado {
         int id = 0;
         QString nome;
         int status = 1;
     };
-    using TPedido = HttpsDeTeste::TPedido;
     struct TPagamentoSimulado {
         int id = 0;
         QJsonObject pedido;        // the creation body
@@ -40,11 +35,10 @@ public:
 
     explicit TSuperTEFSimulado(const QString& token = QStringLiteral("tok-123"),
                                const QString& chave = QStringLiteral("a b&c"));
-    ~TSuperTEFSimulado();
+    ~TSuperTEFSimulado() override;
 
     // The API root ("https://127.0.0.1:port/api") and the CA file to trust.
     QString Base() const;
-    QString ArquivoCA() const { return m_arquivoCa; }
     // The statement that points company 1 at this service with its token and
     // client key (`sufixo` after the address: a base written with slashes).
     QString SqlDaEmpresa(const QString& sufixo = {}) const {
@@ -60,10 +54,6 @@ public:
     void RecusarProximaCriacao(const QByteArray& corpo);
     // The next payment is created, but its answer is lost on the way.
     void PerderProximaCriacao();
-    // The next request is answered only after `ms` (the client may give up first).
-    void AtrasarProxima(int ms);
-    // The next request is answered with this raw body and HTTP status.
-    void ResponderBruto(int http, const QByteArray& corpo);
     void RecusarCancelamentos(bool recusar);
     // What the terminal did with a payment later (4 paid, 5 refused).
     void Decidir(int id, int status);
@@ -72,29 +62,17 @@ public:
     // Payments per page of the list.
     void DefinirPorPagina(int n);
 
-    QList<TPedido> Pedidos() const;
-    int Contar(const QByteArray& metodo, const QString& prefixo) const;
     QList<TPagamentoSimulado> Pagamentos() const;
 
 private:
-    void Laco();
-    void Atender(void* ssl);
-    QByteArray Responder(const TPedido& p, int& http);
+    QByteArray Responder(const TPedido& p, int& http) override;
     QJsonObject Pagamento(const TPagamentoSimulado& p) const;
 
-    QTemporaryDir m_pastaCa;
-    QString m_arquivoCa;
-    void* m_ctx = nullptr;
-    int m_socket = -1, m_porta = 0;
-    std::atomic<bool> m_parar{false};
-    std::thread m_thread;
-    mutable std::mutex m_trava;
     QString m_token, m_chave;
     QList<TPOSSimulado> m_pos;
     std::deque<std::deque<int>> m_roteiros;
     QList<TPagamentoSimulado> m_pagamentos;
-    QList<TPedido> m_pedidos;
-    QByteArray m_recusa, m_bruto;
-    int m_falharConsulta = 0, m_httpBruto = 0, m_atraso = 0, m_porPagina = 20, m_proximoId = 5000;
+    QByteArray m_recusa;
+    int m_falharConsulta = 0, m_porPagina = 20, m_proximoId = 5000;
     bool m_recusarCancelamento = false, m_perderCriacao = false;
 };

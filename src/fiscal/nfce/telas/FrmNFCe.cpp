@@ -156,28 +156,21 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     la->addLayout(filtros);
 
     // Tabs "Notas" and "Itens".
-    abas = new TAbasBS(area);
-    abas->setObjectName(QStringLiteral("abas"));
-    abas->SetItens({QStringLiteral("Notas"), QStringLiteral("Itens")});
-    connect(abas, &TAbasBS::OnTrocar, this, [this] { MostrarAba(abas->Indice()); });
-    la->addWidget(abas);
-    paginas = new QStackedWidget(area);
     QStringList titulos{QString()};
     for (int c = 0; c < kColunas; ++c) titulos << TituloDaColuna(c);
     titulos << QString::fromUtf8("Última msg SEFAZ");
-    const TGradesDosDocumentos g =
-        CriarGradesDosDocumentos(paginas, this, titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 80, 100},
-                                 QString::fromUtf8("Nenhuma nota nesta situação no período."), {QStringLiteral("Qtd."), QStringLiteral("Subtotal"), 70});
+    const TGradesDosDocumentos g = CriarListaDosDocumentos(
+        area, la, this,
+        {QStringLiteral("Notas"), titulos, {1, 50, 70, 90, 0, 120, 110, 90, 90, 90, 90, 80, 100},
+         QString::fromUtf8("Nenhuma nota nesta situação no período."), {QStringLiteral("Qtd."), QStringLiteral("Subtotal"), 70},
+         kColunas, [this](int aba) { MostrarAba(aba); }, [this](int coluna) { EscolherColuna(coluna); }, [this] { AoMudarLinha(); }});
+    abas = g.abas;
+    paginas = g.paginas;
     grade = g.grade;
     m_modelo = g.modelo;
     gradeItens = g.gradeItens;
     m_itens = g.itens;
-    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
-        if (s >= kPrimeiraColuna && s < kPrimeiraColuna + kColunas) EscolherColuna(s - kPrimeiraColuna);
-    });
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { MostrarAba(1); });
     QWidget* pagItens = gradeItens->parentWidget();
-    auto* li = g.layoutItens;
     auto* rodapeItens = new QHBoxLayout;
     btRecuperarItens = CriarBotao(pagItens, QStringLiteral("Recuperar NFC-e"), QStringLiteral("Relê o XML desta nota e regrava os itens"),
                                   [this] { RecuperarItensDoXml(); }, tmContorno, ebPrimario);
@@ -187,9 +180,7 @@ TfrmNFCe::TfrmNFCe(TDados& dados, const QString& chave, QWidget* dono) : QWidget
     rodapeItens->addStretch();
     lbTotalItens = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total dos itens (sem desconto)"), "lbTotalItens");
     lbTotalNota = ValorNoRodape(rodapeItens, pagItens, QStringLiteral("Total da nota (sem desconto)"), "lbTotalNota");
-    li->addLayout(rodapeItens);
-    la->addWidget(paginas, 1);
-    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AoMudarLinha(); });
+    g.layoutItens->addLayout(rodapeItens);
 
     // The note's state strip.
     auto* estado = new QHBoxLayout;

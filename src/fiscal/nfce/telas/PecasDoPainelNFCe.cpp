@@ -3,6 +3,7 @@
 #include "registers/telas/PecasDasTelas.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -10,15 +11,19 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
 TGradesDosDocumentos CriarGradesDosDocumentos(QStackedWidget* paginas, QObject* dono, const QStringList& titulos,
                                               const std::vector<int>& larguras, const QString& vazio, const TColunasDosItens& c) {
     TGradesDosDocumentos g;
+    g.paginas = paginas;
     g.modelo = new TModeloConsulta(dono);
     g.grade = new TGradeBS(paginas);
     g.grade->setObjectName(QStringLiteral("grade"));
@@ -48,6 +53,24 @@ TGradesDosDocumentos CriarGradesDosDocumentos(QStackedWidget* paginas, QObject* 
                          {1, 50, 110, 70, 0, c.larguraQuantidade, 50, 90, 90, 90, 90});
     g.layoutItens->addWidget(g.gradeItens, 1);
     paginas->addWidget(pagItens);
+    return g;
+}
+}  // namespace
+
+TGradesDosDocumentos CriarListaDosDocumentos(QWidget* area, QVBoxLayout* layout, QObject* dono, const TListaDosDocumentos& l) {
+    auto* abas = new TAbasBS(area);
+    abas->setObjectName(QStringLiteral("abas"));
+    abas->SetItens({l.abaDocumentos, QStringLiteral("Itens")});
+    QObject::connect(abas, &TAbasBS::OnTrocar, dono, [abas, f = l.mostrarAba] { f(abas->Indice()); });
+    layout->addWidget(abas);
+    TGradesDosDocumentos g = CriarGradesDosDocumentos(new QStackedWidget(area), dono, l.titulos, l.larguras, l.vazio, l.itens);
+    g.abas = abas;
+    QObject::connect(g.grade->horizontalHeader(), &QHeaderView::sectionClicked, dono, [n = l.colunasOrdenaveis, f = l.escolherColuna](int s) {
+        if (s >= 1 && s <= n) f(s - 1);
+    });
+    QObject::connect(g.grade, &QAbstractItemView::doubleClicked, dono, [f = l.mostrarAba] { f(1); });
+    QObject::connect(g.grade->selectionModel(), &QItemSelectionModel::currentRowChanged, dono, [f = l.aoMudarLinha] { f(); });
+    layout->addWidget(g.paginas, 1);
     return g;
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// What the items of one document read of their products, kept for that
+// document alone: the products' tax rows and IBS/CBS classes read together,
+// a few products per statement, before the items are built, and a product
+// that the note sells on several lines read once. The caller makes one for
+// each document it builds, so the next document reads the products afresh.
+#include "fiscal/rules/GrupoIBSCBS.h"
+#include "fiscal/rules/ItemFiscal.h"
+
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class TLeiturasFiscais {
+public:
+    // Products per statement of Carregar.
+    static constexpr int kPorLeitura = 10;
+    // Reads the rows (and, when the document carries IBS/CBS, the classes) of
+    // the items' products not read yet.
+    void Carregar(const TContextoEmissao& C, const std::vector<TItemFiscalEntrada>& itens);
+    // The product's row and class, read now when Carregar did not.
+    const TProdutoFiscalInfo& Produto(TConexao& conexao, int produto);
+    const TReformaInfo& Reforma(TConexao& conexao, int produto, TModeloItem modelo);
+
+private:
+    void CarregarProdutos(TConexao& conexao, const std::vector<int>& produtos);
+    void CarregarClasses(TConexao& conexao, const std::vector<int>& produtos, TModeloItem modelo);
+    std::unordered_map<int, TProdutoFiscalInfo> m_produtos;
+    std::map<std::pair<int, TModeloItem>, TReformaInfo> m_reformas;
+};
+
+// The item's product row and class: from the document's reads when its
+// context keeps them, else read now.
+TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto);
+TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto);
