@@ -44,7 +44,7 @@
 #include "app/SondaDeTeste.h"
 #include "platform/fiscal/ClienteSefaz.h"
 #include "ui/reports/EsperaRelatorio.h"
-#include "ui/reports/visualizador/VisualizadorHtml.h"
+#include "app/VisualizadorSobDemanda.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -138,7 +138,7 @@ int InicioComum(int argc, char** argv) {
     InstalarGanchoErro();
     if (!InstalarRoteiroDoAmbiente()) InstalarJanelaDeDialogo();
     InstalarEsperaDoRelatorio();
-    InstalarVisualizadorHtml();
+    InstalarVisualizadorSobDemanda();
     InstalarStatusDosServicos();
     InstalarSondaDeTeste(&app);
     InstalarHomologacaoLocal();

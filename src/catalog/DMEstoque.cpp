@@ -363,8 +363,8 @@ TItensEstornoNFe TDMEstoque::ItensNFeParaEstorno(int aNota) {
         r.insert(r.end(), lotes.begin(), lotes.end());
         return r;
     }
-    TConsulta q(d.Conexao, QStringLiteral("select i.id_produto, i.fk_grade, i.qtd, i.evenda, i.fk_lote, m.gera_es from "
-                                          "nfe_detalhe i join nfe_master m on m.codigo = i.fknfe where i.fknfe = :N "
+    TConsulta q(d.Conexao, QStringLiteral("select i.id_produto, i.fk_grade, i.qtd, i.evenda, i.fk_lote, m.gera_es, i.gera_es "
+                                          "from nfe_detalhe i join nfe_master m on m.codigo = i.fknfe where i.fknfe = :N "
                                           "order by i.codigo"));
     q.Param(QStringLiteral("N")).ComoInteiro(aNota);
     q.Abrir();
@@ -377,6 +377,7 @@ TItensEstornoNFe TDMEstoque::ItensNFeParaEstorno(int aNota) {
         i.EVenda = q.Campo(3).ComoTexto();
         i.Lote = q.Campo(4).ComoInteiro();
         i.GeraESNota = q.Campo(5).ComoTexto();
+        i.GeraESLinha = q.Campo(6).EhNulo() ? QString() : q.Campo(6).ComoTexto().trimmed();
         i.Nota = aNota;
         r.push_back(i);
     }
@@ -404,7 +405,8 @@ void TDMEstoque::EstornarGeraFiEs(const TItensEstornoNFe& aItens, const QString&
     try {
         int movidos = 0;
         for (const TItemEstornoNFe& i : aItens) {
-            if (i.EVenda.trimmed() == QLatin1String("S")) continue;
+            // A line that moved nothing (a copied line, say) gives nothing back.
+            if (i.EVenda.trimmed() == QLatin1String("S") || i.GeraESLinha == QLatin1String("N")) continue;
             const Decimal qtd = movimento == QLatin1String("S") ? i.Qtd : -i.Qtd;
             ::AtualizaEstoque(d, qtd, i.Produto);
             MoverLoteComoEstoque(i.Produto, i.Lote, qtd);

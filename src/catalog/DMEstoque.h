@@ -27,6 +27,7 @@ struct TItemEstornoNFe {
     QString GeraESNota;  // the note's GERA_ES ("N": the note does not move stock)
     int Nota = 0;
     int Lote = 0;    // batch, 0 = none
+    QString GeraESLinha; // the line's GERA_ES in the per-line regime ("N": the line moved nothing)
 };
 using TItensEstornoNFe = std::vector<TItemEstornoNFe>;
 

@@ -98,6 +98,10 @@ QString TJornada::JanelaDaVez() {
     return j["classe"].toString() + "/" + j["nome"].toString();
 }
 
+QString TJornada::Bibliotecas() const {
+    return LerTexto(QStringLiteral("/proc/%1/maps").arg(m_programa.processId()));
+}
+
 bool TJornada::EsperarJanela(const QString& nomeOuClasse, int ms) {
     // Without a window manager no window may be the active one: then the
     // window of that name must be the only one shown.

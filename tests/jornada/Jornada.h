@@ -33,6 +33,8 @@ public:
     // Waits for the program to end by itself; its exit code.
     int EsperarFim(int ms = 60000);
     bool Rodando() const { return m_programa.state() != QProcess::NotRunning; }
+    // The shared libraries the running program has loaded (its memory map).
+    QString Bibliotecas() const;
     // The program dies at once (SIGKILL), as when the power goes.
     void Matar();
 

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <functional>
@@ -40,6 +41,8 @@ protected:
         sefaz = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
         jornada->Ambiente("QUINTAVERA_SEFAZ_HOMOLOGACAO", sefaz->Base());
         jornada->Ambiente("QUINTAVERA_SEFAZ_CA", sefaz->ArquivoCA());
+        // The tests run as root, where the embedded browser's sandbox cannot start.
+        jornada->Ambiente("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     }
     void TearDown() override {
         jornada.reset();
@@ -95,6 +98,36 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal", 120000));
         jornada->Foto("principal");
         jornada->SemAvisos();
+    }
+
+    // The first report of the run, the database's state from the menu: the
+    // embedded browser was not loaded to open the program, and comes in with
+    // the report's window, which shows the page.
+    void PrimeiroRelatorio() {
+        EXPECT_FALSE(jornada->Bibliotecas().contains("libQt6WebEngineCore")) << "o navegador embutido carregou na abertura";
+        jornada->Menu({"MnConfigurações", "Comandos1", "MnEstadoBanco"});
+        ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
+        EXPECT_TRUE(jornada->Bibliotecas().contains("libQt6WebEngineCore"));
+        jornada->Esperar("a pagina do relatorio pintada", [&] { return PaginaPintada(); }, 60000);
+        jornada->Foto("primeiro-relatorio");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Esperar("o relatorio exibido", [&] { return jornada->Log("WebView").contains("exibido no WebView2"); });
+    }
+
+    // Whether the window in front shows a page: its report's dark title bar and
+    // buttons, where the white wait panel and an unpainted page have none.
+    bool PaginaPintada() {
+        const QJsonObject janela = jornada->Perguntar("ESTADO")["modal"].toObject();
+        const QString foto = NaPasta("pagina.png");
+        if (janela.isEmpty() || !jornada->Perguntar("FOTO " + foto).value("achou").toBool()) return false;
+        const QImage tela(foto);
+        const QRect area = QRect(janela["x"].toInt(), janela["y"].toInt(), janela["w"].toInt(), janela["h"].toInt()) & tela.rect();
+        qint64 escuros = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2)
+                if (qGray(tela.pixel(x, y)) < 80) ++escuros;
+        return escuros * 4 * 100 > qint64(area.width()) * area.height();  // over 1 % of the window
     }
 
     // The configuration centre, as the first supervisor: NFC-e in homologation
@@ -526,7 +559,7 @@ protected:
 
 TEST_F(Jornada, PrimeiroDiaDaLoja) {
     const std::vector<std::function<void()>> etapas = {
-        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },   [&] { Configurar(); },
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },   [&] { PrimeiroRelatorio(); }, [&] { Configurar(); },
         [&] { Reiniciar(); },        [&] { ImportarIBPT(); }, [&] { Produtos(); }, [&] { Vender(); },
         [&] { Pagar(); },            [&] { Reimprimir(); },   [&] { Sangria(); }, [&] { FecharCaixa(); },
         [&] { Terminais(); },        [&] { AbrirDeNovo(); },

@@ -146,6 +146,11 @@ bool Inutilizar(TDados& d, TdmNFe& dm, int ano, const QString& modelo, const QSt
         Avisar(QStringLiteral("Atenção"), QStringLiteral("Justificativa de Inutilização deve ter mais de 15 caracteres!"));
         return false;
     }
+    // The authority's numbers have at most nine digits, the range goes upward.
+    if (inicial < 1 || final < inicial || final > 999999999) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Informe o número inicial e o final da faixa, por exemplo 101-103."));
+        return false;
+    }
     const QString recusa = RecusaDaInutilizacao(d, modelo, serie, inicial, final);
     if (!recusa.isEmpty()) {
         Avisar(recusa.contains(QLatin1String("contingência")) ? QStringLiteral("Nota em contingência") : QStringLiteral("Número já usado"),
@@ -178,6 +183,13 @@ bool Inutilizar(TDados& d, TdmNFe& dm, int ano, const QString& modelo, const QSt
 }
 
 bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
+    // The letter is stored before it is sent: a text the authority's layout
+    // refuses (15 to 1000 characters) is never stored nor sent.
+    const int tamanho = int(correcao.trimmed().size());
+    if (tamanho < 15 || tamanho > 1000) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("A correção deve ter de 15 a 1000 caracteres (tem %1).").arg(tamanho));
+        return false;
+    }
     TConsulta n(d.Conexao, QStringLiteral("select CHAVE, FKEMPRESA from NFE_MASTER where CODIGO = :C"));
     n.Param("C").ComoInteiro(nota);
     n.Abrir();

@@ -31,6 +31,10 @@ void Conferir(const TComplementoNFe& c) {
     ConferirTamanho(c.ESPECIE, 40, QStringLiteral("A espécie"));
     ConferirTamanho(c.MARCA, 40, QStringLiteral("A marca"));
     ConferirTamanho(c.MOTIVO_CONTIGENCIA, 100, QStringLiteral("O motivo da contingência"));
+    // The document holds 2000 characters for the tax office and 5000 for the
+    // complementary text, which also carries the IBPT line and the plate.
+    ConferirTamanho(c.OBSFISCO, 2000, QStringLiteral("O texto para o fisco"));
+    ConferirTamanho(c.OBSCONTRIBUINTE, 4900, QStringLiteral("O texto das informações complementares"));
     if (c.QVOL < 0 || c.QVOL > 999999) throw Excecao(QStringLiteral("A quantidade de volumes deve ficar entre 0 e 999999."));
     ConferirPeso(c.PESOL, QStringLiteral("O peso líquido"));
     ConferirPeso(c.PESOB, QStringLiteral("O peso bruto"));

@@ -284,8 +284,21 @@ bool TContingenciaEditorNFe::RenumerarParaContingencia(TTransmissaoNFe& t) {
     }
     if (!TNumeroPendenteNFe::RegistrarERenumerar(c, t.Codigo(), n.empresa, n.serie, n.numero, n.chave, n.xml, novo,
                                                  ChaveAcesso::CodigoNumerico(novo))) {
+        // The number drawn went to no note: back to the counter while it is
+        // the series' last, else it is a gap the authority must be told of.
+        QString queimado;
+        if (numeracao.DevolverNumeroFiscalSemNota(QStringLiteral("55"), n.empresa, n.serie, novo)) {
+            LogAviso(QStringLiteral("Fiscal"), QStringLiteral("numero de NF-e devolvido ao contador"),
+                     QStringLiteral("numero %1 serie %2 - a troca de numero da contingencia falhou").arg(novo).arg(n.serie));
+        } else {
+            LogAviso(QStringLiteral("Fiscal"), QStringLiteral("numero de NF-e queimado na gravacao"),
+                     QStringLiteral("numero %1 serie %2 - troca de numero da contingencia falhou; pendente de inutilizacao na Sefaz")
+                         .arg(novo).arg(n.serie));
+            queimado = QStringLiteral("\n\nO número %1 da série %2 já saiu do contador: inutilize-o na Sefaz para não deixar "
+                                      "buraco na faixa.").arg(novo).arg(n.serie);
+        }
         MostrarErro(kContingencia, QStringLiteral("Não foi possível trocar o número desta NF-e. Nada foi enviado; o motivo está no "
-                                                  "NFe.log de hoje."));
+                                                  "NFe.log de hoje.") + queimado);
         return false;
     }
     Informar(QStringLiteral("Número novo"),

@@ -71,6 +71,8 @@ void CopiarItens(TDados& d, TTransacao& tr, int origem, int nova) {
         i.Param("CODIGO_NOVO").ComoInteiro(static_cast<int>(d.CodigoNFe(QStringLiteral("NFE_DETALHE"))));
         i.Param("FKNFE_NOVA").ComoInteiro(nova);
         for (const QString& c : colunas) i.Param(c) = o.Campo(c).Valor();
+        // The copy took nothing from stock: deleting it must give nothing back.
+        if (colunas.contains(QStringLiteral("GERA_ES"), Qt::CaseInsensitive)) i.Param("GERA_ES").ComoTexto(QStringLiteral("N"));
         i.Executar();
     }
 }

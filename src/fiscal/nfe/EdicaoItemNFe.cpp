@@ -9,19 +9,19 @@
 namespace {
 QString Br(const Decimal& v, int casas) { return v.ComEscala(casas).ParaTexto().replace('.', ','); }
 
-Decimal Numero(const QString& texto, const QString& campo, int casas) {
-    QString t = texto.trimmed();
-    if (t.isEmpty()) return Decimal(0, casas);
-    if (t.contains(',')) t.remove('.').replace(',', '.');
-    const auto v = Decimal::Ler(t);
-    if (!v) throw Excecao(QStringLiteral("%1: \"%2\" não é um número.").arg(campo, texto.trimmed()));
-    if (*v < Decimal()) throw Excecao(QStringLiteral("%1 não pode ser negativo.").arg(campo));
-    if (*v > Decimal(999999999, 0)) throw Excecao(QStringLiteral("%1 passa do limite.").arg(campo));
-    return v->Arredondado(casas);
+// The line's limits: what the item's quantity and price columns accept.
+const Decimal kQuantidadeMaxima(999999, 0);
+const Decimal kPrecoMaximo(9999999, 0);
+
+// "9.999.999" for the refusal texts.
+QString Milhares(const Decimal& v) {
+    QString t = v.Truncado(0).ParaTexto();
+    for (int i = t.size() - 3; i > 0; i -= 3) t.insert(i, '.');
+    return t;
 }
 
 Decimal Aliquota(const QString& texto, const QString& campo) {
-    const Decimal v = Numero(texto, campo, 2);
+    const Decimal v = LerNumeroDigitadoNFe(texto, campo, 2, kPrecoMaximo);
     if (v > Decimal(100, 0)) throw Excecao(QStringLiteral("%1 vai de 0 a 100%.").arg(campo));
     return v;
 }
@@ -39,6 +39,21 @@ QString Texto(const QString& texto, int tamanho, const QString& campo) {
     return t;
 }
 }  // namespace
+
+Decimal LerNumeroDigitadoNFe(const QString& texto, const QString& campo, int casas, const Decimal& limite) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return Decimal(0, casas);
+    if (t.contains(',')) t.remove('.').replace(',', '.');
+    std::optional<Decimal> v;
+    try {
+        v = Decimal::Ler(t);
+    } catch (const std::exception&) {  // more digits than any value the note holds
+    }
+    if (!v) throw Excecao(QStringLiteral("%1: \"%2\" não é um número.").arg(campo, texto.trimmed().left(30)));
+    if (*v < Decimal()) throw Excecao(QStringLiteral("%1 não pode ser negativo.").arg(campo));
+    if (*v > limite) throw Excecao(QStringLiteral("%1 vai até %2.").arg(campo, Milhares(limite)));
+    return v->Arredondado(casas);
+}
 
 TEdicaoItemNFe EdicaoDoItemNFe(const TLinhaNFe& l) {
     TEdicaoItemNFe e;
@@ -64,10 +79,10 @@ TEdicaoItemNFe EdicaoDoItemNFe(const TLinhaNFe& l) {
 
 TLinhaNFe AplicarEdicaoDoItemNFe(const TLinhaNFe& original, const TEdicaoItemNFe& e) {
     TLinhaNFe l = original;
-    l.QTD = Numero(e.QTD, QStringLiteral("A quantidade"), 3);
+    l.QTD = LerNumeroDigitadoNFe(e.QTD, QStringLiteral("A quantidade"), 3, kQuantidadeMaxima);
     if (!(l.QTD > Decimal())) throw Excecao(QStringLiteral("A quantidade deve ser maior que zero."));
-    l.PRECO = Numero(e.PRECO, QStringLiteral("O preço"), 3);
-    l.DESCONTO = Numero(e.DESCONTO, QStringLiteral("O desconto"), 2);
+    l.PRECO = LerNumeroDigitadoNFe(e.PRECO, QStringLiteral("O preço"), 3, kPrecoMaximo);
+    l.DESCONTO = LerNumeroDigitadoNFe(e.DESCONTO, QStringLiteral("O desconto"), 2, kQuantidadeMaxima * kPrecoMaximo);
     l.TOTAL = TotalDaLinhaNFe(l.QTD, l.PRECO);
     if (l.DESCONTO > l.TOTAL) throw Excecao(QStringLiteral("O desconto não pode passar do valor do item."));
     l.CFOP = e.CFOP.trimmed();

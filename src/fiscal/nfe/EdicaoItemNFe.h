@@ -12,6 +12,10 @@ struct TEdicaoItemNFe {
     QString QTD, PRECO, DESCONTO, CFOP, CST, CSOSN, ALIQ_ICMS, CST_IPI, ALIQ_IPI, CST_PIS, ALIQ_PIS, CST_COFINS, ALIQ_COFINS;
     QString INFO_ADICIONAIS, COD_PROD_ANP_COMB, DESC_ANP_COMB, UF_CON_COMB;
 };
+// A number typed in the NF-e editor ("1.234,56" or "1234.56"): empty is 0;
+// refused in Portuguese, naming `campo`, when it is not a number, negative
+// or above `limite`; rounded to `casas` decimals.
+Decimal LerNumeroDigitadoNFe(const QString& texto, const QString& campo, int casas, const Decimal& limite);
 // What the tab shows for a line.
 TEdicaoItemNFe EdicaoDoItemNFe(const TLinhaNFe& l);
 // The line with the typed values; a Portuguese refusal raised when a value

@@ -115,6 +115,8 @@ void InserirReceber(TDados& d, const TCabecalhoNFe& cab, const TParcelaNFe& p, i
 
 std::vector<TAvisoFatura> GerarParcelasNFe(TDados& d, TNotaNFe& nota, int n, bool gerarReceber, const QDate& hoje) {
     if (n < 1) throw Excecao(QStringLiteral("Informe o número de parcelas: 1 ou mais."));
+    if (n > kParcelasMaximasNFe)
+        throw Excecao(QStringLiteral("O número de parcelas vai até %1.").arg(kParcelasMaximasNFe));
     std::vector<TAvisoFatura> avisos;
     const int codigo = nota.Cabecalho().CODIGO;
     {

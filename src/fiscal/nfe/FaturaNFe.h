@@ -66,7 +66,9 @@ struct TAvisoFatura {
     QString titulo, mensagem;
     bool erro = false;
 };
-// "Gerar parcelas": refuses a count below 1 first; stops with "Existem
+// Ten years of monthly installments at most.
+constexpr int kParcelasMaximasNFe = 120;
+// "Gerar parcelas": refuses a count below 1 or above the most first; stops with "Existem
 // parcelas com situação alterada!" when a receivable of the note left 'A';
 // does nothing for a cash note; otherwise spreads the header values, rewrites
 // the installments and, with `gerarReceber`, the receivables, all in one write.

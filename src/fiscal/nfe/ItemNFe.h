@@ -43,6 +43,8 @@ const std::vector<TColunaInteiroNFe>& ColunasInteirasNFe();
 // The line's values at the start of its edit (the "before" values).
 struct TEdicaoLinhaNFe {
     bool Inserindo = true;
+    // The line had moved its stock (GERA_ES 'S') when the edit began.
+    bool MoveuEstoque = true;
     int ProdutoAnterior = 0, LoteAnterior = 0;
     Decimal QuantidadeAnterior, TotalAnterior, BasePisAnterior, BaseCofinsAnterior;
 };

@@ -202,7 +202,9 @@ Decimal TotalDoLancamento(const Decimal& qtd, const Decimal& preco) { return Arr
 
 TConferenciaLancamento ConferirLancamentoRapido(TDados& d, const TConfigLancamentoNFe& cfg, const TProdutoBuscaNFe& p,
                                                 int cliente, const Decimal& qtd, const Decimal& preco, bool devolucao) {
-    if (!(preco > Decimal())) return Recusa(kAtencao, QStringLiteral("Produto está com o preço inválido"));
+    // Above what the line's price column holds is as invalid as nothing.
+    if (!(preco > Decimal()) || preco > Decimal(9999999, 0))
+        return Recusa(kAtencao, QStringLiteral("Produto está com o preço inválido"));
     const QString qtdInvalida = QStringLiteral("Produto está com a quantidade inválida");
     if (!(qtd > Decimal())) return Recusa(kAtencao, qtdInvalida);
     if (qtd > Decimal(9999, 0)) return Recusa(kAtencao, qtdInvalida, true);
@@ -234,7 +236,7 @@ TLinhaNFe LancarItemRapido(TDados& d, TNotaNFe& nota, const TProdutoBuscaNFe& p,
         // above), not an amount per unit: the line goes in at the typed price
         // and the save spreads the header's discount over it.
         l.DESCONTO = Decimal(0, 2);
-        l.TOTAL = TotalDoLancamento(qtd, preco).ComEscala(3);
+        l.TOTAL = TotalDoLancamento(l.QTD, l.PRECO).ComEscala(3);
         l.EMPROMO = p.EmPromocao();
         l.E_MEDIO = p.E_MEDIO.ComEscala(3);
         nota.GravarLinha(l, TEdicaoLinhaNFe{});

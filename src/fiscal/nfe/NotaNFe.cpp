@@ -1,4 +1,5 @@
 #include "fiscal/nfe/NotaNFe.h"
+#include "fiscal/nfe/EdicaoItemNFe.h"
 
 #include "fiscal/nfe/DmNFe.h"
 
@@ -34,6 +35,14 @@ QString Texto(const TCampo& c) { return c.EhNulo() ? QString() : c.ComoTexto().t
 
 void ParamOuNulo(TParametro& p, const std::optional<int>& v) { v ? p.ComoInteiro(*v) : p.Nulo(); }
 
+// What a line of `qtd` adds to stock (negative: takes out) under the note's
+// MOVIMENTO: an exit takes, an entry brings, anything else moves nothing.
+Decimal EfeitoNoEstoque(const QString& movimento, const Decimal& qtd) {
+    const QString m = movimento.trimmed().toUpper();
+    if (m == QLatin1String("S")) return -qtd;
+    if (m == QLatin1String("E")) return qtd;
+    return Decimal(0, qtd.Escala());
+}
 QString ChaveEstoque(int produto, int grade) { return QStringLiteral("%1|%2").arg(produto).arg(grade); }
 void SepararChave(const QString& chave, int& produto, int& grade) {
     produto = chave.section('|', 0, 0).toInt();
@@ -373,6 +382,58 @@ void TNotaNFe::TrocarProduto(TLinhaNFe& linha, int produto) {
     TrocarProdutoDaLinha(linha, m_ctx, p);
 }
 
+QMap<int, QString> TNotaNFe::DescricoesDosProdutos() const {
+    QMap<int, QString> r;
+    if (m_linhas.empty()) return r;
+    TConsulta q(d.Conexao, QStringLiteral("select P.CODIGO, P.DESCRICAO from PRODUTO P where exists (select 1 from NFE_DETALHE D "
+                                          "where D.FKNFE = :N and D.ID_PRODUTO = P.CODIGO)"));
+    q.Param("N").ComoInteiro(m_codigo);
+    q.Abrir();
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.insert(q.Campo(0).ComoInteiro(), Texto(q.Campo(1)));
+    return r;
+}
+
+QMap<int, int> TNotaNFe::ItensDeOrigem() const {
+    QMap<int, int> r;
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, ITEM_REF from NFE_DETALHE where FKNFE = :N and ITEM_REF is not null"));
+    q.Param("N").ComoInteiro(m_codigo);
+    q.Abrir();
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) r.insert(q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro());
+    return r;
+}
+
+void TNotaNFe::GravarItemDeOrigem(int codigoLinha, const QString& texto) {
+    if (m_cab.SITUACAO != QLatin1String("1") || !m_cab.Devolucao())
+        throw Excecao(QStringLiteral("O item de origem só se informa numa nota de devolução aberta."));
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const int item = t.toInt(&ok);
+    // The document numbers a note's items from 1 to 990.
+    if (!t.isEmpty() && (!ok || item < 1 || item > 990))
+        throw Excecao(QStringLiteral("O item de origem é o número de ordem do item na nota devolvida, de 1 a 990 (1 para o "
+                                     "primeiro item, 2 para o segundo); \"%1\" não é.").arg(t.left(30)));
+    TUnidadeDeEscrita unidade(d.Transacao);
+    TConsulta q(d.Conexao, QStringLiteral("update NFE_DETALHE set ITEM_REF = :R where CODIGO = :C and FKNFE = :N"));
+    t.isEmpty() ? q.Param("R").Nulo() : q.Param("R").ComoInteiro(item);
+    q.Param("C").ComoInteiro(codigoLinha);
+    q.Param("N").ComoInteiro(m_codigo);
+    q.Executar();
+    unidade.Confirmar();
+}
+
+TLinhaNFe TNotaNFe::LinhaComProdutoDigitado(const TLinhaNFe& linha, const QString& codigo) {
+    bool ok = false;
+    const int produto = codigo.trimmed().toInt(&ok);
+    if (!ok || produto <= 0)
+        throw Excecao(QStringLiteral("O código do produto é um número: \"%1\" não é.").arg(codigo.trimmed().left(30)));
+    TLinhaNFe l = linha;
+    const Decimal qtd = l.QTD;
+    TrocarProduto(l, produto);
+    l.QTD = qtd;
+    l.TOTAL = TotalDaLinhaNFe(l.QTD, l.PRECO);
+    return l;
+}
+
 QString TNotaNFe::MensagemIBPT(const TLinhaNFe& l, const TProdutoNFe& p) const {
     Q_UNUSED(p);
     return QStringLiteral("O NCM \"%1\" do produto %2 - \"%3\" não está na tabela IBPT. Confira o NCM no cadastro do "
@@ -483,9 +544,45 @@ void TNotaNFe::EscreverTotais() {
     q.Executar();
 }
 
+namespace {
+// The document holds header values of up to 13 digits before the cents.
+const Decimal kValorMaximoCabecalho(999999999999999, 2);
+const struct {
+    Decimal TCabecalhoNFe::*campo;
+    const char* nome;
+} kValoresDoCabecalho[] = {{&TCabecalhoNFe::DESCONTO, "O desconto"},
+                           {&TCabecalhoNFe::FRETE, "O frete"},
+                           {&TCabecalhoNFe::SEGURO, "O seguro"},
+                           {&TCabecalhoNFe::OUTROS, "O valor de outras despesas"}};
+QString Reais(const Decimal& v) { return QStringLiteral("R$ ") + v.ComEscala(2).ParaTexto().replace('.', ','); }
+} // namespace
+
+Decimal ValorDoCabecalhoNFe(const QString& texto, const QString& campo) {
+    return LerNumeroDigitadoNFe(texto, campo, 2, kValorMaximoCabecalho);
+}
+
+void TNotaNFe::ConferirValoresDoCabecalho() const {
+    for (const auto& v : kValoresDoCabecalho)
+        ValorDoCabecalhoNFe((m_cab.*v.campo).ParaTexto(), QString::fromUtf8(v.nome));
+    // A discount beyond the products would make the note's value negative
+    // (a note without lines keeps no discount).
+    Decimal produtos(0, 2);
+    for (const auto& l : m_linhas) produtos += l.TOTAL;
+    if (!m_linhas.empty() && m_cab.DESCONTO > produtos)
+        throw Excecao(QStringLiteral("O desconto da nota (%1) passa do valor dos produtos (%2). Confira o desconto.")
+                          .arg(Reais(m_cab.DESCONTO), Reais(produtos)));
+}
+
 void TNotaNFe::GravarCabecalho() {
+    ConferirValoresDoCabecalho();
     if (m_inserindo) PrimeiraGravacao();
     TUnidadeDeEscrita unidade(d.Transacao);
+    if (m_regime == TRegimeEstoqueNFe::PorLinha) {
+        TConsulta m(d.Conexao, QStringLiteral("select MOVIMENTO from NFE_MASTER where CODIGO = :C"));
+        m.Param("C").ComoInteiro(m_codigo);
+        m.Abrir();
+        if (!m.Vazia()) VirarEstoqueDasLinhas(Texto(m.Campo(0)));
+    }
     TConsulta q(d.Conexao, QStringLiteral("update NFE_MASTER set ID_CLIENTE = :CLI, CFOP = :CFOP, FINALIDADE = :FIN, "
                                           "MOVIMENTO = :MOV, CONSUMIDOR_FINAL = :CF, DESCONTO = :DESC, FRETE = :FRE, "
                                           "SEGURO = :SEG, OUTROS = :OUT, INDPAG = :IP where CODIGO = :C"));
@@ -520,11 +617,12 @@ void TNotaNFe::MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
     if (!evenda.isEmpty() && evenda != QLatin1String("N")) return;
     const QString mov = m_cab.MOVIMENTO.trimmed().toUpper();
     if (mov != QLatin1String("S") && mov != QLatin1String("E")) return;
-    // Stock added (positive) for a quantity of the line.
-    auto Efeito = [&](const Decimal& qtd) { return mov == QLatin1String("S") ? -qtd : qtd; };
+    auto Efeito = [&](const Decimal& qtd) { return EfeitoNoEstoque(mov, qtd); };
     TDMEstoque estoque(d);
     l.GERA_ES = QStringLiteral("S");
-    const bool trocou = !antes.Inserindo && (antes.ProdutoAnterior != l.ID_PRODUTO || antes.LoteAnterior != l.FK_LOTE);
+    // A line that had not moved (copied from another note, say) takes its whole quantity now.
+    const bool moveu = !antes.Inserindo && antes.MoveuEstoque;
+    const bool trocou = moveu && (antes.ProdutoAnterior != l.ID_PRODUTO || antes.LoteAnterior != l.FK_LOTE);
     if (trocou) {
         // The old product and batch get back what the line took; the new ones give the whole quantity.
         ::AtualizaEstoque(d, -Efeito(antes.QuantidadeAnterior), antes.ProdutoAnterior);
@@ -533,9 +631,30 @@ void TNotaNFe::MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes) {
         estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, Efeito(l.QTD));
         return;
     }
-    const Decimal qtd = antes.Inserindo ? l.QTD : l.QTD - antes.QuantidadeAnterior;
+    const Decimal qtd = moveu ? l.QTD - antes.QuantidadeAnterior : l.QTD;
     ::AtualizaEstoque(d, Efeito(qtd), l.ID_PRODUTO);
     estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, Efeito(qtd));
+}
+
+// The lines that moved stock did so in the direction the note had then: a
+// new direction moves each of them by the difference (an exit of 3 turned
+// into an entry brings 6), so what a later edit or deletion gives back is
+// what the line really took. A direction that moves nothing gives it all back.
+void TNotaNFe::VirarEstoqueDasLinhas(const QString& movimentoAnterior) {
+    if (movimentoAnterior.trimmed().toUpper() == m_cab.MOVIMENTO.trimmed().toUpper()) return;
+    const bool move = !EfeitoNoEstoque(m_cab.MOVIMENTO, Decimal(1, 0)).EhZero();
+    TDMEstoque estoque(d);
+    TConsulta g(d.Conexao, QStringLiteral("update NFE_DETALHE set GERA_ES = 'N' where CODIGO = :C"));
+    for (TLinhaNFe& l : m_linhas) {
+        if (l.GERA_ES != QLatin1String("S")) continue;
+        const Decimal q = EfeitoNoEstoque(m_cab.MOVIMENTO, l.QTD) - EfeitoNoEstoque(movimentoAnterior, l.QTD);
+        ::AtualizaEstoque(d, q, l.ID_PRODUTO);
+        estoque.MoverLoteComoEstoque(l.ID_PRODUTO, l.FK_LOTE, q);
+        if (move) continue;
+        l.GERA_ES = QStringLiteral("N");
+        g.Param("C").ComoInteiro(l.CODIGO);
+        g.Executar();
+    }
 }
 
 bool TNotaNFe::ExcluirLinha(int codigoLinha) {
@@ -544,8 +663,7 @@ bool TNotaNFe::ExcluirLinha(int codigoLinha) {
     if (it == m_linhas.end()) return false;
     TUnidadeDeEscrita unidade(d.Transacao);
     if (m_regime == TRegimeEstoqueNFe::PorLinha && it->GERA_ES == QLatin1String("S")) {
-        const QString mov = m_cab.MOVIMENTO.trimmed().toUpper();
-        const Decimal volta = mov == QLatin1String("E") ? -it->QTD : it->QTD;
+        const Decimal volta = -EfeitoNoEstoque(m_cab.MOVIMENTO, it->QTD);
         ::AtualizaEstoque(d, volta, it->ID_PRODUTO);
         TDMEstoque(d).MoverLoteComoEstoque(it->ID_PRODUTO, it->FK_LOTE, volta);
     }
@@ -624,6 +742,7 @@ void TNotaNFe::ConferirAntesDeGravar() {
         recusa = RecusaCFOPInternoParaOutroEstado(m_ctx, l.CFOP, QStringLiteral("item %1").arg(l.ITEM));
     }
     if (!recusa.isEmpty()) throw Excecao(recusa);
+    ConferirValoresDoCabecalho();
     for (const auto& l : m_linhas)
         if (!NCMNaTabelaIBPT(d.Conexao, l.NCM)) {
             LogErro(kNFe, QStringLiteral("NCM do item fora da tabela IBPT"),

@@ -34,10 +34,22 @@ public:
     TRegimeEstoqueNFe Regime() const { return m_regime; }
     TProdutoNFe LerProduto(int produto);
 
+    // The register's description of each product of the lines (what the
+    // items grid shows: the line keeps no description of its own).
+    QMap<int, QString> DescricoesDosProdutos() const;
+    // Each line's order number in the note being returned (ITEM_REF), by line code.
+    QMap<int, int> ItensDeOrigem() const;
+    // The order number typed for a line of an open return note: 1 to 990,
+    // or empty for none; anything else refused in Portuguese, nothing written.
+    void GravarItemDeOrigem(int codigoLinha, const QString& texto);
     // A new line after the header checks (nature of operation, customer).
     TLinhaNFe NovaLinha();
     // Fills the line from the product register.
     void TrocarProduto(TLinhaNFe& linha, int produto);
+    // The line with the product whose code was typed over it (its quantity
+    // kept, its total recomputed); a code that is not a number or no product
+    // of the register is refused in Portuguese.
+    TLinhaNFe LinhaComProdutoDigitado(const TLinhaNFe& linha, const QString& codigo);
     // Posts a line: serial check, taxes, the per-line stock, written and
     // committed with the header totals. A line whose NCM the IBPT table lacks
     // stays saved and the IBPT message is raised afterwards. A line brought
@@ -51,7 +63,9 @@ public:
     // (each keeping the recipe's value as its total), all or nothing; a kit
     // whose recipe yields nothing keeps its line. How many kits were exploded.
     int ExplodirKitsFiscais();
-    // Writes the header's own columns (parties, nature, values typed). The
+    // Writes the header's own columns (parties, nature, values typed), a
+    // negative or too large value, or a discount beyond the products, refused
+    // before anything is written (and again by the save). The
     // first save of a new note takes its number (PrimeiraGravacao).
     void GravarCabecalho();
     // The body of the save: checks, spreading, taxes, totals and, unless
@@ -75,6 +89,8 @@ private:
     void EscreverLinha(const TLinhaNFe& l, bool nova);
     void EscreverTotais();
     void MoverEstoqueDaLinha(TLinhaNFe& l, const TEdicaoLinhaNFe& antes);
+    void VirarEstoqueDasLinhas(const QString& movimentoAnterior);
+    void ConferirValoresDoCabecalho() const;
     void ConferirAntesDeGravar();
     QString MensagemIBPT(const TLinhaNFe& l, const TProdutoNFe& p) const;
     void RenumerarItens();
@@ -94,6 +110,11 @@ class ENumeracaoAtrasada : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A money value typed in the header (discount, freight): empty is 0; text
+// that is not a number, a negative value or one beyond the document's 13
+// digits is refused in Portuguese, naming `campo`.
+Decimal ValorDoCabecalhoNFe(const QString& texto, const QString& campo);
 
 // ---------------------------------------------------------------- what the editor lists
 

@@ -40,7 +40,9 @@ void TrocarProdutoDaLinha(TLinhaNFe& l, const TContextoNFe& ctx, const TProdutoN
     l.ALIQ_IPI = p.ALIQ_IPI;
     // The register keeps "00-MERCADORIA PARA REVENDA"; the line its leading code digit.
     l.TIPO = p.TIPO.trimmed().left(1);
-    l.COD_BARRA = p.CODBARRA.trimmed().isEmpty() ? QStringLiteral("SEM GTIN") : p.CODBARRA.trimmed();
+    // A GTIN has at most 14 digits; a longer code of the register is not one.
+    const QString barra = p.CODBARRA.trimmed();
+    l.COD_BARRA = barra.isEmpty() || barra.size() > 14 ? QStringLiteral("SEM GTIN") : barra;
     static const QStringList tributadas{"00", "10", "20", "70", "51", "90"};
     if (tributadas.contains(cst2))
         l.ALIQ_ICMS = fora ? ctx.Aliquota(ctx.UFEmpresa, ctx.UFCliente) : p.ALIQ_ICM;
@@ -60,6 +62,7 @@ QString RecusaCFOPInternoParaOutroEstado(const TContextoNFe& ctx, const QString&
 TEdicaoLinhaNFe EdicaoDaLinha(const TLinhaNFe& l) {
     TEdicaoLinhaNFe e;
     e.Inserindo = false;
+    e.MoveuEstoque = l.GERA_ES.trimmed() == QLatin1String("S");
     e.ProdutoAnterior = l.ID_PRODUTO;
     e.LoteAnterior = l.FK_LOTE;
     e.QuantidadeAnterior = l.QTD;

@@ -96,8 +96,12 @@ bool EhLinhaCommit(const QString& linha) {
 QStringList LinhasDoLivro(const QByteArray& texto) {
     QString s = QString::fromUtf8(texto);
     if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A search for the pair costs far more than one for the character (the
+    // book is a megabyte long, and written with plain line feeds).
+    if (s.contains(QLatin1Char('\r'))) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     if (s.isEmpty()) return {};
     if (s.endsWith('\n')) s.chop(1);
     return s.split(QLatin1Char('\n'));
@@ -196,7 +200,9 @@ QList<TMigracao> SepararMigracoes(const QStringList& linhas, QStringList* avisos
         const QString t = Apara(linha);
         const bool comecouEmComentario = emComentario;
         emComentario = AtualizarComentario(linha, emComentario);
-        if (!comecouEmComentario && t.toUpper().startsWith(QStringLiteral("--#MIGRACAO"))) {
+        // Only "-" upper-cases to "-": a line not starting with "--" is no header,
+        // and the book's other lines need not be upper-cased to know it.
+        if (!comecouEmComentario && t.startsWith(QLatin1String("--")) && t.toUpper().startsWith(QStringLiteral("--#MIGRACAO"))) {
             fechar();
             viuCabecalho = true;
             pendente = LerCabecalho(t);

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 TObservadorMigracao TfrmExecute::Ganchos;
@@ -54,6 +55,53 @@ QString CriarSeFaltar(const QString& tabela, const QString& definicao) {
 
 void CommitPrincipal(TConexao& c) {
     if (c.Transacao().Ativa()) c.Transacao().Commit();
+}
+
+// A book's lines, or why it could not be read (nothing found: neither).
+struct TLeituraLivro {
+    bool achado = false;
+    QString falha;
+    QStringList linhas;
+};
+
+TLeituraLivro LerLivro(const std::optional<QByteArray>& livro) {
+    TLeituraLivro r;
+    if (!livro) return r;
+    r.achado = true;
+    try {
+        // A book that is not UTF-8 text cannot be read as statements.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString texto = utf8.decode(*livro);
+        if (utf8.hasError()) throw Excecao(QStringLiteral("o texto nao e UTF-8"));
+        r.linhas = LinhasDoLivro(*livro);
+    } catch (const std::exception& e) {
+        r.linhas.clear();
+        r.falha = MensagemDaExcecao(e);
+    }
+    return r;
+}
+
+// The book compiled into the program cannot change while it runs, and every
+// pass over it (the count before the login, the start-up's own pass, the state
+// report) would otherwise decompress, split and sum all of it again: that was
+// half of the program's work up to the login window. Read and split once.
+const TLeituraLivro& LivroEmbutidoLido() {
+    static const TLeituraLivro lido = LerLivro(LivroEmbutido());
+    return lido;
+}
+
+struct TLivroSeparado {
+    QList<TMigracao> migracoes;
+    QStringList avisos;
+};
+
+const TLivroSeparado& LivroEmbutidoSeparado() {
+    static const TLivroSeparado separado = [] {
+        TLivroSeparado s;
+        s.migracoes = SepararMigracoes(LivroEmbutidoLido().linhas, &s.avisos);
+        return s;
+    }();
+    return separado;
 }
 
 QString MarcaDoExecutavel(const QString& arquivo) {
@@ -187,7 +235,7 @@ void TfrmExecute::Passagem() {
         else
             PrepararLivro();
         QStringList avisos;
-        m_migracoes = SepararMigracoes(m_comandosUsuario, &avisos);
+        m_migracoes = SepararLivro(avisos);
         for (const QString& a : avisos) Avisar(a, false);
         LerAplicadas();
         CalcularPendentes();
@@ -250,28 +298,27 @@ void TfrmExecute::Passagem() {
 }
 
 void TfrmExecute::CarregarLivro() {
-    m_comandosUsuario.clear();
-    try {
-        std::optional<QByteArray> livro = m_amb.Livro ? m_amb.Livro : LivroEmbutido();
-        if (!livro) {
-            Avisar(QStringLiteral("Recurso MIGRACOES nao encontrado no executavel - somente o SQL avulso da aba Atualiza sera considerado"));
-        } else {
-            // A book that is not UTF-8 text cannot be read as statements.
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString texto = utf8.decode(*livro);
-            if (utf8.hasError()) throw Excecao(QStringLiteral("o texto nao e UTF-8"));
-            m_comandosUsuario = LinhasDoLivro(*livro);
-        }
-    } catch (const std::exception& e) {
-        m_comandosUsuario.clear();
-        Avisar(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + Texto(e));
-    }
+    const TLeituraLivro& leitura = m_amb.Livro ? LerLivro(m_amb.Livro) : LivroEmbutidoLido();
+    if (!leitura.achado)
+        Avisar(QStringLiteral("Recurso MIGRACOES nao encontrado no executavel - somente o SQL avulso da aba Atualiza sera considerado"));
+    else if (!leitura.falha.isEmpty())
+        Avisar(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + leitura.falha);
+    m_comandosUsuario = leitura.linhas;
+    m_soOEmbutido = !m_amb.Livro;
     if (!m_amb.SqlAvulso.join(QString()).trimmed().isEmpty()) {
         Registrar(QStringLiteral("INFO"),
                   QStringLiteral("Aba Atualiza tem %1 linha(s) de SQL avulso - aplicadas apos as migracoes do recurso")
                       .arg(m_amb.SqlAvulso.size()));
         m_comandosUsuario += m_amb.SqlAvulso;
+        m_soOEmbutido = false;
     }
+}
+
+QList<TMigracao> TfrmExecute::SepararLivro(QStringList& avisos) const {
+    if (!m_soOEmbutido) return SepararMigracoes(m_comandosUsuario, &avisos);
+    const TLivroSeparado& separado = LivroEmbutidoSeparado();
+    avisos = separado.avisos;
+    return separado.migracoes;
 }
 
 void TfrmExecute::PrepararLivro() {

@@ -127,6 +127,8 @@ private:
     TfrmExecute(const TAmbienteMigracao& ambiente, SoContar);
     void Passagem();
     void CarregarLivro();
+    // The book's migrations (the embedded book's split once per run).
+    QList<TMigracao> SepararLivro(QStringList& avisos) const;
     void PrepararLivro();
     void LerAplicadas();
     void CalcularPendentes();
@@ -185,6 +187,8 @@ private:
     int m_falhas = 0;
     bool m_progressoAtivo = false;
     QStringList m_comandosUsuario;
+    // The lines are the embedded book's alone (no other book, no ad-hoc SQL).
+    bool m_soOEmbutido = false;
     bool m_executandoUsuario = false;
     QList<TMigracao> m_migracoes;
     QHash<QString, TMigracaoAplicada> m_aplicadas;

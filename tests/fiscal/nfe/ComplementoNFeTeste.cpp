@@ -62,6 +62,11 @@ TEST_F(ComplementoNFe, VeiculoDaTransportadoraERecusasSemGravarNada) {
               "Frete por conta de: escolha uma das opções da lista.");
     EXPECT_EQ(Recusa([](TComplementoNFe& c) { c.MOTIVO_CONTIGENCIA = QString(101, 'x'); }),
               "O motivo da contingência aceita no máximo 100 caracteres.");
+    // The document's limits: the texts beyond them would fail the layout check in English.
+    EXPECT_EQ(Recusa([](TComplementoNFe& c) { c.OBSFISCO = QString(2001, 'x'); }),
+              "O texto para o fisco aceita no máximo 2000 caracteres.");
+    EXPECT_EQ(Recusa([](TComplementoNFe& c) { c.OBSCONTRIBUINTE = QString(4901, 'x'); }),
+              "O texto das informações complementares aceita no máximo 4900 caracteres.");
     EXPECT_EQ(Texto(QStringLiteral("select coalesce(PLACA, '-') || coalesce(TIPO_FRETE, '-') from NFE_MASTER where CODIGO = %1")
                         .arg(codigo)),
               "--");

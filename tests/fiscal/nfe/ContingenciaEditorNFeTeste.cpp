@@ -247,6 +247,27 @@ TEST_F(ContingenciaNFe, NumeroNovoPulaOsOcupadosAteVinte) {
     }
 }
 
+// A new number that the note could not take goes back to the counter while it
+// is the series' last: no number is lost to a failed renumbering.
+TEST_F(ContingenciaNFe, NumeroNovoQueNaoPegouVoltaAoContador) {
+    Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO) values (1, '55', '1', 7) "
+        "matching (FKEMPRESA, MODELO, SERIE)");
+    Sql("update NFE_MASTER set NUMERO = 7, SITUACAO = '1', CHAVE = '35261211222333000181550010000000071123456780', "
+        "XML = '<NFe/>', ENVIO_SEM_RESPOSTA = CURRENT_TIMESTAMP where CODIGO = 900");
+    Sql("CREATE EXCEPTION EX_TESTE_NFE 'falha de teste'");
+    Sql("CREATE TRIGGER TESTE_FALHA_NFE FOR NFE_MASTER BEFORE UPDATE AS BEGIN IF (NEW.NUMERO = 8) THEN EXCEPTION "
+        "EX_TESTE_NFE; END");
+    svc->DefinirPapel(TSefazSimulada::TPapel::SVCAN, false);
+    sim->Roteirizar(Passo(108));
+    respostas = {QStringLiteral("FS-DA"), QStringLiteral("Está na impressora")};
+    EXPECT_EQ(Transmitir(), "1");
+    Sql("DROP TRIGGER TESTE_FALHA_NFE");
+    EXPECT_TRUE(Todos().contains("Contingência | Não foi possível trocar o número desta NF-e")) << Todos().toStdString();
+    EXPECT_EQ(Coluna("NUMERO"), "7");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55' and SERIE = '1'"), "7");
+    EXPECT_EQ(Texto("select count(*) from NFE_NUMERO_PENDENTE"), "0");
+}
+
 // A contingency note refused once and rebuilt after the customer's IE changed
 // is not sent; refusal 468 leaves no refusal mark.
 TEST_F(ContingenciaNFe, NotaRefeitaQueMudouNaoVaiE468NaoMarcaRecusa) {

@@ -92,6 +92,7 @@ TEST_F(LancamentoRapido, RecusasAntesDaLinha) {
     EXPECT_EQ(Conferir("1", "1", "0"), "Produto está com o preço inválido");
     EXPECT_EQ(Conferir("1", "0", "100"), "Produto está com a quantidade inválida");
     EXPECT_EQ(Conferir("1", "10000", "100"), "limpa: Produto está com a quantidade inválida");
+    EXPECT_EQ(Conferir("1", "1", "10000000"), "Produto está com o preço inválido") << "a linha guarda ate 9.999.999";
     EXPECT_EQ(Conferir("1", "1", "89"), "Desconto máximo para este produto é de10%");
     EXPECT_EQ(Conferir("1", "1", "90"), "aceito");
 
@@ -130,4 +131,15 @@ TEST_F(LancamentoRapido, LoteSoVencidoRecusaEValidoEntraNaLinha) {
                                    "|| '|' || iif(EMPROMO, 'S', 'N') from NFE_DETALHE where CODIGO = %1")
                         .arg(l.CODIGO)),
               "72|2.000|9.000|18.000|7890000000001|N");
+}
+
+// The line keeps three decimals of the quantity and its total is that
+// quantity times the price: never a total of digits the line dropped.
+TEST_F(LancamentoRapido, QuantidadeComMaisCasasEntraComoALinhaGuarda) {
+    TNotaNFe nota = TNotaNFe::Nova(*dados, 1);
+    nota.Cabecalho().ID_CLIENTE = 5;
+    nota.Cabecalho().CFOP = 5102;
+    const TLinhaNFe l = LancarItemRapido(*dados, nota, Achar("1"), Dec("1.2345"), Dec("10"));
+    EXPECT_EQ(Texto(QStringLiteral("select QTD || '|' || TOTAL from NFE_DETALHE where CODIGO = %1").arg(l.CODIGO)),
+              "1.235|12.350");
 }

@@ -3,6 +3,7 @@
 // the two stock regimes.
 #include "fiscal/nfe/LojaNFe.h"
 #include "fiscal/nfe/FaturaNFe.h"
+#include "fiscal/nfe/DuplicacaoNFe.h"
 #include "fiscal/nfe/NotaNFe.h"
 #include "fiscal/nfe/RegrasItemNFe.h"
 #include "support/Filho.h"
@@ -196,6 +197,118 @@ TEST_F(NotaNFe, RegimePorLinhaMoveAoLancarEDevolveAoExcluir) {
     EXPECT_EQ(RealD(2), 95) << "o Gravar nao move no regime por linha";
     ASSERT_TRUE(nota.ExcluirLinha(l.CODIGO));
     EXPECT_EQ(RealD(2), 100);
+}
+
+// In the per-line regime the lines moved stock in the note's direction of the
+// time: turning the note around moves them to the new direction at once, so
+// an edit or a deletion afterwards puts the balance where it must be.
+TEST_F(NotaNFe, RegimePorLinhaComMovimentoTrocadoVoltaAoSaldoDoInicio) {
+    Sql("update VENDAS_PARAMETROS set GERA_FI_ES = 'S' where EMPRESA = 1");
+    TNotaNFe nota(*dados, 900);
+    TLinhaNFe l = Lancar(nota, 1, "3");
+    EXPECT_EQ(RealD(1), 97);
+    nota.Cabecalho().MOVIMENTO = QStringLiteral("E");
+    nota.GravarCabecalho();
+    EXPECT_EQ(RealD(1), 103) << "a nota agora e de entrada: os 3 entram";
+    MudarQuantidade(nota, l, "5");
+    EXPECT_EQ(RealD(1), 105);
+    ASSERT_TRUE(nota.ExcluirLinha(l.CODIGO));
+    EXPECT_EQ(RealD(1), 100);
+}
+
+// A copied line took no stock in the per-line regime: deleting it gives
+// nothing back, and typing over it takes its whole quantity.
+TEST_F(NotaNFe, RegimePorLinhaLinhaCopiadaNaoDevolveOQueNaoTirou) {
+    Sql("update VENDAS_PARAMETROS set GERA_FI_ES = 'S' where EMPRESA = 1");
+    TNotaNFe nota(*dados, 900);
+    Lancar(nota, 1, "3");
+    EXPECT_EQ(RealD(1), 97);
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA, ID_CLIENTE, CFOP, SITUACAO, FINALIDADE, MOVIMENTO, "
+        "DESCONTO, FRETE, SEGURO, OUTROS) values (901, 1, '1', 1, 5, 5102, '1', '0', 'S', 0, 0, 0, 0)");
+    DuplicacaoNFe::CopiarItensDaNota(*dados, 900, 901);
+    TNotaNFe copia(*dados, 901);
+    ASSERT_EQ(copia.Linhas().size(), 1u);
+    TLinhaNFe l = copia.Linhas()[0];
+    EXPECT_EQ(Coluna("GERA_ES", l.CODIGO), "N");
+    MudarQuantidade(copia, l, "5");
+    EXPECT_EQ(RealD(1), 92) << "a linha copiada tira os 5 ao ser gravada";
+    ASSERT_TRUE(copia.ExcluirLinha(l.CODIGO));
+    EXPECT_EQ(RealD(1), 97);
+    DuplicacaoNFe::CopiarItensDaNota(*dados, 900, 901);
+    copia.Recarregar();
+    ASSERT_TRUE(copia.ExcluirLinha(copia.Linhas()[0].CODIGO));
+    EXPECT_EQ(RealD(1), 97) << "a copia nao devolve o que nao tirou";
+    // Nor does the whole copy when it is deleted or cancelled.
+    DuplicacaoNFe::CopiarItensDaNota(*dados, 900, 901);
+    TDMEstoque estoque(*dados);
+    estoque.EstornarItensNFe(estoque.ItensNFeParaEstorno(901), "S", 0);
+    EXPECT_EQ(RealD(1), 97);
+    estoque.EstornarItensNFe(estoque.ItensNFeParaEstorno(900), "S", 0);
+    EXPECT_EQ(RealD(1), 100) << "a nota de origem devolve o que tirou";
+}
+
+// The register keeps codes of up to 20 characters; the document's barcode
+// is a GTIN of at most 14 digits, so a longer code goes as "SEM GTIN"
+// instead of stopping the line with the engine's truncation error.
+TEST_F(NotaNFe, CodigoDeBarrasMaiorQueUmGTINVaiSemGTIN) {
+    Sql("update PRODUTO set CODBARRA = 'INTERNO-1234567890AB' where CODIGO = 1");
+    TNotaNFe nota(*dados, 900);
+    const TLinhaNFe l = Lancar(nota, 1, "1");
+    EXPECT_EQ(Coluna("COD_BARRA", l.CODIGO), "SEM GTIN");
+    Sql("update PRODUTO set CODBARRA = '17890000000018' where CODIGO = 2");
+    EXPECT_EQ(Coluna("COD_BARRA", Lancar(nota, 2, "1").CODIGO), "17890000000018");
+}
+
+TEST(ValorDoCabecalhoNFe, TextoDigitadoLidoOuRecusado) {
+    const struct {
+        const char *texto, *valor, *erro;
+    } casos[] = {
+        {"12,50", "12.50", ""},
+        {"1.234,56", "1234.56", ""},
+        {"", "0.00", ""},
+        {"abc", "", "O frete: \"abc\" não é um número."},
+        {"-5", "", "O frete não pode ser negativo."},
+        {"99999999999999", "", "O frete vai até 9.999.999.999.999."},
+        {"99999999999999999999999", "", "O frete: \"99999999999999999999999\" não é um número."},
+    };
+    for (const auto& c : casos) {
+        try {
+            const Decimal v = ValorDoCabecalhoNFe(QString::fromUtf8(c.texto), QStringLiteral("O frete"));
+            EXPECT_EQ(v.ParaTexto(), c.valor) << c.texto;
+            EXPECT_STREQ(c.erro, "") << c.texto;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8(c.erro)) << c.texto;
+        }
+    }
+}
+
+// A negative value or a discount beyond the products never reaches the
+// note: the header keeps what it had and the lines keep their shares.
+TEST_F(NotaNFe, ValoresDoCabecalhoForaDaRegraNaoGravamNada) {
+    TNotaNFe nota(*dados, 900);
+    TLinhaNFe l = Lancar(nota, 1, "10");
+    const QString antes = Texto("select SUBTOTAL || '|' || DESCONTO || '|' || FRETE || '|' || TOTAL from NFE_MASTER "
+                                "where CODIGO = 900");
+    ASSERT_EQ(antes, "100.00|0.00|0.00|100.00");
+    nota.Cabecalho().FRETE = Decimal(-500, 2);
+    EXPECT_THROW(nota.GravarCabecalho(), std::exception);
+    nota.Cabecalho().FRETE = Decimal(0, 2);
+    nota.Cabecalho().DESCONTO = Decimal(15000, 2);
+    try {
+        nota.GravarCabecalho();
+        ADD_FAILURE() << "desconto maior que os produtos gravado";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).startsWith("O desconto da nota (R$ 150,00) passa do valor dos produtos (R$ 100,00)"))
+            << MensagemDaExcecao(e).toStdString();
+    }
+    EXPECT_THROW(nota.Gravar(), std::exception);
+    EXPECT_EQ(Texto("select SUBTOTAL || '|' || DESCONTO || '|' || FRETE || '|' || TOTAL from NFE_MASTER where CODIGO = 900"),
+              antes);
+    EXPECT_EQ(Coluna("DESCONTO", l.CODIGO), "0.00");
+    nota.Cabecalho().DESCONTO = Decimal(10000, 2);
+    nota.GravarCabecalho();
+    nota.Gravar();
+    EXPECT_EQ(Texto("select TOTAL from NFE_MASTER where CODIGO = 900"), "0.00") << "o desconto de todo o valor passa";
 }
 
 TEST_F(NotaNFe, ExcluirRenumeraENotaFechadaNaoExclui) {
@@ -412,6 +525,7 @@ TEST_F(FaturaDaNota, ContagemZeroEAVistaNaoMexem) {
     Lancar(nota, 1, "10");
     GerarParcelasNFe(*dados, nota, 2, false, QDate::currentDate());
     EXPECT_THROW(GerarParcelasNFe(*dados, nota, 0, false, QDate::currentDate()), std::exception);
+    EXPECT_THROW(GerarParcelasNFe(*dados, nota, 121, false, QDate::currentDate()), std::exception);
     EXPECT_EQ(Texto("select count(*) from NFE_FATURA where FKNFE = 900"), "2");
     Sql("update NFE_MASTER set INDPAG = 0 where CODIGO = 900");
     nota.Recarregar();

@@ -62,6 +62,14 @@ protected:
         QTest::keyClick(f.edQtd, Qt::Key_Return);
         QTest::keyClick(f.edPreco, Qt::Key_Return);
     }
+    // The editor with customer 5, nature 5102 and one line of product 1.
+    std::unique_ptr<TfrmCadNFe> AbrirComItem(const QString& qtd) {
+        auto f = Abrir();
+        f->cbCliente->setCurrentIndex(f->cbCliente->findData(5));
+        f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
+        Digitar(*f, "1", qtd);
+        return f;
+    }
     TRegistroShell registro;
     QStringList dialogos;
 };
@@ -87,6 +95,134 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
     EXPECT_EQ(RealD(1), 98);
     EXPECT_EQ(RealD(2), 97);
     EXPECT_TRUE(f->lblStatus->text().contains("pronta para transmitir")) << f->lblStatus->text().toStdString();
+}
+
+// The items grid edits its lines in place through the line rules: a new
+// quantity recomputes the line and the note, a wrong one is refused with its
+// reason and the grid shows what is stored; a sent note's cells do not open.
+TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
+    auto f = AbrirComItem("2");
+    ASSERT_EQ(f->Nota().Linhas().size(), 1u);
+    const int codigo = f->Nota().Linhas()[0].CODIGO;
+    QAbstractItemModel* m = f->gradeItens->model();
+    auto celula = [&](const char* campo) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::UserRole).toString() == QLatin1String(campo) ||
+                m->headerData(c, Qt::Horizontal).toString() == QLatin1String(campo))
+                return m->index(0, c);
+        ADD_FAILURE() << campo;
+        return QModelIndex();
+    };
+    auto linha = [&] {
+        return Texto(QStringLiteral("select QTD || '|' || TOTAL from NFE_DETALHE where CODIGO = %1").arg(codigo));
+    };
+    EXPECT_EQ(m->data(celula("DESCRICAO")).toString(), Texto("select DESCRICAO from PRODUTO where CODIGO = 1"));
+    ASSERT_TRUE(m->flags(celula("QTD")) & Qt::ItemIsEditable);
+    ASSERT_TRUE(m->setData(celula("QTD"), QStringLiteral("4")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(linha(), "4.000|40.000");
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from NFE_MASTER where CODIGO = %1").arg(f->Nota().Cabecalho().CODIGO)), "40.00");
+    for (const char* errado : {"abc", "1000000"}) {
+        dialogos.clear();
+        m->setData(celula("QTD"), QString::fromUtf8(errado));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogos.size(), 1) << errado;
+        EXPECT_TRUE(dialogos.join('\n').startsWith("NF-e / A quantidade")) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(linha(), "4.000|40.000") << errado;
+        EXPECT_EQ(m->data(celula("QTD")).toString(), "4,000") << "a grade volta ao que esta gravado";
+    }
+    // Typed in the cell's own editor, as the user does.
+    f->gradeItens->setFocus();
+    f->gradeItens->setCurrentIndex(celula("PRECO"));
+    f->gradeItens->edit(celula("PRECO"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, f->gradeItens);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+    QTest::keyClicks(editor, "12,5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texto(QStringLiteral("select PRECO || '|' || TOTAL from NFE_DETALHE where CODIGO = %1").arg(codigo)), "12.500|50.000");
+    // The product code typed over: the line takes the other product, keeping its quantity.
+    EXPECT_FALSE(f->EditarNaGrade(0, celula("ID_PRODUTO").column(), QStringLiteral("99")));
+    EXPECT_TRUE(dialogos.last().startsWith("NF-e / Produto 99 não encontrado")) << dialogos.join('\n').toStdString();
+    ASSERT_TRUE(m->setData(celula("ID_PRODUTO"), QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Texto(QStringLiteral("select ID_PRODUTO || '|' || QTD from NFE_DETALHE where CODIGO = %1").arg(codigo)), "2|4.000");
+    EXPECT_EQ(m->data(celula("DESCRICAO")).toString(), Texto("select DESCRICAO from PRODUTO where CODIGO = 2"));
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    const int nota = f->Nota().Cabecalho().CODIGO;
+    Sql(QStringLiteral("update NFE_MASTER set SITUACAO = '2' where CODIGO = %1").arg(nota));
+    f.reset();
+    TfrmCadNFe autorizada(*dados, nota);
+    autorizada.show();
+    m = autorizada.gradeItens->model();
+    EXPECT_FALSE(m->flags(celula("QTD")) & Qt::ItemIsEditable);
+    EXPECT_FALSE(autorizada.EditarNaGrade(0, celula("QTD").column(), QStringLiteral("9")));
+    EXPECT_EQ(linha(), "4.000|40.000");
+}
+
+// A return's lines take the order number of the item they return ("Item
+// origem"), typed in the grid; the column is only there on a return.
+TEST_F(TelaNFe, DevolucaoRecebeOItemDeOrigemNaGrade) {
+    auto f = AbrirComItem("2");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    const int coluna = 8;
+    ASSERT_EQ(f->gradeItens->model()->headerData(coluna, Qt::Horizontal).toString(), "ITEM_REF");
+    EXPECT_TRUE(f->gradeItens->isColumnHidden(coluna));
+    EXPECT_FALSE(f->EditarNaGrade(0, coluna, QStringLiteral("1"))) << "so na devolucao";
+    const int nota = f->Nota().Cabecalho().CODIGO;
+    const int linha = f->Nota().Linhas()[0].CODIGO;
+    f.reset();
+    Sql(QStringLiteral("update NFE_MASTER set FINALIDADE = '3' where CODIGO = %1").arg(nota));
+    TfrmCadNFe devolucao(*dados, nota);
+    devolucao.show();
+    EXPECT_FALSE(devolucao.gradeItens->isColumnHidden(coluna));
+    auto origem = [&] {
+        return Texto(QStringLiteral("select coalesce(ITEM_REF, 0) from NFE_DETALHE where CODIGO = %1").arg(linha));
+    };
+    for (const char* errado : {"0", "991", "abc"}) {
+        dialogos.clear();
+        EXPECT_FALSE(devolucao.EditarNaGrade(0, coluna, QString::fromUtf8(errado))) << errado;
+        EXPECT_TRUE(dialogos.join('\n').startsWith("NF-e / O item de origem é o número de ordem")) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(origem(), "0") << errado;
+    }
+    ASSERT_TRUE(devolucao.gradeItens->model()->setData(devolucao.gradeItens->model()->index(0, coluna), QStringLiteral("2")));
+    EXPECT_EQ(origem(), "2");
+    EXPECT_EQ(devolucao.gradeItens->model()->index(0, coluna).data().toString(), "2");
+}
+
+// A discount typed wrong is refused with its reason, not read as no discount.
+TEST_F(TelaNFe, DescontoDigitadoErradoERecusadoEANotaFicaComoEstava) {
+    dados->vLiberaPessoa = true;
+    auto f = AbrirComItem("4");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    f->edDesconto->setText(QStringLiteral("5,00"));
+    emit f->edDesconto->editingFinished();
+    for (const char* texto : {"5,0O", "-3"}) {
+        dialogos.clear();
+        f->edDesconto->setText(QString::fromUtf8(texto));
+        emit f->edDesconto->editingFinished();
+        EXPECT_EQ(dialogos.size(), 1) << texto;
+        EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select DESCONTO from NFE_MASTER where CODIGO = %1").arg(codigo)), "5.00") << texto;
+    }
+    // F6 reads the header first: the same refusal, and nothing imported.
+    int importou = 0;
+    DefinirImportacaoNFe([&](TDados&, TNotaNFe&, QWidget*) { return ++importou > 0; });
+    dialogos.clear();
+    f->edDesconto->setText(QStringLiteral("-3"));
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    DefinirImportacaoNFe({});
+    EXPECT_EQ(importou, 0);
+    EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
+    // Back from the people register (F9) the header is read again: refused the same way.
+    f->AbrirCadastroDePessoa = [] {};
+    dialogos.clear();
+    f->edDesconto->setText(QStringLiteral("-3"));
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    EXPECT_TRUE(dialogos.join('\n').startsWith(QStringLiteral("NF-e / O desconto"))) << dialogos.join('\n').toStdString();
 }
 
 // Closing a saved note whose lines were all deleted offers its deletion: the
@@ -454,6 +590,8 @@ TEST_F(TelaNFe, ImpostosDoItemEditadosESalvosPelasRegrasDaLinha) {
     } recusas[] = {
         {"QTD", "abc", "A quantidade: \"abc\" não é um número."},
         {"PRECO", "-1", "O preço não pode ser negativo."},
+        {"QTD", "1000000", "A quantidade vai até 999.999."},
+        {"PRECO", "10000000", "O preço vai até 9.999.999."},
         {"ALIQ_ICMS", "120", "A alíquota do ICMS vai de 0 a 100%."},
         {"COD_PROD_ANP_COMB", "12A", "O código de produto da ANP tem até 9 dígitos."},
     };

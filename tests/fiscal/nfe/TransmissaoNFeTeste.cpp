@@ -8,6 +8,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/MontagemXMLNFe.h"
 #include "fiscal/nfe/CancelamentoNFe.h"
+#include "fiscal/nfe/AcoesConsoleNFe.h"
 #include "fiscal/nfe/EspelhoNFe.h"
 #include "fiscal/nfe/ConsultaDeChaveFiscal.h"
 #include "fiscal/nfe/FechamentoMesNFe.h"
@@ -434,6 +435,29 @@ TEST_F(LojaEmissora, ConsoleInutilizaFaixaECartaRecusadaAparece) {
     ASSERT_EQ(dialogos.size(), 2) << "o pedido do texto e a recusa mostrada: " << dialogos.join('\n').toStdString();
     EXPECT_FALSE(dialogos.last().startsWith("Pronto")) << dialogos.join('\n').toStdString();
     EXPECT_EQ(Texto("select SEQUENCIA from NFE_CARTA where FK_NFE = 900"), "1");
+}
+
+// A correction outside 15 to 1000 characters or a range that is no range is
+// refused before anything is stored or sent.
+TEST_F(LojaEmissora, CartaEFaixaForaDoLeiauteNaoGravamNemEnviam) {
+    ASSERT_EQ(Transmitir(), "2");
+    auto dm = std::make_unique<TdmNFe>(*dados);
+    dm->DefinirPastaCertificados(pasta.path());
+    dm->DefinirArquivoCAs(sim->ArquivoCA());
+    dm->DefinirPastaEsquemas(NotasDeTeste::PastaEsquemas());
+    const int antes = sim->Requisicoes().size();
+    for (const QString& texto : {QStringLiteral("Corrigir o CEP"), QString(1001, QLatin1Char('a'))}) {
+        dialogos.clear();
+        EXPECT_FALSE(AcoesConsoleNFe::CartaCorrecao(*dados, *dm, 900, texto));
+        EXPECT_TRUE(dialogos.join('\n').startsWith("Atenção | A correção deve ter de 15 a 1000 caracteres")) << dialogos.join('\n').toStdString();
+    }
+    const struct { int inicial, final; } faixas[] = {{0, 3}, {103, 101}, {1, 1000000000}};
+    for (const auto& f : faixas)
+        EXPECT_FALSE(AcoesConsoleNFe::Inutilizar(*dados, *dm, 2026, "55", "1", f.inicial, f.final, "NUMEROS PULADOS NA SERIE"))
+            << f.inicial << "-" << f.final;
+    EXPECT_EQ(Texto("select count(*) from NFE_CARTA"), "0");
+    EXPECT_EQ(Texto("select count(*) from NFE_MASTER where SITUACAO = '5'"), "0");
+    EXPECT_EQ(sim->Requisicoes().size(), antes);
 }
 
 // The mirror of a note not sent yet stores the key it showed, and a later

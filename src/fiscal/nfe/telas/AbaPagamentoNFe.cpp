@@ -1,6 +1,7 @@
 #include "fiscal/nfe/telas/AbaPagamentoNFe.h"
 
 #include "fiscal/nfe/telas/RotuloNFe.h"
+#include "fiscal/nfe/FaturaNFe.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -29,7 +30,7 @@ TAbaPagamentoNFe::TAbaPagamentoNFe(TLigacoes ligacoes, QWidget* pai) : QWidget(p
     auto* barra = new QHBoxLayout;
     edParcelas = new QSpinBox(this);
     edParcelas->setObjectName(QStringLiteral("edParcelas"));
-    edParcelas->setRange(0, 120);
+    edParcelas->setRange(0, kParcelasMaximasNFe);
     edParcelas->setValue(1);
     chkGerarReceber = new QCheckBox(QStringLiteral("Gerar contas a receber"), this);
     chkGerarReceber->setObjectName(QStringLiteral("chkGerarReceber"));

@@ -1,4 +1,5 @@
 #include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "fiscal/nfe/EdicaoItemNFe.h"
 
 #include "fiscal/nfe/telas/RotuloNFe.h"
 #include "fiscal/nfe/TransmissaoNFe.h"
@@ -50,13 +51,12 @@
 namespace {
 const QString kNFe = QStringLiteral("NFe");
 
-Decimal LerValor(const QLineEdit* e) {
-    QString t = e->text().trimmed();
-    if (t.contains(',')) t.remove('.').replace(',', '.');
-    const auto v = Decimal::Ler(t);
-    return v ? *v : Decimal();
-}
 QString Moeda(const Decimal& v) { return v.ComEscala(2).ParaTexto().replace('.', ','); }
+QString Br3(const Decimal& v) { return v.ComEscala(3).ParaTexto().replace('.', ','); }
+// The items grid's columns, in order.
+QStringList CamposDaGrade() { return {"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL", "ITEM_REF"}; }
+// Companies of the Simples Nacional (CRT 1 or 4) see and type the CSOSN.
+bool CSOSNNaGrade(const TContextoNFe& c) { return c.CRT == 1 || c.CRT == 4; }
 void Selecionar(QComboBox* c, const QVariant& v) {
     const int i = c->findData(v);
     c->setCurrentIndex(i);
@@ -237,11 +237,15 @@ QWidget* TfrmCadNFe::MontarItens() {
     edPreco = m_entrada->edPreco;
     l->addWidget(m_entrada);
     m_itens = new TModeloConsulta(this);
-    m_itens->SetSomenteLeitura(true);
     gradeItens = new TGradeBS(itens);
     gradeItens->setObjectName(QStringLiteral("DBGridEh1"));
-    gradeItens->SetSomenteLeitura(true);
+    // The grid edits its lines in place; it never opens a new one.
+    gradeItens->SetInclusao(false);
     gradeItens->setModel(m_itens);
+    connect(m_itens, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (m_mostrando || !i.isValid()) return;
+        EditarNaGrade(i.row(), i.column(), m_itens->data(i, Qt::EditRole).toString());
+    });
     l->addWidget(gradeItens, 1);
     abas->addTab(itens, QStringLiteral("Itens"));
     TAbaImpostosItemNFe::TLigacoes li;
@@ -328,13 +332,26 @@ void TfrmCadNFe::Mostrar() {
     edPCem->setText(TextoPercentualDesconto(c.DESCONTO, c.SUBTOTAL));
     lblTotal->setText(QStringLiteral("Total R$ %1").arg(Moeda(c.TOTAL)));
     std::vector<QVariantList> linhas;
+    // Quantity and price go as the text typed over them, so the line rules
+    // read (and refuse) what the user wrote.
+    const QMap<int, QString> descricoes = m_nota->DescricoesDosProdutos();
+    const QMap<int, int> origens = m_nota->ItensDeOrigem();
     for (const TLinhaNFe& l : m_nota->Linhas())
-        linhas.push_back({l.ITEM, l.ID_PRODUTO, l.DESCRICAO, l.CFOP, l.CST.isEmpty() ? l.CSOSN : l.CST,
-                          QVariant::fromValue(l.QTD), QVariant::fromValue(l.PRECO), QVariant::fromValue(l.TOTAL)});
-    m_itens->Definir({"ITEM", "ID_PRODUTO", "DESCRICAO", "CFOP", "CST", "QTD", "PRECO", "TOTAL"},
-                     {TTipoCampo::Inteiro, TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
-                      TTipoCampo::Decimal, TTipoCampo::Decimal, TTipoCampo::Decimal},
+        linhas.push_back({l.ITEM, QString::number(l.ID_PRODUTO), descricoes.value(l.ID_PRODUTO, l.DESCRICAO), l.CFOP,
+                          CSOSNNaGrade(m_nota->Contexto()) ? l.CSOSN : l.CST, Br3(l.QTD), Br3(l.PRECO),
+                          QVariant::fromValue(l.TOTAL), origens.contains(l.CODIGO) ? QString::number(origens[l.CODIGO]) : QString()});
+    m_itens->Definir(CamposDaGrade(),
+                     {TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Texto,
+                      TTipoCampo::Texto, TTipoCampo::Texto, TTipoCampo::Decimal, TTipoCampo::Texto},
                      std::move(linhas));
+    // "Item origem" only on a return, where the document asks for it.
+    gradeItens->setColumnHidden(int(CamposDaGrade().indexOf("ITEM_REF")), !c.Devolucao());
+    const QString titulos[] = {QStringLiteral("Item"), QString::fromUtf8("Código"), QString::fromUtf8("Descrição"), QStringLiteral("CFOP"),
+                               CSOSNNaGrade(m_nota->Contexto()) ? QStringLiteral("CSOSN") : QStringLiteral("CST"), QStringLiteral("Qtd."),
+                               QString::fromUtf8("Preço"), QStringLiteral("Total"), QStringLiteral("Item origem")};
+    for (int i = 0; i < CamposDaGrade().size(); ++i) gradeItens->ColunaDoCampo(CamposDaGrade()[i])->SetTitulo(titulos[i]);
+    for (const char* campo : {"ITEM", "DESCRICAO", "TOTAL"}) gradeItens->ColunaDoCampo(campo)->SomenteLeitura = true;
+    for (const char* campo : {"QTD", "PRECO"}) gradeItens->ColunaDoCampo(campo)->SetAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
     m_pagamento->MostrarParcelas(m_nota->Inserindo() ? std::vector<TParcelaNFe>{} : ParcelasDaNota(d.Conexao, c.CODIGO), c.TOTAL);
     AplicarTravas(c);
     m_mostrando = false;
@@ -381,6 +398,8 @@ void TfrmCadNFe::AplicarTravas(const TCabecalhoNFe& c) {
         if (w) w->setEnabled(aberta);
     m_pagamento->SetEditavel(aberta);
     m_impostos->SetEditavel(aberta);
+    m_itens->SetSomenteLeitura(!aberta);
+    gradeItens->SetSomenteLeitura(!aberta);
     btGravar->setEnabled(editavel);
     btImportar->setEnabled(aberta);
     // A note issued in contingency is sent later from here as well.
@@ -399,8 +418,8 @@ void TfrmCadNFe::LerCabecalhoDaTela() {
     c.MOVIMENTO = cbMovimento->currentData().toString();
     c.INDPAG = cbIndPag->currentData().toInt();
     c.CONSUMIDOR_FINAL = chkConsumidorFinal->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    c.DESCONTO = LerValor(edDesconto);
-    c.FRETE = LerValor(edFrete);
+    c.DESCONTO = ValorDoCabecalhoNFe(edDesconto->text(), QStringLiteral("O desconto"));
+    c.FRETE = ValorDoCabecalhoNFe(edFrete->text(), QStringLiteral("O frete"));
 }
 
 bool TfrmCadNFe::Tentar(const std::function<void()>& passo) {
@@ -426,7 +445,7 @@ void TfrmCadNFe::Importar() {
     if (!ImportacaoInstalada()) return EmBreve(QStringLiteral("Importar"));
     if (!btImportar->isEnabled()) return;
     // Imported lines take the note's nature unless the products bring their own.
-    LerCabecalhoDaTela();
+    if (!Tentar([this] { LerCabecalhoDaTela(); })) return;
     if (!m_nota->Contexto().PuxaCFOPProduto && m_nota->Cabecalho().CFOP <= 0) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a natureza da operação."), {},
                QStringLiteral("Não aparece na lista? Menu Principal > Fiscal > Localize CFOP e ative."));
@@ -482,7 +501,7 @@ void TfrmCadNFe::CadastroRapido(TBotaoBS* botao, const QString& semServidor, con
     Tentar(abrir);
     botao->setEnabled(true);
     // What was registered meanwhile is offered at once.
-    LerCabecalhoDaTela();
+    Tentar([this] { LerCabecalhoDaTela(); });
     PreencherListas();
     m_entrada->RelerConfig();
     Mostrar();
@@ -636,20 +655,47 @@ const TLinhaNFe* TfrmCadNFe::LinhaAtual() const {
     return linha >= 0 && linha < int(m_nota->Linhas().size()) ? &m_nota->Linhas()[linha] : nullptr;
 }
 
-// "Salvar alterações": the line with what was typed, its taxes recomputed by
-// the line rules, then back to the list.
+// The line with what was typed, its taxes recomputed by the line rules; the
+// list shown again on the same line either way.
+bool TfrmCadNFe::GravarLinhaEditada(const TLinhaNFe& antes, const std::function<TLinhaNFe()>& nova) {
+    const int linha = gradeItens->currentIndex().row();
+    const bool ok = Tentar([&] {
+        TLinhaNFe l = nova();
+        m_precisaGravar = true;
+        m_nota->GravarLinha(l, EdicaoDaLinha(antes));
+    });
+    Mostrar();
+    if (linha >= 0 && linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    return ok;
+}
+
+bool TfrmCadNFe::EditarNaGrade(int linha, int coluna, const QString& texto) {
+    if (m_nota->Cabecalho().SITUACAO != QLatin1String("1") || linha < 0 || linha >= int(m_nota->Linhas().size())) return false;
+    const TLinhaNFe antes = m_nota->Linhas()[size_t(linha)];
+    TEdicaoItemNFe e = EdicaoDoItemNFe(antes);
+    const QString campo = CamposDaGrade().value(coluna);
+    gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    if (campo == QLatin1String("ITEM_REF")) {
+        const bool ok = Tentar([&] { m_nota->GravarItemDeOrigem(antes.CODIGO, texto); });
+        Mostrar();
+        return ok;
+    }
+    if (campo == QLatin1String("ID_PRODUTO"))
+        return GravarLinhaEditada(antes, [&] { return m_nota->LinhaComProdutoDigitado(antes, texto); });
+    if (campo == QLatin1String("QTD")) e.QTD = texto;
+    else if (campo == QLatin1String("PRECO")) e.PRECO = texto;
+    else if (campo == QLatin1String("CFOP")) e.CFOP = texto;
+    else if (campo == QLatin1String("CST")) (CSOSNNaGrade(m_nota->Contexto()) ? e.CSOSN : e.CST) = texto;
+    else return false;
+    return GravarLinhaEditada(antes, [&] { return AplicarEdicaoDoItemNFe(antes, e); });
+}
+
+// "Salvar alterações": the line with what was typed, then back to the list.
 bool TfrmCadNFe::SalvarItemAtual() {
     const TLinhaNFe* atual = LinhaAtual();
     if (!atual || m_nota->Cabecalho().SITUACAO != QLatin1String("1")) return false;
-    const int linha = gradeItens->currentIndex().row();
-    const bool ok = Tentar([&] {
-        const TLinhaNFe antes = *atual;
-        TLinhaNFe nova = AplicarEdicaoDoItemNFe(antes, m_impostos->Ler());
-        m_precisaGravar = true;
-        m_nota->GravarLinha(nova, EdicaoDaLinha(antes));
-    });
-    Mostrar();
-    if (linha < m_itens->rowCount()) gradeItens->setCurrentIndex(m_itens->index(linha, 0));
+    const TEdicaoItemNFe e = m_impostos->Ler();
+    const bool ok = GravarLinhaEditada(*atual, [&] { return AplicarEdicaoDoItemNFe(*atual, e); });
     if (ok) m_abasItens->setCurrentIndex(0);
     else m_impostos->Mostrar(LinhaAtual());
     return ok;

@@ -29,6 +29,7 @@ struct TProdutoBuscaNFe;
 using TImportarParaNFe = std::function<bool(TDados& dados, TNotaNFe& nota, QWidget* dono)>;
 void DefinirImportacaoNFe(TImportarParaNFe importar);
 
+struct TEdicaoItemNFe;
 class TfrmCadNFe : public QDialog {
     Q_OBJECT
 public:
@@ -70,6 +71,10 @@ public slots:
     bool ExcluirItemAtual();
     // "Impostos / Outros" · "Salvar alterações" on the line chosen in the list.
     bool SalvarItemAtual();
+    // A cell of the items grid typed over (product code, quantity, price,
+    // CFOP, CST or CSOSN): the line saved through the same rules, or the refusal shown and
+    // the grid back to what is stored.
+    bool EditarNaGrade(int linha, int coluna, const QString& texto);
     // The people register's search ("Procurar o cliente ou fornecedor no cadastro").
     void ProcurarCliente();
     // The recipient chosen: the nature and the final-consumer mark follow it.
@@ -100,6 +105,7 @@ private:
     bool OfertarExclusaoDaRecusada();
     bool GravarPagamento();
     const TLinhaNFe* LinhaAtual() const;
+    bool GravarLinhaEditada(const TLinhaNFe& antes, const std::function<TLinhaNFe()>& nova);
     void VoltarAosItens();
     void Boletos(int parcela, bool gerar);
     void MostrarSituacao(const TCabecalhoNFe& c);

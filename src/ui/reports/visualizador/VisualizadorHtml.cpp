@@ -43,9 +43,10 @@ const QString kTituloZap = QStringLiteral("Enviar por WhatsApp");
 const QString kMarcaMensagem = QStringLiteral("arerav-webview:");
 
 // The embedded browser shares its graphics contexts with the application;
-// the attribute must be set before the application object exists.
+// the attribute must be set before the application object exists. Loaded
+// later, into a running program, the loader has set up that context already.
 [[maybe_unused]] const bool kContextosCompartilhados = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
 
@@ -516,4 +517,9 @@ void TfrmVisualizadorHtml::resizeEvent(QResizeEvent* e) {
 
 void InstalarVisualizadorHtml() {
     GanchosRelatorio().Exibir = &TfrmVisualizadorHtml::Exibir;
+}
+
+// The entry the program looks up when it loads this library on the first report.
+extern "C" Q_DECL_EXPORT void AreravInstalarVisualizadorHtml() {
+    InstalarVisualizadorHtml();
 }
