@@ -117,6 +117,10 @@ std::vector<TAvisoFatura> GerarParcelasNFe(TDados& d, TNotaNFe& nota, int n, boo
     if (n < 1) throw Excecao(QStringLiteral("Informe o número de parcelas: 1 ou mais."));
     if (n > kParcelasMaximasNFe)
         throw Excecao(QStringLiteral("O número de parcelas vai até %1.").arg(kParcelasMaximasNFe));
+    // A note sent to the authority keeps the invoice it went with.
+    if (nota.Cabecalho().SITUACAO.trimmed() != QLatin1String("1"))
+        throw Excecao(QStringLiteral("As parcelas só são refeitas numa NF-e ABERTA; esta está %1.")
+                          .arg(TextoSituacaoNFe(nota.Cabecalho().SITUACAO)));
     std::vector<TAvisoFatura> avisos;
     const int codigo = nota.Cabecalho().CODIGO;
     {

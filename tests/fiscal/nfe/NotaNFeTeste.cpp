@@ -527,6 +527,12 @@ TEST_F(FaturaDaNota, ContagemZeroEAVistaNaoMexem) {
     EXPECT_THROW(GerarParcelasNFe(*dados, nota, 0, false, QDate::currentDate()), std::exception);
     EXPECT_THROW(GerarParcelasNFe(*dados, nota, 121, false, QDate::currentDate()), std::exception);
     EXPECT_EQ(Texto("select count(*) from NFE_FATURA where FKNFE = 900"), "2");
+    // Transmitted: its invoice stays the one the authority has.
+    Sql("update NFE_MASTER set SITUACAO = '2' where CODIGO = 900");
+    nota.Recarregar();
+    EXPECT_THROW(GerarParcelasNFe(*dados, nota, 3, false, QDate::currentDate()), Excecao);
+    EXPECT_EQ(Texto("select count(*) from NFE_FATURA where FKNFE = 900"), "2");
+    Sql("update NFE_MASTER set SITUACAO = '1' where CODIGO = 900");
     Sql("update NFE_MASTER set INDPAG = 0 where CODIGO = 900");
     nota.Recarregar();
     GerarParcelasNFe(*dados, nota, 5, false, QDate::currentDate());
