@@ -25,19 +25,6 @@ QList<TLinhaPix> Ler(TConsulta& q) {
     }
     return r;
 }
-
-template <typename F>
-void NumaEscrita(TDados& d, F&& escrever) {
-    TTransacao tr(d.Conexao);
-    tr.Iniciar();
-    try {
-        escrever(tr);
-        tr.Commit();
-    } catch (...) {
-        DesfazerEmSilencio(tr);
-        throw;
-    }
-}
 }  // namespace
 
 namespace RegistroPix {
@@ -53,7 +40,7 @@ int LinhaPixDaVenda(TDados& d, int venda) {
 int RegistrarCobrancaGerada(TDados& d, int venda, const QString& txid, const QString& psp, const Decimal& valor) {
     const int linha = venda > 0 ? LinhaPixDaVenda(d, venda) : 0;
     int codigo = 0;
-    NumaEscrita(d, [&](TTransacao& tr) {
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         codigo = d.Numerador(QStringLiteral("PIX"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}, &tr);
         TConsulta q(d.Conexao, QStringLiteral("INSERT INTO PIX (CODIGO, FK_VENDA, FK_VENDA_FPG, ID_PIX, TXID, STATUS, PSP, VALOR, DATAHORA) "
                                               "VALUES (:C, :V, :L, :ID, :TX, 'ATIVA', :PSP, :VALOR, :DH)"),
@@ -72,7 +59,7 @@ int RegistrarCobrancaGerada(TDados& d, int venda, const QString& txid, const QSt
 }
 
 void AtualizarStatus(TDados& d, int codigo, const QString& status) {
-    NumaEscrita(d, [&](TTransacao& tr) {
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         TConsulta q(d.Conexao, QStringLiteral("UPDATE PIX SET STATUS = :S WHERE CODIGO = :C"), &tr);
         q.Param(QStringLiteral("S")) = status.left(40);
         q.Param(QStringLiteral("C")) = codigo;
@@ -84,7 +71,7 @@ void MarcarDevolvido(TDados& d, int codigo) { AtualizarStatus(d, codigo, QString
 
 void RegistrarPagamento(TDados& d, int codigo, int venda, const QString& e2eid, const QString& txid) {
     const QString referencia = e2eid.trimmed().isEmpty() ? txid.trimmed() : e2eid.trimmed();
-    NumaEscrita(d, [&](TTransacao& tr) {
+    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         TConsulta q(d.Conexao, QStringLiteral("UPDATE PIX SET STATUS = 'CONCLUIDA', E2EID = :E, DATAHORA_PAGO = :DH WHERE CODIGO = :C"), &tr);
         q.Param(QStringLiteral("E")) = e2eid.trimmed().left(40);
         q.Param(QStringLiteral("DH")) = Relogio::Agora();
