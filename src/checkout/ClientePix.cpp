@@ -1,6 +1,7 @@
 #include "checkout/ClientePix.h"
 
 #include "core/log/Log.h"
+#include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Relogio.h"
 #include "platform/net/PedidoHttp.h"
 
@@ -15,13 +16,6 @@ const QString kArea = QStringLiteral("LogPIX");
 constexpr qint64 kLimiteResposta = 1024 * 1024;
 
 QString Escapar(const QString& segmento) { return QString::fromLatin1(QUrl::toPercentEncoding(segmento.trimmed())); }
-
-QString Digitos(const QString& t) {
-    QString r;
-    for (const QChar c : t)
-        if (c.isDigit()) r += c;
-    return r;
-}
 
 QString Iso(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
 
@@ -50,7 +44,7 @@ QByteArray TClientePix::CorpoCobranca(const TCobrancaPedida& p) {
                   {QStringLiteral("valor"), QJsonObject{{QStringLiteral("original"), p.Valor.ComEscala(2).ParaTexto()}}}};
     if (!p.Chave.trimmed().isEmpty()) o.insert(QStringLiteral("chave"), p.Chave.trimmed());
     if (!p.Solicitacao.isEmpty()) o.insert(QStringLiteral("solicitacaoPagador"), p.Solicitacao.left(140));
-    const QString doc = Digitos(p.DocDevedor);
+    const QString doc = ApenasDigitos(p.DocDevedor);
     if (!doc.isEmpty())
         o.insert(QStringLiteral("devedor"), QJsonObject{{doc.size() < 12 ? QStringLiteral("cpf") : QStringLiteral("cnpj"), doc},
                                                         {QStringLiteral("nome"), p.NomeDevedor.trimmed().left(200)}});

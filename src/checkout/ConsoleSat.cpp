@@ -9,6 +9,7 @@
 #include "fiscal/nfce/FechamentoMesNFCe.h"
 #include "fiscal/nfce/ServiceNFCe.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -25,13 +26,6 @@ using namespace LeituraNFCeVenda;
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
-
-QString Digitos(const QString& s) {
-    QString r;
-    for (QChar c : s)
-        if (c.isDigit()) r += c;
-    return r;
-}
 
 QString Cupom(const TCupomSat& c) { return QStringLiteral("CF-e ") + QString::number(c.numero); }
 
@@ -250,7 +244,7 @@ bool TConsoleSat::CancelarCupom(int nota, const TAutorizarSupervisor& autorizar)
     canc.ideCNPJ = cfg.ideCNPJ;
     canc.signAC = m_sat.SignAC();
     canc.numeroCaixa = c.caixa;
-    canc.destCNPJCPF = Digitos(c.cpf);
+    canc.destCNPJCPF = ApenasDigitos(c.cpf);
     const TRespostaSAT r = LerRespostaSAT(m_sat.Dispositivo().CancelarUltimaVenda(
         NovaSessaoSAT(), m_sat.CodigoDeAtivacao(), QStringLiteral("CFe") + c.chave, XmlDadosCancelamentoCFe(canc)));
     if (r.codigoDeRetorno != 7000) Recusa(r);
@@ -337,7 +331,7 @@ TPastasMes PastasDoMes(TDados& dados, const QDate& inicio) {
     QString cnpj;
     LerUm(dados.Conexao, QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE CODIGO = :E"),
           [&](TConsulta& q) { q.Param("E").ComoInteiro(dados.idEmpresa); },
-          [&](TConsulta& q) { cnpj = q.Vazia() ? QString() : Digitos(q.Campo(0).ComoTexto()); });
+          [&](TConsulta& q) { cnpj = q.Vazia() ? QString() : ApenasDigitos(q.Campo(0).ComoTexto()); });
     const QString mes = inicio.toString(QStringLiteral("yyyyMM"));
     TPastasMes p;
     p.empresa = PastaDoPrograma::Arquivo(QStringLiteral("CFe/Remessa/") + cnpj);

@@ -6,19 +6,13 @@
 #include "core/data/Dados.h"
 #include "core/data/Validacao.h"
 #include "core/log/Log.h"
+#include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
 namespace {
 const QString kArea = QStringLiteral("Fechamento");
-
-QString Digitos(const QString& t) {
-    QString r;
-    for (const QChar c : t)
-        if (c.isDigit()) r += c;
-    return r;
-}
 
 // The payer of the charge: the sale's consumer document when valid, with the customer's name.
 void Pagador(TDados& d, int venda, TPedidoPixDinamico& p) {
@@ -27,7 +21,7 @@ void Pagador(TDados& d, int venda, TPedidoPixDinamico& p) {
     q.Param(QStringLiteral("V")) = venda;
     q.Abrir();
     if (q.Vazia() || !DocumentoValido(q.Campo(0).ComoTexto())) return;
-    p.Doc = Digitos(q.Campo(0).ComoTexto());
+    p.Doc = ApenasDigitos(q.Campo(0).ComoTexto());
     p.Nome = q.Campo(1).ComoTexto().trimmed();
 }
 
