@@ -149,7 +149,9 @@ int TDmPix::CodigoPSPPorNome(const QString& nome) {
     return BancoDaEmpresa();
 }
 
-void TDmPix::ConfigurarPSP(int banco) {
+void TDmPix::ConfigurarPSP(int banco) { Vincular(banco); }
+
+TCredenciaisPix TDmPix::Vincular(int banco) {
     FExpiracaoSeg = 3600;
     const TEmpresaPix e = LerEmpresa(d);
     const TEnderecoPix endereco = ProvedoresPix::Endereco(banco, e.producao);
@@ -170,6 +172,7 @@ void TDmPix::ConfigurarPSP(int banco) {
     m_chavePix = c.chavePix.trimmed();
     m_cliente = std::make_unique<TClientePix>(std::move(conexao));
     FBancoAtual = banco;
+    return c;
 }
 
 bool TDmPix::ConfiguracaoValida(int banco, QString& msg) {
@@ -181,8 +184,7 @@ bool TDmPix::ConfiguracaoValida(int banco, QString& msg) {
                 msg = QStringLiteral("Informe a Chave PIX estatica em \"Configurar credenciais\".");
             return msg.isEmpty();
         }
-        ConfigurarPSP(banco);
-        msg = FaltaNoProvedor(banco, Credenciais(d, banco, LerEmpresa(d)));
+        msg = FaltaNoProvedor(banco, Vincular(banco));
     } catch (const std::exception& e) {
         msg = MensagemDaExcecao(e);
     }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TDados;
+struct TCredenciaisPix;
 struct TLinhaPix;
 
 class TDmPix {
@@ -56,6 +57,8 @@ public:
     static QString IdDevolucao(int codigoPix) { return QStringLiteral("DEV%1").arg(codigoPix); }
 
 private:
+    // ConfigurarPSP, answering the credentials it bound (read once for the check that follows).
+    TCredenciaisPix Vincular(int banco);
     bool Configurado(QString& erro) const;
     TDados& d;
     int FBancoAtual = -1;
