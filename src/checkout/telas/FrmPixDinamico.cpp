@@ -1,6 +1,7 @@
 #include "checkout/telas/FrmPixDinamico.h"
 
 #include "checkout/DmPix.h"
+#include "checkout/LeituraNFCeVenda.h"
 #include "checkout/RegistroPix.h"
 #include "checkout/telas/FrmFechaVendaApoio.h"
 #include "checkout/telas/ImpressaoQrPix.h"
@@ -10,7 +11,6 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
-#include "platform/db/Consulta.h"
 #include "platform/fiscal/QrCodeNFCe.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
@@ -287,10 +287,8 @@ void TfrmPixDinamico::RegistrarPagamento(const QString& e2eid) {
 
 void TfrmPixDinamico::ImprimirComprovante(const QString& e2eid) {
     try {
-        TConsulta q(m_dados.Conexao, QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :E"));
-        q.Param(QStringLiteral("E")) = m_dados.idEmpresa;
-        q.Abrir();
-        QStringList l{QStringLiteral("<n>") + q.Campo(0).ComoTexto().trimmed() + QStringLiteral("</n>"), QStringLiteral("</linha_simples>"),
+        const LeituraNFCeVenda::TEmpresa emp = LeituraNFCeVenda::LerEmpresa(m_dados.Conexao, m_dados.idEmpresa);
+        QStringList l{QStringLiteral("<n>") + emp.fantasia + QStringLiteral("</n>"), QStringLiteral("</linha_simples>"),
                       QStringLiteral("<n><ce>COMPROVANTE PIX</ce></n>"),
                       Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
                       (bModoOS ? QStringLiteral("OS: ") : QStringLiteral("Venda: ")) + QString::number(iCodVenda) + QStringLiteral("<ad><n>") +
@@ -298,7 +296,7 @@ void TfrmPixDinamico::ImprimirComprovante(const QString& e2eid) {
                       QStringLiteral("PSP: ") + TDmPix::NomePSP(iBanco), QStringLiteral("TXID: ") + FTxId};
         if (!e2eid.trimmed().isEmpty()) l << QStringLiteral("E2E: ") + e2eid.trimmed();
         l << QStringLiteral("<ce>TRANSACAO AUTORIZADA POR APLICATIVO</ce>") << QStringLiteral("</linha_simples>")
-          << q.Campo(1).ComoTexto().trimmed() << QStringLiteral("CNPJ: ") + q.Campo(2).ComoTexto().trimmed() << QStringLiteral("</corte>");
+          << emp.razao << QStringLiteral("CNPJ: ") + emp.cnpj << QStringLiteral("</corte>");
         if (!ImprimirNaBobina(m_dados, l)) GravarLogPix(QStringLiteral("ImprimirComprovante: terminal sem impressora de cupom"));
     } catch (const std::exception& e) {
         GravarLogPix(QStringLiteral("ImprimirComprovante: ") + MensagemDaExcecao(e));
@@ -338,11 +336,8 @@ void TfrmPixDinamico::ImprimirQR() {
     if (FBRCode.isEmpty()) return;
     btnImprimir->setEnabled(false);
     try {
-        TConsulta q(m_dados.Conexao, QStringLiteral("SELECT FANTASIA, CNPJ FROM EMPRESA WHERE CODIGO = :E"));
-        q.Param(QStringLiteral("E")) = m_dados.idEmpresa;
-        q.Abrir();
-        ImprimirQrPix(m_dados, {q.Campo(0).ComoTexto().trimmed(), q.Campo(1).ComoTexto().trimmed(), QStringLiteral("TXID: ") + FTxId,
-                                Reais(FValorAtual), FBRCode});
+        const LeituraNFCeVenda::TEmpresa emp = LeituraNFCeVenda::LerEmpresa(m_dados.Conexao, m_dados.idEmpresa);
+        ImprimirQrPix(m_dados, {emp.fantasia, emp.cnpj, QStringLiteral("TXID: ") + FTxId, Reais(FValorAtual), FBRCode});
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("Fechamento"), QStringLiteral("impressao do QR PIX"), MensagemDaExcecao(e));
         MostrarErro(QString::fromUtf8("Impressão"), MensagemDaExcecao(e));
