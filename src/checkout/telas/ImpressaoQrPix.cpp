@@ -55,20 +55,23 @@ void DesenharPdfDoQr(const QString& arquivo, const TQrPixImpresso& q) {
     linha(q.Codigo, false);
     p.end();
 }
-}  // namespace
+TTerminalImpressao Terminal(TDados& d) { return ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, d.nometerminal); }
 
-bool ImprimirNaBobina(TDados& d, const QStringList& linhas) {
-    const TTerminalImpressao t = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, d.nometerminal);
+bool NaBobina(const TTerminalImpressao& t, const QStringList& linhas) {
     const std::optional<TConfigImpressora> c = ImpressaoNFe::ConfiguraImpressora(t);
     if (!c) return false;
     ImpressoraTermica::Enviar(ImpressoraTermica::Bytes(linhas, *c), c->porta);
     return true;
 }
+}  // namespace
+
+bool ImprimirNaBobina(TDados& d, const QStringList& linhas) { return NaBobina(Terminal(d), linhas); }
 
 void ImprimirQrPix(TDados& d, const TQrPixImpresso& qr) {
-    if (ImprimirNaBobina(d, LinhasDoQr(qr))) return;
+    const TTerminalImpressao t = Terminal(d);
+    if (NaBobina(t, LinhasDoQr(qr))) return;
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("QrCodePix.pdf"));
     DesenharPdfDoQr(pdf, qr);
-    ImpressaoNFe::MostrarOuImprimirPdf(ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, d.nometerminal), pdf);
+    ImpressaoNFe::MostrarOuImprimirPdf(t, pdf);
 }
