@@ -101,11 +101,6 @@ TCupomSat TConsoleSat::LerCupom(int nota) const {
     return c;
 }
 
-void TConsoleSat::ConferirDispositivo() {
-    IDispositivoSAT& sat = m_sat.Dispositivo();
-    if (!sat.ConsultarSAT(NovaSessaoSAT()).contains(QLatin1String("8000"))) throw Excecao(sat.ConsultarSAT(NovaSessaoSAT()));
-}
-
 bool TConsoleSat::TransmitirCupom(int nota) {
     const TCupomSat c = LerCupom(nota);
     if (c.situacao != QLatin1String("O") && c.situacao != QLatin1String("G")) {
@@ -113,7 +108,7 @@ bool TConsoleSat::TransmitirCupom(int nota) {
         return false;
     }
     m_sat.ConfiguraSAT();
-    ConferirDispositivo();
+    m_sat.ConferirEmOperacao();
     if (c.itens == 0) {
         Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Não Existe Produto Cadastrado Para Venda!\rVá na tela cadastro de "
                                                                      "produtos\r e marque a opção Permitir Venda"));
@@ -238,7 +233,7 @@ bool TConsoleSat::CancelarCupom(int nota, const TAutorizarSupervisor& autorizar)
     if (ForaDoPrazoDoSAT(c)) return false;
     LogPasso(kFiscal, QStringLiteral("cancelando o CF-e no SAT"), Cupom(c));
     const TConfiguracaoSAT& cfg = m_sat.ConfiguraSAT();
-    ConferirDispositivo();
+    m_sat.ConferirEmOperacao();
     TCancelamentoCFe canc;
     canc.chave = c.chave;
     canc.ideCNPJ = cfg.ideCNPJ;

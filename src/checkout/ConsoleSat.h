@@ -35,10 +35,6 @@ public:
     // Raises when the coupon is not there.
     TCupomSat LerCupom(int nota) const;
 
-    // The device's status: raises with its second answer unless it is in
-    // operation ("8000").
-    void ConferirDispositivo();
-
     // F4: the coupon built from its rows, sent and, accepted, stored. False
     // when nothing went to the device (the operator was told why); raises the
     // device's or the builder's refusal.

@@ -119,6 +119,11 @@ const TConfiguracaoSAT& TDMSat::ConfiguraSAT() {
     return m_cfg;
 }
 
+void TDMSat::ConferirEmOperacao() {
+    IDispositivoSAT& sat = Dispositivo();
+    if (!sat.ConsultarSAT(NovaSessaoSAT()).contains(QLatin1String("8000"))) throw Excecao(sat.ConsultarSAT(NovaSessaoSAT()));
+}
+
 IDispositivoSAT& TDMSat::Dispositivo() {
     if (m_cfg.modelo == QLatin1String("satDinamico_cdecl") || m_cfg.modelo == QLatin1String("satDinamico_stdcall")) {
         if (!m_dispositivo || m_caminhoAberto != m_cfg.caminhoBiblioteca) {

@@ -49,6 +49,9 @@ public:
     // The device of the configured model (the maker's library, or the
     // installed one). Raises when there is none.
     IDispositivoSAT& Dispositivo();
+    // The device's status: raises with its second answer unless it is in
+    // operation ("8000").
+    void ConferirEmOperacao();
     // The component's requests: the company's activation code (a secret, never
     // logged) and the application's signature.
     QString CodigoDeAtivacao();

@@ -132,9 +132,7 @@ int GuardarCFeRetidos(TDados& dados) {
 TEmissaoCFeVenda::TEmissaoCFeVenda(TDados& dados, TDMSat& sat) : d(dados), m_sat(sat) {}
 
 TResultadoCFe TEmissaoCFeVenda::Emitir(int venda, int nota) {
-    IDispositivoSAT& sat = m_sat.Dispositivo();
-    const TRespostaSAT status = LerRespostaSAT(sat.ConsultarSAT(NovaSessaoSAT()));
-    if (!status.texto.contains(QLatin1String("8000"))) throw Excecao(sat.ConsultarSAT(NovaSessaoSAT()));
+    m_sat.ConferirEmOperacao();
     const TCFe cfe = MontarCFe(venda, nota);
     const TRespostaSAT r = EnviarCFe(cfe);
     if (r.codigoDeRetorno != 6000) throw Excecao(QStringLiteral("%1 - %2").arg(r.codigoDeErro).arg(r.mensagemRetorno));
