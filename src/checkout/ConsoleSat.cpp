@@ -36,7 +36,7 @@ QString Cupom(const TCupomSat& c) { return QStringLiteral("CF-e ") + QString::nu
 // What the device issued is kept on disk when it cannot be stored, so the
 // coupon is never lost to a failed write.
 QString GuardarNoDisco(const TCupomSat& c, const QByteArray& xml) {
-    const QString pasta = PastaDoPrograma::Arquivo(QStringLiteral("CFe/Retidos/"));
+    const QString pasta = PastaCFeRetidos();
     QDir().mkpath(pasta);
     // A second answer for the same coupon never replaces the first one kept.
     QString nome = QDir(pasta).filePath(QStringLiteral("cupom_%1.xml").arg(c.codigo));
