@@ -596,14 +596,13 @@ bool TFechaVenda::TirarPagamento(int forma) {
 void TFechaVenda::LimparLinhasZeradas() {
     // Most sales have no such line: a read tells, and only a sale that has
     // one pays for a write and its commit.
-    TConsulta ha(m_dados.Conexao, QStringLiteral("select first 1 1 from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 "
-                                                 "and coalesce(FEZ_TEF, 'N') = 'N'"));
+    const QString zeradas = QStringLiteral("from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and coalesce(FEZ_TEF, 'N') = 'N'");
+    TConsulta ha(m_dados.Conexao, QStringLiteral("select first 1 1 ") + zeradas);
     ha.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     ha.Abrir();
     if (!ha.Vazia())
         m_dados.GravarAtomico(QStringLiteral("linhas zeradas da venda"), [&] {
-            TConsulta q(m_dados.Conexao, QStringLiteral("delete from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and "
-                                                        "coalesce(FEZ_TEF, 'N') = 'N'"));
+            TConsulta q(m_dados.Conexao, QStringLiteral("delete ") + zeradas);
             q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
             q.Executar();
         });
