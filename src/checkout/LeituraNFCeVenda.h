@@ -1,8 +1,9 @@
 #pragma once
 // What the files of TEmissaoNFCeVenda share: the log areas and the rows read
 // from the database (this computer's till, the company, the sale and its
-// note), each on a read-only transaction of its own. Only those files
-// include it.
+// note), each on a read-only transaction of its own. Other checkout code
+// that needs the same rows (the NF-e import, the SAT console, the PIX
+// receipts) reads them here rather than again.
 #include "checkout/EmissaoNFCeVenda.h"
 #include "platform/base/Decimal.h"
 #include "platform/db/Conexao.h"
