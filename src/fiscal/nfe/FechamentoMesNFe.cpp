@@ -95,13 +95,9 @@ void EscreverDanfe(TConsulta& q, const TTerminalImpressao& terminal, const QStri
     try {
         const QString xml = q.Campo(2).ComoTexto();
         const TNFe nfe = LerXmlNFe(xml.toUtf8());
-        TDadosImpressao dados;
-        dados.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
-        dados.cancelada = q.Campo(1).ComoTexto().trimmed() == QLatin1String("3");
-        dados.logo = terminal.logo;
-        dados.tribFederal = q.Campo(5).ComoDecimal();
-        dados.tribEstadual = q.Campo(6).ComoDecimal();
-        dados.tribMunicipal = q.Campo(7).ComoDecimal();
+        const TDadosImpressao dados =
+            ImpressaoNFe::DadosParaImprimir(terminal, xml, q.Campo(1).ComoTexto().trimmed() == QLatin1String("3"), q.Campo(5).ComoDecimal(),
+                                            q.Campo(7).ComoDecimal(), q.Campo(6).ComoDecimal());
         Danfe::PdfDanfe(nfe, dados, ImpressaoNFe::ArquivoPdf(pasta, nfe));
     } catch (const std::exception& e) {
         if (r.danfeFalhas++ == 0) r.danfeErro = MensagemDaExcecao(e);

@@ -57,13 +57,7 @@ QString PdfDaNFCe(TConexao& conexao, int empresa, const QString& computador, con
     if (xml.trimmed().isEmpty()) throw Excecao(Danfe::MensagemSemXml());
     const TNFe nfe = LerXmlNFe(xml.toUtf8());
     const TTerminalImpressao t = LerTerminal(conexao, empresa, computador);
-    TDadosImpressao d;
-    d.cancelada = situacao == QLatin1String("C");
-    d.logo = t.logo;
-    d.tribFederal = tribFederal;
-    d.tribEstadual = tribEstadual;
-    d.tribMunicipal = tribMunicipal;
-    d.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
+    const TDadosImpressao d = DadosParaImprimir(t, xml, situacao == QLatin1String("C"), tribFederal, tribMunicipal, tribEstadual);
     const QString pasta = t.pastaPdfNFCe.trimmed().isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("PDF")) : t.pastaPdfNFCe;
     const QString pdf = ArquivoPdf(pasta, nfe);
     if (!QFile::exists(pdf)) Danfe::PdfDanfce(nfe, d, pdf, PaginaDoLayout(TLayoutDanfe::A4NFCe));
@@ -222,6 +216,7 @@ TNFe NotaParaImprimir(const QString& xml) {
         throw Excecao(Danfe::MensagemSemXml());
     }
 }
+}  // namespace
 
 TDadosImpressao DadosParaImprimir(const TTerminalImpressao& t, const QString& xml, bool cancelada, const Decimal& tribFederal,
                                   const Decimal& tribMunicipal, const Decimal& tribEstadual) {
@@ -235,7 +230,6 @@ TDadosImpressao DadosParaImprimir(const TTerminalImpressao& t, const QString& xm
     d.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
     return d;
 }
-}  // namespace
 
 QString ImprimirDanfeSimplificado(TConexao& conexao, int empresa, const QString& computador, const QString& xml,
                                   const QString& situacao, const Decimal& tribFederal, const Decimal& tribMunicipal,

@@ -11,6 +11,7 @@
 #include <optional>
 
 class TConexao;
+struct TDadosImpressao;
 struct TNFe;
 
 enum class TLayoutDanfe { A4NFe, A4NFCe, BobinaGrafica, Termica };
@@ -56,6 +57,11 @@ struct TResultadoImpressao {
     bool naTela = false;             // shown in the preview instead of printed
 };
 
+// What a DANFE of a stored note prints beside its XML: the terminal's logo,
+// the approximate taxes, the cancelled stamp and the protocol of the stored
+// nfeProc (empty when there is none).
+TDadosImpressao DadosParaImprimir(const TTerminalImpressao& t, const QString& xml, bool cancelada, const Decimal& tribFederal,
+                                  const Decimal& tribMunicipal, const Decimal& tribEstadual);
 // The PDF of an authorised note in `pasta` (created when missing): its key + "-nfe.pdf".
 QString ArquivoPdf(const QString& pasta, const TNFe& nfe);
 // Sends a PDF to the system's printer (a CUPS queue; empty: the default one).

@@ -3,16 +3,15 @@
 #include "core/data/Dados.h"
 #include "core/data/Validacao.h"
 #include "fiscal/nfe/CartaoNFCe.h"
+#include "fiscal/rules/RegrasFiscais.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/UnidadeDeEscrita.h"
 
-#include <QRegularExpression>
 #include <set>
 
 namespace {
 QString Texto(const TCampo& c) { return c.EhNulo() ? QString() : c.ComoTexto().trimmed(); }
-QString Digitos(QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
 
 void Conferir(const TPagamentoNFe& p) {
     if (p.TPPAG < 0 || p.TPPAG >= kMeiosPagamentoNFe.size())
@@ -21,7 +20,7 @@ void Conferir(const TPagamentoNFe& p) {
         throw Excecao(QStringLiteral("Tipo de integração: escolha uma das opções da lista."));
     if (p.TPBANDEIRA < -1 || p.TPBANDEIRA >= kBandeirasNFe.size())
         throw Excecao(QStringLiteral("Bandeira do cartão: escolha uma das opções da lista."));
-    const QString credenciadora = Digitos(p.CNPJ_CARTAO);
+    const QString credenciadora = ApenasDigitos(p.CNPJ_CARTAO);
     if (!p.CNPJ_CARTAO.trimmed().isEmpty() && !CnpjValido(credenciadora))
         throw Excecao(QStringLiteral("O CNPJ da credenciadora não é válido."));
     if (p.NUMERO_AUTORIZACAO.trimmed().size() > 50)
@@ -74,7 +73,7 @@ void GravarPagamentoNFe(TDados& d, int nota, const TPagamentoNFe& p) {
     q.Param("TP").ComoInteiro(p.TPPAG);
     q.Param("TI").ComoInteiro(p.TPINTEGRA);
     p.TPBANDEIRA >= 0 ? q.Param("TB").ComoInteiro(p.TPBANDEIRA) : q.Param("TB").Nulo();
-    ParamTexto(q, "CC", Digitos(p.CNPJ_CARTAO));
+    ParamTexto(q, "CC", ApenasDigitos(p.CNPJ_CARTAO));
     ParamTexto(q, "NA", p.NUMERO_AUTORIZACAO);
     ParamTexto(q, "IT", p.ID_TERM_PAG);
     ParamTexto(q, "CP", p.CNPJ_PAG);
@@ -87,7 +86,7 @@ std::vector<TCredenciadoraNFe> CredenciadorasNFe() {
     std::vector<TCredenciadoraNFe> r;
     std::set<QString> vistos;
     for (const auto& [nome, cnpj] : CartaoNFCe::CredenciadorasConhecidas()) {
-        const QString digitos = Digitos(QString::fromLatin1(cnpj));
+        const QString digitos = ApenasDigitos(QString::fromLatin1(cnpj));
         if (!vistos.insert(digitos).second) continue;
         r.push_back({QString::fromLatin1(nome).remove(QLatin1Char('*')).toUpper(), digitos});
     }

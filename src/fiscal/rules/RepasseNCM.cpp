@@ -139,10 +139,7 @@ TExigenciaCEST ExigenciaDoCEST(bool cfopLigado, const QString& cfop, bool cstLig
     return e;
 }
 
-bool CESTValido(const QString& cest) {
-    const QString t = cest.trimmed();
-    return t.size() == 7 && std::all_of(t.begin(), t.end(), [](QChar ch) { return ch.isDigit(); });
-}
+bool CESTValido(const QString& cest) { return Digitos(cest.trimmed(), 7, 7); }
 
 TResultadoRepasse AjustarOpcoesICMS(TConexao& c, const QList<int>& listados, const QSet<int>& marcados, const TOpcoesICMS& o,
                                     const std::function<void(int)>& progresso) {

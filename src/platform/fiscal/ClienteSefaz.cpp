@@ -528,17 +528,17 @@ QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
 }
 }  // namespace
 
-TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados) {
+TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados, const QString& ufCadastro) {
     const StatusFiscal::TEtapa etapa(TextoDoStatus(servico, dados));
     IniciarCurl();
-    const QString url = servico == TServicoSefaz::ConsultaCadastro ? EnderecosSefaz::EnderecoConsultaCadastro(m_ufConsulta, m_config.tpAmb)
+    const QString url = servico == TServicoSefaz::ConsultaCadastro ? EnderecosSefaz::EnderecoConsultaCadastro(ufCadastro, m_config.tpAmb)
                         : m_config.ambienteNacional
                             ? EnderecosSefaz::EnderecoNacional(m_config.tpAmb, servico)
                             : EnderecosSefaz::Endereco(m_config.uf, m_config.modelo, m_config.tpAmb, servico,
                                                        m_config.contingencia);
     if (url.isEmpty())
         throw Excecao(QStringLiteral("Não há endereço da SEFAZ para a UF %1 neste serviço.")
-                          .arg(servico == TServicoSefaz::ConsultaCadastro ? m_ufConsulta : m_config.uf));
+                          .arg(servico == TServicoSefaz::ConsultaCadastro ? ufCadastro : m_config.uf));
     const QByteArray corpo = Envelope(servico, dados);
     const QByteArray acao = "Content-Type: application/soap+xml; charset=utf-8; action=\"" +
                             EnderecosSefaz::Acao(servico).toUtf8() + "\"";
@@ -645,8 +645,8 @@ TRespostaSefaz TClienteSefaz::ConsultarCadastro(const QString& uf, const QString
     QString digitos = documento;
     digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     const QByteArray tag = documento.trimmed().size() < 12 ? "CPF" : "CNPJ";
-    m_ufConsulta = uf.trimmed().toUpper();
+    const QString sigla = uf.trimmed().toUpper();
     const QByteArray c = "<ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>" +
-                         m_ufConsulta.toLatin1() + "</UF><" + tag + ">" + digitos.toLatin1() + "</" + tag + "></infCons></ConsCad>";
-    return Chamar(TServicoSefaz::ConsultaCadastro, c);
+                         sigla.toLatin1() + "</UF><" + tag + ">" + digitos.toLatin1() + "</" + tag + "></infCons></ConsCad>";
+    return Chamar(TServicoSefaz::ConsultaCadastro, c, sigla);
 }

@@ -197,8 +197,9 @@ public:
     static QByteArray Envelope(TServicoSefaz servico, const QByteArray& dados);
 
 private:
-    TRespostaSefaz Chamar(TServicoSefaz servico, const QByteArray& dados);
+    // `ufCadastro`: the state a registry query (ConsultaCadastro) goes to;
+    // every other service goes to the configured state's authoriser.
+    TRespostaSefaz Chamar(TServicoSefaz servico, const QByteArray& dados, const QString& ufCadastro = {});
     TConfigClienteSefaz m_config;
-    QString m_ufConsulta;   // the state a registry query asks
     std::shared_ptr<TCertificadoA1> m_certificado;
 };
