@@ -164,15 +164,21 @@ bool TBuscaProdutoPDV::CarregarProdutoPorCodigoBarras(const QString& ABarra) {
     return achou;
 }
 
+namespace {
+// The active package of the code in :A. Several active packages may share a
+// code: the oldest one wins, always. The few with the code are found by its
+// index and then sorted: walked in number order, the search would pass over
+// every package of the shop.
+const QString kEmbalagemDoCodigo = QStringLiteral(
+    "select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from EMBALAGEM "
+    "where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by CODIGO + 0");
+}  // namespace
+
 std::optional<TBuscaProdutoPDV::TEmbalagemAchada> TBuscaProdutoPDV::BuscarEmbalagemPorAuxiliar(const QString& AEntrada) {
     const QString entrada = AEntrada.trimmed();
     if (entrada.size() > 16 || entrada.isEmpty()) return std::nullopt;
     auto q = d.ConsultaDeCadastro();
-    // Several active packages may share a code: the oldest one wins, always.
-    // The few with the code are found by its index and then sorted: walked in
-    // number order, the search would pass over every package of the shop.
-    q->DefinirSQL(QStringLiteral("select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from EMBALAGEM "
-                                 "where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by CODIGO + 0"));
+    q->DefinirSQL(kEmbalagemDoCodigo);
     q->Param(QStringLiteral("A")).ComoTexto(entrada.toUpper());
     q->Abrir();
     std::optional<TEmbalagemAchada> r;
@@ -226,9 +232,8 @@ const QString& TextoDaLeituraPorEntrada() {
                               "EMB_QUANTIDADE, E.AUXILIAR as EMB_AUXILIAR, E.EAN_TRIBUTAVEL as EMB_EAN_TRIBUTAVEL, E.PRECO "
                               "as EMB_PRECO, ") +
                ColunasProdutoPDV() +
-               QStringLiteral(" from (select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from "
-                              "EMBALAGEM where upper(trim(AUXILIAR)) = :A and (ATIVO = 'S' or ATIVO is null) order by "
-                              "CODIGO + 0) E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
+               QStringLiteral(" from (") + kEmbalagemDoCodigo +
+               QStringLiteral(") E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
                               "E.QUANTIDADE > 0 and") +
                ativo + QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +

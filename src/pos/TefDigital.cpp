@@ -9,6 +9,8 @@
 #include "pos/DesfazimentoTef.h"
 #include "pos/RegrasPagamento.h"
 
+#include <QScopeGuard>
+
 namespace {
 const QString kTEF = QStringLiteral("TEF");
 
@@ -120,14 +122,10 @@ void TTefDigital::AtivarTEF(int FTipo) {
 
 bool TTefDigital::AdicionarPagamento(const QString& Indice, int TipoFinanciamento, int AParcelas, const Decimal& AValor, int FCodigo) {
     LogPasso(kTEF, QStringLiteral("- AdicionarPagamento com Indice: ") + Indice + QStringLiteral(", Valor: ") + AValor.ParaTexto());
-    struct TFimDoPagamento {
-        TStatusVenda& s;
-        IOperadorTef& operador;
-        ~TFimDoPagamento() {
-            s = TStatusVenda::stsEmPagamento;
-            operador.Terminou();
-        }
-    } fim{m_status, *m_operador};
+    const auto fim = qScopeGuard([this] {
+        m_status = TStatusVenda::stsEmPagamento;
+        m_operador->Terminou();
+    });
     if (!Iniciado()) {
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("O TEF precisa ser inicializado primeiro."));
         return false;
@@ -278,20 +276,17 @@ void TTefDigital::Administrativo() {
         return;
     }
     m_status = TStatusVenda::stsOperacaoTEF;
-    TRespostaTef r;
-    try {
-        m_componente->Administrativo(*m_operador, r);
-        if (!r.Sucesso) {
-            MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Operação TEF falhou: ") + r.TextoOperador);
-        } else if (r.Cabecalho != QLatin1String("CRT")) {
-            if (r.PrecisaConfirmar && !m_config.FConfirmarAutomaticamente) m_componente->Confirmar(r, QStringLiteral("PWCNF_CNF_AUTO"));
-            ImprimirComprovantes(r);
-        }
-    } catch (...) {
+    // However the operation ends, it is over for the sale and its progress goes away.
+    const auto fim = qScopeGuard([this] {
         m_status = TStatusVenda::stsFinalizada;
         m_operador->Terminou();
-        throw;
+    });
+    TRespostaTef r;
+    m_componente->Administrativo(*m_operador, r);
+    if (!r.Sucesso) {
+        MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Operação TEF falhou: ") + r.TextoOperador);
+    } else if (r.Cabecalho != QLatin1String("CRT")) {
+        if (r.PrecisaConfirmar && !m_config.FConfirmarAutomaticamente) m_componente->Confirmar(r, QStringLiteral("PWCNF_CNF_AUTO"));
+        ImprimirComprovantes(r);
     }
-    m_status = TStatusVenda::stsFinalizada;
-    m_operador->Terminou();
 }

@@ -104,13 +104,19 @@ QString Ordem(const TFiltroReceber& f) {
     }
 }
 
+// The list's conditions with those of the chosen card.
+QString CondicoesDaLista(const TFiltroReceber& f, TParametros& p) {
+    QString onde = Condicoes(f, p);
+    if (f.Cartao >= 1 && f.Cartao <= 4) onde += QStringLiteral(" AND ") + QLatin1String(kCondicaoCartao[f.Cartao]);
+    return onde;
+}
+
 const QString kDe = QStringLiteral(" FROM CRECEBER R LEFT JOIN PESSOA P ON P.CODIGO = R.FKCLIENTE");
 }  // namespace
 
 void PrepararListaReceber(TConsulta& q, const TFiltroReceber& f) {
     TParametros p;
-    QString onde = Condicoes(f, p);
-    if (f.Cartao >= 1 && f.Cartao <= 4) onde += QStringLiteral(" AND ") + QLatin1String(kCondicaoCartao[f.Cartao]);
+    const QString onde = CondicoesDaLista(f, p);
     q.DefinirSQL(QStringLiteral("SELECT R.FLAG, R.CODIGO, R.SITUACAO, R.DATA, R.HISTORICO, R.DOC, R.TIPO, P.RAZAO, "
                                 "R.DTVENCIMENTO, IIF(COALESCE(R.SITUACAO, '') <> 'T' AND R.DTVENCIMENTO < :HOJE, "
                                 "DATEDIFF(DAY FROM R.DTVENCIMENTO TO CAST(:HOJE AS DATE)), NULL) AS ATRASO, R.VALOR, "
@@ -122,8 +128,7 @@ void PrepararListaReceber(TConsulta& q, const TFiltroReceber& f) {
 
 void PrepararCarne(TDados& d, TConsulta& q, const TFiltroReceber& f, int atual) {
     TParametros p;
-    QString onde = Condicoes(f, p) + QStringLiteral(" AND COALESCE(R.SITUACAO, '') = 'A'");
-    if (f.Cartao >= 1 && f.Cartao <= 4) onde += QStringLiteral(" AND ") + QLatin1String(kCondicaoCartao[f.Cartao]);
+    QString onde = CondicoesDaLista(f, p) + QStringLiteral(" AND COALESCE(R.SITUACAO, '') = 'A'");
     const auto ligar = [&](TConsulta& c) {
         if (f.Cartao >= 1 && f.Cartao <= 3) c.Param(QStringLiteral("HOJE")) = f.Hoje;
         for (const auto& [nome, valor] : p) c.Param(nome) = valor;
@@ -132,13 +137,14 @@ void PrepararCarne(TDados& d, TConsulta& q, const TFiltroReceber& f, int atual) 
                                       QStringLiteral(" AND R.FLAG = 'S'"));
     ligar(marcados);
     marcados.Abrir();
-    onde += marcados.Campo(0).ComoInteiro() > 0 ? QStringLiteral(" AND R.FLAG = 'S'") : QStringLiteral(" AND R.CODIGO = :ATUAL");
+    const bool algumMarcado = marcados.Campo(0).ComoInteiro() > 0;
+    onde += algumMarcado ? QStringLiteral(" AND R.FLAG = 'S'") : QStringLiteral(" AND R.CODIGO = :ATUAL");
     q.DefinirSQL(QStringLiteral("SELECT R.CODIGO, R.DOC, R.HISTORICO, R.DATA, R.DTVENCIMENTO, R.VL_RESTANTE, P.RAZAO, V.NOME AS "
                                 "VENDEDOR") +
                  kDe + QStringLiteral(" LEFT JOIN VENDEDORES V ON V.CODIGO = R.ID_VENDEDOR WHERE ") + onde +
                  QStringLiteral(" ORDER BY R.DTVENCIMENTO, R.CODIGO"));
     ligar(q);
-    if (marcados.Campo(0).ComoInteiro() == 0) q.Param(QStringLiteral("ATUAL")) = atual;
+    if (!algumMarcado) q.Param(QStringLiteral("ATUAL")) = atual;
 }
 
 QString ObservacaoDoCarne(TDados& d, int empresa) {

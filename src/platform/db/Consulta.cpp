@@ -657,6 +657,18 @@ void TConsulta::Rodar(bool abrir) {
     Firebird::IStatement* stmt = m_cache->Tomar(m_textoComando, m_geracao);
     Firebird::IResultSet* cursor = nullptr;
     bool ddl = false;
+    // What a failure leaves: no cursor, no statement kept (nor what it used,
+    // in the read transaction), and a transaction begun here rolled back.
+    const auto desfazer = [&] {
+        if (cursor) cursor->release();
+        if (stmt) stmt->release();
+        if (trEmUso == &m_conexao.TransacaoDeLeitura()) m_conexao.EncerrarLeitura();
+        FecharCursor(false);
+        if (propria) {
+            try { trEmUso->Rollback(); } catch (...) {}
+        }
+        Fechar();
+    };
     try {
         Status st;
         if (!stmt) {
@@ -759,25 +771,10 @@ void TConsulta::Rodar(bool abrir) {
         if (selecao && !m_cursor) DevolverComando();
     } catch (const Firebird::FbException& e) {
         EBancoDeDados erro = Converter(e);
-        if (cursor) cursor->release();
-        if (stmt) stmt->release();  // a statement that failed is not kept
-        // nor what it used, in the read transaction
-        if (trEmUso == &m_conexao.TransacaoDeLeitura()) m_conexao.EncerrarLeitura();
-        FecharCursor(false);
-        if (propria) {
-            try { trEmUso->Rollback(); } catch (...) {}
-        }
-        Fechar();
+        desfazer();
         m_conexao.Falhou(erro);
     } catch (...) {
-        if (cursor) cursor->release();
-        if (stmt) stmt->release();
-        if (trEmUso == &m_conexao.TransacaoDeLeitura()) m_conexao.EncerrarLeitura();
-        FecharCursor(false);
-        if (propria) {
-            try { trEmUso->Rollback(); } catch (...) {}
-        }
-        Fechar();
+        desfazer();
         throw;
     }
     m_ativa = abrir || !m_linhas.empty();
