@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -47,15 +46,9 @@ protected:
                const QString& cliente = "1", const QString& cpf = "") {
         VendaSAT([this](const QString& s) { Sql(s); }, codigo, linhas, dinheiro, cliente, cpf);
     }
-    void Dispositivo(const QString& chave, const QString& valor) {
-        QSettings ini(QDir(dispositivo.path()).filePath("sat.ini"), QSettings::IniFormat);
-        ini.setValue(chave, valor);
-    }
-    QString Arquivo(const QString& nome) {
-        QFile f(QDir(dispositivo.path()).filePath(nome));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    int VendasNoDispositivo() { return Arquivo("vendas.txt").split('\n', Qt::SkipEmptyParts).size(); }
+    void Dispositivo(const QString& chave, const QString& valor) { DefinirNoDispositivoSAT(dispositivo.path(), chave, valor); }
+    QString Arquivo(const QString& nome) { return ArquivoDoDispositivoSAT(dispositivo.path(), nome); }
+    int VendasNoDispositivo() { return VendasNoDispositivoSAT(dispositivo.path()); }
     TDesfechoNFCe F4(int venda) {
         TEmissaoNFCeDoPrograma f4;
         TPedidoNFCeNoFechamento pedido;

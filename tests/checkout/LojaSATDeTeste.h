@@ -1,9 +1,13 @@
 #pragma once
 // A SAT shop for the tests of the coupon: the company, its SAT settings, the
 // software house, a till whose device is the simulated one, the walk-in
-// customer, one product and the payment methods; and a sale of two cans.
+// customer, one product and the payment methods; a sale of two cans; and the
+// simulated device's folder, where a test scripts it and reads what it saw.
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPair>
+#include <QSettings>
 #include <QString>
 #include <functional>
 
@@ -46,3 +50,21 @@ inline void VendaSAT(const std::function<void(const QString&)>& Sql, int codigo,
     }
 }
 
+
+// A setting of the simulated device's sat.ini in `pasta` (removed when empty).
+inline void DefinirNoDispositivoSAT(const QString& pasta, const QString& chave, const QString& valor) {
+    QSettings ini(QDir(pasta).filePath("sat.ini"), QSettings::IniFormat);
+    if (valor.isEmpty()) ini.remove(chave);
+    else ini.setValue(chave, valor);
+}
+
+// The text of a file the simulated device wrote in `pasta` (empty when none).
+inline QString ArquivoDoDispositivoSAT(const QString& pasta, const QString& nome) {
+    QFile f(QDir(pasta).filePath(nome));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// How many sales the simulated device in `pasta` has issued.
+inline int VendasNoDispositivoSAT(const QString& pasta) {
+    return ArquivoDoDispositivoSAT(pasta, "vendas.txt").split('\n', Qt::SkipEmptyParts).size();
+}

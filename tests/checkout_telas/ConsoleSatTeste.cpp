@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,16 +63,9 @@ protected:
         qunsetenv("SAT_SIMULADO");
         TesteComDados::TearDown();
     }
-    void Dispositivo(const QString& chave, const QString& valor) {
-        QSettings ini(QDir(dispositivo.path()).filePath("sat.ini"), QSettings::IniFormat);
-        if (valor.isEmpty()) ini.remove(chave);
-        else ini.setValue(chave, valor);
-    }
-    QString Arquivo(const QString& nome) {
-        QFile f(QDir(dispositivo.path()).filePath(nome));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    int VendasNoDispositivo() { return Arquivo("vendas.txt").split('\n', Qt::SkipEmptyParts).size(); }
+    void Dispositivo(const QString& chave, const QString& valor) { DefinirNoDispositivoSAT(dispositivo.path(), chave, valor); }
+    QString Arquivo(const QString& nome) { return ArquivoDoDispositivoSAT(dispositivo.path(), nome); }
+    int VendasNoDispositivo() { return VendasNoDispositivoSAT(dispositivo.path()); }
     // A sale whose coupon the till recorded while the device was blocked:
     // its record stays 'O' with its items, waiting for the console.
     int CupomPendente(int venda, const QList<QPair<QString, QString>>& linhas, const QString& dinheiro) {

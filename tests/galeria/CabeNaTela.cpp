@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -50,4 +51,13 @@ void CabeNaTela(QWidget* w, const QString& nome) {
     }
     w->resize(antes);
     QApplication::processEvents();
+}
+
+void Fotografar(QWidget* w, const QString& nome) {
+    if (!w->isVisible()) w->show();
+    QApplication::processEvents();
+    CabeNaTela(w, nome);
+    const QPixmap px = w->grab();
+    ASSERT_FALSE(px.isNull()) << nome.toStdString();
+    EXPECT_TRUE(px.save(PastaDaGaleria() + nome + ".png")) << nome.toStdString();
 }

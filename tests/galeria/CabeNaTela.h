@@ -12,3 +12,7 @@ QString PastaDaGaleria();
 // is within it and, at the size the screen allows, every button outside a
 // scrolling body lies wholly inside the window. Anything but a window passes.
 void CabeNaTela(QWidget* w, const QString& nome);
+
+// A window of the program in the gallery: shown (when it is not yet), checked
+// by CabeNaTela and drawn to <gallery>/<nome>.png.
+void Fotografar(QWidget* w, const QString& nome);

@@ -114,12 +114,7 @@ TEST_P(GaleriaPDV, MesasEDelivery) {
 class GaleriaJanelasDoCaixa : public TesteTelaPDV {
 protected:
     void Salvar(QWidget& janela, const QString& nome) {
-        janela.show();
-        QApplication::processEvents();
-        CabeNaTela(&janela, nome);
-        const QPixmap px = janela.grab();
-        ASSERT_FALSE(px.isNull()) << nome.toStdString();
-        EXPECT_TRUE(px.save(PastaDaGaleria() + nome + ".png")) << nome.toStdString();
+        Fotografar(&janela, nome);
         janela.hide();
     }
 };

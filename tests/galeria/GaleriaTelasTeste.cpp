@@ -68,6 +68,7 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "fiscal/rules/telas/Frmibs.h"
 #include "galeria/CabeNaTela.h"
+#include "support/QuandoAparecer.h"
 #include "platform/db/Consulta.h"
 #include "registers/telas/FrmCadCaixa.h"
 #include "registers/telas/FrmCadPessoa.h"
@@ -115,37 +116,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-void Salvar(QWidget* w, const QString& nome) {
-    if (!w->isVisible()) w->show();
-    QApplication::processEvents();
-    CabeNaTela(w, nome);
-    const QPixmap px = w->grab();
-    ASSERT_FALSE(px.isNull()) << nome.toStdString();
-    EXPECT_TRUE(px.save(PastaDaGaleria() + nome + ".png")) << nome.toStdString();
-}
+void Salvar(QWidget* w, const QString& nome) { Fotografar(w, nome); }
 
-// Runs `acao` on the first visible top-level window of type T that `pronta` accepts.
+// Runs `acao` on the first visible top-level window of type T that `pronta`
+// accepts; a window that has not come in 30 s fails the picture and closes the
+// modal window that holds the test.
 template <class T>
 void Quando(std::function<void(T*)> acao, std::function<bool(T*)> pronta = {}) {
-    auto* timer = new QTimer;
-    auto voltas = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, acao, pronta, voltas] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* t = qobject_cast<T*>(w);
-            if (!t || !t->isVisible() || (pronta && !pronta(t))) continue;
-            timer->stop();
-            timer->deleteLater();
-            acao(t);
-            return;
-        }
-        if (++*voltas > 3000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "a janela esperada nao apareceu";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-        }
-    });
-    timer->start(10);
+    QuandoAparecer<T>(acao, pronta, [] {
+        ADD_FAILURE() << "a janela esperada nao apareceu";
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }, 30000);
 }
 
 class Galeria : public TesteComPasta {

@@ -48,7 +48,7 @@ void AtenderAteParar(int escuta, const std::atomic<bool>& parar, void* ctx, cons
     });
 }
 
-bool LerPedido(void* s, TPedido& p) {
+bool LerBruto(void* s, QByteArray& cabecalho, QByteArray& corpo) {
     SSL* ssl = static_cast<SSL*>(s);
     QByteArray req;
     char buf[16384];
@@ -64,7 +64,15 @@ bool LerPedido(void* s, TPedido& p) {
         }
         if (fimCab >= 0 && req.size() >= fimCab + 4 + tamanho) break;
     }
-    const QList<QByteArray> linhas = req.left(fimCab).split('\n');
+    cabecalho = req.left(fimCab);
+    corpo = req.mid(fimCab + 4, tamanho);
+    return true;
+}
+
+bool LerPedido(void* s, TPedido& p) {
+    QByteArray cabecalho;
+    if (!LerBruto(s, cabecalho, p.corpo)) return false;
+    const QList<QByteArray> linhas = cabecalho.split('\n');
     const QList<QByteArray> inicio = linhas.value(0).trimmed().split(' ');
     p.metodo = inicio.value(0);
     const QByteArray alvo = inicio.value(1);
@@ -75,7 +83,6 @@ bool LerPedido(void* s, TPedido& p) {
         const qsizetype d = linhas[i].indexOf(':');
         if (d > 0) p.cabecalhos.insert(linhas[i].left(d).trimmed().toLower(), linhas[i].mid(d + 1).trimmed());
     }
-    p.corpo = req.mid(fimCab + 4, tamanho);
     return true;
 }
 

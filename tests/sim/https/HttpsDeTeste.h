@@ -27,6 +27,10 @@ void LiberarContexto(void* ctx);
 // each through the TLS handshake, and hands the SSL* connection to `atender`.
 void AtenderAteParar(int escuta, const std::atomic<bool>& parar, void* ctx, const std::function<void(void* ssl)>& atender);
 
+// Reads one request from the SSL* connection as sent: the head (request line
+// and headers, without the blank line) and the body its Content-Length
+// announces; false when the peer went away first.
+bool LerBruto(void* ssl, QByteArray& cabecalho, QByteArray& corpo);
 // Reads one request from the SSL* connection; false when the peer went away.
 bool LerPedido(void* ssl, TPedido& pedido);
 void Responder(void* ssl, int http, const QByteArray& corpo, const QByteArray& tipo = "application/json");

@@ -7,6 +7,7 @@
 #include "platform/fiscal/Xml.h"
 #include "core/data/Validacao.h"
 #include "registers/InscricaoEstadual.h"
+#include "sim/https/HttpsDeTeste.h"
 #include "support/EscutaLocal.h"
 
 #include <QCryptographicHash>
@@ -20,7 +21,6 @@
 #include <libxml/tree.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -77,27 +77,8 @@ TSefazSimulada::TSefazSimulada(const QString& pastaEsquemas) : m_pastaEsquemas(p
     m_cscs.insert(QString::fromLatin1(IdCSCDeTeste), QString::fromLatin1(CSCDeTeste));
     m_arquivoCa = CertificadosDeTeste::Gravar(m_pastaCa.filePath(QStringLiteral("sefaz-sim-ca.pem")),
                                               CertificadosDeTeste::CaPem());
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    const QByteArray cert = CertificadosDeTeste::ServidorCertPem(), chave = CertificadosDeTeste::ServidorChavePem(),
-                     ca = CertificadosDeTeste::CaPem();
-    BIO* b = BIO_new_mem_buf(cert.constData(), static_cast<int>(cert.size()));
-    X509* x = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
-    BIO_free(b);
-    b = BIO_new_mem_buf(chave.constData(), static_cast<int>(chave.size()));
-    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
-    BIO_free(b);
-    SSL_CTX_use_certificate(ctx, x);
-    SSL_CTX_use_PrivateKey(ctx, k);
-    X509_free(x);
-    EVP_PKEY_free(k);
-    b = BIO_new_mem_buf(ca.constData(), static_cast<int>(ca.size()));
-    X509* xca = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
-    BIO_free(b);
-    X509_STORE_add_cert(SSL_CTX_get_cert_store(ctx), xca);
-    X509_free(xca);
     // Mutual TLS: no client certificate of the CA, no conversation.
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
-    m_ctx = ctx;
+    m_ctx = HttpsDeTeste::CriarContexto(true);
 
     m_socket = AbrirEscutaLocal(8, m_porta);
     // A client that gave up on a held answer must not kill the test process.
@@ -110,7 +91,7 @@ TSefazSimulada::~TSefazSimulada() {
     if (m_thread.joinable()) m_thread.join();
     for (std::thread& t : m_atendimentos) t.join();
     ::close(m_socket);
-    SSL_CTX_free(static_cast<SSL_CTX*>(m_ctx));
+    HttpsDeTeste::LiberarContexto(m_ctx);
 }
 
 void TSefazSimulada::DefinirPapel(TPapel papel, bool ativada) {
@@ -209,23 +190,11 @@ void TSefazSimulada::Laco() {
 
 void TSefazSimulada::Atender(void* s) {
     SSL* ssl = static_cast<SSL*>(s);
-    QByteArray req;
-    char buf[16384];
-    qsizetype fimCab = -1, tamanho = 0;
-    for (;;) {
-        const int n = SSL_read(ssl, buf, sizeof buf);
-        if (n <= 0) return;
-        req.append(buf, n);
-        if (fimCab < 0 && (fimCab = req.indexOf("\r\n\r\n")) >= 0) {
-            const QByteArray cab = req.left(fimCab).toLower();
-            const qsizetype i = cab.indexOf("content-length:");
-            tamanho = i < 0 ? 0 : cab.mid(i + 15, cab.indexOf("\r\n", i) - i - 15).trimmed().toLongLong();
-        }
-        if (fimCab >= 0 && req.size() >= fimCab + 4 + tamanho) break;
-    }
+    QByteArray cabecalho, requisicao;
+    if (!HttpsDeTeste::LerBruto(ssl, cabecalho, requisicao)) return;
     int espera = 0, http = 200;
     t_atrasoDoPasso = 0;
-    const QByteArray corpo = Responder(req.left(fimCab), req.mid(fimCab + 4, tamanho), espera, http);
+    const QByteArray corpo = Responder(cabecalho, requisicao, espera, http);
     // A slow authority: the answer comes, late.
     for (int i = 0; i < t_atrasoDoPasso * 10 && !m_parar; ++i) usleep(100000);
     if (espera > 0) {
