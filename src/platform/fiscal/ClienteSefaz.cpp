@@ -644,7 +644,7 @@ TRespostaSefaz TClienteSefaz::Inutilizar(const QByteArray& xmlInutNFeAssinado) {
 TRespostaSefaz TClienteSefaz::ConsultarCadastro(const QString& uf, const QString& documento) {
     QString digitos = documento;
     digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    const QByteArray tag = documento.trimmed().size() < 12 ? "CPF" : "CNPJ";
+    const QByteArray tag = digitos.size() < 12 ? "CPF" : "CNPJ";
     const QString sigla = uf.trimmed().toUpper();
     const QByteArray c = "<ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>" +
                          sigla.toLatin1() + "</UF><" + tag + ">" + digitos.toLatin1() + "</" + tag + "></infCons></ConsCad>";

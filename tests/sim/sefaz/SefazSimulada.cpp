@@ -587,7 +587,7 @@ QByteArray TSefazSimulada::RespostaInutilizacao(void* r, int& espera) {
 
 void TSefazSimulada::Cadastrar(const QString& documento, const TContribuinte& c) {
     std::lock_guard l(m_trava);
-    m_contribuintes[documento].push_back(c);
+    m_contribuintes[(documento.size() == 11 ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:")) + documento].push_back(c);
 }
 
 // The state's registry: the request checked against consCad (unsigned, of
@@ -605,7 +605,7 @@ QByteArray TSefazSimulada::RespostaCadastro(void* r, int& espera) {
     std::vector<TContribuinte> achados;
     {
         std::lock_guard l(m_trava);
-        achados = m_contribuintes.value(documento);
+        achados = m_contribuintes.value((cpf ? QStringLiteral("CPF:") : QStringLiteral("CNPJ:")) + documento);
     }
     TPasso p = ProximoPasso(achados.empty() ? 259 : 111);
     if (!erros.isEmpty()) {

@@ -74,8 +74,9 @@ public:
     QHash<QString, QString> Autorizadas() const;
     // Marks an authorised key as cancelled (a key query then answers 101).
     void Cancelar(const QString& chave);
-    // A taxpayer the state's registry knows (CPF or CNPJ digits): the
-    // registry query answers 111 with it; any other document 259.
+    // A taxpayer the state's registry knows (11 digits a CPF, else a CNPJ):
+    // the registry query answers 111 with it when asked under its own tag;
+    // any other document, or the same digits under the other tag, 259.
     struct TContribuinte {
         QString IE, xNome, xRegApur = QStringLiteral("NORMAL - REGIME PERIODICO DE APURACAO");
         int cSit = 1;
