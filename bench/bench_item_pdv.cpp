@@ -104,6 +104,9 @@ public:
         m_totais = Preparar(Posicional(TextoDosTotaisDaVenda(), m_nomesTotais));
         m_novaVenda = Preparar("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values "
                                "(gen_id(GEN_VENDAS_MASTER_ID, 1), 'X', 1, 'PDV', 9, 0) returning CODIGO");
+        // A product already in the sale joins its line, as at the till.
+        m_somar = Preparar("update VENDAS_DETALHE set QTD = QTD + ?, VALOR_ITEM = VALOR_ITEM + ?, TOTAL = TOTAL + ? "
+                           "where CODIGO = (select max(CODIGO) from VENDAS_DETALHE where FKVENDA = ? and ID_PRODUTO = ?)");
         NovaVenda();
     }
     void NovaVenda() {
@@ -131,7 +134,8 @@ public:
             {QStringLiteral("V"), m_venda}, {QStringLiteral("P"), produto}, {QStringLiteral("OBS"), QString()},
             {QStringLiteral("PRECO_SOMA"), QVariant::fromValue(preco.Arredondado(4))}};
         Rodar(m_linha, NaOrdem(m_nomesLinha, valores));
-        if (Inteiro(m_linha, 0) == 0) throw std::runtime_error("base nua: a linha nao entrou");
+        if (Inteiro(m_linha, 0) == 0)
+            Rodar(m_somar, {QVariant::fromValue(um), QVariant::fromValue(preco), QVariant::fromValue(preco), m_venda, produto});
         Rodar(m_estoque, {QVariant::fromValue(um), produto});
         Rodar(m_totais, NaOrdem(m_nomesTotais, {{QStringLiteral("CODIGO"), m_venda}}));
         Commit();
@@ -146,7 +150,7 @@ private:
         for (const QString& n : nomes) v << valores.value(n);
         return v;
     }
-    int m_embalagem = 0, m_produto = 0, m_linha = 0, m_estoque = 0, m_totais = 0, m_novaVenda = 0;
+    int m_embalagem = 0, m_produto = 0, m_linha = 0, m_estoque = 0, m_totais = 0, m_novaVenda = 0, m_somar = 0;
     QStringList m_nomesLinha, m_nomesTotais;
     qint64 m_venda = 0;
 };
