@@ -1,5 +1,6 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 
+#include "platform/fiscal/AoMesmoTempo.h"
 #include "platform/fiscal/PadroesDoEsquema.h"
 
 #include "platform/base/PastaDoPrograma.h"
@@ -125,9 +126,15 @@ QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
     TEsquemas& e = Esquemas(arquivoXsd);
     // The patterns checked outside libxml2 answer only "valid" or "look
     // closer": a document they or the lighter schema refuse is checked again
-    // against the full schema, whose messages are the ones shown.
-    if (e.semPadroes && e.semPadroes->Confere(doc) && Erros(e.semPadroes->SemPadroes(), doc, assinado).isEmpty())
-        return {};
+    // against the full schema, whose messages are the ones shown. The two
+    // only read the document, so the patterns are matched beside libxml2.
+    if (e.semPadroes) {
+        bool padroes = false;
+        TAoMesmoTempo passeio([&] { padroes = e.semPadroes->Confere(doc); });
+        const bool valido = Erros(e.semPadroes->SemPadroes(), doc, assinado).isEmpty();
+        passeio.Esperar();
+        if (padroes && valido) return {};
+    }
     return Erros(Completo(e, arquivoXsd), doc, assinado);
 }
 
