@@ -214,7 +214,10 @@ private:
     void LerLinhas();
     TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar);
     bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
+    void GravarRateiosETroco();
+    bool PagamentoConferido(const TAutorizarSupervisor& autorizar);
     void LancarOFinanceiro();
+    void RegravarRateiosETroco();
     void GravarVenda();
     void RecalcularTotal();
     void LimparAcrescimo();
