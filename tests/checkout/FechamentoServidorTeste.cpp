@@ -473,6 +473,60 @@ TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoDobraOFinanceiro) {
     DefinirApresentadorDialogo({});
 }
 
+// The conclusion's one commit loses its answer after a check asked the
+// supervisor: the write runs again after the reconnection with the answer
+// already given (no one is asked twice), and the sale ends with one posting
+// of its card and of its customer-account line.
+TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoPerguntaDeNovoNemDobra) {
+    TServidorFirebird servidor;
+    TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    PrepararLoja(p, kVendaNoCartao);
+    PrepararLoja(p, {"update EMPRESA set PRAZO_MAXIMO = 30 where CODIGO = 1",
+                     "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO) values (5, 'NOTINHA', 'N', 'C', 'S')",
+                     "update VENDAS_FPG set VALOR = 20 where CODIGO = 1",
+                     "insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) values (2, 70, 5, "
+                     "'N', 10, 0, 'N')",
+                     "insert into PESSOA_CONTA (CODIGO, DATA_EMISSAO, DATA_VENCIMENTO, DOCUMENTO, HISTORICO, ENTRADA, SAIDA, "
+                     "FKPESSOA, FKEMPRESA, BLOQUEADO) values (900, '2020-01-01', '2020-01-01', 'ANTIGA', 'ANTIGA', 0, 40, 33, 1, "
+                     "'S')"});
+    TProxyTcp proxy(servidor.Porta());
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    auto credito = std::make_shared<CreditoQueRoda>();
+    credito->passo = [&] { proxy.PerderARespostaDoProximoEnvio(); };
+    DefinirCreditoClienteNoFechamento(credito);
+    {
+        TDados dados;
+        InstalarRecuperacaoESentinela(dados);
+        dados.Ganchos.CriarRecuperacao(dados);
+        dados.Conexao.EsperaEntreTentativasMs = 20;
+        dados.Conexao.Params = p;
+        dados.Conexao.Params.Definir(QStringLiteral("Port"), QString::number(proxy.Porta()));
+        dados.Conexao.Conectar();
+        PrepararCaixaDaVenda(dados);
+        TFechaVenda tela(dados, 70);
+        tela.Reler();
+        QStringList pedidos;
+        const auto supervisor = [&](const QString& motivo) {
+            pedidos << motivo;
+            return true;
+        };
+        EXPECT_EQ(tela.Concluir(supervisor), TConclusao::Desfecho);
+        EXPECT_EQ(credito->chamadas, 2) << "a gravacao devia ser refeita depois do corte";
+        EXPECT_GE(dados.FReconexoes, 1);
+        EXPECT_EQ(pedidos, QStringList{QString::fromUtf8("Concluir a venda com o cliente tendo débito em aberto.")});
+        const char* postado = "select (select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70) || ' ' || "
+                              "(select count(*) || '/' || sum(SAIDA) from PESSOA_CONTA where FKVENDA = 70) from RDB$DATABASE";
+        const QString uma = Valor(p, postado);
+        EXPECT_EQ(uma, "6/20.00 1/10.00");
+        EXPECT_EQ(tela.Concluir(supervisor), TConclusao::Desfecho);
+        EXPECT_EQ(Valor(p, postado), uma);
+        EXPECT_EQ(pedidos.size(), 2);
+        dados.Conexao.Desconectar();
+    }
+    DefinirCreditoClienteNoFechamento({});
+    DefinirApresentadorDialogo({});
+}
+
 // The server process stops (SIGSTOP) while the conclusion's posting is about
 // to commit: the watch frees the connection once the engine has kept quiet
 // past its time-out, and the cashier hears it in Portuguese; with the server
