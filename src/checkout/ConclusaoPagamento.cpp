@@ -211,8 +211,10 @@ void TFechaVenda::GravarRateiosETroco() {
 
 // The payment against the total and the customer's checks, some of which
 // ask a supervisor; false when one refuses (the reason already shown or logged).
+// The lines were read as the conclusion began and the shares and change
+// write none of them; only the sale's total may have moved.
 bool TFechaVenda::PagamentoConferido(const TAutorizarSupervisor& autorizar) {
-    LerLinhas();
+    m_soma.Total = m_venda.Total;
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Total do pagamento menor que Total da Venda!"));
@@ -311,7 +313,7 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
         EmitirNFCe();
     }
     if (!vFinalizou && terminal.Flag == QLatin1String("N")) EmitirNFCe();
-    EscolherDesfecho();
+    EscolherDesfecho(terminal);
     return vFinalizou ? TConclusao::Finalizada : TConclusao::Desfecho;
 }
 
@@ -432,8 +434,13 @@ bool TFechaVenda::EmitirNFCe() {
 
 void TFechaVenda::EscolherDesfecho() {
     if (vFinalizou) return;
+    EscolherDesfecho(LerTerminalDesfecho(m_dados));
+}
+
+// `t`: the terminal's row as the conclusion read it at its start.
+void TFechaVenda::EscolherDesfecho(const TTerminalDesfecho& t) {
+    if (vFinalizou) return;
     LimparLinhasZeradas();
-    const TTerminalDesfecho t = LerTerminalDesfecho(m_dados);
     if (t.UsaTef && t.UsaPos && EmpresaTransmiteCartao(m_dados)) return;
     if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
     if (!vFinalizou && (t.Flag == QLatin1String("P") || vTelaPEDIDO == QLatin1String("S"))) {

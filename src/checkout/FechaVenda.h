@@ -218,6 +218,7 @@ private:
     bool PagamentoConferido(const TAutorizarSupervisor& autorizar);
     void LancarOFinanceiro();
     void RegravarRateiosETroco();
+    void EscolherDesfecho(const TTerminalDesfecho& t);
     void GravarVenda();
     void RecalcularTotal();
     void LimparAcrescimo();
