@@ -55,19 +55,20 @@ Decimal OutrasEspecies(TDados& d, int venda) {
                                          "(TIPO is null or TIPO <> 'D')"), venda);
 }
 
-QString UfDaEmpresa(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select trim(UF) from EMPRESA where CODIGO = :E"));
-    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
-    q.Abrir();
-    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-}
+// The company's settings the conclusion needs, read once for it.
+struct TEmpresaNaConclusao {
+    QString Uf;
+    bool TransmiteCartao = false;
+    bool SuperTef = false;
+};
 
-bool EmpresaTransmiteCartao(TDados& d, bool* superTef = nullptr) {
-    TConsulta q(d.Conexao, QStringLiteral("select TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0) from EMPRESA where CODIGO = :E"));
+TEmpresaNaConclusao LerEmpresaNaConclusao(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0) from EMPRESA "
+                                          "where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
-    if (superTef) *superTef = !q.Vazia() && q.Campo(1).ComoInteiro() == 1;
-    return !q.Vazia() && EhS(q.Campo(0));
+    if (q.Vazia()) return {};
+    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1};
 }
 
 void Barrar(int venda, const QString& motivo) {
@@ -213,7 +214,7 @@ void TFechaVenda::GravarRateiosETroco() {
 // ask a supervisor; false when one refuses (the reason already shown or logged).
 // The lines were read as the conclusion began and the shares and change
 // write none of them; only the sale's total may have moved.
-bool TFechaVenda::PagamentoConferido(const TAutorizarSupervisor& autorizar) {
+bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar) {
     m_soma.Total = m_venda.Total;
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
@@ -224,7 +225,7 @@ bool TFechaVenda::PagamentoConferido(const TAutorizarSupervisor& autorizar) {
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Não exite troco para outras Especies!!!"));
         return false;
     }
-    ConferirCPFDaNota(m_venda.CpfNota, UfDaEmpresa(m_dados), m_venda.Total);
+    ConferirCPFDaNota(m_venda.CpfNota, uf, m_venda.Total);
     const struct {
         bool (*conferir)(TDados&, int, const TAutorizarSupervisor&);
         const char* motivo;
@@ -253,6 +254,7 @@ bool TFechaVenda::PagamentoConferido(const TAutorizarSupervisor& autorizar) {
 // answer, a row held on the copy) keeps their answers and asks no one twice.
 TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
     const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
+    const TEmpresaNaConclusao empresa = LerEmpresaNaConclusao(m_dados);
     std::optional<bool> conferido;
     bool regravarRateios = false;
     std::optional<TEsperaDaGravacao> esperaFinanceiro;
@@ -265,7 +267,7 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
                 GravarRateiosETroco();
                 const int reconexoes = m_dados.FReconexoes;
                 try {
-                    if (!conferido) conferido = PagamentoConferido(autorizar);
+                    if (!conferido) conferido = PagamentoConferido(empresa.Uf, autorizar);
                     if (!*conferido) return;
                     LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
                     // The wait window steps aside while the posting's own windows
@@ -297,9 +299,8 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     m_botoes.Pedido = terminal.ExibeF5;
     m_botoes.Finalizar = terminal.ExibeF6;
     m_botoes.NFe = terminal.ExibeF7;
-    bool superTef = false;
-    const bool transmiteCartao = EmpresaTransmiteCartao(m_dados, &superTef);
-    const QString usaTef = terminal.UsaTef || superTef ? QStringLiteral("S") : QStringLiteral("N");
+    const bool transmiteCartao = empresa.TransmiteCartao;
+    const QString usaTef = terminal.UsaTef || empresa.SuperTef ? QStringLiteral("S") : QStringLiteral("N");
     if (IPixNoFechamento* pix = PixNoFechamento()) pix->ReceberPIX(m_dados, m_codigo);
     ICartoesNoFechamento* cartoes = CartoesNoFechamento();
     if (cartoes && VendaPagaComTEF(m_dados, m_codigo, 0, usaTef)) {
@@ -441,7 +442,7 @@ void TFechaVenda::EscolherDesfecho() {
 void TFechaVenda::EscolherDesfecho(const TTerminalDesfecho& t) {
     if (vFinalizou) return;
     LimparLinhasZeradas();
-    if (t.UsaTef && t.UsaPos && EmpresaTransmiteCartao(m_dados)) return;
+    if (t.UsaTef && t.UsaPos && LerEmpresaNaConclusao(m_dados).TransmiteCartao) return;
     if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
     if (!vFinalizou && (t.Flag == QLatin1String("P") || vTelaPEDIDO == QLatin1String("S"))) {
         // Without the order module the page waits for the operator instead

@@ -215,7 +215,7 @@ private:
     TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar);
     bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
     void GravarRateiosETroco();
-    bool PagamentoConferido(const TAutorizarSupervisor& autorizar);
+    bool PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar);
     void LancarOFinanceiro();
     void RegravarRateiosETroco();
     void EscolherDesfecho(const TTerminalDesfecho& t);
