@@ -211,9 +211,9 @@ void TFechaVenda::GravarRateiosETroco() {
 }
 
 // The payment against the total and the customer's checks, some of which
-// ask a supervisor; false when one refuses (the reason already shown or logged).
-// The lines were read as the conclusion began and the shares and change
-// write none of them; only the sale's total may have moved.
+// ask a supervisor; false when one refuses (the reason already shown or
+// logged). The lines are those read as the conclusion began: the shares and
+// change write none of them, and only the sale's total may have moved.
 bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar) {
     m_soma.Total = m_venda.Total;
     if (m_venda.Total > m_soma.Recebido) {
