@@ -224,6 +224,7 @@ void TBuscaProdutoPDV::UsarEmbalagem(const TEmbalagemAchada& e, const QString& A
 }
 
 namespace {
+constexpr int kMenorCodigoDeBarras = 8;
 const QString kProdutoAtivo = QStringLiteral(" PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' ");
 
 // The package of the code in :A that wins over anything else the entry may
@@ -275,8 +276,10 @@ int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada&
     TTransacao* leitura = d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr;
     // What an entry cannot be is asked as nothing.
     const QVariant pacote = entrada.size() > 16 ? QVariant() : QVariant(entrada.toUpper());
-    if (entrada.size() < 21) {
-        // A miss here costs one more round trip: the full read below.
+    // A barcode (eight characters or more, as the shortest EAN) is read first
+    // on its own; a miss there costs one more round trip, so a product code
+    // typed by hand goes straight to the full read below.
+    if (entrada.size() >= kMenorCodigoDeBarras && entrada.size() < 21) {
         TConsulta b(d.Conexao, TextoDoCodigoDeBarras(), leitura);
         b.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
         b.Param(QStringLiteral("A")) = pacote;
