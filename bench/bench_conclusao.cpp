@@ -149,6 +149,16 @@ void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
     // The database lives across repetitions: sale numbers go on from the last one.
     static int venda = 1000;
     int n = 0;
+    // One conclusion on each side before the timing: the bare side prepares
+    // its statements before it is timed, so the program's first conclusion,
+    // which prepares its own, is not counted either.
+    NovaVenda(*preparo, ++venda);
+    {
+        TFechaVenda tela(dados, venda);
+        tela.Reler();
+        tela.Concluir();
+    }
+    nua.Concluir(venda + 500000);
     for (auto _ : estado) {
         estado.PauseTiming();
         NovaVenda(*preparo, ++venda);
