@@ -32,6 +32,7 @@
 #include "pos/ServicosPDV.h"
 #include "schema/localcopy/GanchosModoLocal.h"
 #include "schema/localcopy/Sincronizador.h"
+#include "schema/migrations/frmExecute.h"
 #include "schema/update/Atualizador.h"
 #include "schema/update/AtualizadorConfig.h"
 #include "core/dialogs/Dialogo.h"
@@ -49,6 +50,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <thread>
 
 namespace {
 QStringList Argumentos(int argc, char** argv) {
@@ -131,7 +133,22 @@ void EncerrarPorSinal() {
     QCoreApplication::exit(0);
 }
 
+// The book of migrations is read and split while Qt starts and the engine
+// attaches: the start-up's first pass over it then finds it ready. Joined on
+// every way out, so no reading outlives the program.
+class TLeituraAntecipadaDoLivro {
+public:
+    TLeituraAntecipadaDoLivro() : m_fio([] { TfrmExecute::LerLivroEmbutido(); }) {}
+    ~TLeituraAntecipadaDoLivro() { m_fio.join(); }
+    TLeituraAntecipadaDoLivro(const TLeituraAntecipadaDoLivro&) = delete;
+    TLeituraAntecipadaDoLivro& operator=(const TLeituraAntecipadaDoLivro&) = delete;
+
+private:
+    std::thread m_fio;
+};
+
 int InicioComum(int argc, char** argv) {
+    const TLeituraAntecipadaDoLivro livro;
     TAplicacao app(argc, argv);
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
