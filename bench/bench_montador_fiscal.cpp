@@ -7,8 +7,9 @@
 // every row fetched), the two taking turns at going first. And the whole
 // 50-item NFC-e - those groups, the XML, the schema check and the signature -
 // against one bare RSA-2048 signature with the same key. Each with 10 products
-// over the 50 lines and with 50 different ones. Reported as p50 and p99 of
-// each and their ratios.
+// over the 50 lines and with 50 different ones; and the schema check of that
+// note alone against the same signature. Reported as p50 and p99 of each and
+// their ratios.
 #include "BaseNuaFirebird.h"
 #include "PrincipalDoBench.h"
 #include "Razoes.h"
@@ -22,6 +23,7 @@
 #include "platform/fiscal/EmissaoNFe.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/NotasDeTeste.h"
+#include "platform/fiscal/XmlNFe.h"
 #include "support/BancoMigrado.h"
 
 #include "fiscal/rules/LeiturasFiscais.h"
@@ -242,6 +244,26 @@ void BM_XmlEsquemaEAssinaturaDa50ItensContraRSA(benchmark::State& estado) {
     NotaContraRSA(estado, [&] { return comGrupos; });
 }
 BENCHMARK(BM_XmlEsquemaEAssinaturaDa50ItensContraRSA)->Iterations(200)->Unit(benchmark::kMicrosecond);
+// The schema check of that note's XML alone (the critical path beside the
+// signature), against one bare RSA-2048 signature.
+void BM_EsquemaDa50ItensContraRSA(benchmark::State& estado) {
+    TNFe n = NotasDeTeste::NFCeDeItens(0);
+    GruposDoPrograma(n.infNFe, Contexto(), Itens(kProdutos));
+    ChaveAcesso::Preencher(n);
+    const TDocXml doc = MontarXmlNFe(n);
+    const QString xsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
+    EsquemaFiscal::ExigirValido(doc.get(), xsd, false);  // the schema compiled once, outside the timing
+    auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
+    const QByteArray dados(4096, 'x');
+    std::vector<double> programa, base;
+    int vez = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            vez, [&] { programa.push_back(Microssegundos([&] { EsquemaFiscal::ExigirValido(doc.get(), xsd, false); })); },
+            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
+    ContarRazoes(estado, programa, base);  // microseconds
+}
+BENCHMARK(BM_EsquemaDa50ItensContraRSA)->Iterations(500)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -9,17 +9,20 @@
 #include "checkout/PedidoNoFechamento.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "pos/CaixaPDV.h"
 #include "pos/ConsultasPDV.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <optional>
 
 namespace {
 const QString kArea = QStringLiteral("Fechamento");
@@ -52,24 +55,32 @@ Decimal OutrasEspecies(TDados& d, int venda) {
                                          "(TIPO is null or TIPO <> 'D')"), venda);
 }
 
-QString UfDaEmpresa(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select trim(UF) from EMPRESA where CODIGO = :E"));
-    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
-    q.Abrir();
-    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-}
+// The company's settings the conclusion needs, read once for it.
+struct TEmpresaNaConclusao {
+    QString Uf;
+    bool TransmiteCartao = false;
+    bool SuperTef = false;
+};
 
-bool EmpresaTransmiteCartao(TDados& d, bool* superTef = nullptr) {
-    TConsulta q(d.Conexao, QStringLiteral("select TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0) from EMPRESA where CODIGO = :E"));
+TEmpresaNaConclusao LerEmpresaNaConclusao(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0) from EMPRESA "
+                                          "where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
-    if (superTef) *superTef = !q.Vazia() && q.Campo(1).ComoInteiro() == 1;
-    return !q.Vazia() && EhS(q.Campo(0));
+    if (q.Vazia()) return {};
+    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1};
 }
 
 void Barrar(int venda, const QString& motivo) {
     LogAviso(kArea, QStringLiteral("pagamento barrado"), motivo);
     (void)venda;
+}
+
+// The link failed or was rebuilt under a write: its transaction is gone.
+bool LigacaoFalhou(const TDados& d, const std::exception& e, int reconexoes) {
+    const auto* banco = dynamic_cast<const EBancoDeDados*>(&e);
+    return d.FReconexoes != reconexoes || !d.Transacao.Ativa() || dynamic_cast<const EConexaoRefeita*>(&e) ||
+           (banco && banco->Tipo() == TTipoErroBanco::ServidorCaiu);
 }
 
 QString DoisLados(const QString& esquerda, const QString& direita) {
@@ -188,30 +199,33 @@ struct TEsperaDaGravacao {
 };
 }  // namespace
 
-TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
-    const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
-    // The shares, the cash and change and the total go in together: one
-    // commit, and never a sale left with its shares but not its total.
-    {
-        TEsperaDaGravacao espera(Espera, QStringLiteral("Gravando a venda"));
-        m_dados.GravarAtomico(QStringLiteral("rateios, troco e total da venda %1").arg(m_codigo), [&] {
-            if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
-            if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
-            GravarDinheiroETroco(m_dados, m_codigo);
-            RecalcularTotal();
-        });
-    }
-    LerLinhas();
+// The shares, the cash and change and the total go in together, never a
+// sale left with its shares but not its total. Running it again gives the
+// same rows: each conclusion recomputes them.
+void TFechaVenda::GravarRateiosETroco() {
+    TEsperaDaGravacao espera(Espera, QStringLiteral("Gravando a venda"));
+    if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
+    if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
+    GravarDinheiroETroco(m_dados, m_codigo);
+    RecalcularTotal();
+}
+
+// The payment against the total and the customer's checks, some of which
+// ask a supervisor; false when one refuses (the reason already shown or
+// logged). The lines are those read as the conclusion began: the shares and
+// change write none of them, and only the sale's total may have moved.
+bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar) {
+    m_soma.Total = m_venda.Total;
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Total do pagamento menor que Total da Venda!"));
-        return TConclusao::Recusada;
+        return false;
     }
     if (OutrasEspecies(m_dados, m_codigo) > m_venda.Total) {
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Não exite troco para outras Especies!!!"));
-        return TConclusao::Recusada;
+        return false;
     }
-    ConferirCPFDaNota(m_venda.CpfNota, UfDaEmpresa(m_dados), m_venda.Total);
+    ConferirCPFDaNota(m_venda.CpfNota, uf, m_venda.Total);
     const struct {
         bool (*conferir)(TDados&, int, const TAutorizarSupervisor&);
         const char* motivo;
@@ -221,19 +235,58 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     for (const auto& c : conferencias)
         if (!c.conferir(m_dados, m_codigo, autorizar)) {
             Barrar(m_codigo, QLatin1String(c.motivo));
-            return TConclusao::Recusada;
+            return false;
         }
     if (!ConferirSaldoCreditoCliente(m_dados, m_codigo)) {
         Barrar(m_codigo, QStringLiteral("saldo de credito do cliente"));
-        return TConclusao::Recusada;
+        return false;
     }
-    LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
-    // The wait window steps aside while the posting's own windows
-    // (installments, deposit account) ask the cashier.
-    {
-        TEsperaDaGravacao espera(Espera, QStringLiteral("Gravando o financeiro da venda"));
-        LancarOFinanceiro();
+    return true;
+}
+
+// The shares and change, the checks and the money go in one write, so a
+// conclusion that goes through commits once. What the checks or the money
+// refuse or raise still leaves the shares and change in, as when each was
+// its own write: a refusal commits them; a failure undoes the write and
+// writes them again on their own, unless the link itself failed (nothing can
+// be written then, and the next conclusion recomputes them anyway). The
+// checks run once: a write run again (after a reconnection, a lost commit
+// answer, a row held on the copy) keeps their answers and asks no one twice.
+TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
+    const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
+    const TEmpresaNaConclusao empresa = LerEmpresaNaConclusao(m_dados);
+    std::optional<bool> conferido;
+    bool regravarRateios = false;
+    std::optional<TEsperaDaGravacao> esperaFinanceiro;
+    try {
+        m_dados.GravarAtomico(
+            QStringLiteral("conclusao da venda %1").arg(m_codigo),
+            [&] {
+                esperaFinanceiro.reset();
+                regravarRateios = false;
+                GravarRateiosETroco();
+                const int reconexoes = m_dados.FReconexoes;
+                try {
+                    if (!conferido) conferido = PagamentoConferido(empresa.Uf, autorizar);
+                    if (!*conferido) return;
+                    LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
+                    // The wait window steps aside while the posting's own windows
+                    // (installments, deposit account) ask the cashier.
+                    esperaFinanceiro.emplace(Espera, QStringLiteral("Gravando o financeiro da venda"));
+                    LancarOFinanceiro();
+                } catch (const std::exception& e) {
+                    regravarRateios = !LigacaoFalhou(m_dados, e, reconexoes);
+                    throw;
+                }
+            },
+            [] { return false; });
+    } catch (...) {
+        esperaFinanceiro.reset();
+        if (regravarRateios) RegravarRateiosETroco();
+        throw;
     }
+    esperaFinanceiro.reset();
+    if (!*conferido) return TConclusao::Recusada;
     if (!ConferirLancamentoFinanceiro(m_dados, m_codigo)) {
         Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
         return TConclusao::Recusada;
@@ -246,9 +299,8 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     m_botoes.Pedido = terminal.ExibeF5;
     m_botoes.Finalizar = terminal.ExibeF6;
     m_botoes.NFe = terminal.ExibeF7;
-    bool superTef = false;
-    const bool transmiteCartao = EmpresaTransmiteCartao(m_dados, &superTef);
-    const QString usaTef = terminal.UsaTef || superTef ? QStringLiteral("S") : QStringLiteral("N");
+    const bool transmiteCartao = empresa.TransmiteCartao;
+    const QString usaTef = terminal.UsaTef || empresa.SuperTef ? QStringLiteral("S") : QStringLiteral("N");
     if (IPixNoFechamento* pix = PixNoFechamento()) pix->ReceberPIX(m_dados, m_codigo);
     ICartoesNoFechamento* cartoes = CartoesNoFechamento();
     if (cartoes && VendaPagaComTEF(m_dados, m_codigo, 0, usaTef)) {
@@ -262,34 +314,41 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
         EmitirNFCe();
     }
     if (!vFinalizou && terminal.Flag == QLatin1String("N")) EmitirNFCe();
-    EscolherDesfecho();
+    EscolherDesfecho(terminal);
     return vFinalizou ? TConclusao::Finalizada : TConclusao::Desfecho;
 }
 
-// The sale's money from scratch, in one write: what an earlier conclusion
-// posted is undone and everything posted again, with the sale's row held so
-// two terminals concluding the same sale take turns. A retry after a commit
-// whose answer was lost redoes the same undo-and-post, so nothing doubles.
+// The sale's money from scratch, inside the conclusion's write: what an
+// earlier conclusion posted is undone and everything posted again, with the
+// sale's row held so two terminals concluding the same sale take turns. The
+// write run again after a commit whose answer was lost redoes the same
+// undo-and-post, so nothing doubles.
 void TFechaVenda::LancarOFinanceiro() {
-    m_dados.GravarAtomico(
-        QStringLiteral("financeiro da venda %1").arg(m_codigo),
-        [&] {
-            TConsulta trava(m_dados.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
-            trava.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
-            trava.Abrir();
-            if (!TravarCaixaDoTurno(m_dados)) {
-                Barrar(m_codigo, QStringLiteral("caixa %1 | lote %2 fechado em outro terminal").arg(m_dados.idCaixa).arg(m_dados.Lote));
-                throw Excecao(QString::fromUtf8("Este caixa foi fechado em outro terminal: a venda não foi concluída e "
-                                                "continua aberta.\r\nAbra o caixa de novo para concluir a venda."));
-            }
-            EstornaFinanceiro(m_dados, m_codigo);
-            LancarFinanceiro(m_dados, m_codigo);
-            GravarTrocoNaLinhaDinheiro(m_dados, m_codigo);
-            // The credit is spent once the lines' own records are in.
-            if (ICreditoClienteNoFechamento* credito = CreditoClienteNoFechamento())
-                credito->UtilizarCreditoDaVenda(m_dados, m_codigo);
-        },
-        [] { return false; });
+    TConsulta trava(m_dados.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
+    trava.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    trava.Abrir();
+    if (!TravarCaixaDoTurno(m_dados)) {
+        Barrar(m_codigo, QStringLiteral("caixa %1 | lote %2 fechado em outro terminal").arg(m_dados.idCaixa).arg(m_dados.Lote));
+        throw Excecao(QString::fromUtf8("Este caixa foi fechado em outro terminal: a venda não foi concluída e "
+                                        "continua aberta.\r\nAbra o caixa de novo para concluir a venda."));
+    }
+    EstornaFinanceiro(m_dados, m_codigo);
+    LancarFinanceiro(m_dados, m_codigo);
+    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo);
+    // The credit is spent once the lines' own records are in.
+    if (ICreditoClienteNoFechamento* credito = CreditoClienteNoFechamento()) credito->UtilizarCreditoDaVenda(m_dados, m_codigo);
+}
+
+// The conclusion's write failed past the shares and change with its link
+// sound: they go in on their own, as the money's failure never took them.
+void TFechaVenda::RegravarRateiosETroco() {
+    try {
+        m_dados.GravarAtomico(QStringLiteral("rateios, troco e total da venda %1").arg(m_codigo), [&] { GravarRateiosETroco(); },
+                              [] { return false; });
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("rateios e troco nao regravados"),
+                 QStringLiteral("venda %1 | %2").arg(m_codigo).arg(MensagemDaExcecao(e)));
+    }
 }
 
 QStringList TFechaVenda::CupomSimulado() {
@@ -376,9 +435,14 @@ bool TFechaVenda::EmitirNFCe() {
 
 void TFechaVenda::EscolherDesfecho() {
     if (vFinalizou) return;
+    EscolherDesfecho(LerTerminalDesfecho(m_dados));
+}
+
+// `t`: the terminal's row as the conclusion read it at its start.
+void TFechaVenda::EscolherDesfecho(const TTerminalDesfecho& t) {
+    if (vFinalizou) return;
     LimparLinhasZeradas();
-    const TTerminalDesfecho t = LerTerminalDesfecho(m_dados);
-    if (t.UsaTef && t.UsaPos && EmpresaTransmiteCartao(m_dados)) return;
+    if (t.UsaTef && t.UsaPos && LerEmpresaNaConclusao(m_dados).TransmiteCartao) return;
     if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
     if (!vFinalizou && (t.Flag == QLatin1String("P") || vTelaPEDIDO == QLatin1String("S"))) {
         // Without the order module the page waits for the operator instead

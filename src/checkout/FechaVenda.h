@@ -214,7 +214,11 @@ private:
     void LerLinhas();
     TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar);
     bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
+    void GravarRateiosETroco();
+    bool PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar);
     void LancarOFinanceiro();
+    void RegravarRateiosETroco();
+    void EscolherDesfecho(const TTerminalDesfecho& t);
     void GravarVenda();
     void RecalcularTotal();
     void LimparAcrescimo();

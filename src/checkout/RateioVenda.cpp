@@ -48,6 +48,8 @@ void Ratear(TDados& d, int venda, TColunaRateio coluna) {
     d.GravarAtomico(assunto, [&] {
         const TVendaRateio v = LerVenda(d, venda);
         const Decimal valor = coluna == TColunaRateio::Desconto ? v.Desconto : v.Acrescimo;
+        // Nothing to spread: no item gets a share, so the items need no read.
+        if (valor.EhZero() || v.Subtotal <= Decimal()) return;
         const std::vector<TItemRateio> itens = LerItens(d, venda);
         const std::vector<Decimal> partes = PartesDoRateio(coluna, valor, v.Subtotal, itens);
         // Absolute values: a retry after a lost commit answer writes them again unchanged.

@@ -294,6 +294,82 @@ TEST_F(FechaVenda, ConclusaoQueFalhaAoGravarOTrocoNaoDeixaORateio) {
     EXPECT_EQ(Postado(), "0/0");
 }
 
+// The sale of 30,00 with 10 % off (27,00) paid with 23,00 in cash and 7,00
+// on the card, its items still without their shares of the discount.
+void PrepararVendaComTroco(TFechaVenda& tela, const std::function<void(const QString&)>& sql) {
+    tela.Abrir();
+    ASSERT_TRUE(tela.SairPercentualDesconto(D("10")));
+    sql("update VENDAS_FPG set VALOR = case ID_FORMA when 1 then 23 when 3 then 7 else 0 end where VENDAS_MASTER = 60");
+    sql("update VENDAS_DETALHE set VDESCONTO = 0, TOTAL = VALOR_ITEM where FKVENDA = 60");
+}
+
+// A check that refuses (the supervisor saying no, the payment short) leaves
+// the discount's shares, the cash and change and the total written for
+// other terminals to see, and no money posted; nothing stays open.
+TEST_F(FechaVenda, ConferenciaQueRecusaDeixaORateioEOTrocoGravados) {
+    Sql("insert into CRECEBER (CODIGO, DATA, FKCLIENTE, DOC, VALOR, DTVENCIMENTO, VL_RESTANTE, SITUACAO, FKEMPRESA) values "
+        "(900, '2020-01-01', 33, 'ANTIGA', 50, '2020-02-01', 50, 'A', 1)");
+    const struct {
+        int forma;
+        const char* valor;
+        const char* rateado;
+        const char* dialogo;
+    } casos[] = {
+        {2, "10.00", "3.00/23.00/6.00", "Atenção / ATENÇÃO! Existem parcelas em atraso!"},
+        {1, "0.00", "3.00/0.00/0.00", "Atenção / Total do pagamento menor que Total da Venda!"},
+    };
+    for (const auto& c : casos) {
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+        PrepararVendaComTroco(*tela, [&](const QString& sql) { Sql(sql); });
+        Sql("update VENDAS_FPG set VALOR = 0 where VENDAS_MASTER = 60 and ID_FORMA = 3");
+        Sql(QStringLiteral("update VENDAS_FPG set VALOR = %1 where VENDAS_MASTER = 60 and ID_FORMA = %2").arg(QLatin1String(c.valor)).arg(c.forma));
+        QStringList pedidos;
+        EXPECT_EQ(tela->Concluir([&](const QString& m) { pedidos << m; return false; }), TConclusao::Recusada) << c.dialogo;
+        EXPECT_TRUE(dialogos.contains(QString::fromUtf8(c.dialogo))) << dialogos.join('\n').toStdString();
+        EXPECT_FALSE(dados->Transacao.Ativa()) << c.dialogo;
+        EXPECT_EQ(Texto("select (select sum(VDESCONTO) from VENDAS_DETALHE where FKVENDA = 60) || '/' || DINHEIRO || '/' || "
+                        "TROCO from VENDAS_MASTER where CODIGO = 60"),
+                  c.rateado)
+            << c.dialogo;
+        EXPECT_EQ(Postado(), "0/0") << c.dialogo;
+    }
+}
+
+// A check or the money raising an error leaves the discount's shares and the
+// cash and change written, the money of the failed posting undone.
+TEST_F(FechaVenda, ConferenciaOuFinanceiroQueFalhaDeixaORateioEOTrocoGravados) {
+    const struct {
+        const char* preparo;
+        const char* erro;
+    } casos[] = {
+        {"update VENDAS_MASTER set CPF_NOTA = '1234567890123' where CODIGO = 60", "Tamanho do CPF/CNPJ Inválido!"},
+        {"create trigger TESTE_RECUSA_CAIXA for CAIXA before insert as begin exception TESTE_RECUSADO; end",
+         "lancamento recusado"},
+    };
+    Sql("create exception TESTE_RECUSADO 'lancamento recusado'");
+    for (const auto& c : casos) {
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+        PrepararVendaComTroco(*tela, [&](const QString& sql) { Sql(sql); });
+        Sql(c.preparo);
+        try {
+            tela->Concluir();
+            ADD_FAILURE() << "a conclusao devia falhar: " << c.erro;
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(MensagemDaExcecao(e).contains(QString::fromUtf8(c.erro))) << MensagemDaExcecao(e).toStdString();
+        }
+        EXPECT_FALSE(dados->Transacao.Ativa()) << c.erro;
+        EXPECT_EQ(Texto("select (select sum(VDESCONTO) from VENDAS_DETALHE where FKVENDA = 60) || '/' || DINHEIRO || '/' || "
+                        "TROCO from VENDAS_MASTER where CODIGO = 60"),
+                  "3.00/23.00/3.00")
+            << c.erro;
+        EXPECT_EQ(Texto("select (select count(*) from CAIXA where FKVENDA = 60) + (select count(*) from CONTAS_MOVIMENTO where "
+                        "FKVENDA = 60) from RDB$DATABASE"),
+                  "0")
+            << c.erro;
+        Sql("update VENDAS_MASTER set CPF_NOTA = '', DINHEIRO = 0, TROCO = 0 where CODIGO = 60");
+    }
+}
+
 // A second press reaching the screen while the first conclusion has a window
 // of its own open is ignored: it would undo and repost the lines already
 // posted, and the first conclusion would then post the card again.

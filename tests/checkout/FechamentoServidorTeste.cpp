@@ -438,39 +438,94 @@ TEST(DoisCaixasNoFechamento, ConcluindoJuntosOFinanceiroSaiUmaVez) {
 // redone after the reconnection, undoing what had gone in, so the sale ends
 // with one posting; concluding again leaves it so.
 namespace {
-class FechamentoNoServidor : public TesteComPasta {};
+// The till on the shop (at `porta` when given), rebuilding its connection
+// after the link is lost.
+void ConectarComRecuperacao(TDados& dados, const TParametrosConexao& p, int porta = 0) {
+    InstalarRecuperacaoESentinela(dados);
+    dados.Ganchos.CriarRecuperacao(dados);
+    dados.Conexao.EsperaEntreTentativasMs = 20;
+    dados.Conexao.Params = p;
+    if (porta > 0) dados.Conexao.Params.Definir(QStringLiteral("Port"), QString::number(porta));
+    dados.Conexao.Conectar();
+}
+
+class FechamentoNoServidor : public TesteComPasta {
+protected:
+    using TCorpoDoCorte = std::function<void(TDados&, TFechaVenda&, const CreditoQueRoda&, const TParametrosConexao&)>;
+    // Sale 70 on a real server (with `mais` run on it), the till reaching it
+    // through a proxy and reconnecting after a cut; the posting's last step
+    // arms the proxy, so the answer of what the till sends next (the
+    // conclusion's commit) is lost. `corpo` concludes and looks.
+    static void ConcluirComARespostaCortada(std::initializer_list<const char*> mais, const TCorpoDoCorte& corpo) {
+        TServidorFirebird servidor;
+        const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+        PrepararLoja(p, kVendaNoCartao);
+        PrepararLoja(p, mais);
+        TProxyTcp proxy(servidor.Porta());
+        DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+        auto credito = std::make_shared<CreditoQueRoda>();
+        credito->passo = [&proxy] { proxy.PerderARespostaDoProximoEnvio(); };
+        DefinirCreditoClienteNoFechamento(credito);
+        {
+            TDados dados;
+            ConectarComRecuperacao(dados, p, proxy.Porta());
+            PrepararCaixaDaVenda(dados);
+            TFechaVenda tela(dados, 70);
+            tela.Reler();
+            corpo(dados, tela, *credito, p);
+            dados.Conexao.Desconectar();
+        }
+        DefinirCreditoClienteNoFechamento({});
+        DefinirApresentadorDialogo({});
+    }
+};
 }
 
 TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoDobraOFinanceiro) {
-    TServidorFirebird servidor;
-    TParametrosConexao p = CopiaMigradaNoServidor(servidor);
-    PrepararLoja(p, kVendaNoCartao);
-    TProxyTcp proxy(servidor.Porta());
-    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
-    auto credito = std::make_shared<CreditoQueRoda>();
-    credito->passo = [&] { proxy.PerderARespostaDoProximoEnvio(); };
-    DefinirCreditoClienteNoFechamento(credito);
-    {
-        TDados dados;
-        InstalarRecuperacaoESentinela(dados);
-        dados.Ganchos.CriarRecuperacao(dados);
-        dados.Conexao.EsperaEntreTentativasMs = 20;
-        dados.Conexao.Params = p;
-        dados.Conexao.Params.Definir(QStringLiteral("Port"), QString::number(proxy.Porta()));
-        dados.Conexao.Conectar();
-        PrepararCaixaDaVenda(dados);
-        TFechaVenda tela(dados, 70);
-        tela.Reler();
+    ConcluirComARespostaCortada({}, [](TDados& dados, TFechaVenda& tela, const CreditoQueRoda& credito,
+                                       const TParametrosConexao& p) {
         EXPECT_EQ(tela.Concluir(), TConclusao::Desfecho);
-        EXPECT_EQ(credito->chamadas, 2) << "a gravacao devia ser refeita depois do corte";
+        EXPECT_EQ(credito.chamadas, 2) << "a gravacao devia ser refeita depois do corte";
         EXPECT_GE(dados.FReconexoes, 1);
         EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70"), "6/30.00");
         EXPECT_EQ(tela.Concluir(), TConclusao::Desfecho);
         EXPECT_EQ(Valor(p, "select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70"), "6/30.00");
-        dados.Conexao.Desconectar();
-    }
-    DefinirCreditoClienteNoFechamento({});
-    DefinirApresentadorDialogo({});
+    });
+}
+
+// The conclusion's one commit loses its answer after a check asked the
+// supervisor: the write runs again after the reconnection with the answer
+// already given (no one is asked twice), and the sale ends with one posting
+// of its card and of its customer-account line.
+TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoPerguntaDeNovoNemDobra) {
+    const auto corpo = [](TDados& dados, TFechaVenda& tela, const CreditoQueRoda& credito, const TParametrosConexao& p) {
+        QStringList pedidos;
+        const auto supervisor = [&](const QString& motivo) {
+            pedidos << motivo;
+            return true;
+        };
+        EXPECT_EQ(tela.Concluir(supervisor), TConclusao::Desfecho);
+        EXPECT_EQ(credito.chamadas, 2) << "a gravacao devia ser refeita depois do corte";
+        EXPECT_GE(dados.FReconexoes, 1);
+        EXPECT_EQ(pedidos, QStringList{QString::fromUtf8("Concluir a venda com o cliente tendo débito em aberto.")});
+        const char* postado = "select (select count(*) || '/' || sum(ENTRADA) from CAIXA where FKVENDA = 70) || ' ' || "
+                              "(select count(*) || '/' || sum(SAIDA) from PESSOA_CONTA where FKVENDA = 70) from RDB$DATABASE";
+        const QString uma = Valor(p, postado);
+        EXPECT_EQ(uma, "6/20.00 1/10.00");
+        EXPECT_EQ(tela.Concluir(supervisor), TConclusao::Desfecho);
+        EXPECT_EQ(Valor(p, postado), uma);
+        EXPECT_EQ(pedidos.size(), 2);
+    };
+    ConcluirComARespostaCortada({"update EMPRESA set PRAZO_MAXIMO = 30 where CODIGO = 1",
+                                 "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO) values (5, 'NOTINHA', "
+                                 "'N', 'C', 'S')",
+                                 "update VENDAS_FPG set VALOR = 20 where CODIGO = 1",
+                                 "insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) values "
+                                 "(2, 70, 5, 'N', 10, 0, 'N')",
+                                 "insert into PESSOA_CONTA (CODIGO, DATA_EMISSAO, DATA_VENCIMENTO, DOCUMENTO, HISTORICO, "
+                                 "ENTRADA, SAIDA, FKPESSOA, FKEMPRESA, BLOQUEADO) values (900, '2020-01-01', '2020-01-01', "
+                                 "'ANTIGA', 'ANTIGA', 0, 40, 33, 1, 'S')"},
+                                corpo);
 }
 
 // The server process stops (SIGSTOP) while the conclusion's posting is about
@@ -501,11 +556,7 @@ TEST_F(FechamentoNoServidor, ServidorCongeladoNaGravacaoEsperaSoltaEConcluiDeNov
     DefinirCreditoClienteNoFechamento(credito);
     {
         TDados dados;
-        InstalarRecuperacaoESentinela(dados);
-        dados.Ganchos.CriarRecuperacao(dados);
-        dados.Conexao.EsperaEntreTentativasMs = 20;
-        dados.Conexao.Params = p;
-        dados.Conexao.Conectar();
+        ConectarComRecuperacao(dados, p);
         dados.Ganchos.DefinirSoltarConexao(dados);
         TSentinelaConexao::Iniciar(p.ComoTexto(), "CAIXA-01", "quintavera", "1", "127.0.0.1");
         PrepararCaixaDaVenda(dados);

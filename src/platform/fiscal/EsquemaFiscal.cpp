@@ -1,5 +1,8 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 
+#include "platform/fiscal/AoMesmoTempo.h"
+#include "platform/fiscal/PadroesDoEsquema.h"
+
 #include "platform/base/PastaDoPrograma.h"
 
 #include <QFile>
@@ -9,11 +12,20 @@
 #include <QMutexLocker>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
+#include <memory>
 
 namespace {
+// Each schema file is compiled once per run. Where its pattern facets can be
+// checked outside libxml2 only the copy without them is compiled at first;
+// the full one waits for the first document that copy or those patterns
+// refuse, to word its errors.
+struct TEsquemas {
+    xmlSchemaPtr completo = nullptr;
+    std::unique_ptr<TPadroesDoEsquema> semPadroes;
+};
 struct TCacheEsquemas {
     QMutex trava;
-    QHash<QString, xmlSchemaPtr> esquemas;
+    QHash<QString, TEsquemas*> esquemas;   // kept for the whole run
 };
 TCacheEsquemas& Cache() {
     static TCacheEsquemas c;
@@ -22,21 +34,34 @@ TCacheEsquemas& Cache() {
 
 void SemMensagens(void*, const char*, ...) {}
 
-xmlSchemaPtr Esquema(const QString& arquivo) {
-    TCacheEsquemas& c = Cache();
-    QMutexLocker l(&c.trava);
-    if (xmlSchemaPtr s = c.esquemas.value(arquivo)) return s;
-    if (!QFileInfo::exists(arquivo))
-        throw ErroEsquema(QStringLiteral("Schema não encontrado: %1. Confira a pasta de schemas "
-                                         "nas configurações fiscais.").arg(arquivo), {});
+xmlSchemaPtr Compilar(const QString& arquivo) {
     xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(QFile::encodeName(arquivo).constData());
     xmlSchemaSetParserErrors(p, SemMensagens, SemMensagens, nullptr);
     xmlSchemaPtr s = xmlSchemaParse(p);
     xmlSchemaFreeParserCtxt(p);
     if (!s)
         throw ErroEsquema(QStringLiteral("O schema %1 não pôde ser lido.").arg(arquivo), {});
-    c.esquemas.insert(arquivo, s);
     return s;
+}
+
+TEsquemas& Esquemas(const QString& arquivo) {
+    TCacheEsquemas& c = Cache();
+    QMutexLocker l(&c.trava);
+    if (TEsquemas* e = c.esquemas.value(arquivo)) return *e;
+    if (!QFileInfo::exists(arquivo))
+        throw ErroEsquema(QStringLiteral("Schema não encontrado: %1. Confira a pasta de schemas "
+                                         "nas configurações fiscais.").arg(arquivo), {});
+    auto e = std::make_unique<TEsquemas>();
+    e->semPadroes = TPadroesDoEsquema::Carregar(arquivo);
+    if (!e->semPadroes) e->completo = Compilar(arquivo);
+    c.esquemas.insert(arquivo, e.get());
+    return *e.release();
+}
+
+xmlSchemaPtr Completo(TEsquemas& e, const QString& arquivo) {
+    QMutexLocker l(&Cache().trava);
+    if (!e.completo) e.completo = Compilar(arquivo);
+    return e.completo;
 }
 
 struct TColeta {
@@ -71,6 +96,18 @@ void AoErro(void* dados, xmlErrorPtr e) {
     const QString caminho = CaminhoDoNo(static_cast<xmlNodePtr>(e->node));
     c->erros << (caminho.isEmpty() ? msg : caminho + QStringLiteral(": ") + msg);
 }
+
+QStringList Erros(xmlSchemaPtr esquema, xmlDoc* doc, bool assinado) {
+    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
+    TColeta coleta;
+    coleta.assinado = assinado;
+    xmlSchemaSetValidStructuredErrors(v, AoErro, &coleta);
+    const int r = xmlSchemaValidateDoc(v, doc);
+    xmlSchemaFreeValidCtxt(v);
+    if (r < 0 && coleta.erros.isEmpty())
+        coleta.erros << QStringLiteral("erro interno do validador (%1)").arg(r);
+    return coleta.erros;
+}
 }  // namespace
 
 namespace EsquemaFiscal {
@@ -86,16 +123,19 @@ QString ArquivoNFe(const QString& pasta, const char* pacote, const char* xsd) {
 }
 
 QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
-    xmlSchemaPtr esquema = Esquema(arquivoXsd);
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(esquema);
-    TColeta coleta;
-    coleta.assinado = assinado;
-    xmlSchemaSetValidStructuredErrors(v, AoErro, &coleta);
-    const int r = xmlSchemaValidateDoc(v, doc);
-    xmlSchemaFreeValidCtxt(v);
-    if (r < 0 && coleta.erros.isEmpty())
-        coleta.erros << QStringLiteral("erro interno do validador (%1)").arg(r);
-    return coleta.erros;
+    TEsquemas& e = Esquemas(arquivoXsd);
+    // The patterns checked outside libxml2 answer only "valid" or "look
+    // closer": a document they or the lighter schema refuse is checked again
+    // against the full schema, whose messages are the ones shown. The two
+    // only read the document, so the patterns are matched beside libxml2.
+    if (e.semPadroes) {
+        bool padroes = false;
+        TAoMesmoTempo passeio([&] { padroes = e.semPadroes->Confere(doc); });
+        const bool valido = Erros(e.semPadroes->SemPadroes(), doc, assinado).isEmpty();
+        passeio.Esperar();
+        if (padroes && valido) return {};
+    }
+    return Erros(Completo(e, arquivoXsd), doc, assinado);
 }
 
 void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {

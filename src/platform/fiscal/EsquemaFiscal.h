@@ -1,7 +1,8 @@
 #pragma once
 // Validation of fiscal XML against the official XSD packages. Each schema file
-// is parsed once per run and kept; validating takes the schema's own messages,
-// each prefixed by the path of the element it is about.
+// is parsed once per run and kept (its pattern facets matched outside libxml2
+// where the schema allows, see PadroesDoEsquema.h); validating takes the
+// schema's own messages, each prefixed by the path of the element it is about.
 #include "platform/base/Excecao.h"
 
 #include <QString>
