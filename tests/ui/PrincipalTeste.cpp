@@ -114,6 +114,24 @@ void EntrarComo(const QString& login, const QString& senha) {
         a->Entrar();
     });
 }
+
+// A subsystem's card of the tests, with one value line, opened by the users' item.
+TCardRegistrado CardDeTeste() {
+    TCardRegistrado card;
+    card.painel = "pnl_teste";
+    card.titulo = "Do Teste";
+    card.item = "MnUsuarios";
+    card.nome = "Teste";
+    card.valores = {{"lblTesteA", "ITENS"}};
+    return card;
+}
+
+// The window opened by the supervisor CHEFE through the login window.
+bool AbrirComoChefe(TfrmPrincipal& j) {
+    j.GarantirSaida = [] {};
+    EntrarComo("CHEFE", "c");
+    return j.Abrir();
+}
 }
 
 class Principal : public TesteComPasta {
@@ -956,12 +974,7 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
-    TCardRegistrado card;
-    card.painel = "pnl_teste";
-    card.titulo = "Do Teste";
-    card.item = "MnUsuarios";
-    card.nome = "Teste";
-    card.valores = {{"lblTesteA", "ITENS"}};
+    TCardRegistrado card = CardDeTeste();
     card.carregar = [](const TContextoCard& c) { c.Definir("lblTesteA", QString::number(c.empresa * 7), {}); };
     registro.Card(card);
     EXPECT_THROW(registro.Card(card), std::logic_error);
@@ -972,9 +985,7 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
     registro.Card(falho);
     Roteiro roteiro;
     TfrmPrincipal j(*dados, registro);
-    j.GarantirSaida = [] {};
-    EntrarComo("CHEFE", "c");
-    ASSERT_TRUE(j.Abrir());
+    ASSERT_TRUE(AbrirComoChefe(j));
     EsperarCards(j);
     QWidget* teste = j.findChild<QWidget*>("pnl_teste");
     ASSERT_NE(teste, nullptr);
@@ -1002,12 +1013,7 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
     auto outraConexao = std::make_shared<std::atomic<bool>>(false);
     auto outroFio = std::make_shared<std::atomic<bool>>(false);
     TConexao* daJanela = &dados->Conexao;
-    TCardRegistrado card;
-    card.painel = "pnl_teste";
-    card.titulo = "Do Teste";
-    card.item = "MnUsuarios";
-    card.nome = "Teste";
-    card.valores = {{"lblTesteA", "ITENS"}};
+    TCardRegistrado card = CardDeTeste();
     card.carregar = [=](const TContextoCard& c) {
         *outraConexao = &c.conexao != daJanela;
         *outroFio = QThread::currentThread() != QCoreApplication::instance()->thread();
@@ -1024,9 +1030,7 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
     Roteiro roteiro;
     {
         TfrmPrincipal j(*dados, registro);
-        j.GarantirSaida = [] {};
-        EntrarComo("CHEFE", "c");
-        ASSERT_TRUE(j.Abrir());
+        ASSERT_TRUE(AbrirComoChefe(j));
         QLabel* valor = j.findChild<QLabel*>("lblTesteA");
         ASSERT_NE(valor, nullptr);
         EXPECT_TRUE(j.isVisible());
@@ -1043,9 +1047,7 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
     dados->Conexao.Params.Definir("Database", Pasta() + "nao-existe.fdb");
     {
         TfrmPrincipal j(*dados, registro);
-        j.GarantirSaida = [] {};
-        EntrarComo("CHEFE", "c");
-        ASSERT_TRUE(j.Abrir());
+        ASSERT_TRUE(AbrirComoChefe(j));
         EsperarCards(j);
         EXPECT_EQ(j.findChild<QLabel*>("lblTesteA")->text(), "7");
         EXPECT_FALSE(*outraConexao);
