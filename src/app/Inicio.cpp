@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -133,23 +134,28 @@ void EncerrarPorSinal() {
     QCoreApplication::exit(0);
 }
 
-// The book of migrations is read and split while Qt starts and the engine
-// attaches: the start-up's first pass over it then finds it ready. Joined on
-// every way out, so no reading outlives the program.
-class TLeituraAntecipadaDoLivro {
+// Start-up work that needs neither the database nor the screen's thread runs
+// beside the work that does; joined on every way out, so none of it outlives
+// the program. A step that needs its result first waits for it (each is a
+// value made once per run) and finds it done.
+class TTrabalhoAoLado {
 public:
-    TLeituraAntecipadaDoLivro() : m_fio([] { TfrmExecute::LerLivroEmbutido(); }) {}
-    ~TLeituraAntecipadaDoLivro() { m_fio.join(); }
-    TLeituraAntecipadaDoLivro(const TLeituraAntecipadaDoLivro&) = delete;
-    TLeituraAntecipadaDoLivro& operator=(const TLeituraAntecipadaDoLivro&) = delete;
+    explicit TTrabalhoAoLado(std::function<void()> trabalho) : m_fio(std::move(trabalho)) {}
+    ~TTrabalhoAoLado() { m_fio.join(); }
+    TTrabalhoAoLado(const TTrabalhoAoLado&) = delete;
+    TTrabalhoAoLado& operator=(const TTrabalhoAoLado&) = delete;
 
 private:
     std::thread m_fio;
 };
 
 int InicioComum(int argc, char** argv) {
-    const TLeituraAntecipadaDoLivro livro;
+    // The migration book is read and split while Qt starts and the engine attaches.
+    const TTrabalhoAoLado livro([] { TfrmExecute::LerLivroEmbutido(); });
     TAplicacao app(argc, argv);
+    // The icon font (the main window's shortcuts and cards) is registered
+    // while the engine attaches; the font database is safe from any thread.
+    const TTrabalhoAoLado icones([] { CarregarIconesERP(); });
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
     InstalarGanchoErro();
