@@ -7,6 +7,7 @@
 // locks, as the program's does. Leaving the stock and the totals out would
 // compare the till with less work (and fewer synchronous page writes) than
 // the item really costs.
+#include "platform/base/Decimal.h"
 #include "platform/db/ParametrosConexao.h"
 
 #include <ibase.h>
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QVariant>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <stdexcept>
 #include <string>
@@ -53,6 +55,16 @@ public:
         Conferir(isc_start_transaction(m_st, &m_tr, 1, &m_db, short(sizeof(tpb)), tpb));
     }
     void Commit() { Conferir(isc_commit_transaction(m_st, &m_tr)); }
+
+    // Pages this attachment has written so far (each one a synchronous write
+    // with forced writes on): the figure that explains a ratio on a loaded disk.
+    long long PaginasEscritas() {
+        char itens[] = {isc_info_writes, isc_info_end};
+        char resp[32] = {};
+        Conferir(isc_database_info(m_st, &m_db, sizeof itens, itens, sizeof resp, resp));
+        const short n = short(isc_vax_integer(resp + 1, 2));
+        return isc_vax_integer(resp + 3, n);
+    }
 
 protected:
     static XSQLDA* NovoDa(int n) {
@@ -129,15 +141,6 @@ public:
         Conferir(isc_commit_transaction(m_st, &m_tr));
     }
 
-    // Pages this attachment has written so far (each one a synchronous write
-    // with forced writes on): the figure that explains a ratio on a loaded disk.
-    long long PaginasEscritas() {
-        char itens[] = {isc_info_writes, isc_info_end};
-        char resp[32] = {};
-        Conferir(isc_database_info(m_st, &m_db, sizeof itens, itens, sizeof resp, resp));
-        const short n = short(isc_vax_integer(resp + 1, 2));
-        return isc_vax_integer(resp + 3, n);
-    }
 
 private:
     isc_stmt_handle Preparar(const char* sql, XSQLDA*& saida, int colunas) {
@@ -239,6 +242,14 @@ public:
                 isc_encode_sql_date(&t, &d);
                 v.sqltype = SQL_TYPE_DATE + 1;
                 v.sqldata = reinterpret_cast<char*>(&d);
+            } else if (p.userType() == qMetaTypeId<Decimal>()) {
+                // A decimal travels as the engine's own scaled integer.
+                const Decimal d = p.value<Decimal>();
+                inteiros[size_t(k)] = d.Mantissa();
+                v.sqltype = SQL_INT64 + 1;
+                v.sqlscale = short(-d.Escala());
+                v.sqllen = sizeof(ISC_INT64);
+                v.sqldata = reinterpret_cast<char*>(&inteiros[size_t(k)]);
             } else if (p.typeId() == QMetaType::QString || p.typeId() == QMetaType::QByteArray) {
                 textos[size_t(k)] = p.toString().toUtf8();
                 v.sqltype = SQL_TEXT + 1;
@@ -264,6 +275,20 @@ public:
         isc_dsql_free_statement(m_st, &c.h, DSQL_close);
         return linhas;
     }
+
+    // Column `k` of the last row statement `i` fetched or returned, as an
+    // integer of its own scale (integer and numeric columns); 0 when null.
+    ISC_INT64 Inteiro(int i, int k) const {
+        const TComando& c = m_comandos[size_t(i)];
+        const XSQLVAR& v = c.saida->sqlvar[k];
+        if ((v.sqltype & 1) && *v.sqlind == -1) return 0;
+        switch (v.sqltype & ~1) {
+        case SQL_SHORT: { short x; std::memcpy(&x, v.sqldata, sizeof x); return x; }
+        case SQL_LONG: { int x; std::memcpy(&x, v.sqldata, sizeof x); return x; }
+        default: { ISC_INT64 x; std::memcpy(&x, v.sqldata, sizeof x); return x; }
+        }
+    }
+    short Escala(int i, int k) const { return m_comandos[size_t(i)].saida->sqlvar[k].sqlscale; }
 
 private:
     struct TComando {

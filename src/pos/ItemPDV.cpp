@@ -183,6 +183,14 @@ const QString kLinhaParaSomar = QStringLiteral(
     "and coalesce(D.OBSERVACAO, '') = :OBS "
     "and abs(coalesce(D.PRECO, 0) - cast(:PRECO_SOMA as numeric(18,4))) < 0.005");
 
+void ParametrosDaLinhaParaSomar(TConsulta& q, int venda, int produto, const QString& observacao, const Decimal& preco) {
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Param(QStringLiteral("OBS")).ComoTexto(observacao.trimmed().left(150));
+    q.Param(QStringLiteral("PRECO_SOMA")).ComoDecimal(preco.Arredondado(4));
+}
+}
+
 // The insert of a new line. The line's number in the sale is the next one of
 // its lines, and the line goes in only while the sale has no NFC-e (nor, when
 // asked, a line it should join): one statement, with its key and number back.
@@ -210,12 +218,21 @@ const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo) {
     return textos[soSemLinhaParaSomar][promo];
 }
 
-void ParametrosDaLinhaParaSomar(TConsulta& q, int venda, int produto, const QString& observacao, const Decimal& preco) {
-    q.Param(QStringLiteral("V")).ComoInteiro(venda);
-    q.Param(QStringLiteral("P")).ComoInteiro(produto);
-    q.Param(QStringLiteral("OBS")).ComoTexto(observacao.trimmed().left(150));
-    q.Param(QStringLiteral("PRECO_SOMA")).ComoDecimal(preco.Arredondado(4));
-}
+const QString& TextoDosTotaisDaVenda() {
+    // The lines' sums, the sale's surcharge and the discount's share in one
+    // statement (one round trip inside the item's write) that reads the
+    // sale's lines once: an aggregate without grouping is always one row, so
+    // a sale left without lines gets zeros. The share is taken to 8 places
+    // and rounded half away from zero to 2, as the till rounds.
+    static const QString texto = QStringLiteral(
+        "merge into VENDAS_MASTER M using (select cast(:CODIGO as integer) as VENDA, "
+        "coalesce(sum(D.VALOR_ITEM), 0) as SUBTOTAL, coalesce(sum(D.VDESCONTO), 0) as DESCONTO, "
+        "coalesce(sum(D.TOTAL), 0) as TOTAL from VENDAS_DETALHE D where D.FKVENDA = :CODIGO) S "
+        "on M.CODIGO = S.VENDA when matched then update set SUBTOTAL = S.SUBTOTAL, DESCONTO = "
+        "S.DESCONTO, TOTAL = S.TOTAL + coalesce(M.ACRESCIMO, 0), PERCENTUAL = case when "
+        "S.SUBTOTAL > 0 then round(cast(S.DESCONTO as numeric(18,4)) * 100 / cast(S.SUBTOTAL "
+        "as numeric(18,4)), 2) else 0 end");
+    return texto;
 }
 
 int TItemPDV::ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco) {
@@ -274,19 +291,7 @@ void TItemPDV::RecalcularTotaisDaVenda(int Venda) {
 }
 
 void TItemPDV::GravarTotaisDaVenda(int Venda) {
-    // The lines' sums, the sale's surcharge and the discount's share in one
-    // statement (one round trip inside the item's write) that reads the
-    // sale's lines once: an aggregate without grouping is always one row, so
-    // a sale left without lines gets zeros. The share is taken to 8 places
-    // and rounded half away from zero to 2, as the till rounds.
-    TConsulta u(d.Conexao,
-                QStringLiteral("merge into VENDAS_MASTER M using (select cast(:CODIGO as integer) as VENDA, "
-                               "coalesce(sum(D.VALOR_ITEM), 0) as SUBTOTAL, coalesce(sum(D.VDESCONTO), 0) as DESCONTO, "
-                               "coalesce(sum(D.TOTAL), 0) as TOTAL from VENDAS_DETALHE D where D.FKVENDA = :CODIGO) S "
-                               "on M.CODIGO = S.VENDA when matched then update set SUBTOTAL = S.SUBTOTAL, DESCONTO = "
-                               "S.DESCONTO, TOTAL = S.TOTAL + coalesce(M.ACRESCIMO, 0), PERCENTUAL = case when "
-                               "S.SUBTOTAL > 0 then round(cast(S.DESCONTO as numeric(18,4)) * 100 / cast(S.SUBTOTAL "
-                               "as numeric(18,4)), 2) else 0 end"));
+    TConsulta u(d.Conexao, TextoDosTotaisDaVenda());
     u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
     u.Executar();
 }

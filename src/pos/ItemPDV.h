@@ -27,6 +27,13 @@ struct TAtributosProdutoPDV {
 // Quantity and value limits of a sale line, as the line's fields check them.
 void ValidarQtdDaLinha(const Decimal& qtd);
 void ValidarValorDaLinha(const Decimal& valor);
+// The texts of an item's write, built once: the new line with its guards
+// (":CODIGO", ":FKVENDA", ... and, with `soSemLinhaParaSomar`, the line to
+// join's ":V", ":P", ":OBS", ":PRECO_SOMA"), and the sale's totals
+// recomputed from its lines (":CODIGO"). The till's benchmark runs the very
+// same statements on the bare engine.
+const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo);
+const QString& TextoDosTotaisDaVenda();
 
 class TItemPDV {
 public:

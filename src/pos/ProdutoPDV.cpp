@@ -224,18 +224,39 @@ void TBuscaProdutoPDV::UsarEmbalagem(const TEmbalagemAchada& e, const QString& A
 }
 
 namespace {
+constexpr int kMenorCodigoDeBarras = 8;
+const QString kProdutoAtivo = QStringLiteral(" PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' ");
+
+// The package of the code in :A that wins over anything else the entry may
+// be: the oldest active one, of a quantity, whose product is an active
+// product of the company.
+const QString& TextoDaEmbalagemQueVence() {
+    static const QString texto = QStringLiteral("select 1 as VIA, E.FK_CODPRO as EMB_PRODUTO, E.QUANTIDADE as "
+                                                "EMB_QUANTIDADE, E.AUXILIAR as EMB_AUXILIAR, E.EAN_TRIBUTAVEL as "
+                                                "EMB_EAN_TRIBUTAVEL, E.PRECO as EMB_PRECO, ") +
+                                 ColunasProdutoPDV() + QStringLiteral(" from (") + kEmbalagemDoCodigo +
+                                 QStringLiteral(") E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 "
+                                                "and E.QUANTIDADE > 0 and") +
+                                 kProdutoAtivo;
+    return texto;
+}
+
+// The usual entry, a product's barcode that no package's code takes: one
+// read of the product by its barcode, with no union to sort. Built once:
+// the till reads it at every item.
+const QString& TextoDoCodigoDeBarras() {
+    static const QString texto = QStringLiteral("select first 1 2 as VIA, ") + ColunasProdutoPDV() +
+                                 QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + kProdutoAtivo +
+                                 QStringLiteral("and not exists (") + TextoDaEmbalagemQueVence() + QStringLiteral(")");
+    return texto;
+}
+
 // Built once: the till reads it at every item.
 const QString& TextoDaLeituraPorEntrada() {
     static const QString texto = [] {
-        const QString ativo = QStringLiteral(" PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' ");
-        return QStringLiteral("select first 1 X.* from (select 1 as VIA, E.FK_CODPRO as EMB_PRODUTO, E.QUANTIDADE as "
-                              "EMB_QUANTIDADE, E.AUXILIAR as EMB_AUXILIAR, E.EAN_TRIBUTAVEL as EMB_EAN_TRIBUTAVEL, E.PRECO "
-                              "as EMB_PRECO, ") +
-               ColunasProdutoPDV() +
-               QStringLiteral(" from (") + kEmbalagemDoCodigo +
-               QStringLiteral(") E join PRODUTO PRO on PRO.CODIGO = E.FK_CODPRO where E.FK_CODPRO > 0 and "
-                              "E.QUANTIDADE > 0 and") +
-               ativo + QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
+        const QString& ativo = kProdutoAtivo;
+        return QStringLiteral("select first 1 X.* from (") + TextoDaEmbalagemQueVence() +
+               QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +
                QStringLiteral("union all select 3, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODIGO = :CODIGO and") + ativo +
@@ -252,11 +273,26 @@ const QString& TextoDaLeituraPorEntrada() {
 int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada& embalagem) {
     const QString entrada = AEntrada.trimmed();
     d.GarantirTransacaoLeitura();
-    TConsulta q(d.Conexao, TextoDaLeituraPorEntrada(),
-                d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
-    q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
+    TTransacao* leitura = d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr;
     // What an entry cannot be is asked as nothing.
-    q.Param(QStringLiteral("A")) = entrada.size() > 16 ? QVariant() : QVariant(entrada.toUpper());
+    const QVariant pacote = entrada.size() > 16 ? QVariant() : QVariant(entrada.toUpper());
+    // A barcode (eight characters or more, as the shortest EAN) is read first
+    // on its own; a miss there costs one more round trip, so a product code
+    // typed by hand goes straight to the full read below.
+    if (entrada.size() >= kMenorCodigoDeBarras && entrada.size() < 21) {
+        TConsulta b(d.Conexao, TextoDoCodigoDeBarras(), leitura);
+        b.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
+        b.Param(QStringLiteral("A")) = pacote;
+        b.Param(QStringLiteral("BARRA")).ComoTexto(entrada);
+        b.Abrir();
+        if (!b.Vazia()) {
+            Carregar(b);
+            return 2;
+        }
+    }
+    TConsulta q(d.Conexao, TextoDaLeituraPorEntrada(), leitura);
+    q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
+    q.Param(QStringLiteral("A")) = pacote;
     q.Param(QStringLiteral("BARRA")) = entrada.size() >= 21 ? QVariant() : QVariant(entrada);
     bool ok = false;
     const int codigo = entrada.toInt(&ok);

@@ -86,6 +86,43 @@ TEST_F(Banco, NulosEParametroRepetido) {
     EXPECT_EQ(q.Campo("PRECO").ComoDecimal(), Decimal());
 }
 
+// One statement run again and again keeps its prepared statement and the
+// layout of its messages: a value that changes type, length, scale or turns
+// null from one run to the next still reaches the engine as it is.
+TEST_F(Banco, MesmoComandoComValoresQueMudamDeTipoETamanho) {
+    struct TCaso {
+        QVariant nome, preco;
+        QString lidos;
+    };
+    const QString cedilhas(40, QChar(0x00E7));  // 80 bytes
+    const std::vector<TCaso> casos = {
+        {QString("a"), QVariant::fromValue(*Decimal::Ler("12.35")), "a|12.35"},
+        {QString(16, 'b'), QVariant::fromValue(*Decimal::Ler("1.5")), "bbbbbbbbbbbbbbbb|1.50"},
+        {QString(17, 'c'), 7, "ccccccccccccccccc|7.00"},
+        {cedilhas, 2.25, cedilhas + "|2.25"},
+        {QVariant(), QVariant(), "|"},
+        {QString(""), QVariant::fromValue(*Decimal::Ler("0.004")), "|0.00"},
+        {QByteArray("bytes"), QString("3.5"), "bytes|3.50"},
+        {QString("d"), QVariant::fromValue(*Decimal::Ler("-0.5")), "d|-0.50"},
+    };
+    const qint64 preparados = con->Comandos()->Preparacoes;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        TConsulta ins(*con, "insert into ITEM (ID, NOME, PRECO) values (:ID, :NOME, :PRECO)");
+        ins.Param("ID").ComoInteiro(qint64(i));
+        ins.Param("NOME") = casos[i].nome;
+        ins.Param("PRECO") = casos[i].preco;
+        ins.Executar();
+    }
+    EXPECT_EQ(con->Comandos()->Preparacoes, preparados + 1) << "o mesmo texto e preparado uma vez";
+    TConsulta q(*con, "select ID, NOME, PRECO from ITEM order by ID");
+    q.Abrir();
+    ASSERT_EQ(q.Linhas(), int(casos.size()));
+    for (size_t i = 0; i < casos.size(); ++i, q.Proximo()) {
+        const QString lido = q.Campo("NOME").ComoTexto() + '|' + q.Campo("PRECO").ComoTexto();
+        EXPECT_EQ(lido, casos[i].lidos) << "caso " << i;
+    }
+}
+
 TEST_F(Banco, TrocaDeParametrosRespeitaTextosEComentarios) {
     QStringList nomes;
     const QString s = TConsulta::TrocarParametros(

@@ -253,21 +253,26 @@ TEST(ItemPDVNoServidor, CadaItemAbreUmaSoTransacaoEmPoucasIdasEVoltas) {
         q.Abrir();
         return q.Campo(0).ComoInt64();
     };
-    long idas = 0;
+    // Scanned barcodes and product codes typed by hand take turns: neither
+    // way of entering an item may cost more round trips than the other's bound.
+    long idas[2] = {0, 0};
     qint64 transacoes = 0;
     for (int i = 0; i < kItens; ++i) {
         const qint64 antes = proxima();
         const long idas0 = proxy.IdasEVoltas();
-        const QString codigo = QStringLiteral("78910002000%1").arg(i, 2, 10, QLatin1Char('0'));
+        const bool digitado = i % 2 == 1;
+        const QString codigo = digitado ? QString::number(100 + i) : QStringLiteral("78910002000%1").arg(i, 2, 10, QLatin1Char('0'));
         ASSERT_EQ(Passar(venda, busca, item, codigo).Desfecho, TItemPDV::TDesfecho::Lancado) << codigo.toStdString();
         if (i < kAquecimento) continue;  // statements prepared, read-only transaction open
-        idas += proxy.IdasEVoltas() - idas0;
+        idas[digitado] += proxy.IdasEVoltas() - idas0;
         transacoes += proxima() - antes - 1;  // the second reading starts one of its own
     }
     const int medidos = kItens - kAquecimento;
-    std::printf("por item: %.2f idas e voltas, %.2f transacoes\n", double(idas) / medidos, double(transacoes) / medidos);
+    std::printf("por item: %.2f idas e voltas lido, %.2f digitado, %.2f transacoes\n", double(idas[0]) / (medidos / 2),
+                double(idas[1]) / (medidos / 2), double(transacoes) / medidos);
     EXPECT_EQ(transacoes, medidos);
-    EXPECT_LE(idas, 6 * medidos);
+    EXPECT_LE(idas[0], 6 * medidos / 2);
+    EXPECT_LE(idas[1], 6 * medidos / 2);
     EXPECT_EQ(Valor(direto, "select count(*) from VENDAS_DETALHE where ID_PRODUTO >= 100"), QString::number(kItens));
     EXPECT_EQ(Valor(direto, "select cast(sum(QTD_ATUAL) as integer) from PRODUTO where CODIGO >= 100"),
               QString::number(kItens * 49));

@@ -438,3 +438,82 @@ TEST_F(ItemCaixa, PrecoEmVigorDaPromocaoEFaixaDeAtacadoAoSomar) {
     EXPECT_EQ(Linhas().toStdString(), "21 1.000 7.00 7.00 7.00 0 0  ; 22 1.000 10.00 10.00 10.00 0 0  ; 20 3.000 8.00 24.00 24.00 0 0 ");
     EXPECT_EQ(Texto(QStringLiteral("select TOTAL from VENDAS_MASTER where CODIGO = %1").arg(venda->Codigo())), "41.00");
 }
+
+// What an entry finds, in the till's order: the package with that code (the
+// oldest active one, and only when it leads to an active product of the
+// company with a quantity), then a product's barcode, then a product's code.
+// A barcode is what the till reads most: each case where a package takes
+// the code, or where the barcode leads nowhere, must still end where the
+// full order says.
+struct TCasoDeEntrada {
+    const char* nome;
+    QStringList preparo;
+    const char* entrada;
+    int produto;  // 0: nothing found
+    bool viaEmbalagem;
+};
+
+void PrintTo(const TCasoDeEntrada& c, std::ostream* os) { *os << c.nome; }
+
+class EntradaDoCaixa : public ItemCaixa, public ::testing::WithParamInterface<TCasoDeEntrada> {};
+
+TEST_P(EntradaDoCaixa, AchaNaOrdemEmbalagemCodigoDeBarrasCodigo) {
+    Produto(55, "3.00", "500");
+    Produto(56, "4.00", "500");
+    Sql("update PRODUTO set EMPRESA = 2 where CODIGO = 56");
+    Produto(1003, "2.00", "500");  // no barcode
+    for (const QString& sql : GetParam().preparo) Sql(sql);
+    QString ajustado;
+    bool viaEmbalagem = false;
+    const bool achou = busca->LocalizarProdutoPorEntrada(GetParam().entrada, GetParam().entrada, ajustado, viaEmbalagem);
+    ASSERT_EQ(achou, GetParam().produto > 0);
+    if (!achou) return;
+    EXPECT_EQ(busca->Produto()->Codigo, GetParam().produto);
+    EXPECT_EQ(viaEmbalagem, GetParam().viaEmbalagem);
+    EXPECT_EQ(busca->Embalagem().Vazia(), !GetParam().viaEmbalagem);
+}
+
+const QString kEmbalagemDoCodigo =
+    QStringLiteral("insert into EMBALAGEM (CODIGO, AUXILIAR, FK_CODPRO, QUANTIDADE, EAN_TRIBUTAVEL, ATIVO, PRECO) values ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EntradaDoCaixa,
+    ::testing::Values(
+        TCasoDeEntrada{"CodigoDeBarras", {}, "7891000100103", 10, false},
+        TCasoDeEntrada{"EmbalagemComOMesmoCodigoVence", {kEmbalagemDoCodigo + "(1, '7891000100103', 55, 6, 'S', 'S', 15)"},
+                       "7891000100103", 55, true},
+        TCasoDeEntrada{"EmbalagemSemCaixaAlta", {kEmbalagemDoCodigo + "(1, ' 7891000100103x ', 55, 6, 'S', 'S', 15)"},
+                       "7891000100103X", 55, true},
+        TCasoDeEntrada{"EmbalagemDeProdutoInativoNaoVence",
+                       {kEmbalagemDoCodigo + "(1, '7891000100103', 55, 6, 'S', 'S', 15)",
+                        "update PRODUTO set ATIVO = 'N' where CODIGO = 55"},
+                       "7891000100103", 10, false},
+        TCasoDeEntrada{"EmbalagemDeOutraEmpresaNaoVence", {kEmbalagemDoCodigo + "(1, '7891000100103', 56, 6, 'S', 'S', 15)"},
+                       "7891000100103", 10, false},
+        TCasoDeEntrada{"EmbalagemSemQuantidadeNaoVence", {kEmbalagemDoCodigo + "(1, '7891000100103', 55, 0, 'S', 'S', 15)"},
+                       "7891000100103", 10, false},
+        TCasoDeEntrada{"EmbalagemInativaNaoVence", {kEmbalagemDoCodigo + "(1, '7891000100103', 55, 6, 'S', 'N', 15)"},
+                       "7891000100103", 10, false},
+        TCasoDeEntrada{"SoAMaisAntigaDasAtivasConta",
+                       {kEmbalagemDoCodigo + "(1, '7891000100103', 56, 6, 'S', 'S', 15)",
+                        kEmbalagemDoCodigo + "(2, '7891000100103', 55, 6, 'S', 'S', 15)"},
+                       "7891000100103", 10, false},
+        TCasoDeEntrada{"AMaisAntigaVenceAMaisNova",
+                       {kEmbalagemDoCodigo + "(2, '7891000100103', 56, 6, 'S', 'S', 15)",
+                        kEmbalagemDoCodigo + "(1, '7891000100103', 55, 6, 'S', 'S', 15)"},
+                       "7891000100103", 55, true},
+        TCasoDeEntrada{"CodigoDeBarrasDeProdutoInativoCaiNoCodigo",
+                       {"update PRODUTO set ATIVO = 'N' where CODIGO = 10",
+                        "update PRODUTO set CODBARRA = '1003' where CODIGO = 10"},
+                       "1003", 1003, false},
+        TCasoDeEntrada{"CodigoDeBarrasVenceOCodigo", {"update PRODUTO set CODBARRA = '1003' where CODIGO = 10"}, "1003", 10,
+                       false},
+        TCasoDeEntrada{"CodigoDoProduto", {}, "1003", 1003, false},
+        TCasoDeEntrada{"EmbalagemVenceOCodigo", {kEmbalagemDoCodigo + "(1, '1003', 55, 6, 'S', 'S', 15)"}, "1003", 55, true},
+        TCasoDeEntrada{"CodigoDeBarrasDeOutraEmpresaNaoAcha", {"update PRODUTO set CODBARRA = '999777' where CODIGO = 56"},
+                       "999777", 0, false},
+        TCasoDeEntrada{"CodigoLongoDemaisParaEmbalagemAindaEBarra",
+                       {"update PRODUTO set CODBARRA = '12345678901234567' where CODIGO = 10"}, "12345678901234567", 10,
+                       false},
+        TCasoDeEntrada{"NadaComEsseCodigo", {}, "7890000000000", 0, false}),
+    [](const auto& info) { return std::string(info.param.nome); });

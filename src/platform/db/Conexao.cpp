@@ -36,19 +36,23 @@ std::function<void(const TConexao&)> TConexao::GuardaDeAnexo;
 
 TCacheComandos::~TCacheComandos() { Esvaziar(false); }
 
-Firebird::IStatement* TCacheComandos::Tomar(const QByteArray& texto, quint64& geracao) {
+Firebird::IStatement* TCacheComandos::Tomar(const QByteArray& texto, quint64& geracao,
+                                            std::shared_ptr<TFormaComando>& forma) {
     std::lock_guard<std::mutex> g(m_trava);
     geracao = m_geracao.load();
+    forma.reset();
     for (size_t i = 0; i < m_itens.size(); ++i) {
         if (m_itens[i].texto != texto) continue;
         Firebird::IStatement* c = m_itens[i].comando;
+        forma = std::move(m_itens[i].forma);
         m_itens.erase(m_itens.begin() + static_cast<std::ptrdiff_t>(i));
         return c;
     }
     return nullptr;
 }
 
-void TCacheComandos::Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao) {
+void TCacheComandos::Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao,
+                              std::shared_ptr<TFormaComando> forma) {
     if (!comando) return;
     Firebird::IStatement* sobra = nullptr;
     bool despejado = false;
@@ -64,7 +68,7 @@ void TCacheComandos::Devolver(const QByteArray& texto, Firebird::IStatement* com
                 sobra = velho->comando;
                 m_itens.erase(velho);
             }
-            m_itens.push_back({texto, comando, ++m_relogio});
+            m_itens.push_back({texto, comando, ++m_relogio, std::move(forma)});
         }
     }
     if (sobra) {

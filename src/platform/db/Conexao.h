@@ -18,6 +18,9 @@
 namespace Firebird { class IAttachment; class ITransaction; class IStatement; }
 class TTransacao;
 class TConexao;
+// How a prepared statement's messages are laid out, read from the engine once
+// and kept beside the statement (the data layer's own).
+struct TFormaComando;
 
 // The statements an attachment has prepared, by their text: a query takes one
 // while it runs and gives it back, so a text is prepared once per attachment.
@@ -29,10 +32,12 @@ class TCacheComandos {
 public:
     static constexpr int Limite = 128;
     ~TCacheComandos();
-    // A statement prepared on the current attachment for that text, or null.
-    Firebird::IStatement* Tomar(const QByteArray& texto, quint64& geracao);
+    // A statement prepared on the current attachment for that text, or null,
+    // with the layout of its messages kept with it (null when none was).
+    Firebird::IStatement* Tomar(const QByteArray& texto, quint64& geracao, std::shared_ptr<TFormaComando>& forma);
     // Keeps it for the next use (or releases it when the attachment changed).
-    void Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao);
+    void Devolver(const QByteArray& texto, Firebird::IStatement* comando, quint64 geracao,
+                  std::shared_ptr<TFormaComando> forma = {});
     // Drops every statement; `liberar` frees them on the server first.
     void Esvaziar(bool liberar);
     quint64 Geracao() const { return m_geracao.load(); }
@@ -47,6 +52,7 @@ private:
         QByteArray texto;
         Firebird::IStatement* comando;
         quint64 uso;
+        std::shared_ptr<TFormaComando> forma;
     };
     mutable std::mutex m_trava;
     std::vector<TItem> m_itens;

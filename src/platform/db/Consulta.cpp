@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 using namespace FbInterno;
@@ -122,24 +124,46 @@ bool TemCorpoProcedural(const QString& sql) {
            u.startsWith(QLatin1String("RECREATE")) || u.startsWith(QLatin1String("EXECUTE BLOCK"));
 }
 
+// What a statement's text becomes for the engine: the text with "?" in place
+// of each ":name" (and in UTF-8, as it is prepared and kept), the name of
+// each "?" in order, the distinct names and, for each "?", its name's place
+// among them.
+struct TTextoPosicional {
+    QString posicional;
+    QByteArray utf8;
+    QStringList ordem;
+    QStringList distintos;
+    std::vector<int> posicoes;
+};
+
+TTextoPosicional Posicional(const QString& sql) {
+    TTextoPosicional t;
+    if (TemCorpoProcedural(sql)) {
+        t.posicional = sql;
+    } else {
+        t.posicional = TConsulta::TrocarParametros(sql, t.ordem);
+        for (const QString& nome : t.ordem) {
+            qsizetype i = t.distintos.indexOf(nome);
+            if (i < 0) {
+                i = t.distintos.size();
+                t.distintos << nome;
+            }
+            t.posicoes.push_back(int(i));
+        }
+    }
+    t.utf8 = t.posicional.toUtf8();
+    return t;
+}
+
 // The program runs the same few hundred statements over and over: each
 // text is turned once per thread, and a thread that met too many different
 // texts (statements with values written in) starts its memory again.
-void TrocarParametrosLembrando(const QString& sql, QString& posicional, QStringList& nomes) {
-    struct TTrocado {
-        QString posicional;
-        QStringList nomes;
-    };
+const TTextoPosicional& PosicionalLembrado(const QString& sql) {
     constexpr int kTextosLembrados = 512;
-    thread_local QHash<QString, TTrocado> trocados;
-    if (const auto achado = trocados.constFind(sql); achado != trocados.constEnd()) {
-        posicional = achado->posicional;
-        nomes = achado->nomes;
-        return;
-    }
-    posicional = TConsulta::TrocarParametros(sql, nomes);
+    thread_local QHash<QString, TTextoPosicional> trocados;
+    if (const auto achado = trocados.constFind(sql); achado != trocados.constEnd()) return *achado;
     if (trocados.size() >= kTextosLembrados) trocados.clear();
-    trocados.insert(sql, {posicional, nomes});
+    return *trocados.insert(sql, Posicional(sql));
 }
 }
 
@@ -153,22 +177,20 @@ TConsulta::TConsulta(TConexao& conexao, const QString& sql, TTransacao* transaca
 void TConsulta::DefinirSQL(const QString& sql) {
     Fechar();
     m_sql = sql;
-    QList<TParametro> antigos = m_params;
     m_params.clear();
-    if (TemCorpoProcedural(sql)) {
-        m_sqlPosicional = sql;
-        m_ordem.clear();
-        return;
-    }
-    TrocarParametrosLembrando(sql, m_sqlPosicional, m_ordem);
-    for (const QString& nome : m_ordem) {
-        bool existe = false;
-        for (const auto& p : m_params) existe = existe || p.Nome() == nome;
-        if (!existe) m_params.append(TParametro(nome));
-    }
+    const TTextoPosicional& t = PosicionalLembrado(sql);
+    m_sqlPosicional = t.posicional;
+    m_textoComando = t.utf8;
+    m_ordem = t.ordem;
+    m_posicaoNaOrdem = t.posicoes;
+    for (const QString& nome : t.distintos) m_params.append(TParametro(nome));
 }
 
 TParametro& TConsulta::Param(const QString& nome) {
+    // The names are kept upper-case: a name of the same length compared
+    // without case is found without making an upper-case copy of it.
+    for (auto& p : m_params)
+        if (p.Nome().size() == nome.size() && p.Nome().compare(nome, Qt::CaseInsensitive) == 0) return p;
     const QString n = nome.toUpper();
     for (auto& p : m_params)
         if (p.Nome() == n) return p;
@@ -182,9 +204,10 @@ TConsulta::~TConsulta() {
 
 TConsulta::TConsulta(const TConsulta& o)
     : m_conexao(o.m_conexao), m_transacao(o.m_transacao), m_sql(o.m_sql), m_sqlPosicional(o.m_sqlPosicional),
-      m_ordem(o.m_ordem), m_params(o.m_params), m_nomes(o.m_nomes), m_linhas(o.m_linhas), m_linha(o.m_linha),
+      m_ordem(o.m_ordem), m_posicaoNaOrdem(o.m_posicaoNaOrdem), m_params(o.m_params), m_nomes(o.m_nomes),
+      m_linhas(o.m_linhas), m_linha(o.m_linha),
       m_afetados(o.m_afetados < 0 ? o.RegistrosAfetados() : o.m_afetados), m_ativa(o.m_ativa),
-      m_buscadas(o.m_buscadas) {
+      m_buscadas(o.m_buscadas), m_textoComando(o.m_textoComando) {
     SobDemanda = o.SobDemanda;
     Pacote = o.Pacote;
 }
@@ -196,6 +219,8 @@ TConsulta& TConsulta::operator=(const TConsulta& o) {
     m_sql = o.m_sql;
     m_sqlPosicional = o.m_sqlPosicional;
     m_ordem = o.m_ordem;
+    m_posicaoNaOrdem = o.m_posicaoNaOrdem;
+    m_textoComando = o.m_textoComando;
     m_params = o.m_params;
     m_nomes = o.m_nomes;
     m_linhas = o.m_linhas;
@@ -211,14 +236,13 @@ TConsulta& TConsulta::operator=(const TConsulta& o) {
 TConsulta::TConsulta(TConsulta&& o) noexcept
     : SobDemanda(o.SobDemanda), Pacote(o.Pacote), m_conexao(o.m_conexao), m_transacao(o.m_transacao),
       m_sql(std::move(o.m_sql)), m_sqlPosicional(std::move(o.m_sqlPosicional)), m_ordem(std::move(o.m_ordem)),
-      m_params(std::move(o.m_params)), m_nomes(std::move(o.m_nomes)), m_linhas(std::move(o.m_linhas)),
+      m_posicaoNaOrdem(std::move(o.m_posicaoNaOrdem)), m_params(std::move(o.m_params)), m_nomes(std::move(o.m_nomes)), m_linhas(std::move(o.m_linhas)),
       m_linha(o.m_linha), m_afetados(o.m_afetados), m_ativa(o.m_ativa), m_buscadas(o.m_buscadas),
       m_cache(std::move(o.m_cache)), m_comando(o.m_comando), m_textoComando(std::move(o.m_textoComando)),
-      m_geracao(o.m_geracao), m_cursor(o.m_cursor), m_metaSaida(o.m_metaSaida), m_bufSaida(std::move(o.m_bufSaida)),
+      m_geracao(o.m_geracao), m_forma(std::move(o.m_forma)), m_cursor(o.m_cursor),
       m_trCursor(o.m_trCursor), m_trPropria(std::move(o.m_trPropria)) {
     o.m_comando = nullptr;
     o.m_cursor = nullptr;
-    o.m_metaSaida = nullptr;
     o.m_trCursor = nullptr;
 }
 
@@ -280,7 +304,66 @@ void TConsulta::RodarRelendoConflito(bool abrir) {
     }
 }
 
-// ---------------------------------------------------------------- running
+// ---------------------------------------------------------------- message layouts
+
+// A prepared statement's messages, asked of the engine when it is first
+// prepared and kept with it: every run of the statement then reads and
+// writes its messages from this, without asking the engine again for each
+// column's type and place, nor building the input layout again while its
+// parameters come with the same wire types.
+struct TFormaComando {
+    struct TColuna {
+        unsigned tipo = 0;  // without the null flag
+        int escala = 0;
+        unsigned charset = 0;
+        int subtipo = 0;
+        unsigned tamanho = 0;
+        unsigned offset = 0;
+        unsigned nulo = 0;
+    };
+    struct TMensagem {
+        Firebird::IMessageMetadata* meta = nullptr;
+        std::vector<TColuna> colunas;
+        std::vector<unsigned char> buf;  // one message of this layout
+        TMensagem() = default;
+        TMensagem(const TMensagem&) = delete;
+        TMensagem& operator=(const TMensagem&) = delete;
+        ~TMensagem() {
+            if (meta) meta->release();
+        }
+        // Takes the reference it is given.
+        void Descrever(Firebird::IMessageMetadata* m) {
+            if (meta) meta->release();
+            meta = m;
+            colunas.clear();
+            Status st;
+            const unsigned n = m->getCount(&st);
+            colunas.reserve(n);
+            for (unsigned i = 0; i < n; ++i)
+                colunas.push_back({m->getType(&st, i) & ~1u, m->getScale(&st, i), m->getCharSet(&st, i),
+                                   m->getSubType(&st, i), m->getLength(&st, i), m->getOffset(&st, i),
+                                   m->getNullOffset(&st, i)});
+            buf.assign(m->getMessageLength(&st), 0);
+        }
+    };
+    // The type one parameter travels as (`descrito`: the engine's own).
+    struct TTipoNoFio {
+        bool descrito = true;
+        unsigned tipo = 0;
+        unsigned tamanho = 0;
+        int escala = 0;
+        unsigned charset = 0;
+        bool operator==(const TTipoNoFio&) const = default;
+    };
+
+    unsigned tipo = 0;  // isc_info_sql_stmt_*
+    TMensagem descrita;  // the input as the engine describes it
+    TMensagem saida;
+    QStringList nomes;  // of the output columns, by alias
+    // The input layout last built, and the wire types it was built for.
+    TMensagem entrada;
+    std::vector<TTipoNoFio> tiposEntrada;
+};
 
 namespace {
 using Firebird::IMessageMetadata;
@@ -288,13 +371,18 @@ using Firebird::IMessageMetadata;
 constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUtf8 = 4;
 
-struct Mensagem {
-    IMessageMetadata* meta = nullptr;
-    std::vector<unsigned char> buf;
-    ~Mensagem() {
-        if (meta) meta->release();
+std::shared_ptr<TFormaComando> DescreverComando(Firebird::IStatement* stmt) {
+    auto f = std::make_shared<TFormaComando>();
+    Status st;
+    f->tipo = stmt->getType(&st);
+    f->descrita.Descrever(stmt->getInputMetadata(&st));
+    f->saida.Descrever(stmt->getOutputMetadata(&st));
+    for (unsigned i = 0; i < f->saida.colunas.size(); ++i) {
+        const char* alias = f->saida.meta->getAlias(&st, i);
+        f->nomes << QString::fromUtf8(alias && *alias ? alias : f->saida.meta->getField(&st, i));
     }
-};
+    return f;
+}
 
 QByteArray LerBlob(Firebird::IAttachment* a, Firebird::ITransaction* tr, ISC_QUAD id) {
     Status st;
@@ -351,18 +439,14 @@ QVariant Inteiro(qint64 v, int escala, unsigned tipo) {
     return QVariant(static_cast<int>(v));
 }
 
-QVariant LerValor(IMessageMetadata* meta, unsigned i, const unsigned char* buf, Firebird::IAttachment* a,
+QVariant LerValor(const TFormaComando::TColuna& c, const unsigned char* buf, Firebird::IAttachment* a,
                   Firebird::ITransaction* tr) {
-    Status st;
-    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(&st, i)) == -1) return {};
-    const unsigned char* p = buf + meta->getOffset(&st, i);
-    const unsigned tipo = meta->getType(&st, i) & ~1u;
-    const int escala = meta->getScale(&st, i);
-    const unsigned charset = meta->getCharSet(&st, i);
-    switch (tipo) {
+    if (*reinterpret_cast<const short*>(buf + c.nulo) == -1) return {};
+    const unsigned char* p = buf + c.offset;
+    switch (c.tipo) {
     case SQL_TEXT: {
-        const QByteArray b(reinterpret_cast<const char*>(p), static_cast<int>(meta->getLength(&st, i)));
-        if (charset == CharsetOctets) return b;
+        const QByteArray b(reinterpret_cast<const char*>(p), static_cast<int>(c.tamanho));
+        if (c.charset == CharsetOctets) return b;
         QString s = QString::fromUtf8(b);
         while (s.endsWith(' ')) s.chop(1);
         return s;
@@ -371,12 +455,12 @@ QVariant LerValor(IMessageMetadata* meta, unsigned i, const unsigned char* buf, 
         unsigned short n = 0;
         std::memcpy(&n, p, sizeof n);
         const QByteArray b(reinterpret_cast<const char*>(p + 2), n);
-        if (charset == CharsetOctets) return b;
+        if (c.charset == CharsetOctets) return b;
         return QString::fromUtf8(b);
     }
-    case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return Inteiro(v, escala, tipo); }
-    case SQL_LONG: { int v; std::memcpy(&v, p, sizeof v); return Inteiro(v, escala, tipo); }
-    case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return Inteiro(v, escala, tipo); }
+    case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return Inteiro(v, c.escala, c.tipo); }
+    case SQL_LONG: { int v; std::memcpy(&v, p, sizeof v); return Inteiro(v, c.escala, c.tipo); }
+    case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return Inteiro(v, c.escala, c.tipo); }
     case SQL_FLOAT: { float v; std::memcpy(&v, p, sizeof v); return QVariant(static_cast<double>(v)); }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: { double v; std::memcpy(&v, p, sizeof v); return QVariant(v); }
@@ -390,7 +474,7 @@ QVariant LerValor(IMessageMetadata* meta, unsigned i, const unsigned char* buf, 
     case SQL_BLOB: {
         ISC_QUAD id; std::memcpy(&id, p, sizeof id);
         const QByteArray b = LerBlob(a, tr, id);
-        if (meta->getSubType(&st, i) == 1) return QString::fromUtf8(b);
+        if (c.subtipo == 1) return QString::fromUtf8(b);
         return b;
     }
     default:
@@ -398,73 +482,75 @@ QVariant LerValor(IMessageMetadata* meta, unsigned i, const unsigned char* buf, 
     }
 }
 
+// The room a text parameter is declared with: its bytes rounded up, so that
+// texts of nearby lengths share one input layout. The value travels with its
+// own length inside, so the room beyond it changes nothing the engine sees.
+unsigned EspacoDoTexto(qsizetype bytes) {
+    const auto n = static_cast<unsigned>(std::max<qsizetype>(1, bytes));
+    const unsigned balde = std::max(16u, std::bit_ceil(n));
+    return balde <= 32765u ? balde : n;
+}
+
 // Chooses the wire type of one parameter from its value; the server converts
-// it to the column's type.
-void AjustarTipo(Firebird::IMetadataBuilder* b, IMessageMetadata* descrito, unsigned i, const QVariant& v) {
-    Status st;
-    const unsigned tipoDescrito = descrito->getType(&st, i) & ~1u;
-    if (!v.isValid() || v.isNull()) return;
-    if (v.userType() == qMetaTypeId<Decimal>()) {
-        b->setType(&st, i, SQL_INT64);
-        b->setLength(&st, i, sizeof(qint64));
-        b->setScale(&st, i, -v.value<Decimal>().Escala());
-        return;
-    }
+// it to the column's type. A null, and a text for a blob, keep the described type.
+TFormaComando::TTipoNoFio TipoNoFio(const TFormaComando::TColuna& descrito, const QVariant& v, const QByteArray& bytes) {
+    using T = TFormaComando::TTipoNoFio;
+    if (!v.isValid() || v.isNull()) return T{};
+    if (v.userType() == qMetaTypeId<Decimal>())
+        return T{false, SQL_INT64, unsigned(sizeof(qint64)), -v.value<Decimal>().Escala(), 0};
     switch (v.typeId()) {
     case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        if (tipoDescrito == SQL_BLOB) return;
-        const bool texto = v.typeId() == QMetaType::QString;
-        const QByteArray bytes = texto ? v.toString().toUtf8() : v.toByteArray();
-        b->setType(&st, i, SQL_VARYING);
-        b->setCharSet(&st, i, texto ? CharsetUtf8 : CharsetOctets);
-        b->setLength(&st, i, static_cast<unsigned>(std::max<qsizetype>(1, bytes.size())));
-        return;
-    }
-    case QMetaType::Bool:
-        b->setType(&st, i, SQL_BOOLEAN);
-        b->setLength(&st, i, 1);
-        return;
+    case QMetaType::QByteArray:
+        if (descrito.tipo == SQL_BLOB) return T{};
+        return T{false, SQL_VARYING, EspacoDoTexto(bytes.size()), 0,
+                 v.typeId() == QMetaType::QString ? CharsetUtf8 : CharsetOctets};
+    case QMetaType::Bool: return T{false, SQL_BOOLEAN, 1, 0, 0};
     case QMetaType::Double:
-    case QMetaType::Float:
-        b->setType(&st, i, SQL_DOUBLE);
-        b->setLength(&st, i, sizeof(double));
-        b->setScale(&st, i, 0);
-        return;
-    case QMetaType::QDate:
-        b->setType(&st, i, SQL_TYPE_DATE);
-        b->setLength(&st, i, sizeof(ISC_DATE));
-        return;
-    case QMetaType::QTime:
-        b->setType(&st, i, SQL_TYPE_TIME);
-        b->setLength(&st, i, sizeof(ISC_TIME));
-        return;
-    case QMetaType::QDateTime:
-        b->setType(&st, i, SQL_TIMESTAMP);
-        b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-        return;
-    default:
-        b->setType(&st, i, SQL_INT64);
-        b->setLength(&st, i, sizeof(qint64));
-        b->setScale(&st, i, 0);
-        return;
+    case QMetaType::Float: return T{false, SQL_DOUBLE, unsigned(sizeof(double)), 0, 0};
+    case QMetaType::QDate: return T{false, SQL_TYPE_DATE, unsigned(sizeof(ISC_DATE)), 0, 0};
+    case QMetaType::QTime: return T{false, SQL_TYPE_TIME, unsigned(sizeof(ISC_TIME)), 0, 0};
+    case QMetaType::QDateTime: return T{false, SQL_TIMESTAMP, unsigned(sizeof(ISC_TIMESTAMP)), 0, 0};
+    default: return T{false, SQL_INT64, unsigned(sizeof(qint64)), 0, 0};
     }
 }
 
-void GravarValor(IMessageMetadata* meta, unsigned i, unsigned char* buf, const QVariant& v,
-                 Firebird::IAttachment* a, Firebird::ITransaction* tr) {
+// The input layout for these wire types: the one built the last time the
+// statement ran with the same types, or a new one from the described input.
+TFormaComando::TMensagem& EntradaParaOsTipos(TFormaComando& forma, const std::vector<TFormaComando::TTipoNoFio>& tipos) {
+    if (forma.entrada.meta && forma.tiposEntrada == tipos) return forma.entrada;
     Status st;
-    short* nulo = reinterpret_cast<short*>(buf + meta->getNullOffset(&st, i));
-    unsigned char* p = buf + meta->getOffset(&st, i);
+    Firebird::IMetadataBuilder* b = forma.descrita.meta->getBuilder(&st);
+    try {
+        for (unsigned i = 0; i < tipos.size(); ++i) {
+            const TFormaComando::TTipoNoFio& t = tipos[i];
+            if (t.descrito) continue;
+            b->setType(&st, i, t.tipo);
+            b->setLength(&st, i, t.tamanho);
+            if (t.tipo == SQL_VARYING) b->setCharSet(&st, i, t.charset);
+            if (t.tipo == SQL_INT64 || t.tipo == SQL_DOUBLE) b->setScale(&st, i, t.escala);
+        }
+        forma.entrada.Descrever(b->getMetadata(&st));
+    } catch (...) {
+        b->release();
+        forma.tiposEntrada.clear();
+        throw;
+    }
+    b->release();
+    forma.tiposEntrada = tipos;
+    return forma.entrada;
+}
+
+void GravarValor(const TFormaComando::TColuna& c, unsigned char* buf, const QVariant& v, const QByteArray& bytes,
+                 Firebird::IAttachment* a, Firebird::ITransaction* tr) {
+    short* nulo = reinterpret_cast<short*>(buf + c.nulo);
+    unsigned char* p = buf + c.offset;
     if (!v.isValid() || v.isNull()) {
         *nulo = -1;
         return;
     }
     *nulo = 0;
-    const unsigned tipo = meta->getType(&st, i) & ~1u;
-    switch (tipo) {
+    switch (c.tipo) {
     case SQL_VARYING: {
-        const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         const unsigned short n = static_cast<unsigned short>(bytes.size());
         std::memcpy(p, &n, sizeof n);
         std::memcpy(p + 2, bytes.constData(), n);
@@ -486,14 +572,21 @@ void GravarValor(IMessageMetadata* meta, unsigned i, unsigned char* buf, const Q
         return;
     }
     case SQL_BLOB: {
-        const QByteArray bytes = v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
         const ISC_QUAD id = GravarBlob(a, tr, bytes);
         std::memcpy(p, &id, sizeof id);
         return;
     }
     default:
-        throw Excecao(QStringLiteral("Tipo de parametro nao suportado (%1)").arg(tipo));
+        throw Excecao(QStringLiteral("Tipo de parametro nao suportado (%1)").arg(c.tipo));
     }
+}
+
+// The bytes a text or byte value travels as (written once, measured for
+// its layout and copied into the message).
+QByteArray BytesDoValor(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+    return {};
 }
 
 int ContarAfetados(Firebird::IStatement* stmt) {
@@ -516,11 +609,20 @@ int ContarAfetados(Firebird::IStatement* stmt) {
     }
     return total;
 }
+
+// The row in the output message, as values.
+QVariantList LerLinha(const TFormaComando::TMensagem& m, Firebird::IAttachment* a, Firebird::ITransaction* tr) {
+    QVariantList linha;
+    linha.reserve(static_cast<qsizetype>(m.colunas.size()));
+    for (const TFormaComando::TColuna& c : m.colunas) linha << LerValor(c, m.buf.data(), a, tr);
+    return linha;
+}
 }
 
 void TConsulta::DevolverComando() {
+    std::shared_ptr<TFormaComando> forma = std::move(m_forma);
     if (!m_comando) return;
-    if (m_cache) m_cache->Devolver(m_textoComando, m_comando, m_geracao);
+    if (m_cache) m_cache->Devolver(m_textoComando, m_comando, m_geracao, std::move(forma));
     else m_comando->release();
     m_comando = nullptr;
 }
@@ -539,11 +641,6 @@ void TConsulta::FecharCursor(bool confirmar) {
         }
         m_cursor = nullptr;
     }
-    if (m_metaSaida) {
-        m_metaSaida->release();
-        m_metaSaida = nullptr;
-    }
-    m_bufSaida.clear();
     if (m_trPropria) {
         if (confirmar) {
             try {
@@ -565,16 +662,12 @@ bool TConsulta::BuscarLinha() {
     try {
         Status st;
         if (!anexo || m_geracao != m_cache->Geracao()) throw ErroConexaoFechada();
-        if (m_cursor->fetchNext(&st, m_bufSaida.data()) != Firebird::IStatus::RESULT_OK) {
+        if (m_cursor->fetchNext(&st, m_forma->saida.buf.data()) != Firebird::IStatus::RESULT_OK) {
             FecharCursor(true);
             DevolverComando();
             return false;
         }
-        QVariantList linha;
-        const unsigned n = m_metaSaida->getCount(&st);
-        linha.reserve(static_cast<int>(n));
-        for (unsigned i = 0; i < n; ++i) linha << LerValor(m_metaSaida, i, m_bufSaida.data(), anexo, m_trCursor->Handle());
-        m_linhas.push_back(std::move(linha));
+        m_linhas.push_back(LerLinha(m_forma->saida, anexo, m_trCursor->Handle()));
         ++m_buscadas;
         return true;
     } catch (const Firebird::FbException& e) {
@@ -653,8 +746,7 @@ void TConsulta::Rodar(bool abrir) {
     }
     if (!trEmUso->Ativa()) trEmUso->Iniciar();
     m_cache = m_conexao.Comandos();
-    m_textoComando = m_sqlPosicional.toUtf8();
-    Firebird::IStatement* stmt = m_cache->Tomar(m_textoComando, m_geracao);
+    Firebird::IStatement* stmt = m_cache->Tomar(m_textoComando, m_geracao, m_forma);
     Firebird::IResultSet* cursor = nullptr;
     bool ddl = false;
     // What a failure leaves: no cursor, no statement kept (nor what it used,
@@ -672,11 +764,14 @@ void TConsulta::Rodar(bool abrir) {
     try {
         Status st;
         if (!stmt) {
+            m_forma.reset();
             stmt = anexo->prepare(&st, trEmUso->Handle(), 0, m_textoComando.constData(), SQL_DIALECT_V6,
                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA);
             ++m_cache->Preparacoes;
         }
-        const unsigned tipoStmt = stmt->getType(&st);
+        if (!m_forma) m_forma = DescreverComando(stmt);
+        TFormaComando& forma = *m_forma;
+        const unsigned tipoStmt = forma.tipo;
         if (leituraAvulsa && !sobDemanda && tipoStmt != isc_info_sql_stmt_select) {
             // Opened, but it writes (a RETURNING, a procedure, a lock): it runs
             // in the connection's transaction, committed at once, as before.
@@ -697,51 +792,42 @@ void TConsulta::Rodar(bool abrir) {
             m_conexao.EncerrarLeitura();
         }
         // Input message: the described parameters with the wire type of each value.
-        Mensagem entrada;
-        IMessageMetadata* descrito = stmt->getInputMetadata(&st);
-        const unsigned nParams = descrito->getCount(&st);
+        TFormaComando::TMensagem* entrada = nullptr;
+        const size_t nParams = forma.descrita.colunas.size();
         if (nParams > 0) {
-            Firebird::IMetadataBuilder* b = descrito->getBuilder(&st);
-            QVariantList valores;
-            for (unsigned i = 0; i < nParams; ++i) {
-                const QVariant v = i < static_cast<unsigned>(m_ordem.size()) ? Param(m_ordem[i]).Valor() : QVariant();
-                valores << v;
-                AjustarTipo(b, descrito, i, v);
+            static const QVariant nulo;
+            std::vector<const QVariant*> valores(nParams, &nulo);
+            std::vector<QByteArray> bytes(nParams);
+            std::vector<TFormaComando::TTipoNoFio> tipos(nParams);
+            for (size_t i = 0; i < nParams; ++i) {
+                if (i < m_posicaoNaOrdem.size()) valores[i] = &m_params[m_posicaoNaOrdem[i]].Valor();
+                bytes[i] = BytesDoValor(*valores[i]);
+                tipos[i] = TipoNoFio(forma.descrita.colunas[i], *valores[i], bytes[i]);
             }
-            entrada.meta = b->getMetadata(&st);
-            b->release();
-            entrada.buf.assign(entrada.meta->getMessageLength(&st), 0);
-            for (unsigned i = 0; i < nParams; ++i)
-                GravarValor(entrada.meta, i, entrada.buf.data(), valores[static_cast<int>(i)], anexo, tr.Handle());
+            TFormaComando::TMensagem& m = EntradaParaOsTipos(forma, tipos);
+            std::fill(m.buf.begin(), m.buf.end(), 0);
+            for (size_t i = 0; i < nParams; ++i)
+                GravarValor(m.colunas[i], m.buf.data(), *valores[i], bytes[i], anexo, tr.Handle());
+            entrada = &m;
         }
-        descrito->release();
 
-        Mensagem saida;
-        saida.meta = stmt->getOutputMetadata(&st);
-        const unsigned nCampos = saida.meta->getCount(&st);
-        for (unsigned i = 0; i < nCampos; ++i) {
-            const char* alias = saida.meta->getAlias(&st, i);
-            m_nomes << QString::fromUtf8(alias && *alias ? alias : saida.meta->getField(&st, i));
-        }
-        saida.buf.assign(saida.meta->getMessageLength(&st), 0);
+        TFormaComando::TMensagem& saida = forma.saida;
+        m_nomes = forma.nomes;
+        const bool temSaida = !saida.colunas.empty();
         const bool selecao = tipoStmt == isc_info_sql_stmt_select || tipoStmt == isc_info_sql_stmt_select_for_upd;
         auto lerLinha = [&] {
-            QVariantList linha;
-            for (unsigned i = 0; i < nCampos; ++i)
-                linha << LerValor(saida.meta, i, saida.buf.data(), anexo, tr.Handle());
-            m_linhas.push_back(std::move(linha));
+            m_linhas.push_back(LerLinha(saida, anexo, tr.Handle()));
             ++m_buscadas;
         };
-        void* bufEntrada = entrada.buf.empty() ? nullptr : entrada.buf.data();
+        IMessageMetadata* metaEntrada = entrada ? entrada->meta : nullptr;
+        void* bufEntrada = entrada ? entrada->buf.data() : nullptr;
         if (selecao) {
-            cursor = stmt->openCursor(&st, tr.Handle(), entrada.meta, bufEntrada, saida.meta, 0);
+            cursor = stmt->openCursor(&st, tr.Handle(), metaEntrada, bufEntrada, saida.meta, 0);
             if (sobDemanda) {
-                // The cursor stays open: rows come as they are read.
+                // The cursor stays open: rows come as they are read, into
+                // the statement's own output message.
                 m_cursor = cursor;
                 cursor = nullptr;
-                m_metaSaida = saida.meta;
-                saida.meta = nullptr;
-                m_bufSaida = std::move(saida.buf);
                 m_trCursor = &tr;
                 m_comando = stmt;
                 stmt = nullptr;
@@ -751,14 +837,15 @@ void TConsulta::Rodar(bool abrir) {
                 cursor = nullptr;
             }
         } else {
-            stmt->execute(&st, tr.Handle(), entrada.meta, bufEntrada, nCampos ? saida.meta : nullptr,
-                          nCampos ? saida.buf.data() : nullptr);
-            if (nCampos) lerLinha();
+            stmt->execute(&st, tr.Handle(), metaEntrada, bufEntrada, temSaida ? saida.meta : nullptr,
+                          temSaida ? saida.buf.data() : nullptr);
+            if (temSaida) lerLinha();
             m_afetados = -1;
         }
         if (stmt) {
             if (ddl) {
                 stmt->free(&st);
+                m_forma.reset();
             } else {
                 m_comando = stmt;  // given back at the next run, Fechar or destruction
             }

@@ -19,6 +19,7 @@
 class TConexao;
 class TTransacao;
 class TCacheComandos;
+struct TFormaComando;
 namespace Firebird { class IStatement; class IResultSet; class IMessageMetadata; }
 
 class TParametro {
@@ -138,6 +139,7 @@ private:
     QString m_sql;
     QString m_sqlPosicional;
     QStringList m_ordem;       // parameter name of each "?", in order
+    std::vector<int> m_posicaoNaOrdem;  // index in m_params of each "?"
     QList<TParametro> m_params;
     QStringList m_nomes;
     std::vector<QVariantList> m_linhas;
@@ -152,11 +154,11 @@ private:
     Firebird::IStatement* m_comando = nullptr;
     QByteArray m_textoComando;
     quint64 m_geracao = 0;
-    // An open cursor of a query SobDemanda, with its output message and the
+    // The layout of the held statement's messages, kept with it in the cache.
+    std::shared_ptr<TFormaComando> m_forma;
+    // An open cursor of a query SobDemanda, with its output buffer and the
     // transaction it reads in.
     Firebird::IResultSet* m_cursor = nullptr;
-    Firebird::IMessageMetadata* m_metaSaida = nullptr;
-    std::vector<unsigned char> m_bufSaida;
     TTransacao* m_trCursor = nullptr;
     std::unique_ptr<TTransacao> m_trPropria;
 };
