@@ -32,6 +32,7 @@
 #include "pos/ServicosPDV.h"
 #include "schema/localcopy/GanchosModoLocal.h"
 #include "schema/localcopy/Sincronizador.h"
+#include "schema/migrations/frmExecute.h"
 #include "schema/update/Atualizador.h"
 #include "schema/update/AtualizadorConfig.h"
 #include "core/dialogs/Dialogo.h"
@@ -49,6 +50,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <functional>
+#include <thread>
 
 namespace {
 QStringList Argumentos(int argc, char** argv) {
@@ -131,8 +134,28 @@ void EncerrarPorSinal() {
     QCoreApplication::exit(0);
 }
 
+// Start-up work that needs neither the database nor the screen's thread runs
+// beside the work that does; joined on every way out, so none of it outlives
+// the program. A step that needs its result first waits for it (each is a
+// value made once per run) and finds it done.
+class TTrabalhoAoLado {
+public:
+    explicit TTrabalhoAoLado(std::function<void()> trabalho) : m_fio(std::move(trabalho)) {}
+    ~TTrabalhoAoLado() { m_fio.join(); }
+    TTrabalhoAoLado(const TTrabalhoAoLado&) = delete;
+    TTrabalhoAoLado& operator=(const TTrabalhoAoLado&) = delete;
+
+private:
+    std::thread m_fio;
+};
+
 int InicioComum(int argc, char** argv) {
+    // The migration book is read and split while Qt starts and the engine attaches.
+    const TTrabalhoAoLado livro([] { TfrmExecute::LerLivroEmbutido(); });
     TAplicacao app(argc, argv);
+    // The icon font (the main window's shortcuts and cards) is registered
+    // while the engine attaches; the font database is safe from any thread.
+    const TTrabalhoAoLado icones([] { CarregarIconesERP(); });
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
     InstalarGanchoErro();

@@ -34,8 +34,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <atomic>
+#include <QThread>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -95,12 +98,39 @@ void Quando(std::function<void(T*)> acao) {
     timer->start();
 }
 
+// The cards are read beside the first show: their figures come through the
+// event loop (never more than a minute here).
+void EsperarCards(const TfrmPrincipal& j) {
+    QElapsedTimer t;
+    t.start();
+    while (j.CardsEmLeitura() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(j.CardsEmLeitura()) << "os cards nao chegaram";
+}
+
 void EntrarComo(const QString& login, const QString& senha) {
     Quando<TfrmAcesso>([login, senha](TfrmAcesso* a) {
         a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf(login));
         a->edtsenha->setText(senha);
         a->Entrar();
     });
+}
+
+// A subsystem's card of the tests, with one value line, opened by the users' item.
+TCardRegistrado CardDeTeste() {
+    TCardRegistrado card;
+    card.painel = "pnl_teste";
+    card.titulo = "Do Teste";
+    card.item = "MnUsuarios";
+    card.nome = "Teste";
+    card.valores = {{"lblTesteA", "ITENS"}};
+    return card;
+}
+
+// The window opened by the supervisor CHEFE through the login window.
+bool AbrirComoChefe(TfrmPrincipal& j) {
+    j.GarantirSaida = [] {};
+    EntrarComo("CHEFE", "c");
+    return j.Abrir();
 }
 }
 
@@ -514,6 +544,7 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
         "VALUES (1, '65', 1, CURRENT_DATE, 10, 'G', 1, 1)");
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j->Abrir());
+    EsperarCards(*j);
     auto* pagar = j->findChild<QWidget*>("pnl_contas_pagar");
     auto* orcamentos = j->findChild<QWidget*>("pnl_orcamento");
     ASSERT_TRUE(pagar && orcamentos);
@@ -943,13 +974,8 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
     RegistrarSubsistemas(registro);
-    TCardRegistrado card;
-    card.painel = "pnl_teste";
-    card.titulo = "Do Teste";
-    card.item = "MnUsuarios";
-    card.nome = "Teste";
-    card.valores = {{"lblTesteA", "ITENS"}};
-    card.carregar = [](const TContextoCard& c) { c.Definir("lblTesteA", QString::number(c.dados.idEmpresa * 7), {}); };
+    TCardRegistrado card = CardDeTeste();
+    card.carregar = [](const TContextoCard& c) { c.Definir("lblTesteA", QString::number(c.empresa * 7), {}); };
     registro.Card(card);
     EXPECT_THROW(registro.Card(card), std::logic_error);
     TCardRegistrado falho = card;
@@ -959,9 +985,8 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
     registro.Card(falho);
     Roteiro roteiro;
     TfrmPrincipal j(*dados, registro);
-    j.GarantirSaida = [] {};
-    EntrarComo("CHEFE", "c");
-    ASSERT_TRUE(j.Abrir());
+    ASSERT_TRUE(AbrirComoChefe(j));
+    EsperarCards(j);
     QWidget* teste = j.findChild<QWidget*>("pnl_teste");
     ASSERT_NE(teste, nullptr);
     EXPECT_FALSE(teste->isHidden());
@@ -973,6 +998,64 @@ TEST_F(Principal, CardDoRegistroApareceECarregaSozinho) {
     EXPECT_TRUE(logou);
     EXPECT_FALSE(j.findChild<QWidget*>("pnl_os")->isHidden()) << "os outros cards continuam";
     j.hide();
+}
+
+// The month's figures are read beside the window's first show, on a thread and
+// a connection of their own: the window is up while a slow card still reads,
+// its figure comes after; when that connection cannot be made the cards are
+// read on the window's own, as before.
+TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TRegistroShell registro;
+    RegistrarSubsistemas(registro);
+    auto liberado = std::make_shared<std::atomic<bool>>(false);
+    auto outraConexao = std::make_shared<std::atomic<bool>>(false);
+    auto outroFio = std::make_shared<std::atomic<bool>>(false);
+    TConexao* daJanela = &dados->Conexao;
+    TCardRegistrado card = CardDeTeste();
+    card.carregar = [=](const TContextoCard& c) {
+        *outraConexao = &c.conexao != daJanela;
+        *outroFio = QThread::currentThread() != QCoreApplication::instance()->thread();
+        // Read on the screen's thread this would hold the opening: it gives up after a while.
+        QElapsedTimer t;
+        t.start();
+        while (!*liberado && *outroFio && t.elapsed() < 20000) QThread::msleep(1);
+        TConsulta q(c.conexao, "SELECT COUNT(*) FROM EMPRESA WHERE CODIGO = :E");
+        q.Param("E") = c.empresa;
+        q.Abrir();
+        c.Definir("lblTesteA", QString::number(q.Campo(0).ComoInteiro() * 7), {});
+    };
+    registro.Card(card);
+    Roteiro roteiro;
+    {
+        TfrmPrincipal j(*dados, registro);
+        ASSERT_TRUE(AbrirComoChefe(j));
+        QLabel* valor = j.findChild<QLabel*>("lblTesteA");
+        ASSERT_NE(valor, nullptr);
+        EXPECT_TRUE(j.isVisible());
+        EXPECT_TRUE(j.CardsEmLeitura()) << "a janela abriu antes do card lento";
+        EXPECT_EQ(valor->text(), "0000") << "o card ainda nao lido mostra o que mostra um card sem leitura";
+        *liberado = true;
+        EsperarCards(j);
+        EXPECT_EQ(valor->text(), "7");
+        EXPECT_TRUE(*outraConexao) << "lido numa conexao propria";
+        EXPECT_TRUE(*outroFio) << "lido fora do fio da tela";
+        j.hide();
+    }
+    // The cards' own connection cannot be made: they are read on the window's.
+    dados->Conexao.Params.Definir("Database", Pasta() + "nao-existe.fdb");
+    {
+        TfrmPrincipal j(*dados, registro);
+        ASSERT_TRUE(AbrirComoChefe(j));
+        EsperarCards(j);
+        EXPECT_EQ(j.findChild<QLabel*>("lblTesteA")->text(), "7");
+        EXPECT_FALSE(*outraConexao);
+        bool logou = false;
+        for (const QString& l : LinhasDoLog("Principal")) logou |= l.contains("cards sem conexao propria");
+        EXPECT_TRUE(logou);
+        j.hide();
+    }
 }
 
 // The window's queue scan walks the logged company's NFC-e notes waiting for

@@ -17,6 +17,7 @@
 #include "ui/kit/Tema.h"
 #include "platform/base/Relogio.h"
 #include "app/mainwindow/IndicadoresServidor.h"
+#include "app/mainwindow/LeituraDosCards.h"
 #include "app/mainwindow/PainelCards.h"
 #include "app/mainwindow/RegistroTelas.h"
 #include "app/mainwindow/TarefasPrincipal.h"
@@ -304,31 +305,53 @@ void TfrmPrincipal::AplicarConfigCards() {
 void TfrmPrincipal::carrega_painel() { CarregarCards(); }
 
 void TfrmPrincipal::CarregarCards() {
-    const QDate hoje = Relogio::Agora().date();
-    for (const TCardRegistrado& card : m_registro.Cards()) {
-        // Each card fails alone: logged, its labels keep their previous text.
-        if (!card.carregar || !CardVisivel(card.painel)) continue;
-        const QString painel = card.painel;
-        TContextoCard contexto{m_dados, hoje,
-                               [this, painel](const QString& rotulo, const QString& texto, const QString& dica) {
-                                   DefinirCard(painel, rotulo, texto, dica);
-                               },
-                               [this, painel](const QString& rotulo, int quantos, const QString& dica) {
-                                   MostrarPendencia(painel, rotulo, quantos, dica);
-                               }};
-        QElapsedTimer t;
-        t.start();
-        try {
-            card.carregar(contexto);
-        } catch (const std::exception& e) {
-            LogErro(QStringLiteral("Principal"), QStringLiteral("card ") + card.nome, QString::fromUtf8(e.what()));
-        }
-        if (t.elapsed() >= 1000)
-            LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"), card.nome + QStringLiteral(" | %1 ms").arg(t.elapsed()));
+    // A reading still under way on its own connection is older than this one.
+    ++FGeracaoCards;
+    FCardsEmLeitura = false;
+    MostrarValoresDosCards(LerCards(m_dados.Conexao, m_dados.idEmpresa, Relogio::Agora().date(), CardsACarregar()));
+}
+
+QList<TCardRegistrado> TfrmPrincipal::CardsACarregar() const {
+    QList<TCardRegistrado> cards;
+    for (const TCardRegistrado& card : m_registro.Cards())
+        if (card.carregar && CardVisivel(card.painel)) cards << card;
+    return cards;
+}
+
+void TfrmPrincipal::MostrarValoresDosCards(const QList<TValorCard>& valores) {
+    for (const TValorCard& v : valores) {
+        if (v.pendentes >= 0) MostrarPendencia(v.painel, v.rotulo, v.pendentes, v.dica);
+        else DefinirCard(v.painel, v.rotulo, v.texto, v.dica);
     }
 }
 
+// The month's figures (tens of thousands of sales on a shop with years of
+// history) are summed while the window paints: until they come, a card shows
+// what a card not read shows.
+void TfrmPrincipal::CarregarCardsAoLado() {
+    const int geracao = ++FGeracaoCards;
+    FCardsEmLeitura = true;
+    if (!FLeituraCards) FLeituraCards = std::make_unique<TLeituraDosCards>();
+    FLeituraCards->Iniciar(m_dados.Conexao.Params, m_dados.idEmpresa, Relogio::Agora().date(), CardsACarregar(),
+                           [this, geracao](std::optional<QList<TValorCard>> valores) {
+                               QMetaObject::invokeMethod(
+                                   this,
+                                   [this, geracao, valores = std::move(valores)] {
+                                       if (geracao != FGeracaoCards) return;
+                                       if (!valores) {
+                                           CarregarCards();
+                                           return;
+                                       }
+                                       FCardsEmLeitura = false;
+                                       MostrarValoresDosCards(*valores);
+                                   },
+                                   Qt::QueuedConnection);
+                           });
+}
+
 TfrmPrincipal::~TfrmPrincipal() {
+    // The cards read beside the first show deliver to this window: that reading ends first.
+    FLeituraCards.reset();
     // The watch and the outage notice must not call into a window being destroyed.
     FIndicador.reset();
     if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
@@ -631,7 +654,7 @@ bool TfrmPrincipal::CarregaSistema() {
     AtualizarAtalhos();
     AplicarConfigCards();
     MontarMenuLateral();
-    carrega_painel();
+    CarregarCardsAoLado();
     return true;
 }
 

@@ -18,6 +18,9 @@ class TBarraStatus;
 class TTDI;
 class IJanelaLogin;
 class TRegistroShell;
+struct TCardRegistrado;
+struct TValorCard;
+class TLeituraDosCards;
 class TTarefasPrincipal;
 class TOfertasCopia;
 class TIndicadorServidor;
@@ -91,6 +94,8 @@ public:
     // Home cards: the five counters then the visible month indicators.
     void carrega_painel();
     void CarregarCards();
+    // True from the window's first show until the cards read beside it are on the screen.
+    bool CardsEmLeitura() const { return FCardsEmLeitura; }
     // Each card shown when its menu item is enabled; then the grid.
     void AplicarConfigCards();
     TOfertasCopia* Ofertas() const { return FOfertas.get(); }
@@ -178,6 +183,14 @@ private:
     void MostrarPendencia(const QString& card, const QString& rotulo, int quantos, const QString& dica);
     QWidget* FAreaCards = nullptr;
     QList<class TCardInicio*> FCards;
+    // The visible cards that read figures, in the registry's order.
+    QList<TCardRegistrado> CardsACarregar() const;
+    void MostrarValoresDosCards(const QList<TValorCard>& valores);
+    // The first show's reading, on a thread and a connection of its own.
+    void CarregarCardsAoLado();
+    std::unique_ptr<TLeituraDosCards> FLeituraCards;
+    int FGeracaoCards = 0;   // a reading that finishes after a later one shows nothing
+    bool FCardsEmLeitura = false;
     QString SegmentoDaEmpresa();
     TTarefasPrincipal* FTarefas = nullptr;
     std::unique_ptr<TOfertasCopia> FOfertas;

@@ -28,7 +28,7 @@ void RegistrarTelasCatalogo(TRegistroShell& registro) {
     registro.Card(CardDoInicio("pnl_produtos", "Produtos", "Produtos", ItemMenu::MnProdutos, 0xF468, 0xD39E00,
                                {LinhaDoCard("lblttproduto", "ATIVOS"), LinhaDoCard("Label49", "INATIVOS")},
                                [](const TContextoCard& c) {
-                                   const TCardProdutos p = LerCardProdutos(c.dados.Conexao, c.dados.idEmpresa);
+                                   const TCardProdutos p = LerCardProdutos(c.conexao, c.empresa);
                                    c.Definir(QStringLiteral("lblttproduto"), TextoContagemCard(p.Ativos), {});
                                    c.Definir(QStringLiteral("Label49"), TextoContagemCard(p.Inativos), {});
                                }));

@@ -10,7 +10,7 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
                                {LinhaDoCard("Label30", "HOJE (R$)"), LinhaDoCard("Label34", "NO MÊS (R$)"),
                                 LinhaDoCard("Label53", "VENCIDOS (R$)")},
                                [](const TContextoCard& c) {
-                                   const TSomasDeContas s = LerCardContasPagar(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                                   const TSomasDeContas s = LerCardContasPagar(c.conexao, c.empresa, c.hoje);
                                    c.Definir(QStringLiteral("Label30"), TextoValorCard(s.Hoje), {});
                                    c.Definir(QStringLiteral("Label34"), TextoValorCard(s.Mes), {});
                                    c.Definir(QStringLiteral("Label53"), TextoValorCard(s.Vencidos), {});

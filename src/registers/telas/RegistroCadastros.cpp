@@ -26,7 +26,7 @@ void RegistrarCards(TRegistroShell& registro) {
     registro.Card(CardDoInicio("pnl_contatos", "Pessoas", "Pessoas", ItemMenu::MnContatos, 0xF0C0, 0x795548,
                                {LinhaDoCard("lblttpessoa", "ATIVOS"), LinhaDoCard("Label48", "INATIVOS")},
                                [](const TContextoCard& c) {
-                                   const TCardPessoas p = LerCardPessoas(c.dados.Conexao);
+                                   const TCardPessoas p = LerCardPessoas(c.conexao);
                                    c.Definir(QStringLiteral("lblttpessoa"), QString::number(p.Ativas), {});
                                    c.Definir(QStringLiteral("Label48"), TextoContagemCard(p.Inativas), {});
                                }));
@@ -35,7 +35,7 @@ void RegistrarCards(TRegistroShell& registro) {
                                {LinhaDoCard("Label27", "REC. HOJE (R$)"), LinhaDoCard("Label31", "NO MÊS (R$)"),
                                 LinhaDoCard("Label54", "VENCIDOS (R$)")},
                                [](const TContextoCard& c) {
-                                   const TSomasDeContas s = LerCardContasReceber(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+                                   const TSomasDeContas s = LerCardContasReceber(c.conexao, c.empresa, c.hoje);
                                    c.Definir(QStringLiteral("Label27"), TextoValorCard(s.Hoje), {});
                                    c.Definir(QStringLiteral("Label31"), TextoValorCard(s.Mes), {});
                                    c.Definir(QStringLiteral("Label54"), TextoValorCard(s.Vencidos), {});

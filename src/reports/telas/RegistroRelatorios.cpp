@@ -7,7 +7,7 @@
 
 namespace {
 void CarregarTicket(const TContextoCard& c) {
-    const TTicketMedio tk = LerTicketMedio(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    const TTicketMedio tk = LerTicketMedio(c.conexao, c.empresa, c.hoje);
     c.Definir(QStringLiteral("lblTicketMes"), TextoValorCard(tk.TicketMes()), {});
     c.Definir(QStringLiteral("lblTicketAnt"), TextoValorCard(tk.TicketAnt()), {});
     c.Definir(QStringLiteral("lblTicketAtend"), TextoContagemCard(tk.QtdMes), {});

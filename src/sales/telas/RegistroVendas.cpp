@@ -7,7 +7,7 @@
 
 namespace {
 void CarregarVendas(const TContextoCard& c) {
-    const TCardVendas v = LerCardVendas(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    const TCardVendas v = LerCardVendas(c.conexao, c.empresa, c.hoje);
     c.Definir(QStringLiteral("lblVendasFiscal"), TextoValorCard(v.Fiscal), {});
     c.Definir(QStringLiteral("lblVendasNFiscal"), TextoValorCard(v.NaoFiscal()), {});
     c.Definir(QStringLiteral("lblVendasDesc"), TextoValorCard(v.Desconto), {});
@@ -15,7 +15,7 @@ void CarregarVendas(const TContextoCard& c) {
 }
 
 void CarregarOrcamentos(const TContextoCard& c) {
-    const TCardOrcamentos o = LerCardOrcamentos(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    const TCardOrcamentos o = LerCardOrcamentos(c.conexao, c.empresa, c.hoje);
     c.Definir(QStringLiteral("Label10"), TextoContagemCard(o.Abertos), {});
     c.Definir(QStringLiteral("Label13"), TextoContagemCard(o.Fechados), {});
     c.Definir(QStringLiteral("Label14"), TextoContagemCard(o.Vencidos), {});

@@ -297,6 +297,15 @@ void TfrmExecute::Passagem() {
     Concluir();
 }
 
+void TfrmExecute::LerLivroEmbutido() {
+    // The reading keeps its own failures (a pass reports them); the split of
+    // a book that cannot be split fails again, and is reported, in the pass.
+    try {
+        LivroEmbutidoSeparado();
+    } catch (...) {
+    }
+}
+
 void TfrmExecute::CarregarLivro() {
     const TLeituraLivro& leitura = m_amb.Livro ? LerLivro(m_amb.Livro) : LivroEmbutidoLido();
     if (!leitura.achado)

@@ -93,6 +93,11 @@ public:
     static TObservadorMigracao Ganchos;
     static bool TemObservador() { return Ganchos.Algum(); }
 
+    // Reads and splits the book compiled into the program, as every pass
+    // does once per run; it needs no database, so the start-up runs it on a
+    // thread of its own beside Qt's start and the engine's attach. Safe from
+    // any thread: a pass that comes first waits for it and finds it done.
+    static void LerLivroEmbutido();
     // Counts the pending migrations without applying or creating anything.
     static bool HaPendentes(const TAmbienteMigracao& ambiente, int& qtd);
     // State of every migration of the book, then the journal rows no longer in it.

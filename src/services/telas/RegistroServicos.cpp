@@ -7,7 +7,7 @@
 
 namespace {
 void CarregarOS(const TContextoCard& c) {
-    const TCardOS os = LerCardOS(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    const TCardOS os = LerCardOS(c.conexao, c.empresa, c.hoje);
     c.Definir(QStringLiteral("lblOSAbertas"), TextoContagemCard(os.Abertas), {});
     c.Definir(QStringLiteral("lblOSConcluidas"), TextoContagemCard(os.Concluidas), {});
     c.Definir(QStringLiteral("lblOSFaturado"), TextoValorCard(os.VlFaturado),
@@ -16,7 +16,7 @@ void CarregarOS(const TContextoCard& c) {
 }
 
 void CarregarNFSe(const TContextoCard& c) {
-    const TCardDocumentos d = LerCardNFSe(c.dados.Conexao, c.dados.idEmpresa, c.hoje);
+    const TCardDocumentos d = LerCardNFSe(c.conexao, c.empresa, c.hoje);
     c.Definir(QStringLiteral("lblNfseEmitidas"), TextoContagemCard(d.Autorizadas), {});
     c.Definir(QStringLiteral("lblNfseValor"), TextoValorCard(d.Valor), {});
     c.Definir(QStringLiteral("lblNfseIss"), TextoValorCard(d.Iss), {});

@@ -23,6 +23,7 @@
 
 class QWidget;
 class TDados;
+class TConexao;
 class TCentralNotificacoes;
 
 // What a screen gets when the shell opens it: never fields of the data
@@ -50,9 +51,13 @@ struct TTelaRegistrada {
     TExecutarComando executar;  // Comando
 };
 
-// What a home card's loader gets: the data module, today, and the card's value lines.
+// What a home card's loader gets: the connection to read on (one of the
+// cards' own when they are read beside the window's first paint, so a loader
+// touches nothing of the data module), the company, today, and the card's
+// value lines.
 struct TContextoCard {
-    TDados& dados;
+    TConexao& conexao;
+    int empresa = 0;
     QDate hoje;
     // Sets a value line's text (and its hint when given).
     std::function<void(const QString& rotulo, const QString& texto, const QString& dica)> Definir;

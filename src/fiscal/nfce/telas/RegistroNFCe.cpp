@@ -47,7 +47,7 @@ void RegistrarTelasNFCe(TRegistroShell& registro) {
                                 LinhaDoCard("Label45", "CERTIFICADO VENCE")},
                                [](const TContextoCard& c) {
                                    MostrarDocumentosNoCard(c, QStringLiteral("lblNfce"),
-                                                           LerCardNFCe(c.dados.Conexao, c.dados.idEmpresa, c.hoje),
+                                                           LerCardNFCe(c.conexao, c.empresa, c.hoje),
                                                            QStringLiteral("emitida(s) off-line"),
                                                            QStringLiteral("gravada(s) sem transmitir"),
                                                            QStringLiteral("rejeitada(s)"));

@@ -57,7 +57,7 @@ void RegistrarTelasNFe(TRegistroShell& registro) {
                                 LinhaDoCard("Label2", "CERTIFICADO VENCE")},
                                [](const TContextoCard& c) {
                                    MostrarDocumentosNoCard(c, QStringLiteral("lblNfe"),
-                                                           LerCardNFe(c.dados.Conexao, c.dados.idEmpresa, c.hoje),
+                                                           LerCardNFe(c.conexao, c.empresa, c.hoje),
                                                            QStringLiteral("emitida(s) em contingência"),
                                                            QStringLiteral("aberta(s) sem transmitir"),
                                                            QStringLiteral("denegada(s)/duplicidade"));

@@ -1,0 +1,59 @@
+#include "app/mainwindow/LeituraDosCards.h"
+
+#include "core/data/Dados.h"
+#include "core/log/Log.h"
+
+#include <QElapsedTimer>
+
+QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, const QList<TCardRegistrado>& cards) {
+    QList<TValorCard> valores;
+    for (const TCardRegistrado& card : cards) {
+        QList<TValorCard> doCard;
+        const QString painel = card.painel;
+        const TContextoCard contexto{conexao, empresa, hoje,
+                                     [&doCard, painel](const QString& rotulo, const QString& texto, const QString& dica) {
+                                         doCard.append({painel, rotulo, texto, dica});
+                                     },
+                                     [&doCard, painel](const QString& rotulo, int quantos, const QString& dica) {
+                                         doCard.append({painel, rotulo, {}, dica, quantos});
+                                     }};
+        QElapsedTimer t;
+        t.start();
+        try {
+            card.carregar(contexto);
+            valores += doCard;
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Principal"), QStringLiteral("card ") + card.nome, QString::fromUtf8(e.what()));
+        }
+        if (t.elapsed() >= 1000)
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("card lento"), card.nome + QStringLiteral(" | %1 ms").arg(t.elapsed()));
+    }
+    return valores;
+}
+
+TLeituraDosCards::~TLeituraDosCards() {
+    if (m_fio.joinable()) m_fio.join();
+}
+
+void TLeituraDosCards::Iniciar(const TParametrosConexao& params, int empresa, const QDate& hoje, QList<TCardRegistrado> cards,
+                               TEntrega entregar) {
+    if (m_fio.joinable()) m_fio.join();
+    m_fio = std::thread([params, empresa, hoje, cards = std::move(cards), entregar = std::move(entregar)] {
+        std::optional<QList<TValorCard>> valores;
+        try {
+            TConexao conexao;
+            conexao.Params = params;
+            conexao.Conectar();
+            PrepararSessaoFirebird(conexao);
+            valores = LerCards(conexao, empresa, hoje, cards);
+            conexao.Desconectar();
+        } catch (const std::exception& e) {
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("cards sem conexao propria"),
+                     QStringLiteral("lidos na conexao da janela | ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            LogAviso(QStringLiteral("Principal"), QStringLiteral("cards sem conexao propria"),
+                     QStringLiteral("lidos na conexao da janela"));
+        }
+        entregar(std::move(valores));
+    });
+}

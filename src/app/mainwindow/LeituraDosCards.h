@@ -1,0 +1,44 @@
+// The home cards' figures read apart from the screen: each card's loader
+// writes its value lines into a list that the main window then shows, so the
+// reading can run on a thread and a connection of its own while the window
+// paints.
+#pragma once
+
+#include "platform/db/Conexao.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <thread>
+
+// One value line of a card as its loader set it.
+struct TValorCard {
+    QString painel, rotulo, texto, dica;
+    int pendentes = -1;  // a pending or contingency count (red from 1 on); -1: a plain value
+};
+
+// Runs each card's loader on `conexao`. A card that fails is logged and its
+// lines are left out (they keep their text); the next card is still read. A
+// card that took 1000 ms or more logs "card lento".
+QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, const QList<TCardRegistrado>& cards);
+
+// Reads the cards on a thread with a connection of its own. `entregar` runs on
+// that thread, with the values, or with none when that connection could not
+// be made (the caller then reads them on its own connection).
+class TLeituraDosCards {
+public:
+    using TEntrega = std::function<void(std::optional<QList<TValorCard>>)>;
+    TLeituraDosCards() = default;
+    ~TLeituraDosCards();  // waits for a reading under way
+    TLeituraDosCards(const TLeituraDosCards&) = delete;
+    TLeituraDosCards& operator=(const TLeituraDosCards&) = delete;
+
+    void Iniciar(const TParametrosConexao& params, int empresa, const QDate& hoje, QList<TCardRegistrado> cards,
+                 TEntrega entregar);
+
+private:
+    std::thread m_fio;
+};
