@@ -163,6 +163,26 @@ TEST_F(Banco, TextosNaBordaDoEspacoNulosEBlobsNoMesmoComando) {
     }
 }
 
+// Two databases open on one thread, the same text on each: each
+// connection reads with the layout of its own table, not the other's.
+TEST_F(Banco, MesmoTextoEmDuasConexoesDoMesmoThreadLeCadaUmaComOSeuFormato) {
+    TBancoTemporario outro;
+    auto con2 = outro.Conectar();
+    ExecutarScript(*con2, "create table ITEM (ID integer not null primary key, NOME integer, PRECO varchar(10));");
+    ExecutarScript(*con, "insert into ITEM (ID, NOME, PRECO) values (1, 'um', 2.50);");
+    ExecutarScript(*con2, "insert into ITEM (ID, NOME, PRECO) values (1, 42, 'caro');");
+    for (int volta = 0; volta < 2; ++volta) {
+        for (TConexao* c : {con.get(), con2.get()}) {
+            TConsulta q(*c, "select NOME, PRECO from ITEM where ID = :ID");
+            q.Param("ID").ComoInteiro(1);
+            q.Abrir();
+            ASSERT_FALSE(q.Vazia());
+            const QString lido = q.Campo(0).ComoTexto() + '|' + q.Campo(1).ComoTexto();
+            EXPECT_EQ(lido, c == con.get() ? QString("um|2.50") : QString("42|caro")) << "volta " << volta;
+        }
+    }
+}
+
 TEST_F(Banco, TrocaDeParametrosRespeitaTextosEComentarios) {
     QStringList nomes;
     const QString s = TConsulta::TrocarParametros(
