@@ -123,6 +123,66 @@ TEST_F(Banco, MesmoComandoComValoresQueMudamDeTipoETamanho) {
     }
 }
 
+// The room a text gets grows in steps: a text just past a step, a null
+// between texts and a blob that is text, null and bytes in turn all reach
+// the engine whole through the one prepared statement.
+TEST_F(Banco, TextosNaBordaDoEspacoNulosEBlobsNoMesmoComando) {
+    const std::vector<QVariant> textos = {QString(16, 'a'), QString(17, 'b'), QVariant(), QString(4096, 'c'),
+                                          QString(4097, 'd'), QString(2048, QChar(0x00E7)),
+                                          QString(2049, QChar(0x00E7)), QVariant(), QString(8000, 'e'), QString("f")};
+    TConsulta eco(*con, "select cast(:T as varchar(8000) character set utf8) from RDB$DATABASE");
+    const qint64 preparados = con->Comandos()->Preparacoes;
+    for (size_t i = 0; i < textos.size(); ++i) {
+        eco.Param("T") = textos[i];
+        eco.Abrir();
+        if (textos[i].isNull()) EXPECT_TRUE(eco.Campo(0).EhNulo()) << "caso " << i;
+        else EXPECT_EQ(eco.Campo(0).ComoTexto(), textos[i].toString()) << "caso " << i;
+    }
+    EXPECT_EQ(con->Comandos()->Preparacoes, preparados + 1);
+
+    const std::vector<std::pair<QVariant, QVariant>> blobs = {
+        {QString("curto"), QByteArray("\x01", 1)},
+        {QVariant(), QVariant()},
+        {QString(40000, QChar(0x00E7)), QByteArray(70000, '\xfe')},
+        {QString(""), QByteArray("\x00\x02", 2)},
+    };
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        TConsulta ins(*con, "insert into ITEM (ID, OBS, FOTO) values (:ID, :OBS, :FOTO)");
+        ins.Param("ID").ComoInteiro(qint64(i));
+        ins.Param("OBS") = blobs[i].first;
+        ins.Param("FOTO") = blobs[i].second;
+        ins.Executar();
+    }
+    TConsulta q(*con, "select OBS, FOTO from ITEM order by ID");
+    q.Abrir();
+    ASSERT_EQ(q.Linhas(), int(blobs.size()));
+    for (size_t i = 0; i < blobs.size(); ++i, q.Proximo()) {
+        EXPECT_EQ(q.Campo("OBS").EhNulo(), blobs[i].first.isNull()) << "caso " << i;
+        EXPECT_EQ(q.Campo("OBS").ComoTexto(), blobs[i].first.toString()) << "caso " << i;
+        EXPECT_EQ(q.Campo("FOTO").ComoBytes(), blobs[i].second.toByteArray()) << "caso " << i;
+    }
+}
+
+// Two databases open on one thread, the same text on each: each
+// connection reads with the layout of its own table, not the other's.
+TEST_F(Banco, MesmoTextoEmDuasConexoesDoMesmoThreadLeCadaUmaComOSeuFormato) {
+    TBancoTemporario outro;
+    auto con2 = outro.Conectar();
+    ExecutarScript(*con2, "create table ITEM (ID integer not null primary key, NOME integer, PRECO varchar(10));");
+    ExecutarScript(*con, "insert into ITEM (ID, NOME, PRECO) values (1, 'um', 2.50);");
+    ExecutarScript(*con2, "insert into ITEM (ID, NOME, PRECO) values (1, 42, 'caro');");
+    for (int volta = 0; volta < 2; ++volta) {
+        for (TConexao* c : {con.get(), con2.get()}) {
+            TConsulta q(*c, "select NOME, PRECO from ITEM where ID = :ID");
+            q.Param("ID").ComoInteiro(1);
+            q.Abrir();
+            ASSERT_FALSE(q.Vazia());
+            const QString lido = q.Campo(0).ComoTexto() + '|' + q.Campo(1).ComoTexto();
+            EXPECT_EQ(lido, c == con.get() ? QString("um|2.50") : QString("42|caro")) << "volta " << volta;
+        }
+    }
+}
+
 TEST_F(Banco, TrocaDeParametrosRespeitaTextosEComentarios) {
     QStringList nomes;
     const QString s = TConsulta::TrocarParametros(
