@@ -50,7 +50,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -134,28 +133,16 @@ void EncerrarPorSinal() {
     QCoreApplication::exit(0);
 }
 
-// Start-up work that needs neither the database nor the screen's thread runs
-// beside the work that does; joined on every way out, so none of it outlives
-// the program. A step that needs its result first waits for it (each is a
-// value made once per run) and finds it done.
-class TTrabalhoAoLado {
-public:
-    explicit TTrabalhoAoLado(std::function<void()> trabalho) : m_fio(std::move(trabalho)) {}
-    ~TTrabalhoAoLado() { m_fio.join(); }
-    TTrabalhoAoLado(const TTrabalhoAoLado&) = delete;
-    TTrabalhoAoLado& operator=(const TTrabalhoAoLado&) = delete;
-
-private:
-    std::thread m_fio;
-};
-
 int InicioComum(int argc, char** argv) {
+    // Start-up work that needs neither the database nor the screen's thread
+    // runs beside the work that does, on threads joined on every way out (a
+    // step that needs a result first waits for it: each is made once per run).
     // The migration book is read and split while Qt starts and the engine attaches.
-    const TTrabalhoAoLado livro([] { TfrmExecute::LerLivroEmbutido(); });
+    const std::jthread livro([] { TfrmExecute::LerLivroEmbutido(); });
     TAplicacao app(argc, argv);
     // The icon font (the main window's shortcuts and cards) is registered
     // while the engine attaches; the font database is safe from any thread.
-    const TTrabalhoAoLado icones([] { CarregarIconesERP(); });
+    const std::jthread icones([] { CarregarIconesERP(); });
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
     InstalarGanchoErro();

@@ -31,14 +31,10 @@ QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, co
     return valores;
 }
 
-TLeituraDosCards::~TLeituraDosCards() {
-    if (m_fio.joinable()) m_fio.join();
-}
-
 void TLeituraDosCards::Iniciar(const TParametrosConexao& params, int empresa, const QDate& hoje, QList<TCardRegistrado> cards,
                                TEntrega entregar) {
-    if (m_fio.joinable()) m_fio.join();
-    m_fio = std::thread([params, empresa, hoje, cards = std::move(cards), entregar = std::move(entregar)] {
+    // A reading under way ends before the next starts (the thread's assignment joins it).
+    m_fio = std::jthread([params, empresa, hoje, cards = std::move(cards), entregar = std::move(entregar)] {
         std::optional<QList<TValorCard>> valores;
         try {
             TConexao conexao;

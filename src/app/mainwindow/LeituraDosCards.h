@@ -31,14 +31,9 @@ QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, co
 class TLeituraDosCards {
 public:
     using TEntrega = std::function<void(std::optional<QList<TValorCard>>)>;
-    TLeituraDosCards() = default;
-    ~TLeituraDosCards();  // waits for a reading under way
-    TLeituraDosCards(const TLeituraDosCards&) = delete;
-    TLeituraDosCards& operator=(const TLeituraDosCards&) = delete;
-
     void Iniciar(const TParametrosConexao& params, int empresa, const QDate& hoje, QList<TCardRegistrado> cards,
                  TEntrega entregar);
 
 private:
-    std::thread m_fio;
+    std::jthread m_fio;  // joined when destroyed: the window waits for a reading under way
 };
