@@ -3,6 +3,7 @@
 #include "platform/fiscal/MapaNFe.h"
 
 #include <cstdint>
+#include <cstring>
 #include <libxml/tree.h>
 
 namespace {
@@ -66,8 +67,7 @@ public:
     void t(const char* tag, const std::optional<QString>& v) { if (v) Texto(tag, *v); }
     void v(const char* tag, const Decimal& d, TCasas c) {
         char texto[48];
-        EscreverDecimal(texto, d, c.min, c.max);
-        xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST texto);
+        Folha(tag, texto, EscreverDecimal(texto, d, c.min, c.max));
     }
     void v(const char* tag, const TValor& d, TCasas c) { if (d) v(tag, *d, c); }
     void dh(const char* tag, const QDateTime& d) { if (d.isValid()) Texto(tag, FormatarDataHoraUTC(d)); }
@@ -105,13 +105,22 @@ private:
             const ushort* u = v.utf16();
             qsizetype i = 0;
             for (; i < v.size() && u[i] < 0x80; ++i) curto[i] = static_cast<char>(u[i]);
-            if (i == v.size()) {
-                curto[i] = '\0';
-                xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST curto);
-                return;
-            }
+            if (i == v.size()) return Folha(tag, curto, int(i));
         }
-        xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST U8(v).constData());
+        const QByteArray u8 = U8(v);
+        Folha(tag, u8.constData(), int(u8.size()));
+    }
+    // An element holding one text, the text kept in the document's
+    // dictionary like the element names: a note repeats its values (prices,
+    // codes, CSTs) and a dictionary string is neither copied for each node nor
+    // freed one by one. The text is taken as it is and escaped when written;
+    // like any C string it ends at a NUL.
+    void Folha(const char* tag, const char* texto, int n) {
+        xmlNode* folha = Novo(tag);
+        xmlNode* t = xmlNewDocText(m_no->doc, nullptr);
+        const int ate = static_cast<int>(strnlen(texto, static_cast<size_t>(n)));
+        t->content = const_cast<xmlChar*>(xmlDictLookup(m_no->doc->dict, BAD_CAST texto, ate));
+        xmlAddChild(folha, t);
     }
     xmlNode* m_no;
 };
