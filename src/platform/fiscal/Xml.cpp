@@ -31,6 +31,11 @@ public:
         m_tem.notify_one();
     }
 
+    void Aguardar() {
+        std::unique_lock<std::mutex> l(m_trava);
+        m_vazia.wait(l, [&] { return m_fila.empty() && !m_liberando; });
+    }
+
 private:
     // The thread starts with the first document; the end of the program
     // waits for it before the shared libraries (libxml2 among them) clean up.
@@ -52,9 +57,12 @@ private:
             if (m_fila.empty()) return;
             xmlDoc* d = m_fila.front();
             m_fila.pop_front();
+            m_liberando = true;
             l.unlock();
             xmlFreeDoc(d);
             l.lock();
+            m_liberando = false;
+            if (m_fila.empty()) m_vazia.notify_all();
         }
     }
     // What is waiting is freed before the program goes on ending.
@@ -68,9 +76,9 @@ private:
     }
 
     std::mutex m_trava;
-    std::condition_variable m_tem;
+    std::condition_variable m_tem, m_vazia;
     std::deque<xmlDoc*> m_fila;
-    bool m_encerrada = false;
+    bool m_encerrada = false, m_liberando = false;
     std::thread m_fio;
 };
 }  // namespace
@@ -78,6 +86,8 @@ private:
 void TLiberaDocXml::operator()(xmlDoc* d) const {
     if (d) TLiberacao::Unica().Entregar(d);
 }
+
+void AguardarLiberacoesXml() { TLiberacao::Unica().Aguardar(); }
 
 namespace {
 // libxml2 reports parse errors on its global handler; the caller gets them in

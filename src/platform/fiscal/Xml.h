@@ -28,6 +28,9 @@ struct TLiberaDocXml {
 };
 using TDocXml = std::unique_ptr<xmlDoc, TLiberaDocXml>;
 inline constexpr int LimiteLiberacoesPendentes = 16;
+// Returns once every document let go so far is freed: a bench times one
+// note without the freeing of the one before running beside it.
+void AguardarLiberacoesXml();
 
 // Largest document read from outside: answers are a few kilobytes, a note
 // with 990 items stays well below.
