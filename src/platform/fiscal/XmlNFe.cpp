@@ -2,8 +2,10 @@
 
 #include "platform/fiscal/MapaNFe.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <libxml/tree.h>
 
 namespace {
@@ -57,10 +59,41 @@ QDateTime LerDataHoraUTC(const QString& texto) {
 namespace {
 QByteArray U8(const QString& s) { return s.toUtf8(); }
 
+// A short text lives in a text node's properties and nsDef, which only
+// elements use.
+static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(void*));
+
+// The element names of one document, interned in its dictionary once: the
+// writer asks for the same few hundred names thousands of times, always from
+// the same literals, so the name's address finds it before any hashing. A slot
+// is trusted only when its text matches too (an address may be a temporary).
+class TNomesDoDocumento {
+public:
+    explicit TNomesDoDocumento(xmlDict* dict) : m_dict(dict) {}
+    xmlChar* Nome(const char* tag) {
+        const auto e = reinterpret_cast<uintptr_t>(tag);
+        TVaga& v = m_vagas[((e >> 3) ^ (e >> 11)) % kVagas];
+        if (v.tag != tag || std::strcmp(reinterpret_cast<const char*>(v.nome), tag) != 0) {
+            v.tag = tag;
+            v.nome = xmlDictLookup(m_dict, BAD_CAST tag, -1);
+        }
+        return const_cast<xmlChar*>(v.nome);
+    }
+
+private:
+    static constexpr size_t kVagas = 1024;
+    struct TVaga {
+        const char* tag = nullptr;
+        const xmlChar* nome = nullptr;
+    };
+    xmlDict* m_dict;
+    TVaga m_vagas[kVagas];
+};
+
 // Walks the map writing elements under one node.
 class TEscritorXml {
 public:
-    explicit TEscritorXml(xmlNode* no) : m_no(no) {}
+    TEscritorXml(xmlNode* no, TNomesDoDocumento& nomes) : m_no(no), m_nomes(nomes) {}
     bool Lendo() const { return false; }
 
     void t(const char* tag, const QString& v) { if (!v.isEmpty()) Texto(tag, v); }
@@ -76,28 +109,45 @@ public:
         if (!v.isEmpty()) xmlNewProp(m_no, BAD_CAST nome, BAD_CAST U8(v).constData());
     }
     template <class T> void g(const char* tag, T& x) {
-        TEscritorXml s(Novo(tag));
+        TEscritorXml s = Filho(tag);
         Mapear(s, x);
     }
     template <class T> void g(const char* tag, std::optional<T>& x) { if (x) g(tag, *x); }
     template <class T, class F> void g(const char* tag, T& x, F f) {
-        TEscritorXml s(Novo(tag));
+        TEscritorXml s = Filho(tag);
         f(s, x);
     }
     template <class T, class F> void g(const char* tag, std::optional<T>& x, F f) { if (x) g(tag, *x, f); }
     template <class T> void l(const char* tag, std::vector<T>& xs) { for (T& x : xs) g(tag, x); }
     void l(const char* tag, QStringList& xs) { for (const QString& x : xs) Texto(tag, x); }
     void lg(const char* tag, QStringList& xs, const char* interno) {
-        for (const QString& x : xs) TEscritorXml(Novo(tag)).Texto(interno, x);
+        for (const QString& x : xs) Filho(tag).Texto(interno, x);
     }
     template <class F> void escolha(const QStringList& nomes, int& qual, F f) {
         if (qual < 0 || qual >= nomes.size()) return;
-        TEscritorXml s(Novo(U8(nomes[qual]).constData()));
+        TEscritorXml s = Filho(U8(nomes[qual]).constData());
         f(s);
     }
 
 private:
-    xmlNode* Novo(const char* tag) { return xmlNewChild(m_no, nullptr, BAD_CAST tag, nullptr); }
+    TEscritorXml Filho(const char* tag) { return TEscritorXml(Novo(tag), m_nomes); }
+    // A child element in the parent's namespace, as xmlNewChild makes it, put
+    // last under the parent.
+    xmlNode* Novo(const char* tag) {
+        xmlNode* e = xmlNewDocNodeEatName(m_no->doc, m_no->ns, m_nomes.Nome(tag), nullptr);
+        Ligar(m_no, e);
+        return e;
+    }
+    static void Ligar(xmlNode* pai, xmlNode* filho) {
+        filho->parent = pai;
+        if (!pai->children) {
+            pai->children = filho;
+        } else {
+            pai->last->next = filho;
+            filho->prev = pai->last;
+        }
+        pai->last = filho;
+    }
     void Texto(const char* tag, const QString& v) {
         // Most values are short and ASCII: written from the stack, no UTF-8 copy.
         char curto[128];
@@ -110,19 +160,26 @@ private:
         const QByteArray u8 = U8(v);
         Folha(tag, u8.constData(), int(u8.size()));
     }
-    // An element holding one text, the text kept in the document's
-    // dictionary like the element names: a note repeats its values (prices,
-    // codes, CSTs) and a dictionary string is neither copied for each node nor
-    // freed one by one. The text is taken as it is and escaped when written;
-    // like any C string it ends at a NUL.
+    // An element holding one text, taken as it is (escaped when written) and,
+    // like any C string, ending at a NUL. A short text is kept inside its node,
+    // as libxml2's parser keeps one (in the two pointers a text node does not
+    // use); a longer one in the document's dictionary: a note repeats its
+    // values, and neither is copied for each node or freed one by one.
     void Folha(const char* tag, const char* texto, int n) {
-        xmlNode* folha = Novo(tag);
         xmlNode* t = xmlNewDocText(m_no->doc, nullptr);
-        const int ate = static_cast<int>(strnlen(texto, static_cast<size_t>(n)));
-        t->content = const_cast<xmlChar*>(xmlDictLookup(m_no->doc->dict, BAD_CAST texto, ate));
-        xmlAddChild(folha, t);
+        const size_t ate = strnlen(texto, static_cast<size_t>(n));
+        if (ate < 2 * sizeof(void*)) {
+            auto* dentro = reinterpret_cast<xmlChar*>(&t->properties);
+            std::memcpy(dentro, texto, ate);
+            dentro[ate] = '\0';
+            t->content = dentro;
+        } else {
+            t->content = const_cast<xmlChar*>(xmlDictLookup(m_no->doc->dict, BAD_CAST texto, int(ate)));
+        }
+        Ligar(Novo(tag), t);
     }
     xmlNode* m_no;
+    TNomesDoDocumento& m_nomes;
 };
 
 // Walks the map reading the children of one node.
@@ -192,7 +249,8 @@ TDocXml MontarXmlNFe(const TNFe& nfe) {
     xmlNode* raiz = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr);
     xmlSetNs(raiz, xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr));
     xmlDocSetRootElement(doc.get(), raiz);
-    TEscritorXml w(raiz);
+    auto nomes = std::make_unique<TNomesDoDocumento>(doc->dict);
+    TEscritorXml w(raiz, *nomes);
     // The writer only reads the model; Mapear takes it by reference because
     // the reader walks the same map.
     Mapear(w, const_cast<TNFe&>(nfe));
