@@ -167,7 +167,7 @@ private:
     // values, and neither is copied for each node or freed one by one.
     void Folha(const char* tag, const char* texto, int n) {
         xmlNode* t = xmlNewDocText(m_no->doc, nullptr);
-        const size_t ate = strnlen(texto, static_cast<size_t>(n));
+        const size_t ate = static_cast<size_t>(n);
         if (ate < 2 * sizeof(void*)) {
             auto* dentro = reinterpret_cast<xmlChar*>(&t->properties);
             std::memcpy(dentro, texto, ate);

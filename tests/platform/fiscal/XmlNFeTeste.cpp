@@ -79,3 +79,27 @@ TEST(XmlNFe, NFeComTodosOsGruposValidaPeloSchema) {
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     Gravar("nfe-completa-sem-assinatura.xml", XmlDoDocumento(doc.get()));
 }
+
+// A text goes out as it came, whatever its length (short ones are kept
+// inside their node, longer ones in the document's dictionary), escaped, and
+// up to a NUL, as libxml2 takes a C string.
+TEST(XmlNFe, OsTextosSaemComoVieram) {
+    struct Caso {
+        QString valor, noXml, lido;
+    };
+    const QString longo = QString(200, 'x') + QStringLiteral("É");
+    const Caso casos[] = {
+        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},      // 15 bytes: inside the node
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},   // 16: in the dictionary
+        {"AÇÚCAR & CAFÉ <1kg>", "AÇÚCAR &amp; CAFÉ &lt;1kg&gt;", "AÇÚCAR & CAFÉ <1kg>"},
+        {longo, longo, longo},
+        {QString::fromUtf16(u"AB\0CD", 5), "AB", "AB"},
+    };
+    for (const Caso& c : casos) {
+        TNFe n = NotasDeTeste::NFCeSimples();
+        n.infNFe.det[0].prod.xProd = c.valor;
+        const QString xml = QString::fromUtf8(XmlNFe(n));
+        EXPECT_TRUE(xml.contains("<xProd>" + c.noXml + "</xProd>")) << c.noXml.toStdString();
+        EXPECT_EQ(LerXmlNFe(xml.toUtf8()).infNFe.det[0].prod.xProd.toStdString(), c.lido.toStdString());
+    }
+}
