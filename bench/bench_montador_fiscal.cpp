@@ -215,12 +215,9 @@ void NotaContraRSA(benchmark::State& estado, Montar montar) {
     const QByteArray dados(4096, 'x');
     std::vector<double> programa, base;
     int vez = 0;
-    // The sale waits for its note, not for the freeing of the signed
-    // document, which goes on on its own thread; that is over before the
-    // signature or the next note is timed, so it slows neither.
     for (auto _ : estado)
         EmTurnos(
-            vez, [&] { programa.push_back(Microssegundos(nota)); AguardarLiberacoesXml(); },
+            vez, [&] { programa.push_back(Microssegundos(nota)); },
             [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
     ContarRazoes(estado, programa, base);  // microseconds
 }

@@ -1,93 +1,11 @@
 #include "platform/fiscal/Xml.h"
 
-#include <condition_variable>
-#include <cstdlib>
-#include <deque>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
-namespace {
-class TLiberacao {
-public:
-    // Never destroyed: a document let go by another static's destructor,
-    // after the end of the program is handled, is still freed (on the spot).
-    static TLiberacao& Unica() {
-        static TLiberacao* u = new TLiberacao;
-        return *u;
-    }
-
-    void Entregar(xmlDoc* d) {
-        std::unique_lock<std::mutex> l(m_trava);
-        if (m_encerrada || m_fila.size() >= size_t(LimiteLiberacoesPendentes) || !Iniciada()) {
-            l.unlock();
-            xmlFreeDoc(d);
-            return;
-        }
-        m_fila.push_back(d);
-        l.unlock();
-        m_tem.notify_one();
-    }
-
-    void Aguardar() {
-        std::unique_lock<std::mutex> l(m_trava);
-        m_vazia.wait(l, [&] { return m_fila.empty() && !m_liberando; });
-    }
-
-private:
-    // The thread starts with the first document; the end of the program
-    // waits for it before the shared libraries (libxml2 among them) clean up.
-    // Without a thread (the system refused one) documents are freed on the spot.
-    bool Iniciada() {
-        if (m_fio.joinable()) return true;
-        try {
-            m_fio = std::thread([this] { Rodar(); });
-        } catch (const std::system_error&) {
-            return false;
-        }
-        std::atexit([] { Unica().Encerrar(); });
-        return true;
-    }
-    void Rodar() {
-        std::unique_lock<std::mutex> l(m_trava);
-        for (;;) {
-            m_tem.wait(l, [&] { return !m_fila.empty() || m_encerrada; });
-            if (m_fila.empty()) return;
-            xmlDoc* d = m_fila.front();
-            m_fila.pop_front();
-            m_liberando = true;
-            l.unlock();
-            xmlFreeDoc(d);
-            l.lock();
-            m_liberando = false;
-            if (m_fila.empty()) m_vazia.notify_all();
-        }
-    }
-    // What is waiting is freed before the program goes on ending.
-    void Encerrar() {
-        {
-            std::lock_guard<std::mutex> l(m_trava);
-            m_encerrada = true;
-        }
-        m_tem.notify_one();
-        m_fio.join();
-    }
-
-    std::mutex m_trava;
-    std::condition_variable m_tem, m_vazia;
-    std::deque<xmlDoc*> m_fila;
-    bool m_encerrada = false, m_liberando = false;
-    std::thread m_fio;
-};
-}  // namespace
 
 void TLiberaDocXml::operator()(xmlDoc* d) const {
-    if (d) TLiberacao::Unica().Entregar(d);
+    if (d) xmlFreeDoc(d);
 }
-
-void AguardarLiberacoesXml() { TLiberacao::Unica().Aguardar(); }
 
 namespace {
 // libxml2 reports parse errors on its global handler; the caller gets them in

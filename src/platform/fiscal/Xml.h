@@ -18,19 +18,10 @@ public:
     QString Classe() const override { return QStringLiteral("ErroXml"); }
 };
 
-// A document let go is freed on a thread of its own, in the order they were
-// let go: a signed note holds thousands of nodes, and the sale that made it
-// does not wait for them. Past `LimiteLiberacoesPendentes` documents waiting,
-// the one letting go frees it itself, so a burst cannot pile up memory; the
-// ones still waiting when the program ends are freed before libxml2 is.
 struct TLiberaDocXml {
     void operator()(xmlDoc* d) const;
 };
 using TDocXml = std::unique_ptr<xmlDoc, TLiberaDocXml>;
-inline constexpr int LimiteLiberacoesPendentes = 16;
-// Returns once every document let go so far is freed: a bench times one
-// note without the freeing of the one before running beside it.
-void AguardarLiberacoesXml();
 
 // Largest document read from outside: answers are a few kilobytes, a note
 // with 990 items stays well below.
