@@ -59,6 +59,13 @@ QDateTime LerDataHoraUTC(const QString& texto) {
 namespace {
 QByteArray U8(const QString& s) { return s.toUtf8(); }
 
+// What libxml2 hands back when it ran out of memory stops the note here,
+// instead of a half-built tree going on to the check.
+template <class T> T* Exigir(T* feito) {
+    if (!feito) throw ErroXml(QStringLiteral("Faltou memória para montar o XML da nota."));
+    return feito;
+}
+
 // A short text lives in a text node's properties and nsDef, which only
 // elements use.
 static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(void*));
@@ -75,7 +82,7 @@ public:
         TVaga& v = m_vagas[((e >> 3) ^ (e >> 11)) % kVagas];
         if (v.tag != tag || std::strcmp(reinterpret_cast<const char*>(v.nome), tag) != 0) {
             v.tag = tag;
-            v.nome = xmlDictLookup(m_dict, BAD_CAST tag, -1);
+            v.nome = xmlDictLookup(m_dict, BAD_CAST tag, -1);   // none: the node refuses it
         }
         return const_cast<xmlChar*>(v.nome);
     }
@@ -134,7 +141,7 @@ private:
     // A child element in the parent's namespace, as xmlNewChild makes it, put
     // last under the parent.
     xmlNode* Novo(const char* tag) {
-        xmlNode* e = xmlNewDocNodeEatName(m_no->doc, m_no->ns, m_nomes.Nome(tag), nullptr);
+        xmlNode* e = Exigir(xmlNewDocNodeEatName(m_no->doc, m_no->ns, m_nomes.Nome(tag), nullptr));
         Ligar(m_no, e);
         return e;
     }
@@ -166,7 +173,9 @@ private:
     // use); a longer one in the document's dictionary: a note repeats its
     // values, and neither is copied for each node or freed one by one.
     void Folha(const char* tag, const char* texto, int n) {
-        xmlNode* t = xmlNewDocText(m_no->doc, nullptr);
+        xmlNode* folha = Novo(tag);
+        xmlNode* t = Exigir(xmlNewDocText(m_no->doc, nullptr));
+        Ligar(folha, t);   // the tree owns it from here
         const size_t ate = static_cast<size_t>(n);
         if (ate < 2 * sizeof(void*)) {
             auto* dentro = reinterpret_cast<xmlChar*>(&t->properties);
@@ -174,9 +183,8 @@ private:
             dentro[ate] = '\0';
             t->content = dentro;
         } else {
-            t->content = const_cast<xmlChar*>(xmlDictLookup(m_no->doc->dict, BAD_CAST texto, int(ate)));
+            t->content = const_cast<xmlChar*>(Exigir(xmlDictLookup(m_no->doc->dict, BAD_CAST texto, int(ate))));
         }
-        Ligar(Novo(tag), t);
     }
     xmlNode* m_no;
     TNomesDoDocumento& m_nomes;
@@ -242,13 +250,13 @@ private:
 }  // namespace
 
 TDocXml MontarXmlNFe(const TNFe& nfe) {
-    TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
+    TDocXml doc(Exigir(xmlNewDoc(BAD_CAST "1.0")));
     // Element names kept once in the document's dictionary (as a parsed
     // document keeps them) instead of one copy per element made and freed.
-    doc->dict = xmlDictCreate();
-    xmlNode* raiz = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr);
-    xmlSetNs(raiz, xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr));
+    doc->dict = Exigir(xmlDictCreate());
+    xmlNode* raiz = Exigir(xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr));
     xmlDocSetRootElement(doc.get(), raiz);
+    xmlSetNs(raiz, Exigir(xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr)));
     auto nomes = std::make_unique<TNomesDoDocumento>(doc->dict);
     TEscritorXml w(raiz, *nomes);
     // The writer only reads the model; Mapear takes it by reference because

@@ -5,8 +5,13 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QFile>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <libxml/globals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
 
 namespace {
 QString Xsd() { return EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas()); }
@@ -102,4 +107,40 @@ TEST(XmlNFe, OsTextosSaemComoVieram) {
         EXPECT_TRUE(xml.contains("<xProd>" + c.noXml + "</xProd>")) << c.noXml.toStdString();
         EXPECT_EQ(LerXmlNFe(xml.toUtf8()).infNFe.det[0].prod.xProd.toStdString(), c.lido.toStdString());
     }
+}
+
+// libxml2 out of memory at each of its allocations in turn while a note is
+// built: the note stops with a message every time it shows, never a crash on
+// the missing node.
+namespace {
+std::atomic<long> g_falharNa{-1};   // the allocation that fails, counted down
+bool Falha() { return g_falharNa.fetch_sub(1) == 0; }
+void* MallocQueFalha(size_t n) { return Falha() ? nullptr : std::malloc(n); }
+void* ReallocQueFalha(void* p, size_t n) { return Falha() ? nullptr : std::realloc(p, n); }
+char* StrdupQueFalha(const char* s) { return Falha() ? nullptr : strdup(s); }
+}  // namespace
+
+TEST(XmlNFe, SemMemoriaANotaParaComMensagem) {
+    const TNFe n = NotasDeTeste::NFCeSimples();
+    xmlFreeFunc livre;
+    xmlMallocFunc aloca;
+    xmlReallocFunc realoca;
+    xmlStrdupFunc copia;
+    xmlMemGet(&livre, &aloca, &realoca, &copia);
+    // The same C allocator underneath, so what was made before is freed as usual.
+    xmlMemSetup(std::free, MallocQueFalha, ReallocQueFalha, StrdupQueFalha);
+    int recusas = 0;
+    for (long k = 0;; ++k) {
+        g_falharNa = k;
+        try {
+            TDocXml doc = MontarXmlNFe(n);
+            if (g_falharNa >= 0) break;   // past the build's last allocation
+        } catch (const ErroXml& e) {
+            ++recusas;
+            EXPECT_EQ(e.Mensagem().toStdString(), "Faltou memória para montar o XML da nota.");
+        }
+    }
+    g_falharNa = -1;
+    xmlMemSetup(livre, aloca, realoca, copia);
+    EXPECT_GT(recusas, 100);
 }
