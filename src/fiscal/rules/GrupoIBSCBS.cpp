@@ -49,11 +49,14 @@ void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
     info.CST = QStringLiteral("000");
     info.RedIBS = info.RedCBS = Decimal(0, 2);
     if (!q) return;
-    const TCampo classe = q->Campo(QStringLiteral("R_CCLASSTRIB"));
+    // The routine's columns come in the order it returns them: R_CCLASSTRIB,
+    // R_CST, R_FONTE, R_PREDIBS, R_PREDCBS.
+    const int r = q->IndiceDoCampo(QStringLiteral("R_CCLASSTRIB"));
+    const TCampo classe = q->Campo(r);
     if (!classe.EhNulo() && !classe.ComoTexto().trimmed().isEmpty()) info.cClassTrib = classe.ComoTexto().trimmed();
-    const QString cst = q->Campo(QStringLiteral("R_CST")).ComoTexto().trimmed();
+    const QString cst = q->Campo(r + 1).ComoTexto().trimmed();
     if (kCSTsIBSCBS.contains(cst)) info.CST = cst;
-    const TCampo ribs = q->Campo(QStringLiteral("R_PREDIBS")), rcbs = q->Campo(QStringLiteral("R_PREDCBS"));
+    const TCampo ribs = q->Campo(r + 3), rcbs = q->Campo(r + 4);
     if (!ribs.EhNulo()) info.RedIBS = ribs.ComoDecimal();
     if (!rcbs.EhNulo()) info.RedCBS = rcbs.ComoDecimal();
     info.ExigeTribRegular = q->Campo(QStringLiteral("IND_GTRIB_REGULAR")).ComoInteiro() == 1;
@@ -270,7 +273,7 @@ bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decima
     if (!C.AtivarReforma || !C.Conexao) return false;
     const TReformaInfo info = ReformaDoItem(C, idProduto);
     Decimal pIBS, pCBS;
-    LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, pIBS, pCBS);
+    AliquotasDoItem(C, pIBS, pCBS);
     TDadosProdutoIBSCBS produto;
     if (info.CST == QLatin1String("620")) {
         calculo.CST = info.CST;

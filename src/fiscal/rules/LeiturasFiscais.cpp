@@ -1,5 +1,6 @@
 #include "fiscal/rules/LeiturasFiscais.h"
 
+#include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
 #include "platform/db/Consulta.h"
 
@@ -65,8 +66,8 @@ void TLeiturasFiscais::CarregarProdutos(TConexao& conexao, const std::vector<int
         q->Abrir();
         // A product not in the table is kept as not found, as its own read finds it.
         for (size_t k = 0; k < lidos; ++k) m_produtos.emplace(fatia[k], TProdutoFiscalInfo{});
-        for (q->Primeiro(); !q->Eof(); q->Proximo())
-            m_produtos[q->Campo(QStringLiteral("CODIGO")).ComoInteiro()] = ProdutoFiscalDaLinha(*q);
+        const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
+        for (q->Primeiro(); !q->Eof(); q->Proximo()) m_produtos[q->Campo(codigo).ComoInteiro()] = ProdutoFiscalDaLinha(*q);
     });
 }
 
@@ -77,9 +78,10 @@ void TLeiturasFiscais::CarregarClasses(TConexao& conexao, const std::vector<int>
         q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
         q->Abrir();
         std::vector<bool> achou(lidos, false);
+        const int colunaK = q->IndiceDoCampo(QStringLiteral("K"));
         // The first row of each product, as its own resolution takes.
         for (q->Primeiro(); !q->Eof(); q->Proximo()) {
-            const size_t k = size_t(q->Campo(QStringLiteral("K")).ComoInteiro());
+            const size_t k = size_t(q->Campo(colunaK).ComoInteiro());
             if (k >= lidos || achou[k]) continue;
             achou[k] = true;
             ReformaDaLinha(q.get(), m_reformas[{fatia[k], modelo}]);
@@ -106,6 +108,16 @@ const TReformaInfo& TLeiturasFiscais::Reforma(TConexao& conexao, int produto, TM
     return it->second;
 }
 
+void TLeiturasFiscais::Aliquotas(const QString& textoIBS, const QString& textoCBS, Decimal& ibs, Decimal& cbs) {
+    if (!m_aliquotas || m_aliquotas->textoIBS != textoIBS || m_aliquotas->textoCBS != textoCBS) {
+        TAliquotasLidas lidas{textoIBS, textoCBS, {}, {}};
+        LerAliquotasIBSCBS(textoIBS, textoCBS, lidas.ibs, lidas.cbs);
+        m_aliquotas = std::move(lidas);
+    }
+    ibs = m_aliquotas->ibs;
+    cbs = m_aliquotas->cbs;
+}
+
 TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto) {
     return C.Leituras ? C.Leituras->Produto(*C.Conexao, produto) : LerProdutoFiscal(*C.Conexao, produto);
 }
@@ -115,4 +127,11 @@ TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto) {
     TReformaInfo info;
     ResolverReforma(*C.Conexao, produto, C.Modelo, info);
     return info;
+}
+
+void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs) {
+    if (C.Leituras)
+        C.Leituras->Aliquotas(C.AliqIBSTexto, C.AliqCBSTexto, ibs, cbs);
+    else
+        LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, ibs, cbs);
 }

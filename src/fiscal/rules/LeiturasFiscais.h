@@ -8,6 +8,7 @@
 #include "fiscal/rules/ItemFiscal.h"
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,15 +23,27 @@ public:
     // The product's row and class, read now when Carregar did not.
     const TProdutoFiscalInfo& Produto(TConexao& conexao, int produto);
     const TReformaInfo& Reforma(TConexao& conexao, int produto, TModeloItem modelo);
+    // The IBS and CBS rates of the document's settings texts, read once: the
+    // texts come from the document's context, the same for all its items; a
+    // text that differs from the one read is read again.
+    void Aliquotas(const QString& textoIBS, const QString& textoCBS, Decimal& ibs, Decimal& cbs);
 
 private:
     void CarregarProdutos(TConexao& conexao, const std::vector<int>& produtos);
     void CarregarClasses(TConexao& conexao, const std::vector<int>& produtos, TModeloItem modelo);
     std::unordered_map<int, TProdutoFiscalInfo> m_produtos;
     std::map<std::pair<int, TModeloItem>, TReformaInfo> m_reformas;
+    struct TAliquotasLidas {
+        QString textoIBS, textoCBS;
+        Decimal ibs, cbs;
+    };
+    std::optional<TAliquotasLidas> m_aliquotas;
 };
 
 // The item's product row and class: from the document's reads when its
 // context keeps them, else read now.
 TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto);
 TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto);
+// The IBS and CBS rates of the context's texts (LerAliquotasIBSCBS), from the
+// document's reads when its context keeps them.
+void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs);

@@ -1,5 +1,6 @@
 #include "BancoFiscalDeTeste.h"
 #include "fiscal/rules/LeiturasFiscais.h"
+#include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
 #include "support/Ambiente.h"
 
@@ -75,5 +76,22 @@ TEST_F(LeiturasFiscais, JuntasComoCadaUmaSozinha) {
             EXPECT_EQ(Texto(leituras.Produto(*g_con, p)) + " / " + Texto(leituras.Reforma(*g_con, p, modelo)), esperado[p])
                 << "produto " << p;
         Cadastrar();
+    }
+}
+
+// The settings' rates are read once per document, and again whenever the
+// texts asked for are not the ones read.
+TEST(LeiturasFiscaisDoDocumento, AliquotasDosTextosPedidos) {
+    const struct {
+        const char *ibs, *cbs;
+    } casos[] = {{"0,2", "0,75"}, {"0,2", "0,75"}, {"", "0,75"}, {"", ""}, {"0,3", ""}, {"0,3", "0,88885"}};
+    TLeiturasFiscais leituras;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.ibs) + " / " + caso.cbs);
+        Decimal ibs, cbs, ibsEsperado, cbsEsperado;
+        LerAliquotasIBSCBS(caso.ibs, caso.cbs, ibsEsperado, cbsEsperado);
+        leituras.Aliquotas(caso.ibs, caso.cbs, ibs, cbs);
+        EXPECT_EQ(ibs.ParaTexto(), ibsEsperado.ParaTexto());
+        EXPECT_EQ(cbs.ParaTexto(), cbsEsperado.ParaTexto());
     }
 }
