@@ -37,10 +37,15 @@ std::unique_ptr<TConsulta> NovaConsultaFiscal(TConexao& conexao, const QString& 
 }
 
 const QString& ColunasDaReforma() {
-    static const QString colunas = QStringLiteral(
-        "R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM RESOLVE_CCLASSTRIB(1, %1, CURRENT_DATE, "
-        ":MODELO, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = R.R_CCLASSTRIB");
+    static const QString colunas = QStringLiteral("R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR");
     return colunas;
+}
+
+const QString& OrigemDaReforma() {
+    static const QString origem = QStringLiteral(
+        "RESOLVE_CCLASSTRIB(1, %1, CURRENT_DATE, :MODELO, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = "
+        "R.R_CCLASSTRIB");
+    return origem;
 }
 
 void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
@@ -63,7 +68,8 @@ void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
 }
 
 void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info) {
-    static const QString sql = QStringLiteral("SELECT ") + ColunasDaReforma().arg(QStringLiteral(":COD_PRODUTO"));
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(ColunasDaReforma(), OrigemDaReforma().arg(QStringLiteral(":COD_PRODUTO")));
     auto q = NovaConsultaFiscal(conexao, sql);
     q->Param(QStringLiteral("COD_PRODUTO")) = produto;
     q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);

@@ -1,8 +1,9 @@
 #pragma once
 // What the items of one document read of their products, kept for that
-// document alone: the products' tax rows and IBS/CBS classes read together,
-// a few products per statement, before the items are built, and a product
-// that the note sells on several lines read once. The caller makes one for
+// document alone: the products' tax rows and IBS/CBS classes read together
+// (each product's row and class in one statement, a few products to it),
+// before the items are built, and a product that the note sells on several
+// lines read once. The caller makes one for
 // each document it builds, so the next document reads the products afresh.
 #include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/ItemFiscal.h"
@@ -29,8 +30,9 @@ public:
     void Aliquotas(const QString& textoIBS, const QString& textoCBS, Decimal& ibs, Decimal& cbs);
 
 private:
-    void CarregarProdutos(TConexao& conexao, const std::vector<int>& produtos);
-    void CarregarClasses(TConexao& conexao, const std::vector<int>& produtos, TModeloItem modelo);
+    // One statement: the first `lidos` products of the slice (the rest is
+    // padding), with their classes for the model when there is one.
+    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos, std::optional<TModeloItem> modelo);
     std::unordered_map<int, TProdutoFiscalInfo> m_produtos;
     std::map<std::pair<int, TModeloItem>, TReformaInfo> m_reformas;
     struct TAliquotasLidas {

@@ -95,3 +95,40 @@ TEST(LeiturasFiscaisDoDocumento, AliquotasDosTextosPedidos) {
         EXPECT_EQ(cbs.ParaTexto(), cbsEsperado.ParaTexto());
     }
 }
+
+// A product the table does not hold still takes the operation's class, as
+// its own resolution gives it, though the note's read finds no row for it.
+TEST_F(LeiturasFiscais, ProdutoForaDoCadastroTomaAClasseDaOperacao) {
+    Sql("UPDATE OR INSERT INTO TOP (CODIGO, CCLASSTRIB) VALUES (1, '220001') MATCHING (CODIGO)");
+    std::vector<TItemFiscalEntrada> itens(2);
+    itens[0].IdProduto = 1;
+    itens[1].IdProduto = 999;
+    TContextoEmissao c;
+    c.Conexao = g_con.get();
+    c.AtivarReforma = true;
+    TLeiturasFiscais leituras;
+    leituras.Carregar(c, itens);
+    for (const int p : {1, 999}) {
+        TReformaInfo r;
+        ResolverReforma(*g_con, p, c.Modelo, r);
+        EXPECT_EQ(r.cClassTrib, "220001");
+        EXPECT_EQ(Texto(leituras.Reforma(*g_con, p, c.Modelo)), Texto(r)) << "produto " << p;
+    }
+    Sql("DELETE FROM TOP WHERE CODIGO = 1");
+}
+
+// A product the document already read keeps that row when the note's read
+// later fetches it again for its class.
+TEST_F(LeiturasFiscais, OQueODocumentoLeuFicaComoFoiLido) {
+    TContextoEmissao c;
+    c.Conexao = g_con.get();
+    c.AtivarReforma = true;
+    TLeiturasFiscais leituras;
+    const QString lido = Texto(leituras.Produto(*g_con, 2));
+    Sql("UPDATE PRODUTO SET COD_BENEFICIO = 'MUDOU' WHERE CODIGO = 2");
+    std::vector<TItemFiscalEntrada> itens(1);
+    itens[0].IdProduto = 2;
+    leituras.Carregar(c, itens);
+    EXPECT_EQ(Texto(leituras.Produto(*g_con, 2)), lido);
+    Cadastrar();
+}
