@@ -1,5 +1,7 @@
 #include "fiscal/rules/LeiturasFiscais.h"
 
+#include "core/data/Buscas.h"
+
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
 #include "platform/db/Consulta.h"
@@ -111,6 +113,13 @@ void TLeiturasFiscais::Aliquotas(const QString& textoIBS, const QString& textoCB
     cbs = m_aliquotas->cbs;
 }
 
+const Decimal& TLeiturasFiscais::AliquotaICMS(TConexao& conexao, const QString& ufOrigem, const QString& ufDestino) {
+    const auto chave = std::make_pair(ufOrigem, ufDestino);
+    auto it = m_icms.find(chave);
+    if (it == m_icms.end()) it = m_icms.emplace(chave, BuscaIcms(conexao, QString(), ufOrigem, ufDestino)).first;
+    return it->second;
+}
+
 TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto) {
     return C.Leituras ? C.Leituras->Produto(*C.Conexao, produto) : LerProdutoFiscal(*C.Conexao, produto);
 }
@@ -127,4 +136,9 @@ void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs) {
         C.Leituras->Aliquotas(C.AliqIBSTexto, C.AliqCBSTexto, ibs, cbs);
     else
         LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, ibs, cbs);
+}
+
+Decimal AliquotaICMSDoItem(const TContextoEmissao& C, const QString& ufOrigem, const QString& ufDestino) {
+    return C.Leituras ? C.Leituras->AliquotaICMS(*C.Conexao, ufOrigem, ufDestino)
+                      : BuscaIcms(*C.Conexao, QString(), ufOrigem, ufDestino);
 }

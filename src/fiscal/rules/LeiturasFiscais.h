@@ -3,7 +3,7 @@
 // document alone: the products' tax rows and IBS/CBS classes read together
 // (each product's row and class in one statement, a few products to it),
 // before the items are built, and a product that the note sells on several
-// lines read once. The caller makes one for
+// lines read once; so are the rates every item of the document shares. The caller makes one for
 // each document it builds, so the next document reads the products afresh.
 #include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/ItemFiscal.h"
@@ -28,6 +28,8 @@ public:
     // texts come from the document's context, the same for all its items; a
     // text that differs from the one read is read again.
     void Aliquotas(const QString& textoIBS, const QString& textoCBS, Decimal& ibs, Decimal& cbs);
+    // The ICMS rate of the table for a pair of states, read once per pair.
+    const Decimal& AliquotaICMS(TConexao& conexao, const QString& ufOrigem, const QString& ufDestino);
 
 private:
     // One statement: the first `lidos` products of the slice (the rest is
@@ -40,6 +42,7 @@ private:
         Decimal ibs, cbs;
     };
     std::optional<TAliquotasLidas> m_aliquotas;
+    std::map<std::pair<QString, QString>, Decimal> m_icms;
 };
 
 // The item's product row and class: from the document's reads when its
@@ -49,3 +52,6 @@ TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto);
 // The IBS and CBS rates of the context's texts (LerAliquotasIBSCBS), from the
 // document's reads when its context keeps them.
 void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs);
+// The ICMS rate of the table for the pair of states (BuscaIcms), from the
+// document's reads when its context keeps them.
+Decimal AliquotaICMSDoItem(const TContextoEmissao& C, const QString& ufOrigem, const QString& ufDestino);

@@ -132,3 +132,21 @@ TEST_F(LeiturasFiscais, OQueODocumentoLeuFicaComoFoiLido) {
     EXPECT_EQ(Texto(leituras.Produto(*g_con, 2)), lido);
     Cadastrar();
 }
+
+// The ICMS rate of a pair of states is read once per document: each pair its
+// own, and the next document reads the table afresh.
+TEST_F(LeiturasFiscais, AliquotaDoICMSUmaVezPorParDeEstados) {
+    Sql("UPDATE OR INSERT INTO TABELA_ICMS (ORIGEM, SP, RJ) VALUES ('SP', 18, 12) MATCHING (ORIGEM)");
+    Sql("UPDATE OR INSERT INTO TABELA_ICMS (ORIGEM, SP, RJ) VALUES ('RJ', 12, 20) MATCHING (ORIGEM)");
+    const struct {
+        const char *origem, *destino, *aliquota;
+    } casos[] = {{"SP", "SP", "18.00"}, {"SP", "SP", "18.00"}, {"RJ", "RJ", "20.00"}, {"SP", "RJ", "12.00"},
+                 {"RJ", "SP", "12.00"}};
+    TLeiturasFiscais leituras;
+    for (const auto& caso : casos)
+        EXPECT_EQ(leituras.AliquotaICMS(*g_con, caso.origem, caso.destino).ParaTexto(), caso.aliquota)
+            << caso.origem << " > " << caso.destino;
+    Sql("UPDATE TABELA_ICMS SET SP = 7 WHERE ORIGEM = 'SP'");
+    EXPECT_EQ(leituras.AliquotaICMS(*g_con, "SP", "SP").ParaTexto(), "18.00");
+    EXPECT_EQ(TLeiturasFiscais().AliquotaICMS(*g_con, "SP", "SP").ParaTexto(), "7.00");
+}
