@@ -1,7 +1,6 @@
 #include "fiscal/rules/LeiturasFiscais.h"
 
 #include "core/data/Buscas.h"
-
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
 #include "platform/db/Consulta.h"
