@@ -27,7 +27,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QPointer<TfrmAcesso> g_antecipada;
@@ -616,6 +618,8 @@ void TfrmAcesso::paintEvent(QPaintEvent*) {
         p.setPen(Cinza);
         p.drawText(QRect(383, 38, width() - 400, 20), Qt::AlignLeft, FSubtitulo);
     }
+    // Runs once the whole window is on the screen, not inside its painting.
+    if (FAposPrimeiroDesenho) QTimer::singleShot(0, this, std::exchange(FAposPrimeiroDesenho, {}));
 }
 
 void TfrmAcesso::PintarAtualizacao(QPainter& p, const QRect& r) {

@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QLabel>
 #include <atomic>
+#include <optional>
 #include <QThread>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -1055,6 +1056,72 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
         for (const QString& l : LinhasDoLog("Principal")) logou |= l.contains("cards sem conexao propria");
         EXPECT_TRUE(logou);
         j.hide();
+    }
+}
+
+// Runs `acao` once, queued, when a window of type T is shown: before the
+// window's first paint, so before anything queued behind that paint.
+template <class T>
+class TAoMostrar : public QObject {
+public:
+    explicit TAoMostrar(std::function<void(T*)> acao) : m_acao(std::move(acao)) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && m_acao)
+            if (auto* t = qobject_cast<T*>(o)) QMetaObject::invokeMethod(t, [t, acao = std::exchange(m_acao, {})] { acao(t); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(T*)> m_acao;
+};
+
+// The main window's widgets are built while the login waits for the user,
+// after the login has painted; an Enter that comes first finds them built at
+// once; a lost connection during the login still offers the local copy.
+TEST_F(Principal, JanelaMontadaEnquantoOLoginEsperaOUsuario) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    enum class TMomento { DepoisDaMontagem, AntesDoPrimeiroDesenho, QuedaDuranteOLogin };
+    for (const TMomento momento : {TMomento::DepoisDaMontagem, TMomento::AntesDoPrimeiroDesenho, TMomento::QuedaDuranteOLogin}) {
+        SCOPED_TRACE(static_cast<int>(momento));
+        std::optional<TCopiaDoComputador> copia;
+        if (momento == TMomento::QuedaDuranteOLogin) {
+            copia.emplace(Pasta(), "[Copia]\r\nPAPEL=Q\r\nPERFIL=QUINTAVERA\r\nESTADO=MONTANDO\r\n");
+            InstalarModoLocal(*dados, {});
+            dados->Recuperacao = std::make_shared<TRecuperacaoDados>(*dados);
+        }
+        TGanchosDoPrograma ganchos(*dados);
+        Roteiro roteiro;
+        auto j = Janela();
+        bool semMenuNoLogin = false, montadaComOLoginAberto = false;
+        auto entrar = [](TfrmAcesso* a) {
+            a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("CHEFE"));
+            a->edtsenha->setText("c");
+            a->Entrar();
+        };
+        TAoMostrar<TfrmAcesso> aoMostrar([&](TfrmAcesso* a) {
+            semMenuNoLogin = !j->Montada() && j->AcharItemMenu("MnUsuarios") == nullptr;
+            if (momento == TMomento::QuedaDuranteOLogin) {
+                EBancoDeDados queda("connection lost", {CodigoFb::ConnLost});
+                dados->Recuperacao->AoFalharAplicacao(queda);
+            }
+            if (momento != TMomento::DepoisDaMontagem) return entrar(a);
+            QElapsedTimer t;
+            t.start();
+            while (!j->Montada() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+            montadaComOLoginAberto = j->Montada() && a->isVisible();
+            entrar(a);
+        });
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(semMenuNoLogin) << "a janela principal nao se monta antes do login aparecer";
+        if (momento == TMomento::DepoisDaMontagem) EXPECT_TRUE(montadaComOLoginAberto) << "montada enquanto o login espera";
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(j->AcharItemMenu("MnUsuarios")->isEnabled());
+        EXPECT_EQ(j->TextoDoStatus("usuario"), "CHEFE");
+        EXPECT_FALSE(j->TextoDoStatus("internet").isEmpty()) << "o teste da internet aparece na barra montada depois dele";
+        if (momento == TMomento::QuedaDuranteOLogin) EXPECT_TRUE(j->Ofertas()->OfertaArmada());
+        EsperarCards(*j);
+        j->hide();
     }
 }
 

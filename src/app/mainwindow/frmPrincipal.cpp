@@ -82,7 +82,44 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     m_dados.vFechaPrograma = false;
     CriaTerminal(m_dados);
     ConfiguraSistema();
+    ComandosDestaVersao();
+    m_registro.InstalarLayouts();
+    m_registro.InstalarNotificacoes();
+    // A lost connection during the login still offers the copy: the window is built for it first.
+    if (m_dados.Recuperacao)
+        m_dados.Recuperacao->AoAvisarQueda = [this] {
+            MontarJanela();
+            FOfertas->OferecerCopia();
+        };
+}
 
+// The widgets, the menu and the status bar are built while the login waits
+// for the user, in steps short enough that the login stays responsive; a
+// login that ends first finds the rest built at once (MontarJanela).
+const std::vector<void (TfrmPrincipal::*)()>& TfrmPrincipal::EtapasDaMontagem() {
+    static const std::vector<void (TfrmPrincipal::*)()> etapas = {
+        &TfrmPrincipal::MontarAreas, &TfrmPrincipal::MontarPadraoVisual, &TfrmPrincipal::MontarCartoes,
+        &TfrmPrincipal::MontarCabecalhoClassico, &TfrmPrincipal::MontarTarefas};
+    return etapas;
+}
+
+bool TfrmPrincipal::Montada() const { return FEtapaMontagem >= EtapasDaMontagem().size(); }
+
+void TfrmPrincipal::MontarEtapa() {
+    if (Montada()) return;
+    (this->*EtapasDaMontagem()[FEtapaMontagem++])();
+}
+
+void TfrmPrincipal::MontarJanela() {
+    while (!Montada()) MontarEtapa();
+}
+
+void TfrmPrincipal::MontarAosPoucos() {
+    MontarEtapa();
+    if (!Montada()) QTimer::singleShot(0, this, [this] { MontarAosPoucos(); });
+}
+
+void TfrmPrincipal::MontarAreas() {
     pnl_formularios = new QWidget(this);
     pnl_formularios->setObjectName(QStringLiteral("pnl_formularios"));
     auto* caixa = new QVBoxLayout(pnl_formularios);
@@ -129,18 +166,15 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     pilha->addWidget(Panel1);
     pilha->addWidget(pnl_formularios, 1);
     setCentralWidget(centro);
+}
+
+void TfrmPrincipal::MontarPadraoVisual() {
     try {
         MontarMenu();
         MontarBarraStatus();
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
     }
-    ComandosDestaVersao();
-    m_registro.InstalarLayouts();
-    m_registro.InstalarNotificacoes();
-    MontarCartoes();
-    MontarCabecalhoClassico();
-    MontarTarefas();
 }
 
 void TfrmPrincipal::MontarCabecalhoClassico() {
@@ -393,7 +427,6 @@ void TfrmPrincipal::MontarTarefas() {
     });
     pulso->start(250);
 
-    if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = [this] { FOfertas->OferecerCopia(); };
     if (GanchosPrincipal().InstalarSino) {
         try {
             GanchosPrincipal().InstalarSino(this, Panel1);
@@ -620,6 +653,7 @@ bool TfrmPrincipal::CarregaSistema() {
     }
     if (FazerLogin()) return false;
     if (m_dados.vFechaPrograma) return false;
+    MontarJanela();
     AplicarTituloEEmpresa();
     const QFileInfo exe(PastaDoPrograma::Executavel());
     const QString data = exe.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -629,6 +663,8 @@ bool TfrmPrincipal::CarregaSistema() {
     DefinirStatus(QStringLiteral("versao"), VersaoDoExecutavel(), QStringLiteral("Executável atualizado em ") + data);
     DefinirStatus(QStringLiteral("atualizado"), data, QStringLiteral("Data do executável em uso"));
     DefinirStatus(QStringLiteral("ip"), GetLocalIP(), QStringLiteral("IP local do terminal ") + m_dados.nometerminal);
+    // The card and the status bar may have been built after the first test.
+    MostrarInternet(m_dados.tem_internet);
     if (!m_dados.NaCopia()) {
         DetalharCarregamento(QStringLiteral("registrando as telas"));
         InsereTela(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
@@ -687,7 +723,9 @@ bool TfrmPrincipal::FazerLogin() {
 bool TfrmPrincipal::LoginPelaJanela() {
     if (!m_registro.Login()) return false;
     std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
-    if (!login || !login->Entrar()) return false;
+    if (!login) return false;
+    login->AposPrimeiroDesenho([this] { MontarAosPoucos(); });
+    if (!login->Entrar()) return false;
     FLoginCarregando = std::move(login);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -94,6 +95,8 @@ public:
     // Home cards: the five counters then the visible month indicators.
     void carrega_painel();
     void CarregarCards();
+    // Every widget of the window built (they are built while the login waits).
+    bool Montada() const;
     // True from the window's first show until the cards read beside it are on the screen.
     bool CardsEmLeitura() const { return FCardsEmLeitura; }
     // Each card shown when its menu item is enabled; then the grid.
@@ -129,6 +132,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's widgets, built in steps while the login waits.
+    static const std::vector<void (TfrmPrincipal::*)()>& EtapasDaMontagem();
+    void MontarEtapa();
+    void MontarJanela();
+    void MontarAosPoucos();
+    size_t FEtapaMontagem = 0;
+    void MontarAreas();
+    void MontarPadraoVisual();
     void MontarMenu();
     void MontarBarraStatus();
     void DefinirStatus(const QString& id, const QString& texto, const QString& dica = {});
