@@ -108,6 +108,14 @@ void EsperarCards(const TfrmPrincipal& j) {
     EXPECT_FALSE(j.CardsEmLeitura()) << "os cards nao chegaram";
 }
 
+// The notices are read beside the first show and reach the bell through the event loop.
+void EsperarAvisos(const TfrmPrincipal& j) {
+    QElapsedTimer t;
+    t.start();
+    while (j.AvisosEmLeitura() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(j.AvisosEmLeitura()) << "os avisos nao chegaram";
+}
+
 void EntrarComo(const QString& login, const QString& senha) {
     Quando<TfrmAcesso>([login, senha](TfrmAcesso* a) {
         a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf(login));
@@ -629,6 +637,7 @@ TEST_F(Principal, AberturaEFechamentoCuidamDaVersaoNova) {
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j->Abrir());
     QApplication::processEvents();
+    EsperarAvisos(*j);
     EXPECT_FALSE(QFile::exists(NaPasta("biblioteca.so.old")));
     EXPECT_FALSE(Valor("SELECT VERSAO_EXE FROM VENDAS_TERMINAIS WHERE NOME = '" + Getcomputer() + "'").isEmpty());
     const TNotificacao* versao = Notificacao("ATUALIZACAO");
@@ -1056,6 +1065,51 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
         for (const QString& l : LinhasDoLog("Principal")) logou |= l.contains("cards sem conexao propria");
         EXPECT_TRUE(logou);
         j.hide();
+    }
+}
+
+// The notices' counts are read on a connection of their own while the window
+// shows; the bell gets them when they come, and on the window's connection
+// when that one cannot be made.
+TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
+    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
+        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    const struct {
+        bool conexaoPropria;
+    } casos[] = {{true}, {false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.conexaoPropria);
+        // The notices' own connection cannot be made: the database moved after the window's attach.
+        if (!caso.conexaoPropria) dados->Conexao.Params.Definir("Database", Pasta() + "nao-existe.fdb");
+        TCentralNotificacoes::Liberar();
+        auto j = Janela();
+        TSinoDaJanela sino;
+        EntrarComo("CHEFE", "c");
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(j->AvisosEmLeitura()) << "a janela abriu antes dos avisos";
+        EXPECT_EQ(Notificacao("ESTOQUE"), nullptr);
+        EsperarAvisos(*j);
+        ASSERT_NE(Notificacao("IBPT"), nullptr);
+        EXPECT_EQ(Notificacao("IBPT")->Titulo, "Tabela IBPT não importada");
+        ASSERT_NE(Notificacao("ESTOQUE"), nullptr);
+        EXPECT_EQ(Notificacao("ESTOQUE")->Titulo, "1 produto(s) com estoque negativo");
+        EXPECT_EQ(LinhasDoLog("Principal").filter("avisos sem conexao propria").size(), caso.conexaoPropria ? 0 : 1);
+        // The products the notices count were read by another attachment, not by the window's.
+        const QString lidosPelaJanela = Valor(
+            "SELECT COALESCE(SUM(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS), 0) FROM MON$TABLE_STATS t "
+            "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "
+            "WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND t.MON$TABLE_NAME = 'PRODUTO'");
+        if (caso.conexaoPropria) EXPECT_EQ(lidosPelaJanela, "0");
+        else EXPECT_NE(lidosPelaJanela, "0");
+        EsperarCards(*j);
+        j->hide();
     }
 }
 

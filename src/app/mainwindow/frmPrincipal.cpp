@@ -365,27 +365,53 @@ void TfrmPrincipal::MostrarValoresDosCards(const QList<TValorCard>& valores) {
 void TfrmPrincipal::CarregarCardsAoLado() {
     const int geracao = ++FGeracaoCards;
     FCardsEmLeitura = true;
-    if (!FLeituraCards) FLeituraCards = std::make_unique<TLeituraDosCards>();
-    FLeituraCards->Iniciar(m_dados.Conexao.Params, m_dados.idEmpresa, Relogio::Agora().date(), CardsACarregar(),
-                           [this, geracao](std::optional<QList<TValorCard>> valores) {
-                               QMetaObject::invokeMethod(
-                                   this,
-                                   [this, geracao, valores = std::move(valores)] {
-                                       if (geracao != FGeracaoCards) return;
-                                       if (!valores) {
-                                           CarregarCards();
-                                           return;
-                                       }
-                                       FCardsEmLeitura = false;
-                                       MostrarValoresDosCards(*valores);
-                                   },
-                                   Qt::QueuedConnection);
-                           });
+    if (!FLeituraCards) FLeituraCards = std::make_unique<TLeituraAoLado>();
+    auto valores = std::make_shared<QList<TValorCard>>();
+    FLeituraCards->Iniciar(
+        m_dados.Conexao.Params, QStringLiteral("cards sem conexao propria"),
+        [valores, empresa = m_dados.idEmpresa, hoje = Relogio::Agora().date(), cards = CardsACarregar()](TConexao& c) {
+            *valores = LerCards(c, empresa, hoje, cards);
+        },
+        [this, geracao, valores](bool lidos) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, geracao, valores, lidos] {
+                    if (geracao != FGeracaoCards) return;
+                    if (!lidos) {
+                        CarregarCards();
+                        return;
+                    }
+                    FCardsEmLeitura = false;
+                    MostrarValoresDosCards(*valores);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+// The notices' many counts are read on a connection of their own while the
+// window paints; the bell shows them when they arrive.
+void TfrmPrincipal::VerificarSistemaAoLado() {
+    FAvisosEmLeitura = true;
+    if (!FLeituraAvisos) FLeituraAvisos = std::make_unique<TLeituraAoLado>();
+    auto lidas = std::make_shared<TLeiturasNotificacoes>();
+    FLeituraAvisos->Iniciar(
+        m_dados.Conexao.Params, QStringLiteral("avisos sem conexao propria"),
+        [lidas, empresa = m_dados.idEmpresa](TConexao& c) { *lidas = TCentralNotificacoes::LerAntes(c, empresa); },
+        [this, lidas](bool lidos) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, lidas, lidos] {
+                    FAvisosEmLeitura = false;
+                    TNotificacaoUI::ApresentarDepois(lidos ? lidas.get() : nullptr);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
     // The cards read beside the first show deliver to this window: that reading ends first.
     FLeituraCards.reset();
+    FLeituraAvisos.reset();
     // The watch and the outage notice must not call into a window being destroyed.
     FIndicador.reset();
     if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
@@ -624,7 +650,7 @@ bool TfrmPrincipal::Abrir() {
     }
     if (NotificaNaAbertura()) {
         DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
-        TNotificacaoUI::ApresentarDepois();
+        VerificarSistemaAoLado();
     }
     AvancarEtapaCarregamento(4);
     DetalharCarregamento(QStringLiteral("indicadores do mes"));
