@@ -564,13 +564,20 @@ void TfrmAcesso::PrepararParaLogin() {
 void TfrmAcesso::EtapaCarregamento(int n) {
     if (!m_carga.Ativo()) return;
     m_carga.Etapa(n);
-    Repintar(true);
+    RepintarCarregamento(true);
 }
 
 void TfrmAcesso::DetalheCarregamento(const QString& texto) {
     if (!m_carga.Ativo()) return;
     m_carga.Detalhe(texto);
-    Repintar(false);
+    RepintarCarregamento(false);
+}
+
+// Only the steps' area changes while the system loads: the rest of the window
+// stays as it was painted when the loading began.
+void TfrmAcesso::RepintarCarregamento(bool processar) {
+    m_progresso->repaint();
+    if (processar) QCoreApplication::processEvents();
 }
 
 void TfrmAcesso::EncerrarCarregamento() {

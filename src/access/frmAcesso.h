@@ -92,6 +92,7 @@ private:
     void CarregarListas();
     void MostrarPainel(bool progresso);
     void Repintar(bool processar);
+    void RepintarCarregamento(bool processar);
     QString TextoServidor() const;
     void PintarAtualizacao(QPainter& p, const QRect& r);
     void PintarCarregamento(QPainter& p, const QRect& r);
