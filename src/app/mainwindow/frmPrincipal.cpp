@@ -49,6 +49,7 @@
 
 namespace {
 const QString EmBreve = QStringLiteral("Disponível em breve");
+constexpr int PausaEntreEtapasMs = 5;
 // Marks the hidden items that only carry a permission key of a settings page.
 constexpr const char* kSoPermissao = "soPermissao";
 
@@ -114,9 +115,13 @@ void TfrmPrincipal::MontarJanela() {
     while (!Montada()) MontarEtapa();
 }
 
+// A pause between steps lets what the user does in the login (a key, its echo
+// on the screen) through before the next step, not after all of them.
 void TfrmPrincipal::MontarAosPoucos() {
-    MontarEtapa();
-    if (!Montada()) QTimer::singleShot(0, this, [this] { MontarAosPoucos(); });
+    QTimer::singleShot(PausaEntreEtapasMs, this, [this] {
+        MontarEtapa();
+        if (!Montada()) MontarAosPoucos();
+    });
 }
 
 void TfrmPrincipal::MontarAreas() {
