@@ -1093,8 +1093,12 @@ TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
         EntrarComo("CHEFE", "c");
         ASSERT_TRUE(j->Abrir());
         EXPECT_TRUE(j->isVisible());
-        EXPECT_TRUE(j->AvisosEmLeitura()) << "a janela abriu antes dos avisos";
-        EXPECT_EQ(Notificacao("ESTOQUE"), nullptr);
+        // Read apart, the counts take the attach and some twenty statements: the window is up first. (A
+        // connection that cannot be made may fail before the window shows.)
+        if (caso.conexaoPropria) {
+            EXPECT_TRUE(j->AvisosEmLeitura()) << "a janela abriu antes dos avisos";
+            EXPECT_EQ(Notificacao("ESTOQUE"), nullptr);
+        }
         EsperarAvisos(*j);
         ASSERT_NE(Notificacao("IBPT"), nullptr);
         EXPECT_EQ(Notificacao("IBPT")->Titulo, "Tabela IBPT não importada");
