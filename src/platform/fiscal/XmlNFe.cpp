@@ -2,7 +2,10 @@
 
 #include "platform/fiscal/MapaNFe.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <libxml/tree.h>
 
 namespace {
@@ -56,18 +59,55 @@ QDateTime LerDataHoraUTC(const QString& texto) {
 namespace {
 QByteArray U8(const QString& s) { return s.toUtf8(); }
 
+// What libxml2 hands back when it ran out of memory stops the note here,
+// instead of a half-built tree going on to the check.
+template <class T> T* Exigir(T* feito) {
+    if (!feito) throw ErroXml(QStringLiteral("Faltou memória para montar o XML da nota."));
+    return feito;
+}
+
+// A short text lives in a text node's properties and nsDef, which only
+// elements use.
+static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(void*));
+
+// The element names of one document, interned in its dictionary once: the
+// writer asks for the same few hundred names thousands of times, always from
+// the same literals, so the name's address finds it before any hashing. A slot
+// is trusted only when its text matches too (an address may be a temporary).
+class TNomesDoDocumento {
+public:
+    explicit TNomesDoDocumento(xmlDict* dict) : m_dict(dict) {}
+    xmlChar* Nome(const char* tag) {
+        const auto e = reinterpret_cast<uintptr_t>(tag);
+        TVaga& v = m_vagas[((e >> 3) ^ (e >> 11)) % kVagas];
+        if (v.tag != tag || std::strcmp(reinterpret_cast<const char*>(v.nome), tag) != 0) {
+            v.tag = tag;
+            v.nome = xmlDictLookup(m_dict, BAD_CAST tag, -1);   // none: the node refuses it
+        }
+        return const_cast<xmlChar*>(v.nome);
+    }
+
+private:
+    static constexpr size_t kVagas = 1024;
+    struct TVaga {
+        const char* tag = nullptr;
+        const xmlChar* nome = nullptr;
+    };
+    xmlDict* m_dict;
+    TVaga m_vagas[kVagas];
+};
+
 // Walks the map writing elements under one node.
 class TEscritorXml {
 public:
-    explicit TEscritorXml(xmlNode* no) : m_no(no) {}
+    TEscritorXml(xmlNode* no, TNomesDoDocumento& nomes) : m_no(no), m_nomes(nomes) {}
     bool Lendo() const { return false; }
 
     void t(const char* tag, const QString& v) { if (!v.isEmpty()) Texto(tag, v); }
     void t(const char* tag, const std::optional<QString>& v) { if (v) Texto(tag, *v); }
     void v(const char* tag, const Decimal& d, TCasas c) {
         char texto[48];
-        EscreverDecimal(texto, d, c.min, c.max);
-        xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST texto);
+        Folha(tag, texto, EscreverDecimal(texto, d, c.min, c.max));
     }
     void v(const char* tag, const TValor& d, TCasas c) { if (d) v(tag, *d, c); }
     void dh(const char* tag, const QDateTime& d) { if (d.isValid()) Texto(tag, FormatarDataHoraUTC(d)); }
@@ -76,28 +116,45 @@ public:
         if (!v.isEmpty()) xmlNewProp(m_no, BAD_CAST nome, BAD_CAST U8(v).constData());
     }
     template <class T> void g(const char* tag, T& x) {
-        TEscritorXml s(Novo(tag));
+        TEscritorXml s = Filho(tag);
         Mapear(s, x);
     }
     template <class T> void g(const char* tag, std::optional<T>& x) { if (x) g(tag, *x); }
     template <class T, class F> void g(const char* tag, T& x, F f) {
-        TEscritorXml s(Novo(tag));
+        TEscritorXml s = Filho(tag);
         f(s, x);
     }
     template <class T, class F> void g(const char* tag, std::optional<T>& x, F f) { if (x) g(tag, *x, f); }
     template <class T> void l(const char* tag, std::vector<T>& xs) { for (T& x : xs) g(tag, x); }
     void l(const char* tag, QStringList& xs) { for (const QString& x : xs) Texto(tag, x); }
     void lg(const char* tag, QStringList& xs, const char* interno) {
-        for (const QString& x : xs) TEscritorXml(Novo(tag)).Texto(interno, x);
+        for (const QString& x : xs) Filho(tag).Texto(interno, x);
     }
     template <class F> void escolha(const QStringList& nomes, int& qual, F f) {
         if (qual < 0 || qual >= nomes.size()) return;
-        TEscritorXml s(Novo(U8(nomes[qual]).constData()));
+        TEscritorXml s = Filho(U8(nomes[qual]).constData());
         f(s);
     }
 
 private:
-    xmlNode* Novo(const char* tag) { return xmlNewChild(m_no, nullptr, BAD_CAST tag, nullptr); }
+    TEscritorXml Filho(const char* tag) { return TEscritorXml(Novo(tag), m_nomes); }
+    // A child element in the parent's namespace, as xmlNewChild makes it, put
+    // last under the parent.
+    xmlNode* Novo(const char* tag) {
+        xmlNode* e = Exigir(xmlNewDocNodeEatName(m_no->doc, m_no->ns, m_nomes.Nome(tag), nullptr));
+        Ligar(m_no, e);
+        return e;
+    }
+    static void Ligar(xmlNode* pai, xmlNode* filho) {
+        filho->parent = pai;
+        if (!pai->children) {
+            pai->children = filho;
+        } else {
+            pai->last->next = filho;
+            filho->prev = pai->last;
+        }
+        pai->last = filho;
+    }
     void Texto(const char* tag, const QString& v) {
         // Most values are short and ASCII: written from the stack, no UTF-8 copy.
         char curto[128];
@@ -105,15 +162,32 @@ private:
             const ushort* u = v.utf16();
             qsizetype i = 0;
             for (; i < v.size() && u[i] < 0x80; ++i) curto[i] = static_cast<char>(u[i]);
-            if (i == v.size()) {
-                curto[i] = '\0';
-                xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST curto);
-                return;
-            }
+            if (i == v.size()) return Folha(tag, curto, int(i));
         }
-        xmlNewTextChild(m_no, nullptr, BAD_CAST tag, BAD_CAST U8(v).constData());
+        const QByteArray u8 = U8(v);
+        Folha(tag, u8.constData(), int(u8.size()));
+    }
+    // An element holding one text, taken as it is (escaped when written) and,
+    // like any C string, ending at a NUL. A short text is kept inside its node,
+    // as libxml2's parser keeps one (in the two pointers a text node does not
+    // use); a longer one in the document's dictionary: a note repeats its
+    // values, and neither is copied for each node or freed one by one.
+    void Folha(const char* tag, const char* texto, int n) {
+        xmlNode* folha = Novo(tag);
+        xmlNode* t = Exigir(xmlNewDocText(m_no->doc, nullptr));
+        Ligar(folha, t);   // the tree owns it from here
+        const size_t ate = static_cast<size_t>(n);
+        if (ate < 2 * sizeof(void*)) {
+            auto* dentro = reinterpret_cast<xmlChar*>(&t->properties);
+            std::memcpy(dentro, texto, ate);
+            dentro[ate] = '\0';
+            t->content = dentro;
+        } else {
+            t->content = const_cast<xmlChar*>(Exigir(xmlDictLookup(m_no->doc->dict, BAD_CAST texto, int(ate))));
+        }
     }
     xmlNode* m_no;
+    TNomesDoDocumento& m_nomes;
 };
 
 // Walks the map reading the children of one node.
@@ -176,14 +250,15 @@ private:
 }  // namespace
 
 TDocXml MontarXmlNFe(const TNFe& nfe) {
-    TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
+    TDocXml doc(Exigir(xmlNewDoc(BAD_CAST "1.0")));
     // Element names kept once in the document's dictionary (as a parsed
     // document keeps them) instead of one copy per element made and freed.
-    doc->dict = xmlDictCreate();
-    xmlNode* raiz = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr);
-    xmlSetNs(raiz, xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr));
+    doc->dict = Exigir(xmlDictCreate());
+    xmlNode* raiz = Exigir(xmlNewDocNode(doc.get(), nullptr, BAD_CAST "NFe", nullptr));
     xmlDocSetRootElement(doc.get(), raiz);
-    TEscritorXml w(raiz);
+    xmlSetNs(raiz, Exigir(xmlNewNs(raiz, BAD_CAST NamespaceNFe, nullptr)));
+    auto nomes = std::make_unique<TNomesDoDocumento>(doc->dict);
+    TEscritorXml w(raiz, *nomes);
     // The writer only reads the model; Mapear takes it by reference because
     // the reader walks the same map.
     Mapear(w, const_cast<TNFe&>(nfe));

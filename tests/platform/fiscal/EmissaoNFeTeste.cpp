@@ -6,6 +6,8 @@
 #include "platform/fiscal/EmissaoNFe.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,5 +77,59 @@ TEST(EmissaoNFe, SoSaiAssinadaANotaQueOSchemaAceita) {
         FAIL() << "nota fora do schema saiu assinada";
     } catch (const ErroEsquema& e) {
         EXPECT_TRUE(e.Mensagem().contains("/NFe/infNFe/det[3]/prod/NCM")) << e.Mensagem().toStdString();
+    }
+}
+
+// The bytes that go to the authority stay the same however the document is
+// built: the test notes, signed, against their stored text. The signature's
+// value and the certificate change with the test key made at every run; the
+// digest, SignedInfo and the QR code do not.
+namespace {
+QByteArray SemChaveDoTeste(QByteArray xml) {
+    for (const char* tag : {"SignatureValue", "X509Certificate"}) {
+        const QString t = QLatin1String(tag);
+        xml = QString::fromUtf8(xml)
+                  .replace(QRegularExpression("<" + t + ">[^<]*</" + t + ">"), "<" + t + "/>")
+                  .toUtf8();
+    }
+    return xml;
+}
+}  // namespace
+
+TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
+    QrCodeNFCe::TDados qr;
+    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+    qr.idCSC = "1";
+    qr.CSC = "CSC-DE-TESTE";
+    struct Caso {
+        const char* arquivo;
+        TNFe nota;
+        const char* tpEmis;   // empty: the note's own
+    };
+    const Caso casos[] = {
+        {"nfce-simples.xml", NotasDeTeste::NFCeSimples(), ""},
+        {"nfce-50-itens.xml", NotasDeTeste::NFCeDeItens(50), ""},
+        // Offline: the QR code takes the digest and goes in after signing.
+        {"nfce-contingencia.xml", NotasDeTeste::NFCeDeItens(2), "9"},
+        {"nfe-completa.xml", NotasDeTeste::NFeCompleta(), ""},
+    };
+    for (const Caso& c : casos) {
+        TNFe n = c.nota;
+        if (*c.tpEmis) n.infNFe.ide.tpEmis = c.tpEmis;
+        n.infNFe.ide.cNF = "48213907";   // drawn at random otherwise
+        n.infNFe.Id.clear();
+        EmissaoNFe::TOpcoes o = Opcoes();
+        if (n.infNFe.ide.mod == "65") {
+            o.qrCode = &qr;
+            o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+        }
+        const QByteArray feito = SemChaveDoTeste(XmlDoDocumento(EmissaoNFe::MontarAssinada(n, *Certificado(), o).get()));
+        QFile artefato(NotasDeTeste::Artefato(QStringLiteral("feita-") + c.arquivo));
+        ASSERT_TRUE(artefato.open(QIODevice::WriteOnly));
+        artefato.write(feito);
+        QFile guardado(QStringLiteral(ARERAV_FONTE_DIR "/tests/platform/fiscal/notas-guardadas/") + c.arquivo);
+        ASSERT_TRUE(guardado.open(QIODevice::ReadOnly)) << c.arquivo;
+        EXPECT_EQ(feito, guardado.readAll()) << c.arquivo << " mudou; o texto feito está em "
+                                             << artefato.fileName().toStdString();
     }
 }

@@ -5,8 +5,13 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QFile>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <libxml/globals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
 
 namespace {
 QString Xsd() { return EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas()); }
@@ -78,4 +83,64 @@ TEST(XmlNFe, NFeComTodosOsGruposValidaPeloSchema) {
     const QStringList erros = EsquemaFiscal::Validar(doc.get(), Xsd(), false);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     Gravar("nfe-completa-sem-assinatura.xml", XmlDoDocumento(doc.get()));
+}
+
+// A text goes out as it came, whatever its length (short ones are kept
+// inside their node, longer ones in the document's dictionary), escaped, and
+// up to a NUL, as libxml2 takes a C string.
+TEST(XmlNFe, OsTextosSaemComoVieram) {
+    struct Caso {
+        QString valor, noXml, lido;
+    };
+    const QString longo = QString(200, 'x') + QStringLiteral("É");
+    const Caso casos[] = {
+        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},      // 15 bytes: inside the node
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},   // 16: in the dictionary
+        {"AÇÚCAR & CAFÉ <1kg>", "AÇÚCAR &amp; CAFÉ &lt;1kg&gt;", "AÇÚCAR & CAFÉ <1kg>"},
+        {longo, longo, longo},
+        {QString::fromUtf16(u"AB\0CD", 5), "AB", "AB"},
+    };
+    for (const Caso& c : casos) {
+        TNFe n = NotasDeTeste::NFCeSimples();
+        n.infNFe.det[0].prod.xProd = c.valor;
+        const QString xml = QString::fromUtf8(XmlNFe(n));
+        EXPECT_TRUE(xml.contains("<xProd>" + c.noXml + "</xProd>")) << c.noXml.toStdString();
+        EXPECT_EQ(LerXmlNFe(xml.toUtf8()).infNFe.det[0].prod.xProd.toStdString(), c.lido.toStdString());
+    }
+}
+
+// libxml2 out of memory at each of its allocations in turn while a note is
+// built: the note stops with a message every time it shows, never a crash on
+// the missing node.
+namespace {
+std::atomic<long> g_falharNa{-1};   // the allocation that fails, counted down
+bool Falha() { return g_falharNa.fetch_sub(1) == 0; }
+void* MallocQueFalha(size_t n) { return Falha() ? nullptr : std::malloc(n); }
+void* ReallocQueFalha(void* p, size_t n) { return Falha() ? nullptr : std::realloc(p, n); }
+char* StrdupQueFalha(const char* s) { return Falha() ? nullptr : strdup(s); }
+}  // namespace
+
+TEST(XmlNFe, SemMemoriaANotaParaComMensagem) {
+    const TNFe n = NotasDeTeste::NFCeSimples();
+    xmlFreeFunc livre;
+    xmlMallocFunc aloca;
+    xmlReallocFunc realoca;
+    xmlStrdupFunc copia;
+    xmlMemGet(&livre, &aloca, &realoca, &copia);
+    // The same C allocator underneath, so what was made before is freed as usual.
+    xmlMemSetup(std::free, MallocQueFalha, ReallocQueFalha, StrdupQueFalha);
+    int recusas = 0;
+    for (long k = 0;; ++k) {
+        g_falharNa = k;
+        try {
+            TDocXml doc = MontarXmlNFe(n);
+            if (g_falharNa >= 0) break;   // past the build's last allocation
+        } catch (const ErroXml& e) {
+            ++recusas;
+            EXPECT_EQ(e.Mensagem().toStdString(), "Faltou memória para montar o XML da nota.");
+        }
+    }
+    g_falharNa = -1;
+    xmlMemSetup(livre, aloca, realoca, copia);
+    EXPECT_GT(recusas, 100);
 }
