@@ -11,7 +11,7 @@ namespace {
 // to give is the caller's: `semArquivo` when it does not open, `semFuncao`
 // (its lowest place marker left for the function's name) when a function is missing.
 QString Abrir(const QByteArray& caminho, const QString& semArquivo, const QString& semFuncao,
-              std::initializer_list<TFuncaoDaBiblioteca> funcoes) {
+              const std::vector<TFuncaoDaBiblioteca>& funcoes) {
     void* h = dlopen(caminho.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!h) return semArquivo;
     for (const TFuncaoDaBiblioteca& f : funcoes) {
@@ -23,7 +23,7 @@ QString Abrir(const QByteArray& caminho, const QString& semArquivo, const QStrin
 }  // namespace
 
 QString AbrirBibliotecaDoSistema(const char* soname, const QString& uso, const QString& pacote,
-                                 std::initializer_list<TFuncaoDaBiblioteca> funcoes) {
+                                 const std::vector<TFuncaoDaBiblioteca>& funcoes) {
     const QString nome = QString::fromLatin1(soname);
     return Abrir(soname,
                  QStringLiteral("A biblioteca %1, usada para %2, não está instalada neste computador. Instale o pacote %3.")
@@ -33,7 +33,7 @@ QString AbrirBibliotecaDoSistema(const char* soname, const QString& uso, const Q
                  funcoes);
 }
 
-QString AbrirModuloDoPrograma(const QString& arquivo, const QString& uso, std::initializer_list<TFuncaoDaBiblioteca> funcoes) {
+QString AbrirModuloDoPrograma(const QString& arquivo, const QString& uso, const std::vector<TFuncaoDaBiblioteca>& funcoes) {
     const QString caminho = QFileInfo(PastaDoPrograma::Executavel()).absolutePath() + QLatin1Char('/') + arquivo;
     return Abrir(QFile::encodeName(caminho),
                  QStringLiteral("O arquivo %1, usado para %2, está faltando ou danificado na pasta do programa. "

@@ -17,19 +17,15 @@ struct TBibliotecaMySQL {
     decltype(&::mysql_close) close;
 };
 
-TTabelaDaBiblioteca<TBibliotecaMySQL> AbrirMySQL() {
-    TTabelaDaBiblioteca<TBibliotecaMySQL> a;
-    TBibliotecaMySQL& f = a.funcoes;
-    a.erro = AbrirBibliotecaDoSistema(
-        "libmariadb.so.3", QStringLiteral("conectar ao banco MySQL do aplicativo de vendas"), QStringLiteral("libmariadb3"),
-        {FuncaoDaBiblioteca("mysql_init", f.init), FuncaoDaBiblioteca("mysql_options", f.options),
-         FuncaoDaBiblioteca("mysql_real_connect", f.real_connect), FuncaoDaBiblioteca("mysql_error", f.error),
-         FuncaoDaBiblioteca("mysql_errno", f.errno_), FuncaoDaBiblioteca("mysql_close", f.close)});
-    return a;
-}
-
 const TBibliotecaMySQL& MySQL() {
-    static const TTabelaDaBiblioteca<TBibliotecaMySQL> aberta = AbrirMySQL();
+    static const TTabelaDaBiblioteca<TBibliotecaMySQL> aberta = TabelaDaBiblioteca<TBibliotecaMySQL>(
+        "libmariadb.so.3", QStringLiteral("conectar ao banco MySQL do aplicativo de vendas"), QStringLiteral("libmariadb3"),
+        [](TBibliotecaMySQL& f) {
+            return std::vector{FuncaoDaBiblioteca("mysql_init", f.init), FuncaoDaBiblioteca("mysql_options", f.options),
+                               FuncaoDaBiblioteca("mysql_real_connect", f.real_connect),
+                               FuncaoDaBiblioteca("mysql_error", f.error), FuncaoDaBiblioteca("mysql_errno", f.errno_),
+                               FuncaoDaBiblioteca("mysql_close", f.close)};
+        });
     QString erro;
     const TBibliotecaMySQL* f = aberta.Funcoes(&erro);
     if (!f) throw Excecao(erro);

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 struct TBibliotecaCurl {
+    decltype(&::curl_global_init) global_init;
     decltype(&::curl_easy_init) easy_init;
     decltype(&::curl_easy_setopt) easy_setopt;
     decltype(&::curl_easy_perform) easy_perform;
