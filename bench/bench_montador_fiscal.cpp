@@ -124,28 +124,24 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
 }
 
 // The same reads bare, as the program makes them: the note's products ten
-// to a statement (the last slice padded with its first product), their rows
-// in one and their classes, resolved by the database, in another.
+// to a statement (the last slice padded with its first product), each row
+// with its class resolved by the database.
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
-QByteArray ClassesNuas() {
-    QByteArrayList partes;
-    for (int k = 0; k < kPorLeitura; ++k)
-        partes << "SELECT " + QByteArray::number(k) + " AS K, R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR "
-                  "FROM RESOLVE_CCLASSTRIB(1, ?, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON "
-                  "O.CCLASSTRIB = R.R_CCLASSTRIB";
-    return partes.join(" UNION ALL ");
+QByteArray ProdutosComClassesNus() {
+    QByteArrayList ps;
+    for (int k = 0; k < kPorLeitura; ++k) ps << "?";
+    return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.ANP, P.PBIO, P.GLP, P.GNN, "
+           "P.GNI, P.PESO_LIQ, P.DESCRICAO, P.ADREMICMSRET, P.CSTICMS, P.SERVICO, P.FATOR_CONV_TRIBUTAVEL, "
+           "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR "
+           "FROM PRODUTO P CROSS JOIN RESOLVE_CCLASSTRIB(1, P.CODIGO, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O "
+           "ON O.CCLASSTRIB = R.R_CCLASSTRIB WHERE P.CODIGO IN (" +
+           ps.join(", ") + ")";
 }
 
 class TLeiturasNuas {
 public:
-    explicit TLeiturasNuas(const TParametrosConexao& p)
-        : m_nua(p),
-          m_classes(m_nua.Preparar(ClassesNuas())),
-          m_produtos(m_nua.Preparar("SELECT CODIGO, COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, "
-                                    "GNN, GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, "
-                                    "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS FROM PRODUTO WHERE CODIGO IN (?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?)")) {
+    explicit TLeiturasNuas(const TParametrosConexao& p) : m_nua(p), m_leitura(m_nua.Preparar(ProdutosComClassesNus())) {
         m_nua.IniciarLeitura();
     }
     ~TLeiturasNuas() { m_nua.Commit(); }
@@ -156,20 +152,16 @@ public:
             if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
         long linhas = 0;
         for (size_t i = 0; i < produtos.size(); i += kPorLeitura) {
-            QVariantList ps, cs;
-            for (size_t k = 0; k < size_t(kPorLeitura); ++k) {
-                const int p = produtos[i + k < produtos.size() ? i + k : i];
-                ps << p;
-                cs << p << QStringLiteral("NFCe");
-            }
-            linhas += m_nua.Rodar(m_produtos, ps) + m_nua.Rodar(m_classes, cs);
+            QVariantList ps{QStringLiteral("NFCe")};
+            for (size_t k = 0; k < size_t(kPorLeitura); ++k) ps << produtos[i + k < produtos.size() ? i + k : i];
+            linhas += m_nua.Rodar(m_leitura, ps);
         }
         return linhas;
     }
 
 private:
     TComandosNus m_nua;
-    int m_classes, m_produtos;
+    int m_leitura;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {

@@ -37,10 +37,15 @@ std::unique_ptr<TConsulta> NovaConsultaFiscal(TConexao& conexao, const QString& 
 }
 
 const QString& ColunasDaReforma() {
-    static const QString colunas = QStringLiteral(
-        "R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM RESOLVE_CCLASSTRIB(1, %1, CURRENT_DATE, "
-        ":MODELO, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = R.R_CCLASSTRIB");
+    static const QString colunas = QStringLiteral("R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR");
     return colunas;
+}
+
+const QString& OrigemDaReforma() {
+    static const QString origem = QStringLiteral(
+        "RESOLVE_CCLASSTRIB(1, %1, CURRENT_DATE, :MODELO, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = "
+        "R.R_CCLASSTRIB");
+    return origem;
 }
 
 void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
@@ -49,18 +54,22 @@ void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
     info.CST = QStringLiteral("000");
     info.RedIBS = info.RedCBS = Decimal(0, 2);
     if (!q) return;
-    const TCampo classe = q->Campo(QStringLiteral("R_CCLASSTRIB"));
+    // The routine's columns come in the order it returns them: R_CCLASSTRIB,
+    // R_CST, R_FONTE, R_PREDIBS, R_PREDCBS.
+    const int r = q->IndiceDoCampo(QStringLiteral("R_CCLASSTRIB"));
+    const TCampo classe = q->Campo(r);
     if (!classe.EhNulo() && !classe.ComoTexto().trimmed().isEmpty()) info.cClassTrib = classe.ComoTexto().trimmed();
-    const QString cst = q->Campo(QStringLiteral("R_CST")).ComoTexto().trimmed();
+    const QString cst = q->Campo(r + 1).ComoTexto().trimmed();
     if (kCSTsIBSCBS.contains(cst)) info.CST = cst;
-    const TCampo ribs = q->Campo(QStringLiteral("R_PREDIBS")), rcbs = q->Campo(QStringLiteral("R_PREDCBS"));
+    const TCampo ribs = q->Campo(r + 3), rcbs = q->Campo(r + 4);
     if (!ribs.EhNulo()) info.RedIBS = ribs.ComoDecimal();
     if (!rcbs.EhNulo()) info.RedCBS = rcbs.ComoDecimal();
     info.ExigeTribRegular = q->Campo(QStringLiteral("IND_GTRIB_REGULAR")).ComoInteiro() == 1;
 }
 
 void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info) {
-    static const QString sql = QStringLiteral("SELECT ") + ColunasDaReforma().arg(QStringLiteral(":COD_PRODUTO"));
+    static const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(ColunasDaReforma(), OrigemDaReforma().arg(QStringLiteral(":COD_PRODUTO")));
     auto q = NovaConsultaFiscal(conexao, sql);
     q->Param(QStringLiteral("COD_PRODUTO")) = produto;
     q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
@@ -270,7 +279,7 @@ bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decima
     if (!C.AtivarReforma || !C.Conexao) return false;
     const TReformaInfo info = ReformaDoItem(C, idProduto);
     Decimal pIBS, pCBS;
-    LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, pIBS, pCBS);
+    AliquotasDoItem(C, pIBS, pCBS);
     TDadosProdutoIBSCBS produto;
     if (info.CST == QLatin1String("620")) {
         calculo.CST = info.CST;

@@ -26,10 +26,12 @@ std::unique_ptr<TConsulta> NovaConsultaFiscal(TConexao& conexao, const QString& 
 // database's resolution for today. A product without a valid class gets
 // "000001" / 000.
 void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info);
-// What ResolverReforma selects after SELECT, with %1 for the product: the
+// What ResolverReforma selects (the routine's row and the official class's
+// regular-taxation mark) and where from, with %1 for the product: the
 // routine's row joined with the official class; and the record from the
 // current row of such a query (none: the defaults above).
 const QString& ColunasDaReforma();
+const QString& OrigemDaReforma();
 void ReformaDaLinha(const TConsulta* linha, TReformaInfo& info);
 
 // The amounts of an item that the IBS/CBS base and the item value are made of.

@@ -1,5 +1,7 @@
 #include "fiscal/rules/LeiturasFiscais.h"
 
+#include "core/data/Buscas.h"
+#include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/rules/RegrasItemFiscal.h"
 #include "platform/db/Consulta.h"
 
@@ -23,70 +25,64 @@ void EmFatias(const std::vector<int>& faltam, Ler ler) {
     }
 }
 
+QString Parametros() {
+    QStringList ps;
+    for (int k = 0; k < kPorLeitura; ++k) ps << ':' + NomeDoProduto(k);
+    return ps.join(QStringLiteral(", "));
+}
+
 const QString& SqlDosProdutos() {
-    static const QString sql = [] {
-        QStringList ps;
-        for (int k = 0; k < kPorLeitura; ++k) ps << ':' + NomeDoProduto(k);
-        return QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
-            .arg(ColunasProdutoFiscal(), ps.join(QStringLiteral(", ")));
-    }();
+    static const QString sql = QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
+                                   .arg(ColunasProdutoFiscal(), Parametros());
     return sql;
 }
 
-// One resolution per product, K telling whose row it is.
-const QString& SqlDasClasses() {
+// Each product's row with its class: the routine runs once for each product
+// the table holds (never for the padding, which the IN list folds), and it
+// always returns one row, so the join keeps every product.
+const QString& SqlDosProdutosComClasses() {
     static const QString sql = [] {
-        QStringList partes;
-        for (int k = 0; k < kPorLeitura; ++k)
-            partes << QStringLiteral("SELECT %1 AS K, ").arg(k) + ColunasDaReforma().arg(':' + NomeDoProduto(k));
-        return partes.join(QStringLiteral(" UNION ALL "));
+        QStringList colunas = ColunasProdutoFiscal().split(QStringLiteral(", "));
+        for (QString& c : colunas) c.prepend(QStringLiteral("P."));
+        return QStringLiteral("SELECT P.CODIGO, %1, %2 FROM PRODUTO P CROSS JOIN %3 WHERE P.CODIGO IN (%4)")
+            .arg(colunas.join(QStringLiteral(", ")), ColunasDaReforma(),
+                 OrigemDaReforma().arg(QStringLiteral("P.CODIGO")), Parametros());
     }();
     return sql;
 }
 } // namespace
 
 void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TItemFiscalEntrada>& itens) {
-    std::vector<int> produtos, classes;
+    std::vector<int> faltam;
     for (const TItemFiscalEntrada& e : itens) {
-        if (!m_produtos.count(e.IdProduto) && std::find(produtos.begin(), produtos.end(), e.IdProduto) == produtos.end())
-            produtos.push_back(e.IdProduto);
-        if (C.AtivarReforma && !m_reformas.count({e.IdProduto, C.Modelo}) &&
-            std::find(classes.begin(), classes.end(), e.IdProduto) == classes.end())
-            classes.push_back(e.IdProduto);
+        const bool semClasse = C.AtivarReforma && !m_reformas.count({e.IdProduto, C.Modelo});
+        if ((!m_produtos.count(e.IdProduto) || semClasse) &&
+            std::find(faltam.begin(), faltam.end(), e.IdProduto) == faltam.end())
+            faltam.push_back(e.IdProduto);
     }
-    if (!produtos.empty()) CarregarProdutos(*C.Conexao, produtos);
-    if (!classes.empty()) CarregarClasses(*C.Conexao, classes, C.Modelo);
-}
-
-void TLeiturasFiscais::CarregarProdutos(TConexao& conexao, const std::vector<int>& produtos) {
-    EmFatias(produtos, [&](const std::vector<int>& fatia, size_t lidos) {
-        auto q = NovaConsultaFiscal(conexao, SqlDosProdutos());
-        for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoProduto(k)) = fatia[size_t(k)];
-        q->Abrir();
-        // A product not in the table is kept as not found, as its own read finds it.
-        for (size_t k = 0; k < lidos; ++k) m_produtos.emplace(fatia[k], TProdutoFiscalInfo{});
-        for (q->Primeiro(); !q->Eof(); q->Proximo())
-            m_produtos[q->Campo(QStringLiteral("CODIGO")).ComoInteiro()] = ProdutoFiscalDaLinha(*q);
+    EmFatias(faltam, [&](const std::vector<int>& fatia, size_t lidos) {
+        CarregarFatia(*C.Conexao, fatia, lidos, C.AtivarReforma ? std::optional(C.Modelo) : std::nullopt);
     });
 }
 
-void TLeiturasFiscais::CarregarClasses(TConexao& conexao, const std::vector<int>& produtos, TModeloItem modelo) {
-    EmFatias(produtos, [&](const std::vector<int>& fatia, size_t lidos) {
-        auto q = NovaConsultaFiscal(conexao, SqlDasClasses());
-        for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoProduto(k)) = fatia[size_t(k)];
-        q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
-        q->Abrir();
-        std::vector<bool> achou(lidos, false);
-        // The first row of each product, as its own resolution takes.
-        for (q->Primeiro(); !q->Eof(); q->Proximo()) {
-            const size_t k = size_t(q->Campo(QStringLiteral("K")).ComoInteiro());
-            if (k >= lidos || achou[k]) continue;
-            achou[k] = true;
-            ReformaDaLinha(q.get(), m_reformas[{fatia[k], modelo}]);
-        }
-        for (size_t k = 0; k < lidos; ++k)
-            if (!achou[k]) ReformaDaLinha(nullptr, m_reformas[{fatia[k], modelo}]);
-    });
+void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos,
+                                     std::optional<TModeloItem> modelo) {
+    auto q = NovaConsultaFiscal(conexao, modelo ? SqlDosProdutosComClasses() : SqlDosProdutos());
+    for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoProduto(k)) = fatia[size_t(k)];
+    if (modelo) q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(*modelo);
+    q->Abrir();
+    // What the document read before stays as it was read. A product not in
+    // the table is kept as not found, as its own read finds it; its class is
+    // left to its own resolution, which may still come from the operation.
+    std::vector<int> novos;
+    for (size_t k = 0; k < lidos; ++k)
+        if (m_produtos.emplace(fatia[k], TProdutoFiscalInfo{}).second) novos.push_back(fatia[k]);
+    const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
+    for (q->Primeiro(); !q->Eof(); q->Proximo()) {
+        const int produto = q->Campo(codigo).ComoInteiro();
+        if (std::find(novos.begin(), novos.end(), produto) != novos.end()) m_produtos[produto] = ProdutoFiscalDaLinha(*q);
+        if (modelo && !m_reformas.count({produto, *modelo})) ReformaDaLinha(q.get(), m_reformas[{produto, *modelo}]);
+    }
 }
 
 const TProdutoFiscalInfo& TLeiturasFiscais::Produto(TConexao& conexao, int produto) {
@@ -106,6 +102,23 @@ const TReformaInfo& TLeiturasFiscais::Reforma(TConexao& conexao, int produto, TM
     return it->second;
 }
 
+void TLeiturasFiscais::Aliquotas(const QString& textoIBS, const QString& textoCBS, Decimal& ibs, Decimal& cbs) {
+    if (!m_aliquotas || m_aliquotas->textoIBS != textoIBS || m_aliquotas->textoCBS != textoCBS) {
+        TAliquotasLidas lidas{textoIBS, textoCBS, {}, {}};
+        LerAliquotasIBSCBS(textoIBS, textoCBS, lidas.ibs, lidas.cbs);
+        m_aliquotas = std::move(lidas);
+    }
+    ibs = m_aliquotas->ibs;
+    cbs = m_aliquotas->cbs;
+}
+
+const Decimal& TLeiturasFiscais::AliquotaICMS(TConexao& conexao, const QString& ufOrigem, const QString& ufDestino) {
+    const auto chave = std::make_pair(ufOrigem, ufDestino);
+    auto it = m_icms.find(chave);
+    if (it == m_icms.end()) it = m_icms.emplace(chave, BuscaIcms(conexao, QString(), ufOrigem, ufDestino)).first;
+    return it->second;
+}
+
 TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto) {
     return C.Leituras ? C.Leituras->Produto(*C.Conexao, produto) : LerProdutoFiscal(*C.Conexao, produto);
 }
@@ -115,4 +128,16 @@ TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto) {
     TReformaInfo info;
     ResolverReforma(*C.Conexao, produto, C.Modelo, info);
     return info;
+}
+
+void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs) {
+    if (C.Leituras)
+        C.Leituras->Aliquotas(C.AliqIBSTexto, C.AliqCBSTexto, ibs, cbs);
+    else
+        LerAliquotasIBSCBS(C.AliqIBSTexto, C.AliqCBSTexto, ibs, cbs);
+}
+
+Decimal AliquotaICMSDoItem(const TContextoEmissao& C, const QString& ufOrigem, const QString& ufDestino) {
+    return C.Leituras ? C.Leituras->AliquotaICMS(*C.Conexao, ufOrigem, ufDestino)
+                      : BuscaIcms(*C.Conexao, QString(), ufOrigem, ufDestino);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the items of one document read of their products, kept for that
-// document alone: the products' tax rows and IBS/CBS classes read together,
-// a few products per statement, before the items are built, and a product
-// that the note sells on several lines read once. The caller makes one for
+// document alone: the products' tax rows and IBS/CBS classes read together
+// (each product's row and class in one statement, a few products to it),
+// before the items are built, and a product that the note sells on several
+// lines read once; so are the rates every item of the document shares. The caller makes one for
 // each document it builds, so the next document reads the products afresh.
 #include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/ItemFiscal.h"
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,15 +24,34 @@ public:
     // The product's row and class, read now when Carregar did not.
     const TProdutoFiscalInfo& Produto(TConexao& conexao, int produto);
     const TReformaInfo& Reforma(TConexao& conexao, int produto, TModeloItem modelo);
+    // The IBS and CBS rates of the document's settings texts, read once: the
+    // texts come from the document's context, the same for all its items; a
+    // text that differs from the one read is read again.
+    void Aliquotas(const QString& textoIBS, const QString& textoCBS, Decimal& ibs, Decimal& cbs);
+    // The ICMS rate of the table for a pair of states, read once per pair.
+    const Decimal& AliquotaICMS(TConexao& conexao, const QString& ufOrigem, const QString& ufDestino);
 
 private:
-    void CarregarProdutos(TConexao& conexao, const std::vector<int>& produtos);
-    void CarregarClasses(TConexao& conexao, const std::vector<int>& produtos, TModeloItem modelo);
+    // One statement: the first `lidos` products of the slice (the rest is
+    // padding), with their classes for the model when there is one.
+    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos, std::optional<TModeloItem> modelo);
     std::unordered_map<int, TProdutoFiscalInfo> m_produtos;
     std::map<std::pair<int, TModeloItem>, TReformaInfo> m_reformas;
+    struct TAliquotasLidas {
+        QString textoIBS, textoCBS;
+        Decimal ibs, cbs;
+    };
+    std::optional<TAliquotasLidas> m_aliquotas;
+    std::map<std::pair<QString, QString>, Decimal> m_icms;
 };
 
 // The item's product row and class: from the document's reads when its
 // context keeps them, else read now.
 TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto);
 TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto);
+// The IBS and CBS rates of the context's texts (LerAliquotasIBSCBS), from the
+// document's reads when its context keeps them.
+void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs);
+// The ICMS rate of the table for the pair of states (BuscaIcms), from the
+// document's reads when its context keeps them.
+Decimal AliquotaICMSDoItem(const TContextoEmissao& C, const QString& ufOrigem, const QString& ufDestino);

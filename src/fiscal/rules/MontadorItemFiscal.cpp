@@ -121,7 +121,7 @@ void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmiss
         if (!P.CodBeneficio.isEmpty()) {
             const int codigo = MotivoDesoneracao(P.MotivoDesoneracao);
             if (DesoneracaoAplicavel(C.CRT, cst, codigo)) {
-                const Decimal interna = BuscaIcms(*C.Conexao, QString(), C.UFEmitente, C.UFEmitente);
+                const Decimal interna = AliquotaICMSDoItem(C, C.UFEmitente, C.UFEmitente);
                 const Decimal deson = CalcularICMSDesonerado(cst, false, E.ReducaoBase, interna, E.TotalItem);
                 if (deson > Decimal()) {
                     icms.vICMSDeson = deson;
@@ -230,7 +230,7 @@ void MontarICMSNFe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissa
         icms.pMVAST = modalidade == 4 ? (E.MVAInformado ? E.MVA : E.MVAVirtual) : Zero2();
         if (E.PRedBCST > Decimal()) icms.pRedBCST = E.PRedBCST;
         icms.vBCST = E.BaseICMSST;
-        icms.pICMSST = BuscaIcms(*C.Conexao, QString(), C.UFClienteST, C.UFClienteST);
+        icms.pICMSST = AliquotaICMSDoItem(C, C.UFClienteST, C.UFClienteST);
         icms.vICMSST = E.ValorICMSST;
         if (E.VFCPST > Decimal()) {
             icms.vBCFCPST = E.VBCFCPST;

@@ -4,6 +4,7 @@
 #include "platform/base/Excecao.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QStringList kCSTICMS = {"00", "02", "10", "15", "20", "30", "40", "41",
@@ -350,8 +351,13 @@ int CodigoIBGEDaUF(const QString& uf) {
 }
 
 QString ApenasDigitos(const QString& texto) {
+    auto digito = [](QChar c) { return c >= '0' && c <= '9'; };
+    // Codes are mostly stored as digits already: those are shared, not copied.
+    if (texto.isEmpty()) return {};
+    if (std::all_of(texto.begin(), texto.end(), digito)) return texto;
     QString r;
+    r.reserve(texto.size());
     for (QChar c : texto)
-        if (c >= '0' && c <= '9') r += c;
+        if (digito(c)) r += c;
     return r;
 }

@@ -22,35 +22,53 @@ int InteiroDoTexto(const TCampo& c) {
 Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal(0, 2) : c.ComoDecimal(); }
 } // namespace
 
+namespace {
+// The product's tax columns, in the order every read of them selects them.
+enum TColunaProduto {
+    cpBeneficio, cpOrigem, cpMotivoDesoneracao, cpCombustivel, cpANP, cpPBio, cpGLP, cpGNN, cpGNI, cpPesoLiq,
+    cpDescricao, cpAdRemICMSRet, cpCSTICMS, cpServico, cpFatorConv, cpUnidadeTrib, cpPercDifMono, cpMedidas,
+    cpQuantas
+};
+const char* const kColunasProduto[cpQuantas] = {
+    "COD_BENEFICIO", "ORIGEM", "MOTIVO_DESONERACAO", "COMBUSTIVEL", "ANP", "PBIO", "GLP", "GNN", "GNI", "PESO_LIQ",
+    "DESCRICAO", "ADREMICMSRET", "CSTICMS", "SERVICO", "FATOR_CONV_TRIBUTAVEL", "UNIDADE_TRIBUTAVEL",
+    "PERC_DIF_MONO", "MEDIDAS"};
+} // namespace
+
 const QString& ColunasProdutoFiscal() {
-    static const QString colunas = QStringLiteral(
-        "COD_BENEFICIO, ORIGEM, MOTIVO_DESONERACAO, COMBUSTIVEL, ANP, PBIO, GLP, GNN, GNI, PESO_LIQ, DESCRICAO, "
-        "ADREMICMSRET, CSTICMS, SERVICO, FATOR_CONV_TRIBUTAVEL, UNIDADE_TRIBUTAVEL, PERC_DIF_MONO, MEDIDAS");
+    static const QString colunas = [] {
+        QStringList nomes;
+        for (const char* nome : kColunasProduto) nomes << QLatin1String(nome);
+        return nomes.join(QStringLiteral(", "));
+    }();
     return colunas;
 }
 
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) {
+    // The first column is found by its name, the rest by their place after
+    // it (a query without them raises at the first).
+    const int primeira = q.IndiceDoCampo(QLatin1String(kColunasProduto[0]));
+    auto c = [&q, primeira](TColunaProduto coluna) { return q.Campo(primeira + coluna); };
     TProdutoFiscalInfo P;
-    auto c = [&q](const char* nome) { return q.Campo(QLatin1String(nome)); };
     P.Achou = true;
-    P.CodBeneficio = c("COD_BENEFICIO").ComoTexto().trimmed();
-    P.Origem = InteiroDoTexto(c("ORIGEM"));
-    P.MotivoDesoneracao = InteiroDoTexto(c("MOTIVO_DESONERACAO"));
-    P.Combustivel = c("COMBUSTIVEL").ComoTexto().trimmed() == QLatin1String("S");
-    P.ANP = InteiroDoTexto(c("ANP"));
-    P.PBio = DecimalDe(c("PBIO"));
-    P.GLP = DecimalDe(c("GLP"));
-    P.GNN = DecimalDe(c("GNN"));
-    P.GNI = DecimalDe(c("GNI"));
-    P.PesoLiq = DecimalDe(c("PESO_LIQ"));
-    P.Descricao = c("DESCRICAO").ComoTexto();
-    P.AdRemICMSRet = DecimalDe(c("ADREMICMSRET")).ComEscala(4);
-    P.CSTICMS = c("CSTICMS").ComoTexto().trimmed();
-    P.Servico = c("SERVICO").ComoTexto().trimmed() == QLatin1String("S");
-    P.FatorConvTributavel = DecimalDe(c("FATOR_CONV_TRIBUTAVEL"));
-    P.UnidadeTributavel = c("UNIDADE_TRIBUTAVEL").ComoTexto();
-    P.PercDifMono = DecimalDe(c("PERC_DIF_MONO"));
-    P.Medidas = c("MEDIDAS").ComoTexto();
+    P.CodBeneficio = c(cpBeneficio).ComoTexto().trimmed();
+    P.Origem = InteiroDoTexto(c(cpOrigem));
+    P.MotivoDesoneracao = InteiroDoTexto(c(cpMotivoDesoneracao));
+    P.Combustivel = c(cpCombustivel).ComoTexto().trimmed() == QLatin1String("S");
+    P.ANP = InteiroDoTexto(c(cpANP));
+    P.PBio = DecimalDe(c(cpPBio));
+    P.GLP = DecimalDe(c(cpGLP));
+    P.GNN = DecimalDe(c(cpGNN));
+    P.GNI = DecimalDe(c(cpGNI));
+    P.PesoLiq = DecimalDe(c(cpPesoLiq));
+    P.Descricao = c(cpDescricao).ComoTexto();
+    P.AdRemICMSRet = DecimalDe(c(cpAdRemICMSRet)).ComEscala(4);
+    P.CSTICMS = c(cpCSTICMS).ComoTexto().trimmed();
+    P.Servico = c(cpServico).ComoTexto().trimmed() == QLatin1String("S");
+    P.FatorConvTributavel = DecimalDe(c(cpFatorConv));
+    P.UnidadeTributavel = c(cpUnidadeTrib).ComoTexto();
+    P.PercDifMono = DecimalDe(c(cpPercDifMono));
+    P.Medidas = c(cpMedidas).ComoTexto();
     return P;
 }
 

@@ -15,7 +15,7 @@ class TConsultaCompartilhada;
 
 TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto);
 // The product's tax columns as LerProdutoFiscal reads them, and the record
-// from the current row of a query that selects them.
+// from the current row of a query that selects them together, in that order.
 const QString& ColunasProdutoFiscal();
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& linha);
 // Fills the record from the current row of an NFC-e item query (the columns of

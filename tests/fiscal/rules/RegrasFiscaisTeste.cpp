@@ -52,6 +52,14 @@ TEST(RegrasFiscais, ConversoesParaOsCodigosDoDocumento) {
     EXPECT_EQ(CSTAceito(TImpostoCST::COFINS, "50"), "");
 }
 
+TEST(RegrasFiscais, ApenasOsDigitosDoCodigo) {
+    const struct {
+        const char *codigo, *digitos;
+    } casos[] = {{"22030000", "22030000"}, {"2203.00.00", "22030000"}, {" 51-02 ", "5102"}, {"", ""}, {"abc", ""},
+                 {"0", "0"}, {"1a", "1"}};
+    for (const auto& caso : casos) EXPECT_EQ(ApenasDigitos(caso.codigo), caso.digitos) << caso.codigo;
+}
+
 TEST(RegrasFiscais, NumerosDeTextos) {
     Decimal ibs, cbs;
     LerAliquotasIBSCBS("", "", ibs, cbs);
