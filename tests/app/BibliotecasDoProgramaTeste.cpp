@@ -31,6 +31,7 @@ TEST(BibliotecasDoPrograma, AsDeUsoOcasionalNaoCarregamAntesDoMain) {
     const TCaso casos[] = {
         {"libcurl.so", false},        {"libmariadb.so", false},   {"libcups.so", false},
         {"libQt6Multimedia", false},  {"libQt6Pdf", false},       {"libpulse.so", false},
+        {"libqrencode.so", false},    {"libzint.so", false},
         {"libQt6Widgets.so", true},   {"libfbclient.so", true},
     };
     for (const TCaso& c : casos) {
