@@ -20,6 +20,7 @@ public:
         TfrmAcesso* janela = TfrmAcesso::TomarAntecipada();
         if (janela) janela->PrepararParaLogin();
         else janela = new TfrmAcesso;
+        janela->AposPrimeiroDesenho(std::move(m_aposDesenho));
         janela->exec();
         if (janela->Carregando()) {
             m_janela = janela;
@@ -29,6 +30,7 @@ public:
         delete janela;
         return false;
     }
+    void AposPrimeiroDesenho(std::function<void()> passo) override { m_aposDesenho = std::move(passo); }
     void Etapa(int n) override {
         if (m_janela) m_janela->EtapaCarregamento(n);
     }
@@ -43,6 +45,7 @@ public:
 
 private:
     QPointer<TfrmAcesso> m_janela;
+    std::function<void()> m_aposDesenho;
 };
 }
 

@@ -27,7 +27,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QPointer<TfrmAcesso> g_antecipada;
@@ -562,13 +564,20 @@ void TfrmAcesso::PrepararParaLogin() {
 void TfrmAcesso::EtapaCarregamento(int n) {
     if (!m_carga.Ativo()) return;
     m_carga.Etapa(n);
-    Repintar(true);
+    RepintarCarregamento(true);
 }
 
 void TfrmAcesso::DetalheCarregamento(const QString& texto) {
     if (!m_carga.Ativo()) return;
     m_carga.Detalhe(texto);
-    Repintar(false);
+    RepintarCarregamento(false);
+}
+
+// Only the steps' area changes while the system loads: the rest of the window
+// stays as it was painted when the loading began.
+void TfrmAcesso::RepintarCarregamento(bool processar) {
+    m_progresso->repaint();
+    if (processar) QCoreApplication::processEvents();
 }
 
 void TfrmAcesso::EncerrarCarregamento() {
@@ -616,6 +625,8 @@ void TfrmAcesso::paintEvent(QPaintEvent*) {
         p.setPen(Cinza);
         p.drawText(QRect(383, 38, width() - 400, 20), Qt::AlignLeft, FSubtitulo);
     }
+    // Runs once the whole window is on the screen, not inside its painting.
+    if (FAposPrimeiroDesenho) QTimer::singleShot(0, this, std::exchange(FAposPrimeiroDesenho, {}));
 }
 
 void TfrmAcesso::PintarAtualizacao(QPainter& p, const QRect& r) {

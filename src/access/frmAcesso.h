@@ -46,6 +46,8 @@ public:
     static TfrmAcesso* TomarAntecipada();
 
     void PrepararParaLogin();
+    // Queued once on the user-interface thread after the window's next paint.
+    void AposPrimeiroDesenho(std::function<void()> passo) { FAposPrimeiroDesenho = std::move(passo); }
     void EtapaCarregamento(int n);
     void DetalheCarregamento(const QString& texto);
     void EncerrarCarregamento();
@@ -90,6 +92,7 @@ private:
     void CarregarListas();
     void MostrarPainel(bool progresso);
     void Repintar(bool processar);
+    void RepintarCarregamento(bool processar);
     QString TextoServidor() const;
     void PintarAtualizacao(QPainter& p, const QRect& r);
     void PintarCarregamento(QPainter& p, const QRect& r);
@@ -109,6 +112,7 @@ private:
     void AbrirCompactacao();
     int64_t FUltimoPinta = 0;
     TCarregamento m_carga;
+    std::function<void()> FAposPrimeiroDesenho;
     QList<int> m_codUsuarios, m_codEmpresas;   // the code of each item of the two lists
     QWidget* m_login = nullptr;     // the login controls
     QWidget* m_progresso = nullptr; // paint area of the update and loading faces

@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QLabel>
 #include <atomic>
+#include <optional>
 #include <QThread>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -105,6 +106,14 @@ void EsperarCards(const TfrmPrincipal& j) {
     t.start();
     while (j.CardsEmLeitura() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(j.CardsEmLeitura()) << "os cards nao chegaram";
+}
+
+// The notices are read beside the first show and reach the bell through the event loop.
+void EsperarAvisos(const TfrmPrincipal& j) {
+    QElapsedTimer t;
+    t.start();
+    while (j.AvisosEmLeitura() && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(j.AvisosEmLeitura()) << "os avisos nao chegaram";
 }
 
 void EntrarComo(const QString& login, const QString& senha) {
@@ -628,6 +637,7 @@ TEST_F(Principal, AberturaEFechamentoCuidamDaVersaoNova) {
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j->Abrir());
     QApplication::processEvents();
+    EsperarAvisos(*j);
     EXPECT_FALSE(QFile::exists(NaPasta("biblioteca.so.old")));
     EXPECT_FALSE(Valor("SELECT VERSAO_EXE FROM VENDAS_TERMINAIS WHERE NOME = '" + Getcomputer() + "'").isEmpty());
     const TNotificacao* versao = Notificacao("ATUALIZACAO");
@@ -1055,6 +1065,121 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
         for (const QString& l : LinhasDoLog("Principal")) logou |= l.contains("cards sem conexao propria");
         EXPECT_TRUE(logou);
         j.hide();
+    }
+}
+
+// The notices' counts are read on a connection of their own while the window
+// shows; the bell gets them when they come, and on the window's connection
+// when that one cannot be made.
+TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
+    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
+        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    const struct {
+        bool conexaoPropria;
+    } casos[] = {{true}, {false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.conexaoPropria);
+        // The notices' own connection cannot be made: the database moved after the window's attach.
+        if (!caso.conexaoPropria) dados->Conexao.Params.Definir("Database", Pasta() + "nao-existe.fdb");
+        TCentralNotificacoes::Liberar();
+        auto j = Janela();
+        TSinoDaJanela sino;
+        EntrarComo("CHEFE", "c");
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(j->isVisible());
+        // Read apart, the counts take the attach and some twenty statements: the window is up first. (A
+        // connection that cannot be made may fail before the window shows.)
+        if (caso.conexaoPropria) {
+            EXPECT_TRUE(j->AvisosEmLeitura()) << "a janela abriu antes dos avisos";
+            EXPECT_EQ(Notificacao("ESTOQUE"), nullptr);
+        }
+        EsperarAvisos(*j);
+        ASSERT_NE(Notificacao("IBPT"), nullptr);
+        EXPECT_EQ(Notificacao("IBPT")->Titulo, "Tabela IBPT não importada");
+        ASSERT_NE(Notificacao("ESTOQUE"), nullptr);
+        EXPECT_EQ(Notificacao("ESTOQUE")->Titulo, "1 produto(s) com estoque negativo");
+        EXPECT_EQ(LinhasDoLog("Principal").filter("avisos sem conexao propria").size(), caso.conexaoPropria ? 0 : 1);
+        // The products the notices count were read by another attachment, not by the window's.
+        const QString lidosPelaJanela = Valor(
+            "SELECT COALESCE(SUM(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS), 0) FROM MON$TABLE_STATS t "
+            "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "
+            "WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND t.MON$TABLE_NAME = 'PRODUTO'");
+        if (caso.conexaoPropria) EXPECT_EQ(lidosPelaJanela, "0");
+        else EXPECT_NE(lidosPelaJanela, "0");
+        EsperarCards(*j);
+        j->hide();
+    }
+}
+
+// Runs `acao` once, queued, when a window of type T is shown: before the
+// window's first paint, so before anything queued behind that paint.
+template <class T>
+class TAoMostrar : public QObject {
+public:
+    explicit TAoMostrar(std::function<void(T*)> acao) : m_acao(std::move(acao)) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && m_acao)
+            if (auto* t = qobject_cast<T*>(o)) QMetaObject::invokeMethod(t, [t, acao = std::exchange(m_acao, {})] { acao(t); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(T*)> m_acao;
+};
+
+// The main window's widgets are built while the login waits for the user,
+// after the login has painted; an Enter that comes first finds them built at
+// once; a lost connection during the login still offers the local copy.
+TEST_F(Principal, JanelaMontadaEnquantoOLoginEsperaOUsuario) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    enum class TMomento { DepoisDaMontagem, AntesDoPrimeiroDesenho, QuedaDuranteOLogin };
+    for (const TMomento momento : {TMomento::DepoisDaMontagem, TMomento::AntesDoPrimeiroDesenho, TMomento::QuedaDuranteOLogin}) {
+        SCOPED_TRACE(static_cast<int>(momento));
+        std::optional<TCopiaDoComputador> copia;
+        if (momento == TMomento::QuedaDuranteOLogin) {
+            copia.emplace(Pasta(), "[Copia]\r\nPAPEL=Q\r\nPERFIL=QUINTAVERA\r\nESTADO=MONTANDO\r\n");
+            InstalarModoLocal(*dados, {});
+            dados->Recuperacao = std::make_shared<TRecuperacaoDados>(*dados);
+        }
+        TGanchosDoPrograma ganchos(*dados);
+        Roteiro roteiro;
+        auto j = Janela();
+        bool semMenuNoLogin = false, montadaComOLoginAberto = false;
+        auto entrar = [](TfrmAcesso* a) {
+            a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("CHEFE"));
+            a->edtsenha->setText("c");
+            a->Entrar();
+        };
+        TAoMostrar<TfrmAcesso> aoMostrar([&](TfrmAcesso* a) {
+            semMenuNoLogin = !j->Montada() && j->AcharItemMenu("MnUsuarios") == nullptr;
+            if (momento == TMomento::QuedaDuranteOLogin) {
+                EBancoDeDados queda("connection lost", {CodigoFb::ConnLost});
+                dados->Recuperacao->AoFalharAplicacao(queda);
+            }
+            if (momento != TMomento::DepoisDaMontagem) return entrar(a);
+            QElapsedTimer t;
+            t.start();
+            while (!j->Montada() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+            montadaComOLoginAberto = j->Montada() && a->isVisible();
+            entrar(a);
+        });
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(semMenuNoLogin) << "a janela principal nao se monta antes do login aparecer";
+        if (momento == TMomento::DepoisDaMontagem) EXPECT_TRUE(montadaComOLoginAberto) << "montada enquanto o login espera";
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_TRUE(j->AcharItemMenu("MnUsuarios")->isEnabled());
+        EXPECT_EQ(j->TextoDoStatus("usuario"), "CHEFE");
+        EXPECT_FALSE(j->TextoDoStatus("internet").isEmpty()) << "o teste da internet aparece na barra montada depois dele";
+        if (momento == TMomento::QuedaDuranteOLogin) EXPECT_TRUE(j->Ofertas()->OfertaArmada());
+        EsperarCards(*j);
+        j->hide();
     }
 }
 

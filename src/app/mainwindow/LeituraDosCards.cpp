@@ -31,25 +31,24 @@ QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, co
     return valores;
 }
 
-void TLeituraDosCards::Iniciar(const TParametrosConexao& params, int empresa, const QDate& hoje, QList<TCardRegistrado> cards,
-                               TEntrega entregar) {
+void TLeituraAoLado::Iniciar(const TParametrosConexao& params, const QString& evento, std::function<void(TConexao&)> ler,
+                            std::function<void(bool)> entregar) {
     // A reading under way ends before the next starts (the thread's assignment joins it).
-    m_fio = std::jthread([params, empresa, hoje, cards = std::move(cards), entregar = std::move(entregar)] {
-        std::optional<QList<TValorCard>> valores;
+    m_fio = std::jthread([params, evento, ler = std::move(ler), entregar = std::move(entregar)] {
+        bool lido = false;
         try {
             TConexao conexao;
             conexao.Params = params;
             conexao.Conectar();
             PrepararSessaoFirebird(conexao);
-            valores = LerCards(conexao, empresa, hoje, cards);
+            ler(conexao);
             conexao.Desconectar();
+            lido = true;
         } catch (const std::exception& e) {
-            LogAviso(QStringLiteral("Principal"), QStringLiteral("cards sem conexao propria"),
-                     QStringLiteral("lidos na conexao da janela | ") + QString::fromUtf8(e.what()));
+            LogAviso(QStringLiteral("Principal"), evento, QStringLiteral("lidos na conexao da janela | ") + QString::fromUtf8(e.what()));
         } catch (...) {
-            LogAviso(QStringLiteral("Principal"), QStringLiteral("cards sem conexao propria"),
-                     QStringLiteral("lidos na conexao da janela"));
+            LogAviso(QStringLiteral("Principal"), evento, QStringLiteral("lidos na conexao da janela"));
         }
-        entregar(std::move(valores));
+        entregar(lido);
     });
 }

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <thread>
 
 // One value line of a card as its loader set it.
@@ -25,14 +24,15 @@ struct TValorCard {
 // card that took 1000 ms or more logs "card lento".
 QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, const QList<TCardRegistrado>& cards);
 
-// Reads the cards on a thread with a connection of its own. `entregar` runs on
-// that thread, with the values, or with none when that connection could not
-// be made (the caller then reads them on its own connection).
-class TLeituraDosCards {
+// Runs `ler` on a thread with a connection of its own, with the same session
+// settings as the window's. `entregar` runs on that thread afterwards: true
+// when `ler` ran to its end there; false when that connection could not be
+// made or the reading failed (the log says `evento`; the caller then reads on
+// its own connection).
+class TLeituraAoLado {
 public:
-    using TEntrega = std::function<void(std::optional<QList<TValorCard>>)>;
-    void Iniciar(const TParametrosConexao& params, int empresa, const QDate& hoje, QList<TCardRegistrado> cards,
-                 TEntrega entregar);
+    void Iniciar(const TParametrosConexao& params, const QString& evento, std::function<void(TConexao&)> ler,
+                 std::function<void(bool lido)> entregar);
 
 private:
     std::jthread m_fio;  // joined when destroyed: the window waits for a reading under way

@@ -49,6 +49,7 @@
 
 namespace {
 const QString EmBreve = QStringLiteral("Disponível em breve");
+constexpr int PausaEntreEtapasMs = 5;
 // Marks the hidden items that only carry a permission key of a settings page.
 constexpr const char* kSoPermissao = "soPermissao";
 
@@ -82,7 +83,48 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     m_dados.vFechaPrograma = false;
     CriaTerminal(m_dados);
     ConfiguraSistema();
+    ComandosDestaVersao();
+    m_registro.InstalarLayouts();
+    m_registro.InstalarNotificacoes();
+    // A lost connection during the login still offers the copy: the window is built for it first.
+    if (m_dados.Recuperacao)
+        m_dados.Recuperacao->AoAvisarQueda = [this] {
+            MontarJanela();
+            FOfertas->OferecerCopia();
+        };
+}
 
+// The widgets, the menu and the status bar are built while the login waits
+// for the user, in steps short enough that the login stays responsive; a
+// login that ends first finds the rest built at once (MontarJanela).
+const std::vector<void (TfrmPrincipal::*)()>& TfrmPrincipal::EtapasDaMontagem() {
+    static const std::vector<void (TfrmPrincipal::*)()> etapas = {
+        &TfrmPrincipal::MontarAreas, &TfrmPrincipal::MontarPadraoVisual, &TfrmPrincipal::MontarCartoes,
+        &TfrmPrincipal::MontarCabecalhoClassico, &TfrmPrincipal::MontarTarefas};
+    return etapas;
+}
+
+bool TfrmPrincipal::Montada() const { return FEtapaMontagem >= EtapasDaMontagem().size(); }
+
+void TfrmPrincipal::MontarEtapa() {
+    if (Montada()) return;
+    (this->*EtapasDaMontagem()[FEtapaMontagem++])();
+}
+
+void TfrmPrincipal::MontarJanela() {
+    while (!Montada()) MontarEtapa();
+}
+
+// A pause between steps lets what the user does in the login (a key, its echo
+// on the screen) through before the next step, not after all of them.
+void TfrmPrincipal::MontarAosPoucos() {
+    QTimer::singleShot(PausaEntreEtapasMs, this, [this] {
+        MontarEtapa();
+        if (!Montada()) MontarAosPoucos();
+    });
+}
+
+void TfrmPrincipal::MontarAreas() {
     pnl_formularios = new QWidget(this);
     pnl_formularios->setObjectName(QStringLiteral("pnl_formularios"));
     auto* caixa = new QVBoxLayout(pnl_formularios);
@@ -129,18 +171,15 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
     pilha->addWidget(Panel1);
     pilha->addWidget(pnl_formularios, 1);
     setCentralWidget(centro);
+}
+
+void TfrmPrincipal::MontarPadraoVisual() {
     try {
         MontarMenu();
         MontarBarraStatus();
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("Principal"), QStringLiteral("padrao visual da tela inicial"), QString::fromUtf8(e.what()));
     }
-    ComandosDestaVersao();
-    m_registro.InstalarLayouts();
-    m_registro.InstalarNotificacoes();
-    MontarCartoes();
-    MontarCabecalhoClassico();
-    MontarTarefas();
 }
 
 void TfrmPrincipal::MontarCabecalhoClassico() {
@@ -331,27 +370,53 @@ void TfrmPrincipal::MostrarValoresDosCards(const QList<TValorCard>& valores) {
 void TfrmPrincipal::CarregarCardsAoLado() {
     const int geracao = ++FGeracaoCards;
     FCardsEmLeitura = true;
-    if (!FLeituraCards) FLeituraCards = std::make_unique<TLeituraDosCards>();
-    FLeituraCards->Iniciar(m_dados.Conexao.Params, m_dados.idEmpresa, Relogio::Agora().date(), CardsACarregar(),
-                           [this, geracao](std::optional<QList<TValorCard>> valores) {
-                               QMetaObject::invokeMethod(
-                                   this,
-                                   [this, geracao, valores = std::move(valores)] {
-                                       if (geracao != FGeracaoCards) return;
-                                       if (!valores) {
-                                           CarregarCards();
-                                           return;
-                                       }
-                                       FCardsEmLeitura = false;
-                                       MostrarValoresDosCards(*valores);
-                                   },
-                                   Qt::QueuedConnection);
-                           });
+    if (!FLeituraCards) FLeituraCards = std::make_unique<TLeituraAoLado>();
+    auto valores = std::make_shared<QList<TValorCard>>();
+    FLeituraCards->Iniciar(
+        m_dados.Conexao.Params, QStringLiteral("cards sem conexao propria"),
+        [valores, empresa = m_dados.idEmpresa, hoje = Relogio::Agora().date(), cards = CardsACarregar()](TConexao& c) {
+            *valores = LerCards(c, empresa, hoje, cards);
+        },
+        [this, geracao, valores](bool lidos) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, geracao, valores, lidos] {
+                    if (geracao != FGeracaoCards) return;
+                    if (!lidos) {
+                        CarregarCards();
+                        return;
+                    }
+                    FCardsEmLeitura = false;
+                    MostrarValoresDosCards(*valores);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+// The notices' many counts are read on a connection of their own while the
+// window paints; the bell shows them when they arrive.
+void TfrmPrincipal::VerificarSistemaAoLado() {
+    FAvisosEmLeitura = true;
+    if (!FLeituraAvisos) FLeituraAvisos = std::make_unique<TLeituraAoLado>();
+    auto lidas = std::make_shared<TLeiturasNotificacoes>();
+    FLeituraAvisos->Iniciar(
+        m_dados.Conexao.Params, QStringLiteral("avisos sem conexao propria"),
+        [lidas, empresa = m_dados.idEmpresa](TConexao& c) { *lidas = TCentralNotificacoes::LerAntes(c, empresa); },
+        [this, lidas](bool lidos) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, lidas, lidos] {
+                    FAvisosEmLeitura = false;
+                    TNotificacaoUI::ApresentarDepois(lidos ? lidas.get() : nullptr);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
     // The cards read beside the first show deliver to this window: that reading ends first.
     FLeituraCards.reset();
+    FLeituraAvisos.reset();
     // The watch and the outage notice must not call into a window being destroyed.
     FIndicador.reset();
     if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;
@@ -393,7 +458,6 @@ void TfrmPrincipal::MontarTarefas() {
     });
     pulso->start(250);
 
-    if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = [this] { FOfertas->OferecerCopia(); };
     if (GanchosPrincipal().InstalarSino) {
         try {
             GanchosPrincipal().InstalarSino(this, Panel1);
@@ -591,7 +655,7 @@ bool TfrmPrincipal::Abrir() {
     }
     if (NotificaNaAbertura()) {
         DetalharCarregamento(QStringLiteral("conferindo avisos e certificado"));
-        TNotificacaoUI::ApresentarDepois();
+        VerificarSistemaAoLado();
     }
     AvancarEtapaCarregamento(4);
     DetalharCarregamento(QStringLiteral("indicadores do mes"));
@@ -620,6 +684,7 @@ bool TfrmPrincipal::CarregaSistema() {
     }
     if (FazerLogin()) return false;
     if (m_dados.vFechaPrograma) return false;
+    MontarJanela();
     AplicarTituloEEmpresa();
     const QFileInfo exe(PastaDoPrograma::Executavel());
     const QString data = exe.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -629,6 +694,8 @@ bool TfrmPrincipal::CarregaSistema() {
     DefinirStatus(QStringLiteral("versao"), VersaoDoExecutavel(), QStringLiteral("Executável atualizado em ") + data);
     DefinirStatus(QStringLiteral("atualizado"), data, QStringLiteral("Data do executável em uso"));
     DefinirStatus(QStringLiteral("ip"), GetLocalIP(), QStringLiteral("IP local do terminal ") + m_dados.nometerminal);
+    // The card and the status bar may have been built after the first test.
+    MostrarInternet(m_dados.tem_internet);
     if (!m_dados.NaCopia()) {
         DetalharCarregamento(QStringLiteral("registrando as telas"));
         InsereTela(m_dados.Conexao, ItensPorNivel(ArvoreMenuPrincipal()));
@@ -687,7 +754,9 @@ bool TfrmPrincipal::FazerLogin() {
 bool TfrmPrincipal::LoginPelaJanela() {
     if (!m_registro.Login()) return false;
     std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
-    if (!login || !login->Entrar()) return false;
+    if (!login) return false;
+    login->AposPrimeiroDesenho([this] { MontarAosPoucos(); });
+    if (!login->Entrar()) return false;
     FLoginCarregando = std::move(login);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -20,7 +21,7 @@ class IJanelaLogin;
 class TRegistroShell;
 struct TCardRegistrado;
 struct TValorCard;
-class TLeituraDosCards;
+class TLeituraAoLado;
 class TTarefasPrincipal;
 class TOfertasCopia;
 class TIndicadorServidor;
@@ -94,8 +95,12 @@ public:
     // Home cards: the five counters then the visible month indicators.
     void carrega_painel();
     void CarregarCards();
+    // Every widget of the window built (they are built while the login waits).
+    bool Montada() const;
     // True from the window's first show until the cards read beside it are on the screen.
     bool CardsEmLeitura() const { return FCardsEmLeitura; }
+    // True from the window's first show until the notices read beside it reach the bell.
+    bool AvisosEmLeitura() const { return FAvisosEmLeitura; }
     // Each card shown when its menu item is enabled; then the grid.
     void AplicarConfigCards();
     TOfertasCopia* Ofertas() const { return FOfertas.get(); }
@@ -129,6 +134,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's widgets, built in steps while the login waits.
+    static const std::vector<void (TfrmPrincipal::*)()>& EtapasDaMontagem();
+    void MontarEtapa();
+    void MontarJanela();
+    void MontarAosPoucos();
+    size_t FEtapaMontagem = 0;
+    void MontarAreas();
+    void MontarPadraoVisual();
     void MontarMenu();
     void MontarBarraStatus();
     void DefinirStatus(const QString& id, const QString& texto, const QString& dica = {});
@@ -188,9 +201,13 @@ private:
     void MostrarValoresDosCards(const QList<TValorCard>& valores);
     // The first show's reading, on a thread and a connection of its own.
     void CarregarCardsAoLado();
-    std::unique_ptr<TLeituraDosCards> FLeituraCards;
+    std::unique_ptr<TLeituraAoLado> FLeituraCards;
     int FGeracaoCards = 0;   // a reading that finishes after a later one shows nothing
     bool FCardsEmLeitura = false;
+    // The company's notices, read beside the first show.
+    void VerificarSistemaAoLado();
+    std::unique_ptr<TLeituraAoLado> FLeituraAvisos;
+    bool FAvisosEmLeitura = false;
     QString SegmentoDaEmpresa();
     TTarefasPrincipal* FTarefas = nullptr;
     std::unique_ptr<TOfertasCopia> FOfertas;

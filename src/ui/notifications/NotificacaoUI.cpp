@@ -191,10 +191,10 @@ void TNotificacaoUI::MoverPara(QWidget* aNovaCasa) {
     Proteger(QStringLiteral("mover o sino de casa"), [&] { Posicionar(g_sino, aNovaCasa); });
 }
 
-void TNotificacaoUI::ApresentarDepois() {
+void TNotificacaoUI::ApresentarDepois(const TLeiturasNotificacoes* lidas) {
     if (!g_sino) return;
-    Proteger(QStringLiteral("apresentar depois"), [] {
-        TCentralNotificacoes::Instancia().Avaliar();
+    Proteger(QStringLiteral("apresentar depois"), [lidas] {
+        TCentralNotificacoes::Instancia().Avaliar(lidas);
         Repintar();
         g_ticker->EntrarDepois();
     });

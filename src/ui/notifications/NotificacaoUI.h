@@ -78,8 +78,9 @@ public:
     // Puts the bell in `aBarra` (right side, vertically centred) once.
     static void Instalar(QWidget* aDono, QWidget* aBarra);
     static void MoverPara(QWidget* aNovaCasa);
-    // Evaluates, repaints the bell and starts the toasts (4 s later, or at once).
-    static void ApresentarDepois();
+    // Evaluates (with the reads already made, when given), repaints the bell
+    // and starts the toasts (4 s later, or at once).
+    static void ApresentarDepois(const TLeiturasNotificacoes* lidas = nullptr);
     static void Apresentar();
     // Shows that key's notification as a toast now.
     static void Destacar(const QString& aId);

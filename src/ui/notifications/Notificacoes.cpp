@@ -60,16 +60,20 @@ TNotificacao::TNotificacao(const QString& aId, TNivelNotificacao aNivel, const Q
 // One evaluation's queries and the catalogue's conditions, in evaluation order.
 class TAvaliacao {
 public:
-    explicit TAvaliacao(TCentralNotificacoes& c) : m_c(c) {}
+    // Evaluates into the centre, taking the reads already made from `lidas`.
+    TAvaliacao(TCentralNotificacoes& c, const TLeiturasNotificacoes* lidas) : m_c(&c), m_lidas(lidas) {}
+    // Only reads, on `conexao`, into `anotar`: nothing is evaluated, published or logged.
+    TAvaliacao(TConexao& conexao, int empresa, TLeiturasNotificacoes& anotar)
+        : m_conexao(&conexao), m_empresa(empresa), m_anotar(&anotar) {}
 
     void Rodar() {
-        Guardar(&TAvaliacao::Certificado, false, "certificado");
+        Guardar(&TAvaliacao::Certificado, false, "certificado", false);
         Guardar(&TAvaliacao::NfceContingencia, false, "contingencia");
         Guardar(&TAvaliacao::Rejeitadas, false, "rejeitadas");
         Guardar(&TAvaliacao::NfeAberta, false, "nfe aberta");
         Guardar(&TAvaliacao::MdfeAberto, false, "mdfe");
         Guardar(&TAvaliacao::Migracao, true, "migracoes indisponivel");
-        Guardar(&TAvaliacao::Atualizacao, true, "atualizacao");
+        Guardar(&TAvaliacao::Atualizacao, true, "atualizacao", false);
         Guardar(&TAvaliacao::Ibpt, true, "ibpt indisponivel");
         Guardar(&TAvaliacao::NfceNumero, true, "numero pendente da nfc-e indisponivel");
         Guardar(&TAvaliacao::NfeContingencia, false, "contingencia da nf-e");
@@ -81,45 +85,67 @@ public:
         Guardar(&TAvaliacao::Pagar, false, "cpagar");
         Guardar(&TAvaliacao::Orcamentos, false, "orcamentos");
         Guardar(&TAvaliacao::OsAtrasada, true, "os indisponivel");
-        Guardar(&TAvaliacao::Recorrencia, true, "recorrencia indisponivel");
+        Guardar(&TAvaliacao::Recorrencia, true, "recorrencia indisponivel", false);
         Guardar(&TAvaliacao::SemNcm, false, "produto sem ncm");
         Guardar(&TAvaliacao::Estoque, false, "estoque");
-        Guardar(&TAvaliacao::Backup, true, "backup");
-        Guardar(&TAvaliacao::Novidades, true, "novidades");
+        Guardar(&TAvaliacao::Backup, true, "backup", false);
+        Guardar(&TAvaliacao::Novidades, true, "novidades", false);
     }
 
 private:
     using Avaliador = void (TAvaliacao::*)();
-    void Guardar(Avaliador f, bool aviso, const char* evento) {
+    // `leBanco` false: the evaluator reads the program's own state (the data
+    // module, the updater, files), never run by a reading apart.
+    void Guardar(Avaliador f, bool aviso, const char* evento, bool leBanco = true) {
+        if (m_anotar && !leBanco) return;
         try {
             (this->*f)();
         } catch (const std::exception& e) {
-            (aviso ? LogAviso : LogErro)(kArea, QString::fromUtf8(evento), Msg(e));
+            if (!m_anotar) (aviso ? LogAviso : LogErro)(kArea, QString::fromUtf8(evento), Msg(e));
         }
     }
 
     void Add(const QString& id, TNivelNotificacao n, const QString& titulo, const QString& detalhe,
              const QString& acao, const QString& menu, bool fixa = false) {
-        if (m_c.Habilitada(id)) m_c.Acrescentar(id, n, titulo, detalhe, acao, menu, fixa);
+        if (m_c && m_c->Habilitada(id)) m_c->Acrescentar(id, n, titulo, detalhe, acao, menu, fixa);
+    }
+
+    // The statement opened on the reading's connection (or the centre's).
+    std::unique_ptr<TConsulta> Abrir(const QString& sql) {
+        auto q = std::make_unique<TConsulta>(m_anotar ? *m_conexao : Conexao(), sql);
+        if (sql.contains(QStringLiteral(":EMP"))) q->Param(QStringLiteral("EMP")).ComoInteiro(m_anotar ? m_empresa : Empresa());
+        q->Abrir();
+        return q;
     }
 
     // First row of a counting query: the count (-1 without a row) and the companion value.
-    struct TContagem {
-        int n = -1;
-        Decimal valor;
-    };
+    using TContagem = TLeiturasNotificacoes::TContagem;
     TContagem Ler(const QString& sql) {
-        TConsulta q(Conexao(), sql);
-        if (sql.contains(QStringLiteral(":EMP"))) q.Param(QStringLiteral("EMP")).ComoInteiro(Empresa());
-        q.Abrir();
+        if (m_lidas && m_lidas->contagens.contains(sql)) return m_lidas->contagens.value(sql);
+        const std::unique_ptr<TConsulta> q = Abrir(sql);
         TContagem r;
-        if (q.Vazia()) return r;
-        q.Primeiro();
-        r.n = q.Campo(0).EhNulo() ? 0 : static_cast<int>(q.Campo(0).ComoInteiro());
-        if (q.NomesDosCampos().size() > 1 && !q.Campo(1).EhNulo()) r.valor = q.Campo(1).ComoDecimal();
+        if (!q->Vazia()) {
+            q->Primeiro();
+            r.n = q->Campo(0).EhNulo() ? 0 : static_cast<int>(q->Campo(0).ComoInteiro());
+            if (q->NomesDosCampos().size() > 1 && !q->Campo(1).EhNulo()) r.valor = q->Campo(1).ComoDecimal();
+        }
+        if (m_anotar) m_anotar->contagens.insert(sql, r);
         return r;
     }
     int Contar(const QString& sql) { return Ler(sql).n; }
+
+    // The first column of the first row as text; none without a row.
+    std::optional<QString> LerTexto(const QString& sql) {
+        if (m_lidas && m_lidas->textos.contains(sql)) return m_lidas->textos.value(sql);
+        const std::unique_ptr<TConsulta> q = Abrir(sql);
+        std::optional<QString> r;
+        if (!q->Vazia()) {
+            q->Primeiro();
+            r = q->Campo(0).ComoTexto();
+        }
+        if (m_anotar) m_anotar->textos.insert(sql, r);
+        return r;
+    }
 
     void Certificado() {
         const QString texto = Ou(g_fontes.validadeCertificado, QString()).trimmed();
@@ -199,18 +225,17 @@ private:
     }
 
     void Ibpt() {
-        TConsulta q(Conexao(), "select first 1 VIGENCIAFIM from IBPT where CODIGO <> '00000000'");
-        q.Abrir();
+        const std::optional<QString> vigencia = LerTexto("select first 1 VIGENCIAFIM from IBPT where CODIGO <> '00000000'");
+        if (!m_c) return;
         const QString acao = QStringLiteral("Importar IBPT"), menu = QStringLiteral("MnIBPT");
-        if (q.Vazia()) {
+        if (!vigencia) {
             Add("IBPT", TNivelNotificacao::nvAviso, QStringLiteral("Tabela IBPT não importada"),
                 "No caixa e na NFS-e o valor aproximado dos tributos (Lei 12.741) sai zerado, e a NF-e para em cada "
                 "item com \"o NCM não está na tabela IBPT\".",
                 acao, menu);
             return;
         }
-        q.Primeiro();
-        const QString texto = q.Campo(0).ComoTexto().trimmed();
+        const QString texto = vigencia->trimmed();
         QDate fim = QDate::fromString(texto, QStringLiteral("d/M/yyyy"));
         if (!fim.isValid()) fim = QLocale().toDate(texto, QLocale::ShortFormat);
         if (!fim.isValid()) {
@@ -444,7 +469,11 @@ private:
                 "Ver as novidades", "MnNovidadesVersao");
     }
 
-    TCentralNotificacoes& m_c;
+    TCentralNotificacoes* m_c = nullptr;
+    const TLeiturasNotificacoes* m_lidas = nullptr;
+    TConexao* m_conexao = nullptr;
+    int m_empresa = 0;
+    TLeiturasNotificacoes* m_anotar = nullptr;
 };
 
 // ---- The centre --------------------------------------------------------
@@ -513,14 +542,20 @@ QList<TItemCatalogo> TCentralNotificacoes::CatalogoProprio() {
     };
 }
 
-void TCentralNotificacoes::Avaliar() {
+TLeiturasNotificacoes TCentralNotificacoes::LerAntes(TConexao& conexao, int empresa) {
+    TLeiturasNotificacoes lidas;
+    TAvaliacao(conexao, empresa, lidas).Rodar();
+    return lidas;
+}
+
+void TCentralNotificacoes::Avaliar(const TLeiturasNotificacoes* lidas) {
     if (FAvaliando) return;
     FAvaliando = true;
     const QDateTime inicio = LogInicio(kArea, QStringLiteral("avaliar"));
     FLista.clear();
     FConfigCarregada = false;
     CarregarConfig();
-    TAvaliacao(*this).Rodar();
+    TAvaliacao(*this, lidas).Rodar();
     // The subsystems' own sources; each fails alone.
     const QList<TFonteRegistrada> fontes = FontesRegistradas();
     for (const TFonteRegistrada& f : fontes) {

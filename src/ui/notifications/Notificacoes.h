@@ -4,6 +4,8 @@
 // switches and silences (table NOTIFICACAO_CONFIG, a row only for what departs
 // from the default) and an announcement after every change of the list.
 // One centre per process; everything runs on the user-interface thread.
+#include "platform/base/Decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TConexao;
@@ -58,6 +61,18 @@ struct TFontesNotificacoes {
     std::function<QString()> versaoInstalada;
 };
 
+// The database reads of one evaluation, made beforehand on a connection of
+// their own (each by its statement); an evaluation given them reads on the
+// centre's connection only what they lack.
+struct TLeiturasNotificacoes {
+    struct TContagem {
+        int n = -1;  // -1: no row
+        Decimal valor;
+    };
+    QHash<QString, TContagem> contagens;
+    QHash<QString, std::optional<QString>> textos;  // first column of the first row; none without a row
+};
+
 class TCentralNotificacoes {
 public:
     // The process's centre (created on first use).
@@ -77,7 +92,10 @@ public:
     // The notifications the centre evaluates itself.
     static QList<TItemCatalogo> CatalogoProprio();
 
-    void Avaliar();
+    // The database reads an evaluation makes, on `conexao` for `empresa`; a
+    // read that fails is left out (the evaluation then makes it, and logs it).
+    static TLeiturasNotificacoes LerAntes(TConexao& conexao, int empresa);
+    void Avaliar(const TLeiturasNotificacoes* lidas = nullptr);
     const std::vector<std::unique_ptr<TNotificacao>>& Lista() const { return FLista; }
     int Total() const { return static_cast<int>(FLista.size()); }
     int TotalNaoLidas() const;

@@ -85,6 +85,9 @@ public:
     // Shows the login until the user enters or gives up. True when the user
     // entered and the window stays up showing the loading steps.
     virtual bool Entrar() = 0;
+    // Work queued on the user-interface thread once the login window has
+    // painted, while it waits for the user; a window that never paints drops it.
+    virtual void AposPrimeiroDesenho(std::function<void()> passo) { (void)passo; }
     virtual void Etapa(int n) = 0;
     virtual void Detalhe(const QString& texto) = 0;
     // Closes the loading display (the window goes away).
