@@ -13,6 +13,8 @@ PACOTES=(
   libzint-dev poppler-utils
   libmariadb-dev mariadb-server libcups2-dev cups-client cups-daemon libpcre2-dev
   fonts-font-awesome python3-fonttools qt6-multimedia-dev qt6-translations-l10n
+  # Opened by name at their first use, not linked: the program needs them at run time all the same.
+  libcurl4 libmariadb3 libcups2 libqrencode4 libzint2.11
 )
 faltam=()
 for p in "${PACOTES[@]}"; do

@@ -4,6 +4,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/os/Impressao.h"
+#include "ui/kit/PaginasPdf.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
@@ -11,8 +12,6 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,14 +21,8 @@ constexpr int kPaginasNaPrevia = 40;
 }
 
 QImage ImagemDaPaginaPdf(const QString& pdf, int pagina, const QSize& caixa) {
-    QPdfDocument documento;
-    if (documento.load(pdf) != QPdfDocument::Error::None || pagina >= documento.pageCount()) return {};
-    const QSize tamanho = documento.pagePointSize(pagina).scaled(QSizeF(caixa), Qt::KeepAspectRatio).toSize();
-    QImage imagem(tamanho, QImage::Format_RGB32);
-    imagem.fill(Qt::white);   // the label stock; the PDF page itself has no background
-    QPainter p(&imagem);
-    p.drawImage(0, 0, documento.render(pagina, tamanho));
-    return imagem;
+    const TPaginasPdf* paginas = PaginasPdf(nullptr);
+    return paginas ? paginas->Pagina(pdf, pagina, caixa) : QImage();
 }
 
 bool EnviarPdfDeEtiquetas(const QString& impressora, const QString& pdf) {
@@ -70,9 +63,10 @@ bool VisualizarEtiquetas(const QString& pdf, const QString& impressora, QWidget*
     auto* folhas = new QWidget(rolagem);
     auto* coluna = new QVBoxLayout(folhas);
     coluna->setAlignment(Qt::AlignHCenter);
-    QPdfDocument documento;
-    documento.load(pdf);
-    const int paginas = documento.pageCount();
+    QString semModulo;
+    const TPaginasPdf* modulo = PaginasPdf(&semModulo);
+    const int paginas = modulo ? std::max(0, modulo->Paginas(pdf)) : 0;
+    if (!modulo) coluna->addWidget(new QLabel(semModulo, folhas));
     for (int i = 0; i < std::min(paginas, kPaginasNaPrevia); ++i) {
         auto* folha = new QLabel(folhas);
         folha->setPixmap(QPixmap::fromImage(ImagemDaPaginaPdf(pdf, i, QSize(900, 600))));

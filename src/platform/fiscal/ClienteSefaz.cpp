@@ -3,6 +3,7 @@
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/StatusFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
+#include "platform/net/BibliotecaCurl.h"
 #include "platform/net/ErroCurl.h"
 
 #include <QFile>
@@ -12,11 +13,9 @@
 #include <QUrl>
 #include <QMutexLocker>
 #include <QUrl>
-#include <curl/curl.h>
 #include <libxml/tree.h>
 #include <array>
 #include <map>
-#include <mutex>
 
 // The resource's initialiser lives in the global namespace.
 static void IniciarTabelaDeEnderecos() { Q_INIT_RESOURCE(enderecos); }
@@ -478,11 +477,6 @@ TJulgamentoSefaz Evento(const TRespostaSefaz& r, const QString& chave, const QSt
 
 // ---------------------------------------------------------------- client
 namespace {
-void IniciarCurl() {
-    static std::once_flag uma;
-    std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t Receber(char* p, size_t t, size_t n, void* u) {
     auto* b = static_cast<QByteArray*>(u);
     if (b->size() + static_cast<qsizetype>(t * n) > LimiteXmlExterno) return 0;   // refused: too big
@@ -530,7 +524,9 @@ QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
 
 TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados, const QString& ufCadastro) {
     const StatusFiscal::TEtapa etapa(TextoDoStatus(servico, dados));
-    IniciarCurl();
+    QString semBiblioteca;
+    const TBibliotecaCurl* f = BibliotecaCurl(&semBiblioteca);
+    if (!f) throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: %1").arg(semBiblioteca), false);
     const QString url = servico == TServicoSefaz::ConsultaCadastro ? EnderecosSefaz::EnderecoConsultaCadastro(ufCadastro, m_config.tpAmb)
                         : m_config.ambienteNacional
                             ? EnderecosSefaz::EnderecoNacional(m_config.tpAmb, servico)
@@ -542,44 +538,44 @@ TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& da
     const QByteArray corpo = Envelope(servico, dados);
     const QByteArray acao = "Content-Type: application/soap+xml; charset=utf-8; action=\"" +
                             EnderecosSefaz::Acao(servico).toUtf8() + "\"";
-    CURL* c = curl_easy_init();
-    curl_slist* cab = curl_slist_append(nullptr, acao.constData());
+    CURL* c = f->easy_init();
+    curl_slist* cab = f->slist_append(nullptr, acao.constData());
     QByteArray resposta;
     const QByteArray u = url.toUtf8(), pfx = m_certificado->Pkcs12(), senha = m_certificado->Senha().toUtf8(),
                      cas = (m_config.arquivoCAs.isEmpty() && m_config.tpAmb != 1 ? EnderecosSefaz::CAHomologacaoLocal()
                                                                                   : m_config.arquivoCAs)
                                .toUtf8();
     curl_blob blob{const_cast<char*>(pfx.constData()), static_cast<size_t>(pfx.size()), CURL_BLOB_COPY};
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(corpo.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
-    curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &blob);
-    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
-    curl_easy_setopt(c, CURLOPT_KEYPASSWD, senha.constData());
-    if (!cas.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, cas.constData());
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(qMin(m_config.limiteSegundos, 15)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_config.limiteSegundos));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta);
+    f->easy_setopt(c, CURLOPT_URL, u.constData());
+    f->easy_setopt(c, CURLOPT_POST, 1L);
+    f->easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
+    f->easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(corpo.size()));
+    f->easy_setopt(c, CURLOPT_HTTPHEADER, cab);
+    f->easy_setopt(c, CURLOPT_SSLCERT_BLOB, &blob);
+    f->easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+    f->easy_setopt(c, CURLOPT_KEYPASSWD, senha.constData());
+    if (!cas.isEmpty()) f->easy_setopt(c, CURLOPT_CAINFO, cas.constData());
+    f->easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    f->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    f->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    f->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(qMin(m_config.limiteSegundos, 15)));
+    f->easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_config.limiteSegundos));
+    f->easy_setopt(c, CURLOPT_WRITEFUNCTION, Receber);
+    f->easy_setopt(c, CURLOPT_WRITEDATA, &resposta);
     QByteArray proxy, proxyUsuario;
     if (!m_config.proxyHost.trimmed().isEmpty()) {
         proxy = (m_config.proxyHost.trimmed() + ':' + m_config.proxyPorta.trimmed()).toUtf8();
-        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        f->easy_setopt(c, CURLOPT_PROXY, proxy.constData());
         if (!m_config.proxyUsuario.isEmpty()) {
             proxyUsuario = (m_config.proxyUsuario + ':' + m_config.proxySenha).toUtf8();
-            curl_easy_setopt(c, CURLOPT_PROXYUSERPWD, proxyUsuario.constData());
+            f->easy_setopt(c, CURLOPT_PROXYUSERPWD, proxyUsuario.constData());
         }
     }
-    const CURLcode r = curl_easy_perform(c);
+    const CURLcode r = f->easy_perform(c);
     long http = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &http);
-    curl_slist_free_all(cab);
-    curl_easy_cleanup(c);
+    f->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &http);
+    f->slist_free_all(cab);
+    f->easy_cleanup(c);
     if (r == CURLE_OPERATION_TIMEDOUT)
         throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: Connection time out "
                                                   "(%1 s sem resposta de %2)").arg(m_config.limiteSegundos).arg(url),

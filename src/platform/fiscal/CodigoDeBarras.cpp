@@ -1,5 +1,7 @@
 #include "platform/fiscal/CodigoDeBarras.h"
 
+#include "platform/base/BibliotecaSobDemanda.h"
+
 #include <QPainter>
 
 #include <memory>
@@ -63,9 +65,30 @@ bool Desenhar(QPainter& p, const QRectF& area, const QString& digitos) {
     return true;
 }
 
+namespace {
+// libzint, opened the first time a label's barcode is drawn.
+struct TBibliotecaZint {
+    decltype(&::ZBarcode_Create) Create;
+    decltype(&::ZBarcode_Delete) Delete;
+    decltype(&::ZBarcode_Encode_and_Buffer_Vector) Encode_and_Buffer_Vector;
+};
+
+const TBibliotecaZint* BibliotecaZint() {
+    static const TTabelaDaBiblioteca<TBibliotecaZint> aberta = TabelaDaBiblioteca<TBibliotecaZint>(
+        "libzint.so.2.11", QString::fromUtf8("desenhar os códigos de barras das etiquetas"), QStringLiteral("libzint2.11"),
+        [](TBibliotecaZint& f) {
+            return std::vector{FuncaoDaBiblioteca("ZBarcode_Create", f.Create), FuncaoDaBiblioteca("ZBarcode_Delete", f.Delete),
+                               FuncaoDaBiblioteca("ZBarcode_Encode_and_Buffer_Vector", f.Encode_and_Buffer_Vector)};
+        });
+    return aberta.Funcoes(nullptr);
+}
+}  // namespace
+
 bool DesenharSimbolo(QPainter& p, const QRectF& area, TSimbologia simbologia, const QString& dados, bool comTexto) {
     if (dados.isEmpty() || area.width() <= 0 || area.height() <= 0) return false;
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
+    const TBibliotecaZint* zint = BibliotecaZint();
+    if (!zint) return false;
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(zint->Create(), zint->Delete);
     if (!s) return false;
     s->symbology = simbologia == TSimbologia::EAN13 ? BARCODE_EANX
                    : simbologia == TSimbologia::Code39 ? BARCODE_CODE39
@@ -75,7 +98,7 @@ bool DesenharSimbolo(QPainter& p, const QRectF& area, TSimbologia simbologia, co
     for (QChar c : dados)
         if (c.unicode() < 32 || c.unicode() > 126) return false;
     const QByteArray bytes = dados.toLatin1();
-    if (ZBarcode_Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+    if (zint->Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                           static_cast<int>(bytes.size()), 0) >= ZINT_ERROR ||
         !s->vector)
         return false;

@@ -1,5 +1,6 @@
 #include "platform/fiscal/QrCodeNFCe.h"
 
+#include "platform/base/BibliotecaSobDemanda.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/XmlNFe.h"
 
@@ -62,9 +63,27 @@ void Preencher(TNFe& nfe, const TDados& dados, const QString& urlChave) {
     nfe.infNFeSupl = s;
 }
 
+namespace {
+// libqrencode, opened the first time a QR code is drawn.
+struct TBibliotecaQrencode {
+    decltype(&::QRcode_encodeString) encodeString;
+    decltype(&::QRcode_free) free;
+};
+
+const TBibliotecaQrencode* BibliotecaQrencode() {
+    static const TTabelaDaBiblioteca<TBibliotecaQrencode> aberta = TabelaDaBiblioteca<TBibliotecaQrencode>(
+        "libqrencode.so.4", QString::fromUtf8("desenhar os QR codes"), QStringLiteral("libqrencode4"), [](TBibliotecaQrencode& f) {
+            return std::vector{FuncaoDaBiblioteca("QRcode_encodeString", f.encodeString), FuncaoDaBiblioteca("QRcode_free", f.free)};
+        });
+    return aberta.Funcoes(nullptr);
+}
+}  // namespace
+
 QImage Imagem(const QString& texto, int escala) {
+    const TBibliotecaQrencode* qrencode = BibliotecaQrencode();
+    if (!qrencode) return {};
     const QByteArray t = texto.toUtf8();
-    QRcode* q = QRcode_encodeString(t.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    QRcode* q = qrencode->encodeString(t.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
     if (!q) return {};
     const int margem = 4, lado = (q->width + 2 * margem) * escala;
     QImage img(lado, lado, QImage::Format_RGB32);
@@ -75,7 +94,7 @@ QImage Imagem(const QString& texto, int escala) {
             if (q->data[y * q->width + x] & 1)
                 p.fillRect((x + margem) * escala, (y + margem) * escala, escala, escala, Qt::black);
     p.end();
-    QRcode_free(q);
+    qrencode->free(q);
     return img;
 }
 }  // namespace QrCodeNFCe

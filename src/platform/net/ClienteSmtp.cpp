@@ -1,4 +1,5 @@
 #include "platform/net/ClienteSmtp.h"
+#include "platform/net/BibliotecaCurl.h"
 #include "platform/net/ErroCurl.h"
 
 #include <QDateTime>
@@ -6,8 +7,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace {
 struct TLeitura {
@@ -34,27 +33,31 @@ QByteArray Cabecalho(const QString& t) {
 namespace ClienteSmtp {
 
 bool Enviar(const TContaSmtp& conta, const TMensagemEmail& email, QString* erro) {
-    static std::once_flag uma;
-    std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* c = curl_easy_init();
+    QString semBiblioteca;
+    const TBibliotecaCurl* f = BibliotecaCurl(&semBiblioteca);
+    if (!f) {
+        if (erro) *erro = semBiblioteca;
+        return false;
+    }
+    CURL* c = f->easy_init();
     const bool ssl = conta.seguranca == TContaSmtp::Seguranca::SSL;
     const QByteArray url = ((ssl ? "smtps://" : "smtp://") + conta.host.trimmed() + ':' + conta.porta.trimmed()).toUtf8();
     const QByteArray usuario = conta.usuario.toUtf8(), senha = conta.senha.toUtf8(),
                      de = ('<' + email.remetente + '>').toUtf8(), cas = conta.arquivoCAs.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
-    if (conta.seguranca == TContaSmtp::Seguranca::STARTTLS) curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    if (!cas.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, cas.constData());
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(conta.limiteMs));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    f->easy_setopt(c, CURLOPT_URL, url.constData());
+    f->easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
+    f->easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
+    f->easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
+    if (conta.seguranca == TContaSmtp::Seguranca::STARTTLS) f->easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!cas.isEmpty()) f->easy_setopt(c, CURLOPT_CAINFO, cas.constData());
+    f->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(conta.limiteMs));
+    f->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    f->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_slist* rcpt = nullptr;
     QList<QByteArray> destinos;
     for (const QString& p : email.para) destinos << ('<' + p.trimmed() + '>').toUtf8();
-    for (const QByteArray& d : destinos) rcpt = curl_slist_append(rcpt, d.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    for (const QByteArray& d : destinos) rcpt = f->slist_append(rcpt, d.constData());
+    f->easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
 
     // The message: headers, then a MIME body (text and attachments).
     QByteArray cab = "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), "ddd, dd MMM yyyy HH:mm:ss t").toUtf8() +
@@ -64,40 +67,40 @@ bool Enviar(const TContaSmtp& conta, const TMensagemEmail& email, QString* erro)
     if (email.confirmarLeitura) cab += "Disposition-Notification-To: " + email.remetente.toUtf8() + "\r\n";
     curl_slist* cabecalhos = nullptr;
     for (const QByteArray& l : cab.split('\n'))
-        if (!l.trimmed().isEmpty()) cabecalhos = curl_slist_append(cabecalhos, l.trimmed().constData());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos);
-    curl_mime* mime = curl_mime_init(c);
-    curl_mimepart* texto = curl_mime_addpart(mime);
+        if (!l.trimmed().isEmpty()) cabecalhos = f->slist_append(cabecalhos, l.trimmed().constData());
+    f->easy_setopt(c, CURLOPT_HTTPHEADER, cabecalhos);
+    curl_mime* mime = f->mime_init(c);
+    curl_mimepart* texto = f->mime_addpart(mime);
     const QByteArray corpo = email.corpo.toUtf8();
-    curl_mime_data(texto, corpo.constData(), static_cast<size_t>(corpo.size()));
-    curl_mime_type(texto, email.html ? "text/html; charset=utf-8" : "text/plain; charset=utf-8");
-    curl_mime_encoder(texto, "quoted-printable");
+    f->mime_data(texto, corpo.constData(), static_cast<size_t>(corpo.size()));
+    f->mime_type(texto, email.html ? "text/html; charset=utf-8" : "text/plain; charset=utf-8");
+    f->mime_encoder(texto, "quoted-printable");
     QList<QByteArray> nomes;
     for (const QString& a : email.anexos) {
-        curl_mimepart* p = curl_mime_addpart(mime);
+        curl_mimepart* p = f->mime_addpart(mime);
         nomes << QFile::encodeName(a);
-        curl_mime_filedata(p, nomes.last().constData());
-        curl_mime_encoder(p, "base64");
+        f->mime_filedata(p, nomes.last().constData());
+        f->mime_encoder(p, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    f->easy_setopt(c, CURLOPT_MIMEPOST, mime);
     QByteArray ultimaResposta;
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Depurar);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &ultimaResposta);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    const CURLcode r = curl_easy_perform(c);
+    f->easy_setopt(c, CURLOPT_DEBUGFUNCTION, Depurar);
+    f->easy_setopt(c, CURLOPT_DEBUGDATA, &ultimaResposta);
+    f->easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    const CURLcode r = f->easy_perform(c);
     if (r != CURLE_OK && erro) {
         char detalhe[CURL_ERROR_SIZE] = {0};
         *erro = TextoDoErroCurl(r);
         long resposta = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resposta);
+        f->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resposta);
         if (resposta) *erro += QStringLiteral(" (SMTP %1)").arg(resposta);
         if (!ultimaResposta.isEmpty()) *erro += QStringLiteral(": ") + QString::fromUtf8(ultimaResposta);
         Q_UNUSED(detalhe);
     }
-    curl_mime_free(mime);
-    curl_slist_free_all(cabecalhos);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(c);
+    f->mime_free(mime);
+    f->slist_free_all(cabecalhos);
+    f->slist_free_all(rcpt);
+    f->easy_cleanup(c);
     return r == CURLE_OK;
 }
 }  // namespace ClienteSmtp

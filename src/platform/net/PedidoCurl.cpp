@@ -1,8 +1,7 @@
 #include "platform/net/PedidoHttp.h"
+#include "platform/net/BibliotecaCurl.h"
 #include "platform/net/ErroCurl.h"
 
-#include <curl/curl.h>
-#include <mutex>
 
 namespace {
 struct TRecepcao {
@@ -21,11 +20,6 @@ size_t Receber(char* p, size_t t, size_t n, void* dados) {
     return t * n;
 }
 
-void IniciarCurl() {
-    static std::once_flag uma;
-    std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool EnderecoAceito(const QUrl& u) {
     const QString esquema = u.scheme().toLower();
     return u.isValid() && !u.host().isEmpty() && (esquema == QLatin1String("http") || esquema == QLatin1String("https"));
@@ -39,50 +33,54 @@ TRespostaHttp ExecutarPedidoCurl(const TPedidoHttp& p) {
         r.ClasseDoErro = QStringLiteral("EEnderecoInvalido");
         return r;
     }
-    IniciarCurl();
-    CURL* c = curl_easy_init();
+    const TBibliotecaCurl* f = BibliotecaCurl(&r.ErroDeRede);
+    if (!f) {
+        r.ClasseDoErro = QStringLiteral("EBibliotecaAusente");
+        return r;
+    }
+    CURL* c = f->easy_init();
     curl_slist* cab = nullptr;
-    for (const auto& h : p.Cabecalhos) cab = curl_slist_append(cab, (h.first + ": " + h.second).constData());
+    for (const auto& h : p.Cabecalhos) cab = f->slist_append(cab, (h.first + ": " + h.second).constData());
     // Without this libcurl would announce "Expect: 100-continue" and wait on bodies.
-    cab = curl_slist_append(cab, "Expect:");
+    cab = f->slist_append(cab, "Expect:");
     const QByteArray url = p.Url.toString(QUrl::FullyEncoded).toUtf8(), cas = p.ArquivoCAs.toUtf8();
     TRecepcao recepcao{&r.Corpo, p.LimiteBytes};
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, p.Metodo.constData());
-    if (p.Metodo == "GET") curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    f->easy_setopt(c, CURLOPT_URL, url.constData());
+    f->easy_setopt(c, CURLOPT_CUSTOMREQUEST, p.Metodo.constData());
+    if (p.Metodo == "GET") f->easy_setopt(c, CURLOPT_HTTPGET, 1L);
     else if (p.Metodo != "DELETE" || !p.Corpo.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, p.Corpo.constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(p.Corpo.size()));
+        f->easy_setopt(c, CURLOPT_POSTFIELDS, p.Corpo.constData());
+        f->easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(p.Corpo.size()));
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (p.SoTls12) curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    if (!cas.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, cas.constData());
+    f->easy_setopt(c, CURLOPT_HTTPHEADER, cab);
+    f->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    f->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    f->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (p.SoTls12) f->easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!cas.isEmpty()) f->easy_setopt(c, CURLOPT_CAINFO, cas.constData());
     curl_blob blob{const_cast<char*>(p.CertificadoPfx.constData()), static_cast<size_t>(p.CertificadoPfx.size()),
                    CURL_BLOB_COPY};
     if (!p.CertificadoPfx.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &blob);
-        curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
-        curl_easy_setopt(c, CURLOPT_KEYPASSWD, p.SenhaPfx.constData());
+        f->easy_setopt(c, CURLOPT_SSLCERT_BLOB, &blob);
+        f->easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
+        f->easy_setopt(c, CURLOPT_KEYPASSWD, p.SenhaPfx.constData());
     }
     const QByteArray certPem = p.ArquivoCertificadoPem.toUtf8(), chavePem = p.ArquivoChavePem.toUtf8();
     if (p.CertificadoPfx.isEmpty() && !certPem.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_SSLCERT, certPem.constData());
-        curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "PEM");
-        if (!chavePem.isEmpty()) curl_easy_setopt(c, CURLOPT_SSLKEY, chavePem.constData());
+        f->easy_setopt(c, CURLOPT_SSLCERT, certPem.constData());
+        f->easy_setopt(c, CURLOPT_SSLCERTTYPE, "PEM");
+        if (!chavePem.isEmpty()) f->easy_setopt(c, CURLOPT_SSLKEY, chavePem.constData());
     }
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(p.EsperaConexaoMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(p.EsperaConexaoMs + p.EsperaLeituraMs));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receber);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
-    const CURLcode e = curl_easy_perform(c);
+    f->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    f->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(p.EsperaConexaoMs));
+    f->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(p.EsperaConexaoMs + p.EsperaLeituraMs));
+    f->easy_setopt(c, CURLOPT_WRITEFUNCTION, Receber);
+    f->easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
+    const CURLcode e = f->easy_perform(c);
     long http = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &http);
-    curl_slist_free_all(cab);
-    curl_easy_cleanup(c);
+    f->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &http);
+    f->slist_free_all(cab);
+    f->easy_cleanup(c);
     r.Status = static_cast<int>(http);
     if (recepcao.grandeDemais) {
         r.ErroDeRede = QStringLiteral("resposta maior que %1 bytes").arg(p.LimiteBytes);

@@ -1,14 +1,17 @@
 #include "platform/os/Dispositivos.h"
 
+#include "platform/os/BibliotecaCups.h"
+
 #include <QRegularExpression>
 
 #include <QDir>
 #include <algorithm>
-#include <cups/cups.h>
 
 QStringList ImpressorasInstaladas() {
+    const TBibliotecaCups* cups = BibliotecaCups(nullptr);
+    if (!cups) return {};
     cups_dest_t* destinos = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinos);
+    const int n = cups->GetDests2(CUPS_HTTP_DEFAULT, &destinos);
     QStringList nomes;
     for (int i = 0; i < n; ++i) {
         const QString nome = QString::fromUtf8(destinos[i].name);
@@ -16,7 +19,7 @@ QStringList ImpressorasInstaladas() {
         if (destinos[i].is_default) nomes.prepend(nome);
         else nomes.append(nome);
     }
-    cupsFreeDests(n, destinos);
+    cups->FreeDests(n, destinos);
     return nomes;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/os/Impressao.h"
 
+#include "platform/os/BibliotecaCups.h"
 #include "platform/os/Dispositivos.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 #include <arpa/inet.h>
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 namespace {
-cups_dest_t* AcharFila(const QString& fila, int& n, cups_dest_t*& todos) {
+cups_dest_t* AcharFila(const TBibliotecaCups& cups, const QString& fila, int& n, cups_dest_t*& todos) {
     todos = nullptr;
-    n = cupsGetDests2(CUPS_HTTP_DEFAULT, &todos);
-    return cupsGetDest(fila.toUtf8().constData(), nullptr, n, todos);
+    n = cups.GetDests2(CUPS_HTTP_DEFAULT, &todos);
+    return cups.GetDest(fila.toUtf8().constData(), nullptr, n, todos);
 }
 
 // Connects within the deadline; -1 with `erro` on failure.
@@ -55,30 +55,34 @@ int Conectar(const QString& host, int porta, int prazoMs, QString& erro) {
 }
 
 QString DispositivoDaFila(const QString& fila) {
+    const TBibliotecaCups* cups = BibliotecaCups(nullptr);
+    if (!cups) return {};
     int n = 0;
     cups_dest_t* todos = nullptr;
-    cups_dest_t* d = AcharFila(fila, n, todos);
-    const char* uri = d ? cupsGetOption("device-uri", d->num_options, d->options) : nullptr;
+    cups_dest_t* d = AcharFila(*cups, fila, n, todos);
+    const char* uri = d ? cups->GetOption("device-uri", d->num_options, d->options) : nullptr;
     const QString r = uri ? QString::fromUtf8(uri) : QString();
-    cupsFreeDests(n, todos);
+    cups->FreeDests(n, todos);
     return r;
 }
 
 TResultadoImpressao ImprimirNaFila(const QString& fila, const QString& arquivo, const QString& titulo,
                                    const QHash<QString, QString>& opcoes, QString& erro) {
+    const TBibliotecaCups* cups = BibliotecaCups(&erro);
+    if (!cups) return TResultadoImpressao::riIndisponivel;
     int n = 0;
     cups_dest_t* todos = nullptr;
-    cups_dest_t* d = AcharFila(fila, n, todos);
+    cups_dest_t* d = AcharFila(*cups, fila, n, todos);
     if (!d) {
-        cupsFreeDests(n, todos);
+        cups->FreeDests(n, todos);
         erro = QStringLiteral("a fila de impressão não existe neste computador");
         return TResultadoImpressao::riIndisponivel;
     }
     // A stopped queue (printer-state 5) or one not accepting jobs is the printer off or offline.
-    const char* estado = cupsGetOption("printer-state", d->num_options, d->options);
-    const char* aceita = cupsGetOption("printer-is-accepting-jobs", d->num_options, d->options);
+    const char* estado = cups->GetOption("printer-state", d->num_options, d->options);
+    const char* aceita = cups->GetOption("printer-is-accepting-jobs", d->num_options, d->options);
     const bool parada = (estado && QByteArray(estado) == "5") || (aceita && QByteArray(aceita) == "false");
-    cupsFreeDests(n, todos);
+    cups->FreeDests(n, todos);
     if (parada) {
         erro = QStringLiteral("a fila de impressão está parada");
         return TResultadoImpressao::riIndisponivel;
@@ -86,12 +90,12 @@ TResultadoImpressao ImprimirNaFila(const QString& fila, const QString& arquivo, 
     cups_option_t* op = nullptr;
     int nop = 0;
     for (auto it = opcoes.constBegin(); it != opcoes.constEnd(); ++it)
-        nop = cupsAddOption(it.key().toUtf8().constData(), it.value().toUtf8().constData(), nop, &op);
-    const int trabalho = cupsPrintFile(fila.toUtf8().constData(), QFile::encodeName(arquivo).constData(), titulo.toUtf8().constData(), nop, op);
-    cupsFreeOptions(nop, op);
+        nop = cups->AddOption(it.key().toUtf8().constData(), it.value().toUtf8().constData(), nop, &op);
+    const int trabalho = cups->PrintFile(fila.toUtf8().constData(), QFile::encodeName(arquivo).constData(), titulo.toUtf8().constData(), nop, op);
+    cups->FreeOptions(nop, op);
     if (trabalho > 0) return TResultadoImpressao::riEnviado;
-    erro = QString::fromUtf8(cupsLastErrorString());
-    const ipp_status_t s = cupsLastError();
+    erro = QString::fromUtf8(cups->LastErrorString());
+    const ipp_status_t s = cups->LastError();
     return s == IPP_STATUS_ERROR_NOT_FOUND || s == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || s == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
                ? TResultadoImpressao::riIndisponivel
                : TResultadoImpressao::riFalhou;

@@ -2,25 +2,41 @@
 
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/BibliotecaSobDemanda.h"
+#include "registers/telas/CameraDoSistema.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QVideoWidget>
 
 namespace {
 const QString kWebcam = QStringLiteral("Webcam");
+
+// The camera module, opened once; without it this computer has no camera for
+// the program, and the log says why.
+TCriarCameraDoSistema CriarCamera() {
+    static const TCriarCameraDoSistema criar = [] {
+        TCriarCameraDoSistema f = nullptr;
+        const QString erro = AbrirModuloDoPrograma(QStringLiteral("libquintavera_camera.so"), QString::fromUtf8("usar a câmera"),
+                                                   {FuncaoDaBiblioteca("AreravCriarCameraDoSistema", f)});
+        if (!erro.isEmpty()) {
+            LogErro(kWebcam, QString::fromUtf8("módulo da câmera não carregou"), erro);
+            return TCriarCameraDoSistema{};
+        }
+        return f;
+    }();
+    return criar;
+}
+
+std::unique_ptr<ICameraDoSistema> NovaCamera() {
+    const TCriarCameraDoSistema criar = CriarCamera();
+    return std::unique_ptr<ICameraDoSistema>(criar ? criar() : nullptr);
+}
 }  // namespace
 
 TWebcam::TWebcam() = default;
@@ -28,7 +44,7 @@ TWebcam::~TWebcam() { Parar(); }
 
 bool TWebcam::Disponivel() {
     try {
-        return !QMediaDevices::videoInputs().isEmpty();
+        return !Listar().isEmpty();
     } catch (const std::exception& e) {
         LogErro(kWebcam, QStringLiteral("verificar disponibilidade"), MensagemDaExcecao(e));
         return false;
@@ -36,12 +52,10 @@ bool TWebcam::Disponivel() {
 }
 
 QStringList TWebcam::Listar() {
-    QStringList nomes;
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    for (int i = 0; i < cameras.size(); ++i) {
-        const QString nome = cameras[i].description().trimmed();
-        nomes << (nome.isEmpty() ? QString::fromUtf8("Câmera %1").arg(i + 1) : nome);
-    }
+    const std::unique_ptr<ICameraDoSistema> camera = NovaCamera();
+    QStringList nomes = camera ? camera->Entradas() : QStringList();
+    for (int i = 0; i < nomes.size(); ++i)
+        if (nomes[i].isEmpty()) nomes[i] = QString::fromUtf8("Câmera %1").arg(i + 1);
     return nomes;
 }
 
@@ -61,26 +75,16 @@ QString TWebcam::TextoDaFalha(TFalhaWebcam f) {
 bool TWebcam::Iniciar(int dispositivo, QWidget* janela, const QRect& retangulo) {
     Parar();
     m_falha = TFalhaWebcam::fwFalhaGeral;
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    if (dispositivo < 0 || dispositivo >= cameras.size()) {
+    if (!m_sistema) m_sistema = NovaCamera();
+    if (!m_sistema || dispositivo < 0 || dispositivo >= m_sistema->Entradas().size()) {
         m_falha = TFalhaWebcam::fwSemDispositivo;
         return false;
     }
-    m_camera = std::make_unique<QCamera>(cameras[dispositivo]);
-    m_sessao = std::make_unique<QMediaCaptureSession>();
-    m_sessao->setCamera(m_camera.get());
-    m_video = new QVideoWidget(janela);
-    m_video->setGeometry(retangulo);
-    m_video->setAspectRatioMode(Qt::KeepAspectRatio);
-    m_sessao->setVideoOutput(m_video);
-    m_video->show();
-    m_camera->start();
-    if (m_camera->error() != QCamera::NoError) {
+    QString erro;
+    if (!m_sistema->Ligar(dispositivo, janela, retangulo, erro)) {
         // A camera that will not open is most often held by another program.
         m_falha = TFalhaWebcam::fwEmUso;
-        LogAviso(kWebcam, QString::fromUtf8("câmera não ligou"), TextoDaFalha(m_falha) + QStringLiteral(" | ") + m_camera->errorString());
-        Parar();
-        m_falha = TFalhaWebcam::fwEmUso;
+        LogAviso(kWebcam, QString::fromUtf8("câmera não ligou"), TextoDaFalha(m_falha) + QStringLiteral(" | ") + erro);
         return false;
     }
     m_ativa = true;
@@ -91,22 +95,18 @@ bool TWebcam::Iniciar(int dispositivo, QWidget* janela, const QRect& retangulo) 
 }
 
 void TWebcam::Reposicionar(const QRect& retangulo) {
-    if (m_ativa && m_video) m_video->setGeometry(retangulo);
+    if (m_ativa) m_sistema->Reposicionar(retangulo);
 }
 
 bool TWebcam::Capturar(QImage& imagem) {
-    if (!m_ativa || !m_video) return false;
-    imagem = m_video->videoSink()->videoFrame().toImage();
+    if (!m_ativa) return false;
+    imagem = m_sistema->Quadro();
     return !imagem.isNull();
 }
 
 void TWebcam::Parar() {
     const bool estava = m_ativa;
-    if (m_camera) m_camera->stop();
-    m_sessao.reset();
-    m_camera.reset();
-    delete m_video;
-    m_video = nullptr;
+    if (m_sistema) m_sistema->Desligar();
     m_ativa = false;
     if (estava) LogInfo(kWebcam, QString::fromUtf8("câmera desligada"));
 }

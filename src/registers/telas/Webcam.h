@@ -1,18 +1,17 @@
 #pragma once
-// The computer's camera (Qt Multimedia): the video inputs, the live picture
-// of one of them inside a window, the current frame as a picture; and
-// "Foto pela câmera", the dialog that freezes a frame for the person editor.
+// The computer's camera (through the program's camera module): the video
+// inputs, the live picture of one of them inside a window, the current frame
+// as a picture; and "Foto pela câmera", the dialog that freezes a frame for
+// the person editor.
 #include <QDialog>
 #include <QImage>
 #include <QRect>
 #include <QStringList>
 #include <memory>
 
-class QCamera;
+class ICameraDoSistema;
 class QComboBox;
 class QLabel;
-class QMediaCaptureSession;
-class QVideoWidget;
 class TBotaoBS;
 
 enum class TFalhaWebcam { fwNenhuma, fwSemDispositivo, fwEmUso, fwSemPreview, fwFalhaGeral };
@@ -38,9 +37,7 @@ public:
     TFalhaWebcam Falha() const { return m_falha; }
 
 private:
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QMediaCaptureSession> m_sessao;
-    QVideoWidget* m_video = nullptr;
+    std::unique_ptr<ICameraDoSistema> m_sistema;
     bool m_ativa = false;
     int m_dispositivo = -1;
     TFalhaWebcam m_falha = TFalhaWebcam::fwNenhuma;

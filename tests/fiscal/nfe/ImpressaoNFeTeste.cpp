@@ -210,7 +210,7 @@ TEST_F(ImpressaoDoTerminal, VisualizacaoNaTelaAntesDeImprimir) {
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* v = qobject_cast<TFrmVisualizarDanfe*>(w); v && v->isVisible()) {
-                    paginas = v->Documento()->pageCount();
+                    paginas = v->Paginas();
                     EXPECT_FALSE(v->Imprimir());   // the queue does not exist: shown, the window stays
                     v->reject();
                 }

@@ -4,13 +4,13 @@
 #include "core/log/Log.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/Excecao.h"
+#include "ui/kit/PaginasPdf.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
 #include <QApplication>
-#include <QPdfDocument>
-#include <QPdfView>
+#include <QLabel>
 #include <QVBoxLayout>
 
 TFrmVisualizarDanfe::TFrmVisualizarDanfe(const QString& pdf, const QString& impressora, QWidget* dono)
@@ -24,13 +24,17 @@ TFrmVisualizarDanfe::TFrmVisualizarDanfe(const QString& pdf, const QString& impr
     layout->setSpacing(0);
     layout->addWidget(CriarCabecalho(this, QStringLiteral("Visualizar DANFE"),
                                      QStringLiteral("Confira o cupom antes de mandar para a impressora.")));
-    m_documento = new QPdfDocument(this);
-    m_documento->load(pdf);
-    m_vista = new QPdfView(this);
-    m_vista->setDocument(m_documento);
-    m_vista->setPageMode(QPdfView::PageMode::MultiPage);
-    m_vista->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    layout->addWidget(m_vista, 1);
+    QString semModulo;
+    if (const TPaginasPdf* modulo = PaginasPdf(&semModulo)) {
+        m_paginas = modulo->Paginas(pdf);
+        layout->addWidget(modulo->Vista(pdf, this), 1);
+    } else {
+        // The receipt can still be printed; only its picture is missing.
+        auto* aviso = new QLabel(semModulo, this);
+        aviso->setWordWrap(true);
+        aviso->setAlignment(Qt::AlignCenter);
+        layout->addWidget(aviso, 1);
+    }
 
     auto* rodape = new TPainelBS(this);
     rodape->SetCorFundo(clBranco);

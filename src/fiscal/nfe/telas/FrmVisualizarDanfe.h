@@ -4,8 +4,6 @@
 // terminal's printer.
 #include <QDialog>
 
-class QPdfDocument;
-class QPdfView;
 class TBotaoBS;
 
 class TFrmVisualizarDanfe : public QDialog {
@@ -13,7 +11,8 @@ class TFrmVisualizarDanfe : public QDialog {
 public:
     TFrmVisualizarDanfe(const QString& pdf, const QString& impressora, QWidget* dono = nullptr);
 
-    QPdfDocument* Documento() const { return m_documento; }
+    // The PDF's pages as the preview read them; -1 when it could not read the file.
+    int Paginas() const { return m_paginas; }
     // Sends the PDF to the printer; a refusal is shown and the window stays.
     bool Imprimir();
 
@@ -21,8 +20,7 @@ public:
 
 private:
     QString m_pdf, m_impressora;
-    QPdfDocument* m_documento = nullptr;
-    QPdfView* m_vista = nullptr;
+    int m_paginas = -1;
 };
 
 // Installs the preview as the printing's on-screen viewer (program start-up).
