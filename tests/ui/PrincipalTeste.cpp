@@ -173,6 +173,15 @@ protected:
         q.Param("SUP") = supervisor;
         q.Executar();
     }
+    // The company, its supervisor CHEFE and one active product sold below zero.
+    void LojaComEstoqueNegativo() {
+        Empresa();
+        Usuario(1, "CHEFE", "c", "S");
+        Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
+        Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+        Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
+            "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    }
     std::unique_ptr<TfrmPrincipal> Janela() {
         auto j = std::make_unique<TfrmPrincipal>(*dados);
         j->GarantirSaida = [this] { ++saidas; };
@@ -1072,12 +1081,7 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
 // shows; the bell gets them when they come, and on the window's connection
 // when that one cannot be made.
 TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
-    Empresa();
-    Usuario(1, "CHEFE", "c", "S");
-    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
-    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
-    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
-        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    LojaComEstoqueNegativo();
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
     const struct {
@@ -1121,12 +1125,7 @@ TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
 // the bell never take its place: that evaluation saw the shop as it is now
 // (here, moved to its branch, which sells nothing below zero).
 TEST_F(Principal, AvisosLidosAoLadoNaoDesfazemAvaliacaoPosterior) {
-    Empresa();
-    Usuario(1, "CHEFE", "c", "S");
-    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
-    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
-    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
-        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    LojaComEstoqueNegativo();
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
     TCentralNotificacoes::Liberar();
