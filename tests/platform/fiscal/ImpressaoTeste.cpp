@@ -1,5 +1,6 @@
 // DANFE and DANFCe as PDF, and the DANFCe as ESC/POS bytes to a file device
 // and to a TCP printer.
+#include "support/Filho.h"
 #include "NotasDeTeste.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/CodigoDeBarras.h"
@@ -10,12 +11,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcessEnvironment>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -45,41 +46,33 @@ TEST(Impressao, PdfsDoDanfeEDoDanfce) {
 }
 
 // Without a working QR code library (here one of its name holding none of its
-// functions, first on the library path of a run of this test alone) the
-// receipt is refused in the operator's words and no PDF of it is left to be
-// printed later; a receipt without a QR code and the A4 DANFE still come out.
-TEST(Impressao, DanfceSemBibliotecaDoQrCodeRecusadoSemDeixarArquivo) {
-    const char* nome = "Impressao.DanfceSemBibliotecaDoQrCodeRecusadoSemDeixarArquivo";
-    if (qEnvironmentVariableIsEmpty("ARERAV_FILHO_SEM_QRENCODE")) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("ARERAV_FILHO_SEM_QRENCODE", "1");
-        ambiente.insert("LD_LIBRARY_PATH", QStringLiteral(ARERAV_PASTA_QRENCODE_SEM_FUNCOES ":") +
-                                               ambiente.value("LD_LIBRARY_PATH"));
-        QProcess filho;
-        filho.setProcessEnvironment(ambiente);
-        filho.setProcessChannelMode(QProcess::MergedChannels);
-        filho.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=") + nome});
-        ASSERT_TRUE(filho.waitForFinished(120000));
-        const QString saida = QString::fromUtf8(filho.readAll());
-        EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
-        EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
-        return;
-    }
+// functions, first on the library path of a process of its own) the receipt
+// is refused in the operator's words and no PDF of it is left to be printed
+// later; a receipt without a QR code and the A4 DANFE still come out.
+FILHO_DE_TESTE(ImpressaoSemBibliotecaDoQrCode) {
     QTemporaryDir dir;
     const TDadosImpressao dados{"135260000000002", QDateTime::currentDateTime(), false, "Quintavera"};
     const QString comQr = dir.filePath("com-qr.pdf"), semQr = dir.filePath("sem-qr.pdf"), a4 = dir.filePath("a4.pdf");
     try {
         Danfe::PdfDanfce(NFCeComQr(), dados, comQr);
-        ADD_FAILURE() << "o cupom saiu sem o QR code";
+        return 1;   // it came out without its QR code
     } catch (const Excecao& e) {
-        EXPECT_EQ(e.Mensagem(), QString::fromUtf8("A biblioteca libqrencode.so.4, usada para desenhar os QR codes, é de uma "
-                                                  "versão sem a função QRcode_encodeString. Atualize o pacote libqrencode4."));
+        std::fputs(e.Mensagem().toUtf8().constData(), stdout);
     }
-    EXPECT_FALSE(QFile::exists(comQr));
+    if (QFile::exists(comQr)) return 2;
     Danfe::PdfDanfce(NotasDeTeste::NFCeSimples(32), dados, semQr);
     Danfe::PdfDanfe(NotasDeTeste::NFeCompleta(), dados, a4);
-    EXPECT_TRUE(Ler(semQr).startsWith("%PDF"));
-    EXPECT_TRUE(Ler(a4).startsWith("%PDF"));
+    return Ler(semQr).startsWith("%PDF") && Ler(a4).startsWith("%PDF") ? 0 : 3;
+}
+
+TEST(Impressao, DanfceSemBibliotecaDoQrCodeRecusadoSemDeixarArquivo) {
+    QProcess filho;
+    IniciarFilho(filho, "ImpressaoSemBibliotecaDoQrCode", {{"LD_LIBRARY_PATH", ARERAV_PASTA_QRENCODE_SEM_FUNCOES}});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    EXPECT_EQ(filho.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(filho.readAllStandardOutput()),
+              QString::fromUtf8("A biblioteca libqrencode.so.4, usada para desenhar os QR codes, é de uma versão sem a "
+                                "função QRcode_encodeString. Atualize o pacote libqrencode4."));
 }
 
 TEST(Impressao, EscPosParaArquivoETcp) {
