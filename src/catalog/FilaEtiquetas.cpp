@@ -6,6 +6,8 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
 
+#include <algorithm>
+
 TFilaEtiquetas& FilaDeEtiquetas() {
     static TFilaEtiquetas fila;
     return fila;
@@ -73,4 +75,8 @@ void ImplantarSaldoParaEtiqueta(TDados& d, int produto) {
         a.Executar();
     });
     LogInfo(QStringLiteral("Produtos"), QStringLiteral("saldo implantado para etiqueta"), QStringLiteral("produto %1 | +1").arg(produto));
+}
+
+bool TemCodigoDeBarras(const QList<TLinhaEtiqueta>& linhas) {
+    return std::any_of(linhas.cbegin(), linhas.cend(), [](const TLinhaEtiqueta& l) { return !l.CodBarra.isEmpty(); });
 }

@@ -20,6 +20,9 @@ struct TLinhaEtiqueta {
     QDate DtUltCom;
 };
 
+// Whether any of the rows has a barcode to print on its label.
+bool TemCodigoDeBarras(const QList<TLinhaEtiqueta>& linhas);
+
 class TFilaEtiquetas {
 public:
     void Adicionar(const TLinhaEtiqueta& l) { m_linhas.append(l); }

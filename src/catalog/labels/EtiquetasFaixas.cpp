@@ -79,6 +79,7 @@ void DesenharEtiqueta(const TEtiquetaNaFolha& e, const TLayoutFaixas& lay, const
 
 bool DesenharEtiquetasFaixas(const TLayoutFaixas& lay, const QList<TLinhaEtiqueta>& linhas, const QString& fantasia,
                              const QString& arquivoPdf, QString& erro) {
+    if (!BarrasDisponiveis(TemCodigoDeBarras(linhas), erro)) return false;
     const TGeometriaEtiquetas g =
         FaixaDeEtiquetas(lay.LarguraMm, lay.AlturaMm, QMarginsF(lay.MargemEsq, lay.MargemTopo, lay.MargemDir, lay.MargemBase),
                          lay.Colunas, lay.EspacoMm);

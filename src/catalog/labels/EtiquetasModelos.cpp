@@ -149,6 +149,7 @@ bool DesenharEtiquetasModelo(const QString& arquivo, const QList<TLinhaEtiqueta>
         erro = QString::fromUtf8("O layout %1 não é de etiqueta.").arg(arquivo);
         return false;
     }
+    if (!BarrasDisponiveis(TemCodigoDeBarras(linhas), erro)) return false;
     return DesenharEtiquetasEmPdf(*g, static_cast<int>(linhas.size()),
                                   [&](const TEtiquetaNaFolha& e, int i) { Desenhar(e, linhas[i]); }, arquivoPdf, erro);
 }

@@ -1,5 +1,7 @@
 #include "catalog/labels/FolhaEtiquetas.h"
 
+#include "platform/fiscal/CodigoDeBarras.h"
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -28,6 +30,13 @@ void TEtiquetaNaFolha::Texto(double x, double y, double w, double h, const QStri
     p.setPen(Qt::black);
     p.drawText(Caixa(x, y, w, h), alin | Qt::TextSingleLine,
                p.fontMetrics().elidedText(texto, Qt::ElideRight, static_cast<int>(w * mm)));
+}
+
+bool BarrasDisponiveis(bool comBarras, QString& erro) {
+    const QString motivo = comBarras ? CodigoDeBarras::MotivoSemSimbolo() : QString();
+    if (motivo.isEmpty()) return true;
+    erro = motivo;
+    return false;
 }
 
 bool DesenharEtiquetasEmPdf(const TGeometriaEtiquetas& g, int quantas,

@@ -37,6 +37,10 @@ struct TEtiquetaNaFolha {
     double Altura() const { return area.height() / mm; }
 };
 
+// False with `erro` when some label carries a barcode (`comBarras`) and this
+// computer cannot draw it: a sheet of labels without their barcodes is not
+// printed as if it were whole.
+bool BarrasDisponiveis(bool comBarras, QString& erro);
 // Draws `quantas` labels into a new PDF file, in order, filling each page's
 // grid row by row. False with `erro` when the file cannot be written.
 bool DesenharEtiquetasEmPdf(const TGeometriaEtiquetas& g, int quantas,

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace {
 const QString kPadrao = QStringLiteral("Etiqueta_Padrao.fr3");
@@ -206,6 +207,9 @@ QString PreencherCampos(const QString& texto, const TDadosEtiquetaEmbalagem& dad
 
 bool DesenharEtiquetaEmbalagem(const TLayoutEtiquetaEmbalagem& lay, const TDadosEtiquetaEmbalagem& dados,
                                const QString& arquivoPdf, QString& erro) {
+    const bool comBarras = std::any_of(lay.Objetos.cbegin(), lay.Objetos.cend(),
+                                       [](const TObjetoLayout& o) { return o.tipo != TObjetoLayout::Tipo::Memo; });
+    if (!BarrasDisponiveis(comBarras, erro)) return false;
     const TGeometriaEtiquetas g =
         FaixaDeEtiquetas(lay.LarguraMm, lay.AlturaMm, QMarginsF(lay.MargemEsq, lay.MargemTopo, lay.MargemDir, lay.MargemBase));
     return DesenharEtiquetasEmPdf(

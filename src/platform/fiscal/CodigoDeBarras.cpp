@@ -73,16 +73,21 @@ struct TBibliotecaZint {
     decltype(&::ZBarcode_Encode_and_Buffer_Vector) Encode_and_Buffer_Vector;
 };
 
-const TBibliotecaZint* BibliotecaZint() {
+const TBibliotecaZint* BibliotecaZint(QString* motivo = nullptr) {
     static const TTabelaDaBiblioteca<TBibliotecaZint> aberta = TabelaDaBiblioteca<TBibliotecaZint>(
         "libzint.so.2.11", QString::fromUtf8("desenhar os códigos de barras das etiquetas"), QStringLiteral("libzint2.11"),
         [](TBibliotecaZint& f) {
             return std::vector{FuncaoDaBiblioteca("ZBarcode_Create", f.Create), FuncaoDaBiblioteca("ZBarcode_Delete", f.Delete),
                                FuncaoDaBiblioteca("ZBarcode_Encode_and_Buffer_Vector", f.Encode_and_Buffer_Vector)};
         });
-    return aberta.Funcoes(nullptr);
+    return aberta.Funcoes(motivo);
 }
 }  // namespace
+
+QString MotivoSemSimbolo() {
+    QString motivo;
+    return BibliotecaZint(&motivo) ? QString() : motivo;
+}
 
 bool DesenharSimbolo(QPainter& p, const QRectF& area, TSimbologia simbologia, const QString& dados, bool comTexto) {
     if (dados.isEmpty() || area.width() <= 0 || area.height() <= 0) return false;

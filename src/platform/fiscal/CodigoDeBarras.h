@@ -22,4 +22,7 @@ enum class TSimbologia { EAN13, Code39, Code128 };
 // bars when `comTexto`. False, drawing nothing, when the symbology cannot
 // carry the text (a wrong EAN-13 check digit, a character Code 39 lacks).
 bool DesenharSimbolo(QPainter& p, const QRectF& area, TSimbologia simbologia, const QString& dados, bool comTexto);
+// Empty when this computer can draw those symbologies; otherwise the
+// operator's text saying why not (the barcode library is missing).
+QString MotivoSemSimbolo();
 }

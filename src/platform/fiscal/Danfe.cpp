@@ -121,6 +121,10 @@ QString SemTags(QString s) {
 }  // namespace
 
 void PdfDanfce(const TNFe& nfe, const TDadosImpressao& d, const QString& arquivo, const TPaginaDanfce& pagina) {
+    // A receipt without its QR code cannot be handed to the consumer: refused
+    // before the file is written, so no such PDF is left to be printed later.
+    if (nfe.infNFeSupl)
+        if (const QString semQr = QrCodeNFCe::MotivoSemImagem(); !semQr.isEmpty()) throw Excecao(semQr);
     const QStringList linhas = LinhasDanfce(nfe, d, 48);
     const QImage logo = Logo(d.logo);
     constexpr double kLogoDanfceMm = 18;

@@ -70,14 +70,19 @@ struct TBibliotecaQrencode {
     decltype(&::QRcode_free) free;
 };
 
-const TBibliotecaQrencode* BibliotecaQrencode() {
+const TBibliotecaQrencode* BibliotecaQrencode(QString* motivo = nullptr) {
     static const TTabelaDaBiblioteca<TBibliotecaQrencode> aberta = TabelaDaBiblioteca<TBibliotecaQrencode>(
         "libqrencode.so.4", QString::fromUtf8("desenhar os QR codes"), QStringLiteral("libqrencode4"), [](TBibliotecaQrencode& f) {
             return std::vector{FuncaoDaBiblioteca("QRcode_encodeString", f.encodeString), FuncaoDaBiblioteca("QRcode_free", f.free)};
         });
-    return aberta.Funcoes(nullptr);
+    return aberta.Funcoes(motivo);
 }
 }  // namespace
+
+QString MotivoSemImagem() {
+    QString motivo;
+    return BibliotecaQrencode(&motivo) ? QString() : motivo;
+}
 
 QImage Imagem(const QString& texto, int escala) {
     const TBibliotecaQrencode* qrencode = BibliotecaQrencode();

@@ -22,4 +22,7 @@ QString Texto(const TNFe& nfe, const TDados& dados);
 void Preencher(TNFe& nfe, const TDados& dados, const QString& urlChave);
 // Black modules on white, `escala` pixels per module, with a 4-module margin.
 QImage Imagem(const QString& texto, int escala = 4);
+// Empty when this computer can draw QR codes; otherwise the operator's text
+// saying why not (the QR code library is missing).
+QString MotivoSemImagem();
 }

@@ -2,12 +2,17 @@
 // read back from their PDF, and the rules of the label windows.
 #include "catalog/labels/EtiquetasFaixas.h"
 #include "catalog/labels/EtiquetasModelos.h"
+#include "catalog/labels/LayoutEmbalagem.h"
 #include "catalog/labels/ListaEtiquetas.h"
 #include "catalog/telas/LeituraDeCodigos.h"
 #include "core/DadosDeTeste.h"
 #include "platform/base/Relogio.h"
+#include "support/Filho.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +121,69 @@ TEST(LayoutsDeFaixas, CodigoDeTrezeDigitosSaiEan13EDeOitoSaiCode39) {
     int paginas = 0;
     EXPECT_EQ(CodigosNoPdf(pdf, &paginas).size(), 2);
     EXPECT_EQ(paginas, 2);
+}
+
+// Without a working barcode library (here one of its name holding none of its
+// functions, first on the library path of a process of its own) labels that
+// carry a barcode are refused in the operator's words and no PDF is left to
+// print without the bars; labels without a barcode still come out. Prints
+// each refusal's text, one a line.
+FILHO_DE_TESTE(EtiquetasSemBibliotecaDeBarras) {
+    QTemporaryDir pasta;
+    const QList<TLinhaEtiqueta> comBarras = {Linha(1, QStringLiteral("ARROZ"), "20.5", QStringLiteral("7891000100103"))};
+    TLayoutEtiquetaEmbalagem embalagem;
+    TObjetoLayout barras;
+    barras.tipo = TObjetoLayout::Tipo::Code128;
+    barras.Texto = QStringLiteral("0123456789");
+    barras.Width = 200;
+    barras.Height = 60;
+    embalagem.Objetos = {barras};
+    struct TCaso {
+        const char* arquivo;
+        std::function<bool(const QString& pdf, QString& erro)> desenhar;
+        bool sai;
+    };
+    const TCaso casos[] = {
+        {"faixas.pdf",
+         [&](const QString& pdf, QString& erro) {
+             return DesenharEtiquetasFaixas(*LayoutDasFaixas(QStringLiteral("25x40"), 2), comBarras, {}, pdf, erro);
+         },
+         false},
+        {"modelo.pdf",
+         [&](const QString& pdf, QString& erro) { return DesenharEtiquetasModelo(QStringLiteral("Etiqueta21.fr3"), comBarras, pdf, erro); },
+         false},
+        {"embalagem.pdf",
+         [&](const QString& pdf, QString& erro) { return DesenharEtiquetaEmbalagem(embalagem, {}, pdf, erro); }, false},
+        {"sem-barras.pdf",
+         [&](const QString& pdf, QString& erro) {
+             return DesenharEtiquetasFaixas(*LayoutDasFaixas(QStringLiteral("25x40"), 2),
+                                            {Linha(2, QStringLiteral("FEIJAO"), "8.9")}, {}, pdf, erro);
+         },
+         true},
+    };
+    int errados = 0;
+    for (const TCaso& c : casos) {
+        const QString pdf = pasta.filePath(QString::fromLatin1(c.arquivo));
+        QString erro;
+        const bool saiu = c.desenhar(pdf, erro);
+        if (saiu != c.sai || QFile::exists(pdf) != c.sai) {
+            std::fprintf(stderr, "%s: %s\n", c.arquivo, saiu ? "saiu" : "recusado");
+            ++errados;
+        }
+        if (!saiu) std::fprintf(stdout, "%s\n", erro.toUtf8().constData());
+    }
+    return errados;
+}
+
+TEST(ModelosDeEtiqueta, SemBibliotecaDeBarrasAsEtiquetasComCodigoSaoRecusadas) {
+    QProcess filho;
+    IniciarFilho(filho, "EtiquetasSemBibliotecaDeBarras", {{"LD_LIBRARY_PATH", ARERAV_PASTA_ZINT_SEM_FUNCOES}});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    EXPECT_EQ(filho.exitCode(), 0);
+    const QString texto = QString::fromUtf8("A biblioteca libzint.so.2.11, usada para desenhar os códigos de barras das "
+                                            "etiquetas, é de uma versão sem a função ZBarcode_Create. Atualize o pacote "
+                                            "libzint2.11.\n");
+    EXPECT_EQ(QString::fromUtf8(filho.readAllStandardOutput()), texto + texto + texto);
 }
 
 TEST(ModelosDeEtiqueta, ArquivosPelosNomesEUmTrabalhoDeTresEtiquetas) {

@@ -1,6 +1,8 @@
 // DANFE and DANFCe as PDF, and the DANFCe as ESC/POS bytes to a file device
 // and to a TCP printer.
+#include "support/Filho.h"
 #include "NotasDeTeste.h"
+#include "platform/base/Excecao.h"
 #include "platform/fiscal/CodigoDeBarras.h"
 #include "platform/fiscal/Danfe.h"
 #include "platform/fiscal/ImpressoraTermica.h"
@@ -14,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -40,6 +43,36 @@ TEST(Impressao, PdfsDoDanfeEDoDanfce) {
     EXPECT_TRUE(Ler(a4).startsWith("%PDF"));
     EXPECT_TRUE(Ler(bobina).startsWith("%PDF"));
     EXPECT_GT(Ler(bobina).size(), 2000);
+}
+
+// Without a working QR code library (here one of its name holding none of its
+// functions, first on the library path of a process of its own) the receipt
+// is refused in the operator's words and no PDF of it is left to be printed
+// later; a receipt without a QR code and the A4 DANFE still come out.
+FILHO_DE_TESTE(ImpressaoSemBibliotecaDoQrCode) {
+    QTemporaryDir dir;
+    const TDadosImpressao dados{"135260000000002", QDateTime::currentDateTime(), false, "Quintavera"};
+    const QString comQr = dir.filePath("com-qr.pdf"), semQr = dir.filePath("sem-qr.pdf"), a4 = dir.filePath("a4.pdf");
+    try {
+        Danfe::PdfDanfce(NFCeComQr(), dados, comQr);
+        return 1;   // it came out without its QR code
+    } catch (const Excecao& e) {
+        std::fputs(e.Mensagem().toUtf8().constData(), stdout);
+    }
+    if (QFile::exists(comQr)) return 2;
+    Danfe::PdfDanfce(NotasDeTeste::NFCeSimples(32), dados, semQr);
+    Danfe::PdfDanfe(NotasDeTeste::NFeCompleta(), dados, a4);
+    return Ler(semQr).startsWith("%PDF") && Ler(a4).startsWith("%PDF") ? 0 : 3;
+}
+
+TEST(Impressao, DanfceSemBibliotecaDoQrCodeRecusadoSemDeixarArquivo) {
+    QProcess filho;
+    IniciarFilho(filho, "ImpressaoSemBibliotecaDoQrCode", {{"LD_LIBRARY_PATH", ARERAV_PASTA_QRENCODE_SEM_FUNCOES}});
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    EXPECT_EQ(filho.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(filho.readAllStandardOutput()),
+              QString::fromUtf8("A biblioteca libqrencode.so.4, usada para desenhar os QR codes, é de uma versão sem a "
+                                "função QRcode_encodeString. Atualize o pacote libqrencode4."));
 }
 
 TEST(Impressao, EscPosParaArquivoETcp) {
