@@ -173,6 +173,15 @@ protected:
         q.Param("SUP") = supervisor;
         q.Executar();
     }
+    // The company, its supervisor CHEFE and one active product sold below zero.
+    void LojaComEstoqueNegativo() {
+        Empresa();
+        Usuario(1, "CHEFE", "c", "S");
+        Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
+        Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+        Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
+            "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    }
     std::unique_ptr<TfrmPrincipal> Janela() {
         auto j = std::make_unique<TfrmPrincipal>(*dados);
         j->GarantirSaida = [this] { ++saidas; };
@@ -1072,12 +1081,7 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
 // shows; the bell gets them when they come, and on the window's connection
 // when that one cannot be made.
 TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
-    Empresa();
-    Usuario(1, "CHEFE", "c", "S");
-    Sql("UPDATE OR INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'ROUPAS', 'S') MATCHING (EMPRESA, CODIGO)");
-    Sql("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
-    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, QTD_ATUAL, ATIVO) "
-        "VALUES (1, 1, 'CAMISA POLO AZUL', 1, 'UN', '2020-01-01', -2, 'S')");
+    LojaComEstoqueNegativo();
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
     const struct {
@@ -1115,6 +1119,30 @@ TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
         EsperarCards(*j);
         j->hide();
     }
+}
+
+// Counts read beside the first show that come after a later evaluation of
+// the bell never take its place: that evaluation saw the shop as it is now
+// (here, moved to its branch, which sells nothing below zero).
+TEST_F(Principal, AvisosLidosAoLadoNaoDesfazemAvaliacaoPosterior) {
+    LojaComEstoqueNegativo();
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    TCentralNotificacoes::Liberar();
+    auto j = Janela();
+    TSinoDaJanela sino;
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    ASSERT_EQ(dados->idEmpresa, 1);
+    ASSERT_TRUE(j->AvisosEmLeitura()) << "a janela abriu depois dos avisos";
+    Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO, CNPJ) VALUES (2, 'FILIAL DO ZE', 'JOSE LTDA', '11222333000262')");
+    dados->idEmpresa = 2;
+    TNotificacaoUI::Reavaliar();
+    ASSERT_EQ(Notificacao("ESTOQUE"), nullptr);
+    EsperarAvisos(*j);
+    EXPECT_EQ(Notificacao("ESTOQUE"), nullptr) << "o sino voltou as contagens lidas antes da ultima avaliacao";
+    EsperarCards(*j);
+    j->hide();
 }
 
 // Runs `acao` once, queued, when a window of type T is shown: before the

@@ -399,15 +399,18 @@ void TfrmPrincipal::VerificarSistemaAoLado() {
     FAvisosEmLeitura = true;
     if (!FLeituraAvisos) FLeituraAvisos = std::make_unique<TLeituraAoLado>();
     auto lidas = std::make_shared<TLeiturasNotificacoes>();
+    const int avaliacoes = TCentralNotificacoes::Instancia().Avaliacoes();
     FLeituraAvisos->Iniciar(
         m_dados.Conexao.Params, QStringLiteral("avisos sem conexao propria"),
         [lidas, empresa = m_dados.idEmpresa](TConexao& c) { *lidas = TCentralNotificacoes::LerAntes(c, empresa); },
-        [this, lidas](bool lidos) {
+        [this, lidas, avaliacoes](bool lidos) {
             QMetaObject::invokeMethod(
                 this,
-                [this, lidas, lidos] {
+                [this, lidas, lidos, avaliacoes] {
                     FAvisosEmLeitura = false;
-                    TNotificacaoUI::ApresentarDepois(lidos ? lidas.get() : nullptr);
+                    // Counts that an evaluation made since has left behind are read again.
+                    const bool atuais = lidos && avaliacoes == TCentralNotificacoes::Instancia().Avaliacoes();
+                    TNotificacaoUI::ApresentarDepois(atuais ? lidas.get() : nullptr);
                 },
                 Qt::QueuedConnection);
         });

@@ -551,6 +551,7 @@ TLeiturasNotificacoes TCentralNotificacoes::LerAntes(TConexao& conexao, int empr
 void TCentralNotificacoes::Avaliar(const TLeiturasNotificacoes* lidas) {
     if (FAvaliando) return;
     FAvaliando = true;
+    ++FAvaliacoes;
     const QDateTime inicio = LogInicio(kArea, QStringLiteral("avaliar"));
     FLista.clear();
     FConfigCarregada = false;

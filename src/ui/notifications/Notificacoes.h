@@ -96,6 +96,8 @@ public:
     // read that fails is left out (the evaluation then makes it, and logs it).
     static TLeiturasNotificacoes LerAntes(TConexao& conexao, int empresa);
     void Avaliar(const TLeiturasNotificacoes* lidas = nullptr);
+    // How many evaluations ran: reads made before the last one are out of date.
+    int Avaliacoes() const { return FAvaliacoes; }
     const std::vector<std::unique_ptr<TNotificacao>>& Lista() const { return FLista; }
     int Total() const { return static_cast<int>(FLista.size()); }
     int TotalNaoLidas() const;
@@ -132,4 +134,5 @@ private:
     QHash<QString, QDate> FSilencio;
     bool FConfigCarregada = false;
     bool FAvaliando = false;
+    int FAvaliacoes = 0;
 };
