@@ -2,6 +2,7 @@
 
 #include "platform/fiscal/AoMesmoTempo.h"
 #include "platform/fiscal/PadroesDoEsquema.h"
+#include "platform/fiscal/Xml.h"
 
 #include "platform/base/PastaDoPrograma.h"
 
@@ -138,11 +139,25 @@ QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
     return Erros(Completo(e, arquivoXsd), doc, assinado);
 }
 
-void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
-    const QStringList erros = Validar(doc, arquivoXsd, assinado);
+namespace {
+void Exigir(const QStringList& erros) {
     if (erros.isEmpty()) return;
     throw ErroEsquema(QStringLiteral("Falha na validação do XML pelo schema: ") +
                           erros.mid(0, 5).join(QStringLiteral(" | ")),
                       erros);
+}
+}  // namespace
+
+void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
+    Exigir(Validar(doc, arquivoXsd, assinado));
+}
+
+QStringList ValidarTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado) {
+    const TDocXml doc = LerXmlSeguro(xml);
+    return Validar(doc.get(), arquivoXsd, assinado);
+}
+
+void ExigirValidoTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado) {
+    Exigir(ValidarTexto(xml, arquivoXsd, assinado));
 }
 }  // namespace EsquemaFiscal

@@ -43,6 +43,10 @@ QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado = true
 // Same, raising ErroEsquema "Falha na validação do XML pelo schema: " + the
 // first messages.
 void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado = true);
+// The same two for a document's UTF-8 text (as the program writes its notes):
+// the answer is the one Validar gives for the text read back.
+QStringList ValidarTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado = true);
+void ExigirValidoTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado = true);
 
 // nfe_v4.00.xsd of the package in the folder (`pasta`/nfe/<pacote>/...).
 QString ArquivoNFe(const QString& pasta, const char* pacote = PacoteReforma,

@@ -52,6 +52,24 @@ TEST(XmlNFe, AssinaturaAusenteSoEhErroQuandoSeDizAssinado) {
     EXPECT_FALSE(EsquemaFiscal::Validar(doc.get(), Xsd(), true).isEmpty());
 }
 
+// The text form answers as the tree does: nothing for a valid note, the
+// same path and message for a refused one.
+TEST(XmlNFe, OTextoDaNotaValidaComoOProprioDocumento) {
+    EXPECT_TRUE(EsquemaFiscal::ValidarTexto(XmlNFe(NotasDeTeste::NFCeSimples()), Xsd(), false).isEmpty());
+    TNFe n = NotasDeTeste::NFCeSimples();
+    n.infNFe.det[0].prod.NCM = "123";
+    TDocXml doc = MontarXmlNFe(n);
+    const QStringList erros = EsquemaFiscal::Validar(doc.get(), Xsd(), false);
+    ASSERT_FALSE(erros.isEmpty());
+    EXPECT_EQ(EsquemaFiscal::ValidarTexto(XmlDoDocumento(doc.get()), Xsd(), false), erros);
+    try {
+        EsquemaFiscal::ExigirValidoTexto(XmlDoDocumento(doc.get()), Xsd(), false);
+        FAIL() << "passou sem erro";
+    } catch (const ErroEsquema& e) {
+        EXPECT_EQ(e.Erros(), erros);
+    }
+}
+
 TEST(XmlNFe, LidoDeVoltaDaOMesmoXml) {
     const TNFe n = NotasDeTeste::NFeCompleta();
     const QByteArray xml = XmlNFe(n);
