@@ -201,7 +201,7 @@ void NotaContraRSA(benchmark::State& estado, Montar montar) {
     op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
     const auto nota = [&] {
         TNFe n = montar();
-        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op).get());
+        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op));
     };
     nota();  // the schema parsed once, outside the timing
     const QByteArray dados(4096, 'x');

@@ -5,8 +5,6 @@
 #include "platform/fiscal/CanonicoXml.h"
 #include "platform/fiscal/Xml.h"
 
-#include <QCryptographicHash>
-
 #include <QFile>
 #include <QThreadPool>
 #include <functional>
@@ -155,6 +153,47 @@ namespace AssinaturaXml {
 
 namespace {
 const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+const char* kEnvelopada = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+const char* kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+
+// SHA-1 in base64 through OpenSSL, which uses the processor's SHA
+// instructions (a note's text is tens of kilobytes).
+QByteArray Sha1Base64(std::initializer_list<std::string_view> partes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1;
+    for (std::string_view p : partes) ok = ok && EVP_DigestUpdate(ctx, p.data(), p.size()) == 1;
+    ok = ok && EVP_DigestFinal_ex(ctx, md, &n) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) throw ErroAssinatura(QStringLiteral("O resumo do XML a assinar não pôde ser calculado."));
+    return QByteArray(reinterpret_cast<const char*>(md), static_cast<qsizetype>(n)).toBase64();
+}
+
+// SignedInfo's text: as written inside Signature (empty elements as <a/>)
+// or in canonical form, where it carries the signature's namespace.
+std::string SignedInfoTexto(const std::string& uri, const QByteArray& digest, bool canonico) {
+    std::string s = canonico ? std::string("<SignedInfo xmlns=\"") + kDsig + "\">" : "<SignedInfo>";
+    const auto vazio = [&](const char* nome, const char* algoritmo) {
+        s += '<';
+        s += nome;
+        s += " Algorithm=\"";
+        s += algoritmo;
+        s += canonico ? "\"></" + std::string(nome) + '>' : "\"/>";
+    };
+    vazio("CanonicalizationMethod", kC14N);
+    vazio("SignatureMethod", kRsaSha1);
+    s += "<Reference URI=\"" + uri + "\"><Transforms>";
+    vazio("Transform", kEnvelopada);
+    vazio("Transform", kC14N);
+    s += "</Transforms>";
+    vazio("DigestMethod", kSha1);
+    s += "<DigestValue>";
+    s.append(digest.constData(), static_cast<size_t>(digest.size()));
+    s += "</DigestValue></Reference></SignedInfo>";
+    return s;
+}
 
 xmlNode* NovoDsig(xmlNode* pai, const char* nome, const char* algoritmo = nullptr) {
     xmlNode* n = xmlNewChild(pai, pai->ns, BAD_CAST nome, nullptr);
@@ -169,19 +208,19 @@ xmlNode* NovoDsig(xmlNode* pai, const char* nome, const char* algoritmo = nullpt
 xmlNode* AssinaturaDireta(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& certificado) {
     const std::optional<QByteArray> canonico = CanonicoXml::DoElemento(alvo);
     if (!canonico) return nullptr;
-    const QByteArray digest = QCryptographicHash::hash(*canonico, QCryptographicHash::Sha1).toBase64();
+    const QByteArray digest = Sha1Base64({std::string_view(canonico->constData(), size_t(canonico->size()))});
 
     std::unique_ptr<xmlNode, void (*)(xmlNode*)> sig(xmlNewNode(nullptr, BAD_CAST "Signature"), xmlFreeNode);
     xmlSetNs(sig.get(), xmlNewNs(sig.get(), BAD_CAST kDsig, nullptr));
     xmlNode* info = NovoDsig(sig.get(), "SignedInfo");
     NovoDsig(info, "CanonicalizationMethod", kC14N);
-    NovoDsig(info, "SignatureMethod", "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+    NovoDsig(info, "SignatureMethod", kRsaSha1);
     xmlNode* ref = NovoDsig(info, "Reference");
     xmlNewProp(ref, BAD_CAST "URI", BAD_CAST("#" + id).constData());
     xmlNode* transformacoes = NovoDsig(ref, "Transforms");
-    NovoDsig(transformacoes, "Transform", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
+    NovoDsig(transformacoes, "Transform", kEnvelopada);
     NovoDsig(transformacoes, "Transform", kC14N);
-    NovoDsig(ref, "DigestMethod", "http://www.w3.org/2000/09/xmldsig#sha1");
+    NovoDsig(ref, "DigestMethod", kSha1);
     xmlNodeAddContent(NovoDsig(ref, "DigestValue"), BAD_CAST digest.constData());
 
     // SignedInfo takes the namespaces in scope where the signature will sit.
@@ -261,6 +300,28 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         xmlAddChild(alvo->parent, sig);
     else
         AssinarGenerico(doc, alvo, idU, certificado);
+}
+
+TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,
+                              const TCertificadoA1& certificado) {
+    TAssinaturaTexto r;
+    r.digestValue = Sha1Base64(canonico);
+    const std::string uri = "#" + id.toStdString();
+    const std::string info = SignedInfoTexto(uri, r.digestValue, true);
+    const QByteArray valor =
+        certificado.AssinarSha1(QByteArray::fromRawData(info.data(), static_cast<qsizetype>(info.size()))).toBase64();
+    const QByteArray cert = certificado.CertificadoDer().toBase64();
+    r.xml.reserve(info.size() + static_cast<size_t>(valor.size() + cert.size()) + 256);
+    r.xml += "<Signature xmlns=\"";
+    r.xml += kDsig;
+    r.xml += "\">";
+    r.xml += SignedInfoTexto(uri, r.digestValue, false);
+    r.xml += "<SignatureValue>";
+    r.xml.append(valor.constData(), static_cast<size_t>(valor.size()));
+    r.xml += "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
+    r.xml.append(cert.constData(), static_cast<size_t>(cert.size()));
+    r.xml += "</X509Certificate></X509Data></KeyInfo></Signature>";
+    return r;
 }
 
 bool Verificar(xmlDoc* doc, QString* erro) {

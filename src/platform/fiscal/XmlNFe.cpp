@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <libxml/tree.h>
@@ -190,6 +192,216 @@ private:
     TNomesDoDocumento& m_nomes;
 };
 
+// Walks the same map appending the document's text to one buffer, as
+// libxml2's serialiser writes the tree the writer above builds: no
+// indentation, `<a/>` for an empty element, texts and attribute values
+// escaped as it escapes them. What this writer would not write the same way,
+// or what would not be its own canonical form inside infNFe, marks the text
+// as odd, and the caller takes the tree.
+class TEscritorTexto {
+public:
+    explicit TEscritorTexto(TTextoNFe& saida) : m_saida(saida), m_s(saida.xml) {}
+    bool Lendo() const { return false; }
+    bool Estranho() const { return m_estranho; }
+
+    void t(const char* tag, const QString& v) { if (!v.isEmpty()) Texto(tag, v); }
+    void t(const char* tag, const std::optional<QString>& v) { if (v) Texto(tag, *v); }
+    void v(const char* tag, const Decimal& d, TCasas c) {
+        char texto[48];
+        const int n = EscreverDecimal(texto, d, c.min, c.max);   // digits, sign and point: nothing to escape
+        Abrir(tag);
+        FecharInicio();
+        m_s.append(texto, static_cast<size_t>(n));
+        Fechar(tag);
+    }
+    void v(const char* tag, const TValor& d, TCasas c) { if (d) v(tag, *d, c); }
+    void dh(const char* tag, const QDateTime& d) { if (d.isValid()) Texto(tag, FormatarDataHoraUTC(d)); }
+    void d(const char* tag, const QDate& d) { if (d.isValid()) Texto(tag, d.toString(Qt::ISODate)); }
+    void a(const char* nome, const QString& v);
+    template <class T> void g(const char* tag, T& x) {
+        Abrir(tag);
+        Mapear(*this, x);
+        Fechar(tag);
+    }
+    template <class T> void g(const char* tag, std::optional<T>& x) { if (x) g(tag, *x); }
+    template <class T, class F> void g(const char* tag, T& x, F f) {
+        Abrir(tag);
+        f(*this, x);
+        Fechar(tag);
+    }
+    template <class T, class F> void g(const char* tag, std::optional<T>& x, F f) { if (x) g(tag, *x, f); }
+    template <class T> void l(const char* tag, std::vector<T>& xs) { for (T& x : xs) g(tag, x); }
+    void l(const char* tag, QStringList& xs) { for (const QString& x : xs) Texto(tag, x); }
+    void lg(const char* tag, QStringList& xs, const char* interno) {
+        for (const QString& x : xs) {
+            Abrir(tag);
+            Texto(interno, x);
+            Fechar(tag);
+        }
+    }
+    template <class F> void escolha(const QStringList& nomes, int& qual, F f) {
+        if (qual < 0 || qual >= nomes.size()) return;
+        const QByteArray tag = U8(nomes[qual]);
+        Abrir(tag.constData());
+        f(*this);
+        Fechar(tag.constData());
+    }
+
+    // The document's start, as libxml2 writes it, with the root open.
+    void Documento(const char* raiz, const char* ns) {
+        m_s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+        m_s += raiz;
+        m_s += " xmlns=\"";
+        m_s += ns;
+        m_s += "\">";
+        m_profundidade = 1;
+    }
+
+private:
+    void Abrir(const char* tag) {
+        FecharInicio();
+        m_s += '<';
+        m_s += tag;
+        m_aberto = true;
+        m_atributos = 0;
+        if (++m_profundidade == 2 && std::strcmp(tag, "infNFe") == 0) m_noApice = true;
+    }
+    // The start tag ends when the element gets its first content.
+    void FecharInicio() {
+        if (!m_aberto) return;
+        m_s += '>';
+        m_aberto = false;
+        if (m_noApice && m_profundidade == 2) InicioCanonico();
+    }
+    void Fechar(const char* tag) {
+        if (m_aberto) {
+            // libxml2 writes <a/>, canonical XML <a></a>.
+            m_s += "/>";
+            m_aberto = false;
+            m_estranho = true;
+        } else {
+            m_s += "</";
+            m_s += tag;
+            m_s += '>';
+        }
+        if (m_profundidade-- == 2 && m_noApice) {
+            m_saida.fim = m_s.size();
+            m_noApice = false;
+        }
+    }
+    void Texto(const char* tag, const QString& v) {
+        Abrir(tag);
+        FecharInicio();
+        Escapar(v, kTexto);
+        Fechar(tag);
+    }
+    // infNFe's start tag in canonical form: the namespace it inherits from
+    // the root first, then its attributes by name.
+    void InicioCanonico() {
+        m_saida.conteudo = m_s.size();
+        std::string& c = m_saida.inicioCanonico;
+        c = "<infNFe xmlns=\"";
+        c += NamespaceNFe;
+        c += '"';
+        std::sort(m_doApice.begin(), m_doApice.end());
+        for (const auto& [nome, valor] : m_doApice) {
+            c += ' ';
+            c += nome;
+            c += "=\"";
+            c += valor;
+            c += '"';
+        }
+        c += '>';
+    }
+
+    // What a character of the ASCII range becomes in a text and in an
+    // attribute value, where libxml2's serialiser and canonical XML agree;
+    // null for the characters where they differ or libxml2 has its own way.
+    struct TTroca {
+        const char* texto;
+        const char* atributo;
+    };
+    static constexpr const char* kIgual = "";
+    static const TTroca* Trocas() {
+        static const auto t = [] {
+            std::array<TTroca, 128> r{};
+            for (int c = 0x20; c < 0x7F; ++c) r[c] = {kIgual, kIgual};
+            r['\t'].texto = kIgual;
+            r['\n'].texto = kIgual;
+            r['&'] = {"&amp;", "&amp;"};
+            r['<'] = {"&lt;", "&lt;"};
+            r['>'] = {"&gt;", nullptr};
+            r['"'].atributo = "&quot;";
+            return r;
+        }();
+        return t.data();
+    }
+    static constexpr bool kTexto = false, kAtributo = true;
+    // UTF-16 to escaped UTF-8, straight into the buffer.
+    void Escapar(const QString& v, bool atributo) {
+        std::string& s = m_s;
+        const TTroca* trocas = Trocas();
+        const char16_t* u = reinterpret_cast<const char16_t*>(v.utf16());
+        const qsizetype n = v.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char32_t c = u[i];
+            if (c < 0x80) {
+                const char* troca = atributo ? trocas[c].atributo : trocas[c].texto;
+                if (troca == kIgual)
+                    s += static_cast<char>(c);
+                else if (troca)
+                    s += troca;
+                else
+                    m_estranho = true;
+            } else if (c < 0xA0) {
+                m_estranho = true;   // C1 controls: libxml2 may write them as references
+            } else if (c < 0x800) {
+                s += static_cast<char>(0xC0 | (c >> 6));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+                const char32_t p = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+                s += static_cast<char>(0xF0 | (p >> 18));
+                s += static_cast<char>(0x80 | ((p >> 12) & 0x3F));
+                s += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
+                s += static_cast<char>(0x80 | (p & 0x3F));
+            } else if ((c >= 0xD800 && c < 0xE000) || c >= 0xFFFE) {
+                m_estranho = true;   // half a pair or a non-character: not XML text
+            } else {
+                s += static_cast<char>(0xE0 | (c >> 12));
+                s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+
+    TTextoNFe& m_saida;
+    std::string& m_s;
+    int m_profundidade = 0;
+    int m_atributos = 0;
+    bool m_aberto = false;
+    bool m_noApice = false;
+    bool m_estranho = false;
+    std::vector<std::pair<std::string, std::string>> m_doApice;
+};
+
+// An attribute goes in the open start tag, in the map's order. Canonical XML
+// sorts them by name: one element holding two would need its own canonical
+// text, which only infNFe gets.
+void TEscritorTexto::a(const char* nome, const QString& v) {
+    if (v.isEmpty()) return;
+    if (!m_aberto || (m_atributos++ > 0 && !(m_noApice && m_profundidade == 2))) {
+        m_estranho = true;
+        return;
+    }
+    m_s += ' ';
+    m_s += nome;
+    m_s += "=\"";
+    const size_t valor = m_s.size();
+    Escapar(v, kAtributo);
+    if (m_noApice && m_profundidade == 2) m_doApice.emplace_back(nome, m_s.substr(valor));
+    m_s += '"';
+}
+
 // Walks the map reading the children of one node.
 class TLeitorXml {
 public:
@@ -266,6 +478,26 @@ TDocXml MontarXmlNFe(const TNFe& nfe) {
 }
 
 QByteArray XmlNFe(const TNFe& nfe) { return XmlDoDocumento(MontarXmlNFe(nfe).get()); }
+
+std::optional<TTextoNFe> EscreverTextoNFe(const TNFe& nfe) {
+    TTextoNFe r;
+    r.xml.reserve(64 * 1024);
+    TEscritorTexto w(r);
+    w.Documento("NFe", NamespaceNFe);
+    Mapear(w, const_cast<TNFe&>(nfe));
+    r.xml += "</NFe>";
+    if (w.Estranho() || !r.fim) return std::nullopt;
+    return r;
+}
+
+std::optional<std::string> TextoInfNFeSupl(const TInfNFeSupl& supl) {
+    if (supl.qrCode.isEmpty() || supl.urlChave.isEmpty()) return std::nullopt;
+    TTextoNFe r;
+    TEscritorTexto w(r);
+    w.g("infNFeSupl", const_cast<TInfNFeSupl&>(supl));
+    if (w.Estranho()) return std::nullopt;
+    return std::move(r.xml);
+}
 
 TNFe LerNFe(xmlNode* raizNFe) {
     TNFe nfe;

@@ -50,7 +50,7 @@ TEST(EmissaoNFe, ResponsavelTecnicoLevaIdEHashDoCSRT) {
         EmissaoNFe::TOpcoes o = Opcoes();
         o.idCSRT = c.idConfig;
         o.csrt = c.csrt;
-        TDocXml doc = EmissaoNFe::MontarAssinada(n, *Certificado(), o);
+        TDocXml doc = LerXmlSeguro(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
         const QStringList erros = EsquemaFiscal::Validar(doc.get(), o.arquivoXsd, true);
         EXPECT_TRUE(erros.isEmpty()) << c.nome << ": " << erros.join('\n').toStdString();
         EXPECT_TRUE(AssinaturaXml::Verificar(doc.get())) << c.nome;
@@ -66,7 +66,7 @@ TEST(EmissaoNFe, ResponsavelTecnicoLevaIdEHashDoCSRT) {
 // leaves with the schema's message, and one it takes comes out signed.
 TEST(EmissaoNFe, SoSaiAssinadaANotaQueOSchemaAceita) {
     TNFe boa = NotasDeTeste::NFCeDeItens(3);
-    TDocXml doc = EmissaoNFe::MontarAssinada(boa, *Certificado(), Opcoes());
+    TDocXml doc = LerXmlSeguro(EmissaoNFe::MontarAssinada(boa, *Certificado(), Opcoes()));
     QString erro;
     EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
 
@@ -123,7 +123,7 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
             o.qrCode = &qr;
             o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
         }
-        const QByteArray feito = SemChaveDoTeste(XmlDoDocumento(EmissaoNFe::MontarAssinada(n, *Certificado(), o).get()));
+        const QByteArray feito = SemChaveDoTeste(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
         QFile artefato(NotasDeTeste::Artefato(QStringLiteral("feita-") + c.arquivo));
         ASSERT_TRUE(artefato.open(QIODevice::WriteOnly));
         artefato.write(feito);
