@@ -5,6 +5,7 @@
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/EmissaoNFe.h"
 #include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/XmlNFe.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -123,6 +124,7 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
             o.qrCode = &qr;
             o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
         }
+        ASSERT_TRUE(EscreverTextoNFe(n)) << c.arquivo << " iria pela arvore";
         const QByteArray feito = SemChaveDoTeste(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
         QFile artefato(NotasDeTeste::Artefato(QStringLiteral("feita-") + c.arquivo));
         ASSERT_TRUE(artefato.open(QIODevice::WriteOnly));
@@ -132,4 +134,68 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
         EXPECT_EQ(feito, guardado.readAll()) << c.arquivo << " mudou; o texto feito está em "
                                              << artefato.fileName().toStdString();
     }
+}
+
+// The signature made over the written text checks in xmlsec, which reads the
+// text back and canonicalizes it itself: the NFC-e, the NF-e and the offline
+// NFC-e whose QR code goes in after signing.
+TEST(EmissaoNFe, AssinaturaDoTextoConfereNoXmlsec) {
+    QrCodeNFCe::TDados qr;
+    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+    qr.idCSC = "1";
+    qr.CSC = "CSC-DE-TESTE";
+    struct Caso {
+        const char* nome;
+        TNFe nota;
+        const char* tpEmis;
+    };
+    const Caso casos[] = {
+        {"NFC-e", NotasDeTeste::NFCeDeItens(5), ""},
+        {"NF-e", NotasDeTeste::NFeCompleta(), ""},
+        {"NFC-e em contingencia", NotasDeTeste::NFCeDeItens(2), "9"},
+    };
+    for (const Caso& c : casos) {
+        TNFe n = c.nota;
+        if (*c.tpEmis) n.infNFe.ide.tpEmis = c.tpEmis;
+        EmissaoNFe::TOpcoes o = Opcoes();
+        if (n.infNFe.ide.mod == "65") {
+            o.qrCode = &qr;
+            o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+        }
+        ASSERT_TRUE(EscreverTextoNFe(n)) << c.nome << " iria pela arvore";
+        const TDocXml doc = LerXmlSeguro(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
+        QString erro;
+        EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << c.nome << ": " << erro.toStdString();
+        EXPECT_EQ(TextoDe(RaizXml(doc.get()), "qrCode"), n.infNFeSupl ? n.infNFeSupl->qrCode : QString()) << c.nome;
+    }
+}
+
+// What the text writer leaves to libxml2 still leaves signed and as the tree
+// writes it: a ">" in an attribute (the serialiser escapes it, canonical XML
+// does not), and the offline NFC-e with no lookup address, whose empty
+// urlChave the tree way writes.
+TEST(EmissaoNFe, OQueOTextoNaoEscreveSaiPelaArvore) {
+    TNFe nfe = NotasDeTeste::NFeCompleta();
+    nfe.infNFe.infAdic->obsCont = {TObs{"a>b&c", "valor"}};
+    EXPECT_FALSE(EscreverTextoNFe(nfe));
+    const QByteArray xmlNFe = EmissaoNFe::MontarAssinada(nfe, *Certificado(), Opcoes());
+    EXPECT_TRUE(xmlNFe.contains("<obsCont xCampo=\"a&gt;b&amp;c\">")) << xmlNFe.toStdString();
+
+    QrCodeNFCe::TDados qr;
+    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+    qr.idCSC = "1";
+    qr.CSC = "CSC-DE-TESTE";
+    EmissaoNFe::TOpcoes o = Opcoes();
+    o.qrCode = &qr;
+    TNFe nfce = NotasDeTeste::NFCeDeItens(2);
+    nfce.infNFe.ide.tpEmis = "9";
+    const QByteArray xmlNFCe = EmissaoNFe::MontarAssinada(nfce, *Certificado(), o);
+    EXPECT_TRUE(xmlNFCe.contains("</qrCode><urlChave></urlChave></infNFeSupl><Signature")) << xmlNFCe.toStdString();
+
+    for (const QByteArray& xml : {xmlNFe, xmlNFCe}) {
+        const TDocXml doc = LerXmlSeguro(xml);
+        QString erro;
+        EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
+    }
+    EXPECT_EQ(AtributoXml(BuscarXml(BuscarXml(RaizXml(LerXmlSeguro(xmlNFe).get()), "infAdic"), "obsCont"), "xCampo"), "a>b&c");
 }
