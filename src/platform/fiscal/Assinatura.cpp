@@ -13,6 +13,7 @@
 #include <memory>
 #include <QTimeZone>
 #include <mutex>
+#include <optional>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <openssl/evp.h>
@@ -195,43 +196,37 @@ std::string SignedInfoTexto(const std::string& uri, const QByteArray& digest, bo
     return s;
 }
 
-xmlNode* NovoDsig(xmlNode* pai, const char* nome, const char* algoritmo = nullptr) {
-    xmlNode* n = xmlNewChild(pai, pai->ns, BAD_CAST nome, nullptr);
-    if (algoritmo) xmlNewProp(n, BAD_CAST "Algorithm", BAD_CAST algoritmo);
-    return n;
+// Namespaces in scope where the signature goes, other than the default one
+// (which Signature's own replaces), and attributes of a namespace there would
+// all go into SignedInfo's canonical form, which the text leaves out.
+bool SoOPadraoEmEscopo(xmlNode* pai) {
+    for (xmlNode* n = pai; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+        for (xmlNs* ns = n->nsDef; ns; ns = ns->next)
+            if (ns->prefix) return false;
+        for (xmlAttr* a = n->properties; a; a = a->next)
+            if (a->ns) return false;
+    }
+    return true;
 }
 
-// The signature written by hand, not yet in the document: the reference's
-// digest over the element's canonical text, SignedInfo canonicalized as it
-// will stand (under the element's parent) and signed with the key. Null when
-// either text needs the generic way. Only reads the document.
-xmlNode* AssinaturaDireta(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& certificado) {
+// The signature as text, over the element's canonical text written straight
+// from the tree. Empty when anything needs the generic way. Only reads the
+// document (it runs beside the schema check).
+std::optional<TAssinaturaTexto> AssinaturaDireta(xmlNode* alvo, const QByteArray& id,
+                                                 const TCertificadoA1& certificado) {
+    if (!IdDeLetrasEDigitos(QString::fromUtf8(id)) || !SoOPadraoEmEscopo(alvo->parent)) return std::nullopt;
     const std::optional<QByteArray> canonico = CanonicoXml::DoElemento(alvo);
-    if (!canonico) return nullptr;
-    const QByteArray digest = Sha1Base64({std::string_view(canonico->constData(), size_t(canonico->size()))});
+    if (!canonico) return std::nullopt;
+    return AssinarTexto({std::string_view(canonico->constData(), static_cast<size_t>(canonico->size()))},
+                        QString::fromUtf8(id), certificado);
+}
 
-    std::unique_ptr<xmlNode, void (*)(xmlNode*)> sig(xmlNewNode(nullptr, BAD_CAST "Signature"), xmlFreeNode);
-    xmlSetNs(sig.get(), xmlNewNs(sig.get(), BAD_CAST kDsig, nullptr));
-    xmlNode* info = NovoDsig(sig.get(), "SignedInfo");
-    NovoDsig(info, "CanonicalizationMethod", kC14N);
-    NovoDsig(info, "SignatureMethod", kRsaSha1);
-    xmlNode* ref = NovoDsig(info, "Reference");
-    xmlNewProp(ref, BAD_CAST "URI", BAD_CAST("#" + id).constData());
-    xmlNode* transformacoes = NovoDsig(ref, "Transforms");
-    NovoDsig(transformacoes, "Transform", kEnvelopada);
-    NovoDsig(transformacoes, "Transform", kC14N);
-    NovoDsig(ref, "DigestMethod", kSha1);
-    xmlNodeAddContent(NovoDsig(ref, "DigestValue"), BAD_CAST digest.constData());
-
-    // SignedInfo takes the namespaces in scope where the signature will sit.
-    const std::optional<QByteArray> info14n = CanonicoXml::DoElemento(info, alvo->parent);
-    if (!info14n) return nullptr;
-    xmlNodeAddContent(NovoDsig(sig.get(), "SignatureValue"),
-                      BAD_CAST certificado.AssinarSha1(*info14n).toBase64().constData());
-    xmlNode* dados = NovoDsig(NovoDsig(sig.get(), "KeyInfo"), "X509Data");
-    xmlNodeAddContent(NovoDsig(dados, "X509Certificate"),
-                      BAD_CAST certificado.CertificadoDer().toBase64().constData());
-    return sig.release();
+// The signature's text read into a node of `doc`.
+xmlNode* NoDaAssinatura(xmlDoc* doc, const std::string& xml) {
+    const TDocXml lida = LerXmlSeguro(QByteArray::fromStdString(xml));
+    xmlNode* no = xmlDocCopyNode(xmlDocGetRootElement(lida.get()), doc, 1);
+    if (!no) throw ErroAssinatura(QStringLiteral("Faltou memória para pôr a assinatura no XML."));
+    return no;
 }
 
 void AssinarGenerico(xmlDoc* doc, xmlNode* alvo, const QByteArray& idU, const TCertificadoA1& certificado) {
@@ -277,7 +272,7 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
     const QByteArray idU = id.toUtf8();
     xmlNode* alvo = ElementoComId(xmlDocGetRootElement(doc), idU);
     if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
-    xmlNode* sig = nullptr;
+    std::optional<TAssinaturaTexto> sig;
     if (antes) {
         // libxml2's globals set up once before two threads use it.
         static std::once_flag iniciada;
@@ -288,8 +283,7 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         try {
             antes();
         } catch (...) {
-            assinatura.Abandonar();
-            xmlFreeNode(sig);   // the check's refusal wins: nothing is signed
+            assinatura.Abandonar();   // the check's refusal wins: nothing is signed
             throw;
         }
         assinatura.Esperar();
@@ -297,9 +291,16 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         sig = AssinaturaDireta(alvo, idU, certificado);
     }
     if (sig)
-        xmlAddChild(alvo->parent, sig);
+        xmlAddChild(alvo->parent, NoDaAssinatura(doc, sig->xml));
     else
         AssinarGenerico(doc, alvo, idU, certificado);
+}
+
+bool IdDeLetrasEDigitos(const QString& id) {
+    if (id.isEmpty()) return false;
+    for (const QChar c : id)
+        if (c.unicode() >= 0x80 || !c.isLetterOrNumber()) return false;
+    return true;
 }
 
 TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,

@@ -66,6 +66,8 @@ struct TAssinaturaTexto {
     std::string xml;
     QByteArray digestValue;
 };
+// An Id that goes into the signature's reference as it stands.
+bool IdDeLetrasEDigitos(const QString& id);
 TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,
                               const TCertificadoA1& certificado);
 // Verifies every enveloped signature of the document against the certificate

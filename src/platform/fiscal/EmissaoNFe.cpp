@@ -29,14 +29,6 @@ QString HashCSRT(const QString& csrt, const QString& chave) {
 }
 
 namespace {
-// The Id goes into the signature's reference as it stands.
-bool IdSimples(const QString& id) {
-    if (id.isEmpty()) return false;
-    for (const QChar c : id)
-        if (c.unicode() >= 0x80 || !c.isLetterOrNumber()) return false;
-    return true;
-}
-
 // The offline NFC-e's infNFeSupl, between infNFe and Signature.
 void InserirSuplNaArvore(xmlDoc* doc, const TInfNFeSupl& s) {
     xmlNode* raiz = xmlDocGetRootElement(doc);
@@ -124,7 +116,7 @@ QByteArray MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TO
     // Offline version 2 hashes the signature's digest: that QR code comes after signing.
     const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");
     if (nfce && !qrDepois) QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
-    if (IdSimples(nfe.infNFe.Id))
+    if (AssinaturaXml::IdDeLetrasEDigitos(nfe.infNFe.Id))
         if (const std::optional<TTextoNFe> texto = EscreverTextoNFe(nfe))
             return PeloTexto(nfe, *texto, certificado, opcoes, qrDepois);
     return PelaArvore(nfe, certificado, opcoes, qrDepois);
