@@ -22,6 +22,25 @@ EmissaoNFe::TOpcoes Opcoes() {
     o.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
     return o;
 }
+const QrCodeNFCe::TDados& QrDeTeste() {
+    static const QrCodeNFCe::TDados qr = [] {
+        QrCodeNFCe::TDados q;
+        q.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+        q.idCSC = "1";
+        q.CSC = "CSC-DE-TESTE";
+        return q;
+    }();
+    return qr;
+}
+// An NFC-e is signed with the test QR code and lookup address.
+EmissaoNFe::TOpcoes OpcoesDa(const TNFe& n) {
+    EmissaoNFe::TOpcoes o = Opcoes();
+    if (n.infNFe.ide.mod == "65") {
+        o.qrCode = &QrDeTeste();
+        o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+    }
+    return o;
+}
 }  // namespace
 
 TEST(EmissaoNFe, HashCSRTDoExemploDaNotaTecnica) {
@@ -97,11 +116,9 @@ QByteArray SemChaveDoTeste(QByteArray xml) {
 }
 }  // namespace
 
+// The notes go the text way, and xmlsec, reading the text back and
+// canonicalizing it itself, accepts their signatures.
 TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
-    QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
     struct Caso {
         const char* arquivo;
         TNFe nota;
@@ -119,13 +136,11 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
         if (*c.tpEmis) n.infNFe.ide.tpEmis = c.tpEmis;
         n.infNFe.ide.cNF = "48213907";   // drawn at random otherwise
         n.infNFe.Id.clear();
-        EmissaoNFe::TOpcoes o = Opcoes();
-        if (n.infNFe.ide.mod == "65") {
-            o.qrCode = &qr;
-            o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-        }
         ASSERT_TRUE(EscreverTextoNFe(n)) << c.arquivo << " iria pela arvore";
-        const QByteArray feito = SemChaveDoTeste(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
+        const QByteArray assinado = EmissaoNFe::MontarAssinada(n, *Certificado(), OpcoesDa(n));
+        QString erro;
+        EXPECT_TRUE(AssinaturaXml::Verificar(LerXmlSeguro(assinado).get(), &erro)) << c.arquivo << ": " << erro.toStdString();
+        const QByteArray feito = SemChaveDoTeste(assinado);
         QFile artefato(NotasDeTeste::Artefato(QStringLiteral("feita-") + c.arquivo));
         ASSERT_TRUE(artefato.open(QIODevice::WriteOnly));
         artefato.write(feito);
@@ -133,40 +148,6 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
         ASSERT_TRUE(guardado.open(QIODevice::ReadOnly)) << c.arquivo;
         EXPECT_EQ(feito, guardado.readAll()) << c.arquivo << " mudou; o texto feito está em "
                                              << artefato.fileName().toStdString();
-    }
-}
-
-// The signature made over the written text checks in xmlsec, which reads the
-// text back and canonicalizes it itself: the NFC-e, the NF-e and the offline
-// NFC-e whose QR code goes in after signing.
-TEST(EmissaoNFe, AssinaturaDoTextoConfereNoXmlsec) {
-    QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
-    struct Caso {
-        const char* nome;
-        TNFe nota;
-        const char* tpEmis;
-    };
-    const Caso casos[] = {
-        {"NFC-e", NotasDeTeste::NFCeDeItens(5), ""},
-        {"NF-e", NotasDeTeste::NFeCompleta(), ""},
-        {"NFC-e em contingencia", NotasDeTeste::NFCeDeItens(2), "9"},
-    };
-    for (const Caso& c : casos) {
-        TNFe n = c.nota;
-        if (*c.tpEmis) n.infNFe.ide.tpEmis = c.tpEmis;
-        EmissaoNFe::TOpcoes o = Opcoes();
-        if (n.infNFe.ide.mod == "65") {
-            o.qrCode = &qr;
-            o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-        }
-        ASSERT_TRUE(EscreverTextoNFe(n)) << c.nome << " iria pela arvore";
-        const TDocXml doc = LerXmlSeguro(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
-        QString erro;
-        EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << c.nome << ": " << erro.toStdString();
-        EXPECT_EQ(TextoDe(RaizXml(doc.get()), "qrCode"), n.infNFeSupl ? n.infNFeSupl->qrCode : QString()) << c.nome;
     }
 }
 
@@ -181,14 +162,10 @@ TEST(EmissaoNFe, OQueOTextoNaoEscreveSaiPelaArvore) {
     const QByteArray xmlNFe = EmissaoNFe::MontarAssinada(nfe, *Certificado(), Opcoes());
     EXPECT_TRUE(xmlNFe.contains("<obsCont xCampo=\"a&gt;b&amp;c\">")) << xmlNFe.toStdString();
 
-    QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
-    EmissaoNFe::TOpcoes o = Opcoes();
-    o.qrCode = &qr;
     TNFe nfce = NotasDeTeste::NFCeDeItens(2);
     nfce.infNFe.ide.tpEmis = "9";
+    EmissaoNFe::TOpcoes o = OpcoesDa(nfce);
+    o.urlChave.clear();
     const QByteArray xmlNFCe = EmissaoNFe::MontarAssinada(nfce, *Certificado(), o);
     EXPECT_TRUE(xmlNFCe.contains("</qrCode><urlChave></urlChave></infNFeSupl><Signature")) << xmlNFCe.toStdString();
 

@@ -188,7 +188,8 @@ TEST(XmlNFe, OTextoSaiComoAArvoreOuFicaParaEla) {
     std::vector<Caso> casos;
     for (char16_t c = 0; c < 0x20; ++c)
         casos.push_back({QStringLiteral("controle %1").arg(int(c)), "a" + De({c}) + "b", c == '\t' || c == '\n', false});
-    const QString longo = QStringLiteral("ação & <b \"x\" 'y' ").repeated(300);
+    // past the writer's first 64 KiB, so its buffer grows mid-text
+    const QString longo = QStringLiteral("ação & <b \"x\" 'y' ").repeated(4000);
     casos.insert(casos.end(), {
         {"DEL", "a" + De({0x7F}), false, false},
         {"escapes", "&<>\"'", true, false},
