@@ -252,12 +252,11 @@ private:
         const size_t inicio = i;
         bool copiado = false;
         while (i < s.size() && s[i] != '<') {
+            const size_t simples = i;
+            while (i < s.size() && TextoSimples(s[i])) ++i;
+            if (copiado) copia.append(s.data() + simples, i - simples);
+            if (i >= s.size() || s[i] == '<') break;
             const char c = s[i];
-            if (TextoSimples(c)) {
-                if (copiado) copia += c;
-                ++i;
-                continue;
-            }
             if (c == '&') {
                 if (!copiado) copia.assign(s.data() + inicio, i - inicio);
                 copiado = true;
@@ -474,6 +473,14 @@ private:
         }
     }
 
+    // The JIT's own entry when the pattern was compiled by it (the value is
+    // already known to be UTF-8).
+    bool Casa(const TModelo::TPasso& p, std::string_view v) const {
+        const auto* z = reinterpret_cast<PCRE2_SPTR>(v.data());
+        if (p.jit) return pcre2_jit_match(p.padrao, z, v.size(), 0, 0, m_md.get(), nullptr) >= 0;
+        return pcre2_match(p.padrao, z, v.size(), 0, PCRE2_NO_UTF_CHECK, m_md.get(), nullptr) >= 0;
+    }
+
     static void Embutido(const TModelo::TSimples& t, const std::string& v) {
         const auto* z = reinterpret_cast<const xmlChar*>(v.c_str());
         xmlSchemaValPtr valor = nullptr;
@@ -496,9 +503,7 @@ private:
         size_t n = 0;
         if (t.comprimentos) n = t.base64 ? Octetos(v) : Caracteres(v);
         for (const TModelo::TPasso& p : t.passos) {
-            if (p.padrao)
-                Exigir(pcre2_match(p.padrao, reinterpret_cast<PCRE2_SPTR>(v.data()), v.size(), 0, PCRE2_NO_UTF_CHECK,
-                                   m_md.get(), nullptr) >= 0);
+            if (p.padrao) Exigir(Casa(p, v));
             if (p.temEnumeracao) Exigir(std::find(p.enumeracao.begin(), p.enumeracao.end(), v) != p.enumeracao.end());
             Exigir(p.comprimento < 0 || n == size_t(p.comprimento));
             Exigir(p.minimo < 0 || n >= size_t(p.minimo));

@@ -27,6 +27,7 @@ struct TModeloDoTexto {
     // One restriction step of a simple type, from the type up to its base.
     struct TPasso {
         pcre2_code* padrao = nullptr;   // the value must match it (one of the step's patterns)
+        bool jit = false;               // compiled by pcre2's JIT
         bool temEnumeracao = false;
         std::vector<std::string> enumeracao;
         long comprimento = -1, minimo = -1, maximo = -1;

@@ -512,6 +512,8 @@ private:
             passo.padrao = m_proprios.value(n);
             if (!passo.padrao) t.incerto = true;
         }
+        size_t jit = 0;
+        passo.jit = passo.padrao && pcre2_pattern_info(passo.padrao, PCRE2_INFO_JITSIZE, &jit) == 0 && jit > 0;
         return passo;
     }
 
@@ -527,7 +529,9 @@ private:
         for (xmlNode* f : FilhosXs(ct)) {
             if (EhXs(f, "sequence") || EhXs(f, "choice") || EhXs(f, "all")) {
                 texto.modelo = Particula(tipo, f);
-                if (EhXs(f, "all")) texto.incerto = true;
+                // A group that holds nothing makes the content empty, spaces
+                // included: left to libxml2.
+                if (EhXs(f, "all") || texto.modelo->itens.empty() || texto.modelo->maximo == 0) texto.incerto = true;
             } else if (EhXs(f, "attribute")) {
                 if (AtributoConferido(f)) tipo.atributos[Chave(Atributo(f, "name").value_or(QByteArray()))] = TipoDoAtributo(f);
                 texto.atributos.push_back(AtributoDoTexto(f, texto));
@@ -614,6 +618,8 @@ private:
         TModeloDoTexto::TDeclaracao d{f.complexo, f.simples};
         for (const char* a : {"fixed", "default", "nillable", "block"})
             if (Atributo(el, a)) d.incerto = true;
+        // A local element of another form is not in the schema's namespace.
+        if (Atributo(el, "form").value_or("qualified") != "qualified") d.incerto = true;
         for (xmlNode* c : FilhosXs(el)) {
             if (EhXs(c, "key") || EhXs(c, "keyref") || (EhXs(c, "unique") && !d.unico.empty()))
                 d.incerto = true;
