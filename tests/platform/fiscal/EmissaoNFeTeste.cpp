@@ -3,6 +3,7 @@
 #include "CertificadosDeTeste.h"
 #include "NotasDeTeste.h"
 #include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/EmissaoNFe.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -10,6 +11,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 std::shared_ptr<TCertificadoA1> Certificado() {
@@ -175,4 +180,109 @@ TEST(EmissaoNFe, OQueOTextoNaoEscreveSaiPelaArvore) {
         EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
     }
     EXPECT_EQ(AtributoXml(BuscarXml(BuscarXml(RaizXml(LerXmlSeguro(xmlNFe).get()), "infAdic"), "obsCont"), "xCampo"), "a>b&c");
+}
+
+namespace {
+// The note as the tree way signs it (built, checked beside the signature,
+// written out), or the refusal's text.
+std::pair<QByteArray, std::string> PelaArvore(TNFe nfe, const EmissaoNFe::TOpcoes& o) {
+    try {
+        ChaveAcesso::Preencher(nfe);
+        if (o.qrCode) QrCodeNFCe::Preencher(nfe, *o.qrCode, o.urlChave);
+        TDocXml doc = MontarXmlNFe(nfe);
+        AssinaturaXml::Assinar(doc.get(), nfe.infNFe.Id, *Certificado(),
+                               [&] { EsquemaFiscal::ExigirValido(doc.get(), o.arquivoXsd, false); });
+        return {XmlDoDocumento(doc.get()), {}};
+    } catch (const std::exception& e) {
+        return {{}, e.what()};
+    }
+}
+
+std::pair<QByteArray, std::string> Emitida(TNFe nfe, const EmissaoNFe::TOpcoes& o) {
+    try {
+        return {EmissaoNFe::MontarAssinada(nfe, *Certificado(), o), {}};
+    } catch (const std::exception& e) {
+        return {{}, e.what()};
+    }
+}
+}  // namespace
+
+// What a shop types in names, addresses, descriptions and remarks, odd
+// characters and lengths at the limit included: the note leaves exactly as
+// the tree way signs it, or is refused with the same words, and what leaves
+// verifies. Both packages, the NF-e with every group and the NFC-e.
+TEST(EmissaoNFe, OQueALojaDigitaSaiComoPelaArvore) {
+    const std::vector<QString> valores = {
+        QStringLiteral("A\u00A0B \u00FF"), QStringLiteral("a&<>\"'b ]]>"), QStringLiteral("a  b\tc\nd"), QStringLiteral("a\u00ADb"),
+        QStringLiteral("e\u0301"), QStringLiteral("x\U0001F600y"), QStringLiteral("a\u2028b"), QStringLiteral("a\u3000b"),
+        QStringLiteral("\u00A0a"), QStringLiteral(" a"), QStringLiteral("a "), QStringLiteral("\u0178"),
+        QString(60, QChar(0xE7)), QString(61, QChar(0xE7)), QString(120, QChar(0xE7)), QString(121, QChar(0xE7)),
+        QString(500, QChar(0xE7)), QString(501, QChar(0xE7)), QString(5000, QChar(0xE7)), QString(5001, QChar(0xE7)),
+    };
+    using TCampo = std::function<void(TNFe&, const QString&)>;
+    const std::vector<std::pair<const char*, TCampo>> campos = {
+        {"xProd", [](TNFe& n, const QString& v) { n.infNFe.det[0].prod.xProd = v; }},
+        {"xNome", [](TNFe& n, const QString& v) { n.infNFe.emitente.xNome = v; }},
+        {"xLgr", [](TNFe& n, const QString& v) { n.infNFe.emitente.enderEmit.xLgr = v; }},
+        {"infCpl", [](TNFe& n, const QString& v) { n.infNFe.infAdic.emplace().infCpl = v; }},
+        {"infAdProd", [](TNFe& n, const QString& v) { n.infNFe.det[0].infAdProd = v; }},
+        {"xCampo", [](TNFe& n, const QString& v) { n.infNFe.infAdic.emplace().obsCont = {TObs{v, "valor"}}; }},
+        {"xTexto", [](TNFe& n, const QString& v) { n.infNFe.infAdic.emplace().obsCont = {TObs{"campo", v}}; }},
+    };
+    struct TNota {
+        const char* nome;
+        TNFe nfe;
+        const char* pacote;
+    };
+    const std::vector<TNota> notas = {{"NF-e", NotasDeTeste::NFeCompleta(), EsquemaFiscal::PacoteReforma},
+                                      {"NFC-e", NotasDeTeste::NFCeSimples(), EsquemaFiscal::PacoteReforma},
+                                      {"NFC-e", NotasDeTeste::NFCeSimples(), EsquemaFiscal::PacoteAnterior}};
+    int aceitas = 0, recusadas = 0;
+    for (const TNota& nota : notas)
+        for (const auto& [campo, por] : campos)
+            for (const QString& v : valores) {
+                TNFe nfe = nota.nfe;
+                por(nfe, v);
+                EmissaoNFe::TOpcoes o = OpcoesDa(nfe);
+                o.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas(), nota.pacote);
+                const std::string caso = std::string(nota.nome) + " " + nota.pacote + " " + campo + " \"" +
+                                         v.left(12).toStdString() + "\" (" + std::to_string(v.size()) + ")";
+                const auto [xml, erro] = Emitida(nfe, o);
+                const auto [xmlArvore, erroArvore] = PelaArvore(nfe, o);
+                EXPECT_EQ(erro, erroArvore) << caso;
+                EXPECT_EQ(xml, xmlArvore) << caso;
+                if (xml.isEmpty()) {
+                    ++recusadas;
+                    continue;
+                }
+                ++aceitas;
+                QString motivo;
+                EXPECT_TRUE(AssinaturaXml::Verificar(LerXmlSeguro(xml).get(), &motivo)) << caso << motivo.toStdString();
+            }
+    EXPECT_GT(aceitas, 60);
+    EXPECT_GT(recusadas, 60);
+}
+
+// Notes signed on four threads at once, one refused among them, come out as
+// they do one at a time: nothing of one note's check or signature leaks into
+// another's.
+TEST(EmissaoNFe, NotasAoMesmoTempoSaemComoUmaDeCadaVez) {
+    std::vector<TNFe> notas = {NotasDeTeste::NFeCompleta(), NotasDeTeste::NFCeDeItens(30), NotasDeTeste::NFCeSimples()};
+    notas[0].infNFe.infAdic->infCpl = QStringLiteral("Açúcar & <cristal>");
+    notas[2].infNFe.det[0].prod.xProd = QStringLiteral("e\u0301");   // refused by the layout's pattern
+    std::vector<std::pair<QByteArray, std::string>> esperadas;
+    for (const TNFe& n : notas) esperadas.push_back(Emitida(n, OpcoesDa(n)));
+    ASSERT_TRUE(esperadas[2].first.isEmpty());
+    ASSERT_FALSE(esperadas[0].first.isEmpty());
+    std::atomic<int> diferentes{0};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t r = 0; r < 24; ++r) {
+                const size_t k = (t + r) % notas.size();
+                if (Emitida(notas[k], OpcoesDa(notas[k])) != esperadas[k]) ++diferentes;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(diferentes.load(), 0);
 }
