@@ -243,9 +243,13 @@ void TfrmAcesso::CarregarListas() {
     FCbUsuario->SetItemIndex(usuarios.isEmpty() ? -1 : 0);
 }
 
+// The face that leaves is hidden before the other shows: for a moment the
+// layout would hold both and grow the window to fit them.
 void TfrmAcesso::MostrarPainel(bool progresso) {
-    m_progresso->setVisible(progresso);
-    m_login->setVisible(!progresso);
+    QWidget* sai = progresso ? m_login : m_progresso;
+    QWidget* entra = progresso ? m_progresso : m_login;
+    sai->hide();
+    entra->show();
 }
 
 void TfrmAcesso::showEvent(QShowEvent* e) {
@@ -359,9 +363,12 @@ void TfrmAcesso::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+// The whole window in one paint, its layout settled first (a face just
+// switched has not been placed yet): painting the steps' area and then the
+// rest cost two paints of the window for one picture.
 void TfrmAcesso::Repintar(bool processar) {
-    m_progresso->repaint();
-    update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    repaint();
     if (processar) QCoreApplication::processEvents();
 }
 

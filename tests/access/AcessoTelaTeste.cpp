@@ -77,3 +77,30 @@ TEST_F(AcessoTela, EnterNaSenhaEntraENoLoginVaiParaASenha) {
                                 << (roteiro.pedidos.isEmpty() ? std::string() : roteiro.pedidos.last().mensagem.toStdString());
     a.EncerrarCarregamento();
 }
+
+// At the Enter the login's face gives way to the loading steps in the same
+// window: it neither grows nor shows both faces at once.
+TEST_F(AcessoTela, CarregamentoTomaOLugarDoLoginSemCrescerAJanela) {
+    Usuario(1, "ANA", uSenhaUsuario::FormaArmazenada("x"), "S");
+    Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (1, 'LOJA', 'LOJA LTDA')");
+    CriaTerminal(*dados);
+    Roteiro roteiro;
+    TfrmAcesso a;
+    a.show();
+    QApplication::processEvents();
+    const QSize antes = a.size();
+    auto* login = a.findChild<QWidget*>("FCbUsuario")->parentWidget();
+    auto* passos = a.findChild<QWidget*>("pnlCarregando");
+    ASSERT_TRUE(login->isVisible());
+    a.FCbUsuario->SetItemIndex(a.FCbUsuario->Itens().indexOf("ANA"));
+    a.edtsenha->setText("x");
+    a.edtsenha->setFocus();
+    QTest::keyClick(&a, Qt::Key_Return);
+    ASSERT_TRUE(a.Carregando());
+    EXPECT_EQ(a.size(), antes);
+    // The window itself hides at the Enter, to come back as the loading display.
+    EXPECT_FALSE(passos->isHidden());
+    EXPECT_TRUE(login->isHidden());
+    EXPECT_EQ(passos->geometry().bottom(), a.height() - 40 - 1) << "os passos ocupam a area do login";
+    a.EncerrarCarregamento();
+}

@@ -10,6 +10,7 @@
 #include "platform/base/Relogio.h"
 #include "../ui/Roteiro.h"
 #include "support/Filho.h"
+#include "support/SqlDeTeste.h"
 
 #include <QProcess>
 #include <cstdio>
@@ -201,6 +202,25 @@ TEST_F(Login, EntrarPreencheOUsuarioEMarcaOTerminalLogado) {
     EXPECT_EQ(Valor("SELECT LOGADO FROM VENDAS_TERMINAIS WHERE NOME = 'CAIXA-TESTE'"), "S");
     EXPECT_TRUE(roteiro.pedidos.isEmpty());
     EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| Login | usuario CAIXA"));
+}
+
+// The usual login, with no wrong password behind it and this computer
+// already marked logged, commits nothing; after wrong passwords the right one
+// still clears their count.
+TEST_F(Login, EntradaSemFalhasNaoGravaEDepoisDeFalhasZeraAContagem) {
+    Sql("UPDATE VENDAS_TERMINAIS SET LOGADO = 'S'");
+    ContarEscritasConfirmadas(C());
+    Roteiro roteiro;
+    const int antes = EscritasConfirmadas(C());
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "certa", 1), TDesfechoLogin::Entrou);
+    EXPECT_EQ(EscritasConfirmadas(C()), antes);
+
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "errada", 1), TDesfechoLogin::SenhaIncorreta);
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "errada", 1), TDesfechoLogin::SenhaIncorreta);
+    EXPECT_EQ(Valor("SELECT FALHAS FROM ACESSO_TENTATIVAS WHERE LOGIN = 'CAIXA'"), "2");
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "certa", 1), TDesfechoLogin::Entrou);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ACESSO_TENTATIVAS"), "0");
+    EXPECT_EQ(TAtrasoLogin::DoProcesso().Falhas(C(), "CAIXA"), 0);
 }
 
 TEST_F(Login, FaltasERecusasComSuasMensagens) {
