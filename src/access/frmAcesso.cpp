@@ -363,13 +363,17 @@ void TfrmAcesso::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-// The whole window in one paint, its layout settled first (a face just
-// switched has not been placed yet): painting the steps' area and then the
-// rest cost two paints of the window for one picture.
+// The whole window in one paint: processing the pending events places a face
+// just switched and paints everything that changed at once, where painting
+// the steps' area and then the rest cost two paints for one picture. Without
+// processing, the window is painted right here.
 void TfrmAcesso::Repintar(bool processar) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    repaint();
-    if (processar) QCoreApplication::processEvents();
+    if (!processar) {
+        repaint();
+        return;
+    }
+    update();
+    QCoreApplication::processEvents();
 }
 
 // Update face -----------------------------------------------------------------
@@ -590,10 +594,7 @@ void TfrmAcesso::RepintarCarregamento(bool processar) {
 void TfrmAcesso::EncerrarCarregamento() {
     if (!m_carga.Ativo()) return;
     const QStringList lentas = m_carga.Encerrar();
-    try {
-        GravarAbertura(m_dados.nometerminal, static_cast<int>(m_carga.TotalMs()));
-    } catch (...) {
-    }
+    GravarAberturaAoLado(m_dados.nometerminal, static_cast<int>(m_carga.TotalMs()));
     if (!lentas.isEmpty()) {
         Repintar(true);
         const int64_t ate = Relogio::Ticks() + 1200;

@@ -266,6 +266,17 @@ TEST_F(Login, EtapasDoCarregamentoMedemELembramAAberturaAnterior) {
     EXPECT_TRUE(log.contains("| carregamento | abertura completa | 5700 ms"));
 }
 
+// The opening's time is stored off the window's thread; the next login (a
+// change of user in the same program) still reads the last one stored.
+TEST_F(Login, TempoDaAberturaGravadoAoLadoELidoNaProxima) {
+    GravarAberturaAoLado("CAIXA-TESTE", 5700);
+    EXPECT_EQ(LerAberturaAnterior("CAIXA-TESTE"), 5700);
+    GravarAberturaAoLado("CAIXA-TESTE", 812);
+    GravarAberturaAoLado("OUTRO", 90);
+    EXPECT_EQ(LerAberturaAnterior("CAIXA-TESTE"), 812);
+    EXPECT_EQ(LerAberturaAnterior("OUTRO"), 90);
+}
+
 TEST(Fone, FormatosPeloNumeroDeDigitos) {
     EXPECT_EQ(FormatarFone("11987654321"), "(11) 98765-4321");
     EXPECT_EQ(FormatarFone("1132654321"), "(11) 3265-4321");
