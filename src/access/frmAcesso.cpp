@@ -35,6 +35,7 @@ namespace {
 QPointer<TfrmAcesso> g_antecipada;
 bool g_bancoAtualizado = false;
 bool g_compactado = false;
+constexpr int LiberarDepoisMs = 500;
 const QColor Azul(0x2F, 0x80, 0xC8), Vermelho(0xE5, 0x48, 0x4D), Trilha(0xE4, 0xE8, 0xEC), Ambar(0xF5, 0xA5, 0x24),
     Cinza(0x6C, 0x75, 0x7D), Verde(0x19, 0x87, 0x54);
 
@@ -601,7 +602,10 @@ void TfrmAcesso::EncerrarCarregamento() {
         while (!Relogio::Congelado() && Relogio::Ticks() < ate) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     hide();
-    deleteLater();
+    // Released once the main window has settled: taking the window down
+    // (its native window included, a few milliseconds) does not stand between
+    // the main window's first paint and the user's first key.
+    QTimer::singleShot(LiberarDepoisMs, this, &QObject::deleteLater);
 }
 
 QString TfrmAcesso::TextoDosAtalhos() const {
