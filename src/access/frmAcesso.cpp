@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,8 @@ QPointer<TfrmAcesso> g_antecipada;
 bool g_bancoAtualizado = false;
 bool g_compactado = false;
 constexpr int LiberarDepoisMs = 500;
+// Long enough for the login's first face to settle, well before a typed login and password.
+constexpr int AquecerDepoisMs = 100;
 const QColor Azul(0x2F, 0x80, 0xC8), Vermelho(0xE5, 0x48, 0x4D), Trilha(0xE4, 0xE8, 0xEC), Ambar(0xF5, 0xA5, 0x24),
     Cinza(0x6C, 0x75, 0x7D), Verde(0x19, 0x87, 0x54);
 
@@ -638,7 +641,27 @@ void TfrmAcesso::paintEvent(QPaintEvent*) {
         p.drawText(QRect(383, 38, width() - 400, 20), Qt::AlignLeft, FSubtitulo);
     }
     // Runs once the whole window is on the screen, not inside its painting.
+    if (FModo == TModoPainel::mpAbertura && !m_carga.Ativo() && !FFaceAquecida) {
+        FFaceAquecida = true;
+        QTimer::singleShot(AquecerDepoisMs, this, [this] { AquecerFaceDeCarregamento(); });
+    }
     if (FAposPrimeiroDesenho) QTimer::singleShot(0, this, std::exchange(FAposPrimeiroDesenho, {}));
+}
+
+// The loading face's texts drawn once off the screen while the login waits
+// for the user: their fonts and glyphs are ready when the Enter paints them.
+void TfrmAcesso::AquecerFaceDeCarregamento() {
+    if (m_carga.Ativo()) return;
+    QImage imagem(m_progresso->size(), QImage::Format_RGB32);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    QStringList textos = TCarregamento::NomesDasEtapas();
+    textos << QStringLiteral("Carregando o sistema") << QStringLiteral("Servidor: ") + TextoServidor()
+           << QStringLiteral("0123456789 ,.:·s");
+    for (const QFont& fonte : {FonteDoTexto(20, true), FonteDoTexto(13), FonteDoTexto(13, true), FonteDoTexto(11)}) {
+        p.setFont(fonte);
+        for (const QString& t : textos) p.drawText(QPoint(0, 20), t);
+    }
 }
 
 void TfrmAcesso::PintarAtualizacao(QPainter& p, const QRect& r) {
