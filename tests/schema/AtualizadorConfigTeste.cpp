@@ -63,27 +63,6 @@ TEST_F(VersaoNoTerminal, GravaNaConexaoPrincipalSemDiferencaDeCaixaNoNome) {
     EXPECT_FALSE(dados->Conexao.Transacao().Ativa());
 }
 
-// Each opening records the version; one that finds the same version already
-// recorded today leaves the row (and the disk) alone.
-TEST_F(VersaoNoTerminal, MesmaVersaoNoMesmoDiaNaoGravaDeNovo) {
-    const struct {
-        QDateTime agora;
-        const char* versao;
-        const char* gravado;
-    } casos[] = {
-        {QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)), "quintavera 4.3.0.12", "quintavera 4.3.0.12 @ 2026-03-04 10:20:30"},
-        {QDateTime(QDate(2026, 3, 4), QTime(18, 0, 0)), "quintavera 4.3.0.12", "quintavera 4.3.0.12 @ 2026-03-04 10:20:30"},
-        {QDateTime(QDate(2026, 3, 5), QTime(8, 0, 0)), "quintavera 4.3.0.12", "quintavera 4.3.0.12 @ 2026-03-05 08:00:00"},
-        {QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)), "quintavera 4.3.0.13", "quintavera 4.3.0.13 @ 2026-03-05 09:00:00"},
-        {QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)), "quintavera 4.3.0.12", "quintavera 4.3.0.12 @ 2026-03-05 09:30:00"},
-    };
-    for (const auto& c : casos) {
-        Relogio::Congelar(c.agora);
-        GravarVersao(c.versao);
-        EXPECT_EQ(Gravado(), c.gravado) << c.agora.toString().toStdString() << " " << c.versao;
-    }
-}
-
 TEST_F(VersaoNoTerminal, EnderecoLidoDeConfigNumaConexaoPropria) {
     auto c = banco->Conectar();
     TConsulta(*c, "delete from CONFIG").Executar();

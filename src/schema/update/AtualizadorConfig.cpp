@@ -60,23 +60,7 @@ QString LerUrlAtualizacao() {
     }
 }
 
-namespace {
-// Whether this computer's row lacks the version, or holds it from another
-// day: an opening of the version already recorded today writes nothing, so
-// the usual start-up carries no commit for it.
-bool VersaoPorGravar(TConexao& conexao, const QString& texto, const QString& computador) {
-    TConsulta q(conexao, QStringLiteral("select count(*) from VENDAS_TERMINAIS where upper(NOME) = upper(:N) and "
-                                        "(VERSAO_EXE is distinct from :V or DATA_VERSAO_EXE is null or DATA_VERSAO_EXE < :HOJE)"));
-    q.Param(QStringLiteral("N")).ComoTexto(computador);
-    q.Param(QStringLiteral("V")).ComoTexto(texto.left(40));
-    q.Param(QStringLiteral("HOJE")).ComoDataHora(QDateTime(Relogio::Agora().date(), QTime(0, 0)));
-    q.Abrir();
-    return q.Campo(0).ComoInteiro() > 0;
-}
-}
-
 void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador) {
-    if (!VersaoPorGravar(conexao, texto, computador)) return;
     EmTransacaoPropria(conexao, [&](TTransacao& tx) {
         TConsulta q(conexao,
                     QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)"),
