@@ -235,8 +235,13 @@ public:
         m_ordem.push_back(std::move(doc));
         for (xmlNode* c : FilhosXs(raiz)) {
             const QByteArray nome = Atributo(c, "name").value_or(QByteArray());
-            if (EhXs(c, "include"))
-                Ler(QFileInfo(caminho).dir().filePath(QFile::decodeName(*Atributo(c, "schemaLocation"))));
+            if (EhXs(c, "include")) {
+                // A file of the shop's schema folder may be damaged: an include
+                // naming no file is left to libxml2, which says so.
+                const auto local = Atributo(c, "schemaLocation");
+                if (!local) throw TNaoSegue{};
+                Ler(QFileInfo(caminho).dir().filePath(QFile::decodeName(*local)));
+            }
             else if (EhXs(c, "simpleType"))
                 m_simples.insert(nome, c);
             else if (EhXs(c, "complexType"))
