@@ -120,6 +120,41 @@ TEST_F(ConsultasCompartilhadas, AlteracaoGravaSoAsColunasMudadasPelaChaveOrigina
               QStringLiteral("CX/9"));
 }
 
+// The start-up posts this computer's terminal row every time; a row that is
+// posted as it was read must not cost a statement (nor a catalogue read).
+TEST_F(ConsultasCompartilhadas, LinhaPostadaSemMudancaNaoRodaInstrucao) {
+    Sql(QStringLiteral("insert into UNIDADE (CODIGO, DESCRICAO) values (1, 'UN')"));
+    TConsultaCompartilhada& un = c->Q(QStringLiteral("qryUnidade"));
+    un.Abrir();
+    const qint64 preparados = dados->Conexao.Comandos()->Preparacoes.load();
+    un.Editar();
+    un.Definir(QStringLiteral("DESCRICAO"), QStringLiteral("UN"));
+    un.Postar();
+    EXPECT_EQ(dados->Conexao.Comandos()->Preparacoes.load(), preparados);
+    EXPECT_FALSE(dados->Transacao.Ativa());
+    EXPECT_EQ(un.Campo(QStringLiteral("DESCRICAO")).ComoTexto(), QStringLiteral("UN"));
+}
+
+// The start-up and the screens read many shared queries: while nothing is
+// being written they start no read-write transaction (each would be committed
+// only to read), and inside a write they read what it wrote.
+TEST_F(ConsultasCompartilhadas, LeituraSoAbreTransacaoDeEscritaQuandoJaSeEscreve) {
+    TConsultaCompartilhada& un = c->Q(QStringLiteral("qryUnidade"));
+    un.Abrir();
+    const auto proxima = [&] { return Texto(QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE")).toLongLong(); };
+    const qint64 antes = proxima();
+    for (int i = 0; i < 3; ++i) un.Abrir();
+    EXPECT_EQ(proxima() - antes, 1) << "so a leitura do monitoramento abriu transacao";
+    EXPECT_FALSE(dados->Transacao.Ativa());
+
+    dados->Transacao.Iniciar();
+    TConsulta(dados->Conexao, QStringLiteral("insert into UNIDADE (CODIGO, DESCRICAO) values (7, 'FD')"), &dados->Transacao)
+        .Executar();
+    un.Abrir();
+    EXPECT_TRUE(un.Localizar(QStringLiteral("CODIGO"), 7));
+    dados->Transacao.Rollback();
+}
+
 TEST_F(ConsultasCompartilhadas, ReabrirFicaNaLinhaDeMesmaChave) {
     Sql(QStringLiteral("insert into UNIDADE (CODIGO, DESCRICAO) values (1, 'UN')"));
     Sql(QStringLiteral("insert into UNIDADE (CODIGO, DESCRICAO) values (2, 'KG')"));

@@ -498,3 +498,17 @@ TEST(BancoEmbutido, DoisProcessosAbremOMesmoArquivo) {
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_TRUE(p.readAllStandardOutput().contains("7")) << p.readAllStandardError().toStdString();
 }
+
+// The forced writes read from the database information, without a statement,
+// say what the monitoring table says, in both settings.
+TEST_F(Banco, EscritaForcadaDaInformacaoDoBancoBateComOMonitoramento) {
+    for (const bool ligada : {false, true}) {
+        con->Desconectar();
+        TConexao::DefinirEscritaForcada(banco.Parametros(), ligada);
+        con->Conectar();
+        TConsulta mon(*con, "select MON$FORCED_WRITES from MON$DATABASE");
+        mon.Abrir();
+        EXPECT_EQ(mon.Campo(0).ComoInteiro(), ligada ? 1 : 0);
+        EXPECT_EQ(con->EscritaForcadaLigada(), ligada);
+    }
+}

@@ -66,6 +66,23 @@ TEST_F(Motor, SegundaPassagemNaoAplicaNemMostraNada) {
     EXPECT_EQ(Valor(*con, "select max(TENTATIVAS) from SCHEMA_MIGRACAO").toInt(), 1);
 }
 
+// Every start passes over a database that has the journal and the lock: the
+// pass must not drop what the connection keeps prepared (each statement of
+// the start-up would be prepared again), and a lock row gone missing comes back.
+TEST_F(Motor, PassagemSemNadaAFazerMantemOsComandosPreparadosEATrava) {
+    Passar(LivroDeTeste("livro_basico.sql"));
+    const QString leitura = QStringLiteral("select count(*) from UF");
+    Valor(*con, leitura);
+    Passar(LivroDeTeste("livro_basico.sql"));
+    const qint64 preparados = con->Comandos()->Preparacoes.load();
+    EXPECT_EQ(Valor(*con, leitura).toInt(), 2);
+    EXPECT_EQ(con->Comandos()->Preparacoes.load(), preparados) << "a passagem esvaziou os comandos preparados";
+
+    ExecutarScript(*con, "delete from SCHEMA_MIGRACAO_LOCK where ID = 1;");
+    Passar(LivroDeTeste("livro_basico.sql"));
+    EXPECT_EQ(Valor(*con, "select count(*) from SCHEMA_MIGRACAO_LOCK where ID = 1").toInt(), 1);
+}
+
 TEST_F(Motor, FalhaNoSegundoDeTresComandosFicaEmErroERetentaDoPrimeiro) {
     ExecutarScript(*con, "create table RODADAS (N integer);");
     const QByteArray livro =

@@ -68,6 +68,11 @@ TParametro& TConsultaCompartilhada::Param(const QString& nome) {
 
 void TConsultaCompartilhada::Rodar(bool abrir) {
     TTransacao* tr = abrir && m_leitura ? m_leitura : m_escrita;
+    // A plain read on the connection's own writing transaction goes to the
+    // connection, which reads in its read-only transaction while nothing is
+    // being written (and in the writing one while it is): a read-write
+    // transaction is started only to write.
+    if (abrir && tr == &m_conexao->Transacao()) tr = nullptr;
     TConsulta q(*m_conexao, SQL(), tr);
     const QList<TParametro> usados = q.Params();
     for (const auto& p : usados)
@@ -327,6 +332,8 @@ void TConsultaCompartilhada::GravarInsercao() {
 }
 
 void TConsultaCompartilhada::GravarAlteracao() {
+    // A row posted as it was read writes nothing, and asks the catalogue nothing.
+    if (CamposAlterados().isEmpty()) return;
     const QStringList& colunas = ColunasDaTabela();
     QStringList sets;
     QList<QPair<QString, QVariant>> params;

@@ -72,9 +72,8 @@ void TDados::DataModuleCreate() {
         Ganchos.GarantirMotorDaCopia(*this);
     }
 
-    QString textoCliente;
-    ConferirClienteFirebird(CaminhoDoClienteFirebird(), VersaoClienteFB, textoCliente);
-
+    // The client library is checked once, by Conectar, right before the attach
+    // whose failure its text explains.
     if (!Ganchos.ConectadoNaInternet())
         Avisar(QStringLiteral("Atenção"), QStringLiteral("Verifique sua conexão com a Internet !"));
 

@@ -315,6 +315,21 @@ void TConexao::DefinirEscritaForcada(const TParametrosConexao& params, bool liga
     }
 }
 
+bool TConexao::EscritaForcadaLigada() {
+    Firebird::IAttachment* anexo = AnexoEmUso();
+    const unsigned char itens[] = {isc_info_forced_writes, isc_info_end};
+    unsigned char resp[16] = {};
+    try {
+        Status st;
+        anexo->getInfo(&st, sizeof itens, itens, sizeof resp, resp);
+    } catch (const Firebird::FbException& e) {
+        Falhou(Converter(e));
+    }
+    if (resp[0] != isc_info_forced_writes) throw Excecao(QStringLiteral("O banco nao informou a escrita forcada"));
+    const int tamanho = static_cast<int>(isc_portable_integer(resp + 1, 2));
+    return isc_portable_integer(resp + 3, static_cast<short>(tamanho)) != 0;
+}
+
 void TConexao::ExecutarDireto(const QString& sql, TTransacao& transacao) {
     Firebird::IAttachment* anexo = AnexoEmUso();
     m_comandos->Esvaziar(true);

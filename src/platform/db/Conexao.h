@@ -113,6 +113,10 @@ public:
     // only) through an attachment of its own; the setting stays in the file.
     static void DefinirEscritaForcada(const TParametrosConexao& params, bool ligada);
 
+    // The database's forced writes as this attachment's engine holds them
+    // (the database information: no statement, no transaction).
+    bool EscritaForcadaLigada();
+
     // Runs one statement without parameters in its own transaction (session
     // settings such as SET BIND, DDL), or in the given one.
     void ExecutarDireto(const QString& sql);

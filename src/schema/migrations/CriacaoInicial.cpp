@@ -19,13 +19,6 @@ const QString Area = QStringLiteral("Banco");
 const QString MarcaEstrutura = QStringLiteral("CRIACAO INICIAL: ESTRUTURA");
 const QString MarcaDados = QStringLiteral("CRIACAO INICIAL: DADOS INICIAIS");
 
-bool TemTabela(TConexao& c, const QString& nome) {
-    TConsulta q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"));
-    q.Param(QStringLiteral("N")).ComoTexto(nome);
-    q.Abrir();
-    return q.Campo(0).ComoInt64() > 0;
-}
-
 void Marcar(TConexao& c, TTransacao& tr, const QString& marca) {
     TConsulta q(c, QStringLiteral("UPDATE OR INSERT INTO SCHEMA_MIGRACAO_LOCK (ID, DONO, DESDE) "
                                   "VALUES (0, :DONO, CURRENT_TIMESTAMP) MATCHING (ID)"),
@@ -131,6 +124,13 @@ void ExecutarEmBlocos(TConexao& c, const QStringList& comandos, TTransacao& tr) 
     enviar();
 }
 
+bool TemTabela(TConexao& c, const QString& nome) {
+    TConsulta q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"));
+    q.Param(QStringLiteral("N")).ComoTexto(nome);
+    q.Abrir();
+    return q.Campo(0).ComoInt64() > 0;
+}
+
 TEtapaCriacao EtapaDaCriacao(TConexao& c) {
     if (TemTabela(c, QStringLiteral("SCHEMA_MIGRACAO_LOCK"))) {
         TConsulta q(c, QStringLiteral("SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"));
@@ -140,10 +140,12 @@ TEtapaCriacao EtapaDaCriacao(TConexao& c) {
             return marca == MarcaDados ? TEtapaCriacao::DadosIniciais : TEtapaCriacao::Estrutura;
         }
     }
-    TConsulta q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+    // Asked at every start, several times: one table of the program is enough
+    // to tell a finished database from a new one, no need to count them all.
+    TConsulta q(c, QStringLiteral("SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                                   "AND RDB$RELATION_NAME NOT IN ('SCHEMA_MIGRACAO', 'SCHEMA_MIGRACAO_LOCK')"));
     q.Abrir();
-    return q.Campo(0).ComoInt64() == 0 ? TEtapaCriacao::Nova : TEtapaCriacao::Concluida;
+    return q.Vazia() ? TEtapaCriacao::Nova : TEtapaCriacao::Concluida;
 }
 
 void AplicarEsquemaBase(TConexao& c, const QList<TArquivoEsquema>& arquivos, TEtapaCriacao desde, bool marcar) {
@@ -243,11 +245,7 @@ std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametro
     return c;
 }
 
-bool EscritaForcadaDesligada(TConexao& c) {
-    TConsulta q(c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
-    q.Abrir();
-    return q.Campo(0).ComoInteiro() == 0;
-}
+bool EscritaForcadaDesligada(TConexao& c) { return !c.EscritaForcadaLigada(); }
 
 void ConcluirCriacao(TConexao& c, const TParametrosConexao& params) {
     // The embedded engine of each process keeps its own idea of the setting,

@@ -61,6 +61,8 @@ void ConferirEspacoLivre(const TParametrosConexao& params);
 // change the setting, which breaks the other computers' attachments that
 // read or write at that moment, and a server with them off never flushes.
 std::unique_ptr<TConexao> ConexaoDeCriacao(TConexao& principal, const TParametrosConexao& params);
+// The database has a table of that name (a plain read).
+bool TemTabela(TConexao& conexao, const QString& nome);
 // The database's forced writes are off, as this connection's engine sees them.
 bool EscritaForcadaDesligada(TConexao& conexao);
 // Forced writes on when they are off, the file flushed to the disk, then the

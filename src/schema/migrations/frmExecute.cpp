@@ -53,6 +53,16 @@ QString CriarSeFaltar(const QString& tabela, const QString& definicao) {
         .arg(tabela, citada);
 }
 
+// The lock table with the row the passes take. Every start finds them there;
+// the statements that would create them run directly, and each of those drops
+// what the connection keeps prepared, so they run only when one is missing.
+bool TravaComLinha(TConexao& c) {
+    if (!TemTabela(c, QStringLiteral("SCHEMA_MIGRACAO_LOCK"))) return false;
+    TConsulta q(c, QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1"));
+    q.Abrir();
+    return q.Campo(0).ComoInt64() > 0;
+}
+
 void CommitPrincipal(TConexao& c) {
     if (c.Transacao().Ativa()) c.Transacao().Commit();
 }
@@ -333,7 +343,8 @@ QList<TMigracao> TfrmExecute::SepararLivro(QStringList& avisos) const {
 void TfrmExecute::PrepararLivro() {
     TConexao& c = *m_amb.Conexao;
     try {
-        ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
+        if (!TemTabela(c, QStringLiteral("SCHEMA_MIGRACAO")))
+            ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO"), DefinicaoJournal));
         CommitPrincipal(c);
         m_livroDisponivel = true;
     } catch (const std::exception& e) {
@@ -342,10 +353,12 @@ void TfrmExecute::PrepararLivro() {
         return;
     }
     try {
-        ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
-        ExecutarComSegundaTentativa(c, QStringLiteral(
-            "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1)) THEN "
-            "INSERT INTO SCHEMA_MIGRACAO_LOCK (ID) VALUES (1); END"));
+        if (!TravaComLinha(c)) {
+            ExecutarComSegundaTentativa(c, CriarSeFaltar(QStringLiteral("SCHEMA_MIGRACAO_LOCK"), DefinicaoTrava));
+            ExecutarComSegundaTentativa(c, QStringLiteral(
+                "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS(SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1)) THEN "
+                "INSERT INTO SCHEMA_MIGRACAO_LOCK (ID) VALUES (1); END"));
+        }
         CommitPrincipal(c);
         m_travaDisponivel = true;
     } catch (const std::exception& e) {
