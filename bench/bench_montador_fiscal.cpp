@@ -201,7 +201,7 @@ void NotaContraRSA(benchmark::State& estado, Montar montar) {
     op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
     const auto nota = [&] {
         TNFe n = montar();
-        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op).get());
+        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op));
     };
     nota();  // the schema parsed once, outside the timing
     const QByteArray dados(4096, 'x');
@@ -236,22 +236,22 @@ void BM_XmlEsquemaEAssinaturaDa50ItensContraRSA(benchmark::State& estado) {
     NotaContraRSA(estado, [&] { return comGrupos; });
 }
 BENCHMARK(BM_XmlEsquemaEAssinaturaDa50ItensContraRSA)->Iterations(200)->Unit(benchmark::kMicrosecond);
-// The schema check of that note's XML alone (the critical path beside the
+// The schema check of that note's text alone (the critical path beside the
 // signature), against one bare RSA-2048 signature.
 void BM_EsquemaDa50ItensContraRSA(benchmark::State& estado) {
     TNFe n = NotasDeTeste::NFCeDeItens(0);
     GruposDoPrograma(n.infNFe, Contexto(), Itens(kProdutos));
     ChaveAcesso::Preencher(n);
-    const TDocXml doc = MontarXmlNFe(n);
+    const QByteArray xml = XmlNFe(n);   // the text made once, outside the timing
     const QString xsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
-    EsquemaFiscal::ExigirValido(doc.get(), xsd, false);  // the schema compiled once, outside the timing
+    EsquemaFiscal::ExigirValidoTexto(xml, xsd, false);  // the schema compiled once, outside the timing
     auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
     const QByteArray dados(4096, 'x');
     std::vector<double> programa, base;
     int vez = 0;
     for (auto _ : estado)
         EmTurnos(
-            vez, [&] { programa.push_back(Microssegundos([&] { EsquemaFiscal::ExigirValido(doc.get(), xsd, false); })); },
+            vez, [&] { programa.push_back(Microssegundos([&] { EsquemaFiscal::ExigirValidoTexto(xml, xsd, false); })); },
             [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
     ContarRazoes(estado, programa, base);  // microseconds
 }

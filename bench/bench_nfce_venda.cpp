@@ -152,8 +152,7 @@ public:
         }
         TNFe n = NotasDeTeste::NFCeDeItens(kItens, 900000 + v);
         n.infNFe.Id.clear();
-        const TDocXml doc = EmissaoNFe::MontarAssinada(n, *m_amb.certificado, m_opcoes);
-        const QByteArray xml = XmlDoDocumento(doc.get());
+        const QByteArray xml = EmissaoNFe::MontarAssinada(n, *m_amb.certificado, m_opcoes);
         m_nua.Rodar(m_registro, {n.infNFe.Id, QString::fromUtf8(xml), nota});
         m_nua.Commit();
         const TRespostaSefaz r = m_amb.cliente->Autorizar(xml, 1);

@@ -36,8 +36,7 @@ void BM_NFCe50ItensContraAssinaturaRSA(benchmark::State& estado) {
         QElapsedTimer t;
         t.start();
         TNFe n = modelo;
-        TDocXml doc = EmissaoNFe::MontarAssinada(n, *cert, op);
-        benchmark::DoNotOptimize(doc.get());
+        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op));
         notaNs += static_cast<double>(t.nsecsElapsed());
         t.restart();
         benchmark::DoNotOptimize(cert->AssinarSha1(dados));

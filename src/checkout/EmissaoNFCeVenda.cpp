@@ -70,8 +70,7 @@ QString TEmissaoNFCeVenda::Assinar(TNFe& nfe) {
     op.arquivoXsd = EsquemaFiscal::ArquivoNFe(m_amb.pastaEsquemas);
     op.qrCode = &qr;
     op.urlChave = EnderecosSefaz::UrlChave(m_amb.config.UF, m_amb.config.tpAmb);
-    TDocXml doc = EmissaoNFe::MontarAssinada(nfe, *m_amb.certificado, op);
-    return QString::fromUtf8(XmlDoDocumento(doc.get()));
+    return QString::fromUtf8(EmissaoNFe::MontarAssinada(nfe, *m_amb.certificado, op));
 }
 
 QString TEmissaoNFCeVenda::MontarRetorno(const QString& texto, const TResultadoTransmissaoNFCe& r) const {

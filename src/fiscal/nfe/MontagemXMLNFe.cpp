@@ -687,6 +687,5 @@ QByteArray TMontagemXMLNFe::MontarEAssinar(int codigo, const QString& numero, co
     if (nfe.infNFe.ide.cNF.isEmpty()) nfe.infNFe.ide.cNF = ChaveAcesso::CodigoNumerico(nfe.infNFe.ide.nNF.toInt());
     EmissaoNFe::TOpcoes op;
     op.arquivoXsd = EsquemaFiscal::ArquivoNFe(pastaEsquemas);
-    const TDocXml doc = EmissaoNFe::MontarAssinada(nfe, certificado, op);
-    return XmlDoDocumento(doc.get());
+    return EmissaoNFe::MontarAssinada(nfe, certificado, op);
 }

@@ -5,8 +5,6 @@
 #include "platform/fiscal/CanonicoXml.h"
 #include "platform/fiscal/Xml.h"
 
-#include <QCryptographicHash>
-
 #include <QFile>
 #include <QThreadPool>
 #include <functional>
@@ -15,6 +13,7 @@
 #include <memory>
 #include <QTimeZone>
 #include <mutex>
+#include <optional>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <openssl/evp.h>
@@ -155,44 +154,79 @@ namespace AssinaturaXml {
 
 namespace {
 const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+const char* kEnvelopada = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+const char* kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
 
-xmlNode* NovoDsig(xmlNode* pai, const char* nome, const char* algoritmo = nullptr) {
-    xmlNode* n = xmlNewChild(pai, pai->ns, BAD_CAST nome, nullptr);
-    if (algoritmo) xmlNewProp(n, BAD_CAST "Algorithm", BAD_CAST algoritmo);
-    return n;
+// SHA-1 in base64 through OpenSSL, which uses the processor's SHA
+// instructions (a note's text is tens of kilobytes).
+QByteArray Sha1Base64(std::initializer_list<std::string_view> partes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1;
+    for (std::string_view p : partes) ok = ok && EVP_DigestUpdate(ctx, p.data(), p.size()) == 1;
+    ok = ok && EVP_DigestFinal_ex(ctx, md, &n) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) throw ErroAssinatura(QStringLiteral("O resumo do XML a assinar não pôde ser calculado."));
+    return QByteArray(reinterpret_cast<const char*>(md), static_cast<qsizetype>(n)).toBase64();
 }
 
-// The signature written by hand, not yet in the document: the reference's
-// digest over the element's canonical text, SignedInfo canonicalized as it
-// will stand (under the element's parent) and signed with the key. Null when
-// either text needs the generic way. Only reads the document.
-xmlNode* AssinaturaDireta(xmlNode* alvo, const QByteArray& id, const TCertificadoA1& certificado) {
+// SignedInfo's text: as written inside Signature (empty elements as <a/>)
+// or in canonical form, where it carries the signature's namespace.
+std::string SignedInfoTexto(const std::string& uri, const QByteArray& digest, bool canonico) {
+    std::string s = canonico ? std::string("<SignedInfo xmlns=\"") + kDsig + "\">" : "<SignedInfo>";
+    const auto vazio = [&](const char* nome, const char* algoritmo) {
+        s += '<';
+        s += nome;
+        s += " Algorithm=\"";
+        s += algoritmo;
+        s += canonico ? "\"></" + std::string(nome) + '>' : "\"/>";
+    };
+    vazio("CanonicalizationMethod", kC14N);
+    vazio("SignatureMethod", kRsaSha1);
+    s += "<Reference URI=\"" + uri + "\"><Transforms>";
+    vazio("Transform", kEnvelopada);
+    vazio("Transform", kC14N);
+    s += "</Transforms>";
+    vazio("DigestMethod", kSha1);
+    s += "<DigestValue>";
+    s.append(digest.constData(), static_cast<size_t>(digest.size()));
+    s += "</DigestValue></Reference></SignedInfo>";
+    return s;
+}
+
+// Namespaces in scope where the signature goes, other than the default one
+// (which Signature's own replaces), and attributes of a namespace there would
+// all go into SignedInfo's canonical form, which the text leaves out.
+bool SoOPadraoEmEscopo(xmlNode* pai) {
+    for (xmlNode* n = pai; n && n->type == XML_ELEMENT_NODE; n = n->parent) {
+        for (xmlNs* ns = n->nsDef; ns; ns = ns->next)
+            if (ns->prefix) return false;
+        for (xmlAttr* a = n->properties; a; a = a->next)
+            if (a->ns) return false;
+    }
+    return true;
+}
+
+// The signature as text, over the element's canonical text written straight
+// from the tree. Empty when anything needs the generic way. Only reads the
+// document (it runs beside the schema check).
+std::optional<TAssinaturaTexto> AssinaturaDireta(xmlNode* alvo, const QByteArray& id,
+                                                 const TCertificadoA1& certificado) {
+    if (!IdDeLetrasEDigitos(QString::fromUtf8(id)) || !SoOPadraoEmEscopo(alvo->parent)) return std::nullopt;
     const std::optional<QByteArray> canonico = CanonicoXml::DoElemento(alvo);
-    if (!canonico) return nullptr;
-    const QByteArray digest = QCryptographicHash::hash(*canonico, QCryptographicHash::Sha1).toBase64();
+    if (!canonico) return std::nullopt;
+    return AssinarTexto({std::string_view(canonico->constData(), static_cast<size_t>(canonico->size()))},
+                        QString::fromUtf8(id), certificado);
+}
 
-    std::unique_ptr<xmlNode, void (*)(xmlNode*)> sig(xmlNewNode(nullptr, BAD_CAST "Signature"), xmlFreeNode);
-    xmlSetNs(sig.get(), xmlNewNs(sig.get(), BAD_CAST kDsig, nullptr));
-    xmlNode* info = NovoDsig(sig.get(), "SignedInfo");
-    NovoDsig(info, "CanonicalizationMethod", kC14N);
-    NovoDsig(info, "SignatureMethod", "http://www.w3.org/2000/09/xmldsig#rsa-sha1");
-    xmlNode* ref = NovoDsig(info, "Reference");
-    xmlNewProp(ref, BAD_CAST "URI", BAD_CAST("#" + id).constData());
-    xmlNode* transformacoes = NovoDsig(ref, "Transforms");
-    NovoDsig(transformacoes, "Transform", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
-    NovoDsig(transformacoes, "Transform", kC14N);
-    NovoDsig(ref, "DigestMethod", "http://www.w3.org/2000/09/xmldsig#sha1");
-    xmlNodeAddContent(NovoDsig(ref, "DigestValue"), BAD_CAST digest.constData());
-
-    // SignedInfo takes the namespaces in scope where the signature will sit.
-    const std::optional<QByteArray> info14n = CanonicoXml::DoElemento(info, alvo->parent);
-    if (!info14n) return nullptr;
-    xmlNodeAddContent(NovoDsig(sig.get(), "SignatureValue"),
-                      BAD_CAST certificado.AssinarSha1(*info14n).toBase64().constData());
-    xmlNode* dados = NovoDsig(NovoDsig(sig.get(), "KeyInfo"), "X509Data");
-    xmlNodeAddContent(NovoDsig(dados, "X509Certificate"),
-                      BAD_CAST certificado.CertificadoDer().toBase64().constData());
-    return sig.release();
+// The signature's text read into a node of `doc`.
+xmlNode* NoDaAssinatura(xmlDoc* doc, const std::string& xml) {
+    const TDocXml lida = LerXmlSeguro(QByteArray::fromStdString(xml));
+    xmlNode* no = xmlDocCopyNode(xmlDocGetRootElement(lida.get()), doc, 1);
+    if (!no) throw ErroAssinatura(QStringLiteral("Faltou memória para pôr a assinatura no XML."));
+    return no;
 }
 
 void AssinarGenerico(xmlDoc* doc, xmlNode* alvo, const QByteArray& idU, const TCertificadoA1& certificado) {
@@ -238,7 +272,7 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
     const QByteArray idU = id.toUtf8();
     xmlNode* alvo = ElementoComId(xmlDocGetRootElement(doc), idU);
     if (!alvo) throw ErroAssinatura(QStringLiteral("O elemento %1 não está no XML a assinar.").arg(id));
-    xmlNode* sig = nullptr;
+    std::optional<TAssinaturaTexto> sig;
     if (antes) {
         // libxml2's globals set up once before two threads use it.
         static std::once_flag iniciada;
@@ -249,8 +283,7 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         try {
             antes();
         } catch (...) {
-            assinatura.Abandonar();
-            xmlFreeNode(sig);   // the check's refusal wins: nothing is signed
+            assinatura.Abandonar();   // the check's refusal wins: nothing is signed
             throw;
         }
         assinatura.Esperar();
@@ -258,9 +291,38 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         sig = AssinaturaDireta(alvo, idU, certificado);
     }
     if (sig)
-        xmlAddChild(alvo->parent, sig);
+        xmlAddChild(alvo->parent, NoDaAssinatura(doc, sig->xml));
     else
         AssinarGenerico(doc, alvo, idU, certificado);
+}
+
+bool IdDeLetrasEDigitos(const QString& id) {
+    if (id.isEmpty()) return false;
+    for (const QChar c : id)
+        if (c.unicode() >= 0x80 || !c.isLetterOrNumber()) return false;
+    return true;
+}
+
+TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,
+                              const TCertificadoA1& certificado) {
+    TAssinaturaTexto r;
+    r.digestValue = Sha1Base64(canonico);
+    const std::string uri = "#" + id.toStdString();
+    const std::string info = SignedInfoTexto(uri, r.digestValue, true);
+    const QByteArray valor =
+        certificado.AssinarSha1(QByteArray::fromRawData(info.data(), static_cast<qsizetype>(info.size()))).toBase64();
+    const QByteArray cert = certificado.CertificadoDer().toBase64();
+    r.xml.reserve(info.size() + static_cast<size_t>(valor.size() + cert.size()) + 256);
+    r.xml += "<Signature xmlns=\"";
+    r.xml += kDsig;
+    r.xml += "\">";
+    r.xml += SignedInfoTexto(uri, r.digestValue, false);
+    r.xml += "<SignatureValue>";
+    r.xml.append(valor.constData(), static_cast<size_t>(valor.size()));
+    r.xml += "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
+    r.xml.append(cert.constData(), static_cast<size_t>(cert.size()));
+    r.xml += "</X509Certificate></X509Data></KeyInfo></Signature>";
+    return r;
 }
 
 bool Verificar(xmlDoc* doc, QString* erro) {

@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <memory>
 
 typedef struct _xmlDoc xmlDoc;
@@ -54,6 +57,19 @@ namespace AssinaturaXml {
 // before any error of the signature.
 void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
              const std::function<void()>& antes = {});
+// The enveloped signature of a document written as text: `canonico` is the
+// signed element's canonical text, in pieces taken in order; `id` its Id
+// (letters and digits). Gives the Signature element as the tree way writes it
+// (to go as the last child of the element's parent, whose only namespace is
+// the default one) and its DigestValue.
+struct TAssinaturaTexto {
+    std::string xml;
+    QByteArray digestValue;
+};
+// An Id that goes into the signature's reference as it stands.
+bool IdDeLetrasEDigitos(const QString& id);
+TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,
+                              const TCertificadoA1& certificado);
 // Verifies every enveloped signature of the document against the certificate
 // it carries. False with the reason in `erro` when any part does not check.
 bool Verificar(xmlDoc* doc, QString* erro = nullptr);

@@ -1,11 +1,13 @@
 #include "platform/fiscal/EmissaoNFe.h"
 
+#include "platform/fiscal/AoMesmoTempo.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QCryptographicHash>
+#include <cstring>
 #include <libxml/tree.h>
 
 namespace EmissaoNFe {
@@ -26,30 +28,97 @@ QString HashCSRT(const QString& csrt, const QString& chave) {
         QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
-TDocXml MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes) {
-    if (nfe.infNFe.Id.isEmpty()) ChaveAcesso::Preencher(nfe);
-    if (nfe.infNFe.infRespTec) PreencherCSRT(*nfe.infNFe.infRespTec, opcoes, nfe.infNFe.Id.mid(3));
-    const bool nfce = nfe.infNFe.ide.mod == QLatin1String("65") && opcoes.qrCode;
-    // Offline version 2 hashes the signature's digest: that QR code comes after signing.
-    const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");
-    if (nfce && !qrDepois) QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
+namespace {
+// The offline NFC-e's infNFeSupl, between infNFe and Signature.
+void InserirSuplNaArvore(xmlDoc* doc, const TInfNFeSupl& s) {
+    xmlNode* raiz = xmlDocGetRootElement(doc);
+    xmlNode* assinatura = FilhoXml(raiz, "Signature");
+    xmlNode* supl = xmlNewNode(raiz->ns, BAD_CAST "infNFeSupl");
+    xmlNewTextChild(supl, raiz->ns, BAD_CAST "qrCode", BAD_CAST s.qrCode.toUtf8().constData());
+    xmlNewTextChild(supl, raiz->ns, BAD_CAST "urlChave", BAD_CAST s.urlChave.toUtf8().constData());
+    xmlAddPrevSibling(assinatura, supl);
+}
+
+void PreencherQrDepois(TNFe& nfe, const TOpcoes& opcoes, const QString& digestValue) {
+    QrCodeNFCe::TDados d = *opcoes.qrCode;
+    d.digestValue = digestValue;
+    QrCodeNFCe::Preencher(nfe, d, opcoes.urlChave);
+}
+
+// A note libxml2 and canonical XML would not write as the text writer does:
+// built as a tree, signed and written out.
+QByteArray PelaArvore(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes, bool qrDepois) {
     TDocXml doc = MontarXmlNFe(nfe);
     // The schema is checked while the signature is computed; a note that
     // fails it is never signed.
     AssinaturaXml::Assinar(doc.get(), nfe.infNFe.Id, certificado,
                            [&] { EsquemaFiscal::ExigirValido(doc.get(), opcoes.arquivoXsd, false); });
     if (qrDepois) {
-        QrCodeNFCe::TDados d = *opcoes.qrCode;
-        d.digestValue = AssinaturaXml::DigestValue(doc.get());
-        QrCodeNFCe::Preencher(nfe, d, opcoes.urlChave);
-        // infNFeSupl sits between infNFe and Signature.
-        xmlNode* raiz = xmlDocGetRootElement(doc.get());
-        xmlNode* assinatura = FilhoXml(raiz, "Signature");
-        xmlNode* supl = xmlNewNode(raiz->ns, BAD_CAST "infNFeSupl");
-        xmlNewTextChild(supl, raiz->ns, BAD_CAST "qrCode", BAD_CAST nfe.infNFeSupl->qrCode.toUtf8().constData());
-        xmlNewTextChild(supl, raiz->ns, BAD_CAST "urlChave", BAD_CAST nfe.infNFeSupl->urlChave.toUtf8().constData());
-        xmlAddPrevSibling(assinatura, supl);
+        PreencherQrDepois(nfe, opcoes, AssinaturaXml::DigestValue(doc.get()));
+        InserirSuplNaArvore(doc.get(), *nfe.infNFeSupl);
     }
-    return doc;
+    return XmlDoDocumento(doc.get());
+}
+
+// The ordinary note: written, checked and signed as text, the canonical
+// form of infNFe taken from the written bytes.
+QByteArray PeloTexto(TNFe& nfe, const TTextoNFe& texto, const TCertificadoA1& certificado,
+                     const TOpcoes& opcoes, bool qrDepois) {
+    AssinaturaXml::TAssinaturaTexto assinatura;
+    {
+        const std::string_view xml(texto.xml);
+        // The check is the longer task: it runs here, the signature on the pool.
+        TAoMesmoTempo assinando([&] {
+            assinatura = AssinaturaXml::AssinarTexto(
+                {texto.inicioCanonico, xml.substr(texto.conteudo, texto.fim - texto.conteudo)},
+                nfe.infNFe.Id, certificado);
+        });
+        try {
+            EsquemaFiscal::ExigirValidoTexto(
+                QByteArray::fromRawData(texto.xml.data(), static_cast<qsizetype>(texto.xml.size())),
+                opcoes.arquivoXsd, false);
+        } catch (...) {
+            assinando.Abandonar();   // the check's refusal wins: nothing is signed
+            throw;
+        }
+        assinando.Esperar();
+    }
+    std::string supl;
+    if (qrDepois) {
+        PreencherQrDepois(nfe, opcoes, QString::fromLatin1(assinatura.digestValue));
+        if (std::optional<std::string> s = TextoInfNFeSupl(*nfe.infNFeSupl)) {
+            supl = std::move(*s);
+        } else {
+            // A text the writer leaves to libxml2: the signed text read back
+            // and the group put in as the tree way does.
+            const size_t raiz = texto.xml.size() - std::strlen("</NFe>");
+            TDocXml doc = LerXmlSeguro(QByteArray::fromStdString(texto.xml.substr(0, raiz) + assinatura.xml + "</NFe>"));
+            InserirSuplNaArvore(doc.get(), *nfe.infNFeSupl);
+            return XmlDoDocumento(doc.get());
+        }
+    }
+    // Signature is the root's last child, after infNFeSupl.
+    const size_t raiz = texto.xml.size() - std::strlen("</NFe>");
+    QByteArray r;
+    r.reserve(static_cast<qsizetype>(texto.xml.size() + supl.size() + assinatura.xml.size()));
+    r.append(texto.xml.data(), static_cast<qsizetype>(raiz));
+    r.append(supl.data(), static_cast<qsizetype>(supl.size()));
+    r.append(assinatura.xml.data(), static_cast<qsizetype>(assinatura.xml.size()));
+    r.append("</NFe>");
+    return r;
+}
+}  // namespace
+
+QByteArray MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes) {
+    if (nfe.infNFe.Id.isEmpty()) ChaveAcesso::Preencher(nfe);
+    if (nfe.infNFe.infRespTec) PreencherCSRT(*nfe.infNFe.infRespTec, opcoes, nfe.infNFe.Id.mid(3));
+    const bool nfce = nfe.infNFe.ide.mod == QLatin1String("65") && opcoes.qrCode;
+    // Offline version 2 hashes the signature's digest: that QR code comes after signing.
+    const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");
+    if (nfce && !qrDepois) QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
+    if (AssinaturaXml::IdDeLetrasEDigitos(nfe.infNFe.Id))
+        if (const std::optional<TTextoNFe> texto = EscreverTextoNFe(nfe))
+            return PeloTexto(nfe, *texto, certificado, opcoes, qrDepois);
+    return PelaArvore(nfe, certificado, opcoes, qrDepois);
 }
 }  // namespace EmissaoNFe

@@ -21,6 +21,7 @@ QString HashCSRT(const QString& csrt, const QString& chave);
 // Fills the key when missing, builds, validates (ErroEsquema) and signs
 // (ErroAssinatura); the NFC-e gets infNFeSupl. With a CSRT, infRespTec gets
 // its id and hash; without one an id alone is dropped (the layout takes both
-// or neither). Returns the signed document.
-TDocXml MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes);
+// or neither). Returns the signed document's UTF-8 text (with the XML
+// declaration), as it goes to the authority.
+QByteArray MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes);
 }

@@ -153,6 +153,11 @@ void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
 }
 
 QStringList ValidarTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado) {
+    // The program's own notes are judged over their text by our check; what
+    // it refuses or is not sure of is read back and judged by libxml2 with
+    // the whole schema, whose verdict and words are the ones that count.
+    TEsquemas& e = Esquemas(arquivoXsd);
+    if (e.semPadroes && xml.size() <= LimiteXmlExterno && e.semPadroes->ValidoNoTexto(xml, assinado)) return {};
     const TDocXml doc = LerXmlSeguro(xml);
     return Validar(doc.get(), arquivoXsd, assinado);
 }

@@ -1,18 +1,19 @@
 #include "platform/fiscal/PadroesDoEsquema.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include "platform/fiscal/ConferenciaDoTexto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <deque>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xmlschemastypes.h>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 
 namespace {
 constexpr const char* kXs = "http://www.w3.org/2001/XMLSchema";
+constexpr const char* kDs = "http://www.w3.org/2000/09/xmldsig#";
 
 // What the walk met in the schema and does not follow.
 struct TNaoSegue {};
@@ -192,6 +194,7 @@ struct TPadroesDoEsquema::TDados {
     TComplexo raiz;   // the global elements
     xmlSchemaPtr esquema = nullptr;
     int tiposSemPadroes = 0;
+    TModeloDoTexto texto;   // the check over a document's text
 
     ~TDados() {
         if (esquema) xmlSchemaFree(esquema);
@@ -262,7 +265,10 @@ public:
             }
         }
         for (xmlNode* st : m_todosSimples) Retirar(st);
-        for (auto it = m_elementos.cbegin(); it != m_elementos.cend(); ++it) Declarar(m.raiz, it.value());
+        for (auto it = m_elementos.cbegin(); it != m_elementos.cend(); ++it) {
+            const TModeloDoTexto::TParticula p = Declarar(m.raiz, it.value());
+            m.texto.raiz[p.nome] = p.declaracao;
+        }
         QHash<QString, QByteArray> copias;
         for (auto it = m_arquivos.cbegin(); it != m_arquivos.cend(); ++it) {
             xmlChar* texto = nullptr;
@@ -334,13 +340,17 @@ private:
         return c;
     }
 
+    bool NaoQualificado(xmlNode* at) const {
+        xmlNode* raiz = xmlDocGetRootElement(at->doc);
+        return Atributo(at, "form").value_or("unqualified") == "unqualified" &&
+               Atributo(raiz, "attributeFormDefault").value_or("unqualified") == "unqualified";
+    }
+
     // An attribute the walk checks: one of a complex type's own, unqualified,
     // with no value of the schema's to stand in for a missing one.
     bool AtributoConferido(xmlNode* at) const {
-        const xmlNode* raiz = xmlDocGetRootElement(at->doc);
         return EhXs(at->parent, "complexType") && !Atributo(at, "default") && !Atributo(at, "fixed") &&
-               Atributo(at, "form").value_or("unqualified") == "unqualified" &&
-               Atributo(const_cast<xmlNode*>(raiz), "attributeFormDefault").value_or("unqualified") == "unqualified";
+               NaoQualificado(at);
     }
 
     xmlNode* TipoSimplesDoAtributo(xmlNode* at) const {
@@ -385,48 +395,267 @@ private:
         for (xmlNode* n : Cadeia(st).nos)
             if (pcre2_code* c = m_retirados.value(n)) passos.push_back(c);
         m.simples.push_back(std::move(passos));
+        m.texto.simples.push_back(SimplesDoTexto(st));
         m_indiceSimples.insert(st, int(m.simples.size() - 1));
         return int(m.simples.size() - 1);
+    }
+
+    // A built-in type of XML Schema: no pattern of ours, its lexical rule.
+    int Embutido(const QByteArray& local) {
+        if (m_indiceEmbutidos.contains(local)) return m_indiceEmbutidos.value(local);
+        m.simples.emplace_back();
+        TModeloDoTexto::TSimples t;
+        Base(t, local);
+        m.texto.simples.push_back(std::move(t));
+        m_indiceEmbutidos.insert(local, int(m.simples.size() - 1));
+        return int(m.simples.size() - 1);
+    }
+
+    // Strings are taken as they stand; any other base by libxml2's own
+    // lexical rule for it (after the spaces it would collapse, which the
+    // check then refuses to judge).
+    static void Base(TModeloDoTexto::TSimples& t, const QByteArray& local) {
+        if (local == "string") return;
+        t.texto = false;
+        t.base64 = local == "base64Binary";
+        t.id = local == "ID";
+        if (local != "anyType" && local != "anySimpleType")
+            t.embutido = xmlSchemaGetPredefinedType(BAD_CAST local.constData(), BAD_CAST kXs);
+        if (!t.embutido) t.incerto = true;
+    }
+
+    static long Numero(const QByteArray& v, TModeloDoTexto::TSimples& t) {
+        bool ok = false;
+        const long n = v.toLong(&ok);
+        if (!ok || n < 0) t.incerto = true;
+        return n;
+    }
+
+    // The facets of every step of the type's chain, with the patterns the
+    // walk took out of libxml2's copy or, for the steps it left there,
+    // compiled the same way here.
+    TModeloDoTexto::TSimples SimplesDoTexto(xmlNode* st) {
+        TModeloDoTexto::TSimples t;
+        const TCadeia c = Cadeia(st);
+        for (xmlNode* n : c.nos) {
+            const auto filhos = FilhosXs(n);
+            if (filhos.size() != 1 || !EhXs(filhos[0], "restriction")) {
+                t.incerto = true;
+                return t;
+            }
+            t.passos.push_back(Passo(n, filhos[0], t));
+        }
+        const auto base = Atributo(FilhosXs(c.nos.back())[0], "base");
+        const TNomeQ q = base ? Resolver(FilhosXs(c.nos.back())[0], *base) : TNomeQ{};
+        if (q.ns != kXs) {
+            t.incerto = true;
+            return t;
+        }
+        Base(t, q.local);
+        for (const TModeloDoTexto::TPasso& p : t.passos) {
+            for (xmlSchemaFacet* f : p.limites)
+                if (t.texto || !t.embutido || xmlSchemaCheckFacet(f, t.embutido, nullptr, nullptr) != 0) t.incerto = true;
+            if (p.temEnumeracao && !t.texto) t.incerto = true;
+            if (p.comprimento >= 0 || p.minimo >= 0 || p.maximo >= 0) t.comprimentos = true;
+            if (t.comprimentos && !t.texto && !t.base64) t.incerto = true;
+        }
+        return t;
+    }
+
+    static int Limite(xmlNode* f) {
+        static const std::pair<const char*, xmlSchemaTypeType> kLimites[] = {
+            {"minInclusive", XML_SCHEMA_FACET_MININCLUSIVE}, {"maxInclusive", XML_SCHEMA_FACET_MAXINCLUSIVE},
+            {"minExclusive", XML_SCHEMA_FACET_MINEXCLUSIVE}, {"maxExclusive", XML_SCHEMA_FACET_MAXEXCLUSIVE},
+            {"totalDigits", XML_SCHEMA_FACET_TOTALDIGITS},   {"fractionDigits", XML_SCHEMA_FACET_FRACTIONDIGITS}};
+        for (const auto& [nome, tipo] : kLimites)
+            if (EhXs(f, nome)) return tipo;
+        return -1;
+    }
+
+    TModeloDoTexto::TPasso Passo(xmlNode* n, xmlNode* restricao, TModeloDoTexto::TSimples& t) {
+        TModeloDoTexto::TPasso passo;
+        std::vector<std::string> padroes;
+        for (xmlNode* f : FilhosXs(restricao)) {
+            const QByteArray v = Atributo(f, "value").value_or(QByteArray());
+            if (EhXs(f, "pattern")) {
+                const auto p = Traduzir(v);
+                if (p) padroes.push_back(*p);
+                else t.incerto = true;
+            } else if (EhXs(f, "enumeration")) {
+                passo.temEnumeracao = true;
+                passo.enumeracao.push_back(v.toStdString());
+            } else if (EhXs(f, "length")) {
+                passo.comprimento = Numero(v, t);
+            } else if (EhXs(f, "minLength")) {
+                passo.minimo = Numero(v, t);
+            } else if (EhXs(f, "maxLength")) {
+                passo.maximo = Numero(v, t);
+            } else if (EhXs(f, "whiteSpace")) {
+                if (v != "preserve") t.incerto = true;
+            } else if (const int tipo = Limite(f); tipo >= 0) {
+                m.texto.facetas.emplace_back(xmlSchemaNewFacet());
+                xmlSchemaFacet* faceta = m.texto.facetas.back().get();
+                faceta->type = xmlSchemaTypeType(tipo);
+                faceta->value = xmlStrdup(BAD_CAST v.constData());
+                passo.limites.push_back(faceta);
+            } else if (!EhXs(f, "simpleType")) {
+                t.incerto = true;
+            }
+        }
+        passo.padrao = m_retirados.value(n);
+        if (!passo.padrao && !padroes.empty()) {
+            if (!m_proprios.contains(n)) {
+                TCodigo codigo = Compilar(padroes);
+                m_proprios.insert(n, codigo.get());
+                if (codigo) m.codigos.push_back(std::move(codigo));
+            }
+            passo.padrao = m_proprios.value(n);
+            if (!passo.padrao) t.incerto = true;
+        }
+        size_t jit = 0;
+        passo.jit = passo.padrao && pcre2_pattern_info(passo.padrao, PCRE2_INFO_JITSIZE, &jit) == 0 && jit > 0;
+        return passo;
     }
 
     int Complexo(xmlNode* ct) {
         if (m_indiceComplexos.contains(ct)) return m_indiceComplexos.value(ct);
         const int i = int(m.complexos.size());
         m.complexos.emplace_back();
+        m.texto.complexos.emplace_back();
         m_indiceComplexos.insert(ct, i);
         TPadroesDoEsquema::TDados::TComplexo tipo;
+        TModeloDoTexto::TComplexo texto;
+        texto.incerto = Atributo(ct, "mixed").value_or("false") != "false" || Atributo(ct, "abstract");
         for (xmlNode* f : FilhosXs(ct)) {
-            if (EhXs(f, "sequence") || EhXs(f, "choice") || EhXs(f, "all"))
-                Particulas(tipo, f);
-            else if (EhXs(f, "attribute") && AtributoConferido(f))
-                tipo.atributos[Chave(Atributo(f, "name").value_or(QByteArray()))] =
-                    TipoSimplesDoAtributo(f) ? Simples(TipoSimplesDoAtributo(f)) : -1;
-            else if (!EhXs(f, "attribute") && !EhXs(f, "anyAttribute"))
+            if (EhXs(f, "sequence") || EhXs(f, "choice") || EhXs(f, "all")) {
+                texto.modelo = Particula(tipo, f);
+                // A group that holds nothing makes the content empty, spaces
+                // included: left to libxml2.
+                if (EhXs(f, "all") || texto.modelo->itens.empty() || texto.modelo->maximo == 0) texto.incerto = true;
+            } else if (EhXs(f, "attribute")) {
+                if (AtributoConferido(f)) tipo.atributos[Chave(Atributo(f, "name").value_or(QByteArray()))] = TipoDoAtributo(f);
+                texto.atributos.push_back(AtributoDoTexto(f, texto));
+            } else if (EhXs(f, "anyAttribute")) {
+                texto.incerto = true;
+            } else {
                 throw TNaoSegue{};
+            }
         }
         m.complexos[size_t(i)] = std::move(tipo);
+        m.texto.complexos[size_t(i)] = std::move(texto);
         return i;
     }
 
-    void Particulas(TPadroesDoEsquema::TDados::TComplexo& tipo, xmlNode* grupo) {
-        for (xmlNode* f : FilhosXs(grupo)) {
-            if (EhXs(f, "element"))
-                Declarar(tipo, f);
-            else if (EhXs(f, "sequence") || EhXs(f, "choice"))
-                Particulas(tipo, f);
-            else
-                throw TNaoSegue{};
+    // The attribute's simple type (a built-in one too), -1 when it has none.
+    int TipoDoAtributo(xmlNode* at) {
+        if (const auto tipo = Atributo(at, "type")) {
+            const TNomeQ q = Resolver(at, *tipo);
+            if (q.ns == kXs) return Embutido(q.local);
+            xmlNode* st = q.ns == m.alvo ? m_simples.value(q.local) : nullptr;
+            return st ? Simples(st) : -1;
         }
+        xmlNode* st = TipoSimplesDoAtributo(at);
+        return st ? Simples(st) : -1;
+    }
+
+    TModeloDoTexto::TAtributo AtributoDoTexto(xmlNode* at, TModeloDoTexto::TComplexo& tipo) {
+        TModeloDoTexto::TAtributo a;
+        a.nome = Chave(Atributo(at, "name").value_or(QByteArray()));
+        const QByteArray uso = Atributo(at, "use").value_or("optional");
+        a.obrigatorio = uso == "required";
+        a.simples = TipoDoAtributo(at);
+        if (a.simples < 0 || (uso != "required" && uso != "optional") || !NaoQualificado(at) || Atributo(at, "fixed"))
+            tipo.incerto = true;
+        return a;
+    }
+
+    // A particle of a content model, its elements declared for the walk too.
+    TModeloDoTexto::TParticula Particula(TPadroesDoEsquema::TDados::TComplexo& tipo, xmlNode* f) {
+        TModeloDoTexto::TParticula p;
+        if (EhXs(f, "element")) {
+            p = Declarar(tipo, f);
+        } else if (EhXs(f, "sequence") || EhXs(f, "choice") || EhXs(f, "all")) {
+            p.tipo = EhXs(f, "choice") ? TModeloDoTexto::TParticula::Escolha : TModeloDoTexto::TParticula::Sequencia;
+            for (xmlNode* c : FilhosXs(f)) p.itens.push_back(Particula(tipo, c));
+        } else {
+            throw TNaoSegue{};
+        }
+        p.minimo = Ocorrencias(f, "minOccurs");
+        p.maximo = Ocorrencias(f, "maxOccurs");
+        Resumir(p);
+        return p;
+    }
+
+    static int Ocorrencias(xmlNode* f, const char* nome) {
+        const QByteArray v = Atributo(f, nome).value_or("1");
+        if (v == "unbounded" && qstrcmp(nome, "maxOccurs") == 0) return -1;
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (!ok || n < 0) throw TNaoSegue{};
+        return n;
+    }
+
+    // What can start the particle's body and whether the body can be empty.
+    static void Resumir(TModeloDoTexto::TParticula& p) {
+        using P = TModeloDoTexto::TParticula;
+        if (p.tipo == P::Elemento) p.primeiros = {p.id};
+        if (p.tipo != P::Sequencia && p.tipo != P::Escolha) return;
+        const bool sequencia = p.tipo == P::Sequencia;
+        bool aberto = true;   // a sequence: every item so far can be empty
+        p.corpoVazio = sequencia;
+        for (const P& i : p.itens) {
+            const bool vazio = i.minimo == 0 || i.corpoVazio;
+            if (!sequencia || aberto) p.primeiros.insert(p.primeiros.end(), i.primeiros.begin(), i.primeiros.end());
+            aberto = aberto && vazio;
+            p.corpoVazio = sequencia ? p.corpoVazio && vazio : p.corpoVazio || vazio;
+        }
+    }
+
+    // The check's declaration of an element: its type, what the check does
+    // not judge in it, and its identity constraint.
+    int Declaracao(xmlNode* el, const TPadroesDoEsquema::TDados::TFilho& f) {
+        if (m_indiceDeclaracoes.contains(el)) return m_indiceDeclaracoes.value(el);
+        TModeloDoTexto::TDeclaracao d{f.complexo, f.simples};
+        for (const char* a : {"fixed", "default", "nillable", "block"})
+            if (Atributo(el, a)) d.incerto = true;
+        // A local element of another form is not in the schema's namespace.
+        if (Atributo(el, "form").value_or("qualified") != "qualified") d.incerto = true;
+        for (xmlNode* c : FilhosXs(el)) {
+            if (EhXs(c, "key") || EhXs(c, "keyref") || (EhXs(c, "unique") && !d.unico.empty()))
+                d.incerto = true;
+            else if (EhXs(c, "unique"))
+                Unico(c, d);
+        }
+        m.texto.declaracoes.push_back(d);
+        m_indiceDeclaracoes.insert(el, int(m.texto.declaracoes.size() - 1));
+        return int(m.texto.declaracoes.size() - 1);
+    }
+
+    // Only the form "each child's attribute differs": selector ./* and one
+    // field @name.
+    void Unico(xmlNode* u, TModeloDoTexto::TDeclaracao& d) {
+        std::vector<QByteArray> seletor, campos;
+        for (xmlNode* c : FilhosXs(u))
+            (EhXs(c, "selector") ? seletor : campos).push_back(Atributo(c, "xpath").value_or(QByteArray()));
+        static const QRegularExpression nome(QStringLiteral("^@[A-Za-z_][A-Za-z0-9_.-]*$"));
+        if (seletor.size() != 1 || (seletor[0] != "./*" && seletor[0] != "*") || campos.size() != 1 ||
+            !nome.match(QString::fromLatin1(campos[0])).hasMatch())
+            d.incerto = true;
+        else
+            d.unico = Chave(campos[0].mid(1));
     }
 
     // One element of a content model; two of the same name must have the
     // same type (as XSD itself demands), or the walk could not tell them.
-    void Declarar(TPadroesDoEsquema::TDados::TComplexo& tipo, xmlNode* el) {
+    TModeloDoTexto::TParticula Declarar(TPadroesDoEsquema::TDados::TComplexo& tipo, xmlNode* el) {
+        TModeloDoTexto::TParticula p;
         if (const auto ref = Atributo(el, "ref")) {
             const TNomeQ q = Resolver(el, *ref);
             if (q.ns != m.alvo) {
                 tipo.alheios[(q.ns + '|' + q.local).toStdString()] = {};
-                return;
+                p.tipo = q.ns == kDs && q.local == "Signature" ? TModeloDoTexto::TParticula::Assinatura
+                                                               : TModeloDoTexto::TParticula::Alheio;
+                return p;
             }
             el = m_elementos.value(q.local);
             if (!el) throw TNaoSegue{};
@@ -439,13 +668,20 @@ private:
         if (ja != tipo.proprios.end() && (ja->second.complexo != f.complexo || ja->second.simples != f.simples))
             throw TNaoSegue{};
         tipo.proprios[chave] = f;
+        p.nome = chave;
+        p.id = m.texto.Id(chave);
+        p.declaracao = Declaracao(el, f);
+        return p;
     }
 
     TPadroesDoEsquema::TDados::TFilho TipoDoElemento(xmlNode* el) {
         TPadroesDoEsquema::TDados::TFilho f;
         if (const auto tipo = Atributo(el, "type")) {
             const TNomeQ q = Resolver(el, *tipo);
-            if (q.ns == kXs && q.local != "anyType") return f;   // built-in: no pattern of ours
+            if (q.ns == kXs && q.local != "anyType") {   // built-in: no pattern of ours
+                f.simples = Embutido(q.local);
+                return f;
+            }
             if (q.ns != m.alvo) throw TNaoSegue{};
             if (xmlNode* st = m_simples.value(q.local))
                 f.simples = Simples(st);
@@ -476,7 +712,9 @@ private:
     std::vector<xmlNode*> m_todosSimples, m_atributos;
     QSet<xmlNode*> m_mantidos;
     QHash<xmlNode*, pcre2_code*> m_retirados;
-    QHash<xmlNode*, int> m_indiceSimples, m_indiceComplexos;
+    QHash<xmlNode*, int> m_indiceSimples, m_indiceComplexos, m_indiceDeclaracoes;
+    QHash<QByteArray, int> m_indiceEmbutidos;
+    QHash<xmlNode*, pcre2_code*> m_proprios;   // patterns of the steps left in libxml2's copy
 };
 }  // namespace
 
@@ -554,6 +792,8 @@ std::unique_ptr<TPadroesDoEsquema> TPadroesDoEsquema::Carregar(const QString& ar
         return nullptr;
     }
     if (dados->tiposSemPadroes == 0) return nullptr;
+    dados->texto.alvo = dados->alvo.toStdString();
+    dados->texto.Numerar();
     dados->esquema = CompilarCopias(principal, copias);
     if (!dados->esquema) return nullptr;
     return std::unique_ptr<TPadroesDoEsquema>(new TPadroesDoEsquema(std::move(dados)));
@@ -561,6 +801,12 @@ std::unique_ptr<TPadroesDoEsquema> TPadroesDoEsquema::Carregar(const QString& ar
 
 xmlSchema* TPadroesDoEsquema::SemPadroes() const { return d->esquema; }
 int TPadroesDoEsquema::TiposSemPadroes() const { return d->tiposSemPadroes; }
+
+void TModeloDoTexto::TLiberaFaceta::operator()(xmlSchemaFacet* f) const { xmlSchemaFreeFacet(f); }
+
+bool TPadroesDoEsquema::ValidoNoTexto(const QByteArray& xml, bool assinado) const {
+    return d->texto.Valido(std::string_view(xml.constData(), size_t(xml.size())), assinado);
+}
 
 bool TPadroesDoEsquema::Confere(xmlDoc* doc) const {
     xmlNode* raiz = xmlDocGetRootElement(doc);

@@ -29,6 +29,10 @@ public:
     // value of a type whose patterns were taken out matches them. False says
     // only "ask the full schema": it carries no message of its own.
     bool Confere(xmlDoc* doc) const;
+    // True when the document's UTF-8 text is well-formed and valid by the
+    // schema's check of our own (ConferenciaDoTexto.h); false says only "ask
+    // libxml2".
+    bool ValidoNoTexto(const QByteArray& xml, bool assinado) const;
     // How many simple types had their patterns taken out of libxml2's copy.
     int TiposSemPadroes() const;
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <libxml/tree.h>
@@ -12,7 +14,11 @@ namespace {
 // FormatarDecimal's text written into a buffer of at least 48 bytes, without
 // going through QString: a note writes thousands of numbers. Returns the length.
 int EscreverDecimal(char* saida, const Decimal& d, int minimo, int maximo) {
-    const Decimal e = d.ComEscala(maximo);
+    // A value already within `maximo` places is written as it stands: the
+    // zeros a rescale would add are the ones dropped again past `minimo`, and
+    // the places it lacks below `minimo` are written as zeros.
+    const bool comoEsta = d.Escala() <= maximo && minimo <= maximo;
+    const Decimal e = comoEsta ? d : d.ComEscala(maximo);
     const int escala = e.Escala();
     const bool negativo = e.Mantissa() < 0;
     uint64_t a = negativo ? 0 - static_cast<uint64_t>(e.Mantissa()) : static_cast<uint64_t>(e.Mantissa());
@@ -25,12 +31,14 @@ int EscreverDecimal(char* saida, const Decimal& d, int minimo, int maximo) {
     while (n <= escala) digitos[n++] = '0';
     int cortados = 0;   // zeros past the minimum places
     while (escala - cortados > minimo && digitos[cortados] == '0') ++cortados;
+    const int faltam = comoEsta && minimo > escala ? std::min(minimo - escala, 18) : 0;
     int t = 0;
     if (negativo) saida[t++] = '-';
     for (int i = n - 1; i >= escala; --i) saida[t++] = digitos[i];
-    if (escala > cortados) {
+    if (escala > cortados || faltam) {
         saida[t++] = '.';
         for (int i = escala - 1; i >= cortados; --i) saida[t++] = digitos[i];
+        for (int i = 0; i < faltam; ++i) saida[t++] = '0';
     } else if (escala == 0 && minimo > 0) {
         saida[t++] = '.';
         for (int i = 0; i < minimo && i < 18; ++i) saida[t++] = '0';
@@ -190,6 +198,312 @@ private:
     TNomesDoDocumento& m_nomes;
 };
 
+// The text writer's buffer: written through a pointer, grown when a piece
+// would not fit (a note writes thousands of short pieces; std::string's
+// append checks and copies each one on its own).
+class TSaidaTexto {
+public:
+    explicit TSaidaTexto(std::string& s) : m_s(s) {
+        m_s.resize(64 * 1024);
+        m_p = m_s.data();
+        m_fim = m_p + m_s.size();
+    }
+    // Room for `n` more bytes; write them from the pointer returned, then Ate.
+    char* Reservar(size_t n) {
+        if (static_cast<size_t>(m_fim - m_p) < n) Crescer(n);
+        return m_p;
+    }
+    void Ate(char* p) { m_p = p; }
+    void Por(const char* t, size_t n) {
+        char* p = Reservar(n);
+        std::memcpy(p, t, n);
+        m_p = p + n;
+    }
+    void Por(const char* t) { Por(t, std::strlen(t)); }
+    void Por(char c) { *Reservar(1) = c; ++m_p; }
+    size_t Tamanho() const { return static_cast<size_t>(m_p - m_s.data()); }
+    std::string Trecho(size_t de) const { return std::string(m_s.data() + de, m_p); }
+    void Terminar() { m_s.resize(Tamanho()); }
+
+private:
+    void Crescer(size_t n) {
+        const size_t usado = Tamanho();
+        m_s.resize(std::max(2 * m_s.size(), usado + n));
+        m_p = m_s.data() + usado;
+        m_fim = m_s.data() + m_s.size();
+    }
+    std::string& m_s;
+    char* m_p;
+    char* m_fim;
+};
+
+// Walks the same map appending the document's text to one buffer, as
+// libxml2's serialiser writes the tree the writer above builds: no
+// indentation, `<a/>` for an empty element, texts and attribute values
+// escaped as it escapes them. What this writer would not write the same way,
+// or what would not be its own canonical form inside infNFe, marks the text
+// as odd, and the caller takes the tree.
+class TEscritorTexto {
+public:
+    explicit TEscritorTexto(TTextoNFe& saida) : m_saida(saida), m_s(saida.xml) {}
+    bool Lendo() const { return false; }
+    // The text is complete and sound for the text path.
+    bool Pronto() {
+        m_s.Terminar();
+        return !m_estranho;
+    }
+
+    // Inlined into the map, the tags stay literals: their lengths are known
+    // and their copies are a few moves.
+    [[gnu::always_inline]] void t(const char* tag, const QString& v) { if (!v.isEmpty()) Texto(tag, v); }
+    [[gnu::always_inline]] void t(const char* tag, const std::optional<QString>& v) { if (v) Texto(tag, *v); }
+    [[gnu::always_inline]] void v(const char* tag, const Decimal& d, TCasas c) {
+        InicioDaFolha(tag);
+        // Digits, sign and point: nothing to escape.
+        char* p = m_s.Reservar(48);
+        m_s.Ate(p + EscreverDecimal(p, d, c.min, c.max));
+        FimDaFolha(tag);
+    }
+    [[gnu::always_inline]] void v(const char* tag, const TValor& d, TCasas c) { if (d) v(tag, *d, c); }
+    void dh(const char* tag, const QDateTime& d) { if (d.isValid()) Texto(tag, FormatarDataHoraUTC(d)); }
+    void d(const char* tag, const QDate& d) { if (d.isValid()) Texto(tag, d.toString(Qt::ISODate)); }
+    void a(const char* nome, const QString& v);
+    template <class T> [[gnu::always_inline]] void g(const char* tag, T& x) {
+        Abrir(tag);
+        Mapear(*this, x);
+        Fechar(tag);
+    }
+    template <class T> void g(const char* tag, std::optional<T>& x) { if (x) g(tag, *x); }
+    template <class T, class F> void g(const char* tag, T& x, F f) {
+        Abrir(tag);
+        f(*this, x);
+        Fechar(tag);
+    }
+    template <class T, class F> void g(const char* tag, std::optional<T>& x, F f) { if (x) g(tag, *x, f); }
+    template <class T> void l(const char* tag, std::vector<T>& xs) { for (T& x : xs) g(tag, x); }
+    void l(const char* tag, QStringList& xs) { for (const QString& x : xs) Texto(tag, x); }
+    void lg(const char* tag, QStringList& xs, const char* interno) {
+        for (const QString& x : xs) {
+            Abrir(tag);
+            Texto(interno, x);
+            Fechar(tag);
+        }
+    }
+    template <class F> void escolha(const QStringList& nomes, int& qual, F f) {
+        if (qual < 0 || qual >= nomes.size()) return;
+        const QByteArray tag = NomeDaEscolha(nomes[qual]);
+        Abrir(tag.constData());
+        f(*this);
+        Fechar(tag.constData());
+    }
+
+    // The document's start, as libxml2 writes it, with the root open.
+    void Documento(const char* raiz, const char* ns) {
+        m_s.Por("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<");
+        m_s.Por(raiz);
+        m_s.Por(" xmlns=\"");
+        m_s.Por(ns);
+        m_s.Por("\">");
+        m_profundidade = 1;
+    }
+    void FecharDocumento(const char* raiz) {
+        m_s.Por("</");
+        m_s.Por(raiz);
+        m_s.Por('>');
+    }
+
+private:
+    [[gnu::always_inline]] void Abrir(const char* tag) {
+        FecharInicio();
+        const size_t n = std::strlen(tag);
+        char* p = m_s.Reservar(n + 1);
+        *p = '<';
+        std::memcpy(p + 1, tag, n);
+        m_s.Ate(p + 1 + n);
+        m_aberto = true;
+        m_atributos = 0;
+        if (++m_profundidade == 2) Apice(tag);
+    }
+    [[gnu::noinline]] void Apice(const char* tag) { m_noApice = std::strcmp(tag, "infNFe") == 0; }
+    // The start tag ends when the element gets its first content.
+    [[gnu::always_inline]] void FecharInicio() {
+        if (m_aberto) FimDoInicio();
+    }
+    [[gnu::noinline]] void FimDoInicio() {
+        m_s.Por('>');
+        m_aberto = false;
+        if (m_noApice && m_profundidade == 2) InicioCanonico();
+    }
+    [[gnu::always_inline]] void Fechar(const char* tag) {
+        if (m_aberto)
+            Vazio();
+        else
+            Fim(tag);
+        if (m_profundidade-- == 2) FimDoApice();
+    }
+    [[gnu::always_inline]] void Fim(const char* tag) {
+        const size_t n = std::strlen(tag);
+        char* p = m_s.Reservar(n + 3);
+        p[0] = '<';
+        p[1] = '/';
+        std::memcpy(p + 2, tag, n);
+        p[n + 2] = '>';
+        m_s.Ate(p + n + 3);
+    }
+    // libxml2 writes <a/>, canonical XML <a></a>.
+    [[gnu::noinline]] void Vazio() {
+        m_s.Por("/>", 2);
+        m_aberto = false;
+        m_estranho = true;
+    }
+    [[gnu::noinline]] void FimDoApice() {
+        if (!m_noApice) return;
+        m_saida.fim = m_s.Tamanho();
+        m_noApice = false;
+    }
+    // An element holding one text: opened and closed here, never the apex.
+    [[gnu::always_inline]] void InicioDaFolha(const char* tag) {
+        FecharInicio();
+        const size_t n = std::strlen(tag);
+        char* p = m_s.Reservar(n + 2);
+        *p = '<';
+        std::memcpy(p + 1, tag, n);
+        p[n + 1] = '>';
+        m_s.Ate(p + n + 2);
+    }
+    [[gnu::always_inline]] void FimDaFolha(const char* tag) { Fim(tag); }
+    [[gnu::always_inline]] void Texto(const char* tag, const QString& v) {
+        InicioDaFolha(tag);
+        Escapar(v, kTexto);
+        FimDaFolha(tag);
+    }
+    // infNFe's start tag in canonical form: the namespace it inherits from
+    // the root first, then its attributes by name.
+    void InicioCanonico() {
+        m_saida.conteudo = m_s.Tamanho();
+        std::string& c = m_saida.inicioCanonico;
+        c = "<infNFe xmlns=\"";
+        c += NamespaceNFe;
+        c += '"';
+        std::sort(m_doApice.begin(), m_doApice.end());
+        for (const auto& [nome, valor] : m_doApice) {
+            c += ' ';
+            c += nome;
+            c += "=\"";
+            c += valor;
+            c += '"';
+        }
+        c += '>';
+    }
+
+    // What a character of the ASCII range becomes in a text and in an
+    // attribute value, where libxml2's serialiser and canonical XML agree;
+    // null for the characters where they differ or libxml2 has its own way.
+    struct TTroca {
+        const char* texto;
+        const char* atributo;
+    };
+    static constexpr const char* kIgual = "";
+    static const TTroca* Trocas() {
+        static const auto t = [] {
+            std::array<TTroca, 128> r{};
+            for (int c = 0x20; c < 0x7F; ++c) r[c] = {kIgual, kIgual};
+            r['\t'].texto = kIgual;
+            r['\n'].texto = kIgual;
+            r['&'] = {"&amp;", "&amp;"};
+            r['<'] = {"&lt;", "&lt;"};
+            r['>'] = {"&gt;", nullptr};
+            r['"'].atributo = "&quot;";
+            return r;
+        }();
+        return t.data();
+    }
+    static constexpr bool kTexto = false, kAtributo = true;
+    // UTF-16 to escaped UTF-8, straight into the buffer (at most 6 bytes for
+    // each UTF-16 unit: "&quot;").
+    void Escapar(const QString& v, bool atributo) {
+        const TTroca* trocas = Trocas();
+        const char16_t* u = reinterpret_cast<const char16_t*>(v.utf16());
+        const qsizetype n = v.size();
+        char* p = m_s.Reservar(6 * static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            const char32_t c = u[i];
+            if (c < 0x80) {
+                const char* troca = atributo ? trocas[c].atributo : trocas[c].texto;
+                if (troca == kIgual)
+                    *p++ = static_cast<char>(c);
+                else if (troca)
+                    while (*troca) *p++ = *troca++;
+                else
+                    m_estranho = true;
+            } else if (c < 0xA0) {
+                m_estranho = true;   // C1 controls: libxml2 may write them as references
+            } else if (c < 0x800) {
+                *p++ = static_cast<char>(0xC0 | (c >> 6));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+                const char32_t q = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+                *p++ = static_cast<char>(0xF0 | (q >> 18));
+                *p++ = static_cast<char>(0x80 | ((q >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((q >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (q & 0x3F));
+            } else if ((c >= 0xD800 && c < 0xE000) || c >= 0xFFFE) {
+                m_estranho = true;   // half a pair or a non-character: not XML text
+            } else {
+                *p++ = static_cast<char>(0xE0 | (c >> 12));
+                *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        m_s.Ate(p);
+    }
+
+    // The names of a choice come from the map's lists, the same few for
+    // every item: each converted to UTF-8 once per note. A slot holds its
+    // string, so no other string can take its address meanwhile.
+    QByteArray NomeDaEscolha(const QString& nome) {
+        for (const TEscolhido& e : m_escolhidos)
+            if (e.nome.constData() == nome.constData() && e.nome.size() == nome.size()) return e.u8;
+        TEscolhido& e = m_escolhidos[m_proximoEscolhido++ % m_escolhidos.size()];
+        e.nome = nome;
+        e.u8 = U8(nome);
+        return e.u8;
+    }
+    struct TEscolhido {
+        QString nome;
+        QByteArray u8;
+    };
+    std::array<TEscolhido, 8> m_escolhidos;
+    size_t m_proximoEscolhido = 0;
+
+    TTextoNFe& m_saida;
+    TSaidaTexto m_s;
+    int m_profundidade = 0;
+    int m_atributos = 0;
+    bool m_aberto = false;
+    bool m_noApice = false;
+    bool m_estranho = false;
+    std::vector<std::pair<std::string, std::string>> m_doApice;
+};
+
+// An attribute goes in the open start tag, in the map's order. Canonical XML
+// sorts them by name: one element holding two would need its own canonical
+// text, which only infNFe gets.
+void TEscritorTexto::a(const char* nome, const QString& v) {
+    if (v.isEmpty()) return;
+    if (!m_aberto || (m_atributos++ > 0 && !(m_noApice && m_profundidade == 2))) {
+        m_estranho = true;
+        return;
+    }
+    m_s.Por(' ');
+    m_s.Por(nome);
+    m_s.Por("=\"", 2);
+    const size_t valor = m_s.Tamanho();
+    Escapar(v, kAtributo);
+    if (m_noApice && m_profundidade == 2) m_doApice.emplace_back(nome, m_s.Trecho(valor));
+    m_s.Por('"');
+}
+
 // Walks the map reading the children of one node.
 class TLeitorXml {
 public:
@@ -266,6 +580,25 @@ TDocXml MontarXmlNFe(const TNFe& nfe) {
 }
 
 QByteArray XmlNFe(const TNFe& nfe) { return XmlDoDocumento(MontarXmlNFe(nfe).get()); }
+
+std::optional<TTextoNFe> EscreverTextoNFe(const TNFe& nfe) {
+    TTextoNFe r;
+    TEscritorTexto w(r);
+    w.Documento("NFe", NamespaceNFe);
+    Mapear(w, const_cast<TNFe&>(nfe));
+    w.FecharDocumento("NFe");
+    if (!w.Pronto() || !r.fim) return std::nullopt;
+    return r;
+}
+
+std::optional<std::string> TextoInfNFeSupl(const TInfNFeSupl& supl) {
+    if (supl.qrCode.isEmpty() || supl.urlChave.isEmpty()) return std::nullopt;
+    TTextoNFe r;
+    TEscritorTexto w(r);
+    w.g("infNFeSupl", const_cast<TInfNFeSupl&>(supl));
+    if (!w.Pronto()) return std::nullopt;
+    return std::move(r.xml);
+}
 
 TNFe LerNFe(xmlNode* raizNFe) {
     TNFe nfe;

@@ -5,6 +5,7 @@
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/EmissaoNFe.h"
 #include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/XmlNFe.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -19,6 +20,25 @@ std::shared_ptr<TCertificadoA1> Certificado() {
 EmissaoNFe::TOpcoes Opcoes() {
     EmissaoNFe::TOpcoes o;
     o.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
+    return o;
+}
+const QrCodeNFCe::TDados& QrDeTeste() {
+    static const QrCodeNFCe::TDados qr = [] {
+        QrCodeNFCe::TDados q;
+        q.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+        q.idCSC = "1";
+        q.CSC = "CSC-DE-TESTE";
+        return q;
+    }();
+    return qr;
+}
+// An NFC-e is signed with the test QR code and lookup address.
+EmissaoNFe::TOpcoes OpcoesDa(const TNFe& n) {
+    EmissaoNFe::TOpcoes o = Opcoes();
+    if (n.infNFe.ide.mod == "65") {
+        o.qrCode = &QrDeTeste();
+        o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+    }
     return o;
 }
 }  // namespace
@@ -50,7 +70,7 @@ TEST(EmissaoNFe, ResponsavelTecnicoLevaIdEHashDoCSRT) {
         EmissaoNFe::TOpcoes o = Opcoes();
         o.idCSRT = c.idConfig;
         o.csrt = c.csrt;
-        TDocXml doc = EmissaoNFe::MontarAssinada(n, *Certificado(), o);
+        TDocXml doc = LerXmlSeguro(EmissaoNFe::MontarAssinada(n, *Certificado(), o));
         const QStringList erros = EsquemaFiscal::Validar(doc.get(), o.arquivoXsd, true);
         EXPECT_TRUE(erros.isEmpty()) << c.nome << ": " << erros.join('\n').toStdString();
         EXPECT_TRUE(AssinaturaXml::Verificar(doc.get())) << c.nome;
@@ -66,7 +86,7 @@ TEST(EmissaoNFe, ResponsavelTecnicoLevaIdEHashDoCSRT) {
 // leaves with the schema's message, and one it takes comes out signed.
 TEST(EmissaoNFe, SoSaiAssinadaANotaQueOSchemaAceita) {
     TNFe boa = NotasDeTeste::NFCeDeItens(3);
-    TDocXml doc = EmissaoNFe::MontarAssinada(boa, *Certificado(), Opcoes());
+    TDocXml doc = LerXmlSeguro(EmissaoNFe::MontarAssinada(boa, *Certificado(), Opcoes()));
     QString erro;
     EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
 
@@ -96,11 +116,9 @@ QByteArray SemChaveDoTeste(QByteArray xml) {
 }
 }  // namespace
 
+// The notes go the text way, and xmlsec, reading the text back and
+// canonicalizing it itself, accepts their signatures.
 TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
-    QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
     struct Caso {
         const char* arquivo;
         TNFe nota;
@@ -118,12 +136,11 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
         if (*c.tpEmis) n.infNFe.ide.tpEmis = c.tpEmis;
         n.infNFe.ide.cNF = "48213907";   // drawn at random otherwise
         n.infNFe.Id.clear();
-        EmissaoNFe::TOpcoes o = Opcoes();
-        if (n.infNFe.ide.mod == "65") {
-            o.qrCode = &qr;
-            o.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-        }
-        const QByteArray feito = SemChaveDoTeste(XmlDoDocumento(EmissaoNFe::MontarAssinada(n, *Certificado(), o).get()));
+        ASSERT_TRUE(EscreverTextoNFe(n)) << c.arquivo << " iria pela arvore";
+        const QByteArray assinado = EmissaoNFe::MontarAssinada(n, *Certificado(), OpcoesDa(n));
+        QString erro;
+        EXPECT_TRUE(AssinaturaXml::Verificar(LerXmlSeguro(assinado).get(), &erro)) << c.arquivo << ": " << erro.toStdString();
+        const QByteArray feito = SemChaveDoTeste(assinado);
         QFile artefato(NotasDeTeste::Artefato(QStringLiteral("feita-") + c.arquivo));
         ASSERT_TRUE(artefato.open(QIODevice::WriteOnly));
         artefato.write(feito);
@@ -132,4 +149,30 @@ TEST(EmissaoNFe, AsNotasDeTesteSaemComOsMesmosBytes) {
         EXPECT_EQ(feito, guardado.readAll()) << c.arquivo << " mudou; o texto feito está em "
                                              << artefato.fileName().toStdString();
     }
+}
+
+// What the text writer leaves to libxml2 still leaves signed and as the tree
+// writes it: a ">" in an attribute (the serialiser escapes it, canonical XML
+// does not), and the offline NFC-e with no lookup address, whose empty
+// urlChave the tree way writes.
+TEST(EmissaoNFe, OQueOTextoNaoEscreveSaiPelaArvore) {
+    TNFe nfe = NotasDeTeste::NFeCompleta();
+    nfe.infNFe.infAdic->obsCont = {TObs{"a>b&c", "valor"}};
+    EXPECT_FALSE(EscreverTextoNFe(nfe));
+    const QByteArray xmlNFe = EmissaoNFe::MontarAssinada(nfe, *Certificado(), Opcoes());
+    EXPECT_TRUE(xmlNFe.contains("<obsCont xCampo=\"a&gt;b&amp;c\">")) << xmlNFe.toStdString();
+
+    TNFe nfce = NotasDeTeste::NFCeDeItens(2);
+    nfce.infNFe.ide.tpEmis = "9";
+    EmissaoNFe::TOpcoes o = OpcoesDa(nfce);
+    o.urlChave.clear();
+    const QByteArray xmlNFCe = EmissaoNFe::MontarAssinada(nfce, *Certificado(), o);
+    EXPECT_TRUE(xmlNFCe.contains("</qrCode><urlChave></urlChave></infNFeSupl><Signature")) << xmlNFCe.toStdString();
+
+    for (const QByteArray& xml : {xmlNFe, xmlNFCe}) {
+        const TDocXml doc = LerXmlSeguro(xml);
+        QString erro;
+        EXPECT_TRUE(AssinaturaXml::Verificar(doc.get(), &erro)) << erro.toStdString();
+    }
+    EXPECT_EQ(AtributoXml(BuscarXml(BuscarXml(RaizXml(LerXmlSeguro(xmlNFe).get()), "infAdic"), "obsCont"), "xCampo"), "a>b&c");
 }

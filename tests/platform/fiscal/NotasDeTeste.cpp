@@ -11,6 +11,7 @@
 #include <map>
 
 #include <QDir>
+#include <libxml/xmlschemas.h>
 #include <QTimeZone>
 
 namespace NotasDeTeste {
@@ -458,4 +459,16 @@ QString Artefato(const QString& nome) {
 }
 
 QString PastaEsquemas() { return QStringLiteral(ARERAV_ESQUEMAS_DIR); }
+
+namespace {
+void SemMensagens(void*, const char*, ...) {}
+}  // namespace
+
+xmlSchema* EsquemaInteiro(const QString& xsd) {
+    xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(xsd.toUtf8().constData());
+    xmlSchemaSetParserErrors(p, SemMensagens, SemMensagens, nullptr);
+    xmlSchemaPtr s = xmlSchemaParse(p);
+    xmlSchemaFreeParserCtxt(p);
+    return s;
+}
 }  // namespace NotasDeTeste

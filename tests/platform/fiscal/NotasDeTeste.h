@@ -8,6 +8,7 @@
 #include <utility>
 
 class TCertificadoA1;
+typedef struct _xmlSchema xmlSchema;
 
 namespace NotasDeTeste {
 inline constexpr const char* CnpjEmitente = "11222333000181";
@@ -34,4 +35,8 @@ QByteArray Autorizada(TNFe n, const TCertificadoA1& certificado, bool comProtoco
 // <build>/artefatos/fiscal/<nome>, folder created.
 QString Artefato(const QString& nome);
 QString PastaEsquemas();
+// The schema file compiled whole by libxml2, straight from disk (every
+// facet in it), to judge what the program's own checks answer; null when it
+// cannot be read. The caller frees it (xmlSchemaFree).
+xmlSchema* EsquemaInteiro(const QString& xsd);
 }

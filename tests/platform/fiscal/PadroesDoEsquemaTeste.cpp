@@ -23,7 +23,6 @@ const char* const kPacotes[] = {EsquemaFiscal::PacoteReforma, EsquemaFiscal::Pac
 
 QString Xsd(const char* pacote) { return EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas(), pacote); }
 
-void Ignorar(void*, const char*, ...) {}
 void Coletar(void* dados, xmlErrorPtr e) {
     static_cast<QStringList*>(dados)->append(QString::fromUtf8(e->message ? e->message : "").trimmed());
 }
@@ -31,12 +30,7 @@ void Coletar(void* dados, xmlErrorPtr e) {
 // libxml2 with every facet of the official files, straight from disk.
 class TEsquemaInteiro {
 public:
-    explicit TEsquemaInteiro(const QString& xsd) {
-        xmlSchemaParserCtxtPtr p = xmlSchemaNewParserCtxt(xsd.toUtf8().constData());
-        xmlSchemaSetParserErrors(p, Ignorar, Ignorar, nullptr);
-        m_esquema = xmlSchemaParse(p);
-        xmlSchemaFreeParserCtxt(p);
-    }
+    explicit TEsquemaInteiro(const QString& xsd) : m_esquema(NotasDeTeste::EsquemaInteiro(xsd)) {}
     ~TEsquemaInteiro() { xmlSchemaFree(m_esquema); }
     static QStringList Mensagens(xmlSchemaPtr esquema, xmlDoc* doc) {
         QStringList erros;

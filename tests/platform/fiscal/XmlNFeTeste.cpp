@@ -1,5 +1,6 @@
 // The model written as XML and validated against the official schema.
 #include "NotasDeTeste.h"
+#include "platform/fiscal/CanonicoXml.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -91,7 +92,11 @@ TEST(XmlNFe, FormatoDosNumeros) {
                           {"-0.005", 2, 2, "-0.01"}, {"5.000", 0, 3, "5"}, {"5.100", 0, 3, "5.1"},
                           {"7.6", 0, 0, "8"}, {"12", 3, 0, "12.000"}, {"0.0001", 0, 2, "0"},
                           {"-123456789012345.678", 2, 2, "-123456789012345.68"},
-                          {"123456789012.995", 2, 2, "123456789013.00"}};
+                          {"123456789012.995", 2, 2, "123456789013.00"},
+                          // already within the places: written as it stands
+                          {"0.5", 2, 4, "0.50"}, {"-3.1", 3, 10, "-3.100"}, {"7", 0, 4, "7"},
+                          {"0.000", 0, 3, "0"}, {"-0.70", 2, 10, "-0.70"}, {"12.3400", 2, 4, "12.34"},
+                          {"100.10", 1, 4, "100.1"}};
     for (const Caso& c : casos)
         EXPECT_EQ(FormatarDecimal(*Decimal::Ler(c.valor), c.min, c.max), c.texto) << c.valor;
 }
@@ -161,4 +166,82 @@ TEST(XmlNFe, SemMemoriaANotaParaComMensagem) {
     g_falharNa = -1;
     xmlMemSetup(livre, aloca, realoca, copia);
     EXPECT_GT(recusas, 100);
+}
+
+// The text writer against libxml2 writing the tree: for every awkward text or
+// attribute value, either the same bytes, with infNFe's canonical form the
+// canonicalizer's over the tree, or no text at all (the note then takes the
+// tree).
+namespace {
+QString De(std::initializer_list<char16_t> u) {
+    QString s;
+    for (char16_t c : u) s += QChar(c);
+    return s;
+}
+}  // namespace
+
+TEST(XmlNFe, OTextoSaiComoAArvoreOuFicaParaEla) {
+    struct Caso {
+        QString nome, valor;
+        bool noTexto, noAtributo;   // false: that note goes through the tree
+    };
+    std::vector<Caso> casos;
+    for (char16_t c = 0; c < 0x20; ++c)
+        casos.push_back({QStringLiteral("controle %1").arg(int(c)), "a" + De({c}) + "b", c == '\t' || c == '\n', false});
+    // past the writer's first 64 KiB, so its buffer grows mid-text
+    const QString longo = QStringLiteral("ação & <b \"x\" 'y' ").repeated(4000);
+    casos.insert(casos.end(), {
+        {"DEL", "a" + De({0x7F}), false, false},
+        {"escapes", "&<>\"'", true, false},
+        {"escapes sem >", "a&b<c\"d'e", true, true},
+        {"acentos", QStringLiteral("Açúcar ção é ü"), true, true},
+        {"3 bytes", QStringLiteral("€ 中文"), true, true},
+        {"4 bytes", "x" + De({0xD83D, 0xDE00}) + "y", true, true},
+        {"meio par", "x" + De({0xD83D}) + "y", false, false},
+        {"par invertido", De({0xDE00, 0xD83D}), false, false},
+        {"C1", "x" + De({0x85}), false, false},
+        {"nao caractere", "x" + De({0xFFFE}), false, false},
+        {"NUL no meio", QString("a") + QChar(0) + "b", false, false},
+        {"longo", longo, true, true},
+        {"so espacos", "   ", true, true},
+    });
+    for (const Caso& c : casos) {
+        for (const bool atributo : {false, true}) {
+            TNFe n = NotasDeTeste::NFCeSimples();
+            if (atributo) {
+                n.infNFe.infAdic.emplace().obsCont.push_back(TObs{c.valor, "x"});
+            } else {
+                n.infNFe.det[0].prod.xProd = c.valor;
+            }
+            const std::string caso = (c.nome + (atributo ? " (atributo)" : " (texto)")).toStdString();
+            const std::optional<TTextoNFe> texto = EscreverTextoNFe(n);
+            ASSERT_EQ(texto.has_value(), atributo ? c.noAtributo : c.noTexto) << caso;
+            if (!texto) continue;
+            TDocXml doc = MontarXmlNFe(n);
+            EXPECT_EQ(QByteArray::fromStdString(texto->xml), XmlDoDocumento(doc.get())) << caso;
+            const std::optional<QByteArray> canonico = CanonicoXml::DoElemento(BuscarXml(RaizXml(doc.get()), "infNFe"));
+            ASSERT_TRUE(canonico) << caso;
+            EXPECT_EQ(texto->inicioCanonico + texto->xml.substr(texto->conteudo, texto->fim - texto->conteudo),
+                      canonico->toStdString()) << caso;
+        }
+    }
+}
+
+// An element with nothing in it is <a/> for libxml2 and <a></a> in canonical
+// form: the note goes to the tree. infNFe's start tag in canonical form takes
+// the root's namespace and its attributes by name.
+TEST(XmlNFe, ElementoVazioFicaParaAArvoreEInfNFeSaiCanonico) {
+    TNFe vazio = NotasDeTeste::NFCeSimples();
+    vazio.infNFe.infAdic.emplace();
+    EXPECT_FALSE(EscreverTextoNFe(vazio));
+    TNFe semVersao = NotasDeTeste::NFCeSimples();
+    semVersao.infNFe.versao.clear();
+    const std::optional<TTextoNFe> t = EscreverTextoNFe(semVersao);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->inicioCanonico, "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" Id=\"" +
+                                     semVersao.infNFe.Id.toStdString() + "\">");
+    const std::optional<TTextoNFe> normal = EscreverTextoNFe(NotasDeTeste::NFCeSimples());
+    ASSERT_TRUE(normal);
+    EXPECT_NE(normal->inicioCanonico.find("\" Id=\"NFe"), std::string::npos);
+    EXPECT_NE(normal->inicioCanonico.find("versao=\"4.00\">"), std::string::npos);
 }
