@@ -24,8 +24,11 @@ bool NaLista(const QStringList& lista, QStringView codigo) {
                            return c.size() == codigo.size() && std::equal(codigo.begin(), codigo.end(), c.begin());
                        });
 }
-// The last n characters of a code without its dots, as UltimosDigitos keeps them, without a copy.
+// The last n characters of a code without its dots, as UltimosDigitos keeps
+// them; a code stored without dots is looked at where it is, not copied.
 bool UltimosNaLista(const QStringList& lista, const QString& codigo, int n) {
+    const QStringView aparado = QStringView(codigo).trimmed();
+    if (!aparado.contains(u'.')) return NaLista(lista, aparado.right(n));
     const QString s = SemPontos(codigo);
     return NaLista(lista, QStringView(s).right(n));
 }

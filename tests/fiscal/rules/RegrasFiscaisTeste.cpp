@@ -36,11 +36,12 @@ TEST(RegrasFiscais, CodigosNasListasSoInteiros) {
     const struct {
         const char* codigo;
         bool cstICMS, csosn, pisSemTributo;
-    } casos[] = {{"", false, false, false},        {"0", false, false, false},     {"4", false, false, false},
-                 {"04", false, false, true},       {" 0.7 ", false, false, true}, {"0.0.7", false, false, true},
-                 {"1.0.1", false, true, false},    {"10", true, false, false},     {"010", true, false, false},
-                 {"9001", false, false, false},     {"50", true, false, false},     {"5000", true, false, false},
-                 {"0.10 ", true, false, false},    {"2201", false, true, false},    {"09", false, false, true}};
+    } casos[] = {{"", false, false, false}, {"0", false, false, false}, {"4", false, false, false},
+                 {"04", false, false, true}, {" 0.7 ", false, false, true}, {"0.0.7", false, false, true},
+                 {"1.0.1", false, true, false}, {"10", true, false, false}, {"010", true, false, false},
+                 {"9001", false, false, false}, {"50", true, false, false}, {"5000", true, false, false},
+                 {"0.10 ", true, false, false}, {"2201", false, true, false}, {"09", false, false, true},
+                 {" 07 ", false, false, true}, {"102 ", true, true, false}};
     for (const auto& c : casos) {
         EXPECT_EQ(CSTICMSValido(c.codigo), c.cstICMS) << c.codigo;
         EXPECT_EQ(CSOSNValido(c.codigo), c.csosn) << c.codigo;
