@@ -9,6 +9,21 @@
 
 #include <algorithm>
 
+namespace {
+// Whether the database holds failures of this login. A read that fails
+// answers yes: the reset is then tried, and its own refusal is logged.
+bool TemRegistro(TConexao& conexao, const QString& chave) {
+    try {
+        TConsulta q(conexao, QStringLiteral("select 1 from ACESSO_TENTATIVAS where LOGIN = :L"));
+        q.Param(QStringLiteral("L")).ComoTexto(chave);
+        q.Abrir();
+        return !q.Vazia();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+}
+
 int64_t TAtrasoLogin::EsperaDepoisDe(int falhas) {
     if (falhas < FalhasLivres) return 0;
     const int expoente = std::min(falhas - FalhasLivres, 20);
@@ -81,6 +96,8 @@ void TAtrasoLogin::RegistrarFalha(TConexao& conexao, const QString& login) {
 void TAtrasoLogin::RegistrarSucesso(TConexao& conexao, const QString& login) {
     const QString chave = Chave(login);
     m_estados.remove(chave);
+    // The usual login has no failures to reset: no write, no commit on its path.
+    if (!TemRegistro(conexao, chave)) return;
     Gravar(conexao, chave, nullptr, QStringLiteral("o acerto"));
 }
 

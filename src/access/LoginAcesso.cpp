@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <future>
+
 namespace {
 const QString Area = QStringLiteral("Acesso");
 
@@ -183,7 +185,15 @@ double TCarregamento::Fracao() const {
     return std::min(1.0, feitas / 4.0 + (corrente ? 0.12 : 0.0));
 }
 
+namespace {
+std::future<void>& GravacaoDaAbertura() {
+    static std::future<void> gravacao;
+    return gravacao;
+}
+}
+
 int LerAberturaAnterior(const QString& computador) {
+    if (GravacaoDaAbertura().valid()) GravacaoDaAbertura().wait();
     QSettings ini(PastaDoPrograma::Arquivo(QStringLiteral("Acesso.ini")), QSettings::IniFormat);
     return ini.value(QStringLiteral("ABERTURA/") + computador, 0).toInt();
 }
@@ -192,6 +202,16 @@ void GravarAbertura(const QString& computador, int ms) {
     QSettings ini(PastaDoPrograma::Arquivo(QStringLiteral("Acesso.ini")), QSettings::IniFormat);
     ini.setValue(QStringLiteral("ABERTURA/") + computador, ms);
     ini.sync();
+}
+
+void GravarAberturaAoLado(const QString& computador, int ms) {
+    if (GravacaoDaAbertura().valid()) GravacaoDaAbertura().wait();
+    GravacaoDaAbertura() = std::async(std::launch::async, [computador, ms] {
+        try {
+            GravarAbertura(computador, ms);
+        } catch (...) {
+        }
+    });
 }
 
 QString FormatarFone(const QString& fone) {

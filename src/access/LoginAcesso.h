@@ -67,5 +67,8 @@ private:
 // Acesso.ini beside the program: [ABERTURA] <computer>=<milliseconds>.
 int LerAberturaAnterior(const QString& computador);
 void GravarAbertura(const QString& computador, int ms);
+// The same, on a thread of its own: the file's forced write stays off the
+// opening's path; the next reading of the file waits for it.
+void GravarAberturaAoLado(const QString& computador, int ms);
 // "(XX) XXXXX-XXXX", "(XX) XXXX-XXXX" or the text as stored.
 QString FormatarFone(const QString& fone);

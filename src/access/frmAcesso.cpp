@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,9 @@ namespace {
 QPointer<TfrmAcesso> g_antecipada;
 bool g_bancoAtualizado = false;
 bool g_compactado = false;
+constexpr int LiberarDepoisMs = 500;
+// Long enough for the login's first face to settle, well before a typed login and password.
+constexpr int AquecerDepoisMs = 100;
 const QColor Azul(0x2F, 0x80, 0xC8), Vermelho(0xE5, 0x48, 0x4D), Trilha(0xE4, 0xE8, 0xEC), Ambar(0xF5, 0xA5, 0x24),
     Cinza(0x6C, 0x75, 0x7D), Verde(0x19, 0x87, 0x54);
 
@@ -243,9 +247,13 @@ void TfrmAcesso::CarregarListas() {
     FCbUsuario->SetItemIndex(usuarios.isEmpty() ? -1 : 0);
 }
 
+// The face that leaves is hidden before the other shows: for a moment the
+// layout would hold both and grow the window to fit them.
 void TfrmAcesso::MostrarPainel(bool progresso) {
-    m_progresso->setVisible(progresso);
-    m_login->setVisible(!progresso);
+    QWidget* sai = progresso ? m_login : m_progresso;
+    QWidget* entra = progresso ? m_progresso : m_login;
+    sai->hide();
+    entra->show();
 }
 
 void TfrmAcesso::showEvent(QShowEvent* e) {
@@ -359,10 +367,17 @@ void TfrmAcesso::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+// The whole window in one paint: processing the pending events places a face
+// just switched and paints everything that changed at once, where painting
+// the steps' area and then the rest cost two paints for one picture. Without
+// processing, the window is painted right here.
 void TfrmAcesso::Repintar(bool processar) {
-    m_progresso->repaint();
+    if (!processar) {
+        repaint();
+        return;
+    }
     update();
-    if (processar) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 // Update face -----------------------------------------------------------------
@@ -583,17 +598,17 @@ void TfrmAcesso::RepintarCarregamento(bool processar) {
 void TfrmAcesso::EncerrarCarregamento() {
     if (!m_carga.Ativo()) return;
     const QStringList lentas = m_carga.Encerrar();
-    try {
-        GravarAbertura(m_dados.nometerminal, static_cast<int>(m_carga.TotalMs()));
-    } catch (...) {
-    }
+    GravarAberturaAoLado(m_dados.nometerminal, static_cast<int>(m_carga.TotalMs()));
     if (!lentas.isEmpty()) {
         Repintar(true);
         const int64_t ate = Relogio::Ticks() + 1200;
         while (!Relogio::Congelado() && Relogio::Ticks() < ate) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     hide();
-    deleteLater();
+    // Released once the main window has settled: taking the window down
+    // (its native window included, a few milliseconds) does not stand between
+    // the main window's first paint and the user's first key.
+    QTimer::singleShot(LiberarDepoisMs, this, &QObject::deleteLater);
 }
 
 QString TfrmAcesso::TextoDosAtalhos() const {
@@ -626,7 +641,27 @@ void TfrmAcesso::paintEvent(QPaintEvent*) {
         p.drawText(QRect(383, 38, width() - 400, 20), Qt::AlignLeft, FSubtitulo);
     }
     // Runs once the whole window is on the screen, not inside its painting.
+    if (FModo == TModoPainel::mpAbertura && !m_carga.Ativo() && !FFaceAquecida) {
+        FFaceAquecida = true;
+        QTimer::singleShot(AquecerDepoisMs, this, [this] { AquecerFaceDeCarregamento(); });
+    }
     if (FAposPrimeiroDesenho) QTimer::singleShot(0, this, std::exchange(FAposPrimeiroDesenho, {}));
+}
+
+// The loading face's texts drawn once off the screen while the login waits
+// for the user: their fonts and glyphs are ready when the Enter paints them.
+void TfrmAcesso::AquecerFaceDeCarregamento() {
+    if (m_carga.Ativo()) return;
+    QImage imagem(m_progresso->size(), QImage::Format_RGB32);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    QStringList textos = TCarregamento::NomesDasEtapas();
+    textos << QStringLiteral("Carregando o sistema") << QStringLiteral("Servidor: ") + TextoServidor()
+           << QStringLiteral("0123456789 ,.:·s");
+    for (const QFont& fonte : {FonteDoTexto(20, true), FonteDoTexto(13), FonteDoTexto(13, true), FonteDoTexto(11)}) {
+        p.setFont(fonte);
+        for (const QString& t : textos) p.drawText(QPoint(0, 20), t);
+    }
 }
 
 void TfrmAcesso::PintarAtualizacao(QPainter& p, const QRect& r) {

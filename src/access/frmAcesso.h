@@ -96,6 +96,7 @@ private:
     QString TextoServidor() const;
     void PintarAtualizacao(QPainter& p, const QRect& r);
     void PintarCarregamento(QPainter& p, const QRect& r);
+    void AquecerFaceDeCarregamento();
 
     TDados& m_dados;
     bool fechar = false;
@@ -113,6 +114,7 @@ private:
     int64_t FUltimoPinta = 0;
     TCarregamento m_carga;
     std::function<void()> FAposPrimeiroDesenho;
+    bool FFaceAquecida = false;
     QList<int> m_codUsuarios, m_codEmpresas;   // the code of each item of the two lists
     QWidget* m_login = nullptr;     // the login controls
     QWidget* m_progresso = nullptr; // paint area of the update and loading faces

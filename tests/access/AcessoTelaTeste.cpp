@@ -10,10 +10,25 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-class AcessoTela : public BaseAcesso {};
+class AcessoTela : public BaseAcesso {
+protected:
+    // A supervisor ANA with password "x" logs in on the window shown.
+    void EntrarComoAna(TfrmAcesso& a) {
+        Usuario(1, "ANA", uSenhaUsuario::FormaArmazenada("x"), "S");
+        Sql("INSERT INTO EMPRESA (CODIGO, FANTASIA, RAZAO) VALUES (1, 'LOJA', 'LOJA LTDA')");
+        CriaTerminal(*dados);
+        a.CarregarDados();
+        a.FCbUsuario->SetItemIndex(a.FCbUsuario->Itens().indexOf("ANA"));
+        a.edtsenha->setText("x");
+        QApplication::setActiveWindow(&a);
+        a.edtsenha->setFocus();
+        QTest::keyClick(&a, Qt::Key_Return);
+    }
+};
 
 TEST_F(AcessoTela, MensagensDoMotorViramLinhasAchatadasSoErrosEAvisos) {
     TfrmAcesso a(nullptr, false);
@@ -76,4 +91,42 @@ TEST_F(AcessoTela, EnterNaSenhaEntraENoLoginVaiParaASenha) {
     EXPECT_TRUE(a.Carregando()) << "Enter na senha entra, sem passar pela empresa: "
                                 << (roteiro.pedidos.isEmpty() ? std::string() : roteiro.pedidos.last().mensagem.toStdString());
     a.EncerrarCarregamento();
+}
+
+// At the Enter the login's face gives way to the loading steps in the same
+// window: it neither grows nor shows both faces at once.
+TEST_F(AcessoTela, CarregamentoTomaOLugarDoLoginSemCrescerAJanela) {
+    Roteiro roteiro;
+    TfrmAcesso a;
+    a.show();
+    QApplication::processEvents();
+    const QSize antes = a.size();
+    auto* login = a.findChild<QWidget*>("FCbUsuario")->parentWidget();
+    auto* passos = a.findChild<QWidget*>("pnlCarregando");
+    ASSERT_TRUE(login->isVisible());
+    EntrarComoAna(a);
+    ASSERT_TRUE(a.Carregando());
+    EXPECT_EQ(a.size(), antes);
+    // The window itself hides at the Enter, to come back as the loading display.
+    EXPECT_FALSE(passos->isHidden());
+    EXPECT_TRUE(login->isHidden());
+    EXPECT_EQ(passos->geometry().bottom(), a.height() - 40 - 1) << "os passos ocupam a area do login";
+    a.EncerrarCarregamento();
+}
+
+// The loading display leaves the screen at once when the system is loaded,
+// and the window is released a moment later, not in the main window's way.
+TEST_F(AcessoTela, FimDoCarregamentoEscondeNaHoraELiberaDepois) {
+    Roteiro roteiro;
+    QPointer<TfrmAcesso> a = new TfrmAcesso;
+    a->show();
+    EntrarComoAna(*a);
+    ASSERT_TRUE(a->Carregando());
+    a->show();
+    a->EncerrarCarregamento();
+    EXPECT_FALSE(a->isVisible());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(a.isNull()) << "liberada so depois de a janela principal se assentar";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isNull(); }, 5000)) << "a janela do login e liberada";
 }

@@ -10,6 +10,7 @@
 #include "platform/base/Relogio.h"
 #include "../ui/Roteiro.h"
 #include "support/Filho.h"
+#include "support/SqlDeTeste.h"
 
 #include <QProcess>
 #include <cstdio>
@@ -203,6 +204,25 @@ TEST_F(Login, EntrarPreencheOUsuarioEMarcaOTerminalLogado) {
     EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| Login | usuario CAIXA"));
 }
 
+// The usual login, with no wrong password behind it and this computer
+// already marked logged, commits nothing; after wrong passwords the right one
+// still clears their count.
+TEST_F(Login, EntradaSemFalhasNaoGravaEDepoisDeFalhasZeraAContagem) {
+    Sql("UPDATE VENDAS_TERMINAIS SET LOGADO = 'S'");
+    ContarEscritasConfirmadas(C());
+    Roteiro roteiro;
+    const int antes = EscritasConfirmadas(C());
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "certa", 1), TDesfechoLogin::Entrou);
+    EXPECT_EQ(EscritasConfirmadas(C()), antes);
+
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "errada", 1), TDesfechoLogin::SenhaIncorreta);
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "errada", 1), TDesfechoLogin::SenhaIncorreta);
+    EXPECT_EQ(Valor("SELECT FALHAS FROM ACESSO_TENTATIVAS WHERE LOGIN = 'CAIXA'"), "2");
+    EXPECT_EQ(TLoginAcesso(*dados).Entrar("CAIXA", "certa", 1), TDesfechoLogin::Entrou);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ACESSO_TENTATIVAS"), "0");
+    EXPECT_EQ(TAtrasoLogin::DoProcesso().Falhas(C(), "CAIXA"), 0);
+}
+
 TEST_F(Login, FaltasERecusasComSuasMensagens) {
     Roteiro roteiro;
     TLoginAcesso login(*dados);
@@ -244,6 +264,17 @@ TEST_F(Login, EtapasDoCarregamentoMedemELembramAAberturaAnterior) {
     EXPECT_TRUE(log.contains("| carregamento | etapa 2 Permissoes e menus do usuario | 400 ms"));
     EXPECT_TRUE(log.contains("| abertura lenta | Empresa, terminal e avisos | 5200 ms"));
     EXPECT_TRUE(log.contains("| carregamento | abertura completa | 5700 ms"));
+}
+
+// The opening's time is stored off the window's thread; the next login (a
+// change of user in the same program) still reads the last one stored.
+TEST_F(Login, TempoDaAberturaGravadoAoLadoELidoNaProxima) {
+    GravarAberturaAoLado("CAIXA-TESTE", 5700);
+    EXPECT_EQ(LerAberturaAnterior("CAIXA-TESTE"), 5700);
+    GravarAberturaAoLado("CAIXA-TESTE", 812);
+    GravarAberturaAoLado("OUTRO", 90);
+    EXPECT_EQ(LerAberturaAnterior("CAIXA-TESTE"), 812);
+    EXPECT_EQ(LerAberturaAnterior("OUTRO"), 90);
 }
 
 TEST(Fone, FormatosPeloNumeroDeDigitos) {

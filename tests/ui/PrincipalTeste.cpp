@@ -1179,7 +1179,7 @@ TEST_F(Principal, JanelaMontadaEnquantoOLoginEsperaOUsuario) {
         TGanchosDoPrograma ganchos(*dados);
         Roteiro roteiro;
         auto j = Janela();
-        bool semMenuNoLogin = false, montadaComOLoginAberto = false;
+        bool semMenuNoLogin = false, montadaComOLoginAberto = false, nativaSemAparecer = false;
         auto entrar = [](TfrmAcesso* a) {
             a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("CHEFE"));
             a->edtsenha->setText("c");
@@ -1196,11 +1196,13 @@ TEST_F(Principal, JanelaMontadaEnquantoOLoginEsperaOUsuario) {
             t.start();
             while (!j->Montada() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
             montadaComOLoginAberto = j->Montada() && a->isVisible();
+            nativaSemAparecer = j->windowHandle() != nullptr && !j->isVisible();
             entrar(a);
         });
         ASSERT_TRUE(j->Abrir());
         EXPECT_TRUE(semMenuNoLogin) << "a janela principal nao se monta antes do login aparecer";
         if (momento == TMomento::DepoisDaMontagem) EXPECT_TRUE(montadaComOLoginAberto) << "montada enquanto o login espera";
+        if (momento == TMomento::DepoisDaMontagem) EXPECT_TRUE(nativaSemAparecer) << "a janela da tela ja existe, ainda escondida";
         EXPECT_TRUE(j->isVisible());
         EXPECT_TRUE(j->AcharItemMenu("MnUsuarios")->isEnabled());
         EXPECT_EQ(j->TextoDoStatus("usuario"), "CHEFE");

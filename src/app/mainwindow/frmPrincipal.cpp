@@ -100,7 +100,7 @@ TfrmPrincipal::TfrmPrincipal(TDados& dados, const TRegistroShell& registro, QWid
 const std::vector<void (TfrmPrincipal::*)()>& TfrmPrincipal::EtapasDaMontagem() {
     static const std::vector<void (TfrmPrincipal::*)()> etapas = {
         &TfrmPrincipal::MontarAreas, &TfrmPrincipal::MontarPadraoVisual, &TfrmPrincipal::MontarCartoes,
-        &TfrmPrincipal::MontarCabecalhoClassico, &TfrmPrincipal::MontarTarefas};
+        &TfrmPrincipal::MontarCabecalhoClassico, &TfrmPrincipal::MontarTarefas, &TfrmPrincipal::CriarJanelaNativa};
     return etapas;
 }
 
@@ -123,6 +123,10 @@ void TfrmPrincipal::MontarAosPoucos() {
         if (!Montada()) MontarAosPoucos();
     });
 }
+
+// The window's own handle on the screen is made while the login waits: at
+// the first show only its mapping remains.
+void TfrmPrincipal::CriarJanelaNativa() { winId(); }
 
 void TfrmPrincipal::MontarAreas() {
     pnl_formularios = new QWidget(this);

@@ -186,6 +186,7 @@ private:
     QHash<QString, TAba> m_abas;
     TBarraStatus* FStatus = nullptr;
     void MontarTarefas();
+    void CriarJanelaNativa();
     void MontarCartoes();
     void MontarCabecalhoClassico();
     void AtualizarAtalhos();

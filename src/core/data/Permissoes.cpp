@@ -7,7 +7,6 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 
-#include <QSet>
 #include <QThread>
 #include <unistd.h>
 
@@ -22,26 +21,19 @@ struct TPar {
     bool concedido;
 };
 
-// The (user, screen) pairs without a row, in user (login) and screen order.
-QList<TPar> ParesQueFaltam(TConsultasDados& c) {
-    c.qryTelas.TrocarMarcador(QStringLiteral("/*where*/"), QString());
-    c.qryTelas.Abrir();
-    c.qryUsuarios.Abrir();
+// The (user, screen) pairs without a row, in user (login) and screen order:
+// one statement, so that a login with every row in place costs one read and
+// not one per user.
+QList<TPar> ParesQueFaltam(TConexao& conexao) {
+    TConsulta q(conexao, QStringLiteral("SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO "
+                                        "AND P.FKTELA = T.CODIGO) ORDER BY U.LOGIN, U.CODIGO, T.CODIGO"));
+    q.Abrir();
     QList<TPar> pares;
-    for (c.qryUsuarios.Primeiro(); !c.qryUsuarios.Eof(); c.qryUsuarios.Proximo()) {
-        const int usuario = c.qryUsuarios.Campo(QStringLiteral("CODIGO")).ComoInteiro();
-        const bool supervisor = c.qryUsuarios.Campo(QStringLiteral("SUPERVISOR")).ComoTexto().trimmed() == QLatin1String("S");
-        c.qryPermissoes.Param(QStringLiteral("FK")) = usuario;
-        c.qryPermissoes.Abrir();
-        QSet<int> tem;
-        for (c.qryPermissoes.Primeiro(); !c.qryPermissoes.Eof(); c.qryPermissoes.Proximo())
-            tem.insert(c.qryPermissoes.Campo(QStringLiteral("FKTELA")).ComoInteiro());
-        for (c.qryTelas.Primeiro(); !c.qryTelas.Eof(); c.qryTelas.Proximo()) {
-            const int tela = c.qryTelas.Campo(QStringLiteral("CODIGO")).ComoInteiro();
-            if (tem.contains(tela)) continue;
-            const bool restrita = TelaSoDeSupervisor(c.qryTelas.Campo(QStringLiteral("TELA")).ComoTexto());
-            pares.append({usuario, tela, supervisor || !restrita});
-        }
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        const bool supervisor = q.Campo(1).ComoTexto().trimmed() == QLatin1String("S");
+        const bool restrita = TelaSoDeSupervisor(q.Campo(3).ComoTexto());
+        pares.append({q.Campo(0).ComoInteiro(), q.Campo(2).ComoInteiro(), supervisor || !restrita});
     }
     return pares;
 }
@@ -105,13 +97,12 @@ bool EhConflitoDeGravacao(const std::exception& erro) {
 }
 
 void AjustaPermissoes(TDados& dados) {
-    TConsultasDados& c = ConsultasDe(dados);
     int conflitos = 0;
     int inseridos = 0;
     bool feito = false;
     QString ultima;
     for (int tentativa = 1; tentativa <= kTentativas && !feito; ++tentativa) {
-        const QList<TPar> pares = ParesQueFaltam(c);
+        const QList<TPar> pares = ParesQueFaltam(dados.Conexao);
         if (pares.isEmpty()) {
             feito = true;
             break;
