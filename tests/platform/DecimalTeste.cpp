@@ -1,6 +1,7 @@
 #include "platform/base/Decimal.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 TEST(Decimal, LeTextoComVirgulaPontoEMilhar) {
     struct Caso { const char* texto; const char* esperado; };
@@ -41,4 +42,32 @@ TEST(Decimal, NotacaoCientificaSemRecursao) {
     EXPECT_EQ(Decimal::DeDouble(1.5e-7, 7).ParaTexto(), "0.0000002");
     EXPECT_FALSE(Decimal::Ler("1e").has_value());
     EXPECT_FALSE(Decimal::Ler("e5").has_value());
+}
+
+// Sums and comparisons of one scale take a short way; each case holds its
+// result against the aligned way of two scales, and an overflow still raises.
+TEST(Decimal, SomasEComparacoesDeUmaEDeDuasEscalas) {
+    struct Caso { Decimal a, b; const char* soma; const char* diferenca; int ordem; };
+    const Caso casos[] = {
+        {Decimal(1050, 2), Decimal(25, 2), "10.75", "10.25", 1},
+        {Decimal(-1050, 2), Decimal(25, 2), "-10.25", "-10.75", -1},
+        {Decimal(7, 0), Decimal(7, 0), "14", "0", 0},
+        {Decimal(INT64_MAX, 2), Decimal(0, 2), "92233720368547758.07", "92233720368547758.07", 1},
+        {Decimal(INT64_MIN + 1, 4), Decimal(-1, 4), "-922337203685477.5808", "-922337203685477.5806", -1},
+        {Decimal(5, 1), Decimal(51, 2), "1.01", "-0.01", -1},
+        {Decimal(100, 2), Decimal(1, 0), "2.00", "0.00", 0},
+        {Decimal(1, 18), Decimal(1, 18), "0.000000000000000002", "0.000000000000000000", 0},
+    };
+    for (const Caso& c : casos) {
+        const QString rotulo = c.a.ParaTexto() + " e " + c.b.ParaTexto();
+        EXPECT_EQ((c.a + c.b).ParaTexto().toStdString(), c.soma) << rotulo.toStdString();
+        EXPECT_EQ((c.a - c.b).ParaTexto().toStdString(), c.diferenca) << rotulo.toStdString();
+        EXPECT_EQ(c.a < c.b, c.ordem < 0) << rotulo.toStdString();
+        EXPECT_EQ(c.a == c.b, c.ordem == 0) << rotulo.toStdString();
+        EXPECT_EQ(c.b < c.a, c.ordem > 0) << rotulo.toStdString();
+    }
+    EXPECT_THROW(Decimal(INT64_MAX, 2) + Decimal(1, 2), std::overflow_error);
+    EXPECT_THROW(Decimal(INT64_MIN, 2) + Decimal(-1, 2), std::overflow_error);
+    EXPECT_THROW(Decimal(INT64_MAX, 0) - Decimal(-1, 0), std::overflow_error);
+    EXPECT_THROW(Decimal(INT64_MAX, 0) + Decimal(1, 2), std::overflow_error);
 }

@@ -15,6 +15,14 @@ const QString kMsgCST20 = QStringLiteral("Credito presumido na base de calculo d
                                          "resolução nº004 de 17 de janeiro de 2017");
 
 Decimal Zero2() { return Decimal(0, 2); }
+
+// The origin's digit in the ICMS group, shared rather than formatted at every item.
+QString DigitoDaOrigem(int origem) {
+    static const QString digitos[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
+    return digitos[OrigemParaEnum(origem)];
+}
 Decimal Ou0(const TValor& v) { return v.value_or(Decimal(0, 2)); }
 
 TGrupoICMS GrupoDoCST(const QString& cst) {
@@ -80,7 +88,7 @@ void EscreverICMSMonofasico(TICMS& icms, const TCalculoCombustivel& c) {
 
 void EscreverPISCOFINS(std::optional<TPISCOFINS>& grupo, const QString& cst, const Decimal& base,
                        const Decimal& aliquota, const Decimal& valor) {
-    TPISCOFINS p;
+    TPISCOFINS& p = grupo.emplace();
     p.CST = cst;
     if (CSTPisCofinsSemTributacao(cst) && cst != QLatin1String("09")) {
         p.grupo = TGrupoPISCOFINS::NT;
@@ -101,7 +109,6 @@ void EscreverPISCOFINS(std::optional<TPISCOFINS>& grupo, const QString& cst, con
         }
         p.valor = valor;
     }
-    grupo = p;
 }
 
 // pRedBC: always for CST 20 and 51, for 70 and 90 only when there is a reduction.
@@ -144,7 +151,7 @@ void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmiss
             totais.VFCPSTRet += E.VFCPSTRet;
         }
     }
-    icms.orig = QString::number(OrigemParaEnum(P.Origem));
+    icms.orig = DigitoDaOrigem(P.Origem);
     if (C.CRT == 1 || C.CRT == 4) {
         icms.CST.clear();
         icms.CSOSN = CSOSNParaEnum(UltimosDigitos(E.CSOSN, 3));
@@ -174,7 +181,7 @@ void MontarICMSNFe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissa
     totais.VTotTrib += vTotTrib;
     icms.modBC = QStringLiteral("3");
     icms.vBC = icms.pICMS = icms.vICMS = Zero2();
-    icms.orig = QString::number(OrigemParaEnum(P.Origem));
+    icms.orig = DigitoDaOrigem(P.Origem);
     const QString csosnArmazenado = QString(E.CSOSN).remove('.').trimmed();
     QString cst;
     if (C.CRT == 1 || C.CRT == 4) {

@@ -16,6 +16,23 @@ const int kMotivosDesoneracao[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 90
 
 QString SemPontos(const QString& codigo) { return QString(codigo).remove('.').trimmed(); }
 
+// Exact membership, the length compared first: these lists are asked at
+// every item of every note.
+bool NaLista(const QStringList& lista, QStringView codigo) {
+    return std::any_of(lista.begin(), lista.end(),
+                       [codigo](const QString& c) {
+                           return c.size() == codigo.size() && std::equal(codigo.begin(), codigo.end(), c.begin());
+                       });
+}
+// The last n characters of a code without its dots, as UltimosDigitos keeps
+// them; a code stored without dots is looked at where it is, not copied.
+bool UltimosNaLista(const QStringList& lista, const QString& codigo, int n) {
+    const QStringView aparado = QStringView(codigo).trimmed();
+    if (!aparado.contains(u'.')) return NaLista(lista, aparado.right(n));
+    const QString s = SemPontos(codigo);
+    return NaLista(lista, QStringView(s).right(n));
+}
+
 Decimal Cem() { return Decimal(100, 0); }
 Decimal Um() { return Decimal(1, 0); }
 // Fractions are carried with this many digits before the final rounding.
@@ -49,8 +66,8 @@ QString UltimosDigitos(const QString& codigo, int n) {
     return s.size() > n ? s.right(n) : s;
 }
 
-bool CSTICMSValido(const QString& codigo) { return kCSTICMS.contains(UltimosDigitos(codigo, 2)); }
-bool CSOSNValido(const QString& codigo) { return kCSOSN.contains(UltimosDigitos(codigo, 3)); }
+bool CSTICMSValido(const QString& codigo) { return UltimosNaLista(kCSTICMS, codigo, 2); }
+bool CSOSNValido(const QString& codigo) { return UltimosNaLista(kCSOSN, codigo, 3); }
 
 QString OrigemDoCST(const QString& codigo) {
     const QString s = SemPontos(codigo);
@@ -63,7 +80,7 @@ QString CSTSemOrigem(const QString& codigo) {
 }
 
 bool CSTPisCofinsSemTributacao(const QString& codigo) {
-    return kPisCofinsSemTributo.contains(UltimosDigitos(codigo, 2));
+    return UltimosNaLista(kPisCofinsSemTributo, codigo, 2);
 }
 
 bool CSTMonofasico(const QString& cst) { return QStringList{"02", "15", "53"}.contains(cst); }
@@ -105,11 +122,11 @@ bool CClassTribDeCombustivel(const QString& classe) {
 QString CSTICMSParaEnum(const QString& cst, bool estendido) {
     static const QStringList basico = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
     static const QStringList extra = {"45", "61", "80", "81"};
-    if (basico.contains(cst) || (estendido && extra.contains(cst))) return cst;
+    if (NaLista(basico, cst) || (estendido && NaLista(extra, cst))) return cst;
     return {};
 }
 
-QString CSOSNParaEnum(const QString& csosn) { return kCSOSN.contains(csosn) ? csosn : QStringLiteral("102"); }
+QString CSOSNParaEnum(const QString& csosn) { return NaLista(kCSOSN, csosn) ? csosn : QStringLiteral("102"); }
 
 int OrigemParaEnum(int origem) { return origem >= 1 && origem <= 8 ? origem : 0; }
 
@@ -122,7 +139,7 @@ const QStringList& CSTsAceitos(TImpostoCST imposto) {
 
 QString CSTAceito(TImpostoCST imposto, const QString& armazenado) {
     const QString s = armazenado.trimmed();
-    return CSTsAceitos(imposto).contains(s) ? s : QString();
+    return NaLista(CSTsAceitos(imposto), s) ? s : QString();
 }
 
 // ---------------------------------------------------------------- numbers from texts

@@ -104,12 +104,10 @@ Decimal Decimal::Truncado(int casas) const {
     return Decimal(ParaInt64(i128(m_) / Pot10(e_ - casas)), casas);
 }
 
-Decimal Decimal::operator+(const Decimal& o) const {
+Decimal Decimal::SomaAlinhada(const Decimal& o) const {
     const int e = std::max(e_, o.e_);
     return Decimal(ParaInt64(i128(ComEscala(e).m_) + o.ComEscala(e).m_), e);
 }
-
-Decimal Decimal::operator-(const Decimal& o) const { return *this + (-o); }
 
 Decimal Decimal::operator*(const Decimal& o) const {
     i128 m = i128(m_) * o.m_;
@@ -130,7 +128,7 @@ Decimal Decimal::Dividido(const Decimal& o, int escala) const {
     return Decimal(ParaInt64(DividirArredondando(num, den)), escala);
 }
 
-std::strong_ordering Decimal::operator<=>(const Decimal& o) const {
+std::strong_ordering Decimal::ComparacaoAlinhada(const Decimal& o) const {
     const int e = std::max(e_, o.e_);
     const i128 a = i128(m_) * Pot10(e - e_), b = i128(o.m_) * Pot10(e - o.e_);
     return a <=> b;

@@ -34,8 +34,15 @@ public:
     Decimal Truncado(int casas) const;
     bool EhZero() const { return m_ == 0; }
 
-    Decimal operator+(const Decimal& o) const;
-    Decimal operator-(const Decimal& o) const;
+    // A sum of one scale (nearly every sum of money) needs no alignment;
+    // an overflow goes the long way, which raises it.
+    Decimal operator+(const Decimal& o) const {
+        int64_t soma;
+        if (e_ == o.e_ && e_ >= 0 && e_ <= EscalaMaxima && !__builtin_add_overflow(m_, o.m_, &soma))
+            return Decimal(soma, e_);
+        return SomaAlinhada(o);
+    }
+    Decimal operator-(const Decimal& o) const { return *this + (-o); }
     Decimal operator-() const { return Decimal(-m_, e_); }
     // Exact product, brought to at most EscalaMaxima digits.
     Decimal operator*(const Decimal& o) const;
@@ -44,10 +51,14 @@ public:
     Decimal& operator+=(const Decimal& o) { return *this = *this + o; }
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
 
-    std::strong_ordering operator<=>(const Decimal& o) const;
+    std::strong_ordering operator<=>(const Decimal& o) const {
+        return e_ == o.e_ ? m_ <=> o.m_ : ComparacaoAlinhada(o);
+    }
     bool operator==(const Decimal& o) const { return (*this <=> o) == std::strong_ordering::equal; }
 
 private:
+    Decimal SomaAlinhada(const Decimal& o) const;
+    std::strong_ordering ComparacaoAlinhada(const Decimal& o) const;
     int64_t m_ = 0;
     int e_ = 0;
 };

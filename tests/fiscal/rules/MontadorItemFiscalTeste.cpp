@@ -124,6 +124,24 @@ TEST_F(MontadorItemFiscal, CadaDocumentoLeSeusProdutosUmaVez) {
     EXPECT_EQ(documento({20, 21, 20}, false), QStringList({"SP000020/200034", "SP000021/000001", "SP000099/510001"}));
 }
 
+// The product's origin goes to the item's ICMS group as its digit, in both
+// documents; one the document does not know goes as 0 (national).
+TEST_F(MontadorItemFiscal, OrigemDoProdutoNoGrupoDoICMS) {
+    const struct {
+        int produto;
+        const char *origem, *digito;
+    } casos[] = {{40, "0", "0"}, {41, "3", "3"}, {42, "8", "8"}, {43, "9", "0"}, {44, "NULL", "0"}, {45, "1", "1"}};
+    for (const auto& caso : casos) {
+        Produto(caso.produto, "", QStringLiteral("NCM_NBS = '99999999', ORIGEM = %1").arg(caso.origem));
+        for (TModeloItem modelo : {TModeloItem::miNFCe65, TModeloItem::miNFe55}) {
+            TTotaisItemFiscal t;
+            LimparTotaisItemFiscal(t);
+            const TDet d = Montar(Entrada(1, caso.produto, "000", "10.00"), Contexto(modelo), t);
+            EXPECT_EQ(d.imposto.ICMS.orig, caso.digito) << caso.origem << " modelo " << int(modelo);
+        }
+    }
+}
+
 TEST_F(MontadorItemFiscal, ValorNegativoParaODocumento) {
     TTotaisItemFiscal t;
     auto e = Entrada(1, 1, "000", "10.00");

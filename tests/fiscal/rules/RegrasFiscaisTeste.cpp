@@ -30,6 +30,38 @@ TEST(RegrasFiscais, CodigosComoOsUsuariosGuardam) {
     EXPECT_FALSE(CClassTribDeCombustivel("000001"));
 }
 
+// Membership of the code lists: a code is in a list only when it is one of
+// its codes whole, never a part or a longer text that begins with one.
+TEST(RegrasFiscais, CodigosNasListasSoInteiros) {
+    const struct {
+        const char* codigo;
+        bool cstICMS, csosn, pisSemTributo;
+    } casos[] = {{"", false, false, false}, {"0", false, false, false}, {"4", false, false, false},
+                 {"04", false, false, true}, {" 0.7 ", false, false, true}, {"0.0.7", false, false, true},
+                 {"1.0.1", false, true, false}, {"10", true, false, false}, {"010", true, false, false},
+                 {"9001", false, false, false}, {"50", true, false, false}, {"5000", true, false, false},
+                 {"0.10 ", true, false, false}, {"2201", false, true, false}, {"09", false, false, true},
+                 {" 07 ", false, false, true}, {"102 ", true, true, false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(CSTICMSValido(c.codigo), c.cstICMS) << c.codigo;
+        EXPECT_EQ(CSOSNValido(c.codigo), c.csosn) << c.codigo;
+        EXPECT_EQ(CSTPisCofinsSemTributacao(c.codigo), c.pisSemTributo) << c.codigo;
+    }
+    const struct {
+        const char *cst, *basico, *estendido;
+    } enums[] = {{"4", "", ""}, {"40", "40", "40"}, {"400", "", ""}, {"8", "", ""}, {"81", "", "81"}, {"", "", ""}};
+    for (const auto& e : enums) {
+        EXPECT_EQ(CSTICMSParaEnum(e.cst, false), e.basico) << e.cst;
+        EXPECT_EQ(CSTICMSParaEnum(e.cst, true), e.estendido) << e.cst;
+    }
+    EXPECT_EQ(CSOSNParaEnum("10"), "102");
+    EXPECT_EQ(CSOSNParaEnum("1011"), "102");
+    EXPECT_EQ(CSOSNParaEnum("101"), "101");
+    EXPECT_EQ(CSTAceito(TImpostoCST::PIS, "0"), "");
+    EXPECT_EQ(CSTAceito(TImpostoCST::IPI, "5"), "");
+    EXPECT_EQ(CSTAceito(TImpostoCST::IPI, "550"), "");
+}
+
 TEST(RegrasFiscais, CFOPSemTributosAproximados) {
     const struct { const char* cfop; bool sem; } casos[] = {
         {"5152", true}, {"5934", true}, {"6931", true}, {"5102", false}, {"6949", false},
