@@ -57,3 +57,12 @@ private:
     std::shared_ptr<TEstado> m_estado;
     std::future<void> m_fim;
 };
+
+// `aoLado` offered to the pool while the caller runs `aqui`; returns once both
+// ran. When `aqui` throws, what it threw wins: `aoLado` is dropped (or waited
+// for, when already running) and its outcome is never seen.
+inline void FazerAoLado(std::function<void()> aoLado, const std::function<void()>& aqui) {
+    TAoMesmoTempo lado(std::move(aoLado));
+    aqui();
+    lado.Esperar();
+}

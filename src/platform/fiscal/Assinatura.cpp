@@ -279,14 +279,8 @@ void Assinar(xmlDoc* doc, const QString& id, const TCertificadoA1& certificado,
         std::call_once(iniciada, [] { xmlInitParser(); });
         // The check is the longer task: it runs here at once, the signature
         // on the pool.
-        TAoMesmoTempo assinatura([&] { sig = AssinaturaDireta(alvo, idU, certificado); });
-        try {
-            antes();
-        } catch (...) {
-            assinatura.Abandonar();   // the check's refusal wins: nothing is signed
-            throw;
-        }
-        assinatura.Esperar();
+        // The check's refusal wins: nothing is signed.
+        FazerAoLado([&] { sig = AssinaturaDireta(alvo, idU, certificado); }, antes);
     } else {
         sig = AssinaturaDireta(alvo, idU, certificado);
     }

@@ -65,24 +65,20 @@ QByteArray PelaArvore(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoe
 QByteArray PeloTexto(TNFe& nfe, const TTextoNFe& texto, const TCertificadoA1& certificado,
                      const TOpcoes& opcoes, bool qrDepois) {
     AssinaturaXml::TAssinaturaTexto assinatura;
-    {
-        const std::string_view xml(texto.xml);
-        // The check is the longer task: it runs here, the signature on the pool.
-        TAoMesmoTempo assinando([&] {
+    const std::string_view xml(texto.xml);
+    // The check is the longer task: it runs here, the signature on the pool;
+    // the check's refusal wins and nothing is signed.
+    FazerAoLado(
+        [&] {
             assinatura = AssinaturaXml::AssinarTexto(
                 {texto.inicioCanonico, xml.substr(texto.conteudo, texto.fim - texto.conteudo)},
                 nfe.infNFe.Id, certificado);
-        });
-        try {
+        },
+        [&] {
             EsquemaFiscal::ExigirValidoTexto(
                 QByteArray::fromRawData(texto.xml.data(), static_cast<qsizetype>(texto.xml.size())),
                 opcoes.arquivoXsd, false);
-        } catch (...) {
-            assinando.Abandonar();   // the check's refusal wins: nothing is signed
-            throw;
-        }
-        assinando.Esperar();
-    }
+        });
     std::string supl;
     if (qrDepois) {
         PreencherQrDepois(nfe, opcoes, QString::fromLatin1(assinatura.digestValue));

@@ -130,10 +130,9 @@ QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
     // against the full schema, whose messages are the ones shown. The two
     // only read the document, so the patterns are matched beside libxml2.
     if (e.semPadroes) {
-        bool padroes = false;
-        TAoMesmoTempo passeio([&] { padroes = e.semPadroes->Confere(doc); });
-        const bool valido = Erros(e.semPadroes->SemPadroes(), doc, assinado).isEmpty();
-        passeio.Esperar();
+        bool padroes = false, valido = false;
+        FazerAoLado([&] { padroes = e.semPadroes->Confere(doc); },
+                    [&] { valido = Erros(e.semPadroes->SemPadroes(), doc, assinado).isEmpty(); });
         if (padroes && valido) return {};
     }
     return Erros(Completo(e, arquivoXsd), doc, assinado);
