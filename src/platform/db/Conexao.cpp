@@ -325,7 +325,7 @@ bool TConexao::EscritaForcadaLigada() {
     } catch (const Firebird::FbException& e) {
         Falhou(Converter(e));
     }
-    if (resp[0] != isc_info_forced_writes) throw Excecao(QStringLiteral("O banco nao informou a escrita forcada"));
+    if (resp[0] != isc_info_forced_writes) throw Excecao(QStringLiteral("O banco não informou se a escrita forçada está ligada."));
     const int tamanho = static_cast<int>(isc_portable_integer(resp + 1, 2));
     return isc_portable_integer(resp + 3, static_cast<short>(tamanho)) != 0;
 }
