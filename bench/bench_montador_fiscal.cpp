@@ -115,11 +115,8 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
     c.Leituras->Carregar(c, itens);
     TTotaisItemFiscal t;
     LimparTotaisItemFiscal(t);
-    for (const auto& e : itens) {
-        nfe.det.emplace_back();
-        TItemFiscalSaida s;
-        MontarItemFiscal(nfe.det.back(), e, c, s, t);
-    }
+    std::vector<TItemFiscalSaida> saidas;
+    MontarItensFiscais(nfe.det, itens, c, saidas, t);
     EscreverTotaisDocumento(nfe, t, c);
 }
 

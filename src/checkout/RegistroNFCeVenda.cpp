@@ -505,13 +505,10 @@ TNFe TEmissaoNFCeVenda::PreencherNFCe(int venda, int nota, bool offline) {
         itens.Fechar();
         ctx.Leituras->Carregar(ctx, entradas);
         QString msgFisco;
-        for (const TItemFiscalEntrada& entrada : entradas) {
-            TDet det;
-            TItemFiscalSaida saida;
-            MontarItemFiscal(det, entrada, ctx, saida, totais);
+        std::vector<TItemFiscalSaida> saidas;
+        MontarItensFiscais(nfe.infNFe.det, entradas, ctx, saidas, totais);
+        for (const TItemFiscalSaida& saida : saidas)
             if (!saida.MsgCST20.isEmpty()) msgFisco = saida.MsgCST20;
-            nfe.infNFe.det.push_back(det);
-        }
         EscreverTotaisDocumento(nfe.infNFe, totais, ctx);
         nfe.infNFe.transp.modFrete = QStringLiteral("9");
         const QString totalNota = ConferirTotalDaNota(venda, nota);

@@ -525,26 +525,29 @@ TNFe TMontagemXMLNFe::MontarXMLNFe(int codigo, const QString& numero, const TFor
         itens.Param("C").ComoInteiro(codigo);
         itens.Abrir();
         std::vector<TItemFiscalEntrada> entradas;
-        std::vector<TDet> dets;
+        std::vector<std::optional<TDFeReferenciado>> referenciados;
         for (; !itens.Eof(); itens.Proximo()) {
             TLinha linha(c, QStringLiteral("select * from NFE_DETALHE where CODIGO = :C"),
                          [&](TConsulta& q) { q.Param("C").ComoInteiro(itens.Campo(QStringLiteral("CODIGO")).ComoInteiro()); });
             const TLinha produto(c, QStringLiteral("select DESCRICAO, CEST, MVA, REDUCAO_BASE from PRODUTO where CODIGO = :P"),
                                  [&](TConsulta& q) { q.Param("P").ComoInteiro(linha.I("ID_PRODUTO")); });
-            TDet& det = dets.emplace_back();
+            std::optional<TDFeReferenciado>& ref = referenciados.emplace_back();
             if (refPorItem) {
                 const auto it = refItens.find(linha.I("ITEM"));
                 if (it != refItens.end())
-                    det.DFeReferenciado = TDFeReferenciado{it->second.first.size() == 44 ? it->second.first : chaveUnica,
-                                                           QString::number(it->second.second)};
+                    ref = TDFeReferenciado{it->second.first.size() == 44 ? it->second.first : chaveUnica,
+                                           QString::number(it->second.second)};
             }
             ItemFiscalDaNFe(linha, &produto, entradas.emplace_back());
         }
         ctx.Leituras->Carregar(ctx, entradas);
+        // The builder never touches the referenced document; it goes with its item afterwards.
+        std::vector<TDet> dets;
+        std::vector<TItemFiscalSaida> saidas;
+        MontarItensFiscais(dets, entradas, ctx, saidas, totais);
         for (size_t i = 0; i < dets.size(); ++i) {
-            TItemFiscalSaida saida;
-            MontarItemFiscal(dets[i], entradas[i], ctx, saida, totais);
-            n.det.push_back(dets[i]);
+            dets[i].DFeReferenciado = std::move(referenciados[i]);
+            n.det.push_back(std::move(dets[i]));
         }
     }
     ConferirTotal(totais.VICMSMonoReten, nota.D("VALOR_ICMS_MONO_RETEN"), "ICMS mono retido divergente",

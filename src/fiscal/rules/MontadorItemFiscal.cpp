@@ -499,6 +499,17 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
     det.infAdProd = TextoAdicionalComSerie(E.NumeroSerie, det.infAdProd);
 }
 
+void MontarItensFiscais(std::vector<TDet>& dets, const std::vector<TItemFiscalEntrada>& entradas,
+                        const TContextoEmissao& C, std::vector<TItemFiscalSaida>& saidas, TTotaisItemFiscal& totais) {
+    // Built where they stay: a det is large, and growing the list one at a
+    // time would move every one built so far.
+    dets.clear();
+    dets.resize(entradas.size());
+    saidas.clear();
+    saidas.resize(entradas.size());
+    for (size_t i = 0; i < entradas.size(); ++i) MontarItemFiscal(dets[i], entradas[i], C, saidas[i], totais);
+}
+
 void EscreverTotaisDocumento(TInfNFe& nfe, const TTotaisItemFiscal& t, const TContextoEmissao& C) {
     TICMSTot tot;
     Decimal zero = Zero2();
