@@ -163,6 +163,22 @@ TEST_F(Banco, TextosNaBordaDoEspacoNulosEBlobsNoMesmoComando) {
     }
 }
 
+// A fixed-length text comes back without the padding the engine put after
+// it, and with everything before it: spaces inside or in front, accented
+// letters of two and three bytes right before the padding.
+TEST_F(Banco, TextoDeTamanhoFixoVoltaSemOsEspacosDoFim) {
+    const struct {
+        const char *gravado, *lido;
+    } casos[] = {{"F", "F"}, {"", ""}, {"      ", ""}, {"  a", "  a"}, {"a b", "a b"}, {"ção", "ção"},
+                 {"pé ", "pé"}, {"€", "€"}, {"€€ €", "€€ €"}};
+    TConsulta eco(*con, "select cast(:T as char(6) character set utf8) from RDB$DATABASE");
+    for (const auto& c : casos) {
+        eco.Param("T").ComoTexto(QString::fromUtf8(c.gravado));
+        eco.Abrir();
+        EXPECT_EQ(eco.Campo(0).ComoTexto(), QString::fromUtf8(c.lido)) << c.gravado;
+    }
+}
+
 // Two databases open on one thread, the same text on each: each
 // connection reads with the layout of its own table, not the other's.
 TEST_F(Banco, MesmoTextoEmDuasConexoesDoMesmoThreadLeCadaUmaComOSeuFormato) {

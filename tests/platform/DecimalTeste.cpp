@@ -57,6 +57,14 @@ TEST(Decimal, SomasEComparacoesDeUmaEDeDuasEscalas) {
         {Decimal(5, 1), Decimal(51, 2), "1.01", "-0.01", -1},
         {Decimal(100, 2), Decimal(1, 0), "2.00", "0.00", 0},
         {Decimal(1, 18), Decimal(1, 18), "0.000000000000000002", "0.000000000000000000", 0},
+        // A zero on one side: of fewer digits it leaves the other as it is,
+        // of more digits it still brings the sum to its scale.
+        {Decimal(0, 0), Decimal(1234, 2), "12.34", "-12.34", -1},
+        {Decimal(-5, 3), Decimal(0, 0), "-0.005", "-0.005", -1},
+        {Decimal(0, 4), Decimal(12, 2), "0.1200", "-0.1200", -1},
+        {Decimal(0, 2), Decimal(0, 0), "0.00", "0.00", 0},
+        {Decimal(0, 0), Decimal(-1, 18), "-0.000000000000000001", "0.000000000000000001", 1},
+        {Decimal(INT64_MIN + 1, 2), Decimal(0, 0), "-92233720368547758.07", "-92233720368547758.07", -1},
     };
     for (const Caso& c : casos) {
         const QString rotulo = c.a.ParaTexto() + " e " + c.b.ParaTexto();

@@ -106,6 +106,12 @@ Decimal Decimal::Truncado(int casas) const {
 
 Decimal Decimal::SomaAlinhada(const Decimal& o) const {
     const int e = std::max(e_, o.e_);
+    // A zero of fewer digits (a total not yet added to, a value left at its
+    // default) adds nothing: the other side is the sum as it stands.
+    if (e >= 0 && e <= EscalaMaxima) {
+        if (m_ == 0 && e == o.e_) return o;
+        if (o.m_ == 0 && e == e_) return *this;
+    }
     return Decimal(ParaInt64(i128(ComEscala(e).m_) + o.ComEscala(e).m_), e);
 }
 
@@ -129,6 +135,8 @@ Decimal Decimal::Dividido(const Decimal& o, int escala) const {
 }
 
 std::strong_ordering Decimal::ComparacaoAlinhada(const Decimal& o) const {
+    // Against a zero only the signs count (`v > Decimal()` at every item).
+    if (m_ == 0 || o.m_ == 0) return (m_ > 0) - (m_ < 0) <=> (o.m_ > 0) - (o.m_ < 0);
     const int e = std::max(e_, o.e_);
     const i128 a = i128(m_) * Pot10(e - e_), b = i128(o.m_) * Pot10(e - o.e_);
     return a <=> b;

@@ -445,18 +445,20 @@ QVariant LerValor(const TFormaComando::TColuna& c, const unsigned char* buf, Fir
     const unsigned char* p = buf + c.offset;
     switch (c.tipo) {
     case SQL_TEXT: {
-        const QByteArray b(reinterpret_cast<const char*>(p), static_cast<int>(c.tamanho));
-        if (c.charset == CharsetOctets) return b;
-        QString s = QString::fromUtf8(b);
-        while (s.endsWith(' ')) s.chop(1);
-        return s;
+        const char* texto = reinterpret_cast<const char*>(p);
+        if (c.charset == CharsetOctets) return QByteArray(texto, static_cast<int>(c.tamanho));
+        // A fixed-length text's padding: in UTF-8 a space is one byte that
+        // is part of no other character, so it is dropped before decoding.
+        qsizetype n = c.tamanho;
+        while (n > 0 && texto[n - 1] == ' ') --n;
+        return QString::fromUtf8(texto, n);
     }
     case SQL_VARYING: {
         unsigned short n = 0;
         std::memcpy(&n, p, sizeof n);
-        const QByteArray b(reinterpret_cast<const char*>(p + 2), n);
-        if (c.charset == CharsetOctets) return b;
-        return QString::fromUtf8(b);
+        const char* texto = reinterpret_cast<const char*>(p + 2);
+        if (c.charset == CharsetOctets) return QByteArray(texto, n);
+        return QString::fromUtf8(texto, n);
     }
     case SQL_SHORT: { short v; std::memcpy(&v, p, sizeof v); return Inteiro(v, c.escala, c.tipo); }
     case SQL_LONG: { int v; std::memcpy(&v, p, sizeof v); return Inteiro(v, c.escala, c.tipo); }
