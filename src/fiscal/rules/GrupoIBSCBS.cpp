@@ -22,7 +22,7 @@ QString Num2(const Decimal& v) { return v.ComEscala(2).ParaTexto(); }
 bool EhNFe(const TContextoEmissao& C) { return C.Modelo == TModeloItem::miNFe55; }
 bool Um(const QString& cst, std::initializer_list<const char*> lista) {
     for (const char* c : lista)
-        if (cst == QLatin1String(c)) return true;
+        if (EhCodigo(cst, QLatin1String(c))) return true;
     return false;
 }
 } // namespace
@@ -48,7 +48,15 @@ const QString& OrigemDaReforma() {
     return origem;
 }
 
+TColunasDaReforma ColunasDaReformaNaConsulta(const TConsulta& q) {
+    return {q.IndiceDoCampo(QStringLiteral("R_CCLASSTRIB")), q.IndiceDoCampo(QStringLiteral("IND_GTRIB_REGULAR"))};
+}
+
 void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
+    ReformaDaLinha(q, q ? ColunasDaReformaNaConsulta(*q) : TColunasDaReforma{}, info);
+}
+
+void ReformaDaLinha(const TConsulta* q, const TColunasDaReforma& colunas, TReformaInfo& info) {
     info = TReformaInfo{};
     info.cClassTrib = QStringLiteral("000001");
     info.CST = QStringLiteral("000");
@@ -56,7 +64,7 @@ void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
     if (!q) return;
     // The routine's columns come in the order it returns them: R_CCLASSTRIB,
     // R_CST, R_FONTE, R_PREDIBS, R_PREDCBS.
-    const int r = q->IndiceDoCampo(QStringLiteral("R_CCLASSTRIB"));
+    const int r = colunas.classe;
     const TCampo classe = q->Campo(r);
     if (!classe.EhNulo() && !classe.ComoTexto().trimmed().isEmpty()) info.cClassTrib = classe.ComoTexto().trimmed();
     const QString cst = q->Campo(r + 1).ComoTexto().trimmed();
@@ -64,7 +72,10 @@ void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
     const TCampo ribs = q->Campo(r + 3), rcbs = q->Campo(r + 4);
     if (!ribs.EhNulo()) info.RedIBS = ribs.ComoDecimal();
     if (!rcbs.EhNulo()) info.RedCBS = rcbs.ComoDecimal();
-    info.ExigeTribRegular = q->Campo(QStringLiteral("IND_GTRIB_REGULAR")).ComoInteiro() == 1;
+    // A query without the mark raises as the search by its name does.
+    const TCampo regular = colunas.tributacaoRegular >= 0 ? q->Campo(colunas.tributacaoRegular)
+                                                          : q->Campo(QStringLiteral("IND_GTRIB_REGULAR"));
+    info.ExigeTribRegular = regular.ComoInteiro() == 1;
 }
 
 void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReformaInfo& info) {
@@ -130,7 +141,7 @@ TCalculoIBSCBS CalcularIBSCBS(const TReformaInfo& info, const TContextoEmissao& 
         r.pIBSUF = pIBS;
         r.pCBS = pCBS;
         Decimal efIBS = pIBS, efCBS = pCBS;
-        if (cst == QLatin1String("200")) {
+        if (EhCodigo(cst, QLatin1String("200"))) {
             if (info.RedIBS > Decimal()) {
                 efIBS = ArredondarPar(pIBS * (Decimal(1, 0) - Fracao(info.RedIBS)), 4);
                 r.RedIBSUF = {true, info.RedIBS, efIBS};
@@ -143,7 +154,7 @@ TCalculoIBSCBS CalcularIBSCBS(const TReformaInfo& info, const TContextoEmissao& 
         }
         r.vIBSUF = Valor(efIBS, base);
         r.vCBS = Valor(efCBS, base);
-    } else if (cst == QLatin1String("510") && nfe) {
+    } else if (EhCodigo(cst, QLatin1String("510")) && nfe) {
         Decimal dif = produto.DifIBSPerc;
         if (!(dif > Decimal())) dif = Decimal(100, 0);
         r.ComBase = true;
@@ -165,10 +176,10 @@ TCalculoIBSCBS CalcularIBSCBS(const TReformaInfo& info, const TContextoEmissao& 
 
     if (nfe && C.CompraGovernamental) {
         if (Um(cst, {"000", "200", "220"})) {
-            const bool comReducoes = cst == QLatin1String("200");
+            const bool comReducoes = EhCodigo(cst, QLatin1String("200"));
             MontarCompraGovernamental(r, C, comReducoes, comReducoes ? info.RedCBS : Decimal(),
                                       comReducoes ? info.RedIBS : Decimal(), base);
-        } else if (cst == QLatin1String("510")) {
+        } else if (EhCodigo(cst, QLatin1String("510"))) {
             LogAviso(kFiscal, QStringLiteral("compra governamental com item em diferimento (CST 510)"),
                      QStringLiteral("produto %1: gRed/gTribCompraGov nao montados para este CST; a Sefaz pode "
                                     "recusar (UB26-20)")
@@ -277,11 +288,12 @@ bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decima
                           TCalculoIBSCBS& calculo) {
     calculo = TCalculoIBSCBS{};
     if (!C.AtivarReforma || !C.Conexao) return false;
-    const TReformaInfo info = ReformaDoItem(C, idProduto);
+    TReformaInfo lida;
+    const TReformaInfo& info = ReformaDoItem(C, idProduto, lida);
     Decimal pIBS, pCBS;
     AliquotasDoItem(C, pIBS, pCBS);
     TDadosProdutoIBSCBS produto;
-    if (info.CST == QLatin1String("620")) {
+    if (EhCodigo(info.CST, QLatin1String("620"))) {
         calculo.CST = info.CST;
         calculo.cClassTrib = info.cClassTrib;
         // The monophasic part never stops the document.
@@ -294,7 +306,7 @@ bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decima
         }
         return true;
     }
-    if (info.CST == QLatin1String("510") && EhNFe(C)) produto.DifIBSPerc = LerDiferimentoIBS(*C.Conexao, idProduto);
+    if (EhCodigo(info.CST, QLatin1String("510")) && EhNFe(C)) produto.DifIBSPerc = LerDiferimentoIBS(*C.Conexao, idProduto);
     calculo = CalcularIBSCBS(info, C, base, pIBS, pCBS, produto, idProduto);
     return true;
 }

@@ -33,6 +33,13 @@ void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReform
 const QString& ColunasDaReforma();
 const QString& OrigemDaReforma();
 void ReformaDaLinha(const TConsulta* linha, TReformaInfo& info);
+// The places of those columns in a query, found once for all its rows.
+struct TColunasDaReforma {
+    int classe = -1;  // R_CCLASSTRIB, the routine's first
+    int tributacaoRegular = -1;
+};
+TColunasDaReforma ColunasDaReformaNaConsulta(const TConsulta& consulta);
+void ReformaDaLinha(const TConsulta* linha, const TColunasDaReforma& colunas, TReformaInfo& info);
 
 // The amounts of an item that the IBS/CBS base and the item value are made of.
 struct TParcelasItem {

@@ -6,11 +6,20 @@
 #include "platform/db/Consulta.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
-QString NomeDoProduto(int k) { return QStringLiteral("P%1").arg(k); }
+// The statement's parameter names, made once: every slice binds all of them.
+const QString& NomeDoProduto(int k) {
+    static const std::array<QString, kPorLeitura> nomes = [] {
+        std::array<QString, kPorLeitura> n;
+        for (int i = 0; i < kPorLeitura; ++i) n[size_t(i)] = QStringLiteral("P%1").arg(i);
+        return n;
+    }();
+    return nomes[size_t(k)];
+}
 
 // The missing ones in slices of kPorLeitura, each slice padded with its first
 // product so that every statement is the same one, prepared once.
@@ -77,11 +86,16 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& 
     std::vector<int> novos;
     for (size_t k = 0; k < lidos; ++k)
         if (m_produtos.emplace(fatia[k], TProdutoFiscalInfo{}).second) novos.push_back(fatia[k]);
+    // Every row has the same columns: their places are found once.
     const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
+    const int primeira = PrimeiraColunaProdutoFiscal(*q);
+    const TColunasDaReforma colunas = modelo ? ColunasDaReformaNaConsulta(*q) : TColunasDaReforma{};
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         const int produto = q->Campo(codigo).ComoInteiro();
-        if (std::find(novos.begin(), novos.end(), produto) != novos.end()) m_produtos[produto] = ProdutoFiscalDaLinha(*q);
-        if (modelo && !m_reformas.count({produto, *modelo})) ReformaDaLinha(q.get(), m_reformas[{produto, *modelo}]);
+        if (std::find(novos.begin(), novos.end(), produto) != novos.end())
+            m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
+        if (modelo && !m_reformas.count({produto, *modelo}))
+            ReformaDaLinha(q.get(), colunas, m_reformas[{produto, *modelo}]);
     }
 }
 
@@ -119,15 +133,15 @@ const Decimal& TLeiturasFiscais::AliquotaICMS(TConexao& conexao, const QString& 
     return it->second;
 }
 
-TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto) {
-    return C.Leituras ? C.Leituras->Produto(*C.Conexao, produto) : LerProdutoFiscal(*C.Conexao, produto);
+const TProdutoFiscalInfo& ProdutoFiscalDoItem(const TContextoEmissao& C, int produto, TProdutoFiscalInfo& lido) {
+    if (C.Leituras) return C.Leituras->Produto(*C.Conexao, produto);
+    return lido = LerProdutoFiscal(*C.Conexao, produto);
 }
 
-TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto) {
+const TReformaInfo& ReformaDoItem(const TContextoEmissao& C, int produto, TReformaInfo& lido) {
     if (C.Leituras) return C.Leituras->Reforma(*C.Conexao, produto, C.Modelo);
-    TReformaInfo info;
-    ResolverReforma(*C.Conexao, produto, C.Modelo, info);
-    return info;
+    ResolverReforma(*C.Conexao, produto, C.Modelo, lido);
+    return lido;
 }
 
 void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs) {

@@ -45,10 +45,10 @@ private:
     std::map<std::pair<QString, QString>, Decimal> m_icms;
 };
 
-// The item's product row and class: from the document's reads when its
-// context keeps them, else read now.
-TProdutoFiscalInfo ProdutoFiscalDoItem(const TContextoEmissao& C, int produto);
-TReformaInfo ReformaDoItem(const TContextoEmissao& C, int produto);
+// The item's product row and class: the document's reads' own record when
+// its context keeps them (no copy at every item), else `lido`, read now.
+const TProdutoFiscalInfo& ProdutoFiscalDoItem(const TContextoEmissao& C, int produto, TProdutoFiscalInfo& lido);
+const TReformaInfo& ReformaDoItem(const TContextoEmissao& C, int produto, TReformaInfo& lido);
 // The IBS and CBS rates of the context's texts (LerAliquotasIBSCBS), from the
 // document's reads when its context keeps them.
 void AliquotasDoItem(const TContextoEmissao& C, Decimal& ibs, Decimal& cbs);

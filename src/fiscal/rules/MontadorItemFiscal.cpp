@@ -16,6 +16,28 @@ const QString kMsgCST20 = QStringLiteral("Credito presumido na base de calculo d
 
 Decimal Zero2() { return Decimal(0, 2); }
 
+// The item's and the product's numbers, at every item, as QString::number
+// writes them: below 1000 (every item number, most product codes) a text of
+// a table made by the compiler, shared and never allocated.
+struct TNumerosPequenos {
+    char16_t texto[1000][4];  // the digits, then a NUL
+};
+constexpr int kDigitos(int v) { return v < 10 ? 1 : v < 100 ? 2 : 3; }
+constexpr TNumerosPequenos NumerosPequenos() {
+    TNumerosPequenos t{};
+    for (int v = 0; v < 1000; ++v) {
+        for (int i = kDigitos(v) - 1, x = v; i >= 0; --i, x /= 10) t.texto[v][i] = char16_t(u'0' + x % 10);
+        t.texto[v][kDigitos(v)] = 0;
+    }
+    return t;
+}
+constexpr TNumerosPequenos kNumerosPequenos = NumerosPequenos();
+
+QString Numero(int v) {
+    if (v < 0 || v >= 1000) return QString::number(v);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(kNumerosPequenos.texto[v]), kDigitos(v));
+}
+
 // The origin's digit in the ICMS group, shared rather than formatted at every item.
 QString DigitoDaOrigem(int origem) {
     static const QString digitos[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
@@ -25,25 +47,34 @@ QString DigitoDaOrigem(int origem) {
 }
 Decimal Ou0(const TValor& v) { return v.value_or(Decimal(0, 2)); }
 
+// The group of a two-digit CST, asked at every item: read as its number.
 TGrupoICMS GrupoDoCST(const QString& cst) {
-    static const QList<QPair<QString, TGrupoICMS>> grupos = {
-        {"00", TGrupoICMS::ICMS00}, {"02", TGrupoICMS::ICMS02}, {"10", TGrupoICMS::ICMS10},
-        {"15", TGrupoICMS::ICMS15}, {"20", TGrupoICMS::ICMS20}, {"30", TGrupoICMS::ICMS30},
-        {"40", TGrupoICMS::ICMS40}, {"41", TGrupoICMS::ICMS40}, {"45", TGrupoICMS::ICMS40},
-        {"50", TGrupoICMS::ICMS40}, {"51", TGrupoICMS::ICMS51}, {"53", TGrupoICMS::ICMS53},
-        {"60", TGrupoICMS::ICMS60}, {"61", TGrupoICMS::ICMS61}, {"70", TGrupoICMS::ICMS70},
-        {"80", TGrupoICMS::ICMS90}, {"81", TGrupoICMS::ICMS90}, {"90", TGrupoICMS::ICMS90}};
-    for (const auto& [c, g] : grupos)
-        if (c == cst) return g;
-    return TGrupoICMS::Nenhum;
+    const auto digito = [&cst](int i) { return cst[i] >= u'0' && cst[i] <= u'9' ? cst[i].unicode() - u'0' : -1; };
+    if (cst.size() != 2 || digito(0) < 0 || digito(1) < 0) return TGrupoICMS::Nenhum;
+    switch (digito(0) * 10 + digito(1)) {
+    case 0: return TGrupoICMS::ICMS00;
+    case 2: return TGrupoICMS::ICMS02;
+    case 10: return TGrupoICMS::ICMS10;
+    case 15: return TGrupoICMS::ICMS15;
+    case 20: return TGrupoICMS::ICMS20;
+    case 30: return TGrupoICMS::ICMS30;
+    case 40: case 41: case 45: case 50: return TGrupoICMS::ICMS40;
+    case 51: return TGrupoICMS::ICMS51;
+    case 53: return TGrupoICMS::ICMS53;
+    case 60: return TGrupoICMS::ICMS60;
+    case 61: return TGrupoICMS::ICMS61;
+    case 70: return TGrupoICMS::ICMS70;
+    case 80: case 81: case 90: return TGrupoICMS::ICMS90;
+    default: return TGrupoICMS::Nenhum;
+    }
 }
 
 TGrupoICMS GrupoDoCSOSN(const QString& csosn) {
-    if (csosn == QLatin1String("101")) return TGrupoICMS::ICMSSN101;
-    if (csosn == QLatin1String("201")) return TGrupoICMS::ICMSSN201;
-    if (csosn == QLatin1String("202") || csosn == QLatin1String("203")) return TGrupoICMS::ICMSSN202;
-    if (csosn == QLatin1String("500")) return TGrupoICMS::ICMSSN500;
-    if (csosn == QLatin1String("900")) return TGrupoICMS::ICMSSN900;
+    if (EhCodigo(csosn, QLatin1String("101"))) return TGrupoICMS::ICMSSN101;
+    if (EhCodigo(csosn, QLatin1String("201"))) return TGrupoICMS::ICMSSN201;
+    if (EhCodigo(csosn, QLatin1String("202")) || EhCodigo(csosn, QLatin1String("203"))) return TGrupoICMS::ICMSSN202;
+    if (EhCodigo(csosn, QLatin1String("500"))) return TGrupoICMS::ICMSSN500;
+    if (EhCodigo(csosn, QLatin1String("900"))) return TGrupoICMS::ICMSSN900;
     return TGrupoICMS::ICMSSN102;
 }
 
@@ -65,7 +96,7 @@ void PreencherSTRetido(TICMS& icms, const TItemFiscalEntrada& E) {
 
 // Monophasic ICMS of a fuel item into its ICMS group.
 void EscreverICMSMonofasico(TICMS& icms, const TCalculoCombustivel& c) {
-    if (c.CSTComb == QLatin1String("61")) {
+    if (EhCodigo(c.CSTComb, QLatin1String("61"))) {
         icms.qBCMonoRet = c.QBCMonoRet;
         icms.adRemICMSRet = c.AdRemICMSRet;
         icms.vICMSMonoRet = c.VICMSMonoRet;
@@ -73,13 +104,13 @@ void EscreverICMSMonofasico(TICMS& icms, const TCalculoCombustivel& c) {
     }
     icms.qBCMono = c.QBCMono;
     icms.adRemICMS = c.AdRemICMS;
-    if (c.CSTComb == QLatin1String("53")) {
+    if (EhCodigo(c.CSTComb, QLatin1String("53"))) {
         icms.vICMSMonoOp = c.VICMSMonoOp;
         icms.pDif = c.PDif;
         icms.vICMSMonoDif = c.VICMSMonoDif;
     }
     icms.vICMSMono = c.VICMSMono;
-    if (c.CSTComb == QLatin1String("15")) {
+    if (EhCodigo(c.CSTComb, QLatin1String("15"))) {
         icms.qBCMonoReten = c.QBCMonoReten;
         icms.adRemICMSReten = c.AdRemICMSReten;
         icms.vICMSMonoReten = c.VICMSMonoReten;
@@ -90,11 +121,11 @@ void EscreverPISCOFINS(std::optional<TPISCOFINS>& grupo, const QString& cst, con
                        const Decimal& aliquota, const Decimal& valor) {
     TPISCOFINS& p = grupo.emplace();
     p.CST = cst;
-    if (CSTPisCofinsSemTributacao(cst) && cst != QLatin1String("09")) {
+    if (CSTPisCofinsSemTributacao(cst) && !EhCodigo(cst, QLatin1String("09"))) {
         p.grupo = TGrupoPISCOFINS::NT;
-    } else if (cst == QLatin1String("01") || cst == QLatin1String("02")) {
+    } else if (EhCodigo(cst, QLatin1String("01")) || EhCodigo(cst, QLatin1String("02"))) {
         p.grupo = TGrupoPISCOFINS::Aliq;
-    } else if (cst == QLatin1String("03")) {
+    } else if (EhCodigo(cst, QLatin1String("03"))) {
         // Taxed by quantity: no quantity is stored with the item, so the value goes alone.
         p.grupo = TGrupoPISCOFINS::Qtde;
         p.qBCProd = Decimal(0, 4);
@@ -113,8 +144,8 @@ void EscreverPISCOFINS(std::optional<TPISCOFINS>& grupo, const QString& cst, con
 
 // pRedBC: always for CST 20 and 51, for 70 and 90 only when there is a reduction.
 bool LevaReducaoDaBase(const QString& cst, const Decimal& reducao) {
-    return cst == QLatin1String("20") || cst == QLatin1String("51") ||
-           ((cst == QLatin1String("70") || cst == QLatin1String("90")) && reducao > Decimal());
+    return EhCodigo(cst, QLatin1String("20")) || EhCodigo(cst, QLatin1String("51")) ||
+           ((EhCodigo(cst, QLatin1String("70")) || EhCodigo(cst, QLatin1String("90"))) && reducao > Decimal());
 }
 
 void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissao& C, const TProdutoFiscalInfo& P,
@@ -122,7 +153,7 @@ void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmiss
     TICMS& icms = det.imposto.ICMS;
     det.imposto.vTotTrib = E.TribFed + E.TribImp + E.TribEst + E.TribMun;
     if (C.CRT == 2 || C.CRT == 3) {
-        const QString cst = CSTICMSParaEnum(UltimosDigitos(E.CST, 2), true);
+        const QString cst = CSTICMSDoCodigo(E.CST, true);
         if (cst.isEmpty()) throw Excecao(MensagemCSTInvalido(E));
         DefinirCST(icms, cst);
         if (!P.CodBeneficio.isEmpty()) {
@@ -146,7 +177,7 @@ void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmiss
         icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = icms.pRedBC = Zero2();
         // A reduced base carries the reduction it was computed with, as the NF-e does.
         if (LevaReducaoDaBase(cst, E.ReducaoBase)) icms.pRedBC = E.ReducaoBase;
-        if (cst == QLatin1String("60") && !saida.CombMono) {
+        if (EhCodigo(cst, QLatin1String("60")) && !saida.CombMono) {
             PreencherSTRetido(icms, E);
             totais.VFCPSTRet += E.VFCPSTRet;
         }
@@ -160,7 +191,7 @@ void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmiss
         icms.vBC = icms.pICMS = icms.vICMS = Zero2();
         icms.modBCST = QStringLiteral("4");
         icms.pMVAST = icms.pRedBCST = icms.vBCST = icms.pICMSST = icms.vICMSST = icms.pRedBC = Zero2();
-        if (icms.CSOSN == QLatin1String("500") && !saida.CombMono) {
+        if (EhCodigo(icms.CSOSN, QLatin1String("500")) && !saida.CombMono) {
             PreencherSTRetido(icms, E);
             totais.VFCPSTRet += E.VFCPSTRet;
         }
@@ -174,7 +205,7 @@ void MontarICMSNFCe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmiss
 void MontarICMSNFe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissao& C, const TProdutoFiscalInfo& P,
                    const TItemFiscalSaida& saida, TTotaisItemFiscal& totais) {
     TICMS& icms = det.imposto.ICMS;
-    const Decimal vTotTrib = CFOPSemTributosAproximados(E.CFOP) || C.Finalidade.trimmed() == QLatin1String("3")
+    const Decimal vTotTrib = CFOPSemTributosAproximados(E.CFOP) || EhCodigo(C.Finalidade.trimmed(), QLatin1String("3"))
                                  ? Zero2()
                                  : E.TribImp + E.TribMun + E.TribEst + E.TribFed;
     det.imposto.vTotTrib = vTotTrib;
@@ -191,15 +222,15 @@ void MontarICMSNFe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissa
             icms.pCredSN = E.AliqICMS;
             icms.vCredICMSSN = ArredondarPar((E.AliqICMS * E.ValorItem).Dividido(Decimal(100, 0), 12), 2);
         }
-        if (icms.CSOSN == QLatin1String("900")) {
+        if (EhCodigo(icms.CSOSN, QLatin1String("900"))) {
             icms.vBC = E.BaseICMS;
             icms.pICMS = E.AliqICMS;
             icms.vICMS = E.ValorICMS;
             if (E.ReducaoBase > Decimal()) icms.pRedBC = E.ReducaoBase;
         }
-        if (icms.CSOSN == QLatin1String("500")) PreencherSTRetido(icms, E);
+        if (EhCodigo(icms.CSOSN, QLatin1String("500"))) PreencherSTRetido(icms, E);
     } else {
-        cst = CSTICMSParaEnum(UltimosDigitos(E.CST, 2), false);
+        cst = CSTICMSDoCodigo(E.CST, false);
         if (cst.isEmpty()) throw Excecao(MensagemCSTInvalido(E));
         DefinirCST(icms, cst);
         if (E.VICMSDeson > Decimal() && DesoneracaoAplicavel(C.CRT, cst, MotivoDesoneracao(E.MotDesOrdinal))) {
@@ -219,19 +250,19 @@ void MontarICMSNFe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissa
                 icms.vFCP = E.VFCPProprio;
             }
             if (LevaReducaoDaBase(cst, E.ReducaoBase)) icms.pRedBC = E.ReducaoBase;
-            if (cst == QLatin1String("51")) {
+            if (EhCodigo(cst, QLatin1String("51"))) {
                 const Decimal op = ArredondarAfastando((E.BaseICMS * E.AliqICMS).Dividido(Decimal(100, 0), 12), 2);
                 icms.vICMSOp = op;
                 icms.pDif = E.PIcmsDeferido;
                 icms.vICMSDif = ArredondarAfastando(op - E.ValorICMS, 2);
             }
         }
-        if (cst == QLatin1String("60")) PreencherSTRetido(icms, E);
+        if (EhCodigo(cst, QLatin1String("60"))) PreencherSTRetido(icms, E);
     }
     if (saida.CombMono) DefinirCST(icms, saida.CSTComb);
 
     // ST charged now.
-    if (E.BaseICMSST > Decimal() && cst != QLatin1String("60") && csosnArmazenado != QLatin1String("500")) {
+    if (E.BaseICMSST > Decimal() && !EhCodigo(cst, QLatin1String("60")) && !EhCodigo(csosnArmazenado, QLatin1String("500"))) {
         const int modalidade = ModalidadeBCST(E.ModBCST);
         icms.modBCST = QString::number(modalidade);
         icms.pMVAST = modalidade == 4 ? (E.MVAInformado ? E.MVA : E.MVAVirtual) : Zero2();
@@ -266,7 +297,7 @@ void MontarICMSNFe(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissa
         TIPI ipi;
         ipi.cEnq = QStringLiteral("999");
         ipi.CST = cstIPI;
-        ipi.tributado = cstIPI == QLatin1String("50") || cstIPI == QLatin1String("99");
+        ipi.tributado = EhCodigo(cstIPI, QLatin1String("50")) || EhCodigo(cstIPI, QLatin1String("99"));
         if (ipi.tributado) {
             ipi.vBC = E.BaseIPI;
             ipi.pIPI = E.AliqIPI;
@@ -309,7 +340,7 @@ TParcelasItem ParcelasDoItem(const TDet& det) {
     r.vFCPST = Ou0(i.ICMS.vFCPST);
     r.vICMSMonoReten = Ou0(i.ICMS.vICMSMonoReten);
     r.vICMSDeson = Ou0(i.ICMS.vICMSDeson);
-    r.DeduzDeson = i.ICMS.indDeduzDeson == QLatin1String("1");
+    r.DeduzDeson = EhCodigo(i.ICMS.indDeduzDeson, QLatin1String("1"));
     return r;
 }
 
@@ -322,12 +353,13 @@ TAliquotaIBSCBS Aliquota(const Decimal& aliquota, const Decimal& valor, const TR
     return a;
 }
 
+// Written in the item's own group, not built beside it and copied in.
 void EscreverIBSCBS(TDet& det, const TCalculoIBSCBS& c) {
-    TIBSCBS g;
+    TIBSCBS& g = det.imposto.IBSCBS.emplace();
     g.CST = c.CST;
     g.cClassTrib = c.cClassTrib;
     if (c.ComBase) {
-        TGIBSCBS v;
+        TGIBSCBS& v = g.gIBSCBS.emplace();
         v.vBC = c.vBC;
         v.gIBSUF = Aliquota(c.pIBSUF, c.vIBSUF, c.RedIBSUF, c.DifIBSUF);
         v.gIBSMun = Aliquota(c.pIBSMun, c.vIBSMun, c.RedIBSMun, c.DifIBSMun);
@@ -340,12 +372,11 @@ void EscreverIBSCBS(TDet& det, const TCalculoIBSCBS& c) {
         if (c.CompraGov)
             v.gTribCompraGov = TTribCompraGov{c.pAliqCompraGovIBSUF, c.vTribCompraGovIBSUF, c.pAliqCompraGovIBSMun,
                                               c.vTribCompraGovIBSMun, c.pAliqCompraGovCBS, c.vTribCompraGovCBS};
-        g.gIBSCBS = v;
     }
     if (c.Mono.Presente) {
         // The layout carries the monophasic amounts per mode in one shape:
         // withheld earlier (gMonoRet) or charged now (gMonoPadrao).
-        TMonofasia m;
+        TMonofasia& m = g.gIBSCBSMono.emplace();
         if (c.Mono.Retido) {
             m.gMonoRet = TMonoRet{c.Mono.Quantidade, c.Mono.AdRemIBS, c.Mono.VIBSMono, c.Mono.AdRemCBS,
                                   c.Mono.VCBSMono};
@@ -355,9 +386,7 @@ void EscreverIBSCBS(TDet& det, const TCalculoIBSCBS& c) {
             m.vTotIBSMonoItem = c.Mono.VIBSMono;
             m.vTotCBSMonoItem = c.Mono.VCBSMono;
         }
-        g.gIBSCBSMono = m;
     }
-    det.imposto.IBSCBS = g;
 }
 
 void MontarGrupoIBSCBS(TDet& det, const TItemFiscalEntrada& E, const TContextoEmissao& C,
@@ -396,11 +425,12 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
     if (!C.Conexao) throw Excecao(QStringLiteral("Conexao do documento fiscal nao informada."));
     saida = TItemFiscalSaida{};
     TProd& prod = det.prod;
-    det.nItem = QString::number(E.Item);
-    prod.cProd = QString::number(E.IdProduto);
+    det.nItem = Numero(E.Item);
+    prod.cProd = Numero(E.IdProduto);
     prod.cEAN = GTINDoItem(C.Modelo, E.CodBarra, C.InformarGTIN);
     // One read of the product serves its name's measures and its tax fields.
-    const TProdutoFiscalInfo P = ProdutoFiscalDoItem(C, E.IdProduto);
+    TProdutoFiscalInfo lido;
+    const TProdutoFiscalInfo& P = ProdutoFiscalDoItem(C, E.IdProduto, lido);
     const QString sufixo = E.FkGrade > 0 ? SufixoGrade(*C.Conexao, 0, E.FkGrade) : SufixoDasMedidas(P.Medidas);
     prod.xProd = (E.Descricao + sufixo).left(120);
     prod.NCM = ApenasDigitos(E.NCM);
@@ -455,7 +485,7 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
         MontarICMSNFe(det, E, C, P, saida, totais);
     else
         MontarICMSNFCe(det, E, C, P, saida, totais);
-    if (C.Modelo != TModeloItem::miNFe55 && C.CRT != 1 && C.CRT != 4 && det.imposto.ICMS.CST == QLatin1String("20"))
+    if (C.Modelo != TModeloItem::miNFe55 && C.CRT != 1 && C.CRT != 4 && EhCodigo(det.imposto.ICMS.CST, QLatin1String("20")))
         saida.MsgCST20 = kMsgCST20;
 
     MontarGrupoIBSCBS(det, E, C, totais);
@@ -471,7 +501,7 @@ void MontarItemFiscal(TDet& det, const TItemFiscalEntrada& E, const TContextoEmi
         throw Excecao(MensagemClasseDeCombustivel(E.IdProduto, E.Descricao, classe));
     }
 
-    if (C.Modelo == TModeloItem::miNFe55 && C.Finalidade.trimmed() == QLatin1String("3") && E.VIPIDevol > Decimal()) {
+    if (C.Modelo == TModeloItem::miNFe55 && EhCodigo(C.Finalidade.trimmed(), QLatin1String("3")) && E.VIPIDevol > Decimal()) {
         if (!(E.PDevol > Decimal()) || E.PDevol > Decimal(100, 0)) throw Excecao(MensagemPercentualDevolvido(E));
         const Decimal vIPIDevol = ArredondarAfastando(E.VIPIDevol, 2);
         det.impostoDevol = TImpostoDevol{ArredondarAfastando(E.PDevol, 2), vIPIDevol};
@@ -525,7 +555,7 @@ void EscreverTotaisDocumento(TInfNFe& nfe, const TTotaisItemFiscal& t, const TCo
         tot.vBCST += Ou0(icms.vBCST);
         tot.vST += Ou0(icms.vICMSST);
         tot.vFCPST += Ou0(icms.vFCPST);
-        if (d.prod.indTot == QLatin1String("1")) tot.vProd += d.prod.vProd;
+        if (EhCodigo(d.prod.indTot, QLatin1String("1"))) tot.vProd += d.prod.vProd;
         tot.vFrete += Ou0(d.prod.vFrete);
         tot.vSeg += Ou0(d.prod.vSeg);
         tot.vDesc += Ou0(d.prod.vDesc);

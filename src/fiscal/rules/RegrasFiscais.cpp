@@ -11,6 +11,9 @@ const QStringList kCSTICMS = {"00", "02", "10", "15", "20", "30", "40", "41",
                               "50", "51", "53", "60", "61", "70", "90"};
 const QStringList kCSOSN = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
 const QStringList kPisCofinsSemTributo = {"04", "06", "07", "08", "09"};
+// The ICMS CSTs of the documents; the extended ones are the NFC-e's too.
+const QStringList kCSTICMSDoDocumento = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
+const QStringList kCSTICMSEstendido = {"45", "61", "80", "81"};
 // Relief reason code of each list position the product and item rows store.
 const int kMotivosDesoneracao[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 90};
 
@@ -18,15 +21,16 @@ QString SemPontos(const QString& codigo) { return QString(codigo).remove('.').tr
 
 // Exact membership, the length compared first: these lists are asked at
 // every item of every note.
-bool NaLista(const QStringList& lista, QStringView codigo) {
-    return std::any_of(lista.begin(), lista.end(),
-                       [codigo](const QString& c) {
-                           return c.size() == codigo.size() && std::equal(codigo.begin(), codigo.end(), c.begin());
-                       });
+// The list's own entry, or null.
+const QString* NaLista(const QStringList& lista, QStringView codigo) {
+    const auto e = std::find_if(lista.begin(), lista.end(), [codigo](const QString& c) {
+        return c.size() == codigo.size() && std::equal(codigo.begin(), codigo.end(), c.begin());
+    });
+    return e == lista.end() ? nullptr : &*e;
 }
 // The last n characters of a code without its dots, as UltimosDigitos keeps
 // them; a code stored without dots is looked at where it is, not copied.
-bool UltimosNaLista(const QStringList& lista, const QString& codigo, int n) {
+const QString* UltimosNaLista(const QStringList& lista, const QString& codigo, int n) {
     const QStringView aparado = QStringView(codigo).trimmed();
     if (!aparado.contains(u'.')) return NaLista(lista, aparado.right(n));
     const QString s = SemPontos(codigo);
@@ -62,12 +66,16 @@ Decimal Dec(const char* texto) { return *Decimal::Ler(QString::fromLatin1(texto)
 // ---------------------------------------------------------------- code texts
 
 QString UltimosDigitos(const QString& codigo, int n) {
+    // A code stored bare (no dots, no blanks around it) is itself without
+    // its dots: its last digits are taken where they are.
+    const QStringView v(codigo);
+    if (!v.contains(u'.') && v.trimmed().size() == v.size()) return codigo.size() > n ? codigo.right(n) : codigo;
     const QString s = SemPontos(codigo);
     return s.size() > n ? s.right(n) : s;
 }
 
-bool CSTICMSValido(const QString& codigo) { return UltimosNaLista(kCSTICMS, codigo, 2); }
-bool CSOSNValido(const QString& codigo) { return UltimosNaLista(kCSOSN, codigo, 3); }
+bool CSTICMSValido(const QString& codigo) { return UltimosNaLista(kCSTICMS, codigo, 2) != nullptr; }
+bool CSOSNValido(const QString& codigo) { return UltimosNaLista(kCSOSN, codigo, 3) != nullptr; }
 
 QString OrigemDoCST(const QString& codigo) {
     const QString s = SemPontos(codigo);
@@ -80,7 +88,7 @@ QString CSTSemOrigem(const QString& codigo) {
 }
 
 bool CSTPisCofinsSemTributacao(const QString& codigo) {
-    return UltimosNaLista(kPisCofinsSemTributo, codigo, 2);
+    return UltimosNaLista(kPisCofinsSemTributo, codigo, 2) != nullptr;
 }
 
 bool CSTMonofasico(const QString& cst) { return QStringList{"02", "15", "53"}.contains(cst); }
@@ -120,10 +128,14 @@ bool CClassTribDeCombustivel(const QString& classe) {
 // ---------------------------------------------------------------- code lists of the documents
 
 QString CSTICMSParaEnum(const QString& cst, bool estendido) {
-    static const QStringList basico = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
-    static const QStringList extra = {"45", "61", "80", "81"};
-    if (NaLista(basico, cst) || (estendido && NaLista(extra, cst))) return cst;
+    if (NaLista(kCSTICMSDoDocumento, cst) || (estendido && NaLista(kCSTICMSEstendido, cst))) return cst;
     return {};
+}
+
+QString CSTICMSDoCodigo(const QString& codigo, bool estendido) {
+    const QString* cst = UltimosNaLista(kCSTICMSDoDocumento, codigo, 2);
+    if (!cst && estendido) cst = UltimosNaLista(kCSTICMSEstendido, codigo, 2);
+    return cst ? *cst : QString();
 }
 
 QString CSOSNParaEnum(const QString& csosn) { return NaLista(kCSOSN, csosn) ? csosn : QStringLiteral("102"); }

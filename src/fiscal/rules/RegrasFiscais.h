@@ -10,6 +10,15 @@
 #include <QStringList>
 #include <vector>
 
+// Whether a code is exactly that one (what `==` says), compared where it
+// lies: the item builder asks it many times at every item.
+inline bool EhCodigo(QStringView texto, QLatin1String codigo) noexcept {
+    if (texto.size() != codigo.size()) return false;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto[i].unicode() != codigo.at(i).unicode()) return false;
+    return true;
+}
+
 // ---------------------------------------------------------------- rounding
 // Ties away from zero (the default rounding of Decimal).
 Decimal ArredondarAfastando(const Decimal& v, int casas);
@@ -40,6 +49,9 @@ bool CClassTribDeCombustivel(const QString& classe);
 // The two-digit ICMS CST of the document, or empty (callers treat empty as
 // invalid). `estendido` also accepts 45, 61, 80 and 81 (NFC-e).
 QString CSTICMSParaEnum(const QString& cst, bool estendido);
+// The same of a stored code (CSTICMSParaEnum of its UltimosDigitos(, 2)): the
+// document's own text of it, shared, not a copy of the code's digits.
+QString CSTICMSDoCodigo(const QString& codigo, bool estendido);
 // The CSOSN of the code; anything else gives "102".
 QString CSOSNParaEnum(const QString& csosn);
 // Goods origin 1 to 8, anything else 0 (national).

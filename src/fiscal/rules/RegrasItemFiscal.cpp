@@ -44,10 +44,13 @@ const QString& ColunasProdutoFiscal() {
     return colunas;
 }
 
-TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) {
+int PrimeiraColunaProdutoFiscal(const TConsulta& q) { return q.IndiceDoCampo(QLatin1String(kColunasProduto[0])); }
+
+TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) { return ProdutoFiscalDaLinha(q, PrimeiraColunaProdutoFiscal(q)); }
+
+TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q, int primeira) {
     // The first column is found by its name, the rest by their place after
     // it (a query without them raises at the first).
-    const int primeira = q.IndiceDoCampo(QLatin1String(kColunasProduto[0]));
     auto c = [&q, primeira](TColunaProduto coluna) { return q.Campo(primeira + coluna); };
     TProdutoFiscalInfo P;
     P.Achou = true;

@@ -18,6 +18,10 @@ TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto);
 // from the current row of a query that selects them together, in that order.
 const QString& ColunasProdutoFiscal();
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& linha);
+// The same with the place of the first of those columns found beforehand
+// (PrimeiraColunaProdutoFiscal), once for every row of the query.
+int PrimeiraColunaProdutoFiscal(const TConsulta& consulta);
+TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& linha, int primeira);
 // Fills the record from the current row of an NFC-e item query (the columns of
 // NFCE_DETALHE); freight, insurance, IPI, DIFAL and relief stay empty.
 void ItemFiscalDaNFCe(const TConsultaCompartilhada& qry, TItemFiscalEntrada& entrada);

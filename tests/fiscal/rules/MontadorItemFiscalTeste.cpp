@@ -142,6 +142,23 @@ TEST_F(MontadorItemFiscal, OrigemDoProdutoNoGrupoDoICMS) {
     }
 }
 
+// The item's number and the product's code go out as their digits, from
+// one digit to the largest number an item or a product can have.
+TEST_F(MontadorItemFiscal, NumerosDoItemEDoProduto) {
+    const struct {
+        int item, produto;
+        const char *nItem, *cProd;
+    } casos[] = {{1, 1, "1", "1"}, {9, 2, "9", "2"}, {10, 3, "10", "3"}, {990, 4, "990", "4"},
+                 {123456789, 2147483647, "123456789", "2147483647"}, {1000000000, 1000000000, "1000000000", "1000000000"}};
+    for (const auto& caso : casos) {
+        TTotaisItemFiscal t;
+        LimparTotaisItemFiscal(t);
+        const TDet d = Montar(Entrada(caso.item, caso.produto, "000", "10.00"), Contexto(TModeloItem::miNFCe65), t);
+        EXPECT_EQ(d.nItem, caso.nItem);
+        EXPECT_EQ(d.prod.cProd, caso.cProd);
+    }
+}
+
 TEST_F(MontadorItemFiscal, ValorNegativoParaODocumento) {
     TTotaisItemFiscal t;
     auto e = Entrada(1, 1, "000", "10.00");

@@ -54,6 +54,19 @@ TEST(RegrasFiscais, CodigosNasListasSoInteiros) {
         EXPECT_EQ(CSTICMSParaEnum(e.cst, false), e.basico) << e.cst;
         EXPECT_EQ(CSTICMSParaEnum(e.cst, true), e.estendido) << e.cst;
     }
+    // A stored code: its last two digits without dots or blanks, as the
+    // document writes them, or nothing.
+    const struct {
+        const char *armazenado, *digitos, *basico, *estendido;
+    } armazenados[] = {{"000", "00", "00", "00"}, {"0.45", "45", "", "45"}, {" 060 ", "60", "60", "60"},
+                       {"1.2.0", "20", "20", "20"}, {"02", "02", "", ""}, {"x40", "40", "40", "40"},
+                       {"81", "81", "", "81"}, {"", "", "", ""}, {"7", "7", "", ""}, {"\t10", "10", "10", "10"},
+                       {"5 0", " 0", "", ""}};
+    for (const auto& a : armazenados) {
+        EXPECT_EQ(UltimosDigitos(a.armazenado, 2), a.digitos) << a.armazenado;
+        EXPECT_EQ(CSTICMSDoCodigo(a.armazenado, false), a.basico) << a.armazenado;
+        EXPECT_EQ(CSTICMSDoCodigo(a.armazenado, true), a.estendido) << a.armazenado;
+    }
     EXPECT_EQ(CSOSNParaEnum("10"), "102");
     EXPECT_EQ(CSOSNParaEnum("1011"), "102");
     EXPECT_EQ(CSOSNParaEnum("101"), "101");
