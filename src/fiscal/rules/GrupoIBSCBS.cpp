@@ -286,14 +286,19 @@ TDadosProdutoIBSCBS LerMonoIBSCBS(TConexao& conexao, int produto, const QString&
 
 bool CalcularIBSCBSDoItem(const TContextoEmissao& C, int idProduto, const Decimal& qtd, const Decimal& base,
                           TCalculoIBSCBS& calculo) {
-    calculo = TCalculoIBSCBS{};
-    if (!C.AtivarReforma || !C.Conexao) return false;
+    // Each answer leaves `calculo` wholly this item's: emptied (here and on
+    // the monophasic way) or replaced by the computation at the end.
+    if (!C.AtivarReforma || !C.Conexao) {
+        calculo = TCalculoIBSCBS{};
+        return false;
+    }
     TReformaInfo lida;
     const TReformaInfo& info = ReformaDoItem(C, idProduto, lida);
     Decimal pIBS, pCBS;
     AliquotasDoItem(C, pIBS, pCBS);
     TDadosProdutoIBSCBS produto;
     if (EhCodigo(info.CST, QLatin1String("620"))) {
+        calculo = TCalculoIBSCBS{};
         calculo.CST = info.CST;
         calculo.cClassTrib = info.cClassTrib;
         // The monophasic part never stops the document.

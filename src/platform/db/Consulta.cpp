@@ -614,9 +614,10 @@ int ContarAfetados(Firebird::IStatement* stmt) {
 
 // The row in the output message, as values.
 QVariantList LerLinha(const TFormaComando::TMensagem& m, Firebird::IAttachment* a, Firebird::ITransaction* tr) {
-    QVariantList linha;
-    linha.reserve(static_cast<qsizetype>(m.colunas.size()));
-    for (const TFormaComando::TColuna& c : m.colunas) linha << LerValor(c, m.buf.data(), a, tr);
+    // Sized once, each value moved into its place.
+    QVariantList linha(static_cast<qsizetype>(m.colunas.size()));
+    QVariant* valor = linha.data();
+    for (const TFormaComando::TColuna& c : m.colunas) *valor++ = LerValor(c, m.buf.data(), a, tr);
     return linha;
 }
 }
