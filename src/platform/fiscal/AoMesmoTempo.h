@@ -1,6 +1,7 @@
 #pragma once
 // Two pieces of one job on two threads, for the fiscal engine's longest
 // steps (a note's schema check beside its signature).
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 
 // A task offered to a free thread of the pool while the caller does its own
 // share. Whoever comes to it first runs it: when no pool thread has taken it
@@ -68,12 +70,19 @@ private:
     static constexpr int kPendente = 0, kPronta = 1, kAbandonada = 2;
 
     // Spins until `pronto` or for a quarter of a millisecond, whichever
-    // comes first; true when `pronto`.
+    // comes first; true when `pronto`. Every few microseconds it gives its
+    // processor to any thread waiting there (the one it waits for, on a
+    // machine with few of them); with a single processor it does not spin.
     template <class Pronto>
     static bool Girar(Pronto&& pronto) {
+        static const bool variosProcessadores = QThread::idealThreadCount() > 1;
+        if (!variosProcessadores) return pronto();
         const auto limite = std::chrono::steady_clock::now() + std::chrono::microseconds(250);
         for (int volta = 1; !pronto(); ++volta) {
-            if (volta % 64 == 0 && std::chrono::steady_clock::now() > limite) return false;
+            if (volta % 64 == 0) {
+                if (std::chrono::steady_clock::now() > limite) return false;
+                std::this_thread::yield();
+            }
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
