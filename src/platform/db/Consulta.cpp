@@ -17,7 +17,8 @@ using namespace FbInterno;
 
 QString TCampo::ComoTexto() const {
     if (EhNulo()) return {};
-    if (m_valor.canConvert<Decimal>() && m_valor.userType() == qMetaTypeId<Decimal>())
+    // The type first: asking the conversion registry of every text is dear.
+    if (m_valor.userType() == qMetaTypeId<Decimal>() && m_valor.canConvert<Decimal>())
         return m_valor.value<Decimal>().ParaTexto();
     if (m_valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(m_valor.toByteArray());
     if (m_valor.typeId() == QMetaType::QDate) return m_valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
