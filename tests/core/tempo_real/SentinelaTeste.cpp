@@ -11,11 +11,13 @@
 #include "platform/db/Script.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
+#include "support/Filho.h"
 #include "support/Proxy.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -334,6 +336,22 @@ TEST_F(Sentinela, EncerrarAntesDoLacoNaoEsperaNemDeixaASonda) {
     }
     QCoreApplication::processEvents();  // the release left queued finds no watch
     EXPECT_FALSE(TSentinelaConexao::Rodando());
+}
+
+// The restart on the local copy ends the process with exit() during the
+// start-up, before any loop and without the shut-down: the watch's threads
+// must not abort that exit.
+FILHO_DE_TESTE(SaiDoProcessoAntesDoLaco) {
+    TSentinelaConexao::Iniciar("Server=127.0.0.1\nPort=1", "CAIXA10", "quintavera", "1", "127.0.0.1");
+    std::exit(7);
+}
+
+TEST(SentinelaNoProcesso, SaidaDoProcessoAntesDoLacoTerminaEmOrdem) {
+    QProcess filho;
+    IniciarFilho(filho, "SaiDoProcessoAntesDoLaco", {});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 7);
 }
 
 TEST_F(Sentinela, ServidorLentoPeloProxy) {
