@@ -215,13 +215,7 @@ TEST_F(ProgramaNaTela, DuasQuedasSeguidasNoLoginMostramUmAvisoSo) {
 // ends the program at once, its row closed on the way out.
 TEST_F(ProgramaNaTela, PresencaDuranteOLoginEFechadaAoSairPeloEsc) {
     PrepararLoja();
-    TParametrosConexao p;
-    p.Definir("DriverID", "FB");
-    p.Definir("Server", "127.0.0.1");
-    p.Definir("Port", QString::number(servidor.Porta()));
-    p.Definir("Database", loja);
-    p.Definir("User_Name", "SYSDBA");
-    p.Definir("Password", SenhaDeTeste());
+    const TParametrosConexao p = servidor.ParametrosDe(loja);
     qint64 pid = 0;
     const auto linhas = [&](const char* onde) {
         TConexao c;
