@@ -44,6 +44,7 @@ std::atomic<int> g_prazoDaPrimeiraRodadaMs{kPrazoDaPrimeiraRodadaMs};
 // a joinable thread destroyed would abort the exit.
 struct TFio {
     std::thread fio;
+    const TNucleoSentinela* dono = nullptr;  // the watch whose thread it is
     ~TFio() {
         if (fio.joinable()) fio.detach();
     }
@@ -185,8 +186,8 @@ void LiberarNoLaco(const std::shared_ptr<TNucleoSentinela>& n) {
 }
 
 // Joins a thread that signalled its end within the time, else lets it go.
-void Recolher(TFio& f, TEvento& saiu, int ms) {
-    if (!f.fio.joinable()) return;
+void Recolher(TFio& f, const TNucleoSentinela& n, TEvento& saiu, int ms) {
+    if (!f.fio.joinable() || f.dono != &n) return;
     if (saiu.Esperar(ms)) f.fio.join();
     else f.fio.detach();
 }
@@ -346,6 +347,7 @@ void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComp
             n->fechado.Sinalizar();
         });
         g_vigia.fio = std::thread([n] { Vigiar(n); });
+        g_sonda.dono = g_vigia.dono = n.get();
         LiberarNoLaco(n);
         if (host.isEmpty())
             LogInfo(kArea, QStringLiteral("sentinela"), QStringLiteral("banco local: nada a conferir (o Banco.ini segue acompanhado)"));
@@ -596,14 +598,14 @@ void TSentinelaConexao::Encerrar() {
         // A probe still waiting for its first round has no row to close and
         // no connection: it ends at once and is joined.
         n->liberar.Sinalizar();
-        if (g_sonda.fio.joinable()) g_sonda.fio.join();
+        if (g_sonda.fio.joinable() && g_sonda.dono == n.get()) g_sonda.fio.join();
     }
     {
         std::lock_guard<std::mutex> t(n->trava);
         n->pararSonda = true;
     }
     n->despertar.Sinalizar();
-    if (g_sonda.fio.joinable()) g_sonda.fio.detach();
-    Recolher(g_vigia, n->vigiaSaiu, 200);
+    if (g_sonda.fio.joinable() && g_sonda.dono == n.get()) g_sonda.fio.detach();
+    Recolher(g_vigia, *n, n->vigiaSaiu, 200);
     DefinirNucleoSentinela(nullptr);
 }
