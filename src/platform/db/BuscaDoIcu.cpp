@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -93,11 +94,18 @@ std::vector<std::string> PastasDoMapa(link_map* mapa) {
     return pastas;
 }
 
+// The library holding an address (dladdr's symbol search is left out where
+// the loader can say it without one).
 link_map* MapaDoChamador(const void* chamador) {
+#if defined(DLFO_EH_SEGMENT_TYPE)
+    dl_find_object objeto{};
+    return ::_dl_find_object(const_cast<void*>(chamador), &objeto) == 0 ? objeto.dlfo_link_map : nullptr;
+#else
     Dl_info info{};
     link_map* mapa = nullptr;
     if (::dladdr1(chamador, &info, reinterpret_cast<void**>(&mapa), RTLD_DL_LINKMAP) == 0) return nullptr;
     return mapa;
+#endif
 }
 
 bool Contem(const TNomes& nomes, std::string_view nome) { return nomes.find(nome) != nomes.end(); }
@@ -138,13 +146,24 @@ void TOfertaDoCarregador::Atualizar() {
     m_geracaoLida = true;
 }
 
+// A folder is read once however many names reach it (/lib/x86_64-linux-gnu
+// and /usr/lib/x86_64-linux-gnu are one folder on this system, and a large one).
 const TOfertaDoCarregador::TNomes& TOfertaDoCarregador::NaPasta(const std::string& aPasta) {
     auto p = m_pastas.find(aPasta);
-    if (p == m_pastas.end()) {
-        const std::vector<std::string> nomes = NomesNaPasta(aPasta);
-        p = m_pastas.emplace(aPasta, TNomes(nomes.begin(), nomes.end())).first;
+    if (p != m_pastas.end()) return *p->second;
+    static const TNomes kNenhum;
+    struct stat st {};
+    const TNomes* nomes = &kNenhum;
+    if (::stat(aPasta.c_str(), &st) == 0) {
+        auto& lidos = m_porPasta[{st.st_dev, st.st_ino}];
+        if (!lidos) {
+            const std::vector<std::string> achados = NomesNaPasta(aPasta);
+            lidos = std::make_unique<TNomes>(achados.begin(), achados.end());
+        }
+        nomes = lidos.get();
     }
-    return p->second;
+    m_pastas.emplace(aPasta, nomes);
+    return *nomes;
 }
 
 bool NomeDeIcu(std::string_view aNome) {

@@ -10,6 +10,7 @@
 // the names that are not there and hands every other call on unchanged.
 #include <link.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -54,7 +55,8 @@ private:
     bool m_cacheLido = false;
     TNomes m_carregadas, m_cache;
     std::map<link_map*, std::vector<std::string>> m_pastasDoChamador;
-    std::map<std::string, TNomes, std::less<>> m_pastas;
+    std::map<std::string, const TNomes*, std::less<>> m_pastas;
+    std::map<std::pair<unsigned long, unsigned long>, std::unique_ptr<TNomes>> m_porPasta;  // by device and inode
 };
 
 // What the loader is handed for `aNome` asked at `aChamador`: the name itself,
