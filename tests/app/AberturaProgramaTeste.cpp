@@ -18,12 +18,7 @@ protected:
     void RodarAteOFim(const TBancoTemporario& banco, const QProcessEnvironment& extra = {}) {
         GravarTexto(NaPasta("Banco.ini"), "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
         QDir().mkpath(NaPasta("run"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUINTAVERA_PASTA", Pasta());
-        env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
-        env.insert("QUINTAVERA_ROTEIRO_JANELAS", "frmEmpresa");
-        env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment env = AmbienteDoProgramaAteAEmpresa(Pasta());
         env.insert(extra);
         p.setProcessEnvironment(env);
         p.start(ExecutavelQuintavera(), {});
