@@ -40,6 +40,32 @@ std::string LerArquivo(const char* caminho) {
     return conteudo;
 }
 
+// The ICU library names a loader cache lists, from the cache's bytes: every
+// string of it that names one, alone or at the end of a path.
+std::vector<std::string> NomesNoCache(std::string_view aConteudo) {
+    std::vector<std::string> nomes;
+    for (size_t achado = aConteudo.find(kPrefixo); achado != std::string_view::npos; achado = aConteudo.find(kPrefixo, achado + 1)) {
+        const size_t inicio = aConteudo.rfind('\0', achado);
+        const size_t fim = aConteudo.find('\0', achado);
+        const std::string_view texto =
+            aConteudo.substr(inicio == std::string_view::npos ? 0 : inicio + 1,
+                             (fim == std::string_view::npos ? aConteudo.size() : fim) - (inicio == std::string_view::npos ? 0 : inicio + 1));
+        if (const std::string_view nome = NomeDoArquivo(texto); NomeDeIcu(nome)) nomes.emplace_back(nome);
+    }
+    return nomes;
+}
+
+// The ICU library names of the files in a folder (none when it is missing).
+std::vector<std::string> NomesNaPasta(const std::string& aPasta) {
+    std::vector<std::string> nomes;
+    DIR* d = ::opendir(aPasta.c_str());
+    if (!d) return nomes;
+    while (const dirent* e = ::readdir(d))
+        if (NomeDeIcu(e->d_name)) nomes.emplace_back(e->d_name);
+    ::closedir(d);
+    return nomes;
+}
+
 // The soname of a loaded object, read from its dynamic section.
 std::string_view Soname(const dl_phdr_info& info) {
     for (int i = 0; i < info.dlpi_phnum; ++i) {
@@ -169,34 +195,6 @@ const TOfertaDoCarregador::TNomes& TOfertaDoCarregador::NaPasta(const std::strin
 bool NomeDeIcu(std::string_view aNome) {
     return aNome.substr(0, kPrefixo.size()) == kPrefixo && aNome.find('/') == std::string_view::npos &&
            aNome.find(".so") != std::string_view::npos;
-}
-
-std::vector<std::string> NomesNoCache(std::string_view aConteudo) {
-    std::vector<std::string> nomes;
-    for (size_t achado = aConteudo.find(kPrefixo); achado != std::string_view::npos; achado = aConteudo.find(kPrefixo, achado + 1)) {
-        const size_t inicio = aConteudo.rfind('\0', achado);
-        const size_t fim = aConteudo.find('\0', achado);
-        const std::string_view texto =
-            aConteudo.substr(inicio == std::string_view::npos ? 0 : inicio + 1,
-                             (fim == std::string_view::npos ? aConteudo.size() : fim) - (inicio == std::string_view::npos ? 0 : inicio + 1));
-        if (const std::string_view nome = NomeDoArquivo(texto); NomeDeIcu(nome)) nomes.emplace_back(nome);
-    }
-    return nomes;
-}
-
-std::vector<std::string> NomesNaPasta(const std::string& aPasta) {
-    std::vector<std::string> nomes;
-    DIR* d = ::opendir(aPasta.c_str());
-    if (!d) return nomes;
-    while (const dirent* e = ::readdir(d))
-        if (NomeDeIcu(e->d_name)) nomes.emplace_back(e->d_name);
-    ::closedir(d);
-    return nomes;
-}
-
-std::vector<std::string> PastasDaBusca(const void* aChamador) {
-    link_map* mapa = MapaDoChamador(aChamador);
-    return mapa ? PastasDoMapa(mapa) : std::vector<std::string>{};
 }
 
 const char* NomeParaOCarregador(const char* aNome, const void* aChamador) {

@@ -1,7 +1,7 @@
 #pragma once
 // The embedded engine looks for the text converter library (ICU) by asking
-// the loader for every version it knows, oldest first, each name twice: about
-// 470 names on this system before it reaches the one Qt has already loaded.
+// the loader for every version it knows, one after another, each name twice:
+// about 470 names on this system before it reaches the one Qt has already loaded.
 // Every name the loader cannot find costs it a whole search (its cache mapped
 // and unmapped, each folder of the path probed), and those searches were the
 // larger half of the first connection to the database. These routines tell,
@@ -20,16 +20,6 @@
 namespace BuscaDoIcu {
 // A bare name (no folder) of an ICU library: "libicuuc.so.52", "libicui18n.so.7_2".
 bool NomeDeIcu(std::string_view aNome);
-// The ICU library names (see NomeDeIcu) a loader cache lists, from the
-// cache's bytes (the system's is /etc/ld.so.cache): every string of it that
-// names one, alone or at the end of a path.
-std::vector<std::string> NomesNoCache(std::string_view aConteudo);
-// The ICU library names of the files in `aPasta` (none when it is missing).
-std::vector<std::string> NomesNaPasta(const std::string& aPasta);
-// The folders, in order, the loader searches for a bare name asked by code of
-// the library at `aChamador`: the library's own run path, LD_LIBRARY_PATH,
-// the system's folders. Empty when the address is in no loaded library.
-std::vector<std::string> PastasDaBusca(const void* aChamador);
 // What the loader could find for a bare ICU name, kept for the process: the
 // loader's cache (`aCache`, the system's unless a test names another) and the
 // folders' ICU files are read once; the loaded objects and each caller's
