@@ -60,25 +60,39 @@ QByteArray PelaArvore(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoe
     return XmlDoDocumento(doc.get());
 }
 
+void PreencherQrAntes(TNFe& nfe, const TOpcoes& opcoes) {
+    QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
+}
+
 // The ordinary note: written, checked and signed as text, the canonical
-// form of infNFe taken from the written bytes.
-QByteArray PeloTexto(TNFe& nfe, const TTextoNFe& texto, const TCertificadoA1& certificado,
-                     const TOpcoes& opcoes, bool qrDepois) {
+// form of infNFe taken from the written bytes. Empty when the note holds what
+// only the tree writes (the QR code, when asked for before, filled already).
+std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes,
+                                    bool qrAntes, bool qrDepois) {
+    std::optional<TTextoNFe> texto;
     AssinaturaXml::TAssinaturaTexto assinatura;
-    const std::string_view xml(texto.xml);
-    // The check is the longer task: it runs here, the signature on the pool;
-    // the check's refusal wins and nothing is signed.
-    FazerAoLado(
-        [&] {
-            assinatura = AssinaturaXml::AssinarTexto(
-                {texto.inicioCanonico, xml.substr(texto.conteudo, texto.fim - texto.conteudo)},
-                nfe.infNFe.Id, certificado);
-        },
+    // The check goes to the pool before its text exists: the thread wakes
+    // while the QR code and the text are made, and checks while the text is
+    // signed here (the signature, with its RSA, is the longer task). The
+    // check's refusal wins over anything the signature throws.
+    const bool escrito = PrepararEFazerAoLado(
         [&] {
             EsquemaFiscal::ExigirValidoTexto(
-                QByteArray::fromRawData(texto.xml.data(), static_cast<qsizetype>(texto.xml.size())),
+                QByteArray::fromRawData(texto->xml.data(), static_cast<qsizetype>(texto->xml.size())),
                 opcoes.arquivoXsd, false);
+        },
+        [&] {
+            if (qrAntes) PreencherQrAntes(nfe, opcoes);
+            texto = EscreverTextoNFe(nfe);
+            return texto.has_value();
+        },
+        [&] {
+            const std::string_view xml(texto->xml);
+            assinatura = AssinaturaXml::AssinarTexto(
+                {texto->inicioCanonico, xml.substr(texto->conteudo, texto->fim - texto->conteudo)},
+                nfe.infNFe.Id, certificado);
         });
+    if (!escrito) return std::nullopt;
     std::string supl;
     if (qrDepois) {
         PreencherQrDepois(nfe, opcoes, QString::fromLatin1(assinatura.digestValue));
@@ -87,17 +101,17 @@ QByteArray PeloTexto(TNFe& nfe, const TTextoNFe& texto, const TCertificadoA1& ce
         } else {
             // A text the writer leaves to libxml2: the signed text read back
             // and the group put in as the tree way does.
-            const size_t raiz = texto.xml.size() - std::strlen("</NFe>");
-            TDocXml doc = LerXmlSeguro(QByteArray::fromStdString(texto.xml.substr(0, raiz) + assinatura.xml + "</NFe>"));
+            const size_t raiz = texto->xml.size() - std::strlen("</NFe>");
+            TDocXml doc = LerXmlSeguro(QByteArray::fromStdString(texto->xml.substr(0, raiz) + assinatura.xml + "</NFe>"));
             InserirSuplNaArvore(doc.get(), *nfe.infNFeSupl);
             return XmlDoDocumento(doc.get());
         }
     }
     // Signature is the root's last child, after infNFeSupl.
-    const size_t raiz = texto.xml.size() - std::strlen("</NFe>");
+    const size_t raiz = texto->xml.size() - std::strlen("</NFe>");
     QByteArray r;
-    r.reserve(static_cast<qsizetype>(texto.xml.size() + supl.size() + assinatura.xml.size()));
-    r.append(texto.xml.data(), static_cast<qsizetype>(raiz));
+    r.reserve(static_cast<qsizetype>(texto->xml.size() + supl.size() + assinatura.xml.size()));
+    r.append(texto->xml.data(), static_cast<qsizetype>(raiz));
     r.append(supl.data(), static_cast<qsizetype>(supl.size()));
     r.append(assinatura.xml.data(), static_cast<qsizetype>(assinatura.xml.size()));
     r.append("</NFe>");
@@ -111,10 +125,13 @@ QByteArray MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TO
     const bool nfce = nfe.infNFe.ide.mod == QLatin1String("65") && opcoes.qrCode;
     // Offline version 2 hashes the signature's digest: that QR code comes after signing.
     const bool qrDepois = nfce && opcoes.qrCode->versao < 3 && nfe.infNFe.ide.tpEmis == QLatin1String("9");
-    if (nfce && !qrDepois) QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
-    if (AssinaturaXml::IdDeLetrasEDigitos(nfe.infNFe.Id))
-        if (const std::optional<TTextoNFe> texto = EscreverTextoNFe(nfe))
-            return PeloTexto(nfe, *texto, certificado, opcoes, qrDepois);
+    const bool qrAntes = nfce && !qrDepois;
+    if (AssinaturaXml::IdDeLetrasEDigitos(nfe.infNFe.Id)) {
+        if (std::optional<QByteArray> assinada = PeloTexto(nfe, certificado, opcoes, qrAntes, qrDepois))
+            return std::move(*assinada);
+    } else if (qrAntes) {
+        PreencherQrAntes(nfe, opcoes);
+    }
     return PelaArvore(nfe, certificado, opcoes, qrDepois);
 }
 }  // namespace EmissaoNFe

@@ -209,8 +209,10 @@ public:
         m_fim = m_p + m_s.size();
     }
     // Room for `n` more bytes; write them from the pointer returned, then Ate.
-    char* Reservar(size_t n) {
-        if (static_cast<size_t>(m_fim - m_p) < n) Crescer(n);
+    // Asked for at every tag and value of a note: kept inline, with the rare
+    // growth out of line.
+    [[gnu::always_inline]] char* Reservar(size_t n) {
+        if (static_cast<size_t>(m_fim - m_p) < n) [[unlikely]] Crescer(n);
         return m_p;
     }
     void Ate(char* p) { m_p = p; }
@@ -226,7 +228,7 @@ public:
     void Terminar() { m_s.resize(Tamanho()); }
 
 private:
-    void Crescer(size_t n) {
+    [[gnu::noinline]] void Crescer(size_t n) {
         const size_t usado = Tamanho();
         m_s.resize(std::max(2 * m_s.size(), usado + n));
         m_p = m_s.data() + usado;
