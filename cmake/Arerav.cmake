@@ -23,6 +23,13 @@ function(arerav_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
+# The executable gets the program's own dlopen (src/platform/db/DlopenDoPrograma.cpp),
+# exported so that the libraries of the process call it before the system's.
+function(arerav_dlopen_do_programa alvo)
+  target_sources(${alvo} PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/db/DlopenDoPrograma.cpp)
+  target_link_options(${alvo} PRIVATE "-Wl,--export-dynamic-symbol=dlopen")
+endfunction()
+
 # One test executable per subsystem label: every *.cpp under tests/<dir>.
 # LABEL names the label when it differs from the executable's name; EXCLUDE
 # drops sub-folders that another executable takes; SERIAL runs each test of
@@ -49,6 +56,8 @@ function(arerav_tests nome)
   endif()
   add_executable(tests_${nome} ${srcs})
   target_link_libraries(tests_${nome} PRIVATE arerav_testsupport ${A_LIBS})
+  # The tests run with the loader the program has.
+  arerav_dlopen_do_programa(tests_${nome})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()

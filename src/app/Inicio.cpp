@@ -48,6 +48,8 @@
 #include "app/VisualizadorSobDemanda.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <thread>
@@ -78,6 +80,17 @@ void InstalarPspLocal() {
     if (base.isEmpty()) return;
     const bool aceito = ProvedoresPix::DefinirHomologacaoLocal(base, qEnvironmentVariable("QUINTAVERA_PSP_CA"));
     LogAviso(QStringLiteral("PIX"), aceito ? QStringLiteral("homologacao local") : QStringLiteral("homologacao local recusada"), base);
+}
+
+// The screen's accessibility bridge connects to the desktop's session bus at
+// the first text a window shows. Without a bus named in the environment the
+// bus library first tries to launch one (a process started and waited for):
+// made here, beside the engine's attach, the connection is found ready by the
+// login window. Platforms without a screen a person reads have no bridge.
+void LigarBarramentoDaSessaoAoLado(std::jthread& fio) {
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal")) return;
+    fio = std::jthread([] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
 QString NomeDoExecutavel() { return QFileInfo(PastaDoPrograma::Executavel()).fileName(); }
@@ -143,6 +156,8 @@ int InicioComum(int argc, char** argv) {
     // The icon font (the main window's shortcuts and cards) is registered
     // while the engine attaches; the font database is safe from any thread.
     const std::jthread icones([] { CarregarIconesERP(); });
+    std::jthread barramento;
+    LigarBarramentoDaSessaoAoLado(barramento);
     app.setApplicationVersion(QStringLiteral(ARERAV_VERSAO));
     LigarTemaAoLog();
     InstalarGanchoErro();

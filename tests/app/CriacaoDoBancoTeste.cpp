@@ -37,14 +37,8 @@ protected:
         return pasta;
     }
     std::unique_ptr<QProcess> Iniciar(const QString& pasta) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QUINTAVERA_PASTA", pasta);
-        env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", pasta + "dialogos.jsonl");
-        env.insert("QUINTAVERA_ROTEIRO_JANELAS", "frmEmpresa");
-        env.insert("XDG_RUNTIME_DIR", pasta + "run");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(AmbienteDoProgramaAteAEmpresa(pasta));
         p->start(ExecutavelQuintavera(), {});
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;

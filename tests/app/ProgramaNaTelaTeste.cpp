@@ -3,6 +3,7 @@
 // would, and then the server goes away under the logged-in program.
 #include "access/SenhaUsuario.h"
 #include "core/log/Log.h"
+#include "core/watch/SentinelaConexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
 #include "support/Ambiente.h"
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <functional>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -204,6 +206,50 @@ TEST_F(ProgramaNaTela, DuasQuedasSeguidasNoLoginMostramUmAvisoSo) {
     programa.terminate();
     ASSERT_TRUE(programa.waitForFinished(30000)) << "o programa ignorou o pedido de termino depois do aviso";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+}
+
+// Two programs on one loopback server see each other's presence: the real
+// program writes its row while its login window waits for the user (its
+// probe's first round comes with that window's loop), and a second watch on
+// the same server counts both computers connected. The login left with Esc
+// ends the program at once, its row closed on the way out.
+TEST_F(ProgramaNaTela, PresencaDuranteOLoginEFechadaAoSairPeloEsc) {
+    PrepararLoja();
+    const TParametrosConexao p = servidor.ParametrosDe(loja);
+    qint64 pid = 0;
+    const auto linhas = [&](const char* onde) {
+        TConexao c;
+        c.Params = p;
+        c.Conectar();
+        TConsulta q(c, QString("select count(*) from SYNC_TERMINAL where PROGRAMA = 'quintavera' and PID = %1 and %2")
+                           .arg(pid)
+                           .arg(onde));
+        q.Abrir();
+        return q.Campo(0).ComoInt64();
+    };
+    const auto aguardar = [](const std::function<bool()>& condicao) {
+        for (int i = 0; i < 1200; ++i) {
+            if (condicao()) return true;
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    Abrir(false);
+    pid = programa.processId();
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
+    ASSERT_TRUE(aguardar([&] { return linhas("ENCERRADO_EM is null") == 1; })) << "o programa nao marcou presenca no login";
+    TSentinelaConexao::Iniciar(p.ComoTexto(), "OUTRO-PC", "quintavera", "1", "127.0.0.1");
+    struct TEncerrar {
+        ~TEncerrar() { TSentinelaConexao::Encerrar(); }
+    } encerrar;
+    EXPECT_TRUE(aguardar([] { return TSentinelaConexao::Ler().Conectados == 2; }))
+        << "conectados: " << TSentinelaConexao::Ler().Conectados;
+    ASSERT_TRUE(tela.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(programa.waitForFinished(30000)) << "o login deixado com Esc nao fechou o programa";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0);
+    EXPECT_EQ(linhas("ENCERRADO_EM is not null"), 1);
 }
 
 // A shop's computer (no dialog script) asked to end by the system, on the

@@ -127,12 +127,7 @@ TEST_F(RaizFirebird, ProgramaRecusaARaizDeOutroUsuario) {
     ::chmod(QFile::encodeName(NaPasta("run")).constData(), 0700);
     TBancoMigrado banco;
     GravarTexto(NaPasta("Banco.ini"), "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QUINTAVERA_PASTA", Pasta());
-    env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", NaPasta("dialogos.jsonl"));
-    env.insert("QUINTAVERA_ROTEIRO_JANELAS", "frmEmpresa");
-    env.insert("XDG_RUNTIME_DIR", NaPasta("run"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = AmbienteDoProgramaAteAEmpresa(Pasta());
     env.remove("FIREBIRD");
     QProcess p;
     p.setProcessEnvironment(env);

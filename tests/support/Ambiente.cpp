@@ -48,6 +48,16 @@ QString PastaDoProcesso() {
 }
 }  // namespace
 
+QProcessEnvironment AmbienteDoProgramaAteAEmpresa(const QString& pasta) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUINTAVERA_PASTA", pasta);
+    env.insert("QUINTAVERA_ROTEIRO_DIALOGOS", pasta + "dialogos.jsonl");
+    env.insert("QUINTAVERA_ROTEIRO_JANELAS", "frmEmpresa");
+    env.insert("XDG_RUNTIME_DIR", pasta + "run");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 void TesteComPasta::TearDown() {
     Relogio::Soltar();
     PastaDoPrograma::Definir(PastaDoProcesso());

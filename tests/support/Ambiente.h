@@ -1,5 +1,6 @@
 #pragma once
 // Shared test support: temporary program folders, the source tree's paths.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +13,12 @@ void PrepararAmbienteDeTeste();
 QString ArquivoDaFonte(const QString& relativo);
 // Path of the built quintavera executable.
 QString ExecutavelQuintavera();
+
+// The environment the program runs in on the program folder `pasta` (ending
+// in "/") until it ends by itself on a database without a company: its dialogs
+// scripted into pasta/dialogos.jsonl, the company register the window that
+// ends the script, pasta/run its runtime folder, no screen.
+QProcessEnvironment AmbienteDoProgramaAteAEmpresa(const QString& pasta);
 
 // Reads a whole text file (UTF-8); empty when missing.
 QString LerTexto(const QString& caminho);

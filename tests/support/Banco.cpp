@@ -194,14 +194,19 @@ void TServidorFirebird::Matar() {
     EsperarPorta(false);
 }
 
-TParametrosConexao TServidorFirebird::CriarBanco(const QString& nome) {
+TParametrosConexao TServidorFirebird::ParametrosDe(const QString& arquivo) const {
     TParametrosConexao p;
     p.Definir(QStringLiteral("DriverID"), QStringLiteral("FB"));
     p.Definir(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
     p.Definir(QStringLiteral("Port"), QString::number(m_porta));
-    p.Definir(QStringLiteral("Database"), m_dir.path() + '/' + nome);
+    p.Definir(QStringLiteral("Database"), arquivo);
     p.Definir(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
     p.Definir(QStringLiteral("Password"), SenhaDeTeste());
+    return p;
+}
+
+TParametrosConexao TServidorFirebird::CriarBanco(const QString& nome) {
+    const TParametrosConexao p = ParametrosDe(m_dir.path() + '/' + nome);
     TConexao::CriarBanco(p);
     return p;
 }

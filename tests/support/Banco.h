@@ -42,6 +42,8 @@ public:
     qint64 Pid() const;
     // Creates a database on this server and returns its parameters.
     TParametrosConexao CriarBanco(const QString& nome = QStringLiteral("teste.fdb"));
+    // The parameters of a connection to `arquivo`, a database this server serves.
+    TParametrosConexao ParametrosDe(const QString& arquivo) const;
     QString Pasta() const { return m_dir.path(); }
 
 private:

@@ -74,6 +74,13 @@ struct TNucleoSentinela {
     TEvento parar{true};
     TEvento fechado{true};
     TEvento despertarVigia{false};
+    // The probe's first round waits for the start-up's event loop (or the
+    // deadline): its attach and presence writes would otherwise run beside the
+    // start-up's own statements and slow the way to the login window.
+    TEvento liberar{true};
+    bool sondaComecou = false;    // the first round began
+    bool sondaDispensada = false;  // the shut-down came first: the probe never runs
+    TEvento vigiaSaiu{true};
     std::atomic<bool> finalizando{false};
     std::atomic<bool> sondaTerminou{false};
     std::atomic<bool> vigiaTerminou{false};
@@ -86,6 +93,11 @@ struct TNucleoSentinela {
 // may install one to drive the probe without threads.
 std::shared_ptr<TNucleoSentinela> NucleoSentinela();
 void DefinirNucleoSentinela(std::shared_ptr<TNucleoSentinela> nucleo);
+
+// How long the probe's first round waits for the start-up's event loop before
+// it runs all the same (a start-up that never reaches its loop still writes
+// its presence). Tests shorten it.
+void DefinirPrazoDaPrimeiraRodada(int ms);
 
 // Failures a round of that latency counts (0 up to 3000 ms).
 int FalhasDaLatencia(qint64 latenciaMs);

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -30,9 +31,26 @@ constexpr int kIntervaloMs = 2000;
 // screen is freed: well above a busy engine's answer to a connect.
 constexpr int kPrazoDaPerguntaMs = 5000;
 
+// Well past any start-up that reaches its loop: only a run that never gets
+// there waits this long for its first presence.
+constexpr int kPrazoDaPrimeiraRodadaMs = 10000;
+
 std::mutex g_travaNucleo;
 std::shared_ptr<TNucleoSentinela> g_nucleo;
 TSoltarConexao g_soltar;
+std::atomic<int> g_prazoDaPrimeiraRodadaMs{kPrazoDaPrimeiraRodadaMs};
+// A thread of the watch in force, joined when it is known to be ending. A
+// process that ends without the shut-down (std::exit at start-up) lets it go:
+// a joinable thread destroyed would abort the exit.
+struct TFio {
+    std::thread fio;
+    const TNucleoSentinela* dono = nullptr;  // the watch whose thread it is
+    ~TFio() {
+        if (fio.joinable()) fio.detach();
+    }
+};
+TFio g_sonda;
+TFio g_vigia;
 
 // User-interface thread only.
 std::vector<std::pair<const void*, TAoMudarServidor>> g_assinantes;
@@ -137,8 +155,45 @@ void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
         }
     }
     n->vigiaTerminou = true;
+    n->vigiaSaiu.Sinalizar();
+}
+
+// The probe's first round waits for its release; false when the shut-down
+// came first (the probe then never attaches).
+bool ComecarPrimeiraRodada(TNucleoSentinela& n, int prazoMs) {
+    n.liberar.Esperar(prazoMs);
+    std::lock_guard<std::mutex> t(n.trava);
+    if (n.sondaDispensada) return false;
+    n.sondaComecou = true;
+    return true;
+}
+
+// The first round is released when the thread that starts the watch first
+// runs its event loop: on the program's start-up that is the login window
+// waiting for its user, after the start-up's own statements. Without such a
+// loop there is nothing to wait for.
+void LiberarNoLaco(const std::shared_ptr<TNucleoSentinela>& n) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        n->liberar.Sinalizar();
+        return;
+    }
+    std::weak_ptr<TNucleoSentinela> fraco = n;
+    const auto liberar = [fraco] {
+        if (auto v = fraco.lock()) v->liberar.Sinalizar();
+    };
+    QMetaObject::invokeMethod(app, liberar, Qt::QueuedConnection);
+}
+
+// Joins a thread that signalled its end within the time, else lets it go.
+void Recolher(TFio& f, const TNucleoSentinela& n, TEvento& saiu, int ms) {
+    if (!f.fio.joinable() || f.dono != &n) return;
+    if (saiu.Esperar(ms)) f.fio.join();
+    else f.fio.detach();
 }
 }
+
+void DefinirPrazoDaPrimeiraRodada(int ms) { g_prazoDaPrimeiraRodadaMs = ms; }
 
 std::shared_ptr<TNucleoSentinela> NucleoSentinela() {
     std::lock_guard<std::mutex> t(g_travaNucleo);
@@ -280,11 +335,20 @@ void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComp
             QObject::connect(g_timer.get(), &QTimer::timeout, [] { TSentinelaConexao::Tique(); });
             g_timer->start(1000);
         }
-        std::thread([n, aParametros, host, porta] {
-            TSondaServidor sonda(n, aParametros, host, porta);
-            sonda.Executar();
-        }).detach();
-        std::thread([n] { Vigiar(n); }).detach();
+        if (g_sonda.fio.joinable()) g_sonda.fio.detach();
+        if (g_vigia.fio.joinable()) g_vigia.fio.detach();
+        g_sonda.fio = std::thread([n, aParametros, host, porta, prazo = g_prazoDaPrimeiraRodadaMs.load()] {
+            if (ComecarPrimeiraRodada(*n, prazo)) {
+                TSondaServidor sonda(n, aParametros, host, porta);
+                sonda.Executar();
+                return;
+            }
+            n->sondaTerminou = true;
+            n->fechado.Sinalizar();
+        });
+        g_vigia.fio = std::thread([n] { Vigiar(n); });
+        g_sonda.dono = g_vigia.dono = n.get();
+        LiberarNoLaco(n);
         if (host.isEmpty())
             LogInfo(kArea, QStringLiteral("sentinela"), QStringLiteral("banco local: nada a conferir (o Banco.ini segue acompanhado)"));
         else
@@ -522,11 +586,26 @@ void TSentinelaConexao::Encerrar() {
         std::lock_guard<std::mutex> t(n->trava);
         local = n->presencaSemServidor && n->host.isEmpty();
     }
-    n->fechado.Esperar(local ? 30000 : 1500);
+    bool comecou;
+    {
+        std::lock_guard<std::mutex> t(n->trava);
+        comecou = n->sondaComecou;
+        n->sondaDispensada = !comecou;
+    }
+    if (comecou) {
+        n->fechado.Esperar(local ? 30000 : 1500);
+    } else {
+        // A probe still waiting for its first round has no row to close and
+        // no connection: it ends at once and is joined.
+        n->liberar.Sinalizar();
+        if (g_sonda.fio.joinable() && g_sonda.dono == n.get()) g_sonda.fio.join();
+    }
     {
         std::lock_guard<std::mutex> t(n->trava);
         n->pararSonda = true;
     }
     n->despertar.Sinalizar();
+    if (g_sonda.fio.joinable() && g_sonda.dono == n.get()) g_sonda.fio.detach();
+    Recolher(g_vigia, *n, n->vigiaSaiu, 200);
     DefinirNucleoSentinela(nullptr);
 }

@@ -51,6 +51,7 @@ public:
     // `aPresencaSemServidor`: on a database of this computer (no server to
     // watch) the program still writes its presence rows, so the terminals
     // panel lists it; never on the local copy, whose writes go up to the server.
+    // The probe's first round waits for the calling thread's event loop.
     static void Iniciar(const QString& aParametros, const QString& aComputador, const QString& aPrograma,
                         const QString& aVersao, const QString& aIp, bool aPresencaSemServidor = false);
     static bool Rodando();
@@ -71,7 +72,8 @@ public:
     static void NumeroFiscalUsado(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);
     // The 1-second heartbeat (the timer calls it on the user-interface thread).
     static void Tique();
-    // Shut-down: closes the presence row (waiting at most 1500 ms) and stops the threads.
+    // Shut-down: closes the presence row (waiting at most 1500 ms) and stops the
+    // threads; a probe still waiting for its first round ends at once.
     static void Encerrar();
     // The last-no-answer tick set now (the start-up knock and the watcher use it).
     static void MarcarSilencio();

@@ -11,11 +11,13 @@
 #include "platform/db/Script.h"
 #include "support/Ambiente.h"
 #include "support/Banco.h"
+#include "support/Filho.h"
 #include "support/Proxy.h"
 
 #include <QCoreApplication>
 #include <csignal>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -248,6 +250,108 @@ TEST_F(Sentinela, BancoDesteComputadorMarcaPresencaSoForaDaCopia) {
         TSentinelaConexao::Encerrar();
         EXPECT_EQ(linhas("ENCERRADO_EM is not null"), presenca ? 1 : 0);
     }
+}
+
+namespace {
+bool SondaComecou(const std::shared_ptr<TNucleoSentinela>& n) {
+    std::lock_guard<std::mutex> t(n->trava);
+    return n->sondaComecou;
+}
+
+// The deadline of the probe's first round, for one test.
+struct TPrazoDaPrimeiraRodada {
+    explicit TPrazoDaPrimeiraRodada(int ms) { DefinirPrazoDaPrimeiraRodada(ms); }
+    ~TPrazoDaPrimeiraRodada() { DefinirPrazoDaPrimeiraRodada(10000); }
+};
+}
+
+// The probe's attach and presence writes wait for the event loop of the
+// thread that started the watch (in the program, the login window waiting for
+// its user): until then the start-up's own statements run alone.
+TEST_F(Sentinela, PrimeiraRodadaSoQuandoOLacoGira) {
+    const TPrazoDaPrimeiraRodada prazo(600000);
+    const QString linhas = "select count(*) from SYNC_TERMINAL where COMPUTADOR = 'CAIXA07' and ENCERRADO_EM is null";
+    TSentinelaConexao::Iniciar(parametros.ComoTexto(), "CAIXA07", "quintavera", "1", "127.0.0.1");
+    const auto n = NucleoSentinela();
+    ASSERT_TRUE(n);
+    // A whole attach and read on another connection: a probe let go at once
+    // would have begun its round by now.
+    EXPECT_EQ(Valor(linhas), 0);
+    EXPECT_FALSE(n->liberar.Sinalizado());
+    EXPECT_FALSE(SondaComecou(n));
+    EXPECT_TRUE(Estado(TEstadoServidor::esVerificando));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(n->liberar.Sinalizado());
+    ASSERT_TRUE(Aguardar([&] { return Valor(linhas) == 1; }));
+    EXPECT_TRUE(Aguardar([] { return Estado(TEstadoServidor::esConectado); }));
+}
+
+// A start-up that never reaches its loop still writes its presence, once the
+// deadline has passed.
+TEST_F(Sentinela, SemLacoAPresencaVemNoPrazo) {
+    const TPrazoDaPrimeiraRodada prazo(300);
+    TSentinelaConexao::Iniciar(parametros.ComoTexto(), "CAIXA08", "quintavera", "1", "127.0.0.1");
+    const auto n = NucleoSentinela();
+    ASSERT_TRUE(n);
+    QElapsedTimer t;
+    t.start();
+    bool gravou = false;
+    while (!(gravou = Valor("select count(*) from SYNC_TERMINAL where COMPUTADOR = 'CAIXA08'") == 1) && t.elapsed() < 40000)
+        QThread::msleep(50);  // no event is processed here
+    EXPECT_TRUE(gravou);
+    EXPECT_FALSE(n->liberar.Sinalizado()) << "a primeira rodada devia vir pelo prazo, sem o laco";
+    EXPECT_TRUE(SondaComecou(n));
+}
+
+// Every way out before the loop (a failed step, the program closed before its
+// first window) ends the watch at once: the probe that never began is joined,
+// never attached and wrote nothing; on a database of this computer, whose
+// close is otherwise waited for at length, as on a server.
+TEST_F(Sentinela, EncerrarAntesDoLacoNaoEsperaNemDeixaASonda) {
+    const TPrazoDaPrimeiraRodada prazo(600000);
+    TBancoTemporario local;
+    ExecutarScript(*local.Conectar(), LerTexto(ArquivoDaFonte("src/core/schema/livro/01_02_presenca_terminais.sql")));
+    struct Caso {
+        const char* nome;
+        TParametrosConexao banco;
+        bool presencaSemServidor;
+    };
+    for (const Caso& c : {Caso{"servidor", parametros, false}, Caso{"banco deste computador", local.Parametros(), true}}) {
+        SCOPED_TRACE(c.nome);
+        TSentinelaConexao::Iniciar(c.banco.ComoTexto(), "CAIXA09", "quintavera", "1", "127.0.0.1", c.presencaSemServidor);
+        const auto n = NucleoSentinela();
+        ASSERT_TRUE(n);
+        QElapsedTimer t;
+        t.start();
+        TSentinelaConexao::Encerrar();
+        EXPECT_TRUE(n->sondaTerminou) << "a sonda ficou para tras (" << t.elapsed() << " ms)";
+        EXPECT_FALSE(SondaComecou(n));
+        EXPECT_FALSE(TSentinelaConexao::Rodando());
+        TConexao conexao;
+        conexao.Params = c.banco;
+        conexao.Conectar();
+        TConsulta q(conexao, "select count(*) from SYNC_TERMINAL where COMPUTADOR = 'CAIXA09'");
+        q.Abrir();
+        EXPECT_EQ(q.Campo(0).ComoInt64(), 0);
+    }
+    QCoreApplication::processEvents();  // the release left queued finds no watch
+    EXPECT_FALSE(TSentinelaConexao::Rodando());
+}
+
+// The restart on the local copy ends the process with exit() during the
+// start-up, before any loop and without the shut-down: the watch's threads
+// must not abort that exit.
+FILHO_DE_TESTE(SaiDoProcessoAntesDoLaco) {
+    TSentinelaConexao::Iniciar("Server=127.0.0.1\nPort=1", "CAIXA10", "quintavera", "1", "127.0.0.1");
+    std::exit(7);
+}
+
+TEST(SentinelaNoProcesso, SaidaDoProcessoAntesDoLacoTerminaEmOrdem) {
+    QProcess filho;
+    IniciarFilho(filho, "SaiDoProcessoAntesDoLaco", {});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 7);
 }
 
 TEST_F(Sentinela, ServidorLentoPeloProxy) {

@@ -123,13 +123,7 @@ TEST(NumeracaoDoisTerminais, NuncaOMesmoNumero) {
     const QString loja = servidor.Pasta() + "/loja.fdb";
     ASSERT_TRUE(QFile::copy(TBancoMigrado::Modelo(), loja));
     QFile(loja).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    TParametrosConexao p;
-    p.Definir("DriverID", "FB");
-    p.Definir("Server", "127.0.0.1");
-    p.Definir("Port", QString::number(servidor.Porta()));
-    p.Definir("Database", loja);
-    p.Definir("User_Name", "SYSDBA");
-    p.Definir("Password", SenhaDeTeste());
+    const TParametrosConexao p = servidor.ParametrosDe(loja);
     TConexao con;
     con.Params = p;
     con.Conectar();
