@@ -19,6 +19,7 @@
 #include "core/connection/EntregaConexao.h"
 #include "core/connection/InstanciaUnica.h"
 #include "core/connection/RecuperacaoDados.h"
+#include "core/data/AnexoAntecipado.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -150,6 +151,9 @@ int InicioComum(int argc, char** argv) {
     // Start-up work that needs neither the database nor the screen's thread
     // runs beside the work that does, on threads joined on every way out (a
     // step that needs a result first waits for it: each is made once per run).
+    // The shop database is attached while Qt starts (taken by the data module
+    // only when its parameters end up the same).
+    TAnexoAntecipado antecipado(PastaDoPrograma::Caminho());
     // The migration book is read and split while Qt starts and the engine attaches.
     const std::jthread livro([] { TfrmExecute::LerLivroEmbutido(); });
     TAplicacao app(argc, argv);
@@ -181,6 +185,7 @@ int InicioComum(int argc, char** argv) {
     }
 
     TDados dados;
+    dados.AnexoAntecipado = &antecipado;
     try {
         return AbrirComODados(app, dados, instancia, argc, argv);
     } catch (const std::exception& e) {

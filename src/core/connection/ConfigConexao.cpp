@@ -92,11 +92,12 @@ void AvisarBancoIniAberto(const QString& caminho) {
                                                       "para o usuario do sistema (modo 0600)"));
 }
 
-TConfigConexao LerBancoIni(const QString& caminho) {
+namespace {
+TConfigConexao LerBancoIni(const QString& caminho, bool avisarSeAberto) {
     TConfigConexao c;
     c.Senha = EntradasDeCompilacao::SenhaPadraoFirebird();
     if (!QFileInfo::exists(caminho)) return c;
-    AvisarBancoIniAberto(caminho);
+    if (avisarSeAberto) AvisarBancoIniAberto(caminho);
     c.Arquivo = caminho;
     c.Origem = TOrigemConexao::ocBancoIni;
     const TSecaoIni bd = TSecaoIni::Ler(caminho, QStringLiteral("BD"));
@@ -109,6 +110,15 @@ TConfigConexao LerBancoIni(const QString& caminho) {
     NormalizarEndereco(c);
     return c;
 }
+
+TConfigConexao LerConfigConexao(const QString& pasta, bool avisarSeAberto) {
+    const QString dat = NaPasta(pasta, QStringLiteral("Conexao.dat"));
+    if (QFileInfo::exists(dat)) return LerArquivoDeConfig(dat);
+    return LerBancoIni(NaPasta(pasta, QStringLiteral("Banco.ini")), avisarSeAberto);
+}
+}
+
+TConfigConexao LerBancoIni(const QString& caminho) { return LerBancoIni(caminho, true); }
 
 TConfigConexao LerArquivoDeConfig(const QString& caminho) {
     TConfigConexao c;
@@ -129,11 +139,9 @@ TConfigConexao LerArquivoDeConfig(const QString& caminho) {
     return c;
 }
 
-TConfigConexao LerConfigConexao(const QString& pasta) {
-    const QString dat = NaPasta(pasta, QStringLiteral("Conexao.dat"));
-    if (QFileInfo::exists(dat)) return LerArquivoDeConfig(dat);
-    return LerBancoIni(NaPasta(pasta, QStringLiteral("Banco.ini")));
-}
+TConfigConexao LerConfigConexao(const QString& pasta) { return LerConfigConexao(pasta, true); }
+
+TConfigConexao LerConfigConexaoCalada(const QString& pasta) { return LerConfigConexao(pasta, false); }
 
 bool LerConexaoNova(const QString& pasta, TConfigConexao& saida) {
     const QString novo = NaPasta(pasta, QStringLiteral("Conexao.novo"));

@@ -35,6 +35,9 @@ constexpr qint32 PortaPadraoFirebird = 3050;
 
 // Conexao.dat of the folder when present (even when it does not read), else Banco.ini.
 TConfigConexao LerConfigConexao(const QString& pasta);
+// The same read without the warning about a Banco.ini open to other users,
+// for a read ahead of the data module's own (which warns, in its place).
+TConfigConexao LerConfigConexaoCalada(const QString& pasta);
 // Reads a Banco.ini file (defaults when it does not exist).
 TConfigConexao LerBancoIni(const QString& caminho);
 // Reads a connection file into a configuration of origin ocArquivo.

@@ -5,6 +5,7 @@
 #include "core/connection/ConfigConexao.h"
 #include "core/connection/DiagnosticoConexao.h"
 #include "core/connection/SessaoDaLoja.h"
+#include "core/data/AnexoAntecipado.h"
 #include "core/data/ExcecoesDados.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -14,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QSysInfo>
+#include <utility>
 
 namespace {
 TDados* g_atual = nullptr;
@@ -110,6 +112,7 @@ bool TDados::Conectar() {
             bool v;
             ~TRestaurar() { c.ReconexaoAutomatica = v; }
         } restaurar{Conexao, reconexao};
+        OferecerAnexoAntecipado();
         try {
             Conexao.Conectar();
         } catch (const EBancoDeDados& e) {
@@ -146,6 +149,16 @@ bool TDados::Conectar() {
         FalhaAoConectar(e, textoCliente);
         return false;
     }
+}
+
+// The sequence's first attach takes the one made ahead when it was made with
+// the very parameters the sequence ended on; a later attach never does.
+void TDados::OferecerAnexoAntecipado() {
+    TAnexoAntecipado* antecipado = std::exchange(AnexoAntecipado, nullptr);
+    if (!antecipado) return;
+    Conexao.AnexoOferecido = [this, antecipado](const TParametrosConexao& params) {
+        return antecipado->Tomar(params, m_versaoDaSessaoAntecipada);
+    };
 }
 
 void TDados::FalhaAoConectar(const std::exception& erro, const QString& textoCliente) {
@@ -231,7 +244,8 @@ void TDados::PrepararSessao(const QString& motivo) {
         }
     }
     try {
-        VersaoServidorFB = PrepararSessaoFirebird(Conexao);
+        const QString antecipada = std::exchange(m_versaoDaSessaoAntecipada, QString());
+        VersaoServidorFB = antecipada.isEmpty() ? PrepararSessaoFirebird(Conexao) : antecipada;
         const TParametrosConexao& p = Conexao.Params;
         LogInfo(kBanco, QStringLiteral("sessao preparada") + r,
                 QStringLiteral("servidor Firebird ") + VersaoServidorFB + QStringLiteral(" | fbclient ") + VersaoClienteFB +

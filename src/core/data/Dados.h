@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class TAnexoAntecipado;
 class TConsulta;
 class TRecuperacaoDados;
 
@@ -120,8 +121,15 @@ public:
     bool vLiberaPessoa = false;
     // The shared queries (ConsultasDados.h), created by InstalarConsultasCompartilhadas.
     std::shared_ptr<TConsultasDados> Consultas;
+    // The attachment the start-up made ahead (AnexoAntecipado.h), offered to
+    // the connection sequence's attach; null: the sequence attaches itself.
+    TAnexoAntecipado* AnexoAntecipado = nullptr;
 
 private:
+    // The engine's version read by the session settings the attachment made
+    // ahead already ran (empty: the session runs them).
+    QString m_versaoDaSessaoAntecipada;
+    void OferecerAnexoAntecipado();
     bool Conectar();
     void FalhaAoConectar(const std::exception& erro, const QString& textoCliente);
     void PassosFinais();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 using namespace FbInterno;
 
@@ -31,6 +32,10 @@ void PreencherDpb(Bloco& dpb, const TParametrosConexao& p) {
 }
 
 std::function<void(const TConexao&)> TConexao::GuardaDeAnexo;
+
+namespace {
+std::atomic<int> g_anexosFeitos{0};
+}
 
 // ---------------------------------------------------------------- prepared statements
 
@@ -213,12 +218,18 @@ void TConexao::Conectar() {
 void TConexao::Anexar() {
     if (GuardaDeAnexo) GuardaDeAnexo(*this);
     Firebird::IAttachment* anexo = nullptr;
+    if (auto oferecido = std::exchange(AnexoOferecido, nullptr)) anexo = oferecido(Params);
+    Instalar(anexo ? anexo : NovoAnexo(Params));
+}
+
+Firebird::IAttachment* TConexao::NovoAnexo(const TParametrosConexao& params) {
+    Firebird::IAttachment* anexo = nullptr;
     try {
         Status st;
         Bloco dpb(Firebird::IXpbBuilder::DPB);
-        PreencherDpb(dpb, Params);
+        PreencherDpb(dpb, params);
         Firebird::IProvider* prov = ProvedorFirebird();
-        const QByteArray endereco = Params.EnderecoDeConexao().toUtf8();
+        const QByteArray endereco = params.EnderecoDeConexao().toUtf8();
         try {
             anexo = prov->attachDatabase(&st, endereco.constData(), dpb.Tamanho(), dpb.Dados());
         } catch (...) {
@@ -229,10 +240,29 @@ void TConexao::Anexar() {
     } catch (const Firebird::FbException& e) {
         throw Converter(e);
     }
+    ++g_anexosFeitos;
+    return anexo;
+}
+
+int TConexao::AnexosFeitos() { return g_anexosFeitos.load(); }
+
+void TConexao::Instalar(Firebird::IAttachment* anexo) {
     m_comandos->Esvaziar(false);
     m_comandos->Preparacoes = 0;
     std::lock_guard<std::mutex> t(m_trava);
     m_anexo = anexo;
+}
+
+void TConexao::AssumirAnexo(Firebird::IAttachment* anexo) {
+    if (!Conectado()) Instalar(anexo);
+}
+
+Firebird::IAttachment* TConexao::EntregarAnexo() {
+    if (!Conectado()) return nullptr;
+    EncerrarTransacoes();
+    m_comandos->Esvaziar(true);
+    std::lock_guard<std::mutex> t(m_trava);
+    return std::exchange(m_anexo, nullptr);
 }
 
 void TConexao::DescartarAnexo() {
@@ -243,9 +273,7 @@ void TConexao::DescartarAnexo() {
     m_anexo = nullptr;
 }
 
-void TConexao::Desconectar() {
-    Firebird::IAttachment* anexo = Anexo();
-    if (!anexo) return;
+void TConexao::EncerrarTransacoes() {
     for (TTransacao* tr : Transacoes()) {
         try {
             if (tr->Ativa()) {
@@ -256,6 +284,12 @@ void TConexao::Desconectar() {
             tr->Descartar();
         }
     }
+}
+
+void TConexao::Desconectar() {
+    Firebird::IAttachment* anexo = Anexo();
+    if (!anexo) return;
+    EncerrarTransacoes();
     m_comandos->Esvaziar(true);
     try {
         Status st;

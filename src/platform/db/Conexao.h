@@ -158,6 +158,24 @@ public:
     // (may raise to refuse it at once).
     static std::function<void(const TConexao&)> GuardaDeAnexo;
 
+    // An attachment made ahead of time, offered to the next attach of this
+    // connection once (after the guard): it answers with one made with
+    // exactly these parameters, or null, and then the connection attaches
+    // as usual.
+    std::function<Firebird::IAttachment*(const TParametrosConexao&)> AnexoOferecido;
+    // A new attachment with these parameters, outside any connection (raises
+    // EBancoDeDados); with AssumirAnexo it becomes a connection's.
+    static Firebird::IAttachment* NovoAnexo(const TParametrosConexao& params);
+    // Makes a disconnected connection use that attachment, without its
+    // events (the caller prepared it).
+    void AssumirAnexo(Firebird::IAttachment* anexo);
+    // The opposite: ends this connection's transactions and statements and
+    // gives its attachment away, still attached; the connection is left
+    // disconnected.
+    Firebird::IAttachment* EntregarAnexo();
+    // How many attachments the process made through NovoAnexo (tests).
+    static int AnexosFeitos();
+
     // Low level access for the rest of the data layer.
     Firebird::IAttachment* Anexo() const;
     // The attachment for a statement: connects first when ConectarAoUsar,
@@ -181,6 +199,8 @@ public:
 private:
     void Anexar();
     void Reconectar();
+    void EncerrarTransacoes();
+    void Instalar(Firebird::IAttachment* anexo);
 
     Firebird::IAttachment* m_anexo = nullptr;
     mutable std::mutex m_trava;

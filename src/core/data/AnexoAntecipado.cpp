@@ -1,0 +1,65 @@
+#include "core/data/AnexoAntecipado.h"
+
+#include "core/connection/ConfigConexao.h"
+#include "core/data/Dados.h"
+#include "platform/db/Conexao.h"
+#include "platform/db/ParametrosConexao.h"
+
+#include <utility>
+
+TAnexoAntecipado::TAnexoAntecipado(const QString& pasta) : m_trabalho([this, pasta] { Antecipar(pasta); }) {}
+
+TAnexoAntecipado::~TAnexoAntecipado() {
+    Esperar();
+    if (m_soltura.joinable()) m_soltura.join();
+    if (m_anexo) {
+        TConexao conexao;
+        conexao.AssumirAnexo(std::exchange(m_anexo, nullptr));
+    }
+}
+
+// Nothing here may log, show or raise: a failure only leaves no attachment,
+// and the data module's own attach then meets (and tells) the same failure.
+void TAnexoAntecipado::Antecipar(const QString& pasta) {
+    try {
+        const TConfigConexao cfg = LerConfigConexaoCalada(pasta);
+        if (cfg.Leitura != TLeituraArquivo::laOk || !cfg.Servidor.trimmed().isEmpty()) return;
+        TParametrosConexao params;
+        cfg.AplicarEm(params);
+        TConexao conexao;
+        conexao.AssumirAnexo(TConexao::NovoAnexo(params));
+        const QString versao = PrepararSessaoFirebird(conexao);
+        m_anexo = conexao.EntregarAnexo();
+        m_parametros = params.ComoTexto();
+        m_versao = versao;
+    } catch (...) {
+        m_anexo = nullptr;
+    }
+}
+
+void TAnexoAntecipado::Esperar() {
+    std::call_once(m_juntado, [this] {
+        if (m_trabalho.joinable()) m_trabalho.join();
+    });
+}
+
+Firebird::IAttachment* TAnexoAntecipado::Tomar(const TParametrosConexao& params, QString& versaoDoMotor) {
+    Esperar();
+    Firebird::IAttachment* anexo = std::exchange(m_anexo, nullptr);
+    if (!anexo) return nullptr;
+    if (params.ComoTexto() != m_parametros) {
+        Soltar(anexo);
+        return nullptr;
+    }
+    versaoDoMotor = m_versao;
+    return anexo;
+}
+
+// The connection made for nothing is detached off the caller's path.
+void TAnexoAntecipado::Soltar(Firebird::IAttachment* anexo) {
+    if (m_soltura.joinable()) m_soltura.join();
+    m_soltura = std::thread([anexo] {
+        TConexao conexao;
+        conexao.AssumirAnexo(anexo);
+    });
+}
