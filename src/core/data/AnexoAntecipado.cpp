@@ -12,10 +12,7 @@ TAnexoAntecipado::TAnexoAntecipado(const QString& pasta) : m_trabalho([this, pas
 TAnexoAntecipado::~TAnexoAntecipado() {
     Esperar();
     if (m_soltura.joinable()) m_soltura.join();
-    if (m_anexo) {
-        TConexao conexao;
-        conexao.AssumirAnexo(std::exchange(m_anexo, nullptr));
-    }
+    TConexao::Desanexar(std::exchange(m_anexo, nullptr));
 }
 
 // Nothing here may log, show or raise: a failure only leaves no attachment,
@@ -58,8 +55,5 @@ Firebird::IAttachment* TAnexoAntecipado::Tomar(const TParametrosConexao& params,
 // The connection made for nothing is detached off the caller's path.
 void TAnexoAntecipado::Soltar(Firebird::IAttachment* anexo) {
     if (m_soltura.joinable()) m_soltura.join();
-    m_soltura = std::thread([anexo] {
-        TConexao conexao;
-        conexao.AssumirAnexo(anexo);
-    });
+    m_soltura = std::thread([anexo] { TConexao::Desanexar(anexo); });
 }

@@ -257,6 +257,12 @@ void TConexao::AssumirAnexo(Firebird::IAttachment* anexo) {
     if (!Conectado()) Instalar(anexo);
 }
 
+void TConexao::Desanexar(Firebird::IAttachment* anexo) {
+    if (!anexo) return;
+    TConexao dona;  // its disconnection detaches it as any connection's
+    dona.AssumirAnexo(anexo);
+}
+
 Firebird::IAttachment* TConexao::EntregarAnexo() {
     if (!Conectado()) return nullptr;
     EncerrarTransacoes();

@@ -173,6 +173,8 @@ public:
     // gives its attachment away, still attached; the connection is left
     // disconnected.
     Firebird::IAttachment* EntregarAnexo();
+    // Detaches an attachment that no connection holds (null: nothing).
+    static void Desanexar(Firebird::IAttachment* anexo);
     // How many attachments the process made through NovoAnexo (tests).
     static int AnexosFeitos();
 
