@@ -245,20 +245,38 @@ double JanelaTrivial(const TTelaVirtual& tela) {
     return ms;
 }
 
-// One shop of each size for the whole run.
-const TLojaDoProcesso& Loja(int vendas) {
-    static std::map<int, std::unique_ptr<TLojaDoProcesso>> lojas;
-    auto& l = lojas[vendas];
-    if (!l) l = std::make_unique<TLojaDoProcesso>(vendas);
-    return *l;
-}
-
 // The virtual display the processes open their windows on; null without Xvfb.
+// The display is new to this run, and its first client pays for setting it
+// up: one trivial window opens on it, untimed, before any timed one.
 const TTelaVirtual* Tela() {
     static TTelaVirtual tela;
-    static const bool comTela = tela.Iniciar(1366, 768);
+    static const bool comTela = tela.Iniciar(1366, 768) && JanelaTrivial(tela) >= 0;
     return comTela ? &tela : nullptr;
 }
+
+// One shop of each size for the whole run. The program's first opening on a
+// database does once-in-its-life work (this computer's identity enrolled, the
+// screens and the user's permissions registered, the stored password brought
+// to the current form) that no later opening repeats: it is made once here,
+// untimed by the rounds, and reported on its own (`primeira_abertura_ms`), so
+// that the rounds time the opening a shop sees every morning.
+struct TLojaAberta {
+    std::unique_ptr<TLojaDoProcesso> loja;
+    double primeiraAbertura = -1;
+};
+
+const TLojaAberta& LojaAberta(int vendas) {
+    static std::map<int, TLojaAberta> lojas;
+    TLojaAberta& l = lojas[vendas];
+    if (!l.loja) {
+        l.loja = std::make_unique<TLojaDoProcesso>(vendas);
+        TFases descartadas;
+        if (Tela()) l.primeiraAbertura = ProgramaAteAJanelaPrincipal(*Tela(), *l.loja, descartadas);
+    }
+    return l;
+}
+
+const TLojaDoProcesso& Loja(int vendas) { return *LojaAberta(vendas).loja; }
 
 // The password's check at the cost a user's stored digest has by default, in
 // milliseconds: the part of a real login that the opening above leaves out.
@@ -295,6 +313,7 @@ void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
     state.counters["ate_login_p50"] = Percentil(fases.ateLogin, 0.5);
     state.counters["login_a_principal_p50"] = Percentil(fases.doLoginAPrincipal, 0.5);
     state.counters["derivacao_da_senha_ms"] = DerivacaoDaSenhaMs();
+    state.counters["primeira_abertura_ms"] = LojaAberta(static_cast<int>(state.range(0))).primeiraAbertura;
 }
 BENCHMARK(ProcessoInteiroContraJanelaTrivial)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

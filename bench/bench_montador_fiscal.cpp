@@ -10,6 +10,7 @@
 // over the 50 lines and with 50 different ones; and the schema check of that
 // note alone against the same signature. Reported as p50 and p99 of each and
 // their ratios.
+#include "AssinaturaNua.h"
 #include "BaseNuaFirebird.h"
 #include "PrincipalDoBench.h"
 #include "Razoes.h"
@@ -201,13 +202,12 @@ void NotaContraRSA(benchmark::State& estado, Montar montar) {
         benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op));
     };
     nota();  // the schema parsed once, outside the timing
-    const QByteArray dados(4096, 'x');
+    const TAssinaturaNua nua;
     std::vector<double> programa, base;
     int vez = 0;
     for (auto _ : estado)
         EmTurnos(
-            vez, [&] { programa.push_back(Microssegundos(nota)); },
-            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
+            vez, [&] { programa.push_back(Microssegundos(nota)); }, [&] { base.push_back(Microssegundos([&] { nua.Assinar(); })); });
     ContarRazoes(estado, programa, base);  // microseconds
 }
 
@@ -242,14 +242,13 @@ void BM_EsquemaDa50ItensContraRSA(benchmark::State& estado) {
     const QByteArray xml = XmlNFe(n);   // the text made once, outside the timing
     const QString xsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
     EsquemaFiscal::ExigirValidoTexto(xml, xsd, false);  // the schema compiled once, outside the timing
-    auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
-    const QByteArray dados(4096, 'x');
+    const TAssinaturaNua nua;
     std::vector<double> programa, base;
     int vez = 0;
     for (auto _ : estado)
         EmTurnos(
             vez, [&] { programa.push_back(Microssegundos([&] { EsquemaFiscal::ExigirValidoTexto(xml, xsd, false); })); },
-            [&] { base.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
+            [&] { base.push_back(Microssegundos([&] { nua.Assinar(); })); });
     ContarRazoes(estado, programa, base);  // microseconds
 }
 BENCHMARK(BM_EsquemaDa50ItensContraRSA)->Iterations(500)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // signature with OpenSSL (SHA-1, the same key) in the same run. The counter
 // "razao" is the note's time over the bare signature's (wall time: the schema
 // check runs while the signature is computed).
+#include "AssinaturaNua.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -30,7 +31,7 @@ void BM_NFCe50ItensContraAssinaturaRSA(benchmark::State& estado) {
     op.qrCode = &qr;
     op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
     { TNFe n = modelo; EmissaoNFe::MontarAssinada(n, *cert, op); }   // schema parsed once, outside the timing
-    const QByteArray dados(4096, 'x');
+    const TAssinaturaNua nua;
     double notaNs = 0, nuaNs = 0;
     for (auto _ : estado) {
         QElapsedTimer t;
@@ -39,7 +40,7 @@ void BM_NFCe50ItensContraAssinaturaRSA(benchmark::State& estado) {
         benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op));
         notaNs += static_cast<double>(t.nsecsElapsed());
         t.restart();
-        benchmark::DoNotOptimize(cert->AssinarSha1(dados));
+        nua.Assinar();
         nuaNs += static_cast<double>(t.nsecsElapsed());
     }
     estado.counters["razao"] = nuaNs > 0 ? notaNs / nuaNs : 0;

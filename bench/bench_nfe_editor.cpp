@@ -3,6 +3,7 @@
 // the official schema and signed, against one bare RSA-2048 signature (SHA-1,
 // the same key) in the same run. "razao_p50" is the note's time over the bare
 // signature's.
+#include "AssinaturaNua.h"
 #include "PrincipalDoBench.h"
 #include "Razoes.h"
 #include "core/data/Dados.h"
@@ -64,7 +65,7 @@ void BM_NFe500ItensContraAssinaturaRSA(benchmark::State& estado) {
     TMontagemXMLNFe montagem(d);
     TNFe nfe;
     montagem.MontarEAssinar(1, QStringLiteral("1"), {}, *cert, NotasDeTeste::PastaEsquemas(), nfe);   // schema parsed once
-    const QByteArray dados(4096, 'x');
+    const TAssinaturaNua nua;
     std::vector<double> nota, rsa;
     int vez = 0;
     for (auto _ : estado) {
@@ -76,7 +77,7 @@ void BM_NFe500ItensContraAssinaturaRSA(benchmark::State& estado) {
                         montagem.MontarEAssinar(1, QStringLiteral("1"), {}, *cert, NotasDeTeste::PastaEsquemas(), nfe));
                 }));
             },
-            [&] { rsa.push_back(Microssegundos([&] { benchmark::DoNotOptimize(cert->AssinarSha1(dados)); })); });
+            [&] { rsa.push_back(Microssegundos([&] { nua.Assinar(); })); });
     }
     ContarRazoes(estado, nota, rsa);
 }
