@@ -48,33 +48,29 @@ const QString& OrigemDaReforma() {
     return origem;
 }
 
-TColunasDaReforma ColunasDaReformaNaConsulta(const TConsulta& q) {
-    return {q.IndiceDoCampo(QStringLiteral("R_CCLASSTRIB")), q.IndiceDoCampo(QStringLiteral("IND_GTRIB_REGULAR"))};
-}
-
 void ReformaDaLinha(const TConsulta* q, TReformaInfo& info) {
-    ReformaDaLinha(q, q ? ColunasDaReformaNaConsulta(*q) : TColunasDaReforma{}, info);
+    if (!q) {
+        ReformaDaResposta({}, {}, {}, {}, {}, info);
+        return;
+    }
+    // The routine's columns come in the order it returns them: R_CCLASSTRIB,
+    // R_CST, R_FONTE, R_PREDIBS, R_PREDCBS.
+    const int r = q->IndiceDoCampo(QStringLiteral("R_CCLASSTRIB"));
+    ReformaDaResposta(q->Campo(r), q->Campo(r + 1), q->Campo(r + 3), q->Campo(r + 4),
+                      q->Campo(QStringLiteral("IND_GTRIB_REGULAR")), info);
 }
 
-void ReformaDaLinha(const TConsulta* q, const TColunasDaReforma& colunas, TReformaInfo& info) {
+void ReformaDaResposta(const TCampo& classe, const TCampo& cst, const TCampo& redIBS, const TCampo& redCBS,
+                       const TCampo& regular, TReformaInfo& info) {
     info = TReformaInfo{};
     info.cClassTrib = QStringLiteral("000001");
     info.CST = QStringLiteral("000");
     info.RedIBS = info.RedCBS = Decimal(0, 2);
-    if (!q) return;
-    // The routine's columns come in the order it returns them: R_CCLASSTRIB,
-    // R_CST, R_FONTE, R_PREDIBS, R_PREDCBS.
-    const int r = colunas.classe;
-    const TCampo classe = q->Campo(r);
     if (!classe.EhNulo() && !classe.ComoTexto().trimmed().isEmpty()) info.cClassTrib = classe.ComoTexto().trimmed();
-    const QString cst = q->Campo(r + 1).ComoTexto().trimmed();
-    if (kCSTsIBSCBS.contains(cst)) info.CST = cst;
-    const TCampo ribs = q->Campo(r + 3), rcbs = q->Campo(r + 4);
-    if (!ribs.EhNulo()) info.RedIBS = ribs.ComoDecimal();
-    if (!rcbs.EhNulo()) info.RedCBS = rcbs.ComoDecimal();
-    // A query without the mark raises as the search by its name does.
-    const TCampo regular = colunas.tributacaoRegular >= 0 ? q->Campo(colunas.tributacaoRegular)
-                                                          : q->Campo(QStringLiteral("IND_GTRIB_REGULAR"));
+    const QString texto = cst.ComoTexto().trimmed();
+    if (kCSTsIBSCBS.contains(texto)) info.CST = texto;
+    if (!redIBS.EhNulo()) info.RedIBS = redIBS.ComoDecimal();
+    if (!redCBS.EhNulo()) info.RedCBS = redCBS.ComoDecimal();
     info.ExigeTribRegular = regular.ComoInteiro() == 1;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class TCampo;
 class TConsulta;
 
 struct TReformaInfo {
@@ -33,13 +34,11 @@ void ResolverReforma(TConexao& conexao, int produto, TModeloItem modelo, TReform
 const QString& ColunasDaReforma();
 const QString& OrigemDaReforma();
 void ReformaDaLinha(const TConsulta* linha, TReformaInfo& info);
-// The places of those columns in a query, found once for all its rows.
-struct TColunasDaReforma {
-    int classe = -1;  // R_CCLASSTRIB, the routine's first
-    int tributacaoRegular = -1;
-};
-TColunasDaReforma ColunasDaReformaNaConsulta(const TConsulta& consulta);
-void ReformaDaLinha(const TConsulta* linha, const TColunasDaReforma& colunas, TReformaInfo& info);
+// The record from the routine's answer for a product: its class, CST and
+// reductions and the official class's regular-taxation mark (all null when
+// no class was accepted: the defaults above).
+void ReformaDaResposta(const TCampo& classe, const TCampo& cst, const TCampo& redIBS, const TCampo& redCBS,
+                       const TCampo& regular, TReformaInfo& info);
 
 // The amounts of an item that the IBS/CBS base and the item value are made of.
 struct TParcelasItem {

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace {
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
 // The statement's parameter names, made once: every slice binds all of them.
-const QString& NomeDoProduto(int k) {
+const QString& NomeDoParametro(int k) {
     static const std::array<QString, kPorLeitura> nomes = [] {
         std::array<QString, kPorLeitura> n;
         for (int i = 0; i < kPorLeitura; ++i) n[size_t(i)] = QStringLiteral("P%1").arg(i);
@@ -21,22 +22,25 @@ const QString& NomeDoProduto(int k) {
     return nomes[size_t(k)];
 }
 
+// The operation type and participant every note resolves its classes for.
+constexpr int kOperacaoDaNota = 1;
+
 // The missing ones in slices of kPorLeitura, each slice padded with its first
-// product so that every statement is the same one, prepared once.
-template <class Ler>
-void EmFatias(const std::vector<int>& faltam, Ler ler) {
+// one so that every statement is the same one, prepared once.
+template <class T, class Ler>
+void EmFatias(const std::vector<T>& faltam, Ler ler) {
     for (size_t i = 0; i < faltam.size(); i += kPorLeitura) {
-        std::vector<int> fatia(faltam.begin() + qsizetype(i),
-                               faltam.begin() + qsizetype(std::min(faltam.size(), i + kPorLeitura)));
+        std::vector<T> fatia(faltam.begin() + qsizetype(i),
+                             faltam.begin() + qsizetype(std::min(faltam.size(), i + kPorLeitura)));
         const size_t lidos = fatia.size();
         fatia.resize(kPorLeitura, fatia.front());
         ler(fatia, lidos);
     }
 }
 
-QString Parametros() {
+QString Parametros(const QString& molde = QStringLiteral(":%1")) {
     QStringList ps;
-    for (int k = 0; k < kPorLeitura; ++k) ps << ':' + NomeDoProduto(k);
+    for (int k = 0; k < kPorLeitura; ++k) ps << molde.arg(NomeDoParametro(k));
     return ps.join(QStringLiteral(", "));
 }
 
@@ -46,19 +50,60 @@ const QString& SqlDosProdutos() {
     return sql;
 }
 
-// Each product's row with its class: the routine runs once for each product
-// the table holds (never for the padding, which the IN list folds), and it
-// always returns one row, so the join keeps every product.
-const QString& SqlDosProdutosComClasses() {
+// Each product's row with the candidates for its class, as the routine
+// RESOLVE_CCLASSTRIB takes them in turn for the note's operation type and no
+// participant: the operation type's class for the product, the product's own
+// class, and the product's generic NCM/NBS rules (one row for each; none: one
+// row without a rule). The engine matches the rules as the routine does; the
+// checks of the classes are read once per note (SqlDasClasses).
+const QString& SqlDosProdutosComCandidatas() {
     static const QString sql = [] {
         QStringList colunas = ColunasProdutoFiscal().split(QStringLiteral(", "));
         for (QString& c : colunas) c.prepend(QStringLiteral("P."));
-        return QStringLiteral("SELECT P.CODIGO, %1, %2 FROM PRODUTO P CROSS JOIN %3 WHERE P.CODIGO IN (%4)")
-            .arg(colunas.join(QStringLiteral(", ")), ColunasDaReforma(),
-                 OrigemDaReforma().arg(QStringLiteral("P.CODIGO")), Parametros());
+        return QStringLiteral(
+                   "SELECT P.CODIGO, %1, TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
+                   "R.CODIGO AS REGRA, R.CCLASSTRIB AS CLASSE_DA_REGRA FROM PRODUTO P "
+                   "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %2 AND TP.ID_PRODUTO = P.CODIGO "
+                   "LEFT JOIN NCM_NBS_CCLASSTRIB R ON R.NCM_NBS = TRIM(P.NCM_NBS) "
+                   "AND R.REGRA_RTC IS NOT DISTINCT FROM TRIM(P.REGRA_RTC) AND COALESCE(R.ID_PARTICIPANTE, 0) = 0 "
+                   "WHERE P.CODIGO IN (%3)")
+            .arg(colunas.join(QStringLiteral(", ")))
+            .arg(kOperacaoDaNota)
+            .arg(Parametros());
     }();
     return sql;
 }
+
+// The note's candidate classes checked by the routine VALIDA_CCLASSTRIB for
+// today and the model, with the official class's regular-taxation mark; and
+// the operation type's own class, checked the same way (DA_OPERACAO 1).
+const QString& SqlDasClasses() {
+    static const QString sql =
+        QStringLiteral(
+            "SELECT 1 AS DA_OPERACAO, TRIM(T.CCLASSTRIB) AS CLASSE, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, "
+            "COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM TOP T "
+            "CROSS JOIN VALIDA_CCLASSTRIB(TRIM(T.CCLASSTRIB), CURRENT_DATE, :MODELO) V "
+            "LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = TRIM(T.CCLASSTRIB) WHERE T.CODIGO = %1 AND T.CCLASSTRIB <> '' "
+            "UNION ALL SELECT 0, O.CCLASSTRIB, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, COALESCE(O.IND_GTRIB_REGULAR, 0) "
+            "FROM CCLASSTRIB_OFICIAL O CROSS JOIN VALIDA_CCLASSTRIB(O.CCLASSTRIB, CURRENT_DATE, :MODELO) V "
+            "WHERE O.CCLASSTRIB IN (%2)")
+            .arg(kOperacaoDaNota)
+            .arg(Parametros(QStringLiteral("CAST(:%1 AS VARCHAR(10))")));
+    return sql;
+}
+
+// The text without the blanks at its ends, as the engine's TRIM gives it
+// (blanks only: a tab stays).
+QString SemBrancosNasPontas(const QString& texto) {
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && texto[inicio] == QLatin1Char(' ')) ++inicio;
+    while (fim > inicio && texto[fim - 1] == QLatin1Char(' ')) --fim;
+    return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
+}
+
+// A candidate taken only when set (a null or blank one is passed over, as
+// the routine does for all but the rules).
+QString Candidata(const TCampo& campo) { return campo.EhNulo() ? QString() : SemBrancosNasPontas(campo.ComoTexto()); }
 } // namespace
 
 void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TItemFiscalEntrada>& itens) {
@@ -69,16 +114,18 @@ void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TIt
             std::find(faltam.begin(), faltam.end(), e.IdProduto) == faltam.end())
             faltam.push_back(e.IdProduto);
     }
+    const std::optional<TModeloItem> modelo = C.AtivarReforma ? std::optional(C.Modelo) : std::nullopt;
+    std::map<int, TCandidatas> candidatas;
     EmFatias(faltam, [&](const std::vector<int>& fatia, size_t lidos) {
-        CarregarFatia(*C.Conexao, fatia, lidos, C.AtivarReforma ? std::optional(C.Modelo) : std::nullopt);
+        CarregarFatia(*C.Conexao, fatia, lidos, modelo, candidatas);
     });
+    if (modelo && !candidatas.empty()) ResolverClasses(*C.Conexao, *modelo, candidatas);
 }
 
 void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos,
-                                     std::optional<TModeloItem> modelo) {
-    auto q = NovaConsultaFiscal(conexao, modelo ? SqlDosProdutosComClasses() : SqlDosProdutos());
-    for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoProduto(k)) = fatia[size_t(k)];
-    if (modelo) q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(*modelo);
+                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas) {
+    auto q = NovaConsultaFiscal(conexao, modelo ? SqlDosProdutosComCandidatas() : SqlDosProdutos());
+    for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoParametro(k)) = fatia[size_t(k)];
     q->Abrir();
     // What the document read before stays as it was read. A product not in
     // the table is kept as not found, as its own read finds it; its class is
@@ -89,14 +136,90 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& 
     // Every row has the same columns: their places are found once.
     const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
     const int primeira = PrimeiraColunaProdutoFiscal(*q);
-    const TColunasDaReforma colunas = modelo ? ColunasDaReformaNaConsulta(*q) : TColunasDaReforma{};
+    const int operacao = modelo ? q->IndiceDoCampo(QStringLiteral("CLASSE_DA_OPERACAO")) : -1;
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         const int produto = q->Campo(codigo).ComoInteiro();
-        if (std::find(novos.begin(), novos.end(), produto) != novos.end())
+        const auto novo = std::find(novos.begin(), novos.end(), produto);
+        if (novo != novos.end()) {
             m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
-        if (modelo && !m_reformas.count({produto, *modelo}))
-            ReformaDaLinha(q.get(), colunas, m_reformas[{produto, *modelo}]);
+            novos.erase(novo);  // a product with several rules comes on several rows
+        }
+        if (!modelo || m_reformas.count({produto, *modelo})) continue;
+        // The columns after the operation's: the product's class, the rule and its class.
+        auto [it, primeiraLinha] = candidatas.try_emplace(produto);
+        if (primeiraLinha) {
+            it->second.operacaoProduto = Candidata(q->Campo(operacao));
+            it->second.produto = Candidata(q->Campo(operacao + 1));
+        }
+        const TCampo regra = q->Campo(operacao + 2), classeDaRegra = q->Campo(operacao + 3);
+        if (!regra.EhNulo() && !classeDaRegra.EhNulo())
+            it->second.regras.emplace_back(regra.ComoInteiro(), SemBrancosNasPontas(classeDaRegra.ComoTexto()));
     }
+}
+
+void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas) {
+    // Every class any product may take, once each.
+    std::vector<QString> classes;
+    auto juntar = [&](const QString& c) {
+        if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+    };
+    for (auto& [produto, c] : candidatas) {
+        if (!c.operacaoProduto.isEmpty()) juntar(c.operacaoProduto);
+        if (!c.produto.isEmpty()) juntar(c.produto);
+        std::sort(c.regras.begin(), c.regras.end());  // the routine takes the rules in their order
+        for (const auto& regra : c.regras) juntar(regra.second);
+    }
+    TClassesLidas lidas;
+    if (classes.empty()) classes.push_back(QString());  // the operation type's class is read all the same
+    EmFatias(classes, [&](const std::vector<QString>& fatia, size_t) { LerClasses(conexao, modelo, fatia, lidas); });
+    for (const auto& [produto, c] : candidatas)
+        lidas.Resolver(c, m_reformas[{produto, modelo}]);
+}
+
+void TLeiturasFiscais::LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia,
+                                  TClassesLidas& lidas) {
+    auto q = NovaConsultaFiscal(conexao, SqlDasClasses());
+    for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoParametro(k)) = fatia[size_t(k)];
+    q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
+    q->Abrir();
+    const int primeira = q->IndiceDoCampo(QStringLiteral("DA_OPERACAO"));
+    for (q->Primeiro(); !q->Eof(); q->Proximo()) {
+        auto c = [&](int coluna) { return q->Campo(primeira + coluna); };
+        TClasseLida lida{c(2).ComoInteiro() == 1, c(3), c(4), c(5), c(6)};
+        // The official class is found by the engine's comparison, which ignores
+        // the blanks at the end; the candidates have none.
+        QString classe = c(1).ComoTexto();
+        while (classe.endsWith(QLatin1Char(' '))) classe.chop(1);
+        if (c(0).ComoInteiro() == 1)
+            lidas.operacao = {classe, std::move(lida)};
+        else
+            lidas.classes.insert_or_assign(classe, std::move(lida));
+    }
+}
+
+void TLeiturasFiscais::TClassesLidas::Resolver(const TCandidatas& c, TReformaInfo& info) const {
+    // The first candidate accepted, in the routine's order.
+    auto aceita = [this](const QString& classe) {
+        const auto it = classes.find(classe);
+        return it != classes.end() && it->second.aceita ? &it->second : nullptr;
+    };
+    const TClasseLida* escolhida = nullptr;
+    QString classe;
+    auto tentar = [&](const QString& candidata) {
+        if (!escolhida && (escolhida = aceita(candidata))) classe = candidata;
+    };
+    if (operacao && operacao->second.aceita) {
+        escolhida = &operacao->second;
+        classe = operacao->first;
+    }
+    if (!c.operacaoProduto.isEmpty()) tentar(c.operacaoProduto);
+    if (!c.produto.isEmpty()) tentar(c.produto);
+    for (const auto& regra : c.regras) tentar(regra.second);
+    if (!escolhida) {
+        ReformaDaResposta({}, {}, {}, {}, {}, info);
+        return;
+    }
+    ReformaDaResposta(TCampo({}, classe), escolhida->cst, escolhida->redIBS, escolhida->redCBS, escolhida->regular, info);
 }
 
 const TProdutoFiscalInfo& TLeiturasFiscais::Produto(TConexao& conexao, int produto) {

@@ -1,12 +1,15 @@
 #pragma once
 // What the items of one document read of their products, kept for that
 // document alone: the products' tax rows and IBS/CBS classes read together
-// (each product's row and class in one statement, a few products to it),
-// before the items are built, and a product that the note sells on several
+// (each product's row with the candidates for its class in one statement, a
+// few products to it, then the candidates' classes checked once for the whole
+// note, as the routine resolving one product would take them), before the
+// items are built, and a product that the note sells on several
 // lines read once; so are the rates every item of the document shares. The caller makes one for
 // each document it builds, so the next document reads the products afresh.
 #include "fiscal/rules/GrupoIBSCBS.h"
 #include "fiscal/rules/ItemFiscal.h"
+#include "platform/db/Consulta.h"
 
 #include <map>
 #include <optional>
@@ -32,9 +35,32 @@ public:
     const Decimal& AliquotaICMS(TConexao& conexao, const QString& ufOrigem, const QString& ufDestino);
 
 private:
+    // The candidates for a product's class, in the order they are tried:
+    // the operation type's for the product, the product's own (empty: none),
+    // the rules' (by their code).
+    struct TCandidatas {
+        QString operacaoProduto, produto;
+        std::vector<std::pair<int, QString>> regras;
+    };
+    // A class as the routine that checks it answered, with its official
+    // regular-taxation mark.
+    struct TClasseLida {
+        bool aceita = false;
+        TCampo cst, redIBS, redCBS, regular;
+    };
+    struct TClassesLidas {
+        std::optional<std::pair<QString, TClasseLida>> operacao;  // the operation type's own class
+        std::map<QString, TClasseLida> classes;
+        // The product's record from the first class accepted.
+        void Resolver(const TCandidatas& candidatas, TReformaInfo& info) const;
+    };
     // One statement: the first `lidos` products of the slice (the rest is
-    // padding), with their classes for the model when there is one.
-    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos, std::optional<TModeloItem> modelo);
+    // padding), with their candidate classes for the model when there is one.
+    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos, std::optional<TModeloItem> modelo,
+                       std::map<int, TCandidatas>& candidatas);
+    // The candidates' classes checked, then each product's record.
+    void ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas);
+    void LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia, TClassesLidas& lidas);
     std::unordered_map<int, TProdutoFiscalInfo> m_produtos;
     std::map<std::pair<int, TModeloItem>, TReformaInfo> m_reformas;
     struct TAliquotasLidas {

@@ -150,3 +150,119 @@ TEST_F(LeiturasFiscais, AliquotaDoICMSUmaVezPorParDeEstados) {
     EXPECT_EQ(leituras.AliquotaICMS(*g_con, "SP", "SP").ParaTexto(), "18.00");
     EXPECT_EQ(TLeiturasFiscais().AliquotaICMS(*g_con, "SP", "SP").ParaTexto(), "7.00");
 }
+
+// A note's classes read together give each product the class, CST,
+// reductions and regular-taxation mark the routine resolving one product
+// gives, through every source it tries in turn (the operation type, the
+// operation type for the product, the product, the generic NCM/NBS rules in
+// their order), past classes out of validity, of the other model, with null
+// marks, missing from the official table, blank or padded.
+class ClassesDaNota : public TesteComPasta {
+protected:
+    static void SetUpTestSuite() {
+        Abrir();
+        Classe("200034", "60", "1", "1");
+        Classe("200099", "60", "1", "1", "CURRENT_DATE - 1");              // ended yesterday
+        Classe("200050", "40", "1", "1", "NULL", "DINIVIG = CURRENT_DATE + 1");  // begins tomorrow
+        Classe("550020", "0", "1", "0");                                    // NF-e only
+        Classe("220001", "0", "1", "1", "NULL", "IND_GTRIB_REGULAR = 1");
+        Classe("410999", "0", "NULL", "NULL");                              // no document marked
+        Classe("999001", "10", "1", "1");                                   // a CST the component lacks
+        Classe("200040", "30", "1", "1", "NULL", "PREDIBS = NULL");
+        Classe("220002 ", "20", "1", "1");                                  // stored with a blank at its end
+        Classe("", "5", "1", "1", "NULL", "IND_GTRIB_REGULAR = 1");         // an empty code
+    }
+    static void TearDownTestSuite() { Fechar(); }
+    // The products (NCM, rule of the product and class) and the classes of
+    // the operation types and rules; `operacao` is the note's operation type's class.
+    static void Cadastrar(const QString& operacao) {
+        Sql("DELETE FROM TOP_PRODUTO");
+        Sql("DELETE FROM NCM_NBS_CCLASSTRIB");
+        Sql("DELETE FROM TOP");
+        if (!operacao.isNull()) Sql(QStringLiteral("INSERT INTO TOP (CODIGO, CCLASSTRIB) VALUES (1, '%1')").arg(operacao));
+        Sql("INSERT INTO TOP (CODIGO, CCLASSTRIB) VALUES (2, '550020')");
+        for (const auto& p : kProdutos)
+            Produto(p.codigo, QString(),
+                    QStringLiteral("CCLASSTRIB = %1, NCM_NBS = '%2', REGRA_RTC = %3")
+                        .arg(p.classe ? QStringLiteral("'%1'").arg(p.classe) : QStringLiteral("NULL"), p.ncm,
+                             p.regra ? QStringLiteral("'%1'").arg(p.regra) : QStringLiteral("NULL")));
+        const char* operacaoProduto[][3] = {{"1", "2", "220001"}, {"1", "3", "200099"}, {"2", "1", "220001"},
+                                            {"1", "7", "   "}};
+        for (const auto& t : operacaoProduto)
+            Sql(QStringLiteral("INSERT INTO TOP_PRODUTO (CODIGO, ID_TOP, ID_PRODUTO, CCLASSTRIB) VALUES (%1%2, %1, %2, '%3')")
+                    .arg(t[0], t[1], t[2]));
+        // code, NCM/NBS, rule of the product, participant, class (NULL: none)
+        const char* regras[][5] = {
+            {"1", "22030000", nullptr, "0", "220001"},  {"11", "11111111", nullptr, "0", "200034"},
+            {"10", "11111111", nullptr, "0", "550020"}, {"9", "11111111", nullptr, "0", "200050"},
+            {"20", "44444444", nullptr, "0", ""},       {"19", "44444444", nullptr, "5", "200034"},
+            {"21", "55555555", nullptr, "0", "200034"}, {"22", "55555555", "R1", "0", "220001"},
+            {"23", "66666666", nullptr, "0", "200034"}, {"24", "77777777", nullptr, nullptr, "220001"},
+            {"30", "88888888", nullptr, "0", nullptr},  {"31", "88888888", nullptr, "0", "200034"},
+            {"32", "99999999", nullptr, "0", "200099"}};
+        auto texto = [](const char* v) { return v ? QStringLiteral("'%1'").arg(v) : QStringLiteral("NULL"); };
+        for (const auto& r : regras)
+            Sql(QStringLiteral("INSERT INTO NCM_NBS_CCLASSTRIB (CODIGO, NCM_NBS, REGRA_RTC, ID_PARTICIPANTE, TIPO, "
+                               "CCLASSTRIB) VALUES (%1, '%2', %3, %4, 'NCM', %5)")
+                    .arg(r[0], r[1], texto(r[2]), r[3] ? r[3] : "NULL", texto(r[4])));
+    }
+    struct TCaso {
+        int codigo;
+        const char *classe, *ncm, *regra;
+        const char *nfce, *nfe;  // the class resolved without an operation type's class
+    };
+    static constexpr TCaso kProdutos[] = {
+        {1, "200034", "22030000", nullptr, "200034", "200034"},      // the product's own
+        {2, nullptr, "22030000", nullptr, "220001", "220001"},       // the operation type's for the product
+        {3, "200034", "33333333", nullptr, "200034", "200034"},      // that one ended: the product's
+        {4, "200099", "11111111", nullptr, "200034", "550020"},      // rules in their order, by model
+        {5, "550020", "22030000", nullptr, "220001", "550020"},      // the other model's: the NCM rule
+        {6, " 200034 ", "33333333", nullptr, "200034", "200034"},    // blanks around the code
+        {7, "410999", "33333333", nullptr, "000001", "000001"},      // no document marked: none
+        {8, "999001", "33333333", nullptr, "999001", "999001"},      // CST outside the component's
+        {9, "200040", "33333333", nullptr, "200040", "200040"},      // null reduction
+        {10, "220002", "33333333", nullptr, "220002", "220002"},     // official code with a blank at its end
+        {11, "   ", "44444444", nullptr, "000001", "000001"},        // blank class; the rule's empty code
+        {12, nullptr, "55555555", "R1", "220001", "220001"},         // the product's rule must match
+        {13, nullptr, "55555555", nullptr, "200034", "200034"},      // no rule of the product
+        {14, nullptr, " 66666666", nullptr, "200034", "200034"},     // NCM with a blank in front
+        {15, "XYZ1234567", "77777777", nullptr, "220001", "220001"}, // not official; null participant
+        {16, nullptr, "88888888", nullptr, "200034", "200034"},      // a rule without a class
+        {17, nullptr, "99999999", nullptr, "000001", "000001"},      // the only rule's class ended
+        {18, "200050", "33333333", nullptr, "000001", "000001"},     // begins tomorrow
+    };
+};
+
+TEST_F(ClassesDaNota, AsMesmasDaRotinaPorProduto) {
+    std::vector<TItemFiscalEntrada> itens;
+    for (const auto& p : kProdutos) itens.emplace_back().IdProduto = p.codigo;
+    // No class, one accepted, one ended, a blank one.
+    for (const QString& operacao : {QString(), QStringLiteral("220001"), QStringLiteral("200099"), QStringLiteral("  ")}) {
+        for (const TModeloItem modelo : {TModeloItem::miNFCe65, TModeloItem::miNFe55}) {
+            SCOPED_TRACE(QStringLiteral("operacao '%1' modelo %2").arg(operacao).arg(int(modelo)).toStdString());
+            Cadastrar(operacao);
+            QMap<int, QString> esperado;
+            for (const auto& p : kProdutos) {
+                TReformaInfo r;
+                ResolverReforma(*g_con, p.codigo, modelo, r);
+                esperado[p.codigo] = Texto(r);
+                if (operacao.isNull())
+                    EXPECT_EQ(r.cClassTrib, modelo == TModeloItem::miNFe55 ? p.nfe : p.nfce) << "produto " << p.codigo;
+                else if (operacao == "220001")
+                    EXPECT_EQ(r.cClassTrib, "220001") << "produto " << p.codigo;
+            }
+            TContextoEmissao c;
+            c.Modelo = modelo;
+            c.Conexao = g_con.get();
+            c.AtivarReforma = true;
+            TLeiturasFiscais leituras;
+            leituras.Carregar(c, itens);
+            // Were any product's class left to its own resolution, it would now be another.
+            Sql("DELETE FROM TOP_PRODUTO");
+            Sql("DELETE FROM NCM_NBS_CCLASSTRIB");
+            Sql("UPDATE OR INSERT INTO TOP (CODIGO, CCLASSTRIB) VALUES (1, '200040') MATCHING (CODIGO)");
+            for (const auto& p : kProdutos)
+                EXPECT_EQ(Texto(leituras.Reforma(*g_con, p.codigo, modelo)), esperado[p.codigo]) << "produto " << p.codigo;
+        }
+    }
+}
