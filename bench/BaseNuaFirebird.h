@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 #include <stdexcept>
 #include <string>
@@ -220,8 +221,9 @@ public:
         m_comandos.push_back(std::move(c));
         return int(m_comandos.size()) - 1;
     }
-    // Runs statement `i`; the rows a select fetched (1 for any other).
-    long Rodar(int i, const QVariantList& params = {}) {
+    // Runs statement `i`; the rows a select fetched (1 for any other), each
+    // handed to `porLinha` as it is fetched.
+    long Rodar(int i, const QVariantList& params = {}, const std::function<void()>& porLinha = {}) {
         TComando& c = m_comandos[size_t(i)];
         std::vector<ISC_INT64> inteiros(params.size());
         std::vector<ISC_DATE> datas(params.size());
@@ -270,7 +272,10 @@ public:
         Conferir(isc_dsql_execute(m_st, &m_tr, &c.h, SQL_DIALECT_V6, c.entrada));
         long linhas = 0;
         ISC_STATUS r;
-        while ((r = isc_dsql_fetch(m_st, &c.h, SQL_DIALECT_V6, c.saida)) == 0) ++linhas;
+        while ((r = isc_dsql_fetch(m_st, &c.h, SQL_DIALECT_V6, c.saida)) == 0) {
+            ++linhas;
+            if (porLinha) porLinha();
+        }
         if (r != 100) Conferir(r);
         isc_dsql_free_statement(m_st, &c.h, DSQL_close);
         return linhas;
@@ -287,6 +292,18 @@ public:
         case SQL_LONG: { int x; std::memcpy(&x, v.sqldata, sizeof x); return x; }
         default: { ISC_INT64 x; std::memcpy(&x, v.sqldata, sizeof x); return x; }
         }
+    }
+    // Column `k` (a text) of the last row statement `i` fetched; null when null.
+    QByteArray TextoDaColuna(int i, int k) const {
+        const TComando& c = m_comandos[size_t(i)];
+        const XSQLVAR& v = c.saida->sqlvar[k];
+        if ((v.sqltype & 1) && *v.sqlind == -1) return {};
+        if ((v.sqltype & ~1) == SQL_VARYING) {
+            short n;
+            std::memcpy(&n, v.sqldata, sizeof n);
+            return QByteArray(v.sqldata + 2, n);
+        }
+        return QByteArray(v.sqldata, v.sqllen);
     }
     short Escala(int i, int k) const { return m_comandos[size_t(i)].saida->sqlvar[k].sqlscale; }
 

@@ -30,6 +30,7 @@
 #include "fiscal/rules/LeiturasFiscais.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -123,23 +124,42 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
 
 // The same reads bare, as the program makes them: the note's products ten
 // to a statement (the last slice padded with its first product), each row
-// with its class resolved by the database.
+// with the candidates for its class; then the note's distinct candidate
+// classes, ten to a statement, checked by the database with the operation
+// type's own class.
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
-QByteArray ProdutosComClassesNus() {
+QByteArray Interrogacoes(const QByteArray& molde = "?") {
     QByteArrayList ps;
-    for (int k = 0; k < kPorLeitura; ++k) ps << "?";
+    for (int k = 0; k < kPorLeitura; ++k) ps << molde;
+    return ps.join(", ");
+}
+
+QByteArray ProdutosComCandidatasNus() {
     return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.ANP, P.PBIO, P.GLP, P.GNN, "
            "P.GNI, P.PESO_LIQ, P.DESCRICAO, P.ADREMICMSRET, P.CSTICMS, P.SERVICO, P.FATOR_CONV_TRIBUTAVEL, "
-           "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, R.*, COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR "
-           "FROM PRODUTO P CROSS JOIN RESOLVE_CCLASSTRIB(1, P.CODIGO, CURRENT_DATE, ?, 0) R LEFT JOIN CCLASSTRIB_OFICIAL O "
-           "ON O.CCLASSTRIB = R.R_CCLASSTRIB WHERE P.CODIGO IN (" +
-           ps.join(", ") + ")";
+           "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, "
+           "P.CCLASSTRIB AS CLASSE_DO_PRODUTO, R.CODIGO AS REGRA, R.CCLASSTRIB AS CLASSE_DA_REGRA FROM PRODUTO P "
+           "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO "
+           "LEFT JOIN NCM_NBS_CCLASSTRIB R ON R.NCM_NBS = TRIM(P.NCM_NBS) "
+           "AND R.REGRA_RTC IS NOT DISTINCT FROM TRIM(P.REGRA_RTC) AND COALESCE(R.ID_PARTICIPANTE, 0) = 0 "
+           "WHERE P.CODIGO IN (" + Interrogacoes() + ")";
+}
+
+QByteArray ClassesNuas() {
+    return "SELECT 1 AS DA_OPERACAO, TRIM(T.CCLASSTRIB) AS CLASSE, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, "
+           "COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM TOP T "
+           "CROSS JOIN VALIDA_CCLASSTRIB(TRIM(T.CCLASSTRIB), CURRENT_DATE, ?) V "
+           "LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = TRIM(T.CCLASSTRIB) WHERE T.CODIGO = 1 AND T.CCLASSTRIB <> '' "
+           "UNION ALL SELECT 0, O.CCLASSTRIB, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, COALESCE(O.IND_GTRIB_REGULAR, 0) "
+           "FROM CCLASSTRIB_OFICIAL O CROSS JOIN VALIDA_CCLASSTRIB(O.CCLASSTRIB, CURRENT_DATE, ?) V "
+           "WHERE O.CCLASSTRIB IN (" + Interrogacoes("CAST(? AS VARCHAR(10))") + ")";
 }
 
 class TLeiturasNuas {
 public:
-    explicit TLeiturasNuas(const TParametrosConexao& p) : m_nua(p), m_leitura(m_nua.Preparar(ProdutosComClassesNus())) {
+    explicit TLeiturasNuas(const TParametrosConexao& p)
+        : m_nua(p), m_produtos(m_nua.Preparar(ProdutosComCandidatasNus())), m_classes(m_nua.Preparar(ClassesNuas())) {
         m_nua.IniciarLeitura();
     }
     ~TLeiturasNuas() { m_nua.Commit(); }
@@ -148,18 +168,34 @@ public:
         std::set<int> vistos;
         for (const auto& e : itens)
             if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
+        // The candidate classes as the rows bring them: the operation type's
+        // for the product, the product's, the rule's (columns 19, 20 and 22).
+        std::vector<QByteArray> classes;
+        const auto juntar = [&](int coluna) {
+            const QByteArray c = m_nua.TextoDaColuna(m_produtos, coluna).trimmed();
+            if (!c.isEmpty() && std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+        };
         long linhas = 0;
         for (size_t i = 0; i < produtos.size(); i += kPorLeitura) {
-            QVariantList ps{QStringLiteral("NFCe")};
+            QVariantList ps;
             for (size_t k = 0; k < size_t(kPorLeitura); ++k) ps << produtos[i + k < produtos.size() ? i + k : i];
-            linhas += m_nua.Rodar(m_leitura, ps);
+            linhas += m_nua.Rodar(m_produtos, ps, [&] {
+                for (const int coluna : {19, 20, 22}) juntar(coluna);
+            });
+        }
+        if (classes.empty()) classes.push_back({});
+        for (size_t i = 0; i < classes.size(); i += kPorLeitura) {
+            QVariantList ps{QStringLiteral("NFCe"), QStringLiteral("NFCe")};
+            for (size_t k = 0; k < size_t(kPorLeitura); ++k)
+                ps << QString::fromUtf8(classes[i + k < classes.size() ? i + k : i]);
+            linhas += m_nua.Rodar(m_classes, ps);
         }
         return linhas;
     }
 
 private:
     TComandosNus m_nua;
-    int m_leitura;
+    int m_produtos, m_classes;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {
