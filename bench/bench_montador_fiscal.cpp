@@ -123,7 +123,7 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
 }
 
 // The same reads bare, as the program makes them: the note's products ten
-// to a statement (the last slice padded with its first product), each row
+// to a statement (the last slice's missing ones null), each row
 // with the candidates for its class; then the note's distinct candidate
 // classes, ten to a statement, checked by the database with the operation
 // type's own class.
@@ -178,16 +178,16 @@ public:
         long linhas = 0;
         for (size_t i = 0; i < produtos.size(); i += kPorLeitura) {
             QVariantList ps;
-            for (size_t k = 0; k < size_t(kPorLeitura); ++k) ps << produtos[i + k < produtos.size() ? i + k : i];
+            for (size_t k = 0; k < size_t(kPorLeitura); ++k)
+                ps << (i + k < produtos.size() ? QVariant(produtos[i + k]) : QVariant());
             linhas += m_nua.Rodar(m_produtos, ps, [&] {
                 for (const int coluna : {19, 20, 22}) juntar(coluna);
             });
         }
-        if (classes.empty()) classes.push_back({});
-        for (size_t i = 0; i < classes.size(); i += kPorLeitura) {
+        for (size_t i = 0; i == 0 || i < classes.size(); i += kPorLeitura) {
             QVariantList ps{QStringLiteral("NFCe"), QStringLiteral("NFCe")};
             for (size_t k = 0; k < size_t(kPorLeitura); ++k)
-                ps << QString::fromUtf8(classes[i + k < classes.size() ? i + k : i]);
+                ps << (i + k < classes.size() ? QVariant(QString::fromUtf8(classes[i + k])) : QVariant());
             linhas += m_nua.Rodar(m_classes, ps);
         }
         return linhas;

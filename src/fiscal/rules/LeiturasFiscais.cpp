@@ -25,17 +25,21 @@ const QString& NomeDoParametro(int k) {
 // The operation type and participant every note resolves its classes for.
 constexpr int kOperacaoDaNota = 1;
 
-// The missing ones in slices of kPorLeitura, each slice padded with its first
-// one so that every statement is the same one, prepared once.
+// The missing ones in slices of kPorLeitura.
 template <class T, class Ler>
 void EmFatias(const std::vector<T>& faltam, Ler ler) {
-    for (size_t i = 0; i < faltam.size(); i += kPorLeitura) {
-        std::vector<T> fatia(faltam.begin() + qsizetype(i),
-                             faltam.begin() + qsizetype(std::min(faltam.size(), i + kPorLeitura)));
-        const size_t lidos = fatia.size();
-        fatia.resize(kPorLeitura, fatia.front());
-        ler(fatia, lidos);
-    }
+    for (size_t i = 0; i < faltam.size(); i += kPorLeitura)
+        ler(std::vector<T>(faltam.begin() + qsizetype(i),
+                           faltam.begin() + qsizetype(std::min(faltam.size(), i + kPorLeitura))));
+}
+
+// A slice bound to the statement's parameters; those past its end are null,
+// so that every statement is the same one, prepared once, and a missing
+// value costs the engine no look-up.
+template <class T>
+void VincularFatia(TConsulta& q, const std::vector<T>& fatia) {
+    for (size_t k = 0; k < size_t(kPorLeitura); ++k)
+        q.Param(NomeDoParametro(int(k))) = k < fatia.size() ? QVariant(fatia[k]) : QVariant();
 }
 
 QString Parametros(const QString& molde = QStringLiteral(":%1")) {
@@ -116,23 +120,21 @@ void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TIt
     }
     const std::optional<TModeloItem> modelo = C.AtivarReforma ? std::optional(C.Modelo) : std::nullopt;
     std::map<int, TCandidatas> candidatas;
-    EmFatias(faltam, [&](const std::vector<int>& fatia, size_t lidos) {
-        CarregarFatia(*C.Conexao, fatia, lidos, modelo, candidatas);
-    });
+    EmFatias(faltam, [&](const std::vector<int>& fatia) { CarregarFatia(*C.Conexao, fatia, modelo, candidatas); });
     if (modelo && !candidatas.empty()) ResolverClasses(*C.Conexao, *modelo, candidatas);
 }
 
-void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos,
-                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas) {
+void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
+                                     std::map<int, TCandidatas>& candidatas) {
     auto q = NovaConsultaFiscal(conexao, modelo ? SqlDosProdutosComCandidatas() : SqlDosProdutos());
-    for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoParametro(k)) = fatia[size_t(k)];
+    VincularFatia(*q, fatia);
     q->Abrir();
     // What the document read before stays as it was read. A product not in
     // the table is kept as not found, as its own read finds it; its class is
     // left to its own resolution, which may still come from the operation.
     std::vector<int> novos;
-    for (size_t k = 0; k < lidos; ++k)
-        if (m_produtos.emplace(fatia[k], TProdutoFiscalInfo{}).second) novos.push_back(fatia[k]);
+    for (const int produto : fatia)
+        if (m_produtos.emplace(produto, TProdutoFiscalInfo{}).second) novos.push_back(produto);
     // Every row has the same columns: their places are found once.
     const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
     const int primeira = PrimeiraColunaProdutoFiscal(*q);
@@ -170,8 +172,10 @@ void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, st
         for (const auto& regra : c.regras) juntar(regra.second);
     }
     TClassesLidas lidas;
-    if (classes.empty()) classes.push_back(QString());  // the operation type's class is read all the same
-    EmFatias(classes, [&](const std::vector<QString>& fatia, size_t) { LerClasses(conexao, modelo, fatia, lidas); });
+    if (classes.empty())
+        LerClasses(conexao, modelo, {}, lidas);  // the operation type's class is read all the same
+    else
+        EmFatias(classes, [&](const std::vector<QString>& fatia) { LerClasses(conexao, modelo, fatia, lidas); });
     for (const auto& [produto, c] : candidatas)
         lidas.Resolver(c, m_reformas[{produto, modelo}]);
 }
@@ -179,7 +183,7 @@ void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, st
 void TLeiturasFiscais::LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia,
                                   TClassesLidas& lidas) {
     auto q = NovaConsultaFiscal(conexao, SqlDasClasses());
-    for (int k = 0; k < kPorLeitura; ++k) q->Param(NomeDoParametro(k)) = fatia[size_t(k)];
+    VincularFatia(*q, fatia);
     q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
     q->Abrir();
     const int primeira = q->IndiceDoCampo(QStringLiteral("DA_OPERACAO"));

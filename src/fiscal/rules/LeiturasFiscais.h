@@ -54,9 +54,9 @@ private:
         // The product's record from the first class accepted.
         void Resolver(const TCandidatas& candidatas, TReformaInfo& info) const;
     };
-    // One statement: the first `lidos` products of the slice (the rest is
-    // padding), with their candidate classes for the model when there is one.
-    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, size_t lidos, std::optional<TModeloItem> modelo,
+    // One statement: the products of the slice, with their candidate classes
+    // for the model when there is one.
+    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
                        std::map<int, TCandidatas>& candidatas);
     // The candidates' classes checked, then each product's record.
     void ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas);
