@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -123,9 +124,10 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
 }
 
 // The same reads bare, as the program makes them: the note's products ten
-// to a statement (the last slice's missing ones null), each row
-// with the candidates for its class; then the note's distinct candidate
-// classes, ten to a statement, checked by the database with the operation
+// to a statement (the last slice's missing ones null), each row with the
+// candidates for its class; the generic rules of the note's distinct NCM/NBS
+// codes; then the note's distinct candidate classes (every rule's class
+// taken), ten to a statement, checked by the database with the operation
 // type's own class.
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
@@ -139,11 +141,14 @@ QByteArray ProdutosComCandidatasNus() {
     return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.ANP, P.PBIO, P.GLP, P.GNN, "
            "P.GNI, P.PESO_LIQ, P.DESCRICAO, P.ADREMICMSRET, P.CSTICMS, P.SERVICO, P.FATOR_CONV_TRIBUTAVEL, "
            "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, "
-           "P.CCLASSTRIB AS CLASSE_DO_PRODUTO, R.CODIGO AS REGRA, R.CCLASSTRIB AS CLASSE_DA_REGRA FROM PRODUTO P "
-           "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO "
-           "LEFT JOIN NCM_NBS_CCLASSTRIB R ON R.NCM_NBS = TRIM(P.NCM_NBS) "
-           "AND R.REGRA_RTC IS NOT DISTINCT FROM TRIM(P.REGRA_RTC) AND COALESCE(R.ID_PARTICIPANTE, 0) = 0 "
-           "WHERE P.CODIGO IN (" + Interrogacoes() + ")";
+           "P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P "
+           "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO WHERE P.CODIGO IN (" +
+           Interrogacoes() + ")";
+}
+
+QByteArray RegrasNuas() {
+    return "SELECT CODIGO, NCM_NBS, REGRA_RTC, CCLASSTRIB FROM NCM_NBS_CCLASSTRIB WHERE NCM_NBS IN (" + Interrogacoes() +
+           ") AND COALESCE(ID_PARTICIPANTE, 0) = 0";
 }
 
 QByteArray ClassesNuas() {
@@ -159,43 +164,49 @@ QByteArray ClassesNuas() {
 class TLeiturasNuas {
 public:
     explicit TLeiturasNuas(const TParametrosConexao& p)
-        : m_nua(p), m_produtos(m_nua.Preparar(ProdutosComCandidatasNus())), m_classes(m_nua.Preparar(ClassesNuas())) {
+        : m_nua(p), m_produtos(m_nua.Preparar(ProdutosComCandidatasNus())), m_regras(m_nua.Preparar(RegrasNuas())),
+          m_classes(m_nua.Preparar(ClassesNuas())) {
         m_nua.IniciarLeitura();
     }
     ~TLeiturasNuas() { m_nua.Commit(); }
     long Ler(const std::vector<TItemFiscalEntrada>& itens) {
-        std::vector<int> produtos;
+        std::vector<QVariant> produtos;
         std::set<int> vistos;
         for (const auto& e : itens)
             if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
-        // The candidate classes as the rows bring them: the operation type's
-        // for the product, the product's, the rule's (columns 19, 20 and 22).
-        std::vector<QByteArray> classes;
-        const auto juntar = [&](int coluna) {
-            const QByteArray c = m_nua.TextoDaColuna(m_produtos, coluna).trimmed();
-            if (!c.isEmpty() && std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+        // The rows' texts the next statements take, once each: the NCM/NBS
+        // codes (column 21), the candidate classes (the operation type's for
+        // the product and the product's, columns 19 and 20; the rules', 3).
+        std::vector<QVariant> codigos, classes;
+        const auto juntar = [&](std::vector<QVariant>& em, int comando, int coluna) {
+            const QString t = QString::fromUtf8(m_nua.TextoDaColuna(comando, coluna).trimmed());
+            if (!t.isEmpty() && std::find(em.begin(), em.end(), QVariant(t)) == em.end()) em.push_back(t);
         };
-        long linhas = 0;
-        for (size_t i = 0; i < produtos.size(); i += kPorLeitura) {
-            QVariantList ps;
-            for (size_t k = 0; k < size_t(kPorLeitura); ++k)
-                ps << (i + k < produtos.size() ? QVariant(produtos[i + k]) : QVariant());
-            linhas += m_nua.Rodar(m_produtos, ps, [&] {
-                for (const int coluna : {19, 20, 22}) juntar(coluna);
-            });
-        }
-        for (size_t i = 0; i == 0 || i < classes.size(); i += kPorLeitura) {
-            QVariantList ps{QStringLiteral("NFCe"), QStringLiteral("NFCe")};
-            for (size_t k = 0; k < size_t(kPorLeitura); ++k)
-                ps << (i + k < classes.size() ? QVariant(QString::fromUtf8(classes[i + k])) : QVariant());
-            linhas += m_nua.Rodar(m_classes, ps);
-        }
-        return linhas;
+        long linhas = EmFatias(m_produtos, {}, produtos, [&] {
+            juntar(codigos, m_produtos, 21);
+            juntar(classes, m_produtos, 19);
+            juntar(classes, m_produtos, 20);
+        });
+        linhas += EmFatias(m_regras, {}, codigos, [&] { juntar(classes, m_regras, 3); });
+        if (classes.empty()) classes.push_back({});
+        return linhas + EmFatias(m_classes, {QStringLiteral("NFCe"), QStringLiteral("NFCe")}, classes, {});
     }
 
 private:
+    // Statement `comando` over `valores` ten at a time, the last slice's
+    // missing ones null, after the parameters `antes`.
+    long EmFatias(int comando, const QVariantList& antes, const std::vector<QVariant>& valores,
+                  const std::function<void()>& porLinha) {
+        long linhas = 0;
+        for (size_t i = 0; i < valores.size(); i += kPorLeitura) {
+            QVariantList ps = antes;
+            for (size_t k = 0; k < size_t(kPorLeitura); ++k) ps << (i + k < valores.size() ? valores[i + k] : QVariant());
+            linhas += m_nua.Rodar(comando, ps, porLinha);
+        }
+        return linhas;
+    }
     TComandosNus m_nua;
-    int m_produtos, m_classes;
+    int m_produtos, m_regras, m_classes;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {

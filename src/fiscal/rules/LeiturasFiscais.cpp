@@ -57,24 +57,29 @@ const QString& SqlDosProdutos() {
 // Each product's row with the candidates for its class, as the routine
 // RESOLVE_CCLASSTRIB takes them in turn for the note's operation type and no
 // participant: the operation type's class for the product, the product's own
-// class, and the product's generic NCM/NBS rules (one row for each; none: one
-// row without a rule). The engine matches the rules as the routine does; the
-// checks of the classes are read once per note (SqlDasClasses).
+// class, then the generic rules of the product's NCM/NBS and rule (read once
+// per note, SqlDasRegras); the checks of the classes are read once per note too
+// (SqlDasClasses).
 const QString& SqlDosProdutosComCandidatas() {
     static const QString sql = [] {
         QStringList colunas = ColunasProdutoFiscal().split(QStringLiteral(", "));
         for (QString& c : colunas) c.prepend(QStringLiteral("P."));
         return QStringLiteral(
                    "SELECT P.CODIGO, %1, TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
-                   "R.CODIGO AS REGRA, R.CCLASSTRIB AS CLASSE_DA_REGRA FROM PRODUTO P "
-                   "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %2 AND TP.ID_PRODUTO = P.CODIGO "
-                   "LEFT JOIN NCM_NBS_CCLASSTRIB R ON R.NCM_NBS = TRIM(P.NCM_NBS) "
-                   "AND R.REGRA_RTC IS NOT DISTINCT FROM TRIM(P.REGRA_RTC) AND COALESCE(R.ID_PARTICIPANTE, 0) = 0 "
-                   "WHERE P.CODIGO IN (%3)")
+                   "P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P "
+                   "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %2 AND TP.ID_PRODUTO = P.CODIGO WHERE P.CODIGO IN (%3)")
             .arg(colunas.join(QStringLiteral(", ")))
             .arg(kOperacaoDaNota)
             .arg(Parametros());
     }();
+    return sql;
+}
+
+// The generic NCM/NBS rules (no participant) of the note's products' codes.
+const QString& SqlDasRegras() {
+    static const QString sql = QStringLiteral("SELECT CODIGO, NCM_NBS, REGRA_RTC, CCLASSTRIB FROM NCM_NBS_CCLASSTRIB "
+                                              "WHERE NCM_NBS IN (%1) AND COALESCE(ID_PARTICIPANTE, 0) = 0")
+                                   .arg(Parametros());
     return sql;
 }
 
@@ -103,6 +108,16 @@ QString SemBrancosNasPontas(const QString& texto) {
     while (inicio < fim && texto[inicio] == QLatin1Char(' ')) ++inicio;
     while (fim > inicio && texto[fim - 1] == QLatin1Char(' ')) --fim;
     return inicio == 0 && fim == texto.size() ? texto : texto.mid(inicio, fim - inicio);
+}
+
+// A text as the engine compares it: the blanks at its end do not count.
+QString SemBrancosNoFim(QString texto) {
+    while (texto.endsWith(QLatin1Char(' '))) texto.chop(1);
+    return texto;
+}
+
+std::optional<QString> TextoOuNulo(const TCampo& campo) {
+    return campo.EhNulo() ? std::nullopt : std::optional(SemBrancosNasPontas(campo.ComoTexto()));
 }
 
 // A candidate taken only when set (a null or blank one is passed over, as
@@ -142,24 +157,45 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& 
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         const int produto = q->Campo(codigo).ComoInteiro();
         const auto novo = std::find(novos.begin(), novos.end(), produto);
-        if (novo != novos.end()) {
-            m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
-            novos.erase(novo);  // a product with several rules comes on several rows
-        }
+        if (novo != novos.end()) m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
         if (!modelo || m_reformas.count({produto, *modelo})) continue;
-        // The columns after the operation's: the product's class, the rule and its class.
-        auto [it, primeiraLinha] = candidatas.try_emplace(produto);
-        if (primeiraLinha) {
-            it->second.operacaoProduto = Candidata(q->Campo(operacao));
-            it->second.produto = Candidata(q->Campo(operacao + 1));
+        // The columns after the operation's: the product's class, its NCM/NBS and its rule.
+        TCandidatas& c = candidatas[produto];
+        c.operacaoProduto = Candidata(q->Campo(operacao));
+        c.produto = Candidata(q->Campo(operacao + 1));
+        c.ncm = TextoOuNulo(q->Campo(operacao + 2));
+        c.regra = TextoOuNulo(q->Campo(operacao + 3));
+    }
+}
+
+void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& candidatas) {
+    std::vector<QString> codigos;
+    for (const auto& [produto, c] : candidatas)
+        if (c.ncm && std::find(codigos.begin(), codigos.end(), *c.ncm) == codigos.end()) codigos.push_back(*c.ncm);
+    // The rules of each code as the engine matched it, then each product's as
+    // the routine matches them: the same code, the same rule or both without.
+    std::map<QString, std::vector<TRegraLida>> regras;
+    EmFatias(codigos, [&](const std::vector<QString>& fatia) {
+        auto q = NovaConsultaFiscal(conexao, SqlDasRegras());
+        VincularFatia(*q, fatia);
+        q->Abrir();
+        for (q->Primeiro(); !q->Eof(); q->Proximo()) {
+            const TCampo regra = q->Campo(2), classe = q->Campo(3);
+            regras[SemBrancosNoFim(q->Campo(1).ComoTexto())].push_back(
+                {q->Campo(0).ComoInteiro(), regra.EhNulo() ? std::nullopt : std::optional(SemBrancosNoFim(regra.ComoTexto())),
+                 TextoOuNulo(classe)});
         }
-        const TCampo regra = q->Campo(operacao + 2), classeDaRegra = q->Campo(operacao + 3);
-        if (!regra.EhNulo() && !classeDaRegra.EhNulo())
-            it->second.regras.emplace_back(regra.ComoInteiro(), SemBrancosNasPontas(classeDaRegra.ComoTexto()));
+    });
+    for (auto& [produto, c] : candidatas) {
+        if (!c.ncm) continue;
+        for (const TRegraLida& r : regras[*c.ncm])
+            if (r.regra == c.regra && r.classe) c.regras.emplace_back(r.codigo, *r.classe);  // a rule without a class is never accepted
+        std::sort(c.regras.begin(), c.regras.end());  // the routine takes the rules in their order
     }
 }
 
 void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas) {
+    LerRegras(conexao, candidatas);
     // Every class any product may take, once each.
     std::vector<QString> classes;
     auto juntar = [&](const QString& c) {
@@ -168,7 +204,6 @@ void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, st
     for (auto& [produto, c] : candidatas) {
         if (!c.operacaoProduto.isEmpty()) juntar(c.operacaoProduto);
         if (!c.produto.isEmpty()) juntar(c.produto);
-        std::sort(c.regras.begin(), c.regras.end());  // the routine takes the rules in their order
         for (const auto& regra : c.regras) juntar(regra.second);
     }
     TClassesLidas lidas;
@@ -190,10 +225,9 @@ void TLeiturasFiscais::LerClasses(TConexao& conexao, TModeloItem modelo, const s
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         auto c = [&](int coluna) { return q->Campo(primeira + coluna); };
         TClasseLida lida{c(2).ComoInteiro() == 1, c(3), c(4), c(5), c(6)};
-        // The official class is found by the engine's comparison, which ignores
-        // the blanks at the end; the candidates have none.
-        QString classe = c(1).ComoTexto();
-        while (classe.endsWith(QLatin1Char(' '))) classe.chop(1);
+        // The official class is found by the engine's comparison; the
+        // candidates have no blanks at their ends.
+        QString classe = SemBrancosNoFim(c(1).ComoTexto());
         if (c(0).ComoInteiro() == 1)
             lidas.operacao = {classe, std::move(lida)};
         else

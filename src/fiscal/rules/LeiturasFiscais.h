@@ -40,8 +40,17 @@ private:
     // the rules' (by their code).
     struct TCandidatas {
         QString operacaoProduto, produto;
+        std::optional<QString> ncm, regra;  // the product's, without blanks at their ends
         std::vector<std::pair<int, QString>> regras;
     };
+    // A generic rule of an NCM/NBS code: its rule of products (without the
+    // blanks at its end) and class (without blanks at its ends).
+    struct TRegraLida {
+        int codigo = 0;
+        std::optional<QString> regra, classe;
+    };
+    // The candidates' rules, read once for every code of the note's products.
+    void LerRegras(TConexao& conexao, std::map<int, TCandidatas>& candidatas);
     // A class as the routine that checks it answered, with its official
     // regular-taxation mark.
     struct TClasseLida {

@@ -199,7 +199,8 @@ protected:
             {"21", "55555555", nullptr, "0", "200034"}, {"22", "55555555", "R1", "0", "220001"},
             {"23", "66666666", nullptr, "0", "200034"}, {"24", "77777777", nullptr, nullptr, "220001"},
             {"30", "88888888", nullptr, "0", nullptr},  {"31", "88888888", nullptr, "0", "200034"},
-            {"32", "99999999", nullptr, "0", "200099"}};
+            {"32", "99999999", nullptr, "0", "200099"}, {"40", "12121212", nullptr, "0", "200034"},
+            {"41", "12121212 ", "", "0", "220001"},     {"42", "12121212", "R2 ", "0", "550020"}};
         auto texto = [](const char* v) { return v ? QStringLiteral("'%1'").arg(v) : QStringLiteral("NULL"); };
         for (const auto& r : regras)
             Sql(QStringLiteral("INSERT INTO NCM_NBS_CCLASSTRIB (CODIGO, NCM_NBS, REGRA_RTC, ID_PARTICIPANTE, TIPO, "
@@ -230,6 +231,8 @@ protected:
         {16, nullptr, "88888888", nullptr, "200034", "200034"},      // a rule without a class
         {17, nullptr, "99999999", nullptr, "000001", "000001"},      // the only rule's class ended
         {18, "200050", "33333333", nullptr, "000001", "000001"},     // begins tomorrow
+        {19, nullptr, "12121212", "", "220001", "220001"},           // an empty rule is not a missing one
+        {20, nullptr, "12121212", " R2 ", "000001", "550020"},       // the rule compared without its blanks
     };
 };
 
