@@ -21,6 +21,16 @@ QString Texto(const TReformaInfo& r) {
     return QStringList{r.cClassTrib, r.CST, r.RedIBS.ParaTexto(), r.RedCBS.ParaTexto(), r.ExigeTribRegular ? "S" : "N"}
         .join('|');
 }
+// What a note of the model with those items reads together, with the reform on.
+TLeiturasFiscais LidasDaNota(TModeloItem modelo, const std::vector<TItemFiscalEntrada>& itens) {
+    TContextoEmissao c;
+    c.Modelo = modelo;
+    c.Conexao = g_con.get();
+    c.AtivarReforma = true;
+    TLeiturasFiscais leituras;
+    leituras.Carregar(c, itens);
+    return leituras;
+}
 } // namespace
 
 // A note's products read together, ten to a statement, give each product
@@ -64,12 +74,7 @@ TEST_F(LeiturasFiscais, JuntasComoCadaUmaSozinha) {
             ResolverReforma(*g_con, p, modelo, r);
             esperado[p] = Texto(LerProdutoFiscal(*g_con, p)) + " / " + Texto(r);
         }
-        TContextoEmissao c;
-        c.Modelo = modelo;
-        c.Conexao = g_con.get();
-        c.AtivarReforma = true;
-        TLeiturasFiscais leituras;
-        leituras.Carregar(c, itens);
+        TLeiturasFiscais leituras = LidasDaNota(modelo, itens);
         // Whatever the note did not read together would now be read changed.
         Sql("UPDATE PRODUTO SET COD_BENEFICIO = 'MUDOU', CCLASSTRIB = '220001'");
         for (int p : produtos)
@@ -254,12 +259,7 @@ TEST_F(ClassesDaNota, AsMesmasDaRotinaPorProduto) {
                 else if (operacao == "220001")
                     EXPECT_EQ(r.cClassTrib, "220001") << "produto " << p.codigo;
             }
-            TContextoEmissao c;
-            c.Modelo = modelo;
-            c.Conexao = g_con.get();
-            c.AtivarReforma = true;
-            TLeiturasFiscais leituras;
-            leituras.Carregar(c, itens);
+            TLeiturasFiscais leituras = LidasDaNota(modelo, itens);
             // Were any product's class left to its own resolution, it would now be another.
             Sql("DELETE FROM TOP_PRODUTO");
             Sql("DELETE FROM NCM_NBS_CCLASSTRIB");
