@@ -127,9 +127,9 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
     EscreverTotaisDocumento(nfe, t, c);
 }
 
-// The same reads bare, as the program makes them: the note's products ten
-// to a statement (the last slice's missing ones null), each row with the
-// candidates for its class; the generic rules of the note's distinct NCM/NBS
+// The same reads bare, as the program makes them: whether the operation type
+// has a class for any product; the note's products ten to a statement (the
+// last slice's missing ones null), each row with the candidates for its class; the generic rules of the note's distinct NCM/NBS
 // codes; then the note's distinct candidate classes (every rule's class
 // taken), ten to a statement, checked by the database with the operation
 // type's own class.
@@ -141,13 +141,16 @@ QByteArray Interrogacoes(const QByteArray& molde = "?") {
     return ps.join(", ");
 }
 
-QByteArray ProdutosComCandidatasNus() {
+// With the operation type's class for each product, or (when the operation
+// type has none for any product) without looking it up.
+QByteArray ProdutosComCandidatasNus(bool operacaoPorProduto) {
     return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.ANP, P.PBIO, P.GLP, P.GNN, "
            "P.GNI, P.PESO_LIQ, P.DESCRICAO, P.ADREMICMSRET, P.CSTICMS, P.SERVICO, P.FATOR_CONV_TRIBUTAVEL, "
-           "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, "
-           "P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P "
-           "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO WHERE P.CODIGO IN (" +
-           Interrogacoes() + ")";
+           "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, " +
+           QByteArray(operacaoPorProduto ? "TP.CCLASSTRIB" : "CAST(NULL AS VARCHAR(7))") +
+           " AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P " +
+           (operacaoPorProduto ? "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO " : "") +
+           "WHERE P.CODIGO IN (" + Interrogacoes() + ")";
 }
 
 QByteArray RegrasNuas() {
@@ -168,7 +171,9 @@ QByteArray ClassesNuas() {
 class TLeiturasNuas {
 public:
     explicit TLeiturasNuas(const TParametrosConexao& p)
-        : m_nua(p), m_produtos(m_nua.Preparar(ProdutosComCandidatasNus())), m_regras(m_nua.Preparar(RegrasNuas())),
+        : m_nua(p), m_operacaoPorProduto(m_nua.Preparar("SELECT FIRST 1 ID_PRODUTO FROM TOP_PRODUTO WHERE ID_TOP = 1")),
+          m_comOperacao(m_nua.Preparar(ProdutosComCandidatasNus(true))),
+          m_semOperacao(m_nua.Preparar(ProdutosComCandidatasNus(false))), m_regras(m_nua.Preparar(RegrasNuas())),
           m_classes(m_nua.Preparar(ClassesNuas())) {
         m_nua.IniciarLeitura();
     }
@@ -186,10 +191,12 @@ public:
             const QString t = QString::fromUtf8(m_nua.TextoDaColuna(comando, coluna).trimmed());
             if (!t.isEmpty() && std::find(em.begin(), em.end(), QVariant(t)) == em.end()) em.push_back(t);
         };
-        long linhas = EmFatias(m_produtos, {}, produtos, [&] {
-            juntar(codigos, m_produtos, 21);
-            juntar(classes, m_produtos, 19);
-            juntar(classes, m_produtos, 20);
+        long linhas = m_nua.Rodar(m_operacaoPorProduto);
+        const int leitura = linhas ? m_comOperacao : m_semOperacao;
+        linhas += EmFatias(leitura, {}, produtos, [&] {
+            juntar(codigos, leitura, 21);
+            juntar(classes, leitura, 19);
+            juntar(classes, leitura, 20);
         });
         linhas += EmFatias(m_regras, {}, codigos, [&] { juntar(classes, m_regras, 3); });
         if (classes.empty()) classes.push_back({});
@@ -210,7 +217,7 @@ private:
         return linhas;
     }
     TComandosNus m_nua;
-    int m_produtos, m_regras, m_classes;
+    int m_operacaoPorProduto, m_comOperacao, m_semOperacao, m_regras, m_classes;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {

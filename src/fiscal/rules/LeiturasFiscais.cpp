@@ -56,22 +56,31 @@ const QString& SqlDosProdutos() {
 
 // Each product's row with the candidates for its class, as the routine
 // RESOLVE_CCLASSTRIB takes them in turn for the note's operation type and no
-// participant: the operation type's class for the product, the product's own
-// class, then the generic rules of the product's NCM/NBS and rule (read once
-// per note, SqlDasRegras); the checks of the classes are read once per note too
-// (SqlDasClasses).
-const QString& SqlDosProdutosComCandidatas() {
-    static const QString sql = [] {
+// participant: the operation type's class for the product (looked up only
+// when the operation type has a class for some product, SqlDaOperacaoPorProduto;
+// else null), the product's own class, then the generic rules of the
+// product's NCM/NBS and rule (read once per note, SqlDasRegras); the checks of
+// the classes are read once per note too (SqlDasClasses).
+const QString& SqlDosProdutosComCandidatas(bool operacaoPorProduto) {
+    static const auto sql = [](const QString& operacao, const QString& juncao) {
         QStringList colunas = ColunasProdutoFiscal().split(QStringLiteral(", "));
         for (QString& c : colunas) c.prepend(QStringLiteral("P."));
-        return QStringLiteral(
-                   "SELECT P.CODIGO, %1, TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
-                   "P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P "
-                   "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %2 AND TP.ID_PRODUTO = P.CODIGO WHERE P.CODIGO IN (%3)")
-            .arg(colunas.join(QStringLiteral(", ")))
-            .arg(kOperacaoDaNota)
-            .arg(Parametros());
-    }();
+        return QStringLiteral("SELECT P.CODIGO, %1, %2 AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
+                              "P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P %3WHERE P.CODIGO IN (%4)")
+            .arg(colunas.join(QStringLiteral(", ")), operacao, juncao, Parametros());
+    };
+    static const QString com = sql(QStringLiteral("TP.CCLASSTRIB"),
+                                   QStringLiteral("LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %1 AND TP.ID_PRODUTO = "
+                                                  "P.CODIGO ")
+                                       .arg(kOperacaoDaNota));
+    static const QString sem = sql(QStringLiteral("CAST(NULL AS VARCHAR(7))"), QString());
+    return operacaoPorProduto ? com : sem;
+}
+
+// Whether the note's operation type has a class for any product.
+const QString& SqlDaOperacaoPorProduto() {
+    static const QString sql =
+        QStringLiteral("SELECT FIRST 1 ID_PRODUTO FROM TOP_PRODUTO WHERE ID_TOP = %1").arg(kOperacaoDaNota);
     return sql;
 }
 
@@ -135,13 +144,21 @@ void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TIt
     }
     const std::optional<TModeloItem> modelo = C.AtivarReforma ? std::optional(C.Modelo) : std::nullopt;
     std::map<int, TCandidatas> candidatas;
-    EmFatias(faltam, [&](const std::vector<int>& fatia) { CarregarFatia(*C.Conexao, fatia, modelo, candidatas); });
+    if (faltam.empty()) return;
+    const QString& sql = !modelo ? SqlDosProdutos() : SqlDosProdutosComCandidatas(OperacaoPorProduto(*C.Conexao));
+    EmFatias(faltam, [&](const std::vector<int>& fatia) { CarregarFatia(*C.Conexao, sql, fatia, modelo, candidatas); });
     if (modelo && !candidatas.empty()) ResolverClasses(*C.Conexao, *modelo, candidatas);
 }
 
-void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
-                                     std::map<int, TCandidatas>& candidatas) {
-    auto q = NovaConsultaFiscal(conexao, modelo ? SqlDosProdutosComCandidatas() : SqlDosProdutos());
+bool TLeiturasFiscais::OperacaoPorProduto(TConexao& conexao) {
+    auto q = NovaConsultaFiscal(conexao, SqlDaOperacaoPorProduto());
+    q->Abrir();
+    return !q->Vazia();
+}
+
+void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, const std::vector<int>& fatia,
+                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas) {
+    auto q = NovaConsultaFiscal(conexao, sql);
     VincularFatia(*q, fatia);
     q->Abrir();
     // What the document read before stays as it was read. A product not in

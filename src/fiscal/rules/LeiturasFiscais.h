@@ -63,10 +63,13 @@ private:
         // The product's record from the first class accepted.
         void Resolver(const TCandidatas& candidatas, TReformaInfo& info) const;
     };
-    // One statement: the products of the slice, with their candidate classes
-    // for the model when there is one.
-    void CarregarFatia(TConexao& conexao, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
-                       std::map<int, TCandidatas>& candidatas);
+    // Whether the note's operation type has a class for some product: when
+    // not, no product's row looks one up.
+    static bool OperacaoPorProduto(TConexao& conexao);
+    // One statement `sql`: the products of the slice, with their candidate
+    // classes for the model when there is one.
+    void CarregarFatia(TConexao& conexao, const QString& sql, const std::vector<int>& fatia,
+                       std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas);
     // The candidates' classes checked, then each product's record.
     void ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas);
     void LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia, TClassesLidas& lidas);

@@ -180,7 +180,7 @@ protected:
     static void TearDownTestSuite() { Fechar(); }
     // The products (NCM, rule of the product and class) and the classes of
     // the operation types and rules; `operacao` is the note's operation type's class.
-    static void Cadastrar(const QString& operacao) {
+    static void Cadastrar(const QString& operacao, bool operacaoPorProduto) {
         Sql("DELETE FROM TOP_PRODUTO");
         Sql("DELETE FROM NCM_NBS_CCLASSTRIB");
         Sql("DELETE FROM TOP");
@@ -191,11 +191,12 @@ protected:
                     QStringLiteral("CCLASSTRIB = %1, NCM_NBS = '%2', REGRA_RTC = %3")
                         .arg(p.classe ? QStringLiteral("'%1'").arg(p.classe) : QStringLiteral("NULL"), p.ncm,
                              p.regra ? QStringLiteral("'%1'").arg(p.regra) : QStringLiteral("NULL")));
-        const char* operacaoProduto[][3] = {{"1", "2", "220001"}, {"1", "3", "200099"}, {"2", "1", "220001"},
+        const char* operacaoProduto[][3] = {{"1", "2", "200034"}, {"1", "3", "200099"}, {"2", "1", "220001"},
                                             {"1", "7", "   "}};
         for (const auto& t : operacaoProduto)
-            Sql(QStringLiteral("INSERT INTO TOP_PRODUTO (CODIGO, ID_TOP, ID_PRODUTO, CCLASSTRIB) VALUES (%1%2, %1, %2, '%3')")
-                    .arg(t[0], t[1], t[2]));
+            if (operacaoPorProduto || t[0] != QLatin1String("1"))
+                Sql(QStringLiteral("INSERT INTO TOP_PRODUTO (CODIGO, ID_TOP, ID_PRODUTO, CCLASSTRIB) VALUES (%1%2, %1, %2, '%3')")
+                        .arg(t[0], t[1], t[2]));
         // code, NCM/NBS, rule of the product, participant, class (NULL: none)
         const char* regras[][5] = {
             {"1", "22030000", nullptr, "0", "220001"},  {"11", "11111111", nullptr, "0", "200034"},
@@ -219,7 +220,7 @@ protected:
     };
     static constexpr TCaso kProdutos[] = {
         {1, "200034", "22030000", nullptr, "200034", "200034"},      // the product's own
-        {2, nullptr, "22030000", nullptr, "220001", "220001"},       // the operation type's for the product
+        {2, nullptr, "33333333", nullptr, "200034", "200034"},       // the operation type's for the product
         {3, "200034", "33333333", nullptr, "200034", "200034"},      // that one ended: the product's
         {4, "200099", "11111111", nullptr, "200034", "550020"},      // rules in their order, by model
         {5, "550020", "22030000", nullptr, "220001", "550020"},      // the other model's: the NCM rule
@@ -244,17 +245,23 @@ protected:
 TEST_F(ClassesDaNota, AsMesmasDaRotinaPorProduto) {
     std::vector<TItemFiscalEntrada> itens;
     for (const auto& p : kProdutos) itens.emplace_back().IdProduto = p.codigo;
-    // No class, one accepted, one ended, a blank one.
+    // No class, one accepted, one ended, a blank one; with and without
+    // classes of the note's operation type for its products.
     for (const QString& operacao : {QString(), QStringLiteral("220001"), QStringLiteral("200099"), QStringLiteral("  ")}) {
-        for (const TModeloItem modelo : {TModeloItem::miNFCe65, TModeloItem::miNFe55}) {
-            SCOPED_TRACE(QStringLiteral("operacao '%1' modelo %2").arg(operacao).arg(int(modelo)).toStdString());
-            Cadastrar(operacao);
+        for (const auto& [modelo, porProduto] : {std::pair(TModeloItem::miNFCe65, true), std::pair(TModeloItem::miNFe55, true),
+                                                 std::pair(TModeloItem::miNFCe65, false)}) {
+            SCOPED_TRACE(QStringLiteral("operacao '%1' modelo %2 por produto %3")
+                             .arg(operacao)
+                             .arg(int(modelo))
+                             .arg(porProduto)
+                             .toStdString());
+            Cadastrar(operacao, porProduto);
             QMap<int, QString> esperado;
             for (const auto& p : kProdutos) {
                 TReformaInfo r;
                 ResolverReforma(*g_con, p.codigo, modelo, r);
                 esperado[p.codigo] = Texto(r);
-                if (operacao.isNull())
+                if (operacao.isNull() && porProduto)
                     EXPECT_EQ(r.cClassTrib, modelo == TModeloItem::miNFe55 ? p.nfe : p.nfce) << "produto " << p.codigo;
                 else if (operacao == "220001")
                     EXPECT_EQ(r.cClassTrib, "220001") << "produto " << p.codigo;
