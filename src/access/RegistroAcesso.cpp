@@ -1,6 +1,7 @@
 #include "access/RegistroAcesso.h"
 
 #include "access/FrmUsuarios.h"
+#include "access/LoginAcesso.h"
 #include "access/frmAcesso.h"
 #include "access/frmBackup.h"
 #include "access/frmEmpresa.h"
@@ -21,16 +22,20 @@ public:
         if (janela) janela->PrepararParaLogin();
         else janela = new TfrmAcesso;
         janela->AposPrimeiroDesenho(std::move(m_aposDesenho));
-        janela->exec();
-        if (janela->Carregando()) {
+        QPointer<TfrmAcesso> guarda(janela);
+        m_aberta = janela;
+        const bool entrou = janela->ExecutarLogin();
+        m_aberta = nullptr;
+        if (entrou) {
             m_janela = janela;
-            janela->show();
             return true;
         }
-        delete janela;
+        delete guarda;
         return false;
     }
     void AposPrimeiroDesenho(std::function<void()> passo) override { m_aposDesenho = std::move(passo); }
+    QStringList ComandosDoEntrar() const override { return TLoginAcesso::ComandosDoEntrar(); }
+    bool EsperandoUsuario() const override { return m_aberta && m_aberta->EsperandoUsuario(); }
     void Etapa(int n) override {
         if (m_janela) m_janela->EtapaCarregamento(n);
     }
@@ -45,6 +50,7 @@ public:
 
 private:
     QPointer<TfrmAcesso> m_janela;
+    QPointer<TfrmAcesso> m_aberta;  // during the login
     std::function<void()> m_aposDesenho;
 };
 }
