@@ -22,15 +22,15 @@ public:
         if (janela) janela->PrepararParaLogin();
         else janela = new TfrmAcesso;
         janela->AposPrimeiroDesenho(std::move(m_aposDesenho));
-        QPointer<TfrmAcesso> guarda(janela);
         m_aberta = janela;
-        const bool entrou = janela->ExecutarLogin();
+        janela->exec();
         m_aberta = nullptr;
-        if (entrou) {
+        if (janela->Carregando()) {
             m_janela = janela;
+            janela->show();
             return true;
         }
-        delete guarda;
+        delete janela;
         return false;
     }
     void AposPrimeiroDesenho(std::function<void()> passo) override { m_aposDesenho = std::move(passo); }

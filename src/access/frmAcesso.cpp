@@ -20,8 +20,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
-#include <QPointer>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -312,23 +310,7 @@ void TfrmAcesso::Entrar() {
     FSubtitulo = m_dados.vUsuario + QStringLiteral(" · ") + FCbEmpresa->Texto();
     MostrarPainel(true);
     Repintar(true);
-    setResult(QDialog::Accepted);
-    emit Entrou();
-}
-
-// The login's own loop, not the dialog's: a dialog's loop ends only by
-// taking the window off the screen, and the loading display would then map
-// and paint the whole window again right after its first paint.
-bool TfrmAcesso::ExecutarLogin() {
-    QPointer<TfrmAcesso> eu(this);
-    QEventLoop laco;
-    connect(this, &TfrmAcesso::Entrou, &laco, &QEventLoop::quit);
-    connect(this, &QDialog::finished, &laco, &QEventLoop::quit);
-    setResult(0);
-    setAttribute(Qt::WA_ShowModal, true);
-    show();
-    laco.exec(QEventLoop::DialogExec);
-    return eu && isVisible() && Carregando();
+    accept();
 }
 
 void TfrmAcesso::Sair() {

@@ -74,15 +74,8 @@ public:
     TCampoLista* FCbEmpresa = nullptr;
     QLineEdit* edtsenha = nullptr;
 
-    // Shows the window modally until the user enters (true: the window stays
-    // on the screen as the loading display) or gives up (false: it is hidden).
-    bool ExecutarLogin();
     // Up on the login face, the user not entering yet.
     bool EsperandoUsuario() const { return isVisible() && FModo == TModoPainel::mpAbertura && !FEntrando && !m_carga.Ativo(); }
-
-signals:
-    // The login succeeded and the loading display took the window's place.
-    void Entrou();
 
 public slots:
     void Entrar();

@@ -107,40 +107,11 @@ TEST_F(AcessoTela, CarregamentoTomaOLugarDoLoginSemCrescerAJanela) {
     EntrarComoAna(a);
     ASSERT_TRUE(a.Carregando());
     EXPECT_EQ(a.size(), antes);
+    // The window itself hides at the Enter, to come back as the loading display.
     EXPECT_FALSE(passos->isHidden());
     EXPECT_TRUE(login->isHidden());
     EXPECT_EQ(passos->geometry().bottom(), a.height() - 40 - 1) << "os passos ocupam a area do login";
     a.EncerrarCarregamento();
-}
-
-// The login's loop ends at the Enter with the window still on the screen:
-// the loading display takes the login's place without the window being taken
-// down and mapped again (a whole window's paint). Giving up ends the loop
-// with the window hidden.
-TEST_F(AcessoTela, EnterTerminaOLoginComAJanelaNaTela) {
-    Roteiro roteiro;
-    struct TEsconder : QObject {
-        int vezes = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Hide) ++vezes;
-            return false;
-        }
-    } escondida;
-    TfrmAcesso a;
-    a.installEventFilter(&escondida);
-    QTimer::singleShot(0, &a, [&] { EntrarComoAna(a); });
-    ASSERT_TRUE(a.ExecutarLogin());
-    EXPECT_TRUE(a.isVisible());
-    EXPECT_TRUE(a.Carregando());
-    EXPECT_EQ(escondida.vezes, 0) << "a janela saiu da tela no Enter";
-    a.EncerrarCarregamento();
-    EXPECT_FALSE(a.isVisible());
-
-    TfrmAcesso b;
-    QTimer::singleShot(0, &b, [&] { QTest::keyClick(&b, Qt::Key_Escape); });
-    EXPECT_FALSE(b.ExecutarLogin());
-    EXPECT_FALSE(b.isVisible());
-    EXPECT_TRUE(dados->vFechaPrograma);
 }
 
 // The loading display leaves the screen at once when the system is loaded,
