@@ -22,7 +22,7 @@ const QString& NomeDoParametro(int k) {
     return nomes[size_t(k)];
 }
 
-// The operation type and participant every note resolves its classes for.
+// The operation type every note resolves its classes for (with no participant).
 constexpr int kOperacaoDaNota = 1;
 
 // The missing ones in slices of kPorLeitura.
@@ -125,6 +125,7 @@ QString SemBrancosNoFim(QString texto) {
     return texto;
 }
 
+// The text without the blanks at its ends; none when null.
 std::optional<QString> TextoOuNulo(const TCampo& campo) {
     return campo.EhNulo() ? std::nullopt : std::optional(SemBrancosNasPontas(campo.ComoTexto()));
 }
