@@ -1,9 +1,9 @@
 #include "access/SenhaUsuario.h"
-#include "core/data/LeiturasDaAbertura.h"
 #include "schema/migrations/CriacaoInicial.h"
 
 #include "core/data/Dados.h"
 #include "core/data/Embaralhamento.h"
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"

@@ -6,6 +6,8 @@
 #include "app/AbrirSistema.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "core/data/Dados.h"
+#include "core/data/LeiturasDaAbertura.h"
+#include "platform/db/PlanoDoComando.h"
 #include "schema/telas/FormCompactar.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
@@ -220,5 +222,17 @@ TEST_F(LoginBanco, AJanelaMontadaAntesDoBancoServeAAtualizacaoEOLogin) {
         EXPECT_TRUE(tomada->FCbUsuario->Itens().contains(login)) << tomada->FCbUsuario->Itens().join(',').toStdString();
         delete tomada;
         TfrmAcesso::DescartarAntecipada();
+    }
+}
+
+// Every read the steps before the login declare for the early attachment
+// prepares on a database of the current schema: a text left behind by a
+// change of its table would only stop saving time, silently.
+TEST_F(LoginBanco, AsLeiturasDaAberturaPreparamNoBancoEmDia) {
+    const QStringList leituras = LeiturasDaAbertura();
+    EXPECT_GE(leituras.size(), 7) << "leituras da abertura que nao entraram no programa";
+    for (const QString& sql : leituras) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_NO_THROW(PrepararSemRodar(dados->Conexao, sql));
     }
 }

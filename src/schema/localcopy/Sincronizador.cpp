@@ -1,9 +1,9 @@
 #include "schema/localcopy/Sincronizador.h"
-#include "core/data/LeiturasDaAbertura.h"
 #include "schema/migrations/CriacaoInicial.h"
 
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/InstanciaUnica.h"
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/EntradasDeCompilacao.h"
 #include "platform/base/Excecao.h"

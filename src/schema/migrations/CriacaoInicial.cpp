@@ -1,6 +1,6 @@
 #include "schema/migrations/CriacaoInicial.h"
-#include "core/data/LeiturasDaAbertura.h"
 
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"

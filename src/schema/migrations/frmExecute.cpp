@@ -1,10 +1,10 @@
 #include "schema/migrations/frmExecute.h"
-#include "core/data/LeiturasDaAbertura.h"
 
 #include "core/connection/ConfigConexao.h"
 
 #include <QStringDecoder>
 
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
