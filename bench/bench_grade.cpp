@@ -86,6 +86,7 @@ TBancoTemporario& BancoDeLinhas() {
                            "execute block as declare i integer = 0; begin while (i < 1000000) do begin "
                            "insert into L1M values (:i, 'Produto de teste ' || :i, :i * 1.37, 'observacao ' || :i); i = i + 1; end end^\n"
                            "set term ; ^\n");
+        qAddPostRoutine([] { delete b; });  // no database left behind by a run
         return banco;
     }();
     return *b;

@@ -29,6 +29,7 @@
 
 #include "fiscal/rules/LeiturasFiscais.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <set>
@@ -59,6 +60,9 @@ TCenario& Cenario() {
                                "'22030000', '0')")
                     .arg(p)
                     .arg(p % 2 ? QStringLiteral("'200034'") : QStringLiteral("NULL")));
+        // Closed and its folder removed with the application object, while
+        // the engine still runs: a run leaves no database behind.
+        qAddPostRoutine([] { delete c; });
         return s;
     }();
     return *c;
