@@ -10,11 +10,14 @@
 #include <algorithm>
 
 namespace {
+const QString kLerTentativas = QStringLiteral("select FALHAS, LIBERA_EM from ACESSO_TENTATIVAS where LOGIN = :L");
+const QString kTemTentativas = QStringLiteral("select 1 from ACESSO_TENTATIVAS where LOGIN = :L");
+
 // Whether the database holds failures of this login. A read that fails
 // answers yes: the reset is then tried, and its own refusal is logged.
 bool TemRegistro(TConexao& conexao, const QString& chave) {
     try {
-        TConsulta q(conexao, QStringLiteral("select 1 from ACESSO_TENTATIVAS where LOGIN = :L"));
+        TConsulta q(conexao, kTemTentativas);
         q.Param(QStringLiteral("L")).ComoTexto(chave);
         q.Abrir();
         return !q.Vazia();
@@ -34,7 +37,7 @@ int64_t TAtrasoLogin::EsperaDepoisDe(int falhas) {
 TAtrasoLogin::TEstado TAtrasoLogin::Ler(TConexao& conexao, const QString& chave) const {
     TEstado e = m_estados.value(chave);
     try {
-        TConsulta q(conexao, QStringLiteral("select FALHAS, LIBERA_EM from ACESSO_TENTATIVAS where LOGIN = :L"));
+        TConsulta q(conexao, kLerTentativas);
         q.Param(QStringLiteral("L")).ComoTexto(chave);
         q.Abrir();
         if (!q.Vazia()) {
@@ -100,6 +103,8 @@ void TAtrasoLogin::RegistrarSucesso(TConexao& conexao, const QString& login) {
     if (!TemRegistro(conexao, chave)) return;
     Gravar(conexao, chave, nullptr, QStringLiteral("o acerto"));
 }
+
+QStringList TAtrasoLogin::Comandos() { return {kLerTentativas, kTemTentativas}; }
 
 int TAtrasoLogin::Falhas(TConexao& conexao, const QString& login) const { return Ler(conexao, Chave(login)).falhas; }
 

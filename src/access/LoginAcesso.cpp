@@ -19,6 +19,10 @@
 
 namespace {
 const QString Area = QStringLiteral("Acesso");
+// Active users first: an inactive duplicate of a login never stands in for it.
+const QString kUsuarioDoLogin = QStringLiteral("SELECT CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR FROM USUARIOS WHERE LOGIN = :LOGIN "
+                                               "ORDER BY CASE WHEN ATIVO = 'S' THEN 0 ELSE 1 END, CODIGO");
+const QString kTerminalLogado = QStringLiteral("SELECT LOGADO FROM VENDAS_TERMINAIS WHERE NOME = :NOME");
 
 // Log texts carry no accents.
 QString SemAcentos(const QString& t) { return TextoSemAcentos(t); }
@@ -55,9 +59,7 @@ TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, 
                QStringLiteral("Muitas senhas erradas seguidas para este usuário. Aguarde %1 segundo(s) e tente de novo.").arg(segundos));
         return TDesfechoLogin::Aguardar;
     }
-    // Active users first: an inactive duplicate of a login never stands in for it.
-    TConsulta q(c, QStringLiteral("SELECT CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR FROM USUARIOS WHERE LOGIN = :LOGIN "
-                                  "ORDER BY CASE WHEN ATIVO = 'S' THEN 0 ELSE 1 END, CODIGO"));
+    TConsulta q(c, kUsuarioDoLogin);
     q.Param(QStringLiteral("LOGIN")).ComoTexto(login.left(50));
     q.Abrir();
     if (q.Vazia()) {
@@ -95,8 +97,10 @@ TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, 
     return desfecho;
 }
 
+QStringList TLoginAcesso::ComandosDoEntrar() { return TAtrasoLogin::Comandos() << kUsuarioDoLogin << kTerminalLogado; }
+
 void TLoginAcesso::ConferirTerminal(TDesfechoLogin& desfecho) {
-    TConsulta t(m_dados.Conexao, QStringLiteral("SELECT LOGADO FROM VENDAS_TERMINAIS WHERE NOME = :NOME"));
+    TConsulta t(m_dados.Conexao, kTerminalLogado);
     t.Param(QStringLiteral("NOME")) = m_dados.nometerminal;
     t.Abrir();
     if (t.Vazia()) {

@@ -1,6 +1,7 @@
 #include "access/RegistroAcesso.h"
 
 #include "access/FrmUsuarios.h"
+#include "access/LoginAcesso.h"
 #include "access/frmAcesso.h"
 #include "access/frmBackup.h"
 #include "access/frmEmpresa.h"
@@ -21,7 +22,9 @@ public:
         if (janela) janela->PrepararParaLogin();
         else janela = new TfrmAcesso;
         janela->AposPrimeiroDesenho(std::move(m_aposDesenho));
+        m_aberta = janela;
         janela->exec();
+        m_aberta = nullptr;
         if (janela->Carregando()) {
             m_janela = janela;
             janela->show();
@@ -31,6 +34,8 @@ public:
         return false;
     }
     void AposPrimeiroDesenho(std::function<void()> passo) override { m_aposDesenho = std::move(passo); }
+    QStringList ComandosDoEntrar() const override { return TLoginAcesso::ComandosDoEntrar(); }
+    bool EsperandoUsuario() const override { return m_aberta && m_aberta->EsperandoUsuario(); }
     void Etapa(int n) override {
         if (m_janela) m_janela->EtapaCarregamento(n);
     }
@@ -45,6 +50,7 @@ public:
 
 private:
     QPointer<TfrmAcesso> m_janela;
+    QPointer<TfrmAcesso> m_aberta;  // during the login
     std::function<void()> m_aposDesenho;
 };
 }

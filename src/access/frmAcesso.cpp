@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
@@ -52,14 +53,21 @@ TDados& Dados() {
     return *TDados::Atual();
 }
 
-// The area where the update and the loading faces are drawn.
+// The area where the update and the loading faces are drawn. It paints its
+// own white ground (the window's, where it stands), so that a change of one
+// line repaints that line and not the window behind it; the faces draw only
+// what meets the region being painted (the painter's clip).
 class TAreaProgresso : public QWidget {
 public:
     TAreaProgresso(TfrmAcesso* dono, std::function<void(QPainter&, const QRect&)> pintar)
-        : QWidget(dono), m_pintar(std::move(pintar)) {}
+        : QWidget(dono), m_pintar(std::move(pintar)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
+        p.setClipRect(e->rect());
+        p.fillRect(e->rect(), Qt::white);
         p.setRenderHint(QPainter::Antialiasing);
         m_pintar(p, rect());
     }
@@ -593,7 +601,13 @@ void TfrmAcesso::EtapaCarregamento(int n) {
 void TfrmAcesso::DetalheCarregamento(const QString& texto) {
     if (!m_carga.Ativo()) return;
     m_carga.Detalhe(texto);
-    RepintarCarregamento(false);
+    // Only the current step's detail line changes.
+    const int etapa = m_carga.EtapaAtual();
+    if (etapa < 1 || etapa > 4) {
+        RepintarCarregamento(false);
+        return;
+    }
+    m_progresso->repaint(LinhaDoDetalhe(etapa, m_progresso->width()));
 }
 
 // Only the steps' area changes while the system loads: the rest of the window
@@ -713,15 +727,24 @@ void TfrmAcesso::PintarAtualizacao(QPainter& p, const QRect& r) {
     p.drawText(QRect(0, r.height() - 24, w, 20), Qt::AlignCenter, TextoDosAtalhos());
 }
 
+// The band of the loading face where step n's detail line is drawn.
+QRect TfrmAcesso::LinhaDoDetalhe(int n, int largura) { return QRect(0, AlturaDaEtapa(n) + 16, largura, 18); }
+
+int TfrmAcesso::AlturaDaEtapa(int n) { return 24 + (n - 1) * 34; }
+
 void TfrmAcesso::PintarCarregamento(QPainter& p, const QRect& r) {
     const int w = std::min(300, r.width());
-    p.setPen(Qt::NoPen);
-    p.setBrush(Trilha);
-    p.drawRoundedRect(QRect(0, 0, w, 6), 3, 3);
-    p.setBrush(Azul);
-    p.drawRoundedRect(QRect(0, 0, std::max(10, int(w * m_carga.Fracao())), 6), 3, 3);
+    const QRect regiao = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : r;
+    if (regiao.intersects(QRect(0, 0, w, 6))) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Trilha);
+        p.drawRoundedRect(QRect(0, 0, w, 6), 3, 3);
+        p.setBrush(Azul);
+        p.drawRoundedRect(QRect(0, 0, std::max(10, int(w * m_carga.Fracao())), 6), 3, 3);
+    }
     for (int i = 1; i <= 4; ++i) {
-        const int y = 24 + (i - 1) * 34;
+        const int y = AlturaDaEtapa(i);
+        if (!regiao.intersects(QRect(0, y, r.width(), 34))) continue;
         const int estado = m_carga.Estado(i);
         const QRect bola(0, y, 16, 16);
         if (estado == 2) {
@@ -753,6 +776,7 @@ void TfrmAcesso::PintarCarregamento(QPainter& p, const QRect& r) {
             p.drawText(QPoint(26, y + 28), m_carga.DetalheAtual());
         }
     }
+    if (!regiao.intersects(QRect(0, AlturaDaEtapa(5), r.width(), r.height()))) return;
     p.setPen(Cinza);
     p.setFont(FonteDoTexto(11));
     p.drawText(QPoint(0, 186), QStringLiteral("Servidor: ") + TextoServidor());

@@ -80,6 +80,9 @@ public:
     TCampoLista* FCbEmpresa = nullptr;
     QLineEdit* edtsenha = nullptr;
 
+    // Up on the login face, the user not entering yet.
+    bool EsperandoUsuario() const { return isVisible() && FModo == TModoPainel::mpAbertura && !FEntrando && !m_carga.Ativo(); }
+
 public slots:
     void Entrar();
     void Sair();
@@ -102,6 +105,8 @@ private:
     QString TextoServidor() const;
     void PintarAtualizacao(QPainter& p, const QRect& r);
     void PintarCarregamento(QPainter& p, const QRect& r);
+    static int AlturaDaEtapa(int n);
+    static QRect LinhaDoDetalhe(int n, int largura);
     void AquecerFaceDeCarregamento();
 
     TDados& m_dados;

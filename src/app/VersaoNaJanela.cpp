@@ -9,6 +9,7 @@
 #include "platform/db/Consulta.h"
 #include "schema/localcopy/ModoLocal.h"
 #include "schema/update/Atualizador.h"
+#include "schema/update/AtualizadorConfig.h"
 #include "schema/update/SituacaoAtualizacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/notifications/NotificacaoUI.h"
@@ -28,8 +29,10 @@ void MostrarNotasNoDialogo(const QList<TNotaVersao>& notas) {
                    {QStringLiteral("OK")}, {}, QStringLiteral("Para ler de novo depois: Ajuda > Histórico de atualizações."));
 }
 
+const QString kCertificadoDosParametros = QStringLiteral("SELECT VERSAO_BROWSER FROM VENDAS_PARAMETROS WHERE EMPRESA = :E");
+
 QString CertificadoDosParametros(TDados& dados) {
-    TConsulta q(dados.Conexao, QStringLiteral("SELECT VERSAO_BROWSER FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"));
+    TConsulta q(dados.Conexao, kCertificadoDosParametros);
     q.Param(QStringLiteral("E")) = dados.idEmpresa;
     q.Abrir();
     return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
@@ -50,10 +53,15 @@ QString ValidadeDoCertificado(TDados& dados) {
     }
 }
 
+QStringList ComandosDaVersaoNaAbertura() {
+    return ComandosDaVersaoNoTerminal() << kCertificadoDosParametros;
+}
+
 void InstalarVersaoNaJanela(TDados& dados) {
     InstalarFontesDeNotificacao(dados);
     TGanchosPrincipal& g = GanchosPrincipal();
     g.AoAbrirVersao = ConferirVersaoNaAbertura;
+    g.ComandosDaVersao = ComandosDaVersaoNaAbertura;
     g.AoFecharVersao = [] {
         Atualizador().DefinirAoMudar({});
         AplicarVersaoNoFechamento();

@@ -2,6 +2,7 @@
 // on demand, and queries that fetch their rows as they are read.
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transacao.h"
 #include "support/Banco.h"
@@ -37,6 +38,57 @@ TEST_F(Comandos, OMesmoTextoEPreparadoUmaVezPorAnexo) {
         ASSERT_EQ(q.Campo("NOME").ComoTexto(), QStringLiteral("item %1").arg(i));
     }
     EXPECT_EQ(Preparados() - antes, 2);
+}
+
+// Prepared ahead, a statement is kept for the query of the same text and
+// nothing is read or written until that query runs it.
+TEST_F(Comandos, PrepararGuardaOComandoSemLerNemGravar) {
+    Inserir(1);
+    const struct {
+        const char* sql;
+        bool abrir;
+    } casos[] = {{"select NOME from P where ID = :ID", true},
+                 {"update P set NOME = 'mudado' where ID = :ID", false},
+                 {"insert into P (ID, NOME) select ID + 1, 'novo' from P where ID = :ID", false},
+                 {"delete from P where ID = :ID", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const qint64 antes = Preparados();
+        TConsulta(*con, c.sql).Preparar();
+        TConsulta(*con, c.sql).Preparar();
+        EXPECT_EQ(Preparados() - antes, 1) << "preparado uma vez e guardado";
+        EXPECT_FALSE(con->Transacao().Ativa()) << "preparar nao abre a transacao de gravacao";
+        TConsulta linhas(*con, "select count(*), max(NOME) from P");
+        linhas.Abrir();
+        EXPECT_EQ(linhas.Campo(0).ComoInteiro(), 1);
+        EXPECT_EQ(linhas.Campo(1).ComoTexto(), "item 1") << "preparar gravou";
+    }
+    const qint64 antes = Preparados();
+    for (const auto& c : casos) {
+        TConsulta q(*con, c.sql);
+        q.Param("ID").ComoInteiro(1);
+        if (c.abrir) q.Abrir();
+        else q.Executar();
+    }
+    if (con->Transacao().Ativa()) con->Transacao().Commit();
+    EXPECT_EQ(Preparados(), antes) << "a consulta preparou de novo o que ja estava preparado";
+    TConsulta fim(*con, "select ID, NOME from P");
+    fim.Abrir();
+    ASSERT_EQ(fim.Linhas(), 1);
+    EXPECT_EQ(fim.Campo(0).ComoInteiro(), 2) << "os comandos guardados rodam como os outros";
+}
+
+// A statement the engine refuses raises to the caller and is kept nowhere.
+TEST_F(Comandos, PrepararUmComandoRecusadoLevantaENaoGuarda) {
+    const qint64 antes = Preparados();
+    const int guardados = con->Comandos()->Tamanho();
+    EXPECT_THROW(TConsulta(*con, "select NADA from TABELA_QUE_NAO_EXISTE").Preparar(), EBancoDeDados);
+    EXPECT_EQ(Preparados(), antes);
+    EXPECT_EQ(con->Comandos()->Tamanho(), guardados);
+    Inserir(1);
+    TConsulta q(*con, "select NOME from P where ID = 1");
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoTexto(), "item 1") << "a conexao segue servindo depois da recusa";
 }
 
 TEST_F(Comandos, DuasConsultasDoMesmoTextoAoMesmoTempoNaoDividemOComando) {

@@ -1213,6 +1213,46 @@ TEST_F(Principal, JanelaMontadaEnquantoOLoginEsperaOUsuario) {
     }
 }
 
+// The statements the opening runs after the login are prepared while the
+// login waits for the user: on a new attachment to a shop already in use,
+// the connection prepares nothing from the Enter to the window in front.
+TEST_F(Principal, ComandosDaAberturaPreparadosEnquantoOLoginEspera) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    {
+        // The first opening registers the screens and the user's permissions.
+        auto primeira = Janela();
+        ASSERT_TRUE(AbrirComoChefe(*primeira));
+        EsperarCards(*primeira);
+        EsperarAvisos(*primeira);
+        primeira->hide();
+    }
+    dados->Conexao.Desconectar();
+    dados->Conexao.Conectar();
+    const auto preparados = [this] { return dados->Conexao.Comandos()->Preparacoes.load(); };
+    auto j = Janela();
+    qint64 noLogin = -1, naTecla = -1;
+    TAoMostrar<TfrmAcesso> aoMostrar([&](TfrmAcesso* a) {
+        noLogin = preparados();
+        QElapsedTimer t;
+        t.start();
+        while (!j->ComandosDaAberturaPreparados() && t.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        naTecla = preparados();
+        a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("CHEFE"));
+        a->edtsenha->setText("c");
+        a->Entrar();
+    });
+    ASSERT_TRUE(j->Abrir());
+    EXPECT_GT(naTecla, noLogin) << "nada foi preparado enquanto o login esperava";
+    EXPECT_EQ(preparados(), naTecla) << "a abertura preparou comandos depois do Enter";
+    EXPECT_EQ(j->TextoDoStatus("usuario"), "CHEFE");
+    EsperarCards(*j);
+    EsperarAvisos(*j);
+    j->hide();
+}
+
 // The window's queue scan walks the logged company's NFC-e notes waiting for
 // the authority: without a certificate on this computer the attempt is
 // counted and the note stays queued.

@@ -13,6 +13,9 @@
 namespace {
 const QString Area = QStringLiteral("Acesso");
 const QString Evento = QStringLiteral("registro das telas");
+const QString kLerTelas = QStringLiteral("SELECT CODIGO, TELA, NOME, NIVEL, PAI FROM TELAS");
+const QString kDireitosDoUsuario = QStringLiteral("SELECT P.VISUALIZAR, T.TELA FROM PEMISSOES P LEFT JOIN TELAS T ON "
+                                                  "T.CODIGO = P.FKTELA WHERE P.FKUSUARIO = :USUARIO");
 
 struct TLinhaTela {
     int codigo = 0;
@@ -34,7 +37,7 @@ void Tentar(TConexao& conexao, const QList<TItemTela>& itens, TResultadoRegistro
     try {
         QHash<QString, TLinhaTela> linhas;
         {
-            TConsulta leitura(conexao, QStringLiteral("SELECT CODIGO, TELA, NOME, NIVEL, PAI FROM TELAS"));
+            TConsulta leitura(conexao, kLerTelas);
             leitura.Abrir();
             for (leitura.Primeiro(); !leitura.Eof(); leitura.Proximo())
                 linhas.insert(leitura.Campo(1).ComoTexto(),
@@ -147,9 +150,10 @@ void AjustaMenu(TConexao& conexao, const QList<TItemTela>& itens) {
     });
 }
 
+QStringList ComandosDoRegistroDeTelas() { return {kLerTelas, kDireitosDoUsuario}; }
+
 QHash<QString, QString> DireitosDoUsuario(TConexao& conexao, int usuario) {
-    TConsulta q(conexao, QStringLiteral("SELECT P.VISUALIZAR, T.TELA FROM PEMISSOES P LEFT JOIN TELAS T ON T.CODIGO = P.FKTELA "
-                                        "WHERE P.FKUSUARIO = :USUARIO"));
+    TConsulta q(conexao, kDireitosDoUsuario);
     q.Param(QStringLiteral("USUARIO")) = usuario;
     q.Abrir();
     QHash<QString, QString> d;

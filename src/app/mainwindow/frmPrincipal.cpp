@@ -50,8 +50,17 @@
 namespace {
 const QString EmBreve = QStringLiteral("Disponível em breve");
 constexpr int PausaEntreEtapasMs = 5;
+// Preparing one statement is shorter than a building step; while a message
+// of the login is up (a wrong password), the preparing waits for the login.
+constexpr int PausaEntreComandosMs = 1;
+constexpr int PausaComMensagemDoLoginMs = 50;
 // Marks the hidden items that only carry a permission key of a settings page.
 constexpr const char* kSoPermissao = "soPermissao";
+const QString kTituloDoSistema = QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA FROM CONFIG");
+const QString kEmpresaDoTitulo = QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :C");
+const QString kUsaPdv = QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C");
+const QString kTipoAplicativo = QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :C");
+const QString kNotificaPrincipal = QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C");
 
 QString Texto(TConexao& c, const QString& sql, const QString& param = {}, const QVariant& valor = {}) {
     TConsulta q(c, sql);
@@ -118,10 +127,42 @@ void TfrmPrincipal::MontarJanela() {
 // A pause between steps lets what the user does in the login (a key, its echo
 // on the screen) through before the next step, not after all of them.
 void TfrmPrincipal::MontarAosPoucos() {
-    QTimer::singleShot(PausaEntreEtapasMs, this, [this] {
-        MontarEtapa();
-        if (!Montada()) MontarAosPoucos();
+    QTimer::singleShot(PausaAntesDoPasso(), this, [this] {
+        if (!Montada()) MontarEtapa();
+        else if (!PrepararProximoComando()) return;
+        MontarAosPoucos();
     });
+}
+
+// Each table's definition is loaded the first time a statement of the
+// connection names it: paid here, one statement between the user's keys,
+// instead of after the Enter. Only prepared, nothing is read or written, so
+// a login given up leaves nothing behind.
+QStringList TfrmPrincipal::ComandosDaAbertura(const IJanelaLogin& login) const {
+    QStringList c = login.ComandosDoEntrar();
+    c << kTituloDoSistema << kEmpresaDoTitulo << ComandosDoRegistroDeTelas() << ComandosDeAjustaPermissoes() << kUsaPdv
+      << kTipoAplicativo << ComandosDeAtualizaTerminal() << ComandosDasPreferenciasNaAbertura() << kNotificaPrincipal;
+    if (GanchosPrincipal().ComandosDaVersao) c << GanchosPrincipal().ComandosDaVersao();
+    return c;
+}
+
+int TfrmPrincipal::PausaAntesDoPasso() const {
+    if (!Montada()) return PausaEntreEtapasMs;
+    return FLoginEsperando && FLoginEsperando->EsperandoUsuario() ? PausaEntreComandosMs : PausaComMensagemDoLoginMs;
+}
+
+// False when nothing is left to prepare (or the login is over).
+bool TfrmPrincipal::PrepararProximoComando() {
+    if (!FLoginEsperando || FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
+    if (!FLoginEsperando->EsperandoUsuario()) return true;
+    try {
+        TConsulta(m_dados.Conexao, FComandosAPreparar[FProximoComando++]).Preparar();
+    } catch (const std::exception&) {
+        // The statement that needs it prepares it again and reports its own failure.
+        FProximoComando = FComandosAPreparar.size();
+        return false;
+    }
+    return true;
 }
 
 // The window's own handle on the screen is made while the login waits: at
@@ -713,11 +754,9 @@ bool TfrmPrincipal::CarregaSistema() {
     AplicarDireitos();
     AplicaModoLocalNoMenu();
     AplicarEmBreve();
-    const QString usaPdv = Texto(m_dados.Conexao, QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C"),
-                                 QStringLiteral("C"), m_dados.idEmpresa);
+    const QString usaPdv = Texto(m_dados.Conexao, kUsaPdv, QStringLiteral("C"), m_dados.idEmpresa);
     if (QAction* pdv = AcharItemMenu(QStringLiteral("MnPDV")); pdv && usaPdv.trimmed() != QLatin1String("S")) pdv->setVisible(false);
-    const QString tipo = Texto(m_dados.Conexao, QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :C"),
-                               QStringLiteral("C"), m_dados.idEmpresa);
+    const QString tipo = Texto(m_dados.Conexao, kTipoAplicativo, QStringLiteral("C"), m_dados.idEmpresa);
     if (QAction* nfce = AcharItemMenu(QStringLiteral("MnNFCe")))
         nfce->setText(tipo == QLatin1String("S") ? QStringLiteral("SAT") : QStringLiteral("NFC-e"));
     m_dados.vLiberaProduto = AcharItemMenu(QStringLiteral("MnProdutos"))->isVisible();
@@ -763,7 +802,12 @@ bool TfrmPrincipal::LoginPelaJanela() {
     std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
     if (!login) return false;
     login->AposPrimeiroDesenho([this] { MontarAosPoucos(); });
-    if (!login->Entrar()) return false;
+    FComandosAPreparar = ComandosDaAbertura(*login);
+    FProximoComando = 0;
+    FLoginEsperando = login.get();
+    const bool entrou = login->Entrar();
+    FLoginEsperando = nullptr;
+    if (!entrou) return false;
     FLoginCarregando = std::move(login);
     return true;
 }
@@ -773,11 +817,11 @@ void TfrmPrincipal::AplicarTituloEEmpresa() {
         FTituloDeFabrica = windowTitle();
         FTemTituloDeFabrica = true;
     }
-    TConsulta cfg(m_dados.Conexao, QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA FROM CONFIG"));
+    TConsulta cfg(m_dados.Conexao, kTituloDoSistema);
     cfg.Abrir();
     const QString titulo = cfg.Vazia() ? QString() : cfg.Campo(0).ComoTexto().trimmed();
     const QString sub = cfg.Vazia() ? QString() : cfg.Campo(1).ComoTexto().trimmed();
-    TConsulta emp(m_dados.Conexao, QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :C"));
+    TConsulta emp(m_dados.Conexao, kEmpresaDoTitulo);
     emp.Param(QStringLiteral("C")) = m_dados.idEmpresa;
     emp.Abrir();
     const QString fantasia = emp.Vazia() ? QString() : emp.Campo(0).ComoTexto().trimmed();
@@ -811,7 +855,7 @@ void TfrmPrincipal::MostrarNovidades() {
 }
 
 bool TfrmPrincipal::NotificaNaAbertura() {
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C"));
+    TConsulta q(m_dados.Conexao, kNotificaPrincipal);
     q.Param(QStringLiteral("C")) = m_dados.idEmpresa;
     q.Abrir();
     return q.Vazia() || q.Campo(0).EhNulo() || q.Campo(0).Valor().toBool();

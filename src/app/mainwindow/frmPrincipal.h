@@ -51,6 +51,9 @@ struct TGanchosPrincipal {
     std::function<void(TDados&)> GuardarDocumentosRetidos;
     // The company's certificate expiry date as text; none: no certificate.
     std::function<QString(TDados&)> ValidadeDoCertificado;
+    // The statements AoAbrirVersao and ValidadeDoCertificado run, prepared
+    // while the login waits; none: nothing of theirs to prepare.
+    std::function<QStringList()> ComandosDaVersao;
 };
 TGanchosPrincipal& GanchosPrincipal();
 // Start-up: the local-copy controller behind the copy offers and the
@@ -97,6 +100,8 @@ public:
     void CarregarCards();
     // Every widget of the window built (they are built while the login waits).
     bool Montada() const;
+    // Every statement of the opening after the login prepared (or none left to try).
+    bool ComandosDaAberturaPreparados() const { return FProximoComando >= FComandosAPreparar.size(); }
     // True from the window's first show until the cards read beside it are on the screen.
     bool CardsEmLeitura() const { return FCardsEmLeitura; }
     // True from the window's first show until the notices read beside it reach the bell.
@@ -140,6 +145,14 @@ private:
     void MontarJanela();
     void MontarAosPoucos();
     size_t FEtapaMontagem = 0;
+    // The statements the opening runs after the login, prepared one at a
+    // time on the window's connection while the login waits for the user.
+    QStringList ComandosDaAbertura(const IJanelaLogin& login) const;
+    bool PrepararProximoComando();
+    int PausaAntesDoPasso() const;
+    QStringList FComandosAPreparar;
+    qsizetype FProximoComando = 0;
+    const IJanelaLogin* FLoginEsperando = nullptr;  // while the login is up
     void MontarAreas();
     void MontarPadraoVisual();
     void MontarMenu();

@@ -24,10 +24,13 @@ struct TPar {
 // The (user, screen) pairs without a row, in user (login) and screen order:
 // one statement, so that a login with every row in place costs one read and
 // not one per user.
+const QString kParesQueFaltam = QStringLiteral(
+    "SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
+    "WHERE NOT EXISTS (SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO "
+    "AND P.FKTELA = T.CODIGO) ORDER BY U.LOGIN, U.CODIGO, T.CODIGO");
+
 QList<TPar> ParesQueFaltam(TConexao& conexao) {
-    TConsulta q(conexao, QStringLiteral("SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
-                                        "WHERE NOT EXISTS (SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO "
-                                        "AND P.FKTELA = T.CODIGO) ORDER BY U.LOGIN, U.CODIGO, T.CODIGO"));
+    TConsulta q(conexao, kParesQueFaltam);
     q.Abrir();
     QList<TPar> pares;
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
@@ -95,6 +98,8 @@ bool EhConflitoDeGravacao(const std::exception& erro) {
     return banco->Tipo() == TTipoErroBanco::ConflitoDeTrava || banco->TemCodigo(CodigoFb::NoDup) ||
            banco->TemCodigo(CodigoFb::UniqueKeyViolation);
 }
+
+QStringList ComandosDeAjustaPermissoes() { return {kParesQueFaltam}; }
 
 void AjustaPermissoes(TDados& dados) {
     int conflitos = 0;

@@ -116,10 +116,15 @@ void CriaTerminal(TDados& dados) {
     }
 }
 
+namespace {
+const QString kEmpresaAtiva = QStringLiteral("UPDATE VENDAS_TERMINAIS SET EMPRESA_ATIVA = :EMPRESA WHERE NOME = :NOME AND "
+                                             "EMPRESA_ATIVA IS DISTINCT FROM :EMPRESA_ATUAL");
+}
+
+QStringList ComandosDeAtualizaTerminal() { return {kEmpresaAtiva}; }
+
 void AtualizaTerminal(TDados& dados) {
-    TConsulta q(dados.Conexao,
-                QStringLiteral("UPDATE VENDAS_TERMINAIS SET EMPRESA_ATIVA = :EMPRESA WHERE NOME = :NOME AND "
-                               "EMPRESA_ATIVA IS DISTINCT FROM :EMPRESA_ATUAL"));
+    TConsulta q(dados.Conexao, kEmpresaAtiva);
     q.Param(QStringLiteral("EMPRESA")) = dados.idEmpresa;
     q.Param(QStringLiteral("EMPRESA_ATUAL")) = dados.idEmpresa;
     q.Param(QStringLiteral("NOME")) = dados.nometerminal;

@@ -728,6 +728,45 @@ bool TextoDeLeitura(const QString& sql) {
 bool LeMonitoramento(const QString& sql) { return sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive); }
 }
 
+void TConsulta::Preparar() {
+    Fechar();
+    m_cache = m_conexao.Comandos();
+    m_comando = m_cache->Tomar(m_textoComando, m_geracao, m_forma);
+    if (m_comando) {
+        DevolverComando();
+        return;
+    }
+    Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();
+    // Preparing reads the tables' definitions in a transaction; the
+    // connection's read-only one writes nothing.
+    TTransacao& leitura = m_conexao.TransacaoDeLeitura();
+    try {
+        if (!leitura.Ativa()) leitura.Iniciar();
+        Status st;
+        Firebird::IStatement* stmt = anexo->prepare(&st, leitura.Handle(), 0, m_textoComando.constData(), SQL_DIALECT_V6,
+                                                    Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        ++m_cache->Preparacoes;
+        m_comando = stmt;
+        m_forma = DescreverComando(stmt);
+        if (m_forma->tipo == isc_info_sql_stmt_ddl) {
+            // A change of structure is never kept prepared.
+            m_comando->free(&st);
+            m_comando = nullptr;
+            m_forma.reset();
+        }
+        DevolverComando();
+    } catch (const Firebird::FbException& e) {
+        EBancoDeDados erro = Converter(e);
+        if (m_comando) m_comando->release();
+        m_comando = nullptr;
+        m_forma.reset();
+        m_conexao.EncerrarLeitura();
+        // Raised to the caller alone: a statement only prepared ahead has
+        // nobody waiting on it, and the query that needs it reports its own.
+        throw erro;
+    }
+}
+
 void TConsulta::Rodar(bool abrir) {
     Fechar();
     Firebird::IAttachment* anexo = m_conexao.AnexoEmUso();

@@ -84,6 +84,10 @@ public:
     // Runs a statement; with RETURNING its row is available as a result.
     void Executar();
     void Fechar();
+    // Prepares the statement on the connection and keeps it there for the
+    // next query of the same text, without running it: nothing is read or
+    // written. A statement already kept is left as it is.
+    void Preparar();
 
     // Fetch rows as they are read, in packets of `Pacote`, instead of all of
     // them at Abrir. Without an active transaction the cursor runs in a

@@ -11,13 +11,42 @@
 #include <memory>
 #include <thread>
 
+// More than one processor for this process: only then may a thread spin
+// while another works.
+inline bool HaOutroProcessador() {
+    static const bool varios = QThread::idealThreadCount() > 1;
+    return varios;
+}
+
+// Spins until `pronto` or for a quarter of a millisecond, whichever comes
+// first; true when `pronto`. Every few microseconds it gives its processor to
+// any thread waiting there (the one it waits for, on a machine with few of
+// them); with a single processor it does not spin.
+template <class Pronto>
+bool GirarAte(Pronto&& pronto) {
+    if (!HaOutroProcessador()) return pronto();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::microseconds(250);
+    for (int volta = 1; !pronto(); ++volta) {
+        if (volta % 64 == 0) {
+            if (std::chrono::steady_clock::now() > limite) return false;
+            std::this_thread::yield();
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    return true;
+}
+
 // A task offered to a free thread of the pool while the caller does its own
 // share. Whoever comes to it first runs it: when no pool thread has taken it
 // by the time the caller is done (a busy machine wakes threads late), the
 // caller runs it itself rather than wait for one. Esperar returns once it ran
 // (rethrowing what it threw); Abandonar drops it when not started and waits
 // for it otherwise, and leaving the scope does the same, so what it reads and
-// writes outlives it.
+// writes outlives it. `enquanto`, when given, runs on the pool's thread
+// only, before it waits for the input (work of its own that follows the
+// input as it is made); the caller that takes the task runs the task alone.
 //
 // A sleeping thread takes tens to hundreds of microseconds to wake, as long
 // as a good part of the task. So, offered with `Entrada::Depois`, the task
@@ -30,14 +59,17 @@ class TAoMesmoTempo {
 public:
     enum class Entrada { Pronta, Depois };
 
-    explicit TAoMesmoTempo(std::function<void()> tarefa, Entrada entrada = Entrada::Pronta)
+    explicit TAoMesmoTempo(std::function<void()> tarefa, Entrada entrada = Entrada::Pronta,
+                           std::function<void()> enquanto = {})
         : m_estado(std::make_shared<TEstado>()) {
         m_estado->tarefa = std::move(tarefa);
+        m_estado->enquanto = std::move(enquanto);
         m_estado->entrada = entrada == Entrada::Pronta ? kPronta : kPendente;
         m_fim = m_estado->fim.get_future();
         QThreadPool::globalInstance()->tryStart([estado = m_estado] {
             if (estado->tomada.exchange(true)) return;
             try {
+                if (estado->enquanto) estado->enquanto();
                 if (estado->AguardarEntrada()) estado->tarefa();
                 estado->fim.set_value();
             } catch (...) {
@@ -57,7 +89,7 @@ public:
         if (Tomar()) {
             m_estado->tarefa();
         } else if (m_fim.valid()) {
-            Girar([&] { return m_estado->feita.load(std::memory_order_acquire); });
+            GirarAte([&] { return m_estado->feita.load(std::memory_order_acquire); });
             m_fim.get();
         }
     }
@@ -68,27 +100,6 @@ public:
 
 private:
     static constexpr int kPendente = 0, kPronta = 1, kAbandonada = 2;
-
-    // Spins until `pronto` or for a quarter of a millisecond, whichever
-    // comes first; true when `pronto`. Every few microseconds it gives its
-    // processor to any thread waiting there (the one it waits for, on a
-    // machine with few of them); with a single processor it does not spin.
-    template <class Pronto>
-    static bool Girar(Pronto&& pronto) {
-        static const bool variosProcessadores = QThread::idealThreadCount() > 1;
-        if (!variosProcessadores) return pronto();
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::microseconds(250);
-        for (int volta = 1; !pronto(); ++volta) {
-            if (volta % 64 == 0) {
-                if (std::chrono::steady_clock::now() > limite) return false;
-                std::this_thread::yield();
-            }
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
-        return true;
-    }
 
     // True when the caller got to the task first; from then on the pool's
     // copy does nothing and nobody waits on its promise.
@@ -101,7 +112,7 @@ private:
         std::atomic<bool> tomada{false};
         std::atomic<int> entrada{kPronta};
         std::atomic<bool> feita{false};
-        std::function<void()> tarefa;
+        std::function<void()> tarefa, enquanto;
         std::promise<void> fim;
 
         // The first word wins: ready, or abandoned before it was ready.
@@ -111,7 +122,7 @@ private:
         }
         // True when the input came; false when the caller left without it.
         bool AguardarEntrada() {
-            if (!Girar([&] { return entrada.load(std::memory_order_acquire) != kPendente; }))
+            if (!GirarAte([&] { return entrada.load(std::memory_order_acquire) != kPendente; }))
                 entrada.wait(kPendente, std::memory_order_acquire);
             return entrada.load(std::memory_order_acquire) == kPronta;
         }
@@ -133,10 +144,12 @@ inline void FazerAoLado(std::function<void()> aoLado, const std::function<void()
 // input here (false: there is none, `aoLado` is let go unrun and so is
 // `aqui`), then `aqui` runs here beside it. True once both ran. What `aoLado`
 // throws wins over what `aqui` throws, and nothing returns or throws while
-// either is still running.
+// either is still running. `enquanto`, when given, runs on the pool's thread
+// while the input is made (see TAoMesmoTempo); it must return once
+// `preparar` returned or threw.
 inline bool PrepararEFazerAoLado(std::function<void()> aoLado, const std::function<bool()>& preparar,
-                                 const std::function<void()>& aqui) {
-    TAoMesmoTempo lado(std::move(aoLado), TAoMesmoTempo::Entrada::Depois);
+                                 const std::function<void()>& aqui, std::function<void()> enquanto = {}) {
+    TAoMesmoTempo lado(std::move(aoLado), TAoMesmoTempo::Entrada::Depois, std::move(enquanto));
     if (!preparar()) return false;
     lado.Liberar();
     try {

@@ -149,6 +149,21 @@ QByteArray TCertificadoA1::AssinarSha1(const QByteArray& dados) const {
     return r;
 }
 
+TSha1::TSha1() : m_ctx(EVP_MD_CTX_new()) {
+    m_ok = m_ctx && EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(m_ctx), EVP_sha1(), nullptr) == 1;
+}
+TSha1::~TSha1() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_ctx)); }
+void TSha1::Somar(std::string_view parte) {
+    m_ok = m_ok && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_ctx), parte.data(), parte.size()) == 1;
+}
+QByteArray TSha1::Base64() {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    m_ok = m_ok && EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_ctx), md, &n) == 1;
+    if (!m_ok) return {};
+    return QByteArray(reinterpret_cast<const char*>(md), static_cast<qsizetype>(n)).toBase64();
+}
+
 // ---------------------------------------------------------------- XMLDSig
 namespace AssinaturaXml {
 
@@ -158,18 +173,12 @@ const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
 const char* kEnvelopada = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
 const char* kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
 
-// SHA-1 in base64 through OpenSSL, which uses the processor's SHA
-// instructions (a note's text is tens of kilobytes).
 QByteArray Sha1Base64(std::initializer_list<std::string_view> partes) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1;
-    for (std::string_view p : partes) ok = ok && EVP_DigestUpdate(ctx, p.data(), p.size()) == 1;
-    ok = ok && EVP_DigestFinal_ex(ctx, md, &n) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok) throw ErroAssinatura(QStringLiteral("O resumo do XML a assinar não pôde ser calculado."));
-    return QByteArray(reinterpret_cast<const char*>(md), static_cast<qsizetype>(n)).toBase64();
+    TSha1 sha1;
+    for (std::string_view p : partes) sha1.Somar(p);
+    QByteArray r = sha1.Base64();
+    if (r.isEmpty()) FalhaDoResumo();
+    return r;
 }
 
 // SignedInfo's text: as written inside Signature (empty elements as <a/>)
@@ -297,10 +306,18 @@ bool IdDeLetrasEDigitos(const QString& id) {
     return true;
 }
 
+void FalhaDoResumo() {
+    throw ErroAssinatura(QStringLiteral("O resumo do XML a assinar não pôde ser calculado."));
+}
+
 TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,
                               const TCertificadoA1& certificado) {
+    return AssinarTexto(Sha1Base64(canonico), id, certificado);
+}
+
+TAssinaturaTexto AssinarTexto(const QByteArray& digestValue, const QString& id, const TCertificadoA1& certificado) {
     TAssinaturaTexto r;
-    r.digestValue = Sha1Base64(canonico);
+    r.digestValue = digestValue;
     const std::string uri = "#" + id.toStdString();
     const std::string info = SignedInfoTexto(uri, r.digestValue, true);
     const QByteArray valor =

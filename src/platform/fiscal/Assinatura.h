@@ -47,6 +47,23 @@ private:
     void* m_x509 = nullptr;
 };
 
+// SHA-1 taken in pieces, in base64, through OpenSSL (which uses the
+// processor's SHA instructions: a note's text is tens of kilobytes).
+class TSha1 {
+public:
+    TSha1();
+    ~TSha1();
+    TSha1(const TSha1&) = delete;
+    TSha1& operator=(const TSha1&) = delete;
+    void Somar(std::string_view parte);
+    // Empty when OpenSSL failed on any piece.
+    QByteArray Base64();
+
+private:
+    void* m_ctx;   // EVP_MD_CTX*
+    bool m_ok;
+};
+
 namespace AssinaturaXml {
 // Signs the element of `doc` whose Id attribute is `id` (infNFe, infEvento,
 // infInut, ...); the Signature goes as the last child of that element's parent.
@@ -70,6 +87,10 @@ struct TAssinaturaTexto {
 bool IdDeLetrasEDigitos(const QString& id);
 TAssinaturaTexto AssinarTexto(std::initializer_list<std::string_view> canonico, const QString& id,
                               const TCertificadoA1& certificado);
+// The same with the element's digest (base64) already taken.
+TAssinaturaTexto AssinarTexto(const QByteArray& digestValue, const QString& id, const TCertificadoA1& certificado);
+// What a digest that could not be taken raises.
+[[noreturn]] void FalhaDoResumo();
 // Verifies every enveloped signature of the document against the certificate
 // it carries. False with the reason in `erro` when any part does not check.
 bool Verificar(xmlDoc* doc, QString* erro = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "platform/fiscal/EsquemaFiscal.h"
+#include "platform/fiscal/ResumoAoEscrever.h"
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QCryptographicHash>
@@ -71,10 +72,12 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
                                     bool qrAntes, bool qrDepois) {
     std::optional<TTextoNFe> texto;
     AssinaturaXml::TAssinaturaTexto assinatura;
+    TResumoAoEscrever resumo;
     // The check goes to the pool before its text exists: the thread wakes
-    // while the QR code and the text are made, and checks while the text is
-    // signed here (the signature, with its RSA, is the longer task). The
-    // check's refusal wins over anything the signature throws.
+    // while the QR code and the text are made, digests infNFe as it is
+    // written, and checks while the text is signed here (the RSA, the longer
+    // task, waits only for the digest's last bytes). The check's refusal wins
+    // over anything the signature throws.
     const bool escrito = PrepararEFazerAoLado(
         [&] {
             EsquemaFiscal::ExigirValidoTexto(
@@ -82,16 +85,18 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
                 opcoes.arquivoXsd, false);
         },
         [&] {
-            if (qrAntes) PreencherQrAntes(nfe, opcoes);
-            texto = EscreverTextoNFe(nfe);
-            return texto.has_value();
+            try {
+                if (qrAntes) PreencherQrAntes(nfe, opcoes);
+                if (EscreverTextoNFe(nfe, texto.emplace(), &resumo)) return true;
+            } catch (...) {
+                resumo.Desistir();
+                throw;
+            }
+            texto.reset();
+            return false;
         },
-        [&] {
-            const std::string_view xml(texto->xml);
-            assinatura = AssinaturaXml::AssinarTexto(
-                {texto->inicioCanonico, xml.substr(texto->conteudo, texto->fim - texto->conteudo)},
-                nfe.infNFe.Id, certificado);
-        });
+        [&] { assinatura = AssinaturaXml::AssinarTexto(resumo.DigestValue(), nfe.infNFe.Id, certificado); },
+        [&] { resumo.AcompanharAoLado(); });
     if (!escrito) return std::nullopt;
     std::string supl;
     if (qrDepois) {

@@ -1,6 +1,7 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include "platform/fiscal/MapaNFe.h"
+#include "platform/fiscal/ResumoAoEscrever.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,11 @@ QDateTime LerDataHoraUTC(const QString& texto) {
 
 namespace {
 QByteArray U8(const QString& s) { return s.toUtf8(); }
+
+// A text's UTF-16 units as they stand. utf16() would copy a text that holds a
+// literal (most of a note's codes) to the heap to end it with a NUL, once
+// per text and note; the writers here never read past the size.
+const char16_t* Unidades(const QString& v) { return reinterpret_cast<const char16_t*>(v.constData()); }
 
 // What libxml2 hands back when it ran out of memory stops the note here,
 // instead of a half-built tree going on to the check.
@@ -167,7 +173,7 @@ private:
         // Most values are short and ASCII: written from the stack, no UTF-8 copy.
         char curto[128];
         if (v.size() < qsizetype(sizeof curto)) {
-            const ushort* u = v.utf16();
+            const char16_t* u = Unidades(v);
             qsizetype i = 0;
             for (; i < v.size() && u[i] < 0x80; ++i) curto[i] = static_cast<char>(u[i]);
             if (i == v.size()) return Folha(tag, curto, int(i));
@@ -203,7 +209,7 @@ private:
 // append checks and copies each one on its own).
 class TSaidaTexto {
 public:
-    explicit TSaidaTexto(std::string& s) : m_s(s) {
+    TSaidaTexto(std::string& s, TResumoAoEscrever* resumo) : m_s(s), m_resumo(resumo) {
         m_s.resize(64 * 1024);
         m_p = m_s.data();
         m_fim = m_p + m_s.size();
@@ -224,17 +230,29 @@ public:
     void Por(const char* t) { Por(t, std::strlen(t)); }
     void Por(char c) { *Reservar(1) = c; ++m_p; }
     size_t Tamanho() const { return static_cast<size_t>(m_p - m_s.data()); }
+    const char* Base() const { return m_s.data(); }
     std::string Trecho(size_t de) const { return std::string(m_s.data() + de, m_p); }
     void Terminar() { m_s.resize(Tamanho()); }
 
 private:
+    // A thread digesting the text as it is written holds the buffer in place
+    // until it has moved.
+    struct TMovendo {
+        explicit TMovendo(TSaidaTexto& s) : s(s) { if (s.m_resumo) s.m_resumo->Movendo(); }
+        ~TMovendo() { if (s.m_resumo) s.m_resumo->Movido(s.m_s.data()); }
+        TSaidaTexto& s;
+    };
     [[gnu::noinline]] void Crescer(size_t n) {
         const size_t usado = Tamanho();
-        m_s.resize(std::max(2 * m_s.size(), usado + n));
+        {
+            TMovendo movendo(*this);
+            m_s.resize(std::max(2 * m_s.size(), usado + n));
+        }
         m_p = m_s.data() + usado;
         m_fim = m_s.data() + m_s.size();
     }
     std::string& m_s;
+    TResumoAoEscrever* m_resumo;
     char* m_p;
     char* m_fim;
 };
@@ -247,7 +265,9 @@ private:
 // as odd, and the caller takes the tree.
 class TEscritorTexto {
 public:
-    explicit TEscritorTexto(TTextoNFe& saida) : m_saida(saida), m_s(saida.xml) {}
+    // `resumo`, when given, follows infNFe's canonical bytes as they are written.
+    explicit TEscritorTexto(TTextoNFe& saida, TResumoAoEscrever* resumo = nullptr)
+        : m_saida(saida), m_s(saida.xml, resumo), m_resumo(resumo) {}
     bool Lendo() const { return false; }
     // The text is complete and sound for the text path.
     bool Pronto() {
@@ -341,7 +361,15 @@ private:
             Vazio();
         else
             Fim(tag);
-        if (m_profundidade-- == 2) FimDoApice();
+        const int era = m_profundidade--;
+        if (era == 2)
+            FimDoApice();
+        else if (era == 3 && m_resumo)
+            Publicar();
+    }
+    // A child of the apex ended: every byte so far is final.
+    [[gnu::noinline]] void Publicar() {
+        if (m_noApice) m_resumo->Escrito(m_s.Tamanho());
     }
     [[gnu::always_inline]] void Fim(const char* tag) {
         const size_t n = std::strlen(tag);
@@ -396,6 +424,7 @@ private:
             c += '"';
         }
         c += '>';
+        if (m_resumo) m_resumo->Comecar(m_s.Base(), c, m_saida.conteudo);
     }
 
     // What a character of the ASCII range becomes in a text and in an
@@ -425,7 +454,7 @@ private:
     // each UTF-16 unit: "&quot;").
     void Escapar(const QString& v, bool atributo) {
         const TTroca* trocas = Trocas();
-        const char16_t* u = reinterpret_cast<const char16_t*>(v.utf16());
+        const char16_t* u = Unidades(v);
         const qsizetype n = v.size();
         char* p = m_s.Reservar(6 * static_cast<size_t>(n));
         for (qsizetype i = 0; i < n; ++i) {
@@ -480,6 +509,7 @@ private:
 
     TTextoNFe& m_saida;
     TSaidaTexto m_s;
+    TResumoAoEscrever* m_resumo;
     int m_profundidade = 0;
     int m_atributos = 0;
     bool m_aberto = false;
@@ -583,13 +613,24 @@ TDocXml MontarXmlNFe(const TNFe& nfe) {
 
 QByteArray XmlNFe(const TNFe& nfe) { return XmlDoDocumento(MontarXmlNFe(nfe).get()); }
 
-std::optional<TTextoNFe> EscreverTextoNFe(const TNFe& nfe) {
-    TTextoNFe r;
-    TEscritorTexto w(r);
+bool EscreverTextoNFe(const TNFe& nfe, TTextoNFe& texto, TResumoAoEscrever* resumo) {
+    TEscritorTexto w(texto, resumo);
     w.Documento("NFe", NamespaceNFe);
     Mapear(w, const_cast<TNFe&>(nfe));
     w.FecharDocumento("NFe");
-    if (!w.Pronto() || !r.fim) return std::nullopt;
+    const bool pronto = w.Pronto() && texto.fim;
+    if (resumo) {
+        if (pronto)
+            resumo->Terminar(texto.xml.data(), texto.fim);
+        else
+            resumo->Desistir();
+    }
+    return pronto;
+}
+
+std::optional<TTextoNFe> EscreverTextoNFe(const TNFe& nfe) {
+    TTextoNFe r;
+    if (!EscreverTextoNFe(nfe, r, nullptr)) return std::nullopt;
     return r;
 }
 

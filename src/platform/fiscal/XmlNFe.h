@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class TResumoAoEscrever;
+
 inline constexpr const char* NamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 
 // A document whose root is <NFe>, ready to be signed.
@@ -29,6 +31,10 @@ struct TTextoNFe {
 // another control character, a NUL, an odd attribute, an empty element):
 // such a note goes through the tree.
 std::optional<TTextoNFe> EscreverTextoNFe(const TNFe& nfe);
+// The same into `texto`, false for the tree; `resumo`, when given, is told
+// how far infNFe's canonical bytes are written as they are (and given up
+// when the text goes to the tree), for a thread digesting them meanwhile.
+bool EscreverTextoNFe(const TNFe& nfe, TTextoNFe& texto, TResumoAoEscrever* resumo);
 // <infNFeSupl> as the tree way puts it in after signing (both texts always
 // written); empty when either text needs the tree.
 std::optional<std::string> TextoInfNFeSupl(const TInfNFeSupl& supl);

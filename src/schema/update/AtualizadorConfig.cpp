@@ -60,11 +60,16 @@ QString LerUrlAtualizacao() {
     }
 }
 
+namespace {
+const QString kVersaoNoTerminal =
+    QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)");
+}
+
+QStringList ComandosDaVersaoNoTerminal() { return {kVersaoNoTerminal}; }
+
 void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador) {
     EmTransacaoPropria(conexao, [&](TTransacao& tx) {
-        TConsulta q(conexao,
-                    QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)"),
-                    &tx);
+        TConsulta q(conexao, kVersaoNoTerminal, &tx);
         q.Param(QStringLiteral("V")).ComoTexto(texto.left(40));
         q.Param(QStringLiteral("D")).ComoDataHora(Relogio::Agora());
         q.Param(QStringLiteral("N")).ComoTexto(computador);

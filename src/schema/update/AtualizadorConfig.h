@@ -3,6 +3,7 @@
 // (CONFIG.FTP_SERVIDOR) and the record of each computer's running version in
 // VENDAS_TERMINAIS, written on the server even from a permanent local copy.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TConexao;
@@ -25,6 +26,8 @@ void GravarVersaoNoServidor(const QString& texto);
 // The one UPDATE of the terminal's row (the name compared without case), in a
 // transaction of its own that it commits.
 void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador);
+// The statement GravarVersaoNaConexao runs.
+QStringList ComandosDaVersaoNoTerminal();
 
 // Recording from the local copy: waits for the server every 2 seconds for up
 // to 2 minutes, then writes on a connection of its own.

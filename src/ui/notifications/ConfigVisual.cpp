@@ -36,11 +36,15 @@ QList<TCardPainel> TConfigCards::Catalogo() {
     };
 }
 
+namespace {
+const QString kCardsDaEmpresa = QStringLiteral("select ID, ATIVO from PAINEL_CARD_CONFIG where FK_EMPRESA = :EMP");
+}
+
 void TConfigCards::Recarregar() {
     FDesligados.clear();
     FCarregada = true;
     try {
-        TConsulta q(ConexaoDasPreferencias(), "select ID, ATIVO from PAINEL_CARD_CONFIG where FK_EMPRESA = :EMP");
+        TConsulta q(ConexaoDasPreferencias(), kCardsDaEmpresa);
         q.Param(QStringLiteral("EMP")).ComoInteiro(EmpresaDasPreferencias());
         q.Abrir();
         for (q.Primeiro(); !q.Eof(); q.Proximo())
@@ -96,12 +100,13 @@ constexpr TFlagMenu kAuto{"MENU_LATERAL_AUTO", false};
 constexpr TFlagMenu kAtalhos{"MENU_LATERAL_ATALHOS", true};
 constexpr TFlagMenu kPastilhas{"MENU_LATERAL_PASTILHAS", true};
 
+QString TextoDaFlag(const TFlagMenu& f) { return QStringLiteral("select %1 from EMPRESA where CODIGO = :C").arg(QLatin1String(f.coluna)); }
+
 bool LerFlag(const TFlagMenu& f) {
     try {
         const int empresa = EmpresaDasPreferencias();
         if (empresa == 0) return f.padrao;
-        TConsulta q(ConexaoDasPreferencias(),
-                    QStringLiteral("select %1 from EMPRESA where CODIGO = :C").arg(QLatin1String(f.coluna)));
+        TConsulta q(ConexaoDasPreferencias(), TextoDaFlag(f));
         q.Param(QStringLiteral("C")).ComoInteiro(empresa);
         q.Abrir();
         if (q.Vazia()) return f.padrao;
@@ -130,6 +135,8 @@ void GravarFlag(const TFlagMenu& f, bool valor) {
     }
 }
 }
+
+QStringList ComandosDasPreferenciasNaAbertura() { return {kCardsDaEmpresa, TextoDaFlag(kLigado)}; }
 
 bool TConfigMenuLateral::Ligado() { return LerFlag(kLigado); }
 bool TConfigMenuLateral::Recolhido() { return LerFlag(kRecolhido); }

@@ -286,3 +286,21 @@ TEST(EmissaoNFe, NotasAoMesmoTempoSaemComoUmaDeCadaVez) {
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(diferentes.load(), 0);
 }
+
+// Notes longer than the writer's first buffer: it moves while infNFe is
+// digested beside the writing, and the note still leaves as the tree way signs
+// it, several times over.
+TEST(EmissaoNFe, NotasMaioresQueOPrimeiroBufferSaemComoPelaArvore) {
+    for (const int itens : {100, 300, 900}) {
+        SCOPED_TRACE(itens);
+        const TNFe nfe = NotasDeTeste::NFCeDeItens(itens);
+        const auto [esperada, erroEsperado] = PelaArvore(nfe, OpcoesDa(nfe));
+        ASSERT_EQ(erroEsperado, "");
+        ASSERT_GT(esperada.size(), 64 * 1024);
+        for (int volta = 0; volta < 8; ++volta) {
+            const auto [xml, erro] = Emitida(nfe, OpcoesDa(nfe));
+            ASSERT_EQ(erro, "") << "volta " << volta;
+            ASSERT_EQ(xml, esperada) << "volta " << volta;
+        }
+    }
+}
