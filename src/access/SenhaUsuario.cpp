@@ -3,6 +3,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/Embaralhamento.h"
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
@@ -168,6 +169,9 @@ bool TextoDaFormaAntiga(const QString& senha, const QString& ecaixa, QString& te
 }
 }
 
+// Every start brings the users' passwords kept in an older form to the current one.
+const TLeituraDaAbertura kSenhasDosUsuarios{"SELECT CODIGO, LOGIN, SENHA, ECAIXA FROM USUARIOS ORDER BY LOGIN"};
+
 int ConverterSenhasAntigas(TConexao& conexao) {
     struct TLinha {
         int codigo;
@@ -175,7 +179,7 @@ int ConverterSenhasAntigas(TConexao& conexao) {
     };
     QList<TLinha> linhas;
     {
-        TConsulta q(conexao, QStringLiteral("SELECT CODIGO, LOGIN, SENHA, ECAIXA FROM USUARIOS ORDER BY LOGIN"));
+        TConsulta q(conexao, kSenhasDosUsuarios.Texto());
         q.Abrir();
         for (; !q.Eof(); q.Proximo()) {
             const QString senha = q.Campo(2).ComoTexto();

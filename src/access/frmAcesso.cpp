@@ -86,6 +86,7 @@ TfrmAcesso::TfrmAcesso(QWidget* owner, bool lerDados) : QDialog(owner), m_dados(
 void TfrmAcesso::CarregarDados() {
     CarregarListas();
     MontarFrasesDaMarca();
+    FDadosCarregados = true;
 }
 
 TfrmAcesso::~TfrmAcesso() = default;
@@ -532,7 +533,7 @@ bool TfrmAcesso::AtualizarBanco(TDados& dados, QString& erro) {
         if (vazio || (TfrmExecute::HaPendentes(TAmbienteMigracao(dados.Conexao), pendentes) && pendentes > 0)) {
             LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("inicio"),
                      vazio ? QStringLiteral("banco vazio: estrutura base") : QStringLiteral("%1 migracao(oes) pendente(s)").arg(pendentes));
-            janela = new TfrmAcesso(nullptr, false);
+            janela = g_antecipada ? g_antecipada.data() : new TfrmAcesso(nullptr, false);
             janela->setAttribute(Qt::WA_DeleteOnClose, false);
             LogPasso(QStringLiteral("Atualizacao"), QStringLiteral("tela"), QStringLiteral("criada"));
             g_antecipada = janela;
@@ -575,7 +576,14 @@ TfrmAcesso* TfrmAcesso::TomarAntecipada() {
     return j;
 }
 
+void TfrmAcesso::MontarAntecipada() {
+    if (!g_antecipada) g_antecipada = new TfrmAcesso(nullptr, false);
+}
+
+void TfrmAcesso::DescartarAntecipada() { delete TomarAntecipada(); }
+
 void TfrmAcesso::PrepararParaLogin() {
+    if (!FDadosCarregados) CarregarDados();
     FModo = TModoPainel::mpAbertura;
     FEsperaConfirmar = false;
     MostrarPainel(false);

@@ -44,6 +44,12 @@ public:
     static bool AtualizarBanco(TDados& dados, QString& erro);
     static bool BancoJaAtualizado();
     static TfrmAcesso* TomarAntecipada();
+    // The login window's widgets are built while the start-up still waits
+    // for the shop database (nothing is read yet): the update and the login
+    // take this window, and the login reads its lists when it takes it.
+    static void MontarAntecipada();
+    // The window built ahead that neither took (the start-up ended first).
+    static void DescartarAntecipada();
 
     void PrepararParaLogin();
     // Queued once on the user-interface thread after the window's next paint.
@@ -120,6 +126,7 @@ private:
     TCarregamento m_carga;
     std::function<void()> FAposPrimeiroDesenho;
     bool FFaceAquecida = false;
+    bool FDadosCarregados = false;
     QList<int> m_codUsuarios, m_codEmpresas;   // the code of each item of the two lists
     QWidget* m_login = nullptr;     // the login controls
     QWidget* m_progresso = nullptr; // paint area of the update and loading faces

@@ -11,6 +11,7 @@
 #include "registers/ServicosCadastros.h"
 
 #include "access/FrmSupervisor.h"
+#include "access/frmAcesso.h"
 #include "access/SenhaUsuario.h"
 
 #include "app/AbrirSistema.h"
@@ -219,6 +220,12 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     StatusFiscal::DefinirAoMudar(JanelaDeStatusPorTexto());
     const TSupervisorNaCopia supervisorNaCopia;
     InstalarConversaoDeSenhas(dados);
+    // Built while the database is still being attached beside it; destroyed
+    // here when the start-up ends before the login took it.
+    TfrmAcesso::MontarAntecipada();
+    const struct TLoginAntecipado {
+        ~TLoginAntecipado() { TfrmAcesso::DescartarAntecipada(); }
+    } loginAntecipado;
     dados.DataModuleCreate();
     if (dados.vFechaPrograma) return 0;
     // On the copy the book is only counted: a copy that lacks blocks does not open.

@@ -9,6 +9,7 @@
 #include "support/Banco.h"
 #include "support/EscutaLocal.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <atomic>
 #include <functional>
@@ -209,4 +210,64 @@ TEST_F(AnexoAntecipado, OAvisoDoBancoIniAbertoVemDaLeituraDoModuloDeDados) {
     dados.AnexoAntecipado = &antecipado;
     dados.DataModuleCreate();
     EXPECT_EQ(LinhasDoLog("Conexao").filter("Banco.ini aberto a outros usuarios").size(), 1);
+}
+
+// Until the data module asks, the worker prepares the reads the start-up
+// makes before the login, never running them; one that does not prepare (a
+// table a pending migration brings) is skipped without a word, and the
+// attachment is still the one the data module takes. A statement the worker
+// prepared is freed: none stays held on the attachment (it would keep its
+// tables in use all day, a migration's change of them included).
+TEST_F(AnexoAntecipado, PreparaAsLeiturasSemRodarPulandoAQueNaoPrepara) {
+    TBancoTemporario banco;
+    {
+        auto c = banco.Conectar();
+        c->ExecutarDireto("CREATE TABLE T_ABERTURA (X INTEGER)");
+    }
+    ApontarBancoIni(banco);
+    const int banco0 = LinhasDoLog("Banco").size(), conexao0 = LinhasDoLog("Conexao").size();
+    TAnexoAntecipado antecipado(Pasta(), {"select X as LEITURA_ANTECIPADA from T_ABERTURA where X = :X",
+                                          "select X from TABELA_QUE_A_MIGRACAO_TRAZ",
+                                          "insert into T_ABERTURA (X) values (1)"});
+    antecipado.EsperarOFim();
+    EXPECT_EQ(antecipado.Preparadas(), 2);
+    EXPECT_EQ(LinhasDoLog("Banco").size() + LinhasDoLog("Conexao").size(), banco0 + conexao0) << "o trabalhador escreveu no log";
+    EXPECT_TRUE(dialogos.isEmpty());
+
+    const int anexosAntes = TConexao::AnexosFeitos();
+    TDados dados;
+    dados.AnexoAntecipado = &antecipado;
+    dados.DataModuleCreate();
+    ASSERT_FALSE(dados.vFechaPrograma);
+    EXPECT_EQ(TConexao::AnexosFeitos(), anexosAntes) << "o anexo preparado nao foi o tomado";
+    TConsulta linhas(dados.Conexao, "select count(*) from T_ABERTURA");
+    linhas.Abrir();
+    EXPECT_EQ(linhas.Campo(0).ComoInteiro(), 0) << "o trabalhador rodou uma leitura";
+    TConsulta presos(dados.Conexao, "select count(*) from mon$statements where mon$sql_text starting with "
+                                    "'select X as LEITURA_ANTECIPADA'");
+    presos.Abrir();
+    EXPECT_EQ(presos.Campo(0).ComoInteiro(), 0) << "o comando preparado ficou preso no anexo";
+    dados.Conexao.ExecutarDireto("ALTER TABLE T_ABERTURA ADD Y INTEGER");
+}
+
+// The data module asking for the attachment stops the preparing at the next
+// read: it waits for the one being prepared (which it would prepare itself),
+// never for the rest of the list.
+TEST_F(AnexoAntecipado, OPedidoDoModuloDeDadosParaOPreparoNaLeituraSeguinte) {
+    TBancoTemporario banco;
+    ApontarBancoIni(banco);
+    QStringList muitas;
+    for (int i = 0; i < 20000; ++i) muitas << QStringLiteral("select %1 from rdb$database").arg(i);
+    TAnexoAntecipado antecipado(Pasta(), muitas);
+    QElapsedTimer limite;
+    limite.start();
+    while (antecipado.Preparadas() == 0 && limite.elapsed() < 60000) std::this_thread::yield();
+    ASSERT_GT(antecipado.Preparadas(), 0) << "o trabalhador nao chegou a preparar";
+    const int anexosAntes = TConexao::AnexosFeitos();
+    TDados dados;
+    dados.AnexoAntecipado = &antecipado;
+    dados.DataModuleCreate();
+    ASSERT_FALSE(dados.vFechaPrograma);
+    EXPECT_LT(antecipado.Preparadas(), muitas.size()) << "o modulo de dados esperou a lista inteira";
+    EXPECT_EQ(TConexao::AnexosFeitos(), anexosAntes);
 }

@@ -6,11 +6,14 @@
 #include "app/AbrirSistema.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "core/data/Dados.h"
+#include "core/data/LeiturasDaAbertura.h"
+#include "platform/db/PlanoDoComando.h"
 #include "schema/telas/FormCompactar.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Script.h"
 #include "ui/Roteiro.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "ui/reports/RelatorioHtml.h"
@@ -180,4 +183,56 @@ TEST_F(LoginBanco, CompactarNoLoginEncerraEAProximaAberturaAplicaAMigracao) {
                                     "AND RDB$FIELD_NAME = 'REMESSA_REENVIAR'");
     coluna.Abrir();
     EXPECT_EQ(coluna.Campo(0).ComoInteiro(), 1);
+}
+
+// The start-up builds the login window before the database is attached: the
+// update (when a migration is pending) and then the login take that window,
+// never a second one, and the login's lists are what the database holds when
+// the login takes it (a user added after the window was built included).
+TEST_F(LoginBanco, AJanelaMontadaAntesDoBancoServeAAtualizacaoEOLogin) {
+    for (const bool pendente : {false, true}) {
+        SCOPED_TRACE(pendente ? "com uma migracao pendente" : "banco em dia");
+        if (pendente) {
+            ExecutarScript(dados->Conexao, "ALTER TABLE CBR_TITULOS DROP REMESSA_REENVIAR;");
+            TConsulta q(dados->Conexao, "DELETE FROM SCHEMA_MIGRACAO WHERE ID = '20261401_03_cbr_titulos_reenviar'");
+            q.Executar();
+        }
+        const auto janelas = [] {
+            QList<TfrmAcesso*> r;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* j = qobject_cast<TfrmAcesso*>(w)) r << j;
+            return r;
+        };
+        TfrmAcesso::MontarAntecipada();
+        ASSERT_EQ(janelas().size(), 1);
+        TfrmAcesso* montada = janelas().first();
+        const QString login = pendente ? QStringLiteral("DEPOIS_DA_MONTAGEM_2") : QStringLiteral("DEPOIS_DA_MONTAGEM_1");
+        TConsulta u(dados->Conexao, "insert into USUARIOS (CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR) values (:C, :L, 'x', 'S', 'N')");
+        u.Param("C") = pendente ? 902 : 901;
+        u.Param("L") = login;
+        u.Executar();
+        const int telas = LinhasDoLog("Atualizacao").filter("em modo atualizacao").size();
+        QString erro;
+        ASSERT_TRUE(TfrmAcesso::AtualizarBanco(*dados, erro)) << erro.toStdString();
+        EXPECT_EQ(LinhasDoLog("Atualizacao").filter("em modo atualizacao").size(), telas + (pendente ? 1 : 0));
+        EXPECT_EQ(janelas().size(), 1) << "a atualizacao montou outra janela";
+        TfrmAcesso* tomada = TfrmAcesso::TomarAntecipada();
+        ASSERT_EQ(tomada, montada);
+        tomada->PrepararParaLogin();
+        EXPECT_TRUE(tomada->FCbUsuario->Itens().contains(login)) << tomada->FCbUsuario->Itens().join(',').toStdString();
+        delete tomada;
+        TfrmAcesso::DescartarAntecipada();
+    }
+}
+
+// Every read the steps before the login declare for the early attachment
+// prepares on a database of the current schema: a text left behind by a
+// change of its table would only stop saving time, silently.
+TEST_F(LoginBanco, AsLeiturasDaAberturaPreparamNoBancoEmDia) {
+    const QStringList leituras = LeiturasDaAbertura();
+    EXPECT_GE(leituras.size(), 7) << "leituras da abertura que nao entraram no programa";
+    for (const QString& sql : leituras) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_NO_THROW(PrepararSemRodar(dados->Conexao, sql));
+    }
 }

@@ -4,10 +4,13 @@
 #include "core/data/Dados.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/ParametrosConexao.h"
+#include "platform/db/PlanoDoComando.h"
+#include "platform/db/Transacao.h"
 
 #include <utility>
 
-TAnexoAntecipado::TAnexoAntecipado(const QString& pasta) : m_trabalho([this, pasta] { Antecipar(pasta); }) {}
+TAnexoAntecipado::TAnexoAntecipado(const QString& pasta, QStringList leituras)
+    : m_leituras(std::move(leituras)), m_trabalho([this, pasta] { Antecipar(pasta); }) {}
 
 TAnexoAntecipado::~TAnexoAntecipado() {
     Esperar();
@@ -26,6 +29,7 @@ void TAnexoAntecipado::Antecipar(const QString& pasta) {
         TConexao conexao;
         conexao.AssumirAnexo(TConexao::NovoAnexo(params));
         const QString versao = PrepararSessaoFirebird(conexao);
+        PrepararLeituras(conexao);
         m_anexo = conexao.EntregarAnexo();
         m_parametros = params.ComoTexto();
         m_versao = versao;
@@ -34,7 +38,29 @@ void TAnexoAntecipado::Antecipar(const QString& pasta) {
     }
 }
 
+// The time until the data module asks is otherwise idle. A read that does
+// not prepare (a table a pending migration brings) is skipped: the step meets
+// and tells its own failure.
+void TAnexoAntecipado::PrepararLeituras(TConexao& conexao) {
+    TTransacao tr(conexao, TOpcoesTransacao::Leitura());
+    tr.Iniciar();
+    for (const QString& sql : m_leituras) {
+        if (m_parar.load()) break;
+        try {
+            PrepararSemRodar(conexao, sql, &tr);
+            ++m_preparadas;
+        } catch (...) {
+        }
+    }
+    tr.Commit();
+}
+
 void TAnexoAntecipado::Esperar() {
+    m_parar.store(true);
+    EsperarOFim();
+}
+
+void TAnexoAntecipado::EsperarOFim() {
     std::call_once(m_juntado, [this] {
         if (m_trabalho.joinable()) m_trabalho.join();
     });

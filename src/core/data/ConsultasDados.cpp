@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/FotoPessoa.h"
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/data/Segredos.h"
 #include "core/data/RegrasRegistros.h"
 #include "core/data/TerminalDados.h"
@@ -10,6 +11,13 @@
 #include "platform/db/Consulta.h"
 
 namespace {
+// The opening's first shared queries read the company and the settings.
+const TLeituraDaAbertura kEmpresa{"select e.*, c.CODUF as VIRTUAL_ID_UF, c.UF as VIRTUAL_UF from EMPRESA e "
+                                  "left join CIDADE c on c.CODIGO = e.ID_CIDADE /*where*/ /*ordem*/"};
+const TLeituraDaAbertura kParametro{"select * from CONFIG"};
+// The system's e-mail account is read before the login.
+const TLeituraDaAbertura kSmtp{"select EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, EMAILSSL, EMAILTLS "
+                               "from VENDAS_PARAMETROS where EMPRESA = :E"};
 constexpr unsigned CP = 1;  // commit after post
 constexpr unsigned CE = 2;  // commit after delete
 constexpr unsigned CA = 4;  // commit before delete
@@ -65,12 +73,9 @@ std::vector<TDefinicaoConsulta> Montar() {
         D("qryRespTecnico", "select * from RESPONSAVEL_TECNICO", P, "RESPONSAVEL_TECNICO", "CODIGO"),
 
         // Company, settings, terminals, screens and messages.
-        D("qryEmpresa",
-          "select e.*, c.CODUF as VIRTUAL_ID_UF, c.UF as VIRTUAL_UF from EMPRESA e "
-          "left join CIDADE c on c.CODIGO = e.ID_CIDADE /*where*/ /*ordem*/",
-          P, "EMPRESA", "CODIGO"),
+        D("qryEmpresa", kEmpresa.Sql(), P, "EMPRESA", "CODIGO"),
         D("qryPesqEmp", "select CODIGO, FANTASIA from EMPRESA order by FANTASIA"),
-        D("qryParametro", "select * from CONFIG", P, "CONFIG", "VERSAO", "", CP | CE),
+        D("qryParametro", kParametro.Sql(), P, "CONFIG", "VERSAO", "", CP | CE),
         D("qryConfig", "select * from VENDAS_PARAMETROS where EMPRESA = :ID", P, "VENDAS_PARAMETROS", "EMPRESA", "", CA),
         D("qryTerminal", "select * from VENDAS_TERMINAIS where NOME = :NOME", P, "VENDAS_TERMINAIS", "NOME"),
         D("qryVersao", "select * from VENDAS_TERMINAIS where NOME = :VT", P, "VENDAS_TERMINAIS", "NOME", "", CP | CE),
@@ -295,8 +300,7 @@ TSegredos SegredosDaInstalacao(TDados& dados) {
 // is left empty and logged.
 TConsultasDados::TConfigSMTP LerSmtpDosParametros(TDados& dados, const TSegredos& segredos) {
     TConsultasDados::TConfigSMTP smtp;
-    TConsulta q(dados.Conexao, QStringLiteral("select EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, EMAILSSL, EMAILTLS "
-                                              "from VENDAS_PARAMETROS where EMPRESA = :E"));
+    TConsulta q(dados.Conexao, kSmtp.Texto());
     q.Param(QStringLiteral("E")) = dados.idEmpresa;
     q.Abrir();
     if (q.Vazia()) return smtp;

@@ -3,6 +3,7 @@
 
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/InstanciaUnica.h"
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/EntradasDeCompilacao.h"
 #include "platform/base/Excecao.h"
@@ -147,12 +148,17 @@ void SubirComOWindows(const QString& executavel, bool ligar) {
     if (f.commit()) LogInfo(kArea, QStringLiteral("sobe com o Windows"), '"' + executavel + '"');
 }
 
+namespace {
+// The role of this computer's local copy is read at every start, before the login.
+const TLeituraDaAbertura kPapelDaCopia{"select PAPEL_SEM_SERVIDOR from VENDAS_TERMINAIS where NOME = :N"};
+}
+
 void IniciarSincronizadorDoPapel(TConexao& conexao, const QString& computador) {
     try {
         // Before a new database has its schema no computer has a role yet.
         if (CriacaoPorConcluir(conexao)) return;
         TTransacao tr(conexao, TOpcoesTransacao::Leitura());
-        TConsulta q(conexao, QStringLiteral("select PAPEL_SEM_SERVIDOR from VENDAS_TERMINAIS where NOME = :N"), &tr);
+        TConsulta q(conexao, kPapelDaCopia.Texto(), &tr);
         q.Param(QStringLiteral("N")).ComoTexto(computador);
         q.Abrir();
         const QString papel = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed().toUpper();

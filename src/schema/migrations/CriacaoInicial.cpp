@@ -1,5 +1,6 @@
 #include "schema/migrations/CriacaoInicial.h"
 
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"
@@ -131,9 +132,14 @@ bool TemTabela(TConexao& c, const QString& nome) {
     return q.Campo(0).ComoInt64() > 0;
 }
 
+namespace {
+// Every start asks at which stage the database's creation is.
+const TLeituraDaAbertura kMarcaDaCriacao{"SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"};
+}
+
 TEtapaCriacao EtapaDaCriacao(TConexao& c) {
     if (TemTabela(c, QStringLiteral("SCHEMA_MIGRACAO_LOCK"))) {
-        TConsulta q(c, QStringLiteral("SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"));
+        TConsulta q(c, kMarcaDaCriacao.Texto());
         q.Abrir();
         if (!q.Eof()) {
             const QString marca = q.Campo(0).ComoTexto().trimmed();

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include "core/data/LeiturasDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -367,12 +368,16 @@ void TfrmExecute::PrepararLivro() {
     }
 }
 
+namespace {
+// The journal is read at every start, before the login.
+const TLeituraDaAbertura kAplicadas{"SELECT ID, SITUACAO, CHECKSUM, TENTATIVAS, APLICADA_EM, DURACAO_MS, ERRO FROM SCHEMA_MIGRACAO"};
+}
+
 void TfrmExecute::LerAplicadas() {
     m_aplicadas.clear();
     if (!m_livroDisponivel) return;
     try {
-        TConsulta q(*m_amb.Conexao, QStringLiteral("SELECT ID, SITUACAO, CHECKSUM, TENTATIVAS, APLICADA_EM, DURACAO_MS, "
-                                                  "ERRO FROM SCHEMA_MIGRACAO"));
+        TConsulta q(*m_amb.Conexao, kAplicadas.Texto());
         q.Abrir();
         for (q.Primeiro(); !q.Eof(); q.Proximo()) {
             TMigracaoAplicada a;
