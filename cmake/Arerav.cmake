@@ -61,10 +61,12 @@ function(arerav_tests nome)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  set(props LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARERAV_FONTE=${CMAKE_SOURCE_DIR}")
+  set(props LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
+  # Before the environment: its value is a list, and whatever came after it
+  # was read as more of it.
   if(A_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
+  list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ARERAV_FONTE=${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(tests_${nome} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
