@@ -1,5 +1,6 @@
 #include "access/AtrasoLogin.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
@@ -10,14 +11,16 @@
 #include <algorithm>
 
 namespace {
-const QString kLerTentativas = QStringLiteral("select FALHAS, LIBERA_EM from ACESSO_TENTATIVAS where LOGIN = :L");
-const QString kTemTentativas = QStringLiteral("select 1 from ACESSO_TENTATIVAS where LOGIN = :L");
+const TComandoDaAbertura kLerTentativas{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("select FALHAS, LIBERA_EM from ACESSO_TENTATIVAS where LOGIN = :L")};
+const TComandoDaAbertura kTemTentativas{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("select 1 from ACESSO_TENTATIVAS where LOGIN = :L")};
 
 // Whether the database holds failures of this login. A read that fails
 // answers yes: the reset is then tried, and its own refusal is logged.
 bool TemRegistro(TConexao& conexao, const QString& chave) {
     try {
-        TConsulta q(conexao, kTemTentativas);
+        TConsulta q(conexao, kTemTentativas.Texto());
         q.Param(QStringLiteral("L")).ComoTexto(chave);
         q.Abrir();
         return !q.Vazia();
@@ -37,7 +40,7 @@ int64_t TAtrasoLogin::EsperaDepoisDe(int falhas) {
 TAtrasoLogin::TEstado TAtrasoLogin::Ler(TConexao& conexao, const QString& chave) const {
     TEstado e = m_estados.value(chave);
     try {
-        TConsulta q(conexao, kLerTentativas);
+        TConsulta q(conexao, kLerTentativas.Texto());
         q.Param(QStringLiteral("L")).ComoTexto(chave);
         q.Abrir();
         if (!q.Vazia()) {
@@ -103,8 +106,6 @@ void TAtrasoLogin::RegistrarSucesso(TConexao& conexao, const QString& login) {
     if (!TemRegistro(conexao, chave)) return;
     Gravar(conexao, chave, nullptr, QStringLiteral("o acerto"));
 }
-
-QStringList TAtrasoLogin::Comandos() { return {kLerTentativas, kTemTentativas}; }
 
 int TAtrasoLogin::Falhas(TConexao& conexao, const QString& login) const { return Ler(conexao, Chave(login)).falhas; }
 

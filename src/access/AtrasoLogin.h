@@ -25,8 +25,6 @@ public:
     int Falhas(TConexao& conexao, const QString& login) const;
     // Wait that follows a given number of consecutive failures.
     static int64_t EsperaDepoisDe(int falhas);
-    // The statements a successful login runs here, to be prepared ahead.
-    static QStringList Comandos();
 
     // The process-wide record (the login window, the change of user and the
     // supervisor's window share it).

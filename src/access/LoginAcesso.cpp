@@ -1,4 +1,5 @@
 #include "access/LoginAcesso.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "platform/base/TextoAnsi.h"
 
 #include "access/AtrasoLogin.h"
@@ -20,9 +21,11 @@
 namespace {
 const QString Area = QStringLiteral("Acesso");
 // Active users first: an inactive duplicate of a login never stands in for it.
-const QString kUsuarioDoLogin = QStringLiteral("SELECT CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR FROM USUARIOS WHERE LOGIN = :LOGIN "
-                                               "ORDER BY CASE WHEN ATIVO = 'S' THEN 0 ELSE 1 END, CODIGO");
-const QString kTerminalLogado = QStringLiteral("SELECT LOGADO FROM VENDAS_TERMINAIS WHERE NOME = :NOME");
+const TComandoDaAbertura kUsuarioDoLogin{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR FROM USUARIOS WHERE LOGIN = :LOGIN "
+                   "ORDER BY CASE WHEN ATIVO = 'S' THEN 0 ELSE 1 END, CODIGO")};
+const TComandoDaAbertura kTerminalLogado{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT LOGADO FROM VENDAS_TERMINAIS WHERE NOME = :NOME")};
 
 // Log texts carry no accents.
 QString SemAcentos(const QString& t) { return TextoSemAcentos(t); }
@@ -59,7 +62,7 @@ TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, 
                QStringLiteral("Muitas senhas erradas seguidas para este usuário. Aguarde %1 segundo(s) e tente de novo.").arg(segundos));
         return TDesfechoLogin::Aguardar;
     }
-    TConsulta q(c, kUsuarioDoLogin);
+    TConsulta q(c, kUsuarioDoLogin.Texto());
     q.Param(QStringLiteral("LOGIN")).ComoTexto(login.left(50));
     q.Abrir();
     if (q.Vazia()) {
@@ -97,10 +100,8 @@ TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, 
     return desfecho;
 }
 
-QStringList TLoginAcesso::ComandosDoEntrar() { return TAtrasoLogin::Comandos() << kUsuarioDoLogin << kTerminalLogado; }
-
 void TLoginAcesso::ConferirTerminal(TDesfechoLogin& desfecho) {
-    TConsulta t(m_dados.Conexao, kTerminalLogado);
+    TConsulta t(m_dados.Conexao, kTerminalLogado.Texto());
     t.Param(QStringLiteral("NOME")) = m_dados.nometerminal;
     t.Abrir();
     if (t.Vazia()) {

@@ -26,9 +26,6 @@ public:
     QList<TOpcaoLista> Usuarios() const;   // active users
     // The login with its dialogs; fills the logged-user fields on success.
     TDesfechoLogin Entrar(const QString& login, const QString& senha, int empresa);
-    // The statements a successful Entrar runs, to be prepared while the
-    // window waits for the user.
-    static QStringList ComandosDoEntrar();
 
 private:
     void ConferirTerminal(TDesfechoLogin& desfecho);

@@ -1,7 +1,6 @@
 #include "access/RegistroAcesso.h"
 
 #include "access/FrmUsuarios.h"
-#include "access/LoginAcesso.h"
 #include "access/frmAcesso.h"
 #include "access/frmBackup.h"
 #include "access/frmEmpresa.h"
@@ -34,7 +33,6 @@ public:
         return false;
     }
     void AposPrimeiroDesenho(std::function<void()> passo) override { m_aposDesenho = std::move(passo); }
-    QStringList ComandosDoEntrar() const override { return TLoginAcesso::ComandosDoEntrar(); }
     bool EsperandoUsuario() const override { return m_aberta && m_aberta->EsperandoUsuario(); }
     void Etapa(int n) override {
         if (m_janela) m_janela->EtapaCarregamento(n);

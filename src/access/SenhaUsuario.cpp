@@ -3,7 +3,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/Embaralhamento.h"
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
@@ -170,7 +170,8 @@ bool TextoDaFormaAntiga(const QString& senha, const QString& ecaixa, QString& te
 }
 
 // Every start brings the users' passwords kept in an older form to the current one.
-const TLeituraDaAbertura kSenhasDosUsuarios{"SELECT CODIGO, LOGIN, SENHA, ECAIXA FROM USUARIOS ORDER BY LOGIN"};
+const TComandoDaAbertura kSenhasDosUsuarios{TMomentoDaAbertura::AntesDoLogin,
+    "SELECT CODIGO, LOGIN, SENHA, ECAIXA FROM USUARIOS ORDER BY LOGIN"};
 
 int ConverterSenhasAntigas(TConexao& conexao) {
     struct TLinha {

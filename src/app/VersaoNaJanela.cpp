@@ -1,5 +1,6 @@
 #include "app/VersaoNaJanela.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "app/mainwindow/frmPrincipal.h"
 
 #include "core/data/Dados.h"
@@ -29,10 +30,11 @@ void MostrarNotasNoDialogo(const QList<TNotaVersao>& notas) {
                    {QStringLiteral("OK")}, {}, QStringLiteral("Para ler de novo depois: Ajuda > Histórico de atualizações."));
 }
 
-const QString kCertificadoDosParametros = QStringLiteral("SELECT VERSAO_BROWSER FROM VENDAS_PARAMETROS WHERE EMPRESA = :E");
+const TComandoDaAbertura kCertificadoDosParametros{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT VERSAO_BROWSER FROM VENDAS_PARAMETROS WHERE EMPRESA = :E")};
 
 QString CertificadoDosParametros(TDados& dados) {
-    TConsulta q(dados.Conexao, kCertificadoDosParametros);
+    TConsulta q(dados.Conexao, kCertificadoDosParametros.Texto());
     q.Param(QStringLiteral("E")) = dados.idEmpresa;
     q.Abrir();
     return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
@@ -53,15 +55,10 @@ QString ValidadeDoCertificado(TDados& dados) {
     }
 }
 
-QStringList ComandosDaVersaoNaAbertura() {
-    return ComandosDaVersaoNoTerminal() << kCertificadoDosParametros;
-}
-
 void InstalarVersaoNaJanela(TDados& dados) {
     InstalarFontesDeNotificacao(dados);
     TGanchosPrincipal& g = GanchosPrincipal();
     g.AoAbrirVersao = ConferirVersaoNaAbertura;
-    g.ComandosDaVersao = ComandosDaVersaoNaAbertura;
     g.AoFecharVersao = [] {
         Atualizador().DefinirAoMudar({});
         AplicarVersaoNoFechamento();

@@ -29,9 +29,6 @@ void InstalarFontesDeNotificacao(TDados& dados);
 // First show: leftovers of earlier updates, the terminal's version, and the
 // ready-package notice from then on.
 void ConferirVersaoNaAbertura();
-// The statements the first show runs here (the terminal's version, the
-// certificate's text), to be prepared while the login waits.
-QStringList ComandosDaVersaoNaAbertura();
 // The updater's change procedure: publishes "ATUALIZACAO" when a package is ready.
 void AvisarVersaoPronta();
 // Close: installs a ready package when the local-copy rules allow it now.

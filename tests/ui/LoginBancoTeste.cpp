@@ -6,7 +6,7 @@
 #include "app/AbrirSistema.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "core/data/Dados.h"
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "platform/db/PlanoDoComando.h"
 #include "schema/telas/FormCompactar.h"
 #include "platform/db/Consulta.h"
@@ -229,7 +229,7 @@ TEST_F(LoginBanco, AJanelaMontadaAntesDoBancoServeAAtualizacaoEOLogin) {
 // prepares on a database of the current schema: a text left behind by a
 // change of its table would only stop saving time, silently.
 TEST_F(LoginBanco, AsLeiturasDaAberturaPreparamNoBancoEmDia) {
-    const QStringList leituras = LeiturasDaAbertura();
+    const QStringList leituras = ComandosDaAbertura(TMomentoDaAbertura::AntesDoLogin);
     EXPECT_GE(leituras.size(), 7) << "leituras da abertura que nao entraram no programa";
     for (const QString& sql : leituras) {
         SCOPED_TRACE(sql.toStdString());

@@ -1,5 +1,6 @@
 #include "app/mainwindow/RegistroTelas.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
@@ -13,9 +14,11 @@
 namespace {
 const QString Area = QStringLiteral("Acesso");
 const QString Evento = QStringLiteral("registro das telas");
-const QString kLerTelas = QStringLiteral("SELECT CODIGO, TELA, NOME, NIVEL, PAI FROM TELAS");
-const QString kDireitosDoUsuario = QStringLiteral("SELECT P.VISUALIZAR, T.TELA FROM PEMISSOES P LEFT JOIN TELAS T ON "
-                                                  "T.CODIGO = P.FKTELA WHERE P.FKUSUARIO = :USUARIO");
+const TComandoDaAbertura kLerTelas{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT CODIGO, TELA, NOME, NIVEL, PAI FROM TELAS")};
+const TComandoDaAbertura kDireitosDoUsuario{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT P.VISUALIZAR, T.TELA FROM PEMISSOES P LEFT JOIN TELAS T ON "
+                   "T.CODIGO = P.FKTELA WHERE P.FKUSUARIO = :USUARIO")};
 
 struct TLinhaTela {
     int codigo = 0;
@@ -37,7 +40,7 @@ void Tentar(TConexao& conexao, const QList<TItemTela>& itens, TResultadoRegistro
     try {
         QHash<QString, TLinhaTela> linhas;
         {
-            TConsulta leitura(conexao, kLerTelas);
+            TConsulta leitura(conexao, kLerTelas.Texto());
             leitura.Abrir();
             for (leitura.Primeiro(); !leitura.Eof(); leitura.Proximo())
                 linhas.insert(leitura.Campo(1).ComoTexto(),
@@ -150,10 +153,8 @@ void AjustaMenu(TConexao& conexao, const QList<TItemTela>& itens) {
     });
 }
 
-QStringList ComandosDoRegistroDeTelas() { return {kLerTelas, kDireitosDoUsuario}; }
-
 QHash<QString, QString> DireitosDoUsuario(TConexao& conexao, int usuario) {
-    TConsulta q(conexao, kDireitosDoUsuario);
+    TConsulta q(conexao, kDireitosDoUsuario.Texto());
     q.Param(QStringLiteral("USUARIO")) = usuario;
     q.Abrir();
     QHash<QString, QString> d;

@@ -31,8 +31,6 @@ void AjustaMenu(TConexao& conexao, const QList<TItemTela>& itens);
 
 // VISUALIZAR of the user's right rows by screen name.
 QHash<QString, QString> DireitosDoUsuario(TConexao& conexao, int usuario);
-// The reads of InsereTela (menu already registered) and DireitosDoUsuario.
-QStringList ComandosDoRegistroDeTelas();
 
 // What DesabilitaMenus then HabilitaMenus leave on an item.
 struct TEstadoItem {

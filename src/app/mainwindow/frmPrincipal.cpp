@@ -1,4 +1,5 @@
 #include "app/mainwindow/frmPrincipal.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "ui/notifications/AcaoDoMenu.h"
 
 #include "app/Subsistemas.h"
@@ -56,11 +57,16 @@ constexpr int PausaEntreComandosMs = 1;
 constexpr int PausaComMensagemDoLoginMs = 50;
 // Marks the hidden items that only carry a permission key of a settings page.
 constexpr const char* kSoPermissao = "soPermissao";
-const QString kTituloDoSistema = QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA FROM CONFIG");
-const QString kEmpresaDoTitulo = QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :C");
-const QString kUsaPdv = QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C");
-const QString kTipoAplicativo = QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :C");
-const QString kNotificaPrincipal = QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C");
+const TComandoDaAbertura kTituloDoSistema{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT FIRST 1 TITULO_SISTEMA, SUB_TITULO_SISTEMA FROM CONFIG")};
+const TComandoDaAbertura kEmpresaDoTitulo{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT FANTASIA, RAZAO, CNPJ FROM EMPRESA WHERE CODIGO = :C")};
+const TComandoDaAbertura kUsaPdv{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT USA_PDV FROM EMPRESA WHERE CODIGO = :C")};
+const TComandoDaAbertura kTipoAplicativo{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT TIPO_APLICATIVO FROM VENDAS_PARAMETROS WHERE EMPRESA = :C")};
+const TComandoDaAbertura kNotificaPrincipal{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C")};
 
 QString Texto(TConexao& c, const QString& sql, const QString& param = {}, const QVariant& valor = {}) {
     TConsulta q(c, sql);
@@ -132,18 +138,6 @@ void TfrmPrincipal::MontarAosPoucos() {
         else if (!PrepararProximoComando()) return;
         MontarAosPoucos();
     });
-}
-
-// Each table's definition is loaded the first time a statement of the
-// connection names it: paid here, one statement between the user's keys,
-// instead of after the Enter. Only prepared, nothing is read or written, so
-// a login given up leaves nothing behind.
-QStringList TfrmPrincipal::ComandosDaAbertura(const IJanelaLogin& login) const {
-    QStringList c = login.ComandosDoEntrar();
-    c << kTituloDoSistema << kEmpresaDoTitulo << ComandosDoRegistroDeTelas() << ComandosDeAjustaPermissoes() << kUsaPdv
-      << kTipoAplicativo << ComandosDeAtualizaTerminal() << ComandosDasPreferenciasNaAbertura() << kNotificaPrincipal;
-    if (GanchosPrincipal().ComandosDaVersao) c << GanchosPrincipal().ComandosDaVersao();
-    return c;
 }
 
 int TfrmPrincipal::PausaAntesDoPasso() const {
@@ -754,9 +748,9 @@ bool TfrmPrincipal::CarregaSistema() {
     AplicarDireitos();
     AplicaModoLocalNoMenu();
     AplicarEmBreve();
-    const QString usaPdv = Texto(m_dados.Conexao, kUsaPdv, QStringLiteral("C"), m_dados.idEmpresa);
+    const QString usaPdv = Texto(m_dados.Conexao, kUsaPdv.Texto(), QStringLiteral("C"), m_dados.idEmpresa);
     if (QAction* pdv = AcharItemMenu(QStringLiteral("MnPDV")); pdv && usaPdv.trimmed() != QLatin1String("S")) pdv->setVisible(false);
-    const QString tipo = Texto(m_dados.Conexao, kTipoAplicativo, QStringLiteral("C"), m_dados.idEmpresa);
+    const QString tipo = Texto(m_dados.Conexao, kTipoAplicativo.Texto(), QStringLiteral("C"), m_dados.idEmpresa);
     if (QAction* nfce = AcharItemMenu(QStringLiteral("MnNFCe")))
         nfce->setText(tipo == QLatin1String("S") ? QStringLiteral("SAT") : QStringLiteral("NFC-e"));
     m_dados.vLiberaProduto = AcharItemMenu(QStringLiteral("MnProdutos"))->isVisible();
@@ -802,7 +796,11 @@ bool TfrmPrincipal::LoginPelaJanela() {
     std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
     if (!login) return false;
     login->AposPrimeiroDesenho([this] { MontarAosPoucos(); });
-    FComandosAPreparar = ComandosDaAbertura(*login);
+    // Each table's definition is loaded the first time a statement of the
+    // connection names it: paid while the login waits, one statement between
+    // the user's keys, instead of after the Enter. Only prepared, nothing is
+    // read or written, so a login given up leaves nothing behind.
+    FComandosAPreparar = ComandosDaAbertura(TMomentoDaAbertura::DepoisDoLogin);
     FProximoComando = 0;
     FLoginEsperando = login.get();
     const bool entrou = login->Entrar();
@@ -817,11 +815,11 @@ void TfrmPrincipal::AplicarTituloEEmpresa() {
         FTituloDeFabrica = windowTitle();
         FTemTituloDeFabrica = true;
     }
-    TConsulta cfg(m_dados.Conexao, kTituloDoSistema);
+    TConsulta cfg(m_dados.Conexao, kTituloDoSistema.Texto());
     cfg.Abrir();
     const QString titulo = cfg.Vazia() ? QString() : cfg.Campo(0).ComoTexto().trimmed();
     const QString sub = cfg.Vazia() ? QString() : cfg.Campo(1).ComoTexto().trimmed();
-    TConsulta emp(m_dados.Conexao, kEmpresaDoTitulo);
+    TConsulta emp(m_dados.Conexao, kEmpresaDoTitulo.Texto());
     emp.Param(QStringLiteral("C")) = m_dados.idEmpresa;
     emp.Abrir();
     const QString fantasia = emp.Vazia() ? QString() : emp.Campo(0).ComoTexto().trimmed();
@@ -855,7 +853,7 @@ void TfrmPrincipal::MostrarNovidades() {
 }
 
 bool TfrmPrincipal::NotificaNaAbertura() {
-    TConsulta q(m_dados.Conexao, kNotificaPrincipal);
+    TConsulta q(m_dados.Conexao, kNotificaPrincipal.Texto());
     q.Param(QStringLiteral("C")) = m_dados.idEmpresa;
     q.Abrir();
     return q.Vazia() || q.Campo(0).EhNulo() || q.Campo(0).Valor().toBool();

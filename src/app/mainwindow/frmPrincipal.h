@@ -51,9 +51,6 @@ struct TGanchosPrincipal {
     std::function<void(TDados&)> GuardarDocumentosRetidos;
     // The company's certificate expiry date as text; none: no certificate.
     std::function<QString(TDados&)> ValidadeDoCertificado;
-    // The statements AoAbrirVersao and ValidadeDoCertificado run, prepared
-    // while the login waits; none: nothing of theirs to prepare.
-    std::function<QStringList()> ComandosDaVersao;
 };
 TGanchosPrincipal& GanchosPrincipal();
 // Start-up: the local-copy controller behind the copy offers and the
@@ -147,7 +144,6 @@ private:
     size_t FEtapaMontagem = 0;
     // The statements the opening runs after the login, prepared one at a
     // time on the window's connection while the login waits for the user.
-    QStringList ComandosDaAbertura(const IJanelaLogin& login) const;
     bool PrepararProximoComando();
     int PausaAntesDoPasso() const;
     QStringList FComandosAPreparar;

@@ -8,12 +8,12 @@
 // answer would hold the worker, and the data module after it) it attaches
 // and runs the engine's session settings; then, until the data module asks
 // for it, it prepares the reads the steps before the login will make (see
-// LeiturasDaAbertura.h). The data module takes that
+// ComandosDaAbertura.h). The data module takes that
 // attachment only when its own final parameters are the same text; in any
 // other case (the local copy, a changed file, a failed worker) it is dropped
 // and the data module attaches as it always did, showing its own errors: the
 // worker never logs or shows anything.
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ class TAnexoAntecipado {
 public:
     // Starts the worker on the program folder `pasta`; it prepares `leituras`
     // (the reads the start-up makes before the login).
-    explicit TAnexoAntecipado(const QString& pasta, QStringList leituras = LeiturasDaAbertura());
+    explicit TAnexoAntecipado(const QString& pasta, QStringList leituras = ComandosDaAbertura(TMomentoDaAbertura::AntesDoLogin));
     // Joins the worker; an attachment nobody took is detached.
     ~TAnexoAntecipado();
     TAnexoAntecipado(const TAnexoAntecipado&) = delete;

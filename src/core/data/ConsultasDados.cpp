@@ -2,7 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/FotoPessoa.h"
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/data/Segredos.h"
 #include "core/data/RegrasRegistros.h"
 #include "core/data/TerminalDados.h"
@@ -12,23 +12,25 @@
 
 namespace {
 // The opening's first shared queries read the company and the settings.
-const TLeituraDaAbertura kEmpresa{"select e.*, c.CODUF as VIRTUAL_ID_UF, c.UF as VIRTUAL_UF from EMPRESA e "
-                                  "left join CIDADE c on c.CODIGO = e.ID_CIDADE /*where*/ /*ordem*/"};
-const TLeituraDaAbertura kParametro{"select * from CONFIG"};
+const TComandoDaAbertura kEmpresa{TMomentoDaAbertura::AntesDoLogin,
+    "select e.*, c.CODUF as VIRTUAL_ID_UF, c.UF as VIRTUAL_UF from EMPRESA e "
+    "left join CIDADE c on c.CODIGO = e.ID_CIDADE /*where*/ /*ordem*/"};
+const TComandoDaAbertura kParametro{TMomentoDaAbertura::AntesDoLogin, "select * from CONFIG"};
 // The system's e-mail account is read before the login.
-const TLeituraDaAbertura kSmtp{"select EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, EMAILSSL, EMAILTLS "
-                               "from VENDAS_PARAMETROS where EMPRESA = :E"};
+const TComandoDaAbertura kSmtp{TMomentoDaAbertura::AntesDoLogin,
+    "select EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, EMAILSSL, EMAILTLS "
+    "from VENDAS_PARAMETROS where EMPRESA = :E"};
 constexpr unsigned CP = 1;  // commit after post
 constexpr unsigned CE = 2;  // commit after delete
 constexpr unsigned CA = 4;  // commit before delete
 constexpr auto L = TLeituraConsulta::SoLeitura;
 constexpr auto P = TLeituraConsulta::Padrao;
 
-TDefinicaoConsulta D(const char* nome, const char* sql, TLeituraConsulta leitura = P, const char* tabela = "",
+TDefinicaoConsulta D(const char* nome, const QString& sql, TLeituraConsulta leitura = P, const char* tabela = "",
                      const char* chave = "", const char* codigo = "", unsigned regras = 0) {
     TDefinicaoConsulta d;
     d.nome = QLatin1String(nome);
-    d.sql = QString::fromUtf8(sql);
+    d.sql = sql;
     d.leitura = leitura;
     d.tabela = QLatin1String(tabela);
     if (*chave) d.chave = QString::fromLatin1(chave).split(',');
@@ -73,9 +75,9 @@ std::vector<TDefinicaoConsulta> Montar() {
         D("qryRespTecnico", "select * from RESPONSAVEL_TECNICO", P, "RESPONSAVEL_TECNICO", "CODIGO"),
 
         // Company, settings, terminals, screens and messages.
-        D("qryEmpresa", kEmpresa.Sql(), P, "EMPRESA", "CODIGO"),
+        D("qryEmpresa", kEmpresa.Texto(), P, "EMPRESA", "CODIGO"),
         D("qryPesqEmp", "select CODIGO, FANTASIA from EMPRESA order by FANTASIA"),
-        D("qryParametro", kParametro.Sql(), P, "CONFIG", "VERSAO", "", CP | CE),
+        D("qryParametro", kParametro.Texto(), P, "CONFIG", "VERSAO", "", CP | CE),
         D("qryConfig", "select * from VENDAS_PARAMETROS where EMPRESA = :ID", P, "VENDAS_PARAMETROS", "EMPRESA", "", CA),
         D("qryTerminal", "select * from VENDAS_TERMINAIS where NOME = :NOME", P, "VENDAS_TERMINAIS", "NOME"),
         D("qryVersao", "select * from VENDAS_TERMINAIS where NOME = :VT", P, "VENDAS_TERMINAIS", "NOME", "", CP | CE),

@@ -1,5 +1,6 @@
 #include "core/data/Permissoes.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -24,13 +25,14 @@ struct TPar {
 // The (user, screen) pairs without a row, in user (login) and screen order:
 // one statement, so that a login with every row in place costs one read and
 // not one per user.
-const QString kParesQueFaltam = QStringLiteral(
-    "SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
-    "WHERE NOT EXISTS (SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO "
-    "AND P.FKTELA = T.CODIGO) ORDER BY U.LOGIN, U.CODIGO, T.CODIGO");
+const TComandoDaAbertura kParesQueFaltam{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral(
+                   "SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
+                   "WHERE NOT EXISTS (SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO "
+                   "AND P.FKTELA = T.CODIGO) ORDER BY U.LOGIN, U.CODIGO, T.CODIGO")};
 
 QList<TPar> ParesQueFaltam(TConexao& conexao) {
-    TConsulta q(conexao, kParesQueFaltam);
+    TConsulta q(conexao, kParesQueFaltam.Texto());
     q.Abrir();
     QList<TPar> pares;
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
@@ -98,8 +100,6 @@ bool EhConflitoDeGravacao(const std::exception& erro) {
     return banco->Tipo() == TTipoErroBanco::ConflitoDeTrava || banco->TemCodigo(CodigoFb::NoDup) ||
            banco->TemCodigo(CodigoFb::UniqueKeyViolation);
 }
-
-QStringList ComandosDeAjustaPermissoes() { return {kParesQueFaltam}; }
 
 void AjustaPermissoes(TDados& dados) {
     int conflitos = 0;

@@ -17,8 +17,6 @@ bool TelaSoDeSupervisor(const QString& tela);
 
 // Inserts every missing permission row; raises only on errors other than write conflicts.
 void AjustaPermissoes(TDados& dados);
-// The statement AjustaPermissoes reads with when every row is in place.
-QStringList ComandosDeAjustaPermissoes();
 // Records aform as the form of the screen named aMenu, then opens
 // qryPermissoesBotao on the logged user's rights for that form.
 void Habilitacoes(TDados& dados, const QString& aMenu, const QString& aform);

@@ -1,5 +1,6 @@
 #include "core/data/TerminalDados.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
 #include "core/data/Permissoes.h"
@@ -117,14 +118,13 @@ void CriaTerminal(TDados& dados) {
 }
 
 namespace {
-const QString kEmpresaAtiva = QStringLiteral("UPDATE VENDAS_TERMINAIS SET EMPRESA_ATIVA = :EMPRESA WHERE NOME = :NOME AND "
-                                             "EMPRESA_ATIVA IS DISTINCT FROM :EMPRESA_ATUAL");
+const TComandoDaAbertura kEmpresaAtiva{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("UPDATE VENDAS_TERMINAIS SET EMPRESA_ATIVA = :EMPRESA WHERE NOME = :NOME AND "
+                   "EMPRESA_ATIVA IS DISTINCT FROM :EMPRESA_ATUAL")};
 }
 
-QStringList ComandosDeAtualizaTerminal() { return {kEmpresaAtiva}; }
-
 void AtualizaTerminal(TDados& dados) {
-    TConsulta q(dados.Conexao, kEmpresaAtiva);
+    TConsulta q(dados.Conexao, kEmpresaAtiva.Texto());
     q.Param(QStringLiteral("EMPRESA")) = dados.idEmpresa;
     q.Param(QStringLiteral("EMPRESA_ATUAL")) = dados.idEmpresa;
     q.Param(QStringLiteral("NOME")) = dados.nometerminal;

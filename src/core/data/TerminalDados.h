@@ -18,8 +18,6 @@ void CriaTerminal(TDados& dados);
 // Records the company in use as EMPRESA_ATIVA; a write conflict with another
 // run on this computer is logged and accepted.
 void AtualizaTerminal(TDados& dados);
-// The statement AtualizaTerminal runs.
-QStringList ComandosDeAtualizaTerminal();
 // Positions the open qryTerminal on this computer's row (no effect when absent).
 void AbreTerminal(TDados& dados);
 // Reopens qryTerminal for this computer and sets FTIpoPDV.

@@ -3,7 +3,7 @@
 
 #include "core/connection/ArquivoConexao.h"
 #include "core/connection/InstanciaUnica.h"
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/EntradasDeCompilacao.h"
 #include "platform/base/Excecao.h"
@@ -150,7 +150,8 @@ void SubirComOWindows(const QString& executavel, bool ligar) {
 
 namespace {
 // The role of this computer's local copy is read at every start, before the login.
-const TLeituraDaAbertura kPapelDaCopia{"select PAPEL_SEM_SERVIDOR from VENDAS_TERMINAIS where NOME = :N"};
+const TComandoDaAbertura kPapelDaCopia{TMomentoDaAbertura::AntesDoLogin,
+    "select PAPEL_SEM_SERVIDOR from VENDAS_TERMINAIS where NOME = :N"};
 }
 
 void IniciarSincronizadorDoPapel(TConexao& conexao, const QString& computador) {

@@ -1,6 +1,6 @@
 #include "schema/migrations/CriacaoInicial.h"
 
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"
@@ -134,7 +134,7 @@ bool TemTabela(TConexao& c, const QString& nome) {
 
 namespace {
 // Every start asks at which stage the database's creation is.
-const TLeituraDaAbertura kMarcaDaCriacao{"SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"};
+const TComandoDaAbertura kMarcaDaCriacao{TMomentoDaAbertura::AntesDoLogin, "SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 0"};
 }
 
 TEtapaCriacao EtapaDaCriacao(TConexao& c) {

@@ -4,7 +4,7 @@
 
 #include <QStringDecoder>
 
-#include "core/data/LeiturasDaAbertura.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -370,7 +370,8 @@ void TfrmExecute::PrepararLivro() {
 
 namespace {
 // The journal is read at every start, before the login.
-const TLeituraDaAbertura kAplicadas{"SELECT ID, SITUACAO, CHECKSUM, TENTATIVAS, APLICADA_EM, DURACAO_MS, ERRO FROM SCHEMA_MIGRACAO"};
+const TComandoDaAbertura kAplicadas{TMomentoDaAbertura::AntesDoLogin,
+    "SELECT ID, SITUACAO, CHECKSUM, TENTATIVAS, APLICADA_EM, DURACAO_MS, ERRO FROM SCHEMA_MIGRACAO"};
 }
 
 void TfrmExecute::LerAplicadas() {

@@ -1,5 +1,6 @@
 #include "schema/update/AtualizadorConfig.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "core/connection/ConfigConexao.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
@@ -61,15 +62,13 @@ QString LerUrlAtualizacao() {
 }
 
 namespace {
-const QString kVersaoNoTerminal =
-    QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)");
+const TComandoDaAbertura kVersaoNoTerminal{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("update VENDAS_TERMINAIS set VERSAO_EXE = :V, DATA_VERSAO_EXE = :D where upper(NOME) = upper(:N)")};
 }
-
-QStringList ComandosDaVersaoNoTerminal() { return {kVersaoNoTerminal}; }
 
 void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador) {
     EmTransacaoPropria(conexao, [&](TTransacao& tx) {
-        TConsulta q(conexao, kVersaoNoTerminal, &tx);
+        TConsulta q(conexao, kVersaoNoTerminal.Texto(), &tx);
         q.Param(QStringLiteral("V")).ComoTexto(texto.left(40));
         q.Param(QStringLiteral("D")).ComoDataHora(Relogio::Agora());
         q.Param(QStringLiteral("N")).ComoTexto(computador);

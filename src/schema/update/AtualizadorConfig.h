@@ -26,8 +26,6 @@ void GravarVersaoNoServidor(const QString& texto);
 // The one UPDATE of the terminal's row (the name compared without case), in a
 // transaction of its own that it commits.
 void GravarVersaoNaConexao(TConexao& conexao, const QString& texto, const QString& computador);
-// The statement GravarVersaoNaConexao runs.
-QStringList ComandosDaVersaoNoTerminal();
 
 // Recording from the local copy: waits for the server every 2 seconds for up
 // to 2 minutes, then writes on a connection of its own.

@@ -1,5 +1,6 @@
 #include "ui/notifications/ConfigVisual.h"
 
+#include "core/data/ComandosDaAbertura.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
@@ -37,14 +38,15 @@ QList<TCardPainel> TConfigCards::Catalogo() {
 }
 
 namespace {
-const QString kCardsDaEmpresa = QStringLiteral("select ID, ATIVO from PAINEL_CARD_CONFIG where FK_EMPRESA = :EMP");
+const TComandoDaAbertura kCardsDaEmpresa{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("select ID, ATIVO from PAINEL_CARD_CONFIG where FK_EMPRESA = :EMP")};
 }
 
 void TConfigCards::Recarregar() {
     FDesligados.clear();
     FCarregada = true;
     try {
-        TConsulta q(ConexaoDasPreferencias(), kCardsDaEmpresa);
+        TConsulta q(ConexaoDasPreferencias(), kCardsDaEmpresa.Texto());
         q.Param(QStringLiteral("EMP")).ComoInteiro(EmpresaDasPreferencias());
         q.Abrir();
         for (q.Primeiro(); !q.Eof(); q.Proximo())
@@ -101,6 +103,8 @@ constexpr TFlagMenu kAtalhos{"MENU_LATERAL_ATALHOS", true};
 constexpr TFlagMenu kPastilhas{"MENU_LATERAL_PASTILHAS", true};
 
 QString TextoDaFlag(const TFlagMenu& f) { return QStringLiteral("select %1 from EMPRESA where CODIGO = :C").arg(QLatin1String(f.coluna)); }
+// The side menu's switch is read at the opening.
+const TComandoDaAbertura kLeituraDoLigado{TMomentoDaAbertura::DepoisDoLogin, TextoDaFlag(kLigado)};
 
 bool LerFlag(const TFlagMenu& f) {
     try {
@@ -136,7 +140,6 @@ void GravarFlag(const TFlagMenu& f, bool valor) {
 }
 }
 
-QStringList ComandosDasPreferenciasNaAbertura() { return {kCardsDaEmpresa, TextoDaFlag(kLigado)}; }
 
 bool TConfigMenuLateral::Ligado() { return LerFlag(kLigado); }
 bool TConfigMenuLateral::Recolhido() { return LerFlag(kRecolhido); }

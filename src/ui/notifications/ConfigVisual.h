@@ -28,9 +28,6 @@ private:
     bool FCarregada = false;
 };
 
-// The reads of the opening's cards and side-menu switch (TConfigCards::
-// Recarregar, TConfigMenuLateral::Ligado).
-QStringList ComandosDasPreferenciasNaAbertura();
 
 // The header count of the settings window: "%d de %d card(s) visível(is)".
 QString TextoDoSeloDeCards(int visiveis, int total);

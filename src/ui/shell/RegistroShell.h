@@ -88,8 +88,6 @@ public:
     // Work queued on the user-interface thread once the login window has
     // painted, while it waits for the user; a window that never paints drops it.
     virtual void AposPrimeiroDesenho(std::function<void()> passo) { (void)passo; }
-    // The statements a successful login runs, prepared ahead while it waits.
-    virtual QStringList ComandosDoEntrar() const { return {}; }
     // Whether the window is up waiting for the user (not yet entering).
     virtual bool EsperandoUsuario() const { return false; }
     virtual void Etapa(int n) = 0;
