@@ -129,7 +129,8 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
 
 // The same reads bare, as the program makes them: whether the operation type
 // has a class for any product; the note's products ten to a statement (the
-// last slice's missing ones null), each row with the candidates for its class; the generic rules of the note's distinct NCM/NBS
+// last slice's missing ones null), each row with the candidates for its class;
+// the fuel group of the fuel ones (none here); the generic rules of the note's distinct NCM/NBS
 // codes; then the note's distinct candidate classes (every rule's class
 // taken), ten to a statement, checked by the database with the operation
 // type's own class.
@@ -144,13 +145,19 @@ QByteArray Interrogacoes(const QByteArray& molde = "?") {
 // With the operation type's class for each product, or (when the operation
 // type has none for any product) without looking it up.
 QByteArray ProdutosComCandidatasNus(bool operacaoPorProduto) {
-    return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.ANP, P.PBIO, P.GLP, P.GNN, "
-           "P.GNI, P.PESO_LIQ, P.DESCRICAO, P.ADREMICMSRET, P.CSTICMS, P.SERVICO, P.FATOR_CONV_TRIBUTAVEL, "
-           "P.UNIDADE_TRIBUTAVEL, P.PERC_DIF_MONO, P.MEDIDAS, " +
+    return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.CSTICMS, P.SERVICO, "
+           "P.MEDIDAS, " +
            QByteArray(operacaoPorProduto ? "TP.CCLASSTRIB" : "CAST(NULL AS VARCHAR(7))") +
            " AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P " +
            (operacaoPorProduto ? "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO " : "") +
            "WHERE P.CODIGO IN (" + Interrogacoes() + ")";
+}
+
+// The fuel group's columns of the note's fuel products.
+QByteArray CombustiveisNus() {
+    return "SELECT CODIGO, ANP, PBIO, GLP, GNN, GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, FATOR_CONV_TRIBUTAVEL, "
+           "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO FROM PRODUTO WHERE CODIGO IN (" +
+           Interrogacoes() + ")";
 }
 
 QByteArray RegrasNuas() {
@@ -173,7 +180,8 @@ public:
     explicit TLeiturasNuas(const TParametrosConexao& p)
         : m_nua(p), m_operacaoPorProduto(m_nua.Preparar("SELECT FIRST 1 ID_PRODUTO FROM TOP_PRODUTO WHERE ID_TOP = 1")),
           m_comOperacao(m_nua.Preparar(ProdutosComCandidatasNus(true))),
-          m_semOperacao(m_nua.Preparar(ProdutosComCandidatasNus(false))), m_regras(m_nua.Preparar(RegrasNuas())),
+          m_semOperacao(m_nua.Preparar(ProdutosComCandidatasNus(false))),
+          m_combustiveis(m_nua.Preparar(CombustiveisNus())), m_regras(m_nua.Preparar(RegrasNuas())),
           m_classes(m_nua.Preparar(ClassesNuas())) {
         m_nua.IniciarLeitura();
     }
@@ -184,9 +192,10 @@ public:
         for (const auto& e : itens)
             if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
         // The rows' texts the next statements take, once each: the NCM/NBS
-        // codes (column 21), the candidate classes (the operation type's for
-        // the product and the product's, columns 19 and 20; the rules', 3).
-        std::vector<QVariant> codigos, classes;
+        // codes (column 10), the candidate classes (the operation type's for
+        // the product and the product's, columns 8 and 9; the rules', 3); and
+        // the fuel products (column 4), whose fuel group is read apart.
+        std::vector<QVariant> codigos, classes, combustiveis;
         const auto juntar = [&](std::vector<QVariant>& em, int comando, int coluna) {
             const QString t = QString::fromUtf8(m_nua.TextoDaColuna(comando, coluna).trimmed());
             if (!t.isEmpty() && std::find(em.begin(), em.end(), QVariant(t)) == em.end()) em.push_back(t);
@@ -194,10 +203,12 @@ public:
         long linhas = m_nua.Rodar(m_operacaoPorProduto);
         const int leitura = linhas ? m_comOperacao : m_semOperacao;
         linhas += EmFatias(leitura, {}, produtos, [&] {
-            juntar(codigos, leitura, 21);
-            juntar(classes, leitura, 19);
-            juntar(classes, leitura, 20);
+            juntar(codigos, leitura, 10);
+            juntar(classes, leitura, 8);
+            juntar(classes, leitura, 9);
+            if (m_nua.TextoDaColuna(leitura, 4).trimmed() == "S") combustiveis.push_back(qint64(m_nua.Inteiro(leitura, 0)));
         });
+        linhas += EmFatias(m_combustiveis, {}, combustiveis, {});
         linhas += EmFatias(m_regras, {}, codigos, [&] { juntar(classes, m_regras, 3); });
         if (classes.empty()) classes.push_back({});
         return linhas + EmFatias(m_classes, {QStringLiteral("NFCe"), QStringLiteral("NFCe")}, classes, {});
@@ -217,7 +228,7 @@ private:
         return linhas;
     }
     TComandosNus m_nua;
-    int m_operacaoPorProduto, m_comOperacao, m_semOperacao, m_regras, m_classes;
+    int m_operacaoPorProduto, m_comOperacao, m_semOperacao, m_combustiveis, m_regras, m_classes;
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {

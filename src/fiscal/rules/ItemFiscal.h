@@ -86,6 +86,10 @@ struct TItemFiscalSaida {
     QString MsgCST20;
 };
 
+// The product's tax fields. ANP, PBio, GLP, GNN, GNI, PesoLiq, Descricao,
+// AdRemICMSRet, FatorConvTributavel, UnidadeTributavel and PercDifMono serve
+// only a fuel product's group: a document's reads of many products
+// (TLeiturasFiscais) fill them only for the fuel ones.
 struct TProdutoFiscalInfo {
     bool Achou = false;
     QString CodBeneficio;

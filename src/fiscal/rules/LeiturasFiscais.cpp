@@ -48,13 +48,21 @@ QString Parametros(const QString& molde = QStringLiteral(":%1")) {
     return ps.join(QStringLiteral(", "));
 }
 
+// The products' columns every item uses; the fuel group's are read apart,
+// for the fuel products alone (SqlDosCombustiveis).
 const QString& SqlDosProdutos() {
     static const QString sql = QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
-                                   .arg(ColunasProdutoFiscal(), Parametros());
+                                   .arg(ColunasDoItemFiscal(), Parametros());
     return sql;
 }
 
-// Each product's row with the candidates for its class, as the routine
+const QString& SqlDosCombustiveis() {
+    static const QString sql = QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
+                                   .arg(ColunasDoCombustivelFiscal(), Parametros());
+    return sql;
+}
+
+// Each product's row (the columns every item uses) with the candidates for its class, as the routine
 // RESOLVE_CCLASSTRIB takes them in turn for the note's operation type and no
 // participant: the operation type's class for the product (looked up only
 // when the operation type has a class for some product, SqlDaOperacaoPorProduto;
@@ -63,7 +71,7 @@ const QString& SqlDosProdutos() {
 // the classes are read once per note too (SqlDasClasses).
 const QString& SqlDosProdutosComCandidatas(bool operacaoPorProduto) {
     static const auto sql = [](const QString& operacao, const QString& juncao) {
-        QStringList colunas = ColunasProdutoFiscal().split(QStringLiteral(", "));
+        QStringList colunas = ColunasDoItemFiscal().split(QStringLiteral(", "));
         for (QString& c : colunas) c.prepend(QStringLiteral("P."));
         return QStringLiteral("SELECT P.CODIGO, %1, %2 AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
                               "P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P %3WHERE P.CODIGO IN (%4)")
@@ -147,7 +155,11 @@ void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TIt
     std::map<int, TCandidatas> candidatas;
     if (faltam.empty()) return;
     const QString& sql = !modelo ? SqlDosProdutos() : SqlDosProdutosComCandidatas(OperacaoPorProduto(*C.Conexao));
-    EmFatias(faltam, [&](const std::vector<int>& fatia) { CarregarFatia(*C.Conexao, sql, fatia, modelo, candidatas); });
+    std::vector<int> combustiveis;
+    EmFatias(faltam, [&](const std::vector<int>& fatia) {
+        CarregarFatia(*C.Conexao, sql, fatia, modelo, candidatas, combustiveis);
+    });
+    EmFatias(combustiveis, [&](const std::vector<int>& fatia) { CarregarCombustiveis(*C.Conexao, fatia); });
     if (modelo && !candidatas.empty()) ResolverClasses(*C.Conexao, *modelo, candidatas);
 }
 
@@ -158,7 +170,8 @@ bool TLeiturasFiscais::OperacaoPorProduto(TConexao& conexao) {
 }
 
 void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, const std::vector<int>& fatia,
-                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas) {
+                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas,
+                                     std::vector<int>& combustiveis) {
     auto q = NovaConsultaFiscal(conexao, sql);
     VincularFatia(*q, fatia);
     q->Abrir();
@@ -175,7 +188,10 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, cons
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         const int produto = q->Campo(codigo).ComoInteiro();
         const auto novo = std::find(novos.begin(), novos.end(), produto);
-        if (novo != novos.end()) m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
+        if (novo != novos.end()) {
+            TProdutoFiscalInfo& lido = m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
+            if (lido.Combustivel) combustiveis.push_back(produto);
+        }
         if (!modelo || m_reformas.count({produto, *modelo})) continue;
         // The columns after the operation's: the product's class, its NCM/NBS and its rule.
         TCandidatas& c = candidatas[produto];
@@ -184,6 +200,16 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, cons
         c.ncm = TextoOuNulo(q->Campo(operacao + 2));
         c.regra = TextoOuNulo(q->Campo(operacao + 3));
     }
+}
+
+void TLeiturasFiscais::CarregarCombustiveis(TConexao& conexao, const std::vector<int>& fatia) {
+    auto q = NovaConsultaFiscal(conexao, SqlDosCombustiveis());
+    VincularFatia(*q, fatia);
+    q->Abrir();
+    const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
+    const int primeira = PrimeiraColunaCombustivelFiscal(*q);
+    for (q->Primeiro(); !q->Eof(); q->Proximo())
+        CombustivelFiscalDaLinha(*q, primeira, m_produtos[q->Campo(codigo).ComoInteiro()]);
 }
 
 void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& candidatas) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the items of one document read of their products, kept for that
-// document alone: the products' tax rows and IBS/CBS classes read together
+// document alone: the products' tax rows (the fuel group's columns only for
+// the fuel products, read after the rest) and IBS/CBS classes read together
 // (each product's row with the candidates for its class in one statement, a
 // few products to it, then the candidates' classes checked once for the whole
 // note, as the routine resolving one product would take them), before the
@@ -68,8 +69,12 @@ private:
     static bool OperacaoPorProduto(TConexao& conexao);
     // One statement `sql`: the products of the slice, with their candidate
     // classes for the model when there is one.
+    // The fuel products it read new are added to `combustiveis`.
     void CarregarFatia(TConexao& conexao, const QString& sql, const std::vector<int>& fatia,
-                       std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas);
+                       std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas,
+                       std::vector<int>& combustiveis);
+    // The fuel group's columns of those fuel products (none in most notes).
+    void CarregarCombustiveis(TConexao& conexao, const std::vector<int>& fatia);
     // The candidates' classes checked, then each product's record.
     void ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas);
     void LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia, TClassesLidas& lidas);

@@ -23,30 +23,54 @@ Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal(0, 2) : c.ComoD
 } // namespace
 
 namespace {
-// The product's tax columns, in the order every read of them selects them.
-enum TColunaProduto {
-    cpBeneficio, cpOrigem, cpMotivoDesoneracao, cpCombustivel, cpANP, cpPBio, cpGLP, cpGNN, cpGNI, cpPesoLiq,
-    cpDescricao, cpAdRemICMSRet, cpCSTICMS, cpServico, cpFatorConv, cpUnidadeTrib, cpPercDifMono, cpMedidas,
-    cpQuantas
+// The product's tax columns every item uses, in the order every read of them
+// selects them.
+enum TColunaProduto { cpBeneficio, cpOrigem, cpMotivoDesoneracao, cpCombustivel, cpCSTICMS, cpServico, cpMedidas, cpQuantas };
+const char* const kColunasProduto[cpQuantas] = {"COD_BENEFICIO", "ORIGEM",  "MOTIVO_DESONERACAO", "COMBUSTIVEL",
+                                                 "CSTICMS",       "SERVICO", "MEDIDAS"};
+// Those only a fuel product's group uses, likewise.
+enum TColunaCombustivel {
+    ccANP, ccPBio, ccGLP, ccGNN, ccGNI, ccPesoLiq, ccDescricao, ccAdRemICMSRet, ccFatorConv, ccUnidadeTrib, ccPercDifMono,
+    ccQuantas
 };
-const char* const kColunasProduto[cpQuantas] = {
-    "COD_BENEFICIO", "ORIGEM", "MOTIVO_DESONERACAO", "COMBUSTIVEL", "ANP", "PBIO", "GLP", "GNN", "GNI", "PESO_LIQ",
-    "DESCRICAO", "ADREMICMSRET", "CSTICMS", "SERVICO", "FATOR_CONV_TRIBUTAVEL", "UNIDADE_TRIBUTAVEL",
-    "PERC_DIF_MONO", "MEDIDAS"};
+const char* const kColunasCombustivel[ccQuantas] = {
+    "ANP", "PBIO", "GLP", "GNN", "GNI", "PESO_LIQ", "DESCRICAO", "ADREMICMSRET", "FATOR_CONV_TRIBUTAVEL",
+    "UNIDADE_TRIBUTAVEL", "PERC_DIF_MONO"};
+
+template <size_t N>
+QString Juntas(const char* const (&nomes)[N]) {
+    QStringList lista;
+    for (const char* nome : nomes) lista << QLatin1String(nome);
+    return lista.join(QStringLiteral(", "));
+}
 } // namespace
 
 const QString& ColunasProdutoFiscal() {
-    static const QString colunas = [] {
-        QStringList nomes;
-        for (const char* nome : kColunasProduto) nomes << QLatin1String(nome);
-        return nomes.join(QStringLiteral(", "));
-    }();
+    static const QString colunas = ColunasDoItemFiscal() + QStringLiteral(", ") + ColunasDoCombustivelFiscal();
+    return colunas;
+}
+
+const QString& ColunasDoItemFiscal() {
+    static const QString colunas = Juntas(kColunasProduto);
+    return colunas;
+}
+
+const QString& ColunasDoCombustivelFiscal() {
+    static const QString colunas = Juntas(kColunasCombustivel);
     return colunas;
 }
 
 int PrimeiraColunaProdutoFiscal(const TConsulta& q) { return q.IndiceDoCampo(QLatin1String(kColunasProduto[0])); }
 
-TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) { return ProdutoFiscalDaLinha(q, PrimeiraColunaProdutoFiscal(q)); }
+int PrimeiraColunaCombustivelFiscal(const TConsulta& q) {
+    return q.IndiceDoCampo(QLatin1String(kColunasCombustivel[0]));
+}
+
+TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) {
+    TProdutoFiscalInfo P = ProdutoFiscalDaLinha(q, PrimeiraColunaProdutoFiscal(q));
+    CombustivelFiscalDaLinha(q, PrimeiraColunaCombustivelFiscal(q), P);
+    return P;
+}
 
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q, int primeira) {
     // The first column is found by its name, the rest by their place after
@@ -58,21 +82,25 @@ TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q, int primeira) {
     P.Origem = InteiroDoTexto(c(cpOrigem));
     P.MotivoDesoneracao = InteiroDoTexto(c(cpMotivoDesoneracao));
     P.Combustivel = c(cpCombustivel).ComoTexto().trimmed() == QLatin1String("S");
-    P.ANP = InteiroDoTexto(c(cpANP));
-    P.PBio = DecimalDe(c(cpPBio));
-    P.GLP = DecimalDe(c(cpGLP));
-    P.GNN = DecimalDe(c(cpGNN));
-    P.GNI = DecimalDe(c(cpGNI));
-    P.PesoLiq = DecimalDe(c(cpPesoLiq));
-    P.Descricao = c(cpDescricao).ComoTexto();
-    P.AdRemICMSRet = DecimalDe(c(cpAdRemICMSRet)).ComEscala(4);
     P.CSTICMS = c(cpCSTICMS).ComoTexto().trimmed();
     P.Servico = c(cpServico).ComoTexto().trimmed() == QLatin1String("S");
-    P.FatorConvTributavel = DecimalDe(c(cpFatorConv));
-    P.UnidadeTributavel = c(cpUnidadeTrib).ComoTexto();
-    P.PercDifMono = DecimalDe(c(cpPercDifMono));
     P.Medidas = c(cpMedidas).ComoTexto();
     return P;
+}
+
+void CombustivelFiscalDaLinha(const TConsulta& q, int primeira, TProdutoFiscalInfo& P) {
+    auto c = [&q, primeira](TColunaCombustivel coluna) { return q.Campo(primeira + coluna); };
+    P.ANP = InteiroDoTexto(c(ccANP));
+    P.PBio = DecimalDe(c(ccPBio));
+    P.GLP = DecimalDe(c(ccGLP));
+    P.GNN = DecimalDe(c(ccGNN));
+    P.GNI = DecimalDe(c(ccGNI));
+    P.PesoLiq = DecimalDe(c(ccPesoLiq));
+    P.Descricao = c(ccDescricao).ComoTexto();
+    P.AdRemICMSRet = DecimalDe(c(ccAdRemICMSRet)).ComEscala(4);
+    P.FatorConvTributavel = DecimalDe(c(ccFatorConv));
+    P.UnidadeTributavel = c(ccUnidadeTrib).ComoTexto();
+    P.PercDifMono = DecimalDe(c(ccPercDifMono));
 }
 
 TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto) {

@@ -13,15 +13,25 @@ class TCampo;
 class TConsulta;
 class TConsultaCompartilhada;
 
+// Every tax field of the product, those of its fuel group too.
 TProdutoFiscalInfo LerProdutoFiscal(TConexao& conexao, int produto);
-// The product's tax columns as LerProdutoFiscal reads them, and the record
-// from the current row of a query that selects them together, in that order.
+// The product's tax columns as LerProdutoFiscal reads them (those of every
+// item, then those of the fuel group), and the whole record from the current
+// row of a query that selects them together, in that order.
 const QString& ColunasProdutoFiscal();
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& linha);
-// The same with the place of the first of those columns found beforehand
-// (PrimeiraColunaProdutoFiscal), once for every row of the query.
+// The columns every item uses, in their order, and the record's fields of
+// them (the fuel group's left empty) with the place of the first found
+// beforehand (PrimeiraColunaProdutoFiscal), once for every row of the query.
+const QString& ColunasDoItemFiscal();
 int PrimeiraColunaProdutoFiscal(const TConsulta& consulta);
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& linha, int primeira);
+// The columns only a fuel product's group uses (ANP to PERC_DIF_MONO), in
+// their order, and those fields of the record, likewise: a reader of many
+// products reads them only for the fuel ones.
+const QString& ColunasDoCombustivelFiscal();
+int PrimeiraColunaCombustivelFiscal(const TConsulta& consulta);
+void CombustivelFiscalDaLinha(const TConsulta& linha, int primeira, TProdutoFiscalInfo& P);
 // Fills the record from the current row of an NFC-e item query (the columns of
 // NFCE_DETALHE); freight, insurance, IPI, DIFAL and relief stay empty.
 void ItemFiscalDaNFCe(const TConsultaCompartilhada& qry, TItemFiscalEntrada& entrada);

@@ -17,6 +17,17 @@ QString Texto(const TProdutoFiscalInfo& p) {
                        p.PercDifMono.ParaTexto(), p.Medidas}
         .join('|');
 }
+// What the note's reads keep of a product: every field for a fuel one; for
+// the others the fuel group's fields are not read.
+TProdutoFiscalInfo DaNota(TProdutoFiscalInfo p) {
+    if (!p.Combustivel) {
+        const TProdutoFiscalInfo vazio;
+        p.ANP = vazio.ANP;
+        p.PBio = p.GLP = p.GNN = p.GNI = p.PesoLiq = p.AdRemICMSRet = p.FatorConvTributavel = p.PercDifMono = Decimal();
+        p.Descricao = p.UnidadeTributavel = QString();
+    }
+    return p;
+}
 QString Texto(const TReformaInfo& r) {
     return QStringList{r.cClassTrib, r.CST, r.RedIBS.ParaTexto(), r.RedCBS.ParaTexto(), r.ExigeTribRegular ? "S" : "N"}
         .join('|');
@@ -47,9 +58,11 @@ protected:
         Cadastrar();
     }
     static void TearDownTestSuite() { Fechar(); }
+    // Every product has the fuel group's columns set; one in three is fuel
+    // (in both slices of the note below, the last one too).
     static void Cadastrar() {
         const QStringList classes{"200034", "", "200099", "220001", "550020"};
-        for (int p = 1; p <= 13; ++p)
+        for (int p = 1; p <= 13; ++p) {
             Produto(p, classes[p % classes.size()],
                     QStringLiteral("COD_BENEFICIO = 'SP%1', ORIGEM = '%2', PBIO = %3, MEDIDAS = '%4 ML', SERVICO = '%5'")
                         .arg(p, 6, 10, QChar('0'))
@@ -57,6 +70,13 @@ protected:
                         .arg(p * 1.5)
                         .arg(p * 100)
                         .arg(p % 4 ? 'N' : 'S'));
+            Sql(QStringLiteral("UPDATE PRODUTO SET COMBUSTIVEL = '%2', ANP = '2102030%1', GLP = %1.25, GNN = %1.5, "
+                               "GNI = %1.75, PESO_LIQ = %1.125, ADREMICMSRET = 1.%1, FATOR_CONV_TRIBUTAVEL = %1.5, "
+                               "UNIDADE_TRIBUTAVEL = 'KG%1', PERC_DIF_MONO = %1, DESCRICAO = 'COMBUSTIVEL %1' "
+                               "WHERE CODIGO = %1")
+                    .arg(p)
+                    .arg(p % 3 == 1 ? 'S' : 'N'));
+        }
     }
 };
 
@@ -72,11 +92,11 @@ TEST_F(LeiturasFiscais, JuntasComoCadaUmaSozinha) {
         for (int p : produtos) {
             TReformaInfo r;
             ResolverReforma(*g_con, p, modelo, r);
-            esperado[p] = Texto(LerProdutoFiscal(*g_con, p)) + " / " + Texto(r);
+            esperado[p] = Texto(DaNota(LerProdutoFiscal(*g_con, p))) + " / " + Texto(r);
         }
         TLeiturasFiscais leituras = LidasDaNota(modelo, itens);
         // Whatever the note did not read together would now be read changed.
-        Sql("UPDATE PRODUTO SET COD_BENEFICIO = 'MUDOU', CCLASSTRIB = '220001'");
+        Sql("UPDATE PRODUTO SET COD_BENEFICIO = 'MUDOU', CCLASSTRIB = '220001', ANP = '1', GLP = 99");
         for (int p : produtos)
             EXPECT_EQ(Texto(leituras.Produto(*g_con, p)) + " / " + Texto(leituras.Reforma(*g_con, p, modelo)), esperado[p])
                 << "produto " << p;

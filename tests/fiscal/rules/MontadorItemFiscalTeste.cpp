@@ -124,6 +124,55 @@ TEST_F(MontadorItemFiscal, CadaDocumentoLeSeusProdutosUmaVez) {
     EXPECT_EQ(documento({20, 21, 20}, false), QStringList({"SP000020/200034", "SP000021/000001", "SP000099/510001"}));
 }
 
+// A note's reads take the fuel group's columns apart, for its fuel products
+// alone: a fuel product among ordinary ones still gets every field of its
+// group from the database, as its item built alone does.
+TEST_F(MontadorItemFiscal, CombustivelEntreProdutosComunsTemSeuGrupoInteiro) {
+    Produto(30, "", "NCM_NBS = '27111910', COMBUSTIVEL = 'S', ANP = '210203001', CSTICMS = '061', ORIGEM = '0', "
+                    "GLP = 60.5, GNN = 30.25, GNI = 9.25, PESO_LIQ = 13.5, PBIO = 2.5, ADREMICMSRET = 1.2571, "
+                    "FATOR_CONV_TRIBUTAVEL = 13, UNIDADE_TRIBUTAVEL = 'KG', DESCRICAO = 'GAS LIQUEFEITO'");
+    Produto(31, "", "NCM_NBS = '27101921', COMBUSTIVEL = 'S', ANP = '820101034', CSTICMS = '053', ORIGEM = '0', "
+                    "PBIO = 14, ADREMICMSRET = 1.1959, FATOR_CONV_TRIBUTAVEL = 2, UNIDADE_TRIBUTAVEL = 'M3', "
+                    "PERC_DIF_MONO = 33.33, DESCRICAO = 'OLEO DIESEL B S10'");
+    const QList<int> produtos{1, 2, 30, 3, 4, 7, 8, 1, 2, 3, 4, 31, 7};  // two slices, a fuel product in each
+    std::vector<TItemFiscalEntrada> itens;
+    for (int i = 0; i < produtos.size(); ++i) itens.push_back(Entrada(i + 1, produtos[i], "000", "100.00"));
+    // The note's items with the note's reads, and each built alone.
+    const auto nota = [&](bool comLeituras) {
+        TNFe nfe = NotasDeTeste::NFeCompleta(78);
+        auto c = Contexto(TModeloItem::miNFe55);
+        if (comLeituras) {
+            c.Leituras = std::make_shared<TLeiturasFiscais>();
+            c.Leituras->Carregar(c, itens);
+        }
+        TTotaisItemFiscal t;
+        LimparTotaisItemFiscal(t);
+        std::vector<TItemFiscalSaida> saidas;
+        MontarItensFiscais(nfe.infNFe.det, itens, c, saidas, t);
+        EscreverTotaisDocumento(nfe.infNFe, t, c);
+        return nfe;
+    };
+    const TNFe juntos = nota(true);
+    TNFe sozinhos = nota(false);
+    sozinhos.infNFe.Id = juntos.infNFe.Id;  // the same key for both
+    sozinhos.infNFe.ide = juntos.infNFe.ide;
+    EXPECT_EQ(XmlNFe(juntos).toStdString(), XmlNFe(sozinhos).toStdString());
+    const TDet& glp = juntos.infNFe.det[2];
+    ASSERT_TRUE(glp.prod.comb);
+    EXPECT_EQ(glp.prod.comb->cProdANP, "210203001");
+    EXPECT_EQ(T(glp.prod.comb->pGLP), "60.5000");
+    EXPECT_EQ(T(glp.prod.comb->vPart), "13.5000");
+    EXPECT_EQ(T(glp.imposto.ICMS.adRemICMSRet), "1.2571");
+    EXPECT_EQ(glp.prod.uTrib, "KG");
+    const TDet& diesel = juntos.infNFe.det[11];
+    ASSERT_TRUE(diesel.prod.comb);
+    EXPECT_EQ(diesel.prod.comb->descANP, "OLEO DIESEL B S10");
+    EXPECT_EQ(T(diesel.imposto.ICMS.pDif), "33.33");
+    EXPECT_EQ(T(diesel.prod.qTrib), "2.0000");
+    EXPECT_EQ(diesel.prod.uTrib, "M3");
+    EXPECT_FALSE(juntos.infNFe.det[0].prod.comb);
+}
+
 // The product's origin goes to the item's ICMS group as its digit, in both
 // documents; one the document does not know goes as 0 (national).
 TEST_F(MontadorItemFiscal, OrigemDoProdutoNoGrupoDoICMS) {
