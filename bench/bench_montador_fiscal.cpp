@@ -147,8 +147,8 @@ QByteArray Interrogacoes(const QByteArray& molde = "?") {
 QByteArray ProdutosComCandidatasNus(bool operacaoPorProduto) {
     return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.CSTICMS, P.SERVICO, "
            "P.MEDIDAS, " +
-           QByteArray(operacaoPorProduto ? "TP.CCLASSTRIB" : "CAST(NULL AS VARCHAR(7))") +
-           " AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P " +
+           QByteArray(operacaoPorProduto ? "TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, " : "") +
+           "P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P " +
            (operacaoPorProduto ? "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO " : "") +
            "WHERE P.CODIGO IN (" + Interrogacoes() + ")";
 }
@@ -191,10 +191,11 @@ public:
         std::set<int> vistos;
         for (const auto& e : itens)
             if (vistos.insert(e.IdProduto).second) produtos.push_back(e.IdProduto);
-        // The rows' texts the next statements take, once each: the NCM/NBS
-        // codes (column 10), the candidate classes (the operation type's for
-        // the product and the product's, columns 8 and 9; the rules', 3); and
-        // the fuel products (column 4), whose fuel group is read apart.
+        // The rows' texts the next statements take, once each: the candidate
+        // classes (the operation type's for the product when looked up,
+        // column 8, then the product's; the rules', 3), the NCM/NBS codes
+        // (after the product's class); and the fuel products (column 4),
+        // whose fuel group is read apart.
         std::vector<QVariant> codigos, classes, combustiveis;
         const auto juntar = [&](std::vector<QVariant>& em, int comando, int coluna) {
             const QString t = QString::fromUtf8(m_nua.TextoDaColuna(comando, coluna).trimmed());
@@ -202,10 +203,11 @@ public:
         };
         long linhas = m_nua.Rodar(m_operacaoPorProduto);
         const int leitura = linhas ? m_comOperacao : m_semOperacao;
+        const int classe = linhas ? 9 : 8;
         linhas += EmFatias(leitura, {}, produtos, [&] {
-            juntar(codigos, leitura, 10);
-            juntar(classes, leitura, 8);
-            juntar(classes, leitura, 9);
+            if (leitura == m_comOperacao) juntar(classes, leitura, 8);
+            juntar(classes, leitura, classe);
+            juntar(codigos, leitura, classe + 1);
             if (m_nua.TextoDaColuna(leitura, 4).trimmed() == "S") combustiveis.push_back(qint64(m_nua.Inteiro(leitura, 0)));
         });
         linhas += EmFatias(m_combustiveis, {}, combustiveis, {});

@@ -66,22 +66,23 @@ const QString& SqlDosCombustiveis() {
 // RESOLVE_CCLASSTRIB takes them in turn for the note's operation type and no
 // participant: the operation type's class for the product (looked up only
 // when the operation type has a class for some product, SqlDaOperacaoPorProduto;
-// else null), the product's own class, then the generic rules of the
+// else left out), the product's own class, then the generic rules of the
 // product's NCM/NBS and rule (read once per note, SqlDasRegras); the checks of
 // the classes are read once per note too (SqlDasClasses).
 const QString& SqlDosProdutosComCandidatas(bool operacaoPorProduto) {
     static const auto sql = [](const QString& operacao, const QString& juncao) {
         QStringList colunas = ColunasDoItemFiscal().split(QStringLiteral(", "));
         for (QString& c : colunas) c.prepend(QStringLiteral("P."));
-        return QStringLiteral("SELECT P.CODIGO, %1, %2 AS CLASSE_DA_OPERACAO, P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
+        const QString daOperacao = operacao.isEmpty() ? QString() : operacao + QStringLiteral(" AS CLASSE_DA_OPERACAO, ");
+        return QStringLiteral("SELECT P.CODIGO, %1, %2P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
                               "P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P %3WHERE P.CODIGO IN (%4)")
-            .arg(colunas.join(QStringLiteral(", ")), operacao, juncao, Parametros());
+            .arg(colunas.join(QStringLiteral(", ")), daOperacao, juncao, Parametros());
     };
     static const QString com = sql(QStringLiteral("TP.CCLASSTRIB"),
                                    QStringLiteral("LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %1 AND TP.ID_PRODUTO = "
                                                   "P.CODIGO ")
                                        .arg(kOperacaoDaNota));
-    static const QString sem = sql(QStringLiteral("CAST(NULL AS VARCHAR(7))"), QString());
+    static const QString sem = sql(QString(), QString());
     return operacaoPorProduto ? com : sem;
 }
 
@@ -184,7 +185,10 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, cons
     // Every row has the same columns: their places are found once.
     const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
     const int primeira = PrimeiraColunaProdutoFiscal(*q);
+    // The operation type's class for the product, when looked up (-1: not),
+    // then the product's class, its NCM/NBS and its rule.
     const int operacao = modelo ? q->IndiceDoCampo(QStringLiteral("CLASSE_DA_OPERACAO")) : -1;
+    const int classe = modelo ? q->IndiceDoCampo(QStringLiteral("CLASSE_DO_PRODUTO")) : -1;
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         const int produto = q->Campo(codigo).ComoInteiro();
         const auto novo = std::find(novos.begin(), novos.end(), produto);
@@ -193,12 +197,11 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, cons
             if (lido.Combustivel) combustiveis.push_back(produto);
         }
         if (!modelo || m_reformas.count({produto, *modelo})) continue;
-        // The columns after the operation's: the product's class, its NCM/NBS and its rule.
         TCandidatas& c = candidatas[produto];
-        c.operacaoProduto = Candidata(q->Campo(operacao));
-        c.produto = Candidata(q->Campo(operacao + 1));
-        c.ncm = TextoOuNulo(q->Campo(operacao + 2));
-        c.regra = TextoOuNulo(q->Campo(operacao + 3));
+        if (operacao >= 0) c.operacaoProduto = Candidata(q->Campo(operacao));
+        c.produto = Candidata(q->Campo(classe));
+        c.ncm = TextoOuNulo(q->Campo(classe + 1));
+        c.regra = TextoOuNulo(q->Campo(classe + 2));
     }
 }
 
@@ -251,6 +254,7 @@ void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, st
         for (const auto& regra : c.regras) juntar(regra.second);
     }
     TClassesLidas lidas;
+    ReformaDaResposta({}, {}, {}, {}, {}, lidas.nenhuma);
     if (classes.empty())
         LerClasses(conexao, modelo, {}, lidas);  // the operation type's class is read all the same
     else
@@ -268,10 +272,13 @@ void TLeiturasFiscais::LerClasses(TConexao& conexao, TModeloItem modelo, const s
     const int primeira = q->IndiceDoCampo(QStringLiteral("DA_OPERACAO"));
     for (q->Primeiro(); !q->Eof(); q->Proximo()) {
         auto c = [&](int coluna) { return q->Campo(primeira + coluna); };
-        TClasseLida lida{c(2).ComoInteiro() == 1, c(3), c(4), c(5), c(6)};
         // The official class is found by the engine's comparison; the
-        // candidates have no blanks at their ends.
+        // candidates have no blanks at their ends, so a candidate taken is
+        // this very text.
         QString classe = SemBrancosNoFim(c(1).ComoTexto());
+        TClasseLida lida;
+        lida.aceita = c(2).ComoInteiro() == 1;
+        if (lida.aceita) ReformaDaResposta(TCampo({}, classe), c(3), c(4), c(5), c(6), lida.info);
         if (c(0).ComoInteiro() == 1)
             lidas.operacao = {classe, std::move(lida)};
         else
@@ -285,23 +292,14 @@ void TLeiturasFiscais::TClassesLidas::Resolver(const TCandidatas& c, TReformaInf
         const auto it = classes.find(classe);
         return it != classes.end() && it->second.aceita ? &it->second : nullptr;
     };
-    const TClasseLida* escolhida = nullptr;
-    QString classe;
+    const TClasseLida* escolhida = operacao && operacao->second.aceita ? &operacao->second : nullptr;
     auto tentar = [&](const QString& candidata) {
-        if (!escolhida && (escolhida = aceita(candidata))) classe = candidata;
+        if (!escolhida) escolhida = aceita(candidata);
     };
-    if (operacao && operacao->second.aceita) {
-        escolhida = &operacao->second;
-        classe = operacao->first;
-    }
     if (!c.operacaoProduto.isEmpty()) tentar(c.operacaoProduto);
     if (!c.produto.isEmpty()) tentar(c.produto);
     for (const auto& regra : c.regras) tentar(regra.second);
-    if (!escolhida) {
-        ReformaDaResposta({}, {}, {}, {}, {}, info);
-        return;
-    }
-    ReformaDaResposta(TCampo({}, classe), escolhida->cst, escolhida->redIBS, escolhida->redCBS, escolhida->regular, info);
+    info = escolhida ? escolhida->info : nenhuma;
 }
 
 const TProdutoFiscalInfo& TLeiturasFiscais::Produto(TConexao& conexao, int produto) {

@@ -52,15 +52,17 @@ private:
     };
     // The candidates' rules, read once for every code of the note's products.
     void LerRegras(TConexao& conexao, std::map<int, TCandidatas>& candidatas);
-    // A class as the routine that checks it answered, with its official
-    // regular-taxation mark.
+    // A class as the routine that checks it answered and, when it accepted
+    // it, the record of a product that takes it (made once for every product
+    // of the note that takes it).
     struct TClasseLida {
         bool aceita = false;
-        TCampo cst, redIBS, redCBS, regular;
+        TReformaInfo info;
     };
     struct TClassesLidas {
         std::optional<std::pair<QString, TClasseLida>> operacao;  // the operation type's own class
         std::map<QString, TClasseLida> classes;
+        TReformaInfo nenhuma;  // the record of a product no class was accepted for
         // The product's record from the first class accepted.
         void Resolver(const TCandidatas& candidatas, TReformaInfo& info) const;
     };

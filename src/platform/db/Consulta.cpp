@@ -188,8 +188,12 @@ void TConsulta::DefinirSQL(const QString& sql) {
 }
 
 TParametro& TConsulta::Param(const QString& nome) {
-    // The names are kept upper-case: a name of the same length compared
-    // without case is found without making an upper-case copy of it.
+    // The names are kept upper-case and differ without case: the name as
+    // kept is found by a plain comparison first (most callers write it so),
+    // else one of the same length compared without case, without making an
+    // upper-case copy of it.
+    for (auto& p : m_params)
+        if (p.Nome() == nome) return p;
     for (auto& p : m_params)
         if (p.Nome().size() == nome.size() && p.Nome().compare(nome, Qt::CaseInsensitive) == 0) return p;
     const QString n = nome.toUpper();
