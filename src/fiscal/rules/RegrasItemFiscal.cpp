@@ -15,6 +15,10 @@ namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
 
 int InteiroDoTexto(const TCampo& c) {
+    // An integer column is taken as it is: its text read back gives the same
+    // number, at the cost of a conversion of each row's value.
+    const QVariant& valor = c.Valor();
+    if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::Short) return valor.toInt();
     bool ok = false;
     const int v = c.ComoTexto().trimmed().toInt(&ok);
     return ok ? v : 0;

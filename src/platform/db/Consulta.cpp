@@ -28,6 +28,16 @@ QString TCampo::ComoTexto() const {
 }
 
 qint64 TCampo::ComoInt64() const {
+    // The engine's integers are taken as they are, without the conversion
+    // registry (every key column of every row comes this way).
+    switch (m_valor.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(m_valor.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qint64*>(m_valor.constData());
+    default:
+        break;
+    }
     if (EhNulo()) return 0;
     if (m_valor.userType() == qMetaTypeId<Decimal>()) return m_valor.value<Decimal>().Arredondado(0).Mantissa();
     if (m_valor.typeId() == QMetaType::QString) return m_valor.toString().trimmed().toLongLong();
