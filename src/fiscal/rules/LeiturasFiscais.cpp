@@ -157,10 +157,13 @@ void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TIt
     if (faltam.empty()) return;
     const QString& sql = !modelo ? SqlDosProdutos() : SqlDosProdutosComCandidatas(OperacaoPorProduto(*C.Conexao));
     std::vector<int> combustiveis;
-    EmFatias(faltam, [&](const std::vector<int>& fatia) {
-        CarregarFatia(*C.Conexao, sql, fatia, modelo, candidatas, combustiveis);
-    });
-    EmFatias(combustiveis, [&](const std::vector<int>& fatia) { CarregarCombustiveis(*C.Conexao, fatia); });
+    // One query for every slice of a statement: each slice binds it again.
+    const auto linhas = NovaConsultaFiscal(*C.Conexao, sql);
+    EmFatias(faltam, [&](const std::vector<int>& fatia) { CarregarFatia(*linhas, fatia, modelo, candidatas, combustiveis); });
+    if (!combustiveis.empty()) {
+        const auto q = NovaConsultaFiscal(*C.Conexao, SqlDosCombustiveis());
+        EmFatias(combustiveis, [&](const std::vector<int>& fatia) { CarregarCombustiveis(*q, fatia); });
+    }
     if (modelo && !candidatas.empty()) ResolverClasses(*C.Conexao, *modelo, candidatas);
 }
 
@@ -170,12 +173,10 @@ bool TLeiturasFiscais::OperacaoPorProduto(TConexao& conexao) {
     return !q->Vazia();
 }
 
-void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, const std::vector<int>& fatia,
-                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas,
-                                     std::vector<int>& combustiveis) {
-    auto q = NovaConsultaFiscal(conexao, sql);
-    VincularFatia(*q, fatia);
-    q->Abrir();
+void TLeiturasFiscais::CarregarFatia(TConsulta& q, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
+                                     std::map<int, TCandidatas>& candidatas, std::vector<int>& combustiveis) {
+    VincularFatia(q, fatia);
+    q.Abrir();
     // What the document read before stays as it was read. A product not in
     // the table is kept as not found, as its own read finds it; its class is
     // left to its own resolution, which may still come from the operation.
@@ -183,36 +184,35 @@ void TLeiturasFiscais::CarregarFatia(TConexao& conexao, const QString& sql, cons
     for (const int produto : fatia)
         if (m_produtos.emplace(produto, TProdutoFiscalInfo{}).second) novos.push_back(produto);
     // Every row has the same columns: their places are found once.
-    const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
-    const int primeira = PrimeiraColunaProdutoFiscal(*q);
+    const int codigo = q.IndiceDoCampo(QStringLiteral("CODIGO"));
+    const int primeira = PrimeiraColunaProdutoFiscal(q);
     // The operation type's class for the product, when looked up (-1: not),
     // then the product's class, its NCM/NBS and its rule.
-    const int operacao = modelo ? q->IndiceDoCampo(QStringLiteral("CLASSE_DA_OPERACAO")) : -1;
-    const int classe = modelo ? q->IndiceDoCampo(QStringLiteral("CLASSE_DO_PRODUTO")) : -1;
-    for (q->Primeiro(); !q->Eof(); q->Proximo()) {
-        const int produto = q->Campo(codigo).ComoInteiro();
+    const int operacao = modelo ? q.IndiceDoCampo(QStringLiteral("CLASSE_DA_OPERACAO")) : -1;
+    const int classe = modelo ? q.IndiceDoCampo(QStringLiteral("CLASSE_DO_PRODUTO")) : -1;
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        const int produto = q.Campo(codigo).ComoInteiro();
         const auto novo = std::find(novos.begin(), novos.end(), produto);
         if (novo != novos.end()) {
-            TProdutoFiscalInfo& lido = m_produtos[produto] = ProdutoFiscalDaLinha(*q, primeira);
+            TProdutoFiscalInfo& lido = m_produtos[produto] = ProdutoFiscalDaLinha(q, primeira);
             if (lido.Combustivel) combustiveis.push_back(produto);
         }
         if (!modelo || m_reformas.count({produto, *modelo})) continue;
         TCandidatas& c = candidatas[produto];
-        if (operacao >= 0) c.operacaoProduto = Candidata(q->Campo(operacao));
-        c.produto = Candidata(q->Campo(classe));
-        c.ncm = TextoOuNulo(q->Campo(classe + 1));
-        c.regra = TextoOuNulo(q->Campo(classe + 2));
+        if (operacao >= 0) c.operacaoProduto = Candidata(q.Campo(operacao));
+        c.produto = Candidata(q.Campo(classe));
+        c.ncm = TextoOuNulo(q.Campo(classe + 1));
+        c.regra = TextoOuNulo(q.Campo(classe + 2));
     }
 }
 
-void TLeiturasFiscais::CarregarCombustiveis(TConexao& conexao, const std::vector<int>& fatia) {
-    auto q = NovaConsultaFiscal(conexao, SqlDosCombustiveis());
-    VincularFatia(*q, fatia);
-    q->Abrir();
-    const int codigo = q->IndiceDoCampo(QStringLiteral("CODIGO"));
-    const int primeira = PrimeiraColunaCombustivelFiscal(*q);
-    for (q->Primeiro(); !q->Eof(); q->Proximo())
-        CombustivelFiscalDaLinha(*q, primeira, m_produtos[q->Campo(codigo).ComoInteiro()]);
+void TLeiturasFiscais::CarregarCombustiveis(TConsulta& q, const std::vector<int>& fatia) {
+    VincularFatia(q, fatia);
+    q.Abrir();
+    const int codigo = q.IndiceDoCampo(QStringLiteral("CODIGO"));
+    const int primeira = PrimeiraColunaCombustivelFiscal(q);
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        CombustivelFiscalDaLinha(q, primeira, m_produtos[q.Campo(codigo).ComoInteiro()]);
 }
 
 void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& candidatas) {
@@ -222,8 +222,9 @@ void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& 
     // The rules of each code as the engine matched it, then each product's as
     // the routine matches them: the same code, the same rule or both without.
     std::map<QString, std::vector<TRegraLida>> regras;
+    if (codigos.empty()) return;
+    const auto q = NovaConsultaFiscal(conexao, SqlDasRegras());
     EmFatias(codigos, [&](const std::vector<QString>& fatia) {
-        auto q = NovaConsultaFiscal(conexao, SqlDasRegras());
         VincularFatia(*q, fatia);
         q->Abrir();
         for (q->Primeiro(); !q->Eof(); q->Proximo()) {

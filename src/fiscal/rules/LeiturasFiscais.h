@@ -69,14 +69,14 @@ private:
     // Whether the note's operation type has a class for some product: when
     // not, no product's row looks one up.
     static bool OperacaoPorProduto(TConexao& conexao);
-    // One statement `sql`: the products of the slice, with their candidate
-    // classes for the model when there is one.
-    // The fuel products it read new are added to `combustiveis`.
-    void CarregarFatia(TConexao& conexao, const QString& sql, const std::vector<int>& fatia,
-                       std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas,
-                       std::vector<int>& combustiveis);
-    // The fuel group's columns of those fuel products (none in most notes).
-    void CarregarCombustiveis(TConexao& conexao, const std::vector<int>& fatia);
+    // The query of the products' rows run for the slice: the products, with
+    // their candidate classes for the model when there is one. The fuel
+    // products it read new are added to `combustiveis`.
+    void CarregarFatia(TConsulta& q, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
+                       std::map<int, TCandidatas>& candidatas, std::vector<int>& combustiveis);
+    // The query of the fuel group's columns run for a slice of those fuel
+    // products (none in most notes).
+    void CarregarCombustiveis(TConsulta& q, const std::vector<int>& fatia);
     // The candidates' classes checked, then each product's record.
     void ResolverClasses(TConexao& conexao, TModeloItem modelo, std::map<int, TCandidatas>& candidatas);
     void LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia, TClassesLidas& lidas);
