@@ -135,13 +135,13 @@ QString SemBrancosNoFim(QString texto) {
 }
 
 // The text without the blanks at its ends; none when null.
-std::optional<QString> TextoOuNulo(const TCampo& campo) {
-    return campo.EhNulo() ? std::nullopt : std::optional(SemBrancosNasPontas(campo.ComoTexto()));
+std::optional<QString> TextoOuNulo(const QVariant& valor) {
+    return TCampo::EhNulo(valor) ? std::nullopt : std::optional(SemBrancosNasPontas(TCampo::ComoTexto(valor)));
 }
 
 // A candidate taken only when set (a null or blank one is passed over, as
 // the routine does for all but the rules).
-QString Candidata(const TCampo& campo) { return campo.EhNulo() ? QString() : SemBrancosNasPontas(campo.ComoTexto()); }
+QString Candidata(const QVariant& valor) { return TextoOuNulo(valor).value_or(QString()); }
 } // namespace
 
 void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TItemFiscalEntrada>& itens) {
@@ -191,7 +191,7 @@ void TLeiturasFiscais::CarregarFatia(TConsulta& q, const std::vector<int>& fatia
     const int operacao = modelo ? q.IndiceDoCampo(QStringLiteral("CLASSE_DA_OPERACAO")) : -1;
     const int classe = modelo ? q.IndiceDoCampo(QStringLiteral("CLASSE_DO_PRODUTO")) : -1;
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
-        const int produto = q.Campo(codigo).ComoInteiro();
+        const int produto = int(TCampo::ComoInt64(q.Valor(codigo)));
         const auto novo = std::find(novos.begin(), novos.end(), produto);
         if (novo != novos.end()) {
             TProdutoFiscalInfo& lido = m_produtos[produto] = ProdutoFiscalDaLinha(q, primeira);
@@ -199,10 +199,10 @@ void TLeiturasFiscais::CarregarFatia(TConsulta& q, const std::vector<int>& fatia
         }
         if (!modelo || m_reformas.count({produto, *modelo})) continue;
         TCandidatas& c = candidatas[produto];
-        if (operacao >= 0) c.operacaoProduto = Candidata(q.Campo(operacao));
-        c.produto = Candidata(q.Campo(classe));
-        c.ncm = TextoOuNulo(q.Campo(classe + 1));
-        c.regra = TextoOuNulo(q.Campo(classe + 2));
+        if (operacao >= 0) c.operacaoProduto = Candidata(q.Valor(operacao));
+        c.produto = Candidata(q.Valor(classe));
+        c.ncm = TextoOuNulo(q.Valor(classe + 1));
+        c.regra = TextoOuNulo(q.Valor(classe + 2));
     }
 }
 
@@ -212,7 +212,7 @@ void TLeiturasFiscais::CarregarCombustiveis(TConsulta& q, const std::vector<int>
     const int codigo = q.IndiceDoCampo(QStringLiteral("CODIGO"));
     const int primeira = PrimeiraColunaCombustivelFiscal(q);
     for (q.Primeiro(); !q.Eof(); q.Proximo())
-        CombustivelFiscalDaLinha(q, primeira, m_produtos[q.Campo(codigo).ComoInteiro()]);
+        CombustivelFiscalDaLinha(q, primeira, m_produtos[int(TCampo::ComoInt64(q.Valor(codigo)))]);
 }
 
 void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& candidatas) {
@@ -231,7 +231,7 @@ void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& 
             const TCampo regra = q->Campo(2), classe = q->Campo(3);
             regras[SemBrancosNoFim(q->Campo(1).ComoTexto())].push_back(
                 {q->Campo(0).ComoInteiro(), regra.EhNulo() ? std::nullopt : std::optional(SemBrancosNoFim(regra.ComoTexto())),
-                 TextoOuNulo(classe)});
+                 TextoOuNulo(classe.Valor())});
         }
     });
     for (auto& [produto, c] : candidatas) {

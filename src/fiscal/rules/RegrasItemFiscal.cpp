@@ -14,16 +14,17 @@
 namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
 
-int InteiroDoTexto(const TCampo& c) {
+// The values are read in place: a product's row is many fields.
+int InteiroDoTexto(const QVariant& valor) {
     // An integer column is taken as it is: its text read back gives the same
     // number, at the cost of a conversion of each row's value.
-    const QVariant& valor = c.Valor();
     if (valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::Short) return valor.toInt();
     bool ok = false;
-    const int v = c.ComoTexto().trimmed().toInt(&ok);
+    const int v = TCampo::ComoTexto(valor).trimmed().toInt(&ok);
     return ok ? v : 0;
 }
-Decimal DecimalDe(const TCampo& c) { return c.EhNulo() ? Decimal(0, 2) : c.ComoDecimal(); }
+Decimal DecimalDe(const QVariant& valor) { return TCampo::EhNulo(valor) ? Decimal(0, 2) : TCampo::ComoDecimal(valor); }
+Decimal DecimalDe(const TCampo& c) { return DecimalDe(c.Valor()); }
 } // namespace
 
 namespace {
@@ -79,31 +80,31 @@ TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q) {
 TProdutoFiscalInfo ProdutoFiscalDaLinha(const TConsulta& q, int primeira) {
     // The first column is found by its name, the rest by their place after
     // it (a query without them raises at the first).
-    auto c = [&q, primeira](TColunaProduto coluna) { return q.Campo(primeira + coluna); };
+    auto c = [&q, primeira](TColunaProduto coluna) -> const QVariant& { return q.Valor(primeira + coluna); };
     TProdutoFiscalInfo P;
     P.Achou = true;
-    P.CodBeneficio = c(cpBeneficio).ComoTexto().trimmed();
+    P.CodBeneficio = TCampo::ComoTexto(c(cpBeneficio)).trimmed();
     P.Origem = InteiroDoTexto(c(cpOrigem));
     P.MotivoDesoneracao = InteiroDoTexto(c(cpMotivoDesoneracao));
-    P.Combustivel = c(cpCombustivel).ComoTexto().trimmed() == QLatin1String("S");
-    P.CSTICMS = c(cpCSTICMS).ComoTexto().trimmed();
-    P.Servico = c(cpServico).ComoTexto().trimmed() == QLatin1String("S");
-    P.Medidas = c(cpMedidas).ComoTexto();
+    P.Combustivel = TCampo::ComoTexto(c(cpCombustivel)).trimmed() == QLatin1String("S");
+    P.CSTICMS = TCampo::ComoTexto(c(cpCSTICMS)).trimmed();
+    P.Servico = TCampo::ComoTexto(c(cpServico)).trimmed() == QLatin1String("S");
+    P.Medidas = TCampo::ComoTexto(c(cpMedidas));
     return P;
 }
 
 void CombustivelFiscalDaLinha(const TConsulta& q, int primeira, TProdutoFiscalInfo& P) {
-    auto c = [&q, primeira](TColunaCombustivel coluna) { return q.Campo(primeira + coluna); };
+    auto c = [&q, primeira](TColunaCombustivel coluna) -> const QVariant& { return q.Valor(primeira + coluna); };
     P.ANP = InteiroDoTexto(c(ccANP));
     P.PBio = DecimalDe(c(ccPBio));
     P.GLP = DecimalDe(c(ccGLP));
     P.GNN = DecimalDe(c(ccGNN));
     P.GNI = DecimalDe(c(ccGNI));
     P.PesoLiq = DecimalDe(c(ccPesoLiq));
-    P.Descricao = c(ccDescricao).ComoTexto();
+    P.Descricao = TCampo::ComoTexto(c(ccDescricao));
     P.AdRemICMSRet = DecimalDe(c(ccAdRemICMSRet)).ComEscala(4);
     P.FatorConvTributavel = DecimalDe(c(ccFatorConv));
-    P.UnidadeTributavel = c(ccUnidadeTrib).ComoTexto();
+    P.UnidadeTributavel = TCampo::ComoTexto(c(ccUnidadeTrib));
     P.PercDifMono = DecimalDe(c(ccPercDifMono));
 }
 

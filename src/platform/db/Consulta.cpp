@@ -15,48 +15,48 @@ using namespace FbInterno;
 
 // ---------------------------------------------------------------- fields
 
-QString TCampo::ComoTexto() const {
-    if (EhNulo()) return {};
+QString TCampo::ComoTexto(const QVariant& valor) {
+    if (EhNulo(valor)) return {};
     // The type first: asking the conversion registry of every text is dear.
-    if (m_valor.userType() == qMetaTypeId<Decimal>() && m_valor.canConvert<Decimal>())
-        return m_valor.value<Decimal>().ParaTexto();
-    if (m_valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(m_valor.toByteArray());
-    if (m_valor.typeId() == QMetaType::QDate) return m_valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (m_valor.typeId() == QMetaType::QDateTime)
-        return m_valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return m_valor.toString();
+    if (valor.userType() == qMetaTypeId<Decimal>() && valor.canConvert<Decimal>())
+        return valor.value<Decimal>().ParaTexto();
+    if (valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(valor.toByteArray());
+    if (valor.typeId() == QMetaType::QDate) return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return valor.toString();
 }
 
-qint64 TCampo::ComoInt64() const {
+qint64 TCampo::ComoInt64(const QVariant& valor) {
     // The engine's integers are taken as they are, without the conversion
     // registry (every key column of every row comes this way).
-    switch (m_valor.typeId()) {
+    switch (valor.typeId()) {
     case QMetaType::Int:
-        return *static_cast<const int*>(m_valor.constData());
+        return *static_cast<const int*>(valor.constData());
     case QMetaType::LongLong:
-        return *static_cast<const qint64*>(m_valor.constData());
+        return *static_cast<const qint64*>(valor.constData());
     default:
         break;
     }
-    if (EhNulo()) return 0;
-    if (m_valor.userType() == qMetaTypeId<Decimal>()) return m_valor.value<Decimal>().Arredondado(0).Mantissa();
-    if (m_valor.typeId() == QMetaType::QString) return m_valor.toString().trimmed().toLongLong();
-    return m_valor.toLongLong();
+    if (EhNulo(valor)) return 0;
+    if (valor.userType() == qMetaTypeId<Decimal>()) return valor.value<Decimal>().Arredondado(0).Mantissa();
+    if (valor.typeId() == QMetaType::QString) return valor.toString().trimmed().toLongLong();
+    return valor.toLongLong();
 }
 
-Decimal TCampo::ComoDecimal() const {
-    if (EhNulo()) return {};
-    if (m_valor.userType() == qMetaTypeId<Decimal>()) return m_valor.value<Decimal>();
-    switch (m_valor.typeId()) {
+Decimal TCampo::ComoDecimal(const QVariant& valor) {
+    if (EhNulo(valor)) return {};
+    if (valor.userType() == qMetaTypeId<Decimal>()) return valor.value<Decimal>();
+    switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
-        return Decimal::DeInteiro(m_valor.toLongLong());
+        return Decimal::DeInteiro(valor.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        return Decimal::DeDouble(m_valor.toDouble(), 10);
+        return Decimal::DeDouble(valor.toDouble(), 10);
     default:
-        return Decimal::Ler(m_valor.toString()).value_or(Decimal());
+        return Decimal::Ler(valor.toString()).value_or(Decimal());
     }
 }
 
@@ -284,10 +284,13 @@ TCampo TConsulta::Campo(const QString& nome) const {
     return Campo(i);
 }
 
-TCampo TConsulta::Campo(int i) const {
+TCampo TConsulta::Campo(int i) const { return TCampo(m_nomes.value(i), Valor(i)); }
+
+const QVariant& TConsulta::Valor(int i) const {
+    static const QVariant nulo;
     if (i < 0 || i >= m_nomes.size()) throw Excecao(QStringLiteral("Campo %1 fora da consulta").arg(i));
-    if (Eof()) return TCampo(m_nomes[i], QVariant());
-    return TCampo(m_nomes[i], m_linhas[static_cast<size_t>(m_linha)][i]);
+    if (Eof()) return nulo;
+    return m_linhas[static_cast<size_t>(m_linha)][i];
 }
 
 void TConsulta::Abrir() { RodarRelendoConflito(true); }

@@ -46,16 +46,22 @@ public:
     TCampo() = default;
     TCampo(QString nome, QVariant valor) : m_nome(std::move(nome)), m_valor(std::move(valor)) {}
     const QString& Nome() const { return m_nome; }
-    bool EhNulo() const { return m_valor.isNull() || !m_valor.isValid(); }
-    QString ComoTexto() const;
-    qint64 ComoInt64() const;
+    bool EhNulo() const { return EhNulo(m_valor); }
+    QString ComoTexto() const { return ComoTexto(m_valor); }
+    qint64 ComoInt64() const { return ComoInt64(m_valor); }
     int ComoInteiro() const { return static_cast<int>(ComoInt64()); }
-    Decimal ComoDecimal() const;
+    Decimal ComoDecimal() const { return ComoDecimal(m_valor); }
     double ComoDouble() const;
     QDate ComoData() const;
     QDateTime ComoDataHora() const;
     QByteArray ComoBytes() const;
     const QVariant& Valor() const { return m_valor; }
+    // The same conversions of a value read in place (TConsulta::Valor), for
+    // a reader of many rows and fields that makes no field of each.
+    static bool EhNulo(const QVariant& valor) { return valor.isNull() || !valor.isValid(); }
+    static QString ComoTexto(const QVariant& valor);
+    static qint64 ComoInt64(const QVariant& valor);
+    static Decimal ComoDecimal(const QVariant& valor);
 
 private:
     QString m_nome;
@@ -112,6 +118,10 @@ public:
     // A field of the current row by name (without case); raises when unknown.
     TCampo Campo(const QString& nome) const;
     TCampo Campo(int indice) const;
+    // The value of a field of the current row by position, in place (null
+    // past the last row); raises as Campo does when the query has no such
+    // field. Converted by TCampo's functions of a value.
+    const QVariant& Valor(int indice) const;
     // The position of a field by name (without case), -1 when unknown: a
     // reader of many fields finds the first once and takes the rest by position.
     int IndiceDoCampo(const QString& nome) const;
