@@ -19,7 +19,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -168,6 +170,21 @@ std::vector<std::pair<std::string, TMutacao>> Mutacoes() {
              if (!e->properties) return false;
              for (xmlAttr* a = e->properties; a; a = a->next) xmlSetProp(e, a->name, BAD_CAST "ABC");
              return true;
+         }},
+        // The check takes a value the same element took before without judging
+        // it again: a value taken by a namesake of another parent (a tax's CST,
+        // vBC...) must still be judged by this element's own type.
+        {"valor do homônimo anterior",
+         [](xmlNode* e) {
+             if (!Folha(e)) return false;
+             const std::vector<xmlNode*> todos = Elementos(e->doc);
+             const auto aqui = std::find(todos.begin(), todos.end(), e);
+             for (auto k = std::make_reverse_iterator(aqui); k != todos.rend(); ++k)
+                 if (Folha(*k) && xmlStrcmp((*k)->name, e->name) == 0 && xmlStrcmp((*k)->parent->name, e->parent->name) != 0) {
+                     TrocarTexto(e, Texto(*k));
+                     return true;
+                 }
+             return false;
          }},
         {"atributo igual ao do anterior",
          [](xmlNode* e) {
