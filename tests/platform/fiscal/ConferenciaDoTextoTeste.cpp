@@ -23,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -151,6 +152,16 @@ std::vector<std::pair<std::string, TMutacao>> Mutacoes() {
         {"uma casa a mais", folha([](const QByteArray& v) { return v + "1"; })},
         {"um caractere a menos", folha([](const QByteArray& v) { return v.left(v.size() - 1); })},
         {"espaços em volta", folha([](const QByteArray& v) { return " " + v + " "; })},
+        // One letter in the middle of the name changed: its length, its first
+        // and its last letters stay.
+        {"nome trocado no meio",
+         [](xmlNode* e) {
+             std::string nome = reinterpret_cast<const char*>(e->name);
+             char& c = nome[nome.size() / 2];
+             c = c == 'x' ? 'y' : 'x';
+             xmlNodeSetName(e, BAD_CAST nome.c_str());
+             return true;
+         }},
         {"elemento desconhecido",
          [](xmlNode* e) { return xmlNewChild(e, e->ns, BAD_CAST "desconhecido", BAD_CAST "1") != nullptr; }},
         {"texto entre os filhos",
