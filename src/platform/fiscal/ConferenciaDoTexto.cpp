@@ -75,6 +75,39 @@ size_t Octetos(std::string_view v) {
     return v.size() / 4 * 3 - std::min<size_t>(pads, 2);
 }
 
+// A name of up to sixteen bytes told by its length and two words: its first
+// and last eight bytes (overlapping when shorter than sixteen); shorter than
+// eight, its first and last four, or two, in the first word.
+struct TPalavras {
+    uint64_t inicio = 0, fim = 0;
+};
+template <class T>
+uint64_t Ler(const char* p) {
+    T v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline TPalavras Palavras(std::string_view nome) {
+    const char* p = nome.data();
+    const size_t n = nome.size();
+    if (n >= 8) return {Ler<uint64_t>(p), Ler<uint64_t>(p + n - 8)};
+    if (n >= 4) return {Ler<uint32_t>(p) | Ler<uint32_t>(p + n - 4) << 32, 0};
+    if (n >= 2) return {Ler<uint16_t>(p) | Ler<uint16_t>(p + n - 2) << 16, 0};
+    return {n ? uint64_t(static_cast<unsigned char>(p[0])) : 0, 0};
+}
+
+// What the two words leave out of names of the same length: the middle of
+// those over sixteen bytes.
+bool MeioIgual(std::string_view a, std::string_view b) {
+    return a.size() <= 16 || memcmp(a.data() + 8, b.data() + 8, a.size() - 16) == 0;
+}
+
+// Two names of the same length, compared by their words.
+bool MesmoNome(std::string_view a, std::string_view b) {
+    const TPalavras x = Palavras(a), y = Palavras(b);
+    return x.inicio == y.inicio && x.fim == y.fim && MeioIgual(a, b);
+}
+
 struct TAtributoLido {
     std::string_view prefixo, local;
     std::string valor;
@@ -329,8 +362,8 @@ private:
     void Fim(const TMarca& t) {
         Exigir(Em(0, '<') && Em(1, '/'));
         i += 2;
-        Exigir(s.size() - i >= t.nome.size());
-        for (const char c : t.nome) Exigir(s[i++] == c);
+        Exigir(s.size() - i >= t.nome.size() && MesmoNome(t.nome, std::string_view(s.data() + i, t.nome.size())));
+        i += t.nome.size();
         Exigir(i < s.size() && !LetraDeNome(s[i]) && s[i] != ':');
         PularEspacos();
         Esperar('>');
@@ -558,27 +591,6 @@ private:
 }  // namespace
 
 namespace {
-// A name of up to sixteen bytes told by its length and two words: its first
-// and last eight bytes (overlapping when shorter than sixteen); shorter than
-// eight, its first and last four, or two, in the first word.
-struct TPalavras {
-    uint64_t inicio = 0, fim = 0;
-};
-template <class T>
-uint64_t Ler(const char* p) {
-    T v;
-    memcpy(&v, p, sizeof v);
-    return v;
-}
-TPalavras Palavras(std::string_view nome) {
-    const char* p = nome.data();
-    const size_t n = nome.size();
-    if (n >= 8) return {Ler<uint64_t>(p), Ler<uint64_t>(p + n - 8)};
-    if (n >= 4) return {Ler<uint32_t>(p) | Ler<uint32_t>(p + n - 4) << 32, 0};
-    if (n >= 2) return {Ler<uint16_t>(p) | Ler<uint16_t>(p + n - 2) << 16, 0};
-    return {n ? uint64_t(static_cast<unsigned char>(p[0])) : 0, 0};
-}
-
 size_t Espalhar(const TPalavras& p, size_t tamanho) {
     uint64_t h = (p.inicio ^ (p.fim * 0x9E3779B97F4A7C15ull) ^ tamanho) * 0xFF51AFD7ED558CCDull;
     return size_t(h ^ (h >> 29));
@@ -603,8 +615,7 @@ int TModeloDoTexto::IdConhecido(std::string_view nome) const {
     for (size_t k = Espalhar(p, nome.size()) & (tabela.size() - 1);; k = (k + 1) & (tabela.size() - 1)) {
         const TNomeNumerado& e = tabela[k];
         if (e.id < 0) return -1;
-        if (e.nome.size() == nome.size() && e.inicio == p.inicio && e.fim == p.fim &&
-            (nome.size() <= 16 || memcmp(e.nome.data() + 8, nome.data() + 8, nome.size() - 16) == 0))
+        if (e.nome.size() == nome.size() && e.inicio == p.inicio && e.fim == p.fim && MeioIgual(e.nome, nome))
             return e.id;
     }
 }

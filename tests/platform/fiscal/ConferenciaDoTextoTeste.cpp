@@ -338,6 +338,7 @@ TEST(ConferenciaDoTexto, OQueOTextoPodeTrazer) {
         {"atributo repetido", trocar("versao=\"4.00\"", "versao=\"4.00\" versao=\"4.00\""), false},
         {"atributo sem aspas", trocar("versao=\"4.00\"", "versao=4.00"), false},
         {"marca de fim trocada", trocar("</natOp>", "</natop>"), false},
+        {"marca de fim trocada depois do oitavo byte", trocar("</vICMSDeson>", "</vICMSDesxn>"), false},
         {"texto cortado", [](QByteArray x) { return x.left(x.size() / 2); }, false},
         {"fim cortado", [](QByteArray x) { return x.left(x.size() - 1); }, false},
         {"algo depois da raiz", [](QByteArray x) { return x + "<NFe/>"; }, false},
