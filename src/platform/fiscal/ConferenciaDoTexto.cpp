@@ -75,6 +75,39 @@ size_t Octetos(std::string_view v) {
     return v.size() / 4 * 3 - std::min<size_t>(pads, 2);
 }
 
+// A name of up to sixteen bytes told by its length and two words: its first
+// and last eight bytes (overlapping when shorter than sixteen); shorter than
+// eight, its first and last four, or two, in the first word.
+struct TPalavras {
+    uint64_t inicio = 0, fim = 0;
+};
+template <class T>
+uint64_t Ler(const char* p) {
+    T v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline TPalavras Palavras(std::string_view nome) {
+    const char* p = nome.data();
+    const size_t n = nome.size();
+    if (n >= 8) return {Ler<uint64_t>(p), Ler<uint64_t>(p + n - 8)};
+    if (n >= 4) return {Ler<uint32_t>(p) | Ler<uint32_t>(p + n - 4) << 32, 0};
+    if (n >= 2) return {Ler<uint16_t>(p) | Ler<uint16_t>(p + n - 2) << 16, 0};
+    return {n ? uint64_t(static_cast<unsigned char>(p[0])) : 0, 0};
+}
+
+// What the two words leave out of names of the same length: the middle of
+// those over sixteen bytes.
+bool MeioIgual(std::string_view a, std::string_view b) {
+    return a.size() <= 16 || memcmp(a.data() + 8, b.data() + 8, a.size() - 16) == 0;
+}
+
+// Two names of the same length, compared by their words.
+bool MesmoNome(std::string_view a, std::string_view b) {
+    const TPalavras x = Palavras(a), y = Palavras(b);
+    return x.inicio == y.inicio && x.fim == y.fim && MeioIgual(a, b);
+}
+
 struct TAtributoLido {
     std::string_view prefixo, local;
     std::string valor;
@@ -92,7 +125,8 @@ struct TMarca {
 class TConferencia {
 public:
     TConferencia(const TModelo& m, std::string_view s, bool assinado)
-        : m(m), s(s), m_assinado(assinado), m_md(pcre2_match_data_create(1, nullptr), pcre2_match_data_free) {}
+        : m(m), s(s), m_assinado(assinado), m_md(pcre2_match_data_create(1, nullptr), pcre2_match_data_free),
+          m_ultimos(m.declaracoes.size()) {}
 
     void Documento() {
         Exigir(m_md != nullptr);
@@ -117,13 +151,14 @@ private:
         bool fim = false;      // the parent's end tag was read
         int consumidos = 0;
         std::string_view unico;
-        std::unordered_set<std::string> vistos;
+        std::optional<std::unordered_set<std::string>> vistos;   // made only under an identity constraint
     };
 
     bool Comeca(std::string_view t) const { return s.size() - i >= t.size() && memcmp(s.data() + i, t.data(), t.size()) == 0; }
     bool Em(size_t k, char c) const { return i + k < s.size() && s[i + k] == c; }
 
     bool PularEspacos() {
+        if (i < s.size() && static_cast<unsigned char>(s[i]) > ' ') return false;
         const size_t antes = i;
         while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
         return i > antes;
@@ -134,17 +169,23 @@ private:
         ++i;
     }
 
-    // Names as the layouts have them: ASCII, one prefix at most.
-    std::string_view Nome() {
+    // A name as the layouts have them (ASCII, one prefix at most), split
+    // at its prefix while it is read.
+    struct TNomeLido {
+        std::string_view nome, prefixo, local;
+    };
+    TNomeLido Nome() {
         const size_t inicio = i;
         Exigir(i < s.size() && InicioDeNome(s[i]));
         while (i < s.size() && LetraDeNome(s[i])) ++i;
+        size_t local = inicio;
         if (i < s.size() && s[i] == ':') {
-            ++i;
+            local = ++i;
             Exigir(i < s.size() && InicioDeNome(s[i]));
             while (i < s.size() && LetraDeNome(s[i])) ++i;
         }
-        return s.substr(inicio, i - inicio);
+        const std::string_view nome = s.substr(inicio, i - inicio);
+        return {nome, local == inicio ? std::string_view() : nome.substr(0, local - inicio - 1), s.substr(local, i - local)};
     }
 
     // <?xml version="1.0" encoding="UTF-8"?>, the encoding optional.
@@ -155,7 +196,7 @@ private:
             const bool espaco = PularEspacos();
             if (Comeca("?>")) break;
             Exigir(espaco);
-            const std::string_view nome = Nome();
+            const std::string_view nome = Nome().nome;
             PularEspacos();
             Esperar('=');
             PularEspacos();
@@ -283,10 +324,10 @@ private:
     void Marca(TMarca& t) {
         t.escopo = m_ns.size();
         ++i;
-        t.nome = Nome();
-        const size_t dp = t.nome.find(':');
-        t.prefixo = dp == std::string_view::npos ? std::string_view() : t.nome.substr(0, dp);
-        t.local = dp == std::string_view::npos ? t.nome : t.nome.substr(dp + 1);
+        const TNomeLido lido = Nome();
+        t.nome = lido.nome;
+        t.prefixo = lido.prefixo;
+        t.local = lido.local;
         std::vector<std::string_view> nomes;
         for (;;) {
             const bool espaco = PularEspacos();
@@ -300,16 +341,13 @@ private:
                 break;
             }
             Exigir(espaco);
-            const std::string_view nome = Nome();
+            const auto [nome, prefixo, local] = Nome();
             Exigir(std::find(nomes.begin(), nomes.end(), nome) == nomes.end());
             nomes.push_back(nome);
             PularEspacos();
             Esperar('=');
             PularEspacos();
             std::string valor = Literal();
-            const size_t p = nome.find(':');
-            const std::string_view prefixo = p == std::string_view::npos ? std::string_view() : nome.substr(0, p);
-            const std::string_view local = p == std::string_view::npos ? nome : nome.substr(p + 1);
             if (nome == "xmlns") {
                 m_ns.push_back({std::string_view(), valor == m.alvo});
             } else if (prefixo == "xmlns") {
@@ -324,7 +362,7 @@ private:
     void Fim(const TMarca& t) {
         Exigir(Em(0, '<') && Em(1, '/'));
         i += 2;
-        Exigir(Comeca(t.nome));
+        Exigir(s.size() - i >= t.nome.size() && MesmoNome(t.nome, std::string_view(s.data() + i, t.nome.size())));
         i += t.nome.size();
         Exigir(i < s.size() && !LetraDeNome(s[i]) && s[i] != ':');
         PularEspacos();
@@ -343,14 +381,14 @@ private:
                 valor = Texto(copia);
                 Fim(t);
             }
-            Valor(valor, d.simples);
+            ValorDoElemento(valor, declaracao, d.simples);
         } else {
             const TModelo::TComplexo& c = m.complexos[size_t(d.complexo)];
             Exigir(!c.incerto);
             Atributos(t, c);
             Conteudo(t, c, d);
         }
-        m_ns.resize(t.escopo);
+        if (m_ns.size() > t.escopo) m_ns.resize(t.escopo);
         --m_profundidade;
     }
 
@@ -399,7 +437,8 @@ private:
             return;
         }
         Exigir(i + 1 < s.size() && InicioDeNome(s[i + 1]));
-        f.marca = TMarca{};
+        f.marca.atributos.clear();
+        f.marca.vazia = false;
         Marca(f.marca);
         Exigir(NoAlvo(f.marca.prefixo));
         f.marca.id = m.IdConhecido(f.marca.local);
@@ -409,6 +448,7 @@ private:
     // attribution lets the next child's name decide every step. Whatever
     // this greedy reading does not take is left to libxml2.
     bool Casar(const TModelo::TParticula& p, TFilhos& f) {
+        if (p.tipo == TModelo::TParticula::Elemento) return CasarElemento(p, f);
         int n = 0;
         while (p.maximo < 0 || n < p.maximo) {
             if (n >= p.minimo && !PodeComecar(p, f)) break;
@@ -420,6 +460,14 @@ private:
                 break;
             }
         }
+        return n >= p.minimo;
+    }
+
+    // The element as many times as it repeats: each time the next child
+    // bears its name.
+    bool CasarElemento(const TModelo::TParticula& p, TFilhos& f) {
+        int n = 0;
+        for (; (p.maximo < 0 || n < p.maximo) && !f.fim && f.marca.id == p.id; ++n) Filho(f, p.declaracao);
         return n >= p.minimo;
     }
 
@@ -469,8 +517,22 @@ private:
             Exigir(d.complexo >= 0);
             const TModelo::TAtributo* at = Declarado(m.complexos[size_t(d.complexo)], a.local);
             Exigir(at && at->simples >= 0 && m.simples[size_t(at->simples)].texto);
-            Exigir(f.vistos.insert(a.valor).second);
+            if (!f.vistos) f.vistos.emplace();
+            Exigir(f.vistos->insert(a.valor).second);
         }
+    }
+
+    // A note repeats its values from item to item (the same CST, CFOP, unit,
+    // rate...): a value equal to the one the same declaration last took, as
+    // read from the text, is as valid as that one was, and is not judged
+    // again. Values that must be unique are always judged.
+    void ValorDoElemento(std::string_view v, int declaracao, int tipo) {
+        std::string_view& ultimo = m_ultimos[size_t(declaracao)];
+        if (ultimo.data() != nullptr && v == ultimo) return;
+        Valor(v, tipo);
+        const auto em = reinterpret_cast<uintptr_t>(v.data()), inicio = reinterpret_cast<uintptr_t>(s.data());
+        const bool noTexto = v.data() != nullptr && em >= inicio && em <= inicio + s.size();
+        if (noTexto && !m.simples[size_t(tipo)].id) ultimo = v;
     }
 
     // The JIT's own entry when the pattern was compiled by it (the value is
@@ -523,34 +585,38 @@ private:
     };
     std::vector<TLigacao> m_ns;
     std::unordered_set<std::string> m_ids;
+    std::vector<std::string_view> m_ultimos;   // by declaration: the last value taken, a view of the text
     int m_profundidade = 0;
 };
 }  // namespace
 
 namespace {
-size_t Espalhar(std::string_view nome) {
-    uint32_t h = 2166136261u;
-    for (const char c : nome) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+size_t Espalhar(const TPalavras& p, size_t tamanho) {
+    uint64_t h = (p.inicio ^ (p.fim * 0x9E3779B97F4A7C15ull) ^ tamanho) * 0xFF51AFD7ED558CCDull;
+    return size_t(h ^ (h >> 29));
 }
 }  // namespace
 
 void TModeloDoTexto::Numerar() {
     size_t tamanho = 16;
     while (tamanho < ids.size() * 4) tamanho *= 2;
-    tabela.assign(tamanho, {std::string_view(), -1});
+    tabela.assign(tamanho, TNomeNumerado{});
     for (const auto& [nome, id] : ids) {
-        size_t k = Espalhar(nome) & (tamanho - 1);
-        while (tabela[k].second >= 0) k = (k + 1) & (tamanho - 1);
-        tabela[k] = {nome, id};
+        const TPalavras p = Palavras(nome);
+        size_t k = Espalhar(p, nome.size()) & (tamanho - 1);
+        while (tabela[k].id >= 0) k = (k + 1) & (tamanho - 1);
+        tabela[k] = {nome, p.inicio, p.fim, id};
     }
 }
 
 int TModeloDoTexto::IdConhecido(std::string_view nome) const {
     if (tabela.empty()) return -1;
-    for (size_t k = Espalhar(nome) & (tabela.size() - 1);; k = (k + 1) & (tabela.size() - 1)) {
-        if (tabela[k].second < 0) return -1;
-        if (tabela[k].first == nome) return tabela[k].second;
+    const TPalavras p = Palavras(nome);
+    for (size_t k = Espalhar(p, nome.size()) & (tabela.size() - 1);; k = (k + 1) & (tabela.size() - 1)) {
+        const TNomeNumerado& e = tabela[k];
+        if (e.id < 0) return -1;
+        if (e.nome.size() == nome.size() && e.inicio == p.inicio && e.fim == p.fim && MeioIgual(e.nome, nome))
+            return e.id;
     }
 }
 

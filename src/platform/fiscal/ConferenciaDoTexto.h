@@ -12,6 +12,7 @@
 #endif
 #include <pcre2.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,9 +82,16 @@ struct TModeloDoTexto {
     // Every element name of the model numbered, so the check compares numbers.
     std::unordered_map<std::string_view, int> ids;
     int Id(std::string_view nome) { return ids.emplace(nome, int(ids.size())).first->second; }
-    // The same numbers in an open-addressing table with a cheap hash, made
-    // once the model is complete: looked up at every element of a note.
-    std::vector<std::pair<std::string_view, int>> tabela;
+    // The same numbers in an open-addressing table, made once the model is
+    // complete: looked up at every element of a note, so a name is compared
+    // as its length and two words (its first and last eight bytes), and only
+    // a name longer than sixteen bytes is compared byte by byte.
+    struct TNomeNumerado {
+        std::string_view nome;
+        uint64_t inicio = 0, fim = 0;
+        int id = -1;
+    };
+    std::vector<TNomeNumerado> tabela;
     void Numerar();
     int IdConhecido(std::string_view nome) const;
 

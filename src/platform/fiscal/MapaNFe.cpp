@@ -1,5 +1,7 @@
 #include "platform/fiscal/MapaNFe.h"
 
+#include <cstring>
+
 #include <map>
 #include <stdexcept>
 
@@ -98,8 +100,9 @@ const std::vector<QByteArray>& OrdemDoGrupoICMS(TGrupoICMS g) {
 }
 
 const TNomesTributo& NomesDoTributo(const char* tributo) {
-    static const std::vector<std::pair<QByteArray, TNomesTributo>> tabela = [] {
-        std::vector<std::pair<QByteArray, TNomesTributo>> r;
+    // Looked up for every tax of every item: the names compared as C strings.
+    static const std::vector<std::pair<const char*, TNomesTributo>> tabela = [] {
+        std::vector<std::pair<const char*, TNomesTributo>> r;
         for (const char* t : {"PIS", "COFINS", "IBSUF", "IBSMun", "CBS"}) {
             const QString n = QLatin1String(t);
             r.push_back({t, TNomesTributo{{n + "Aliq", n + "Qtde", n + "NT", n + "Outr"},
@@ -109,7 +112,7 @@ const TNomesTributo& NomesDoTributo(const char* tributo) {
         return r;
     }();
     for (const auto& [nome, nomes] : tabela)
-        if (nome == tributo) return nomes;
+        if (std::strcmp(nome, tributo) == 0) return nomes;
     throw std::logic_error("tributo sem nomes no mapa da NF-e");
 }
 

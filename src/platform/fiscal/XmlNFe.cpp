@@ -12,6 +12,62 @@
 #include <libxml/tree.h>
 
 namespace {
+// Two decimal digits of every number below a hundred.
+constexpr std::array<char, 200> kPares = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[size_t(2 * i)] = char('0' + i / 10);
+        t[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+constexpr std::array<uint64_t, 20> kPotencias = [] {
+    std::array<uint64_t, 20> t{};
+    t[0] = 1;
+    for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+// Drops the zeros that end the places past `minimo` (a note's values come
+// with many more places than they need): eight at a time, then four, two, one.
+// Each step is inlined with its constant, so no step divides for real.
+void CortarZeros(uint64_t& a, int& escala, int minimo) {
+    const auto cortar = [&](int casas, uint64_t potencia) {
+        const bool corta = escala - minimo >= casas && a % potencia == 0;
+        if (corta) {
+            a /= potencia;
+            escala -= casas;
+        }
+        return corta;
+    };
+    while (cortar(8, 100000000)) {
+    }
+    cortar(4, 10000);
+    cortar(2, 100);
+    cortar(1, 10);
+}
+
+// How many digits `a` has (none for zero).
+int Casas(uint64_t a) {
+    const int t = ((64 - __builtin_clzll(a | 1)) * 1233) >> 12;
+    return 1 + t - (a < kPotencias[size_t(t)]);
+}
+
+// The `n` lowest digits of `a` (zeros in front), written to end at `fim`;
+// returns the digits above them.
+uint64_t Digitos(uint64_t a, char* fim, int n) {
+    for (; n >= 2; n -= 2, a /= 100) {
+        fim -= 2;
+        std::memcpy(fim, &kPares[size_t(2 * (a % 100))], 2);
+    }
+    if (n) {
+        *--fim = char('0' + a % 10);
+        a /= 10;
+    }
+    return a;
+}
+
 // FormatarDecimal's text written into a buffer of at least 48 bytes, without
 // going through QString: a note writes thousands of numbers. Returns the length.
 int EscreverDecimal(char* saida, const Decimal& d, int minimo, int maximo) {
@@ -20,27 +76,24 @@ int EscreverDecimal(char* saida, const Decimal& d, int minimo, int maximo) {
     // the places it lacks below `minimo` are written as zeros.
     const bool comoEsta = d.Escala() <= maximo && minimo <= maximo;
     const Decimal e = comoEsta ? d : d.ComEscala(maximo);
-    const int escala = e.Escala();
     const bool negativo = e.Mantissa() < 0;
     uint64_t a = negativo ? 0 - static_cast<uint64_t>(e.Mantissa()) : static_cast<uint64_t>(e.Mantissa());
-    char digitos[40];   // least significant first
-    int n = 0;
-    do {
-        digitos[n++] = static_cast<char>('0' + a % 10);
-        a /= 10;
-    } while (a);
-    while (n <= escala) digitos[n++] = '0';
-    int cortados = 0;   // zeros past the minimum places
-    while (escala - cortados > minimo && digitos[cortados] == '0') ++cortados;
+    int escala = e.Escala();
     const int faltam = comoEsta && minimo > escala ? std::min(minimo - escala, 18) : 0;
+    CortarZeros(a, escala, minimo);
     int t = 0;
     if (negativo) saida[t++] = '-';
-    for (int i = n - 1; i >= escala; --i) saida[t++] = digitos[i];
-    if (escala > cortados || faltam) {
+    // The places first, after the point's position; what is left of `a`
+    // is the integer part.
+    const int inteiros = std::max(Casas(a) - escala, 1);
+    char* const ponto = saida + t + inteiros;
+    Digitos(Digitos(a, ponto + 1 + escala, escala), ponto, inteiros);
+    t += inteiros;
+    if (escala > 0 || faltam) {
         saida[t++] = '.';
-        for (int i = escala - 1; i >= cortados; --i) saida[t++] = digitos[i];
+        t += escala;
         for (int i = 0; i < faltam; ++i) saida[t++] = '0';
-    } else if (escala == 0 && minimo > 0) {
+    } else if (minimo > 0) {
         saida[t++] = '.';
         for (int i = 0; i < minimo && i < 18; ++i) saida[t++] = '0';
     }

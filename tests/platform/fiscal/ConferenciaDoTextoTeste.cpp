@@ -19,8 +19,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -149,6 +152,16 @@ std::vector<std::pair<std::string, TMutacao>> Mutacoes() {
         {"uma casa a mais", folha([](const QByteArray& v) { return v + "1"; })},
         {"um caractere a menos", folha([](const QByteArray& v) { return v.left(v.size() - 1); })},
         {"espaços em volta", folha([](const QByteArray& v) { return " " + v + " "; })},
+        // One letter in the middle of the name changed: its length, its first
+        // and its last letters stay.
+        {"nome trocado no meio",
+         [](xmlNode* e) {
+             std::string nome = reinterpret_cast<const char*>(e->name);
+             char& c = nome[nome.size() / 2];
+             c = c == 'x' ? 'y' : 'x';
+             xmlNodeSetName(e, BAD_CAST nome.c_str());
+             return true;
+         }},
         {"elemento desconhecido",
          [](xmlNode* e) { return xmlNewChild(e, e->ns, BAD_CAST "desconhecido", BAD_CAST "1") != nullptr; }},
         {"texto entre os filhos",
@@ -168,6 +181,21 @@ std::vector<std::pair<std::string, TMutacao>> Mutacoes() {
              if (!e->properties) return false;
              for (xmlAttr* a = e->properties; a; a = a->next) xmlSetProp(e, a->name, BAD_CAST "ABC");
              return true;
+         }},
+        // The check takes a value the same element took before without judging
+        // it again: a value taken by a namesake of another parent (a tax's CST,
+        // vBC...) must still be judged by this element's own type.
+        {"valor do homônimo anterior",
+         [](xmlNode* e) {
+             if (!Folha(e)) return false;
+             const std::vector<xmlNode*> todos = Elementos(e->doc);
+             const auto aqui = std::find(todos.begin(), todos.end(), e);
+             for (auto k = std::make_reverse_iterator(aqui); k != todos.rend(); ++k)
+                 if (Folha(*k) && xmlStrcmp((*k)->name, e->name) == 0 && xmlStrcmp((*k)->parent->name, e->parent->name) != 0) {
+                     TrocarTexto(e, Texto(*k));
+                     return true;
+                 }
+             return false;
          }},
         {"atributo igual ao do anterior",
          [](xmlNode* e) {
@@ -310,6 +338,7 @@ TEST(ConferenciaDoTexto, OQueOTextoPodeTrazer) {
         {"atributo repetido", trocar("versao=\"4.00\"", "versao=\"4.00\" versao=\"4.00\""), false},
         {"atributo sem aspas", trocar("versao=\"4.00\"", "versao=4.00"), false},
         {"marca de fim trocada", trocar("</natOp>", "</natop>"), false},
+        {"marca de fim trocada depois do oitavo byte", trocar("</vICMSDeson>", "</vICMSDesxn>"), false},
         {"texto cortado", [](QByteArray x) { return x.left(x.size() / 2); }, false},
         {"fim cortado", [](QByteArray x) { return x.left(x.size() - 1); }, false},
         {"algo depois da raiz", [](QByteArray x) { return x + "<NFe/>"; }, false},
