@@ -43,6 +43,15 @@ protected:
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
+    // Two computers started at once on the same new database, each run to its end.
+    void DoisAoMesmoTempo(const QString& bancoIni, const QString& um, const QString& outro) {
+        const QString a = Computador(um, bancoIni);
+        const QString b = Computador(outro, bancoIni);
+        auto pa = Iniciar(a);
+        auto pb = Iniciar(b);
+        TerminouBem(*pa, a);
+        TerminouBem(*pb, b);
+    }
     // A run that went to its end on a database without a company: it opened
     // the company register and, left without one, ended by itself, with no crash.
     void TerminouBem(QProcess& p, const QString& pasta) {
@@ -138,12 +147,7 @@ TEST_F(CriacaoDoBanco, MortoEmVariosMomentosOProximoInicioTerminaACriacao) {
 TEST_F(CriacaoDoBanco, DoisComputadoresAbremOMesmoBancoNovoNoMotorEmbutido) {
     TBancoTemporario banco;
     const QString ini = "[BD]\nIP=\nPath=" + banco.Arquivo() + "\nUSER=SYSDBA\n";
-    const QString a = Computador("caixa1", ini);
-    const QString b = Computador("caixa2", ini);
-    auto pa = Iniciar(a);
-    auto pb = Iniciar(b);
-    TerminouBem(*pa, a);
-    TerminouBem(*pb, b);
+    DoisAoMesmoTempo(ini, "caixa1", "caixa2");
     auto c = banco.Conectar();
     Completo(*c, 1);  // one of them applied each migration, the other found nothing to do
 }
@@ -154,12 +158,7 @@ TEST_F(CriacaoDoBanco, DoisComputadoresAbremOMesmoBancoNovoNumServidor) {
     const QString ini = QStringLiteral("[BD]\nIP=127.0.0.1\nPORT=%1\nPath=%2\nUSER=SYSDBA\nPASS=%3\n")
                             .arg(servidor.Porta())
                             .arg(p.Valor("Database"), SenhaDeTeste());
-    const QString a = Computador("balcao", ini);
-    const QString b = Computador("escritorio", ini);
-    auto pa = Iniciar(a);
-    auto pb = Iniciar(b);
-    TerminouBem(*pa, a);
-    TerminouBem(*pb, b);
+    DoisAoMesmoTempo(ini, "balcao", "escritorio");
     TConexao c;
     c.Params = p;
     c.Conectar();
