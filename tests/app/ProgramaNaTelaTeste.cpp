@@ -81,6 +81,20 @@ protected:
         return false;
     }
 
+    // Everything a failure on the screen needs to be understood afterwards:
+    // the windows, the program's state, its dialogs and today's logs.
+    std::string Situacao() const {
+        QString t = tela.Descrever() + "\nprograma: ";
+        t += programa.state() == QProcess::NotRunning
+                 ? QString("terminou com %1 (%2)").arg(programa.exitCode()).arg(programa.exitStatus() == QProcess::NormalExit ? "normal" : "queda")
+                 : QString("rodando");
+        t += "\ndialogos:\n" + LerTexto(NaPasta("dialogos.jsonl"));
+        const QFileInfo hoje(ArquivoDeLog("Banco"));
+        for (const QFileInfo& f : QDir(hoje.absolutePath()).entryInfoList({"*.log"}, QDir::Files, QDir::Name))
+            t += "\n== " + f.fileName() + "\n" + LerTexto(f.absoluteFilePath());
+        return t.toStdString();
+    }
+
     QList<QJsonObject> Dialogos() const {
         QList<QJsonObject> d;
         for (const QString& l : LerTexto(NaPasta("dialogos.jsonl")).split('\n', Qt::SkipEmptyParts))
@@ -153,7 +167,7 @@ TEST_F(ProgramaNaTela, LoginDigitadoEServidorQueCaiDepois) {
     PrepararLoja();
     Abrir();
     ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
@@ -180,7 +194,7 @@ TEST_F(ProgramaNaTela, DuasQuedasSeguidasNoLoginMostramUmAvisoSo) {
     PrepararLoja();
     Abrir();
     ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
     servidor.Matar();
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
@@ -237,7 +251,7 @@ TEST_F(ProgramaNaTela, PresencaDuranteOLoginEFechadaAoSairPeloEsc) {
     };
     Abrir(false);
     pid = programa.processId();
-    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
     ASSERT_TRUE(aguardar([&] { return linhas("ENCERRADO_EM is null") == 1; })) << "o programa nao marcou presenca no login";
     TSentinelaConexao::Iniciar(p.ComoTexto(), "OUTRO-PC", "quintavera", "1", "127.0.0.1");
     struct TEncerrar {
@@ -266,7 +280,7 @@ TEST_F(ProgramaNaTela, SemOperadorTerminaPeloSinalNoLoginENaJanelaPrincipal) {
         QFile::remove(ArquivoDeLog("Acesso"));
         Abrir(false);
         ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-        ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
+        ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
         if (c.entrar) {
             ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
             ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
@@ -291,7 +305,7 @@ TEST_F(ProgramaNaTela, CaixaNaCopiaVelhaSemOServidorPedeOSupervisor) {
 
     Abrir(true, {"/local"});
     ASSERT_TRUE(EsperarNoLog("Sincronizador", "pede o supervisor")) << LerTexto(ArquivoDeLog("Sincronizador")).toStdString();
-    ASSERT_TRUE(tela.EsperarJanelaComFoco(janela)) << "a janela do supervisor nao apareceu";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco(janela)) << "a janela do supervisor nao apareceu\n" << Situacao();
     ASSERT_TRUE(tela.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(programa.waitForFinished(30000)) << "recusado o supervisor, o caixa nao fechou";
     bool disse = false;
@@ -303,7 +317,7 @@ TEST_F(ProgramaNaTela, CaixaNaCopiaVelhaSemOServidorPedeOSupervisor) {
 
     QFile::remove(NaPasta("dialogos.jsonl"));
     Abrir(true, {"/local"});
-    ASSERT_TRUE(tela.EsperarJanelaComFoco(janela)) << "a janela do supervisor nao apareceu";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco(janela)) << "a janela do supervisor nao apareceu\n" << Situacao();
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "sup123"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
     // The synchronizer's part: the copy asked for is armed.
@@ -328,7 +342,7 @@ TEST_F(ProgramaNaTela, QuedaNaJanelaPrincipalOfereceACopiaDeConsulta) {
     // Every question answered with its first button: "Esperar o servidor" for the offer.
     Abrir(true, {}, QStringList(40, "0").join(','));
     ASSERT_TRUE(EsperarNoLog("Banco", "sessao preparada"));
-    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela";
+    ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
     ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
     ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));

@@ -61,3 +61,15 @@ bool TTelaVirtual::EsperarJanelaComFoco(const QString& nome, int ms) const {
     } while (t.elapsed() < ms);
     return false;
 }
+
+QString TTelaVirtual::Descrever() const {
+    QString mapeadas, foco, nome;
+    Rodar({"search", "--onlyvisible", "--name", "."}, &mapeadas);
+    QStringList titulos;
+    for (const QString& id : mapeadas.split('\n', Qt::SkipEmptyParts))
+        if (Rodar({"getwindowname", id}, &nome)) titulos << id + " \"" + nome.trimmed() + "\"";
+    if (!Rodar({"getwindowfocus", "-f"}, &foco)) foco = "(nenhuma)";
+    else if (Rodar({"getwindowname", foco.trimmed()}, &nome)) foco = foco.trimmed() + " \"" + nome.trimmed() + "\"";
+    return "janelas visiveis: " + (titulos.isEmpty() ? QString("(nenhuma)") : titulos.join(", ")) +
+           "; foco: " + foco.trimmed();
+}

@@ -16,6 +16,9 @@ public:
     // Waits until a window whose title matches `nome` (a pattern) is mapped
     // and holds the keyboard focus, so typed keys reach it; false after `ms`.
     bool EsperarJanelaComFoco(const QString& nome = ".", int ms = 60000) const;
+    // What the display shows now, for a failing test's message: the titles of
+    // the mapped windows and the title of the one holding the focus.
+    QString Descrever() const;
 
 private:
     bool Rodar(const QStringList& args, QString* saida) const;
