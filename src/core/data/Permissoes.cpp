@@ -26,8 +26,7 @@ struct TPar {
 // one statement, so that a login with every row in place costs one read and
 // not one per user.
 const TComandoDaAbertura kParesQueFaltam{TMomentoDaAbertura::DepoisDoLogin,
-    QStringLiteral(
-                   "SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
+    QStringLiteral("SELECT U.CODIGO, U.SUPERVISOR, T.CODIGO, T.TELA FROM USUARIOS U CROSS JOIN TELAS T "
                    "WHERE NOT EXISTS (SELECT 1 FROM PEMISSOES P WHERE P.FKUSUARIO = U.CODIGO "
                    "AND P.FKTELA = T.CODIGO) ORDER BY U.LOGIN, U.CODIGO, T.CODIGO")};
 
