@@ -219,10 +219,10 @@ void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& 
     std::vector<QString> codigos;
     for (const auto& [produto, c] : candidatas)
         if (c.ncm && std::find(codigos.begin(), codigos.end(), *c.ncm) == codigos.end()) codigos.push_back(*c.ncm);
+    if (codigos.empty()) return;
     // The rules of each code as the engine matched it, then each product's as
     // the routine matches them: the same code, the same rule or both without.
     std::map<QString, std::vector<TRegraLida>> regras;
-    if (codigos.empty()) return;
     const auto q = NovaConsultaFiscal(conexao, SqlDasRegras());
     EmFatias(codigos, [&](const std::vector<QString>& fatia) {
         VincularFatia(*q, fatia);
