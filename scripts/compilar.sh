@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+# Debug information names the build folder; without this a clone in another
+# folder hashes its own folder and misses every object built elsewhere.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 DESENVOLVIMENTO=-DARERAV_CHAVES_DE_DESENVOLVIMENTO=ON
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$DESENVOLVIMENTO" "$@"
