@@ -48,6 +48,7 @@
 #include "platform/fiscal/ClienteSefaz.h"
 #include "ui/reports/EsperaRelatorio.h"
 #include "app/VisualizadorSobDemanda.h"
+#include "sales/devolucao/DevolucaoController.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -206,6 +207,8 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     InstalarRecebimentoNoCaixa(dados);
     // A sale paid with store credit spends it in the customer's ledger.
     InstalarCreditoClienteDoLivro();
+    // Receivables count what finalised sale returns abated from them.
+    InstalarAbatimentoDeDevolucaoVenda();
     InstalarServicosPDV(dados);
     InstalarDialogosTef(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());

@@ -133,6 +133,32 @@ TRecusa EstornarCredito(TDados& d, int cliente, int lancamento, const std::funct
     return {};
 }
 
+int LancarUsoDeCredito(TDados& d, int cliente, int venda, const Decimal& valor, int empresa) {
+    if (cliente <= 0 || valor <= Decimal()) throw Excecao(QStringLiteral("Valor de credito invalido."));
+    // The customer's row is the one lock every spender of this balance takes.
+    TravarLinha(d, QStringLiteral("PESSOA"), cliente);
+    const Decimal saldo = SaldoDoCreditoCliente(d, cliente);
+    if (valor - saldo > kMeioCentavo) throw Excecao(QStringLiteral("Saldo de credito do cliente insuficiente."));
+    const QDateTime agora = Relogio::Agora();
+    const int codigo = d.Numerador(QStringLiteral("CLIENTE_CREDITO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    TConsulta q(d.Conexao, QStringLiteral("INSERT INTO CLIENTE_CREDITO (CODIGO, FK_CLIENTE, FKEMPRESA, DATA, HORA, TIPO, VALOR, "
+                                          "FK_VENDA, FK_USUARIO, HISTORICO) VALUES (:CODIGO, :CLIENTE, :EMPRESA, :DATA, :HORA, "
+                                          "'U', :VALOR, :VENDA, :USUARIO, :HISTORICO)"));
+    q.Param(QStringLiteral("CODIGO")) = codigo;
+    q.Param(QStringLiteral("CLIENTE")) = cliente;
+    q.Param(QStringLiteral("EMPRESA")) = empresa;
+    q.Param(QStringLiteral("DATA")) = agora.date();
+    q.Param(QStringLiteral("HORA")) = agora.time();
+    q.Param(QStringLiteral("VALOR")) = QVariant::fromValue(valor);
+    q.Param(QStringLiteral("VENDA")) = venda;
+    q.Param(QStringLiteral("USUARIO")) = d.idUsuario;
+    q.Param(QStringLiteral("HISTORICO")) = QStringLiteral("CREDITO UTILIZADO NA VENDA No.%1").arg(venda);
+    q.Executar();
+    LogInfo(kCredito, QStringLiteral("credito utilizado"),
+            QStringLiteral("venda %1, cliente %2, valor %3").arg(venda).arg(cliente).arg(MoedaComMilhar(valor)));
+    return codigo;
+}
+
 void UtilizarCreditoDaVenda(TDados& d, int venda) {
     TConsulta linhas(d.Conexao, QStringLiteral("SELECT COALESCE(SUM(L.VALOR), 0) FROM VENDAS_FPG L JOIN FORMA_PAGAMENTO F ON "
                                                "F.CODIGO = L.ID_FORMA WHERE L.VENDAS_MASTER = :V AND L.VALOR > 0 AND "
@@ -145,24 +171,5 @@ void UtilizarCreditoDaVenda(TDados& d, int venda) {
     v.Param(QStringLiteral("V")) = venda;
     v.Abrir();
     const int cliente = v.Vazia() ? 0 : v.Campo(0).ComoInteiro();
-    if (cliente <= 0) throw Excecao(QStringLiteral("Valor de credito invalido."));
-    TravarLinha(d, QStringLiteral("PESSOA"), cliente);
-    const Decimal saldo = SaldoDoCreditoCliente(d, cliente);
-    if (valor - saldo > kMeioCentavo) throw Excecao(QStringLiteral("Saldo de credito do cliente insuficiente."));
-    const QDateTime agora = Relogio::Agora();
-    TConsulta q(d.Conexao, QStringLiteral("INSERT INTO CLIENTE_CREDITO (CODIGO, FK_CLIENTE, FKEMPRESA, DATA, HORA, TIPO, VALOR, "
-                                          "FK_VENDA, FK_USUARIO, HISTORICO) VALUES (:CODIGO, :CLIENTE, :EMPRESA, :DATA, :HORA, "
-                                          "'U', :VALOR, :VENDA, :USUARIO, :HISTORICO)"));
-    q.Param(QStringLiteral("CODIGO")) = d.Numerador(QStringLiteral("CLIENTE_CREDITO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
-    q.Param(QStringLiteral("CLIENTE")) = cliente;
-    q.Param(QStringLiteral("EMPRESA")) = d.idEmpresa;
-    q.Param(QStringLiteral("DATA")) = agora.date();
-    q.Param(QStringLiteral("HORA")) = agora.time();
-    q.Param(QStringLiteral("VALOR")) = QVariant::fromValue(valor);
-    q.Param(QStringLiteral("VENDA")) = venda;
-    q.Param(QStringLiteral("USUARIO")) = d.idUsuario;
-    q.Param(QStringLiteral("HISTORICO")) = QStringLiteral("CREDITO UTILIZADO NA VENDA No.%1").arg(venda);
-    q.Executar();
-    LogInfo(kCredito, QStringLiteral("credito utilizado"),
-            QStringLiteral("venda %1, cliente %2, valor %3").arg(venda).arg(cliente).arg(MoedaComMilhar(valor)));
+    LancarUsoDeCredito(d, cliente, venda, valor, d.idEmpresa);
 }

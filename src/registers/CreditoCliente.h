@@ -58,3 +58,9 @@ TRecusa EstornarCredito(TDados& dados, int cliente, int lancamento, const std::f
 // both spend one balance. Raises "Saldo de credito do cliente insuficiente."
 // above the balance; nothing for a sale without such lines.
 void UtilizarCreditoDaVenda(TDados& dados, int venda);
+// The 'U' entry itself, inside the caller's write: `valor` of `cliente`'s
+// credit spent in `venda`, checked against the balance with the customer
+// locked. Raises "Valor de credito invalido." for no customer or a value not
+// above zero, "Saldo de credito do cliente insuficiente." above the balance
+// (half a cent of tolerance). The new entry's key.
+int LancarUsoDeCredito(TDados& dados, int cliente, int venda, const Decimal& valor, int empresa);

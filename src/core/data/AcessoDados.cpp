@@ -116,6 +116,11 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CONC_FINANCEIRA"), QStringLiteral("GEN_CONC_FINANCEIRA")},
         {QStringLiteral("CONC_FINANCEIRA_DET"), QStringLiteral("GEN_CONC_FINANCEIRA_DET")},
         {QStringLiteral("PIX"), QStringLiteral("GEN_PIX")},
+        {QStringLiteral("CLIENTE_CREDITO"), QStringLiteral("GEN_CLIENTE_CREDITO")},
+        {QStringLiteral("DEVOLUCAO_ABATIMENTO"), QStringLiteral("GEN_DEVOLUCAO_ABATIMENTO")},
+        {QStringLiteral("CPAGAR"), QStringLiteral("GEN_CPAGAR")},
+        {QStringLiteral("CPPAGAMENTO"), QStringLiteral("GEN_CPPAGAMENTO")},
+        {QStringLiteral("CPPAGAMENTO_LOTE"), QStringLiteral("GEN_CPPAGAMENTO_LOTE")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

@@ -541,7 +541,11 @@ void limpaFlagCR(TDados& d, int cliente) {
 }
 
 void limpaFlagCP(TDados& d, int fornecedor) {
-    ExecutarECommitar(d, QStringLiteral("UPDATE CPAGAR SET FLAG = 'N' WHERE FKFORNECE = :P"), {{QStringLiteral("P"), fornecedor}});
+    TConsulta q(d.Conexao, QStringLiteral("UPDATE CPAGAR SET FLAG = 'N' WHERE FKFORNECE = :P"));
+    q.Param(QStringLiteral("P")) = fornecedor;
+    q.Executar();
+    // Inside a batch settlement's write the marks go with it, never ahead of it.
+    if (d.FBlocoAtomico == 0) Commitar(d);
 }
 
 int RetornoNumeroBoleto(TDados& d) {

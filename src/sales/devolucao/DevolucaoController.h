@@ -1,0 +1,88 @@
+#pragma once
+// The returns controller: every effect of a sale return (goods back from a
+// customer) and of a purchase return (goods back to a supplier) on stock,
+// money and fiscal documents goes through it; the screens only edit the draft
+// rows. This holds its core: the result record, the reads other subsystems
+// ask of it (a sale's fiscal document, a purchase's key, the customer's credit
+// and what returns abated from titles), the spending of customer credit, and
+// the stock and look-up steps the finalising and cancelling operations share.
+#include "platform/base/Decimal.h"
+
+#include <QString>
+
+class TDados;
+class TConexao;
+
+// The financial destination of a sale return, in the order the editor offers it.
+enum class TDestinoFinanceiroDevolucao { dfTrocaMercadoria, dfDevolveDinheiro, dfEstornaParcela, dfGeraCredito, dfReembolsoCPagar };
+// DEVOLUCAO_MASTER.TIPO_DEVOLUCAO of a destination ("TROCA MERCADORIA", …).
+QString TextoDoDestino(TDestinoFinanceiroDevolucao destino);
+
+struct TResultadoDevolucao {
+    int CodigoNFe = 0;
+    int NumeroNFe = 0;
+    QString SerieNFe;
+    Decimal ValorDevolucao, ValorAbatidoParcelas, ValorCredito, ValorReembolso, ValorCaixa;
+    bool SaiuNoCaixaGeral = false;
+    int BoletosBaixados = 0;
+    int BoletosReemitir = 0;
+    QString AvisoBoleto;  // each warning begins with a line break
+    QString Resumo;       // each line begins with a line break
+    void Clear();
+};
+
+// One controller per user action, on the data module's connection; never
+// shared by two actions at once.
+class TDevolucaoController {
+public:
+    explicit TDevolucaoController(TDados& dados);
+
+    // The authorised NF-e of the sale ("NF-e 55") or else its newest authorised
+    // NFC-e ("NFC-e 65"), with a 44-character key; false with both empty.
+    bool VendaTemDocFiscal(int venda, QString& modelo, QString& chave);
+    bool CompraTemChave(int compra, QString& chave);
+    // 'G' entries minus every other entry of the customer's credit ledger.
+    Decimal SaldoCreditoCliente(int cliente);
+    // What finalised returns abated from a receivable ('V') or a payable ('C')
+    // title, read on `conexao` (the data module's when null); 0 and a log
+    // line when it cannot be read.
+    Decimal AbatimentoDeDevolucaoVenda(int titulo, TConexao* conexao = nullptr);
+    Decimal AbatimentoDeDevolucaoCompra(int titulo, TConexao* conexao = nullptr);
+    // Records `valor` of the customer's credit spent in sale `venda`: the
+    // customer locked while the balance is checked. Inside the caller's write
+    // the row waits for the caller's commit; otherwise it is committed at
+    // once. The new CLIENTE_CREDITO key. Raises "Valor de credito invalido."
+    // or "Saldo de credito do cliente insuficiente." (nothing written then).
+    int UtilizarCreditoCliente(int cliente, int venda, const Decimal& valor, int empresa);
+
+    // ---- steps shared by the finalising and cancelling operations; each runs
+    // inside the operation's write and changes stock by relative updates.
+    bool ProdutoEhComposicao(int produto);
+    void SomarEstoque(int produto, const Decimal& qtd);
+    void BaixarEstoque(int produto, const Decimal& qtd);
+    // `qtd` negative takes damaged stock away.
+    void SomarEstoqueAvariado(int produto, const Decimal& qtd);
+    void AjustarGrade(int grade, const Decimal& qtd);
+    void SomarLote(int lote, const Decimal& qtd);
+    // One ACERTA_ESTOQUE row dated today; `es` is 'E' or 'S'.
+    void RegistrarAcertoEstoque(int produto, const QString& es, const QString& motivo, const QString& transacao,
+                                const Decimal& qtd);
+    QString UFDaPessoa(int pessoa);
+    bool CFOPCadastrado(const QString& cfop);
+    // QTD_DEVOLVIDA of every sale item (purchase item) that the lines of
+    // return `devolucao` point to, set in one statement to the sum over the
+    // lines of returns in 'A' or 'F'; items of other returns are untouched.
+    void RecalcularQtdDevolvidaVenda(int devolucao);
+    void RecalcularQtdDevolvidaCompra(int devolucao);
+
+    bool FSaiuNoCaixaGeral = false;
+
+private:
+    void SomarNaColuna(const char* sql, int chave, const Decimal& qtd);
+    Decimal Abatimento(const QString& origem, int titulo, TConexao* conexao, const QString& evento, const QString& texto);
+    TDados& m_dados;
+};
+
+// The receivables' recomputation and settlement read the sale returns'
+// abatement through this controller from start-up on.
+void InstalarAbatimentoDeDevolucaoVenda();
