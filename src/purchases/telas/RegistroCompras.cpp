@@ -3,7 +3,9 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "purchases/CardContasPagar.h"
+#include "purchases/telas/FrmConsPagar.h"
 #include "ui/shell/CardsDoInicio.h"
+#include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasCompras(TRegistroShell& registro) {
     registro.Card(CardDoInicio("pnl_contas_pagar", "Contas a Pagar", "Contas a Pagar", ItemMenu::MnContasPagar, 0xE097, 0xDC3545,
@@ -15,4 +17,7 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
                                    c.Definir(QStringLiteral("Label34"), TextoValorCard(s.Mes), {});
                                    c.Definir(QStringLiteral("Label53"), TextoValorCard(s.Vencidos), {});
                                }));
+    // The menu item, the home card and the bell's payables notices open the list.
+    registro.Aba(ItemMenu::MnContasPagar, ItemMenu::MnContasPagar,
+                 [](const TContextoTela& c) { return new TfrmConsPagar(c.dados, c.chave, c.dono); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The payables' home card, added to the shell's registry at start-up.
+// The payables' home card and list, added to the shell's registry at start-up.
 class TRegistroShell;
 
 void RegistrarTelasCompras(TRegistroShell& registro);
