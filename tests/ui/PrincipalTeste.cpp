@@ -282,8 +282,9 @@ TEST_F(Principal, PrimeiroUsuarioDoProgramaEntraEVeOMenu) {
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM TELAS WHERE TELA = '" + i.nome + "'"), "1") << i.nome.toStdString();
     EXPECT_TRUE(j->AcharItemMenu("MnAcesso")->isVisible());
     EXPECT_TRUE(j->AcharItemMenu("MnUsuarios")->isEnabled());
-    EXPECT_FALSE(j->AcharItemMenu("MnContasPagar")->isEnabled());
-    EXPECT_EQ(j->AcharItemMenu("MnContasPagar")->toolTip(), "Disponível em breve");
+    // The payables list has its row in the registry now: the item opens it.
+    EXPECT_TRUE(j->AcharItemMenu("MnContasPagar")->isEnabled());
+    EXPECT_NE(j->AcharItemMenu("MnContasPagar")->toolTip(), "Disponível em breve");
     EXPECT_FALSE(j->AcharItemMenu("MnPDV")->isVisible()) << "a empresa nao usa PDV";
     EXPECT_TRUE(LerTexto(ArquivoDeLog("Acesso")).contains("| carregamento | abertura completa | "));
     EXPECT_FALSE(QFile::exists(NaPasta("Acesso.ini")) && LerTexto(NaPasta("Acesso.ini")).isEmpty());

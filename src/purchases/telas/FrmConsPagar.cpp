@@ -411,7 +411,7 @@ void TfrmConsPagar::Excluir() {
     if (codigo <= 0) return;
     try {
         const TRecusa r = PodeExcluirTituloPagar(m_dados, codigo);
-        if (r.Erro) throw Excecao(r.Mensagem);
+        // The purchase's refusal is shown as an error, the payments' as a warning.
         if (!r.Vazia()) return MostrarRecusa(r);
         if (!m_dados.eSupervisor && !(Autorizar && Autorizar(QString::fromUtf8("Excluir um título em contas a pagar.")))) {
             edBusca->setFocus();
