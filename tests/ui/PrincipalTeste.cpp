@@ -883,8 +883,9 @@ TEST_F(Principal, MenuLateralComContaFavoritosAtalhosEAbaMarcada) {
     EXPECT_EQ(pessoas->toolTip(), "Contatos (menu Pessoas)");
     QToolButton* pagar = j.CabecalhoSidebar()->findChild<QToolButton*>("atalhoCab12");
     ASSERT_NE(pagar, nullptr);
-    EXPECT_FALSE(pagar->isEnabled());
-    EXPECT_EQ(pagar->toolTip(), "Disponível em breve");
+    // The payables list has its row in the registry now: the shortcut opens it.
+    EXPECT_TRUE(pagar->isEnabled());
+    EXPECT_NE(pagar->toolTip(), "Disponível em breve");
     pessoas->click();
     ASSERT_NE(j.TDI(), nullptr);
     EXPECT_EQ(j.TDI()->Quantidade(), 2);
