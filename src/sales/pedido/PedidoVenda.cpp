@@ -134,6 +134,47 @@ TPedido LerPedido(TDados& d, int codigo) {
     return p;
 }
 
+bool ConferirTerminal(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select EH_CAIXA from VENDAS_TERMINAIS where NOME = :N"));
+    q.Param(QStringLiteral("N")).ComoTexto(d.nometerminal);
+    q.Abrir();
+    if (q.Vazia()) return false;
+    d.TerminalCaixa = q.Campo(0).ComoTexto().trimmed() == QLatin1String("S");
+    return true;
+}
+
+bool ConferirCaixaAberto(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 CODIGO, coalesce(LOTE, 0) from CONTAS where ID_USUARIO = :U and "
+                                          "SITUACAO = 'A' order by CODIGO desc"));
+    q.Param(QStringLiteral("U")).ComoInteiro(d.idUsuario);
+    q.Abrir();
+    if (q.Vazia()) return false;
+    d.idCaixa = q.Campo(0).ComoInteiro();
+    d.Lote = q.Campo(1).ComoInteiro();
+    return true;
+}
+
+TClienteAchado AcharCliente(TDados& d, const QString& texto) {
+    const QString nome = texto.trimmed().toUpper();
+    if (nome.isEmpty()) return {};
+    const bool porParte = LerConfigLancamentoNFe(d, d.idEmpresa).PorParte;
+    TConsulta q(d.Conexao, QStringLiteral("select first 1 CODIGO, RAZAO from PESSOA where CLI = 'S' and (RAZAO like :R or "
+                                          "CNPJ like :C) order by RAZAO"));
+    q.Param(QStringLiteral("R")).ComoTexto((porParte ? QStringLiteral("%") : QString()) + nome + '%');
+    q.Param(QStringLiteral("C")).ComoTexto(nome.left(14) + '%');
+    q.Abrir();
+    if (q.Vazia()) return {};
+    return {q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()};
+}
+
+std::vector<std::pair<int, QString>> Vendedores(TDados& d) {
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, NOME from VENDEDORES where coalesce(ATIVO, 'S') = 'S' order by NOME"));
+    q.Abrir();
+    std::vector<std::pair<int, QString>> r;
+    for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed());
+    return r;
+}
+
 int BuscarPedidoAberto(TDados& d, int empresa) {
     TConsulta q(d.Conexao, QStringLiteral("select max(CODIGO) from VENDAS_MASTER where SITUACAO = 'X' and FK_USUARIO = :U "
                                           "and FKEMPRESA = :E and TELA = :T"));

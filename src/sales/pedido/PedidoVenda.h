@@ -42,6 +42,12 @@ struct TPedido {
 };
 TPedido LerPedido(TDados& dados, int codigo);
 
+// Opening: this computer's terminal row (false: "Terminal não cadastrado!"),
+// which sets TDados.TerminalCaixa; the user's open register (false: none),
+// which sets TDados.idCaixa and Lote.
+bool ConferirTerminal(TDados& dados);
+bool ConferirCaixaAberto(TDados& dados);
+
 // The user's latest open order of the company ('X', TELA 'PVENDA'), 0 when none.
 int BuscarPedidoAberto(TDados& dados, int empresa);
 // A new open order for the logged user (consumer, seller, zero totals, TIPO
@@ -60,6 +66,16 @@ void SairAcrescimoValor(TPedido& p);
 // Typed money and percentages: refused (a Portuguese message) when negative,
 // above what the columns hold, or a percentage above 100.
 QString ConferirTotaisDigitados(const TPedido& p);
+
+// The customer list's first row for the typed name or document (PESSOA with
+// CLI 'S'; anywhere in the name with EMPRESA.PESQUISA_POR_PARTE 'S').
+struct TClienteAchado {
+    int Codigo = 0;
+    QString Razao;
+};
+TClienteAchado AcharCliente(TDados& dados, const QString& texto);
+// The sellers (code, name) for the seller lists.
+std::vector<std::pair<int, QString>> Vendedores(TDados& dados);
 
 // Stores what the screen edits on the header (customer, seller, notes,
 // discount and surcharge); refused values raise with the message.

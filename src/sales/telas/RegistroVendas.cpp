@@ -3,7 +3,10 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "sales/CardsVendas.h"
+#include "sales/telas/TelasOrcamento.h"
+#include "sales/telas/TelasPedido.h"
 #include "ui/shell/CardsDoInicio.h"
+#include "ui/shell/RegistroShell.h"
 
 namespace {
 void CarregarVendas(const TContextoCard& c) {
@@ -23,6 +26,10 @@ void CarregarOrcamentos(const TContextoCard& c) {
 }  // namespace
 
 void RegistrarTelasVendas(TRegistroShell& registro) {
+    registro.Aba(ItemMenu::MnListadeVendas, ItemMenu::MnListadeVendas,
+                 [](const TContextoTela& c) { return new TfrmPedidoVenda(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnOrcamento, ItemMenu::MnOrcamento,
+                 [](const TContextoTela& c) { return new TfrmOrcamento(c.dados, c.chave, c.dono); });
     registro.Card(CardDoInicio("pnl_vendas", "Vendas", "Vendas", ItemMenu::MnListadeVendas, 0xF290, 0x198754,
                                {LinhaDoCard("lblVendasFiscal", "FISCAL (R$)"), LinhaDoCard("lblVendasNFiscal", "NÃO FISCAL (R$)"),
                                 LinhaDoCard("lblVendasDesc", "DESCONTOS (R$)"), LinhaDoCard("lblVendasCanc", "CANCELADAS")},
