@@ -7,6 +7,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "sales/impressao/BobinaOrcamento.h"
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "ui/grid/Grade.h"
@@ -330,6 +331,8 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
                        [this] { Alterar(); }, fnEditar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QString::fromUtf8("Cancela o orçamento selecionado"),
                        [this] { Cancelar(); }, fnExcluir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do orçamento"),
+                       [this] { ImprimirBobina(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Visualizar"), QString::fromUtf8("Abre o orçamento sem deixar alterar"),
                        [this] { Visualizar(); }, fnConsultar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
@@ -461,12 +464,25 @@ void TfrmOrcamento::Cancelar() {
     CarregarLista();
 }
 
+void TfrmOrcamento::ImprimirBobina() {
+    const int o = Atual();
+    if (o <= 0) {
+        Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Selecione um orçamento na lista para imprimir."));
+        return;
+    }
+    LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("quadro de impressão"));
+    QString caminho;
+    if (Tentar([&] { caminho = BobinaOrcamento::Gravar(BobinaOrcamento::Texto(d, o)); }))
+        Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+}
+
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Novo(); return;
     case Qt::Key_F3: Alterar(); return;
     case Qt::Key_F4: Cancelar(); return;
     case Qt::Key_F5: CarregarLista(); return;
+    case Qt::Key_F6: ImprimirBobina(); return;
     case Qt::Key_F7: Visualizar(); return;
     case Qt::Key_F12: cpDataInicial->setFocus(); return;
     case Qt::Key_Escape: close(); return;

@@ -64,6 +64,8 @@ public slots:
     void Alterar();
     void Cancelar();
     void Visualizar();
+    // The receipt text of the current quote, kept in "orcamento.txt".
+    void ImprimirBobina();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -4,6 +4,9 @@
 #include "sales/pedido/LojaDoPedido.h"
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/orcamento/Orcamento.h"
+#include "sales/impressao/BobinaOrcamento.h"
+
+#include <QFile>
 
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -165,4 +168,25 @@ TEST_F(Orcamentos, ListaFiltraEConta) {
     EXPECT_DOUBLE_EQ(c.Total[2], 25.0);
     EXPECT_EQ(ListaOrcamentos::TextoDaContagem(0, 0), QString::fromUtf8("0 orçamentos em todos"));
     EXPECT_EQ(ListaOrcamentos::TextoDaContagem(1, 1), QString::fromUtf8("1 orçamento em aberto"));
+}
+
+TEST_F(Orcamentos, BobinaDoOrcamentoNoArquivo) {
+    Sql("update EMPRESA set FANTASIA = 'LOJA BOA', ENDERECO = 'RUA A', NUMERO = '10' where CODIGO = 1");
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, SUBTOTAL, DESCONTO, TOTAL, FKEMPRESA, FKVENDEDOR, OBS) "
+        "values (0, 'F', '2026-06-10', 'MARIA', 1234.5, 0, 1234.5, 1, 2, 'linha 1' || ascii_char(13) || ascii_char(10) || "
+        "'linha 2')");
+    Sql("insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) values (1, 0, 1, 1, 2.5, "
+        "493.8, 1234.5)");
+    const QStringList l = BobinaOrcamento::Texto(*dados, 0);
+    ASSERT_GT(l.size(), 20);
+    EXPECT_EQ(l[0], "<N>LOJA BOA</n>");
+    EXPECT_EQ(l[5], QString::fromUtf8("<N><ce>*** ORÇAMENTO No. 0000 ***</CE></n>"));
+    EXPECT_EQ(l[12], "Vendedor:JOAO");
+    EXPECT_EQ(l[16], "<C> 1    COLA LATA                 2,5   493.80   1234.50 </C>");
+    EXPECT_EQ(l[18], " SUBTOTAL.:    1,234.50");
+    EXPECT_TRUE(l.contains("linha 1") && l.contains("linha 2"));
+    EXPECT_EQ(l.last(), "</corte>");
+    QFile f(BobinaOrcamento::Gravar(l));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<N>LOJA BOA</n>\r\n"));
 }
