@@ -8,6 +8,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "sales/impressao/BobinaOrcamento.h"
+#include "sales/impressao/FolhaOrcamento.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "ui/grid/Grade.h"
@@ -471,9 +473,47 @@ void TfrmOrcamento::ImprimirBobina() {
         return;
     }
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("quadro de impressão"));
+    const int escolha = Escolher(QString::fromUtf8("Imprimir o orçamento"),
+                                 QString::fromUtf8("Escolha o formato do orçamento nº %1.").arg(o, 4, 10, QLatin1Char('0')),
+                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
+    if (escolha == 0) ImprimirA4();
+    if (escolha != 1) return;
     QString caminho;
     if (Tentar([&] { caminho = BobinaOrcamento::Gravar(BobinaOrcamento::Texto(d, o)); }))
         Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+}
+
+void TfrmOrcamento::ImprimirA4() {
+    const int o = Atual();
+    if (o <= 0) return;
+    LogPasso(Orcamento::kArea, QString::fromUtf8("impressão do orçamento"), QStringLiteral("número %1").arg(o));
+    Tentar([&] {
+        const FolhaOrcamento::TFolha f = FolhaOrcamento::Montar(d, o);
+        auto itens = FolhaOrcamento::Itens(d, o);
+        if (itens->Vazia()) {
+            LogAviso(Orcamento::kArea, QString::fromUtf8("impressão do orçamento"), QStringLiteral("orçamento %1 sem itens").arg(o));
+            Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Este orçamento não tem itens para imprimir."));
+            return;
+        }
+        TRelatorioHtml r(f.Titulo, f.Subtitulo);
+        r.ContatoEmpresa = f.Fone;
+        r.ComLogo = true;
+        r.RotuloAssinatura = QStringLiteral("De acordo - assinatura do cliente");
+        for (const QString& i : f.Informacoes) r.AddInfo(i);
+        r.AddColuna(QStringLiteral("Item"), QStringLiteral("ITEM"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QString::fromUtf8("Cód."), QStringLiteral("FK_PRODUTO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QStringLiteral("Produto"), QStringLiteral("DESCRICAO"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Grade"), QStringLiteral("GRADE"), TAlinRel::raCentro, QString(), false);
+        r.AddColuna(QStringLiteral("Un."), QStringLiteral("UNIDADE"), TAlinRel::raCentro, QString(), false);
+        r.AddColuna(QStringLiteral("Qtd."), QStringLiteral("QTD"), TAlinRel::raDireita, QStringLiteral("qtd"), false);
+        r.AddColuna(QString::fromUtf8("Preço R$"), QStringLiteral("PRECO"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+        r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        r.CarregarDataset(*itens);
+        LogInfo(Orcamento::kArea, QString::fromUtf8("impressão do orçamento"),
+                QStringLiteral("orçamento %1 com %2 item(ns)").arg(o).arg(r.QtdLinhas()));
+        r.Abrir();
+    });
+    edtLoc->setFocus();
 }
 
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {

@@ -64,8 +64,10 @@ public slots:
     void Alterar();
     void Cancelar();
     void Visualizar();
-    // The receipt text of the current quote, kept in "orcamento.txt".
+    // F6: the print choice (A4 page or the receipt text kept in "orcamento.txt").
     void ImprimirBobina();
+    // The A4 page of the current quote, in the report viewer.
+    void ImprimirA4();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -9,6 +9,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "pos/telas/FrmAbreCaixa.h"
+#include "checkout/telas/PedidoDoTitulo.h"
+#include "sales/impressao/BobinaPedido.h"
 #include "sales/pedido/ListaVendas.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -19,6 +21,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -376,6 +379,9 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
     filtro->addWidget(cpDataFinal);
+    chkEntrega = new QCheckBox(QString::fromUtf8("Imprime o endereço do cliente"), this);
+    chkEntrega->setObjectName(QStringLiteral("chkEntrega"));
+    filtro->addWidget(chkEntrega);
     v->addLayout(filtro);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
@@ -402,6 +408,8 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o pedido selecionado"), [this] { Alterar(); }, fnEditar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela a venda selecionada"), [this] { Cancelar(); },
                        fnExcluir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do pedido"),
+                       [this] { Imprimir(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { CarregarLista(); },
                        fnAtualizar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
@@ -513,12 +521,28 @@ void TfrmPedidoVenda::Cancelar() {
     CarregarLista();
 }
 
+void TfrmPedidoVenda::Imprimir() {
+    const int venda = VendaAtual();
+    if (venda <= 0) return;
+    LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("quadro de impressão"));
+    const int escolha = Escolher(QStringLiteral("Imprimir o pedido"),
+                                 QString::fromUtf8("Escolha o formato do pedido nº %1.").arg(venda, 4, 10, QLatin1Char('0')),
+                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
+    const bool endereco = chkEntrega->isChecked();
+    if (escolha == 0) Tentar([&] { ImprimirPedidoA4(d, venda, endereco); });
+    if (escolha != 1) return;
+    QString caminho;
+    Tentar([&] { caminho = BobinaPedido::Gravar(BobinaPedido::Texto(d, venda, endereco)); });
+    if (!caminho.isEmpty()) Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+}
+
 void TfrmPedidoVenda::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Novo(); return;
     case Qt::Key_F3: Alterar(); return;
     case Qt::Key_F4: Cancelar(); return;
     case Qt::Key_F5: CarregarLista(); return;
+    case Qt::Key_F6: Imprimir(); return;
     case Qt::Key_F12: cpDataInicial->setFocus(); return;
     case Qt::Key_Escape: close(); return;
     default: break;

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class TCampoData;
@@ -63,12 +64,15 @@ public:
     TGradeBS* grade = nullptr;
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
+    QCheckBox* chkEntrega = nullptr;
 
 public slots:
     void CarregarLista();
     void Novo();
     void Alterar();
     void Cancelar();
+    // F6: the print choice (A4 order printout or the receipt text kept in "caixa.txt").
+    void Imprimir();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

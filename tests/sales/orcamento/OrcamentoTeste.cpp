@@ -5,6 +5,7 @@
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/orcamento/Orcamento.h"
 #include "sales/impressao/BobinaOrcamento.h"
+#include "sales/impressao/FolhaOrcamento.h"
 
 #include <QFile>
 
@@ -189,4 +190,18 @@ TEST_F(Orcamentos, BobinaDoOrcamentoNoArquivo) {
     QFile f(BobinaOrcamento::Gravar(l));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("<N>LOJA BOA</n>\r\n"));
+}
+
+TEST_F(Orcamentos, FolhaA4SoComAsPartesPreenchidas) {
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, ENDERECO, BAIRRO, UF, CELULAR, VALIDADE, SUBTOTAL, "
+        "DESCONTO, TOTAL, FKEMPRESA, FKVENDEDOR, OBS) values (12, 'A', '2026-06-10', 'MARIA', 'RUA B', 'CENTRO', 'SP', "
+        "'11988887777', 10, 100, 10, 90, 1, 2, 'a' || ascii_char(13) || ascii_char(10) || 'b ')");
+    const FolhaOrcamento::TFolha f = FolhaOrcamento::Montar(*dados, 12);
+    EXPECT_EQ(f.Titulo, QString::fromUtf8("Orçamento Nº 0012"));
+    EXPECT_EQ(f.Subtitulo, QString::fromUtf8("Cliente: MARIA   |   Emissão: 10/06/2026   |   Situação: ABERTO"));
+    EXPECT_EQ(f.Informacoes,
+              QStringList({QString::fromUtf8("Endereço: RUA B - CENTRO/SP"), QStringLiteral("Celular: 11988887777"),
+                           QStringLiteral("Vendedor: JOAO"), QString::fromUtf8("Validade da proposta: 10 dia(s), até 20/06/2026"),
+                           QString::fromUtf8("Observação: a b"),
+                           QString::fromUtf8("Subtotal: R$ 100,00   |   Desconto: R$ 10,00   |   TOTAL DO ORÇAMENTO: R$ 90,00")}));
 }

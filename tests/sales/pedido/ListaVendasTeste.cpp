@@ -3,6 +3,10 @@
 #include "sales/pedido/LojaDoPedido.h"
 #include "sales/pedido/ListaVendas.h"
 #include "sales/pedido/PedidoVenda.h"
+#include "sales/impressao/BobinaPedido.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -150,4 +154,34 @@ TEST_F(Lista, OQueAListaMostraEConta) {
     EXPECT_EQ(ListaVendas::TextoDaContagem(0, 1137), "1.137 vendas");
     EXPECT_EQ(ListaVendas::RecusaDaAlteracao("F"), QString::fromUtf8("Não é possível Alterar."));
     EXPECT_EQ(ListaVendas::RecusaDaAlteracao("G"), "");
+}
+
+TEST_F(Lista, BobinaDoPedidoCom42ColunasSemCaixa) {
+    // No COLUNAS on the terminal: 42 columns, the titles as wide.
+    Sql("update or insert into VENDAS_TERMINAIS (NOME, COLUNAS) values ('CAIXA-01', null) matching (NOME)");
+    const int v = Venda("F");
+    Sql(QStringLiteral("insert into CRECEBER (CODIGO, FK_VENDA, VALOR, VRECEBIDO, FKEMPRESA, SITUACAO, DTVENCIMENTO) values "
+                       "(%1, %2, 10, 0, 1, 'A', '2026-07-10')").arg(v + 200).arg(v));
+    Sql(QStringLiteral("insert into CRECEBER (CODIGO, FK_VENDA, VALOR, VRECEBIDO, FKEMPRESA, SITUACAO, DTVENCIMENTO) values "
+                       "(%1, %2, 10, 0, 1, 'A', '2026-08-10')").arg(v + 300).arg(v));
+    Sql(QStringLiteral("update CRECEBER set DTVENCIMENTO = '2026-06-10' where CODIGO = %1").arg(v));
+    dados->TerminalCaixa = false;
+    const QStringList l = BobinaPedido::Texto(*dados, v, false);
+    const QString titulo = QStringLiteral("<n>") + QString(15, '*') + QStringLiteral("NOTA No. 0001") + QString(14, '*') +
+                           QStringLiteral("</n>");
+    EXPECT_EQ(l[5].size(), titulo.size()) << l[5].toStdString();
+    EXPECT_TRUE(l[5].contains("NOTA No. 0001")) << l[5].toStdString();
+    EXPECT_TRUE(l.contains("Total......: 70.00"));
+    for (const QString& x : l) {
+        EXPECT_FALSE(x.contains("SubtTotal") || x.contains("Valor Pago") || x.contains("Forma de pagamento"))
+            << "fora do caixa, so o total: " << x.toStdString();
+        EXPECT_FALSE(x.startsWith("CNPJ/CPF")) << "sem endereco pedido";
+    }
+    const int parcelas = l.indexOf(QRegularExpression(".*Parcelas.*"));
+    ASSERT_GT(parcelas, 0);
+    EXPECT_EQ(l[parcelas + 1], "10/06/2026 70.00 10/07/2026 10.00");
+    EXPECT_EQ(l[parcelas + 2], "10/08/2026 10.00");
+    QFile f(BobinaPedido::Gravar(l));
+    EXPECT_TRUE(f.fileName().endsWith("caixa.txt"));
+    EXPECT_TRUE(f.exists());
 }
