@@ -4,6 +4,12 @@
 #include "sales/pedido/ListaVendas.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "sales/impressao/BobinaPedido.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "ui/reports/RelatorioFr3.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -184,4 +190,27 @@ TEST_F(Lista, BobinaDoPedidoCom42ColunasSemCaixa) {
     QFile f(BobinaPedido::Gravar(l));
     EXPECT_TRUE(f.fileName().endsWith("caixa.txt"));
     EXPECT_TRUE(f.exists());
+}
+
+TEST_F(Lista, PdfsPelosLayoutsDoPrograma) {
+    const int v = Venda("F");
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("PDV-%1.PDF").arg(QCoreApplication::applicationPid()));
+    EXPECT_THROW(PdfDocumentos::PdfPedido(*dados, v, false, arquivo), Excecao) << "sem layout, recusado";
+    for (const QString& m : {PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega, PdfDocumentos::kRelOrcamento})
+        RegistrarLayout(m, [] { return TDefinicaoLayout{}; });
+    for (bool entrega : {false, true}) {
+        PdfDocumentos::PdfPedido(*dados, v, entrega, arquivo);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    }
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, TOTAL, FKEMPRESA) values (3, 'A', '2026-06-10', 'MARIA', 0, 1)");
+    PdfDocumentos::PdfOrcamento(*dados, 3, arquivo);
+    EXPECT_GT(QFileInfo(arquivo).size(), 500);
+    Sql(QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR) values (1, %1, null, 70)").arg(v));
+    EXPECT_EQ(PdfDocumentos::VariavelFPG(*dados, v), " TOTAL:70.00");
+    EXPECT_TRUE(PdfDocumentos::VariavelFFPG(*dados, v).contains(":70.00")) << PdfDocumentos::VariavelFFPG(*dados, v).toStdString();
+    for (const QString& m : {PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega, PdfDocumentos::kRelOrcamento})
+        RemoverLayout(m);
+    QFile::remove(arquivo);
 }
