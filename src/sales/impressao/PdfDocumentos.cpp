@@ -177,4 +177,36 @@ void PdfPedido(TDados& d, int venda, bool comEndereco, const QString& arquivo) {
                  VariavelFPG(d, venda), VariavelFFPG(d, venda)};
     Desenhar(pg, arquivo);
 }
+namespace {
+TContato Contato(TDados& d, const QString& sql, int codigo) {
+    TConsulta q(d.Conexao, sql);
+    q.Param(QStringLiteral("C")).ComoInteiro(codigo);
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    TContato c;
+    if (q.Vazia()) return c;
+    const auto t = [&](int i) { return q.Campo(i).ComoTexto().trimmed(); };
+    c.Fantasia = t(0);
+    c.RazaoEmpresa = t(1);
+    c.EmailEmpresa = t(2).toLower();
+    c.Cliente = t(3);
+    c.EmailCliente = t(4).toLower();
+    c.Fone = t(5).isEmpty() ? t(6) : t(5);
+    return c;
+}
+}  // namespace
+
+TContato ContatoDoOrcamento(TDados& d, int orcamento) {
+    return Contato(d, QStringLiteral("select E.FANTASIA, E.RAZAO, E.EMAIL, O.CLIENTE, P.EMAIL1, coalesce(nullif(trim(O.CELULAR), ''), "
+                                     "P.CELULAR1), coalesce(nullif(trim(O.TELEFONE), ''), P.FONE1) from ORCAMENTO O left join "
+                                     "PESSOA P on P.CODIGO = O.FK_CLIENTE left join EMPRESA E on E.CODIGO = :E where O.CODIGO = :C"),
+                   orcamento);
+}
+
+TContato ContatoDoPedido(TDados& d, int venda) {
+    return Contato(d, QStringLiteral("select E.FANTASIA, E.RAZAO, E.EMAIL, P.RAZAO, P.EMAIL1, P.CELULAR1, P.FONE1 from "
+                                     "VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join EMPRESA E on "
+                                     "E.CODIGO = :E where V.CODIGO = :C"),
+                   venda);
+}
 }  // namespace PdfDocumentos

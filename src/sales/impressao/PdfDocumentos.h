@@ -20,4 +20,13 @@ void PdfPedido(TDados& dados, int venda, bool comEndereco, const QString& arquiv
 // "FFPG" (the payments, then " Parc:" and the instalments).
 QString VariavelFPG(TDados& dados, int venda);
 QString VariavelFFPG(TDados& dados, int venda);
+
+// Who a document goes to and from: the company's FANTASIA, RAZAO and e-mail,
+// the customer's name and e-mail, and the phone suggested for WhatsApp (the
+// mobile, else the fixed phone).
+struct TContato {
+    QString Fantasia, RazaoEmpresa, EmailEmpresa, Cliente, EmailCliente, Fone;
+};
+TContato ContatoDoOrcamento(TDados& dados, int orcamento);
+TContato ContatoDoPedido(TDados& dados, int venda);
 }  // namespace PdfDocumentos

@@ -9,6 +9,10 @@
 #include "platform/db/Consulta.h"
 #include "sales/impressao/BobinaOrcamento.h"
 #include "sales/impressao/FolhaOrcamento.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "ui/reports/WhatsApp.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
@@ -22,6 +26,9 @@
 #include "ui/kit/Tema.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -337,6 +344,10 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
                        [this] { ImprimirBobina(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Visualizar"), QString::fromUtf8("Abre o orçamento sem deixar alterar"),
                        [this] { Visualizar(); }, fnConsultar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F9 · E-mail"), QString::fromUtf8("F9 · E-mail -- manda o orçamento em PDF por e-mail"),
+                       [this] { Email(); }, fnProcessar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F10 · WhatsApp"), QString::fromUtf8("Manda o orçamento em PDF ao cliente"),
+                       [this] { WhatsApp(); }, fnProcessar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmOrcamento::CarregarLista);
@@ -516,6 +527,41 @@ void TfrmOrcamento::ImprimirA4() {
     edtLoc->setFocus();
 }
 
+void TfrmOrcamento::Email() {
+    const int o = Atual();
+    if (o <= 0) return;
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("Temp")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/ORCAMENTO.PDF"));
+        PdfDocumentos::PdfOrcamento(d, o, pdf);
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoOrcamento(d, o);
+        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
+        janela.vNome = c.Fantasia;
+        janela.vTipo = QStringLiteral("ORCAMENTO");
+        janela.vTituloAnexo = QStringLiteral("ORCAMENTO N.%1").arg(o);
+        janela.AnexaArquivo = true;
+        janela.edtEmail->setText(c.EmailCliente);
+        janela.EdtAssunto->setText(QStringLiteral("ORCAMENTO N.%1").arg(o));
+        janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO ORCAMENTO N.%1").arg(o));
+        janela.AdicionarAnexo(pdf);
+        janela.exec();
+    });
+}
+
+void TfrmOrcamento::WhatsApp() {
+    const int o = Atual();
+    if (o <= 0) return;
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Orcamento %1.pdf").arg(o, 4, 10, QLatin1Char('0')));
+        PdfDocumentos::PdfOrcamento(d, o, pdf);
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoOrcamento(d, o);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar orçamento por WhatsApp"), c.Fone,
+                                    QStringLiteral("Segue o orçamento número %1.").arg(o, 4, 10, QLatin1Char('0')), pdf,
+                                    QStringLiteral("ORCAMENTO"), c.Cliente, c.RazaoEmpresa);
+    });
+}
+
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Novo(); return;
@@ -524,6 +570,8 @@ void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F5: CarregarLista(); return;
     case Qt::Key_F6: ImprimirBobina(); return;
     case Qt::Key_F7: Visualizar(); return;
+    case Qt::Key_F9: Email(); return;
+    case Qt::Key_F10: WhatsApp(); return;
     case Qt::Key_F12: cpDataInicial->setFocus(); return;
     case Qt::Key_Escape: close(); return;
     default: break;

@@ -68,6 +68,9 @@ public slots:
     void ImprimirBobina();
     // The A4 page of the current quote, in the report viewer.
     void ImprimirA4();
+    // F9 / F10: the quote's PDF by e-mail or to the WhatsApp sender.
+    void Email();
+    void WhatsApp();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

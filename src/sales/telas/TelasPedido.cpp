@@ -11,6 +11,10 @@
 #include "pos/telas/FrmAbreCaixa.h"
 #include "checkout/telas/PedidoDoTitulo.h"
 #include "sales/impressao/BobinaPedido.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "ui/reports/WhatsApp.h"
 #include "sales/pedido/ListaVendas.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -22,6 +26,8 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QPlainTextEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -410,6 +416,10 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
                        fnExcluir);
     CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do pedido"),
                        [this] { Imprimir(); }, fnImprimir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · WhatsApp"), QStringLiteral("Manda o pedido em PDF ao cliente"),
+                       [this] { WhatsApp(); }, fnProcessar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F9 · E-mail"), QStringLiteral("Manda o pedido em PDF por e-mail"), [this] { Email(); },
+                       fnProcessar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { CarregarLista(); },
                        fnAtualizar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
@@ -536,6 +546,49 @@ void TfrmPedidoVenda::Imprimir() {
     if (!caminho.isEmpty()) Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
 }
 
+void TfrmPedidoVenda::Email() {
+    const int venda = VendaAtual();
+    if (venda <= 0) return;
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("Temp")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/PDV.PDF"));
+        PdfDocumentos::PdfPedido(d, venda, false, pdf);
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoPedido(d, venda);
+        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
+        janela.vNome = c.Fantasia;
+        janela.vTipo = QStringLiteral("PDV");
+        janela.vTituloAnexo = QStringLiteral("PDV N.%1").arg(venda);
+        janela.AnexaArquivo = true;
+        janela.edtEmail->setText(c.EmailEmpresa);
+        janela.EdtAssunto->setText(QStringLiteral("PEDIDO DE VENDA N.%1").arg(venda));
+        janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO PEDIDO DE VENDA N.%1").arg(venda));
+        janela.AdicionarAnexo(pdf);
+        janela.exec();
+    });
+}
+
+void TfrmPedidoVenda::WhatsApp() {
+    const int venda = VendaAtual();
+    if (venda <= 0) {
+        Informar(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("Selecione um pedido na lista."));
+        return;
+    }
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0')));
+        QString anexo = pdf, mensagem = QStringLiteral("Segue o pedido número %1.").arg(venda, 4, 10, QLatin1Char('0'));
+        try {
+            PdfDocumentos::PdfPedido(d, venda, chkEntrega->isChecked(), pdf);
+        } catch (const std::exception&) {
+            anexo.clear();
+            mensagem += QStringLiteral("\r\n\r\n(nao foi possivel anexar o arquivo)");
+        }
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoPedido(d, venda);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar pedido por WhatsApp"), c.Fone, mensagem, anexo, QStringLiteral("PEDIDO"),
+                                    c.Cliente, c.RazaoEmpresa);
+    });
+}
+
 void TfrmPedidoVenda::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Novo(); return;
@@ -543,6 +596,8 @@ void TfrmPedidoVenda::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4: Cancelar(); return;
     case Qt::Key_F5: CarregarLista(); return;
     case Qt::Key_F6: Imprimir(); return;
+    case Qt::Key_F7: WhatsApp(); return;
+    case Qt::Key_F9: Email(); return;
     case Qt::Key_F12: cpDataInicial->setFocus(); return;
     case Qt::Key_Escape: close(); return;
     default: break;

@@ -73,6 +73,9 @@ public slots:
     void Cancelar();
     // F6: the print choice (A4 order printout or the receipt text kept in "caixa.txt").
     void Imprimir();
+    // F9 / F7: the order's PDF by e-mail or to the WhatsApp sender.
+    void Email();
+    void WhatsApp();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
