@@ -313,6 +313,13 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
     filtro->addWidget(cpDataFinal);
+    auto* filtrar = new QPushButton(QStringLiteral("Filtrar"), this);
+    filtrar->setToolTip(QStringLiteral("Aplica o período digitado"));
+    filtro->addWidget(filtrar);
+    connect(filtrar, &QPushButton::clicked, this, [this] {
+        CarregarLista();
+        edtLoc->setFocus();
+    });
     v->addLayout(filtro);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);

@@ -26,6 +26,7 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QGridLayout>
@@ -385,6 +386,21 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
     filtro->addWidget(cpDataFinal);
+    cbDocumento = new QComboBox(this);
+    cbDocumento->setObjectName(QStringLiteral("cbDocumento"));
+    cbDocumento->addItems({QStringLiteral("Todos"), QStringLiteral("Sem nota"), QStringLiteral("Com nota")});
+    filtro->addWidget(cbDocumento);
+    auto* filtrar = new QPushButton(QStringLiteral("Filtrar"), this);
+    filtrar->setToolTip(QStringLiteral("Aplica o período digitado"));
+    filtro->addWidget(filtrar);
+    connect(filtrar, &QPushButton::clicked, this, [this] {
+        CarregarLista();
+        edtLoc->setFocus();
+    });
+    connect(cbDocumento, &QComboBox::currentIndexChanged, this, [this](int i) {
+        LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("documento ") + cbDocumento->itemText(i));
+        CarregarLista();
+    });
     chkEntrega = new QCheckBox(QString::fromUtf8("Imprime o endereço do cliente"), this);
     chkEntrega->setObjectName(QStringLiteral("chkEntrega"));
     filtro->addWidget(chkEntrega);
@@ -442,6 +458,7 @@ void TfrmPedidoVenda::CarregarLista() {
     f.Inicio = cpDataInicial->Data();
     f.Fim = cpDataFinal->Data();
     f.Situacao = m_situacao;
+    f.Documento = cbDocumento->currentIndex();
     f.Texto = edtLoc->text();
     f.Descendente = true;
     Tentar([&] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCampoData;
@@ -65,6 +66,7 @@ public:
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
     QCheckBox* chkEntrega = nullptr;
+    QComboBox* cbDocumento = nullptr;   // 0 Todos, 1 Sem nota, 2 Com nota
 
 public slots:
     void CarregarLista();
