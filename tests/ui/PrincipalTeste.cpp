@@ -569,10 +569,10 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     ASSERT_TRUE(pagar && orcamentos);
     EXPECT_FALSE(pagar->isHidden());
     EXPECT_TRUE(pagar->isEnabled());
-    // The quotes screen is not built yet: its card shows, faded, saying so.
+    // The quotes screen is registered: its card shows, live, and opens it.
     EXPECT_FALSE(orcamentos->isHidden());
-    EXPECT_FALSE(orcamentos->isEnabled());
-    EXPECT_EQ(orcamentos->toolTip(), "Disponível em breve");
+    EXPECT_TRUE(orcamentos->isEnabled());
+    EXPECT_NE(orcamentos->toolTip(), "Disponível em breve");
     EXPECT_EQ(j->findChild<QLabel*>("Label30")->text(), "123,40");
     EXPECT_EQ(j->findChild<QLabel*>("lbl_usuario")->text(), "CHEFE");
     EXPECT_EQ(j->findChild<QWidget*>("pnl_os")->geometry().topLeft(), QPoint(24, 24)) << "o primeiro card abre a grade";
@@ -583,8 +583,8 @@ TEST_F(Principal, CardsDaTelaInicialSoComOItemLiberadoEComAsContasDoBanco) {
     EXPECT_EQ(j->findChild<QLabel*>("lblNfceCont")->toolTip(), "Nada pendente no mês");
     // The header shortcut of the same screen follows the same item.
     EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton2")->isEnabled());
-    EXPECT_FALSE(j->findChild<QWidget*>("SpeedButton12")->isEnabled());
-    EXPECT_EQ(j->findChild<QWidget*>("SpeedButton12")->toolTip(), "Disponível em breve");
+    EXPECT_TRUE(j->findChild<QWidget*>("SpeedButton12")->isEnabled());
+    EXPECT_NE(j->findChild<QWidget*>("SpeedButton12")->toolTip(), "Disponível em breve");
 }
 
 namespace {

@@ -3,7 +3,12 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "sales/CardsVendas.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "sales/telas/TelasOrcamento.h"
+#include "sales/telas/TelasPedido.h"
 #include "ui/shell/CardsDoInicio.h"
+#include "ui/reports/RelatorioFr3.h"
+#include "ui/shell/RegistroShell.h"
 
 namespace {
 void CarregarVendas(const TContextoCard& c) {
@@ -23,6 +28,13 @@ void CarregarOrcamentos(const TContextoCard& c) {
 }  // namespace
 
 void RegistrarTelasVendas(TRegistroShell& registro) {
+    registro.Aba(ItemMenu::MnListadeVendas, ItemMenu::MnListadeVendas,
+                 [](const TContextoTela& c) { return new TfrmPedidoVenda(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnOrcamento, ItemMenu::MnOrcamento,
+                 [](const TContextoTela& c) { return new TfrmOrcamento(c.dados, c.chave, c.dono); });
+    // The quote's and the order's PDFs are drawn by the program's own layouts of these templates.
+    for (const QString& modelo : {PdfDocumentos::kRelOrcamento, PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega})
+        registro.Layout(modelo, [] { return TDefinicaoLayout{}; });
     registro.Card(CardDoInicio("pnl_vendas", "Vendas", "Vendas", ItemMenu::MnListadeVendas, 0xF290, 0x198754,
                                {LinhaDoCard("lblVendasFiscal", "FISCAL (R$)"), LinhaDoCard("lblVendasNFiscal", "NÃO FISCAL (R$)"),
                                 LinhaDoCard("lblVendasDesc", "DESCONTOS (R$)"), LinhaDoCard("lblVendasCanc", "CANCELADAS")},

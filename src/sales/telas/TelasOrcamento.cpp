@@ -1,0 +1,587 @@
+#include "sales/telas/TelasOrcamento.h"
+
+#include "access/FrmSupervisor.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "sales/impressao/BobinaOrcamento.h"
+#include "sales/impressao/FolhaOrcamento.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "ui/reports/WhatsApp.h"
+#include "ui/reports/RelatorioHtml.h"
+#include "sales/orcamento/ListaOrcamentos.h"
+#include "sales/pedido/PedidoVenda.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAtencao = QString::fromUtf8("Atenção");
+const QString kFalta = QStringLiteral("Falta preencher");
+
+QString Dinheiro(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+QString Dinheiro(const Decimal& v) { return Dinheiro(v.ParaDouble()); }
+
+QLineEdit* Campo(QWidget* dono, const char* nome, int maximo) {
+    auto* e = new QLineEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(maximo);
+    return e;
+}
+
+template <typename F>
+bool Tentar(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
+    }
+    return false;
+}
+}  // namespace
+
+// ------------------------------------------------------------ the editor
+
+TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLeitura, QWidget* dono)
+    : QDialog(dono), d(dados), m_somenteLeitura(somenteLeitura) {
+    setObjectName(QStringLiteral("frmCadOrcamento"));
+    setWindowTitle(QString::fromUtf8("Lançamento de Orçamento"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(this, QString::fromUtf8("Lançamento de Orçamento"),
+                                QString::fromUtf8("Informe o cliente, lance os itens e finalize para fechar a proposta. F2 "
+                                                  "grava sem encerrar; F3 finaliza o orçamento.")));
+    auto* g = new QGridLayout;
+    g->setContentsMargins(24, 8, 24, 4);
+    edtCliente = Campo(this, "edtCliente", 50);
+    cbVendedor = new QComboBox(this);
+    cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
+    edtValidade = Campo(this, "edtValidade", 4);
+    edtForma = Campo(this, "edtForma", 60);
+    edtBarra = Campo(this, "edtBarra", 40);
+    lblSituacao = new QLabel(this);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
+    g->addWidget(EnvolverEmCaixa(edtCliente), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Vendedor"), this), 0, 2);
+    g->addWidget(cbVendedor, 0, 3);
+    g->addWidget(lblSituacao, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("Forma de pagamento"), this), 1, 0);
+    g->addWidget(EnvolverEmCaixa(edtForma), 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Validade (dias)"), this), 1, 2);
+    g->addWidget(EnvolverEmCaixa(edtValidade), 1, 3);
+    g->addWidget(new QLabel(QString::fromUtf8("F11 · Código de barras"), this), 2, 0);
+    g->addWidget(EnvolverEmCaixa(edtBarra), 2, 1, 1, 3);
+    v->addLayout(g);
+    m_modelo = new TModeloConsulta(this);
+    grade = new TGradeBS(this);
+    grade->setObjectName(QStringLiteral("grdItensO"));
+    grade->SetSomenteLeitura(true);
+    grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
+    grade->setModel(m_modelo);
+    auto* meio = new QVBoxLayout;
+    meio->setContentsMargins(24, 4, 24, 4);
+    meio->addWidget(grade, 1);
+    v->addLayout(meio, 1);
+    auto* t = new QHBoxLayout;
+    t->setContentsMargins(24, 0, 24, 4);
+    edtDescPerc = Campo(this, "edtDescPerc", 8);
+    edtDescValor = Campo(this, "edtDescValor", 14);
+    lblTotal = new QLabel(this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    t->addWidget(new QLabel(QStringLiteral("Desconto %"), this));
+    t->addWidget(EnvolverEmCaixa(edtDescPerc));
+    t->addWidget(new QLabel(QStringLiteral("Desconto R$"), this));
+    t->addWidget(EnvolverEmCaixa(edtDescValor));
+    t->addWidget(new QLabel(QStringLiteral("TOTAL"), this));
+    t->addWidget(lblTotal, 1);
+    v->addLayout(t);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    if (!m_somenteLeitura) {
+        CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Gravar"), QString::fromUtf8("Grava o orçamento sem encerrar"), [this] { Gravar(); },
+                           fnGravar);
+        CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Finalizar"), QString::fromUtf8("Fecha o orçamento e rateia o desconto entre os itens"),
+                           [this] { Finalizar(); }, fnProcessar);
+    }
+    CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
+    v->addWidget(barra);
+    Tentar([&] {
+        for (const auto& [codigo, nome] : PedidoVenda::Vendedores(d)) cbVendedor->addItem(nome, codigo);
+        m_orc = Orcamento::LerOrcamento(d, orcamento > 0 ? orcamento : Orcamento::NovoOrcamento(d, d.idEmpresa));
+    });
+    edtCliente->setText(m_orc.NomeCliente);
+    edtForma->setText(m_orc.FormaPagamento);
+    edtValidade->setText(m_orc.Validade > 0 ? QString::number(m_orc.Validade) : QString());
+    cbVendedor->setCurrentIndex(cbVendedor->findData(m_orc.Vendedor));
+    for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, cbVendedor, edtValidade, edtForma, edtBarra, edtDescPerc, edtDescValor})
+        w->setEnabled(!m_somenteLeitura);
+    connect(edtBarra, &QLineEdit::returnPressed, this, &TfrmCadOrcamento::LancarCodigo);
+    connect(edtDescPerc, &QLineEdit::editingFinished, this, [this] {
+        if (m_somenteLeitura) return;
+        m_orc.Percentual = LerValorDigitado(edtDescPerc->text()).value_or(Decimal());
+        Orcamento::SairDescontoPercentual(m_orc);
+        GuardarCabecalho();
+        Reler();
+    });
+    connect(edtDescValor, &QLineEdit::editingFinished, this, [this] {
+        if (m_somenteLeitura) return;
+        m_orc.Desconto = LerValorDigitado(edtDescValor->text()).value_or(Decimal());
+        Orcamento::SairDescontoValor(m_orc);
+        GuardarCabecalho();
+        Reler();
+    });
+    InstalarFocoSublinhado(this);
+    resize(1100, 680);
+    Reler();
+    (m_somenteLeitura ? static_cast<QWidget*>(grade) : edtCliente)->setFocus();
+}
+
+void TfrmCadOrcamento::Reler() {
+    const Decimal desconto = m_orc.Desconto, percentual = m_orc.Percentual;
+    const Orcamento::TOrcamento lido = Orcamento::LerOrcamento(d, m_orc.Codigo);
+    m_orc.Subtotal = lido.Subtotal;
+    m_orc.Total = lido.Total;
+    m_orc.Situacao = lido.Situacao;
+    m_orc.Desconto = lido.Codigo ? lido.Desconto : desconto;
+    m_orc.Percentual = lido.Codigo ? lido.Percentual : percentual;
+    m_linhas = Orcamento::LinhasDoOrcamento(d, m_orc.Codigo);
+    std::vector<QVariantList> linhas;
+    for (const auto& l : m_linhas)
+        linhas.push_back({l.Item, l.Produto, l.Descricao, QVariant::fromValue(l.Qtd), QVariant::fromValue(l.Preco),
+                          QVariant::fromValue(l.Total)});
+    MostrarLinhas(grade, m_modelo,
+                  {{"ITEM", TTipoCampo::Inteiro, "Item", 50},
+                   {"FK_PRODUTO", TTipoCampo::Inteiro, "Cód.", 70},
+                   {"DESCRICAO", TTipoCampo::Texto, "Pesquisar por Código ou Descrição", 480},
+                   {"QTD", TTipoCampo::Decimal, "Quant.", 80},
+                   {"PRECO", TTipoCampo::Decimal, "Preço", 100},
+                   {"TOTAL", TTipoCampo::Decimal, "Total", 100}},
+                  std::move(linhas));
+    edtDescPerc->setText(Dinheiro(m_orc.Percentual));
+    edtDescValor->setText(Dinheiro(m_orc.Desconto));
+    lblTotal->setText(Dinheiro(m_orc.Total));
+    lblSituacao->setText(Orcamento::NomeDaSituacao(m_orc.Situacao));
+    lblSituacao->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 10px; background: #%1; }")
+                                   .arg(Orcamento::CorDaSituacao(m_orc.Situacao), 6, 16, QLatin1Char('0')));
+}
+
+bool TfrmCadOrcamento::GuardarCabecalho() {
+    m_orc.NomeCliente = edtCliente->text().trimmed().toUpper();
+    m_orc.FormaPagamento = edtForma->text().trimmed();
+    m_orc.Validade = edtValidade->text().trimmed().toInt();
+    m_orc.Vendedor = cbVendedor->currentData().toInt();
+    const PedidoVenda::TClienteAchado c = PedidoVenda::AcharCliente(d, m_orc.NomeCliente);
+    m_orc.Cliente = c.Razao == m_orc.NomeCliente ? c.Codigo : 0;
+    return Tentar([&] { Orcamento::GravarCabecalho(d, m_orc); });
+}
+
+void TfrmCadOrcamento::LancarCodigo() {
+    if (m_somenteLeitura) return;
+    const QString texto = edtBarra->text().trimmed();
+    if (texto.isEmpty()) {
+        edtDescPerc->setFocus();
+        return;
+    }
+    GuardarCabecalho();
+    Tentar([&] { Orcamento::LancarItemPorCodigo(d, m_orc.Codigo, texto); });
+    edtBarra->clear();
+    Reler();
+    edtBarra->setFocus();
+}
+
+void TfrmCadOrcamento::ExcluirLinha() {
+    const int linha = grade->currentIndex().row();
+    if (m_somenteLeitura || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Produto?"))) return;
+    Tentar([&] { Orcamento::ExcluirLinha(d, m_orc.Codigo, m_linhas[linha].Codigo); });
+    Reler();
+}
+
+void TfrmCadOrcamento::Gravar() {
+    if (m_somenteLeitura) return;
+    if (!GuardarCabecalho()) return;
+    const QString recusa = Orcamento::ConferirGravacao(m_orc);
+    if (!recusa.isEmpty()) {
+        Avisar(kFalta, recusa);
+        return;
+    }
+    if (Tentar([&] { Orcamento::Salvar(d, m_orc.Codigo); }))
+        InformarSucesso(QStringLiteral("Pronto"), QString::fromUtf8("Orçamento Salvo com Sucesso!"));
+    Reler();
+}
+
+void TfrmCadOrcamento::Finalizar() {
+    if (m_somenteLeitura) return;
+    if (!GuardarCabecalho()) return;
+    const QString recusa = Orcamento::ConferirFinalizacao(d, m_orc);
+    if (!recusa.isEmpty()) {
+        Avisar(kFalta, recusa);
+        return;
+    }
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Tem certeza que FINALIZAR ORÇAMENTO?"))) return;
+    if (Tentar([&] { Orcamento::Finalizar(d, m_orc.Codigo); })) QDialog::accept();
+}
+
+void TfrmCadOrcamento::reject() {
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Deseja Sair da Tela?"))) return;
+    Tentar([&] { Orcamento::Fechar(d, m_orc.Codigo, m_somenteLeitura); });
+    QDialog::reject();
+}
+
+void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: Gravar(); return;
+    case Qt::Key_F3: Finalizar(); return;
+    case Qt::Key_F11: edtBarra->setFocus(); return;
+    case Qt::Key_Delete:
+        if (grade->hasFocus()) ExcluirLinha();
+        return;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ------------------------------------------------------------ the list
+
+TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWidget(dono), d(dados) {
+    setObjectName(QStringLiteral("frmOrcamento"));
+    setWindowTitle(QString::fromUtf8("Orçamentos"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(this, QString::fromUtf8("Orçamentos"),
+                                QString::fromUtf8("A proposta antes da venda: imprima, mande por WhatsApp e importe no caixa. "
+                                                  "Os cartões contam e filtram.")));
+    auto* cards = new QHBoxLayout;
+    cards->setContentsMargins(24, 4, 24, 4);
+    const char* const nomes[5] = {"TODOS", "ABERTO", "FECHADO", "CANCELADO", "IMPORTADO"};
+    for (int i = 0; i < 5; ++i) {
+        auto* card = new TPainelBS(this);
+        card->setObjectName(QStringLiteral("cardSit%1").arg(i));
+        auto* l = new QVBoxLayout(card);
+        auto* numero = new QLabel(QStringLiteral("0"), card);
+        auto* rotulo = new QPushButton(QLatin1String(nomes[i]), card);
+        rotulo->setFlat(true);
+        rotulo->setToolTip(QString::fromUtf8("Mostra os orçamentos em ") + QLatin1String(nomes[i]));
+        connect(rotulo, &QPushButton::clicked, this, [this, i, nomes] {
+            m_situacao = i;
+            LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("situação ") + QLatin1String(nomes[i]));
+            CarregarLista();
+        });
+        l->addWidget(numero);
+        l->addWidget(rotulo);
+        FNumSit.push_back(numero);
+        cards->addWidget(card);
+    }
+    v->addLayout(cards);
+    auto* filtro = new QHBoxLayout;
+    filtro->setContentsMargins(24, 4, 24, 4);
+    edtLoc = Campo(this, "edtLoc", 35);
+    edtLoc->setPlaceholderText(QString::fromUtf8("Localizar por Número..."));
+    cpDataInicial = new TCampoData(this);
+    cpDataFinal = new TCampoData(this);
+    const QDate hoje = Relogio::Agora().date();
+    cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
+    cpDataFinal->SetData(hoje);
+    filtro->addWidget(EnvolverEmCaixa(edtLoc), 1);
+    filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
+    filtro->addWidget(cpDataInicial);
+    filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
+    filtro->addWidget(cpDataFinal);
+    auto* filtrar = new QPushButton(QStringLiteral("Filtrar"), this);
+    filtrar->setToolTip(QStringLiteral("Aplica o período digitado"));
+    filtro->addWidget(filtrar);
+    connect(filtrar, &QPushButton::clicked, this, [this] {
+        CarregarLista();
+        edtLoc->setFocus();
+    });
+    v->addLayout(filtro);
+    m_modelo = new TModeloConsulta(this);
+    grade = new TGradeBS(this);
+    grade->setObjectName(QStringLiteral("grdOrcamentos"));
+    grade->SetSomenteLeitura(true);
+    grade->SetTextoVazio(QString::fromUtf8("Nenhum orçamento no período"));
+    grade->setModel(m_modelo);
+    auto* meio = new QVBoxLayout;
+    meio->setContentsMargins(24, 4, 24, 4);
+    meio->addWidget(grade, 1);
+    auto* rodapeLista = new QHBoxLayout;
+    lbContagem = new QLabel(this);
+    lbContagem->setObjectName(QStringLiteral("lbContagem"));
+    lbTotal = new QLabel(this);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    rodapeLista->addWidget(lbContagem, 1);
+    rodapeLista->addWidget(new QLabel(QStringLiteral("TOTAL |"), this));
+    rodapeLista->addWidget(lbTotal);
+    meio->addLayout(rodapeLista);
+    v->addLayout(meio, 1);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Abre um orçamento novo"), [this] { Novo(); }, fnNovo);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre o orçamento selecionado para edição"),
+                       [this] { Alterar(); }, fnEditar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QString::fromUtf8("Cancela o orçamento selecionado"),
+                       [this] { Cancelar(); }, fnExcluir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do orçamento"),
+                       [this] { ImprimirBobina(); }, fnImprimir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Visualizar"), QString::fromUtf8("Abre o orçamento sem deixar alterar"),
+                       [this] { Visualizar(); }, fnConsultar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F9 · E-mail"), QString::fromUtf8("F9 · E-mail -- manda o orçamento em PDF por e-mail"),
+                       [this] { Email(); }, fnProcessar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F10 · WhatsApp"), QString::fromUtf8("Manda o orçamento em PDF ao cliente"),
+                       [this] { WhatsApp(); }, fnProcessar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
+    v->addWidget(barra);
+    connect(edtLoc, &QLineEdit::textChanged, this, &TfrmOrcamento::CarregarLista);
+    connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmOrcamento::Alterar);
+    InstalarFocoSublinhado(this);
+}
+
+void TfrmOrcamento::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("tela aberta"));
+    CarregarLista();
+    edtLoc->setFocus();
+}
+
+void TfrmOrcamento::CarregarLista() {
+    ListaOrcamentos::TFiltro f;
+    f.Empresa = d.idEmpresa;
+    f.Inicio = cpDataInicial->Data();
+    f.Fim = cpDataFinal->Data();
+    f.Situacao = m_situacao;
+    f.Texto = edtLoc->text();
+    Tentar([&] {
+        auto q = ListaOrcamentos::AbrirLista(d, f);
+        std::vector<QVariantList> linhas;
+        for (q->Primeiro(); !q->Eof(); q->Proximo())
+            linhas.push_back({q->Campo("CODIGO").Valor(), Orcamento::NomeDaSituacao(q->Campo("SITUACAO").ComoTexto().trimmed()),
+                              q->Campo("DATA").Valor(), q->Campo("CLIENTE").Valor(), q->Campo("VENDEDOR").Valor(),
+                              q->Campo("CIDADE").Valor(), q->Campo("UF").Valor(), q->Campo("TOTAL").Valor(),
+                              q->Campo("SITUACAO").ComoTexto().trimmed()});
+        MostrarLinhas(grade, m_modelo,
+                      {{"CODIGO", TTipoCampo::Inteiro, "Número", 80},
+                       {"VIRTUAL_SITUACAO", TTipoCampo::Texto, "Situação", 110},
+                       {"DATA", TTipoCampo::Data, "Data", 90},
+                       {"CLIENTE", TTipoCampo::Texto, "Cliente", 487},
+                       {"VENDEDOR", TTipoCampo::Texto, "Vendedor", 121},
+                       {"CIDADE", TTipoCampo::Texto, "Cidade", 205},
+                       {"UF", TTipoCampo::Texto, "UF", 38},
+                       {"TOTAL", TTipoCampo::Decimal, "Total", 90},
+                       {"SITUACAO", TTipoCampo::Texto, "", 0}},
+                      std::move(linhas));
+        if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
+        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+    });
+    const ListaOrcamentos::TContadores c = ListaOrcamentos::Contar(d, f);
+    for (int i = 0; i < 5; ++i) FNumSit[i]->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Quantidade[i]));
+    lbContagem->setText(ListaOrcamentos::TextoDaContagem(m_situacao, c.Quantidade[m_situacao]));
+    lbTotal->setText(QStringLiteral("R$ ") + Dinheiro(c.Total[m_situacao]));
+}
+
+int TfrmOrcamento::Atual() const {
+    const int linha = grade->currentIndex().row();
+    return linha < 0 ? 0 : m_modelo->Valor(linha, 0).toInt();
+}
+
+QString TfrmOrcamento::SituacaoAtual() const {
+    const int linha = grade->currentIndex().row();
+    return linha < 0 ? QString() : m_modelo->Valor(linha, 8).toString();
+}
+
+void TfrmOrcamento::Novo() {
+    Tentar([&] {
+        TfrmCadOrcamento tela(d, 0, false, this);
+        tela.exec();
+    });
+    CarregarLista();
+    edtLoc->setFocus();
+}
+
+void TfrmOrcamento::Visualizar() {
+    const int o = Atual();
+    if (o <= 0) return;
+    Tentar([&] {
+        TfrmCadOrcamento tela(d, o, true, this);
+        tela.exec();
+    });
+}
+
+void TfrmOrcamento::Alterar() {
+    const int o = Atual();
+    if (o <= 0) return;
+    const QString lida = SituacaoAtual();
+    QString recusa = ListaOrcamentos::RecusaDaReabertura(lida);
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    d.vAutorizar = true;
+    if (lida == QLatin1String("F")) {
+        if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Tem certeza que deseja REABRIR ORÇAMENTO"))) return;
+        if (ListaOrcamentos::PedeSupervisor(d, lida))
+            d.vAutorizar = TFrmSupervisor::Autorizar(QString::fromUtf8("Reabrir um orçamento já fechado."));
+    }
+    if (!d.vAutorizar) return;
+    if (lida != QLatin1String("A")) {
+        const ListaOrcamentos::TResultado r = ListaOrcamentos::Reabrir(d, o, lida);
+        if (!r.Feito) {
+            Avisar(r.Titulo, r.Texto);
+            CarregarLista();
+            return;
+        }
+    }
+    Tentar([&] {
+        TfrmCadOrcamento tela(d, o, false, this);
+        tela.exec();
+    });
+    CarregarLista();
+}
+
+void TfrmOrcamento::Cancelar() {
+    const int o = Atual();
+    if (o <= 0) return;
+    const QString lida = SituacaoAtual();
+    const QString recusa = ListaOrcamentos::RecusaDoCancelamento(lida);
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    d.vAutorizar = true;
+    if (ListaOrcamentos::PedeSupervisor(d, lida))
+        d.vAutorizar = TFrmSupervisor::Autorizar(QString::fromUtf8("Cancelar um orçamento já fechado."));
+    if (!d.vAutorizar) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Tem certeza que CANCELAR ORÇAMENTO?"))) return;
+    ListaOrcamentos::TResultado r;
+    Tentar([&] { r = ListaOrcamentos::Cancelar(d, o, lida); });
+    if (r.Feito) InformarSucesso(QStringLiteral("Pronto"), QString::fromUtf8("Orçamento Cancelado Com Sucesso!"));
+    else if (!r.Texto.isEmpty()) Avisar(r.Titulo, r.Texto);
+    CarregarLista();
+}
+
+void TfrmOrcamento::ImprimirBobina() {
+    const int o = Atual();
+    if (o <= 0) {
+        Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Selecione um orçamento na lista para imprimir."));
+        return;
+    }
+    LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("quadro de impressão"));
+    const int escolha = Escolher(QString::fromUtf8("Imprimir o orçamento"),
+                                 QString::fromUtf8("Escolha o formato do orçamento nº %1.").arg(o, 4, 10, QLatin1Char('0')),
+                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
+    if (escolha == 0) ImprimirA4();
+    if (escolha != 1) return;
+    QString caminho;
+    if (Tentar([&] { caminho = BobinaOrcamento::Gravar(BobinaOrcamento::Texto(d, o)); }))
+        Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+}
+
+void TfrmOrcamento::ImprimirA4() {
+    const int o = Atual();
+    if (o <= 0) return;
+    LogPasso(Orcamento::kArea, QString::fromUtf8("impressão do orçamento"), QStringLiteral("número %1").arg(o));
+    Tentar([&] {
+        const FolhaOrcamento::TFolha f = FolhaOrcamento::Montar(d, o);
+        auto itens = FolhaOrcamento::Itens(d, o);
+        if (itens->Vazia()) {
+            LogAviso(Orcamento::kArea, QString::fromUtf8("impressão do orçamento"), QStringLiteral("orçamento %1 sem itens").arg(o));
+            Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Este orçamento não tem itens para imprimir."));
+            return;
+        }
+        TRelatorioHtml r(f.Titulo, f.Subtitulo);
+        r.ContatoEmpresa = f.Fone;
+        r.ComLogo = true;
+        r.RotuloAssinatura = QStringLiteral("De acordo - assinatura do cliente");
+        for (const QString& i : f.Informacoes) r.AddInfo(i);
+        r.AddColuna(QStringLiteral("Item"), QStringLiteral("ITEM"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QString::fromUtf8("Cód."), QStringLiteral("FK_PRODUTO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+        r.AddColuna(QStringLiteral("Produto"), QStringLiteral("DESCRICAO"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Grade"), QStringLiteral("GRADE"), TAlinRel::raCentro, QString(), false);
+        r.AddColuna(QStringLiteral("Un."), QStringLiteral("UNIDADE"), TAlinRel::raCentro, QString(), false);
+        r.AddColuna(QStringLiteral("Qtd."), QStringLiteral("QTD"), TAlinRel::raDireita, QStringLiteral("qtd"), false);
+        r.AddColuna(QString::fromUtf8("Preço R$"), QStringLiteral("PRECO"), TAlinRel::raDireita, QStringLiteral("moeda"), false);
+        r.AddColuna(QStringLiteral("Total R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        r.CarregarDataset(*itens);
+        LogInfo(Orcamento::kArea, QString::fromUtf8("impressão do orçamento"),
+                QStringLiteral("orçamento %1 com %2 item(ns)").arg(o).arg(r.QtdLinhas()));
+        r.Abrir();
+    });
+    edtLoc->setFocus();
+}
+
+void TfrmOrcamento::Email() {
+    const int o = Atual();
+    if (o <= 0) return;
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("Temp")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/ORCAMENTO.PDF"));
+        PdfDocumentos::PdfOrcamento(d, o, pdf);
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoOrcamento(d, o);
+        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
+        janela.vNome = c.Fantasia;
+        janela.vTipo = QStringLiteral("ORCAMENTO");
+        janela.vTituloAnexo = QStringLiteral("ORCAMENTO N.%1").arg(o);
+        janela.AnexaArquivo = true;
+        janela.edtEmail->setText(c.EmailCliente);
+        janela.EdtAssunto->setText(QStringLiteral("ORCAMENTO N.%1").arg(o));
+        janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO ORCAMENTO N.%1").arg(o));
+        janela.AdicionarAnexo(pdf);
+        janela.exec();
+    });
+}
+
+void TfrmOrcamento::WhatsApp() {
+    const int o = Atual();
+    if (o <= 0) return;
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Orcamento %1.pdf").arg(o, 4, 10, QLatin1Char('0')));
+        PdfDocumentos::PdfOrcamento(d, o, pdf);
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoOrcamento(d, o);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar orçamento por WhatsApp"), c.Fone,
+                                    QStringLiteral("Segue o orçamento número %1.").arg(o, 4, 10, QLatin1Char('0')), pdf,
+                                    QStringLiteral("ORCAMENTO"), c.Cliente, c.RazaoEmpresa);
+    });
+}
+
+void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: Novo(); return;
+    case Qt::Key_F3: Alterar(); return;
+    case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F5: CarregarLista(); return;
+    case Qt::Key_F6: ImprimirBobina(); return;
+    case Qt::Key_F7: Visualizar(); return;
+    case Qt::Key_F9: Email(); return;
+    case Qt::Key_F10: WhatsApp(); return;
+    case Qt::Key_F12: cpDataInicial->setFocus(); return;
+    case Qt::Key_Escape: close(); return;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}

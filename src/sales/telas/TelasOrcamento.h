@@ -1,0 +1,85 @@
+#pragma once
+// The quote screens: the editor "Lançamento de Orçamento" (TfrmCadOrcamento)
+// and the list "Orçamentos" (TfrmOrcamento), thin over sales/orcamento.
+#include "sales/orcamento/Orcamento.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TCampoData;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmCadOrcamento : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLeitura, QWidget* dono = nullptr);
+    int Codigo() const { return m_orc.Codigo; }
+
+    QLineEdit *edtCliente = nullptr, *edtBarra = nullptr, *edtValidade = nullptr, *edtForma = nullptr;
+    QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr;
+    QComboBox* cbVendedor = nullptr;
+    QLabel *lblTotal = nullptr, *lblSituacao = nullptr;
+    TGradeBS* grade = nullptr;
+
+public slots:
+    void Gravar();
+    void Finalizar();
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool GuardarCabecalho();
+    void LancarCodigo();
+    void ExcluirLinha();
+    void Reler();
+    TDados& d;
+    Orcamento::TOrcamento m_orc;
+    std::vector<Orcamento::TLinhaOrcamento> m_linhas;
+    bool m_somenteLeitura = false;
+    TModeloConsulta* m_modelo = nullptr;
+};
+
+class TfrmOrcamento : public QWidget {
+    Q_OBJECT
+public:
+    TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono = nullptr);
+
+    TCampoData *cpDataInicial = nullptr, *cpDataFinal = nullptr;
+    QLineEdit* edtLoc = nullptr;
+    TGradeBS* grade = nullptr;
+    QLabel *lbContagem = nullptr, *lbTotal = nullptr;
+    std::vector<QLabel*> FNumSit;
+
+public slots:
+    void CarregarLista();
+    void Novo();
+    void Alterar();
+    void Cancelar();
+    void Visualizar();
+    // F6: the print choice (A4 page or the receipt text kept in "orcamento.txt").
+    void ImprimirBobina();
+    // The A4 page of the current quote, in the report viewer.
+    void ImprimirA4();
+    // F9 / F10: the quote's PDF by e-mail or to the WhatsApp sender.
+    void Email();
+    void WhatsApp();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int Atual() const;
+    QString SituacaoAtual() const;
+    TDados& d;
+    int m_situacao = 0;
+    TModeloConsulta* m_modelo = nullptr;
+};

@@ -1,0 +1,623 @@
+#include "sales/telas/TelasPedido.h"
+
+#include "access/FrmSupervisor.h"
+#include "checkout/telas/FrmFechaVenda.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "pos/telas/FrmAbreCaixa.h"
+#include "checkout/telas/PedidoDoTitulo.h"
+#include "sales/impressao/BobinaPedido.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "ui/reports/WhatsApp.h"
+#include "sales/pedido/ListaVendas.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAtencao = QString::fromUtf8("Atenção");
+
+QString Dinheiro(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
+
+Decimal LerNumero(const QString& texto, const Decimal& padrao) {
+    const auto v = LerValorDigitado(texto);
+    return v ? *v : padrao;
+}
+
+QLineEdit* Campo(QWidget* dono, const char* nome, int maximo = 40) {
+    auto* e = new QLineEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(maximo);
+    return e;
+}
+
+// The action's error reaches the user in Portuguese, never as a crash.
+template <typename F>
+void Tentar(F&& f) {
+    try {
+        f();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
+    }
+}
+}  // namespace
+
+// ------------------------------------------------------------ the order
+
+TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono) : QDialog(dono), d(dados) {
+    setObjectName(QStringLiteral("frmCadvenda"));
+    setWindowTitle(QStringLiteral("Pedido de Venda"));
+    Montar();
+    d.tela = PedidoVenda::kTela;
+    LogPasso(PedidoVenda::kArea, QStringLiteral("Abrindo a tela de pedido de venda"));
+    if (!PedidoVenda::ConferirTerminal(d)) Avisar(kAtencao, QString::fromUtf8("Terminal não cadastrado!"));
+    if (!PedidoVenda::ConferirCaixaAberto(d)) {
+        if (!Confirmar(QStringLiteral("Caixa fechado"), QString::fromUtf8("O caixa desta estação está fechado. Deseja abrir agora?"),
+                       {}, {}, QStringLiteral("Abrir o caixa"), QString::fromUtf8("Agora não"))) {
+            QTimer::singleShot(0, this, [this] { QDialog::reject(); });
+            return;
+        }
+        TfrmAbreCaixa abertura(d, this);
+        abertura.exec();
+        d.tela = PedidoVenda::kTela;
+        PedidoVenda::ConferirCaixaAberto(d);
+    }
+    Tentar([&] { m_pedido = PedidoVenda::LerPedido(d, venda > 0 ? venda : PedidoVenda::VendaExiste(d, d.idEmpresa)); });
+    Reler();
+    EdtProdutoP->setFocus();
+}
+
+void TfrmCadvenda::Montar() {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(this, QStringLiteral("Pedido de Venda"),
+                                QString::fromUtf8("Escolha o cliente, lance os itens pelo código, código de barras ou "
+                                                  "descrição, e feche a venda no F3.")));
+    auto* g = new QGridLayout;
+    g->setContentsMargins(24, 8, 24, 4);
+    edtCliente = Campo(this, "edtCliente", 100);
+    EdtProdutoP = Campo(this, "EdtProdutoP");
+    edtQtdP = Campo(this, "edtQtdP", 12);
+    edtPrecoP = Campo(this, "edtPrecoP", 14);
+    edtQtdP->setText(QStringLiteral("1"));
+    edtPrecoP->setText(QStringLiteral("0,00"));
+    g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
+    g->addWidget(EnvolverEmCaixa(edtCliente), 0, 1, 1, 3);
+    g->addWidget(new QLabel(QString::fromUtf8("F12 · Código, código de barras, descrição ou referência"), this), 1, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Qtd"), this), 1, 2);
+    g->addWidget(new QLabel(QString::fromUtf8("Preço"), this), 1, 3);
+    g->addWidget(EnvolverEmCaixa(EdtProdutoP), 2, 0, 1, 2);
+    g->addWidget(EnvolverEmCaixa(edtQtdP), 2, 2);
+    g->addWidget(EnvolverEmCaixa(edtPrecoP), 2, 3);
+    v->addLayout(g);
+    m_modelo = new TModeloConsulta(this);
+    DBGridP = new TGradeBS(this);
+    DBGridP->setObjectName(QStringLiteral("DBGridP"));
+    DBGridP->SetSomenteLeitura(true);
+    DBGridP->SetTextoVazio(QStringLiteral("Tecla DEL exclui o item selecionado"));
+    DBGridP->setModel(m_modelo);
+    auto* meio = new QVBoxLayout;
+    meio->setContentsMargins(24, 4, 24, 4);
+    meio->addWidget(DBGridP, 1);
+    v->addLayout(meio, 1);
+    auto* t = new QGridLayout;
+    t->setContentsMargins(24, 0, 24, 4);
+    edtDescPerc = Campo(this, "edtDescPerc", 8);
+    edtDescValor = Campo(this, "edtDescValor", 14);
+    edtAcrPerc = Campo(this, "edtAcrPerc", 8);
+    edtAcrValor = Campo(this, "edtAcrValor", 14);
+    lblSubtotal = new QLabel(this);
+    lblTotal = new QLabel(this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    const QStringList rotulos = {QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
+                                 QString::fromUtf8("Acréscimo %"), QString::fromUtf8("Acréscimo R$"), QStringLiteral("TOTAL DO PEDIDO")};
+    QWidget* campos[] = {lblSubtotal, EnvolverEmCaixa(edtDescPerc), EnvolverEmCaixa(edtDescValor), EnvolverEmCaixa(edtAcrPerc),
+                         EnvolverEmCaixa(edtAcrValor), lblTotal};
+    for (int i = 0; i < 6; ++i) {
+        t->addWidget(new QLabel(rotulos[i], this), 0, i);
+        t->addWidget(campos[i], 1, i);
+    }
+    v->addLayout(t);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava o pedido e fecha a tela"), [this] { Gravar(); }, fnGravar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Finalizar"), QStringLiteral("Fecha a venda deste pedido e segue para o pagamento"),
+                       [this] { Finalizar(); }, fnProcessar)
+        ->setObjectName(QStringLiteral("btnFinalizar"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
+    v->addWidget(barra);
+    connect(EdtProdutoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Pesquisar);
+    connect(edtQtdP, &QLineEdit::returnPressed, this, [this] { edtPrecoP->setFocus(); edtPrecoP->selectAll(); });
+    connect(edtPrecoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Lancar);
+    connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadvenda::AplicarCliente);
+    connect(edtDescPerc, &QLineEdit::editingFinished, this,
+            [this] { SairDoTotal(PedidoVenda::SairDescontoPercentual, edtDescPerc, &PedidoVenda::TPedido::Percentual); });
+    connect(edtDescValor, &QLineEdit::editingFinished, this,
+            [this] { SairDoTotal(PedidoVenda::SairDescontoValor, edtDescValor, &PedidoVenda::TPedido::Desconto); });
+    connect(edtAcrPerc, &QLineEdit::editingFinished, this,
+            [this] { SairDoTotal(PedidoVenda::SairAcrescimoPercentual, edtAcrPerc, &PedidoVenda::TPedido::PercentualAcrescimo); });
+    connect(edtAcrValor, &QLineEdit::editingFinished, this,
+            [this] { SairDoTotal(PedidoVenda::SairAcrescimoValor, edtAcrValor, &PedidoVenda::TPedido::Acrescimo); });
+    InstalarFocoSublinhado(this);
+    resize(1100, 680);
+}
+
+void TfrmCadvenda::Reler() {
+    if (m_pedido.Codigo > 0) m_pedido = PedidoVenda::LerPedido(d, m_pedido.Codigo);
+    m_itens = m_pedido.Codigo > 0 ? PedidoVenda::ItensDoPedido(d, m_pedido.Codigo) : std::vector<PedidoVenda::TLinhaPedido>{};
+    std::vector<QVariantList> linhas;
+    for (const auto& l : m_itens)
+        linhas.push_back({l.Item, l.Produto, l.Descricao, QVariant::fromValue(l.Qtd), l.Unidade, QVariant::fromValue(l.Preco),
+                          QVariant::fromValue(l.Total)});
+    MostrarLinhas(DBGridP, m_modelo,
+                  {{"ITEM", TTipoCampo::Inteiro, "Item", 50},
+                   {"ID_PRODUTO", TTipoCampo::Inteiro, "Código", 80},
+                   {"DESCRICAO_SL", TTipoCampo::Texto, "Descrição", 480},
+                   {"QTD", TTipoCampo::Decimal, "Qtd", 80},
+                   {"UNIDADE", TTipoCampo::Texto, "Und.", 50},
+                   {"PRECO", TTipoCampo::Decimal, "Preço R$", 100},
+                   {"TOTAL", TTipoCampo::Decimal, "Total R$", 100}},
+                  std::move(linhas));
+    edtCliente->setText(m_pedido.Nome);
+    edtDescPerc->setText(Dinheiro(m_pedido.Percentual));
+    edtDescValor->setText(Dinheiro(m_pedido.Desconto));
+    edtAcrPerc->setText(Dinheiro(m_pedido.PercentualAcrescimo));
+    edtAcrValor->setText(Dinheiro(m_pedido.Acrescimo));
+    lblSubtotal->setText(Dinheiro(m_pedido.Subtotal));
+    lblTotal->setText(Dinheiro(m_pedido.Total));
+    setWindowTitle(QStringLiteral("Pedido de Venda nº %1").arg(m_pedido.Codigo));
+}
+
+void TfrmCadvenda::SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* campo, Decimal PedidoVenda::TPedido::*alvo) {
+    if (m_pedido.Codigo <= 0) return;
+    PedidoVenda::TPedido p = m_pedido;
+    p.*alvo = LerNumero(campo->text(), Decimal());
+    regra(p);
+    const QString recusa = PedidoVenda::ConferirTotaisDigitados(p);
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        Reler();
+        return;
+    }
+    Tentar([&] { PedidoVenda::GravarCabecalho(d, p); });
+    Reler();
+}
+
+void TfrmCadvenda::AplicarCliente() {
+    const QString nome = edtCliente->text().trimmed().toUpper();
+    if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return;
+    Tentar([&] {
+        const PedidoVenda::TClienteAchado c = PedidoVenda::AcharCliente(d, nome);
+        PedidoVenda::TPedido p = m_pedido;
+        p.Cliente = c.Codigo;
+        p.Nome = c.Razao;
+        PedidoVenda::GravarCabecalho(d, p);
+    });
+    Reler();
+}
+
+void TfrmCadvenda::Pesquisar() {
+    const QString texto = EdtProdutoP->text();
+    if (texto.trimmed().isEmpty()) {
+        if (m_produto.CODIGO > 0) Finalizar();
+        return;
+    }
+    if (texto.trimmed().startsWith('*')) return;
+    const TTextoLancamento t = LerTextoLancamento(texto);
+    const TConfigLancamentoNFe cfg = LerConfigLancamentoNFe(d, d.idEmpresa);
+    std::vector<TProdutoBuscaNFe> achados;
+    Tentar([&] {
+        achados = TermoNumerico(t.Termo) ? PesquisarPorCodigo(d, d.idEmpresa, cfg, t.Termo)
+                                         : PesquisarPorDescricao(d, d.idEmpresa, cfg, t.Termo);
+    });
+    if (achados.empty()) {
+        Avisar(kAtencao, QString::fromUtf8("O código do produto informado não está cadastrado no sistema."));
+        EdtProdutoP->clear();
+        m_produto = {};
+        return;
+    }
+    m_produto = achados.front();
+    m_qtd = t.ComQuantidade ? t.Quantidade : LerNumero(edtQtdP->text(), Decimal(1, 0));
+    edtQtdP->setText(FormatarValorDigitado(m_qtd));
+    edtPrecoP->setText(Dinheiro(PrecoParaQuantidade(d, m_produto, m_pedido.Cliente, m_qtd)));
+    EdtProdutoP->setText(texto.left(texto.indexOf('*') + 1) + m_produto.DESCRICAO);
+    edtQtdP->setFocus();
+    edtQtdP->selectAll();
+}
+
+void TfrmCadvenda::Lancar() {
+    if (m_produto.CODIGO <= 0 || m_pedido.Codigo <= 0) return;
+    const Decimal qtd = LerNumero(edtQtdP->text(), Decimal(1, 0));
+    const Decimal preco = LerNumero(edtPrecoP->text(), Decimal());
+    Tentar([&] {
+        const TConferenciaLancamento c = PedidoVenda::LancarItem(d, m_pedido.Codigo, m_produto, qtd, preco);
+        if (!c.Aceito) {
+            if (c.Erro) MostrarErro(c.Titulo, c.Texto);
+            else Avisar(c.Titulo, c.Texto);
+            if (!c.Limpar) return;
+        }
+        EdtProdutoP->clear();
+        edtQtdP->setText(QStringLiteral("1"));
+        edtPrecoP->setText(QStringLiteral("0,00"));
+    });
+    Reler();
+    EdtProdutoP->setFocus();
+}
+
+void TfrmCadvenda::ExcluirItem() {
+    const int linha = DBGridP->currentIndex().row();
+    if (linha < 0 || linha >= static_cast<int>(m_itens.size())) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Produto?"))) return;
+    Tentar([&] { PedidoVenda::ExcluirItem(d, m_pedido.Codigo, m_itens[linha].Codigo); });
+    Reler();
+}
+
+void TfrmCadvenda::Gravar() {
+    const QString recusa = PedidoVenda::ConferirGravacao(d, m_pedido.Codigo);
+    if (!recusa.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), recusa);
+        EdtProdutoP->setFocus();
+        return;
+    }
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Gravar a Venda?"))) return;
+    bool gravou = false;
+    Tentar([&] {
+        PedidoVenda::GravarPedido(d, m_pedido.Codigo);
+        gravou = true;
+    });
+    if (!gravou) return;
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Venda Gravada com Sucesso!!"));
+    reject();
+}
+
+void TfrmCadvenda::Finalizar() {
+    const PedidoVenda::TRecusaPedido r = PedidoVenda::ConferirFinalizacao(d, m_pedido.Codigo);
+    if (!r.Vazia()) {
+        if (r.Erro) {
+            Tentar([&] { m_pedido = PedidoVenda::LerPedido(d, PedidoVenda::VendaExiste(d, d.idEmpresa)); });
+            Reler();
+            MostrarErro(r.Titulo, r.Texto);
+        } else {
+            Avisar(r.Titulo, r.Texto);
+        }
+        return;
+    }
+    Tentar([&] {
+        const bool pago = PagarPedido(d, m_pedido.Codigo);
+        d.tela = PedidoVenda::kTela;
+        if (!pago) return;
+        if (!d.TerminalCaixa) {
+            PedidoVenda::GravarPedido(d, m_pedido.Codigo);
+            InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Venda Gravada com Sucesso!!"));
+        }
+        m_pedido = PedidoVenda::LerPedido(d, PedidoVenda::ProximoPedidoAposPagamento(d, m_pedido.Codigo, d.idEmpresa));
+    });
+    d.tela = PedidoVenda::kTela;
+    Reler();
+}
+
+void TfrmCadvenda::reject() {
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Deseja Sair da Tela?"))) return;
+    Tentar([&] { PedidoVenda::FecharPedido(d, m_pedido.Codigo, false); });
+    QDialog::reject();
+}
+
+void TfrmCadvenda::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: Gravar(); return;
+    case Qt::Key_F3: Finalizar(); return;
+    case Qt::Key_Delete: ExcluirItem(); return;
+    case Qt::Key_F11:
+    case Qt::Key_F12: EdtProdutoP->setFocus(); return;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ------------------------------------------------------------ the list
+
+TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados), m_chave(chave) {
+    setObjectName(QStringLiteral("frmPedidoVenda"));
+    setWindowTitle(QStringLiteral("Pedido de Vendas"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(this, QStringLiteral("Lista de Vendas"),
+                                QString::fromUtf8("Tudo que foi vendido no período: pedido, cupom e nota. Os cartões contam e "
+                                                  "filtram.")));
+    auto* cards = new QHBoxLayout;
+    cards->setContentsMargins(24, 4, 24, 4);
+    const char* const nomes[5] = {"TODAS", "ABERTAS", "GRAVADAS", "FECHADAS", "CANCELADAS"};
+    for (int i = 0; i < 5; ++i) {
+        auto* card = new TPainelBS(this);
+        card->setObjectName(QStringLiteral("cardSit%1").arg(i));
+        auto* l = new QVBoxLayout(card);
+        auto* numero = new QLabel(QStringLiteral("0"), card);
+        numero->setObjectName(QStringLiteral("lblNumSit%1").arg(i));
+        auto* rotulo = new QPushButton(QLatin1String(nomes[i]), card);
+        rotulo->setFlat(true);
+        connect(rotulo, &QPushButton::clicked, this, [this, i, nomes] {
+            m_situacao = i;
+            LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("situação ") + QLatin1String(nomes[i]));
+            CarregarLista();
+        });
+        l->addWidget(numero);
+        l->addWidget(rotulo);
+        FNumSit.push_back(numero);
+        cards->addWidget(card);
+    }
+    v->addLayout(cards);
+    auto* filtro = new QHBoxLayout;
+    filtro->setContentsMargins(24, 4, 24, 4);
+    edtLoc = Campo(this, "edtLoc", 35);
+    edtLoc->setPlaceholderText(QStringLiteral("Localizar por Número"));
+    cpDataInicial = new TCampoData(this);
+    cpDataFinal = new TCampoData(this);
+    const QDate hoje = Relogio::Agora().date();
+    cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
+    cpDataFinal->SetData(hoje);
+    filtro->addWidget(EnvolverEmCaixa(edtLoc), 1);
+    filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
+    filtro->addWidget(cpDataInicial);
+    filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
+    filtro->addWidget(cpDataFinal);
+    cbDocumento = new QComboBox(this);
+    cbDocumento->setObjectName(QStringLiteral("cbDocumento"));
+    cbDocumento->addItems({QStringLiteral("Todos"), QStringLiteral("Sem nota"), QStringLiteral("Com nota")});
+    filtro->addWidget(cbDocumento);
+    auto* filtrar = new QPushButton(QStringLiteral("Filtrar"), this);
+    filtrar->setToolTip(QStringLiteral("Aplica o período digitado"));
+    filtro->addWidget(filtrar);
+    connect(filtrar, &QPushButton::clicked, this, [this] {
+        CarregarLista();
+        edtLoc->setFocus();
+    });
+    connect(cbDocumento, &QComboBox::currentIndexChanged, this, [this](int i) {
+        LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("documento ") + cbDocumento->itemText(i));
+        CarregarLista();
+    });
+    chkEntrega = new QCheckBox(QString::fromUtf8("Imprime o endereço do cliente"), this);
+    chkEntrega->setObjectName(QStringLiteral("chkEntrega"));
+    filtro->addWidget(chkEntrega);
+    v->addLayout(filtro);
+    m_modelo = new TModeloConsulta(this);
+    grade = new TGradeBS(this);
+    grade->setObjectName(QStringLiteral("grdVendas"));
+    grade->SetSomenteLeitura(true);
+    grade->SetTextoVazio(QStringLiteral("Nenhuma venda no período"));
+    grade->setModel(m_modelo);
+    auto* meio = new QVBoxLayout;
+    meio->setContentsMargins(24, 4, 24, 4);
+    meio->addWidget(grade, 1);
+    auto* rodapeLista = new QHBoxLayout;
+    lbContagem = new QLabel(this);
+    lbContagem->setObjectName(QStringLiteral("lbContagem"));
+    lbTotal = new QLabel(this);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    rodapeLista->addWidget(lbContagem, 1);
+    rodapeLista->addWidget(new QLabel(QStringLiteral("TOTAL |"), this));
+    rodapeLista->addWidget(lbTotal);
+    meio->addLayout(rodapeLista);
+    v->addLayout(meio, 1);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QStringLiteral("Abre um pedido novo"), [this] { Novo(); }, fnNovo);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o pedido selecionado"), [this] { Alterar(); }, fnEditar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela a venda selecionada"), [this] { Cancelar(); },
+                       fnExcluir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do pedido"),
+                       [this] { Imprimir(); }, fnImprimir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · WhatsApp"), QStringLiteral("Manda o pedido em PDF ao cliente"),
+                       [this] { WhatsApp(); }, fnProcessar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F9 · E-mail"), QStringLiteral("Manda o pedido em PDF por e-mail"), [this] { Email(); },
+                       fnProcessar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { CarregarLista(); },
+                       fnAtualizar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
+    v->addWidget(barra);
+    connect(edtLoc, &QLineEdit::textChanged, this, &TfrmPedidoVenda::CarregarLista);
+    connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmPedidoVenda::Alterar);
+    InstalarFocoSublinhado(this);
+}
+
+void TfrmPedidoVenda::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("tela aberta"));
+    CarregarLista();
+    edtLoc->setFocus();
+}
+
+void TfrmPedidoVenda::CarregarLista() {
+    ListaVendas::TFiltro f;
+    f.Empresa = d.idEmpresa;
+    f.Inicio = cpDataInicial->Data();
+    f.Fim = cpDataFinal->Data();
+    f.Situacao = m_situacao;
+    f.Documento = cbDocumento->currentIndex();
+    f.Texto = edtLoc->text();
+    f.Descendente = true;
+    Tentar([&] {
+        auto q = ListaVendas::AbrirLista(d, f);
+        std::vector<QVariantList> linhas;
+        for (q->Primeiro(); !q->Eof(); q->Proximo())
+            linhas.push_back({q->Campo("CODIGO").Valor(), q->Campo("VIRTUAL_SITUACAO").Valor(), q->Campo("DATA_EMISSAO").Valor(),
+                              q->Campo("RAZAO").Valor(), q->Campo("VIRTUAL_VENDEDOR").Valor(), q->Campo("TOTAL").Valor(),
+                              q->Campo("VIRTUAL_TIPO").Valor(), q->Campo("HORA").Valor(), q->Campo("OBS").Valor(),
+                              q->Campo("SITUACAO").Valor()});
+        MostrarLinhas(grade, m_modelo,
+                      {{"CODIGO", TTipoCampo::Inteiro, "Número", 79},
+                       {"VIRTUAL_SITUACAO", TTipoCampo::Texto, "Situação", 104},
+                       {"DATA_EMISSAO", TTipoCampo::Data, "Data", 80},
+                       {"RAZAO", TTipoCampo::Texto, "Cliente", 349},
+                       {"VIRTUAL_VENDEDOR", TTipoCampo::Texto, "Vendedor", 244},
+                       {"TOTAL", TTipoCampo::Decimal, "Total", 82},
+                       {"VIRTUAL_TIPO", TTipoCampo::Texto, "Tipo", 101},
+                       {"HORA", TTipoCampo::Hora, "Hora", 70},
+                       {"OBS", TTipoCampo::Texto, "Local", 105},
+                       {"SITUACAO", TTipoCampo::Texto, "", 0}},
+                      std::move(linhas));
+        if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
+        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+    });
+    const ListaVendas::TContadores c = ListaVendas::Contar(d, f);
+    for (int i = 0; i < 5; ++i) FNumSit[i]->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Quantidade[i]));
+    lbContagem->setText(ListaVendas::TextoDaContagem(m_situacao, c.Quantidade[m_situacao]));
+    lbTotal->setText(QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Total[m_situacao], 'f', 2));
+}
+
+int TfrmPedidoVenda::VendaAtual() const {
+    const int linha = grade->currentIndex().row();
+    return linha < 0 ? 0 : m_modelo->Valor(linha, 0).toInt();
+}
+
+QString TfrmPedidoVenda::SituacaoAtual() const {
+    const int linha = grade->currentIndex().row();
+    return linha < 0 ? QString() : m_modelo->Valor(linha, 9).toString().trimmed();
+}
+
+void TfrmPedidoVenda::Novo() {
+    Tentar([&] {
+        TfrmCadvenda tela(d, 0, this);
+        tela.exec();
+    });
+    CarregarLista();
+}
+
+void TfrmPedidoVenda::Alterar() {
+    const int venda = VendaAtual();
+    if (venda <= 0) return;
+    const QString recusa = ListaVendas::RecusaDaAlteracao(SituacaoAtual());
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    d.vAutorizar = true;
+    if (!d.eSupervisor) d.vAutorizar = TFrmSupervisor::Autorizar(QString::fromUtf8("Alterar um pedido de venda já finalizado."));
+    if (!d.vAutorizar) return;
+    Tentar([&] {
+        TfrmCadvenda tela(d, venda, this);
+        tela.exec();
+    });
+    CarregarLista();
+}
+
+void TfrmPedidoVenda::Cancelar() {
+    const int venda = VendaAtual();
+    if (venda <= 0) return;
+    const QString recusa = ListaVendas::RecusaDoCancelamento(d, venda);
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    d.vAutorizar = true;
+    if (ListaVendas::CancelamentoPedeSupervisor(d, venda))
+        d.vAutorizar = TFrmSupervisor::Autorizar(QString::fromUtf8("Cancelar um pedido de venda já finalizado."));
+    if (!d.vAutorizar) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que CANCELAR PEDIDO?"))) return;
+    bool feito = false;
+    Tentar([&] {
+        ListaVendas::CancelarVenda(d, venda);
+        feito = true;
+    });
+    if (feito) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Pedido de Venda Cancelado Com Sucesso!"));
+    CarregarLista();
+}
+
+void TfrmPedidoVenda::Imprimir() {
+    const int venda = VendaAtual();
+    if (venda <= 0) return;
+    LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("quadro de impressão"));
+    const int escolha = Escolher(QStringLiteral("Imprimir o pedido"),
+                                 QString::fromUtf8("Escolha o formato do pedido nº %1.").arg(venda, 4, 10, QLatin1Char('0')),
+                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
+    const bool endereco = chkEntrega->isChecked();
+    if (escolha == 0) Tentar([&] { ImprimirPedidoA4(d, venda, endereco); });
+    if (escolha != 1) return;
+    QString caminho;
+    Tentar([&] { caminho = BobinaPedido::Gravar(BobinaPedido::Texto(d, venda, endereco)); });
+    if (!caminho.isEmpty()) Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+}
+
+void TfrmPedidoVenda::Email() {
+    const int venda = VendaAtual();
+    if (venda <= 0) return;
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("Temp")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/PDV.PDF"));
+        PdfDocumentos::PdfPedido(d, venda, false, pdf);
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoPedido(d, venda);
+        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
+        janela.vNome = c.Fantasia;
+        janela.vTipo = QStringLiteral("PDV");
+        janela.vTituloAnexo = QStringLiteral("PDV N.%1").arg(venda);
+        janela.AnexaArquivo = true;
+        janela.edtEmail->setText(c.EmailEmpresa);
+        janela.EdtAssunto->setText(QStringLiteral("PEDIDO DE VENDA N.%1").arg(venda));
+        janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO PEDIDO DE VENDA N.%1").arg(venda));
+        janela.AdicionarAnexo(pdf);
+        janela.exec();
+    });
+}
+
+void TfrmPedidoVenda::WhatsApp() {
+    const int venda = VendaAtual();
+    if (venda <= 0) {
+        Informar(QStringLiteral("Enviar por WhatsApp"), QStringLiteral("Selecione um pedido na lista."));
+        return;
+    }
+    Tentar([&] {
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Pedido %1.pdf").arg(venda, 4, 10, QLatin1Char('0')));
+        QString anexo = pdf, mensagem = QStringLiteral("Segue o pedido número %1.").arg(venda, 4, 10, QLatin1Char('0'));
+        try {
+            PdfDocumentos::PdfPedido(d, venda, chkEntrega->isChecked(), pdf);
+        } catch (const std::exception&) {
+            anexo.clear();
+            mensagem += QStringLiteral("\r\n\r\n(nao foi possivel anexar o arquivo)");
+        }
+        const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoPedido(d, venda);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar pedido por WhatsApp"), c.Fone, mensagem, anexo, QStringLiteral("PEDIDO"),
+                                    c.Cliente, c.RazaoEmpresa);
+    });
+}
+
+void TfrmPedidoVenda::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: Novo(); return;
+    case Qt::Key_F3: Alterar(); return;
+    case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F5: CarregarLista(); return;
+    case Qt::Key_F6: Imprimir(); return;
+    case Qt::Key_F7: WhatsApp(); return;
+    case Qt::Key_F9: Email(); return;
+    case Qt::Key_F12: cpDataInicial->setFocus(); return;
+    case Qt::Key_Escape: close(); return;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}

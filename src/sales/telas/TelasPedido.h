@@ -1,0 +1,93 @@
+#pragma once
+// The back office's sales screens: the order editor "Pedido de Venda"
+// (TfrmCadvenda) and the sales list "Lista de Vendas" (TfrmPedidoVenda),
+// thin over the rules of sales/pedido.
+#include "fiscal/nfe/LancamentoRapidoNFe.h"
+#include "sales/pedido/PedidoVenda.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TCampoData;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmCadvenda : public QDialog {
+    Q_OBJECT
+public:
+    // `venda` 0: the user's open order is resumed or created ("Nova").
+    TfrmCadvenda(TDados& dados, int venda, QWidget* dono = nullptr);
+    int Venda() const { return m_pedido.Codigo; }
+
+    QLineEdit *EdtProdutoP = nullptr, *edtQtdP = nullptr, *edtPrecoP = nullptr, *edtCliente = nullptr;
+    QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr, *edtAcrPerc = nullptr, *edtAcrValor = nullptr;
+    QLabel *lblTotal = nullptr, *lblSubtotal = nullptr;
+    TGradeBS* DBGridP = nullptr;
+
+public slots:
+    void Gravar();
+    void Finalizar();
+    void ExcluirItem();
+    // Enter in the product field / leaving the price: search, then the line.
+    void Pesquisar();
+    void Lancar();
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Montar();
+    void Reler();
+    void SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* campo, Decimal PedidoVenda::TPedido::*alvo);
+    void AplicarCliente();
+    TDados& d;
+    PedidoVenda::TPedido m_pedido;
+    std::vector<PedidoVenda::TLinhaPedido> m_itens;
+    TProdutoBuscaNFe m_produto;
+    Decimal m_qtd;
+    TModeloConsulta* m_modelo = nullptr;
+};
+
+class TfrmPedidoVenda : public QWidget {
+    Q_OBJECT
+public:
+    TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* dono = nullptr);
+
+    TCampoData *cpDataInicial = nullptr, *cpDataFinal = nullptr;
+    QLineEdit* edtLoc = nullptr;
+    TGradeBS* grade = nullptr;
+    QLabel *lbContagem = nullptr, *lbTotal = nullptr;
+    std::vector<QLabel*> FNumSit;
+    QCheckBox* chkEntrega = nullptr;
+    QComboBox* cbDocumento = nullptr;   // 0 Todos, 1 Sem nota, 2 Com nota
+
+public slots:
+    void CarregarLista();
+    void Novo();
+    void Alterar();
+    void Cancelar();
+    // F6: the print choice (A4 order printout or the receipt text kept in "caixa.txt").
+    void Imprimir();
+    // F9 / F7: the order's PDF by e-mail or to the WhatsApp sender.
+    void Email();
+    void WhatsApp();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int VendaAtual() const;
+    QString SituacaoAtual() const;
+    TDados& d;
+    QString m_chave;
+    int m_situacao = 0;
+    TModeloConsulta* m_modelo = nullptr;
+};

@@ -1,0 +1,114 @@
+// Two computers on one real Firebird server on loopback: the last unit put
+// into two orders at once, and a till taking a quote while the back office
+// reopens it. Each time one wins and nothing is doubled.
+#include "sales/orcamento/ListaOrcamentos.h"
+#include "sales/pedido/PedidoVenda.h"
+#include "support/OutroComputador.h"
+
+#include "fiscal/nfe/LancamentoRapidoNFe.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// The shop on the server: negative stock blocked, product 1 with one unit.
+TParametrosConexao LojaNoServidor(TServidorFirebird& motor) {
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const char* sql :
+         {"update or insert into EMPRESA (CODIGO, RAZAO, BLOQUEAR_ESTOQUE_NEGATIVO, CHECA_ESTOQUE_FISCAL) values (1, 'LOJA', "
+          "'S', 'S') matching (CODIGO)",
+          "update or insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 5) matching (EMPRESA)",
+          "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA, ATIVO) values "
+          "(1, 1, 'ULTIMA', 1, '2020-01-01', 1, 10, 'S')",
+          "insert into ORCAMENTO (CODIGO, SITUACAO, DATA, TOTAL, FKEMPRESA) values (7, 'F', '2026-06-10', 0, 1)"})
+        ExecutarNoServidor(p, QLatin1String(sql));
+    return p;
+}
+
+TProdutoBuscaNFe Ultima(TDados& d) {
+    return PesquisarPorCodigo(d, 1, LerConfigLancamentoNFe(d, 1), QStringLiteral("1")).front();
+}
+}  // namespace
+
+// The other computer: its own order, the same last unit.
+FILHO_DE_TESTE(OutroPedidoUltimaUnidade) {
+    TDados d;
+    ConectarOutroComputador(d);
+    const int venda = PedidoVenda::VendaExiste(d, 1);
+    try {
+        const TConferenciaLancamento c = PedidoVenda::LancarItem(d, venda, Ultima(d), Decimal(1, 0), Decimal(10, 0));
+        ImprimirResultado(c.Aceito ? QStringLiteral("LANCADO") : c.Texto);
+    } catch (const std::exception& e) {
+        ImprimirResultado(QStringLiteral("ERRO ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+TEST(DoisComputadores, UltimaUnidadeEmDoisPedidosSoUmLeva) {
+    TServidorFirebird motor;
+    const TParametrosConexao p = LojaNoServidor(motor);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    const int venda = PedidoVenda::VendaExiste(d, 1);
+    QProcess outro;
+    // With the balance locked by this order, the other computer tries its own.
+    const TConferenciaLancamento c = PedidoVenda::LancarItem(d, venda, Ultima(d), Decimal(1, 0), Decimal(10, 0), [&] {
+        IniciarOutroComputador(outro, QStringLiteral("OutroPedidoUltimaUnidade"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(c.Aceito) << c.Texto.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO Estoque insuficiente!"))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1")), "0");
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from VENDAS_DETALHE")), "1");
+}
+
+// The till's claim of the quote ('F' to 'I'), as the counter's import makes it.
+FILHO_DE_TESTE(CaixaTomaOrcamento) {
+    TDados d;
+    ConectarOutroComputador(d);
+    int linhas = 0;
+    try {
+        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            TConsulta c(d.Conexao, QStringLiteral("update ORCAMENTO set SITUACAO = 'I' where CODIGO = 7 and SITUACAO = 'F'"),
+                        &tr);
+            c.Executar();
+            linhas = c.RegistrosAfetados();
+        });
+        ImprimirResultado(linhas > 0 ? QStringLiteral("TOMADO") : QStringLiteral("INDISPONIVEL"));
+    } catch (const std::exception& e) {
+        ImprimirResultado(QStringLiteral("ERRO ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+TEST(DoisComputadores, CaixaTomaOOrcamentoEnquantoARetaguardaReabreUmVence) {
+    TServidorFirebird motor;
+    const TParametrosConexao p = LojaNoServidor(motor);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    ListaOrcamentos::TResultado r;
+    // The reopen holds the quote's row while the till tries to take it.
+    d.GravarAtomico(QStringLiteral("teste"), [&] {
+        r = ListaOrcamentos::Reabrir(d, 7, QStringLiteral("F"));
+        IniciarOutroComputador(outro, QStringLiteral("CaixaTomaOrcamento"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(r.Feito) << r.Texto.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO INDISPONIVEL"))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select SITUACAO from ORCAMENTO where CODIGO = 7")), "A");
+
+    // And the other way round: the till took it first, the reopen is refused.
+    ExecutarNoServidor(p, QStringLiteral("update ORCAMENTO set SITUACAO = 'I' where CODIGO = 7"));
+    r = ListaOrcamentos::Reabrir(d, 7, QStringLiteral("F"));
+    EXPECT_FALSE(r.Feito);
+    EXPECT_EQ(Valor(p, QStringLiteral("select SITUACAO from ORCAMENTO where CODIGO = 7")), "I");
+}
