@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts shown as text when an expectation fails.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 inline Decimal D(const char* texto) { return *Decimal::Ler(QLatin1String(texto)); }
 
 class LojaComOS : public TesteComDados {
