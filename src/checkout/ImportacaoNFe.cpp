@@ -107,7 +107,7 @@ std::optional<TOrigemNFe> DasOrdensServico(TDados& d, const QList<int>& ordens, 
         d, ordens,
         {QStringLiteral("O.S. "),
          QStringLiteral("SELECT COALESCE(FK_ATENDENDE, 0), COALESCE(FK_CLIENTE, 0) FROM OS_MASTER WHERE CODIGO = :C AND "
-                        "SITUACAO = 'F' AND COALESCE(FK_NFE, 0) = 0"),
+                        "SITUACAO = 'F'"),
          QStringLiteral("SELECT CODIGO, FK_PRODUTO, QTD, PRECO FROM OS_DETALHE WHERE FK_OS_MASTER = :K ORDER BY CODIGO")});
     if (!o) return o;
     o->estoque = daLista ? TEstoqueDaImportacao::Manter : TEstoqueDaImportacao::FicaNaOrigem;
