@@ -355,3 +355,42 @@ TEST_F(Recorrencia, ModeloQueComecaComoOrcamentoGeraAbertaComChecklist) {
     EXPECT_EQ(Proxima(1), "2026-05-25|S");
 }
 }  // namespace
+
+namespace {
+// The item keeps the product's fiscal data of its kind: parts the ICMS side
+// (CSOSN under the simple regime), services the ISS side.
+TEST_F(RegrasOS, RetratoFiscalDoItemPeloTipo) {
+    Produto(10, "5");
+    Sql("update PRODUTO set NCM = '84713012', CEST = '2104700', CFOP = '5102', CSOSN = '102', CSTICMS = '000', "
+        "COD_SERVICO_LC116 = '14.01', CNAE_SERVICO = '9511800', ALIQ_ISS = 5 where CODIGO = 10");
+    OS(1);
+    Item(1, 1, "P", 10, "1", "10");
+    Item(2, 1, "S", 10, "1", "10");
+    Item(3, 1, "P", 0, "1", "10");
+    for (int i : {1, 2, 3}) TOSController::SnapshotFiscalItem(*dados, i);
+    const char* sql = "select coalesce(NCM, '-') || '|' || coalesce(CST_CSOSN, '-') || '|' || coalesce(COD_SERVICO_LC116, '-') || "
+                      "'|' || coalesce(cast(ALIQ_ISS as numeric(9,2)), '-') || '|' || coalesce(ISS_RETIDO, '-') from OS_DETALHE "
+                      "where CODIGO = %1";
+    EXPECT_EQ(Texto(QString::fromLatin1(sql).arg(1)), "84713012|102|-|-|-");
+    EXPECT_EQ(Texto(QString::fromLatin1(sql).arg(2)), "-|-|14.01|5.00|N");
+    EXPECT_EQ(Texto(QString::fromLatin1(sql).arg(3)), "-|-|-|-|-");
+    Sql("update EMPRESA set CRT = '3'");
+    TOSController::SnapshotFiscalItem(*dados, 1);
+    EXPECT_EQ(Texto(QString::fromLatin1(sql).arg(1)), "84713012|000|-|-|-");
+    EXPECT_FALSE(TOSController::ItemComEstoqueBaixado(*dados, 1));
+    Sql("update OS_DETALHE set ESTOQUE_BAIXADO = 'S' where CODIGO = 1");
+    EXPECT_TRUE(TOSController::ItemComEstoqueBaixado(*dados, 1));
+    EXPECT_FALSE(TOSController::ItemComEstoqueBaixado(*dados, 0));
+}
+
+TEST_F(RegrasOS, NFeMortaDesvinculadaLiberaORefaturamento) {
+    OS(1, "F");
+    Sql("insert into NFE_MASTER (CODIGO, SITUACAO, NUMERO) values (70, '3', 15)");
+    Sql("update OS_MASTER set FK_NFE = 70 where CODIGO = 1");
+    TOSController::LiberarNFeDaOS(*dados, 1, QStringLiteral("cancelada"));
+    EXPECT_EQ(Texto("select coalesce(FK_NFE, 0) from OS_MASTER"), "0");
+    EXPECT_EQ(Texto("select DESCRICAO from OS_EVENTO where TIPO = 'FATURAMENTO'"),
+              "NF-e 15 (cancelada) desvinculada - OS liberada para refaturamento");
+    EXPECT_EQ(Texto("select count(*) from NFE_MASTER"), "1");  // the note itself stays
+}
+}  // namespace
