@@ -53,4 +53,14 @@ inline Decimal R2(const Decimal& v) { return v.Arredondado(2); }
 inline const Decimal kMeioCentavo(5, 3);
 
 const QString kAreaOS = QStringLiteral("OS");
+
+// Undoes the level of a write the rule opened on the shared transaction (the
+// whole transaction, or back to the savepoint of a caller's); a rollback that
+// fails too (the connection gone) leaves it to the server.
+inline void DesfazerNivel(TTransacao& tr) {
+    try {
+        if (tr.Ativa()) tr.Rollback();
+    } catch (...) {
+    }
+}
 }  // namespace BancoOS

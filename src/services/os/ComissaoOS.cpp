@@ -9,13 +9,6 @@ using namespace BancoOS;
 
 namespace {
 const QString kPrefixo = QStringLiteral("OSCOM");
-
-void DesfazerNivel(TTransacao& tr) {
-    try {
-        if (tr.Ativa()) tr.Rollback();
-    } catch (...) {
-    }
-}
 }  // namespace
 
 bool TOSController::ComissaoPagaDaOS(TDados& d, int aOS) {

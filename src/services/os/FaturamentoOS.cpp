@@ -161,13 +161,6 @@ void InserirItem(TDados& d, int nota, int item, const TLinhaNFe& l, const QStrin
               {"GRADE", l.grade > 0 ? QVariant(l.grade) : QVariant()}});
 }
 
-void DesfazerNivel(TTransacao& tr) {
-    try {
-        if (tr.Ativa()) tr.Rollback();
-    } catch (...) {
-    }
-}
-
 QString JaTemNFe(int nfe) {
     return QStringLiteral("Esta OS ja possui NF-e gerada (codigo ") + QString::number(nfe) +
            QStringLiteral("). Consulte a tela de NF-e.");

@@ -87,13 +87,6 @@ void CopiarOS(TDados& d, int modelo, int nova, const QString& evento) {
     TOSController::GravarEvento(d, nova, QStringLiteral("CRIACAO"), evento);
 }
 
-void DesfazerNivel(TTransacao& tr) {
-    try {
-        if (tr.Ativa()) tr.Rollback();
-    } catch (...) {
-    }
-}
-
 struct TContrato {
     int codigo = 0, modelo = 0, periodo = 30;
     QDate proxima;

@@ -76,13 +76,6 @@ QString TextoDaFalha(const std::exception& e) {
     if (EhConflitoDeTrava(e)) return EConflitoDeGravacao().Mensagem();
     return MensagemDaExcecao(e);
 }
-
-void DesfazerNivel(TTransacao& tr) {
-    try {
-        if (tr.Ativa()) tr.Rollback();
-    } catch (...) {
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------- numbering
