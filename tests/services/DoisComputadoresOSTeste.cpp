@@ -124,4 +124,48 @@ TEST(DoisComputadoresOS, OrdemFaturadaNosDoisTemUmaNFe) {
     EXPECT_EQ(Valor(loja.p, QStringLiteral("select count(*) from NFE_MASTER")), "1");
     EXPECT_EQ(Valor(loja.p, QStringLiteral("select FK_NFE from OS_MASTER where CODIGO = 1")), QString::number(meu.CodigoNFe));
 }
+FILHO_DE_TESTE(OutroComputadorConclui) {
+    TDados d;
+    ConectarOutroComputador(d);
+    const TResultadoTransicaoOS r = TOSController::MudarStatusPorEspelho(d, 2, QStringLiteral("F"), false);
+    ImprimirResultado(r.Sucesso ? QStringLiteral("CONCLUIDA") : r.Mensagem);
+    return 0;
+}
+
+// The server dies while a conclusion has lowered one part and waits on the
+// other's product: after it comes back nothing of the move is there.
+TEST(DoisComputadoresOS, ServidorMortoNoMeioDaConclusaoNaoDeixaMetade) {
+    LojaNoServidor loja;
+    for (const char* sql :
+         {"insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL) values (11, 1, 'OUTRA', 1, "
+          "'2026-01-01', 10)",
+          "insert into OS_MASTER (CODIGO, FK_EMPRESA, FK_OS_TIPO, SITUACAO, NOME) values (2, 1, 1, 'A', 'MARIA')",
+          "insert into OS_DETALHE (CODIGO, FK_OS_MASTER, TIPO, FK_PRODUTO, QTD, PRECO, TOTAL) values (21, 2, 'P', 10, 2, 5, 10)",
+          "insert into OS_DETALHE (CODIGO, FK_OS_MASTER, TIPO, FK_PRODUTO, QTD, PRECO, TOTAL) values (22, 2, 'P', 11, 3, 5, 15)"})
+        ExecutarNoServidor(loja.p, QLatin1String(sql));
+    loja.d.Conexao.Desconectar();
+    {
+        // Another computer holds the second product's row.
+        TConexao outra;
+        outra.Params = loja.p;
+        outra.Conectar();
+        TTransacao tr(outra);
+        tr.Iniciar();
+        TConsulta(outra, QStringLiteral("update PRODUTO set QTD_ATUAL = QTD_ATUAL where CODIGO = 11"), &tr).Executar();
+        QProcess filho;
+        IniciarOutroComputador(filho, QStringLiteral("OutroComputadorConclui"), loja.p);
+        loja.motor.Matar();
+        const QString saida = SaidaDoOutroComputador(filho);
+        EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO Falha na transicao de status: "))) << saida.toStdString();
+        tr.Descartar();
+    }
+    loja.motor.Iniciar();
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select list(cast(QTD_ATUAL as integer), ' ') from (select QTD_ATUAL from PRODUTO "
+                                           "order by CODIGO)")),
+              "10 10");
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select SITUACAO || '|' || coalesce(FK_STATUS, 0) from OS_MASTER where CODIGO = 2")),
+              "A|0");
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select count(*) from OS_DETALHE where ESTOQUE_BAIXADO = 'S'")), "0");
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select count(*) from OS_EVENTO")), "0");
+}
 }  // namespace
