@@ -394,3 +394,22 @@ TEST_F(RegrasOS, NFeMortaDesvinculadaLiberaORefaturamento) {
     EXPECT_EQ(Texto("select count(*) from NFE_MASTER"), "1");  // the note itself stays
 }
 }  // namespace
+
+namespace {
+// Contracts that could not be expired generate nothing, and the caller is told.
+TEST_F(Recorrencia, FalhaAoDesativarVencidosNaoGeraNemDizSucesso) {
+    Relogio::Congelar(QDateTime(QDate(2026, 4, 25), QTime(9, 0)));
+    OS(10);
+    Contrato(1, 10, "2026-04-25", 30);
+    Contrato(2, 10, "2026-04-01", 30, "2026-04-20");
+    Sql("create exception EX_TESTE_OS 'recusado pelo teste'");
+    Sql("create trigger TRG_TESTE_REC for OS_RECORRENCIA before update as begin exception EX_TESTE_OS; end");
+    int geradas = 0;
+    QString msg;
+    EXPECT_FALSE(TOSController::GerarOSRecorrentes(*dados, geradas, msg));
+    EXPECT_EQ(geradas, 0);
+    EXPECT_TRUE(msg.startsWith("Contratos vencidos nao foram desativados: ")) << msg.toStdString();
+    EXPECT_EQ(Texto("select count(*) from OS_MASTER"), "1");
+    EXPECT_FALSE(dados->Transacao.Ativa());
+}
+}  // namespace
