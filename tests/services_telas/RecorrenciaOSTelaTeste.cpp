@@ -58,6 +58,14 @@ TEST_F(TelaRecorrencia, ContratoDigitadoGravadoEGeradoPeloF6) {
     auto f = Abrir();
     EXPECT_LE(f->width(), 1366);
     EXPECT_LE(f->height(), 768);
+    // Every button of the footer lies wholly inside the window.
+    for (const char* nome : {"btnGerar"}) {
+        const QWidget* b = f->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(f->rect().contains(QRect(b->mapTo(f.get(), QPoint(0, 0)), b->size()))) << nome;
+        EXPECT_FALSE(b->visibleRegion().isEmpty()) << nome;
+        EXPECT_GE(b->mapTo(f.get(), QPoint(0, 0)).y(), f->edtObs->mapTo(f.get(), QPoint(0, 0)).y() + f->edtObs->height());
+    }
     QTest::keyClick(f.get(), Qt::Key_F2);
     EXPECT_EQ(f->edtPeriodicidade->text(), "30");
     EXPECT_EQ(f->edtProxima->text(), "25/05/2026");

@@ -120,6 +120,8 @@ TfrmRecorrenciaOS::TfrmRecorrenciaOS(TDados& dados, QWidget* dono) : QDialog(don
         ->setObjectName(QStringLiteral("btnGerar"));
     CriarBotaoDaFuncao(barra, QStringLiteral("Excluir"), QStringLiteral("Exclui o contrato"), [this] { Excluir(); }, fnExcluir);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
+    // In the window's layout the footer keeps the kit's height, below the stretching list.
+    barra->setFixedHeight(64);
     caixa->addWidget(barra);
     connect(dgContratos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_carregando && !m_editando) Mostrar(ContratoDaLinha());
