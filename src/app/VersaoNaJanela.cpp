@@ -12,6 +12,7 @@
 #include "schema/update/Atualizador.h"
 #include "schema/update/AtualizadorConfig.h"
 #include "schema/update/SituacaoAtualizacao.h"
+#include "services/OSController.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/notifications/NotificacaoUI.h"
 #include "ui/notifications/Notificacoes.h"
@@ -76,6 +77,13 @@ void InstalarFontesDeNotificacao(TDados& dados) {
         return at.TemPacotePronto() ? at.VersaoPronta().Texto() : QString();
     };
     f.naCopiaLocal = [] { return TModoLocal::Ativo(); };
+    // The bell turns the recurrence contracts that fell due into orders (on
+    // the server only: the centre asks naCopiaLocal first).
+    f.gerarOSRecorrentes = [d] {
+        TResultadoRecorrencia r;
+        r.ok = TOSController::GerarOSRecorrentes(*d, r.geradas, r.mensagem);
+        return r;
+    };
     TCentralNotificacoes::DefinirFontes(std::move(f));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/UnidadeDeEscrita.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace LeituraNFCeVenda;
@@ -112,6 +113,7 @@ std::optional<TOrigemNFe> DasOrdensServico(TDados& d, const QList<int>& ordens, 
     o->estoque = daLista ? TEstoqueDaImportacao::Manter : TEstoqueDaImportacao::FicaNaOrigem;
     // Taken from the picker, an order counts as invoiced by this note.
     if (daLista) o->ordensFaturadas.assign(ordens.begin(), ordens.end());
+    o->ordensDaNota.assign(ordens.begin(), ordens.end());
     return o;
 }
 
@@ -470,6 +472,28 @@ void Referenciar(TDados& d, int nota, const TOrigemNFe& o) {
 }
 }  // namespace
 
+namespace {
+// Each order is taken for this note while still concluded and without another
+// note: an order billed meanwhile (by its own parts billing or another note)
+// stops the import instead of being billed twice.
+void VincularOrdens(TDados& d, int nota, const TOrigemNFe& o) {
+    for (int ordem : o.ordensDaNota) {
+        const bool faturada = std::find(o.ordensFaturadas.begin(), o.ordensFaturadas.end(), ordem) != o.ordensFaturadas.end();
+        TConsulta q(d.Conexao, QStringLiteral("UPDATE OS_MASTER SET FK_NFE = :N, SITUACAO = CASE WHEN :I = 1 THEN 'I' ELSE "
+                                              "SITUACAO END WHERE CODIGO = :NUM AND TRIM(SITUACAO) = 'F' AND (FK_NFE IS NULL OR "
+                                              "FK_NFE = 0 OR FK_NFE = :N2)"));
+        q.Param("N").ComoInteiro(nota);
+        q.Param("I").ComoInteiro(faturada ? 1 : 0);
+        q.Param("NUM").ComoInteiro(ordem);
+        q.Param("N2").ComoInteiro(nota);
+        q.Executar();
+        if (q.RegistrosAfetados() != 1)
+            throw Excecao(QStringLiteral("Esta OS ja possui NF-e gerada: a O.S. ") + QString::number(ordem) +
+                          QString::fromUtf8(" foi faturada em outra nota enquanto era importada. Nada foi importado."));
+    }
+}
+}  // namespace
+
 void Importar(TDados& d, TNotaNFe& nota, const TOrigemNFe& o) {
     LogPasso(kNFe, kEvento, o.descricao);
     // A new note takes its number first, as it does for its first line; the
@@ -491,9 +515,7 @@ void Importar(TDados& d, TNotaNFe& nota, const TOrigemNFe& o) {
                 q.Param("C").ComoInteiro(codigo);
             });
         Referenciar(d, codigo, o);
-        for (int ordem : o.ordensFaturadas)
-            Executar(d.Conexao, QStringLiteral("UPDATE OS_MASTER SET SITUACAO='I' WHERE CODIGO=:NUM"),
-                     [&](TConsulta& q) { q.Param("NUM").ComoInteiro(ordem); });
+        VincularOrdens(d, codigo, o);
         unidade.Confirmar();
     } catch (...) {
         nota.Recarregar();

@@ -51,6 +51,9 @@ struct TOrigemNFe {
     // Items the source writes itself (a purchase return), given the note's code: how many.
     std::function<int(TDados&, int nota)> escreverItens;
     std::vector<int> ordensFaturadas;   // service orders marked invoiced ('I') with the import
+    // Service orders whose parts the note bills: each is linked to it (FK_NFE), so the
+    // order's own billing of its parts never writes a second NF-e for them.
+    std::vector<int> ordensDaNota;
     // Told to the log once the import is written.
     std::function<void(const TCabecalhoNFe&)> aoConcluir;
 };

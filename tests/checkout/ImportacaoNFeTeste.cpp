@@ -329,3 +329,22 @@ TEST_F(ImportacaoParaNFe, OrdensDeServicoEPedidoWeb) {
     EXPECT_EQ(Itens(nota), "2x3");
     EXPECT_EQ(Nota(nota, "coalesce(GERA_ES, '-') || FK_VENDEDOR"), "-3");
 }
+
+// An order whose parts another NF-e already bills (linked by the order's own
+// billing) is not billed again by an import: nothing of the note changes.
+TEST_F(ImportacaoParaNFe, OrdemJaLigadaAOutraNFeNaoEntra) {
+    Sql("insert into OS_MASTER (CODIGO, SITUACAO, FK_ATENDENDE, FK_CLIENTE, FK_NFE, TOTAL_GERAL) values (63, 'F', 4, 5, 999, 10)");
+    Sql("insert into OS_DETALHE (CODIGO, FK_OS_MASTER, FK_PRODUTO, QTD, PRECO, TOTAL) values (631, 63, 1, 1, 10, 10)");
+    TNotaNFe nota = NotaAberta();
+    const QString antes = Itens(nota);
+    for (bool daLista : {true, false}) {
+        EXPECT_THROW(Importar(*dados, nota, *DasOrdensServico(*dados, {63}, daLista)), Excecao);
+        EXPECT_EQ(Itens(nota), antes);
+        EXPECT_EQ(Texto("select SITUACAO || FK_NFE from OS_MASTER where CODIGO = 63"), "F999");
+    }
+    // Free of its note, the order is taken and linked to this one.
+    Sql("update OS_MASTER set FK_NFE = null where CODIGO = 63");
+    Importar(*dados, nota, *DasOrdensServico(*dados, {63}, true));
+    EXPECT_EQ(Texto("select SITUACAO || FK_NFE from OS_MASTER where CODIGO = 63"),
+              QStringLiteral("I%1").arg(nota.Cabecalho().CODIGO));
+}

@@ -121,6 +121,16 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CPAGAR"), QStringLiteral("GEN_CPAGAR")},
         {QStringLiteral("CPPAGAMENTO"), QStringLiteral("GEN_CPPAGAMENTO")},
         {QStringLiteral("CPPAGAMENTO_LOTE"), QStringLiteral("GEN_CPPAGAMENTO_LOTE")},
+        // Service orders: items, history and the rows the editor, the status
+        // machine and the recurrence generator add on several computers at once.
+        {QStringLiteral("OS_DETALHE"), QStringLiteral("GEN_OS_DETALHE_ID")},
+        {QStringLiteral("OS_EVENTO"), QStringLiteral("GEN_OS_EVENTO_ID")},
+        {QStringLiteral("OS_TECNICO"), QStringLiteral("GEN_OS_TECNICO_ID")},
+        {QStringLiteral("OS_CAMPO_VALOR"), QStringLiteral("GEN_OS_CAMPO_VALOR_ID")},
+        {QStringLiteral("OS_CHECKLIST_RESP"), QStringLiteral("GEN_OS_CHECKLIST_RESP_ID")},
+        {QStringLiteral("OS_ANEXO"), QStringLiteral("GEN_OS_ANEXO_ID")},
+        {QStringLiteral("OS_PAGAMENTO"), QStringLiteral("GEN_OS_PAGAMENTO_ID")},
+        {QStringLiteral("OS_RECORRENCIA"), QStringLiteral("GEN_OS_RECORRENCIA_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

@@ -65,6 +65,7 @@ inline constexpr QLatin1String MnGrupo{"MnGrupo"};
 inline constexpr QLatin1String MnProdutos{"MnProdutos"};
 inline constexpr QLatin1String MnRecibo{"MnRecibo"};
 inline constexpr QLatin1String MnServicos{"MnServicos"};
+inline constexpr QLatin1String MnRecorrenciaOS{"MnRecorrenciaOS"};
 inline constexpr QLatin1String MnTabelaClassificacaoFiscal{"abelaClassificacaoFiscal1"};
 inline constexpr QLatin1String MnTabelasCampos{"MnTabelasCampos"};
 inline constexpr QLatin1String MnTribNCM{"MnTribNCM"};

@@ -3,7 +3,9 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "services/CardsServicos.h"
+#include "services/telas/FrmRecorrenciaOS.h"
 #include "ui/shell/CardsDoInicio.h"
+#include "ui/shell/RegistroShell.h"
 
 namespace {
 void CarregarOS(const TContextoCard& c) {
@@ -26,6 +28,8 @@ void CarregarNFSe(const TContextoCard& c) {
 }  // namespace
 
 void RegistrarTelasServicos(TRegistroShell& registro) {
+    registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,
+                   [](const TContextoTela& c) { return new TfrmRecorrenciaOS(c.dados, c.dono); });
     registro.Card(CardDoInicio("pnl_os", "Ordem de Serviços", "O.S", ItemMenu::MnServicos, 0xF7D9, 0xFD7E14,
                                {LinhaDoCard("lblOSAbertas", "ABERTAS"), LinhaDoCard("lblOSConcluidas", "CONCLUÍDAS"),
                                 LinhaDoCard("lblOSFaturado", "FATURADO (R$)"), LinhaDoCard("lblOSAberto", "EM ABERTO (R$)")},

@@ -1,5 +1,5 @@
 #pragma once
-// The service orders' and service invoices' home cards, added to the shell's
+// The service orders' screens and home cards and the service invoices' card, added to the shell's
 // registry at start-up.
 class TRegistroShell;
 

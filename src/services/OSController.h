@@ -1,0 +1,120 @@
+#pragma once
+// TOSController: the service-order rules every service-order screen calls.
+// No instance and no state: each operation opens its own queries on the data
+// module's shared connection. The status machine, stock, commission, billing
+// and recurrence meet here, so a screen never writes an order's rows itself.
+//
+// Situation letters (OS_MASTER.SITUACAO, OS_STATUS.SITUACAO_ESPELHO): O quote,
+// A open (also a null), F concluded, C cancelled, I invoiced. Item kinds
+// (OS_DETALHE.TIPO): S service, P part, M material.
+//
+// Money and quantities are fixed-point decimals rounded half away from zero
+// and compared with half a centavo of tolerance.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+class TDados;
+class TTransacao;
+
+// The situation letters.
+namespace SituacaoOS {
+inline const QString Orcamento = QStringLiteral("O");
+inline const QString Aberta = QStringLiteral("A");
+inline const QString Concluida = QStringLiteral("F");
+inline const QString Cancelada = QStringLiteral("C");
+inline const QString Faturada = QStringLiteral("I");
+}
+
+struct TResultadoTransicaoOS {
+    bool Sucesso = false;
+    bool FaltouSupervisor = false;  // refused only for want of a supervisor
+    QString Mensagem;
+};
+
+struct TResultadoFaturamentoOS {
+    bool Sucesso = false;
+    QString Mensagem;
+    int CodigoNFe = 0;
+    int NumeroNFe = 0;
+    QString SerieNFe;
+    int ItensFaturados = 0;
+    QString AvisoNaoFaturaveis;  // "- description\r\n" per line left out
+    bool TemServicos = false;
+};
+
+class TOSController {
+public:
+    TOSController() = delete;
+
+    // ---- numbering, history, statuses
+    // The next order number, from the global counter row, committed at once.
+    static int ProximoNumeroOS(TDados& d);
+    // One history row in the connection's current transaction. Raises on a
+    // database error, so the operation that records it rolls back with it.
+    static void GravarEvento(TDados& d, int aOS, const QString& aTipo, const QString& aDescricao,
+                             const QString& aStatusDe = {}, const QString& aStatusPara = {});
+    // The five statuses and seven transitions of a new type (caller commits).
+    static void SemearStatusPadrao(TDados& d, int aTipo);
+    static QString EspelhoInicialDoTipo(TDados& d, int aTipo);
+    static int TipoOSPadraoDaEmpresa(TDados& d);
+    // Moves the order to the first active status of the type mirroring the
+    // letter. On FaltouSupervisor the caller asks TFrmSupervisor::Autorizar
+    // and, when granted, calls again with aSupervisorAutorizado true.
+    static TResultadoTransicaoOS MudarStatusPorEspelho(TDados& d, int aOS, const QString& aEspelhoDestino,
+                                                       bool aSupervisorAutorizado);
+
+    // ---- stock, fiscal snapshot, deletion
+    static bool ItemComEstoqueBaixado(TDados& d, int aItem);
+    static void SnapshotFiscalItem(TDados& d, int aItem);
+    static bool ExcluirOS(TDados& d, int aOS, QString& aMsg);
+    // Deletes an order left blank by the editor and gives its number back.
+    static bool ExcluirOSSeVazia(TDados& d, int aOS);
+
+    // ---- technicians' commission and agenda
+    static bool ComissaoPagaDaOS(TDados& d, int aOS);
+    static bool LancarComissaoOS(TDados& d, int aOS, QString& oMsg);
+    static bool EstornarComissaoAbertaOS(TDados& d, int aOS);
+    static bool ConflitoAgenda(TDados& d, int aOS, int aTecnico, const QDate& aData, const QTime& aHora, QString& oMsg);
+
+    // ---- checklist, extra fields, approximate taxes, billing state
+    static int CarregarChecklistNaOS(TDados& d, int aOS);
+    // Values of fields named SENHA_* are stored protected (Segredos.h).
+    static void SalvarValorEAV(TDados& d, int aOS, int aCampo, const QString& aTipoDado, const QString& aValorTexto);
+    // The value of an extra field as typed, a protected one deciphered.
+    static QString ValorEAV(TDados& d, int aOS, int aCampo);
+    static bool TributoAproximadoServico(TDados& d, const QString& aNbs, const QString& aLC116, Decimal& oFed,
+                                         Decimal& oEst, Decimal& oMun);
+    static void FlagsFaturamentoTipo(TDados& d, int aOS, bool& oNFe, bool& oNFSe);
+    static bool OSTemItensNFe(TDados& d, int aOS);
+    static int ServicosPendentesNFSe(TDados& d, int aOS);
+    static bool FaturamentoPendente(TDados& d, int aOS);
+    static bool FaturamentoCompleto(TDados& d, int aOS);
+
+    // ---- the parts' NF-e
+    static TResultadoFaturamentoOS FaturarPecasOS(TDados& d, int aOS);
+    static QString SituacaoNFeDaOS(TDados& d, int aOS, int& oNFe, int& oNumero);
+    static void LiberarNFeDaOS(TDados& d, int aOS, const QString& aDescSituacao);
+
+    // ---- money totals and item guards
+    static Decimal TotalRecebidoOS(TDados& d, int aOS);
+    static Decimal TotalParceladoOS(TDados& d, int aOS);
+    static Decimal SaldoPendenteOS(TDados& d, int aOS);
+    static bool PodeExcluirItemOS(TDados& d, int aOS, int aItem, QString& oMsg);
+    static bool PodeReduzirItemOS(TDados& d, int aOS, int aItem, const Decimal& aNovoTotalItem, QString& oMsg);
+
+    // ---- cloning and recurrence contracts
+    static int ClonarOS(TDados& d, int aModelo, const QString& aDescricaoEvento, QString& oMsg);
+    static bool GerarOSRecorrentes(TDados& d, int& oGeradas, QString& oMsg);
+
+private:
+    static bool DevolverNumeroOS(TDados& d, int aNumero);
+    static void MovimentarEstoqueOS(TDados& d, int aOS, const QString& aEfeito);
+    static void ApagarLinhasDaOS(TDados& d, int aOS, TTransacao& tr);
+    // The commission payables rewritten / the unpaid ones removed, in the
+    // connection's current transaction; raise on database errors.
+    static Decimal EscreverComissaoOS(TDados& d, int aOS);
+    static void ApagarComissaoAbertaOS(TDados& d, int aOS);
+};
