@@ -116,6 +116,14 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CONC_FINANCEIRA"), QStringLiteral("GEN_CONC_FINANCEIRA")},
         {QStringLiteral("CONC_FINANCEIRA_DET"), QStringLiteral("GEN_CONC_FINANCEIRA_DET")},
         {QStringLiteral("PIX"), QStringLiteral("GEN_PIX")},
+        {QStringLiteral("CTE_MASTER"), QStringLiteral("GEN_CTE_MASTER_ID")},
+        {QStringLiteral("CTE_DETALHE"), QStringLiteral("GEN_CTE_DETALHE_ID")},
+        {QStringLiteral("CTE_SEGURADORA"), QStringLiteral("GEN_CTE_SEGURADORA_ID")},
+        {QStringLiteral("CTE_CARTA"), QStringLiteral("GEN_CTE_CARTA_ID")},
+        {QStringLiteral("CTE_REMETENTE"), QStringLiteral("GEN_CTE_REMETENTE_ID")},
+        {QStringLiteral("CTE_DESTINATARIO"), QStringLiteral("GEN_CTE_DESTINATARIO_ID")},
+        {QStringLiteral("TOMADOR"), QStringLiteral("GEN_TOMADOR_ID")},
+        {QStringLiteral("VEICULOS_REBOQUE"), QStringLiteral("GEN_VEICULOS_REBOQUE_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());
