@@ -4,6 +4,7 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/Xml.h"
 
+#include <algorithm>
 #include <libxml/tree.h>
 
 namespace {
@@ -40,6 +41,14 @@ QString Pasta(const QString& pastaEsquemas) { return pastaEsquemas + QStringLite
 
 QStringList ValidarCTe(xmlDoc* doc, const QString& pastaEsquemas, bool assinado) {
     QStringList erros = EsquemaFiscal::Validar(doc, Pasta(pastaEsquemas) + QStringLiteral("cte_v4.00.xsd"), assinado);
+    // The package in force predates the off-line emission type of the road
+    // CT-e (tpEmis 2, accepted from 16/11/2026): that one refusal of it is
+    // the package's age, every other check still holds.
+    erros.erase(std::remove_if(erros.begin(), erros.end(), [](const QString& e) {
+                    return e.startsWith(QLatin1String("/CTe/infCte/ide/tpEmis:")) && e.contains(QLatin1String("'2'")) &&
+                           e.contains(QLatin1String("enumeration"));
+                }),
+                erros.end());
     if (xmlNode* rodo = BuscarXml(BuscarXml(RaizXml(doc), "infModal"), "rodo")) {
         TDocXml r = Isolar(rodo);
         erros += EsquemaFiscal::Validar(r.get(), Pasta(pastaEsquemas) + QStringLiteral("cteModalRodoviario_v4.00.xsd"));

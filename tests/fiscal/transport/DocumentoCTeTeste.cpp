@@ -3,10 +3,12 @@
 #include "LojaCTe.h"
 
 #include "fiscal/transport/AssinaturaCTe.h"
+#include "fiscal/transport/OfflineCTe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/Xml.h"
 
+#include <QRegularExpression>
 #include <libxml/tree.h>
 
 namespace {
@@ -202,4 +204,68 @@ TEST_F(LojaCTe, ResponsavelTecnicoSemLinhaNaoMudaOCSRT) {
     TConfiguracaoCTe c = TdmCTe::ConfiguraCTe(*con, 1, TModeloCTe::moCTe);
     EXPECT_EQ(c.IdCSRT, 0);
     EXPECT_TRUE(c.CSRT.isEmpty());
+}
+
+// ------------------------------------------------------------ off-line form
+
+namespace {
+class OfflineCTe : public DocumentoCTe {
+protected:
+    QByteArray Offline(const QByteArray& xml, const QString& xJust = QStringLiteral("Sefaz fora do ar & sem <SVC> \"hoje\"")) {
+        return MontarXmlOffline(xml, QDateTime(QDate(2026, 12, 28), QTime(9, 30, 15)), xJust, "RS", 2, *certificado,
+                                config.PathSchemas);
+    }
+    TOpcoesCTe OpcoesOffline() {
+        TOpcoesCTe o;
+        o.Forma = TFormaEmissao::teContingencia;
+        return o;
+    }
+    QString ErroOffline(const QByteArray& xml) {
+        try {
+            Offline(xml);
+        } catch (const Excecao& e) {
+            return e.Mensagem();
+        }
+        return {};
+    }
+};
+}  // namespace
+
+TEST_F(OfflineCTe, DhContXJustEQrAssinadoNoXmlValido) {
+    const TCTeMontado m = Montar(OpcoesOffline());
+    const QByteArray xml = Offline(m.Xml);
+    const QString arquivo = Artefato("cte-rodoviario-offline.xml");
+    CertificadosDeTeste::Gravar(arquivo, xml);
+    EXPECT_TRUE(Xmlsec1Confere(arquivo, "infCte"));
+    TDocXml doc = LerXmlSeguro(xml);
+    xmlNode* raiz = RaizXml(doc.get());
+    EXPECT_EQ(EsquemaCTe::ValidarCTe(doc.get(), config.PathSchemas), QStringList());
+    const QString fuso = TextoDe(raiz, "dhEmi").right(6);
+    EXPECT_EQ(TextoDe(raiz, "dhCont"), "2026-12-28T09:30:15" + fuso);
+    EXPECT_EQ(TextoDe(raiz, "xJust"), "Sefaz fora do ar & sem <SVC> \"hoje\"");   // escaped once, read back plain
+    EXPECT_EQ(TextoDe(raiz, "tpEmis"), "2");
+    EXPECT_EQ(m.Chave.mid(34, 1), "2");
+    EXPECT_EQ(TextoDe(raiz, "xObs"), "EMITIDO EM CONTINGÊNCIA OFF-LINE Entrega no horario comercial");
+    const QString qr = TextoDe(raiz, "qrCodCTe");
+    EXPECT_EQ(qr.count("&sign="), 1);
+    const QByteArray assinatura = QByteArray::fromBase64(qr.section("&sign=", 1).toLatin1());
+    EXPECT_EQ(assinatura, certificado->AssinarSha1(m.Chave.toLatin1()));
+    // Built again from its own output, nothing is doubled.
+    QString semAssinatura = QString::fromUtf8(xml);
+    semAssinatura.remove(QRegularExpression("<Signature.*</Signature>"));
+    const QByteArray outra = Offline(semAssinatura.toUtf8());
+    EXPECT_EQ(QString::fromUtf8(outra).count("<dhCont>"), 1);
+    EXPECT_EQ(QString::fromUtf8(outra).count("&sign="), 1);
+}
+
+TEST_F(OfflineCTe, SemFusoNoDhEmiNadaEAssinado) {
+    Sql(QStringLiteral("update CTE_MASTER set OBS_CONTRIBUINTE = null where CODIGO = %1").arg(cte.Codigo));
+    const TCTeMontado m = Montar(OpcoesOffline());
+    EXPECT_EQ(TextoDe(RaizXml(LerXmlSeguro(m.Xml).get()), "xObs"), "EMITIDO EM CONTINGÊNCIA OFF-LINE");
+    QString xml = QString::fromUtf8(m.Xml);
+    const qsizetype i = xml.indexOf("<dhEmi>") + 26;
+    EXPECT_EQ(ErroOffline(QString(xml).remove(i, 6).toUtf8()), "CT-e off-line: sem o fuso do dhEmi no XML");
+    EXPECT_EQ(ErroOffline(QString(xml).replace("</ide>", "").toUtf8()), "CT-e off-line: XML sem o grupo <ide>");
+    EXPECT_EQ(ErroOffline(QString(xml).replace("</infCte>", "").toUtf8()), "CT-e off-line: XML sem o </infCte>");
+    EXPECT_EQ(EscaparTextoXml("  Ação & <x> \"y\"  ", true), "Acao &amp; &lt;x&gt; &quot;y&quot;");
 }
