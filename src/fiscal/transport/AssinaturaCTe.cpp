@@ -81,3 +81,9 @@ QByteArray AssinarEventoCTe(const QByteArray& xml, const TCertificadoA1& certifi
         return EsquemaCTe::ValidarEvento(d, pastaEsquemas, xsdDetalhe, assinado);
     });
 }
+
+QByteArray AssinarInutilizacaoCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas) {
+    return Assinar(xml, certificado, "infInut", [&](xmlDoc* d, bool assinado) {
+        return EsquemaFiscal::Validar(d, EsquemaCTe::Pasta(pastaEsquemas) + QStringLiteral("inutCTe_v4.00.xsd"), assinado);
+    });
+}

@@ -25,3 +25,5 @@ QByteArray AssinarCTe(const QByteArray& xml, const TCertificadoA1& certificado, 
 // An event text signed on infEvento, checked with its detail schema.
 QByteArray AssinarEventoCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas,
                             const QString& xsdDetalhe);
+// A number-range voiding (inutCTe) signed on infInut after its schema check.
+QByteArray AssinarInutilizacaoCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas);

@@ -44,6 +44,7 @@ const TServicoCTeSim kServicosCTe[] = {
     {"consSitCTe", "CTeConsultaV4", "cteConsultaCT"},
     {"consStatServCTe", "CTeStatusServicoV4", "cteStatusServicoCT"},
     {"eventoCTe", "CTeRecepcaoEventoV4", "cteRecepcaoEvento"},
+    {"inutCTe", "CTeInutilizacaoV4", "cteInutilizacaoCT"},
 };
 
 xmlNode* PrimeiroElemento(xmlNode* pai) {
@@ -132,6 +133,7 @@ QByteArray TSefazSimulada::ResponderCTe(const QString& caminho, const QString& a
     if (nome == QLatin1String("CTe")) return RespostaCTeRecepcao(raiz, espera);
     if (nome == QLatin1String("consSitCTe")) return RespostaCTeConsulta(raiz, espera);
     if (nome == QLatin1String("eventoCTe")) return RespostaCTeEvento(raiz, espera);
+    if (nome == QLatin1String("inutCTe")) return RespostaCTeInutilizacao(raiz, espera);
     return RespostaCTeStatus(raiz, espera, http);
 }
 
@@ -306,4 +308,31 @@ QByteArray TSefazSimulada::RespostaCTeEvento(void* r, int& espera) {
                            (nProt.isEmpty() ? QByteArray() : "<nProt>" + nProt.toLatin1() + "</nProt>") +
                            "</infEvento></retEventoCTe>",
                        "CTeRecepcaoEventoV4");
+}
+
+QByteArray TSefazSimulada::RespostaCTeInutilizacao(void* r, int& espera) {
+    xmlNode* inut = static_cast<xmlNode*>(r);
+    xmlNode* inf = FilhoXml(inut, "infInut");
+    TDocXml sozinho = Sozinho(inut);
+    const QStringList erros =
+        EsquemaFiscal::Validar(sozinho.get(), m_pastaEsquemas + QStringLiteral("/cte/PL_CTe_400/inutCTe_v4.00.xsd"));
+    int padrao = 102;
+    QString motivo = QStringLiteral("Inutilizacao de numero homologado");
+    if (!erros.isEmpty()) {
+        padrao = 215;
+        motivo = QStringLiteral("Rejeicao: Falha no schema XML ") + erros.first();
+    } else if (!AssinaturaXml::Verificar(sozinho.get())) {
+        padrao = 297;
+        motivo = QStringLiteral("Rejeicao: Assinatura difere do calculado");
+    }
+    if (padrao != 102) Recusou(motivo);
+    TPasso p = padrao == 102 ? ProximoPasso(102) : TPasso{};
+    if (padrao != 102) p.cStat = padrao;
+    espera = p.segundosSemResposta;
+    if (!p.bruto.isEmpty()) return p.bruto;
+    if (!p.xMotivo.isEmpty()) motivo = p.xMotivo;
+    return EnvelopeCTe("<retInutCTe " + kNsCTe + " versao=\"4.00\"><infInut><tpAmb>" + TextoDe(inf, "tpAmb").toLatin1() +
+                           "</tpAmb><verAplic>SIM-CTE-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
+                           EscCTe(motivo) + "</xMotivo><cUF>" + TextoDe(inf, "cUF").toLatin1() + "</cUF></infInut></retInutCTe>",
+                       "CTeInutilizacaoV4");
 }

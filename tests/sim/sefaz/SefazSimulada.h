@@ -120,6 +120,7 @@ private:
     QByteArray RespostaCTeConsulta(void* raiz, int& espera);
     QByteArray RespostaCTeEvento(void* raiz, int& espera);
     QByteArray RespostaCTeStatus(void* raiz, int& espera, int& http);
+    QByteArray RespostaCTeInutilizacao(void* raiz, int& espera);
     QHash<QString, QString> m_ctes, m_ctesDigests, m_ctesCancelados;
     // The protNFe of a result for a note, as the script's step shapes it.
     QByteArray ProtocoloDe(const TNotaRecebida& nota, const TPasso& p);
