@@ -127,7 +127,7 @@ TEST_F(ConsoleCTe, FiltroPorColunaComParametros) {
 }
 
 // Money and quantity columns come back as fixed-point decimals with their scale: no adjustment is needed.
-TEST_F(LojaCTe, ColunasNumericasSaoDecimaisDeEscalaFixa) {
+TEST_F(ConsoleCTe, ColunasNumericasSaoDecimaisDeEscalaFixa) {
     TConsulta q(*con, QStringLiteral("select VALOR_CARGA, QTD from CTE_MASTER where CODIGO = %1").arg(cte.Codigo));
     q.Abrir();
     EXPECT_EQ(q.Campo(0).ComoDecimal().ParaTexto(), "25000.00");

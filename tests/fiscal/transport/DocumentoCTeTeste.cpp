@@ -177,7 +177,7 @@ TEST(RegrasCTe, ValorDoIcmsEArredondamentoMetadePar) {
         EXPECT_EQ(ValorIcmsCTe(k.cst, *Decimal::Ler(k.base), *Decimal::Ler(k.aliq)).ParaTexto(), k.valor) << k.base;
 }
 
-TEST_F(LojaCTe, AmbienteEVersaoComoOMotorLe) {
+TEST_F(DocumentoCTe, AmbienteEVersaoComoOMotorLe) {
     EXPECT_EQ(config.tpAmb, 2);
     EXPECT_FALSE(config.VersaoForaDeVigencia);
     Sql("update VENDAS_PARAMETROS set AMBIENTE = 0, VERSAO_CTE = 1, VISUALIZAR = 's' where EMPRESA = 1");
@@ -199,7 +199,7 @@ TEST_F(LojaCTe, AmbienteEVersaoComoOMotorLe) {
     }
 }
 
-TEST_F(LojaCTe, ResponsavelTecnicoSemLinhaNaoMudaOCSRT) {
+TEST_F(DocumentoCTe, ResponsavelTecnicoSemLinhaNaoMudaOCSRT) {
     Sql("update EMPRESA set RESPONSAVEL_TECNICO = 'S' where CODIGO = 1");
     TConfiguracaoCTe c = TdmCTe::ConfiguraCTe(*con, 1, TModeloCTe::moCTe);
     EXPECT_EQ(c.IdCSRT, 0);
