@@ -1,5 +1,6 @@
 #include "fiscal/transport/DocumentoCTe.h"
 
+#include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/transport/DmCTe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -223,18 +224,6 @@ void Recusas(const TDadosCTe& d) {
                 throw Excecao(QStringLiteral("A chave da NF-e do item %1 não é uma chave de acesso válida.").arg(i.Numero));
 }
 }  // namespace
-
-Decimal ArredondarPar(const Decimal& d, int casas) {
-    if (d.Escala() <= casas) return d.ComEscala(casas);
-    const Decimal truncado = d.Truncado(casas);
-    const Decimal resto = d - truncado;                       // same sign as d, below one unit of `casas`
-    const Decimal meio(5, casas + 1);
-    const Decimal absResto = resto < Decimal() ? -resto : resto;
-    if (absResto < meio) return truncado;
-    const Decimal passo(d < Decimal() ? -1 : 1, casas);
-    if (absResto > meio) return truncado + passo;
-    return (truncado.ComEscala(casas).Mantissa() % 2 == 0) ? truncado : truncado + passo;
-}
 
 Decimal ValorIcmsCTe(const QString& cst, const Decimal& base, const Decimal& aliquota) {
     if (cst.trimmed() != QLatin1String("00") && cst.trimmed() != QLatin1String("99")) return Decimal(0, 2);

@@ -67,5 +67,3 @@ TCTeMontado MontarCTe(const TDadosCTe& dados, const TConfiguracaoCTe& config, co
 QString UrlQrCodeCTe(const QString& uf, int tpAmb, const QString& chave);
 // ICMS value of a CST "00" or "99": base × rate / 100 rounded half to even; 0 otherwise.
 Decimal ValorIcmsCTe(const QString& cst, const Decimal& base, const Decimal& aliquota);
-// A decimal rounded to `casas` places, halves to the even digit.
-Decimal ArredondarPar(const Decimal& d, int casas);

@@ -3,11 +3,13 @@
 #include "LojaCTe.h"
 
 #include "fiscal/transport/AssinaturaCTe.h"
+#include "fiscal/transport/DacteCTe.h"
 #include "fiscal/transport/OfflineCTe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/Xml.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <libxml/tree.h>
 
@@ -268,4 +270,17 @@ TEST_F(OfflineCTe, SemFusoNoDhEmiNadaEAssinado) {
     EXPECT_EQ(ErroOffline(QString(xml).replace("</ide>", "").toUtf8()), "CT-e off-line: XML sem o grupo <ide>");
     EXPECT_EQ(ErroOffline(QString(xml).replace("</infCte>", "").toUtf8()), "CT-e off-line: XML sem o </infCte>");
     EXPECT_EQ(EscaparTextoXml("  Ação & <x> \"y\"  ", true), "Acao &amp; &lt;x&gt; &quot;y&quot;");
+}
+
+TEST_F(OfflineCTe, DacteDoOfflineTemAFaixaDaContingencia) {
+    const QByteArray xml = Offline(Montar(OpcoesOffline()).Xml);
+    const QStringList linhas = LinhasDoDACTe(xml);
+    EXPECT_TRUE(linhas.contains(QStringLiteral("EMITIDO EM CONTINGÊNCIA OFF-LINE")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"))) << linhas.join("\n").toStdString();
+    const QString pdf = GerarDACTe(xml, QFileInfo(Artefato("x")).path());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    EXPECT_GT(f.size(), 2000);
+    EXPECT_FALSE(LinhasDoDACTe(Montar().Xml).contains("EMITIDO EM CONTINGÊNCIA OFF-LINE"));
 }
