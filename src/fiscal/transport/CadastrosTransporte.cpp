@@ -64,10 +64,9 @@ int GravarParte(TConexao& c, TParteCadastro p, bool remetente, int empresa, int 
             q = std::make_unique<TConsulta>(c, QStringLiteral("UPDATE %1 SET %2 WHERE CODIGO = :C").arg(tabela, colunas), &tr);
         } else {
             q = std::make_unique<TConsulta>(
-                c, QStringLiteral("UPDATE OR INSERT INTO %1 (CODIGO, NOME, ENDERECO, NUMERO, BAIRRO, ID_CIDADE, CIDADE, CEP, UF, PESSOA, "
+                c, QStringLiteral("INSERT INTO %1 (CODIGO, NOME, ENDERECO, NUMERO, BAIRRO, ID_CIDADE, CIDADE, CEP, UF, PESSOA, "
                                   "CNPJ, IE, FONE%2, FK_EMPRESA, FK_USUARIO, ATIVO) VALUES (GEN_ID(GEN_%1_ID, 1), :NOME, :ENDERECO, "
-                                  ":NUMERO, :BAIRRO, :IDC, :CIDADE, :CEP, :UF, :PESSOA, :CNPJ, :IE, :FONE%3, :E, :U, 1) MATCHING (CODIGO) "
-                                  "RETURNING CODIGO")
+                                  ":NUMERO, :BAIRRO, :IDC, :CIDADE, :CEP, :UF, :PESSOA, :CNPJ, :IE, :FONE%3, :E, :U, 1) RETURNING CODIGO")
                        .arg(tabela, remetente ? QStringLiteral(", CONTRIBUINTE") : QString(),
                             remetente ? QStringLiteral(", :CONTRIB") : QString()),
                 &tr);

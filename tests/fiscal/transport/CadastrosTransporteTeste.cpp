@@ -35,6 +35,9 @@ TEST_F(CadastrosCTe, RemetenteJuridicoSemIERecusadoDestinatarioGravado) {
     TParteCadastro comIe = p;
     comIe.IE = "0960000011";
     EXPECT_GT(GravarParte(*con, comIe, true, 1, 1), 1);
+    // A new row never lands on an existing one.
+    EXPECT_EQ(Valor("select count(*) from CTE_REMETENTE"), "2");
+    EXPECT_EQ(Valor("select NOME from CTE_REMETENTE where CODIGO = 1"), "INDUSTRIA REMETENTE SA");
 }
 
 TEST_F(CadastrosCTe, ConferenciasDoCadastroNaOrdem) {
