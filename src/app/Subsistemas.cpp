@@ -6,6 +6,7 @@
 #include "fiscal/nfce/telas/RegistroNFCe.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "fiscal/rules/telas/RegistroRegrasFiscais.h"
+#include "fiscal/transport/telas/RegistroTransporte.h"
 #include "pos/telas/RegistroPDV.h"
 #include "purchases/telas/RegistroCompras.h"
 #include "registers/telas/RegistroCadastros.h"
@@ -30,6 +31,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasVendas(registro);
     RegistrarTelasCompras(registro);
     RegistrarTelasServicos(registro);
+    RegistrarTelasTransporte(registro);
     RegistrarTelasRelatorios(registro);
     RegistrarTelasConfiguracoes(registro);
 }

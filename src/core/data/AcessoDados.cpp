@@ -131,6 +131,14 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("OS_ANEXO"), QStringLiteral("GEN_OS_ANEXO_ID")},
         {QStringLiteral("OS_PAGAMENTO"), QStringLiteral("GEN_OS_PAGAMENTO_ID")},
         {QStringLiteral("OS_RECORRENCIA"), QStringLiteral("GEN_OS_RECORRENCIA_ID")},
+        {QStringLiteral("CTE_MASTER"), QStringLiteral("GEN_CTE_MASTER_ID")},
+        {QStringLiteral("CTE_DETALHE"), QStringLiteral("GEN_CTE_DETALHE_ID")},
+        {QStringLiteral("CTE_SEGURADORA"), QStringLiteral("GEN_CTE_SEGURADORA_ID")},
+        {QStringLiteral("CTE_CARTA"), QStringLiteral("GEN_CTE_CARTA_ID")},
+        {QStringLiteral("CTE_REMETENTE"), QStringLiteral("GEN_CTE_REMETENTE_ID")},
+        {QStringLiteral("CTE_DESTINATARIO"), QStringLiteral("GEN_CTE_DESTINATARIO_ID")},
+        {QStringLiteral("TOMADOR"), QStringLiteral("GEN_TOMADOR_ID")},
+        {QStringLiteral("VEICULOS_REBOQUE"), QStringLiteral("GEN_VEICULOS_REBOQUE_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

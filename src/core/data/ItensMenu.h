@@ -11,6 +11,7 @@ inline constexpr QLatin1String MnAcerta{"MnAcerta"};
 inline constexpr QLatin1String MnAcesso{"MnAcesso"};
 inline constexpr QLatin1String MnAjustaMenu{"MnAjustaMenu"};
 inline constexpr QLatin1String MnAjustaEstoqueFiscal{"MnAjustaEstoqueFiscal"};
+inline constexpr QLatin1String MnCTE{"MnCTE"};
 inline constexpr QLatin1String MnAlterarSenha{"MnAlterarSenha"};
 inline constexpr QLatin1String MnAtualiza{"MnAtualiza"};
 inline constexpr QLatin1String MnBackup{"MnBackup"};

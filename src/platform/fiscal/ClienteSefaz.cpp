@@ -524,9 +524,6 @@ QString TextoDoStatus(TServicoSefaz servico, const QByteArray& dados) {
 
 TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& dados, const QString& ufCadastro) {
     const StatusFiscal::TEtapa etapa(TextoDoStatus(servico, dados));
-    QString semBiblioteca;
-    const TBibliotecaCurl* f = BibliotecaCurl(&semBiblioteca);
-    if (!f) throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: %1").arg(semBiblioteca), false);
     const QString url = servico == TServicoSefaz::ConsultaCadastro ? EnderecosSefaz::EnderecoConsultaCadastro(ufCadastro, m_config.tpAmb)
                         : m_config.ambienteNacional
                             ? EnderecosSefaz::EnderecoNacional(m_config.tpAmb, servico)
@@ -535,15 +532,22 @@ TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& da
     if (url.isEmpty())
         throw Excecao(QStringLiteral("Não há endereço da SEFAZ para a UF %1 neste serviço.")
                           .arg(servico == TServicoSefaz::ConsultaCadastro ? ufCadastro : m_config.uf));
-    const QByteArray corpo = Envelope(servico, dados);
-    const QByteArray acao = "Content-Type: application/soap+xml; charset=utf-8; action=\"" +
-                            EnderecosSefaz::Acao(servico).toUtf8() + "\"";
+    return RespostaSefaz::Ler(PostarSoapSefaz(url, EnderecosSefaz::Acao(servico), Envelope(servico, dados), *m_certificado,
+                                              m_config));
+}
+
+QByteArray PostarSoapSefaz(const QString& url, const QString& acaoSoap, const QByteArray& corpo,
+                           const TCertificadoA1& certificado, const TConfigClienteSefaz& config) {
+    QString semBiblioteca;
+    const TBibliotecaCurl* f = BibliotecaCurl(&semBiblioteca);
+    if (!f) throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: %1").arg(semBiblioteca), false);
+    const QByteArray acao = "Content-Type: application/soap+xml; charset=utf-8; action=\"" + acaoSoap.toUtf8() + "\"";
     CURL* c = f->easy_init();
     curl_slist* cab = f->slist_append(nullptr, acao.constData());
     QByteArray resposta;
-    const QByteArray u = url.toUtf8(), pfx = m_certificado->Pkcs12(), senha = m_certificado->Senha().toUtf8(),
-                     cas = (m_config.arquivoCAs.isEmpty() && m_config.tpAmb != 1 ? EnderecosSefaz::CAHomologacaoLocal()
-                                                                                  : m_config.arquivoCAs)
+    const QByteArray u = url.toUtf8(), pfx = certificado.Pkcs12(), senha = certificado.Senha().toUtf8(),
+                     cas = (config.arquivoCAs.isEmpty() && config.tpAmb != 1 ? EnderecosSefaz::CAHomologacaoLocal()
+                                                                                  : config.arquivoCAs)
                                .toUtf8();
     curl_blob blob{const_cast<char*>(pfx.constData()), static_cast<size_t>(pfx.size()), CURL_BLOB_COPY};
     f->easy_setopt(c, CURLOPT_URL, u.constData());
@@ -558,16 +562,16 @@ TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& da
     f->easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     f->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
     f->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    f->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(qMin(m_config.limiteSegundos, 15)));
-    f->easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(m_config.limiteSegundos));
+    f->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(qMin(config.limiteSegundos, 15)));
+    f->easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(config.limiteSegundos));
     f->easy_setopt(c, CURLOPT_WRITEFUNCTION, Receber);
     f->easy_setopt(c, CURLOPT_WRITEDATA, &resposta);
     QByteArray proxy, proxyUsuario;
-    if (!m_config.proxyHost.trimmed().isEmpty()) {
-        proxy = (m_config.proxyHost.trimmed() + ':' + m_config.proxyPorta.trimmed()).toUtf8();
+    if (!config.proxyHost.trimmed().isEmpty()) {
+        proxy = (config.proxyHost.trimmed() + ':' + config.proxyPorta.trimmed()).toUtf8();
         f->easy_setopt(c, CURLOPT_PROXY, proxy.constData());
-        if (!m_config.proxyUsuario.isEmpty()) {
-            proxyUsuario = (m_config.proxyUsuario + ':' + m_config.proxySenha).toUtf8();
+        if (!config.proxyUsuario.isEmpty()) {
+            proxyUsuario = (config.proxyUsuario + ':' + config.proxySenha).toUtf8();
             f->easy_setopt(c, CURLOPT_PROXYUSERPWD, proxyUsuario.constData());
         }
     }
@@ -578,7 +582,7 @@ TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& da
     f->easy_cleanup(c);
     if (r == CURLE_OPERATION_TIMEDOUT)
         throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: Connection time out "
-                                                  "(%1 s sem resposta de %2)").arg(m_config.limiteSegundos).arg(url),
+                                                  "(%1 s sem resposta de %2)").arg(config.limiteSegundos).arg(url),
                                    true);
     if (r == CURLE_WRITE_ERROR)
         throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: a resposta passou do "
@@ -598,7 +602,7 @@ TRespostaSefaz TClienteSefaz::Chamar(TServicoSefaz servico, const QByteArray& da
     if (http >= 300 && !resposta.contains("Fault"))
         throw ErroComunicacaoSefaz(QStringLiteral("Erro ao obter resposta do webservice: HTTP %1 de %2").arg(http).arg(url),
                                    true);
-    return RespostaSefaz::Ler(resposta);
+    return resposta;
 }
 
 TRespostaSefaz TClienteSefaz::Autorizar(const QByteArray& xmlNFeAssinada, qint64 idLote) {

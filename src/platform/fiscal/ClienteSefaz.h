@@ -177,6 +177,12 @@ struct TConfigClienteSefaz {
     QString proxyHost, proxyPorta, proxyUsuario, proxySenha;
 };
 
+// One SOAP 1.2 request over mutual TLS with the company's certificate: the
+// answer's body as received (the transport of every fiscal document's
+// client). Raises ErroComunicacaoSefaz when no valid answer came.
+QByteArray PostarSoapSefaz(const QString& url, const QString& acaoSoap, const QByteArray& envelope,
+                           const TCertificadoA1& certificado, const TConfigClienteSefaz& config);
+
 class TClienteSefaz {
 public:
     TClienteSefaz(TConfigClienteSefaz config, std::shared_ptr<TCertificadoA1> certificado);

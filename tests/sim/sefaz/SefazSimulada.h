@@ -94,6 +94,10 @@ public:
     // Runs on the server's thread after a note is authorised and before its
     // answer leaves (a test cuts something off right there).
     std::function<void()> AntesDeResponder;
+    // The CT-e services (SefazCTeSimulada.cpp): authorised CT-e keys with
+    // their protocol, and the cancelled ones.
+    QHash<QString, QString> CTeAutorizados() const;
+    QStringList CTeCancelados() const;
 
 private:
     struct TNotaRecebida {
@@ -110,6 +114,14 @@ private:
     QByteArray RespostaInutilizacao(void* raiz, int& espera);
     QByteArray RespostaCadastro(void* raiz, int& espera);
     QHash<QString, std::vector<TContribuinte>> m_contribuintes;
+    // A request inside cteDadosMsg (SefazCTeSimulada.cpp).
+    QByteArray ResponderCTe(const QString& caminho, const QString& acao, void* corpo, int& espera, int& http);
+    QByteArray RespostaCTeRecepcao(void* raiz, int& espera);
+    QByteArray RespostaCTeConsulta(void* raiz, int& espera);
+    QByteArray RespostaCTeEvento(void* raiz, int& espera);
+    QByteArray RespostaCTeStatus(void* raiz, int& espera, int& http);
+    QByteArray RespostaCTeInutilizacao(void* raiz, int& espera);
+    QHash<QString, QString> m_ctes, m_ctesDigests, m_ctesCancelados;
     // The protNFe of a result for a note, as the script's step shapes it.
     QByteArray ProtocoloDe(const TNotaRecebida& nota, const TPasso& p);
     // The request element checked against `xsd` and its signatures: empty,

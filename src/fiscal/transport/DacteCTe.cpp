@@ -1,0 +1,100 @@
+#include "fiscal/transport/DacteCTe.h"
+
+#include "platform/base/Excecao.h"
+#include "platform/fiscal/CodigoDeBarras.h"
+#include "platform/fiscal/QrCodeNFCe.h"
+#include "platform/fiscal/Xml.h"
+
+#include <QDir>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <libxml/tree.h>
+
+namespace {
+struct TDacte {
+    QString chave, qr, tpEmis, tpAmb, protocolo;
+    QStringList linhas;
+};
+
+TDacte Ler(const QByteArray& xml) {
+    TDocXml doc = LerXmlSeguro(xml);
+    xmlNode* raiz = RaizXml(doc.get());
+    xmlNode* inf = BuscarXml(raiz, "infCte");
+    if (!inf) throw Excecao(QStringLiteral("O XML não é de um CT-e."));
+    TDacte d;
+    d.chave = AtributoXml(inf, "Id").mid(3);
+    d.qr = TextoDe(raiz, "qrCodCTe").trimmed();
+    xmlNode* ide = BuscarXml(inf, "ide");
+    d.tpEmis = TextoDe(ide, "tpEmis");
+    d.tpAmb = TextoDe(ide, "tpAmb");
+    d.protocolo = TextoDe(BuscarXml(raiz, "protCTe"), "nProt");
+    xmlNode* emitente = BuscarXml(inf, "emit");
+    d.linhas << QStringLiteral("DACTE - Documento Auxiliar do Conhecimento de Transporte Eletrônico")
+             << TextoDe(emitente, "xNome") + QStringLiteral(" - CNPJ ") + TextoDe(emitente, "CNPJ") + QStringLiteral(" - IE ") + TextoDe(emitente, "IE")
+             << QStringLiteral("Modelo 57  Série %1  Número %2  Emissão %3").arg(TextoDe(ide, "serie"), TextoDe(ide, "nCT"), TextoDe(ide, "dhEmi"))
+             << QStringLiteral("Chave de acesso: ") + d.chave
+             << (d.protocolo.isEmpty() ? QStringLiteral("Protocolo de autorização: (não autorizado)") : QStringLiteral("Protocolo de autorização: ") + d.protocolo)
+             << QStringLiteral("CFOP %1 - %2").arg(TextoDe(ide, "CFOP"), TextoDe(ide, "natOp"))
+             << QStringLiteral("Início da prestação: %1 - %2   Término: %3 - %4").arg(TextoDe(ide, "xMunIni"), TextoDe(ide, "UFIni"),
+                                                                                       TextoDe(ide, "xMunFim"), TextoDe(ide, "UFFim"));
+    if (xmlNode* rem = BuscarXml(inf, "rem")) d.linhas << QStringLiteral("Remetente: ") + TextoDe(rem, "xNome");
+    if (xmlNode* dest = BuscarXml(inf, "dest")) d.linhas << QStringLiteral("Destinatário: ") + TextoDe(dest, "xNome");
+    d.linhas << QStringLiteral("Valor total da prestação: R$ %1   Valor a receber: R$ %2")
+                    .arg(TextoDe(BuscarXml(inf, "vPrest"), "vTPrest"), TextoDe(BuscarXml(inf, "vPrest"), "vRec"))
+             << QStringLiteral("Produto predominante: %1   Valor da carga: R$ %2").arg(TextoDe(inf, "proPred"), TextoDe(inf, "vCarga"));
+    for (xmlNode* n = BuscarXml(inf, "infDoc") ? BuscarXml(inf, "infDoc")->children : nullptr; n; n = n->next)
+        if (NomeXml(n) == QLatin1String("infNFe")) d.linhas << QStringLiteral("NF-e ") + TextoDe(n, "chave");
+        else if (NomeXml(n) == QLatin1String("infOutros")) d.linhas << QStringLiteral("Documento ") + TextoDe(n, "nDoc") + ' ' + TextoDe(n, "descOutros");
+    d.linhas << QStringLiteral("RNTRC: ") + TextoDe(inf, "RNTRC");
+    if (!TextoDe(inf, "xObs").isEmpty()) d.linhas << QStringLiteral("Observações: ") + TextoDe(inf, "xObs");
+    if (d.tpEmis == QLatin1String("2"))
+        d.linhas << QStringLiteral("EMITIDO EM CONTINGÊNCIA OFF-LINE") << QStringLiteral("Entrada em contingência: ") + TextoDe(ide, "dhCont") +
+                                                                             QStringLiteral(" - ") + TextoDe(ide, "xJust");
+    if (d.tpAmb == QLatin1String("2")) d.linhas << QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
+    return d;
+}
+}  // namespace
+
+QStringList LinhasDoDACTe(const QByteArray& xml) { return Ler(xml).linhas; }
+
+QString GerarDACTe(const QByteArray& xml, const QString& pasta) {
+    const TDacte d = Ler(xml);
+    const QString destino = pasta.trimmed().isEmpty() ? QDir::tempPath() : pasta.trimmed();
+    if (!QDir().mkpath(destino)) throw Excecao(QStringLiteral("Não foi possível criar a pasta do PDF do CT-e: ") + destino);
+    const QString arquivo = destino + QLatin1Char('/') + d.chave + QStringLiteral("-cte.pdf");
+    QPdfWriter pdf(arquivo);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(150);
+    QPainter p;
+    if (!p.begin(&pdf)) throw Excecao(QStringLiteral("Não foi possível gravar o PDF do CT-e: ") + arquivo);
+    const int largura = pdf.width(), margem = 60;
+    QFont f = p.font();
+    f.setPointSize(9);
+    p.setFont(f);
+    int y = margem;
+    for (const QString& l : d.linhas) {
+        const bool faixa = l.startsWith(QLatin1String("EMITIDO EM"));
+        if (faixa) {
+            QFont b = f;
+            b.setBold(true);
+            b.setPointSize(13);
+            p.setFont(b);
+            p.fillRect(QRect(margem, y - 8, largura - 2 * margem, 46), QColor(0xEE, 0xEE, 0xEE));
+            p.drawText(QRect(margem, y - 8, largura - 2 * margem, 46), Qt::AlignCenter, l);
+            p.setFont(f);
+            y += 56;
+            continue;
+        }
+        p.drawText(QRect(margem, y, largura - 2 * margem - 260, 30), Qt::AlignLeft | Qt::AlignVCenter, l);
+        y += 32;
+        if (l.startsWith(QLatin1String("Chave de acesso"))) {
+            CodigoDeBarras::Desenhar(p, QRectF(margem, y, 700, 70), d.chave);
+            y += 84;
+        }
+    }
+    const QImage qr = QrCodeNFCe::Imagem(d.qr.isEmpty() ? d.chave : d.qr, 4);
+    if (!qr.isNull()) p.drawImage(QRect(largura - margem - 240, margem, 240, 240), qr);
+    p.end();
+    return arquivo;
+}

@@ -1,0 +1,14 @@
+#include "fiscal/transport/telas/RegistroTransporte.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "fiscal/transport/DacteCTe.h"
+#include "fiscal/transport/TransmissaoCTe.h"
+#include "fiscal/transport/telas/FrmConsCTeRodo.h"
+#include "ui/shell/RegistroShell.h"
+
+void RegistrarTelasTransporte(TRegistroShell& registro) {
+    // An authorised or off-line CT-e gets its DACTE PDF in the CT-e PDF folder.
+    DefinirImpressaoDACTe([](const QByteArray& xml, const QString& pasta) { GerarDACTe(xml, pasta); });
+    registro.Aba(ItemMenu::MnCTE, ItemMenu::MnCTE, [](const TContextoTela& c) { return new TfrmConsCTe_Rodo(c.dados, c.dono); });
+}
