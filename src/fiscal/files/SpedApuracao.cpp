@@ -1,5 +1,8 @@
 #include "fiscal/files/SpedApuracao.h"
 
+#include "core/data/Dados.h"
+#include "platform/db/Consulta.h"
+
 #include <QString>
 
 TE110Saldos TSpedApuracao::CalcularE110(const TE110Totais& t)
@@ -58,4 +61,23 @@ void TSpedApuracao::SomarC190(TE110Totais& t, const QString& cfopBruto, const De
         t.Debitos += vlIcms;
     else if (cfop != QLatin1String("1605") && (d == QLatin1Char('1') || d == QLatin1Char('2') || d == QLatin1Char('3')))
         t.Creditos += vlIcms;
+}
+
+TE110Totais TSpedApuracao::ObterTotaisICMS(TDados& dados, int spedId)
+{
+    TE110Totais t;
+    TConsulta c(dados.Conexao, QStringLiteral(
+        "SELECT C190.CFOP, SUM(C190.VL_ICMS) FROM SPED_C190 C190 JOIN SPED_C100 C100 ON C100.CODIGO = C190.FK_C100 "
+        "WHERE C100.FK_SPED = :S AND COALESCE(C100.COD_SIT, '') NOT IN ('02', '03', '04', '05') GROUP BY C190.CFOP"));
+    c.Param(QStringLiteral("S")).ComoInteiro(spedId);
+    c.Abrir();
+    for (; !c.Eof(); c.Proximo())
+        SomarC190(t, c.Campo(0).ComoTexto(), c.Campo(1).ComoDecimal());
+    TConsulta a(dados.Conexao, QStringLiteral(
+        "SELECT COD_AJ_APUR, SUM(VL_AJ) FROM SPED_AJUSTES WHERE FK_SPED = :S AND REG = 'E111' GROUP BY COD_AJ_APUR"));
+    a.Param(QStringLiteral("S")).ComoInteiro(spedId);
+    a.Abrir();
+    for (; !a.Eof(); a.Proximo())
+        SomarAjusteE111(t, a.Campo(0).ComoTexto(), a.Campo(1).ComoDecimal());
+    return t;
 }

@@ -1,6 +1,12 @@
 #include "fiscal/files/SpedConfig.h"
 
+#include "core/data/Dados.h"
+#include "fiscal/files/RegrasSped.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
+
 #include <QLocale>
+#include <algorithm>
 
 TSpedAliquotas TSpedAliquotas::Padrao()
 {
@@ -96,4 +102,69 @@ QString TSpedConfig::AvisoObrigatoriedadeFiscalSimples(const QString& ufBruta, c
                  + QStringLiteral(") esta dentro do teto do MEI - em algumas UFs isso configura dispensa. ");
     aviso += QStringLiteral("Verifique com seu contador. O sistema NAO bloqueia: o arquivo sera gerado normalmente e o validador estadual confirma a aceitacao.");
     return aviso;
+}
+
+TLinhaSpedConfig TSpedConfig::Ler(TDados& dados, int empresa)
+{
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT * FROM SPED_CONFIG WHERE FK_EMPRESA = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(empresa);
+    q.Abrir();
+    TLinhaSpedConfig c;
+    if (q.Vazia())
+        return c;
+    // A column the database lacks reads as empty.
+    auto texto = [&](const char* coluna) {
+        const int i = q.IndiceDoCampo(QString::fromLatin1(coluna));
+        return i < 0 ? QString() : TCampo::ComoTexto(q.Valor(i));
+    };
+    c.Existe = true;
+    c.CodRegimeTributario = texto("COD_REGIME_TRIBUTARIO");
+    c.CodIncTrib = texto("COD_INC_TRIB");
+    c.IndRegCum = texto("IND_REG_CUM");
+    c.IndAtiv = texto("IND_ATIV");
+    c.CodRecDebIcms = texto("COD_REC_DEB_ICMS");
+    c.IndCart = texto("IND_CART");
+    c.Config1601 = texto("CONFIG_1601");
+    c.IndPerfil = texto("IND_PERFIL");
+    return c;
+}
+
+TSpedAliquotas TSpedConfig::ObterAliquotas(TDados& dados, int empresa, const QDate& data)
+{
+    TConsulta q(dados.Conexao, QStringLiteral(
+        "SELECT FIRST 1 ALIQ_PIS_NC, ALIQ_COFINS_NC, ALIQ_PIS_CUM, ALIQ_COFINS_CUM FROM SPED_CONFIG_ALIQ "
+        "WHERE FK_EMPRESA = :E AND (VIGENCIA_INI IS NULL OR VIGENCIA_INI <= :D) "
+        "AND (VIGENCIA_FIM IS NULL OR VIGENCIA_FIM >= :D) "
+        "ORDER BY CASE WHEN VIGENCIA_INI IS NULL THEN 1 ELSE 0 END, VIGENCIA_INI DESC"));
+    q.Param(QStringLiteral("E")).ComoInteiro(empresa);
+    q.Param(QStringLiteral("D")).ComoData(data);
+    q.Abrir();
+    if (q.Vazia())
+        return TSpedAliquotas::Padrao();
+    return {q.Campo(0).ComoDecimal(), q.Campo(1).ComoDecimal(), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal()};
+}
+
+QList<int> TSpedConfig::ListaEstabelecimentos(TDados& dados, int principal)
+{
+    QList<int> lista;
+    try {
+        TConsulta p(dados.Conexao, QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE CODIGO = :C"));
+        p.Param(QStringLiteral("C")).ComoInteiro(principal);
+        p.Abrir();
+        const QString raiz = p.Vazia() ? QString() : RegrasSped::Digitos(p.Campo(0).ComoTexto()).left(8);
+        if (raiz.size() == 8) {
+            TConsulta q(dados.Conexao, QStringLiteral("SELECT CODIGO, CNPJ FROM EMPRESA ORDER BY CODIGO"));
+            q.Abrir();
+            for (; !q.Eof(); q.Proximo())
+                if (RegrasSped::Digitos(q.Campo(1).ComoTexto()).left(8) == raiz)
+                    lista << q.Campo(0).ComoInteiro();
+        }
+    } catch (const EBancoDeDados&) {
+        lista.clear();
+    }
+    if (!lista.contains(principal)) {
+        lista << principal;
+        std::sort(lista.begin(), lista.end());
+    }
+    return lista;
 }

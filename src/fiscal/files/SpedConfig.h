@@ -4,7 +4,11 @@
 // the rates valid at a date.
 #include "platform/base/Decimal.h"
 
+#include <QList>
+#include <QDate>
 #include <QString>
+
+class TDados;
 
 // The SPED_CONFIG columns these decisions read; a column the row lacks is empty.
 struct TLinhaSpedConfig {
@@ -13,6 +17,10 @@ struct TLinhaSpedConfig {
     QString IndRegCum;             // IND_REG_CUM
     QString IndAtiv;               // IND_ATIV
     QString CodRecDebIcms;         // COD_REC_DEB_ICMS
+    QString IndCart;               // IND_CART
+    QString Config1601;            // CONFIG_1601
+    QString IndPerfil;             // IND_PERFIL
+    bool Existe = false;           // the company has a SPED_CONFIG row
 };
 
 enum class TSpedRegime {
@@ -57,6 +65,17 @@ public:
     static QString ObterCodRecICMS(const TLinhaSpedConfig& c, const QString& /*ufEmpresa*/)
     {
         return c.CodRecDebIcms.trimmed();
+    }
+    // The company's SPED_CONFIG row (Existe false when it has none).
+    static TLinhaSpedConfig Ler(TDados& dados, int empresa);
+    // The rates valid at the date: the latest validity that holds it, else the defaults.
+    static TSpedAliquotas ObterAliquotas(TDados& dados, int empresa, const QDate& data);
+    // The companies of the same CNPJ root, by code; at least the principal one.
+    static QList<int> ListaEstabelecimentos(TDados& dados, int empresaPrincipal);
+    // Register 1601 is generated (and so emptied with the run) rather than typed.
+    static bool Apaga1601(const TLinhaSpedConfig& c)
+    {
+        return c.IndCart.trimmed() == QLatin1String("S") && c.Config1601.trimmed() != QLatin1String("M");
     }
     static QString AvisoObrigatoriedadeFiscalSimples(const QString& uf, const Decimal& receitaBrutaAnoAnterior);
 };
