@@ -1,0 +1,11 @@
+#include "fiscal/files/telas/RegistroArquivosFiscais.h"
+
+#include "core/data/ItensMenu.h"
+#include "fiscal/files/telas/FrmSpedSf.h"
+#include "ui/shell/RegistroShell.h"
+
+void RegistrarTelasArquivosFiscais(TRegistroShell& registro)
+{
+    registro.Modal(ItemMenu::MnSpedFiscal, ItemMenu::MnSpedFiscal,
+                   [](const TContextoTela& c) { return new TFrmSpedSf(c.dados, c.dono); });
+}
