@@ -3,6 +3,7 @@
 #include "access/RegistroAcesso.h"
 #include "catalog/telas/RegistroCatalogo.h"
 #include "checkout/telas/FrmFechaVenda.h"
+#include "fiscal/files/telas/RegistroArquivosFiscais.h"
 #include "fiscal/nfce/telas/RegistroNFCe.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "fiscal/rules/telas/RegistroRegrasFiscais.h"
@@ -32,6 +33,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasCompras(registro);
     RegistrarTelasServicos(registro);
     RegistrarTelasTransporte(registro);
+    RegistrarTelasArquivosFiscais(registro);
     RegistrarTelasRelatorios(registro);
     RegistrarTelasConfiguracoes(registro);
 }

@@ -139,6 +139,18 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CTE_DESTINATARIO"), QStringLiteral("GEN_CTE_DESTINATARIO_ID")},
         {QStringLiteral("TOMADOR"), QStringLiteral("GEN_TOMADOR_ID")},
         {QStringLiteral("VEICULOS_REBOQUE"), QStringLiteral("GEN_VEICULOS_REBOQUE_ID")},
+        // The SPED header and work tables: two companies generate at once.
+        {QStringLiteral("SPED"), QStringLiteral("GEN_SPED_ID")},
+        {QStringLiteral("SPED_PARTICIPANTES"), QStringLiteral("GEN_SPED_PARTICIPANTES_ID")},
+        {QStringLiteral("SPED_UNIDADE"), QStringLiteral("GEN_SPED_UNIDADE_ID")},
+        {QStringLiteral("SPED_PRODUTOS"), QStringLiteral("GEN_SPED_PRODUTOS_ID")},
+        {QStringLiteral("SPED_C100"), QStringLiteral("GEN_SPED_C100_ID")},
+        {QStringLiteral("SPED_C170"), QStringLiteral("GEN_SPED_C170_ID")},
+        {QStringLiteral("SPED_C190"), QStringLiteral("GEN_SPED_C190_ID")},
+        {QStringLiteral("SPED_H005"), QStringLiteral("GEN_SPED_H005_ID")},
+        {QStringLiteral("SPED_H010"), QStringLiteral("GEN_SPED_H010_ID")},
+        {QStringLiteral("SPED_1601"), QStringLiteral("GEN_SPED_1601_ID")},
+        {QStringLiteral("SPED_AJUSTES"), QStringLiteral("GEN_SPED_AJUSTES_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

@@ -21,6 +21,7 @@ inline constexpr QLatin1String MnCentralConfig{"MnCentralConfig"};
 inline constexpr QLatin1String MnCompactarBanco{"MnCompactarBanco"};
 inline constexpr QLatin1String MnCompra{"MnCompra"};
 inline constexpr QLatin1String MnConfigVisual{"MnConfigVisual"};
+inline constexpr QLatin1String MnContador{"MnContador"};
 inline constexpr QLatin1String MnContas{"MnContas"};
 inline constexpr QLatin1String MnContasPagar{"MnContasPagar"};
 inline constexpr QLatin1String MnContasReceber{"MnContasReceber"};
@@ -52,6 +53,7 @@ inline constexpr QLatin1String MnAuditoriaCancelamentos{"MnAuditoriaCancelamento
 inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
 inline constexpr QLatin1String MnPlanoContas{"MnPlanoContas"};
 inline constexpr QLatin1String MnPessoas{"MnPessoas"};
+inline constexpr QLatin1String MnSpedFiscal{"MnSpedFiscal"};
 inline constexpr QLatin1String MnTabelaICMS{"MnTabelaICMS"};
 inline constexpr QLatin1String MnTabelaPreco{"MnTabelaPreco"};
 inline constexpr QLatin1String MnUnidades{"MnUnidades"};

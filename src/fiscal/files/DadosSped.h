@@ -1,0 +1,48 @@
+#pragma once
+// The stagers: the company's month copied from the operational tables into
+// the SPED work tables of one run's header. Each stager is one transaction
+// (all its rows or none) and one set-based statement per table, the keys
+// drawn from the tables' generators on the server, so a month of hundreds of
+// thousands of items is never held in memory and two companies staging at
+// once never meet.
+#include <QDate>
+#include <QString>
+
+class TDados;
+
+class TDadosSped {
+public:
+    // `pastaDoPrograma`: where "Sped/sped_diag.log" lives.
+    TDadosSped(TDados& dados, int codSped, int empresa, const QDate& inicio, const QDate& fim, bool simples,
+               QString pastaDoPrograma = {});
+
+    void ImportaParticipante();
+    void ImportaUNidade();
+    // "F" (EFD ICMS/IPI): products of purchases, NF-e and NFC-e; "P": of purchases only.
+    void ImportaProduto(const QString& tela);
+    void ImportaEntradaCompra();
+    void ImportaEntradaNFe();
+    void ImportaSaidaNCFe();
+    void ImportaSaidaNFe();
+    void REGC190();
+
+    // Every stager of the EFD ICMS/IPI, in order.
+    void ImportarTudo();
+
+    int CodSped() const { return codSped_; }
+
+    // Appends "hh:mm:ss  [marcador] texto" to Sped/sped_diag.log (failures ignored).
+    static void RegistrarDiagnostico(const QString& pastaDoPrograma, const QString& linha);
+
+private:
+    void Executar(const QString& assunto, const QString& sql);
+    void NormalizarCstDosItens();
+    void NFe(bool entrada);
+
+    TDados& dados_;
+    int codSped_;
+    int empresa_;
+    QDate inicio_, fim_;
+    bool simples_;
+    QString pasta_;
+};

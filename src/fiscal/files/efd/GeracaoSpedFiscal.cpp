@@ -1,0 +1,140 @@
+#include "fiscal/files/efd/GeracaoSpedFiscal.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/files/CabecalhoSped.h"
+#include "fiscal/files/DadosSped.h"
+#include "fiscal/files/RegrasSped.h"
+#include "fiscal/files/SpedConfig.h"
+#include "fiscal/files/efd/GeracaoEfdIcms.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+namespace {
+int CrtDaEmpresa(TDados& d, int empresa)
+{
+    TConsulta q(d.Conexao, QStringLiteral("SELECT CRT FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(empresa);
+    q.Abrir();
+    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+}
+}
+
+namespace GeracaoSpedFiscal {
+TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TRegistro& registrarNaTela)
+{
+    QFile::remove(QDir(p.PastaDoPrograma).filePath(QStringLiteral("Sped/sped_diag.log")));
+    auto registrar = [&](const QString& texto) {
+        const QString linha = Relogio::Agora().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + texto;
+        if (registrarNaTela)
+            registrarNaTela(linha);
+        TDadosSped::RegistrarDiagnostico(p.PastaDoPrograma, QStringLiteral("  ") + texto);
+    };
+    TResultadoSpedFiscal r;
+    registrar(QStringLiteral("Consultando dados..."));
+    const TLinhaSpedConfig config = TSpedConfig::Ler(dados, p.Empresa);
+    const int crt = CrtDaEmpresa(dados, p.Empresa);
+    const TSpedRegime regime = TSpedConfig::ObterRegimeComCRT(config, crt);
+    registrar(QStringLiteral("Regime detectado: ") + TSpedConfig::DescricaoRegime(regime));
+    if (regime != TSpedConfig::ObterRegime(config))
+        registrar(QStringLiteral("AVISO: SPED_CONFIG diz \"") + TSpedConfig::DescricaoRegime(TSpedConfig::ObterRegime(config))
+                  + QStringLiteral("\" - cadastro desatualizado. EMPRESA.CRT prevaleceu."));
+    if (crt == 4) {
+        r.Titulo = QStringLiteral("MEI dispensado");
+        r.Mensagem = QStringLiteral("Empresa cadastrada como MEI (EMPRESA.CRT=4).\r\rO MEI e DISPENSADO da entrega da EFD ICMS/IPI (SPED Fiscal).");
+        return r;
+    }
+    registrar(QStringLiteral("Inserindo cabeçalho do SPED..."));
+    TPedidoCabecalhoSped pc;
+    pc.Arquivo = TArquivoSped::Fiscal;
+    pc.Empresa = p.Empresa;
+    pc.Inicio = p.Inicio;
+    pc.Fim = p.Fim;
+    pc.Contador = p.Contador;
+    pc.Usuario = p.Usuario;
+    pc.Substituto = p.Substituto;
+    pc.SemMovimento = p.SemMovimento;
+    if (TCabecalhoSped::Localizar(dados, p.Empresa, p.Inicio, p.Fim) > 0
+        && !Confirmar(QStringLiteral("Sped Fiscal"),
+                      QStringLiteral("O SPED Fiscal deste mês já foi gerado!\rDeseja gerar o SPED Fiscal novamente?")))
+        return r;
+    std::unique_ptr<TCabecalhoSped> cabecalho;
+    try {
+        cabecalho = std::make_unique<TCabecalhoSped>(dados, pc);
+    } catch (const ESpedEmUso&) {
+        r.Titulo = QStringLiteral("Sped Fiscal");
+        r.Mensagem = ESpedEmUso::Mensagem();
+        return r;
+    }
+    registrar(QStringLiteral("Renovando registros anteriores..."));
+    cabecalho->ApagaRegistro(TSpedConfig::Apaga1601(config));
+    if (!p.SemMovimento) {
+        TDadosSped stager(dados, cabecalho->Codigo(), p.Empresa, p.Inicio, p.Fim,
+                          regime == TSpedRegime::srSimplesNacional, p.PastaDoPrograma);
+        registrar(QStringLiteral("Importando participantes..."));
+        stager.ImportaParticipante();
+        registrar(QStringLiteral("Importando unidades..."));
+        stager.ImportaUNidade();
+        registrar(QStringLiteral("Importando produtos..."));
+        stager.ImportaProduto(QStringLiteral("F"));
+        registrar(QStringLiteral("Importando notas de entrada (compras)..."));
+        stager.ImportaEntradaCompra();
+        registrar(QStringLiteral("Importando notas de entrada (NFe)..."));
+        stager.ImportaEntradaNFe();
+        registrar(QStringLiteral("Importando notas de saída (NFCe)..."));
+        stager.ImportaSaidaNCFe();
+        registrar(QStringLiteral("Importando notas de saída (NFe)..."));
+        stager.ImportaSaidaNFe();
+        registrar(QStringLiteral("Consolidando registros C190 (totais por CST/CFOP)..."));
+        stager.REGC190();
+    }
+    registrar(QStringLiteral("Gerando blocos do arquivo..."));
+    TPedidoEfdIcms pe;
+    pe.Empresa = p.Empresa;
+    pe.Contador = p.Contador;
+    pe.Sped = cabecalho->Codigo();
+    pe.Inicio = p.Inicio;
+    pe.Fim = p.Fim;
+    pe.Substituto = p.Substituto;
+    pe.SemMovimento = p.SemMovimento;
+    pe.PastaDoPrograma = p.PastaDoPrograma;
+    pe.Registrar = registrar;
+    registrar(QStringLiteral("Salvando arquivo TXT..."));
+    const TResultadoEfdIcms arquivo = GeracaoEfdIcms::Gerar(dados, pe);
+    cabecalho->Encerrar(arquivo.E110.VlSldCredorTransportar);
+    registrar(QStringLiteral("SPED Fiscal finalizado com sucesso!"));
+    r.Gerado = true;
+    r.Caminho = arquivo.Caminho;
+    return r;
+}
+
+QList<QPair<int, QString>> Contadores(TDados& dados)
+{
+    QList<QPair<int, QString>> lista;
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT CODIGO, NOME FROM CONTADOR ORDER BY NOME"));
+    q.Abrir();
+    for (; !q.Eof(); q.Proximo())
+        lista << qMakePair(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto());
+    return lista;
+}
+
+QString NomeDaEmpresa(TDados& dados, int empresa)
+{
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(empresa);
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+}
+
+QString NomeDoArquivo(TDados& dados, int empresa, const QDate& inicio)
+{
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(empresa);
+    q.Abrir();
+    return RegrasSped::NomeArquivoSpedFiscal(q.Vazia() ? QString() : q.Campo(0).ComoTexto(), inicio);
+}
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One run of the EFD ICMS/IPI ("SPED Fiscal") for a company and month, as the
+// form starts it: the MEI is dispensed, the header is held (a second computer
+// on the same month is told so), a month already generated is regenerated
+// only when the user confirms, the run's work rows are emptied and staged,
+// the file written and checked, and the month's credit balance stored.
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class TDados;
+
+struct TPedidoSpedFiscal {
+    int Empresa = 0;
+    int Contador = 0;
+    int Usuario = 0;
+    QDate Inicio, Fim;
+    bool Substituto = false;
+    bool SemMovimento = false;
+    QString PastaDoPrograma;
+};
+
+struct TResultadoSpedFiscal {
+    bool Gerado = false;
+    QString Caminho;
+    // Why the run ended without a file (shown by the form), empty when it did not.
+    QString Titulo, Mensagem;
+};
+
+namespace GeracaoSpedFiscal {
+// Each log line as "hh:mm:ss  texto", also appended to Sped/sped_diag.log.
+using TRegistro = std::function<void(const QString&)>;
+TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& pedido, const TRegistro& registrar);
+
+// The pickers of the form: accountants (code, name) and the company's name.
+QList<QPair<int, QString>> Contadores(TDados& dados);
+QString NomeDaEmpresa(TDados& dados, int empresa);
+QString NomeDoArquivo(TDados& dados, int empresa, const QDate& inicio);
+}

@@ -1,0 +1,186 @@
+#include "fiscal/files/telas/FrmSpedSf.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/files/efd/GeracaoSpedFiscal.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
+#include "platform/fiscal/ErroArquivoFiscal.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados)
+{
+    setObjectName(QStringLiteral("FrmSpedSf"));
+    setWindowTitle(QStringLiteral("SPED Fiscal"));
+    setFont(FonteDoTexto(12));
+    resize(900, 620);
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("SPED Fiscal"),
+                                    QStringLiteral("EFD ICMS/IPI do mês: os documentos são copiados, conferidos e o "
+                                                   "arquivo é gravado na pasta Sped do programa.")));
+    auto* corpo = new QWidget(this);
+    auto* g = new QGridLayout(corpo);
+    g->setContentsMargins(16, 12, 16, 12);
+    int linha = 0;
+    auto rotulo = [&](const QString& t) { g->addWidget(new QLabel(t, corpo), linha, 0); };
+    rotulo(QStringLiteral("Empresa"));
+    cbEmpresa = new QLabel(GeracaoSpedFiscal::NomeDaEmpresa(dados, dados.idEmpresa), corpo);
+    cbEmpresa->setObjectName(QStringLiteral("cbEmpresa"));
+    g->addWidget(cbEmpresa, linha++, 1, 1, 3);
+    rotulo(QStringLiteral("Contador"));
+    cbContador = new QComboBox(corpo);
+    cbContador->setObjectName(QStringLiteral("cbContador"));
+    for (const auto& [codigo, nome] : GeracaoSpedFiscal::Contadores(dados))
+        cbContador->addItem(nome, codigo);
+    // The accountant of code 1 by default.
+    if (const int i = cbContador->findData(1); i >= 0)
+        cbContador->setCurrentIndex(i);
+    g->addWidget(cbContador, linha++, 1, 1, 3);
+    rotulo(QStringLiteral("Período de"));
+    dtIni = new TCampoData(corpo);
+    dtIni->setObjectName(QStringLiteral("dtIni"));
+    g->addWidget(dtIni, linha, 1);
+    g->addWidget(new QLabel(QStringLiteral("até"), corpo), linha, 2);
+    dtFim = new TCampoData(corpo);
+    dtFim->setObjectName(QStringLiteral("dtFim"));
+    g->addWidget(dtFim, linha++, 3);
+    rotulo(QStringLiteral("Tipo"));
+    CbTipo = new QComboBox(corpo);
+    CbTipo->setObjectName(QStringLiteral("CbTipo"));
+    CbTipo->addItems({QStringLiteral("ORIGINAL"), QStringLiteral("SUBSTITUTO")});
+    g->addWidget(CbTipo, linha, 1);
+    ckSemMovimento = new QCheckBox(QStringLiteral("Sem Movimento"), corpo);
+    ckSemMovimento->setObjectName(QStringLiteral("ckSemMovimento"));
+    g->addWidget(ckSemMovimento, linha++, 3);
+    rotulo(QStringLiteral("Arquivo"));
+    edArq = new QLineEdit(corpo);
+    edArq->setObjectName(QStringLiteral("edArq"));
+    edArq->setReadOnly(true);
+    g->addWidget(edArq, linha++, 1, 1, 3);
+    memoLog = new QPlainTextEdit(corpo);
+    memoLog->setObjectName(QStringLiteral("memoLog"));
+    memoLog->setReadOnly(true);
+    memoLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    g->addWidget(memoLog, linha++, 0, 1, 4);
+    g->setRowStretch(linha - 1, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    caixa->addWidget(corpo, 1);
+    TPainelBS* rodape = CriarRodape(this);
+    cxGerar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gerar"), QStringLiteral("Gera o arquivo do mês"),
+                                 [this] { cxGerarClick(); }, fnProcessar);
+    cxGerar->setObjectName(QStringLiteral("cxGerar"));
+    cxSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
+    cxSair->setObjectName(QStringLiteral("cxSair"));
+    caixa->addWidget(rodape);
+
+    const QDate hoje = Relogio::Agora().date();
+    dtIni->SetData(QDate(hoje.year(), hoje.month(), 1));
+    dtFim->SetData(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+    connect(dtIni, &TCampoData::OnTrocar, this, [this] { dtIniExit(); });
+    connect(dtFim, &TCampoData::OnTrocar, this, [this] { dtFimExit(); });
+    InstalarFocoSublinhado(this);
+    NomeCaminho();
+}
+
+void TFrmSpedSf::dtIniExit()
+{
+    const QDate i = dtIni->Data();
+    if (!i.isValid())
+        return;
+    const QDate fim(i.year(), i.month(), i.daysInMonth());
+    if (dtFim->Data() != fim)
+        dtFim->SetData(fim);
+    NomeCaminho();
+}
+
+void TFrmSpedSf::dtFimExit()
+{
+    const QDate f = dtFim->Data();
+    if (!f.isValid())
+        return;
+    const QDate ini(f.year(), f.month(), 1);
+    if (dtIni->Data() != ini)
+        dtIni->SetData(ini);
+    NomeCaminho();
+}
+
+void TFrmSpedSf::NomeCaminho()
+{
+    edArq->setText(GeracaoSpedFiscal::NomeDoArquivo(m_dados, m_dados.idEmpresa, dtIni->Data()));
+}
+
+void TFrmSpedSf::cxGerarClick()
+{
+    TPedidoSpedFiscal p;
+    p.Empresa = m_dados.idEmpresa;
+    p.Contador = cbContador->currentData().toInt();
+    p.Usuario = m_dados.idUsuario;
+    p.Inicio = dtIni->Data();
+    p.Fim = dtFim->Data();
+    p.Substituto = CbTipo->currentIndex() != 0;
+    p.SemMovimento = ckSemMovimento->isChecked();
+    p.PastaDoPrograma = PastaDoPrograma::Caminho();
+    memoLog->clear();
+    cxGerar->setEnabled(false);
+    cxSair->setEnabled(false);
+    QString erro;
+    TResultadoSpedFiscal r;
+    try {
+        r = GeracaoSpedFiscal::Gerar(m_dados, p, [this](const QString& linha) {
+            memoLog->appendPlainText(linha);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const TErroArquivoFiscal& e) {
+        erro = e.Mensagem();
+    } catch (const std::invalid_argument& e) {
+        erro = QString::fromStdString(e.what());
+    } catch (const std::exception& e) {
+        erro = MensagemDaExcecao(e);
+    }
+    cxGerar->setEnabled(true);
+    cxSair->setEnabled(true);
+    if (!erro.isEmpty()) {
+        memoLog->appendPlainText(QStringLiteral("Falha ao gerar SPED: ") + erro);
+        if (Confirmar(QStringLiteral("Sped Fiscal"), QStringLiteral("Sped está com erro!\rDeseja visualizar erro?")))
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("Falha ao gerar SPED: ") + erro);
+        return;
+    }
+    if (r.Gerado)
+        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Sped Fiscal Gerado com sucesso"), {r.Caminho});
+    else if (!r.Mensagem.isEmpty())
+        Informar(r.Titulo, r.Mensagem);
+}
+
+void TFrmSpedSf::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) {
+        cxGerarClick();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// "SPED Fiscal": the month's EFD ICMS/IPI of the current company. The run
+// itself (header, staging, file, check) is GeracaoSpedFiscal's; the form
+// takes the choices, shows each step in its log and reports the outcome.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TBotaoBS;
+class TCampoData;
+class TDados;
+
+class TFrmSpedSf : public QDialog {
+    Q_OBJECT
+public:
+    TFrmSpedSf(TDados& dados, QWidget* dono = nullptr);
+
+    QLabel* cbEmpresa = nullptr;
+    QComboBox* cbContador = nullptr;
+    TCampoData* dtIni = nullptr;
+    TCampoData* dtFim = nullptr;
+    QComboBox* CbTipo = nullptr;
+    QCheckBox* ckSemMovimento = nullptr;
+    QLineEdit* edArq = nullptr;
+    QPlainTextEdit* memoLog = nullptr;
+    TBotaoBS* cxGerar = nullptr;
+    TBotaoBS* cxSair = nullptr;
+
+    // F2: the run.
+    void cxGerarClick();
+    void NomeCaminho();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void dtIniExit();
+    void dtFimExit();
+    TDados& m_dados;
+};

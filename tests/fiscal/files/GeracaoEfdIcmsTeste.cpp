@@ -1,0 +1,159 @@
+// The EFD ICMS/IPI file from a run's staged rows: our own check passes, the
+// golden month matches, cancelled and voided documents are identification
+// only, and the month's credit balance opens the next month's E110.
+#include "ArquivosDeTeste.h"
+
+#include "fiscal/files/CabecalhoSped.h"
+#include "fiscal/files/efd/GeracaoEfdIcms.h"
+
+#include "core/data/Dados.h"
+#include "platform/db/Consulta.h"
+#include "platform/fiscal/sped/ConferenciaEfd.h"
+#include "support/BancoMigrado.h"
+
+#include <gtest/gtest.h>
+
+using namespace ArquivosDeTeste;
+
+namespace {
+class GeracaoEfdIcmsTeste : public ::testing::Test {
+protected:
+    TBancoMigrado banco;
+    TDados dados;
+    QTemporaryDir pasta;
+
+    void SetUp() override
+    {
+        dados.Conexao.Params = banco.Parametros();
+        dados.Conexao.Conectar();
+        X("UPDATE OR INSERT INTO EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, IE, UF, ID_CIDADE, CEP, ENDERECO, NUMERO, BAIRRO, "
+          "FONE, EMAIL, CRT) VALUES (1, 'LOJA EXEMPLO LTDA', 'LOJA EXEMPLO', '12.345.678/0001-90', '111.111.111.111', 'SP', "
+          "3550308, '01001000', 'RUA A', '10', 'CENTRO', '(11) 3333-4444', 'loja@exemplo.com.br', 3) MATCHING (CODIGO)");
+        X("INSERT INTO CONTADOR (CODIGO, NOME, CPF, CRC, CEP, ENDERECO, NUMERO, BAIRRO, COD_MUN, FONE, EMAIL) VALUES "
+          "(1, 'MARIA CONTADORA', '12345678909', 'SP123456', '01001000', 'RUA B', '20', 'CENTRO', 3550308, '1133335555', "
+          "'maria@exemplo.com.br')");
+        X("INSERT INTO SPED_CONFIG (FK_EMPRESA, IND_PERFIL, IND_ATIV, COD_REGIME_TRIBUTARIO, COD_REC_DEB_ICMS) "
+          "VALUES (1, 'A', 'C', 'R', '046-2')");
+    }
+    void X(const QString& sql) { TConsulta(dados.Conexao, sql).Executar(); }
+
+    TPedidoCabecalhoSped Cabecalho(int mes) const
+    {
+        TPedidoCabecalhoSped p;
+        p.Empresa = 1;
+        p.Inicio = QDate(2024, mes, 1);
+        p.Fim = p.Inicio.addDays(p.Inicio.daysInMonth() - 1);
+        p.Contador = 1;
+        p.Usuario = 1;
+        return p;
+    }
+    TPedidoEfdIcms Pedido(int sped, int mes) const
+    {
+        TPedidoEfdIcms p;
+        p.Empresa = 1;
+        p.Contador = 1;
+        p.Sped = sped;
+        p.Inicio = QDate(2024, mes, 1);
+        p.Fim = p.Inicio.addDays(p.Inicio.daysInMonth() - 1);
+        p.PastaDoPrograma = pasta.path();
+        return p;
+    }
+
+    // The staged month: a purchase with its item, a cancelled and a voided
+    // own exit NF-e (both with items staged), an NFC-e.
+    void MesEncenado(int s)
+    {
+        X(QStringLiteral("INSERT INTO SPED_PARTICIPANTES (CODIGO, FK_SPED, COD_PART, NOME, COD_PAIS, CNPJ, IE, COD_MUN, ENDERECO, NUMERO, BAIRRO) "
+                         "VALUES (1, %1, 157, 'FORNECEDOR SÃO JOÃO', '1058', '11222333000181', '222222222222', 3550308, ' RUA C ', '30', 'CENTRO')").arg(s));
+        X(QStringLiteral("INSERT INTO SPED_UNIDADE (CODIGO, FK_SPED, UNIDADE, DESCRICAO) VALUES (1, %1, 'UN', 'UN-UNIDADE')").arg(s));
+        X(QStringLiteral("INSERT INTO SPED_PRODUTOS (CODIGO, FK_SPED, FK_PRODUTO, DESCRICAO, COD_BARRA, TIPO_ITEM, COD_NCM, FK_UNIDADE) "
+                         "VALUES (1, %1, 10, 'CAFÉ 500G', 'SEM GTIN', '00', '09012100', 1)").arg(s));
+        X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, DT_DOC, DT_E_S, "
+                         "VL_DOC, VL_DESC, VL_MERC, IND_FRT, VL_SEGURO, VL_OUT_DA, VL_FRETE, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, "
+                         "VL_IPI, VL_PIS, VL_COFINS, FK_PARTICIPANTES) VALUES (1, %1, '0', '1', '55', '00', '1', 1234, "
+                         "'35240311222333000181550010000012341000012345', '2024-03-05', '2024-03-06', 1000, 0, 990, 2, 0, 10, 0, 500, 1200, "
+                         "0, 0, 0, 16.5, 76, 157)").arg(s));
+        X("INSERT INTO SPED_C170 (CODIGO, FK_C100, FK_PRODUTO, FK_UNIDADE, DESCRICAO, QTD, VL_ITEM, VL_DESC, IND_MOV, CFOP, CST_ICMS, "
+          "VL_BC_ICMS, ALIQ_ICM, VL_ICMS, CST_IPI, CST_PIS, VL_BC_PIS, ALIQ_PIS_PERC, VL_PIS, CST_COFINS, VL_BC_COFINS, ALIQ_COFINS_PERC, "
+          "VL_COFINS, VL_OPR) VALUES (1, 1, 10, 1, 'CAFÉ 500G', 100, 990, 0, '0', '1102', '00', 500, 18, 1200, '99', '50', 990, 1.65, "
+          "16.34, '50', 990, 7.6, 75.24, 1000)");
+        X("INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI) "
+          "VALUES (1, 1, '00', '1102', 18, 1000, 500, 1200, 0, 0, 0)");
+        for (const auto& [codigo, sit] : {std::pair{2, "02"}, std::pair{3, "05"}}) {
+            X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC, DT_DOC, DT_E_S, "
+                             "VL_DOC, FK_PARTICIPANTES) VALUES (%1, %2, '1', '0', '55', '%3', '1', %4, '2024-03-10', '2024-03-10', 500, 257)")
+                  .arg(codigo).arg(s).arg(sit).arg(500 + codigo));
+            X(QStringLiteral("INSERT INTO SPED_C170 (CODIGO, FK_C100, FK_PRODUTO, FK_UNIDADE, QTD, VL_ITEM, CFOP) "
+                             "VALUES (%1, %1, 10, 1, 1, 500, '5102')").arg(codigo));
+        }
+        X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC, DT_DOC, DT_E_S, "
+                         "VL_DOC, VL_MERC, IND_FRT, VL_BC_ICMS, VL_ICMS, FK_PARTICIPANTES) VALUES (4, %1, '1', '0', '65', '00', '1', 77, "
+                         "'2024-03-11', '2024-03-11', 50, 50, 9, 50, 9, 2)").arg(s));
+        X("INSERT INTO SPED_C170 (CODIGO, FK_C100, FK_PRODUTO, FK_UNIDADE, QTD, VL_ITEM, CFOP, VL_OPR) VALUES (4, 4, 10, 1, 1, 50, '5102', 50)");
+        X("INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS) VALUES (4, 4, '00', '5102', 18, 50, 50, 9)");
+    }
+};
+}
+
+TEST_F(GeracaoEfdIcmsTeste, MesPequenoDoBancoSaiConferidoEIgualAoDourado)
+{
+    TCabecalhoSped c(dados, Cabecalho(3));
+    MesEncenado(c.Codigo());
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, Pedido(c.Codigo(), 3));
+    EXPECT_TRUE(r.Caminho.endsWith(QStringLiteral("/Sped/12345678000190_SPF_32024.txt")));
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("banco_12345678000190_SPF_32024.txt"));
+    EXPECT_TRUE(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho).isEmpty());
+    EXPECT_EQ(Ler(r.Caminho), Ler(Dourado(QStringLiteral("sped/banco_12345678000190_SPF_32024.txt"))));
+    const QString texto = QString::fromLatin1(Ler(r.Caminho));
+    // Cancelled and voided: identification only, no items, no C190.
+    EXPECT_TRUE(texto.contains(QStringLiteral("|C100|1|0||55|02|1|00000502||10032024|10032024|||||||||||||||||||\r\n|C100|1|0||55|05|")));
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n|C170|")), 1) << "only the purchase's item";
+    EXPECT_TRUE(texto.contains(QStringLiteral("|0200|10|CAFE 500G||")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("|0150|157|FORNECEDOR SAO JOAO|1058|")));
+    // Credits 1200 over debits 9: 1191 carried.
+    EXPECT_EQ(r.E110.VlSldCredorTransportar, Decimal(119100, 2));
+    EXPECT_FALSE(QFile::exists(r.Caminho + QStringLiteral(".gerando")));
+}
+
+TEST_F(GeracaoEfdIcmsTeste, SaldoCredorDeUmMesAbreOE110DoSeguinte)
+{
+    {
+        TCabecalhoSped fevereiro(dados, Cabecalho(2));
+        X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, NUM_DOC) VALUES (10, %1, '0', '1', '55', '00', 1)")
+              .arg(fevereiro.Codigo()));
+        X("INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, VL_ICMS) VALUES (10, 10, '00', '1102', 1200)");
+        X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, NUM_DOC) VALUES (11, %1, '1', '0', '55', '00', 2)")
+              .arg(fevereiro.Codigo()));
+        X("INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, VL_ICMS) VALUES (11, 11, '00', '5102', 900)");
+        const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, Pedido(fevereiro.Codigo(), 2));
+        EXPECT_EQ(r.E110.VlSldCredorTransportar, Decimal(30000, 2));
+        fevereiro.Encerrar(r.E110.VlSldCredorTransportar);
+        // February's inventory reference is the previous 31 December.
+        EXPECT_TRUE(Ler(r.Caminho).contains("|H005|31122023|0,00|01|"));
+    }
+    TCabecalhoSped marco(dados, Cabecalho(3));
+    QStringList log;
+    TPedidoEfdIcms p = Pedido(marco.Codigo(), 3);
+    p.Registrar = [&](const QString& l) { log << l; };
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, p);
+    EXPECT_TRUE(Ler(r.Caminho).contains("|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|300,00|0,00|0,00|0,00|300,00|0,00|"));
+    EXPECT_TRUE(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho).isEmpty());
+}
+
+TEST_F(GeracaoEfdIcmsTeste, SaldoDevedorSemCodigoDeReceitaAvisaEGeraOE116)
+{
+    X("UPDATE SPED_CONFIG SET COD_REC_DEB_ICMS = NULL WHERE FK_EMPRESA = 1");
+    TCabecalhoSped c(dados, Cabecalho(3));
+    X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, NUM_DOC) VALUES (1, %1, '1', '0', '55', '00', 1)")
+          .arg(c.Codigo()));
+    X("INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, VL_ICMS) VALUES (1, 1, '00', '5102', 1800)");
+    QStringList log;
+    TPedidoEfdIcms p = Pedido(c.Codigo(), 3);
+    p.Registrar = [&](const QString& l) { log << l; };
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, p);
+    EXPECT_EQ(r.E110.VlIcmsRecolher, Decimal(180000, 2));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("AVISO IMPORTANTE: SPED tem saldo devedor de ICMS R$ 1.800,00 mas")));
+    const QString texto = QString::fromLatin1(Ler(r.Caminho));
+    EXPECT_TRUE(texto.contains(QStringLiteral("|E116|000|1800,00|30042024|||||Apuração mensal - saldo devedor de ICMS|032024|"))) << texto.toStdString();
+}
