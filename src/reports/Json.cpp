@@ -47,7 +47,7 @@ QString JsonData(const QDate& data) {
     return QLatin1Char('"') + data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('"');
 }
 
-Decimal PercentualSobre(const Decimal& valor, const Decimal& total) {
+Decimal PercentualDaReceita(const Decimal& valor, const Decimal& total) {
     if (total <= Decimal()) return Decimal();
     return (valor * Decimal::DeInteiro(100)).Dividido(total, 4);
 }

@@ -15,4 +15,4 @@ QString JsonNumero(double valor);
 // "yyyy-mm-dd" between double quotes.
 QString JsonData(const QDate& data);
 // value × 100 / total at four decimals; 0 when the total is not positive.
-Decimal PercentualSobre(const Decimal& valor, const Decimal& total);
+Decimal PercentualDaReceita(const Decimal& valor, const Decimal& total);

@@ -222,3 +222,30 @@ TEST_F(DRE, DevolucaoLancadaEmDespesaEPeriodoAntigoViramAvisos) {
     EXPECT_TRUE(a.contains(QString::fromUtf8("info|Período antigo")));
 }
 }  // namespace
+
+#include "reports/dre/PeriodoDRE.h"
+
+namespace {
+TEST(PeriodoDoPainelDRE, PresetsEPeriodoDeComparacao) {
+    struct { const char* preset; QDate hoje, ini, fim, iniAnt, fimAnt; const char* efetivo; } casos[] = {
+        {"mes", {2026, 11, 20}, {2026, 11, 1}, {2026, 11, 20}, {2026, 10, 12}, {2026, 10, 31}, "mes"},
+        {"mesant", {2024, 3, 15}, {2024, 2, 1}, {2024, 2, 29}, {2024, 1, 3}, {2024, 1, 31}, "mesant"},
+        {"mesant", {2025, 3, 15}, {2025, 2, 1}, {2025, 2, 28}, {2025, 1, 4}, {2025, 1, 31}, "mesant"},
+        {"trim", {2026, 1, 10}, {2025, 11, 1}, {2026, 1, 10}, {2025, 8, 22}, {2025, 10, 31}, "trim"},
+        {"anoant", {2025, 6, 1}, {2024, 1, 1}, {2024, 12, 31}, {2022, 12, 31}, {2023, 12, 31}, "anoant"},
+        {"xyz", {2026, 11, 20}, {2026, 11, 1}, {2026, 11, 20}, {2026, 10, 12}, {2026, 10, 31}, "mes"},
+    };
+    for (const auto& k : casos) {
+        const TPeriodoDRE p = DefinirPeriodoDRE(QString::fromLatin1(k.preset), {}, {}, k.hoje);
+        EXPECT_EQ(p.Ini, k.ini) << k.preset;
+        EXPECT_EQ(p.Fim, k.fim) << k.preset;
+        EXPECT_EQ(p.IniAnt, k.iniAnt) << k.preset;
+        EXPECT_EQ(p.FimAnt, k.fimAnt) << k.preset;
+        EXPECT_EQ(p.Preset, k.efetivo);
+    }
+    EXPECT_EQ(DefinirPeriodoDRE("livre", QDate(2026, 5, 9), QDate(2026, 5, 1), QDate(2026, 11, 20)).Ini, QDate(2026, 5, 1));
+    EXPECT_EQ(DefinirPeriodoDRE("livre", QDate(2026, 5, 9), {}, QDate(2026, 11, 20)).Ini, QDate(2026, 11, 1));
+    EXPECT_EQ(LerDataIso("2026-02-28"), QDate(2026, 2, 28));
+    for (const char* t : {"2026-02-30", "2026-2-28", "", "２０２６-02-28", "abcd-ef-gh"}) EXPECT_FALSE(LerDataIso(QString::fromUtf8(t)).isValid()) << t;
+}
+}  // namespace

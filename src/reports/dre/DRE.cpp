@@ -353,7 +353,7 @@ QString TDRE::Json() const {
                  .arg(l.Nivel)
                  .arg(JsonTexto(l.Classe))
                  .arg(l.Sinal)
-                 .arg(Um(PercentualSobre(l.Valor, rb)));
+                 .arg(Um(PercentualDaReceita(l.Valor, rb)));
         if (ant.contains(l.Id)) s += QStringLiteral(",ant:") + Um(ant.value(l.Id));
         s += QLatin1Char('}');
     }
@@ -361,14 +361,14 @@ QString TDRE::Json() const {
              .arg(Um(rb), Um(ReceitaLiquida()), Um(CustoMercadorias()), Um(LucroBruto()), Um(DespesasOperacionais()),
                   Um(ResultadoLiquido()));
     s += QStringLiteral("cmvPct:%1,margemBrutaPct:%2,despesaPct:%3,resultadoPct:%4")
-             .arg(Um(PercentualSobre(CustoMercadorias(), rb)), Um(PercentualSobre(LucroBruto(), rb)),
-                  Um(PercentualSobre(DespesasOperacionais(), rb)), Um(PercentualSobre(ResultadoLiquido(), rb)));
+             .arg(Um(PercentualDaReceita(CustoMercadorias(), rb)), Um(PercentualDaReceita(LucroBruto(), rb)),
+                  Um(PercentualDaReceita(DespesasOperacionais(), rb)), Um(PercentualDaReceita(ResultadoLiquido(), rb)));
     if (FAnterior) {
         const Decimal arb = FAnterior->ReceitaBruta();
         s += QStringLiteral(",antFaturamento:") + Um(arb) + QStringLiteral(",antResultado:") + Um(FAnterior->ResultadoLiquido());
         if (arb > Decimal())
-            s += QStringLiteral(",antCmvPct:") + Um(PercentualSobre(FAnterior->CustoMercadorias(), arb)) +
-                 QStringLiteral(",antMargemPct:") + Um(PercentualSobre(FAnterior->LucroBruto(), arb));
+            s += QStringLiteral(",antCmvPct:") + Um(PercentualDaReceita(FAnterior->CustoMercadorias(), arb)) +
+                 QStringLiteral(",antMargemPct:") + Um(PercentualDaReceita(FAnterior->LucroBruto(), arb));
     }
     s += QStringLiteral("},canais:[{c:0,n:%1,q:%2,v:%3,cmv:%4},{c:1,n:%5,q:%6,v:%7,cmv:%8},{c:2,n:%9,q:%10,v:%11}]")
              .arg(JsonTexto(QStringLiteral("Balcão / PDV")))
@@ -384,7 +384,7 @@ QString TDRE::Json() const {
              .arg(FQNfce)
              .arg(Um(FVNfce))
              .arg(FQNfe)
-             .arg(Um(FVNfe), Um(total), Um(PercentualSobre(total, rb)));
+             .arg(Um(FVNfe), Um(total), Um(PercentualDaReceita(total, rb)));
     if (!FEvolucao.isEmpty()) s += QStringLiteral(",evolucao:[") + FEvolucao.join(QLatin1Char(',')) + QLatin1Char(']');
     s += QStringLiteral(",qualidade:{itens:%1,itensSemCusto:%2,receitaSemCusto:%3,despesaSemClasse:%4,despesaSemClasseQtd:%5,"
                         "destacado:%6,icmsSt:%7}")

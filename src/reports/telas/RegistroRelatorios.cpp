@@ -3,7 +3,9 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
+#include "ui/shell/RegistroShell.h"
 
 namespace {
 void CarregarTicket(const TContextoCard& c) {
@@ -20,4 +22,6 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                                {LinhaDoCard("lblTicketMes", "NO MÊS (R$)"), LinhaDoCard("lblTicketAnt", "MÊS ANTERIOR (R$)"),
                                 LinhaDoCard("lblTicketAtend", "ATENDIMENTOS"), LinhaDoCard("lblTicketVendido", "VENDIDO (R$)")},
                                CarregarTicket));
+    registro.Modal(ItemMenu::MnRelDRE, ItemMenu::MnRelDRE,
+                   [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
 }
