@@ -528,3 +528,25 @@ TConsulta TCurvaABC::CarregarGrade(int produto) const {
     q.Abrir();
     return q;
 }
+
+TPeriodoABC DefinirPeriodoABC(const QString& preset, const QDate& ini, const QDate& fim, const QDate& hoje) {
+    const QDate inicioMes(hoje.year(), hoje.month(), 1);
+    TPeriodoABC p{preset, inicioMes, hoje};
+    if (preset == QLatin1String("mesant")) {
+        p.Ini = inicioMes.addMonths(-1);
+        p.Fim = inicioMes.addDays(-1);
+    } else if (preset == QLatin1String("trim")) {
+        p.Ini = inicioMes.addMonths(-2);
+    } else if (preset == QLatin1String("sem")) {
+        p.Ini = inicioMes.addMonths(-5);
+    } else if (preset == QLatin1String("ano")) {
+        p.Ini = QDate(hoje.year(), 1, 1);
+    } else if (preset == QLatin1String("livre") && ini.isValid() && fim.isValid()) {
+        p.Ini = ini;
+        p.Fim = fim;
+    } else {
+        p.Preset = QStringLiteral("mes");
+    }
+    if (p.Ini > p.Fim) std::swap(p.Ini, p.Fim);
+    return p;
+}

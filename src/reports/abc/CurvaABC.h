@@ -118,3 +118,11 @@ private:
     int FNegativos = 0;
     int FDias = 1;
 };
+
+// The ABC panel's period presets: "mes", "mesant", "trim", "sem", "ano",
+// "livre" (with both dates); anything else is "mes".
+struct TPeriodoABC {
+    QString Preset;
+    QDate Ini, Fim;
+};
+TPeriodoABC DefinirPeriodoABC(const QString& preset, const QDate& ini, const QDate& fim, const QDate& hoje);

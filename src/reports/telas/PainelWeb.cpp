@@ -132,7 +132,7 @@ void TPainelWeb::TratarMensagem(const QString& texto) {
         // A request before the first load takes its place.
         if (FTimerDados) FTimerDados->stop();
         FCarregou = true;
-        RodarScript(QStringLiteral("mostrarCarregando()"));
+        if (FConfig.carregandoNoPedido) RodarScript(QStringLiteral("mostrarCarregando()"));
         Recarregar();
     } catch (const std::exception& e) {
         LogErro(FConfig.area, QStringLiteral("mensagem da pagina"), QString::fromUtf8(e.what()) + QStringLiteral(" | ") + texto);

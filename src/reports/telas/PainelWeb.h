@@ -22,6 +22,9 @@ struct TConfigPainel {
     QString eventoRecarga = QStringLiteral("recarregar");
     QString textoFalha;      // the fallback's text before the reason
     QString textoFalhaFim;   // after it
+    // Whether the host shows the page's loader before a recalculation (a page
+    // that shows its own before it asks needs none).
+    bool carregandoNoPedido = true;
 };
 
 // What the page's request asks of the host.

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -24,4 +25,6 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                                CarregarTicket));
     registro.Modal(ItemMenu::MnRelDRE, ItemMenu::MnRelDRE,
                    [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
+                   [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
 }
