@@ -1,5 +1,6 @@
 #include "reports/telas/PainelWeb.h"
 
+#include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "reports/Json.h"
@@ -118,7 +119,7 @@ void TPainelWeb::CarregarDados() {
         RodarScript(QStringLiteral("aplicarDados(") + payload + QLatin1Char(')'));
     } catch (const std::exception& e) {
         LogErro(FConfig.area, QStringLiteral("carregar dados"), QString::fromUtf8(e.what()));
-        RodarScript(QStringLiteral("alert(") + JsonTexto(FConfig.erroCalculo + QString::fromUtf8(e.what())) + QLatin1Char(')'));
+        Falhou(FConfig.erroCalculo, QString::fromUtf8(e.what()));
     }
     LogFim(FConfig.area, QStringLiteral("carregar dados"), {}, inicio);
 }
@@ -146,8 +147,17 @@ void TPainelWeb::Recarregar() {
         RodarScript(QStringLiteral("aplicarDados(") + payload + QLatin1Char(')'));
     } catch (const std::exception& e) {
         LogErro(FConfig.area, FConfig.eventoRecarga, QString::fromUtf8(e.what()));
-        RodarScript(QStringLiteral("alert(") + JsonTexto(FConfig.erroRecalculo + QString::fromUtf8(e.what())) + QLatin1Char(')'));
+        Falhou(FConfig.erroRecalculo, QString::fromUtf8(e.what()));
     }
+}
+
+void TPainelWeb::Falhou(const QString& prefixo, const QString& mensagem) {
+    if (FConfig.tituloAviso.isEmpty()) {
+        RodarScript(QStringLiteral("alert(") + JsonTexto(prefixo + mensagem) + QLatin1Char(')'));
+        return;
+    }
+    RodarScript(QStringLiteral("document.body.classList.remove(\"carregando\")"));
+    Avisar(FConfig.tituloAviso, prefixo + mensagem);
 }
 
 void TPainelWeb::MostrarFalha(const QString& motivo) {

@@ -25,6 +25,9 @@ struct TConfigPainel {
     // Whether the host shows the page's loader before a recalculation (a page
     // that shows its own before it asks needs none).
     bool carregandoNoPedido = true;
+    // When set, a failure is a warning dialog of this title instead of an
+    // alert in the page (whose loader class is then taken off).
+    QString tituloAviso;
 };
 
 // What the page's request asks of the host.
@@ -71,6 +74,7 @@ private:
     void Navegou(bool ok, int status);
     void MostrarFalha(const QString& motivo);
     void AbrirNoNavegador();
+    void Falhou(const QString& prefixo, const QString& mensagem);
 
     TConfigPainel FConfig;
     bool FIniciado = false;

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/telas/FrmDashboard.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -27,4 +28,6 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
                    [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
+    registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
+                 [](const TContextoTela& c) { return new Tfrmdashboard(c.dados, c.dono); });
 }
