@@ -1,10 +1,12 @@
 #include "app/VisualizadorSobDemanda.h"
 
 #include "core/log/Log.h"
+#include "ui/reports/PaginaPainel.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/reports/Termica80.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QDesktopServices>
 #include <QLibrary>
 #include <QOpenGLContext>
@@ -67,6 +69,26 @@ void ExibirCarregando(const QString& caminho, const QString& titulo, const std::
 }
 }
 
+namespace {
+// The library replaces both panel hooks with its own when it loads; when it
+// does not, the hooks say so instead of calling themselves again.
+bool PainelCarregado() {
+    if (!CarregarVisualizador()) return false;
+    const auto& criar = GanchosPainel().CriarPagina;
+    return criar && !criar.target<IPaginaPainel* (*)(QWidget*)>();
+}
+
+QString MotivoCarregando() {
+    if (!QFileInfo::exists(ArquivoDoVisualizador()))
+        return QStringLiteral("O visualizador nao esta instalado neste computador (falta %1).").arg(ArquivoDoVisualizador());
+    if (!PainelCarregado() || !GanchosPainel().MotivoIndisponivel)
+        return QStringLiteral("O visualizador nao carregou (veja o log WebView).");
+    return GanchosPainel().MotivoIndisponivel();
+}
+
+IPaginaPainel* CriarCarregando(QWidget* dono) { return PainelCarregado() ? GanchosPainel().CriarPagina(dono) : nullptr; }
+}  // namespace
+
 QString ArquivoDoVisualizador() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/libquintavera_visualizador.so");
 }
@@ -94,4 +116,7 @@ bool CarregarVisualizador() {
 
 void InstalarVisualizadorSobDemanda() {
     GanchosRelatorio().Exibir = &ExibirCarregando;
+    // The panels' pages load the viewer the same way, on the first panel.
+    GanchosPainel().MotivoIndisponivel = &MotivoCarregando;
+    GanchosPainel().CriarPagina = &CriarCarregando;
 }

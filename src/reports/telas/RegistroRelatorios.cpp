@@ -3,7 +3,11 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/telas/FrmDashboard.h"
+#include "reports/telas/FrmRelCurvaABC.h"
+#include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
+#include "ui/shell/RegistroShell.h"
 
 namespace {
 void CarregarTicket(const TContextoCard& c) {
@@ -20,4 +24,10 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                                {LinhaDoCard("lblTicketMes", "NO MÊS (R$)"), LinhaDoCard("lblTicketAnt", "MÊS ANTERIOR (R$)"),
                                 LinhaDoCard("lblTicketAtend", "ATENDIMENTOS"), LinhaDoCard("lblTicketVendido", "VENDIDO (R$)")},
                                CarregarTicket));
+    registro.Modal(ItemMenu::MnRelDRE, ItemMenu::MnRelDRE,
+                   [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
+                   [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
+    registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
+                 [](const TContextoTela& c) { return new Tfrmdashboard(c.dados, c.dono); });
 }

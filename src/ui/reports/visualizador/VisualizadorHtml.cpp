@@ -1,4 +1,5 @@
 #include "ui/reports/visualizador/VisualizadorHtml.h"
+#include "ui/reports/PaginaPainel.h"
 
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
@@ -515,8 +516,45 @@ void TfrmVisualizadorHtml::resizeEvent(QResizeEvent* e) {
         caixa->move((width() - caixa->width()) / 2, (height() - caixa->height()) / 2);
 }
 
+namespace {
+// An analytic panel's page: the report page's bridge and request filter, in
+// a browser the panel's host owns.
+class TPaginaPainelWeb : public IPaginaPainel {
+public:
+    explicit TPaginaPainelWeb(QWidget* dono) : FNavegador(new QWebEngineView(dono)), FPagina(new TPaginaRelatorio(FNavegador)) {
+        FPagina->SoPdf = true;  // a panel hands no link to the system's browser
+        FPagina->AoMensagem = [this](const QString& m) {
+            if (AoMensagem) AoMensagem(m);
+        };
+        FNavegador->setPage(FPagina);
+        QObject::connect(FPagina, &QWebEnginePage::loadingChanged, FNavegador, [this](const QWebEngineLoadingInfo& info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+            const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+            if (AoNavegar) AoNavegar(ok, ok ? 0 : info.errorCode());
+        });
+    }
+    QWidget* Widget() override { return FNavegador; }
+    void Navegar(const QUrl& endereco) override {
+        FPagina->DefinirArquivo(endereco);
+        FNavegador->load(endereco);
+    }
+    void RodarScript(const QString& script) override { FPagina->runJavaScript(script); }
+
+private:
+    QWebEngineView* FNavegador;
+    TPaginaRelatorio* FPagina;
+};
+}  // namespace
+
 void InstalarVisualizadorHtml() {
     GanchosRelatorio().Exibir = &TfrmVisualizadorHtml::Exibir;
+    GanchosPainel().MotivoIndisponivel = &TfrmVisualizadorHtml::MotivoIndisponivel;
+    GanchosPainel().CriarPagina = [](QWidget* dono) -> IPaginaPainel* {
+        // The browser widget belongs to `dono`; the page object goes with it.
+        auto* pagina = new TPaginaPainelWeb(dono);
+        QObject::connect(pagina->Widget(), &QObject::destroyed, [pagina] { delete pagina; });
+        return pagina;
+    };
 }
 
 // The entry the program looks up when it loads this library on the first report.

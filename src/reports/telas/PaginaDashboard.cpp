@@ -1,0 +1,96 @@
+#include "reports/telas/FrmDashboard.h"
+
+// Every text from the data is placed as text: product descriptions arrive
+// from suppliers' XML with "<" and "&".
+static const char* const kPagina = R"HTML(<!DOCTYPE html>
+<html lang="pt-BR"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Ticket Médio por Horário</title>
+<style>
+:root{--destaque:#0d6efd;--verde:#198754;--violeta:#6f42c1;--ambar:#b98900;--azul:#0dcaf0;--fundo:#f4f6f9;--card:#ffffff;--texto:#212529;--suave:#6c757d;--borda:#dee2e6;--trilho:#e9ecef;--calor-a:#cfe2ff;--calor-b:#0a3d8f;--celula-vazia:#f1f3f5}
+[data-tema=escuro]{--destaque:#6ea8fe;--verde:#75b798;--violeta:#a98eda;--ambar:#ffda6a;--azul:#6edff6;--fundo:#1a1d20;--card:#212529;--texto:#e9ecef;--suave:#adb5bd;--borda:#343a40;--trilho:#343a40;--calor-a:#1e3a5f;--calor-b:#9ec5fe;--celula-vazia:#2b3035}
+*{box-sizing:border-box}body{margin:0;font-family:"Segoe UI",Arial,sans-serif;background:var(--fundo);color:var(--texto);font-size:13px}
+#carregando{position:fixed;inset:0;background:var(--fundo);display:flex;flex-direction:column;align-items:center;justify-content:center;z-index:9}#carregando.oculto{display:none}
+body.carregando main{opacity:.4;pointer-events:none}
+header{position:sticky;top:0;background:var(--card);border-bottom:1px solid var(--borda);padding:8px 14px;display:flex;flex-wrap:wrap;gap:6px;align-items:center;z-index:5}
+header h1{font-size:16px;margin:0}.sub{color:var(--suave)}.preset{border:1px solid var(--borda);background:var(--card);color:var(--texto);border-radius:14px;padding:3px 10px;cursor:pointer}.preset.on{background:var(--destaque);color:#fff}
+main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.largo{grid-column:1/-1}.duplo{grid-column:span 2}@media(max-width:900px){main{grid-template-columns:1fr}.duplo{grid-column:auto}}
+.card{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:12px}.card h2{font-size:14px;margin:0}.card p{margin:2px 0 8px;color:var(--suave)}
+#kpis{display:grid;grid-template-columns:2fr repeat(4,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px;border-top:4px solid var(--destaque)}.kpi .v{font-size:20px;font-weight:600}
+.barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%;background:var(--destaque)}
+.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
+footer{display:flex;justify-content:space-between;padding:0 12px 12px;color:var(--suave)}
+@media print{@page{size:A4 landscape;margin:10mm}header,.dica{display:none!important}.card,.kpi{break-inside:avoid}}
+</style>
+<script>try{document.documentElement.setAttribute("data-tema",localStorage.getItem("dashTema")||"claro")}catch(e){}</script>
+</head><body>
+<div id="carregando"><p>Calculando o ticket médio do período...</p><p class="sub">lendo as vendas do banco</p></div>
+<header><div><h1>Ticket Médio por Horário</h1><div class="sub"><span id="emp"></span> · <span id="per"></span></div></div>
+<button class="preset" data-p="hoje">Hoje</button><button class="preset" data-p="ontem">Ontem</button><button class="preset" data-p="7d">7 dias</button><button class="preset" data-p="30d">30 dias</button><button class="preset" data-p="mes">Este mês</button><button class="preset" data-p="mesant">Mês anterior</button><button class="preset" data-p="livre">Personalizado</button>
+<span id="livre" style="display:none"><input type="date" id="di" title="Data inicial"> <input type="date" id="df" title="Data final"> <button id="aplicar">Aplicar</button></span>
+<button id="tema" title="Alternar entre o tema claro e o escuro">☾</button><button id="atualizar" title="Recarregar os dados (F5)">Atualizar</button><button id="imprimir" title="Imprimir o painel (F8)">Imprimir</button><button id="sair" title="Fechar o painel (Esc)">Sair</button></header>
+<main><div id="kpis" class="largo"></div>
+<div class="card largo"><h2>Ticket médio ao longo do dia</h2><p>Barra = quantos atendimentos naquela hora &nbsp;&middot;&nbsp; Linha = quanto cada atendimento rendeu</p><div id="horas"></div></div>
+<div class="card duplo"><h2>Mapa de calor: hora &times; dia da semana</h2><p>Onde a loja realmente enche &mdash; e onde a hora extra não se paga</p><div id="mapa"></div></div>
+<div class="card"><h2>Ticket médio por dia da semana</h2><p>A barra compara o ticket; o rodapé mostra o volume</p><div id="semana"></div></div>
+<div class="card largo"><h2>Evolução diária</h2><p>Barra = faturamento do dia &nbsp;&middot;&nbsp; Linha = ticket médio do dia</p><div id="dias"></div></div>
+<div class="card"><h2>Distribuição dos tickets</h2><p>Quantas vendas caem em cada faixa de valor</p><div id="dist"></div></div>
+<div class="card"><h2>Formas de pagamento</h2><p>Participação no valor recebido e ticket médio de cada forma</p><div id="formas"></div></div>
+<div class="card"><h2>Canal de venda</h2><p>Por onde a venda entrou no sistema</p><div id="canais"></div></div>
+<div class="card duplo"><h2>Produtos que puxam o faturamento</h2><p>Ordenado por valor vendido; o percentual é a presença nos atendimentos</p><div id="produtos"></div></div>
+<div class="card"><h2>Ticket médio por vendedor</h2><p>A barra compara o valor vendido</p><div id="vendedores"></div></div>
+</main><footer><span id="gerado"></span><span class="dica">Somente vendas finalizadas &nbsp;&middot;&nbsp; F5 atualiza &nbsp;&middot;&nbsp; F8 imprime &nbsp;&middot;&nbsp; Esc fecha</span></footer>
+<!--DADOS-->
+<script>
+var D={},dias=["Dom","Seg","Ter","Qua","Qui","Sex","Sáb"];
+function el(t,c,x){var e=document.createElement(t);if(c)e.className=c;if(x!=null)e.textContent=x;return e}
+function limpa(id){var e=document.getElementById(id);while(e.firstChild)e.removeChild(e.firstChild);return e}
+function rs(v){return Number(v||0).toLocaleString("pt-BR",{style:"currency",currency:"BRL"})}
+function br(v,c){return Number(v||0).toLocaleString("pt-BR",{minimumFractionDigits:c||0,maximumFractionDigits:c||0})}
+function dt(s){return s?s.substr(8,2)+"/"+s.substr(5,2)+"/"+s.substr(0,4):""}
+function tk(v,q){return q?v/q:0}
+function enviar(o){try{if(window.chrome&&window.chrome.webview){window.chrome.webview.postMessage(JSON.stringify(o));return true}}catch(e){}return false}
+function pedir(o){document.body.classList.add("carregando");if(!enviar(o))document.body.classList.remove("carregando")}
+function vazio(c,t){c.appendChild(el("div","sub",t))}
+function lista(id,itens,vazioTxt,detalhe){var c=limpa(id);if(!itens.length){vazio(c,vazioTxt);return}var max=Math.max.apply(null,itens.map(function(x){return x.v}))||1;
+itens.forEach(function(x){var l=el("div","linha");l.appendChild(el("div","",x.n+" · "+rs(x.v)));var b=el("div","barra"),i=el("i");i.style.width=Math.max(0,x.v/max*100)+"%";b.appendChild(i);l.appendChild(b);l.appendChild(el("div","sub",detalhe(x)));c.appendChild(l)})}
+function comparar(a,b){if(!(b>0))return"sem base anterior";var p=(a-b)/b*100;if(Math.abs(p)<0.05)return"= 0,00%";return(p>0?"▲ +":"▼ ")+br(p,2)+"%"}
+function kpis(){var r=D.resumo||{},c=limpa("kpis"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b}),med=t.length?(t.length%2?t[(t.length-1)/2]:(t[t.length/2-1]+t[t.length/2])/2):0,comp="Comparado com "+dt(D.iniAnt)+" a "+dt(D.fimAnt)+".";
+[["Ticket Médio",rs(tk(r.vl,r.qtd)),comparar(tk(r.vl,r.qtd),tk(r.vlAnt,r.qtdAnt)),"anterior "+rs(tk(r.vlAnt,r.qtdAnt)),"Faturamento dividido pelo número de atendimentos. "+comp],
+["Faturamento",rs(r.vl),comparar(r.vl,r.vlAnt),"anterior "+rs(r.vlAnt),"Soma das vendas finalizadas. "+comp],
+["Atendimentos",br(r.qtd),comparar(r.qtd,r.qtdAnt),"anterior "+br(r.qtdAnt),"Vendas finalizadas no período. "+comp],
+["Itens por Atendimento",br(tk(r.itens,r.qtd),2),comparar(tk(r.itens,r.qtd),tk(r.itensAnt,r.qtdAnt)),"anterior "+br(tk(r.itensAnt,r.qtdAnt),2),"Quantidade de itens dividida pelo número de atendimentos. "+comp],
+["Ticket Mediano",rs(med),"","metade das vendas abaixo disso","Valor do meio da fila. Bem abaixo da média significa poucas vendas grandes puxando o ticket médio para cima."]].forEach(function(x){
+var b=el("div","kpi");b.title=x[4];b.appendChild(el("div","sub",x[0]));b.appendChild(el("div","v",x[1]));if(x[2])b.appendChild(el("div","",x[2]));b.appendChild(el("div","sub",x[3]));c.appendChild(b)})}
+function horas(){var c=limpa("horas"),h=D.horas||[];if(!h.length){vazio(c,"Nenhuma venda com horário registrado no período.");return}var ini=Math.max(0,h[0].h-1),fim=Math.min(23,h[h.length-1].h+1),max=Math.max.apply(null,h.map(function(x){return x.q}))||1,w=el("div","cols");
+for(var i=ini;i<=fim;i++){var x=h.filter(function(y){return y.h===i})[0]||{q:0,v:0};var b=el("div","");b.style.height=Math.max(2,x.q/max*100)+"%";b.title=(i<10?"0":"")+i+"h · Ticket médio "+(x.q?rs(tk(x.v,x.q)):"—")+" · Atendimentos "+x.q+" · Faturamento "+rs(x.v);w.appendChild(b)}c.appendChild(w)}
+function mapa(){var c=limpa("mapa"),m=D.mapa||[];if(!m.length){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,m.map(function(x){return x.q}))||1,t=el("table","");
+for(var d=0;d<7;d++){var tr=el("tr");tr.appendChild(el("td","",dias[d]));for(var h=0;h<24;h++){var x=m.filter(function(y){return y.d===d&&y.h===h})[0],td=el("td","");td.style.width="3%";td.style.height="18px";
+td.style.background=x?"var(--calor-b)":"var(--celula-vazia)";if(x){td.style.opacity=0.16+0.84*Math.sqrt(x.q/max);td.title=dias[d]+", "+(h<10?"0":"")+h+"h · Atendimentos "+x.q+" · Faturamento "+rs(x.v)+" · Ticket médio "+rs(tk(x.v,x.q))}tr.appendChild(td)}t.appendChild(tr)}c.appendChild(t)}
+function semana(){var c=limpa("semana"),s=D.semana||[];if(!s.some(function(x){return x.v>0})){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,s.map(function(x){return tk(x.v,x.q)}))||1;
+for(var d=0;d<7;d++){var x=s.filter(function(y){return y.d===d})[0]||{q:0,v:0},l=el("div","linha");l.appendChild(el("div","",dias[d]+(x.q?"":" · sem venda")+" · "+(x.q?rs(tk(x.v,x.q)):"—")));var b=el("div","barra"),i=el("i");i.style.width=tk(x.v,x.q)/max*100+"%";b.appendChild(i);l.appendChild(b);l.appendChild(el("div","sub",x.q+" atendimentos · "+rs(x.v)));c.appendChild(l)}}
+function diasCard(){var c=limpa("dias"),d=D.dias||[];if(!d.length){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,d.map(function(x){return x.v}))||1,w=el("div","cols");
+d.forEach(function(x){var b=el("div","");b.style.background="var(--verde)";b.style.height=Math.max(2,x.v/max*100)+"%";b.title=dt(x.d)+" · Faturamento "+rs(x.v)+" · Atendimentos "+x.q+" · Ticket médio "+rs(tk(x.v,x.q));w.appendChild(b)});c.appendChild(w)}
+function dist(){var c=limpa("dist"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b});if(t.length<2){vazio(c,"Vendas insuficientes para a curva.");return}
+var q=function(p){var i=(t.length-1)*p,a=Math.floor(i);return t[a]+(t[Math.min(a+1,t.length-1)]-t[a])*(i-a)};c.appendChild(el("div","","25% das vendas até "+rs(q(0.25))+"  ·  75% até "+rs(q(0.75))))}
+function formas(){var f=D.formas||[],tot=f.reduce(function(a,x){return a+x.v},0);if(!(tot>0)){vazio(limpa("formas"),"Sem pagamentos lançados no período.");return}lista("formas",f,"",function(x){return br(x.v/tot*100,2)+"% · ticket "+rs(tk(x.v,x.q))})}
+var nomesCanal={PDV:"PDV / Balcão",PVENDA:"Pré-venda",DELIVERY:"Delivery",RESTAURANTE:"Mesas / Comanda",ECF:"ECF",ONLINE:"Loja online"};
+function canais(){var cs=(D.canais||[]).map(function(x){return{n:nomesCanal[String(x.n).toUpperCase()]||x.n,q:x.q,v:x.v}}),tot=cs.reduce(function(a,x){return a+x.v},0);lista("canais",cs,"Sem movimento no período.",function(x){return x.q+" atendimentos · "+rs(x.v)+" · "+br(tot?x.v/tot*100:0,2)+"% do faturamento"})}
+function aplicarDados(d){D=d||{};document.body.classList.remove("carregando");document.getElementById("carregando").className="oculto";var r=D.resumo||{};
+document.getElementById("emp").textContent=D.empresa||"";document.getElementById("per").textContent=dt(D.ini)+"   a   "+dt(D.fim);document.getElementById("di").value=D.ini||"";document.getElementById("df").value=D.fim||"";
+Array.prototype.forEach.call(document.querySelectorAll(".preset"),function(b){b.classList.toggle("on",b.getAttribute("data-p")===D.preset)});
+var g="Gerado em "+D.geradoEm+"  ·  "+br(r.qtd)+" venda(s) finalizada(s) em "+br(r.dias)+" dia(s) com movimento";if(r.desc>0)g+="  ·  "+rs(r.desc)+" concedidos em desconto";if(r.canc>0)g+="  ·  "+r.canc+" cancelada(s), fora da conta";if(r.semHora>0)g+="  ·  "+r.semHora+" sem horário gravado";document.getElementById("gerado").textContent=g;
+kpis();horas();mapa();semana();diasCard();dist();formas();canais();
+lista("produtos",D.produtos||[],"Nenhum item vendido no período.",function(x){return br(x.q,3)+" un  ·  presente em "+x.nv+" de "+r.qtd+" atendimentos ("+br(r.qtd?x.nv/r.qtd*100:0,2)+"%)"});
+lista("vendedores",D.vendedores||[],"Sem vendedor identificado nas vendas.",function(x){return x.q+" atendimentos  ·  ticket médio "+rs(tk(x.v,x.q))})}
+Array.prototype.forEach.call(document.querySelectorAll(".preset"),function(b){b.onclick=function(){Array.prototype.forEach.call(document.querySelectorAll(".preset"),function(x){x.classList.remove("on")});b.classList.add("on");var p=b.getAttribute("data-p");
+if(p==="livre"){document.getElementById("livre").style.display="";document.getElementById("di").focus();return}pedir({acao:"periodo",preset:p,ini:"",fim:""})}});
+document.getElementById("aplicar").onclick=function(){var a=document.getElementById("di"),b=document.getElementById("df");if(!a.value||!b.value)return;if(a.value>b.value){var t=a.value;a.value=b.value;b.value=t}pedir({acao:"periodo",preset:"livre",ini:a.value,fim:b.value})};
+function atualizar(){pedir({acao:"atualizar"})}function sair(){enviar({acao:"sair"})}
+document.getElementById("atualizar").onclick=atualizar;document.getElementById("imprimir").onclick=function(){window.print()};document.getElementById("sair").onclick=sair;
+document.getElementById("tema").onclick=function(){var r=document.documentElement,t=r.getAttribute("data-tema")==="escuro"?"claro":"escuro";r.setAttribute("data-tema",t);try{localStorage.setItem("dashTema",t)}catch(e){}if(D.resumo)aplicarDados(D)};
+document.addEventListener("keydown",function(e){if(e.key==="F5"){e.preventDefault();atualizar()}else if(e.key==="F8"){e.preventDefault();window.print()}else if(e.key==="Escape"){e.preventDefault();sair()}});
+if(window.__DADOS__)aplicarDados(window.__DADOS__);
+</script></body></html>
+)HTML";
+
+QString PaginaDashboard() { return QString::fromUtf8(kPagina); }

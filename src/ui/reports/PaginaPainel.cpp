@@ -1,0 +1,6 @@
+#include "ui/reports/PaginaPainel.h"
+
+TGanchosPainel& GanchosPainel() {
+    static TGanchosPainel ganchos;
+    return ganchos;
+}
