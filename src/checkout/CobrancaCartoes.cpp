@@ -373,6 +373,36 @@ QString IndicePagamentoTEF(const QString& tipo) {
     return {};
 }
 
+namespace {
+// The totals the failure's log line opens with; a database that went away
+// with the failure leaves them unknown and the cashier is told all the same.
+QString TotaisDoTEFParaOLog(TDados& d, int venda) {
+    try {
+        return QString::asprintf("cartao %.2f | tef %.2f | ", TotalPagavelNoTEF(d, venda).ParaDouble(),
+                                 TotalPagoNoTEF(d, venda).ParaDouble());
+    } catch (const std::exception&) {
+        return QStringLiteral("cartao ? | tef ? | ");
+    }
+}
+
+// The classic transactions undone after a failure that may have taken the
+// database with it: the terminal undoes them without it; the lines are
+// cleared when the database answers (else the next start's undo frees them).
+void DesfazerDepoisDaFalha(TDados& d, int venda) {
+    try {
+        DesfazerTEFClassico(d, venda);
+        return;
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("TEF desfeito so no terminal"), QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
+    }
+    try {
+        TerminalCartao().CancelarVenda(d, venda);
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("TEF nao desfeito"), QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
+    }
+}
+}  // namespace
+
 bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bool()>& emitirNFCe) {
     bool usouClassico = false;
     try {
@@ -388,12 +418,9 @@ bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bo
         return false;
     } catch (const std::exception& e) {
         const QString motivo = MensagemDaExcecao(e);
-        LogErro(kArea, QStringLiteral("falha no TEF"),
-                QString::asprintf("cartao %.2f | tef %.2f | ", TotalPagavelNoTEF(d, venda).ParaDouble(),
-                                  TotalPagoNoTEF(d, venda).ParaDouble()) +
-                    motivo);
+        LogErro(kArea, QStringLiteral("falha no TEF"), TotaisDoTEFParaOLog(d, venda) + motivo);
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Ocorreu um erro inesperado no processo de pagamento: ") + motivo);
-        if (usouClassico) DesfazerTEFClassico(d, venda);
+        if (usouClassico) DesfazerDepoisDaFalha(d, venda);
         return false;
     }
 }

@@ -26,6 +26,7 @@ public:
         if (recusar) return false;
         m_sql(QStringLiteral("update VENDAS_FPG set FEZ_TEF = 'S', NSU = 'N%1' where CODIGO = %1").arg(linha));
         emPagamento = true;
+        if (aoAprovar) aoAprovar();
         return true;
     }
     void FinalizarVenda(TDados&, int) override {
@@ -40,6 +41,7 @@ public:
     QStringList pedidos;
     bool recusar = false, emPagamento = false;
     int confirmadas = 0, desfeitas = 0;
+    std::function<void()> aoAprovar;
 
 private:
     std::function<void(const QString&)> m_sql;
@@ -274,6 +276,24 @@ TEST_F(CobrancaCartoes, TefClassicoConfirmadoSoDepoisDaNotaEDesfeitoQuandoElaFal
     EXPECT_EQ(terminal->confirmadas, 1);
     EXPECT_EQ(terminal->pedidos, (QStringList{"03|1|1|100.00", "03|1|1|100.00"}));
     EXPECT_EQ(FezTef(), QStringLiteral("1:S"));
+}
+
+// The database goes away right after the terminal approved the card (the
+// server lost while the approval is written): the cashier reads the
+// payment's failure, not only the lost connection, and the terminal, which
+// needs no database, undoes the card.
+TEST_F(CobrancaCartoes, BancoQueSomeDepoisDaAprovacaoDizAFalhaEDesfazNoTerminal) {
+    Linha(1, 43, "C", "100");
+    terminal->aoAprovar = [this] { dados->Conexao.Desconectar(); };
+    bool cobrou = true;
+    EXPECT_NO_THROW(cobrou = Processar());
+    EXPECT_FALSE(cobrou);
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Falha / Ocorreu um erro inesperado no processo de pagamento: ")))
+        << dialogos.first().toStdString();
+    EXPECT_EQ(terminal->desfeitas, 1);
+    EXPECT_EQ(terminal->confirmadas, 0);
+    dados->Conexao.Conectar();
 }
 
 TEST_F(CobrancaCartoes, ConfiguracaoIncompletaDoSuperTEFParaSemCobrar) {
