@@ -292,7 +292,13 @@ bool AcertarCartoesDeOutraExecucao(TDados& d, int venda) {
     const QStringList nsus = NsusDoTEFClassico(d, venda);
     if (nsus.isEmpty()) return true;
     LogAviso(kArea, QStringLiteral("cartao de execucao anterior"), QStringLiteral("venda %1 | NSU %2").arg(venda).arg(nsus.join(QLatin1Char(','))));
-    if (InicializaTef(d)) return true;
+    if (InicializaTef(d)) {
+        // What the start did not undo the sale still closes on: it is
+        // confirmed with the sale, never left pending at the terminal.
+        const QStringList ainda = NsusDoTEFClassico(d, venda);
+        if (!ainda.isEmpty()) TerminalCartao().RetomarPendentes(d, ainda);
+        return true;
+    }
     MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha crítica ao inicializar o TEF. A operação será cancelada."));
     return false;
 }

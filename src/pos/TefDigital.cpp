@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 const QString kTEF = QStringLiteral("TEF");
@@ -239,6 +240,19 @@ void TTefDigital::LiberarLinhasDesfeitas() {
 }
 
 namespace {
+// The transaction a saved answer stands for, as its third leg needs it.
+TRespostaTef RespostaDaSalva(const TRespostaSalva& s) {
+    TRespostaTef r;
+    r.Cabecalho = s.Cabecalho;
+    r.Sucesso = r.TransacaoAprovada = r.PrecisaConfirmar = true;
+    r.NSU = s.NSU.trimmed();
+    r.Rede = s.Rede;
+    r.NumeroRequisicao = s.NumeroRequisicao;
+    r.ReferenciaFinalizacao = s.ReferenciaFinalizacao;
+    r.Estabelecimento = s.Estabelecimento;
+    return r;
+}
+
 // The closed sale (SITUACAO 'F') a card transaction paid, 0 when none (or
 // when the database cannot tell: the start's undo then goes as before).
 int VendaFechadaComONsu(TDados& d, const QString& nsu) {
@@ -280,14 +294,7 @@ void TTefDigital::SepararPendentesDeVendasFechadas() {
 void TTefDigital::ConfirmarPendentesDeVendasFechadas() {
     const auto pendentes = std::exchange(m_deVendasFechadas, {});
     for (const auto& [s, venda] : pendentes) {
-        TRespostaTef r;
-        r.Cabecalho = s.Cabecalho;
-        r.PrecisaConfirmar = true;
-        r.NSU = s.NSU.trimmed();
-        r.Rede = s.Rede;
-        r.NumeroRequisicao = s.NumeroRequisicao;
-        r.ReferenciaFinalizacao = s.ReferenciaFinalizacao;
-        r.Estabelecimento = s.Estabelecimento;
+        const TRespostaTef r = RespostaDaSalva(s);
         try {
             m_componente->Confirmar(r, QStringLiteral("PWCNF_CNF_AUTO"));
             LogAviso(kTEF, QStringLiteral("cartao pendente de venda fechada confirmado"),
@@ -297,6 +304,17 @@ void TTefDigital::ConfirmarPendentesDeVendasFechadas() {
             LogErro(kTEF, QStringLiteral("cartao pendente de venda fechada nao confirmado"),
                     QStringLiteral("NSU %1 | venda %2 | %3").arg(r.NSU).arg(venda).arg(MensagemDaExcecao(e)));
         }
+    }
+}
+
+void TTefDigital::RetomarPendentes(const QStringList& nsus) {
+    for (const TRespostaSalva& s : LerRespostasSalvas(DiretorioPGWeb())) {
+        const QString nsu = s.NSU.trimmed();
+        if (!s.SemTerceiraPerna() || !nsus.contains(nsu)) continue;
+        if (std::any_of(m_pendentes.cbegin(), m_pendentes.cend(), [&](const TRespostaTef& r) { return r.NSU == nsu; })) continue;
+        m_pendentes << RespostaDaSalva(s);
+        m_status = TStatusVenda::stsEmPagamento;
+        LogAviso(kTEF, QStringLiteral("cartao pendente retomado na venda"), QStringLiteral("NSU %1: confirmado ou desfeito com ela").arg(nsu));
     }
 }
 

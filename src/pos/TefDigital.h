@@ -52,6 +52,10 @@ public:
     IOperadorTef& Operador() { return *m_operador; }
     // Approved payments of the sale still waiting for their confirmation.
     bool EmPagamento() const { return !m_pendentes.isEmpty(); }
+    // The transactions `nsus` a dead run left in the working folder without
+    // their third leg (the start undid nothing: its treatment is off) join
+    // the sale's, to be confirmed or undone with it.
+    void RetomarPendentes(const QStringList& nsus);
 
 private:
     void GravarNaLinha(int codigo, const QString& indice, const TRespostaTef& r);

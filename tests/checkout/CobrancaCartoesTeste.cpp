@@ -38,7 +38,11 @@ public:
         emPagamento = false;
     }
     bool EmPagamento() const override { return emPagamento; }
-    QStringList pedidos;
+    void RetomarPendentes(TDados&, const QStringList& nsus) override {
+        retomadas << nsus;
+        emPagamento = true;
+    }
+    QStringList pedidos, retomadas;
     bool recusar = false, emPagamento = false;
     int confirmadas = 0, desfeitas = 0;
     std::function<void()> aoAprovar;
@@ -294,6 +298,21 @@ TEST_F(CobrancaCartoes, BancoQueSomeDepoisDaAprovacaoDizAFalhaEDesfazNoTerminal)
     EXPECT_EQ(terminal->desfeitas, 1);
     EXPECT_EQ(terminal->confirmadas, 0);
     dados->Conexao.Conectar();
+}
+
+// A run died between the approval and the confirmation, and this start's
+// treatment undid nothing: the conclusion closes on that approval, so it
+// takes it back into the sale and confirms it after the note.
+TEST_F(CobrancaCartoes, AprovacaoDeExecucaoAnteriorQueFicaEConfirmadaComAVenda) {
+    Linha(1, 43, "C", "100");
+    Sql("update VENDAS_FPG set FEZ_TEF = 'S', NSU = '1001' where CODIGO = 1");
+    int emitidas = 0;
+    EXPECT_TRUE(Processar([&] { return ++emitidas > 0; }));
+    EXPECT_EQ(terminal->retomadas, QStringList{"1001"});
+    EXPECT_TRUE(terminal->pedidos.isEmpty());
+    EXPECT_EQ(emitidas, 1);
+    EXPECT_EQ(terminal->confirmadas, 1);
+    EXPECT_EQ(terminal->desfeitas, 0);
 }
 
 TEST_F(CobrancaCartoes, ConfiguracaoIncompletaDoSuperTEFParaSemCobrar) {

@@ -256,6 +256,30 @@ TEST_F(TefDigital, PendenteDeVendaFechadaEConfirmadoEDeVendaAbertaDesfeitoELiber
     }
 }
 
+// With the start's treatment off nothing is undone: the open sale's
+// conclusion takes the dead run's approval back and confirms it with the sale.
+TEST_F(TefDigital, SemTratamentoNaPartidaOPendenteRetomadoEConfirmadoComAVenda) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+    const QString nsu = Texto("select NSU from VENDAS_FPG where CODIGO = 71");
+    tef.reset();  // no confirmation, no undo: the process is gone
+    TTefDigital depois(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+    TConfiguracaoTef c;
+    c.FTermServidor = terminal.Endereco();
+    c.FTratamentoInicializacaoItemIndex = 0;
+    depois.ConfigurarTEF(c);
+    depois.AtivarTEF(1);
+    ASSERT_EQ(terminal.Pendentes(), QStringList{nsu});
+    EXPECT_FALSE(depois.EmPagamento());
+    depois.RetomarPendentes({nsu});
+    depois.RetomarPendentes({nsu});  // once only
+    EXPECT_TRUE(depois.EmPagamento());
+    depois.FinalizarVenda();
+    EXPECT_EQ(terminal.Recebidos().filter(' ' + nsu + ' '), QStringList{"confirmar " + nsu + " PWCNF_CNF_AUTO"});
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    EXPECT_TRUE(LerRespostasSalvas(depois.DiretorioPGWeb()).isEmpty());
+}
+
 // A transaction of an earlier sale the manager still holds without its third
 // leg, told in the middle of a payment: the operator's yes confirms it, no
 // undoes it, and the payment goes on.
