@@ -431,6 +431,30 @@ bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bo
     }
 }
 
+// A SuperTEF payment the till created for a line and never finished (it
+// died while the card machine waited): paid, the line stands approved; still
+// waiting, it is cancelled at the service first; a payment the service could
+// not settle keeps the line as it is, so it is never charged twice.
+void TCobrancaCartoes::AcertarPagamentosDeOutraExecucao(TDados& d, int venda) {
+    ISuperTEFNoFechamento* s = SuperTEFNoFechamento();
+    if (!s) return;
+    for (const TLinhaCartao& l : LinhasPendentes(d, venda)) {
+        if (!l.UsaSuperTef || l.UsaTef || l.PagamentoAnterior == 0) continue;
+        const int pagamento = l.PagamentoAnterior;
+        const TAcerto acerto = AcertarPagamentoAnterior(d, *s, venda, l);
+        if (acerto == TAcerto::Aprovada)
+            Informar(QStringLiteral("Pagamento no POS"),
+                     QString::fromUtf8("O pagamento de R$ %1 no POS (SuperTEF%2), que esperava no cartão quando o programa fechou, "
+                                       "foi pago: ele continua nesta venda.")
+                         .arg(MoedaComMilhar(l.Valor), pagamento > 0 ? QStringLiteral(" %1").arg(pagamento) : QString()));
+        else if (acerto == TAcerto::Cobrar)
+            Informar(QStringLiteral("Pagamento no POS"),
+                     QString::fromUtf8("O pagamento de R$ %1 no POS (SuperTEF%2), que esperava no cartão quando o programa fechou, "
+                                       "não foi pago e não vale mais no SuperTEF: nada foi cobrado do cliente por ele.")
+                         .arg(MoedaComMilhar(l.Valor), pagamento > 0 ? QStringLiteral(" %1").arg(pagamento) : QString()));
+    }
+}
+
 void TCobrancaCartoes::CancelarVenda(TDados& d, int venda) {
     if (TEFClassicoEmPagamento(d, venda)) DesfazerTEFClassico(d, venda);
 }

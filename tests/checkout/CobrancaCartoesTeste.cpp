@@ -88,14 +88,19 @@ public:
     }
     int ConsultarStatus(TDados&, int id) override {
         consultas << id;
+        if (esperando.contains(id)) return StatusSuperTEF::Solicitado;
         return pagos.contains(id) ? StatusSuperTEF::Pago : StatusSuperTEF::Cancelado;
     }
-    bool CancelarPagamentoSolicitado(TDados&, int) override { return true; }
+    bool CancelarPagamentoSolicitado(TDados&, int id) override {
+        canceladas << id;
+        esperando.removeAll(id);
+        return true;
+    }
     int PagamentoDoPedido(TDados&, const QString&, const Decimal&, int&) override { return -1; }
     QString nomeEmpresa = QStringLiteral("LOJA");
     std::deque<int> statuses;
     QStringList pedidos;
-    QList<int> pagos, consultas;
+    QList<int> pagos, consultas, esperando, canceladas;
     int ultimoId = 100;
     bool falharSalvar = false;
 
@@ -313,6 +318,43 @@ TEST_F(CobrancaCartoes, AprovacaoDeExecucaoAnteriorQueFicaEConfirmadaComAVenda) 
     EXPECT_EQ(emitidas, 1);
     EXPECT_EQ(terminal->confirmadas, 1);
     EXPECT_EQ(terminal->desfeitas, 0);
+}
+
+// The till died while payment 5001 waited at the card machine. When the
+// payment screen opens again the service is asked first: paid, the line
+// stands approved; still waiting, it is cancelled there and the line may be
+// emptied; either way the cashier is told which.
+TEST_F(CobrancaCartoes, PagamentoQueEsperavaNoPOSEConferidoAntesDeEsvaziarALinha) {
+    struct Caso {
+        const char* nome;
+        bool pago;
+        const char* linha;  // FEZ_TEF / CODIGOPAGAMENTO after
+        const char* aviso;
+    } casos[] = {
+        {"pago", true, "S/5001", "foi pago: ele continua nesta venda."},
+        {"esperando", false, "N/0", "não foi pago e não vale mais no SuperTEF: nada foi cobrado do cliente por ele."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("delete from VENDAS_FPG");
+        Linha(1, 42, "E", "100");
+        Sql("update VENDAS_FPG set CODIGOPAGAMENTO = 5001 where CODIGO = 1");
+        superTef->pagos.clear();
+        superTef->esperando.clear();
+        superTef->canceladas.clear();
+        if (c.pago) superTef->pagos << 5001;
+        else superTef->esperando << 5001;
+        dialogos.clear();
+        TCobrancaCartoes().AcertarPagamentosDeOutraExecucao(*dados, 80);
+        EXPECT_EQ(Coluna("select coalesce(FEZ_TEF, 'N') || '/' || CODIGOPAGAMENTO from VENDAS_FPG where CODIGO = 1"),
+                  QStringList{QLatin1String(c.linha)});
+        EXPECT_EQ(superTef->canceladas, c.pago ? QList<int>{} : QList<int>{5001});
+        ASSERT_EQ(dialogos.size(), 1);
+        EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Pagamento no POS / O pagamento de R$ 100,00 no POS (SuperTEF 5001)")))
+            << dialogos.first().toStdString();
+        EXPECT_TRUE(dialogos.first().endsWith(QString::fromUtf8(c.aviso))) << dialogos.first().toStdString();
+        EXPECT_TRUE(superTef->pedidos.isEmpty());
+    }
 }
 
 TEST_F(CobrancaCartoes, ConfiguracaoIncompletaDoSuperTEFParaSemCobrar) {
