@@ -116,6 +116,7 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CONC_FINANCEIRA"), QStringLiteral("GEN_CONC_FINANCEIRA")},
         {QStringLiteral("CONC_FINANCEIRA_DET"), QStringLiteral("GEN_CONC_FINANCEIRA_DET")},
         {QStringLiteral("PIX"), QStringLiteral("GEN_PIX")},
+        {QStringLiteral("CLIENTE_CREDITO"), QStringLiteral("GEN_CLIENTE_CREDITO")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());
