@@ -292,7 +292,13 @@ bool AcertarCartoesDeOutraExecucao(TDados& d, int venda) {
     const QStringList nsus = NsusDoTEFClassico(d, venda);
     if (nsus.isEmpty()) return true;
     LogAviso(kArea, QStringLiteral("cartao de execucao anterior"), QStringLiteral("venda %1 | NSU %2").arg(venda).arg(nsus.join(QLatin1Char(','))));
-    if (InicializaTef(d)) return true;
+    if (InicializaTef(d)) {
+        // What the start did not undo the sale still closes on: it is
+        // confirmed with the sale, never left pending at the terminal.
+        const QStringList ainda = NsusDoTEFClassico(d, venda);
+        if (!ainda.isEmpty()) TerminalCartao().RetomarPendentes(d, ainda);
+        return true;
+    }
     MostrarErro(QStringLiteral("Falha"), QString::fromUtf8("Falha crítica ao inicializar o TEF. A operação será cancelada."));
     return false;
 }
@@ -373,6 +379,36 @@ QString IndicePagamentoTEF(const QString& tipo) {
     return {};
 }
 
+namespace {
+// The totals the failure's log line opens with; a database that went away
+// with the failure leaves them unknown and the cashier is told all the same.
+QString TotaisDoTEFParaOLog(TDados& d, int venda) {
+    try {
+        return QString::asprintf("cartao %.2f | tef %.2f | ", TotalPagavelNoTEF(d, venda).ParaDouble(),
+                                 TotalPagoNoTEF(d, venda).ParaDouble());
+    } catch (const std::exception&) {
+        return QStringLiteral("cartao ? | tef ? | ");
+    }
+}
+
+// The classic transactions undone after a failure that may have taken the
+// database with it: the terminal undoes them without it; the lines are
+// cleared when the database answers (else the next start's undo frees them).
+void DesfazerDepoisDaFalha(TDados& d, int venda) {
+    try {
+        DesfazerTEFClassico(d, venda);
+        return;
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("TEF desfeito so no terminal"), QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
+    }
+    try {
+        TerminalCartao().CancelarVenda(d, venda);
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("TEF nao desfeito"), QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
+    }
+}
+}  // namespace
+
 bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bool()>& emitirNFCe) {
     bool usouClassico = false;
     try {
@@ -388,13 +424,34 @@ bool TCobrancaCartoes::ProcessarTEF(TDados& d, int venda, const std::function<bo
         return false;
     } catch (const std::exception& e) {
         const QString motivo = MensagemDaExcecao(e);
-        LogErro(kArea, QStringLiteral("falha no TEF"),
-                QString::asprintf("cartao %.2f | tef %.2f | ", TotalPagavelNoTEF(d, venda).ParaDouble(),
-                                  TotalPagoNoTEF(d, venda).ParaDouble()) +
-                    motivo);
+        LogErro(kArea, QStringLiteral("falha no TEF"), TotaisDoTEFParaOLog(d, venda) + motivo);
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Ocorreu um erro inesperado no processo de pagamento: ") + motivo);
-        if (usouClassico) DesfazerTEFClassico(d, venda);
+        if (usouClassico) DesfazerDepoisDaFalha(d, venda);
         return false;
+    }
+}
+
+// A SuperTEF payment the till created for a line and never finished (it
+// died while the card machine waited): paid, the line stands approved; still
+// waiting, it is cancelled at the service first; a payment the service could
+// not settle keeps the line as it is, so it is never charged twice.
+void TCobrancaCartoes::AcertarPagamentosDeOutraExecucao(TDados& d, int venda) {
+    ISuperTEFNoFechamento* s = SuperTEFNoFechamento();
+    if (!s) return;
+    for (const TLinhaCartao& l : LinhasPendentes(d, venda)) {
+        if (!l.UsaSuperTef || l.UsaTef || l.PagamentoAnterior == 0) continue;
+        const int pagamento = l.PagamentoAnterior;
+        const TAcerto acerto = AcertarPagamentoAnterior(d, *s, venda, l);
+        if (acerto == TAcerto::Aprovada)
+            Informar(QStringLiteral("Pagamento no POS"),
+                     QString::fromUtf8("O pagamento de R$ %1 no POS (SuperTEF%2), que esperava no cartão quando o programa fechou, "
+                                       "foi pago: ele continua nesta venda.")
+                         .arg(MoedaComMilhar(l.Valor), pagamento > 0 ? QStringLiteral(" %1").arg(pagamento) : QString()));
+        else if (acerto == TAcerto::Cobrar)
+            Informar(QStringLiteral("Pagamento no POS"),
+                     QString::fromUtf8("O pagamento de R$ %1 no POS (SuperTEF%2), que esperava no cartão quando o programa fechou, "
+                                       "não foi pago e não vale mais no SuperTEF: nada foi cobrado do cliente por ele.")
+                         .arg(MoedaComMilhar(l.Valor), pagamento > 0 ? QStringLiteral(" %1").arg(pagamento) : QString()));
     }
 }
 

@@ -40,4 +40,5 @@ class TCobrancaCartoes : public ICartoesNoFechamento {
 public:
     bool ProcessarTEF(TDados& dados, int venda, const std::function<bool()>& emitirNFCe) override;
     void CancelarVenda(TDados& dados, int venda) override;
+    void AcertarPagamentosDeOutraExecucao(TDados& dados, int venda) override;
 };

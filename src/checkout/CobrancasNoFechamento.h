@@ -19,6 +19,11 @@ public:
     // Undoes the sale's terminal transactions: the operator left the payment
     // screen without finishing the sale.
     virtual void CancelarVenda(TDados& dados, int venda) = 0;
+    // Before the payment screen empties the lines it opens on: the payments
+    // a run that ended left created and unfinished on them (a card waiting at
+    // the machine) are settled with their service, and the cashier told what
+    // became of each. Nothing to settle by default.
+    virtual void AcertarPagamentosDeOutraExecucao(TDados& /*dados*/, int /*venda*/) {}
 };
 void DefinirCartoesNoFechamento(std::shared_ptr<ICartoesNoFechamento> cartoes);
 ICartoesNoFechamento* CartoesNoFechamento();

@@ -1,6 +1,7 @@
 #include "checkout/FechaVenda.h"
 
 #include "catalog/PrecoVenda.h"
+#include "checkout/CobrancasNoFechamento.h"
 #include "checkout/ConferenciasVenda.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
@@ -257,9 +258,16 @@ void TFechaVenda::AbrirOSDaVenda() {
 
 void TFechaVenda::RefazerPagamentos(bool abrindo) {
     const Decimal antes = m_soma.Recebido;
+    // A card payment a run that ended left waiting at the machine is settled
+    // with its service first: it may be paid. One still unsettled keeps its
+    // line (and its value), so it is never charged twice.
+    if (abrindo)
+        if (ICartoesNoFechamento* cartoes = CartoesNoFechamento()) cartoes->AcertarPagamentosDeOutraExecucao(m_dados, m_codigo);
     m_dados.GravarAtomico(QStringLiteral("refazer pagamentos"), [&] {
         TConsulta q(m_dados.Conexao, QStringLiteral("update VENDAS_FPG set VALOR = 0 where VENDAS_MASTER = :V and "
-                                                    "coalesce(FEZ_TEF, 'N') = 'N'"));
+                                                    "coalesce(FEZ_TEF, 'N') = 'N' and (:ABRINDO = 0 or "
+                                                    "coalesce(CODIGOPAGAMENTO, 0) = 0)"));
+        q.Param(QStringLiteral("ABRINDO")).ComoInteiro(abrindo ? 1 : 0);
         q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
         q.Executar();
     });

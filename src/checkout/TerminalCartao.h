@@ -34,6 +34,10 @@ public:
     // True while the terminal holds transactions of the current sale awaiting
     // confirmation.
     virtual bool EmPagamento() const = 0;
+    // Takes back into the current sale the transactions `nsus` a run that
+    // died left approved and unconfirmed, so this conclusion confirms them
+    // with the sale (or undoes them with it). A terminal that keeps none: nothing.
+    virtual void RetomarPendentes(TDados&, const QStringList& /*nsus*/) {}
 };
 
 // This computer has no card terminal: nothing is ever approved.

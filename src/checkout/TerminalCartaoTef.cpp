@@ -34,4 +34,8 @@ bool TTerminalCartaoTef::EmPagamento() const {
     return tef && tef->EmPagamento();
 }
 
+void TTerminalCartaoTef::RetomarPendentes(TDados&, const QStringList& nsus) {
+    if (TTefDigital* tef = Core()) tef->RetomarPendentes(nsus);
+}
+
 void InstalarTerminalCartaoTef() { DefinirTerminalCartao(std::make_shared<TTerminalCartaoTef>()); }

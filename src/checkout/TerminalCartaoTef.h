@@ -14,6 +14,7 @@ public:
     void FinalizarVenda(TDados& dados, int venda) override;
     void CancelarVenda(TDados& dados, int venda) override;
     bool EmPagamento() const override;
+    void RetomarPendentes(TDados& dados, const QStringList& nsus) override;
 
 private:
     static TTefDigital* Core();

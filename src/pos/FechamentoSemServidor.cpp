@@ -169,6 +169,7 @@ void Contar(const TConclusaoFechamento& c) {
 }  // namespace
 
 TResultadoFechamento FecharSemServidor(TDados& d, TResumoCaixa& r, int vendaAberta) {
+    r.ConferirContado();
     if (!r.ValidarTipoFechamento()) return TResultadoFechamento::NadaGravado;
     const TTurnoCaixa& t = r.Turno();
     LogPasso(kPDV, QStringLiteral("fechar o caixa sem o servidor"),

@@ -736,6 +736,9 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
         }
         LogErro(kPDV, QStringLiteral("falha ao lancar o item"),
                 QStringLiteral("produto %1 | %2 | qtd %3 | %4").arg(p.Codigo).arg(Inicio60(Descricao), Num(Qtd, 3), e.Mensagem()));
+        // A disk the server cannot write already says what to do.
+        const auto* banco = dynamic_cast<const EBancoDeDados*>(&e);
+        if (banco && banco->DeEntradaSaida()) throw Excecao(e.Mensagem());
         throw Excecao(e.Mensagem() + QStringLiteral("\r\n") + QStringLiteral("Entre em contato com o suporte!"));
     } catch (const std::exception& e) {
         LogErro(kPDV, QStringLiteral("falha ao lancar o item"),

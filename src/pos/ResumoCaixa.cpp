@@ -284,7 +284,15 @@ bool TResumoCaixa::ValidarTipoFechamento() {
     return false;
 }
 
+Decimal TResumoCaixa::MaiorContado() { return Decimal(99999999999, 2); }
+
+void TResumoCaixa::ConferirContado() const {
+    if (Contado < Decimal() || Contado > MaiorContado())
+        throw Excecao(QString::fromUtf8("Informe o dinheiro contado no caixa com um valor válido (por exemplo 150,00)."));
+}
+
 void TResumoCaixa::ConferirDinheiro() {
+    ConferirContado();
     const Decimal saldo = SaldoEmDinheiro();
     if (saldo.EhZero() && !Contado.Arredondado(2).EhZero())
         throw Excecao(QString::fromUtf8("Atenção! Total em dinheiro no caixa é zero!!"));
@@ -311,6 +319,7 @@ void TResumoCaixa::GravarLinhaResumo(const QString& historico) {
 
 bool TResumoCaixa::GravarLinhaParaImpressao() {
     // Only the first check of the closing guards a print.
+    ConferirContado();
     if (SaldoEmDinheiro().EhZero() && !Contado.Arredondado(2).EhZero())
         throw Excecao(QString::fromUtf8("Atenção! Total em dinheiro no caixa é zero!!"));
     d.GravarAtomico(QStringLiteral("linha de fechamento do lote %1").arg(m_turno.Lote), [&] {

@@ -86,6 +86,11 @@ public:
     bool ValidarTipoFechamento();
     // The money checks of the closing on the server (raise the refusals).
     void ConferirDinheiro();
+    // The counted cash is an amount a drawer can hold: not negative, not past
+    // the largest the closing line keeps (raises the refusal; every write of
+    // the count checks it first).
+    void ConferirContado() const;
+    static Decimal MaiorContado();
 
     // F10: the closing on the server (not on the copy). `vendaAberta` is the
     // sale left on the till's screen, whose money the closing undoes.

@@ -9,7 +9,9 @@
 #include "pos/DesfazimentoTef.h"
 #include "pos/RegrasPagamento.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 const QString kTEF = QStringLiteral("TEF");
@@ -105,6 +107,7 @@ void TTefDigital::ConfigurarTEF(const TConfiguracaoTef& config) {
     if (Iniciado()) m_componente->DesInicializar();
     m_config = config;
     m_deixadasAoConfigurar = NsusSemTerceiraPerna(DiretorioPGWeb());
+    SepararPendentesDeVendasFechadas();
 }
 
 void TTefDigital::AtivarTEF(int FTipo) {
@@ -112,7 +115,13 @@ void TTefDigital::AtivarTEF(int FTipo) {
     LogPasso(kTEF, QStringLiteral("- Ativando TEF: ") + nome);
     if (FTipo <= 0 || FTipo >= GerenciadoresTef().size())
         throw Excecao(QString::fromUtf8("nenhum gerenciador de TEF foi escolhido para este computador."));
-    m_componente->Inicializar(m_config, FTipo, *m_operador);
+    try {
+        m_componente->Inicializar(m_config, FTipo, *m_operador);
+    } catch (...) {
+        DevolverPendentesDeVendasFechadas();
+        throw;
+    }
+    ConfirmarPendentesDeVendasFechadas();
     LiberarLinhasDesfeitas();
     m_caption = QStringLiteral("TEF Digital - ") + nome;
     m_operador->Mensagem(m_config.FAplicacaoNome + QStringLiteral(" - ") + m_config.FAplicacaoVersao, QStringLiteral("cliente"), -1);
@@ -204,6 +213,7 @@ void TTefDigital::LiberarLinhasDesfeitas() {
         if (!ainda.contains(nsu)) desfeitas << nsu;
     m_deixadasAoConfigurar.clear();
     if (desfeitas.isEmpty()) return;
+    QStringList liberadas;
     try {
         GravarAParte(d, [&](TConexao& c) {
             for (const QString& nsu : std::as_const(desfeitas)) {
@@ -212,13 +222,105 @@ void TTefDigital::LiberarLinhasDesfeitas() {
                                               "VENDAS_MASTER M where M.CODIGO = L.VENDAS_MASTER and M.SITUACAO not in ('F', 'C'))"));
                 u.Param(QStringLiteral("NSU")).ComoTexto(nsu);
                 u.Executar();
+                if (u.RegistrosAfetados() > 0) liberadas << nsu;
             }
         });
-        LogAviso(kTEF, QStringLiteral("linhas de cartao desfeito liberadas"), QStringLiteral("NSU %1").arg(desfeitas.join(QLatin1Char(','))));
     } catch (const std::exception& e) {
         LogErro(kTEF, QStringLiteral("linhas de cartao desfeito nao liberadas"),
                 QStringLiteral("NSU %1 | %2").arg(desfeitas.join(QLatin1Char(',')), MensagemDaExcecao(e)));
+        return;
     }
+    if (liberadas.isEmpty()) return;
+    LogAviso(kTEF, QStringLiteral("linhas de cartao desfeito liberadas"), QStringLiteral("NSU %1").arg(liberadas.join(QLatin1Char(','))));
+    Avisar(QString::fromUtf8("Cartão desfeito"),
+           QString::fromUtf8("O pagamento no cartão (NSU %1) de uma venda que ficou em aberto não tinha sido confirmado quando o "
+                             "sistema fechou, e foi desfeito: nada foi cobrado do cliente.\r\nConclua essa venda de novo para "
+                             "cobrar esse valor.")
+               .arg(liberadas.join(QStringLiteral(", "))));
+}
+
+namespace {
+// The transaction a saved answer stands for, as its third leg needs it.
+TRespostaTef RespostaDaSalva(const TRespostaSalva& s) {
+    TRespostaTef r;
+    r.Cabecalho = s.Cabecalho;
+    r.Sucesso = r.TransacaoAprovada = r.PrecisaConfirmar = true;
+    r.NSU = s.NSU.trimmed();
+    r.Rede = s.Rede;
+    r.NumeroRequisicao = s.NumeroRequisicao;
+    r.ReferenciaFinalizacao = s.ReferenciaFinalizacao;
+    r.Estabelecimento = s.Estabelecimento;
+    return r;
+}
+
+// The closed sale (SITUACAO 'F') a card transaction paid, 0 when none (or
+// when the database cannot tell: the start's undo then goes as before).
+int VendaFechadaComONsu(TDados& d, const QString& nsu) {
+    try {
+        TConexao c;
+        c.Params = d.Conexao.Params;
+        c.Conectar();
+        TConsulta q(c, QStringLiteral("select first 1 L.VENDAS_MASTER from VENDAS_FPG L join VENDAS_MASTER M on M.CODIGO = "
+                                      "L.VENDAS_MASTER where L.NSU = :NSU and L.FEZ_TEF = 'S' and M.SITUACAO = 'F'"));
+        q.Param(QStringLiteral("NSU")).ComoTexto(nsu);
+        q.Abrir();
+        return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
+    } catch (const std::exception& e) {
+        LogErro(kTEF, QStringLiteral("venda do cartao pendente nao conferida"), QStringLiteral("NSU %1 | %2").arg(nsu, MensagemDaExcecao(e)));
+        return 0;
+    }
+}
+}  // namespace
+
+// A dead run may leave unconfirmed a card its sale already closed with (the
+// note out, the money in the cash book): undoing it would take the money
+// back from a sale that stands. Such answers are taken out of the working
+// folder before the start's undo (the card network's library and the
+// terminal's own treatment undo whatever lacks its third leg) and confirmed
+// once the terminal is up.
+void TTefDigital::SepararPendentesDeVendasFechadas() {
+    DevolverPendentesDeVendasFechadas();
+    if (m_deixadasAoConfigurar.isEmpty()) return;
+    for (const TRespostaSalva& s : LerRespostasSalvas(DiretorioPGWeb())) {
+        const QString nsu = s.NSU.trimmed();
+        if (!s.SemTerceiraPerna() || nsu.isEmpty()) continue;
+        const int venda = VendaFechadaComONsu(d, nsu);
+        if (venda <= 0 || !QFile::remove(s.Arquivo)) continue;
+        m_deVendasFechadas << std::make_pair(s, venda);
+        m_deixadasAoConfigurar.removeAll(nsu);
+    }
+}
+
+void TTefDigital::ConfirmarPendentesDeVendasFechadas() {
+    const auto pendentes = std::exchange(m_deVendasFechadas, {});
+    for (const auto& [s, venda] : pendentes) {
+        const TRespostaTef r = RespostaDaSalva(s);
+        try {
+            m_componente->Confirmar(r, QStringLiteral("PWCNF_CNF_AUTO"));
+            LogAviso(kTEF, QStringLiteral("cartao pendente de venda fechada confirmado"),
+                     QStringLiteral("NSU %1 | venda %2: a venda ja tinha fechado com ele").arg(r.NSU).arg(venda));
+        } catch (const std::exception& e) {
+            GravarRespostaSalva(DiretorioPGWeb(), s);  // still pending: the next start tries again
+            LogErro(kTEF, QStringLiteral("cartao pendente de venda fechada nao confirmado"),
+                    QStringLiteral("NSU %1 | venda %2 | %3").arg(r.NSU).arg(venda).arg(MensagemDaExcecao(e)));
+        }
+    }
+}
+
+void TTefDigital::RetomarPendentes(const QStringList& nsus) {
+    for (const TRespostaSalva& s : LerRespostasSalvas(DiretorioPGWeb())) {
+        const QString nsu = s.NSU.trimmed();
+        if (!s.SemTerceiraPerna() || !nsus.contains(nsu)) continue;
+        if (std::any_of(m_pendentes.cbegin(), m_pendentes.cend(), [&](const TRespostaTef& r) { return r.NSU == nsu; })) continue;
+        m_pendentes << RespostaDaSalva(s);
+        m_status = TStatusVenda::stsEmPagamento;
+        LogAviso(kTEF, QStringLiteral("cartao pendente retomado na venda"), QStringLiteral("NSU %1: confirmado ou desfeito com ela").arg(nsu));
+    }
+}
+
+// A start that failed gives the held answers back to the working folder.
+void TTefDigital::DevolverPendentesDeVendasFechadas() {
+    for (const auto& p : std::exchange(m_deVendasFechadas, {})) GravarRespostaSalva(DiretorioPGWeb(), p.first);
 }
 
 

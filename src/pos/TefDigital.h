@@ -1,4 +1,5 @@
 #pragma once
+#include "pos/DesfazimentoTef.h"
 // The card-terminal core ("TEF Digital"): card, wallet and voucher payments
 // of a sale through the card-payment component, their confirmation or undo
 // when the sale ends, the receipts, the administrative menu, and the
@@ -51,11 +52,18 @@ public:
     IOperadorTef& Operador() { return *m_operador; }
     // Approved payments of the sale still waiting for their confirmation.
     bool EmPagamento() const { return !m_pendentes.isEmpty(); }
+    // The transactions `nsus` a dead run left in the working folder without
+    // their third leg (the start undid nothing: its treatment is off) join
+    // the sale's, to be confirmed or undone with it.
+    void RetomarPendentes(const QStringList& nsus);
 
 private:
     void GravarNaLinha(int codigo, const QString& indice, const TRespostaTef& r);
     void ImprimirComprovantes(const TRespostaTef& r);
     void LiberarLinhasDesfeitas();
+    void SepararPendentesDeVendasFechadas();
+    void ConfirmarPendentesDeVendasFechadas();
+    void DevolverPendentesDeVendasFechadas();
     TDados& d;
     std::unique_ptr<IComponenteTef> m_componente;
     std::shared_ptr<IOperadorTef> m_operador;
@@ -64,4 +72,7 @@ private:
     QString m_caption = QStringLiteral("TEF Digital");
     QList<TRespostaTef> m_pendentes;  // approved payments of the sale, not confirmed yet
     QStringList m_deixadasAoConfigurar;  // NSUs a dead run left unconfirmed in the working folder
+    // Of those, the ones a closed sale was paid with, held out of the start's
+    // undo until the terminal is up to confirm them (the sale's code with each).
+    QList<std::pair<TRespostaSalva, int>> m_deVendasFechadas;
 };

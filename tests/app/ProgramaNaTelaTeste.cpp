@@ -22,6 +22,7 @@
 #include <functional>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 
 namespace {
 class ProgramaNaTela : public TesteComPasta {
@@ -264,6 +265,55 @@ TEST_F(ProgramaNaTela, PresencaDuranteOLoginEFechadaAoSairPeloEsc) {
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.exitCode(), 0);
     EXPECT_EQ(linhas("ENCERRADO_EM is not null"), 1);
+}
+
+// The shop's server process freezes (SIGSTOP) under the logged-in program,
+// its watch waiting on the server's answer: the program asked to end then
+// ends cleanly, every time, with no thread left to write after its end.
+TEST_F(ProgramaNaTela, ServidorCongeladoNaoDerrubaOProgramaQueTermina) {
+    PrepararLoja();
+    const TParametrosConexao p = servidor.ParametrosDe(loja);
+    const qint64 pidServidor = servidor.Pid();
+    ASSERT_GT(pidServidor, 0);
+    struct TVolta {
+        qint64 pid;
+        ~TVolta() { ::kill(pid, SIGCONT); }
+    } volta{pidServidor};
+    const auto presente = [&](qint64 pid) {
+        for (int i = 0; i < 600; ++i) {
+            TConexao c;
+            c.Params = p;
+            c.Conectar();
+            TConsulta q(c, QString("select count(*) from SYNC_TERMINAL where PROGRAMA = 'quintavera' and PID = %1 "
+                                   "and ENCERRADO_EM is null")
+                               .arg(pid));
+            q.Abrir();
+            if (q.Campo(0).ComoInt64() == 1) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    for (int vez = 1; vez <= 10; ++vez) {
+        SCOPED_TRACE(vez);
+        QFile::remove(ArquivoDeLog("Acesso"));
+        Abrir(false);
+        ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
+        ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
+        ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+        ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
+        ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
+        ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa")) << Situacao();
+        // The watch's probe holds its own connection now: its next round waits on the frozen server.
+        ASSERT_TRUE(presente(programa.processId())) << Situacao();
+        ASSERT_EQ(::kill(pidServidor, SIGSTOP), 0);
+        QThread::msleep(3000);
+        programa.terminate();
+        const bool terminou = programa.waitForFinished(60000);
+        ::kill(pidServidor, SIGCONT);
+        ASSERT_TRUE(terminou) << "o programa nao terminou com o servidor congelado\n" << Situacao();
+        ASSERT_EQ(programa.exitStatus(), QProcess::NormalExit) << Situacao();
+        ASSERT_EQ(programa.exitCode(), 0) << Situacao();
+    }
 }
 
 // A shop's computer (no dialog script) asked to end by the system, on the

@@ -26,6 +26,7 @@ public:
         if (recusar) return false;
         m_sql(QStringLiteral("update VENDAS_FPG set FEZ_TEF = 'S', NSU = 'N%1' where CODIGO = %1").arg(linha));
         emPagamento = true;
+        if (aoAprovar) aoAprovar();
         return true;
     }
     void FinalizarVenda(TDados&, int) override {
@@ -37,9 +38,14 @@ public:
         emPagamento = false;
     }
     bool EmPagamento() const override { return emPagamento; }
-    QStringList pedidos;
+    void RetomarPendentes(TDados&, const QStringList& nsus) override {
+        retomadas << nsus;
+        emPagamento = true;
+    }
+    QStringList pedidos, retomadas;
     bool recusar = false, emPagamento = false;
     int confirmadas = 0, desfeitas = 0;
+    std::function<void()> aoAprovar;
 
 private:
     std::function<void(const QString&)> m_sql;
@@ -82,14 +88,19 @@ public:
     }
     int ConsultarStatus(TDados&, int id) override {
         consultas << id;
+        if (esperando.contains(id)) return StatusSuperTEF::Solicitado;
         return pagos.contains(id) ? StatusSuperTEF::Pago : StatusSuperTEF::Cancelado;
     }
-    bool CancelarPagamentoSolicitado(TDados&, int) override { return true; }
+    bool CancelarPagamentoSolicitado(TDados&, int id) override {
+        canceladas << id;
+        esperando.removeAll(id);
+        return true;
+    }
     int PagamentoDoPedido(TDados&, const QString&, const Decimal&, int&) override { return -1; }
     QString nomeEmpresa = QStringLiteral("LOJA");
     std::deque<int> statuses;
     QStringList pedidos;
-    QList<int> pagos, consultas;
+    QList<int> pagos, consultas, esperando, canceladas;
     int ultimoId = 100;
     bool falharSalvar = false;
 
@@ -274,6 +285,76 @@ TEST_F(CobrancaCartoes, TefClassicoConfirmadoSoDepoisDaNotaEDesfeitoQuandoElaFal
     EXPECT_EQ(terminal->confirmadas, 1);
     EXPECT_EQ(terminal->pedidos, (QStringList{"03|1|1|100.00", "03|1|1|100.00"}));
     EXPECT_EQ(FezTef(), QStringLiteral("1:S"));
+}
+
+// The database goes away right after the terminal approved the card (the
+// server lost while the approval is written): the cashier reads the
+// payment's failure, not only the lost connection, and the terminal, which
+// needs no database, undoes the card.
+TEST_F(CobrancaCartoes, BancoQueSomeDepoisDaAprovacaoDizAFalhaEDesfazNoTerminal) {
+    Linha(1, 43, "C", "100");
+    terminal->aoAprovar = [this] { dados->Conexao.Desconectar(); };
+    bool cobrou = true;
+    EXPECT_NO_THROW(cobrou = Processar());
+    EXPECT_FALSE(cobrou);
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Falha / Ocorreu um erro inesperado no processo de pagamento: ")))
+        << dialogos.first().toStdString();
+    EXPECT_EQ(terminal->desfeitas, 1);
+    EXPECT_EQ(terminal->confirmadas, 0);
+    dados->Conexao.Conectar();
+}
+
+// A run died between the approval and the confirmation, and this start's
+// treatment undid nothing: the conclusion closes on that approval, so it
+// takes it back into the sale and confirms it after the note.
+TEST_F(CobrancaCartoes, AprovacaoDeExecucaoAnteriorQueFicaEConfirmadaComAVenda) {
+    Linha(1, 43, "C", "100");
+    Sql("update VENDAS_FPG set FEZ_TEF = 'S', NSU = '1001' where CODIGO = 1");
+    int emitidas = 0;
+    EXPECT_TRUE(Processar([&] { return ++emitidas > 0; }));
+    EXPECT_EQ(terminal->retomadas, QStringList{"1001"});
+    EXPECT_TRUE(terminal->pedidos.isEmpty());
+    EXPECT_EQ(emitidas, 1);
+    EXPECT_EQ(terminal->confirmadas, 1);
+    EXPECT_EQ(terminal->desfeitas, 0);
+}
+
+// The till died while payment 5001 waited at the card machine. When the
+// payment screen opens again the service is asked first: paid, the line
+// stands approved; still waiting, it is cancelled there and the line may be
+// emptied; either way the cashier is told which.
+TEST_F(CobrancaCartoes, PagamentoQueEsperavaNoPOSEConferidoAntesDeEsvaziarALinha) {
+    struct Caso {
+        const char* nome;
+        bool pago;
+        const char* linha;  // FEZ_TEF / CODIGOPAGAMENTO after
+        const char* aviso;
+    } casos[] = {
+        {"pago", true, "S/5001", "foi pago: ele continua nesta venda."},
+        {"esperando", false, "N/0", "não foi pago e não vale mais no SuperTEF: nada foi cobrado do cliente por ele."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("delete from VENDAS_FPG");
+        Linha(1, 42, "E", "100");
+        Sql("update VENDAS_FPG set CODIGOPAGAMENTO = 5001 where CODIGO = 1");
+        superTef->pagos.clear();
+        superTef->esperando.clear();
+        superTef->canceladas.clear();
+        if (c.pago) superTef->pagos << 5001;
+        else superTef->esperando << 5001;
+        dialogos.clear();
+        TCobrancaCartoes().AcertarPagamentosDeOutraExecucao(*dados, 80);
+        EXPECT_EQ(Coluna("select coalesce(FEZ_TEF, 'N') || '/' || CODIGOPAGAMENTO from VENDAS_FPG where CODIGO = 1"),
+                  QStringList{QLatin1String(c.linha)});
+        EXPECT_EQ(superTef->canceladas, c.pago ? QList<int>{} : QList<int>{5001});
+        ASSERT_EQ(dialogos.size(), 1);
+        EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Pagamento no POS / O pagamento de R$ 100,00 no POS (SuperTEF 5001)")))
+            << dialogos.first().toStdString();
+        EXPECT_TRUE(dialogos.first().endsWith(QString::fromUtf8(c.aviso))) << dialogos.first().toStdString();
+        EXPECT_TRUE(superTef->pedidos.isEmpty());
+    }
 }
 
 TEST_F(CobrancaCartoes, ConfiguracaoIncompletaDoSuperTEFParaSemCobrar) {

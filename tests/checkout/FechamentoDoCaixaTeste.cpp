@@ -65,6 +65,10 @@ TEST_F(Fechamento, ConferenciasDoDinheiroContado) {
         {"0", "5", "Atenção! Total em dinheiro no caixa é zero!!"},
         {"100,00", "0", "Atenção! Informe o total em dinheiro no caixa!!"},
         {"100,00", "100", nullptr},
+        // A count a drawer cannot hold is refused by the rules, not only by the window.
+        {"100,00", "-100", "Informe o dinheiro contado no caixa com um valor válido (por exemplo 150,00)."},
+        {"0", "-0.01", "Informe o dinheiro contado no caixa com um valor válido (por exemplo 150,00)."},
+        {"100,00", "1000000000", "Informe o dinheiro contado no caixa com um valor válido (por exemplo 150,00)."},
     };
     for (const Caso& c : casos) {
         Sql("update CONTAS set SITUACAO = 'F', LOTE = 0, ID_USUARIO = null where CODIGO = 3");
@@ -114,6 +118,17 @@ TEST_F(Fechamento, ImprimirDuasVezesDeixaUmaLinhaDeFechamentoEOCaixaAberto) {
     r.GravarLinhaParaImpressao();
     EXPECT_EQ(Contar("select count(*) from RESUMO_CAIXA where FLAG = 'B'"), 1);
     EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "A");
+}
+
+// The print at the till records the closing line too: a negative count is
+// refused there before anything is written.
+TEST_F(Fechamento, ContadoNegativoNaImpressaoNaoGravaALinha) {
+    Abrir(QStringLiteral("100,00"));
+    TResumoCaixa r = Resumo();
+    r.MontarResumo();
+    r.Contado = Dec("-100");
+    EXPECT_THROW(r.GravarLinhaParaImpressao(), Excecao);
+    EXPECT_EQ(Contar("select count(*) from RESUMO_CAIXA where FLAG = 'B'"), 0);
 }
 
 TEST_F(Fechamento, TipoDeFechamentoSemConfigurarBarraAntesDeGravar) {
@@ -354,6 +369,12 @@ TEST_F(SemServidor, FechamentoNaCopiaGuardaOTurnoEOContadoEOServidorConcluiComOT
     // The data module's register and shift were never swapped.
     EXPECT_EQ(dados->idCaixa, 3);
     EXPECT_TRUE(ConcluirPendentesSemServidor(*dados).isEmpty());
+}
+
+TEST_F(SemServidor, ContadoNegativoNaCopiaNaoFechaNemGuardaPendente) {
+    EXPECT_THROW(FecharNaCopia("-148.50"), Excecao);
+    EXPECT_EQ(Contar("select count(*) from SYNC_FECHAMENTO_LOCAL") + Contar("select count(*) from RESUMO_CAIXA where FLAG = 'B'"), 0);
+    EXPECT_EQ(Texto("select SITUACAO from CONTAS where CODIGO = 3"), "A");
 }
 
 TEST_F(SemServidor, ConclusaoQueFalhaFicaComOMotivoENaoVoltaASerTentada) {

@@ -7,9 +7,11 @@
 #include "BaseCaixa.h"
 #include "platform/base/Excecao.h"
 #include "pos/DesfazimentoTef.h"
+#include "core/log/Log.h"
 #include "pos/TefDigital.h"
 #include "sim/tef/TerminalTefSimulado.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,90 @@ TEST_F(TefDigital, AprovadoSemConfirmacaoEDesfeitoNaProximaPartida) {
     depois.ConfigurarTEF(c);
     depois.AtivarTEF(1);
     EXPECT_EQ(terminal.Recebidos().last(), "desfazer 1001 PWCNF_REV_PWR_AUT");
+    EXPECT_TRUE(terminal.Pendentes().isEmpty());
+    EXPECT_TRUE(LerRespostasSalvas(depois.DiretorioPGWeb()).isEmpty());
+}
+
+// The till died after the approval and before the third leg. A sale already
+// closed with the card keeps it: the next start confirms it. A sale still
+// open has it undone, its line freed and the cashier told; a card no line
+// holds is undone with nothing said.
+TEST_F(TefDigital, PendenteDeVendaFechadaEConfirmadoEDeVendaAbertaDesfeitoELiberado) {
+    struct Caso {
+        const char* nome;
+        const char* situacao;  // the sale's SITUACAO; null: no line holds the card
+        const char* terceira;  // what the terminal received at the start
+        const char* linha;
+        bool avisou;
+    } casos[] = {
+        {"venda fechada", "F", "confirmar %1 PWCNF_CNF_AUTO", "%1|04| |01027058000191|S", false},
+        {"venda aberta", "A", "desfazer %1 PWCNF_REV_PWR_AUT", "|| ||N", true},
+        {"sem linha", nullptr, "desfazer %1 PWCNF_REV_PWR_AUT", "", false},
+    };
+    venda->VendaExiste();
+    const int codigoVenda = venda->Codigo();
+    ASSERT_GT(codigoVenda, 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(QStringLiteral("update VENDAS_FPG set VENDAS_MASTER = %1, NSU = null, FEZ_TEF = null, INDICE = null where CODIGO = 71")
+                .arg(codigoVenda));
+        if (!tef) {
+            tef = std::make_unique<TTefDigital>(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+            TConfiguracaoTef cfg;
+            cfg.FTermServidor = terminal.Endereco();
+            tef->ConfigurarTEF(cfg);
+            tef->AtivarTEF(1);
+        }
+        terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+        ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+        const QString nsu = Texto("select NSU from VENDAS_FPG where CODIGO = 71");
+        ASSERT_FALSE(nsu.isEmpty());
+        if (c.situacao)
+            Sql(QStringLiteral("update VENDAS_MASTER set SITUACAO = '%1' where CODIGO = %2").arg(QLatin1String(c.situacao)).arg(codigoVenda));
+        else
+            Sql("update VENDAS_FPG set VENDAS_MASTER = -1 where CODIGO = 71");
+        tef.reset();  // no confirmation, no undo: the process is gone
+        dialogos.clear();
+        QFile::remove(ArquivoDeLog("TEF"));
+        tef = std::make_unique<TTefDigital>(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+        TConfiguracaoTef cfg;
+        cfg.FTermServidor = terminal.Endereco();
+        tef->ConfigurarTEF(cfg);
+        tef->AtivarTEF(1);
+        EXPECT_TRUE(terminal.Recebidos().contains(QString::fromLatin1(c.terceira).arg(nsu)))
+            << terminal.Recebidos().join(", ").toStdString();
+        EXPECT_EQ(terminal.Recebidos().filter(' ' + nsu + ' ').size(), 1) << terminal.Recebidos().join(", ").toStdString();
+        EXPECT_TRUE(terminal.Pendentes().isEmpty());
+        EXPECT_TRUE(LerRespostasSalvas(tef->DiretorioPGWeb()).isEmpty());
+        if (c.situacao) EXPECT_EQ(Linha(), QString::fromLatin1(c.linha).arg(nsu));
+        EXPECT_EQ(!LinhasDoLog("TEF").filter("linhas de cartao desfeito liberadas | NSU " + nsu).isEmpty(), c.avisou);
+        EXPECT_EQ(dialogos.size(), c.avisou ? 1 : 0) << dialogos.join(" // ").toStdString();
+        if (c.avisou)
+            EXPECT_TRUE(dialogos.value(0).startsWith(QString::fromUtf8("Cartão desfeito / O pagamento no cartão (NSU %1)").arg(nsu)));
+        Sql(QStringLiteral("update VENDAS_MASTER set SITUACAO = 'A' where CODIGO = %1").arg(codigoVenda));
+    }
+}
+
+// With the start's treatment off nothing is undone: the open sale's
+// conclusion takes the dead run's approval back and confirms it with the sale.
+TEST_F(TefDigital, SemTratamentoNaPartidaOPendenteRetomadoEConfirmadoComAVenda) {
+    terminal.ProximaOperacao(TTerminalTefSimulado::TDesfecho::Aprovar);
+    ASSERT_TRUE(tef->AdicionarPagamento(QStringLiteral("04"), 1, 1, Decimal::DeInteiro(10), 71));
+    const QString nsu = Texto("select NSU from VENDAS_FPG where CODIGO = 71");
+    tef.reset();  // no confirmation, no undo: the process is gone
+    TTefDigital depois(*dados, CriarComponenteTefServico(NaPasta(QStringLiteral("tef/"))), operador);
+    TConfiguracaoTef c;
+    c.FTermServidor = terminal.Endereco();
+    c.FTratamentoInicializacaoItemIndex = 0;
+    depois.ConfigurarTEF(c);
+    depois.AtivarTEF(1);
+    ASSERT_EQ(terminal.Pendentes(), QStringList{nsu});
+    EXPECT_FALSE(depois.EmPagamento());
+    depois.RetomarPendentes({nsu});
+    depois.RetomarPendentes({nsu});  // once only
+    EXPECT_TRUE(depois.EmPagamento());
+    depois.FinalizarVenda();
+    EXPECT_EQ(terminal.Recebidos().filter(' ' + nsu + ' '), QStringList{"confirmar " + nsu + " PWCNF_CNF_AUTO"});
     EXPECT_TRUE(terminal.Pendentes().isEmpty());
     EXPECT_TRUE(LerRespostasSalvas(depois.DiretorioPGWeb()).isEmpty());
 }

@@ -210,6 +210,51 @@ TEST(DoisEstornos, AoMesmoTempoUmSo) {
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CLIENTE_CREDITO where TIPO = 'E'")), QStringLiteral("1"));
 }
 
+// Two tills spend one customer's credit at once: the second waits for the
+// first's write and then finds the balance spent, instead of spending what
+// the first had not committed yet.
+FILHO_DE_TESTE(OutroCaixaUsaCredito) {
+    TDados d;
+    ConectarOutroComputador(d);
+    try {
+        d.GravarAtomico(QStringLiteral("credito da venda 71"), [&] { UtilizarCreditoDaVenda(d, 71); });
+        ImprimirResultado(QStringLiteral("USADO"));
+    } catch (const std::exception& e) {
+        ImprimirResultado(MensagemDaExcecao(e));
+    }
+    return 0;
+}
+
+TEST(DoisCaixasComCredito, AoMesmoTempoNaoGastamMaisQueOSaldo) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    QStringList sqls = {QStringLiteral("insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA')"), SqlPessoa(50, QStringLiteral("MARIA")),
+                        QStringLiteral("insert into CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR) values (1, 50, 'G', 100)"),
+                        QStringLiteral("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, USA_CREDITO_CLIENTE) values (90, "
+                                       "'CREDITO', 'O', 'S')")};
+    for (int venda : {70, 71}) {
+        sqls << QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, ID_CLIENTE) values (%1, 'X', 1, 50)").arg(venda);
+        sqls << QStringLiteral("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR) values (%1, %1, 90, 'O', 60)").arg(venda);
+    }
+    for (const QString& sql : sqls) ExecutarNoServidor(p, sql);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    d.GravarAtomico(QStringLiteral("credito da venda 70"), [&] {
+        UtilizarCreditoDaVenda(d, 70);
+        // The other till spends the same credit while this write is still open.
+        IniciarOutroComputador(outro, QStringLiteral("OutroCaixaUsaCredito"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO Saldo de credito do cliente insuficiente."))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '/' || sum(VALOR) from CLIENTE_CREDITO where TIPO = 'U'")),
+              QStringLiteral("1/60.00"));
+}
+
 // The second computer opens the person list on the same empty shop.
 FILHO_DE_TESTE(OutroComputadorAbreAsPessoas) {
     TDados d;

@@ -94,6 +94,27 @@ QString TextoDaRestricao(const EBancoDeDados& erro) {
     return {};
 }
 
+// ---------------------------------------------------------------- disk texts
+
+namespace {
+// The system's words the engine appends to its I/O error (ENOSPC, EDQUOT).
+bool DiscoCheio(const QString& mensagem) {
+    return mensagem.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
+           mensagem.contains(QLatin1String("Disk quota exceeded"), Qt::CaseInsensitive);
+}
+}
+
+QString TextoDoDisco(const EBancoDeDados& erro) {
+    if (!erro.DeEntradaSaida()) return {};
+    const QString guardado = QStringLiteral("o que estava sendo gravado agora não foi gravado, e o que já estava gravado "
+                                            "(a venda em andamento inclusive) continua guardado.\r\n");
+    if (DiscoCheio(erro.Mensagem()))
+        return QStringLiteral("O disco do servidor do banco de dados está cheio: ") + guardado +
+               QStringLiteral("Libere espaço no disco do servidor (ou chame o suporte) e faça de novo.");
+    return QStringLiteral("O servidor do banco de dados não conseguiu ler ou gravar o arquivo do banco no disco: ") + guardado +
+           QStringLiteral("Chame o suporte: o disco do servidor pode estar com defeito.");
+}
+
 // ---------------------------------------------------------------- recovery handler
 
 void TRecuperacaoSemEspera::AoFalharTentativa(TConexao& conexao, const std::exception&, TAcaoRecuperacao& acao) {
@@ -253,6 +274,7 @@ void TRecuperacaoDados::ConexaoError(EBancoDeDados& erro) {
                                           "quando o servidor voltar.");
         }
         if (amigavel.isEmpty()) amigavel = TextoDaRestricao(erro);
+        if (amigavel.isEmpty()) amigavel = TextoDoDisco(erro);
         TrocarTexto(erro, amigavel);
     } catch (const std::exception& e) {
         LogErro(kBanco, QStringLiteral("frase do erro do banco"), ClasseEMensagem(e));

@@ -43,6 +43,11 @@ private:
 // naming the field; empty for any other error.
 QString TextoDaRestricao(const EBancoDeDados& erro);
 
+// The operator's text when the server could not read or write the database
+// file (its disk full, a failing disk): what was being written was not, what
+// was written before stands; empty for any other error.
+QString TextoDoDisco(const EBancoDeDados& erro);
+
 class TRecuperacaoDados {
 public:
     explicit TRecuperacaoDados(TDados& dados);

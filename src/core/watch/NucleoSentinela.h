@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+class TConexao;
+
 // An auto-reset or manual-reset event over a condition variable.
 class TEvento {
 public:
@@ -67,6 +69,9 @@ struct TNucleoSentinela {
     bool nfcePendente = false;
 
     bool pararSonda = false;
+    // The probe's private connection while it has one: the shut-down aborts
+    // there a call a frozen server leaves hanging, so the probe ends in time.
+    TConexao* conexaoDaSonda = nullptr;
     TSoltarConexao soltar;
     TLerCertificado leitorCertificado;
 
@@ -81,9 +86,15 @@ struct TNucleoSentinela {
     bool sondaComecou = false;    // the first round began
     bool sondaDispensada = false;  // the shut-down came first: the probe never runs
     TEvento vigiaSaiu{true};
+    TEvento sondaSaiu{true};  // the probe's thread is leaving (its last touch of the program)
     std::atomic<bool> finalizando{false};
     std::atomic<bool> sondaTerminou{false};
     std::atomic<bool> vigiaTerminou{false};
+    // Set when the shut-down let a probe go that did not end in time: from
+    // then on it touches nothing but this state (no log, no engine call, its
+    // connection left as it is), since the program's statics and the engine
+    // client may already be gone when it wakes.
+    std::atomic<bool> sondaAbandonada{false};
 
     std::atomic<int64_t> batimento{0};
     std::atomic<int64_t> ultimoSilencio{0};

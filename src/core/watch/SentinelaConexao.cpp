@@ -6,6 +6,7 @@
 #include "core/watch/SondaServidor.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/ParametrosConexao.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,10 @@ constexpr int kPrazoDaPerguntaMs = 5000;
 // Well past any start-up that reaches its loop: only a run that never gets
 // there waits this long for its first presence.
 constexpr int kPrazoDaPrimeiraRodadaMs = 10000;
+
+// How long the shut-down waits, once the probe's call was aborted, for the
+// probe to let its connection go and end.
+constexpr int kPrazoDaSondaSairMs = 2000;
 
 std::mutex g_travaNucleo;
 std::shared_ptr<TNucleoSentinela> g_nucleo;
@@ -139,7 +144,9 @@ void Vigiar(std::shared_ptr<TNucleoSentinela> n) {
             if (soltou || !soltar || (ultimaBatida != 0 && agora - ultimaBatida < 5000)) continue;
             if (host.isEmpty()) continue;
             ultimaBatida = agora;
-            if (TSentinelaConexao::PerguntarAoServidor(host, porta, kPrazoDaPerguntaMs) != TMotivoQueda::mqSemResposta) continue;
+            if (TSentinelaConexao::PerguntarAoServidor(host, porta, kPrazoDaPerguntaMs, &n->finalizando) !=
+                TMotivoQueda::mqSemResposta)
+                continue;
             TrocarTique(n->ultimoSilencio, Relogio::Ticks());
             if (n->finalizando) break;
             soltou = true;
@@ -185,11 +192,24 @@ void LiberarNoLaco(const std::shared_ptr<TNucleoSentinela>& n) {
     QMetaObject::invokeMethod(app, liberar, Qt::QueuedConnection);
 }
 
-// Joins a thread that signalled its end within the time, else lets it go.
-void Recolher(TFio& f, const TNucleoSentinela& n, TEvento& saiu, int ms) {
-    if (!f.fio.joinable() || f.dono != &n) return;
-    if (saiu.Esperar(ms)) f.fio.join();
-    else f.fio.detach();
+// Joins a thread that signalled its end within the time, else lets it go;
+// false when it was let go.
+bool Recolher(TFio& f, const TNucleoSentinela& n, TEvento& saiu, int ms) {
+    if (!f.fio.joinable() || f.dono != &n) return true;
+    if (saiu.Esperar(ms)) {
+        f.fio.join();
+        return true;
+    }
+    f.fio.detach();
+    return false;
+}
+
+// The call a frozen server leaves the probe in (a round's query, the presence
+// row's closing) is aborted on its connection: the probe then sees the stop
+// and ends while everything it may touch still exists.
+void AbortarChamadaDaSonda(TNucleoSentinela& n) {
+    std::lock_guard<std::mutex> t(n.trava);
+    if (n.conexaoDaSonda) n.conexaoDaSonda->CancelarOperacao(true);
 }
 }
 
@@ -339,12 +359,16 @@ void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComp
         if (g_vigia.fio.joinable()) g_vigia.fio.detach();
         g_sonda.fio = std::thread([n, aParametros, host, porta, prazo = g_prazoDaPrimeiraRodadaMs.load()] {
             if (ComecarPrimeiraRodada(*n, prazo)) {
-                TSondaServidor sonda(n, aParametros, host, porta);
-                sonda.Executar();
+                {
+                    TSondaServidor sonda(n, aParametros, host, porta);
+                    sonda.Executar();
+                }
+                n->sondaSaiu.Sinalizar();
                 return;
             }
             n->sondaTerminou = true;
             n->fechado.Sinalizar();
+            n->sondaSaiu.Sinalizar();
         });
         g_vigia.fio = std::thread([n] { Vigiar(n); });
         g_sonda.dono = g_vigia.dono = n.get();
@@ -422,7 +446,20 @@ bool TSentinelaConexao::EnderecoDe(const QString& aParametros, QString& aHost, i
 namespace {
 // A TCP connection to the server's port within the deadline: the socket (the
 // caller closes it) and mqBanco, or -1 and why not.
-int AbrirSoquete(const QString& host, int porta, int prazoMs, TMotivoQueda& motivo) {
+// Waits on one descriptor in short slices, so a thread asked to end (`parar`)
+// stops waiting at once; the poll's result (0 on time-out or stop).
+int EsperarSoquete(pollfd& p, int prazoMs, const std::atomic<bool>* parar) {
+    constexpr int kFatiaMs = 100;
+    for (int resta = prazoMs;;) {
+        const int r = ::poll(&p, 1, parar ? std::min(resta, kFatiaMs) : resta);
+        if (r != 0 || !parar) return r;
+        resta -= kFatiaMs;
+        if (resta <= 0 || parar->load()) return 0;
+    }
+}
+
+int AbrirSoquete(const QString& host, int porta, int prazoMs, TMotivoQueda& motivo,
+                 const std::atomic<bool>* parar = nullptr) {
     motivo = TMotivoQueda::mqSemResposta;
     addrinfo dica{};
     dica.ai_family = AF_UNSPEC;
@@ -438,7 +475,7 @@ int AbrirSoquete(const QString& host, int porta, int prazoMs, TMotivoQueda& moti
             erro = errno;
             if (erro == EINPROGRESS) {
                 pollfd p{s, POLLOUT, 0};
-                if (::poll(&p, 1, prazoMs) == 1) {
+                if (EsperarSoquete(p, prazoMs, parar) == 1) {
                     socklen_t n = sizeof erro;
                     ::getsockopt(s, SOL_SOCKET, SO_ERROR, &erro, &n);
                 } else {
@@ -481,10 +518,11 @@ TMotivoQueda TSentinelaConexao::BaterNaPorta(const QString& aHost, int aPorta, i
     return motivo;
 }
 
-TMotivoQueda TSentinelaConexao::PerguntarAoServidor(const QString& aHost, int aPorta, int aPrazoMs) {
+TMotivoQueda TSentinelaConexao::PerguntarAoServidor(const QString& aHost, int aPorta, int aPrazoMs,
+                                                    const std::atomic<bool>* aParar) {
     if (aHost.trimmed().isEmpty()) return TMotivoQueda::mqBanco;
     TMotivoQueda motivo;
-    const int s = AbrirSoquete(aHost, aPorta, std::min(aPrazoMs, 2000), motivo);
+    const int s = AbrirSoquete(aHost, aPorta, std::min(aPrazoMs, 2000), motivo, aParar);
     if (s < 0) return motivo;
     // A stopped server process still has its port taken by the system: only
     // an answer of the engine tells it works.
@@ -492,7 +530,7 @@ TMotivoQueda TSentinelaConexao::PerguntarAoServidor(const QString& aHost, int aP
     bool respondeu = ::send(s, pedido.constData(), pedido.size(), MSG_NOSIGNAL) == pedido.size();
     if (respondeu) {
         pollfd p{s, POLLIN, 0};
-        respondeu = ::poll(&p, 1, aPrazoMs) == 1;
+        respondeu = EsperarSoquete(p, aPrazoMs, aParar) == 1;
     }
     ::close(s);
     return respondeu ? TMotivoQueda::mqBanco : TMotivoQueda::mqSemResposta;
@@ -593,7 +631,7 @@ void TSentinelaConexao::Encerrar() {
         n->sondaDispensada = !comecou;
     }
     if (comecou) {
-        n->fechado.Esperar(local ? 30000 : 1500);
+        if (!n->fechado.Esperar(local ? 30000 : 1500)) AbortarChamadaDaSonda(*n);
     } else {
         // A probe still waiting for its first round has no row to close and
         // no connection: it ends at once and is joined.
@@ -605,7 +643,15 @@ void TSentinelaConexao::Encerrar() {
         n->pararSonda = true;
     }
     n->despertar.Sinalizar();
-    if (g_sonda.fio.joinable() && g_sonda.dono == n.get()) g_sonda.fio.detach();
-    Recolher(g_vigia, *n, n->vigiaSaiu, 200);
+    // Marked before it is let go: a probe that wakes after the program's end
+    // must find the mark, not the log or the engine it would write to.
+    const bool temSonda = g_sonda.fio.joinable() && g_sonda.dono == n.get();
+    if (temSonda && !n->sondaSaiu.Esperar(kPrazoDaSondaSairMs)) {
+        n->sondaAbandonada = true;
+        LogAviso(kArea, QStringLiteral("sentinela"),
+                 QStringLiteral("a sonda do servidor nao terminou a tempo no encerramento: ficou para tras sem tocar em mais nada"));
+    }
+    Recolher(g_sonda, *n, n->sondaSaiu, 0);
+    Recolher(g_vigia, *n, n->vigiaSaiu, 500);
     DefinirNucleoSentinela(nullptr);
 }

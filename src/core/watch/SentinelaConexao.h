@@ -7,6 +7,7 @@
 // user-interface thread hands state changes to subscribers.
 #include <QDateTime>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 enum class TEstadoServidor { esDesligada, esLocal, esVerificando, esConectado, esLento, esInstavel, esSemServidor };
@@ -65,7 +66,10 @@ public:
     // The knock, then the engine's opening packet: mqSemResposta also when the
     // port takes the connection and no answer comes within the deadline (a
     // stopped or frozen server process).
-    static TMotivoQueda PerguntarAoServidor(const QString& aHost, int aPorta, int aPrazoMs);
+    // `aParar`, when given, ends the wait early once it is set (a thread of
+    // the watch asked to end).
+    static TMotivoQueda PerguntarAoServidor(const QString& aHost, int aPorta, int aPrazoMs,
+                                            const std::atomic<bool>* aParar = nullptr);
     static void DefinirSoltarConexao(TSoltarConexao aSoltar);
     static bool SemResposta();
     static void DefinirLeitorCertificado(TLerCertificado aLeitor);
@@ -73,7 +77,9 @@ public:
     // The 1-second heartbeat (the timer calls it on the user-interface thread).
     static void Tique();
     // Shut-down: closes the presence row (waiting at most 1500 ms) and stops the
-    // threads; a probe still waiting for its first round ends at once.
+    // threads; a probe still waiting for its first round ends at once. A probe
+    // a frozen server holds has its call aborted and is joined; one that still
+    // does not end is let go marked, touching nothing of the program again.
     static void Encerrar();
     // The last-no-answer tick set now (the start-up knock and the watcher use it).
     static void MarcarSilencio();

@@ -19,6 +19,8 @@ namespace {
 const QString kArea = QStringLiteral("Conexao");
 const QString kSentinela = QStringLiteral("sentinela");
 constexpr int kMaxPendentes = 50;
+// The deadline for a server's answer to the engine's opening packet.
+constexpr int kPrazoDaPerguntaMs = 5000;
 
 QString Hora(const QDateTime& d) { return d.toString(QStringLiteral("hh:mm:ss")); }
 
@@ -40,7 +42,13 @@ TSondaServidor::TSondaServidor(std::shared_ptr<TNucleoSentinela> nucleo, const Q
     };
 }
 
-TSondaServidor::~TSondaServidor() = default;
+TSondaServidor::~TSondaServidor() {
+    // A probe the shut-down let go frees nothing of the engine: its client may
+    // already be gone with the program.
+    if (Abandonada()) FConexao.release();
+}
+
+bool TSondaServidor::Abandonada() const { return m_nucleo->sondaAbandonada.load(); }
 
 void TSondaServidor::Publicar(std::function<void(TNucleoSentinela&)> mudar) {
     std::lock_guard<std::mutex> t(m_nucleo->trava);
@@ -49,6 +57,7 @@ void TSondaServidor::Publicar(std::function<void(TNucleoSentinela&)> mudar) {
 
 void TSondaServidor::Executar() {
     for (;;) {
+        if (Abandonada()) return;
         if (m_nucleo->parar.Sinalizado()) {
             if (!FEmQueda && FConexao && FConexao->Conectado()) m_presenca.Fechar(*FConexao);
             // An attachment to the engine inside this process is let go before
@@ -61,6 +70,7 @@ void TSondaServidor::Executar() {
         try {
             Rodada();
         } catch (const std::exception& e) {
+            if (Abandonada()) return;
             LogErro(kArea, kSentinela, MensagemDaExcecao(e));
         }
         const int64_t gasto = Relogio::Ticks() - inicio;
@@ -100,6 +110,7 @@ void TSondaServidor::Rodada() {
     }
     QString erro;
     const bool respondeu = Conferir(erro);
+    if (Abandonada()) return;
     const qint64 latencia = Relogio::Ticks() - inicioTick;
     int falhas = FalhasDaLatencia(latencia);
     if (!respondeu) falhas = std::max(falhas, 1);
@@ -115,8 +126,19 @@ bool TSondaServidor::Conferir(QString& erro) {
             FConexao = std::make_unique<TConexao>();
             FConexao->Params = TParametrosConexao::DeTexto(FParametros);
             FConexao->ReconexaoAutomatica = false;
+            Publicar([&](TNucleoSentinela& n) { n.conexaoDaSonda = FConexao.get(); });
         }
         if (!FConexao->Conectado()) {
+            // An attach has no handle the shut-down could abort: a server that
+            // takes the connection and never answers (a frozen process) is
+            // found by its opening packet first, with a deadline.
+            if (!FHost.isEmpty() && TSentinelaConexao::PerguntarAoServidor(FHost, FPorta, kPrazoDaPerguntaMs,
+                                                                           &m_nucleo->finalizando) ==
+                                        TMotivoQueda::mqSemResposta) {
+                erro = QStringLiteral("%1:%2 nao respondeu ao pedido de conexao").arg(FHost).arg(FPorta);
+                SoltarConexao();
+                return false;
+            }
             FConexao->Conectar();
             PrepararSessaoFirebird(*FConexao);
             try {
@@ -150,6 +172,8 @@ bool TSondaServidor::Conferir(QString& erro) {
 }
 
 void TSondaServidor::SoltarConexao() {
+    Publicar([](TNucleoSentinela& n) { n.conexaoDaSonda = nullptr; });
+    if (Abandonada()) return;
     try {
         if (FConexao) FConexao->Desconectar();
         FConexao.reset();

@@ -32,6 +32,8 @@ public:
     TPresencaTerminal& Presenca() { return m_presenca; }
 
 private:
+    // The shut-down let this probe go (NucleoSentinela.h).
+    bool Abandonada() const;
     bool Conferir(QString& erro);
     void SoltarConexao();
     void ReleConfiguracao();

@@ -36,9 +36,6 @@ QLabel* Rotulo(QWidget* dono, const QString& texto, bool valor) {
     if (valor) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
-
-// The largest count the closing line's column holds, with room to spare.
-const Decimal kMaiorContado = Decimal(99999999999, 2);
 }  // namespace
 
 TfrmResumoCaixa::TfrmResumoCaixa(TDados& dados, const TTurnoCaixa& turno, int tag, bool soVer, int vendaAberta, QWidget* dono)
@@ -203,7 +200,7 @@ void TfrmResumoCaixa::MostrarLinhas() {
 bool TfrmResumoCaixa::LerContado() {
     const QString texto = edtValor->text().trimmed();
     const std::optional<Decimal> v = texto.isEmpty() ? std::optional<Decimal>(Decimal()) : LerValorDigitado(texto);
-    if (!v || *v < Decimal() || *v > kMaiorContado) {
+    if (!v || *v < Decimal() || *v > TResumoCaixa::MaiorContado()) {
         Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o dinheiro contado no caixa com um valor válido (por exemplo 150,00)."));
         edtValor->setFocus();
         return false;

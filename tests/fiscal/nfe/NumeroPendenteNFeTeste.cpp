@@ -217,6 +217,53 @@ TEST(PendentesNFeDoisComputadores, UmNumeroSoUmCancelamento) {
     EnderecosSefaz::DefinirBaseDeTeste({});
 }
 
+// Two numbers, two computers. Whoever takes the first waits on a slow
+// consult; the other skips it (held), and settles the second. The first then
+// comes to the second with its list read before: the claim finds the row
+// settled and leaves it, so each number gets one cancellation.
+TEST(PendentesNFeDoisComputadores, NumeroResolvidoPeloOutroDepoisDaListaNaoSaiDeNovo) {
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    EnderecosSefaz::DefinirBaseDeTeste(sim.Base());
+    const QByteArray pfx = CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx");
+    auto cert = TCertificadoA1::DeBytes(pfx, "pfx");
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    const auto [chave1, xml1] = Nota(sim, *cert, 71, true);
+    const auto [chave2, xml2] = Nota(sim, *cert, 72, true);
+    Pendente(d.Conexao, 1, 1, 71, chave1, xml1, 11);
+    Pendente(d.Conexao, 2, 1, 72, chave2, xml2, 11);
+    TSefazSimulada::TPasso lenta;
+    lenta.cStat = 100;
+    lenta.segundosAntesDaResposta = 4;
+    sim.Roteirizar(lenta);
+
+    QProcess outro;
+    IniciarFilho(outro, "OutroComputadorResolvendo",
+                 {{kBanco, p.ComoTexto()}, {"ARERAV_PEND_SEFAZ", sim.Base()}, {"ARERAV_PEND_CA", sim.ArquivoCA()},
+                  {"ARERAV_PEND_PFX", QString::fromLatin1(pfx.toBase64())}});
+    ASSERT_TRUE(outro.waitForStarted());
+    QString saida;
+    while (!saida.contains("PRONTO") && outro.waitForReadyRead(60000)) saida += QString::fromUtf8(outro.readAllStandardOutput());
+    auto comp = Componente(pfx, sim.ArquivoCA());
+    QString resumo;
+    const int aqui = TNumeroPendenteNFe::Resolver(d, comp.get(), NotasDeTeste::CnpjEmitente, resumo);
+    ASSERT_TRUE(outro.waitForFinished(60000));
+    saida += QString::fromUtf8(outro.readAllStandardOutput());
+    const int la = saida.section("RESOLVIDOS ", 1, 1).trimmed().toInt();
+    EXPECT_EQ(aqui + la, 2) << saida.toStdString();
+    EXPECT_EQ(sim.Requisicoes().count("envEvento"), 2) << sim.Requisicoes().join(", ").toStdString();
+    EXPECT_EQ(Valor(p, "select list(SITUACAO || '|' || TENTATIVAS, ' ') from (select SITUACAO, TENTATIVAS from "
+                       "NFE_NUMERO_PENDENTE order by CODIGO)"),
+              "C|1 C|1");
+    d.Conexao.Desconectar();
+    EnderecosSefaz::DefinirBaseDeTeste({});
+}
+
 // ---------------------------------------------------------------- EPEC
 
 // The EPEC goes to the national environment (cOrgao 91) with the loaded

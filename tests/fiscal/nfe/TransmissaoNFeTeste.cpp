@@ -80,6 +80,8 @@ TEST_F(LojaEmissora, CadaRespostaDaSefazLevaASuaSituacao) {
         {{Passo(563)}, "5", true, "Atenção"},
         {{Passo(100, 1), Passo(100)}, "2", false, "Nota transmitida | A NF-e foi transmitida e autorizada."},
         {{Passo(225)}, "1", false, "NF-e número 15"},
+        // Authorised out of time is authorised: the note stands, the cashier told why it is late.
+        {{Passo(150)}, "2", false, "Nota Transmitida com sucesso!\r\nATENÇÃO: Autorizada fora do prazo de 7 dias (cStat 150)"},
     };
     int codigo = 910, numero = 8;
     for (const auto& c : casos) {
