@@ -116,6 +116,8 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CONC_FINANCEIRA"), QStringLiteral("GEN_CONC_FINANCEIRA")},
         {QStringLiteral("CONC_FINANCEIRA_DET"), QStringLiteral("GEN_CONC_FINANCEIRA_DET")},
         {QStringLiteral("PIX"), QStringLiteral("GEN_PIX")},
+        {QStringLiteral("TRANSPORTADORA"), QStringLiteral("GEN_TRANSPORTADORA_ID")},
+        {QStringLiteral("TRANSPORTADORA_MOTORISTA"), QStringLiteral("GEN_TRANSPORTADORA_MOTORISTA_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

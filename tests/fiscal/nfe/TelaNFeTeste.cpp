@@ -641,3 +641,18 @@ TEST_F(TelaNFe, ImportarPedeANaturezaAntes) {
     DefinirImportacaoNFe({});
     EXPECT_EQ(chamadas, 1);
 }
+
+// The counter behind 11 notes written by other means: the editor warns under
+// the title of that case, not as a plain NF-e error.
+TEST_F(TelaNFe, NumeracaoAtrasadaAvisaComSeuTitulo) {
+    Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO) values (1, '55', '1', 0) "
+        "matching (FKEMPRESA, MODELO, SERIE)");
+    for (int n = 1; n <= 11; ++n)
+        Sql(QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO) values (%1, %2, "
+                           "'1', '55', 1, '2')").arg(1000 + n).arg(n));
+    auto f = AbrirComItem("2");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Numeração da série atrasada / A NF-e não foi gravada: os 11")))
+        << dialogos.join('\n').toStdString();
+}
