@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/CabecalhoNFe.h"
+#include "fiscal/nfe/DmNFe.h"
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/PagamentoNFe.h"
 #include "fiscal/nfe/telas/AbaPagamentoNFe.h"
@@ -655,4 +656,28 @@ TEST_F(TelaNFe, NumeracaoAtrasadaAvisaComSeuTitulo) {
     ASSERT_FALSE(dialogos.isEmpty());
     EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Numeração da série atrasada / A NF-e não foi gravada: os 11")))
         << dialogos.join('\n').toStdString();
+}
+
+// A refused note deleted at the close while the stock cannot be given back:
+// the note, its number and the stock stay as they were; once the stock can
+// move, note and stock go in one write.
+TEST_F(TelaNFe, NotaExcluidaEEstoqueDevolvidoNumaGravacaoSo) {
+    auto f = AbrirComItem("4");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_EQ(RealD(1), 96) << dialogos.join('\n').toStdString();
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    f.reset();
+    Sql("CREATE EXCEPTION EX_TESTE_ESTOQUE 'estoque travado'");
+    Sql("CREATE TRIGGER TESTE_FALHA_ESTOQUE FOR PRODUTO BEFORE UPDATE AS BEGIN EXCEPTION EX_TESTE_ESTOQUE; END");
+    TdmNFe dm(*dados);
+    EXPECT_ANY_THROW(ExcluirNotaAbertaDevolvendoEstoque(*dados, dm, codigo));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER where CODIGO = %1").arg(codigo)), "1");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_DETALHE where FKNFE = %1").arg(codigo)), "1");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'"), "1");
+    EXPECT_EQ(RealD(1), 96);
+    Sql("DROP TRIGGER TESTE_FALHA_ESTOQUE");
+    EXPECT_EQ(ExcluirNotaAbertaDevolvendoEstoque(*dados, dm, codigo), enExcluida);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER where CODIGO = %1").arg(codigo)), "0");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'"), "0");
+    EXPECT_EQ(RealD(1), 100);
 }
