@@ -91,7 +91,7 @@ void GravarPrecos(TDados& d, TTransacao& tr, int produto, const TProdutoTravado&
     c.Executar();
     std::optional<Decimal> nova;
     if (!venda.trimmed().isEmpty()) {
-        nova = Decimal::Ler(venda);
+        nova = Decimal::LerDigitado(venda);
         if (!nova) throw Excecao(QStringLiteral("O preço de venda \"%1\" não é um número.").arg(venda.trimmed()));
     }
     if (nova && *nova > Decimal()) {
@@ -132,7 +132,7 @@ TPreviaManual PreviaManual(int op, const Decimal& hoje, const QString& texto) {
     TPreviaManual p;
     p.Hoje = Milhar(hoje);
     const QString t = texto.trimmed();
-    const std::optional<Decimal> lida = t.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::Ler(t);
+    const std::optional<Decimal> lida = t.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::LerDigitado(t);
     if (!lida) return {p.Hoje, QStringLiteral("?"), QStringLiteral("A quantidade não é um número"), kCinza, kVermelho};
     const Decimal q = *lida;
     const Decimal final = Entra(op) ? hoje + q : hoje - q;
@@ -154,22 +154,25 @@ TRecusaManual GravarMovimentoManual(TDados& d, const TMovimentoManual& m, bool* 
     const int op = m.Operacao >= 0 && m.Operacao <= 3 ? m.Operacao : 0;
     const TDadosOperacaoManual& dados = DadosDaOperacao(op);
     const QString qtdTexto = m.Quantidade.trimmed();
-    const std::optional<Decimal> lida = qtdTexto.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::Ler(qtdTexto);
-    if (!lida || *lida < Decimal() || *lida > kMaximo)
+    const std::optional<Decimal> lida =
+        qtdTexto.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::LerDigitado(qtdTexto);
+    if (!lida || *lida < Decimal())
         return {QStringLiteral("Quantidade"), QStringLiteral("Digite a quantidade em número. Exemplo: 12 ou 12,5."),
                 QStringLiteral("QTD")};
+    if (*lida > kMaximo)
+        return {QStringLiteral("Quantidade"), QString::fromUtf8("A quantidade vai até 999.999.999,00."), QStringLiteral("QTD")};
     const Decimal Q = QuantidadeDoDiario(*lida);
     if (op != 3 && !(Q > Decimal()))
         return {QStringLiteral("Quantidade"), QStringLiteral("Informe quanto entra, sai ou se perdeu. Com zero nada muda no "
                                                              "estoque."),
                 QStringLiteral("QTD")};
-    const std::optional<Decimal> custo = Decimal::Ler(m.Custo);
+    const std::optional<Decimal> custo = Decimal::LerDigitado(m.Custo);
     if (Entra(op) && (!custo || *custo < Decimal() || *custo > kMaximo))
         return {QStringLiteral("Preço de custo"), QStringLiteral("Digite o preço de custo em número. Exemplo: 3,99."),
                 QStringLiteral("CUSTO")};
     // A sale price that is not a number fails the whole recording (below); one
     // beyond what a price column holds is refused here, nothing written.
-    if (const std::optional<Decimal> venda = Decimal::Ler(m.Venda); op == 3 && venda && *venda > kMaximo)
+    if (const std::optional<Decimal> venda = Decimal::LerDigitado(m.Venda); op == 3 && venda && *venda > kMaximo)
         return {QStringLiteral("Preço de venda"), QString::fromUtf8("O preço de venda vai até 999.999.999,00."),
                 QStringLiteral("VENDA")};
     const Decimal N = custo ? custo->Arredondado(4) : Decimal();

@@ -187,7 +187,10 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
         try {
             AbrirGavetaDoTerminal(dados);
         } catch (const std::exception& e) {
-            LogErro(kFiscal, QStringLiteral("NFC-e autorizada: nao abriu a gaveta"), MensagemDaExcecao(e));
+            LogErro(kFiscal,
+                    r.desfecho == TDesfechoNFCeVenda::Contingencia ? QStringLiteral("NFC-e em contingencia: nao abriu a gaveta")
+                                                                   : QStringLiteral("NFC-e autorizada: nao abriu a gaveta"),
+                    MensagemDaExcecao(e));
         }
     }
     if (r.ImprimeCupom() && destino == TDestinoDocumento::ddImprimir) {
@@ -196,7 +199,10 @@ TDesfechoNFCe TEmissaoNFCeDoPrograma::Emitir(TDados& dados, const TPedidoNFCeNoF
             ImpressaoNFe::ImprimirNFe(dados.Conexao, dados.idEmpresa, NomeDoTerminal(dados), n.xml, n.situacao, QStringLiteral("NFCe"),
                                       n.fed, n.mun, n.est);
         } catch (const std::exception& e) {
-            LogErro(kFiscal, QStringLiteral("NFC-e autorizada: o cupom nao saiu"), MensagemDaExcecao(e));
+            LogErro(kFiscal,
+                    r.desfecho == TDesfechoNFCeVenda::Contingencia ? QStringLiteral("NFC-e em contingencia: o cupom nao saiu")
+                                                                   : QStringLiteral("NFC-e autorizada: o cupom nao saiu"),
+                    MensagemDaExcecao(e));
             if (r.desfecho == TDesfechoNFCeVenda::Autorizada)
                 Avisar(QString::fromUtf8("Atenção"),
                        QString::fromUtf8("A NFC-e foi AUTORIZADA pela Sefaz e está gravada. Não emita outra nota para esta "

@@ -1,4 +1,5 @@
 #include "registers/ListaReceber.h"
+#include "registers/Travas.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -227,7 +228,12 @@ TRecusa PodeExcluirTitulo(TDados& d, int titulo) {
 }
 
 void ExcluirTitulo(TDados& d, int titulo) {
-    d.GravarAtomico(QStringLiteral("exclusao do titulo %1").arg(titulo), [&] {
+    GravarComTrava(d, QStringLiteral("exclusao do titulo %1").arg(titulo), [&] {
+        // Asked again under the title's lock: another computer may have settled
+        // it while this one waited for the supervisor, and nothing else stops
+        // its receipt and cash row from pointing at a title that is gone.
+        TravarLinha(d, QStringLiteral("CRECEBER"), titulo);
+        if (const TRecusa r = PodeExcluirTitulo(d, titulo); !r.Vazia()) throw ERecusa(r);
         TConsulta q(d.Conexao, QStringLiteral("DELETE FROM CRECEBER WHERE CODIGO = :C"));
         q.Param(QStringLiteral("C")) = titulo;
         q.Executar();

@@ -37,6 +37,11 @@ QString NomeDaPessoa(TDados& d, int pessoa) {
     q.Abrir();
     return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
 }
+
+// Dates a shop really posts on; beyond them the engine refuses in English or a
+// typo (year 9999, year 100) would put cash rows where no report finds them.
+bool DataNaJanela(const QDate& data) { return data >= QDate(1900, 1, 1) && data <= QDate(2099, 12, 31); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- titles
@@ -102,11 +107,18 @@ TRecusa ConferirTituloManual(const TTituloManual& t) {
         return TRecusa::Aviso(kFalta, QStringLiteral("Digite o Documento!"), QStringLiteral("documento"));
     if (!t.Vencimento.isValid())
         return TRecusa::Aviso(kFalta, QStringLiteral("Digite a data de vencimento!"), QStringLiteral("vencimento"));
+    if (!DataNaJanela(t.Vencimento))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("O vencimento vai de 01/01/1900 a 31/12/2099."),
+                              QStringLiteral("vencimento"));
     if (t.Valor <= kZero) return TRecusa::Aviso(kFalta, QStringLiteral("Digite o Valor!"), QStringLiteral("valor"));
     if (t.Valor > Decimal::DeInteiro(999999999))
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("O valor é grande demais para um título."), QStringLiteral("valor"));
     if (t.Codigo == 0 && (t.Repetir < 1 || t.Repetir > 1000))
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Repetir por aceita de 1 a 1000."), QStringLiteral("repetir"));
+    if (t.Codigo == 0 && t.Repetir > 1 && !DataNaJanela(VencimentosRepetidos(t.Vencimento, t.Repetir).constLast()))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("As repetições passariam de 31/12/2099. Diminua o Repetir por "
+                                                          "ou escolha outro vencimento."),
+                              QStringLiteral("repetir"));
     if (t.Documento.trimmed().size() > 15 || t.Historico.trimmed().size() > 50)
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("O documento aceita até 15 letras e o histórico até 50."),
                               QStringLiteral("documento"));
@@ -338,11 +350,18 @@ TRecusa ValoresDaBaixaNoLimite(std::initializer_list<Decimal> valores) {
     return {};
 }
 
+TRecusa DataDoRecebimentoNaJanela(const QDate& data) {
+    if (DataNaJanela(data)) return {};
+    return TRecusa::Aviso(kAtencao, QString::fromUtf8("A data do recebimento vai de 01/01/1900 a 31/12/2099."),
+                          QStringLiteral("data"));
+}
+
 TRecusa ConferirBaixa(const TBaixa& b) {
     if (b.Plano <= 0) return TRecusa::Aviso(kFalta, QStringLiteral("Digite PLANO DE CONTAS!"), QStringLiteral("plano"));
     if (b.Conta <= 0)
         return TRecusa::Aviso(kAtencao, QStringLiteral("Configure a conta caixa no cadastro de empresa!"), QStringLiteral("conta"));
     if (!b.Data.isValid()) return TRecusa::Aviso(kFalta, QStringLiteral("Digite DATA DE  PAGAMENTO!"), QStringLiteral("data"));
+    if (const TRecusa r = DataDoRecebimentoNaJanela(b.Data); !r.Vazia()) return r;
     if (b.ValorRecebido < kZero || b.Juros < kZero || b.Desconto < kZero)
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Valores negativos não são aceitos na baixa."),
                               QStringLiteral("recebido"));
@@ -500,6 +519,14 @@ TRecusa ConferirLote(const TLote& l) {
     if (l.Plano <= 0) return TRecusa::Aviso(kFalta, QStringLiteral("Preencha Plano de Contas"), QStringLiteral("plano"));
     if (l.Conta <= 0) return TRecusa::Aviso(kFalta, QStringLiteral("Preencha Contas"), QStringLiteral("conta"));
     if (l.Forma <= 0) return TRecusa::Aviso(kFalta, QStringLiteral("Preencha Forma de Pagamento"), QStringLiteral("forma"));
+    if (!l.Data.isValid())
+        return TRecusa::Aviso(kFalta, QString::fromUtf8("Digite a data do recebimento!"), QStringLiteral("data"));
+    if (const TRecusa r = DataDoRecebimentoNaJanela(l.Data); !r.Vazia()) return r;
+    // A discount above the balance with interest leaves a negative total to
+    // receive: that is what the user must read, not a word about negatives.
+    if (l.DescontoValor > l.TotalCJuros)
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("O desconto não pode ser maior que o saldo com juros."),
+                              QStringLiteral("desconto"));
     if (l.TotalRecebido < kZero || l.JurosValor < kZero || l.DescontoValor < kZero)
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Valores negativos não são aceitos na baixa."),
                               QStringLiteral("recebido"));

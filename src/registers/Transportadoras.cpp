@@ -52,7 +52,7 @@ TTransportadora LerTransportadora(TDados& d, int codigo) {
     return {codigo, c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), q.Campo(11).ComoInteiro()};
 }
 
-TRecusa GravarTransportadora(TDados& d, TTransportadora& t) {
+TRecusa GravarTransportadora(TDados& d, TTransportadora& t, const std::function<void()>& antesDeConfirmar) {
     if (t.Pessoa != QString::fromUtf8("FÍSICA") && t.Pessoa != QString::fromUtf8("JURÍDICA"))
         return Falta("Escolha se a transportadora é pessoa física ou jurídica.", "PESSOA");
     if (SemPontuacao(t.Cnpj).isEmpty()) return Falta("Digite o CPF ou o CNPJ.", "CNPJ");
@@ -90,6 +90,7 @@ TRecusa GravarTransportadora(TDados& d, TTransportadora& t) {
             q.Param(QStringLiteral("CEP")) = SoDigitos(t.Cep).left(8);
             q.Param(QStringLiteral("C")) = t.Codigo;
             q.Executar();
+            if (antesDeConfirmar) antesDeConfirmar();
         });
     } catch (...) {
         t.Codigo = antes;
@@ -109,23 +110,39 @@ QList<TMotorista> MotoristasDe(TDados& d, int transportadora) {
     return r;
 }
 
-TRecusa GravarMotorista(TDados& d, int transportadora, TMotorista& m) {
+TRecusa GravarMotorista(TDados& d, int transportadora, TMotorista& m, const std::function<void()>& antesDeConfirmar) {
     if (transportadora <= 0)
         return TRecusa::Aviso(kFalta, QString::fromUtf8("Grave a transportadora (F5) antes de lançar os motoristas dela."));
     if (m.Nome.trimmed().isEmpty()) return Falta("Digite o nome do motorista.", "MOTORISTA");
     const QString cpf = SoDigitos(m.Cpf);
     if (cpf.size() != 11 || !CpfValido(cpf)) return TRecusa::Aviso(kFalta, QString::fromUtf8("Digite um CPF válido do motorista."),
                                                                    QStringLiteral("CPF_MOTORISTA"));
+    const int antes = m.Codigo;
+    try {
     d.GravarAtomico(QStringLiteral("motorista da transportadora %1").arg(transportadora), [&] {
-        if (m.Codigo == 0) m.Codigo = d.Numerador(QStringLiteral("TRANSPORTADORA_MOTORISTA"), QStringLiteral("CODIGO"), QStringLiteral("N"));
-        TConsulta q(d.Conexao, QStringLiteral("UPDATE OR INSERT INTO TRANSPORTADORA_MOTORISTA (CODIGO, FK_TRANSPORTADORA, NOME, CPF) "
-                                              "VALUES (:C, :T, :N, :CPF) MATCHING (CODIGO)"));
-        q.Param(QStringLiteral("C")) = m.Codigo;
+        // A new driver is a plain insert: a key met twice fails loudly instead
+        // of one computer's driver silently replacing the other's.
+        const bool novo = m.Codigo == 0;
+        const int codigo =
+            novo ? d.Numerador(QStringLiteral("TRANSPORTADORA_MOTORISTA"), QStringLiteral("CODIGO"), QStringLiteral("N")) : m.Codigo;
+        TConsulta q(d.Conexao, novo ? QStringLiteral("INSERT INTO TRANSPORTADORA_MOTORISTA (CODIGO, FK_TRANSPORTADORA, NOME, CPF) "
+                                                     "VALUES (:C, :T, :N, :CPF)")
+                                    : QStringLiteral("UPDATE TRANSPORTADORA_MOTORISTA SET NOME = :N, CPF = :CPF "
+                                                     "WHERE CODIGO = :C AND FK_TRANSPORTADORA = :T"));
+        q.Param(QStringLiteral("C")) = codigo;
         q.Param(QStringLiteral("T")) = transportadora;
         q.Param(QStringLiteral("N")) = m.Nome.trimmed().toUpper().left(50);
         q.Param(QStringLiteral("CPF")) = cpf;
         q.Executar();
+        if (!novo && q.RegistrosAfetados() == 0)
+            throw Excecao(QString::fromUtf8("O motorista %1 não existe mais nesta transportadora. Atualize a lista.").arg(codigo));
+        m.Codigo = codigo;
+        if (antesDeConfirmar) antesDeConfirmar();
     });
+    } catch (...) {
+        m.Codigo = antes;
+        throw;
+    }
     return {};
 }
 

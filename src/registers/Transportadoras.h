@@ -4,6 +4,7 @@
 // checks in their order, and the drivers typed beside the carrier.
 #include "registers/CadastrosFinanceiros.h"
 
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -22,7 +23,10 @@ TTransportadora LerTransportadora(TDados& dados, int codigo);
 // "ENDERECO", "BAIRRO", "CIDADE", "UF"); a document that fails its check digits
 // or a state registration that fails its state's rule is refused too. Then the
 // row (a new one draws its code now and belongs to the company, active).
-TRecusa GravarTransportadora(TDados& dados, TTransportadora& transportadora);
+// `antesDeConfirmar` runs inside the write, its rows written and not yet
+// committed (a test's second computer starts there).
+TRecusa GravarTransportadora(TDados& dados, TTransportadora& transportadora,
+                             const std::function<void()>& antesDeConfirmar = {});
 
 struct TMotorista {
     int Codigo = 0;
@@ -30,5 +34,6 @@ struct TMotorista {
 };
 QList<TMotorista> MotoristasDe(TDados& dados, int transportadora);
 // A driver of a saved carrier: a name, and a CPF of 11 digits that passes its check.
-TRecusa GravarMotorista(TDados& dados, int transportadora, TMotorista& motorista);
+TRecusa GravarMotorista(TDados& dados, int transportadora, TMotorista& motorista,
+                        const std::function<void()>& antesDeConfirmar = {});
 void ExcluirMotorista(TDados& dados, int motorista);

@@ -76,6 +76,29 @@ TEST_F(MovimentoManual, OTextoDigitadoVaiAoMotivoEAFormulaContaUmaVez) {
     EXPECT_EQ(ficha.Listas[1].Linhas.size(), 1u);
 }
 
+// A full-width or Arabic-Indic digit, an exponent or a quantity too big for
+// the column: the quantity field's own message, and nothing written.
+TEST_F(MovimentoManual, QuantidadeForaDasFormasBrasileirasNadaGrava) {
+    Produto(1, "10", "null", {"PR_CUSTO=2"});
+    struct Caso { const char* qtd; const char* mensagem; };
+    const Caso casos[] = {{"１", "Digite a quantidade em número. Exemplo: 12 ou 12,5."},
+                          {"١٢", "Digite a quantidade em número. Exemplo: 12 ou 12,5."},
+                          {"1e3", "Digite a quantidade em número. Exemplo: 12 ou 12,5."},
+                          {"1000000000", "A quantidade vai até 999.999.999,00."}};
+    for (const Caso& c : casos) {
+        TMovimentoManual m;
+        m.Produto = 1;
+        m.Operacao = 1;
+        m.Quantidade = QString::fromUtf8(c.qtd);
+        const TRecusaManual r = GravarMovimentoManual(*dados, m);
+        EXPECT_EQ(r.Mensagem, QString::fromUtf8(c.mensagem)) << c.qtd;
+    }
+    EXPECT_EQ(RealD(1), 10);
+    EXPECT_EQ(Texto("select count(*) from ACERTA_ESTOQUE"), "0");
+    ASSERT_TRUE(Gravar(1, "1.234,5").Vazia()) << "a forma brasileira com milhar continua valendo";
+    EXPECT_EQ(RealD(1), 10 - 1234.5);
+}
+
 // The journal keeps three decimals: the balance must move by what it records.
 TEST_F(MovimentoManual, QuantidadeFinaMoveOSaldoComoODiario) {
     Produto(1, "0", "null", {"PR_CUSTO=2", "PR_VENDA=5"});

@@ -79,3 +79,24 @@ TEST(Decimal, SomasEComparacoesDeUmaEDeDuasEscalas) {
     EXPECT_THROW(Decimal(INT64_MAX, 0) - Decimal(-1, 0), std::overflow_error);
     EXPECT_THROW(Decimal(INT64_MAX, 0) + Decimal(1, 2), std::overflow_error);
 }
+
+// Another script's digits are not ASCII digits plus an offset, for every
+// caller; what a user types takes only the Brazilian forms, never an
+// exponent, while machine text keeps its point and exponent.
+TEST(Decimal, SoDigitosAsciiEODigitadoSoNasFormasBrasileiras) {
+    struct Caso { const char* texto; const char* lido; const char* digitado; };
+    const Caso casos[] = {{"１", nullptr, nullptr},          {"١٢", nullptr, nullptr},
+                          {"1e3", "1000", nullptr},          {"1e٣", nullptr, nullptr},
+                          {"1.234,56", "1234.56", "1234.56"}, {"1.234.567", nullptr, "1234567"},
+                          {"12,5", "12.5", "12.5"},           {"12.5", "12.5", "12.5"},
+                          {"14.75", "14.75", "14.75"},        {"-0", "0", "0"},
+                          {",5", "0.5", "0.5"},            {"", nullptr, nullptr},
+                          {"abc", nullptr, nullptr},         {"1.23,4", "123.4", nullptr},
+                          {"12,5,", nullptr, nullptr}};
+    for (const Caso& c : casos) {
+        const auto lido = Decimal::Ler(QString::fromUtf8(c.texto));
+        const auto digitado = Decimal::LerDigitado(QString::fromUtf8(c.texto));
+        EXPECT_EQ(lido ? lido->ParaTexto().toStdString() : "nada", c.lido ? c.lido : "nada") << c.texto;
+        EXPECT_EQ(digitado ? digitado->ParaTexto().toStdString() : "nada", c.digitado ? c.digitado : "nada") << c.texto;
+    }
+}

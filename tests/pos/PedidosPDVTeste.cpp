@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,23 @@ TEST_F(Pedidos, BarQueFalhaNaoImpedeACozinha) {
     EXPECT_TRUE(falhas[0].Motivo.startsWith("Erro ao imprimir!")) << falhas[0].Motivo.toStdString();
     EXPECT_TRUE(Lido("cozinha.prn").contains("Pedido No. 0057"));
     EXPECT_TRUE(TextoDasFalhas(falhas).startsWith("Pedido do bar: Erro ao imprimir!"));
+}
+
+// A kitchen printer that takes no byte (a full device): the kitchen ticket
+// is a failure the operator reads and the log keeps, the bar's still prints,
+// and the ticket's text file stays to be printed again.
+TEST_F(Pedidos, CozinhaQueNaoRecebeOPedidoEFalhaEOArquivoFica) {
+    Terminal(Porta("caixa.prn"), Porta("bar.prn"), QStringLiteral("/dev/full"));
+    const QList<TFalhaImpressao> falhas = pedidos->ImprimirPedidoMesa(Venda(3));
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_EQ(falhas[0].Impresso, "Pedido da cozinha");
+    EXPECT_TRUE(falhas[0].Motivo.startsWith("Erro ao imprimir!")) << falhas[0].Motivo.toStdString();
+    EXPECT_TRUE(Lido("bar.prn").contains("PRODUTO 11"));
+    EXPECT_FALSE(LinhasDoLog("PDV").filter("pedido nao impresso").isEmpty()) << LinhasDoLog("PDV").join("\n").toStdString();
+    EXPECT_TRUE(LinhasDoLog("PDV").filter(QRegularExpression("pedido impresso.*/dev/full")).isEmpty());
+    QFile arquivo(PastaDoPrograma::Arquivo("Restaurante.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(arquivo.readAll()).contains("Pedido No. 0057"));
 }
 
 TEST_F(Pedidos, DeliveryComEnderecoECorteEm24) {

@@ -4,6 +4,7 @@
 // at once on a real server.
 #include "core/DadosDeTeste.h"
 #include "platform/base/Relogio.h"
+#include "registers/ListaReceber.h"
 #include "registers/Receber.h"
 #include "support/Banco.h"
 #include "support/OutroComputador.h"
@@ -364,6 +365,51 @@ TEST_F(Receber, ConferenciasDoLote) {
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from CRRECEBIMENTO_LOTE")).toInt(), 0);
 }
 
+// Dates outside what a shop posts on are refused in Portuguese before any
+// write: a settlement on 31/12/9999 or in year 100, a batch without a date, a
+// due date whose repetitions would pass 2099; and a batch discount above the
+// balance says so instead of speaking of negative values.
+TEST_F(Receber, DatasForaDaJanelaEDescontoGrandeDemais) {
+    Titulo(1, "100.00", "2026-04-10", "S");
+    Titulo(2, "10.00", "2026-04-10", "S");
+    for (const QDate& data : {QDate(9999, 12, 31), QDate(100, 1, 1)}) {
+        TBaixa b = Baixa(1, "100.00");
+        b.Data = data;
+        EXPECT_EQ(BaixarTitulo(*dados, b).Mensagem, QString::fromUtf8("A data do recebimento vai de 01/01/1900 a 31/12/2099."))
+            << data.toString().toStdString();
+    }
+    TLote l;
+    ASSERT_TRUE(PrepararLote(*dados, 50, QDate(2026, 4, 20), l).Vazia());
+    l.Plano = 5;
+    l.Conta = 3;
+    l.Forma = 1;
+    l.TotalRecebido = l.TotalFinal;
+    struct Caso { QDate data; const char* desconto; const char* mensagem; };
+    const QList<Caso> casos = {{QDate(), "0", "Digite a data do recebimento!"},
+                               {QDate(9999, 12, 31), "0", "A data do recebimento vai de 01/01/1900 a 31/12/2099."},
+                               {QDate(2026, 4, 20), "110.01", "O desconto não pode ser maior que o saldo com juros."}};
+    for (const Caso& c : casos) {
+        TLote t = l;
+        t.Data = c.data;
+        t.DescontoValor = D(c.desconto);
+        t.Totalizar();
+        t.TotalRecebido = t.TotalFinal;
+        EXPECT_EQ(BaixarLote(*dados, t).Mensagem, QString::fromUtf8(c.mensagem));
+    }
+    TTituloManual t = NovoTituloManual(*dados);
+    t.Cliente = 50;
+    t.Documento = QStringLiteral("X");
+    t.Valor = D("10.00");
+    t.Vencimento = QDate(9999, 12, 31);
+    t.Repetir = 3;
+    EXPECT_EQ(GravarTituloManual(*dados, t).Mensagem, QString::fromUtf8("O vencimento vai de 01/01/1900 a 31/12/2099."));
+    t.Vencimento = QDate(2099, 11, 30);
+    EXPECT_TRUE(GravarTituloManual(*dados, t).Mensagem.startsWith(QString::fromUtf8("As repetições passariam de 31/12/2099.")));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CRRECEBIMENTO")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CAIXA")).toInt(), 0);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CRECEBER")).toInt(), 2);
+}
+
 TEST_F(Receber, PosicaoPorFaixaDeAtraso) {
     Sql(SqlPessoa(60, QStringLiteral("JOSE")));
     Titulo(1, "10.00", "2026-04-20");  // today
@@ -452,6 +498,47 @@ TEST(DuasBaixas, AoMesmoTempoUmRecebimento) {
         << saida.toStdString();
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || sum(VALOR_RECEBIDO) from CRRECEBIMENTO")),
               QStringLiteral("1|100.00"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select sum(ENTRADA) from CAIXA")), QStringLiteral("100.00"));
+}
+
+// What the other computer printed; it may have ended already (it had no
+// lock to wait for).
+QString SaidaDoQueJaPodeTerAcabado(QProcess& outro) {
+    if (outro.state() != QProcess::NotRunning) EXPECT_TRUE(outro.waitForFinished(60000));
+    return QString::fromUtf8(outro.readAllStandardOutput());
+}
+
+// The title passed the delete's checks; while this computer asks for the
+// supervisor, another one settles it. The delete looks again in its own write
+// and refuses: the receipt and its cash row keep their title.
+TEST(ExcluirTitulo, BaixadoNoOutroComputadorDuranteOSupervisor) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const char* sql : {"insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 3)",
+                            "insert into CONTAS (CODIGO, DESCRICAO, TIPO) values (3, 'CAIXA GERAL', 'C')",
+                            "insert into CRECEBER (CODIGO, VALOR, FKEMPRESA, SITUACAO, VRECEBIDO, JUROS, DESCONTO, "
+                            "VL_RESTANTE, DTVENCIMENTO) values (1, 100, 1, 'A', 0, 0, 0, 100, current_date)"})
+        ExecutarNoServidor(p, QLatin1String(sql));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    ASSERT_TRUE(PodeExcluirTitulo(d, 1).Vazia());
+    QProcess outro;
+    IniciarOutroComputador(outro, QStringLiteral("OutroComputadorBaixa"), p);
+    const QString saida = SaidaDoQueJaPodeTerAcabado(outro);
+    ASSERT_TRUE(saida.contains(QStringLiteral("RESULTADO BAIXADO"))) << saida.toStdString();
+    try {
+        ExcluirTitulo(d, 1);
+        ADD_FAILURE() << "o titulo baixado no outro computador foi excluido";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8("Não é possivel excluir conta baixada!"));
+    }
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || sum(VALOR_RECEBIDO) from CRRECEBIMENTO where FKRECEBER = 1")),
+              QStringLiteral("1|100.00"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CRECEBER where CODIGO = 1")), QStringLiteral("1"));
     EXPECT_EQ(Valor(p, QStringLiteral("select sum(ENTRADA) from CAIXA")), QStringLiteral("100.00"));
 }
 

@@ -4,6 +4,9 @@
 #include "platform/db/Consulta.h"
 #include "registers/CadastrosFinanceiros.h"
 #include "registers/Transportadoras.h"
+#include "support/OutroComputador.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -79,5 +82,88 @@ TEST_F(Transportadoras, ListaDaEmpresaPorSituacao) {
     EXPECT_EQ(lista(1, "al", 0), QStringLiteral("ALFA"));
     EXPECT_EQ(lista(1, "", 2), QStringLiteral("BETA"));
     EXPECT_EQ(lista(0, "x", 0), QString());
+}
+}  // namespace
+
+// Two computers saving a new carrier, then a new driver of one carrier, at
+// the same moment: each gets a key of its own and each row stays.
+namespace {
+TTransportadora DoOutroComputador(TDados& d, const char* nome) {
+    TTransportadora t = NovaTransportadora(d);
+    t.Pessoa = QString::fromUtf8("JURÍDICA");
+    t.Cnpj = QStringLiteral("11.222.333/0001-81");
+    t.Nome = QLatin1String(nome);
+    t.Endereco = QStringLiteral("rua a");
+    t.Bairro = QStringLiteral("centro");
+    t.Cidade = QStringLiteral("PARAUAPEBAS");
+    t.Uf = QStringLiteral("PA");
+    return t;
+}
+
+QString Resultado(const std::function<TRecusa()>& gravar) {
+    try {
+        const TRecusa r = gravar();
+        return r.Vazia() ? QStringLiteral("GRAVADO") : r.Mensagem;
+    } catch (const std::exception& e) {
+        return MensagemDaExcecao(e);
+    }
+}
+
+// What the other computer printed; it may have ended already (it had no
+// lock to wait for).
+QString SaidaDoQueJaPodeTerAcabado(QProcess& outro) {
+    if (outro.state() != QProcess::NotRunning) EXPECT_TRUE(outro.waitForFinished(60000));
+    return QString::fromUtf8(outro.readAllStandardOutput());
+}
+
+FILHO_DE_TESTE(OutroComputadorTransportadora) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TTransportadora t = DoOutroComputador(d, "segunda");
+    ImprimirResultado(Resultado([&] { return GravarTransportadora(d, t); }));
+    return 0;
+}
+
+FILHO_DE_TESTE(OutroComputadorMotorista) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TMotorista m{0, QStringLiteral("maria"), QStringLiteral("529.982.247-25")};
+    ImprimirResultado(Resultado([&] { return GravarMotorista(d, 1, m); }));
+    return 0;
+}
+
+TEST(TransportadorasDoisComputadores, NovaTransportadoraENovoMotoristaAoMesmoTempo) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    ExecutarNoServidor(p, QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, UF, ID_CIDADE, CIDADE) values "
+                                         "(1, 'LOJA', 'PA', 1505502, 'PARAUAPEBAS')"));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    TTransportadora t = DoOutroComputador(d, "primeira");
+    ASSERT_TRUE(GravarTransportadora(d, t, [&] {
+                    IniciarOutroComputador(outro, QStringLiteral("OutroComputadorTransportadora"), p);
+                }).Vazia());
+    const QString saida = SaidaDoQueJaPodeTerAcabado(outro);
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO GRAVADO"))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(distinct CODIGO) || '|' || list(NOME, ',') from "
+                                      "(select * from TRANSPORTADORA order by NOME)")),
+              QStringLiteral("2|PRIMEIRA,SEGUNDA"));
+    ASSERT_EQ(t.Codigo, 1);
+
+    QProcess outroMotorista;
+    TMotorista m{0, QStringLiteral("joao"), QStringLiteral("529.982.247-25")};
+    ASSERT_TRUE(GravarMotorista(d, 1, m, [&] {
+                    IniciarOutroComputador(outroMotorista, QStringLiteral("OutroComputadorMotorista"), p);
+                }).Vazia());
+    const QString saidaMotorista = SaidaDoQueJaPodeTerAcabado(outroMotorista);
+    EXPECT_TRUE(saidaMotorista.contains(QStringLiteral("RESULTADO GRAVADO"))) << saidaMotorista.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(distinct CODIGO) || '|' || list(NOME, ',') from "
+                                      "(select * from TRANSPORTADORA_MOTORISTA order by NOME)")),
+              QStringLiteral("2|JOAO,MARIA"));
 }
 }  // namespace

@@ -224,6 +224,22 @@ TEST(FormDialogo, ValorRecusaLetrasEContinuaAberto) {
     EXPECT_EQ(d->TextoDoCampo(), "1.5");
 }
 
+// A value field takes the Brazilian forms of ASCII digits and nothing else.
+TEST(FormDialogo, ValorSoNasFormasBrasileirasDeDigitosAscii) {
+    struct Caso { const char* texto; bool aceito; };
+    const Caso casos[] = {{"１", false}, {"١٢", false}, {"1e3", false}, {"1.234,56", true},
+                          {"-0", true},   {"", false},   {"abc", false}, {"12,5", true}};
+    for (const Caso& c : casos) {
+        TPedidoDialogo p = Padrao({"Esc · Cancelar", "Enter · Aplicar"}, 1);
+        p.forma = TPedidoDialogo::Forma::Valor;
+        auto d = Aberta(p);
+        d->Campo()->setText(QString::fromUtf8(c.texto));
+        Tecla(*d, Qt::Key_Return);
+        EXPECT_EQ(d->isVisible(), !c.aceito) << c.texto;
+        EXPECT_EQ(d->Estado()->text().startsWith("Valor inválido"), !c.aceito) << c.texto;
+    }
+}
+
 class JanelaDeDialogo : public TesteComPasta {};
 
 TEST_F(JanelaDeDialogo, RotinasPelaJanelaComVeuSobreOFormPrincipal) {

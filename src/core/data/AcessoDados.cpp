@@ -151,6 +151,8 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("SPED_H010"), QStringLiteral("GEN_SPED_H010_ID")},
         {QStringLiteral("SPED_1601"), QStringLiteral("GEN_SPED_1601_ID")},
         {QStringLiteral("SPED_AJUSTES"), QStringLiteral("GEN_SPED_AJUSTES_ID")},
+        {QStringLiteral("TRANSPORTADORA"), QStringLiteral("GEN_TRANSPORTADORA_ID")},
+        {QStringLiteral("TRANSPORTADORA_MOTORISTA"), QStringLiteral("GEN_TRANSPORTADORA_MOTORISTA_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

@@ -118,17 +118,7 @@ TPedidoDialogo PedidoDeEntrada(TPedidoDialogo::Forma forma, const QString& titul
 }
 }
 
-std::optional<Decimal> LerValorDigitado(const QString& texto) {
-    QString t = texto.trimmed();
-    t.replace('.', ',');
-    static const QRegularExpression numero(QStringLiteral("^[-+]?(\\d+(,\\d*)?|,\\d+)$"));
-    if (!numero.match(t).hasMatch()) return std::nullopt;
-    if (t.startsWith('+')) t.remove(0, 1);
-    if (t.endsWith(',')) t.chop(1);
-    t.replace(QStringLiteral("-,"), QStringLiteral("-0,"));
-    if (t.startsWith(',')) t.prepend('0');
-    return Decimal::Ler(t);
-}
+std::optional<Decimal> LerValorDigitado(const QString& texto) { return Decimal::LerDigitado(texto); }
 
 QString FormatarValorDigitado(const Decimal& v) {
     QString t = (v.Escala() > 4 ? v.ComEscala(4) : v).ParaTexto();

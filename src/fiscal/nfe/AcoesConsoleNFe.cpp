@@ -110,6 +110,14 @@ QString RecusaDaInutilizacao(TDados& d, const QString& modelo, const QString& se
         if (s == QLatin1String("2") || s == QLatin1String("3"))
             return QStringLiteral("A NF-e número %1 já foi %2 na Sefaz: o número é documento e não se inutiliza. Tire-o da faixa.")
                 .arg(numero).arg(s == QLatin1String("2") ? QStringLiteral("autorizada") : QStringLiteral("cancelada"));
+        // A denied note's number is used for good, and a duplicate's may be the
+        // authority's own: neither is rewritten as voided.
+        if (s == QLatin1String("6"))
+            return QStringLiteral("A NF-e número %1 teve o uso denegado na Sefaz: o número já está usado e não se inutiliza. "
+                                  "Tire-o da faixa.").arg(numero);
+        if (s == QLatin1String("4"))
+            return QStringLiteral("A NF-e número %1 está em duplicidade na Sefaz: consulte a nota antes de mexer no número. "
+                                  "Tire-o da faixa.").arg(numero);
     }
     return {};
 }

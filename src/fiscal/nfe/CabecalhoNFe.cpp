@@ -98,9 +98,11 @@ TExclusaoNotaAberta ExcluirNotaAbertaDevolvendoEstoque(TDados& d, TdmNFe& dm, in
     TDMEstoque estoque(d);
     // Read before the deletion: the note's stock record goes with its row.
     const TItensEstornoNFe itens = estoque.ItensNFeParaEstorno(codigo);
-    const TExclusaoNotaAberta r = dm.ExcluirNotaAberta(codigo, n.empresa, n.serie, n.numero, n.emissao);
+    // The stock goes back in the write that deletes (or voids) the note: a
+    // failure of either leaves the note, its record and the stock as they were.
+    const TExclusaoNotaAberta r = dm.ExcluirNotaAberta(codigo, n.empresa, n.serie, n.numero, n.emissao,
+                                                       [&] { estoque.EstornarItensNFe(itens, n.movimento, n.venda); });
     if (r == enMantidaAberta) return r;
-    estoque.EstornarItensNFe(itens, n.movimento, n.venda);
     if (devolvidos) *devolvidos = int(itens.size());
     return r;
 }

@@ -194,7 +194,11 @@ bool TContingenciaEditorNFe::EscolherContingencia(TTransmissaoNFe& t, TFormaEmis
     const TFormaEmissao svc = SVCDaUFNFe(n.uf);
     TEstadoContingenciaNFe estado;
     TContingenciaNFe::LerEstadoNFe(c, t.Codigo(), estado);
-    const bool pendente = estado.EnvioSemResposta.isValid();
+    // A mark that failed to be written is written now; until it is, the
+    // number still counts as sent without answer.
+    if (EnvioSemRespostaNaoMarcado(t.Codigo()) && !estado.EnvioSemResposta.isValid())
+        LembrarEnvioSemRespostaNaoMarcado(t.Codigo(), !MarcarEnvioSemRespostaNFe(c, t.Codigo()));
+    const bool pendente = estado.EnvioSemResposta.isValid() || EnvioSemRespostaNaoMarcado(t.Codigo());
     const TFormaEmissao daChave = pendente ? TipoEmissaoDaChaveNFe(n.chave) : TFormaEmissao::teNormal;
     if (pendente && SVCValidaNFe(daChave) && Status(t, daChave).Disponivel()) {
         // The same key goes again to the SVC it was signed for.
@@ -301,6 +305,8 @@ bool TContingenciaEditorNFe::RenumerarParaContingencia(TTransmissaoNFe& t) {
                                                   "NFe.log de hoje.") + queimado);
         return false;
     }
+    // The old number is now in the pending list with its own record.
+    LembrarEnvioSemRespostaNaoMarcado(t.Codigo(), false);
     Informar(QStringLiteral("Número novo"),
              QStringLiteral("A NF-e %1 tinha sido enviada à Sefaz e ficou sem resposta: ela pode ter sido autorizada. A emissão "
                             "segue com o número %2.").arg(n.numero).arg(novo),

@@ -348,7 +348,7 @@ bool TdmNFe::BaixarBoletosDaNota(int aCodigo, int aNumero, const QString& aSerie
 }
 
 TExclusaoNotaAberta TdmNFe::ExcluirNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
-                                              const QDateTime& aDataEmissao) {
+                                              const QDateTime& aDataEmissao, const std::function<void()>& aJunto) {
     {
         TConsulta q(d.Conexao, QStringLiteral("select SITUACAO from NFE_MASTER where CODIGO = :C"));
         q.Param("C").ComoInteiro(aCodigo);
@@ -363,17 +363,19 @@ TExclusaoNotaAberta TdmNFe::ExcluirNotaAberta(int aCodigo, int aEmpresa, const Q
     if (NumeroEhOUltimoDaSerie(aEmpresa, aSerie, aNumero)) {
         if (!BaixarBoletosDaNota(aCodigo, aNumero, aSerie)) return enMantidaAberta;
         baixados = true;
-        if (TNumeracaoFiscal(d.Conexao).DevolverNumeroFiscal(QStringLiteral("55"), aEmpresa, aSerie, aNumero, aCodigo)) {
+        if (TNumeracaoFiscal(d.Conexao).DevolverNumeroFiscal(QStringLiteral("55"), aEmpresa, aSerie, aNumero, aCodigo,
+                                                             aJunto ? &d.Transacao : nullptr, aJunto)) {
             LogInfo(kNFe, QStringLiteral("nota aberta excluida"),
                     qual + QStringLiteral(" devolvido ao contador (proxima nota o reutiliza)"));
             return enExcluida;
         }
     }
-    return InutilizarNotaAberta(aCodigo, aEmpresa, aSerie, aNumero, aDataEmissao, baixados);
+    return InutilizarNotaAberta(aCodigo, aEmpresa, aSerie, aNumero, aDataEmissao, baixados, aJunto);
 }
 
 TExclusaoNotaAberta TdmNFe::InutilizarNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
-                                                 const QDateTime& aDataEmissao, bool boletosBaixados) {
+                                                 const QDateTime& aDataEmissao, bool boletosBaixados,
+                                                 const std::function<void()>& aJunto) {
     const QString numero = QString::number(aNumero);
     const QString qual = QStringLiteral("numero %1 serie %2").arg(aNumero).arg(aSerie);
     const bool inutilizar = Confirmar(
@@ -408,11 +410,25 @@ TExclusaoNotaAberta TdmNFe::InutilizarNotaAberta(int aCodigo, int aEmpresa, cons
         emp.Abrir();
         const QString cnpj = emp.Vazia() ? QString() : emp.Campo(0).ComoTexto();
         if (Inutilizar(justificativa, cnpj, ano, QStringLiteral("55"), aSerie, aNumero, aNumero, QStringLiteral("NFe"))) {
-            EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            const auto marcar = [&](TTransacao& tr) {
                 TConsulta u(d.Conexao, QStringLiteral("UPDATE NFE_MASTER SET SITUACAO = '5' WHERE CODIGO = :C"), &tr);
                 u.Param("C").ComoInteiro(aCodigo);
                 u.Executar();
-            });
+            };
+            if (!aJunto) {
+                EmTransacaoPropria(d.Conexao, marcar);
+            } else {
+                // The mark and the stock given back are one write.
+                d.Transacao.Iniciar();
+                try {
+                    marcar(d.Transacao);
+                    aJunto();
+                    d.Transacao.Commit();
+                } catch (...) {
+                    d.Transacao.Rollback();
+                    throw;
+                }
+            }
             LogInfo(kNFe, QStringLiteral("numero inutilizado na exclusao de nota aberta"), qual + QStringLiteral(" ano ") + ano);
             Avisar(QStringLiteral("Atenção"), QStringLiteral("Número ") + numero +
                                                   QStringLiteral(" inutilizado na Sefaz. A nota ficará registrada como INUTILIZADA."));

@@ -59,8 +59,10 @@ public:
     bool RecuperaNFe(int Codigo, const QString& XML, const Decimal& TRIB_FED, const Decimal& TRIB_EST,
                      const Decimal& TRIB_MUN, const QString& Tipo);
     // Talks to the user itself; never raises for business reasons.
+    // `aJunto` (the stock the note moved, given back) is written in the same
+    // write that deletes or voids the note: a failure of either leaves both.
     TExclusaoNotaAberta ExcluirNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
-                                          const QDateTime& aDataEmissao);
+                                          const QDateTime& aDataEmissao, const std::function<void()>& aJunto = {});
     // Empty on success (or nothing to say); otherwise the reason for the user.
     // A registration found is written into the people register being edited
     // through `aplicar` (regime "NORMAL"/"SIMPLES", IE, whether exempt).
@@ -85,7 +87,8 @@ private:
     bool NumeroEhOUltimoDaSerie(int aEmpresa, const QString& aSerie, int aNumero);
     bool BaixarBoletosDaNota(int aCodigo, int aNumero, const QString& aSerie);
     TExclusaoNotaAberta InutilizarNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,
-                                             const QDateTime& aDataEmissao, bool boletosBaixados);
+                                             const QDateTime& aDataEmissao, bool boletosBaixados,
+                                             const std::function<void()>& aJunto);
 
     TDados& d;
     QString m_pastaCertificados, m_arquivoCAs, m_pastaEsquemas;

@@ -241,6 +241,8 @@ TLinhaNFe LancarItemRapido(TDados& d, TNotaNFe& nota, const TProdutoBuscaNFe& p,
         l.E_MEDIO = p.E_MEDIO.ComEscala(3);
         nota.GravarLinha(l, TEdicaoLinhaNFe{});
         return l;
+    } catch (const ENumeracaoAtrasada&) {
+        throw;  // the shop adjusts its initial number: nothing for support
     } catch (const std::exception& e) {
         throw Excecao(MensagemDaExcecao(e) + QStringLiteral("\r\nEntre em contato com o suporte!"));
     }

@@ -1,5 +1,8 @@
 #include "fiscal/nfe/NumeracaoFiscal.h"
 
+#include <exception>
+#include <optional>
+
 #include "core/data/Buscas.h"
 #include "core/data/Rede.h"
 #include "core/log/Log.h"
@@ -103,13 +106,24 @@ bool RecuarContador(TConexao& c, TTransacao& tr, int empresa, const QString& mod
 
 // Runs a give-back in a write transaction of its own, retried on a lock
 // conflict; any other failure is logged under `rotina` and answers "no".
+// What the caller writes in the same write as the deletion failed: it goes
+// up as it is, the deletion undone with it.
+struct EFalhaJunto {
+    std::exception_ptr erro;
+};
+
 template <class F>
-bool DevolverComRetentativas(TConexao& c, const QString& rotina, int numero, const QString& serie, F&& devolver) {
+bool DevolverComRetentativas(TConexao& c, const QString& rotina, int numero, const QString& serie, F&& devolver,
+                             TTransacao* daChamada = nullptr) {
     for (int tentativa = 1; tentativa <= 3; ++tentativa) {
-        TTransacao tr(c, Escrita());
+        std::optional<TTransacao> propria;
+        TTransacao& tr = daChamada ? *daChamada : propria.emplace(c, Escrita());
         try {
             tr.Iniciar();
             return devolver(tr);
+        } catch (const EFalhaJunto& f) {
+            DesfazerEmSilencio(tr);
+            std::rethrow_exception(f.erro);
         } catch (const std::exception& e) {
             DesfazerEmSilencio(tr);
             if (ConflitoOuDuplicada(e) && tentativa < 3) { Pausa(); continue; }
@@ -217,7 +231,7 @@ int TNumeracaoFiscal::ProximoNumeroFiscal(const QString& aModelo, int aEmpresa, 
 }
 
 bool TNumeracaoFiscal::DevolverNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero,
-                                            int aCodigoNota) {
+                                            int aCodigoNota, TTransacao* aTransacao, const std::function<void()>& aJunto) {
     if (aModelo != QLatin1String("55") && aModelo != QLatin1String("65"))
         throw Excecao(QStringLiteral("DevolverNumeroFiscal: implementado apenas para NF-e (55) e NFC-e (65)."));
     const QString tabela = TabelaDoModelo(aModelo);
@@ -308,13 +322,20 @@ bool TNumeracaoFiscal::DevolverNumeroFiscal(const QString& aModelo, int aEmpresa
         del.Param("C").ComoInteiro(aCodigoNota);
         del.Executar();
         if (del.RegistrosAfetados() != 1) { tr.Rollback(); return false; }
+        if (aJunto) {
+            try {
+                aJunto();
+            } catch (...) {
+                throw EFalhaJunto{std::current_exception()};
+            }
+        }
         tr.Commit();
         if (!vinculos.isEmpty())
             LogInfo(kNFe, QStringLiteral("vinculos da nota apagada desligados"),
                     QStringLiteral("nota %1 numero %2 serie %3: %4").arg(aCodigoNota).arg(aNumero).arg(aSerie,
                                                                                               vinculos.join("; ")));
         return true;
-    });
+    }, aTransacao);
 }
 
 bool TNumeracaoFiscal::EhUltimoDaSerie(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero) {

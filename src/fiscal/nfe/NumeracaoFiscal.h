@@ -7,6 +7,7 @@
 #include <functional>
 
 class TConexao;
+class TTransacao;
 
 // What the authority says about a key, for giving back the number of a note
 // that was sent without an answer (it may have been authorised).
@@ -24,8 +25,13 @@ public:
     // the top of the series; models "55" and "65". A note that carries an
     // access key may have reached the authority: it goes only when the key
     // query says the authority does not know it.
+    // With `aTransacao` the deletion runs in that transaction (the caller's
+    // own writes in it go or stay with the note), and `aJunto` runs inside it
+    // just before the commit; a failure of `aJunto` undoes the deletion and
+    // goes up.
     bool DevolverNumeroFiscal(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero,
-                              int aCodigoNota);
+                              int aCodigoNota, TTransacao* aTransacao = nullptr,
+                              const std::function<void()>& aJunto = {});
     bool DevolverNumeroFiscalSemNota(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);
     // True while the number is the last one taken of its series (nothing written).
     bool EhUltimoDaSerie(const QString& aModelo, int aEmpresa, const QString& aSerie, int aNumero);

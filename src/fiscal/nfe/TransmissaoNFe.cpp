@@ -1,4 +1,6 @@
 #include "fiscal/nfe/TransmissaoNFe.h"
+
+#include <QSet>
 #include "fiscal/nfe/RejeicaoNFe.h"
 
 #include "core/data/Dados.h"
@@ -305,6 +307,20 @@ bool TTransmissaoNFe::RecuperarEnvioAnterior(const TNota& n) {
     return true;
 }
 
+namespace {
+QSet<int>& EnviosNaoMarcados() {
+    static QSet<int> codigos;
+    return codigos;
+}
+}  // namespace
+
+void LembrarEnvioSemRespostaNaoMarcado(int codigo, bool naoMarcado) {
+    if (naoMarcado) EnviosNaoMarcados().insert(codigo);
+    else EnviosNaoMarcados().remove(codigo);
+}
+
+bool EnvioSemRespostaNaoMarcado(int codigo) { return EnviosNaoMarcados().contains(codigo); }
+
 TResultadoEnvioNFe TTransmissaoNFe::EnviarNFe(int& cStat) {
     cStat = 0;
     LogPasso(kNFe, QStringLiteral("enviar a Sefaz"), QStringLiteral("lote=%1 sincrono=S").arg(m_codigo));
@@ -346,7 +362,9 @@ TResultadoEnvioNFe TTransmissaoNFe::EnviarNFe(int& cStat) {
     // An answer that is not this note's is no refusal either.
     if (ErroDeComunicacao(r.xMotivo) || !r.Divergencia.isEmpty()) {
         TransmissaoRecusada = false;
-        MarcarEnvioSemRespostaNFe(d.Conexao, m_codigo);
+        // A mark that did not reach the database must still reach the
+        // contingency dialog: this number went out and may be authorised.
+        LembrarEnvioSemRespostaNaoMarcado(m_codigo, !MarcarEnvioSemRespostaNFe(d.Conexao, m_codigo));
         const int consulta = m_consultaCStat;
         LogAviso(kNFe, QStringLiteral("envio sem resposta da Sefaz"),
                  QStringLiteral("numero %1 | consulta ").arg(m_numero) +

@@ -44,6 +44,12 @@ std::unique_ptr<TComponenteNFe> ComponenteNFeDaEmpresa(TDados& dados, int empres
                                                        const QString& pastaCertificados, const QString& arquivoCAs,
                                                        const QString& pastaEsquemas);
 
+// Notes of this program whose send went without answer and whose mark
+// (ENVIO_SEM_RESPOSTA) failed to be written: the number went out and may be
+// authorised, so the contingency dialog counts it as pending all the same.
+void LembrarEnvioSemRespostaNaoMarcado(int codigo, bool naoMarcado);
+bool EnvioSemRespostaNaoMarcado(int codigo);
+
 // EnviarNFe's results.
 enum class TResultadoEnvioNFe { Autorizada = 0, RespostaFinal = 1, Recusada = 2, SemResposta = 3 };
 

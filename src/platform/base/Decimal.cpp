@@ -1,5 +1,6 @@
 #include "platform/base/Decimal.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -39,7 +40,10 @@ std::optional<Decimal> Decimal::Ler(const QString& bruto) {
     const int e = t.indexOf('e', 0, Qt::CaseInsensitive);
     if (e >= 0) {  // scientific notation: mantissa times a power of ten
         bool ok = false;
-        const int expoente = t.mid(e + 1).toInt(&ok);
+        const QString textoDoExpoente = t.mid(e + 1);
+        const int expoente = textoDoExpoente.toInt(&ok);
+        static const QRegularExpression soAscii(QStringLiteral("^[-+]?[0-9]+$"));
+        ok = ok && soAscii.match(textoDoExpoente).hasMatch();
         auto mantissa = ok ? Ler(t.left(e)) : std::nullopt;
         if (!mantissa || expoente > 18 || expoente < -36) return std::nullopt;
         if (expoente >= 0)
@@ -67,7 +71,8 @@ std::optional<Decimal> Decimal::Ler(const QString& bruto) {
             escala = 0;
             continue;
         }
-        if (!c.isDigit()) return std::nullopt;
+        // Only the ASCII digits: another script's digit is not code - '0'.
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
         if (escala >= EscalaMaxima) continue;  // digits beyond the limit are dropped
         m = m * 10 + (c.unicode() - '0');
         if (m > INT64_MAX) return std::nullopt;
@@ -76,6 +81,24 @@ std::optional<Decimal> Decimal::Ler(const QString& bruto) {
     }
     if (digitos == 0) return std::nullopt;
     return Decimal(static_cast<int64_t>(neg ? -m : m), escala < 0 ? 0 : escala);
+}
+
+std::optional<Decimal> Decimal::LerDigitado(const QString& bruto) {
+    QString t = bruto.trimmed();
+    // "1234", "1234,5", "1234.5" (the keypad's point), ",5", "1.234,56" and
+    // "1.234.567" (points grouping thousands); ASCII digits, no exponent. A
+    // single point without a comma stays the decimal point ("1.234" kg).
+    static const QRegularExpression simples(QStringLiteral("^[-+]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    static const QRegularExpression milhares(QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+(,[0-9]*)?$"));
+    const bool agrupado = t.contains(QLatin1Char(',')) || t.count(QLatin1Char('.')) > 1;
+    if (agrupado && milhares.match(t).hasMatch()) {
+        t.remove(QLatin1Char('.'));
+    } else if (!simples.match(t).hasMatch()) {
+        return std::nullopt;
+    }
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return Ler(t);
 }
 
 double Decimal::ParaDouble() const { return static_cast<double>(m_) / std::pow(10.0, e_); }

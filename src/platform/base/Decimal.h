@@ -20,7 +20,11 @@ public:
     static Decimal DeDouble(double v, int escala);
     // Reads "1234,56", "1234.56", "-0,5", "1.234,56" (a point before a comma
     // is a thousands separator). Empty or invalid text gives nothing.
+    // Only ASCII digits; "1e3" (machine text, a double's shortest form) is read.
     static std::optional<Decimal> Ler(const QString& texto);
+    // What a user types in a field: the Brazilian forms of ASCII digits only
+    // ("12", "12,5", "12.5", "1.234,56"), never an exponent.
+    static std::optional<Decimal> LerDigitado(const QString& texto);
 
     int64_t Mantissa() const { return m_; }
     int Escala() const { return e_; }

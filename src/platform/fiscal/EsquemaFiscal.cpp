@@ -6,6 +6,7 @@
 
 #include "platform/base/PastaDoPrograma.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -113,7 +114,14 @@ QStringList Erros(xmlSchemaPtr esquema, xmlDoc* doc, bool assinado) {
 
 namespace EsquemaFiscal {
 
-QString PastaPadrao() { return PastaDoPrograma::Arquivo(QStringLiteral("Schemas")); }
+QString PastaPadrao() {
+    const QString doPrograma = PastaDoPrograma::Arquivo(QStringLiteral("Schemas"));
+    if (QFile::exists(ArquivoNFe(doPrograma))) return doPrograma;
+    // A program folder set elsewhere (a demo, a shop's data folder) holds no
+    // schemas: the ones installed beside the executable serve it.
+    const QString aoLado = QCoreApplication::applicationDirPath() + QStringLiteral("/Schemas");
+    return QFile::exists(ArquivoNFe(aoLado)) ? aoLado : doPrograma;
+}
 
 QString PastaEmUso(const QString& configurada) {
     return !configurada.isEmpty() && QFile::exists(ArquivoNFe(configurada)) ? configurada : PastaPadrao();

@@ -28,7 +28,8 @@ inline constexpr const char* PacoteReforma = "PL_010_V1.30";
 inline constexpr const char* PacoteAnterior = "PL_009_V4";
 
 // Schema folder of the program when the settings name none:
-// <program folder>/Schemas (holding nfe/, cte/, mdfe/).
+// <program folder>/Schemas (holding nfe/, cte/, mdfe/), or the Schemas
+// installed beside the executable when the program folder has none.
 QString PastaPadrao();
 // The folder the settings name when it holds the official package, the
 // program's own otherwise: the setting's default names the NF-e folder and

@@ -205,6 +205,10 @@ QByteArray BytesLogoDaMemoria(int kc1, int kc2, int x, int y) {
     return QByteArray("\x1D(L\x06\x00\x30\x45", 7) + char(kc1) + char(kc2) + char(x) + char(y);
 }
 
+// How long a printer may go without taking a byte before the ticket counts as
+// not printed.
+constexpr int kEsperaDaImpressoraMs = 5000;
+
 void Enviar(const QByteArray& bytes, const QString& porta) {
     const QString p = porta.trimmed();
     if (p.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
@@ -214,9 +218,17 @@ void Enviar(const QByteArray& bytes, const QString& porta) {
         s.connectToHost(host, static_cast<quint16>(numero));
         if (!s.waitForConnected(5000))
             throw ErroImpressora(QStringLiteral("A impressora em %1:%2 não respondeu: %3").arg(host).arg(numero).arg(s.errorString()));
-        s.write(bytes);
-        s.flush();
-        while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {}
+        // Every byte must leave within the time limit: a printer that stops
+        // reading (paper out, jammed) leaves the rest in the socket, and that
+        // ticket did not print.
+        if (s.write(bytes) != bytes.size())
+            throw ErroImpressora(QStringLiteral("A impressora em %1:%2 não recebeu o cupom: %3").arg(host).arg(numero).arg(s.errorString()));
+        while (s.bytesToWrite() > 0)
+            if (!s.waitForBytesWritten(kEsperaDaImpressoraMs))
+                throw ErroImpressora(QStringLiteral("A impressora em %1:%2 parou de receber o cupom (%3 bytes não saíram).")
+                                         .arg(host)
+                                         .arg(numero)
+                                         .arg(s.bytesToWrite()));
         s.disconnectFromHost();
         if (s.state() != QAbstractSocket::UnconnectedState) s.waitForDisconnected(2000);
         return;
@@ -237,7 +249,13 @@ void Enviar(const QByteArray& bytes, const QString& porta) {
     QFile f(CaminhoDaPorta(p));
     if (p.isEmpty() || !AbrirPortaParaEscrever(f))
         throw ErroImpressora(QStringLiteral("A porta da impressora não abriu: %1").arg(p.isEmpty() ? QStringLiteral("(vazia)") : p));
-    f.write(bytes);
+    // A device that takes fewer bytes than sent (a full disk, a port gone)
+    // did not print: only a write checked to the last byte and flushed is.
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw ErroImpressora(QStringLiteral("A impressora em %1 não recebeu o cupom inteiro: %2").arg(p, f.errorString()));
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw ErroImpressora(QStringLiteral("A impressora em %1 não recebeu o cupom inteiro: %2").arg(p, f.errorString()));
 }
 
 int LarguraModuloQRLateral(const QString& textoQR, int moduloAtual, bool cancelada, bool lateral, int colunas) {

@@ -98,6 +98,27 @@ TEST_F(ContingenciaNFe, EscolhaOfereceOQueAUFTemEAguardarNaoMexeNaNota) {
     EXPECT_EQ(Envios(*sim) + Envios(*svc), 0);
 }
 
+// The mark of a send without answer fails to be written: the next F3 still
+// treats the number as sent, and the dialog says a new number will be taken.
+TEST_F(ContingenciaNFe, MarcaDoEnvioSemRespostaQueFalhaChegaAoDialogo) {
+    Sql("CREATE EXCEPTION EX_TESTE_MARCA 'marca recusada'");
+    Sql("CREATE TRIGGER TESTE_FALHA_MARCA FOR NFE_MASTER BEFORE UPDATE AS BEGIN IF (NEW.ENVIO_SEM_RESPOSTA IS NOT NULL) "
+        "THEN EXCEPTION EX_TESTE_MARCA; END");
+    sim->Roteirizar(Passo(107));      // the state's status
+    sim->Roteirizar(Passo(100, 1));   // the note: no answer
+    sim->Roteirizar(Passo(100, 1));   // the consult: no answer either
+    EXPECT_EQ(Transmitir(), "1") << Todos().toStdString();
+    EXPECT_EQ(Coluna("ENVIO_SEM_RESPOSTA"), "");
+    sim->Roteirizar(Passo(217));      // the consult of the kept XML: not there
+    sim->Roteirizar(Passo(107));      // the status: in service
+    respostas = {QStringLiteral("Aguardar")};
+    Transmitir();
+    const TPedidoDialogo* p = Pedido(QStringLiteral("Sefaz SP sem resposta"));
+    LembrarEnvioSemRespostaNaoMarcado(900, false);
+    ASSERT_TRUE(p) << Todos().toStdString();
+    EXPECT_TRUE(p->nota.contains(QString::fromUtf8("NÚMERO NOVO"))) << p->nota.toStdString();
+}
+
 // Through the SVC: the key carries tpEmis 6, the note is authorised there;
 // an unanswered send is sent again with the same key, with no dialog.
 TEST_F(ContingenciaNFe, SVCAutorizaEReenvioPendenteVaiComAMesmaChave) {

@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/nfe/CabecalhoNFe.h"
+#include "fiscal/nfe/DmNFe.h"
 #include "fiscal/nfe/FaturaNFe.h"
 #include "fiscal/nfe/PagamentoNFe.h"
 #include "fiscal/nfe/telas/AbaPagamentoNFe.h"
@@ -640,4 +641,43 @@ TEST_F(TelaNFe, ImportarPedeANaturezaAntes) {
     QTest::keyClick(f.get(), Qt::Key_F6);
     DefinirImportacaoNFe({});
     EXPECT_EQ(chamadas, 1);
+}
+
+// The counter behind 11 notes written by other means: the editor warns under
+// the title of that case, not as a plain NF-e error.
+TEST_F(TelaNFe, NumeracaoAtrasadaAvisaComSeuTitulo) {
+    Sql("update or insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO) values (1, '55', '1', 0) "
+        "matching (FKEMPRESA, MODELO, SERIE)");
+    for (int n = 1; n <= 11; ++n)
+        Sql(QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, FKEMPRESA, SITUACAO) values (%1, %2, "
+                           "'1', '55', 1, '2')").arg(1000 + n).arg(n));
+    auto f = AbrirComItem("2");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.first().startsWith(QString::fromUtf8("Numeração da série atrasada / A NF-e não foi gravada: os 11")))
+        << dialogos.join('\n').toStdString();
+}
+
+// A refused note deleted at the close while the stock cannot be given back:
+// the note, its number and the stock stay as they were; once the stock can
+// move, note and stock go in one write.
+TEST_F(TelaNFe, NotaExcluidaEEstoqueDevolvidoNumaGravacaoSo) {
+    auto f = AbrirComItem("4");
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    ASSERT_EQ(RealD(1), 96) << dialogos.join('\n').toStdString();
+    const int codigo = f->Nota().Cabecalho().CODIGO;
+    f.reset();
+    Sql("CREATE EXCEPTION EX_TESTE_ESTOQUE 'estoque travado'");
+    Sql("CREATE TRIGGER TESTE_FALHA_ESTOQUE FOR PRODUTO BEFORE UPDATE AS BEGIN EXCEPTION EX_TESTE_ESTOQUE; END");
+    TdmNFe dm(*dados);
+    EXPECT_ANY_THROW(ExcluirNotaAbertaDevolvendoEstoque(*dados, dm, codigo));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER where CODIGO = %1").arg(codigo)), "1");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_DETALHE where FKNFE = %1").arg(codigo)), "1");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'"), "1");
+    EXPECT_EQ(RealD(1), 96);
+    Sql("DROP TRIGGER TESTE_FALHA_ESTOQUE");
+    EXPECT_EQ(ExcluirNotaAbertaDevolvendoEstoque(*dados, dm, codigo), enExcluida);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER where CODIGO = %1").arg(codigo)), "0");
+    EXPECT_EQ(Texto("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'"), "0");
+    EXPECT_EQ(RealD(1), 100);
 }

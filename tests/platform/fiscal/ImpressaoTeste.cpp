@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -104,6 +105,37 @@ TEST(Impressao, EscPosParaArquivoETcp) {
     texto.modelo = "OUTRA";
     EXPECT_FALSE(ImpressoraTermica::Bytes({"</ce><n>LOJA</n>"}, texto).contains('\x1B'));
     EXPECT_THROW(ImpressoraTermica::Enviar("x", dir.filePath("nao/existe/lp0")), ErroImpressora);
+}
+
+// A printer that takes the connection and stops reading (paper out) and a
+// device that takes nothing (/dev/full): neither counts as printed.
+TEST(Impressao, ImpressoraQueParaDeReceberNaoContaComoImpresso) {
+    QTcpServer impressora;
+    ASSERT_TRUE(impressora.listen(QHostAddress::LocalHost));
+    // More than every socket buffer between the two ends can hold.
+    const QByteArray bytes(64 * 1024 * 1024, 'x');
+    std::atomic<bool> falhou{false};
+    QString motivo;
+    std::thread envio([&] {
+        try {
+            ImpressoraTermica::Enviar(bytes, QStringLiteral("tcp:127.0.0.1:%1").arg(impressora.serverPort()));
+        } catch (const ErroImpressora& e) {
+            motivo = MensagemDaExcecao(e);
+            falhou = true;
+        }
+    });
+    ASSERT_TRUE(impressora.waitForNewConnection(5000));
+    QTcpSocket* nuncaLe = impressora.nextPendingConnection();
+    envio.join();
+    EXPECT_TRUE(falhou);
+    EXPECT_TRUE(motivo.contains(QString::fromUtf8("parou de receber o cupom"))) << motivo.toStdString();
+    delete nuncaLe;
+    try {
+        ImpressoraTermica::Enviar("cupom", QStringLiteral("/dev/full"));
+        ADD_FAILURE() << "o cupom para /dev/full foi dado como impresso";
+    } catch (const ErroImpressora& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).contains(QString::fromUtf8("não recebeu o cupom inteiro"))) << MensagemDaExcecao(e).toStdString();
+    }
 }
 
 // The roll's margins and width in the printer's dots (8 a millimetre): code

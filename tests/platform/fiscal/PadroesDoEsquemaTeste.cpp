@@ -5,6 +5,7 @@
 #include "CertificadosDeTeste.h"
 #include "NotasDeTeste.h"
 #include "platform/fiscal/Assinatura.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/PadroesDoEsquema.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -13,7 +14,12 @@
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -239,4 +245,24 @@ TEST(PadroesDoEsquema, ARecusaTemAsPalavrasDoEsquemaInteiro) {
         for (int k = 0; k < erros.size(); ++k)
             EXPECT_TRUE(erros[k].endsWith(": " + esperadas[k])) << erros[k].toStdString();
     }
+}
+
+// A program folder of its own (the demo's, a shop's data folder) has no
+// Schemas: the ones installed beside the executable serve it; a folder that
+// has them keeps its own.
+TEST(PadroesDoEsquema, PastaPadraoAchaOsEsquemasAoLadoDoExecutavel) {
+    const QString antes = PastaDoPrograma::Caminho();
+    QTemporaryDir semEsquemas;
+    PastaDoPrograma::Definir(semEsquemas.path());
+    const QString aoLado = QCoreApplication::applicationDirPath() + QStringLiteral("/Schemas");
+    ASSERT_TRUE(QFile::exists(EsquemaFiscal::ArquivoNFe(aoLado))) << "a compilacao poe os schemas ao lado dos testes";
+    EXPECT_EQ(EsquemaFiscal::PastaPadrao(), aoLado);
+    QTemporaryDir comEsquemas;
+    const QString proprio = comEsquemas.path() + QStringLiteral("/Schemas");
+    const QString arquivo = EsquemaFiscal::ArquivoNFe(proprio);
+    QDir().mkpath(QFileInfo(arquivo).path());
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    PastaDoPrograma::Definir(comEsquemas.path());
+    EXPECT_EQ(EsquemaFiscal::PastaPadrao(), proprio);
+    PastaDoPrograma::Definir(antes);
 }

@@ -426,6 +426,9 @@ bool TfrmCadNFe::Tentar(const std::function<void()>& passo) {
     try {
         passo();
         return true;
+    } catch (const ENumeracaoAtrasada& e) {
+        Avisar(QString::fromUtf8("Numeração da série atrasada"), QString::fromUtf8(e.what()));
+        return false;
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("NF-e"), MensagemDaExcecao(e));
         return false;
