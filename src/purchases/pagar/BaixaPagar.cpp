@@ -467,7 +467,7 @@ TRecusa BaixarLotePagar(TDados& d, TLotePagar& l, const std::function<void()>& a
 // ---------------------------------------------------------------- reversal
 
 void EstornarPagamento(TDados& d, int titulo, int pagamento) {
-    d.GravarAtomico(QStringLiteral("estorno do pagamento %1 do titulo a pagar %2").arg(pagamento).arg(titulo), [&] {
+    GravarComTrava(d, QStringLiteral("estorno do pagamento %1 do titulo a pagar %2").arg(pagamento).arg(titulo), [&] {
         TravarLinha(d, QStringLiteral("CPAGAR"), titulo);
         if (pagamento > 0) {
             // The payment's money comes back to the account with it.

@@ -12,6 +12,7 @@
 #include "registers/ListaReceber.h"
 #include "registers/Moeda.h"
 #include "registers/ServicosCadastros.h"
+#include "schema/localcopy/ModoLocal.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -364,6 +365,8 @@ void TfrmConsPagar::PintarCelula(QPainter* p, const QRect& r, const QModelIndex&
 
 void TfrmConsPagar::CliqueNaLinha(const QModelIndex& i) {
     if (!i.isValid() || i.column() != 0 || i.row() >= m_modelo->rowCount() || m_filtro.Cartao == kCartaoPagas) return;
+    // A computer that always works on its local copy leaves the marks to the server's.
+    if (TModoLocal::CaixaSempreNaCopia()) return;
     if (!PodeMarcar(SituacaoDaLinha(i.row()), TCampo(QString(), m_modelo->Valor(i.row(), kColunaSaldo)).ComoDecimal())) return;
     const bool marcado = m_modelo->Valor(i.row(), 0).toString().trimmed() == QLatin1String("S");
     const int codigo = m_modelo->Valor(i.row(), 1).toInt();
@@ -373,6 +376,7 @@ void TfrmConsPagar::CliqueNaLinha(const QModelIndex& i) {
 }
 
 void TfrmConsPagar::MarcarTodos(bool marcar) {
+    if (TModoLocal::CaixaSempreNaCopia()) return;
     for (int l = 0; l < m_modelo->rowCount(); ++l) MarcarTituloPagar(m_dados, m_modelo->Valor(l, 1).toInt(), marcar);
     Filtrar();
 }
