@@ -52,6 +52,15 @@ QLineEdit* Campo(QWidget* dono, const char* nome, int maximo) {
     return e;
 }
 
+// A field in its box, at the height of one line of text: the grids of the
+// screen would otherwise squeeze it to nothing.
+QWidget* Caixa(QLineEdit* e) {
+    QWidget* c = EnvolverEmCaixa(e);
+    c->setMinimumHeight(34);
+    c->setMinimumWidth(90);
+    return c;
+}
+
 template <typename F>
 bool Tentar(F&& f) {
     try {
@@ -87,16 +96,16 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     lblSituacao = new QLabel(this);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
-    g->addWidget(EnvolverEmCaixa(edtCliente), 0, 1);
+    g->addWidget(Caixa(edtCliente), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Vendedor"), this), 0, 2);
     g->addWidget(cbVendedor, 0, 3);
     g->addWidget(lblSituacao, 0, 4);
     g->addWidget(new QLabel(QStringLiteral("Forma de pagamento"), this), 1, 0);
-    g->addWidget(EnvolverEmCaixa(edtForma), 1, 1);
+    g->addWidget(Caixa(edtForma), 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Validade (dias)"), this), 1, 2);
-    g->addWidget(EnvolverEmCaixa(edtValidade), 1, 3);
+    g->addWidget(Caixa(edtValidade), 1, 3);
     g->addWidget(new QLabel(QString::fromUtf8("F11 · Código de barras"), this), 2, 0);
-    g->addWidget(EnvolverEmCaixa(edtBarra), 2, 1, 1, 3);
+    g->addWidget(Caixa(edtBarra), 2, 1, 1, 3);
     v->addLayout(g);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
@@ -115,9 +124,9 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     t->addWidget(new QLabel(QStringLiteral("Desconto %"), this));
-    t->addWidget(EnvolverEmCaixa(edtDescPerc));
+    t->addWidget(Caixa(edtDescPerc));
     t->addWidget(new QLabel(QStringLiteral("Desconto R$"), this));
-    t->addWidget(EnvolverEmCaixa(edtDescValor));
+    t->addWidget(Caixa(edtDescValor));
     t->addWidget(new QLabel(QStringLiteral("TOTAL"), this));
     t->addWidget(lblTotal, 1);
     v->addLayout(t);
@@ -308,7 +317,8 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
     const QDate hoje = Relogio::Agora().date();
     cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
     cpDataFinal->SetData(hoje);
-    filtro->addWidget(EnvolverEmCaixa(edtLoc), 1);
+    filtro->addWidget(Caixa(edtLoc), 1);
+    edtLoc->parentWidget()->setMinimumWidth(320);
     filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));

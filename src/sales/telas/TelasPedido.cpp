@@ -57,6 +57,15 @@ QLineEdit* Campo(QWidget* dono, const char* nome, int maximo = 40) {
 }
 
 // The action's error reaches the user in Portuguese, never as a crash.
+// A field in its box, at the height of one line of text: the grids of the
+// screen would otherwise squeeze it to nothing.
+QWidget* Caixa(QLineEdit* e) {
+    QWidget* c = EnvolverEmCaixa(e);
+    c->setMinimumHeight(34);
+    c->setMinimumWidth(90);
+    return c;
+}
+
 template <typename F>
 void Tentar(F&& f) {
     try {
@@ -108,13 +117,13 @@ void TfrmCadvenda::Montar() {
     edtQtdP->setText(QStringLiteral("1"));
     edtPrecoP->setText(QStringLiteral("0,00"));
     g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
-    g->addWidget(EnvolverEmCaixa(edtCliente), 0, 1, 1, 3);
+    g->addWidget(Caixa(edtCliente), 0, 1, 1, 3);
     g->addWidget(new QLabel(QString::fromUtf8("F12 · Código, código de barras, descrição ou referência"), this), 1, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Qtd"), this), 1, 2);
     g->addWidget(new QLabel(QString::fromUtf8("Preço"), this), 1, 3);
-    g->addWidget(EnvolverEmCaixa(EdtProdutoP), 2, 0, 1, 2);
-    g->addWidget(EnvolverEmCaixa(edtQtdP), 2, 2);
-    g->addWidget(EnvolverEmCaixa(edtPrecoP), 2, 3);
+    g->addWidget(Caixa(EdtProdutoP), 2, 0, 1, 2);
+    g->addWidget(Caixa(edtQtdP), 2, 2);
+    g->addWidget(Caixa(edtPrecoP), 2, 3);
     v->addLayout(g);
     m_modelo = new TModeloConsulta(this);
     DBGridP = new TGradeBS(this);
@@ -137,8 +146,8 @@ void TfrmCadvenda::Montar() {
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     const QStringList rotulos = {QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
                                  QString::fromUtf8("Acréscimo %"), QString::fromUtf8("Acréscimo R$"), QStringLiteral("TOTAL DO PEDIDO")};
-    QWidget* campos[] = {lblSubtotal, EnvolverEmCaixa(edtDescPerc), EnvolverEmCaixa(edtDescValor), EnvolverEmCaixa(edtAcrPerc),
-                         EnvolverEmCaixa(edtAcrValor), lblTotal};
+    QWidget* campos[] = {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), Caixa(edtAcrPerc),
+                         Caixa(edtAcrValor), lblTotal};
     for (int i = 0; i < 6; ++i) {
         t->addWidget(new QLabel(rotulos[i], this), 0, i);
         t->addWidget(campos[i], 1, i);
@@ -381,7 +390,8 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     const QDate hoje = Relogio::Agora().date();
     cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
     cpDataFinal->SetData(hoje);
-    filtro->addWidget(EnvolverEmCaixa(edtLoc), 1);
+    filtro->addWidget(Caixa(edtLoc), 1);
+    edtLoc->parentWidget()->setMinimumWidth(320);
     filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
