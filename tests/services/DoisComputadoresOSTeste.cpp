@@ -69,7 +69,9 @@ TEST(DoisComputadoresOS, CemNumerosCadaUmDuzentosDiferentes) {
     for (const QString& n : dele) todos.insert(n);
     EXPECT_EQ(dele.size(), 100);
     EXPECT_EQ(todos.size(), 200);
-    EXPECT_EQ(Valor(loja.p, QStringLiteral("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = 'OS'")), "201");
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select count(*) || '|' || max(ULTIMO_NUMERO) from CONTADOR_FISCAL where MODELO = "
+                                           "'OS'")),
+              "1|201");
 }
 
 FILHO_DE_TESTE(OutroComputadorGeraRecorrentes) {
