@@ -24,33 +24,38 @@ const char* const ColunasProduto =
     "(SELECT mc.DESCRICAO FROM MARCA mc WHERE mc.CODIGO = p.FK_MARCA) AS MARCA_NOME, "
     "(SELECT f.RAZAO FROM PESSOA f WHERE f.CODIGO = p.ULTFORN) AS FORN_NOME";
 
-// A line's cost: its own, else the register's current one, else nothing.
-const char* const CustoVenda =
-    "CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO WHEN COALESCE(pc.PR_CUSTO, 0) <> 0 THEN pc.PR_CUSTO ELSE 0 END";
-
+// The movement of the period per product, written out whole (its plan is
+// checked as it runs): sales, standalone NF-e and returns.
 const char* const Movimento =
-    "SELECT x.PRD AS PROD, x.QTD, x.VALOR, x.CUSTO, x.SEMC, %1 FROM ("
-    "SELECT u.PRD, SUM(u.QTD) AS QTD, SUM(u.VALOR) AS VALOR, SUM(u.CUSTO) AS CUSTO, SUM(u.SEMC) AS SEMC FROM ("
-    "SELECT d.ID_PRODUTO + 0 AS PRD, SUM(d.QTD) AS QTD, SUM(d.TOTAL) AS VALOR, SUM(d.QTD * %2) AS CUSTO, "
-    "SUM(CASE WHEN %2 = 0 THEN 1 ELSE 0 END) AS SEMC FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA "
-    "LEFT JOIN PRODUTO pc ON pc.CODIGO = d.ID_PRODUTO WHERE v.SITUACAO = 'F' AND d.SITUACAO = 'F' "
-    "AND v.DATA_SAIDA BETWEEN :DI AND :DF /*EMPV*/ GROUP BY 1 "
-    "UNION ALL SELECT d.ID_PRODUTO + 0, SUM(d.QTD), SUM(d.TOTAL), SUM(d.QTD * COALESCE(pc.PR_CUSTO, 0)), "
-    "SUM(CASE WHEN COALESCE(pc.PR_CUSTO, 0) = 0 THEN 1 ELSE 0 END) FROM NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE "
-    "LEFT JOIN PRODUTO pc ON pc.CODIGO = d.ID_PRODUTO WHERE m.SITUACAO = '2' AND m.MOVIMENTO = 'S' "
-    "AND COALESCE(m.FINALIDADE, '0') <> '3' AND COALESCE(m.FKVENDA, 0) = 0 AND m.DATA_EMISSAO BETWEEN :DI AND :DF /*EMPM*/ "
-    "GROUP BY 1 "
-    "UNION ALL SELECT dd.FK_PRODUTO + 0, -SUM(dd.QTD), -SUM(dd.TOTAL), -SUM(dd.QTD * COALESCE(pc.PR_CUSTO, 0)), 0 "
-    "FROM DEVOLUCAO_DETALHE dd JOIN DEVOLUCAO_MASTER dm ON dm.CODIGO = dd.FK_DEVOLUCAO "
-    "LEFT JOIN PRODUTO pc ON pc.CODIGO = dd.FK_PRODUTO WHERE dm.SITUACAO = 'F' AND dm.DATA BETWEEN :DI AND :DF /*EMPD*/ "
-    "GROUP BY 1) u GROUP BY u.PRD) x JOIN PRODUTO p ON p.CODIGO = x.PRD WHERE 1 = 1 /*FILTRO*/";
+    "SELECT x.PRD AS PROD, x.QTD, x.VALOR, x.CUSTO, x.SEMC, p.DESCRICAO, p.CODBARRA, p.UNIDADE, p.GRUPO, "
+    "p.FK_MARCA, p.ULTFORN, p.GRADE, p.QTD_ATUAL, p.PR_CUSTO, p.PR_VENDA, p.QTD_MIN, (SELECT FIRST 1 "
+    "g.DESCRICAO FROM GRUPO g WHERE g.CODIGO = p.GRUPO ORDER BY CASE WHEN g.EMPRESA = p.EMPRESA THEN 0 ELSE 1 "
+    "END) AS GRUPO_NOME, (SELECT mc.DESCRICAO FROM MARCA mc WHERE mc.CODIGO = p.FK_MARCA) AS MARCA_NOME, "
+    "(SELECT f.RAZAO FROM PESSOA f WHERE f.CODIGO = p.ULTFORN) AS FORN_NOME FROM (SELECT u.PRD, SUM(u.QTD) AS "
+    "QTD, SUM(u.VALOR) AS VALOR, SUM(u.CUSTO) AS CUSTO, SUM(u.SEMC) AS SEMC FROM (SELECT d.ID_PRODUTO + 0 AS "
+    "PRD, SUM(d.QTD) AS QTD, SUM(d.TOTAL) AS VALOR, SUM(d.QTD * CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN "
+    "d.PR_CUSTO WHEN COALESCE(pc.PR_CUSTO, 0) <> 0 THEN pc.PR_CUSTO ELSE 0 END) AS CUSTO, SUM(CASE WHEN CASE "
+    "WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO WHEN COALESCE(pc.PR_CUSTO, 0) <> 0 THEN pc.PR_CUSTO "
+    "ELSE 0 END = 0 THEN 1 ELSE 0 END) AS SEMC FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = "
+    "d.FKVENDA LEFT JOIN PRODUTO pc ON pc.CODIGO = d.ID_PRODUTO WHERE v.SITUACAO = 'F' AND d.SITUACAO = 'F' "
+    "AND v.DATA_SAIDA BETWEEN :DI AND :DF /*EMPV*/ GROUP BY 1 UNION ALL SELECT d.ID_PRODUTO + 0, SUM(d.QTD), "
+    "SUM(d.TOTAL), SUM(d.QTD * COALESCE(pc.PR_CUSTO, 0)), SUM(CASE WHEN COALESCE(pc.PR_CUSTO, 0) = 0 THEN 1 "
+    "ELSE 0 END) FROM NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE LEFT JOIN PRODUTO pc ON pc.CODIGO "
+    "= d.ID_PRODUTO WHERE m.SITUACAO = '2' AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' AND "
+    "COALESCE(m.FKVENDA, 0) = 0 AND m.DATA_EMISSAO BETWEEN :DI AND :DF /*EMPM*/ GROUP BY 1 UNION ALL SELECT "
+    "dd.FK_PRODUTO + 0, -SUM(dd.QTD), -SUM(dd.TOTAL), -SUM(dd.QTD * COALESCE(pc.PR_CUSTO, 0)), 0 FROM "
+    "DEVOLUCAO_DETALHE dd JOIN DEVOLUCAO_MASTER dm ON dm.CODIGO = dd.FK_DEVOLUCAO LEFT JOIN PRODUTO pc ON "
+    "pc.CODIGO = dd.FK_PRODUTO WHERE dm.SITUACAO = 'F' AND dm.DATA BETWEEN :DI AND :DF /*EMPD*/ GROUP BY 1) u "
+    "GROUP BY u.PRD) x JOIN PRODUTO p ON p.CODIGO = x.PRD WHERE 1 = 1 /*FILTRO*/";
 
+// The last sale or outgoing NF-e of the products that may be idle (those with
+// stock), over all time, each read through its product.
 const char* const UltimaVenda =
-    "SELECT u.PRD, MAX(u.ULT) FROM (SELECT d.ID_PRODUTO + 0 AS PRD, MAX(v.DATA_SAIDA) AS ULT FROM VENDAS_DETALHE d "
-    "JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA WHERE v.SITUACAO = 'F' /*EMPV*/ GROUP BY 1 "
-    "UNION ALL SELECT d.ID_PRODUTO + 0, MAX(m.DATA_EMISSAO) FROM NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE "
-    "WHERE m.SITUACAO = '2' AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' /*EMPM*/ GROUP BY 1) u "
-    "WHERE u.ULT IS NOT NULL GROUP BY u.PRD";
+    "SELECT p.CODIGO, (SELECT MAX(v.DATA_SAIDA) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = "
+    "d.FKVENDA WHERE d.ID_PRODUTO = p.CODIGO AND v.SITUACAO = 'F' /*EMPV*/), (SELECT MAX(m.DATA_EMISSAO) FROM "
+    "NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE WHERE d.ID_PRODUTO = p.CODIGO AND m.SITUACAO = '2' "
+    "AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' /*EMPM*/) FROM PRODUTO p WHERE p.QTD_ATUAL > "
+    "0 /*FILTRO*/";
 
 Decimal Dec(const TConsulta& q, const char* campo) {
     const TCampo c = q.Campo(QString::fromLatin1(campo));
@@ -184,7 +189,7 @@ void TCurvaABC::Calcular(const TFiltrosABC& f) {
 }
 
 void TCurvaABC::CarregarMovimento() {
-    TConsulta q = AbrirConsulta(QString::fromLatin1(Movimento).arg(QString::fromLatin1(ColunasProduto), QString::fromLatin1(CustoVenda)));
+    TConsulta q = AbrirConsulta(QString::fromLatin1(Movimento));
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
         TItemABC it;
         it.Codigo = Int(q, "PROD");
@@ -222,7 +227,12 @@ void TCurvaABC::CarregarParados() {
 void TCurvaABC::CarregarUltimaVenda() {
     QHash<int, QDate> ultima;
     TConsulta q = AbrirConsulta(QString::fromLatin1(UltimaVenda));
-    for (q.Primeiro(); !q.Eof(); q.Proximo()) ultima.insert(q.Campo(0).ComoInteiro(), q.Campo(1).ComoData());
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        const QDate venda = q.Campo(1).EhNulo() ? QDate() : q.Campo(1).ComoData();
+        const QDate nota = q.Campo(2).EhNulo() ? QDate() : q.Campo(2).ComoData();
+        const QDate ultimaData = !venda.isValid() ? nota : !nota.isValid() ? venda : std::max(venda, nota);
+        if (ultimaData.isValid()) ultima.insert(q.Campo(0).ComoInteiro(), ultimaData);
+    }
     const QDate hoje = Relogio::Agora().date();
     for (TItemABC& it : FItens) {
         if (it.DiasSemVenda == 0) continue;

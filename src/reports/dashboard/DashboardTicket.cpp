@@ -24,7 +24,6 @@ QString Valor(const TCampo& c, char tipo) {
     default: return JsonTexto(c.ComoTexto().trimmed());
     }
 }
-const char* const DoPeriodo = "v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF";
 }  // namespace
 
 TPeriodoDashboard DefinirPeriodoDashboard(const QString& preset, const QDate& ini, const QDate& fim, const QDate& hoje) {
@@ -85,7 +84,6 @@ void TDashboardTicket::EscreverLista(QString& s, const char* chave, std::initial
 }
 
 QString TDashboardTicket::Json(const QDateTime& agora) const {
-    const QString periodo = QString::fromLatin1(DoPeriodo);
     QString s;
     s.reserve(65536);
     s += QStringLiteral("{empresa:") + JsonTexto(FRazao) + QStringLiteral(",ini:") + JsonData(FPeriodo.Ini) + QStringLiteral(",fim:") +
@@ -117,23 +115,19 @@ QString TDashboardTicket::Json(const QDateTime& agora) const {
     TConsulta c = AbrirConsulta(QStringLiteral("SELECT COUNT(*) AS N FROM VENDAS_MASTER v WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'C' "
                                                "AND v.DATA_SAIDA BETWEEN :DI AND :DF"));
     s += QStringLiteral(",canc:") + Valor(c.Campo(QStringLiteral("N")), 'i') + QLatin1Char('}');
-    const QByteArray p = periodo.toLatin1();
-    const QByteArray horas = "SELECT EXTRACT(HOUR FROM v.HORA) AS H, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v WHERE " +
-                             p + " AND v.HORA IS NOT NULL GROUP BY 1 ORDER BY 1";
-    EscreverLista(s, "horas", {{"h", "H", 'i'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, horas.constData());
-    const QByteArray mapa = "SELECT EXTRACT(WEEKDAY FROM v.DATA_SAIDA) AS D, EXTRACT(HOUR FROM v.HORA) AS H, COUNT(*) AS Q, "
-                            "COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v WHERE " + p + " AND v.HORA IS NOT NULL GROUP BY 1, 2";
-    EscreverLista(s, "mapa", {{"d", "D", 'i'}, {"h", "H", 'i'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, mapa.constData());
-    const QByteArray semana = "SELECT EXTRACT(WEEKDAY FROM v.DATA_SAIDA) AS D, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V "
-                              "FROM VENDAS_MASTER v WHERE " + p + " GROUP BY 1 ORDER BY 1";
-    EscreverLista(s, "semana", {{"d", "D", 'i'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, semana.constData());
-    const QByteArray dias = "SELECT v.DATA_SAIDA AS D, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v WHERE " + p +
-                            " GROUP BY 1 ORDER BY 1";
-    EscreverLista(s, "dias", {{"d", "D", 'd'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, dias.constData());
+    const char* const horas = "SELECT EXTRACT(HOUR FROM v.HORA) AS H, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF AND v.HORA IS NOT NULL GROUP BY 1 ORDER BY 1";
+    EscreverLista(s, "horas", {{"h", "H", 'i'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, horas);
+    const char* const mapa = "SELECT EXTRACT(WEEKDAY FROM v.DATA_SAIDA) AS D, EXTRACT(HOUR FROM v.HORA) AS H, COUNT(*) AS Q, "
+                            "COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF AND v.HORA IS NOT NULL GROUP BY 1, 2";
+    EscreverLista(s, "mapa", {{"d", "D", 'i'}, {"h", "H", 'i'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, mapa);
+    const char* const semana = "SELECT EXTRACT(WEEKDAY FROM v.DATA_SAIDA) AS D, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V "
+                              "FROM VENDAS_MASTER v WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF GROUP BY 1 ORDER BY 1";
+    EscreverLista(s, "semana", {{"d", "D", 'i'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, semana);
+    const char* const dias = "SELECT v.DATA_SAIDA AS D, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF GROUP BY 1 ORDER BY 1";
+    EscreverLista(s, "dias", {{"d", "D", 'd'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, dias);
     s += QStringLiteral(",tickets:[");
     TConsulta t = AbrirConsulta(QStringLiteral("SELECT x.T FROM (SELECT v.TOTAL AS T, ROW_NUMBER() OVER (ORDER BY v.TOTAL) AS RN "
-                                               "FROM VENDAS_MASTER v WHERE %1) x WHERE MOD(x.RN, :K) = 0 ORDER BY x.T")
-                                    .arg(periodo),
+                                               "FROM VENDAS_MASTER v WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF) x WHERE MOD(x.RN, :K) = 0 ORDER BY x.T"),
                                 PassoDaAmostra(qtd));
     for (t.Primeiro(); !t.Eof(); t.Proximo()) {
         if (t.LinhaAtual() > 0) s += QLatin1Char(',');
@@ -146,17 +140,16 @@ QString TDashboardTicket::Json(const QDateTime& agora) const {
                   "FROM VENDAS_MASTER vm JOIN VENDAS_FPG vf ON vf.VENDAS_MASTER = vm.CODIGO LEFT JOIN FORMA_PAGAMENTO fpg "
                   "ON fpg.CODIGO = vf.ID_FORMA WHERE vm.FKEMPRESA = :EMP AND vm.SITUACAO = 'F' AND vm.DATA_SAIDA BETWEEN :DI AND :DF "
                   "AND vf.SITUACAO = 'F' AND vf.TIPO <> 'T' AND vf.VALOR > COALESCE(vf.TROCO, 0) GROUP BY 1 ORDER BY 3 DESC");
-    const QByteArray canais = "SELECT COALESCE(v.TELA, 'PDV') AS N, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v "
-                              "WHERE " + p + " GROUP BY 1 ORDER BY 3 DESC";
-    EscreverLista(s, "canais", {{"n", "N", 't'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, canais.constData());
-    const QByteArray produtos = "SELECT FIRST 12 p.DESCRICAO AS N, COALESCE(SUM(d.QTD), 0) AS Q, COALESCE(SUM(d.TOTAL), 0) AS V, "
+    const char* const canais = "SELECT COALESCE(v.TELA, 'PDV') AS N, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V FROM VENDAS_MASTER v "
+                              "WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF GROUP BY 1 ORDER BY 3 DESC";
+    EscreverLista(s, "canais", {{"n", "N", 't'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, canais);
+    const char* const produtos = "SELECT FIRST 12 p.DESCRICAO AS N, COALESCE(SUM(d.QTD), 0) AS Q, COALESCE(SUM(d.TOTAL), 0) AS V, "
                                 "COUNT(DISTINCT d.FKVENDA) AS NV FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA "
-                                "LEFT JOIN PRODUTO p ON p.CODIGO = d.ID_PRODUTO WHERE " + p + " AND d.SITUACAO = 'F' GROUP BY 1 ORDER BY 3 DESC";
-    EscreverLista(s, "produtos", {{"n", "N", 't'}, {"q", "Q", 'n'}, {"v", "V", 'n'}, {"nv", "NV", 'i'}}, produtos.constData());
-    const QByteArray vendedores = "SELECT FIRST 10 COALESCE(ve.NOME, 'Sem vendedor') AS N, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V "
-                                  "FROM VENDAS_MASTER v LEFT JOIN VENDEDORES ve ON ve.CODIGO = v.FK_VENDEDOR WHERE " + p +
-                                  " GROUP BY 1 ORDER BY 3 DESC";
-    EscreverLista(s, "vendedores", {{"n", "N", 't'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, vendedores.constData());
+                                "LEFT JOIN PRODUTO p ON p.CODIGO = d.ID_PRODUTO WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF AND d.SITUACAO = 'F' GROUP BY 1 ORDER BY 3 DESC";
+    EscreverLista(s, "produtos", {{"n", "N", 't'}, {"q", "Q", 'n'}, {"v", "V", 'n'}, {"nv", "NV", 'i'}}, produtos);
+    const char* const vendedores = "SELECT FIRST 10 COALESCE(ve.NOME, 'Sem vendedor') AS N, COUNT(*) AS Q, COALESCE(SUM(v.TOTAL), 0) AS V "
+                                  "FROM VENDAS_MASTER v LEFT JOIN VENDEDORES ve ON ve.CODIGO = v.FK_VENDEDOR WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF GROUP BY 1 ORDER BY 3 DESC";
+    EscreverLista(s, "vendedores", {{"n", "N", 't'}, {"q", "Q", 'i'}, {"v", "V", 'n'}}, vendedores);
     s += QLatin1Char('}');
     return s;
 }

@@ -34,6 +34,7 @@ QString RazaoAtual(TDados& dados) {
 }  // namespace
 
 Tfrmdashboard::Tfrmdashboard(TDados& dados, QWidget* dono) : QWidget(dono), FDados(dados), FPainel(new TPainelWeb(ConfigDashboard(), this)) {
+    setObjectName(QStringLiteral("Tfrmdashboard"));
     setWindowTitle(QStringLiteral("Ticket Médio"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

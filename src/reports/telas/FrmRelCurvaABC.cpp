@@ -51,6 +51,7 @@ int Inteiro(const QJsonObject& m, const char* nome, int padrao) {
 
 TfrmRelCurvaABC::TfrmRelCurvaABC(TDados& dados, QWidget* dono)
     : QDialog(dono), FDados(dados), FPainel(new TPainelWeb(ConfigABC(), this)) {
+    setObjectName(QStringLiteral("TfrmRelCurvaABC"));
     setWindowTitle(QStringLiteral("Curva ABC - Giro, Margem e Estoque"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     setFixedSize(1240, 660);

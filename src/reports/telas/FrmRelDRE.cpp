@@ -23,6 +23,7 @@ TConfigPainel ConfigDRE() {
 }  // namespace
 
 TfrmRelDRE::TfrmRelDRE(TDados& dados, QWidget* dono) : QDialog(dono), FDados(dados), FPainel(new TPainelWeb(ConfigDRE(), this)) {
+    setObjectName(QStringLiteral("TfrmRelDRE"));
     setWindowTitle(QStringLiteral("DRE - Demonstração do Resultado"));
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     setFixedSize(1180, 640);

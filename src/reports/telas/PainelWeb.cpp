@@ -45,7 +45,16 @@ QUrl TPainelWeb::EnderecoDaPagina(const QString& caminho) {
 
 void TPainelWeb::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!FIniciado) Iniciar();
+    if (FIniciado) return;
+    Iniciar();
+    // The embedded browser takes a moment to come up and leaves the panel's
+    // window behind the main one: the window the user just opened is brought
+    // forward, with the keys (Esc) going to it.
+    QTimer::singleShot(0, this, [this] {
+        window()->raise();
+        window()->activateWindow();
+        setFocus();
+    });
 }
 
 QString TPainelWeb::GravarPagina(const QString& payload) {
