@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +155,97 @@ TEST(EstoqueDoisProcessos, VendasEAcertosNoMesmoProdutoFechamComAMovimentacao) {
                         .arg(kProduto)),
               QString::number(entradas))
         << "cada entrada gravada tem a sua linha, e nenhuma linha sem a entrada";
+    con.Desconectar();
+}
+
+// The back office rebuilds the balances, its write of this product held (by
+// a test trigger waiting on a gate) between its sum and its write.
+FILHO_DE_TESTE(RetaguardaReconstroiDevagar) {
+    TDados dados;
+    Conectar(dados);
+    TConsulta(dados.Conexao, QStringLiteral("select rdb$set_context('USER_SESSION', 'RECONSTRUCAO_LENTA', '1') from RDB$DATABASE"))
+        .Abrir();
+    try {
+        TReconstrucaoSaldo(dados, TEixoSaldo::Real).Reconstruir();
+        std::printf("RECONSTRUIU\n");
+    } catch (const std::exception& e) {
+        std::printf("FALHOU %s\n", MensagemDaExcecao(e).toUtf8().constData());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// A sale of the product lands while the rebuild has summed its movements and
+// not yet written the balance: the rebuild holds the product's row from
+// before its sum, so the sale waits and is kept in the balance.
+TEST(EstoqueDoisProcessos, VendaEntreASomaEAGravacaoDaReconstrucaoFicaNoSaldo) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    servidor.Iniciar();
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    for (const QString& sql :
+         {QStringLiteral("update or insert into EMPRESA (CODIGO, RAZAO) values (1, 'LOJA') matching (CODIGO)"),
+          QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_CUSTO) "
+                         "values (%1, 1, 'FEIJAO 1KG', 1, '2020-01-01', 10, 2)")
+              .arg(kProduto),
+          QStringLiteral("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, E_S, QTD_A) values (1, %1, 'E', 10)").arg(kProduto),
+          QStringLiteral("create table TESTE_PORTAO (X integer)"), QStringLiteral("insert into TESTE_PORTAO (X) values (0)"),
+          QStringLiteral("create trigger TESTE_RECONSTRUCAO_LENTA for PRODUTO before update as begin "
+                         "if (rdb$get_context('USER_SESSION', 'RECONSTRUCAO_LENTA') = '1') then "
+                         "update TESTE_PORTAO set X = X + 1; end")})
+        TConsulta(con, sql).Executar();
+    // The gate: held here until the sale is through (or waiting).
+    TConexao portao;
+    portao.Params = p;
+    portao.Conectar();
+    portao.Transacao().Iniciar();
+    TConsulta(portao, QStringLiteral("update TESTE_PORTAO set X = -1"), &portao.Transacao()).Executar();
+
+    QProcess retaguarda;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ARERAV_ESTOQUE_BANCO"), p.ComoTexto());
+    env.insert(VariavelDoFilho(), QStringLiteral("RetaguardaReconstroiDevagar"));
+    retaguarda.setProcessEnvironment(env);
+    retaguarda.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    retaguarda.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(retaguarda.waitForStarted(30000));
+    retaguarda.waitForFinished(3000);  // at the gate by now
+
+    QString falhaDaVenda;
+    std::thread caixa([&] {
+        try {
+            TDados dados;
+            dados.Conexao.Params = p;
+            dados.Conexao.Conectar();
+            dados.idEmpresa = 1;
+            dados.idUsuario = 1;
+            TDMEstoque estoque(dados);
+            dados.GravarAtomico(QStringLiteral("venda"), [&] {
+                TConsulta(dados.Conexao, QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (900, 'F', 1)"))
+                    .Executar();
+                TConsulta(dados.Conexao, QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, ITEM, QTD) "
+                                                        "values (900, 900, %1, 1, 1)")
+                                             .arg(kProduto))
+                    .Executar();
+                estoque.AtualizaEstoque(kProduto, Decimal::DeInteiro(1), Decimal(), QStringLiteral("S"), QStringLiteral("R"), true);
+            });
+        } catch (const std::exception& e) {
+            falhaDaVenda = MensagemDaExcecao(e);
+        }
+    });
+    QThread::msleep(1500);
+    portao.Transacao().Rollback();
+    ASSERT_TRUE(retaguarda.waitForFinished(60000));
+    caixa.join();
+    const QString saida = QString::fromUtf8(retaguarda.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(QStringLiteral("RECONSTRUIU"))) << saida.toStdString();
+    EXPECT_TRUE(falhaDaVenda.isEmpty()) << falhaDaVenda.toStdString();
+    TConsulta q(con, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = %1").arg(kProduto));
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoDecimal(), Decimal::DeInteiro(9)) << "a venda feita no meio da reconstrucao sumiu do saldo";
+    portao.Desconectar();
     con.Desconectar();
 }
 }  // namespace
