@@ -229,6 +229,7 @@ QByteArray TSefazSimulada::Responder(const QByteArray& cabecalho, const QByteArr
         return Falha(QString::fromUtf8(e.what()));
     }
     if (xmlNode* cte = BuscarXml(RaizXml(doc.get()), "cteDadosMsg")) return ResponderCTe(caminho, acao, cte, espera, http);
+    if (xmlNode* mdfe = BuscarXml(RaizXml(doc.get()), "mdfeDadosMsg")) return ResponderMDFe(caminho, acao, mdfe, espera, http);
     xmlNode* corpo = BuscarXml(RaizXml(doc.get()), "nfeDadosMsg");
     xmlNode* raiz = corpo ? corpo->children : nullptr;
     while (raiz && raiz->type != XML_ELEMENT_NODE) raiz = raiz->next;

@@ -121,6 +121,8 @@ private:
     QByteArray RespostaCTeEvento(void* raiz, int& espera);
     QByteArray RespostaCTeStatus(void* raiz, int& espera, int& http);
     QByteArray RespostaCTeInutilizacao(void* raiz, int& espera);
+    // An MDF-e event inside mdfeDadosMsg.
+    QByteArray ResponderMDFe(const QString& caminho, const QString& acao, void* corpo, int& espera, int& http);
     QHash<QString, QString> m_ctes, m_ctesDigests, m_ctesCancelados;
     // The protNFe of a result for a note, as the script's step shapes it.
     QByteArray ProtocoloDe(const TNotaRecebida& nota, const TPasso& p);
