@@ -5,7 +5,8 @@
 
 namespace {
 // Purchases (model 55, finished) and own NF-e (authorised), by document, CFOP
-// and rate, outside the series 920 of consumer notes.
+// and rate, outside the series 920 of consumer notes; with :ST 1 only the
+// rows with substitution (register 53).
 const char* const kDocumentos =
     "SELECT 'T' EMITENTE, P.CNPJ, P.IE, P.UF, C.DTENTRADA DATA, C.MODELO, C.SERIE, C.NR_NOTA NUMERO, I.CFOP, "
     "COALESCE(I.ALIQ_ICMS, 0) ALIQ, SUM(COALESCE(I.VL_ITEM, 0) + COALESCE(I.VL_ST, 0) + COALESCE(I.VL_IPI, 0) + "
@@ -14,7 +15,7 @@ const char* const kDocumentos =
     "SUM(COALESCE(I.VL_ST, 0)) VALOR_ST, '2' SITUACAO, 0 ORDEM "
     "FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID JOIN PESSOA P ON P.CODIGO = C.FORNECEDOR "
     "WHERE C.EMPRESA = :E AND C.DTENTRADA BETWEEN :I AND :F AND C.STATUS = 'F' AND C.MODELO = '55' "
-    "AND COALESCE(C.SERIE, '') <> '920' %1 "
+    "AND COALESCE(C.SERIE, '') <> '920' AND (:ST = 0 OR (C.TOTAL_ST > 0 AND COALESCE(I.BASE_ST, 0) > 0)) "
     "GROUP BY P.CNPJ, P.IE, P.UF, C.DTENTRADA, C.MODELO, C.SERIE, C.NR_NOTA, I.CFOP, COALESCE(I.ALIQ_ICMS, 0) "
     "UNION ALL "
     "SELECT 'P', P.CNPJ, P.IE, P.UF, N.DATA_EMISSAO, N.MODELO, N.SERIE, CAST(N.NUMERO AS VARCHAR(15)), D.CFOP, "
@@ -23,7 +24,7 @@ const char* const kDocumentos =
     "FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO JOIN CFOP F ON F.CODIGO = N.CFOP "
     "LEFT JOIN PESSOA P ON P.CODIGO = N.ID_CLIENTE "
     "WHERE N.FKEMPRESA = :E AND N.DATA_EMISSAO BETWEEN :I AND :F AND N.SITUACAO = '2' AND F.TIPO IN ('E', 'S') "
-    "AND COALESCE(N.SERIE, '') <> '920' %2 "
+    "AND COALESCE(N.SERIE, '') <> '920' AND (:ST = 0 OR COALESCE(D.VALOR_ICMS_ST, 0) > 0) "
     "GROUP BY P.CNPJ, P.IE, P.UF, N.DATA_EMISSAO, N.MODELO, N.SERIE, N.NUMERO, D.CFOP, COALESCE(D.ALIQ_ICMS, 0), N.SITUACAO, F.TIPO "
     "ORDER BY 17, 5, 8";
 
@@ -82,10 +83,8 @@ TEmpresaSintegra TFonteSintegraBanco::Empresa(TDados& dados, int empresa)
 
 void TFonteSintegraBanco::Documentos(bool st, const Receber<TDocumentoSintegra>& receber)
 {
-    const QString sql = QString::fromLatin1(kDocumentos)
-                            .arg(st ? QStringLiteral("AND C.TOTAL_ST > 0 AND COALESCE(I.BASE_ST, 0) > 0") : QString(),
-                                 st ? QStringLiteral("AND COALESCE(D.VALOR_ICMS_ST, 0) > 0") : QString());
-    TConsulta q(dados_.Conexao, sql);
+    TConsulta q(dados_.Conexao, QString::fromLatin1(kDocumentos));
+    q.Param(QStringLiteral("ST")) = st ? 1 : 0;
     q.Param(QStringLiteral("E")) = empresa_;
     q.Param(QStringLiteral("I")).ComoData(inicio_);
     q.Param(QStringLiteral("F")).ComoData(fim_);
