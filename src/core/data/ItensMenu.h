@@ -53,6 +53,7 @@ inline constexpr QLatin1String MnAuditoriaCancelamentos{"MnAuditoriaCancelamento
 inline constexpr QLatin1String MnPermissoes{"MnPermissoes"};
 inline constexpr QLatin1String MnPlanoContas{"MnPlanoContas"};
 inline constexpr QLatin1String MnPessoas{"MnPessoas"};
+inline constexpr QLatin1String MnSintegra{"MnSintegra"};
 inline constexpr QLatin1String MnSpedFiscal{"MnSpedFiscal"};
 inline constexpr QLatin1String MnTabelaICMS{"MnTabelaICMS"};
 inline constexpr QLatin1String MnTabelaPreco{"MnTabelaPreco"};

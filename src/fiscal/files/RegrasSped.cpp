@@ -73,20 +73,6 @@ QString CodVerEfdIcmsPadrao()
     return QStringLiteral("020");
 }
 
-QString CodVerContribuicoes(const QDate& inicio)
-{
-    // Codes of the published table of layout versions.
-    if (inicio < QDate(2012, 7, 1))
-        return QStringLiteral("002");                           // 2.00
-    if (inicio < QDate(2018, 7, 1))
-        return QStringLiteral("003");                           // 2.01
-    if (inicio < QDate(2019, 7, 1))
-        return QStringLiteral("004");                           // 2.02
-    if (inicio < QDate(2020, 7, 1))
-        return QStringLiteral("005");                           // 3.10
-    return QStringLiteral("006");                               // 3.20
-}
-
 QString Digitos(const QString& texto)
 {
     QString d;

@@ -28,8 +28,6 @@ QString CstPisDeSaidaNFe(const QString& cstPis);
 QString CodVerEfdIcms(const QDate& inicio);
 // The writer's default version.
 QString CodVerEfdIcmsPadrao();
-// COD_VER of the EFD-Contribuições by the period's start.
-QString CodVerContribuicoes(const QDate& inicio);
 
 // "<CNPJ digits>_SPF_<month><year>.txt" (March 2024 → "..._SPF_32024.txt").
 QString NomeArquivoSpedFiscal(const QString& cnpj, const QDate& inicio);
