@@ -180,3 +180,9 @@ TContagemPessoas ContarPessoas(TDados& d, const TFiltroPessoas& f) {
     }
     return c;
 }
+
+QString SqlListaRestricoes() {
+    return QStringLiteral("select CODIGO, RAZAO, FANTASIA, CNPJ, coalesce(FONE1, '') || ' ' || coalesce(CELULAR1, '') as FONES, "
+                          "iif(coalesce(SPC, 'N') = 'S', 'SIM', '') as SPC, iif(coalesce(CCF, 'N') = 'S', 'SIM', '') as CCF "
+                          "from PESSOA where (CLI = 'S' and SPC = 'S') or CCF = 'S' order by RAZAO");
+}

@@ -50,3 +50,7 @@ struct TContagemPessoas {
     int Total = -1, Ativas = -1, Inativas = -1;  // -1: the count failed
 };
 TContagemPessoas ContarPessoas(TDados& dados, const TFiltroPessoas& filtro);
+
+// The customers marked at the credit bureau (SPC) and the people with a
+// returned-cheque record (CCF), by name: the "Lista SPC/CCF" report's query.
+QString SqlListaRestricoes();

@@ -224,10 +224,11 @@ TEST(FormDialogo, ValorRecusaLetrasEContinuaAberto) {
     EXPECT_EQ(d->TextoDoCampo(), "1.5");
 }
 
-// A value field takes the Brazilian forms of ASCII digits and nothing else.
+// A value field takes ASCII digits with a decimal comma (or point) and
+// nothing else: no other script's digits, no exponent, no grouping.
 TEST(FormDialogo, ValorSoNasFormasBrasileirasDeDigitosAscii) {
     struct Caso { const char* texto; bool aceito; };
-    const Caso casos[] = {{"１", false}, {"١٢", false}, {"1e3", false}, {"1.234,56", true},
+    const Caso casos[] = {{"１", false}, {"١٢", false}, {"1e3", false}, {"1.234,56", false},
                           {"-0", true},   {"", false},   {"abc", false}, {"12,5", true}};
     for (const Caso& c : casos) {
         TPedidoDialogo p = Padrao({"Esc · Cancelar", "Enter · Aplicar"}, 1);

@@ -91,6 +91,11 @@ static void RegistrarFerramentasEstoque(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmRelDevolucao(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnRelLoteValidade, ItemMenu::MnRelLoteValidade,
                    [](const TContextoTela& c) { return new TfrmRelValidade(c.dados, c.dono); });
+    registro.Comando(ItemMenu::MnEstoqueNegativo, [](const TContextoTela& c) { RelEstoqueNegativo(c.dados); });
+    registro.Comando(ItemMenu::MnEstoqueMinimo, [](const TContextoTela& c) { RelEstoqueMinimo(c.dados); });
+    registro.Comando(ItemMenu::MnListaConfEstoque, [](const TContextoTela& c) { RelConferenciaDeEstoque(c.dados); });
+    registro.Comando(ItemMenu::MnRelatoriodeEstoqueComposicao, [](const TContextoTela& c) { RelEstoqueComposicao(c.dados); });
+    registro.Comando(ItemMenu::MnRelatoriodeEstoqueGrade, [](const TContextoTela& c) { RelEstoqueGrade(c.dados); });
     registro.Modal(ItemMenu::MnRelProdVendNcm, ItemMenu::MnRelProdVendNcm,
                    [](const TContextoTela& c) { return new TfrmRelProdutosVendidos(c.dados, c.dono); });
 }

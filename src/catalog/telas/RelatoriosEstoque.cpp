@@ -1,4 +1,5 @@
 #include "catalog/telas/RelatoriosEstoque.h"
+#include "catalog/RelatoriosDeEstoque.h"
 
 #include "catalog/telas/BarraDaTela.h"
 #include "catalog/telas/JanelaDeEstoque.h"
@@ -38,6 +39,8 @@ struct TDefRel {
     std::vector<TColDef> Colunas;
     QString Sql;
     QVariantList Params;
+    // A column whose change starts a group (a kit, a product with a grid).
+    QString Grupo = {};
 };
 
 // Runs the report; true when it had rows (and was opened).
@@ -48,6 +51,10 @@ bool Gerar(const TDefRel& def) {
     } cursor;
     TRelatorioHtml r(def.Titulo, def.Subtitulo);
     for (const QString& i : def.Infos) r.AddInfo(i);
+    if (!def.Grupo.isEmpty()) {
+        r.DefinirGrupo(def.Grupo);
+        r.AddGrupoColuna(QString(), def.Grupo, TAlinRel::raEsquerda, QString());
+    }
     for (const TColDef& c : def.Colunas)
         r.AddColuna(QString::fromUtf8(c.titulo), QLatin1String(c.campo), c.alin, QLatin1String(c.formato), c.total);
     r.ExecutarSQL(def.Sql, def.Params);
@@ -209,6 +216,74 @@ bool RelEstoqueAvariado(TDados&) {
         {}};
     if (Gerar(def)) return true;
     Avisar(kAtencao, QString::fromUtf8("Nenhum produto com saldo no estoque avariado."));
+    return false;
+}
+
+// ---------------------------------------------------------------- from the main menu
+
+bool RelEstoqueNegativo(TDados&) {
+    const TDefRel def{QString::fromUtf8("Relatório de Estoque - Negativo"),
+                      QString::fromUtf8("Produtos com saldo abaixo de zero (serviços fora)"), {},
+                      {{"Cód.", "CODIGO", TAlinRel::raCentro, "inteiro", false},
+                       {"Produto", "DESCRICAO", TAlinRel::raEsquerda, "", false},
+                       {"Saldo", "QTD_ATUAL", TAlinRel::raDireita, "qtd", false},
+                       {"Preço R$", "PR_VENDA", TAlinRel::raDireita, "moeda", false}},
+                      SqlEstoqueNegativo(), {}};
+    if (Gerar(def)) return true;
+    Informar(QString::fromUtf8("Relatório de Estoque - Negativo"), QString::fromUtf8("Nenhum produto com saldo negativo."));
+    return false;
+}
+
+bool RelEstoqueMinimo(TDados&) {
+    const TDefRel def{QString::fromUtf8("Relatório de Estoque - Mínimo"),
+                      QString::fromUtf8("Produtos com saldo abaixo do estoque mínimo (serviços fora)"), {},
+                      {{"Cód.", "CODIGO", TAlinRel::raCentro, "inteiro", false},
+                       {"Produto", "DESCRICAO", TAlinRel::raEsquerda, "", false},
+                       {"Saldo", "QTD_ATUAL", TAlinRel::raDireita, "qtd", false},
+                       {"Mínimo", "QTD_MIN", TAlinRel::raDireita, "qtd", false},
+                       {"Falta", "FALTA", TAlinRel::raDireita, "qtd", true}},
+                      SqlEstoqueMinimo(), {}};
+    if (Gerar(def)) return true;
+    Informar(QString::fromUtf8("Relatório de Estoque - Mínimo"), QString::fromUtf8("Nenhum produto abaixo do estoque mínimo."));
+    return false;
+}
+
+bool RelConferenciaDeEstoque(TDados&) {
+    const TDefRel def{QString::fromUtf8("Listagem - Conferência de Estoque"),
+                      QString::fromUtf8("Produtos ativos, para anotar o que foi contado"), {},
+                      {{"Cód.", "CODIGO", TAlinRel::raCentro, "inteiro", false},
+                       {"Produto", "DESCRICAO", TAlinRel::raEsquerda, "", false},
+                       {"Saldo", "QTD_ATUAL", TAlinRel::raDireita, "qtd", false},
+                       {"Contado", "CONTADO", TAlinRel::raEsquerda, "", false}},
+                      SqlConferenciaDeEstoque(), {}};
+    if (Gerar(def)) return true;
+    Informar(QString::fromUtf8("Listagem - Conferência de Estoque"), QString::fromUtf8("Nenhum produto ativo."));
+    return false;
+}
+
+bool RelEstoqueComposicao(TDados&) {
+    TDefRel def{QString::fromUtf8("Relatório de Estoque - Composição"), QString::fromUtf8("Kits e os componentes de cada um"),
+                {},
+                {{"Componente", "COMPONENTE", TAlinRel::raEsquerda, "", false},
+                 {"Quantidade", "QUANTIDADE", TAlinRel::raDireita, "qtd", false},
+                 {"Preço R$", "PRECO", TAlinRel::raDireita, "moeda", false}},
+                SqlEstoqueComposicao(), {}};
+    def.Grupo = QStringLiteral("KIT");
+    if (Gerar(def)) return true;
+    Informar(QString::fromUtf8("Relatório de Estoque - Composição"), QString::fromUtf8("Nenhum produto com composição."));
+    return false;
+}
+
+bool RelEstoqueGrade(TDados&) {
+    TDefRel def{QString::fromUtf8("Relatório de Estoque - Grade"), QString::fromUtf8("Produtos com grade e o saldo de cada linha"),
+                {},
+                {{"Grade", "GRADE", TAlinRel::raEsquerda, "", false},
+                 {"Quantidade", "QTD", TAlinRel::raDireita, "qtd", true},
+                 {"Preço R$", "PRECO", TAlinRel::raDireita, "moeda", false}},
+                SqlEstoqueGrade(), {}};
+    def.Grupo = QStringLiteral("PRODUTO");
+    if (Gerar(def)) return true;
+    Informar(QString::fromUtf8("Relatório de Estoque - Grade"), QString::fromUtf8("Nenhum produto com grade."));
     return false;
 }
 

@@ -17,6 +17,12 @@ bool RelDevolucoesDeVenda(TDados& dados, const QDate& de, const QDate& ate);
 bool RelTaxaDeDevolucao(TDados& dados, const QDate& de, const QDate& ate);
 bool RelCreditosDeClientes(TDados& dados);
 bool RelEstoqueAvariado(TDados& dados);
+// The main menu's stock reports.
+bool RelEstoqueNegativo(TDados& dados);
+bool RelEstoqueMinimo(TDados& dados);
+bool RelConferenciaDeEstoque(TDados& dados);
+bool RelEstoqueComposicao(TDados& dados);
+bool RelEstoqueGrade(TDados& dados);
 bool RelVencimentoDeLotes(TDados& dados, int dias, bool semSaldo);
 bool RelEstoquePorLote(TDados& dados, bool semSaldo);
 enum class TOrdemVendidos { Descricao = 0, Valor = 1, Quantidade = 2, Ncm = 3 };

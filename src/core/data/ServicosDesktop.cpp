@@ -129,6 +129,12 @@ bool EnderecoDeNavegador(const QString& url) {
     return u.isValid() && (esquema == QLatin1String("http") || esquema == QLatin1String("https")) && !u.host().isEmpty();
 }
 
+QString LinkDoTreinamento(TDados& dados) {
+    TConsulta q(dados.Conexao, QStringLiteral("select first 1 LINK_TREINAMENTO from CONFIG"));
+    q.Abrir();
+    return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+
 void AbrirNoNavegador(const QString& url) {
     if (!EnderecoDeNavegador(url)) {
         LogAviso(kDesktop, QStringLiteral("endereco recusado para o navegador"), url.left(200));

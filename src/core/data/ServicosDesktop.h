@@ -42,6 +42,8 @@ QString GptGestor(TDados& dados, const QString& Pergunta);
 bool EnderecoDeNavegador(const QString& url);
 // Opens the address in the browser; raises for any other kind of address.
 void AbrirNoNavegador(const QString& url);
+// The training videos' address (CONFIG.LINK_TREINAMENTO), trimmed; empty when none.
+QString LinkDoTreinamento(TDados& dados);
 void AbrirWhatsweb(const QString& Numero, const QString& Mensagem, const QString& URL);
 void FecharNavegador();
 void ExecutarPython();

@@ -118,7 +118,13 @@ TPedidoDialogo PedidoDeEntrada(TPedidoDialogo::Forma forma, const QString& titul
 }
 }
 
-std::optional<Decimal> LerValorDigitado(const QString& texto) { return Decimal::LerDigitado(texto); }
+std::optional<Decimal> LerValorDigitado(const QString& texto) {
+    // The value box asks for digits and a decimal comma only ("1,5"): a
+    // thousands point there is a typo more often than a grouping.
+    const QString t = texto.trimmed();
+    if (t.count(QLatin1Char('.')) + t.count(QLatin1Char(',')) > 1) return std::nullopt;
+    return Decimal::LerDigitado(t);
+}
 
 QString FormatarValorDigitado(const Decimal& v) {
     QString t = (v.Escala() > 4 ? v.ComEscala(4) : v).ParaTexto();

@@ -29,6 +29,15 @@ void RegistrarTelasPDV(TRegistroShell& registro) {
         ChecaPDV(c.dados);
         return new TFrmPDV(c.dados, c.dono);
     });
+    // The till opened straight on its delivery or table page.
+    registro.Modal(ItemMenu::MnDelivery, ItemMenu::MnDelivery, [](const TContextoTela& c) -> QWidget* {
+        c.dados.FTIpoPDV = QStringLiteral("DELIVERY");
+        return new TFrmPDV(c.dados, c.dono);
+    });
+    registro.Modal(ItemMenu::MnRestaurante, ItemMenu::MnRestaurante, [](const TContextoTela& c) -> QWidget* {
+        c.dados.FTIpoPDV = QStringLiteral("RESTAURANTE");
+        return new TFrmPDV(c.dados, c.dono);
+    });
     registro.Modal(ItemMenu::MnMesas, ItemMenu::MnMesas,
                    [](const TContextoTela& c) -> QWidget* { return new TfrmMesas(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnResumoCaixa, ItemMenu::MnResumoCaixa,

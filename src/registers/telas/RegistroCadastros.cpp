@@ -5,6 +5,9 @@
 #include "core/data/ItensMenu.h"
 #include "registers/CardsCadastros.h"
 #include "registers/InscricaoEstadual.h"
+#include "registers/ListaPessoas.h"
+#include "core/dialogs/Dialogo.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "registers/telas/CentralFinanceiro.h"
 #include "registers/telas/FrmCadPessoa.h"
 #include "registers/telas/FrmCaixa.h"
@@ -43,8 +46,29 @@ void RegistrarCards(TRegistroShell& registro) {
 }
 }  // namespace
 
+namespace {
+// "Lista SPC/CCF": the people with a restriction, by name.
+void EmitirListaRestricoes() {
+    TRelatorioHtml r(QStringLiteral("Lista SPC/CCF"), QString::fromUtf8("Clientes no SPC e pessoas com registro no CCF"));
+    r.AddColuna(QString::fromUtf8("Cód."), QStringLiteral("CODIGO"), TAlinRel::raCentro, QStringLiteral("inteiro"), false);
+    r.AddColuna(QString::fromUtf8("Razão social"), QStringLiteral("RAZAO"), TAlinRel::raEsquerda, {}, false);
+    r.AddColuna(QStringLiteral("Fantasia"), QStringLiteral("FANTASIA"), TAlinRel::raEsquerda, {}, false);
+    r.AddColuna(QStringLiteral("CPF/CNPJ"), QStringLiteral("CNPJ"), TAlinRel::raEsquerda, {}, false);
+    r.AddColuna(QStringLiteral("Telefones"), QStringLiteral("FONES"), TAlinRel::raEsquerda, {}, false);
+    r.AddColuna(QStringLiteral("SPC"), QStringLiteral("SPC"), TAlinRel::raCentro, {}, false);
+    r.AddColuna(QStringLiteral("CCF"), QStringLiteral("CCF"), TAlinRel::raCentro, {}, false);
+    r.ExecutarSQL(SqlListaRestricoes());
+    if (r.QtdLinhas() == 0) {
+        Informar(QStringLiteral("Lista SPC/CCF"), QString::fromUtf8("Nenhuma pessoa com restrição no SPC ou no CCF."));
+        return;
+    }
+    r.Abrir();
+}
+}  // namespace
+
 void RegistrarTelasCadastros(TRegistroShell& registro) {
     RegistrarCards(registro);
+    registro.Comando(ItemMenu::MnListaSPCCCF, [](const TContextoTela&) { EmitirListaRestricoes(); });
     registro.Modal(ItemMenu::MnTransfConta, ItemMenu::MnTransfConta,
                    [](const TContextoTela& c) { return new TfrmTransferencia(c.dados, c.dono); });
     // The person editor has no menu item: the person list and other screens open it by its name.

@@ -3,6 +3,8 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Rede.h"
+#include "core/data/RegrasRegistros.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -14,6 +16,8 @@
 #include "schema/telas/FrmCorrecoes.h"
 #include "schema/telas/RelatorioEstado.h"
 #include "schema/telas/JanelaMigracao.h"
+#include "ui/notifications/FormNovidades.h"
+#include "ui/reports/WhatsApp.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QCoreApplication>
@@ -43,6 +47,21 @@ void RegistrarTelasEsquema(TRegistroShell& registro) {
         QCoreApplication::quit();
     });
     registro.Comando(ItemMenu::MnAtualiza, [](const TContextoTela& c) { AbrirAtualizacao(Atualizador(), c.dono); });
+    registro.Comando(ItemMenu::MnAjustaCampos, [](const TContextoTela& c) {
+        for (const char* tela : {"orcamento", "nfe", "os", "compra"}) AjustaCamposNovos(c.dados, QLatin1String(tela));
+    });
+    registro.Comando(ItemMenu::MnNovidadesVersao, [](const TContextoTela& c) { MostrarNovidadesDaVersao(c.dono); });
+    registro.Comando(ItemMenu::MnWhatsApp, [](const TContextoTela&) { TWhatsApp::IniciarServidor(); });
+    registro.Comando(ItemMenu::MnTeinamentos, [](const TContextoTela& c) {
+        const QString link = LinkDoTreinamento(c.dados);
+        if (!EnderecoDeNavegador(link)) {
+            Avisar(QString::fromUtf8("Vídeos de Treinamento"),
+                   QString::fromUtf8("O endereço dos vídeos de treinamento não está configurado (Central de Configurações > "
+                                     "Sistema)."));
+            return;
+        }
+        AbrirNoNavegador(link);
+    });
     registro.Comando(ItemMenu::MnEstadoBanco,
                      [](const TContextoTela& c) { MostrarEstadoDoBanco(TAmbienteMigracao(c.dados.Conexao)); });
     registro.Modal(ItemMenu::MnExecuteScript, ItemMenu::MnExecuteScript, [](const TContextoTela& c) {

@@ -258,3 +258,64 @@ TEST_F(EstoquePrecosTelas, RelatoriosDeEstoque) {
     EXPECT_EQ(tela->Dias(), 30);
 }
 }  // namespace
+
+namespace {
+// The main menu's commands that still said "Disponível em breve": each has
+// its row, and the stock and SPC/CCF reports print what they list.
+class ItensDoMenuPrincipal : public EstoquePrecosTelas {
+protected:
+    QString Rodar(QLatin1String item) {
+        relatorio.clear();
+        dialogos.clear();
+        const TTelaRegistrada* t = registro.Achar(item);
+        EXPECT_TRUE(t && t->executar) << item.data();
+        if (t && t->executar) t->executar(TContextoTela{*dados, item, nullptr});
+        return relatorio;
+    }
+    void Nome(int codigo, const char* nome) {
+        Sql(QStringLiteral("update PRODUTO set DESCRICAO = '%1', ATIVO = 'S' where CODIGO = %2").arg(QLatin1String(nome)).arg(codigo));
+    }
+};
+
+TEST_F(ItensDoMenuPrincipal, CadaUmTemSuaLinhaEOsRelatoriosListam) {
+    for (QLatin1String item : {ItemMenu::MnDelivery, ItemMenu::MnRestaurante, ItemMenu::MnNovidadesVersao, ItemMenu::MnAjustaCampos,
+                               ItemMenu::MnWhatsApp, ItemMenu::MnTeinamentos, ItemMenu::MnListaSPCCCF, ItemMenu::MnEstoqueNegativo,
+                               ItemMenu::MnEstoqueMinimo, ItemMenu::MnListaConfEstoque, ItemMenu::MnRelatoriodeEstoqueComposicao,
+                               ItemMenu::MnRelatoriodeEstoqueGrade})
+        EXPECT_NE(registro.Achar(item), nullptr) << item.data();
+    Produto(1, "-2");
+    Nome(1, "ABAIXO DE ZERO");
+    Produto(2, "1", "null", {"QTD_MIN=5"});
+    Nome(2, "ABAIXO DO MINIMO");
+    Produto(3, "-1", "null", {"SERVICO='S'"});
+    Nome(3, "SERVICO SEM ESTOQUE");
+    Produto(4, "0", "null", {"COMPOSICAO='S'"});
+    Nome(4, "CESTA BASICA");
+    Sql("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO) values (4, 1, 2, 3)");
+    Produto(5, "0", "null", {"GRADE='S'"});
+    Nome(5, "CAMISETA");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (1, 5, 'AZUL P', 3, 20)");
+
+    QString r = Rodar(ItemMenu::MnEstoqueNegativo);
+    EXPECT_TRUE(r.contains("ABAIXO DE ZERO"));
+    EXPECT_FALSE(r.contains("SERVICO SEM ESTOQUE")) << "servico nao tem estoque";
+    EXPECT_FALSE(r.contains("ABAIXO DO MINIMO"));
+    r = Rodar(ItemMenu::MnEstoqueMinimo);
+    EXPECT_TRUE(r.contains("ABAIXO DO MINIMO"));
+    EXPECT_FALSE(r.contains("SERVICO SEM ESTOQUE"));
+    r = Rodar(ItemMenu::MnListaConfEstoque);
+    EXPECT_TRUE(r.contains("CAMISETA") && r.contains("ABAIXO DE ZERO"));
+    r = Rodar(ItemMenu::MnRelatoriodeEstoqueComposicao);
+    EXPECT_TRUE(r.contains("CESTA BASICA") && r.contains("ABAIXO DE ZERO")) << r.toStdString();
+    r = Rodar(ItemMenu::MnRelatoriodeEstoqueGrade);
+    EXPECT_TRUE(r.contains("CAMISETA") && r.contains("AZUL P")) << r.toStdString();
+
+    EXPECT_TRUE(Rodar(ItemMenu::MnListaSPCCCF).isEmpty());
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Lista SPC/CCF | Nenhuma pessoa com restrição no SPC ou no CCF.")});
+    Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
+        "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, SPC) values (1, 7, 'FISICA', '', '', 'DEVEDOR DA SILVA', "
+        "'DEVEDOR', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', "
+        "'N', 'S', 'S')");
+    EXPECT_TRUE(Rodar(ItemMenu::MnListaSPCCCF).contains("DEVEDOR DA SILVA"));
+}
+}  // namespace
