@@ -535,6 +535,10 @@ protected:
         jornada->Esperar("o que falta a receber", [&] { return jornada->Texto("edtValorPgto") == "1,50"; });
         jornada->Clicar("cartaoFpg7");
         jornada->Clicar("btnConcluir");
+        // The terminal, started for this payment, undid the dead run's card of
+        // this open sale: the cashier is told nothing was charged.
+        LerAviso("o aviso do cartao desfeito", "cartao-desfeito",
+                 [](const QString& m) { return m.contains(QString::fromUtf8("(NSU 1001)")) && m.contains("foi desfeito"); });
         // Both cards approved, the note goes out before they are confirmed.
         jornada->Esperar("a pergunta da NFC-e", [&] { return jornada->Texto("mensagem").contains("Emitir a NFC-e desta venda"); }, 60000);
         EXPECT_EQ(Recebidos("confirmar "), 0);

@@ -287,6 +287,7 @@ const QHash<QString, QStringList> kPreenchimentos = {
     {QStringLiteral("checkout/SuperTEF.cpp"), {QStringLiteral("VENDAS_MASTER = :V and CODIGO = :L")}},
     {QStringLiteral("checkout/CobrancaCartoes.cpp"), {QStringLiteral("L.FEZ_TEF = 'S'")}},
     {QStringLiteral("pos/RelatoriosAuditoria.cpp"), {QStringLiteral("current_timestamp"), QString()}},
+    {QStringLiteral("sales/pedido/ListaVendas.cpp"), {QString(), QString()}},
 };
 
 QString Preenchido(const TComandoDoCodigo& cmd) {

@@ -106,6 +106,10 @@ bool DiscoCheio(const QString& mensagem) {
 
 QString TextoDoDisco(const EBancoDeDados& erro) {
     if (!erro.DeEntradaSaida()) return {};
+    // A file that cannot be created or opened is the connection's own
+    // diagnosis (no such database, no permission), not a disk that failed
+    // under the data.
+    if (erro.Codigos().contains(CodigoFb::IoCreateErr) || erro.Codigos().contains(CodigoFb::IoOpenErr)) return {};
     const QString guardado = QStringLiteral("o que estava sendo gravado agora não foi gravado, e o que já estava gravado "
                                             "(a venda em andamento inclusive) continua guardado.\r\n");
     if (DiscoCheio(erro.Mensagem()))

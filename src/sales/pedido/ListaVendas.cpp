@@ -47,8 +47,6 @@ std::optional<Decimal> ComoDecimal(const QString& texto) {
 
 TCondicoes Condicoes(const TFiltro& f, bool comCard) {
     TCondicoes c;
-    c.sql = QStringLiteral(" and V.DATA_EMISSAO between :DI and :DF and not (V.SITUACAO = 'X' and not exists "
-                           "(select 1 from VENDAS_DETALHE D where D.FKVENDA = V.CODIGO))");
     c.params[QStringLiteral("DI")] = f.Inicio;
     c.params[QStringLiteral("DF")] = f.Fim;
     const QString texto = f.Texto.trimmed();
@@ -81,9 +79,13 @@ TCondicoes Condicoes(const TFiltro& f, bool comCard) {
     return c;
 }
 
+// The period and the empty open orders are in every read of the list; the
+// typed search, the card and the document filter come in as pieces.
 const QString kDe = QStringLiteral(
     " from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES VD on VD.CODIGO = "
-    "V.FK_VENDEDOR left join CONTAS CT on CT.CODIGO = V.FK_CAIXA where V.FKEMPRESA = :EMPRESA");
+    "V.FK_VENDEDOR left join CONTAS CT on CT.CODIGO = V.FK_CAIXA where V.FKEMPRESA = :EMPRESA and V.DATA_EMISSAO "
+    "between :DI and :DF and not (V.SITUACAO = 'X' and not exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = "
+    "V.CODIGO))");
 
 void Vincular(TConsulta& q, const TFiltro& f, const TCondicoes& c) {
     q.Param(QStringLiteral("EMPRESA")).ComoInteiro(f.Empresa);
@@ -101,10 +103,12 @@ std::unique_ptr<TConsulta> AbrirLista(TDados& d, const TFiltro& f) {
         "V.HORA, P.RAZAO, VD.NOME VIRTUAL_VENDEDOR, V.TOTAL, V.TIPO, case V.TIPO when 'P' then 'PEDIDO' when 'V' then "
         "'VENDA' else '' end VIRTUAL_TIPO, trim('Tela: ' || coalesce(V.TELA, '') || ' Caixa: ' || coalesce(V.FK_CAIXA, 0) "
         "|| iif(coalesce(V.FK_MESA, 0) > 0, ' Mesa: ' || V.FK_MESA, '') || iif(coalesce(V.ONLINE, 0) <> 0, ' Online: ' "
-        "|| V.ONLINE, '')) OBS, V.ID_CLIENTE, V.DESCONTO, V.SUBTOTAL, CT.DESCRICAO CONTA") +
-                  kDe + c.sql;
+        "|| V.ONLINE, '')) OBS, V.ID_CLIENTE, V.DESCONTO, V.SUBTOTAL, CT.DESCRICAO CONTA from VENDAS_MASTER V left "
+        "join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES VD on VD.CODIGO = V.FK_VENDEDOR left join "
+        "CONTAS CT on CT.CODIGO = V.FK_CAIXA where V.FKEMPRESA = :EMPRESA and V.DATA_EMISSAO between :DI and :DF and "
+        "not (V.SITUACAO = 'X' and not exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = V.CODIGO))%1%2");
     const QString ordem = ColunaDeOrdem(f.Campo);
-    if (!ordem.isEmpty()) sql += QStringLiteral(" order by ") + ordem + (f.Descendente ? " desc" : " asc");
+    sql = sql.arg(c.sql, ordem.isEmpty() ? QString() : QStringLiteral(" order by ") + ordem + (f.Descendente ? " desc" : " asc"));
     auto q = std::make_unique<TConsulta>(d.Conexao, sql);
     Vincular(*q, f, c);
     q->Abrir();
