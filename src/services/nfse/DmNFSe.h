@@ -1,0 +1,88 @@
+#pragma once
+// TDmNFSe: the engine of the service invoices (NFS-e) a service order's
+// services are billed with. It holds no settings of its own: every setting
+// is read from the company register and the sales parameters at each use, so
+// what the NFS-e configuration saves applies to the next operation.
+//
+// Records (NFSE_MASTER, SITUACAO): '1' pending (written before sending, or
+// the batch was received without a number), '2' authorised, '3' cancelled,
+// '4' refused, RPS used by another note, or a homologation test. A service
+// line counts as invoiced while a '1' or '2' record holds it.
+//
+// RPS numbers come only from the counter row (CONTADOR_FISCAL, model 'RPS',
+// one per company and series), each taken in a write of its own: a number
+// once handed out is never handed out again, whether or not it reached the city.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TDados;
+
+namespace SituacaoNFSe {
+inline const QString Pendente = QStringLiteral("1");
+inline const QString Autorizada = QStringLiteral("2");
+inline const QString Cancelada = QStringLiteral("3");
+inline const QString Erro = QStringLiteral("4");
+}
+
+// What a consult of a pending record found, for deleting it safely.
+enum class TNotaDoRegistro { SemNota, ComNota, SemResposta };
+
+// The consult of a pending record at its provider. Until the consults are
+// installed, no answer is had: a record that may have reached the city is kept.
+class IConsultaRegistroNFSe {
+public:
+    virtual ~IConsultaRegistroNFSe() = default;
+    virtual TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo) = 0;
+};
+
+class TDmNFSe {
+public:
+    explicit TDmNFSe(TDados& dados);
+    ~TDmNFSe();
+
+    // ---- settings (column names come only from the code)
+    // The trimmed value of EMPRESA.<coluna> of the current company; the
+    // default when the row is missing or the value empty. Raises on a database error.
+    QString LerCampoEmpresa(const QString& aColuna, const QString& aPadrao = {});
+    QString LerCampoParametros(const QString& aColuna, const QString& aPadrao = {});
+
+    // ---- RPS numbering
+    QString SerieRPS();
+    // The next number of the company's series, committed at once.
+    int ProximoNumeroRPS();
+    // What ProximoNumeroRPS would give for the series, without taking it.
+    int ProximoRPSPrevisto(const QString& aSerie);
+    // Checks a next number typed by the user against the records that became notes.
+    bool ProximoRPSValido(const QString& aSerie, int aProximo, QString& oMsg);
+    // Checks again and makes aProximo the next number, both under the counter
+    // row's lock in a write of its own, so no billing meanwhile slips under
+    // the check. False with the check's message when refused.
+    bool GravarProximoRPS(const QString& aSerie, int aProximo, QString& oMsg);
+
+    // ---- environment
+    bool AmbienteHomologacao();
+    // The environment a record was sent to: "0", "1", or empty (not recorded).
+    QString AmbienteDoEnvio(int aNfseMaster);
+
+    // ---- records
+    // Deletes a pending or refused record and its lines. A pending record that
+    // carries a protocol or an environment may have reached the city: it goes
+    // only after a consult finds no note for it. Never raises.
+    bool ExcluirRegistroNFSe(int aCodigo, QString& oMsg);
+
+    // The consult used before deleting (the default keeps what may be a note).
+    static void DefinirConsultaDoRegistro(std::shared_ptr<IConsultaRegistroNFSe> aConsulta);
+
+private:
+    int Empresa() const;
+    TDados& d;
+};
+
+// The operation indicators (cIndOp) offered on the NFS-e configuration and
+// the order-type editor, as "code=text".
+extern const QStringList CodigosCIndOp;
+
+// The shared engine (created on first use) and its disposal at the end of the run.
+TDmNFSe& DmNFSe(TDados& dados);
+void DescartarDmNFSe();
