@@ -12,6 +12,9 @@
 // RPS numbers come only from the counter row (CONTADOR_FISCAL, model 'RPS',
 // one per company and series), each taken in a write of its own: a number
 // once handed out is never handed out again, whether or not it reached the city.
+#include "services/nfse/ProvedorNFSe.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -34,6 +37,18 @@ class IConsultaRegistroNFSe {
 public:
     virtual ~IConsultaRegistroNFSe() = default;
     virtual TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo) = 0;
+};
+
+// What ConfigurarEmpresa set for the current company: the provider in force,
+// the issuer, its credentials (deciphered, never logged), the environment and
+// the folders of the XML files.
+struct TConfiguracaoNFSe {
+    const TProvedorNFSe* provedor = nullptr;
+    int ibge = 0;
+    QString cnpj, im, razao;
+    QString usuario, senha, chave, frase, chaveAut;
+    bool homologacao = true;
+    QString raiz, pastaRps, pastaEnviadas, pastaCanceladas, pastaSchemas;
 };
 
 class TDmNFSe {
@@ -71,12 +86,44 @@ public:
     // only after a consult finds no note for it. Never raises.
     bool ExcluirRegistroNFSe(int aCodigo, QString& oMsg);
 
+    // ---- provider set-up (every operation that talks to a provider calls
+    // ConfigurarEmpresa first; false with the reason when the company cannot issue)
+    bool ConfigurarEmpresa(QString& oMsg);
+    const TConfiguracaoNFSe& Configuracao() const { return m_config; }
+    // "AUTOMATICO (pelo municipio)" then every provider, sorted ignoring case.
+    void ListarProvedores(QStringList& aLista);
+    // Checks a provider chosen by hand against the company's city.
+    bool ProvedorEscolhidoValido(const QString& aProvedor, QString& oMsg);
+    // Empty when the choice may stand (automatic, national, or the city's own).
+    QString MensagemProvedorRecusado(const QString& aEscolhido, const TProvedorNFSe* aDaCidade, const QString& aCidade,
+                                     const QString& aUF) const;
+    QString NomeProvedor() const;
+    bool ProvedorEhNacional() const;
+    bool LayoutNacional() const;
+    bool ProvedorUsaNBS() const;
+    bool ProvedorIPM101() const;
+    // What the configured provider requires and is missing (after ConfigurarEmpresa).
+    bool DiagnosticarConfig(QString& oMsg);
+    QString RaizNFSe();
+    static QString RaizNFSePadrao();
+    static QString PastaSchemasPadrao();
+    // Writes an official XML into the authorised or cancelled folder of the
+    // company for today; the full path, or empty (nothing reported) on failure.
+    QString SalvarXmlNFSe(const QString& aXml, bool aCancelamento, const QString& aNumero, const QString& aRps);
+
+    // The catalogue of providers in use (the shipped one unless a test sets another).
+    void DefinirCatalogo(const TCatalogoProvedoresNFSe* aCatalogo) { m_catalogo = aCatalogo; }
+
     // The consult used before deleting (the default keeps what may be a note).
     static void DefinirConsultaDoRegistro(std::shared_ptr<IConsultaRegistroNFSe> aConsulta);
 
 private:
     int Empresa() const;
+    const TCatalogoProvedoresNFSe& Catalogo() const;
+    QString PastaDoDia(const QString& aPasta, const QDate& aDia) const;
     TDados& d;
+    const TCatalogoProvedoresNFSe* m_catalogo = nullptr;
+    TConfiguracaoNFSe m_config;
 };
 
 // The operation indicators (cIndOp) offered on the NFS-e configuration and
