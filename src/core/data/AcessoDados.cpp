@@ -126,6 +126,9 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("OS_ANEXO"), QStringLiteral("GEN_OS_ANEXO_ID")},
         {QStringLiteral("OS_PAGAMENTO"), QStringLiteral("GEN_OS_PAGAMENTO_ID")},
         {QStringLiteral("OS_RECORRENCIA"), QStringLiteral("GEN_OS_RECORRENCIA_ID")},
+        // NFS-e records and their lines, written by the billing of service orders.
+        {QStringLiteral("NFSE_MASTER"), QStringLiteral("GEN_NFSE_MASTER_ID")},
+        {QStringLiteral("NFSE_DETALHE"), QStringLiteral("GEN_NFSE_DETALHE_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

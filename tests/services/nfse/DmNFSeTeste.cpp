@@ -181,3 +181,13 @@ TEST(CodigosCIndOp, VinteESeisCodigosNoIndicadorDeIncidencia) {
     EXPECT_EQ(CodigosCIndOp.first(), "050101=Servico fisico em bem movel - na loja/bancada (assistencia)");
     for (const QString& e : CodigosCIndOp) EXPECT_EQ(e.indexOf(QLatin1Char('=')), 6) << e.toStdString();
 }
+
+TEST_F(NFSeDaLoja, ChavesDosRegistrosVemDeGeradores) {
+    const int a = dados->Numerador(QStringLiteral("NFSE_MASTER"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    const int b = dados->Numerador(QStringLiteral("NFSE_MASTER"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    EXPECT_NE(a, b);   // two takes without an insert between them: MAX+1 would give the same key twice
+    EXPECT_EQ(Valor(QStringLiteral("select gen_id(GEN_NFSE_MASTER_ID, 0) from RDB$DATABASE")).toInt(), b);
+    const int l1 = dados->Numerador(QStringLiteral("NFSE_DETALHE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    const int l2 = dados->Numerador(QStringLiteral("NFSE_DETALHE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    EXPECT_NE(l1, l2);
+}
