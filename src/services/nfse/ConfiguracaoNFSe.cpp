@@ -213,3 +213,29 @@ QString TDmNFSe::SalvarXmlNFSe(const QString& aXml, bool aCancelamento, const QS
         return {};
     }
 }
+
+bool TDmNFSe::CorrigirIdDPS(const QString& aXml, const QString& aCnpj, QString& oXml) {
+    oXml = aXml;
+    const QString cnpj = SoAlfanumericoMaiusculo(aCnpj);
+    QString digitos;
+    for (const QChar c : cnpj)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digitos += c;
+    if (cnpj.size() != 14 || digitos.size() == cnpj.size()) return false;
+    const qsizetype marca = aXml.indexOf(QLatin1String("Id=\"DPS"));
+    if (marca < 0) return false;
+    const qsizetype inicio = marca + 4;
+    // "DPS", city 7, registration type 1, registration 14, series 5, number 15.
+    const QString id = aXml.mid(inicio, 45);
+    const QString esperado = id.left(10) + QLatin1Char('2') + cnpj + id.mid(25);
+    if (id == esperado) return false;
+    const QString doBuilder = (digitos.size() == 11 ? QStringLiteral("1") : QStringLiteral("2")) +
+                              digitos.rightJustified(14, QLatin1Char('0'));
+    if (id.size() == 45 && aXml.mid(inicio + 45, 1) == QLatin1String("\"") && id.mid(10, 15) == doBuilder) {
+        oXml = aXml.left(inicio) + esperado + aXml.mid(inicio + 45);
+        LogInfo(kArea, QStringLiteral("Id da DPS corrigido para o CNPJ alfanumerico"), id + QStringLiteral(" -> ") + esperado);
+        return true;
+    }
+    LogAviso(kArea, QStringLiteral("Id da DPS de CNPJ alfanumerico fora do esperado - segue sem correcao"),
+             id + QStringLiteral(" | CNPJ ") + cnpj);
+    return false;
+}

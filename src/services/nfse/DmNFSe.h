@@ -111,6 +111,13 @@ public:
     // company for today; the full path, or empty (nothing reported) on failure.
     QString SalvarXmlNFSe(const QString& aXml, bool aCancelamento, const QString& aNumero, const QString& aRps);
 
+    // The identifier of a national DPS for a CNPJ with letters: the DPS
+    // builder writes the registration from the CNPJ's digits; the national
+    // layout wants type 2 and the alphanumeric CNPJ. True with the corrected
+    // XML (to be signed again) when the identifier was built from the digits;
+    // false leaves the XML as it was (logged when the identifier is unexpected).
+    static bool CorrigirIdDPS(const QString& aXml, const QString& aCnpj, QString& oXml);
+
     // The catalogue of providers in use (the shipped one unless a test sets another).
     void DefinirCatalogo(const TCatalogoProvedoresNFSe* aCatalogo) { m_catalogo = aCatalogo; }
 

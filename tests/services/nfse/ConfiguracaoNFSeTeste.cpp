@@ -175,3 +175,24 @@ TEST_F(ProvedorDaLoja, ListaEEscolhaDoProvedorNaConfiguracao) {
     EXPECT_TRUE(msg.endsWith(QStringLiteral("Deixe o provedor em AUTOMÁTICO. Se a prefeitura aderiu ao Emissor Nacional, "
                                             "escolha PadraoNacional. Se ela trocou de provedor, fale com o suporte.")));
 }
+
+TEST(CorrigirIdDPS, SoOIdFeitoDosDigitosDeUmCNPJComLetras) {
+    // "DPS" + city 1505502 + type 2 + registration 14 + series 00001 + number 15.
+    const auto dps = [](const QString& registro) {
+        return QStringLiteral("<DPS><infDPS Id=\"DPS15055022") + registro +
+               QStringLiteral("00001000000000000042\"><x/></infDPS></DPS>");
+    };
+    const QString cnpj = QStringLiteral("12.ABC.345/01DE-35");   // digits: 123450135
+    QString xml;
+    ASSERT_TRUE(TDmNFSe::CorrigirIdDPS(dps(QStringLiteral("00000123450135")), cnpj, xml));
+    EXPECT_EQ(xml, dps(QStringLiteral("12ABC34501DE35")));
+    // Already right, or a CNPJ of digits only: untouched.
+    EXPECT_FALSE(TDmNFSe::CorrigirIdDPS(dps(QStringLiteral("12ABC34501DE35")), cnpj, xml));
+    EXPECT_EQ(xml, dps(QStringLiteral("12ABC34501DE35")));
+    EXPECT_FALSE(TDmNFSe::CorrigirIdDPS(dps(QStringLiteral("00000123450135")), QStringLiteral("11222333000181"), xml));
+    EXPECT_EQ(xml, dps(QStringLiteral("00000123450135")));
+    // Built from something else: left as it is.
+    EXPECT_FALSE(TDmNFSe::CorrigirIdDPS(dps(QStringLiteral("99999999999999")), cnpj, xml));
+    EXPECT_EQ(xml, dps(QStringLiteral("99999999999999")));
+    EXPECT_FALSE(TDmNFSe::CorrigirIdDPS(QStringLiteral("<DPS/>"), cnpj, xml));
+}
