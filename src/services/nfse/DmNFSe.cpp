@@ -151,21 +151,9 @@ bool TDmNFSe::GravarProximoRPS(const QString& aSerie, int aProximo, QString& oMs
     TTransacao tr(d.Conexao, Escrita());
     try {
         tr.Iniciar();
-        // The update takes the counter row's lock first: a billing taking a
-        // number now waits, and the check below sees every record written before.
-        const int afetadas = Executar(d,
-                                      QStringLiteral("update CONTADOR_FISCAL set ULTIMO_NUMERO = :N where FKEMPRESA = :E "
-                                                     "and MODELO = 'RPS' and SERIE = :S"),
-                                      {{"N", aProximo - 1}, {"E", Empresa()}, {"S", aSerie}}, &tr);
-        if (afetadas == 0)
-            Executar(d,
-                     QStringLiteral("insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO) values "
-                                    "(:E, 'RPS', :S, :N)"),
-                     {{"N", aProximo - 1}, {"E", Empresa()}, {"S", aSerie}}, &tr);
-        const int maior = MaiorRPSQueVirouNota(d, Empresa(), aSerie, &tr);
-        if (maior >= aProximo) {
+        oMsg = EscreverProximoRPS(tr, aSerie, aProximo);
+        if (!oMsg.isEmpty()) {
             DesfazerEmSilencio(tr);
-            oMsg = MensagemRPSAbaixo(maior, aSerie);
             return false;
         }
         tr.Commit();
@@ -173,9 +161,29 @@ bool TDmNFSe::GravarProximoRPS(const QString& aSerie, int aProximo, QString& oMs
         DesfazerEmSilencio(tr);
         throw;
     }
+    RegistrarProximoRPS(aSerie, aProximo);
+    return true;
+}
+
+QString TDmNFSe::EscreverProximoRPS(TTransacao& tr, const QString& aSerie, int aProximo) {
+    // The update takes the counter row's lock first: a billing taking a
+    // number now waits, and the check below sees every record written before.
+    const int afetadas = Executar(d,
+                                  QStringLiteral("update CONTADOR_FISCAL set ULTIMO_NUMERO = :N where FKEMPRESA = :E "
+                                                 "and MODELO = 'RPS' and SERIE = :S"),
+                                  {{"N", aProximo - 1}, {"E", Empresa()}, {"S", aSerie}}, &tr);
+    if (afetadas == 0)
+        Executar(d,
+                 QStringLiteral("insert into CONTADOR_FISCAL (FKEMPRESA, MODELO, SERIE, ULTIMO_NUMERO) values "
+                                "(:E, 'RPS', :S, :N)"),
+                 {{"N", aProximo - 1}, {"E", Empresa()}, {"S", aSerie}}, &tr);
+    const int maior = MaiorRPSQueVirouNota(d, Empresa(), aSerie, &tr);
+    return maior >= aProximo ? MensagemRPSAbaixo(maior, aSerie) : QString();
+}
+
+void TDmNFSe::RegistrarProximoRPS(const QString& aSerie, int aProximo) {
     LogAviso(kArea, QStringLiteral("proximo numero do RPS definido na Config. NFS-e"),
              QStringLiteral("serie %1 | proximo %2").arg(aSerie).arg(aProximo));
-    return true;
 }
 
 bool TDmNFSe::AmbienteHomologacao() {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class TDados;
+class TTransacao;
 
 namespace SituacaoNFSe {
 inline const QString Pendente = QStringLiteral("1");
@@ -49,6 +50,25 @@ struct TConfiguracaoNFSe {
     QString usuario, senha, chave, frase, chaveAut;
     bool homologacao = true;
     QString raiz, pastaRps, pastaEnviadas, pastaCanceladas, pastaSchemas;
+};
+
+// The NFS-e configuration as the configuration window edits it (texts as typed).
+struct TEdicaoConfigNFSe {
+    QString usuario, senha, chave, frase, chaveAut;   // the four last kept enciphered
+    QString serie;
+    int ambiente = 1;                 // 0 production, 1 homologation (also for an empty setting)
+    QString provedor;                 // empty: automatic
+    QString cIndOp;                   // code, or an entry "code - text"
+    QString aliquotaSimples;          // typed; empty: not informed
+    QDate aliquotaSimplesData;
+    QString pastaNFSe, pastaPDF, pastaSchemas;
+    QString proximoRps;               // typed; unchanged when equal to proximoRpsCarregado
+    QString proximoRpsCarregado;
+};
+
+struct TRecusaConfigNFSe {
+    QString Mensagem, Campo;          // Campo: provedor, pastaSchemas, pastaNFSe, pastaPDF, proximoRps, aliquotaSimples
+    bool Vazia() const { return Mensagem.isEmpty(); }
 };
 
 class TDmNFSe {
@@ -111,6 +131,13 @@ public:
     // company for today; the full path, or empty (nothing reported) on failure.
     QString SalvarXmlNFSe(const QString& aXml, bool aCancelamento, const QString& aNumero, const QString& aRps);
 
+    // ---- the configuration window's data
+    TEdicaoConfigNFSe LerConfigNFSe();
+    // Checks, then writes the settings, the folders and (when changed) the
+    // next RPS in one transaction: a refusal or a failure writes nothing.
+    // Database failures come back as the refusal "A configuração não foi gravada.".
+    TRecusaConfigNFSe GravarConfigNFSe(const TEdicaoConfigNFSe& aEdicao);
+
     // The identifier of a national DPS for a CNPJ with letters: the DPS
     // builder writes the registration from the CNPJ's digits; the national
     // layout wants type 2 and the alphanumeric CNPJ. True with the corrected
@@ -126,6 +153,11 @@ public:
 
 private:
     int Empresa() const;
+    // Sets the counter so the next RPS is aProximo, in the caller's transaction;
+    // empty, or the check's message when a record already holds that number.
+    QString EscreverProximoRPS(TTransacao& tr, const QString& aSerie, int aProximo);
+    // The log line of a next RPS set, after its commit.
+    void RegistrarProximoRPS(const QString& aSerie, int aProximo);
     const TCatalogoProvedoresNFSe& Catalogo() const;
     QString PastaDoDia(const QString& aPasta, const QDate& aDia) const;
     TDados& d;

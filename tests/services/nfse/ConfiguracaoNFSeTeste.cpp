@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 class ProvedorDaLoja : public LojaComOS {
@@ -195,4 +196,111 @@ TEST(CorrigirIdDPS, SoOIdFeitoDosDigitosDeUmCNPJComLetras) {
     EXPECT_FALSE(TDmNFSe::CorrigirIdDPS(dps(QStringLiteral("99999999999999")), cnpj, xml));
     EXPECT_EQ(xml, dps(QStringLiteral("99999999999999")));
     EXPECT_FALSE(TDmNFSe::CorrigirIdDPS(QStringLiteral("<DPS/>"), cnpj, xml));
+}
+
+namespace {
+class ConfigNFSeDaLoja : public ProvedorDaLoja {
+protected:
+    QString Empresa1(const char* coluna) {
+        return Valor(QStringLiteral("select %1 from EMPRESA where CODIGO = 1").arg(QLatin1String(coluna))).toString();
+    }
+    QString ContadorRPS() {
+        return Valor(QStringLiteral("select ULTIMO_NUMERO from CONTADOR_FISCAL where FKEMPRESA = 1 and MODELO = 'RPS' and "
+                                    "SERIE = '1'"))
+            .toString();
+    }
+};
+}  // namespace
+
+TEST_F(ConfigNFSeDaLoja, AmbienteVazioApareceHomologacaoEGravaSemMudarNada) {
+    TEdicaoConfigNFSe e = nfse->LerConfigNFSe();
+    EXPECT_EQ(e.ambiente, 1);   // the engine's reading of an empty setting
+    EXPECT_EQ(e.serie, "1");
+    EXPECT_EQ(e.cIndOp, "050101");
+    EXPECT_EQ(e.proximoRps, "1");
+    ASSERT_TRUE(nfse->GravarConfigNFSe(e).Vazia());
+    EXPECT_EQ(Empresa1("NFSE_AMBIENTE"), "1");
+    EXPECT_TRUE(nfse->AmbienteHomologacao());
+}
+
+TEST_F(ConfigNFSeDaLoja, SegredosCifradosAliquotaEPastas) {
+    TEdicaoConfigNFSe e = nfse->LerConfigNFSe();
+    e.usuario = QStringLiteral(" 12345678000199 ");
+    e.senha = QStringLiteral("portal-123");
+    e.frase = QStringLiteral("frase secreta");
+    e.aliquotaSimples = QStringLiteral("2.5");
+    e.cIndOp = QStringLiteral("999999 - (codigo fora da tabela local)");
+    e.pastaNFSe = Pasta() + QStringLiteral("xml nfse");
+    e.ambiente = 0;
+    const TRecusaConfigNFSe r = nfse->GravarConfigNFSe(e);
+    ASSERT_TRUE(r.Vazia()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Empresa1("NFSE_WS_USER"), "12345678000199");
+    EXPECT_NE(Empresa1("NFSE_WS_SENHA"), "portal-123");   // enciphered at rest
+    EXPECT_TRUE(EhSegredoProtegido(Empresa1("NFSE_WS_SENHA")));
+    EXPECT_EQ(Empresa1("NFSE_WS_CHAVE"), "");               // empty stays empty
+    EXPECT_EQ(Empresa1("NFSE_CIND_OP"), "999999");
+    EXPECT_EQ(Empresa1("NFSE_AMBIENTE"), "0");
+    EXPECT_EQ(Valor(QStringLiteral("select cast(ALIQUOTA_SIMPLES as double precision) from EMPRESA where CODIGO = 1")).toDouble(), 2.5);
+    EXPECT_EQ(Valor(QStringLiteral("select ALIQUOTA_SIMPLES_DATA from EMPRESA where CODIGO = 1")).toDate(), QDate::currentDate());
+    EXPECT_TRUE(QFileInfo(Pasta() + QStringLiteral("xml nfse")).isDir());
+    const TEdicaoConfigNFSe lida = nfse->LerConfigNFSe();
+    EXPECT_EQ(lida.senha, "portal-123");
+    EXPECT_EQ(lida.frase, "frase secreta");
+    EXPECT_EQ(lida.aliquotaSimples, "2,50");
+    EXPECT_EQ(lida.ambiente, 0);
+    // "2,5" is the same rate; an empty one saves a null rate and date.
+    e.aliquotaSimples = QStringLiteral("2,5");
+    ASSERT_TRUE(nfse->GravarConfigNFSe(e).Vazia());
+    EXPECT_EQ(Valor(QStringLiteral("select cast(ALIQUOTA_SIMPLES as double precision) from EMPRESA where CODIGO = 1")).toDouble(), 2.5);
+    e.aliquotaSimples.clear();
+    ASSERT_TRUE(nfse->GravarConfigNFSe(e).Vazia());
+    EXPECT_TRUE(Valor(QStringLiteral("select ALIQUOTA_SIMPLES from EMPRESA where CODIGO = 1")).isNull());
+    EXPECT_TRUE(Valor(QStringLiteral("select ALIQUOTA_SIMPLES_DATA from EMPRESA where CODIGO = 1")).isNull());
+}
+
+TEST_F(ConfigNFSeDaLoja, RecusasNaoGravamNada) {
+    Sql(QStringLiteral("insert into NFSE_MASTER (CODIGO, FKEMPRESA, NUMERO_RPS, SERIE_RPS, SITUACAO) values (1, 1, 30, '1', '2')"));
+    const TEdicaoConfigNFSe base = nfse->LerConfigNFSe();
+    ASSERT_EQ(base.proximoRps, "31");
+    const struct {
+        const char* campo;
+        std::function<void(TEdicaoConfigNFSe&)> mudar;
+    } casos[] = {
+        {"provedor", [](TEdicaoConfigNFSe& e) { e.provedor = QStringLiteral("Fulano"); }},
+        {"pastaSchemas", [this](TEdicaoConfigNFSe& e) { e.pastaSchemas = Pasta() + QStringLiteral("nao-existe"); }},
+        {"pastaNFSe", [](TEdicaoConfigNFSe& e) { e.pastaNFSe = QStringLiteral("/proc/nao-pode"); }},
+        {"proximoRps", [](TEdicaoConfigNFSe& e) { e.proximoRps = QStringLiteral("30"); }},
+        {"proximoRps", [](TEdicaoConfigNFSe& e) { e.proximoRps = QStringLiteral("-1"); }},
+        {"proximoRps", [](TEdicaoConfigNFSe& e) { e.proximoRps = QStringLiteral("99999999999"); }},
+        {"proximoRps", [](TEdicaoConfigNFSe& e) { e.proximoRps = QString::fromUtf8("٤٠"); }},
+        {"aliquotaSimples", [](TEdicaoConfigNFSe& e) { e.aliquotaSimples = QStringLiteral("abc"); }},
+        {"aliquotaSimples", [](TEdicaoConfigNFSe& e) { e.aliquotaSimples = QStringLiteral("-2"); }},
+        {"aliquotaSimples", [](TEdicaoConfigNFSe& e) { e.aliquotaSimples = QStringLiteral("250"); }},
+        {"serie", [](TEdicaoConfigNFSe& e) { e.serie = QStringLiteral("123456"); }},
+    };
+    for (const auto& c : casos) {
+        TEdicaoConfigNFSe e = base;
+        e.usuario = QStringLiteral("mudou");
+        c.mudar(e);
+        const TRecusaConfigNFSe r = nfse->GravarConfigNFSe(e);
+        EXPECT_EQ(r.Campo.toStdString(), c.campo) << r.Mensagem.toStdString();
+        EXPECT_FALSE(r.Mensagem.isEmpty()) << c.campo;
+        EXPECT_EQ(Empresa1("NFSE_WS_USER"), "") << c.campo;
+        EXPECT_EQ(ContadorRPS(), "") << c.campo;
+    }
+}
+
+TEST_F(ConfigNFSeDaLoja, ProximoRPSSoSeGravaQuandoMudou) {
+    TEdicaoConfigNFSe e = nfse->LerConfigNFSe();
+    ASSERT_EQ(e.proximoRps, "1");
+    // Another computer billed meanwhile: saving without touching the field leaves its counter.
+    EXPECT_EQ(nfse->ProximoNumeroRPS(), 1);
+    EXPECT_EQ(nfse->ProximoNumeroRPS(), 2);
+    e.proximoRps = QStringLiteral(" 1 ");   // typing what was shown counts as unchanged
+    ASSERT_TRUE(nfse->GravarConfigNFSe(e).Vazia());
+    EXPECT_EQ(ContadorRPS(), "2");
+    e.proximoRps = QStringLiteral("50");
+    ASSERT_TRUE(nfse->GravarConfigNFSe(e).Vazia());
+    EXPECT_EQ(ContadorRPS(), "49");
+    EXPECT_EQ(nfse->LerConfigNFSe().proximoRps, "50");
 }
