@@ -153,6 +153,9 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("SPED_AJUSTES"), QStringLiteral("GEN_SPED_AJUSTES_ID")},
         {QStringLiteral("TRANSPORTADORA"), QStringLiteral("GEN_TRANSPORTADORA_ID")},
         {QStringLiteral("TRANSPORTADORA_MOTORISTA"), QStringLiteral("GEN_TRANSPORTADORA_MOTORISTA_ID")},
+        // NFS-e records and their lines, written by the billing of service orders.
+        {QStringLiteral("NFSE_MASTER"), QStringLiteral("GEN_NFSE_MASTER_ID")},
+        {QStringLiteral("NFSE_DETALHE"), QStringLiteral("GEN_NFSE_DETALHE_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());

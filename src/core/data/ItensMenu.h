@@ -43,6 +43,7 @@ inline constexpr QLatin1String MnImportarNFCe{"MnImportarNFCe"};
 inline constexpr QLatin1String MnImportarNFeVenda{"MnImportarNFeVenda"};
 inline constexpr QLatin1String MnNFe{"MnNFe"};
 inline constexpr QLatin1String MnNFSeEmitidas{"MnNFSeEmitidas"};
+inline constexpr QLatin1String MnConfigNFSe{"MnConfigNFSe"};
 inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};
 inline constexpr QLatin1String MnOrcamento{"MnOrcamento"};
 inline constexpr QLatin1String MnPainelTerminais{"MnPainelTerminais"};

@@ -29,6 +29,10 @@ void Acrescentar(std::vector<int>& larguras, int valor) {
 }
 }  // namespace
 
+const char* PadraoCode128(int valor) {
+    return valor >= 0 && valor <= kParada ? kPadroes[valor] : "";
+}
+
 std::vector<int> Code128C(const QString& digitos) {
     if (digitos.isEmpty() || digitos.size() % 2 != 0) return {};
     for (QChar c : digitos)

@@ -15,6 +15,9 @@ std::vector<int> Code128C(const QString& digitos);
 // Draws the bars filling `area` (a quiet zone of ten modules each side is
 // left inside it). False when the text cannot be encoded.
 bool Desenhar(QPainter& p, const QRectF& area, const QString& digitos);
+// The module widths of one Code 128 value (0 to 106: bar, space, ...; the
+// stop, 106, has seven); empty outside the table.
+const char* PadraoCode128(int valor);
 
 // The symbologies of shelf and package labels.
 enum class TSimbologia { EAN13, Code39, Code128 };

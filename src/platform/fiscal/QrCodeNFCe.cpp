@@ -1,12 +1,11 @@
 #include "platform/fiscal/QrCodeNFCe.h"
 
-#include "platform/base/BibliotecaSobDemanda.h"
 #include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/MatrizQrCode.h"
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QCryptographicHash>
 #include <QPainter>
-#include <qrencode.h>
 
 namespace QrCodeNFCe {
 namespace {
@@ -63,43 +62,19 @@ void Preencher(TNFe& nfe, const TDados& dados, const QString& urlChave) {
     nfe.infNFeSupl = s;
 }
 
-namespace {
-// libqrencode, opened the first time a QR code is drawn.
-struct TBibliotecaQrencode {
-    decltype(&::QRcode_encodeString) encodeString;
-    decltype(&::QRcode_free) free;
-};
-
-const TBibliotecaQrencode* BibliotecaQrencode(QString* motivo = nullptr) {
-    static const TTabelaDaBiblioteca<TBibliotecaQrencode> aberta = TabelaDaBiblioteca<TBibliotecaQrencode>(
-        "libqrencode.so.4", QString::fromUtf8("desenhar os QR codes"), QStringLiteral("libqrencode4"), [](TBibliotecaQrencode& f) {
-            return std::vector{FuncaoDaBiblioteca("QRcode_encodeString", f.encodeString), FuncaoDaBiblioteca("QRcode_free", f.free)};
-        });
-    return aberta.Funcoes(motivo);
-}
-}  // namespace
-
-QString MotivoSemImagem() {
-    QString motivo;
-    return BibliotecaQrencode(&motivo) ? QString() : motivo;
-}
+QString MotivoSemImagem() { return MotivoSemQrCode(); }
 
 QImage Imagem(const QString& texto, int escala) {
-    const TBibliotecaQrencode* qrencode = BibliotecaQrencode();
-    if (!qrencode) return {};
-    const QByteArray t = texto.toUtf8();
-    QRcode* q = qrencode->encodeString(t.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
-    if (!q) return {};
-    const int margem = 4, lado = (q->width + 2 * margem) * escala;
+    const TMatrizQrCode q = MatrizQrCode(texto.toUtf8(), TNivelQrCode::M);
+    if (q.lado == 0) return {};
+    const int margem = 4, lado = (q.lado + 2 * margem) * escala;
     QImage img(lado, lado, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    for (int y = 0; y < q->width; ++y)
-        for (int x = 0; x < q->width; ++x)
-            if (q->data[y * q->width + x] & 1)
-                p.fillRect((x + margem) * escala, (y + margem) * escala, escala, escala, Qt::black);
+    for (int y = 0; y < q.lado; ++y)
+        for (int x = 0; x < q.lado; ++x)
+            if (q.Escuro(y, x)) p.fillRect((x + margem) * escala, (y + margem) * escala, escala, escala, Qt::black);
     p.end();
-    qrencode->free(q);
     return img;
 }
 }  // namespace QrCodeNFCe

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "services/CardsServicos.h"
+#include "services/telas/FrmConfigNFSe.h"
 #include "services/telas/FrmRecorrenciaOS.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -30,6 +31,8 @@ void CarregarNFSe(const TContextoCard& c) {
 void RegistrarTelasServicos(TRegistroShell& registro) {
     registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,
                    [](const TContextoTela& c) { return new TfrmRecorrenciaOS(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnConfigNFSe, ItemMenu::MnConfigNFSe,
+                   [](const TContextoTela& c) { return new TfrmConfigNFSe(c.dados, c.dono); });
     registro.Card(CardDoInicio("pnl_os", "Ordem de Serviços", "O.S", ItemMenu::MnServicos, 0xF7D9, 0xFD7E14,
                                {LinhaDoCard("lblOSAbertas", "ABERTAS"), LinhaDoCard("lblOSConcluidas", "CONCLUÍDAS"),
                                 LinhaDoCard("lblOSFaturado", "FATURADO (R$)"), LinhaDoCard("lblOSAberto", "EM ABERTO (R$)")},
