@@ -8,6 +8,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/telas/FrmCadastrosTransporte.h"
 #include "fiscal/transport/telas/RegistroTransporte.h"
+#include "platform/base/Excecao.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/shell/RegistroShell.h"
@@ -51,6 +52,7 @@ protected:
         uf->setCurrentText(QStringLiteral("RS"));
         cidade->setCurrentIndex(cidade->findData(codigo));
     }
+    static QString Documento(const QLineEdit* e) { return e->text(); }
     static QString Coluna(TModeloConsulta* m, int coluna) {
         QStringList r;
         for (int l = 0; l < m->rowCount(); ++l) r << m->Valor(l, coluna).toString().trimmed();
@@ -209,5 +211,53 @@ TEST_F(TelaCadastrosCTe, VeiculoPedePlacaEDescricaoENuncaSobrepoeOutro) {
     tela->edDescricao->setText("SCANIA R500");
     tela->Gravar();
     EXPECT_EQ(Valor("select DESCRICAO || '|' || TARA from VEICULOS_CAVALO where PLACA = 'IYT4J21'"), "SCANIA R500|8750.500");
+}
+TEST_F(TelaCadastrosCTe, BuscasDoCnpjEDoCepPreenchemOEnderecoDoDestinatario) {
+    auto tela = Abrir<TfrmDestinatario>(ItemMenu::MnDestinatario);
+    ASSERT_TRUE(tela);
+    QString pedido;
+    tela->Buscas.ConsultarCnpj = [&](const QString& cnpj, TPessoa& p) {
+        pedido = cnpj;
+        p.razao = "Atacado Sul Ltda";
+        p.logradouro = "Rua C";
+        p.numero = "10";
+        p.bairro = "Centro";
+        p.municipio = "Caxias do Sul";
+        p.uf = "RS";
+        p.cep = "95.020-000";
+    };
+    QList<TEnderecoCep> enderecos;
+    bool falhar = false;
+    tela->Buscas.ConsultarCep = [&](const QString&) {
+        if (falhar) throw Excecao("serviço indisponível");
+        return enderecos;
+    };
+    tela->Novo();
+    tela->cbPessoa->setCurrentText(QStringLiteral("FÍSICA"));
+    tela->BuscarCnpj();
+    EXPECT_EQ(dialogos.value(0), "Atenção / Não é possivel buscar informações de pessoas físicas!");
+    EXPECT_TRUE(pedido.isEmpty());
+    tela->cbPessoa->setCurrentText(QStringLiteral("JURÍDICA"));
+    tela->edCnpj->setText("11444777000161");
+    tela->BuscarCnpj();
+    EXPECT_EQ(pedido, "11444777000161");  // cleaned of its punctuation
+    EXPECT_EQ(tela->edNome->text(), "ATACADO SUL LTDA");
+    EXPECT_EQ(tela->cbCidade->currentData().toInt(), 4305108);
+    EXPECT_EQ(Documento(tela->edCep), "95.020-000");
+    // The postal code: no address, a failure, then an address in a city the table lacks.
+    tela->BuscarCep();
+    EXPECT_EQ(dialogos.value(1), "Nada encontrado / Nenhum Endereço encontrado");
+    falhar = true;
+    tela->BuscarCep();
+    EXPECT_EQ(dialogos.value(2), "Falha / serviço indisponível");
+    falhar = false;
+    enderecos = {TEnderecoCep{"Avenida", "Brasil", "Zona Nova", "Cidade Que Falta", "SC", "4299999"}};
+    tela->BuscarCep();
+    EXPECT_EQ(dialogos.size(), 3);
+    EXPECT_EQ(tela->edEndereco->text(), "AVENIDA BRASIL");
+    EXPECT_EQ(tela->edBairro->text(), "ZONA NOVA");
+    EXPECT_EQ(tela->cbUf->currentText(), "SC");
+    EXPECT_EQ(tela->cbCidade->currentIndex(), -1);  // code 0: no such city
+    EXPECT_EQ(tela->edNumero->text(), "10");         // the number is not the service's
 }
 }  // namespace

@@ -1,8 +1,10 @@
 #include "fiscal/transport/telas/FrmCadastrosTransporte.h"
 
+#include "core/data/Buscas.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
+#include "registers/CadastroRapido.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -10,8 +12,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 const QString kFisica = QStringLiteral("FÍSICA");
@@ -46,11 +50,54 @@ TRecusa Recusa(const TRecusaCadastro& r) {
     e.Campo = r.campo;
     return e;
 }
+// The address fields a look-up fills (`fantasia` only on the taker).
+struct TCamposEndereco {
+    QComboBox* pessoa;
+    QLineEdit *cnpj, *nome, *fantasia, *endereco, *numero, *bairro, *cep;
+    QComboBox *uf, *cidade;
+};
+
+void PreencherPeloCnpj(QWidget* tela, TDados& dados, const TCamposEndereco& c, const TBuscasDeEndereco& buscas) {
+    if (c.pessoa->currentText() != kJuridica)
+        return void(Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Não é possivel buscar informações de pessoas físicas!")));
+    try {
+        QString cnpj = Documento(c.cnpj);
+        for (QChar ch : {'(', ')', ',', '-', '.', '/', ' '}) cnpj.remove(ch);
+        TPessoa p;
+        p.Clear();
+        buscas.ConsultarCnpj(cnpj, p);
+        c.nome->setText(p.razao.toUpper().left(50));
+        if (c.fantasia) c.fantasia->setText(p.fantasia.toUpper().left(50));
+        c.endereco->setText(p.logradouro.toUpper().left(50));
+        c.numero->setText(p.numero.toUpper().left(10));
+        c.bairro->setText(p.bairro.toUpper().left(35));
+        MostrarUf(c.uf, p.uf);
+        c.cep->setText(QString(p.cep).remove(QRegularExpression(QStringLiteral("[^0-9]"))));
+        c.cidade->setCurrentIndex(c.cidade->findData(BuscaCodigoIbge(dados.Conexao, p.municipio.toUpper(), p.uf.toUpper())));
+    } catch (std::exception& e) {
+        TratarNaAplicacao(tela, e);
+    }
+}
+
+void PreencherPeloCep(TDados& dados, const TCamposEndereco& c, const TBuscasDeEndereco& buscas) {
+    const auto e = EnderecoPeloCep(dados, buscas.ConsultarCep, Documento(c.cep), true);
+    if (e) MostrarEndereco(*e, c.endereco, c.bairro, c.uf, c.cidade);
+}
+
+bool F2Em(QObject* o, QEvent* e, QObject* campo) {
+    return o == campo && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
+}
+
 void FocarPeloCampo(const QHash<QString, QWidget*>& campos, const QString& campo, QWidget* primeiro) {
     QWidget* w = campos.value(campo, primeiro);
     (w ? w : primeiro)->setFocus();
 }
 }  // namespace
+
+TBuscasDeEndereco::TBuscasDeEndereco() {
+    ConsultarCnpj = [](const QString& cnpj, TPessoa& p) { BuscaCNPJ(cnpj, p); };
+    ConsultarCep = [](const QString& cep) { return ConsultaCadastroDaInstalacao()->BuscaCEP(cep); };
+}
 
 // ---------------------------------------------------------------- takers
 
@@ -76,16 +123,18 @@ TfrmTomador::TfrmTomador(TDados& dados, const QString& chave, QWidget* dono)
     connect(cbUf, &QComboBox::currentIndexChanged, this, [this] { EncherCidades(cbCidade, m_dados, cbUf->currentText()); });
     PorCampo(0, 0, QString::fromUtf8("Código"), lbCodigo);
     PorCampo(0, 1, QStringLiteral("Tipo"), cbTipo);
-    PorCampo(0, 2, QStringLiteral("CPF/CNPJ"), edCnpj);
+    PorCampo(0, 2, QStringLiteral("CPF/CNPJ (F2 busca)"), edCnpj);
     PorCampo(0, 3, QStringLiteral("IE/RG"), edIe);
     PorCampo(1, 0, QString::fromUtf8("Razão Social"), edRazao, 2);
     PorCampo(1, 2, QStringLiteral("Fantasia"), edFantasia, 2);
-    PorCampo(2, 0, QStringLiteral("CEP"), edCep);
+    PorCampo(2, 0, QStringLiteral("CEP (F2 busca)"), edCep);
     PorCampo(2, 1, QString::fromUtf8("Endereço"), edEndereco, 2);
     PorCampo(2, 3, QString::fromUtf8("Número"), edNumero);
     PorCampo(3, 0, QStringLiteral("Bairro"), edBairro);
     PorCampo(3, 1, QStringLiteral("UF"), cbUf);
     PorCampo(3, 2, QString::fromUtf8("Município"), cbCidade, 2);
+    edCnpj->installEventFilter(this);
+    edCep->installEventFilter(this);
     PerguntarAoSair(QString::fromUtf8("Tem Certeza de que deseja sair do cadastro de Tomador?"));
     Listar();
 }
@@ -138,6 +187,20 @@ void TfrmTomador::Focar(const QString& campo) {
 
 void TfrmTomador::Imprimir() { ImprimirLista(QString::fromUtf8("Tomadores de Serviço")); }
 
+void TfrmTomador::BuscarCnpj() {
+    PreencherPeloCnpj(this, m_dados, {cbTipo, edCnpj, edRazao, edFantasia, edEndereco, edNumero, edBairro, edCep, cbUf, cbCidade}, Buscas);
+}
+
+void TfrmTomador::BuscarCep() {
+    PreencherPeloCep(m_dados, {cbTipo, edCnpj, edRazao, edFantasia, edEndereco, edNumero, edBairro, edCep, cbUf, cbCidade}, Buscas);
+}
+
+bool TfrmTomador::eventFilter(QObject* o, QEvent* e) {
+    if (F2Em(o, e, edCnpj)) return BuscarCnpj(), true;
+    if (F2Em(o, e, edCep)) return BuscarCep(), true;
+    return TFrmListaCadastro::eventFilter(o, e);
+}
+
 // ---------------------------------------------------------------- vehicles
 
 TfrmVeiculos::TfrmVeiculos(TDados& dados, const QString& chave, QWidget* dono)
@@ -148,6 +211,10 @@ TfrmVeiculos::TfrmVeiculos(TDados& dados, const QString& chave, QWidget* dono)
                          {QStringLiteral("RENAVAM"), QStringLiteral("RENAVAM"), 180, true, false},
                          {QStringLiteral("RNTC"), QStringLiteral("RNTC"), 120, true, false}},
                         dono) {
+    // Whoever opens the vehicles (the menu item's right, or a document editor) may add and alter them.
+    m_direitos.Incluir = m_direitos.Editar = true;
+    btNovo->setVisible(true);
+    btAlterar->setVisible(true);
     edPlaca = Texto("edPlaca", 8);
     edDescricao = Texto("edDescricao", 30);
     edRenavam = Texto("edRenavam", 20);
@@ -271,19 +338,21 @@ TfrmParteCTe::TfrmParteCTe(TDados& dados, const QString& chave, bool remetente, 
     connect(cbUf, &QComboBox::currentIndexChanged, this, [this] { EncherCidades(cbCidade, m_dados, cbUf->currentText()); });
     PorCampo(0, 0, QString::fromUtf8("Código"), lbCodigo);
     PorCampo(0, 1, QStringLiteral("Pessoa"), cbPessoa);
-    PorCampo(0, 2, QStringLiteral("CPF/CNPJ"), edCnpj);
+    PorCampo(0, 2, QStringLiteral("CPF/CNPJ (F2 busca)"), edCnpj);
     PorCampo(0, 3, QStringLiteral("IE/RG"), edIe);
     PorCampo(1, 0, QString::fromUtf8("Nome / Proprietário"), edNome, 3);
     if (remetente) {
         ckContribuinte = Nomeado(new QCheckBox(QStringLiteral("Contribuinte do ICMS")), "ckContribuinte");
         PorCampo(1, 3, QString(), ckContribuinte);
     }
-    PorCampo(2, 0, QStringLiteral("CEP"), edCep);
+    PorCampo(2, 0, QStringLiteral("CEP (F2 busca)"), edCep);
     PorCampo(2, 1, QString::fromUtf8("Endereço"), edEndereco, 2);
     PorCampo(2, 3, QString::fromUtf8("Número"), edNumero);
     PorCampo(3, 0, QStringLiteral("Bairro"), edBairro);
     PorCampo(3, 1, QStringLiteral("UF"), cbUf);
     PorCampo(3, 2, QString::fromUtf8("Município"), cbCidade, 2);
+    edCnpj->installEventFilter(this);
+    edCep->installEventFilter(this);
     PerguntarAoSair(remetente ? QString::fromUtf8("Tem Certeza de que deseja sair do cadastro de Remetente?")
                               : QString::fromUtf8("Tem Certeza de que deseja sair do cadastro de Destinatário?"));
     Listar();
@@ -337,6 +406,20 @@ TRecusa TfrmParteCTe::Salvar(int& codigo) {
     if (const auto r = ConferirParte(p, m_remetente)) return Recusa(*r);
     codigo = GravarParte(m_dados.Conexao, p, m_remetente, m_dados.idEmpresa, m_dados.idUsuario);
     return {};
+}
+
+void TfrmParteCTe::BuscarCnpj() {
+    PreencherPeloCnpj(this, m_dados, {cbPessoa, edCnpj, edNome, nullptr, edEndereco, edNumero, edBairro, edCep, cbUf, cbCidade}, Buscas);
+}
+
+void TfrmParteCTe::BuscarCep() {
+    PreencherPeloCep(m_dados, {cbPessoa, edCnpj, edNome, nullptr, edEndereco, edNumero, edBairro, edCep, cbUf, cbCidade}, Buscas);
+}
+
+bool TfrmParteCTe::eventFilter(QObject* o, QEvent* e) {
+    if (F2Em(o, e, edCnpj)) return BuscarCnpj(), true;
+    if (F2Em(o, e, edCep)) return BuscarCep(), true;
+    return TFrmListaCadastro::eventFilter(o, e);
 }
 
 void TfrmParteCTe::Focar(const QString& campo) {

@@ -3,10 +3,22 @@
 // a form page: "Tomadores de Serviço", "Veículos", "Remetentes" and
 // "Destinatários". The checks and saves are the transport register rules.
 #include "fiscal/transport/CadastrosTransporte.h"
+#include "access/Empresas.h"
+#include "registers/ConsultaCnpj.h"
 #include "registers/telas/ListaCadastro.h"
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
+
+// The look-ups of a register's address: F2 on the CPF/CNPJ ("Pesquisar Pessoa
+// Jurídica") and on the postal code ("Pesquisar CEP"). The installation's services by default.
+struct TBuscasDeEndereco {
+    std::function<void(const QString& cnpj, TPessoa& pessoa)> ConsultarCnpj;
+    std::function<QList<TEnderecoCep>(const QString& cep)> ConsultarCep;
+    TBuscasDeEndereco();
+};
 
 class TfrmTomador : public TFrmListaCadastro {
     Q_OBJECT
@@ -17,15 +29,19 @@ public:
     QLineEdit *edCnpj = nullptr, *edIe = nullptr, *edRazao = nullptr, *edFantasia = nullptr, *edCep = nullptr,
               *edEndereco = nullptr, *edNumero = nullptr, *edBairro = nullptr;
     QComboBox *cbUf = nullptr, *cbCidade = nullptr;
+    TBuscasDeEndereco Buscas;
 
 public slots:
     void Imprimir() override;
+    void BuscarCnpj();
+    void BuscarCep();
 
 protected:
     void PrepararLista(TConsulta& consulta, const TFiltroCadastro& filtro) override;
     bool Preencher(int codigo) override;
     TRecusa Salvar(int& codigo) override;
     void Focar(const QString& campo) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     TTomadorCadastro m_tomador;
@@ -65,10 +81,13 @@ public:
               *edNumero = nullptr, *edBairro = nullptr;
     QComboBox *cbUf = nullptr, *cbCidade = nullptr;
     QCheckBox* ckContribuinte = nullptr;  // senders only
+    TBuscasDeEndereco Buscas;
     void localiza() { Listar(); }
 
 public slots:
     void Imprimir() override {}  // these lists are not printed
+    void BuscarCnpj();
+    void BuscarCep();
 
 protected:
     TfrmParteCTe(TDados& dados, const QString& chave, bool remetente, QWidget* dono);
@@ -76,6 +95,7 @@ protected:
     bool Preencher(int codigo) override;
     TRecusa Salvar(int& codigo) override;
     void Focar(const QString& campo) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void AplicarPessoa();
