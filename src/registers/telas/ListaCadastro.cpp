@@ -171,7 +171,10 @@ void TFrmListaCadastro::EscolherColuna(int coluna) {
 
 void TFrmListaCadastro::Novo() {
     if (NoFormulario() || !m_direitos.Incluir) return;
-    if (!Preencher(0)) return;
+    m_preenchendoNovo = true;
+    const bool preenchido = Preencher(0);
+    m_preenchendoNovo = false;
+    if (!preenchido) return;
     m_editado = 0;
     m_paginas->setCurrentIndex(1);
     Focar(QString());
@@ -212,6 +215,7 @@ void TFrmListaCadastro::Gravar() {
 
 void TFrmListaCadastro::Cancelar() {
     if (!NoFormulario()) return;
+    if (!m_perguntaAoSair.isEmpty() && !Confirmar(QString::fromUtf8("Confirmação"), m_perguntaAoSair)) return;
     m_paginas->setCurrentIndex(0);
     edBusca->setFocus();
 }

@@ -74,6 +74,10 @@ protected:
     void ImprimirLista(const QString& titulo);
     // The key that prints on the list page (F4 or F5).
     void DefinirTeclaDeImprimir(int tecla, const QString& legenda);
+    // Leaving the form asks this question first ("Confirmação", "Sim"/"Não"); empty: it leaves at once.
+    void PerguntarAoSair(const QString& pergunta) { m_perguntaAoSair = pergunta; }
+    // While Preencher runs: whether it fills a new row (for registers not keyed by a code).
+    bool PreenchendoNovo() const { return m_preenchendoNovo; }
     TDados& m_dados;
     TDireitosTela m_direitos;
 
@@ -91,4 +95,6 @@ private:
     int m_editado = 0;
     int m_teclaImprimir = 0;
     bool m_limpando = false;
+    bool m_preenchendoNovo = false;
+    QString m_perguntaAoSair;
 };
