@@ -296,6 +296,7 @@ TEST_F(ProgramaNaTela, ServidorCongeladoNaoDerrubaOProgramaQueTermina) {
     for (int vez = 1; vez <= 10; ++vez) {
         SCOPED_TRACE(vez);
         QFile::remove(ArquivoDeLog("Acesso"));
+        QFile::remove(ArquivoDeLog("Notificacoes"));
         Abrir(false);
         ASSERT_TRUE(tela.EsperarJanelaComFoco()) << "nenhuma janela na tela\n" << Situacao();
         ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "ANA"}));
@@ -303,6 +304,9 @@ TEST_F(ProgramaNaTela, ServidorCongeladoNaoDerrubaOProgramaQueTermina) {
         ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
         ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
         ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa")) << Situacao();
+        // The program idle at its main window: the bell's first reading, on the
+        // screen's own connection, is done before the server freezes.
+        ASSERT_TRUE(EsperarNoLog("Notificacoes", "avaliar (fim)")) << Situacao();
         // The watch's probe holds its own connection now: its next round waits on the frozen server.
         ASSERT_TRUE(presente(programa.processId())) << Situacao();
         ASSERT_EQ(::kill(pidServidor, SIGSTOP), 0);
