@@ -45,6 +45,16 @@ struct TResultadoFaturamentoOS {
     bool TemServicos = false;
 };
 
+// The services' NF-e of one order: one note per LC116 code.
+struct TResultadoNFSeOS {
+    bool Sucesso = false;
+    QString Mensagem;
+    int Emitidas = 0;
+    int ComErro = 0;
+    int Pendentes = 0;
+    int SemResposta = 0;  // of those in error, a communication failure
+};
+
 class TOSController {
 public:
     TOSController() = delete;
@@ -97,6 +107,11 @@ public:
     static TResultadoFaturamentoOS FaturarPecasOS(TDados& d, int aOS);
     static QString SituacaoNFeDaOS(TDados& d, int aOS, int& oNFe, int& oNumero);
     static void LiberarNFeDaOS(TDados& d, int aOS, const QString& aDescSituacao);
+
+    // ---- the services' NFS-e
+    // Records the order's service lines without a live NFS-e as RPS notes and
+    // transmits them; never opens a window nor asks.
+    static TResultadoNFSeOS FaturarServicosOS(TDados& d, int aOS);
 
     // ---- money totals and item guards
     static Decimal TotalRecebidoOS(TDados& d, int aOS);

@@ -1,0 +1,34 @@
+#pragma once
+// The boleto module's services that lower subsystems call: the NF-e editor
+// deleting an open note, the returns, the service orders' reversal. The
+// defaults are the program without the boleto module (nothing registered at a
+// bank, so nothing to write off); the boleto module installs its own at
+// start-up and keeps it to the end of the run. The sale's write-off before its
+// money is undone is TServicosVizinhos::GanchoEstornoFinanceiro.
+#include <QList>
+#include <QString>
+#include <memory>
+
+class IModuloBoleto {
+public:
+    virtual ~IModuloBoleto() = default;
+
+    // Writes off at the bank the boletos of an NF-e's invoice parcels (`doc`
+    // one parcel's document, empty for all); `oBaixados` how many were. False
+    // keeps the open note, with the reason in `oMsg`.
+    virtual bool GanchoBaixarBoletosDaFaturaNFe(int nfe, const QString& doc, QString& oMsg, int& oBaixados);
+    // Writes off a service order's boletos; `oEmRemessa` the documents already
+    // sent by CNAB remittance (empty when none). False keeps the order.
+    virtual bool GanchoBaixarBoletosDaOS(int os, QString& oMsg, QString& oEmRemessa);
+    // True when the module exists and online registration is on.
+    virtual bool GanchoRegistroOnlineAtivo();
+    // Writes off one title's boleto (`modulo` names the caller in the log,
+    // e.g. "Devolucao"). False refuses the caller's operation.
+    virtual bool GanchoBaixarBoletoDoTitulo(int titulo, const QString& modulo, const QString& doc, QString& oMsg);
+    // Registers new boletos for the titles; how many were, below 1 a failure.
+    virtual int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg);
+};
+
+// The program-wide module (the defaults until one is installed).
+IModuloBoleto& ModuloBoleto();
+void InstalarModuloBoleto(std::unique_ptr<IModuloBoleto> modulo);
