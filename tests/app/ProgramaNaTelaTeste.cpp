@@ -268,8 +268,9 @@ TEST_F(ProgramaNaTela, PresencaDuranteOLoginEFechadaAoSairPeloEsc) {
 }
 
 // The shop's server process freezes (SIGSTOP) under the logged-in program,
-// its watch waiting on the server's answer: the program asked to end then
-// ends cleanly, every time, with no thread left to write after its end.
+// its watch waiting on the server's answer, or its screen stuck in a
+// statement: the program asked to end then ends cleanly, every time, with no
+// thread left to write after its end.
 TEST_F(ProgramaNaTela, ServidorCongeladoNaoDerrubaOProgramaQueTermina) {
     PrepararLoja();
     const TParametrosConexao p = servidor.ParametrosDe(loja);
@@ -304,11 +305,15 @@ TEST_F(ProgramaNaTela, ServidorCongeladoNaoDerrubaOProgramaQueTermina) {
         ASSERT_TRUE(tela.Xdotool({"type", "--delay", "40", "abc123"}));
         ASSERT_TRUE(tela.Xdotool({"key", "Return"}));
         ASSERT_TRUE(EsperarNoLog("Acesso", "abertura completa")) << Situacao();
-        // The program idle at its main window: the bell's first reading, on the
-        // screen's own connection, is done before the server freezes.
-        ASSERT_TRUE(EsperarNoLog("Notificacoes", "avaliar (fim)")) << Situacao();
-        // The watch's probe holds its own connection now: its next round waits on the frozen server.
-        ASSERT_TRUE(presente(programa.processId())) << Situacao();
+        if (vez % 2 == 0) {
+            // The program idle at its main window: the bell's first reading, on
+            // the screen's own connection, is done before the server freezes.
+            ASSERT_TRUE(EsperarNoLog("Notificacoes", "avaliar (fim)")) << Situacao();
+            // The watch's probe holds its own connection now: its next round waits on the frozen server.
+            ASSERT_TRUE(presente(programa.processId())) << Situacao();
+        }
+        // Otherwise the server freezes as the main window opens: the screen
+        // sticks in the bell's first reading, before the watch's first beat.
         ASSERT_EQ(::kill(pidServidor, SIGSTOP), 0);
         QThread::msleep(3000);
         programa.terminate();

@@ -354,6 +354,9 @@ void TSentinelaConexao::Iniciar(const QString& aParametros, const QString& aComp
             g_timer = std::make_unique<QTimer>();
             QObject::connect(g_timer.get(), &QTimer::timeout, [] { TSentinelaConexao::Tique(); });
             g_timer->start(1000);
+            // The first beat is the start itself: a screen that sticks in its
+            // first statement, before the timer ever fired, is watched too.
+            TrocarTique(n->batimento, Relogio::Ticks());
         }
         if (g_sonda.fio.joinable()) g_sonda.fio.detach();
         if (g_vigia.fio.joinable()) g_vigia.fio.detach();

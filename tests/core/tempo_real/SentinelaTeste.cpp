@@ -15,6 +15,8 @@
 #include "support/Proxy.h"
 
 #include <QCoreApplication>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -447,6 +449,40 @@ TEST_F(Sentinela, TelaPresaComOServidorParadoESolta) {
     EXPECT_LT(t.elapsed(), 60000);
     EXPECT_TRUE(Aguardar([&] { return !LinhasDoLog("Conexao").filter("conexao presa solta").isEmpty(); }));
     EXPECT_THROW(dados.Conexao.Conectar(), EServidorSemResposta);
+}
+
+// The screen sticks in its first statement right after the watch starts,
+// before the watch's timer ever beat (the program typed ahead through its
+// login): the start counts as the first beat, so the screen is freed too.
+TEST_F(Sentinela, TelaPresaAntesDaPrimeiraBatidaComOServidorParadoESolta) {
+    TDados dados;
+    InstalarRecuperacaoESentinela(dados);
+    dados.Ganchos.CriarRecuperacao(dados);
+    dados.Conexao.EsperaEntreTentativasMs = 20;
+    dados.Conexao.Params = parametros;
+    dados.Conexao.Conectar();
+    dados.Ganchos.DefinirSoltarConexao(dados);
+    const qint64 pid = servidor.Pid();
+    ASSERT_GT(pid, 0);
+    TSentinelaConexao::Iniciar(parametros.ComoTexto(), "CAIXA07", "quintavera", "1", "127.0.0.1");
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // Should nothing free the screen, the server comes back after a while, so
+    // the statement ends by itself and the test fails instead of hanging.
+    std::atomic<bool> solta{false};
+    std::thread volta([&] {
+        for (int i = 0; i < 450 && !solta; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(pid, SIGCONT);
+    });
+    bool soltou = false;
+    try {
+        TConsulta(dados.Conexao, "select count(*) from RDB$RELATIONS").Abrir();
+    } catch (const std::exception&) {
+        soltou = true;
+    }
+    solta = true;
+    volta.join();
+    EXPECT_TRUE(soltou) << "a tela presa antes da primeira batida ficou esperando o servidor";
+    EXPECT_TRUE(Aguardar([&] { return !LinhasDoLog("Conexao").filter("conexao presa solta").isEmpty(); }));
 }
 
 TEST_F(Sentinela, CommitQueChegouComOServidorMudoFicaIncertoSemConferir) {
