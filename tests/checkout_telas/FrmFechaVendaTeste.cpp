@@ -30,6 +30,7 @@
 #include "ui/kit/Espera.h"
 #include "support/LojaNoServidor.h"
 #include "support/QuandoAparecer.h"
+#include "support/DiscoPequeno.h"
 #include "checkout/telas/FrmSuprimento_Sangria.h"
 #include "ui/kit/Campos.h"
 #include "pos/telas/CartaoFormaPgto.h"
@@ -1349,4 +1350,68 @@ TEST_F(CartaoNoTerminal, CartaoDeixadoPorExecucaoQueMorreuEDesfeitoECobradoDeNov
     EXPECT_TRUE(LerRespostasSalvas(PastaDoPrograma::Arquivo(QStringLiteral("tef/PGWeb/"))).isEmpty());
     EXPECT_EQ(LinhaDoCartao(venda), "1001|03|S|01027058000191");
     EXPECT_EQ(Situacao(venda), "F");
+}
+
+// The database's disk fills with the sale on the till: F7 tells the cashier
+// in Portuguese that the server's disk is full and the sale is kept, not the
+// engine's text, and the till is back at once; with space again the payment
+// takes the same sale.
+TEST_F(TelaPagamento, DiscoCheioAoAbrirOPagamentoDizEmPortuguesEAVendaSegue) {
+    TDiscoPequeno disco;
+    dados->Conexao.Desconectar();
+    const QString loja = disco.Montar(NaPasta("disco"), banco->Arquivo());
+    if (loja.isEmpty()) GTEST_SKIP() << "sem permissao para montar um disco pequeno (o teste roda como root)";
+    struct TDesmontar {
+        TDados& d;
+        TDiscoPequeno& disco;
+        ~TDesmontar() {
+            TConexao::GuardaDeAnexo = {};
+            d.Conexao.Desconectar();
+            disco.Desmontar();
+        }
+    } desmontar{*dados, disco};
+    dados->Conexao.Params.Definir("Database", loja);
+    InstalarGanchoErro();
+    InstalarRecuperacaoESentinela(*dados);
+    dados->Conexao.Conectar();
+    dados->Ganchos.CriarRecuperacao(*dados);
+    AbrirComTresItens();
+    const int venda = tela->Venda().Codigo();
+    {
+        TConexao minha;
+        minha.Params = dados->Conexao.Params;
+        minha.Conectar();
+        disco.Encher(minha);
+    }
+    dialogos.clear();
+    // Should the window stay in its loop hidden, it is shown again and
+    // closed from here, so the test fails instead of hanging (a hidden
+    // dialog cannot be closed).
+    bool ficouPreso = false;
+    QTimer::singleShot(20000, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TfrmFechaVenda*>(w)) {
+                ficouPreso = true;
+                f->FSairSemPerguntar = true;
+                f->show();
+                if (f->isVisible()) f->done(QDialog::Rejected);
+            }
+    });
+    Tecla(Qt::Key_F7);
+    EXPECT_FALSE(ficouPreso) << "o caixa ficou preso na tela de pagamento escondida";
+    ASSERT_FALSE(dialogos.filter(QString::fromUtf8("O disco do servidor do banco de dados está cheio")).isEmpty())
+        << dialogos.join('\n').toStdString();
+    EXPECT_FALSE(dialogos.filter(QString::fromUtf8("a venda em andamento inclusive) continua guardado")).isEmpty());
+    for (const QString& d : dialogos) {
+        EXPECT_FALSE(d.contains("No space")) << d.toStdString();
+        EXPECT_FALSE(d.contains("I/O error")) << d.toStdString();
+    }
+    SemOInglesDoBanco();
+    // Space again: the same sale goes to the payment with its three items.
+    ASSERT_TRUE(disco.Liberar());
+    EXPECT_EQ(tela->Venda().Codigo(), venda);
+    ASSERT_EQ(tela->Venda().Linhas(), 3);
+    int linhas = 0;
+    PagarCom([&](TfrmFechaVenda* f) { linhas = f->FLinhas.size(); });
+    EXPECT_GT(linhas, 0) << "a tela de pagamento nao montou as formas";
 }

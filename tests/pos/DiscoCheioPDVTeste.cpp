@@ -4,11 +4,7 @@
 #include "BaseCaixa.h"
 #include "core/connection/RecuperacaoDados.h"
 #include "platform/base/Excecao.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <sys/mount.h>
+#include "support/DiscoPequeno.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +15,9 @@ protected:
         TesteCaixa::SetUp();
         Produto(10, "5.00", "100", {"CODBARRA='7891000100103'"});
         Produto(11, "7.00", "100", {"CODBARRA='7891000100110'"});
-        Sql("create table ENCHIMENTO (B blob sub_type binary)");
-        // A file system a little larger than the database, under it alone.
-        pasta = NaPasta("disco");
-        QDir().mkpath(pasta);
-        const qint64 kb = QFileInfo(banco->Arquivo()).size() / 1024 + 2048;
-        const QByteArray opcoes = "size=" + QByteArray::number(kb) + "k,mode=0700";
-        if (::mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, opcoes.constData()) != 0)
-            GTEST_SKIP() << "sem permissao para montar um disco pequeno (o teste roda como root)";
-        montado = true;
         dados->Conexao.Desconectar();
-        loja = pasta + "/loja.fdb";
-        ASSERT_TRUE(QFile::copy(banco->Arquivo(), loja));
+        loja = disco.Montar(NaPasta("disco"), banco->Arquivo());
+        if (loja.isEmpty()) GTEST_SKIP() << "sem permissao para montar um disco pequeno (o teste roda como root)";
         dados->Conexao.Params.Definir("Database", loja);
         // The start-up's wiring of the connection's error event.
         InstalarRecuperacaoESentinela(*dados);
@@ -45,7 +32,7 @@ protected:
         busca.reset();
         venda.reset();
         if (dados) dados->Conexao.Desconectar();
-        if (montado) ::umount2(QFile::encodeName(pasta).constData(), MNT_DETACH);
+        disco.Desmontar();
         TesteCaixa::TearDown();
     }
     std::unique_ptr<TConexao> NaLoja() {
@@ -60,36 +47,9 @@ protected:
         q.Abrir();
         return q.Campo(0).ComoTexto().trimmed();
     }
-    // Fills what the file system has left, then the database's own free
-    // pages, until the engine cannot write: the next write needs the disk.
-    void EncherODisco() {
-        QFile enchimento(pasta + "/enchimento");
-        ASSERT_TRUE(enchimento.open(QIODevice::WriteOnly));
-        const QByteArray bloco(64 * 1024, 'x');
-        while (enchimento.write(bloco) == bloco.size() && enchimento.flush()) {
-        }
-        enchimento.close();
-        // Smaller and smaller writes, each until the engine cannot place it:
-        // what a failed write gave back is taken by the next size.
-        auto c = NaLoja();
-        bool encheu = false;
-        for (const int tamanho : {32 * 1024, 4 * 1024, 256}) {
-            encheu = false;
-            for (int i = 0; i < 20000 && !encheu; ++i) {
-                try {
-                    TConsulta q(*c, "insert into ENCHIMENTO (B) values (:B)");
-                    q.Param("B").ComoBytes(QByteArray(tamanho, char('a' + i % 26)));
-                    q.Executar();
-                } catch (const EBancoDeDados& e) {
-                    ASSERT_TRUE(e.DeEntradaSaida()) << e.Mensagem().toStdString();
-                    encheu = true;
-                }
-            }
-        }
-        ASSERT_TRUE(encheu) << "o banco nao encheu o disco";
-    }
-    QString pasta, loja;
-    bool montado = false;
+    void EncherODisco() { disco.Encher(*NaLoja()); }
+    TDiscoPequeno disco;
+    QString loja;
 };
 }  // namespace
 
@@ -110,7 +70,7 @@ TEST_F(DiscoCheio, ItemNumDiscoCheioDizEmPortuguesNadaPelaMetadeEAVendaSegue) {
     EXPECT_FALSE(LinhasDoLog("Banco").filter("No space left on device").isEmpty());
 
     // Space again: the sale goes on from where it was, nothing of the refused item kept.
-    ASSERT_TRUE(QFile::remove(pasta + "/enchimento"));
+    ASSERT_TRUE(disco.Liberar());
     const QString venda_ = QString::number(venda->Codigo());
     EXPECT_EQ(Ler("select count(*) from VENDAS_DETALHE where FKVENDA = " + venda_ + " and ID_PRODUTO = 11"), "0");
     EXPECT_EQ(Ler("select QTD_ATUAL from PRODUTO where CODIGO = 11"), estoque);

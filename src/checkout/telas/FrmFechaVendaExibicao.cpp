@@ -61,7 +61,9 @@ void TfrmFechaVenda::showEvent(QShowEvent* e) {
         m_abrindo = false;
         TratarNaAplicacao(this, ex);
         FSairSemPerguntar = true;
-        QDialog::reject();
+        // Left to the window's own loop: a dialog closed while exec() is still
+        // showing it stays in exec() hidden, and the till would hang there.
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
         return;
     }
     m_abrindo = false;
