@@ -307,6 +307,15 @@ bool TTransmissaoNFe::RecuperarEnvioAnterior(const TNota& n) {
     if (SVCValidaNFe(daChave)) m_componente->DefinirFormaEmissao(daChave);
     const TResultadoTransmissaoNFCe r = Transmissor().Consultar(n.chave, n.xml);
     if (r.Desfecho != TDesfechoSefaz::Autorizada) m_componente->DefinirFormaEmissao(TFormaEmissao::teNormal);
+    // Denied on the earlier send: the number is used for good, nothing is signed again.
+    if (r.Desfecho == TDesfechoSefaz::Denegada) {
+        m_chave = n.chave;
+        m_xml = n.xml.toUtf8();
+        LogAviso(kNFe, QStringLiteral("consulta de recuperacao: uso denegado"), QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
+        MostrarRejeicao(r.cStat, r.xMotivo);
+        TratarDenegacao(r);
+        return true;
+    }
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {
         LogInfo(kNFe, QStringLiteral("consulta de recuperacao sem autorizacao"),
                 QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));

@@ -136,6 +136,18 @@ TEST_F(RespostasEstritas, DenegacaoQueSoAConsultaAchaMarcaADenegada) {
     EXPECT_TRUE(dialogos.join('\n').contains("302")) << dialogos.join('\n').toStdString();
 }
 
+// Neither the send nor its query answered; the next F3's query finds the
+// note denied: it is marked so, and nothing is signed or sent again.
+TEST_F(RespostasEstritas, DenegacaoAchadaNoProximoTransmitirNaoReenvia) {
+    sim->Roteirizar(Passo(302, 1));
+    sim->Roteirizar(Passo(302, 1));
+    EXPECT_EQ(Transmitir(), "1") << dialogos.join('\n').toStdString();
+    const int antes = sim->Requisicoes().size();
+    EXPECT_EQ(Transmitir(), "6") << dialogos.join('\n').toStdString();
+    EXPECT_EQ(sim->Requisicoes().mid(antes), QStringList({"consSitNFe"}));
+    EXPECT_EQ(Texto("select char_length(coalesce(PROTOCOLO, '')) from NFE_MASTER where CODIGO = 900"), "15");
+}
+
 TEST_F(RespostasEstritas, CfopSemCadastroNaoSaiSemNaturezaDaOperacao) {
     Sql("delete from CFOP where CODIGO = 5949");
     Sql("update NFE_MASTER set CFOP = 5949 where CODIGO = 900");

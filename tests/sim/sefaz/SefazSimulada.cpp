@@ -391,6 +391,7 @@ QByteArray TSefazSimulada::ProtocoloDe(const TNotaRecebida& nota, const TPasso& 
                  : autoriza        ? QStringLiteral("Autorizado o uso da NF-e")
                  : !prot.isEmpty() ? QStringLiteral("Uso Denegado")
                  : p.cStat == 204  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
+                 : p.cStat == 205  ? QStringLiteral("Rejeicao: NF-e esta denegada na base de dados da SEFAZ")
                  : p.cStat == 539  ? "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso [chNFe:" + p.chaveDivergente + "]"
                                    : QStringLiteral("Rejeicao %1").arg(p.cStat);
     if (autoriza && !alheia && AntesDeResponder) AntesDeResponder();
@@ -452,12 +453,15 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
     }
 
     QString jaAutorizada;
+    bool jaDenegada = false;
     {
         std::lock_guard l(m_trava);
         jaAutorizada = m_autorizadas.value(nota.chave);
+        jaDenegada = m_denegadas.contains(nota.chave);
     }
-    // A key the authority already authorised is a duplicate, as the real one answers.
-    TPasso p = ProximoPasso(jaAutorizada.isEmpty() ? 100 : 204);
+    // A key the authority already authorised is a duplicate, and one it
+    // denied stays denied, as the real one answers.
+    TPasso p = ProximoPasso(jaDenegada ? 205 : jaAutorizada.isEmpty() ? 100 : 204);
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
     if (p.cStat == 103) {
