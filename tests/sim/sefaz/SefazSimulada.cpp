@@ -744,12 +744,15 @@ QString TSefazSimulada::Conferir(void* r, const char* xsd) {
     return recusa;
 }
 
-// An event about a note the authority does not hold (494), or whose author is
-// not the note's issuer (574). The EPEC announces a note not yet sent.
+// An issuer's event (cancellation, correction letter, cancellation by
+// substitution) about a note the authority does not hold (494), or whose
+// author is not the note's issuer (574). The other kinds (EPEC, the card
+// reconciliation) keep the checks of their own steps.
 QString TSefazSimulada::ConferirAutorDoEvento(void* r) {
     xmlNode* inf = BuscarXml(static_cast<xmlNode*>(r), "infEvento");
     const QString chave = TextoDe(inf, "chNFe").trimmed();
-    if (TextoDe(inf, "tpEvento").trimmed() == QLatin1String("110140")) return {};
+    static const QStringList doEmitente = {QStringLiteral("110110"), QStringLiteral("110111"), QStringLiteral("110112")};
+    if (!doEmitente.contains(TextoDe(inf, "tpEvento").trimmed())) return {};
     {
         std::lock_guard l(m_trava);
         if (!m_autorizadas.contains(chave) && !m_denegadas.contains(chave))

@@ -142,7 +142,7 @@ private:
     QString Conferir(void* raiz, const char* xsd);
     // The note's issuer and, for an NFC-e, its QR code: empty, or "cStat motivo".
     QString ConferirNota(void* nfe);
-    // The event's key known here and its author the key's issuer: empty, or "cStat motivo".
+    // An issuer's event: its key known here and its author the key's issuer; empty, or "cStat motivo".
     QString ConferirAutorDoEvento(void* raiz);
     TPasso ProximoPasso(int padrao);
     void Recusou(const QString& motivo);
