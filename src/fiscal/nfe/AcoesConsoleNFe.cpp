@@ -247,8 +247,11 @@ bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
         LogErro(kNFe, QStringLiteral("carta de correcao registrada sem o XML gravado"),
                 QStringLiteral("nota %1: %2").arg(nota).arg(MensagemDaExcecao(ex)));
     }
+    const QString impressao = !carta.erroImpressao.isEmpty()
+                                  ? QStringLiteral("A carta não foi impressa: ") + carta.erroImpressao
+                                  : QStringLiteral("A carta impressa está também em ") + carta.pdf;
     InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção %1 registrada na Sefaz.").arg(sequencia), {},
-                    carta.pdf.isEmpty() ? QString() : QStringLiteral("Impressa em ") + carta.pdf);
+                    impressao);
     return true;
 }
 

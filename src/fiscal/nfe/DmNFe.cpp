@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
+#include "core/data/Rede.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
@@ -282,17 +283,24 @@ void TdmNFe::GuardarEImprimirCarta(const QString& pastaEvento, const QString& ch
         LogAviso(kFiscal, QStringLiteral("carta de correcao registrada sem o XML na pasta"), MensagemDaExcecao(e));
     }
     try {
-        TConsulta p(d.Conexao, QStringLiteral("select PATHPDF_NFE from VENDAS_PARAMETROS where EMPRESA = :E"));
-        p.Param("E").ComoInteiro(d.idEmpresa);
-        p.Abrir();
-        QString pasta = p.Vazia() ? QString() : p.Campo(0).ComoTexto().trimmed();
+        const QString computador = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
+        const TTerminalImpressao terminal = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, computador);
+        QString pasta = terminal.pastaPdfNFe.trimmed();
         if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("PDF/NFe"));
         if (!QDir().mkpath(pasta)) throw Excecao(QStringLiteral("a pasta %1 não pôde ser criada").arg(pasta));
         carta.pdf = QDir(pasta).filePath(nome + QStringLiteral("-CCe.pdf"));
         Danfe::PdfCartaCorrecao(carta.procEventoNFe, carta.pdf);
+        // Printed as this computer prints its documents (preview or printer).
+        try {
+            ImpressaoNFe::MostrarOuImprimirPdf(terminal, carta.pdf);
+        } catch (const std::exception& e) {
+            carta.erroImpressao = MensagemDaExcecao(e);
+            LogAviso(kFiscal, QStringLiteral("carta de correcao registrada nao impressa"), carta.erroImpressao);
+        }
     } catch (const std::exception& e) {
         carta.pdf.clear();
-        LogAviso(kFiscal, QStringLiteral("carta de correcao registrada sem o PDF"), MensagemDaExcecao(e));
+        carta.erroImpressao = MensagemDaExcecao(e);
+        LogAviso(kFiscal, QStringLiteral("carta de correcao registrada sem o PDF"), carta.erroImpressao);
     }
 }
 

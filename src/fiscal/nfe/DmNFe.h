@@ -53,6 +53,7 @@ public:
     struct TCartaRegistrada {
         QByteArray procEventoNFe;
         QString arquivoXml, pdf;
+        QString erroImpressao;   // why it was not printed; empty when it was
     };
     // True, or raises with the authority's reason. The registered letter is
     // kept and printed; `registrada` receives what was kept.

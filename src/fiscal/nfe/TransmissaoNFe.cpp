@@ -311,9 +311,7 @@ bool TTransmissaoNFe::RecuperarEnvioAnterior(const TNota& n) {
     if (r.Desfecho == TDesfechoSefaz::Denegada) {
         m_chave = n.chave;
         m_xml = n.xml.toUtf8();
-        LogAviso(kNFe, QStringLiteral("consulta de recuperacao: uso denegado"), QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
-        MostrarRejeicao(r.cStat, r.xMotivo);
-        TratarDenegacao(r);
+        TratarDenegacaoDaConsulta(r);
         return true;
     }
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {
@@ -432,9 +430,7 @@ bool TTransmissaoNFe::ConsultarAutorizacao() {
     // answer, kept as a direct denial is.
     if (r.Desfecho == TDesfechoSefaz::Denegada) {
         m_denegadaNaConsulta = true;
-        LogAviso(kNFe, QStringLiteral("consulta de recuperacao: uso denegado"), QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
-        MostrarRejeicao(r.cStat, r.xMotivo);
-        TratarDenegacao(r);
+        TratarDenegacaoDaConsulta(r);
         return false;
     }
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {
@@ -518,6 +514,14 @@ void TTransmissaoNFe::TratarRecusaDefinitiva(const TResultadoTransmissaoNFCe& r)
     }
     if (r.cStat != 613 && (RecuperarNFePorConsulta() || m_denegadaNaConsulta)) return;
     TratarDuplicidade(r);
+}
+
+// A denial that a key query found (the send's own answer was lost): shown
+// and stored as a direct denial is.
+void TTransmissaoNFe::TratarDenegacaoDaConsulta(const TResultadoTransmissaoNFCe& r) {
+    LogAviso(kNFe, QStringLiteral("consulta de recuperacao: uso denegado"), QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
+    MostrarRejeicao(r.cStat, r.xMotivo);
+    TratarDenegacao(r);
 }
 
 void TTransmissaoNFe::TratarDenegacao(const TResultadoTransmissaoNFCe& r) {

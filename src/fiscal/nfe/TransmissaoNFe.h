@@ -110,6 +110,7 @@ private:
     void TratarAutorizacao(const TResultadoTransmissaoNFCe& r);
     void TratarRecusaDefinitiva(const TResultadoTransmissaoNFCe& r);
     void TratarDenegacao(const TResultadoTransmissaoNFCe& r);
+    void TratarDenegacaoDaConsulta(const TResultadoTransmissaoNFCe& r);
     void TratarDuplicidade(const TResultadoTransmissaoNFCe& r);
     void RecuperaNFe();
     void MarcarSituacao(const QString& situacao, const QString& motivo);

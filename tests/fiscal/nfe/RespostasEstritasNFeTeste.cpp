@@ -106,6 +106,15 @@ TEST_F(RespostasEstritas, CancelamentoForaDoPrazoCancelaANota) {
 
 TEST_F(RespostasEstritas, CartaDeCorrecaoRegistradaGuardadaEImpressa) {
     ASSERT_EQ(Transmitir(), "2");
+    // The printer: a stand-in lp that records each document it is sent.
+    QDir().mkpath(pasta.filePath("bin"));
+    QFile lp(pasta.filePath("bin/lp"));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write("#!/bin/sh\necho \"$@\" >> '" + pasta.filePath("lp.log").toUtf8() + "'\n");
+    lp.close();
+    lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", pasta.filePath("bin").toUtf8() + ':' + caminho);
     dialogos.clear();
     ASSERT_TRUE(AcoesConsoleNFe::CartaCorrecao(*dados, *dm, 900, "Endereco de entrega: Rua das Flores, 10, fundos"))
         << dialogos.join('\n').toStdString();
@@ -120,6 +129,10 @@ TEST_F(RespostasEstritas, CartaDeCorrecaoRegistradaGuardadaEImpressa) {
     QFile pdf(QDir(pasta.filePath("pdf")).filePath(pdfs.first()));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    qputenv("PATH", caminho);
+    QFile impressos(pasta.filePath("lp.log"));
+    ASSERT_TRUE(impressos.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(impressos.readAll().contains(pdfs.first().toUtf8()));
     EXPECT_TRUE(dialogos.last().startsWith("Pronto | Carta de correção 1 registrada na Sefaz.")) << dialogos.join('\n').toStdString();
 }
 
