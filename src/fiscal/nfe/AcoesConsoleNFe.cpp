@@ -204,7 +204,7 @@ bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
     if (n.Vazia()) return false;
     const QString chave = n.Campo(0).ComoTexto().trimmed();
     const int empresa = n.Campo(1).ComoInteiro();
-    int sequencia = 1;
+    int sequencia = 1, codigo = 0;
     // The letter is stored before it is sent, whatever the answer.
     EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
         TConsulta s(d.Conexao, QStringLiteral("select coalesce(max(SEQUENCIA), 0) + 1 from NFE_CARTA where FK_NFE = :C"), &tr);
@@ -213,7 +213,8 @@ bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
         sequencia = s.Campo(0).ComoInteiro();
         TConsulta i(d.Conexao, QStringLiteral("insert into NFE_CARTA (CODIGO, FK_NFE, SEQUENCIA, FK_EMPRESA, DATA, CORRECAO) values "
                                               "(:K, :C, :S, :E, :D, :T)"), &tr);
-        i.Param("K").ComoInteiro(d.CodigoNFe(QStringLiteral("NFE_CARTA")));
+        codigo = d.CodigoNFe(QStringLiteral("NFE_CARTA"));
+        i.Param("K").ComoInteiro(codigo);
         i.Param("C").ComoInteiro(nota);
         i.Param("S").ComoInteiro(sequencia);
         i.Param("E").ComoInteiro(empresa);
@@ -224,8 +225,9 @@ bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
     TConsulta e(d.Conexao, QStringLiteral("select CNPJ from EMPRESA where CODIGO = :E"));
     e.Param("E").ComoInteiro(empresa);
     e.Abrir();
+    TdmNFe::TCartaRegistrada carta;
     try {
-        dm.CartaCorrecao(chave, e.Vazia() ? QString() : e.Campo(0).ComoTexto(), sequencia, correcao, QStringLiteral("NFe"));
+        dm.CartaCorrecao(chave, e.Vazia() ? QString() : e.Campo(0).ComoTexto(), sequencia, correcao, QStringLiteral("NFe"), &carta);
     } catch (const std::exception& ex) {
         // The user sees why the letter was not registered.
         AvisoChatNFe::LogTelegramBot(d, QStringLiteral("TfrmConsNFe.btnCorrecao"), MensagemDaExcecao(ex));
@@ -233,7 +235,23 @@ bool CartaCorrecao(TDados& d, TdmNFe& dm, int nota, const QString& correcao) {
         MostrarFalha(QStringLiteral("Carta de correção não registrada"), MensagemDaExcecao(ex));
         return false;
     }
-    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção %1 registrada na Sefaz.").arg(sequencia));
+    // The registered event kept with the letter, as the cancellation's is with the note.
+    try {
+        EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+            TConsulta u(d.Conexao, QStringLiteral("update NFE_CARTA set XML = :X where CODIGO = :K"), &tr);
+            u.Param("X").ComoTexto(QString::fromUtf8(carta.procEventoNFe));
+            u.Param("K").ComoInteiro(codigo);
+            u.Executar();
+        });
+    } catch (const std::exception& ex) {
+        LogErro(kNFe, QStringLiteral("carta de correcao registrada sem o XML gravado"),
+                QStringLiteral("nota %1: %2").arg(nota).arg(MensagemDaExcecao(ex)));
+    }
+    const QString impressao = !carta.erroImpressao.isEmpty()
+                                  ? QStringLiteral("A carta não foi impressa: ") + carta.erroImpressao
+                                  : QStringLiteral("A carta impressa está também em ") + carta.pdf;
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção %1 registrada na Sefaz.").arg(sequencia), {},
+                    impressao);
     return true;
 }
 

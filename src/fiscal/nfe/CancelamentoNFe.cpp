@@ -188,14 +188,17 @@ bool TCancelamentoNFe::Cancelar() {
             evento.xMotivo = MensagemDaExcecao(ex);
         }
         motivoEvento = evento.xMotivo;
-        int consulta = 0;
+        // The key query's judgement alone says whether the authority holds
+        // the note cancelled: 101, and 151 or 155 for a cancellation
+        // registered out of time, all count.
+        TResultadoTransmissaoNFCe consulta;
         for (int i = 0; i < 4; ++i) {
             if (i > 0) Esperar(EsperaEntreConsultas);
-            consulta = transmissor.Consultar(chave, n.xml).cStat;
-            if (consulta == 101 || (evento.cStat != 135 && evento.cStat != 136)) break;
+            consulta = transmissor.Consultar(chave, n.xml);
+            if (consulta.Desfecho == TDesfechoSefaz::Cancelada || (evento.cStat != 135 && evento.cStat != 136)) break;
         }
         comp->DefinirFormaEmissao(TFormaEmissao::teNormal);
-        if (consulta != 101) {
+        if (consulta.Desfecho != TDesfechoSefaz::Cancelada) {
             if (evento.cStat != 0 && !evento.xMotivo.isEmpty())
                 Avisar(QStringLiteral("Não foi cancelada"), QStringLiteral("A Sefaz recusou o cancelamento:") + kVazia + evento.xMotivo +
                                                                 kVazia + QStringLiteral("A nota continua válida.") + fecho);
@@ -247,7 +250,13 @@ bool TCancelamentoNFe::Cancelar() {
                        QStringLiteral("Acerte o saldo dos produtos pelo Lançar Ajuste de Estoque. Os produtos e as quantidades estão "
                                       "no log do dia (NFe.log)."));
         }
-        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Cancelamento realizado com sucesso!"));
+        const int foraDoPrazo = evento.cStat == 155 ? 155 : consulta.cStat == 151 || consulta.cStat == 155 ? consulta.cStat : 0;
+        if (foraDoPrazo != 0)
+            InformarSucesso(QStringLiteral("Pronto"),
+                            QStringLiteral("Cancelamento realizado com sucesso!\r\nATENÇÃO: cancelamento homologado fora do prazo "
+                                           "(cStat %1)").arg(foraDoPrazo));
+        else
+            InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Cancelamento realizado com sucesso!"));
         if (boletos.Existe()) {
             const QStringList remessa = boletos.ParcelasDaNFeEmRemessa(n.codigo);
             if (!remessa.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
+#include "core/data/Rede.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/ConfiguracaoNFe.h"
@@ -9,6 +10,7 @@
 #include "fiscal/nfe/ImpressaoNFe.h"
 #include "fiscal/nfe/MensagemSEFAZ.h"
 #include "fiscal/nfe/NumeracaoFiscal.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
@@ -62,6 +64,51 @@ TNotaCarregada CarregarNota(const QString& xml) {
         n.nProt = TextoDe(prot, "nProt").trimmed();
     }
     return n;
+}
+
+// What in a voiding answer is not the request's: empty when it is about this
+// very request. A status that voids (102) or says the range was voided
+// before (256, 563) must name the request's fields; a refusal may omit them.
+QString DivergenciaDaInutilizacao(const TRespostaSefaz& r, const TInutilizacaoNFe& i) {
+    if (r.raiz != QLatin1String("retInutNFe")) return QStringLiteral("resposta %1 a uma inutilizacao").arg(r.raiz);
+    TDocXml doc = LerXmlSeguro(r.xml);
+    xmlNode* inf = BuscarXml(RaizXml(doc.get()), "infInut");
+    const bool exigir = r.cStat == 102 || r.cStat == 256 || r.cStat == 563;
+    QStringList d;
+    auto conferir = [&](const char* campo, const QString& pedido, bool numero) {
+        xmlNode* no = FilhoXml(inf, campo);
+        if (!no) {
+            if (exigir) d << QStringLiteral("sem %1").arg(QLatin1String(campo));
+            return;
+        }
+        const QString valor = TextoXml(no).trimmed();
+        const bool igual = numero ? valor.toLongLong() == pedido.toLongLong() && !valor.isEmpty() : valor == pedido;
+        if (!igual) d << QStringLiteral("%1 %2 (pedido %3)").arg(QLatin1String(campo), valor, pedido);
+    };
+    conferir("tpAmb", QString::number(i.tpAmb), true);
+    conferir("cUF", i.cUF, true);
+    conferir("ano", QString::number(i.ano), true);
+    conferir("CNPJ", i.CNPJ, false);
+    conferir("mod", i.mod, true);
+    conferir("serie", QString::number(i.serie), true);
+    conferir("nNFIni", QString::number(i.nNFIni), true);
+    conferir("nNFFin", QString::number(i.nNFFin), true);
+    return d.join(QStringLiteral("; "));
+}
+
+// The request with its answer, kept whole in the voiding folder; a failure
+// to write it is logged (the authority has voided the range all the same).
+void GuardarProcInutilizacao(const QString& pasta, const TInutilizacaoNFe& i, const QByteArray& pedido,
+                             const QByteArray& resposta) {
+    try {
+        const QString destino = pasta.trimmed().isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("NFE/Inutilizacao")) : pasta;
+        if (!QDir().mkpath(destino)) throw Excecao(QStringLiteral("a pasta %1 não pôde ser criada").arg(destino));
+        QFile f(QDir(destino).filePath(InutilizacaoNFe::Id(i).mid(2) + QStringLiteral("-procInutNFe.xml")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(ProcNFe::MontarInutilizacao(pedido, resposta)) < 0)
+            throw Excecao(QStringLiteral("o arquivo %1 não pôde ser gravado").arg(f.fileName()));
+    } catch (const std::exception& e) {
+        LogAviso(kFiscal, QStringLiteral("inutilizacao homologada sem o XML na pasta"), MensagemDaExcecao(e));
+    }
 }
 
 QString Tabela(const QString& Tipo) {
@@ -183,7 +230,7 @@ TRespostaSefaz TdmNFe::EnviarEventos(std::vector<TEventoNFe> eventos, const QStr
 // ---------------------------------------------------------------- correction letter
 
 bool TdmNFe::CartaCorrecao(const QString& Chave, const QString& CNPJ, int Sequencia, const QString& Texto,
-                           const QString& Tipo) {
+                           const QString& Tipo, TCartaRegistrada* registrada) {
     try {
         auto comp = Configurar(Tipo, QStringLiteral("CCE"));
         TEventoNFe e;
@@ -201,17 +248,59 @@ bool TdmNFe::CartaCorrecao(const QString& Chave, const QString& CNPJ, int Sequen
         e.nSeqEvento = Sequencia;
         e.xCorrecao = Texto;
         TDocXml lote = EventoNFe::MontarAssinado({e}, 1, *comp->certificado, comp->pastaEsquemas);
-        const TRespostaSefaz r = comp->cliente->EnviarEvento(XmlDoDocumento(lote.get()));
+        const QByteArray envio = XmlDoDocumento(lote.get());
+        const TRespostaSefaz r = comp->cliente->EnviarEvento(envio);
         const TJulgamentoSefaz j = JulgamentoSefaz::Evento(r, Chave, QStringLiteral("110110"), Sequencia, e.tpAmb);
         if (j.desfecho != TDesfechoSefaz::EventoRegistrado)
             throw Excecao(QStringLiteral("%1 - %2").arg(j.cStat).arg(j.divergencia.isEmpty() ? j.xMotivo : j.divergencia));
         LogInfo(kFiscal, QStringLiteral("carta de correcao registrada"),
                 QStringLiteral("chave %1 sequencia %2 protocolo %3").arg(Chave).arg(Sequencia).arg(j.protocolo.nProt));
+        TCartaRegistrada carta;
+        carta.procEventoNFe = ProcNFe::MontarEvento(envio, j.protocolo.xml);
+        GuardarEImprimirCarta(comp->config.PathEvento, Chave, Sequencia, carta);
+        if (registrada) *registrada = carta;
         return true;
     } catch (const std::exception& e) {
         // The reason stays in the message: without it the user cannot tell
         // what the authority refused.
         throw Excecao(QStringLiteral("Erro:") + kCRLF + MensagemDaExcecao(e));
+    }
+}
+
+// The registered letter in the CC-e folder and printed as PDF in the NF-e
+// PDF folder. The authority holds it already: a failure here is logged and
+// said in the log, never taken for a refusal.
+void TdmNFe::GuardarEImprimirCarta(const QString& pastaEvento, const QString& chave, int sequencia, TCartaRegistrada& carta) {
+    const QString nome = QStringLiteral("110110%1%2").arg(chave).arg(sequencia, 2, 10, QLatin1Char('0'));
+    try {
+        const QString pasta = pastaEvento.trimmed().isEmpty() ? PastaDoPrograma::Arquivo(QStringLiteral("NFE/Evento")) : pastaEvento;
+        if (!QDir().mkpath(pasta)) throw Excecao(QStringLiteral("a pasta %1 não pôde ser criada").arg(pasta));
+        QFile f(QDir(pasta).filePath(nome + QStringLiteral("-procEventoNFe.xml")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(carta.procEventoNFe) < 0)
+            throw Excecao(QStringLiteral("o arquivo %1 não pôde ser gravado").arg(f.fileName()));
+        carta.arquivoXml = f.fileName();
+    } catch (const std::exception& e) {
+        LogAviso(kFiscal, QStringLiteral("carta de correcao registrada sem o XML na pasta"), MensagemDaExcecao(e));
+    }
+    try {
+        const QString computador = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
+        const TTerminalImpressao terminal = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, computador);
+        QString pasta = terminal.pastaPdfNFe.trimmed();
+        if (pasta.isEmpty()) pasta = PastaDoPrograma::Arquivo(QStringLiteral("PDF/NFe"));
+        if (!QDir().mkpath(pasta)) throw Excecao(QStringLiteral("a pasta %1 não pôde ser criada").arg(pasta));
+        carta.pdf = QDir(pasta).filePath(nome + QStringLiteral("-CCe.pdf"));
+        Danfe::PdfCartaCorrecao(carta.procEventoNFe, carta.pdf);
+        // Printed as this computer prints its documents (preview or printer).
+        try {
+            ImpressaoNFe::MostrarOuImprimirPdf(terminal, carta.pdf);
+        } catch (const std::exception& e) {
+            carta.erroImpressao = MensagemDaExcecao(e);
+            LogAviso(kFiscal, QStringLiteral("carta de correcao registrada nao impressa"), carta.erroImpressao);
+        }
+    } catch (const std::exception& e) {
+        carta.pdf.clear();
+        carta.erroImpressao = MensagemDaExcecao(e);
+        LogAviso(kFiscal, QStringLiteral("carta de correcao registrada sem o PDF"), carta.erroImpressao);
     }
 }
 
@@ -242,18 +331,34 @@ bool TdmNFe::Inutilizar(const QString& Justificativa, const QString& CNPJ, const
     i.xJust = Justificativa.trimmed();
     LogPasso(kFiscal, QStringLiteral("inutilizacao: pedido a Sefaz"), descricao);
     int cStat = 0;
-    QString erro;
+    QString erro, divergencia;
     try {
         TDocXml doc = InutilizacaoNFe::MontarAssinado(i, *comp->certificado, comp->pastaEsquemas);
-        const TRespostaSefaz r = comp->cliente->Inutilizar(XmlDoDocumento(doc.get()));
-        cStat = r.cStat;
-        if (cStat == 102) {
-            LogInfo(kFiscal, QStringLiteral("inutilizacao homologada"), descricao);
-            return true;
+        const QByteArray pedido = XmlDoDocumento(doc.get());
+        const TRespostaSefaz r = comp->cliente->Inutilizar(pedido);
+        // Only an answer about this very request voids anything here.
+        divergencia = DivergenciaDaInutilizacao(r, i);
+        if (divergencia.isEmpty()) {
+            cStat = r.cStat;
+            if (cStat == 102) {
+                LogInfo(kFiscal, QStringLiteral("inutilizacao homologada"), descricao);
+                GuardarProcInutilizacao(comp->config.PathInu, i, pedido, r.xml);
+                return true;
+            }
+            erro = QStringLiteral("%1 - %2").arg(cStat).arg(r.xMotivo.trimmed());
         }
-        erro = QStringLiteral("%1 - %2").arg(cStat).arg(r.xMotivo.trimmed());
     } catch (const std::exception& e) {
         erro = MensagemDaExcecao(e);
+    }
+    if (!divergencia.isEmpty()) {
+        LogErro(kFiscal, QStringLiteral("inutilizacao: resposta de outro pedido"), descricao + QStringLiteral(" - ") + divergencia);
+        throw EInutilizacaoNaoHomologada(
+            QStringLiteral("A resposta da Sefaz não é a deste pedido de inutilização: ") + divergencia, 0,
+            QStringLiteral("Resposta de outra inutilização"),
+            QStringLiteral("A Sefaz respondeu sobre outra inutilização (%1): nenhum número foi inutilizado.").arg(divergencia) +
+                kCRLF + kCRLF +
+                QStringLiteral("Tente de novo. Se a resposta continuar errada, confira a UF, o ambiente e o CNPJ nas configurações "
+                               "fiscais."));
     }
     if (cStat == 256 || cStat == 563) {
         LogInfo(kFiscal, QStringLiteral("inutilizacao: faixa ja inutilizada na Sefaz"),

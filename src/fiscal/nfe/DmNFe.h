@@ -48,9 +48,17 @@ public:
     // `Situacao` is what SITUACAO becomes. True, or raises.
     bool CancelaNFe(const QString& XML, const QString& Justificativa, int Codigo, const QString& Tipo,
                     const QString& Situacao);
-    // True, or raises with the authority's reason.
+    // A registered letter: the event with the authority's answer (kept in
+    // the component's CC-e folder) and its printed PDF.
+    struct TCartaRegistrada {
+        QByteArray procEventoNFe;
+        QString arquivoXml, pdf;
+        QString erroImpressao;   // why it was not printed; empty when it was
+    };
+    // True, or raises with the authority's reason. The registered letter is
+    // kept and printed; `registrada` receives what was kept.
     bool CartaCorrecao(const QString& Chave, const QString& CNPJ, int Sequencia, const QString& Texto,
-                       const QString& Tipo);
+                       const QString& Tipo, TCartaRegistrada* registrada = nullptr);
     // True when voided now or already voided; false without a voiding
     // answer; EInutilizacaoNaoHomologada when refused.
     bool Inutilizar(const QString& Justificativa, const QString& CNPJ, const QString& Ano, const QString& Modelo,
@@ -84,6 +92,7 @@ private:
     std::unique_ptr<TComponente> Configurar(const QString& Tipo, const QString& Evento);
     void GravarRetorno(const QString& Tipo, int Codigo, const QString& chave, const QString& protocolo,
                        const QString& xml, const QString& xmlCancelamento, const QString& situacao);
+    void GuardarEImprimirCarta(const QString& pastaEvento, const QString& chave, int sequencia, TCartaRegistrada& carta);
     bool NumeroEhOUltimoDaSerie(int aEmpresa, const QString& aSerie, int aNumero);
     bool BaixarBoletosDaNota(int aCodigo, int aNumero, const QString& aSerie);
     TExclusaoNotaAberta InutilizarNotaAberta(int aCodigo, int aEmpresa, const QString& aSerie, int aNumero,

@@ -234,12 +234,27 @@ void TTransmissaoNFe::ResolverNumerosPendentes() {
     }
 }
 
+// The nature of the operation (natOp) is the description of the header's
+// CFOP: without its row the note would go out without it, refused by the
+// layout in words the user cannot act on.
+void TTransmissaoNFe::ExigirNaturezaDaOperacao(int cfop) {
+    if (cfop <= 0)
+        throw Excecao(QStringLiteral("Informe a CFOP da nota: a natureza da operação da NF-e vem da descrição dela."));
+    TConsulta c(d.Conexao, QStringLiteral("select DESCRICAO from CFOP where CODIGO = :C"));
+    c.Param("C").ComoInteiro(cfop);
+    c.Abrir();
+    if (c.Vazia() || c.Campo(0).EhNulo() || c.Campo(0).ComoTexto().trimmed().isEmpty())
+        throw Excecao(QStringLiteral("A CFOP %1 da nota não está cadastrada (ou está sem descrição): a natureza da operação da "
+                                     "NF-e vem da descrição dela. Cadastre a CFOP %1 ou escolha outra na nota.").arg(cfop));
+}
+
 void TTransmissaoNFe::Montar(const TNota& n) {
     m_componente->LimparNotas();
     TNotaNFe(d, m_codigo).RecalcularTotais();
-    TConsulta q(d.Conexao, QStringLiteral("select FINALIDADE, ID_CLIENTE from NFE_MASTER where CODIGO = :C"));
+    TConsulta q(d.Conexao, QStringLiteral("select FINALIDADE, ID_CLIENTE, coalesce(CFOP, 0) from NFE_MASTER where CODIGO = :C"));
     q.Param("C").ComoInteiro(m_codigo);
     q.Abrir();
+    ExigirNaturezaDaOperacao(q.Campo(2).ComoInteiro());
     LogPasso(kNFe, QStringLiteral("montar XML"),
              QStringLiteral("finalidade=") + q.Campo(0).ComoTexto() + QStringLiteral(" cliente=") + q.Campo(1).ComoTexto() +
                  QStringLiteral(" forma=") + NomeTipoEmissaoNFe(Forma.Forma));
@@ -292,6 +307,13 @@ bool TTransmissaoNFe::RecuperarEnvioAnterior(const TNota& n) {
     if (SVCValidaNFe(daChave)) m_componente->DefinirFormaEmissao(daChave);
     const TResultadoTransmissaoNFCe r = Transmissor().Consultar(n.chave, n.xml);
     if (r.Desfecho != TDesfechoSefaz::Autorizada) m_componente->DefinirFormaEmissao(TFormaEmissao::teNormal);
+    // Denied on the earlier send: the number is used for good, nothing is signed again.
+    if (r.Desfecho == TDesfechoSefaz::Denegada) {
+        m_chave = n.chave;
+        m_xml = n.xml.toUtf8();
+        TratarDenegacaoDaConsulta(r);
+        return true;
+    }
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {
         LogInfo(kNFe, QStringLiteral("consulta de recuperacao sem autorizacao"),
                 QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
@@ -359,6 +381,7 @@ TResultadoEnvioNFe TTransmissaoNFe::EnviarNFe(int& cStat) {
                         QStringLiteral("Com e-mail no cadastro do cliente, a nota segue sozinha."));
         return TResultadoEnvioNFe::Autorizada;
     }
+    if (m_denegadaNaConsulta) return TResultadoEnvioNFe::RespostaFinal;
     // An answer that is not this note's is no refusal either.
     if (ErroDeComunicacao(r.xMotivo) || !r.Divergencia.isEmpty()) {
         TransmissaoRecusada = false;
@@ -392,6 +415,7 @@ TResultadoEnvioNFe TTransmissaoNFe::EnviarNFe(int& cStat) {
 
 bool TTransmissaoNFe::ConsultarAutorizacao() {
     ConsultaSemResposta = true;
+    m_denegadaNaConsulta = false;
     m_consultaCStat = 0;
     if (m_chave.size() != 44) return false;
     LogPasso(kNFe, QStringLiteral("consultando a chave na Sefaz"), m_chave);
@@ -402,6 +426,13 @@ bool TTransmissaoNFe::ConsultarAutorizacao() {
     }
     ConsultaSemResposta = false;
     m_consultaCStat = r.cStat;
+    // The authority denied the note it did receive: that is its final
+    // answer, kept as a direct denial is.
+    if (r.Desfecho == TDesfechoSefaz::Denegada) {
+        m_denegadaNaConsulta = true;
+        TratarDenegacaoDaConsulta(r);
+        return false;
+    }
     if (r.Desfecho != TDesfechoSefaz::Autorizada) {
         LogInfo(kNFe, QStringLiteral("consulta de recuperacao sem autorizacao"),
                 QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
@@ -481,8 +512,16 @@ void TTransmissaoNFe::TratarRecusaDefinitiva(const TResultadoTransmissaoNFCe& r)
         TratarDenegacao(r);
         return;
     }
-    if (r.cStat != 613 && RecuperarNFePorConsulta()) return;
+    if (r.cStat != 613 && (RecuperarNFePorConsulta() || m_denegadaNaConsulta)) return;
     TratarDuplicidade(r);
+}
+
+// A denial that a key query found (the send's own answer was lost): shown
+// and stored as a direct denial is.
+void TTransmissaoNFe::TratarDenegacaoDaConsulta(const TResultadoTransmissaoNFCe& r) {
+    LogAviso(kNFe, QStringLiteral("consulta de recuperacao: uso denegado"), QStringLiteral("cStat=%1 %2").arg(r.cStat).arg(r.xMotivo));
+    MostrarRejeicao(r.cStat, r.xMotivo);
+    TratarDenegacao(r);
 }
 
 void TTransmissaoNFe::TratarDenegacao(const TResultadoTransmissaoNFCe& r) {

@@ -102,6 +102,7 @@ private:
     TNota LerNota() const;
     bool Configurar(const TNota& n);
     void Montar(const TNota& n);
+    void ExigirNaturezaDaOperacao(int cfop);
     bool RecuperarEnvioAnterior(const TNota& n);
     bool ConsultarAutorizacao();
     void Gravar(const QString& sets, const std::function<void(class TConsulta&)>& preencher);
@@ -109,6 +110,7 @@ private:
     void TratarAutorizacao(const TResultadoTransmissaoNFCe& r);
     void TratarRecusaDefinitiva(const TResultadoTransmissaoNFCe& r);
     void TratarDenegacao(const TResultadoTransmissaoNFCe& r);
+    void TratarDenegacaoDaConsulta(const TResultadoTransmissaoNFCe& r);
     void TratarDuplicidade(const TResultadoTransmissaoNFCe& r);
     void RecuperaNFe();
     void MarcarSituacao(const QString& situacao, const QString& motivo);
@@ -128,4 +130,5 @@ private:
     QString m_pdf;
     TReferenciaDevolucao m_devolucao;
     int m_consultaCStat = 0;
+    bool m_denegadaNaConsulta = false;   // the recovery query found the note denied (and it was marked so)
 };

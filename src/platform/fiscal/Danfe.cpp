@@ -3,6 +3,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/CodigoDeBarras.h"
 #include "platform/fiscal/QrCodeNFCe.h"
+#include "platform/fiscal/Xml.h"
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QHash>
+#include <libxml/tree.h>
 
 namespace Danfe {
 namespace {
@@ -233,6 +235,49 @@ void PdfDanfeSimplificado(const TNFe& nfe, const TDadosImpressao& d, const QStri
     }
     caixa(0, y, 92, 8, "VALOR TOTAL DA NOTA", Moeda(n.total.ICMSTot.vNF), true);
     if (d.cancelada) caixa.Cancelada(y + 10, 92);
+    p.end();
+}
+
+void PdfCartaCorrecao(const QByteArray& procEventoNFe, const QString& arquivo) {
+    TDocXml doc = LerXmlSeguro(procEventoNFe);
+    xmlNode* raiz = RaizXml(doc.get());
+    xmlNode* evento = BuscarXml(BuscarXml(raiz, "evento"), "infEvento");
+    xmlNode* resposta = BuscarXml(BuscarXml(raiz, "retEvento"), "infEvento");
+    if (!evento || !resposta || TextoDe(evento, "tpEvento").trimmed() != QLatin1String("110110"))
+        throw ErroXml(QStringLiteral("O documento não é uma carta de correção registrada."));
+    xmlNode* detalhe = FilhoXml(evento, "detEvento");
+    const QString chave = TextoDe(evento, "chNFe").trimmed();
+    QPdfWriter pdf(arquivo);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    pdf.setResolution(150);
+    pdf.setTitle(QStringLiteral("CARTA DE CORREÇÃO ") + chave);
+    QPainter p(&pdf);
+    const double mm = pdf.resolution() / 25.4;
+    const TQuadros caixa{p, mm};
+    caixa(0, 0, 190, 10, QString(), QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA"), true);
+    caixa(0, 10, 190, 9, "CHAVE DE ACESSO DA NF-e", ChaveFormatada(chave), true);
+    const QString cnpj = TextoDe(evento, "CNPJ").trimmed();
+    caixa(0, 19, 70, 9, "EMITENTE", Documento(cnpj, TextoDe(evento, "CPF").trimmed()));
+    caixa(70, 19, 30, 9, "SEQUÊNCIA", TextoDe(evento, "nSeqEvento").trimmed());
+    caixa(100, 19, 90, 9, "DATA DO EVENTO", LerDataHoraUTC(TextoDe(evento, "dhEvento")).toLocalTime().toString("dd/MM/yyyy HH:mm:ss"));
+    caixa(0, 28, 100, 9, "PROTOCOLO DO REGISTRO", TextoDe(resposta, "nProt").trimmed(), true);
+    caixa(100, 28, 90, 9, "REGISTRADO EM",
+          LerDataHoraUTC(TextoDe(resposta, "dhRegEvento")).toLocalTime().toString("dd/MM/yyyy HH:mm:ss"));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    auto bloco = [&](double y, double h, const QString& rotulo, const QString& texto) {
+        const QRect r(0, static_cast<int>(y * mm), static_cast<int>(190 * mm), static_cast<int>(h * mm));
+        p.drawRect(r);
+        f.setPixelSize(static_cast<int>(1.8 * mm));
+        p.setFont(f);
+        p.drawText(r.adjusted(static_cast<int>(mm), 0, 0, 0), Qt::AlignTop | Qt::AlignLeft, rotulo);
+        f.setPixelSize(static_cast<int>(2.6 * mm));
+        p.setFont(f);
+        p.drawText(r.adjusted(static_cast<int>(mm), static_cast<int>(3 * mm), -static_cast<int>(mm), 0),
+                   Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, texto);
+    };
+    bloco(40, 120, QStringLiteral("CORREÇÃO"), TextoDe(detalhe, "xCorrecao").trimmed());
+    bloco(163, 60, QStringLiteral("CONDIÇÕES DE USO"), TextoDe(detalhe, "xCondUso").trimmed());
     p.end();
 }
 

@@ -34,6 +34,10 @@ void PdfDanfce(const TNFe& nfe, const TDadosImpressao& dados, const QString& arq
 void PdfDanfe(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
 // The simplified DANFE: the note's essential fields on a 100 x 150 mm page.
 void PdfDanfeSimplificado(const TNFe& nfe, const TDadosImpressao& dados, const QString& arquivo);
+// The printed correction letter of a registered event (its procEventoNFe:
+// the signed event and the authority's answer), on an A4 page. Raises
+// ErroXml when the document is no correction letter.
+void PdfCartaCorrecao(const QByteArray& procEventoNFe, const QString& arquivo);
 // The access key in groups of four, as printed.
 QString ChaveFormatada(const QString& chave);
 }

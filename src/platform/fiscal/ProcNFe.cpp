@@ -50,6 +50,23 @@ QByteArray MontarEvento(const QByteArray& envEvento, const QByteArray& retEvento
     return XmlDoDocumento(proc.get());
 }
 
+QByteArray MontarInutilizacao(const QByteArray& inutNFe, const QByteArray& retInutNFe) {
+    TDocXml pedido = LerXmlSeguro(inutNFe);
+    TDocXml ret = LerXmlSeguro(retInutNFe);
+    xmlNode* inut = Exigir(pedido.get(), "inutNFe", "O pedido");
+    xmlNode* resposta = Exigir(ret.get(), "retInutNFe", "A resposta");
+    TDocXml proc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNode* raiz = xmlNewNode(nullptr, BAD_CAST "ProcInutNFe");
+    xmlNs* ns = xmlNewNs(raiz, BAD_CAST "http://www.portalfiscal.inf.br/nfe", nullptr);
+    xmlSetNs(raiz, ns);
+    xmlNewProp(raiz, BAD_CAST "versao", BAD_CAST "4.00");
+    xmlDocSetRootElement(proc.get(), raiz);
+    // Copied apart, so the request's signature holds.
+    xmlAddChild(raiz, xmlDocCopyNode(inut, proc.get(), 1));
+    xmlAddChild(raiz, xmlDocCopyNode(resposta, proc.get(), 1));
+    return XmlDoDocumento(proc.get());
+}
+
 bool EhProc(const QByteArray& xml) {
     const qsizetype i = xml.indexOf("<nfeProc");
     return i >= 0 && i < 200;

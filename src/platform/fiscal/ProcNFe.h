@@ -12,6 +12,9 @@ QByteArray Montar(const QByteArray& xmlNFe, const QByteArray& protNFe);
 // The procEventoNFe kept for an event: the first signed evento of the batch
 // sent (envEvento) and the authority's retEvento for it.
 QByteArray MontarEvento(const QByteArray& envEvento, const QByteArray& retEvento);
+// The ProcInutNFe kept for a voiding (procInutNFe_v4.00.xsd): the signed
+// inutNFe sent and the authority's retInutNFe for it.
+QByteArray MontarInutilizacao(const QByteArray& inutNFe, const QByteArray& retInutNFe);
 // True when the XML is an nfeProc (a note with its protocol).
 bool EhProc(const QByteArray& xml);
 // The signed NFe alone: of an nfeProc, its note's bytes as they are (so the

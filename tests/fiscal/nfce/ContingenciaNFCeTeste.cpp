@@ -94,7 +94,9 @@ TEST(TransmissorNFCe, ChaveEncontradaNoXmlOuNosTextosDaResposta) {
 }
 
 TEST_F(ContingenciaNFCeTeste, EventoAceitoPorStatus) {
-    const QString chave = NotasDeTeste::NFCeAssinada(31, *cert).first;
+    const auto [chave, nota] = NotasDeTeste::NFCeAssinada(31, *cert);
+    // The authority takes events only on a note it holds.
+    ASSERT_TRUE(svc->Transmissor().Enviar(QString::fromUtf8(nota), QStringLiteral("1")).Sucesso);
     TEventoNFe e;
     e.CNPJ = NotasDeTeste::CnpjEmitente;
     e.chNFe = chave;

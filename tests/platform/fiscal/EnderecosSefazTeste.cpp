@@ -37,8 +37,12 @@ TEST(EnderecosSefaz, TodoEstadoTemTodosOsServicosEAConsultaDaNFCe) {
                 EXPECT_FALSE(EnderecosSefaz::UrlQrCode(uf, tpAmb).isEmpty());
                 EXPECT_GE(EnderecosSefaz::UrlChave(uf, tpAmb).size(), 21);   // the layout's smallest urlChave
                 EXPECT_LE(EnderecosSefaz::UrlChave(uf, tpAmb).size(), 85);
-                // Contingency (SVC) for the NF-e of every state.
-                EXPECT_FALSE(EnderecosSefaz::Endereco(uf, "55", tpAmb, TServicoSefaz::Autorizacao, true).isEmpty());
+                // Contingency (SVC) for the NF-e of every state, every service (voiding included).
+                for (TServicoSefaz s : kServicos) {
+                    const QUrl url(EnderecosSefaz::Endereco(uf, "55", tpAmb, s, true));
+                    EXPECT_EQ(url.scheme(), "https") << "SVC " << static_cast<int>(s);
+                    EXPECT_FALSE(url.host().isEmpty()) << "SVC " << static_cast<int>(s);
+                }
             }
     EXPECT_TRUE(EnderecosSefaz::Endereco("XX", "65", 1, TServicoSefaz::Autorizacao).isEmpty());
     EXPECT_TRUE(EnderecosSefaz::UrlQrCode("XX", 1).isEmpty());
@@ -72,7 +76,7 @@ TEST(EnderecosSefaz, AutorizadorDeCadaEstadoEOsEnderecosDeConsulta) {
         {"MT", "55", "nfe.sefaz.mt.gov.br", "homologacao.sefaz.mt.gov.br"},
         {"MT", "65", "nfce.sefaz.mt.gov.br", "homologacao.sefaz.mt.gov.br"},
         {"PE", "55", "nfe.sefaz.pe.gov.br", "nfehomolog.sefaz.pe.gov.br"},
-        {"PE", "65", "nfe.sefaz.pe.gov.br", "nfehomolog.sefaz.pe.gov.br"},
+        {"PE", "65", "nfce.svrs.rs.gov.br", "nfce-homologacao.svrs.rs.gov.br"},
         {"MA", "55", "www.sefazvirtual.fazenda.gov.br", "hom.sefazvirtual.fazenda.gov.br"},
         {"MA", "65", "nfce.svrs.rs.gov.br", "nfce-homologacao.svrs.rs.gov.br"},
         {"AC", "55", "nfe.svrs.rs.gov.br", "nfe-homologacao.svrs.rs.gov.br"},
@@ -103,11 +107,36 @@ TEST(EnderecosSefaz, AutorizadorDeCadaEstadoEOsEnderecosDeConsulta) {
         {"AM", 1, "https://sistemas.sefaz.am.gov.br/nfceweb/consultarNFCe.jsp", "www.sefaz.am.gov.br/nfce/consulta"},
         {"GO", 1, "https://nfeweb.sefaz.go.gov.br/nfeweb/sites/nfce/danfeNFCe", "www.sefaz.go.gov.br/nfce/consulta"},
         {"MS", 1, "http://www.dfe.ms.gov.br/nfce/qrcode", "http://www.dfe.ms.gov.br/nfce/consulta"},
-        {"MT", 1, "http://www.sefaz.mt.gov.br/nfce/consultanfce", "www.sefaz.mt.gov.br/nfce/consultanfce"},
+        {"MT", 1, "http://www.sefaz.mt.gov.br/nfce/consultanfce", "http://www.sefaz.mt.gov.br/nfce/consultanfce"},
+        {"MT", 2, "http://homologacao.sefaz.mt.gov.br/nfce/consultanfce", "http://homologacao.sefaz.mt.gov.br/nfce/consultanfce"},
+        {"PB", 1, "http://www.sefaz.pb.gov.br/nfce", "www.sefaz.pb.gov.br/nfce/consulta"},
+        {"PB", 2, "http://www.sefaz.pb.gov.br/nfcehom", "www.sefaz.pb.gov.br/nfcehom"},
+        {"BA", 2, "http://hnfe.sefaz.ba.gov.br/servicos/nfce/qrcode.aspx", "hinternet.sefaz.ba.gov.br/nfce/consulta"},
+        {"GO", 2, "https://nfewebhomolog.sefaz.go.gov.br/nfeweb/sites/nfce/danfeNFCe",
+         "www.nfce.go.gov.br/post/ver/214413/consulta-nfc-e-homologacao"},
+        {"MG", 2, "https://portalsped.fazenda.mg.gov.br/portalnfce/sistema/qrcode.xhtml", "hportalsped.fazenda.mg.gov.br/portalnfce"},
+        {"TO", 2, "http://homologacao.sefaz.to.gov.br/nfce/qrcode", "homologacao.sefaz.to.gov.br/nfce/consulta.jsf"},
         {"PE", 1, "http://nfce.sefaz.pe.gov.br/nfce/consulta", "nfce.sefaz.pe.gov.br/nfce/consulta"},
         {"MA", 1, "http://www.nfce.sefaz.ma.gov.br/portal/consultarNFCe.jsp", "www.sefaz.ma.gov.br/nfce/consulta"},
         {"AC", 1, "http://www.sefaznet.ac.gov.br/nfce/qrcode", "www.sefaznet.ac.gov.br/nfce/consulta"},
     };
+    // Contingency: the state's SVC, whose hosts the national list gives.
+    const struct {
+        const char* uf;
+        const char* producao;
+        const char* homologacao;
+    } svc[] = {
+        {"PA", "www.sefazvirtual.fazenda.gov.br", "hom.sefazvirtual.fazenda.gov.br"},
+        {"PI", "www.sefazvirtual.fazenda.gov.br", "hom.sefazvirtual.fazenda.gov.br"},
+        {"SP", "www.sefazvirtual.fazenda.gov.br", "hom.sefazvirtual.fazenda.gov.br"},
+        {"PR", "nfe.svrs.rs.gov.br", "nfe-homologacao.svrs.rs.gov.br"},
+    };
+    for (const auto& c : svc)
+        for (TServicoSefaz s : kServicos) {
+            SCOPED_TRACE(std::string("SVC ") + c.uf + ' ' + std::to_string(static_cast<int>(s)));
+            EXPECT_EQ(QUrl(EnderecosSefaz::Endereco(c.uf, "55", 1, s, true)).host(), c.producao);
+            EXPECT_EQ(QUrl(EnderecosSefaz::Endereco(c.uf, "55", 2, s, true)).host(), c.homologacao);
+        }
     for (const auto& c : consultas) {
         SCOPED_TRACE(std::string(c.uf) + ' ' + std::to_string(c.tpAmb));
         EXPECT_EQ(EnderecosSefaz::UrlQrCode(c.uf, c.tpAmb), c.qrCode);

@@ -1,5 +1,7 @@
 #include "SefazSimulada.h"
 
+#include "ConferenciaSefazSimulada.h"
+
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ChaveAcesso.h"
@@ -70,6 +72,21 @@ thread_local int t_httpDoPasso = 200;
 // Seconds the current request's step waits before its answer leaves.
 thread_local int t_atrasoDoPasso = 0;
 
+// The states' IBGE codes, as the authority's own registry has them.
+QString CodigoDaUF(const QString& uf) {
+    static const QHash<QString, QString> codigos = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
+    return codigos.value(uf.trimmed().toUpper());
+}
+
+// The schema file of the reform package, validated by libxml2 itself.
+QStringList ErrosDoEsquema(xmlDoc* doc, const QString& pasta, const char* pacote, const char* xsd) {
+    return ConferenciaSefazSimulada::ValidarNoEsquemaOficial(doc, EsquemaFiscal::ArquivoNFe(pasta, pacote, xsd));
+}
+
 QString OutroAmbiente(const QString& tpAmb) { return tpAmb == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"); }
 }  // namespace
 
@@ -118,6 +135,26 @@ QString TSefazSimulada::ConferirTipoEmissao(const QString& tpEmis, const QString
     const QString proprio = m_papel == TPapel::SVCAN ? QStringLiteral("6") : QStringLiteral("7");
     if (tpEmis != proprio)
         return QStringLiteral("571 Rejeicao: O tpEmis informado diferente de 3 para SCAN, ou 6 ou 7 para SVC");
+    return {};
+}
+
+void TSefazSimulada::DefinirAmbiente(int tpAmb) {
+    std::lock_guard l(m_trava);
+    m_ambiente = tpAmb;
+}
+
+void TSefazSimulada::DefinirUFs(const QStringList& siglas) {
+    std::lock_guard l(m_trava);
+    m_codigosUF.clear();
+    for (const QString& uf : siglas) m_codigosUF << CodigoDaUF(uf);
+}
+
+QString TSefazSimulada::ConferirOrigem(const QString& tpAmb, const QString& cUF) const {
+    std::lock_guard l(m_trava);
+    if (m_ambiente != 0 && tpAmb.trimmed() != QString::number(m_ambiente))
+        return QStringLiteral("252 Rejeicao: Ambiente informado diverge do Ambiente de recebimento");
+    if (!cUF.isEmpty() && !m_codigosUF.isEmpty() && !m_codigosUF.contains(cUF.trimmed()))
+        return QStringLiteral("226 Rejeicao: Codigo da UF do Emitente diverge da UF autorizadora");
     return {};
 }
 
@@ -342,6 +379,10 @@ QByteArray TSefazSimulada::ProtocoloDe(const TNotaRecebida& nota, const TPasso& 
             std::lock_guard l(m_trava);
             m_autorizadas.insert(nota.chave, QString::fromLatin1(prot));
             m_digests.insert(nota.chave, nota.digVal);
+        } else if (!autoriza && !alheia) {
+            std::lock_guard l(m_trava);
+            m_denegadas.insert(nota.chave, QString::fromLatin1(prot));
+            m_digests.insert(nota.chave, nota.digVal);
         }
     }
     QString motivo = p.xMotivo;
@@ -350,6 +391,7 @@ QByteArray TSefazSimulada::ProtocoloDe(const TNotaRecebida& nota, const TPasso& 
                  : autoriza        ? QStringLiteral("Autorizado o uso da NF-e")
                  : !prot.isEmpty() ? QStringLiteral("Uso Denegado")
                  : p.cStat == 204  ? QStringLiteral("Rejeicao: Duplicidade de NF-e")
+                 : p.cStat == 205  ? QStringLiteral("Rejeicao: NF-e esta denegada na base de dados da SEFAZ")
                  : p.cStat == 539  ? "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso [chNFe:" + p.chaveDivergente + "]"
                                    : QStringLiteral("Rejeicao %1").arg(p.cStat);
     if (autoriza && !alheia && AntesDeResponder) AntesDeResponder();
@@ -385,13 +427,23 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
     // The batch as a document of its own, for the schema and the signature.
     TDocXml sozinho(xmlNewDoc(BAD_CAST "1.0"));
     xmlDocSetRootElement(sozinho.get(), xmlDocCopyNode(lote, sozinho.get(), 1));
-    const QStringList erros = EsquemaFiscal::Validar(
-        sozinho.get(), EsquemaFiscal::ArquivoNFe(m_pastaEsquemas, EsquemaFiscal::PacoteReforma, "enviNFe_v4.00.xsd"));
+    const QStringList erros = ErrosDoEsquema(sozinho.get(), m_pastaEsquemas, EsquemaFiscal::PacoteReforma, "enviNFe_v4.00.xsd");
     if (!erros.isEmpty()) return rejeitar(225, "Rejeicao: Falha no Schema XML do lote de NFe " + erros.first());
     QString erroAss;
     if (!AssinaturaXml::Verificar(sozinho.get(), &erroAss)) return rejeitar(297, "Rejeicao: Assinatura difere do calculado");
+    xmlNode* ide = FilhoXml(inf, "ide");
+    if (const QString recusa = ConferirOrigem(nota.tpAmb, TextoDe(ide, "cUF").trimmed()); !recusa.isEmpty())
+        return rejeitar(recusa.left(3).toInt(), recusa.mid(4));
     if (!ChaveAcesso::Valida(nota.chave)) return rejeitar(236, "Rejeicao: Chave de Acesso com digito verificador invalido");
     if (const QString recusa = ConferirNota(nfe); !recusa.isEmpty()) return rejeitar(recusa.left(3).toInt(), recusa.mid(4));
+    if (ConferenciaSefazSimulada::ChaveDosCampos(inf) != nota.chave)
+        return rejeitar(502, QStringLiteral("Rejeicao: Erro na Chave de Acesso - Campo Id nao corresponde a concatenacao dos "
+                                            "campos correspondentes"));
+    // The issuer's CNPJ base must be the one of the certificate that signed the note.
+    const QString cnpjEmitente = TextoDe(FilhoXml(inf, "emit"), "CNPJ").trimmed();
+    const QString cnpjCertificado = ConferenciaSefazSimulada::CnpjDoCertificado(nfe);
+    if (!cnpjEmitente.isEmpty() && cnpjCertificado.left(8) != cnpjEmitente.left(8))
+        return rejeitar(213, QStringLiteral("Rejeicao: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"));
     if (const QString recusa = ConferirTipoEmissao(TextoDe(FilhoXml(inf, "ide"), "tpEmis").trimmed(), nota.chave);
         !recusa.isEmpty())
         return rejeitar(recusa.left(3).toInt(), recusa.mid(4));
@@ -401,12 +453,15 @@ QByteArray TSefazSimulada::RespostaAutorizacao(void* r, int& espera) {
     }
 
     QString jaAutorizada;
+    bool jaDenegada = false;
     {
         std::lock_guard l(m_trava);
         jaAutorizada = m_autorizadas.value(nota.chave);
+        jaDenegada = m_denegadas.contains(nota.chave);
     }
-    // A key the authority already authorised is a duplicate, as the real one answers.
-    TPasso p = ProximoPasso(jaAutorizada.isEmpty() ? 100 : 204);
+    // A key the authority already authorised is a duplicate, and one it
+    // denied stays denied, as the real one answers.
+    TPasso p = ProximoPasso(jaDenegada ? 205 : jaAutorizada.isEmpty() ? 100 : 204);
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
     if (p.cStat == 103) {
@@ -460,15 +515,40 @@ QByteArray TSefazSimulada::RespostaConsulta(void* r, int& espera) {
     xmlNode* cons = static_cast<xmlNode*>(r);
     const QString chave = TextoDe(cons, "chNFe");
     const QString tpAmb = TextoDe(cons, "tpAmb").trimmed();
-    QString prot, dig, cancelamento;
+    QString prot, dig, cancelamento, denegacao;
     {
         std::lock_guard l(m_trava);
         prot = m_autorizadas.value(chave);
         dig = m_digests.value(chave);
         cancelamento = m_canceladas.value(chave);
+        denegacao = m_denegadas.value(chave);
     }
-    TPasso p = ProximoPasso(prot.isEmpty() ? 217 : cancelamento.isEmpty() ? 100 : 101);
+    const QString fora = ConferirOrigem(tpAmb, {});
+    TPasso p = !fora.isEmpty()        ? TPasso{}
+               : !denegacao.isEmpty() ? ProximoPasso(302)
+                                      : ProximoPasso(prot.isEmpty() ? 217 : cancelamento.isEmpty() ? 100 : 101);
+    if (!fora.isEmpty()) {
+        Recusou(fora);
+        p.cStat = fora.left(3).toInt();
+        p.xMotivo = fora.mid(4);
+    }
     espera = p.segundosSemResposta;
+    // A query scripted to find the key denied: the authority holds the
+    // denial of the note it received, with its protocol.
+    const bool denegada = p.cStat == 110 || p.cStat == 301 || p.cStat == 302 || p.cStat == 303;
+    if (denegada && denegacao.isEmpty()) {
+        std::lock_guard l(m_trava);
+        dig = m_recebidas.value(chave);
+        if (!dig.isEmpty()) {
+            denegacao = QString::number(++m_protocolo);
+            m_denegadas.insert(chave, denegacao);
+            m_digests.insert(chave, dig);
+        }
+    }
+    if (denegada && !denegacao.isEmpty()) {
+        std::lock_guard l(m_trava);
+        dig = m_digests.value(chave);
+    }
     // A query scripted to find the key authorised: from then on the authority
     // holds it, with a protocol and the digest of the note it received.
     if ((p.cStat == 100 || p.cStat == 150) && prot.isEmpty()) {
@@ -491,6 +571,7 @@ QByteArray TSefazSimulada::RespostaConsulta(void* r, int& espera) {
     const QString motivo = !p.xMotivo.isEmpty() ? p.xMotivo
                            : p.cStat == 100     ? QStringLiteral("Autorizado o uso da NF-e")
                            : cancelada          ? QStringLiteral("Cancelamento de NF-e homologado")
+                           : denegada           ? QStringLiteral("Uso Denegado: Irregularidade fiscal do destinatario")
                            : p.cStat == 217     ? QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ")
                                                 : QStringLiteral("Rejeicao %1").arg(p.cStat);
     QByteArray r2 = "<retConsSitNFe " + kNs + " versao=\"4.00\"><tpAmb>" + amb.toLatin1() +
@@ -503,6 +584,11 @@ QByteArray TSefazSimulada::RespostaConsulta(void* r, int& espera) {
               (p.semNProt ? QByteArray() : "<nProt>" + prot.toLatin1() + "</nProt>") + "<digVal>" +
               (p.digestAlheio ? QByteArray("AAAAAAAAAAAAAAAAAAAAAAAAAAA=") : dig.toLatin1()) +
               "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+    if (denegada && !denegacao.isEmpty() && !p.semProtocolo)
+        r2 += "<protNFe versao=\"4.00\"><infProt><tpAmb>" + amb.toLatin1() + "</tpAmb><verAplic>SIM-1.0</verAplic><chNFe>" +
+              chaveResp.toLatin1() + "</chNFe><dhRecbto>" + Agora() + "</dhRecbto><nProt>" + denegacao.toLatin1() +
+              "</nProt><digVal>" + dig.toLatin1() + "</digVal><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" + Esc(motivo) +
+              "</xMotivo></infProt></protNFe>";
     if (cancelada)
         r2 += "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + chave.toLatin1() +
               "01\"><cOrgao>" + chave.left(2).toLatin1() + "</cOrgao><tpAmb>" + tpAmb.toLatin1() +
@@ -532,8 +618,13 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
                             Esc(motivo) + "</xMotivo>" + resto + "</retEnvEvento>",
                         "NFeRecepcaoEvento4");
     };
-    const QString recusa = Conferir(raiz, xsd);
-    if (!recusa.isEmpty()) return lote(recusa.left(3).toInt(), recusa.mid(4), {});
+    QString recusa = Conferir(raiz, xsd);
+    if (recusa.isEmpty()) recusa = ConferirOrigem(QString::fromLatin1(amb), {});
+    if (recusa.isEmpty()) recusa = ConferirAutorDoEvento(raiz);
+    if (!recusa.isEmpty()) {
+        Recusou(recusa);
+        return lote(recusa.left(3).toInt(), recusa.mid(4), {});
+    }
     TPasso p = ProximoPasso(135);
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
@@ -565,7 +656,12 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
 
 QByteArray TSefazSimulada::RespostaInutilizacao(void* r, int& espera) {
     xmlNode* raiz = static_cast<xmlNode*>(r);
-    const QString recusa = Conferir(raiz, "inutNFe_v4.00.xsd");
+    xmlNode* inf = FilhoXml(raiz, "infInut");
+    QString recusa = Conferir(raiz, "inutNFe_v4.00.xsd");
+    if (recusa.isEmpty()) recusa = ConferirOrigem(TextoDe(inf, "tpAmb"), TextoDe(inf, "cUF").trimmed());
+    if (recusa.isEmpty() && ConferenciaSefazSimulada::CnpjDoCertificado(raiz).left(8) != TextoDe(inf, "CNPJ").trimmed().left(8))
+        recusa = QStringLiteral("213 Rejeicao: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital");
+    if (!recusa.isEmpty()) Recusou(recusa);
     TPasso p;
     if (recusa.isEmpty()) p = ProximoPasso(102);
     espera = p.segundosSemResposta;
@@ -575,13 +671,14 @@ QByteArray TSefazSimulada::RespostaInutilizacao(void* r, int& espera) {
                            : !p.xMotivo.isEmpty() ? p.xMotivo
                            : cStat == 102        ? QStringLiteral("Inutilizacao de numero homologado")
                                                  : QStringLiteral("Rejeicao %1").arg(cStat);
-    xmlNode* inf = FilhoXml(raiz, "infInut");
+    // The answer repeats the request's fields (unless scripted as another request's).
     QByteArray campos;
     for (const char* c : {"ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"})
-        campos += QByteArray("<") + c + ">" + TextoDe(inf, c).toLatin1() + "</" + c + ">";
+        campos += QByteArray("<") + c + ">" + p.camposTrocados.value(c, TextoDe(inf, c)).toLatin1() + "</" + c + ">";
     return Envelope("<retInutNFe " + kNs + " versao=\"4.00\"><infInut><tpAmb>" + TextoDe(inf, "tpAmb").toLatin1() +
                         "</tpAmb><verAplic>SIM-1.0</verAplic><cStat>" + Num(cStat) + "</cStat><xMotivo>" + Esc(motivo) +
-                        "</xMotivo><cUF>35</cUF>" + campos + "<dhRecbto>" + Agora() + "</dhRecbto>" +
+                        "</xMotivo><cUF>" + p.camposTrocados.value("cUF", TextoDe(inf, "cUF")).toLatin1() + "</cUF>" + campos +
+                        "<dhRecbto>" + Agora() + "</dhRecbto>" +
                         (cStat == 102 ? "<nProt>" + Num(++m_protocolo) + "</nProt>" : QByteArray()) +
                         "</infInut></retInutNFe>",
                     "NFeInutilizacao4");
@@ -598,8 +695,7 @@ QByteArray TSefazSimulada::RespostaCadastro(void* r, int& espera) {
     xmlNode* raiz = static_cast<xmlNode*>(r);
     TDocXml sozinho(xmlNewDoc(BAD_CAST "1.0"));
     xmlDocSetRootElement(sozinho.get(), xmlDocCopyNode(raiz, sozinho.get(), 1));
-    const QStringList erros = EsquemaFiscal::Validar(
-        sozinho.get(), EsquemaFiscal::ArquivoNFe(m_pastaEsquemas, EsquemaFiscal::PacoteAnterior, "consCad_v2.00.xsd"));
+    const QStringList erros = ErrosDoEsquema(sozinho.get(), m_pastaEsquemas, EsquemaFiscal::PacoteAnterior, "consCad_v2.00.xsd");
     xmlNode* inf = FilhoXml(raiz, "infCons");
     const QString uf = TextoDe(inf, "UF");
     const bool cpf = FilhoXml(inf, "CPF") != nullptr;
@@ -639,12 +735,32 @@ QString TSefazSimulada::Conferir(void* r, const char* xsd) {
     TDocXml sozinho(xmlNewDoc(BAD_CAST "1.0"));
     xmlDocSetRootElement(sozinho.get(), xmlDocCopyNode(raiz, sozinho.get(), 1));
     QString recusa;
-    const QStringList erros = EsquemaFiscal::Validar(
-        sozinho.get(), EsquemaFiscal::ArquivoNFe(m_pastaEsquemas, EsquemaFiscal::PacoteReforma, xsd));
+    const QStringList erros = ErrosDoEsquema(sozinho.get(), m_pastaEsquemas, EsquemaFiscal::PacoteReforma, xsd);
     if (!erros.isEmpty())
         recusa = "215 Rejeicao: Falha no schema XML " + erros.first();
     else if (!AssinaturaXml::Verificar(sozinho.get()))
         recusa = QStringLiteral("297 Rejeicao: Assinatura difere do calculado");
     if (!recusa.isEmpty()) Recusou(recusa);
     return recusa;
+}
+
+// An issuer's event (cancellation, correction letter, cancellation by
+// substitution) about a note the authority does not hold (494), or whose
+// author is not the note's issuer (574). The other kinds (EPEC, the card
+// reconciliation) keep the checks of their own steps.
+QString TSefazSimulada::ConferirAutorDoEvento(void* r) {
+    xmlNode* inf = BuscarXml(static_cast<xmlNode*>(r), "infEvento");
+    const QString chave = TextoDe(inf, "chNFe").trimmed();
+    static const QStringList doEmitente = {QStringLiteral("110110"), QStringLiteral("110111"), QStringLiteral("110112")};
+    if (!doEmitente.contains(TextoDe(inf, "tpEvento").trimmed())) return {};
+    {
+        std::lock_guard l(m_trava);
+        if (!m_autorizadas.contains(chave) && !m_denegadas.contains(chave))
+            return QStringLiteral("494 Rejeicao: Chave de Acesso inexistente");
+    }
+    QString autor = TextoDe(inf, "CNPJ").trimmed();
+    if (autor.isEmpty()) autor = TextoDe(inf, "CPF").trimmed();
+    if (autor.rightJustified(14, '0') != chave.mid(6, 14))
+        return QStringLiteral("574 Rejeicao: O autor do evento diverge do emissor da NF-e");
+    return {};
 }

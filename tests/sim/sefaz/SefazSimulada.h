@@ -44,6 +44,9 @@ public:
         bool ambienteAlheio = false;   // the protocol comes from the other environment
         bool semProtocolo = false;     // the batch status alone: no protNFe, no retEvento
         bool semNProt = false;         // a protocol without its number
+        // A voiding answered for another request: these fields of retInutNFe
+        // ("CNPJ", "serie", "nNFIni", ...) say something else than asked.
+        QHash<QString, QString> camposTrocados;
         // enviNFe answered 103: the result waits for consReciNFe (the next steps
         // of the script answer the receipt queries; 105 = still processing).
         int tMed = 1;
@@ -58,6 +61,14 @@ public:
     void DefinirPapel(TPapel papel, bool ativada = true);
     // Keys whose EPEC this server registered (it also plays the national environment).
     QStringList EPECs() const;
+    // The environment this server is the service of (1 production, 2
+    // homologation): a request of the other gets 252. 0 (the default) serves
+    // both, as the tests' one address stands for both hosts.
+    void DefinirAmbiente(int tpAmb);
+    // The states this server authorises: a note or voiding of another gets
+    // 226. Empty (the default) takes every state, as the tests send every
+    // state's notes to this one address.
+    void DefinirUFs(const QStringList& siglas);
 
     explicit TSefazSimulada(const QString& pastaEsquemas);
     ~TSefazSimulada();
@@ -131,11 +142,19 @@ private:
     QString Conferir(void* raiz, const char* xsd);
     // The note's issuer and, for an NFC-e, its QR code: empty, or "cStat motivo".
     QString ConferirNota(void* nfe);
+    // An issuer's event: its key known here and its author the key's issuer; empty, or "cStat motivo".
+    QString ConferirAutorDoEvento(void* raiz);
     TPasso ProximoPasso(int padrao);
     void Recusou(const QString& motivo);
 
     // "570 ..." etc. when this authoriser does not take the note's emission type.
     QString ConferirTipoEmissao(const QString& tpEmis, const QString& chave) const;
+    // "252 ..." or "226 ..." when the request is not of this service's
+    // environment or states; empty otherwise.
+    QString ConferirOrigem(const QString& tpAmb, const QString& cUF) const;
+    int m_ambiente = 0;
+    QStringList m_codigosUF;
+    QHash<QString, QString> m_denegadas;   // key -> protocol of its denial
     TPapel m_papel = TPapel::Estado;
     bool m_svcAtivada = true;
     QStringList m_epecs;
