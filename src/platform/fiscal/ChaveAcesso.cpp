@@ -21,6 +21,13 @@ bool Valida(const QString& chave) {
     return Digito(chave.left(43)) == chave[43].digitValue();
 }
 
+bool Conferida(const QString& chave) {
+    if (chave.size() != 44) return false;
+    for (const QChar c : chave)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return Digito(chave.left(43)) == chave[43].unicode() - '0';
+}
+
 QString Montar(const QString& cUF, const QDate& emissao, const QString& documentoEmitente,
                const QString& modelo, int serie, int numero, const QString& tpEmis,
                const QString& codigoNumerico) {

@@ -12,6 +12,10 @@ namespace ChaveAcesso {
 int Digito(const QString& chave43);
 // True for 44 characters of the right kinds whose last digit checks.
 bool Valida(const QString& chave);
+// True for 44 ASCII digits whose last digit checks: what every key read from
+// outside (a file, an answer, a typed text) must be before it is used, and all
+// a file name built from a key may carry.
+bool Conferida(const QString& chave);
 // The key from its parts; the CPF of an individual issuer is left-padded with zeros.
 QString Montar(const QString& cUF, const QDate& emissao, const QString& documentoEmitente,
                const QString& modelo, int serie, int numero, const QString& tpEmis,
