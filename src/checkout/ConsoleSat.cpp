@@ -228,7 +228,16 @@ bool TConsoleSat::CancelarCupom(int nota, const TAutorizarSupervisor& autorizar)
         throw Excecao(QString::fromUtf8("Não é possível efetuar o cancelamento deste cupom eletrônico"));
     if (ForaDoPrazoDoSAT(c)) return false;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Confirmar o cancelamento do documento fiscal?"))) return false;
-    if (!d.eSupervisor && !(autorizar && autorizar(QString::fromUtf8("Cancelar um cupom fiscal já emitido.")))) return false;
+    if (!d.eSupervisor) {
+        // The supervisor's approval for this cancellation, recorded; a bare yes is none.
+        const TAutorizacao a =
+            autorizar ? autorizar(TAcaoSupervisionada::CancelarCupomSat, QString::fromUtf8("Cancelar um cupom fiscal já emitido.")) : TAutorizacao();
+        if (!a.ServePara(TAcaoSupervisionada::CancelarCupomSat)) {
+            LogAviso(kFiscal, QStringLiteral("cancelamento do CF-e sem autorizacao"), Cupom(c) + QStringLiteral(" | ") + a.TextoDoLog());
+            return false;
+        }
+        LogInfo(kFiscal, QStringLiteral("cancelamento do CF-e autorizado"), Cupom(c) + QStringLiteral(" | ") + a.TextoDoLog());
+    }
     // Time went by while the questions were open.
     if (ForaDoPrazoDoSAT(c)) return false;
     LogPasso(kFiscal, QStringLiteral("cancelando o CF-e no SAT"), Cupom(c));

@@ -48,12 +48,7 @@ protected:
                 .arg(QLatin1String(valor), vencimento, QLatin1String(situacao)));
     }
     QString Dia(int d) { return QDate::currentDate().addDays(d).toString(Qt::ISODate); }
-    TAutorizarSupervisor Supervisor(bool resposta) {
-        return [this, resposta](const QString& motivo) {
-            pedidos << motivo;
-            return resposta;
-        };
-    }
+    TAutorizarSupervisor Supervisor(bool resposta) { return TesteVenda::Supervisor(resposta, &pedidos); }
     QStringList pedidos;
 };
 }

@@ -16,6 +16,10 @@ bool Valida(const QString& chave);
 // outside (a file, an answer, a typed text) must be before it is used, and all
 // a file name built from a key may carry.
 bool Conferida(const QString& chave);
+// The file name `chave` + `sufixo` ("...-nfe.xml"): only a key that is
+// Conferida names a file, so no name built here leaves its folder. Raises
+// Excecao otherwise.
+QString NomeDeArquivo(const QString& chave, const QString& sufixo);
 // The key from its parts; the CPF of an individual issuer is left-padded with zeros.
 QString Montar(const QString& cUF, const QDate& emissao, const QString& documentoEmitente,
                const QString& modelo, int serie, int numero, const QString& tpEmis,
