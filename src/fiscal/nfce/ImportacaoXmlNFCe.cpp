@@ -1,4 +1,5 @@
 #include "fiscal/nfce/ImportacaoXmlNFCe.h"
+#include "platform/base/TextoAnsi.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -152,7 +153,8 @@ int AcharProduto(TDados& d, const QString& descricao, const QString& barra) {
 }
 
 int Produto(TDados& d, const TEmpresa& emp, const TProd& p) {
-    const QString chave = p.xProd.left(100).trimmed().toUpper();
+    // A control character of a file's xProd would reach labels and scale loads.
+    const QString chave = SemCaracteresDeControle(p.xProd).left(100).trimmed().toUpper();
     const QString ean = p.cEAN.trimmed();
     const QString barra = ean.isEmpty() || ean == QLatin1String("SEM GTIN") ? QString() : ean;
     if (const int c = AcharProduto(d, chave, barra)) return c;
