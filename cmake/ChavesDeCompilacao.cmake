@@ -7,12 +7,38 @@
 #
 # Also runnable alone (cmake -P) with ARERAV_RAIZ naming the source folder.
 # Each key input and its development file; a copy of that file elsewhere is
-# still the development key (the one-byte start of the scramble is compared
-# by place only: another shop's may well be the same byte).
+# still the development key, however it is written: the two are compared by
+# the value the build reads from them (see src/CMakeLists.txt), not by their
+# bytes, so an added line break or upper-case hexadecimal digits change
+# nothing (the one-byte start of the scramble is compared by place only:
+# another shop's may well be the same byte).
 set(ARERAV_ENTRADAS_DE_CHAVE
     ARERAV_CHAVE_CONEXAO=conexao.chave ARERAV_ROTULO_CONEXAO=conexao.rotulo
     ARERAV_CHAVE_EMBARALHAMENTO=embaralhamento.chave ARERAV_INICIO_EMBARALHAMENTO=embaralhamento.inicio
     ARERAV_CHAVE_SELO_ZAP=selo_zap.chave FALADOR_BUILD=falador.build ARERAV_CHAVE_ATUALIZACAO=atualizacao.pub)
+
+# The value of a key file as the build takes it: the connection key's hex
+# digits (the program decodes them, case and separators aside), the public
+# key's base64 body (what OpenSSL decodes, armour and line breaks aside), the
+# Falador tag's bytes as they are, and every other text stripped.
+function(arerav_valor_da_chave entrada arquivo saida)
+  if(entrada STREQUAL "FALADOR_BUILD")
+    file(READ "${arquivo}" valor HEX)
+  else()
+    file(READ "${arquivo}" valor)
+    if(entrada STREQUAL "ARERAV_CHAVE_CONEXAO")
+      string(REGEX REPLACE "[^0-9A-Fa-f]" "" valor "${valor}")
+      string(TOLOWER "${valor}" valor)
+    elseif(entrada STREQUAL "ARERAV_CHAVE_ATUALIZACAO")
+      string(REGEX REPLACE "-----[^-]*-----" "" valor "${valor}")
+      string(REGEX REPLACE "[ \t\r\n]" "" valor "${valor}")
+    else()
+      string(STRIP "${valor}" valor)
+    endif()
+  endif()
+  string(SHA256 valor "${valor}")
+  set(${saida} "${valor}" PARENT_SCOPE)
+endfunction()
 
 function(arerav_conferir_chaves raiz desenvolvimento)
   if(desenvolvimento)
@@ -31,8 +57,8 @@ function(arerav_conferir_chaves raiz desenvolvimento)
     cmake_path(IS_PREFIX dev "${arquivo}" NORMALIZE dentro)
     if(NOT dentro AND NOT entrada STREQUAL "ARERAV_INICIO_EMBARALHAMENTO" AND EXISTS "${arquivo}"
        AND EXISTS "${dev}/${original}")
-      file(SHA256 "${arquivo}" h1)
-      file(SHA256 "${dev}/${original}" h2)
+      arerav_valor_da_chave(${entrada} "${arquivo}" h1)
+      arerav_valor_da_chave(${entrada} "${dev}/${original}" h2)
       if(h1 STREQUAL h2)
         set(dentro TRUE)
       endif()

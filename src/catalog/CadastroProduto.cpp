@@ -1,4 +1,5 @@
 #include "catalog/CadastroProduto.h"
+#include "platform/base/TextoAnsi.h"
 
 #include "catalog/ComposicaoProduto.h"
 #include "catalog/PrecificadorProduto.h"
@@ -536,6 +537,12 @@ int ProblemasFiscais(const QString& mensagem) {
 }
 
 bool GravarProduto(TDados& d, TProdutoEmEdicao& p) {
+    // Labels, scale loads and receipts carry the description as it is saved.
+    if (TemCaracterDeControle(p.Texto(QStringLiteral("DESCRICAO")))) {
+        Avisar(kAtencao, QString::fromUtf8("A descrição do produto tem quebra de linha, tabulação ou outro caractere de controle: "
+                                           "tire-os e grave de novo."));
+        return false;
+    }
     QString problemas;
     if (!ValidarTributacao(d, p, problemas)) {
         Avisar(kAtencao, problemas);

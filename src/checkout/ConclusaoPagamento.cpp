@@ -129,17 +129,21 @@ QStringList LinhasDaGaveta(const Decimal& troco) {
 }
 
 bool TFechaVenda::LimitesAutorizados(const TAutorizarSupervisor& autorizar) {
-    auto pedir = [&](const QString& aviso, const QString& motivo) {
+    // The supervisor's approval for this very excess, recorded; a bare yes is none.
+    auto pedir = [&](const QString& aviso, TAcaoSupervisionada acao, const QString& motivo) {
         Avisar(QString::fromUtf8("Atenção"), aviso);
-        m_dados.vAutorizar = autorizar && autorizar(motivo);
+        const TAutorizacao a = autorizar ? autorizar(acao, motivo) : TAutorizacao();
+        m_dados.vAutorizar = a.ServePara(acao);
+        LogAviso(kArea, m_dados.vAutorizar ? QStringLiteral("limite da venda liberado") : QStringLiteral("limite da venda sem autorizacao"),
+                 QStringLiteral("venda %1 | %2 | %3").arg(m_codigo).arg(motivo, a.TextoDoLog()));
         return m_dados.vAutorizar;
     };
     if (m_config.DescontoMaximo > Decimal() && m_venda.Percentual > m_config.DescontoMaximo &&
-        !pedir(QString::fromUtf8("ATENÇÃO! Desconto maior que o máximo permitido!"),
+        !pedir(QString::fromUtf8("ATENÇÃO! Desconto maior que o máximo permitido!"), TAcaoSupervisionada::DescontoNoFechamento,
                QString::fromUtf8("Dar desconto acima do máximo permitido.")))
         return false;
     if (m_config.AcrescimoMaximo > Decimal() && m_venda.PercentualAcrescimo > m_config.AcrescimoMaximo &&
-        !pedir(QString::fromUtf8("ATENÇÃO! Acrescimo maior que o máximo permitido!"),
+        !pedir(QString::fromUtf8("ATENÇÃO! Acrescimo maior que o máximo permitido!"), TAcaoSupervisionada::AcrescimoNoFechamento,
                QString::fromUtf8("Lançar acréscimo acima do máximo permitido.")))
         return false;
     return true;

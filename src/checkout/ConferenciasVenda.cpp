@@ -2,6 +2,7 @@
 
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
+#include "core/log/Log.h"
 #include "core/data/Validacao.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/rules/RegrasConsumidorNFCe.h"
@@ -43,13 +44,17 @@ TClienteVenda ClienteDaVenda(TDados& d, int venda) {
 
 // The override after a check's warning: a logged supervisor answers the
 // question; anyone else needs a supervisor's authorisation.
-bool Liberar(TDados& d, const QString& motivo, const TAutorizarSupervisor& autorizar) {
+bool Liberar(TDados& d, TAcaoSupervisionada acao, const QString& motivo, const TAutorizarSupervisor& autorizar, int venda) {
     d.vAutorizar = true;
     if (d.eSupervisor) {
         if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Deseja continuar a venda?"))) d.vAutorizar = false;
-    } else {
-        d.vAutorizar = autorizar && autorizar(motivo);
+        return d.vAutorizar;
     }
+    // The supervisor's approval for this very check, recorded; a bare yes is none.
+    const TAutorizacao a = autorizar ? autorizar(acao, motivo) : TAutorizacao();
+    d.vAutorizar = a.ServePara(acao);
+    LogAviso(QStringLiteral("PDV"), d.vAutorizar ? QStringLiteral("conferencia do cliente liberada") : QStringLiteral("conferencia do cliente sem autorizacao"),
+             QStringLiteral("venda %1 | %2 | %3").arg(venda).arg(motivo, a.TextoDoLog()));
     return d.vAutorizar;
 }
 
@@ -90,7 +95,8 @@ bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor
                                 c.Cliente, Relogio::Agora().date());
     if (atraso <= Decimal()) return true;
     Avisar(QStringLiteral("Atenção"), QStringLiteral("ATENÇÃO! Existem parcelas em atraso!"));
-    return Liberar(dados, QStringLiteral("Concluir a venda com parcelas em atraso no nome do cliente."), autorizar);
+    return Liberar(dados, TAcaoSupervisionada::ParcelasEmAtraso,
+                   QStringLiteral("Concluir a venda com parcelas em atraso no nome do cliente."), autorizar, venda);
 }
 
 bool ConferirDebitosFicha(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
@@ -118,7 +124,8 @@ bool ConferirDebitosFicha(TDados& dados, int venda, const TAutorizarSupervisor& 
                                                      "TOTAL DO DÉBITO ....:%2")
                                           .arg(prazo)
                                           .arg(Moeda(-saldo)));
-    return Liberar(dados, QStringLiteral("Concluir a venda com o cliente tendo débito em aberto."), autorizar);
+    return Liberar(dados, TAcaoSupervisionada::DebitosDaFicha, QStringLiteral("Concluir a venda com o cliente tendo débito em aberto."),
+                   autorizar, venda);
 }
 
 bool ConferirLimiteCredito(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
@@ -140,7 +147,8 @@ bool ConferirLimiteCredito(TDados& dados, int venda, const TAutorizarSupervisor&
                                                      "LIMITE DO CLIENTE....:%1\rTOTAL DE DÉBITOS ....:%2\r"
                                                      "TOTAL DA VENDA ......:%3\rTOTAL................:%4")
                                           .arg(Moeda(limite), Moeda(debitos), Moeda(aPrazo), Moeda(aPrazo + debitos)));
-    return Liberar(dados, QStringLiteral("Concluir a venda acima do limite de crédito do cliente."), autorizar);
+    return Liberar(dados, TAcaoSupervisionada::LimiteDeCredito, QStringLiteral("Concluir a venda acima do limite de crédito do cliente."),
+                   autorizar, venda);
 }
 
 bool ConferirSaldoCreditoCliente(TDados& dados, int venda) {

@@ -1,4 +1,6 @@
 #include "checkout/ConsoleSat.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/base/ArquivoPrivado.h"
 
 #include "checkout/EmissaoCFeVenda.h"
 #include "checkout/LeituraNFCeVenda.h"
@@ -228,7 +230,16 @@ bool TConsoleSat::CancelarCupom(int nota, const TAutorizarSupervisor& autorizar)
         throw Excecao(QString::fromUtf8("Não é possível efetuar o cancelamento deste cupom eletrônico"));
     if (ForaDoPrazoDoSAT(c)) return false;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Confirmar o cancelamento do documento fiscal?"))) return false;
-    if (!d.eSupervisor && !(autorizar && autorizar(QString::fromUtf8("Cancelar um cupom fiscal já emitido.")))) return false;
+    if (!d.eSupervisor) {
+        // The supervisor's approval for this cancellation, recorded; a bare yes is none.
+        const TAutorizacao a =
+            autorizar ? autorizar(TAcaoSupervisionada::CancelarCupomSat, QString::fromUtf8("Cancelar um cupom fiscal já emitido.")) : TAutorizacao();
+        if (!a.ServePara(TAcaoSupervisionada::CancelarCupomSat)) {
+            LogAviso(kFiscal, QStringLiteral("cancelamento do CF-e sem autorizacao"), Cupom(c) + QStringLiteral(" | ") + a.TextoDoLog());
+            return false;
+        }
+        LogInfo(kFiscal, QStringLiteral("cancelamento do CF-e autorizado"), Cupom(c) + QStringLiteral(" | ") + a.TextoDoLog());
+    }
     // Time went by while the questions were open.
     if (ForaDoPrazoDoSAT(c)) return false;
     LogPasso(kFiscal, QStringLiteral("cancelando o CF-e no SAT"), Cupom(c));
@@ -350,7 +361,7 @@ TPastasMes Gerar(TDados& d, const QDate& inicio, const QDate& fim, const std::fu
     if (const QString r = FechamentoMesNFCe::ConferirPeriodo(inicio, fim); !r.isEmpty()) throw Excecao(r);
     if (const QString r = ConferirPendentes(d, inicio, fim); !r.isEmpty()) throw Excecao(r);
     const TPastasMes p = PastasDoMes(d, inicio);
-    QDir().mkpath(p.mes);
+    ArquivoPrivado::CriarPasta(p.mes);
     LogPasso(kFiscal, QStringLiteral("fechar o mes SAT"),
              inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + fim.toString(QStringLiteral("dd/MM/yyyy")));
     struct TArquivo {
@@ -369,7 +380,8 @@ TPastasMes Gerar(TDados& d, const QDate& inicio, const QDate& fim, const std::fu
             // A cancelled coupon's file holds its cancellation under the coupon's key.
             const QString canc = q.Campo("XML_CANCELAMENTO").ComoTexto();
             const bool cancelado = q.Campo("SITUACAO").ComoTexto() == QLatin1String("C") && !canc.trimmed().isEmpty();
-            arquivos.push_back({q.Campo("CHAVE").ComoTexto().trimmed() + QStringLiteral(".xml"), cancelado ? canc : xml});
+            arquivos.push_back({ChaveAcesso::NomeDeArquivo(q.Campo("CHAVE").ComoTexto().trimmed(), QStringLiteral(".xml")),
+                                cancelado ? canc : xml});
         }
         tr.Commit();
     }
@@ -378,9 +390,11 @@ TPastasMes Gerar(TDados& d, const QDate& inicio, const QDate& fim, const std::fu
         QSaveFile f(QDir(p.mes).filePath(a.nome));
         if (!f.open(QIODevice::WriteOnly) || f.write(a.xml.toUtf8()) < 0 || !f.commit())
             throw Excecao(QString::fromUtf8("Não foi possível gravar ") + f.fileName() + QStringLiteral(": ") + f.errorString());
+        ArquivoPrivado::Proteger(QDir(p.mes).filePath(a.nome));
         if (progresso) progresso(++feitos, static_cast<int>(arquivos.size()));
     }
     GerarListaSatPdf(d, inicio, fim, p.lista);
+    ArquivoPrivado::Proteger(p.lista);
     const QStringList xmls = FechamentoMesNFCe::ListarXmlDaPasta(p.mes, false);
     FechamentoMesNFCe::CompactarXml(xmls, p.zip);
     LogInfo(kFiscal, QStringLiteral("fechar o mes SAT"), QStringLiteral("%1 XML no zip").arg(xmls.size()));

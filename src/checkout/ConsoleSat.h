@@ -9,6 +9,7 @@
 // console nor the till's work is committed or overwritten by it; two senders
 // of one coupon take the queue's reservation, and only one reaches the device.
 #include "checkout/DMSat.h"
+#include "core/data/Autorizacao.h"
 #include "fiscal/nfe/EnvioEmail.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ public:
     // F2: the accepted coupon cancelled at the device. `autorizar` asks a
     // supervisor (not asked when the logged user is one). True when it was
     // cancelled; the undoing of the sale and the extract are told apart.
-    using TAutorizarSupervisor = std::function<bool(const QString& motivo)>;
+    using TAutorizarSupervisor = TPedirAutorizacao;
     bool CancelarCupom(int nota, const TAutorizarSupervisor& autorizar);
     // True, after warning, when the coupon is older than the device's 30 minutes.
     bool ForaDoPrazoDoSAT(const TCupomSat& c);

@@ -384,7 +384,7 @@ TResultadoNFCeVenda TEmissaoNFCeVenda::FecharCancelada(int venda, int nota, cons
 // A failure to write the file never hides the authorisation: it is logged.
 void TEmissaoNFCeVenda::GravarXmlEmDisco(const QString& chave, const QString& xml) {
     const QString pasta = m_amb.config.PathNFe.trimmed();
-    if (pasta.isEmpty() || chave.size() != 44) return;
+    if (pasta.isEmpty() || !ChaveAcesso::Conferida(chave)) return;
     QDir().mkpath(pasta);
     QSaveFile f(QDir(pasta).filePath(chave + QStringLiteral("-nfe.xml")));
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0 || !f.commit())

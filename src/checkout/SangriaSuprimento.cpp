@@ -129,8 +129,16 @@ int GravarSangriaSuprimento(TDados& dados, const TMovimentoCaixa& m, const TAuto
         if (SaldoInsuficiente(dados, m.Valor)) return 0;
         dados.idSupervisorAutorizou = 0;
         if (!dados.eSupervisor) {
-            dados.vAutorizar = autorizar && autorizar(QStringLiteral("Confirmar a sangria do caixa."));
-            if (!dados.vAutorizar) return 0;
+            // The approval itself, given for this withdrawal, not a yes from the window.
+            const TAutorizacao a = autorizar ? autorizar(TAcaoSupervisionada::Sangria, QStringLiteral("Confirmar a sangria do caixa."))
+                                             : TAutorizacao();
+            dados.vAutorizar = a.ServePara(TAcaoSupervisionada::Sangria);
+            if (!dados.vAutorizar) {
+                LogAviso(kPDV, QStringLiteral("sangria sem autorizacao"),
+                         QString::number(m.Valor.ParaDouble(), 'f', 2) + QStringLiteral(" | ") + a.TextoDoLog());
+                return 0;
+            }
+            dados.idSupervisorAutorizou = a.Supervisor();
         }
     }
     const QString historico = m.Historico.trimmed().toUpper().left(50);

@@ -4,6 +4,7 @@
 // movement of the register's lot written with its row in the cash book of the
 // general cash account.
 #include "platform/base/Decimal.h"
+#include "core/data/Autorizacao.h"
 
 #include <QDate>
 #include <QList>
@@ -30,7 +31,7 @@ struct TMovimentoCaixa {
 
 // The supervisor's authorisation (the screen passes its dialog); without one
 // a withdrawal by an operator who is not a supervisor is not authorised.
-using TAutorizarSupervisor = std::function<bool(const QString& motivo)>;
+using TAutorizarSupervisor = TPedirAutorizacao;
 
 // The cash the operator's register should hold in the lot: opening, supplies,
 // receivable receipts and the cash of the lot's sales (less their change),

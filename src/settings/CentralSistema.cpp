@@ -316,6 +316,8 @@ void TfrmCentralSistema::AplicarPermissao(const TPodeConfig& aPode) {
         if (TCampoCentral* f = CampoDe(QStringLiteral("FTP_SERVIDOR"))) {
             f->controle->setEnabled(false);
             f->controle->setToolTip(QStringLiteral("Só um supervisor muda o endereço da atualização."));
+            if (m_controlador && f->consulta)
+                m_controlador->Proteger(f->consulta, f->campo, QStringLiteral("Só um supervisor muda o endereço da atualização."));
         }
     }
     if (!aPode(QStringLiteral("MnSoftHouse"))) {

@@ -55,6 +55,40 @@ if(rc EQUAL 0 OR NOT texto MATCHES "ARERAV_CHAVE_SELO_ZAP" OR texto MATCHES "ARE
   falhar("a copia da chave de desenvolvimento passou ou a mensagem nomeia outras: ${texto}")
 endif()
 
+# 2b. Written another way (a line break added, the hexadecimal in upper case,
+# the public key's lines joined by CRLF), a development key is still one:
+# the build would read the same value.
+file(READ "${FONTE}/config/dev/conexao.chave" conexao)
+string(STRIP "${conexao}" conexao)
+string(TOUPPER "${conexao}" conexao_maiuscula)
+string(TOLOWER "${conexao}" conexao_minuscula)
+if(conexao_maiuscula STREQUAL conexao)
+  set(conexao_maiuscula "${conexao_minuscula}")
+endif()
+file(WRITE "${TRABALHO}/outra_conexao" "${conexao_maiuscula}\n\n")
+file(READ "${FONTE}/config/dev/selo_zap.chave" selo)
+string(STRIP "${selo}" selo)
+file(WRITE "${TRABALHO}/outro_selo" "\n${selo}\n\n")
+file(READ "${FONTE}/config/dev/atualizacao.pub" publica)
+string(REPLACE "\n" "\r\n" publica "${publica}")
+file(WRITE "${TRABALHO}/outra_publica" "${publica}\r\n")
+set(disfarcadas)
+foreach(e ${entradas})
+  if(NOT e MATCHES "^(ARERAV_CHAVE_CONEXAO|ARERAV_CHAVE_SELO_ZAP|ARERAV_CHAVE_ATUALIZACAO)$")
+    list(APPEND disfarcadas "-D${e}=${TRABALHO}/propria_${e}")
+  endif()
+endforeach()
+configurar(disfarcada rc texto -DCMAKE_BUILD_TYPE=Release ${disfarcadas} "-DARERAV_CHAVE_CONEXAO=${TRABALHO}/outra_conexao"
+           "-DARERAV_CHAVE_SELO_ZAP=${TRABALHO}/outro_selo" "-DARERAV_CHAVE_ATUALIZACAO=${TRABALHO}/outra_publica")
+foreach(e ARERAV_CHAVE_CONEXAO ARERAV_CHAVE_SELO_ZAP ARERAV_CHAVE_ATUALIZACAO)
+  if(rc EQUAL 0 OR NOT texto MATCHES "${e}")
+    falhar("a chave de desenvolvimento escrita de outro jeito passou (${e}): ${texto}")
+  endif()
+endforeach()
+if(texto MATCHES "ARERAV_ROTULO_CONEXAO")
+  falhar("a mensagem nomeia uma chave propria: ${texto}")
+endif()
+
 # 3. The shop's own keys (and the engine's factory password of config/dev) configure.
 file(WRITE "${TRABALHO}/propria_ARERAV_CHAVE_SELO_ZAP" "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210\n")
 configurar(loja rc texto -DCMAKE_BUILD_TYPE=Release ${proprias}

@@ -110,6 +110,19 @@ TEST_F(CadastroProduto, NovoSemCodigoDeBarrasComEstoqueInicial) {
     EXPECT_EQ(dialogos, QStringList());
 }
 
+// A description with a line break or another control character is refused
+// at the save, nothing written.
+TEST_F(CadastroProduto, DescricaoComCaracterDeControleRecusada) {
+    for (const char* descricao : {"CAFE\r\nP9999", "CAFE\tTORRADO", "CAFE\x1b"}) {
+        dialogos.clear();
+        TProdutoEmEdicao p = Novo(descricao);
+        EXPECT_FALSE(GravarProduto(*dados, p)) << descricao;
+        ASSERT_EQ(dialogos.size(), 1);
+        EXPECT_TRUE(dialogos[0].contains(QString::fromUtf8("caractere de controle"))) << dialogos[0].toStdString();
+    }
+    EXPECT_EQ(Texto("select count(*) from PRODUTO"), "0");
+}
+
 TEST_F(CadastroProduto, CodigoDeBarrasRepetidoERecusadoEDescricaoRepetidaPergunta) {
     Produto(7, "0", "null", {"CODBARRA='7891000100103'"});
     TProdutoEmEdicao p = Novo("LEITE", "7891000100103");

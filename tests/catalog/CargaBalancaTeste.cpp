@@ -88,6 +88,21 @@ TEST(ArquivoItensMgv, CamposDaLinha) {
     EXPECT_TRUE(LinhaItensMgv(curto, 1, *Decimal::Ler(QStringLiteral("10000"))).isEmpty());
 }
 
+// A line break in the description cannot split the record: one line of the
+// fixed width, the break a space.
+TEST(ArquivoItensMgv, QuebraDeLinhaNaDescricaoUmRegistroSo) {
+    TProdutoBalanca p = Produto(1, {}, {});
+    p.Descricao = QStringLiteral("CAFE\r\n0100000100999000CAFE FALSO");
+    p.MedidaCaseira = QStringLiteral("1\nCOLHER");
+    const QString l = LinhaItensMgv(p, 1, *Decimal::Ler(QStringLiteral("5")));
+    EXPECT_EQ(l.size(), 113);
+    EXPECT_FALSE(l.contains('\r') || l.contains('\n'));
+    EXPECT_EQ(l.mid(18, 8), QStringLiteral("CAFE  01"));
+    const QString n = LinhaNutricionalMgv(p, 1);
+    EXPECT_FALSE(n.contains('\n'));
+    EXPECT_EQ(n.right(30).trimmed(), QStringLiteral("1 COLHER"));
+}
+
 TEST(ArquivoNutricional, NoventaCaracteres) {
     TProdutoBalanca p = Produto(1, {}, {});
     p.Calorias = *Decimal::Ler(QStringLiteral("250"));

@@ -48,12 +48,7 @@ protected:
                 .arg(QLatin1String(valor), vencimento, QLatin1String(situacao)));
     }
     QString Dia(int d) { return QDate::currentDate().addDays(d).toString(Qt::ISODate); }
-    TAutorizarSupervisor Supervisor(bool resposta) {
-        return [this, resposta](const QString& motivo) {
-            pedidos << motivo;
-            return resposta;
-        };
-    }
+    TAutorizarSupervisor Supervisor(bool resposta) { return TesteVenda::Supervisor(resposta, &pedidos); }
     QStringList pedidos;
 };
 }
@@ -131,6 +126,22 @@ TEST_F(Credito, VendaAPrazoAcimaDoLimite) {
     Sql("insert into PESSOA_CONTA (CODIGO, FKPESSOA, ENTRADA, SAIDA) values (1, 33, 0, 250)");
     Sql("update EMPRESA set CHECA_LIMITE = 'N' where CODIGO = 1");
     EXPECT_TRUE(ConferirLimiteCredito(*dados, 60, Supervisor(false)));
+}
+
+// The override is the supervisor's approval for this very check: one given
+// for another action (or none) does not pass the limit; his own does, and the
+// log names him.
+TEST_F(Credito, LimiteSoComAAprovacaoDoSupervisorParaEle) {
+    Linha(3, "F", "300.00");
+    Titulo(1, "500.00", Dia(30));
+    Sql("insert into PESSOA_CONTA (CODIGO, FKPESSOA, ENTRADA, SAIDA) values (1, 33, 0, 250)");
+    for (TAcaoSupervisionada outra : {TAcaoSupervisionada::ParcelasEmAtraso, TAcaoSupervisionada::Sangria})
+        EXPECT_FALSE(ConferirLimiteCredito(*dados, 60, [&](TAcaoSupervisionada, const QString&) {
+            return AutorizacaoDeTeste(dados->Conexao, [this](const QString& sql) { Sql(sql); }, 90, outra);
+        }));
+    EXPECT_TRUE(ConferirLimiteCredito(*dados, 60, Supervisor(true)));
+    EXPECT_EQ(LinhasDoLog("PDV").filter("conferencia do cliente liberada").join('|').count("supervisor 90"), 1)
+        << LinhasDoLog("PDV").join('\n').toStdString();
 }
 
 TEST_F(Credito, SaldoDeCreditoComMeioCentavoDeFolga) {

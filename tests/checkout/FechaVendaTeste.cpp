@@ -257,9 +257,19 @@ TEST_F(FechaVenda, DescontoAcimaDoMaximoPedeOSupervisor) {
     tela->SairPercentualDesconto(D("10.5"));
     tela->Lancar(1, D("30.00"));
     QStringList pedidos;
-    EXPECT_EQ(tela->Concluir([&](const QString& m) { pedidos << m; return false; }), TConclusao::Recusada);
+    EXPECT_EQ(tela->Concluir(Supervisor(false, &pedidos)), TConclusao::Recusada);
     EXPECT_EQ(pedidos, QStringList{QString::fromUtf8("Dar desconto acima do máximo permitido.")});
-    EXPECT_EQ(tela->Concluir([&](const QString& m) { pedidos << m; return true; }), TConclusao::Desfecho);
+    // A bare yes from the window is no approval: only the supervisor's own, for this excess.
+    EXPECT_EQ(tela->Concluir({}), TConclusao::Recusada);
+    EXPECT_EQ(tela->Concluir([&](TAcaoSupervisionada, const QString&) {
+                  return AutorizacaoDeTeste(dados->Conexao, [this](const QString& s) { Sql(s); }, 90,
+                                            TAcaoSupervisionada::AcrescimoNoFechamento);
+              }),
+              TConclusao::Recusada);
+    EXPECT_EQ(Texto("select SITUACAO from VENDAS_MASTER where CODIGO = 60"), "X");
+    EXPECT_EQ(tela->Concluir(Supervisor(true, &pedidos)), TConclusao::Desfecho);
+    EXPECT_TRUE(LinhasDoLog("Fechamento").filter("limite da venda liberado").join('\n').contains("supervisor 90 (SUPERVISOR90)"))
+        << LinhasDoLog("Fechamento").join('\n').toStdString();
 }
 
 // Concluding again (the operator back from the outcome page) undoes the
@@ -324,7 +334,7 @@ TEST_F(FechaVenda, ConferenciaQueRecusaDeixaORateioEOTrocoGravados) {
         Sql("update VENDAS_FPG set VALOR = 0 where VENDAS_MASTER = 60 and ID_FORMA = 3");
         Sql(QStringLiteral("update VENDAS_FPG set VALOR = %1 where VENDAS_MASTER = 60 and ID_FORMA = %2").arg(QLatin1String(c.valor)).arg(c.forma));
         QStringList pedidos;
-        EXPECT_EQ(tela->Concluir([&](const QString& m) { pedidos << m; return false; }), TConclusao::Recusada) << c.dialogo;
+        EXPECT_EQ(tela->Concluir(Supervisor(false, &pedidos)), TConclusao::Recusada) << c.dialogo;
         EXPECT_TRUE(dialogos.contains(QString::fromUtf8(c.dialogo))) << dialogos.join('\n').toStdString();
         EXPECT_FALSE(dados->Transacao.Ativa()) << c.dialogo;
         EXPECT_EQ(Texto("select (select sum(VDESCONTO) from VENDAS_DETALHE where FKVENDA = 60) || '/' || DINHEIRO || '/' || "

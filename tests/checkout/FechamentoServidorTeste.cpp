@@ -2,6 +2,7 @@
 // installments at once: the items always carry one whole spread, and the line
 // never ends with its titles doubled.
 #include "checkout/CobrancasNoFechamento.h"
+#include "access/Supervisor.h"
 #include "checkout/FechaVenda.h"
 #include "checkout/PagamentosVenda.h"
 #include "checkout/ParcelasVenda.h"
@@ -235,6 +236,7 @@ TEST(DoisCaixasNoFechamento, AbrindoAMesmaVendaJuntosAsLinhasSaemUmaVez) {
 namespace {
 // Register 3 of operator 1, lot 41, opened with 145,00; chart entry 77.
 const std::initializer_list<const char*> kCaixaComSaldo = {
+    "update or insert into USUARIOS (CODIGO, LOGIN, SUPERVISOR, ATIVO) values (2, 'SUPERVISOR', 'S', 'S') matching (CODIGO)",
     "update or insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA', 9) matching (CODIGO)",
     "update or insert into CONTAS (CODIGO, EMPRESA, DESCRICAO) values (3, 1, 'CAIXA 01') matching (CODIGO)",
     "update or insert into PLANO (CODIGO, DC, DESCRICAO) values (77, 'D', 'SANGRIAS') matching (CODIGO)",
@@ -295,12 +297,11 @@ FILHO_DE_TESTE(CaixaQueSangraCem) {
     const TMovimentoCaixa m = CaixaDoOperador(dados, false, 10000);
     const QDir encontro(qEnvironmentVariable("ARERAV_CAIXA_ENCONTRO"));
     const QString numero = qEnvironmentVariable("ARERAV_CAIXA_NUMERO");
-    const auto autorizar = [&](const QString&) {
+    const auto autorizar = [&](TAcaoSupervisionada acao, const QString&) {
         QFile(encontro.filePath(QStringLiteral("pronto-") + numero)).open(QIODevice::WriteOnly);
         for (int i = 0; i < 3000 && encontro.entryList({QStringLiteral("pronto-*")}, QDir::Files).size() < 2; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        dados.idSupervisorAutorizou = 2;
-        return true;
+        return TAutorizacaoSupervisor::DoUsuarioLogado(dados.Conexao, 2, QStringLiteral("SUPERVISOR"), acao, QString());
     };
     try {
         const int codigo = GravarSangriaSuprimento(dados, m, autorizar);
@@ -500,9 +501,9 @@ TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoDobraOFinanceiro) {
 TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoPerguntaDeNovoNemDobra) {
     const auto corpo = [](TDados& dados, TFechaVenda& tela, const CreditoQueRoda& credito, const TParametrosConexao& p) {
         QStringList pedidos;
-        const auto supervisor = [&](const QString& motivo) {
+        const auto supervisor = [&](TAcaoSupervisionada acao, const QString& motivo) {
             pedidos << motivo;
-            return true;
+            return TAutorizacaoSupervisor::DoUsuarioLogado(dados.Conexao, 2, QStringLiteral("SUPERVISOR"), acao, motivo);
         };
         EXPECT_EQ(tela.Concluir(supervisor), TConclusao::Desfecho);
         EXPECT_EQ(credito.chamadas, 2) << "a gravacao devia ser refeita depois do corte";
@@ -517,6 +518,8 @@ TEST_F(FechamentoNoServidor, RespostaDoCommitCortadaNaoPerguntaDeNovoNemDobra) {
         EXPECT_EQ(pedidos.size(), 2);
     };
     ConcluirComARespostaCortada({"update EMPRESA set PRAZO_MAXIMO = 30 where CODIGO = 1",
+                                 "update or insert into USUARIOS (CODIGO, LOGIN, SUPERVISOR, ATIVO) values (2, 'SUPERVISOR', 'S', "
+                                 "'S') matching (CODIGO)",
                                  "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, ATIVO) values (5, 'NOTINHA', "
                                  "'N', 'C', 'S')",
                                  "update VENDAS_FPG set VALOR = 20 where CODIGO = 1",

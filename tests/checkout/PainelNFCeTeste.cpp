@@ -117,9 +117,10 @@ TEST_F(PainelNFCe, EnvioSemRespostaConfirmadoPelaConsulta) {
 TEST_F(PainelNFCe, DuplicidadeComChaveDiferenteTomaAChaveDaSefaz) {
     const int nota = NotaOffline(12);
     const QString antiga = Nota(nota, "CHAVE");
-    QString dela = antiga;
-    dela.replace(43, 1, antiga.at(43) == QLatin1Char('1') ? QStringLiteral("2") : QStringLiteral("1"));
+    // The authority's key: another numeric code, and its own check digit.
+    QString dela = antiga.left(43);
     dela.replace(35, 8, QStringLiteral("87654321"));
+    dela += QString::number(ChaveAcesso::Digito(dela));
     Passo(539, 0, dela);
     Passo(217);   // the key query: this key is not authorised
     const TEnvioPainelNFCe r = F5(nota, "O");

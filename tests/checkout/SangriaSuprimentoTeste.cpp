@@ -99,11 +99,7 @@ TEST_F(Sangria, FaltasNaEntradaESupervisorQueRecusa) {
                                      "Falta preencher / Selecione Tipo de Conta!", "Falta preencher / Informe o VALOR!"}));
     dados->eSupervisor = false;
     QStringList pedidos;
-    EXPECT_EQ(GravarSangriaSuprimento(*dados, Movimento("10.00"), [&](const QString& motivo) {
-                  pedidos << motivo;
-                  return false;
-              }),
-              0);
+    EXPECT_EQ(GravarSangriaSuprimento(*dados, Movimento("10.00"), Supervisor(false, &pedidos)), 0);
     EXPECT_EQ(pedidos, QStringList({"Confirmar a sangria do caixa."}));
     EXPECT_EQ(GravarSangriaSuprimento(*dados, Movimento("10.00")), 0) << "sem quem autorize, nao";
     EXPECT_EQ(Valor("select count(*) from CONTAS_MOVIMENTO where SAIDA > 0").toInt(), 0);
@@ -121,4 +117,21 @@ TEST_F(Sangria, FalhaNoLivroCaixaDesfazOMovimento) {
     Sql("create trigger TESTE_RECUSA_CAIXA for CAIXA before insert as begin exception TESTE_CAIXA_RECUSADO; end");
     EXPECT_ANY_THROW(GravarSangriaSuprimento(*dados, Movimento("10.00")));
     EXPECT_EQ(Valor("select count(*) from CONTAS_MOVIMENTO where SAIDA > 0").toInt(), 0);
+}
+
+// A withdrawal goes on only with a supervisor's approval given for it, and
+// records who approved in the log and the audit; a bare yes or one given for
+// another action writes nothing.
+TEST_F(Sangria, AutorizacaoDoSupervisorGravadaNaSangria) {
+    dados->eSupervisor = false;
+    const auto outraAcao = [this](TAcaoSupervisionada, const QString&) {
+        return AutorizacaoDeTeste(dados->Conexao, [this](const QString& s) { Sql(s); }, 90, TAcaoSupervisionada::ExcluirItem);
+    };
+    EXPECT_EQ(GravarSangriaSuprimento(*dados, Movimento("10.00"), outraAcao), 0);
+    EXPECT_EQ(Valor("select count(*) from CONTAS_MOVIMENTO where SAIDA > 0").toInt(), 0);
+    EXPECT_GT(GravarSangriaSuprimento(*dados, Movimento("10.00"), Supervisor(true)), 0);
+    EXPECT_EQ(Valor("select count(*) from CONTAS_MOVIMENTO where SAIDA > 0").toInt(), 1);
+    EXPECT_EQ(dados->idSupervisorAutorizou, 90);
+    EXPECT_EQ(LinhasDoLog("PDV").filter("sangria confirmada").join('|').count("supervisor 90"), 1)
+        << LinhasDoLog("PDV").join('\n').toStdString();
 }

@@ -3,6 +3,7 @@
 // the sale-closing rules; dialogs kept for the test to read.
 #include "core/DadosDeTeste.h"
 #include "core/dialogs/Dialogo.h"
+#include "support/AutorizacaoDeTeste.h"
 
 #include <QStringList>
 
@@ -46,6 +47,15 @@ protected:
         QStringList r;
         for (q.Primeiro(); !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto().trimmed();
         return r;
+    }
+
+    // What the supervisor's dialog answers: supervisor 90's approval for the
+    // action asked (the asks kept), or none when `aprova` is false.
+    TPedirAutorizacao Supervisor(bool aprova, QStringList* pedidos = nullptr) {
+        return [this, aprova, pedidos](TAcaoSupervisionada acao, const QString& motivo) {
+            if (pedidos) *pedidos << motivo;
+            return aprova ? AutorizacaoDeTeste(dados->Conexao, [this](const QString& s) { Sql(s); }, 90, acao) : TAutorizacao();
+        };
     }
 
     QStringList dialogos;

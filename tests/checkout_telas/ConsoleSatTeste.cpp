@@ -5,6 +5,7 @@
 // undone, and the month's package for the accountant (zip read by unzip,
 // mail to a local SMTP sink).
 #include "checkout/ConsoleSat.h"
+#include "support/AutorizacaoDeTeste.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "checkout/LojaSATDeTeste.h"
 #include "checkout/telas/FrmSat.h"
@@ -36,6 +37,9 @@
 namespace {
 class ConsoleSat : public TesteComDados {
 protected:
+    TAutorizacao Aprovacao(TAcaoSupervisionada acao) {
+        return AutorizacaoDeTeste(dados->Conexao, [this](const QString& sql) { Sql(sql); }, 90, acao);
+    }
     void SetUp() override {
         TesteComDados::SetUp();
         ASSERT_TRUE(dispositivo.isValid());
@@ -266,11 +270,19 @@ TEST_F(ConsoleSat, CanceladoNoPrazoDesfazAVenda) {
     const QString estoque = Texto("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1");
     dados->eSupervisor = false;
     QStringList pedidos;
-    ASSERT_TRUE(console->CancelarCupom(nota, [&](const QString& motivo) {
+    // Without a supervisor's approval for this cancellation (none, or one
+    // given for another action) the device is never called.
+    EXPECT_FALSE(console->CancelarCupom(nota, {}));
+    EXPECT_FALSE(console->CancelarCupom(nota, [&](TAcaoSupervisionada, const QString&) { return Aprovacao(TAcaoSupervisionada::Sangria); }));
+    EXPECT_EQ(Cupom(nota, "SITUACAO"), "T");
+    EXPECT_TRUE(Arquivo("cancelamentos.txt").isEmpty());
+    ASSERT_TRUE(console->CancelarCupom(nota, [&](TAcaoSupervisionada acao, const QString& motivo) {
         pedidos << motivo;
-        return true;
+        return Aprovacao(acao);
     })) << dialogos.join('\n').toStdString();
     EXPECT_EQ(pedidos, QStringList{QString::fromUtf8("Cancelar um cupom fiscal já emitido.")});
+    EXPECT_TRUE(LinhasDoLog("Fiscal").filter("cancelamento do CF-e autorizado").join('|').contains("supervisor 90"))
+        << LinhasDoLog("Fiscal").join('\n').toStdString();
     EXPECT_EQ(Cupom(nota, "SITUACAO || FLAG"), "CN");
     EXPECT_TRUE(Cupom(nota, "XML_CANCELAMENTO").contains("CFeCanc"));
     EXPECT_TRUE(Arquivo("cancelamentos.txt").contains(Cupom(nota, "CHAVE")));
@@ -300,9 +312,10 @@ TEST_F(ConsoleSat, ForaDoPrazoNaoChamaOSAT) {
         const int nota = CupomAceito(++venda, emissao);
         dados->eSupervisor = false;
         dialogos.clear();
-        EXPECT_FALSE(console->CancelarCupom(nota, [&](const QString&) {
+        EXPECT_FALSE(console->CancelarCupom(nota, [&](TAcaoSupervisionada acao, const QString&) {
+            const TAutorizacao a = Aprovacao(acao);
             Relogio::Avancar(c.demoraDoSupervisor * 60 * 1000);
-            return true;
+            return a;
         })) << c.nome;
         EXPECT_TRUE(dialogos.join('\n').contains("Fora do prazo do SAT")) << c.nome;
         EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8(c.texto))) << c.nome << dialogos.join('\n').toStdString();
@@ -318,7 +331,10 @@ TEST_F(ConsoleSat, SupervisorCancelaSemPedirAprovacao) {
     const int nota = CupomAceito(670, emissao);
     dados->eSupervisor = true;
     bool perguntou = false;
-    EXPECT_TRUE(console->CancelarCupom(nota, [&](const QString&) { return perguntou = true; }));
+    EXPECT_TRUE(console->CancelarCupom(nota, [&](TAcaoSupervisionada, const QString&) {
+        perguntou = true;
+        return TAutorizacao();
+    }));
     EXPECT_FALSE(perguntou);
     EXPECT_EQ(Cupom(nota, "SITUACAO"), "C");
 }
@@ -423,7 +439,7 @@ protected:
     void Abrir() {
         tela.reset(qobject_cast<TfrmSat*>(AbrirPeloMenu()));
         ASSERT_TRUE(tela);
-        tela->Autorizar = [](const QString&) { return true; };
+        tela->Autorizar = [this](TAcaoSupervisionada acao, const QString&) { return Aprovacao(acao); };
         tela->Console().Imprimir = [this](const QStringList& linhas) { impressos << linhas.join('\n'); };
         tela->resize(1366, 768);
         tela->show();

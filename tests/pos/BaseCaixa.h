@@ -4,6 +4,7 @@
 // for the test to read.
 #include "access/SenhaUsuario.h"
 #include "access/Supervisor.h"
+#include "support/AutorizacaoDeTeste.h"
 #include "core/DadosDeTeste.h"
 #include "core/dialogs/Dialogo.h"
 #include "pos/ItemPDV.h"
@@ -65,21 +66,9 @@ protected:
         venda->Campos.Preco = preco.isEmpty() ? busca->Produto()->VirtualPreco.ParaTexto() : preco;
         return item->InsereItemDosCampos();
     }
-    // A supervisor's approval as the supervisor check issues it: his password
-    // checked against USUARIOS (the user is created when missing).
+    // A supervisor's approval as the supervisor check issues it.
     TAutorizacao AutorizacaoDe(int supervisor, TAcaoSupervisionada acao) {
-        const QString login = QStringLiteral("SUPERVISOR%1").arg(supervisor);
-        if (Valor(QStringLiteral("select count(*) from USUARIOS where CODIGO = %1").arg(supervisor)).toInt() == 0) {
-            uSenhaUsuario::DefinirIteracoes(1000);
-            Sql(QStringLiteral("insert into USUARIOS (CODIGO, LOGIN, SENHA, SUPERVISOR, ATIVO, SENHA_CASO) "
-                               "values (%1, '%2', '%3', 'S', 'S', 'S')")
-                    .arg(supervisor)
-                    .arg(login, uSenhaUsuario::FormaArmazenada(QStringLiteral("chefe123"))));
-        }
-        TAutorizacaoSupervisor check(dados->Conexao, QStringLiteral("teste"), TModoAutorizacao::maSupervisor,
-                                     QStringLiteral("CAIXA"), acao);
-        check.Liberar(supervisor, login, QStringLiteral("chefe123"));
-        return check.Autorizacao();
+        return AutorizacaoDeTeste(dados->Conexao, [this](const QString& s) { Sql(s); }, supervisor, acao);
     }
     double Saldo(int produto) { return Texto(QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = %1").arg(produto)).toDouble(); }
     int LinhasDaVenda() { return Valor(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(venda->Codigo())).toInt(); }

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "support/PacoteProntoDeTeste.h"
 
 #include "core/connection/ConfigConexao.h"
 #include "core/data/Dados.h"
@@ -205,9 +206,7 @@ protected:
             return true;
         };
         GravarTexto(NaPasta("quintavera.bin"), "velho");
-        QDir().mkpath(NaPasta("atualizacao/pronta"));
-        GravarTexto(NaPasta("atualizacao/pronta/quintavera.bin"), "novo");
-        GravarTexto(NaPasta("atualizacao/pronta/_pacote.ok"), "4.3.0.2");
+        GravarPacotePronto(Pasta(), "4.3.0.2", {{"quintavera.bin", "novo"}});
     }
     void TearDown() override {
         DefinirApresentadorDialogo({});

@@ -777,3 +777,38 @@ TEST_F(Atualizacao, PacoteQueTrocariaConexaoOuChavesERecusado) {
     ProgramaIntocado();
     EXPECT_EQ(LerTexto(NaPasta("Conexao.dat")), "conexao da loja");
 }
+
+// What waits in atualizacao/pronta is proved again at install: a folder
+// planted there without the signed manifest, or a verified one with a file
+// changed or added since, is not installed (and is dropped); the verified
+// download as it came still installs.
+TEST_F(Atualizacao, PastaProntaPlantadaOuAlteradaNaoEInstalada) {
+    QDir().mkpath(NaPasta("atualizacao/pronta"));
+    GravarTexto(NaPasta("atualizacao/pronta/quintavera.bin"), "programa plantado");
+    GravarTexto(NaPasta("atualizacao/pronta/_pacote.ok"), "4.3.0.0");
+    QString erro;
+    EXPECT_FALSE(at->Aplicar(erro));
+    EXPECT_TRUE(erro.contains(QString::fromUtf8("não confere com a atualização assinada"))) << erro.toStdString();
+    ProgramaIntocado();
+    EXPECT_FALSE(at->TemPacotePronto());
+
+    const struct {
+        const char* caso;
+        const char* arquivo;
+        const char* conteudo;
+    } casos[] = {{"arquivo trocado", "quintavera.bin", "programa trocado"}, {"arquivo a mais", "lib/mal.so", "intruso"}};
+    for (const auto& c : casos) {
+        Publicar("4.3.0", Novos());
+        ASSERT_TRUE(at->ChecarManifesto()) << c.caso;
+        ASSERT_TRUE(at->BaixarPacote()) << c.caso << at->Erro().toStdString();
+        GravarTexto(NaPasta(QStringLiteral("atualizacao/pronta/") + c.arquivo), c.conteudo);
+        EXPECT_FALSE(at->Aplicar(erro)) << c.caso;
+        ProgramaIntocado();
+        EXPECT_FALSE(QFile::exists(NaPasta("lib/mal.so"))) << c.caso;
+    }
+    Publicar("4.3.0", Novos());
+    ASSERT_TRUE(at->ChecarManifesto());
+    ASSERT_TRUE(at->BaixarPacote());
+    ASSERT_TRUE(at->Aplicar(erro)) << erro.toStdString();
+    EXPECT_EQ(LerTexto(NaPasta("quintavera.bin")), "programa 4.3");
+}

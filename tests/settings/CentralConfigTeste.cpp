@@ -3,6 +3,7 @@
 // last table written leaves every table as it was.
 #include "pos/telas/CentralComputador.h"
 #include "settings/CentralConfig.h"
+#include "access/central/PaginaCentral.h"
 #include "access/config/ConfiguracoesController.h"
 #include "access/config/DmConfiguracoes.h"
 #include "pos/EquipamentosDoComputador.h"
@@ -316,4 +317,45 @@ TEST_F(CentralTela, TestarTefESatSoNesteComputadorComOQueEstaGravado) {
     pagina->TestarTef();
     EXPECT_EQ(dialogos, QStringList{QStringLiteral("Testar o TEF | O teste roda neste computador: escolha CAIXA-01 no alto.")});
 }
+}
+
+// A read-only page is read-only at the save as well: a change the window did
+// not stop (put straight into the bound row) is refused, naming the field,
+// and nothing is written.
+namespace {
+// The page holding a column's control.
+TPaginaCentral* PaginaDe(QWidget* controle) {
+    for (QWidget* w = controle; w; w = w->parentWidget())
+        if (auto* p = qobject_cast<TPaginaCentral*>(w)) return p;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(CentralTela, CampoSemPermissaoRecusadoAoGravar) {
+    janela = std::make_unique<TfrmCentralConfig>(*dados, [](const QString& nome) {
+        TItemDeMenu item;
+        item.existe = true;
+        item.habilitado = nome != QLatin1String("MnConfigFiscais");
+        return item;
+    });
+    janela->show();
+    const QString antes = Texto("select coalesce(TOKEN, '') from VENDAS_PARAMETROS where EMPRESA = 1");
+    TPaginaCentral* fiscal = PaginaDe(janela->ControleDe("VENDAS_PARAMETROS.TOKEN"));
+    ASSERT_NE(fiscal, nullptr);
+    fiscal->PorTextoNoCampo("dsParametros", "TOKEN", "CSC-FORJADO-0000000000000000000000");
+    EXPECT_FALSE(janela->GravarTudo());
+    EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8("não pode ser alterado por este usuário"))) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select coalesce(TOKEN, '') from VENDAS_PARAMETROS where EMPRESA = 1"), antes);
+    janela.reset();
+
+    // "Este computador" without its right.
+    janela.reset(TfrmCentralConfig::CriarSoEsteComputador(*dados, [](const QString& k) { return k != QLatin1String("MnTerminais"); }));
+    janela->show();
+    dialogos.clear();
+    TPaginaCentral* computador = PaginaDe(janela->ControleDe("VENDAS_TERMINAIS.MODELO"));
+    ASSERT_NE(computador, nullptr);
+    computador->PorTextoNoCampo("dsTerminal", "MODELO", "FORJADO");
+    EXPECT_FALSE(janela->GravarTudo());
+    EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8("não pode ser alterado por este usuário"))) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select count(*) from VENDAS_TERMINAIS where MODELO = 'FORJADO'"), "0");
 }

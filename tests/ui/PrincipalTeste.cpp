@@ -2,6 +2,7 @@
 // of, login through the login window, menus by rights, one tab per command,
 // the missing terminal and the close.
 #include "checkout/EmissaoNFCeNoFechamento.h"
+#include "support/PacoteProntoDeTeste.h"
 #include "checkout/EmissaoNFCeDoPrograma.h"
 #include "access/FrmUsuarios.h"
 #include "access/frmEmpresa.h"
@@ -637,9 +638,7 @@ TEST_F(Principal, AberturaEFechamentoCuidamDaVersaoNova) {
     Sql("INSERT INTO VENDAS_TERMINAIS (NOME) VALUES ('" + Getcomputer() + "')");
     GravarTexto(NaPasta("biblioteca.so.old"), "resto da versao anterior");
     GravarTexto(NaPasta("quintavera.bin"), "programa velho");
-    QDir().mkpath(NaPasta("atualizacao/pronta"));
-    GravarTexto(NaPasta("atualizacao/pronta/quintavera.bin"), "programa novo");
-    GravarTexto(NaPasta("atualizacao/pronta/_pacote.ok"), "9.9.0.0");
+    GravarPacotePronto(Pasta(), "9.9.0.0", {{"quintavera.bin", "programa novo"}});
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
     auto j = Janela();
@@ -830,9 +829,7 @@ TEST_F(Principal, NaCopiaDepoisDaQuedaAVersaoNovaEsperaOFechamentoNoServidor) {
     ASSERT_TRUE(TModoLocal::Decidir());
     dados->ParametrosDoServidor = "Server=servidor\nDatabase=/loja.fdb";
     GravarTexto(NaPasta("quintavera.bin"), "programa velho");
-    QDir().mkpath(NaPasta("atualizacao/pronta"));
-    GravarTexto(NaPasta("atualizacao/pronta/quintavera.bin"), "programa novo");
-    GravarTexto(NaPasta("atualizacao/pronta/_pacote.ok"), "9.9.0.0");
+    GravarPacotePronto(Pasta(), "9.9.0.0", {{"quintavera.bin", "programa novo"}});
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
     auto j = Janela();

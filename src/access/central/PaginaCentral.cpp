@@ -499,6 +499,10 @@ void TPaginaCentral::MostrarAbaDe(QWidget* w) {
 }
 
 void TPaginaCentral::SomenteLeitura(QWidget* aba, const QString& motivo) {
+    // The save refuses a change to these columns too, not only the window.
+    if (m_controlador)
+        for (const TCampoCentral& c : m_campos)
+            if (c.consulta && c.opcao && aba->isAncestorOf(c.opcao)) m_controlador->Proteger(c.consulta, c.campo, motivo);
     for (TOpcaoBS* o : aba->findChildren<TOpcaoBS*>()) o->setEnabled(false);
     for (TBotaoBS* b : aba->findChildren<TBotaoBS*>()) b->setEnabled(false);
     if (auto l = aba->findChild<QLabel*>(QStringLiteral("lbEscopo"))) l->setText(motivo);

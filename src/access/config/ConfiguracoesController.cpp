@@ -659,10 +659,30 @@ private:
     QList<TAlteracaoConfig> alt;
 };
 
+void TConfiguracoesController::Proteger(const TConsultaCompartilhada* aConsulta, const QString& aCampo, const QString& aMotivo) {
+    FProtegidas.insert({aConsulta, aCampo.toUpper()}, aMotivo);
+}
+
+std::optional<std::pair<TAlteracaoConfig, QString>> TConfiguracoesController::AlteracaoProtegida() {
+    for (const TAlteracaoConfig& a : Alteracoes()) {
+        const auto it = FProtegidas.constFind({a.consulta, a.campo.toUpper()});
+        if (it == FProtegidas.constEnd()) continue;
+        const QString rotulo = a.rotulo.isEmpty() ? a.campo : a.rotulo;
+        return std::make_pair(a, QString::fromUtf8("\"%1\" não pode ser alterado por este usuário. %2").arg(rotulo, *it));
+    }
+    return std::nullopt;
+}
+
 bool TConfiguracoesController::Conferir(const TPerguntaConfig& aPerguntar, QString& aProblema) {
     aProblema.clear();
     FFocoProblema.clear();
     ConsolidarEdicao();
+    if (const auto p = AlteracaoProtegida()) {
+        LogAviso(kArea, QStringLiteral("alteracao sem permissao recusada"), ChaveDaColuna(p->first.tabela, p->first.campo));
+        aProblema = p->second;
+        FFocoProblema = ChaveDaColuna(p->first.tabela, p->first.campo);
+        return false;
+    }
     TRegras regras(*this, aPerguntar);
     const std::optional<TFalha> f = regras.Rodar();
     if (!f) return true;
@@ -708,6 +728,10 @@ void TConfiguracoesController::EspalharEtiquetaDaBalanca(TConexao& conexao, TTra
 int TConfiguracoesController::Gravar() {
     ConsolidarEdicao();
     if (Alteracoes().isEmpty()) return 0;
+    if (const auto p = AlteracaoProtegida()) {
+        LogAviso(kArea, QStringLiteral("alteracao sem permissao recusada"), ChaveDaColuna(p->first.tabela, p->first.campo));
+        throw Excecao(p->second);
+    }
     AjustarAntesDeGravar(Alteracoes());
     const QList<TAlteracaoConfig> alteracoes = Alteracoes();
     if (alteracoes.isEmpty()) return 0;

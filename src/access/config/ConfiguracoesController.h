@@ -8,6 +8,9 @@
 #include "access/config/DmConfiguracoes.h"
 
 #include <QHash>
+#include <QPair>
+#include <optional>
+#include <utility>
 #include <QString>
 #include <functional>
 
@@ -32,6 +35,11 @@ public:
     // Set by the screen that holds the controls.
     std::function<void()> AoConsolidar;
 
+    // A column the logged user may not change here (a page shown read-only
+    // for want of a right): a change to it is refused by Conferir and Gravar,
+    // whatever the window let through.
+    void Proteger(const TConsultaCompartilhada* aConsulta, const QString& aCampo, const QString& aMotivo);
+
     QList<TAlteracaoConfig> Alteracoes();
     bool TemAlteracao() { return !Alteracoes().isEmpty(); }
 
@@ -53,6 +61,8 @@ public:
     QString ComputadorComSerieSemServidor(const QString& aNome, int aNumero);
 
 private:
+    // The first pending change to a protected column, with its refusal.
+    std::optional<std::pair<TAlteracaoConfig, QString>> AlteracaoProtegida();
     struct TFalha {
         QString mensagem;
         QString foco;
@@ -66,6 +76,7 @@ private:
     TDados& m_dados;
     QHash<QString, QString> FRotulos;
     QHash<QString, QString> FRetrato;
+    QHash<QPair<const TConsultaCompartilhada*, QString>, QString> FProtegidas;
     QString FFocoProblema;
 };
 

@@ -74,7 +74,8 @@ QString LinhaItensMgv(const TProdutoBalanca& p, int plu, const Decimal& preco) {
     const qint64 centavos = (preco * Decimal::DeInteiro(100)).Arredondado(0).ParaTexto().toLongLong();
     if (centavos > 999999 || centavos < 0) return {};
     const QString tipo = p.Unidade.trimmed().toUpper() == QLatin1String("KG") ? QStringLiteral("011") : QStringLiteral("010");
-    const QString descricao = p.Descricao;
+    // A line break in the description would split the fixed-width record.
+    const QString descricao = SemCaracteresDeControle(p.Descricao);
     return tipo + Zeros(plu, 6) + Zeros(centavos, 6) + p.ValidadeBal.left(3).rightJustified(3, QLatin1Char('0')) +
            Espacos(descricao.mid(0, 25), 25) + Espacos(descricao.mid(25, 25), 25) + QStringLiteral("000000") +
            QStringLiteral("000") + QStringLiteral("0000") + QStringLiteral("1") + QStringLiteral("1") +
@@ -87,7 +88,7 @@ QString LinhaNutricionalMgv(const TProdutoBalanca& p, int plu) {
     for (const Decimal* v : {&p.Calorias, &p.Carboidratos, &p.Proteinas, &p.Gorduras, &p.GorduraSat, &p.GorduraTrans,
                              &p.Fibras, &p.Sodio, &p.Porcao})
         s += Zeros(std::max<qint64>(0, Inteiro(*v)), 6).right(6);
-    return s + Espacos(p.MedidaCaseira.trimmed(), 30);
+    return s + Espacos(SemCaracteresDeControle(p.MedidaCaseira.trimmed()), 30);
 }
 
 QList<TProdutoBalanca> ProdutosDaCarga(TDados& d) {

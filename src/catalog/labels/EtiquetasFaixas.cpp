@@ -136,9 +136,11 @@ QString FantasiaDaEmpresa(TDados& d) {
 
 namespace {
 // The data of an A or B command between its double quotes. The printer reads
-// a backslash as an escape: a quote or backslash of the data is escaped so a
-// description can never end the command and start another.
+// a backslash as an escape and a line break as the end of the command: a
+// quote or backslash of the data is escaped and a control character becomes
+// a space, so a description can never end the command and start another.
 QString Aspas(QString dado) {
+    dado = SemCaracteresDeControle(dado);
     dado.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return QLatin1Char('"') + dado + QLatin1Char('"');
 }

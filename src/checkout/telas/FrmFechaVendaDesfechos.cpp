@@ -57,7 +57,7 @@ void TfrmFechaVenda::btnConcluirClick() {
     };
     bool falhou = false;
     try {
-        r = m_regras->Concluir([](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); });
+        r = m_regras->Concluir(&TFrmSupervisor::AutorizarAcao);
     } catch (std::exception& e) {
         LogErro(kArea, QStringLiteral("falha ao concluir o pagamento"), ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
         contar(e);

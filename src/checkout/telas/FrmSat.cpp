@@ -60,7 +60,7 @@ TfrmSat::TfrmSat(TDados& dados, const QString& chave, QWidget* dono) : QWidget(d
     setFont(FonteDoTexto(12));
     m_sat = std::make_unique<TDMSat>(dados);
     m_console = std::make_unique<TConsoleSat>(dados, *m_sat);
-    Autorizar = [](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); };
+    Autorizar = &TFrmSupervisor::AutorizarAcao;
     try {
         Habilitacoes(dados, chave, QStringLiteral("frmSat"));
         m_editar = dados.eSupervisor || PodeNoBotao(dados, "EDITAR");

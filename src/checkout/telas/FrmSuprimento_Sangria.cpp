@@ -98,7 +98,7 @@ void TFrmSuprimento_Sangria::Gravar() {
     m.Hora = m_hora;
     int codigo = 0;
     try {
-        codigo = GravarSangriaSuprimento(m_dados, m, [](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); });
+        codigo = GravarSangriaSuprimento(m_dados, m, &TFrmSupervisor::AutorizarAcao);
     } catch (std::exception& e) {
         TratarNaAplicacao(this, e);
         return;

@@ -5,10 +5,30 @@
 // settings put under a supervisor take it, record it and refuse without it.
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class TDados;
 
-enum class TAcaoSupervisionada { CancelarVenda, ExcluirItem, DescontoAcimaDoMaximo, AlterarPrecoDoItem, Outra };
+enum class TAcaoSupervisionada {
+    CancelarVenda,
+    ExcluirItem,
+    DescontoAcimaDoMaximo,
+    AlterarPrecoDoItem,
+    DescontoNoFechamento,     // the sale's discount above the company's maximum, at payment
+    AcrescimoNoFechamento,    // the sale's surcharge above the company's maximum, at payment
+    Sangria,                  // cash taken out of the drawer
+    CancelarCupomSat,
+    ParcelasEmAtraso,         // a term sale to a customer with overdue instalments
+    DebitosDaFicha,           // a sale on the account of a customer with old debts
+    LimiteDeCredito,          // a term sale above the customer's credit limit
+    Outra
+};
+
+class TAutorizacao;
+// What a rule calls when the action needs a supervisor: the approval given
+// for `acao` (the screen answers with its dialog), invalid when refused or
+// when nobody can approve.
+using TPedirAutorizacao = std::function<TAutorizacao(TAcaoSupervisionada acao, const QString& motivo)>;
 
 class TAutorizacao {
 public:

@@ -1,4 +1,6 @@
 #include "fiscal/nfce/FechamentoMesNFCe.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/base/ArquivoPrivado.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -62,6 +64,7 @@ void GravarXmlDoMes(const QString& pasta, const QString& nome, const QString& xm
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0 || !f.commit())
         throw Excecao(QString::fromUtf8("Não foi possível gravar o XML da NFC-e ") + QString::number(numero) + QStringLiteral(" em ") +
                       pasta);
+    ArquivoPrivado::Proteger(QDir(pasta).filePath(nome));
 }
 
 struct TNotaDoMes {
@@ -188,6 +191,7 @@ void CompactarXml(const QStringList& arquivos, const QString& destino) {
         zip_discard(z);
         throw Excecao(QString::fromUtf8("Não foi possível gravar ") + destino + QStringLiteral(": ") + erro);
     }
+    ArquivoPrivado::Proteger(destino);
 }
 
 struct TListaPdf::TEstado {
@@ -212,7 +216,7 @@ struct TListaPdf::TEstado {
 };
 
 TListaPdf::TListaPdf(const QString& arquivo, const QString& titulo) {
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    ArquivoPrivado::CriarPasta(QFileInfo(arquivo).absolutePath());
     m = std::make_unique<TEstado>(arquivo);
     m->pdf.setPageSize(QPageSize(QPageSize::A4));
     m->pdf.setResolution(96);
@@ -340,7 +344,7 @@ TPacoteMes GerarPacote(TDados& d, const QDate& inicio, const QDate& fim, const s
         if (r.pdfFalhas++ == 0) r.primeiraFalha = texto;
         LogErro(kFiscal, evento, texto);
     };
-    QDir().mkpath(pastas.mes);
+    ArquivoPrivado::CriarPasta(pastas.mes);
     int feitas = 0;
     for (const TNotaDoMes& n : notas) {
         if (n.xml.trimmed().isEmpty())
@@ -356,18 +360,21 @@ TPacoteMes GerarPacote(TDados& d, const QDate& inicio, const QDate& fim, const s
             di.tribFederal = n.fed;
             di.tribEstadual = n.est;
             di.tribMunicipal = n.mun;
-            Danfe::PdfDanfce(nfe, di, ImpressaoNFe::ArquivoPdf(pastas.pdf, nfe), Danfe::TPaginaDanfce{210, {10, 10, 10, 10}});
+            const QString pdf = ImpressaoNFe::ArquivoPdf(pastas.pdf, nfe);
+            Danfe::PdfDanfce(nfe, di, pdf, Danfe::TPaginaDanfce{210, {10, 10, 10, 10}});
+            ArquivoPrivado::Proteger(pdf);
         } catch (const std::exception& e) {
             falhou(QStringLiteral("fechar o mes: PDF da NFC-e nao gerado"),
                    QStringLiteral("numero=%1 | %2").arg(n.numero).arg(MensagemDaExcecao(e)));
         }
-        GravarXmlDoMes(pastas.mes, chave + QStringLiteral("-nfe.xml"), n.xml, n.numero);
+        GravarXmlDoMes(pastas.mes, ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-nfe.xml")), n.xml, n.numero);
         if (cancelada && !n.xmlCancelamento.trimmed().isEmpty())
-            GravarXmlDoMes(pastas.mes, chave + QStringLiteral("-can.xml"), n.xmlCancelamento, n.numero);
+            GravarXmlDoMes(pastas.mes, ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-can.xml")), n.xmlCancelamento, n.numero);
         if (progresso) progresso(++feitas, static_cast<int>(notas.size()));
     }
     try {
         GerarListaNFCePdf(c, d.idEmpresa, inicio, fim, pastas.lista);
+        ArquivoPrivado::Proteger(pastas.lista);
     } catch (const std::exception& e) {
         falhou(QStringLiteral("fechar o mes: Lista NFC-e em PDF nao gerada"), MensagemDaExcecao(e));
     }

@@ -1,4 +1,5 @@
 #include "fiscal/nfce/ImportacaoXmlNFCe.h"
+#include "platform/base/TextoAnsi.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -7,8 +8,9 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Transacao.h"
-#include "platform/fiscal/Assinatura.h"
-#include "platform/fiscal/ProcNFe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/fiscal/ProvaDoEmitente.h"
 #include "platform/fiscal/Xml.h"
 #include "platform/fiscal/XmlNFe.h"
 
@@ -67,18 +69,30 @@ TEmpresa LerEmpresa(TDados& d) {
 }
 
 // The authority's protocol for this very note: its key, an authorisation
-// status, a number, and the digest of the signed note.
-QString ProtocoloDaNota(const QByteArray& bytes, const QString& chave, const QString& digest) {
-    TDocXml doc = LerXmlSeguro(bytes);
-    xmlNode* prot = BuscarXml(RaizXml(doc.get()), "infProt");
+// status and a number (that it is for this note's content is proved with the
+// signature).
+QString ProtocoloDaNota(xmlDoc* doc, const QString& chave) {
+    xmlNode* prot = BuscarXml(RaizXml(doc), "infProt");
     const QString nProt = prot ? TextoDe(prot, "nProt").trimmed() : QString();
     const int cStat = prot ? TextoDe(prot, "cStat").trimmed().toInt() : 0;
-    const QString digVal = prot ? TextoDe(prot, "digVal").trimmed() : QString();
-    if (!prot || TextoDe(prot, "chNFe").trimmed() != chave || (cStat != 100 && cStat != 150) || nProt.isEmpty() ||
-        (!digVal.isEmpty() && digVal != digest))
+    if (!prot || TextoDe(prot, "chNFe").trimmed() != chave || (cStat != 100 && cStat != 150) || nProt.isEmpty())
         throw Excecao(QString::fromUtf8("O XML não traz a autorização da Sefaz para esta nota (protocolo): só entram notas "
                                         "autorizadas, com o protocolo que a Sefaz devolveu."));
     return nProt;
+}
+
+// The file as it is, refused before it is read when it is over the limit a
+// note from outside may have.
+QByteArray LerArquivoLimitado(const QString& caminho, const QString& ilegivel) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) throw Excecao(ilegivel);
+    if (f.size() > LimiteXmlExterno)
+        throw Excecao(QString::fromUtf8("O arquivo tem %1 bytes, acima do limite de %2 bytes de um XML de nota: foi recusado.")
+                          .arg(f.size())
+                          .arg(LimiteXmlExterno));
+    QByteArray bytes = f.read(LimiteXmlExterno + 1);
+    if (bytes.size() > LimiteXmlExterno) throw Excecao(ilegivel);
+    return bytes;
 }
 
 int AcharPessoa(TDados& d, const QString& documento) {
@@ -139,7 +153,8 @@ int AcharProduto(TDados& d, const QString& descricao, const QString& barra) {
 }
 
 int Produto(TDados& d, const TEmpresa& emp, const TProd& p) {
-    const QString chave = p.xProd.left(100).trimmed().toUpper();
+    // A control character of a file's xProd would reach labels and scale loads.
+    const QString chave = SemCaracteresDeControle(p.xProd).left(100).trimmed().toUpper();
     const QString ean = p.cEAN.trimmed();
     const QString barra = ean.isEmpty() || ean == QLatin1String("SEM GTIN") ? QString() : ean;
     if (const int c = AcharProduto(d, chave, barra)) return c;
@@ -358,29 +373,34 @@ TDesfechoArquivo ImportarArquivo(TDados& d, const QString& caminho, TLoteXml lot
     const QString sigla = nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
     const QString ilegivel = QString::fromUtf8("O arquivo não é um XML de nota fiscal que dê para ler: pode estar vazio, cortado ou ser "
                                                "de outro tipo de documento.");
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) throw Excecao(ilegivel);
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = LerArquivoLimitado(caminho, ilegivel);
     TNFe nfe;
+    TDocXml doc;
+    try {
+        doc = LerXmlSeguro(bytes);
+    } catch (const std::exception&) {
+        throw Excecao(ilegivel);
+    }
+    if (const QString forma = ProvaDoEmitente::FormaDeUmaNota(doc.get()); !forma.isEmpty()) throw Excecao(forma);
     try {
         nfe = LerXmlNFe(bytes);
     } catch (const std::exception&) {
         throw Excecao(ilegivel);
     }
     const QString chave = nfe.infNFe.Id.mid(3);
-    if (chave.size() != 44) throw Excecao(ilegivel);
+    if (!nfe.infNFe.Id.startsWith(QLatin1String("NFe")) || !ChaveAcesso::Conferida(chave))
+        throw Excecao(QString::fromUtf8("A chave de acesso do XML não é de 44 dígitos com o dígito verificador certo: o arquivo "
+                                        "foi recusado."));
     if (nfe.infNFe.ide.mod.trimmed() != (nfce ? QLatin1String("65") : QLatin1String("55"))) return TDesfechoArquivo::OutroModelo;
     const TEmpresa emp = LerEmpresa(d);
     const QString emitente = Digitos(nfe.infNFe.emitente.CNPJ);
     if (emitente.isEmpty() || emitente != emp.cnpj)
         throw Excecao(QString::fromUtf8("A %1 é de outro emitente (CNPJ %2): só entram as notas da própria empresa.").arg(sigla, emitente));
-    // Signed by its issuer and unchanged since.
-    TDocXml nota = LerXmlSeguro(ProcNFe::Nota(bytes));
-    QString erro;
-    if (!AssinaturaXml::Verificar(nota.get(), &erro))
-        throw Excecao(QString::fromUtf8("A assinatura do XML não confere: o arquivo foi alterado depois de assinado ou não está "
-                                        "assinado. ") + erro);
-    const QString protocolo = ProtocoloDaNota(bytes, chave, AssinaturaXml::DigestValue(nota.get()));
+    // One note, signed on the element read, by the issuer's own certificate.
+    const QString recusa = ProvaDoEmitente::Provar(doc.get(), emitente, nfe.infNFe.ide.dhEmi,
+                                                   ConfiguracaoNFe::RaizesDaEmpresa(d.Conexao, d.idEmpresa));
+    if (!recusa.isEmpty()) throw Excecao(recusa);
+    const QString protocolo = ProtocoloDaNota(doc.get(), chave);
     QString tipo;
     const QString documento = nfe.infNFe.dest ? DocumentoFormatado(nfe.infNFe.dest->CPF + nfe.infNFe.dest->CNPJ, &tipo) : QString();
     if (nfce && documento.isEmpty() && emp.clientePadrao < 1)

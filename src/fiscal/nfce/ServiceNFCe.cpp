@@ -1,4 +1,5 @@
 #include "fiscal/nfce/ServiceNFCe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -148,7 +149,8 @@ TResultadoTransmissaoNFCe TServiceNFCe::RetransmitirContingencia(int fk) {
     r = m_transmissor.Enviar(n.xml, QString::number(n.numero));
     Rastro(fk, QStringLiteral("SVC_POS_ENVIAR"),
            QStringLiteral("cStat=%1 motivo=%2 prot=%3").arg(r.cStat).arg(r.xMotivo, r.Protocolo));
-    if (r.Chave.size() != 44 && n.chave.size() == 44) r.Chave = n.chave;
+    // A key from the answer is used only when it is a key (44 digits that check).
+    if (!ChaveAcesso::Conferida(r.Chave) && n.chave.size() == 44) r.Chave = n.chave;
     m_log.RegistrarRetorno(fk, n.fkVenda, r.cStat, r.xMotivo, r.Chave, r.XMLAssinado);
     if (CStatDuplicidade(r.cStat) || r.cStat == 204 || r.cStat == 539) r = ConfirmarDuplicidade(fk, n, r);
     Aplicar(fk, n, r);
@@ -197,7 +199,8 @@ void TServiceNFCe::Aplicar(int fk, const TNota& nota, const TResultadoTransmissa
     if (fecha) campos << QStringLiteral("FLAG = 'N'") << QStringLiteral("ABERTO = 'N'");
     const QString prot = r.Protocolo.trimmed();
     if (!prot.isEmpty()) campos << QStringLiteral("PROTOCOLO = :PROT");
-    if (r.Chave.size() == 44) campos << QStringLiteral("CHAVE = :CHAVE");
+    const bool chaveBoa = ChaveAcesso::Conferida(r.Chave);
+    if (chaveBoa) campos << QStringLiteral("CHAVE = :CHAVE");
     if (!r.XMLAssinado.trimmed().isEmpty()) campos << QStringLiteral("XML = :XML");
     int linhas = 0;
     try {
@@ -208,7 +211,7 @@ void TServiceNFCe::Aplicar(int fk, const TNota& nota, const TResultadoTransmissa
                         &tr);
             q.Param("SIT").ComoTexto(d.situacao);
             if (!prot.isEmpty()) q.Param("PROT").ComoTexto(prot.left(20));
-            if (r.Chave.size() == 44) q.Param("CHAVE").ComoTexto(r.Chave);
+            if (chaveBoa) q.Param("CHAVE").ComoTexto(r.Chave);
             if (!r.XMLAssinado.trimmed().isEmpty()) q.Param("XML").ComoTexto(r.XMLAssinado);
             q.Param("CODIGO").ComoInteiro(fk);
             q.Executar();

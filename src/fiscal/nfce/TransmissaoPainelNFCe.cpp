@@ -1,4 +1,5 @@
 #include "fiscal/nfce/TransmissaoPainelNFCe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -229,7 +230,7 @@ bool TTransmissaoPainelNFCe::Gravar(const TNota& n, const QString& situacao, con
                                     bool comDatas) {
     QStringList campos{QStringLiteral("SITUACAO = :SIT"), QStringLiteral("FLAG = 'N'"), QStringLiteral("ABERTO = 'N'")};
     const QString xml = r.XMLAssinado.trimmed().isEmpty() ? n.xmlEnviado : r.XMLAssinado;
-    const QString chave = r.Chave.size() == 44 ? r.Chave : n.chave;
+    const QString chave = ChaveAcesso::Conferida(r.Chave) ? r.Chave : n.chave;
     if (comChave) campos << QStringLiteral("CHAVE = :CHAVE") << QStringLiteral("PROTOCOLO = :PROT") << QStringLiteral("XML = :XML");
     QDateTime emissao;
     if (comDatas) {
@@ -282,14 +283,15 @@ void TTransmissaoPainelNFCe::CorrigirChaveAposDuplicidade(const TNota& n, const 
     const int pos = base.indexOf(QLatin1String("Id=\""));
     if (pos >= 0) antiga = base.mid(pos + 7, 44);
     // The authority's key, as its answers tell it; the note's own otherwise.
+    // Only a key (44 digits that check) goes into the note's XML and row.
     QString nova = ExtrairChaveDoTexto(consulta.xMotivo);
-    if (nova.size() != 44) nova = ExtrairChaveDoTexto(envio.xMotivo);
-    if (nova.size() != 44) {
+    if (!ChaveAcesso::Conferida(nova)) nova = ExtrairChaveDoTexto(envio.xMotivo);
+    if (!ChaveAcesso::Conferida(nova)) {
         const int a = consulta.xMotivo.indexOf(QLatin1Char('[')), b = consulta.xMotivo.indexOf(QLatin1Char(']'));
         if (a >= 0 && b > a) nova = consulta.xMotivo.mid(a + 1, b - a - 1).trimmed().left(44);
     }
-    if (nova.size() != 44) nova = n.chave;
-    if (nova.size() != 44) return;
+    if (!ChaveAcesso::Conferida(nova)) nova = n.chave;
+    if (!ChaveAcesso::Conferida(nova)) return;
     QString xml = base;
     if (antiga.size() == 44) xml.replace(antiga, nova);
     try {

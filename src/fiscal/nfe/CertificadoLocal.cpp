@@ -7,6 +7,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
+#include "platform/fiscal/ProvaDoEmitente.h"
 #include "schema/localcopy/ModoLocal.h"
 
 #include <QDir>
@@ -22,37 +23,6 @@
 
 namespace CertificadoLocal {
 namespace {
-QString TextoAsn1(const ASN1_TYPE* t) {
-    if (!t) return {};
-    const ASN1_STRING* s = nullptr;
-    switch (t->type) {
-    case V_ASN1_OCTET_STRING: s = t->value.octet_string; break;
-    case V_ASN1_UTF8STRING: s = t->value.utf8string; break;
-    case V_ASN1_PRINTABLESTRING: s = t->value.printablestring; break;
-    case V_ASN1_IA5STRING: s = t->value.ia5string; break;
-    default: return {};
-    }
-    return QString::fromUtf8(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)), ASN1_STRING_length(s));
-}
-
-// CNPJ (2.16.76.1.3.3) or, for a person, the CPF inside 2.16.76.1.3.1
-// (birth date in the first 8 characters, then the 11 digits).
-QString DocumentoIcpBrasil(X509* x) {
-    auto* nomes = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(x, NID_subject_alt_name, nullptr, nullptr));
-    QString cnpj, cpf;
-    for (int i = 0; nomes && i < sk_GENERAL_NAME_num(nomes); ++i) {
-        const GENERAL_NAME* g = sk_GENERAL_NAME_value(nomes, i);
-        if (g->type != GEN_OTHERNAME) continue;
-        char oid[64];
-        OBJ_obj2txt(oid, sizeof oid, g->d.otherName->type_id, 1);
-        const QString valor = TextoAsn1(g->d.otherName->value);
-        if (qstrcmp(oid, "2.16.76.1.3.3") == 0) cnpj = valor;
-        if (qstrcmp(oid, "2.16.76.1.3.1") == 0 && valor.size() >= 19) cpf = valor.mid(8, 11);
-    }
-    GENERAL_NAMES_free(nomes);
-    return NormalizarCNPJ(!cnpj.isEmpty() ? cnpj : cpf);
-}
-
 QString NomeComum(X509* x) {
     char cn[512] = {0};
     X509_NAME_get_text_by_NID(X509_get_subject_name(x), NID_commonName, cn, sizeof cn);
@@ -94,8 +64,7 @@ bool LerArquivo(const QString& arquivo, const QString& senha, TCertificadoInstal
     BN_free(bn);
     const QString cn = NomeComum(x);
     saida.Titular = cn.section(':', 0, 0).trimmed();
-    saida.CNPJ = DocumentoIcpBrasil(x);
-    if (saida.CNPJ.isEmpty() && cn.contains(':')) saida.CNPJ = NormalizarCNPJ(cn.section(':', -1));
+    saida.CNPJ = ProvaDoEmitente::DocumentoDoCertificado(x);
     struct tm t {};
     ASN1_TIME_to_tm(X509_get0_notAfter(x), &t);
     saida.Vencimento = QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), QTime(t.tm_hour, t.tm_min, t.tm_sec),

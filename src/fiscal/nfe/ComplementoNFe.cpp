@@ -1,4 +1,5 @@
 #include "fiscal/nfe/ComplementoNFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/data/Dados.h"
 #include "platform/db/UnidadeDeEscrita.h"
@@ -142,8 +143,9 @@ QString ReferenciaDaNota(TConexao& c, int nota) {
 
 void GravarReferenciaDaNota(TDados& d, int nota, const QString& digitada) {
     const QString chave = SoDigitos(digitada);
-    if (!chave.isEmpty() && (chave.size() != 44 || !std::all_of(chave.begin(), chave.end(), [](QChar ch) { return ch.isDigit(); })))
-        throw Excecao(QStringLiteral("A chave de acesso da nota referenciada tem 44 dígitos, sem letras."));
+    if (!chave.isEmpty() && !ChaveAcesso::Conferida(chave))
+        throw Excecao(QStringLiteral("A chave de acesso da nota referenciada tem 44 dígitos, sem letras, e o último confere com "
+                                     "os outros 43: confira a chave digitada."));
     TUnidadeDeEscrita unidade(d.Transacao);
     TConsulta atual(d.Conexao, QStringLiteral("select first 1 CODIGO from NFE_REFERENCIA where FK_NFE = :N order by CODIGO"));
     atual.Param("N").ComoInteiro(nota);

@@ -4,12 +4,14 @@
 #include "core/data/Segredos.h"
 #include "core/watch/SentinelaConexao.h"
 #include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ClienteSefaz.h"
 #include "schema/localcopy/ModoLocal.h"
 
+#include <QFile>
 #include <QVariant>
 
 namespace ConfiguracaoNFe {
@@ -207,6 +209,22 @@ std::shared_ptr<TCertificadoA1> AbrirCertificado(const TConfiguracaoNFe& c, cons
     std::shared_ptr<TCertificadoA1> certificado = TCertificadoA1::Abrir(d.ArquivoPFX, c.Certificado.Senha);
     CertificadoLocal::RegistrarCertificadoCarregado(d, certificado->Vencimento());
     return certificado;
+}
+
+QString PastaDeRaizes() { return PastaDoPrograma::Arquivo(QStringLiteral("Certificados/Raizes")); }
+
+TRaizesConfiaveis RaizesDaEmpresa(TConexao& conexao, int empresa, const QString& pastaCertificados) {
+    TRaizesConfiaveis r;
+    r.pasta = PastaDeRaizes();
+    const TConfigCertificado config = LerConfigCertificado(conexao, empresa);
+    const TCertificadoDoComputador d = CertificadoLocal::ResolverCertificadoDoComputador(config, pastaCertificados);
+    if (d.Origem == TOrigemCertificado::ocNenhum) return r;
+    QFile f(d.ArquivoPFX);
+    if (f.size() <= 1024 * 1024 && f.open(QIODevice::ReadOnly)) {
+        r.pfx = f.readAll();
+        r.senha = config.Senha;
+    }
+    return r;
 }
 
 TConfigClienteSefaz ConfigDoCliente(const TConfiguracaoNFe& c) {

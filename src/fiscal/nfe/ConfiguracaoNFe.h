@@ -6,6 +6,7 @@
 // password) are opened from their protected form only here, in memory.
 #include "fiscal/nfe/CertificadoLocal.h"
 #include "platform/base/Excecao.h"
+#include "platform/fiscal/ProvaDoEmitente.h"
 
 #include <QString>
 #include <memory>
@@ -59,6 +60,13 @@ std::shared_ptr<TCertificadoA1> AbrirCertificado(const TConfiguracaoNFe& c,
 // The company's certificate settings (VENDAS_PARAMETROS, the company's CNPJ);
 // empty settings when the company has no parameter row.
 TConfigCertificado LerConfigCertificado(TConexao& conexao, int empresa);
+// The roots a note read from outside must chain to: the certification
+// authorities inside the company's certificate file on this computer (when it
+// has one that opens) and the folder of roots the installation keeps,
+// <program folder>/Certificados/Raizes.
+TRaizesConfiaveis RaizesDaEmpresa(TConexao& conexao, int empresa,
+                                  const QString& pastaCertificados = CertificadoLocal::PastaPadrao());
+QString PastaDeRaizes();
 // Installs the terminal panel's certificate reader for the running program
 // (start-up): this computer's certificate for the logged company.
 void InstalarLeitorDoTerminal(TDados& dados);

@@ -1,4 +1,5 @@
 #include "fiscal/nfe/DmNFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/data/Dados.h"
 #include "core/data/Formatacao.h"
@@ -397,7 +398,7 @@ bool TdmNFe::RecuperaNFe(int Codigo, const QString& XML, const Decimal& TRIB_FED
     try {
         const QString pastaXml = comp->config.PathNFe.isEmpty() ? comp->config.PathSalvar : comp->config.PathNFe;
         if (!pastaXml.isEmpty() && QDir().mkpath(pastaXml)) {
-            QFile f(QDir(pastaXml).filePath(enviada.chave + QStringLiteral("-nfe.xml")));
+            QFile f(QDir(pastaXml).filePath(ChaveAcesso::NomeDeArquivo(enviada.chave, QStringLiteral("-nfe.xml"))));
             if (f.open(QIODevice::WriteOnly)) f.write(proc);
         }
         TConsulta p(d.Conexao, QStringLiteral("select PATHPDF, PATHPDF_NFE from VENDAS_PARAMETROS where EMPRESA = :E"));

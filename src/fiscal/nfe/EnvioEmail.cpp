@@ -1,4 +1,5 @@
 #include "fiscal/nfe/EnvioEmail.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -25,14 +26,14 @@ QString DaEmpresa(TConexao& conexao, int empresa, const char* campo) {
 QStringList ArquivosDaNota(const QString& xml, const QString& pasta, bool a4NFe) {
     const TNFe nfe = LerXmlNFe(xml.toUtf8());
     const QString chave = nfe.infNFe.Id.mid(3);
-    const QString arqXml = pasta + '/' + chave + QStringLiteral("-nfe.xml");
+    const QString arqXml = pasta + '/' + ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-nfe.xml"));
     QFile f(arqXml);
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
         throw Excecao(QStringLiteral("O XML da nota não pôde ser gravado para o anexo do e-mail."));
     f.close();
     TDadosImpressao d;
     d.nProt = xml.section(QStringLiteral("<nProt>"), 1, 1).section(QStringLiteral("</nProt>"), 0, 0);
-    const QString arqPdf = pasta + '/' + chave + QStringLiteral("-nfe.pdf");
+    const QString arqPdf = pasta + '/' + ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-nfe.pdf"));
     if (a4NFe) Danfe::PdfDanfe(nfe, d, arqPdf);
     else Danfe::PdfDanfce(nfe, d, arqPdf);
     return {arqXml, arqPdf};

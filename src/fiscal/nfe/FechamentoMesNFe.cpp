@@ -1,4 +1,6 @@
 #include "fiscal/nfe/FechamentoMesNFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/base/ArquivoPrivado.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -29,6 +31,7 @@ void Gravar(const QString& arquivo, const QString& texto) {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Excecao(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()));
+    ArquivoPrivado::Proteger(arquivo);
     f.write(texto.toUtf8());
 }
 
@@ -98,7 +101,9 @@ void EscreverDanfe(TConsulta& q, const TTerminalImpressao& terminal, const QStri
         const TDadosImpressao dados =
             ImpressaoNFe::DadosParaImprimir(terminal, xml, q.Campo(1).ComoTexto().trimmed() == QLatin1String("3"), q.Campo(5).ComoDecimal(),
                                             q.Campo(7).ComoDecimal(), q.Campo(6).ComoDecimal());
-        Danfe::PdfDanfe(nfe, dados, ImpressaoNFe::ArquivoPdf(pasta, nfe));
+        const QString pdf = ImpressaoNFe::ArquivoPdf(pasta, nfe);
+        Danfe::PdfDanfe(nfe, dados, pdf);
+        ArquivoPrivado::Proteger(pdf);
     } catch (const std::exception& e) {
         if (r.danfeFalhas++ == 0) r.danfeErro = MensagemDaExcecao(e);
         const QString classe = dynamic_cast<const Excecao*>(&e) ? static_cast<const Excecao&>(e).Classe() : QStringLiteral("Exception");
@@ -126,6 +131,7 @@ void Compactar(const QString& pacote, const QStringList& arquivos) {
     if (zip_close(z.get()) != 0)
         throw Excecao(QStringLiteral("Não foi possível gravar o zip %1: %2").arg(pacote, QString::fromUtf8(zip_strerror(z.get()))));
     z.release();
+    ArquivoPrivado::Proteger(pacote);
 }
 }  // namespace
 
@@ -172,7 +178,7 @@ TFechamentoMesNFe Gerar(TDados& d, const QDate& inicio, const QDate& fim, const 
     const QString recusa = Recusa(d, inicio, fim);
     if (!recusa.isEmpty()) throw Excecao(recusa);
     TFechamentoMesNFe r = Caminhos(d, inicio, pastaNFe);
-    if (!QDir().mkpath(r.pastaMes)) throw Excecao(QStringLiteral("Não foi possível criar a pasta %1.").arg(r.pastaMes));
+    if (!ArquivoPrivado::CriarPasta(r.pastaMes)) throw Excecao(QStringLiteral("Não foi possível criar a pasta %1.").arg(r.pastaMes));
     LogPasso(kNFe, QStringLiteral("fechar o mes"),
              QStringLiteral("gerar os XML do periodo %1 a %2").arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                                                     fim.toString(QStringLiteral("dd/MM/yyyy"))));
@@ -194,19 +200,22 @@ TFechamentoMesNFe Gerar(TDados& d, const QDate& inicio, const QDate& fim, const 
         const QString xml = q.Campo(2).ComoTexto();
         if (chave.isEmpty() || xml.trimmed().isEmpty()) continue;
         EscreverDanfe(q, terminal, pastaPdf, r);
-        const QString arquivo = r.pastaMes + chave + QStringLiteral("-nfe.xml");
+        const QString arquivo = r.pastaMes + ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-nfe.xml"));
         Gravar(arquivo, xml);
         r.arquivos << arquivo;
         const QString cancelamento = q.Campo(3).ComoTexto();
         if (q.Campo(1).ComoTexto().trimmed() == QLatin1String("3") && !cancelamento.trimmed().isEmpty()) {
-            const QString evento = r.pastaMes + chave + QStringLiteral("-can.xml");
+            const QString evento = r.pastaMes + ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-can.xml"));
             Gravar(evento, cancelamento);
             r.arquivos << evento;
         }
     }
     TRelatorioLayout layout;
     if (CarregarFr3(layout, QLatin1String(kLayoutRelNFe))) Relatorio(d, inicio, fim, r.relatorio);
-    if (QFile::exists(r.relatorio)) r.arquivos << r.relatorio;
+    if (QFile::exists(r.relatorio)) {
+        ArquivoPrivado::Proteger(r.relatorio);
+        r.arquivos << r.relatorio;
+    }
     Compactar(r.pacote, r.arquivos);
     LogInfo(kNFe, QStringLiteral("fechar o mes"),
             QStringLiteral("%1 arquivo(s) no zip | DANFE nao gerados: %2").arg(r.arquivos.size()).arg(r.danfeFalhas));

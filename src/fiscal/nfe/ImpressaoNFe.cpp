@@ -1,4 +1,6 @@
 #include "fiscal/nfe/ImpressaoNFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
+#include "platform/base/ArquivoPrivado.h"
 
 #include "platform/base/PastaDoPrograma.h"
 
@@ -48,8 +50,8 @@ Danfe::TPaginaDanfce PaginaDoLayout(TLayoutDanfe layout) {
 }  // namespace
 
 QString ArquivoPdf(const QString& pasta, const TNFe& nfe) {
-    QDir().mkpath(pasta);
-    return QDir(pasta).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-nfe.pdf"));
+    ArquivoPrivado::CriarPasta(pasta);
+    return QDir(pasta).filePath(ChaveAcesso::NomeDeArquivo(nfe.infNFe.Id.mid(3), QStringLiteral("-nfe.pdf")));
 }
 
 QString PdfDaNFCe(TConexao& conexao, int empresa, const QString& computador, const QString& xml, const QString& situacao,
@@ -240,7 +242,7 @@ QString ImprimirDanfeSimplificado(TConexao& conexao, int empresa, const QString&
     // An authorised note keeps its PDF in the prints' folder; any other goes out and is gone.
     QTemporaryDir temporaria;
     const bool guardar = situacao == QLatin1String("2") && !t.pastaPdfNFCe.isEmpty();
-    const QString pdf = guardar ? QDir(t.pastaPdfNFCe).filePath(nfe.infNFe.Id.mid(3) + QStringLiteral("-simplificado.pdf"))
+    const QString pdf = guardar ? QDir(t.pastaPdfNFCe).filePath(ChaveAcesso::NomeDeArquivo(nfe.infNFe.Id.mid(3), QStringLiteral("-simplificado.pdf")))
                                 : temporaria.filePath(QStringLiteral("danfe-simplificado.pdf"));
     if (guardar) QDir().mkpath(t.pastaPdfNFCe);
     Danfe::PdfDanfeSimplificado(nfe, d, pdf);

@@ -1,4 +1,5 @@
 #include "fiscal/nfe/SaidaNFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -65,7 +66,7 @@ namespace SaidaNFe {
 
 QString NomeSugeridoDoXml(const QString& chave, int numero, const QString& serie) {
     const QString k = chave.trimmed();
-    if (k.size() == 44) return k + QStringLiteral("-nfe.xml");
+    if (ChaveAcesso::Conferida(k)) return k + QStringLiteral("-nfe.xml");
     return QStringLiteral("NFe-%1-serie-").arg(numero) + serie.trimmed() + QStringLiteral(".xml");
 }
 

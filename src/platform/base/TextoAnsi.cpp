@@ -35,3 +35,23 @@ QString TextoSemAcentos(const QString& texto) {
         if (c.category() != QChar::Mark_NonSpacing) r += c;
     return r;
 }
+
+namespace {
+bool Controle(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+}  // namespace
+
+bool TemCaracterDeControle(const QString& texto) {
+    for (const QChar c : texto)
+        if (Controle(c)) return true;
+    return false;
+}
+
+QString SemCaracteresDeControle(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r)
+        if (Controle(c)) c = QLatin1Char(' ');
+    return r;
+}

@@ -1,5 +1,7 @@
 #include "platform/fiscal/ChaveAcesso.h"
 
+#include "platform/base/Excecao.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -19,6 +21,21 @@ bool Valida(const QString& chave) {
     static const QRegularExpression forma(QStringLiteral("^[0-9]{6}[0-9A-Z]{12}[0-9]{26}$"));
     if (!forma.match(chave).hasMatch()) return false;
     return Digito(chave.left(43)) == chave[43].digitValue();
+}
+
+bool Conferida(const QString& chave) {
+    if (chave.size() != 44) return false;
+    for (const QChar c : chave)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return Digito(chave.left(43)) == chave[43].unicode() - '0';
+}
+
+QString NomeDeArquivo(const QString& chave, const QString& sufixo) {
+    if (!Conferida(chave))
+        throw Excecao(QString::fromUtf8("A chave de acesso \"%1\" não é de 44 dígitos com o dígito verificador certo: nenhum "
+                                        "arquivo é gravado com esse nome.")
+                          .arg(chave.left(60)));
+    return chave + sufixo;
 }
 
 QString Montar(const QString& cUF, const QDate& emissao, const QString& documentoEmitente,

@@ -12,6 +12,14 @@ namespace ChaveAcesso {
 int Digito(const QString& chave43);
 // True for 44 characters of the right kinds whose last digit checks.
 bool Valida(const QString& chave);
+// True for 44 ASCII digits whose last digit checks: what every key read from
+// outside (a file, an answer, a typed text) must be before it is used, and all
+// a file name built from a key may carry.
+bool Conferida(const QString& chave);
+// The file name `chave` + `sufixo` ("...-nfe.xml"): only a key that is
+// Conferida names a file, so no name built here leaves its folder. Raises
+// Excecao otherwise.
+QString NomeDeArquivo(const QString& chave, const QString& sufixo);
 // The key from its parts; the CPF of an individual issuer is left-padded with zeros.
 QString Montar(const QString& cUF, const QDate& emissao, const QString& documentoEmitente,
                const QString& modelo, int serie, int numero, const QString& tpEmis,

@@ -1,4 +1,5 @@
 #include "platform/fiscal/ImpressoraTermica.h"
+#include "platform/base/TextoAnsi.h"
 
 #include "platform/os/Dispositivos.h"
 
@@ -147,7 +148,9 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             const QString texto = linha.mid(pos, m.capturedStart() - pos);
-            if (!texto.isEmpty()) { r += Codificar(texto, c.paginaCodigo); soTags = false; }
+            // The text of a line carries no control byte: an escape in a
+            // description must not become a printer command.
+            if (!texto.isEmpty()) { r += Codificar(SemCaracteresDeControle(texto), c.paginaCodigo); soTags = false; }
             const QString t = m.captured(1).toLower();
             bool conhecida = false;
             for (const auto& [nome, cmd] : tags)
@@ -166,7 +169,7 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
             pos = m.capturedEnd();
         }
         const QString resto = linha.mid(pos);
-        if (!resto.isEmpty()) { r += Codificar(resto, c.paginaCodigo); soTags = false; }
+        if (!resto.isEmpty()) { r += Codificar(SemCaracteresDeControle(resto), c.paginaCodigo); soTags = false; }
         if (!soTags || linha.isEmpty()) r += '\n';
     }
     if (!cortou) r += inferior;

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
 #include <QThreadPool>
 #include <algorithm>
@@ -30,6 +31,12 @@ const QString kMarcaIdentidade = QStringLiteral("_identidade.obrigatoria");
 const QString kIdentidade = QStringLiteral("identidade-revenda.json");
 // A package of the running version, taken from the local entry with "reaplicar".
 const QString kMarcaReaplicar = QStringLiteral("_reaplicar.ok");
+// The signed manifest, its signature and the package it names, kept in the
+// waiting folder so that the installation (maybe by another process, at
+// close) proves the folder again instead of trusting whatever is there.
+const QString kManifestoGuardado = QStringLiteral("_versao.json");
+const QString kAssinaturaGuardada = QStringLiteral("_versao.json.sig");
+const QString kPacoteGuardado = QStringLiteral("_pacote.zip");
 
 QMutex g_travaGanchos;
 std::function<QString()> g_provedorEndereco;
@@ -132,6 +139,9 @@ bool EhMarcadorDoPacote(const QString& relativo) {
     return relativo.compare(kMarcaPacote, Qt::CaseInsensitive) == 0 ||
            relativo.compare(kMarcaReaplicar, Qt::CaseInsensitive) == 0 ||
            relativo.compare(kMarcaIdentidade, Qt::CaseInsensitive) == 0 ||
+           relativo.compare(kManifestoGuardado, Qt::CaseInsensitive) == 0 ||
+           relativo.compare(kAssinaturaGuardada, Qt::CaseInsensitive) == 0 ||
+           relativo.compare(kPacoteGuardado, Qt::CaseInsensitive) == 0 ||
            relativo.compare(kIdentidade, Qt::CaseInsensitive) == 0;
 }
 
@@ -396,6 +406,8 @@ bool TAtualizador::ProcessarEntrada() {
     {
         std::lock_guard l(FTrava);
         FManifesto = m;
+        FManifestoBruto = bruto;
+        FAssinaturaBruta = LerBytes(assinatura);
     }
     FBaixado = m.Tamanho;
     FTotal = m.Tamanho;
@@ -465,6 +477,8 @@ bool TAtualizador::ChecarManifesto() {
     {
         std::lock_guard l(FTrava);
         FManifesto = m;
+        FManifestoBruto = bruto;
+        FAssinaturaBruta = assinatura;
     }
     const TVersao local = VersaoLocal();
     LogInfo(kArea, QStringLiteral("manifesto"),
@@ -597,6 +611,19 @@ bool TAtualizador::PrepararPacote(const QString& arquivo) {
         }
         GravarTextoUtf8(pronta + kMarcaIdentidade, QStringLiteral("1"));
     }
+    QByteArray bruto, assinatura;
+    {
+        std::lock_guard l(FTrava);
+        bruto = FManifestoBruto;
+        assinatura = FAssinaturaBruta;
+    }
+    QFile manifesto(pronta + kManifestoGuardado), sig(pronta + kAssinaturaGuardada);
+    if (!manifesto.open(QIODevice::WriteOnly) || manifesto.write(bruto) != bruto.size() || !sig.open(QIODevice::WriteOnly) ||
+        sig.write(assinatura) != assinatura.size() || !QFile::copy(arquivo, pronta + kPacoteGuardado)) {
+        QDir(pronta).removeRecursively();
+        MudarEstado(TEstadoAtualizacao::eaErro, QStringLiteral("Não consegui guardar o pacote conferido na pasta de atualização."));
+        return false;
+    }
     GravarTextoUtf8(pronta + kMarcaPacote, m.Versao.Completa());
     MudarEstado(TEstadoAtualizacao::eaPronta);
     return true;
@@ -655,6 +682,17 @@ bool TAtualizador::Aplicar(QString& aErro) {
         aErro = QStringLiteral("Falta a identidade obrigatoria do pacote. Entregue a atualizacao novamente.");
         return false;
     }
+    // A file this computer keeps for itself is named first: the clearest reason.
+    if (const QString protegido = ArquivoProtegidoNoPacote(ArquivosDoPacote(pronta)); !protegido.isEmpty()) {
+        aErro = MensagemArquivoProtegido(protegido);
+        LogErro(kArea, QStringLiteral("aplicar recusado"), aErro);
+        return false;
+    }
+    if (!ConferirPronta(aErro)) {
+        LogErro(kArea, QStringLiteral("aplicar recusado"), aErro);
+        QDir(pronta).removeRecursively();
+        return false;
+    }
     QStringList novos, trocados;
     if (!Instalar(novos, trocados, aErro) || !AplicarIdentidadeDoPacote(aErro)) {
         DesfazerAplicacao(novos, trocados, aErro);
@@ -664,6 +702,57 @@ bool TAtualizador::Aplicar(QString& aErro) {
     QDir(pronta).removeRecursively();
     LogFim(kArea, QStringLiteral("aplicar ") + versao, QStringLiteral("%1 arquivo(s) trocado(s)").arg(novos.size()), inicio);
     MudarEstado(TEstadoAtualizacao::eaOciosa);
+    return true;
+}
+
+namespace {
+// The files of a folder to compare with the package: the program files and
+// the identity file, not the waiting folder's own markers.
+QMap<QString, QString> DigestosDaPasta(const QString& pasta) {
+    QMap<QString, QString> r;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QDir raiz(pasta);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        const QString rel = raiz.relativeFilePath(caminho);
+        if (EhMarcadorDoPacote(rel) && rel.compare(kIdentidade, Qt::CaseInsensitive) != 0) continue;
+        r.insert(rel, Sha256DoArquivo(caminho));
+    }
+    return r;
+}
+}  // namespace
+
+bool TAtualizador::ConferirPronta(QString& aErro) {
+    const QString pronta = Pasta(QStringLiteral("atualizacao/pronta/"));
+    const QString recusa = QStringLiteral("O pacote que esperava para instalar não confere com a atualização assinada: foi "
+                                          "descartado e nada foi alterado no sistema. Baixe a atualização de novo.");
+    const QByteArray bruto = LerBytes(pronta + kManifestoGuardado);
+    TManifesto m;
+    QString erro;
+    if (bruto.isEmpty() || !AssinaturaDoManifestoConfere(bruto, LerBytes(pronta + kAssinaturaGuardada)) ||
+        !LerManifesto(QString::fromUtf8(bruto), {}, m, erro) || m.Versao.Compare(VersaoPronta()) != 0) {
+        LogErro(kArea, QStringLiteral("pacote pronto recusado"), QStringLiteral("sem o manifesto assinado da versao ") +
+                                                                   VersaoPronta().Texto());
+        aErro = recusa;
+        return false;
+    }
+    const QString pacote = pronta + kPacoteGuardado;
+    if (QFileInfo(pacote).size() != m.Tamanho || Sha256DoArquivo(pacote) != m.Sha256 || !ZipValido(pacote)) {
+        LogErro(kArea, QStringLiteral("pacote pronto recusado"), QStringLiteral("o pacote guardado nao confere com o manifesto"));
+        aErro = recusa;
+        return false;
+    }
+    // Every file waiting is the package's own, unchanged, and none is missing.
+    const QString conferencia = Pasta(QStringLiteral("atualizacao/conferencia/"));
+    QDir(conferencia).removeRecursively();
+    const bool extraiu = QDir().mkpath(conferencia) && ExtrairZip(pacote, conferencia, erro);
+    const bool iguais = extraiu && DigestosDaPasta(conferencia) == DigestosDaPasta(pronta);
+    QDir(conferencia).removeRecursively();
+    if (!iguais) {
+        LogErro(kArea, QStringLiteral("pacote pronto recusado"), QStringLiteral("os arquivos da pasta pronta diferem do pacote"));
+        aErro = recusa;
+        return false;
+    }
     return true;
 }
 

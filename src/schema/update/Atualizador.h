@@ -110,6 +110,9 @@ private:
     QString MensagemMinima(const TManifesto& m) const;
     QString UserAgent() const;
     bool Instalar(QStringList& novos, QStringList& trocados, QString& aErro);
+    // The waiting folder proved again before it is installed: the signed
+    // manifest kept beside it, the package's digest and every file's.
+    bool ConferirPronta(QString& aErro);
     bool AplicarIdentidadeDoPacote(QString& aErro);
     void DesfazerAplicacao(const QStringList& novos, const QStringList& trocados, QString& aErro);
     bool DarModo(const QString& alvo, bool substitui, QFileDevice::Permissions modo) const;
@@ -118,6 +121,8 @@ private:
     std::condition_variable FLivre;
     TEstadoAtualizacao FEstado = TEstadoAtualizacao::eaOciosa;
     TManifesto FManifesto;
+    // The manifest's bytes and signature as verified, kept with the package.
+    QByteArray FManifestoBruto, FAssinaturaBruta;
     QString FErro;
     std::atomic<qint64> FBaixado{0};
     std::atomic<qint64> FTotal{0};

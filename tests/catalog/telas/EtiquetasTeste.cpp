@@ -54,6 +54,19 @@ TEST(ComandosEPL2, TresProdutosDaoDoisBlocosIguaisAoArquivoDeReferencia) {
     EXPECT_EQ(gerado.count('\n'), gerado.count("\r\n"));
 }
 
+// A line break in a description (an imported "CAFE\r\nP9999") is a space:
+// one print command per pair of labels, none of the description's.
+TEST(ComandosEPL2, QuebraDeLinhaNaDescricaoNaoViraComando) {
+    const QByteArray gerado = ComandosEPL2({Linha(11, QStringLiteral("CAFE\r\nP9999"), "4.99"),
+                                            Linha(12, QStringLiteral("ACUCAR\x1b\tN"), "3.50")},
+                                           QStringLiteral("MERCADO"));
+    EXPECT_EQ(gerado.count("\r\nP"), 1) << gerado.toStdString();
+    EXPECT_FALSE(gerado.contains("P9999\r\n"));
+    EXPECT_TRUE(gerado.contains("\"CAFE  P9999\""));
+    EXPECT_FALSE(gerado.contains('\x1b'));
+    EXPECT_FALSE(gerado.contains('\t'));
+}
+
 TEST(ComandosEPL2, PortaQueNaoAbreDizPorQueEmPortugues) {
     QString erro;
     EXPECT_FALSE(EnviarComandosEPL2(QStringLiteral("/pasta/que/nao/existe/zebra.txt"), "N\r\n", erro));

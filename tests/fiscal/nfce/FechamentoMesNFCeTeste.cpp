@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace FechamentoMesNFCe;
 
@@ -143,4 +144,51 @@ TEST_F(FechamentoMes, NotaCanceladaLevaOEventoAoPacote) {
     QFile nota(mes + chave + "-nfe.xml");
     ASSERT_TRUE(nota.open(QIODevice::ReadOnly));
     EXPECT_TRUE(nota.readAll().contains("<NFe"));
+}
+
+namespace {
+int Modo(const QString& caminho) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+}  // namespace
+
+// The package carries customers' documents and amounts: every file it writes
+// is 0600 and every folder it makes 0700; the folder the shop set and made
+// keeps its own mode.
+TEST_F(FechamentoMes, PacoteSoDoDono) {
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath("xml")));
+    ASSERT_TRUE(QFile::setPermissions(pasta.filePath("xml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+    Nota(1, "T");
+    Nota(2, "C");
+    const TPacoteMes r = GerarPacote(*dados, inicio, fim);
+    const QString mes = QDir(pasta.filePath("xml")).filePath("11222333000181/202503");
+    QStringList arquivos = {r.zip, r.lista};
+    for (const QString& n : QDir(mes).entryList({"*.xml"}, QDir::Files)) arquivos << QDir(mes).filePath(n);
+    for (const QString& n : QDir(pasta.filePath("pdf")).entryList({"*.pdf"}, QDir::Files)) arquivos << QDir(pasta.filePath("pdf")).filePath(n);
+    ASSERT_EQ(arquivos.size(), 6);
+    for (const QString& a : arquivos) EXPECT_EQ(Modo(a), 0600) << a.toStdString();
+    for (const QString& p : {mes, QFileInfo(mes).path(), pasta.filePath("pdf")}) EXPECT_EQ(Modo(p), 0700) << p.toStdString();
+    EXPECT_EQ(Modo(pasta.filePath("xml")), 0755);
+}
+
+// A key made of path steps (44 characters, from an imported file) names no
+// file: the run stops and nothing lands outside the month's folder.
+TEST_F(FechamentoMes, ChaveDePassosNaoSaiDaPasta) {
+    Nota(1, "T");
+    const QString chave = LerXmlNFe(Texto("select XML from NFCE_MASTER where CODIGO = 1").toUtf8()).infNFe.Id.mid(3);
+    const QString passos = QStringLiteral("../../../") + QString(35, 'a');
+    ASSERT_EQ(passos.size(), 44);
+    Sql(QStringLiteral("update NFCE_MASTER set XML = replace(XML, '%1', '%2')").arg(chave, passos));
+    try {
+        GerarPacote(*dados, inicio, fim);
+        ADD_FAILURE() << "o pacote foi gerado";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).contains(QString::fromUtf8("não é de 44 dígitos"))) << MensagemDaExcecao(e).toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QString(35, 'a') + "-nfe.xml")));
+    EXPECT_TRUE(QDir(pasta.path()).entryList({"*-nfe.*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(pasta.filePath("pdf")).entryList({"*.pdf"}, QDir::Files).isEmpty());
 }

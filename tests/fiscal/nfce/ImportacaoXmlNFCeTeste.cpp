@@ -3,6 +3,7 @@
 // cancelled, customers and products are found or created once.
 #include "core/DadosDeTeste.h"
 #include "fiscal/nfce/ImportacaoXmlNFCe.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/ChaveAcesso.h"
@@ -27,6 +28,9 @@ protected:
             "'102')");
         Sql("update or insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 1) matching (EMPRESA)");
         cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "pfx"), "pfx");
+        // The installation trusts the test authority that issued the shop's certificate.
+        QDir().mkpath(ConfiguracaoNFe::PastaDeRaizes());
+        CertificadosDeTeste::Gravar(ConfiguracaoNFe::PastaDeRaizes() + "/ac.pem", CertificadosDeTeste::CaPem());
     }
     QByteArray Autorizada(const TNFe& n, const TCertificadoA1& c, bool comProtocolo = true) {
         return NotasDeTeste::Autorizada(n, c, comProtocolo);
@@ -176,4 +180,75 @@ TEST_F(ImportacaoNFCe, LoteDeNFeDeVenda) {
     Sql("update NFE_MASTER set SITUACAO = '3' where NUMERO = 21");
     EXPECT_NO_THROW(ImportarArquivo(*dados, pasta.filePath("b.xml"), TLoteXml::NFe));
     EXPECT_EQ(Texto("select SITUACAO from NFE_MASTER where NUMERO = 21"), "3");
+}
+
+namespace {
+// The protocol the authority would give for `chave` and a digest, handwritten.
+QByteArray Protocolo(const QString& chave, const QString& digest) {
+    return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" + chave.toLatin1() +
+           "</chNFe><dhRecbto>2026-12-17T10:31:00-03:00</dhRecbto><nProt>135260000000999</nProt><digVal>" + digest.toLatin1() +
+           "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+}
+QByteArray SemDeclaracao(const QByteArray& xml) {
+    return xml.startsWith("<?xml") ? xml.mid(xml.indexOf("?>") + 2).trimmed() : xml;
+}
+}  // namespace
+
+// Crafted files are refused with their reason and change nothing: a note
+// signed by a certificate no authority vouches for, a real note in a comment
+// ahead of a forged one with the same key, two notes in one file, a key made
+// of path steps. The real authorised note still imports.
+TEST_F(ImportacaoNFCe, NotaForjadaRecusada) {
+    TNFe real = NotasDeTeste::NFCeSimples(7);
+    ChaveAcesso::Preencher(real);
+    const QString chave = real.infNFe.Id.mid(3);
+    const QByteArray genuina = Autorizada(real, *cert);
+    Arquivo("real.xml", genuina);
+    ASSERT_EQ(Erro("real.xml"), QString());
+
+    auto proprio = TCertificadoA1::DeBytes(CertificadosDeTeste::PfxAutoassinado(NotasDeTeste::CnpjEmitente, "LOJA", "pfx"), "pfx");
+    Arquivo("autoassinada.xml", Autorizada(real, *proprio));
+
+    // The same key, one item of 0.01, unsigned, after the real note hidden in a comment.
+    TNFe forjada = real;
+    forjada.infNFe.det.resize(1);
+    forjada.infNFe.total.ICMSTot.vNF = *Decimal::Ler("0.01");
+    const QByteArray semAssinatura = SemDeclaracao(XmlDoDocumento(MontarXmlNFe(forjada).get()));
+    TDocXml docReal = LerXmlSeguro(genuina);
+    const QByteArray notaReal = SemDeclaracao(ProcNFe::Nota(genuina));
+    const QByteArray protReal = Protocolo(chave, AssinaturaXml::DigestValue(docReal.get()));
+    Arquivo("comentario.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                              "versao=\"4.00\"><!--" + notaReal + "-->" + semAssinatura + protReal + "</nfeProc>");
+    Arquivo("duas.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                        "versao=\"4.00\">" + notaReal + semAssinatura + protReal + "</nfeProc>");
+    QByteArray passos = genuina;
+    passos.replace(chave.toLatin1(), "../../../../../../../../../../../../../../..x");
+    Arquivo("passos.xml", passos);
+
+    struct {
+        const char* arquivo;
+        const char* motivo;
+    } casos[] = {{"autoassinada.xml", "não vem de uma autoridade certificadora"},
+                 {"comentario.xml", "comentários"},
+                 {"duas.xml", "mais de uma nota"},
+                 {"passos.xml", "44 dígitos"}};
+    const QStringList nomes = {"autoassinada.xml", "comentario.xml", "duas.xml", "passos.xml"};
+    const TResumo r = Importar(*dados, pasta.path(), nomes);
+    EXPECT_EQ(r.falhas, 4);
+    ASSERT_EQ(r.erros.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(r.erros[i].startsWith(QString::fromLatin1(casos[i].arquivo) + '|')) << r.erros[i].toStdString();
+        EXPECT_TRUE(r.erros[i].contains(QString::fromUtf8(casos[i].motivo))) << r.erros[i].toStdString();
+    }
+    EXPECT_EQ(Texto("select count(*) || '|' || max(TOTAL) || '|' || max(CHAVE) from NFCE_MASTER"), "1|14.75|" + chave);
+    EXPECT_EQ(Texto("select count(*) from NFCE_DETALHE"), "2");
+}
+
+// A file over the limit of a note is refused from its size, before it is read.
+TEST_F(ImportacaoNFCe, ArquivoGrandeRecusadoPeloTamanho) {
+    QFile f(pasta.filePath("grande.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(LimiteXmlExterno + 1));   // sparse: no disk written
+    f.close();
+    EXPECT_TRUE(Erro("grande.xml").contains(QString::fromUtf8("acima do limite"))) << Erro("grande.xml").toStdString();
 }

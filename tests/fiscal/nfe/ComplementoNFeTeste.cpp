@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kChave = QStringLiteral("35261211222333000181550010000000011000000010");
+const QString kChave = QStringLiteral("35261211222333000181550010000000011000000018");
 
 class ComplementoNFe : public TesteLojaNFe {
 protected:
@@ -92,7 +92,8 @@ TEST_F(ComplementoNFe, VeiculoDaTransportadoraERecusasSemGravarNada) {
 }
 
 TEST_F(ComplementoNFe, ChaveReferenciadaSo44DigitosEUmaLinhaPorNota) {
-    for (const QString& ruim : {kChave.left(43), kChave.left(43) + "X", kChave + "1"}) {
+    for (const QString& ruim : {kChave.left(43), kChave.left(43) + "X", kChave + "1", kChave.left(43) + "0",
+                                kChave.left(43) + QString::fromUtf8("٨")}) {
         EXPECT_THROW(GravarReferenciaDaNota(*dados, codigo, ruim), std::exception) << ruim.toStdString();
     }
     EXPECT_TRUE(FaltaReferencia(dados->Conexao, codigo, "3"));

@@ -77,7 +77,10 @@ TEST_F(ConsoleSaidaNFe, DuplicarCopiaItensSemVendaNemDocumento) {
 // the stored nfeProc written as it is; a note without XML is refused.
 TEST_F(ConsoleSaidaNFe, SalvarXmlDaLista) {
     EXPECT_EQ(SaidaNFe::NomeSugeridoDoXml("123", 7, " 1 "), "NFe-7-serie-1.xml");
-    EXPECT_EQ(SaidaNFe::NomeSugeridoDoXml(QString(44, '3'), 7, "1"), QString(44, '3') + "-nfe.xml");
+    // Only a key of 44 digits whose check digit holds names the file.
+    const QString chave = QString(43, '3') + '6';
+    EXPECT_EQ(SaidaNFe::NomeSugeridoDoXml(chave, 7, "1"), chave + "-nfe.xml");
+    EXPECT_EQ(SaidaNFe::NomeSugeridoDoXml(QString(44, '3'), 7, "1"), "NFe-7-serie-1.xml");
     EXPECT_EQ(SaidaNFe::ComExtensaoXml("/tmp/nota.txt"), "/tmp/nota.txt.xml");
     EXPECT_EQ(SaidaNFe::ComExtensaoXml("/tmp/nota.XML"), "/tmp/nota.XML");
 
@@ -231,7 +234,7 @@ TEST_F(ConsoleSaidaNFe, FechamentoDoMesPeloCartaoAteOWhatsApp) {
 TEST_F(ConsoleSaidaNFe, DanfeQueFalhaNaoParaOFechamento) {
     ASSERT_EQ(Transmitir(), "2");
     NovaNota(901, 8);
-    Sql("update NFE_MASTER set SITUACAO = '2', CHAVE = '35261211222333000181550010000000081123456780', XML = '<nfeProc>quebrado' "
+    Sql("update NFE_MASTER set SITUACAO = '2', CHAVE = '35261211222333000181550010000000081123456789', XML = '<nfeProc>quebrado' "
         "where CODIGO = 901");
     const QDate hoje = Relogio::Agora().date();
     const TFechamentoMesNFe r = FechamentoMesNFe::Gerar(*dados, QDate(hoje.year(), hoje.month(), 1), hoje, pasta.filePath("nfe"));

@@ -90,18 +90,27 @@ TServidor& Servidor() {
 }
 }  // namespace
 
-QByteArray Pfx(const QString& cnpj, const QString& titular, const QString& senha, const QDateTime& vencimento) {
+namespace {
+QByteArray PfxDe(const QString& cnpj, const QString& titular, const QString& senha, const QDateTime& vencimento,
+                 bool autoassinado, bool comCadeia) {
     static long serie = 100;
     TCa& ca = Ca();
     EVP_PKEY* chave = NovaChave();
-    X509* x = NovoCert(chave, titular + ':' + cnpj, ca.cert, ca.chave, vencimento, ++serie);
+    X509* x = NovoCert(chave, titular + ':' + cnpj, autoassinado ? nullptr : ca.cert, ca.chave, vencimento, ++serie);
+    X509* emissor = autoassinado ? x : ca.cert;
     // ICP-Brasil: the company's CNPJ in otherName 2.16.76.1.3.3 of the alternative name.
     const QByteArray san = "otherName:2.16.76.1.3.3;UTF8:" + cnpj.toLatin1() + ",email:teste@empresa.com.br";
-    Extensao(x, ca.cert, NID_subject_alt_name, san.constData());
-    Extensao(x, ca.cert, NID_ext_key_usage, "clientAuth,emailProtection");
-    X509_sign(x, ca.chave, EVP_sha256());
+    Extensao(x, emissor, NID_subject_alt_name, san.constData());
+    Extensao(x, emissor, NID_ext_key_usage, "clientAuth,emailProtection");
+    X509_sign(x, autoassinado ? chave : ca.chave, EVP_sha256());
     const QByteArray s = senha.toUtf8();
-    PKCS12* p12 = PKCS12_create(s.constData(), "certificado", chave, x, nullptr, 0, 0, 0, 0, 0);
+    STACK_OF(X509)* cadeia = nullptr;
+    if (comCadeia) {
+        cadeia = sk_X509_new_null();
+        sk_X509_push(cadeia, ca.cert);
+    }
+    PKCS12* p12 = PKCS12_create(s.constData(), "certificado", chave, x, cadeia, 0, 0, 0, 0, 0);
+    sk_X509_free(cadeia);
     unsigned char* der = nullptr;
     const int n = i2d_PKCS12(p12, &der);
     QByteArray r(reinterpret_cast<const char*>(der), n);
@@ -110,6 +119,19 @@ QByteArray Pfx(const QString& cnpj, const QString& titular, const QString& senha
     X509_free(x);
     EVP_PKEY_free(chave);
     return r;
+}
+}  // namespace
+
+QByteArray Pfx(const QString& cnpj, const QString& titular, const QString& senha, const QDateTime& vencimento) {
+    return PfxDe(cnpj, titular, senha, vencimento, false, false);
+}
+
+QByteArray PfxComCadeia(const QString& cnpj, const QString& titular, const QString& senha) {
+    return PfxDe(cnpj, titular, senha, QDateTime::currentDateTimeUtc().addYears(1), false, true);
+}
+
+QByteArray PfxAutoassinado(const QString& cnpj, const QString& titular, const QString& senha) {
+    return PfxDe(cnpj, titular, senha, QDateTime::currentDateTimeUtc().addYears(1), true, false);
 }
 
 QByteArray CaPem() { return Bio([](BIO* b) { PEM_write_bio_X509(b, Ca().cert); }); }

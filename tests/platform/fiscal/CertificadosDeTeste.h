@@ -10,6 +10,12 @@ namespace CertificadosDeTeste {
 // PKCS#12 of a company certificate signed by the test CA.
 QByteArray Pfx(const QString& cnpj, const QString& titular, const QString& senha,
                const QDateTime& vencimento = QDateTime::currentDateTimeUtc().addYears(1));
+// The same company certificate, its PKCS#12 also carrying the test CA (as a
+// shop's file carries its certification authorities).
+QByteArray PfxComCadeia(const QString& cnpj, const QString& titular, const QString& senha);
+// A certificate with the company's CNPJ that signed itself: no authority
+// vouches for it.
+QByteArray PfxAutoassinado(const QString& cnpj, const QString& titular, const QString& senha);
 // PEM of the test CA (what the simulated authority trusts and what the client
 // trusts as the authority's CA).
 QByteArray CaPem();

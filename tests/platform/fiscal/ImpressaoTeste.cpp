@@ -76,6 +76,18 @@ TEST(Impressao, DanfceSemBibliotecaDoQrCodeRecusadoSemDeixarArquivo) {
                                 "função QRcode_encodeString. Atualize o pacote libqrencode4."));
 }
 
+// A control byte in a line's text (a description "CAFE\x1bi" would cut the
+// paper; a line break would add a line) reaches the printer as a space; the
+// layout's own tags still give their commands.
+TEST(Impressao, CaracterDeControleDoTextoNaoViraComando) {
+    TConfigImpressora c;
+    c.modelo = "EPSON";
+    const QByteArray bytes = ImpressoraTermica::Bytes({QStringLiteral("<n>CAFE\x1bi\r\nP9999</n>")}, c);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x1B" "E\x01" "CAFE i  P9999\x1B" "E\x00", 19))) << bytes.toHex().toStdString();
+    EXPECT_FALSE(bytes.contains("\x1Bi"));
+    EXPECT_EQ(bytes.count('\n'), 1);
+}
+
 TEST(Impressao, EscPosParaArquivoETcp) {
     TConfigImpressora c;
     c.modelo = "EPSON";

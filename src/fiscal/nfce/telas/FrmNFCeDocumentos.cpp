@@ -2,6 +2,7 @@
 // WhatsApp from the note's stored XML, the list report of the card shown, and
 // the month page that packs the month's XML for the accountant.
 #include "core/data/Dados.h"
+#include "platform/fiscal/ChaveAcesso.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfce/AcoesPainelNFCe.h"
@@ -89,7 +90,7 @@ void TfrmNFCe::WhatsApp() {
         QString pasta = PainelNFCe::LerEmpresaDoPainel(m_dados.Conexao, m_dados.idEmpresa).pastaPdf;
         if (pasta.isEmpty()) pasta = QDir::temp().filePath(QStringLiteral("danfce"));
         const TNFe nfe = LerXmlNFe(ProcNFe::Nota(n.xml.toUtf8()));
-        pdf = QDir(pasta).filePath(n.chave + QStringLiteral("-nfe.PDF"));
+        pdf = QDir(pasta).filePath(ChaveAcesso::NomeDeArquivo(n.chave, QStringLiteral("-nfe.PDF")));
         if (!QFile::exists(pdf)) {
             QDir().mkpath(pasta);
             TDadosImpressao di;
