@@ -12,6 +12,7 @@
 // RPS numbers come only from the counter row (CONTADOR_FISCAL, model 'RPS',
 // one per company and series), each taken in a write of its own: a number
 // once handed out is never handed out again, whether or not it reached the city.
+#include "services/nfse/EmissorNFSe.h"
 #include "services/nfse/ProvedorNFSe.h"
 
 #include <QDate>
@@ -39,6 +40,9 @@ public:
     virtual ~IConsultaRegistroNFSe() = default;
     virtual TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo) = 0;
 };
+
+// The outcome of looking for the note a record's DPS produced.
+enum class TRecuperacaoDPS { rdpsRecuperada, rdpsSemNota, rdpsOutraNota, rdpsFalha };
 
 // What ConfigurarEmpresa set for the current company: the provider in force,
 // the issuer, its credentials (deciphered, never logged), the environment and
@@ -122,6 +126,8 @@ public:
     bool LayoutNacional() const;
     bool ProvedorUsaNBS() const;
     bool ProvedorIPM101() const;
+    bool ProvedorMontaNotaInteira() const;
+    bool ProvedorExigeGrupoIBSCBS() const;
     // What the configured provider requires and is missing (after ConfigurarEmpresa).
     bool DiagnosticarConfig(QString& oMsg);
     QString RaizNFSe();
@@ -130,6 +136,26 @@ public:
     // Writes an official XML into the authorised or cancelled folder of the
     // company for today; the full path, or empty (nothing reported) on failure.
     QString SalvarXmlNFSe(const QString& aXml, bool aCancelamento, const QString& aNumero, const QString& aRps);
+
+    // ---- transmission (after ConfigurarEmpresa)
+    // The configured provider's transport, opened with this computer's
+    // certificate of the company. Raises with the reason when it cannot be.
+    IEmissorNFSe& Emissor();
+    // The DPS identifier of a record: the one its stored XML carries for its
+    // series and number, else the one built from the company and the record.
+    QString IdDaDPS(const QString& aXml, const QString& aSerie, int aRps) const;
+    // Asks the national issuer for the note of a record's DPS and stores it
+    // when it is the record's (same taker and value). Never raises.
+    TRecuperacaoDPS RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero, QString& oMsg);
+
+    // The national issuer on this computer (a simulator): every national
+    // request goes to `aBase`, trusting `aArquivoCA`. Only an https address
+    // on 127.0.0.1 is taken (false otherwise); empty restores the catalogue.
+    static bool DefinirNacionalLocal(const QString& aBase, const QString& aArquivoCA);
+    // Where this computer's company certificates are looked for.
+    static void DefinirPastaCertificados(const QString& aPasta);
+    // A transport of a test instead of the provider's (null restores it).
+    void DefinirEmissor(std::shared_ptr<IEmissorNFSe> aEmissor) { m_emissorDeTeste = std::move(aEmissor); }
 
     // ---- the configuration window's data
     TEdicaoConfigNFSe LerConfigNFSe();
@@ -163,6 +189,8 @@ private:
     TDados& d;
     const TCatalogoProvedoresNFSe* m_catalogo = nullptr;
     TConfiguracaoNFSe m_config;
+    std::unique_ptr<IEmissorNFSe> m_emissor;
+    std::shared_ptr<IEmissorNFSe> m_emissorDeTeste;
 };
 
 // The operation indicators (cIndOp) offered on the NFS-e configuration and
