@@ -9,6 +9,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
+#include "platform/fiscal/HoraLegal.h"
 #include "services/OSController.h"
 #include "services/nfse/DmNFSe.h"
 #include "services/nfse/RegrasNFSe.h"
@@ -56,7 +57,8 @@ TNotaNFSe MontarNota(TDados& d, TDmNFSe& nfse, const TEmpresaNFSe& e, const TTom
     TNotaNFSe n;
     n.rps = g.rps;
     n.serie = g.serie;
-    n.emissao = Relogio::Agora();
+    // The issuer's legal time, with its offset, whatever zone this computer is set to.
+    n.emissao = HoraLegal::Agora(e.uf, QString::number(g.munPrestador));
     n.verAplic = (QStringLiteral("Quintavera ") + QCoreApplication::applicationVersion()).trimmed().left(20);
     n.homologacao = nfse.AmbienteHomologacao();
     n.municipioPrestador = g.munPrestador;
