@@ -58,3 +58,175 @@ TEST_F(LojaNFSeNacional, UmaNotaPorCodigoLC116ComAsLinhasLigadas) {
     EXPECT_EQ(outra.Mensagem.toStdString(), "Nenhum servico pendente de NFS-e nesta OS.");
     EXPECT_EQ(sim->Notas().size(), 2);
 }
+
+TEST_F(LojaNFSeNacional, DescontoDaOSEspalhadoPelasLinhas) {
+    Sql(QStringLiteral("update OS_MASTER set SUBTOTAL_SERVICOS = 200, TOTAL_SERVICOS = 180 where CODIGO = 100"));
+    Servico(1, "7.02", "1", "100");
+    Servico(2, "7.02", "2", "50");
+    const TResultadoNFSeOS r = Faturar();
+    ASSERT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
+    EXPECT_EQ(Texto("select list(FK_OS_DETALHE || ':' || PRECO || ':' || TOTAL, ',') from (select * from NFSE_DETALHE order "
+                    "by FK_OS_DETALHE)"),
+              "1:90.0000:90.00,2:45.0000:90.00");
+    EXPECT_EQ(Texto("select VALOR_SERVICOS || '|' || VALOR_ISS from NFSE_MASTER"), "180.00|9.00");
+    EXPECT_TRUE(sim->Recebidas().value(0).contains("<vServ>180.00</vServ>"));
+}
+
+// The national issuer's three known refusals are answered by one re-send
+// each, at most; what it still refuses is reported with its remedy.
+TEST_F(LojaNFSeNacional, ReenviosAutomaticosDoEmissorNacional) {
+    enum Regra { RecusaAliquota = 1, ExigeAliquota = 2, RecusaIM = 4, ExigeIM = 8 };
+    const struct {
+        const char* nome;
+        int regras;
+        const char* aliquota;
+        int envios;
+        int emitidas;
+        const char* comAliquota;   // per send: 1 when pAliq went
+        const char* comIM;         // per send: 1 when the IM went
+        QString trecho;            // in the message
+    } casos[] = {
+        {"E0600", RecusaAliquota, "5", 2, 1, "10", "11", QStringLiteral("autorizada")},
+        {"E0600 e depois E0619", RecusaAliquota | ExigeAliquota, "5", 2, 0, "10", "11", QStringLiteral("E0619 - ")},
+        {"E0619 sem aliquota", ExigeAliquota, "0", 1, 0, "0", "1",
+         QStringLiteral("A prefeitura exige a alíquota do ISS nesta nota e o serviço está sem ela")},
+        {"E0120", RecusaIM, "5", 2, 1, "11", "10", QStringLiteral("autorizada")},
+        {"E0116", ExigeIM, "5", 1, 0, "1", "1", QStringLiteral("O emissor nacional exige a Inscrição Municipal do prestador")},
+    };
+    // A Simples company whose ISS is retained sends the rate in the DPS.
+    Sql(QStringLiteral("update EMPRESA set CRT = '1' where CODIGO = 1"));
+    int linha = 0, enviados = 0;
+    for (const auto& c : casos) {
+        sim->RecusarAliquota(c.regras & RecusaAliquota);
+        sim->ExigirAliquota(c.regras & ExigeAliquota);
+        sim->RecusarIM(c.regras & RecusaIM);
+        sim->ExigirIM(c.regras & ExigeIM);
+        Sql(QStringLiteral("delete from OS_DETALHE"));
+        Servico(++linha, "7.02", "1", "100", c.aliquota);
+        Sql(QStringLiteral("update OS_DETALHE set ISS_RETIDO = 'S'"));
+        const TResultadoNFSeOS r = Faturar();
+        const QStringList dps = sim->Recebidas().mid(enviados);
+        enviados += dps.size();
+        ASSERT_EQ(dps.size(), c.envios) << c.nome;
+        QString aliq, im;
+        for (const QString& x : dps) {
+            aliq += x.contains(QLatin1String("<pAliq>")) ? QLatin1Char('1') : QLatin1Char('0');
+            im += x.contains(QLatin1String("<IM>")) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        EXPECT_EQ(aliq.toStdString(), c.comAliquota) << c.nome;
+        EXPECT_EQ(im.toStdString(), c.comIM) << c.nome;
+        EXPECT_EQ(r.Emitidas, c.emitidas) << c.nome;
+        EXPECT_EQ(r.ComErro, 1 - c.emitidas) << c.nome;
+        EXPECT_EQ(r.SemResposta, 0) << c.nome;
+        EXPECT_TRUE(r.Mensagem.contains(c.trecho)) << c.nome << ": " << r.Mensagem.toStdString();
+    }
+}
+
+TEST_F(LojaNFSeNacional, PaginaNoLugarDaRespostaSemNotaFicaEmErroEVoltaComOMesmoRPS) {
+    Servico(1, "7.02");
+    sim->ResponderBruto(503, "<!DOCTYPE html><html><head><title>Servico em manutencao</title></head><body>volte logo</body></html>");
+    const TResultadoNFSeOS r = Faturar();
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.ComErro, 1);
+    EXPECT_EQ(r.SemResposta, 1);
+    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("O endereço da prefeitura respondeu uma página de internet (\"Servico em "
+                                                   "manutencao\"), e não o serviço de NFS-e.")))
+        << r.Mensagem.toStdString();
+    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("X999 - a resposta não veio do serviço de NFS-e")));
+    // The national issuer was asked for the DPS before anything else: it has no note.
+    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("O ambiente nacional não tem, até agora, NFS-e gerada pela DPS do RPS 1.")));
+    EXPECT_EQ(Registros(), "4|1");
+    const QString codigo = Texto("select CODIGO from NFSE_MASTER");
+    // Billed again: the refused record's code and RPS, now authorised.
+    const TResultadoNFSeOS outra = Faturar();
+    EXPECT_TRUE(outra.Sucesso) << outra.Mensagem.toStdString();
+    EXPECT_EQ(Registros(), "2|1");
+    EXPECT_EQ(Texto("select CODIGO from NFSE_MASTER"), codigo);
+    EXPECT_EQ(Texto("select count(*) from NFSE_DETALHE"), "1");
+    EXPECT_EQ(sim->Notas().size(), 1);
+}
+
+TEST_F(LojaNFSeNacional, RespostaPerdidaNaoViraSegundaNota) {
+    Servico(1, "7.02");
+    sim->PerderProximaResposta();
+    const TResultadoNFSeOS r = Faturar();
+    EXPECT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.Emitidas, 1);
+    EXPECT_EQ(r.ComErro, 0);
+    EXPECT_TRUE(r.Mensagem.contains(QStringLiteral("NFS-e 1 autorizada: a DPS do RPS 1 já tinha gerado a nota, e ela foi trazida "
+                                                   "do ambiente nacional.")))
+        << r.Mensagem.toStdString();
+    EXPECT_EQ(Registros(), "2|1");
+    EXPECT_EQ(Texto("select NUMERO_NFSE || '|' || char_length(CHAVE_NACIONAL) from NFSE_MASTER"), "1|50");
+    EXPECT_EQ(Faturar().Mensagem.toStdString(), "Nenhum servico pendente de NFS-e nesta OS.");
+    EXPECT_EQ(sim->Notas().size(), 1);
+    EXPECT_EQ(sim->Recebidas().size(), 1);
+}
+
+TEST_F(LojaNFSeNacional, DPSJaUsadaPorOutraNotaTomaOutroRPS) {
+    sim->Registrar(QStringLiteral("DPS15014022") + LojaNFSe::Cnpj + QStringLiteral("00001") + QStringLiteral("1").rightJustified(15, '0'));
+    Servico(1, "7.02");
+    const TResultadoNFSeOS r = Faturar();
+    EXPECT_EQ(r.ComErro, 1);
+    EXPECT_EQ(r.SemResposta, 0);
+    EXPECT_TRUE(Texto("select MOTIVO from NFSE_MASTER").startsWith(QStringLiteral("E0014 (outra nota): o RPS 1 já gerou a NFS-e 1")))
+        << Texto("select MOTIVO from NFSE_MASTER").toStdString();
+    // That record is not taken over: the next billing uses a new RPS.
+    const TResultadoNFSeOS outra = Faturar();
+    EXPECT_TRUE(outra.Sucesso) << outra.Mensagem.toStdString();
+    EXPECT_EQ(Registros(), "4|1,2|2");
+}
+
+TEST_F(LojaNFSeNacional, HomologacaoValidaSemEmitir) {
+    Sql(QStringLiteral("update EMPRESA set NFSE_AMBIENTE = '1' where CODIGO = 1"));
+    Servico(1, "7.02");
+    const TResultadoNFSeOS r = Faturar();
+    EXPECT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
+    EXPECT_EQ(r.Emitidas, 1);
+    EXPECT_EQ(r.Mensagem.toStdString(), "LC116 7.02: TESTE OK - XML validado pela prefeitura (nota NAO emitida; simulacao com numero 1).\r\n");
+    EXPECT_EQ(Registros(), "4|1");
+    EXPECT_EQ(Texto("select AMBIENTE from NFSE_MASTER"), "1");
+    EXPECT_TRUE(sim->Recebidas().value(0).contains("<tpAmb>2</tpAmb>"));
+}
+
+// What stops the billing before anything is written or sent.
+TEST_F(LojaNFSeNacional, RecusasAntesDeGravar) {
+    const struct {
+        QStringList preparo;
+        QString mensagem;
+    } casos[] = {
+        {{QStringLiteral("update OS_MASTER set SITUACAO = 'A'")}, QStringLiteral("Somente OS CONCLUIDA pode ser faturada.")},
+        {{QStringLiteral("update OS_MASTER set FK_EMPRESA = 2")}, QStringLiteral("A OS pertence a outra empresa.")},
+        {{QStringLiteral("update OS_MASTER set FK_CLIENTE = 0")},
+         QStringLiteral("A NFS-e exige cliente identificado. Vincule um cliente a OS antes de faturar.")},
+        {{QStringLiteral("update PESSOA set CNPJ = '1122233300018' where CODIGO = 50")},
+         QStringLiteral("Cliente sem CPF/CNPJ valido no cadastro.")},
+        {{QStringLiteral("update PESSOA set BAIRRO = '', CEP = '6603500' where CODIGO = 50")},
+         QStringLiteral("O endereço do cliente MARIA está incompleto, e a NFS-e deste município não é aceita sem ele.\r\nFalta "
+                        "preencher: Bairro, CEP.\r\n\r\nComplete o cadastro em Pessoas > Contatos (no Número, use S/N quando o "
+                        "imóvel não tiver) e fature de novo.")},
+        {{QStringLiteral("update OS_DETALHE set COD_SERVICO_LC116 = null where CODIGO = 2")},
+         QStringLiteral("Servicos SEM codigo LC116 (informe no cadastro do servico/produto e fature novamente):\r\n- ITEM 2\r\n")},
+        {{QStringLiteral("update OS_DETALHE set QTD = 0")}, QStringLiteral("Nenhum servico pendente de NFS-e nesta OS.")},
+        {{QStringLiteral("update EMPRESA set CIDADE = 'ATLANTIDA' where CODIGO = 1")},
+         QStringLiteral("Municipio da empresa (\"ATLANTIDA\") nao encontrado na tabela IBGE. Confira o cadastro da empresa.")},
+        // A CNPJ written with dots, a slash and a dash is the taker's 14 characters.
+        {{QStringLiteral("update PESSOA set CNPJ = '11.444.777/0001-61' where CODIGO = 50"), QStringLiteral("update OS_DETALHE set QTD = 0")},
+         QStringLiteral("Nenhum servico pendente de NFS-e nesta OS.")},
+    };
+    Servico(1, "7.02");
+    Servico(2, "7.02");
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update OS_MASTER set SITUACAO = 'F', FK_EMPRESA = 1, FK_CLIENTE = 50"));
+        Sql(QStringLiteral("update OS_DETALHE set QTD = 1, COD_SERVICO_LC116 = '7.02'"));
+        for (const QString& s : LojaNFSe::Cadastro()) Sql(s);
+        Sql(QStringLiteral("update PESSOA set CNPJ = '529.982.247-25' where CODIGO = 50"));
+        for (const QString& s : c.preparo) Sql(s);
+        const TResultadoNFSeOS r = Faturar();
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_EQ(r.Mensagem.toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(r.Emitidas + r.ComErro + r.Pendentes, 0);
+    }
+    EXPECT_EQ(Texto("select count(*) from NFSE_MASTER"), "0");
+    EXPECT_TRUE(sim->Recebidas().isEmpty());
+}
