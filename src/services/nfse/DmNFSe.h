@@ -148,6 +148,22 @@ public:
     // when it is the record's (same taker and value). Never raises.
     TRecuperacaoDPS RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero, QString& oMsg);
 
+    // ---- consults and cancellation (the console's F6 and F4)
+    // The record's national key, found in its XML or link and stored when
+    // missing; empty when none.
+    QString GarantirChaveNacional(int aNfseMaster);
+    // Brings the record in step with the provider: the national note and its
+    // cancellation events, or the note of a pending record's DPS. True when
+    // the record was updated from an official answer.
+    bool HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsultarEventos = true);
+    // Asks the national environment to cancel the note of the key. True when
+    // it accepted; the caller marks the record (MarcarCancelada).
+    bool CancelarNota(const QString& aChaveNacional, const QString& aMotivo, QString& oMsg);
+    // Marks an authorised record cancelled, with the order's event, in a
+    // write of its own and only while it is still authorised. False with the
+    // reason when it is not (another computer changed it).
+    bool MarcarCancelada(int aNfseMaster, const QString& aMotivo, QString& oMsg);
+
     // The national issuer on this computer (a simulator): every national
     // request goes to `aBase`, trusting `aArquivoCA`. Only an https address
     // on 127.0.0.1 is taken (false otherwise); empty restores the catalogue.

@@ -56,6 +56,12 @@ struct TNotaDaDPS {
     QString chave, numero, codigoVerificacao, xml, mensagem;
 };
 
+// A note downloaded, or an event looked for, at the national issuer.
+struct TConsultaNacional {
+    enum class Situacao { Achada, Inexistente, SemResposta } situacao = Situacao::SemResposta;
+    QString xml, mensagem;
+};
+
 // The provider's transport of one configured company.
 class IEmissorNFSe {
 public:
@@ -67,6 +73,11 @@ public:
     virtual QString IdentificadorDPS(const TNotaNFSe& aNota) const = 0;
     // The note issued for a DPS identifier, when the provider can say.
     virtual TNotaDaDPS ConsultarDPS(const QString& aIdDps) = 0;
+    // The national note of a key, a cancellation event of a key (sequence 1),
+    // and the cancellation's request (event 101101); the national layout only.
+    virtual TConsultaNacional ConsultarNota(const QString& aChave) = 0;
+    virtual TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) = 0;
+    virtual TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) = 0;
 };
 
 // The national NFS-e standard: the DPS signed with the company's certificate,
@@ -80,6 +91,11 @@ public:
     TRespostaNFSe Emitir(const TNotaNFSe& aNota, int aLote) override;
     QString IdentificadorDPS(const TNotaNFSe& aNota) const override;
     TNotaDaDPS ConsultarDPS(const QString& aIdDps) override;
+    TConsultaNacional ConsultarNota(const QString& aChave) override;
+    TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) override;
+    TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) override;
+    // The signed request of a cancellation (its text, UTF-8).
+    QByteArray MontarPedidoCancelamento(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) const;
 
     // The signed DPS of a note (its text, UTF-8).
     QByteArray MontarDPS(const TNotaNFSe& aNota) const;

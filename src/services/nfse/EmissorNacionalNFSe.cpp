@@ -294,3 +294,101 @@ QString TEmissorNacionalNFSe::ExtrairChaveNacional(const QString& aXml) {
     const QRegularExpressionMatch m = kChave.match(aXml);
     return m.hasMatch() ? m.captured(1) : QString();
 }
+
+namespace {
+bool ChaveValida(const QString& chave) {
+    static const QRegularExpression kChave(QStringLiteral("^[0-9A-Z]{50}$"));
+    return kChave.match(chave).hasMatch();
+}
+
+TConsultaNacional Consulta(const TRespostaHttp& h, const char* campo, const QString& semNada) {
+    TConsultaNacional r;
+    if (h.Respondeu() && h.Status == 404) {
+        r.situacao = TConsultaNacional::Situacao::Inexistente;
+        return r;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(h.Corpo).object();
+    r.xml = XmlDoGzipBase64(o.value(QLatin1String(campo)));
+    if (!h.Respondeu() || h.Status != 200 || r.xml.isEmpty()) {
+        QString erros;
+        for (const TErroNFSe& e : ErrosDoJson(o)) erros += e.Codigo + QStringLiteral(" - ") + e.Descricao + QStringLiteral("\r\n");
+        r.mensagem = !erros.isEmpty() ? erros.trimmed() : !h.ErroDeRede.isEmpty() ? h.ErroDeRede : semNada;
+        r.xml.clear();
+        return r;
+    }
+    r.situacao = TConsultaNacional::Situacao::Achada;
+    return r;
+}
+}  // namespace
+
+TConsultaNacional TEmissorNacionalNFSe::ConsultarNota(const QString& aChave) {
+    if (!ChaveValida(aChave)) return {TConsultaNacional::Situacao::SemResposta, {}, QStringLiteral("Chave nacional inválida.")};
+    return Consulta(ExecutarPedidoCurl(Pedido(m_base + QStringLiteral("/nfse/") + aChave, *m_certificado, m_arquivoCAs)),
+                    "nfseXmlGZipB64", QStringLiteral("O ambiente nacional nao devolveu a nota."));
+}
+
+TConsultaNacional TEmissorNacionalNFSe::ConsultarEvento(const QString& aChave, const QString& aCodigo) {
+    static const QRegularExpression kCodigo(QStringLiteral("^\\d{6}$"));
+    if (!ChaveValida(aChave) || !kCodigo.match(aCodigo).hasMatch())
+        return {TConsultaNacional::Situacao::SemResposta, {}, QStringLiteral("Chave nacional inválida.")};
+    return Consulta(ExecutarPedidoCurl(Pedido(m_base + QStringLiteral("/nfse/%1/eventos/%2/1").arg(aChave, aCodigo), *m_certificado,
+                                              m_arquivoCAs)),
+                    "eventoXmlGZipB64", QStringLiteral("O ambiente nacional nao devolveu o evento."));
+}
+
+QByteArray TEmissorNacionalNFSe::MontarPedidoCancelamento(const QString& aChave, const QString& aMotivo, bool aHomologacao,
+                                                          const QString& aCnpj) const {
+    const QString id = QStringLiteral("PRE") + aChave + QStringLiteral("101101001");
+    QByteArray texto;
+    QXmlStreamWriter w(&texto);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("pedRegEvento"));
+    w.writeDefaultNamespace(kNamespace);
+    w.writeAttribute(QStringLiteral("versao"), QStringLiteral("1.01"));
+    w.writeStartElement(QStringLiteral("infPedReg"));
+    w.writeAttribute(QStringLiteral("Id"), id);
+    Elemento(w, "tpAmb", aHomologacao ? QStringLiteral("2") : QStringLiteral("1"));
+    Elemento(w, "verAplic", QStringLiteral("Quintavera"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    Elemento(w, "dhEvento", agora.toOffsetFromUtc(agora.offsetFromUtc()).toString(Qt::ISODate));
+    Elemento(w, "CNPJAutor", SoAlfanumericoMaiusculo(aCnpj));
+    Elemento(w, "chNFSe", aChave);
+    Elemento(w, "nPedRegEvento", QStringLiteral("1"));
+    w.writeStartElement(QStringLiteral("e101101"));
+    Elemento(w, "xDesc", QStringLiteral("Cancelamento de NFS-e"));
+    Elemento(w, "cMotivo", QStringLiteral("1"));
+    Elemento(w, "xMotivo", aMotivo.trimmed().left(255));
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    TDocXml doc = LerXmlSeguro(texto);
+    AssinaturaXml::Assinar(doc.get(), id, *m_certificado);
+    return XmlDoDocumento(doc.get());
+}
+
+TRespostaNFSe TEmissorNacionalNFSe::Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) {
+    TRespostaNFSe r;
+    if (!ChaveValida(aChave)) {
+        r.Erros << TErroNFSe{QStringLiteral("E0000"), QStringLiteral("Chave nacional inválida.")};
+        return r;
+    }
+    const QByteArray pedido = MontarPedidoCancelamento(aChave, aMotivo, aHomologacao, aCnpj);
+    TPedidoHttp p = Pedido(m_base + QStringLiteral("/nfse/%1/eventos").arg(aChave), *m_certificado, m_arquivoCAs);
+    p.Metodo = "POST";
+    p.Cabecalhos << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
+    QJsonObject corpo;
+    corpo.insert(QStringLiteral("pedidoRegistroEventoXmlGZipB64"), QString::fromLatin1(TClienteCTe::Gzip(pedido).toBase64()));
+    p.Corpo = QJsonDocument(corpo).toJson(QJsonDocument::Compact);
+    const TRespostaHttp h = ExecutarPedidoCurl(p);
+    r.XmlEnviado = QString::fromUtf8(pedido);
+    if (!h.Respondeu()) return SemResposta(h.ErroDeRede, h.Corpo);
+    const QJsonObject o = QJsonDocument::fromJson(h.Corpo).object();
+    r.Envelope = QString::fromUtf8(h.Corpo);
+    r.Erros = ErrosDoJson(o);
+    r.XmlNFSe = XmlDoGzipBase64(o.value(QStringLiteral("eventoXmlGZipB64")));
+    r.Sucesso = h.Status >= 200 && h.Status < 300 && r.Erros.isEmpty() && !r.XmlNFSe.isEmpty();
+    if (!r.Sucesso && r.Erros.isEmpty()) r.Erros << TErroNFSe{kCodigoSemResposta, QStringLiteral("HTTP %1").arg(h.Status)};
+    r.XmlEnviado = QString::fromUtf8(pedido);
+    return r;
+}

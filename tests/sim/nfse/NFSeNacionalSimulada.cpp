@@ -97,9 +97,74 @@ TNFSeNacionalSimulada::TNota TNFSeNacionalSimulada::Emitir(const QString& idDps,
     return n;
 }
 
+void TNFSeNacionalSimulada::CancelarForaDoSistema(const QString& chave, const QString& codigo, const QString& motivo) {
+    std::lock_guard<std::mutex> l(m_trava);
+    for (TNota& n : m_notas)
+        if (n.chave == chave) {
+            n.cancelamento = codigo;
+            n.motivoCancelamento = motivo;
+        }
+}
+
+QByteArray TNFSeNacionalSimulada::Evento(const TNota& n) const {
+    const QString xml = QStringLiteral("<evento versao=\"1.01\" xmlns=\"%1\"><infEvento Id=\"EVT%2%3001\"><verAplic>SefinNac</verAplic>"
+                                       "<dhProc>2026-12-20T10:30:00-03:00</dhProc><nSeqEvento>1</nSeqEvento><pedRegEvento><infPedReg>"
+                                       "<chNFSe>%2</chNFSe><e%3><xDesc>Cancelamento de NFS-e</xDesc><cMotivo>1</cMotivo><xMotivo>%4"
+                                       "</xMotivo></e%3></infPedReg></pedRegEvento></infEvento></evento>")
+                            .arg(kNs, n.chave, n.cancelamento, n.motivoCancelamento.toHtmlEscaped());
+    return TClienteCTe::Gzip(xml.toUtf8()).toBase64();
+}
+
+QByteArray TNFSeNacionalSimulada::ReceberEvento(const QString& chave, const TPedido& p, int& http) {
+    const QJsonObject corpo = QJsonDocument::fromJson(p.corpo).object();
+    const QByteArray gz = QByteArray::fromBase64(corpo.value(QStringLiteral("pedidoRegistroEventoXmlGZipB64")).toString().toLatin1());
+    const QByteArray pedido = gz.isEmpty() ? QByteArray() : TClienteCTe::Gunzip(gz);
+    if (pedido.isEmpty()) return Erros(http, {{QStringLiteral("E1235"), QStringLiteral("Falha no esquema: pedido ausente.")}});
+    m_recebidas << QString::fromUtf8(pedido);
+    TDocXml doc;
+    try {
+        doc = LerXmlSeguro(pedido);
+    } catch (const std::exception&) {
+        return Erros(http, {{QStringLiteral("E1235"), QStringLiteral("Falha no esquema: XML mal formado.")}});
+    }
+    xmlNode* inf = FilhoXml(RaizXml(doc.get()), "infPedReg");
+    const QString id = inf ? AtributoXml(inf, "Id") : QString();
+    QFile arquivo(QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse/%1.xml").arg(id));
+    if (arquivo.open(QIODevice::WriteOnly)) arquivo.write(pedido);
+    QString erro;
+    if (!inf || !AssinaturaXml::Verificar(doc.get(), &erro))
+        return Erros(http, {{QStringLiteral("E0714"), QStringLiteral("Assinatura inválida: ") + erro}});
+    if (Texto(inf, "chNFSe") != chave || id != QStringLiteral("PRE") + chave + QStringLiteral("101101001") || !BuscarXml(inf, "e101101"))
+        return Erros(http, {{QStringLiteral("E1235"), QStringLiteral("Falha no esquema: pedido de cancelamento.")}});
+    const QString motivo = Texto(inf, "xMotivo");
+    if (motivo.size() < 15 || motivo.size() > 255)
+        return Erros(http, {{QStringLiteral("E1235"), QStringLiteral("Falha no esquema: elemento xMotivo.")}});
+    for (TNota& n : m_notas)
+        if (n.chave == chave) {
+            if (!n.cancelamento.isEmpty())
+                return Erros(http, {{QStringLiteral("E0840"), QStringLiteral("NFS-e já cancelada.")}});
+            n.cancelamento = QStringLiteral("101101");
+            n.motivoCancelamento = motivo;
+            http = 201;
+            return Json({{QStringLiteral("eventoXmlGZipB64"), QString::fromLatin1(Evento(n))}});
+        }
+    return Erros(http, {{QStringLiteral("E0810"), QStringLiteral("NFS-e não encontrada.")}});
+}
+
 QByteArray TNFSeNacionalSimulada::Responder(const TPedido& p, int& http) {
     const QString raiz = QStringLiteral("/SefinNacional");
     if (p.metodo == "POST" && p.caminho == raiz + QStringLiteral("/nfse")) return Receber(p, http);
+    static const QRegularExpression kEvento(QStringLiteral("^/SefinNacional/nfse/([0-9A-Z]{50})/eventos(?:/(\\d{6})/1)?$"));
+    const QRegularExpressionMatch ev = kEvento.match(p.caminho);
+    if (ev.hasMatch()) {
+        if (p.metodo == "POST" && ev.captured(2).isEmpty()) return ReceberEvento(ev.captured(1), p, http);
+        for (const TNota& n : m_notas)
+            if (n.chave == ev.captured(1) && !n.cancelamento.isEmpty() && n.cancelamento == ev.captured(2))
+                return Json({{QStringLiteral("eventoXmlGZipB64"), QString::fromLatin1(Evento(n))}});
+        http = 404;
+        return Json({{QStringLiteral("erros"), QJsonArray{QJsonObject{{QStringLiteral("Codigo"), QStringLiteral("E404")},
+                                                                      {QStringLiteral("Descricao"), QStringLiteral("Evento não encontrado")}}}}});
+    }
     if (p.metodo == "GET" && p.caminho.startsWith(raiz + QStringLiteral("/dps/"))) {
         const QString id = p.caminho.mid(raiz.size() + 5);
         for (const TNota& n : m_notas)

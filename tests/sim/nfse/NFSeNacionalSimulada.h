@@ -18,6 +18,7 @@ class TNFSeNacionalSimulada : public TServicoHttpsDeTeste {
 public:
     struct TNota {
         QString idDps, chave, numero, dps;
+        QString cancelamento, motivoCancelamento;   // event code and reason, once cancelled
     };
     TNFSeNacionalSimulada();
     ~TNFSeNacionalSimulada() override;
@@ -34,6 +35,8 @@ public:
     void PerderProximaResposta();
     // A note already issued for a DPS identifier (by another program, say).
     void Registrar(const QString& idDps);
+    // A note cancelled outside the program (on the national portal).
+    void CancelarForaDoSistema(const QString& chave, const QString& codigo, const QString& motivo);
 
     QList<TNota> Notas() const;
     // The DPS received, in order (accepted or not).
@@ -42,6 +45,8 @@ public:
 private:
     QByteArray Responder(const TPedido& p, int& http) override;
     QByteArray Receber(const TPedido& p, int& http);
+    QByteArray ReceberEvento(const QString& chave, const TPedido& p, int& http);
+    QByteArray Evento(const TNota& n) const;
     TNota Emitir(const QString& idDps, const QString& dps);
     void Guardar(bool& campo, bool valor);
 
