@@ -11,16 +11,30 @@
 #include "ui/grid/Grade.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 
 namespace {
+// The text of a PDF as pdftotext reads it.
+QString TextoDoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 class TelaConsNFSe : public LojaNFSeNacional {
 protected:
     void SetUp() override {
         LojaNFSeNacional::SetUp();
         Servico(1, "7.02");
         ASSERT_TRUE(Faturar().Sucesso);
+        Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, PATH_PDF_NFSE) values (1, '%1') matching (EMPRESA)")
+                .arg(certificados.filePath(QStringLiteral("pdf"))));
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
             if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, respostas.isEmpty() ? QString() : respostas.takeFirst()};
@@ -70,6 +84,20 @@ TEST_F(TelaConsNFSe, ListaConsultaECancelaComJustificativa) {
     EXPECT_EQ(Texto("select SITUACAO || '|' || MOTIVO from NFSE_MASTER").toStdString(), "3|CANCELADA: servico lancado em duplicidade");
     EXPECT_EQ(sim->Notas().value(0).cancelamento, QStringLiteral("101101"));
     EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "CANCELADA");
+    // F9 writes the DANFSE with the cancelled band and opens it.
+    QString aberto;
+    AbrirPdfDaDanfse() = [&](const QString& pdf) { aberto = pdf; };
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    AbrirPdfDaDanfse() = {};
+    EXPECT_TRUE(aberto.endsWith(QStringLiteral("/DANFSE_") + Texto("select CODIGO from NFSE_MASTER") + QStringLiteral(".pdf")))
+        << aberto.toStdString();
+    EXPECT_GT(QFileInfo(aberto).size(), 1000);
+    const QString texto = TextoDoPdf(aberto);
+    for (const char* trecho : {"Valor Líquido", "R$ 100,00", "CANCELADA", "MARIA", "servico lancado em duplicidade"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << " | " << texto.toStdString();
+    QDir().mkpath(QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse"));
+    QFile::remove(QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse/DANFSE_cancelada.pdf"));
+    QFile::copy(aberto, QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse/DANFSE_cancelada.pdf"));
     // A cancelled note is not cancelled again.
     dialogos.clear();
     QTest::keyClick(f.get(), Qt::Key_F4);

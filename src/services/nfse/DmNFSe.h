@@ -164,6 +164,10 @@ public:
     // reason when it is not (another computer changed it).
     bool MarcarCancelada(int aNfseMaster, const QString& aMotivo, QString& oMsg);
 
+    // Writes the DANFSE of a record as "DANFSE_<code>.pdf" in the PDF folder
+    // (PATH_PDF_NFSE, else <root>/PDF); false with the reason when it cannot.
+    bool GerarPDF(int aNfseMaster, QString& oArquivo, QString& oMsg);
+
     // The national issuer on this computer (a simulator): every national
     // request goes to `aBase`, trusting `aArquivoCA`. Only an https address
     // on 127.0.0.1 is taken (false otherwise); empty restores the catalogue.

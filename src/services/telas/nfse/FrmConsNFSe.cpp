@@ -57,6 +57,11 @@ private:
 };
 }  // namespace
 
+std::function<void(const QString&)>& AbrirPdfDaDanfse() {
+    static std::function<void(const QString&)> abrir = [](const QString& pdf) { QDesktopServices::openUrl(QUrl::fromLocalFile(pdf)); };
+    return abrir;
+}
+
 TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados) {
     setObjectName(QStringLiteral("frmConsNFSe"));
     setWindowTitle(QStringLiteral("NFS-e Emitidas"));
@@ -130,6 +135,9 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
                                 [this] { AbrirLink(); }, fnNeutro);
     btXml = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Ver XML"), QStringLiteral("F8 · Ver XML -- mostra o XML da NFS-e selecionada"),
                                [this] { VerXml(); }, fnNeutro);
+    btDanfse = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · DANFSE"), QStringLiteral("F9 · DANFSE -- gera o PDF da NFS-e selecionada"),
+                                  [this] { Danfse(); }, fnImprimir);
+    btDanfse->setObjectName(QStringLiteral("btDanfse"));
     btExcluirNfse = CriarBotaoDaFuncao(rodape, QStringLiteral("Excluir registro"),
                                        QStringLiteral("Descarta o registro pendente ou com erro que a prefeitura nunca aceitou"),
                                        [this] { Excluir(); }, fnExcluir);
@@ -283,6 +291,18 @@ void TfrmConsNFSe::VerXml() {
     Informar(QStringLiteral("XML da NFS-e"), QStringLiteral("RPS %1").arg(r.rps), LinhasDe(r.xml.left(20000)));
 }
 
+void TfrmConsNFSe::Danfse() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    TBotaoOcupado ocupado(btDanfse);
+    QString arquivo, msg;
+    if (!DmNFSe(d).GerarPDF(codigo, arquivo, msg)) {
+        Avisar(QStringLiteral("DANFSE"), msg);
+        return;
+    }
+    if (AbrirPdfDaDanfse()) AbrirPdfDaDanfse()(arquivo);
+}
+
 void TfrmConsNFSe::Excluir() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
@@ -304,7 +324,7 @@ void TfrmConsNFSe::Excluir() {
 
 void TfrmConsNFSe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F4, btCancelar}, {Qt::Key_F5, btAtualizar}, {Qt::Key_F6, btConsultar},
-                                                {Qt::Key_F7, btLink},     {Qt::Key_F8, btXml}};
+                                                {Qt::Key_F7, btLink},     {Qt::Key_F8, btXml},      {Qt::Key_F9, btDanfse}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled() && botao->isVisible()) botao->Click();

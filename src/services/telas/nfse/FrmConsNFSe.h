@@ -5,6 +5,7 @@
 // (F8) and delete a record that never became a note. The rules live in
 // TDmNFSe and ConsoleNFSe.
 #include <QWidget>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -14,6 +15,9 @@ class TBotaoBS;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
+
+// Opens a DANFSE PDF written by F9 (the system's viewer; tests replace it).
+std::function<void(const QString& pdf)>& AbrirPdfDaDanfse();
 
 class TfrmConsNFSe : public QWidget {
     Q_OBJECT
@@ -30,7 +34,7 @@ public:
     QLabel *lbPendentes = nullptr, *lbAutorizadas = nullptr, *lbCanceladas = nullptr, *lbComErro = nullptr;
     QLabel *lbRodape = nullptr;
     TBotaoBS *btCancelar = nullptr, *btAtualizar = nullptr, *btConsultar = nullptr, *btLink = nullptr, *btXml = nullptr,
-             *btExcluirNfse = nullptr, *btSair = nullptr;
+             *btDanfse = nullptr, *btExcluirNfse = nullptr, *btSair = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -40,6 +44,7 @@ private:
     void Cancelar();
     void AbrirLink();
     void VerXml();
+    void Danfse();
     void Excluir();
     void AtualizarContadores();
     TDados& d;
