@@ -33,8 +33,9 @@ inline const QString Erro = QStringLiteral("4");
 // What a consult of a pending record found, for deleting it safely.
 enum class TNotaDoRegistro { SemNota, ComNota, SemResposta };
 
-// The consult of a pending record at its provider. Until the consults are
-// installed, no answer is had: a record that may have reached the city is kept.
+// A consult of a pending record put in place of the engine's own (which asks
+// the national issuer for the note of the record's DPS, and has no answer for
+// other providers: a record that may have reached the city is kept).
 class IConsultaRegistroNFSe {
 public:
     virtual ~IConsultaRegistroNFSe() = default;
@@ -199,6 +200,7 @@ public:
 
 private:
     int Empresa() const;
+    TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo);
     // Sets the counter so the next RPS is aProximo, in the caller's transaction;
     // empty, or the check's message when a record already holds that number.
     QString EscreverProximoRPS(TTransacao& tr, const QString& aSerie, int aProximo);

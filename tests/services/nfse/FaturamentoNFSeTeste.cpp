@@ -230,3 +230,44 @@ TEST_F(LojaNFSeNacional, RecusasAntesDeGravar) {
     EXPECT_EQ(Texto("select count(*) from NFSE_MASTER"), "0");
     EXPECT_TRUE(sim->Recebidas().isEmpty());
 }
+
+// A record left pending by an interrupted billing goes only when the national
+// issuer has no note for its DPS; when it has one, the record takes it.
+TEST_F(LojaNFSeNacional, PendenteEnviadaSoSaiSemNotaNoEmissor) {
+    Servico(1, "7.02");
+    Servico(2, "14.01");
+    // RPS 1 never reached the issuer, RPS 2 became a note; both records are
+    // then left pending with their environment, as a billing killed mid-send leaves them.
+    sim->ResponderBruto(503, "<html><title>fora</title></html>");
+    ASSERT_EQ(Faturar().Emitidas, 1);
+    Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '1', MOTIVO = null, NUMERO_NFSE = null, XML = null, CHAVE_NACIONAL = null"));
+    ASSERT_EQ(Registros(), "1|1,1|2");
+    TDmNFSe& nfse = DmNFSe(*dados);
+    QString msg;
+    const int primeiro = Texto("select CODIGO from NFSE_MASTER where NUMERO_RPS = 1").toInt();
+    const int segundo = Texto("select CODIGO from NFSE_MASTER where NUMERO_RPS = 2").toInt();
+    EXPECT_TRUE(nfse.ExcluirRegistroNFSe(primeiro, msg)) << msg.toStdString();
+    EXPECT_FALSE(nfse.ExcluirRegistroNFSe(segundo, msg));
+    EXPECT_EQ(Texto("select count(*) from NFSE_MASTER where NUMERO_RPS = 1"), "0");
+    EXPECT_EQ(Texto("select count(*) from NFSE_DETALHE where FK_OS_DETALHE = 1"), "0");
+    EXPECT_EQ(Registros(), "2|2");
+    EXPECT_EQ(Texto("select NUMERO_NFSE from NFSE_MASTER"), "1");
+}
+
+// A write that fails for the second group ends the billing, and the first
+// group's authorised note is still in the message and the counters.
+TEST_F(LojaNFSeNacional, FalhaAoGravarUmGrupoMantemOsJaAutorizados) {
+    Sql(QStringLiteral("create exception E_NFSE_TESTE 'disco cheio'"));
+    Sql(QStringLiteral("create trigger T_NFSE_TESTE for NFSE_MASTER before insert as begin if (new.COD_SERVICO_LC116 = '14.01') then "
+                       "exception E_NFSE_TESTE; end"));
+    Servico(1, "7.02");
+    Servico(2, "14.01");
+    const TResultadoNFSeOS r = Faturar();
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(r.Emitidas, 1);
+    EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("LC116 7.02: NFS-e 1 autorizada.\r\nFalha ao gravar a NFS-e (grupo LC116 14.01): ")))
+        << r.Mensagem.toStdString();
+    EXPECT_EQ(Registros(), "2|1");
+    EXPECT_EQ(Texto("select count(*) from NFSE_DETALHE where FK_OS_DETALHE = 2"), "0");
+    EXPECT_EQ(sim->Recebidas().size(), 1);
+}
