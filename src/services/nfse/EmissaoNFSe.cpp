@@ -84,7 +84,9 @@ IEmissorNFSe& TDmNFSe::Emissor() {
     const TEnderecosNFSe& e = m_config.homologacao ? m_config.provedor->homologacao : m_config.provedor->producao;
     const QString base = local.base.isEmpty() ? e.sincrono : local.base;
     if (base.isEmpty()) throw Excecao(QStringLiteral("O catálogo do programa não tem o endereço do provedor %1.").arg(NomeProvedor()));
-    const TConfiguracaoNFe nfe = ConfiguracaoNFe::ConfiguraNFe(d.Conexao, Empresa(), QStringLiteral("NFe"), QStringLiteral("NFSe"));
+    // The company's certificate as the fiscal settings keep it; the rest of the NF-e set-up is not needed here.
+    TConfiguracaoNFe nfe;
+    nfe.Certificado = ConfiguracaoNFe::LerConfigCertificado(d.Conexao, Empresa());
     const auto certificado = ConfiguracaoNFe::AbrirCertificado(
         nfe, local.pastaCertificados.isEmpty() ? CertificadoLocal::PastaPadrao() : local.pastaCertificados);
     m_emissor = std::make_unique<TEmissorNacionalNFSe>(base, certificado, local.base.isEmpty() ? QString() : local.ca);
