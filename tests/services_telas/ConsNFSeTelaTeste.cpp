@@ -64,6 +64,7 @@ TEST_F(TelaConsNFSe, ListaConsultaECancelaComJustificativa) {
     auto f = Abrir();
     ASSERT_EQ(f->grade->model()->rowCount(), 1);
     EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "AUTORIZADA");
+    EXPECT_EQ(f->grade->Coluna(2)->Titulo(), QString::fromUtf8("Situação"));
     EXPECT_EQ(f->lbAutorizadas->text(), "1 AUTORIZADAS");
     EXPECT_TRUE(f->lbRodape->text().startsWith(QStringLiteral("1 NFS-e no período   AUTORIZADAS R$ 100,00")))
         << f->lbRodape->text().toStdString();

@@ -173,7 +173,8 @@ void TfrmConsNFSe::CarregarLista() {
     }
     static const QStringList titulos = {"Código", "OS", "Situação", "RPS", "Nº NFS-e", "Emissão", "Cliente", "LC 116", "Valor", "ISS",
                                         "Motivo / Erro"};
-    for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
+    for (int i = 0; i < grade->QtdColunas() && i < titulos.size(); ++i)
+        if (TColunaBS* c = grade->Coluna(i)) c->SetTitulo(titulos[i]);
     grade->setColumnHidden(0, true);
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AtualizarContadores();
