@@ -247,6 +247,8 @@ QByteArray TNFSeNacionalSimulada::Receber(const TPedido& p, int& http) {
                                        "<cStat>100</cStat>%5</infNFSe></NFSe>")
                             .arg(kNs, n.chave, n.numero, n.numero.rightJustified(8, QLatin1Char('0')),
                                  QString::fromUtf8(dps).remove(QRegularExpression(QStringLiteral("^<\\?xml[^>]*\\?>\\s*"))));
+    QFile nfse(QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse/NFS%1.xml").arg(n.chave));
+    if (nfse.open(QIODevice::WriteOnly)) nfse.write(xml.toUtf8());
     return Json({{QStringLiteral("tipoAmbiente"), Texto(inf, "tpAmb").toInt()},
                  {QStringLiteral("idDps"), id},
                  {QStringLiteral("chaveAcesso"), n.chave},
