@@ -22,6 +22,8 @@ struct TNotaNFSe {
     int opSimpNac = 1;        // 1 not in the Simples, 2 MEI, 3 ME/EPP
     int regApTribSN = 0;      // 1, 2 (national layout, Simples only); 0 none
     double pTotTribSN = 0;    // approximate taxes of the Simples, when above zero
+    bool comTributos = false; // outside the Simples: the approximate federal, state and city taxes (%)
+    double pTotTribFed = 0, pTotTribEst = 0, pTotTribMun = 0;
     // taker
     QString docTomador, nomeTomador, logradouroTomador, numeroTomador, bairroTomador, cepTomador;
     int municipioTomador = 0;

@@ -96,12 +96,17 @@ void Valores(QXmlStreamWriter& w, const TNotaNFSe& n) {
     if (n.pAliq > 0) Elemento(w, "pAliq", Valor2(n.pAliq));
     w.writeEndElement();
     w.writeStartElement(QStringLiteral("totTrib"));
-    if (n.opSimpNac == 2)
-        Elemento(w, "indTotTrib", QStringLiteral("0"));
-    else if (n.pTotTribSN > 0)
+    if (n.opSimpNac == 3 && n.pTotTribSN > 0) {
         Elemento(w, "pTotTribSN", Valor2(n.pTotTribSN));
-    else
+    } else if (n.opSimpNac == 1 && n.comTributos) {
+        w.writeStartElement(QStringLiteral("pTotTrib"));
+        Elemento(w, "pTotTribFed", Valor2(n.pTotTribFed));
+        Elemento(w, "pTotTribEst", Valor2(n.pTotTribEst));
+        Elemento(w, "pTotTribMun", Valor2(n.pTotTribMun));
+        w.writeEndElement();
+    } else {
         Elemento(w, "indTotTrib", QStringLiteral("0"));
+    }
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndElement();

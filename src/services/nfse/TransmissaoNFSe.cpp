@@ -71,6 +71,14 @@ TNotaNFSe MontarNota(TDados& d, TDmNFSe& nfse, const TEmpresaNFSe& e, const TTom
     if (n.opSimpNac == 3) {
         const double aliquota = AliquotaSimples(d, e);
         if (aliquota > 0) n.pTotTribSN = aliquota;
+    } else if (n.opSimpNac == 1) {
+        Decimal fed, est, mun;
+        if (TOSController::TributoAproximadoServico(d, g.nbs, g.lc116, fed, est, mun)) {
+            n.comTributos = true;
+            n.pTotTribFed = fed.ParaDouble();
+            n.pTotTribEst = est.ParaDouble();
+            n.pTotTribMun = mun.ParaDouble();
+        }
     }
     n.docTomador = SoAlfanumericoMaiusculo(t.documento);
     n.nomeTomador = t.nome.trimmed();

@@ -126,8 +126,9 @@ TEST_F(NFSeNoServidor, FaturamentoMortoNoEnvioRecuperaANotaPelaDPS) {
     QProcess outro;
     IniciarFilho(outro, QStringLiteral("FaturamentoNFSeInterrompido"), AmbienteDoFilho(p, *sim, certificados.path()));
     ASSERT_TRUE(outro.waitForStarted(30000));
-    for (int i = 0; i < 300 && sim->Notas().isEmpty(); ++i) QThread::msleep(100);
-    ASSERT_EQ(sim->Notas().size(), 1);
+    for (int i = 0; i < 300 && sim->Notas().isEmpty() && outro.state() == QProcess::Running; ++i) QThread::msleep(100);
+    ASSERT_EQ(sim->Notas().size(), 1) << "pedidos " << sim->Pedidos().size() << " | "
+                                      << QString::fromUtf8(outro.readAllStandardOutput()).toStdString();
     ::kill(static_cast<pid_t>(outro.processId()), SIGKILL);
     outro.waitForFinished(10000);
     // Written before sending, with the environment it went to: the lines are held.

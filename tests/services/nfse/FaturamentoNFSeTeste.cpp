@@ -30,6 +30,9 @@ TEST_F(LojaNFSeNacional, UmaNotaPorCodigoLC116ComAsLinhasLigadas) {
     Servico(1, "7.02", "2", "50");
     Servico(2, "14.01", "1", "80");
     Servico(3, "7.02", "1", "30");
+    // The approximate taxes of 14.01 are in the table; 7.02 has none.
+    Sql(QStringLiteral("update or insert into IBPT (CODIGO, TIPO, DESCRICAO, NACIONALFEDERAL, ESTADUAL, MUNICIPAL) values ('1401', "
+                       "'2', 'MANUTENCAO', 13.45, 0, 2) matching (CODIGO)"));
     const TResultadoNFSeOS r = Faturar();
     EXPECT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
     EXPECT_EQ(r.Emitidas, 2);
@@ -46,6 +49,9 @@ TEST_F(LojaNFSeNacional, UmaNotaPorCodigoLC116ComAsLinhasLigadas) {
     EXPECT_TRUE(dps[0].contains("<cTribNac>070201</cTribNac>"));
     EXPECT_TRUE(dps[1].contains("<cTribNac>140101</cTribNac>"));
     EXPECT_TRUE(dps[0].contains("<vServ>130.00</vServ>"));
+    EXPECT_TRUE(dps[0].contains("<totTrib><indTotTrib>0</indTotTrib></totTrib>"));
+    EXPECT_TRUE(dps[1].contains("<pTotTrib><pTotTribFed>13.45</pTotTribFed><pTotTribEst>0.00</pTotTribEst><pTotTribMun>2.00"
+                                "</pTotTribMun></pTotTrib>"));
     // Each DPS sent checks with xmlsec1 itself.
     for (int i = 0; i < dps.size(); ++i) {
         const QString arquivo = QDir(certificados.path()).filePath(QStringLiteral("dps%1.xml").arg(i));
