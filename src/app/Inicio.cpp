@@ -5,6 +5,7 @@
 #include "platform/fiscal/StatusFiscal.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/ProvedoresPix.h"
+#include "services/nfse/DmNFSe.h"
 #include "registers/telas/FrmCadPessoaRapido.h"
 #include "registers/telas/FrmConsCliente.h"
 #include "registers/telas/FrmConsReceber.h"
@@ -83,6 +84,17 @@ void InstalarPspLocal() {
     if (base.isEmpty()) return;
     const bool aceito = ProvedoresPix::DefinirHomologacaoLocal(base, qEnvironmentVariable("QUINTAVERA_PSP_CA"));
     LogAviso(QStringLiteral("PIX"), aceito ? QStringLiteral("homologacao local") : QStringLiteral("homologacao local recusada"), base);
+}
+
+// The same for the national NFS-e issuer (QUINTAVERA_NFSE_NACIONAL, its CA in
+// QUINTAVERA_NFSE_CA): only a loopback https address is taken, so no note
+// leaves this computer while it is set.
+void InstalarNFSeLocal() {
+    const QString base = qEnvironmentVariable("QUINTAVERA_NFSE_NACIONAL");
+    if (base.isEmpty()) return;
+    const bool aceito = TDmNFSe::DefinirNacionalLocal(base, qEnvironmentVariable("QUINTAVERA_NFSE_CA"));
+    LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("emissor nacional local") : QStringLiteral("emissor nacional local recusado"),
+             base);
 }
 
 // The screen's accessibility bridge connects to the desktop's session bus at
@@ -174,6 +186,7 @@ int InicioComum(int argc, char** argv) {
     InstalarSondaDeTeste(&app);
     InstalarHomologacaoLocal();
     InstalarPspLocal();
+    InstalarNFSeLocal();
     if (const QString problema = ProblemaDeGravacaoNaPasta(); !problema.isEmpty())
         Avisar(QStringLiteral("Atenção"), problema);
     for (const QString& aviso : AvisosDaRaizFirebird())

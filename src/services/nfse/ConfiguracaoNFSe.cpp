@@ -56,6 +56,7 @@ QString TDmNFSe::MensagemProvedorRecusado(const QString& aEscolhido, const TProv
 bool TDmNFSe::ConfigurarEmpresa(QString& oMsg) {
     oMsg.clear();
     m_config = {};
+    m_emissor.reset();
     const QString cidade = LerCampoEmpresa(QStringLiteral("CIDADE"));
     const QString uf = LerCampoEmpresa(QStringLiteral("UF"));
     const int ibge = BuscaCodigoIbge(d.Conexao, cidade, uf);
@@ -158,6 +159,11 @@ QString TDmNFSe::NomeProvedor() const { return m_config.provedor ? m_config.prov
 bool TDmNFSe::ProvedorEhNacional() const { return NomeProvedor() == ProvedoresNFSe::PadraoNacional; }
 bool TDmNFSe::LayoutNacional() const { return m_config.provedor && m_config.provedor->layoutNacional; }
 bool TDmNFSe::ProvedorUsaNBS() const { return LayoutNacional() || NomeProvedor() == ProvedoresNFSe::IPM; }
+// The national issuer builds the note from the DPS itself; a municipal
+// provider of the national layout takes the whole note, values included.
+bool TDmNFSe::ProvedorMontaNotaInteira() const { return LayoutNacional() && !ProvedorEhNacional(); }
+// No provider in the catalogue asks for the IBS/CBS group with the reform switched off.
+bool TDmNFSe::ProvedorExigeGrupoIBSCBS() const { return false; }
 bool TDmNFSe::ProvedorIPM101() const {
     return NomeProvedor() == ProvedoresNFSe::IPM && m_config.provedor->versao == QLatin1String("1.01");
 }

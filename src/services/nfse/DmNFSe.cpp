@@ -200,6 +200,21 @@ QString TDmNFSe::AmbienteDoEnvio(int aNfseMaster) {
     }
 }
 
+// The engine's own consult of a sent record: the national issuer is asked for
+// the note of its DPS (and the record takes it when found). Other providers
+// give no answer yet, so their sent records stay.
+TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistro(int aCodigo) {
+    QString msg, numero;
+    if (!ConfigurarEmpresa(msg) || !ProvedorEhNacional()) return TNotaDoRegistro::SemResposta;
+    switch (RecuperarNotaPelaDPS(aCodigo, numero, msg)) {
+    case TRecuperacaoDPS::rdpsRecuperada: return TNotaDoRegistro::ComNota;
+    case TRecuperacaoDPS::rdpsSemNota:
+    case TRecuperacaoDPS::rdpsOutraNota: return TNotaDoRegistro::SemNota;
+    case TRecuperacaoDPS::rdpsFalha: break;
+    }
+    return TNotaDoRegistro::SemResposta;
+}
+
 bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
     oMsg.clear();
     try {
@@ -225,7 +240,7 @@ bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
                 std::lock_guard l(travaConsulta);
                 consulta = ConsultaDoRegistro();
             }
-            const TNotaDoRegistro achado = consulta ? consulta->ConsultarNotaDoRegistro(aCodigo) : TNotaDoRegistro::SemResposta;
+            const TNotaDoRegistro achado = consulta ? consulta->ConsultarNotaDoRegistro(aCodigo) : ConsultarNotaDoRegistro(aCodigo);
             if (achado == TNotaDoRegistro::ComNota) {
                 oMsg = QStringLiteral("A consulta achou a nota deste RPS no provedor: o registro foi atualizado e não pode "
                                       "ser excluído.");

@@ -12,6 +12,7 @@
 // RPS numbers come only from the counter row (CONTADOR_FISCAL, model 'RPS',
 // one per company and series), each taken in a write of its own: a number
 // once handed out is never handed out again, whether or not it reached the city.
+#include "services/nfse/EmissorNFSe.h"
 #include "services/nfse/ProvedorNFSe.h"
 
 #include <QDate>
@@ -32,13 +33,17 @@ inline const QString Erro = QStringLiteral("4");
 // What a consult of a pending record found, for deleting it safely.
 enum class TNotaDoRegistro { SemNota, ComNota, SemResposta };
 
-// The consult of a pending record at its provider. Until the consults are
-// installed, no answer is had: a record that may have reached the city is kept.
+// A consult of a pending record put in place of the engine's own (which asks
+// the national issuer for the note of the record's DPS, and has no answer for
+// other providers: a record that may have reached the city is kept).
 class IConsultaRegistroNFSe {
 public:
     virtual ~IConsultaRegistroNFSe() = default;
     virtual TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo) = 0;
 };
+
+// The outcome of looking for the note a record's DPS produced.
+enum class TRecuperacaoDPS { rdpsRecuperada, rdpsSemNota, rdpsOutraNota, rdpsFalha };
 
 // What ConfigurarEmpresa set for the current company: the provider in force,
 // the issuer, its credentials (deciphered, never logged), the environment and
@@ -122,6 +127,8 @@ public:
     bool LayoutNacional() const;
     bool ProvedorUsaNBS() const;
     bool ProvedorIPM101() const;
+    bool ProvedorMontaNotaInteira() const;
+    bool ProvedorExigeGrupoIBSCBS() const;
     // What the configured provider requires and is missing (after ConfigurarEmpresa).
     bool DiagnosticarConfig(QString& oMsg);
     QString RaizNFSe();
@@ -130,6 +137,46 @@ public:
     // Writes an official XML into the authorised or cancelled folder of the
     // company for today; the full path, or empty (nothing reported) on failure.
     QString SalvarXmlNFSe(const QString& aXml, bool aCancelamento, const QString& aNumero, const QString& aRps);
+
+    // ---- transmission (after ConfigurarEmpresa)
+    // The configured provider's transport, opened with this computer's
+    // certificate of the company. Raises with the reason when it cannot be.
+    IEmissorNFSe& Emissor();
+    // The DPS identifier of a record: the one its stored XML carries for its
+    // series and number, else the one built from the company and the record.
+    QString IdDaDPS(const QString& aXml, const QString& aSerie, int aRps) const;
+    // Asks the national issuer for the note of a record's DPS and stores it
+    // when it is the record's (same taker and value). Never raises.
+    TRecuperacaoDPS RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero, QString& oMsg);
+
+    // ---- consults and cancellation (the console's F6 and F4)
+    // The record's national key, found in its XML or link and stored when
+    // missing; empty when none.
+    QString GarantirChaveNacional(int aNfseMaster);
+    // Brings the record in step with the provider: the national note and its
+    // cancellation events, or the note of a pending record's DPS. True when
+    // the record was updated from an official answer.
+    bool HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsultarEventos = true);
+    // Asks the national environment to cancel the note of the key. True when
+    // it accepted; the caller marks the record (MarcarCancelada).
+    bool CancelarNota(const QString& aChaveNacional, const QString& aMotivo, QString& oMsg);
+    // Marks an authorised record cancelled, with the order's event, in a
+    // write of its own and only while it is still authorised. False with the
+    // reason when it is not (another computer changed it).
+    bool MarcarCancelada(int aNfseMaster, const QString& aMotivo, QString& oMsg);
+
+    // Writes the DANFSE of a record as "DANFSE_<code>.pdf" in the PDF folder
+    // (PATH_PDF_NFSE, else <root>/PDF); false with the reason when it cannot.
+    bool GerarPDF(int aNfseMaster, QString& oArquivo, QString& oMsg);
+
+    // The national issuer on this computer (a simulator): every national
+    // request goes to `aBase`, trusting `aArquivoCA`. Only an https address
+    // on 127.0.0.1 is taken (false otherwise); empty restores the catalogue.
+    static bool DefinirNacionalLocal(const QString& aBase, const QString& aArquivoCA);
+    // Where this computer's company certificates are looked for.
+    static void DefinirPastaCertificados(const QString& aPasta);
+    // A transport of a test instead of the provider's (null restores it).
+    void DefinirEmissor(std::shared_ptr<IEmissorNFSe> aEmissor) { m_emissorDeTeste = std::move(aEmissor); }
 
     // ---- the configuration window's data
     TEdicaoConfigNFSe LerConfigNFSe();
@@ -153,6 +200,7 @@ public:
 
 private:
     int Empresa() const;
+    TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo);
     // Sets the counter so the next RPS is aProximo, in the caller's transaction;
     // empty, or the check's message when a record already holds that number.
     QString EscreverProximoRPS(TTransacao& tr, const QString& aSerie, int aProximo);
@@ -163,6 +211,8 @@ private:
     TDados& d;
     const TCatalogoProvedoresNFSe* m_catalogo = nullptr;
     TConfiguracaoNFSe m_config;
+    std::unique_ptr<IEmissorNFSe> m_emissor;
+    std::shared_ptr<IEmissorNFSe> m_emissorDeTeste;
 };
 
 // The operation indicators (cIndOp) offered on the NFS-e configuration and

@@ -5,6 +5,7 @@
 #include "services/CardsServicos.h"
 #include "services/telas/FrmConfigNFSe.h"
 #include "services/telas/FrmRecorrenciaOS.h"
+#include "services/telas/nfse/FrmConsNFSe.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -33,6 +34,8 @@ void RegistrarTelasServicos(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmRecorrenciaOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnConfigNFSe, ItemMenu::MnConfigNFSe,
                    [](const TContextoTela& c) { return new TfrmConfigNFSe(c.dados, c.dono); });
+    registro.Aba(ItemMenu::MnNFSeEmitidas, ItemMenu::MnNFSeEmitidas,
+                 [](const TContextoTela& c) { return new TfrmConsNFSe(c.dados, c.dono); });
     registro.Card(CardDoInicio("pnl_os", "Ordem de Serviços", "O.S", ItemMenu::MnServicos, 0xF7D9, 0xFD7E14,
                                {LinhaDoCard("lblOSAbertas", "ABERTAS"), LinhaDoCard("lblOSConcluidas", "CONCLUÍDAS"),
                                 LinhaDoCard("lblOSFaturado", "FATURADO (R$)"), LinhaDoCard("lblOSAberto", "EM ABERTO (R$)")},

@@ -1,0 +1,115 @@
+#pragma once
+// The note as billing fills it and the provider that sends it. The billing
+// sets the values; a provider writes its own layout from them, sends it and
+// reads its answer back into one shape, whatever the city speaks.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TCertificadoA1;
+
+// One service invoice to send.
+struct TNotaNFSe {
+    int rps = 0;
+    QString serie;
+    QDateTime emissao;
+    QString verAplic;
+    bool homologacao = true;
+    // provider (the company)
+    int municipioPrestador = 0;
+    QString cnpjPrestador, imPrestador, razaoPrestador;
+    int opSimpNac = 1;        // 1 not in the Simples, 2 MEI, 3 ME/EPP
+    int regApTribSN = 0;      // 1, 2 (national layout, Simples only); 0 none
+    double pTotTribSN = 0;    // approximate taxes of the Simples, when above zero
+    bool comTributos = false; // outside the Simples: the approximate federal, state and city taxes (%)
+    double pTotTribFed = 0, pTotTribEst = 0, pTotTribMun = 0;
+    // taker
+    QString docTomador, nomeTomador, logradouroTomador, numeroTomador, bairroTomador, cepTomador;
+    int municipioTomador = 0;
+    // service
+    int municipioPrestacao = 0;
+    QString cTribNac, cTribMun, discriminacao, nbs;
+    double valorServicos = 0, aliquota = 0, valorIss = 0;
+    bool issRetido = false;
+    double pAliq = 0;         // the ISS rate sent in the DPS; 0 leaves it out
+    // IBS/CBS group (only when filled)
+    bool grupoIBSCBS = false;
+    QString cIndOp, cst, cClassTrib;
+};
+
+struct TErroNFSe {
+    QString Codigo, Descricao;
+};
+
+// What a send brought back.
+struct TRespostaNFSe {
+    bool Sucesso = false;
+    QList<TErroNFSe> Erros;
+    QString NumeroNota, CodigoVerificacao, Link, Protocolo, ChaveNotaNacional;
+    QString XmlEnviado;       // the signed RPS/DPS as sent
+    QString XmlNFSe;          // the official note, when one came
+    QString Envelope;         // the raw answer, as received
+};
+
+// What the national issuer knows of a DPS identifier.
+struct TNotaDaDPS {
+    enum class Situacao { Achada, Inexistente, SemResposta } situacao = Situacao::SemResposta;
+    QString chave, numero, codigoVerificacao, xml, mensagem;
+};
+
+// A note downloaded, or an event looked for, at the national issuer.
+struct TConsultaNacional {
+    enum class Situacao { Achada, Inexistente, SemResposta } situacao = Situacao::SemResposta;
+    QString xml, mensagem;
+};
+
+// The provider's transport of one configured company.
+class IEmissorNFSe {
+public:
+    virtual ~IEmissorNFSe() = default;
+    // Sends one note as batch `aLote`. Never raises for what the provider
+    // answers: a failure of the line comes back as the error X999.
+    virtual TRespostaNFSe Emitir(const TNotaNFSe& aNota, int aLote) = 0;
+    // The identifier the provider gives the note's DPS/RPS.
+    virtual QString IdentificadorDPS(const TNotaNFSe& aNota) const = 0;
+    // The note issued for a DPS identifier, when the provider can say.
+    virtual TNotaDaDPS ConsultarDPS(const QString& aIdDps) = 0;
+    // The national note of a key, a cancellation event of a key (sequence 1),
+    // and the cancellation's request (event 101101); the national layout only.
+    virtual TConsultaNacional ConsultarNota(const QString& aChave) = 0;
+    virtual TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) = 0;
+    virtual TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) = 0;
+};
+
+// The national NFS-e standard: the DPS signed with the company's certificate,
+// gzip'ed in JSON, over mutual TLS to the national issuer's REST API.
+class TEmissorNacionalNFSe : public IEmissorNFSe {
+public:
+    // `aBase`: the API's root (".../SefinNacional"); `aArquivoCAs`: the CA
+    // file to trust (empty: the system's).
+    TEmissorNacionalNFSe(QString aBase, std::shared_ptr<TCertificadoA1> aCertificado, QString aArquivoCAs = {});
+
+    TRespostaNFSe Emitir(const TNotaNFSe& aNota, int aLote) override;
+    QString IdentificadorDPS(const TNotaNFSe& aNota) const override;
+    TNotaDaDPS ConsultarDPS(const QString& aIdDps) override;
+    TConsultaNacional ConsultarNota(const QString& aChave) override;
+    TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) override;
+    TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) override;
+    // The signed request of a cancellation (its text, UTF-8).
+    QByteArray MontarPedidoCancelamento(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) const;
+
+    // The signed DPS of a note (its text, UTF-8).
+    QByteArray MontarDPS(const TNotaNFSe& aNota) const;
+    // The national access key inside an NFS-e XML (the Id "NFS" + 50 characters); empty when none.
+    static QString ExtrairChaveNacional(const QString& aXml);
+
+private:
+    QString m_base, m_arquivoCAs;
+    std::shared_ptr<TCertificadoA1> m_certificado;
+};
+
+// The LC116 item as the national layout writes it: its digits, a "0" in
+// front when their count is odd and "01" appended when they are then 4 long
+// ("7.02" gives "070201").
+QString CodigoTributacaoNacional(const QString& aLC116);

@@ -1,0 +1,343 @@
+#include "services/telas/nfse/FrmConsNFSe.h"
+
+#include "core/data/Dados.h"
+#include "core/data/Formatacao.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "services/nfse/ConsoleNFSe.h"
+#include "services/nfse/DmNFSe.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const QString kArea = QStringLiteral("NFSe");
+const char* kAbas[] = {"Todas", "Pendentes", "Autorizadas", "Canceladas", "Com erro"};
+const char* kSituacoes[] = {"", "1", "2", "3", "4"};
+
+QString Moeda(const Decimal& v) {
+    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2);
+}
+
+QLabel* Contador(QWidget* pai, QHBoxLayout* l, const char* nome, const QString& palavra, const char* cor) {
+    auto* caixa = new QLabel(pai);
+    caixa->setObjectName(QLatin1String(nome));
+    caixa->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 6px; padding: 6px 12px; font-weight: bold; }")
+                             .arg(QLatin1String(cor)));
+    caixa->setProperty("palavra", palavra);
+    l->addWidget(caixa);
+    return caixa;
+}
+
+// The button that runs a long action is disabled while it runs, and again enabled on every way out.
+class TBotaoOcupado {
+public:
+    explicit TBotaoOcupado(TBotaoBS* b) : m_b(b) { m_b->setEnabled(false); }
+    ~TBotaoOcupado() { m_b->setEnabled(true); }
+
+private:
+    TBotaoBS* m_b;
+};
+}  // namespace
+
+std::function<void(const QString&)>& AbrirPdfDaDanfse() {
+    static std::function<void(const QString&)> abrir = [](const QString& pdf) { QDesktopServices::openUrl(QUrl::fromLocalFile(pdf)); };
+    return abrir;
+}
+
+TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados) {
+    setObjectName(QStringLiteral("frmConsNFSe"));
+    setWindowTitle(QStringLiteral("NFS-e Emitidas"));
+    setFont(FonteDoTexto(12));
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("NFS-e Emitidas"),
+                                    QStringLiteral("Consulta, cancelamento e DANFSE das notas de serviço emitidas pela O.S.")));
+    auto* area = new QWidget(this);
+    auto* la = new QVBoxLayout(area);
+    la->setContentsMargins(16, 8, 16, 4);
+    auto* cartoes = new QHBoxLayout;
+    lbPendentes = Contador(area, cartoes, "lbPendentes", QStringLiteral("PENDENTES"), "#0D6EFD");
+    lbAutorizadas = Contador(area, cartoes, "lbAutorizadas", QStringLiteral("AUTORIZADAS"), "#198754");
+    lbCanceladas = Contador(area, cartoes, "lbCanceladas", QStringLiteral("CANCELADAS"), "#6C757D");
+    lbComErro = Contador(area, cartoes, "lbComErro", QStringLiteral("COM ERRO"), "#DC3545");
+    cartoes->addStretch(1);
+    la->addLayout(cartoes);
+    auto* filtros = new QHBoxLayout;
+    edBusca = new QLineEdit(area);
+    edBusca->setObjectName(QStringLiteral("edBusca"));
+    edBusca->setPlaceholderText(QStringLiteral("Nome do cliente"));
+    edBusca->setToolTip(QStringLiteral("Clique aqui (ou F3) para procurar pelo nome do cliente"));
+    edBusca->setMaxLength(100);
+    connect(edBusca, &QLineEdit::returnPressed, this, [this] { CarregarLista(); });
+    const QDate hoje = Relogio::Agora().date();
+    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
+    edFim = new QDateEdit(hoje, area);
+    for (QDateEdit* e : {edInicio, edFim}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setFixedWidth(140);
+    }
+    edInicio->setObjectName(QStringLiteral("edInicio"));
+    edFim->setObjectName(QStringLiteral("edFim"));
+    auto* btFiltrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar"), QStringLiteral("Aplica o período e a busca"),
+                                         [this] { CarregarLista(); }, fnConsultar);
+    btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
+    filtros->addWidget(edBusca, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Período"), area));
+    filtros->addWidget(edInicio);
+    filtros->addWidget(new QLabel(QStringLiteral("até"), area));
+    filtros->addWidget(edFim);
+    filtros->addWidget(btFiltrar);
+    abas = new QTabBar(area);
+    abas->setObjectName(QStringLiteral("abas"));
+    for (const char* a : kAbas) abas->addTab(QString::fromUtf8(a));
+    connect(abas, &QTabBar::currentChanged, this, [this] { CarregarLista(); });
+    filtros->addWidget(abas);
+    la->addLayout(filtros);
+    m_modelo = new TModeloConsulta(this);
+    m_modelo->SetSomenteLeitura(true);
+    grade = new TGradeBS(area);
+    grade->setObjectName(QStringLiteral("gridNFSe"));
+    grade->SetSomenteLeitura(true);
+    grade->setModel(m_modelo);
+    la->addWidget(grade, 1);
+    lbRodape = new QLabel(area);
+    lbRodape->setObjectName(QStringLiteral("lbRodape"));
+    la->addWidget(lbRodape, 0, Qt::AlignRight);
+    caixa->addWidget(area, 1);
+    auto* rodape = CriarRodape(this);
+    btCancelar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Cancelar"), QStringLiteral("F4 · Cancelar -- cancela na prefeitura a NFS-e autorizada"),
+                                    [this] { Cancelar(); }, fnCancelar);
+    btAtualizar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Atualizar"), QStringLiteral("F5 · Atualizar -- recarrega a lista"),
+                                     [this] { CarregarLista(); }, fnAtualizar);
+    btConsultar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Consultar"), QStringLiteral("Consulta a NFS-e na prefeitura e atualiza a situação"),
+                                     [this] { Consultar(); }, fnConsultar);
+    btLink = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Abrir link"), QStringLiteral("F7 · Abrir link -- abre a NFS-e no site da prefeitura"),
+                                [this] { AbrirLink(); }, fnNeutro);
+    btXml = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Ver XML"), QStringLiteral("F8 · Ver XML -- mostra o XML da NFS-e selecionada"),
+                               [this] { VerXml(); }, fnNeutro);
+    btDanfse = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · DANFSE"), QStringLiteral("F9 · DANFSE -- gera o PDF da NFS-e selecionada"),
+                                  [this] { Danfse(); }, fnImprimir);
+    btDanfse->setObjectName(QStringLiteral("btDanfse"));
+    btExcluirNfse = CriarBotaoDaFuncao(rodape, QStringLiteral("Excluir registro"),
+                                       QStringLiteral("Descarta o registro pendente ou com erro que a prefeitura nunca aceitou"),
+                                       [this] { Excluir(); }, fnExcluir);
+    btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
+    btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    btConsultar->setObjectName(QStringLiteral("btConsultar"));
+    btExcluirNfse->setObjectName(QStringLiteral("btExcluirNfse"));
+    caixa->addWidget(rodape);
+    CarregarLista();
+    edBusca->setFocus();
+}
+
+TfrmConsNFSe::~TfrmConsNFSe() = default;
+
+void TfrmConsNFSe::CarregarLista() {
+    if (edInicio->date() > edFim->date()) {
+        Avisar(QStringLiteral("Período inválido"), QStringLiteral("A data inicial está depois da final. Corrija o período e filtre de novo."));
+        return;
+    }
+    LogPasso(kArea, QStringLiteral("lista de NFS-e emitidas"),
+             edInicio->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + edFim->date().toString(QStringLiteral("dd/MM/yyyy")));
+    TFiltroConsoleNFSe f;
+    f.empresa = d.idEmpresa;
+    f.inicio = edInicio->date();
+    f.fim = edFim->date();
+    f.busca = edBusca->text();
+    f.situacao = QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 4)]);
+    try {
+        auto q = ConsoleNFSe::Listar(d.Conexao, f);
+        m_modelo->Carregar(*q);
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("lista de NFS-e emitidas"), MensagemDaExcecao(e));
+    }
+    static const QStringList titulos = {"Código", "OS", "Situação", "RPS", "Nº NFS-e", "Emissão", "Cliente", "LC 116", "Valor", "ISS",
+                                        "Motivo / Erro"};
+    for (int i = 0; i < grade->QtdColunas() && i < titulos.size(); ++i)
+        if (TColunaBS* c = grade->Coluna(i)) c->SetTitulo(titulos[i]);
+    grade->setColumnHidden(0, true);
+    if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
+    AtualizarContadores();
+}
+
+void TfrmConsNFSe::AtualizarContadores() {
+    TFiltroConsoleNFSe f;
+    f.empresa = d.idEmpresa;
+    f.inicio = edInicio->date();
+    f.fim = edFim->date();
+    f.busca = edBusca->text();
+    TContadoresNFSe c;
+    try {
+        c = ConsoleNFSe::Contar(d.Conexao, f);
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("contadores da lista"), MensagemDaExcecao(e));
+    }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const std::pair<QLabel*, int> cartoes[] = {{lbPendentes, c.pendentes}, {lbAutorizadas, c.autorizadas}, {lbCanceladas, c.canceladas},
+                                               {lbComErro, c.comErro}};
+    for (const auto& [rotulo, n] : cartoes) rotulo->setText(br.toString(n) + QLatin1Char(' ') + rotulo->property("palavra").toString());
+    const int aba = abas->currentIndex();
+    const int n = aba == 0 ? c.total : std::array{c.total, c.pendentes, c.autorizadas, c.canceladas, c.comErro}[qBound(0, aba, 4)];
+    QString texto = n == 1 ? QStringLiteral("1 NFS-e no período") : br.toString(n) + QStringLiteral(" NFS-e no período");
+    texto += QStringLiteral("   AUTORIZADAS ") + Moeda(aba == 0 || aba == 2 ? c.valorAutorizadas : Decimal());
+    const Decimal canceladas = aba == 0 || aba == 3 ? c.valorCanceladas : Decimal();
+    if (canceladas > Decimal()) texto += QStringLiteral("   CANCELADAS ") + Moeda(canceladas);
+    lbRodape->setText(texto);
+}
+
+int TfrmConsNFSe::CodigoAtual() const {
+    const int linha = grade->currentIndex().row();
+    return linha >= 0 && linha < m_modelo->rowCount() ? m_modelo->Valor(linha, 0).toInt() : 0;
+}
+
+void TfrmConsNFSe::Consultar() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    TBotaoOcupado ocupado(btConsultar);
+    QString msg;
+    bool ok = false;
+    try {
+        ok = DmNFSe(d).HidratarNotaOficial(codigo, msg, true);
+    } catch (const std::exception& e) {
+        msg = MensagemDaExcecao(e);
+        LogErro(kArea, QStringLiteral("consulta da NFS-e"), msg);
+    }
+    if (ok) {
+        InformarSucesso(QStringLiteral("NFS-e atualizada"), QStringLiteral("A nota foi atualizada com o XML oficial da prefeitura.\r\n") + msg);
+        CarregarLista();
+    } else {
+        Avisar(QStringLiteral("Consulta sem sucesso"), msg);
+    }
+}
+
+void TfrmConsNFSe::Cancelar() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+    if (r.situacao != SituacaoNFSe::Autorizada) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Somente NFS-e AUTORIZADA pode ser cancelada."));
+        return;
+    }
+    QString motivo;
+    if (!PedirTexto(QStringLiteral("Cancelar NFS-e ") + r.numero, QStringLiteral("Justificativa do cancelamento"),
+                    QStringLiteral("Diga por que a nota está sendo cancelada. São no mínimo 15 caracteres, e o texto fica gravado no "
+                                   "cancelamento."),
+                    motivo, 255, {}, false, AvaliarJustificativaSefaz, QStringLiteral("Continuar")))
+        return;
+    if (motivo.trimmed().size() < 15) return;
+    if (!Confirmar(QStringLiteral("Cancelar NFS-e"),
+                   QStringLiteral("Confirma o CANCELAMENTO da NFS-e %1 junto a prefeitura?").arg(r.numero)))
+        return;
+    TBotaoOcupado ocupado(btCancelar);
+    QString msg;
+    TDmNFSe& nfse = DmNFSe(d);
+    bool aceito = false;
+    try {
+        aceito = nfse.CancelarNota(nfse.GarantirChaveNacional(codigo), motivo.trimmed(), msg);
+    } catch (const std::exception& e) {
+        msg = MensagemDaExcecao(e);
+    }
+    if (!aceito) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Cancelamento NAO aceito:\r\n") + msg);
+        return;
+    }
+    if (!nfse.MarcarCancelada(codigo, motivo, msg)) {
+        Avisar(QStringLiteral("Atenção"), msg);
+        CarregarLista();
+        return;
+    }
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("NFS-e cancelada com sucesso."));
+    CarregarLista();
+}
+
+void TfrmConsNFSe::AbrirLink() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+    if (!ConsoleNFSe::LinkAbrivel(r.link)) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Esta NFS-e não tem um endereço de internet para abrir."));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(r.link));
+}
+
+void TfrmConsNFSe::VerXml() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+    if (r.xml.trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Este registro não tem XML guardado."));
+        return;
+    }
+    Informar(QStringLiteral("XML da NFS-e"), QStringLiteral("RPS %1").arg(r.rps), LinhasDe(r.xml.left(20000)));
+}
+
+void TfrmConsNFSe::Danfse() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    TBotaoOcupado ocupado(btDanfse);
+    QString arquivo, msg;
+    if (!DmNFSe(d).GerarPDF(codigo, arquivo, msg)) {
+        Avisar(QStringLiteral("DANFSE"), msg);
+        return;
+    }
+    if (AbrirPdfDaDanfse()) AbrirPdfDaDanfse()(arquivo);
+}
+
+void TfrmConsNFSe::Excluir() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+    if (r.situacao != SituacaoNFSe::Pendente && r.situacao != SituacaoNFSe::Erro) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Somente o registro PENDENTE ou com ERRO, que nunca virou nota, pode ser excluído."));
+        return;
+    }
+    if (!Confirmar(QStringLiteral("Excluir registro"), QStringLiteral("Descartar o registro do RPS %1? Os serviços da O.S. voltam a ficar "
+                                                                      "pendentes de NFS-e.").arg(r.rps)))
+        return;
+    QString msg;
+    if (!DmNFSe(d).ExcluirRegistroNFSe(codigo, msg)) {
+        Avisar(QStringLiteral("Atenção"), msg);
+        return;
+    }
+    CarregarLista();
+}
+
+void TfrmConsNFSe::keyPressEvent(QKeyEvent* e) {
+    const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F4, btCancelar}, {Qt::Key_F5, btAtualizar}, {Qt::Key_F6, btConsultar},
+                                                {Qt::Key_F7, btLink},     {Qt::Key_F8, btXml},      {Qt::Key_F9, btDanfse}};
+    for (const auto& [tecla, botao] : teclas)
+        if (e->key() == tecla) {
+            if (botao->isEnabled() && botao->isVisible()) botao->Click();
+            return;
+        }
+    if (e->key() == Qt::Key_F3) {
+        edBusca->setFocus();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,76 @@
+// A note billed through the simulated national issuer, consulted and
+// cancelled: in step when nothing changed, cancelled when the portal
+// cancelled it, cancelled at the issuer and marked only while authorised,
+// and never consulted in another environment than the one it went to.
+#include "services/nfse/LojaNFSeNacional.h"
+
+namespace {
+class NotaNacional : public LojaNFSeNacional {
+protected:
+    void SetUp() override {
+        LojaNFSeNacional::SetUp();
+        Servico(1, "7.02");
+        ASSERT_TRUE(Faturar().Sucesso);
+        registro = Texto("select CODIGO from NFSE_MASTER").toInt();
+        chave = Texto("select CHAVE_NACIONAL from NFSE_MASTER");
+    }
+    int registro = 0;
+    QString chave;
+};
+}  // namespace
+
+TEST_F(NotaNacional, ConsultaSemMudancaMantemAutorizada) {
+    QString msg;
+    EXPECT_TRUE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << msg.toStdString();
+    EXPECT_EQ(msg.toStdString(), "Nota sincronizada com o ambiente nacional.");
+    EXPECT_EQ(Registros(), "2|1");
+    // The four cancellation events were asked, and none exists.
+    EXPECT_EQ(sim->Contar("GET", QStringLiteral("/SefinNacional/nfse/") + chave + QStringLiteral("/eventos/")), 4);
+}
+
+TEST_F(NotaNacional, CanceladaNoPortalFicaCanceladaComOEventoDaOS) {
+    sim->CancelarForaDoSistema(chave, QStringLiteral("105102"), QStringLiteral("servico prestado em outra data"));
+    QString msg;
+    EXPECT_TRUE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << msg.toStdString();
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("A NFS-e 1 está CANCELADA no ambiente nacional: Cancelamento de NFS-e por Substituição, "
+                                              "em 20/12/2026 10:30.")))
+        << msg.toStdString();
+    EXPECT_EQ(Registros(), "3|1");
+    EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").toStdString(),
+              "CANCELADA no ambiente nacional: Cancelamento de NFS-e por Substituição em 20/12/2026 10:30 - servico prestado em "
+              "outra data");
+    EXPECT_EQ(Texto("select count(*) from OS_EVENTO where FK_OS = 100 and DESCRICAO starting with 'NFS-e 1 CANCELADA no ambiente'"),
+              "1");
+    // The lines are free again for a new note.
+    EXPECT_EQ(Faturar().Emitidas, 1);
+}
+
+TEST_F(NotaNacional, CancelamentoAceitoMarcaSoAAutorizada) {
+    TDmNFSe& nfse = DmNFSe(*dados);
+    QString msg;
+    ASSERT_TRUE(nfse.CancelarNota(nfse.GarantirChaveNacional(registro), QStringLiteral("cliente desistiu do servico"), msg))
+        << msg.toStdString();
+    EXPECT_EQ(sim->Notas().value(0).cancelamento, QStringLiteral("101101"));
+    EXPECT_TRUE(nfse.MarcarCancelada(registro, QStringLiteral("cliente desistiu do servico"), msg)) << msg.toStdString();
+    EXPECT_EQ(Texto("select SITUACAO || '|' || MOTIVO from NFSE_MASTER").toStdString(), "3|CANCELADA: cliente desistiu do servico");
+    EXPECT_EQ(Texto("select count(*) from OS_EVENTO where DESCRICAO = 'NFS-e 1 CANCELADA: cliente desistiu do servico'"), "1");
+    // Marked once: a second mark (another computer's screen) changes nothing.
+    EXPECT_FALSE(nfse.MarcarCancelada(registro, QStringLiteral("outro motivo qualquer aqui"), msg));
+    EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").toStdString(), "CANCELADA: cliente desistiu do servico");
+    // The issuer refuses a second cancellation.
+    EXPECT_FALSE(nfse.CancelarNota(chave, QStringLiteral("cliente desistiu do servico"), msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("E0840 - "))) << msg.toStdString();
+    EXPECT_FALSE(nfse.CancelarNota({}, QStringLiteral("cliente desistiu do servico"), msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Nota sem a CHAVE NACIONAL"))) << msg.toStdString();
+}
+
+TEST_F(NotaNacional, ConsultaEmOutroAmbienteNaoEFeita) {
+    Sql(QStringLiteral("update EMPRESA set NFSE_AMBIENTE = '1' where CODIGO = 1"));
+    const int pedidos = sim->Pedidos().size();
+    QString msg;
+    EXPECT_FALSE(DmNFSe(*dados).HidratarNotaOficial(registro, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Esta NFS-e foi enviada em PRODUÇÃO, e o Ambiente da Config. NFS-e está em HOMOLOGAÇÃO.")))
+        << msg.toStdString();
+    EXPECT_EQ(sim->Pedidos().size(), pedidos);
+    EXPECT_EQ(Registros(), "2|1");
+}
