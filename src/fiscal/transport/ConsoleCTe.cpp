@@ -371,3 +371,10 @@ TEmailCTe DadosDoEmailCTe(TConexao& c, int codigo) {
     const auto t = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto(); };
     return {t(0), t(1).trimmed(), t(2).trimmed(), t(3).trimmed()};
 }
+
+int SerieCTeDaEmpresa(TConexao& c, int empresa) {
+    TConsulta q(c, QStringLiteral("SELECT CTE_SERIE FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? 0 : q.Campo(0).ComoTexto().trimmed().toInt();
+}

@@ -75,3 +75,5 @@ struct TEmailCTe {
     QString Xml, Chave, Numero, Fantasia;
 };
 TEmailCTe DadosDoEmailCTe(TConexao& conexao, int codigo);
+// The company's CT-e series (VENDAS_PARAMETROS.CTE_SERIE); 0 when none.
+int SerieCTeDaEmpresa(TConexao& conexao, int empresa);
