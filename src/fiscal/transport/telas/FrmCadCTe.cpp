@@ -47,7 +47,8 @@ void Encher(QComboBox* cb, const std::vector<TOpcaoCTe>& opcoes, bool vazio = tr
 
 void Escolher(QComboBox* cb, const QString& chave) { cb->setCurrentIndex(qMax(0, cb->findData(chave))); }
 
-QString Dinheiro(const Decimal& v) { return FormatarValorDigitado(v); }
+// Money with its two decimals and the decimal comma, as typed back.
+QString Dinheiro(const Decimal& v) { return v.Arredondado(2).ParaTexto().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 QTableWidgetItem* Celula(const QString& texto, bool editavel = true) {
     auto* i = new QTableWidgetItem(texto);

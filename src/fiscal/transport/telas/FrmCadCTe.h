@@ -84,7 +84,7 @@ private:
     TDados& d;
     int m_codigo;
     TCabecalhoCTe m_cab;
-    bool m_lendo = false, m_transmitindo = false;
+    bool m_lendo = true, m_transmitindo = false;   // true until the first reading: signals of the widgets being built
 };
 
 // "Importar para o CT-e": one NF-e of the company by number, or an NF-e XML
