@@ -10,6 +10,7 @@
 #include "fiscal/transport/TransmissaoCTe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/ClienteCTe.h"
+#include "platform/fiscal/ClienteSefaz.h"
 #include "sim/sefaz/SefazSimulada.h"
 
 namespace {
@@ -244,4 +245,19 @@ TEST_F(EventosCTe, OfflineRecusadoRefeitoSemMudancaSaiComAMesmaChave) {
     EXPECT_TRUE(Coluna("XML").contains("Entrega pela portaria 2"));
     EXPECT_EQ(Coluna("XML").section("<dhEmi>", 1).section("</dhEmi>", 0, 0), dhEmi);
     CertificadosDeTeste::Gravar(Artefato("cte-rodoviario-offline-refeito.xml"), Coluna("XML").toUtf8());
+}
+
+TEST_F(EventosCTe, HomologacaoLocalDoProgramaLevaOCTeAoSimulador) {
+    EnderecosCTe::DefinirBaseDeTeste({});
+    ASSERT_TRUE(EnderecosSefaz::DefinirHomologacaoLocal(sim->Base(), sim->ArquivoCA()));
+    // A component with no CA of its own: the program's, as at start-up.
+    TComponenteCTe programa(config, certificado);
+    programa.DefinirLimiteSegundos(2);
+    EXPECT_EQ(TContingenciaCTe::ConsultarStatus(programa, TFormaEmissao::teNormal).CStat, 107);
+    EXPECT_FALSE(sim->Chamadas().empty());
+    // Production never leaves for it.
+    EXPECT_TRUE(EnderecosCTe::Endereco("RS", 1, TServicoCTe::StatusServico).startsWith("https://cte.svrs.rs.gov.br/"));
+    EXPECT_TRUE(EnderecosCTe::Endereco("RS", 2, TServicoCTe::StatusServico).startsWith(sim->Base()));
+    EnderecosSefaz::DefinirHomologacaoLocal({}, {});
+    EXPECT_TRUE(EnderecosCTe::Endereco("RS", 2, TServicoCTe::StatusServico).startsWith("https://cte-homologacao.svrs.rs.gov.br/"));
 }
