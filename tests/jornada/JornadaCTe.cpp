@@ -60,6 +60,7 @@ protected:
         jornada->Esperar("a NF-e no CT-e", [&] { return Valor("select count(*) from CTE_DETALHE") == "1"; });
         jornada->Escolher("cbPlaca", "QRS1T23 - VOLVO FH");
         jornada->Escolher("cbRemetente", "DISTRIBUIDORA NORTE SA");
+        jornada->Tecla("alt+t");   // the taxes' tab
         jornada->Escolher("cbCst", "00");
         jornada->Preencher("edValorServico", "920,00");
         jornada->Preencher("edRecebido", "920,00");

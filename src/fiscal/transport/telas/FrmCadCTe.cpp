@@ -208,7 +208,7 @@ void TfrmCadCTe::CriarAbas(QWidget* area) {
     connect(gradeItens, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
         if (!m_lendo) GravarItem(i->row());
     });
-    abas->addTab(gradeItens, QStringLiteral("Itens"));
+    abas->addTab(gradeItens, QStringLiteral("&Itens"));
     edObsFisco = new QPlainTextEdit(abas);
     edObsFisco->setObjectName(QStringLiteral("edObsFisco"));
     abas->addTab(edObsFisco, QStringLiteral("Informações do Fisco"));
@@ -272,11 +272,12 @@ void TfrmCadCTe::CriarAbas(QWidget* area) {
     lt->addWidget(cbCst, 3, 1);
     for (QLineEdit* e : {edBase, edAliquota}) connect(e, &QLineEdit::editingFinished, this, [this] { RecalcularIcms(); });
     lt->setRowStretch(4, 1);
-    abas->addTab(totais, QStringLiteral("Totais / Impostos"));
+    abas->addTab(totais, QStringLiteral("&Totais / Impostos"));   // Alt+T from anywhere in the editor
 }
 
 void TfrmCadCTe::CriarRodapeCTe() {
     auto* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);
     btGravar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava o CT-e"), [this] { Gravar(); }, fnGravar);
     btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Envia o CT-e à Sefaz"),
                                       [this] { Transmitir(); }, fnProcessar);
@@ -297,6 +298,15 @@ void TfrmCadCTe::CriarRodapeCTe() {
     btVeiculos = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Veículos"), QStringLiteral("Cadastro de veículos"), cadastro(Qt::Key_F8), fnNeutro);
     btRemetente = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Remet."), QStringLiteral("Cadastro de remetentes"), cadastro(Qt::Key_F9), fnNeutro);
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("F12 · Sair"), QStringLiteral("Fecha o CT-e"), [this] { Sair(); }, fnSair);
+    btGravar->setObjectName(QStringLiteral("btGravar"));
+    btTransmitir->setObjectName(QStringLiteral("btTransmitir"));
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
+    btImportar->setObjectName(QStringLiteral("btImportar"));
+    btDestinatario->setObjectName(QStringLiteral("btDestinatario"));
+    btTransportador->setObjectName(QStringLiteral("btTransportador"));
+    btVeiculos->setObjectName(QStringLiteral("btVeiculos"));
+    btRemetente->setObjectName(QStringLiteral("btRemetente"));
+    btSair->setObjectName(QStringLiteral("btSair"));
     layout()->addWidget(rodape);
 }
 
@@ -701,6 +711,7 @@ TfrmImportarCTe::TfrmImportarCTe(TDados& dados, int codigoCTe, QWidget* dono) : 
     g->addWidget(edNumero, 3, 1);
     caixa->addWidget(area, 1);
     auto* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);
     btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Importar"), QStringLiteral("Importa a NF-e"), [this] {
         if (Importar()) accept();
     }, fnProcessar);

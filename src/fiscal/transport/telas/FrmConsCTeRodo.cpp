@@ -112,6 +112,8 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     la->addLayout(filtros);
     abas = new QTabBar(area);
     abas->setObjectName(QStringLiteral("abas"));
+    // A click leaves the focus on the tabs, so the arrows walk them.
+    abas->setFocusPolicy(Qt::StrongFocus);
     for (const char* a : kAbas) abas->addTab(QString::fromUtf8(a));
     connect(abas, &QTabBar::currentChanged, this, [this] { AplicarFiltro(); });
     la->addWidget(abas);
@@ -128,6 +130,7 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     la->addWidget(lbTotal, 0, Qt::AlignRight);
     caixa->addWidget(area, 1);
     auto* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);
     btNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Novo CT-e, numerado na série do CT-e"),
                                 [this] { Novo(); }, fnNovo);
     btAlterar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o CT-e aberto ou em contingência"),
@@ -147,6 +150,17 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · Whats"), QStringLiteral("Deixa o PDF do DACTE pronto para enviar"),
                                  [this] { Whats(); }, fnNeutro);
     btFechar = CriarBotaoDaFuncao(rodape, QStringLiteral("Fechar"), QStringLiteral("Fecha a lista"), [this] { close(); }, fnSair);
+    btNovo->setObjectName(QStringLiteral("btNovo"));
+    btAlterar->setObjectName(QStringLiteral("btAlterar"));
+    btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    btInutilizar->setObjectName(QStringLiteral("btInutilizar"));
+    btRecuperar->setObjectName(QStringLiteral("btRecuperar"));
+    btCCe->setObjectName(QStringLiteral("btCCe"));
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
+    btEmail->setObjectName(QStringLiteral("btEmail"));
+    btRelatorio->setObjectName(QStringLiteral("btRelatorio"));
+    btWhats->setObjectName(QStringLiteral("btWhats"));
+    btFechar->setObjectName(QStringLiteral("btFechar"));
     caixa->addWidget(rodape);
     AplicarFiltro();
     edLocalizar->setFocus();
@@ -170,6 +184,8 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     }
     static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Serviço"};
     for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
+    // The code, the situation and the service value serve the screen, not the operator.
+    for (int i : {0, 6, 7}) grade->setColumnHidden(i, i < m_modelo->columnCount());
     Decimal total(0, 2);
     for (int r = 0; r < m_modelo->rowCount(); ++r)
         if (auto v = Decimal::Ler(m_modelo->Valor(r, 7).toString())) total += *v;
