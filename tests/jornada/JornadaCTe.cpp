@@ -3,7 +3,9 @@
 // a new numbered CT-e, F5 imports one of the shop's own NF-e, the route, the
 // vehicle, the sender and the taxes are chosen, F2 saves, F3 sends it to the
 // simulated authority and F4 writes its DACTE; back on the console the CT-e
-// is among the transmitted ones and F4 cancels it.
+// is among the transmitted ones and F4 cancels it. With the authority down
+// the CT-e is issued off-line, its DACTE with the contingency band, and sent
+// with the same key from the console's "Contingência" tab once it is back.
 #include "jornada/LojaDaJornada.h"
 
 #include "platform/fiscal/ChaveAcesso.h"
@@ -88,6 +90,48 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
     }
 
+    // The authoriser and the state's contingency authoriser both out: off-line.
+    void EmitirOffline() {
+        TSefazSimulada::TPasso fora;
+        fora.cStat = 108;
+        sefaz->Roteirizar(fora);
+        sefaz->Roteirizar(fora);
+        jornada->Tecla("F3");
+        jornada->Esperar("a pergunta da forma de emissão", [&] { return jornada->Texto("titulo") == "Sefaz PA fora do ar"; }, 60000);
+        jornada->Foto("sefaz-fora-do-ar");
+        jornada->ClicarBotao("Off-line");
+        jornada->Esperar("o motivo da contingência", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Contingência off-line"); });
+        jornada->ClicarBotao("Continuar");
+        jornada->Esperar("o CT-e em contingência", [&] { return jornada->Texto("titulo") == QString::fromUtf8("CT-e em contingência"); }, 60000);
+        jornada->Foto("cte-offline");
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadCTe"));
+        EXPECT_EQ(Valor("select SITUACAO || '|' || substring(CHAVE from 35 for 1) from CTE_MASTER"), "O|2");
+        EXPECT_GT(QFileInfo(NaPasta("PDF_CTe/" + Valor("select CHAVE from CTE_MASTER") + "-cte.pdf")).size(), 1000);
+        jornada->Tecla("F12");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
+
+    // Back: the console's "Contingência" tab, Alterar and Transmitir send the same key.
+    void TransmitirQuandoVoltar() {
+        const QString chave = Valor("select CHAVE from CTE_MASTER");
+        jornada->Clicar("abas");
+        for (int i = 0; i < 6; ++i) jornada->Tecla("Right");
+        jornada->Esperar("o CT-e em contingência na lista", [&] { return jornada->Texto("lbTotal").contains("920,00"); });
+        jornada->Foto("console-contingencia");
+        jornada->Tecla("F3");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadCTe"));
+        jornada->Tecla("F3");
+        jornada->Esperar("o CT-e autorizado", [&] { return jornada->Texto("titulo") == "CT-e autorizado"; }, 60000);
+        jornada->Foto("offline-autorizado");
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadCTe"));
+        EXPECT_EQ(Valor("select SITUACAO || '|' || CHAVE from CTE_MASTER"), "T|" + chave);
+        EXPECT_TRUE(sefaz->CTeAutorizados().contains(chave));
+        jornada->Tecla("F12");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
+
     void Cancelar() {
         // Back to the "Transmitido" tab, the first one.
         jornada->Clicar("abas");
@@ -120,5 +164,22 @@ TEST_F(JornadaCTe, CTeRodoviarioEscritoTransmitidoImpressoECancelado) {
         return;
     }
     EXPECT_TRUE(sefaz->CTeCancelados().contains(Valor("select CHAVE from CTE_MASTER")));
+    EXPECT_EQ(jornada->Erros(), QStringList());
+}
+
+TEST_F(JornadaCTe, CTeOfflineComASefazForaDoArETransmitidoNaVolta) {
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Configurar(); },
+        [&] { CadastrosDaTransportadora(); }, [&] { EscreverOCTe(); }, [&] { EmitirOffline(); },
+        [&] { TransmitirQuandoVoltar(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
     EXPECT_EQ(jornada->Erros(), QStringList());
 }

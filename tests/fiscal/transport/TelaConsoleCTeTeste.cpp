@@ -13,6 +13,7 @@
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 
@@ -94,6 +95,7 @@ TEST_F(TelaConsoleCTe, NovoTransmitirECancelarPelasTeclas) {
     EXPECT_EQ(Linhas(), 1);
     EXPECT_TRUE(tela->btCancelar->isVisible());
     EXPECT_TRUE(tela->btEmail->isVisible());
+    EXPECT_EQ(tela->lbTotal->text(), "Total: 1.500,00");   // the listed service values
     // F3 on an authorised CT-e does not open it.
     dialogos.clear();
     QTest::keyClick(tela.get(), Qt::Key_F3);

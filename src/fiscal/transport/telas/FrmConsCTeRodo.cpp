@@ -187,8 +187,9 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     // The code, the situation and the service value serve the screen, not the operator.
     for (int i : {0, 6, 7}) grade->setColumnHidden(i, i < m_modelo->columnCount());
     Decimal total(0, 2);
+    // The model keeps NUMERIC values as decimals, not text.
     for (int r = 0; r < m_modelo->rowCount(); ++r)
-        if (auto v = Decimal::Ler(m_modelo->Valor(r, 7).toString())) total += *v;
+        if (!TCampo::EhNulo(m_modelo->Valor(r, 7))) total += TCampo::ComoDecimal(m_modelo->Valor(r, 7));
     lbTotal->setText(QStringLiteral("Total: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total.ParaDouble(), 'f', 2));
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AplicarBotoes();
