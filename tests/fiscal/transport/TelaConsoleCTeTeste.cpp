@@ -146,3 +146,23 @@ TEST_F(TelaConsoleCTe, InutilizarPeloPainelCriaAsLinhasDaFaixa) {
     EXPECT_EQ(dialogos, QStringList{"Pronto"});
     EXPECT_EQ(Valor("select list(NUMERO, ',') from (select NUMERO from CTE_MASTER where SITUACAO = 'I' order by NUMERO)"), "10,11,12");
 }
+
+TEST_F(TelaConsoleCTe, TituloDaColunaMudaABuscaEAOrdem) {
+    TNumeracaoCTe::CriarCTe(*con, 1, QDate::currentDate());
+    TNumeracaoCTe::CriarCTe(*con, 1, QDate::currentDate());
+    Sql(QStringLiteral("update CTE_MASTER set TOTAL = 1500 where CODIGO = %1").arg(cte.Codigo));
+    tela->abas->setCurrentIndex(1);   // "Aberto": numbers 1, 2, 3
+    const auto numeros = [&] {
+        QStringList r;
+        for (int i = 0; i < Linhas(); ++i) r << tela->grade->model()->index(i, 1).data().toString();
+        return r.join(',');
+    };
+    EXPECT_EQ(numeros(), "1,2,3");
+    tela->OrdenarPor(1);   // "Número" again: descending
+    EXPECT_EQ(numeros(), "3,2,1");
+    tela->OrdenarPor(5);   // "Total": ascending, the search by value
+    EXPECT_EQ(tela->lbLocalizar->text(), "Localizar <<Total>>");
+    tela->edLocalizar->setText("1000");
+    tela->AplicarFiltro();
+    EXPECT_EQ(numeros(), "1");   // only the fixture's CT-e has a total
+}

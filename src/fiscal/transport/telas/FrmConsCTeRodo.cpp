@@ -17,6 +17,7 @@
 #include "ui/reports/RelatorioHtml.h"
 #include <QDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,7 +108,9 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     filtros->addWidget(new QLabel(QStringLiteral("até"), area));
     filtros->addWidget(edFim);
     filtros->addSpacing(16);
-    filtros->addWidget(new QLabel(QStringLiteral("Localizar <<Número>>"), area));
+    lbLocalizar = new QLabel(QStringLiteral("Localizar <<Número>>"), area);
+    lbLocalizar->setObjectName(QStringLiteral("lbLocalizar"));
+    filtros->addWidget(lbLocalizar);
     filtros->addWidget(edLocalizar, 1);
     la->addLayout(filtros);
     abas = new QTabBar(area);
@@ -124,6 +127,7 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) { OrdenarPor(secao); });
     la->addWidget(grade, 1);
     lbTotal = new QLabel(area);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
@@ -176,6 +180,8 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     f.texto = edLocalizar->text();
     f.situacao = SituacaoDaAba();
     f.pesquisaPorParte = m_pesquisaPorParte;
+    f.coluna = m_coluna;
+    f.decrescente = m_decrescente;
     try {
         auto q = ListarCTe(d.Conexao, f);
         m_modelo->Carregar(*q);
@@ -450,4 +456,18 @@ void TfrmConsCTe_Rodo::Whats() {
         const QString pdf = GravarDACTeDoCTe(d.Conexao, d.idEmpresa, codigo, true);
         Informar(QStringLiteral("DACTE"), QStringLiteral("O PDF do DACTE está pronto para enviar."), {pdf});
     });
+}
+
+void TfrmConsCTe_Rodo::OrdenarPor(int secao) {
+    static const QStringList colunas = {QString(), QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Chave"),
+                                        QStringLiteral("Protocolo"), QStringLiteral("Total")};
+    const QString coluna = colunas.value(secao);
+    if (coluna.isEmpty()) return;
+    // The same column toggles the direction; another starts ascending.
+    m_decrescente = coluna == m_coluna ? !m_decrescente : false;
+    m_coluna = coluna;
+    lbLocalizar->setText(QStringLiteral("Localizar <<") + coluna + QStringLiteral(">>"));
+    AplicarFiltro();
+    if (coluna == QLatin1String("Protocolo") || coluna == QLatin1String("Total")) edLocalizar->setFocus();
+    else edInicio->setFocus();
 }

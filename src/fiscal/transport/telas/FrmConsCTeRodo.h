@@ -36,7 +36,9 @@ public:
     QLineEdit* edLocalizar = nullptr;
     QTabBar* abas = nullptr;
     TGradeBS* grade = nullptr;
-    QLabel* lbTotal = nullptr;
+    QLabel *lbTotal = nullptr, *lbLocalizar = nullptr;
+    // A click on a column title: the search and the order go by that column.
+    void OrdenarPor(int secao);
     TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btCancelar = nullptr, *btInutilizar = nullptr, *btRecuperar = nullptr,
              *btCCe = nullptr, *btImprimir = nullptr, *btEmail = nullptr, *btRelatorio = nullptr, *btWhats = nullptr,
              *btFechar = nullptr;
@@ -61,7 +63,8 @@ private:
     void Whats();
     void AplicarBotoes();
     QString SituacaoDaAba() const;
-    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false;
+    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false, m_decrescente = false;
+    QString m_coluna = QStringLiteral("Número");
     void Executar(const QString& acao, const std::function<void()>& f);
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
