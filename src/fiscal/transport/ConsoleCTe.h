@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TConexao;
 class TConsulta;
@@ -43,3 +44,36 @@ TResultadoEventoCTe CancelarCTe(TConexao& conexao, TComponenteCTe& componente, i
 // a row gets one ("CHAVE NÃO GERADA") in that series.
 TResultadoEventoCTe InutilizarCTe(TConexao& conexao, TComponenteCTe& componente, int empresa, int ano, int serie, int inicio,
                                   int fim, const QString& justificativa);
+
+// Recovers a CT-e: a duplicate ('D') without a key goes back to 'A' to be
+// transmitted again; otherwise its XML is consulted and, when the authority
+// has it authorised, the protocol, key, authorised XML and issue date are
+// stored and the row becomes 'T'. True when the row changed.
+bool RecuperarCTe(TConexao& conexao, TComponenteCTe& componente, int codigo);
+
+// One correction of a correction letter (CTE_CARTA).
+struct TCorrecaoCTe {
+    int Codigo = 0, Sequencia = 0;
+    QString Grupo, Campo, Valor;
+    bool Registrada = false;   // the authority registered the letter that carried it
+};
+std::vector<TCorrecaoCTe> CorrecoesDoCTe(TConexao& conexao, int codigoCTe);
+// Sends a correction letter with the new correction and every correction
+// the authority already registered for this CT-e (a letter replaces the
+// previous ones). The new row is kept whatever the answer; the answer
+// (procEventoCTe) is stored on it only when the letter was registered.
+TResultadoEventoCTe EnviarCartaCorrecaoCTe(TConexao& conexao, TComponenteCTe& componente, int codigoCTe, int usuario,
+                                           const TCorrecaoCTe& nova, QByteArray* xmlEvento = nullptr);
+
+// The DACTE PDF of a CT-e with XML in the company's CT-e PDF folder
+// (PATH_PDF_CTE), with the XML file beside it; gives the PDF's path.
+// `soSeFaltar`: an existing PDF is kept. Raises Excecao (Portuguese) for a
+// CT-e without XML or a folder not set.
+QString GravarDACTeDoCTe(TConexao& conexao, int empresa, int codigo, bool soSeFaltar = false);
+// What the e-mail window gets for a CT-e: its XML, key and number, and the company's trade name.
+struct TEmailCTe {
+    QString Xml, Chave, Numero, Fantasia;
+};
+TEmailCTe DadosDoEmailCTe(TConexao& conexao, int codigo);
+// The company's CT-e series (VENDAS_PARAMETROS.CTE_SERIE); 0 when none.
+int SerieCTeDaEmpresa(TConexao& conexao, int empresa);

@@ -6,6 +6,7 @@
 #include "fiscal/transport/ComponenteCTe.h"
 #include "fiscal/transport/NumeroPendenteDFe.h"
 #include "fiscal/transport/OfflineCTe.h"
+#include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/fiscal/Xml.h"
@@ -294,4 +295,101 @@ int TContingenciaCTe::ResolverNumeroPendente(TConexao& conexao, TComponenteCTe& 
     comp.LimparDocumentos();
     mensagem = linhas.join(QLatin1Char('\n')).trimmed();
     return resolvidos;
+}
+
+namespace {
+struct TComparacaoCTe {
+    QStringList linhas;
+    void Texto(const QString& rotulo, const QString& antes, const QString& depois) {
+        if (antes != depois)
+            linhas << rotulo + QStringLiteral(": era \"") + antes + QStringLiteral("\", ficou \"") + depois + QLatin1Char('"');
+    }
+    void Valor(const QString& rotulo, const Decimal& antes, const Decimal& depois) {
+        Decimal d = antes - depois;
+        if (d < Decimal()) d = -d;
+        if (d > Decimal(49, 4))
+            linhas << rotulo + QStringLiteral(": era ") + antes.Arredondado(2).ParaTexto() + QStringLiteral(", ficou ") +
+                          depois.Arredondado(2).ParaTexto();
+    }
+};
+
+// The values of one CT-e text that a redone contingency XML must keep.
+struct TValoresCTe {
+    QString chave, dhEmi, cfop, emitente, tomador, remetente, destinatario, cst;
+    Decimal vTPrest, vRec, vBC, pICMS, vICMS, vCarga;
+};
+
+Decimal Numero(xmlNode* no, const char* nome) {
+    const QString t = TextoDe(no, nome);
+    return t.isEmpty() ? Decimal() : Decimal::Ler(t).value_or(Decimal());
+}
+
+QString Parte(xmlNode* no) {
+    if (!no) return {};
+    const QString doc = TextoDe(no, "CNPJ").isEmpty() ? TextoDe(no, "CPF") : TextoDe(no, "CNPJ");
+    return doc + QLatin1Char(' ') + TextoDe(no, "IE");
+}
+
+TValoresCTe LerValores(const QString& texto) {
+    const TDocXml doc = LerXmlSeguro(texto.toUtf8());
+    xmlNode* inf = BuscarXml(RaizXml(doc.get()), "infCte");
+    if (!inf) throw Excecao(QStringLiteral("o XML não tem infCte"));
+    TValoresCTe v;
+    v.chave = AtributoXml(inf, "Id");
+    xmlNode* ide = FilhoXml(inf, "ide");
+    const QDateTime dh = LerDataHoraUTC(TextoDe(ide, "dhEmi"));
+    v.dhEmi = dh.isValid() ? dh.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    v.cfop = TextoDe(ide, "CFOP");
+    if (xmlNode* outro = BuscarXml(ide, "toma4"); outro && !(TextoDe(outro, "CNPJ") + TextoDe(outro, "CPF")).isEmpty())
+        v.tomador = QStringLiteral("outro ") + Parte(outro);
+    else
+        v.tomador = TextoDe(BuscarXml(ide, "toma3"), "toma");
+    v.emitente = Parte(FilhoXml(inf, "emit"));
+    v.remetente = Parte(FilhoXml(inf, "rem"));
+    v.destinatario = Parte(FilhoXml(inf, "dest"));
+    xmlNode* prest = FilhoXml(inf, "vPrest");
+    v.vTPrest = Numero(prest, "vTPrest");
+    v.vRec = Numero(prest, "vRec");
+    if (xmlNode* icms = BuscarXml(FilhoXml(inf, "imp"), "ICMS")) {
+        v.cst = TextoDe(icms, "CST");
+        for (const char* grupo : {"ICMS00", "ICMS20", "ICMS90"})
+            if (xmlNode* g = FilhoXml(icms, grupo)) {
+                v.vBC += Numero(g, "vBC");
+                v.pICMS += Numero(g, "pICMS");
+                v.vICMS += Numero(g, "vICMS");
+            }
+    }
+    v.vCarga = Numero(BuscarXml(inf, "infCarga"), "vCarga");
+    return v;
+}
+}  // namespace
+
+void TContingenciaCTe::CompararXmlRefeito(const QString& guardado, const QString& refeito, QString& diferencas) {
+    diferencas.clear();
+    try {
+        if (guardado.trimmed().isEmpty() || refeito.trimmed().isEmpty()) {
+            diferencas = QStringLiteral("nao foi possivel ler os dois XML para comparar");
+            return;
+        }
+        const TValoresCTe a = LerValores(guardado), b = LerValores(refeito);
+        TComparacaoCTe c;
+        c.Texto(QStringLiteral("chave de acesso"), a.chave, b.chave);
+        c.Texto(QStringLiteral("data de emissao"), a.dhEmi, b.dhEmi);
+        c.Texto(QStringLiteral("CFOP"), a.cfop, b.cfop);
+        c.Texto(QStringLiteral("emitente"), a.emitente, b.emitente);
+        c.Texto(QStringLiteral("tomador"), a.tomador, b.tomador);
+        c.Texto(QStringLiteral("remetente"), a.remetente, b.remetente);
+        c.Texto(QStringLiteral("destinatario"), a.destinatario, b.destinatario);
+        c.Valor(QStringLiteral("valor da prestacao"), a.vTPrest, b.vTPrest);
+        c.Valor(QStringLiteral("valor a receber"), a.vRec, b.vRec);
+        c.Texto(QStringLiteral("CST do ICMS"), a.cst, b.cst);
+        c.Valor(QStringLiteral("base do ICMS"), a.vBC, b.vBC);
+        c.Valor(QStringLiteral("aliquota do ICMS"), a.pICMS, b.pICMS);
+        c.Valor(QStringLiteral("valor do ICMS"), a.vICMS, b.vICMS);
+        c.Valor(QStringLiteral("valor da carga"), a.vCarga, b.vCarga);
+        diferencas = c.linhas.join(QLatin1Char('\n')).trimmed();
+    } catch (const std::exception& e) {
+        diferencas = QStringLiteral("nao foi possivel comparar os dois XML: ") + MensagemDaExcecao(e);
+        LogErro(kCTe, QStringLiteral("contingencia: comparar o XML refeito"), MensagemDaExcecao(e));
+    }
 }

@@ -40,6 +40,10 @@ public:
         QByteArray xmlProcEvento;
     };
     static TRespostaEvento EnviarEvento(TComponenteCTe& componente, const QByteArray& evento);
+    // What a redone off-line CT-e changed of the one whose DACTE already left
+    // (key, issue time, CFOP, the parties, values and ICMS, cargo value): one
+    // line per change, empty when nothing that matters changed.
+    static void CompararXmlRefeito(const QString& guardado, const QString& refeito, QString& diferencas);
     // The authorised document: CTe and its protCTe in a cteProc.
     static QByteArray ComProtocolo(const QByteArray& cteAssinado, const QByteArray& protCTe);
 };

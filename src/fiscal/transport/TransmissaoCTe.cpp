@@ -357,7 +357,18 @@ void TTransmissaoCTe::TransmitirContingencia(const TLinha& l) {
     RegularizarPendentes();
     m_comp.DefinirFormaEmissao(TFormaEmissao::teNormal);
     m_comp.LimparDocumentos();
-    m_comp.Carregar(l.Xml.toUtf8());
+    if (l.Estado.UltimaRecusa >= 1 &&
+        Confirmar(QStringLiteral("Refazer o XML?"),
+                  QStringLiteral("A última transmissão deste CT-e foi recusada. A norma deixa gerar o XML de novo, com o MESMO número e "
+                                 "série, para corrigir o que a Sefaz apontou -- desde que não mudem os valores e impostos, o emitente, o "
+                                 "tomador, o remetente e o destinatário, nem a data de emissão (Ajuste SINIEF 09/07, cl. 13ª, § 7º)."
+                                 "\r\n\r\nSIM = refaz o XML com o cadastro corrigido e confere que nada disso mudou.\r\nNÃO = envia de "
+                                 "novo o XML guardado."),
+                  {}, {}, QStringLiteral("Refazer e enviar"), QStringLiteral("Enviar o guardado"))) {
+        if (!RefazerXmlOffline(l)) return;
+    } else {
+        m_comp.Carregar(l.Xml.toUtf8());
+    }
     TResultadoEnvioDFe r;
     TContingenciaCTe::Enviar(m_comp, m_codigo, r);
     if (r.Desfecho == TDesfechoEnvioDFe::dvAutorizado) {
@@ -390,6 +401,44 @@ void TTransmissaoCTe::TransmitirContingencia(const TLinha& l) {
                                        "contingência. Corrija o que a Sefaz apontou e transmita de novo.").arg(l.Numero).arg(r.Texto()),
                         detalhes);
     }
+}
+
+bool TTransmissaoCTe::RefazerXmlOffline(const TLinha& l) {
+    // The redone CT-e keeps what its printed DACTE shows: the same cCT, issue time, entry time and reason.
+    const TDocXml guardado = LerXmlSeguro(l.Xml.toUtf8());
+    xmlNode* ide = BuscarXml(RaizXml(guardado.get()), "ide");
+    TOpcoesCTe o;
+    o.Forma = TFormaEmissao::teContingencia;
+    o.CodigoNumerico = TextoDe(ide, "cCT").toInt();
+    o.DhEmissao = LerDataHoraUTC(TextoDe(ide, "dhEmi"));
+    o.DhContingencia = LerDataHoraUTC(TextoDe(ide, "dhCont"));
+    o.MotivoContingencia = NormalizarJustificativa(TextoDe(ide, "xJust"));
+    if (!o.DhContingencia.isValid()) o.DhContingencia = l.Estado.DhContingencia;
+    if (o.MotivoContingencia.size() < 15) o.MotivoContingencia = NormalizarJustificativa(l.Estado.Motivo);
+    if (o.MotivoContingencia.size() < 15) {
+        m_motivo = o.MotivoContingencia;
+        if (!PedirMotivoDaContingencia(l)) return false;
+        o.MotivoContingencia = m_motivo;
+    }
+    LogPasso(kCTe, QStringLiteral("contingencia: refazendo o XML com o mesmo numero"), QStringLiteral("numero %1").arg(l.Numero));
+    const TCTeMontado m = MontarCTe(CarregarDadosCTe(m_conexao, m_codigo), m_comp.Config(), o);
+    m_comp.Carregar(m.Xml);
+    TContingenciaCTe::AssinarEValidar(m_comp, o.DhContingencia, o.MotivoContingencia);
+    QString diferencas;
+    TContingenciaCTe::CompararXmlRefeito(l.Xml, QString::fromUtf8(m_comp.Xml()), diferencas);
+    if (!diferencas.isEmpty()) {
+        LogAviso(kCTe, QStringLiteral("contingencia: o XML refeito mudou o documento"), diferencas);
+        MostrarErro(QStringLiteral("O XML refeito mudou"),
+                    QStringLiteral("Refeito agora, o XML deste CT-e não é mais o mesmo documento do DACTE que saiu, e a norma não deixa "
+                                   "mudar estes dados num CT-e emitido em contingência. Nada foi enviado.\r\n\r\nDesfaça a mudança no "
+                                   "cadastro (ou envie o XML guardado), ou procure o contador."),
+                    diferencas.split(QLatin1Char('\n')));
+        m_comp.LimparDocumentos();
+        return false;
+    }
+    // The redone XML replaces the stored one: the next transmission sends it.
+    Gravar(QStringLiteral("XML = :X"), [&](TConsulta& q) { q.Param("X").ComoTexto(QString::fromUtf8(m_comp.Xml())); });
+    return true;
 }
 
 void TTransmissaoCTe::TratarResultadoEnvio(const TLinha& l, const TResultadoEnvioDFe& r, TFormaEmissao forma) {

@@ -38,6 +38,7 @@ private:
     void EnviarNovo(const TLinha& l, TFormaEmissao forma);
     void EmitirOffline(const TLinha& l);
     void TransmitirContingencia(const TLinha& l);
+    bool RefazerXmlOffline(const TLinha& l);
     void TratarResultadoEnvio(const TLinha& l, const TResultadoEnvioDFe& r, TFormaEmissao forma);
     void AplicarAutorizacao(const TResultadoEnvioDFe& r);
     void RegularizarPendentes();

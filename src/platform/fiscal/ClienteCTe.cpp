@@ -41,9 +41,12 @@ QString EnderecoDoAutorizador(const QString& aut, int tpAmb, TServicoCTe s) {
     return {};
 }
 
-QString NaBase(const QString& autorizador, const QString& url) {
+// A test's simulator, or for homologation the authority the program's own
+// journey simulates on this computer, stands in for the authority's host.
+QString NaBase(const QString& autorizador, int tpAmb, const QString& url) {
     std::lock_guard l(Trava());
-    const QString base = BasesDosAutorizadores().value(autorizador, BaseDeTeste());
+    QString base = BasesDosAutorizadores().value(autorizador, BaseDeTeste());
+    if (base.isEmpty() && tpAmb != 1) base = EnderecosSefaz::BaseHomologacaoLocal();
     if (base.isEmpty() || url.isEmpty()) return url;
     return base + QUrl(url).path();
 }
@@ -92,7 +95,7 @@ QString Endereco(const QString& uf, int tpAmb, TServicoCTe servico, const QStrin
     const QString aut = svc == QLatin1String("SVCRS") ? QStringLiteral("SVRS")
                         : svc == QLatin1String("SVCSP") ? QStringLiteral("SP")
                                                         : Autorizador(uf);
-    return NaBase(svc.isEmpty() ? aut : svc, EnderecoDoAutorizador(aut, tpAmb, servico));
+    return NaBase(svc.isEmpty() ? aut : svc, tpAmb, EnderecoDoAutorizador(aut, tpAmb, servico));
 }
 
 void DefinirBaseDeTeste(const QString& base) {

@@ -170,6 +170,11 @@ QString CAHomologacaoLocal() {
     return caHomologacaoLocal;
 }
 
+QString BaseHomologacaoLocal() {
+    QMutexLocker l(&travaBase);
+    return baseHomologacaoLocal;
+}
+
 QString Wsdl(TServicoSefaz s) {
     const QString b = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/");
     switch (s) {

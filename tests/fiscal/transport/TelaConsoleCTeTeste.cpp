@@ -1,16 +1,19 @@
 // The road CT-e console on screen (offscreen): F2 creates a numbered CT-e,
-// F3 sends the selected one to the simulated authority, F4 cancels it.
+// F3 opens the selected one in the editor, whose F3 sends it to the
+// simulated authority, F4 cancels it.
 #include "LojaCTe.h"
 
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/ComponenteCTe.h"
+#include "fiscal/transport/telas/FrmCadCTe.h"
 #include "fiscal/transport/telas/FrmConsCTeRodo.h"
 #include "platform/fiscal/ClienteCTe.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
 
@@ -27,6 +30,7 @@ protected:
         dados.Conexao.Conectar();
         dados.idEmpresa = 1;
         dados.idUsuario = 1;
+        dados.eSupervisor = true;
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo;
             if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, QStringLiteral("Frete desfeito pelo cliente hoje")};
@@ -38,6 +42,19 @@ protected:
             c->DefinirArquivoCAs(sim->ArquivoCA());
             c->DefinirLimiteSegundos(2);
             return c;
+        };
+        // The editor opens as the program opens it; its F3 transmits, then it closes.
+        tela->AbrirEditor = [this](int codigo) {
+            editados << codigo;
+            TfrmCadCTe editor(dados, codigo, tela.get());
+            editor.CriarComponente = tela->CriarComponente;
+            editor.show();
+            if (transmitirNoEditor) {
+                EXPECT_TRUE(editor.btTransmitir->isEnabled() || editor.Gravar());
+                QTest::keyClick(&editor, Qt::Key_F3);
+            }
+            EXPECT_LE(editor.width(), 1366);
+            EXPECT_LE(editor.height(), 768);
         };
         tela->resize(1366, 700);
         tela->show();
@@ -53,30 +70,99 @@ protected:
     std::unique_ptr<TSefazSimulada> sim;
     std::unique_ptr<TfrmConsCTe_Rodo> tela;
     QStringList dialogos;
+    QList<int> editados;
+    bool transmitirNoEditor = false;
 };
 }  // namespace
 
 TEST_F(TelaConsoleCTe, NovoTransmitirECancelarPelasTeclas) {
     EXPECT_EQ(Linhas(), 0);   // the "Transmitido" tab: nothing yet
     QTest::keyClick(tela.get(), Qt::Key_F2);
-    EXPECT_EQ(dialogos.value(0), "CT-e novo");
+    ASSERT_EQ(editados.size(), 1);   // the new CT-e went to the editor
     EXPECT_EQ(tela->abas->currentIndex(), 1);   // "Aberto"
     EXPECT_EQ(Linhas(), 2);                     // the fixture's CT-e and the new one
     EXPECT_EQ(Valor("select max(NUMERO) from CTE_MASTER"), "2");
-    // The fixture's CT-e (number 1) goes out: F3 with the authority up asks nothing.
+    // The fixture's CT-e (number 1) goes out from the editor: F3 with the authority up asks nothing.
     tela->grade->setCurrentIndex(tela->grade->model()->index(0, 1));
     ASSERT_EQ(tela->CodigoAtual(), cte.Codigo);
     dialogos.clear();
+    transmitirNoEditor = true;
     QTest::keyClick(tela.get(), Qt::Key_F3);
+    EXPECT_EQ(editados.last(), cte.Codigo);
     EXPECT_EQ(dialogos, QStringList{"CT-e autorizado"});
     EXPECT_EQ(Valor(QStringLiteral("select SITUACAO from CTE_MASTER where CODIGO = %1").arg(cte.Codigo)), "T");
     tela->abas->setCurrentIndex(0);
     EXPECT_EQ(Linhas(), 1);
     EXPECT_TRUE(tela->btCancelar->isVisible());
+    EXPECT_TRUE(tela->btEmail->isVisible());
+    EXPECT_EQ(tela->lbTotal->text(), "Total: 1.500,00");   // the listed service values
+    // F3 on an authorised CT-e does not open it.
+    dialogos.clear();
+    QTest::keyClick(tela.get(), Qt::Key_F3);
+    EXPECT_EQ(dialogos, QStringList{"Atenção"});
+    EXPECT_EQ(editados.size(), 2);
     dialogos.clear();
     QTest::keyClick(tela.get(), Qt::Key_F4);
     EXPECT_EQ(dialogos.last(), "Pronto") << dialogos.join(" | ").toStdString();
     EXPECT_EQ(Valor(QStringLiteral("select SITUACAO from CTE_MASTER where CODIGO = %1").arg(cte.Codigo)), "C");
     EXPECT_EQ(Linhas(), 0);
     EXPECT_LE(tela->width(), 1366);
+}
+
+TEST_F(TelaConsoleCTe, BotoesSeguemAAbaEOsDireitos) {
+    const auto visiveis = [&] {
+        int n = 0;
+        for (TBotaoBS* b : {tela->btNovo, tela->btAlterar, tela->btCancelar, tela->btInutilizar, tela->btRecuperar, tela->btCCe,
+                            tela->btImprimir, tela->btEmail})
+            n += b->isVisible() ? 1 : 0;
+        return n;
+    };
+    tela->abas->setCurrentIndex(0);   // "Transmitido": everything
+    EXPECT_EQ(visiveis(), 8);
+    tela->abas->setCurrentIndex(1);   // "Aberto": neither print nor e-mail
+    EXPECT_FALSE(tela->btImprimir->isVisible());
+    EXPECT_FALSE(tela->btEmail->isVisible());
+    tela->abas->setCurrentIndex(5);   // "Contingência": print, no e-mail
+    EXPECT_TRUE(tela->btImprimir->isVisible());
+    EXPECT_FALSE(tela->btEmail->isVisible());
+    // A user without rights on the screen sees neither Novo nor the editing buttons, and their keys do nothing.
+    dados.eSupervisor = false;
+    tela = std::make_unique<TfrmConsCTe_Rodo>(dados, nullptr);
+    tela->show();
+    for (TBotaoBS* b : {tela->btNovo, tela->btAlterar, tela->btCancelar, tela->btInutilizar, tela->btRecuperar, tela->btCCe})
+        EXPECT_FALSE(b->isVisible());
+    const QString antes = Valor("select count(*) from CTE_MASTER");
+    QTest::keyClick(tela.get(), Qt::Key_F2);
+    EXPECT_EQ(Valor("select count(*) from CTE_MASTER"), antes);
+}
+
+TEST_F(TelaConsoleCTe, InutilizarPeloPainelCriaAsLinhasDaFaixa) {
+    dialogos.clear();
+    tela->Inutilizar(QDate::currentDate().year() % 100, 1, 10, 12, "curta");
+    EXPECT_EQ(dialogos, QStringList{"Atenção"});
+    EXPECT_EQ(Valor("select count(*) from CTE_MASTER where SITUACAO = 'I'"), "0");
+    dialogos.clear();
+    tela->Inutilizar(QDate::currentDate().year() % 100, 1, 10, 12, "QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO");
+    EXPECT_EQ(dialogos, QStringList{"Pronto"});
+    EXPECT_EQ(Valor("select list(NUMERO, ',') from (select NUMERO from CTE_MASTER where SITUACAO = 'I' order by NUMERO)"), "10,11,12");
+}
+
+TEST_F(TelaConsoleCTe, TituloDaColunaMudaABuscaEAOrdem) {
+    TNumeracaoCTe::CriarCTe(*con, 1, QDate::currentDate());
+    TNumeracaoCTe::CriarCTe(*con, 1, QDate::currentDate());
+    Sql(QStringLiteral("update CTE_MASTER set TOTAL = 1500 where CODIGO = %1").arg(cte.Codigo));
+    tela->abas->setCurrentIndex(1);   // "Aberto": numbers 1, 2, 3
+    const auto numeros = [&] {
+        QStringList r;
+        for (int i = 0; i < Linhas(); ++i) r << tela->grade->model()->index(i, 1).data().toString();
+        return r.join(',');
+    };
+    EXPECT_EQ(numeros(), "1,2,3");
+    tela->OrdenarPor(1);   // "Número" again: descending
+    EXPECT_EQ(numeros(), "3,2,1");
+    tela->OrdenarPor(5);   // "Total": ascending, the search by value
+    EXPECT_EQ(tela->lbLocalizar->text(), "Localizar <<Total>>");
+    tela->edLocalizar->setText("1000");
+    tela->AplicarFiltro();
+    EXPECT_EQ(numeros(), "1");   // only the fixture's CT-e has a total
 }

@@ -8,6 +8,21 @@
 #include "fiscal/transport/DmCTe.h"
 #include "fiscal/transport/NumeracaoCTe.h"
 #include "fiscal/transport/TransmissaoCTe.h"
+#include "fiscal/transport/EditorCTe.h"
+#include "fiscal/transport/telas/FrmCadCTe.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
+#include "core/data/ItensMenu.h"
+#include "core/data/Permissoes.h"
+#include "registers/ServicosCadastros.h"
+#include "ui/reports/RelatorioHtml.h"
+#include <QDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -39,6 +54,32 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
         const TConfiguracaoCTe c = TdmCTe::ConfiguraCTe(d.Conexao, d.idEmpresa, TModeloCTe::moCTe);
         return std::make_unique<TComponenteCTe>(c, TdmCTe::AbrirCertificado(c));
     };
+    AbrirEditor = [this](int codigo) {
+        TfrmCadCTe editor(d, codigo, this);
+        editor.CriarComponente = CriarComponente;
+        editor.exec();
+    };
+    EnviarEmail = [this](int codigo) {
+        const TEmailCTe e = DadosDoEmailCTe(d.Conexao, codigo);
+        TFrmEmail janela(d.Conexao, d.idEmpresa, this);
+        janela.vNumero = QString::number(codigo);
+        janela.vNome = e.Fantasia;
+        janela.vTipo = QStringLiteral("CTE");
+        janela.eCTe = true;
+        janela.XmlCTe = e.Xml;
+        janela.LstAnexo->addItem(e.Chave);
+        janela.EdtAssunto->setText(QStringLiteral("CTE nº") + e.Numero);
+        janela.edtMensagem->setPlainText(QStringLiteral("SEGUE EM ANEXO XML E DACTE CTE nº") + e.Numero);
+        janela.exec();
+    };
+    try {
+        Habilitacoes(d, ItemMenu::MnCTE, QStringLiteral("frmConsCTe_Rodo"));
+        m_incluir = d.eSupervisor || PodeNoBotao(d, "INCLUIR");
+        m_editar = d.eSupervisor || PodeNoBotao(d, "EDITAR");
+        m_pesquisaPorParte = OpcoesDaEmpresa(d).PesquisaPorParte;
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("CTe"), QStringLiteral("direitos da tela CTe"), MensagemDaExcecao(e));
+    }
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
@@ -67,11 +108,15 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     filtros->addWidget(new QLabel(QStringLiteral("até"), area));
     filtros->addWidget(edFim);
     filtros->addSpacing(16);
-    filtros->addWidget(new QLabel(QStringLiteral("Localizar <<Número>>"), area));
+    lbLocalizar = new QLabel(QStringLiteral("Localizar <<Número>>"), area);
+    lbLocalizar->setObjectName(QStringLiteral("lbLocalizar"));
+    filtros->addWidget(lbLocalizar);
     filtros->addWidget(edLocalizar, 1);
     la->addLayout(filtros);
     abas = new QTabBar(area);
     abas->setObjectName(QStringLiteral("abas"));
+    // A click leaves the focus on the tabs, so the arrows walk them.
+    abas->setFocusPolicy(Qt::StrongFocus);
     for (const char* a : kAbas) abas->addTab(QString::fromUtf8(a));
     connect(abas, &QTabBar::currentChanged, this, [this] { AplicarFiltro(); });
     la->addWidget(abas);
@@ -81,20 +126,45 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     grade->setObjectName(QStringLiteral("grade"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
-    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Transmitir(); });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) { OrdenarPor(secao); });
     la->addWidget(grade, 1);
     lbTotal = new QLabel(area);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
     la->addWidget(lbTotal, 0, Qt::AlignRight);
     caixa->addWidget(area, 1);
     auto* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);
     btNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Novo CT-e, numerado na série do CT-e"),
                                 [this] { Novo(); }, fnNovo);
-    btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite o CT-e aberto ou em contingência"),
-                                      [this] { Transmitir(); }, fnProcessar);
+    btAlterar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o CT-e aberto ou em contingência"),
+                                   [this] { Alterar(); }, fnEditar);
     btCancelar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela o CT-e transmitido"),
                                     [this] { Cancelar(); }, fnCancelar);
+    btInutilizar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Inutilizar"), QStringLiteral("Inutiliza uma faixa de números"),
+                                      [this] { PainelInutilizar(); }, fnExcluir);
+    btRecuperar = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Recuperar"), QStringLiteral("Recupera o CT-e na Sefaz"),
+                                     [this] { Recuperar(); }, fnAtualizar);
+    btCCe = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · CCe"), QStringLiteral("Carta de correção"), [this] { PainelCCe(); }, fnEditar);
+    btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Imprimir"), QStringLiteral("DACTE do CT-e"), [this] { Imprimir(); }, fnImprimir);
+    btEmail = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Email"), QStringLiteral("Envia o XML e o DACTE por e-mail"),
+                                 [this] { Email(); }, fnNeutro);
+    btRelatorio = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Relatório"), QStringLiteral("Lista dos CT-e"), [this] { Relatorio(); },
+                                     fnImprimir);
+    btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · Whats"), QStringLiteral("Deixa o PDF do DACTE pronto para enviar"),
+                                 [this] { Whats(); }, fnNeutro);
     btFechar = CriarBotaoDaFuncao(rodape, QStringLiteral("Fechar"), QStringLiteral("Fecha a lista"), [this] { close(); }, fnSair);
+    btNovo->setObjectName(QStringLiteral("btNovo"));
+    btAlterar->setObjectName(QStringLiteral("btAlterar"));
+    btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    btInutilizar->setObjectName(QStringLiteral("btInutilizar"));
+    btRecuperar->setObjectName(QStringLiteral("btRecuperar"));
+    btCCe->setObjectName(QStringLiteral("btCCe"));
+    btImprimir->setObjectName(QStringLiteral("btImprimir"));
+    btEmail->setObjectName(QStringLiteral("btEmail"));
+    btRelatorio->setObjectName(QStringLiteral("btRelatorio"));
+    btWhats->setObjectName(QStringLiteral("btWhats"));
+    btFechar->setObjectName(QStringLiteral("btFechar"));
     caixa->addWidget(rodape);
     AplicarFiltro();
     edLocalizar->setFocus();
@@ -108,7 +178,10 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     f.inicio = edInicio->date();
     f.fim = edFim->date();
     f.texto = edLocalizar->text();
-    f.situacao = QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 5)]);
+    f.situacao = SituacaoDaAba();
+    f.pesquisaPorParte = m_pesquisaPorParte;
+    f.coluna = m_coluna;
+    f.decrescente = m_decrescente;
     try {
         auto q = ListarCTe(d.Conexao, f);
         m_modelo->Carregar(*q);
@@ -117,12 +190,25 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     }
     static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Serviço"};
     for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
+    // The code, the situation and the service value serve the screen, not the operator.
+    for (int i : {0, 6, 7}) grade->setColumnHidden(i, i < m_modelo->columnCount());
     Decimal total(0, 2);
+    // The model keeps NUMERIC values as decimals, not text.
     for (int r = 0; r < m_modelo->rowCount(); ++r)
-        if (auto v = Decimal::Ler(m_modelo->Valor(r, 7).toString())) total += *v;
+        if (!TCampo::EhNulo(m_modelo->Valor(r, 7))) total += TCampo::ComoDecimal(m_modelo->Valor(r, 7));
     lbTotal->setText(QStringLiteral("Total: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total.ParaDouble(), 'f', 2));
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
-    btCancelar->setVisible(f.situacao == QLatin1String("T"));
+    AplicarBotoes();
+}
+
+QString TfrmConsCTe_Rodo::SituacaoDaAba() const { return QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 5)]); }
+
+void TfrmConsCTe_Rodo::AplicarBotoes() {
+    const QString s = SituacaoDaAba();
+    btImprimir->setVisible(s == QLatin1String("T") || s == QLatin1String("C") || s == QLatin1String("O"));
+    btEmail->setVisible(s == QLatin1String("T"));
+    btNovo->setVisible(m_incluir);
+    for (TBotaoBS* b : {btAlterar, btCancelar, btInutilizar, btRecuperar, btCCe}) b->setVisible(m_editar);
 }
 
 int TfrmConsCTe_Rodo::CodigoAtual() const {
@@ -141,37 +227,37 @@ void TfrmConsCTe_Rodo::Executar(const QString& acao, const std::function<void()>
 }
 
 void TfrmConsCTe_Rodo::Novo() {
-    Executar(QStringLiteral("novo CT-e"), [this] {
-        const TCTeNovo n = TNumeracaoCTe::CriarCTe(d.Conexao, d.idEmpresa, Relogio::Agora().date());
-        Informar(QStringLiteral("CT-e novo"), QStringLiteral("O CT-e %1 (série %2) foi criado ABERTO.").arg(n.Numero).arg(n.Serie));
+    int codigo = 0;
+    Executar(QStringLiteral("novo CT-e"), [&] {
+        codigo = TNumeracaoCTe::CriarCTe(d.Conexao, d.idEmpresa, Relogio::Agora().date()).Codigo;
         abas->setCurrentIndex(1);
     });
+    if (codigo > 0) Executar(QStringLiteral("editor do CT-e"), [&] { AbrirEditor(codigo); });
 }
 
-void TfrmConsCTe_Rodo::Transmitir() {
+void TfrmConsCTe_Rodo::Alterar() {
     const int codigo = CodigoAtual();
-    const QString sit = QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 5)]);
     if (codigo <= 0) return;
+    const QString sit = SituacaoDaAba();
     if (sit != QLatin1String("A") && sit != QLatin1String("O")) {
         Avisar(QStringLiteral("Atenção"), QStringLiteral("Não é possivel alterar CTe!"));
         return;
     }
-    Executar(QStringLiteral("transmitir CT-e"), [this, codigo] {
-        std::unique_ptr<TComponenteCTe> comp = CriarComponente();
-        TTransmissaoCTe t(d.Conexao, *comp, codigo);
-        t.Transmitir();
-    });
+    Executar(QStringLiteral("editor do CT-e"), [this, codigo] { AbrirEditor(codigo); });
 }
 
 void TfrmConsCTe_Rodo::Cancelar() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Deseja Cancelar CTe?"))) return;
+    if (SituacaoDaAba() != QLatin1String("T")) return;
+    const TCabecalhoCTe cab = LerCabecalhoCTe(d.Conexao, codigo);
+    const QString numero = QString::number(cab.Numero);
     QString justificativa;
-    if (!PedirTexto(QStringLiteral("Cancelar CT-e"), QStringLiteral("Justificativa do cancelamento"),
+    if (!PedirTexto(QStringLiteral("Cancelar CT-e ") + numero, QStringLiteral("Justificativa do cancelamento"),
                     QStringLiteral("Diga por que o conhecimento está sendo cancelado. A Sefaz exige no mínimo 15 caracteres, e o texto "
                                    "vai no evento de cancelamento."),
-                    justificativa, 255, QStringLiteral("O cancelamento fica registrado na Sefaz."), false, ValidarMotivo,
+                    justificativa, 255, QStringLiteral("Série %1 - o cancelamento fica registrado na Sefaz.").arg(cab.Serie), false, ValidarMotivo,
                     QStringLiteral("Enviar cancelamento")))
         return;
     Executar(QStringLiteral("cancelar CT-e"), [this, codigo, justificativa] {
@@ -184,7 +270,10 @@ void TfrmConsCTe_Rodo::Cancelar() {
 }
 
 void TfrmConsCTe_Rodo::keyPressEvent(QKeyEvent* e) {
-    const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btNovo}, {Qt::Key_F3, btTransmitir}, {Qt::Key_F4, btCancelar}};
+    // F9 is not bound: the e-mail button is clicked.
+    const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btNovo},      {Qt::Key_F3, btAlterar},    {Qt::Key_F4, btCancelar},
+                                                {Qt::Key_F5, btInutilizar}, {Qt::Key_F6, btRecuperar}, {Qt::Key_F7, btImprimir},
+                                                {Qt::Key_F8, btCCe},        {Qt::Key_F10, btRelatorio}, {Qt::Key_F11, btWhats}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled() && botao->isVisible()) botao->Click();
@@ -195,4 +284,190 @@ void TfrmConsCTe_Rodo::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TfrmConsCTe_Rodo::PainelInutilizar() {
+    QDialog painel(this);
+    painel.setObjectName(QStringLiteral("painelInutilizar"));
+    painel.setWindowTitle(QStringLiteral("Inutilizar numeração"));
+    auto* g = new QGridLayout(&painel);
+    auto* ano = new QSpinBox(&painel);
+    ano->setObjectName(QStringLiteral("edAno"));
+    ano->setRange(2000, 2099);
+    ano->setValue(Relogio::Agora().date().year());
+    auto* serie = new QLineEdit(QString::number(SerieCTeDaEmpresa(d.Conexao, d.idEmpresa)), &painel);
+    serie->setObjectName(QStringLiteral("edSerie"));
+    auto* inicio = new QLineEdit(&painel);
+    inicio->setObjectName(QStringLiteral("edInicial"));
+    auto* fim = new QLineEdit(&painel);
+    fim->setObjectName(QStringLiteral("edFinal"));
+    for (QLineEdit* e : {serie, inicio, fim}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,9}")), e));
+    auto* justificativa = new QLineEdit(QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"), &painel);
+    justificativa->setObjectName(QStringLiteral("edJustificativa"));
+    justificativa->setMaxLength(255);
+    const QString rotulos[] = {QStringLiteral("Ano"), QStringLiteral("Modelo"), QStringLiteral("Série"), QStringLiteral("Numeração inicial"),
+                               QStringLiteral("Numeração final"), QStringLiteral("Justificativa")};
+    QWidget* campos[] = {ano, new QLabel(QStringLiteral("57"), &painel), serie, inicio, fim, justificativa};
+    for (int i = 0; i < 6; ++i) {
+        g->addWidget(new QLabel(rotulos[i], &painel), i, 0);
+        g->addWidget(campos[i], i, 1);
+    }
+    TBotaoBS* enviar = nullptr;
+    // The button stays disabled while the authority answers.
+    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Pede a inutilização à Sefaz"), [&] {
+        enviar->setEnabled(false);
+        Inutilizar(ano->value() % 100, serie->text().toInt(), inicio->text().toInt(), fim->text().toInt(), justificativa->text());
+        enviar->setEnabled(true);
+    }, fnProcessar);
+    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
+    g->addWidget(enviar, 6, 0);
+    g->addWidget(fechar, 6, 1);
+    painel.exec();
+}
+
+void TfrmConsCTe_Rodo::Inutilizar(int ano, int serie, int inicio, int fim, const QString& justificativa) {
+    if (NormalizarJustificativa(justificativa).size() < 15) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Justificativa de Inutilização deve ter mais de 15 caracteres!"));
+        return;
+    }
+    Executar(QStringLiteral("inutilizar numeracao de CT-e"), [&] {
+        std::unique_ptr<TComponenteCTe> comp = CriarComponente();
+        const TResultadoEventoCTe r = InutilizarCTe(d.Conexao, *comp, d.idEmpresa, ano, serie, inicio, fim, justificativa);
+        if (r.registrado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Inutilização realizada com sucesso!"));
+        else MostrarErro(QStringLiteral("Inutilização não registrada"),
+                         QStringLiteral("A Sefaz não inutilizou a numeração: %1 - %2").arg(r.cStat).arg(r.xMotivo));
+    });
+}
+
+void TfrmConsCTe_Rodo::Recuperar() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    Executar(QStringLiteral("recuperar CT-e"), [&] {
+        std::unique_ptr<TComponenteCTe> comp = CriarComponente();
+        if (RecuperarCTe(d.Conexao, *comp, codigo)) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("CT-e recuperado."));
+        else Informar(QStringLiteral("Recuperar"), QStringLiteral("A Sefaz não tem este CT-e autorizado."));
+    });
+}
+
+void TfrmConsCTe_Rodo::PainelCCe() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    QDialog painel(this);
+    painel.setObjectName(QStringLiteral("painelCCe"));
+    painel.setWindowTitle(QStringLiteral("Carta de Correção"));
+    auto* g = new QGridLayout(&painel);
+    auto* lista = new QListWidget(&painel);
+    lista->setObjectName(QStringLiteral("listaCCe"));
+    const auto ler = [&] {
+        lista->clear();
+        for (const TCorrecaoCTe& k : CorrecoesDoCTe(d.Conexao, codigo))
+            lista->addItem(QStringLiteral("%1 | %2 | %3 | %4%5").arg(k.Sequencia).arg(k.Grupo, k.Campo, k.Valor,
+                                                                     k.Registrada ? QString() : QStringLiteral(" (não registrada)")));
+    };
+    ler();
+    g->addWidget(lista, 0, 0, 1, 3);
+    auto* grupo = new QLineEdit(&painel);
+    auto* campo = new QLineEdit(&painel);
+    auto* valor = new QLineEdit(&painel);
+    grupo->setObjectName(QStringLiteral("edGrupo"));
+    campo->setObjectName(QStringLiteral("edCampo"));
+    valor->setObjectName(QStringLiteral("edValor"));
+    grupo->setMaxLength(20);
+    campo->setMaxLength(20);
+    valor->setMaxLength(100);
+    g->addWidget(new QLabel(QStringLiteral("Grupo"), &painel), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("Campo"), &painel), 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Valor"), &painel), 1, 2);
+    g->addWidget(grupo, 2, 0);
+    g->addWidget(campo, 2, 1);
+    g->addWidget(valor, 2, 2);
+    auto* enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Envia a carta de correção"), [&] {
+        EnviarCCe(grupo->text(), campo->text(), valor->text());
+        ler();
+    }, fnProcessar);
+    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
+    g->addWidget(enviar, 3, 0);
+    g->addWidget(fechar, 3, 2);
+    painel.resize(720, 360);
+    painel.exec();
+}
+
+void TfrmConsCTe_Rodo::EnviarCCe(const QString& grupo, const QString& campo, const QString& valor) {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    Executar(QStringLiteral("carta de correcao do CT-e"), [&] {
+        std::unique_ptr<TComponenteCTe> comp = CriarComponente();
+        TCorrecaoCTe k;
+        k.Grupo = grupo;
+        k.Campo = campo;
+        k.Valor = valor;
+        const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k);
+        if (r.registrado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."));
+        else MostrarErro(QStringLiteral("Carta de correção não registrada"),
+                         QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
+    });
+}
+
+void TfrmConsCTe_Rodo::Imprimir() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    btImprimir->setEnabled(false);
+    Executar(QStringLiteral("imprimir o DACTE"), [&] {
+        const QString pdf = GravarDACTeDoCTe(d.Conexao, d.idEmpresa, codigo);
+        Informar(QStringLiteral("DACTE"), QStringLiteral("O DACTE foi gravado."), {pdf});
+    });
+    btImprimir->setEnabled(true);
+}
+
+void TfrmConsCTe_Rodo::Email() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0 || !btEmail->isVisible()) return;
+    Executar(QStringLiteral("e-mail do CT-e"), [&] { EnviarEmail(codigo); });
+}
+
+void TfrmConsCTe_Rodo::Relatorio() {
+    if (m_modelo->rowCount() == 0) return;
+    TFiltroConsoleCTe f;
+    f.empresa = d.idEmpresa;
+    f.inicio = edInicio->date();
+    f.fim = edFim->date();
+    f.texto = edLocalizar->text();
+    f.situacao = SituacaoDaAba();
+    f.pesquisaPorParte = m_pesquisaPorParte;
+    Executar(QStringLiteral("relatorio de CT-e"), [&] {
+        auto q = ListarCTe(d.Conexao, f);
+        TRelatorioHtml r(QStringLiteral("Lista de CT-e"), QStringLiteral("%1 a %2 - %3").arg(f.inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                                          f.fim.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                                          TextoSituacaoCTe(f.situacao)));
+        r.AddColuna(QStringLiteral("Número"), QStringLiteral("NUMERO"), TAlinRel::raDireita, QString(), false);
+        r.AddColuna(QStringLiteral("Data"), QStringLiteral("DATA"), TAlinRel::raCentro, QStringLiteral("data"), false);
+        r.AddColuna(QStringLiteral("Chave"), QStringLiteral("CHAVE"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO"), TAlinRel::raEsquerda, QString(), false);
+        r.AddColuna(QStringLiteral("Total"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        r.CarregarDataset(*q);
+        r.Abrir();
+    });
+}
+
+void TfrmConsCTe_Rodo::Whats() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    Executar(QStringLiteral("DACTE para o WhatsApp"), [&] {
+        const QString pdf = GravarDACTeDoCTe(d.Conexao, d.idEmpresa, codigo, true);
+        Informar(QStringLiteral("DACTE"), QStringLiteral("O PDF do DACTE está pronto para enviar."), {pdf});
+    });
+}
+
+void TfrmConsCTe_Rodo::OrdenarPor(int secao) {
+    static const QStringList colunas = {QString(), QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Chave"),
+                                        QStringLiteral("Protocolo"), QStringLiteral("Total")};
+    const QString coluna = colunas.value(secao);
+    if (coluna.isEmpty()) return;
+    // The same column toggles the direction; another starts ascending.
+    m_decrescente = coluna == m_coluna ? !m_decrescente : false;
+    m_coluna = coluna;
+    lbLocalizar->setText(QStringLiteral("Localizar <<") + coluna + QStringLiteral(">>"));
+    AplicarFiltro();
+    if (coluna == QLatin1String("Protocolo") || coluna == QLatin1String("Total")) edLocalizar->setFocus();
+    else edInicio->setFocus();
 }
