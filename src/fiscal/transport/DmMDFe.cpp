@@ -79,6 +79,13 @@ int TipoComponenteDoCodigo(const QString& codigo) {
     return -1;
 }
 
+QStringList ChavesDoTexto(const QString& texto) {
+    QStringList r;
+    for (const QString& pedaco : texto.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts))
+        if (pedaco.size() == 44 && !r.contains(pedaco)) r << pedaco;
+    return r;
+}
+
 int ProximaSequenciaEventoMDFe(TConexao& conexao, const QString& chave) {
     TConsulta q(conexao, QStringLiteral("select max(e.N_SEQ_EVENTO) from MDFE_EVENTOS e join MDFE_MASTER m on m.CODIGO = e.FK_MDFE_MASTER "
                                         "where m.CHAVE = :C"));

@@ -42,6 +42,9 @@ struct TMDFePagtoEvento {
 // The layout code of a component type typed by the operator ("01".."04",
 // "99"); -1 for anything else.
 int TipoComponenteDoCodigo(const QString& codigo);
+// The 44-digit keys in a pasted text, in order, each once; pieces of
+// other lengths are ignored.
+QStringList ChavesDoTexto(const QString& texto);
 // Next sequence of the events of a key: highest N_SEQ_EVENTO + 1, or 1.
 int ProximaSequenciaEventoMDFe(TConexao& conexao, const QString& chave);
 // Protocol of the last registered closing of a key; empty when none.
