@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "fiscal/rules/RegrasContingenciaDFe.h"
+#include "fiscal/transport/DmCTe.h"
 #include "fiscal/transport/OfflineCTe.h"
 #include "fiscal/transport/mdfe/DocumentoMDFe.h"
 #include "platform/base/Excecao.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/fiscal/Assinatura.h"
 #include "platform/fiscal/ClienteMDFe.h"
+#include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QDate>
@@ -100,6 +102,18 @@ QString ProtocoloEncerramentoMDFe(TConexao& conexao, const QString& chave) {
     q.Param("C").ComoTexto(ChaveSemPrefixo(chave));
     q.Abrir();
     return q.Vazia() || q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+
+TComponenteMDFe TDmMDFe::ConfiguraMDFe(TConexao& conexao, int empresa) {
+    const TConfiguracaoCTe cte = TdmCTe::ConfiguraCTe(conexao, empresa, TModeloCTe::moCTe);
+    TConsulta q(conexao, QStringLiteral("select MDFE_PATH_SCHEMA from VENDAS_PARAMETROS where EMPRESA = :E"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    TComponenteMDFe c;
+    c.tpAmb = cte.tpAmb;
+    c.pastaEsquemas = EsquemaFiscal::PastaEmUso(q.Vazia() || q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto().trimmed());
+    c.certificado = TdmCTe::AbrirCertificado(cte);
+    return c;
 }
 
 TDmMDFe::TDmMDFe(TConexao& conexao, TComponenteMDFe componente, int usuario)

@@ -52,6 +52,9 @@ QString ProtocoloEncerramentoMDFe(TConexao& conexao, const QString& chave);
 
 class TDmMDFe {
 public:
+    // The company's MDF-e settings: environment, schema folder
+    // (MDFE_PATH_SCHEMA, else the program's), its certificate.
+    static TComponenteMDFe ConfiguraMDFe(TConexao& conexao, int empresa);
     TDmMDFe(TConexao& conexao, TComponenteMDFe componente, int usuario);
     bool EnviarCancelamento(const QString& chave, const QString& protocolo, const QString& justificativa, const QString& cnpjEmit);
     bool EnviarEncerramento(const QString& chave, const QString& protocolo, const QString& cnpjEmit, int codUF, int codMun);

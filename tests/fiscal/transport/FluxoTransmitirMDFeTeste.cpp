@@ -6,7 +6,9 @@
 #include "LojaMDFe.h"
 
 #include "core/dialogs/Dialogo.h"
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/DamdfeMDFe.h"
+#include "platform/base/Excecao.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
 #include "platform/base/Relogio.h"
 #include "platform/fiscal/EsquemaFiscal.h"
@@ -185,4 +187,38 @@ TEST(PrazoMDFeOffline, NotaDasHorasQueFaltam) {
     EXPECT_TRUE(TTransmissaoMDFe::NotaDoPrazo(base.addSecs(30 * 3600), base).contains("Faltam 138 horas"));
     EXPECT_TRUE(TTransmissaoMDFe::NotaDoPrazo(base.addSecs(170 * 3600), base).contains("JÁ VENCEU"));
     EXPECT_EQ(TTransmissaoMDFe::NotaDoPrazo(base, QDateTime()), "Transmita de novo quando a Sefaz voltar.");
+}
+
+// Cancelling an open manifest whose send went unanswered asks the authority
+// first: authorised, it is cancelled by event; unknown, only locally.
+TEST_F(FluxoMDFe, CancelarAbertoConsultaAChaveAntes) {
+    sim->Roteirizar(Passo(107));
+    sim->Roteirizar(Passo(100, 5));    // authorised, the answer lost
+    sim->Roteirizar(Passo(999, 5));    // and the key query right after
+    EXPECT_EQ(F3(), "A");
+    const QString chave = Coluna("CHAVE");
+    ASSERT_TRUE(sim->MDFeAutorizados().contains(chave));
+    EXPECT_THROW(CancelarMDFe(*con, comp, 1, "curto", 7), Excecao);
+    EXPECT_EQ(CancelarMDFe(*con, comp, 1, "Viagem desfeita pelo cliente", 7), TDesfechoCancelamentoMDFe::PorEvento);
+    EXPECT_EQ(Coluna("SITUACAO"), "C");
+    EXPECT_TRUE(sim->Requisicoes().contains("eventoMDFe"));
+    EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) from MDFE_EVENTOS"), "1|110111");
+
+    // Another open manifest the authority never got: cancelled here, no event.
+    Sql("update MDFE_MASTER set CODIGO = 2, SITUACAO = 'A', NUMERO_MDFE = 9 where CODIGO = 1");
+    Sql("update MDFE_DETALHE set FK_MDFE_MASTER = 2");
+    Sql("insert into MDFE_MASTER select 1, FK_EMPRESA, SERIE, 8, DATA, null, 'A', null, null, null, TIPO_MDFE, TIPO, MODAL, FK_TRANSPORTADOR, "
+        "FK_MOTORISTA, PLACA, CARGA_PROPRIA, UF_INICIO, UF_FIM, ID_ORIGEM, ID_DESTINO, ID_MUNICIPIO, QTD_CTE, VALOR_CARGA, QTD_CARGA, "
+        "UNIDADE_CARGA, TIPO_CARGA, PRODUTO_PREDOMINANTE, COD_BARRA, NCM, INFCPL, INFADFISCO, DH_INI_VIAGEM, IND_CANAL_VERDE, "
+        "IND_CARREGA_POSTERIOR, IND_ALTO_DESEMP, CATEG_COMB_VEIC, COD_AG_PG, RESP_VP, IND_PAG, RESP_SEGURO, CNPJ_RESPONSAVEL, "
+        "NOME_SEGURADORA, CPF_SEGURADORA, NUMERO_APOLICE, NUMERO_AVERBACAO, NUMEROAVERBACAO, FK_RESP_TECNICO, C_EMI_MDF, null, null, "
+        "null, null from MDFE_MASTER where CODIGO = 2");
+    Sql("update MDFE_DETALHE set FK_MDFE_MASTER = 1");
+    sim->Roteirizar(Passo(107));
+    sim->Roteirizar(Passo(999, 5));
+    sim->Roteirizar(Passo(217));
+    EXPECT_EQ(F3(), "A");
+    EXPECT_EQ(CancelarMDFe(*con, comp, 1, "Viagem desfeita pelo cliente", 7), TDesfechoCancelamentoMDFe::Local);
+    EXPECT_EQ(Coluna("SITUACAO"), "C");
+    EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "1");
 }
