@@ -8,6 +8,7 @@
 #include "platform/db/Transacao.h"
 #include "platform/fiscal/ChaveAcesso.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -77,6 +78,44 @@ void AtualizarTotais(TConexao& c, TTransacao& tr, int codigo) {
 }  // namespace
 
 namespace EditorMDFe {
+namespace {
+std::vector<TOpcao> Opcoes(TConexao& c, const QString& sql, const std::function<void(TConsulta&)>& p = {}) {
+    TConsulta q(c, sql);
+    if (p) p(q);
+    q.Abrir();
+    std::vector<TOpcao> r;
+    for (; !q.Eof(); q.Proximo()) r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).EhNulo() ? QString() : q.Campo(1).ComoTexto().trimmed()});
+    return r;
+}
+}  // namespace
+
+std::vector<TOpcao> Transportadoras(TConexao& c) {
+    return Opcoes(c, QStringLiteral("select CODIGO, NOME from TRANSPORTADORA order by NOME, CODIGO"));
+}
+std::vector<TOpcao> Motoristas(TConexao& c, int transportador) {
+    return Opcoes(c, QStringLiteral("select CODIGO, NOME from TRANSPORTADORA_MOTORISTA where FK_TRANSPORTADORA = :T order by NOME, CODIGO"),
+                  [&](TConsulta& q) { q.Param("T").ComoInteiro(transportador); });
+}
+QStringList Placas(TConexao& c) {
+    TConsulta q(c, QStringLiteral("select PLACA from VEICULOS_CAVALO order by PLACA"));
+    q.Abrir();
+    QStringList r;
+    for (; !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto().trimmed();
+    return r;
+}
+std::vector<TOpcao> Cidades(TConexao& c, const QString& uf) {
+    return Opcoes(c, QStringLiteral("select CODIGO, DESCRICAO from CIDADE where UF = :U order by DESCRICAO"),
+                  [&](TConsulta& q) { q.Param("U").ComoTexto(uf.trimmed().toUpper()); });
+}
+std::vector<TOpcao> Destinatarios(TConexao& c) {
+    return Opcoes(c, QStringLiteral("select CODIGO, NOME from CTE_DESTINATARIO order by NOME, CODIGO"));
+}
+QString TextoSituacao(const QString& s) {
+    static const QHash<QString, QString> t = {{"A", "ABERTO"}, {"T", "TRANSMITIDO"}, {"O", "CONTINGÊNCIA"},
+                                              {"D", "DUPLICIDADE"}, {"C", "CANCELADO"}, {"E", "ENCERRADO"}};
+    return t.value(s.trimmed().toUpper());
+}
+
 TCabecalhoMDFe Ler(TConexao& c, int codigo) {
     TConsulta q(c, QStringLiteral("select * from MDFE_MASTER where CODIGO = :C"));
     q.Param("C").ComoInteiro(codigo);

@@ -29,6 +29,18 @@ struct TDocumentoMDFe {
 };
 
 namespace EditorMDFe {
+// The pickers' lists, by name (cities by description).
+struct TOpcao {
+    int Codigo = 0;
+    QString Texto;
+};
+std::vector<TOpcao> Transportadoras(TConexao& conexao);
+std::vector<TOpcao> Motoristas(TConexao& conexao, int transportador);
+QStringList Placas(TConexao& conexao);
+std::vector<TOpcao> Cidades(TConexao& conexao, const QString& uf);
+std::vector<TOpcao> Destinatarios(TConexao& conexao);
+QString TextoSituacao(const QString& situacao);
+
 TCabecalhoMDFe Ler(TConexao& conexao, int codigo);
 std::vector<TDocumentoMDFe> Documentos(TConexao& conexao, int codigo);
 QStringList Percurso(TConexao& conexao, int codigo);
