@@ -1,6 +1,7 @@
 #include "platform/fiscal/ClienteMDFe.h"
 
 #include "platform/fiscal/Assinatura.h"
+#include "platform/fiscal/ClienteSefaz.h"
 #include "platform/fiscal/StatusFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
 
@@ -40,8 +41,11 @@ QString Endereco(int tpAmb, TServicoMDFe servico) {
     const QString nome = QString::fromLatin1(kServicos[static_cast<int>(servico)]);
     const QString url = (tpAmb == 1 ? QStringLiteral("https://mdfe.svrs.rs.gov.br/ws/") : QStringLiteral("https://mdfe-homologacao.svrs.rs.gov.br/ws/")) +
                         nome + '/' + nome + QStringLiteral(".asmx");
+    // Homologation may point at the authority simulated on this computer (the program's start-up sets it).
+    const QString local = tpAmb != 1 ? EnderecosSefaz::BaseHomologacaoLocal() : QString();
     std::lock_guard l(Trava());
-    return Base().isEmpty() ? url : Base() + QUrl(url).path();
+    if (!Base().isEmpty()) return Base() + QUrl(url).path();
+    return local.isEmpty() ? url : local + QUrl(url).path();
 }
 QString EnderecoEvento(int tpAmb) { return Endereco(tpAmb, TServicoMDFe::RecepcaoEvento); }
 QString Wsdl(TServicoMDFe servico) {

@@ -165,6 +165,11 @@ bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA) {
     return local;
 }
 
+QString BaseHomologacaoLocal() {
+    QMutexLocker l(&travaBase);
+    return baseHomologacaoLocal;
+}
+
 QString CAHomologacaoLocal() {
     QMutexLocker l(&travaBase);
     return caHomologacaoLocal;

@@ -65,6 +65,8 @@ void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& 
 // is taken (false otherwise); production notes never leave for it.
 bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA);
 QString CAHomologacaoLocal();
+// The local homologation base set above; empty when none.
+QString BaseHomologacaoLocal();
 // The service's namespace, its operation and the SOAP 1.2 action
 // (namespace + "/" + operation, as the WSDL names it).
 QString Wsdl(TServicoSefaz servico);

@@ -34,7 +34,8 @@ const QStringList kUFs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", 
 void Preencher(QComboBox* cb, const std::vector<EditorMDFe::TOpcao>& opcoes, int atual) {
     cb->clear();
     cb->addItem(QString(), 0);
-    for (const auto& o : opcoes) cb->addItem(QStringLiteral("%1 - %2").arg(o.Codigo).arg(o.Texto), o.Codigo);
+    // By name first: the operator types the first letters of the name.
+    for (const auto& o : opcoes) cb->addItem(QStringLiteral("%1 (%2)").arg(o.Texto).arg(o.Codigo), o.Codigo);
     cb->setCurrentIndex(qMax(0, cb->findData(atual)));
 }
 int Codigo(const QComboBox* cb) { return cb->currentData().toInt(); }
@@ -136,6 +137,8 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     caixa->addWidget(area, 1);
 
     auto* rodape = CriarRodape(this);
+    // Inside a layout the footer keeps its own height.
+    rodape->setMinimumHeight(64);
     btGravar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava o manifesto"), [this] { Gravar(); }, fnGravar);
     btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite o manifesto à Sefaz"),
                                       [this] { Transmitir(); }, fnProcessar);

@@ -77,6 +77,8 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     connect(edLacre, &QLineEdit::returnPressed, this, [this] { IncluirLacre(); });
     connect(edPix, &QLineEdit::returnPressed, this, [this] { IncluirPagamento(); });
     auto* rodape = CriarRodape(this);
+    // Inside a layout the footer keeps its own height.
+    rodape->setMinimumHeight(64);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir CIOT"), QStringLiteral("Grava o CIOT"), [this] { IncluirCIOT(); }, fnNovo);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Lacre"), QStringLiteral("Grava o lacre"), [this] { IncluirLacre(); }, fnNovo);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Pagamento"), QStringLiteral("Grava o pagamento com o componente e o banco"),

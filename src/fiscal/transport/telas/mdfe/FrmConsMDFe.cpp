@@ -80,6 +80,8 @@ TfrmConsMDFe::TfrmConsMDFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     la->addWidget(grade, 1);
     caixa->addWidget(area, 1);
     auto* rodape = CriarRodape(this);
+    // Inside a layout the footer keeps its own height.
+    rodape->setMinimumHeight(64);
     btNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Novo MDF-e, numerado na série do MDF-e"), [this] { Novo(); },
                                 fnNovo);
     btAlterar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o manifesto"),

@@ -34,11 +34,14 @@ TfrmEncerrar::TfrmEncerrar(TDados& dados, QWidget* dono) : QDialog(dono), d(dado
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     caixa->addWidget(grade, 1);
     auto* rodape = CriarRodape(this);
+    // Inside a layout the footer keeps its own height.
+    rodape->setMinimumHeight(64);
     btPesquisar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Pesquisar"), QStringLiteral("Pergunta à Sefaz"), [this] { Pesquisar(); },
                                      fnConsultar);
     btEncerrar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Encerrar"), QStringLiteral("Encerra o manifesto escolhido"),
                                     [this] { Encerrar(); }, fnProcessar);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a lista"), [this] { accept(); }, fnSair);
+    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a lista"), [this] { accept(); }, fnSair)
+        ->setObjectName(QStringLiteral("btSairEncerrar"));
     caixa->addWidget(rodape);
     Carregar();
 }
@@ -86,5 +89,6 @@ void TfrmEncerrar::Encerrar() {
 void TfrmEncerrar::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F2) return btPesquisar->Click();
     if (e->key() == Qt::Key_F3) return btEncerrar->Click();
+    if (e->key() == Qt::Key_Escape) return accept();
     QDialog::keyPressEvent(e);
 }
