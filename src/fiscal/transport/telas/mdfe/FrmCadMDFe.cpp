@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "fiscal/transport/mdfe/ImportacaoMDFe.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "platform/base/Excecao.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -144,6 +146,8 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
                                       [this] { Transmitir(); }, fnProcessar);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("O DAMDFE em PDF"), [this] { Imprimir(); },
                                     fnImprimir);
+    btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Importar"), QStringLiteral("CT-e pelo número, ou XML de CT-e/NF-e"),
+                                    [this] { Importar(); }, fnConsultar);
     btComplementos = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Complement."), QStringLiteral("CIOT, lacres e pagamentos"),
                                         [this] { Complementos(); }, fnEditar);
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("F12 · Sair"), QStringLiteral("Fecha o manifesto"), [this] {
@@ -211,6 +215,7 @@ void TfrmCadMDFe::AplicarSituacaoNaTela() {
     btGravar->setEnabled(aberto);
     btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
     btComplementos->setEnabled(aberto);
+    btImportar->setEnabled(aberto);
     setWindowTitle(QStringLiteral("Emissão de MDF-e — %1").arg(EditorMDFe::TextoSituacao(m_situacao)));
 }
 
@@ -299,6 +304,30 @@ void TfrmCadMDFe::Imprimir() {
     });
 }
 
+void TfrmCadMDFe::Importar() {
+    QString texto;
+    if (!PedirTexto(QStringLiteral("Importar para o MDF-e"), QStringLiteral("Número do CT-e ou XML"),
+                    QStringLiteral("Digite o número de um CT-e transmitido desta empresa, ou o caminho de um XML de CT-e ou de NF-e."), texto, 260,
+                    QStringLiteral("O documento entra nos itens do manifesto, com o seu destinatário.")))
+        return;
+    texto = texto.trimmed();
+    bool numero = false;
+    const int n = texto.toInt(&numero);
+    TImportacaoMDFe r;
+    if (numero) {
+        r = ImportarCTePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario);
+    } else {
+        QFile f(texto);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Arquivo não encontrado!"));
+            return;
+        }
+        r = ImportarXmlNoMDFe(d.Conexao, m_codigo, f.read(20 * 1024 * 1024), d.idUsuario);
+    }
+    if (!r.Mensagem.isEmpty()) Avisar(r.Importado ? QStringLiteral("Importado") : QStringLiteral("Importar"), r.Mensagem);
+    Carregar();
+}
+
 void TfrmCadMDFe::Complementos() {
     if (gradeDocumentos->rowCount() == 0) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e/CT-e antes de abrir os complementos."));
@@ -310,7 +339,7 @@ void TfrmCadMDFe::Complementos() {
 
 void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btGravar}, {Qt::Key_F3, btTransmitir}, {Qt::Key_F4, btImprimir},
-                                                {Qt::Key_F9, btComplementos}};
+                                                {Qt::Key_F5, btImportar}, {Qt::Key_F9, btComplementos}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled()) botao->Click();

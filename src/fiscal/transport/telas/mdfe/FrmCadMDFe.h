@@ -28,6 +28,7 @@ public:
     void Transmitir();
     void Imprimir();
     void Complementos();
+    void Importar();
     void IncluirDocumento();
     void IncluirPercurso();
 
@@ -38,7 +39,7 @@ public:
     QLineEdit *edProduto = nullptr, *edNcm = nullptr, *edChave = nullptr, *edValor = nullptr, *edPeso = nullptr, *edUFPercurso = nullptr;
     QTableWidget* gradeDocumentos = nullptr;
     QListWidget* listaPercurso = nullptr;
-    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btSair = nullptr;
+    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSair = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
