@@ -222,3 +222,18 @@ TEST_F(FluxoMDFe, CancelarAbertoConsultaAChaveAntes) {
     EXPECT_EQ(Coluna("SITUACAO"), "C");
     EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "1");
 }
+
+// A number sent without an answer, then the authority down: off-line takes
+// a new number and the old one is kept pending, never handed out again.
+TEST_F(FluxoMDFe, OfflineDepoisDeEnvioSemRespostaTomaNumeroNovoEGuardaOVelho) {
+    PrimeiroEnvioSemResposta();
+    const QString chaveVelha = Coluna("CHAVE");
+    sim->Roteirizar(Passo(999, 5));   // the key query: no answer
+    sim->Roteirizar(Passo(999, 5));   // status: no answer
+    EXPECT_EQ(F3(), "O");
+    EXPECT_TRUE(dialogos.contains("Número novo")) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Coluna("NUMERO_MDFE"), "9");
+    EXPECT_NE(Coluna("CHAVE"), chaveVelha);
+    EXPECT_EQ(Coluna("CHAVE").mid(25, 9), "000000009");
+    EXPECT_EQ(Valor("select NUMERO || '|' || SITUACAO || '|' || CHAVE from DFE_NUMERO_PENDENTE"), "8|P|" + chaveVelha);
+}
