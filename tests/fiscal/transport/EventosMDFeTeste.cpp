@@ -5,6 +5,7 @@
 
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/DmMDFe.h"
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/NaoEncerradosMDFe.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
 #include "platform/base/Excecao.h"
@@ -171,4 +172,15 @@ TEST_F(EventosMDFeAutorizado, NaoEncerradosConciliaCadaTransmitidoEGuardaSoAList
     dialogos.clear();
     tela.Pesquisar();   // 112: nothing open and nothing in T to reconcile
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(',').toStdString();
+}
+
+// The console's event menu: only an authorised manifest, each event under the next sequence.
+TEST_F(EventosMDFeAutorizado, MenuDeEventosDoConsole) {
+    EXPECT_EQ(IncluirDFeMDFe(*con, comp, 1, ChaveNFe(4001) + " 12345 " + ChaveNFe(4002), 7), 2) << sim->UltimoErro().toStdString();
+    IncluirCondutorMDFe(*con, comp, 1, "PEDRO LIMA", "529.982.247-25", 7);
+    EXPECT_EQ(Valor("select list(TIPO_EVENTO || ':' || N_SEQ_EVENTO, ',') from (select * from MDFE_EVENTOS order by CODIGO)"),
+              "110115:1,110114:2");
+    Sql("update MDFE_MASTER set SITUACAO = 'E' where CODIGO = 1");
+    EXPECT_THROW(IncluirCondutorMDFe(*con, comp, 1, "PEDRO LIMA", "52998224725", 7), Excecao);
+    EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "2");
 }

@@ -75,3 +75,30 @@ QString ImprimirDAMDFE(TConexao& c, int codigo) {
     if ((s != QLatin1String("T") && s != QLatin1String("O")) || q.Campo(1).EhNulo()) return {};
     return GerarDAMDFe(q.Campo(1).ComoTexto().toUtf8(), q.Campo(2).EhNulo() ? QString() : q.Campo(2).ComoTexto().trimmed());
 }
+
+namespace {
+struct TManifestoDoEvento {
+    QString chave, cnpj;
+};
+TManifestoDoEvento Autorizado(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select m.SITUACAO, m.CHAVE, e.CNPJ from MDFE_MASTER m left join EMPRESA e on e.CODIGO = m.FK_EMPRESA "
+                                  "where m.CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia() || q.Campo(0).ComoTexto().trimmed().toUpper() != QLatin1String("T"))
+        throw Excecao(QStringLiteral("Os eventos são enviados só para um MDF-e TRANSMITIDO."));
+    return {q.Campo(1).ComoTexto().trimmed(), q.Campo(2).EhNulo() ? QString() : q.Campo(2).ComoTexto()};
+}
+}  // namespace
+
+void IncluirCondutorMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const QString& nome, const QString& cpf, int usuario) {
+    const TManifestoDoEvento m = Autorizado(c, codigo);
+    TDmMDFe(c, comp, usuario).EnviarInclusaoCondutor(m.chave, m.cnpj, nome, cpf, ProximaSequenciaEventoMDFe(c, m.chave));
+}
+
+int IncluirDFeMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const QString& chavesColadas, int usuario) {
+    const TManifestoDoEvento m = Autorizado(c, codigo);
+    const QStringList chaves = ChavesDoTexto(chavesColadas);
+    TDmMDFe(c, comp, usuario).EnviarInclusaoDFe(m.chave, m.cnpj, chaves, 0, ProximaSequenciaEventoMDFe(c, m.chave));
+    return int(chaves.size());
+}

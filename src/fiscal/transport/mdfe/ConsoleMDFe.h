@@ -27,5 +27,13 @@ enum class TDesfechoCancelamentoMDFe { PorEvento, Local, Recusado };
 // justification shorter than 15 characters.
 TDesfechoCancelamentoMDFe CancelarMDFe(TConexao& conexao, const TComponenteMDFe& componente, int codigo, const QString& justificativa,
                                        int usuario);
+// The event menu of an authorised manifest ('T'): a driver, or NF-e keys
+// pasted (each 44-digit key once), each event under the key's next
+// sequence. Raises when the manifest is not authorised, on bad input and
+// on a refused event.
+void IncluirCondutorMDFe(TConexao& conexao, const TComponenteMDFe& componente, int codigo, const QString& nome, const QString& cpf,
+                         int usuario);
+// The number of keys sent.
+int IncluirDFeMDFe(TConexao& conexao, const TComponenteMDFe& componente, int codigo, const QString& chavesColadas, int usuario);
 // The PDF of a manifest in T or O, in MDFE_PATH_MDFE; empty for other situations.
 QString ImprimirDAMDFE(TConexao& conexao, int codigo);

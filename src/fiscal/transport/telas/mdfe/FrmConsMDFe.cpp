@@ -91,6 +91,8 @@ TfrmConsMDFe::TfrmConsMDFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
                                     [this] { Encerrar(); }, fnProcessar);
     btCancelar = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Cancelar"), QStringLiteral("Cancela o manifesto"), [this] { Cancelar(); },
                                     fnCancelar);
+    btEventos = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Eventos"), QStringLiteral("Inclusão de condutor ou de NF-e no MDF-e transmitido"),
+                                   [this] { Eventos(); }, fnEditar);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Fechar"), QStringLiteral("Fecha a lista"), [this] { close(); }, fnSair);
     caixa->addWidget(rodape);
     AplicarFiltro();
@@ -176,9 +178,37 @@ void TfrmConsMDFe::Cancelar() {
     AplicarFiltro();
 }
 
+void TfrmConsMDFe::Eventos() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const int b = Escolher(QStringLiteral("Eventos do MDF-e"), QStringLiteral("Qual evento enviar para este manifesto?"),
+                           {QStringLiteral("Incluir condutor"), QStringLiteral("Incluir NF-e"), QStringLiteral("Voltar")});
+    try {
+        if (b == 0) {
+            QString nome, cpf;
+            if (!PedirTexto(QStringLiteral("Incluir condutor"), QStringLiteral("Nome do condutor"), QStringLiteral("O nome do motorista que entra."),
+                            nome, 60) ||
+                !PedirTexto(QStringLiteral("Incluir condutor"), QStringLiteral("CPF do condutor"), QStringLiteral("Os 11 dígitos do CPF."), cpf, 14))
+                return;
+            IncluirCondutorMDFe(d.Conexao, CriarComponente(), codigo, nome, cpf, d.idUsuario);
+            InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Condutor incluído no MDF-e."));
+        } else if (b == 1) {
+            QString chaves;
+            if (!PedirTexto(QStringLiteral("Incluir NF-e"), QStringLiteral("Chaves das NF-e"),
+                            QStringLiteral("Cole as chaves de acesso (44 dígitos cada); o que não for chave é ignorado."), chaves, 4000))
+                return;
+            const int n = IncluirDFeMDFe(d.Conexao, CriarComponente(), codigo, chaves, d.idUsuario);
+            InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("%1 NF-e incluída(s) no MDF-e.").arg(n));
+        }
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("MDFe"), QStringLiteral("evento do MDF-e"), MensagemDaExcecao(e));
+        MostrarErro(QStringLiteral("Evento"), MensagemDaExcecao(e));
+    }
+}
+
 void TfrmConsMDFe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btNovo}, {Qt::Key_F3, btAlterar}, {Qt::Key_F4, btImprimir},
-                                                {Qt::Key_F7, btEncerrar}, {Qt::Key_F8, btCancelar}};
+                                                {Qt::Key_F7, btEncerrar}, {Qt::Key_F8, btCancelar}, {Qt::Key_F9, btEventos}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled() && botao->isVisible()) botao->Click();

@@ -28,7 +28,7 @@ public:
     QLineEdit* edLocalizar = nullptr;
     QTabBar* abas = nullptr;
     TGradeBS* grade = nullptr;
-    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btImprimir = nullptr, *btEncerrar = nullptr, *btCancelar = nullptr;
+    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btImprimir = nullptr, *btEncerrar = nullptr, *btCancelar = nullptr, *btEventos = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -39,6 +39,7 @@ private:
     void Imprimir();
     void Encerrar();
     void Cancelar();
+    void Eventos();
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
 };
