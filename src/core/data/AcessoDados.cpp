@@ -139,6 +139,12 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CTE_DESTINATARIO"), QStringLiteral("GEN_CTE_DESTINATARIO_ID")},
         {QStringLiteral("TOMADOR"), QStringLiteral("GEN_TOMADOR_ID")},
         {QStringLiteral("VEICULOS_REBOQUE"), QStringLiteral("GEN_VEICULOS_REBOQUE_ID")},
+        // Manifests and their lines, written by the MDF-e editor on several computers.
+        {QStringLiteral("MDFE_MASTER"), QStringLiteral("GEN_MDFE_MASTER_ID")},
+        {QStringLiteral("MDFE_DETALHE"), QStringLiteral("GEN_MDFE_DETALHE_ID")},
+        {QStringLiteral("MDFE_PERCURSO"), QStringLiteral("GEN_MDFE_PERCURSO_ID")},
+        {QStringLiteral("MDFE_SEGURADORA"), QStringLiteral("GEN_MDFE_SEGURADORA_ID")},
+        {QStringLiteral("MDFE_AVERBACAO"), QStringLiteral("GEN_MDFE_AVERBACAO_ID")},
         // The SPED header and work tables: two companies generate at once.
         {QStringLiteral("SPED"), QStringLiteral("GEN_SPED_ID")},
         {QStringLiteral("SPED_PARTICIPANTES"), QStringLiteral("GEN_SPED_PARTICIPANTES_ID")},

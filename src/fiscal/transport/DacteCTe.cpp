@@ -1,14 +1,10 @@
 #include "fiscal/transport/DacteCTe.h"
 
+#include "fiscal/transport/PdfAuxiliarDFe.h"
 #include "platform/base/Excecao.h"
-#include "platform/fiscal/CodigoDeBarras.h"
-#include "platform/fiscal/QrCodeNFCe.h"
 #include "platform/fiscal/Xml.h"
 
 #include <QDir>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <libxml/tree.h>
 
 namespace {
@@ -63,38 +59,6 @@ QString GerarDACTe(const QByteArray& xml, const QString& pasta) {
     const QString destino = pasta.trimmed().isEmpty() ? QDir::tempPath() : pasta.trimmed();
     if (!QDir().mkpath(destino)) throw Excecao(QStringLiteral("Não foi possível criar a pasta do PDF do CT-e: ") + destino);
     const QString arquivo = destino + QLatin1Char('/') + d.chave + QStringLiteral("-cte.pdf");
-    QPdfWriter pdf(arquivo);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(150);
-    QPainter p;
-    if (!p.begin(&pdf)) throw Excecao(QStringLiteral("Não foi possível gravar o PDF do CT-e: ") + arquivo);
-    const int largura = pdf.width(), margem = 60;
-    QFont f = p.font();
-    f.setPointSize(9);
-    p.setFont(f);
-    int y = margem;
-    for (const QString& l : d.linhas) {
-        const bool faixa = l.startsWith(QLatin1String("EMITIDO EM"));
-        if (faixa) {
-            QFont b = f;
-            b.setBold(true);
-            b.setPointSize(13);
-            p.setFont(b);
-            p.fillRect(QRect(margem, y - 8, largura - 2 * margem, 46), QColor(0xEE, 0xEE, 0xEE));
-            p.drawText(QRect(margem, y - 8, largura - 2 * margem, 46), Qt::AlignCenter, l);
-            p.setFont(f);
-            y += 56;
-            continue;
-        }
-        p.drawText(QRect(margem, y, largura - 2 * margem - 260, 30), Qt::AlignLeft | Qt::AlignVCenter, l);
-        y += 32;
-        if (l.startsWith(QLatin1String("Chave de acesso"))) {
-            CodigoDeBarras::Desenhar(p, QRectF(margem, y, 700, 70), d.chave);
-            y += 84;
-        }
-    }
-    const QImage qr = QrCodeNFCe::Imagem(d.qr.isEmpty() ? d.chave : d.qr, 4);
-    if (!qr.isNull()) p.drawImage(QRect(largura - margem - 240, margem, 240, 240), qr);
-    p.end();
+    GravarPdfAuxiliarDFe(d.linhas, d.chave, d.qr, arquivo, QStringLiteral("CT-e"));
     return arquivo;
 }

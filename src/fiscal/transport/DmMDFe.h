@@ -1,10 +1,14 @@
 #pragma once
-// The MDF-e events the program sends: each registered event (135, 136) is
-// kept in MDFE_EVENTOS with the user who sent it, and a registered
-// cancellation moves the manifest to 'C'. Any other answer raises the
-// authority's motive and nothing is stored.
+// The MDF-e events the program sends: cancellation, closing, inclusion of a
+// driver or of DF-e, payment of the operation and its change. Each event is
+// checked against its schema and signed before it leaves; each registered
+// event (135, 136) is kept in MDFE_EVENTOS with the user who sent it, and a
+// registered cancellation or closing moves the manifest to 'C' or 'E'. Any
+// other answer raises the authority's motive and nothing is stored.
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class TConexao;
 class TCertificadoA1;
@@ -16,15 +20,57 @@ struct TComponenteMDFe {
     std::shared_ptr<TCertificadoA1> certificado;
 };
 
+// A value component of a payment: tpComp 0 toll voucher, 1 taxes, 2
+// expenses, 3 freight, 4 other (sent as 01, 02, 03, 04, 99).
+struct TMDFePagtoCompItem {
+    int tpComp = 0;
+    double vComp = 0;
+    QString xComp;
+};
+
+struct TMDFePagtoEvento {
+    QString xNome, CPFCNPJ, idEstrangeiro;
+    double vContrato = 0;
+    int indPag = 0;   // 0 cash, 1 term
+    bool indAltoDesemp = false, indAntecipa = false;
+    QString codAgPorto;
+    int tpPag = 0;
+    std::vector<TMDFePagtoCompItem> comp;
+    QString codBanco, codAgencia, CNPJIPEF, PIX;
+};
+
+// The layout code of a component type typed by the operator ("01".."04",
+// "99"); -1 for anything else.
+int TipoComponenteDoCodigo(const QString& codigo);
+// The 44-digit keys in a pasted text, in order, each once; pieces of
+// other lengths are ignored.
+QStringList ChavesDoTexto(const QString& texto);
+// Next sequence of the events of a key: highest N_SEQ_EVENTO + 1, or 1.
+int ProximaSequenciaEventoMDFe(TConexao& conexao, const QString& chave);
+// Protocol of the last registered closing of a key; empty when none.
+QString ProtocoloEncerramentoMDFe(TConexao& conexao, const QString& chave);
+
 class TDmMDFe {
 public:
+    // The company's MDF-e settings: environment, schema folder
+    // (MDFE_PATH_SCHEMA, else the program's), its certificate.
+    static TComponenteMDFe ConfiguraMDFe(TConexao& conexao, int empresa);
     TDmMDFe(TConexao& conexao, TComponenteMDFe componente, int usuario);
     bool EnviarCancelamento(const QString& chave, const QString& protocolo, const QString& justificativa, const QString& cnpjEmit);
+    bool EnviarEncerramento(const QString& chave, const QString& protocolo, const QString& cnpjEmit, int codUF, int codMun);
     // Not offered by the layout in force: raises at once, nothing is sent.
     bool EnviarCancelEncerramento(const QString& chave, const QString& protocoloEncerramento, const QString& justificativa,
                                   const QString& cnpjEmit);
+    bool EnviarInclusaoCondutor(const QString& chave, const QString& cnpjEmit, const QString& xNome, const QString& cpf, int nSeq);
+    // The manifest's protocol, its loading city and its destination city come from MDFE_MASTER.
+    bool EnviarInclusaoDFe(const QString& chave, const QString& cnpjEmit, const QStringList& chavesNFe, int nPercurso, int nSeq);
+    bool EnviarPagtoOperacao(const QString& chave, const QString& cnpjEmit, const TMDFePagtoEvento& pagto, int nSeq);
+    bool EnviarAlteracaoPagto(const QString& chave, const QString& cnpjEmit, const TMDFePagtoEvento& pagto, int nSeq);
 
 private:
+    struct TEvento;
+    bool Enviar(const TEvento& ev);
+    QString ProtocoloDoManifesto(const QString& chave) const;
     TConexao& m_conexao;
     TComponenteMDFe m_comp;
     int m_usuario;

@@ -165,14 +165,14 @@ bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA) {
     return local;
 }
 
-QString CAHomologacaoLocal() {
-    QMutexLocker l(&travaBase);
-    return caHomologacaoLocal;
-}
-
 QString BaseHomologacaoLocal() {
     QMutexLocker l(&travaBase);
     return baseHomologacaoLocal;
+}
+
+QString CAHomologacaoLocal() {
+    QMutexLocker l(&travaBase);
+    return caHomologacaoLocal;
 }
 
 QString Wsdl(TServicoSefaz s) {

@@ -1,4 +1,4 @@
-// The CT-e 4.00 services of the simulated authority, and the MDF-e 3.00 event service: synchronous reception
+// The CT-e 4.00 services of the simulated authority: synchronous reception
 // of one gzip'ed CT-e (schema 225, signature 297, key 236, emission type
 // 570/571, duplicity 204), key query (100, 101, 217), events (cancellation
 // and correction letter, 135; unknown key 217), status (107, SVC switched off
@@ -335,56 +335,4 @@ QByteArray TSefazSimulada::RespostaCTeInutilizacao(void* r, int& espera) {
                            "</tpAmb><verAplic>SIM-CTE-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
                            EscCTe(motivo) + "</xMotivo><cUF>" + TextoDe(inf, "cUF").toLatin1() + "</cUF></infInut></retInutCTe>",
                        "CTeInutilizacaoV4");
-}
-
-QByteArray TSefazSimulada::ResponderMDFe(const QString& caminho, const QString& acao, void* c, int& espera, int& http) {
-    xmlNode* corpo = static_cast<xmlNode*>(c);
-    xmlNode* ev = PrimeiroElemento(corpo);
-    const QString nome = NomeXml(ev);
-    {
-        std::lock_guard l(m_trava);
-        m_requisicoes << nome;
-        m_chamadas.push_back({caminho, acao, nome});
-    }
-    const QString wsdl = QStringLiteral("http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoEvento");
-    if (nome != QLatin1String("eventoMDFe") || acao != wsdl + QStringLiteral("/mdfeRecepcaoEvento")) {
-        http = 500;
-        Recusou(QStringLiteral("acao SOAP desconhecida: ") + acao);
-        return FalhaCTe(QStringLiteral("Unable to handle request. The action '%1' was not recognized.").arg(acao));
-    }
-    if (!caminho.toLower().contains(QLatin1String("mdferecepcaoevento"))) {
-        http = 404;
-        return "<html><body><h1>404 - Not Found</h1></body></html>";
-    }
-    xmlNode* inf = FilhoXml(ev, "infEvento");
-    TDocXml sozinho = Sozinho(ev);
-    const QString pasta = m_pastaEsquemas + QStringLiteral("/mdfe/PL_MDFe_300a/");
-    QStringList erros = EsquemaFiscal::Validar(sozinho.get(), pasta + QStringLiteral("eventoMDFe_v3.00.xsd"));
-    if (xmlNode* det = PrimeiroElemento(FilhoXml(inf, "detEvento")); det && NomeXml(det) == QLatin1String("evCancMDFe")) {
-        TDocXml d = Sozinho(det);
-        erros += EsquemaFiscal::Validar(d.get(), pasta + QStringLiteral("evCancMDFe_v3.00.xsd"));
-    }
-    int padrao = 135;
-    if (!erros.isEmpty()) {
-        padrao = 215;
-        Recusou(erros.first());
-    } else if (!AssinaturaXml::Verificar(sozinho.get())) {
-        padrao = 297;
-        Recusou(QStringLiteral("297 assinatura"));
-    }
-    TPasso p = padrao == 135 ? ProximoPasso(135) : TPasso{};
-    if (padrao != 135) p.cStat = padrao;
-    espera = p.segundosSemResposta;
-    if (!p.bruto.isEmpty()) return p.bruto;
-    const QString nProt = p.cStat == 135 || p.cStat == 136 ? QString::number(m_protocolo++) : QString();
-    const QString xMotivo = !p.xMotivo.isEmpty() ? p.xMotivo : p.cStat == 135 ? QStringLiteral("Evento registrado e vinculado a MDF-e")
-                                                                              : QStringLiteral("Rejeicao");
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-           "<mdfeRecepcaoEventoResult xmlns=\"" + wsdl.toLatin1() + "\"><retEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" "
-           "versao=\"3.00\"><infEvento><tpAmb>" + TextoDe(inf, "tpAmb").toLatin1() + "</tpAmb><verAplic>SIM-MDFE-1.0</verAplic><cOrgao>" +
-           TextoDe(inf, "cOrgao").toLatin1() + "</cOrgao><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" + EscCTe(xMotivo) +
-           "</xMotivo><chMDFe>" + TextoDe(inf, "chMDFe").toLatin1() + "</chMDFe><tpEvento>" + TextoDe(inf, "tpEvento").toLatin1() +
-           "</tpEvento><nSeqEvento>" + TextoDe(inf, "nSeqEvento").toLatin1() + "</nSeqEvento><dhRegEvento>" + AgoraCTe() +
-           "</dhRegEvento>" + (nProt.isEmpty() ? QByteArray() : "<nProt>" + nProt.toLatin1() + "</nProt>") +
-           "</infEvento></retEventoMDFe></mdfeRecepcaoEventoResult></soap:Body></soap:Envelope>";
 }

@@ -109,6 +109,11 @@ public:
     // their protocol, and the cancelled ones.
     QHash<QString, QString> CTeAutorizados() const;
     QStringList CTeCancelados() const;
+    // The MDF-e services: authorised manifest keys with their protocol, and
+    // those closed (132) or cancelled (101) by an event or by the test.
+    QHash<QString, QString> MDFeAutorizados() const;
+    void EncerrarMDFe(const QString& chave);
+    void CancelarMDFe(const QString& chave);
 
 private:
     struct TNotaRecebida {
@@ -132,8 +137,15 @@ private:
     QByteArray RespostaCTeEvento(void* raiz, int& espera);
     QByteArray RespostaCTeStatus(void* raiz, int& espera, int& http);
     QByteArray RespostaCTeInutilizacao(void* raiz, int& espera);
-    // An MDF-e event inside mdfeDadosMsg.
+    // A request inside mdfeDadosMsg (SefazMDFeSimulada.cpp).
     QByteArray ResponderMDFe(const QString& caminho, const QString& acao, void* corpo, int& espera, int& http);
+    QByteArray RespostaMDFeRecepcao(void* raiz, int& espera);
+    QByteArray RespostaMDFeConsulta(void* raiz, int& espera);
+    QByteArray RespostaMDFeStatus(void* raiz, int& espera, int& http);
+    QByteArray RespostaMDFeNaoEncerrados(void* raiz, int& espera);
+    QByteArray RespostaMDFeEvento(void* raiz, int& espera);
+    QHash<QString, QString> m_mdfes, m_mdfesDigests;
+    QStringList m_mdfesEncerrados, m_mdfesCancelados;
     QHash<QString, QString> m_ctes, m_ctesDigests, m_ctesCancelados;
     // The protNFe of a result for a note, as the script's step shapes it.
     QByteArray ProtocoloDe(const TNotaRecebida& nota, const TPasso& p);

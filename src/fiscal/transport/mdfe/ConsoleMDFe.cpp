@@ -1,0 +1,104 @@
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
+
+#include "core/log/Log.h"
+#include "fiscal/rules/RegrasContingenciaDFe.h"
+#include "fiscal/transport/DmMDFe.h"
+#include "fiscal/transport/mdfe/ContingenciaMDFe.h"
+#include "fiscal/transport/mdfe/DamdfeMDFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+
+#include <QRegularExpression>
+
+std::unique_ptr<TConsulta> ListarMDFe(TConexao& c, const TFiltroConsoleMDFe& f) {
+    const QString numero = f.numero.trimmed();
+    QString onde = QStringLiteral("FK_EMPRESA = :E AND DATA BETWEEN :I AND :F AND SITUACAO = :S");
+    const bool porNumero = !numero.isEmpty() && !numero.contains(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (porNumero) onde += QStringLiteral(" AND CAST(NUMERO_MDFE AS VARCHAR(12)) STARTING WITH :N");
+    auto q = std::make_unique<TConsulta>(c, QStringLiteral("SELECT CODIGO, NUMERO_MDFE, SERIE, DATA, CHAVE, PROTOCOLO, PLACA, VALOR_CARGA, "
+                                                           "SITUACAO FROM MDFE_MASTER WHERE %1 ORDER BY NUMERO_MDFE DESC, CODIGO").arg(onde));
+    q->Param("E").ComoInteiro(f.empresa);
+    q->Param("I").ComoData(f.inicio);
+    q->Param("F").ComoData(f.fim);
+    q->Param("S").ComoTexto(f.situacao);
+    if (porNumero) q->Param("N").ComoTexto(numero);
+    q->Abrir();
+    return q;
+}
+
+TDesfechoCancelamentoMDFe CancelarMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const QString& justificativa, int usuario) {
+    if (!JustificativaValida(justificativa)) throw Excecao(QStringLiteral("Informe o motivo, com no mínimo 15 caracteres."));
+    TConsulta q(c, QStringLiteral("select m.SITUACAO, m.CHAVE, m.PROTOCOLO, m.XML, e.CNPJ from MDFE_MASTER m left join EMPRESA e on "
+                                  "e.CODIGO = m.FK_EMPRESA where m.CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QStringLiteral("O MDF-e %1 não foi encontrado.").arg(codigo));
+    auto t = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    const QString situacao = t(0).toUpper(), chave = t(1), xml = q.Campo(3).EhNulo() ? QString() : q.Campo(3).ComoTexto();
+    QString protocolo = t(2);
+    if (situacao != QLatin1String("T") && situacao != QLatin1String("A"))
+        throw Excecao(QStringLiteral("Só um MDF-e ABERTO ou TRANSMITIDO pode ser cancelado."));
+    if (situacao == QLatin1String("A") && chave.size() == 44 && !xml.trimmed().isEmpty()) {
+        TResultadoEnvioDFe r;
+        int cStat = 0;
+        if (TContingenciaMDFe::ConsultarChave(comp, xml.toUtf8(), r, &cStat)) {
+            protocolo = r.Protocolo;
+            LogAviso(QStringLiteral("MDFe"), QStringLiteral("cancelar: o MDF-e aberto estava autorizado"), chave);
+        } else if (cStat != 217) {
+            // The authority did not say it does not know the key: nothing is decided on a guess.
+            throw Excecao(QStringLiteral("Não foi possível confirmar na Sefaz que este MDF-e não foi autorizado (%1). Nada foi cancelado; "
+                                         "tente de novo.").arg(cStat ? QString::number(cStat) : r.Erro.left(200)));
+        } else {
+            protocolo.clear();
+        }
+    }
+    if (situacao == QLatin1String("T") || !protocolo.isEmpty())
+        return TDmMDFe(c, comp, usuario).EnviarCancelamento(chave, protocolo, justificativa, t(4)) ? TDesfechoCancelamentoMDFe::PorEvento
+                                                                                                  : TDesfechoCancelamentoMDFe::Recusado;
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, QStringLiteral("update MDFE_MASTER set SITUACAO = 'C' where CODIGO = :C and SITUACAO = 'A'"), &tr);
+        u.Param("C").ComoInteiro(codigo);
+        u.Executar();
+    });
+    LogInfo(QStringLiteral("MDFe"), QStringLiteral("MDF-e aberto cancelado localmente"), QStringLiteral("codigo %1").arg(codigo));
+    return TDesfechoCancelamentoMDFe::Local;
+}
+
+QString ImprimirDAMDFE(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select m.SITUACAO, m.XML, p.MDFE_PATH_MDFE from MDFE_MASTER m left join VENDAS_PARAMETROS p on "
+                                  "p.EMPRESA = m.FK_EMPRESA where m.CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia()) return {};
+    const QString s = q.Campo(0).ComoTexto().trimmed().toUpper();
+    if ((s != QLatin1String("T") && s != QLatin1String("O")) || q.Campo(1).EhNulo()) return {};
+    return GerarDAMDFe(q.Campo(1).ComoTexto().toUtf8(), q.Campo(2).EhNulo() ? QString() : q.Campo(2).ComoTexto().trimmed());
+}
+
+namespace {
+struct TManifestoDoEvento {
+    QString chave, cnpj;
+};
+TManifestoDoEvento Autorizado(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select m.SITUACAO, m.CHAVE, e.CNPJ from MDFE_MASTER m left join EMPRESA e on e.CODIGO = m.FK_EMPRESA "
+                                  "where m.CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia() || q.Campo(0).ComoTexto().trimmed().toUpper() != QLatin1String("T"))
+        throw Excecao(QStringLiteral("Os eventos são enviados só para um MDF-e TRANSMITIDO."));
+    return {q.Campo(1).ComoTexto().trimmed(), q.Campo(2).EhNulo() ? QString() : q.Campo(2).ComoTexto()};
+}
+}  // namespace
+
+void IncluirCondutorMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const QString& nome, const QString& cpf, int usuario) {
+    const TManifestoDoEvento m = Autorizado(c, codigo);
+    TDmMDFe(c, comp, usuario).EnviarInclusaoCondutor(m.chave, m.cnpj, nome, cpf, ProximaSequenciaEventoMDFe(c, m.chave));
+}
+
+int IncluirDFeMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const QString& chavesColadas, int usuario) {
+    const TManifestoDoEvento m = Autorizado(c, codigo);
+    const QStringList chaves = ChavesDoTexto(chavesColadas);
+    TDmMDFe(c, comp, usuario).EnviarInclusaoDFe(m.chave, m.cnpj, chaves, 0, ProximaSequenciaEventoMDFe(c, m.chave));
+    return int(chaves.size());
+}

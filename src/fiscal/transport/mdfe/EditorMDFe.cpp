@@ -1,0 +1,363 @@
+#include "fiscal/transport/mdfe/EditorMDFe.h"
+
+#include "core/log/Log.h"
+#include "fiscal/transport/mdfe/DocumentoMDFe.h"
+#include "fiscal/transport/mdfe/NumeracaoMDFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+#include "platform/fiscal/ChaveAcesso.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+const QStringList kUFs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+
+QString T(const TConsulta& q, const char* c) {
+    const TCampo& f = q.Campo(QString::fromLatin1(c));
+    return f.EhNulo() ? QString() : f.ComoTexto().trimmed();
+}
+int I(const TConsulta& q, const char* c) { return T(q, c).toInt(); }
+Decimal D(const TConsulta& q, const char* c) {
+    const TCampo& f = q.Campo(QString::fromLatin1(c));
+    return f.EhNulo() ? Decimal() : f.ComoDecimal();
+}
+
+void Exigir(bool ok, const QString& mensagem) {
+    if (!ok) throw Excecao(mensagem);
+}
+bool SoDigitos(const QString& s) { return !s.contains(QRegularExpression(QStringLiteral("[^0-9]"))); }
+void ValorValido(const Decimal& v, const QString& campo) {
+    Exigir(!(v < Decimal()), QStringLiteral("%1 não pode ser negativo.").arg(campo));
+    Exigir(v < *Decimal::Ler(QStringLiteral("1000000000000")), QStringLiteral("%1 é grande demais.").arg(campo));
+}
+
+void Executar(TConexao& c, const QString& sql, const std::function<void(TConsulta&)>& p) {
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta q(c, sql, &tr);
+        p(q);
+        q.Executar();
+    });
+}
+
+void ExigirAberto(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select SITUACAO from MDFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    Exigir(!q.Vazia(), QStringLiteral("O MDF-e %1 não foi encontrado.").arg(codigo));
+    Exigir(T(q, "SITUACAO").toUpper() == QLatin1String("A"), QStringLiteral("Só um MDF-e ABERTO pode ser alterado."));
+}
+
+void ConferirCabecalho(const TCabecalhoMDFe& m) {
+    for (const QString& uf : {m.UFInicio, m.UFFim})
+        Exigir(uf.isEmpty() || kUFs.contains(uf.trimmed().toUpper()), QStringLiteral("UF inválida: \"%1\".").arg(uf));
+    Exigir(m.TipoMDFe == QLatin1String("NFE") || m.TipoMDFe == QLatin1String("CTE"), QStringLiteral("O Doc.Origem é NFE ou CTE."));
+    Exigir(QStringList({"NENHUM", "TAC", "CTC", "ETC"}).contains(m.Tipo), QStringLiteral("O Tipo é NENHUM, TAC, CTC ou ETC."));
+    Exigir(m.UnidadeCarga >= 0 && m.UnidadeCarga <= 5, QStringLiteral("Unidade de carga inválida."));
+    Exigir(m.TipoCarga >= 0 && m.TipoCarga <= 10, QStringLiteral("Tipo de carga inválido."));
+    Exigir(m.QtdDocumentos >= 0 && m.QtdDocumentos <= 99999, QStringLiteral("Quantidade de documentos inválida."));
+    ValorValido(m.ValorCarga, QStringLiteral("O valor da carga"));
+    ValorValido(m.QtdCarga, QStringLiteral("A quantidade da carga"));
+    Exigir(m.Placa.size() <= 7, QStringLiteral("A placa tem no máximo 7 caracteres."));
+    Exigir(m.Produto.size() <= 100, QStringLiteral("O produto predominante tem no máximo 100 caracteres."));
+    Exigir(m.CodBarra.size() <= 13 && SoDigitos(m.CodBarra), QStringLiteral("O código de barras tem até 13 dígitos."));
+    Exigir(m.Ncm.isEmpty() || (m.Ncm.size() == 8 && SoDigitos(m.Ncm)), QStringLiteral("O NCM tem 8 dígitos."));
+    Exigir(m.Transportador >= 0 && m.Motorista >= 0 && m.IdOrigem >= 0 && m.IdDestino >= 0, QStringLiteral("Código inválido."));
+}
+
+void AtualizarTotais(TConexao& c, TTransacao& tr, int codigo) {
+    TConsulta u(c, QStringLiteral("update MDFE_MASTER m set QTD_CTE = (select count(*) from MDFE_DETALHE d where d.FK_MDFE_MASTER = m.CODIGO), "
+                                  "VALOR_CARGA = (select coalesce(sum(d.VALOR), 0) from MDFE_DETALHE d where d.FK_MDFE_MASTER = m.CODIGO), "
+                                  "QTD_CARGA = (select coalesce(sum(d.PESO), 0) from MDFE_DETALHE d where d.FK_MDFE_MASTER = m.CODIGO) "
+                                  "where m.CODIGO = :C"), &tr);
+    u.Param("C").ComoInteiro(codigo);
+    u.Executar();
+}
+}  // namespace
+
+namespace EditorMDFe {
+namespace {
+std::vector<TOpcao> Opcoes(TConexao& c, const QString& sql, const std::function<void(TConsulta&)>& p = {}) {
+    TConsulta q(c, sql);
+    if (p) p(q);
+    q.Abrir();
+    std::vector<TOpcao> r;
+    for (; !q.Eof(); q.Proximo()) r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).EhNulo() ? QString() : q.Campo(1).ComoTexto().trimmed()});
+    return r;
+}
+}  // namespace
+
+std::vector<TOpcao> Transportadoras(TConexao& c) {
+    return Opcoes(c, QStringLiteral("select CODIGO, NOME from TRANSPORTADORA order by NOME, CODIGO"));
+}
+std::vector<TOpcao> Motoristas(TConexao& c, int transportador) {
+    return Opcoes(c, QStringLiteral("select CODIGO, NOME from TRANSPORTADORA_MOTORISTA where FK_TRANSPORTADORA = :T order by NOME, CODIGO"),
+                  [&](TConsulta& q) { q.Param("T").ComoInteiro(transportador); });
+}
+QStringList Placas(TConexao& c) {
+    TConsulta q(c, QStringLiteral("select PLACA from VEICULOS_CAVALO order by PLACA"));
+    q.Abrir();
+    QStringList r;
+    for (; !q.Eof(); q.Proximo()) r << q.Campo(0).ComoTexto().trimmed();
+    return r;
+}
+std::vector<TOpcao> Cidades(TConexao& c, const QString& uf) {
+    return Opcoes(c, QStringLiteral("select CODIGO, DESCRICAO from CIDADE where UF = :U order by DESCRICAO"),
+                  [&](TConsulta& q) { q.Param("U").ComoTexto(uf.trimmed().toUpper()); });
+}
+std::vector<TOpcao> Destinatarios(TConexao& c) {
+    return Opcoes(c, QStringLiteral("select CODIGO, NOME from CTE_DESTINATARIO order by NOME, CODIGO"));
+}
+QString TextoSituacao(const QString& s) {
+    static const QHash<QString, QString> t = {{"A", "ABERTO"}, {"T", "TRANSMITIDO"}, {"O", "CONTINGÊNCIA"},
+                                              {"D", "DUPLICIDADE"}, {"C", "CANCELADO"}, {"E", "ENCERRADO"}};
+    return t.value(s.trimmed().toUpper());
+}
+
+TCabecalhoMDFe Ler(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select * from MDFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    Exigir(!q.Vazia(), QStringLiteral("O MDF-e %1 não foi encontrado.").arg(codigo));
+    TCabecalhoMDFe m;
+    m.Codigo = codigo;
+    m.Numero = I(q, "NUMERO_MDFE");
+    m.Empresa = I(q, "FK_EMPRESA");
+    m.Situacao = T(q, "SITUACAO").toUpper();
+    m.Transportador = I(q, "FK_TRANSPORTADOR");
+    m.Motorista = I(q, "FK_MOTORISTA");
+    m.IdOrigem = I(q, "ID_ORIGEM");
+    m.IdDestino = I(q, "ID_DESTINO");
+    m.Placa = T(q, "PLACA");
+    m.UFInicio = T(q, "UF_INICIO");
+    m.UFFim = T(q, "UF_FIM");
+    m.TipoMDFe = T(q, "TIPO_MDFE").toUpper();
+    m.Tipo = T(q, "TIPO").toUpper();
+    m.Produto = T(q, "PRODUTO_PREDOMINANTE");
+    m.CodBarra = T(q, "COD_BARRA");
+    m.Ncm = T(q, "NCM");
+    m.InfCpl = T(q, "INFCPL");
+    m.InfAdFisco = T(q, "INFADFISCO");
+    m.CnpjResponsavel = T(q, "CNPJ_RESPONSAVEL");
+    m.CargaPropria = T(q, "CARGA_PROPRIA").toUpper() == QLatin1String("S");
+    m.UnidadeCarga = I(q, "UNIDADE_CARGA");
+    m.TipoCarga = I(q, "TIPO_CARGA");
+    m.QtdDocumentos = I(q, "QTD_CTE");
+    m.QtdCarga = D(q, "QTD_CARGA");
+    m.ValorCarga = D(q, "VALOR_CARGA");
+    return m;
+}
+
+std::vector<TDocumentoMDFe> Documentos(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select i.CODIGO, i.NUMERO, i.CHAVE, i.FK_DESTINATARIO, d.NOME, i.VALOR, i.PESO from MDFE_DETALHE i "
+                                  "left join CTE_DESTINATARIO d on d.CODIGO = i.FK_DESTINATARIO where i.FK_MDFE_MASTER = :C order by i.CODIGO"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    std::vector<TDocumentoMDFe> r;
+    for (; !q.Eof(); q.Proximo())
+        r.push_back({I(q, "CODIGO"), I(q, "NUMERO"), I(q, "FK_DESTINATARIO"), T(q, "CHAVE"), T(q, "NOME"), D(q, "VALOR"), D(q, "PESO")});
+    return r;
+}
+
+QStringList Percurso(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select UF from MDFE_PERCURSO where FK_MDFE_MASTER = :C order by CODIGO"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    QStringList r;
+    for (; !q.Eof(); q.Proximo()) r << T(q, "UF");
+    return r;
+}
+
+QString Gravar(TConexao& c, const TCabecalhoMDFe& m) {
+    ConferirCabecalho(m);
+    ExigirAberto(c, m.Codigo);
+    TNumeracaoMDFe::ConferirNumero(c, m.Empresa, m.Numero, m.Codigo);
+    Executar(c, QStringLiteral("update MDFE_MASTER set NUMERO_MDFE = :N, FK_TRANSPORTADOR = :TR, FK_MOTORISTA = :MO, ID_ORIGEM = :OR, "
+                               "ID_DESTINO = :DE, PLACA = :PL, UF_INICIO = :UI, UF_FIM = :UF, TIPO_MDFE = :TM, TIPO = :TI, "
+                               "PRODUTO_PREDOMINANTE = :PR, COD_BARRA = :CB, NCM = :NCM, INFCPL = :IC, INFADFISCO = :IF, "
+                               "CNPJ_RESPONSAVEL = :CR, CARGA_PROPRIA = :CP, UNIDADE_CARGA = :UN, TIPO_CARGA = :TC, QTD_CTE = :Q, "
+                               "QTD_CARGA = :QC, VALOR_CARGA = :VC where CODIGO = :C"),
+             [&](TConsulta& q) {
+                 q.Param("N").ComoInteiro(m.Numero);
+                 q.Param("TR").ComoInteiro(m.Transportador);
+                 if (m.Motorista > 0) q.Param("MO").ComoInteiro(m.Motorista); else q.Param("MO").Nulo();
+                 q.Param("OR").ComoInteiro(m.IdOrigem);
+                 q.Param("DE").ComoInteiro(m.IdDestino);
+                 q.Param("PL").ComoTexto(m.Placa.trimmed().toUpper());
+                 q.Param("UI").ComoTexto(m.UFInicio.trimmed().toUpper());
+                 q.Param("UF").ComoTexto(m.UFFim.trimmed().toUpper());
+                 q.Param("TM").ComoTexto(m.TipoMDFe);
+                 q.Param("TI").ComoTexto(m.Tipo);
+                 q.Param("PR").ComoTexto(m.Produto.trimmed());
+                 q.Param("CB").ComoTexto(m.CodBarra.trimmed());
+                 q.Param("NCM").ComoTexto(m.Ncm.trimmed());
+                 q.Param("IC").ComoTexto(m.InfCpl);
+                 q.Param("IF").ComoTexto(m.InfAdFisco);
+                 q.Param("CR").ComoTexto(LimparDocumento(m.CnpjResponsavel).left(20));
+                 q.Param("CP").ComoTexto(m.CargaPropria ? QStringLiteral("S") : QStringLiteral("N"));
+                 q.Param("UN").ComoTexto(QString::number(m.UnidadeCarga));
+                 q.Param("TC").ComoInteiro(m.TipoCarga);
+                 q.Param("Q").ComoInteiro(m.QtdDocumentos);
+                 q.Param("QC").ComoDecimal(m.QtdCarga);
+                 q.Param("VC").ComoDecimal(m.ValorCarga);
+                 q.Param("C").ComoInteiro(m.Codigo);
+             });
+    if (Documentos(c, m.Codigo).empty()) return QStringLiteral("Informe os itens da NF-e");
+    if (m.Placa.trimmed().isEmpty()) return QStringLiteral("Informe a Placa");
+    if (m.UFInicio.trimmed().isEmpty()) return QStringLiteral("Informe a UF de Origem!");
+    if (m.UFFim.trimmed().isEmpty()) return QStringLiteral("Informe a UF de Destino!");
+    if (m.Produto.trimmed().isEmpty()) return QStringLiteral("Informe o Produto Predominante");
+    return {};
+}
+
+void AdicionarDocumento(TConexao& c, int codigo, const QString& chaveDada, int destinatario, const Decimal& valor, const Decimal& peso) {
+    const QString chave = chaveDada.trimmed();
+    Exigir(ChaveAcesso::Valida(chave), QStringLiteral("A chave de acesso tem 44 dígitos com o dígito verificador certo."));
+    Exigir(chave.mid(20, 2) == QLatin1String("55") || chave.mid(20, 2) == QLatin1String("57"),
+           QStringLiteral("A chave não é de uma NF-e (modelo 55) nem de um CT-e (modelo 57)."));
+    ValorValido(valor, QStringLiteral("O valor"));
+    ValorValido(peso, QStringLiteral("O peso"));
+    ExigirAberto(c, codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta e(c, QStringLiteral("select count(*) from MDFE_DETALHE where FK_MDFE_MASTER = :C and CHAVE = :K"), &tr);
+        e.Param("C").ComoInteiro(codigo);
+        e.Param("K").ComoTexto(chave);
+        e.Abrir();
+        Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Esta chave já está no manifesto."));
+        TConsulta i(c, QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, "
+                                      "FK_EMPRESA) select GEN_ID(GEN_MDFE_DETALHE_ID, 1), CODIGO, :K, :N, :D, :V, :P, FK_EMPRESA "
+                                      "from MDFE_MASTER where CODIGO = :C"), &tr);
+        i.Param("K").ComoTexto(chave);
+        i.Param("N").ComoInteiro(chave.mid(25, 9).toInt());
+        if (destinatario > 0) i.Param("D").ComoInteiro(destinatario); else i.Param("D").Nulo();
+        i.Param("V").ComoDecimal(valor);
+        i.Param("P").ComoDecimal(peso);
+        i.Param("C").ComoInteiro(codigo);
+        i.Executar();
+        AtualizarTotais(c, tr, codigo);
+    });
+}
+
+void RemoverDocumento(TConexao& c, int codigo, int documento) {
+    ExigirAberto(c, codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta d(c, QStringLiteral("delete from MDFE_DETALHE where CODIGO = :D and FK_MDFE_MASTER = :C"), &tr);
+        d.Param("D").ComoInteiro(documento);
+        d.Param("C").ComoInteiro(codigo);
+        d.Executar();
+        AtualizarTotais(c, tr, codigo);
+    });
+}
+
+void AdicionarPercurso(TConexao& c, int codigo, const QString& ufDada) {
+    const QString uf = ufDada.trimmed().toUpper();
+    Exigir(kUFs.contains(uf), QStringLiteral("UF inválida: \"%1\".").arg(ufDada));
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("insert into MDFE_PERCURSO (CODIGO, FK_MDFE_MASTER, UF) values (GEN_ID(GEN_MDFE_PERCURSO_ID, 1), :C, :U)"),
+             [&](TConsulta& q) {
+                 q.Param("C").ComoInteiro(codigo);
+                 q.Param("U").ComoTexto(uf);
+             });
+}
+
+void RemoverPercurso(TConexao& c, int codigo, int posicao) {
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("delete from MDFE_PERCURSO where CODIGO = (select CODIGO from MDFE_PERCURSO where FK_MDFE_MASTER = :C "
+                               "order by CODIGO rows :P to :P)"),
+             [&](TConsulta& q) {
+                 q.Param("C").ComoInteiro(codigo);
+                 q.Param("P").ComoInteiro(posicao + 1);
+             });
+}
+
+void AdicionarCIOT(TConexao& c, int codigo, const QString& ciot, const QString& cnpjCpf) {
+    const QString doc = LimparDocumento(cnpjCpf);
+    Exigir(ciot.trimmed().size() == 12 && SoDigitos(ciot.trimmed()), QStringLiteral("O CIOT tem 12 dígitos."));
+    Exigir((doc.size() == 11 || doc.size() == 14) && SoDigitos(doc), QStringLiteral("Informe o CPF (11 dígitos) ou o CNPJ (14 dígitos) do CIOT."));
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("insert into MDFE_CIOT (CODIGO, FK_MDFE_MASTER, CIOT, CNPJCPF) values (GEN_ID(GEN_MDFE_CIOT, 1), :C, :I, :D)"),
+             [&](TConsulta& q) {
+                 q.Param("C").ComoInteiro(codigo);
+                 q.Param("I").ComoTexto(ciot.trimmed());
+                 q.Param("D").ComoTexto(doc);
+             });
+}
+
+void AdicionarLacre(TConexao& c, int codigo, const QString& numero) {
+    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 20, QStringLiteral("O lacre tem de 1 a 20 caracteres."));
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("insert into MDFE_LACRES (CODIGO, FK_MDFE_MASTER, TIPO, N_LACRE) values (GEN_ID(GEN_MDFE_LACRES, 1), :C, 0, :N)"),
+             [&](TConsulta& q) {
+                 q.Param("C").ComoInteiro(codigo);
+                 q.Param("N").ComoTexto(numero.trimmed());
+             });
+}
+
+int AdicionarPagamento(TConexao& c, int codigo, const TPagamentoMDFe& p) {
+    const QString doc = LimparDocumento(p.CpfCnpj);
+    Exigir((doc.size() == 11 || doc.size() == 14) && SoDigitos(doc), QStringLiteral("Informe o CPF ou o CNPJ do responsável pelo pagamento."));
+    Exigir(p.IndPag == 0 || p.IndPag == 1, QStringLiteral("A forma de pagamento é A Vista ou A Prazo."));
+    Exigir(!p.Componentes.empty(), QStringLiteral("Informe ao menos um componente do pagamento."));
+    ValorValido(p.ValorContrato, QStringLiteral("O valor do contrato"));
+    for (const TComponentePagto& k : p.Componentes) {
+        Exigir(k.Tipo >= 0 && k.Tipo <= 4, QStringLiteral("Tipo de componente inválido: use 01, 02, 03, 04 ou 99."));
+        ValorValido(k.Valor, QStringLiteral("O valor do componente"));
+    }
+    ExigirAberto(c, codigo);
+    int id = 0;
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO (CODIGO, FK_MDFE_MASTER, X_NOME, CPF_CNPJ, V_CONTRATO, IND_PAG, IND_ALTO_DESEMP, "
+                                      "IND_ANTECIPA_ADIANT) values (GEN_ID(GEN_MDFE_PAGTO, 1), :C, :N, :D, :V, :I, 'N', 'N') returning CODIGO"), &tr);
+        i.Param("C").ComoInteiro(codigo);
+        i.Param("N").ComoTexto(p.Nome.simplified().left(60));
+        i.Param("D").ComoTexto(doc);
+        i.Param("V").ComoDecimal(p.ValorContrato);
+        i.Param("I").ComoInteiro(p.IndPag);
+        i.Executar();
+        id = i.Campo(0).ComoInteiro();
+        for (const TComponentePagto& k : p.Componentes) {
+            TConsulta ck(c, QStringLiteral("insert into MDFE_PAGTO_COMP (CODIGO, FK_MDFE_PAGTO, TP_COMP, V_COMP, X_COMP) values "
+                                           "(GEN_ID(GEN_MDFE_PAGTO_COMP, 1), :P, :T, :V, :X)"), &tr);
+            ck.Param("P").ComoInteiro(id);
+            ck.Param("T").ComoInteiro(k.Tipo);
+            ck.Param("V").ComoDecimal(k.Valor);
+            ck.Param("X").ComoTexto(k.Descricao.simplified().left(60));
+            ck.Executar();
+        }
+    });
+    return id;
+}
+
+void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QString& agencia, const QString& pix) {
+    Exigir(!pix.trimmed().isEmpty() || (!banco.trimmed().isEmpty() && !agencia.trimmed().isEmpty()),
+           QStringLiteral("Informe o banco e a agência, ou a chave PIX."));
+    Exigir(banco.trimmed().size() <= 5 && agencia.trimmed().size() <= 10 && pix.trimmed().size() <= 60,
+           QStringLiteral("Banco, agência ou PIX longos demais."));
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
+        e.Param("P").ComoInteiro(pagamento);
+        e.Abrir();
+        Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
+        TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX) values "
+                                      "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X)"), &tr);
+        i.Param("P").ComoInteiro(pagamento);
+        i.Param("B").ComoTexto(banco.trimmed());
+        i.Param("A").ComoTexto(agencia.trimmed());
+        if (pix.trimmed().isEmpty()) i.Param("X").Nulo(); else i.Param("X").ComoTexto(pix.trimmed());
+        i.Executar();
+    });
+}
+
+void RemoverPagamento(TConexao& c, int pagamento) {
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        for (const char* sql : {"delete from MDFE_PAGTO_COMP where FK_MDFE_PAGTO = :P", "delete from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P",
+                                "delete from MDFE_PAGTO where CODIGO = :P"}) {
+            TConsulta d(c, QString::fromLatin1(sql), &tr);
+            d.Param("P").ComoInteiro(pagamento);
+            d.Executar();
+        }
+    });
+}
+}  // namespace EditorMDFe

@@ -1,0 +1,80 @@
+#pragma once
+// What the MDF-e editor and its complements dialog write: the manifest's
+// header, its carried documents (the totals follow them), its route, and
+// the complements (CIOT, seals, toll vouchers, payments with their
+// components and bank). Bad input is refused here in Portuguese with
+// nothing written; only an open manifest ('A') is changed.
+#include "platform/base/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TConexao;
+
+struct TCabecalhoMDFe {
+    int Codigo = 0, Numero = 0, Empresa = 0, Transportador = 0, Motorista = 0, IdOrigem = 0, IdDestino = 0;
+    QString Situacao, Placa, UFInicio, UFFim, TipoMDFe = QStringLiteral("NFE"), Tipo = QStringLiteral("NENHUM"), Produto, CodBarra,
+        Ncm, InfCpl, InfAdFisco, CnpjResponsavel;
+    bool CargaPropria = false;
+    int UnidadeCarga = 1, TipoCarga = 4, QtdDocumentos = 1;
+    Decimal QtdCarga, ValorCarga;
+};
+
+struct TDocumentoMDFe {
+    int Codigo = 0, Numero = 0, Destinatario = 0;
+    QString Chave, NomeDestinatario;
+    Decimal Valor, Peso;
+};
+
+namespace EditorMDFe {
+// The pickers' lists, by name (cities by description).
+struct TOpcao {
+    int Codigo = 0;
+    QString Texto;
+};
+std::vector<TOpcao> Transportadoras(TConexao& conexao);
+std::vector<TOpcao> Motoristas(TConexao& conexao, int transportador);
+QStringList Placas(TConexao& conexao);
+std::vector<TOpcao> Cidades(TConexao& conexao, const QString& uf);
+std::vector<TOpcao> Destinatarios(TConexao& conexao);
+QString TextoSituacao(const QString& situacao);
+
+TCabecalhoMDFe Ler(TConexao& conexao, int codigo);
+std::vector<TDocumentoMDFe> Documentos(TConexao& conexao, int codigo);
+QStringList Percurso(TConexao& conexao, int codigo);
+// "F2 · Gravar": stores the header (raises on bad input or on a number in
+// use), then gives the first thing missing for transmission ("Informe os
+// itens da NF-e", "Informe a Placa", ...) or empty when it can be sent.
+QString Gravar(TConexao& conexao, const TCabecalhoMDFe& cabecalho);
+// A document by its 44-digit key; refuses a key already in the manifest.
+// QTD_CTE, VALOR_CARGA and QTD_CARGA follow the documents.
+void AdicionarDocumento(TConexao& conexao, int codigo, const QString& chave, int destinatario, const Decimal& valor,
+                        const Decimal& peso);
+void RemoverDocumento(TConexao& conexao, int codigo, int documento);
+void AdicionarPercurso(TConexao& conexao, int codigo, const QString& uf);
+void RemoverPercurso(TConexao& conexao, int codigo, int posicao);
+
+// Complements.
+void AdicionarCIOT(TConexao& conexao, int codigo, const QString& ciot, const QString& cnpjCpf);
+void AdicionarLacre(TConexao& conexao, int codigo, const QString& numero);
+struct TComponentePagto {
+    int Tipo = 3;   // 0 toll voucher, 1 taxes, 2 expenses, 3 freight, 4 other
+    Decimal Valor;
+    QString Descricao;
+};
+struct TPagamentoMDFe {
+    QString Nome, CpfCnpj;
+    Decimal ValorContrato;
+    int IndPag = 0;
+    std::vector<TComponentePagto> Componentes;
+};
+// The payment's code.
+int AdicionarPagamento(TConexao& conexao, int codigo, const TPagamentoMDFe& pagamento);
+// At most one bank row per payment: a second is refused with "Ja existe
+// registro bancario para este pagamento.".
+void AdicionarBanco(TConexao& conexao, int pagamento, const QString& banco, const QString& agencia, const QString& pix);
+// The payment with its components and bank row.
+void RemoverPagamento(TConexao& conexao, int pagamento);
+}  // namespace EditorMDFe

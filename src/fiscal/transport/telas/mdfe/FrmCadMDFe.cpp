@@ -1,0 +1,365 @@
+#include "fiscal/transport/telas/mdfe/FrmCadMDFe.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
+#include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "fiscal/transport/mdfe/ImportacaoMDFe.h"
+#include "fiscal/transport/mdfe/TransmissaoMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/fiscal/XmlNFe.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kUFs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+
+void Preencher(QComboBox* cb, const std::vector<EditorMDFe::TOpcao>& opcoes, int atual) {
+    cb->clear();
+    cb->addItem(QString(), 0);
+    // By name first: the operator types the first letters of the name.
+    for (const auto& o : opcoes) cb->addItem(QStringLiteral("%1 (%2)").arg(o.Texto).arg(o.Codigo), o.Codigo);
+    cb->setCurrentIndex(qMax(0, cb->findData(atual)));
+}
+int Codigo(const QComboBox* cb) { return cb->currentData().toInt(); }
+QComboBox* Lista(QWidget* pai, const char* nome, const QStringList& itens = {}) {
+    auto* cb = new QComboBox(pai);
+    cb->setObjectName(QString::fromLatin1(nome));
+    cb->addItems(itens);
+    return cb;
+}
+}  // namespace
+
+TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), d(dados), m_codigo(codigo) {
+    setObjectName(QStringLiteral("frmCadMDFe"));
+    setWindowTitle(QStringLiteral("Emissão de MDF-e"));
+    setFont(FonteDoTexto(11));
+    resize(1180, 700);
+    CriarComponente = [this] { return TDmMDFe::ConfiguraMDFe(d.Conexao, d.idEmpresa); };
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Emissão de MDF-e"),
+                                    QStringLiteral("O transporte, o percurso, os documentos carregados, os totais e o produto predominante "
+                                                   "do manifesto.")));
+    auto* area = new QWidget(this);
+    auto* colunas = new QHBoxLayout(area);
+    auto* esquerda = new QFormLayout;
+    edNumero = new QSpinBox(area);
+    edNumero->setObjectName(QStringLiteral("edNumero"));
+    edNumero->setRange(1, 999999999);
+    cbTransportador = Lista(area, "cbTransportador");
+    cbMotorista = Lista(area, "cbMotorista");
+    cbPlaca = Lista(area, "cbPlaca");
+    cbUFInicio = Lista(area, "cbUFInicio", kUFs);
+    cbUFFim = Lista(area, "cbUFFim", kUFs);
+    cbOrigem = Lista(area, "cbOrigem");
+    cbDestino = Lista(area, "cbDestino");
+    cbTipoMDFe = Lista(area, "cbTipoMDFe", {"NFE", "CTE"});
+    cbTipo = Lista(area, "cbTipo", {"NENHUM", "TAC", "CTC", "ETC"});
+    ckCargaPropria = new QCheckBox(QStringLiteral("Carga Própria"), area);
+    edProduto = new QLineEdit(area);
+    edProduto->setObjectName(QStringLiteral("edProduto"));
+    edProduto->setMaxLength(100);
+    edNcm = new QLineEdit(area);
+    edNcm->setMaxLength(8);
+    esquerda->addRow(QStringLiteral("Nº MDFe"), edNumero);
+    esquerda->addRow(QStringLiteral("Transportadora"), cbTransportador);
+    esquerda->addRow(QStringLiteral("Motorista"), cbMotorista);
+    esquerda->addRow(QStringLiteral("Placa Principal"), cbPlaca);
+    esquerda->addRow(QStringLiteral("UF de Origem"), cbUFInicio);
+    esquerda->addRow(QStringLiteral("Origem do Carregamento"), cbOrigem);
+    esquerda->addRow(QStringLiteral("UF de Destino"), cbUFFim);
+    esquerda->addRow(QStringLiteral("Destino Final do Carregamento"), cbDestino);
+    esquerda->addRow(QStringLiteral("Doc.Origem"), cbTipoMDFe);
+    esquerda->addRow(QStringLiteral("Tipo"), cbTipo);
+    esquerda->addRow(QString(), ckCargaPropria);
+    esquerda->addRow(QStringLiteral("Produto"), edProduto);
+    esquerda->addRow(QStringLiteral("NCM"), edNcm);
+    colunas->addLayout(esquerda, 2);
+
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(new QLabel(QStringLiteral("Itens — chave, destinatário, valor e peso; Enter inclui, CTRL + Delete exclui"), area));
+    auto* linha = new QHBoxLayout;
+    edChave = new QLineEdit(area);
+    edChave->setObjectName(QStringLiteral("edChave"));
+    edChave->setMaxLength(44);
+    edChave->setPlaceholderText(QStringLiteral("Chave de acesso (44 dígitos)"));
+    cbDestinatario = Lista(area, "cbDestinatario");
+    edValor = new QLineEdit(area);
+    edValor->setObjectName(QStringLiteral("edValor"));
+    edValor->setPlaceholderText(QStringLiteral("Valor"));
+    edPeso = new QLineEdit(area);
+    edPeso->setObjectName(QStringLiteral("edPeso"));
+    edPeso->setPlaceholderText(QStringLiteral("Peso"));
+    for (QLineEdit* e : {edChave, edValor, edPeso}) connect(e, &QLineEdit::returnPressed, this, [this] { IncluirDocumento(); });
+    linha->addWidget(edChave, 3);
+    linha->addWidget(cbDestinatario, 2);
+    linha->addWidget(edValor, 1);
+    linha->addWidget(edPeso, 1);
+    direita->addLayout(linha);
+    gradeDocumentos = new QTableWidget(0, 5, area);
+    gradeDocumentos->setObjectName(QStringLiteral("gradeDocumentos"));
+    gradeDocumentos->setHorizontalHeaderLabels({"Número", "Chave", "Destinatário", "Valor", "Peso"});
+    gradeDocumentos->horizontalHeader()->setStretchLastSection(true);
+    gradeDocumentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gradeDocumentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    direita->addWidget(gradeDocumentos, 3);
+    auto* percurso = new QHBoxLayout;
+    percurso->addWidget(new QLabel(QStringLiteral("Percurso (UFs do meio da viagem)"), area));
+    edUFPercurso = new QLineEdit(area);
+    edUFPercurso->setObjectName(QStringLiteral("edUFPercurso"));
+    edUFPercurso->setMaxLength(2);
+    connect(edUFPercurso, &QLineEdit::returnPressed, this, [this] { IncluirPercurso(); });
+    percurso->addWidget(edUFPercurso);
+    direita->addLayout(percurso);
+    listaPercurso = new QListWidget(area);
+    listaPercurso->setObjectName(QStringLiteral("listaPercurso"));
+    listaPercurso->setMaximumHeight(90);
+    direita->addWidget(listaPercurso);
+    colunas->addLayout(direita, 3);
+    caixa->addWidget(area, 1);
+
+    auto* rodape = CriarRodape(this);
+    // Inside a layout the footer keeps its own height.
+    rodape->setMinimumHeight(64);
+    btGravar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava o manifesto"), [this] { Gravar(); }, fnGravar);
+    btTransmitir = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Transmitir"), QStringLiteral("Transmite o manifesto à Sefaz"),
+                                      [this] { Transmitir(); }, fnProcessar);
+    btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Imprimir"), QStringLiteral("O DAMDFE em PDF"), [this] { Imprimir(); },
+                                    fnImprimir);
+    btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Importar"), QStringLiteral("CT-e pelo número, ou XML de CT-e/NF-e"),
+                                    [this] { Importar(); }, fnConsultar);
+    btComplementos = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Complement."), QStringLiteral("CIOT, lacres e pagamentos"),
+                                        [this] { Complementos(); }, fnEditar);
+    btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("F12 · Sair"), QStringLiteral("Fecha o manifesto"), [this] {
+        if (Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem Certeza de que deseja sair da tela?"))) accept();
+    }, fnSair);
+    caixa->addWidget(rodape);
+    connect(cbTransportador, &QComboBox::currentIndexChanged, this, [this] { CarregarMotoristas(Codigo(cbMotorista)); });
+    connect(cbUFInicio, &QComboBox::currentTextChanged, this, [this](const QString& uf) { CarregarCidades(cbOrigem, uf, Codigo(cbOrigem)); });
+    connect(cbUFFim, &QComboBox::currentTextChanged, this, [this](const QString& uf) { CarregarCidades(cbDestino, uf, Codigo(cbDestino)); });
+    Carregar();
+    btTransmitir->setEnabled(m_situacao == QLatin1String("O"));
+}
+
+void TfrmCadMDFe::CarregarCidades(QComboBox* cidades, const QString& uf, int atual) {
+    Preencher(cidades, EditorMDFe::Cidades(d.Conexao, uf), atual);
+}
+
+void TfrmCadMDFe::CarregarMotoristas(int atual) { Preencher(cbMotorista, EditorMDFe::Motoristas(d.Conexao, Codigo(cbTransportador)), atual); }
+
+void TfrmCadMDFe::Carregar() {
+    const TCabecalhoMDFe m = EditorMDFe::Ler(d.Conexao, m_codigo);
+    m_situacao = m.Situacao;
+    edNumero->setValue(m.Numero);
+    const QSignalBlocker b1(cbTransportador), b2(cbUFInicio), b3(cbUFFim);
+    Preencher(cbTransportador, EditorMDFe::Transportadoras(d.Conexao), m.Transportador);
+    CarregarMotoristas(m.Motorista);
+    cbPlaca->clear();
+    cbPlaca->addItem(QString());
+    cbPlaca->addItems(EditorMDFe::Placas(d.Conexao));
+    cbPlaca->setCurrentText(m.Placa);
+    cbUFInicio->setCurrentText(m.UFInicio);
+    cbUFFim->setCurrentText(m.UFFim);
+    CarregarCidades(cbOrigem, cbUFInicio->currentText(), m.IdOrigem);
+    CarregarCidades(cbDestino, cbUFFim->currentText(), m.IdDestino);
+    cbTipoMDFe->setCurrentText(m.TipoMDFe);
+    cbTipo->setCurrentText(m.Tipo);
+    ckCargaPropria->setChecked(m.CargaPropria);
+    edProduto->setText(m.Produto);
+    edNcm->setText(m.Ncm);
+    Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
+    CarregarItens();
+    AplicarSituacaoNaTela();
+}
+
+// The documents and the route only: what is typed in the header stays until F2.
+void TfrmCadMDFe::CarregarItens() {
+    const auto docs = EditorMDFe::Documentos(d.Conexao, m_codigo);
+    gradeDocumentos->setRowCount(int(docs.size()));
+    for (int i = 0; i < int(docs.size()); ++i) {
+        const QStringList v = {QString::number(docs[i].Numero), docs[i].Chave, docs[i].NomeDestinatario, FormatarDecimal(docs[i].Valor, 2, 2),
+                               FormatarDecimal(docs[i].Peso, 3, 3)};
+        for (int j = 0; j < v.size(); ++j) gradeDocumentos->setItem(i, j, new QTableWidgetItem(v[j]));
+        gradeDocumentos->item(i, 0)->setData(Qt::UserRole, docs[i].Codigo);
+    }
+    listaPercurso->clear();
+    listaPercurso->addItems(EditorMDFe::Percurso(d.Conexao, m_codigo));
+}
+
+void TfrmCadMDFe::AplicarSituacaoNaTela() {
+    const bool aberto = m_situacao == QLatin1String("A");
+    for (QWidget* w : std::initializer_list<QWidget*>{edNumero, cbTransportador, cbMotorista, cbPlaca, cbUFInicio, cbUFFim, cbOrigem, cbDestino,
+                                                      cbTipoMDFe, cbTipo, ckCargaPropria, edProduto, edNcm, edChave, cbDestinatario, edValor,
+                                                      edPeso, edUFPercurso})
+        w->setEnabled(aberto);
+    btGravar->setEnabled(aberto);
+    btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
+    btComplementos->setEnabled(aberto);
+    btImportar->setEnabled(aberto);
+    setWindowTitle(QStringLiteral("Emissão de MDF-e — %1").arg(EditorMDFe::TextoSituacao(m_situacao)));
+}
+
+bool TfrmCadMDFe::Executar(const QString& acao, const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("MDFe"), acao, MensagemDaExcecao(e));
+        Avisar(QStringLiteral("Atenção"), MensagemDaExcecao(e));
+        return false;
+    }
+}
+
+bool TfrmCadMDFe::Gravar() {
+    QString falta;
+    const bool ok = Executar(QStringLiteral("gravar MDF-e"), [&] {
+        TCabecalhoMDFe m = EditorMDFe::Ler(d.Conexao, m_codigo);
+        m.Numero = edNumero->value();
+        m.Transportador = Codigo(cbTransportador);
+        m.Motorista = Codigo(cbMotorista);
+        m.Placa = cbPlaca->currentText();
+        m.UFInicio = cbUFInicio->currentText();
+        m.UFFim = cbUFFim->currentText();
+        m.IdOrigem = Codigo(cbOrigem);
+        m.IdDestino = Codigo(cbDestino);
+        m.TipoMDFe = cbTipoMDFe->currentText();
+        m.Tipo = cbTipo->currentText();
+        m.CargaPropria = ckCargaPropria->isChecked();
+        m.Produto = edProduto->text();
+        m.Ncm = edNcm->text();
+        // The totals follow the documents.
+        falta = EditorMDFe::Gravar(d.Conexao, m);
+    });
+    if (!ok) return false;
+    Carregar();
+    if (!falta.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), falta);
+        btTransmitir->setEnabled(false);
+        return false;
+    }
+    btGravar->setEnabled(false);
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("MDFe gravado com sucesso!"));
+    btTransmitir->setEnabled(true);
+    return true;
+}
+
+void TfrmCadMDFe::IncluirDocumento() {
+    const auto valor = Decimal::LerDigitado(edValor->text().isEmpty() ? QStringLiteral("0") : edValor->text());
+    const auto peso = Decimal::LerDigitado(edPeso->text().isEmpty() ? QStringLiteral("0") : edPeso->text());
+    if (!valor || !peso) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("Valor e peso são números."));
+        return;
+    }
+    if (Executar(QStringLiteral("incluir documento"), [&] {
+            EditorMDFe::AdicionarDocumento(d.Conexao, m_codigo, edChave->text(), Codigo(cbDestinatario), *valor, *peso);
+        })) {
+        edChave->clear();
+        edValor->clear();
+        edPeso->clear();
+        btTransmitir->setEnabled(false);
+        btGravar->setEnabled(true);
+        CarregarItens();
+        edChave->setFocus();
+    }
+}
+
+void TfrmCadMDFe::IncluirPercurso() {
+    if (Executar(QStringLiteral("incluir percurso"), [&] { EditorMDFe::AdicionarPercurso(d.Conexao, m_codigo, edUFPercurso->text()); })) {
+        edUFPercurso->clear();
+        CarregarItens();
+    }
+}
+
+void TfrmCadMDFe::Transmitir() {
+    btTransmitir->setEnabled(false);
+    Executar(QStringLiteral("transmitir MDF-e"), [&] { TTransmissaoMDFe(d.Conexao, CriarComponente(), m_codigo, d.idUsuario).Transmitir(); });
+    Carregar();
+    btTransmitir->setEnabled(m_situacao == QLatin1String("A") || m_situacao == QLatin1String("O"));
+}
+
+void TfrmCadMDFe::Imprimir() {
+    Executar(QStringLiteral("imprimir o DAMDFE"), [&] {
+        const QString pdf = ImprimirDAMDFE(d.Conexao, m_codigo);
+        if (!pdf.isEmpty()) Informar(QStringLiteral("DAMDFE"), QStringLiteral("O DAMDFE foi gravado em ") + pdf);
+    });
+}
+
+void TfrmCadMDFe::Importar() {
+    QString texto;
+    if (!PedirTexto(QStringLiteral("Importar para o MDF-e"), QStringLiteral("Número do CT-e ou XML"),
+                    QStringLiteral("Digite o número de um CT-e transmitido desta empresa, ou o caminho de um XML de CT-e ou de NF-e."), texto, 260,
+                    QStringLiteral("O documento entra nos itens do manifesto, com o seu destinatário.")))
+        return;
+    texto = texto.trimmed();
+    bool numero = false;
+    const int n = texto.toInt(&numero);
+    TImportacaoMDFe r;
+    if (numero) {
+        r = ImportarCTePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario);
+    } else {
+        QFile f(texto);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Arquivo não encontrado!"));
+            return;
+        }
+        r = ImportarXmlNoMDFe(d.Conexao, m_codigo, f.read(20 * 1024 * 1024), d.idUsuario);
+    }
+    if (!r.Mensagem.isEmpty()) Avisar(r.Importado ? QStringLiteral("Importado") : QStringLiteral("Importar"), r.Mensagem);
+    Carregar();
+}
+
+void TfrmCadMDFe::Complementos() {
+    if (gradeDocumentos->rowCount() == 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e/CT-e antes de abrir os complementos."));
+        return;
+    }
+    TfrmComplementosMDFe f(d, m_codigo, this);
+    f.exec();
+}
+
+void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
+    const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btGravar}, {Qt::Key_F3, btTransmitir}, {Qt::Key_F4, btImprimir},
+                                                {Qt::Key_F5, btImportar}, {Qt::Key_F9, btComplementos}};
+    for (const auto& [tecla, botao] : teclas)
+        if (e->key() == tecla) {
+            if (botao->isEnabled()) botao->Click();
+            return;
+        }
+    if (e->key() == Qt::Key_F12) {
+        accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
+        if (listaPercurso->hasFocus() && listaPercurso->currentRow() >= 0) {
+            const int linha = listaPercurso->currentRow();
+            Executar(QStringLiteral("excluir percurso"), [&] { EditorMDFe::RemoverPercurso(d.Conexao, m_codigo, linha); });
+        } else if (gradeDocumentos->currentRow() >= 0) {
+            const int doc = gradeDocumentos->item(gradeDocumentos->currentRow(), 0)->data(Qt::UserRole).toInt();
+            Executar(QStringLiteral("excluir documento"), [&] { EditorMDFe::RemoverDocumento(d.Conexao, m_codigo, doc); });
+        }
+        CarregarItens();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return;   // F12 leaves
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// "Emissão de MDF-e": the modal editor of one road manifest: transport,
+// route, carried documents, totals and predominant product; F2 saves (and
+// says what is still missing to transmit), F3 transmits (TTransmissaoMDFe),
+// F4 prints the DAMDFE, F9 opens the complements. The rules live in
+// EditorMDFe, TransmissaoMDFe and ConsoleMDFe.
+#include "fiscal/transport/DmMDFe.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QTableWidget;
+class QCheckBox;
+class TBotaoBS;
+class TDados;
+
+class TfrmCadMDFe : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono);
+    // The MDF-e settings for one operation (tests: the simulated authority).
+    std::function<TComponenteMDFe()> CriarComponente;
+    bool Gravar();
+    void Transmitir();
+    void Imprimir();
+    void Complementos();
+    void Importar();
+    void IncluirDocumento();
+    void IncluirPercurso();
+
+    QSpinBox* edNumero = nullptr;
+    QComboBox *cbTransportador = nullptr, *cbMotorista = nullptr, *cbPlaca = nullptr, *cbUFInicio = nullptr, *cbUFFim = nullptr,
+              *cbOrigem = nullptr, *cbDestino = nullptr, *cbTipoMDFe = nullptr, *cbTipo = nullptr, *cbDestinatario = nullptr;
+    QCheckBox* ckCargaPropria = nullptr;
+    QLineEdit *edProduto = nullptr, *edNcm = nullptr, *edChave = nullptr, *edValor = nullptr, *edPeso = nullptr, *edUFPercurso = nullptr;
+    QTableWidget* gradeDocumentos = nullptr;
+    QListWidget* listaPercurso = nullptr;
+    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSair = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Carregar();
+    void CarregarItens();
+    void CarregarCidades(QComboBox* cidades, const QString& uf, int atual);
+    void CarregarMotoristas(int atual);
+    void AplicarSituacaoNaTela();
+    bool Executar(const QString& acao, const std::function<void()>& f);
+    TDados& d;
+    int m_codigo;
+    QString m_situacao;
+};

@@ -1,0 +1,111 @@
+// What the MDF-e editor and its complements write: saving with what is
+// still missing for transmission, the number in use, bad input refused
+// with nothing written, documents and totals, a key added twice, and the
+// payment's single bank row.
+#include "LojaMDFe.h"
+
+#include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "platform/base/Excecao.h"
+
+namespace {
+class EditorMDFeTeste : public LojaMDFe {
+protected:
+    static Decimal Dec(const char* t) { return *Decimal::Ler(QString::fromLatin1(t)); }
+    QString Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Excecao& e) {
+            return e.Mensagem();
+        }
+        return {};
+    }
+};
+}  // namespace
+
+TEST_F(EditorMDFeTeste, GravarSemDocumentosGuardaEAvisaOQueFalta) {
+    Sql("delete from MDFE_DETALHE");
+    TCabecalhoMDFe m = EditorMDFe::Ler(*con, 1);
+    m.Produto = QStringLiteral("BOBINAS DE PAPEL");
+    m.Placa = QStringLiteral("abc1d23");
+    EXPECT_EQ(EditorMDFe::Gravar(*con, m), "Informe os itens da NF-e");
+    EXPECT_EQ(Valor("select PRODUTO_PREDOMINANTE || '|' || PLACA from MDFE_MASTER where CODIGO = 1"), "BOBINAS DE PAPEL|ABC1D23");
+    EditorMDFe::AdicionarDocumento(*con, 1, ChaveNFe(1001), 1, Dec("1200.50"), Dec("300"));
+    EXPECT_EQ(EditorMDFe::Gravar(*con, EditorMDFe::Ler(*con, 1)), "");
+}
+
+TEST_F(EditorMDFeTeste, NumeroUsadoEmOutraSerieRecusadoSemGravar) {
+    Sql("insert into MDFE_MASTER (CODIGO, FK_EMPRESA, SERIE, NUMERO_MDFE, SITUACAO, FK_TRANSPORTADOR, UF_FIM, ID_MUNICIPIO, QTD_CTE, "
+        "VALOR_CARGA) values (2, 1, 9, 30, 'T', 0, 'RS', '0', 1, 0)");
+    TCabecalhoMDFe m = EditorMDFe::Ler(*con, 1);
+    m.Numero = 30;
+    m.Produto = QStringLiteral("OUTRO");
+    EXPECT_EQ(Erro([&] { EditorMDFe::Gravar(*con, m); }), "Já existe MDFe com esta numeração!");
+    EXPECT_EQ(Valor("select NUMERO_MDFE || '|' || PRODUTO_PREDOMINANTE from MDFE_MASTER where CODIGO = 1"), "8|PAPELAO E BOBINAS");
+}
+
+TEST_F(EditorMDFeTeste, EntradaRuimRecusadaSemGravarNada) {
+    const TCabecalhoMDFe base = EditorMDFe::Ler(*con, 1);
+    const std::vector<std::function<void(TCabecalhoMDFe&)>> casos = {
+        [](TCabecalhoMDFe& m) { m.ValorCarga = *Decimal::Ler("-1"); },
+        [](TCabecalhoMDFe& m) { m.ValorCarga = *Decimal::Ler("99999999999999"); },
+        [](TCabecalhoMDFe& m) { m.UFFim = QStringLiteral("XX"); },
+        [](TCabecalhoMDFe& m) { m.Ncm = QStringLiteral("4802٥٥٠٠"); },   // non-ASCII digits
+        [](TCabecalhoMDFe& m) { m.Ncm = QStringLiteral("123"); },
+        [](TCabecalhoMDFe& m) { m.Produto = QString(101, 'A'); },
+        [](TCabecalhoMDFe& m) { m.TipoMDFe = QStringLiteral("XYZ"); },
+        [](TCabecalhoMDFe& m) { m.Numero = 0; },
+        [](TCabecalhoMDFe& m) { m.UnidadeCarga = 9; },
+    };
+    for (size_t i = 0; i < casos.size(); ++i) {
+        TCabecalhoMDFe m = base;
+        m.Produto = QStringLiteral("MUDADO");
+        casos[i](m);
+        EXPECT_FALSE(Erro([&] { EditorMDFe::Gravar(*con, m); }).isEmpty()) << i;
+    }
+    EXPECT_EQ(Valor("select PRODUTO_PREDOMINANTE from MDFE_MASTER where CODIGO = 1"), "PAPELAO E BOBINAS");
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    EXPECT_EQ(Erro([&] { EditorMDFe::Gravar(*con, base); }), "Só um MDF-e ABERTO pode ser alterado.");
+}
+
+TEST_F(EditorMDFeTeste, DocumentosSomamOsTotaisEChaveRepetidaRecusada) {
+    Sql("delete from MDFE_DETALHE");
+    EditorMDFe::AdicionarDocumento(*con, 1, ChaveNFe(1001), 1, Dec("1000"), Dec("2"));
+    EditorMDFe::AdicionarDocumento(*con, 1, ChaveNFe(1002), 1, Dec("500.25"), Dec("1898"));
+    EXPECT_EQ(Erro([&] { EditorMDFe::AdicionarDocumento(*con, 1, ChaveNFe(1001), 1, Dec("1"), Dec("1")); }),
+              "Esta chave já está no manifesto.");
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarDocumento(*con, 1, ChaveNFe(1003).left(43) + "0", 1, Dec("1"), Dec("1")); }).isEmpty());
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarDocumento(*con, 1, ChaveNFe(1004), 1, Dec("-1"), Dec("1")); }).isEmpty());
+    EXPECT_EQ(Valor("select QTD_CTE || '|' || VALOR_CARGA || '|' || QTD_CARGA from MDFE_MASTER where CODIGO = 1"), "2|1500.25|1900.000");
+    EditorMDFe::RemoverDocumento(*con, 1, EditorMDFe::Documentos(*con, 1).front().Codigo);
+    EXPECT_EQ(Valor("select QTD_CTE || '|' || VALOR_CARGA from MDFE_MASTER where CODIGO = 1"), "1|500.25");
+    EditorMDFe::AdicionarPercurso(*con, 1, " sc");
+    EditorMDFe::AdicionarPercurso(*con, 1, "PR");
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarPercurso(*con, 1, "ZZ"); }).isEmpty());
+    EditorMDFe::RemoverPercurso(*con, 1, 0);
+    EXPECT_EQ(EditorMDFe::Percurso(*con, 1), QStringList{"PR"});
+}
+
+TEST_F(EditorMDFeTeste, PagamentoTemUmSoRegistroBancarioESaiComSeusComponentes) {
+    EditorMDFe::TPagamentoMDFe p;
+    p.Nome = QStringLiteral("JOAO DA SILVA");
+    p.CpfCnpj = QStringLiteral("529.982.247-25");
+    p.ValorContrato = Dec("1500");
+    p.Componentes = {{3, Dec("1400"), "FRETE"}, {4, Dec("100"), "CARGA"}};
+    const int pagto = EditorMDFe::AdicionarPagamento(*con, 1, p);
+    EditorMDFe::AdicionarBanco(*con, pagto, "001", "1234", {});
+    EXPECT_EQ(Erro([&] { EditorMDFe::AdicionarBanco(*con, pagto, "237", "99", {}); }), "Ja existe registro bancario para este pagamento.");
+    EditorMDFe::TPagamentoMDFe ruim = p;
+    ruim.Componentes = {{7, Dec("1"), "X"}};
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarPagamento(*con, 1, ruim); }).isEmpty());
+    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO"), "1");
+    EditorMDFe::AdicionarCIOT(*con, 1, "123456789012", "529.982.247-25");
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarCIOT(*con, 1, "12345", "52998224725"); }).isEmpty());
+    EditorMDFe::AdicionarLacre(*con, 1, "L-1");
+    const TMDFeMontado m = MontarMDFe(*con, 1);
+    TDocXml doc = LerXmlSeguro(AssinarMDFe(m.Xml, *certificado, NotasDeTeste::PastaEsquemas()));
+    EXPECT_EQ(ContarXml(BuscarXml(RaizXml(doc.get()), "infPag"), "Comp"), 2);
+    EXPECT_EQ(TextoDe(BuscarXml(RaizXml(doc.get()), "infBanc"), "codBanco"), "001");
+    EditorMDFe::RemoverPagamento(*con, pagto);
+    EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) + (select count(*) from MDFE_PAGTO_COMP) + "
+                    "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"), "0");
+}

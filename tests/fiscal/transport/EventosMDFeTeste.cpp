@@ -1,0 +1,186 @@
+// The MDF-e events after the manifest is authorised by the simulated
+// authority (every one checked there against its own schema and kept signed
+// for outside checking), and the not-closed query with its reconciliation.
+#include "LojaMDFe.h"
+
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/transport/DmMDFe.h"
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
+#include "fiscal/transport/mdfe/NaoEncerradosMDFe.h"
+#include "fiscal/transport/mdfe/TransmissaoMDFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/fiscal/ClienteMDFe.h"
+#include "sim/sefaz/SefazSimulada.h"
+
+namespace {
+class EventosMDFeAutorizado : public LojaMDFe {
+protected:
+    void SetUp() override {
+        LojaMDFe::SetUp();
+        sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
+        EnderecosMDFe::DefinirBaseDeTeste(sim->Base());
+        comp.tpAmb = 2;
+        comp.pastaEsquemas = NotasDeTeste::PastaEsquemas();
+        comp.arquivoCAs = sim->ArquivoCA();
+        comp.limiteSegundos = 2;
+        comp.certificado = certificado;
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo;
+            mensagens << p.mensagem;
+            return TRespostaDialogo{p.padrao, {}};
+        });
+        TTransmissaoMDFe(*con, comp, 1, 7).Transmitir();
+        chave = Valor("select CHAVE from MDFE_MASTER where CODIGO = 1");
+        protocolo = Valor("select PROTOCOLO from MDFE_MASTER where CODIGO = 1");
+        ASSERT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "T");
+    }
+    void TearDown() override {
+        DefinirApresentadorDialogo({});
+        EnderecosMDFe::DefinirBaseDeTeste({});
+        sim.reset();
+    }
+    // The last event's signed XML kept for outside checking.
+    void GuardarUltimoEvento(const QString& nome) {
+        const QString xml = Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO desc");
+        CertificadosDeTeste::Gravar(ArtefatoMDFe(nome), xml.toUtf8());
+        EXPECT_TRUE(Xmlsec1ConfereMDFe(ArtefatoMDFe(nome), "infEvento")) << nome.toStdString();
+    }
+    static TMDFePagtoEvento Pagamento() {
+        TMDFePagtoEvento p;
+        p.xNome = "JOAO DA SILVA";
+        p.CPFCNPJ = "529.982.247-25";
+        p.vContrato = 1500;
+        p.comp = {{3, 1400, "FRETE"}, {4, 100, "CARGA"}};
+        p.codBanco = "001";
+        p.codAgencia = "1234";
+        return p;
+    }
+    std::unique_ptr<TSefazSimulada> sim;
+    TComponenteMDFe comp;
+    QString chave, protocolo;
+    QStringList dialogos, mensagens;
+};
+}  // namespace
+
+TEST_F(EventosMDFeAutorizado, EncerramentoLevaAEUmaVezESegundoERecusado) {
+    TDmMDFe dm(*con, comp, 7);
+    EXPECT_THROW(dm.EnviarEncerramento(chave, protocolo, "11.222.333/0001-81", 43, 3550308), Excecao);   // a city of another state
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 0);
+    EXPECT_TRUE(dm.EnviarEncerramento(chave, protocolo, "11.222.333/0001-81", 43, 4314902)) << sim->UltimoErro().toStdString();
+    GuardarUltimoEvento("mdfe-evento-encerramento.xml");
+    EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "E");
+    EXPECT_EQ(ProtocoloEncerramentoMDFe(*con, chave), Valor("select N_PROT from MDFE_EVENTOS where TIPO_EVENTO = 110112"));
+    try {
+        dm.EnviarEncerramento(chave, protocolo, "11222333000181", 43, 4314902);
+        FAIL();
+    } catch (const Excecao& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith("631 - ")) << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "1");
+}
+
+TEST_F(EventosMDFeAutorizado, SegundoCondutorDepoisDeCondutorEPagamentoTomaSequencia3) {
+    TDmMDFe dm(*con, comp, 7);
+    EXPECT_EQ(ProximaSequenciaEventoMDFe(*con, chave), 1);
+    EXPECT_TRUE(dm.EnviarInclusaoCondutor(chave, "11222333000181", "MARIA SOUZA", "111.444.777-35", ProximaSequenciaEventoMDFe(*con, chave)))
+        << sim->UltimoErro().toStdString();
+    GuardarUltimoEvento("mdfe-evento-condutor.xml");
+    EXPECT_TRUE(dm.EnviarPagtoOperacao(chave, "11222333000181", Pagamento(), ProximaSequenciaEventoMDFe(*con, chave)))
+        << sim->UltimoErro().toStdString();
+    GuardarUltimoEvento("mdfe-evento-pagamento.xml");
+    EXPECT_EQ(ProximaSequenciaEventoMDFe(*con, chave), 3);
+    EXPECT_TRUE(dm.EnviarInclusaoCondutor(chave, "11222333000181", "PEDRO LIMA", "52998224725", ProximaSequenciaEventoMDFe(*con, chave)));
+    EXPECT_EQ(Valor("select list(TIPO_EVENTO || ':' || N_SEQ_EVENTO, ',') from (select * from MDFE_EVENTOS order by CODIGO)"),
+              "110114:1,110116:2,110114:3");
+    TMDFePagtoEvento alterado = Pagamento();
+    alterado.PIX = "joao@exemplo.com.br";
+    EXPECT_TRUE(dm.EnviarAlteracaoPagto(chave, "11222333000181", alterado, 4)) << sim->UltimoErro().toStdString();
+    GuardarUltimoEvento("mdfe-evento-alteracao-pagamento.xml");
+    EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "T");
+}
+
+TEST_F(EventosMDFeAutorizado, InclusaoDeDFeDeChavesColadas) {
+    const QString k1 = ChaveNFe(2001), k2 = ChaveNFe(2002);
+    const QStringList chaves = ChavesDoTexto(k1 + "\n 4326 \n" + k2 + ";" + k1);
+    EXPECT_EQ(chaves, QStringList({k1, k2}));
+    TDmMDFe dm(*con, comp, 7);
+    try {
+        dm.EnviarInclusaoDFe(chave, "11222333000181", {}, 0, 1);
+        FAIL();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.Mensagem(), "Informe ao menos uma chave NFe para inclusao");
+    }
+    EXPECT_TRUE(dm.EnviarInclusaoDFe(chave, "11222333000181", chaves, 0, 1)) << sim->UltimoErro().toStdString();
+    GuardarUltimoEvento("mdfe-evento-inclusao-dfe.xml");
+    const QString xml = Valor("select XML_EVENTO from MDFE_EVENTOS");
+    EXPECT_EQ(xml.count("<chNFe>"), 2);
+    EXPECT_TRUE(xml.contains("<nProt>" + protocolo + "</nProt>"));
+}
+
+TEST_F(EventosMDFeAutorizado, ComponenteForaDe01a04E99Recusado) {
+    struct {
+        const char* codigo;
+        int tipo;
+    } casos[] = {{"01", 0}, {"02", 1}, {"03", 2}, {"04", 3}, {"99", 4}, {"05", -1}, {"00", -1}, {"9", -1}, {"", -1}, {"ab", -1}};
+    for (const auto& c : casos) EXPECT_EQ(TipoComponenteDoCodigo(c.codigo), c.tipo) << c.codigo;
+    TMDFePagtoEvento p = Pagamento();
+    p.comp = {{5, 10, "X"}};
+    EXPECT_THROW(TDmMDFe(*con, comp, 7).EnviarPagtoOperacao(chave, "11222333000181", p, 1), Excecao);
+    p.comp.clear();
+    EXPECT_THROW(TDmMDFe(*con, comp, 7).EnviarPagtoOperacao(chave, "11222333000181", p, 1), Excecao);
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 0);
+}
+
+TEST_F(EventosMDFeAutorizado, NaoEncerradosConciliaCadaTransmitidoEGuardaSoAListaDaEmpresa) {
+    // Three more authorised manifests of the company: one closed and one
+    // cancelled at the authority behind the system's back, one still open.
+    auto autorizado = [&](int codigo, int numero) {
+        Sql(QStringLiteral("insert into MDFE_MASTER select %1, FK_EMPRESA, SERIE, %2, DATA, null, 'A', null, null, null, TIPO_MDFE, TIPO, "
+                           "MODAL, FK_TRANSPORTADOR, FK_MOTORISTA, PLACA, CARGA_PROPRIA, UF_INICIO, UF_FIM, ID_ORIGEM, ID_DESTINO, "
+                           "ID_MUNICIPIO, QTD_CTE, VALOR_CARGA, QTD_CARGA, UNIDADE_CARGA, TIPO_CARGA, PRODUTO_PREDOMINANTE, COD_BARRA, "
+                           "NCM, INFCPL, INFADFISCO, DH_INI_VIAGEM, IND_CANAL_VERDE, IND_CARREGA_POSTERIOR, IND_ALTO_DESEMP, "
+                           "CATEG_COMB_VEIC, COD_AG_PG, RESP_VP, IND_PAG, RESP_SEGURO, CNPJ_RESPONSAVEL, NOME_SEGURADORA, "
+                           "CPF_SEGURADORA, NUMERO_APOLICE, NUMERO_AVERBACAO, NUMEROAVERBACAO, FK_RESP_TECNICO, C_EMI_MDF, null, null, "
+                           "null, null from MDFE_MASTER where CODIGO = 1").arg(codigo).arg(numero));
+        Sql(QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, FK_DESTINATARIO) values (%1 + 100, %1, '%2', 1)")
+                .arg(codigo).arg(ChaveNFe(3000 + codigo)));
+        TTransmissaoMDFe(*con, comp, codigo, 7).TransmitirMDFe();
+        return Valor(QStringLiteral("select CHAVE from MDFE_MASTER where CODIGO = %1").arg(codigo));
+    };
+    const QString encerrado = autorizado(2, 20), cancelado = autorizado(3, 21);
+    sim->EncerrarMDFe(encerrado);
+    sim->CancelarMDFe(cancelado);
+    Sql("insert into MDFE_ENCERRAR (CHAVE, PROTOCOLO, FK_EMPRESA) values ('OUTRA-EMPRESA-0000000000000000000000000001', '1', 2)");
+    Sql("insert into MDFE_ENCERRAR (CHAVE, PROTOCOLO, FK_EMPRESA) values ('VELHA-DA-EMPRESA-000000000000000000000001', '1', 1)");
+    dialogos.clear();
+    TNaoEncerradosMDFe tela(*con, comp, 1, 7);
+    const TConferenciaMDFe c = tela.Pesquisar();
+    EXPECT_EQ(c.Encerrados, 1);
+    EXPECT_EQ(c.Cancelados, 1);
+    EXPECT_EQ(c.Inconclusivos, 0);
+    EXPECT_EQ(Valor(QStringLiteral("select list(CODIGO || SITUACAO, ',') from (select * from MDFE_MASTER order by CODIGO)")), "1T,2E,3C");
+    ASSERT_EQ(tela.Lista().size(), 1u);
+    EXPECT_EQ(tela.Lista().front().Chave, chave);
+    EXPECT_EQ(Valor("select count(*) from MDFE_ENCERRAR where FK_EMPRESA = 2"), "1");   // the other company's list stays
+    EXPECT_EQ(dialogos, QStringList{"Conferência com a Sefaz"});
+    EXPECT_TRUE(mensagens.back().contains("1 já estavam ENCERRADOS")) << mensagens.back().toStdString();
+
+    // Closing the listed one: 'E' here and in the list; nothing open is left.
+    EXPECT_TRUE(tela.Encerrar(chave, protocolo)) << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "E");
+    EXPECT_TRUE(tela.Lista().empty());
+    dialogos.clear();
+    tela.Pesquisar();   // 112: nothing open and nothing in T to reconcile
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(',').toStdString();
+}
+
+// The console's event menu: only an authorised manifest, each event under the next sequence.
+TEST_F(EventosMDFeAutorizado, MenuDeEventosDoConsole) {
+    EXPECT_EQ(IncluirDFeMDFe(*con, comp, 1, ChaveNFe(4001) + " 12345 " + ChaveNFe(4002), 7), 2) << sim->UltimoErro().toStdString();
+    IncluirCondutorMDFe(*con, comp, 1, "PEDRO LIMA", "529.982.247-25", 7);
+    EXPECT_EQ(Valor("select list(TIPO_EVENTO || ':' || N_SEQ_EVENTO, ',') from (select * from MDFE_EVENTOS order by CODIGO)"),
+              "110115:1,110114:2");
+    Sql("update MDFE_MASTER set SITUACAO = 'E' where CODIGO = 1");
+    EXPECT_THROW(IncluirCondutorMDFe(*con, comp, 1, "PEDRO LIMA", "52998224725", 7), Excecao);
+    EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "2");
+}

@@ -1,0 +1,96 @@
+// The road manifest from the menu, keys and clicks only: on the first day,
+// with the carrier, its driver, the tractor and a recipient registered, a
+// manifest is typed in the editor with its NF-e, saved, transmitted to the
+// simulated authority, its DAMDFE written, and then closed from the list of
+// manifests not closed.
+#include "jornada/LojaDaJornada.h"
+
+#include "platform/fiscal/ChaveAcesso.h"
+
+#include <QFileInfo>
+
+namespace {
+QString ChaveNFeDaJornada() {
+    const QString semDv = QStringLiteral("1526121144477700016155001000000777100000077");
+    return semDv + QString::number(ChaveAcesso::Digito(semDv));
+}
+
+TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
+    const auto cadastros = [&] {
+        Sql(QStringLiteral("update VENDAS_PARAMETROS set MDFE_SERIE = 1, MDFE_PATH_SCHEMA = '%1', MDFE_PATH_MDFE = '%2'")
+                .arg(NotasDeTeste::PastaEsquemas(), NaPasta("MDFe")));
+        Sql("insert into TRANSPORTADORA (CODIGO, EMPRESA, PESSOA, CNPJ, IE, NOME, UF, ATIVO) values (GEN_ID(GEN_TRANSPORTADORA_ID, 1), 1, "
+            "'JURÍDICA', '11222333000181', '150000006', 'BOA VISTA TRANSPORTES', 'PA', 'S')");
+        Sql("insert into TRANSPORTADORA_MOTORISTA (CODIGO, FK_TRANSPORTADORA, NOME, CNH, CPF) values (GEN_ID(GEN_TRANSPORTADORA_MOTORISTA_ID, "
+            "1), (select max(CODIGO) from TRANSPORTADORA), 'JOAO DA SILVA', '12345678900', '52998224725')");
+        Sql("insert into VEICULOS_CAVALO (PLACA, DESCRICAO, UF, RENAVAM, RNTC, TIPO, CARROCERIA, ATIVO, TARA, PESO) values ('QPA1B23', "
+            "'VOLVO', 'PA', '12345678901', '87654321', 3, 2, 'S', 8000, 30000)");
+        Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
+            "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'ATACADO ANANINDEUA', 1500800, 'ANANINDEUA', 'PA', '34028316000103', 1, 1)");
+    };
+    const auto manifesto = [&] {
+        jornada->Menu({"MnFiscal", "MnMDFe"});
+        jornada->Widget("frmConsMDFe");
+        jornada->Foto("console-mdfe");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        EXPECT_EQ(Valor("select NUMERO_MDFE || '|' || SERIE || '|' || SITUACAO from MDFE_MASTER"), "1|1|A");
+        jornada->Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
+        jornada->Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
+        jornada->Escolher("cbPlaca", "QPA1B23");
+        jornada->Escolher("cbUFInicio", "PA");
+        jornada->Escolher("cbOrigem", "BELEM (1501402)");
+        jornada->Escolher("cbUFFim", "PA");
+        jornada->Escolher("cbDestino", "ANANINDEUA (1500800)");
+        jornada->Preencher("edProduto", "BOBINAS DE PAPEL");
+        jornada->Escolher("cbDestinatario", "ATACADO ANANINDEUA (" + Valor("select CODIGO from CTE_DESTINATARIO") + ")");
+        jornada->Preencher("edChave", ChaveNFeDaJornada());
+        jornada->Preencher("edValor", "1200,50");
+        jornada->Preencher("edPeso", "350");
+        jornada->Tecla("Return");
+        jornada->Esperar("o documento na grade", [&] { return Valor("select count(*) from MDFE_DETALHE") == "1"; });
+        jornada->Foto("editor-preenchido");
+        jornada->Tecla("F2");
+        jornada->Esperar("o manifesto gravado", [&] { return !jornada->JanelaDaVez().contains("frmCadMDFe"); });
+        jornada->Foto("gravado");
+        jornada->Tecla("Return");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        jornada->Tecla("F3");
+        jornada->Esperar("o manifesto autorizado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "T"; }, 60000);
+        jornada->Foto("transmitido");
+        jornada->Tecla("Return");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        jornada->Tecla("F4");
+        const QString chave = Valor("select CHAVE from MDFE_MASTER");
+        jornada->Esperar("o DAMDFE gravado", [&] { return QFileInfo::exists(NaPasta("MDFe/" + chave + "-mdfe.pdf")); });
+        jornada->Tecla("Return");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        jornada->Tecla("F12");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Tecla("F7");
+        ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
+        jornada->Tecla("F2");
+        jornada->Esperar("a lista da Sefaz", [&] { return Valor("select count(*) from MDFE_ENCERRAR") == "1"; });
+        jornada->Foto("nao-encerrados");
+        jornada->Tecla("F3");
+        jornada->Esperar("o manifesto encerrado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "E"; }, 60000);
+        jornada->Esperar("o aviso do encerramento", [&] { return !jornada->JanelaDaVez().contains("frmEncerrar"); });
+        jornada->Foto("encerrado");
+        jornada->Tecla("Return");
+        ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
+        jornada->Clicar("btSairEncerrar");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS"), "1|110112|135");
+        EXPECT_EQ(jornada->Erros(), QStringList());
+    };
+    const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,
+                                                       manifesto};
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+    }
+}
+}  // namespace
