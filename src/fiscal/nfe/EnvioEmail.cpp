@@ -52,7 +52,7 @@ QStringList ArquivosDoCTe(const QString& xml, const QString& pasta) {
     const QString id = inf ? AtributoXml(inf, "Id") : QString();
     if (!id.startsWith(QLatin1String("CTe")) || id.size() != 47)
         throw Excecao(QStringLiteral("O XML enviado para a tela não é de um CT-e."));
-    const QString arqXml = pasta + '/' + id.mid(3) + QStringLiteral("-cte.xml");
+    const QString arqXml = pasta + '/' + ChaveAcesso::NomeDeArquivo(id.mid(3), QStringLiteral("-cte.xml"));
     QFile f(arqXml);
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
         throw Excecao(QStringLiteral("O XML do CT-e não pôde ser gravado para o anexo do e-mail."));

@@ -1,4 +1,5 @@
 #include "fiscal/transport/ConsoleCTe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/log/Log.h"
 #include "fiscal/rules/RegrasContingenciaDFe.h"
@@ -352,10 +353,10 @@ QString GravarDACTeDoCTe(TConexao& c, int empresa, int codigo, bool soSeFaltar) 
     const TConfiguracaoCTe config = TdmCTe::ConfiguraCTe(c, empresa, TModeloCTe::moCTe);
     const QString pasta = config.PathPdf.trimmed();
     if (pasta.isEmpty()) throw Excecao(QStringLiteral("Informe a pasta do PDF do CT-e nos parâmetros fiscais."));
-    const QString pdf = QDir(pasta).filePath(e.Chave + QStringLiteral("-cte.pdf"));
+    const QString pdf = QDir(pasta).filePath(ChaveAcesso::NomeDeArquivo(e.Chave, QStringLiteral("-cte.pdf")));
     if (soSeFaltar && QFileInfo::exists(pdf)) return pdf;
     const QString gerado = GerarDACTe(e.Xml.toUtf8(), pasta);
-    QFile xml(QDir(pasta).filePath(e.Chave + QStringLiteral("-cte.xml")));
+    QFile xml(QDir(pasta).filePath(ChaveAcesso::NomeDeArquivo(e.Chave, QStringLiteral("-cte.xml"))));
     if (!xml.open(QIODevice::WriteOnly | QIODevice::Truncate) || xml.write(e.Xml.toUtf8()) < 0)
         LogAviso(kCTe, QStringLiteral("XML do CT-e nao gravado em disco"), xml.fileName());
     LogInfo(kCTe, QStringLiteral("DACTE gravado"), gerado);

@@ -1,4 +1,5 @@
 #include "fiscal/transport/DacteCTe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "fiscal/transport/PdfAuxiliarDFe.h"
 #include "platform/base/Excecao.h"
@@ -58,7 +59,7 @@ QString GerarDACTe(const QByteArray& xml, const QString& pasta) {
     const TDacte d = Ler(xml);
     const QString destino = pasta.trimmed().isEmpty() ? QDir::tempPath() : pasta.trimmed();
     if (!QDir().mkpath(destino)) throw Excecao(QStringLiteral("Não foi possível criar a pasta do PDF do CT-e: ") + destino);
-    const QString arquivo = destino + QLatin1Char('/') + d.chave + QStringLiteral("-cte.pdf");
+    const QString arquivo = destino + QLatin1Char('/') + ChaveAcesso::NomeDeArquivo(d.chave, QStringLiteral("-cte.pdf"));
     GravarPdfAuxiliarDFe(d.linhas, d.chave, d.qr, arquivo, QStringLiteral("CT-e"));
     return arquivo;
 }

@@ -1,4 +1,5 @@
 #include "fiscal/transport/mdfe/DamdfeMDFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 
 #include "fiscal/transport/PdfAuxiliarDFe.h"
 #include "platform/base/Excecao.h"
@@ -61,7 +62,7 @@ QString GerarDAMDFe(const QByteArray& xml, const QString& pasta) {
     const TDamdfe d = Ler(xml);
     const QString destino = pasta.trimmed().isEmpty() ? QDir::tempPath() : pasta.trimmed();
     if (!QDir().mkpath(destino)) throw Excecao(QStringLiteral("Não foi possível criar a pasta do DAMDFE: ") + destino);
-    const QString arquivo = destino + QLatin1Char('/') + d.chave + QStringLiteral("-mdfe.pdf");
+    const QString arquivo = destino + QLatin1Char('/') + ChaveAcesso::NomeDeArquivo(d.chave, QStringLiteral("-mdfe.pdf"));
     GravarPdfAuxiliarDFe(d.linhas, d.chave, d.qr, arquivo, QStringLiteral("MDF-e"));
     return arquivo;
 }

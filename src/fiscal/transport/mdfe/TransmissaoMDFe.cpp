@@ -389,7 +389,7 @@ void TTransmissaoMDFe::AplicarAutorizacao(const TLinha& l, const TResultadoEnvio
     TContingenciaDFe::LimparPendencias(m_conexao, Tabela(), m_codigo);
     LogInfo(kMDFe, QStringLiteral("MDF-e autorizado"), QStringLiteral("numero %1 | chave %2 | protocolo %3").arg(l.Numero).arg(chave, r.Protocolo));
     if (r.Xml.isEmpty() || l.PastaMDFe.isEmpty()) return;
-    QFile f(l.PastaMDFe + QLatin1Char('/') + chave + QStringLiteral("-mdfe.xml"));
+    QFile f(l.PastaMDFe + QLatin1Char('/') + ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-mdfe.xml")));
     if (!QDir().mkpath(l.PastaMDFe) || !f.open(QIODevice::WriteOnly) || f.write(r.Xml.toUtf8()) < 0)
         LogAviso(kMDFe, QStringLiteral("XML do MDF-e autorizado nao gravado em disco"), f.errorString());
 }
