@@ -397,3 +397,7 @@ bool PesquisaPorParteOS(TDados& d) {
     return TextoDe(Valor(d, QStringLiteral("select coalesce(PESQUISA_POR_PARTE, 'N') from EMPRESA where CODIGO = :E"),
                          {{"E", d.idEmpresa}}, QStringLiteral("N"))) == QLatin1String("S");
 }
+
+QString SituacaoDaNFeOS(TDados& d, int nfe) {
+    return TextoDe(Valor(d, QStringLiteral("select SITUACAO from NFE_MASTER where CODIGO = :C"), {{"C", nfe}}, QString()));
+}

@@ -81,3 +81,6 @@ struct TContadoresOS {
 };
 TContadoresOS ContarOS(TDados& d, const TFiltroListaOS& f);
 bool PesquisaPorParteOS(TDados& d);
+
+// NFE_MASTER.SITUACAO of a note, trimmed (empty when it is gone).
+QString SituacaoDaNFeOS(TDados& d, int nfe);

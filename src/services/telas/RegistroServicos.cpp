@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "services/CardsServicos.h"
 #include "services/telas/FrmConfigNFSe.h"
+#include "services/telas/FrmConsOS.h"
 #include "services/telas/FrmRecorrenciaOS.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -29,6 +30,8 @@ void CarregarNFSe(const TContextoCard& c) {
 }  // namespace
 
 void RegistrarTelasServicos(TRegistroShell& registro) {
+    registro.Aba(ItemMenu::MnServicos, ItemMenu::MnServicos,
+                 [](const TContextoTela& c) { return new TfrmConsOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,
                    [](const TContextoTela& c) { return new TfrmRecorrenciaOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnConfigNFSe, ItemMenu::MnConfigNFSe,
