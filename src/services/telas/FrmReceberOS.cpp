@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -122,6 +123,13 @@ TfrmReceberOS::TfrmReceberOS(TDados& dados, int os, QWidget* dono) : QDialog(don
     barra->setFixedHeight(64);
     caixa->addWidget(barra);
 
+    // A shortcut, not a key handler: the grid would take F2 as "edit the cell".
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, [this] {
+        // The value being typed counts before confirming.
+        if (dgFormas->Editando()) dgFormas->setFocus();
+        Confirmar();
+    });
     connect(rbAVista, &QRadioButton::toggled, this, [this](bool v) { m_paginas->setCurrentIndex(v ? 0 : 1); });
     connect(m_modelo, &QStandardItemModel::itemChanged, this, [this] { RecalcularTotais(); });
     connect(dgFormas->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarValores(); });
@@ -129,6 +137,13 @@ TfrmReceberOS::TfrmReceberOS(TDados& dados, int os, QWidget* dono) : QDialog(don
     AtualizarResumo();
     rbAVista->setChecked(true);
     InstalarFocoSublinhado(this);
+    // Cash is the usual form: its value cell is ready for typing.
+    for (qsizetype i = 0; i < m_formas.size(); ++i)
+        if (m_formas[i].Dinheiro()) {
+            dgFormas->setCurrentIndex(m_modelo->index(int(i), 1));
+            break;
+        }
+    dgFormas->setFocus();
 }
 
 void TfrmReceberOS::CarregarFormas() {
@@ -315,12 +330,11 @@ void TfrmReceberOS::ConfirmarAVista() {
     accept();
 }
 
-void TfrmReceberOS::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F2) {
-        Confirmar();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+void TfrmReceberOS::keyPressEvent(QKeyEvent* e) { QDialog::keyPressEvent(e); }
+
+void TfrmReceberOS::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (rbAVista->isChecked()) dgFormas->setFocus();
 }
 
 bool AbrirReceberOS(TDados& dados, int os, QWidget* dono) {
