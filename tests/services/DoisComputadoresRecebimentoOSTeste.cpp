@@ -3,6 +3,7 @@
 // the middle of a receipt leaves none of its rows.
 #include "platform/base/Decimal.h"
 #include "services/OSController.h"
+#include "services/os/EdicaoOS.h"
 #include "support/OutroComputador.h"
 
 #include <QProcess>
@@ -129,5 +130,39 @@ TEST(DoisComputadoresRecebimentoOS, ServidorMortoNoMeioDoRecebimentoNaoDeixaMeta
                                            "|| '|' || (select count(*) from OS_PAGAMENTO) || '|' || (select count(*) from "
                                            "CLIENTE_CREDITO) from RDB$DATABASE")),
               "0|0|0|1");
+}
+}  // namespace
+
+namespace {
+FILHO_DE_TESTE(OutroComputadorGravaCabecalho) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TCabecalhoOS c = LerCabecalhoOS(d, 1);
+    c.Descricao = QStringLiteral("IMPRESSORA");
+    const QString erro = GravarCabecalhoOS(d, c);
+    ImprimirResultado(erro.isEmpty() ? QStringLiteral("GRAVADO") : erro);
+    return 0;
+}
+
+// This computer bills the order's parts and holds its write; the other one
+// saves the header it read before: the note's link and the situation stay.
+TEST(DoisComputadoresRecebimentoOS, CabecalhoGravadoDuranteOFaturamentoMantemANota) {
+    Loja loja;
+    for (const char* sql : {"insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, CFOP, UNIDADE) values "
+                            "(10, 1, 'PECA', 1, '2026-01-01', 10, '5102', 'UN')",
+                            "insert into CFOP (CODIGO, DESCRICAO) values (5102, 'VENDA')",
+                            "insert into OS_DETALHE (CODIGO, FK_OS_MASTER, TIPO, FK_PRODUTO, QTD, PRECO, TOTAL, DISCRIMINACAO) "
+                            "values (1, 1, 'P', 10, 1, 100, 100, 'PECA')"})
+        ExecutarNoServidor(loja.p, QLatin1String(sql));
+    QProcess outro;
+    loja.d.Transacao.Iniciar();
+    const TResultadoFaturamentoOS r = TOSController::FaturarPecasOS(loja.d, 1);
+    ASSERT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
+    IniciarOutroComputador(outro, QStringLiteral("OutroComputadorGravaCabecalho"), loja.p);
+    loja.d.Transacao.Commit();
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO GRAVADO"))) << saida.toStdString();
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select FK_NFE || '|' || DESCRICAO || '|' || SITUACAO from OS_MASTER where CODIGO = 1")),
+              QStringLiteral("%1|IMPRESSORA|F").arg(r.CodigoNFe));
 }
 }  // namespace
