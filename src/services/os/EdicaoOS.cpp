@@ -335,7 +335,7 @@ QString ColunaDaData(int coluna) {
 std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f) {
     const QString data = ColunaDaData(f.Coluna);
     QString sql = QStringLiteral("select os.CODIGO, os.SITUACAO, os.NUMERO_SERIE, os.DATA_INICIO, os.DATA_TERMINO, os.NOME, "
-                                 "os.DESCRICAO, os.TOTAL_GERAL from OS_MASTER os where os.CODIGO > 0 and os.FK_EMPRESA = :EMP "
+                                 "os.DESCRICAO, os.TOTAL_GERAL, coalesce(nullif(trim(os.SITUACAO), ''), 'A') SIT from OS_MASTER os where os.CODIGO > 0 and os.FK_EMPRESA = :EMP "
                                  "and ") +
                   data + QStringLiteral(" >= :DI and ") + data + QStringLiteral(" <= :DF");
     const QString texto = f.Texto.trimmed().toUpper().left(35);
@@ -400,4 +400,19 @@ bool PesquisaPorParteOS(TDados& d) {
 
 QString SituacaoDaNFeOS(TDados& d, int nfe) {
     return TextoDe(Valor(d, QStringLiteral("select SITUACAO from NFE_MASTER where CODIGO = :C"), {{"C", nfe}}, QString()));
+}
+
+QList<TColunaQuadroOS> ColunasDoQuadroOS(TDados& d) {
+    TConsulta q = Ler(d,
+                      QStringLiteral("SELECT S.DESCRICAO, S.SITUACAO_ESPELHO FROM OS_STATUS S JOIN OS_TIPO T ON T.CODIGO = "
+                                     "S.FK_OS_TIPO WHERE S.FK_OS_TIPO = :T AND COALESCE(S.ATIVO,'S') = 'S' AND "
+                                     "(S.SITUACAO_ESPELHO <> 'O' OR COALESCE(T.INICIA_ORCAMENTO,'N') = 'S') ORDER BY S.ORDEM, "
+                                     "S.CODIGO"),
+                      {{"T", TOSController::TipoOSPadraoDaEmpresa(d)}});
+    QList<TColunaQuadroOS> r;
+    for (; !q.Eof(); q.Proximo()) {
+        const QString letra = q.Campo(1).ComoTexto().trimmed();
+        r.append({q.Campo(0).ComoTexto().trimmed(), letra.isEmpty() ? SituacaoOS::Aberta : letra});
+    }
+    return r;
 }

@@ -84,3 +84,11 @@ bool PesquisaPorParteOS(TDados& d);
 
 // NFE_MASTER.SITUACAO of a note, trimmed (empty when it is gone).
 QString SituacaoDaNFeOS(TDados& d, int nfe);
+
+// The board's columns: the active statuses of the company's default type
+// (quotes only when the type starts as one), by order; `Letra` the mirrored
+// situation ('A' when blank).
+struct TColunaQuadroOS {
+    QString Descricao, Letra;
+};
+QList<TColunaQuadroOS> ColunasDoQuadroOS(TDados& d);

@@ -11,6 +11,7 @@
 #include "services/os/EdicaoOS.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmCadOS.h"
+#include "services/telas/QuadroKanban.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +36,14 @@ const QString kConfirmacao = QString::fromUtf8("Confirmação");
 // Tab index → situation letter (0: all).
 const QString kSituacaoDaAba[] = {QString(), QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("I"),
                                   QStringLiteral("O")};
+
+TCor CorDaSituacao(const QString& s) {
+    if (s == SituacaoOS::Orcamento) return 0xB98900;
+    if (s == SituacaoOS::Concluida) return 0x198754;
+    if (s == SituacaoOS::Faturada) return 0x9553DB;
+    if (s == SituacaoOS::Cancelada) return 0x6C757D;
+    return 0x0D6EFD;
+}
 
 QString NomeDaSituacao(const QString& s) {
     if (s == SituacaoOS::Orcamento) return QString::fromUtf8("ORÇAMENTO");
@@ -102,6 +112,14 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     dgOS->setModel(m_modelo);
     connect(dgOS, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     col->addWidget(dgOS, 1);
+    quadro = new TQuadroKanban(area);
+    quadro->TextoVazio = QStringLiteral("Nenhuma O.S");
+    quadro->hide();
+    connect(quadro, &TQuadroKanban::AbrirCartao, this, [this](int os) {
+        if (PosicionarEm(os)) Visualizar();
+    });
+    connect(quadro, &TQuadroKanban::SoltarCartao, this, [this](int os, const QString& chave) { SoltarNoQuadro(os, chave); });
+    col->addWidget(quadro, 1);
     auto* rodapeGrade = new QHBoxLayout;
     lblQtd = new QLabel(area);
     lblQtd->setObjectName(QStringLiteral("lblQtd"));
@@ -124,6 +142,10 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     CriarBotaoDaFuncao(barra, QStringLiteral("Excluir"), QStringLiteral("Exclui a O.S"), [this] { Excluir(); }, fnExcluir);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F11 · Visualizar"), QStringLiteral("Mostra o detalhe da O.S"),
                        [this] { Visualizar(); }, fnConsultar);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Kanban"),
+                       QString::fromUtf8("Quadro por situação: arraste a O.S para mudar o status"), [this] { AlternarQuadro(); },
+                       fnNeutro)
+        ->setObjectName(QStringLiteral("btnKanban"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Recarregar(); },
                        fnAtualizar);
     barra->setFixedHeight(64);
@@ -167,7 +189,10 @@ void TfrmConsOS::Recarregar() {
         {QStringLiteral("NUMERO_SERIE"), QString::fromUtf8("Nº Série")}, {QStringLiteral("DATA_INICIO"), QString::fromUtf8("Início")},
         {QStringLiteral("DATA_TERMINO"), QString::fromUtf8("Término")}, {QStringLiteral("NOME"), QStringLiteral("Cliente")},
         {QStringLiteral("DESCRICAO"), QString::fromUtf8("Descrição / Equipamento")}, {QStringLiteral("TOTAL_GERAL"), QStringLiteral("Total")}};
-    for (int i = 0; i < dgOS->QtdColunas() && i < titulos.size(); ++i) dgOS->Coluna(i)->SetTitulo(titulos[i].second);
+    for (int i = 0; i < dgOS->QtdColunas(); ++i) {
+        dgOS->Coluna(i)->SetVisivel(i < titulos.size());
+        if (i < titulos.size()) dgOS->Coluna(i)->SetTitulo(titulos[i].second);
+    }
     const int colSit = static_cast<int>(campos.indexOf(QStringLiteral("SITUACAO")));
     const int colCod = static_cast<int>(campos.indexOf(QStringLiteral("CODIGO")));
     const int colTot = static_cast<int>(campos.indexOf(QStringLiteral("TOTAL_GERAL")));
@@ -191,6 +216,58 @@ void TfrmConsOS::Recarregar() {
                                .arg(c.Concluidas)
                                .arg(c.Faturadas)
                                .arg(c.Canceladas));
+    if (quadro->isVisible()) MontarQuadro();
+}
+
+bool TfrmConsOS::PosicionarEm(int os) {
+    const int colCod = static_cast<int>(m_modelo->Campos().indexOf(QStringLiteral("CODIGO")));
+    for (int r = 0; r < m_modelo->rowCount() && colCod >= 0; ++r)
+        if (m_modelo->Valor(r, colCod).toInt() == os) {
+            dgOS->setCurrentIndex(m_modelo->index(r, colCod));
+            return true;
+        }
+    return false;
+}
+
+void TfrmConsOS::AlternarQuadro() {
+    const bool mostrar = !quadro->isVisible();
+    dgOS->setVisible(!mostrar);
+    quadro->setVisible(mostrar);
+    if (mostrar) MontarQuadro();
+}
+
+void TfrmConsOS::MontarQuadro() {
+    quadro->Limpar();
+    for (const TColunaQuadroOS& c : ColunasDoQuadroOS(m_dados)) quadro->AddColuna(c.Letra, c.Descricao, CorDaSituacao(c.Letra));
+    const QStringList campos = m_modelo->Campos();
+    const int colCod = int(campos.indexOf(QStringLiteral("CODIGO"))), colNome = int(campos.indexOf(QStringLiteral("NOME"))),
+              colTot = int(campos.indexOf(QStringLiteral("TOTAL_GERAL"))), colSit = int(campos.indexOf(QStringLiteral("SIT")));
+    for (int r = 0; r < m_modelo->rowCount(); ++r) {
+        const int os = m_modelo->Valor(r, colCod).toInt();
+        // The grid shows the situation's name; the board needs its letter.
+        const QString letra = m_modelo->Valor(r, colSit).toString().trimmed();
+        if (!quadro->TemColuna(letra)) quadro->AddColuna(letra, NomeDaSituacao(letra), CorDaSituacao(letra));
+        quadro->AddCartao(letra, os, QStringLiteral("OS ") + QString::number(os), m_modelo->Valor(r, colNome).toString().trimmed(),
+                          QStringLiteral("R$ ") + MoedaComMilhar(TCampo::ComoDecimal(m_modelo->Valor(r, colTot))));
+    }
+    quadro->Montado();
+}
+
+void TfrmConsOS::SoltarNoQuadro(int os, const QString& letra) {
+    // Never rebuild the board inside its own drop event.
+    if (letra.compare(SituacaoOS::Cancelada, Qt::CaseInsensitive) == 0) {
+        QTimer::singleShot(0, this, [this, os] {
+            if (PosicionarEm(os)) Cancelar();
+            Recarregar();
+        });
+        return;
+    }
+    TResultadoTransicaoOS r = TOSController::MudarStatusPorEspelho(m_dados, os, letra.toUpper(), false);
+    if (!r.Sucesso && r.FaltouSupervisor &&
+        SupervisorAutorizouOS(m_dados, QString::fromUtf8("Mudar a situação da O.S. arrastando no quadro.")))
+        r = TOSController::MudarStatusPorEspelho(m_dados, os, letra.toUpper(), true);
+    if (!r.Sucesso && !r.Mensagem.isEmpty()) Avisar(kAtencao, r.Mensagem);
+    QTimer::singleShot(0, this, [this] { Recarregar(); });
 }
 
 void TfrmConsOS::Mostrar(QDialog& editor) {
@@ -336,6 +413,7 @@ void TfrmConsOS::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4: Cancelar(); return;
     case Qt::Key_F11: Visualizar(); return;
     case Qt::Key_F5: Recarregar(); return;
+    case Qt::Key_F8: AlternarQuadro(); return;
     case Qt::Key_F6: edtLoc->setFocus(); return;
     case Qt::Key_F12: cpDe->setFocus(); return;
     default: QWidget::keyPressEvent(e);

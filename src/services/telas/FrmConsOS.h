@@ -14,6 +14,7 @@ class QTabBar;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
+class TQuadroKanban;
 
 class TfrmConsOS : public QWidget {
     Q_OBJECT
@@ -27,6 +28,12 @@ public:
     void Cancelar();
     void Excluir();
     void Visualizar();
+    // Grid or board.
+    void AlternarQuadro();
+    void MontarQuadro();
+    // A card dropped on the board's column of `letra`.
+    void SoltarNoQuadro(int os, const QString& letra);
+    bool PosicionarEm(int os);
     int OSAtual() const;
     QString SituacaoAtual() const;
     // The editor each action opens; tests answer it instead of a person.
@@ -37,6 +44,7 @@ public:
     QTabBar* abas = nullptr;
     TGradeBS* dgOS = nullptr;
     QLabel *lblQtd = nullptr, *lblTotal = nullptr, *lblContadores = nullptr;
+    TQuadroKanban* quadro = nullptr;
     int Coluna = 5;
 
 protected:
