@@ -8,6 +8,7 @@
 #include "platform/db/Consulta.h"
 #include "registers/Moeda.h"
 #include "services/OSController.h"
+#include "services/os/DocumentoOS.h"
 #include "services/os/EdicaoOS.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmCadOS.h"
@@ -16,6 +17,7 @@
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/FocoSublinhado.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
@@ -137,6 +139,8 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
                        fnEditar);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Faturar"), QStringLiteral("Fatura a O.S concluída"), [this] { Faturar(); },
                        fnGravar);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F7 · Imprimir"), QStringLiteral("Documento da O.S (A4 ou 80mm)"),
+                       [this] { Imprimir(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a O.S ou reprova o orçamento"),
                        [this] { Cancelar(); }, fnCancelar);
     CriarBotaoDaFuncao(barra, QStringLiteral("Excluir"), QStringLiteral("Exclui a O.S"), [this] { Excluir(); }, fnExcluir);
@@ -324,6 +328,19 @@ void TfrmConsOS::Visualizar() {
     if (os > 0) AbrirEditor(os, static_cast<int>(TModoCadOS::Visualizacao));
 }
 
+void TfrmConsOS::Imprimir() {
+    const int os = OSAtual();
+    if (os <= 0) return;
+    QString msg;
+    const QString arquivo = GravarDocumentoOS(m_dados, os, msg);
+    if (arquivo.isEmpty()) {
+        Avisar(kAtencao, msg);
+        return;
+    }
+    if (GanchosRelatorio().Exibir)
+        GanchosRelatorio().Exibir(arquivo, QStringLiteral("OS ") + QString::number(os), {}, {}, LerCabecalhoOS(m_dados, os).Nome);
+}
+
 void TfrmConsOS::Faturar() {
     const int os = OSAtual();
     if (os <= 0) return;
@@ -411,6 +428,7 @@ void TfrmConsOS::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F3: Alterar(); return;
     case Qt::Key_F9: Faturar(); return;
     case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F7: Imprimir(); return;
     case Qt::Key_F11: Visualizar(); return;
     case Qt::Key_F5: Recarregar(); return;
     case Qt::Key_F8: AlternarQuadro(); return;

@@ -28,6 +28,7 @@ public:
     void Cancelar();
     void Excluir();
     void Visualizar();
+    void Imprimir();
     // Grid or board.
     void AlternarQuadro();
     void MontarQuadro();
