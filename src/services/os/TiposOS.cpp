@@ -185,3 +185,67 @@ QString DefinirTipoPadraoOS(TDados& d, int tipo) {
         Executar(d, QStringLiteral("update EMPRESA set FK_OS_TIPO_PADRAO = :T where CODIGO = :E"), {{"T", tipo}, {"E", d.idEmpresa}});
     });
 }
+
+namespace {
+std::unique_ptr<TConsulta> Aberta(TDados& d, const QString& sql, int tipo = -1) {
+    auto q = std::make_unique<TConsulta>(d.Conexao, sql);
+    if (tipo >= 0) q->Param(QStringLiteral("T")) = tipo;
+    q->Abrir();
+    return q;
+}
+}  // namespace
+
+std::unique_ptr<TConsulta> ListarTiposOS(TDados& d) {
+    return Aberta(d, QStringLiteral("select CODIGO, DESCRICAO, coalesce(ATIVO, 'S') ATIVO from OS_TIPO order by CODIGO"));
+}
+
+std::unique_ptr<TConsulta> ListarStatusTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select CODIGO, DESCRICAO, ORDEM, SITUACAO_ESPELHO, coalesce(DE_SISTEMA, 'N') DE_SISTEMA, "
+                                 "coalesce(ATIVO, 'S') ATIVO from OS_STATUS where FK_OS_TIPO = :T order by ORDEM, CODIGO"),
+                  tipo);
+}
+
+std::unique_ptr<TConsulta> ListarTransicoesTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select T.CODIGO, SD.DESCRICAO DESC_DE, SP.DESCRICAO DESC_PARA, coalesce(T.EXIGE_SUPERVISOR, 'N') "
+                                 "EXIGE_SUPERVISOR, T.CAMPO_OBRIGATORIO, coalesce(T.EFEITO_ESTOQUE, 'N') EFEITO_ESTOQUE from "
+                                 "OS_STATUS_TRANSICAO T left join OS_STATUS SD on SD.CODIGO = T.FK_STATUS_DE left join OS_STATUS SP "
+                                 "on SP.CODIGO = T.FK_STATUS_PARA where T.FK_OS_TIPO = :T order by T.CODIGO"),
+                  tipo);
+}
+
+std::unique_ptr<TConsulta> ListarCamposTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select CODIGO, NOME, ROTULO, TIPO_DADO, coalesce(OBRIGATORIO, 'N') OBRIGATORIO, ORDEM, "
+                                 "LISTA_VALORES, coalesce(ATIVO, 'S') ATIVO from OS_TIPO_CAMPO where FK_OS_TIPO = :T order by "
+                                 "ORDEM, CODIGO"),
+                  tipo);
+}
+
+TTipoOS LerTipoOS(TDados& d, int tipo) {
+    TTipoOS t;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select CODIGO, DESCRICAO, coalesce(NATUREZA_OBJETO, 'E'), coalesce(ATIVO, 'S'), "
+                                     "coalesce(MOVIMENTA_ESTOQUE, 'S'), coalesce(FATURA_NFE, 'S'), coalesce(FATURA_NFSE, 'S'), "
+                                     "coalesce(INICIA_ORCAMENTO, 'N'), coalesce(VALIDADE_ORCAMENTO_DIAS, 30) from OS_TIPO where "
+                                     "CODIGO = :T"),
+                      {{"T", tipo}});
+    if (q.Vazia()) return t;
+    auto s = [&](int c) { return q.Campo(c).ComoTexto().trimmed() == QLatin1String("S"); };
+    t.Codigo = q.Campo(0).ComoInteiro();
+    t.Descricao = q.Campo(1).ComoTexto().trimmed();
+    t.Natureza = q.Campo(2).ComoTexto().trimmed();
+    t.Ativo = s(3);
+    t.MovimentaEstoque = s(4);
+    t.FaturaNFe = s(5);
+    t.FaturaNFSe = s(6);
+    t.IniciaOrcamento = s(7);
+    t.ValidadeOrcamento = q.Campo(8).ComoInteiro();
+    return t;
+}
+
+int TipoPadraoDaEmpresaOS(TDados& d) {
+    return InteiroDe(Valor(d, QStringLiteral("select coalesce(FK_OS_TIPO_PADRAO, 1) from EMPRESA where CODIGO = :E"),
+                           {{"E", d.idEmpresa}}, 1));
+}

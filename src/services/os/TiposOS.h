@@ -5,7 +5,9 @@
 // with it, and the company's default type. Each write commits at once.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class TConsulta;
 class TDados;
 
 struct TTipoOS {
@@ -45,3 +47,11 @@ QString NomeDoCampoOS(const QString& nome);
 // stays empty; anything else gives `oErro` (label + " inválido. Opções: " …).
 QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, const QStringList& textos, const QString& rotulo,
                         QString& oErro);
+
+// ---- reads of the type editor
+std::unique_ptr<TConsulta> ListarTiposOS(TDados& d);
+std::unique_ptr<TConsulta> ListarStatusTipoOS(TDados& d, int tipo);
+std::unique_ptr<TConsulta> ListarTransicoesTipoOS(TDados& d, int tipo);
+std::unique_ptr<TConsulta> ListarCamposTipoOS(TDados& d, int tipo);
+TTipoOS LerTipoOS(TDados& d, int tipo);
+int TipoPadraoDaEmpresaOS(TDados& d);

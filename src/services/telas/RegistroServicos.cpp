@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "services/CardsServicos.h"
 #include "services/telas/FrmConfigNFSe.h"
+#include "services/telas/FrmCadTipoOS.h"
 #include "services/telas/FrmConsOS.h"
 #include "services/telas/FrmRecorrenciaOS.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -32,6 +33,8 @@ void CarregarNFSe(const TContextoCard& c) {
 void RegistrarTelasServicos(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnServicos, ItemMenu::MnServicos,
                  [](const TContextoTela& c) { return new TfrmConsOS(c.dados, c.dono); });
+    registro.Modal(QStringLiteral("MnTiposOS"), QStringLiteral("MnTiposOS"),
+                   [](const TContextoTela& c) { return new TfrmCadTipoOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,
                    [](const TContextoTela& c) { return new TfrmRecorrenciaOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnConfigNFSe, ItemMenu::MnConfigNFSe,
