@@ -2,7 +2,7 @@
 // item, a new order with F2, the customer by code and a service by barcode,
 // finished with F3, billed (the services' NFS-e step), the money received in
 // cash with change in a register opened on the way, and the order closed as
-// billed: the list shows it FATURADA.
+// billed: the list shows it FATURADA, and so does its board.
 #include "jornada/LojaDaJornada.h"
 
 namespace {
@@ -73,6 +73,11 @@ protected:
         jornada->Tecla("Escape");
         jornada->Esperar("a lista com a O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
         jornada->Foto("lista-faturada");
+        // The board shows the order in its situation's column.
+        jornada->Clicar("edtLoc");
+        jornada->Tecla("F8");
+        jornada->Widget("quadroKanban");
+        jornada->Foto("quadro-kanban");
         EXPECT_EQ(Valor("select NOME || '/' || DESCRICAO || '/' || TOTAL_GERAL from OS_MASTER"), "MARIA DA OFICINA/NOTEBOOK/150.00");
         EXPECT_EQ(Valor("select sum(ENTRADA) from CAIXA where FK_OS is not null"), "150.00");
     }
