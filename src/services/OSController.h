@@ -141,6 +141,14 @@ public:
     // as EstornarRecebimentosOS's warning.
     static TResultadoTransicaoOS CancelarOS(TDados& d, int aOS, bool aSupervisorAutorizado, QString& oAviso);
 
+    // ---- messages to the customer
+    // The active template of the event filled for the order; empty when there
+    // is none or the order does not exist.
+    static QString MontarMensagemOS(TDados& d, int aOS, const QString& aEvento);
+    // Digits of the first phone with area code (10 digits or more): the
+    // order's, then the customer's mobiles and phones; empty when none.
+    static QString TelefoneClienteOS(TDados& d, int aOS);
+
     // ---- cloning and recurrence contracts
     static int ClonarOS(TDados& d, int aModelo, const QString& aDescricaoEvento, QString& oMsg);
     static bool GerarOSRecorrentes(TDados& d, int& oGeradas, QString& oMsg);

@@ -8,6 +8,7 @@
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmReceberOS.h"
+#include "services/telas/FrmWhatsOS.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -314,6 +315,7 @@ bool TfrmCadOS::AprovarOrcamento() {
     }
     RecarregarOS();
     Avisar(kAtencao, QString::fromUtf8("Orçamento aprovado! A OS está EM ABERTO para execução."));
+    OferecerWhatsOS(m_dados, m_os, QStringLiteral("APROVACAO"), QStringLiteral("Confirmar a aprovação ao cliente por WhatsApp?"), this);
     return true;
 }
 
@@ -346,6 +348,8 @@ void TfrmCadOS::Finalizar() {
         return;
     }
     RecarregarOS();
+    OferecerWhatsOS(m_dados, m_os, QStringLiteral("CONCLUSAO"), QStringLiteral("Avisar o cliente por WhatsApp que a OS está pronta?"),
+                    this);
     if (TOSController::FaturamentoPendente(m_dados, m_os) &&
         Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("OS concluida com sucesso.\r\nDeseja FATURAR agora (NF-e / NFS-e)?")))
         Faturar();
@@ -387,6 +391,12 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
         if (m_cab.Situacao != SituacaoOS::Cancelada && m_cab.Situacao != SituacaoOS::Orcamento) Receber();
         return;
     case Qt::Key_F11: edtProduto->setFocus(); return;
+    case Qt::Key_W:
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (GravarCabecalho()) AbrirWhatsOS(m_dados, m_os, {}, this);
+            return;
+        }
+        break;
     case Qt::Key_Delete:
         if (dgItens->hasFocus()) {
             ExcluirLinha();

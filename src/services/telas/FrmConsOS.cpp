@@ -12,6 +12,7 @@
 #include "services/os/EdicaoOS.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmCadOS.h"
+#include "services/telas/FrmWhatsOS.h"
 #include "services/telas/QuadroKanban.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
@@ -338,7 +339,11 @@ void TfrmConsOS::Imprimir() {
         return;
     }
     if (GanchosRelatorio().Exibir)
-        GanchosRelatorio().Exibir(arquivo, QStringLiteral("OS ") + QString::number(os), {}, {}, LerCabecalhoOS(m_dados, os).Nome);
+        GanchosRelatorio().Exibir(arquivo, QStringLiteral("OS ") + QString::number(os), {},
+                                  TOSController::TelefoneClienteOS(m_dados, os), LerCabecalhoOS(m_dados, os).Nome);
+    if (SituacaoAtual() == SituacaoOS::Orcamento)
+        OferecerWhatsOS(m_dados, os, QStringLiteral("ORCAMENTO"),
+                        QString::fromUtf8("Enviar o orçamento ao cliente por WhatsApp para aprovação?"), this);
 }
 
 void TfrmConsOS::Faturar() {
