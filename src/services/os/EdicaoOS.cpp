@@ -416,3 +416,32 @@ QList<TColunaQuadroOS> ColunasDoQuadroOS(TDados& d) {
     }
     return r;
 }
+
+std::unique_ptr<TConsulta> ConsultarAgendaOS(TDados& d, const TFiltroAgendaOS& f) {
+    QString sql = QStringLiteral(
+        "select m.CODIGO OS, m.DATA_AGENDADA, substring(cast(m.HORA_AGENDADA as varchar(13)) from 1 for 5) HORA, "
+        "coalesce(nullif(trim(t.FANTASIA), ''), nullif(trim(t.RAZAO), ''), 'SEM TECNICO') TECNICO, "
+        "coalesce(nullif(trim(pc.RAZAO), ''), m.NOME) CLIENTE, trim(coalesce(m.DESCRICAO, '') || ' ' || coalesce(m.MARCA, '') || ' ' "
+        "|| coalesce(m.MODELO, '')) OBJETO, coalesce(s.DESCRICAO, '') STATUS, coalesce(m.SITUACAO, 'A') SIT, case "
+        "coalesce(m.SITUACAO, 'A') when 'O' then 'ORCAMENTO' when 'F' then 'CONCLUIDA' when 'I' then 'FATURADA' else 'ABERTA' end "
+        "SITUACAO_TXT, coalesce(m.TOTAL_GERAL, 0) TOTAL from OS_MASTER m left join PESSOA t on t.CODIGO = m.FK_TECNICO_AGENDA left "
+        "join PESSOA pc on pc.CODIGO = m.FK_CLIENTE left join OS_STATUS s on s.CODIGO = m.FK_STATUS where m.FK_EMPRESA = :EMP and "
+        "m.DATA_AGENDADA between :D1 and :D2 and coalesce(m.SITUACAO, 'A') <> 'C'");
+    if (f.Tecnico > 0) sql += QStringLiteral(" and m.FK_TECNICO_AGENDA = :TEC");
+    if (f.SoNaoConcluidas) sql += QStringLiteral(" and coalesce(m.SITUACAO, 'A') not in ('F', 'I')");
+    sql += QStringLiteral(" order by m.DATA_AGENDADA, m.HORA_AGENDADA, TECNICO");
+    auto q = std::make_unique<TConsulta>(d.Conexao, sql);
+    q->Param(QStringLiteral("EMP")) = f.Empresa;
+    q->Param(QStringLiteral("D1")) = f.De;
+    q->Param(QStringLiteral("D2")) = f.Ate;
+    if (f.Tecnico > 0) q->Param(QStringLiteral("TEC")) = f.Tecnico;
+    q->Abrir();
+    return q;
+}
+
+QList<TTecnicoOS> TecnicosOS(TDados& d) {
+    TConsulta q = Ler(d, QStringLiteral("select CODIGO, FANTASIA from PESSOA where TECNICO = 'S' order by FANTASIA"));
+    QList<TTecnicoOS> r;
+    for (; !q.Eof(); q.Proximo()) r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
+    return r;
+}

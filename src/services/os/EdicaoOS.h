@@ -92,3 +92,16 @@ struct TColunaQuadroOS {
     QString Descricao, Letra;
 };
 QList<TColunaQuadroOS> ColunasDoQuadroOS(TDados& d);
+
+// ---- technicians' agenda
+struct TFiltroAgendaOS {
+    int Empresa = 0, Tecnico = 0;  // 0: every technician
+    QDate De, Ate;
+    bool SoNaoConcluidas = false;
+};
+std::unique_ptr<TConsulta> ConsultarAgendaOS(TDados& d, const TFiltroAgendaOS& f);
+struct TTecnicoOS {
+    int Codigo = 0;
+    QString Nome;
+};
+QList<TTecnicoOS> TecnicosOS(TDados& d);

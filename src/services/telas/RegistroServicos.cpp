@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "services/CardsServicos.h"
 #include "services/telas/FrmConfigNFSe.h"
+#include "services/telas/FrmAgendaOS.h"
 #include "services/telas/FrmCadMsgOS.h"
 #include "services/telas/FrmCadTipoOS.h"
 #include "services/telas/FrmConsOS.h"
@@ -36,6 +37,8 @@ void RegistrarTelasServicos(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmConsOS(c.dados, c.dono); });
     registro.Modal(QStringLiteral("MnTiposOS"), QStringLiteral("MnTiposOS"),
                    [](const TContextoTela& c) { return new TfrmCadTipoOS(c.dados, c.dono); });
+    registro.Modal(QStringLiteral("MnAgendaOS"), QStringLiteral("MnAgendaOS"),
+                   [](const TContextoTela& c) { return new TfrmAgendaOS(c.dados, c.dono); });
     registro.Modal(QStringLiteral("MnMsgOS"), QStringLiteral("MnMsgOS"),
                    [](const TContextoTela& c) { return new TfrmCadMsgOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,
