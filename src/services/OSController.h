@@ -120,11 +120,41 @@ public:
     static bool PodeExcluirItemOS(TDados& d, int aOS, int aItem, QString& oMsg);
     static bool PodeReduzirItemOS(TDados& d, int aOS, int aItem, const Decimal& aNovoTotalItem, QString& oMsg);
 
+    // ---- receiving and reversing an order's money
+    // One payment taken at once: cash book, the operator's cash batch, the
+    // payment row and, when aClienteCredito >= 1, that customer's credit use.
+    // The order row is locked and the balance read again inside the write.
+    // `oPagamento` (when given) gets the new OS_PAGAMENTO code.
+    static bool ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFormaPagamento, const QString& aObs,
+                          int aClienteCredito, QString& oMsg, int* oPagamento = nullptr);
+    // The whole pending balance as receivables, the last installment taking
+    // what the rounding left.
+    static bool GerarParcelasOS(TDados& d, int aOS, int aParcelas, const QDate& aPrimeiroVenc, int aIntervaloDias,
+                                QString& oMsg);
+    // Writes off the boletos, then reverses every active payment, gives the
+    // credit back and cancels the unpaid installments in one write. `oMsg`
+    // may hold a warning on success (installments sent in a remittance).
+    static bool EstornarRecebimentosOS(TDados& d, int aOS, QString& oMsg);
+    static bool EstornarPagamentoOS(TDados& d, int aPagamento, QString& oMsg);
+    // Cancels an order: the move is checked first, the boletos written off,
+    // then the money reversed and the status changed in one write. `oAviso`
+    // as EstornarRecebimentosOS's warning.
+    static TResultadoTransicaoOS CancelarOS(TDados& d, int aOS, bool aSupervisorAutorizado, QString& oAviso);
+
+    // ---- messages to the customer
+    // The active template of the event filled for the order; empty when there
+    // is none or the order does not exist.
+    static QString MontarMensagemOS(TDados& d, int aOS, const QString& aEvento);
+    // Digits of the first phone with area code (10 digits or more): the
+    // order's, then the customer's mobiles and phones; empty when none.
+    static QString TelefoneClienteOS(TDados& d, int aOS);
+
     // ---- cloning and recurrence contracts
     static int ClonarOS(TDados& d, int aModelo, const QString& aDescricaoEvento, QString& oMsg);
     static bool GerarOSRecorrentes(TDados& d, int& oGeradas, QString& oMsg);
 
 private:
+    static void EscreverEstornoRecebimentosOS(TDados& d, int aOS);
     static bool DevolverNumeroOS(TDados& d, int aNumero);
     static void MovimentarEstoqueOS(TDados& d, int aOS, const QString& aEfeito);
     static void ApagarLinhasDaOS(TDados& d, int aOS, TTransacao& tr);

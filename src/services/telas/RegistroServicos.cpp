@@ -4,6 +4,10 @@
 #include "core/data/ItensMenu.h"
 #include "services/CardsServicos.h"
 #include "services/telas/FrmConfigNFSe.h"
+#include "services/telas/FrmAgendaOS.h"
+#include "services/telas/FrmCadMsgOS.h"
+#include "services/telas/FrmCadTipoOS.h"
+#include "services/telas/FrmConsOS.h"
 #include "services/telas/FrmRecorrenciaOS.h"
 #include "services/telas/nfse/FrmConsNFSe.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -30,6 +34,14 @@ void CarregarNFSe(const TContextoCard& c) {
 }  // namespace
 
 void RegistrarTelasServicos(TRegistroShell& registro) {
+    registro.Aba(ItemMenu::MnServicos, ItemMenu::MnServicos,
+                 [](const TContextoTela& c) { return new TfrmConsOS(c.dados, c.dono); });
+    registro.Modal(QStringLiteral("MnTiposOS"), QStringLiteral("MnTiposOS"),
+                   [](const TContextoTela& c) { return new TfrmCadTipoOS(c.dados, c.dono); });
+    registro.Modal(QStringLiteral("MnAgendaOS"), QStringLiteral("MnAgendaOS"),
+                   [](const TContextoTela& c) { return new TfrmAgendaOS(c.dados, c.dono); });
+    registro.Modal(QStringLiteral("MnMsgOS"), QStringLiteral("MnMsgOS"),
+                   [](const TContextoTela& c) { return new TfrmCadMsgOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,
                    [](const TContextoTela& c) { return new TfrmRecorrenciaOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnConfigNFSe, ItemMenu::MnConfigNFSe,

@@ -1,0 +1,447 @@
+#include "services/os/EdicaoOS.h"
+
+#include "catalog/SerieProduto.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "pos/RegrasPagamento.h"
+#include "services/OSController.h"
+#include "services/os/BancoOS.h"
+
+using namespace BancoOS;
+
+namespace {
+const Decimal kQtdMaxima(999999, 0);
+const Decimal kPrecoMaximo(9999999999LL, 2);
+
+// Subtotals, discounts kept within them, and totals, all from the lines, in
+// the caller's write.
+void RecalcularTotais(TDados& d, int os) {
+    Executar(d,
+             QStringLiteral(
+                 "update OS_MASTER M set "
+                 "SUBTOTAL = (select coalesce(sum(TOTAL), 0) from OS_DETALHE where FK_OS_MASTER = M.CODIGO), "
+                 "SUBTOTAL_SERVICOS = (select coalesce(sum(TOTAL), 0) from OS_DETALHE where FK_OS_MASTER = M.CODIGO and TIPO = 'S'), "
+                 "SUBTOTAL_PECAS = (select coalesce(sum(TOTAL), 0) from OS_DETALHE where FK_OS_MASTER = M.CODIGO and TIPO = 'P'), "
+                 "SUBTOTAL_MATERIAIS = (select coalesce(sum(TOTAL), 0) from OS_DETALHE where FK_OS_MASTER = M.CODIGO and TIPO = 'M') "
+                 "where CODIGO = :OS"),
+             {{"OS", os}});
+    // A discount never passes its subtotal: removing lines lowers it with them.
+    Executar(d,
+             QStringLiteral("update OS_MASTER set "
+                            "VL_DESC_SERVICOS = minvalue(coalesce(VL_DESC_SERVICOS, 0), SUBTOTAL_SERVICOS), "
+                            "VL_DESC_PECAS = minvalue(coalesce(VL_DESC_PECAS, 0), SUBTOTAL_PECAS), "
+                            "VL_DESC_MATERIAIS = minvalue(coalesce(VL_DESC_MATERIAIS, 0), SUBTOTAL_MATERIAIS) where CODIGO = :OS"),
+             {{"OS", os}});
+    Executar(d,
+             QStringLiteral("update OS_MASTER set TOTAL_SERVICOS = SUBTOTAL_SERVICOS - VL_DESC_SERVICOS, TOTAL_PRODUTOS = "
+                            "SUBTOTAL_PECAS - VL_DESC_PECAS, TOTAL_MATERIAIS = SUBTOTAL_MATERIAIS - VL_DESC_MATERIAIS, "
+                            "TOTAL_GERAL = SUBTOTAL_SERVICOS - VL_DESC_SERVICOS + SUBTOTAL_PECAS - VL_DESC_PECAS + "
+                            "SUBTOTAL_MATERIAIS - VL_DESC_MATERIAIS where CODIGO = :OS"),
+             {{"OS", os}});
+}
+
+QString SituacaoDe(TDados& d, int os) {
+    const QString s = TextoDe(Valor(d, QStringLiteral("select coalesce(SITUACAO, 'A') from OS_MASTER where CODIGO = :OS"),
+                                    {{"OS", os}}, QString()));
+    return s.isEmpty() ? SituacaoOS::Aberta : s;
+}
+
+QString RecusaDeNovaLinha(const QString& sit) {
+    if (sit == SituacaoOS::Faturada)
+        return QString::fromUtf8("Esta O.S já está FATURADA e não recebe mais itens: o estoque das peças já foi baixado e o "
+                                 "faturamento já foi encerrado.\r\n\r\nLance os itens novos em uma nova O.S.");
+    if (sit == SituacaoOS::Concluida)
+        return QString::fromUtf8("Esta O.S já está CONCLUÍDA e o estoque das peças já foi baixado.\r\n\r\nPara incluir itens, "
+                                 "reabra a O.S pelo botão F3 · Alterar da lista de O.S: a reabertura estorna o estoque e a nova "
+                                 "conclusão baixa tudo de novo, item novo incluído.");
+    if (sit == SituacaoOS::Cancelada)
+        return QString::fromUtf8("Esta O.S está CANCELADA e não aceita mais alteração de itens.");
+    return {};
+}
+
+// Runs `gravar` as one write of the shared transaction; the failure's text
+// (never the engine's words for a lock) comes back, empty on success.
+QString EmUmaGravacao(TDados& d, const std::function<void()>& gravar) {
+    d.Transacao.Iniciar();
+    try {
+        gravar();
+        d.Transacao.Commit();
+        return {};
+    } catch (const std::exception& e) {
+        DesfazerNivel(d.Transacao);
+        return MensagemDaExcecao(e);
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- header
+
+int NovaOS(TDados& d) {
+    const int numero = TOSController::ProximoNumeroOS(d);
+    const int tipo = TOSController::TipoOSPadraoDaEmpresa(d);
+    const QString sit = TOSController::EspelhoInicialDoTipo(d, tipo);
+    const QDateTime agora = Relogio::Agora();
+    const QString erro = EmUmaGravacao(d, [&] {
+        Executar(d,
+                 QStringLiteral("insert into OS_MASTER (CODIGO, DATA_EMISSAO, FK_OS_TIPO, SITUACAO, SUBTOTAL, SUBTOTAL_PECAS, "
+                                "SUBTOTAL_SERVICOS, SUBTOTAL_MATERIAIS, DESC_PERC_PECAS, DESC_PERC_SERVICOS, DESC_PERC_MATERIAIS, "
+                                "VL_DESC_PECAS, VL_DESC_SERVICOS, VL_DESC_MATERIAIS, TOTAL_PRODUTOS, TOTAL_SERVICOS, "
+                                "TOTAL_MATERIAIS, TOTAL_GERAL, FK_ATENDENDE, DATA_INICIO, HORA_INICIO, FK_EMPRESA, FK_USUARIO) "
+                                "values (:C, :D, :T, :S, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :D2, :H, :E, :U)"),
+                 {{"C", numero},
+                  {"D", agora.date()},
+                  {"T", tipo > 0 ? QVariant(tipo) : QVariant()},
+                  {"S", sit.isEmpty() ? SituacaoOS::Aberta : sit},
+                  {"D2", agora.date()},
+                  {"H", agora.time()},
+                  {"E", d.idEmpresa},
+                  {"U", d.idUsuario}});
+        TOSController::GravarEvento(d, numero, QStringLiteral("CRIACAO"), QStringLiteral("OS criada"));
+    });
+    if (!erro.isEmpty()) throw Excecao(QStringLiteral("Falha ao criar a OS: ") + erro);
+    return numero;
+}
+
+TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
+    TCabecalhoOS c;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select CODIGO, coalesce(FK_CLIENTE, 0), coalesce(FK_OS_TIPO, 0), NOME, DESCRICAO, NUMERO_SERIE, "
+                                     "OBSERVACOES, coalesce(SITUACAO, 'A'), DATA_EMISSAO from OS_MASTER where CODIGO = :OS"),
+                      {{"OS", os}});
+    if (q.Vazia()) return c;
+    c.Codigo = q.Campo(0).ComoInteiro();
+    c.Cliente = q.Campo(1).ComoInteiro();
+    c.Tipo = q.Campo(2).ComoInteiro();
+    c.Nome = q.Campo(3).ComoTexto().trimmed();
+    c.Descricao = q.Campo(4).ComoTexto().trimmed();
+    c.NumeroSerie = q.Campo(5).ComoTexto().trimmed();
+    c.Observacao = q.Campo(6).ComoTexto();
+    c.Situacao = q.Campo(7).ComoTexto().trimmed();
+    c.Emissao = q.Campo(8).Valor().toDate();
+    return c;
+}
+
+QString NomeDoClienteOS(TDados& d, int cliente) {
+    if (cliente <= 0) return {};
+    return TextoDe(Valor(d, QStringLiteral("select RAZAO from PESSOA where CODIGO = :C"), {{"C", cliente}}, QString()));
+}
+
+QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
+    if (c.Nome.size() > 100) return QStringLiteral("O nome do cliente passa de 100 caracteres.");
+    if (c.Descricao.size() > 200) return QString::fromUtf8("A descrição passa de 200 caracteres.");
+    if (c.NumeroSerie.size() > 60) return QString::fromUtf8("O número de série passa de 60 caracteres.");
+    const TCabecalhoOS antes = LerCabecalhoOS(d, c.Codigo);
+    if (antes.Codigo <= 0) return QStringLiteral("OS nao encontrada.");
+    if (c.Cliente > 0 && NomeDoClienteOS(d, c.Cliente).isEmpty()) return QStringLiteral("Cliente nao encontrado.");
+    // The customer's name replaces the typed one only when the customer changed.
+    const QString nome = c.Cliente != antes.Cliente && c.Cliente > 0 ? NomeDoClienteOS(d, c.Cliente) : c.Nome.trimmed();
+    const QString erro = EmUmaGravacao(d, [&] {
+        Executar(d,
+                 QStringLiteral("update OS_MASTER set FK_CLIENTE = :C, NOME = :N, DESCRICAO = :D, NUMERO_SERIE = :S, OBSERVACOES = "
+                                ":O where CODIGO = :OS"),
+                 {{"C", c.Cliente > 0 ? QVariant(c.Cliente) : QVariant()},
+                  {"N", TextoOuNulo(nome.toUpper())},
+                  {"D", TextoOuNulo(c.Descricao.trimmed())},
+                  {"S", TextoOuNulo(c.NumeroSerie.trimmed())},
+                  {"O", TextoOuNulo(c.Observacao)},
+                  {"OS", c.Codigo}});
+        RecalcularTotais(d, c.Codigo);
+    });
+    return erro.isEmpty() ? QString() : QStringLiteral("Falha ao gravar a OS: ") + erro;
+}
+
+// ---------------------------------------------------------------- lines
+
+QList<TLinhaOS> LinhasDaOS(TDados& d, int os, const QString& tipo) {
+    TConsulta q = Ler(d,
+                      QStringLiteral("select CODIGO, coalesce(FK_PRODUTO, 0), TIPO, DISCRIMINACAO, coalesce(QTD, 0), "
+                                     "coalesce(PRECO, 0), coalesce(TOTAL, 0) from OS_DETALHE where FK_OS_MASTER = :OS and TIPO = "
+                                     ":T order by CODIGO"),
+                      {{"OS", os}, {"T", tipo}});
+    QList<TLinhaOS> r;
+    for (; !q.Eof(); q.Proximo())
+        r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto().trimmed(),
+                  q.Campo(3).ComoTexto().trimmed(), q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal(), q.Campo(6).ComoDecimal()});
+    return r;
+}
+
+TCodigoDigitadoOS LerCodigoDeBarrasOS(const QString& texto) {
+    const QString t = texto.trimmed();
+    const qsizetype asterisco = t.indexOf(QLatin1Char('*'));
+    TCodigoDigitadoOS r{Decimal(1, 0), t};
+    if (asterisco < 0) return r;
+    r.Codigo = t.mid(asterisco + 1).trimmed();
+    QString qtd = t.left(asterisco).trimmed();
+    qtd.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool soNumero = !qtd.isEmpty();
+    for (const QChar c : qtd)
+        if (!((c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.'))) soNumero = false;
+    const std::optional<Decimal> v = soNumero ? Decimal::Ler(qtd) : std::nullopt;
+    if (v && *v > Decimal()) r.Qtd = v->Arredondado(3);
+    return r;
+}
+
+TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, const QString& texto) {
+    const TCodigoDigitadoOS c = LerCodigoDeBarrasOS(texto);
+    if (c.Codigo.isEmpty() || c.Codigo.size() > 40) return {QString::fromUtf8("Atenção"), QString::fromUtf8("Produto não encontrado!")};
+    TConsulta p = Ler(d, QStringLiteral("select first 1 CODIGO, coalesce(SERVICO, 'N') from PRODUTO where CODBARRA = :COD"),
+                      {{"COD", c.Codigo}});
+    if (p.Vazia()) return {QString::fromUtf8("Atenção"), QString::fromUtf8("Produto não encontrado!")};
+    const int produto = p.Campo(0).ComoInteiro();
+    const bool servico = p.Campo(1).ComoTexto().trimmed() == QLatin1String("S");
+    if (aba == QLatin1String("S") && !servico)
+        return {QStringLiteral("Item x aba"),
+                QString::fromUtf8("Este código é um PRODUTO/PEÇA - não entra na aba Serviços.\r\nInsira pela aba Peças, ou marque "
+                                  "o cadastro como Serviço (aba Serviço/NFS-e do produto).")};
+    if (aba != QLatin1String("S") && servico)
+        return {QStringLiteral("Item x aba"),
+                QString::fromUtf8("Este código é um SERVIÇO - não entra nas abas Peças/Material.\r\nInsira pela aba Serviços.")};
+    return IncluirLinhaOS(d, os, aba, produto, c.Qtd);
+}
+
+TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto, const Decimal& qtd,
+                              const QString& descricaoLivre, const Decimal& preco) {
+    const QString atencao = QString::fromUtf8("Atenção");
+    const QString recusa = RecusaDeNovaLinha(SituacaoDe(d, os));
+    if (!recusa.isEmpty()) return {atencao, recusa};
+    if (qtd <= Decimal() || qtd > kQtdMaxima) return {atencao, QStringLiteral("Informe uma quantidade entre 0,001 e 999.999.")};
+    if (preco > kPrecoMaximo) return {atencao, QString::fromUtf8("Preço acima do permitido.")};
+    QString descricao = descricaoLivre.trimmed().left(100), tipo = aba;
+    Decimal valor = preco;
+    int garantia = 0;
+    if (produto > 0) {
+        TConsulta p = Ler(d,
+                          QStringLiteral("select DESCRICAO, coalesce(PR_VENDA, 0), coalesce(SERVICO, 'N'), coalesce(GARANTIA_DIAS, "
+                                         "0) from PRODUTO where CODIGO = :P"),
+                          {{"P", produto}});
+        if (p.Vazia()) return {atencao, QString::fromUtf8("Produto não encontrado!")};
+        if (TSerieProduto::ProdutoControlaSerie(d, produto)) {
+            LogAviso(kAreaOS, QStringLiteral("produto com serie recusado na O.S."), QStringLiteral("produto %1").arg(produto));
+            return {atencao, QString::fromUtf8("Este produto controla número de série, e a série de cada unidade é informada no "
+                                               "caixa (PDV): ele não entra como peça da O.S.")};
+        }
+        descricao = p.Campo(0).ComoTexto().trimmed().left(100);
+        if (valor < Decimal()) valor = p.Campo(1).ComoDecimal();
+        if (aba != QLatin1String("M"))
+            tipo = p.Campo(2).ComoTexto().trimmed() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("P");
+        garantia = p.Campo(3).ComoInteiro();
+    }
+    if (descricao.isEmpty()) return {atencao, QString::fromUtf8("Informe a Descrição do Produto")};
+    if (valor < Decimal()) valor = Decimal(0, 2);
+    const int tecnico = tipo == QLatin1String("S")
+                            ? InteiroDe(Valor(d, QStringLiteral("select coalesce(FK_TECNICO_AGENDA, 0) from OS_MASTER where CODIGO = :OS"),
+                                              {{"OS", os}}, 0))
+                            : 0;
+    QString iss = QStringLiteral("N");
+    if (tipo == QLatin1String("S")) {
+        try {
+            iss = TextoDe(Valor(d, QStringLiteral("select coalesce(P.RETEM_ISS, 'N') from OS_MASTER M join PESSOA P on P.CODIGO = "
+                                                  "M.FK_CLIENTE where M.CODIGO = :OS"),
+                                {{"OS", os}}, QStringLiteral("N"))) == QLatin1String("S")
+                      ? QStringLiteral("S")
+                      : QStringLiteral("N");
+        } catch (const std::exception&) {
+            iss = QStringLiteral("N");
+        }
+    }
+    const QString erro = EmUmaGravacao(d, [&] {
+        const int codigo = d.Numerador(QStringLiteral("OS_DETALHE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        Executar(d,
+                 QStringLiteral("insert into OS_DETALHE (CODIGO, FK_OS_MASTER, TIPO, FK_PRODUTO, DISCRIMINACAO, QTD, PRECO, TOTAL, "
+                                "FK_FUNCIONARIO, FK_USUARIO, GARANTIA_DIAS, ISS_RETIDO) values (:C, :OS, :T, :P, :D, :Q, :PR, :TOT, "
+                                ":F, :U, :G, :ISS)"),
+                 {{"C", codigo},
+                  {"OS", os},
+                  {"T", tipo},
+                  {"P", produto > 0 ? QVariant(produto) : QVariant()},
+                  {"D", descricao},
+                  {"Q", Dec(qtd)},
+                  {"PR", Dec(valor)},
+                  {"TOT", Dec(R2(qtd * valor))},
+                  {"F", tecnico > 0 ? QVariant(tecnico) : QVariant()},
+                  {"U", d.idUsuario},
+                  {"G", garantia > 0 ? QVariant(garantia) : QVariant()},
+                  {"ISS", iss}});
+        TOSController::SnapshotFiscalItem(d, codigo);
+        RecalcularTotais(d, os);
+    });
+    if (!erro.isEmpty()) return {atencao, QStringLiteral("Falha ao gravar o item: ") + erro};
+    return {};
+}
+
+TRecusaLinhaOS ExcluirLinhaOS(TDados& d, int os, int item) {
+    QString msg;
+    if (!TOSController::PodeExcluirItemOS(d, os, item, msg)) return {QString::fromUtf8("Atenção"), msg};
+    const QString erro = EmUmaGravacao(d, [&] {
+        Executar(d, QStringLiteral("delete from OS_DETALHE where CODIGO = :I and FK_OS_MASTER = :OS"), {{"I", item}, {"OS", os}});
+        RecalcularTotais(d, os);
+    });
+    if (!erro.isEmpty()) return {QString::fromUtf8("Atenção"), QStringLiteral("Falha ao excluir o item: ") + erro};
+    return {};
+}
+
+// ---------------------------------------------------------------- totals
+
+TTotaisOS LerTotaisOS(TDados& d, int os) {
+    TConsulta q = Ler(d,
+                      QStringLiteral("select coalesce(SUBTOTAL_SERVICOS, 0), coalesce(SUBTOTAL_PECAS, 0), "
+                                     "coalesce(SUBTOTAL_MATERIAIS, 0), coalesce(VL_DESC_SERVICOS, 0), coalesce(VL_DESC_PECAS, 0), "
+                                     "coalesce(VL_DESC_MATERIAIS, 0), coalesce(TOTAL_SERVICOS, 0), coalesce(TOTAL_PRODUTOS, 0), "
+                                     "coalesce(TOTAL_MATERIAIS, 0), coalesce(TOTAL_GERAL, 0) from OS_MASTER where CODIGO = :OS"),
+                      {{"OS", os}});
+    TTotaisOS t;
+    if (q.Vazia()) return t;
+    Decimal* campos[] = {&t.SubServicos, &t.SubPecas, &t.SubMateriais, &t.DescServicos, &t.DescPecas,
+                         &t.DescMateriais, &t.TotalServicos, &t.TotalPecas, &t.TotalMateriais, &t.TotalGeral};
+    for (int i = 0; i < 10; ++i) *campos[i] = R2(q.Campo(i).ComoDecimal());
+    return t;
+}
+
+QString AplicarDescontoOS(TDados& d, int os, const QString& tipo, const Decimal& valor, bool percentual) {
+    QString sufixo;
+    if (tipo == QLatin1String("S")) sufixo = QStringLiteral("SERVICOS");
+    else if (tipo == QLatin1String("P")) sufixo = QStringLiteral("PECAS");
+    else if (tipo == QLatin1String("M")) sufixo = QStringLiteral("MATERIAIS");
+    else return QStringLiteral("Tipo de item invalido.");
+    const QString recusa = RecusaDeNovaLinha(SituacaoDe(d, os));
+    if (!recusa.isEmpty()) return recusa;
+    if (valor < Decimal()) return QStringLiteral("O desconto não pode ser negativo.");
+    const TTotaisOS t = LerTotaisOS(d, os);
+    const Decimal sub = tipo == QLatin1String("S") ? t.SubServicos : tipo == QLatin1String("P") ? t.SubPecas : t.SubMateriais;
+    if (percentual && valor > Decimal(100, 0)) return QStringLiteral("O desconto não pode passar de 100%.");
+    const Decimal vl = percentual ? R2(sub * valor.Dividido(Decimal(100, 0), 6)) : R2(valor);
+    if (vl > sub) return QStringLiteral("O desconto passa do subtotal (R$ %1).").arg(sub.ParaTexto().replace(QLatin1Char('.'), QLatin1Char(',')));
+    const Decimal perc = percentual ? R2(valor) : (sub > Decimal() ? vl.Dividido(sub, 4) * Decimal(100, 0) : Decimal(0, 2));
+    const QString erro = EmUmaGravacao(d, [&] {
+        Executar(d,
+                 QStringLiteral("update OS_MASTER set VL_DESC_%1 = :V, DESC_PERC_%1 = :P where CODIGO = :OS").arg(sufixo),
+                 {{"V", Dec(vl)}, {"P", Dec(R2(perc))}, {"OS", os}});
+        RecalcularTotais(d, os);
+    });
+    return erro.isEmpty() ? QString() : QStringLiteral("Falha ao gravar o desconto: ") + erro;
+}
+
+// ---------------------------------------------------------------- list
+
+namespace {
+QString ColunaDaData(int coluna) {
+    if (coluna == 3) return QStringLiteral("os.DATA_INICIO");
+    if (coluna == 4) return QStringLiteral("os.DATA_TERMINO");
+    return QStringLiteral("os.DATA_EMISSAO");
+}
+}  // namespace
+
+std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f) {
+    const QString data = ColunaDaData(f.Coluna);
+    QString sql = QStringLiteral("select os.CODIGO, os.SITUACAO, os.NUMERO_SERIE, os.DATA_INICIO, os.DATA_TERMINO, os.NOME, "
+                                 "os.DESCRICAO, os.TOTAL_GERAL, coalesce(nullif(trim(os.SITUACAO), ''), 'A') SIT from OS_MASTER os where os.CODIGO > 0 and os.FK_EMPRESA = :EMP "
+                                 "and ") +
+                  data + QStringLiteral(" >= :DI and ") + data + QStringLiteral(" <= :DF");
+    const QString texto = f.Texto.trimmed().toUpper().left(35);
+    QVariant busca;
+    if (!texto.isEmpty()) {
+        const QString p = f.PorParte ? QStringLiteral("%") : QString();
+        switch (f.Coluna) {
+        case 0:
+            sql += QStringLiteral(" and os.CODIGO = :B");
+            busca = BuscaComoInteiro(texto).toLongLong();
+            break;
+        case 2: sql += QStringLiteral(" and os.NUMERO_SERIE like :B"); busca = p + texto + QStringLiteral("%"); break;
+        case 5: sql += QStringLiteral(" and os.NOME like :B"); busca = p + texto + QStringLiteral("%"); break;
+        case 6: sql += QStringLiteral(" and os.DESCRICAO like :B"); busca = p + texto + QStringLiteral("%"); break;
+        case 7: {
+            const QString n = BuscaComoDecimal(texto);
+            if (!n.isEmpty()) {
+                sql += QStringLiteral(" and os.TOTAL_GERAL >= :B");
+                busca = QVariant::fromValue(*Decimal::Ler(n));
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    if (!f.Situacao.isEmpty()) sql += QStringLiteral(" and coalesce(os.SITUACAO, 'A') = :SIT");
+    sql += QStringLiteral(" order by os.CODIGO desc");
+    auto q = std::make_unique<TConsulta>(d.Conexao, sql);
+    q->Param(QStringLiteral("EMP")) = f.Empresa;
+    q->Param(QStringLiteral("DI")) = f.De;
+    q->Param(QStringLiteral("DF")) = f.Ate;
+    if (busca.isValid()) q->Param(QStringLiteral("B")) = busca;
+    if (!f.Situacao.isEmpty()) q->Param(QStringLiteral("SIT")) = f.Situacao;
+    q->Abrir();
+    return q;
+}
+
+TContadoresOS ContarOS(TDados& d, const TFiltroListaOS& f) {
+    const QString data = ColunaDaData(f.Coluna);
+    TConsulta q = Ler(d,
+                      QStringLiteral("select coalesce(os.SITUACAO, 'A') SIT, count(*) QTD from OS_MASTER os where os.FK_EMPRESA = "
+                                     ":EMP and ") +
+                          data + QStringLiteral(" >= :DI and ") + data + QStringLiteral(" <= :DF group by 1"),
+                      {{"EMP", f.Empresa}, {"DI", f.De}, {"DF", f.Ate}});
+    TContadoresOS c;
+    for (; !q.Eof(); q.Proximo()) {
+        const QString s = q.Campo(0).ComoTexto().trimmed();
+        const int n = q.Campo(1).ComoInteiro();
+        if (s == SituacaoOS::Concluida) c.Concluidas += n;
+        else if (s == SituacaoOS::Cancelada) c.Canceladas += n;
+        else if (s == SituacaoOS::Faturada) c.Faturadas += n;
+        else if (s == SituacaoOS::Orcamento) c.Orcamentos += n;
+        else c.Abertas += n;
+    }
+    return c;
+}
+
+bool PesquisaPorParteOS(TDados& d) {
+    return TextoDe(Valor(d, QStringLiteral("select coalesce(PESQUISA_POR_PARTE, 'N') from EMPRESA where CODIGO = :E"),
+                         {{"E", d.idEmpresa}}, QStringLiteral("N"))) == QLatin1String("S");
+}
+
+QString SituacaoDaNFeOS(TDados& d, int nfe) {
+    return TextoDe(Valor(d, QStringLiteral("select SITUACAO from NFE_MASTER where CODIGO = :C"), {{"C", nfe}}, QString()));
+}
+
+QList<TColunaQuadroOS> ColunasDoQuadroOS(TDados& d) {
+    TConsulta q = Ler(d,
+                      QStringLiteral("SELECT S.DESCRICAO, S.SITUACAO_ESPELHO FROM OS_STATUS S JOIN OS_TIPO T ON T.CODIGO = "
+                                     "S.FK_OS_TIPO WHERE S.FK_OS_TIPO = :T AND COALESCE(S.ATIVO,'S') = 'S' AND "
+                                     "(S.SITUACAO_ESPELHO <> 'O' OR COALESCE(T.INICIA_ORCAMENTO,'N') = 'S') ORDER BY S.ORDEM, "
+                                     "S.CODIGO"),
+                      {{"T", TOSController::TipoOSPadraoDaEmpresa(d)}});
+    QList<TColunaQuadroOS> r;
+    for (; !q.Eof(); q.Proximo()) {
+        const QString letra = q.Campo(1).ComoTexto().trimmed();
+        r.append({q.Campo(0).ComoTexto().trimmed(), letra.isEmpty() ? SituacaoOS::Aberta : letra});
+    }
+    return r;
+}
+
+std::unique_ptr<TConsulta> ConsultarAgendaOS(TDados& d, const TFiltroAgendaOS& f) {
+    QString sql = QStringLiteral(
+        "select m.CODIGO OS, m.DATA_AGENDADA, substring(cast(m.HORA_AGENDADA as varchar(13)) from 1 for 5) HORA, "
+        "coalesce(nullif(trim(t.FANTASIA), ''), nullif(trim(t.RAZAO), ''), 'SEM TECNICO') TECNICO, "
+        "coalesce(nullif(trim(pc.RAZAO), ''), m.NOME) CLIENTE, trim(coalesce(m.DESCRICAO, '') || ' ' || coalesce(m.MARCA, '') || ' ' "
+        "|| coalesce(m.MODELO, '')) OBJETO, coalesce(s.DESCRICAO, '') STATUS, coalesce(m.SITUACAO, 'A') SIT, case "
+        "coalesce(m.SITUACAO, 'A') when 'O' then 'ORCAMENTO' when 'F' then 'CONCLUIDA' when 'I' then 'FATURADA' else 'ABERTA' end "
+        "SITUACAO_TXT, coalesce(m.TOTAL_GERAL, 0) TOTAL from OS_MASTER m left join PESSOA t on t.CODIGO = m.FK_TECNICO_AGENDA left "
+        "join PESSOA pc on pc.CODIGO = m.FK_CLIENTE left join OS_STATUS s on s.CODIGO = m.FK_STATUS where m.FK_EMPRESA = :EMP and "
+        "m.DATA_AGENDADA between :D1 and :D2 and coalesce(m.SITUACAO, 'A') <> 'C'");
+    if (f.Tecnico > 0) sql += QStringLiteral(" and m.FK_TECNICO_AGENDA = :TEC");
+    if (f.SoNaoConcluidas) sql += QStringLiteral(" and coalesce(m.SITUACAO, 'A') not in ('F', 'I')");
+    sql += QStringLiteral(" order by m.DATA_AGENDADA, m.HORA_AGENDADA, TECNICO");
+    auto q = std::make_unique<TConsulta>(d.Conexao, sql);
+    q->Param(QStringLiteral("EMP")) = f.Empresa;
+    q->Param(QStringLiteral("D1")) = f.De;
+    q->Param(QStringLiteral("D2")) = f.Ate;
+    if (f.Tecnico > 0) q->Param(QStringLiteral("TEC")) = f.Tecnico;
+    q->Abrir();
+    return q;
+}
+
+QList<TTecnicoOS> TecnicosOS(TDados& d) {
+    TConsulta q = Ler(d, QStringLiteral("select CODIGO, FANTASIA from PESSOA where TECNICO = 'S' order by FANTASIA"));
+    QList<TTecnicoOS> r;
+    for (; !q.Eof(); q.Proximo()) r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
+    return r;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// What the service-order editor and list write and read: a new order stored
+// at once, the header fields the editor edits (and only those, so a status,
+// a note link or totals changed on another computer are never reverted), the
+// lines with their guards, discounts and totals recomputed from the lines in
+// the same write, and the list's search with bound parameters.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TConsulta;
+class TDados;
+
+// ---- header
+struct TCabecalhoOS {
+    int Codigo = 0, Cliente = 0, Tipo = 0;
+    QString Nome, Descricao, NumeroSerie, Observacao, Situacao;
+    QDate Emissao;
+};
+// A new order of the company's default type, stored and committed at once.
+int NovaOS(TDados& d);
+TCabecalhoOS LerCabecalhoOS(TDados& d, int os);
+// The customer's name for a code (empty when there is none).
+QString NomeDoClienteOS(TDados& d, int cliente);
+// Writes the edited fields (customer, name, description, serial, notes) and
+// the totals from the lines. The name comes from the customer only when the
+// customer changed (a walk-in name stays). Empty on success, else the reason.
+QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c);
+
+// ---- lines
+struct TLinhaOS {
+    int Codigo = 0, Produto = 0;
+    QString Tipo, Descricao;
+    Decimal Qtd, Preco, Total;
+};
+QList<TLinhaOS> LinhasDaOS(TDados& d, int os, const QString& tipo);
+
+// "3*789" → 3 and "789"; "*789", "x*789" and "789" → 1.
+struct TCodigoDigitadoOS {
+    Decimal Qtd;
+    QString Codigo;
+};
+TCodigoDigitadoOS LerCodigoDeBarrasOS(const QString& texto);
+
+struct TRecusaLinhaOS {
+    QString Titulo, Mensagem;
+    bool Vazia() const { return Mensagem.isEmpty(); }
+};
+// A line from the barcode box on tab `aba` (S services, P parts, M materials).
+TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, const QString& texto);
+// A line of a product by code, or of free text (`produto` 0).
+TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto, const Decimal& qtd,
+                              const QString& descricaoLivre = {}, const Decimal& preco = Decimal(-1, 0));
+TRecusaLinhaOS ExcluirLinhaOS(TDados& d, int os, int item);
+
+// ---- totals and discounts
+struct TTotaisOS {
+    Decimal SubServicos, SubPecas, SubMateriais, DescServicos, DescPecas, DescMateriais, TotalServicos, TotalPecas,
+        TotalMateriais, TotalGeral;
+};
+TTotaisOS LerTotaisOS(TDados& d, int os);
+// The discount of one kind as a percentage (`percentual`) or a value; refused
+// above its subtotal or below zero. Empty on success.
+QString AplicarDescontoOS(TDados& d, int os, const QString& tipo, const Decimal& valor, bool percentual);
+
+// ---- list
+struct TFiltroListaOS {
+    int Empresa = 0;
+    QDate De, Ate;
+    int Coluna = 5;        // 0 code, 2 serial, 5 customer, 6 description, 7 total
+    QString Texto;
+    QString Situacao;      // empty: all
+    bool PorParte = false;
+};
+std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f);
+struct TContadoresOS {
+    int Orcamentos = 0, Abertas = 0, Concluidas = 0, Faturadas = 0, Canceladas = 0;
+};
+TContadoresOS ContarOS(TDados& d, const TFiltroListaOS& f);
+bool PesquisaPorParteOS(TDados& d);
+
+// NFE_MASTER.SITUACAO of a note, trimmed (empty when it is gone).
+QString SituacaoDaNFeOS(TDados& d, int nfe);
+
+// The board's columns: the active statuses of the company's default type
+// (quotes only when the type starts as one), by order; `Letra` the mirrored
+// situation ('A' when blank).
+struct TColunaQuadroOS {
+    QString Descricao, Letra;
+};
+QList<TColunaQuadroOS> ColunasDoQuadroOS(TDados& d);
+
+// ---- technicians' agenda
+struct TFiltroAgendaOS {
+    int Empresa = 0, Tecnico = 0;  // 0: every technician
+    QDate De, Ate;
+    bool SoNaoConcluidas = false;
+};
+std::unique_ptr<TConsulta> ConsultarAgendaOS(TDados& d, const TFiltroAgendaOS& f);
+struct TTecnicoOS {
+    int Codigo = 0;
+    QString Nome;
+};
+QList<TTecnicoOS> TecnicosOS(TDados& d);

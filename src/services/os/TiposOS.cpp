@@ -1,0 +1,251 @@
+#include "services/os/TiposOS.h"
+
+#include "platform/base/Excecao.h"
+#include "services/OSController.h"
+#include "services/os/BancoOS.h"
+
+#include <functional>
+
+using namespace BancoOS;
+
+namespace {
+QString SN(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
+
+QString Gravar(TDados& d, const std::function<void()>& corpo) {
+    d.Transacao.Iniciar();
+    try {
+        corpo();
+        d.Transacao.Commit();
+        return {};
+    } catch (const std::exception& e) {
+        DesfazerNivel(d.Transacao);
+        return MensagemDaExcecao(e);
+    }
+}
+
+bool StatusDoTipo(TDados& d, int status, int tipo) {
+    return !Ler(d, QStringLiteral("SELECT FIRST 1 CODIGO FROM OS_STATUS WHERE CODIGO = :COD AND FK_OS_TIPO = :TIPO"),
+                {{"COD", status}, {"TIPO", tipo}})
+                .Vazia();
+}
+}  // namespace
+
+QString NomeDoCampoOS(const QString& nome) {
+    return nome.trimmed().toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, const QStringList& textos, const QString& rotulo,
+                        QString& oErro) {
+    oErro.clear();
+    const QString t = digitado.trimmed();
+    if (t.isEmpty()) return {};
+    for (qsizetype i = 0; i < letras.size(); ++i)
+        if (t.compare(letras[i], Qt::CaseInsensitive) == 0 || t.compare(textos.value(i), Qt::CaseInsensitive) == 0) return letras[i];
+    oErro = rotulo + QString::fromUtf8(" inválido. Opções: ") + textos.join(QStringLiteral(", "));
+    return {};
+}
+
+QString GravarTipoOS(TDados& d, TTipoOS& t) {
+    t.Descricao = t.Descricao.trimmed().toUpper();
+    if (t.Descricao.isEmpty()) return QStringLiteral("Informe a descricao do Tipo de OS!");
+    if (t.Descricao.size() > 60) return QString::fromUtf8("A descrição passa de 60 caracteres.");
+    if (t.ValidadeOrcamento < 0 || t.ValidadeOrcamento > 3650) return QString::fromUtf8("Validade do orçamento entre 0 e 3650 dias.");
+    const bool novo = t.Codigo <= 0;
+    return Gravar(d, [&] {
+        if (novo) t.Codigo = d.Numerador(QStringLiteral("OS_TIPO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        Executar(d,
+                 QStringLiteral("update or insert into OS_TIPO (CODIGO, DESCRICAO, NATUREZA_OBJETO, ATIVO, MOVIMENTA_ESTOQUE, "
+                                "FATURA_NFE, FATURA_NFSE, INICIA_ORCAMENTO, VALIDADE_ORCAMENTO_DIAS) values (:C, :D, :N, :A, :M, "
+                                ":NFE, :NFSE, :O, :V) matching (CODIGO)"),
+                 {{"C", t.Codigo},
+                  {"D", t.Descricao},
+                  {"N", t.Natureza},
+                  {"A", SN(t.Ativo)},
+                  {"M", SN(t.MovimentaEstoque)},
+                  {"NFE", SN(t.FaturaNFe)},
+                  {"NFSE", SN(t.FaturaNFSe)},
+                  {"O", SN(t.IniciaOrcamento)},
+                  {"V", t.ValidadeOrcamento}});
+        if (novo) TOSController::SemearStatusPadrao(d, t.Codigo);
+    });
+}
+
+QString GravarCampoTipoOS(TDados& d, TCampoTipoOS& c) {
+    c.Nome = NomeDoCampoOS(c.Nome);
+    if (c.Nome.isEmpty()) return QStringLiteral("Informe o nome do campo!");
+    if (c.Nome.size() > 60) return QString::fromUtf8("O nome do campo passa de 60 caracteres.");
+    if (c.Rotulo.trimmed().isEmpty()) c.Rotulo = c.Nome;
+    c.TipoDado = c.TipoDado.trimmed().toUpper();
+    if (!QStringList{QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("D"), QStringLiteral("L")}.contains(c.TipoDado))
+        return QStringLiteral("Tipo de dado invalido! Use C=texto, N=numero, D=data, L=lista.");
+    return Gravar(d, [&] {
+        if (c.Codigo <= 0) c.Codigo = d.Numerador(QStringLiteral("OS_TIPO_CAMPO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        Executar(d,
+                 QStringLiteral("update or insert into OS_TIPO_CAMPO (CODIGO, FK_OS_TIPO, NOME, ROTULO, TIPO_DADO, OBRIGATORIO, "
+                                "ORDEM, LISTA_VALORES, ATIVO) values (:C, :T, :N, :R, :TD, :O, :ORD, :L, :A) matching (CODIGO)"),
+                 {{"C", c.Codigo},
+                  {"T", c.Tipo},
+                  {"N", c.Nome},
+                  {"R", c.Rotulo.trimmed()},
+                  {"TD", c.TipoDado},
+                  {"O", SN(c.Obrigatorio)},
+                  {"ORD", c.Ordem},
+                  {"L", TextoOuNulo(c.Lista)},
+                  {"A", SN(c.Ativo)}});
+    });
+}
+
+QString GravarStatusTipoOS(TDados& d, TStatusTipoOS& s) {
+    s.Descricao = s.Descricao.trimmed();
+    if (s.Descricao.isEmpty()) return QStringLiteral("Informe a descricao do status!");
+    s.Espelho = s.Espelho.trimmed().toUpper();
+    if (s.Espelho.size() != 1 || !QStringLiteral("OAFCI").contains(s.Espelho))
+        return QStringLiteral("Espelho invalido! Use O=orcamento, A=aberta, F=concluida, C=cancelada, I=faturada.");
+    if (s.Codigo > 0) {
+        TConsulta q = Ler(d, QStringLiteral("select coalesce(DE_SISTEMA, 'N'), SITUACAO_ESPELHO from OS_STATUS where CODIGO = :C"),
+                          {{"C", s.Codigo}});
+        if (!q.Vazia() && q.Campo(0).ComoTexto().trimmed() == QLatin1String("S") && q.Campo(1).ComoTexto().trimmed() != s.Espelho)
+            return QStringLiteral("Status de sistema: o espelho de situacao nao pode ser alterado!");
+    }
+    return Gravar(d, [&] {
+        if (s.Codigo <= 0) {
+            s.Codigo = d.Numerador(QStringLiteral("OS_STATUS"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+            Executar(d,
+                     QStringLiteral("insert into OS_STATUS (CODIGO, FK_OS_TIPO, DESCRICAO, ORDEM, SITUACAO_ESPELHO, DE_SISTEMA, ATIVO) "
+                                    "values (:C, :T, :D, :O, :E, 'N', :A)"),
+                     {{"C", s.Codigo}, {"T", s.Tipo}, {"D", s.Descricao}, {"O", s.Ordem}, {"E", s.Espelho}, {"A", SN(s.Ativo)}});
+            return;
+        }
+        Executar(d,
+                 QStringLiteral("update OS_STATUS set DESCRICAO = :D, ORDEM = :O, SITUACAO_ESPELHO = :E, ATIVO = :A where CODIGO = :C"),
+                 {{"C", s.Codigo}, {"D", s.Descricao}, {"O", s.Ordem}, {"E", s.Espelho}, {"A", SN(s.Ativo)}});
+    });
+}
+
+QString GravarTransicaoTipoOS(TDados& d, TTransicaoTipoOS& t) {
+    if (t.De < 1 || t.Para < 1) return QStringLiteral("Informe os codigos dos status DE e PARA (aba Status)!");
+    if (t.De == t.Para) return QStringLiteral("Status DE e PARA devem ser diferentes!");
+    if (!StatusDoTipo(d, t.De, t.Tipo)) return QStringLiteral("Status DE nao pertence a este Tipo de OS!");
+    if (!StatusDoTipo(d, t.Para, t.Tipo)) return QStringLiteral("Status PARA nao pertence a este Tipo de OS!");
+    t.EfeitoEstoque = t.EfeitoEstoque.trimmed().toUpper();
+    if (t.EfeitoEstoque.size() != 1 || !QStringLiteral("NBE").contains(t.EfeitoEstoque))
+        return QStringLiteral("Efeito de estoque invalido! Use N=nenhum, B=baixa, E=estorno.");
+    return Gravar(d, [&] {
+        if (t.Codigo <= 0)
+            t.Codigo = d.Numerador(QStringLiteral("OS_STATUS_TRANSICAO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        Executar(d,
+                 QStringLiteral("update or insert into OS_STATUS_TRANSICAO (CODIGO, FK_OS_TIPO, FK_STATUS_DE, FK_STATUS_PARA, "
+                                "EXIGE_SUPERVISOR, CAMPO_OBRIGATORIO, EFEITO_ESTOQUE) values (:C, :T, :DE, :PARA, :S, :CAMPO, :E) "
+                                "matching (CODIGO)"),
+                 {{"C", t.Codigo},
+                  {"T", t.Tipo},
+                  {"DE", t.De},
+                  {"PARA", t.Para},
+                  {"S", SN(t.ExigeSupervisor)},
+                  {"CAMPO", TextoOuNulo(t.CampoObrigatorio.trimmed())},
+                  {"E", t.EfeitoEstoque}});
+    });
+}
+
+QString ExcluirStatusTipoOS(TDados& d, int status) {
+    if (TextoDe(Valor(d, QStringLiteral("select coalesce(DE_SISTEMA, 'N') from OS_STATUS where CODIGO = :C"), {{"C", status}},
+                      QStringLiteral("N"))) == QLatin1String("S"))
+        return QStringLiteral("Status de sistema nao pode ser excluido!");
+    return Gravar(d, [&] { Executar(d, QStringLiteral("delete from OS_STATUS where CODIGO = :C"), {{"C", status}}); });
+}
+
+QString ExcluirTipoOS(TDados& d, int tipo) {
+    if (tipo == 1) return QString::fromUtf8("O tipo GERAL é o padrão de fábrica do sistema e não pode ser excluído!");
+    const int ordens = InteiroDe(Valor(d, QStringLiteral("select count(*) QTD from OS_MASTER where coalesce(FK_OS_TIPO, 1) = :T"),
+                                       {{"T", tipo}}, 0));
+    if (ordens > 0)
+        return QString::fromUtf8("Este tipo tem %1 OS vinculada(s) e não pode ser excluído!\r\nDesmarque \"Tipo ativo\" para "
+                                 "aposentá-lo.")
+            .arg(ordens);
+    if (InteiroDe(Valor(d, QStringLiteral("select count(*) QTD from EMPRESA where coalesce(FK_OS_TIPO_PADRAO, 1) = :T"),
+                        {{"T", tipo}}, 0)) > 0)
+        return QString::fromUtf8("Este tipo é o PADRÃO de uma empresa! Defina outro padrão antes de excluir.");
+    return Gravar(d, [&] {
+        for (const char* sql :
+             {"delete from OS_STATUS_TRANSICAO where FK_OS_TIPO = :T", "delete from OS_STATUS where FK_OS_TIPO = :T",
+              "delete from OS_CAMPO_VALOR where FK_TIPO_OS_CAMPO in (select CODIGO from OS_TIPO_CAMPO where FK_OS_TIPO = :T)",
+              "delete from OS_TIPO_CAMPO where FK_OS_TIPO = :T",
+              "delete from OS_CHECKLIST_TEMPLATE_ITEM where FK_TEMPLATE in (select CODIGO from OS_CHECKLIST_TEMPLATE where "
+              "FK_OS_TIPO = :T)",
+              "delete from OS_CHECKLIST_TEMPLATE where FK_OS_TIPO = :T", "delete from OS_TIPO where CODIGO = :T"})
+            Executar(d, QLatin1String(sql), {{"T", tipo}});
+    });
+}
+
+QString DefinirTipoPadraoOS(TDados& d, int tipo) {
+    if (TextoDe(Valor(d, QStringLiteral("select coalesce(ATIVO, 'S') from OS_TIPO where CODIGO = :T"), {{"T", tipo}},
+                      QStringLiteral("N"))) != QLatin1String("S"))
+        return QString::fromUtf8("Tipo INATIVO não pode ser o padrão da empresa!");
+    return Gravar(d, [&] {
+        Executar(d, QStringLiteral("update EMPRESA set FK_OS_TIPO_PADRAO = :T where CODIGO = :E"), {{"T", tipo}, {"E", d.idEmpresa}});
+    });
+}
+
+namespace {
+std::unique_ptr<TConsulta> Aberta(TDados& d, const QString& sql, int tipo = -1) {
+    auto q = std::make_unique<TConsulta>(d.Conexao, sql);
+    if (tipo >= 0) q->Param(QStringLiteral("T")) = tipo;
+    q->Abrir();
+    return q;
+}
+}  // namespace
+
+std::unique_ptr<TConsulta> ListarTiposOS(TDados& d) {
+    return Aberta(d, QStringLiteral("select CODIGO, DESCRICAO, coalesce(ATIVO, 'S') ATIVO from OS_TIPO order by CODIGO"));
+}
+
+std::unique_ptr<TConsulta> ListarStatusTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select CODIGO, DESCRICAO, ORDEM, SITUACAO_ESPELHO, coalesce(DE_SISTEMA, 'N') DE_SISTEMA, "
+                                 "coalesce(ATIVO, 'S') ATIVO from OS_STATUS where FK_OS_TIPO = :T order by ORDEM, CODIGO"),
+                  tipo);
+}
+
+std::unique_ptr<TConsulta> ListarTransicoesTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select T.CODIGO, SD.DESCRICAO DESC_DE, SP.DESCRICAO DESC_PARA, coalesce(T.EXIGE_SUPERVISOR, 'N') "
+                                 "EXIGE_SUPERVISOR, T.CAMPO_OBRIGATORIO, coalesce(T.EFEITO_ESTOQUE, 'N') EFEITO_ESTOQUE from "
+                                 "OS_STATUS_TRANSICAO T left join OS_STATUS SD on SD.CODIGO = T.FK_STATUS_DE left join OS_STATUS SP "
+                                 "on SP.CODIGO = T.FK_STATUS_PARA where T.FK_OS_TIPO = :T order by T.CODIGO"),
+                  tipo);
+}
+
+std::unique_ptr<TConsulta> ListarCamposTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select CODIGO, NOME, ROTULO, TIPO_DADO, coalesce(OBRIGATORIO, 'N') OBRIGATORIO, ORDEM, "
+                                 "LISTA_VALORES, coalesce(ATIVO, 'S') ATIVO from OS_TIPO_CAMPO where FK_OS_TIPO = :T order by "
+                                 "ORDEM, CODIGO"),
+                  tipo);
+}
+
+TTipoOS LerTipoOS(TDados& d, int tipo) {
+    TTipoOS t;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select CODIGO, DESCRICAO, coalesce(NATUREZA_OBJETO, 'E'), coalesce(ATIVO, 'S'), "
+                                     "coalesce(MOVIMENTA_ESTOQUE, 'S'), coalesce(FATURA_NFE, 'S'), coalesce(FATURA_NFSE, 'S'), "
+                                     "coalesce(INICIA_ORCAMENTO, 'N'), coalesce(VALIDADE_ORCAMENTO_DIAS, 30) from OS_TIPO where "
+                                     "CODIGO = :T"),
+                      {{"T", tipo}});
+    if (q.Vazia()) return t;
+    auto s = [&](int c) { return q.Campo(c).ComoTexto().trimmed() == QLatin1String("S"); };
+    t.Codigo = q.Campo(0).ComoInteiro();
+    t.Descricao = q.Campo(1).ComoTexto().trimmed();
+    t.Natureza = q.Campo(2).ComoTexto().trimmed();
+    t.Ativo = s(3);
+    t.MovimentaEstoque = s(4);
+    t.FaturaNFe = s(5);
+    t.FaturaNFSe = s(6);
+    t.IniciaOrcamento = s(7);
+    t.ValidadeOrcamento = q.Campo(8).ComoInteiro();
+    return t;
+}
+
+int TipoPadraoDaEmpresaOS(TDados& d) {
+    return InteiroDe(Valor(d, QStringLiteral("select coalesce(FK_OS_TIPO_PADRAO, 1) from EMPRESA where CODIGO = :E"),
+                           {{"E", d.idEmpresa}}, 1));
+}

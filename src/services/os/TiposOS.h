@@ -1,0 +1,57 @@
+#pragma once
+// The order types the shop defines: the type itself (a new one gets the five
+// statuses and seven transitions), its extra fields, statuses and
+// transitions with their checks, the deletion that takes the type's rows
+// with it, and the company's default type. Each write commits at once.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TConsulta;
+class TDados;
+
+struct TTipoOS {
+    int Codigo = 0;  // 0: a new type
+    QString Descricao, Natureza = QStringLiteral("E");
+    bool Ativo = true, MovimentaEstoque = true, FaturaNFe = true, FaturaNFSe = true, IniciaOrcamento = false;
+    int ValidadeOrcamento = 30;
+};
+struct TCampoTipoOS {
+    int Codigo = 0, Tipo = 0, Ordem = 0;
+    QString Nome, Rotulo, TipoDado = QStringLiteral("C"), Lista;
+    bool Obrigatorio = false, Ativo = true;
+};
+struct TStatusTipoOS {
+    int Codigo = 0, Tipo = 0, Ordem = 0;
+    QString Descricao, Espelho = QStringLiteral("A");
+    bool Ativo = true;
+};
+struct TTransicaoTipoOS {
+    int Codigo = 0, Tipo = 0, De = 0, Para = 0;
+    bool ExigeSupervisor = false;
+    QString CampoObrigatorio, EfeitoEstoque = QStringLiteral("N");
+};
+
+// Empty on success (the code is set on a new row), else the refusal.
+QString GravarTipoOS(TDados& d, TTipoOS& t);
+QString GravarCampoTipoOS(TDados& d, TCampoTipoOS& c);
+QString GravarStatusTipoOS(TDados& d, TStatusTipoOS& s);
+QString GravarTransicaoTipoOS(TDados& d, TTransicaoTipoOS& t);
+QString ExcluirStatusTipoOS(TDados& d, int status);
+QString ExcluirTipoOS(TDados& d, int tipo);
+QString DefinirTipoPadraoOS(TDados& d, int tipo);
+
+// "numero de serie" → "NUMERO_DE_SERIE".
+QString NomeDoCampoOS(const QString& nome);
+// A coded column typed as its text or its letter, case-insensitive; empty
+// stays empty; anything else gives `oErro` (label + " inválido. Opções: " …).
+QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, const QStringList& textos, const QString& rotulo,
+                        QString& oErro);
+
+// ---- reads of the type editor
+std::unique_ptr<TConsulta> ListarTiposOS(TDados& d);
+std::unique_ptr<TConsulta> ListarStatusTipoOS(TDados& d, int tipo);
+std::unique_ptr<TConsulta> ListarTransicoesTipoOS(TDados& d, int tipo);
+std::unique_ptr<TConsulta> ListarCamposTipoOS(TDados& d, int tipo);
+TTipoOS LerTipoOS(TDados& d, int tipo);
+int TipoPadraoDaEmpresaOS(TDados& d);

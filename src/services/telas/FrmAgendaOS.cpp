@@ -1,0 +1,187 @@
+#include "services/telas/FrmAgendaOS.h"
+
+#include "core/data/Dados.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "registers/Moeda.h"
+#include "services/os/EdicaoOS.h"
+#include "services/telas/FrmCadOS.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmAgendaOS::TfrmAgendaOS(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
+    setObjectName(QStringLiteral("frmAgendaOS"));
+    setWindowTitle(QString::fromUtf8("Agenda de Técnicos"));
+    setModal(true);
+    setFont(FonteDoTexto(12));
+    resize(1250, 640);
+    m_enchendo = true;
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->addWidget(CriarCabecalho(this, QString::fromUtf8("Agenda de Técnicos"),
+                                    QString::fromUtf8("As ordens de serviço agendadas para cada técnico no período.")));
+    auto* area = new QWidget(this);
+    auto* col = new QVBoxLayout(area);
+    col->setContentsMargins(16, 8, 16, 8);
+    auto* filtros = new QHBoxLayout;
+    cbTecnico = new QComboBox(area);
+    cbTecnico->setObjectName(QStringLiteral("cbTecnico"));
+    cbTecnico->addItem(QStringLiteral("Todos os tecnicos"));
+    m_tecnicos << 0;
+    for (const TTecnicoOS& t : TecnicosOS(dados)) {
+        cbTecnico->addItem(t.Nome);
+        m_tecnicos << t.Codigo;
+    }
+    const QDate hoje = Relogio::Agora().date();
+    cpDe = new QDateEdit(hoje, area);
+    cpDe->setObjectName(QStringLiteral("cpDe"));
+    cpAte = new QDateEdit(hoje.addDays(6), area);
+    cpAte->setObjectName(QStringLiteral("cpAte"));
+    for (QDateEdit* e : {cpDe, cpAte}) {
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+        connect(e, &QDateEdit::dateChanged, this, [this] { CarregarAgenda(); });
+    }
+    chkPendentes = new QCheckBox(QString::fromUtf8("Somente não concluídas"), area);
+    chkPendentes->setObjectName(QStringLiteral("chkPendentes"));
+    connect(chkPendentes, &QCheckBox::toggled, this, [this] { CarregarAgenda(); });
+    connect(cbTecnico, &QComboBox::currentIndexChanged, this, [this] { CarregarAgenda(); });
+    auto preset = [&](const QString& texto, std::function<void()> f) {
+        auto* b = new QPushButton(texto, area);
+        connect(b, &QPushButton::clicked, this, std::move(f));
+        filtros->addWidget(b);
+    };
+    filtros->addWidget(cbTecnico);
+    filtros->addWidget(cpDe);
+    filtros->addWidget(cpAte);
+    filtros->addWidget(chkPendentes);
+    preset(QStringLiteral("Hoje"), [this] {
+        const QDate h = Relogio::Agora().date();
+        Periodo(h, h);
+    });
+    preset(QStringLiteral("Semana"), [this] {
+        const QDate h = Relogio::Agora().date();
+        Periodo(h, h.addDays(6));
+    });
+    preset(QString::fromUtf8("Mês"), [this] {
+        const QDate h = Relogio::Agora().date();
+        Periodo(QDate(h.year(), h.month(), 1), QDate(h.year(), h.month(), h.daysInMonth()));
+    });
+    filtros->addStretch();
+    col->addLayout(filtros);
+    col->addWidget(new QLabel(QString::fromUtf8("Vermelho = ATRASADA  |  Azul = HOJE  |  Cinza = concluída/faturada  |  duplo clique "
+                                                "abre a O.S"),
+                              area));
+    lblResumo = new QLabel(area);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    lblResumo->setAlignment(Qt::AlignRight);
+    col->addWidget(lblResumo);
+    m_modelo = new TModeloConsulta(this);
+    dgAgenda = new TGradeBS(area);
+    dgAgenda->setObjectName(QStringLiteral("dgAgenda"));
+    dgAgenda->SetSomenteLeitura(true);
+    dgAgenda->SetBotaoIncluir(false);
+    dgAgenda->SetTextoVazio(QStringLiteral("Nenhuma O.S agendada no período"));
+    dgAgenda->setModel(m_modelo);
+    connect(dgAgenda, &QAbstractItemView::doubleClicked, this, [this] { AbrirOS(); });
+    col->addWidget(dgAgenda, 1);
+    caixa->addWidget(area, 1);
+    auto* barra = CriarRodape(this);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Abrir O.S"), QStringLiteral("Mostra a O.S selecionada"), [this] { AbrirOS(); },
+                       fnConsultar);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a agenda"), [this] { CarregarAgenda(); },
+                       fnAtualizar);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
+    barra->setFixedHeight(64);
+    caixa->addWidget(barra);
+    InstalarFocoSublinhado(this);
+    m_enchendo = false;
+    CarregarAgenda();
+}
+
+void TfrmAgendaOS::Periodo(const QDate& de, const QDate& ate) {
+    m_enchendo = true;
+    cpDe->setDate(de);
+    cpAte->setDate(ate);
+    m_enchendo = false;
+    CarregarAgenda();
+}
+
+void TfrmAgendaOS::CarregarAgenda() {
+    if (m_enchendo) return;
+    if (cpDe->date() > cpAte->date()) {
+        cpAte->setDate(cpDe->date());
+        return;
+    }
+    TFiltroAgendaOS f;
+    f.Empresa = m_dados.idEmpresa;
+    f.De = cpDe->date();
+    f.Ate = cpAte->date();
+    f.Tecnico = m_tecnicos.value(std::max(0, cbTecnico->currentIndex()));
+    f.SoNaoConcluidas = chkPendentes->isChecked();
+    auto q = ConsultarAgendaOS(m_dados, f);
+    m_modelo->Carregar(*q);
+    const QStringList campos = m_modelo->Campos();
+    const int cData = int(campos.indexOf(QStringLiteral("DATA_AGENDADA"))), cSit = int(campos.indexOf(QStringLiteral("SIT"))),
+              cTot = int(campos.indexOf(QStringLiteral("TOTAL")));
+    const QDate hoje = Relogio::Agora().date();
+    m_atrasadas = m_hoje = 0;
+    Decimal soma(0, 2);
+    for (int r = 0; r < m_modelo->rowCount(); ++r) {
+        const QString sit = m_modelo->Valor(r, cSit).toString().trimmed();
+        const QDate data = m_modelo->Valor(r, cData).toDate();
+        soma += TCampo::ComoDecimal(m_modelo->Valor(r, cTot));
+        // Late and today's bookings are counted; the grid has no per-row colours yet.
+        const bool encerrada = sit == QLatin1String("F") || sit == QLatin1String("I");
+        if (!encerrada && data < hoje) ++m_atrasadas;
+        else if (!encerrada && data == hoje) ++m_hoje;
+    }
+    const QList<QPair<QString, QString>> titulos = {
+        {"DATA_AGENDADA", "Data"},       {"HORA", "Hora"},     {"OS", "O.S"},
+        {"TECNICO", QString::fromUtf8("Técnico")}, {"CLIENTE", "Cliente"}, {"OBJETO", QString::fromUtf8("Objeto / Serviço")},
+        {"STATUS", "Status"},            {"SITUACAO_TXT", QString::fromUtf8("Situação")}, {"TOTAL", "Total"}};
+    for (int i = 0; i < dgAgenda->QtdColunas(); ++i) {
+        int v = -1;
+        for (int k = 0; k < titulos.size(); ++k)
+            if (titulos[k].first == campos.value(i)) v = k;
+        dgAgenda->Coluna(i)->SetVisivel(v >= 0);
+        if (v >= 0) dgAgenda->Coluna(i)->SetTitulo(titulos[v].second);
+    }
+    AjustarColunasElasticas(dgAgenda, QStringLiteral("CLIENTE=1;OBJETO=1"));
+    lblResumo->setText(QStringLiteral("%1 agendamento(s)   |   %2 atrasado(s)   |   %3 para hoje   |   R$ ")
+                           .arg(m_modelo->rowCount())
+                           .arg(m_atrasadas)
+                           .arg(m_hoje) +
+                       MoedaComMilhar(soma));
+    lblResumo->setStyleSheet(m_atrasadas > 0 ? QStringLiteral("color: #DB4444;") : QString());
+}
+
+void TfrmAgendaOS::AbrirOS() {
+    const QModelIndex i = dgAgenda->currentIndex();
+    const int c = int(m_modelo->Campos().indexOf(QStringLiteral("OS")));
+    if (!i.isValid() || c < 0) return;
+    TfrmCadOS editor(m_dados, m_modelo->Valor(i.row(), c).toInt(), TModoCadOS::Visualizacao, this);
+    editor.exec();
+}
+
+void TfrmAgendaOS::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: AbrirOS(); return;
+    case Qt::Key_F5: CarregarAgenda(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// "Agenda de Técnicos": the orders booked for the technicians in a period,
+// late and today's bookings marked, opened in the order editor's view.
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmAgendaOS : public QDialog {
+    Q_OBJECT
+public:
+    TfrmAgendaOS(TDados& dados, QWidget* dono = nullptr);
+
+    void CarregarAgenda();
+    void Periodo(const QDate& de, const QDate& ate);
+    void AbrirOS();
+    int Atrasadas() const { return m_atrasadas; }
+    int Hoje() const { return m_hoje; }
+
+    QComboBox* cbTecnico = nullptr;
+    QCheckBox* chkPendentes = nullptr;
+    QDateEdit *cpDe = nullptr, *cpAte = nullptr;
+    QLabel* lblResumo = nullptr;
+    TGradeBS* dgAgenda = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TDados& m_dados;
+    TModeloConsulta* m_modelo = nullptr;
+    QList<int> m_tecnicos;
+    bool m_enchendo = false;
+    int m_atrasadas = 0, m_hoje = 0;
+};

@@ -1,0 +1,100 @@
+// A service order through the real program: the orders' list from its menu
+// item, a new order with F2, the customer by code and a service by barcode,
+// finished with F3, billed (the services' NFS-e step), the money received in
+// cash with change in a register opened on the way, and the order closed as
+// billed: the list shows it FATURADA, and so does its board.
+#include "jornada/LojaDaJornada.h"
+
+namespace {
+class JornadaOS : public Jornada {
+protected:
+    void Cadastros() {
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+                           "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 500, 'FISICA', "
+                           "'52998224725', '', 'MARIA DA OFICINA', 'MARIA', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', "
+                           "'68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')"));
+        Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, UNIDADE, CODBARRA, "
+                           "PR_VENDA, SERVICO) values (900, 1, 'REVISAO GERAL', 1, '2026-01-01', 0, 'UN', '9990001', 150, 'S')"));
+    }
+    void AbrirOrdem() {
+        jornada->Menu({"MnOS", "MnServicos"});
+        jornada->Esperar("a lista de O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("0 O.S no período"); });
+        jornada->Foto("lista-de-os");
+        jornada->Clicar("edtLoc");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Preencher("edtCliente", "500");
+        jornada->Tecla("Return");
+        jornada->Esperar("o nome do cliente", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        jornada->Preencher("edtDescricao", "NOTEBOOK");
+        jornada->Clicar("edtProduto");
+        jornada->Digitar("9990001");
+        jornada->Tecla("Return");
+        jornada->Esperar("o servico na O.S", [&] { return jornada->Texto("lblTotal") == "Total: R$ 150,00"; });
+        jornada->Foto("os-com-servico");
+    }
+    void Concluir() {
+        jornada->Tecla("F3");
+        jornada->ClicarBotao("Sim");  // "Tem certeza que FINALIZAR OS?"
+        jornada->Esperar("a O.S concluida", [&] { return Valor("select SITUACAO from OS_MASTER") == "F"; });
+        jornada->Foto("faturar-agora");
+        jornada->ClicarBotao("Sim");  // "Deseja FATURAR agora (NF-e / NFS-e)?"
+        // The services' NFS-e: asked, transmitted, and its answer shown.
+        jornada->ClicarBotao("Sim");
+        jornada->Foto("nfse");
+        jornada->ClicarBotao("Entendi");
+    }
+    void Receber() {
+        jornada->Foto("receber-agora");
+        jornada->ClicarBotao("Sim");  // "Deseja RECEBER agora?"
+        ASSERT_TRUE(jornada->EsperarJanela("frmReceberOS"));
+        jornada->Digitar("200");
+        jornada->Tecla("Return");
+        jornada->Esperar("o troco", [&] { return jornada->Texto("lblTroco") == "TROCO (dinheiro): R$ 50,00"; });
+        jornada->Foto("recebimento");
+        jornada->Tecla("F2");
+        jornada->ClicarBotao("Sim");  // the change
+        jornada->ClicarBotao("Sim");  // the closed register: open it now
+        ASSERT_TRUE(jornada->EsperarJanela("frmAbreCaixa"));
+        jornada->Preencher("edtValor", "100,00");
+        jornada->Clicar("btAbrir");
+        jornada->Esperar("o recebimento", [&] { return Valor("select count(*) from OS_PAGAMENTO") == "1"; });
+        jornada->ClicarBotao("Entendi");  // "Recebimento registrado no caixa."
+        EXPECT_EQ(Valor("select TIPO || '/' || VALOR from OS_PAGAMENTO"), "R/150.00");
+    }
+    void Encerrar() {
+        // The note is still to be issued and the order is paid: closed as
+        // billed by the owner, who is a supervisor.
+        jornada->Foto("encerrar");
+        jornada->ClicarBotao("Sim");
+        jornada->Esperar("a O.S faturada", [&] { return Valor("select SITUACAO from OS_MASTER") == "I"; });
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Tecla("Escape");
+        jornada->Esperar("a lista com a O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
+        jornada->Foto("lista-faturada");
+        // The board shows the order in its situation's column.
+        jornada->Clicar("edtLoc");
+        jornada->Tecla("F8");
+        jornada->Widget("quadroKanban");
+        jornada->Foto("quadro-kanban");
+        EXPECT_EQ(Valor("select NOME || '/' || DESCRICAO || '/' || TOTAL_GERAL from OS_MASTER"), "MARIA DA OFICINA/NOTEBOOK/150.00");
+        EXPECT_EQ(Valor("select sum(ENTRADA) from CAIXA where FK_OS is not null"), "150.00");
+    }
+};
+
+TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
+        [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+}
+}  // namespace
