@@ -224,6 +224,7 @@ TLinha LinhaDoItem(TDados& d, const TDet& det, bool simples) {
              {S("PR_VENDA"), V(Decimal())},
              {S("PR_SUGESTAO"), V(Decimal())},
              {S("PR_MARGEM"), V(Decimal())}};
+    l.insert(S("QTD_TOTAL"), V(p.qCom.Arredondado(2)));
     if (EhUnidadeDeEmbalagem(p.uCom) && p.qCom > Decimal::DeInteiro(1)) l.insert(S("UND_S"), S("UN"));
     if (det.imposto.IPI) {
         l.insert(S("CST_IPI"), det.imposto.IPI->CST.left(3));

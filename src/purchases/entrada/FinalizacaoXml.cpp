@@ -227,7 +227,7 @@ void LevarSTRetidoAoCadastro(TDados& d, const TLinha& m, const QList<TLinha>& li
     TNFe nota;
     try {
         nota = LerXmlNFe(xml);
-    } catch (const Excecao&) {
+    } catch (const Excecao& e) {
         LogAviso(kArea, S("ICMS-ST retido nao levado ao cadastro"), S("o XML do rascunho nao tem nota legivel"));
         return;
     }
@@ -306,7 +306,7 @@ QStringList LinhasEmEmbalagem(TDados& d) {
     return r;
 }
 
-TFinalizacaoXml Finalizar(TDados& d, double margemDaNota) {
+TFinalizacaoXml Finalizar(TDados& d, double margemDaNota, const std::function<void()>& comATrava) {
     TFinalizacaoXml r;
     {
         const TLinha m = ConferenciaXml::Master(d);
@@ -321,6 +321,7 @@ TFinalizacaoXml Finalizar(TDados& d, double margemDaNota) {
             TConsulta trava(d.Conexao, S("SELECT CODIGO FROM PESSOA WHERE CODIGO = :F WITH LOCK"));
             trava.Param(S("F")).ComoInteiro(Int(m, "ID_FORNECEDOR"));
             trava.Abrir();
+            if (comATrava) comATrava();
             if (const TRecusa again = Conferir(d, m, ConferenciaXml::Linhas(d)); !again.Vazia()) throw ERecusa(again);
             // Units per package typed by hand: price and unit follow.
             if (const int n = ConferenciaXml::AplicarFatoresInformados(d); n > 0)

@@ -7,6 +7,7 @@
 #include "registers/Recusa.h"
 
 #include <QStringList>
+#include <functional>
 
 class TDados;
 
@@ -19,5 +20,6 @@ namespace FinalizacaoXml {
 // Lines entering as closed packages (for the question before writing).
 QStringList LinhasEmEmbalagem(TDados& dados);
 // The checks and the write; `margemDaNota` the profit given for the note (0: none).
-TFinalizacaoXml Finalizar(TDados& dados, double margemDaNota = 0);
+// `comATrava` runs while the supplier is held (tests play a second computer there).
+TFinalizacaoXml Finalizar(TDados& dados, double margemDaNota = 0, const std::function<void()>& comATrava = {});
 }
