@@ -354,6 +354,13 @@ void EsvaziarSlot(TDados& d) {
     });
 }
 
+QList<QPair<int, QString>> GruposDaEmpresa(TDados& d) {
+    QList<QPair<int, QString>> r;
+    for (const TLinha& g : Ler(d, S("SELECT CODIGO, DESCRICAO FROM GRUPO WHERE EMPRESA = :E ORDER BY DESCRICAO"), {{S("E"), d.idEmpresa}}))
+        r.append({Int(g, "CODIGO"), Txt(g, "DESCRICAO")});
+    return r;
+}
+
 TLinha Master(TDados& d) {
     const QList<TLinha> r = Ler(d, S("SELECT * FROM XML_MASTER WHERE CODIGO = :U AND EMPRESA = :E"),
                                 {{S("U"), d.idUsuario}, {S("E"), d.idEmpresa}});

@@ -40,6 +40,8 @@ TResultadoImportacao Importar(TDados& dados, const TNotaDoFornecedor& nota);
 int ConfirmarVinculosPorDescricao(TDados& dados, const TResultadoImportacao& r);
 void EsvaziarSlot(TDados& dados);
 
+// The company's product groups (code, description) for the line's group.
+QList<QPair<int, QString>> GruposDaEmpresa(TDados& dados);
 TLinha Master(TDados& dados);                 // empty when nothing is staged
 QList<TLinha> Linhas(TDados& dados);          // by CODIGO
 void RecalcularTodasAsLinhas(TDados& dados);
