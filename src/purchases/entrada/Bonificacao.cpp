@@ -3,19 +3,13 @@
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 #include "platform/db/Conexao.h"
+#include "pos/DeliveryPDV.h"
 
 #include <QSet>
 
-QString SoDigitos(const QString& texto) {
-    QString r;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) r += c;
-    return r;
-}
-
 bool CfopNaoOneroso(TConexao* conexao, const QString& cfop) {
     static const QSet<QString> interno{"1910", "1911", "2910", "2911", "3910", "3911", "5910", "5911", "6910", "6911"};
-    const QString d = SoDigitos(cfop);
+    const QString d = SoDigitosDoTexto(cfop);
     if (d.size() != 4) return false;
     if (conexao) {
         try {

@@ -10,7 +10,6 @@ class TConexao;
 
 enum class TModoCusteioBonificacao { mcDocumento, mcIgnora, mcRateio };
 
-QString SoDigitos(const QString& texto);
 // The CFOP row's NAO_ONEROSA when there is one, else the built-in x910/x911 list.
 bool CfopNaoOneroso(TConexao* conexao, const QString& cfop);
 TModoCusteioBonificacao ModoCusteioDaEmpresa(TConexao* conexao, int empresa);

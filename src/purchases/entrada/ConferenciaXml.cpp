@@ -7,6 +7,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "pos/DeliveryPDV.h"
 #include "purchases/entrada/Bonificacao.h"
 #include "purchases/entrada/CustoDaLinha.h"
 #include "purchases/entrada/FatorEmbalagem.h"
@@ -47,7 +48,7 @@ TEmpresa LerEmpresa(TDados& d) {
     const QList<TLinha> r = Ler(d, S("SELECT CNPJ, UF, NT_COMPRA_IMP_CUSTO, COALESCE(LUCRO_PADRAO, 0) AS LUCRO FROM EMPRESA WHERE CODIGO = :E"),
                                 {{S("E"), d.idEmpresa}});
     if (r.isEmpty()) return e;
-    e.documento = SoDigitos(Txt(r[0], "CNPJ"));
+    e.documento = SoDigitosDoTexto(Txt(r[0], "CNPJ"));
     e.uf = Txt(r[0], "UF").toUpper();
     e.impostosNoCusto = Txt(r[0], "NT_COMPRA_IMP_CUSTO").toUpper() == QLatin1String("S");
     e.lucroPadrao = Dec(r[0], "LUCRO");
@@ -56,7 +57,7 @@ TEmpresa LerEmpresa(TDados& d) {
 
 int AcharOuCadastrarFornecedor(TDados& d, const TEmit& emitente) {
     QString tipo;
-    const QString doc = DocumentoFormatado(SoDigitos(emitente.CNPJ.isEmpty() ? emitente.CPF : emitente.CNPJ), &tipo);
+    const QString doc = DocumentoFormatado(SoDigitosDoTexto(emitente.CNPJ.isEmpty() ? emitente.CPF : emitente.CNPJ), &tipo);
     const QList<TLinha> achou = Ler(d, S("SELECT FIRST 1 CODIGO FROM PESSOA WHERE CNPJ = :D ORDER BY CODIGO"), {{S("D"), doc}});
     if (!achou.isEmpty()) return Int(achou[0], "CODIGO");
     const int codigo = int(d.ProximoCodigoGerador(S("PESSOA"), S("CODIGO"), S("GEN_PESSOA_ID")));
@@ -545,7 +546,7 @@ TRecusa AlterarLinha(TDados& d, int linha, const QString& colunaPedida, const QV
                     throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Escolha uma unidade cadastrada."), coluna));
                 l.insert(coluna, texto);
             } else if (coluna == QLatin1String("CFOP")) {
-                if (!texto.isEmpty() && (texto.size() != 4 || SoDigitos(texto) != texto))
+                if (!texto.isEmpty() && (texto.size() != 4 || SoDigitosDoTexto(texto) != texto))
                     throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("O CFOP tem 4 dígitos."), coluna));
                 l.insert(coluna, texto);
             } else {
@@ -583,7 +584,7 @@ TRecusa AlterarMaster(TDados& d, const QString& colunaPedida, const QVariant& va
     if (Master(d).isEmpty()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Nenhuma nota em conferência."));
     if (coluna == QLatin1String("CFOP")) {
         const QString c = valor.toString().trimmed();
-        if (c.size() != 4 || SoDigitos(c) != c) return TRecusa::Aviso(kAtencao, QString::fromUtf8("O CFOP tem 4 dígitos."), coluna);
+        if (c.size() != 4 || SoDigitosDoTexto(c) != c) return TRecusa::Aviso(kAtencao, QString::fromUtf8("O CFOP tem 4 dígitos."), coluna);
         d.GravarAtomico(S("CFOP da nota"), [&] { Atualizar(d, S("XML_MASTER"), S("CODIGO"), d.idUsuario, {{coluna, c}}); });
         return {};
     }
@@ -671,10 +672,15 @@ int ProdutoJaCadastrado(TDados& d, int linha, bool* porBarra) {
     return Candidato(d, Txt(l, "CODBARRA"), Txt(l, "DESCRICAO_LOCAL"), porBarra);
 }
 
-TRecusa CadastrarProdutoDaLinha(TDados& d, int linha, int* criado) {
-    TLinha l = LinhaPorCodigo(d, linha);
+TRecusa PodeCadastrar(TDados& d, int linha) {
+    const TLinha l = LinhaPorCodigo(d, linha);
     if (Int(l, "ID_PRODUTO_LOC") > 0) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item já está vinculado a um produto."));
     if (Int(l, "FK_GRUPO") <= 0) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Informe o grupo deste item."), S("FK_GRUPO"));
+    return {};
+}
+
+TProdutoEmEdicao ProdutoDaLinha(TDados& d, int linha) {
+    const TLinha l = LinhaPorCodigo(d, linha);
     const TLinha master = Master(d);
     TProdutoEmEdicao p = NovoProduto(d);
     Decimal b = Dec(l, "PRECO_S");
@@ -701,6 +707,22 @@ TRecusa CadastrarProdutoDaLinha(TDados& d, int linha, int* criado) {
     p.Definir(S("EFISCAL"), S("S"));
     p.Definir(S("GRADE"), S("N"));
     p.Definir(S("PRECO_VARIAVEL"), S("N"));
+    // The register's taxation where the company gives none: the system's
+    // defaults, with the goods' origin from the supplier's CST.
+    auto padrao = [&p](const char* coluna, const char* valor) {
+        if (p.Texto(S(coluna)).trimmed().isEmpty()) p.Definir(S(coluna), S(valor));
+    };
+    const QString origem = Txt(l, "CST_E").size() >= 3 && Txt(l, "CST_E").at(0).isDigit() ? Txt(l, "CST_E").left(1) : S("0");
+    padrao("CFOP", "5102");
+    if (p.Texto(S("CSTICMS")).trimmed().isEmpty()) p.Definir(S("CSTICMS"), origem + S("41"));
+    padrao("CSOSN", "102");
+    padrao("CFOP_EXTERNO", "6102");
+    padrao("CST_EXTERNO", "041");
+    padrao("CSOSN_EXTERNO", "102");
+    padrao("CSTE", "07");
+    padrao("CSTS", "07");
+    padrao("CSTIPI", "53");
+    p.Definir(S("ORIGEM"), origem.toInt());
     // A supplier's ST line makes the new product a substitution one.
     const QString cst = Txt(l, "CST_E").right(2);
     const QString cfopE = Txt(l, "CFOP_E");
@@ -710,9 +732,16 @@ TRecusa CadastrarProdutoDaLinha(TDados& d, int linha, int* criado) {
         p.Definir(S("CSTICMS"), Txt(l, "CST_E").left(1) + S("60"));
         p.Definir(S("CSOSN"), S("500"));
     }
+    return p;
+}
+
+TRecusa CadastrarProdutoDaLinha(TDados& d, int linha, int* criado) {
+    if (const TRecusa r = PodeCadastrar(d, linha); !r.Vazia()) return r;
+    TProdutoEmEdicao p = ProdutoDaLinha(d, linha);
     if (!GravarProduto(d, p)) return TRecusa{QString(), QString(), QString(), false, true};
     const int produto = p.Codigo();
     if (criado) *criado = produto;
     return VincularLinhaAoProduto(d, linha, produto);
 }
+
 }  // namespace ConferenciaXml

@@ -5,6 +5,7 @@
 // finding or registering the supplier, matching every item to a shop product,
 // applying units per package and computing cost and price; then the
 // operator's edits, links and product registrations, each its own write.
+#include "catalog/CadastroProduto.h"
 #include "purchases/entrada/LeitorNFeCompra.h"
 #include "purchases/entrada/LinhaDoBanco.h"
 #include "registers/Recusa.h"
@@ -61,7 +62,12 @@ TRecusa VincularLinhaAoProduto(TDados& dados, int linha, int produto);
 void DesvincularLinha(TDados& dados, int linha);
 // The product a line's barcode or description names (0 when none).
 int ProdutoJaCadastrado(TDados& dados, int linha, bool* porBarra = nullptr);
-// A new product from the line, through the product register's own save, and
-// the line linked to it. Refused for a linked line or one without group.
+// Whether a new product may be registered from the line: refused for a
+// linked line or one without group.
+TRecusa PodeCadastrar(TDados& dados, int linha);
+// The new product the line proposes (description, barcode, group, unit,
+// NCM, cost and price, ST taxation), for the product register to complete.
+TProdutoEmEdicao ProdutoDaLinha(TDados& dados, int linha);
+// The product saved by the register's own rules, and the line linked to it.
 TRecusa CadastrarProdutoDaLinha(TDados& dados, int linha, int* produto = nullptr);
 }

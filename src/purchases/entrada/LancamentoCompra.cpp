@@ -7,6 +7,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "pos/DeliveryPDV.h"
 #include "purchases/entrada/Bonificacao.h"
 #include "purchases/entrada/CompraController.h"
 #include "purchases/entrada/TextosCompras.h"
@@ -157,7 +158,7 @@ TRecusa ConferirItem(const TItemCompra& i) {
     for (const Decimal* a : {&i.AliqIcms, &i.AliqPis, &i.AliqCof, &i.AliqIpi, &i.AliqSt})
         if (*a < Decimal() || *a > Decimal::DeInteiro(100))
             return TRecusa::Aviso(kAtencao, QString::fromUtf8("As alíquotas vão de 0 a 100%."));
-    if (!i.Cfop.isEmpty() && (i.Cfop.size() != 4 || SoDigitos(i.Cfop) != i.Cfop))
+    if (!i.Cfop.isEmpty() && (i.Cfop.size() != 4 || SoDigitosDoTexto(i.Cfop) != i.Cfop))
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("O CFOP tem 4 dígitos."), S("CFOP"));
     return {};
 }

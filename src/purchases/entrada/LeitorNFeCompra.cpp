@@ -6,6 +6,7 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/Xml.h"
 #include "platform/fiscal/XmlNFe.h"
+#include "pos/DeliveryPDV.h"
 #include "purchases/entrada/TextosCompras.h"
 
 #include <QFile>
@@ -15,13 +16,6 @@
 namespace LeitorNFeCompra {
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
-QString Digitos(const QString& s) {
-    QString r;
-    for (QChar c : s)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) r += c;
-    return r;
-}
 
 [[noreturn]] void Ilegivel(const QString& detalhe) {
     throw ErroNotaDoFornecedor(TextosCompras::TituloXmlIlegivel(), TextosCompras::TextoVerifiqueXml(), detalhe);
@@ -46,9 +40,9 @@ void ConferirEsquema(xmlDoc* doc, bool proc, const TRegrasDaLeitura& regras) {
 }
 
 void ConferirDestinatario(const TNFe& nota, const TRegrasDaLeitura& regras) {
-    const QString empresa = Digitos(regras.DocumentoDaEmpresa);
+    const QString empresa = SoDigitosDoTexto(regras.DocumentoDaEmpresa);
     QString destino;
-    if (nota.infNFe.dest) destino = Digitos(nota.infNFe.dest->CNPJ.isEmpty() ? nota.infNFe.dest->CPF : nota.infNFe.dest->CNPJ);
+    if (nota.infNFe.dest) destino = SoDigitosDoTexto(nota.infNFe.dest->CNPJ.isEmpty() ? nota.infNFe.dest->CPF : nota.infNFe.dest->CNPJ);
     if (empresa.isEmpty() || destino != empresa)
         throw ErroNotaDoFornecedor(QString::fromUtf8("Esta nota não é para esta empresa"),
                                    QString::fromUtf8("O destinatário desta NF-e (%1) não é o CNPJ/CPF da empresa em uso (%2).")
@@ -60,7 +54,7 @@ void ConferirDestinatario(const TNFe& nota, const TRegrasDaLeitura& regras) {
 QString ConferirChave(xmlNode* raiz, const TNFe& nota) {
     const QString id = nota.infNFe.Id;
     const QString chave = id.startsWith(QLatin1String("NFe")) ? id.mid(3) : QString();
-    if (chave.size() != 44 || Digitos(chave) != chave || !ChaveAcesso::Valida(chave))
+    if (chave.size() != 44 || SoDigitosDoTexto(chave) != chave || !ChaveAcesso::Valida(chave))
         Ilegivel(QString::fromUtf8("A chave de acesso da nota (Id de infNFe) não é válida: ") + id);
     if (xmlNode* prot = BuscarXml(raiz, "infProt")) {
         const QString chNFe = TextoDe(prot, "chNFe").trimmed();

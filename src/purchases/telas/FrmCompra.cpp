@@ -91,6 +91,9 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     filtros->addWidget(edFim);
     la->addLayout(filtros);
     m_modelo = new TModeloConsulta(this);
+    m_modelo->Definir({QStringLiteral("ID"), QStringLiteral("DTENTRADA"), QStringLiteral("DTEMISSAO"), QStringLiteral("NR_NOTA"),
+                       QStringLiteral("FORNECEDOR"), QStringLiteral("TOTAL"), QStringLiteral("SITUACAO"), QStringLiteral("ORIGEM")},
+                      {}, {});
     grade = Nomeado(new TGradeBS(area), "grade");
     PrepararGradeDeLista(grade, m_modelo,
                          {QStringLiteral("Nº"), QStringLiteral("Entrada"), QString::fromUtf8("Emissão"), QStringLiteral("Nota"),

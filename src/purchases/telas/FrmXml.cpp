@@ -1,5 +1,6 @@
 #include "purchases/telas/FrmXml.h"
 
+#include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -48,6 +49,12 @@ TFrmXml::TFrmXml(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
         p.Filtro.Texto = descricao.left(40);
         p.exec();
         return p.CodigoEscolhido();
+    };
+    AbrirCadastroProduto = [this](const TProdutoEmEdicao& proposto) {
+        TFrmCadProduto cadastro(m_dados, 0, this);
+        cadastro.Carregar(proposto);
+        cadastro.exec();
+        return cadastro.CodigoGravado();
     };
     AbrirLancamento = [this](int compra) {
         TfrmCadCompra c(m_dados, compra, false, this);
@@ -228,8 +235,12 @@ void TFrmXml::Cadastrar() {
         ConferenciaXml::VincularLinhaAoProduto(m_dados, linha, existente);
         return Atualizar();
     }
-    const TRecusa r = ConferenciaXml::CadastrarProdutoDaLinha(m_dados, linha);
-    if (!r.Vazia()) MostrarRecusa(r);
+    if (const TRecusa r = ConferenciaXml::PodeCadastrar(m_dados, linha); !r.Vazia()) return MostrarRecusa(r);
+    // The register opens on the proposed product; the operator completes and saves it.
+    if (const int produto = AbrirCadastroProduto(ConferenciaXml::ProdutoDaLinha(m_dados, linha)); produto > 0) {
+        const TRecusa r = ConferenciaXml::VincularLinhaAoProduto(m_dados, linha, produto);
+        if (!r.Vazia()) MostrarRecusa(r);
+    }
     Atualizar();
     if (m_modelo->rowCount() > grade->currentIndex().row() + 1) grade->setCurrentIndex(m_modelo->index(grade->currentIndex().row() + 1, 1));
 }

@@ -14,6 +14,7 @@ class TBotaoBS;
 class TDados;
 class TGradeBS;
 class TModeloLinhas;
+struct TProdutoEmEdicao;
 
 class TFrmXml : public QDialog {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     std::function<QString()> EscolherArquivo;
     std::function<int(const QString& descricao)> PesquisarProduto;
     std::function<void(int compra)> AbrirLancamento;
+    // The product register on the product the line proposes: the saved code, 0 when left.
+    std::function<int(const TProdutoEmEdicao& proposto)> AbrirCadastroProduto;
 
     TGradeBS* grade = nullptr;
     QLabel* lbFornecedor = nullptr;

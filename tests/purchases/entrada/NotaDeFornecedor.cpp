@@ -123,7 +123,7 @@ void CompraDeTeste::SetUp() {
     TesteComDados::SetUp();
     Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
     Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA COMPRADORA', 3)"));
-    Sql(QStringLiteral("update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP', NT_COMPRA_IMP_CUSTO = 'N', LUCRO_PADRAO = 30, "
+    Sql(QStringLiteral("update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP', CRT = 3, NT_COMPRA_IMP_CUSTO = 'N', LUCRO_PADRAO = 30, "
                        "CUSTEIO_BONIFICACAO = 'D' where CODIGO = 1"));
     Sql(QStringLiteral("update or insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 5, 'MERCEARIA', 'S') matching (EMPRESA, CODIGO)"));
     Sql(QStringLiteral("update or insert into UNIDADE (CODIGO, DESCRICAO) values ('UN', 'UNIDADE') matching (CODIGO)"));
