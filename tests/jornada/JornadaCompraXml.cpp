@@ -56,6 +56,8 @@ protected:
         jornada->Clicar("btnCadastrar");
         ASSERT_TRUE(jornada->EsperarJanela("FrmCadProduto"));
         jornada->Escolher("cbFK_MARCA", "DIVERSOS");
+        // The company has no default profit: the operator gives the price.
+        jornada->Preencher("edPR_VENDA", "9,90");
         jornada->Foto("produto-da-nota");
         jornada->Clicar("btGravar");
         jornada->Esperar("o produto gravado", [&] { return jornada->Texto("titulo") == "Pronto"; });

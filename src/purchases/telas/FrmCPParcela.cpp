@@ -71,6 +71,7 @@ TfrmCPParcela::TfrmCPParcela(TDados& dados, int compra, const Decimal& valor, QW
     lbSoma->setContentsMargins(20, 4, 20, 4);
     caixa->addWidget(lbSoma);
     auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Gerar"), QStringLiteral("Divide o total nas parcelas"), [this] { Gerar(); }, fnNovo);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Volta sem finalizar a compra"), [this] { reject(); }, fnCancelar);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Concluir"), QStringLiteral("Confere as parcelas e finaliza a compra"),

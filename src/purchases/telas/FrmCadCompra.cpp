@@ -86,14 +86,15 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     CampoRotulado(li, QStringLiteral("Quantidade"), edQtd);
     CampoRotulado(li, QString::fromUtf8("Valor unitário"), edUnitario);
     CampoRotulado(li, QStringLiteral("Pr.Venda"), edVenda);
-    auto* btItem = CriarBotaoDaFuncao(m_painelItem, QStringLiteral("Gravar item"), QStringLiteral("Grava a linha digitada"),
-                                      [this] { GravarItem(); }, fnGravar);
-    btItem->setObjectName(QStringLiteral("btGravarItem"));
-    li->addWidget(btItem);
     li->addStretch();
     m_painelItem->setVisible(!m_xml && !somenteLeitura);
     caixa->addWidget(m_painelItem);
     auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    auto* btItem = CriarBotaoDaFuncao(barra, QStringLiteral("Gravar item"), QStringLiteral("Grava a linha digitada acima"),
+                                      [this] { GravarItem(); }, fnNovo);
+    btItem->setObjectName(QStringLiteral("btGravarItem"));
+    btItem->setVisible(!m_xml && !somenteLeitura);
     cxFinalizar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QString::fromUtf8("Finaliza a compra: parcelas, custo e preço"),
                                      [this] { Finalizar(); }, fnGravar);
     cxFinalizar->setObjectName(QStringLiteral("cxFinalizar"));

@@ -103,6 +103,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     la->addWidget(grade, 1);
     caixa->addWidget(area, 1);
     auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
     auto botao = [barra](const char* nome, const QString& legenda, const QString& dica, std::function<void()> f, TFuncaoBotao fn) {
         TBotaoBS* b = CriarBotaoDaFuncao(barra, legenda, dica, std::move(f), fn);
         b->setObjectName(QLatin1String(nome));

@@ -119,17 +119,19 @@ TFrmXml::TFrmXml(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     cbGrupo = Nomeado(new QComboBox(this), "cbGrupo");
     cbGrupo->setMinimumWidth(220);
     for (const auto& [codigo, nome] : ConferenciaXml::GruposDaEmpresa(dados)) cbGrupo->addItem(nome, codigo);
-    auto botaoDaLinha = [this, linha](const char* nome, const QString& legenda, const QString& dica, std::function<void()> f, TFuncaoBotao fn) {
-        TBotaoBS* b = CriarBotaoDaFuncao(this, legenda, dica, std::move(f), fn);
+    // The line's buttons sit on a bar of their own, above the window's keys.
+    auto* barraDaLinha = CriarRodape(this);
+    barraDaLinha->setFixedHeight(56);
+    auto botaoDaLinha = [barraDaLinha](const char* nome, const QString& legenda, const QString& dica, std::function<void()> f, TFuncaoBotao fn) {
+        TBotaoBS* b = CriarBotaoDaFuncao(barraDaLinha, legenda, dica, std::move(f), fn);
         b->setObjectName(QLatin1String(nome));
-        linha->addWidget(b);
         return b;
     };
     linha->addWidget(new QLabel(QStringLiteral("Grupo"), this));
     linha->addWidget(cbGrupo);
-    botaoDaLinha("btGrupoNaLinha", QStringLiteral("Aplicar grupo"), QStringLiteral("Põe o grupo escolhido na linha selecionada"),
-                 [this] { AplicarGrupo(); }, fnEditar);
     linha->addStretch();
+    botaoDaLinha("btGrupoNaLinha", QStringLiteral("Aplicar grupo"), QString::fromUtf8("Põe o grupo escolhido ao lado na linha selecionada"),
+                 [this] { AplicarGrupo(); }, fnEditar);
     botaoDaLinha("btnLoc", QStringLiteral("Pesquisar"), QStringLiteral("Procura no cadastro o produto desta linha e vincula"),
                  [this] { Vincular(); }, fnConsultar);
     botaoDaLinha("btnCadastrar", QStringLiteral("Cadastrar"), QStringLiteral("Cadastra um produto novo com os dados desta linha"),
@@ -137,7 +139,9 @@ TFrmXml::TFrmXml(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     botaoDaLinha("btnDesvincular", QStringLiteral("Desvincular"), QStringLiteral("Solta o produto desta linha"), [this] { Desvincular(); },
                  fnCancelar);
     caixa->addLayout(linha);
+    caixa->addWidget(barraDaLinha);
     auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
     cxImportar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Buscar XML"), QStringLiteral("Abre o arquivo XML da nota que está no computador"),
                                     [this] { Importar(); }, fnNovo);
     cxImportar->setObjectName(QStringLiteral("cxImportar"));
