@@ -77,7 +77,7 @@ protected:
         });
         if (pergunta != QString::fromUtf8("Confirmação")) jornada->ClicarBotao("Finalizar assim mesmo");
         jornada->ClicarBotao("Sim");
-        ASSERT_TRUE(jornada->EsperarJanela("frmCPParcela"));
+        // The parcels window offers the note's duplicata as it opens.
         jornada->Esperar("as duplicatas da nota", [&] { return jornada->Texto("titulo") == "Duplicatas da nota"; });
         jornada->ClicarBotao("Usar os vencimentos");
         ASSERT_TRUE(jornada->EsperarJanela("frmCPParcela"));
