@@ -168,7 +168,16 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         // NFS-e records and their lines, written by the billing of service orders.
         {QStringLiteral("NFSE_MASTER"), QStringLiteral("GEN_NFSE_MASTER_ID")},
         {QStringLiteral("NFSE_DETALHE"), QStringLiteral("GEN_NFSE_DETALHE_ID")},
+        // The staged lines and duplicatas of a supplier's NF-e.
+        {QStringLiteral("XML_DETAIL"), QStringLiteral("GEN_XML_DETAIL_ID")},
+        {QStringLiteral("XML_DUPLICATA"), QStringLiteral("GEN_XML_DUPLICATA_ID")},
     };
+    // Purchases and their lines are keyed by ID.
+    static const QHash<QString, QString> porId = {
+        {QStringLiteral("COMPRA"), QStringLiteral("GEN_COMPRA_ID")},
+        {QStringLiteral("COMPRA_ITENS"), QStringLiteral("GEN_COMPRA_ITENS_ID")},
+    };
+    if (campo.trimmed().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) return porId.value(tabela.trimmed().toUpper());
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());
 }

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "purchases/CardContasPagar.h"
+#include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmConsPagar.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -20,4 +21,6 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
     // The menu item, the home card and the bell's payables notices open the list.
     registro.Aba(ItemMenu::MnContasPagar, ItemMenu::MnContasPagar,
                  [](const TContextoTela& c) { return new TfrmConsPagar(c.dados, c.chave, c.dono); });
+    // The purchase list: the only way into the supplier-XML entry and the purchase editor.
+    registro.Aba(ItemMenu::MnCompra, ItemMenu::MnCompra, [](const TContextoTela& c) { return new TfrmCompra(c.dados, c.chave, c.dono); });
 }

@@ -1,0 +1,73 @@
+#pragma once
+// The supplier's note staged for review: one slot per user (XML_MASTER row
+// whose CODIGO is the user's id, its XML_DETAIL lines and XML_DUPLICATA).
+// Importing a note that passed the reader replaces the slot in one write,
+// finding or registering the supplier, matching every item to a shop product,
+// applying units per package and computing cost and price; then the
+// operator's edits, links and product registrations, each its own write.
+#include "catalog/CadastroProduto.h"
+#include "purchases/entrada/LeitorNFeCompra.h"
+#include "purchases/entrada/LinhaDoBanco.h"
+#include "registers/Recusa.h"
+
+#include <QPair>
+#include <QStringList>
+
+class TDados;
+
+struct TResultadoImportacao {
+    int Itens = 0;
+    int Exatos = 0, Sugeridos = 0, SemFator = 0;
+    int PorBarra = 0, PorDescricao = 0;
+    QStringList ListaFator, ListaVinculos;
+    // Lines whose description equals a product's: (line CODIGO, product), to confirm.
+    QList<QPair<int, int>> Pendentes;
+    int BonificacaoItens = 0;
+    Decimal BonificacaoValor;
+    int Fornecedor = 0;
+};
+
+namespace ConferenciaXml {
+// The entry CFOP for the supplier's one ("" when the table has none).
+QString CfopDeEntrada(const QString& cfopFornecedor, bool mesmaUF);
+// The shop's reading rules for this company (CNPJ, schema folder, size).
+TRegrasDaLeitura RegrasDaEmpresa(TDados& dados);
+
+// The user's slot replaced by the note; the note's file kept in the XML
+// folder. Raises on a database failure (nothing staged then).
+TResultadoImportacao Importar(TDados& dados, const TNotaDoFornecedor& nota);
+// Asks, through the dialog routines, how to treat the description matches
+// and links the accepted ones; gives how many were linked.
+int ConfirmarVinculosPorDescricao(TDados& dados, const TResultadoImportacao& r);
+void EsvaziarSlot(TDados& dados);
+
+// The company's product groups (code, description) for the line's group.
+QList<QPair<int, QString>> GruposDaEmpresa(TDados& dados);
+TLinha Master(TDados& dados);                 // empty when nothing is staged
+QList<TLinha> Linhas(TDados& dados);          // by CODIGO
+void RecalcularTodasAsLinhas(TDados& dados);
+
+// A grid edit: PR_VENDA, PR_SUGESTAO, PR_MARGEM, PRECO_S, QUANT_S, DESCRICAO_LOCAL,
+// FK_GRUPO, UND_S or CFOP of one line, refused with a Portuguese message.
+TRecusa AlterarLinha(TDados& dados, int linha, const QString& coluna, const QVariant& valor);
+// The same value (PR_SUGESTAO or PR_MARGEM) in every line.
+TRecusa AplicarEmTodasAsLinhas(TDados& dados, const QString& coluna, const Decimal& valor);
+TRecusa AlterarMaster(TDados& dados, const QString& coluna, const QVariant& valor);  // CFOP, DATA_ENTRADA
+int CopiarCfopParaItens(TDados& dados);
+// Lines with units per package over 1 still in the package unit are
+// recomputed as units; runs inside the caller's write. Gives how many.
+int AplicarFatoresInformados(TDados& dados);
+
+TRecusa VincularLinhaAoProduto(TDados& dados, int linha, int produto);
+void DesvincularLinha(TDados& dados, int linha);
+// The product a line's barcode or description names (0 when none).
+int ProdutoJaCadastrado(TDados& dados, int linha, bool* porBarra = nullptr);
+// Whether a new product may be registered from the line: refused for a
+// linked line or one without group.
+TRecusa PodeCadastrar(TDados& dados, int linha);
+// The new product the line proposes (description, barcode, group, unit,
+// NCM, cost and price, ST taxation), for the product register to complete.
+TProdutoEmEdicao ProdutoDaLinha(TDados& dados, int linha);
+// The product saved by the register's own rules, and the line linked to it.
+TRecusa CadastrarProdutoDaLinha(TDados& dados, int linha, int* produto = nullptr);
+}

@@ -1,0 +1,334 @@
+#include "purchases/entrada/LancamentoCompra.h"
+
+#include "catalog/CustoEntrada.h"
+#include "core/data/Dados.h"
+#include "core/data/PrecosProduto.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "pos/DeliveryPDV.h"
+#include "purchases/entrada/Bonificacao.h"
+#include "purchases/entrada/CompraController.h"
+#include "purchases/entrada/TextosCompras.h"
+#include "registers/Travas.h"
+
+#include <cmath>
+
+using namespace LinhaDoBanco;
+
+namespace LancamentoCompra {
+namespace {
+const QString kArea = QStringLiteral("Compras");
+const QString kAtencao = QString::fromUtf8("Atenção");
+QString S(const char* s) { return QString::fromLatin1(s); }
+
+void Travar(TDados& d, int compra) {
+    TConsulta q(d.Conexao, S("SELECT ID FROM COMPRA WHERE ID = :C WITH LOCK"));
+    q.Param(S("C")).ComoInteiro(compra);
+    q.Abrir();
+    if (q.Vazia()) throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra %1 não existe mais.").arg(compra)));
+}
+
+bool MoveEstoque(const TLinha& compra, const QString& geraEsLinha) {
+    const QString cab = Txt(compra, "GERA_ES").isEmpty() ? S("S") : Txt(compra, "GERA_ES");
+    const QString efetivo = geraEsLinha.trimmed().isEmpty() ? cab : geraEsLinha.trimmed();
+    return cab != QLatin1String("N") && efetivo != QLatin1String("N");
+}
+
+void Movimentar(TDados& d, int produto, int grade, const Decimal& delta, const QString& compra, const QString& motivo) {
+    if (delta.EhZero()) return;
+    TCompraController::SomarEstoqueProduto(d, produto, delta);
+    TCompraController::SomarEstoqueGrade(d, grade, delta);
+    TCompraController::GravarKardex(d, produto, delta > Decimal() ? S("E") : S("S"), delta, S("COMPRA ") + compra, motivo);
+}
+
+void RecalcularTotais(TDados& d, int compra) {
+    TConsulta q(d.Conexao, S("UPDATE COMPRA C SET SUBTOTAL = (SELECT COALESCE(SUM(VL_ITEM), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID), "
+                             "BASE_ICM = (SELECT COALESCE(SUM(BASE_ICMS), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID), "
+                             "TOTAL_ICM = (SELECT COALESCE(SUM(VL_ICMS), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID), "
+                             "TOTAL_IPI = (SELECT COALESCE(SUM(VL_IPI), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID) "
+                             "WHERE C.ID = :C AND C.LEUXML <> 'S'"));
+    q.Param(S("C")).ComoInteiro(compra);
+    q.Executar();
+    TConsulta t(d.Conexao, S("UPDATE COMPRA SET TOTAL = SUBTOTAL + TOTAL_IPI + FRETE + DESPESAS + SEGURO - DESCONTO "
+                             "WHERE ID = :C AND LEUXML <> 'S'"));
+    t.Param(S("C")).ComoInteiro(compra);
+    t.Executar();
+}
+
+TItemEntrada ItemDeCusto(const TLinha& i) {
+    TItemEntrada e;
+    e.ValorProdutos = Dec(i, "VL_ITEM") > Decimal() ? Dec(i, "VL_ITEM") : Dec(i, "QTD") * Dec(i, "VL_UNITARIO");
+    e.ValorDesconto = Dec(i, "DESCONTO");
+    e.ValorIPI = Dec(i, "VL_IPI");
+    e.ValorST = Dec(i, "VL_ST");
+    e.ValorFrete = Dec(i, "FRETE1");
+    e.ValorSeguro = Dec(i, "SEGURO");
+    e.ValorDespesas = Dec(i, "DESPESA");
+    e.ValorICMS = Dec(i, "VL_ICMS");
+    e.ValorPIS = Dec(i, "VL_PIS");
+    e.ValorCOFINS = Dec(i, "VL_COF");
+    e.QuantidadeVenda = Dec(i, "QTD");
+    return e;
+}
+
+Decimal CustoDaCompra(const TLinha& i) {
+    const Decimal b = CustoUnitarioBase(ItemDeCusto(i));
+    return b > Decimal() ? b : Dec(i, "VL_UNITARIO");
+}
+
+bool AjustaCustoEPreco(TDados& d, const TLinha& c, const QList<TLinha>& itens, bool atualizaPreco, TResultadoFinalizacao& r) {
+    const int compra = Int(c, "ID");
+    const QString ajustaPc = Txt(c, "AJUSTA_PC");
+    bool ajustaCusto = ajustaPc == QLatin1String("S");
+    if (ajustaPc.isEmpty()) {
+        const QList<TLinha> e = Ler(d, S("SELECT NT_COMPRA_IMP_CUSTO FROM EMPRESA WHERE CODIGO = :E"), {{S("E"), Int(c, "EMPRESA")}});
+        ajustaCusto = !e.isEmpty() && Txt(e[0], "NT_COMPRA_IMP_CUSTO") == QLatin1String("S");
+    }
+    if (ajustaCusto) {
+        for (const TLinha& i : itens) {
+            if (Int(i, "FK_PRODUTO") <= 0 || Dec(i, "QTD") <= Decimal() || CfopNaoOneroso(&d.Conexao, Txt(i, "CFOP"))) continue;
+            const Decimal compraUnit = CustoDaCompra(i);
+            Decimal cheio = Dec(i, "PRECO_CUSTO");
+            if (cheio <= Decimal()) cheio = CustoUnitarioEntrada(ItemDeCusto(i), OpcoesCustoPadrao());
+            if (AjustaCusto(d, Int(i, "FK_PRODUTO"), compraUnit, cheio > Decimal() ? cheio : compraUnit)) ++r.CustosAjustados;
+            else ++r.FalhasDeCusto;
+        }
+        LogInfo(kArea, S("Finalizar: custo dos produtos"), QStringLiteral("%1 ajustado(s), %2 falha(s)").arg(r.CustosAjustados).arg(r.FalhasDeCusto));
+    } else {
+        LogInfo(kArea, S("Finalizar: custo NAO ajustado"), S("AJUSTA_PC da nota e o flag da empresa estao desligados"));
+    }
+    if (!atualizaPreco) {
+        LogInfo(kArea, S("Finalizar: preco de venda NAO ajustado"), S("checkbox \"Atualiza Pr.Venda\" desmarcado"));
+        return true;
+    }
+    for (const TLinha& i : itens) {
+        const int produto = Int(i, "FK_PRODUTO");
+        if (produto <= 0) continue;
+        if (CfopNaoOneroso(&d.Conexao, Txt(i, "CFOP"))) {
+            const QList<TLinha> p = Ler(d, S("SELECT COALESCE(PR_VENDA, 0) AS PR_VENDA FROM PRODUTO WHERE CODIGO = :P"), {{S("P"), produto}});
+            if (!p.isEmpty() && Dec(p[0], "PR_VENDA") > Decimal()) continue;
+        }
+        if (Dec(i, "PR_VENDA") <= Decimal()) {
+            ++r.SoCusto;
+            continue;
+        }
+        if (AjustaPreco(d, produto, compra, CustoDaCompra(i), Dec(i, "PR_VENDA"), true, false)) ++r.PrecosAjustados;
+        else ++r.FalhasDePreco;
+    }
+    return true;
+}
+}  // namespace
+
+TLinha Compra(TDados& d, int compra) {
+    const QList<TLinha> r = Ler(d, S("SELECT C.*, P.RAZAO AS NOME_FORNECEDOR FROM COMPRA C LEFT JOIN PESSOA P ON P.CODIGO = C.FORNECEDOR "
+                                     "WHERE C.ID = :C"),
+                                {{S("C"), compra}});
+    return r.isEmpty() ? TLinha() : r[0];
+}
+
+QList<TLinha> Itens(TDados& d, int compra) {
+    return Ler(d, S("SELECT I.*, P.DESCRICAO AS DESCRICAO_PRODUTO FROM COMPRA_ITENS I LEFT JOIN PRODUTO P ON P.CODIGO = I.FK_PRODUTO "
+                    "WHERE I.FK_COMPRA = :C ORDER BY I.ITEM"),
+               {{S("C"), compra}});
+}
+
+int NovaCompra(TDados& d, int fornecedor, const QString& numeroNota) {
+    if (fornecedor <= 0) throw ERecusa(TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra.")));
+    int id = 0;
+    GravarComTrava(d, S("nova compra"), [&] {
+        id = d.Numerador(S("COMPRA"), S("ID"), S("N"));
+        const QDate hoje = Relogio::Agora().date();
+        Inserir(d, S("COMPRA"), {{S("ID"), id}, {S("EMPRESA"), d.idEmpresa}, {S("DTENTRADA"), hoje}, {S("DTEMISSAO"), hoje},
+                                 {S("FORNECEDOR"), fornecedor}, {S("NR_NOTA"), numeroNota.trimmed().left(15)},
+                                 {S("GERA_CP"), S("S")}, {S("GERA_ES"), S("S")}, {S("AJUSTA_PV"), S("N")}, {S("AJUSTA_PC"), S("S")},
+                                 {S("LEUXML"), S("N")}, {S("EHFISCAL"), S("N")}, {S("STATUS"), S("A")}});
+    });
+    return id;
+}
+
+TRecusa ConferirItem(const TItemCompra& i) {
+    if (i.Produto <= 0) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Informe o produto do item."), S("FK_PRODUTO"));
+    if (i.Qtd < Decimal()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Quantidade Inválida!"), S("QTD"));
+    if (i.Qtd > Decimal::DeInteiro(9999)) return TRecusa::Aviso(kAtencao, S("Quantidade maior que o permitido!"), S("QTD"));
+    const Decimal valor = i.Qtd * i.VlUnitario;
+    if (i.VlUnitario < Decimal()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Valor Inválido!"), S("VL_UNITARIO"));
+    if (valor > Decimal::DeInteiro(999999)) return TRecusa::Aviso(kAtencao, S("Valor maior que o permitido!"), S("VL_UNITARIO"));
+    for (const Decimal* a : {&i.AliqIcms, &i.AliqPis, &i.AliqCof, &i.AliqIpi, &i.AliqSt})
+        if (*a < Decimal() || *a > Decimal::DeInteiro(100))
+            return TRecusa::Aviso(kAtencao, QString::fromUtf8("As alíquotas vão de 0 a 100%."));
+    if (!i.Cfop.isEmpty() && (i.Cfop.size() != 4 || SoDigitosDoTexto(i.Cfop) != i.Cfop))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("O CFOP tem 4 dígitos."), S("CFOP"));
+    return {};
+}
+
+TRecusa GravarItem(TDados& d, TItemCompra& i) {
+    if (const TRecusa r = ConferirItem(i); !r.Vazia()) return r;
+    TRecusa recusa;
+    const bool novo = i.Id == 0;
+    try {
+        GravarComTrava(d, S("item da compra"), [&] {
+            Travar(d, i.Compra);
+            const TLinha c = Compra(d, i.Compra);
+            if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F"))
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Compra fechada ou cancelada não recebe itens.")));
+            if (Txt(c, "LEUXML") == QLatin1String("S"))
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Os itens de uma compra do XML vêm da nota.")));
+            const Decimal vlItem = (i.Qtd * i.VlUnitario).Arredondado(6);
+            auto imposto = [&](const Decimal& aliq) { return (vlItem * aliq).Dividido(Decimal::DeInteiro(100), 2); };
+            TLinha l{{S("FK_PRODUTO"), i.Produto},
+                     {S("FK_GRADE_PRODUTO"), i.Grade},
+                     {S("CFOP"), i.Cfop.isEmpty() ? S("....") : i.Cfop},
+                     {S("CST_ICM"), i.CstIcms.isEmpty() ? S("...") : i.CstIcms},
+                     {S("QTD"), V(i.Qtd)},
+                     {S("E_MEDIO"), V(i.Qtd)},
+                     {S("VL_UNITARIO"), V(i.VlUnitario)},
+                     {S("VL_ITEM"), V(vlItem)},
+                     {S("BASE_ICMS"), V(vlItem)},
+                     {S("ALIQ_ICMS"), V(i.AliqIcms)},
+                     {S("VL_ICMS"), V((vlItem * i.AliqIcms).Dividido(Decimal::DeInteiro(100), 6))},
+                     {S("BASE_PIS"), V(vlItem)},  {S("ALIQ_PIS"), V(i.AliqPis)}, {S("VL_PIS"), V(imposto(i.AliqPis))},
+                     {S("BASE_COF"), V(vlItem)},  {S("ALIQ_COF"), V(i.AliqCof)}, {S("VL_COF"), V(imposto(i.AliqCof))},
+                     {S("BASE_IPI"), V(vlItem)},  {S("ALIQ_IPI"), V(i.AliqIpi)}, {S("VL_IPI"), V(imposto(i.AliqIpi))},
+                     {S("BASE_ST"), V(vlItem)},   {S("ALIQ_ST"), V(i.AliqSt)},   {S("VL_ST"), V(imposto(i.AliqSt))},
+                     {S("PR_VENDA"), V(i.PrVenda)},
+                     {S("FK_USUARIO"), d.idUsuario}};
+            const QString nota = Txt(c, "NR_NOTA");
+            if (novo) {
+                i.Id = d.Numerador(S("COMPRA_ITENS"), S("ID"), S("N"));
+                const QList<TLinha> m = Ler(d, S("SELECT COALESCE(MAX(ITEM), 0) AS M FROM COMPRA_ITENS WHERE FK_COMPRA = :C"), {{S("C"), i.Compra}});
+                l.insert(S("ID"), i.Id);
+                l.insert(S("ITEM"), Int(m[0], "M") + 1);
+                l.insert(S("FK_COMPRA"), i.Compra);
+                l.insert(S("EMPRESA"), Int(c, "EMPRESA"));
+                l.insert(S("GERA_CP"), Txt(c, "GERA_CP"));
+                l.insert(S("GERA_ES"), Txt(c, "GERA_ES"));
+                l.insert(S("SITUACAO"), Txt(c, "STATUS"));
+                for (const char* z : {"FRETE1", "DESPESA", "DESCONTO", "SEGURO"}) l.insert(S(z), V(Decimal()));
+                Inserir(d, S("COMPRA_ITENS"), l);
+                if (MoveEstoque(c, Txt(c, "GERA_ES")))
+                    Movimentar(d, i.Produto, i.Grade, i.Qtd, QString::number(i.Compra), S("Entrada da nota ") + nota);
+            } else {
+                const QList<TLinha> antes = Ler(d, S("SELECT * FROM COMPRA_ITENS WHERE ID = :I AND FK_COMPRA = :C WITH LOCK"),
+                                                {{S("I"), i.Id}, {S("C"), i.Compra}});
+                if (antes.isEmpty()) throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("O item não existe mais.")));
+                const TLinha& a = antes[0];
+                if (Dec(a, "QTD") != i.Qtd || Dec(a, "VL_ITEM") != vlItem) l.insert(S("PRECO_CUSTO"), QVariant());
+                Atualizar(d, S("COMPRA_ITENS"), S("ID"), i.Id, l);
+                if (MoveEstoque(c, Txt(a, "GERA_ES"))) {
+                    if (Int(a, "FK_PRODUTO") != i.Produto || Int(a, "FK_GRADE_PRODUTO") != i.Grade) {
+                        Movimentar(d, Int(a, "FK_PRODUTO"), Int(a, "FK_GRADE_PRODUTO"), -Dec(a, "QTD"), QString::number(i.Compra),
+                                   S("Item retirado da nota ") + nota);
+                        Movimentar(d, i.Produto, i.Grade, i.Qtd, QString::number(i.Compra), S("Entrada da nota ") + nota);
+                    } else {
+                        Movimentar(d, i.Produto, i.Grade, i.Qtd - Dec(a, "QTD"), QString::number(i.Compra),
+                                   S("Ajuste de quantidade na nota ") + nota);
+                    }
+                }
+            }
+            RecalcularTotais(d, i.Compra);
+        });
+    } catch (const ERecusa& e) {
+        if (novo) i.Id = 0;
+        recusa = e.Recusa();
+    } catch (...) {
+        if (novo) i.Id = 0;
+        throw;
+    }
+    return recusa;
+}
+
+void ExcluirItem(TDados& d, int item) {
+    GravarComTrava(d, S("excluir item da compra"), [&] {
+        const QList<TLinha> r = Ler(d, S("SELECT * FROM COMPRA_ITENS WHERE ID = :I WITH LOCK"), {{S("I"), item}});
+        if (r.isEmpty()) return;
+        const int compra = Int(r[0], "FK_COMPRA");
+        Travar(d, compra);
+        const TLinha c = Compra(d, compra);
+        if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "LEUXML") == QLatin1String("S"))
+            throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item não pode ser excluído.")));
+        if (MoveEstoque(c, Txt(r[0], "GERA_ES")))
+            Movimentar(d, Int(r[0], "FK_PRODUTO"), Int(r[0], "FK_GRADE_PRODUTO"), -Dec(r[0], "QTD"), QString::number(compra),
+                       S("Item retirado da nota ") + Txt(c, "NR_NOTA"));
+        TConsulta q(d.Conexao, S("DELETE FROM COMPRA_ITENS WHERE ID = :I"));
+        q.Param(S("I")).ComoInteiro(item);
+        q.Executar();
+        RecalcularTotais(d, compra);
+    });
+}
+
+int ItensSemPrecoVenda(TDados& d, int compra) {
+    int n = 0;
+    for (const TLinha& i : Itens(d, compra)) {
+        if (Int(i, "FK_PRODUTO") <= 0 || Dec(i, "PR_VENDA") > Decimal()) continue;
+        if (CfopNaoOneroso(&d.Conexao, Txt(i, "CFOP"))) {
+            const QList<TLinha> p = Ler(d, S("SELECT COALESCE(PR_VENDA, 0) AS PR_VENDA FROM PRODUTO WHERE CODIGO = :P"), {{S("P"), Int(i, "FK_PRODUTO")}});
+            if (!p.isEmpty() && Dec(p[0], "PR_VENDA") > Decimal()) continue;
+        }
+        ++n;
+    }
+    return n;
+}
+
+TRecusa Finalizar(TDados& d, int compra, const TOpcoesFinalizacao& o, TResultadoFinalizacao* saida) {
+    TResultadoFinalizacao r;
+    const TLinha c0 = Compra(d, compra);
+    if (c0.isEmpty()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra %1 não existe mais.").arg(compra));
+    if (Txt(c0, "STATUS") == QLatin1String("C")) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Compra cancelada não se finaliza."));
+    if (Itens(d, compra).isEmpty()) return TRecusa::Aviso(kAtencao, S("Informe os itens da compra."));
+    if (Int(c0, "FORNECEDOR") <= 0) return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."));
+    const Decimal total = Dec(c0, "TOTAL");
+    const bool parcelar = o.GerarFinanceiro && total > Decimal();
+    if (parcelar)
+        if (const TRecusa p = ConferirPlano(d, compra, total, o.Plano); !p.Vazia()) return p;
+    LogPasso(kArea, S("Finalizar: intencao"),
+             QStringLiteral("compra=%1 nota=%2 total=%3 | financeiro=%4 preco=%5")
+                 .arg(compra)
+                 .arg(Txt(c0, "NR_NOTA"), total.Arredondado(2).ParaTexto(), o.GerarFinanceiro ? S("True") : S("False"),
+                      o.AtualizaPreco ? S("True") : S("False")));
+    TRecusa recusa;
+    try {
+        GravarComTrava(d, S("finalizar compra"), [&] {
+            r = TResultadoFinalizacao();
+            Travar(d, compra);
+            const TLinha c = Compra(d, compra);
+            if (Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "STATUS") == QLatin1String("C"))
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Esta compra já foi finalizada ou cancelada em outro computador.")));
+            if (parcelar) r.Parcelas = GravarPlanoNaTransacao(d, compra, o.Plano);
+            AjustaCustoEPreco(d, c, Itens(d, compra), o.AtualizaPreco, r);
+            TConsulta h(d.Conexao, S("UPDATE COMPRA SET STATUS = 'F', EHFISCAL = :F, GERA_CP = :CP, AJUSTA_PV = :PV, "
+                                     "DATA_FINALIZACAO = :D, HORA_FINALIZACAO = :H, FK_USUARIO_FINALIZACAO = :U WHERE ID = :C"));
+            h.Param(S("F")).ComoTexto(Txt(c, "CHAVE").isEmpty() ? S("N") : S("S"));
+            h.Param(S("CP")).ComoTexto(o.GerarFinanceiro ? S("S") : S("N"));
+            h.Param(S("PV")).ComoTexto(o.AtualizaPreco ? S("S") : S("N"));
+            h.Param(S("D")).ComoData(Relogio::Agora().date());
+            h.Param(S("H")) = Relogio::Agora().time();
+            h.Param(S("U")).ComoInteiro(d.idUsuario);
+            h.Param(S("C")).ComoInteiro(compra);
+            h.Executar();
+            TConsulta i(d.Conexao, S("UPDATE COMPRA_ITENS SET SITUACAO = 'F' WHERE FK_COMPRA = :C"));
+            i.Param(S("C")).ComoInteiro(compra);
+            i.Executar();
+        });
+    } catch (const ERecusa& e) {
+        recusa = e.Recusa();
+    }
+    if (!recusa.Vazia()) return recusa;
+    if (r.FalhasDeCusto > 0) {
+        LogErro(kArea, S("Finalizar: custo NAO gravado"), QStringLiteral("%1 item(ns) falharam ao gravar o custo do produto").arg(r.FalhasDeCusto));
+        Avisar(kAtencao, TextosCompras::TextoCustoNaoAtualizado(r.FalhasDeCusto));
+    }
+    if (r.FalhasDePreco > 0) {
+        LogErro(kArea, S("Finalizar: preco de venda NAO gravado"), QStringLiteral("%1 item(ns) falharam ao gravar o preco de venda").arg(r.FalhasDePreco));
+        Avisar(kAtencao, TextosCompras::TextoPrecoNaoAtualizado(r.FalhasDePreco));
+    }
+    for (const TLinha& s : Ler(d, S("SELECT I.FK_PRODUTO, SUM(I.QTD) AS QTD FROM COMPRA_ITENS I JOIN PRODUTO P ON P.CODIGO = I.FK_PRODUTO "
+                                    "WHERE I.FK_COMPRA = :C AND P.SERIAL = 'S' GROUP BY I.FK_PRODUTO"),
+                               {{S("C"), compra}}))
+        r.Series.append({Int(s, "FK_PRODUTO"), int(std::nearbyint(Dec(s, "QTD").ParaDouble()))});
+    LogInfo(kArea, S("Finalizar compra"), QStringLiteral("compra=%1 FECHADA").arg(compra));
+    if (saida) *saida = r;
+    return {};
+}
+}  // namespace LancamentoCompra

@@ -1,0 +1,162 @@
+#include "purchases/telas/FrmCadCompra.h"
+
+#include "catalog/telas/FrmSeriesProduto.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "purchases/entrada/LancamentoCompra.h"
+#include "purchases/entrada/ListaCompras.h"
+#include "purchases/entrada/TextosCompras.h"
+#include "purchases/telas/FrmCPParcela.h"
+#include "purchases/telas/ModeloLinhas.h"
+#include "registers/telas/PecasDasTelas.h"
+#include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace LinhaDoBanco;
+
+TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWidget* dono)
+    : QDialog(dono), m_dados(dados), m_compra(compra) {
+    setObjectName(QStringLiteral("frmCadCompra"));
+    setWindowTitle(QString::fromUtf8("Lançamento de Compras"));
+    setModal(true);
+    setFont(FonteDoTexto(12));
+    resize(1100, 620);
+    PedirParcelas = [this](int c, double total, TPlanoParcelas& plano) {
+        TfrmCPParcela p(m_dados, c, Decimal::DeDouble(total, 2), this);
+        if (p.exec() != QDialog::Accepted) return false;
+        plano = p.Plano();
+        return true;
+    };
+    const TLinha c = LancamentoCompra::Compra(dados, compra);
+    m_xml = Txt(c, "LEUXML") == QLatin1String("S");
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->addWidget(CriarCabecalho(this, windowTitle(),
+                                    QStringLiteral("Compra %1 · nota %2 · %3").arg(compra).arg(Txt(c, "NR_NOTA"), Txt(c, "NOME_FORNECEDOR"))));
+    auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(20, 8, 20, 4);
+    lbSituacao = Nomeado(new QLabel(this), "lbSituacao");
+    lbSituacao->setFont(FonteDoTexto(13, true));
+    lbTotal = Nomeado(new QLabel(this), "lbTotal");
+    lbTotal->setFont(FonteDoTexto(13, true));
+    ckGerarFinanceiro = Nomeado(new QCheckBox(QStringLiteral("Gerar Financeiro"), this), "ckGerarFinanceiro");
+    ckGerarFinanceiro->setChecked(Txt(c, "GERA_CP") != QLatin1String("N"));
+    ckAtualizaPreco = Nomeado(new QCheckBox(QString::fromUtf8("Atualiza Preço de Venda"), this), "ckAtualizaPreco");
+    ckAtualizaPreco->setChecked(Txt(c, "AJUSTA_PV") != QLatin1String("N"));
+    topo->addWidget(lbSituacao);
+    topo->addSpacing(24);
+    topo->addWidget(lbTotal);
+    topo->addStretch();
+    topo->addWidget(ckGerarFinanceiro);
+    topo->addWidget(ckAtualizaPreco);
+    caixa->addLayout(topo);
+    m_modelo = new TModeloLinhas({{QStringLiteral("ITEM"), QStringLiteral("Item")},
+                                  {QStringLiteral("FK_PRODUTO"), QString::fromUtf8("Código")},
+                                  {QStringLiteral("DESCRICAO_PRODUTO"), QString::fromUtf8("Descrição")},
+                                  {QStringLiteral("CFOP"), QStringLiteral("CFOP")},
+                                  {QStringLiteral("QTD"), QStringLiteral("Qtd"), 3},
+                                  {QStringLiteral("VL_UNITARIO"), QString::fromUtf8("Unitário"), 4},
+                                  {QStringLiteral("VL_ITEM"), QStringLiteral("Total"), 2},
+                                  {QStringLiteral("PR_VENDA"), QStringLiteral("Pr.Venda"), 2}},
+                                 this);
+    grade = Nomeado(new TGradeBS(this), "grade");
+    grade->setModel(m_modelo);
+    caixa->addWidget(grade, 1);
+    m_painelItem = new QWidget(this);
+    auto* li = new QHBoxLayout(m_painelItem);
+    li->setContentsMargins(20, 4, 20, 4);
+    edProduto = Nomeado(new QLineEdit(m_painelItem), "edProduto");
+    edQtd = Nomeado(new QLineEdit(m_painelItem), "edQtd");
+    edUnitario = Nomeado(new QLineEdit(m_painelItem), "edUnitario");
+    edVenda = Nomeado(new QLineEdit(m_painelItem), "edVenda");
+    for (QLineEdit* e : {edQtd, edUnitario, edVenda}) AceitarSoValor(e);
+    CampoRotulado(li, QString::fromUtf8("Produto (código)"), edProduto);
+    CampoRotulado(li, QStringLiteral("Quantidade"), edQtd);
+    CampoRotulado(li, QString::fromUtf8("Valor unitário"), edUnitario);
+    CampoRotulado(li, QStringLiteral("Pr.Venda"), edVenda);
+    li->addStretch();
+    m_painelItem->setVisible(!m_xml && !somenteLeitura);
+    caixa->addWidget(m_painelItem);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    auto* btItem = CriarBotaoDaFuncao(barra, QStringLiteral("Gravar item"), QStringLiteral("Grava a linha digitada acima"),
+                                      [this] { GravarItem(); }, fnNovo);
+    btItem->setObjectName(QStringLiteral("btGravarItem"));
+    btItem->setVisible(!m_xml && !somenteLeitura);
+    cxFinalizar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QString::fromUtf8("Finaliza a compra: parcelas, custo e preço"),
+                                     [this] { Finalizar(); }, fnGravar);
+    cxFinalizar->setObjectName(QStringLiteral("cxFinalizar"));
+    cxFinalizar->setEnabled(!somenteLeitura);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela; a compra fica como está"), [this] { reject(); }, fnSair);
+    caixa->addWidget(barra);
+    Ler();
+}
+
+void TfrmCadCompra::Ler() {
+    const TLinha c = LancamentoCompra::Compra(m_dados, m_compra);
+    lbSituacao->setText(TextoDaSituacao(Txt(c, "STATUS")));
+    lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais(Dec(c, "TOTAL").Arredondado(2)));
+    m_modelo->Carregar(LancamentoCompra::Itens(m_dados, m_compra));
+    const bool fechada = Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "STATUS") == QLatin1String("C");
+    if (fechada) cxFinalizar->setEnabled(false);
+}
+
+void TfrmCadCompra::GravarItem() {
+    TItemCompra i;
+    i.Compra = m_compra;
+    bool ok = false;
+    i.Produto = edProduto->text().trimmed().toInt(&ok);
+    if (!ok) return MostrarRecusa(TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o código do produto.")));
+    i.Qtd = ValorDoCampo(edQtd);
+    i.VlUnitario = ValorDoCampo(edUnitario);
+    i.PrVenda = ValorDoCampo(edVenda);
+    const TRecusa r = LancamentoCompra::GravarItem(m_dados, i);
+    if (!r.Vazia()) return MostrarRecusa(r);
+    for (QLineEdit* e : {edProduto, edQtd, edUnitario, edVenda}) e->clear();
+    edProduto->setFocus();
+    Ler();
+}
+
+void TfrmCadCompra::Finalizar() {
+    cxFinalizar->setEnabled(false);
+    auto reabilita = qScopeGuard([this] { Ler(); if (isVisible() && lbSituacao->text() == QLatin1String("ABERTA")) cxFinalizar->setEnabled(true); });
+    if (const int n = LancamentoCompra::ItensSemPrecoVenda(m_dados, m_compra); n > 0) {
+        if (Escolher(TextosCompras::TituloProdutoSemPreco(), TextosCompras::TextoVinculadoSemPreco(n),
+                     {QString::fromUtf8("Voltar e informar os preços"), QStringLiteral("Finalizar assim mesmo")}, {},
+                     TextosCompras::NotaColunaPrVenda(), 0) != 1)
+            return;
+    }
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que FINALIZAR COMPRA?"))) return;
+    TOpcoesFinalizacao o;
+    o.GerarFinanceiro = ckGerarFinanceiro->isChecked();
+    o.AtualizaPreco = ckAtualizaPreco->isChecked();
+    const Decimal total = Dec(LancamentoCompra::Compra(m_dados, m_compra), "TOTAL").Arredondado(2);
+    if (o.GerarFinanceiro && total > Decimal() && !PedirParcelas(m_compra, total.ParaDouble(), o.Plano)) return;
+    TResultadoFinalizacao r;
+    const TRecusa recusa = LancamentoCompra::Finalizar(m_dados, m_compra, o, &r);
+    if (!recusa.Vazia()) return MostrarRecusa(recusa);
+    if (!r.Series.isEmpty()) {
+        Informar(QString::fromUtf8("Número de série"),
+                 QString::fromUtf8("Esta compra tem %1 produto(s) que controlam número de série. Na tela seguinte, bipe a série de "
+                                   "cada unidade que entrou.").arg(r.Series.size()));
+        for (const auto& [produto, esperadas] : r.Series) TfrmSeriesProduto::Abrir(m_dados, produto, m_compra, esperadas, this);
+    }
+    accept();
+}
+
+void TfrmCadCompra::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F3 && cxFinalizar->isEnabled()) return Finalizar();
+    QDialog::keyPressEvent(e);
+}

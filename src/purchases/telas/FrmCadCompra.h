@@ -1,0 +1,49 @@
+#pragma once
+// "Lançamento de Compras": one purchase, its lines and "F3 · Finalizar"
+// (parcels, cost, sale price, state 'F'). A purchase from a supplier's XML
+// shows its lines as the note brought them; a typed one takes lines here.
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class TBotaoBS;
+class TDados;
+class TGradeBS;
+class TModeloLinhas;
+struct TPlanoParcelas;
+
+class TfrmCadCompra : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWidget* dono = nullptr);
+
+    QCheckBox* ckGerarFinanceiro = nullptr;
+    QCheckBox* ckAtualizaPreco = nullptr;
+    QLineEdit* edProduto = nullptr;
+    QLineEdit* edQtd = nullptr;
+    QLineEdit* edUnitario = nullptr;
+    QLineEdit* edVenda = nullptr;
+    TBotaoBS* cxFinalizar = nullptr;
+    TGradeBS* grade = nullptr;
+    QLabel* lbSituacao = nullptr;
+    QLabel* lbTotal = nullptr;
+    // The parcels window (replaced by tests): true with the plan concluded.
+    std::function<bool(int compra, double total, TPlanoParcelas& plano)> PedirParcelas;
+
+public slots:
+    void Finalizar();
+    void GravarItem();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Ler();
+    TDados& m_dados;
+    int m_compra;
+    bool m_xml = false;
+    TModeloLinhas* m_modelo = nullptr;
+    QWidget* m_painelItem = nullptr;
+};

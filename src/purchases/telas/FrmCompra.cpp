@@ -1,0 +1,239 @@
+#include "purchases/telas/FrmCompra.h"
+
+#include "access/FrmSupervisor.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "purchases/entrada/CompraController.h"
+#include "purchases/entrada/ConferenciaXml.h"
+#include "purchases/entrada/LancamentoCompra.h"
+#include "purchases/entrada/ParcelasCompra.h"
+#include "purchases/telas/FrmCadCompra.h"
+#include "purchases/telas/FrmXml.h"
+#include "registers/ListaReceber.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kArea = QStringLiteral("Compras");
+const QString kAtencao = QString::fromUtf8("Atenção");
+}  // namespace
+
+TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), m_dados(dados) {
+    setObjectName(QStringLiteral("frmCompra"));
+    setWindowTitle(QStringLiteral("Compras"));
+    setFont(FonteDoTexto(12));
+    m_direitos = DireitosDaTela(dados, chave, QStringLiteral("frmCompra"));
+    PerguntarOrigem = [] {
+        const int b = Escolher(QStringLiteral("Nova entrada de mercadoria"), QStringLiteral("Como esta mercadoria entrou?"),
+                               {QStringLiteral("Arquivo XML"), QString::fromUtf8("Digitar à mão")}, {},
+                               QString::fromUtf8("O lançamento é o mesmo nos dois casos."), 0);
+        return b == 0 ? 1 : b == 1 ? 4 : 0;
+    };
+    AbrirXml = [this] {
+        TFrmXml x(m_dados, this);
+        x.ImportarAoAbrir = ConferenciaXml::Master(m_dados).isEmpty();
+        x.exec();
+    };
+    AbrirCompra = [this](int compra, bool leitura) {
+        TfrmCadCompra c(m_dados, compra, leitura, this);
+        c.exec();
+    };
+    PedirMotivo = [] {
+        QString motivo;
+        if (!PedirTexto(QStringLiteral("Cancelar a compra"), QStringLiteral("O motivo fica gravado na compra, com quem cancelou e quando."),
+                        QStringLiteral("Motivo"), motivo, 200))
+            return QString();
+        return motivo.trimmed();
+    };
+    Autorizar = [](const QString& motivo) { return TFrmSupervisor::Autorizar(motivo); };
+
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Compras"), QString::fromUtf8("As notas de entrada da loja: do XML do fornecedor ou digitadas.")));
+    auto* area = new QWidget(this);
+    auto* la = new QVBoxLayout(area);
+    la->setContentsMargins(16, 8, 16, 4);
+    auto* filtros = new QHBoxLayout;
+    edBusca = Nomeado(new QLineEdit(area), "edBusca");
+    edBusca->setPlaceholderText(QString::fromUtf8("Fornecedor ou número da nota"));
+    edBusca->setMaxLength(60);
+    cbSituacao = Nomeado(new QComboBox(area), "cbSituacao");
+    cbSituacao->addItem(QStringLiteral("Todas"), QString());
+    cbSituacao->addItem(QStringLiteral("Aberta"), QStringLiteral("A"));
+    cbSituacao->addItem(QStringLiteral("Fechada"), QStringLiteral("F"));
+    cbSituacao->addItem(QStringLiteral("Cancelada"), QStringLiteral("C"));
+    const QDate hoje = Relogio::Agora().date();
+    edInicio = Nomeado(new QDateEdit(hoje.addDays(1 - hoje.day()), area), "edInicio");
+    edFim = Nomeado(new QDateEdit(hoje, area), "edFim");
+    for (QDateEdit* d : {edInicio, edFim}) PrepararData(d);
+    filtros->addWidget(edBusca, 1);
+    filtros->addWidget(cbSituacao);
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("Entrada de")));
+    filtros->addWidget(edInicio);
+    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
+    filtros->addWidget(edFim);
+    la->addLayout(filtros);
+    m_modelo = new TModeloConsulta(this);
+    m_modelo->Definir({QStringLiteral("ID"), QStringLiteral("DTENTRADA"), QStringLiteral("DTEMISSAO"), QStringLiteral("NR_NOTA"),
+                       QStringLiteral("FORNECEDOR"), QStringLiteral("TOTAL"), QStringLiteral("SITUACAO"), QStringLiteral("ORIGEM")},
+                      {}, {});
+    grade = Nomeado(new TGradeBS(area), "grade");
+    PrepararGradeDeLista(grade, m_modelo,
+                         {QStringLiteral("Nº"), QStringLiteral("Entrada"), QString::fromUtf8("Emissão"), QStringLiteral("Nota"),
+                          QStringLiteral("Fornecedor"), QStringLiteral("Total"), QString::fromUtf8("Situação"), QStringLiteral("Origem")},
+                         {70, 100, 100, 100, 0, 110, 110, 90});
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
+    la->addWidget(grade, 1);
+    caixa->addWidget(area, 1);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    auto botao = [barra](const char* nome, const QString& legenda, const QString& dica, std::function<void()> f, TFuncaoBotao fn) {
+        TBotaoBS* b = CriarBotaoDaFuncao(barra, legenda, dica, std::move(f), fn);
+        b->setObjectName(QLatin1String(nome));
+        return b;
+    };
+    botao("cxNovo", QString::fromUtf8("F2 · Novo"), QString::fromUtf8("Lança uma compra nova: do XML da nota ou digitada"), [this] { Novo(); }, fnNovo)
+        ->setVisible(m_direitos.Incluir);
+    botao("cxAlterar", QString::fromUtf8("F3 · Alterar"), QStringLiteral("Abre a compra selecionada para concluir ou alterar"), [this] { Alterar(); },
+          fnEditar)
+        ->setVisible(m_direitos.Editar);
+    botao("cxVisualizar", QStringLiteral("Visualizar"), QStringLiteral("Mostra a compra sem alterar nada"), [this] { Visualizar(); }, fnConsultar);
+    botao("cxCancelar", QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a compra selecionada"), [this] { Cancelar(); }, fnCancelar)
+        ->setVisible(m_direitos.Editar);
+    botao("cxAtualizar", QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Filtrar(); }, fnAtualizar);
+    botao("cxSair", QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
+    caixa->addWidget(barra);
+    auto* espera = new QTimer(this);
+    espera->setSingleShot(true);
+    espera->setInterval(250);
+    connect(espera, &QTimer::timeout, this, &TfrmCompra::Filtrar);
+    connect(edBusca, &QLineEdit::textChanged, espera, qOverload<>(&QTimer::start));
+    connect(cbSituacao, &QComboBox::currentIndexChanged, this, &TfrmCompra::Filtrar);
+    connect(edInicio, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
+    connect(edFim, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
+    Filtrar();
+    LogPasso(kArea, QStringLiteral("lista de compras aberta"));
+}
+
+int TfrmCompra::CompraAtual() const {
+    const QModelIndex i = grade->currentIndex();
+    return i.isValid() && i.row() < m_modelo->rowCount() ? m_modelo->Valor(i.row(), 0).toInt() : 0;
+}
+
+void TfrmCompra::Filtrar() {
+    TFiltroCompras f;
+    f.Empresa = m_dados.idEmpresa;
+    f.Inicio = edInicio->date();
+    f.Fim = edFim->date();
+    f.Busca = edBusca->text();
+    f.Situacao = cbSituacao->currentData().toString();
+    const int atual = CompraAtual();
+    TConsulta q(m_dados.Conexao);
+    PrepararListaCompras(q, f);
+    m_modelo->Carregar(q);
+    for (int c = 8; c < m_modelo->columnCount(); ++c) grade->setColumnHidden(c, true);
+    grade->Coluna(5)->Formato = QStringLiteral(",0.00");
+    if (atual > 0) PosicionarNaGrade(grade, m_modelo, 0, atual);
+    else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
+}
+
+void TfrmCompra::Novo() {
+    const int origem = PerguntarOrigem();
+    if (origem == 1) {
+        AbrirXml();
+        // The staging served its purchase (or was left): the next entry starts clean.
+        ConferenciaXml::EsvaziarSlot(m_dados);
+    } else if (origem == 4) {
+        const QList<QPair<int, QString>> fornecedores = PessoasParaEscolha(m_dados, QStringLiteral("FORN = 'S'"));
+        QStringList nomes;
+        for (const auto& f : fornecedores) nomes << f.second;
+        QString numero;
+        if (fornecedores.isEmpty()) return (void)Avisar(kAtencao, QStringLiteral("Cadastre o fornecedor antes de lançar a compra."));
+        const int escolha = Escolher(QStringLiteral("Fornecedor"), QStringLiteral("De qual fornecedor é a compra?"), nomes.mid(0, 8), {}, {}, 0);
+        if (escolha < 0) return;
+        if (!PedirTexto(QStringLiteral("Número da nota"), QString(), QStringLiteral("Número"), numero, 15)) return;
+        try {
+            AbrirCompra(LancamentoCompra::NovaCompra(m_dados, fornecedores[escolha].first, numero), false);
+        } catch (const ERecusa& e) {
+            MostrarRecusa(e.Recusa());
+        }
+    }
+    Filtrar();
+}
+
+void TfrmCompra::Alterar() {
+    const int compra = CompraAtual();
+    if (compra <= 0) return;
+    const TLinha c = LancamentoCompra::Compra(m_dados, compra);
+    if (LinhaDoBanco::Txt(c, "STATUS") != QLatin1String("F") && LinhaDoBanco::Txt(c, "STATUS") != QLatin1String("C")) {
+        AbrirCompra(compra, false);
+        return Filtrar();
+    }
+    for (const TTituloDaCompra& t : TitulosDaCompra(m_dados, compra))
+        if (t.ComBaixa)
+            return (void)Avisar(kAtencao, QString::fromUtf8("Esta compra tem parcela paga no contas a pagar: estorne a baixa antes de alterá-la."));
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Reabrir a compra %1 para alterar?").arg(compra))) return;
+    try {
+        const TResultadoCompra r = TCompraController(m_dados).ReabrirCompra(compra, m_dados.idUsuario);
+        Informar(kAtencao, r.Resumo);
+        AbrirCompra(compra, false);
+    } catch (const Excecao& e) {
+        MostrarErro(QStringLiteral("Falha"), e.Mensagem());
+    }
+    Filtrar();
+}
+
+void TfrmCompra::Visualizar() {
+    if (const int compra = CompraAtual(); compra > 0) AbrirCompra(compra, true);
+}
+
+void TfrmCompra::Cancelar() {
+    const int compra = CompraAtual();
+    if (compra <= 0) return;
+    const QString status = LinhaDoBanco::Txt(LancamentoCompra::Compra(m_dados, compra), "STATUS");
+    if (status == QLatin1String("C")) return (void)Avisar(kAtencao, QString::fromUtf8("Compra já está Cancelada!"));
+    if (status == QLatin1String("F") && !Autorizar(QStringLiteral("Cancelar uma compra já finalizada."))) return;
+    TCompraController controle(m_dados);
+    QString recusa;
+    if (!controle.PodeCancelar(compra, recusa)) {
+        LogAviso(kArea, QStringLiteral("cancelamento recusado"), QStringLiteral("compra %1 | %2").arg(compra).arg(recusa));
+        return (void)Avisar(kAtencao, recusa);
+    }
+    const QString motivo = PedirMotivo();
+    if (motivo.isEmpty()) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que CANCELAR COMPRA?"))) return;
+    try {
+        Avisar(kAtencao, controle.CancelarCompra(compra, m_dados.idUsuario, motivo).Resumo);
+    } catch (const Excecao& e) {
+        MostrarErro(QStringLiteral("Falha"), e.Mensagem());
+    }
+    Filtrar();
+}
+
+void TfrmCompra::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: if (m_direitos.Incluir) Novo(); return;
+    case Qt::Key_F3: if (m_direitos.Editar) Alterar(); return;
+    case Qt::Key_F4: if (m_direitos.Editar) Cancelar(); return;
+    case Qt::Key_F5: return Filtrar();
+    case Qt::Key_Escape: close(); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// "Compras": the company's purchases of a period, by state, searched by
+// supplier or note number, and what is done to them: a new entry from the
+// supplier's XML or typed by hand (F2), opening one to finish or change it
+// (F3), viewing it, and cancelling it with its reason.
+#include "purchases/entrada/ListaCompras.h"
+#include "registers/telas/PecasDasTelas.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class TBotaoBS;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmCompra : public QWidget {
+    Q_OBJECT
+public:
+    TfrmCompra(TDados& dados, const QString& chave, QWidget* dono = nullptr);
+
+    QLineEdit* edBusca = nullptr;
+    QComboBox* cbSituacao = nullptr;
+    QDateEdit* edInicio = nullptr;
+    QDateEdit* edFim = nullptr;
+    TGradeBS* grade = nullptr;
+    TModeloConsulta* Modelo() const { return m_modelo; }
+    int CompraAtual() const;
+
+    // What the actions open (replaced by tests): the origin question
+    // (1 XML, 4 typed, 0 none), the XML window, the editor, the reason.
+    std::function<int()> PerguntarOrigem;
+    std::function<void()> AbrirXml;
+    std::function<void(int compra, bool somenteLeitura)> AbrirCompra;
+    std::function<QString()> PedirMotivo;
+    std::function<bool(const QString& motivo)> Autorizar;
+
+public slots:
+    void Filtrar();
+    void Novo();
+    void Alterar();
+    void Visualizar();
+    void Cancelar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TDados& m_dados;
+    TDireitosTela m_direitos;
+    TModeloConsulta* m_modelo = nullptr;
+};

@@ -1,0 +1,210 @@
+// After the draft: the parcels (split, the note's duplicatas, the bonus that
+// explains a smaller duplicata, settled titles kept), a line typed by hand
+// with its stock, finalising into 'F', and cancelling.
+#include "purchases/entrada/CompraController.h"
+#include "purchases/entrada/ConferenciaXml.h"
+#include "purchases/entrada/FinalizacaoXml.h"
+#include "purchases/entrada/LancamentoCompra.h"
+#include "purchases/entrada/NotaDeFornecedor.h"
+#include "purchases/entrada/ParcelasCompra.h"
+#include "registers/PessoaDeTeste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Decimal D(const char* t) { return *Decimal::Ler(QLatin1String(t)); }
+
+class Compra_ : public CompraDeTeste {
+protected:
+    // A typed purchase 500 of supplier 60 with product 50 (stock 0).
+    int CompraDigitada(const char* total = "100.00") {
+        Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+        Produto(50, "CAFE 500G", "", "0");
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                           "AJUSTA_PV, EHFISCAL, LEUXML, STATUS, TOTAL, SUBTOTAL) values (500, 1, '2026-12-20', '2026-12-20', 60, "
+                           "'77', 'S', 'S', 'S', 'N', 'N', 'N', 'A', %1, %1)")
+                .arg(QLatin1String(total)));
+        return 500;
+    }
+    QString Titulos(int compra) {
+        return Texto(QStringLiteral("select list(VALOR || '@' || DTVENCIMENTO, ' ') from (select VALOR, DTVENCIMENTO from CPAGAR "
+                                    "where FK_COMPRA = %1 order by DOC)").arg(compra));
+    }
+};
+
+TEST_F(Compra_, CemEmTresParcelasOCentavoNaPrimeira) {
+    const int compra = CompraDigitada();
+    TPlanoParcelas plano;
+    ASSERT_TRUE(PlanoDividido(compra, D("100.00"), 3, 30, Decimal(), QDate(2026, 12, 20), plano).Vazia());
+    ASSERT_TRUE(ConferirPlano(*dados, compra, D("100.00"), plano).Vazia());
+    GravarPlanoDeParcelas(*dados, compra, plano);
+    EXPECT_EQ(Titulos(compra), QStringLiteral("33.34@2027-01-19 33.33@2027-02-18 33.33@2027-03-20"));
+    // Keys from the generator, above any key typed before.
+    Sql("insert into CPAGAR (CODIGO, DATA, FKFORNECE, DOC, DTVENCIMENTO, VALOR, VLPAGO, VL_RESTANTE, SITUACAO, FKEMPRESA) "
+        "values (9000, '2026-01-01', 60, 'X', '2026-01-01', 1, 0, 1, 'A', 1)");
+    GravarPlanoDeParcelas(*dados, compra, plano);
+    EXPECT_GT(Valor(QStringLiteral("select min(CODIGO) from CPAGAR where FK_COMPRA = %1").arg(compra)).toInt(), 9000);
+    TPlanoParcelas ruim;
+    EXPECT_FALSE(PlanoDividido(compra, D("100.00"), 0, 30, Decimal(), QDate(2026, 12, 20), ruim).Vazia());
+    EXPECT_FALSE(PlanoDividido(compra, D("100.00"), 2, 0, Decimal(), QDate(2026, 12, 20), ruim).Vazia());
+    EXPECT_FALSE(PlanoDividido(compra, D("100.00"), 2, 30, D("-1"), QDate(2026, 12, 20), ruim).Vazia());
+}
+
+TEST_F(Compra_, TituloComBaixaFicaQuandoAsParcelasSaoRefeitas) {
+    const int compra = CompraDigitada();
+    TPlanoParcelas plano;
+    PlanoDividido(compra, D("100.00"), 2, 30, Decimal(), QDate(2026, 12, 20), plano);
+    GravarPlanoDeParcelas(*dados, compra, plano);
+    const int pago = Valor(QStringLiteral("select min(CODIGO) from CPAGAR where FK_COMPRA = %1").arg(compra)).toInt();
+    Sql(QStringLiteral("update CPAGAR set VLPAGO = 50, SITUACAO = 'T' where CODIGO = %1").arg(pago));
+    int mantidos = 0;
+    GravarPlanoDeParcelas(*dados, compra, plano, &mantidos);
+    EXPECT_EQ(mantidos, 1);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CPAGAR where FK_COMPRA = %1").arg(compra)).toInt(), 3);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CPAGAR where CODIGO = %1").arg(pago)).toInt(), 1);
+}
+
+TEST_F(Compra_, DuplicataMenorExplicadaPelaBonificacao) {
+    Produto(60, "BISCOITO");
+    Produto(61, "BISCOITO BRINDE");
+    TItemDeTeste pago;
+    pago.cProd = "BI";
+    pago.qCom = pago.qTrib = "1";
+    pago.vProd = "637.35";
+    TItemDeTeste brinde = pago;
+    brinde.cProd = "BB";
+    brinde.vProd = "72.06";
+    brinde.CFOP = "5910";
+    TNotaDeTeste t;
+    t.itens = {pago, brinde};
+    t.dups = {{"001", "2027-01-19", "637.35"}};
+    Importar(NotaAssinada(t, QStringLiteral("duplicata-menor-bonificacao.xml")));
+    ConferenciaXml::VincularLinhaAoProduto(*dados, Linha(0), 60);
+    ConferenciaXml::VincularLinhaAoProduto(*dados, Linha(1), 61);
+    const int compra = FinalizacaoXml::Finalizar(*dados).Compra;
+    const TPropostaDuplicatas p = PropostaDasDuplicatas(*dados, compra, D("709.41"));
+    EXPECT_EQ(p.Titulo, QString::fromUtf8("A duplicata é menor que a nota — e está certa"));
+    const TPlanoParcelas plano = PlanoDasDuplicatas(*dados, compra, p.Duplicatas);
+    EXPECT_TRUE(ConferirPlano(*dados, compra, D("709.41"), plano).Vazia());
+    GravarPlanoDeParcelas(*dados, compra, plano);
+    EXPECT_EQ(Col("CPAGAR", "DOC || '|' || VALOR || '|' || DTVENCIMENTO || '|' || HISTORICO", QStringLiteral("FK_COMPRA = %1").arg(compra)),
+              QStringLiteral("101/1|637.35|2027-01-19|NF 101 parc.1/1 (001)"));
+    EXPECT_EQ(Col("COMPRA", "LEU_DUPLICATA", QStringLiteral("ID = %1").arg(compra)), QStringLiteral("S"));
+}
+
+TEST_F(Compra_, DuplicataComVencimentoImpossivelFicaSemData) {
+    const QByteArray xml = "<nfeProc><NFe><infNFe><cobr><dup><nDup>1</nDup><dVenc>2027-02-30</dVenc><vDup>10.00</vDup></dup>"
+                           "<dup><nDup>2</nDup><dVenc>2027-03-01</dVenc><vDup>0.00</vDup></dup></cobr></infNFe></NFe></nfeProc>";
+    const QList<TDuplicataNF> dups = LerDuplicatas(xml);
+    ASSERT_EQ(dups.size(), 1);
+    EXPECT_FALSE(dups[0].Vencimento.isValid());
+    QString msg;
+    EXPECT_FALSE(ConferirDuplicatas(ResumirDuplicatas(dups), msg, D("10.02")));
+    EXPECT_TRUE(ConferirDuplicatas(ResumirDuplicatas(dups), msg, D("10.01")));
+}
+
+TEST_F(Compra_, ItemDigitadoMoveEstoqueEKardexPelaDiferenca) {
+    const int compra = CompraDigitada();
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("10000");
+    i.VlUnitario = D("1");
+    EXPECT_EQ(LancamentoCompra::GravarItem(*dados, i).Mensagem, QStringLiteral("Quantidade maior que o permitido!"));
+    for (const char* q : {"-1"}) {
+        i.Qtd = D(q);
+        EXPECT_FALSE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    }
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 0);
+    i.Qtd = D("5");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    i.Qtd = D("3");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("3.000000"));
+    EXPECT_EQ(Texto("select list(E_S || QTD_A, ' ') from ACERTA_ESTOQUE where FKPRODUTO = 50"), QStringLiteral("E5.000 S2.000"));
+    i.VlUnitario = D("2");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    EXPECT_EQ(Valor("select count(*) from ACERTA_ESTOQUE").toInt(), 2) << "so o preco mudou";
+}
+
+TEST_F(Compra_, FinalizarComFinanceiroETotalZeroFechaSemParcelas) {
+    const int compra = CompraDigitada("0");
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("1");
+    i.VlUnitario = D("0");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    TOpcoesFinalizacao o;
+    o.GerarFinanceiro = true;
+    ASSERT_TRUE(LancamentoCompra::Finalizar(*dados, compra, o).Vazia());
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || FK_USUARIO_FINALIZACAO", QStringLiteral("ID = %1").arg(compra)), QStringLiteral("F|1"));
+    EXPECT_EQ(Valor("select count(*) from CPAGAR").toInt(), 0);
+}
+
+TEST_F(Compra_, FinalizarGravaParcelasCustoEPrecoNumaSoEscrita) {
+    const int compra = CompraDigitada();
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("10");
+    i.VlUnitario = D("10");
+    i.PrVenda = D("15.00");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    TOpcoesFinalizacao o;
+    EXPECT_EQ(LancamentoCompra::Finalizar(*dados, compra, o).Mensagem, QStringLiteral("Gere as parcelas antes de concluir."));
+    EXPECT_EQ(Col("COMPRA", "STATUS", QStringLiteral("ID = %1").arg(compra)), QStringLiteral("A"));
+    PlanoDividido(compra, D("100.00"), 1, 30, Decimal(), QDate(2026, 12, 20), o.Plano);
+    TResultadoFinalizacao r;
+    ASSERT_TRUE(LancamentoCompra::Finalizar(*dados, compra, o, &r).Vazia());
+    EXPECT_EQ(Col("COMPRA", "STATUS", QStringLiteral("ID = %1").arg(compra)), QStringLiteral("F"));
+    EXPECT_EQ(Titulos(compra), QStringLiteral("100.00@2027-01-19"));
+    EXPECT_EQ(Col("PRODUTO", "PR_CUSTO || '|' || PR_VENDA", "CODIGO = 50"), QStringLiteral("10.00|15.00"));
+}
+
+TEST_F(Compra_, CancelarComTituloPagoNaoMudaNada) {
+    const int compra = CompraDigitada();
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("4");
+    i.VlUnitario = D("25");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    TPlanoParcelas plano;
+    PlanoDividido(compra, D("100.00"), 2, 30, Decimal(), QDate(2026, 12, 20), plano);
+    GravarPlanoDeParcelas(*dados, compra, plano);
+    const int titulo = Valor(QStringLiteral("select min(CODIGO) from CPAGAR where FK_COMPRA = %1").arg(compra)).toInt();
+    Sql(QStringLiteral("update CPAGAR set VLPAGO = 10, SITUACAO = 'P' where CODIGO = %1").arg(titulo));
+    TCompraController c(*dados);
+    try {
+        c.CancelarCompra(compra, 1, QStringLiteral("nota errada"));
+        FAIL();
+    } catch (const Excecao& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Existe parcela JA BAIXADA"))) << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("4.000000"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CPAGAR where FK_COMPRA = %1").arg(compra)).toInt(), 2);
+
+    Sql(QStringLiteral("update CPAGAR set VLPAGO = 0, SITUACAO = 'A' where CODIGO = %1").arg(titulo));
+    const TResultadoCompra r = c.CancelarCompra(compra, 1, QStringLiteral("nota errada"));
+    EXPECT_EQ(r.Itens, 1);
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", QStringLiteral("ID = %1").arg(compra)), QStringLiteral("C|nota errada"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from CPAGAR where FK_COMPRA = %1").arg(compra)).toInt(), 0);
+    EXPECT_EQ(Texto("select list(E_S || QTD_A, ' ') from ACERTA_ESTOQUE where FKPRODUTO = 50"), QStringLiteral("E4.000 S4.000"));
+}
+
+TEST_F(Compra_, LinhaSemEstoqueNaoVoltaNoCancelamento) {
+    const int compra = CompraDigitada();
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("4");
+    i.VlUnitario = D("25");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    Sql("update COMPRA_ITENS set GERA_ES = 'N'");
+    const TResultadoCompra r = TCompraController(*dados).CancelarCompra(compra, 1, QStringLiteral("teste"));
+    EXPECT_EQ(r.Itens, 0);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("4.000000"));
+}
+}  // namespace

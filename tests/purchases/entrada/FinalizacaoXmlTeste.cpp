@@ -1,0 +1,138 @@
+// Finalising the staged note: the checks, the draft purchase with its lines,
+// their stock and ledger rows in one write, the ST retained per stock unit,
+// the rebuilt draft, and two computers finalising the same note at once.
+#include "purchases/entrada/ConferenciaXml.h"
+#include "purchases/entrada/FinalizacaoXml.h"
+#include "purchases/entrada/NotaDeFornecedor.h"
+#include "support/OutroComputador.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+class FinalizacaoXml_ : public CompraDeTeste {
+protected:
+    // A note of one line of 10 boxes of 12 at 100.00, linked to product 40.
+    void NotaDeCaixas(int numero = 101) {
+        Produto(40, "SUCO UVA 1L", "", "1.50");
+        TItemDeTeste cx;
+        cx.cProd = "SU1";
+        cx.xProd = "SUCO UVA 1L";
+        cx.uCom = "CX";
+        cx.uTrib = "UN";
+        cx.qCom = "10";
+        cx.qTrib = "120";
+        cx.vProd = "100.00";
+        TNotaDeTeste t;
+        t.numero = numero;
+        t.itens = {cx};
+        Importar(NotaAssinada(t, QStringLiteral("caixas-de-12.xml")));
+        ASSERT_TRUE(ConferenciaXml::VincularLinhaAoProduto(*dados, Linha(0), 40).Vazia());
+    }
+};
+
+TEST_F(FinalizacaoXml_, DezCaixasDeDozeEntramComoCentoEVinteUnidades) {
+    NotaDeCaixas();
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(*dados);
+    ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || LEUXML || '|' || NR_NOTA || '|' || char_length(CHAVE)", QStringLiteral("ID = %1").arg(f.Compra)),
+              QStringLiteral("A|S|101|44"));
+    EXPECT_EQ(Col("COMPRA_ITENS", "QTD || '|' || E_MEDIO || '|' || VL_UNITARIO || '|' || CFOP", QStringLiteral("FK_COMPRA = %1").arg(f.Compra)),
+              QStringLiteral("120.000000|120.000|0.833333|1102"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 40"), QStringLiteral("120.000000"));
+    EXPECT_EQ(Col("ACERTA_ESTOQUE", "E_S || '|' || QTD_A || '|' || TRANSACAO", "FKPRODUTO = 40"),
+              QStringLiteral("E|120.000|COMPRA %1").arg(f.Compra));
+    // The supplier's link is learned with the factor.
+    EXPECT_EQ(Col("XMLPRODUTO", "ID_PRODUTO_LOCAL || '|' || QTD_S", "ID_PRODUTO_FORN = 'SU1'"), QStringLiteral("40|12.00"));
+}
+
+TEST_F(FinalizacaoXml_, RefinalizarRefazORascunhoSemDobrarOEstoque) {
+    NotaDeCaixas();
+    const int compra = FinalizacaoXml::Finalizar(*dados).Compra;
+    const TFinalizacaoXml de_novo = FinalizacaoXml::Finalizar(*dados);
+    ASSERT_TRUE(de_novo.Recusa.Vazia());
+    EXPECT_EQ(de_novo.Compra, compra);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 40"), QStringLiteral("120.000000"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from ACERTA_ESTOQUE where TRANSACAO = 'REPROC.COMPRA %1' and E_S = 'S'").arg(compra)).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from COMPRA_ITENS where FK_COMPRA = %1").arg(compra)).toInt(), 1);
+}
+
+TEST_F(FinalizacaoXml_, RecusasNaoGravamNada) {
+    Importar(NotaAssinada(TNotaDeTeste()));
+    EXPECT_EQ(FinalizacaoXml::Finalizar(*dados).Recusa.Mensagem,
+              QString::fromUtf8("Ainda há itens sem produto vinculado. Vincule ou cadastre todos antes de finalizar a nota."));
+    Produto(41, "ARROZ TIPO 1 5KG");
+    ASSERT_TRUE(ConferenciaXml::VincularLinhaAoProduto(*dados, Linha(0), 41).Vazia());
+    Sql("update XML_MASTER set CFOP = ' ' where CODIGO = 1");
+    EXPECT_EQ(FinalizacaoXml::Finalizar(*dados).Recusa.Mensagem, QStringLiteral("Informe o CFOP de entrada antes de finalizar."));
+    Sql("update XML_MASTER set CFOP = '1102' where CODIGO = 1");
+    const int fornecedor = Valor("select ID_FORNECEDOR from XML_MASTER where CODIGO = 1").toInt();
+    Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, SERIE, GERA_CP, GERA_ES, AJUSTA_PC, "
+                       "AJUSTA_PV, EHFISCAL, LEUXML, STATUS) values (900, 1, '2026-12-01', '2026-12-01', %1, '101', '7', 'S', 'S', "
+                       "'S', 'S', 'N', 'N', 'F')")
+            .arg(fornecedor));
+    EXPECT_EQ(FinalizacaoXml::Finalizar(*dados).Recusa.Mensagem,
+              QString::fromUtf8("Já existe uma compra lançada com este número de nota para este fornecedor."));
+    EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 1);
+    EXPECT_EQ(Valor("select count(*) from ACERTA_ESTOQUE").toInt(), 0);
+}
+
+TEST_F(FinalizacaoXml_, IcmsStRetidoPorUnidadeVaiAoProduto) {
+    Produto(42, "REFRIGERANTE LATA");
+    TItemDeTeste st;
+    st.cProd = "RL";
+    st.xProd = "REFRIGERANTE LATA";
+    st.qCom = st.qTrib = "24";
+    st.vProd = "48.00";
+    st.CFOP = "5405";
+    st.icms = TItemDeTeste::Icms::St60;
+    TNotaDeTeste t;
+    t.itens = {st};
+    Importar(NotaAssinada(t, QStringLiteral("st-retido.xml")));
+    ASSERT_TRUE(ConferenciaXml::VincularLinhaAoProduto(*dados, Linha(0), 42).Vazia());
+    ASSERT_TRUE(FinalizacaoXml::Finalizar(*dados).Recusa.Vazia());
+    EXPECT_EQ(Col("PRODUTO", "VICMSSTRET || '|' || PST_RET", "CODIGO = 42"), QStringLiteral("0.42|18.00"));
+    EXPECT_EQ(Col("COMPRA_ITENS", "CFOP", "FK_PRODUTO = 42"), QStringLiteral("1403"));
+}
+
+FILHO_DE_TESTE(OutroComputadorFinalizaANota) {
+    TDados d;
+    ConectarOutroComputador(d);
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(d);
+    ImprimirResultado(f.Recusa.Vazia() ? QStringLiteral("COMPRA %1").arg(f.Compra) : f.Recusa.Mensagem);
+    return 0;
+}
+
+TEST(DoisComputadoresFinalizamANota, UmaCompraEOEstoqueUmaVez) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    for (const char* sql : {"insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA COMPRADORA', 3)",
+                            "update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP' where CODIGO = 1",
+                            "insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 5, 'MERCEARIA', 'S')",
+                            "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL) values (40, 1, "
+                            "'ARROZ', 5, '2026-01-01', 0)"})
+        ExecutarNoServidor(p, QString::fromLatin1(sql));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    const QByteArray xml = NotaAssinada(TNotaDeTeste(), QStringLiteral("dois-computadores.xml"));
+    for (int usuario : {2, 1}) {
+        d.idUsuario = usuario;
+        ConferenciaXml::Importar(d, LeitorNFeCompra::Ler(xml, ConferenciaXml::RegrasDaEmpresa(d)));
+        ExecutarNoServidor(p, QStringLiteral("update XML_DETAIL set ID_PRODUTO_LOC = 40 where FK_XML_MASTER = %1").arg(usuario));
+    }
+    QProcess outro;
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(d, 0, [&] {
+        IniciarOutroComputador(outro, QStringLiteral("OutroComputadorFinalizaANota"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    Relogio::Soltar();
+    ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO COMPRA %1").arg(f.Compra))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from COMPRA")), QStringLiteral("1"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 40")), QStringLiteral("10.000000"));
+}
+}  // namespace

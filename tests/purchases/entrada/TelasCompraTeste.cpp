@@ -1,0 +1,147 @@
+// The purchase list opened the way the main window opens it, and the whole
+// entry through its windows: the supplier's XML read, one line linked and
+// one registered, finalised, parcelled from the duplicatas, purchase 'F';
+// then cancelled from the list.
+#include "catalog/CadastroProduto.h"
+#include "core/data/ItensMenu.h"
+#include "core/dialogs/Dialogo.h"
+#include "purchases/entrada/NotaDeFornecedor.h"
+#include "purchases/telas/FrmCPParcela.h"
+#include "purchases/telas/FrmCadCompra.h"
+#include "purchases/telas/FrmCompra.h"
+#include "purchases/telas/FrmXml.h"
+#include "purchases/telas/RegistroCompras.h"
+#include "support/GanchosDasTelas.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+bool TestesPrecisamDeTela() { return true; }
+
+namespace {
+class TelasCompra : public CompraDeTeste {
+protected:
+    void SetUp() override {
+        CompraDeTeste::SetUp();
+        TirarJanelasInstaladas();
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(": ") + p.mensagem.left(600);
+            // Like Enter on the default button, unless the test names the caption to click.
+            const int botao = respostas.isEmpty() ? p.padrao : int(p.botoes.indexOf(respostas.takeFirst()));
+            return TRespostaDialogo{botao, textos.isEmpty() ? QString() : textos.takeFirst()};
+        });
+        RegistrarTelasCompras(registro);
+        dados->eSupervisor = true;
+    }
+    void TearDown() override {
+        tela.reset();
+        DefinirApresentadorDialogo({});
+        TirarJanelasInstaladas();
+        CompraDeTeste::TearDown();
+    }
+    TRegistroShell registro;
+    std::unique_ptr<TfrmCompra> tela;
+    QStringList dialogos, textos;
+    QStringList respostas;
+};
+
+TEST_F(TelasCompra, DoXmlACompraFechadaPelasJanelas) {
+    Produto(70, "ARROZ DA CASA 5KG", "", "25.00");
+    Sql("insert into MARCA (CODIGO, DESCRICAO, ATIVO) values (1, 'CASA', 'S')");
+    Sql("insert into IBPT (CODIGO, DESCRICAO) values ('22030000', 'CERVEJAS DE MALTE')");
+    TItemDeTeste arroz;
+    arroz.cProd = "AR5";
+    arroz.qCom = arroz.qTrib = "4";
+    arroz.vProd = "80.00";
+    TItemDeTeste novo;
+    novo.cProd = "FE1";
+    novo.xProd = "FEIJAO CARIOCA 1KG";
+    novo.qCom = novo.qTrib = "10";
+    novo.vProd = "70.00";
+    TNotaDeTeste t;
+    t.itens = {arroz, novo};
+    t.dups = {{"001", "2027-01-19", "150.00"}};
+    const QString arquivo = ArtefatoCompra(QStringLiteral("pelas-janelas.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NotaAssinada(t));
+    }
+    const TTelaRegistrada* r = registro.Achar(ItemMenu::MnCompra);
+    ASSERT_TRUE(r) << "sem linha no registro o item fica em breve";
+    tela.reset(qobject_cast<TfrmCompra*>(r->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    ASSERT_TRUE(tela);
+    tela->show();
+    tela->PerguntarOrigem = [] { return 1; };
+    int compra = 0;
+    tela->AbrirXml = [&] {
+        TFrmXml x(*dados, tela.get());
+        x.EscolherArquivo = [&] { return arquivo; };
+        x.PesquisarProduto = [](const QString&) { return 70; };
+        // The operator completes the brand in the register and saves.
+        x.AbrirCadastroProduto = [&](const TProdutoEmEdicao& proposto) {
+            TProdutoEmEdicao p = proposto;
+            p.Definir(QStringLiteral("FK_MARCA"), 1);
+            p.Definir(QStringLiteral("CSTS"), QStringLiteral("49"));
+            return GravarProduto(*dados, p) ? p.Codigo() : 0;
+        };
+        x.AbrirLancamento = [&](int c) {
+            TfrmCadCompra l(*dados, c, false, &x);
+            l.PedirParcelas = [&](int cc, double total, TPlanoParcelas& plano) {
+                TfrmCPParcela p(*dados, cc, Decimal::DeDouble(total, 2), &l);
+                p.UsarDuplicatas();
+                p.Concluir();
+                plano = p.Plano();
+                return p.result() == QDialog::Accepted;
+            };
+            l.Finalizar();
+        };
+        x.show();
+        x.Importar();
+        ASSERT_EQ(x.grade->model()->rowCount(), 2);
+        x.grade->setCurrentIndex(x.grade->model()->index(0, 1));
+        x.Vincular();
+        x.grade->setCurrentIndex(x.grade->model()->index(1, 1));
+        x.cbGrupo->setCurrentIndex(0);
+        x.AplicarGrupo();
+        x.Cadastrar();
+        EXPECT_TRUE(x.lbSemVinculo->text().endsWith(QStringLiteral(" 0"))) << x.lbSemVinculo->text().toStdString() << dialogos.join(" | ").toStdString();
+        x.Finalizar();
+        compra = x.CompraFinalizada();
+    };
+    tela->Novo();
+    ASSERT_GT(compra, 0) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || LEUXML", QStringLiteral("ID = %1").arg(compra)), QStringLiteral("F|S"));
+    EXPECT_EQ(Col("CPAGAR", "VALOR || '|' || DTVENCIMENTO", QStringLiteral("FK_COMPRA = %1").arg(compra)), QStringLiteral("150.00|2027-01-19"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 70"), QStringLiteral("4.000000"));
+    EXPECT_EQ(Valor("select count(*) from PRODUTO where DESCRICAO = 'FEIJAO CARIOCA 1KG' and QTD_ATUAL = 10").toInt(), 1);
+    EXPECT_EQ(Valor("select count(*) from XML_MASTER").toInt(), 0) << "a lista esvazia a conferencia";
+    // The list shows it closed.
+    tela->Filtrar();
+    ASSERT_EQ(tela->Modelo()->rowCount(), 1);
+    EXPECT_EQ(tela->Modelo()->Valor(0, 6).toString(), QStringLiteral("FECHADA"));
+}
+
+TEST_F(TelasCompra, CancelarPelaListaPedeOMotivo) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A')");
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->show();
+    tela->PedirMotivo = [] { return QStringLiteral("lancada em duplicidade"); };
+    tela->Cancelar();
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", "ID = 5"), QStringLiteral("C|lancada em duplicidade"))
+        << dialogos.join(" | ").toStdString() << tela->Modelo()->rowCount();
+    tela->Cancelar();
+    EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Atenção: Compra já está Cancelada!"))) << dialogos.join(" | ").toStdString();
+}
+}  // namespace
