@@ -5,8 +5,10 @@
 // in the payables list.
 #include "jornada/LojaDaJornada.h"
 #include "purchases/entrada/NotaDeFornecedorXml.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 class JornadaCompraXml : public Jornada {
@@ -32,6 +34,10 @@ protected:
         t.destinatario = QStringLiteral("11222333000181");
         t.itens = {agua, feijao};
         t.dups = {{"001", QDate::currentDate().toString(Qt::ISODate), "88.00"}};
+        // The shop's installation trusts the test authority that signed the supplier's note.
+        const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
+        QDir().mkpath(raizes);
+        CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
         const QString arquivo = ArtefatoCompra(QStringLiteral("jornada-compra.xml"));
         NotaAssinada(t, QStringLiteral("jornada-compra.xml"));
         jornada->Menu({"MnCompras", "MnCompra"});

@@ -1,4 +1,5 @@
 #include "purchases/entrada/ConferenciaXml.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
 
 #include "catalog/CadastroProduto.h"
 #include "core/data/Dados.h"
@@ -341,6 +342,7 @@ TRegrasDaLeitura RegrasDaEmpresa(TDados& d) {
     TRegrasDaLeitura r;
     r.DocumentoDaEmpresa = LerEmpresa(d).documento;
     r.Limite = LeitorNFeCompra::LimiteDaInstalacao();
+    r.Raizes = ConfiguracaoNFe::RaizesDaEmpresa(d.Conexao, d.idEmpresa);
     return r;
 }
 

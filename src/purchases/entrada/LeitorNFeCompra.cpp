@@ -10,6 +10,7 @@
 #include "purchases/entrada/TextosCompras.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -111,18 +112,12 @@ QString MotivoNaoCompra(const QString& xml) {
     return {};
 }
 
-bool AssinaturaDaNotaConfere(xmlDoc* doc, QString* erro) {
-    // The signature must be the one over this note's infNFe, not any other
-    // element the file may carry.
-    xmlNode* nfe = NotaDoDocumento(RaizXml(doc));
-    xmlNode* inf = nfe ? FilhoXml(nfe, "infNFe") : nullptr;
-    xmlNode* assinatura = nfe ? FilhoXml(nfe, "Signature") : nullptr;
-    xmlNode* referencia = assinatura ? BuscarXml(assinatura, "Reference") : nullptr;
-    if (!inf || !referencia || AtributoXml(referencia, "URI") != QLatin1Char('#') + AtributoXml(inf, "Id")) {
-        if (erro) *erro = QString::fromUtf8("A nota não traz a assinatura do emitente sobre infNFe.");
-        return false;
-    }
-    return AssinaturaXml::Verificar(doc, erro);
+bool AssinaturaDaNotaConfere(xmlDoc* doc, const TNFe& nota, const TRaizesConfiaveis& raizes, QString* erro) {
+    QString emitente = nota.infNFe.emitente.CNPJ;
+    emitente.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
+    const QString recusa = ProvaDoEmitente::Provar(doc, emitente, nota.infNFe.ide.dhEmi, raizes);
+    if (erro) *erro = recusa;
+    return recusa.isEmpty();
 }
 
 TNotaDoFornecedor Ler(const QByteArray& xml, const TRegrasDaLeitura& regras) {
@@ -150,7 +145,7 @@ TNotaDoFornecedor Ler(const QByteArray& xml, const TRegrasDaLeitura& regras) {
     }
     if (r.Nota.infNFe.ide.mod != QLatin1String("55")) SemNFe();
     QString erro;
-    if (!AssinaturaDaNotaConfere(doc.get(), &erro))
+    if (!AssinaturaDaNotaConfere(doc.get(), r.Nota, regras.Raizes, &erro))
         throw ErroNotaDoFornecedor(QString::fromUtf8("Assinatura da nota não confere"),
                                    QString::fromUtf8("A assinatura digital do emitente não confere com o conteúdo do XML: o "
                                                      "arquivo foi alterado depois de assinado, ou não é o original.") +

@@ -4,6 +4,7 @@
 // network, the official schema, the signature, the recipient being this
 // company, the key of infNFe matching the protocol's, and the test that it is
 // a purchase at all. Nothing is written here.
+#include "platform/fiscal/ProvaDoEmitente.h"
 #include "platform/fiscal/NFe.h"
 #include "platform/base/Excecao.h"
 
@@ -33,6 +34,7 @@ struct TNotaDoFornecedor {
 
 struct TRegrasDaLeitura {
     QString DocumentoDaEmpresa;  // CNPJ or CPF of the recipient this shop is (digits)
+    TRaizesConfiaveis Raizes;    // the roots an issuer's certificate must chain to
     QString PastaEsquemas;       // root holding nfe/; empty: the program's
     qsizetype Limite = 10 * 1024 * 1024;
 };
@@ -46,8 +48,10 @@ void LerFinalidadeETipo(const QString& xml, int& finNFe, int& tpNF);
 // Empty for a purchase, else the refusal text.
 QString MotivoNaoCompra(const QString& xml);
 
-// The one check of the note's signature the purchase entry relies on.
-bool AssinaturaDaNotaConfere(xmlDoc* doc, QString* erro);
+// The one check of the note's signature the purchase entry relies on: one
+// note, signed on the infNFe read by its issuer's own certificate, valid at
+// the issue and chained to a trusted root.
+bool AssinaturaDaNotaConfere(xmlDoc* doc, const TNFe& nota, const TRaizesConfiaveis& raizes, QString* erro);
 
 // Raises ErroNotaDoFornecedor with the Portuguese reason on any refusal.
 TNotaDoFornecedor Ler(const QByteArray& xml, const TRegrasDaLeitura& regras);

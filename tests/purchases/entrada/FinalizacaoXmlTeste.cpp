@@ -103,7 +103,10 @@ FILHO_DE_TESTE(OutroComputadorFinalizaANota) {
     return 0;
 }
 
-TEST(DoisComputadoresFinalizamANota, UmaCompraEOEstoqueUmaVez) {
+class DoisComputadoresFinalizamANota : public TesteComPasta {};
+
+TEST_F(DoisComputadoresFinalizamANota, UmaCompraEOEstoqueUmaVez) {
+    ConfiarNaAutoridadeDeTeste();
     TServidorFirebird motor;
     motor.Iniciar();
     const TParametrosConexao p = CopiaMigradaNoServidor(motor);

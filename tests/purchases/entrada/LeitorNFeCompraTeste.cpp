@@ -67,8 +67,12 @@ TEST_F(LeitorNFeCompra_, ArquivosRuinsSaoRecusadosENadaEntraNaConferencia) {
         {"entidade-externa.xml", entidade, ilegivel},
         {"cortado.xml", boa.left(boa.size() / 2), ilegivel},
         {"byte-alterado.xml", alterada, QString::fromUtf8("Assinatura da nota não confere")},
+        // Signed and protocolled whole, but by a certificate no trusted authority issued.
+        {"autoassinada.xml", NotaAssinada([] { TNotaDeTeste t; t.autoassinada = true; return t; }()),
+         QString::fromUtf8("Assinatura da nota não confere")},
         {"outro-destinatario.xml", NotaAssinada(outra), QString::fromUtf8("Esta nota não é para esta empresa")},
-        {"protocolo-de-outra.xml", outroProtocolo, ilegivel},
+        // The authority's protocol of another note fails the proof of the note read.
+        {"protocolo-de-outra.xml", outroProtocolo, QString::fromUtf8("Assinatura da nota não confere")},
         {"fora-do-esquema.xml", semEsquema, ilegivel},
         {"nota-de-credito.xml", NotaAssinada([] { TNotaDeTeste t; t.finNFe = "5"; return t; }()), QString::fromUtf8("Esta nota não é uma compra")},
         {"entrada-do-fornecedor.xml", NotaAssinada([] { TNotaDeTeste t; t.tpNF = "0"; return t; }()), QString::fromUtf8("Esta nota não é uma compra")},

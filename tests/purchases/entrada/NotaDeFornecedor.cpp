@@ -1,9 +1,19 @@
 #include "purchases/entrada/NotaDeFornecedor.h"
 
 #include "purchases/entrada/ConferenciaXml.h"
+#include "fiscal/nfe/ConfiguracaoNFe.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+
+#include <QDir>
+
+void ConfiarNaAutoridadeDeTeste() {
+    QDir().mkpath(ConfiguracaoNFe::PastaDeRaizes());
+    CertificadosDeTeste::Gravar(ConfiguracaoNFe::PastaDeRaizes() + "/ac.pem", CertificadosDeTeste::CaPem());
+}
 
 void CompraDeTeste::SetUp() {
     TesteComDados::SetUp();
+    ConfiarNaAutoridadeDeTeste();
     Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
     Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA COMPRADORA', 3)"));
     Sql(QStringLiteral("update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP', CRT = 3, NT_COMPRA_IMP_CUSTO = 'N', LUCRO_PADRAO = 30, "

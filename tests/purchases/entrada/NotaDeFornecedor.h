@@ -6,6 +6,10 @@
 #include "platform/base/Relogio.h"
 #include "purchases/entrada/NotaDeFornecedorXml.h"
 
+// This installation (the test's program folder) trusts the test authority
+// that signs the suppliers' notes.
+void ConfiarNaAutoridadeDeTeste();
+
 class CompraDeTeste : public TesteComDados {
 protected:
     void SetUp() override;

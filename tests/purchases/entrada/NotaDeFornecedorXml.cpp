@@ -12,10 +12,14 @@
 namespace {
 Decimal D(const QString& t) { return *Decimal::Ler(t); }
 
-const TCertificadoA1& CertificadoDoFornecedor(const QString& cnpj) {
+const TCertificadoA1& CertificadoDoFornecedor(const QString& cnpj, bool autoassinado) {
     static std::map<QString, std::shared_ptr<TCertificadoA1>> certificados;
-    auto& c = certificados[cnpj];
-    if (!c) c = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(cnpj, QStringLiteral("ATACADO FORNECEDOR LTDA"), QStringLiteral("s")), QStringLiteral("s"));
+    auto& c = certificados[cnpj + (autoassinado ? QStringLiteral("/auto") : QString())];
+    const QString titular = QStringLiteral("ATACADO FORNECEDOR LTDA");
+    if (!c)
+        c = TCertificadoA1::DeBytes(autoassinado ? CertificadosDeTeste::PfxAutoassinado(cnpj, titular, QStringLiteral("s"))
+                                                 : CertificadosDeTeste::Pfx(cnpj, titular, QStringLiteral("s")),
+                                    QStringLiteral("s"));
     return *c;
 }
 }  // namespace
@@ -117,7 +121,7 @@ TNFe MontarNota(const TNotaDeTeste& t) {
 }
 
 QByteArray NotaAssinada(const TNotaDeTeste& t, const QString& nome) {
-    const QByteArray xml = NotasDeTeste::Autorizada(MontarNota(t), CertificadoDoFornecedor(t.cnpjEmitente));
+    const QByteArray xml = NotasDeTeste::Autorizada(MontarNota(t), CertificadoDoFornecedor(t.cnpjEmitente, t.autoassinada));
     if (!nome.isEmpty()) CertificadosDeTeste::Gravar(ArtefatoCompra(nome), xml);
     return xml;
 }

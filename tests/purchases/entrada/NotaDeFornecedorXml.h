@@ -33,6 +33,7 @@ struct TNotaDeTeste {
     QString destinatario = QString::fromLatin1(kCnpjLoja);
     QString finNFe = QStringLiteral("1"), tpNF = QStringLiteral("1");
     QString vFreteNota;  // freight of the note carried by no line
+    bool autoassinada = false;  // signed by a certificate no authority issued
     std::vector<TItemDeTeste> itens{TItemDeTeste()};
     std::vector<TDupDeTeste> dups;
 };
