@@ -156,6 +156,10 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         // NFS-e records and their lines, written by the billing of service orders.
         {QStringLiteral("NFSE_MASTER"), QStringLiteral("GEN_NFSE_MASTER_ID")},
         {QStringLiteral("NFSE_DETALHE"), QStringLiteral("GEN_NFSE_DETALHE_ID")},
+        // Boletos issued and receipts taken on several computers at once
+        // (the return files' receipts among them).
+        {QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("GEN_BOLETO_GERENCIADOR_ID")},
+        {QStringLiteral("CRRECEBIMENTO"), QStringLiteral("GEN_CRRECEBIMENTO_ID")},
     };
     if (campo.trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) != 0) return {};
     return geradores.value(tabela.trimmed().toUpper());
