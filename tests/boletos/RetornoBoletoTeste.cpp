@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,5 +258,64 @@ TEST(DoisComputadoresLeemUmaPastaDeRetorno, CadaPagamentoUmaVez) {
     EXPECT_EQ(Valor(p, QStringLiteral("select sum(ENTRADA) from CAIXA")), QStringLiteral("200.00"));
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CBR_RETORNO")), QStringLiteral("2"));
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CRECEBER where SITUACAO = 'T'")), QStringLiteral("20"));
+}
+}  // namespace
+
+namespace {
+// ---------------------------------------------------------------- killed mid-way
+
+FILHO_DE_TESTE(ComputadorMortoLendoORetorno) {
+    TDados d;
+    ConectarOutroComputador(d);
+    ImprimirResultado(QStringLiteral("LENDO"));
+    LerArquivosDeRetorno(d, [] { return true; });
+    ImprimirResultado(QStringLiteral("LEU"));
+    return 0;
+}
+
+TEST(RetornoInterrompido, MortoNoMeioNadaSePerdeNemDobra) {
+    QTemporaryDir pasta;
+    const QString envia = pasta.filePath(QStringLiteral("remessa")), recebe = pasta.filePath(QStringLiteral("retorno"));
+    QDir().mkpath(envia);
+    QDir().mkpath(recebe);
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const QString& sql : SqlDaLojaDoBoleto(envia, recebe)) ExecutarNoServidor(p, sql);
+    ExecutarNoServidor(p, QStringLiteral("execute block as declare i integer = 0; begin while (i < 300) do begin "
+                                         "insert into CRECEBER (CODIGO, DATA, FKCLIENTE, DTVENCIMENTO, VALOR, VRECEBIDO, VL_RESTANTE, "
+                                         "SITUACAO, FKEMPRESA, TIPO, NBOLETO) values (1000 + :i, '2026-04-10', 50, '2026-05-10', 5, "
+                                         "0, 5, 'A', 1, 'B', 5000 + :i); i = i + 1; end end"));
+    for (int arquivo = 0; arquivo < 3; ++arquivo) {
+        QList<TOcorrenciaDoBanco> pagos;
+        for (int i = 0; i < 100; ++i)
+            pagos << Pago(QByteArray::number(5000 + arquivo * 100 + i).constData(), "5.00", "5.00");
+        EscreverNaPasta(recebe, QStringLiteral("RET%1.RET").arg(arquivo), pagos, arquivo + 1);
+    }
+    QProcess morto;
+    IniciarFilho(morto, QStringLiteral("ComputadorMortoLendoORetorno"),
+                 {{QStringLiteral("ARERAV_OUTRO_BANCO"), p.Valor(QStringLiteral("Database"))},
+                  {QStringLiteral("ARERAV_OUTRO_PORTA"), p.Valor(QStringLiteral("Port"))}});
+    ASSERT_TRUE(morto.waitForStarted(30000));
+    // Killed as soon as its first file is done: the second is on its way.
+    const QString primeiro = QDir(recebe).filePath(QStringLiteral("BKP/RET0.RET"));
+    for (int i = 0; i < 3000 && !QFile::exists(primeiro); ++i) QThread::msleep(10);
+    morto.kill();
+    morto.waitForFinished(10000);
+    // Read again: what the dead one committed is not posted twice, the rest is posted now.
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    try {
+        LerArquivosDeRetorno(d, [] { return true; });
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).contains(QStringLiteral("nenhum arquivo"))) << MensagemDaExcecao(e).toStdString();
+    }
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CRRECEBIMENTO")), QStringLiteral("300"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from CRECEBER where SITUACAO = 'T' and VRECEBIDO = 5")), QStringLiteral("300"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select sum(ENTRADA) from CAIXA")), QStringLiteral("1500.00"));
+    EXPECT_EQ(QDir(recebe).entryList({QStringLiteral("*.RET")}, QDir::Files).size(), 0);
 }
 }  // namespace
