@@ -36,6 +36,10 @@ TEST_F(TelasBoletos, RemessaPelaTeclaERetornoQueQuita) {
     EmitirBoletos(*dados, {10}, NaPasta(QStringLiteral("pdf")));
     TfrmREMESSAmanutencao remessa(*dados);
     remessa.show();
+    // The footer's keys are on the screen, inside the window.
+    QWidget* rodape = remessa.btnNovo->parentWidget();
+    EXPECT_GE(rodape->height(), remessa.btnNovo->height());
+    EXPECT_LE(rodape->geometry().bottom(), remessa.height());
     EXPECT_FALSE(remessa.btnProcessada->isEnabled());
     QTest::keyClick(&remessa, Qt::Key_F2);
     ASSERT_FALSE(pedidos.isEmpty());

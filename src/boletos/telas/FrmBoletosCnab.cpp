@@ -53,6 +53,7 @@ TfrmREMESSAmanutencao::TfrmREMESSAmanutencao(TDados& dados, QWidget* dono) : QDi
     Lista = CriarLista(this);
     caixa->addWidget(Lista, 1);
     TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
     btnNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Nova remessa com os títulos à espera e o seu arquivo"),
                                  [this] { btnNovoClick(); }, fnNovo);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));
@@ -140,6 +141,7 @@ TfrmRETORNOmanutencao::TfrmRETORNOmanutencao(TDados& dados, QWidget* dono) : QDi
     Lista = CriarLista(this);
     caixa->addWidget(Lista, 1);
     TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
     btnNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Ler arquivos"), QStringLiteral("Lê os arquivos de retorno da pasta"),
                                  [this] { btnNovoClick(); }, fnProcessar);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));

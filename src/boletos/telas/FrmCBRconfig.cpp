@@ -94,6 +94,7 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     g->setColumnStretch(3, 1);
     caixa->addWidget(corpo, 1);
     TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
     CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Gravar"), QStringLiteral("Grava a configuração"), [this] { Gravar(); }, fnGravar)
         ->setObjectName(QStringLiteral("btnGravar"));
     CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Cancelar"), QStringLiteral("Fecha sem gravar"), [this] { reject(); }, fnSair);
