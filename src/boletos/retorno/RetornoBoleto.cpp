@@ -77,7 +77,8 @@ void InserirOcorrencia(TDados& d, int idRetorno, int seq, const boleto::TOcorren
     q.Param(QStringLiteral("TNOME")) = o.Tipo.left(80);
     q.Param(QStringLiteral("TDESC")) = o.Descricao.left(300);
     q.Param(QStringLiteral("MOT")) = o.Motivos.join(QStringLiteral("\r\n")).left(300);
-    q.Param(QStringLiteral("MOTD")) = o.Motivos.join(QStringLiteral("\r\n")).left(300);
+    // The banks' reason texts are not in the file: the codes stand alone.
+    q.Param(QStringLiteral("MOTD")) = QString();
     q.Param(QStringLiteral("HIST")) = r.Historico.left(300);
     q.Param(QStringLiteral("CR")) = NuloSeZero(r.Identificado);
     q.Param(QStringLiteral("DOC")) = o.NumeroDocumento.trimmed().left(30);

@@ -1,6 +1,7 @@
 #include "boletos/telas/FrmBoletosCnab.h"
 
 #include "boletos/remessa/RemessaBoleto.h"
+#include "boletos/retorno/RegistroRetornoBoleto.h"
 #include "boletos/retorno/RetornoBoleto.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -145,6 +146,10 @@ TfrmRETORNOmanutencao::TfrmRETORNOmanutencao(TDados& dados, QWidget* dono) : QDi
     btnNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Ler arquivos"), QStringLiteral("Lê os arquivos de retorno da pasta"),
                                  [this] { btnNovoClick(); }, fnProcessar);
     btnNovo->setObjectName(QStringLiteral("btnNovo"));
+    btnProcessar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Processar"),
+                                      QStringLiteral("Registra nos títulos as respostas do banco do arquivo aberto mais novo"),
+                                      [this] { btnProcessarClick(); }, fnProcessar);
+    btnProcessar->setObjectName(QStringLiteral("btnProcessar"));
     btnArquivar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Arquivar"), QStringLiteral("Arquiva o arquivo aberto mais novo"),
                                      [this] { btnArquivarClick(); }, fnExcluir);
     btnArquivar->setObjectName(QStringLiteral("btnArquivar"));
@@ -173,6 +178,7 @@ void TfrmRETORNOmanutencao::Atualizar() {
     }
     Lista->setPlainText(linhas.join(QLatin1Char('\n')));
     btnArquivar->setEnabled(aberto);
+    btnProcessar->setEnabled(aberto);
 }
 
 QString TfrmRETORNOmanutencao::btnNovoClick() {
@@ -192,6 +198,30 @@ QString TfrmRETORNOmanutencao::btnNovoClick() {
     if (r.Manuais > 0) Avisar(QStringLiteral("Retorno do boleto"), texto);
     else Informar(QStringLiteral("Retorno do boleto"), texto);
     return texto;
+}
+
+void TfrmRETORNOmanutencao::btnProcessarClick() {
+    int id = 0;
+    for (const TRetornoGuardado& r : ListarRetornos(m_dados))
+        if (r.Situacao == 0) {
+            id = r.Id;
+            break;
+        }
+    if (id <= 0) return;
+    if (!Confirmar(QStringLiteral("Confirmação!"), QStringLiteral("Confirma processamento do Arquivo selecionado ?"))) return;
+    TResumoRegistroRetorno r;
+    try {
+        r = ProcessarRegistroRetorno(m_dados, id);
+    } catch (const std::exception& e) {
+        Atualizar();
+        MostrarErro(QStringLiteral("Retorno do boleto"), MensagemDaExcecao(e));
+        return;
+    }
+    Atualizar();
+    if (r.Recusados > 0 || r.NaoIdentificados > 0)
+        Avisar(QStringLiteral("Retorno do boleto"), r.Texto(), LinhasDe(r.Recusas));
+    else
+        Informar(QStringLiteral("Retorno do boleto"), r.Texto());
 }
 
 void TfrmRETORNOmanutencao::btnArquivarClick() {
@@ -217,6 +247,7 @@ void TfrmRETORNOmanutencao::keyPressEvent(QKeyEvent* e) {
     if (!TeclaSemModificador(e)) return QDialog::keyPressEvent(e);
     switch (e->key()) {
     case Qt::Key_F2: if (btnNovo->isEnabled()) btnNovoClick(); return;
+    case Qt::Key_F3: if (btnProcessar->isEnabled()) btnProcessarClick(); return;
     case Qt::Key_F4: if (btnArquivar->isEnabled()) btnArquivarClick(); return;
     case Qt::Key_F5: Atualizar(); return;
     default: QDialog::keyPressEvent(e);

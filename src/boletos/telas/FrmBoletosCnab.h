@@ -34,9 +34,11 @@ class TfrmRETORNOmanutencao : public QDialog {
 public:
     TfrmRETORNOmanutencao(TDados& dados, QWidget* dono = nullptr);
     QPlainTextEdit* Lista = nullptr;
-    TBotaoBS *btnNovo = nullptr, *btnArquivar = nullptr;
+    TBotaoBS *btnNovo = nullptr, *btnProcessar = nullptr, *btnArquivar = nullptr;
     // F2: the files read; the summary shown, empty when none was stored.
     QString btnNovoClick();
+    // F3: the registration answers of the newest open file.
+    void btnProcessarClick();
     void btnArquivarClick();
     void Atualizar();
 
