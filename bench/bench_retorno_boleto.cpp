@@ -61,7 +61,8 @@ QByteArray Arquivo() {
             o.DataOcorrencia = QDate(2026, 5, 9);
             pagos << o;
         }
-        return banco_simulado::EscreverRetorno(boleto::TLayoutCnab::Cnab240, 237, 1, QDate(2026, 5, 9), pagos);
+        // CNAB 400: one line per occurrence (a 240 batch holds at most 99,999 records).
+        return banco_simulado::EscreverRetorno(boleto::TLayoutCnab::Cnab400, 237, 1, QDate(2026, 5, 9), pagos);
     }();
     return bytes;
 }

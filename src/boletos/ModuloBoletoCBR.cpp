@@ -6,6 +6,7 @@
 #include "checkout/ParcelasVenda.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosVizinhos.h"
+#include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/FaturaNFe.h"
 #include "platform/base/Excecao.h"
@@ -127,8 +128,12 @@ public:
     bool Existe() const override { return true; }
     TBaixa BaixarBoletosDaFaturaNFe(int nota, const QString& documento, int) override { return Baixar(nota, documento); }
     TBaixa BaixarBoletosOnlineDaNFe(int nota, const QString& documento) override { return Baixar(nota, documento); }
+    // The invoice parcels' own boletos come with the online registration.
+    void GerarBoletosDaFatura(TDados&, int, int) override { EmBreve(); }
+    void ImprimirBoletoDaFatura(TDados&, int) override { EmBreve(); }
 
 private:
+    static void EmBreve() { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); }
     static TBaixa Baixar(int nota, const QString& documento) {
         TBaixa b;
         b.ok = ModuloBoleto().GanchoBaixarBoletosDaFaturaNFe(nota, documento, b.texto, b.quantos);
