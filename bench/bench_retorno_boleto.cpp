@@ -19,7 +19,10 @@
 #include <memory>
 
 namespace {
-constexpr int kOcorrencias = 100000;
+// ARERAV_OCORRENCIAS_RETORNO gives a smaller file for a quick run.
+const int kOcorrencias = qEnvironmentVariableIntValue("ARERAV_OCORRENCIAS_RETORNO") > 0
+                             ? qEnvironmentVariableIntValue("ARERAV_OCORRENCIAS_RETORNO")
+                             : 100000;
 
 QTemporaryDir& Pastas() {
     static QTemporaryDir pasta;
@@ -100,7 +103,7 @@ void BM_LerEBaixarRetorno(benchmark::State& estado) {
     ContarRazoes(estado, baixaMs, leituraMs);  // milliseconds
     estado.counters["baixados"] = baixados;
 }
-BENCHMARK(BM_LerEBaixarRetorno)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LerEBaixarRetorno)->Iterations(2)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }
