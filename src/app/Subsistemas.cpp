@@ -1,6 +1,7 @@
 #include "app/Subsistemas.h"
 
 #include "access/RegistroAcesso.h"
+#include "boletos/telas/RegistroBoletos.h"
 #include "catalog/telas/RegistroCatalogo.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "fiscal/files/telas/RegistroArquivosFiscais.h"
@@ -32,6 +33,7 @@ void RegistrarSubsistemas(TRegistroShell& registro) {
     RegistrarTelasVendas(registro);
     RegistrarTelasCompras(registro);
     RegistrarTelasServicos(registro);
+    RegistrarTelasBoletos(registro);
     RegistrarTelasTransporte(registro);
     RegistrarTelasArquivosFiscais(registro);
     RegistrarTelasRelatorios(registro);

@@ -1,6 +1,7 @@
 #include "checkout/telas/FrmCRParcela.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ModuloBoleto.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "pos/telas/KitPDV.h"
@@ -100,8 +101,7 @@ TfrmCRParcela::TfrmCRParcela(TDados& dados, const TPedidoParcelas& pedido, QWidg
     connect(cxExcluir, &TBotaoBS::clicked, this, &TfrmCRParcela::cxExcluirClick);
     connect(cxVoltar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxVoltarClick);
     connect(cxAvancar, &TBotaoBS::clicked, this, &TfrmCRParcela::cxAvancarClick);
-    // Boletos come with the boleto module.
-    connect(cxBoleto, &TBotaoBS::clicked, this, [] { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); });
+    connect(cxBoleto, &TBotaoBS::clicked, this, &TfrmCRParcela::cxBoletoClick);
     connect(cxCarne, &TBotaoBS::clicked, this, &TfrmCRParcela::cxCarneClick);
     v->addWidget(rodape);
     resize(860, 600);
@@ -223,6 +223,18 @@ QWidget* TfrmCRParcela::CriarPainelImpressao() {
     return painel;
 }
 
+// The installments' boletos, through the boleto module.
+void TfrmCRParcela::cxBoletoClick() {
+    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
+    QList<int> titulos;
+    for (const TParcela& p : m_parcelas) titulos << p.Codigo;
+    if (titulos.isEmpty()) return;
+    QString mensagem;
+    QStringList pdfs;
+    if (!ModuloBoleto().EmitirBoletosDosTitulos(titulos, mensagem, pdfs)) return void(MostrarErro(QStringLiteral("Boleto"), mensagem));
+    Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto(s) emitido(s):\r\n") + pdfs.join(QStringLiteral("\r\n")));
+}
+
 void TfrmCRParcela::cxCarneClick() {
     if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
     if (!m_parcelas.empty()) pnImpressao->show();
@@ -271,7 +283,7 @@ void TfrmCRParcela::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: return cxGerarClick();
     case Qt::Key_F3: return cxExcluirClick();
     case Qt::Key_F4: return cxVoltarClick();
-    case Qt::Key_F5: return Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")), void();
+    case Qt::Key_F5: return cxBoletoClick();
     case Qt::Key_F6: return cxCarneClick();
     case Qt::Key_F7: return cxAvancarClick();
     case Qt::Key_Escape: return cxVoltarClick();

@@ -25,6 +25,7 @@ public:
     void cxVoltarClick();
     // F6: the print panel, once the installments add up to the line.
     void cxCarneClick();
+    void cxBoletoClick();
     // The carnê in the report viewer: A4, or laid out for the receipt roll.
     void ImprimirCarne(bool bobina);
     void Listar();

@@ -171,6 +171,10 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         // The staged lines and duplicatas of a supplier's NF-e.
         {QStringLiteral("XML_DETAIL"), QStringLiteral("GEN_XML_DETAIL_ID")},
         {QStringLiteral("XML_DUPLICATA"), QStringLiteral("GEN_XML_DUPLICATA_ID")},
+        // Boletos issued and receipts taken on several computers at once
+        // (the return files' receipts among them).
+        {QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("GEN_BOLETO_GERENCIADOR_ID")},
+        {QStringLiteral("CRRECEBIMENTO"), QStringLiteral("GEN_CRRECEBIMENTO_ID")},
     };
     // Purchases and their lines are keyed by ID.
     static const QHash<QString, QString> porId = {

@@ -33,6 +33,12 @@ int IModuloBoleto::GanchoRegistrarBoletosNovos(const QList<int>&, QString& oMsg)
     return -1;
 }
 
+bool IModuloBoleto::EmitirBoletosDosTitulos(const QList<int>&, QString& oMsg, QStringList& oPdfs) {
+    oMsg = QString::fromUtf8("Disponível em breve");
+    oPdfs.clear();
+    return false;
+}
+
 IModuloBoleto& ModuloBoleto() { return *Instalado(); }
 
 void InstalarModuloBoleto(std::unique_ptr<IModuloBoleto> modulo) {

@@ -7,6 +7,7 @@
 // money is undone is TServicosVizinhos::GanchoEstornoFinanceiro.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class IModuloBoleto {
@@ -27,6 +28,10 @@ public:
     virtual bool GanchoBaixarBoletoDoTitulo(int titulo, const QString& modulo, const QString& doc, QString& oMsg);
     // Registers new boletos for the titles; how many were, below 1 a failure.
     virtual int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg);
+    // Issues the boletos of receivable titles (the receivables list's and the
+    // installments' "Boleto"); `oPdfs` the slips written. False with the
+    // reason in `oMsg`.
+    virtual bool EmitirBoletosDosTitulos(const QList<int>& titulos, QString& oMsg, QStringList& oPdfs);
 };
 
 // The program-wide module (the defaults until one is installed).

@@ -3,6 +3,7 @@
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
+#include "core/data/ModuloBoleto.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "core/data/ServicosVizinhos.h"
 #include "core/dialogs/Dialogo.h"
@@ -231,7 +232,7 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
                     [this] { Carne(); }, fnImprimir);
     btBoleto = botao("btBoleto", QStringLiteral("F7 · Boleto"),
                      QString::fromUtf8("F7 · Boleto -- gera o boleto das parcelas marcadas do cliente"),
-                     [] { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); }, fnNeutro);
+                     [this] { Boleto(); }, fnNeutro);
     btCobranca = botao("btCobranca", QString::fromUtf8("F10 · Cobrança"),
                        QString::fromUtf8("F10 · Cobrança -- manda a cobrança dos atrasados pelo WhatsApp"), [this] { Cobrar(); },
                        fnNeutro);
@@ -580,6 +581,18 @@ void TfrmConsReceber::Imprimir() {
     rel.Abrir();
 }
 
+// The selected title's boleto, through the boleto module.
+void TfrmConsReceber::Boleto() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return void(Informar(QStringLiteral("Boleto"), QString::fromUtf8("Selecione o título do qual você quer o boleto.")));
+    QString mensagem;
+    QStringList pdfs;
+    if (!ModuloBoleto().EmitirBoletosDosTitulos({codigo}, mensagem, pdfs)) return void(MostrarErro(QStringLiteral("Boleto"), mensagem));
+    Atualizar();
+    Posicionar(codigo);
+    Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto emitido:\r\n") + pdfs.join(QStringLiteral("\r\n")));
+}
+
 void TfrmConsReceber::Carne() {
     if (!btCarne->isVisible()) return;
     const int codigo = CodigoAtual();
@@ -687,7 +700,7 @@ void TfrmConsReceber::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F5: return Atualizar();
     case Qt::Key_F6: return Carne();
     case Qt::Key_F7:
-        if (btBoleto->isVisible()) Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve"));
+        if (btBoleto->isVisible()) Boleto();
         return;
     case Qt::Key_F8: return Baixar();
     case Qt::Key_F9: return BaixarEmLote();

@@ -83,6 +83,7 @@ public slots:
     void Cobrar();
     void Imprimir();
     void Carne();
+    void Boleto();
     void Posicao();
     void SegundaVia();
     void ImprimirPedido();

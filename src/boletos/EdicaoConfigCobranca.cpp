@@ -1,0 +1,146 @@
+#include "boletos/EdicaoConfigCobranca.h"
+
+#include "boletos/RegrasBoleto.h"
+#include "core/data/Dados.h"
+#include "core/data/Segredos.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/db/Consulta.h"
+#include "platform/fiscal/boleto/BancosBoleto.h"
+
+#include <QDir>
+
+namespace {
+QString NaPastaDoPrograma(const QString& sub) {
+    const QString p = QDir(PastaDoPrograma::Caminho()).filePath(sub);
+    QDir().mkpath(p);
+    return QDir(p).exists() ? p : QString();
+}
+
+bool SoDigitosAscii(const QString& t) {
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+}  // namespace
+
+TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
+    TEdicaoConfigCobranca e;
+    TConsulta q(d.Conexao, QStringLiteral(
+        "SELECT TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, "
+        "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
+        "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+    q.Param(QStringLiteral("E")) = d.idEmpresa;
+    q.Abrir();
+    if (q.Vazia()) {
+        e.Nova = true;
+        e.DirEnvia = NaPastaDoPrograma(QStringLiteral("Boleto/Remessa"));
+        e.DirRecebe = NaPastaDoPrograma(QStringLiteral("Boleto/Retorno"));
+        e.DirRecebeBkp = NaPastaDoPrograma(QStringLiteral("Boleto/Backup"));
+        e.LocalPagamento = QStringLiteral("PAGAR EM QUALQUER BANCO OU NAS CASAS LOTERICAS");
+        return e;
+    }
+    const auto t = [&](int i) { return q.Campo(i).ComoTexto().trimmed(); };
+    e.TipoCobranca = t(0);
+    e.CodBanco = q.Campo(1).ComoInteiro();
+    e.Agencia = q.Campo(2).EhNulo() ? QString() : t(2);
+    e.AgenciaDigito = t(3);
+    e.Conta = t(4);
+    e.ContaDigito = t(5);
+    e.CodCedente = t(6);
+    e.Convenio = t(7);
+    e.Carteira = t(8);
+    e.Modalidade = t(9);
+    e.EspecieDoc = t(10);
+    e.Aceite = t(11);
+    e.LocalPagamento = t(12);
+    e.Instrucao1 = t(13);
+    e.Instrucao2 = t(14);
+    e.Cnab = t(15).isEmpty() ? QStringLiteral("CNAB 240") : t(15);
+    e.DirEnvia = t(16);
+    e.DirRecebe = t(17);
+    e.DirRecebeBkp = t(18);
+    e.NumeroBoleto = q.Campo(19).ComoInteiro();
+    e.FormaRegistro = t(20).isEmpty() ? QStringLiteral("C") : t(20);
+    e.ClientId = t(21);
+    e.KeyUser = t(22).isEmpty() ? QString() : QStringLiteral("********");
+    e.ArqCrt = t(23);
+    e.ArqPfx = t(24);
+    e.TemClientSecret = !t(25).isEmpty();
+    return e;
+}
+
+void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
+    TEdicaoConfigCobranca e = entrada;
+    if (e.FormaRegistro.trimmed().isEmpty()) e.FormaRegistro = QStringLiteral("C");
+    const QString tipo = e.TipoCobranca.trimmed();
+    const boleto::TBancoConhecido* banco = boleto::BancoPorTipo(tipo);
+    if (!tipo.isEmpty() && tipo != QLatin1String("cobNenhum") && !banco)
+        throw Excecao(QString::fromUtf8("Este tipo de cobrança ainda não tem o banco implementado no componente de boletos: o boleto "
+                                        "sairia sem como ser pago.\r\nEscolha o tipo pelo número do banco (para o Sisprime, o 084, "
+                                        "por CNAB)."));
+    if (regras_boleto::BancoSoRegistraPelaApi(tipo) && e.FormaRegistro != QLatin1String("A"))
+        throw Excecao(QString::fromUtf8("Este banco só registra boleto pela API.\r\nNa aba Registro Online / PIX, escolha a Forma de "
+                                        "registro \"API - Registro Online\"."));
+    if (e.FormaRegistro == QLatin1String("A")) {
+        // Banco do Brasil's own type is the file's; its API is another type.
+        if (!banco || banco->Numero == 1)
+            throw Excecao(QString::fromUtf8("O banco selecionado não possui registro online via API no ACBr.\r\nSelecione uma "
+                                            "instituição marcada com [CNAB+API] ou utilize a forma CNAB."));
+        if (!regras_boleto::CredenciaisInformadas(tipo, e.ClientId, e.KeyUser, e.ArqCrt, e.ArqPfx))
+            throw Excecao(regras_boleto::MensagemFaltamCredenciais(tipo));
+    }
+    // Bad input is refused before anything is written.
+    if (!SoDigitosAscii(e.Agencia.trimmed()) || e.Agencia.trimmed().size() > 4)
+        throw Excecao(QString::fromUtf8("A agência tem até 4 dígitos."));
+    if (e.NumeroBoleto < 0 || e.NumeroBoleto > 999999999)
+        throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
+    if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
+        throw Excecao(QString::fromUtf8("O layout é CNAB 240 ou CNAB 400."));
+    const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
+    if (longo(e.Conta, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
+        longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
+        throw Excecao(QString::fromUtf8("Um dos campos passa do tamanho que cabe na configuração."));
+    if (banco) e.CodBanco = banco->Numero;
+    const QString segredo = e.NovoClientSecret.trimmed().isEmpty() ? QString() : ProtegerSegredoNoBanco(d.Conexao, e.NovoClientSecret.trimmed());
+    d.GravarAtomico(QStringLiteral("configuracao da cobranca"), [&] {
+        TConsulta q(d.Conexao, QStringLiteral(
+            "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
+            "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
+            "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX) VALUES (:E, :TIPO, :BANCO, :AG, :AGD, "
+            ":CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, :ENVIA, :RECEBE, :BKP, :NUM, :FORMA, "
+            ":CID, :CRT, :PFX) MATCHING (ID_EMPRESA)"));
+        q.Param(QStringLiteral("E")) = d.idEmpresa;
+        q.Param(QStringLiteral("TIPO")) = tipo;
+        q.Param(QStringLiteral("BANCO")) = e.CodBanco;
+        q.Param(QStringLiteral("AG")) = e.Agencia.trimmed().isEmpty() ? QVariant() : QVariant(e.Agencia.trimmed().toInt());
+        q.Param(QStringLiteral("AGD")) = e.AgenciaDigito.trimmed().left(10);
+        q.Param(QStringLiteral("CONTA")) = e.Conta.trimmed();
+        q.Param(QStringLiteral("CONTAD")) = e.ContaDigito.trimmed().left(1);
+        q.Param(QStringLiteral("CED")) = e.CodCedente.trimmed();
+        q.Param(QStringLiteral("CONV")) = e.Convenio.trimmed();
+        q.Param(QStringLiteral("CART")) = e.Carteira.trimmed();
+        q.Param(QStringLiteral("MOD")) = e.Modalidade.trimmed().left(15);
+        q.Param(QStringLiteral("ESP")) = e.EspecieDoc.trimmed().left(3);
+        q.Param(QStringLiteral("ACE")) = e.Aceite.trimmed().left(10);
+        q.Param(QStringLiteral("LOCAL")) = e.LocalPagamento.trimmed();
+        q.Param(QStringLiteral("I1")) = e.Instrucao1.trimmed();
+        q.Param(QStringLiteral("I2")) = e.Instrucao2.trimmed();
+        q.Param(QStringLiteral("CNAB")) = e.Cnab;
+        q.Param(QStringLiteral("ENVIA")) = e.DirEnvia.trimmed();
+        q.Param(QStringLiteral("RECEBE")) = e.DirRecebe.trimmed();
+        q.Param(QStringLiteral("BKP")) = e.DirRecebeBkp.trimmed().left(300);
+        q.Param(QStringLiteral("NUM")) = e.NumeroBoleto;
+        q.Param(QStringLiteral("FORMA")) = e.FormaRegistro;
+        q.Param(QStringLiteral("CID")) = e.ClientId.trimmed().left(500);
+        q.Param(QStringLiteral("CRT")) = e.ArqCrt.trimmed().left(255);
+        q.Param(QStringLiteral("PFX")) = e.ArqPfx.trimmed().left(255);
+        q.Executar();
+        if (!segredo.isEmpty()) {
+            TConsulta s(d.Conexao, QStringLiteral("UPDATE CBR_CONFIG SET WS_CLIENT_SECRET = :S WHERE ID_EMPRESA = :E"));
+            s.Param(QStringLiteral("S")) = segredo;
+            s.Param(QStringLiteral("E")) = d.idEmpresa;
+            s.Executar();
+        }
+    });
+}

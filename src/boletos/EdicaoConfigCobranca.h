@@ -1,0 +1,27 @@
+#pragma once
+// The charging configuration as its window edits it: the company's row read
+// (or a new one with its defaults), and saved after the checks of the row.
+// The bank web interface's secrets are stored protected and never returned
+// in clear: the window shows them masked and sends them only when retyped.
+#include <QString>
+
+class TDados;
+
+struct TEdicaoConfigCobranca {
+    bool Nova = false;
+    QString TipoCobranca;
+    int CodBanco = 0;
+    QString Agencia, AgenciaDigito, Conta, ContaDigito, CodCedente, Convenio, Carteira, Modalidade, EspecieDoc, Aceite,
+        LocalPagamento, Instrucao1, Instrucao2, Cnab = QStringLiteral("CNAB 240");
+    QString DirEnvia, DirRecebe, DirRecebeBkp;
+    int NumeroBoleto = 0;
+    QString FormaRegistro = QStringLiteral("C");
+    QString ClientId, KeyUser, ArqCrt, ArqPfx;
+    // Typed anew in the window (empty: the stored value stays).
+    QString NovoClientSecret;
+    bool TemClientSecret = false;
+};
+
+TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& dados);
+// Checks (raising with the window's messages) and writes the row.
+void GravarConfigCobranca(TDados& dados, const TEdicaoConfigCobranca& edicao);

@@ -1,0 +1,162 @@
+#include "boletos/emissao/EmissaoBoleto.h"
+
+#include "boletos/ConfigCobranca.h"
+#include "core/data/Dados.h"
+#include "core/data/ServicosFinanceiros.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "platform/fiscal/boleto/CodigoBoleto.h"
+#include "platform/fiscal/boleto/FichaBoleto.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+const QString kBoleto = QStringLiteral("Boleto");
+const Decimal kMaximo(9999999999LL, 2);
+
+QString Digitos(const QString& t) {
+    QString d;
+    for (QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
+    return d;
+}
+
+struct TTituloParaBoleto {
+    int Codigo = 0, NBoleto = 0, Cliente = 0;
+    QString Situacao, Razao, Documento, Endereco;
+    QDate Data, Vencimento;
+    Decimal Valor;
+};
+
+TTituloParaBoleto LerTitulo(TDados& d, int titulo) {
+    TConsulta q(d.Conexao, QStringLiteral(
+        "SELECT C.NBOLETO, COALESCE(C.FKCLIENTE, 0), TRIM(COALESCE(C.SITUACAO, '')), P.RAZAO, P.CNPJ, "
+        "TRIM(COALESCE(P.ENDERECO, '')) || ', ' || TRIM(COALESCE(P.NUMERO, '')) || ' - ' || TRIM(COALESCE(P.BAIRRO, '')) || ' - ' || "
+        "TRIM(COALESCE(P.MUNICIPIO, '')) || '/' || TRIM(COALESCE(P.UF, '')) || ' - CEP ' || TRIM(COALESCE(P.CEP, '')), "
+        "C.DATA, C.DTVENCIMENTO, C.VALOR FROM CRECEBER C LEFT JOIN PESSOA P ON P.CODIGO = C.FKCLIENTE WHERE C.CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = titulo;
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("O título %1 não existe mais. Atualize a lista.").arg(titulo));
+    TTituloParaBoleto t;
+    t.Codigo = titulo;
+    t.NBoleto = q.Campo(0).ComoInteiro();
+    t.Cliente = q.Campo(1).ComoInteiro();
+    t.Situacao = q.Campo(2).ComoTexto();
+    t.Razao = q.Campo(3).ComoTexto().trimmed();
+    t.Documento = Digitos(q.Campo(4).ComoTexto());
+    t.Endereco = q.Campo(5).ComoTexto().trimmed();
+    t.Data = q.Campo(6).ComoData();
+    t.Vencimento = q.Campo(7).ComoData();
+    t.Valor = q.Campo(8).ComoDecimal();
+    return t;
+}
+
+void Conferir(const TTituloParaBoleto& t) {
+    if (t.Situacao == QLatin1String("T"))
+        throw Excecao(QString::fromUtf8("O título %1 já está pago: não há boleto a emitir.").arg(t.Codigo));
+    if (t.Cliente <= 0 || t.Razao.isEmpty())
+        throw Excecao(QString::fromUtf8("O título %1 não tem cliente: o boleto precisa do pagador.").arg(t.Codigo));
+    if (t.Documento.size() != 11 && t.Documento.size() != 14)
+        throw Excecao(QString::fromUtf8("O CPF/CNPJ do cliente do título %1 não tem 11 nem 14 dígitos.").arg(t.Codigo));
+    if (!t.Vencimento.isValid() || t.Vencimento < QDate(2000, 1, 1) || t.Vencimento > QDate(2099, 12, 31))
+        throw Excecao(QString::fromUtf8("O vencimento do título %1 está fora do intervalo aceito pelos bancos.").arg(t.Codigo));
+}
+
+int InserirNoGerenciador(TDados& d, const TTituloParaBoleto& t, const TBoletoEmitido& b, const QString& instrucao1,
+                         const QString& instrucao2) {
+    const int codigo = d.Numerador(QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+    TConsulta q(d.Conexao, QStringLiteral(
+        "INSERT INTO BOLETO_GERENCIADOR (CODIGO, NOSSO_NUMERO, LINHA_DIGITAVEL, VENCIMENTO, DATA_DOCUMENTO, DATA_PROCESSAMENTO, "
+        "NUMERO_DOCUMENTO, VALOR_DOCUMENTO, SACADO_NOME_SACADO, SACADO_CNPJCPF, INSTRUCAO1, INSTRUCAO2, PATH_PDF_BOLETO, "
+        "FK_CRECEBER, FK_NFE_FATURA) VALUES (:C, :NN, :LINHA, :VENC, :DOC, :PROC, :NUM, :VALOR, :NOME, :CPF, :I1, :I2, :PDF, :T, 0)"));
+    q.Param(QStringLiteral("C")) = codigo;
+    q.Param(QStringLiteral("NN")) = b.NossoNumero;
+    q.Param(QStringLiteral("LINHA")) = b.Linha;
+    q.Param(QStringLiteral("VENC")) = t.Vencimento;
+    q.Param(QStringLiteral("DOC")) = t.Data.isValid() ? QVariant(t.Data) : QVariant();
+    q.Param(QStringLiteral("PROC")) = Relogio::Agora().date();
+    q.Param(QStringLiteral("NUM")) = QString::number(b.NBoleto);
+    q.Param(QStringLiteral("VALOR")) = QVariant::fromValue(b.Valor);
+    q.Param(QStringLiteral("NOME")) = t.Razao.left(150);
+    q.Param(QStringLiteral("CPF")) = t.Documento;
+    q.Param(QStringLiteral("I1")) = instrucao1.left(250);
+    q.Param(QStringLiteral("I2")) = instrucao2.left(250);
+    q.Param(QStringLiteral("PDF")) = b.Pdf.left(500);
+    q.Param(QStringLiteral("T")) = t.Codigo;
+    q.Executar();
+    return codigo;
+}
+}  // namespace
+
+QString PastaDosBoletos() { return QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/Pdf")); }
+
+QList<TBoletoEmitido> EmitirBoletos(TDados& d, const QList<int>& titulos, const QString& pastaPdf) {
+    const TConfigCobranca c = ConfigurarBoleto(d);
+    if (c.Online)
+        throw Excecao(QString::fromUtf8("A configuração de cobrança registra os boletos online, o que esta versão ainda não faz: "
+                                        "use a forma de registro por remessa CNAB."));
+    const boleto::TBancoConhecido* banco = boleto::BancoPorNumero(c.Conta.Banco);
+    if (!banco || !banco->DesenhaBoleto)
+        throw Excecao(QString::fromUtf8("O boleto deste banco só sai pelo registro online no banco."));
+    if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
+    QList<TBoletoEmitido> emitidos;
+    for (int titulo : titulos) {
+        TBoletoEmitido b;
+        d.GravarAtomico(QStringLiteral("boleto do titulo %1").arg(titulo), [&] {
+            b = TBoletoEmitido();
+            TConsulta trava(d.Conexao, QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE CODIGO = :C WITH LOCK"));
+            trava.Param(QStringLiteral("C")) = titulo;
+            trava.Abrir();
+            Conferir(LerTitulo(d, titulo));
+            UpdateTipoBoleto(d, titulo);
+            const TTituloParaBoleto t = LerTitulo(d, titulo);
+            b.Titulo = titulo;
+            b.NBoleto = t.NBoleto;
+            b.Valor = ValorDoBoleto(d, titulo, t.Valor).Arredondado(2);
+            if (b.Valor <= Decimal(0, 2) || b.Valor > kMaximo)
+                throw Excecao(QString::fromUtf8("O valor do boleto do título %1 vai de 0,01 a 99.999.999,99.").arg(titulo));
+            b.Vencimento = t.Vencimento;
+            const QString numero = QString::number(t.NBoleto);
+            b.CodigoBarras = boleto::MontarCodigoBarras(c.Conta.Banco, t.Vencimento, b.Valor.Mantissa(),
+                                                        boleto::CampoLivre(c.Conta, numero));
+            b.Linha = boleto::LinhaDigitavel(b.CodigoBarras);
+            b.NossoNumero = boleto::NossoNumeroImpresso(c.Conta, numero);
+            b.Pdf = QDir(pastaPdf).filePath(QStringLiteral("Boleto_%1_%2.pdf").arg(titulo).arg(t.NBoleto));
+            boleto::TFichaBoleto f;
+            f.Banco = c.Conta.Banco;
+            f.NomeBanco = banco->Nome;
+            f.Cedente = c.RazaoSocial;
+            f.CedenteDocumento = c.CnpjCpf;
+            f.AgenciaCodigo = c.Conta.Agencia + QLatin1Char('/') + c.Conta.Conta + QLatin1Char('-') + c.Conta.ContaDigito;
+            f.NossoNumero = b.NossoNumero;
+            f.NumeroDocumento = numero;
+            f.Especie = c.EspecieDoc;
+            f.Aceite = c.Aceite.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+            f.LocalPagamento = c.LocalPagamento;
+            f.Instrucoes = c.Instrucao1;
+            f.Sacado = t.Razao;
+            f.SacadoDocumento = t.Documento;
+            f.SacadoEndereco = t.Endereco;
+            f.Vencimento = t.Vencimento;
+            f.DataDocumento = t.Data;
+            f.DataProcessamento = Relogio::Agora().date();
+            f.Valor = b.Valor;
+            f.Linha = b.Linha;
+            f.CodigoBarras = b.CodigoBarras;
+            boleto::DesenharBoletoPdf(f, b.Pdf);
+            b.Codigo = InserirNoGerenciador(d, t, b, c.Instrucao1, c.Instrucao2);
+            TConsulta pdf(d.Conexao, QStringLiteral("UPDATE CRECEBER SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
+            pdf.Param(QStringLiteral("P")) = b.Pdf.left(500);
+            pdf.Param(QStringLiteral("C")) = titulo;
+            pdf.Executar();
+        });
+        LogInfo(kBoleto, QStringLiteral("boleto emitido"),
+                QStringLiteral("titulo %1, boleto %2, linha %3").arg(titulo).arg(b.NBoleto).arg(b.Linha));
+        emitidos << b;
+    }
+    return emitidos;
+}

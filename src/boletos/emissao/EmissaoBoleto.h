@@ -1,0 +1,27 @@
+#pragma once
+// Issuing the boletos of receivable titles for a company that charges by
+// CNAB file with a bank whose slip the engine draws: each title becomes a
+// boleto with its number, its value (less the returns' abatement), its
+// nosso número, bar code and digitable line, kept in the issued-boleto
+// register and drawn as a PDF. The boleto reaches the bank in the next
+// remittance.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class TDados;
+
+struct TBoletoEmitido {
+    int Titulo = 0, NBoleto = 0, Codigo = 0;
+    QString NossoNumero, Linha, CodigoBarras, Pdf;
+    Decimal Valor;
+    QDate Vencimento;
+};
+
+// The boletos of `titulos`, their PDF files written into `pastaPdf`. Raises
+// with a Portuguese message (nothing written for the title refused).
+QList<TBoletoEmitido> EmitirBoletos(TDados& dados, const QList<int>& titulos, const QString& pastaPdf);
+// The program's own folder for the slips ("Boleto/Pdf" beside the program).
+QString PastaDosBoletos();

@@ -1,0 +1,255 @@
+#include "boletos/telas/FrmBoletosCnab.h"
+
+#include "boletos/remessa/RemessaBoleto.h"
+#include "boletos/retorno/RegistroRetornoBoleto.h"
+#include "boletos/retorno/RetornoBoleto.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "platform/base/Excecao.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+QPlainTextEdit* CriarLista(QWidget* dono) {
+    auto* l = new QPlainTextEdit(dono);
+    l->setObjectName(QStringLiteral("Lista"));
+    l->setReadOnly(true);
+    l->setLineWrapMode(QPlainTextEdit::NoWrap);
+    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return l;
+}
+
+QVBoxLayout* Moldura(QDialog* d, const QString& titulo, const QString& subtitulo) {
+    d->setWindowTitle(titulo);
+    d->setFont(FonteDoTexto(12));
+    d->resize(1100, 620);
+    auto* caixa = new QVBoxLayout(d);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->setSpacing(0);
+    caixa->addWidget(CriarCabecalho(d, titulo, subtitulo));
+    return caixa;
+}
+
+QString DataHora(const QDateTime& t) { return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("-"); }
+
+bool TeclaSemModificador(QKeyEvent* e) {
+    return !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+}  // namespace
+
+// ---------------------------------------------------------------- remittance
+
+TfrmREMESSAmanutencao::TfrmREMESSAmanutencao(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
+    setObjectName(QStringLiteral("frmREMESSAmanutencao"));
+    QVBoxLayout* caixa = Moldura(this, QStringLiteral("Remessa de Boletos"),
+                                 QStringLiteral("Os boletos em aberto vão ao banco no arquivo CNAB gravado na pasta de remessa."));
+    Lista = CriarLista(this);
+    caixa->addWidget(Lista, 1);
+    TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
+    btnNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Nova remessa com os títulos à espera e o seu arquivo"),
+                                 [this] { btnNovoClick(); }, fnNovo);
+    btnNovo->setObjectName(QStringLiteral("btnNovo"));
+    btnProcessada = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Marcar processada"),
+                                       QStringLiteral("A remessa mais nova foi aceita pelo banco"), [this] { btnProcessadaClick(); },
+                                       fnProcessar);
+    btnProcessada->setObjectName(QStringLiteral("btnProcessada"));
+    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
+    caixa->addWidget(rodape);
+    InstalarFocoSublinhado(this);
+    Atualizar();
+}
+
+void TfrmREMESSAmanutencao::Atualizar() {
+    QStringList linhas{QString::fromUtf8("Cód.    Dt. e Hr. Cadastro  Banco  Dt. e Hr. Geração   Proc. Banco         Arquivo Gerado")};
+    m_ultima = 0;
+    try {
+        for (const TRemessa& r : ListarRemessas(m_dados)) {
+            if (m_ultima == 0 && !r.ProcessadaBanco.isValid()) m_ultima = r.Id;
+            linhas << QStringLiteral("%1 %2    %3 %4    %5    %6")
+                          .arg(r.Id, -7)
+                          .arg(DataHora(r.Data), -16)
+                          .arg(r.Banco, -3)
+                          .arg(DataHora(r.Geracao), -16)
+                          .arg(DataHora(r.ProcessadaBanco), -16)
+                          .arg(r.LocalArquivo);
+        }
+    } catch (const std::exception& e) {
+        linhas << MensagemDaExcecao(e);
+    }
+    Lista->setPlainText(linhas.join(QLatin1Char('\n')));
+    btnProcessada->setEnabled(m_ultima > 0);
+}
+
+QString TfrmREMESSAmanutencao::btnNovoClick() {
+    QString caminho;
+    try {
+        const TRemessa r = CriarRemessa(m_dados);
+        if (IncluirTitulosNaRemessa(m_dados, r.Uuid) == 0) {
+            CancelarRemessa(m_dados, r.Id);
+            Informar(QStringLiteral("Aviso!"), QStringLiteral("Não foram encontrados Titulos em condição para envio para remessa!"));
+            Atualizar();
+            return {};
+        }
+        caminho = GerarArquivoRemessa(m_dados, r.Id);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Remessa"), MensagemDaExcecao(e));
+        Atualizar();
+        return {};
+    }
+    Atualizar();
+    Avisar(QStringLiteral("Remessa"), QStringLiteral("Arquivo de Remessa Gerado com Sucesso!\r\n") + caminho +
+                                          QStringLiteral("\r\nEnvie o Arquivo acima para o Banco!"));
+    return caminho;
+}
+
+void TfrmREMESSAmanutencao::btnProcessadaClick() {
+    if (m_ultima <= 0) return;
+    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Deseja realmente marcar esta Remessa como Processada pelo Banco ?")))
+        return;
+    try {
+        MarcarRemessaProcessada(m_dados, m_ultima);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Remessa"), MensagemDaExcecao(e));
+    }
+    Atualizar();
+}
+
+void TfrmREMESSAmanutencao::keyPressEvent(QKeyEvent* e) {
+    if (!TeclaSemModificador(e)) return QDialog::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F2: if (btnNovo->isEnabled()) btnNovoClick(); return;
+    case Qt::Key_F5: Atualizar(); return;
+    case Qt::Key_F7: if (btnProcessada->isEnabled()) btnProcessadaClick(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+// ---------------------------------------------------------------- return
+
+TfrmRETORNOmanutencao::TfrmRETORNOmanutencao(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
+    setObjectName(QStringLiteral("frmRETORNOmanutencao"));
+    QVBoxLayout* caixa = Moldura(this, QStringLiteral("Retorno de Boletos"),
+                                 QStringLiteral("Os arquivos do banco na pasta de retorno baixam os boletos pagos e vão para a pasta BKP."));
+    Lista = CriarLista(this);
+    caixa->addWidget(Lista, 1);
+    TPainelBS* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
+    btnNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Ler arquivos"), QStringLiteral("Lê os arquivos de retorno da pasta"),
+                                 [this] { btnNovoClick(); }, fnProcessar);
+    btnNovo->setObjectName(QStringLiteral("btnNovo"));
+    btnProcessar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Processar"),
+                                      QStringLiteral("Registra nos títulos as respostas do banco do arquivo aberto mais novo"),
+                                      [this] { btnProcessarClick(); }, fnProcessar);
+    btnProcessar->setObjectName(QStringLiteral("btnProcessar"));
+    btnArquivar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Arquivar"), QStringLiteral("Arquiva o arquivo aberto mais novo"),
+                                     [this] { btnArquivarClick(); }, fnExcluir);
+    btnArquivar->setObjectName(QStringLiteral("btnArquivar"));
+    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
+    caixa->addWidget(rodape);
+    InstalarFocoSublinhado(this);
+    Atualizar();
+}
+
+void TfrmRETORNOmanutencao::Atualizar() {
+    static const char* const kSituacoes[] = {"ABERTO", "PROCESSADO", "ARQUIVADO"};
+    QStringList linhas{QString::fromUtf8("Cód.    Dt. e Hr. Cadastro  Sit.        Títulos  Arq. Nome")};
+    bool aberto = false;
+    try {
+        for (const TRetornoGuardado& r : ListarRetornos(m_dados)) {
+            aberto = aberto || r.Situacao == 0;
+            linhas << QStringLiteral("%1 %2    %3 %4 %5")
+                          .arg(r.Id, -7)
+                          .arg(DataHora(r.Cadastro), -16)
+                          .arg(QLatin1String(r.Situacao >= 0 && r.Situacao <= 2 ? kSituacoes[r.Situacao] : "?"), -11)
+                          .arg(r.Titulos, -8)
+                          .arg(r.Nome);
+        }
+    } catch (const std::exception& e) {
+        linhas << QStringLiteral("Não foi possível consultar os arquivos de retorno.\n") + MensagemDaExcecao(e);
+    }
+    Lista->setPlainText(linhas.join(QLatin1Char('\n')));
+    btnArquivar->setEnabled(aberto);
+    btnProcessar->setEnabled(aberto);
+}
+
+QString TfrmRETORNOmanutencao::btnNovoClick() {
+    TResumoRetorno r;
+    try {
+        r = LerArquivosDeRetorno(m_dados, [] {
+            return Confirmar(QStringLiteral("Confirmação!"), QStringLiteral("Atenção!!! Este arquivo já foi processado! Continua mesmo assim ?"));
+        });
+    } catch (const std::exception& e) {
+        Atualizar();
+        MostrarErro(QStringLiteral("Retorno do boleto"), MensagemDaExcecao(e));
+        return {};
+    }
+    Atualizar();
+    const QString texto = r.Texto();
+    if (texto.isEmpty()) return {};
+    if (r.Manuais > 0) Avisar(QStringLiteral("Retorno do boleto"), texto);
+    else Informar(QStringLiteral("Retorno do boleto"), texto);
+    return texto;
+}
+
+void TfrmRETORNOmanutencao::btnProcessarClick() {
+    int id = 0;
+    for (const TRetornoGuardado& r : ListarRetornos(m_dados))
+        if (r.Situacao == 0) {
+            id = r.Id;
+            break;
+        }
+    if (id <= 0) return;
+    if (!Confirmar(QStringLiteral("Confirmação!"), QStringLiteral("Confirma processamento do Arquivo selecionado ?"))) return;
+    TResumoRegistroRetorno r;
+    try {
+        r = ProcessarRegistroRetorno(m_dados, id);
+    } catch (const std::exception& e) {
+        Atualizar();
+        MostrarErro(QStringLiteral("Retorno do boleto"), MensagemDaExcecao(e));
+        return;
+    }
+    Atualizar();
+    if (r.Recusados > 0 || r.NaoIdentificados > 0)
+        Avisar(QStringLiteral("Retorno do boleto"), r.Texto(), LinhasDe(r.Recusas));
+    else
+        Informar(QStringLiteral("Retorno do boleto"), r.Texto());
+}
+
+void TfrmRETORNOmanutencao::btnArquivarClick() {
+    int id = 0;
+    for (const TRetornoGuardado& r : ListarRetornos(m_dados))
+        if (r.Situacao == 0) {
+            id = r.Id;
+            break;
+        }
+    if (id <= 0) return;
+    if (!Confirmar(QStringLiteral("Confirmação!"), QStringLiteral("Atenção, esta opção não processa o Arquivo, apenas marca como "
+                                                                  "Arquivado. Confirma mesmo assim ?")))
+        return;
+    try {
+        ArquivarRetorno(m_dados, id);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Retorno"), MensagemDaExcecao(e));
+    }
+    Atualizar();
+}
+
+void TfrmRETORNOmanutencao::keyPressEvent(QKeyEvent* e) {
+    if (!TeclaSemModificador(e)) return QDialog::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_F2: if (btnNovo->isEnabled()) btnNovoClick(); return;
+    case Qt::Key_F3: if (btnProcessar->isEnabled()) btnProcessarClick(); return;
+    case Qt::Key_F4: if (btnArquivar->isEnabled()) btnArquivarClick(); return;
+    case Qt::Key_F5: Atualizar(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// "Configuração de Boletos": the company's charging configuration (bank,
+// account, wallet, layout and the remittance and return folders; the form of
+// registration and the interface's credentials, the secret masked).
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class TDados;
+
+class TfrmCBRconfig : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCBRconfig(TDados& dados, QWidget* dono = nullptr);
+    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr;
+    QLineEdit *edAgencia = nullptr, *edAgenciaDig = nullptr, *edConta = nullptr, *edContaDig = nullptr, *edCedente = nullptr,
+              *edConvenio = nullptr, *edCarteira = nullptr, *edLocal = nullptr, *edInstrucao1 = nullptr, *edEnvia = nullptr,
+              *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr;
+    // "F5 · Gravar": true when the row was saved (the window closes).
+    bool Gravar();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TDados& m_dados;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The slip of a boleto drawn to PDF: the payer's receipt on top and the
+// compensation slip below it, with the digitable line and the bar code in
+// interleaved 2 of 5 as the banks read it.
+#include "platform/base/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+namespace boleto {
+
+struct TFichaBoleto {
+    int Banco = 0;
+    QString NomeBanco, Cedente, CedenteDocumento, AgenciaCodigo, NossoNumero, NumeroDocumento, Especie, Aceite,
+        LocalPagamento, Instrucoes;
+    QString Sacado, SacadoDocumento, SacadoEndereco;
+    QDate Vencimento, DataDocumento, DataProcessamento;
+    Decimal Valor;
+    QString Linha, CodigoBarras;  // 47 and 44 digits
+};
+
+// Writes the slip to `caminho`; raises when the file cannot be written.
+void DesenharBoletoPdf(const TFichaBoleto& ficha, const QString& caminho);
+
+}  // namespace boleto

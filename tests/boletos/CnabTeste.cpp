@@ -1,0 +1,167 @@
+// CNAB files: the remittance as the bank checks it (widths, ASCII, counts and
+// totals of the trailers), a payer document of a wrong size refused, and the
+// return files the simulated bank writes read back field by field.
+#include "platform/base/Excecao.h"
+#include "platform/fiscal/boleto/Cnab.h"
+#include "sim/banco/RetornoDoBanco.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using namespace boleto;
+Decimal D(const char* t) { return *Decimal::Ler(QLatin1String(t)); }
+
+TCedenteCnab Cedente(int banco) {
+    TCedenteCnab c;
+    c.Banco = banco;
+    c.NomeBanco = QStringLiteral("BANCO");
+    c.Nome = QString::fromUtf8("Comércio São João Ltda");
+    c.CnpjCpf = QStringLiteral("12345678000195");
+    c.Agencia = QStringLiteral("1234");
+    c.AgenciaDigito = QStringLiteral("5");
+    c.Conta = QStringLiteral("7654321");
+    c.ContaDigito = QStringLiteral("0");
+    c.Convenio = QStringLiteral("1234567");
+    c.CodigoCedente = QStringLiteral("4455667");
+    c.Carteira = QStringLiteral("09");
+    return c;
+}
+
+QList<TTituloRemessa> Titulos() {
+    QList<TTituloRemessa> t;
+    const char* valores[] = {"100.00", "250.35", "0.99"};
+    const char* docs[] = {"12345678909", "11222333000181", "98765432100"};
+    for (int i = 0; i < 3; ++i) {
+        TTituloRemessa r;
+        r.NossoNumero = QString::number(101 + i);
+        r.NumeroDocumento = QString::number(101 + i);
+        r.SeuNumero = QString::number(9000 + i);
+        r.EspecieDoc = QStringLiteral("DM");
+        r.Vencimento = QDate(2026, 5, 10).addDays(i * 30);
+        r.DataDocumento = QDate(2026, 4, 10);
+        r.Valor = D(valores[i]);
+        r.Instrucao1 = QStringLiteral("00");
+        r.Instrucao2 = QStringLiteral("00");
+        r.Sacado = {QString::fromUtf8("José da Conceição"), QLatin1String(docs[i]), QString::fromUtf8("Rua Ênio"), QStringLiteral("12"),
+                    QStringLiteral("Centro"), QString::fromUtf8("Belém"), QStringLiteral("PA"), QStringLiteral("66010-000")};
+        t << r;
+    }
+    return t;
+}
+
+TEST(Cnab, RemessaDe240e400PassaNaConferenciaDoBanco) {
+    const QDateTime geracao(QDate(2026, 4, 20), QTime(10, 30, 15));
+    for (TLayoutCnab layout : {TLayoutCnab::Cnab240, TLayoutCnab::Cnab400}) {
+        const QByteArray arquivo = EscreverRemessa(layout, Cedente(237), 7, geracao, Titulos());
+        EXPECT_EQ(banco_simulado::ConferirRemessa(arquivo), QString());
+        const QStringList linhas = QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const bool l240 = layout == TLayoutCnab::Cnab240;
+        EXPECT_EQ(linhas.size(), l240 ? 2 + 6 + 2 : 1 + 3 + 1);
+        for (const QString& l : linhas) EXPECT_EQ(l.size(), l240 ? 240 : 400);
+        EXPECT_FALSE(arquivo.contains("Belém"));
+        EXPECT_TRUE(arquivo.contains("JOSE DA CONCEICAO"));
+        if (l240) {
+            const QString trailer = linhas[linhas.size() - 2];
+            EXPECT_EQ(trailer.mid(17, 6), QStringLiteral("000008"));      // batch records
+            EXPECT_EQ(trailer.mid(23, 6), QStringLiteral("000003"));      // titles
+            EXPECT_EQ(trailer.mid(29, 17), QStringLiteral("00000000000035134"));  // 351,34
+            EXPECT_EQ(linhas.last().mid(23, 6), QStringLiteral("000010"));
+            EXPECT_EQ(linhas[0].mid(157, 6), QStringLiteral("000007"));
+            EXPECT_EQ(linhas[2].mid(85, 15), QStringLiteral("000000000010000"));
+        } else {
+            EXPECT_EQ(linhas[0].mid(110, 7), QStringLiteral("0000007"));
+            EXPECT_EQ(linhas[2].mid(126, 13), QStringLiteral("0000000025035"));
+        }
+        banco_simulado::GuardarArtefato(l240 ? QStringLiteral("remessa_240.REM") : QStringLiteral("remessa_400.REM"), arquivo);
+    }
+}
+
+TEST(Cnab, DocumentoDoPagadorForaDe11ou14DigitosParaARemessa) {
+    QList<TTituloRemessa> t = Titulos();
+    t[1].Sacado.CnpjCpf = QStringLiteral("123.456.789-0");
+    try {
+        EscreverRemessa(TLayoutCnab::Cnab240, Cedente(1), 1, QDateTime::currentDateTime(), t);
+        FAIL();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8("Erro com CPF/CNPJ Cliente: \r\n123.456.789-0 | José da Conceição"));
+    }
+    t = Titulos();
+    t[0].Valor = D("-1");
+    EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab400, Cedente(237), 1, QDateTime::currentDateTime(), t), Excecao);
+}
+
+TEST(Cnab, RetornoQueOBancoEscreveVoltaIgual) {
+    banco_simulado::TOcorrenciaDoBanco pago;
+    pago.Codigo = QStringLiteral("06");
+    pago.NossoNumero = QStringLiteral("000000000123");
+    pago.NumeroDocumento = QStringLiteral("000123");
+    pago.SeuNumero = QStringLiteral("55");
+    pago.Vencimento = QDate(2026, 5, 10);
+    pago.DataOcorrencia = QDate(2026, 5, 9);
+    pago.DataCredito = QDate(2026, 5, 11);
+    pago.ValorDocumento = D("100.00");
+    pago.ValorPago = D("101.50");
+    pago.ValorRecebido = D("99.00");
+    pago.Juros = D("1.50");
+    pago.Desconto = D("0.25");
+    pago.Abatimento = D("0.10");
+    pago.Despesa = D("2.50");
+    pago.OutrosCreditos = D("0.05");
+    banco_simulado::TOcorrenciaDoBanco recusado;
+    recusado.Codigo = QStringLiteral("03");
+    recusado.NossoNumero = QStringLiteral("7");
+    recusado.NumeroDocumento = QStringLiteral("7");
+    recusado.Motivos = QStringLiteral("0812");
+    for (TLayoutCnab layout : {TLayoutCnab::Cnab240, TLayoutCnab::Cnab400}) {
+        const QByteArray bytes = banco_simulado::EscreverRetorno(layout, 237, 42, QDate(2026, 5, 11), {pago, recusado});
+        const TArquivoRetorno r = LerRetorno(bytes);
+        ASSERT_EQ(r.Titulos.size(), 2);
+        EXPECT_EQ(r.Banco, 237);
+        EXPECT_EQ(r.NumeroArquivo, 42);
+        EXPECT_EQ(r.DataArquivo, QDate(2026, 5, 11));
+        const TOcorrenciaRetorno& o = r.Titulos[0];
+        EXPECT_EQ(o.Tipo, QStringLiteral("toRetornoLiquidado"));
+        EXPECT_EQ(o.NumeroDocumento, QStringLiteral("000123"));
+        EXPECT_EQ(o.NossoNumero, QStringLiteral("000000000123"));
+        EXPECT_EQ(o.SeuNumero, QStringLiteral("55"));
+        EXPECT_EQ(o.ValorDocumento, D("100.00"));
+        EXPECT_EQ(o.ValorPago, D("101.50"));
+        EXPECT_EQ(o.ValorMoraJuros, D("1.50"));
+        EXPECT_EQ(o.ValorDesconto, D("0.25"));
+        EXPECT_EQ(o.ValorAbatimento, D("0.10"));
+        EXPECT_EQ(o.ValorDespesaCobranca, D("2.50"));
+        EXPECT_EQ(o.ValorOutrosCreditos, D("0.05"));
+        EXPECT_EQ(o.Vencimento, QDate(2026, 5, 10));
+        EXPECT_EQ(o.DataOcorrencia, QDate(2026, 5, 9));
+        EXPECT_EQ(o.DataCredito, QDate(2026, 5, 11));
+        EXPECT_EQ(r.Titulos[1].Tipo, QStringLiteral("toRetornoRegistroRecusado"));
+        EXPECT_EQ(r.Titulos[1].Motivos, (QStringList{QStringLiteral("08"), QStringLiteral("12")}));
+        EXPECT_GE(r.Titulos[1].Ordinal(), 0);
+        banco_simulado::GuardarArtefato(layout == TLayoutCnab::Cnab240 ? QStringLiteral("retorno_240.RET") : QStringLiteral("retorno_400.RET"),
+                                        bytes);
+    }
+}
+
+TEST(Cnab, RetornoMalFormadoNomeiaALinha) {
+    QByteArray bytes = banco_simulado::EscreverRetorno(TLayoutCnab::Cnab240, 1, 1, QDate(2026, 5, 11), {banco_simulado::TOcorrenciaDoBanco()});
+    struct {
+        std::function<void(QByteArray&)> estragar;
+        const char* inicio;
+    } casos[] = {
+        {[](QByteArray& b) { b.insert(300, 'X'); }, "Arquivo de retorno inválido na linha 2: tem 241 posições"},
+        {[](QByteArray& b) { b.replace(242 * 2 + 81, 1, "A"); }, "Arquivo de retorno inválido na linha 3: valor do título"},
+        {[](QByteArray& b) { b = b.left(100); }, "Arquivo de retorno com linhas de 100 posições"},
+        {[](QByteArray& b) { b.clear(); }, "Arquivo de retorno vazio."},
+    };
+    for (const auto& c : casos) {
+        QByteArray b = bytes;
+        c.estragar(b);
+        try {
+            LerRetorno(b);
+            ADD_FAILURE() << c.inicio;
+        } catch (const Excecao& e) {
+            EXPECT_TRUE(MensagemDaExcecao(e).startsWith(QString::fromUtf8(c.inicio))) << MensagemDaExcecao(e).toStdString();
+        }
+    }
+}
+}  // namespace

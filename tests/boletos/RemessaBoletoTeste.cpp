@@ -1,0 +1,160 @@
+// Remittance batches: the qualifying titles marked, the file written into the
+// remittance folder with the batch and its titles stamped, a second
+// generation refused, the bank switched in between refused, and a failed
+// generation that leaves neither a file nor a stamp.
+#include "boletos/remessa/RemessaBoleto.h"
+#include "boletos/BoletosDeTeste.h"
+#include "platform/base/Excecao.h"
+#include "sim/banco/RetornoDoBanco.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Remessa : public LojaDoBoleto {
+protected:
+    QString Mensagem(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return MensagemDaExcecao(e);
+        }
+        return {};
+    }
+    int ArquivosNaPasta() { return QDir(Envia()).entryList(QDir::Files).size(); }
+};
+
+TEST_F(Remessa, SoTitulosDeBoletoAbertosSemRemessaEntram) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    Sql(SqlTituloBoleto(11, 102, "50.00"));
+    Sql(SqlTituloBoleto(12, 103, "70.00"));
+    Sql(QStringLiteral("update CRECEBER set REMESSA = 'S', REMESSA_REENVIAR = 'S' where CODIGO = 12"));  // due again
+    Sql(SqlTituloBoleto(13, 104, "10.00"));
+    Sql(QStringLiteral("update CRECEBER set SITUACAO = 'T' where CODIGO = 13"));
+    Sql(SqlTituloBoleto(14, 105, "10.00"));
+    Sql(QStringLiteral("update CRECEBER set TIPO = 'D' where CODIGO = 14"));
+    Sql(SqlTituloBoleto(15, 106, "10.00"));
+    Sql(QStringLiteral("update CRECEBER set REMESSA = 'S', REMESSA_REENVIAR = 'N' where CODIGO = 15"));
+    const TRemessa r = CriarRemessa(*dados);
+    EXPECT_EQ(r.Uuid.size(), 38);
+    EXPECT_EQ(IncluirTitulosNaRemessa(*dados, r.Uuid), 3);
+    EXPECT_EQ(TitulosDaRemessa(*dados, r.Uuid), (QList<int>{10, 11, 12}));
+    // A second batch finds none left.
+    const TRemessa outra = CriarRemessa(*dados);
+    EXPECT_GT(outra.Id, r.Id);
+    EXPECT_EQ(IncluirTitulosNaRemessa(*dados, outra.Uuid), 0);
+    EXPECT_EQ(Texto(QStringLiteral("select IDBANCO || '|' || AGENCIA || '|' || CARTEIRA || '|' || INSTRUCAO1 || '|' || CANCELADA "
+                                   "from CBR_REMESSA where ID_CBR_REMESSA = %1").arg(r.Id)),
+              QStringLiteral("237|1234|09|5|N"));
+}
+
+TEST_F(Remessa, ArquivoNaPastaComOsTitulosCarimbados) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    Sql(SqlTituloBoleto(11, 102, "50.25", 51));
+    Sql(SqlTituloBoleto(12, 103, "70.00"));
+    const TRemessa r = CriarRemessa(*dados);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    const QString caminho = GerarArquivoRemessa(*dados, r.Id);
+    EXPECT_TRUE(caminho.startsWith(Envia()));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(banco_simulado::ConferirRemessa(bytes), QString());
+    EXPECT_EQ(ArquivosNaPasta(), 1);  // no temporary file left
+    EXPECT_EQ(Texto(QStringLiteral("select ARQUIVO from CBR_REMESSA where ID_CBR_REMESSA = %1").arg(r.Id)).toLatin1(), bytes.trimmed());
+    EXPECT_EQ(Texto(QStringLiteral("select LOCAL_ARQUIVO from CBR_REMESSA where ID_CBR_REMESSA = %1").arg(r.Id)), caminho);
+    EXPECT_EQ(Texto(QStringLiteral("select list(REMESSA || REMESSA_REENVIAR || cast(REMESSA_DATA as varchar(10)), ',') from "
+                                   "(select * from CRECEBER order by CODIGO)")),
+              QStringLiteral("SN2026-04-20,SN2026-04-20,SN2026-04-20"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || sum(VALOR) || '|' || list(CLI_CNPJCPF, ',') from CBR_REMESSA_TITULOS")),
+              QStringLiteral("3|220.25|12345678909,11222333000181,12345678909"));
+    // Instruction "5" goes as 50, "123" as 12 (CNAB 400 carries them).
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_3_titulos.REM"), bytes);
+
+    EXPECT_EQ(Mensagem([&] { GerarArquivoRemessa(*dados, r.Id); }), QString::fromUtf8("Arquivo de Remessa já foi gerado!") + caminho);
+}
+
+TEST_F(Remessa, InstrucoesComDoisDigitosNaRemessa400) {
+    Sql(QStringLiteral("update CBR_CONFIG set CNAB = 'CNAB 400'"));
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    const TRemessa r = CriarRemessa(*dados);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    QFile f(GerarArquivoRemessa(*dados, r.Id));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[1].size(), 400);
+    EXPECT_EQ(linhas[1].mid(156, 4), QStringLiteral("5012"));
+}
+
+TEST_F(Remessa, BancoTrocadoDepoisDaRemessaCriada) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    const TRemessa r = CriarRemessa(*dados);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    Sql(QStringLiteral("update CBR_CONFIG set TIPOCOBRANCA = 'cobItau', CODBANCO = 341, AGENCIA = 57, CONTA = '12345'"));
+    EXPECT_TRUE(Mensagem([&] { GerarArquivoRemessa(*dados, r.Id); })
+                    .endsWith(QString::fromUtf8("Banco gerado nesta remessa difere da configuração selecionada!")));
+    EXPECT_EQ(ArquivosNaPasta(), 0);
+    EXPECT_EQ(Texto(QStringLiteral("select REMESSA from CRECEBER where CODIGO = 10")), QStringLiteral("N"));
+}
+
+TEST_F(Remessa, FalhaNaGeracaoNaoDeixaArquivoNemCarimbo) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    Sql(SqlTituloBoleto(11, 102, "100.00"));
+    Sql(QStringLiteral("update PESSOA set CNPJ = '123.456' where CODIGO = 50"));
+    const TRemessa r = CriarRemessa(*dados);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    EXPECT_TRUE(Mensagem([&] { GerarArquivoRemessa(*dados, r.Id); }).contains(QStringLiteral("Erro com CPF/CNPJ Cliente: \r\n123456")));
+    Sql(QStringLiteral("update PESSOA set CNPJ = '123.456.789-09' where CODIGO = 50"));
+    // A failure after the file was written (the batch's stamp refused) takes the file along.
+    Sql(QStringLiteral("create exception EX_TESTE 'carimbo recusado'"));
+    Sql(QStringLiteral("create trigger TRG_TESTE for CBR_REMESSA before update as begin if (new.LOCAL_ARQUIVO is not null) "
+                       "then exception EX_TESTE; end"));
+    EXPECT_TRUE(Mensagem([&] { GerarArquivoRemessa(*dados, r.Id); }).startsWith(QString::fromUtf8("Ocorreu erro na geraçao do arquivo")));
+    EXPECT_EQ(ArquivosNaPasta(), 0);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CRECEBER where REMESSA = 'S'")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CBR_REMESSA_TITULOS")), QStringLiteral("0"));
+    Sql(QStringLiteral("drop trigger TRG_TESTE"));
+    EXPECT_FALSE(GerarArquivoRemessa(*dados, r.Id).isEmpty());
+    EXPECT_EQ(ArquivosNaPasta(), 1);
+}
+
+TEST_F(Remessa, SemTitulosCancelarEDesfazer) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    Sql(SqlTituloBoleto(11, 102, "100.00"));
+    const TRemessa vazia = CriarRemessa(*dados);
+    EXPECT_EQ(Mensagem([&] { GerarArquivoRemessa(*dados, vazia.Id); }),
+              QString::fromUtf8("Ocorreu erro na geraçao do arquivo da remessa:\r\n\r\nNão foram encontrados Títulos para Geração da "
+                                "Remessa, favor verificar!"));
+    // An editor opened on a batch of one title adds another and closes without saving.
+    const TRemessa r = CriarRemessa(*dados);
+    Sql(QStringLiteral("update CRECEBER set ID_CBR_REMESSA_UUID = '%1' where CODIGO = 10").arg(r.Uuid));
+    const QList<TTituloNaAbertura> foto = FotoDaRemessa(*dados, r.Uuid);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    EXPECT_EQ(TitulosDaRemessa(*dados, r.Uuid).size(), 2);
+    DesfazerTitulosDaRemessa(*dados, r.Uuid, foto);
+    EXPECT_EQ(TitulosDaRemessa(*dados, r.Uuid), QList<int>{10});
+    // Cancelling a generated batch keeps the titles sent.
+    GerarArquivoRemessa(*dados, r.Id);
+    CancelarRemessa(*dados, r.Id);
+    EXPECT_EQ(Texto(QStringLiteral("select coalesce(ID_CBR_REMESSA_UUID, '-') || REMESSA from CRECEBER where CODIGO = 10")),
+              QStringLiteral("-S"));
+    EXPECT_EQ(Texto(QStringLiteral("select CANCELADA from CBR_REMESSA where ID_CBR_REMESSA = %1").arg(r.Id)), QStringLiteral("S"));
+    const TRemessa nova = CriarRemessa(*dados);
+    EXPECT_EQ(IncluirTitulosNaRemessa(*dados, nova.Uuid), 1);  // only title 11
+    LimparRemessa(*dados, nova.Uuid);
+    EXPECT_EQ(Texto(QStringLiteral("select REMESSA || REMESSA_REENVIAR from CRECEBER where CODIGO = 11")), QStringLiteral("NS"));
+}
+
+TEST_F(Remessa, SemConfiguracaoNaoHaRemessa) {
+    Sql(QStringLiteral("delete from CBR_CONFIG"));
+    try {
+        CriarRemessa(*dados);
+        FAIL();
+    } catch (const Excecao& e) {
+        EXPECT_EQ(MensagemDaExcecao(e),
+                  QString::fromUtf8("Erro, não foi localizado registro de configuração para gerar a remessa, favor conferir!"));
+    }
+}
+}  // namespace

@@ -1,0 +1,82 @@
+// The remittance and return windows driven by their keys: F2 writes the
+// batch's file and tells where, F7 marks it processed; F2 of the return
+// window reads the bank's file and shows the summary.
+#include "boletos/emissao/EmissaoBoleto.h"
+#include "boletos/telas/FrmBoletosCnab.h"
+#include "boletos/BoletosDeTeste.h"
+#include "core/dialogs/Dialogo.h"
+#include "ui/kit/Botao.h"
+#include "sim/banco/RetornoDoBanco.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class TelasBoletos : public LojaDoBoleto {
+protected:
+    void SetUp() override {
+        LojaDoBoleto::SetUp();
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            pedidos << p;
+            return TRespostaDialogo{std::max(0, p.padrao), {}};  // "Sim" for questions
+        });
+    }
+    void TearDown() override {
+        DefinirApresentadorDialogo({});
+        LojaDoBoleto::TearDown();
+    }
+    QList<TPedidoDialogo> pedidos;
+};
+
+TEST_F(TelasBoletos, RemessaPelaTeclaERetornoQueQuita) {
+    Sql(SqlTituloBoleto(10, 1, "80.00"));
+    Sql(QStringLiteral("update CRECEBER set NBOLETO = null, TIPO = 'D' where CODIGO = 10"));
+    EmitirBoletos(*dados, {10}, NaPasta(QStringLiteral("pdf")));
+    TfrmREMESSAmanutencao remessa(*dados);
+    remessa.show();
+    // The footer's keys are on the screen, inside the window.
+    QWidget* rodape = remessa.btnNovo->parentWidget();
+    EXPECT_GE(rodape->height(), remessa.btnNovo->height());
+    EXPECT_LE(rodape->geometry().bottom(), remessa.height());
+    EXPECT_FALSE(remessa.btnProcessada->isEnabled());
+    QTest::keyClick(&remessa, Qt::Key_F2);
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_EQ(pedidos.last().titulo, QStringLiteral("Remessa"));
+    EXPECT_TRUE(pedidos.last().mensagem.startsWith(QStringLiteral("Arquivo de Remessa Gerado com Sucesso!\r\n") + Envia()))
+        << pedidos.last().mensagem.toStdString();
+    EXPECT_TRUE(remessa.Lista->toPlainText().contains(Envia()));
+    EXPECT_TRUE(remessa.btnProcessada->isEnabled());
+    QTest::keyClick(&remessa, Qt::Key_F7);
+    EXPECT_EQ(pedidos.last().mensagem, QStringLiteral("Deseja realmente marcar esta Remessa como Processada pelo Banco ?"));
+    EXPECT_FALSE(remessa.btnProcessada->isEnabled());
+    // Nothing left to send: the batch is not kept.
+    QTest::keyClick(&remessa, Qt::Key_F2);
+    EXPECT_EQ(pedidos.last().mensagem, QStringLiteral("Não foram encontrados Titulos em condição para envio para remessa!"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CBR_REMESSA where CANCELADA = 'N'")), QStringLiteral("1"));
+
+    const QString numero = Texto(QStringLiteral("select NBOLETO from CRECEBER where CODIGO = 10"));
+    banco_simulado::TOcorrenciaDoBanco pago;
+    pago.NossoNumero = numero;
+    pago.NumeroDocumento = numero;
+    pago.ValorDocumento = *Decimal::Ler(QStringLiteral("80.00"));
+    pago.ValorPago = pago.ValorDocumento;
+    pago.DataOcorrencia = QDate(2026, 5, 9);
+    QFile f(QDir(Recebe()).filePath(QStringLiteral("PAGOS.RET")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(banco_simulado::EscreverRetorno(boleto::TLayoutCnab::Cnab400, 237, 3, QDate(2026, 5, 9), {pago}));
+    f.close();
+    TfrmRETORNOmanutencao retorno(*dados);
+    retorno.show();
+    QTest::keyClick(&retorno, Qt::Key_F2);
+    EXPECT_EQ(pedidos.last().titulo, QStringLiteral("Retorno do boleto"));
+    EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("1 título(s) no retorno, 1 baixado(s)."));
+    EXPECT_TRUE(retorno.Lista->toPlainText().contains(QStringLiteral("PAGOS.RET")));
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from CRECEBER where CODIGO = 10")), QStringLiteral("T"));
+    // A key with Ctrl does nothing.
+    const int antes = pedidos.size();
+    QTest::keyClick(&retorno, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(pedidos.size(), antes);
+}
+}  // namespace
