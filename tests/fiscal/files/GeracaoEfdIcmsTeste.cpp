@@ -11,6 +11,7 @@
 #include "platform/fiscal/sped/ConferenciaEfd.h"
 #include "support/BancoMigrado.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace ArquivosDeTeste;
@@ -156,4 +157,22 @@ TEST_F(GeracaoEfdIcmsTeste, SaldoDevedorSemCodigoDeReceitaAvisaEGeraOE116)
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("AVISO IMPORTANTE: SPED tem saldo devedor de ICMS R$ 1.800,00 mas")));
     const QString texto = QString::fromLatin1(Ler(r.Caminho));
     EXPECT_TRUE(texto.contains(QStringLiteral("|E116|000|1800,00|30042024|||||Apuração mensal - saldo devedor de ICMS|032024|"))) << texto.toStdString();
+}
+
+// A product bought in boxes and sold by the unit it is counted in: one 0220
+// for the box, right under its 0200, and none for the inventory unit.
+TEST_F(GeracaoEfdIcmsTeste, UnidadeDeCompraDiferenteDaDoEstoqueGanha0220)
+{
+    TCabecalhoSped c(dados, Cabecalho(3));
+    MesEncenado(c.Codigo());
+    X(QStringLiteral("INSERT INTO SPED_UNIDADE (CODIGO, FK_SPED, UNIDADE, DESCRICAO) VALUES (2, %1, 'CX', 'CX-CAIXA')").arg(c.Codigo()));
+    X("UPDATE SPED_C170 SET FK_UNIDADE = 2 WHERE CODIGO = 1");
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, Pedido(c.Codigo(), 3));
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("conversao_12345678000190_SPF_32024.txt"));
+    EXPECT_EQ(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho), QStringList());
+    const QString texto = QString::fromLatin1(Ler(r.Caminho));
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n|0220|")), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\|0200\\|10\\|[^\\r]*\\|UN\\|[^\\r]*\\r\\n\\|0220\\|CX\\|1,000000\\|\\|\\r\\n"))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("|9900|0220|1|")));
 }

@@ -120,6 +120,14 @@ private:
         pr.Param("S").ComoInteiro(p_.Sped);
         pr.SobDemanda = true;
         pr.Abrir();
+        // The units each product was sold or bought in, walked beside the
+        // products (both by product code) for their 0220 conversions.
+        TConsulta conv(d_.Conexao, QStringLiteral(
+            "SELECT DISTINCT I.FK_PRODUTO, TRIM(U.UNIDADE) FROM SPED_C170 I JOIN SPED_C100 C ON C.CODIGO = I.FK_C100 "
+            "JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE WHERE C.FK_SPED = :S AND TRIM(COALESCE(U.UNIDADE, '')) <> '' "
+            "ORDER BY 1, 2"));
+        conv.Param("S").ComoInteiro(p_.Sped);
+        conv.Abrir();
         static const QStringList tipos{"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "99"};
         for (; !pr.Eof(); pr.Proximo()) {
             QString barra = pr.Campo(2).ComoTexto().trimmed();
@@ -130,6 +138,17 @@ private:
                             .Texto(barra).Vazio().Texto(pr.Campo(3).ComoTexto().trimmed())
                             .Texto(tipos.contains(tipo) ? tipo : QStringLiteral("00")).Texto(pr.Campo(5).ComoTexto().trimmed())
                             .Vazio(5));
+            Conversoes(conv, pr.Campo(0).ComoInt64(), pr.Campo(3).ComoTexto().trimmed());
+        }
+    }
+
+    // 0220: one per unit of the product's items other than its inventory unit, factor 1.
+    void Conversoes(TConsulta& conv, qint64 produto, const QString& unidadeInventario)
+    {
+        for (; !conv.Eof() && conv.Campo(0).ComoInt64() <= produto; conv.Proximo()) {
+            const QString unidade = conv.Campo(1).ComoTexto();
+            if (conv.Campo(0).ComoInt64() == produto && unidade != unidadeInventario)
+                e_.Escrever(TRegistroEfd("0220").Texto(unidade).Valor(Decimal::DeInteiro(1), 6).Vazio());
         }
     }
 
