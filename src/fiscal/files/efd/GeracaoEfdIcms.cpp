@@ -323,10 +323,27 @@ private:
         Ajustes();
         if (s.VlIcmsRecolher > Decimal(0, 2))
             E116(s.VlIcmsRecolher);
+        SubstituicaoTributaria();
         if (config_.IndAtiv.trimmed().toUpper() == "I")
             e_.Escrever(TRegistroEfd("E500").Texto("0").Data(p_.Inicio).Data(p_.Fim));
         e_.FecharBloco();
         return s;
+    }
+
+    // E200/E210: the month's ICMS-ST per state, retained on exits and
+    // credited on entries, the balance to pay or to carry.
+    void SubstituicaoTributaria()
+    {
+        const Decimal zero(0, 2);
+        for (const TE210Totais& t : TSpedApuracao::ObterTotaisIcmsST_PorUF(d_, p_.Sped, empresa_.T("UF"))) {
+            e_.Escrever(TRegistroEfd("E200").Texto(t.Uf).Data(p_.Inicio).Data(p_.Fim));
+            const Decimal ret = t.VlRetencaoST, out = t.VlOutCredST;
+            const bool movimento = t.VlBcIcmsSt > zero || ret > zero || out > zero;
+            const Decimal devedor = ret - out > zero ? ret - out : zero;
+            const Decimal credor = out - ret > zero ? out - ret : zero;
+            e_.Escrever(TRegistroEfd("E210").Texto(movimento ? "1" : "0").Valor(zero).Valor(zero).Valor(zero).Valor(out).Valor(zero)
+                            .Valor(ret).Valor(zero).Valor(zero).Valor(devedor).Valor(zero).Valor(devedor).Valor(credor).Valor(zero));
+        }
     }
 
     void Ajustes()
