@@ -83,6 +83,12 @@ TEST_F(JornadaSped, ArquivoDoMesDepoisDeUmDiaDeVendas) {
     EXPECT_TRUE(texto.contains(QRegularExpression("^\\|C100\\|1\\|0\\|\\|65\\|", QRegularExpression::MultilineOption))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression("^\\|C190\\|[^|]*\\|5\\d{3}\\|[^|]*\\|10,00\\|", QRegularExpression::MultilineOption)))
         << texto.toStdString();
+    // The water, only sold, is declared with its unit.
+    const QString unidade = Valor("select UNIDADE from PRODUTO where CODIGO = 1");
+    ASSERT_FALSE(unidade.isEmpty());
+    EXPECT_TRUE(texto.contains("\r\n|0190|" + unidade + "|")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("\r\n|0200|1|AGUA MINERAL 500ML|7891000100103||" + unidade + "|00|22021000|")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("\r\n|E200|PA|")) << texto.toStdString();
     EXPECT_EQ(Valor("select count(*) from SPED where FK_EMPRESA = 1"), "1");
     // The one error of the day is the till's: this computer has no printer for the coupon.
     QStringList erros = jornada->Erros();

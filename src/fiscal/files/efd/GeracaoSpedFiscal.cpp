@@ -100,7 +100,7 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         registrar(QStringLiteral("Importando participantes..."));
         stager.ImportaParticipante();
         registrar(QStringLiteral("Importando unidades..."));
-        stager.ImportaUNidade();
+        stager.ImportaUNidade(QStringLiteral("F"));
         registrar(QStringLiteral("Importando produtos..."));
         stager.ImportaProduto(QStringLiteral("F"));
         registrar(QStringLiteral("Importando notas de entrada (compras)..."));
