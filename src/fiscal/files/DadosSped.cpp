@@ -96,18 +96,19 @@ void TDadosSped::ImportaParticipante()
     Executar(QStringLiteral("participantes do SPED"), sql);
 }
 
-void TDadosSped::ImportaUNidade()
+// The units of every product the run stages, sales included: a product's
+// 0200 needs its inventory unit among the file's 0190 units.
+void TDadosSped::ImportaUNidade(const QString& tela)
 {
     Executar(QStringLiteral("unidades do SPED"), QStringLiteral(
         "INSERT INTO SPED_UNIDADE (CODIGO, UNIDADE, DESCRICAO, FK_SPED, FK_EMPRESA, FK_USUARIO) "
         "SELECT GEN_ID(GEN_SPED_UNIDADE_ID, 1), X.CODIGO, SUBSTRING(X.CODIGO || '-' || COALESCE(X.DESCRICAO, '') FROM 1 FOR 20), "
-        ":S, :E, :U FROM (SELECT DISTINCT SUBSTRING(U.CODIGO FROM 1 FOR 3) CODIGO, U.DESCRICAO FROM COMPRA C "
-        "JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID JOIN PRODUTO P ON P.CODIGO = I.FK_PRODUTO "
-        "JOIN UNIDADE U ON U.CODIGO = P.UNIDADE WHERE C.EMPRESA = :E AND C.DTENTRADA BETWEEN :I AND :F AND C.STATUS = 'F' "
-        "AND TRIM(COALESCE(U.CODIGO, '')) <> '') X"));
+        ":S, :E, :U FROM (SELECT DISTINCT SUBSTRING(U.CODIGO FROM 1 FOR 3) CODIGO, U.DESCRICAO FROM PRODUTO P "
+        "JOIN UNIDADE U ON U.CODIGO = P.UNIDADE WHERE P.CODIGO IN (%1) AND TRIM(COALESCE(U.CODIGO, '')) <> '') X")
+        .arg(FontesDeProdutos(tela)));
 }
 
-void TDadosSped::ImportaProduto(const QString& tela)
+QString TDadosSped::FontesDeProdutos(const QString& tela)
 {
     QString fontes = QStringLiteral(
         "SELECT I.FK_PRODUTO PRODUTO FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID WHERE C.EMPRESA = :E "
@@ -118,6 +119,12 @@ void TDadosSped::ImportaProduto(const QString& tela)
             "AND N.DATA_EMISSAO BETWEEN :I AND :F AND N.SITUACAO = '2'"
             " UNION SELECT D.ID_PRODUTO FROM NFCE_MASTER N JOIN NFCE_DETALHE D ON D.FKVENDA = N.CODIGO WHERE N.ID_EMITENTE = :E "
             "AND N.DATA_EMISSAO BETWEEN :I AND :F AND N.SITUACAO = 'T'");
+    return fontes;
+}
+
+void TDadosSped::ImportaProduto(const QString& tela)
+{
+    const QString fontes = FontesDeProdutos(tela);
     // A product is staged once per header (several establishments stage in turn).
     Executar(QStringLiteral("produtos do SPED"), QStringLiteral(
         "INSERT INTO SPED_PRODUTOS (CODIGO, FK_PRODUTO, DESCRICAO, COD_BARRA, TIPO_ITEM, COD_NCM, ALIQ_ICMS, FK_UNIDADE, "
@@ -321,7 +328,7 @@ void TDadosSped::REGC190()
 void TDadosSped::ImportarTudo()
 {
     ImportaParticipante();
-    ImportaUNidade();
+    ImportaUNidade(QStringLiteral("F"));
     ImportaProduto(QStringLiteral("F"));
     ImportaEntradaCompra();
     ImportaEntradaNFe();

@@ -17,8 +17,9 @@ public:
                QString pastaDoPrograma = {});
 
     void ImportaParticipante();
-    void ImportaUNidade();
-    // "F" (EFD ICMS/IPI): products of purchases, NF-e and NFC-e; "P": of purchases only.
+    // "F" (EFD ICMS/IPI): products of purchases, NF-e and NFC-e; "P": of
+    // purchases only. The units are those of the same products.
+    void ImportaUNidade(const QString& tela);
     void ImportaProduto(const QString& tela);
     void ImportaEntradaCompra();
     void ImportaEntradaNFe();
@@ -35,6 +36,7 @@ public:
     static void RegistrarDiagnostico(const QString& pastaDoPrograma, const QString& linha);
 
 private:
+    static QString FontesDeProdutos(const QString& tela);
     void Executar(const QString& assunto, const QString& sql);
     void NormalizarCstDosItens();
     void NFe(bool entrada);

@@ -1,5 +1,7 @@
 #include "fiscal/files/SpedApuracao.h"
 
+#include "fiscal/rules/RegrasFiscais.h"
+
 #include "core/data/Dados.h"
 #include "platform/db/Consulta.h"
 
@@ -80,4 +82,54 @@ TE110Totais TSpedApuracao::ObterTotaisICMS(TDados& dados, int spedId)
     for (; !a.Eof(); a.Proximo())
         SomarAjusteE111(t, a.Campo(0).ComoTexto(), a.Campo(1).ComoDecimal());
     return t;
+}
+
+QString TSpedApuracao::UfDoMunicipio(qint64 codMun)
+{
+    static const QStringList ufs{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                                 "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+    const QString texto = QString::number(codMun);
+    if (codMun <= 0 || texto.size() < 2)
+        return {};
+    const int prefixo = texto.left(2).toInt();
+    for (const QString& uf : ufs)
+        if (CodigoIBGEDaUF(uf) == prefixo)
+            return uf;
+    return {};
+}
+
+QList<TE210Totais> TSpedApuracao::ObterTotaisIcmsST_PorUF(TDados& dados, int spedId, const QString& ufEmpresa)
+{
+    const QString empresa = ufEmpresa.trimmed().toUpper();
+    QList<TE210Totais> lista;
+    auto entrada = [&](const QString& uf) -> TE210Totais& {
+        for (TE210Totais& t : lista)
+            if (t.Uf == uf)
+                return t;
+        lista.append({uf, Decimal(0, 2), Decimal(0, 2), Decimal(0, 2), Decimal(0, 2)});
+        return lista.last();
+    };
+    if (!empresa.isEmpty())
+        entrada(empresa);
+    TConsulta c(dados.Conexao, QStringLiteral(
+        "SELECT C100.IND_OPER, TRIM(C190.CFOP), C190.VL_BC_ICMS_ST, C190.VL_ICMS_ST, P.COD_MUN FROM SPED_C190 C190 "
+        "JOIN SPED_C100 C100 ON C100.CODIGO = C190.FK_C100 LEFT JOIN SPED_PARTICIPANTES P ON P.FK_SPED = C100.FK_SPED "
+        "AND P.COD_PART = C100.FK_PARTICIPANTES WHERE C100.FK_SPED = :S AND COALESCE(C100.COD_SIT, '') NOT IN "
+        "('02', '03', '04', '05') AND C190.VL_ICMS_ST > 0 ORDER BY C190.CODIGO"));
+    c.Param(QStringLiteral("S")).ComoInteiro(spedId);
+    c.Abrir();
+    for (; !c.Eof(); c.Proximo()) {
+        const QString cfop = c.Campo(1).ComoTexto();
+        const bool interestadual = cfop.startsWith(QLatin1Char('2')) || cfop.startsWith(QLatin1Char('6'));
+        const QString uf = interestadual ? UfDoMunicipio(c.Campo(4).EhNulo() ? 0 : c.Campo(4).ComoInt64()) : empresa;
+        if (uf.isEmpty())
+            continue;
+        TE210Totais& t = entrada(uf);
+        if (c.Campo(0).ComoTexto().trimmed() == QLatin1String("0"))
+            t.VlOutCredST += c.Campo(3).ComoDecimal();
+        else
+            t.VlRetencaoST += c.Campo(3).ComoDecimal();
+        t.VlBcIcmsSt += c.Campo(2).ComoDecimal();
+    }
+    return lista;
 }

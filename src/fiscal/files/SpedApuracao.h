@@ -3,6 +3,9 @@
 // credits, adjustments and the credit balance the previous month carried.
 #include "platform/base/Decimal.h"
 
+#include <QList>
+#include <QString>
+
 class TDados;
 
 struct TE110Totais {
@@ -14,6 +17,12 @@ struct TE110Saldos {
     Decimal VlTotDebitos, VlAjDebitos, VlTotAjDebitos, VlEstornosCred, VlTotCreditos, VlAjCreditos,
         VlTotAjCreditos, VlEstornosDeb, VlSldCredorAnt, VlSldApurado, VlTotDed, VlIcmsRecolher,
         VlSldCredorTransportar, DebEsp;
+};
+
+// The ICMS-ST of one state (registers E200/E210).
+struct TE210Totais {
+    QString Uf;
+    Decimal VlRetencaoST, VlOutCredST, VlBcIcmsSt, SaldoCredorAnt;
 };
 
 class TSpedApuracao {
@@ -29,4 +38,11 @@ public:
     // cancelled, denied or voided (02, 03, 04, 05) count for nothing.
     static TE110Totais ObterTotaisICMS(TDados& dados, int spedId);
     static void SomarC190(TE110Totais& totais, const QString& cfop, const Decimal& vlIcms);
+    // The ST of the counted documents by state: the company's state first
+    // (even with nothing on it), then each state in the order it is met. An
+    // interstate CFOP (2xxx, 6xxx) falls on the participant's state, read
+    // from its IBGE municipality code; a row without a state is left out.
+    static QList<TE210Totais> ObterTotaisIcmsST_PorUF(TDados& dados, int spedId, const QString& ufEmpresa);
+    // The state of an IBGE municipality code by its first two digits, empty when none.
+    static QString UfDoMunicipio(qint64 codMun);
 };

@@ -168,3 +168,24 @@ TEST_F(Encenacao, UmMesSemDocumentosNaoEncenaNadaNemRegistraAviso)
         EXPECT_EQ(V(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), "0") << t;
     EXPECT_FALSE(QFile::exists(pasta.filePath("Sped/sped_diag.log")));
 }
+
+// A product only sold this month (no purchase) still gets its unit staged,
+// so its 0200 has an inventory unit declared in a 0190.
+TEST_F(Encenacao, ProdutoSoVendidoTemSuaUnidadeEncenada)
+{
+    X("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('PC', 'PECA') MATCHING (CODIGO)");
+    X("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, UNIDADE, TIPO, NCM) "
+      "VALUES (11, 1, 'XICARA', 1, '2020-01-01', 'PC', '00 - REVENDA', '69120000')");
+    X("INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, UNIDADE, CFOP, CST, CST_PIS, QTD, VALOR_ITEM, TOTAL) "
+      "VALUES (3, 1, 2, 11, 'PC', '5102', '0', '49', 1, 5, 5)");
+    TPedidoCabecalhoSped pc;
+    pc.Empresa = 1;
+    pc.Inicio = QDate(2024, 3, 1);
+    pc.Fim = QDate(2024, 3, 31);
+    pc.Contador = 1;
+    TCabecalhoSped cab(dados, pc);
+    TDadosSped(dados, cab.Codigo(), 1, pc.Inicio, pc.Fim, false, pasta.path()).ImportarTudo();
+    EXPECT_EQ(V("SELECT LIST(TRIM(UNIDADE), ' ') FROM (SELECT UNIDADE FROM SPED_UNIDADE ORDER BY UNIDADE)"), "PC UN");
+    EXPECT_EQ(V("SELECT TRIM(U.UNIDADE) FROM SPED_PRODUTOS P JOIN SPED_UNIDADE U ON U.CODIGO = P.FK_UNIDADE WHERE P.FK_PRODUTO = 11"),
+              "PC");
+}

@@ -4,6 +4,7 @@
 #include "ArquivosDeTeste.h"
 
 #include "fiscal/files/CabecalhoSped.h"
+#include "fiscal/files/SpedApuracao.h"
 #include "fiscal/files/efd/GeracaoEfdIcms.h"
 
 #include "core/data/Dados.h"
@@ -11,6 +12,7 @@
 #include "platform/fiscal/sped/ConferenciaEfd.h"
 #include "support/BancoMigrado.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace ArquivosDeTeste;
@@ -156,4 +158,71 @@ TEST_F(GeracaoEfdIcmsTeste, SaldoDevedorSemCodigoDeReceitaAvisaEGeraOE116)
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("AVISO IMPORTANTE: SPED tem saldo devedor de ICMS R$ 1.800,00 mas")));
     const QString texto = QString::fromLatin1(Ler(r.Caminho));
     EXPECT_TRUE(texto.contains(QStringLiteral("|E116|000|1800,00|30042024|||||Apuração mensal - saldo devedor de ICMS|032024|"))) << texto.toStdString();
+}
+
+// A product bought in boxes and sold by the unit it is counted in: one 0220
+// for the box, right under its 0200, and none for the inventory unit.
+TEST_F(GeracaoEfdIcmsTeste, UnidadeDeCompraDiferenteDaDoEstoqueGanha0220)
+{
+    TCabecalhoSped c(dados, Cabecalho(3));
+    MesEncenado(c.Codigo());
+    X(QStringLiteral("INSERT INTO SPED_UNIDADE (CODIGO, FK_SPED, UNIDADE, DESCRICAO) VALUES (2, %1, 'CX', 'CX-CAIXA')").arg(c.Codigo()));
+    X("UPDATE SPED_C170 SET FK_UNIDADE = 2 WHERE CODIGO = 1");
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, Pedido(c.Codigo(), 3));
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("conversao_12345678000190_SPF_32024.txt"));
+    EXPECT_EQ(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho), QStringList());
+    const QString texto = QString::fromLatin1(Ler(r.Caminho));
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n|0220|")), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\|0200\\|10\\|[^\\r]*\\|UN\\|[^\\r]*\\r\\n\\|0220\\|CX\\|1,000000\\|\\|\\r\\n"))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("|9900|0220|1|")));
+}
+
+// ICMS-ST by state: retained on an exit inside the state, credited on an
+// interstate entry from the participant's state (RJ by its IBGE code); an
+// interstate row without participant and a cancelled note count for nothing.
+TEST_F(GeracaoEfdIcmsTeste, SubstituicaoTributariaPorEstadoNoE200E210)
+{
+    TCabecalhoSped c(dados, Cabecalho(3));
+    const int s = c.Codigo();
+    MesEncenado(s);
+    X(QStringLiteral("INSERT INTO SPED_PARTICIPANTES (CODIGO, FK_SPED, COD_PART, NOME, COD_PAIS, CNPJ, COD_MUN) "
+                     "VALUES (2, %1, 158, 'DISTRIBUIDORA RIO', '1058', '33444555000181', 3304557)").arg(s));
+    const struct {
+        int codigo;
+        const char* oper;
+        const char* sit;
+        int participante;
+        const char* cfop;
+        const char* base;
+        const char* st;
+    } linhas[] = {{20, "1", "00", 157, "5403", "100", "18"},
+                  {21, "0", "00", 158, "2403", "60", "10"},
+                  {22, "0", "00", 0, "2403", "50", "7"},
+                  {23, "1", "02", 157, "5403", "100", "99"}};
+    for (const auto& l : linhas) {
+        X(QStringLiteral("INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC, DT_DOC, DT_E_S, "
+                         "VL_DOC, FK_PARTICIPANTES) VALUES (%1, %2, '%3', '0', '55', '%4', '1', %1, '2024-03-12', '2024-03-12', 100, %5)")
+              .arg(l.codigo).arg(s).arg(l.oper, l.sit).arg(l.participante ? QString::number(l.participante) : QStringLiteral("NULL")));
+        X(QStringLiteral("INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, "
+                         "VL_ICMS_ST, VL_IPI) VALUES (%1, %1, '10', '%2', 0, 100, 0, 0, %3, %4, 0)")
+              .arg(l.codigo).arg(l.cfop, l.base, l.st));
+    }
+    const QList<TE210Totais> t = TSpedApuracao::ObterTotaisIcmsST_PorUF(dados, s, QStringLiteral(" sp "));
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].Uf, "SP");
+    EXPECT_EQ(t[0].VlRetencaoST, Decimal(1800, 2));
+    EXPECT_EQ(t[0].VlOutCredST, Decimal(0, 2));
+    EXPECT_EQ(t[1].Uf, "RJ");
+    EXPECT_EQ(t[1].VlOutCredST, Decimal(1000, 2));
+    EXPECT_EQ(t[1].VlBcIcmsSt, Decimal(6000, 2));
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, Pedido(s, 3));
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("st_12345678000190_SPF_32024.txt"));
+    EXPECT_EQ(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho), QStringList());
+    const QString texto = QString::fromLatin1(Ler(r.Caminho));
+    EXPECT_TRUE(texto.contains(QStringLiteral("|E200|SP|01032024|31032024|\r\n"
+                                              "|E210|1|0,00|0,00|0,00|0,00|0,00|18,00|0,00|0,00|18,00|0,00|18,00|0,00|0,00|\r\n"
+                                              "|E200|RJ|01032024|31032024|\r\n"
+                                              "|E210|1|0,00|0,00|0,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|10,00|0,00|\r\n")))
+        << texto.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/files/efd/GeracaoSpedFiscal.h"
+#include "fiscal/files/telas/FrmPreValidacaoSped.h"
 #include "fiscal/files/telas/FrmSpedSf.h"
 #include "fiscal/files/telas/RegistroArquivosFiscais.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -21,7 +22,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ArquivosDeTeste;
@@ -54,6 +57,26 @@ protected:
     }
     void TearDown() override { DefinirApresentadorDialogo({}); }
     void X(const QString& sql) { TConsulta(dados.Conexao, sql).Executar(); }
+    // Answers the pre-validation window once it is open, keeping its title and list.
+    QString tituloPreValidacao, textoPreValidacao;
+    void ResponderPreValidacao(bool gerar)
+    {
+        auto* t = new QTimer(qApp);
+        QObject::connect(t, &QTimer::timeout, [this, t, gerar] {
+            auto* w = qobject_cast<TFrmPreValidacaoSped*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            t->stop();
+            t->deleteLater();
+            tituloPreValidacao = w->windowTitle();
+            textoPreValidacao = w->memo->toPlainText();
+            if (gerar)
+                w->btGerar->click();
+            else
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        t->start(20);
+    }
     TPedidoSpedFiscal Pedido() const
     {
         TPedidoSpedFiscal p;
@@ -130,9 +153,41 @@ TEST_F(RodadaSpedFiscal, OMenuAbreATelaEF2GeraOArquivo)
     EXPECT_EQ(form->edArq->text(), QStringLiteral("12345678000190_SPF_32024.txt"));
     EXPECT_EQ(form->cbContador->currentText(), QStringLiteral("MARIA CONTADORA"));
     form->show();
+    // The accountant has no CPF and the company no SPED settings: the window
+    // lists both, and the user generates anyway.
+    ResponderPreValidacao(true);
     QTest::keyClick(form, Qt::Key_F2);
+    EXPECT_EQ(tituloPreValidacao, QStringLiteral("Pre-validacao SPED - 2 pendencia(s)"));
+    EXPECT_TRUE(textoPreValidacao.contains(QStringLiteral("[CRITICO] CADASTRO - Contador \"MARIA CONTADORA\" sem CPF cadastrado\n")));
+    EXPECT_TRUE(textoPreValidacao.endsWith(QString(80, '=') + QStringLiteral("\nTotal: 2 pendencia(s).")));
+    EXPECT_TRUE(form->memoLog->toPlainText().contains(QStringLiteral("Pre-validacao: 2 pendencia(s) detectada(s).")));
     EXPECT_TRUE(QFile::exists(QDir(pasta.path()).filePath("Sped/12345678000190_SPF_32024.txt")));
     ASSERT_FALSE(perguntas.isEmpty());
     EXPECT_TRUE(perguntas.last().startsWith(QStringLiteral("Pronto: Sped Fiscal Gerado com sucesso")));
     EXPECT_TRUE(form->memoLog->toPlainText().contains(QStringLiteral("SPED Fiscal finalizado com sucesso!")));
+}
+
+// "Cancelar - vou corrigir" (Esc) ends the run without a file; the header
+// and the staged rows stay, and the header is free for the next run.
+TEST_F(RodadaSpedFiscal, PreValidacaoCanceladaNaoGravaArquivo)
+{
+    PastaDoPrograma::Definir(pasta.path());
+    TFrmSpedSf form(dados);
+    form.dtIni->SetData(QDate(2024, 3, 1));
+    emit form.dtIni->OnTrocar();
+    form.show();
+    ResponderPreValidacao(false);
+    perguntas.clear();
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(tituloPreValidacao, QStringLiteral("Pre-validacao SPED - 2 pendencia(s)"));
+    EXPECT_FALSE(QFile::exists(QDir(pasta.path()).filePath("Sped/12345678000190_SPF_32024.txt")));
+    EXPECT_TRUE(form.memoLog->toPlainText().trimmed().endsWith(QStringLiteral("Geração cancelada pelo usuário (pre-validação).")));
+    EXPECT_EQ(perguntas, QStringList());
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT COUNT(*) FROM SPED WHERE FK_EMPRESA = 1"));
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoInteiro(), 1);
+    // Without the window the findings are only logged and the file is written.
+    resposta = 1;
+    const TResultadoSpedFiscal r = GeracaoSpedFiscal::Gerar(dados, Pedido(), {});
+    EXPECT_TRUE(r.Gerado);
 }

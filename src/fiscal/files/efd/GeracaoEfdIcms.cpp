@@ -120,6 +120,14 @@ private:
         pr.Param("S").ComoInteiro(p_.Sped);
         pr.SobDemanda = true;
         pr.Abrir();
+        // The units each product was sold or bought in, walked beside the
+        // products (both by product code) for their 0220 conversions.
+        TConsulta conv(d_.Conexao, QStringLiteral(
+            "SELECT DISTINCT I.FK_PRODUTO, TRIM(U.UNIDADE) FROM SPED_C170 I JOIN SPED_C100 C ON C.CODIGO = I.FK_C100 "
+            "JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE WHERE C.FK_SPED = :S AND TRIM(COALESCE(U.UNIDADE, '')) <> '' "
+            "ORDER BY 1, 2"));
+        conv.Param("S").ComoInteiro(p_.Sped);
+        conv.Abrir();
         static const QStringList tipos{"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "99"};
         for (; !pr.Eof(); pr.Proximo()) {
             QString barra = pr.Campo(2).ComoTexto().trimmed();
@@ -130,6 +138,17 @@ private:
                             .Texto(barra).Vazio().Texto(pr.Campo(3).ComoTexto().trimmed())
                             .Texto(tipos.contains(tipo) ? tipo : QStringLiteral("00")).Texto(pr.Campo(5).ComoTexto().trimmed())
                             .Vazio(5));
+            Conversoes(conv, pr.Campo(0).ComoInt64(), pr.Campo(3).ComoTexto().trimmed());
+        }
+    }
+
+    // 0220: one per unit of the product's items other than its inventory unit, factor 1.
+    void Conversoes(TConsulta& conv, qint64 produto, const QString& unidadeInventario)
+    {
+        for (; !conv.Eof() && conv.Campo(0).ComoInt64() <= produto; conv.Proximo()) {
+            const QString unidade = conv.Campo(1).ComoTexto();
+            if (conv.Campo(0).ComoInt64() == produto && unidade != unidadeInventario)
+                e_.Escrever(TRegistroEfd("0220").Texto(unidade).Valor(Decimal::DeInteiro(1), 6).Vazio());
         }
     }
 
@@ -304,10 +323,27 @@ private:
         Ajustes();
         if (s.VlIcmsRecolher > Decimal(0, 2))
             E116(s.VlIcmsRecolher);
+        SubstituicaoTributaria();
         if (config_.IndAtiv.trimmed().toUpper() == "I")
             e_.Escrever(TRegistroEfd("E500").Texto("0").Data(p_.Inicio).Data(p_.Fim));
         e_.FecharBloco();
         return s;
+    }
+
+    // E200/E210: the month's ICMS-ST per state, retained on exits and
+    // credited on entries, the balance to pay or to carry.
+    void SubstituicaoTributaria()
+    {
+        const Decimal zero(0, 2);
+        for (const TE210Totais& t : TSpedApuracao::ObterTotaisIcmsST_PorUF(d_, p_.Sped, empresa_.T("UF"))) {
+            e_.Escrever(TRegistroEfd("E200").Texto(t.Uf).Data(p_.Inicio).Data(p_.Fim));
+            const Decimal ret = t.VlRetencaoST, out = t.VlOutCredST;
+            const bool movimento = t.VlBcIcmsSt > zero || ret > zero || out > zero;
+            const Decimal devedor = ret - out > zero ? ret - out : zero;
+            const Decimal credor = out - ret > zero ? out - ret : zero;
+            e_.Escrever(TRegistroEfd("E210").Texto(movimento ? "1" : "0").Valor(zero).Valor(zero).Valor(zero).Valor(out).Valor(zero)
+                            .Valor(ret).Valor(zero).Valor(zero).Valor(devedor).Valor(zero).Valor(devedor).Valor(credor).Valor(zero));
+        }
     }
 
     void Ajustes()

@@ -7,6 +7,7 @@
 #include "fiscal/files/RegrasSped.h"
 #include "fiscal/files/SpedConfig.h"
 #include "fiscal/files/efd/GeracaoEfdIcms.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
@@ -15,6 +16,27 @@
 #include <memory>
 
 namespace {
+// The findings of the staged month: true to write the file. A validator
+// that fails asks whether to go on without it.
+bool PreValidar(TDados& d, const TPedidoSpedFiscal& p, int sped, const std::function<void(const QString&)>& registrar)
+{
+    QList<TInconsistencia> pendencias;
+    try {
+        TSpedPreValidator validador(d.Conexao, sped, p.Empresa);
+        pendencias = validador.Validar();
+    } catch (const std::exception& e) {
+        const QString mensagem = MensagemDaExcecao(e);
+        registrar(QStringLiteral("Pre-validacao falhou: ") + mensagem);
+        return Confirmar(QStringLiteral("Pré-validação falhou"),
+                         QStringLiteral("A pré-validação falhou:\r") + mensagem + QStringLiteral("\r\rDeseja gerar o SPED Fiscal mesmo assim?"),
+                         {}, {}, QStringLiteral("Gerar assim mesmo"), QStringLiteral("Cancelar"));
+    }
+    if (pendencias.isEmpty())
+        return true;
+    registrar(QStringLiteral("Pre-validacao: %1 pendencia(s) detectada(s).").arg(pendencias.size()));
+    return !p.MostrarPendencias || p.MostrarPendencias(pendencias);
+}
+
 int CrtDaEmpresa(TDados& d, int empresa)
 {
     TConsulta q(d.Conexao, QStringLiteral("SELECT CRT FROM EMPRESA WHERE CODIGO = :C"));
@@ -78,7 +100,7 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         registrar(QStringLiteral("Importando participantes..."));
         stager.ImportaParticipante();
         registrar(QStringLiteral("Importando unidades..."));
-        stager.ImportaUNidade();
+        stager.ImportaUNidade(QStringLiteral("F"));
         registrar(QStringLiteral("Importando produtos..."));
         stager.ImportaProduto(QStringLiteral("F"));
         registrar(QStringLiteral("Importando notas de entrada (compras)..."));
@@ -91,6 +113,12 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         stager.ImportaSaidaNFe();
         registrar(QStringLiteral("Consolidando registros C190 (totais por CST/CFOP)..."));
         stager.REGC190();
+        if (!PreValidar(dados, p, cabecalho->Codigo(), registrar)) {
+            // The header and the staged rows stay for the next run.
+            registrar(QStringLiteral("Geração cancelada pelo usuário (pre-validação)."));
+            cabecalho->Abandonar();
+            return r;
+        }
     }
     registrar(QStringLiteral("Gerando blocos do arquivo..."));
     TPedidoEfdIcms pe;
@@ -136,5 +164,21 @@ QString NomeDoArquivo(TDados& dados, int empresa, const QDate& inicio)
     q.Param(QStringLiteral("C")).ComoInteiro(empresa);
     q.Abrir();
     return RegrasSped::NomeArquivoSpedFiscal(q.Vazia() ? QString() : q.Campo(0).ComoTexto(), inicio);
+}
+
+QString TextoDasPendencias(const QList<TInconsistencia>& pendencias)
+{
+    const QString iguais(80, QLatin1Char('=')), tracos(80, QLatin1Char('-'));
+    QString t;
+    for (const TInconsistencia& i : pendencias) {
+        t += iguais + QLatin1Char('\n');
+        t += QStringLiteral("[%1] %2 - %3\n").arg(TSpedPreValidator::SeveridadeStr(i.Severidade), i.Categoria, i.Titulo);
+        t += tracos + QLatin1Char('\n') + i.Descricao + QLatin1Char('\n');
+        if (!i.Detalhes.trimmed().isEmpty())
+            t += QStringLiteral("\nRegistros afetados:\n") + i.Detalhes + (i.Detalhes.endsWith(QLatin1Char('\n')) ? "" : "\n");
+        t += QLatin1Char('\n');
+    }
+    t += iguais + QLatin1Char('\n') + QStringLiteral("Total: %1 pendencia(s).").arg(pendencias.size());
+    return t;
 }
 }

@@ -4,6 +4,8 @@
 // on the same month is told so), a month already generated is regenerated
 // only when the user confirms, the run's work rows are emptied and staged,
 // the file written and checked, and the month's credit balance stored.
+#include "fiscal/files/PreValidacaoSped.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -20,6 +22,9 @@ struct TPedidoSpedFiscal {
     bool Substituto = false;
     bool SemMovimento = false;
     QString PastaDoPrograma;
+    // Shows the pre-validation findings; true to generate anyway. Without it
+    // the findings are only logged and the run goes on.
+    std::function<bool(const QList<TInconsistencia>&)> MostrarPendencias;
 };
 
 struct TResultadoSpedFiscal {
@@ -38,4 +43,6 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& pedido, const
 QList<QPair<int, QString>> Contadores(TDados& dados);
 QString NomeDaEmpresa(TDados& dados, int empresa);
 QString NomeDoArquivo(TDados& dados, int empresa, const QDate& inicio);
+// The findings as the pre-validation window lists them, with the total.
+QString TextoDasPendencias(const QList<TInconsistencia>& pendencias);
 }

@@ -4,6 +4,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/files/efd/GeracaoSpedFiscal.h"
+#include "fiscal/files/telas/FrmPreValidacaoSped.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -59,10 +60,12 @@ TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(da
     rotulo(QStringLiteral("Período de"));
     dtIni = new TCampoData(corpo);
     dtIni->setObjectName(QStringLiteral("dtIni"));
+    dtIni->Edit()->setObjectName(QStringLiteral("dtIniTexto"));
     g->addWidget(dtIni, linha, 1);
     g->addWidget(new QLabel(QStringLiteral("até"), corpo), linha, 2);
     dtFim = new TCampoData(corpo);
     dtFim->setObjectName(QStringLiteral("dtFim"));
+    dtFim->Edit()->setObjectName(QStringLiteral("dtFimTexto"));
     g->addWidget(dtFim, linha++, 3);
     rotulo(QStringLiteral("Tipo"));
     CbTipo = new QComboBox(corpo);
@@ -141,6 +144,9 @@ void TFrmSpedSf::cxGerarClick()
     p.Substituto = CbTipo->currentIndex() != 0;
     p.SemMovimento = ckSemMovimento->isChecked();
     p.PastaDoPrograma = PastaDoPrograma::Caminho();
+    p.MostrarPendencias = [this](const QList<TInconsistencia>& pendencias) {
+        return TFrmPreValidacaoSped::Perguntar(pendencias, this);
+    };
     memoLog->clear();
     cxGerar->setEnabled(false);
     cxSair->setEnabled(false);
