@@ -1,13 +1,17 @@
 // A service order through the real program: the orders' list from its menu
 // item, a new order with F2, the customer by code and a service by barcode,
-// finished with F3, billed (the services' NFS-e step), the money received in
-// cash with change in a register opened on the way, and the order closed as
-// billed: the list shows it FATURADA, and so does its board.
+// finished with F3, billed (its NFS-e authorised by the national issuer
+// simulated on this computer), the money received in cash with change in a
+// register opened on the way, and the order closed as billed: the list shows
+// it FATURADA, and so does its board.
 #include "jornada/LojaDaJornada.h"
+#include "core/data/Segredos.h"
+#include "sim/nfse/NFSeNacionalSimulada.h"
 
 namespace {
 class JornadaOS : public Jornada {
 protected:
+    std::unique_ptr<TNFSeNacionalSimulada> nfse;
     void Cadastros() {
         Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
                            "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 500, 'FISICA', "
@@ -15,6 +19,12 @@ protected:
                            "'68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')"));
         Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, UNIDADE, CODBARRA, "
                            "PR_VENDA, SERVICO) values (900, 1, 'REVISAO GERAL', 1, '2026-01-01', 0, 'UN', '9990001', 150, 'S')"));
+        // The shop bills services: its municipal registration, the service's
+        // federal code and ISS rate, and the certificate's password.
+        Sql(QStringLiteral("update EMPRESA set IM = '123456', CRT = '3', NFSE_AMBIENTE = '0', ATIVAR_REFORMA = FALSE where CODIGO = 1"));
+        Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, SENHACERTIFICADO) values (1, '%1') matching (EMPRESA)")
+                .arg(ProtegerSegredo(QStringLiteral("pfx"))));
+        Sql(QStringLiteral("update PRODUTO set COD_SERVICO_LC116 = '14.01', ALIQ_ISS = 5 where CODIGO = 900"));
     }
     void AbrirOrdem() {
         jornada->Menu({"MnOS", "MnServicos"});
@@ -41,8 +51,10 @@ protected:
         jornada->ClicarBotao("Sim");  // "Deseja FATURAR agora (NF-e / NFS-e)?"
         // The services' NFS-e: asked, transmitted, and its answer shown.
         jornada->ClicarBotao("Sim");
+        jornada->Esperar("a NFS-e autorizada", [&] { return Valor("select count(*) from NFSE_MASTER where SITUACAO = '2'") == "1"; });
         jornada->Foto("nfse");
         jornada->ClicarBotao("Entendi");
+        EXPECT_EQ(nfse->Notas().size(), 1);
     }
     void Receber() {
         jornada->Foto("receber-agora");
@@ -63,12 +75,11 @@ protected:
         EXPECT_EQ(Valor("select TIPO || '/' || VALOR from OS_PAGAMENTO"), "R/150.00");
     }
     void Encerrar() {
-        // The note is still to be issued and the order is paid: closed as
-        // billed by the owner, who is a supervisor.
+        // Every fiscal document of the order is authorised and it is paid:
+        // "Marcar a OS como FATURADA?"
         jornada->Foto("encerrar");
         jornada->ClicarBotao("Sim");
         jornada->Esperar("a O.S faturada", [&] { return Valor("select SITUACAO from OS_MASTER") == "I"; });
-        jornada->ClicarBotao("Entendi");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
         jornada->Tecla("Escape");
         jornada->Esperar("a lista com a O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
@@ -84,6 +95,9 @@ protected:
 };
 
 TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
+    nfse = std::make_unique<TNFSeNacionalSimulada>();
+    jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse->Base());
+    jornada->Ambiente("QUINTAVERA_NFSE_CA", nfse->ArquivoCA());
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
         [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },

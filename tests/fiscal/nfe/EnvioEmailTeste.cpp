@@ -147,7 +147,7 @@ TEST_F(EnvioDeEmail, JanelaAvisaEnviaEFecha) {
 // after the key and, when the CT-e subsystem draws it, the DACTE; an XML that
 // is not a CT-e is refused with the reason and nothing goes.
 TEST_F(EnvioDeEmail, JanelaEnviaOCTe) {
-    const QString chave = "35261211222333000181570010000000071000000075";
+    const QString chave = "35261211222333000181570010000000071000000078";
     const QString cte = "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte Id=\"CTe" +
                         chave + "\" versao=\"4.00\"><ide><nCT>7</nCT></ide></infCte></CTe></cteProc>";
     struct Caso { const char* nome; bool comDacte; };
