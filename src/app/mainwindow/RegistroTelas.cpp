@@ -26,11 +26,6 @@ struct TLinhaTela {
     QVariant nivel, pai;
 };
 
-bool EhConflito(const EBancoDeDados& e) {
-    return e.Tipo() == TTipoErroBanco::ConflitoDeTrava || e.TemCodigo(CodigoFb::UniqueKeyViolation) ||
-           e.TemCodigo(CodigoFb::NoDup);
-}
-
 // One attempt: reads TELAS, updates changed rows, inserts new ones, commits.
 void Tentar(TConexao& conexao, const QList<TItemTela>& itens, TResultadoRegistro& r) {
     r.novas = r.atualizadas = 0;
@@ -112,7 +107,7 @@ TResultadoRegistro InsereTela(TConexao& conexao, const QList<TItemTela>& itens, 
                                           .arg(r.conflitos).arg(r.conflitos + 1));
             return r;
         } catch (const EBancoDeDados& e) {
-            if (!EhConflito(e)) {
+            if (!e.ConflitoOuDuplicada()) {
                 LogErro(Area, Evento, e.Mensagem());
                 throw std::runtime_error(e.Mensagem().toStdString());
             }

@@ -34,12 +34,6 @@ TOpcoesTransacao Escrita() {
     return o;
 }
 
-bool ConflitoOuDuplicada(const std::exception& e) {
-    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
-    return b && (b->Tipo() == TTipoErroBanco::ConflitoDeTrava || b->TemCodigo(CodigoFb::UniqueKeyViolation) ||
-                 b->TemCodigo(CodigoFb::NoDup));
-}
-
 void Pausa() { QThread::msleep(10 + QRandomGenerator::global()->bounded(40)); }
 
 QString SerieSemZeros(const QString& serie) {

@@ -17,12 +17,6 @@ std::function<void()>& AntesDeGravar() {
     return f;
 }
 
-bool Conflito(const std::exception& e) {
-    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
-    return b && (b->Tipo() == TTipoErroBanco::ConflitoDeTrava || b->TemCodigo(CodigoFb::UniqueKeyViolation) ||
-                 b->TemCodigo(CodigoFb::NoDup));
-}
-
 struct TParametrosCTe {
     QString serie;
     int numeroInicial = 1;
@@ -112,7 +106,7 @@ TCTeNovo TNumeracaoCTe::CriarCTe(TConexao& c, int empresa, const QDate& hoje) {
             DesfazerEmSilencio(tr);
             if (QString::fromUtf8(e.what()).toUpper().contains(QLatin1String("SERIE_DE_OUTRO_COMPUTADOR")))
                 throw Excecao(TNumeracaoFiscal(c).MensagemSerieDeOutroComputador(QStringLiteral("57"), empresa, serie));
-            if (Conflito(e) && tentativa < 40) {
+            if (ConflitoOuDuplicada(e) && tentativa < 40) {
                 QThread::msleep(5 + QRandomGenerator::global()->bounded(30));
                 continue;
             }

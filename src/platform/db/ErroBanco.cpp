@@ -21,6 +21,15 @@ TTipoErroBanco EBancoDeDados::Classificar(const QList<qint64>& c) {
     return TTipoErroBanco::Outro;
 }
 
+bool EBancoDeDados::ConflitoOuDuplicada() const {
+    return m_tipo == TTipoErroBanco::ConflitoDeTrava || TemCodigo(CodigoFb::UniqueKeyViolation) || TemCodigo(CodigoFb::NoDup);
+}
+
+bool ConflitoOuDuplicada(const std::exception& e) {
+    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
+    return b && b->ConflitoOuDuplicada();
+}
+
 bool EBancoDeDados::DeEntradaSaida() const {
     for (qint64 c : m_codigos)
         if (c == CodigoFb::IoError || (c >= CodigoFb::IoCreateErr && c <= CodigoFb::IoAccessErr)) return true;

@@ -30,6 +30,9 @@ public:
     // The engine could not read or write the database file (disk full, a
     // failing disk, a file it may not touch).
     bool DeEntradaSaida() const;
+    // Another computer got there first: a lock conflict or a duplicate key,
+    // which a short retry of the same write settles.
+    bool ConflitoOuDuplicada() const;
 
     static TTipoErroBanco Classificar(const QList<qint64>& codigos);
 
@@ -38,6 +41,9 @@ private:
     QString m_sqlState;
     TTipoErroBanco m_tipo;
 };
+
+// The same for any exception: false when it is not the engine's.
+bool ConflitoOuDuplicada(const std::exception& e);
 
 // GDS codes the program names.
 namespace CodigoFb {

@@ -18,12 +18,6 @@ std::function<void()>& AntesDeGravar() {
     return f;
 }
 
-bool Conflito(const std::exception& e) {
-    const auto* b = dynamic_cast<const EBancoDeDados*>(&e);
-    return b && (b->Tipo() == TTipoErroBanco::ConflitoDeTrava || b->TemCodigo(CodigoFb::UniqueKeyViolation) ||
-                 b->TemCodigo(CodigoFb::NoDup));
-}
-
 QString Serie(TConexao& c, TTransacao& tr, int empresa) {
     TConsulta q(c, QStringLiteral("SELECT MDFE_SERIE FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"), &tr);
     q.Param("E").ComoInteiro(empresa);
@@ -99,7 +93,7 @@ TMDFeNovo TNumeracaoMDFe::CriarMDFe(TConexao& c, int empresa, const QDate& hoje)
             return r;
         } catch (const std::exception& e) {
             DesfazerEmSilencio(tr);
-            if (Conflito(e) && tentativa < 40) {
+            if (ConflitoOuDuplicada(e) && tentativa < 40) {
                 QThread::msleep(5 + QRandomGenerator::global()->bounded(30));
                 continue;
             }
