@@ -76,6 +76,7 @@ inline constexpr QLatin1String MnBoletoRemessa{"MnBoletoRemessa"};
 inline constexpr QLatin1String MnBoletoRetorno{"MnBoletoRetorno"};
 inline constexpr QLatin1String MnBoletoGerenciador{"MnBoletoGerenciador"};
 inline constexpr QLatin1String MnSpedFiscal{"MnSpedFiscal"};
+inline constexpr QLatin1String MnSpedContribuicoes{"MnSpedContribuicoes"};
 inline constexpr QLatin1String MnTabelaICMS{"MnTabelaICMS"};
 inline constexpr QLatin1String MnTabelaPreco{"MnTabelaPreco"};
 inline constexpr QLatin1String MnUnidades{"MnUnidades"};

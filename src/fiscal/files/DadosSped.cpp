@@ -154,7 +154,8 @@ void TDadosSped::ImportaEntradaCompra()
         .arg(NumeroDaNota("C.NR_NOTA"), Z("C.TOTAL"), Z("C.DESCONTO"), Z("C.SUBTOTAL"), Z("C.SEGURO"), Z("C.DESPESAS"), resto,
              Z("C.FRETE"), Z("C.BASE_ICM"))
         .arg(Z("C.TOTAL_ICM"), Z("C.BASE_ST"), Z("C.TOTAL_ST"), Z("C.TOTAL_IPI"), Z("C.TOTAL_PIS"), Z("C.TOTAL_COF")));
-    // Items of finished purchases only. The ST value missing on an item is its
+    // Items of finished purchases only, of this company's documents (the
+    // establishments of one CNPJ root stage in turn under one header). The ST value missing on an item is its
     // share of the note's ST; the note's unexplained remainder is spread over
     // the items that carry an ST base.
     const QString cst = CstDeEntrada(QStringLiteral("I.CST_PIS"));
@@ -168,7 +169,7 @@ void TDadosSped::ImportaEntradaCompra()
         "I.CST_IPI, %13, %14, %15, %16, %17, %18, %19, %20, %21, %22, %22, "
         "%3 + %15 + %23 + %24 + %25 + %10 - %4 + CASE WHEN %8 > 0 AND %26 > 0 THEN CAST(%5 * CAST(%27 AS DOUBLE PRECISION) / %26 AS NUMERIC(18, 2)) ELSE 0 END, :E "
         "FROM COMPRA_ITENS I JOIN COMPRA C ON C.ID = I.FK_COMPRA "
-        "JOIN SPED_C100 D ON D.FK_SPED = :S AND D.TABELA = 'COMPRA' AND D.TABELA_CODIGO = C.ID "
+        "JOIN SPED_C100 D ON D.FK_SPED = :S AND D.FK_EMPRESA = :E AND D.TABELA = 'COMPRA' AND D.TABELA_CODIGO = C.ID "
         "LEFT JOIN PRODUTO P ON P.CODIGO = I.FK_PRODUTO WHERE C.STATUS = 'F'")
         .arg(Unidade(QStringLiteral("P.UNIDADE")), Z("I.QTD"), Z("I.VL_ITEM"), Z("I.DESCONTO"), Z("I.BASE_ICMS"),
              Z("I.ALIQ_ICMS"), Z("I.VL_ICMS"), Z("I.BASE_ST"), Z("I.ALIQ_ST"))
@@ -224,7 +225,7 @@ void TDadosSped::NFe(bool entrada)
         "SUBSTRING(TRIM(COALESCE(%18, '')) FROM 1 FOR 3), D.CFOP, %5, %6, %7, %8, %9, %10, D.CST_IPI, %11, %12, %13, %14, "
         "%15, %16, %17, %19, %20, %21, %21, %3 + %13 + %22 + %23 + %24 + %10 - %4, :E "
         "FROM NFE_DETALHE D JOIN NFE_MASTER N ON N.CODIGO = D.FKNFE "
-        "JOIN SPED_C100 C ON C.FK_SPED = :S AND C.TABELA = '%25' AND C.TABELA_CODIGO = N.CODIGO WHERE N.SITUACAO = '2'")
+        "JOIN SPED_C100 C ON C.FK_SPED = :S AND C.FK_EMPRESA = :E AND C.TABELA = '%25' AND C.TABELA_CODIGO = N.CODIGO WHERE N.SITUACAO = '2'")
         .arg(Unidade(QStringLiteral("D.UNIDADE")), Z("D.QTD"), Z("D.TOTAL"), Z("D.DESCONTO"), Z("D.BASE_ICMS"),
              Z("D.ALIQ_ICMS"), Z("D.VALOR_ICMS"), Z("D.BASE_ICMS_ST"), Z("D.ALIQ_ICMS_ST"))
         .arg(Z("D.VALOR_ICMS_ST"), Z("D.BASE_IPI"), Z("D.ALIQ_IPI"), Z("D.VALOR_IPI"), Z("D.BASE_PIS_ICMS"),
@@ -257,7 +258,7 @@ void TDadosSped::ImportaSaidaNCFe()
         "SUBSTRING(TRIM(COALESCE(%12, '')) FROM 1 FOR 3), D.CFOP, %5, %6, %7, 0, 0, 0, '99', 0, 0, 0, %8, %9, %10, %11, "
         "%13, %14, TRIM(D.CST_PIS), TRIM(D.CST_PIS), %15 - %4, :E "
         "FROM NFCE_DETALHE D JOIN NFCE_MASTER N ON N.CODIGO = D.FKVENDA "
-        "JOIN SPED_C100 C ON C.FK_SPED = :S AND C.TABELA = 'NFCE' AND C.TABELA_CODIGO = N.CODIGO WHERE N.SITUACAO = 'T'")
+        "JOIN SPED_C100 C ON C.FK_SPED = :S AND C.FK_EMPRESA = :E AND C.TABELA = 'NFCE' AND C.TABELA_CODIGO = N.CODIGO WHERE N.SITUACAO = 'T'")
         .arg(Unidade(QStringLiteral("D.UNIDADE")), Z("D.QTD"), Z("D.VALOR_ITEM"), Z("D.VDESCONTO"), Z("D.BASE_ICMS"),
              Z("D.ALIQ_ICMS"), Z("D.VALOR_ICMS"), Z("D.BASE_PIS_ICMS"), Z("D.ALIQ_PIS_ICMS"))
         .arg(Z("D.VALOR_PIS_ICMS"), Z("D.BASE_COFINS_ICMS"),
@@ -337,13 +338,13 @@ void TDadosSped::ImportarTudo()
     REGC190();
 }
 
-void TDadosSped::RegistrarDiagnostico(const QString& pastaDoPrograma, const QString& linha)
+void TDadosSped::RegistrarDiagnostico(const QString& pastaDoPrograma, const QString& linha, const QString& arquivo)
 {
     if (pastaDoPrograma.isEmpty())
         return;
     const QString pasta = QDir(pastaDoPrograma).filePath(QStringLiteral("Sped"));
     QDir().mkpath(pasta);
-    QFile f(QDir(pasta).filePath(QStringLiteral("sped_diag.log")));
+    QFile f(QDir(pasta).filePath(arquivo));
     if (!f.open(QIODevice::Append | QIODevice::Text))
         return;
     f.write((Relogio::Agora().toString(QStringLiteral("hh:mm:ss")) + linha + QLatin1Char('\n')).toUtf8());

@@ -32,8 +32,10 @@ public:
 
     int CodSped() const { return codSped_; }
 
-    // Appends "hh:mm:ss  [marcador] texto" to Sped/sped_diag.log (failures ignored).
-    static void RegistrarDiagnostico(const QString& pastaDoPrograma, const QString& linha);
+    // Appends "hh:mm:ss  [marcador] texto" to Sped/sped_diag.log, or to the
+    // log file named (failures ignored).
+    static void RegistrarDiagnostico(const QString& pastaDoPrograma, const QString& linha,
+                                     const QString& arquivo = QStringLiteral("sped_diag.log"));
 
 private:
     static QString FontesDeProdutos(const QString& tela);

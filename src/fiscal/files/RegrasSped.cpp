@@ -87,6 +87,24 @@ QString NomeArquivoSpedFiscal(const QString& cnpj, const QDate& inicio)
     return QStringLiteral("%1_SPF_%2%3.txt").arg(Digitos(cnpj)).arg(inicio.month()).arg(inicio.year(), 4, 10, QLatin1Char('0'));
 }
 
+QString NomeArquivoSpedContribuicoes(const QString& cnpj, const QDate& inicio)
+{
+    return QStringLiteral("%1_SPC_%2%3.txt").arg(Digitos(cnpj)).arg(inicio.month()).arg(inicio.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString CodVerEfdContribuicoes(const QDate& inicio)
+{
+    if (inicio >= QDate(2020, 7, 1))
+        return QStringLiteral("006");
+    if (inicio >= QDate(2019, 7, 1))
+        return QStringLiteral("005");
+    if (inicio >= QDate(2018, 7, 1))
+        return QStringLiteral("004");
+    if (inicio >= QDate(2012, 7, 1))
+        return QStringLiteral("003");
+    return QStringLiteral("002");
+}
+
 QString NomeArquivoSintegra(const QDate& inicio)
 {
     return inicio.toString(QStringLiteral("MMyyyy")) + QStringLiteral(".txt");

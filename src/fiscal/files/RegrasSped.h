@@ -29,8 +29,15 @@ QString CodVerEfdIcms(const QDate& inicio);
 // The writer's default version.
 QString CodVerEfdIcmsPadrao();
 
+// COD_VER of register 0000 of the EFD-Contribuições by the period's start:
+// layout 2.00 "002" until 30/06/2012, 2.01 "003", 2.02 "004" from 07/2018,
+// 3.10 "005" from 07/2019, 3.20 "006" from 07/2020.
+QString CodVerEfdContribuicoes(const QDate& inicio);
+
 // "<CNPJ digits>_SPF_<month><year>.txt" (March 2024 → "..._SPF_32024.txt").
 QString NomeArquivoSpedFiscal(const QString& cnpj, const QDate& inicio);
+// The same with "_SPC_": the EFD-Contribuições of the month.
+QString NomeArquivoSpedContribuicoes(const QString& cnpj, const QDate& inicio);
 // The Sintegra file of a period: "mmaaaa.txt".
 QString NomeArquivoSintegra(const QDate& inicio);
 

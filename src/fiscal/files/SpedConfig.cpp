@@ -121,6 +121,8 @@ TLinhaSpedConfig TSpedConfig::Ler(TDados& dados, int empresa)
     c.CodRegimeTributario = texto("COD_REGIME_TRIBUTARIO");
     c.CodIncTrib = texto("COD_INC_TRIB");
     c.IndRegCum = texto("IND_REG_CUM");
+    c.IndAproCred = texto("IND_APRO_CRED");
+    c.CodTipoCont = texto("COD_TIPO_CONT");
     c.IndAtiv = texto("IND_ATIV");
     c.CodRecDebIcms = texto("COD_REC_DEB_ICMS");
     c.IndCart = texto("IND_CART");

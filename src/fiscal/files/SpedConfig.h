@@ -15,6 +15,8 @@ struct TLinhaSpedConfig {
     QString CodRegimeTributario;   // COD_REGIME_TRIBUTARIO
     QString CodIncTrib;            // COD_INC_TRIB
     QString IndRegCum;             // IND_REG_CUM
+    QString IndAproCred;           // IND_APRO_CRED
+    QString CodTipoCont;           // COD_TIPO_CONT
     QString IndAtiv;               // IND_ATIV
     QString CodRecDebIcms;         // COD_REC_DEB_ICMS
     QString IndCart;               // IND_CART

@@ -3,11 +3,11 @@
 #include "core/data/Dados.h"
 #include "fiscal/files/CabecalhoSped.h"
 #include "fiscal/files/RegrasSped.h"
+#include "fiscal/files/efd/ArquivoEfd.h"
 #include "fiscal/files/SpedConfig.h"
 #include "platform/base/TextoAnsi.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/ErroArquivoFiscal.h"
-#include "platform/fiscal/sped/ConferenciaEfd.h"
 #include "platform/fiscal/sped/EscritorEfd.h"
 
 #include <QDir>
@@ -16,24 +16,8 @@
 namespace {
 using RegrasSped::Digitos;
 
-// A row read into a map of its fields, for the few one-row reads.
-struct TLinha {
-    QHash<QString, QVariant> v;
-    QString T(const char* c) const { return TCampo::ComoTexto(v.value(QString::fromLatin1(c))).trimmed(); }
-    qint64 I(const char* c) const { return TCampo::ComoInt64(v.value(QString::fromLatin1(c))); }
-};
-
-TLinha UmaLinha(TDados& d, const QString& sql, int codigo)
-{
-    TConsulta q(d.Conexao, sql);
-    q.Param(QStringLiteral("C")).ComoInteiro(codigo);
-    q.Abrir();
-    TLinha l;
-    if (!q.Vazia())
-        for (const QString& nome : q.NomesDosCampos())
-            l.v.insert(nome.toUpper(), q.Campo(nome).Valor());
-    return l;
-}
+using ArquivoEfd::TLinha;
+using ArquivoEfd::UmaLinha;
 
 QString Moeda(const Decimal& v)
 {
@@ -152,35 +136,6 @@ private:
         }
     }
 
-    // The header's documents a page at a time, in (IND_OPER, NUM_DOC) order.
-    void CadaDocumento(const std::function<void(const TConsulta&)>& fazer)
-    {
-        QString oper;
-        qint64 num = -1, codigo = -1;
-        for (;;) {
-            TConsulta q(d_.Conexao, QStringLiteral(
-                "SELECT FIRST 500 CODIGO, IND_OPER, IND_EMIT, FK_PARTICIPANTES, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, "
-                "DT_DOC, DT_E_S, VL_DOC, VL_DESC, VL_ABAT_NT, VL_MERC, IND_FRT, VL_SEGURO, VL_FRETE, VL_OUT_DA, VL_BC_ICMS, "
-                "VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI, VL_PIS, VL_COFINS, VL_PIS_ST, VL_COFINS_ST "
-                "FROM SPED_C100 WHERE FK_SPED = :S AND (COALESCE(IND_OPER, '') > :O OR (COALESCE(IND_OPER, '') = :O AND "
-                "(COALESCE(NUM_DOC, 0) > :N OR (COALESCE(NUM_DOC, 0) = :N AND CODIGO > :C)))) "
-                "ORDER BY COALESCE(IND_OPER, ''), COALESCE(NUM_DOC, 0), CODIGO"));
-            q.Param("S").ComoInteiro(p_.Sped);
-            q.Param("O").ComoTexto(oper);
-            q.Param("N").ComoInteiro(num);
-            q.Param("C").ComoInteiro(codigo);
-            q.Abrir();
-            if (q.Vazia())
-                return;
-            for (; !q.Eof(); q.Proximo()) {
-                fazer(q);
-                codigo = q.Campo(0).ComoInt64();
-                oper = q.Campo(1).ComoTexto();
-                num = q.Campo(7).ComoInt64();
-            }
-        }
-    }
-
     void BlocoC()
     {
         if (p_.SemMovimento) {
@@ -189,7 +144,7 @@ private:
             return;
         }
         e_.AbrirBloco('C', true);
-        CadaDocumento([&](const TConsulta& q) { C100(q); });
+        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const TConsulta& q) { C100(q); });
         e_.FecharBloco();
     }
 
@@ -205,10 +160,8 @@ private:
         const QString operStaged = q.Campo(1).ComoTexto().trimmed();
         const QString oper = operStaged == "1" || consumidor ? "1" : "0";
         const QString emitente = q.Campo(2).ComoTexto().trimmed() == "1" ? "1" : "0";
-        QString serie = q.Campo(6).ComoTexto().trimmed();
         const QString chave = q.Campo(8).ComoTexto().trimmed();
-        if (chave.size() == 44 && !serie.isEmpty() && chave.mid(22, 3).toInt() != serie.toInt())
-            serie = QString::number(chave.mid(22, 3).toInt());
+        const QString serie = ArquivoEfd::SerieDoDocumento(q.Campo(6).ComoTexto().trimmed(), chave);
         TRegistroEfd r("C100");
         r.Texto(oper).Texto(emitente).Texto(consumidor || semValores ? QString() : QString::number(q.Campo(3).ComoInt64()))
             .Texto(modelo).Texto(sit).Texto(serie).Texto(QString::number(q.Campo(7).ComoInt64()).rightJustified(8, '0'))
@@ -472,19 +425,7 @@ TResultadoEfdIcms Gerar(TDados& dados, const TPedidoEfdIcms& pedido)
         TEscritorEfd escritor(TLayoutEfd::IcmsIpi, provisorio);
         r.E110 = TGeracao(dados, pedido, escritor).Gerar();
     }
-    const QStringList faltas = ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, provisorio);
-    if (!faltas.isEmpty()) {
-        QFile::remove(provisorio);
-        throw TErroArquivoFiscal(QStringLiteral("O arquivo não passou na conferência do leiaute:\n") + faltas.join('\n'));
-    }
-    QFile::remove(caminho + QStringLiteral(".anterior"));
-    if (QFile::exists(caminho))
-        QFile::rename(caminho, caminho + QStringLiteral(".anterior"));
-    if (!QFile::rename(provisorio, caminho)) {
-        QFile::rename(caminho + QStringLiteral(".anterior"), caminho);
-        throw TErroArquivoFiscal(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-    }
-    QFile::remove(caminho + QStringLiteral(".anterior"));
+    ArquivoEfd::Publicar(TLayoutEfd::IcmsIpi, provisorio, caminho);
     r.Caminho = caminho;
     return r;
 }

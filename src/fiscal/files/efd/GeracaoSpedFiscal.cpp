@@ -16,27 +16,6 @@
 #include <memory>
 
 namespace {
-// The findings of the staged month: true to write the file. A validator
-// that fails asks whether to go on without it.
-bool PreValidar(TDados& d, const TPedidoSpedFiscal& p, int sped, const std::function<void(const QString&)>& registrar)
-{
-    QList<TInconsistencia> pendencias;
-    try {
-        TSpedPreValidator validador(d.Conexao, sped, p.Empresa);
-        pendencias = validador.Validar();
-    } catch (const std::exception& e) {
-        const QString mensagem = MensagemDaExcecao(e);
-        registrar(QStringLiteral("Pre-validacao falhou: ") + mensagem);
-        return Confirmar(QStringLiteral("Pré-validação falhou"),
-                         QStringLiteral("A pré-validação falhou:\r") + mensagem + QStringLiteral("\r\rDeseja gerar o SPED Fiscal mesmo assim?"),
-                         {}, {}, QStringLiteral("Gerar assim mesmo"), QStringLiteral("Cancelar"));
-    }
-    if (pendencias.isEmpty())
-        return true;
-    registrar(QStringLiteral("Pre-validacao: %1 pendencia(s) detectada(s).").arg(pendencias.size()));
-    return !p.MostrarPendencias || p.MostrarPendencias(pendencias);
-}
-
 int CrtDaEmpresa(TDados& d, int empresa)
 {
     TConsulta q(d.Conexao, QStringLiteral("SELECT CRT FROM EMPRESA WHERE CODIGO = :C"));
@@ -47,6 +26,25 @@ int CrtDaEmpresa(TDados& d, int empresa)
 }
 
 namespace GeracaoSpedFiscal {
+bool PreValidar(TDados& d, const TPedidoSpedFiscal& p, int sped, const QString& arquivo, const TRegistro& registrar)
+{
+    QList<TInconsistencia> pendencias;
+    try {
+        TSpedPreValidator validador(d.Conexao, sped, p.Empresa);
+        pendencias = validador.Validar();
+    } catch (const std::exception& e) {
+        const QString mensagem = MensagemDaExcecao(e);
+        registrar(QStringLiteral("Pre-validacao falhou: ") + mensagem);
+        return Confirmar(QStringLiteral("Pré-validação falhou"),
+                         QStringLiteral("A pré-validação falhou:\r") + mensagem + QStringLiteral("\r\rDeseja gerar o ") + arquivo + QStringLiteral(" mesmo assim?"),
+                         {}, {}, QStringLiteral("Gerar assim mesmo"), QStringLiteral("Cancelar"));
+    }
+    if (pendencias.isEmpty())
+        return true;
+    registrar(QStringLiteral("Pre-validacao: %1 pendencia(s) detectada(s).").arg(pendencias.size()));
+    return !p.MostrarPendencias || p.MostrarPendencias(pendencias);
+}
+
 TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TRegistro& registrarNaTela)
 {
     QFile::remove(QDir(p.PastaDoPrograma).filePath(QStringLiteral("Sped/sped_diag.log")));
@@ -113,7 +111,7 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         stager.ImportaSaidaNFe();
         registrar(QStringLiteral("Consolidando registros C190 (totais por CST/CFOP)..."));
         stager.REGC190();
-        if (!PreValidar(dados, p, cabecalho->Codigo(), registrar)) {
+        if (!PreValidar(dados, p, cabecalho->Codigo(), QStringLiteral("SPED Fiscal"), registrar)) {
             // The header and the staged rows stay for the next run.
             registrar(QStringLiteral("Geração cancelada pelo usuário (pre-validação)."));
             cabecalho->Abandonar();

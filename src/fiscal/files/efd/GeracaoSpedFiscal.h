@@ -20,6 +20,7 @@ struct TPedidoSpedFiscal {
     int Usuario = 0;
     QDate Inicio, Fim;
     bool Substituto = false;
+    QString Recibo;   // EFD-Contribuições: the receipt of the file a substitute replaces
     bool SemMovimento = false;
     QString PastaDoPrograma;
     // Shows the pre-validation findings; true to generate anyway. Without it
@@ -43,6 +44,9 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& pedido, const
 QList<QPair<int, QString>> Contadores(TDados& dados);
 QString NomeDaEmpresa(TDados& dados, int empresa);
 QString NomeDoArquivo(TDados& dados, int empresa, const QDate& inicio);
+// The staged month's findings: true to write the file. A validator that
+// fails asks whether to go on without it ("Deseja gerar o <arquivo> mesmo assim?").
+bool PreValidar(TDados& dados, const TPedidoSpedFiscal& pedido, int sped, const QString& arquivo, const TRegistro& registrar);
 // The findings as the pre-validation window lists them, with the total.
 QString TextoDasPendencias(const QList<TInconsistencia>& pendencias);
 }

@@ -12,17 +12,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmPreValidacaoSped::TFrmPreValidacaoSped(const QList<TInconsistencia>& pendencias, QWidget* dono) : QDialog(dono)
+TFrmPreValidacaoSped::TFrmPreValidacaoSped(const QList<TInconsistencia>& pendencias, QWidget* dono, TArquivoSped arquivo)
+    : QDialog(dono)
 {
+    const bool contribuicoes = arquivo == TArquivoSped::Contribuicoes;
     setObjectName(QStringLiteral("frmPreValidacaoSped"));
-    setWindowTitle(QStringLiteral("Pre-validacao SPED - %1 pendencia(s)").arg(pendencias.size()));
+    setWindowTitle((contribuicoes ? QStringLiteral("Pre-validacao SPED Contribuições - %1 pendencia(s)")
+                                  : QStringLiteral("Pre-validacao SPED - %1 pendencia(s)")).arg(pendencias.size()));
     resize(900, 600);
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
     auto* topo = new QLabel(QStringLiteral("Foram detectadas inconsistencias nos dados que podem causar erros no PVA.\n"
-                                           "O sistema corrige o que e seguro, mas o ideal e ajustar o cadastro usando os SQLs abaixo. "
-                                           "Voce pode gerar o SPED mesmo assim."),
+                                           "O sistema corrige o que e seguro, mas o ideal e ajustar o cadastro%1. "
+                                           "Voce pode gerar o SPED mesmo assim.")
+                                .arg(contribuicoes ? QString() : QStringLiteral(" usando os SQLs abaixo")),
                             this);
     topo->setObjectName(QStringLiteral("lbPreValidacao"));
     topo->setWordWrap(true);
@@ -69,8 +73,8 @@ TFrmPreValidacaoSped::TFrmPreValidacaoSped(const QList<TInconsistencia>& pendenc
     btGerar->setFocus();
 }
 
-bool TFrmPreValidacaoSped::Perguntar(const QList<TInconsistencia>& pendencias, QWidget* dono)
+bool TFrmPreValidacaoSped::Perguntar(const QList<TInconsistencia>& pendencias, QWidget* dono, TArquivoSped arquivo)
 {
-    TFrmPreValidacaoSped janela(pendencias, dono);
+    TFrmPreValidacaoSped janela(pendencias, dono, arquivo);
     return janela.exec() == QDialog::Accepted;
 }

@@ -3,6 +3,7 @@
 // in a plain text list the user may copy, then "Cancelar - vou corrigir" or
 // "Gerar mesmo assim". It decides nothing itself: the run goes on only when
 // the user says so.
+#include "fiscal/files/CabecalhoSped.h"
 #include "fiscal/files/PreValidacaoSped.h"
 
 #include <QDialog>
@@ -13,7 +14,9 @@ class QPushButton;
 class TFrmPreValidacaoSped : public QDialog {
     Q_OBJECT
 public:
-    TFrmPreValidacaoSped(const QList<TInconsistencia>& pendencias, QWidget* dono = nullptr);
+    // `arquivo` names the file in the title and the top text.
+    TFrmPreValidacaoSped(const QList<TInconsistencia>& pendencias, QWidget* dono = nullptr,
+                         TArquivoSped arquivo = TArquivoSped::Fiscal);
 
     QPlainTextEdit* memo = nullptr;
     QPushButton* btCopiar = nullptr;
@@ -21,5 +24,6 @@ public:
     QPushButton* btGerar = nullptr;
 
     // True when the user chose to generate anyway.
-    static bool Perguntar(const QList<TInconsistencia>& pendencias, QWidget* dono);
+    static bool Perguntar(const QList<TInconsistencia>& pendencias, QWidget* dono,
+                          TArquivoSped arquivo = TArquivoSped::Fiscal);
 };

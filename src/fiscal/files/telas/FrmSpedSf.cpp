@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/files/efd/GeracaoSpedContribuicoes.h"
 #include "fiscal/files/efd/GeracaoSpedFiscal.h"
 #include "fiscal/files/telas/FrmPreValidacaoSped.h"
 #include "platform/base/Excecao.h"
@@ -27,18 +28,21 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados)
+TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono, TArquivoSped arquivo) : QDialog(dono), m_dados(dados), m_arquivo(arquivo)
 {
-    setObjectName(QStringLiteral("FrmSpedSf"));
-    setWindowTitle(QStringLiteral("SPED Fiscal"));
+    const bool contribuicoes = arquivo == TArquivoSped::Contribuicoes;
+    const QString titulo = contribuicoes ? QStringLiteral("SPED Contribuições") : QStringLiteral("SPED Fiscal");
+    setObjectName(contribuicoes ? QStringLiteral("FrmSpedSP") : QStringLiteral("FrmSpedSf"));
+    setWindowTitle(titulo);
     setFont(FonteDoTexto(12));
     resize(900, 620);
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
-    caixa->addWidget(CriarCabecalho(this, QStringLiteral("SPED Fiscal"),
-                                    QStringLiteral("EFD ICMS/IPI do mês: os documentos são copiados, conferidos e o "
-                                                   "arquivo é gravado na pasta Sped do programa.")));
+    caixa->addWidget(CriarCabecalho(this, titulo,
+                                    (contribuicoes ? QStringLiteral("EFD-Contribuições (PIS/COFINS)") : QStringLiteral("EFD ICMS/IPI"))
+                                        + QStringLiteral(" do mês: os documentos são copiados, conferidos e o "
+                                                         "arquivo é gravado na pasta Sped do programa.")));
     auto* corpo = new QWidget(this);
     auto* g = new QGridLayout(corpo);
     g->setContentsMargins(16, 12, 16, 12);
@@ -75,6 +79,14 @@ TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(da
     ckSemMovimento = new QCheckBox(QStringLiteral("Sem Movimento"), corpo);
     ckSemMovimento->setObjectName(QStringLiteral("ckSemMovimento"));
     g->addWidget(ckSemMovimento, linha++, 3);
+    if (contribuicoes) {
+        rotulo(QStringLiteral("Número do Recibo"));
+        Edit1 = new QLineEdit(corpo);
+        Edit1->setObjectName(QStringLiteral("Edit1"));
+        Edit1->setMaxLength(41);
+        Edit1->setPlaceholderText(QStringLiteral("recibo do arquivo substituído"));
+        g->addWidget(Edit1, linha++, 1, 1, 3);
+    }
     rotulo(QStringLiteral("Arquivo"));
     edArq = new QLineEdit(corpo);
     edArq->setObjectName(QStringLiteral("edArq"));
@@ -130,11 +142,22 @@ void TFrmSpedSf::dtFimExit()
 
 void TFrmSpedSf::NomeCaminho()
 {
-    edArq->setText(GeracaoSpedFiscal::NomeDoArquivo(m_dados, m_dados.idEmpresa, dtIni->Data()));
+    edArq->setText(m_arquivo == TArquivoSped::Contribuicoes
+                       ? GeracaoSpedContribuicoes::NomeDoArquivo(m_dados, m_dados.idEmpresa, dtIni->Data())
+                       : GeracaoSpedFiscal::NomeDoArquivo(m_dados, m_dados.idEmpresa, dtIni->Data()));
 }
 
 void TFrmSpedSf::cxGerarClick()
 {
+    const bool contribuicoes = m_arquivo == TArquivoSped::Contribuicoes;
+    if (contribuicoes && CbTipo->currentIndex() != 0) {
+        const QString recusa = GeracaoSpedContribuicoes::ConferirRecibo(Edit1->text());
+        if (!recusa.isEmpty()) {
+            Avisar(QStringLiteral("Falta preencher"), recusa);
+            Edit1->setFocus();
+            return;
+        }
+    }
     TPedidoSpedFiscal p;
     p.Empresa = m_dados.idEmpresa;
     p.Contador = cbContador->currentData().toInt();
@@ -142,10 +165,12 @@ void TFrmSpedSf::cxGerarClick()
     p.Inicio = dtIni->Data();
     p.Fim = dtFim->Data();
     p.Substituto = CbTipo->currentIndex() != 0;
+    if (Edit1)
+        p.Recibo = Edit1->text().trimmed();
     p.SemMovimento = ckSemMovimento->isChecked();
     p.PastaDoPrograma = PastaDoPrograma::Caminho();
     p.MostrarPendencias = [this](const QList<TInconsistencia>& pendencias) {
-        return TFrmPreValidacaoSped::Perguntar(pendencias, this);
+        return TFrmPreValidacaoSped::Perguntar(pendencias, this, m_arquivo);
     };
     memoLog->clear();
     cxGerar->setEnabled(false);
@@ -153,10 +178,12 @@ void TFrmSpedSf::cxGerarClick()
     QString erro;
     TResultadoSpedFiscal r;
     try {
-        r = GeracaoSpedFiscal::Gerar(m_dados, p, [this](const QString& linha) {
+        const auto registrar = [this](const QString& linha) {
             memoLog->appendPlainText(linha);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        };
+        r = contribuicoes ? GeracaoSpedContribuicoes::Gerar(m_dados, p, registrar)
+                          : GeracaoSpedFiscal::Gerar(m_dados, p, registrar);
     } catch (const TErroArquivoFiscal& e) {
         erro = e.Mensagem();
     } catch (const std::invalid_argument& e) {
@@ -168,12 +195,17 @@ void TFrmSpedSf::cxGerarClick()
     cxSair->setEnabled(true);
     if (!erro.isEmpty()) {
         memoLog->appendPlainText(QStringLiteral("Falha ao gerar SPED: ") + erro);
-        if (Confirmar(QStringLiteral("Sped Fiscal"), QStringLiteral("Sped está com erro!\rDeseja visualizar erro?")))
+        if (contribuicoes)
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("Falha ao gerar SPED Contribuições: ") + erro);
+        else if (Confirmar(QStringLiteral("Sped Fiscal"), QStringLiteral("Sped está com erro!\rDeseja visualizar erro?")))
             Avisar(QStringLiteral("Atenção"), QStringLiteral("Falha ao gerar SPED: ") + erro);
         return;
     }
     if (r.Gerado)
-        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Sped Fiscal Gerado com sucesso"), {r.Caminho});
+        InformarSucesso(QStringLiteral("Pronto"),
+                        contribuicoes ? QStringLiteral("Sped Contribuições Gerado com sucesso")
+                                      : QStringLiteral("Sped Fiscal Gerado com sucesso"),
+                        {r.Caminho});
     else if (!r.Mensagem.isEmpty())
         Informar(r.Titulo, r.Mensagem);
 }

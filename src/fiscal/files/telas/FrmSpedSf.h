@@ -2,6 +2,10 @@
 // "SPED Fiscal": the month's EFD ICMS/IPI of the current company. The run
 // itself (header, staging, file, check) is GeracaoSpedFiscal's; the form
 // takes the choices, shows each step in its log and reports the outcome.
+// "SPED Contribuições" (TFrmSpedSP) is the same form for the month's
+// EFD-Contribuições, with the receipt of the file a substitute replaces.
+#include "fiscal/files/CabecalhoSped.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -16,7 +20,7 @@ class TDados;
 class TFrmSpedSf : public QDialog {
     Q_OBJECT
 public:
-    TFrmSpedSf(TDados& dados, QWidget* dono = nullptr);
+    TFrmSpedSf(TDados& dados, QWidget* dono = nullptr, TArquivoSped arquivo = TArquivoSped::Fiscal);
 
     QLabel* cbEmpresa = nullptr;
     QComboBox* cbContador = nullptr;
@@ -25,6 +29,7 @@ public:
     QComboBox* CbTipo = nullptr;
     QCheckBox* ckSemMovimento = nullptr;
     QLineEdit* edArq = nullptr;
+    QLineEdit* Edit1 = nullptr;   // "Número do Recibo" (EFD-Contribuições only)
     QPlainTextEdit* memoLog = nullptr;
     TBotaoBS* cxGerar = nullptr;
     TBotaoBS* cxSair = nullptr;
@@ -40,4 +45,11 @@ private:
     void dtIniExit();
     void dtFimExit();
     TDados& m_dados;
+    TArquivoSped m_arquivo;
+};
+
+class TFrmSpedSP : public TFrmSpedSf {
+    Q_OBJECT
+public:
+    explicit TFrmSpedSP(TDados& dados, QWidget* dono = nullptr) : TFrmSpedSf(dados, dono, TArquivoSped::Contribuicoes) {}
 };

@@ -10,6 +10,8 @@ void RegistrarTelasArquivosFiscais(TRegistroShell& registro)
 {
     registro.Modal(ItemMenu::MnSpedFiscal, ItemMenu::MnSpedFiscal,
                    [](const TContextoTela& c) { return new TFrmSpedSf(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnSpedContribuicoes, ItemMenu::MnSpedContribuicoes,
+                   [](const TContextoTela& c) { return new TFrmSpedSP(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnSintegra, ItemMenu::MnSintegra,
                    [](const TContextoTela& c) { return new TfrmSintegra(c.dados, c.dono); });
     // Pessoas > Contador: the accountants the SPED forms and the SPED e-mail read.
