@@ -18,6 +18,8 @@
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/sped/ConferenciaEfd.h"
 #include "support/BancoMigrado.h"
+#include "support/Filho.h"
+#include "support/LojaNoServidor.h"
 #include "ui/kit/Campos.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -413,4 +416,66 @@ TEST_F(Contribuicoes, OMenuAbreATelaEF2GeraOArquivo)
     ASSERT_FALSE(perguntas.isEmpty());
     EXPECT_TRUE(perguntas.last().startsWith(QStringLiteral("Pronto: Sped Contribuições Gerado com sucesso")));
     EXPECT_TRUE(form->memoLog->toPlainText().contains(QStringLiteral("SPED Contribuições finalizado com sucesso!")));
+}
+
+// Two computers on a real server: while the other one holds company 1's
+// March (its SPED Fiscal, say), the Contribuições of that month is refused
+// and nothing of it is staged, while another company generates its own
+// month with only its own documents.
+TEST(ContribuicoesDoisComputadores, MesmoMesDaEmpresaRecusadoOutraEmpresaGeraSoOSeu)
+{
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    servidor.Iniciar();
+    TDados dados;
+    dados.Conexao.Params = p;
+    dados.Conexao.Conectar();
+    dados.idUsuario = 1;
+    auto X = [&](const QString& sql) { TConsulta(dados.Conexao, sql).Executar(); };
+    X("INSERT INTO CONTADOR (CODIGO, NOME) VALUES (1, 'MARIA')");
+    X("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
+    X("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, UNIDADE, TIPO, NCM) "
+      "VALUES (10, 1, 'CAFE', 1, '2020-01-01', 'UN', '00 - REVENDA', '09012100')");
+    for (int e : {1, 2}) {
+        X(QStringLiteral("UPDATE OR INSERT INTO EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, UF, ID_CIDADE, CRT) VALUES "
+                         "(%1, 'LOJA %1', 'LOJA %1', '%2', 'SP', 3550308, 3) MATCHING (CODIGO)")
+              .arg(e).arg(e == 1 ? "12345678000190" : "99888777000166"));
+        X(QStringLiteral("INSERT INTO NFCE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA, ID_EMITENTE, DATA_EMISSAO, TOTAL, SUBTOTAL, SITUACAO) "
+                         "VALUES (%1, %2, '1', %1, %1, '2024-03-11', 100, 100, 'T')").arg(e).arg(76 + e));
+        X(QStringLiteral("INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, UNIDADE, CFOP, CST, CST_PIS, QTD, VALOR_ITEM, "
+                         "TOTAL, VDESCONTO) VALUES (%1, %1, 1, 10, 'UN', '5102', '00', '01', 1, 100, 100, 0)").arg(e));
+    }
+    QProcess outro;
+    IniciarFilho(outro, QStringLiteral("ComputadorQueGeraOSped"),
+                 {{"ARERAV_SPED_BANCO", p.Valor(QStringLiteral("Database"))},
+                  {"ARERAV_SPED_PORTA", QString::number(servidor.Porta())}});
+    ASSERT_TRUE(outro.waitForReadyRead(60000));
+    ASSERT_TRUE(QString::fromUtf8(outro.readLine()).startsWith("GERANDO "));
+
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{1, {}}; });
+    QTemporaryDir pasta;
+    TPedidoSpedFiscal pedido;
+    pedido.Contador = 1;
+    pedido.Usuario = 1;
+    pedido.Inicio = QDate(2024, 3, 1);
+    pedido.Fim = QDate(2024, 3, 31);
+    pedido.PastaDoPrograma = pasta.path();
+    pedido.Empresa = 1;
+    const TResultadoSpedFiscal recusado = GeracaoSpedContribuicoes::Gerar(dados, pedido, {});
+    EXPECT_FALSE(recusado.Gerado);
+    EXPECT_EQ(recusado.Mensagem, ESpedEmUso::Mensagem());
+    pedido.Empresa = 2;
+    const TResultadoSpedFiscal gerado = GeracaoSpedContribuicoes::Gerar(dados, pedido, {});
+    DefinirApresentadorDialogo({});
+    ASSERT_TRUE(gerado.Gerado) << gerado.Mensagem.toStdString();
+    EXPECT_TRUE(gerado.Caminho.endsWith("/Sped/99888777000166_SPC_32024.txt"));
+    const QString t = QString::fromLatin1(Ler(gerado.Caminho));
+    EXPECT_EQ(t.count("\r\n|C100|"), 1) << t.toStdString();
+    EXPECT_TRUE(t.contains("|C100|1|0||65|00|1|00000078|")) << t.toStdString();
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT COUNT(*) FROM SPED_C100 WHERE FK_EMPRESA = 1"));
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoInteiro(), 0);
+    outro.closeWriteChannel();
+    ASSERT_TRUE(outro.waitForFinished(60000));
+    EXPECT_EQ(outro.exitCode(), 0);
 }
