@@ -17,7 +17,9 @@
 #include "ui/kit/Campos.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace ArquivosDeTeste;
@@ -109,4 +111,46 @@ TEST_F(SintegraDoBanco, OMenuAbreAJanelaQueGeraOArquivoDoMesAnterior)
     EXPECT_EQ(avisos.value(1), QStringLiteral("Erro: Data Final não pode ser maior que a data atual"));
     DefinirApresentadorDialogo({});
     Relogio::Soltar();
+}
+
+// "Gerar Inventário": register 74 of each product with stock at the
+// inventory date (2 bought less 1,5 sold: 0,500 at 600,00 is 300,00), none
+// for a product sold beyond what was bought, and the 90 counts it.
+TEST_F(SintegraDoBanco, InventarioDoDiaNoRegistro74)
+{
+    X("UPDATE COMPRA_ITENS SET E_MEDIO = 2 WHERE ID = 1");
+    X("UPDATE PRODUTO SET PR_CUSTO = 600 WHERE CODIGO = 10");
+    X("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, UNIDADE, TIPO, NCM, PR_CUSTO) "
+      "VALUES (11, 1, 'ACUCAR', 1, '2020-01-01', 'UN', '00', '17019900', 5)");
+    X("INSERT INTO NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, CFOP, QTD, VALOR_ITEM, TOTAL) VALUES (2, 1, 2, 11, '5102', 1, 5, 5)");
+    PastaDoPrograma::Definir(pasta.path());
+    Relogio::Congelar(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    QStringList avisos;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& d) {
+        avisos << d.titulo + QStringLiteral(": ") + d.mensagem;
+        return TRespostaDialogo{0, {}};
+    });
+    TfrmSintegra form(dados);
+    EXPECT_EQ(form.MaskEdit3->Data(), QDate(2023, 12, 31));
+    form.CheckBox1->setChecked(true);
+    form.MaskEdit3->SetData(QDate(2024, 3, 11));
+    EXPECT_TRUE(form.Button1Click().isEmpty()) << "an inventory after today";
+    form.MaskEdit3->SetData(QDate(2024, 2, 29));
+    const QString caminho = form.Button1Click();
+    DefinirApresentadorDialogo({});
+    Relogio::Soltar();
+    ASSERT_FALSE(caminho.isEmpty()) << avisos.join('\n').toStdString();
+    Guardar(caminho, QStringLiteral("sintegra"), QStringLiteral("inventario_022024.txt"));
+    EXPECT_TRUE(ConferenciaSintegra::Conferir(caminho).isEmpty()) << ConferenciaSintegra::Conferir(caminho).join('\n').toStdString();
+    const QStringList l = QString::fromLatin1(Ler(caminho)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList registro74;
+    for (const QString& linha : l)
+        if (linha.startsWith(QStringLiteral("74")))
+            registro74 << linha;
+    ASSERT_EQ(registro74.size(), 1) << l.join('\n').toStdString();
+    EXPECT_EQ(registro74[0], QStringLiteral("7420240229") + QStringLiteral("10").leftJustified(14) + QStringLiteral("0000000000500")
+                                 + QStringLiteral("0000000030000") + QStringLiteral("1") + QString(14, '0') + QString(14, ' ')
+                                 + QStringLiteral("SP") + QString(45, ' '));
+    EXPECT_TRUE(l.filter(QRegularExpression("^90.*7400000001")).size() == 1) << l.join('\n').toStdString();
+    EXPECT_EQ(avisos.value(0), QStringLiteral("Erro: Informe uma data de inventário válida, até hoje."));
 }

@@ -15,6 +15,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
@@ -68,8 +69,13 @@ TfrmSintegra::TfrmSintegra(TDados& dados, QWidget* dono) : QDialog(dono), m_dado
     MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
     QDate ini, fim, inventario;
     GeracaoSintegra::PeriodoPadrao(Relogio::Agora().date(), ini, fim, inventario);
+    MaskEdit3 = new TCampoData(corpo);
+    MaskEdit3->setObjectName(QStringLiteral("MaskEdit3"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Gerar Inventário"), corpo);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     MaskEdit1->SetData(ini);
     MaskEdit2->SetData(fim);
+    MaskEdit3->SetData(inventario);
     int l = 0;
     g->addWidget(new QLabel(QStringLiteral("Convênio"), corpo), l, 0);
     g->addWidget(ComboBox1, l++, 1, 1, 3);
@@ -85,6 +91,9 @@ TfrmSintegra::TfrmSintegra(TDados& dados, QWidget* dono) : QDialog(dono), m_dado
     g->addWidget(MaskEdit1, l, 1);
     g->addWidget(new QLabel(QStringLiteral("Final"), corpo), l, 2);
     g->addWidget(MaskEdit2, l++, 3);
+    g->addWidget(new QLabel(QStringLiteral("Inventário"), corpo), l, 0);
+    g->addWidget(MaskEdit3, l, 1);
+    g->addWidget(CheckBox1, l++, 3);
     Memo1 = new QPlainTextEdit(corpo);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -115,7 +124,15 @@ QString TfrmSintegra::Button1Click()
         (recusa.startsWith(QLatin1String("A data inicial")) ? MaskEdit1 : MaskEdit2)->SetFocus();
         return {};
     }
+    const bool inventario = CheckBox1->isChecked();
+    if (inventario && (MaskEdit3->Vazio() || !MaskEdit3->Data().isValid() || MaskEdit3->Data().year() < 1990
+                       || MaskEdit3->Data() > Relogio::Agora().date())) {
+        MostrarErro(QStringLiteral("Erro"), QStringLiteral("Informe uma data de inventário válida, até hoje."));
+        MaskEdit3->SetFocus();
+        return {};
+    }
     TPedidoSintegra p;
+    p.GerarInventario = inventario;
     p.Empresa = TFonteSintegraBanco::Empresa(m_dados, m_dados.idEmpresa);
     p.Cabecalho.Inicio = ini;
     p.Cabecalho.Fim = fim;
@@ -124,7 +141,7 @@ QString TfrmSintegra::Button1Click()
     Memo1->clear();
     QString caminho;
     try {
-        TFonteSintegraBanco fonte(m_dados, m_dados.idEmpresa, ini, fim);
+        TFonteSintegraBanco fonte(m_dados, m_dados.idEmpresa, ini, fim, inventario ? MaskEdit3->Data() : QDate());
         caminho = GeracaoSintegra::Gerar(p, fonte);
     } catch (const TErroArquivoFiscal& e) {
         MostrarErro(QStringLiteral("Erro"), QStringLiteral("Erro ao gerar arquivo do sintegra!\rErro: ") + e.Mensagem());

@@ -3,6 +3,7 @@
 // by GeracaoSintegra into the program's Sintegra folder; the memo shows it.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,6 +18,8 @@ public:
     QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
     QLineEdit *Edit2 = nullptr, *Edit3 = nullptr;
     TCampoData *MaskEdit1 = nullptr, *MaskEdit2 = nullptr;
+    TCampoData* MaskEdit3 = nullptr;   // inventory date (register 74)
+    QCheckBox* CheckBox1 = nullptr;    // "Gerar Inventário"
     QPlainTextEdit* Memo1 = nullptr;
     TBotaoBS* Button1 = nullptr;
     // The generation; the path of the file written, empty when it stopped.
