@@ -270,11 +270,17 @@ void TDadosSped::ImportaSaidaNCFe()
 
 void TDadosSped::NormalizarCstDosItens()
 {
+    NormalizarCst(QStringLiteral("SELECT DISTINCT COALESCE(I.CST_ICMS, '') FROM SPED_C170 I JOIN SPED_C100 C ON C.CODIGO = I.FK_C100 "
+                                 "WHERE C.FK_SPED = :S"),
+                  QStringLiteral("UPDATE SPED_C170 SET CST_ICMS = :N WHERE COALESCE(CST_ICMS, '') = :B AND FK_C100 IN "
+                                 "(SELECT CODIGO FROM SPED_C100 WHERE FK_SPED = :S)"));
+}
+
+void TDadosSped::NormalizarCst(const QString& distintos, const QString& trocar)
+{
     // The layout's ICMS code: a handful of distinct raw codes per month, each
     // rewritten by one update in one transaction.
-    TConsulta q(dados_.Conexao, QStringLiteral(
-        "SELECT DISTINCT COALESCE(I.CST_ICMS, '') FROM SPED_C170 I JOIN SPED_C100 C ON C.CODIGO = I.FK_C100 "
-        "WHERE C.FK_SPED = :S"));
+    TConsulta q(dados_.Conexao, distintos);
     q.Param(QStringLiteral("S")).ComoInteiro(codSped_);
     q.Abrir();
     QList<std::pair<QString, QString>> trocas;
@@ -288,9 +294,7 @@ void TDadosSped::NormalizarCstDosItens()
         return;
     dados_.GravarAtomico(QStringLiteral("códigos de ICMS do SPED"), [&] {
         for (const auto& [bruto, normal] : trocas) {
-            TConsulta u(dados_.Conexao, QStringLiteral(
-                "UPDATE SPED_C170 SET CST_ICMS = :N WHERE COALESCE(CST_ICMS, '') = :B AND FK_C100 IN "
-                "(SELECT CODIGO FROM SPED_C100 WHERE FK_SPED = :S)"), &dados_.Transacao);
+            TConsulta u(dados_.Conexao, trocar, &dados_.Transacao);
             u.Param(QStringLiteral("N")).ComoTexto(normal);
             u.Param(QStringLiteral("B")).ComoTexto(bruto);
             u.Param(QStringLiteral("S")).ComoInteiro(codSped_);
@@ -324,6 +328,79 @@ void TDadosSped::REGC190()
         "GROUP BY I.FK_C100, I.CST_ICMS, I.CFOP, COALESCE(I.ALIQ_ICM, 0)) X")
         .arg(positivo("VL_OPR"), positivo("VL_BC_ICMS"), positivo("VL_ICMS"), positivo("VL_BC_ICMS_ST"),
              positivo("VL_ICMS_ST"), positivo("VL_IPI")));
+}
+
+void TDadosSped::ImportaInventario(const QDate& data)
+{
+    // The balance per product of this company's movements before the day.
+    const QString saldos = QStringLiteral(
+        "SELECT M.PRODUTO, SUM(M.QTD) SALDO FROM ("
+        " SELECT I.FK_PRODUTO PRODUTO, COALESCE(I.QTD, 0) QTD FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID "
+        "  WHERE C.EMPRESA = :E AND C.STATUS = 'F' AND C.EHFISCAL = 'S' AND C.DTENTRADA < :D"
+        " UNION ALL SELECT D.ID_PRODUTO, COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
+        "  WHERE N.FKEMPRESA = :E AND N.SITUACAO = '2' AND N.MOVIMENTO = 'E' AND N.DATA_EMISSAO < :D"
+        " UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFCE_MASTER N JOIN NFCE_DETALHE D ON D.FKVENDA = N.CODIGO "
+        "  WHERE N.FKEMPRESA = :E AND N.SITUACAO = 'T' AND N.DATA_EMISSAO < :D"
+        " UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
+        "  WHERE N.FKEMPRESA = :E AND N.SITUACAO = '2' AND N.MOVIMENTO = 'S' AND N.DATA_EMISSAO < :D"
+        ") M GROUP BY M.PRODUTO HAVING SUM(M.QTD) > 0");
+    auto parametros = [&](TConsulta& q) {
+        QStringList nomes;
+        TConsulta::TrocarParametros(q.SQL(), nomes);
+        for (const QString& n : nomes) {
+            if (n == QLatin1String("S")) q.Param(n).ComoInteiro(codSped_);
+            else if (n == QLatin1String("E")) q.Param(n).ComoInteiro(empresa_);
+            else if (n == QLatin1String("D")) q.Param(n).ComoData(data);
+            else if (n == QLatin1String("U")) q.Param(n).ComoInteiro(dados_.idUsuario);
+        }
+    };
+    {
+        TConsulta ha(dados_.Conexao, QStringLiteral("SELECT COUNT(*) FROM (%1) X").arg(saldos));
+        ha.Param(QStringLiteral("E")).ComoInteiro(empresa_);
+        ha.Param(QStringLiteral("D")).ComoData(data);
+        ha.Abrir();
+        if (ha.Campo(0).ComoInt64() == 0)
+            return;
+    }
+    dados_.GravarAtomico(QStringLiteral("inventário do SPED"), [&] {
+        auto executar = [&](const QString& sql) {
+            TConsulta q(dados_.Conexao, sql, &dados_.Transacao);
+            parametros(q);
+            q.Executar();
+        };
+        executar(QStringLiteral("INSERT INTO SPED_H005 (CODIGO, DT_INVE, VL_INV, FK_SPED, FK_EMPRESA, FK_USUARIO) "
+                                "VALUES (GEN_ID(GEN_SPED_H005_ID, 1), :D, 0, :S, :E, :U)"));
+        executar(QStringLiteral(
+            "INSERT INTO SPED_PRODUTOS (CODIGO, FK_PRODUTO, DESCRICAO, COD_BARRA, TIPO_ITEM, COD_NCM, ALIQ_ICMS, FK_UNIDADE, "
+            "FK_SPED, FK_EMPRESA, FK_USUARIO) "
+            "SELECT GEN_ID(GEN_SPED_PRODUTOS_ID, 1), P.CODIGO, SUBSTRING(P.DESCRICAO FROM 1 FOR 120), "
+            "SUBSTRING(P.CODBARRA FROM 1 FOR 20), SUBSTRING(P.TIPO FROM 1 FOR 2), SUBSTRING(P.NCM FROM 1 FOR 10), "
+            "COALESCE(P.ALIQ_ICM, 0), %1, :S, :E, :U FROM PRODUTO P JOIN (%2) X ON X.PRODUTO = P.CODIGO "
+            "WHERE NOT EXISTS (SELECT 1 FROM SPED_PRODUTOS J WHERE J.FK_SPED = :S AND J.FK_PRODUTO = P.CODIGO)")
+                     .arg(Unidade(QStringLiteral("P.UNIDADE")), saldos));
+        // Base of the ICMS of the stock: the item's total; its value at the product's rate.
+        const QString total = QStringLiteral("CAST(X.SALDO * COALESCE(P.PR_CUSTO, 0) AS NUMERIC(18, 2))");
+        executar(QStringLiteral(
+            "INSERT INTO SPED_H010 (CODIGO, FK_H005, FK_PRODUTO, FK_UNIDADE, QTD, VL_UNIT, VL_ITEM, IND_PROP, COD_CTA, CST_ICMS, "
+            "BC_ICMS, VL_ICMS, FK_EMPRESA, FK_USUARIO) "
+            "SELECT GEN_ID(GEN_SPED_H010_ID, 1), H.CODIGO, P.CODIGO, SUBSTRING(TRIM(COALESCE(P.UNIDADE, '')) FROM 1 FOR 11), "
+            "CAST(X.SALDO AS NUMERIC(18, 4)), CAST(COALESCE(P.PR_CUSTO, 0) AS NUMERIC(18, 2)), %1, '0', '1', "
+            "SUBSTRING(TRIM(COALESCE(%2, '')) FROM 1 FOR 3), %1, CAST(%1 * COALESCE(P.ALIQ_ICM, 0) / 100 AS NUMERIC(18, 2)), :E, :U "
+            "FROM PRODUTO P JOIN (%3) X ON X.PRODUTO = P.CODIGO "
+            "JOIN SPED_H005 H ON H.FK_SPED = :S AND H.FK_EMPRESA = :E ORDER BY P.DESCRICAO")
+                     .arg(total, simples_ ? QStringLiteral("P.CSOSN") : QStringLiteral("P.CSTICMS"), saldos));
+        executar(QStringLiteral("UPDATE SPED_H005 H SET VL_INV = (SELECT COALESCE(SUM(I.VL_ITEM), 0) FROM SPED_H010 I "
+                                "WHERE I.FK_H005 = H.CODIGO) WHERE H.FK_SPED = :S AND H.FK_EMPRESA = :E"));
+    });
+    NormalizarCstDoInventario();
+}
+
+void TDadosSped::NormalizarCstDoInventario()
+{
+    NormalizarCst(QStringLiteral("SELECT DISTINCT COALESCE(I.CST_ICMS, '') FROM SPED_H010 I JOIN SPED_H005 H ON H.CODIGO = I.FK_H005 "
+                                 "WHERE H.FK_SPED = :S"),
+                  QStringLiteral("UPDATE SPED_H010 SET CST_ICMS = :N WHERE COALESCE(CST_ICMS, '') = :B AND FK_H005 IN "
+                                 "(SELECT CODIGO FROM SPED_H005 WHERE FK_SPED = :S)"));
 }
 
 void TDadosSped::ImportarTudo()

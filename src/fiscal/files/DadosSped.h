@@ -26,6 +26,11 @@ public:
     void ImportaSaidaNCFe();
     void ImportaSaidaNFe();
     void REGC190();
+    // The company's stock at the start of `data` (its purchases and NF-e in,
+    // its NFC-e and NF-e out), per product with a positive balance, as one
+    // SPED_H005 with its SPED_H010 rows (products missing from the header's
+    // SPED_PRODUTOS are staged too); nothing when no product has stock.
+    void ImportaInventario(const QDate& data);
 
     // Every stager of the EFD ICMS/IPI, in order.
     void ImportarTudo();
@@ -41,6 +46,9 @@ private:
     static QString FontesDeProdutos(const QString& tela);
     void Executar(const QString& assunto, const QString& sql);
     void NormalizarCstDosItens();
+    void NormalizarCstDoInventario();
+    // Rewrites each distinct raw ICMS code (`distintos`, by :S) with `trocar` (:N for :B, by :S).
+    void NormalizarCst(const QString& distintos, const QString& trocar);
     void NFe(bool entrada);
 
     TDados& dados_;

@@ -189,3 +189,44 @@ TEST_F(Encenacao, ProdutoSoVendidoTemSuaUnidadeEncenada)
     EXPECT_EQ(V("SELECT TRIM(U.UNIDADE) FROM SPED_PRODUTOS P JOIN SPED_UNIDADE U ON U.CODIGO = P.FK_UNIDADE WHERE P.FK_PRODUTO = 11"),
               "PC");
 }
+
+// The inventory of block H: the company's stock at the start of the day
+// (two bought, one sold by NFC-e; the cancelled purchase, the cancelled
+// NFC-e and the other company's purchase count for nothing), valued at its
+// cost with the ICMS code as the layout wants it; a day without stock
+// writes no inventory at all.
+TEST_F(Encenacao, InventarioDaEmpresaNoBlocoH)
+{
+    X("UPDATE PRODUTO SET PR_CUSTO = 486, ALIQ_ICM = 18, CSTICMS = '060' WHERE CODIGO = 10");
+    TPedidoCabecalhoSped pc;
+    pc.Empresa = 1;
+    pc.Inicio = QDate(2024, 3, 1);
+    pc.Fim = QDate(2024, 3, 31);
+    pc.Contador = 1;
+    TCabecalhoSped cab(dados, pc);
+    TDadosSped stager(dados, cab.Codigo(), 1, pc.Inicio, pc.Fim, false, pasta.path());
+    stager.ImportaInventario(QDate(2024, 1, 1));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM SPED_H005"), "0");
+    stager.ImportaInventario(QDate(2024, 4, 1));
+    EXPECT_EQ(V("SELECT DT_INVE || ' ' || VL_INV FROM SPED_H005"), "2024-04-01 486.00");
+    EXPECT_EQ(V("SELECT FK_PRODUTO || ' ' || FK_UNIDADE || ' ' || QTD || ' ' || VL_UNIT || ' ' || VL_ITEM || ' ' || CST_ICMS || ' ' "
+                "|| BC_ICMS || ' ' || VL_ICMS FROM SPED_H010"), "10 UN 1.0000 486.00 486.00 60 486.00 87.48");
+    EXPECT_EQ(V("SELECT COUNT(*) FROM SPED_PRODUTOS"), "1") << "the product staged once";
+
+    TPedidoEfdIcms p;
+    p.Empresa = 1;
+    p.Contador = 1;
+    p.Sped = cab.Codigo();
+    p.Inicio = pc.Inicio;
+    p.Fim = pc.Fim;
+    p.Inventario = true;
+    p.DataInventario = QDate(2024, 3, 31);
+    p.PastaDoPrograma = pasta.path();
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, p);
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("inventario_SPF_32024.txt"));
+    EXPECT_EQ(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho), QStringList());
+    const QString texto = QString::fromLatin1(Ler(r.Caminho));
+    EXPECT_TRUE(texto.contains(QStringLiteral("|H005|31032024|486,00|01|\r\n|H010|10|UN|1,000|486,000000|486,00|0|||1||\r\n")))
+        << texto.toStdString();
+    cab.Abandonar();
+}

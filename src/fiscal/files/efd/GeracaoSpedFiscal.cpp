@@ -55,6 +55,11 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         TDadosSped::RegistrarDiagnostico(p.PastaDoPrograma, QStringLiteral("  ") + texto);
     };
     TResultadoSpedFiscal r;
+    if (p.Inventario && (!p.DataInventario.isValid() || p.DataInventario.year() < 2008 || p.DataInventario > p.Fim)) {
+        r.Titulo = QStringLiteral("Sped Fiscal");
+        r.Mensagem = QStringLiteral("A data do inventário deve ser válida e não pode passar do fim do período.");
+        return r;
+    }
     registrar(QStringLiteral("Consultando dados..."));
     const TLinhaSpedConfig config = TSpedConfig::Ler(dados, p.Empresa);
     const int crt = CrtDaEmpresa(dados, p.Empresa);
@@ -111,6 +116,10 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         stager.ImportaSaidaNFe();
         registrar(QStringLiteral("Consolidando registros C190 (totais por CST/CFOP)..."));
         stager.REGC190();
+        if (p.Inventario) {
+            registrar(QStringLiteral("Importando inventário..."));
+            stager.ImportaInventario(p.DataInventario);
+        }
         if (!PreValidar(dados, p, cabecalho->Codigo(), QStringLiteral("SPED Fiscal"), registrar)) {
             // The header and the staged rows stay for the next run.
             registrar(QStringLiteral("Geração cancelada pelo usuário (pre-validação)."));
@@ -127,6 +136,9 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
     pe.Fim = p.Fim;
     pe.Substituto = p.Substituto;
     pe.SemMovimento = p.SemMovimento;
+    pe.Inventario = p.Inventario;
+    pe.DataInventario = p.DataInventario;
+    pe.MotivoInventario = p.MotivoInventario;
     pe.PastaDoPrograma = p.PastaDoPrograma;
     pe.Registrar = registrar;
     registrar(QStringLiteral("Salvando arquivo TXT..."));

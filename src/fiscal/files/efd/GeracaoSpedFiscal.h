@@ -22,6 +22,10 @@ struct TPedidoSpedFiscal {
     bool Substituto = false;
     QString Recibo;   // EFD-Contribuições: the receipt of the file a substitute replaces
     bool SemMovimento = false;
+    // SPED Fiscal: the stock at the start of DataInventario in block H.
+    bool Inventario = false;
+    QDate DataInventario;
+    int MotivoInventario = 1;   // 1..5
     QString PastaDoPrograma;
     // Shows the pre-validation findings; true to generate anyway. Without it
     // the findings are only logged and the run goes on.

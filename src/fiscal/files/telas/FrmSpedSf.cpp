@@ -79,6 +79,30 @@ TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono, TArquivoSped arquivo) : QDi
     ckSemMovimento = new QCheckBox(QStringLiteral("Sem Movimento"), corpo);
     ckSemMovimento->setObjectName(QStringLiteral("ckSemMovimento"));
     g->addWidget(ckSemMovimento, linha++, 3);
+    if (!contribuicoes) {
+        ckInventario = new QCheckBox(QStringLiteral("Gerar Sped com inventário"), corpo);
+        ckInventario->setObjectName(QStringLiteral("ckInventario"));
+        g->addWidget(ckInventario, linha++, 1, 1, 3);
+        rotulo(QStringLiteral("Data Inventário:"));
+        dtInventario = new TCampoData(corpo);
+        dtInventario->setObjectName(QStringLiteral("dtInventario"));
+        dtInventario->setEnabled(false);
+        g->addWidget(dtInventario, linha, 1);
+        cbMotivo = new QComboBox(corpo);
+        cbMotivo->setObjectName(QStringLiteral("cbMotivo"));
+        cbMotivo->addItems({QStringLiteral("01 - No final no período"),
+                            QStringLiteral("02 - Na mudança de forma de tributação da mercadoria (ICMS)"),
+                            QStringLiteral("03 - Na solicitação da baixa cadastral, paralisação temporária e outras situações"),
+                            QStringLiteral("04 - Na alteração de regime de pagamento – condição do contribuinte"),
+                            QStringLiteral("05 - Por determinação dos fiscos")});
+        cbMotivo->setEnabled(false);
+        g->addWidget(new QLabel(QStringLiteral("Motivo Inventário:"), corpo), linha, 2);
+        g->addWidget(cbMotivo, linha++, 3);
+        connect(ckInventario, &QCheckBox::toggled, this, [this](bool marcado) {
+            dtInventario->setEnabled(marcado);
+            cbMotivo->setEnabled(marcado);
+        });
+    }
     if (contribuicoes) {
         rotulo(QStringLiteral("Número do Recibo"));
         Edit1 = new QLineEdit(corpo);
@@ -142,6 +166,9 @@ void TFrmSpedSf::dtFimExit()
 
 void TFrmSpedSf::NomeCaminho()
 {
+    // The inventory date follows the period's end until the user asks for an inventory.
+    if (ckInventario && !ckInventario->isChecked())
+        dtInventario->SetData(dtFim->Data());
     edArq->setText(m_arquivo == TArquivoSped::Contribuicoes
                        ? GeracaoSpedContribuicoes::NomeDoArquivo(m_dados, m_dados.idEmpresa, dtIni->Data())
                        : GeracaoSpedFiscal::NomeDoArquivo(m_dados, m_dados.idEmpresa, dtIni->Data()));
@@ -167,6 +194,11 @@ void TFrmSpedSf::cxGerarClick()
     p.Substituto = CbTipo->currentIndex() != 0;
     if (Edit1)
         p.Recibo = Edit1->text().trimmed();
+    if (ckInventario && ckInventario->isChecked()) {
+        p.Inventario = true;
+        p.DataInventario = dtInventario->Data();
+        p.MotivoInventario = cbMotivo->currentIndex() + 1;
+    }
     p.SemMovimento = ckSemMovimento->isChecked();
     p.PastaDoPrograma = PastaDoPrograma::Caminho();
     p.MostrarPendencias = [this](const QList<TInconsistencia>& pendencias) {

@@ -30,6 +30,10 @@ public:
     QCheckBox* ckSemMovimento = nullptr;
     QLineEdit* edArq = nullptr;
     QLineEdit* Edit1 = nullptr;   // "Número do Recibo" (EFD-Contribuições only)
+    // The inventory of block H (SPED Fiscal only).
+    QCheckBox* ckInventario = nullptr;
+    TCampoData* dtInventario = nullptr;
+    QComboBox* cbMotivo = nullptr;
     QPlainTextEdit* memoLog = nullptr;
     TBotaoBS* cxGerar = nullptr;
     TBotaoBS* cxSair = nullptr;
