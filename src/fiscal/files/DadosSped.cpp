@@ -395,6 +395,41 @@ void TDadosSped::ImportaInventario(const QDate& data)
     NormalizarCstDoInventario();
 }
 
+void TDadosSped::Importa1601(const QString& modo)
+{
+    const QString m = modo.trimmed().toUpper();
+    if (m == QLatin1String("M")) {
+        Executar(QStringLiteral("registro 1601 digitado"), QStringLiteral(
+            "UPDATE SPED_1601 SET FK_SPED = :S WHERE FK_SPED IN (SELECT CODIGO FROM SPED WHERE FK_EMPRESA = :E)"));
+        return;
+    }
+    const QString vendas = QStringLiteral(
+        "FROM VENDAS_FPG F JOIN VENDAS_MASTER V ON V.CODIGO = F.VENDAS_MASTER WHERE V.FKEMPRESA = :E AND V.SITUACAO = 'F' "
+        "AND V.DATA_EMISSAO BETWEEN :I AND :F");
+    QString porParticipante;
+    if (m == QLatin1String("A")) {
+        // The acquirer's document matched to one person (the lowest code when several share it).
+        porParticipante = QStringLiteral(
+            "SELECT (SELECT MIN(P.CODIGO) FROM PESSOA P WHERE %1 = %2) PESSOA, F.VALOR %3 AND F.FEZ_TEF = 'S' "
+            "AND TRIM(COALESCE(F.REDECNPJ, '')) <> ''")
+            .arg(QStringLiteral("REPLACE(REPLACE(REPLACE(COALESCE(P.CNPJ, ''), '.', ''), '-', ''), '/', '')"),
+                 QStringLiteral("REPLACE(REPLACE(REPLACE(TRIM(F.REDECNPJ), '.', ''), '-', ''), '/', '')"), vendas);
+    } else if (m == QLatin1String("C")) {
+        porParticipante = QStringLiteral(
+            "SELECT CASE F.TIPO WHEN 'E' THEN C.ADM_PADRAO_CARTAO_DEB WHEN 'C' THEN C.ADM_PADRAO_CARTAO_CRE "
+            "WHEN 'I' THEN C.ADM_PADRAO_PIX WHEN 'R' THEN C.ADM_PADRAO_VALE_ALI END PESSOA, F.VALOR "
+            "FROM VENDAS_FPG F JOIN VENDAS_MASTER V ON V.CODIGO = F.VENDAS_MASTER JOIN SPED_CONFIG C ON C.FK_EMPRESA = :E "
+            "WHERE V.FKEMPRESA = :E AND V.SITUACAO = 'F' AND V.DATA_EMISSAO BETWEEN :I AND :F");
+    } else {
+        return;
+    }
+    Executar(QStringLiteral("registro 1601 do SPED"), QStringLiteral(
+        "INSERT INTO SPED_1601 (CODIGO, COD_PART_IP, TOT_VS, TOT_ISS, TOT_OUTROS, FK_SPED) "
+        "SELECT GEN_ID(GEN_SPED_1601_ID, 1), '3' || X.PESSOA, X.TOTAL, 0, 0, :S FROM ("
+        "SELECT Y.PESSOA, SUM(COALESCE(Y.VALOR, 0)) TOTAL FROM (%1) Y WHERE Y.PESSOA > 0 GROUP BY Y.PESSOA) X")
+        .arg(porParticipante));
+}
+
 void TDadosSped::NormalizarCstDoInventario()
 {
     NormalizarCst(QStringLiteral("SELECT DISTINCT COALESCE(I.CST_ICMS, '') FROM SPED_H010 I JOIN SPED_H005 H ON H.CODIGO = I.FK_H005 "

@@ -31,6 +31,12 @@ public:
     // SPED_H005 with its SPED_H010 rows (products missing from the header's
     // SPED_PRODUTOS are staged too); nothing when no product has stock.
     void ImportaInventario(const QDate& data);
+    // Register 1601 of the company's finished sales of the period: "A" the
+    // card payments by the acquirer recorded at the terminal (a document of
+    // no person is left out), "C" every payment by the company's default
+    // acquirer of its type, "M" the rows typed for the company's earlier
+    // headers moved to this one. Any other mode does nothing.
+    void Importa1601(const QString& modo);
 
     // Every stager of the EFD ICMS/IPI, in order.
     void ImportarTudo();

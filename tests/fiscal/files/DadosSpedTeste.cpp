@@ -230,3 +230,54 @@ TEST_F(Encenacao, InventarioDaEmpresaNoBlocoH)
         << texto.toStdString();
     cab.Abandonar();
 }
+
+// Register 1601 of the company's finished sales: by the acquirer recorded at
+// the terminal ("A": a document of no person left out) or by the default
+// acquirer of each payment type ("C"); cancelled sales, another company's
+// sales and payments without a card stay out.
+TEST_F(Encenacao, Registro1601PorAdquirente)
+{
+    Pessoa(60, "01.027.058/0001-91", "ADQUIRENTE CREDITO");
+    Pessoa(61, "02.038.232/0001-64", "ADQUIRENTE DEBITO");
+    X("INSERT INTO SPED_CONFIG (FK_EMPRESA, IND_CART, ADM_PADRAO_CARTAO_CRE, ADM_PADRAO_CARTAO_DEB) VALUES (1, 'S', 60, 61)");
+    const struct {
+        int venda, empresa;
+        const char* situacao;
+    } vendas[] = {{1, 1, "F"}, {2, 2, "F"}, {3, 1, "C"}};
+    for (const auto& v : vendas)
+        X(QStringLiteral("INSERT INTO VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, FKEMPRESA) VALUES (%1, '2024-03-10', '%2', %3)")
+              .arg(v.venda).arg(v.situacao).arg(v.empresa));
+    const struct {
+        int codigo, venda;
+        const char *tipo, *valor, *tef, *rede;
+    } pagamentos[] = {{1, 1, "C", "100", "S", "01027058000191"}, {2, 1, "E", "50", "S", "99999999000199"},
+                      {3, 1, "D", "30", "N", ""},                 {4, 2, "C", "70", "S", "01027058000191"},
+                      {5, 3, "C", "40", "S", "01027058000191"}};
+    for (const auto& f : pagamentos)
+        X(QStringLiteral("INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR, FEZ_TEF, REDECNPJ) VALUES (%1, %2, '%3', %4, '%5', '%6')")
+              .arg(f.codigo).arg(f.venda).arg(f.tipo, f.valor, f.tef, f.rede));
+    TPedidoCabecalhoSped pc;
+    pc.Empresa = 1;
+    pc.Inicio = QDate(2024, 3, 1);
+    pc.Fim = QDate(2024, 3, 31);
+    TCabecalhoSped cab(dados, pc);
+    TDadosSped stager(dados, cab.Codigo(), 1, pc.Inicio, pc.Fim, false, pasta.path());
+    const struct {
+        const char *modo, *linhas;
+    } casos[] = {{"A", "360 100.00"}, {"C", "360 100.00;361 50.00"}, {"X", ""}};
+    for (const auto& c : casos) {
+        X("DELETE FROM SPED_1601");
+        stager.Importa1601(QString::fromLatin1(c.modo));
+        EXPECT_EQ(V("SELECT LIST(L, ';') FROM (SELECT COD_PART_IP || ' ' || TOT_VS L FROM SPED_1601 ORDER BY COD_PART_IP)"),
+                  QString::fromLatin1(c.linhas)) << c.modo;
+    }
+    // "M": the rows typed under the company's earlier header move to this one.
+    X(QStringLiteral("INSERT INTO SPED (CODIGO, FK_EMPRESA, DATA_INI, DATA_FIM) VALUES (900, 1, '2024-02-01', '2024-02-29')"));
+    X(QStringLiteral("INSERT INTO SPED (CODIGO, FK_EMPRESA, DATA_INI, DATA_FIM) VALUES (901, 2, '2024-02-01', '2024-02-29')"));
+    X("INSERT INTO SPED_1601 (CODIGO, COD_PART_IP, TOT_VS, FK_SPED) VALUES (900, '360', 10, 900)");
+    X("INSERT INTO SPED_1601 (CODIGO, COD_PART_IP, TOT_VS, FK_SPED) VALUES (901, '360', 20, 901)");
+    stager.Importa1601(QStringLiteral("M"));
+    EXPECT_EQ(V("SELECT LIST(FK_SPED, ';') FROM (SELECT FK_SPED FROM SPED_1601 WHERE CODIGO >= 900 ORDER BY CODIGO)"),
+              QStringLiteral("%1;901").arg(cab.Codigo()));
+    cab.Abandonar();
+}

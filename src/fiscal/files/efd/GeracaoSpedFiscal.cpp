@@ -120,6 +120,10 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
             registrar(QStringLiteral("Importando inventário..."));
             stager.ImportaInventario(p.DataInventario);
         }
+        if (config.IndCart.trimmed() == QLatin1String("S")) {
+            registrar(QStringLiteral("Importando dados do registro 1601..."));
+            stager.Importa1601(config.Config1601);
+        }
         if (!PreValidar(dados, p, cabecalho->Codigo(), QStringLiteral("SPED Fiscal"), registrar)) {
             // The header and the staged rows stay for the next run.
             registrar(QStringLiteral("Geração cancelada pelo usuário (pre-validação)."));
