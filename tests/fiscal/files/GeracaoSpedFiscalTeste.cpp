@@ -19,6 +19,7 @@
 #include "ui/shell/RegistroShell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -190,4 +191,25 @@ TEST_F(RodadaSpedFiscal, PreValidacaoCanceladaNaoGravaArquivo)
     resposta = 1;
     const TResultadoSpedFiscal r = GeracaoSpedFiscal::Gerar(dados, Pedido(), {});
     EXPECT_TRUE(r.Gerado);
+}
+
+// The inventory box: its date follows the period's end until ticked, and an
+// inventory after the period stops the run before the header is written.
+TEST_F(RodadaSpedFiscal, InventarioDaJanelaSegueOPeriodoEFicaDentroDele)
+{
+    PastaDoPrograma::Definir(pasta.path());
+    TFrmSpedSf form(dados);
+    form.dtIni->SetData(QDate(2024, 3, 1));
+    emit form.dtIni->OnTrocar();
+    EXPECT_EQ(form.dtInventario->Data(), QDate(2024, 3, 31));
+    EXPECT_FALSE(form.dtInventario->isEnabled());
+    form.ckInventario->setChecked(true);
+    EXPECT_TRUE(form.dtInventario->isEnabled() && form.cbMotivo->isEnabled());
+    form.dtInventario->SetData(QDate(2024, 4, 1));
+    perguntas.clear();
+    form.cxGerarClick();
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Sped Fiscal: A data do inventário deve ser válida e não pode passar do fim do período.")});
+    TConsulta q(dados.Conexao, QStringLiteral("SELECT COUNT(*) FROM SPED"));
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoInteiro(), 0);
 }
