@@ -370,6 +370,29 @@ TEST_F(Contribuicoes, DispensadosESubstitutoSemReciboNaoGravamNada)
     EXPECT_TRUE(perguntas.isEmpty());
 }
 
+// "Sem Movimento": every block the program writes says it has no data, and
+// nothing is staged.
+TEST_F(Contribuicoes, SemMovimentoSoAbreEFechaOsBlocos)
+{
+    Incidencia("2");
+    TPedidoSpedFiscal p;
+    p.Empresa = 1;
+    p.Contador = 1;
+    p.Inicio = QDate(2024, 3, 1);
+    p.Fim = QDate(2024, 3, 31);
+    p.SemMovimento = true;
+    p.PastaDoPrograma = pasta.path();
+    const TResultadoSpedFiscal r = GeracaoSpedContribuicoes::Gerar(dados, p, {});
+    ASSERT_TRUE(r.Gerado) << r.Mensagem.toStdString();
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("sem_movimento_SPC_32024.txt"));
+    EXPECT_EQ(ConferenciaEfd::Conferir(TLayoutEfd::Contribuicoes, r.Caminho), QStringList());
+    const QString t = QString::fromLatin1(Ler(r.Caminho));
+    EXPECT_TRUE(t.contains(QStringLiteral("\r\n|0001|1|\r\n|0990|3|\r\n"))) << t.toStdString();
+    for (const QString b : {"A", "C", "D", "F", "I", "M", "P", "1"})
+        EXPECT_TRUE(t.contains("\r\n|" + b + "001|1|\r\n|" + b + "990|2|\r\n")) << b.toStdString() << t.toStdString();
+    EXPECT_EQ(V("SELECT SEMMOVIMENTO FROM SPED"), "T");
+}
+
 // The window from the menu: F2 shows the findings in the pre-validation
 // window of the Contribuições, "Gerar mesmo assim" writes the file; a
 // substitute without its receipt stops at the warning.
