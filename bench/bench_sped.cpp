@@ -13,6 +13,7 @@
 #include "fiscal/files/CabecalhoSped.h"
 #include "fiscal/files/DadosSped.h"
 #include "fiscal/files/efd/GeracaoEfdIcms.h"
+#include "fiscal/files/sintegra/FonteSintegraBanco.h"
 #include "platform/db/Consulta.h"
 #include "support/BancoMigrado.h"
 
@@ -140,6 +141,86 @@ void BM_SpedFiscalDoMes(benchmark::State& estado) {
     estado.counters["memoria_pico_mb"] = PicoDeMemoriaMb();
 }
 BENCHMARK(BM_SpedFiscalDoMes)->Arg(20000)->Arg(100000)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// A month of purchases (50 items each) through the Sintegra file: registers
+// 50, 54 and 75 read and streamed a line at a time, against the bare reading
+// of the same purchase items, one 126-character line written per row.
+TBancoMigrado& BancoSintegra(int compras) {
+    static std::unique_ptr<TBancoMigrado> b;
+    if (b)
+        return *b;
+    b = std::make_unique<TBancoMigrado>();
+    auto c = b->Conectar();
+    for (const char* sql : {
+             "update or insert into EMPRESA (CODIGO, RAZAO, FANTASIA, CNPJ, IE, UF, CIDADE, ID_CIDADE, CEP, ENDERECO, NUMERO, "
+             "BAIRRO, FONE, CRT) values (1, 'LOJA', 'LOJA', '12345678000190', '111111111111', 'SP', 'SAO PAULO', 3550308, "
+             "'01001000', 'RUA A', '10', 'CENTRO', '1133334444', 3) matching (CODIGO)",
+             "insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
+             "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 57, 'JURIDICA', '11222333000181', '', "
+             "'FORNECEDOR', 'F', 'RUA', '1', 'CENTRO', 3550308, 'X', 'SP', '01000000', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')",
+             "update or insert into UNIDADE (CODIGO, DESCRICAO) values ('UN', 'UNIDADE') matching (CODIGO)",
+             "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, UNIDADE, TIPO, NCM) values (10, 1, 'CAFE', 1, "
+             "'2020-01-01', 'UN', '00', '09012100')"})
+        TConsulta(*c, QString::fromLatin1(sql)).Executar();
+    TConsulta(*c, QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE VARIABLE I INTEGER = 1; DECLARE VARIABLE J INTEGER; BEGIN WHILE (I <= %1) DO BEGIN "
+        "INSERT INTO COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, MODELO, SERIE, SUBTOTAL, FRETE, SEGURO, "
+        "DESPESAS, DESCONTO, BASE_ICM, TOTAL_ICM, BASE_ST, TOTAL_ST, BASE_IPI, TOTAL_IPI, BASE_PIS, TOTAL_PIS, BASE_COF, "
+        "TOTAL_COF, TOTAL, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, LEUXML, STATUS) VALUES (:I, 1, "
+        "DATEADD(MOD(:I, 28) DAY TO DATE '2024-02-01'), DATE '2024-02-01', 57, :I, '55', '1', 500, 0, 0, 0, 0, 500, 90, 0, 0, "
+        "0, 0, 0, 0, 0, 0, 500, 'N', 'N', 'N', 'N', 'S', 'N', 'F'); J = 1; WHILE (J <= 50) DO BEGIN "
+        "INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, EMPRESA, ITEM, CFOP, FK_PRODUTO, CST_ICM, QTD, VL_UNITARIO, VL_ITEM, DESCONTO, "
+        "FRETE1, SEGURO, DESPESA, BASE_ICMS, ALIQ_ICMS, VL_ICMS) VALUES (50 * :I + :J, :I, 1, :J, '1102', 10, '000', 1, 10, 10, "
+        "0, 0, 0, 0, 10, 18, 1.8); J = J + 1; END I = I + 1; END END").arg(compras))
+        .Executar();
+    return *b;
+}
+
+void BM_SintegraDoMes(benchmark::State& estado) {
+    const int compras = int(estado.range(0));
+    TDados dados;
+    dados.Conexao.Params = BancoSintegra(compras).Parametros();
+    dados.Conexao.Conectar();
+    QTemporaryDir pasta;
+    TComandosNus nua(BancoSintegra(compras).Parametros());
+    const int itens = nua.Preparar("select i.FK_PRODUTO, i.CFOP, i.CST_ICM, i.QTD, i.VL_ITEM, i.DESCONTO, i.BASE_ICMS, i.ALIQ_ICMS, "
+                                   "c.NR_NOTA, c.SERIE from COMPRA c join COMPRA_ITENS i on i.FK_COMPRA = c.ID where c.EMPRESA = ? "
+                                   "and c.DTENTRADA between '2024-02-01' and '2024-02-29' and c.STATUS = 'F'");
+    TPedidoSintegra p;
+    p.Empresa = TFonteSintegraBanco::Empresa(dados, 1);
+    p.Cabecalho.Inicio = QDate(2024, 2, 1);
+    p.Cabecalho.Fim = QDate(2024, 2, 29);
+    p.PastaDoPrograma = pasta.path();
+    std::vector<double> programa, leitura;
+    long linhas = 0;
+    qint64 bytes = 0;
+    int vez = 0;
+    for (auto _ : estado) {
+        EmTurnos(
+            vez,
+            [&] {
+                programa.push_back(Microssegundos([&] {
+                    TFonteSintegraBanco fonte(dados, 1, p.Cabecalho.Inicio, p.Cabecalho.Fim);
+                    bytes = QFile(GeracaoSintegra::Gerar(p, fonte)).size();
+                }) / 1000.0);
+            },
+            [&] {
+                leitura.push_back(Microssegundos([&] {
+                    QFile f(pasta.filePath(QStringLiteral("nua.txt")));
+                    f.open(QIODevice::WriteOnly);
+                    const QByteArray linha = QByteArray(126, '0') + "\r\n";
+                    nua.IniciarLeitura();
+                    linhas = nua.Rodar(itens, {1}, [&] { f.write(linha); });
+                    nua.Commit();
+                }) / 1000.0);
+            });
+    }
+    ContarRazoes(estado, programa, leitura);
+    estado.counters["linhas_lidas"] = double(linhas);
+    estado.counters["linhas_do_arquivo"] = double(bytes / 128);
+    estado.counters["memoria_pico_mb"] = PicoDeMemoriaMb();
+}
+BENCHMARK(BM_SintegraDoMes)->Arg(2000)->Iterations(4)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }
