@@ -55,22 +55,6 @@ TFonteSintegraBanco::TFonteSintegraBanco(TDados& dados, int empresa, const QDate
 {
 }
 
-namespace {
-// The stock movements of the company up to the inventory date (:D), one row
-// per item with its signed quantity. Only authorised NF-e move the stock.
-const QString kMovimentosDoInventario = QStringLiteral(
-    "SELECT I.FK_PRODUTO PRODUTO, COALESCE(I.E_MEDIO, 0) QTD FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID "
-    "WHERE C.EMPRESA = :E AND C.EHFISCAL = 'S' AND C.STATUS = 'F' AND C.DTENTRADA <= :D "
-    "UNION ALL SELECT D.ID_PRODUTO, COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
-    "JOIN CFOP F ON F.CODIGO = N.CFOP WHERE N.FKEMPRESA = :E AND N.MOVIMENTO = 'E' AND F.MOV_ES = 'S' "
-    "AND N.SITUACAO = '2' AND N.DATA_EMISSAO < :D "
-    "UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFCE_MASTER N JOIN NFCE_DETALHE D ON D.FKVENDA = N.CODIGO "
-    "WHERE N.FKEMPRESA = :E AND N.SITUACAO = 'T' AND N.DATA_EMISSAO <= :D "
-    "UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
-    "JOIN CFOP F ON F.CODIGO = N.CFOP WHERE N.FKEMPRESA = :E AND N.MOVIMENTO = 'S' AND F.MOV_ES = 'S' "
-    "AND N.SITUACAO = '2' AND N.DATA_EMISSAO <= :D");
-}
-
 void TFonteSintegraBanco::Inventario74(const Receber<TInventarioSintegra>& receber)
 {
     if (!inventario_.isValid())
@@ -79,10 +63,22 @@ void TFonteSintegraBanco::Inventario74(const Receber<TInventarioSintegra>& receb
     uf.Param(QStringLiteral("E")) = empresa_;
     uf.Abrir();
     const QString estado = uf.Vazia() ? QString() : uf.Campo(0).ComoTexto().trimmed();
+    // The stock movements of the company up to the inventory date, one row
+    // per item with its signed quantity (the same as register 75 reads).
+    // Only authorised NF-e move the stock.
     TConsulta q(dados_.Conexao, QStringLiteral(
-        "SELECT P.CODIGO, X.SALDO, COALESCE(P.PR_CUSTO, 0) FROM (SELECT M.PRODUTO, SUM(M.QTD) SALDO FROM (%1) M "
-        "GROUP BY M.PRODUTO) X JOIN PRODUTO P ON P.CODIGO = X.PRODUTO WHERE X.SALDO > 0 ORDER BY P.DESCRICAO, P.CODIGO")
-        .arg(kMovimentosDoInventario));
+        "SELECT P.CODIGO, X.SALDO, COALESCE(P.PR_CUSTO, 0) FROM (SELECT M.PRODUTO, SUM(M.QTD) SALDO FROM ("
+        "SELECT I.FK_PRODUTO PRODUTO, COALESCE(I.E_MEDIO, 0) QTD FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID "
+        "WHERE C.EMPRESA = :E AND C.EHFISCAL = 'S' AND C.STATUS = 'F' AND C.DTENTRADA <= :D "
+        "UNION ALL SELECT D.ID_PRODUTO, COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
+        "JOIN CFOP F ON F.CODIGO = N.CFOP WHERE N.FKEMPRESA = :E AND N.MOVIMENTO = 'E' AND F.MOV_ES = 'S' "
+        "AND N.SITUACAO = '2' AND N.DATA_EMISSAO < :D "
+        "UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFCE_MASTER N JOIN NFCE_DETALHE D ON D.FKVENDA = N.CODIGO "
+        "WHERE N.FKEMPRESA = :E AND N.SITUACAO = 'T' AND N.DATA_EMISSAO <= :D "
+        "UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
+        "JOIN CFOP F ON F.CODIGO = N.CFOP WHERE N.FKEMPRESA = :E AND N.MOVIMENTO = 'S' AND F.MOV_ES = 'S' "
+        "AND N.SITUACAO = '2' AND N.DATA_EMISSAO <= :D) M "
+        "GROUP BY M.PRODUTO) X JOIN PRODUTO P ON P.CODIGO = X.PRODUTO WHERE X.SALDO > 0 ORDER BY P.DESCRICAO, P.CODIGO"));
     q.Param(QStringLiteral("E")) = empresa_;
     q.Param(QStringLiteral("D")).ComoData(inventario_);
     q.SobDemanda = true;
@@ -250,7 +246,8 @@ void TFonteSintegraBanco::Resumos61R(const Receber<TResumoProdutoSintegra>& rece
 
 void TFonteSintegraBanco::Produtos75(const Receber<TProdutoSintegra>& receber)
 {
-    // The products of the period's documents and, with the inventory, of its stock's movements.
+    // The products of the period's documents and, with the inventory, of the
+    // stock's movements register 74 reads.
     TConsulta q(dados_.Conexao, QStringLiteral(
         "SELECT P.CODIGO, P.NCM, P.DESCRICAO, P.UNIDADE FROM PRODUTO P WHERE P.CODIGO IN ("
         "SELECT I.FK_PRODUTO FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID WHERE C.EMPRESA = :E "
@@ -258,14 +255,26 @@ void TFonteSintegraBanco::Produtos75(const Receber<TProdutoSintegra>& receber)
         "UNION SELECT D.ID_PRODUTO FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO WHERE N.FKEMPRESA = :E "
         "AND N.DATA_EMISSAO BETWEEN :I AND :F AND N.SITUACAO = '2' "
         "UNION SELECT D.ID_PRODUTO FROM NFCE_MASTER N JOIN NFCE_DETALHE D ON D.FKVENDA = N.CODIGO WHERE N.FKEMPRESA = :E "
-        "AND N.DATA_EMISSAO BETWEEN :I AND :F AND N.SITUACAO = 'T'%1) ORDER BY P.CODIGO")
-        .arg(inventario_.isValid() ? QStringLiteral(" UNION SELECT M.PRODUTO FROM (%1) M").arg(kMovimentosDoInventario)
-                                   : QString()));
+        "AND N.DATA_EMISSAO BETWEEN :I AND :F AND N.SITUACAO = 'T' "
+        "UNION SELECT M.PRODUTO FROM ("
+        "SELECT I.FK_PRODUTO PRODUTO, COALESCE(I.E_MEDIO, 0) QTD FROM COMPRA C JOIN COMPRA_ITENS I ON I.FK_COMPRA = C.ID "
+        "WHERE C.EMPRESA = :E AND C.EHFISCAL = 'S' AND C.STATUS = 'F' AND C.DTENTRADA <= :D "
+        "UNION ALL SELECT D.ID_PRODUTO, COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
+        "JOIN CFOP F ON F.CODIGO = N.CFOP WHERE N.FKEMPRESA = :E AND N.MOVIMENTO = 'E' AND F.MOV_ES = 'S' "
+        "AND N.SITUACAO = '2' AND N.DATA_EMISSAO < :D "
+        "UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFCE_MASTER N JOIN NFCE_DETALHE D ON D.FKVENDA = N.CODIGO "
+        "WHERE N.FKEMPRESA = :E AND N.SITUACAO = 'T' AND N.DATA_EMISSAO <= :D "
+        "UNION ALL SELECT D.ID_PRODUTO, -COALESCE(D.QTD, 0) FROM NFE_MASTER N JOIN NFE_DETALHE D ON D.FKNFE = N.CODIGO "
+        "JOIN CFOP F ON F.CODIGO = N.CFOP WHERE N.FKEMPRESA = :E AND N.MOVIMENTO = 'S' AND F.MOV_ES = 'S' "
+        "AND N.SITUACAO = '2' AND N.DATA_EMISSAO <= :D) M) ORDER BY P.CODIGO"));
     q.Param(QStringLiteral("E")) = empresa_;
     q.Param(QStringLiteral("I")).ComoData(inicio_);
     q.Param(QStringLiteral("F")).ComoData(fim_);
+    // Without an inventory the date is null and the movements give nothing.
     if (inventario_.isValid())
         q.Param(QStringLiteral("D")).ComoData(inventario_);
+    else
+        q.Param(QStringLiteral("D")).Nulo();
     q.SobDemanda = true;
     q.Abrir();
     for (; !q.Eof(); q.Proximo())
