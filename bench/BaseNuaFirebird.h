@@ -87,21 +87,24 @@ protected:
     isc_tr_handle m_tr = 0;
 };
 
+// The lean item: what a careful programmer writes on the C API for the rows
+// one scanned item changes, with the same durability: one indexed read of the
+// product by barcode, the line inserted with its key from the table's
+// generator (the trigger) and its number kept by the caller (the till owns
+// its sale), the stock balance and the sale's totals by increment, one commit.
 class TBaseNua : public TConexaoNua {
 public:
-    // `venda`: the finished sale the bare lines go to, never the till's open one.
-    explicit TBaseNua(const TParametrosConexao& p, int venda = 1) : TConexaoNua(p) {
+    // `venda`: the sale the lines go to (DefinirVenda changes it).
+    explicit TBaseNua(const TParametrosConexao& p, int venda = 1) : TConexaoNua(p), m_venda(venda) {
         Iniciar();
         m_ler = Preparar("select CODIGO, PR_VENDA from PRODUTO where CODBARRA = ?", m_saida, 2);
-        const QByteArray inserir = "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
-                                   "SITUACAO) values (" +
-                                   QByteArray::number(venda) + ", ?, 1, 1, ?, ?, ?, 'F')";
-        m_inserir = Preparar(inserir.constData(), m_semSaida, 0);
+        m_inserir = Preparar("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
+                             "COD_BARRA, SITUACAO) values (?, ?, ?, 1, ?, ?, ?, ?, 'X')",
+                             m_semSaida, 0);
         m_estoque = Preparar("update PRODUTO set QTD_ATUAL = QTD_ATUAL - 1 where CODIGO = ?", m_semSaida, 0);
-        const QByteArray totais = "update VENDAS_MASTER set SUBTOTAL = coalesce(SUBTOTAL, 0) + ?, TOTAL = coalesce(TOTAL, 0) "
-                                  "+ ? where CODIGO = " +
-                                  QByteArray::number(venda);
-        m_totais = Preparar(totais.constData(), m_semSaida, 0);
+        m_totais = Preparar("update VENDAS_MASTER set SUBTOTAL = coalesce(SUBTOTAL, 0) + ?, TOTAL = coalesce(TOTAL, 0) + ? "
+                            "where CODIGO = ?",
+                            m_semSaida, 0);
         Conferir(isc_commit_transaction(m_st, &m_tr));
     }
     ~TBaseNua() {
@@ -109,41 +112,60 @@ public:
         isc_dsql_free_statement(m_st, &m_inserir, DSQL_drop);
         isc_dsql_free_statement(m_st, &m_estoque, DSQL_drop);
         isc_dsql_free_statement(m_st, &m_totais, DSQL_drop);
+        std::free(m_saida);
+    }
+    // The next lines go to sale `venda`, numbered from 1.
+    void DefinirVenda(int venda) {
+        m_venda = venda;
+        m_item = 0;
     }
     void Item(const QByteArray& barra) {
         Iniciar();
-        XSQLDA* ent = NovoDa(1);
-        ent->sqld = 1;
-        ent->sqlvar[0].sqltype = SQL_TEXT;
-        ent->sqlvar[0].sqllen = short(barra.size());
-        ent->sqlvar[0].sqldata = const_cast<char*>(barra.constData());
-        Conferir(isc_dsql_execute(m_st, &m_tr, &m_ler, SQL_DIALECT_V6, ent));
+        TDa barraDa(1);
+        Texto(barraDa, 0, barra);
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_ler, SQL_DIALECT_V6, barraDa.da));
         Conferir(isc_dsql_fetch(m_st, &m_ler, SQL_DIALECT_V6, m_saida) == 0 ? 0 : 1);
         isc_dsql_free_statement(m_st, &m_ler, DSQL_close);
-        std::free(ent);
-        XSQLDA* ins = NovoDa(4);
-        ins->sqld = 4;
-        ins->sqlvar[0].sqltype = SQL_INT64;
-        ins->sqlvar[0].sqllen = sizeof(ISC_INT64);
-        ins->sqlvar[0].sqldata = reinterpret_cast<char*>(&m_codigo);
-        for (int i = 1; i < 4; ++i) {
-            ins->sqlvar[i].sqltype = SQL_INT64;
-            ins->sqlvar[i].sqlscale = m_saida->sqlvar[1].sqlscale;
-            ins->sqlvar[i].sqllen = sizeof(ISC_INT64);
-            ins->sqlvar[i].sqldata = reinterpret_cast<char*>(&m_preco);
-        }
-        Conferir(isc_dsql_execute(m_st, &m_tr, &m_inserir, SQL_DIALECT_V6, ins));
-        ins->sqld = 1;
-        Conferir(isc_dsql_execute(m_st, &m_tr, &m_estoque, SQL_DIALECT_V6, ins));
-        ins->sqld = 2;
-        ins->sqlvar[0] = ins->sqlvar[1];
-        Conferir(isc_dsql_execute(m_st, &m_tr, &m_totais, SQL_DIALECT_V6, ins));
-        std::free(ins);
+        ISC_INT64 venda = m_venda, item = ++m_item;
+        const short escala = m_saida->sqlvar[1].sqlscale;
+        TDa linha(7);
+        Inteiro(linha, 0, &venda);
+        Inteiro(linha, 1, &m_codigo);
+        Inteiro(linha, 2, &item);
+        for (int i = 3; i < 6; ++i) Inteiro(linha, i, &m_preco, escala);
+        Texto(linha, 6, barra);
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_inserir, SQL_DIALECT_V6, linha.da));
+        TDa estoque(1);
+        Inteiro(estoque, 0, &m_codigo);
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_estoque, SQL_DIALECT_V6, estoque.da));
+        TDa totais(3);
+        Inteiro(totais, 0, &m_preco, escala);
+        Inteiro(totais, 1, &m_preco, escala);
+        Inteiro(totais, 2, &venda);
+        Conferir(isc_dsql_execute(m_st, &m_tr, &m_totais, SQL_DIALECT_V6, totais.da));
         Conferir(isc_commit_transaction(m_st, &m_tr));
     }
 
-
 private:
+    // An input descriptor of `n` parameters, freed with it.
+    struct TDa {
+        explicit TDa(int n) : da(NovoDa(n)) { da->sqld = short(n); }
+        ~TDa() { std::free(da); }
+        XSQLDA* da;
+    };
+    static void Inteiro(TDa& d, int i, ISC_INT64* v, short escala = 0) {
+        XSQLVAR& x = d.da->sqlvar[i];
+        x.sqltype = SQL_INT64;
+        x.sqlscale = escala;
+        x.sqllen = sizeof(ISC_INT64);
+        x.sqldata = reinterpret_cast<char*>(v);
+    }
+    static void Texto(TDa& d, int i, const QByteArray& v) {
+        XSQLVAR& x = d.da->sqlvar[i];
+        x.sqltype = SQL_TEXT;
+        x.sqllen = short(v.size());
+        x.sqldata = const_cast<char*>(v.constData());
+    }
     isc_stmt_handle Preparar(const char* sql, XSQLDA*& saida, int colunas) {
         isc_stmt_handle h = 0;
         Conferir(isc_dsql_allocate_statement(m_st, &m_db, &h));
@@ -167,6 +189,8 @@ private:
     XSQLDA* m_semSaida = nullptr;
     ISC_INT64 m_codigo = 0, m_preco = 0;
     short m_nulo[2] = {};
+    int m_venda = 1;
+    int m_item = 0;
 };
 
 

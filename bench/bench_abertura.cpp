@@ -1,11 +1,14 @@
 // Opening of the back office on a migrated database: from the data module's
 // creation to the main window shown with its menu (the login step answered
 // at once), and the memory the process holds then. And the real program as a
-// whole process, from exec to its main window in front after a typed login,
-// on an empty database and on one with 1,000,000 sales, against a trivial Qt
-// window built as its own small executable (janela_trivial), from exec to its
-// first paint, the two in turns on the same virtual display. Reported as p50
-// and p99 of each and their ratios.
+// whole process: the user's whole wait from exec to a usable main window in
+// front, the login typed the instant its window is ready (the main window the
+// program builds meanwhile is inside the wait) and checked at the stored
+// digest's default cost, on an empty database and on one with 1,000,000
+// sales, against a trivial Qt window built as its own small executable
+// (janela_trivial) that attaches to the same database, reads one row and
+// paints, the two in turns on the same virtual display. Reported as p50 and
+// p99 of each and their ratios, with the password derivation's share beside.
 #include "access/frmAcesso.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
@@ -35,6 +38,7 @@
 #include <QProcess>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,13 +128,9 @@ struct TLojaDoProcesso {
             .Executar();
         TConsulta u(*c, QStringLiteral("insert into USUARIOS (CODIGO, LOGIN, SENHA, ATIVO, SUPERVISOR, SENHA_CASO) values (1, "
                                        "'DONO', :S, 'S', 'S', 'S')"));
-        // The stored digest carries its own cost: the least one the program
-        // accepts, so that the opening times the program and not the key
-        // derivation the baseline does not do (timed on its own, below).
-        const int iteracoes = uSenhaUsuario::IteracoesPadrao();
-        uSenhaUsuario::DefinirIteracoes(0);
+        // The stored digest at the default cost a user's password has: the
+        // derivation is part of the user's wait (its share is reported apart).
         u.Param(QStringLiteral("S")).ComoTexto(uSenhaUsuario::FormaArmazenada(kSenha));
-        uSenhaUsuario::DefinirIteracoes(iteracoes);
         u.Executar();
         if (vendas > 0)
             TConsulta(*c, QStringLiteral("execute block as declare v integer = 1; begin while (v <= %1) do begin "
@@ -179,10 +179,10 @@ bool EsperarAte(const std::function<bool()>& pronto, int ms = 120000) {
     return false;
 }
 
-// The real program from exec to its main window on the screen, in
-// milliseconds: exec to the login window ready for the user's name, plus the
-// last Enter of the login to the main window in front. The keys the operator
-// types in between are not the program's time. -1 when a step never came.
+// The real program from exec to its main window in front, in milliseconds:
+// the user's whole wait when the login is typed the instant its window is
+// ready (at 1 ms a key; the main window the program builds meanwhile is in
+// the wait). The phases split it at the moment the first key was sent. -1 when a step never came.
 struct TFases {
     std::vector<double> ateLogin, doLoginAPrincipal;
 };
@@ -204,18 +204,29 @@ double ProgramaAteAJanelaPrincipal(const TTelaVirtual& tela, const TLojaDoProces
     p.start(ExecutavelQuintavera(), {});
     double ms = -1;
     if (EsperarAte([&] { return Perguntar(socket, QStringLiteral("ACHAR FCbUsuario")).value("achou").toBool(); })) {
-        const double ateLogin = double(t.nsecsElapsed()) / 1e6;
-        tela.Xdotool({"type", "--delay", "12", "--", "DONO"});
+        const qint64 pronto = t.nsecsElapsed();
+        // As fast as the login takes keys: each field's text at 1 ms a key,
+        // each Enter once the field shows what was typed, the password once
+        // its field holds the focus (the waits are the program's, as a
+        // user's would be).
+        const auto foco = [&] { return Perguntar(socket, QStringLiteral("ESTADO"))["foco"].toObject(); };
+        tela.Xdotool({"type", "--delay", "1", "--", "DONO"});
+        EsperarAte([&] { return foco()["texto"].toString() == QLatin1String("DONO"); }, 10000);
         tela.Xdotool({"key", "Return"});
-        tela.Xdotool({"type", "--delay", "12", "--", TLojaDoProcesso::kSenha});
+        EsperarAte([&] { return foco()["nome"].toString() == QLatin1String("edtsenha"); }, 10000);
+        tela.Xdotool({"type", "--delay", "1", "--", TLojaDoProcesso::kSenha});
+        EsperarAte([&] { return foco()["texto"].toString().size() == TLojaDoProcesso::kSenha.size(); }, 10000);
         tela.Xdotool({"key", "Return"});
-        const qint64 enter = t.nsecsElapsed();
-        if (EsperarAte([&] { return NaFrente(socket, QStringLiteral("frmPrincipal")); })) {
-            const double depois = double(t.nsecsElapsed() - enter) / 1e6;
-            fases.ateLogin.push_back(ateLogin);
-            fases.doLoginAPrincipal.push_back(depois);
-            ms = ateLogin + depois;
+        if (EsperarAte([&] { return NaFrente(socket, QStringLiteral("frmPrincipal")); }, 60000)) {
+            ms = double(t.nsecsElapsed()) / 1e6;
+            fases.ateLogin.push_back(double(pronto) / 1e6);
+            fases.doLoginAPrincipal.push_back(ms - double(pronto) / 1e6);
+        } else {
+            std::fprintf(stderr, "a janela principal nao veio: %s\n",
+                         QJsonDocument(Perguntar(socket, QStringLiteral("ESTADO"))).toJson(QJsonDocument::Compact).constData());
         }
+    } else {
+        std::fprintf(stderr, "a janela de login nao veio\n");
     }
     p.terminate();
     if (!p.waitForFinished(10000)) {
@@ -225,8 +236,9 @@ double ProgramaAteAJanelaPrincipal(const TTelaVirtual& tela, const TLojaDoProces
     return ms;
 }
 
-// The trivial window's process from exec to its first paint.
-double JanelaTrivial(const TTelaVirtual& tela) {
+// The trivial window's process from exec to its first paint, attached to
+// `banco` and its company's row read (none: no database, the display's warm-up).
+double JanelaTrivial(const TTelaVirtual& tela, const QString& banco = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", tela.Display());
@@ -234,7 +246,8 @@ double JanelaTrivial(const TTelaVirtual& tela) {
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
-    p.start(QCoreApplication::applicationDirPath() + "/janela_trivial", {});
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationDirPath() + "/janela_trivial", banco.isEmpty() ? QStringList() : QStringList{banco});
     double ms = -1;
     while (p.waitForReadyRead(30000))
         if (p.readAllStandardOutput().contains("pintada")) {
@@ -302,7 +315,7 @@ void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
     for (auto _ : state)
         EmTurnos(
             n, [&] { programa.push_back(ProgramaAteAJanelaPrincipal(tela, loja, fases)); },
-            [&] { trivial.push_back(JanelaTrivial(tela)); });
+            [&] { trivial.push_back(JanelaTrivial(tela, loja.banco.Arquivo())); });
     if (std::count(programa.begin(), programa.end(), -1.0) + std::count(trivial.begin(), trivial.end(), -1.0) > 0) {
         state.SkipWithError("um processo nao chegou a janela");
         return;

@@ -3,8 +3,12 @@
 // the change), against the same rows written the bare way: on the Firebird C
 // API, statements prepared once, the card's two cash-book rows, the three
 // receivable titles and the change on the sale and its cash line, one commit
-// in a read-committed writing transaction that waits on locks. The counter
-// "razao" is the conclusion's time over the bare one.
+// in a read-committed writing transaction that waits on locks. The bare side
+// writes to a real sale of its own, made like the program's before each
+// round, so that its updates change the same rows. Both durabilities: with
+// forced writes on, the commit's synchronous writes hide most of the gap;
+// with them off the figure shows what the program adds to the work. The
+// counter "razao" is the conclusion's time over the bare one.
 #include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
 #include "Razoes.h"
@@ -30,9 +34,14 @@
 #include <vector>
 
 namespace {
-TBancoMigrado& Banco() {
-    static std::unique_ptr<TBancoMigrado> banco = [] {
+// One shop per durability, filled with forced writes as it will be timed.
+TBancoMigrado& Banco(bool duravel) {
+    static std::unique_ptr<TBancoMigrado> bancos[2];
+    std::unique_ptr<TBancoMigrado>& banco = bancos[duravel];
+    if (banco) return *banco;
+    banco = [duravel] {
         auto b = std::make_unique<TBancoMigrado>();
+        TConexao::DefinirEscritaForcada(b->Parametros(), duravel);
         auto c = b->Conectar();
         for (const char* sql :
              {"update or insert into EMPRESA (CODIGO, RAZAO, UF, LANCAR_CARTAO_CR, ID_PLANO_VENDA, ID_PLANO_TAXA_CARTAO, "
@@ -132,10 +141,11 @@ private:
     isc_stmt_handle m_caixa = 0, m_titulo = 0, m_venda = 0, m_linha = 0;
 };
 
-void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
+void Medir(benchmark::State& estado, bool duravel) {
     DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{}; });
+    TBancoMigrado& banco = Banco(duravel);
     TDados dados;
-    dados.Conexao.Params = Banco().Parametros();
+    dados.Conexao.Params = banco.Parametros();
     dados.Conexao.Conectar();
     dados.idEmpresa = 1;
     dados.idUsuario = 1;
@@ -143,11 +153,12 @@ void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
     dados.TerminalCaixa = true;
     dados.idCaixa = 3;
     dados.Lote = 41;
-    auto preparo = Banco().Conectar();
-    TNua nua(Banco().Parametros());
+    auto preparo = banco.Conectar();
+    TNua nua(banco.Parametros());
     std::vector<double> conclusao, nuaMs;
     // The database lives across repetitions: sale numbers go on from the last one.
-    static int venda = 1000;
+    static int vendas[2] = {1000, 1000};
+    int& venda = vendas[duravel];
     int n = 0;
     // One conclusion on each side before the timing: the bare side prepares
     // its statements before it is timed, so the program's first conclusion,
@@ -158,10 +169,12 @@ void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
         tela.Reler();
         tela.Concluir();
     }
+    NovaVenda(*preparo, venda + 500000);
     nua.Concluir(venda + 500000);
     for (auto _ : estado) {
         estado.PauseTiming();
         NovaVenda(*preparo, ++venda);
+        NovaVenda(*preparo, venda + 500000);
         estado.ResumeTiming();
         const auto concluir = [&] {
             QElapsedTimer t;
@@ -189,7 +202,10 @@ void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& estado) {
     ContarRazoes(estado, conclusao, nuaMs);
     DefinirApresentadorDialogo({});
 }
+void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& s) { Medir(s, true); }
+void BM_ConclusaoSemEscritaForcada(benchmark::State& s) { Medir(s, false); }
 BENCHMARK(BM_ConclusaoDinheiroCartaoETresParcelas)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConclusaoSemEscritaForcada)->Iterations(100)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

@@ -1,16 +1,15 @@
 // Entering one item by barcode at the till (look-up, guards, the atomic write
 // of the line with its stock movement, the sale's totals) on a shop of 100,000
 // products and 1,000,000 sale lines, on the embedded engine and on a loopback
-// server. The baseline is the same engine doing the same work through the
-// Firebird C API with its statements prepared once (TItemNu): the package
-// and product reads the till makes, then the line with the till's guards and
-// number, the stock balance and the sale's totals from its lines, written
-// and committed, on the same database with the same durability. Reported as
-// p50 and p99 of each and their ratios, with the pages each side writes per
-// item (the same rows, so the same synchronous writes) and, embedded, the
-// CPU time of each. The two sides take turns at
-// going first. A second pair runs with forced writes off on both sides:
-// there the disk no longer hides what the program adds to the work.
+// server. The baseline is the lean item (TBaseNua): what a careful programmer
+// writes on the Firebird C API for the same rows and the same durability - one
+// read of the product, the line inserted with its key from the generator, the
+// stock update, the sale's totals by increment, one commit - on the same
+// database, into an open sale of its own replaced as often as the till's.
+// Reported as p50 and p99 of each and their ratios, with the pages each side
+// writes per item and, embedded, the CPU time of each. The two sides take
+// turns at going first. A second pair runs with forced writes off on both
+// sides: there the disk no longer hides what the program adds to the work.
 #include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
 #include "Razoes.h"
@@ -20,6 +19,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/db/Script.h"
+#include "platform/db/Transacao.h"
 #include "pos/ItemPDV.h"
 #include <QHash>
 #include "pos/ProdutoPDV.h"
@@ -82,78 +82,18 @@ set generator GEN_VENDAS_MASTER_ID to 100000;
 commit;
 )";
 
-// The till's item on the bare engine: the same statements the till runs for
-// a scanned barcode, each prepared once on the C API, in one read-committed
-// writing transaction. The package a code may be (the shop has none, as the
-// till finds), the product's row with the columns the till reads, the new
-// line with its guards (no NFC-e, no line of the product to join) and its
-// number the next of the sale's, the stock balance with its guard, the
-// sale's totals from its lines, and the commit. The lines go to a sale of its
-// own, opened like the till's and replaced as often.
-class TItemNu : public TComandosNus {
-public:
-    explicit TItemNu(const TParametrosConexao& p) : TComandosNus(p) {
-        m_embalagem = Preparar("select first 1 FK_CODPRO, QUANTIDADE, AUXILIAR, EAN_TRIBUTAVEL, PRECO from EMBALAGEM "
-                               "where upper(trim(AUXILIAR)) = ? and (ATIVO = 'S' or ATIVO is null) order by CODIGO + 0");
-        m_produto = Preparar(("select " + ColunasProdutoPDV() +
-                              " from PRODUTO PRO where PRO.CODBARRA = ? and PRO.EMPRESA = ? and coalesce(PRO.ATIVO, 'S') = 'S'")
-                                 .toUtf8());
-        m_linha = Preparar(Posicional(TextoDaNovaLinha(true, false), m_nomesLinha));
-        m_estoque = Preparar("update PRODUTO set QTD_ATUAL = QTD_ATUAL - ? where CODIGO = ? and (SERVICO is null or "
-                             "SERVICO = 'N') and (COMPOSICAO is distinct from 'S' or FABRICADO = 'S')");
-        m_totais = Preparar(Posicional(TextoDosTotaisDaVenda(), m_nomesTotais));
-        m_novaVenda = Preparar("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values "
-                               "(gen_id(GEN_VENDAS_MASTER_ID, 1), 'X', 1, 'PDV', 9, 0) returning CODIGO");
-        // A product already in the sale joins its line, as at the till.
-        m_somar = Preparar("update VENDAS_DETALHE set QTD = QTD + ?, VALOR_ITEM = VALOR_ITEM + ?, TOTAL = TOTAL + ? "
-                           "where CODIGO = (select max(CODIGO) from VENDAS_DETALHE where FKVENDA = ? and ID_PRODUTO = ?)");
-        NovaVenda();
-    }
-    void NovaVenda() {
-        Iniciar();
-        Rodar(m_novaVenda);
-        m_venda = Inteiro(m_novaVenda, 0);
-        Commit();
-    }
-    void Item(const QByteArray& barra) {
-        Iniciar();
-        Rodar(m_embalagem, {QString::fromUtf8(barra).toUpper()});
-        if (Rodar(m_produto, {QString::fromUtf8(barra), 1}) != 1) throw std::runtime_error("base nua: produto sumiu");
-        const qint64 produto = Inteiro(m_produto, 0);
-        const Decimal preco(Inteiro(m_produto, 4), -Escala(m_produto, 4));
-        const Decimal um = Decimal::DeInteiro(1).Arredondado(3);
-        const QHash<QString, QVariant> valores{
-            {QStringLiteral("CODIGO"), QVariant()}, {QStringLiteral("FKVENDA"), m_venda},
-            {QStringLiteral("FK_MESA"), QVariant()}, {QStringLiteral("ID_PRODUTO"), produto},
-            {QStringLiteral("COD_BARRA"), QString::fromUtf8(barra)}, {QStringLiteral("QTD"), QVariant::fromValue(um)},
-            {QStringLiteral("E_MEDIO"), QVariant::fromValue(Decimal())}, {QStringLiteral("PRECO"), QVariant::fromValue(preco)},
-            {QStringLiteral("PR_CUSTO"), QVariant::fromValue(Decimal())}, {QStringLiteral("PR_VENDA"), QVariant::fromValue(preco)},
-            {QStringLiteral("VALOR_ITEM"), QVariant::fromValue(preco)}, {QStringLiteral("TOTAL"), QVariant::fromValue(preco)},
-            {QStringLiteral("UNIDADE"), QString()}, {QStringLiteral("OBSERVACAO"), QString()},
-            {QStringLiteral("FK_GRADE"), 0}, {QStringLiteral("FK_LOTE"), 0}, {QStringLiteral("ID_SERIAL"), 0},
-            {QStringLiteral("V"), m_venda}, {QStringLiteral("P"), produto}, {QStringLiteral("OBS"), QString()},
-            {QStringLiteral("PRECO_SOMA"), QVariant::fromValue(preco.Arredondado(4))}};
-        Rodar(m_linha, NaOrdem(m_nomesLinha, valores));
-        if (Inteiro(m_linha, 0) == 0)
-            Rodar(m_somar, {QVariant::fromValue(um), QVariant::fromValue(preco), QVariant::fromValue(preco), m_venda, produto});
-        Rodar(m_estoque, {QVariant::fromValue(um), produto});
-        Rodar(m_totais, NaOrdem(m_nomesTotais, {{QStringLiteral("CODIGO"), m_venda}}));
-        Commit();
-    }
-
-private:
-    static QByteArray Posicional(const QString& sql, QStringList& nomes) {
-        return TConsulta::TrocarParametros(sql, nomes).toUtf8();
-    }
-    static QVariantList NaOrdem(const QStringList& nomes, const QHash<QString, QVariant>& valores) {
-        QVariantList v;
-        for (const QString& n : nomes) v << valores.value(n);
-        return v;
-    }
-    int m_embalagem = 0, m_produto = 0, m_linha = 0, m_estoque = 0, m_totais = 0, m_novaVenda = 0, m_somar = 0;
-    QStringList m_nomesLinha, m_nomesTotais;
-    qint64 m_venda = 0;
-};
+// An open sale for the lean side's lines, opened like the till's.
+int AbrirVendaNua(TConexao& c) {
+    TTransacao t(c);
+    t.Iniciar();
+    TConsulta q(c, QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values "
+                                  "(gen_id(GEN_VENDAS_MASTER_ID, 1), 'X', 1, 'PDV', 9, 0) returning CODIGO"),
+                &t);
+    q.Abrir();
+    const int v = q.Campo(0).ComoInteiro();
+    t.Commit();
+    return v;
+}
 
 struct TLoja {
     std::unique_ptr<TBancoMigrado> embutido;
@@ -163,9 +103,10 @@ struct TLoja {
 
 // One shop per side and durability. With forced writes off on both sides the
 // figures show the software's own cost, which synchronous writes would swamp.
+TLoja g_lojas[2][2];
+
 TLoja& Loja(bool noServidor, bool duravel) {
-    static TLoja lojas[2][2];
-    TLoja& l = lojas[noServidor][duravel];
+    TLoja& l = g_lojas[noServidor][duravel];
     if (!l.parametros.Itens().isEmpty()) return l;
     if (noServidor) {
         l.servidor = std::make_unique<TServidorFirebird>();
@@ -228,7 +169,7 @@ void Medir(benchmark::State& estado, bool noServidor, bool duravel) {
     TBuscaProdutoPDV busca(dados, 1);
     TItemPDV item(venda, busca);
     venda.VendaExiste();
-    TItemNu nuaC(loja.parametros);
+    TBaseNua nuaC(loja.parametros, AbrirVendaNua(dados.Conexao));
     std::mt19937 sorteio(17);
     std::uniform_int_distribution<int> produto(1, kProdutos);
     std::vector<double> nua, pdv, cpuNua, cpuPdv;
@@ -276,7 +217,7 @@ void Medir(benchmark::State& estado, bool noServidor, bool duravel) {
         // A sale of the till rarely holds more than a few dozen lines.
         if (++n % 50 == 0) {
             venda.ConcluirEAbrirProximaVenda();
-            nuaC.NovaVenda();
+            nuaC.DefinirVenda(AbrirVendaNua(dados.Conexao));
         }
     }
     ContarRazoes(estado, pdv, nua);  // microseconds
@@ -297,4 +238,10 @@ BENCHMARK(BM_ItemSemEscritaForcadaEmbutido)->Iterations(1000)->Unit(benchmark::k
 BENCHMARK(BM_ItemSemEscritaForcadaServidorLoopback)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 }
 
-int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }
+int main(int argc, char** argv) {
+    // The loopback servers stop before the program's exit, never left running.
+    return PrincipalDoBench(argc, argv, [] {
+        for (auto& porLado : g_lojas)
+            for (TLoja& l : porLado) l = TLoja{};
+    });
+}

@@ -37,7 +37,7 @@ update or insert into VENDAS_PARAMETROS (EMPRESA, PREFIXO_BALANCA, MODELO_BALANC
 update or insert into VENDAS_TERMINAIS (NOME, EH_CAIXA, PDV) values ('CAIXA-01', 'S', 'S') matching (NOME);
 delete from CONTAS;
 insert into CONTAS (CODIGO, DESCRICAO, TIPO, SITUACAO, ATIVO, LOTE, ID_USUARIO, DATA_ABERTURA) values (3, 'CAIXA 01', 'S', 'A', 'S', 41, 1, current_date);
-insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values (900000, 'F', 1, 'PDV', 9, 0);
+insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, TELA, FK_CAIXA, TOTAL) values (900000, 'X', 1, 'PDV', 9, 0);
 set term ^ ;
 execute block as
   declare variable i integer = 1;

@@ -84,15 +84,22 @@ TSaldoCreditoCliente& SaldoCreditoCliente() {
     return saldo;
 }
 
+// The customer's titles not settled ('T') due before a day: the expression
+// is the one IDX_CRECEBER_CLIENTE_ABERTO keys on, so only the customer's open
+// titles are walked, not the whole history (the engine uses an expression
+// index only for the very same expression).
+QString TextoDasParcelasEmAtraso() {
+    return QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where iif(FKCLIENTE is null or coalesce(SITUACAO, '') = 'T', "
+                          "null, FKCLIENTE) = :V and DTVENCIMENTO < :D");
+}
+
 bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
     const Decimal prazo = Soma(dados, QStringLiteral("select sum(VALOR) from VENDAS_FPG where VENDAS_MASTER = :V and TIPO in "
                                                      "('Q', 'F') and VALOR > 0"), venda);
     if (prazo <= Decimal()) return true;
     const TClienteVenda c = ClienteDaVenda(dados, venda);
     if (c.Padrao) Recusar(QStringLiteral("Selecione o CLIENTE!"));
-    const Decimal atraso = Soma(dados, QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where FKCLIENTE = :V and "
-                                                      "DTVENCIMENTO < :D and coalesce(SITUACAO, '') <> 'T'"),
-                                c.Cliente, Relogio::Agora().date());
+    const Decimal atraso = Soma(dados, TextoDasParcelasEmAtraso(), c.Cliente, Relogio::Agora().date());
     if (atraso <= Decimal()) return true;
     Avisar(QStringLiteral("Atenção"), QStringLiteral("ATENÇÃO! Existem parcelas em atraso!"));
     return Liberar(dados, TAcaoSupervisionada::ParcelasEmAtraso,

@@ -22,6 +22,9 @@ void ConferirCPFDaNota(const QString& cpfNota, const QString& uf, const Decimal&
 using TSaldoCreditoCliente = std::function<Decimal(TDados& dados, int cliente)>;
 TSaldoCreditoCliente& SaldoCreditoCliente();
 
+// The sum of a customer's (:V) titles not settled and due before :D.
+QString TextoDasParcelasEmAtraso();
+
 // Each true when the conclusion may go on; "Selecione o CLIENTE!" raised for
 // a term line of the default consumer.
 bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});

@@ -2,6 +2,7 @@
 // customer's credit, with the supervisor's override.
 #include "VendaDeTeste.h"
 #include "checkout/ConferenciasVenda.h"
+#include "platform/db/PlanoDoComando.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,22 @@ TEST_F(Credito, ParcelaVencidaPedeSupervisorQuitadaOuDeHojeNao) {
     EXPECT_EQ(dialogos.value(dialogos.size() - 1), QString::fromUtf8("Confirmação / Deseja continuar a venda?"));
     respostaDialogo.botao = 0;
     EXPECT_FALSE(ConferirParcelasAtraso(*dados, 60)) << "Nao";
+}
+
+// A customer of many years: the check reads the customer's open titles through
+// their own index, not every title ever settled, and still counts a title of
+// no situation as open.
+TEST_F(Credito, AtrasoLeSoOsTitulosEmAbertoDoCliente) {
+    Linha(1, "Q", "50.00");
+    Sql(QStringLiteral("execute block as declare i integer = 100; begin while (i < 3100) do begin "
+                       "insert into CRECEBER (CODIGO, FKCLIENTE, VALOR, VL_RESTANTE, DTVENCIMENTO, SITUACAO) values "
+                       "(:i, 33, 10, 0, dateadd(-:i day to current_date), 'T'); i = i + 1; end end"));
+    EXPECT_TRUE(ConferirParcelasAtraso(*dados, 60, Supervisor(false))) << "so titulos quitados";
+    Sql(QStringLiteral("insert into CRECEBER (CODIGO, FKCLIENTE, VALOR, VL_RESTANTE, DTVENCIMENTO) values (5000, 33, 20, 20, "
+                       "'%1')").arg(Dia(-3)));
+    EXPECT_FALSE(ConferirParcelasAtraso(*dados, 60, Supervisor(false))) << "titulo sem situacao conta como aberto";
+    const QString plano = PlanoDoComando(dados->Conexao, TextoDasParcelasEmAtraso());
+    EXPECT_TRUE(plano.contains(QStringLiteral("IDX_CRECEBER_CLIENTE_ABERTO"))) << plano.toStdString();
 }
 
 TEST_F(Credito, DebitoAntigoNaFichaSemPagamentoRecente) {

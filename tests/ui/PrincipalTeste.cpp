@@ -1076,6 +1076,34 @@ TEST_F(Principal, CardsLidosAoLadoDaPrimeiraExibicao) {
     }
 }
 
+// The opening's side readings (the month's cards and the bell's counts) share
+// one attachment: the window's opening attaches once beside its own, not once
+// for each reading; a later reading of the cards uses it again.
+TEST_F(Principal, CardsEAvisosLidosNumSoAnexoAoLado) {
+    LojaComEstoqueNegativo();
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    TCentralNotificacoes::Liberar();
+    auto anexos = std::make_shared<std::atomic<int>>(0);
+    const auto guarda = TConexao::GuardaDeAnexo;
+    TConexao::GuardaDeAnexo = [anexos, guarda](const TConexao& c) {
+        ++*anexos;
+        if (guarda) guarda(c);
+    };
+    {
+        auto j = Janela();
+        TSinoDaJanela sino;
+        EntrarComo("CHEFE", "c");
+        ASSERT_TRUE(j->Abrir());
+        EsperarCards(*j);
+        EsperarAvisos(*j);
+        EXPECT_EQ(*anexos, 1) << "cada leitura ao lado anexou por conta propria";
+        ASSERT_NE(Notificacao("ESTOQUE"), nullptr) << "os avisos foram lidos";
+        j->hide();
+    }
+    TConexao::GuardaDeAnexo = guarda;
+}
+
 // The notices' counts are read on a connection of their own while the window
 // shows; the bell gets them when they come, and on the window's connection
 // when that one cannot be made.

@@ -31,24 +31,65 @@ QList<TValorCard> LerCards(TConexao& conexao, int empresa, const QDate& hoje, co
     return valores;
 }
 
+TLeituraAoLado::TLeituraAoLado() : m_fio([this](std::stop_token parar) { Trabalhar(parar); }) {}
+
+TLeituraAoLado::~TLeituraAoLado() {
+    m_fio.request_stop();
+    m_chegou.notify_all();
+}
+
 void TLeituraAoLado::Iniciar(const TParametrosConexao& params, const QString& evento, std::function<void(TConexao&)> ler,
                             std::function<void(bool)> entregar) {
-    // A reading under way ends before the next starts (the thread's assignment joins it).
-    m_fio = std::jthread([params, evento, ler = std::move(ler), entregar = std::move(entregar)] {
+    {
+        std::lock_guard trava(m_trava);
+        m_fila.push_back({params, evento, std::move(ler), std::move(entregar)});
+    }
+    m_chegou.notify_one();
+}
+
+namespace {
+void Soltar(std::unique_ptr<TConexao>& conexao) {
+    if (!conexao) return;
+    try {
+        conexao->Desconectar();
+    } catch (...) {
+        // A link already gone has nothing left to end.
+    }
+    conexao.reset();
+}
+}  // namespace
+
+void TLeituraAoLado::Trabalhar(std::stop_token parar) {
+    std::unique_ptr<TConexao> conexao;
+    while (true) {
+        TLeitura leitura;
+        {
+            std::unique_lock trava(m_trava);
+            if (!m_chegou.wait(trava, parar, [this] { return !m_fila.empty(); })) break;
+            leitura = std::move(m_fila.front());
+            m_fila.pop_front();
+        }
         bool lido = false;
         try {
-            TConexao conexao;
-            conexao.Params = params;
-            conexao.Conectar();
-            PrepararSessaoFirebird(conexao);
-            ler(conexao);
-            conexao.Desconectar();
+            if (conexao && !(conexao->Params == leitura.params)) Soltar(conexao);
+            if (!conexao) {
+                auto nova = std::make_unique<TConexao>();
+                nova->Params = leitura.params;
+                nova->Conectar();
+                PrepararSessaoFirebird(*nova);
+                conexao = std::move(nova);
+            }
+            leitura.ler(*conexao);
             lido = true;
         } catch (const std::exception& e) {
-            LogAviso(QStringLiteral("Principal"), evento, QStringLiteral("lidos na conexao da janela | ") + QString::fromUtf8(e.what()));
+            LogAviso(QStringLiteral("Principal"), leitura.evento,
+                     QStringLiteral("lidos na conexao da janela | ") + QString::fromUtf8(e.what()));
         } catch (...) {
-            LogAviso(QStringLiteral("Principal"), evento, QStringLiteral("lidos na conexao da janela"));
+            LogAviso(QStringLiteral("Principal"), leitura.evento, QStringLiteral("lidos na conexao da janela"));
         }
-        entregar(lido);
-    });
+        // A reading that failed may have left the link broken: the next one attaches anew.
+        if (!lido) Soltar(conexao);
+        leitura.entregar(lido);
+    }
+    Soltar(conexao);
 }

@@ -409,9 +409,9 @@ void TfrmPrincipal::MostrarValoresDosCards(const QList<TValorCard>& valores) {
 void TfrmPrincipal::CarregarCardsAoLado() {
     const int geracao = ++FGeracaoCards;
     FCardsEmLeitura = true;
-    if (!FLeituraCards) FLeituraCards = std::make_unique<TLeituraAoLado>();
+    if (!FLeituraAoLado) FLeituraAoLado = std::make_unique<TLeituraAoLado>();
     auto valores = std::make_shared<QList<TValorCard>>();
-    FLeituraCards->Iniciar(
+    FLeituraAoLado->Iniciar(
         m_dados.Conexao.Params, QStringLiteral("cards sem conexao propria"),
         [valores, empresa = m_dados.idEmpresa, hoje = Relogio::Agora().date(), cards = CardsACarregar()](TConexao& c) {
             *valores = LerCards(c, empresa, hoje, cards);
@@ -432,14 +432,15 @@ void TfrmPrincipal::CarregarCardsAoLado() {
         });
 }
 
-// The notices' many counts are read on a connection of their own while the
-// window paints; the bell shows them when they arrive.
+// The notices' many counts are read apart from the window (on the side
+// readings' attachment) while the window paints; the bell shows them when
+// they arrive.
 void TfrmPrincipal::VerificarSistemaAoLado() {
     FAvisosEmLeitura = true;
-    if (!FLeituraAvisos) FLeituraAvisos = std::make_unique<TLeituraAoLado>();
+    if (!FLeituraAoLado) FLeituraAoLado = std::make_unique<TLeituraAoLado>();
     auto lidas = std::make_shared<TLeiturasNotificacoes>();
     const int avaliacoes = TCentralNotificacoes::Instancia().Avaliacoes();
-    FLeituraAvisos->Iniciar(
+    FLeituraAoLado->Iniciar(
         m_dados.Conexao.Params, QStringLiteral("avisos sem conexao propria"),
         [lidas, empresa = m_dados.idEmpresa](TConexao& c) { *lidas = TCentralNotificacoes::LerAntes(c, empresa); },
         [this, lidas, avaliacoes](bool lidos) {
@@ -456,9 +457,8 @@ void TfrmPrincipal::VerificarSistemaAoLado() {
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
-    // The cards read beside the first show deliver to this window: that reading ends first.
-    FLeituraCards.reset();
-    FLeituraAvisos.reset();
+    // The readings beside the first show deliver to this window: they end first.
+    FLeituraAoLado.reset();
     // The watch and the outage notice must not call into a window being destroyed.
     FIndicador.reset();
     if (m_dados.Recuperacao) m_dados.Recuperacao->AoAvisarQueda = nullptr;

@@ -209,14 +209,15 @@ private:
     // The visible cards that read figures, in the registry's order.
     QList<TCardRegistrado> CardsACarregar() const;
     void MostrarValoresDosCards(const QList<TValorCard>& valores);
-    // The first show's reading, on a thread and a connection of its own.
+    // The first show's reading, on the side readings' thread and attachment.
     void CarregarCardsAoLado();
-    std::unique_ptr<TLeituraAoLado> FLeituraCards;
+    // The cards' and the notices' readings apart from the window: one thread,
+    // one attachment for both.
+    std::unique_ptr<TLeituraAoLado> FLeituraAoLado;
     int FGeracaoCards = 0;   // a reading that finishes after a later one shows nothing
     bool FCardsEmLeitura = false;
     // The company's notices, read beside the first show.
     void VerificarSistemaAoLado();
-    std::unique_ptr<TLeituraAoLado> FLeituraAvisos;
     bool FAvisosEmLeitura = false;
     QString SegmentoDaEmpresa();
     TTarefasPrincipal* FTarefas = nullptr;
