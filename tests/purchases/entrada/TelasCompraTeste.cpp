@@ -13,6 +13,7 @@
 #include "purchases/telas/RegistroCompras.h"
 #include "support/GanchosDasTelas.h"
 #include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -143,5 +144,65 @@ TEST_F(TelasCompra, CancelarPelaListaPedeOMotivo) {
         << dialogos.join(" | ").toStdString() << tela->Modelo()->rowCount();
     tela->Cancelar();
     EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Atenção: Compra já está Cancelada!"))) << dialogos.join(" | ").toStdString();
+}
+TEST_F(TelasCompra, CadastrarTodosPelaJanelaComGrupoEMargemDaNota) {
+    Sql("update EMPRESA set LUCRO_PADRAO = 0 where CODIGO = 1");
+    Sql("insert into MARCA (CODIGO, DESCRICAO, ATIVO) values (1, 'CASA', 'S')");
+    Sql("insert into IBPT (CODIGO, DESCRICAO) values ('22030000', 'CERVEJAS DE MALTE')");
+    TItemDeTeste a;
+    a.cProd = "R2";
+    a.xProd = "REFRIG COLA PET 2L CX/6";
+    TItemDeTeste b = a;
+    b.cProd = "T3";
+    b.xProd = "AGUA TONICA 350ML";
+    TItemDeTeste c = a;
+    c.cProd = "S1";
+    c.xProd = "SUCO UVA 1L";
+    TNotaDeTeste t;
+    t.itens = {a, b, c};
+    const QString arquivo = ArtefatoCompra(QStringLiteral("cadastrar-todos.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NotaAssinada(t));
+    }
+    // Answers by the dialog's title: the description cleaning accepted, the
+    // current line's group for the rest, 35% for the note.
+    QStringList mensagens;
+    DefinirApresentadorDialogo([this, &mensagens](const TPedidoDialogo& p) {
+        dialogos << p.titulo;
+        if (p.titulo == QString::fromUtf8("Atenção")) mensagens << p.mensagem;
+        if (p.titulo == QString::fromUtf8("Margem de lucro da nota")) return TRespostaDialogo{p.padrao, QStringLiteral("35")};
+        return TRespostaDialogo{p.padrao, QString()};
+    });
+    TFrmXml x(*dados);
+    x.EscolherArquivo = [&] { return arquivo; };
+    int completados = 0;
+    x.AbrirCadastroProduto = [&](const TProdutoEmEdicao& proposto) {
+        ++completados;
+        TProdutoEmEdicao p = proposto;
+        p.Definir(QStringLiteral("FK_MARCA"), 1);
+        p.Definir(QStringLiteral("CSTS"), QStringLiteral("49"));
+        return GravarProduto(*dados, p) ? p.Codigo() : 0;
+    };
+    x.show();
+    x.Importar();
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Ajustar a descrição dos produtos"))) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("XML_DETAIL", "DESCRICAO_LOCAL", QStringLiteral("CODIGO = %1").arg(Linha(0))), QStringLiteral("REFRIG COLA PET 2L"));
+    x.grade->setCurrentIndex(x.grade->model()->index(1, 1));
+    x.cbGrupo->setCurrentIndex(0);
+    x.AplicarGrupo();
+    auto* botao = x.findChild<TBotaoBS*>(QStringLiteral("btnCadastrarTodos"));
+    ASSERT_TRUE(botao);
+    botao->Click();
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Grupo dos produtos novos"))) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(dialogos.last(), QStringLiteral("Cadastro dos produtos da nota"));
+    EXPECT_TRUE(x.lbSemVinculo->text().endsWith(QStringLiteral(" 0"))) << x.lbSemVinculo->text().toStdString() << dialogos.join(" | ").toStdString()
+                                                                 << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select count(*) from PRODUTO where GRUPO = 5 and MARGEM = 35").toInt(), 3);
+    EXPECT_EQ(Valor("select count(*) from PRODUTO where DESCRICAO = 'REFRIG COLA PET 2L'").toInt(), 1);
+    // "Desv. Todos" frees every line again.
+    x.findChild<TBotaoBS*>(QStringLiteral("btnDesvincularTodos"))->Click();
+    EXPECT_EQ(x.lbSemVinculo->text(), QString::fromUtf8("SEM VÍNCULO 3"));
 }
 }  // namespace
