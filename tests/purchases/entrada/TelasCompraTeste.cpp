@@ -7,6 +7,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "purchases/entrada/NotaDeFornecedor.h"
 #include "purchases/telas/FrmCPParcela.h"
+#include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmXml.h"
@@ -20,7 +21,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -204,5 +208,36 @@ TEST_F(TelasCompra, CadastrarTodosPelaJanelaComGrupoEMargemDaNota) {
     // "Desv. Todos" frees every line again.
     x.findChild<TBotaoBS*>(QStringLiteral("btnDesvincularTodos"))->Click();
     EXPECT_EQ(x.lbSemVinculo->text(), QString::fromUtf8("SEM VÍNCULO 3"));
+}
+TEST_F(TelasCompra, MotivoDoCancelamentoPelaJanelaDoMotivo) {
+    {
+        TfrmCancelaCompra j;
+        j.mmMotivo->setPlainText(QStringLiteral("   "));
+        EXPECT_FALSE(j.btConfirmar->isEnabled()) << "sem motivo nao cancela";
+        j.mmMotivo->setPlainText(QStringLiteral("nota\nem dobro ") + QString(250, QLatin1Char('x')));
+        EXPECT_EQ(j.Motivo().size(), 200);
+        EXPECT_FALSE(j.Motivo().contains(QLatin1Char('\n')));
+        EXPECT_EQ(j.lbContador->text(), QStringLiteral("200 de 200"));
+        EXPECT_TRUE(j.btConfirmar->isEnabled());
+    }
+    // The list opened from the menu asks the reason in that window.
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A')");
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->show();
+    bool viu = false;
+    QTimer::singleShot(200, [&] {
+        auto* j = qobject_cast<TfrmCancelaCompra*>(QApplication::activeModalWidget());
+        if (!j) return;
+        viu = true;
+        j->mmMotivo->setPlainText(QStringLiteral("lancada em duplicidade"));
+        j->btConfirmar->Click();
+    });
+    tela->Cancelar();
+    EXPECT_TRUE(viu) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", "ID = 5"), QStringLiteral("C|lancada em duplicidade"));
 }
 }  // namespace
