@@ -186,6 +186,14 @@ TRecusa DefinirChave(TDados& d, int compra, const QString& digitada) {
     return {};
 }
 
+TRecusa DefinirFornecedor(TDados& d, int compra, int fornecedor) {
+    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
+    if (fornecedor <= 0 || Ler(d, S("SELECT CODIGO FROM PESSOA WHERE CODIGO = :P AND FORN = 'S'"), {{S("P"), fornecedor}}).isEmpty())
+        return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."), S("FORNECEDOR"));
+    d.GravarAtomico(S("fornecedor da compra"), [&] { Atualizar(d, S("COMPRA"), S("ID"), compra, {{S("FORNECEDOR"), fornecedor}}); });
+    return {};
+}
+
 TRecusa DefinirDespesas(TDados& d, int compra, const TDespesasDoCabecalho& v) {
     if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
     for (const Decimal* x : {&v.Frete, &v.Seguro, &v.Despesas, &v.Desconto})

@@ -48,6 +48,8 @@ void ExcluirItem(TDados& dados, int item);
 // checked (check digit, state, month, digits from the 19th character on) and
 // giving the model, series and number; refused "Chave da NFe é Inválida".
 TRecusa DefinirChave(TDados& dados, int compra, const QString& digitada);
+// The supplier of a typed open purchase: a registered person marked supplier.
+TRecusa DefinirFornecedor(TDados& dados, int compra, int fornecedor);
 // The header's freight, insurance, other expenses and discount of a typed
 // purchase; TOTAL = SUBTOTAL + IPI + freight + expenses + insurance - discount.
 struct TDespesasDoCabecalho {

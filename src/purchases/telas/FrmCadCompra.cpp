@@ -8,6 +8,7 @@
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/ListaCompras.h"
 #include "purchases/entrada/TextosCompras.h"
+#include "registers/ListaReceber.h"
 #include "purchases/telas/FrmCPParcela.h"
 #include "purchases/telas/ModeloLinhas.h"
 #include "registers/telas/PecasDasTelas.h"
@@ -18,6 +19,8 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
@@ -78,9 +81,19 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     m_painelCabecalho = new QWidget(this);
     auto* lc = new QHBoxLayout(m_painelCabecalho);
     lc->setContentsMargins(20, 0, 20, 4);
+    cbFornecedor = Nomeado(new QComboBox(m_painelCabecalho), "cbFornecedor");
+    cbFornecedor->setEditable(true);
+    cbFornecedor->setInsertPolicy(QComboBox::NoInsert);
+    cbFornecedor->setMinimumWidth(300);
+    for (const auto& [codigo, nome] : PessoasParaEscolha(dados, QStringLiteral("FORN = 'S'"))) cbFornecedor->addItem(nome, codigo);
+    cbFornecedor->completer()->setFilterMode(Qt::MatchContains);
+    cbFornecedor->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    cbFornecedor->setCurrentIndex(cbFornecedor->findData(Int(c, "FORNECEDOR")));
+    connect(cbFornecedor, &QComboBox::activated, this, [this] { GravarFornecedor(); });
+    CampoRotulado(lc, QStringLiteral("Fornecedor"), cbFornecedor);
     edChave = Nomeado(new QLineEdit(m_painelCabecalho), "edChave");
     edChave->setMaxLength(60);
-    edChave->setMinimumWidth(360);
+    edChave->setMinimumWidth(330);
     edChave->setText(Txt(c, "CHAVE"));
     connect(edChave, &QLineEdit::editingFinished, this, [this] { GravarChave(); });
     CampoRotulado(lc, QStringLiteral("Chave de acesso"), edChave);
@@ -193,6 +206,15 @@ void TfrmCadCompra::Ler() {
     if (fechada) cxFinalizar->setEnabled(false);
     if (m_painelCabecalho) m_painelCabecalho->setEnabled(!m_somenteLeitura && !fechada);
     MostrarMargem();
+}
+
+void TfrmCadCompra::GravarFornecedor() {
+    const TRecusa r = LancamentoCompra::DefinirFornecedor(m_dados, m_compra, cbFornecedor->currentData().toInt());
+    if (!r.Vazia()) {
+        cbFornecedor->setCurrentIndex(cbFornecedor->findData(Int(LancamentoCompra::Compra(m_dados, m_compra), "FORNECEDOR")));
+        return MostrarRecusa(r);
+    }
+    Ler();
 }
 
 void TfrmCadCompra::GravarChave() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QRadioButton;
 class QLineEdit;
@@ -31,6 +32,7 @@ public:
     QLabel* lbSituacao = nullptr;
     QLabel* lbTotal = nullptr;
     // Header of a typed purchase: access key, freight, insurance, expenses, discount.
+    QComboBox* cbFornecedor = nullptr;  // typed: finds a supplier by any part of the name or CNPJ
     QLineEdit* edChave = nullptr;
     QLineEdit* edFrete = nullptr;
     QLineEdit* edSeguro = nullptr;
@@ -52,6 +54,7 @@ public:
 public slots:
     void Finalizar();
     void GravarItem();
+    void GravarFornecedor();
     void GravarChave();
     void GravarDespesas();
     void AplicarMargem();

@@ -12,6 +12,7 @@
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/RegistroCompras.h"
+#include "registers/PessoaDeTeste.h"
 #include "support/GanchosDasTelas.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
@@ -23,6 +24,9 @@
 #include <QFile>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -239,5 +243,35 @@ TEST_F(TelasCompra, MotivoDoCancelamentoPelaJanelaDoMotivo) {
     tela->Cancelar();
     EXPECT_TRUE(viu) << dialogos.join(" | ").toStdString();
     EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", "ID = 5"), QStringLiteral("C|lancada em duplicidade"));
+}
+TEST_F(TelasCompra, CabecalhoDaCompraDigitadaFornecedorChaveEFrete) {
+    // More suppliers than a list of choices holds: the field finds the twelfth.
+    for (int f = 60; f < 72; ++f) Sql(SqlPessoa(f, QStringLiteral("FORNECEDOR %1").arg(f), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    const int i = c.cbFornecedor->findData(71);
+    ASSERT_GE(i, 0);
+    c.cbFornecedor->setCurrentIndex(i);
+    emit c.cbFornecedor->activated(i);
+    EXPECT_EQ(Col("COMPRA", "FORNECEDOR", "ID = 5"), QStringLiteral("71"));
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("10"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    c.edFrete->setText(QStringLiteral("10"));
+    emit c.edFrete->editingFinished();
+    EXPECT_EQ(Col("COMPRA", "TOTAL", "ID = 5"), QStringLiteral("110.000000")) << dialogos.join(" | ").toStdString();
+    EXPECT_TRUE(c.lbTotal->text().contains(QStringLiteral("110,00"))) << c.lbTotal->text().toStdString();
+    c.edChave->setText(QStringLiteral("1234"));
+    emit c.edChave->editingFinished();
+    EXPECT_TRUE(dialogos.last().contains(QString::fromUtf8("Chave da NFe é Inválida"))) << dialogos.join(" | ").toStdString();
+    c.edMargem->setText(QStringLiteral("30"));
+    EXPECT_EQ(c.lbValorVenda->text(), QStringLiteral("Valor Venda 13,0000"));
+    c.rbTodos->setChecked(true);
+    c.findChild<QPushButton*>(QStringLiteral("btAplicarMargem"))->click();
+    EXPECT_EQ(Col("COMPRA_ITENS", "PR_VENDA", "FK_COMPRA = 5"), QStringLiteral("13.00"));
 }
 }  // namespace
