@@ -1,0 +1,135 @@
+// A purchase writer killed in the middle of its write, on a real server:
+// the computer dies while its transaction waits on a product row another
+// computer holds, and the server undoes the whole write, nothing half-done.
+#include "purchases/entrada/CompraController.h"
+#include "purchases/entrada/LancamentoCompra.h"
+#include "purchases/entrada/NotaDeFornecedor.h"
+#include "purchases/entrada/ParcelasCompra.h"
+#include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
+#include "registers/PessoaDeTeste.h"
+#include "support/OutroComputador.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+FILHO_DE_TESTE(OutroComputadorDigitaUmItem) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TItemCompra i;
+    i.Compra = 500;
+    i.Produto = 50;
+    i.Qtd = Decimal::DeInteiro(5);
+    i.VlUnitario = Decimal::DeInteiro(10);
+    const TRecusa r = LancamentoCompra::GravarItem(d, i);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("GRAVOU") : r.Mensagem);
+    return 0;
+}
+
+FILHO_DE_TESTE(OutroComputadorCancelaACompra) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TCompraController(d).CancelarCompra(500, 2, QStringLiteral("nota errada"));
+    ImprimirResultado(QStringLiteral("CANCELOU"));
+    return 0;
+}
+
+FILHO_DE_TESTE(OutroComputadorReabreACompra) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TCompraController(d).ReabrirCompra(500, 2);
+    ImprimirResultado(QStringLiteral("REABRIU"));
+    return 0;
+}
+
+class GravacaoInterrompida : public TesteComPasta {
+protected:
+    void SetUp() override {
+        TesteComPasta::SetUp();
+        motor.Iniciar();
+        p = CopiaMigradaNoServidor(motor);
+        for (const QString& sql :
+             {QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA COMPRADORA', 3)"),
+              SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true),
+              QStringLiteral("insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 5, 'MERCEARIA', 'S')"),
+              QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL) values (50, 1, 'CAFE', 5, "
+                             "'2026-01-01', 0)"),
+              QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                             "AJUSTA_PV, EHFISCAL, LEUXML, STATUS, TOTAL, SUBTOTAL) values (500, 1, '2026-12-20', '2026-12-20', 60, "
+                             "'77', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)")})
+            ExecutarNoServidor(p, sql);
+    }
+    void Conectar(TDados& d) {
+        d.Conexao.Params = p;
+        d.Conexao.Conectar();
+        d.idEmpresa = 1;
+        d.idUsuario = 1;
+    }
+    // The other computer's routine killed while it waits on the product's row this one holds.
+    void MatarNoMeio(const QString& rotina) {
+        TConexao segura;
+        segura.Params = p;
+        segura.Conectar();
+        TTransacao tr(segura);
+        tr.Iniciar();
+        TConsulta(segura, QStringLiteral("update PRODUTO set DESCRICAO = DESCRICAO where CODIGO = 50"), &tr).Executar();
+        QProcess outro;
+        IniciarOutroComputador(outro, rotina, p);
+        ASSERT_EQ(outro.state(), QProcess::Running) << "o outro computador devia estar esperando no meio da gravacao: "
+                                                    << outro.readAllStandardOutput().toStdString();
+        outro.kill();
+        outro.waitForFinished(10000);
+        tr.Rollback();
+    }
+    QString Estado() {
+        return Valor(p, QStringLiteral("select C.STATUS || '|' || P.QTD_ATUAL || '|' || (select count(*) from CPAGAR where FK_COMPRA = 500) || "
+                                       "'|' || (select count(*) from ACERTA_ESTOQUE) from COMPRA C, PRODUTO P where C.ID = 500 and P.CODIGO = 50"));
+    }
+    TServidorFirebird motor;
+    TParametrosConexao p;
+};
+
+TEST_F(GravacaoInterrompida, ItemDigitadoMortoNoMeioNaoDeixaLinhaNemEstoque) {
+    // This computer holds the product's row, so the other's write stops after its line is inserted.
+    MatarNoMeio(QStringLiteral("OutroComputadorDigitaUmItem"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from COMPRA_ITENS")), QStringLiteral("0"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from ACERTA_ESTOQUE")), QStringLiteral("0"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 50")), QStringLiteral("0.000000"));
+    // The same line written again afterwards enters once.
+    TDados d;
+    Conectar(d);
+    TItemCompra i;
+    i.Compra = 500;
+    i.Produto = 50;
+    i.Qtd = Decimal::DeInteiro(5);
+    i.VlUnitario = Decimal::DeInteiro(10);
+    ASSERT_TRUE(LancamentoCompra::GravarItem(d, i).Vazia());
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || sum(QTD) from COMPRA_ITENS")), QStringLiteral("1|5.000000"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 50")), QStringLiteral("5.000000"));
+}
+TEST_F(GravacaoInterrompida, CancelarEReabrirMortosNoMeioNaoMudamNada) {
+    TDados d;
+    Conectar(d);
+    TItemCompra i;
+    i.Compra = 500;
+    i.Produto = 50;
+    i.Qtd = Decimal::DeInteiro(4);
+    i.VlUnitario = Decimal::DeInteiro(25);
+    ASSERT_TRUE(LancamentoCompra::GravarItem(d, i).Vazia());
+    TPlanoParcelas plano;
+    PlanoDividido(500, Decimal::DeInteiro(100), 2, 30, Decimal(), QDate(2026, 12, 20), plano);
+    GravarPlanoDeParcelas(d, 500, plano);
+    ASSERT_EQ(Estado(), QStringLiteral("A|4.000000|2|1"));
+    MatarNoMeio(QStringLiteral("OutroComputadorCancelaACompra"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Estado(), QStringLiteral("A|4.000000|2|1")) << "o cancelamento morto no meio nao tira estoque nem titulos";
+
+    TCompraController(d).CancelarCompra(500, 1, QStringLiteral("nota errada"));
+    ASSERT_EQ(Estado(), QStringLiteral("C|0.000000|0|2"));
+    MatarNoMeio(QStringLiteral("OutroComputadorReabreACompra"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Estado(), QStringLiteral("C|0.000000|0|2")) << "a reabertura morta no meio nao devolve estoque";
+}
+}  // namespace
