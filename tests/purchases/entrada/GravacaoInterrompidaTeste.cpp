@@ -2,6 +2,8 @@
 // the computer dies while its transaction waits on a product row another
 // computer holds, and the server undoes the whole write, nothing half-done.
 #include "purchases/entrada/CompraController.h"
+#include "purchases/entrada/ConferenciaXml.h"
+#include "purchases/entrada/FinalizacaoXml.h"
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/NotaDeFornecedor.h"
 #include "purchases/entrada/ParcelasCompra.h"
@@ -43,6 +45,33 @@ FILHO_DE_TESTE(OutroComputadorReabreACompra) {
     return 0;
 }
 
+// The supplier's note 202, as the other computer (user 2) reads it.
+QByteArray NotaDoOutroComputador() {
+    TNotaDeTeste t;
+    t.numero = 202;
+    TItemDeTeste a, b;
+    b.cProd = "B2";
+    t.itens = {a, b};
+    return NotaAssinada(t);
+}
+
+FILHO_DE_TESTE(OutroComputadorImportaOutraNota) {
+    ConfiarNaAutoridadeDeTeste();
+    TDados d;
+    ConectarOutroComputador(d);
+    ConferenciaXml::Importar(d, LeitorNFeCompra::Ler(NotaDoOutroComputador(), ConferenciaXml::RegrasDaEmpresa(d)));
+    ImprimirResultado(QStringLiteral("IMPORTOU"));
+    return 0;
+}
+
+FILHO_DE_TESTE(OutroComputadorFinalizaSuaNota) {
+    TDados d;
+    ConectarOutroComputador(d);
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(d);
+    ImprimirResultado(f.Recusa.Vazia() ? QStringLiteral("FINALIZOU") : f.Recusa.Mensagem);
+    return 0;
+}
+
 class GravacaoInterrompida : public TesteComPasta {
 protected:
     void SetUp() override {
@@ -67,13 +96,13 @@ protected:
         d.idUsuario = 1;
     }
     // The other computer's routine killed while it waits on the product's row this one holds.
-    void MatarNoMeio(const QString& rotina) {
+    void MatarNoMeio(const QString& rotina, const QString& travar = QStringLiteral("update PRODUTO set DESCRICAO = DESCRICAO where CODIGO = 50")) {
         TConexao segura;
         segura.Params = p;
         segura.Conectar();
         TTransacao tr(segura);
         tr.Iniciar();
-        TConsulta(segura, QStringLiteral("update PRODUTO set DESCRICAO = DESCRICAO where CODIGO = 50"), &tr).Executar();
+        TConsulta(segura, travar, &tr).Executar();
         QProcess outro;
         IniciarOutroComputador(outro, rotina, p);
         ASSERT_EQ(outro.state(), QProcess::Running) << "o outro computador devia estar esperando no meio da gravacao: "
@@ -131,5 +160,29 @@ TEST_F(GravacaoInterrompida, CancelarEReabrirMortosNoMeioNaoMudamNada) {
     MatarNoMeio(QStringLiteral("OutroComputadorReabreACompra"));
     if (HasFatalFailure()) return;
     EXPECT_EQ(Estado(), QStringLiteral("C|0.000000|0|2")) << "a reabertura morta no meio nao devolve estoque";
+}
+TEST_F(GravacaoInterrompida, ConferenciaEFinalizacaoDoXmlMortasNoMeioGuardamONotaEmConferencia) {
+    ConfiarNaAutoridadeDeTeste();
+    Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    ExecutarNoServidor(p, QStringLiteral("update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP' where CODIGO = 1"));
+    TDados d;
+    Conectar(d);
+    d.idUsuario = 2;  // the other computer's user: its staged note
+    ConferenciaXml::Importar(d, LeitorNFeCompra::Ler(NotaAssinada(TNotaDeTeste()), ConferenciaXml::RegrasDaEmpresa(d)));
+    const QString staged = QStringLiteral("select M.NOTA_FISCAL || '|' || (select count(*) from XML_DETAIL where FK_XML_MASTER = 2) || '|' || "
+                                          "(select count(*) from COMPRA where LEUXML = 'S') from XML_MASTER M where M.CODIGO = 2");
+    ASSERT_EQ(Valor(p, staged), QStringLiteral("101|1|0"));
+    // Reading another note: its lines of the old note go first, then the header this computer holds.
+    MatarNoMeio(QStringLiteral("OutroComputadorImportaOutraNota"), QStringLiteral("update XML_MASTER set CFOP = CFOP where CODIGO = 2"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Valor(p, staged), QStringLiteral("101|1|0")) << "a nota em conferencia continua inteira";
+
+    ExecutarNoServidor(p, QStringLiteral("update XML_DETAIL set ID_PRODUTO_LOC = 50 where FK_XML_MASTER = 2"));
+    MatarNoMeio(QStringLiteral("OutroComputadorFinalizaSuaNota"));
+    if (HasFatalFailure()) return;
+    Relogio::Soltar();
+    EXPECT_EQ(Valor(p, staged), QStringLiteral("101|1|0")) << "nenhuma compra pela metade, a conferencia fica";
+    EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL || '|' || (select count(*) from ACERTA_ESTOQUE) from PRODUTO where CODIGO = 50")),
+              QStringLiteral("0.000000|0"));
 }
 }  // namespace
