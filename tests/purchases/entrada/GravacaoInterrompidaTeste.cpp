@@ -1,6 +1,6 @@
-// A purchase writer killed in the middle of its write, on a real server:
-// the computer dies while its transaction waits on a product row another
-// computer holds, and the server undoes the whole write, nothing half-done.
+// Purchase writers on a real server: killed in the middle of the write (the
+// computer dies while its transaction waits on a row another computer holds)
+// the server undoes the whole write; two at once both count, once each.
 #include "purchases/entrada/CompraController.h"
 #include "purchases/entrada/ConferenciaXml.h"
 #include "purchases/entrada/FinalizacaoXml.h"
@@ -184,5 +184,26 @@ TEST_F(GravacaoInterrompida, ConferenciaEFinalizacaoDoXmlMortasNoMeioGuardamONot
     EXPECT_EQ(Valor(p, staged), QStringLiteral("101|1|0")) << "nenhuma compra pela metade, a conferencia fica";
     EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL || '|' || (select count(*) from ACERTA_ESTOQUE) from PRODUTO where CODIGO = 50")),
               QStringLiteral("0.000000|0"));
+}
+// Two computers typing a line into the same purchase at the same moment:
+// both lines stay, each with its own number, and the stock takes both.
+TEST_F(GravacaoInterrompida, DoisComputadoresDigitamItensNaMesmaCompra) {
+    TConexao segura;
+    segura.Params = p;
+    segura.Conectar();
+    TTransacao tr(segura);
+    tr.Iniciar();
+    TConsulta(segura, QStringLiteral("update PRODUTO set DESCRICAO = DESCRICAO where CODIGO = 50"), &tr).Executar();
+    QProcess um, outro;
+    IniciarOutroComputador(um, QStringLiteral("OutroComputadorDigitaUmItem"), p);
+    IniciarOutroComputador(outro, QStringLiteral("OutroComputadorDigitaUmItem"), p);
+    // Both wait on the product's row; released together.
+    tr.Commit();
+    const QString saidas = SaidaDoOutroComputador(um) + SaidaDoOutroComputador(outro);
+    EXPECT_EQ(saidas.count(QStringLiteral("RESULTADO GRAVOU")), 2) << saidas.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(distinct ITEM) || '|' || count(*) || '|' || sum(QTD) from COMPRA_ITENS where FK_COMPRA = 500")),
+              QStringLiteral("2|2|10.000000"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 50")), QStringLiteral("10.000000"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from ACERTA_ESTOQUE where E_S = 'E'")), QStringLiteral("2"));
 }
 }  // namespace
