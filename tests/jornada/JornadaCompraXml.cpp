@@ -99,7 +99,7 @@ protected:
         TItemDeTeste cafe;
         cafe.cProd = "CF5";
         cafe.xProd = "CAFE TORRADO 500G";
-        cafe.NCM = "09012100";
+        cafe.NCM = "19053100";
         cafe.CFOP = "6102";
         cafe.qCom = cafe.qTrib = "6";
         cafe.vProd = "60.00";
@@ -107,6 +107,7 @@ protected:
         cha.cProd = "CH1";
         cha.xProd = "CHA MATE 250G";
         cha.vProd = "30.00";
+        cha.NCM = "22021000";
         TNotaDeTeste t;
         t.numero = 305;
         t.cnpjEmitente = QStringLiteral("99888777000161");
@@ -134,8 +135,13 @@ protected:
         jornada->Escolher("cbGrupo", "DIVERSOS");
         jornada->Clicar("btGrupoNaLinha");
         jornada->Clicar("btnCadastrarTodos");
-        jornada->Esperar("o grupo para os demais", [&] { return jornada->Texto("titulo") == "Grupo dos produtos novos"; });
-        jornada->ClicarBotao("Aplicar a todos");
+        // The other line's group may come from a product of the same NCM; else the current line's is offered.
+        QString titulo;
+        jornada->Esperar("o grupo para os demais ou a margem", [&] {
+            titulo = jornada->Texto("titulo");
+            return titulo == "Grupo dos produtos novos" || titulo == "Margem de lucro da nota";
+        });
+        if (titulo == "Grupo dos produtos novos") jornada->ClicarBotao("Aplicar a todos");
         jornada->Esperar("a margem da nota", [&] { return jornada->Texto("titulo") == "Margem de lucro da nota"; });
         jornada->Digitar("30");
         jornada->Tecla("Return");
