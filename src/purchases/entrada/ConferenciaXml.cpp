@@ -494,7 +494,15 @@ int ConfirmarVinculosPorDescricao(TDados& d, const TResultadoImportacao& r) {
     return n;
 }
 
-QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas) {
+QList<TCorDaLinha> CoresDasLinhas(TDados& d, const QList<TLinha>& linhas) {
+    const TContextoCusto c = Contexto(d, Master(d), linhas);
+    QSet<QString> lotes;
+    for (auto it = c.CustoLote.cbegin(); it != c.CustoLote.cend(); ++it)
+        if (it.value() >= Decimal()) lotes.insert(it.key());
+    return CoresDasLinhas(linhas, lotes);
+}
+
+QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas, const QSet<QString>& lotesDoRateio) {
     QList<double> precos;
     for (const TLinha& l : linhas)
         if (Dec(l, "PRECO_E") > Decimal()) precos << Dec(l, "PRECO_E").ParaDouble();
@@ -506,6 +514,7 @@ QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas) {
                               Txt(l, "DESCRICAO_LOCAL"), Txt(l, "DESCRICAO_FORNECEDOR"), Dec(l, "PRECO_E").ParaDouble(), mediana};
         TCorDaLinha c;
         if (e.EntraComoEmbalagem()) c.Fundo = S("#FFF3CD");
+        else if (lotesDoRateio.contains(ChaveDoLote(l))) c.Fundo = S("#D1E7DD");
         else if (Txt(l, "FLAG").toUpper() == QLatin1String("F")) c.Fundo = S("#CFF4FC");
         if (Int(l, "ID_PRODUTO_LOC") > 0) c.Texto = Txt(l, "CHECAR").toUpper() == QLatin1String("S") ? S("#DC3545") : S("#0D6EFD");
         r << c;

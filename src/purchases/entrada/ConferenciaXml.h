@@ -11,6 +11,7 @@
 #include "registers/Recusa.h"
 
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 
 class TDados;
@@ -52,10 +53,13 @@ QList<QPair<int, QString>> GruposDaEmpresa(TDados& dados);
 TLinha Master(TDados& dados);                 // empty when nothing is staged
 QList<TLinha> Linhas(TDados& dados);          // by CODIGO
 void RecalcularTodasAsLinhas(TDados& dados);
-// Pale yellow for a package line without factor, pale cyan for a suggested
-// factor; a linked line's text red when its product agrees with it neither in
+// Pale yellow for a package line without factor, pale green for a line whose
+// batch is costed by the bonus rateio, pale cyan for a suggested factor; a
+// linked line's text red when its product agrees with it neither in
 // description nor in barcode (CHECAR 'S'), blue otherwise.
-QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas);
+QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas, const QSet<QString>& lotesDoRateio = {});
+// The same for the staged note, with its batches of this company's bonus costing.
+QList<TCorDaLinha> CoresDasLinhas(TDados& dados, const QList<TLinha>& linhas);
 
 // A grid edit: PR_VENDA, PR_SUGESTAO, PR_MARGEM, PRECO_S, QUANT_S, DESCRICAO_LOCAL,
 // FK_GRUPO, UND_S or CFOP of one line, refused with a Portuguese message.

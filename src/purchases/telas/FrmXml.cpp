@@ -208,7 +208,7 @@ void TFrmXml::Atualizar() {
     const int atual = grade->currentIndex().row();
     const TLinha m = ConferenciaXml::Master(m_dados);
     const QList<TLinha> linhas = ConferenciaXml::Linhas(m_dados);
-    m_cores = ConferenciaXml::CoresDasLinhas(linhas);
+    m_cores = ConferenciaXml::CoresDasLinhas(m_dados, linhas);
     m_modelo->Carregar(linhas);
     int semVinculo = 0;
     for (const TLinha& l : linhas)

@@ -269,9 +269,13 @@ TEST_F(CadastroDaNota_, CoresDasLinhas) {
                       {"PRECO_E", QVariant::fromValue(*Decimal::Ler(QLatin1String("24.00")))}, {"FLAG", QLatin1String(flag)},
                       {"ID_PRODUTO_LOC", produto}, {"CHECAR", QLatin1String(checar)}};
     };
+    TLinha doRateio = linha("UN", "12", "F", 9, "N");
+    doRateio.insert("ID_PRODUTO_FOR", QStringLiteral("BONIF1"));
     const QList<TCorDaLinha> c = ConferenciaXml::CoresDasLinhas(
-        {linha("CX", "1", "", 0, "S"), linha("UN", "12", "F", 0, "S"), linha("UN", "1", "", 9, "S"), linha("UN", "1", "", 9, "N")});
-    ASSERT_EQ(c.size(), 4);
+        {linha("CX", "1", "", 0, "S"), linha("UN", "12", "F", 0, "S"), linha("UN", "1", "", 9, "S"), linha("UN", "1", "", 9, "N"), doRateio},
+        {QStringLiteral("BONIF1")});
+    ASSERT_EQ(c.size(), 5);
+    EXPECT_EQ(c[4].Fundo + "|" + c[4].Texto, QStringLiteral("#D1E7DD|#0D6EFD")) << "o lote do rateio vem antes do fator sugerido";
     EXPECT_EQ(c[0].Fundo + "|" + c[0].Texto, QStringLiteral("#FFF3CD|"));
     EXPECT_EQ(c[1].Fundo + "|" + c[1].Texto, QStringLiteral("#CFF4FC|"));
     EXPECT_EQ(c[2].Fundo + "|" + c[2].Texto, QStringLiteral("|#DC3545"));
