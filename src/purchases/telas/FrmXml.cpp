@@ -193,6 +193,8 @@ void TFrmXml::showEvent(QShowEvent* e) {
     if (m_abriu) return;
     m_abriu = true;
     LogPasso(kArea, QStringLiteral("abrindo a tela"));
+    Atualizar();
+    LogPasso(kArea, QStringLiteral("colunas ajustadas"));
     ConferenciaXml::SoltarVinculosOrfaos(m_dados);
     m_produtosCriados.clear();
     m_margemDaNota = 0;
