@@ -94,6 +94,76 @@ protected:
         EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from CPAGAR where FK_COMPRA is not null"), "1:88.00");
         EXPECT_EQ(Valor("select list(cast(QTD_ATUAL as integer), ' ') from (select QTD_ATUAL from PRODUTO order by CODIGO)"), "22 10 10");
     }
+    // A note of two items no product of the shop names, read from the list.
+    void LerUmaNotaDeItensNovos() {
+        TItemDeTeste cafe;
+        cafe.cProd = "CF5";
+        cafe.xProd = "CAFE TORRADO 500G";
+        cafe.NCM = "19053100";
+        cafe.CFOP = "6102";
+        cafe.qCom = cafe.qTrib = "6";
+        cafe.vProd = "60.00";
+        TItemDeTeste cha = cafe;
+        cha.cProd = "CH1";
+        cha.xProd = "CHA MATE 250G";
+        cha.vProd = "30.00";
+        cha.NCM = "22021000";
+        TNotaDeTeste t;
+        t.numero = 305;
+        t.cnpjEmitente = QStringLiteral("99888777000161");
+        t.destinatario = QStringLiteral("11222333000181");
+        t.itens = {cafe, cha};
+        const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
+        QDir().mkpath(raizes);
+        CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
+        const QString arquivo = ArtefatoCompra(QStringLiteral("jornada-cadastrar-todos.xml"));
+        NotaAssinada(t, QStringLiteral("jornada-cadastrar-todos.xml"));
+        jornada->Menu({"MnCompras", "MnCompra"});
+        jornada->Widget("cxNovo");
+        jornada->Clicar("cxNovo");
+        jornada->ClicarBotao("Arquivo XML");
+        ASSERT_TRUE(jornada->EsperarJanela("QFileDialog"));
+        jornada->Digitar(arquivo);
+        jornada->Tecla("Return");
+        ASSERT_TRUE(jornada->EsperarJanela("FrmXml"));
+        jornada->Esperar("os dois itens sem vinculo", [&] { return jornada->Texto("lbSemVinculo") == QString::fromUtf8("SEM VÍNCULO 2"); });
+    }
+    // "Cad. Todos": the first line's group offered to the other, the note's
+    // profit typed once, each product completed with its brand in the register.
+    void CadastrarTodos() {
+        jornada->Clicar("DBGridEh1");
+        jornada->Escolher("cbGrupo", "DIVERSOS");
+        jornada->Clicar("btGrupoNaLinha");
+        jornada->Clicar("btnCadastrarTodos");
+        // The other line's group may come from a product of the same NCM; else the current line's is offered.
+        QString titulo;
+        jornada->Esperar("o grupo para os demais ou a margem", [&] {
+            titulo = jornada->Texto("titulo");
+            return titulo == "Grupo dos produtos novos" || titulo == "Margem de lucro da nota";
+        });
+        if (titulo == "Grupo dos produtos novos") jornada->ClicarBotao("Aplicar a todos");
+        jornada->Esperar("a margem da nota", [&] { return jornada->Texto("titulo") == "Margem de lucro da nota"; });
+        jornada->Digitar("30");
+        jornada->Tecla("Return");
+        for (int produto = 0; produto < 2; ++produto) {
+            jornada->Esperar("o que falta no produto", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Atenção"); });
+            jornada->ClicarBotao("Entendi");
+            ASSERT_TRUE(jornada->EsperarJanela("FrmCadProduto"));
+            jornada->Escolher("cbFK_MARCA", "DIVERSOS");
+            jornada->Clicar("btGravar");
+            jornada->Esperar("o produto gravado", [&] { return jornada->Texto("titulo") == "Pronto"; });
+            jornada->ClicarBotao("Entendi");
+        }
+        jornada->Esperar("o resumo do cadastro", [&] { return jornada->Texto("titulo") == "Cadastro dos produtos da nota"; });
+        jornada->Foto("cadastrar-todos");
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("FrmXml"));
+        jornada->Esperar("os dois vinculados", [&] { return jornada->Texto("lbSemVinculo") == QString::fromUtf8("SEM VÍNCULO 0"); });
+        EXPECT_EQ(Valor("select count(*) || ':' || min(MARGEM) from PRODUTO where DESCRICAO in ('CAFE TORRADO 500G', 'CHA MATE 250G')"),
+                  "2:30.00");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
     void PagarOTitulo() {
         jornada->Menu({"MnFinanceiro", "MnContasPagar"});
         jornada->Widget("btBaixar");
@@ -124,5 +194,21 @@ TEST_F(JornadaCompraXml, XmlDoFornecedorVinculaCadastraFinalizaEPaga) {
         return;
     }
     EXPECT_EQ(Valor("select SITUACAO || ':' || VL_RESTANTE from CPAGAR where FK_COMPRA is not null"), "T:0.00");
+    EXPECT_EQ(jornada->Erros(), QStringList());
+}
+
+TEST_F(JornadaCompraXml, XmlDeItensNovosCadastradosDeUmaVez) {
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },   [&] { Configurar(); },       [&] { Reiniciar(); },
+        [&] { ImportarIBPT(); },     [&] { Produtos(); }, [&] { LerUmaNotaDeItensNovos(); }, [&] { CadastrarTodos(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
     EXPECT_EQ(jornada->Erros(), QStringList());
 }

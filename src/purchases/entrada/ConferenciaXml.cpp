@@ -16,6 +16,7 @@
 #include "registers/Travas.h"
 
 #include <QHash>
+#include <algorithm>
 
 using namespace LinhaDoBanco;
 
@@ -493,6 +494,34 @@ int ConfirmarVinculosPorDescricao(TDados& d, const TResultadoImportacao& r) {
     return n;
 }
 
+QList<TCorDaLinha> CoresDasLinhas(TDados& d, const QList<TLinha>& linhas) {
+    const TContextoCusto c = Contexto(d, Master(d), linhas);
+    QSet<QString> lotes;
+    for (auto it = c.CustoLote.cbegin(); it != c.CustoLote.cend(); ++it)
+        if (it.value() >= Decimal()) lotes.insert(it.key());
+    return CoresDasLinhas(linhas, lotes);
+}
+
+QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas, const QSet<QString>& lotesDoRateio) {
+    QList<double> precos;
+    for (const TLinha& l : linhas)
+        if (Dec(l, "PRECO_E") > Decimal()) precos << Dec(l, "PRECO_E").ParaDouble();
+    std::sort(precos.begin(), precos.end());
+    const double mediana = precos.isEmpty() ? 0 : precos[precos.size() / 2];
+    QList<TCorDaLinha> r;
+    for (const TLinha& l : linhas) {
+        const TLinhaEntrada e{Txt(l, "UND_E"), Txt(l, "UND_S"), Dec(l, "QUANT_E").ParaDouble(), Dec(l, "QUANT_S").ParaDouble(),
+                              Txt(l, "DESCRICAO_LOCAL"), Txt(l, "DESCRICAO_FORNECEDOR"), Dec(l, "PRECO_E").ParaDouble(), mediana};
+        TCorDaLinha c;
+        if (e.EntraComoEmbalagem()) c.Fundo = S("#FFF3CD");
+        else if (lotesDoRateio.contains(ChaveDoLote(l))) c.Fundo = S("#D1E7DD");
+        else if (Txt(l, "FLAG").toUpper() == QLatin1String("F")) c.Fundo = S("#CFF4FC");
+        if (Int(l, "ID_PRODUTO_LOC") > 0) c.Texto = Txt(l, "CHECAR").toUpper() == QLatin1String("S") ? S("#DC3545") : S("#0D6EFD");
+        r << c;
+    }
+    return r;
+}
+
 void RecalcularTodasAsLinhas(TDados& d) {
     d.GravarAtomico(S("recalcular XML em conferencia"), [&] { Recalcular(d, true); });
 }
@@ -667,6 +696,59 @@ void DesvincularLinha(TDados& d, int linha) {
         l.insert(S("ID_PRODUTO_LOC"), QVariant());
         Gravar(d, l);
     });
+}
+
+int DesvincularTodas(TDados& d) {
+    int n = 0;
+    d.GravarAtomico(S("desvincular todos os itens do XML"), [&] {
+        const int fornecedor = Int(Master(d), "ID_FORNECEDOR");
+        for (const TLinha& l : Linhas(d)) {
+            const int produto = Int(l, "ID_PRODUTO_LOC");
+            if (produto <= 0) continue;
+            TConsulta apaga(d.Conexao, S("DELETE FROM XMLPRODUTO WHERE ID_FORNECEDOR = :F AND ID_PRODUTO_LOCAL = :P"));
+            apaga.Param(S("F")).ComoInteiro(fornecedor);
+            apaga.Param(S("P")).ComoInteiro(produto);
+            apaga.Executar();
+            TConsulta solta(d.Conexao, S("UPDATE XML_DETAIL SET ID_PRODUTO_LOC = NULL, CHECAR = 'S' WHERE CODIGO = :C"));
+            solta.Param(S("C")).ComoInteiro(Int(l, "CODIGO"));
+            solta.Executar();
+            ++n;
+        }
+    });
+    return n;
+}
+
+int SoltarVinculosOrfaos(TDados& d) {
+    int n = 0;
+    try {
+        d.GravarAtomico(S("soltar vinculos orfaos do XML"), [&] {
+            TConsulta q(d.Conexao, S("UPDATE XML_DETAIL X SET X.ID_PRODUTO_LOC = NULL WHERE X.ID_PRODUTO_LOC > 0 AND "
+                                     "NOT EXISTS (SELECT 1 FROM PRODUTO P WHERE P.CODIGO = X.ID_PRODUTO_LOC)"));
+            q.Executar();
+            n = q.RegistrosAfetados();
+        });
+    } catch (const std::exception& e) {
+        LogErro(kArea, S("limpar vinculo orfao"), QString::fromUtf8(e.what()));
+        return 0;
+    }
+    if (n > 0) LogAviso(kArea, S("vinculo orfao solto no staging"), QStringLiteral("%1 item(ns) apontavam para produto excluido").arg(n));
+    return n;
+}
+
+bool TrazerPrecoDoCadastro(TDados& d, int linha, int produto) {
+    bool mudou = false;
+    d.GravarAtomico(S("preco do cadastro na linha do XML"), [&] {
+        TLinha l = LinhaPorCodigo(d, linha);
+        const Decimal venda = Dec(Produto(d, produto), "PR_VENDA");
+        const Decimal diferenca = venda - Dec(l, "PR_VENDA");
+        if (!(venda > Decimal()) || (diferenca < Decimal(5, 3) && -diferenca < Decimal(5, 3))) return;
+        l.insert(S("PR_VENDA"), V(venda));
+        RecalcularUma(d, l, kModoPreco);
+        mudou = true;
+        LogInfo(kArea, S("preco do produto cadastrado levado a linha"),
+                QStringLiteral("produto %1 | Pr.Venda %2").arg(produto).arg(venda.Arredondado(2).ParaTexto()));
+    });
+    return mudou;
 }
 
 int ProdutoJaCadastrado(TDados& d, int linha, bool* porBarra) {

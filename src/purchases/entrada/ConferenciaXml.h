@@ -11,6 +11,7 @@
 #include "registers/Recusa.h"
 
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 
 class TDados;
@@ -25,6 +26,12 @@ struct TResultadoImportacao {
     int BonificacaoItens = 0;
     Decimal BonificacaoValor;
     int Fornecedor = 0;
+};
+
+// How a grid row is drawn: a background that flags the line and the text
+// colour of a linked line (empty: the grid's own).
+struct TCorDaLinha {
+    QString Fundo, Texto;
 };
 
 namespace ConferenciaXml {
@@ -46,6 +53,13 @@ QList<QPair<int, QString>> GruposDaEmpresa(TDados& dados);
 TLinha Master(TDados& dados);                 // empty when nothing is staged
 QList<TLinha> Linhas(TDados& dados);          // by CODIGO
 void RecalcularTodasAsLinhas(TDados& dados);
+// Pale yellow for a package line without factor, pale green for a line whose
+// batch is costed by the bonus rateio, pale cyan for a suggested factor; a
+// linked line's text red when its product agrees with it neither in
+// description nor in barcode (CHECAR 'S'), blue otherwise.
+QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas, const QSet<QString>& lotesDoRateio = {});
+// The same for the staged note, with its batches of this company's bonus costing.
+QList<TCorDaLinha> CoresDasLinhas(TDados& dados, const QList<TLinha>& linhas);
 
 // A grid edit: PR_VENDA, PR_SUGESTAO, PR_MARGEM, PRECO_S, QUANT_S, DESCRICAO_LOCAL,
 // FK_GRUPO, UND_S or CFOP of one line, refused with a Portuguese message.
@@ -60,6 +74,15 @@ int AplicarFatoresInformados(TDados& dados);
 
 TRecusa VincularLinhaAoProduto(TDados& dados, int linha, int produto);
 void DesvincularLinha(TDados& dados, int linha);
+// Every line of the note unlinked, the supplier's links to their products
+// forgotten; gives how many lines were linked.
+int DesvincularTodas(TDados& dados);
+// Staged lines (of any user) naming a product since deleted are unlinked;
+// gives how many. A failure is logged and ignored: the window still opens.
+int SoltarVinculosOrfaos(TDados& dados);
+// The product register's sale price brought to the line when it differs by
+// 0.005 or more, and the line recomputed from it; true when it changed.
+bool TrazerPrecoDoCadastro(TDados& dados, int linha, int produto);
 // The product a line's barcode or description names (0 when none).
 int ProdutoJaCadastrado(TDados& dados, int linha, bool* porBarra = nullptr);
 // Whether a new product may be registered from the line: refused for a

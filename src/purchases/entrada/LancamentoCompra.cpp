@@ -1,4 +1,6 @@
 #include "purchases/entrada/LancamentoCompra.h"
+#include "core/data/Formatacao.h"
+#include "core/data/Validacao.h"
 
 #include "catalog/CustoEntrada.h"
 #include "core/data/Dados.h"
@@ -13,6 +15,7 @@
 #include "purchases/entrada/TextosCompras.h"
 #include "registers/Travas.h"
 
+#include <QSet>
 #include <cmath>
 
 using namespace LinhaDoBanco;
@@ -146,6 +149,81 @@ int NovaCompra(TDados& d, int fornecedor, const QString& numeroNota) {
                                  {S("LEUXML"), S("N")}, {S("EHFISCAL"), S("N")}, {S("STATUS"), S("A")}});
     });
     return id;
+}
+
+namespace {
+// Only a typed purchase still open takes header edits.
+TRecusa PodeEditarCabecalho(TDados& d, int compra) {
+    const TLinha c = Compra(d, compra);
+    if (c.isEmpty()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Compra %1 não existe.").arg(compra));
+    if (Txt(c, "LEUXML").toUpper() == QLatin1String("S"))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra veio do XML do fornecedor: o cabeçalho é o da nota."));
+    if (Txt(c, "STATUS").toUpper() == QLatin1String("F") || Txt(c, "STATUS").toUpper() == QLatin1String("C"))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra não está aberta."));
+    return {};
+}
+}  // namespace
+
+TRecusa DefinirChave(TDados& d, int compra, const QString& digitada) {
+    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
+    const QString chave = SoAlfanumericoMaiusculo(digitada);
+    if (chave.isEmpty()) {
+        d.GravarAtomico(S("chave da compra"), [&] { Atualizar(d, S("COMPRA"), S("ID"), compra, {{S("CHAVE"), QVariant()}}); });
+        return {};
+    }
+    const TRecusa invalida = TRecusa::Aviso(kAtencao, QString::fromUtf8("Chave da NFe é Inválida"), S("CHAVE"));
+    TPartesDaChave p;
+    if (chave.size() != 44 || !ChaveDeAcessoValida(chave) || !PartesDaChave(chave, p)) return invalida;
+    if (SoDigitosDoTexto(chave.mid(18)) != chave.mid(18) || SoDigitosDoTexto(p.cUF) != p.cUF) return invalida;
+    static const QSet<int> kEstados{11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32,
+                                    33, 35, 41, 42, 43, 50, 51, 52, 53};
+    const int mes = p.AAMM.mid(2, 2).toInt();
+    if (!kEstados.contains(p.cUF.toInt()) || SoDigitosDoTexto(p.AAMM) != p.AAMM || mes < 1 || mes > 12) return invalida;
+    d.GravarAtomico(S("chave da compra"), [&] {
+        Atualizar(d, S("COMPRA"), S("ID"), compra,
+                  {{S("CHAVE"), chave}, {S("MODELO"), p.Modelo}, {S("SERIE"), p.Serie}, {S("NR_NOTA"), QString::number(p.Numero.toLongLong())}});
+    });
+    return {};
+}
+
+TRecusa DefinirFornecedor(TDados& d, int compra, int fornecedor) {
+    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
+    if (fornecedor <= 0 || Ler(d, S("SELECT CODIGO FROM PESSOA WHERE CODIGO = :P AND FORN = 'S'"), {{S("P"), fornecedor}}).isEmpty())
+        return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."), S("FORNECEDOR"));
+    d.GravarAtomico(S("fornecedor da compra"), [&] { Atualizar(d, S("COMPRA"), S("ID"), compra, {{S("FORNECEDOR"), fornecedor}}); });
+    return {};
+}
+
+TRecusa DefinirDespesas(TDados& d, int compra, const TDespesasDoCabecalho& v) {
+    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
+    for (const Decimal* x : {&v.Frete, &v.Seguro, &v.Despesas, &v.Desconto})
+        if (*x < Decimal() || *x > Decimal::DeInteiro(999999))
+            return TRecusa::Aviso(kAtencao, QString::fromUtf8("Frete, seguro, outras despesas e desconto vão de 0 a 999.999,00."));
+    d.GravarAtomico(S("despesas da compra"), [&] {
+        Atualizar(d, S("COMPRA"), S("ID"), compra,
+                  {{S("FRETE"), V(v.Frete.Arredondado(2))}, {S("SEGURO"), V(v.Seguro.Arredondado(2))},
+                   {S("DESPESAS"), V(v.Despesas.Arredondado(2))}, {S("DESCONTO"), V(v.Desconto.Arredondado(2))}});
+        RecalcularTotais(d, compra);
+    });
+    return {};
+}
+
+TRecusa AplicarMargem(TDados& d, int compra, int item, const Decimal& margem) {
+    if (margem < Decimal() || margem > Decimal::DeInteiro(100000))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("A margem vai de 0 a 100.000%."));
+    const QList<TLinha> itens = Itens(d, compra);
+    if (itens.isEmpty()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Esta compra não tem itens."));
+    const TLinha c = Compra(d, compra);
+    if (Txt(c, "STATUS").toUpper() == QLatin1String("C")) return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra está cancelada."));
+    d.GravarAtomico(S("margem nos itens da compra"), [&] {
+        for (const TLinha& i : itens) {
+            if (item > 0 && Int(i, "ID") != item) continue;
+            const Decimal unitario = Dec(i, "VL_UNITARIO");
+            const Decimal venda = (unitario + (unitario * margem).Dividido(Decimal::DeInteiro(100), 6)).Arredondado(2);
+            Atualizar(d, S("COMPRA_ITENS"), S("ID"), Int(i, "ID"), {{S("PR_VENDA"), V(venda)}});
+        }
+    });
+    return {};
 }
 
 TRecusa ConferirItem(const TItemCompra& i) {

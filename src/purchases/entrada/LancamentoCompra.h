@@ -44,6 +44,20 @@ int NovaCompra(TDados& dados, int fornecedor, const QString& numeroNota);
 TRecusa ConferirItem(const TItemCompra& item);
 TRecusa GravarItem(TDados& dados, TItemCompra& item);
 void ExcluirItem(TDados& dados, int item);
+// The access key typed on a typed purchase: cleaned to letters and digits,
+// checked (check digit, state, month, digits from the 19th character on) and
+// giving the model, series and number; refused "Chave da NFe é Inválida".
+TRecusa DefinirChave(TDados& dados, int compra, const QString& digitada);
+// The supplier of a typed open purchase: a registered person marked supplier.
+TRecusa DefinirFornecedor(TDados& dados, int compra, int fornecedor);
+// The header's freight, insurance, other expenses and discount of a typed
+// purchase; TOTAL = SUBTOTAL + IPI + freight + expenses + insurance - discount.
+struct TDespesasDoCabecalho {
+    Decimal Frete, Seguro, Despesas, Desconto;
+};
+TRecusa DefinirDespesas(TDados& dados, int compra, const TDespesasDoCabecalho& despesas);
+// "Aplicar Margem": PR_VENDA = VL_UNITARIO plus the margin %, for one line (item > 0) or every line.
+TRecusa AplicarMargem(TDados& dados, int compra, int item, const Decimal& margem);
 // Lines whose product would stay without a sale price.
 int ItensSemPrecoVenda(TDados& dados, int compra);
 // Refusals with the editor's texts; otherwise the one write.

@@ -1,5 +1,6 @@
 #include "purchases/entrada/TextosCompras.h"
 
+#include "core/dialogs/Dialogo.h"
 #include "registers/Moeda.h"
 
 namespace TextosCompras {
@@ -109,5 +110,98 @@ QString TextoCustoNaoAtualizado(int n) {
 QString TextoPrecoNaoAtualizado(int n) {
     return U("O preço de venda de %1 %2 pôde ser atualizado.").arg(n).arg(SingularOuPlural(n, U("produto não"), U("produtos não"))) +
            kBranco + U("A compra foi lançada normalmente. Confira esses itens no cadastro de produtos.");
+}
+
+QString TituloGrupoProdutosNovos() { return U("Grupo dos produtos novos"); }
+QString NotaCriarGrupo() { return U("Precisa de um grupo que ainda não existe? Use o botão Grupo, à direita."); }
+QString TextoItensSemGrupo(int n) {
+    return U("%1 %2 sem grupo, e o grupo é obrigatório para cadastrar produto.").arg(n).arg(SingularOuPlural(n, U("item está"), U("itens estão"))) +
+           kBranco +
+           U("Informe o grupo na coluna Grupo de um item e clique em Cadastrar Todos de novo: o sistema oferece aplicar esse mesmo "
+             "grupo aos demais.");
+}
+QString TextoAplicarGrupo(int n, const QString& grupo) {
+    return U("%1 %2 sem grupo.").arg(n).arg(SingularOuPlural(n, U("item continua"), U("itens continuam"))) + kBranco +
+           U("Aplicar o grupo \"%1\" — o da linha selecionada — a todos eles?").arg(grupo);
+}
+QString TituloProdutoJaCadastrado() { return U("Produto já cadastrado"); }
+QString TextoProdutosJaExistem() {
+    return U("Há itens nesta nota cujo produto já existe no cadastro — mesmo código de barras ou mesma descrição.") + kBranco +
+           U("O que você prefere fazer?");
+}
+QString NotaCodigoDeBarrasRepetido() {
+    return U("Cadastrar novos cria produto com código de barras repetido, o que atrapalha a leitura no caixa.");
+}
+QString NotaCodigoDeBarrasNovo() {
+    return U("Respondendo Não, um produto novo é cadastrado com o mesmo código de barras — o que atrapalha a leitura no caixa.");
+}
+QString TextoVincularAoExistente(const QString& descricao) {
+    return U("Vincular \"%1\" ao produto que já existe no cadastro?").arg(descricao.trimmed());
+}
+QString TituloCadastroDosProdutos() { return U("Cadastro dos produtos da nota"); }
+QString TextoResumoCadastro(int r, int l, int p, int g) {
+    QString t = U("Produtos cadastrados:\t\t%1").arg(r) + kQuebra + U("Vinculados a produto existente:\t%1").arg(l);
+    if (p > 0) t += kQuebra + U("Cadastrados sem preço de venda:\t%1").arg(p);
+    if (g > 0)
+        t += kBranco + U("%1 %2 cadastrado por não ter grupo informado.").arg(g).arg(SingularOuPlural(g, U("item não foi"), U("itens não foram")));
+    return t;
+}
+QString NotaItensSemGrupo(int g) {
+    if (g <= 0) return {};
+    return U("Informe o grupo na coluna Grupo de um desses itens e clique em Cadastrar Todos de novo — o sistema oferece aplicar "
+             "aos demais.");
+}
+QString TituloMargemDaNota() { return U("Margem de lucro da nota"); }
+QString TextoEmpresaSemMargem() {
+    return U("A empresa não tem margem do produto novo (Central de Configurações > Estoque e produtos > Cadastro e compra).");
+}
+QString TextoInformeMargem() {
+    return U("Informe a margem de lucro a aplicar nos produtos desta nota. Ela é perguntada uma vez só e vale para todos os itens.");
+}
+QString NotaMargemEmBranco() {
+    return U("Deixando em branco, os produtos são cadastrados sem preço de venda e você informa depois. Dá para ajustar item a "
+             "item na coluna Margem.");
+}
+QString TituloAplicarATodos() { return U("Aplicar a todos os itens"); }
+QString TextoAplicarATodos(const QString& campo, int linhas, const Decimal& valor) {
+    const int outros = linhas - 1;
+    return U("Aplicar %1 de %2 aos outros %3 %4 da nota?")
+        .arg(campo, FormatarValorDigitado(valor.Arredondado(2)) + QLatin1Char('%'))
+        .arg(outros)
+        .arg(SingularOuPlural(outros, U("item"), U("itens")));
+}
+QString NotaSoEstaLinha() { return U("Respondendo Não, o valor vale só para a linha em que você está."); }
+QString TituloAjusteDescricao(bool repetido) {
+    return repetido ? U("Novas sugestões para a descrição") : U("Ajustar a descrição dos produtos");
+}
+QString TextoAjusteDescricao(int n, int x, bool repetido) {
+    QString t;
+    if (repetido) {
+        t = U("Você informou o fator de multiplicação depois da importação. Com isso %1 %2 a entrar por unidade — e o nome %3 "
+              "ainda traz a embalagem do fornecedor.")
+                .arg(n)
+                .arg(SingularOuPlural(n, U("produto passou"), U("produtos passaram")), SingularOuPlural(n, U("dele"), U("deles"))) +
+            kBranco +
+            U("Na primeira verificação eles não apareceram: naquele momento entravam como caixa, e ali a marcação descrevia mesmo o "
+              "que estava sendo comprado.") +
+            kBranco + U("Deseja ajustar estes também?");
+        return t;
+    }
+    t = U("%1 %2 a embalagem do fornecedor no nome — CX/0020/UN, FD/0015/UN, 12X1.")
+            .arg(n)
+            .arg(SingularOuPlural(n, U("produto traz"), U("produtos trazem"))) +
+        kBranco + U("Como você vende por unidade, esse nome sai no cupom do seu cliente e dá a entender que ele levou a caixa inteira.");
+    if (x > 0)
+        t += kBranco + U("Atenção: %1 %2 marcado%3 com ★ já %4 no seu cadastro. O nome %5 ainda é exatamente o texto que o fornecedor "
+                         "mandou — ninguém tinha ajustado. Produto que você já renomeou não aparece nesta lista.")
+                           .arg(x)
+                           .arg(SingularOuPlural(x, U("item"), U("itens")), SingularOuPlural(x, QString(), U("s")),
+                                SingularOuPlural(x, U("existe"), U("existem")), SingularOuPlural(x, U("dele"), U("deles")));
+    return t + kBranco + U("Deseja tirar essa marcação do nome?");
+}
+QString NotaAjusteDescricao(int x) {
+    QString t = U("O tamanho do produto é preservado (20X40G vira 40G), e a descrição original do fornecedor continua guardada na nota.");
+    if (x > 0) t += U(" O ★ marca produto que já existe no cadastro.");
+    return t;
 }
 }  // namespace TextosCompras

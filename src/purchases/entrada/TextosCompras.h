@@ -37,4 +37,28 @@ QString TextoVinculadoSemPreco(int n);
 QString NotaColunaPrVenda();
 QString TextoCustoNaoAtualizado(int n);
 QString TextoPrecoNaoAtualizado(int n);
+
+// Registering the note's products and tidying their descriptions.
+QString TituloGrupoProdutosNovos();
+QString NotaCriarGrupo();
+QString TextoItensSemGrupo(int n);
+QString TextoAplicarGrupo(int n, const QString& grupo);
+QString TituloProdutoJaCadastrado();
+QString TextoProdutosJaExistem();
+QString NotaCodigoDeBarrasRepetido();
+QString NotaCodigoDeBarrasNovo();
+QString TextoVincularAoExistente(const QString& descricao);
+QString TituloCadastroDosProdutos();
+QString TextoResumoCadastro(int cadastrados, int vinculados, int semPreco, int semGrupo);
+QString NotaItensSemGrupo(int semGrupo);
+QString TituloMargemDaNota();
+QString TextoEmpresaSemMargem();
+QString TextoInformeMargem();
+QString NotaMargemEmBranco();
+QString TituloAplicarATodos();
+QString TextoAplicarATodos(const QString& campo, int linhas, const Decimal& valor);
+QString NotaSoEstaLinha();
+QString TituloAjusteDescricao(bool repetido);
+QString TextoAjusteDescricao(int n, int existentes, bool repetido);
+QString NotaAjusteDescricao(int existentes);
 }

@@ -1,11 +1,14 @@
 #include "purchases/telas/FrmCadCompra.h"
 
+#include "catalog/telas/FrmCadProduto.h"
 #include "catalog/telas/FrmSeriesProduto.h"
+#include "registers/telas/FrmCadPessoa.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/ListaCompras.h"
 #include "purchases/entrada/TextosCompras.h"
+#include "registers/ListaReceber.h"
 #include "purchases/telas/FrmCPParcela.h"
 #include "purchases/telas/ModeloLinhas.h"
 #include "registers/telas/PecasDasTelas.h"
@@ -16,10 +19,15 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -27,12 +35,20 @@
 using namespace LinhaDoBanco;
 
 TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWidget* dono)
-    : QDialog(dono), m_dados(dados), m_compra(compra) {
+    : QDialog(dono), m_dados(dados), m_compra(compra), m_somenteLeitura(somenteLeitura) {
     setObjectName(QStringLiteral("frmCadCompra"));
     setWindowTitle(QString::fromUtf8("Lançamento de Compras"));
     setModal(true);
     setFont(FonteDoTexto(12));
-    resize(1100, 620);
+    resize(1100, 700);
+    AbrirProduto = [this](int produto) {
+        TFrmCadProduto cadastro(m_dados, produto, this);
+        cadastro.exec();
+    };
+    AbrirPessoa = [this] {
+        TfrmCadPessoa cadastro(m_dados, 0, this);
+        cadastro.exec();
+    };
     PedirParcelas = [this](int c, double total, TPlanoParcelas& plano) {
         TfrmCPParcela p(m_dados, c, Decimal::DeDouble(total, 2), this);
         if (p.exec() != QDialog::Accepted) return false;
@@ -62,6 +78,43 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     topo->addWidget(ckGerarFinanceiro);
     topo->addWidget(ckAtualizaPreco);
     caixa->addLayout(topo);
+    m_painelCabecalho = new QWidget(this);
+    auto* lc = new QHBoxLayout(m_painelCabecalho);
+    lc->setContentsMargins(20, 0, 20, 4);
+    cbFornecedor = Nomeado(new QComboBox(m_painelCabecalho), "cbFornecedor");
+    cbFornecedor->setEditable(true);
+    cbFornecedor->setInsertPolicy(QComboBox::NoInsert);
+    cbFornecedor->setMinimumWidth(300);
+    for (const auto& [codigo, nome] : PessoasParaEscolha(dados, QStringLiteral("FORN = 'S'"))) cbFornecedor->addItem(nome, codigo);
+    cbFornecedor->completer()->setFilterMode(Qt::MatchContains);
+    cbFornecedor->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    cbFornecedor->setCurrentIndex(cbFornecedor->findData(Int(c, "FORNECEDOR")));
+    connect(cbFornecedor, &QComboBox::activated, this, [this] { GravarFornecedor(); });
+    CampoRotulado(lc, QStringLiteral("Fornecedor"), cbFornecedor);
+    edChave = Nomeado(new QLineEdit(m_painelCabecalho), "edChave");
+    edChave->setMaxLength(60);
+    edChave->setMinimumWidth(330);
+    edChave->setText(Txt(c, "CHAVE"));
+    connect(edChave, &QLineEdit::editingFinished, this, [this] { GravarChave(); });
+    CampoRotulado(lc, QStringLiteral("Chave de acesso"), edChave);
+    edFrete = Nomeado(new QLineEdit(m_painelCabecalho), "edFrete");
+    edSeguro = Nomeado(new QLineEdit(m_painelCabecalho), "edSeguro");
+    edDespesas = Nomeado(new QLineEdit(m_painelCabecalho), "edDespesas");
+    edDesconto = Nomeado(new QLineEdit(m_painelCabecalho), "edDesconto");
+    const QList<QPair<QLineEdit*, const char*>> despesas{{edFrete, "FRETE"}, {edSeguro, "SEGURO"}, {edDespesas, "DESPESAS"}, {edDesconto, "DESCONTO"}};
+    for (const auto& [e, coluna] : despesas) {
+        AceitarSoValor(e);
+        e->setText(FormatarValorDigitado(Dec(c, coluna).Arredondado(2)));
+        connect(e, &QLineEdit::editingFinished, this, [this] { GravarDespesas(); });
+    }
+    CampoRotulado(lc, QStringLiteral("Frete"), edFrete);
+    CampoRotulado(lc, QStringLiteral("Seguro"), edSeguro);
+    CampoRotulado(lc, QStringLiteral("Outras"), edDespesas);
+    CampoRotulado(lc, QStringLiteral("Desconto"), edDesconto);
+    lc->addStretch();
+    m_painelCabecalho->setVisible(!m_xml);
+    m_painelCabecalho->setEnabled(!somenteLeitura);
+    caixa->addWidget(m_painelCabecalho);
     m_modelo = new TModeloLinhas({{QStringLiteral("ITEM"), QStringLiteral("Item")},
                                   {QStringLiteral("FK_PRODUTO"), QString::fromUtf8("Código")},
                                   {QStringLiteral("DESCRICAO_PRODUTO"), QString::fromUtf8("Descrição")},
@@ -74,6 +127,38 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     grade = Nomeado(new TGradeBS(this), "grade");
     grade->setModel(m_modelo);
     caixa->addWidget(grade, 1);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!i.isValid() || i.row() >= m_modelo->rowCount()) return;
+        if (!m_dados.vLiberaProduto)
+            return (void)Avisar(QString::fromUtf8("Permissão negada"), QString::fromUtf8("Seu usuário não tem permissão para alterar o cadastro de produtos."));
+        AbrirProduto(Int(m_modelo->Linha(i.row()), "FK_PRODUTO"));
+        Ler();
+    });
+    auto* margem = new QHBoxLayout;
+    margem->setContentsMargins(20, 2, 20, 2);
+    edMargem = Nomeado(new QLineEdit(this), "edMargem");
+    edMargem->setFixedWidth(80);
+    AceitarSoValor(edMargem);
+    rbItemSelecionado = Nomeado(new QRadioButton(QStringLiteral("Item selecionado"), this), "rbItemSelecionado");
+    rbTodos = Nomeado(new QRadioButton(QStringLiteral("Todos"), this), "rbTodos");
+    lbValorCompra = Nomeado(new QLabel(this), "lbValorCompra");
+    lbValorMargem = Nomeado(new QLabel(this), "lbValorMargem");
+    lbValorVenda = Nomeado(new QLabel(this), "lbValorVenda");
+    auto* btMargem = Nomeado(new QPushButton(QStringLiteral("Aplicar Margem"), this), "btAplicarMargem");
+    connect(btMargem, &QPushButton::clicked, this, [this] { AplicarMargem(); });
+    connect(edMargem, &QLineEdit::textChanged, this, [this] { MostrarMargem(); });
+    margem->addWidget(new QLabel(QStringLiteral("Margem %"), this));
+    margem->addWidget(edMargem);
+    margem->addWidget(rbItemSelecionado);
+    margem->addWidget(rbTodos);
+    margem->addWidget(btMargem);
+    margem->addSpacing(16);
+    for (QLabel* l : {lbValorCompra, lbValorMargem, lbValorVenda}) {
+        margem->addWidget(l);
+        margem->addSpacing(12);
+    }
+    margem->addStretch();
+    caixa->addLayout(margem);
     m_painelItem = new QWidget(this);
     auto* li = new QHBoxLayout(m_painelItem);
     li->setContentsMargins(20, 4, 20, 4);
@@ -99,6 +184,14 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
                                      [this] { Finalizar(); }, fnGravar);
     cxFinalizar->setObjectName(QStringLiteral("cxFinalizar"));
     cxFinalizar->setEnabled(!somenteLeitura);
+    m_btProdutos = CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Produtos"), QStringLiteral("Cadastra um produto novo"), [this] { Produtos(); },
+                                      fnNovo);
+    m_btProdutos->setObjectName(QStringLiteral("cxProdutos"));
+    m_btProdutos->setVisible(dados.vLiberaProduto);
+    m_btPessoas = CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Pessoas"), QStringLiteral("Cadastra um fornecedor novo"), [this] { Pessoas(); },
+                                     fnNovo);
+    m_btPessoas->setObjectName(QStringLiteral("cxPessoas"));
+    m_btPessoas->setVisible(dados.vLiberaPessoa);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela; a compra fica como está"), [this] { reject(); }, fnSair);
     caixa->addWidget(barra);
     Ler();
@@ -111,7 +204,68 @@ void TfrmCadCompra::Ler() {
     m_modelo->Carregar(LancamentoCompra::Itens(m_dados, m_compra));
     const bool fechada = Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "STATUS") == QLatin1String("C");
     if (fechada) cxFinalizar->setEnabled(false);
+    if (m_painelCabecalho) m_painelCabecalho->setEnabled(!m_somenteLeitura && !fechada);
+    MostrarMargem();
 }
+
+void TfrmCadCompra::GravarFornecedor() {
+    const TRecusa r = LancamentoCompra::DefinirFornecedor(m_dados, m_compra, cbFornecedor->currentData().toInt());
+    if (!r.Vazia()) {
+        cbFornecedor->setCurrentIndex(cbFornecedor->findData(Int(LancamentoCompra::Compra(m_dados, m_compra), "FORNECEDOR")));
+        return MostrarRecusa(r);
+    }
+    Ler();
+}
+
+void TfrmCadCompra::GravarChave() {
+    const TRecusa r = LancamentoCompra::DefinirChave(m_dados, m_compra, edChave->text());
+    if (!r.Vazia()) {
+        edChave->setFocus();
+        return MostrarRecusa(r);
+    }
+    edChave->setText(Txt(LancamentoCompra::Compra(m_dados, m_compra), "CHAVE"));
+    Ler();
+}
+
+void TfrmCadCompra::GravarDespesas() {
+    const TRecusa r = LancamentoCompra::DefinirDespesas(
+        m_dados, m_compra, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    if (!r.Vazia()) return MostrarRecusa(r);
+    Ler();
+}
+
+// "Valor Compra", "Valor Margem" and "Valor Venda" of the current line at the typed margin.
+void TfrmCadCompra::MostrarMargem() {
+    const QModelIndex i = grade->currentIndex();
+    const bool temLinha = m_modelo->rowCount() > 0;
+    const Decimal unitario = temLinha ? Dec(m_modelo->Linha(i.isValid() ? i.row() : 0), "VL_UNITARIO") : Decimal();
+    const Decimal valorMargem = (unitario * ValorDoCampo(edMargem)).Dividido(Decimal::DeInteiro(100), 4);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    auto f = [&br](const Decimal& v) { return br.toString(v.ParaDouble(), 'f', 4); };
+    lbValorCompra->setText(QStringLiteral("Valor Compra ") + f(unitario));
+    lbValorMargem->setText(QStringLiteral("Valor Margem ") + f(valorMargem));
+    lbValorVenda->setText(QStringLiteral("Valor Venda ") + f(unitario + valorMargem));
+}
+
+void TfrmCadCompra::AplicarMargem() {
+    if (!rbItemSelecionado->isChecked() && !rbTodos->isChecked())
+        return (void)Avisar(QStringLiteral("Margem em lote"), QStringLiteral("Escolha como deseja aplicar a margem."));
+    int item = 0;
+    if (rbItemSelecionado->isChecked()) {
+        const QModelIndex i = grade->currentIndex();
+        if (m_modelo->rowCount() > 0) item = Int(m_modelo->Linha(i.isValid() ? i.row() : 0), "ID");
+    }
+    const TRecusa r = LancamentoCompra::AplicarMargem(m_dados, m_compra, item, ValorDoCampo(edMargem));
+    if (!r.Vazia()) return MostrarRecusa(r);
+    Ler();
+}
+
+void TfrmCadCompra::Produtos() {
+    AbrirProduto(0);
+    Ler();
+}
+
+void TfrmCadCompra::Pessoas() { AbrirPessoa(); }
 
 void TfrmCadCompra::GravarItem() {
     TItemCompra i;
@@ -158,5 +312,7 @@ void TfrmCadCompra::Finalizar() {
 
 void TfrmCadCompra::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F3 && cxFinalizar->isEnabled()) return Finalizar();
+    if (e->key() == Qt::Key_F4 && m_btProdutos->isVisible()) return Produtos();
+    if (e->key() == Qt::Key_F5 && m_btPessoas->isVisible()) return Pessoas();
     QDialog::keyPressEvent(e);
 }

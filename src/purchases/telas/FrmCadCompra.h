@@ -6,7 +6,9 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class TBotaoBS;
 class TDados;
@@ -29,12 +31,36 @@ public:
     TGradeBS* grade = nullptr;
     QLabel* lbSituacao = nullptr;
     QLabel* lbTotal = nullptr;
+    // Header of a typed purchase: access key, freight, insurance, expenses, discount.
+    QComboBox* cbFornecedor = nullptr;  // typed: finds a supplier by any part of the name or CNPJ
+    QLineEdit* edChave = nullptr;
+    QLineEdit* edFrete = nullptr;
+    QLineEdit* edSeguro = nullptr;
+    QLineEdit* edDespesas = nullptr;
+    QLineEdit* edDesconto = nullptr;
+    // Margin bar.
+    QLineEdit* edMargem = nullptr;
+    QRadioButton* rbItemSelecionado = nullptr;
+    QRadioButton* rbTodos = nullptr;
+    QLabel* lbValorCompra = nullptr;
+    QLabel* lbValorMargem = nullptr;
+    QLabel* lbValorVenda = nullptr;
+    // The product and person registers (replaced by tests): 0 is a new one.
+    std::function<void(int produto)> AbrirProduto;
+    std::function<void()> AbrirPessoa;
     // The parcels window (replaced by tests): true with the plan concluded.
     std::function<bool(int compra, double total, TPlanoParcelas& plano)> PedirParcelas;
 
 public slots:
     void Finalizar();
     void GravarItem();
+    void GravarFornecedor();
+    void GravarChave();
+    void GravarDespesas();
+    void AplicarMargem();
+    void MostrarMargem();
+    void Produtos();
+    void Pessoas();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -46,4 +72,8 @@ private:
     bool m_xml = false;
     TModeloLinhas* m_modelo = nullptr;
     QWidget* m_painelItem = nullptr;
+    QWidget* m_painelCabecalho = nullptr;
+    TBotaoBS* m_btProdutos = nullptr;
+    TBotaoBS* m_btPessoas = nullptr;
+    bool m_somenteLeitura = false;
 };

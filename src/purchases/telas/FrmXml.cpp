@@ -1,6 +1,10 @@
 #include "purchases/telas/FrmXml.h"
 
 #include "catalog/telas/FrmCadProduto.h"
+#include "catalog/telas/FrmCadastroSimples.h"
+#include "core/data/ItensMenu.h"
+#include "purchases/entrada/CadastroDaNota.h"
+#include "purchases/telas/FrmGradeEntrada.h"
 #include "catalog/telas/FrmPesquisaProduto.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -56,6 +60,15 @@ TFrmXml::TFrmXml(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
         cadastro.exec();
         return cadastro.CodigoGravado();
     };
+    EscolherGrade = [this](int produto) { return TFrmGradeEntrada::EscolherGrade(m_dados, produto, this); };
+    AbrirProduto = [this](int produto) {
+        TFrmCadProduto cadastro(m_dados, produto, this);
+        cadastro.exec();
+    };
+    AbrirGrupos = [this] {
+        TFrmCadastroSimples grupos(m_dados, TTipoCadastro::Grupo, QString(ItemMenu::MnGrupo), this);
+        grupos.exec();
+    };
     AbrirLancamento = [this](int compra) {
         TfrmCadCompra c(m_dados, compra, false, this);
         c.exec();
@@ -107,12 +120,23 @@ TFrmXml::TFrmXml(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
                                   {QStringLiteral("CFOP"), QStringLiteral("CFOP"), -1, true}},
                                  this);
     m_modelo->AoEditar = [this](const TLinha& l, const QString& campo, const QVariant& v) {
-        return ConferenciaXml::AlterarLinha(m_dados, Int(l, "CODIGO"), campo, v);
+        const TRecusa r = ConferenciaXml::AlterarLinha(m_dados, Int(l, "CODIGO"), campo, v);
+        if (r.Vazia() && (campo == QLatin1String("PR_SUGESTAO") || campo == QLatin1String("PR_MARGEM")))
+            QTimer::singleShot(0, this, [this, campo, v] { PerguntarAplicarATodos(campo, v); });
+        return r;
     };
     m_modelo->DepoisDeEditar = [this] { QTimer::singleShot(0, this, [this] { Atualizar(); }); };
+    m_modelo->CoresDaLinha = [this](int linha) -> QPair<QColor, QColor> {
+        if (linha < 0 || linha >= m_cores.size() || (grade && grade->currentIndex().row() == linha)) return {};
+        return {QColor(m_cores[linha].Fundo), QColor(m_cores[linha].Texto)};
+    };
     grade = Nomeado(new TGradeBS(this), "DBGridEh1");
     grade->setModel(m_modelo);
     grade->SetTextoVazio(QStringLiteral("Nenhum item: busque o XML da nota (F2)"));
+    // A double-click on a column the operator does not type in opens the linked product.
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!(m_modelo->flags(i) & Qt::ItemIsEditable)) AbrirProdutoDaLinha();
+    });
     caixa->addWidget(grade, 1);
     auto* linha = new QHBoxLayout;
     linha->setContentsMargins(16, 4, 16, 4);
@@ -136,8 +160,14 @@ TFrmXml::TFrmXml(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
                  [this] { Vincular(); }, fnConsultar);
     botaoDaLinha("btnCadastrar", QStringLiteral("Cadastrar"), QStringLiteral("Cadastra um produto novo com os dados desta linha"),
                  [this] { Cadastrar(); }, fnNovo);
+    botaoDaLinha("btnCadastrarTodos", QStringLiteral("Cad. Todos"), QString::fromUtf8("Cadastra de uma vez todos os itens que ainda estão sem produto"),
+                 [this] { CadastrarTodos(); }, fnNovo);
     botaoDaLinha("btnDesvincular", QStringLiteral("Desvincular"), QStringLiteral("Solta o produto desta linha"), [this] { Desvincular(); },
                  fnCancelar);
+    botaoDaLinha("btnDesvincularTodos", QString::fromUtf8("Desv. Todos"), QStringLiteral("Solta o produto de TODAS as linhas da nota"),
+                 [this] { DesvincularTodos(); }, fnCancelar);
+    botaoDaLinha("btnGrupo", QStringLiteral("Grupo"), QStringLiteral("Abre o cadastro de grupos, para o produto novo ter onde entrar"),
+                 [this] { AbrirCadastroDeGrupos(); }, fnEditar);
     caixa->addLayout(linha);
     caixa->addWidget(barraDaLinha);
     auto* barra = CriarRodape(this);
@@ -162,6 +192,16 @@ void TFrmXml::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_abriu) return;
     m_abriu = true;
+    LogPasso(kArea, QStringLiteral("abrindo a tela"));
+    Atualizar();
+    LogPasso(kArea, QStringLiteral("colunas ajustadas"));
+    ConferenciaXml::SoltarVinculosOrfaos(m_dados);
+    m_produtosCriados.clear();
+    m_margemDaNota = 0;
+    m_descricaoRecusada = m_descricaoAceita = false;
+    LogPasso(kArea, QStringLiteral("carregando o vocabulario de embalagem"));
+    CadastroDaNota::CarregarVocabularioEmbalagem(m_dados);
+    Atualizar();
     LogPasso(kArea, QStringLiteral("tela pronta"));
     if (ImportarAoAbrir) QTimer::singleShot(0, this, [this] { Importar(); });
 }
@@ -170,6 +210,7 @@ void TFrmXml::Atualizar() {
     const int atual = grade->currentIndex().row();
     const TLinha m = ConferenciaXml::Master(m_dados);
     const QList<TLinha> linhas = ConferenciaXml::Linhas(m_dados);
+    m_cores = ConferenciaXml::CoresDasLinhas(m_dados, linhas);
     m_modelo->Carregar(linhas);
     int semVinculo = 0;
     for (const TLinha& l : linhas)
@@ -206,6 +247,9 @@ void TFrmXml::Importar() {
         return;
     }
     const TResultadoImportacao r = ConferenciaXml::Importar(m_dados, nota);
+    m_produtosCriados.clear();
+    m_margemDaNota = 0;
+    m_descricaoRecusada = m_descricaoAceita = false;
     Atualizar();
     ConferenciaXml::ConfirmarVinculosPorDescricao(m_dados, r);
     if (r.PorBarra > 0)
@@ -215,6 +259,7 @@ void TFrmXml::Importar() {
     if (r.Exatos + r.Sugeridos + r.SemFator > 0)
         Informar(TextosCompras::TituloConversaoEmbalagem(), TextosCompras::TextoConversaoEmbalagem(r.Exatos, r.Sugeridos, r.SemFator),
                  r.ListaFator, QString::fromUtf8("O que você confirmar fica gravado para este fornecedor — a próxima nota já vem convertida."));
+    LimparDescricoes();
 }
 
 void TFrmXml::Vincular() {
@@ -226,6 +271,7 @@ void TFrmXml::Vincular() {
     if (produto <= 0) return;
     const TRecusa r = ConferenciaXml::VincularLinhaAoProduto(m_dados, linha, produto);
     if (!r.Vazia()) MostrarRecusa(r);
+    else CadastroDaNota::DefinirGradeDaLinha(m_dados, linha, EscolherGrade(produto));
     Atualizar();
 }
 
@@ -243,7 +289,14 @@ void TFrmXml::Cadastrar() {
     // The register opens on the proposed product; the operator completes and saves it.
     if (const int produto = AbrirCadastroProduto(ConferenciaXml::ProdutoDaLinha(m_dados, linha)); produto > 0) {
         const TRecusa r = ConferenciaXml::VincularLinhaAoProduto(m_dados, linha, produto);
-        if (!r.Vazia()) MostrarRecusa(r);
+        if (!r.Vazia()) {
+            MostrarRecusa(r);
+        } else {
+            m_produtosCriados << produto;
+            CadastroDaNota::DefinirGradeDaLinha(m_dados, linha, EscolherGrade(produto));
+            // The price the operator typed in the register wins over the line's.
+            ConferenciaXml::TrazerPrecoDoCadastro(m_dados, linha, produto);
+        }
     }
     Atualizar();
     if (m_modelo->rowCount() > grade->currentIndex().row() + 1) grade->setCurrentIndex(m_modelo->index(grade->currentIndex().row() + 1, 1));
@@ -254,6 +307,125 @@ void TFrmXml::Desvincular() {
     if (linha <= 0) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja desvincular os produtos desta nota"))) return;
     ConferenciaXml::DesvincularLinha(m_dados, linha);
+    Atualizar();
+}
+
+void TFrmXml::DesvincularTodos() {
+    if (ConferenciaXml::Linhas(m_dados).isEmpty()) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja desvincular os produtos desta nota"))) return;
+    ConferenciaXml::DesvincularTodas(m_dados);
+    Atualizar();
+}
+
+void TFrmXml::AbrirProdutoDaLinha() {
+    const QModelIndex i = grade->currentIndex();
+    if (!i.isValid() || i.row() >= m_modelo->rowCount()) return;
+    const int produto = Int(m_modelo->Linha(i.row()), "ID_PRODUTO_LOC");
+    if (produto <= 0) return;
+    if (!m_dados.vLiberaProduto)
+        return (void)Avisar(QString::fromUtf8("Permissão negada"), QString::fromUtf8("Seu usuário não tem permissão para alterar o cadastro de produtos."));
+    AbrirProduto(produto);
+    Atualizar();
+}
+
+void TFrmXml::AbrirCadastroDeGrupos() {
+    AbrirGrupos();
+    RecarregarGrupos();
+}
+
+void TFrmXml::RecarregarGrupos() {
+    const QVariant atual = cbGrupo->currentData();
+    cbGrupo->clear();
+    for (const auto& [codigo, nome] : ConferenciaXml::GruposDaEmpresa(m_dados)) cbGrupo->addItem(nome, codigo);
+    if (const int i = cbGrupo->findData(atual); i >= 0) cbGrupo->setCurrentIndex(i);
+}
+
+void TFrmXml::PerguntarAplicarATodos(const QString& campo, const QVariant& valor) {
+    const std::optional<Decimal> v = LerValorDigitado(valor.toString());
+    const int linhas = m_modelo->rowCount();
+    if (!v || !(*v > Decimal()) || linhas <= 1) return;
+    const QString nome = campo == QLatin1String("PR_SUGESTAO") ? QStringLiteral("margem de lucro") : QStringLiteral("percentual de encargos");
+    if (!Confirmar(TextosCompras::TituloAplicarATodos(), TextosCompras::TextoAplicarATodos(nome, linhas, *v), {}, TextosCompras::NotaSoEstaLinha(),
+                   QStringLiteral("Aplicar a todos"), QString::fromUtf8("Só nesta linha")))
+        return;
+    const TRecusa r = ConferenciaXml::AplicarEmTodasAsLinhas(m_dados, campo, *v);
+    if (!r.Vazia()) MostrarRecusa(r);
+    Atualizar();
+}
+
+void TFrmXml::CadastrarTodos() {
+    if (ConferenciaXml::Linhas(m_dados).isEmpty()) return;
+    int restantes = 0;
+    const int preenchidos = CadastroDaNota::ResolverGruposFaltantes(m_dados, &restantes);
+    Atualizar();
+    if (restantes > 0) {
+        const QModelIndex i = grade->currentIndex();
+        const int grupo = i.isValid() ? Int(m_modelo->Linha(i.row()), "FK_GRUPO") : 0;
+        if (grupo <= 0)
+            return (void)Avisar(TextosCompras::TituloGrupoProdutosNovos(), TextosCompras::TextoItensSemGrupo(restantes), {},
+                                TextosCompras::NotaCriarGrupo());
+        if (Confirmar(TextosCompras::TituloGrupoProdutosNovos(),
+                      TextosCompras::TextoAplicarGrupo(restantes, CadastroDaNota::DescricaoDoGrupo(m_dados, grupo)), {}, {},
+                      QStringLiteral("Aplicar a todos"), QStringLiteral("Agora nao")))
+            CadastroDaNota::AplicarGrupoEmTodosSemGrupo(m_dados, grupo);
+    }
+    if (!CadastroDaNota::EmpresaTemLucroPadrao(m_dados) && m_margemDaNota <= 0) {
+        Decimal margem;
+        if (PedirValor(TextosCompras::TituloMargemDaNota(), TextosCompras::TextoEmpresaSemMargem(), TextosCompras::TextoInformeMargem(), margem,
+                       QStringLiteral("%"), TextosCompras::NotaMargemEmBranco()) &&
+            margem > Decimal()) {
+            const TRecusa r = ConferenciaXml::AplicarEmTodasAsLinhas(m_dados, QStringLiteral("PR_SUGESTAO"), margem);
+            if (!r.Vazia()) return MostrarRecusa(r);
+            m_margemDaNota = margem.ParaDouble();
+            LogInfo(kArea, QStringLiteral("Margem informada para a nota"), FormatarValorDigitado(margem.Arredondado(2)) + QLatin1Char('%'));
+        }
+    }
+    auto* botao = findChild<TBotaoBS*>(QStringLiteral("btnCadastrarTodos"));
+    if (botao) botao->setEnabled(false);
+    auto volta = qScopeGuard([this, botao] {
+        if (botao) botao->setEnabled(true);
+        Atualizar();
+        if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
+    });
+    TPerguntasDoCadastro perguntas;
+    perguntas.QuandoJaExiste = [] {
+        const int e = Escolher(TextosCompras::TituloProdutoJaCadastrado(), TextosCompras::TextoProdutosJaExistem(),
+                               {QStringLiteral("Cadastrar novos"), QStringLiteral("Decidir item a item"), QStringLiteral("Vincular todos")}, {},
+                               TextosCompras::NotaCodigoDeBarrasRepetido(), 2);
+        return e == 0 ? TEscolhaExistente::CadastrarNovos : e == 2 ? TEscolhaExistente::VincularTodos : TEscolhaExistente::DecidirItemAItem;
+    };
+    perguntas.VincularEste = [](const QString& descricao) {
+        return Confirmar(TextosCompras::TituloProdutoJaCadastrado(), TextosCompras::TextoVincularAoExistente(descricao), {},
+                         TextosCompras::NotaCodigoDeBarrasNovo(), QStringLiteral("Vincular"), QStringLiteral("Cadastrar novo"));
+    };
+    perguntas.CompletarNoCadastro = [this](const TProdutoEmEdicao& proposto) { return AbrirCadastroProduto(proposto); };
+    const TResumoCadastro r = CadastroDaNota::CadastrarTodos(m_dados, perguntas);
+    m_produtosCriados << r.Criados;
+    QString mensagem;
+    if (preenchidos > 0)
+        mensagem = QString::number(preenchidos) + QStringLiteral(" item(ns) tiveram o grupo preenchido ") +
+                   QStringLiteral("automaticamente (pelo historico deste fornecedor ou pelo NCM).") + QStringLiteral("\r\n\r\n");
+    mensagem += TextosCompras::TextoResumoCadastro(r.Cadastrados, r.Vinculados, r.SemPreco, r.SemGrupo);
+    Informar(TextosCompras::TituloCadastroDosProdutos(), mensagem, r.Lista, TextosCompras::NotaItensSemGrupo(r.SemGrupo));
+}
+
+void TFrmXml::LimparDescricoes() {
+    if (m_descricaoRecusada || ConferenciaXml::Linhas(m_dados).isEmpty()) return;
+    const QList<TSugestaoDescricao> sugestoes = CadastroDaNota::SugestoesDeDescricao(m_dados, m_produtosCriados);
+    if (sugestoes.isEmpty()) return;
+    int existentes = 0;
+    for (const TSugestaoDescricao& s : sugestoes)
+        if (s.JaCadastrado) ++existentes;
+    const bool repetido = m_descricaoAceita;
+    if (Confirmar(TextosCompras::TituloAjusteDescricao(repetido), TextosCompras::TextoAjusteDescricao(sugestoes.size(), existentes, repetido),
+                  CadastroDaNota::ListaDasSugestoes(sugestoes), TextosCompras::NotaAjusteDescricao(existentes),
+                  QStringLiteral("Ajustar as descricoes"), QStringLiteral("Manter como esta"))) {
+        CadastroDaNota::AjustarDescricoes(m_dados, sugestoes, repetido);
+        m_descricaoAceita = true;
+    } else {
+        LogInfo(kArea, QStringLiteral("Descricao: limpeza recusada pelo operador"), QStringLiteral("%1 item(ns) mantidos como vieram").arg(sugestoes.size()));
+        m_descricaoRecusada = true;
+    }
     Atualizar();
 }
 
@@ -274,9 +446,11 @@ void TFrmXml::Finalizar() {
                    caixas, QString::fromUtf8("Para corrigir, volte e informe a Qtd.Unid. na grade. Se você revende a caixa fechada, está certo assim."),
                    QStringLiteral("Continuar assim"), QStringLiteral("Voltar e corrigir")))
         return;
+    LimparDescricoes();
+    CadastroDaNota::AlinharUnidadeDosProdutosCriados(m_dados, m_produtosCriados);
     cxFinalizar->setEnabled(false);
     auto volta = qScopeGuard([this] { cxFinalizar->setEnabled(true); });
-    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(m_dados);
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(m_dados, m_margemDaNota);
     if (!f.Recusa.Vazia()) return MostrarRecusa(f.Recusa);
     m_compra = f.Compra;
     AbrirLancamento(f.Compra);

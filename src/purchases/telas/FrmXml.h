@@ -4,7 +4,10 @@
 // units per package, costs and prices, the line buttons link, register or
 // unlink products, and F5 finalises into a purchase draft that the purchase
 // editor then closes.
+#include "purchases/entrada/ConferenciaXml.h"
+
 #include <QDialog>
+#include <QList>
 #include <functional>
 
 class QComboBox;
@@ -28,6 +31,11 @@ public:
     std::function<void(int compra)> AbrirLancamento;
     // The product register on the product the line proposes: the saved code, 0 when left.
     std::function<int(const TProdutoEmEdicao& proposto)> AbrirCadastroProduto;
+    // The grade chooser (0: the product has no grade or none was chosen), the
+    // product register on a linked product and the group register.
+    std::function<int(int produto)> EscolherGrade;
+    std::function<void(int produto)> AbrirProduto;
+    std::function<void()> AbrirGrupos;
 
     TGradeBS* grade = nullptr;
     QLabel* lbFornecedor = nullptr;
@@ -46,6 +54,12 @@ public slots:
     void Vincular();
     void Cadastrar();
     void Desvincular();
+    void DesvincularTodos();
+    void CadastrarTodos();
+    void AbrirProdutoDaLinha();
+    void AbrirCadastroDeGrupos();
+    // Offers to take the supplier's package marker out of the descriptions.
+    void LimparDescricoes();
     void AplicarGrupo();
     void Finalizar();
     void Atualizar();
@@ -57,6 +71,14 @@ protected:
 private:
     TDados& m_dados;
     TModeloLinhas* m_modelo = nullptr;
+    void PerguntarAplicarATodos(const QString& campo, const QVariant& valor);
+    void RecarregarGrupos();
     int m_compra = 0;
     bool m_abriu = false;
+    // State of the note in review: the products registered from it, the
+    // profit given for it and the operator's answers to the description cleaning.
+    QList<int> m_produtosCriados;
+    double m_margemDaNota = 0;
+    bool m_descricaoRecusada = false, m_descricaoAceita = false;
+    QList<TCorDaLinha> m_cores;
 };

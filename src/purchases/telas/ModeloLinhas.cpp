@@ -17,6 +17,11 @@ QVariant TModeloLinhas::data(const QModelIndex& i, int papel) const {
     const TColuna& c = m_colunas[i.column()];
     const QVariant v = m_linhas[i.row()].value(c.Campo);
     if (papel == Qt::TextAlignmentRole) return c.Casas >= 0 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    if ((papel == Qt::BackgroundRole || papel == Qt::ForegroundRole) && CoresDaLinha) {
+        const QPair<QColor, QColor> cores = CoresDaLinha(i.row());
+        const QColor& cor = papel == Qt::BackgroundRole ? cores.first : cores.second;
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    }
     if (papel != Qt::DisplayRole && papel != Qt::EditRole) return {};
     if (c.Casas >= 0) {
         if (v.isNull()) return QString();

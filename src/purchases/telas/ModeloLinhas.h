@@ -6,6 +6,8 @@
 #include "registers/Recusa.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QPair>
 #include <QSet>
 #include <functional>
 
@@ -29,6 +31,8 @@ public:
 
     std::function<TRecusa(const TLinha& linha, const QString& campo, const QVariant& valor)> AoEditar;
     std::function<void()> DepoisDeEditar;
+    // Optional colours of a row (background, text; an invalid colour keeps the grid's).
+    std::function<QPair<QColor, QColor>(int linha)> CoresDaLinha;
 
 private:
     QList<TColuna> m_colunas;

@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "purchases/CardContasPagar.h"
+#include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmConsPagar.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -22,5 +23,13 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnContasPagar, ItemMenu::MnContasPagar,
                  [](const TContextoTela& c) { return new TfrmConsPagar(c.dados, c.chave, c.dono); });
     // The purchase list: the only way into the supplier-XML entry and the purchase editor.
-    registro.Aba(ItemMenu::MnCompra, ItemMenu::MnCompra, [](const TContextoTela& c) { return new TfrmCompra(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnCompra, ItemMenu::MnCompra, [](const TContextoTela& c) {
+        auto* lista = new TfrmCompra(c.dados, c.chave, c.dono);
+        // The reason is asked in the cancel dialog, which says what cancelling undoes.
+        lista->PedirMotivo = [lista] {
+            QString motivo;
+            return TfrmCancelaCompra::Pedir(motivo, lista) ? motivo : QString();
+        };
+        return lista;
+    });
 }

@@ -7,6 +7,7 @@
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/NotaDeFornecedor.h"
 #include "purchases/entrada/ParcelasCompra.h"
+#include "core/data/Validacao.h"
 #include "registers/PessoaDeTeste.h"
 
 #include <gtest/gtest.h>
@@ -206,5 +207,50 @@ TEST_F(Compra_, LinhaSemEstoqueNaoVoltaNoCancelamento) {
     const TResultadoCompra r = TCompraController(*dados).CancelarCompra(compra, 1, QStringLiteral("teste"));
     EXPECT_EQ(r.Itens, 0);
     EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("4.000000"));
+}
+TEST_F(Compra_, ChaveDigitadaDaModeloSerieENumero) {
+    const int compra = CompraDigitada();
+    const QString chave43 = QStringLiteral("3526121122233300018155001000004321112345678");
+    const QString chave = chave43 + QString::number(DigitoDaChave(chave43));
+    // Typed with dots and spaces, as copied from a DANFE.
+    QString digitada;
+    for (int i = 0; i < chave.size(); i += 4) digitada += chave.mid(i, 4) + (i % 8 ? QStringLiteral(" ") : QStringLiteral("."));
+    ASSERT_TRUE(LancamentoCompra::DefinirChave(*dados, compra, digitada).Vazia());
+    EXPECT_EQ(Col("COMPRA", "CHAVE || '|' || MODELO || '|' || SERIE || '|' || NR_NOTA", "ID = 500"), chave + QStringLiteral("|55|001|4321"));
+    // Refused, nothing changes: wrong check digit, a letter after the 18th character, no state 99, month 13, short.
+    QString letra = chave43;
+    letra[30] = QLatin1Char('A');
+    const QString estado = QStringLiteral("99") + chave43.mid(2), mes = chave43.left(4) + QStringLiteral("13") + chave43.mid(6);
+    for (const QString& ruim : {chave43 + QString::number((DigitoDaChave(chave43) + 1) % 10), letra + QString::number(DigitoDaChave(letra)),
+                                estado + QString::number(DigitoDaChave(estado)), mes + QString::number(DigitoDaChave(mes)), chave.left(40)}) {
+        const TRecusa r = LancamentoCompra::DefinirChave(*dados, compra, ruim);
+        EXPECT_EQ(r.Mensagem, QString::fromUtf8("Chave da NFe é Inválida")) << ruim.toStdString();
+    }
+    EXPECT_EQ(Col("COMPRA", "CHAVE", "ID = 500"), chave);
+    Sql("update COMPRA set LEUXML = 'S' where ID = 500");
+    EXPECT_FALSE(LancamentoCompra::DefinirChave(*dados, compra, QString()).Vazia()) << "a compra do XML tem a chave da nota";
+}
+
+TEST_F(Compra_, FreteDoCabecalhoEntraNoTotalENaoNoCustoDaLinha) {
+    const int compra = CompraDigitada("0");
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("10");
+    i.VlUnitario = D("10.00");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    ASSERT_TRUE(LancamentoCompra::DefinirDespesas(*dados, compra, {D("10"), D("2"), D("3"), D("5")}).Vazia());
+    EXPECT_EQ(Col("COMPRA", "SUBTOTAL || '|' || TOTAL", "ID = 500"), QStringLiteral("100.000000|110.000000"));
+    EXPECT_EQ(Col("COMPRA_ITENS", "VL_ITEM || '|' || FRETE1", "FK_COMPRA = 500"), QStringLiteral("100.000000|0.000000"));
+    for (const char* ruim : {"-1", "1000000"})
+        EXPECT_FALSE(LancamentoCompra::DefinirDespesas(*dados, compra, {D(ruim), {}, {}, {}}).Vazia()) << ruim;
+    EXPECT_EQ(Col("COMPRA", "TOTAL", "ID = 500"), QStringLiteral("110.000000"));
+
+    // "Aplicar Margem": 30% over the unit price, on every line.
+    ASSERT_TRUE(LancamentoCompra::AplicarMargem(*dados, compra, 0, D("30")).Vazia());
+    EXPECT_EQ(Col("COMPRA_ITENS", "PR_VENDA", "FK_COMPRA = 500"), QStringLiteral("13.00"));
+    EXPECT_FALSE(LancamentoCompra::AplicarMargem(*dados, compra, 0, D("-5")).Vazia());
+    Sql("delete from COMPRA_ITENS");
+    EXPECT_EQ(LancamentoCompra::AplicarMargem(*dados, compra, 0, D("30")).Mensagem, QString::fromUtf8("Esta compra não tem itens."));
 }
 }  // namespace

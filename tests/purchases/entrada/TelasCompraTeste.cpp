@@ -7,19 +7,28 @@
 #include "core/dialogs/Dialogo.h"
 #include "purchases/entrada/NotaDeFornecedor.h"
 #include "purchases/telas/FrmCPParcela.h"
+#include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/RegistroCompras.h"
+#include "registers/PessoaDeTeste.h"
 #include "support/GanchosDasTelas.h"
 #include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -143,5 +152,126 @@ TEST_F(TelasCompra, CancelarPelaListaPedeOMotivo) {
         << dialogos.join(" | ").toStdString() << tela->Modelo()->rowCount();
     tela->Cancelar();
     EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Atenção: Compra já está Cancelada!"))) << dialogos.join(" | ").toStdString();
+}
+TEST_F(TelasCompra, CadastrarTodosPelaJanelaComGrupoEMargemDaNota) {
+    Sql("update EMPRESA set LUCRO_PADRAO = 0 where CODIGO = 1");
+    Sql("insert into MARCA (CODIGO, DESCRICAO, ATIVO) values (1, 'CASA', 'S')");
+    Sql("insert into IBPT (CODIGO, DESCRICAO) values ('22030000', 'CERVEJAS DE MALTE')");
+    TItemDeTeste a;
+    a.cProd = "R2";
+    a.xProd = "REFRIG COLA PET 2L CX/6";
+    TItemDeTeste b = a;
+    b.cProd = "T3";
+    b.xProd = "AGUA TONICA 350ML";
+    TItemDeTeste c = a;
+    c.cProd = "S1";
+    c.xProd = "SUCO UVA 1L";
+    TNotaDeTeste t;
+    t.itens = {a, b, c};
+    const QString arquivo = ArtefatoCompra(QStringLiteral("cadastrar-todos.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NotaAssinada(t));
+    }
+    // Answers by the dialog's title: the description cleaning accepted, the
+    // current line's group for the rest, 35% for the note.
+    QStringList mensagens;
+    DefinirApresentadorDialogo([this, &mensagens](const TPedidoDialogo& p) {
+        dialogos << p.titulo;
+        if (p.titulo == QString::fromUtf8("Atenção")) mensagens << p.mensagem;
+        if (p.titulo == QString::fromUtf8("Margem de lucro da nota")) return TRespostaDialogo{p.padrao, QStringLiteral("35")};
+        return TRespostaDialogo{p.padrao, QString()};
+    });
+    TFrmXml x(*dados);
+    x.EscolherArquivo = [&] { return arquivo; };
+    int completados = 0;
+    x.AbrirCadastroProduto = [&](const TProdutoEmEdicao& proposto) {
+        ++completados;
+        TProdutoEmEdicao p = proposto;
+        p.Definir(QStringLiteral("FK_MARCA"), 1);
+        p.Definir(QStringLiteral("CSTS"), QStringLiteral("49"));
+        return GravarProduto(*dados, p) ? p.Codigo() : 0;
+    };
+    x.show();
+    x.Importar();
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Ajustar a descrição dos produtos"))) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("XML_DETAIL", "DESCRICAO_LOCAL", QStringLiteral("CODIGO = %1").arg(Linha(0))), QStringLiteral("REFRIG COLA PET 2L"));
+    x.grade->setCurrentIndex(x.grade->model()->index(1, 1));
+    x.cbGrupo->setCurrentIndex(0);
+    x.AplicarGrupo();
+    auto* botao = x.findChild<TBotaoBS*>(QStringLiteral("btnCadastrarTodos"));
+    ASSERT_TRUE(botao);
+    botao->Click();
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Grupo dos produtos novos"))) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(dialogos.last(), QStringLiteral("Cadastro dos produtos da nota"));
+    EXPECT_TRUE(x.lbSemVinculo->text().endsWith(QStringLiteral(" 0"))) << x.lbSemVinculo->text().toStdString() << dialogos.join(" | ").toStdString()
+                                                                 << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select count(*) from PRODUTO where GRUPO = 5 and MARGEM = 35").toInt(), 3);
+    EXPECT_EQ(Valor("select count(*) from PRODUTO where DESCRICAO = 'REFRIG COLA PET 2L'").toInt(), 1);
+    // "Desv. Todos" frees every line again.
+    x.findChild<TBotaoBS*>(QStringLiteral("btnDesvincularTodos"))->Click();
+    EXPECT_EQ(x.lbSemVinculo->text(), QString::fromUtf8("SEM VÍNCULO 3"));
+}
+TEST_F(TelasCompra, MotivoDoCancelamentoPelaJanelaDoMotivo) {
+    {
+        TfrmCancelaCompra j;
+        j.mmMotivo->setPlainText(QStringLiteral("   "));
+        EXPECT_FALSE(j.btConfirmar->isEnabled()) << "sem motivo nao cancela";
+        j.mmMotivo->setPlainText(QStringLiteral("nota\nem dobro ") + QString(250, QLatin1Char('x')));
+        EXPECT_EQ(j.Motivo().size(), 200);
+        EXPECT_FALSE(j.Motivo().contains(QLatin1Char('\n')));
+        EXPECT_EQ(j.lbContador->text(), QStringLiteral("200 de 200"));
+        EXPECT_TRUE(j.btConfirmar->isEnabled());
+    }
+    // The list opened from the menu asks the reason in that window.
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A')");
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->show();
+    bool viu = false;
+    QTimer::singleShot(200, [&] {
+        auto* j = qobject_cast<TfrmCancelaCompra*>(QApplication::activeModalWidget());
+        if (!j) return;
+        viu = true;
+        j->mmMotivo->setPlainText(QStringLiteral("lancada em duplicidade"));
+        j->btConfirmar->Click();
+    });
+    tela->Cancelar();
+    EXPECT_TRUE(viu) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", "ID = 5"), QStringLiteral("C|lancada em duplicidade"));
+}
+TEST_F(TelasCompra, CabecalhoDaCompraDigitadaFornecedorChaveEFrete) {
+    // More suppliers than a list of choices holds: the field finds the twelfth.
+    for (int f = 60; f < 72; ++f) Sql(SqlPessoa(f, QStringLiteral("FORNECEDOR %1").arg(f), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    const int i = c.cbFornecedor->findData(71);
+    ASSERT_GE(i, 0);
+    c.cbFornecedor->setCurrentIndex(i);
+    emit c.cbFornecedor->activated(i);
+    EXPECT_EQ(Col("COMPRA", "FORNECEDOR", "ID = 5"), QStringLiteral("71"));
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("10"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    c.edFrete->setText(QStringLiteral("10"));
+    emit c.edFrete->editingFinished();
+    EXPECT_EQ(Col("COMPRA", "TOTAL", "ID = 5"), QStringLiteral("110.000000")) << dialogos.join(" | ").toStdString();
+    EXPECT_TRUE(c.lbTotal->text().contains(QStringLiteral("110,00"))) << c.lbTotal->text().toStdString();
+    c.edChave->setText(QStringLiteral("1234"));
+    emit c.edChave->editingFinished();
+    EXPECT_TRUE(dialogos.last().contains(QString::fromUtf8("Chave da NFe é Inválida"))) << dialogos.join(" | ").toStdString();
+    c.edMargem->setText(QStringLiteral("30"));
+    EXPECT_EQ(c.lbValorVenda->text(), QStringLiteral("Valor Venda 13,0000"));
+    c.rbTodos->setChecked(true);
+    c.findChild<QPushButton*>(QStringLiteral("btAplicarMargem"))->click();
+    EXPECT_EQ(Col("COMPRA_ITENS", "PR_VENDA", "FK_COMPRA = 5"), QStringLiteral("13.00"));
 }
 }  // namespace
