@@ -44,6 +44,7 @@
 namespace {
 const char* kAbas[] = {"Transmitido", "Aberto", "Cancelado", "Duplicidade", "Inutilizado", "Contingência"};
 const char* kSituacoes[] = {"T", "A", "C", "D", "I", "O"};
+const QString kCTe = QStringLiteral("CTe");
 }  // namespace
 
 TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono), d(dados) {
@@ -401,10 +402,24 @@ void TfrmConsCTe_Rodo::EnviarCCe(const QString& grupo, const QString& campo, con
         k.Grupo = grupo;
         k.Campo = campo;
         k.Valor = valor;
-        const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k);
-        if (r.registrado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."));
-        else MostrarErro(QStringLiteral("Carta de correção não registrada"),
-                         QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
+        QByteArray xmlEvento;
+        const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k, &xmlEvento);
+        if (!r.registrado) {
+            MostrarErro(QStringLiteral("Carta de correção não registrada"),
+                        QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
+            return;
+        }
+        // Registered is registered: a print that fails is told apart.
+        QString pdf;
+        try {
+            pdf = GravarPdfDaCCeDoCTe(d.Conexao, d.idEmpresa, xmlEvento);
+        } catch (const std::exception& e) {
+            LogAviso(kCTe, QStringLiteral("carta de correcao registrada sem impressao"), MensagemDaExcecao(e));
+            Avisar(QStringLiteral("Carta de correção"), QStringLiteral("A carta de correção foi registrada na Sefaz, mas não foi impressa: ") +
+                                                            MensagemDaExcecao(e));
+            return;
+        }
+        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."), {pdf});
     });
 }
 
