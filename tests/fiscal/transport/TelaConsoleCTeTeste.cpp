@@ -17,6 +17,9 @@
 #include "ui/kit/Botao.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QScreen>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -226,4 +229,36 @@ TEST_F(TelaConsoleCTe, CartaDeCorrecaoImpressaEEmailComOCTe) {
     EXPECT_TRUE(viu) << "a janela de e-mail nao abriu";
     EXPECT_EQ(email, (QStringList{"CTE", QString::number(cte.Codigo), QString::fromUtf8("CTE nº1"),
                                   QString::fromUtf8("SEGUE EM ANEXO XML E DACTE CTE nº1"), chave, "xml"}));
+}
+
+// The list's titles as the operator reads them, its widths as shares of the
+// screen's width, and the title of the sorted column alone drawn in blue.
+TEST_F(TelaConsoleCTe, TitulosLargurasEAColunaOrdenadaEmAzul) {
+    tela->abas->setCurrentIndex(1);
+    QStringList titulos;
+    for (int i : {1, 2, 3, 4, 5}) titulos << tela->grade->Coluna(i)->Titulo();
+    EXPECT_EQ(titulos, (QStringList{"Número", "Data", "Chave", "Protocolo", "Total"}));
+    const int largura = tela->screen()->geometry().width();
+    const double partes[] = {6.5, 5.5, 65, 9, 8.3};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(tela->grade->columnWidth(i), qRound(largura * partes[i - 1] / 100.0)) << i;
+    // Which visible titles hold blue ink.
+    const auto azuis = [&] {
+        QHeaderView* h = tela->grade->horizontalHeader();
+        const QImage foto = h->grab().toImage();
+        QList<int> r;
+        for (int i = 1; i <= 5; ++i) {
+            bool azul = false;
+            for (int x = h->sectionViewportPosition(i); x < h->sectionViewportPosition(i) + h->sectionSize(i) && x < foto.width(); ++x)
+                for (int y = 0; y < foto.height(); ++y) {
+                    const QColor c = foto.pixelColor(x, y);
+                    azul = azul || (c.blue() > 180 && c.red() < 120 && c.green() < 160);
+                }
+            if (azul) r << i;
+        }
+        return r;
+    };
+    EXPECT_EQ(azuis(), QList<int>{1});
+    tela->OrdenarPor(3);
+    EXPECT_EQ(azuis(), QList<int>{3});
+    EXPECT_EQ(tela->lbLocalizar->text(), "Localizar <<Chave>>");
 }

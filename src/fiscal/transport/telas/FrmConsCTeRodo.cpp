@@ -34,6 +34,8 @@
 #include "ui/kit/Tema.h"
 
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,6 +129,9 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     grade->setObjectName(QStringLiteral("grade"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    grade->SetDestacarOrdenada(true);
+    grade->SetSoAOrdenadaEmNegrito(true);
+    grade->horizontalHeader()->setSortIndicatorShown(true);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) { OrdenarPor(secao); });
     la->addWidget(grade, 1);
@@ -189,8 +194,7 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("CTe"), QStringLiteral("lista de CT-e"), MensagemDaExcecao(e));
     }
-    static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Serviço"};
-    for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
+    VestirColunas();
     // The code, the situation and the service value serve the screen, not the operator.
     for (int i : {0, 6, 7}) grade->setColumnHidden(i, i < m_modelo->columnCount());
     Decimal total(0, 2);
@@ -200,6 +204,21 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     lbTotal->setText(QStringLiteral("Total: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total.ParaDouble(), 'f', 2));
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AplicarBotoes();
+}
+
+// The titles, and the widths as shares of the screen's width; the sorted
+// column's title alone in bold and blue.
+void TfrmConsCTe_Rodo::VestirColunas() {
+    static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Serviço"};
+    static const double larguras[] = {0, 6.5, 5.5, 65, 9, 8.3, 0, 0};
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int largura = tela ? tela->geometry().width() : 1366;
+    for (int i = 0; i < grade->QtdColunas() && i < titulos.size(); ++i) {
+        grade->Coluna(i)->SetTitulo(titulos[i]);
+        if (larguras[i] > 0) grade->Coluna(i)->SetLargura(qRound(largura * larguras[i] / 100.0));
+    }
+    const int ordenada = int(titulos.indexOf(m_coluna));
+    if (ordenada > 0) grade->horizontalHeader()->setSortIndicator(ordenada, m_decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 QString TfrmConsCTe_Rodo::SituacaoDaAba() const { return QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 5)]); }
