@@ -363,6 +363,15 @@ QString GravarDACTeDoCTe(TConexao& c, int empresa, int codigo, bool soSeFaltar) 
     return gerado;
 }
 
+QString GravarPdfDaCCeDoCTe(TConexao& c, int empresa, const QByteArray& xml) {
+    const TConfiguracaoCTe config = TdmCTe::ConfiguraCTe(c, empresa, TModeloCTe::moCTe);
+    const QString pasta = config.PathPdf.trimmed();
+    if (pasta.isEmpty()) throw Excecao(QStringLiteral("Informe a pasta do PDF do CT-e nos parâmetros fiscais."));
+    const QString pdf = GerarPdfCCeCTe(xml, pasta);
+    LogInfo(kCTe, QStringLiteral("carta de correcao impressa"), pdf);
+    return pdf;
+}
+
 TEmailCTe DadosDoEmailCTe(TConexao& c, int codigo) {
     TConsulta q(c, QStringLiteral("SELECT m.XML, m.CHAVE, m.NUMERO, e.FANTASIA FROM CTE_MASTER m LEFT JOIN EMPRESA e ON "
                                   "e.CODIGO = m.FKEMPRESA WHERE m.CODIGO = :C"));

@@ -70,6 +70,10 @@ TResultadoEventoCTe EnviarCartaCorrecaoCTe(TConexao& conexao, TComponenteCTe& co
 // `soSeFaltar`: an existing PDF is kept. Raises Excecao (Portuguese) for a
 // CT-e without XML or a folder not set.
 QString GravarDACTeDoCTe(TConexao& conexao, int empresa, int codigo, bool soSeFaltar = false);
+// The printed correction letter (its PDF) in the same folder, from the
+// authority's answer to it; gives the PDF's path. Raises Excecao
+// (Portuguese) for a folder not set or an answer that is not a letter.
+QString GravarPdfDaCCeDoCTe(TConexao& conexao, int empresa, const QByteArray& xmlProcEvento);
 // What the e-mail window gets for a CT-e: its XML, key and number, and the company's trade name.
 struct TEmailCTe {
     QString Xml, Chave, Numero, Fantasia;

@@ -55,6 +55,54 @@ TDacte Ler(const QByteArray& xml) {
 
 QStringList LinhasDoDACTe(const QByteArray& xml) { return Ler(xml).linhas; }
 
+namespace {
+struct TCCe {
+    QString chave, sequencia;
+    QStringList linhas;
+};
+
+TCCe LerCCe(const QByteArray& xml) {
+    TDocXml doc = LerXmlSeguro(xml);
+    xmlNode* raiz = RaizXml(doc.get());
+    xmlNode* evento = BuscarXml(raiz, "eventoCTe");
+    xmlNode* inf = evento ? BuscarXml(evento, "infEvento") : nullptr;
+    xmlNode* cce = inf ? BuscarXml(inf, "evCCeCTe") : nullptr;
+    xmlNode* ret = BuscarXml(raiz, "retEventoCTe");
+    xmlNode* registro = ret ? BuscarXml(ret, "infEvento") : nullptr;
+    if (!cce || !registro) throw Excecao(QStringLiteral("O XML não é de uma carta de correção registrada de CT-e."));
+    TCCe c;
+    c.chave = TextoDe(inf, "chCTe").trimmed();
+    c.sequencia = TextoDe(inf, "nSeqEvento").trimmed();
+    c.linhas << QStringLiteral("CC-e - Carta de Correção Eletrônica do Conhecimento de Transporte Eletrônico")
+             << QStringLiteral("CNPJ do emitente: ") + TextoDe(inf, "CNPJ")
+             << QStringLiteral("Chave de acesso do CT-e: ") + c.chave
+             << QStringLiteral("Sequência do evento: %1   Data do evento: %2").arg(c.sequencia, TextoDe(inf, "dhEvento"))
+             << QStringLiteral("Protocolo de registro: %1 em %2 (%3 - %4)")
+                    .arg(TextoDe(registro, "nProt"), TextoDe(registro, "dhRegEvento"), TextoDe(registro, "cStat"), TextoDe(registro, "xMotivo"))
+             << QStringLiteral("Correções:");
+    for (xmlNode* n = cce->children; n; n = n->next)
+        if (NomeXml(n) == QLatin1String("infCorrecao"))
+            c.linhas << QStringLiteral("Grupo %1, campo %2: %3").arg(TextoDe(n, "grupoAlterado"), TextoDe(n, "campoAlterado"), TextoDe(n, "valorAlterado"));
+    c.linhas << QStringLiteral("Condições de uso: ") + TextoDe(cce, "xCondUso");
+    if (TextoDe(inf, "tpAmb") == QLatin1String("2")) c.linhas << QStringLiteral("EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
+    return c;
+}
+}  // namespace
+
+QStringList LinhasDaCCeCTe(const QByteArray& xml) { return LerCCe(xml).linhas; }
+
+QString GerarPdfCCeCTe(const QByteArray& xml, const QString& pasta) {
+    const TCCe c = LerCCe(xml);
+    const QString destino = pasta.trimmed().isEmpty() ? QDir::tempPath() : pasta.trimmed();
+    if (!QDir().mkpath(destino)) throw Excecao(QStringLiteral("Não foi possível criar a pasta do PDF do CT-e: ") + destino);
+    bool numero = false;
+    const int sequencia = c.sequencia.toInt(&numero);
+    if (!numero || sequencia < 1 || sequencia > 20) throw Excecao(QStringLiteral("A carta de correção não tem uma sequência de 1 a 20."));
+    const QString arquivo = destino + QLatin1Char('/') + ChaveAcesso::NomeDeArquivo(c.chave, QStringLiteral("-cce%1.pdf").arg(sequencia));
+    GravarPdfAuxiliarDFe(c.linhas, c.chave, QString(), arquivo, QStringLiteral("CC-e"));
+    return arquivo;
+}
+
 QString GerarDACTe(const QByteArray& xml, const QString& pasta) {
     const TDacte d = Ler(xml);
     const QString destino = pasta.trimmed().isEmpty() ? QDir::tempPath() : pasta.trimmed();

@@ -12,3 +12,12 @@ QStringList LinhasDoDACTe(const QByteArray& xmlCTe);
 // Writes <pasta>/<key>-cte.pdf and gives its path; raises Excecao on an
 // unreadable XML or a folder that cannot be written.
 QString GerarDACTe(const QByteArray& xmlCTe, const QString& pasta);
+
+// The printed correction letter of a CT-e, from the authority's answer
+// (procEventoCTe): the key, the event's sequence and date, the registration
+// protocol, every correction it carries and the conditions of use; a band
+// for homologation. The texts in drawing order, and the PDF written as
+// <pasta>/<key>-cce<sequence>.pdf (its path). Raises Excecao on an XML that
+// is not a registered letter or a folder that cannot be written.
+QStringList LinhasDaCCeCTe(const QByteArray& xmlProcEvento);
+QString GerarPdfCCeCTe(const QByteArray& xmlProcEvento, const QString& pasta);

@@ -305,6 +305,11 @@ QSize TTitulosGradeBS::sizeHint() const {
     return s;
 }
 
+namespace {
+// The plain titles beside a sorted one drawn alone in bold.
+constexpr TCor kTituloNaoOrdenado = 0x15191D;
+}  // namespace
+
 void TTitulosGradeBS::paintSection(QPainter* p, const QRect& r, int coluna) const {
     p->save();
     p->setClipRect(r);
@@ -313,10 +318,12 @@ void TTitulosGradeBS::paintSection(QPainter* p, const QRect& r, int coluna) cons
     p->setFont(font());
     p->setPen(QCor(Neutro::TextoEscuro));
     if (m_grade->DestacarOrdenada()) {
+        const bool ordenada = isSortIndicatorShown() && sortIndicatorSection() == coluna;
         QFont negrito = font();
         negrito.setBold(true);
-        p->setFont(negrito);
-        if (isSortIndicatorShown() && sortIndicatorSection() == coluna) p->setPen(QCor(Neutro::Azul));
+        if (ordenada || !m_grade->SoAOrdenadaEmNegrito()) p->setFont(negrito);
+        if (ordenada) p->setPen(QCor(Neutro::Azul));
+        else if (m_grade->SoAOrdenadaEmNegrito()) p->setPen(QCor(kTituloNaoOrdenado));
     }
     const TColunaBS* c = m_grade->Coluna(coluna);
     const TTituloDividido t = SepararTitulo(c->Titulo());

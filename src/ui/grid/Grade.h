@@ -155,6 +155,10 @@ public:
     // The sorted column's title in blue, the others in bold (lists sorted by a title click).
     bool DestacarOrdenada() const { return m_destacarOrdenada; }
     void SetDestacarOrdenada(bool v) { m_destacarOrdenada = v; }
+    // With the highlight on: only the sorted column's title in bold (and
+    // blue), the others plain in dark grey.
+    bool SoAOrdenadaEmNegrito() const { return m_soAOrdenadaEmNegrito; }
+    void SetSoAOrdenadaEmNegrito(bool v) { m_soAOrdenadaEmNegrito = v; }
     bool LinhaEmNegrito() const { return m_linhaEmNegrito; }
     void SetLinhaEmNegrito(bool v);
     bool EnterComoTab() const { return m_enterComoTab; }
@@ -204,7 +208,7 @@ private:
     void AplicarAlturaLinha();
     TModeloGrade m_modelo = gmLista;
     int m_alturaLinha = 0;
-    bool m_destacarOrdenada = false;
+    bool m_destacarOrdenada = false, m_soAOrdenadaEmNegrito = false;
     bool m_botaoIncluir = true, m_linhaEmNegrito = true, m_enterComoTab = false, m_somenteLeitura = false, m_inclusao = true;
     QString m_textoVazio;
     std::vector<std::unique_ptr<TColunaBS>> m_colunas;

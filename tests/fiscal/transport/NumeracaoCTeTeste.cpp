@@ -1,11 +1,13 @@
 // Numbering of the road CT-e and the numbers kept pending after a send
 // without an answer: on a migrated database and, for two computers at once
 // and a program killed mid-way, on a real server on loopback.
+#include "fiscal/transport/EditorCTe.h"
 #include "fiscal/transport/NumeracaoCTe.h"
 #include "fiscal/transport/NumeroPendenteDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/Transacao.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
 #include "support/Filho.h"
@@ -287,4 +289,63 @@ TEST(NumeracaoCTeDoisComputadores, UmPendenteResolvidoPelosDoisTemUmDesfecho) {
     EXPECT_TRUE(MarcarDesfechoPendente(a, CTe(), codigo, "C", "cancelado por A", true, {}, {}));
     EXPECT_FALSE(MarcarDesfechoPendente(b, CTe(), codigo, "N", "nao constava (B)", true, {}, {}));
     EXPECT_EQ(Valor(b, "select SITUACAO || '|' || MOTIVO || '|' || TENTATIVAS from DFE_NUMERO_PENDENTE"), "C|cancelado por A|1");
+}
+
+// The editor of another computer adds an item to the CT-e this computer is
+// writing as transmitted: it waits for that write and is refused, so no item
+// enters a CT-e after its XML went out.
+FILHO_DE_TESTE(OutroComputadorIncluiItemNoCTe) {
+    TConexao con;
+    con.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CTE_BANCO"));
+    con.Conectar();
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    TItemEditorCTe item;
+    item.Numero = 77;
+    item.Descricao = QStringLiteral("NOTA QUE CHEGOU TARDE");
+    item.Preco = Decimal(1000, 2);
+    try {
+        IncluirItemCTe(con, qEnvironmentVariableIntValue("ARERAV_CTE_CODIGO"), item);
+        std::printf("INCLUIU\n");
+    } catch (const std::exception& e) {
+        std::printf("RECUSADO %s\n", MensagemDaExcecao(e).toUtf8().constData());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+TEST(EditorCTeDoisComputadores, ItemNaoEntraNoCTeQueOutroComputadorGravaComoTransmitido) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = LojaNoServidor(servidor);
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    ParametrosCTe(con, "1", "1");
+    TConsulta(con, "update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values (5353, 'PRESTACAO DE SERVICO', "
+                   "'S', 'S', 'S') matching (CODIGO)").Executar();
+    const int codigo = TNumeracaoCTe::CriarCTe(con, 1, QDate(2026, 12, 28)).Codigo;
+    TConsulta(con, QStringLiteral("update CTE_MASTER set CFOP = 5353 where CODIGO = %1").arg(codigo)).Executar();
+    // The transmission's outcome written, its commit not yet made.
+    TConexao transmissao;
+    transmissao.Params = p;
+    transmissao.Conectar();
+    transmissao.Transacao().Iniciar();
+    TConsulta(transmissao, QStringLiteral("update CTE_MASTER set SITUACAO = 'T' where CODIGO = %1").arg(codigo)).Executar();
+    QProcess outro;
+    qputenv("ARERAV_CTE_CODIGO", QByteArray::number(codigo));
+    IniciarOutro(outro, p, "OutroComputadorIncluiItemNoCTe");
+    qunsetenv("ARERAV_CTE_CODIGO");
+    ASSERT_TRUE(outro.waitForStarted());
+    QString saida;
+    EsperarLinha(outro, "PRONTO", saida);
+    // The other computer's write is under way meanwhile.
+    outro.waitForFinished(1500);
+    transmissao.Transacao().Commit();
+    ASSERT_TRUE(outro.waitForFinished(60000));
+    saida += QString::fromUtf8(outro.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains("RECUSADO ")) << saida.toStdString();
+    EXPECT_FALSE(saida.contains("INCLUIU")) << saida.toStdString();
+    for (const char* ingles : {"conflict", "deadlock", "update", "lock"})
+        EXPECT_FALSE(saida.section("RECUSADO ", 1).contains(QLatin1String(ingles), Qt::CaseInsensitive)) << saida.toStdString();
+    EXPECT_EQ(Valor(con, QStringLiteral("select count(*) from CTE_DETALHE where FK_CTE_MASTER = %1").arg(codigo)), "0");
 }

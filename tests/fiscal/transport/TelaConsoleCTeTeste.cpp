@@ -5,15 +5,26 @@
 
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
+#include "fiscal/nfe/telas/FrmEmail.h"
 #include "fiscal/transport/ComponenteCTe.h"
+#include "fiscal/transport/DacteCTe.h"
 #include "fiscal/transport/telas/FrmCadCTe.h"
 #include "fiscal/transport/telas/FrmConsCTeRodo.h"
 #include "platform/fiscal/ClienteCTe.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "support/QuandoAparecer.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QScreen>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTest>
 
@@ -165,4 +176,89 @@ TEST_F(TelaConsoleCTe, TituloDaColunaMudaABuscaEAOrdem) {
     tela->edLocalizar->setText("1000");
     tela->AplicarFiltro();
     EXPECT_EQ(numeros(), "1");   // only the fixture's CT-e has a total
+}
+
+// A transmitted CT-e: F8's letter, once the authority registers it, is
+// printed beside the DACTE with every correction it carries; a letter the
+// authority refuses prints nothing. F9 opens the e-mail window loaded with
+// the CT-e: its key attached, its number in the subject and the message.
+TEST_F(TelaConsoleCTe, CartaDeCorrecaoImpressaEEmailComOCTe) {
+    QTemporaryDir pdfs;
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set PATH_PDF_CTE = '%1' where EMPRESA = 1").arg(pdfs.path()));
+    tela->abas->setCurrentIndex(1);
+    tela->grade->setCurrentIndex(tela->grade->model()->index(0, 1));
+    ASSERT_EQ(tela->CodigoAtual(), cte.Codigo);
+    transmitirNoEditor = true;
+    QTest::keyClick(tela.get(), Qt::Key_F3);
+    ASSERT_EQ(Valor(QStringLiteral("select SITUACAO from CTE_MASTER where CODIGO = %1").arg(cte.Codigo)), "T");
+    tela->abas->setCurrentIndex(0);
+    tela->grade->setCurrentIndex(tela->grade->model()->index(0, 1));
+    const QString chave = Valor(QStringLiteral("select CHAVE from CTE_MASTER where CODIGO = %1").arg(cte.Codigo));
+
+    dialogos.clear();
+    tela->EnviarCCe(QStringLiteral("ide"), QStringLiteral("xDetRetira"), QStringLiteral("Retirar na doca 3"));
+    EXPECT_EQ(dialogos, QStringList{"Pronto"});
+    TSefazSimulada::TPasso recusa;
+    recusa.cStat = 999;
+    recusa.xMotivo = QStringLiteral("Rejeicao: teste");
+    sim->Roteirizar(recusa);
+    dialogos.clear();
+    tela->EnviarCCe(QStringLiteral("compl"), QStringLiteral("xObs"), QStringLiteral("Texto que a Sefaz recusou"));
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Carta de correção não registrada")});
+    dialogos.clear();
+    tela->EnviarCCe(QStringLiteral("rem"), QStringLiteral("xNome"), QStringLiteral("INDUSTRIA REMETENTE S/A"));
+    EXPECT_EQ(dialogos, QStringList{"Pronto"});
+    EXPECT_EQ(QDir(pdfs.path()).entryList({"*-cce*.pdf"}), (QStringList{chave + "-cce1.pdf", chave + "-cce3.pdf"}));
+    EXPECT_GT(QFileInfo(QDir(pdfs.path()).filePath(chave + "-cce3.pdf")).size(), 1000);
+    const QStringList linhas = LinhasDaCCeCTe(
+        Valor(QStringLiteral("select CORRECAO from CTE_CARTA where FK_CTE = %1 and SEQUENCIA = 3").arg(cte.Codigo)).toUtf8());
+    EXPECT_TRUE(linhas.contains(QString::fromUtf8("Chave de acesso do CT-e: ") + chave));
+    EXPECT_EQ(linhas.filter(QStringLiteral("Grupo ")),
+              (QStringList{"Grupo ide, campo xDetRetira: Retirar na doca 3", "Grupo rem, campo xNome: INDUSTRIA REMETENTE S/A"}));
+    EXPECT_TRUE(linhas.filter(QString::fromUtf8("Protocolo de registro: ")).value(0).contains("(135 - ")) << linhas.join('\n').toStdString();
+
+    QStringList email;
+    bool viu = false;
+    const auto vigia = QuandoAparecer<TFrmEmail>([&](TFrmEmail* j) {
+        viu = true;
+        email << j->vTipo << j->vNumero << j->EdtAssunto->text() << j->edtMensagem->toPlainText()
+              << (j->LstAnexo->count() ? j->LstAnexo->item(0)->text() : QString()) << (j->eCTe && j->XmlCTe.contains("<protCTe") ? "xml" : "-");
+        j->reject();
+    });
+    tela->btEmail->Click();
+    EXPECT_TRUE(viu) << "a janela de e-mail nao abriu";
+    EXPECT_EQ(email, (QStringList{"CTE", QString::number(cte.Codigo), QString::fromUtf8("CTE nº1"),
+                                  QString::fromUtf8("SEGUE EM ANEXO XML E DACTE CTE nº1"), chave, "xml"}));
+}
+
+// The list's titles as the operator reads them, its widths as shares of the
+// screen's width, and the title of the sorted column alone drawn in blue.
+TEST_F(TelaConsoleCTe, TitulosLargurasEAColunaOrdenadaEmAzul) {
+    tela->abas->setCurrentIndex(1);
+    QStringList titulos;
+    for (int i : {1, 2, 3, 4, 5}) titulos << tela->grade->Coluna(i)->Titulo();
+    EXPECT_EQ(titulos, (QStringList{"Número", "Data", "Chave", "Protocolo", "Total"}));
+    const int largura = tela->screen()->geometry().width();
+    const double partes[] = {6.5, 5.5, 65, 9, 8.3};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(tela->grade->columnWidth(i), qRound(largura * partes[i - 1] / 100.0)) << i;
+    // Which visible titles hold blue ink.
+    const auto azuis = [&] {
+        QHeaderView* h = tela->grade->horizontalHeader();
+        const QImage foto = h->grab().toImage();
+        QList<int> r;
+        for (int i = 1; i <= 5; ++i) {
+            bool azul = false;
+            for (int x = h->sectionViewportPosition(i); x < h->sectionViewportPosition(i) + h->sectionSize(i) && x < foto.width(); ++x)
+                for (int y = 0; y < foto.height(); ++y) {
+                    const QColor c = foto.pixelColor(x, y);
+                    azul = azul || (c.blue() > 180 && c.red() < 120 && c.green() < 160);
+                }
+            if (azul) r << i;
+        }
+        return r;
+    };
+    EXPECT_EQ(azuis(), QList<int>{1});
+    tela->OrdenarPor(3);
+    EXPECT_EQ(azuis(), QList<int>{3});
+    EXPECT_EQ(tela->lbLocalizar->text(), "Localizar <<Chave>>");
 }

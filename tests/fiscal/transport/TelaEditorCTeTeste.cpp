@@ -9,9 +9,14 @@
 #include "fiscal/transport/telas/FrmCadCTe.h"
 #include "platform/fiscal/ClienteCTe.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "support/Ambiente.h"
 #include "ui/kit/Botao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -79,6 +84,25 @@ TEST_F(TelaEditorCTe, GravarPedeAPlacaPrimeiroDepoisLiberaTransmitir) {
     EXPECT_LE(tela->height(), 768);
 }
 
+// The recipients register (F6) is offered only to a user the main window
+// shows the people menu to: hidden, its key opens nothing.
+TEST_F(TelaEditorCTe, F6SoParaQuemVeOMenuDePessoas) {
+    for (const bool libera : {false, true}) {
+        SCOPED_TRACE(libera ? "ve Pessoas" : "sem Pessoas");
+        dados.vLiberaPessoa = libera;
+        Abrir();
+        QList<int> abertos;
+        tela->AbrirCadastro = [&](int tecla) { abertos << tecla; };
+        EXPECT_EQ(tela->btDestinatario->isVisible(), libera);
+        QTest::keyClick(tela.get(), Qt::Key_F6);
+        EXPECT_EQ(abertos, libera ? QList<int>{Qt::Key_F6} : QList<int>{});
+        // The other registers stay for everyone.
+        QTest::keyClick(tela.get(), Qt::Key_F7);
+        EXPECT_EQ(abertos.last(), int(Qt::Key_F7));
+        tela.reset();
+    }
+}
+
 TEST_F(TelaEditorCTe, ItemNaGradeEIcmsAoSairDaAliquota) {
     Abrir();
     const int antes = tela->gradeItens->rowCount();
@@ -136,4 +160,34 @@ TEST_F(TelaEditorCTe, ImportarSemCfopERecusado) {
     Abrir();
     QTest::keyClick(tela.get(), Qt::Key_F5);
     EXPECT_EQ(dialogos, QStringList{"Falta preencher: Informe a Natureza de operação, antes de importar"});
+}
+
+// "Procurar" in the import window: a picked file that cannot be read is
+// refused with the window's own message and the path stays empty; a
+// readable one fills the path. Nothing is imported by the pick.
+TEST_F(TelaEditorCTe, ProcurarUmXmlIlegivelDizQueNaoCarregou) {
+    const QString itens = QStringLiteral("select count(*) from CTE_DETALHE where FK_CTE_MASTER = %1").arg(cte.Codigo);
+    const QString antes = Valor(itens);
+    TfrmImportarCTe janela(dados, cte.Codigo);
+    janela.ckXml->setChecked(true);
+    const QString bom = QDir(pasta.path()).filePath("nfe.xml");
+    GravarTexto(bom, "<nfeProc/>");
+    const QString semLeitura = QDir(pasta.path()).filePath("trancado.xml");
+    GravarTexto(semLeitura, "<nfeProc/>");
+    QFile(semLeitura).setPermissions({});
+    struct Caso {
+        QString arquivo;
+        bool aceito;
+    } casos[] = {{QDir(pasta.path()).filePath("sumiu.xml"), false}, {pasta.path(), false}, {bom, true}};
+    if (!QFileInfo(semLeitura).isReadable()) casos[1].arquivo = semLeitura;  // root reads any file: the folder stands in
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        dialogos.clear();
+        janela.edCaminho->clear();
+        janela.EscolherArquivo = [&] { return c.arquivo; };
+        janela.btProcurar->Click();
+        EXPECT_EQ(janela.edCaminho->text(), c.aceito ? c.arquivo : QString());
+        EXPECT_EQ(dialogos, c.aceito ? QStringList{} : QStringList{"Erro: Erro ao carragar arquivo XML!"});
+    }
+    EXPECT_EQ(Valor(itens), antes);
 }

@@ -103,6 +103,7 @@ void TTerminalTefSimulado::Atender(int s) {
             registro += QLatin1Char(' ') + pedido.value(QStringLiteral("nsu")).toString() + QLatin1Char(' ') +
                         pedido.value(QStringLiteral("status")).toString();
         }
+        if (AoReceber && !AoReceber(registro)) return;
         {
             std::lock_guard<std::mutex> l(m_trava);
             m_recebidos << registro;

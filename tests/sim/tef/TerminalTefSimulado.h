@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +33,11 @@ public:
     QStringList Recebidos() const;
     // Transactions approved and still waiting for their third leg, by NSU.
     QStringList Pendentes() const;
+    // Called on the manager's thread with each request's line ("pagar ...",
+    // "confirmar 1001 ...") before it is handled: false drops it unanswered
+    // and unrecorded, as when the till died right as it was sent. Set it
+    // before the till connects.
+    std::function<bool(const QString&)> AoReceber;
 
 private:
     void Rodar();

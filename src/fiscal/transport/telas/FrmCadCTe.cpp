@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -303,6 +304,9 @@ void TfrmCadCTe::CriarRodapeCTe() {
     btImprimir->setObjectName(QStringLiteral("btImprimir"));
     btImportar->setObjectName(QStringLiteral("btImportar"));
     btDestinatario->setObjectName(QStringLiteral("btDestinatario"));
+    // The recipients register opens from here only for a user the main
+    // window shows the people menu to.
+    btDestinatario->setVisible(d.vLiberaPessoa);
     btTransportador->setObjectName(QStringLiteral("btTransportador"));
     btVeiculos->setObjectName(QStringLiteral("btVeiculos"));
     btRemetente->setObjectName(QStringLiteral("btRemetente"));
@@ -699,10 +703,11 @@ TfrmImportarCTe::TfrmImportarCTe(TDados& dados, int codigoCTe, QWidget* dono) : 
     edCaminho = new QLineEdit(area);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
     g->addWidget(edCaminho, 2, 1);
-    btProcurar = CriarBotaoDaFuncao(area, QStringLiteral("Procurar"), QStringLiteral("Escolhe o XML da NF-e"), [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("XML da NF-e"), QString(), QStringLiteral("XML (*.xml)"));
-        if (!arquivo.isEmpty()) edCaminho->setText(arquivo);
-    }, fnConsultar);
+    EscolherArquivo = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("XML da NF-e"), QString(), QStringLiteral("XML (*.xml)"));
+    };
+    btProcurar = CriarBotaoDaFuncao(area, QStringLiteral("Procurar"), QStringLiteral("Escolhe o XML da NF-e"), [this] { Procurar(); },
+                                    fnConsultar);
     g->addWidget(btProcurar, 2, 2);
     g->addWidget(new QLabel(QStringLiteral("Número"), area), 3, 0);
     edNumero = new QLineEdit(area);
@@ -720,6 +725,20 @@ TfrmImportarCTe::TfrmImportarCTe(TDados& dados, int codigoCTe, QWidget* dono) : 
     connect(ckXml, &QCheckBox::toggled, this, [this] { AplicarModo(); });
     AplicarModo();
     resize(620, 260);
+}
+
+// A chosen file that cannot be read (gone, a folder, no permission) is
+// refused at once, before the import, and the path is left as it was.
+void TfrmImportarCTe::Procurar() {
+    const QString arquivo = EscolherArquivo ? EscolherArquivo() : QString();
+    if (arquivo.isEmpty()) return;
+    const QFileInfo info(arquivo);
+    if (!info.isFile() || !info.isReadable()) {
+        LogAviso(kCTe, QStringLiteral("XML da NF-e ilegivel"), arquivo);
+        MostrarErro(QStringLiteral("Erro"), QStringLiteral("Erro ao carragar arquivo XML!"));
+        return;
+    }
+    edCaminho->setText(arquivo);
 }
 
 void TfrmImportarCTe::AplicarModo() {

@@ -95,6 +95,9 @@ public:
     TfrmImportarCTe(TDados& dados, int codigoCTe, QWidget* dono = nullptr);
     // F2: imports and closes; true when a note was imported.
     bool Importar();
+    // "Procurar": the file the operator picks (the file dialog).
+    std::function<QString()> EscolherArquivo;
+    void Procurar();
 
     QCheckBox* ckXml = nullptr;
     QLabel* lbPrimeiro = nullptr;

@@ -34,6 +34,8 @@
 #include "ui/kit/Tema.h"
 
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +46,7 @@
 namespace {
 const char* kAbas[] = {"Transmitido", "Aberto", "Cancelado", "Duplicidade", "Inutilizado", "Contingência"};
 const char* kSituacoes[] = {"T", "A", "C", "D", "I", "O"};
+const QString kCTe = QStringLiteral("CTe");
 }  // namespace
 
 TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono), d(dados) {
@@ -126,6 +129,9 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     grade->setObjectName(QStringLiteral("grade"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    grade->SetDestacarOrdenada(true);
+    grade->SetSoAOrdenadaEmNegrito(true);
+    grade->horizontalHeader()->setSortIndicatorShown(true);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) { OrdenarPor(secao); });
     la->addWidget(grade, 1);
@@ -188,8 +194,7 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("CTe"), QStringLiteral("lista de CT-e"), MensagemDaExcecao(e));
     }
-    static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Serviço"};
-    for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
+    VestirColunas();
     // The code, the situation and the service value serve the screen, not the operator.
     for (int i : {0, 6, 7}) grade->setColumnHidden(i, i < m_modelo->columnCount());
     Decimal total(0, 2);
@@ -199,6 +204,21 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     lbTotal->setText(QStringLiteral("Total: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total.ParaDouble(), 'f', 2));
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AplicarBotoes();
+}
+
+// The titles, and the widths as shares of the screen's width; the sorted
+// column's title alone in bold and blue.
+void TfrmConsCTe_Rodo::VestirColunas() {
+    static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Serviço"};
+    static const double larguras[] = {0, 6.5, 5.5, 65, 9, 8.3, 0, 0};
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int largura = tela ? tela->geometry().width() : 1366;
+    for (int i = 0; i < grade->QtdColunas() && i < titulos.size(); ++i) {
+        grade->Coluna(i)->SetTitulo(titulos[i]);
+        if (larguras[i] > 0) grade->Coluna(i)->SetLargura(qRound(largura * larguras[i] / 100.0));
+    }
+    const int ordenada = int(titulos.indexOf(m_coluna));
+    if (ordenada > 0) grade->horizontalHeader()->setSortIndicator(ordenada, m_decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 QString TfrmConsCTe_Rodo::SituacaoDaAba() const { return QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 5)]); }
@@ -401,10 +421,24 @@ void TfrmConsCTe_Rodo::EnviarCCe(const QString& grupo, const QString& campo, con
         k.Grupo = grupo;
         k.Campo = campo;
         k.Valor = valor;
-        const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k);
-        if (r.registrado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."));
-        else MostrarErro(QStringLiteral("Carta de correção não registrada"),
-                         QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
+        QByteArray xmlEvento;
+        const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k, &xmlEvento);
+        if (!r.registrado) {
+            MostrarErro(QStringLiteral("Carta de correção não registrada"),
+                        QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
+            return;
+        }
+        // Registered is registered: a print that fails is told apart.
+        QString pdf;
+        try {
+            pdf = GravarPdfDaCCeDoCTe(d.Conexao, d.idEmpresa, xmlEvento);
+        } catch (const std::exception& e) {
+            LogAviso(kCTe, QStringLiteral("carta de correcao registrada sem impressao"), MensagemDaExcecao(e));
+            Avisar(QStringLiteral("Carta de correção"), QStringLiteral("A carta de correção foi registrada na Sefaz, mas não foi impressa: ") +
+                                                            MensagemDaExcecao(e));
+            return;
+        }
+        InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."), {pdf});
     });
 }
 

@@ -51,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void VestirColunas();
     void Novo();
     void Alterar();
     void Cancelar();
