@@ -14,6 +14,14 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/Xml.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "support/Filho.h"
+#include "support/LojaNoServidor.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QThread>
+#include <cstdio>
 
 namespace {
 class CTeOS : public LojaCTe {
@@ -312,4 +320,99 @@ TEST_F(CTeOS, CancelarInutilizarERecuperar) {
     const TResultadoCTeOS rec = RecuperarCTeOS(*con, *comp, outro.Codigo);
     EXPECT_EQ(rec.Desfecho, TResultadoCTeOS::TDesfecho::Autorizado);
     EXPECT_EQ(Valor(QStringLiteral("select SITUACAO from CTE_MASTER where CODIGO = %1").arg(outro.Codigo)), "2");
+}
+
+// ------------------------------------------------------------ two computers, a kill mid-send
+
+// The other computer sends the CT-e OS and is killed while the authority holds its answer.
+FILHO_DE_TESTE(OutroComputadorTransmiteCTeOS) {
+    TConexao con;
+    con.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CTEOS_BANCO"));
+    con.Conectar();
+    EnderecosCTe::DefinirBaseDeTeste(qEnvironmentVariable("ARERAV_CTEOS_SEFAZ"));
+    TConfiguracaoCTe c = TdmCTe::ConfiguraCTe(con, 1, TModeloCTe::moCTeOS);
+    c.PathSchemas = NotasDeTeste::PastaEsquemas();
+    // The parent's certificate: the simulated authority trusts the CA of the parent's process.
+    QFile pfx(qEnvironmentVariable("ARERAV_CTEOS_PFX"));
+    if (!pfx.open(QIODevice::ReadOnly)) return 2;
+    TComponenteCTe comp(c, TCertificadoA1::DeBytes(pfx.readAll(), "pfx"));
+    comp.DefinirArquivoCAs(qEnvironmentVariable("ARERAV_CTEOS_CA"));
+    comp.DefinirLimiteSegundos(90);
+    try {
+        TransmitirCTeOS(con, comp, qEnvironmentVariable("ARERAV_CTEOS_CODIGO").toInt());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+    }
+    return 0;
+}
+
+TEST_F(CTeOS, ProgramaMortoEsperandoASefazNaoPerdeNemDobraONumero) {
+    Simulador();
+    // Authorised, and the answer held back long enough for the sender to die waiting.
+    sim->Roteirizar(Passo(100, 20));
+    QTemporaryDir pasta;
+    const QString pfx = pasta.filePath("cteos-teste.pfx");
+    {
+        QFile f(pfx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "TRANSPORTES TESTE LTDA", "pfx"));
+    }
+    QProcess outro;
+    IniciarFilho(outro, "OutroComputadorTransmiteCTeOS",
+                 {{"ARERAV_CTEOS_BANCO", banco.Parametros().ComoTexto()}, {"ARERAV_CTEOS_SEFAZ", sim->Base()},
+                  {"ARERAV_CTEOS_CA", sim->ArquivoCA()}, {"ARERAV_CTEOS_CODIGO", QString::number(os.Codigo)}, {"ARERAV_CTEOS_PFX", pfx}});
+    ASSERT_TRUE(outro.waitForStarted());
+    QElapsedTimer espera;
+    espera.start();
+    while (!sim->Requisicoes().contains("CTeOS") && espera.elapsed() < 60000) QThread::msleep(50);
+    ASSERT_TRUE(sim->Requisicoes().contains("CTeOS")) << sim->Requisicoes().join(",").toStdString();
+    outro.kill();
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    // The key was stored before the send: this computer finds it authorised and sends nothing.
+    const QString chave = Coluna("CHAVE");
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_EQ(Coluna("SITUACAO"), "1");
+    comp->DefinirLimiteSegundos(30);
+    const TResultadoCTeOS r = TransmitirCTeOS(*con, *comp, os.Codigo);
+    EXPECT_EQ(r.Desfecho, TResultadoCTeOS::TDesfecho::JaAutorizado) << r.xMotivo.toStdString();
+    EXPECT_EQ(Coluna("SITUACAO || '|' || CHAVE"), "2|" + chave);
+    EXPECT_EQ(int(sim->Requisicoes().count("CTeOS")), 1);
+    EXPECT_EQ(sim->CTeAutorizados().size(), 1);
+}
+
+FILHO_DE_TESTE(OutroComputadorNumeraCTeOS) {
+    TConexao con;
+    con.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CTEOS_BANCO"));
+    con.Conectar();
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    for (int i = 0; i < 15; ++i) std::printf("NUMERO %d\n", TNumeracaoCTe::CriarCTeOS(con, 1, QDateTime::currentDateTime()).Numero);
+    std::fflush(stdout);
+    return 0;
+}
+
+// One computer writes CT-e OS while another writes road CT-e of the same series: 30 numbers, none twice.
+TEST(CTeOSDoisComputadores, CTeOSECTeDaMesmaSerieTemNumerosDistintos) {
+    TServidorFirebird servidor;
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    TConexao con;
+    con.Params = p;
+    con.Conectar();
+    TConsulta(con, "update or insert into VENDAS_PARAMETROS (EMPRESA, CTE_SERIE, CTE_NUMERO) values (1, '1', 1) matching (EMPRESA)").Executar();
+    QProcess outro;
+    IniciarFilho(outro, "OutroComputadorNumeraCTeOS", {{"ARERAV_CTEOS_BANCO", p.ComoTexto()}});
+    ASSERT_TRUE(outro.waitForStarted());
+    QString saida;
+    while (!saida.contains("PRONTO") && outro.waitForReadyRead(60000)) saida += QString::fromUtf8(outro.readAllStandardOutput());
+    QList<int> todos;
+    for (int i = 0; i < 15; ++i) todos << TNumeracaoCTe::CriarCTe(con, 1, QDate(2026, 12, 28)).Numero;
+    ASSERT_TRUE(outro.waitForFinished(120000));
+    saida += QString::fromUtf8(outro.readAllStandardOutput());
+    for (const QString& l : saida.split('\n'))
+        if (l.startsWith("NUMERO ")) todos << l.mid(7).toInt();
+    ASSERT_EQ(todos.size(), 30);
+    EXPECT_EQ(QSet<int>(todos.begin(), todos.end()).size(), 30);
+    TConsulta q(con, "select count(distinct NUMERO) || '|' || count(*) || '|' || sum(case when MODELO = 67 then 1 else 0 end) from CTE_MASTER");
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoTexto(), "30|30|15");
 }
