@@ -15,8 +15,6 @@ protected:
         Sql("update EMPRESA set CRT = 1 where CODIGO = 1");
         Sql("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO) values (5357, "
             "'PRESTACAO DE SERVICO DE TRANSPORTE A NAO CONTRIBUINTE', 'S', 'S', 'S') matching (CODIGO)");
-        Sql("update or insert into CIDADE (CODIGO, DESCRICAO, CODUF, UF) values (1500800, 'ANANINDEUA', 15, 'PA') matching (CODIGO)");
-        Sql("update or insert into CIDADE (CODIGO, DESCRICAO, CODUF, UF) values (1504422, 'MARITUBA', 15, 'PA') matching (CODIGO)");
         Sql("insert into TOMADOR (CODIGO, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, CEP, FKEMPRESA, CNPJ, IE) "
             "values (1, 'COLEGIO EXCURSAO LTDA', 'COLEGIO', 'RUA DOS MUNDURUCUS', '300', 'BATISTA CAMPOS', 1501402, 'BELEM', 'PA', "
             "'66025660', 1, '34.028.316/0001-03', '')");
@@ -34,8 +32,8 @@ protected:
         jornada->Escolher("cbTomador", "COLEGIO EXCURSAO LTDA");
         jornada->Escolher("cbTransportadora", "ONIBUS DO FRETAMENTO");
         jornada->Escolher("cbCfop", "5357 - PRESTACAO DE SERVICO DE TRANSPORTE A NAO CONTRIBUINTE");
-        jornada->Escolher("cbOrigem", "ANANINDEUA - PA");
-        jornada->Escolher("cbDestino", "MARITUBA - PA");
+        jornada->Escolher("cbOrigem", "CASTANHAL - PA");
+        jornada->Escolher("cbDestino", "BARCARENA - PA");
         jornada->Preencher("edDescricao", "FRETAMENTO EXCURSAO");
         jornada->Preencher("edQuantidade", "40");
         jornada->Clicar("abas");
@@ -49,8 +47,8 @@ protected:
         jornada->Foto("editor-cteos");
         jornada->Tecla("F5");
         jornada->Esperar("o CT-e OS gravado", [&] {
-            return Valor("select TOTAL || '|' || TAF || '|' || UFINI || '|' || CODMUNFIM from CTE_MASTER where MODELO = 67") ==
-                   "850.00|123456789012|PA|1504422";
+            return Valor("select TOTAL || '|' || TAF || '|' || UFINI || '|' || MINICIPIOFIM from CTE_MASTER where MODELO = 67") ==
+                   "850.00|123456789012|PA|BARCARENA";
         });
     }
 

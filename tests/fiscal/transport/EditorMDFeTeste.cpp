@@ -6,6 +6,10 @@
 
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 #include "platform/base/Excecao.h"
+#include "platform/db/Transacao.h"
+
+#include <QThread>
+#include <thread>
 
 namespace {
 class EditorMDFeTeste : public LojaMDFe {
@@ -108,4 +112,30 @@ TEST_F(EditorMDFeTeste, PagamentoTemUmSoRegistroBancarioESaiComSeusComponentes) 
     EditorMDFe::RemoverPagamento(*con, pagto);
     EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) + (select count(*) from MDFE_PAGTO_COMP) + "
                     "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"), "0");
+}
+
+// Another computer adds the same payment's bank while this one checks: only one row enters.
+TEST_F(EditorMDFeTeste, DoisComputadoresNoMesmoPagamentoSoUmRegistroBancario) {
+    EditorMDFe::TPagamentoMDFe p;
+    p.Nome = QStringLiteral("JOAO DA SILVA");
+    p.CpfCnpj = QStringLiteral("529.982.247-25");
+    p.ValorContrato = Dec("1500");
+    p.Componentes = {{3, Dec("1500"), "FRETE"}};
+    const int pagto = EditorMDFe::AdicionarPagamento(*con, 1, p);
+    std::unique_ptr<TConexao> outro = banco.Conectar();
+    TTransacao tr(*outro);
+    tr.Iniciar();
+    TConsulta i(*outro, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA) values "
+                                       "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), %1, '341', '0001')").arg(pagto), &tr);
+    i.Executar();
+    // Not yet committed: this computer's check sees no bank row.
+    std::thread confirma([&] {
+        QThread::msleep(700);
+        tr.Commit();
+    });
+    const QString erro = Erro([&] { EditorMDFe::AdicionarBanco(*con, pagto, "001", "1234", {}); });
+    confirma.join();
+    EXPECT_EQ(erro, "Ja existe registro bancario para este pagamento.");
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) || '|' || min(COD_BANCO) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = %1").arg(pagto)),
+              "1|341");
 }

@@ -5,6 +5,7 @@
 #include "fiscal/transport/mdfe/NumeracaoMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 #include "platform/fiscal/ChaveAcesso.h"
 
@@ -335,19 +336,26 @@ void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QStr
            QStringLiteral("Informe o banco e a agência, ou a chave PIX."));
     Exigir(banco.trimmed().size() <= 5 && agencia.trimmed().size() <= 10 && pix.trimmed().size() <= 60,
            QStringLiteral("Banco, agência ou PIX longos demais."));
-    EmTransacaoPropria(c, [&](TTransacao& tr) {
-        TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
-        e.Param("P").ComoInteiro(pagamento);
-        e.Abrir();
-        Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
-        TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX) values "
-                                      "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X)"), &tr);
-        i.Param("P").ComoInteiro(pagamento);
-        i.Param("B").ComoTexto(banco.trimmed());
-        i.Param("A").ComoTexto(agencia.trimmed());
-        if (pix.trimmed().isEmpty()) i.Param("X").Nulo(); else i.Param("X").ComoTexto(pix.trimmed());
-        i.Executar();
-    });
+    try {
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
+            e.Param("P").ComoInteiro(pagamento);
+            e.Abrir();
+            Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
+            TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX) values "
+                                          "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X)"), &tr);
+            i.Param("P").ComoInteiro(pagamento);
+            i.Param("B").ComoTexto(banco.trimmed());
+            i.Param("A").ComoTexto(agencia.trimmed());
+            if (pix.trimmed().isEmpty()) i.Param("X").Nulo(); else i.Param("X").ComoTexto(pix.trimmed());
+            i.Executar();
+        });
+    } catch (const std::exception& e) {
+        // Another computer added this payment's bank first: the unique index refused the second.
+        if (ConflitoOuDuplicada(e))
+            throw Excecao(QStringLiteral("Ja existe registro bancario para este pagamento."));
+        throw;
+    }
 }
 
 void RemoverPagamento(TConexao& c, int pagamento) {
