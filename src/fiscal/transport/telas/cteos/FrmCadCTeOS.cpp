@@ -88,6 +88,8 @@ TfrmCadCTeOS::TfrmCadCTeOS(TDados& dados, int codigo, QWidget* dono) : QDialog(d
 
     abas = new QTabBar(area);
     abas->setObjectName(QStringLiteral("abas"));
+    // A click leaves the focus on the tabs, so the arrows walk them.
+    abas->setFocusPolicy(Qt::StrongFocus);
     for (const char* a : {"Descrição do Serviço", "Totais", "Adicionais"}) abas->addTab(QString::fromUtf8(a));
     paginas = new QStackedWidget(area);
     connect(abas, &QTabBar::currentChanged, paginas, &QStackedWidget::setCurrentIndex);
