@@ -12,6 +12,7 @@ inline constexpr QLatin1String MnAcesso{"MnAcesso"};
 inline constexpr QLatin1String MnAjustaMenu{"MnAjustaMenu"};
 inline constexpr QLatin1String MnAjustaEstoqueFiscal{"MnAjustaEstoqueFiscal"};
 inline constexpr QLatin1String MnCTE{"MnCTE"};
+inline constexpr QLatin1String MnCTEOS{"MnCTEOS"};
 inline constexpr QLatin1String MnMDFe{"MnMDFe"};
 inline constexpr QLatin1String MnDestinatario{"MnDestinatario"};
 inline constexpr QLatin1String MnRemetente{"MnRemetente"};

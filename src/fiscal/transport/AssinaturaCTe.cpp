@@ -56,6 +56,15 @@ QStringList ValidarCTe(xmlDoc* doc, const QString& pastaEsquemas, bool assinado)
     return erros;
 }
 
+QStringList ValidarCTeOS(xmlDoc* doc, const QString& pastaEsquemas, bool assinado) {
+    QStringList erros = EsquemaFiscal::Validar(doc, Pasta(pastaEsquemas) + QStringLiteral("cteOS_v4.00.xsd"), assinado);
+    if (xmlNode* rodo = BuscarXml(BuscarXml(RaizXml(doc), "infModal"), "rodoOS")) {
+        TDocXml r = Isolar(rodo);
+        erros += EsquemaFiscal::Validar(r.get(), Pasta(pastaEsquemas) + QStringLiteral("cteModalRodoviarioOS_v4.00.xsd"));
+    }
+    return erros;
+}
+
 QStringList ValidarEvento(xmlDoc* doc, const QString& pastaEsquemas, const QString& xsdDetalhe, bool assinado) {
     QStringList erros = EsquemaFiscal::Validar(doc, Pasta(pastaEsquemas) + QStringLiteral("eventoCTe_v4.00.xsd"), assinado);
     xmlNode* det = BuscarXml(RaizXml(doc), "detEvento");
@@ -73,6 +82,11 @@ QStringList ValidarEvento(xmlDoc* doc, const QString& pastaEsquemas, const QStri
 QByteArray AssinarCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas) {
     return Assinar(xml, certificado, "infCte",
                    [&](xmlDoc* d, bool assinado) { return EsquemaCTe::ValidarCTe(d, pastaEsquemas, assinado); });
+}
+
+QByteArray AssinarCTeOS(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas) {
+    return Assinar(xml, certificado, "infCte",
+                   [&](xmlDoc* d, bool assinado) { return EsquemaCTe::ValidarCTeOS(d, pastaEsquemas, assinado); });
 }
 
 QByteArray AssinarEventoCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas,

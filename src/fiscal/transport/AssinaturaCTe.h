@@ -14,6 +14,8 @@ namespace EsquemaCTe {
 QString Pasta(const QString& pastaEsquemas);
 // Errors of a CT-e (root CTe) against cte_v4.00.xsd and its road modal.
 QStringList ValidarCTe(xmlDoc* doc, const QString& pastaEsquemas, bool assinado = true);
+// Errors of a CT-e OS (root CTeOS) against cteOS_v4.00.xsd and its road modal (rodoOS).
+QStringList ValidarCTeOS(xmlDoc* doc, const QString& pastaEsquemas, bool assinado = true);
 // Errors of an event (root eventoCTe) and of its detail (evCancCTe, evCCeCTe, ...).
 QStringList ValidarEvento(xmlDoc* doc, const QString& pastaEsquemas, const QString& xsdDetalhe, bool assinado = true);
 }
@@ -22,6 +24,8 @@ QStringList ValidarEvento(xmlDoc* doc, const QString& pastaEsquemas, const QStri
 // Raises ErroEsquema ("Falha na validação do XML pelo schema: ...") before
 // signing, ErroAssinatura on a key problem.
 QByteArray AssinarCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas);
+// The CT-e OS text signed on infCte, after its schema check (raises as AssinarCTe).
+QByteArray AssinarCTeOS(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas);
 // An event text signed on infEvento, checked with its detail schema.
 QByteArray AssinarEventoCTe(const QByteArray& xml, const TCertificadoA1& certificado, const QString& pastaEsquemas,
                             const QString& xsdDetalhe);

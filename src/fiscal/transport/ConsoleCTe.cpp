@@ -124,8 +124,8 @@ TResultadoEventoCTe CancelarCTe(TConexao& c, TComponenteCTe& comp, int codigo, c
     return r;
 }
 
-TResultadoEventoCTe InutilizarCTe(TConexao& c, TComponenteCTe& comp, int empresa, int ano, int serie, int inicio, int fim,
-                                  const QString& justificativa) {
+TRespostaCTe PedirInutilizacaoCTe(TConexao& c, TComponenteCTe& comp, int empresa, const QString& modelo, int ano, int serie,
+                                  int inicio, int fim, const QString& justificativa) {
     if (NormalizarJustificativa(justificativa).size() < 15)
         throw Excecao(QStringLiteral("Justificativa de Inutilização deve ter mais de 15 caracteres!"));
     if (ano < 0 || ano > 99 || serie < 0 || serie > 999 || inicio <= 0 || fim < inicio || fim > 999999999 || fim - inicio > 10000)
@@ -135,17 +135,23 @@ TResultadoEventoCTe InutilizarCTe(TConexao& c, TComponenteCTe& comp, int empresa
     e.Abrir();
     const QString cnpj = Digitos(e.Campo(0).ComoTexto());
     const QString cUF = EnderecosSefaz::CodigoUF(e.Campo(1).ComoTexto().trimmed().toUpper());
-    const QString id = QStringLiteral("ID") + cUF + cnpj + QStringLiteral("57") + QString::number(serie).rightJustified(3, '0') +
+    const QString id = QStringLiteral("ID") + cUF + cnpj + modelo + QString::number(serie).rightJustified(3, '0') +
                        QString::number(inicio).rightJustified(9, '0') + QString::number(fim).rightJustified(9, '0');
     const QByteArray xml = "<inutCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infInut Id=\"" + id.toLatin1() +
                            "\"><tpAmb>" + QByteArray::number(comp.Config().tpAmb) + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" +
                            cUF.toLatin1() + "</cUF><ano>" + QByteArray::number(ano).rightJustified(2, '0') + "</ano><CNPJ>" +
-                           cnpj.toLatin1() + "</CNPJ><mod>57</mod><serie>" + QByteArray::number(serie) + "</serie><nCTIni>" +
-                           QByteArray::number(inicio) + "</nCTIni><nCTFin>" + QByteArray::number(fim) + "</nCTFin><xJust>" +
-                           EscaparTextoXml(NormalizarJustificativa(justificativa), false).toUtf8() + "</xJust></infInut></inutCTe>";
+                           cnpj.toLatin1() + "</CNPJ><mod>" + modelo.toLatin1() + "</mod><serie>" + QByteArray::number(serie) +
+                           "</serie><nCTIni>" + QByteArray::number(inicio) + "</nCTIni><nCTFin>" + QByteArray::number(fim) +
+                           "</nCTFin><xJust>" + EscaparTextoXml(NormalizarJustificativa(justificativa), false).toUtf8() +
+                           "</xJust></infInut></inutCTe>";
     // The voiding has its own schema file; checked and signed like an event.
     const QByteArray assinado = AssinarInutilizacaoCTe(xml, comp.Certificado(), comp.Config().PathSchemas);
-    const TRespostaCTe resp = comp.Cliente().Inutilizar(assinado);
+    return comp.Cliente().Inutilizar(assinado);
+}
+
+TResultadoEventoCTe InutilizarCTe(TConexao& c, TComponenteCTe& comp, int empresa, int ano, int serie, int inicio, int fim,
+                                  const QString& justificativa) {
+    const TRespostaCTe resp = PedirInutilizacaoCTe(c, comp, empresa, QStringLiteral("57"), ano, serie, inicio, fim, justificativa);
     TResultadoEventoCTe r;
     r.cStat = resp.cStat;
     r.xMotivo = resp.xMotivo;
@@ -290,12 +296,14 @@ TResultadoEventoCTe EnviarCartaCorrecaoCTe(TConexao& c, TComponenteCTe& comp, in
     nova.Campo = nova.Campo.trimmed();
     nova.Valor = nova.Valor.trimmed();
     ConferirCorrecao(nova);
-    TConsulta q(c, QStringLiteral("SELECT m.SITUACAO, m.CHAVE, m.FKEMPRESA, e.CNPJ FROM CTE_MASTER m LEFT JOIN EMPRESA e ON "
-                                  "e.CODIGO = m.FKEMPRESA WHERE m.CODIGO = :C"));
+    TConsulta q(c, QStringLiteral("SELECT m.SITUACAO, m.CHAVE, m.FKEMPRESA, e.CNPJ, COALESCE(m.MODELO, 57) FROM CTE_MASTER m "
+                                  "LEFT JOIN EMPRESA e ON e.CODIGO = m.FKEMPRESA WHERE m.CODIGO = :C"));
     q.Param("C").ComoInteiro(codigoCTe);
     q.Abrir();
     if (q.Vazia()) throw Excecao(QStringLiteral("O CT-e %1 não foi encontrado.").arg(codigoCTe));
-    if (q.Campo(0).ComoTexto().trimmed() != QLatin1String("T"))
+    // An authorised road CT-e is 'T', an authorised CT-e OS '2'.
+    const QString autorizado = q.Campo(4).ComoInteiro() == 67 ? QStringLiteral("2") : QStringLiteral("T");
+    if (q.Campo(0).ComoTexto().trimmed() != autorizado)
         throw Excecao(QStringLiteral("Só um CT-e TRANSMITIDO recebe carta de correção."));
     const QString chave = q.Campo(1).ComoTexto().trimmed();
     const int empresa = q.Campo(2).ComoInteiro();

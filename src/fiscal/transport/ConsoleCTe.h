@@ -13,6 +13,7 @@
 class TConexao;
 class TConsulta;
 class TComponenteCTe;
+struct TRespostaCTe;
 
 // Editor ("ABERTO") or console ("ABERTA") text of a road CT-e situation.
 QString TextoSituacaoCTe(const QString& situacao, bool console = true);
@@ -39,6 +40,10 @@ struct TResultadoEventoCTe {
 // registered (135, 136, 155); the event's XML kept in CTE_MASTER.XML's
 // place for events is the caller's file. Refuses other situations.
 TResultadoEventoCTe CancelarCTe(TConexao& conexao, TComponenteCTe& componente, int codigo, const QString& justificativa);
+// Checks, signs and sends the voiding of numbers ini..fim of `serie` of a
+// model ("57" or "67"); raises (Portuguese) on bad input, nothing sent.
+TRespostaCTe PedirInutilizacaoCTe(TConexao& conexao, TComponenteCTe& componente, int empresa, const QString& modelo, int ano,
+                                  int serie, int inicio, int fim, const QString& justificativa);
 // Voids numbers ini..fim of `serie` (model 57): on 102 each number of the
 // company's model-57 rows of that series becomes 'I', and a number without
 // a row gets one ("CHAVE NÃO GERADA") in that series.

@@ -8,6 +8,7 @@
 #include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -67,6 +68,22 @@ int Inserir(TConexao& c, TTransacao& tr, int empresa, const QString& serie, int 
     return q.Campo(0).ComoInteiro();
 }
 
+int InserirOS(TConexao& c, TTransacao& tr, int empresa, const QString& serie, int numero, const QDateTime& agora) {
+    // TAF stays empty: a placeholder would reach the authority as a real charter term.
+    TConsulta q(c, QStringLiteral(
+                       "INSERT INTO CTE_MASTER (CODIGO, FKEMPRESA, NUMERO, MODELO, SERIE, SITUACAO, DOCUMENTO, DATA, HORA, "
+                       "FINALIDADE, TIPOSERVICO, RESPSEG, TAF, NROREGESTADUAL, QTD, TOTAL, RECEBIDO, VPIS, VCOFINS, VINSS, VIR, "
+                       "VCLSS, VTOTTIRB) VALUES (GEN_ID(GEN_CTE_MASTER_ID, 1), :E, :N, 67, :S, '1', 'N', :D, :H, 0, 5, 0, '', "
+                       "'', 0, 0, 0, 0, 0, 0, 0, 0, 0) RETURNING CODIGO"), &tr);
+    q.Param("E").ComoInteiro(empresa);
+    q.Param("N").ComoInteiro(numero);
+    q.Param("S").ComoInteiro(serie.toInt());
+    q.Param("D").ComoData(agora.date());
+    q.Param("H").ComoTexto(agora.time().toString(QStringLiteral("HH:mm:ss")));
+    q.Executar();
+    return q.Campo(0).ComoInteiro();
+}
+
 void GravarContador(TConexao& c, TTransacao& tr, int empresa, const QString& serie, int numero) {
     TConsulta u(c, QStringLiteral("UPDATE CONTADOR_FISCAL SET ULTIMO_NUMERO = :N WHERE FKEMPRESA = :E AND MODELO = '57' "
                                   "AND SERIE = :S"), &tr);
@@ -79,7 +96,8 @@ void GravarContador(TConexao& c, TTransacao& tr, int empresa, const QString& ser
 
 void TNumeracaoCTe::DefinirAntesDeGravar(std::function<void()> f) { AntesDeGravar() = std::move(f); }
 
-TCTeNovo TNumeracaoCTe::CriarCTe(TConexao& c, int empresa, const QDate& hoje) {
+namespace {
+TCTeNovo Numerar(TConexao& c, int empresa, const std::function<int(TTransacao&, const QString&, int)>& inserir) {
     QString serie;
     for (int tentativa = 1;; ++tentativa) {
         TTransacao tr(c);
@@ -96,7 +114,7 @@ TCTeNovo TNumeracaoCTe::CriarCTe(TConexao& c, int empresa, const QDate& hoje) {
             const int usado = std::max(contador, livre - 1);
             r.Numero = usado == 0 ? p.numeroInicial : usado + 1;
             if (AntesDeGravar()) AntesDeGravar()();
-            r.Codigo = Inserir(c, tr, empresa, r.Serie, r.Numero, hoje);
+            r.Codigo = inserir(tr, r.Serie, r.Numero);
             GravarContador(c, tr, empresa, r.Serie, r.Numero);
             tr.Commit();
             LogInfo(QStringLiteral("CTe"), QStringLiteral("CT-e novo numerado"),
@@ -113,4 +131,21 @@ TCTeNovo TNumeracaoCTe::CriarCTe(TConexao& c, int empresa, const QDate& hoje) {
             throw;
         }
     }
+}
+}  // namespace
+
+TCTeNovo TNumeracaoCTe::CriarCTe(TConexao& c, int empresa, const QDate& hoje) {
+    return Numerar(c, empresa, [&](TTransacao& tr, const QString& serie, int numero) {
+        return Inserir(c, tr, empresa, serie, numero, hoje);
+    });
+}
+
+TCTeNovo TNumeracaoCTe::CriarCTeOS(TConexao& c, int empresa, const QDateTime& agora) {
+    return Numerar(c, empresa, [&](TTransacao& tr, const QString& serie, int numero) {
+        return InserirOS(c, tr, empresa, serie, numero, agora);
+    });
+}
+
+void TNumeracaoCTe::SegurarSerie(TConexao& c, TTransacao& tr, int empresa, const QString& serie) {
+    SegurarContador(c, tr, empresa, SerieDFe(serie));
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class TConexao;
+class TTransacao;
 
 struct TCTeNovo {
     int Codigo = 0, Numero = 0;
@@ -24,6 +25,14 @@ public:
     // series VENDAS_PARAMETROS.CTE_SERIE of the company. Raises with
     // "Cadaste o numero de Série do CTe" when the company has no series.
     static TCTeNovo CriarCTe(TConexao& conexao, int empresa, const QDate& hoje);
+    // A new CT-e OS row (model 67, situation '1', service type 5, insurance
+    // responsible 0, TAF and state registration empty, money columns 0, the
+    // time of creation) numbered on the same counter: the series' numbers are
+    // shared by both models, so after road CT-e 41 the next CT-e OS is 42.
+    static TCTeNovo CriarCTeOS(TConexao& conexao, int empresa, const QDateTime& agora);
+    // Holds the series' counter row in `tr` (two computers queue on it) so a
+    // number typed by hand is checked and written while nobody numbers.
+    static void SegurarSerie(TConexao& conexao, TTransacao& tr, int empresa, const QString& serie);
     // Runs after the counter row is held and before the row is inserted
     // (a test stops the program right there). Empty in the program.
     static void DefinirAntesDeGravar(std::function<void()> f);

@@ -12,7 +12,7 @@
 
 namespace {
 const char* kServicos[] = {"CTeRecepcaoSincV4", "CTeConsultaV4", "CTeStatusServicoV4", "CTeRecepcaoEventoV4",
-                           "CTeInutilizacaoV4"};
+                           "CTeInutilizacaoV4", "CTeRecepcaoOSV4"};
 
 std::mutex& Trava() {
     static std::mutex m;
@@ -119,6 +119,7 @@ QString Operacao(TServicoCTe s) {
     case TServicoCTe::StatusServico: return QStringLiteral("cteStatusServicoCT");
     case TServicoCTe::RecepcaoEvento: return QStringLiteral("cteRecepcaoEvento");
     case TServicoCTe::Inutilizacao: return QStringLiteral("cteInutilizacaoCT");
+    case TServicoCTe::RecepcaoOS: return QStringLiteral("cteOSRecepcao");
     }
     return {};
 }
@@ -134,7 +135,7 @@ TRespostaCTe Ler(const QByteArray& resposta) {
     }
     xmlNode* raiz = RaizXml(doc.get());
     if (xmlNode* falha = BuscarXml(raiz, "Fault")) SemResultado(QStringLiteral("SOAP Fault: ") + TextoDe(falha, "Text").trimmed());
-    static const char* resultados[] = {"retCTe", "retConsSitCTe", "retConsStatServCTe", "retEventoCTe", "retInutCTe"};
+    static const char* resultados[] = {"retCTe", "retCTeOS", "retConsSitCTe", "retConsStatServCTe", "retEventoCTe", "retInutCTe"};
     xmlNode* ret = nullptr;
     for (const char* r : resultados)
         if ((ret = BuscarXml(raiz, r))) break;
@@ -224,7 +225,7 @@ TRespostaCTe TClienteCTe::Chamar(TServicoCTe servico, const QByteArray& dados) {
     const char* etapas[] = {"Enviando dados do CTe...", "Consultando CTe...", "Verificando Status do servico...",
                                    dados.contains("<tpEvento>110111</tpEvento>") ? "Enviando cancelamento de CTe..."
                                                                                  : "Enviando Evento...",
-                                   "Enviando pedido de Inutilização..."};
+                                   "Enviando pedido de Inutilização...", "Enviando dados do CTe OS..."};
     const StatusFiscal::TEtapa etapa(QString::fromUtf8(etapas[static_cast<int>(servico)]));
     const QString url = EnderecosCTe::Endereco(m_config.uf, m_config.tpAmb, servico, m_config.svc);
     if (url.isEmpty())
@@ -242,6 +243,12 @@ TRespostaCTe TClienteCTe::Autorizar(const QByteArray& xml) {
     QByteArray x = xml.trimmed();
     if (x.startsWith("<?xml")) x = x.mid(x.indexOf("?>") + 2).trimmed();
     return Chamar(TServicoCTe::RecepcaoSinc, Gzip(x).toBase64());
+}
+
+TRespostaCTe TClienteCTe::AutorizarOS(const QByteArray& xml) {
+    QByteArray x = xml.trimmed();
+    if (x.startsWith("<?xml")) x = x.mid(x.indexOf("?>") + 2).trimmed();
+    return Chamar(TServicoCTe::RecepcaoOS, Gzip(x).toBase64());
 }
 
 TRespostaCTe TClienteCTe::ConsultarProtocolo(const QString& chave) {

@@ -9,7 +9,8 @@
 #include <QString>
 #include <memory>
 
-enum class TServicoCTe { RecepcaoSinc, Consulta, StatusServico, RecepcaoEvento, Inutilizacao };
+// RecepcaoOS: the CT-e OS (model 67) reception, synchronous and gzip'ed like the CT-e's.
+enum class TServicoCTe { RecepcaoSinc, Consulta, StatusServico, RecepcaoEvento, Inutilizacao, RecepcaoOS };
 
 namespace EnderecosCTe {
 // Who authorises a state's CT-e: "SP", "MG", "MS", "MT", "PR" or "SVRS".
@@ -57,6 +58,8 @@ public:
     TClienteCTe(TConfigClienteCTe config, std::shared_ptr<TCertificadoA1> certificado);
     // One signed CT-e, gzip'ed and in base64 as the synchronous reception takes it.
     TRespostaCTe Autorizar(const QByteArray& xmlCTeAssinado);
+    // One signed CT-e OS (root CTeOS); the answer is a retCTeOS.
+    TRespostaCTe AutorizarOS(const QByteArray& xmlCTeOSAssinado);
     TRespostaCTe ConsultarProtocolo(const QString& chave);
     TRespostaCTe StatusServico();
     TRespostaCTe EnviarEvento(const QByteArray& xmlEventoAssinado);

@@ -6,6 +6,10 @@
 
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 #include "platform/base/Excecao.h"
+#include "platform/db/Transacao.h"
+
+#include <QThread>
+#include <thread>
 
 namespace {
 class EditorMDFeTeste : public LojaMDFe {
@@ -108,4 +112,57 @@ TEST_F(EditorMDFeTeste, PagamentoTemUmSoRegistroBancarioESaiComSeusComponentes) 
     EditorMDFe::RemoverPagamento(*con, pagto);
     EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) + (select count(*) from MDFE_PAGTO_COMP) + "
                     "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"), "0");
+}
+
+// Another computer adds the same payment's bank while this one checks: only one row enters.
+TEST_F(EditorMDFeTeste, DoisComputadoresNoMesmoPagamentoSoUmRegistroBancario) {
+    EditorMDFe::TPagamentoMDFe p;
+    p.Nome = QStringLiteral("JOAO DA SILVA");
+    p.CpfCnpj = QStringLiteral("529.982.247-25");
+    p.ValorContrato = Dec("1500");
+    p.Componentes = {{3, Dec("1500"), "FRETE"}};
+    const int pagto = EditorMDFe::AdicionarPagamento(*con, 1, p);
+    std::unique_ptr<TConexao> outro = banco.Conectar();
+    TTransacao tr(*outro);
+    tr.Iniciar();
+    TConsulta i(*outro, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA) values "
+                                       "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), %1, '341', '0001')").arg(pagto), &tr);
+    i.Executar();
+    // Not yet committed: this computer's check sees no bank row.
+    std::thread confirma([&] {
+        QThread::msleep(700);
+        tr.Commit();
+    });
+    const QString erro = Erro([&] { EditorMDFe::AdicionarBanco(*con, pagto, "001", "1234", {}); });
+    confirma.join();
+    EXPECT_EQ(erro, "Ja existe registro bancario para este pagamento.");
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) || '|' || min(COD_BANCO) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = %1").arg(pagto)),
+              "1|341");
+}
+
+TEST_F(EditorMDFeTeste, ValePedagioLotacaoListadosERemovidos) {
+    EXPECT_EQ(Erro([&] { EditorMDFe::AdicionarValePedagio(*con, 1, "123", {}, "C1", Dec("50")); }),
+              QString::fromUtf8("Informe o CNPJ (14 dígitos) da fornecedora do vale-pedágio."));
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarValePedagio(*con, 1, "61.198.164/0001-60", {}, "C1", Dec("-5")); }).isEmpty());
+    EXPECT_FALSE(Erro([&] { EditorMDFe::DefinirLotacao(*con, 1, "9501", "95010000"); }).isEmpty());
+    EditorMDFe::AdicionarValePedagio(*con, 1, "61.198.164/0001-60", "529.982.247-25", "C1", Dec("50"));
+    EditorMDFe::DefinirLotacao(*con, 1, "90010-000", "95010000");
+    EditorMDFe::DefinirLotacao(*con, 1, "90010-001", "95010000");   // one per manifest: replaced
+    EditorMDFe::AdicionarLacre(*con, 1, "L-77");
+    std::vector<EditorMDFe::TComplementoMDFe> k = EditorMDFe::Complementos(*con, 1);
+    QStringList textos;
+    for (const auto& c : k) textos << c.Texto;
+    EXPECT_EQ(textos, (QStringList{"Lacre L-77", QString::fromUtf8("Vale-pedágio 61198164000160 - R$ 50.00"),
+                                   QString::fromUtf8("Lotação: CEP 90010001 a 95010000")}));
+    // The manifest carries them.
+    const QString xml = QString::fromUtf8(Montar().Xml);
+    EXPECT_TRUE(xml.contains("<CNPJForn>61198164000160</CNPJForn>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<CEP>90010001</CEP>"));
+    for (const auto& c : k) EditorMDFe::RemoverComplemento(*con, 1, c);
+    EXPECT_TRUE(EditorMDFe::Complementos(*con, 1).empty());
+    // A transmitted manifest keeps its complements.
+    EditorMDFe::AdicionarLacre(*con, 1, "L-78");
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    EXPECT_FALSE(Erro([&] { EditorMDFe::RemoverComplemento(*con, 1, EditorMDFe::Complementos(*con, 1).front()); }).isEmpty());
+    EXPECT_EQ(EditorMDFe::Complementos(*con, 1).size(), 1u);
 }

@@ -7,6 +7,7 @@
 
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/mdfe/ConsoleMDFe.h"
+#include "fiscal/transport/mdfe/ContingenciaMDFe.h"
 #include "fiscal/transport/mdfe/DamdfeMDFe.h"
 #include "platform/base/Excecao.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
@@ -236,4 +237,20 @@ TEST_F(FluxoMDFe, OfflineDepoisDeEnvioSemRespostaTomaNumeroNovoEGuardaOVelho) {
     EXPECT_NE(Coluna("CHAVE"), chaveVelha);
     EXPECT_EQ(Coluna("CHAVE").mid(25, 9), "000000009");
     EXPECT_EQ(Valor("select NUMERO || '|' || SITUACAO || '|' || CHAVE from DFE_NUMERO_PENDENTE"), "8|P|" + chaveVelha);
+}
+
+// A pending number whose key the authority never answers for gives up on the fifth attempt.
+TEST_F(FluxoMDFe, PendenteSemDesfechoDesisteNaQuintaTentativa) {
+    const QString chave = QStringLiteral("43261211222333000181580010000000081000000085");
+    for (int tentativas : {0, 4})
+        Sql(QStringLiteral("insert into DFE_NUMERO_PENDENTE (CODIGO, MODELO, FKEMPRESA, SERIE, NUMERO, CHAVE, XML, DATAHORA, SITUACAO, "
+                           "TENTATIVAS) values (GEN_ID(GEN_DFE_NUMERO_PENDENTE, 1), '58', 1, '1', %1, '%2', '<MDFe><infMDFe Id=\"MDFe%2\"/>"
+                           "</MDFe>', DATEADD(-30 MINUTE TO LOCALTIMESTAMP), 'P', %3)").arg(8 + tentativas).arg(chave).arg(tentativas));
+    sim->Roteirizar(Passo(999));
+    sim->Roteirizar(Passo(999));
+    QString mensagem;
+    EXPECT_EQ(TContingenciaMDFe::ResolverNumeroPendente(*con, comp, "11222333000181", 7, mensagem), 0);
+    EXPECT_EQ(Valor("select list(NUMERO || ':' || SITUACAO || ':' || TENTATIVAS, ' ') from (select * from DFE_NUMERO_PENDENTE "
+                    "order by NUMERO)"), "8:P:1 12:X:5");
+    EXPECT_TRUE(mensagem.contains(QString::fromUtf8("MDF-e 12 (série 1): precisa de atenção"))) << mensagem.toStdString();
 }

@@ -85,3 +85,32 @@ TEST_F(ImportacaoMDFe, XmlDeCTeTomaOPesoBrutoEmKgEXmlDeNFeSomaOsVolumes) {
     EXPECT_EQ(ImportarXmlNoMDFe(*con, 1, nfe, 7).Mensagem, "Esta chave já está no manifesto.");
     EXPECT_EQ(ImportarXmlNoMDFe(*con, 1, "<!DOCTYPE x [<!ENTITY a 'b'>]><x>&a;</x>", 7).Mensagem, "Arquivo Inválido!");
 }
+
+TEST_F(ImportacaoMDFe, NFePeloNumeroTrazClienteValorPesoETransportador) {
+    Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, CEP, "
+        "DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 900, 'JURÍDICA', '61.198.164/0001-60', 'ISENTO', "
+        "'MERCADO CLIENTE LTDA', 'MERCADO', 'RUA D', '9', 'CENTRO', 4305108, 'CAXIAS DO SUL', 'RS', '95010000', CURRENT_DATE, "
+        "'S', 'N', 'N', 'N', 'N', 'N', 'S')");
+    const QString chave = Chave("43", "55", 1, 321, '1');
+    // The same number twice: one never sent (no key), one authorised; another company's is not looked at.
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FKEMPRESA, ID_CLIENTE, ID_TRANSPORTADOR, TOTAL, PESOB) values "
+        "(9001, 321, 2, '55', 'A', 1, 900, 5, 10, 1)");
+    Sql(QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FKEMPRESA, CHAVE, ID_CLIENTE, ID_TRANSPORTADOR, "
+                       "TOTAL, PESOB) values (9000, 321, 1, '55', 'T', 1, '%1', 900, 5, 4500.75, 1900)").arg(chave));
+    Sql("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FKEMPRESA, ID_CLIENTE, TOTAL) values "
+        "(9002, 322, 1, '55', 'A', 1, 900, 10)");
+    EXPECT_EQ(ImportarNFePorNumero(*con, 1, 2, 321, 7).Mensagem, QString::fromUtf8("Nota não foi encontrada!"));
+    EXPECT_TRUE(ImportarNFePorNumero(*con, 1, 1, 322, 7).Mensagem.contains(QString::fromUtf8("não tem a chave de acesso")));
+    EXPECT_EQ(ImportarNFePorNumero(*con, 1, 1, -5, 7).Mensagem, QString::fromUtf8("Informe o número da NF-e."));
+    EXPECT_EQ(Valor("select count(*) from MDFE_DETALHE"), "0");
+    const TImportacaoMDFe r = ImportarNFePorNumero(*con, 1, 1, 321, 7);
+    ASSERT_TRUE(r.Importado) << r.Mensagem.toStdString();
+    EXPECT_EQ(Valor("select d.CHAVE || '|' || d.VALOR || '|' || d.PESO || '|' || t.CNPJ from MDFE_DETALHE d join CTE_DESTINATARIO t "
+                    "on t.CODIGO = d.FK_DESTINATARIO").toStdString(),
+              (chave + "|4500.75|1900.000|61198164000160").toStdString());
+    EXPECT_EQ(Valor("select TIPO_MDFE || '|' || QTD_CTE || '|' || FK_TRANSPORTADOR || '|' || UF_FIM from MDFE_MASTER where CODIGO = 1"),
+              "NFE|1|5|RS");
+    // A key already in the manifest is refused.
+    EXPECT_EQ(ImportarNFePorNumero(*con, 1, 1, 321, 7).Mensagem, QString::fromUtf8("Esta chave já está no manifesto."));
+    EXPECT_EQ(Valor("select count(*) from MDFE_DETALHE"), "1");
+}

@@ -45,6 +45,7 @@ const TServicoCTeSim kServicosCTe[] = {
     {"consStatServCTe", "CTeStatusServicoV4", "cteStatusServicoCT"},
     {"eventoCTe", "CTeRecepcaoEventoV4", "cteRecepcaoEvento"},
     {"inutCTe", "CTeInutilizacaoV4", "cteInutilizacaoCT"},
+    {"CTeOS", "CTeRecepcaoOSV4", "cteOSRecepcao"},
 };
 
 xmlNode* PrimeiroElemento(xmlNode* pai) {
@@ -130,7 +131,7 @@ QByteArray TSefazSimulada::ResponderCTe(const QString& caminho, const QString& a
         Recusou(QStringLiteral("endereco de outro servico: ") + caminho);
         return "<html><body><h1>404 - Not Found</h1></body></html>";
     }
-    if (nome == QLatin1String("CTe")) return RespostaCTeRecepcao(raiz, espera);
+    if (nome == QLatin1String("CTe") || nome == QLatin1String("CTeOS")) return RespostaCTeRecepcao(raiz, espera);
     if (nome == QLatin1String("consSitCTe")) return RespostaCTeConsulta(raiz, espera);
     if (nome == QLatin1String("eventoCTe")) return RespostaCTeEvento(raiz, espera);
     if (nome == QLatin1String("inutCTe")) return RespostaCTeInutilizacao(raiz, espera);
@@ -161,6 +162,8 @@ QByteArray TSefazSimulada::RespostaCTeStatus(void* r, int& espera, int& http) {
 
 QByteArray TSefazSimulada::RespostaCTeRecepcao(void* r, int& espera) {
     xmlNode* cte = static_cast<xmlNode*>(r);
+    // The CT-e OS (model 67) has its own schema, road modal (rodoOS) and answer (retCTeOS).
+    const bool os = NomeXml(cte) == QLatin1String("CTeOS");
     xmlNode* inf = FilhoXml(cte, "infCte");
     const QString chave = AtributoXml(inf, "Id").mid(3);
     const QString tpAmb = TextoDe(FilhoXml(inf, "ide"), "tpAmb");
@@ -168,14 +171,21 @@ QByteArray TSefazSimulada::RespostaCTeRecepcao(void* r, int& espera) {
     TDocXml sozinho = Sozinho(cte);
     const QString pasta = m_pastaEsquemas + QStringLiteral("/cte/PL_CTe_400/");
     QString recusa;
-    QStringList erros = Erros(sozinho.get(), pasta + QStringLiteral("cte_v4.00.xsd"));
-    if (xmlNode* rodo = BuscarXml(FilhoXml(inf, "infCTeNorm"), "rodo")) {
+    QStringList erros = Erros(sozinho.get(), pasta + (os ? QStringLiteral("cteOS_v4.00.xsd") : QStringLiteral("cte_v4.00.xsd")));
+    if (xmlNode* rodo = BuscarXml(FilhoXml(inf, "infCTeNorm"), os ? "rodoOS" : "rodo")) {
         TDocXml r2 = Sozinho(rodo);
-        erros += EsquemaFiscal::Validar(r2.get(), pasta + QStringLiteral("cteModalRodoviario_v4.00.xsd"));
+        erros += EsquemaFiscal::Validar(r2.get(), pasta + (os ? QStringLiteral("cteModalRodoviarioOS_v4.00.xsd")
+                                                              : QStringLiteral("cteModalRodoviario_v4.00.xsd")));
+    } else if (os) {
+        erros << QStringLiteral("/CTeOS/infCte/infCTeNorm: falta o grupo rodoOS");
     }
+    const QString modelo = TextoDe(FilhoXml(inf, "ide"), "mod");
     if (!erros.isEmpty()) recusa = QStringLiteral("225 Rejeicao: Falha no Schema XML do CTe ") + erros.first();
     else if (!AssinaturaXml::Verificar(sozinho.get())) recusa = QStringLiteral("297 Rejeicao: Assinatura difere do calculado");
-    else if (!ChaveAcesso::Valida(chave) || chave.mid(34, 1) != tpEmis) recusa = QStringLiteral("236 Rejeicao: Chave de Acesso invalida");
+    else if (!ChaveAcesso::Valida(chave) || chave.mid(34, 1) != tpEmis || chave.mid(20, 2) != modelo)
+        recusa = QStringLiteral("236 Rejeicao: Chave de Acesso invalida");
+    else if (os && tpEmis != QLatin1String("1") && m_papel == TPapel::Estado)
+        recusa = QStringLiteral("570 Rejeicao: Tipo de emissao nao aceito para o CT-e OS");
     else if (m_papel == TPapel::Estado && (tpEmis == QLatin1String("7") || tpEmis == QLatin1String("8")))
         recusa = QStringLiteral("570 Rejeicao: Tipo de emissao 7 ou 8 so e valido nas SVC");
     else if (m_papel != TPapel::Estado && tpEmis != QLatin1String(m_papel == TPapel::SVCRS ? "7" : "8"))
@@ -212,13 +222,14 @@ QByteArray TSefazSimulada::RespostaCTeRecepcao(void* r, int& espera) {
         // An answer that is lost (the authority authorised it, the line went quiet).
         if (espera > 0) return {};
     }
-    return EnvelopeCTe("<retCTe " + kNsCTe + " versao=\"4.00\"><tpAmb>" + tpAmb.toLatin1() + "</tpAmb><cUF>" +
+    const QByteArray retorno = os ? "retCTeOS" : "retCTe";
+    return EnvelopeCTe("<" + retorno + " " + kNsCTe + " versao=\"4.00\"><tpAmb>" + tpAmb.toLatin1() + "</tpAmb><cUF>" +
                            chave.left(2).toLatin1() + "</cUF><verAplic>SIM-CTE-1.0</verAplic><cStat>" + QByteArray::number(cStat) +
                            "</cStat><xMotivo>" + EscCTe(xMotivo) + "</xMotivo>" +
                            (cStat == 100 || cStat == 150 || CStatDenegadoSim(cStat) ? ProtCTe(tpAmb, chave, nProt, digVal, cStat, xMotivo)
                                                                                   : QByteArray()) +
-                           "</retCTe>",
-                       "CTeRecepcaoSincV4");
+                           "</" + retorno + ">",
+                       os ? "CTeRecepcaoOSV4" : "CTeRecepcaoSincV4");
 }
 
 QByteArray TSefazSimulada::RespostaCTeConsulta(void* r, int& espera) {

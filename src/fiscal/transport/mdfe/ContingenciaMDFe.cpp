@@ -121,6 +121,10 @@ bool TContingenciaMDFe::ConsultarChave(const TComponenteMDFe& c, const QByteArra
     return true;
 }
 
+namespace {
+const int kTentativasPendente = 5;
+}  // namespace
+
 int TContingenciaMDFe::ResolverNumeroPendente(TConexao& conexao, const TComponenteMDFe& c, const QString& cnpj, int usuario,
                                               QString& mensagem) {
     QStringList linhas;
@@ -133,14 +137,20 @@ int TContingenciaMDFe::ResolverNumeroPendente(TConexao& conexao, const TComponen
             TResultadoEnvioDFe r;
             int cStat = 0;
             if (ConsultarChave(c, p.Xml.toUtf8(), r, &cStat)) {
-                TDmMDFe(conexao, c, usuario)
-                    .EnviarCancelamento(p.Chave, r.Protocolo, QStringLiteral("MDF-e substituido por emissao off-line apos falha de "
-                                                                             "comunicacao com a Sefaz"), cnpj);
-                situacao = QStringLiteral("C");
-                motivo = QStringLiteral("Cancelado: o transporte foi documentado pelo MDF-e off-line.");
-                xml = r.Xml;
-                linhas << QStringLiteral("MDF-e %1 (série %2): tinha sido autorizado sem a resposta chegar e foi CANCELADO.")
-                              .arg(p.Numero).arg(p.Serie);
+                // A cancellation that fails counts as an attempt, like a query without an outcome.
+                try {
+                    TDmMDFe(conexao, c, usuario)
+                        .EnviarCancelamento(p.Chave, r.Protocolo, QStringLiteral("MDF-e substituido por emissao off-line apos falha de "
+                                                                                 "comunicacao com a Sefaz"), cnpj);
+                    situacao = QStringLiteral("C");
+                    motivo = QStringLiteral("Cancelado: o transporte foi documentado pelo MDF-e off-line.");
+                    xml = r.Xml;
+                    linhas << QStringLiteral("MDF-e %1 (série %2): tinha sido autorizado sem a resposta chegar e foi CANCELADO.")
+                                  .arg(p.Numero).arg(p.Serie);
+                } catch (const std::exception& e) {
+                    motivo = QStringLiteral("Autorizado, cancelamento nao registrado: %1").arg(MensagemDaExcecao(e));
+                    xml = r.Xml;
+                }
             } else if (cStat == 217) {
                 situacao = QStringLiteral("N");
                 motivo = QStringLiteral("A Sefaz nao conhece a chave (217): o numero nao foi usado.");
@@ -151,8 +161,16 @@ int TContingenciaMDFe::ResolverNumeroPendente(TConexao& conexao, const TComponen
             } else {
                 motivo = QStringLiteral("Sem desfecho (cStat %1): %2").arg(cStat).arg(r.Erro);
             }
+            // The fifth attempt without an outcome gives up: a person looks at it (as the CT-e's do).
+            if (situacao == QLatin1String("P") && p.Tentativas + 1 >= kTentativasPendente) {
+                situacao = QStringLiteral("X");
+                motivo += QStringLiteral(" | sem desfecho em %1 tentativas: procure o contador.").arg(kTentativasPendente);
+                linhas << QStringLiteral("MDF-e %1 (série %2): precisa de atenção -- o motivo está no MDFe.log de hoje.")
+                              .arg(p.Numero).arg(p.Serie);
+                LogAviso(kMDFe, QStringLiteral("numero pendente: sem desfecho"), QStringLiteral("numero %1: %2").arg(p.Numero).arg(motivo));
+            }
             MarcarDesfechoPendente(conexao, Tabela(), p.Codigo, situacao, motivo, true, xml, xmlEvento);
-            if (situacao != QLatin1String("P")) ++resolvidos;
+            if (situacao == QLatin1String("N") || situacao == QLatin1String("C")) ++resolvidos;
         } catch (const std::exception& e) {
             LogErro(kMDFe, QStringLiteral("numero pendente: falha ao resolver"),
                     QStringLiteral("numero %1: %2").arg(p.Numero).arg(MensagemDaExcecao(e)));

@@ -5,6 +5,7 @@
 #include "fiscal/transport/mdfe/NumeracaoMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 #include "platform/fiscal/ChaveAcesso.h"
 
@@ -335,19 +336,26 @@ void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QStr
            QStringLiteral("Informe o banco e a agência, ou a chave PIX."));
     Exigir(banco.trimmed().size() <= 5 && agencia.trimmed().size() <= 10 && pix.trimmed().size() <= 60,
            QStringLiteral("Banco, agência ou PIX longos demais."));
-    EmTransacaoPropria(c, [&](TTransacao& tr) {
-        TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
-        e.Param("P").ComoInteiro(pagamento);
-        e.Abrir();
-        Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
-        TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX) values "
-                                      "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X)"), &tr);
-        i.Param("P").ComoInteiro(pagamento);
-        i.Param("B").ComoTexto(banco.trimmed());
-        i.Param("A").ComoTexto(agencia.trimmed());
-        if (pix.trimmed().isEmpty()) i.Param("X").Nulo(); else i.Param("X").ComoTexto(pix.trimmed());
-        i.Executar();
-    });
+    try {
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
+            e.Param("P").ComoInteiro(pagamento);
+            e.Abrir();
+            Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
+            TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX) values "
+                                          "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X)"), &tr);
+            i.Param("P").ComoInteiro(pagamento);
+            i.Param("B").ComoTexto(banco.trimmed());
+            i.Param("A").ComoTexto(agencia.trimmed());
+            if (pix.trimmed().isEmpty()) i.Param("X").Nulo(); else i.Param("X").ComoTexto(pix.trimmed());
+            i.Executar();
+        });
+    } catch (const std::exception& e) {
+        // Another computer added this payment's bank first: the unique index refused the second.
+        if (ConflitoOuDuplicada(e))
+            throw Excecao(QStringLiteral("Ja existe registro bancario para este pagamento."));
+        throw;
+    }
 }
 
 void RemoverPagamento(TConexao& c, int pagamento) {
@@ -358,6 +366,83 @@ void RemoverPagamento(TConexao& c, int pagamento) {
             d.Param("P").ComoInteiro(pagamento);
             d.Executar();
         }
+    });
+}
+void AdicionarValePedagio(TConexao& c, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
+                          const QString& numeroCompra, const Decimal& valor, int tipo) {
+    const QString fornecedor = LimparDocumento(cnpjFornecedor), pagador = LimparDocumento(documentoPagador);
+    Exigir(fornecedor.size() == 14 && SoDigitos(fornecedor), QStringLiteral("Informe o CNPJ (14 dígitos) da fornecedora do vale-pedágio."));
+    Exigir(pagador.isEmpty() || ((pagador.size() == 11 || pagador.size() == 14) && SoDigitos(pagador)),
+           QStringLiteral("O pagador do vale-pedágio tem CPF (11 dígitos) ou CNPJ (14 dígitos)."));
+    Exigir(numeroCompra.trimmed().size() <= 20, QStringLiteral("O número da compra do vale-pedágio tem no máximo 20 caracteres."));
+    Exigir(tipo >= 1 && tipo <= 4, QStringLiteral("O tipo do vale-pedágio vai de 1 a 4."));
+    ValorValido(valor, QStringLiteral("O valor do vale-pedágio"));
+    Exigir(!valor.EhZero(), QStringLiteral("Informe o valor do vale-pedágio."));
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("insert into MDFE_VALE_PEDAGIO (CODIGO, FK_MDFE_MASTER, CNPJ_FORN, CNPJ_PG, N_COMPRA, V_VALE_PED, TP_VALE_PED) "
+                               "values (GEN_ID(GEN_MDFE_VALE_PEDAGIO, 1), :C, :F, :P, :N, :V, :T)"),
+             [&](TConsulta& q) {
+                 q.Param("C").ComoInteiro(codigo);
+                 q.Param("F").ComoTexto(fornecedor);
+                 if (pagador.isEmpty()) q.Param("P").Nulo(); else q.Param("P").ComoTexto(pagador);
+                 if (numeroCompra.trimmed().isEmpty()) q.Param("N").Nulo(); else q.Param("N").ComoTexto(numeroCompra.trimmed());
+                 q.Param("V").ComoDecimal(valor.Arredondado(2));
+                 q.Param("T").ComoInteiro(tipo);
+             });
+}
+
+void DefinirLotacao(TConexao& c, int codigo, const QString& cepOrigem, const QString& cepDestino) {
+    const QString origem = LimparDocumento(cepOrigem), destino = LimparDocumento(cepDestino);
+    Exigir(origem.size() == 8 && SoDigitos(origem) && destino.size() == 8 && SoDigitos(destino),
+           QStringLiteral("Informe o CEP de carregamento e o de descarregamento da lotação (8 dígitos cada)."));
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("update or insert into MDFE_LOTACAO (FK_MDFE_MASTER, ORIG_CEP, DEST_CEP) values (:C, :O, :D) "
+                               "matching (FK_MDFE_MASTER)"),
+             [&](TConsulta& q) {
+                 q.Param("C").ComoInteiro(codigo);
+                 q.Param("O").ComoInteiro(origem.toInt());
+                 q.Param("D").ComoInteiro(destino.toInt());
+             });
+}
+
+std::vector<TComplementoMDFe> Complementos(TConexao& c, int codigo) {
+    struct TFonte {
+        TTipoComplemento tipo;
+        const char* sql;
+    };
+    static const TFonte fontes[] = {
+        {TTipoComplemento::CIOT, "select CODIGO, 'CIOT ' || CIOT || ' - ' || coalesce(CNPJCPF, '') from MDFE_CIOT where FK_MDFE_MASTER = :C"},
+        {TTipoComplemento::Lacre, "select CODIGO, 'Lacre ' || N_LACRE from MDFE_LACRES where FK_MDFE_MASTER = :C"},
+        {TTipoComplemento::ValePedagio, "select CODIGO, 'Vale-pedágio ' || CNPJ_FORN || ' - R$ ' || V_VALE_PED from MDFE_VALE_PEDAGIO "
+                                        "where FK_MDFE_MASTER = :C"},
+        {TTipoComplemento::Pagamento, "select CODIGO, 'Pagamento ' || coalesce(X_NOME, '') || ' - R$ ' || coalesce(V_CONTRATO, 0) from "
+                                      "MDFE_PAGTO where FK_MDFE_MASTER = :C"},
+        {TTipoComplemento::Lotacao, "select FK_MDFE_MASTER, 'Lotação: CEP ' || ORIG_CEP || ' a ' || DEST_CEP from MDFE_LOTACAO "
+                                    "where FK_MDFE_MASTER = :C"},
+    };
+    std::vector<TComplementoMDFe> r;
+    for (const TFonte& f : fontes) {
+        TConsulta q(c, QString::fromUtf8(f.sql) + QStringLiteral(" order by 1"));
+        q.Param("C").ComoInteiro(codigo);
+        q.Abrir();
+        for (; !q.Eof(); q.Proximo()) r.push_back({f.tipo, q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto()});
+    }
+    return r;
+}
+
+void RemoverComplemento(TConexao& c, int codigo, const TComplementoMDFe& k) {
+    ExigirAberto(c, codigo);
+    if (k.Tipo == TTipoComplemento::Pagamento) {
+        RemoverPagamento(c, k.Codigo);
+        return;
+    }
+    const char* sql = k.Tipo == TTipoComplemento::CIOT          ? "delete from MDFE_CIOT where CODIGO = :K and FK_MDFE_MASTER = :C"
+                      : k.Tipo == TTipoComplemento::Lacre       ? "delete from MDFE_LACRES where CODIGO = :K and FK_MDFE_MASTER = :C"
+                      : k.Tipo == TTipoComplemento::ValePedagio ? "delete from MDFE_VALE_PEDAGIO where CODIGO = :K and FK_MDFE_MASTER = :C"
+                                                                : "delete from MDFE_LOTACAO where FK_MDFE_MASTER = :K and FK_MDFE_MASTER = :C";
+    Executar(c, QString::fromLatin1(sql), [&](TConsulta& q) {
+        q.Param("K").ComoInteiro(k.Codigo);
+        q.Param("C").ComoInteiro(codigo);
     });
 }
 }  // namespace EditorMDFe

@@ -77,4 +77,20 @@ int AdicionarPagamento(TConexao& conexao, int codigo, const TPagamentoMDFe& paga
 void AdicionarBanco(TConexao& conexao, int pagamento, const QString& banco, const QString& agencia, const QString& pix);
 // The payment with its components and bank row.
 void RemoverPagamento(TConexao& conexao, int pagamento);
+// A toll voucher: the supplier's CNPJ, the payer's CPF/CNPJ (may be empty),
+// the purchase number, its value (above 0) and type 1-4.
+void AdicionarValePedagio(TConexao& conexao, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
+                          const QString& numeroCompra, const Decimal& valor, int tipo = 1);
+// The full load's loading and unloading postal codes (8 digits each); one per manifest.
+void DefinirLotacao(TConexao& conexao, int codigo, const QString& cepOrigem, const QString& cepDestino);
+
+// What the complements dialog lists, and removes, of an open manifest.
+enum class TTipoComplemento { CIOT, Lacre, ValePedagio, Pagamento, Lotacao };
+struct TComplementoMDFe {
+    TTipoComplemento Tipo = TTipoComplemento::CIOT;
+    int Codigo = 0;
+    QString Texto;
+};
+std::vector<TComplementoMDFe> Complementos(TConexao& conexao, int codigo);
+void RemoverComplemento(TConexao& conexao, int codigo, const TComplementoMDFe& complemento);
 }  // namespace EditorMDFe

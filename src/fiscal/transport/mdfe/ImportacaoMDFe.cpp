@@ -225,6 +225,53 @@ TImportacaoMDFe ImportarCTePorNumero(TConexao& c, int mdfe, int empresa, int num
     }
 }
 
+TImportacaoMDFe ImportarNFePorNumero(TConexao& c, int mdfe, int empresa, int numero, int usuario) {
+    LogPasso(kMDFe, QStringLiteral("importar NF-e pelo numero"), QStringLiteral("NF-e %1").arg(numero));
+    if (numero < 1 || numero > 999999999) return Recusa(QStringLiteral("Informe o número da NF-e."));
+    // Several rows may share the number (series, a redone note): the one the authority has comes first.
+    TConsulta q(c, QStringLiteral("select first 1 n.CHAVE, n.NUMERO, n.TOTAL, n.PESOB, n.ID_TRANSPORTADOR, p.RAZAO, p.IE, p.ENDERECO, "
+                                  "p.NUMERO, p.BAIRRO, p.MUNICIPIO, p.CEP, p.UF, p.CODMUN, p.CNPJ from NFE_MASTER n left join PESSOA p "
+                                  "on p.CODIGO = n.ID_CLIENTE where n.NUMERO = :N and n.FKEMPRESA = :E order by case when "
+                                  "char_length(trim(coalesce(n.CHAVE, ''))) = 44 then 0 else 1 end, n.CODIGO desc"));
+    q.Param("N").ComoInteiro(numero);
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    if (q.Vazia()) return Recusa(QStringLiteral("Nota não foi encontrada!"));
+    const auto t = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    TItem item;
+    item.TipoMDFe = QStringLiteral("NFE");
+    item.Chave = t(0);
+    item.Numero = numero;
+    item.Valor = q.Campo(2).EhNulo() ? Decimal() : q.Campo(2).ComoDecimal();
+    item.Peso = q.Campo(3).EhNulo() ? Decimal() : q.Campo(3).ComoDecimal();
+    if (item.Chave.size() != 44)
+        return Recusa(QStringLiteral("A NF-e %1 não tem a chave de acesso gravada: transmita a nota antes de importar.").arg(numero));
+    TDestinatario dest;
+    dest.Nome = t(5);
+    dest.IE = t(6);
+    dest.Endereco = t(7);
+    dest.Numero = t(8);
+    dest.Bairro = t(9);
+    dest.Cidade = t(10);
+    dest.CEP = t(11);
+    dest.UF = t(12).toUpper();
+    dest.IdCidade = t(13).toInt();
+    dest.Documento = LimparDocumento(t(14));
+    const int transportador = t(4).toInt();
+    try {
+        TImportacaoMDFe r = Gravar(c, mdfe, item, dest.Documento.isEmpty() ? nullptr : &dest, 0, usuario);
+        if (transportador > 0) {
+            TConsulta u(c, QStringLiteral("update MDFE_MASTER set FK_TRANSPORTADOR = :T where CODIGO = :C"));
+            u.Param("T").ComoInteiro(transportador);
+            u.Param("C").ComoInteiro(mdfe);
+            u.Executar();
+        }
+        return r;
+    } catch (const Excecao& e) {
+        return Recusa(e.Mensagem());
+    }
+}
+
 TImportacaoMDFe ImportarXmlNoMDFe(TConexao& c, int mdfe, const QByteArray& xml, int usuario) {
     TDocXml doc;
     try {

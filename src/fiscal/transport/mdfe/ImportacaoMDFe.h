@@ -18,4 +18,8 @@ struct TImportacaoMDFe {
 // The acceptance rule of a CT-e number: true with its code, or the refusal.
 bool ValidarCTePorNumero(TConexao& conexao, int numero, int empresa, QString& mensagem, int& codigo);
 TImportacaoMDFe ImportarCTePorNumero(TConexao& conexao, int mdfe, int empresa, int numero, int usuario);
+// An NF-e of the company by its number (of several rows, the authorised one
+// with a key, the newest first): its customer becomes the recipient, its
+// total the value, PESOB the weight, its carrier the manifest's.
+TImportacaoMDFe ImportarNFePorNumero(TConexao& conexao, int mdfe, int empresa, int numero, int usuario);
 TImportacaoMDFe ImportarXmlNoMDFe(TConexao& conexao, int mdfe, const QByteArray& xml, int usuario);

@@ -307,7 +307,8 @@ void TfrmCadMDFe::Imprimir() {
 void TfrmCadMDFe::Importar() {
     QString texto;
     if (!PedirTexto(QStringLiteral("Importar para o MDF-e"), QStringLiteral("Número do CT-e ou XML"),
-                    QStringLiteral("Digite o número de um CT-e transmitido desta empresa, ou o caminho de um XML de CT-e ou de NF-e."), texto, 260,
+                    QStringLiteral("Digite o número de uma NF-e ou de um CT-e transmitido desta empresa, ou o caminho de um XML de "
+                                   "CT-e ou de NF-e."), texto, 260,
                     QStringLiteral("O documento entra nos itens do manifesto, com o seu destinatário.")))
         return;
     texto = texto.trimmed();
@@ -315,7 +316,11 @@ void TfrmCadMDFe::Importar() {
     const int n = texto.toInt(&numero);
     TImportacaoMDFe r;
     if (numero) {
-        r = ImportarCTePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario);
+        const int tipo = Escolher(QStringLiteral("Importar para o MDF-e"), QStringLiteral("O número %1 é de qual documento?").arg(n),
+                                  {QStringLiteral("NFE"), QStringLiteral("CTE")}, {}, QString(), 0);
+        if (tipo < 0) return;
+        r = tipo == 0 ? ImportarNFePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario)
+                      : ImportarCTePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario);
     } else {
         QFile f(texto);
         if (!f.open(QIODevice::ReadOnly)) {

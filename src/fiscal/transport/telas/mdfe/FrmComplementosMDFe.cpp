@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -51,6 +53,12 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     edBanco = campo("edBanco", 5);
     edAgencia = campo("edAgencia", 10);
     edPix = campo("edPix", 60);
+    edValeFornecedor = campo("edValeFornecedor", 18);
+    edValePagador = campo("edValePagador", 18);
+    edValeCompra = campo("edValeCompra", 20);
+    edValeValor = campo("edValeValor", 15);
+    edCepCarrega = campo("edCepCarrega", 9);
+    edCepDescarrega = campo("edCepDescarrega", 9);
     cbComponente = new QComboBox(this);
     cbComponente->addItems({"01 - Vale-pedágio", "02 - Impostos", "03 - Despesas", "04 - Frete", "99 - Outros"});
     cbComponente->setCurrentIndex(3);
@@ -67,6 +75,22 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     f->addRow(QStringLiteral("Banco"), edBanco);
     f->addRow(QStringLiteral("Agência"), edAgencia);
     f->addRow(QStringLiteral("PIX"), edPix);
+    auto* vale = new QHBoxLayout;
+    vale->addWidget(edValeFornecedor);
+    vale->addWidget(edValePagador);
+    vale->addWidget(edValeCompra);
+    vale->addWidget(edValeValor);
+    edValeFornecedor->setPlaceholderText(QStringLiteral("CNPJ da fornecedora"));
+    edValePagador->setPlaceholderText(QStringLiteral("CPF/CNPJ do pagador"));
+    edValeCompra->setPlaceholderText(QStringLiteral("Nº da compra"));
+    edValeValor->setPlaceholderText(QStringLiteral("Valor"));
+    f->addRow(QStringLiteral("Vale-pedágio"), vale);
+    auto* lotacao = new QHBoxLayout;
+    lotacao->addWidget(edCepCarrega);
+    lotacao->addWidget(edCepDescarrega);
+    edCepCarrega->setPlaceholderText(QStringLiteral("CEP de carregamento"));
+    edCepDescarrega->setPlaceholderText(QStringLiteral("CEP de descarregamento"));
+    f->addRow(QStringLiteral("Lotação"), lotacao);
     auto* area = new QWidget(this);
     area->setLayout(f);
     caixa->addWidget(area);
@@ -76,6 +100,8 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     connect(edCIOTDocumento, &QLineEdit::returnPressed, this, [this] { IncluirCIOT(); });
     connect(edLacre, &QLineEdit::returnPressed, this, [this] { IncluirLacre(); });
     connect(edPix, &QLineEdit::returnPressed, this, [this] { IncluirPagamento(); });
+    connect(edValeValor, &QLineEdit::returnPressed, this, [this] { IncluirValePedagio(); });
+    connect(edCepDescarrega, &QLineEdit::returnPressed, this, [this] { DefinirLotacao(); });
     auto* rodape = CriarRodape(this);
     // Inside a layout the footer keeps its own height.
     rodape->setMinimumHeight(64);
@@ -83,6 +109,11 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Lacre"), QStringLiteral("Grava o lacre"), [this] { IncluirLacre(); }, fnNovo);
     CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Pagamento"), QStringLiteral("Grava o pagamento com o componente e o banco"),
                        [this] { IncluirPagamento(); }, fnGravar);
+    CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Vale"), QStringLiteral("Grava o vale-pedágio"), [this] { IncluirValePedagio(); },
+                       fnNovo);
+    CriarBotaoDaFuncao(rodape, QStringLiteral("Lotação"), QStringLiteral("Grava os CEPs da lotação"), [this] { DefinirLotacao(); }, fnGravar);
+    CriarBotaoDaFuncao(rodape, QStringLiteral("Del · Excluir"), QStringLiteral("Exclui o complemento escolhido na lista"),
+                       [this] { Excluir(); }, fnExcluir);
     CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Volta ao manifesto"), [this] { accept(); }, fnSair);
     caixa->addWidget(rodape);
     Carregar();
@@ -90,21 +121,58 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
 
 void TfrmComplementosMDFe::Carregar() {
     lista->clear();
-    lista->addItem(QStringLiteral("Complementos gravados no manifesto %1").arg(m_codigo));
+    m_complementos.clear();
+    Tentar([&] { m_complementos = EditorMDFe::Complementos(d.Conexao, m_codigo); });
+    for (const EditorMDFe::TComplementoMDFe& k : m_complementos) lista->addItem(k.Texto);
+}
+
+void TfrmComplementosMDFe::Excluir() {
+    const int i = lista->currentRow();
+    if (i < 0 || i >= int(m_complementos.size())) return;
+    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Excluir \"%1\"?").arg(m_complementos[size_t(i)].Texto))) return;
+    Tentar([&] { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, m_complementos[size_t(i)]); });
+    Carregar();
+}
+
+void TfrmComplementosMDFe::IncluirValePedagio() {
+    const auto valor = Decimal::LerDigitado(edValeValor->text());
+    if (!valor) {
+        Avisar(QStringLiteral("Atenção"), QStringLiteral("O valor do vale-pedágio é um número."));
+        return;
+    }
+    if (Tentar([&] {
+            EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, edValeFornecedor->text(), edValePagador->text(), edValeCompra->text(),
+                                             *valor);
+        })) {
+        for (QLineEdit* e : {edValeFornecedor, edValePagador, edValeCompra, edValeValor}) e->clear();
+        Carregar();
+    }
+}
+
+void TfrmComplementosMDFe::DefinirLotacao() {
+    if (Tentar([&] { EditorMDFe::DefinirLotacao(d.Conexao, m_codigo, edCepCarrega->text(), edCepDescarrega->text()); })) Carregar();
+}
+
+void TfrmComplementosMDFe::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && lista->hasFocus()) {
+        Excluir();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmComplementosMDFe::IncluirCIOT() {
     if (Tentar([&] { EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, edCIOT->text(), edCIOTDocumento->text()); })) {
-        lista->addItem(QStringLiteral("CIOT ") + edCIOT->text());
         edCIOT->clear();
         edCIOTDocumento->clear();
+        Carregar();
     }
 }
 
 void TfrmComplementosMDFe::IncluirLacre() {
     if (Tentar([&] { EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, edLacre->text()); })) {
-        lista->addItem(QStringLiteral("Lacre ") + edLacre->text());
         edLacre->clear();
+        Carregar();
     }
 }
 
@@ -124,5 +192,5 @@ void TfrmComplementosMDFe::IncluirPagamento() {
     if (!Tentar([&] { pagamento = EditorMDFe::AdicionarPagamento(d.Conexao, m_codigo, p); })) return;
     if (!edBanco->text().trimmed().isEmpty() || !edPix->text().trimmed().isEmpty())
         Tentar([&] { EditorMDFe::AdicionarBanco(d.Conexao, pagamento, edBanco->text(), edAgencia->text(), edPix->text()); });
-    lista->addItem(QStringLiteral("Pagamento %1 - R$ %2").arg(p.Nome, edPagValor->text()));
+    Carregar();
 }

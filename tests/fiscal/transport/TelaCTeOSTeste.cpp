@@ -1,0 +1,107 @@
+// The CT-e OS console and editor on screen (offscreen): F2 numbers a new
+// CT-e OS and opens the editor, whose F5 refuses a missing destination (and
+// focuses it) and saves a complete one; F4 sends it to the simulated
+// authority; F3 on a transmitted one warns; the total search reads a comma.
+#include "LojaCTe.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/transport/ComponenteCTe.h"
+#include "fiscal/transport/telas/cteos/FrmCadCTeOS.h"
+#include "fiscal/transport/telas/cteos/FrmConsCTe.h"
+#include "platform/fiscal/ClienteCTe.h"
+#include "sim/sefaz/SefazSimulada.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+class TelaCTeOS : public LojaCTe {
+protected:
+    void SetUp() override {
+        LojaCTe::SetUp();
+        Sql("insert into TOMADOR (CODIGO, RAZAO, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, CEP, FKEMPRESA, CNPJ, IE) values "
+            "(1, 'ESCOLA PASSEIO LTDA', 'RUA DAS FLORES', '20', 'CENTRO', 4305108, 'CAXIAS DO SUL', 'RS', '95010000', 1, "
+            "'34.028.316/0001-03', '')");
+        Sql("insert into TRANSPORTADORA (CODIGO, EMPRESA, NOME, PLACA, UFPLACA) values (1, 1, 'ONIBUS TESTE', 'ABC1D23', 'RS')");
+        sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
+        EnderecosCTe::DefinirBaseDeTeste(sim->Base());
+        dados.Conexao.Params = banco.Parametros();
+        dados.Conexao.Conectar();
+        dados.idEmpresa = 1;
+        dados.idUsuario = 1;
+        dados.eSupervisor = true;
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + ": " + p.mensagem;
+            return TRespostaDialogo{0, {}};
+        });
+        tela = std::make_unique<TfrmConsCTe>(dados, nullptr);
+        tela->CriarComponente = [this] {
+            TConfiguracaoCTe c = TdmCTe::ConfiguraCTe(*con, 1, TModeloCTe::moCTeOS);
+            c.PathSchemas = NotasDeTeste::PastaEsquemas();
+            auto comp = std::make_unique<TComponenteCTe>(c, certificado);
+            comp->DefinirArquivoCAs(sim->ArquivoCA());
+            comp->DefinirLimiteSegundos(2);
+            return comp;
+        };
+        tela->AbrirEditor = [this](int codigo) {
+            TfrmCadCTeOS editor(dados, codigo, tela.get());
+            editor.show();
+            EXPECT_LE(editor.width(), 1366);
+            EXPECT_LE(editor.height(), 768);
+            const auto escolher = [](QComboBox* cb, int codigo) { cb->setCurrentIndex(cb->findData(codigo)); };
+            escolher(editor.cbTomador, 1);
+            escolher(editor.cbTransportadora, 1);
+            escolher(editor.cbCfop, 5353);
+            escolher(editor.cbOrigem, 4314902);
+            editor.edDescricao->setText("FRETAMENTO EXCURSAO");
+            editor.edTotal->setText("1.500,50");
+            editor.edRecebido->setText("1.500,50");
+            editor.edTAF->setText("123456789012");
+            QTest::keyClick(&editor, Qt::Key_F5);
+            EXPECT_EQ(dialogos.value(0), "Falta preencher: Informe o Municipio de Destino");
+            EXPECT_EQ(editor.focusWidget(), editor.cbDestino);
+            escolher(editor.cbDestino, 4305108);
+            EXPECT_EQ(editor.edUFDestino->text(), "RS");   // the city's state beside it
+            QTest::keyClick(&editor, Qt::Key_F5);
+            EXPECT_EQ(editor.result(), QDialog::Accepted);
+        };
+        tela->resize(1366, 700);
+        tela->show();
+    }
+    void TearDown() override {
+        tela.reset();
+        DefinirApresentadorDialogo({});
+        EnderecosCTe::DefinirBaseDeTeste({});
+        sim.reset();
+    }
+    TDados dados;
+    std::unique_ptr<TSefazSimulada> sim;
+    std::unique_ptr<TfrmConsCTe> tela;
+    QStringList dialogos;
+};
+}  // namespace
+
+TEST_F(TelaCTeOS, NovoEscritoTransmitidoENaoMaisAlterado) {
+    QTest::keyClick(tela.get(), Qt::Key_F2);
+    EXPECT_EQ(Valor("select NUMERO || '|' || SITUACAO || '|' || TOTAL || '|' || MINICIPIOFIM from CTE_MASTER where MODELO = 67"),
+              "2|1|1500.50|CAXIAS DO SUL");
+    ASSERT_EQ(tela->SituacaoAtual(), "1");
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    EXPECT_EQ(Valor("select SITUACAO from CTE_MASTER where MODELO = 67"), "2") << dialogos.join(" | ").toStdString();
+    EXPECT_TRUE(tela->btCancelar->isEnabled());
+    dialogos.clear();
+    QTest::keyClick(tela.get(), Qt::Key_F3);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Atenção: CTe não pode ser alterado!")});
+    // A total search of 1500,5 keeps the row of 1500.50; 1500,51 leaves none.
+    tela->OrdenarPor(5);
+    for (const auto& [texto, linhas] : {std::pair{"1500,5", 1}, {"1500,51", 0}}) {
+        tela->edLocalizar->setText(texto);
+        tela->AplicarFiltro();
+        EXPECT_EQ(tela->grade->model()->rowCount(), linhas) << texto;
+    }
+}
