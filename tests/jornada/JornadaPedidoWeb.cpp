@@ -63,7 +63,8 @@ protected:
 TEST_F(JornadaPedidoWeb, ProdutosEnviadosEPedidoDoAppViraOrcamento) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Configurar(); },   [&] { Reiniciar(); },
-        [&] { Produtos(); },         [&] { AppConfigurado(); }, [&] { Sincronizar(); }, [&] { PedidoDoApp(); },
+        [&] { ImportarIBPT(); },     [&] { Produtos(); },       [&] { AppConfigurado(); }, [&] { Sincronizar(); },
+        [&] { PedidoDoApp(); },
     };
     try {
         for (const auto& etapa : etapas) {

@@ -57,7 +57,7 @@ TEST_F(TelasApp, PedidosWebListaEBaixaOsPedidosDoApp) {
     QTest::keyClick(&tela, Qt::Key_F5);
     ASSERT_EQ(tela.grade->model()->rowCount(), 1);
     EXPECT_EQ(tela.grade->Coluna(0)->Titulo(), "Data do Pedido");
-    EXPECT_EQ(tela.grade->Coluna(0)->Largura(), 110);
+    EXPECT_EQ(tela.grade->Coluna(0)->Largura(), 130);
     EXPECT_EQ(tela.grade->Coluna(1)->Titulo(), "Cliente");
     EXPECT_EQ(tela.grade->Coluna(2)->Titulo(), "Total");
     EXPECT_EQ(tela.grade->model()->index(0, 1).data().toString(), "ANA DO APP");

@@ -96,14 +96,14 @@ void TFrmPedidoWeb::Listar() {
     const struct {
         const char* titulo;
         int largura;
-    } colunas[] = {{"Data do Pedido", 110}, {"Cliente", 0}, {"Total", 124}};
+    } colunas[] = {{"Data do Pedido", 130}, {"Cliente", 0}, {"Total", 124}};
     for (int i = 0; i < 3; ++i) {
         TColunaBS* c = grade->Coluna(i);
         if (!c) continue;
         c->SetTitulo(QString::fromUtf8(colunas[i].titulo));
         if (colunas[i].largura > 0) c->SetLargura(colunas[i].largura);
     }
-    if (TColunaBS* c = grade->Coluna(1)) c->SetLargura(std::max(300, grade->width() - 110 - 124 - 40));
+    if (TColunaBS* c = grade->Coluna(1)) c->SetLargura(std::max(300, grade->width() - 130 - 124 - 40));
     if (TColunaBS* c = grade->Coluna(3)) c->SetVisivel(false);
     lbSituacao->setText(m_web.ConexaoAPP.Conectada()
                             ? QStringLiteral("%1 pedido(s) aguardando no aplicativo.").arg(m_modelo->rowCount())
@@ -162,7 +162,8 @@ TFrmSincronizar::TFrmSincronizar(TDados& dados, const QString& chave, QWidget* d
     auto caixa = [&](const char* nome, const char* objeto) {
         auto* c = new QCheckBox(QString::fromUtf8(nome), this);
         c->setObjectName(QLatin1String(objeto));
-        meio->addWidget(c);
+        // Only the box and its caption take the click, not the whole row.
+        meio->addWidget(c, 0, Qt::AlignLeft);
         return c;
     };
     chkCidades = caixa("Cidades", "chkCidades");
