@@ -1,5 +1,6 @@
 #include "support/ServidorMariaDB.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,10 +23,14 @@ TServidorMariaDB::~TServidorMariaDB() { Parar(); }
 
 bool TServidorMariaDB::Iniciar() {
     const QString dados = m_pasta.filePath(QStringLiteral("dados"));
+    // A temporary folder of its own: servers of tests running at once must not
+    // meet in the system's /tmp, where their work files can take the same names.
+    const QString temp = m_pasta.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
     QProcess instalar;
     instalar.start(QStringLiteral("mariadb-install-db"),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
-                    QStringLiteral("--skip-test-db"), QStringLiteral("--user=") + Usuario()});
+                    QStringLiteral("--skip-test-db"), QStringLiteral("--user=") + Usuario(), QStringLiteral("--tmpdir=") + temp});
     if (!instalar.waitForFinished(60000) || instalar.exitCode() != 0) {
         m_erro = QString::fromLocal8Bit(instalar.readAllStandardError());
         return false;
@@ -55,6 +60,7 @@ bool TServidorMariaDB::Iniciar() {
     m_processo.setProcessChannelMode(QProcess::MergedChannels);
     m_processo.start(QStringLiteral("/usr/sbin/mariadbd"),
                      QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
+                                 QStringLiteral("--tmpdir=") + temp,
                       QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
                       QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("s.sock")),
                       QStringLiteral("--pid-file=") + m_pasta.filePath(QStringLiteral("m.pid")),
