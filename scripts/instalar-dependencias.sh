@@ -11,7 +11,7 @@ PACOTES=(
   xvfb xauth xdotool fonts-dejavu-core
   libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev zbar-tools ghostscript
   libzint-dev poppler-utils
-  libmariadb-dev mariadb-server libcups2-dev cups-client cups-daemon libpcre2-dev
+  libmariadb-dev mariadb-server openssl libcups2-dev cups-client cups-daemon libpcre2-dev
   fonts-font-awesome python3-fonttools qt6-multimedia-dev qt6-translations-l10n
   # Opened by name at their first use, not linked: the program needs them at run time all the same.
   libcurl4 libmariadb3 libcups2 libqrencode4 libzint2.11

@@ -1,5 +1,6 @@
 #include "support/ServidorMariaDB.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -22,10 +23,14 @@ TServidorMariaDB::~TServidorMariaDB() { Parar(); }
 
 bool TServidorMariaDB::Iniciar() {
     const QString dados = m_pasta.filePath(QStringLiteral("dados"));
+    // A temporary folder of its own: servers of tests running at once must not
+    // meet in the system's /tmp, where their work files can take the same names.
+    const QString temp = m_pasta.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
     QProcess instalar;
     instalar.start(QStringLiteral("mariadb-install-db"),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
-                    QStringLiteral("--skip-test-db"), QStringLiteral("--user=") + Usuario()});
+                    QStringLiteral("--skip-test-db"), QStringLiteral("--user=") + Usuario(), QStringLiteral("--tmpdir=") + temp});
     if (!instalar.waitForFinished(60000) || instalar.exitCode() != 0) {
         m_erro = QString::fromLocal8Bit(instalar.readAllStandardError());
         return false;
@@ -38,15 +43,30 @@ bool TServidorMariaDB::Iniciar() {
                      .toUtf8());
     inicio.close();
     m_porta = PortaLivre();
+    QStringList tls;
+    if (m_tls) {
+        const QString chave = m_pasta.filePath(QStringLiteral("servidor.key")), cert = m_pasta.filePath(QStringLiteral("servidor.crt"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                                                  QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                                  QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+            m_erro = QString::fromLocal8Bit(openssl.readAllStandardError());
+            return false;
+        }
+        tls = {QStringLiteral("--ssl-cert=") + cert, QStringLiteral("--ssl-key=") + chave};
+    }
     m_processo.setProcessChannelMode(QProcess::MergedChannels);
     m_processo.start(QStringLiteral("/usr/sbin/mariadbd"),
-                     {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
+                     QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
+                                 QStringLiteral("--tmpdir=") + temp,
                       QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
                       QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("s.sock")),
                       QStringLiteral("--pid-file=") + m_pasta.filePath(QStringLiteral("m.pid")),
                       QStringLiteral("--user=") + Usuario(), QStringLiteral("--skip-log-bin"),
                       QStringLiteral("--innodb-buffer-pool-size=16M"),
-                      QStringLiteral("--init-file=") + inicio.fileName()});
+                      QStringLiteral("--init-file=") + inicio.fileName()} + tls);
     if (!m_processo.waitForStarted(10000)) return false;
     for (int i = 0; i < 300; ++i) {
         QTcpSocket s;

@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "sales/CardsVendas.h"
 #include "sales/impressao/PdfDocumentos.h"
+#include "sales/telas/TelasApp.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -32,6 +33,11 @@ void RegistrarTelasVendas(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmPedidoVenda(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnOrcamento, ItemMenu::MnOrcamento,
                  [](const TContextoTela& c) { return new TfrmOrcamento(c.dados, c.chave, c.dono); });
+    // The sales-force app's exchange: its waiting orders pulled into quotes, the registers pushed to it.
+    registro.Aba(ItemMenu::MnPedidosWeb, ItemMenu::MnPedidosWeb,
+                 [](const TContextoTela& c) { return new TFrmPedidoWeb(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnSincronizar, ItemMenu::MnSincronizar,
+                 [](const TContextoTela& c) { return new TFrmSincronizar(c.dados, c.chave, c.dono); });
     // The quote's and the order's PDFs are drawn by the program's own layouts of these templates.
     for (const QString& modelo : {PdfDocumentos::kRelOrcamento, PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega})
         registro.Layout(modelo, [] { return TDefinicaoLayout{}; });
