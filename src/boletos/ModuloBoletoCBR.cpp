@@ -2,10 +2,13 @@
 
 #include "boletos/ConfigCobranca.h"
 #include "boletos/emissao/EmissaoBoleto.h"
+#include "boletos/fatura/BoletosDaFatura.h"
+#include "boletos/gerenciador/BoletosEmitidos.h"
 #include "boletos/online/RegistroOnline.h"
 #include "boletos/RegrasBoleto.h"
 #include "checkout/ParcelasVenda.h"
 #include "core/data/Dados.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/data/ServicosVizinhos.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -30,11 +33,8 @@ bool BaixarBoletosOnlineDaVenda(TDados& d, int venda, QString& oMsg) {
                                   QStringLiteral("Fechamento"));
 }
 
-bool TModuloBoletoCBR::GanchoBaixarBoletosDaFaturaNFe(int, const QString&, QString& oMsg, int& oBaixados) {
-    // The invoice parcels' own boletos are not issued by this build.
-    oMsg.clear();
-    oBaixados = 0;
-    return true;
+bool TModuloBoletoCBR::GanchoBaixarBoletosDaFaturaNFe(int nfe, const QString& doc, QString& oMsg, int& oBaixados) {
+    return BaixarBoletosDaFaturaNFe(Dados(), nfe, doc, oMsg, oBaixados, 0);
 }
 
 bool TModuloBoletoCBR::GanchoBaixarBoletosDaOS(int os, QString& oMsg, QString& oEmRemessa) {
@@ -77,23 +77,31 @@ namespace {
 class TBoletosNFeCBR : public IBoletosNFe {
 public:
     bool Existe() const override { return true; }
-    TBaixa BaixarBoletosDaFaturaNFe(int nota, const QString& documento, int) override { return Baixar(nota, documento); }
+    TBaixa BaixarBoletosDaFaturaNFe(int nota, const QString& documento, int parcela) override {
+        TBaixa b;
+        TDados* d = TDados::Atual();
+        b.ok = !d || ::BaixarBoletosDaFaturaNFe(*d, nota, documento, b.texto, b.quantos, parcela);
+        return b;
+    }
     TBaixa BaixarBoletosOnlineDaNFe(int nota, const QString& documento) override {
         TBaixa b;
         TDados* d = TDados::Atual();
         b.ok = !d || ::BaixarBoletosOnlineDaNFe(*d, nota, documento, b.texto, b.quantos);
         return b;
     }
-    // The invoice parcels' own boletos come with the online registration.
-    void GerarBoletosDaFatura(TDados&, int, int) override { EmBreve(); }
-    void ImprimirBoletoDaFatura(TDados&, int) override { EmBreve(); }
-
-private:
-    static void EmBreve() { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); }
-    static TBaixa Baixar(int nota, const QString& documento) {
-        TBaixa b;
-        b.ok = ModuloBoleto().GanchoBaixarBoletosDaFaturaNFe(nota, documento, b.texto, b.quantos);
-        return b;
+    void GerarBoletosDaFatura(TDados& d, int nota, int parcela) override {
+        QStringList pdfs;
+        for (const TBoletoDaFatura& b : ::GerarBoletosDaFatura(d, nota, parcela)) pdfs << b.Pdf;
+        if (pdfs.isEmpty()) return void(Informar(QStringLiteral("Boleto"), QString::fromUtf8("Todas as parcelas já têm boleto.")));
+        Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto(s) gerado(s):\r\n") + pdfs.join(QStringLiteral("\r\n")));
+    }
+    // Opened with the desktop's program (the bank's link only when https).
+    void ImprimirBoletoDaFatura(TDados& d, int parcela) override {
+        const TAberturaPdf a = ComoAbrirPdf(PdfDoBoletoDaFatura(d, parcela));
+        if (a.Tipo == TAberturaPdf::Link) return AbrirNoNavegador(a.Caminho);
+        if (a.Tipo != TAberturaPdf::Arquivo) throw Excecao(a.Mensagem);
+        if (!Desktop().IniciarDestacado(Desktop().Navegador, {a.Caminho}))
+            throw Excecao(QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + a.Caminho);
     }
 };
 

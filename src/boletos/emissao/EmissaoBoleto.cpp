@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 
@@ -29,11 +30,9 @@ QString Digitos(const QString& t) {
     return d;
 }
 
-struct TTituloParaBoleto {
-    int Codigo = 0, NBoleto = 0, Cliente = 0;
-    QString Situacao, Razao, Documento, Endereco;
-    QDate Data, Vencimento;
-    Decimal Valor;
+struct TTituloParaBoleto : TSlipBoleto {
+    int Cliente = 0;
+    QString Situacao;
 };
 
 TTituloParaBoleto LerTitulo(TDados& d, int titulo) {
@@ -70,8 +69,8 @@ void Conferir(const TTituloParaBoleto& t) {
         throw Excecao(QString::fromUtf8("O vencimento do título %1 está fora do intervalo aceito pelos bancos.").arg(t.Codigo));
 }
 
-void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, const TTituloParaBoleto& t, const TBoletoEmitido& b) {
-    const QString numero = QString::number(t.NBoleto);
+void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, const TSlipBoleto& t, const TBoletoEmitido& b) {
+    const QString numero = t.Numero.isEmpty() ? QString::number(t.NBoleto) : t.Numero;
     boleto::TFichaBoleto f;
     f.Banco = c.Conta.Banco;
     f.NomeBanco = banco.Nome;
@@ -228,6 +227,24 @@ QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QL
     return emitidos;
 }
 }  // namespace
+
+void DesenharBoleto(const TConfigCobranca& c, const TSlipBoleto& s, TBoletoEmitido& b) {
+    const boleto::TBancoConhecido* banco = boleto::BancoPorNumero(c.Conta.Banco);
+    if (!banco) throw Excecao(QString::fromUtf8("O banco da configuração de cobrança não é conhecido."));
+    if (b.CodigoBarras.size() != 44 && boleto::SoDigitos(b.Linha) && b.Linha.size() == 47) b.CodigoBarras = boleto::CodigoDaLinha(b.Linha);
+    if (b.CodigoBarras.isEmpty()) {
+        if (!banco->DesenhaBoleto) throw Excecao(QString::fromUtf8("O boleto deste banco só sai pelo registro online no banco."));
+        const QString numero = s.Numero.isEmpty() ? QString::number(s.NBoleto) : s.Numero;
+        b.CodigoBarras = boleto::MontarCodigoBarras(c.Conta.Banco, s.Vencimento, b.Valor.Mantissa(), boleto::CampoLivre(c.Conta, numero));
+        b.NossoNumero = boleto::NossoNumeroImpresso(c.Conta, numero);
+    }
+    if (!boleto::CodigoBarrasValido(b.CodigoBarras))
+        throw Excecao(QString::fromUtf8("O banco não devolveu um código de barras válido para o boleto %1: abra a cobrança pelo "
+                                        "painel do banco.").arg(s.Numero.isEmpty() ? QString::number(s.NBoleto) : s.Numero));
+    b.Linha = boleto::LinhaDigitavel(b.CodigoBarras);
+    QDir().mkpath(QFileInfo(b.Pdf).absolutePath());
+    Desenhar(c, *banco, s, b);
+}
 
 QString PastaDosBoletos() { return QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/Pdf")); }
 
