@@ -191,6 +191,12 @@ TEST_F(Online, BtgBaixaPeloIdComBarra) {
         << msg.toStdString();
     EXPECT_EQ(banco_->Contar("POST", QStringLiteral("/v1/bank-slips/") + id + QStringLiteral("/cancel")), 1);
     EXPECT_TRUE(Estado(10).startsWith(QStringLiteral("B|")));
+    // The returns' re-issue of the written-off title: a new number, registered.
+    EXPECT_EQ(ModuloBoleto().GanchoRegistrarBoletosNovos({10}, msg), 1) << msg.toStdString();
+    EXPECT_EQ(Estado(10), QStringLiteral("R|Registrado online com sucesso"));
+    ASSERT_EQ(banco_->Cobrancas().size(), 2);
+    EXPECT_NE(banco_->Cobrancas()[1].seuNumero, banco_->Cobrancas()[0].seuNumero);
+    EXPECT_EQ(Texto(QStringLiteral("select NBOLETO from CRECEBER where CODIGO = 10")), banco_->Cobrancas()[1].seuNumero);
 }
 
 TEST_F(Online, AsaasPdfDoBancoOuOLinkQuandoVemHtml) {
@@ -338,6 +344,72 @@ TEST_F(RegistroInterrompido, MortoDepoisDoBancoRegistrarUmaCobrancaSo) {
     EXPECT_EQ(Valor(p, QStringLiteral("select REGISTRO_STATUS from CRECEBER where CODIGO = 10")), QStringLiteral("R"));
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || list(STATUS) from BOLETO_GERENCIADOR where FK_CRECEBER = 10")),
               QStringLiteral("1|REGISTRADO"));
+    boleto::TClienteApiBanco::DefinirBancoLocal({}, {});
+    Relogio::Soltar();
+}
+}  // namespace
+
+namespace {
+// ---------------------------------------------------------------- two computers at once
+
+FILHO_DE_TESTE(OutroComputadorRegistrandoBoleto) {
+    PastaDoPrograma::Definir(qEnvironmentVariable("ARERAV_PASTA_PAI"));
+    Relogio::Congelar(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+    boleto::TClienteApiBanco::DefinirBancoLocal(qEnvironmentVariable("ARERAV_BANCO_BASE"), qEnvironmentVariable("ARERAV_BANCO_CA"),
+                                                15000, 15000);
+    TDados d;
+    ConectarOutroComputador(d);
+    try {
+        EmitirBoletos(d, {10, 11}, PastaDoPrograma::Arquivo(QStringLiteral("pdf-outro")));
+        ImprimirResultado(QStringLiteral("EMITIU"));
+    } catch (const std::exception& e) {
+        ImprimirResultado(MensagemDaExcecao(e));
+    }
+    return 0;
+}
+
+TEST_F(RegistroInterrompido, DoisComputadoresEmitemOMesmoBoletoUmaCobrancaSo) {
+    Relogio::Congelar(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    QDir().mkpath(NaPasta(QStringLiteral("remessa")));
+    QDir().mkpath(NaPasta(QStringLiteral("retorno")));
+    for (const QString& sql : SqlDaLojaDoBoleto(NaPasta(QStringLiteral("remessa")), NaPasta(QStringLiteral("retorno"))))
+        ExecutarNoServidor(p, sql);
+    TApiDoBancoSimulada banco(QStringLiteral("cobBancoInter"));
+    for (const QString& sql : SqlOnline(QStringLiteral("cobBancoInter"), 77, EscreverPfx(NaPasta(QStringLiteral("cliente.pfx")))))
+        ExecutarNoServidor(p, sql);
+    ExecutarNoServidor(p, SqlTituloBoleto(10, 101, "100.00"));
+    ExecutarNoServidor(p, SqlTituloBoleto(11, 102, "100.00"));
+    ASSERT_TRUE(boleto::TClienteApiBanco::DefinirBancoLocal(banco.Base(), banco.ArquivoCA(), 15000, 15000));
+    QProcess outro;
+    IniciarFilho(outro, QStringLiteral("OutroComputadorRegistrandoBoleto"),
+                 {{QStringLiteral("ARERAV_OUTRO_BANCO"), p.Valor(QStringLiteral("Database"))},
+                  {QStringLiteral("ARERAV_OUTRO_PORTA"), p.Valor(QStringLiteral("Port"))},
+                  {QStringLiteral("ARERAV_PASTA_PAI"), Pasta()},
+                  {QStringLiteral("ARERAV_BANCO_BASE"), banco.Base()},
+                  {QStringLiteral("ARERAV_BANCO_CA"), banco.ArquivoCA()}});
+    ASSERT_TRUE(outro.waitForStarted(30000));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QString meu;
+    try {
+        EmitirBoletos(d, {11, 10}, NaPasta(QStringLiteral("pdf")));
+    } catch (const std::exception& e) {
+        meu = MensagemDaExcecao(e);
+    }
+    const QString dele = SaidaDoOutroComputador(outro);
+    // Each prints the boletos, or is told the other registered the title a moment before.
+    const QString registrado = QString::fromUtf8("já tem boleto registrado no banco: o registro não foi enviado de novo.");
+    EXPECT_TRUE(meu.isEmpty() || meu.contains(registrado)) << meu.toStdString();
+    EXPECT_TRUE(dele.contains(QStringLiteral("RESULTADO EMITIU")) || dele.contains(registrado)) << dele.toStdString();
+    EXPECT_EQ(banco.Cobrancas().size(), 2);
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(REGISTRO_STATUS) from CRECEBER where CODIGO in (10, 11)")), QStringLiteral("R,R"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from BOLETO_GERENCIADOR where STATUS <> 'REGISTRADO'")), QStringLiteral("0"));
     boleto::TClienteApiBanco::DefinirBancoLocal({}, {});
     Relogio::Soltar();
 }

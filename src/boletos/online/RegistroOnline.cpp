@@ -11,6 +11,7 @@
 #include "platform/db/Consulta.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -198,6 +199,17 @@ bool RegistrarBoletosOnline(TDados& d, const TConfigCobranca& c, const QList<TTi
     d.GravarAtomico(QStringLiteral("registro online pedido"), [&] {
         linhas.clear();
         jaPedidos.clear();
+        // Another computer registering the same titles waits here for this
+        // one's requests to be kept, and then finds them. Locked in one order
+        // everywhere, so two batches never wait on each other.
+        QList<int> codigos;
+        for (const TTituloOnline& t : titulos) codigos << t.Codigo;
+        std::sort(codigos.begin(), codigos.end());
+        for (int codigo : codigos) {
+            TConsulta trava(d.Conexao, QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE CODIGO = :C WITH LOCK"));
+            trava.Param(QStringLiteral("C")) = codigo;
+            trava.Abrir();
+        }
         for (const TTituloOnline& t : titulos) {
             const int pendente = PedidoPendente(d, t.Codigo, t.NBoleto);
             jaPedidos << (pendente > 0);
@@ -218,7 +230,14 @@ bool RegistrarBoletosOnline(TDados& d, const TConfigCobranca& c, const QList<TTi
                 continue;
             }
         }
-        respostas << cliente.Incluir(titulos[i].Api);
+        boleto::TRespostaApi r = cliente.Incluir(titulos[i].Api);
+        if (r.Http == 409) {
+            // The bank already holds this document number (another computer
+            // sent it a moment ago): what it holds is the registration.
+            const boleto::TRespostaApi achado = cliente.Consultar(titulos[i].Api);
+            if (achado.Encontrado) r = achado;
+        }
+        respostas << r;
     }
     bool algumaResposta = false;
     for (const boleto::TRespostaApi& r : respostas) algumaResposta = algumaResposta || r.Http > 0;
@@ -233,7 +252,11 @@ bool RegistrarBoletosOnline(TDados& d, const TConfigCobranca& c, const QList<TTi
         d.GravarAtomico(QStringLiteral("resposta do registro online"), [&] {
             falhas.clear();
             feitos.clear();
-            for (int i = 0; i < respostas.size(); ++i) {
+            // Titles written in one order everywhere (see the locks above).
+            QList<int> ordem;
+            for (int i = 0; i < respostas.size(); ++i) ordem << i;
+            std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return titulos[a].Codigo < titulos[b].Codigo; });
+            for (int i : ordem) {
                 const boleto::TRespostaApi& r = respostas[i];
                 const TTituloOnline& t = titulos[i];
                 const QString documento = t.Api.SeuNumero.isEmpty() ? QString::number(i + 1) : t.Api.SeuNumero;
