@@ -181,6 +181,22 @@ TEST_F(Online, BaixaCortadaFicaPendenteEARepeticaoBaixa) {
     EXPECT_EQ(banco_->Pedidos().size(), antes);
 }
 
+TEST_F(Online, InterComPixImprimeOQrEBaixaPeloId) {
+    Abrir(QStringLiteral("cobBancoInter"), 77);
+    Sql(QStringLiteral("update CBR_CONFIG set PIX_INDICADOR = 'S'"));
+    QList<TBoletoEmitido> e;
+    ASSERT_EQ(Emitir({10}, &e), QString());
+    ASSERT_EQ(e.size(), 1);
+    const QString id = banco_->Cobrancas()[0].id;
+    EXPECT_EQ(e[0].Pix, QStringLiteral("00020126PIX") + id);
+    // The second copy prints the same PIX, from the kept reply.
+    ASSERT_EQ(Emitir({10}, &e), QString());
+    EXPECT_EQ(e[0].Pix, QStringLiteral("00020126PIX") + id);
+    QString msg;
+    EXPECT_TRUE(ModuloBoleto().GanchoBaixarBoletoDoTitulo(10, QStringLiteral("Devolucao"), {}, msg)) << msg.toStdString();
+    EXPECT_EQ(banco_->Contar("POST", QStringLiteral("/cobranca/v3/cobrancas/") + id + QStringLiteral("/cancelar")), 1);
+}
+
 TEST_F(Online, BtgBaixaPeloIdComBarra) {
     Abrir(QStringLiteral("cobBTGPactual"), 208);
     ASSERT_EQ(Emitir({10}), QString());

@@ -92,6 +92,7 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.Valor = b.Valor;
     f.Linha = b.Linha;
     f.CodigoBarras = b.CodigoBarras;
+    f.PixCopiaECola = b.Pix;
     boleto::DesenharBoletoPdf(f, b.Pdf);
 }
 
@@ -190,6 +191,7 @@ QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QL
             b.Pdf = QFile::exists(g.Pdf) ? g.Pdf : regras_boleto::LinkDoPdfNoJson(c.TipoCobranca, g.Json);
         } else {
             b.Linha = boleto::SoDigitos(g.Linha) ? g.Linha : QString();
+            if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, g.Json);
             DesenharRegistrado(c, t, b, pastaPdf);
         }
         emitidos << b;
@@ -211,6 +213,7 @@ QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QL
         } else {
             b.CodigoBarras = regras_boleto::CodigoDeBarrasDaResposta(f.Resposta);
             b.Linha = regras_boleto::LinhaDigitavelDaResposta(c.TipoCobranca, f.Resposta);
+            if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, f.Resposta.Json);
             DesenharRegistrado(c, t, b, pastaPdf);
             d.GravarAtomico(QStringLiteral("PDF do boleto registrado"), [&] {
                 TConsulta pdf(d.Conexao, QStringLiteral("UPDATE BOLETO_GERENCIADOR SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));

@@ -17,6 +17,7 @@ struct TConfigCobranca;
 struct TBoletoEmitido {
     int Titulo = 0, NBoleto = 0, Codigo = 0;
     QString NossoNumero, Linha, CodigoBarras, Pdf;
+    QString Pix;  // the bank's PIX code printed as a QR code (online with PIX)
     Decimal Valor;
     QDate Vencimento;
 };
