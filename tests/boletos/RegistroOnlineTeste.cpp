@@ -223,6 +223,15 @@ TEST_F(Online, AsaasPdfDoBancoOuOLinkQuandoVemHtml) {
     QFile f(e[0].Pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e[0].Pdf.toStdString();
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    f.close();
+    // The kept PDF deleted: the second copy downloads it again under a name of its own.
+    ASSERT_TRUE(QFile::remove(e[0].Pdf));
+    ASSERT_EQ(Emitir({10}, &e), QString());
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_TRUE(e[0].Pdf.contains(QStringLiteral("_2via_"))) << e[0].Pdf.toStdString();
+    EXPECT_TRUE(QFile::exists(e[0].Pdf));
+    EXPECT_EQ(Texto(QStringLiteral("select PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = 10")), e[0].Pdf);
+    EXPECT_EQ(banco_->Inclusoes(), 1);
     banco_->PdfEmHtml(true);
     ASSERT_EQ(Emitir({11}, &e), QString());
     ASSERT_EQ(e.size(), 1);

@@ -151,6 +151,28 @@ void ConferirSegundaVia(const TTituloParaBoleto& t, const TRegistroGuardado& g, 
     }
 }
 
+// The bank's PDF of a second copy whose kept file is gone: downloaded again
+// from the kept link under a name of its own (the link when it does not come).
+QString SegundaViaDoPdf(TDados& d, const TConfigCobranca& c, const TTituloParaBoleto& t, const TRegistroGuardado& g) {
+    const QString link = regras_boleto::LinkDoPdfNoJson(c.TipoCobranca, g.Json);
+    if (link.isEmpty())
+        throw Excecao(QString::fromUtf8("Título %1: o registro deste boleto não guardou o link do PDF: abra a cobrança pelo painel do "
+                                        "banco.").arg(t.Codigo));
+    const QDate hoje = Relogio::Agora().date();
+    const QString arquivo = QDir(PastaDosPdfsDoBanco())
+                                .filePath(hoje.toString(QStringLiteral("yyyyMM")) + QStringLiteral("/Boleto_%1_2via_").arg(t.NBoleto) +
+                                          hoje.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));
+    const QString pdf = BaixarPdfDoBanco(link, arquivo, QString::number(t.NBoleto));
+    if (pdf == arquivo)
+        d.GravarAtomico(QStringLiteral("PDF da 2a via"), [&] {
+            TConsulta q(d.Conexao, QStringLiteral("UPDATE BOLETO_GERENCIADOR SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
+            q.Param(QStringLiteral("P")) = pdf.left(500);
+            q.Param(QStringLiteral("C")) = g.Codigo;
+            q.Executar();
+        });
+    return pdf;
+}
+
 QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QList<int>& titulos, const QString& pastaPdf) {
     if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca))
         throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
@@ -188,7 +210,7 @@ QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QL
         b.Codigo = g.Codigo;
         b.NossoNumero = g.NossoNumero;
         if (soPdf) {
-            b.Pdf = QFile::exists(g.Pdf) ? g.Pdf : regras_boleto::LinkDoPdfNoJson(c.TipoCobranca, g.Json);
+            b.Pdf = QFile::exists(g.Pdf) ? g.Pdf : SegundaViaDoPdf(d, c, t, g);
         } else {
             b.Linha = boleto::SoDigitos(g.Linha) ? g.Linha : QString();
             if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, g.Json);

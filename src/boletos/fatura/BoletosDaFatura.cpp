@@ -157,17 +157,7 @@ QString BaixarPdf(const QString& link, const QString& arquivo) {
     if (link.isEmpty())
         throw Excecao(QString::fromUtf8("O banco não devolveu o link do PDF do boleto. Confira a cobrança no painel do banco."));
     LogPasso(QStringLiteral("Boleto"), QStringLiteral("baixando o PDF do banco (fatura)"), arquivo);
-    try {
-        const QByteArray pdf = boleto::TClienteApiBanco::BaixarPdf(link);
-        QDir().mkpath(QFileInfo(arquivo).absolutePath());
-        QSaveFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.commit())
-            throw Excecao(QString::fromUtf8("Não foi possível gravar %1.").arg(arquivo));
-        return arquivo;
-    } catch (const std::exception& e) {
-        LogErro(QStringLiteral("Boleto"), QStringLiteral("PDF do banco nao baixado"), QStringLiteral("documento %1: %2").arg(arquivo, MensagemDaExcecao(e)));
-        return link;
-    }
+    return BaixarPdfDoBanco(link, arquivo, arquivo);
 }
 
 // The PDF of a registered parcel from what the bank answered (or kept).

@@ -103,6 +103,11 @@ QString PdfDoBanco(const boleto::TRespostaApi& r, const QString& documento, int 
                                           QLatin1Char('_') + hoje.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') +
                                           QString::number(ordem) + QStringLiteral(".pdf"));
     LogPasso(kBoleto, QStringLiteral("baixando o PDF do banco"), documento);
+    return BaixarPdfDoBanco(link, arquivo, documento);
+}
+}  // namespace
+
+QString BaixarPdfDoBanco(const QString& link, const QString& arquivo, const QString& documento) {
     try {
         const QByteArray pdf = boleto::TClienteApiBanco::BaixarPdf(link);
         QDir().mkpath(QFileInfo(arquivo).absolutePath());
@@ -115,8 +120,6 @@ QString PdfDoBanco(const boleto::TRespostaApi& r, const QString& documento, int 
         return link;
     }
 }
-
-}  // namespace
 
 QString PastaDosPdfsDoBanco() { return QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/PDF")); }
 

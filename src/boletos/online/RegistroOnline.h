@@ -69,5 +69,8 @@ struct TRegistroGuardado {
 };
 TRegistroGuardado RegistroGuardadoDoTitulo(TDados& dados, int titulo, int nboleto);
 
+// The bank's PDF at `link` saved as `arquivo` (its folder created): the file,
+// or the link itself when it did not come (logged with `documento`).
+QString BaixarPdfDoBanco(const QString& link, const QString& arquivo, const QString& documento);
 // The folder of the banks' PDFs ("Boleto/PDF" beside the program).
 QString PastaDosPdfsDoBanco();
