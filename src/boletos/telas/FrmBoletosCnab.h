@@ -15,10 +15,12 @@ class TfrmREMESSAmanutencao : public QDialog {
 public:
     TfrmREMESSAmanutencao(TDados& dados, QWidget* dono = nullptr);
     QPlainTextEdit* Lista = nullptr;
-    TBotaoBS *btnNovo = nullptr, *btnProcessada = nullptr;
+    TBotaoBS *btnNovo = nullptr, *btnProcessada = nullptr, *btnImprimir = nullptr;
     // F2: the new batch and its file; the file's path, empty when it stopped.
     QString btnNovoClick();
     void btnProcessadaClick();
+    // F8: the printout of the newest batch.
+    void btnImprimirClick();
     void Atualizar();
 
 protected:
@@ -26,7 +28,7 @@ protected:
 
 private:
     TDados& m_dados;
-    int m_ultima = 0;
+    int m_ultima = 0, m_maisNova = 0;
 };
 
 class TfrmRETORNOmanutencao : public QDialog {
