@@ -2,6 +2,7 @@
 
 #include "boletos/remessa/ImpressaoRemessa.h"
 #include "boletos/remessa/RemessaBoleto.h"
+#include "boletos/retorno/ImpressaoRetorno.h"
 #include "boletos/retorno/RegistroRetornoBoleto.h"
 #include "boletos/retorno/RetornoBoleto.h"
 #include "core/data/Dados.h"
@@ -196,6 +197,9 @@ TfrmRETORNOmanutencao::TfrmRETORNOmanutencao(TDados& dados, QWidget* dono) : QDi
     btnArquivar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Arquivar"), QStringLiteral("Arquiva o arquivo aberto mais novo"),
                                      [this] { btnArquivarClick(); }, fnExcluir);
     btnArquivar->setObjectName(QStringLiteral("btnArquivar"));
+    btnImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Imprimir"), QStringLiteral("Relatório do arquivo de retorno mais novo"),
+                                     [this] { btnImprimirClick(); }, fnImprimir);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
     caixa->addWidget(rodape);
     InstalarFocoSublinhado(this);
@@ -206,8 +210,10 @@ void TfrmRETORNOmanutencao::Atualizar() {
     static const char* const kSituacoes[] = {"ABERTO", "PROCESSADO", "ARQUIVADO"};
     QStringList linhas{QString::fromUtf8("Cód.    Dt. e Hr. Cadastro  Sit.        Títulos  Arq. Nome")};
     bool aberto = false;
+    m_maisNovo = 0;
     try {
         for (const TRetornoGuardado& r : ListarRetornos(m_dados)) {
+            if (m_maisNovo == 0) m_maisNovo = r.Id;
             aberto = aberto || r.Situacao == 0;
             linhas << QStringLiteral("%1 %2    %3 %4 %5")
                           .arg(r.Id, -7)
@@ -292,7 +298,49 @@ void TfrmRETORNOmanutencao::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: if (btnNovo->isEnabled()) btnNovoClick(); return;
     case Qt::Key_F3: if (btnProcessar->isEnabled()) btnProcessarClick(); return;
     case Qt::Key_F4: if (btnArquivar->isEnabled()) btnArquivarClick(); return;
+    case Qt::Key_F7: btnImprimirClick(); return;
     case Qt::Key_F5: Atualizar(); return;
     default: QDialog::keyPressEvent(e);
+    }
+}
+
+void TfrmRETORNOmanutencao::btnImprimirClick() {
+    if (m_maisNovo <= 0) return;
+    try {
+        const TImpressaoRetorno r = LerImpressaoRetorno(m_dados, m_maisNovo);
+        TRelatorioHtml rel(QStringLiteral("Retorno de Boletos"), r.Cabecalho.value(0));
+        for (const QString& l : r.Cabecalho.mid(1)) rel.AddInfo(l);
+        rel.AddInfo(LegendaDoRetorno());
+        const QStringList campos = {QStringLiteral("NOSSO"), QStringLiteral("DOC"),  QStringLiteral("PAGO"), QStringLiteral("JUROS"),
+                                    QStringLiteral("DESC"),  QStringLiteral("DESP"), QStringLiteral("OCOR"), QStringLiteral("RC"),
+                                    QStringLiteral("NR"),    QStringLiteral("JL"),   QStringLiteral("LT"),   QStringLiteral("LC"),
+                                    QStringLiteral("SACADO"), QStringLiteral("CPF")};
+        const QStringList titulos = {QStringLiteral("Noss.Num."), QStringLiteral("Vl.Docum."), QStringLiteral("Vl.Pago"),
+                                     QStringLiteral("Vl.Juros"), QStringLiteral("Vl.Desc."),  QStringLiteral("Vl.Desp."),
+                                     QString::fromUtf8("Ocorrência"), QStringLiteral("Rc."), QStringLiteral("Nr."), QStringLiteral("Jl."),
+                                     QStringLiteral("Lt."), QStringLiteral("Lc."), QStringLiteral("Sacado"), QStringLiteral("Doc.")};
+        for (int i = 0; i < campos.size(); ++i) {
+            const bool dinheiro = i >= 1 && i <= 5;
+            rel.AddColuna(titulos[i], campos[i], dinheiro ? TAlinRel::raDireita : TAlinRel::raEsquerda,
+                          dinheiro ? QStringLiteral("moeda") : QString(), false);
+        }
+        int atual = 0;
+        TLeituraRelatorio leitura;
+        leitura.campos = campos;
+        leitura.primeiro = [&atual] { atual = 0; };
+        leitura.eof = [&] { return atual >= r.Ocorrencias.size(); };
+        leitura.proximo = [&atual] { ++atual; };
+        leitura.campo = [&](const QString& nome) {
+            const TOcorrenciaImpressa& o = r.Ocorrencias[atual];
+            const QVariantList v = {o.NossoNumero, QVariant::fromValue(o.ValorDocumento), QVariant::fromValue(o.Pago),
+                                    QVariant::fromValue(o.Juros), QVariant::fromValue(o.Desconto), QVariant::fromValue(o.Despesa),
+                                    o.Ocorrencia, o.Recusado, o.SemRegistro, o.JaLiquidado, o.LiquidadoLimite, o.Localizado, o.Sacado,
+                                    o.CnpjCpf};
+            return TCampo(nome, v.value(campos.indexOf(nome)));
+        };
+        rel.CarregarLeitura(leitura);
+        rel.Abrir();
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Retorno"), MensagemDaExcecao(e));
     }
 }

@@ -36,12 +36,14 @@ class TfrmRETORNOmanutencao : public QDialog {
 public:
     TfrmRETORNOmanutencao(TDados& dados, QWidget* dono = nullptr);
     QPlainTextEdit* Lista = nullptr;
-    TBotaoBS *btnNovo = nullptr, *btnProcessar = nullptr, *btnArquivar = nullptr;
+    TBotaoBS *btnNovo = nullptr, *btnProcessar = nullptr, *btnArquivar = nullptr, *btnImprimir = nullptr;
     // F2: the files read; the summary shown, empty when none was stored.
     QString btnNovoClick();
     // F3: the registration answers of the newest open file.
     void btnProcessarClick();
     void btnArquivarClick();
+    // F7: the printout of the newest stored file.
+    void btnImprimirClick();
     void Atualizar();
 
 protected:
@@ -49,4 +51,5 @@ protected:
 
 private:
     TDados& m_dados;
+    int m_maisNovo = 0;
 };
