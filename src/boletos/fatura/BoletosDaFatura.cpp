@@ -100,10 +100,13 @@ QString ArquivoDoPdf(const TParcela& p) {
                   QStringLiteral(".pdf"));
 }
 
-// The parcel's row in the issued-boleto register with `status` (or none).
-int LinhaDaParcela(TDados& d, int fatura, const QStringList& status) {
-    TConsulta q(d.Conexao, QStringLiteral("SELECT MAX(CODIGO) FROM BOLETO_GERENCIADOR WHERE FK_NFE_FATURA = :F AND STATUS IN ('%1')")
-                               .arg(status.join(QStringLiteral("', '"))));
+// The parcel's newest row kept as asked, or registered (write-off asked or
+// not); 0 when none.
+int LinhaDaParcela(TDados& d, int fatura, bool pedida) {
+    TConsulta q(d.Conexao, pedida ? QStringLiteral("SELECT MAX(CODIGO) FROM BOLETO_GERENCIADOR WHERE FK_NFE_FATURA = :F AND "
+                                                   "STATUS = 'REGISTRO PEDIDO'")
+                                  : QStringLiteral("SELECT MAX(CODIGO) FROM BOLETO_GERENCIADOR WHERE FK_NFE_FATURA = :F AND "
+                                                   "STATUS IN ('REGISTRADO', 'BAIXA PEDIDA')"));
     q.Param(QStringLiteral("F")) = fatura;
     q.Abrir();
     return q.Campo(0).EhNulo() ? 0 : q.Campo(0).ComoInteiro();
@@ -201,7 +204,7 @@ TBoletoDaFatura RetomarRegistrado(TDados& d, const TConfigCobranca& c, const TPa
 }
 
 TBoletoDaFatura Registrar(TDados& d, const TConfigCobranca& c, const TParcela& p) {
-    int linha = LinhaDaParcela(d, p.Fatura, {QStringLiteral("REGISTRO PEDIDO")});
+    int linha = LinhaDaParcela(d, p.Fatura, true);
     const bool jaPedido = linha > 0;
     if (!jaPedido)
         d.GravarAtomico(QStringLiteral("registro online da fatura pedido"), [&] {
@@ -286,7 +289,7 @@ QList<TBoletoDaFatura> GerarBoletosDaFatura(TDados& d, int nfe, int fatura) {
             feitos << SemRegistro(d, c, p);
             continue;
         }
-        const int registrado = LinhaDaParcela(d, f, {QStringLiteral("REGISTRADO"), QStringLiteral("BAIXA PEDIDA")});
+        const int registrado = LinhaDaParcela(d, f, false);
         feitos << (registrado > 0 ? RetomarRegistrado(d, c, p, registrado) : Registrar(d, c, p));
     }
     return feitos;

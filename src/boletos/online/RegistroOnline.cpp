@@ -27,6 +27,16 @@ QString Digitos(const QString& t) {
     return d;
 }
 
+// The statement of `leituras` (by CODIGO, FK_VENDA, FK_NFE, FK_OS) for the
+// column: written out whole, so no text is ever joined into SQL.
+QString LeituraPorColuna(const QString& coluna, const QStringList& leituras) {
+    static const QStringList colunas = {QStringLiteral("CODIGO"), QStringLiteral("FK_VENDA"), QStringLiteral("FK_NFE"),
+                                        QStringLiteral("FK_OS")};
+    const qsizetype i = colunas.indexOf(coluna);
+    if (i < 0) throw Excecao(QString::fromUtf8("Coluna de títulos desconhecida: %1.").arg(coluna));
+    return leituras[i];
+}
+
 QString DocDoTitulo(TDados& d, int titulo) {
     TConsulta q(d.Conexao, QStringLiteral("SELECT TRIM(COALESCE(DOC, '')) FROM CRECEBER WHERE CODIGO = :C"));
     q.Param(QStringLiteral("C")) = titulo;
@@ -367,9 +377,15 @@ bool BaixarBoletosOnlinePor(TDados& d, const QString& coluna, int valor, int& oB
     oBaixados = 0;
     oMsg.clear();
     if (valor <= 0) return true;
-    // `coluna` is one of this module's own names, never typed by a user.
-    TConsulta q(d.Conexao, QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE %1 = :VD AND "
-                                          "UPPER(TRIM(COALESCE(REGISTRO_STATUS, ''))) IN ('R', 'P') ORDER BY CODIGO").arg(coluna));
+    TConsulta q(d.Conexao, LeituraPorColuna(coluna, {
+        QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE CODIGO = :VD AND "
+                       "UPPER(TRIM(COALESCE(REGISTRO_STATUS, ''))) IN ('R', 'P') ORDER BY CODIGO"),
+        QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE FK_VENDA = :VD AND "
+                       "UPPER(TRIM(COALESCE(REGISTRO_STATUS, ''))) IN ('R', 'P') ORDER BY CODIGO"),
+        QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE FK_NFE = :VD AND "
+                       "UPPER(TRIM(COALESCE(REGISTRO_STATUS, ''))) IN ('R', 'P') ORDER BY CODIGO"),
+        QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE FK_OS = :VD AND "
+                       "UPPER(TRIM(COALESCE(REGISTRO_STATUS, ''))) IN ('R', 'P') ORDER BY CODIGO")}));
     q.Param(QStringLiteral("VD")) = valor;
     q.Abrir();
     QList<int> codigos;
@@ -486,8 +502,15 @@ bool BaixarBoletosOnlineDaOS(TDados& d, int os, QString& oMsg, int& oBaixados) {
 }
 
 QString TitulosEmRemessaPor(TDados& d, const QString& coluna, int valor) {
-    TConsulta q(d.Conexao, QStringLiteral("select DOC from CRECEBER where %1 = :N and REMESSA = 'S' and "
-                                          "coalesce(UPPER(TRIM(REGISTRO_STATUS)), '') <> 'B' order by DTVENCIMENTO, CODIGO").arg(coluna));
+    TConsulta q(d.Conexao, LeituraPorColuna(coluna, {
+        QStringLiteral("select DOC from CRECEBER where CODIGO = :N and REMESSA = 'S' and "
+                       "coalesce(UPPER(TRIM(REGISTRO_STATUS)), '') <> 'B' order by DTVENCIMENTO, CODIGO"),
+        QStringLiteral("select DOC from CRECEBER where FK_VENDA = :N and REMESSA = 'S' and "
+                       "coalesce(UPPER(TRIM(REGISTRO_STATUS)), '') <> 'B' order by DTVENCIMENTO, CODIGO"),
+        QStringLiteral("select DOC from CRECEBER where FK_NFE = :N and REMESSA = 'S' and "
+                       "coalesce(UPPER(TRIM(REGISTRO_STATUS)), '') <> 'B' order by DTVENCIMENTO, CODIGO"),
+        QStringLiteral("select DOC from CRECEBER where FK_OS = :N and REMESSA = 'S' and "
+                       "coalesce(UPPER(TRIM(REGISTRO_STATUS)), '') <> 'B' order by DTVENCIMENTO, CODIGO")}));
     q.Param(QStringLiteral("N")) = valor;
     q.Abrir();
     QStringList docs;
