@@ -29,6 +29,7 @@
 #include "core/data/ExcecoesDados.h"
 #include "platform/db/ErroBanco.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "platform/fiscal/boleto/ApiBanco.h"
 #include "platform/db/MotorFirebird.h"
 #include "platform/os/SinaisDeTermino.h"
 #include "pos/telas/DialogosTef.h"
@@ -95,6 +96,16 @@ void InstalarNFSeLocal() {
     const bool aceito = TDmNFSe::DefinirNacionalLocal(base, qEnvironmentVariable("QUINTAVERA_NFSE_CA"));
     LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("emissor nacional local") : QStringLiteral("emissor nacional local recusado"),
              base);
+}
+
+// The same for the banks' boleto interfaces in homologation
+// (QUINTAVERA_BANCO_HOMOLOGACAO, its CA in QUINTAVERA_BANCO_CA): only a
+// loopback https address is taken.
+void InstalarBancoLocal() {
+    const QString base = qEnvironmentVariable("QUINTAVERA_BANCO_HOMOLOGACAO");
+    if (base.isEmpty()) return;
+    const bool aceito = boleto::TClienteApiBanco::DefinirBancoLocal(base, qEnvironmentVariable("QUINTAVERA_BANCO_CA"));
+    LogAviso(QStringLiteral("Boleto"), aceito ? QStringLiteral("homologacao local") : QStringLiteral("homologacao local recusada"), base);
 }
 
 // The screen's accessibility bridge connects to the desktop's session bus at
@@ -187,6 +198,7 @@ int InicioComum(int argc, char** argv) {
     InstalarHomologacaoLocal();
     InstalarPspLocal();
     InstalarNFSeLocal();
+    InstalarBancoLocal();
     if (const QString problema = ProblemaDeGravacaoNaPasta(); !problema.isEmpty())
         Avisar(QStringLiteral("Atenção"), problema);
     for (const QString& aviso : AvisosDaRaizFirebird())

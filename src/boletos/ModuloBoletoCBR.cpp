@@ -2,9 +2,13 @@
 
 #include "boletos/ConfigCobranca.h"
 #include "boletos/emissao/EmissaoBoleto.h"
+#include "boletos/fatura/BoletosDaFatura.h"
+#include "boletos/gerenciador/BoletosEmitidos.h"
+#include "boletos/online/RegistroOnline.h"
 #include "boletos/RegrasBoleto.h"
 #include "checkout/ParcelasVenda.h"
 #include "core/data/Dados.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/data/ServicosVizinhos.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -13,23 +17,6 @@
 #include "platform/db/Consulta.h"
 
 namespace {
-const QString kBoleto = QStringLiteral("Boleto");
-
-bool TemColuna(TDados& d, const char* tabela, const char* coluna) {
-    TConsulta q(d.Conexao, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = :C"));
-    q.Param(QStringLiteral("T")) = QString::fromLatin1(tabela);
-    q.Param(QStringLiteral("C")) = QString::fromLatin1(coluna);
-    q.Abrir();
-    return !q.Vazia();
-}
-
-QString MensagemSemBaixaOnline(const QList<int>& titulos) {
-    QStringList t;
-    for (int c : titulos) t << QString::number(c);
-    return QString::fromUtf8("O boleto do(s) título(s) %1 está registrado no banco e a baixa online não está disponível nesta "
-                             "versão: baixe a cobrança no banco antes.")
-        .arg(t.join(QStringLiteral(", ")));
-}
 
 TDados& Dados() {
     TDados* d = TDados::Atual();
@@ -38,75 +25,39 @@ TDados& Dados() {
 }
 }  // namespace
 
-QList<int> TitulosComBoletoVivo(TDados& d, const QString& coluna, int chave) {
-    // `coluna` is one of this module's own names, never typed by a user.
-    TConsulta q(d.Conexao, QStringLiteral("SELECT CODIGO, REGISTRO_STATUS FROM CRECEBER WHERE %1 = :K AND TIPO = 'B' ORDER BY CODIGO")
-                               .arg(coluna));
-    q.Param(QStringLiteral("K")) = chave;
-    q.Abrir();
-    QList<int> vivos;
-    for (; !q.Eof(); q.Proximo())
-        if (regras_boleto::BoletoVivoNoBanco(q.Campo(1).ComoTexto())) vivos << q.Campo(0).ComoInteiro();
-    return vivos;
-}
-
-QString ParcelasDaOSEmRemessa(TDados& d, int os) {
-    if (!TemColuna(d, "CRECEBER", "FK_OS")) return {};
-    TConsulta q(d.Conexao, QStringLiteral("SELECT DOC FROM CRECEBER WHERE FK_OS = :OS AND REMESSA = 'S' "
-                                          "AND COALESCE(TRIM(UPPER(REGISTRO_STATUS)), '') <> 'B' ORDER BY CODIGO"));
-    q.Param(QStringLiteral("OS")) = os;
-    q.Abrir();
-    QStringList docs;
-    for (; !q.Eof(); q.Proximo()) docs << q.Campo(0).ComoTexto().trimmed();
-    return docs.join(QStringLiteral(", "));
-}
+QString ParcelasDaOSEmRemessa(TDados& d, int os) { return TitulosEmRemessaPor(d, QStringLiteral("FK_OS"), os); }
 
 bool BaixarBoletosOnlineDaVenda(TDados& d, int venda, QString& oMsg) {
-    oMsg.clear();
-    const QList<int> vivos = TitulosComBoletoVivo(d, QStringLiteral("FK_VENDA"), venda);
-    if (vivos.isEmpty()) return true;
-    oMsg = MensagemSemBaixaOnline(vivos);
-    LogAviso(kBoleto, QStringLiteral("baixa online pedida sem o registro online"), QStringLiteral("venda %1").arg(venda));
-    return false;
+    int baixados = 0;
+    return BaixarBoletosOnlinePor(d, QStringLiteral("FK_VENDA"), venda, baixados, oMsg, QStringLiteral("venda %1").arg(venda),
+                                  QStringLiteral("Fechamento"));
 }
 
-bool TModuloBoletoCBR::GanchoBaixarBoletosDaFaturaNFe(int, const QString&, QString& oMsg, int& oBaixados) {
-    // The invoice parcels' boletos are only issued through online registration.
-    oMsg.clear();
-    oBaixados = 0;
-    return true;
+bool TModuloBoletoCBR::GanchoBaixarBoletosDaFaturaNFe(int nfe, const QString& doc, QString& oMsg, int& oBaixados) {
+    return BaixarBoletosDaFaturaNFe(Dados(), nfe, doc, oMsg, oBaixados, 0);
 }
 
 bool TModuloBoletoCBR::GanchoBaixarBoletosDaOS(int os, QString& oMsg, QString& oEmRemessa) {
-    oMsg.clear();
     oEmRemessa.clear();
     TDados& d = Dados();
-    if (TemColuna(d, "CRECEBER", "FK_OS")) {
-        const QList<int> vivos = TitulosComBoletoVivo(d, QStringLiteral("FK_OS"), os);
-        if (!vivos.isEmpty()) {
-            oMsg = MensagemSemBaixaOnline(vivos);
-            return false;
-        }
-    }
+    int baixados = 0;
+    if (!BaixarBoletosOnlineDaOS(d, os, oMsg, baixados)) return false;
     oEmRemessa = ParcelasDaOSEmRemessa(d, os);
     return true;
 }
 
 bool TModuloBoletoCBR::GanchoRegistroOnlineAtivo() { return RegistroOnlineAtivo(Dados()); }
 
-bool TModuloBoletoCBR::GanchoBaixarBoletoDoTitulo(int titulo, const QString& modulo, const QString&, QString& oMsg) {
-    oMsg.clear();
-    const QList<int> vivos = TitulosComBoletoVivo(Dados(), QStringLiteral("CODIGO"), titulo);
-    if (vivos.isEmpty()) return true;
-    oMsg = MensagemSemBaixaOnline(vivos);
-    LogAviso(kBoleto, QStringLiteral("baixa online pedida sem o registro online"), modulo + QStringLiteral(" titulo %1").arg(titulo));
-    return false;
+bool TModuloBoletoCBR::GanchoBaixarBoletoDoTitulo(int titulo, const QString& modulo, const QString& doc, QString& oMsg) {
+    return BaixarBoletoOnlineDoTitulo(Dados(), titulo, modulo, doc, oMsg);
 }
 
-int TModuloBoletoCBR::GanchoRegistrarBoletosNovos(const QList<int>&, QString& oMsg) {
-    // Charging by CNAB file: the new boletos go to the bank in the next remittance.
+int TModuloBoletoCBR::GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg) {
     oMsg.clear();
-    return 0;
+    TDados& d = Dados();
+    // Charging by CNAB file: the new boletos go to the bank in the next remittance.
+    if (!RegistroOnlineAtivo(d)) return 0;
+    return RegistrarBoletosNovos(d, titulos, oMsg);
 }
 
 bool TModuloBoletoCBR::EmitirBoletosDosTitulos(const QList<int>& titulos, QString& oMsg, QStringList& oPdfs) {
@@ -126,18 +77,31 @@ namespace {
 class TBoletosNFeCBR : public IBoletosNFe {
 public:
     bool Existe() const override { return true; }
-    TBaixa BaixarBoletosDaFaturaNFe(int nota, const QString& documento, int) override { return Baixar(nota, documento); }
-    TBaixa BaixarBoletosOnlineDaNFe(int nota, const QString& documento) override { return Baixar(nota, documento); }
-    // The invoice parcels' own boletos come with the online registration.
-    void GerarBoletosDaFatura(TDados&, int, int) override { EmBreve(); }
-    void ImprimirBoletoDaFatura(TDados&, int) override { EmBreve(); }
-
-private:
-    static void EmBreve() { Informar(QStringLiteral("Boleto"), QString::fromUtf8("Disponível em breve")); }
-    static TBaixa Baixar(int nota, const QString& documento) {
+    TBaixa BaixarBoletosDaFaturaNFe(int nota, const QString& documento, int parcela) override {
         TBaixa b;
-        b.ok = ModuloBoleto().GanchoBaixarBoletosDaFaturaNFe(nota, documento, b.texto, b.quantos);
+        TDados* d = TDados::Atual();
+        b.ok = !d || ::BaixarBoletosDaFaturaNFe(*d, nota, documento, b.texto, b.quantos, parcela);
         return b;
+    }
+    TBaixa BaixarBoletosOnlineDaNFe(int nota, const QString& documento) override {
+        TBaixa b;
+        TDados* d = TDados::Atual();
+        b.ok = !d || ::BaixarBoletosOnlineDaNFe(*d, nota, documento, b.texto, b.quantos);
+        return b;
+    }
+    void GerarBoletosDaFatura(TDados& d, int nota, int parcela) override {
+        QStringList pdfs;
+        for (const TBoletoDaFatura& b : ::GerarBoletosDaFatura(d, nota, parcela)) pdfs << b.Pdf;
+        if (pdfs.isEmpty()) return void(Informar(QStringLiteral("Boleto"), QString::fromUtf8("Todas as parcelas já têm boleto.")));
+        Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto(s) gerado(s):\r\n") + pdfs.join(QStringLiteral("\r\n")));
+    }
+    // Opened with the desktop's program (the bank's link only when https).
+    void ImprimirBoletoDaFatura(TDados& d, int parcela) override {
+        const TAberturaPdf a = ComoAbrirPdf(PdfDoBoletoDaFatura(d, parcela));
+        if (a.Tipo == TAberturaPdf::Link) return AbrirNoNavegador(a.Caminho);
+        if (a.Tipo != TAberturaPdf::Arquivo) throw Excecao(a.Mensagem);
+        if (!Desktop().IniciarDestacado(Desktop().Navegador, {a.Caminho}))
+            throw Excecao(QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + a.Caminho);
     }
 };
 

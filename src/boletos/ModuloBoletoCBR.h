@@ -1,11 +1,10 @@
 #pragma once
 // The boleto module as the lower subsystems reach it (IModuloBoleto and the
-// sale's write-off before its money is undone). Charging by CNAB file, a
-// boleto lives at the bank only once a remittance took it, and its write-off
-// goes by the bank's own means: the hooks let the operation go on and name
-// the documents already sent. A title registered online ('R' or 'P') needs
-// the bank's write-off, which this build cannot ask: the operation stops with
-// the reason, so no live charge is left behind.
+// sale's write-off before its money is undone). A title registered online
+// ('R' or 'P') is written off at the bank first, and the operation stops when
+// the bank does not confirm, so no live charge is left behind. Charging by
+// CNAB file, a boleto lives at the bank once a remittance took it and its
+// write-off goes by the bank's own means: the hooks name those documents.
 #include "core/data/ModuloBoleto.h"
 
 #include <QList>
@@ -23,8 +22,6 @@ public:
     bool EmitirBoletosDosTitulos(const QList<int>& titulos, QString& oMsg, QStringList& oPdfs) override;
 };
 
-// The titles of a sale / service order whose boleto is live at the bank.
-QList<int> TitulosComBoletoVivo(TDados& dados, const QString& coluna, int chave);
 // The documents of an order's installments already sent by CNAB remittance.
 QString ParcelasDaOSEmRemessa(TDados& dados, int os);
 // The sale's write-off before its money is undone.

@@ -70,3 +70,132 @@ bool BoletoVivoNoBanco(const QString& s) {
 }
 
 }  // namespace regras_boleto
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace regras_boleto {
+namespace {
+QString Primeiro(const QString& a, const QString& b) { return a.trimmed().isEmpty() ? b.trimmed() : a.trimmed(); }
+QString SoDigitos(const QString& t) {
+    QString d;
+    for (QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
+    return d;
+}
+// A member that is a JSON string or number, trimmed; anything else empty.
+QString Membro(const QJsonValue& raiz, std::initializer_list<const char*> caminho) {
+    QJsonValue v = raiz;
+    for (const char* n : caminho) {
+        if (!v.isObject()) return {};
+        v = v.toObject().value(QLatin1String(n));
+    }
+    if (v.isString()) return v.toString().trimmed();
+    if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17).trimmed();
+    return {};
+}
+QJsonValue Raiz(const QString& json) {
+    const QJsonDocument d = QJsonDocument::fromJson(json.toUtf8());
+    if (d.isArray()) return d.array();
+    if (d.isObject()) return d.object();
+    return {};
+}
+}  // namespace
+
+QString NossoNumeroDaResposta(const boleto::TRespostaApi& r) { return Primeiro(r.NossoNumero, r.TituloNossoNumero); }
+QString LinhaDigitavelDaResposta(const QString& tipo, const boleto::TRespostaApi& r) {
+    return EhBanco(tipo, "cobBancoAsaas") ? QString() : Primeiro(r.Linha, r.TituloLinha);
+}
+QString CodigoDeBarrasDaResposta(const boleto::TRespostaApi& r) {
+    const QString d = SoDigitos(r.CodigoBarras);
+    return d.isEmpty() ? SoDigitos(r.TituloCodigoBarras) : d;
+}
+QString LinkDoPdfDaResposta(const boleto::TRespostaApi& r) { return Primeiro(r.Url, r.UrlPdf); }
+
+QString IdDaCobrancaDaResposta(const QString& tipo, const QString& versao, const boleto::TRespostaApi& r) {
+    if (EhBanco(tipo, "cobBancoC6") && VersaoV2(versao)) return r.TituloNossoNumeroCorrespondente.trimmed();
+    if (EhBanco(tipo, "cobBTGPactual")) return r.TituloSeuNumero.trimmed();
+    return Primeiro(r.Id, r.TituloNossoNumeroCorrespondente);
+}
+
+QString IdDaCobrancaNoJson(const QString& tipo, const QString& versao, const QString& json) {
+    const QJsonValue raiz = Raiz(json);
+    if (EhBanco(tipo, "cobBancoC6")) return Membro(raiz, {VersaoV2(versao) ? "external_reference_id" : "id"});
+    if (EhBanco(tipo, "cobBancoInter")) return Primeiro(Membro(raiz, {"codigoSolicitacao"}), Membro(raiz, {"cobranca", "codigoSolicitacao"}));
+    if (EhBanco(tipo, "cobBTGPactual")) return raiz.isArray() ? Membro(raiz.toArray().at(0), {"bankSlipId"}) : QString();
+    if (EhBanco(tipo, "cobBancoCora") || EhBanco(tipo, "cobBancoAsaas")) return Membro(raiz, {"id"});
+    return {};
+}
+
+QString LinkDoPdfNoJson(const QString& tipo, const QString& json) {
+    if (EhBanco(tipo, "cobBancoCora")) return Membro(Raiz(json), {"payment_options", "bank_slip", "url"});
+    if (EhBanco(tipo, "cobBancoAsaas")) return Membro(Raiz(json), {"bankSlipUrl"});
+    return {};
+}
+
+QString PixCopiaEColaNoJson(const QString& tipo, const QString& versao, const QString& json) {
+    if (EhBanco(tipo, "cobBancoC6") && VersaoV2(versao)) return Membro(Raiz(json), {"payment_method", "pix", "qr_code"});
+    if (EhBanco(tipo, "cobBancoInter")) return Membro(Raiz(json), {"pix", "pixCopiaECola"});
+    return {};
+}
+
+bool AplicarIdDaCobranca(const QString& tipo, bool pix, QString& id) {
+    id = id.trimmed();
+    if (!BaixaPeloIdDaCobranca(tipo, pix)) return true;
+    if (id.isEmpty()) return false;
+    if (EhBanco(tipo, "cobBTGPactual") && !id.startsWith(QLatin1Char('/'))) id.prepend(QLatin1Char('/'));
+    return true;
+}
+
+QString MensagemSemIdDaCobranca(const QString& tipo, const QString& qual) {
+    const QString banco = NomeDoBanco(tipo);
+    return QString::fromUtf8("O registro do boleto ") + qual + QString::fromUtf8(" não guardou o id da cobrança no ") + banco +
+           QString::fromUtf8(", e é por esse id que a baixa é pedida. Baixe a cobrança pelo painel do ") + banco + QLatin1Char('.');
+}
+
+QString TextoDaResposta(const boleto::TRespostaApi& r) {
+    QString t = (r.CodigoRetorno + QLatin1Char(' ') + r.MensagemRetorno).trimmed();
+    for (const boleto::TRejeicaoApi& j : r.Rejeicoes)
+        t += QStringLiteral("\r\n") + j.Codigo + QStringLiteral(" - ") + j.Mensagem + QLatin1Char(' ') + j.Ocorrencia;
+    return t.trimmed();
+}
+
+bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStringList& documentos, QString& oMsg) {
+    oMsg.clear();
+    if (respostas.isEmpty()) {
+        oMsg = QString::fromUtf8("Nenhum título foi enviado ao banco.");
+        return false;
+    }
+    QStringList descricoes;
+    for (int i = 0; i < respostas.size(); ++i) {
+        const boleto::TRespostaApi& r = respostas[i];
+        if (r.Confirmado()) continue;
+        QString d = r.Http == 0 ? QString::fromUtf8("O banco não respondeu (sem conexão ou tempo esgotado).")
+                    : (r.Http < 200 || r.Http > 299) ? QString::fromUtf8("O banco recusou o registro (HTTP %1).").arg(r.Http)
+                                                     : QString::fromUtf8("O banco devolveu rejeição (HTTP %1).").arg(r.Http);
+        if (respostas.size() > 1) d = QString::fromUtf8("Título ") + documentos.value(i, QString::number(i + 1)) + QStringLiteral(": ") + d;
+        QStringList retorno;
+        for (const QString& p : {r.CodigoRetorno.trimmed(), r.MensagemRetorno.trimmed()})
+            if (!p.isEmpty()) retorno << p;
+        if (!retorno.isEmpty()) d += QStringLiteral("\r\n") + retorno.join(QStringLiteral(" - "));
+        for (const boleto::TRejeicaoApi& j : r.Rejeicoes) {
+            QStringList partes;
+            for (const QString& p : {j.Codigo.trimmed(), j.Mensagem.trimmed()})
+                if (!p.isEmpty()) partes << p;
+            QString linha = partes.join(QStringLiteral(" - "));
+            if (!j.Ocorrencia.trimmed().isEmpty()) linha = (linha + QLatin1Char(' ') + j.Ocorrencia.trimmed()).trimmed();
+            if (!linha.isEmpty()) d += QStringLiteral("\r\n") + linha;
+        }
+        descricoes << d;
+    }
+    oMsg = descricoes.join(QStringLiteral("\r\n\r\n"));
+    return descricoes.isEmpty();
+}
+
+QString MensagemRegistroNaoConfirmado(const QString& descricoes) {
+    return QString::fromUtf8("O banco não confirmou o registro do boleto, e ele não foi gerado.\r\n\r\n") + descricoes +
+           QString::fromUtf8("\r\n\r\nResolva o que o banco apontou (ou a conexão, se ele não respondeu) e gere o boleto de novo.");
+}
+
+}  // namespace regras_boleto

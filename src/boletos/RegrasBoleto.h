@@ -1,7 +1,11 @@
 #pragma once
 // The per-bank rules every boleto operation shares: who numbers and draws the
 // slip, who registers only online, how a write-off is asked.
+#include "platform/fiscal/boleto/ApiBanco.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace regras_boleto {
 
@@ -28,5 +32,30 @@ bool BancoSemImplementacao(const QString& tipo);
 
 // A title with a live boleto at the bank: 'R' or 'P' (trimmed, any case).
 bool BoletoVivoNoBanco(const QString& registroStatus);
+
+// The values a live reply of the bank gives (all trimmed).
+QString NossoNumeroDaResposta(const boleto::TRespostaApi& r);
+QString LinhaDigitavelDaResposta(const QString& tipo, const boleto::TRespostaApi& r);
+QString CodigoDeBarrasDaResposta(const boleto::TRespostaApi& r);
+QString LinkDoPdfDaResposta(const boleto::TRespostaApi& r);
+QString IdDaCobrancaDaResposta(const QString& tipo, const QString& versao, const boleto::TRespostaApi& r);
+// The same from a kept reply (BOLETO_GERENCIADOR.RETORNO_WEB_SERVICE); empty
+// for a text that is not JSON or a bank without that member.
+QString IdDaCobrancaNoJson(const QString& tipo, const QString& versao, const QString& json);
+QString LinkDoPdfNoJson(const QString& tipo, const QString& json);
+QString PixCopiaEColaNoJson(const QString& tipo, const QString& versao, const QString& json);
+
+// The identifier a write-off names, made ready for the bank: false when a
+// bank that writes off by it has none; BTG Pactual's gets its leading "/".
+bool AplicarIdDaCobranca(const QString& tipo, bool pix, QString& id);
+QString MensagemSemIdDaCobranca(const QString& tipo, const QString& qual);
+
+// The bank's words about one reply: return code and message, then each
+// rejection's code, message and occurrence on a line of its own.
+QString TextoDaResposta(const boleto::TRespostaApi& r);
+// A whole batch checked; false with the descriptions of every reply not
+// confirmed. `documentos` names the slips in order.
+bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStringList& documentos, QString& oMsg);
+QString MensagemRegistroNaoConfirmado(const QString& descricoes);
 
 }  // namespace regras_boleto

@@ -76,6 +76,25 @@ TEST(Cnab, RemessaDe240e400PassaNaConferenciaDoBanco) {
     }
 }
 
+TEST(Cnab, RemessaGrandeVaiEmVariosLotesDoMesmoArquivo) {
+    QList<TTituloRemessa> muitos;
+    const QList<TTituloRemessa> tres = Titulos();
+    for (int i = 0; i < 49999; ++i) muitos << tres[i % 3];
+    const QByteArray arquivo = EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 8, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), muitos);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(arquivo), QString());
+    const QStringList linhas = QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 1 + (1 + 2 * 49998 + 1) + (1 + 2 + 1) + 1);
+    const QString segundo = linhas[1 + 1 + 2 * 49998 + 1];
+    EXPECT_EQ(segundo.mid(3, 5), QStringLiteral("00021"));  // lot 2's header
+    EXPECT_EQ(linhas[linhas.size() - 2].mid(23, 6), QStringLiteral("000001"));  // one title in it
+    EXPECT_EQ(linhas.last().mid(17, 6), QStringLiteral("000002"));  // two lots
+    EXPECT_EQ(linhas.last().mid(23, 6).toInt(), linhas.size());
+    // A file of one lot read by the bank as before.
+    EXPECT_EQ(banco_simulado::ConferirRemessa(EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 9,
+                                                              QDateTime(QDate(2026, 4, 20), QTime(9, 0)), tres)),
+              QString());
+}
+
 TEST(Cnab, DocumentoDoPagadorForaDe11ou14DigitosParaARemessa) {
     QList<TTituloRemessa> t = Titulos();
     t[1].Sacado.CnpjCpf = QStringLiteral("123.456.789-0");

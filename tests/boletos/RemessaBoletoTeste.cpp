@@ -2,6 +2,7 @@
 // remittance folder with the batch and its titles stamped, a second
 // generation refused, the bank switched in between refused, and a failed
 // generation that leaves neither a file nor a stamp.
+#include "boletos/remessa/ImpressaoRemessa.h"
 #include "boletos/remessa/RemessaBoleto.h"
 #include "boletos/BoletosDeTeste.h"
 #include "platform/base/Excecao.h"
@@ -156,5 +157,34 @@ TEST_F(Remessa, SemConfiguracaoNaoHaRemessa) {
         EXPECT_EQ(MensagemDaExcecao(e),
                   QString::fromUtf8("Erro, não foi localizado registro de configuração para gerar a remessa, favor conferir!"));
     }
+}
+TEST_F(Remessa, RelatorioDaRemessaComOCabecalhoEOsTitulos) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    Sql(SqlTituloBoleto(11, 102, "50.25", 51));
+    const TRemessa r = CriarRemessa(*dados);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    const QString caminho = GerarArquivoRemessa(*dados, r.Id);
+    const TImpressaoRemessa i = LerImpressaoRemessa(*dados, r.Id);
+    const QStringList cab = i.Cabecalho();
+    EXPECT_EQ(cab[0], QStringLiteral("LOJA BOLETO LTDA"));
+    EXPECT_EQ(cab[1], QString::fromUtf8("Remessa Número.: %1").arg(r.Id));
+    EXPECT_EQ(cab[3], QStringLiteral("Arquivo Gerado.: ") + caminho);
+    EXPECT_EQ(cab[4], QStringLiteral("Conta Cedente..: 237 01234 7654321"));
+    ASSERT_EQ(i.Titulos.size(), 2);
+    EXPECT_EQ(i.Titulos[1].Documento, QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(i.Titulos[1].Valor, *Decimal::Ler(QStringLiteral("50.25")));
+    CancelarRemessa(*dados, r.Id);
+    EXPECT_EQ(Mensagem([&] { LerImpressaoRemessa(*dados, r.Id); }),
+              QString::fromUtf8("A remessa %1 não existe ou foi cancelada.").arg(r.Id));
+}
+
+TEST(ImpressaoRemessa, CpfOuCnpjNaMascaraDoTamanho) {
+    struct {
+        const char* documento;
+        const char* impresso;
+    } casos[] = {{"123.456.789-01", "123.456.789-01"}, {"12345678901", "123.456.789-01"}, {"11222333000181", "11.222.333/0001-81"},
+                 {"112223330001812", "112.223.330/0018-12"}, {"1234567890123", "1234567890123 "}, {"ab1", "AB1           "},
+                 {"", "              "}};
+    for (const auto& c : casos) EXPECT_EQ(CpfCnpjImpresso(QLatin1String(c.documento)), QLatin1String(c.impresso)) << c.documento;
 }
 }  // namespace

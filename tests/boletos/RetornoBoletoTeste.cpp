@@ -3,6 +3,7 @@
 // stored and moved to BKP, a file read again never posting twice, a kill in
 // the middle losing nothing, and two computers reading one folder at once.
 #include "boletos/retorno/BaixaRetornoBoleto.h"
+#include "boletos/retorno/ImpressaoRetorno.h"
 #include "boletos/retorno/RetornoBoleto.h"
 #include "boletos/BoletosDeTeste.h"
 #include "platform/base/Excecao.h"
@@ -70,6 +71,25 @@ protected:
         return {};
     }
 };
+
+TEST_F(Retorno, RelatorioDoArquivoComAsOcorrenciasEOCliente) {
+    EscreverNaPasta(Recebe(), QStringLiteral("RET0009.RET"), {Pago("000123", "60.00")}, 9);
+    Ler();
+    const QString id = Texto(QStringLiteral("select max(ID_CBR_RETORNO) from CBR_RETORNO"));
+    const TImpressaoRetorno r = LerImpressaoRetorno(*dados, id.toLongLong());
+    ASSERT_GE(r.Cabecalho.size(), 5);
+    EXPECT_EQ(r.Cabecalho[0], QStringLiteral("LOJA BOLETO LTDA"));
+    EXPECT_EQ(r.Cabecalho[1], QString::fromUtf8("Retorno Número.....: 9"));
+    // Read and settled, but its registration answers not processed yet (F3).
+    EXPECT_EQ(r.Cabecalho[3], QString::fromUtf8("Data Arquivamento..: Arquivo ainda não processado."));
+    EXPECT_TRUE(r.Cabecalho[4].endsWith(QStringLiteral("RET0009.RET"))) << r.Cabecalho[4].toStdString();
+    ASSERT_EQ(r.Ocorrencias.size(), 1);
+    EXPECT_EQ(r.Ocorrencias[0].Pago, D("60.00"));
+    EXPECT_EQ(r.Ocorrencias[0].Sacado, QStringLiteral("MARIA CLIENTE"));
+    EXPECT_EQ(r.Ocorrencias[0].CnpjCpf, QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(Mensagem([&] { LerImpressaoRetorno(*dados, 999999); }),
+              QString::fromUtf8("O arquivo de retorno 999999 não existe mais. Atualize a lista."));
+}
 
 TEST_F(Retorno, PagoOQueFaltaQuitaComReciboCaixaEArquivoNoBkp) {
     EscreverNaPasta(Recebe(), QStringLiteral("RET0001.RET"), {Pago("000123", "60.00")});

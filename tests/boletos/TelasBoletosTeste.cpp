@@ -3,13 +3,21 @@
 // window reads the bank's file and shows the summary.
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/telas/FrmBoletosCnab.h"
+#include "boletos/telas/FrmGerenciadorConsulta.h"
+#include "ui/grid/Grade.h"
 #include "boletos/BoletosDeTeste.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
 #include "sim/banco/RetornoDoBanco.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,5 +86,61 @@ TEST_F(TelasBoletos, RemessaPelaTeclaERetornoQueQuita) {
     const int antes = pedidos.size();
     QTest::keyClick(&retorno, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(pedidos.size(), antes);
+}
+TEST_F(TelasBoletos, BoletosEmitidosFiltraAbreECopia) {
+    Sql(SqlTituloBoleto(10, 1, "80.00"));
+    Sql(SqlTituloBoleto(11, 2, "90.00", 51));
+    Sql(QStringLiteral("update CRECEBER set NBOLETO = null, TIPO = 'D' where CODIGO in (10, 11)"));
+    const QList<TBoletoEmitido> e = EmitirBoletos(*dados, {10, 11}, NaPasta(QStringLiteral("pdf")));
+    ASSERT_EQ(e.size(), 2);
+    // A kept row of a boleto registered online, processed long ago.
+    Sql(QStringLiteral("insert into BOLETO_GERENCIADOR (CODIGO, NUMERO_DOCUMENTO, SACADO_NOME_SACADO, DATA_PROCESSAMENTO, STATUS, "
+                       "FK_CRECEBER, PATH_PDF_BOLETO, RETORNO_WEB_SERVICE) values (900, '77', 'Silva Antiga', '2026-01-05', "
+                       "'REGISTRADO', 12, 'https://banco.exemplo/pdf/1', '{\"id\":\"pay_1\"}')"));
+    TfrmGERENCIADORconsulta tela(*dados);
+    tela.show();
+    EXPECT_EQ(tela.Linhas().size(), 2);  // the last 30 days
+    EXPECT_EQ(tela.Linhas()[0].Origem, QStringLiteral("Contas a Receber"));
+    QTest::keyClicks(tela.edtPesquisa, QStringLiteral("empresa"));
+    EXPECT_EQ(tela.edtPesquisa->text(), QStringLiteral("EMPRESA"));
+    ASSERT_EQ(tela.Linhas().size(), 1);
+    EXPECT_EQ(tela.Linhas()[0].Sacado, QStringLiteral("EMPRESA CLIENTE SA"));
+    tela.edtPesquisa->clear();
+    tela.edtDe->setDate(QDate(2026, 1, 5));
+    tela.edtAte->setDate(QDate(2026, 1, 5));
+    ASSERT_EQ(tela.Linhas().size(), 1);
+    EXPECT_EQ(tela.memRetorno->toPlainText(), QStringLiteral("{\"id\":\"pay_1\"}"));
+    tela.cbStatus->setCurrentIndex(2);  // without status
+    EXPECT_TRUE(tela.Linhas().isEmpty());
+    EXPECT_FALSE(tela.btnPdf->isVisible());
+    tela.cbStatus->setCurrentIndex(0);
+    tela.edtDe->setDate(QDate(2026, 4, 1));
+    tela.edtAte->setDate(QDate(2026, 4, 30));
+    ASSERT_EQ(tela.Linhas().size(), 2);
+    tela.CopiarLinha();
+    EXPECT_EQ(QApplication::clipboard()->text(), tela.Linhas()[0].Linha);
+    EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("Linha digitável copiada para a área de transferência."));
+    QFile::remove(e[1].Pdf);
+    tela.AbrirPdf();
+    EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("O arquivo PDF não foi encontrado:\r\n") + e[1].Pdf);
+}
+
+TEST(BoletosEmitidos, ComoOPdfAbre) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("b.pdf"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4");
+    f.close();
+    struct {
+        QString pdf;
+        TAberturaPdf::TTipo tipo;
+    } casos[] = {{QStringLiteral("  "), TAberturaPdf::SemPdf},
+                 {QStringLiteral("https://banco.exemplo/b/1"), TAberturaPdf::Link},
+                 {QStringLiteral("http://banco.exemplo/b/1"), TAberturaPdf::NaoEncontrado},
+                 {QStringLiteral("file:///etc/passwd"), TAberturaPdf::NaoEncontrado},
+                 {arquivo, TAberturaPdf::Arquivo},
+                 {pasta.filePath(QStringLiteral("nao.pdf")), TAberturaPdf::NaoEncontrado}};
+    for (const auto& c : casos) EXPECT_EQ(ComoAbrirPdf(c.pdf).Tipo, c.tipo) << c.pdf.toStdString();
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // A receivable charged by boleto through the real program, by keys and
 // clicks: the charging configuration saved from the Financeiro menu, the
-// title's boleto issued from the receivables list (its PDF written), the
-// remittance file generated for the bank, and the bank's return file read,
+// title's boleto issued from the receivables list (its PDF written) and
+// found among the issued boletos, the remittance file generated for the bank, and the bank's return file read,
 // settling the title with its receipt in the cash book.
 #include "jornada/LojaDaJornada.h"
 #include "sim/banco/RetornoDoBanco.h"
@@ -57,6 +57,17 @@ protected:
         EXPECT_TRUE(f.read(4) == "%PDF");
         EXPECT_FALSE(Valor("select LINHA_DIGITAVEL from BOLETO_GERENCIADOR where FK_CRECEBER = 5000").isEmpty());
     }
+    // The boleto among the issued ones, its digitable line copied.
+    void VerNosBoletosEmitidos() {
+        jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoGerenciador"});
+        ASSERT_TRUE(jornada->EsperarJanela("frmGERENCIADORconsulta"));
+        jornada->Esperar("o boleto na lista", [&] { return jornada->Existe("btnLinha"); });
+        jornada->Foto("boletos-emitidos");
+        jornada->Clicar("btnLinha");
+        jornada->ClicarBotao("Entendi");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
     void GerarARemessa() {
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoRemessa"});
         ASSERT_TRUE(jornada->EsperarJanela("frmREMESSAmanutencao"));
@@ -99,7 +110,8 @@ protected:
 TEST_F(JornadaBoleto, TituloAPrazoPorBoletoRemessaERetornoQueQuita) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },       [&] { ConfigurarCobranca(); },
-        [&] { EmitirOBoleto(); },    [&] { GerarARemessa(); }, [&] { LerORetorno(); },
+        [&] { EmitirOBoleto(); },    [&] { VerNosBoletosEmitidos(); }, [&] { GerarARemessa(); },
+        [&] { LerORetorno(); },
     };
     try {
         for (const auto& etapa : etapas) {

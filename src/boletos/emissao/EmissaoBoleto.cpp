@@ -1,6 +1,8 @@
 #include "boletos/emissao/EmissaoBoleto.h"
 
 #include "boletos/ConfigCobranca.h"
+#include "boletos/RegrasBoleto.h"
+#include "boletos/online/RegistroOnline.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
 #include "core/log/Log.h"
@@ -13,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 
 namespace {
 const QString kBoleto = QStringLiteral("Boleto");
@@ -25,11 +30,9 @@ QString Digitos(const QString& t) {
     return d;
 }
 
-struct TTituloParaBoleto {
-    int Codigo = 0, NBoleto = 0, Cliente = 0;
-    QString Situacao, Razao, Documento, Endereco;
-    QDate Data, Vencimento;
-    Decimal Valor;
+struct TTituloParaBoleto : TSlipBoleto {
+    int Cliente = 0;
+    QString Situacao;
 };
 
 TTituloParaBoleto LerTitulo(TDados& d, int titulo) {
@@ -66,6 +69,33 @@ void Conferir(const TTituloParaBoleto& t) {
         throw Excecao(QString::fromUtf8("O vencimento do título %1 está fora do intervalo aceito pelos bancos.").arg(t.Codigo));
 }
 
+void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, const TSlipBoleto& t, const TBoletoEmitido& b) {
+    const QString numero = t.Numero.isEmpty() ? QString::number(t.NBoleto) : t.Numero;
+    boleto::TFichaBoleto f;
+    f.Banco = c.Conta.Banco;
+    f.NomeBanco = banco.Nome;
+    f.Cedente = c.RazaoSocial;
+    f.CedenteDocumento = c.CnpjCpf;
+    f.AgenciaCodigo = c.Conta.Agencia + QLatin1Char('/') + c.Conta.Conta + QLatin1Char('-') + c.Conta.ContaDigito;
+    f.NossoNumero = b.NossoNumero;
+    f.NumeroDocumento = numero;
+    f.Especie = c.EspecieDoc;
+    f.Aceite = c.Aceite.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+    f.LocalPagamento = c.LocalPagamento;
+    f.Instrucoes = c.Instrucao1;
+    f.Sacado = t.Razao;
+    f.SacadoDocumento = t.Documento;
+    f.SacadoEndereco = t.Endereco;
+    f.Vencimento = t.Vencimento;
+    f.DataDocumento = t.Data;
+    f.DataProcessamento = Relogio::Agora().date();
+    f.Valor = b.Valor;
+    f.Linha = b.Linha;
+    f.CodigoBarras = b.CodigoBarras;
+    f.PixCopiaECola = b.Pix;
+    boleto::DesenharBoletoPdf(f, b.Pdf);
+}
+
 int InserirNoGerenciador(TDados& d, const TTituloParaBoleto& t, const TBoletoEmitido& b, const QString& instrucao1,
                          const QString& instrucao2) {
     const int codigo = d.Numerador(QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("CODIGO"), QStringLiteral("N"));
@@ -90,15 +120,162 @@ int InserirNoGerenciador(TDados& d, const TTituloParaBoleto& t, const TBoletoEmi
     q.Executar();
     return codigo;
 }
+// The slip of a boleto the bank registered, drawn with the bank's own bar code.
+void DesenharRegistrado(const TConfigCobranca& c, const TTituloParaBoleto& t, TBoletoEmitido& b, const QString& pastaPdf) {
+    const boleto::TBancoConhecido* banco = boleto::BancoPorNumero(c.Conta.Banco);
+    if (b.CodigoBarras.size() != 44 && boleto::SoDigitos(b.Linha) && b.Linha.size() == 47) b.CodigoBarras = boleto::CodigoDaLinha(b.Linha);
+    if (!boleto::CodigoBarrasValido(b.CodigoBarras))
+        throw Excecao(QString::fromUtf8("O banco registrou o boleto do título %1 mas não devolveu um código de barras válido: "
+                                        "abra a cobrança pelo painel do banco.").arg(t.Codigo));
+    b.Linha = boleto::LinhaDigitavel(b.CodigoBarras);
+    b.Pdf = QDir(pastaPdf).filePath(QStringLiteral("Boleto_%1_%2.pdf").arg(t.Codigo).arg(t.NBoleto));
+    Desenhar(c, *banco, t, b);
+}
+
+// What the title's slip charges as kept at the bank: the same due date and a
+// value within half a centavo, or the second copy would not be the boleto paid.
+void ConferirSegundaVia(const TTituloParaBoleto& t, const TRegistroGuardado& g, const Decimal& valor) {
+    if (!g.Existe)
+        throw Excecao(QString::fromUtf8("Título %1: o registro deste boleto não está em Financeiro > Boleto > Boletos Emitidos: "
+                                        "abra a cobrança pelo painel do banco.").arg(t.Codigo));
+    Decimal diferenca = g.Valor - valor;
+    if (diferenca < Decimal()) diferenca = -diferenca;
+    if (g.Vencimento != t.Vencimento || diferenca >= Decimal(5, 3)) {
+        LogAviso(kBoleto, QStringLiteral("2a via recusada: o titulo mudou depois do registro"),
+                 QStringLiteral("titulo %1, boleto %2").arg(t.Codigo).arg(t.NBoleto));
+        throw Excecao(QString::fromUtf8("Título %1: o título mudou depois do registro (o boleto registrado é de R$ %2, com "
+                                        "vencimento em %3): use Boleto novo.")
+                          .arg(t.Codigo)
+                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(g.Valor.Arredondado(2).ParaDouble(), 'f', 2))
+                          .arg(g.Vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+}
+
+// The bank's PDF of a second copy whose kept file is gone: downloaded again
+// from the kept link under a name of its own (the link when it does not come).
+QString SegundaViaDoPdf(TDados& d, const TConfigCobranca& c, const TTituloParaBoleto& t, const TRegistroGuardado& g) {
+    const QString link = regras_boleto::LinkDoPdfNoJson(c.TipoCobranca, g.Json);
+    if (link.isEmpty())
+        throw Excecao(QString::fromUtf8("Título %1: o registro deste boleto não guardou o link do PDF: abra a cobrança pelo painel do "
+                                        "banco.").arg(t.Codigo));
+    const QDate hoje = Relogio::Agora().date();
+    const QString arquivo = QDir(PastaDosPdfsDoBanco())
+                                .filePath(hoje.toString(QStringLiteral("yyyyMM")) + QStringLiteral("/Boleto_%1_2via_").arg(t.NBoleto) +
+                                          hoje.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));
+    const QString pdf = BaixarPdfDoBanco(link, arquivo, QString::number(t.NBoleto));
+    if (pdf == arquivo)
+        d.GravarAtomico(QStringLiteral("PDF da 2a via"), [&] {
+            TConsulta q(d.Conexao, QStringLiteral("UPDATE BOLETO_GERENCIADOR SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
+            q.Param(QStringLiteral("P")) = pdf.left(500);
+            q.Param(QStringLiteral("C")) = g.Codigo;
+            q.Executar();
+        });
+    return pdf;
+}
+
+QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QList<int>& titulos, const QString& pastaPdf) {
+    if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca))
+        throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
+                                        "registro por remessa CNAB."));
+    if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
+    const bool soPdf = regras_boleto::BoletoSoPorPdfDoBanco(c.TipoCobranca);
+    QList<TBoletoEmitido> emitidos;
+    QList<TTituloOnline> novos;
+    QHash<int, TTituloParaBoleto> lidos;
+    for (int titulo : titulos) {
+        d.GravarAtomico(QStringLiteral("boleto do titulo %1").arg(titulo), [&] {
+            TConsulta trava(d.Conexao, QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE CODIGO = :C WITH LOCK"));
+            trava.Param(QStringLiteral("C")) = titulo;
+            trava.Abrir();
+            Conferir(LerTitulo(d, titulo));
+            UpdateTipoBoleto(d, titulo);
+        });
+        const TTituloParaBoleto t = LerTitulo(d, titulo);
+        lidos.insert(titulo, t);
+        TConsulta st(d.Conexao, QStringLiteral("SELECT COALESCE(REGISTRO_STATUS, '') FROM CRECEBER WHERE CODIGO = :C"));
+        st.Param(QStringLiteral("C")) = titulo;
+        st.Abrir();
+        if (!regras_boleto::BoletoVivoNoBanco(st.Campo(0).ComoTexto())) {
+            novos << MontarTituloCREceber(d, c, titulo);
+            continue;
+        }
+        // Live at the bank: the second copy of what it registered.
+        const TRegistroGuardado g = RegistroGuardadoDoTitulo(d, titulo, t.NBoleto);
+        TBoletoEmitido b;
+        b.Titulo = titulo;
+        b.NBoleto = t.NBoleto;
+        b.Valor = ValorDoBoleto(d, titulo, t.Valor).Arredondado(2);
+        b.Vencimento = t.Vencimento;
+        ConferirSegundaVia(t, g, b.Valor);
+        b.Codigo = g.Codigo;
+        b.NossoNumero = g.NossoNumero;
+        if (soPdf) {
+            b.Pdf = QFile::exists(g.Pdf) ? g.Pdf : SegundaViaDoPdf(d, c, t, g);
+        } else {
+            b.Linha = boleto::SoDigitos(g.Linha) ? g.Linha : QString();
+            if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, g.Json);
+            DesenharRegistrado(c, t, b, pastaPdf);
+        }
+        emitidos << b;
+    }
+    QString msg;
+    QList<TRegistroFeito> feitos;
+    const bool ok = novos.isEmpty() || RegistrarBoletosOnline(d, c, novos, msg, &feitos);
+    for (const TRegistroFeito& f : feitos) {
+        const TTituloParaBoleto& t = lidos[f.Titulo];
+        TBoletoEmitido b;
+        b.Titulo = f.Titulo;
+        b.NBoleto = t.NBoleto;
+        b.Codigo = f.Gerenciador;
+        b.Valor = ValorDoBoleto(d, f.Titulo, t.Valor).Arredondado(2);
+        b.Vencimento = t.Vencimento;
+        b.NossoNumero = regras_boleto::NossoNumeroDaResposta(f.Resposta);
+        if (soPdf) {
+            b.Pdf = f.Pdf;
+        } else {
+            b.CodigoBarras = regras_boleto::CodigoDeBarrasDaResposta(f.Resposta);
+            b.Linha = regras_boleto::LinhaDigitavelDaResposta(c.TipoCobranca, f.Resposta);
+            if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, f.Resposta.Json);
+            DesenharRegistrado(c, t, b, pastaPdf);
+            d.GravarAtomico(QStringLiteral("PDF do boleto registrado"), [&] {
+                TConsulta pdf(d.Conexao, QStringLiteral("UPDATE BOLETO_GERENCIADOR SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
+                pdf.Param(QStringLiteral("P")) = b.Pdf.left(500);
+                pdf.Param(QStringLiteral("C")) = b.Codigo;
+                pdf.Executar();
+            });
+        }
+        LogInfo(kBoleto, QStringLiteral("boleto registrado online"),
+                QStringLiteral("titulo %1, boleto %2, nosso numero %3").arg(b.Titulo).arg(b.NBoleto).arg(b.NossoNumero));
+        emitidos << b;
+    }
+    if (!ok) throw Excecao(msg);
+    return emitidos;
+}
 }  // namespace
+
+void DesenharBoleto(const TConfigCobranca& c, const TSlipBoleto& s, TBoletoEmitido& b) {
+    const boleto::TBancoConhecido* banco = boleto::BancoPorNumero(c.Conta.Banco);
+    if (!banco) throw Excecao(QString::fromUtf8("O banco da configuração de cobrança não é conhecido."));
+    if (b.CodigoBarras.size() != 44 && boleto::SoDigitos(b.Linha) && b.Linha.size() == 47) b.CodigoBarras = boleto::CodigoDaLinha(b.Linha);
+    if (b.CodigoBarras.isEmpty()) {
+        if (!banco->DesenhaBoleto) throw Excecao(QString::fromUtf8("O boleto deste banco só sai pelo registro online no banco."));
+        const QString numero = s.Numero.isEmpty() ? QString::number(s.NBoleto) : s.Numero;
+        b.CodigoBarras = boleto::MontarCodigoBarras(c.Conta.Banco, s.Vencimento, b.Valor.Mantissa(), boleto::CampoLivre(c.Conta, numero));
+        b.NossoNumero = boleto::NossoNumeroImpresso(c.Conta, numero);
+    }
+    if (!boleto::CodigoBarrasValido(b.CodigoBarras))
+        throw Excecao(QString::fromUtf8("O banco não devolveu um código de barras válido para o boleto %1: abra a cobrança pelo "
+                                        "painel do banco.").arg(s.Numero.isEmpty() ? QString::number(s.NBoleto) : s.Numero));
+    b.Linha = boleto::LinhaDigitavel(b.CodigoBarras);
+    QDir().mkpath(QFileInfo(b.Pdf).absolutePath());
+    Desenhar(c, *banco, s, b);
+}
 
 QString PastaDosBoletos() { return QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/Pdf")); }
 
 QList<TBoletoEmitido> EmitirBoletos(TDados& d, const QList<int>& titulos, const QString& pastaPdf) {
     const TConfigCobranca c = ConfigurarBoleto(d);
-    if (c.Online)
-        throw Excecao(QString::fromUtf8("A configuração de cobrança registra os boletos online, o que esta versão ainda não faz: "
-                                        "use a forma de registro por remessa CNAB."));
+    if (c.Online) return EmitirOnline(d, c, titulos, pastaPdf);
     const boleto::TBancoConhecido* banco = boleto::BancoPorNumero(c.Conta.Banco);
     if (!banco || !banco->DesenhaBoleto)
         throw Excecao(QString::fromUtf8("O boleto deste banco só sai pelo registro online no banco."));
@@ -126,28 +303,7 @@ QList<TBoletoEmitido> EmitirBoletos(TDados& d, const QList<int>& titulos, const 
             b.Linha = boleto::LinhaDigitavel(b.CodigoBarras);
             b.NossoNumero = boleto::NossoNumeroImpresso(c.Conta, numero);
             b.Pdf = QDir(pastaPdf).filePath(QStringLiteral("Boleto_%1_%2.pdf").arg(titulo).arg(t.NBoleto));
-            boleto::TFichaBoleto f;
-            f.Banco = c.Conta.Banco;
-            f.NomeBanco = banco->Nome;
-            f.Cedente = c.RazaoSocial;
-            f.CedenteDocumento = c.CnpjCpf;
-            f.AgenciaCodigo = c.Conta.Agencia + QLatin1Char('/') + c.Conta.Conta + QLatin1Char('-') + c.Conta.ContaDigito;
-            f.NossoNumero = b.NossoNumero;
-            f.NumeroDocumento = numero;
-            f.Especie = c.EspecieDoc;
-            f.Aceite = c.Aceite.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
-            f.LocalPagamento = c.LocalPagamento;
-            f.Instrucoes = c.Instrucao1;
-            f.Sacado = t.Razao;
-            f.SacadoDocumento = t.Documento;
-            f.SacadoEndereco = t.Endereco;
-            f.Vencimento = t.Vencimento;
-            f.DataDocumento = t.Data;
-            f.DataProcessamento = Relogio::Agora().date();
-            f.Valor = b.Valor;
-            f.Linha = b.Linha;
-            f.CodigoBarras = b.CodigoBarras;
-            boleto::DesenharBoletoPdf(f, b.Pdf);
+            Desenhar(c, *banco, t, b);
             b.Codigo = InserirNoGerenciador(d, t, b, c.Instrucao1, c.Instrucao2);
             TConsulta pdf(d.Conexao, QStringLiteral("UPDATE CRECEBER SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
             pdf.Param(QStringLiteral("P")) = b.Pdf.left(500);

@@ -12,13 +12,29 @@
 #include <QString>
 
 class TDados;
+struct TConfigCobranca;
 
 struct TBoletoEmitido {
     int Titulo = 0, NBoleto = 0, Codigo = 0;
     QString NossoNumero, Linha, CodigoBarras, Pdf;
+    QString Pix;  // the bank's PIX code printed as a QR code (online with PIX)
     Decimal Valor;
     QDate Vencimento;
 };
+
+// What a slip prints of its payer and charge.
+struct TSlipBoleto {
+    int Codigo = 0, NBoleto = 0;
+    QString Numero;  // the document number as printed (empty: NBoleto)
+    QString Razao, Documento, Endereco;
+    QDate Data, Vencimento;
+    Decimal Valor;
+};
+// The slip drawn to `b.Pdf` (its folder created) for `b.Valor`: with the
+// bank's bar code (`b.CodigoBarras` or `b.Linha`) when it registered the
+// boleto, else the engine's for the configured bank. Fills the line and the
+// bar code; raises when the bar code is not a valid one.
+void DesenharBoleto(const TConfigCobranca& config, const TSlipBoleto& slip, TBoletoEmitido& b);
 
 // The boletos of `titulos`, their PDF files written into `pastaPdf`. Raises
 // with a Portuguese message (nothing written for the title refused).

@@ -1,12 +1,16 @@
 #include "boletos/telas/FrmBoletosCnab.h"
 
+#include "boletos/remessa/ImpressaoRemessa.h"
 #include "boletos/remessa/RemessaBoleto.h"
+#include "boletos/retorno/ImpressaoRetorno.h"
 #include "boletos/retorno/RegistroRetornoBoleto.h"
 #include "boletos/retorno/RetornoBoleto.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
 #include "ui/kit/Botao.h"
+#include "ui/reports/RelatorioHtml.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -62,17 +66,56 @@ TfrmREMESSAmanutencao::TfrmREMESSAmanutencao(TDados& dados, QWidget* dono) : QDi
                                        QStringLiteral("A remessa mais nova foi aceita pelo banco"), [this] { btnProcessadaClick(); },
                                        fnProcessar);
     btnProcessada->setObjectName(QStringLiteral("btnProcessada"));
+    btnImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Imprimir"), QStringLiteral("Relatório da remessa mais nova"),
+                                     [this] { btnImprimirClick(); }, fnImprimir);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
     caixa->addWidget(rodape);
     InstalarFocoSublinhado(this);
     Atualizar();
 }
 
+void TfrmREMESSAmanutencao::btnImprimirClick() {
+    if (m_maisNova <= 0) return;
+    try {
+        const TImpressaoRemessa r = LerImpressaoRemessa(m_dados, m_maisNova);
+        TRelatorioHtml rel(QStringLiteral("Remessa de Boletos"), r.Empresa);
+        for (const QString& l : r.Cabecalho().mid(1)) rel.AddInfo(l);
+        rel.AddColuna(QStringLiteral("Cód.Tit."), QStringLiteral("TITULO"), TAlinRel::raDireita, QStringLiteral("inteiro"), false);
+        rel.AddColuna(QStringLiteral("Valor R$"), QStringLiteral("VALOR"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+        rel.AddColuna(QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), TAlinRel::raCentro, {}, false);
+        rel.AddColuna(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), TAlinRel::raEsquerda, {}, false);
+        rel.AddColuna(QStringLiteral("Pag.Loja"), QStringLiteral("PAG"), TAlinRel::raCentro, {}, false);
+        rel.AddColuna(QStringLiteral("Alt.Loja"), QStringLiteral("ALT"), TAlinRel::raCentro, {}, false);
+        rel.AddColuna(QStringLiteral("Canc.Loja"), QStringLiteral("CANC"), TAlinRel::raCentro, {}, false);
+        rel.AddColuna(QStringLiteral("Doc."), QStringLiteral("DOC"), TAlinRel::raEsquerda, {}, false);
+        int atual = 0;
+        TLeituraRelatorio leitura;
+        leitura.campos = {QStringLiteral("TITULO"), QStringLiteral("VALOR"), QStringLiteral("VENCIMENTO"), QStringLiteral("CLIENTE"),
+                          QStringLiteral("PAG"),    QStringLiteral("ALT"),   QStringLiteral("CANC"),       QStringLiteral("DOC")};
+        leitura.primeiro = [&atual] { atual = 0; };
+        leitura.eof = [&] { return atual >= r.Titulos.size(); };
+        leitura.proximo = [&atual] { ++atual; };
+        leitura.campo = [&](const QString& nome) {
+            const TTituloImpresso& t = r.Titulos[atual];
+            const QVariantList v = {t.Titulo, QVariant::fromValue(t.Valor), t.Vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+                                    t.Cliente, t.PagamentoLoja, t.AlteracaoLoja, t.CancelamentoLoja, t.Documento};
+            return TCampo(nome, v.value(leitura.campos.indexOf(nome)));
+        };
+        rel.CarregarLeitura(leitura);
+        rel.Abrir();
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Remessa"), MensagemDaExcecao(e));
+    }
+}
+
 void TfrmREMESSAmanutencao::Atualizar() {
     QStringList linhas{QString::fromUtf8("Cód.    Dt. e Hr. Cadastro  Banco  Dt. e Hr. Geração   Proc. Banco         Arquivo Gerado")};
     m_ultima = 0;
+    m_maisNova = 0;
     try {
         for (const TRemessa& r : ListarRemessas(m_dados)) {
+            if (m_maisNova == 0) m_maisNova = r.Id;
             if (m_ultima == 0 && !r.ProcessadaBanco.isValid()) m_ultima = r.Id;
             linhas << QStringLiteral("%1 %2    %3 %4    %5    %6")
                           .arg(r.Id, -7)
@@ -129,6 +172,7 @@ void TfrmREMESSAmanutencao::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: if (btnNovo->isEnabled()) btnNovoClick(); return;
     case Qt::Key_F5: Atualizar(); return;
     case Qt::Key_F7: if (btnProcessada->isEnabled()) btnProcessadaClick(); return;
+    case Qt::Key_F8: btnImprimirClick(); return;
     default: QDialog::keyPressEvent(e);
     }
 }
@@ -153,6 +197,9 @@ TfrmRETORNOmanutencao::TfrmRETORNOmanutencao(TDados& dados, QWidget* dono) : QDi
     btnArquivar = CriarBotaoDaFuncao(rodape, QStringLiteral("F4 · Arquivar"), QStringLiteral("Arquiva o arquivo aberto mais novo"),
                                      [this] { btnArquivarClick(); }, fnExcluir);
     btnArquivar->setObjectName(QStringLiteral("btnArquivar"));
+    btnImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Imprimir"), QStringLiteral("Relatório do arquivo de retorno mais novo"),
+                                     [this] { btnImprimirClick(); }, fnImprimir);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
     caixa->addWidget(rodape);
     InstalarFocoSublinhado(this);
@@ -163,8 +210,10 @@ void TfrmRETORNOmanutencao::Atualizar() {
     static const char* const kSituacoes[] = {"ABERTO", "PROCESSADO", "ARQUIVADO"};
     QStringList linhas{QString::fromUtf8("Cód.    Dt. e Hr. Cadastro  Sit.        Títulos  Arq. Nome")};
     bool aberto = false;
+    m_maisNovo = 0;
     try {
         for (const TRetornoGuardado& r : ListarRetornos(m_dados)) {
+            if (m_maisNovo == 0) m_maisNovo = r.Id;
             aberto = aberto || r.Situacao == 0;
             linhas << QStringLiteral("%1 %2    %3 %4 %5")
                           .arg(r.Id, -7)
@@ -249,7 +298,49 @@ void TfrmRETORNOmanutencao::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: if (btnNovo->isEnabled()) btnNovoClick(); return;
     case Qt::Key_F3: if (btnProcessar->isEnabled()) btnProcessarClick(); return;
     case Qt::Key_F4: if (btnArquivar->isEnabled()) btnArquivarClick(); return;
+    case Qt::Key_F7: btnImprimirClick(); return;
     case Qt::Key_F5: Atualizar(); return;
     default: QDialog::keyPressEvent(e);
+    }
+}
+
+void TfrmRETORNOmanutencao::btnImprimirClick() {
+    if (m_maisNovo <= 0) return;
+    try {
+        const TImpressaoRetorno r = LerImpressaoRetorno(m_dados, m_maisNovo);
+        TRelatorioHtml rel(QStringLiteral("Retorno de Boletos"), r.Cabecalho.value(0));
+        for (const QString& l : r.Cabecalho.mid(1)) rel.AddInfo(l);
+        rel.AddInfo(LegendaDoRetorno());
+        const QStringList campos = {QStringLiteral("NOSSO"), QStringLiteral("DOC"),  QStringLiteral("PAGO"), QStringLiteral("JUROS"),
+                                    QStringLiteral("DESC"),  QStringLiteral("DESP"), QStringLiteral("OCOR"), QStringLiteral("RC"),
+                                    QStringLiteral("NR"),    QStringLiteral("JL"),   QStringLiteral("LT"),   QStringLiteral("LC"),
+                                    QStringLiteral("SACADO"), QStringLiteral("CPF")};
+        const QStringList titulos = {QStringLiteral("Noss.Num."), QStringLiteral("Vl.Docum."), QStringLiteral("Vl.Pago"),
+                                     QStringLiteral("Vl.Juros"), QStringLiteral("Vl.Desc."),  QStringLiteral("Vl.Desp."),
+                                     QString::fromUtf8("Ocorrência"), QStringLiteral("Rc."), QStringLiteral("Nr."), QStringLiteral("Jl."),
+                                     QStringLiteral("Lt."), QStringLiteral("Lc."), QStringLiteral("Sacado"), QStringLiteral("Doc.")};
+        for (int i = 0; i < campos.size(); ++i) {
+            const bool dinheiro = i >= 1 && i <= 5;
+            rel.AddColuna(titulos[i], campos[i], dinheiro ? TAlinRel::raDireita : TAlinRel::raEsquerda,
+                          dinheiro ? QStringLiteral("moeda") : QString(), false);
+        }
+        int atual = 0;
+        TLeituraRelatorio leitura;
+        leitura.campos = campos;
+        leitura.primeiro = [&atual] { atual = 0; };
+        leitura.eof = [&] { return atual >= r.Ocorrencias.size(); };
+        leitura.proximo = [&atual] { ++atual; };
+        leitura.campo = [&](const QString& nome) {
+            const TOcorrenciaImpressa& o = r.Ocorrencias[atual];
+            const QVariantList v = {o.NossoNumero, QVariant::fromValue(o.ValorDocumento), QVariant::fromValue(o.Pago),
+                                    QVariant::fromValue(o.Juros), QVariant::fromValue(o.Desconto), QVariant::fromValue(o.Despesa),
+                                    o.Ocorrencia, o.Recusado, o.SemRegistro, o.JaLiquidado, o.LiquidadoLimite, o.Localizado, o.Sacado,
+                                    o.CnpjCpf};
+            return TCampo(nome, v.value(campos.indexOf(nome)));
+        };
+        rel.CarregarLeitura(leitura);
+        rel.Abrir();
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Retorno"), MensagemDaExcecao(e));
     }
 }

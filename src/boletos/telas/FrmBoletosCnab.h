@@ -15,10 +15,12 @@ class TfrmREMESSAmanutencao : public QDialog {
 public:
     TfrmREMESSAmanutencao(TDados& dados, QWidget* dono = nullptr);
     QPlainTextEdit* Lista = nullptr;
-    TBotaoBS *btnNovo = nullptr, *btnProcessada = nullptr;
+    TBotaoBS *btnNovo = nullptr, *btnProcessada = nullptr, *btnImprimir = nullptr;
     // F2: the new batch and its file; the file's path, empty when it stopped.
     QString btnNovoClick();
     void btnProcessadaClick();
+    // F8: the printout of the newest batch.
+    void btnImprimirClick();
     void Atualizar();
 
 protected:
@@ -26,7 +28,7 @@ protected:
 
 private:
     TDados& m_dados;
-    int m_ultima = 0;
+    int m_ultima = 0, m_maisNova = 0;
 };
 
 class TfrmRETORNOmanutencao : public QDialog {
@@ -34,12 +36,14 @@ class TfrmRETORNOmanutencao : public QDialog {
 public:
     TfrmRETORNOmanutencao(TDados& dados, QWidget* dono = nullptr);
     QPlainTextEdit* Lista = nullptr;
-    TBotaoBS *btnNovo = nullptr, *btnProcessar = nullptr, *btnArquivar = nullptr;
+    TBotaoBS *btnNovo = nullptr, *btnProcessar = nullptr, *btnArquivar = nullptr, *btnImprimir = nullptr;
     // F2: the files read; the summary shown, empty when none was stored.
     QString btnNovoClick();
     // F3: the registration answers of the newest open file.
     void btnProcessarClick();
     void btnArquivarClick();
+    // F7: the printout of the newest stored file.
+    void btnImprimirClick();
     void Atualizar();
 
 protected:
@@ -47,4 +51,5 @@ protected:
 
 private:
     TDados& m_dados;
+    int m_maisNovo = 0;
 };

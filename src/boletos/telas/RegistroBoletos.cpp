@@ -3,6 +3,7 @@
 #include "boletos/ModuloBoletoCBR.h"
 #include "boletos/telas/FrmBoletosCnab.h"
 #include "boletos/telas/FrmCBRconfig.h"
+#include "boletos/telas/FrmGerenciadorConsulta.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -14,4 +15,6 @@ void RegistrarTelasBoletos(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmREMESSAmanutencao(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnBoletoRetorno, ItemMenu::MnBoletoRetorno,
                    [](const TContextoTela& c) { return new TfrmRETORNOmanutencao(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnBoletoGerenciador, ItemMenu::MnBoletoGerenciador,
+                   [](const TContextoTela& c) { return new TfrmGERENCIADORconsulta(c.dados, c.dono); });
 }

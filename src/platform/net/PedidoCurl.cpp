@@ -71,6 +71,11 @@ TRespostaHttp ExecutarPedidoCurl(const TPedidoHttp& p) {
         f->easy_setopt(c, CURLOPT_SSLCERTTYPE, "PEM");
         if (!chavePem.isEmpty()) f->easy_setopt(c, CURLOPT_SSLKEY, chavePem.constData());
     }
+    if (p.SeguirRedirecionamentos) {
+        f->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        f->easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+        f->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
     f->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     f->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(p.EsperaConexaoMs));
     f->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(p.EsperaConexaoMs + p.EsperaLeituraMs));

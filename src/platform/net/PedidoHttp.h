@@ -18,6 +18,7 @@ struct TPedidoHttp {
     int EsperaLeituraMs = 10000; // with no byte arriving while the answer is read
     qint64 LimiteBytes = 0;      // answers larger than this are cut off (0: no limit)
     bool SoTls12 = false;        // https: TLS 1.2 only
+    bool SeguirRedirecionamentos = false;  // through libcurl: up to 5, to https only
     // Through libcurl only: the CA file to trust (empty: the system's), and
     // the client certificate (PKCS#12 bytes and password) of mutual TLS.
     QString ArquivoCAs;

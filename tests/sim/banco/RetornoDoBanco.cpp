@@ -86,20 +86,38 @@ QString ConferirRemessa(const QByteArray& arquivo) {
         return {};
     }
     if (linhas[0].mid(7, 1) != QLatin1String("0") || linhas[0].mid(142, 1) != QLatin1String("1")) return QStringLiteral("cabeçalho 240");
-    int detalhes = 0;
+    // Each lot: its header, details numbered from 1 in five digits, its trailer with its own counts.
+    int lotes = 0, detalhes = 0;
     qint64 total = 0, titulos = 0;
-    for (const QString& l : linhas) {
-        if (l.mid(7, 1) != QLatin1String("3")) continue;
-        ++detalhes;
-        if (l.mid(13, 1) == QLatin1String("P")) {
-            ++titulos;
-            total += l.mid(85, 15).toLongLong();
+    QString lote;
+    for (int i = 1; i + 1 < linhas.size(); ++i) {
+        const QString& l = linhas[i];
+        const QString tipo = l.mid(7, 1);
+        if (tipo == QLatin1String("1")) {
+            if (!lote.isEmpty()) return QStringLiteral("lote %1 sem trailer").arg(lote);
+            lote = l.mid(3, 4);
+            if (lote.toInt() != ++lotes) return QStringLiteral("número do lote na linha %1").arg(i + 1);
+            detalhes = 0;
+            total = titulos = 0;
+        } else if (tipo == QLatin1String("3")) {
+            if (lote.isEmpty() || l.mid(3, 4) != lote) return QStringLiteral("detalhe fora do lote na linha %1").arg(i + 1);
+            if (l.mid(8, 5).toInt() != ++detalhes) return QStringLiteral("sequência no lote na linha %1").arg(i + 1);
+            if (l.mid(13, 1) == QLatin1String("P")) {
+                ++titulos;
+                total += l.mid(85, 15).toLongLong();
+            }
+        } else if (tipo == QLatin1String("5")) {
+            if (l.mid(3, 4) != lote || l.mid(17, 6).toInt() != detalhes + 2) return QStringLiteral("registros do lote");
+            if (l.mid(23, 6).toLongLong() != titulos || l.mid(29, 17).toLongLong() != total) return QStringLiteral("totais do lote");
+            lote.clear();
+        } else {
+            return QStringLiteral("registro %1 na linha %2").arg(tipo).arg(i + 1);
         }
     }
-    const QString tl = linhas[linhas.size() - 2], ta = linhas.last();
-    if (tl.mid(7, 1) != QLatin1String("5") || tl.mid(17, 6).toInt() != detalhes + 2) return QStringLiteral("registros do lote");
-    if (tl.mid(23, 6).toLongLong() != titulos || tl.mid(29, 17).toLongLong() != total) return QStringLiteral("totais do lote");
-    if (ta.mid(7, 1) != QLatin1String("9") || ta.mid(23, 6).toInt() != linhas.size()) return QStringLiteral("registros do arquivo");
+    if (!lote.isEmpty() || lotes == 0) return QStringLiteral("lote sem trailer");
+    const QString ta = linhas.last();
+    if (ta.mid(7, 1) != QLatin1String("9") || ta.mid(17, 6).toInt() != lotes || ta.mid(23, 6).toInt() != linhas.size())
+        return QStringLiteral("registros do arquivo");
     return {};
 }
 

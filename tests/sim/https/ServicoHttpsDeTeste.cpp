@@ -57,13 +57,13 @@ void TServicoHttpsDeTeste::Atender(void* ssl) {
     {
         std::lock_guard l(m_trava);
         m_pedidos << p;
-        atraso = std::exchange(m_atraso, 0);
         if (m_httpBruto) {
             http = std::exchange(m_httpBruto, 0);
             corpo = std::exchange(m_bruto, {});
         } else {
             corpo = Responder(p, http);
         }
+        atraso = std::exchange(m_atraso, 0);
     }
     for (int i = 0; i < atraso / 10 && !m_parar; ++i) usleep(10000);
     HttpsDeTeste::Responder(ssl, http, corpo, http >= 400 ? TipoDoErro() : QByteArray("application/json"));

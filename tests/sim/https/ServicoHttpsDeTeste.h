@@ -42,6 +42,9 @@ protected:
 
     // The answer's body for a request (the lock is held); `http` starts at 200.
     virtual QByteArray Responder(const TPedido& p, int& http) = 0;
+    // From inside Responder (the lock held): this answer leaves only after
+    // `ms`, what it did already done (a reply lost on its way back).
+    void AtrasarEstaResposta(int ms) { m_atraso = ms; }
     // The content type of an error answer (HTTP 400 and above).
     virtual QByteArray TipoDoErro() const { return "application/json"; }
 

@@ -109,6 +109,8 @@ QString DescricaoDaOcorrencia(const QString& codigo) {
 
 namespace {
 const QString kFimDeLinha = QStringLiteral("\r\n");
+// Segments P and Q of a title take two of a lot's 99,999 record numbers.
+constexpr qsizetype kTitulosPorLote = 49998;
 
 QString DocumentoDoSacado(const TSacadoCnab& s) {
     const QString d = Digitos(s.CnpjCpf);
@@ -132,49 +134,56 @@ QStringList Remessa240(const TCedenteCnab& c, int sequencia, const QDateTime& ge
         .Data(144, 8, geracao.date()).Texto(152, 6, geracao.time().toString(QStringLiteral("HHmmss")))
         .Numero(158, 6, sequencia, "Sequência da remessa").Texto(164, 3, QStringLiteral("089")).Numero(167, 5, 0);
     linhas << h.Linha();
-    TLinhaCnab l(240);
-    l.Texto(1, 3, banco).Texto(4, 4, QStringLiteral("0001")).Texto(8, 1, QStringLiteral("1")).Texto(9, 1, QStringLiteral("R"))
-        .Texto(10, 2, QStringLiteral("01")).Texto(14, 3, QStringLiteral("045")).Texto(18, 1, TipoInscricao(cnpj))
-        .Numero(19, 15, cnpj, "CNPJ do cedente").Texto(34, 20, c.Convenio).Numero(54, 5, c.Agencia, "Agência")
-        .Texto(59, 1, c.AgenciaDigito).Numero(60, 12, c.Conta, "Conta").Texto(72, 1, c.ContaDigito).Texto(74, 30, c.Nome)
-        .Numero(184, 8, sequencia, "Sequência da remessa").Data(192, 8, geracao.date()).Numero(200, 8, 0);
-    linhas << l.Linha();
-    int registro = 0;
-    Decimal total(0, 2);
-    for (const TTituloRemessa& t : titulos) {
-        const QString doc = DocumentoDoSacado(t.Sacado);
-        TLinhaCnab p(240);
-        p.Texto(1, 3, banco).Texto(4, 4, QStringLiteral("0001")).Texto(8, 1, QStringLiteral("3")).Numero(9, 5, ++registro)
-            .Texto(14, 1, QStringLiteral("P")).Texto(16, 2, QStringLiteral("01")).Numero(18, 5, c.Agencia, "Agência")
-            .Texto(23, 1, c.AgenciaDigito).Numero(24, 12, c.Conta, "Conta").Texto(36, 1, c.ContaDigito)
-            .Texto(38, 20, t.NossoNumero).Texto(58, 1, QStringLiteral("1")).Texto(59, 1, QStringLiteral("1"))
-            .Texto(60, 1, QStringLiteral("1")).Texto(61, 1, QStringLiteral("2")).Texto(62, 1, QStringLiteral("2"))
-            .Texto(63, 15, t.NumeroDocumento).Data(78, 8, t.Vencimento).Valor(86, 15, t.Valor).Numero(101, 5, 0)
-            .Texto(106, 1, QStringLiteral("0")).Numero(107, 2, QStringLiteral("02")).Texto(109, 1, QStringLiteral("N"))
-            .Data(110, 8, t.DataDocumento).Texto(118, 1, QStringLiteral("3")).Numero(119, 8, 0).Valor(127, 15, Decimal())
-            .Texto(142, 1, QStringLiteral("0")).Numero(143, 8, 0).Valor(151, 15, Decimal()).Valor(166, 15, Decimal())
-            .Valor(181, 15, Decimal()).Texto(196, 25, t.SeuNumero).Texto(221, 1, QStringLiteral("3")).Numero(222, 2, 0)
-            .Texto(224, 1, QStringLiteral("0")).Numero(225, 3, 0).Texto(228, 2, QStringLiteral("09")).Numero(230, 10, 0);
-        linhas << p.Linha();
-        const QString cep = Digitos(t.Sacado.Cep);
-        QString endereco = t.Sacado.Logradouro.trimmed();
-        if (!t.Sacado.Numero.trimmed().isEmpty()) endereco += QStringLiteral(", ") + t.Sacado.Numero.trimmed();
-        TLinhaCnab q(240);
-        q.Texto(1, 3, banco).Texto(4, 4, QStringLiteral("0001")).Texto(8, 1, QStringLiteral("3")).Numero(9, 5, ++registro)
-            .Texto(14, 1, QStringLiteral("Q")).Texto(16, 2, QStringLiteral("01")).Texto(18, 1, TipoInscricao(doc))
-            .Numero(19, 15, doc, "CPF/CNPJ do sacado").Texto(34, 40, t.Sacado.Nome).Texto(74, 40, endereco)
-            .Texto(114, 15, t.Sacado.Bairro).Numero(129, 8, cep.left(8), "CEP do sacado").Texto(137, 15, t.Sacado.Cidade)
-            .Texto(152, 2, t.Sacado.UF).Texto(154, 1, QStringLiteral("0")).Numero(155, 15, 0).Numero(210, 3, 0)
-            .Numero(213, 20, 0);
-        linhas << q.Linha();
-        total += t.Valor.Arredondado(2);
+    // A lot numbers its records in five digits: a larger remittance goes in
+    // several lots of the same file.
+    int lotes = 0;
+    for (qsizetype inicio = 0; inicio < titulos.size() || lotes == 0; inicio += kTitulosPorLote) {
+        const QString lote = QStringLiteral("%1").arg(++lotes, 4, 10, QLatin1Char('0'));
+        const QList<TTituloRemessa> doLote = titulos.mid(inicio, kTitulosPorLote);
+        TLinhaCnab l(240);
+        l.Texto(1, 3, banco).Texto(4, 4, lote).Texto(8, 1, QStringLiteral("1")).Texto(9, 1, QStringLiteral("R"))
+            .Texto(10, 2, QStringLiteral("01")).Texto(14, 3, QStringLiteral("045")).Texto(18, 1, TipoInscricao(cnpj))
+            .Numero(19, 15, cnpj, "CNPJ do cedente").Texto(34, 20, c.Convenio).Numero(54, 5, c.Agencia, "Agência")
+            .Texto(59, 1, c.AgenciaDigito).Numero(60, 12, c.Conta, "Conta").Texto(72, 1, c.ContaDigito).Texto(74, 30, c.Nome)
+            .Numero(184, 8, sequencia, "Sequência da remessa").Data(192, 8, geracao.date()).Numero(200, 8, 0);
+        linhas << l.Linha();
+        int registro = 0;
+        Decimal total(0, 2);
+        for (const TTituloRemessa& t : doLote) {
+            const QString doc = DocumentoDoSacado(t.Sacado);
+            TLinhaCnab p(240);
+            p.Texto(1, 3, banco).Texto(4, 4, lote).Texto(8, 1, QStringLiteral("3")).Numero(9, 5, ++registro)
+                .Texto(14, 1, QStringLiteral("P")).Texto(16, 2, QStringLiteral("01")).Numero(18, 5, c.Agencia, "Agência")
+                .Texto(23, 1, c.AgenciaDigito).Numero(24, 12, c.Conta, "Conta").Texto(36, 1, c.ContaDigito)
+                .Texto(38, 20, t.NossoNumero).Texto(58, 1, QStringLiteral("1")).Texto(59, 1, QStringLiteral("1"))
+                .Texto(60, 1, QStringLiteral("1")).Texto(61, 1, QStringLiteral("2")).Texto(62, 1, QStringLiteral("2"))
+                .Texto(63, 15, t.NumeroDocumento).Data(78, 8, t.Vencimento).Valor(86, 15, t.Valor).Numero(101, 5, 0)
+                .Texto(106, 1, QStringLiteral("0")).Numero(107, 2, QStringLiteral("02")).Texto(109, 1, QStringLiteral("N"))
+                .Data(110, 8, t.DataDocumento).Texto(118, 1, QStringLiteral("3")).Numero(119, 8, 0).Valor(127, 15, Decimal())
+                .Texto(142, 1, QStringLiteral("0")).Numero(143, 8, 0).Valor(151, 15, Decimal()).Valor(166, 15, Decimal())
+                .Valor(181, 15, Decimal()).Texto(196, 25, t.SeuNumero).Texto(221, 1, QStringLiteral("3")).Numero(222, 2, 0)
+                .Texto(224, 1, QStringLiteral("0")).Numero(225, 3, 0).Texto(228, 2, QStringLiteral("09")).Numero(230, 10, 0);
+            linhas << p.Linha();
+            const QString cep = Digitos(t.Sacado.Cep);
+            QString endereco = t.Sacado.Logradouro.trimmed();
+            if (!t.Sacado.Numero.trimmed().isEmpty()) endereco += QStringLiteral(", ") + t.Sacado.Numero.trimmed();
+            TLinhaCnab q(240);
+            q.Texto(1, 3, banco).Texto(4, 4, lote).Texto(8, 1, QStringLiteral("3")).Numero(9, 5, ++registro)
+                .Texto(14, 1, QStringLiteral("Q")).Texto(16, 2, QStringLiteral("01")).Texto(18, 1, TipoInscricao(doc))
+                .Numero(19, 15, doc, "CPF/CNPJ do sacado").Texto(34, 40, t.Sacado.Nome).Texto(74, 40, endereco)
+                .Texto(114, 15, t.Sacado.Bairro).Numero(129, 8, cep.left(8), "CEP do sacado").Texto(137, 15, t.Sacado.Cidade)
+                .Texto(152, 2, t.Sacado.UF).Texto(154, 1, QStringLiteral("0")).Numero(155, 15, 0).Numero(210, 3, 0)
+                .Numero(213, 20, 0);
+            linhas << q.Linha();
+            total += t.Valor.Arredondado(2);
+        }
+        TLinhaCnab tl(240);
+        tl.Texto(1, 3, banco).Texto(4, 4, lote).Texto(8, 1, QStringLiteral("5")).Numero(18, 6, registro + 2)
+            .Numero(24, 6, doLote.size()).Valor(30, 17, total, "Total da remessa");
+        linhas << tl.Linha();
     }
-    TLinhaCnab tl(240);
-    tl.Texto(1, 3, banco).Texto(4, 4, QStringLiteral("0001")).Texto(8, 1, QStringLiteral("5")).Numero(18, 6, registro + 2)
-        .Numero(24, 6, titulos.size()).Valor(30, 17, total, "Total da remessa");
-    linhas << tl.Linha();
     TLinhaCnab ta(240);
-    ta.Texto(1, 3, banco).Texto(4, 4, QStringLiteral("9999")).Texto(8, 1, QStringLiteral("9")).Numero(18, 6, 1)
+    ta.Texto(1, 3, banco).Texto(4, 4, QStringLiteral("9999")).Texto(8, 1, QStringLiteral("9")).Numero(18, 6, lotes)
         .Numero(24, 6, linhas.size() + 1).Numero(30, 6, 0);
     linhas << ta.Linha();
     return linhas;

@@ -1,5 +1,7 @@
 #include "platform/fiscal/boleto/FichaBoleto.h"
 
+#include "platform/fiscal/MatrizQrCode.h"
+
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/boleto/CodigoBoleto.h"
 
@@ -58,6 +60,21 @@ void Barras(QPainter& p, const QString& codigo, double x, double y, double altur
         cx += l;
     }
 }
+// The PIX code as a QR code of `lado` mm, its caption above it.
+void QrDoPix(QPainter& p, const QString& pix, double x, double y, double lado) {
+    const TMatrizQrCode m = MatrizQrCode(pix.toUtf8(), TNivelQrCode::M);
+    if (m.lado == 0) {
+        const QString motivo = MotivoSemQrCode();
+        throw Excecao(motivo.isEmpty() ? QString::fromUtf8("O código PIX do boleto não cabe num QR code.") : motivo);
+    }
+    const double modulo = lado / m.lado;
+    for (int l = 0; l < m.lado; ++l)
+        for (int c = 0; c < m.lado; ++c)
+            if (m.Escuro(l, c))
+                p.fillRect(QRectF((x + c * modulo) * kPorMm, (y + l * modulo) * kPorMm, modulo * kPorMm + 0.5, modulo * kPorMm + 0.5),
+                           Qt::black);
+    p.drawText(QRect(Mm(x), Mm(y - 4), Mm(lado), Mm(4)), Qt::AlignCenter, QStringLiteral("Pague com PIX"));
+}
 }  // namespace
 
 void DesenharBoletoPdf(const TFichaBoleto& b, const QString& caminho) {
@@ -100,6 +117,7 @@ void DesenharBoletoPdf(const TFichaBoleto& b, const QString& caminho) {
     Celula(p, 10, 119, 190, 14, QStringLiteral("Pagador"),
            b.Sacado + QStringLiteral(" - ") + b.SacadoDocumento + QStringLiteral("   ") + b.SacadoEndereco);
     Barras(p, b.CodigoBarras, 10, 136, 13);
+    if (!b.PixCopiaECola.isEmpty()) QrDoPix(p, b.PixCopiaECola, 168, 136, 30);
     if (!p.end()) throw Excecao(QString::fromUtf8("Não foi possível gravar o PDF do boleto em %1.").arg(caminho));
     if (!QFile::exists(caminho)) throw Excecao(QString::fromUtf8("Não foi possível gravar o PDF do boleto em %1.").arg(caminho));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The slip of a boleto drawn to PDF: the payer's receipt on top and the
 // compensation slip below it, with the digitable line and the bar code in
-// interleaved 2 of 5 as the banks read it.
+// interleaved 2 of 5 as the banks read it, and the PIX QR code when the bank
+// gave one.
 #include "platform/base/Decimal.h"
 
 #include <QDate>
@@ -17,9 +18,11 @@ struct TFichaBoleto {
     QDate Vencimento, DataDocumento, DataProcessamento;
     Decimal Valor;
     QString Linha, CodigoBarras;  // 47 and 44 digits
+    QString PixCopiaECola;        // the bank's PIX code: drawn as a QR code beside the bar code
 };
 
-// Writes the slip to `caminho`; raises when the file cannot be written.
+// Writes the slip to `caminho`; raises when the file cannot be written, or
+// when a PIX code cannot be drawn (the QR code library missing).
 void DesenharBoletoPdf(const TFichaBoleto& ficha, const QString& caminho);
 
 }  // namespace boleto
