@@ -260,6 +260,11 @@ TRetornoDistribuicao TdmNFe::DistribuicaoPorChave(const QString& cUF, const QStr
     return Distribuicao([&](int tpAmb) { return DistribuicaoDFe::PedidoPorChave(tpAmb, cUF, documento, chave); });
 }
 
+QString TdmNFe::PastaEsquemas() {
+    if (!m_pastaEsquemas.isEmpty()) return m_pastaEsquemas;
+    return EsquemaFiscal::PastaEmUso(ConfiguracaoNFe::ConfiguraNFe(d.Conexao, d.idEmpresa, QStringLiteral("NFe"), {}).PathSchemas);
+}
+
 int TdmNFe::AmbienteNFe() { return ConfiguracaoNFe::ConfiguraNFe(d.Conexao, d.idEmpresa, QStringLiteral("NFe"), {}).tpAmb; }
 
 // ---------------------------------------------------------------- correction letter

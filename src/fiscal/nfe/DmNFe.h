@@ -97,6 +97,8 @@ public:
     TRetornoDistribuicao DistribuicaoPorChave(const QString& cUF, const QString& documento, const QString& chave);
     // The environment of the company's NF-e configuration (1 production).
     int AmbienteNFe();
+    // The schema root in use (the one set, or the configuration's).
+    QString PastaEsquemas();
 
 private:
     struct TComponente;

@@ -14,6 +14,7 @@
 #include "platform/fiscal/ClienteSefaz.h"
 #include "platform/fiscal/DistribuicaoDFe.h"
 #include "platform/fiscal/EventoNFe.h"
+#include "platform/fiscal/EsquemaFiscal.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -517,6 +518,32 @@ bool TNotasRecebidas::BaixarXmlDaNota(int codigo) {
         Mensagem(QString::fromUtf8("A SEFAZ respondeu, mas ainda não liberou o XML completo desta nota.\r\n\r\nManifeste a CIÊNCIA da operação (F4) e tente de novo em alguns minutos."));
     }
     return gravou;
+}
+
+QString TNotasRecebidas::XmlParaCompra(int codigo) {
+    auto lerXml = [&] {
+        auto q = d.ConsultaDoConfirmado(QStringLiteral("select XML from NFE_MANIFESTO where CODIGO = :C"));
+        q->Param("C").ComoInteiro(codigo);
+        q->Abrir();
+        return q->Vazia() ? QString() : q->Campo("XML").ComoTexto();
+    };
+    const QString guardado = lerXml();
+    bool baixar = guardado.trimmed().isEmpty();
+    if (!baixar) {
+        try {
+            const QStringList erros = EsquemaFiscal::ValidarTexto(
+                guardado.toUtf8(), EsquemaFiscal::ArquivoNFe(m_nfe.PastaEsquemas(), EsquemaFiscal::PacoteReforma, "procNFe_v4.00.xsd"));
+            baixar = !erros.isEmpty();
+            if (baixar) LogAviso(kArea, QStringLiteral("XML guardado nao carregou"), QStringLiteral("%1 | %2").arg(codigo).arg(erros.first()));
+        } catch (const std::exception& e) {
+            LogAviso(kArea, QStringLiteral("nao foi possivel validar o XML guardado"), QString::fromUtf8(e.what()));
+        }
+    }
+    if (baixar && !BaixarXmlDaNota(codigo)) {
+        LogAviso(kArea, QStringLiteral("importacao abortada: sem XML"), Linha(codigo).chave);
+        return {};
+    }
+    return lerXml();
 }
 
 bool TNotasRecebidas::MarcarSeGerouCompra(int codigo) {

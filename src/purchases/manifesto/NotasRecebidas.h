@@ -43,6 +43,10 @@ public:
     bool LocalizarPorChave(const QString& chave);
     // The full XML of a row (by CODIGO) into its XML column; true when stored.
     bool BaixarXmlDaNota(int codigo);
+    // The row's full XML for a purchase: the stored one when it still reads
+    // and validates, else downloaded again; empty when it cannot be had
+    // (the download told the user why).
+    QString XmlParaCompra(int codigo);
     // The purchase mark: a COMPRA with the row's key makes it 'C'.
     bool MarcarSeGerouCompra(int codigo);
 

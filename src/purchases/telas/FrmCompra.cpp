@@ -12,6 +12,10 @@
 #include "purchases/entrada/ParcelasCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmXml.h"
+#include "purchases/telas/FrmManifesto.h"
+#include "purchases/telas/FrmOrigemEntrada.h"
+#include "core/data/ItensMenu.h"
+#include <QDialog>
 #include "registers/ListaReceber.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -39,11 +43,25 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     setWindowTitle(QStringLiteral("Compras"));
     setFont(FonteDoTexto(12));
     m_direitos = DireitosDaTela(dados, chave, QStringLiteral("frmCompra"));
-    PerguntarOrigem = [] {
-        const int b = Escolher(QStringLiteral("Nova entrada de mercadoria"), QStringLiteral("Como esta mercadoria entrou?"),
-                               {QStringLiteral("Arquivo XML"), QString::fromUtf8("Digitar à mão")}, {},
-                               QString::fromUtf8("O lançamento é o mesmo nos dois casos."), 0);
-        return b == 0 ? 1 : b == 1 ? 4 : 0;
+    PerguntarOrigem = [this] { return static_cast<int>(TfrmOrigemEntrada::Escolher(this)); };
+    PedirChave = [this] {
+        QString chave;
+        TfrmChaveAcesso::Pedir(chave, this);
+        return chave;
+    };
+    AbrirNotasDaSefaz = [this](const QString& chave) {
+        LogPasso(kArea, QStringLiteral("abrindo as notas recebidas da SEFAZ"),
+                 chave.isEmpty() ? QStringLiteral("lista completa") : QStringLiteral("chave ") + chave);
+        QDialog janela(this);
+        janela.setWindowTitle(QStringLiteral("Notas recebidas da SEFAZ"));
+        auto* caixa = new QVBoxLayout(&janela);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        auto* notas = new TFrmManifesto(m_dados, QString(ItemMenu::MnNotasFornecedorLerXML), &janela);
+        notas->Fechar = [&janela] { janela.reject(); };
+        caixa->addWidget(notas);
+        janela.resize(1300, 700);
+        if (!chave.isEmpty()) QTimer::singleShot(0, notas, [notas, chave] { notas->LocalizarPorChave(chave); });
+        janela.exec();
     };
     AbrirXml = [this] {
         TFrmXml x(m_dados, this);
@@ -156,7 +174,11 @@ void TfrmCompra::Filtrar() {
 
 void TfrmCompra::Novo() {
     const int origem = PerguntarOrigem();
-    if (origem == 1) {
+    if (origem == 2) {
+        if (const QString chave = PedirChave(); !chave.isEmpty()) AbrirNotasDaSefaz(chave);
+    } else if (origem == 3) {
+        AbrirNotasDaSefaz({});
+    } else if (origem == 1) {
         AbrirXml();
         // The staging served its purchase (or was left): the next entry starts clean.
         ConferenciaXml::EsvaziarSlot(m_dados);

@@ -32,8 +32,12 @@ public:
     int CompraAtual() const;
 
     // What the actions open (replaced by tests): the origin question
-    // (1 XML, 4 typed, 0 none), the XML window, the editor, the reason.
+    // (1 XML, 2 access key, 3 the notes from the authority, 4 typed, 0
+    // none), the received-notes window (on a key, or the whole list), the
+    // XML window, the editor, the reason.
     std::function<int()> PerguntarOrigem;
+    std::function<QString()> PedirChave;
+    std::function<void(const QString& chave)> AbrirNotasDaSefaz;
     std::function<void()> AbrirXml;
     std::function<void(int compra, bool somenteLeitura)> AbrirCompra;
     std::function<QString()> PedirMotivo;

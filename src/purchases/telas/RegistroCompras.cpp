@@ -5,6 +5,7 @@
 #include "purchases/CardContasPagar.h"
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmConsPagar.h"
+#include "purchases/telas/FrmManifesto.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -23,4 +24,7 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmConsPagar(c.dados, c.chave, c.dono); });
     // The purchase list: the only way into the supplier-XML entry and the purchase editor.
     registro.Aba(ItemMenu::MnCompra, ItemMenu::MnCompra, [](const TContextoTela& c) { return new TfrmCompra(c.dados, c.chave, c.dono); });
+    // The NF-e issued against the company's CNPJ: fetched, manifested, made purchases.
+    registro.Aba(ItemMenu::MnNotasFornecedorLerXML, ItemMenu::MnNotasFornecedorLerXML,
+                 [](const TContextoTela& c) { return new TFrmManifesto(c.dados, c.chave, c.dono); });
 }
