@@ -6,10 +6,13 @@
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmConsPagar.h"
 #include "purchases/telas/FrmManifesto.h"
+#include "purchases/remessa/RemessaContador.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasCompras(TRegistroShell& registro) {
+    // The accountant's contact and the month's hand-off of the purchase list and the NF-e console.
+    InstalarRemessaContador();
     registro.Card(CardDoInicio("pnl_contas_pagar", "Contas a Pagar", "Contas a Pagar", ItemMenu::MnContasPagar, 0xE097, 0xDC3545,
                                {LinhaDoCard("Label30", "HOJE (R$)"), LinhaDoCard("Label34", "NO MÊS (R$)"),
                                 LinhaDoCard("Label53", "VENCIDOS (R$)")},
