@@ -13,6 +13,7 @@
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/FrmManifesto.h"
+#include "purchases/telas/FrmFecharMesCompra.h"
 #include "purchases/telas/FrmOrigemEntrada.h"
 #include "core/data/ItensMenu.h"
 #include <QDialog>
@@ -135,6 +136,8 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     botao("cxVisualizar", QStringLiteral("Visualizar"), QStringLiteral("Mostra a compra sem alterar nada"), [this] { Visualizar(); }, fnConsultar);
     botao("cxCancelar", QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a compra selecionada"), [this] { Cancelar(); }, fnCancelar)
         ->setVisible(m_direitos.Editar);
+    botao("cxPDF", QString::fromUtf8("F10 · Fechar o mês"), QStringLiteral("Junta os XML das compras do período num .zip para o contador"),
+          [this] { FecharMes(); }, fnImprimir);
     botao("cxAtualizar", QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Filtrar(); }, fnAtualizar);
     botao("cxSair", QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     caixa->addWidget(barra);
@@ -249,12 +252,18 @@ void TfrmCompra::Cancelar() {
     Filtrar();
 }
 
+void TfrmCompra::FecharMes() {
+    TfrmFecharMesCompra cartao(m_dados, edInicio->date(), edFim->date(), this);
+    cartao.exec();
+}
+
 void TfrmCompra::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: if (m_direitos.Incluir) Novo(); return;
     case Qt::Key_F3: if (m_direitos.Editar) Alterar(); return;
     case Qt::Key_F4: if (m_direitos.Editar) Cancelar(); return;
     case Qt::Key_F5: return Filtrar();
+    case Qt::Key_F10: return FecharMes();
     case Qt::Key_Escape: close(); return;
     default: QWidget::keyPressEvent(e);
     }

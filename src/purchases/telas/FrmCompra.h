@@ -49,6 +49,8 @@ public slots:
     void Alterar();
     void Visualizar();
     void Cancelar();
+    // F10: the month's package for the accountant, of the list's period.
+    void FecharMes();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
