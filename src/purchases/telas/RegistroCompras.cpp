@@ -6,6 +6,7 @@
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmConsPagar.h"
 #include "purchases/telas/FrmManifesto.h"
+#include "purchases/telas/FrmImportaCompra.h"
 #include "purchases/remessa/RemessaContador.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -30,4 +31,6 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
     // The NF-e issued against the company's CNPJ: fetched, manifested, made purchases.
     registro.Aba(ItemMenu::MnNotasFornecedorLerXML, ItemMenu::MnNotasFornecedorLerXML,
                  [](const TContextoTela& c) { return new TFrmManifesto(c.dados, c.chave, c.dono); });
+    // A folder of suppliers' XML recorded as finished purchases.
+    registro.Modal(ItemMenu::MnImportaXMLCo, {}, [](const TContextoTela& c) { return new TfrmImportaCompra(c.dados, c.dono); });
 }
