@@ -1,5 +1,6 @@
 #include "purchases/manifesto/ListaManifesto.h"
 
+#include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
 namespace {
@@ -20,7 +21,7 @@ QString Cartao(int c) {
 QString Condicoes(const TFiltroManifesto& f, QList<std::pair<QString, QVariant>>& p) {
     QString w = QStringLiteral(" where CODIGO > 0 and FK_EMPRESA = :EMPRESA");
     p.append({QStringLiteral("EMPRESA"), f.Empresa});
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = Relogio::Agora().date();
     const QDate ini = f.Inicio.isValid() ? f.Inicio : QDate(hoje.year(), hoje.month(), 1);
     const QDate fim = f.Fim.isValid() ? f.Fim : hoje;
     if (f.Coluna == 0 || f.Coluna == 2) {
@@ -78,6 +79,24 @@ std::array<TContador, 5> Contar(TConexao& c, const TFiltroManifesto& f) {
         r[4].soma = r[4].soma + s;
     }
     return r;
+}
+
+QString TextoDasPendencias(TConexao& c, int empresa, const QDate& hoje) {
+    TConsulta q(c, QStringLiteral("select count(*), "
+                                  "sum(iif(DT_EMISSAO is not null and dateadd(180 day to DT_EMISSAO) between :H and :H30, 1, 0)), "
+                                  "sum(iif(DT_EMISSAO is not null and dateadd(180 day to DT_EMISSAO) < :H, 1, 0)) "
+                                  "from NFE_MANIFESTO where FK_EMPRESA = :E and coalesce(trim(SITUACAO), '') in ('', 'P', 'A')"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Param("H").ComoData(hoje);
+    q.Param("H30").ComoData(hoje.addDays(30));
+    q.Abrir();
+    const int pendentes = q.Campo(0).ComoInteiro(), vencem = q.Campo(1).ComoInteiro(), fora = q.Campo(2).ComoInteiro();
+    if (pendentes <= 0) return {};
+    QString t = pendentes == 1 ? QString::fromUtf8("1 nota aguardando manifestação")
+                               : QString::fromUtf8("%1 notas aguardando manifestação").arg(pendentes);
+    if (vencem > 0) t += QStringLiteral("  ·  %1 %2 em até 30 dias").arg(vencem).arg(vencem == 1 ? QStringLiteral("vence") : QStringLiteral("vencem"));
+    if (fora > 0) t += QStringLiteral("  ·  %1 fora do prazo").arg(fora);
+    return t + QStringLiteral("   (clique para abrir)");
 }
 
 bool PesquisaPorParte(TConexao& c, int empresa) {

@@ -35,6 +35,10 @@ struct TBotoes {
     bool aceitar = false, recusar = false, gerar = true;
 };
 TBotoes BotoesDe(const QString& situacao);
+// The purchase list's banner: notes waiting for a manifest (situation
+// empty, P or A), those whose 180 days end within 30 days, those past them;
+// empty text when none waits.
+QString TextoDasPendencias(TConexao& c, int empresa, const QDate& hoje);
 // EMPRESA.PESQUISA_POR_PARTE is "S".
 bool PesquisaPorParte(TConexao& c, int empresa);
 }  // namespace ListaManifesto

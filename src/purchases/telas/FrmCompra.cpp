@@ -13,6 +13,7 @@
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/FrmManifesto.h"
+#include "purchases/manifesto/ListaManifesto.h"
 #include "purchases/telas/FrmFecharMesCompra.h"
 #include "purchases/telas/FrmOrigemEntrada.h"
 #include "core/data/ItensMenu.h"
@@ -63,6 +64,8 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         janela.resize(1300, 700);
         if (!chave.isEmpty()) QTimer::singleShot(0, notas, [notas, chave] { notas->LocalizarPorChave(chave); });
         janela.exec();
+        AtualizarPendencias();
+        Filtrar();
     };
     AbrirXml = [this] {
         TFrmXml x(m_dados, this);
@@ -109,6 +112,13 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     la->addLayout(filtros);
+    faixaPendencias = new TBotaoBS(area);
+    faixaPendencias->setObjectName(QStringLiteral("faixaPendencias"));
+    faixaPendencias->SetEstilo(ebAmarelo);
+    faixaPendencias->SetTom(tmSuave);
+    faixaPendencias->setVisible(false);
+    connect(faixaPendencias, &TBotaoBS::clicked, this, [this] { AbrirNotasDaSefaz({}); });
+    la->addWidget(faixaPendencias);
     m_modelo = new TModeloConsulta(this);
     m_modelo->Definir({QStringLiteral("ID"), QStringLiteral("DTENTRADA"), QStringLiteral("DTEMISSAO"), QStringLiteral("NR_NOTA"),
                        QStringLiteral("FORNECEDOR"), QStringLiteral("TOTAL"), QStringLiteral("SITUACAO"), QStringLiteral("ORIGEM")},
@@ -150,6 +160,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     connect(edInicio, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
     connect(edFim, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
     Filtrar();
+    AtualizarPendencias();
     LogPasso(kArea, QStringLiteral("lista de compras aberta"));
 }
 
@@ -250,6 +261,17 @@ void TfrmCompra::Cancelar() {
         MostrarErro(QStringLiteral("Falha"), e.Mensagem());
     }
     Filtrar();
+}
+
+void TfrmCompra::AtualizarPendencias() {
+    faixaPendencias->setVisible(false);
+    try {
+        const QString texto = ListaManifesto::TextoDasPendencias(m_dados.Conexao, m_dados.idEmpresa, Relogio::Agora().date());
+        faixaPendencias->SetCaption(texto);
+        faixaPendencias->setVisible(!texto.isEmpty());
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("faixa de pendencias do manifesto"), QString::fromUtf8(e.what()));
+    }
 }
 
 void TfrmCompra::FecharMes() {

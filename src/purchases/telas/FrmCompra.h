@@ -28,6 +28,8 @@ public:
     QDateEdit* edInicio = nullptr;
     QDateEdit* edFim = nullptr;
     TGradeBS* grade = nullptr;
+    TBotaoBS* faixaPendencias = nullptr;   // the notes from the authority still waiting for a manifest
+    void AtualizarPendencias();
     TModeloConsulta* Modelo() const { return m_modelo; }
     int CompraAtual() const;
 

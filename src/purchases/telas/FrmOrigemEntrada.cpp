@@ -39,15 +39,23 @@ TfrmOrigemEntrada::TfrmOrigemEntrada(QWidget* dono) : QDialog(dono) {
         {"Digitar à mão", "Sem XML: produtor rural, cupom, nota de importação.", ebSecundario},
     };
     for (int i = 0; i < 4; ++i) {
+        // The card: its number and title on the button, the description under it.
+        auto* cartao = new QVBoxLayout;
         auto* b = new TBotaoBS(this);
         b->setObjectName(QStringLiteral("card%1").arg(i + 1));
-        b->SetCaption(QStringLiteral("%1  ·  %2\n%3").arg(i + 1).arg(QString::fromUtf8(cartoes[i].titulo), QString::fromUtf8(cartoes[i].descricao)));
+        b->SetCaption(QString::fromUtf8("%1 · %2").arg(i + 1).arg(QString::fromUtf8(cartoes[i].titulo)));
+        b->SetHint(QString::fromUtf8(cartoes[i].descricao));
         b->SetEstilo(cartoes[i].estilo);
         b->SetTom(tmSuave);
-        b->setMinimumSize(300, 84);
+        b->setMinimumSize(300, 56);
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &TBotaoBS::clicked, this, [this, i] { CardClick(i + 1); });
-        grade->addWidget(b, i / 2, i % 2);
+        auto* descricao = new QLabel(QString::fromUtf8(cartoes[i].descricao), this);
+        descricao->setWordWrap(true);
+        descricao->setStyleSheet(QStringLiteral("color: #6C757D;"));
+        cartao->addWidget(b);
+        cartao->addWidget(descricao);
+        grade->addLayout(cartao, i / 2, i % 2);
     }
     caixa->addLayout(grade);
     setFixedSize(sizeHint());

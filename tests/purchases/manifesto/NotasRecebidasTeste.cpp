@@ -15,6 +15,7 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "platform/fiscal/Xml.h"
 #include "purchases/entrada/NotaDeFornecedorXml.h"
+#include "purchases/manifesto/ListaManifesto.h"
 #include "purchases/manifesto/NotasRecebidas.h"
 #include "sim/sefaz/SefazSimulada.h"
 
@@ -307,4 +308,20 @@ TEST(DistribuicaoDFe, TraducaoDasRespostas) {
     }
     EXPECT_TRUE(TNotasRecebidas::TraduzirRetornoDistribuicao(137, {}, true).contains(QString::fromUtf8("HOMOLOGAÇÃO")));
     EXPECT_FALSE(TNotasRecebidas::TraduzirRetornoDistribuicao(137, {}, false).contains(QString::fromUtf8("HOMOLOGAÇÃO")));
+}
+
+TEST_F(NotasRecebidas, FaixaDasNotasEsperandoManifesto) {
+    const QDate hoje(2026, 12, 28);
+    EXPECT_TRUE(ListaManifesto::TextoDasPendencias(dados->Conexao, 1, hoje).isEmpty());
+    struct {
+        int codigo;
+        const char* situacao;
+        int diasAtras;
+    } linhas[] = {{1, "P", 170}, {2, "A", 200}, {3, "P", 10}, {4, "M", 175}, {5, "", 5}};
+    for (const auto& l : linhas)
+        Sql(QStringLiteral("insert into NFE_MANIFESTO (CODIGO, CHAVE, SITUACAO, FK_EMPRESA, DT_EMISSAO) values (%1, 'K%1', '%2', 1, '%3')")
+                .arg(l.codigo).arg(QLatin1String(l.situacao)).arg(hoje.addDays(-l.diasAtras).toString(Qt::ISODate)));
+    EXPECT_EQ(ListaManifesto::TextoDasPendencias(dados->Conexao, 1, hoje),
+              QString::fromUtf8("4 notas aguardando manifestação  ·  1 vence em até 30 dias  ·  1 fora do prazo   (clique para abrir)"));
+    EXPECT_TRUE(ListaManifesto::TextoDasPendencias(dados->Conexao, 2, hoje).isEmpty());
 }

@@ -143,4 +143,6 @@ TEST_F(TelaManifesto, OMenuAbreAJanela) {
     TRegistroShell registro;
     RegistrarTelasCompras(registro);
     EXPECT_TRUE(registro.Tem(ItemMenu::MnNotasFornecedorLerXML));
+    ASSERT_TRUE(registro.Tem(ItemMenu::MnImportaXMLCo));
+    EXPECT_EQ(registro.Achar(ItemMenu::MnImportaXMLCo)->forma, TFormaTela::Modal);
 }
