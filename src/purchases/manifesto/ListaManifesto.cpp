@@ -55,7 +55,7 @@ QString Coluna(int indice) { return indice >= 0 && indice < 9 ? QLatin1String(kC
 void Preparar(TConsulta& q, const TFiltroManifesto& f) {
     QList<std::pair<QString, QVariant>> p;
     const QString w = Condicoes(f, p);
-    q.DefinirSQL(QStringLiteral("select CODIGO, DT_ENTRADA, SITUACAO, DT_EMISSAO, NUMERO, CHAVE, CNPJ, NOME, NSU, VALOR from NFE_MANIFESTO") +
+    q.DefinirSQL(QStringLiteral("select DT_ENTRADA, SITUACAO, DT_EMISSAO, NUMERO, CHAVE, CNPJ, NOME, NSU, VALOR, CODIGO from NFE_MANIFESTO") +
                  w + Cartao(f.Cartao) + QStringLiteral(" order by ") + Coluna(f.Coluna) +
                  (f.Descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
     Ligar(q, p);

@@ -23,6 +23,7 @@ struct TFiltroManifesto {
 
 namespace ListaManifesto {
 QString Coluna(int indice);
+// Columns in the grid's order (0..8), then CODIGO (9).
 void Preparar(TConsulta& q, const TFiltroManifesto& f);
 // Count and sum of each card (the card condition left out).
 struct TContador {

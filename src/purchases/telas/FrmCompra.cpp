@@ -55,6 +55,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         LogPasso(kArea, QStringLiteral("abrindo as notas recebidas da SEFAZ"),
                  chave.isEmpty() ? QStringLiteral("lista completa") : QStringLiteral("chave ") + chave);
         QDialog janela(this);
+        janela.setObjectName(QStringLiteral("frmNotasDaSefaz"));
         janela.setWindowTitle(QStringLiteral("Notas recebidas da SEFAZ"));
         auto* caixa = new QVBoxLayout(&janela);
         caixa->setContentsMargins(0, 0, 0, 0);

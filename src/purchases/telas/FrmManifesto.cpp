@@ -122,7 +122,8 @@ TFrmManifesto::TFrmManifesto(TDados& dados, const QString& chave, QWidget* dono)
     QStringList titulos;
     for (const char* t : kTitulos) titulos << QString::fromUtf8(t);
     m_modelo->Definir({QStringLiteral("DT_ENTRADA"), QStringLiteral("SITUACAO"), QStringLiteral("DT_EMISSAO"), QStringLiteral("NUMERO"),
-                       QStringLiteral("CHAVE"), QStringLiteral("CNPJ"), QStringLiteral("NOME"), QStringLiteral("NSU"), QStringLiteral("VALOR")},
+                       QStringLiteral("CHAVE"), QStringLiteral("CNPJ"), QStringLiteral("NOME"), QStringLiteral("NSU"), QStringLiteral("VALOR"),
+                       QStringLiteral("CODIGO")},
                       {}, {});
     PrepararGradeDeLista(grade, m_modelo, titulos, {100, 110, 100, 90, 0, 130, 200, 120, 100});
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
@@ -132,7 +133,7 @@ TFrmManifesto::TFrmManifesto(TDados& dados, const QString& chave, QWidget* dono)
     lbChave = ValorNoRodape(rodapeLista, area, QStringLiteral("CHAVE NF-e"), "lbChave");
     lbContagem = RotuloDeLista(area, {}, "lbContagem");
     rodapeLista->addWidget(lbContagem);
-    lbTotal = ValorNoRodape(rodapeLista, area, QStringLiteral("TOTAL DE NF-e |"), "lbTotal");
+    lbTotal = ValorNoRodape(rodapeLista, area, QStringLiteral("TOTAL DE NF-e"), "lbTotal");
     la->addLayout(rodapeLista);
     caixa->addWidget(area, 1);
     auto* barra = CriarRodape(this);
@@ -170,7 +171,7 @@ TFrmManifesto::~TFrmManifesto() = default;
 
 int TFrmManifesto::LinhaAtual() const {
     const QModelIndex i = grade->currentIndex();
-    return i.isValid() && i.row() < m_modelo->rowCount() ? m_modelo->Valor(i.row(), 0).toInt() : 0;
+    return i.isValid() && i.row() < m_modelo->rowCount() ? m_modelo->Valor(i.row(), 9).toInt() : 0;
 }
 
 void TFrmManifesto::TituloClick(int coluna) {
@@ -215,10 +216,10 @@ void TFrmManifesto::CarregarLista() {
     } catch (const std::exception& e) {
         LogErro(kArea, QStringLiteral("lista de notas recebidas"), QString::fromUtf8(e.what()));
     }
-    grade->setColumnHidden(0, true);
-    grade->Coluna(9)->Formato = QStringLiteral(",0.00");
-    if (atual > 0) PosicionarNaGrade(grade, m_modelo, 0, atual);
-    else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
+    grade->setColumnHidden(9, true);
+    grade->Coluna(8)->Formato = QStringLiteral(",0.00");
+    if (atual > 0) PosicionarNaGrade(grade, m_modelo, 9, atual);
+    else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
     std::array<ListaManifesto::TContador, 5> c{};
     try {
         c = ListaManifesto::Contar(m_dados.Conexao, f);
@@ -232,7 +233,7 @@ void TFrmManifesto::CarregarLista() {
     lbContagem->setText((n == 1 ? QStringLiteral("1 ") + QString::fromUtf8(kContagem[FSituacao].um)
                                 : Milhar(n) + ' ' + QString::fromUtf8(kContagem[FSituacao].varios)) +
                         (idx == 0 || idx == 2 ? QString::fromUtf8(" no período") : QString()));
-    lbTotal->setText(QStringLiteral("R$ ") + FormatarValorDigitado(c[static_cast<size_t>(FSituacao)].soma));
+    lbTotal->setText(QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c[static_cast<size_t>(FSituacao)].soma.ParaTexto().toDouble(), 'f', 2));
     AtualizarBotoes();
 }
 
@@ -247,12 +248,12 @@ void TFrmManifesto::PintarCartoes(const std::array<int, 5>& numeros) {
 void TFrmManifesto::AtualizarBotoes() {
     const QModelIndex i = grade->currentIndex();
     const bool temLinha = i.isValid() && i.row() < m_modelo->rowCount();
-    const QString s = temLinha ? m_modelo->Valor(i.row(), 2).toString().trimmed() : QString();
+    const QString s = temLinha ? m_modelo->Valor(i.row(), 1).toString().trimmed() : QString();
     const ListaManifesto::TBotoes b = temLinha ? ListaManifesto::BotoesDe(s) : ListaManifesto::TBotoes{false, false, true};
     btnManifestar->setEnabled(b.aceitar);
     btnDesconhecer->setEnabled(b.recusar);
     btnGerar->setEnabled(b.gerar);
-    lbChave->setText(temLinha ? m_modelo->Valor(i.row(), 5).toString() : QString());
+    lbChave->setText(temLinha ? m_modelo->Valor(i.row(), 4).toString() : QString());
     grade->setToolTip(temLinha ? Etiqueta(s) : QString());
 }
 
@@ -295,7 +296,7 @@ void TFrmManifesto::LocalizarPorChave(const QString& chave) {
     else PintarCartoes({});
     const QString limpa = SoAlfanumericoMaiusculo(chave).trimmed();
     for (int r = 0; r < m_modelo->rowCount(); ++r)
-        if (m_modelo->Valor(r, 5).toString() == limpa) grade->setCurrentIndex(m_modelo->index(r, 1));
+        if (m_modelo->Valor(r, 4).toString() == limpa) grade->setCurrentIndex(m_modelo->index(r, 0));
 }
 
 void TFrmManifesto::btnChaveClick() {
@@ -311,8 +312,8 @@ void TFrmManifesto::btnManifestarClick() {
     const int codigo = LinhaAtual();
     std::vector<int> esperando;
     for (int r = 0; r < m_modelo->rowCount(); ++r) {
-        const QString s = m_modelo->Valor(r, 2).toString().trimmed();
-        if (s == QLatin1String("P") || s == QLatin1String("A")) esperando.push_back(m_modelo->Valor(r, 0).toInt());
+        const QString s = m_modelo->Valor(r, 1).toString().trimmed();
+        if (s == QLatin1String("P") || s == QLatin1String("A")) esperando.push_back(m_modelo->Valor(r, 9).toInt());
     }
     LogPasso(kArea, QStringLiteral("F4 Confirmar clicado"), QString::number(codigo));
     const int n = static_cast<int>(esperando.size());
@@ -357,7 +358,7 @@ void TFrmManifesto::btnGerarClick() {
     const int codigo = LinhaAtual();
     if (codigo <= 0) return (void)Informar(QStringLiteral("Nada encontrado"), QString::fromUtf8("Não existe XML a ser lido!"));
     if (!btnGerar->isEnabled()) return;
-    const QString chave = SoAlfanumericoMaiusculo(m_modelo->Valor(grade->currentIndex().row(), 5).toString()).trimmed();
+    const QString chave = SoAlfanumericoMaiusculo(m_modelo->Valor(grade->currentIndex().row(), 4).toString()).trimmed();
     if (chave.size() != 44)
         return (void)Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Chave inválida. Ela deve conter exatamente 44 caracteres."));
     if (m_notas->MarcarSeGerouCompra(codigo) &&
