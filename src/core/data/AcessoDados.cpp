@@ -175,6 +175,8 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         // (the return files' receipts among them).
         {QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("GEN_BOLETO_GERENCIADOR_ID")},
         {QStringLiteral("CRRECEBIMENTO"), QStringLiteral("GEN_CRRECEBIMENTO_ID")},
+        // The NF-e received from the distribution, listed by every computer's scan.
+        {QStringLiteral("NFE_MANIFESTO"), QStringLiteral("GEN_NFE_MANIFESTO_ID")},
     };
     // Purchases and their lines are keyed by ID.
     static const QHash<QString, QString> porId = {

@@ -26,6 +26,8 @@ inline constexpr QLatin1String MnCFOP{"MnCFOP"};
 inline constexpr QLatin1String MnCentralConfig{"MnCentralConfig"};
 inline constexpr QLatin1String MnCompactarBanco{"MnCompactarBanco"};
 inline constexpr QLatin1String MnCompra{"MnCompra"};
+inline constexpr QLatin1String MnNotasFornecedorLerXML{"MnNotasFornecedorLerXML"};
+inline constexpr QLatin1String MnImportaXMLCo{"MnImportaXMLCo"};
 inline constexpr QLatin1String MnConfigVisual{"MnConfigVisual"};
 inline constexpr QLatin1String MnContador{"MnContador"};
 inline constexpr QLatin1String MnContas{"MnContas"};

@@ -1,4 +1,6 @@
 #include "fiscal/nfe/DmNFe.h"
+
+#include "platform/fiscal/DistribuicaoDFe.h"
 #include "platform/fiscal/ChaveAcesso.h"
 
 #include "core/data/Dados.h"
@@ -227,6 +229,43 @@ TRespostaSefaz TdmNFe::EnviarEventos(std::vector<TEventoNFe> eventos, const QStr
     if (envio) *envio = xml;
     return comp->cliente->EnviarEvento(xml);
 }
+
+TRespostaSefaz TdmNFe::EnviarEventosDoDestinatario(std::vector<TEventoNFe> eventos, QByteArray* envio) {
+    auto comp = Configurar(QStringLiteral("NFe"), QStringLiteral("EVENTO"));
+    for (TEventoNFe& e : eventos) {
+        e.tpAmb = comp->config.tpAmb;
+        e.cOrgao = QStringLiteral("91");
+    }
+    TDocXml lote = EventoNFe::MontarAssinado(eventos, 1, *comp->certificado, comp->pastaEsquemas);
+    const QByteArray xml = XmlDoDocumento(lote.get());
+    if (envio) *envio = xml;
+    TConfigClienteSefaz cc = ConfiguracaoNFe::ConfigDoCliente(comp->config);
+    if (!m_arquivoCAs.isEmpty()) cc.arquivoCAs = m_arquivoCAs;
+    cc.ambienteNacional = true;
+    return TClienteSefaz(cc, comp->certificado).EnviarEvento(xml);
+}
+
+TRetornoDistribuicao TdmNFe::Distribuicao(const std::function<QByteArray(int tpAmb)>& pedido) {
+    auto comp = Configurar(QStringLiteral("NFe"), {});
+    TConfigClienteSefaz cc = ConfiguracaoNFe::ConfigDoCliente(comp->config);
+    if (!m_arquivoCAs.isEmpty()) cc.arquivoCAs = m_arquivoCAs;
+    return DistribuicaoDFe::Consultar(pedido(comp->config.tpAmb), cc, *comp->certificado, comp->pastaEsquemas);
+}
+
+TRetornoDistribuicao TdmNFe::DistribuicaoPorNSU(const QString& cUF, const QString& documento, qint64 ultNSU) {
+    return Distribuicao([&](int tpAmb) { return DistribuicaoDFe::PedidoPorNSU(tpAmb, cUF, documento, ultNSU); });
+}
+
+TRetornoDistribuicao TdmNFe::DistribuicaoPorChave(const QString& cUF, const QString& documento, const QString& chave) {
+    return Distribuicao([&](int tpAmb) { return DistribuicaoDFe::PedidoPorChave(tpAmb, cUF, documento, chave); });
+}
+
+QString TdmNFe::PastaEsquemas() {
+    if (!m_pastaEsquemas.isEmpty()) return m_pastaEsquemas;
+    return EsquemaFiscal::PastaEmUso(ConfiguracaoNFe::ConfiguraNFe(d.Conexao, d.idEmpresa, QStringLiteral("NFe"), {}).PathSchemas);
+}
+
+int TdmNFe::AmbienteNFe() { return ConfiguracaoNFe::ConfiguraNFe(d.Conexao, d.idEmpresa, QStringLiteral("NFe"), {}).tpAmb; }
 
 // ---------------------------------------------------------------- correction letter
 

@@ -21,6 +21,7 @@ class TCertificadoA1;
 struct TConfiguracaoNFe;
 struct TEventoNFe;
 struct TRespostaSefaz;
+struct TRetornoDistribuicao;
 
 // The authority refused to void a number (or could not be reached).
 class EInutilizacaoNaoHomologada : public Excecao {
@@ -86,10 +87,23 @@ public:
     // signed and sent; the batch sent in `envio`. Raises on a configuration,
     // schema, signing or communication failure.
     TRespostaSefaz EnviarEventos(std::vector<TEventoNFe> eventos, const QString& Tipo, QByteArray* envio = nullptr);
+    // The recipient's manifest events (cOrgao 91) of the company's NF-e
+    // configuration, signed and sent to the national environment.
+    TRespostaSefaz EnviarEventosDoDestinatario(std::vector<TEventoNFe> eventos, QByteArray* envio = nullptr);
+    // The national distribution of the NF-e issued to `documento`: from the
+    // cursor `ultNSU`, or the one note of `chave`. `cUF`: the requesting
+    // state's IBGE code. Raises ErroComunicacaoSefaz without an answer.
+    TRetornoDistribuicao DistribuicaoPorNSU(const QString& cUF, const QString& documento, qint64 ultNSU);
+    TRetornoDistribuicao DistribuicaoPorChave(const QString& cUF, const QString& documento, const QString& chave);
+    // The environment of the company's NF-e configuration (1 production).
+    int AmbienteNFe();
+    // The schema root in use (the one set, or the configuration's).
+    QString PastaEsquemas();
 
 private:
     struct TComponente;
     std::unique_ptr<TComponente> Configurar(const QString& Tipo, const QString& Evento);
+    TRetornoDistribuicao Distribuicao(const std::function<QByteArray(int tpAmb)>& pedido);
     void GravarRetorno(const QString& Tipo, int Codigo, const QString& chave, const QString& protocolo,
                        const QString& xml, const QString& xmlCancelamento, const QString& situacao);
     void GuardarEImprimirCarta(const QString& pastaEvento, const QString& chave, int sequencia, TCartaRegistrada& carta);

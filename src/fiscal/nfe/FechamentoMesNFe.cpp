@@ -115,8 +115,9 @@ void EscreverDanfe(TConsulta& q, const TTerminalImpressao& terminal, const QStri
 struct TFecharZip {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
+}  // namespace
 
-void Compactar(const QString& pacote, const QStringList& arquivos) {
+void FechamentoMesNFe::Compactar(const QString& pacote, const QStringList& arquivos) {
     QFile::remove(pacote);
     int codigo = 0;
     std::unique_ptr<zip_t, TFecharZip> z(zip_open(QFile::encodeName(pacote).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
@@ -133,7 +134,6 @@ void Compactar(const QString& pacote, const QStringList& arquivos) {
     z.release();
     ArquivoPrivado::Proteger(pacote);
 }
-}  // namespace
 
 namespace FechamentoMesNFe {
 

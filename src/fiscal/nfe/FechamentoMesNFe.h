@@ -31,6 +31,9 @@ QString PastaNFe(TDados& dados);
 // the layout is missing) and the package. Raises with the message for the user.
 TFechamentoMesNFe Gerar(TDados& dados, const QDate& inicio, const QDate& fim, const QString& pastaNFe,
                         const std::function<void(int feitas, int total)>& progresso = {});
+// A new ZIP `pacote` (deflate) holding `arquivos` under their own names;
+// raises with the message for the user.
+void Compactar(const QString& pacote, const QStringList& arquivos);
 // The list's layout name.
 extern const char* const kLayoutRelNFe;
 }

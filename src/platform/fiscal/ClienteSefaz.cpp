@@ -38,6 +38,7 @@ struct TTabela {
     std::map<QString, TUf> ufs;
     std::map<std::pair<QString, int>, std::pair<QString, QString>> consultaNFCe;   // (uf, tpAmb) -> (qrCode, urlChave)
     std::map<std::pair<QString, int>, QString> cadastro;                          // (uf, tpAmb) -> CadConsultaCadastro4
+    std::map<int, QString> distribuicao;                                          // tpAmb -> NFeDistribuicaoDFe
 };
 
 // The table is data: the official lists, kept in one file with their source
@@ -64,6 +65,8 @@ const TTabela& Tabela() {
                 tab.ufs[c[1]] = {c[2], c[3], c[4], c[5]};
             } else if (c[0] == QLatin1String("CADASTRO") && c.size() == 4) {
                 tab.cadastro[{c[1], c[2].toInt()}] = campo(3);
+            } else if (c[0] == QLatin1String("DISTRIBUICAO") && c.size() == 3) {
+                tab.distribuicao[c[1].toInt()] = campo(2);
             } else if (c[0] == QLatin1String("QRCODE") && c.size() == 5) {
                 tab.consultaNFCe[{c[1], c[2].toInt()}] = {campo(3), campo(4)};
             } else {
@@ -133,6 +136,12 @@ QString EnderecoConsultaCadastro(const QString& uf, int tpAmb) {
     const auto i = Tabela().cadastro.find({sigla, tpAmb == 1 ? 1 : 2});
     if (i == Tabela().cadastro.end()) return {};
     return NaBaseConfigurada(sigla, tpAmb, i->second);
+}
+
+QString EnderecoDistribuicao(int tpAmb) {
+    const auto i = Tabela().distribuicao.find(tpAmb == 1 ? 1 : 2);
+    if (i == Tabela().distribuicao.end()) return {};
+    return NaBaseConfigurada(QStringLiteral("AN"), tpAmb, i->second);
 }
 
 QString UrlQrCode(const QString& uf, int tpAmb) {

@@ -45,6 +45,8 @@ QString Endereco(const QString& uf, const QString& modelo, int tpAmb, TServicoSe
                  bool contingencia = false);
 // The national environment's address of an NF-e service (the EPEC event).
 QString EnderecoNacional(int tpAmb, TServicoSefaz servico);
+// The national DF-e distribution service (the notes issued to a CNPJ).
+QString EnderecoDistribuicao(int tpAmb);
 // The state's taxpayer registry query; empty when the table has none for it.
 QString EnderecoConsultaCadastro(const QString& uf, int tpAmb);
 // The NFC-e's consultation addresses of a state: the QR code's and the

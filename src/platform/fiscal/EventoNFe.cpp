@@ -67,6 +67,13 @@ void Detalhe(xmlNode* infEvento, const TEventoNFe& e) {
             Texto(det, "verAplic", e.verAplic);
             Texto(det, "nProtEvento", e.nProtEvento);
             break;
+        case TTipoEventoNFe::OperacaoNaoRealizada:
+            Texto(det, "xJust", e.xJust.trimmed());
+            break;
+        case TTipoEventoNFe::ConfirmacaoOperacao:
+        case TTipoEventoNFe::CienciaEmissao:
+        case TTipoEventoNFe::DesconhecimentoOperacao:
+            break;
         case TTipoEventoNFe::EPEC: {
             Texto(det, "cOrgaoAutor", e.cOrgaoAutor.isEmpty() ? e.chNFe.left(2) : e.cOrgaoAutor);
             Texto(det, "tpAutor", QStringLiteral("1"));
@@ -103,12 +110,22 @@ QString Descricao(TTipoEventoNFe tipo) {
         case TTipoEventoNFe::ConciliacaoFinanceira: return QStringLiteral("ECONF");
         case TTipoEventoNFe::CancelamentoConciliacao: return QString::fromUtf8("Cancelamento Conciliação Financeira");
         case TTipoEventoNFe::EPEC: return QStringLiteral("EPEC");
+        case TTipoEventoNFe::ConfirmacaoOperacao: return QStringLiteral("Confirmacao da Operacao");
+        case TTipoEventoNFe::CienciaEmissao: return QStringLiteral("Ciencia da Operacao");
+        case TTipoEventoNFe::DesconhecimentoOperacao: return QStringLiteral("Desconhecimento da Operacao");
+        case TTipoEventoNFe::OperacaoNaoRealizada: return QStringLiteral("Operacao nao Realizada");
     }
     return {};
 }
 
+bool EhDoDestinatario(TTipoEventoNFe tipo) {
+    const int t = static_cast<int>(tipo);
+    return t >= 210200 && t <= 210240;
+}
+
 QString ArquivoEsquema(const QString& pastaEsquemas, TTipoEventoNFe tipo) {
-    const char* xsd = tipo == TTipoEventoNFe::CartaCorrecao             ? "envCCe_v1.00.xsd"
+    const char* xsd = EhDoDestinatario(tipo)                            ? "envConfRecebto_v1.00.xsd"
+                      : tipo == TTipoEventoNFe::CartaCorrecao             ? "envCCe_v1.00.xsd"
                       : tipo == TTipoEventoNFe::Cancelamento            ? "envEventoCancNFe_v1.00.xsd"
                       : tipo == TTipoEventoNFe::ConciliacaoFinanceira   ? "envEventoEConf_v1.00.xsd"
                       : tipo == TTipoEventoNFe::CancelamentoConciliacao ? "envEventoCancEConf_v1.00.xsd"

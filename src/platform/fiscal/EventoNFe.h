@@ -22,6 +22,11 @@ enum class TTipoEventoNFe {
     // Financial reconciliation of card payments (ECONF) and its cancellation.
     ConciliacaoFinanceira = 110750,
     CancelamentoConciliacao = 110751,
+    // The recipient's manifest (national environment, cOrgao 91).
+    ConfirmacaoOperacao = 210200,
+    CienciaEmissao = 210210,
+    DesconhecimentoOperacao = 210220,
+    OperacaoNaoRealizada = 210240,
 };
 
 // The note an EPEC registers (prior registration in the national environment).
@@ -49,7 +54,7 @@ struct TEventoNFe {
     QString chNFe;
     QDateTime dhEvento;
     int nSeqEvento = 1;
-    // cancellation (both kinds)
+    // cancellation (both kinds); xJust also of the operation not performed
     QString nProt, xJust;
     // cancellation by substitution
     QString cOrgaoAutor, verAplic, chNFeRef;
@@ -69,6 +74,8 @@ QString Id(const TEventoNFe& e);
 QString Descricao(TTipoEventoNFe tipo);
 // The schema of a batch of this kind of event, in the package folder.
 QString ArquivoEsquema(const QString& pastaEsquemas, TTipoEventoNFe tipo);
+// True for the four events a note's recipient sends.
+bool EhDoDestinatario(TTipoEventoNFe tipo);
 
 // The batch, unsigned.
 TDocXml Montar(const std::vector<TEventoNFe>& eventos, qint64 idLote);

@@ -12,6 +12,12 @@
 #include "purchases/entrada/ParcelasCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmXml.h"
+#include "purchases/telas/FrmManifesto.h"
+#include "purchases/manifesto/ListaManifesto.h"
+#include "purchases/telas/FrmFecharMesCompra.h"
+#include "purchases/telas/FrmOrigemEntrada.h"
+#include "core/data/ItensMenu.h"
+#include <QDialog>
 #include "registers/ListaReceber.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -39,11 +45,28 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     setWindowTitle(QStringLiteral("Compras"));
     setFont(FonteDoTexto(12));
     m_direitos = DireitosDaTela(dados, chave, QStringLiteral("frmCompra"));
-    PerguntarOrigem = [] {
-        const int b = Escolher(QStringLiteral("Nova entrada de mercadoria"), QStringLiteral("Como esta mercadoria entrou?"),
-                               {QStringLiteral("Arquivo XML"), QString::fromUtf8("Digitar à mão")}, {},
-                               QString::fromUtf8("O lançamento é o mesmo nos dois casos."), 0);
-        return b == 0 ? 1 : b == 1 ? 4 : 0;
+    PerguntarOrigem = [this] { return static_cast<int>(TfrmOrigemEntrada::Escolher(this)); };
+    PedirChave = [this] {
+        QString chave;
+        TfrmChaveAcesso::Pedir(chave, this);
+        return chave;
+    };
+    AbrirNotasDaSefaz = [this](const QString& chave) {
+        LogPasso(kArea, QStringLiteral("abrindo as notas recebidas da SEFAZ"),
+                 chave.isEmpty() ? QStringLiteral("lista completa") : QStringLiteral("chave ") + chave);
+        QDialog janela(this);
+        janela.setObjectName(QStringLiteral("frmNotasDaSefaz"));
+        janela.setWindowTitle(QStringLiteral("Notas recebidas da SEFAZ"));
+        auto* caixa = new QVBoxLayout(&janela);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        auto* notas = new TFrmManifesto(m_dados, QString(ItemMenu::MnNotasFornecedorLerXML), &janela);
+        notas->Fechar = [&janela] { janela.reject(); };
+        caixa->addWidget(notas);
+        janela.resize(1300, 700);
+        if (!chave.isEmpty()) QTimer::singleShot(0, notas, [notas, chave] { notas->LocalizarPorChave(chave); });
+        janela.exec();
+        AtualizarPendencias();
+        Filtrar();
     };
     AbrirXml = [this] {
         TFrmXml x(m_dados, this);
@@ -90,6 +113,13 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     la->addLayout(filtros);
+    faixaPendencias = new TBotaoBS(area);
+    faixaPendencias->setObjectName(QStringLiteral("faixaPendencias"));
+    faixaPendencias->SetEstilo(ebAmarelo);
+    faixaPendencias->SetTom(tmSuave);
+    faixaPendencias->setVisible(false);
+    connect(faixaPendencias, &TBotaoBS::clicked, this, [this] { AbrirNotasDaSefaz({}); });
+    la->addWidget(faixaPendencias);
     m_modelo = new TModeloConsulta(this);
     m_modelo->Definir({QStringLiteral("ID"), QStringLiteral("DTENTRADA"), QStringLiteral("DTEMISSAO"), QStringLiteral("NR_NOTA"),
                        QStringLiteral("FORNECEDOR"), QStringLiteral("TOTAL"), QStringLiteral("SITUACAO"), QStringLiteral("ORIGEM")},
@@ -117,6 +147,8 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     botao("cxVisualizar", QStringLiteral("Visualizar"), QStringLiteral("Mostra a compra sem alterar nada"), [this] { Visualizar(); }, fnConsultar);
     botao("cxCancelar", QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a compra selecionada"), [this] { Cancelar(); }, fnCancelar)
         ->setVisible(m_direitos.Editar);
+    botao("cxPDF", QString::fromUtf8("F10 · Fechar o mês"), QStringLiteral("Junta os XML das compras do período num .zip para o contador"),
+          [this] { FecharMes(); }, fnImprimir);
     botao("cxAtualizar", QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Filtrar(); }, fnAtualizar);
     botao("cxSair", QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     caixa->addWidget(barra);
@@ -129,6 +161,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     connect(edInicio, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
     connect(edFim, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
     Filtrar();
+    AtualizarPendencias();
     LogPasso(kArea, QStringLiteral("lista de compras aberta"));
 }
 
@@ -156,7 +189,11 @@ void TfrmCompra::Filtrar() {
 
 void TfrmCompra::Novo() {
     const int origem = PerguntarOrigem();
-    if (origem == 1) {
+    if (origem == 2) {
+        if (const QString chave = PedirChave(); !chave.isEmpty()) AbrirNotasDaSefaz(chave);
+    } else if (origem == 3) {
+        AbrirNotasDaSefaz({});
+    } else if (origem == 1) {
         AbrirXml();
         // The staging served its purchase (or was left): the next entry starts clean.
         ConferenciaXml::EsvaziarSlot(m_dados);
@@ -227,12 +264,29 @@ void TfrmCompra::Cancelar() {
     Filtrar();
 }
 
+void TfrmCompra::AtualizarPendencias() {
+    faixaPendencias->setVisible(false);
+    try {
+        const QString texto = ListaManifesto::TextoDasPendencias(m_dados.Conexao, m_dados.idEmpresa, Relogio::Agora().date());
+        faixaPendencias->SetCaption(texto);
+        faixaPendencias->setVisible(!texto.isEmpty());
+    } catch (const std::exception& e) {
+        LogErro(kArea, QStringLiteral("faixa de pendencias do manifesto"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmCompra::FecharMes() {
+    TfrmFecharMesCompra cartao(m_dados, edInicio->date(), edFim->date(), this);
+    cartao.exec();
+}
+
 void TfrmCompra::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: if (m_direitos.Incluir) Novo(); return;
     case Qt::Key_F3: if (m_direitos.Editar) Alterar(); return;
     case Qt::Key_F4: if (m_direitos.Editar) Cancelar(); return;
     case Qt::Key_F5: return Filtrar();
+    case Qt::Key_F10: return FecharMes();
     case Qt::Key_Escape: close(); return;
     default: QWidget::keyPressEvent(e);
     }

@@ -28,12 +28,18 @@ public:
     QDateEdit* edInicio = nullptr;
     QDateEdit* edFim = nullptr;
     TGradeBS* grade = nullptr;
+    TBotaoBS* faixaPendencias = nullptr;   // the notes from the authority still waiting for a manifest
+    void AtualizarPendencias();
     TModeloConsulta* Modelo() const { return m_modelo; }
     int CompraAtual() const;
 
     // What the actions open (replaced by tests): the origin question
-    // (1 XML, 4 typed, 0 none), the XML window, the editor, the reason.
+    // (1 XML, 2 access key, 3 the notes from the authority, 4 typed, 0
+    // none), the received-notes window (on a key, or the whole list), the
+    // XML window, the editor, the reason.
     std::function<int()> PerguntarOrigem;
+    std::function<QString()> PedirChave;
+    std::function<void(const QString& chave)> AbrirNotasDaSefaz;
     std::function<void()> AbrirXml;
     std::function<void(int compra, bool somenteLeitura)> AbrirCompra;
     std::function<QString()> PedirMotivo;
@@ -45,6 +51,8 @@ public slots:
     void Alterar();
     void Visualizar();
     void Cancelar();
+    // F10: the month's package for the accountant, of the list's period.
+    void FecharMes();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

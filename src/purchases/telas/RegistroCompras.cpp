@@ -6,10 +6,15 @@
 #include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCompra.h"
 #include "purchases/telas/FrmConsPagar.h"
+#include "purchases/telas/FrmManifesto.h"
+#include "purchases/telas/FrmImportaCompra.h"
+#include "purchases/remessa/RemessaContador.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasCompras(TRegistroShell& registro) {
+    // The accountant's contact and the month's hand-off of the purchase list and the NF-e console.
+    InstalarRemessaContador();
     registro.Card(CardDoInicio("pnl_contas_pagar", "Contas a Pagar", "Contas a Pagar", ItemMenu::MnContasPagar, 0xE097, 0xDC3545,
                                {LinhaDoCard("Label30", "HOJE (R$)"), LinhaDoCard("Label34", "NO MÊS (R$)"),
                                 LinhaDoCard("Label53", "VENCIDOS (R$)")},
@@ -32,4 +37,9 @@ void RegistrarTelasCompras(TRegistroShell& registro) {
         };
         return lista;
     });
+    // The NF-e issued against the company's CNPJ: fetched, manifested, made purchases.
+    registro.Aba(ItemMenu::MnNotasFornecedorLerXML, ItemMenu::MnNotasFornecedorLerXML,
+                 [](const TContextoTela& c) { return new TFrmManifesto(c.dados, c.chave, c.dono); });
+    // A folder of suppliers' XML recorded as finished purchases.
+    registro.Modal(ItemMenu::MnImportaXMLCo, {}, [](const TContextoTela& c) { return new TfrmImportaCompra(c.dados, c.dono); });
 }

@@ -267,6 +267,8 @@ QByteArray TSefazSimulada::Responder(const QByteArray& cabecalho, const QByteArr
     }
     if (xmlNode* cte = BuscarXml(RaizXml(doc.get()), "cteDadosMsg")) return ResponderCTe(caminho, acao, cte, espera, http);
     if (xmlNode* mdfe = BuscarXml(RaizXml(doc.get()), "mdfeDadosMsg")) return ResponderMDFe(caminho, acao, mdfe, espera, http);
+    if (xmlNode* dist = BuscarXml(RaizXml(doc.get()), "nfeDistDFeInteresse"))
+        return ResponderDistribuicao(caminho, acao, dist, espera, http);
     xmlNode* corpo = BuscarXml(RaizXml(doc.get()), "nfeDadosMsg");
     xmlNode* raiz = corpo ? corpo->children : nullptr;
     while (raiz && raiz->type != XML_ELEMENT_NODE) raiz = raiz->next;
@@ -605,16 +607,23 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
     xmlNode* raiz = static_cast<xmlNode*>(r);
     // The batch's schema is the one of its kind of event; each event is signed.
     const QString tipo = TextoDe(raiz, "tpEvento");
-    const char* xsd = tipo == QLatin1String("110110")   ? "envCCe_v1.00.xsd"
+    const bool doDestinatario = tipo.startsWith(QLatin1String("2102"));
+    const char* xsd = doDestinatario                    ? "envConfRecebto_v1.00.xsd"
+                      : tipo == QLatin1String("110110") ? "envCCe_v1.00.xsd"
                       : tipo == QLatin1String("110112") ? "envEventoCancSubst_v1.00.xsd"
                       : tipo == QLatin1String("110750") ? "envEventoEConf_v1.00.xsd"
                       : tipo == QLatin1String("110751") ? "envEventoCancEConf_v1.00.xsd"
                       : tipo == QLatin1String("110140") ? "envEPEC_v1.00.xsd"
                                                         : "envEventoCancNFe_v1.00.xsd";
     const QByteArray amb = TextoDe(raiz, "tpAmb").toLatin1();
+    const QByteArray orgao = doDestinatario ? QByteArray("91") : QByteArray("35");
+    if (doDestinatario) {
+        std::lock_guard l(m_trava);
+        m_eventosDestinatario << XmlDoNo(raiz->doc, raiz);
+    }
     auto lote = [&](int cStat, const QString& motivo, const QByteArray& resto) {
         return Envelope("<retEnvEvento " + kNs + " versao=\"1.00\"><idLote>1</idLote><tpAmb>" + amb +
-                            "</tpAmb><verAplic>SIM-1.0</verAplic><cOrgao>35</cOrgao><cStat>" + Num(cStat) + "</cStat><xMotivo>" +
+                            "</tpAmb><verAplic>SIM-1.0</verAplic><cOrgao>" + orgao + "</cOrgao><cStat>" + Num(cStat) + "</cStat><xMotivo>" +
                             Esc(motivo) + "</xMotivo>" + resto + "</retEnvEvento>",
                         "NFeRecepcaoEvento4");
     };
@@ -625,7 +634,14 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
         Recusou(recusa);
         return lote(recusa.left(3).toInt(), recusa.mid(4), {});
     }
-    TPasso p = ProximoPasso(135);
+    // The recipient's refusals are event results inside a processed batch.
+    const QString recusaDestinatario = doDestinatario ? ConferirEventoDoDestinatario(raiz) : QString();
+    TPasso p = recusaDestinatario.isEmpty() ? ProximoPasso(135) : TPasso{};
+    if (!recusaDestinatario.isEmpty()) {
+        Recusou(recusaDestinatario);
+        p.cStat = recusaDestinatario.left(3).toInt();
+        p.xMotivo = recusaDestinatario.mid(4);
+    }
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
     if (p.semProtocolo) return lote(128, QStringLiteral("Lote de Evento Processado"), {});
@@ -640,6 +656,10 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
         std::lock_guard l(m_trava);
         m_epecs << chave;
     }
+    if (registra && doDestinatario && p.chaveAlheia.isEmpty()) {
+        std::lock_guard l(m_trava);
+        m_manifestacoes[chave] << tipo;
+    }
     const QString chaveResp = p.chaveAlheia.isEmpty() ? chave : p.chaveAlheia;
     const QString motivoEvento = !p.xMotivo.isEmpty() ? p.xMotivo
                                  : registra        ? QStringLiteral("Evento registrado e vinculado a NF-e")
@@ -647,7 +667,7 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
     const QByteArray ambResp = p.ambienteAlheio ? OutroAmbiente(QString::fromLatin1(amb)).toLatin1() : amb;
     return lote(128, QStringLiteral("Lote de Evento Processado"),
                 "<retEvento versao=\"1.00\"><infEvento><tpAmb>" + ambResp + "</tpAmb><verAplic>SIM-1.0</verAplic>"
-                "<cOrgao>35</cOrgao><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" + Esc(motivoEvento) + "</xMotivo><chNFe>" +
+                "<cOrgao>" + orgao + "</cOrgao><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" + Esc(motivoEvento) + "</xMotivo><chNFe>" +
                     chaveResp.toLatin1() + "</chNFe><tpEvento>" + tipo.toLatin1() + "</tpEvento><nSeqEvento>" +
                     TextoDe(raiz, "nSeqEvento").toLatin1() + "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>" +
                     (prot.isEmpty() || p.semNProt ? QByteArray() : "<nProt>" + prot + "</nProt>") +

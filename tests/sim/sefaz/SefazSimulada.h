@@ -115,7 +115,52 @@ public:
     void EncerrarMDFe(const QString& chave);
     void CancelarMDFe(const QString& chave);
 
+    // The national DF-e distribution (SefazDistribuicaoSimulada.cpp). Each
+    // interested CNPJ has its sequence of documents numbered by NSU; a note
+    // issued to it enters as its summary (resNFe), and its full procNFe is
+    // handed over by key once the recipient declared awareness or confirmed
+    // it. As the real service: at most `porResposta` documents an answer
+    // (50), 137 with nothing new, 656 for a CNPJ asking again within an hour
+    // of a 137, 589 for a cursor beyond the last NSU; each request checked
+    // against distDFeInt_v1.01 (215).
+    // Puts a note issued to `cnpjDestinatario` in its sequence; the summary's
+    // cSitNFe: 1 authorised, 2 denied, 3 cancelled. Returns its NSU.
+    qint64 EmitirParaDestinatario(const QString& cnpjDestinatario, const QByteArray& procNFe, int cSitNFe = 1);
+    // Any document in the sequence (an event, a procNFe out of turn, `n`
+    // copies of a summary for a backlog); returns the last NSU.
+    qint64 Distribuir(const QString& cnpjDestinatario, const QString& schema, const QByteArray& xml, int n = 1);
+    void DefinirDocumentosPorResposta(int porResposta);
+    // Next distribution answers, in order (cStat and xMotivo, or a raw body).
+    void RoteirizarDistribuicao(const TPasso& passo);
+    // The distribution requests received (distDFeInt as sent).
+    QList<QByteArray> PedidosDeDistribuicao() const;
+    // Recipient events registered, key -> the event types (210200...).
+    QHash<QString, QStringList> Manifestacoes() const;
+    // Every recipient event batch received, as sent.
+    QList<QByteArray> EventosDoDestinatario() const;
+    // The summary of a signed note (what the service distributes first).
+    static QByteArray ResumoDe(const QByteArray& procNFe, int cSitNFe);
+    // A document as the service packs it: gzip, then base64.
+    static QByteArray Compactar(const QByteArray& xml);
+
 private:
+    struct TDocDistribuido {
+        qint64 nsu = 0;
+        QString schema, chave;
+        QByteArray xml;
+    };
+    QByteArray ResponderDistribuicao(const QString& caminho, const QString& acao, void* corpo, int& espera, int& http);
+    // A recipient's event (210200...): 494 for a key not issued to its author,
+    // 573 for one already registered; empty to go on.
+    QString ConferirEventoDoDestinatario(void* raiz);
+    QHash<QString, std::vector<TDocDistribuido>> m_distribuidos;   // CNPJ -> its sequence
+    QHash<QString, QByteArray> m_procs;                            // key -> full note
+    QHash<QString, QString> m_destinos;                            // key -> recipient CNPJ
+    QHash<QString, QStringList> m_manifestacoes;
+    QHash<QString, qint64> m_semNovidadeDesde;                     // CNPJ -> ms of the last 137
+    QList<QByteArray> m_pedidosDistribuicao, m_eventosDestinatario;
+    std::deque<TPasso> m_roteiroDistribuicao;
+    int m_porResposta = 50;
     struct TNotaRecebida {
         QString chave, digVal, tpAmb;
     };

@@ -1,0 +1,88 @@
+// The NF-e a supplier issued to the shop, through the real program by keys
+// and clicks: the purchase list's new entry opens the notes from the
+// (simulated) authority, F3 fetches it, F4 accepts it with a signed event,
+// F6 downloads it whole into the supplier-XML window; then the month's
+// package for the accountant from the purchase list.
+#include "jornada/LojaDaJornada.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "purchases/entrada/NotaDeFornecedorXml.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+class JornadaNotasRecebidas : public Jornada {
+protected:
+    void BuscarAceitarEGerar() {
+        const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
+        QDir().mkpath(raizes);
+        CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
+        TNotaDeTeste t;
+        t.numero = 812;
+        t.cnpjEmitente = QStringLiteral("99888777000161");
+        t.destinatario = QString::fromLatin1(NotasDeTeste::CnpjEmitente);
+        sefaz->EmitirParaDestinatario(QString::fromLatin1(NotasDeTeste::CnpjEmitente), NotaAssinada(t, QStringLiteral("jornada-recebida.xml")));
+        jornada->Menu({"MnCompras", "MnCompra"});
+        jornada->Widget("cxNovo");
+        jornada->Clicar("cxNovo");
+        ASSERT_TRUE(jornada->EsperarJanela("frmOrigemEntrada"));
+        jornada->Foto("origem-da-entrada");
+        jornada->Tecla("3");
+        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        jornada->Tecla("F3");
+        jornada->Esperar("a nota recebida", [&] { return jornada->Texto("titulo") == "Manifesto de Documentos Fiscais"; });
+        jornada->Foto("busca-na-sefaz");
+        jornada->ClicarBotao("Entendi");
+        EXPECT_EQ(Valor("select count(*) from NFE_MANIFESTO where SITUACAO = 'P'"), "1");
+        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        jornada->Tecla("F4");
+        jornada->ClicarBotao("Sim");
+        jornada->Esperar("a nota aceita", [&] { return Valor("select SITUACAO from NFE_MANIFESTO") == "M"; });
+        EXPECT_EQ(sefaz->Manifestacoes().size(), 1);
+        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        jornada->Clicar("cartao2");
+        jornada->Foto("nota-aceita");
+        jornada->Tecla("F6");
+        ASSERT_TRUE(jornada->EsperarJanela("FrmXml", 60000));
+        jornada->Esperar("a nota na conferencia", [&] { return Valor("select count(*) from XML_DETAIL") != "0"; });
+        jornada->Foto("nota-na-conferencia");
+        EXPECT_FALSE(Valor("select XML from NFE_MANIFESTO").isEmpty());
+        int i = 0;
+        for (const QByteArray& e : sefaz->EventosDoDestinatario())
+            CertificadosDeTeste::Gravar(NotasDeTeste::Artefato(QStringLiteral("jornada-manifesto-%1.xml").arg(++i)), e);
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        jornada->Tecla("Escape");
+    }
+    void PacoteDoContador() {
+        jornada->Widget("cxPDF");
+        jornada->Clicar("cxPDF");
+        ASSERT_TRUE(jornada->EsperarJanela("frmFecharMesCompra"));
+        jornada->Foto("fechar-o-mes");
+        jornada->ClicarBotao("Gerar arquivo");
+        jornada->Esperar("o zip gerado", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Informação"); });
+        jornada->ClicarBotao("Entendi");
+        const QDate hoje = QDate::currentDate();
+        const QString zip = QDir(Pasta()).filePath(QStringLiteral("Xml_Compra/Remessa/%1_%2.zip").arg(hoje.month()).arg(hoje.year()));
+        EXPECT_TRUE(QFile::exists(zip)) << zip.toStdString();
+        QFile::remove(NotasDeTeste::Artefato(QStringLiteral("jornada-pacote-compras.zip")));
+        QFile::copy(zip, NotasDeTeste::Artefato(QStringLiteral("jornada-pacote-compras.zip")));
+        jornada->Tecla("Escape");
+    }
+};
+
+TEST_F(JornadaNotasRecebidas, BuscaAceitaBaixaEFechaOMes) {
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); },
+        [&] { BuscarAceitarEGerar(); }, [&] { PacoteDoContador(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+    EXPECT_EQ(jornada->Erros(), QStringList());
+}

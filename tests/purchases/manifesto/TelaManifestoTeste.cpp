@@ -1,0 +1,148 @@
+// The received-notes window and the two dialogs of a new entry, driven by
+// keys against the simulated distribution.
+#include "core/DadosDeTeste.h"
+#include "core/data/ItensMenu.h"
+#include "core/data/Segredos.h"
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/nfe/DmNFe.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "platform/fiscal/ClienteSefaz.h"
+#include "platform/fiscal/NotasDeTeste.h"
+#include "purchases/entrada/NotaDeFornecedorXml.h"
+#include "purchases/manifesto/NotasRecebidas.h"
+#include "purchases/telas/FrmManifesto.h"
+#include "purchases/telas/FrmOrigemEntrada.h"
+#include "purchases/telas/RegistroCompras.h"
+#include "sim/sefaz/SefazSimulada.h"
+#include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+bool TestesPrecisamDeTela() { return true; }
+
+class TelaManifesto : public TesteComDados {
+protected:
+    void SetUp() override {
+        TesteComDados::SetUp();
+        TNotasRecebidas::EsquecerPausa();
+        sim = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
+        EnderecosSefaz::DefinirBaseDeTeste(sim->Base());
+        CertificadosDeTeste::Gravar(pasta.filePath("loja.pfx"), CertificadosDeTeste::Pfx(kCnpjLoja, "LOJA DESTINATARIA LTDA", "pfx"));
+        Sql(QStringLiteral("update or insert into EMPRESA (CODIGO, CNPJ, UF, ID_UF, TIPO, ULTIMONSU) values "
+                           "(1, '%1', 'SP', 35, 'JURÍDICA', '') matching (CODIGO)").arg(kCnpjLoja));
+        Sql("delete from VENDAS_PARAMETROS where EMPRESA = 1");
+        auto con = banco->Conectar();
+        TConsulta p(*con, "insert into VENDAS_PARAMETROS (EMPRESA, AMBIENTE, UF, SENHACERTIFICADO) values (1, 1, 'SP', :S)");
+        p.Param("S").ComoTexto(ProtegerSegredo("pfx"));
+        p.Executar();
+        dados->eSupervisor = true;
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" | ") + p.mensagem;
+            return TRespostaDialogo{p.botoes.indexOf(QStringLiteral("Sim")) >= 0 ? int(p.botoes.indexOf(QStringLiteral("Sim"))) : p.padrao, {}};
+        });
+    }
+    void TearDown() override {
+        tela.reset();
+        DefinirApresentadorDialogo({});
+        EnderecosSefaz::DefinirBaseDeTeste({});
+        sim.reset();
+        TesteComDados::TearDown();
+    }
+    void Abrir() {
+        tela = std::make_unique<TFrmManifesto>(*dados, QString(ItemMenu::MnNotasFornecedorLerXML));
+        tela->Nfe().DefinirPastaCertificados(pasta.path());
+        tela->Nfe().DefinirArquivoCAs(sim->ArquivoCA());
+        tela->Nfe().DefinirPastaEsquemas(NotasDeTeste::PastaEsquemas());
+        tela->resize(1366, 700);
+        tela->show();
+    }
+    QTemporaryDir pasta;
+    std::unique_ptr<TSefazSimulada> sim;
+    std::unique_ptr<TFrmManifesto> tela;
+    QStringList dialogos;
+};
+
+TEST_F(TelaManifesto, BuscaAceitaEGeraACompraPelasTeclas) {
+    TNotaDeTeste t;
+    t.numero = 501;
+    const QByteArray proc = NotaAssinada(t);
+    sim->EmitirParaDestinatario(kCnpjLoja, proc, 1);
+    Abrir();
+    EXPECT_FALSE(tela->btnManifestar->isEnabled());
+    EXPECT_TRUE(tela->btnGerar->isEnabled());   // an empty list: F6 explains itself
+    QTest::keyClick(tela.get(), Qt::Key_F6);
+    EXPECT_TRUE(dialogos.last().contains(QString::fromUtf8("Não existe XML a ser lido!")));
+
+    QTest::keyClick(tela.get(), Qt::Key_F3);
+    ASSERT_EQ(tela->grade->model()->rowCount(), 1);
+    EXPECT_EQ(tela->lbContagem->text(), QString::fromUtf8("1 nota pendente no período"));
+    EXPECT_TRUE(tela->btnManifestar->isEnabled());
+    EXPECT_FALSE(tela->btnGerar->isEnabled());   // pending: accept or refuse first
+
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    EXPECT_EQ(Valor("select SITUACAO from NFE_MANIFESTO").toString(), "M");
+    tela->SelecionarCartao(2);
+    ASSERT_EQ(tela->grade->model()->rowCount(), 1);
+    EXPECT_TRUE(tela->btnGerar->isEnabled());
+
+    QString recebido;
+    tela->ImportarCompra = [&](const QString& arquivo) {
+        QFile f(arquivo);
+        f.open(QIODevice::ReadOnly);
+        recebido = QString::fromUtf8(f.readAll());
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, "
+                           "EHFISCAL, LEUXML, STATUS, CHAVE) values (1, 1, current_date, current_date, 1, 'N', 'N', 'N', 'N', 'S', 'S', 'A', '%1')")
+                .arg(Valor("select CHAVE from NFE_MANIFESTO").toString()));
+        return 1;
+    };
+    QTest::keyClick(tela.get(), Qt::Key_F6);
+    EXPECT_TRUE(recebido.contains(QStringLiteral("<nfeProc")));
+    EXPECT_EQ(Valor("select SITUACAO from NFE_MANIFESTO").toString(), "C");
+    EXPECT_FALSE(Valor("select XML from NFE_MANIFESTO").isNull());
+}
+
+TEST_F(TelaManifesto, OsDialogosDaEntrada) {
+    TfrmChaveAcesso chave;
+    chave.show();
+    // A letter stays only where the issuer's CNPJ may be alphanumeric (positions 7 to 18).
+    QTest::keyClicks(chave.edtChave, QStringLiteral("x3526 12.1122/2333 x0001"));
+    EXPECT_EQ(chave.edtChave->text(), QStringLiteral("35261211222333X0001"));
+    EXPECT_EQ(chave.lblContador->text(), QStringLiteral("19 de 44"));
+    EXPECT_FALSE(chave.btnConsultar->isEnabled());
+    chave.edtChave->setText(QString(46, '1'));
+    EXPECT_EQ(chave.lblContador->text(), QStringLiteral("46 de 44"));
+    EXPECT_FALSE(chave.btnConsultar->isEnabled());
+    chave.edtChave->setText(QString(44, '1'));
+    EXPECT_EQ(chave.result(), QDialog::Accepted);
+
+    struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        TOrigemEntrada esperada;
+    } casos[] = {
+        {Qt::Key_1, Qt::NoModifier, oeArquivoXml}, {Qt::Key_3, Qt::NoModifier, oeManifesto},
+        {Qt::Key_4, Qt::NoModifier, oeManual},     {Qt::Key_3, Qt::KeypadModifier, oeCancelou},
+        {Qt::Key_5, Qt::NoModifier, oeCancelou},   {Qt::Key_Escape, Qt::NoModifier, oeCancelou},
+    };
+    for (const auto& c : casos) {
+        TfrmOrigemEntrada o;
+        o.show();
+        QTest::keyClick(&o, c.tecla, c.mod);
+        EXPECT_EQ(o.FEscolha, c.esperada) << c.tecla;
+    }
+}
+
+TEST_F(TelaManifesto, OMenuAbreAJanela) {
+    TRegistroShell registro;
+    RegistrarTelasCompras(registro);
+    EXPECT_TRUE(registro.Tem(ItemMenu::MnNotasFornecedorLerXML));
+    ASSERT_TRUE(registro.Tem(ItemMenu::MnImportaXMLCo));
+    EXPECT_EQ(registro.Achar(ItemMenu::MnImportaXMLCo)->forma, TFormaTela::Modal);
+}
