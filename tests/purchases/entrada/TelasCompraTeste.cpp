@@ -244,6 +244,27 @@ TEST_F(TelasCompra, MotivoDoCancelamentoPelaJanelaDoMotivo) {
     EXPECT_TRUE(viu) << dialogos.join(" | ").toStdString();
     EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", "ID = 5"), QStringLiteral("C|lancada em duplicidade"));
 }
+// A typed purchase from the list: with more suppliers than a list of choices
+// holds, a typed part of the name (or of the CNPJ) narrows them, and the
+// twelfth supplier can be picked; a part that matches none says so and asks again.
+TEST_F(TelasCompra, CompraDigitadaDaListaAchaQualquerFornecedor) {
+    for (int f = 60; f < 72; ++f) Sql(SqlPessoa(f, QStringLiteral("FORNECEDOR %1").arg(f), false, true));
+    const TTelaRegistrada* r = registro.Achar(ItemMenu::MnCompra);
+    ASSERT_TRUE(r);
+    tela.reset(qobject_cast<TfrmCompra*>(r->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    ASSERT_TRUE(tela);
+    tela->PerguntarOrigem = [] { return 4; };
+    int aberta = 0;
+    tela->AbrirCompra = [&](int compra, bool) { aberta = compra; };
+    // Every dialog takes the next text: the part, the warning, the part, the choice, the number.
+    textos = {QStringLiteral("ninguem"), QString(), QStringLiteral("fornecedor 7"), QString(), QStringLiteral("123")};
+    tela->Novo();
+    ASSERT_GT(aberta, 0) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("COMPRA", "FORNECEDOR", QStringLiteral("ID = %1").arg(aberta)), QStringLiteral("70"));
+    EXPECT_EQ(Col("COMPRA", "NR_NOTA", QStringLiteral("ID = %1").arg(aberta)), QStringLiteral("123"));
+    EXPECT_TRUE(dialogos.join(" | ").contains(QString::fromUtf8("Nenhum fornecedor com \"ninguem\"."))) << dialogos.join(" | ").toStdString();
+}
+
 TEST_F(TelasCompra, CabecalhoDaCompraDigitadaFornecedorChaveEFrete) {
     // More suppliers than a list of choices holds: the field finds the twelfth.
     for (int f = 60; f < 72; ++f) Sql(SqlPessoa(f, QStringLiteral("FORNECEDOR %1").arg(f), false, true));
