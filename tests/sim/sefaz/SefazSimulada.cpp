@@ -132,8 +132,9 @@ QString TSefazSimulada::ConferirTipoEmissao(const QString& tpEmis, const QString
         return {};
     }
     if (!m_svcAtivada) return QStringLiteral("114 Rejeicao: SVC desabilitada pela SEFAZ de Origem");
-    const QString proprio = m_papel == TPapel::SVCAN ? QStringLiteral("6") : QStringLiteral("7");
-    if (tpEmis != proprio)
+    // SVC-SP authorises no NF-e: every type is another's.
+    const QString proprio = m_papel == TPapel::SVCAN ? QStringLiteral("6") : m_papel == TPapel::SVCRS ? QStringLiteral("7") : QString();
+    if (proprio.isEmpty() || tpEmis != proprio)
         return QStringLiteral("571 Rejeicao: O tpEmis informado diferente de 3 para SCAN, ou 6 ou 7 para SVC");
     return {};
 }
