@@ -155,7 +155,7 @@ QByteArray TSefazSimulada::RespostaCTeStatus(void* r, int& espera, int& http) {
     if (!p.bruto.isEmpty()) return p.bruto;
     return EnvelopeCTe("<retConsStatServCTe " + kNsCTe + " versao=\"4.00\"><tpAmb>" + TextoDe(raiz, "tpAmb").toLatin1() +
                            "</tpAmb><verAplic>SIM-CTE-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
-                           EscCTe(p.xMotivo.isEmpty() ? QStringLiteral("Servico em Operacao") : p.xMotivo) + "</xMotivo><cUF>" +
+                           EscCTe(p.xMotivo.isEmpty() ? MotivoDoStatus(p.cStat) : p.xMotivo) + "</xMotivo><cUF>" +
                            TextoDe(raiz, "cUF").toLatin1() + "</cUF><dhRecbto>" + AgoraCTe() + "</dhRecbto></retConsStatServCTe>",
                        "CTeStatusServicoV4");
 }

@@ -139,6 +139,15 @@ QString TSefazSimulada::ConferirTipoEmissao(const QString& tpEmis, const QString
     return {};
 }
 
+QString TSefazSimulada::MotivoDoStatus(int cStat) {
+    switch (cStat) {
+    case 108: return QStringLiteral("Servico Paralisado Momentaneamente (curto prazo)");
+    case 109: return QStringLiteral("Servico Paralisado sem Previsao");
+    case 114: return QStringLiteral("SVC desabilitada pela SEFAZ de Origem");
+    default: return QStringLiteral("Servico em Operacao");
+    }
+}
+
 void TSefazSimulada::DefinirAmbiente(int tpAmb) {
     std::lock_guard l(m_trava);
     m_ambiente = tpAmb;
@@ -326,7 +335,7 @@ QByteArray TSefazSimulada::Responder(const QByteArray& cabecalho, const QByteArr
     if (!p.bruto.isEmpty()) return p.bruto;
     return Envelope("<retConsStatServ " + kNs + " versao=\"4.00\"><tpAmb>" + TextoDe(raiz, "tpAmb").toLatin1() +
                         "</tpAmb><verAplic>SIM-1.0</verAplic><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" +
-                        Esc(p.xMotivo.isEmpty() ? "Servico em Operacao" : p.xMotivo) + "</xMotivo><cUF>" +
+                        Esc(p.xMotivo.isEmpty() ? MotivoDoStatus(p.cStat) : p.xMotivo) + "</xMotivo><cUF>" +
                         TextoDe(raiz, "cUF").toLatin1() + "</cUF><dhRecbto>" + Agora() + "</dhRecbto></retConsStatServ>",
                     "NFeStatusServico4");
 }

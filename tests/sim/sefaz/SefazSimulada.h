@@ -80,6 +80,8 @@ public:
     // Registers a CSC of the shop (the test one is registered from the start).
     void DefinirCSC(const QString& idCSC, const QString& csc);
 
+    // The authority's own text for a status answer (107, 108, 109, 114...).
+    static QString MotivoDoStatus(int cStat);
     // Next answers, in order, whatever the service.
     void Roteirizar(const TPasso& passo);
     // Authorised keys with their protocol number.
