@@ -47,6 +47,7 @@
 #include "ui/kit/Tema.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "app/SondaDeTeste.h"
+#include "platform/fiscal/ClienteCTe.h"
 #include "platform/fiscal/ClienteSefaz.h"
 #include "ui/reports/EsperaRelatorio.h"
 #include "app/VisualizadorSobDemanda.h"
@@ -68,14 +69,23 @@ QStringList Argumentos(int argc, char** argv) {
 
 // A test of the whole program points the homologation notes at the tax
 // authority it simulates on this computer (QUINTAVERA_SEFAZ_HOMOLOGACAO, with
-// its CA in QUINTAVERA_SEFAZ_CA); anything but a loopback address is refused.
+// its CA in QUINTAVERA_SEFAZ_CA), and the CT-e's contingency authorisers at
+// theirs (QUINTAVERA_SEFAZ_HOMOLOGACAO_SVCRS, _SVCSP, under the same CA);
+// anything but a loopback address is refused.
 void InstalarHomologacaoLocal() {
     const QString base = qEnvironmentVariable("QUINTAVERA_SEFAZ_HOMOLOGACAO");
-    if (base.isEmpty()) return;
-    if (EnderecosSefaz::DefinirHomologacaoLocal(base, qEnvironmentVariable("QUINTAVERA_SEFAZ_CA")))
-        LogAviso(QStringLiteral("Fiscal"), QStringLiteral("homologacao local"), base);
-    else
-        LogAviso(QStringLiteral("Fiscal"), QStringLiteral("homologacao local recusada"), base);
+    if (!base.isEmpty()) {
+        if (EnderecosSefaz::DefinirHomologacaoLocal(base, qEnvironmentVariable("QUINTAVERA_SEFAZ_CA")))
+            LogAviso(QStringLiteral("Fiscal"), QStringLiteral("homologacao local"), base);
+        else
+            LogAviso(QStringLiteral("Fiscal"), QStringLiteral("homologacao local recusada"), base);
+    }
+    for (const QString svc : {QStringLiteral("SVCRS"), QStringLiteral("SVCSP")}) {
+        const QString baseSvc = qEnvironmentVariable(("QUINTAVERA_SEFAZ_HOMOLOGACAO_" + svc).toLatin1().constData());
+        if (baseSvc.isEmpty()) continue;
+        const bool aceita = EnderecosCTe::DefinirHomologacaoLocalDoAutorizador(svc, baseSvc);
+        LogAviso(QStringLiteral("Fiscal"), aceita ? "homologacao local " + svc : "homologacao local recusada " + svc, baseSvc);
+    }
 }
 
 // The same for the PIX providers in homologation (QUINTAVERA_PSP_HOMOLOGACAO,

@@ -6,6 +6,10 @@
 // is among the transmitted ones and F4 cancels it. With the authority down
 // the CT-e is issued off-line, its DACTE with the contingency band, and sent
 // with the same key from the console's "Contingência" tab once it is back.
+// With the authority down and the state's contingency authoriser (SVC-SP,
+// its own server here) switched on, the CT-e is authorised there with
+// emission type 8 and its DACTE written. Every CT-e is kept under
+// artefatos/fiscal.
 #include "jornada/LojaDaJornada.h"
 
 #include "platform/fiscal/ChaveAcesso.h"
@@ -20,6 +24,28 @@ QString ChaveDaNota(int numero) {
 
 class JornadaCTe : public Jornada {
 protected:
+    // PA's CT-e contingency authoriser, on its own server under the same CA;
+    // it serves homologation and the states SVC-SP serves, as the real one.
+    void LigarSVCSP() {
+        svcsp = std::make_unique<TSefazSimulada>(NotasDeTeste::PastaEsquemas());
+        svcsp->DefinirPapel(TSefazSimulada::TPapel::SVCSP);
+        svcsp->DefinirAmbiente(2);
+        svcsp->DefinirUFs({"AC", "AL", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "PA", "PB", "PI", "RJ", "RN", "RO", "SC", "SE", "TO",
+                           "MG", "PR", "RS"});
+        jornada->Ambiente("QUINTAVERA_SEFAZ_HOMOLOGACAO_SVCSP", svcsp->Base());
+    }
+    void TearDown() override {
+        Jornada::TearDown();
+        svcsp.reset();
+    }
+
+    // The CT-e as stored, kept for outside checking.
+    void GuardarCTe(const QString& nome) {
+        const QString xml = Valor("select XML from CTE_MASTER");
+        EXPECT_TRUE(xml.contains("<Signature")) << nome.toStdString();
+        GravarTexto(NotasDeTeste::Artefato(nome), xml);
+    }
+
     // What the carrier registered before: the CT-e series and folders, a
     // sender, a tractor, and an NF-e issued to a customer in Ananindeua.
     void CadastrosDaTransportadora() {
@@ -81,6 +107,7 @@ protected:
         jornada->ClicarBotao("Entendi");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadCTe"));
         EXPECT_EQ(Valor("select SITUACAO || '|' || char_length(CHAVE) || '|' || iif(PROTOCOLO > '', 'P', '-') from CTE_MASTER"), "T|44|P");
+        GuardarCTe("cte-jornada-normal.xml");
         jornada->Tecla("F4");
         jornada->Esperar("o DACTE gravado", [&] { return jornada->Texto("titulo") == "DACTE"; });
         jornada->ClicarBotao("Entendi");
@@ -128,6 +155,37 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmCadCTe"));
         EXPECT_EQ(Valor("select SITUACAO || '|' || CHAVE from CTE_MASTER"), "T|" + chave);
         EXPECT_TRUE(sefaz->CTeAutorizados().contains(chave));
+        GuardarCTe("cte-jornada-offline.xml");
+        jornada->Tecla("F12");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
+
+    // The state's authoriser down, SVC-SP receiving: the operator takes
+    // "SVC-SP", the CT-e is authorised there with emission type 8 in its
+    // key, and F4 writes its DACTE on common paper.
+    void EmitirNaSVCSP() {
+        TSefazSimulada::TPasso fora;
+        fora.cStat = 108;
+        sefaz->Roteirizar(fora);
+        jornada->Tecla("F3");
+        jornada->Esperar("a pergunta da forma de emissão", [&] { return jornada->Texto("titulo") == "Sefaz PA fora do ar"; }, 60000);
+        jornada->Foto("sefaz-fora-do-ar-svc");
+        jornada->ClicarBotao("SVC-SP");
+        jornada->Esperar("o CT-e autorizado na SVC-SP", [&] { return jornada->Texto("titulo") == "CT-e autorizado na SVC-SP"; }, 60000);
+        jornada->Foto("cte-autorizado-svcsp");
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadCTe"));
+        const QString chave = Valor("select CHAVE from CTE_MASTER");
+        EXPECT_EQ(Valor("select SITUACAO || '|' || substring(CHAVE from 35 for 1) || '|' || iif(PROTOCOLO > '', 'P', '-') || '|' || "
+                        "iif(DH_CONTINGENCIA is null, '-', 'D') from CTE_MASTER"),
+                  "T|8|P|D");
+        EXPECT_TRUE(svcsp->CTeAutorizados().contains(chave)) << svcsp->UltimoErro().toStdString();
+        EXPECT_TRUE(sefaz->CTeAutorizados().isEmpty());
+        GuardarCTe("cte-jornada-svcsp.xml");
+        jornada->Tecla("F4");
+        jornada->Esperar("o DACTE gravado", [&] { return jornada->Texto("titulo") == "DACTE"; });
+        jornada->ClicarBotao("Entendi");
+        EXPECT_GT(QFileInfo(NaPasta("PDF_CTe/" + chave + "-cte.pdf")).size(), 1000);
         jornada->Tecla("F12");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
     }
@@ -148,6 +206,8 @@ protected:
         jornada->ClicarBotao("Entendi");
         EXPECT_EQ(Valor("select SITUACAO from CTE_MASTER"), "C");
     }
+
+    std::unique_ptr<TSefazSimulada> svcsp;
 };
 
 TEST_F(JornadaCTe, CTeRodoviarioEscritoTransmitidoImpressoECancelado) {
@@ -172,6 +232,23 @@ TEST_F(JornadaCTe, CTeOfflineComASefazForaDoArETransmitidoNaVolta) {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Configurar(); },
         [&] { CadastrosDaTransportadora(); }, [&] { EscreverOCTe(); }, [&] { EmitirOffline(); },
         [&] { TransmitirQuandoVoltar(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+    EXPECT_EQ(jornada->Erros(), QStringList());
+}
+
+TEST_F(JornadaCTe, CTeNaSVCSPComASefazForaDoAr) {
+    LigarSVCSP();
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Configurar(); },
+        [&] { CadastrosDaTransportadora(); }, [&] { EscreverOCTe(); }, [&] { EmitirNaSVCSP(); },
     };
     try {
         for (const auto& etapa : etapas) {

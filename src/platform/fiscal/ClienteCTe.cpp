@@ -27,6 +27,11 @@ QHash<QString, QString>& BasesDosAutorizadores() {
     return b;
 }
 
+QHash<QString, QString>& BasesLocaisDosAutorizadores() {
+    static QHash<QString, QString> b;
+    return b;
+}
+
 QString Servico(TServicoCTe s) { return QString::fromLatin1(kServicos[static_cast<int>(s)]); }
 
 // The table of the authorisers that hold their own CT-e services.
@@ -41,12 +46,13 @@ QString EnderecoDoAutorizador(const QString& aut, int tpAmb, TServicoCTe s) {
     return {};
 }
 
-// A test's simulator, or for homologation the authority the program's own
-// journey simulates on this computer, stands in for the authority's host.
+// A test's simulator, or for homologation the authority (and its SVC) the
+// program's own journey simulates on this computer, stands in for the
+// authority's host.
 QString NaBase(const QString& autorizador, int tpAmb, const QString& url) {
     std::lock_guard l(Trava());
     QString base = BasesDosAutorizadores().value(autorizador, BaseDeTeste());
-    if (base.isEmpty() && tpAmb != 1) base = EnderecosSefaz::BaseHomologacaoLocal();
+    if (base.isEmpty() && tpAmb != 1) base = BasesLocaisDosAutorizadores().value(autorizador, EnderecosSefaz::BaseHomologacaoLocal());
     if (base.isEmpty() || url.isEmpty()) return url;
     return base + QUrl(url).path();
 }
@@ -108,6 +114,15 @@ void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& 
     std::lock_guard l(Trava());
     if (base.isEmpty()) BasesDosAutorizadores().remove(autorizador);
     else BasesDosAutorizadores().insert(autorizador, base);
+}
+
+bool DefinirHomologacaoLocalDoAutorizador(const QString& autorizador, const QString& base) {
+    const bool svc = autorizador == QLatin1String("SVCRS") || autorizador == QLatin1String("SVCSP");
+    const bool aceita = svc && EnderecosSefaz::BaseLocalAceita(base);
+    std::lock_guard l(Trava());
+    if (aceita) BasesLocaisDosAutorizadores().insert(autorizador, base);
+    else BasesLocaisDosAutorizadores().remove(autorizador);
+    return aceita;
 }
 
 QString Wsdl(TServicoCTe s) { return QStringLiteral("http://www.portalfiscal.inf.br/cte/wsdl/") + Servico(s); }

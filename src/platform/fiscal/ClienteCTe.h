@@ -22,6 +22,13 @@ QString Endereco(const QString& uf, int tpAmb, TServicoCTe servico, const QStrin
 // simulated authority); per authoriser ("SVCRS", "SVCSP") too. Empty restores.
 void DefinirBaseDeTeste(const QString& base);
 void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& base);
+// Homologation requests to a contingency authoriser ("SVCRS" or "SVCSP") go
+// to `base` followed by the table address's path, trusting the CA of the
+// local homologation (EnderecosSefaz::DefinirHomologacaoLocal): the SVC the
+// program's own journey simulates on this computer. Only an https address on
+// 127.0.0.1 is taken (false otherwise, and an empty base drops it);
+// production requests never leave for it.
+bool DefinirHomologacaoLocalDoAutorizador(const QString& autorizador, const QString& base);
 QString Wsdl(TServicoCTe servico);
 QString Operacao(TServicoCTe servico);
 }

@@ -165,9 +165,13 @@ void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& 
     else basesPorAutorizador.insert(autorizador, base);
 }
 
-bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA) {
+bool BaseLocalAceita(const QString& base) {
     const QUrl url(base);
-    const bool local = url.scheme() == QLatin1String("https") && url.host() == QLatin1String("127.0.0.1") && url.port() > 0;
+    return url.scheme() == QLatin1String("https") && url.host() == QLatin1String("127.0.0.1") && url.port() > 0;
+}
+
+bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA) {
+    const bool local = BaseLocalAceita(base);
     QMutexLocker l(&travaBase);
     baseHomologacaoLocal = local ? base : QString();
     caHomologacaoLocal = local ? arquivoCA : QString();

@@ -66,6 +66,9 @@ void DefinirBaseDeTesteDoAutorizador(const QString& autorizador, const QString& 
 // program's own journey test sends them. Only an https address on 127.0.0.1
 // is taken (false otherwise); production notes never leave for it.
 bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCA);
+// Whether `base` is an https address on 127.0.0.1 with its port: the only
+// kind of local homologation base taken.
+bool BaseLocalAceita(const QString& base);
 QString CAHomologacaoLocal();
 // The local homologation base taken (empty when none); the CT-e client follows it too.
 QString BaseHomologacaoLocal();

@@ -261,3 +261,55 @@ TEST_F(EventosCTe, HomologacaoLocalDoProgramaLevaOCTeAoSimulador) {
     EnderecosSefaz::DefinirHomologacaoLocal({}, {});
     EXPECT_TRUE(EnderecosCTe::Endereco("RS", 2, TServicoCTe::StatusServico).startsWith("https://cte-homologacao.svrs.rs.gov.br/"));
 }
+
+TEST_F(EventosCTe, HomologacaoLocalDaSVCLevaSoOsPedidosDaSVCAoSeuSimulador) {
+    EnderecosCTe::DefinirBaseDeTeste({});
+    ASSERT_TRUE(EnderecosSefaz::DefinirHomologacaoLocal(sim->Base(), sim->ArquivoCA()));
+    TSefazSimulada svc(NotasDeTeste::PastaEsquemas());
+    svc.DefinirPapel(TSefazSimulada::TPapel::SVCSP);
+    const QString porta = QString::number(svc.Porta());
+    // Only an https address on 127.0.0.1 with its port, and only for a contingency authoriser.
+    const std::pair<QString, QString> recusadas[] = {
+        {"SVCSP", "http://127.0.0.1:" + porta},  {"SVCSP", "https://localhost:" + porta},
+        {"SVCSP", "https://10.0.0.7:" + porta}, {"SVCSP", "https://127.0.0.1"},
+        {"SVCSP", "https://127.0.0.1.example.com:" + porta}, {"SP", svc.Base()},
+        {"SVRS", svc.Base()},                    {"SVCSP", {}},
+    };
+    for (const auto& [autorizador, base] : recusadas) {
+        EXPECT_FALSE(EnderecosCTe::DefinirHomologacaoLocalDoAutorizador(autorizador, base)) << autorizador.toStdString() << " "
+                                                                                            << base.toStdString();
+        EXPECT_TRUE(EnderecosCTe::Endereco("RS", 2, TServicoCTe::StatusServico, "SVCSP").startsWith(sim->Base() + "/CTeWS/WS/"));
+        EXPECT_TRUE(EnderecosCTe::Endereco("SP", 2, TServicoCTe::StatusServico).startsWith(sim->Base() + "/CTeWS/WS/"));
+    }
+    ASSERT_TRUE(EnderecosCTe::DefinirHomologacaoLocalDoAutorizador("SVCSP", svc.Base()));
+    // The SVC's requests go to its server on SVC-SP's path; the state's and SVC-RS's stay with the state's.
+    struct TCaso {
+        QString uf, svcDoPedido;
+        int tpAmb;
+        QString inicio;
+    };
+    const TCaso casos[] = {
+        {"RS", "SVCSP", 2, svc.Base() + "/CTeWS/WS/CTeStatusServicoV4.asmx"},
+        {"PA", "SVCSP", 2, svc.Base() + "/CTeWS/WS/CTeStatusServicoV4.asmx"},
+        {"RS", "SVCSP", 1, "https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeStatusServicoV4.asmx"},
+        {"SP", "", 2, sim->Base() + "/CTeWS/WS/CTeStatusServicoV4.asmx"},
+        {"RS", "", 2, sim->Base() + "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx"},
+        {"SP", "SVCRS", 2, sim->Base() + "/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx"},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(EnderecosCTe::Endereco(c.uf, c.tpAmb, TServicoCTe::StatusServico, c.svcDoPedido), c.inicio)
+            << c.uf.toStdString() << " " << c.svcDoPedido.toStdString() << " " << c.tpAmb;
+    // A component with no CA of its own, as at start-up: the SVC-SP status reaches the SVC's server only.
+    TComponenteCTe programa(config, certificado);
+    programa.DefinirLimiteSegundos(2);
+    const size_t doEstado = sim->Chamadas().size();
+    EXPECT_EQ(TContingenciaCTe::ConsultarStatus(programa, TFormaEmissao::teSVCSP).CStat, 107) << svc.UltimoErro().toStdString();
+    EXPECT_EQ(svc.Chamadas().size(), 1u);
+    EXPECT_EQ(sim->Chamadas().size(), doEstado);
+    svc.DefinirPapel(TSefazSimulada::TPapel::SVCSP, false);
+    EXPECT_EQ(TContingenciaCTe::ConsultarStatus(programa, TFormaEmissao::teSVCSP).CStat, 114);
+    // A refused base drops the one taken before.
+    EXPECT_FALSE(EnderecosCTe::DefinirHomologacaoLocalDoAutorizador("SVCSP", "http://127.0.0.1:" + porta));
+    EXPECT_TRUE(EnderecosCTe::Endereco("RS", 2, TServicoCTe::StatusServico, "SVCSP").startsWith(sim->Base()));
+    EnderecosSefaz::DefinirHomologacaoLocal({}, {});
+}

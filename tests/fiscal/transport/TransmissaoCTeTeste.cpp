@@ -126,6 +126,45 @@ TEST_F(TransmissaoCTe, SVCRecebeSoOSeuTipoDeEmissao) {
     EnderecosCTe::DefinirBaseDeTesteDoAutorizador("SVCRS", {});
 }
 
+TEST_F(TransmissaoCTe, CadaSVCAutorizaSoOSeuTipoDeEmissaoEnquantoAtivada) {
+    using P = TSefazSimulada::TPapel;
+    struct TCaso {
+        P papel;
+        bool ativada;
+        QStringList ufs;
+        TFormaEmissao forma;
+        int cStat;
+    };
+    // The shop is in RS, whose CT-e contingency authoriser is SVC-SP (type 8).
+    const TCaso casos[] = {
+        {P::SVCSP, true, {}, TFormaEmissao::teSVCSP, 100},
+        {P::SVCSP, true, {}, TFormaEmissao::teNormal, 571},
+        {P::SVCSP, true, {}, TFormaEmissao::teSVCRS, 571},
+        {P::SVCRS, true, {}, TFormaEmissao::teSVCSP, 571},
+        {P::SVCAN, true, {}, TFormaEmissao::teSVCSP, 571},
+        {P::SVCSP, false, {}, TFormaEmissao::teSVCSP, 114},
+        {P::SVCSP, true, {"SP", "MT"}, TFormaEmissao::teSVCSP, 226},
+    };
+    int numero = 1;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("papel %1, forma %2").arg(int(c.papel)).arg(int(c.forma)).toStdString());
+        TSefazSimulada svc(NotasDeTeste::PastaEsquemas());
+        svc.DefinirPapel(c.papel, c.ativada);
+        svc.DefinirUFs(c.ufs);
+        // Whatever the type, the CT-e goes to this one server.
+        for (const char* a : {"SVRS", "SVCRS", "SVCSP"}) EnderecosCTe::DefinirBaseDeTesteDoAutorizador(a, svc.Base());
+        Sql(QStringLiteral("update CTE_MASTER set NUMERO = %1 where CODIGO = %2").arg(numero++).arg(cte.Codigo));
+        comp->DefinirFormaEmissao(c.forma);
+        TOpcoesCTe o;
+        o.Forma = c.forma;
+        const TResultadoEnvioDFe r = Enviar(o);
+        EXPECT_EQ(r.CStat, c.cStat) << r.Texto().toStdString() << " " << svc.UltimoErro().toStdString();
+        EXPECT_EQ(svc.CTeAutorizados().contains(chave), c.cStat == 100);
+    }
+    for (const char* a : {"SVRS", "SVCRS", "SVCSP"}) EnderecosCTe::DefinirBaseDeTesteDoAutorizador(a, {});
+    EXPECT_TRUE(sim->CTeAutorizados().isEmpty());
+}
+
 TEST_F(TransmissaoCTe, AutoridadeForaDoArNaoResponde) {
     sim->Roteirizar(Passo(107, 5));
     const TStatusAutorizador s = TContingenciaCTe::ConsultarStatus(*comp, TFormaEmissao::teNormal);

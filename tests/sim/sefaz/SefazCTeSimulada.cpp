@@ -1,7 +1,8 @@
 // The CT-e 4.00 services of the simulated authority: synchronous reception
-// of one gzip'ed CT-e (schema 225, signature 297, key 236, emission type
-// 570/571, duplicity 204), key query (100, 101, 217), events (cancellation
-// and correction letter, 135; unknown key 217), status (107, SVC switched off
+// of one gzip'ed CT-e (schema 225, signature 297, key 236, environment 252
+// and state 226 of this service, emission type 570/571, SVC switched off
+// 114, duplicity 204), key query (100, 101, 217), events (cancellation and
+// correction letter, 135; unknown key 217), status (107, SVC switched off
 // 114). The script's steps (Roteirizar) answer in place of the default, as
 // for the NF-e.
 #include "SefazSimulada.h"
@@ -155,9 +156,21 @@ QByteArray TSefazSimulada::RespostaCTeStatus(void* r, int& espera, int& http) {
     if (!p.bruto.isEmpty()) return p.bruto;
     return EnvelopeCTe("<retConsStatServCTe " + kNsCTe + " versao=\"4.00\"><tpAmb>" + TextoDe(raiz, "tpAmb").toLatin1() +
                            "</tpAmb><verAplic>SIM-CTE-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
-                           EscCTe(p.xMotivo.isEmpty() ? QStringLiteral("Servico em Operacao") : p.xMotivo) + "</xMotivo><cUF>" +
+                           EscCTe(p.xMotivo.isEmpty() ? MotivoDoStatus(p.cStat) : p.xMotivo) + "</xMotivo><cUF>" +
                            TextoDe(raiz, "cUF").toLatin1() + "</cUF><dhRecbto>" + AgoraCTe() + "</dhRecbto></retConsStatServCTe>",
                        "CTeStatusServicoV4");
+}
+
+QString TSefazSimulada::ConferirTipoEmissaoCTe(const QString& tpEmis) const {
+    std::lock_guard l(m_trava);
+    if (m_papel == TPapel::Estado)
+        return tpEmis == QLatin1String("7") || tpEmis == QLatin1String("8")
+                   ? QStringLiteral("570 Rejeicao: Tipo de emissao 7 ou 8 so e valido nas SVC")
+                   : QString();
+    if (!m_svcAtivada) return QStringLiteral("114 Rejeicao: SVC desabilitada pela SEFAZ de Origem");
+    // SVC-AN authorises no CT-e: every type is another's.
+    const char* proprio = m_papel == TPapel::SVCRS ? "7" : m_papel == TPapel::SVCSP ? "8" : "";
+    return tpEmis != QLatin1String(proprio) ? QStringLiteral("571 Rejeicao: Tipo de emissao nao aceito por esta SVC") : QString();
 }
 
 QByteArray TSefazSimulada::RespostaCTeRecepcao(void* r, int& espera) {
@@ -184,12 +197,11 @@ QByteArray TSefazSimulada::RespostaCTeRecepcao(void* r, int& espera) {
     else if (!AssinaturaXml::Verificar(sozinho.get())) recusa = QStringLiteral("297 Rejeicao: Assinatura difere do calculado");
     else if (!ChaveAcesso::Valida(chave) || chave.mid(34, 1) != tpEmis || chave.mid(20, 2) != modelo)
         recusa = QStringLiteral("236 Rejeicao: Chave de Acesso invalida");
+    else if (const QString origem = ConferirOrigem(tpAmb, TextoDe(FilhoXml(inf, "ide"), "cUF").trimmed()); !origem.isEmpty())
+        recusa = origem;
     else if (os && tpEmis != QLatin1String("1") && m_papel == TPapel::Estado)
         recusa = QStringLiteral("570 Rejeicao: Tipo de emissao nao aceito para o CT-e OS");
-    else if (m_papel == TPapel::Estado && (tpEmis == QLatin1String("7") || tpEmis == QLatin1String("8")))
-        recusa = QStringLiteral("570 Rejeicao: Tipo de emissao 7 ou 8 so e valido nas SVC");
-    else if (m_papel != TPapel::Estado && tpEmis != QLatin1String(m_papel == TPapel::SVCRS ? "7" : "8"))
-        recusa = QStringLiteral("571 Rejeicao: Tipo de emissao nao aceito por esta SVC");
+    else recusa = ConferirTipoEmissaoCTe(tpEmis);
     const QString digVal = TextoDe(FilhoXml(cte, "Signature"), "DigestValue").trimmed();
     int cStat = 0;
     QString xMotivo, nProt;

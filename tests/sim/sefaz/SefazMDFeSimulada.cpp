@@ -133,7 +133,7 @@ QByteArray TSefazSimulada::RespostaMDFeStatus(void* r, int& espera, int& http) {
     if (!p.bruto.isEmpty()) return p.bruto;
     return Envelope("<retConsStatServMDFe " + kNs + "><tpAmb>" + TextoDe(raiz, "tpAmb").toLatin1() +
                         "</tpAmb><verAplic>SIM-MDFE-1.0</verAplic><cStat>" + QByteArray::number(p.cStat) + "</cStat><xMotivo>" +
-                        Esc(p.xMotivo.isEmpty() ? QStringLiteral("Servico em Operacao") : p.xMotivo) + "</xMotivo><cUF>43</cUF><dhRecbto>" +
+                        Esc(p.xMotivo.isEmpty() ? MotivoDoStatus(p.cStat) : p.xMotivo) + "</xMotivo><cUF>43</cUF><dhRecbto>" +
                         Agora() + "</dhRecbto></retConsStatServMDFe>",
                     "MDFeStatusServico");
 }

@@ -132,10 +132,20 @@ QString TSefazSimulada::ConferirTipoEmissao(const QString& tpEmis, const QString
         return {};
     }
     if (!m_svcAtivada) return QStringLiteral("114 Rejeicao: SVC desabilitada pela SEFAZ de Origem");
-    const QString proprio = m_papel == TPapel::SVCAN ? QStringLiteral("6") : QStringLiteral("7");
-    if (tpEmis != proprio)
+    // SVC-SP authorises no NF-e: every type is another's.
+    const QString proprio = m_papel == TPapel::SVCAN ? QStringLiteral("6") : m_papel == TPapel::SVCRS ? QStringLiteral("7") : QString();
+    if (proprio.isEmpty() || tpEmis != proprio)
         return QStringLiteral("571 Rejeicao: O tpEmis informado diferente de 3 para SCAN, ou 6 ou 7 para SVC");
     return {};
+}
+
+QString TSefazSimulada::MotivoDoStatus(int cStat) {
+    switch (cStat) {
+    case 108: return QStringLiteral("Servico Paralisado Momentaneamente (curto prazo)");
+    case 109: return QStringLiteral("Servico Paralisado sem Previsao");
+    case 114: return QStringLiteral("SVC desabilitada pela SEFAZ de Origem");
+    default: return QStringLiteral("Servico em Operacao");
+    }
 }
 
 void TSefazSimulada::DefinirAmbiente(int tpAmb) {
@@ -327,7 +337,7 @@ QByteArray TSefazSimulada::Responder(const QByteArray& cabecalho, const QByteArr
     if (!p.bruto.isEmpty()) return p.bruto;
     return Envelope("<retConsStatServ " + kNs + " versao=\"4.00\"><tpAmb>" + TextoDe(raiz, "tpAmb").toLatin1() +
                         "</tpAmb><verAplic>SIM-1.0</verAplic><cStat>" + Num(p.cStat) + "</cStat><xMotivo>" +
-                        Esc(p.xMotivo.isEmpty() ? "Servico em Operacao" : p.xMotivo) + "</xMotivo><cUF>" +
+                        Esc(p.xMotivo.isEmpty() ? MotivoDoStatus(p.cStat) : p.xMotivo) + "</xMotivo><cUF>" +
                         TextoDe(raiz, "cUF").toLatin1() + "</cUF><dhRecbto>" + Agora() + "</dhRecbto></retConsStatServ>",
                     "NFeStatusServico4");
 }

@@ -54,10 +54,11 @@ public:
 
     // Which authoriser this server is. The state's own refuses the SVC
     // emission types (570) and an EPEC note whose summary it never got
-    // (468); a virtual contingency authoriser (SVC-AN, SVC-RS) takes only its
-    // own emission type (571), and only while the state has it switched on:
-    // otherwise its status and its answer to a note are 114.
-    enum class TPapel { Estado, SVCAN, SVCRS };
+    // (468); a virtual contingency authoriser takes only its own emission
+    // type (571) -- NF-e: SVC-AN 6, SVC-RS 7; CT-e: SVC-RS 7, SVC-SP 8 --
+    // and only while the state has it switched on: otherwise its status and
+    // its answer to a document are 114.
+    enum class TPapel { Estado, SVCAN, SVCRS, SVCSP };
     void DefinirPapel(TPapel papel, bool ativada = true);
     // Keys whose EPEC this server registered (it also plays the national environment).
     QStringList EPECs() const;
@@ -79,6 +80,8 @@ public:
     // Registers a CSC of the shop (the test one is registered from the start).
     void DefinirCSC(const QString& idCSC, const QString& csc);
 
+    // The authority's own text for a status answer (107, 108, 109, 114...).
+    static QString MotivoDoStatus(int cStat);
     // Next answers, in order, whatever the service.
     void Roteirizar(const TPasso& passo);
     // Authorised keys with their protocol number.
@@ -206,6 +209,7 @@ private:
 
     // "570 ..." etc. when this authoriser does not take the note's emission type.
     QString ConferirTipoEmissao(const QString& tpEmis, const QString& chave) const;
+    QString ConferirTipoEmissaoCTe(const QString& tpEmis) const;
     // "252 ..." or "226 ..." when the request is not of this service's
     // environment or states; empty otherwise.
     QString ConferirOrigem(const QString& tpAmb, const QString& cUF) const;
