@@ -281,7 +281,8 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                                            "('G', 'O', 'R')) returning QTD, VALOR_ITEM, FKVENDA, "
                                            "coalesce(new.VALOR_ITEM, 0) - coalesce(old.VALOR_ITEM, 0), "
                                            "coalesce(new.VDESCONTO, 0) - coalesce(old.VDESCONTO, 0), "
-                                           "coalesce(new.TOTAL, 0) - coalesce(old.TOTAL, 0)"));
+                                           "coalesce(new.TOTAL, 0) - coalesce(old.TOTAL, 0), (select max(I.ITEM) from "
+                                           "VENDAS_DETALHE I where I.FKVENDA = VENDAS_DETALHE.FKVENDA)"));
                 u.Param(QStringLiteral("Q")).ComoDecimal(Qtd);
                 u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
                 u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
@@ -297,7 +298,7 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                 }
                 // What the line's sums moved by, as the line holds it.
                 SomarNosTotaisDaVenda(u.Campo(2).ComoInteiro(), u.Campo(3).ComoDecimal(), u.Campo(4).ComoDecimal(),
-                                      u.Campo(5).ComoDecimal(), 0);
+                                      u.Campo(5).ComoDecimal(), u.Campo(6).ComoInteiro(), false);
             },
             [&] {
                 TConsulta l(d.Conexao, QStringLiteral("select QTD from VENDAS_DETALHE where CODIGO = :C"));
@@ -335,10 +336,11 @@ void TItemPDV::LembrarTotais(int Venda, const TConsulta& q) {
 }
 
 void TItemPDV::SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
-                                     int itemNovo) {
-    // A line numbered past the next one means lines this till never saw
-    // (a program that writes lines and leaves the totals alone).
-    const bool conhecidos = m_totais && m_totais->Venda == Venda && (itemNovo == 0 || itemNovo == m_totais->UltimoItem + 1);
+                                     int ultimoItem, bool linhaNova) {
+    // A last line number other than the one the till expects means lines it
+    // never saw (a program that writes lines and leaves the totals alone).
+    const bool conhecidos = m_totais && m_totais->Venda == Venda &&
+                            ultimoItem == m_totais->UltimoItem + (linhaNova ? 1 : 0);
     if (conhecidos) {
         TConsulta u(d.Conexao, TextoDosTotaisPorIncremento());
         u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
@@ -352,7 +354,7 @@ void TItemPDV::SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Deci
         u.Executar();
         if (!u.Vazia() && !u.Campo(0).EhNulo()) {
             LembrarTotais(Venda, u);
-            if (itemNovo > 0) m_totais->UltimoItem = itemNovo;
+            m_totais->UltimoItem = ultimoItem;
             return;
         }
     }
@@ -755,7 +757,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
                 InsereComposicao(p.Codigo, linha, Qtd);
                 // The sale's totals go with the line: a sale never shows a
                 // total that leaves out a line it holds.
-                SomarNosTotaisDaVenda(venda, gravado.Valor, gravado.Desconto, gravado.Total, item);
+                SomarNosTotaisDaVenda(venda, gravado.Valor, gravado.Desconto, gravado.Total, item, true);
             },
             [&] {
                 TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = :FKVENDA and "

@@ -75,12 +75,12 @@ public:
     void GravarTotaisDaVenda(int Venda);
     // What one line's write added to the lines' sums (gross value, discount,
     // net total), moved into the sale's totals inside the caller's write. By
-    // increment while the sale holds the totals this till last wrote (and, for
-    // a new line, its number follows the last one the till knew): then they
-    // are the lines' sums and stay so. Otherwise the full re-sum.
-    // `itemNovo` is the new line's ITEM, 0 for a change to a line.
+    // increment while the sale holds the totals this till last wrote and its
+    // last line number (`ultimoItem`, after the write) is the one the till
+    // knew, or the next for a new line: then they are the lines' sums and
+    // stay so. Otherwise the full re-sum.
     void SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
-                               int itemNovo);
+                               int ultimoItem, bool linhaNova);
     TAtributosProdutoPDV AtributosDoProduto(int Produto);
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
     int ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco);
