@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <stdexcept>
@@ -175,6 +176,11 @@ void Medir(benchmark::State& estado, bool noServidor, bool duravel) {
     std::vector<double> nua, pdv, cpuNua, cpuPdv;
     long long escritasNua = 0, escritasPdv = 0;
     int n = 0;
+    // A profiler attaches once this shows: the shop is filled by then.
+    if (qEnvironmentVariableIsSet("ARERAV_BENCH_AVISAR_MEDICAO")) {
+        std::fprintf(stderr, "medindo\n");
+        std::fflush(stderr);
+    }
     for (auto _ : estado) {
         const QString barra = QString::number(789000000000LL + produto(sorteio));
         const auto ladoNu = [&] {

@@ -124,6 +124,7 @@ void TItemPDV::ConferirCacheDaVenda() {
     m_empresa.clear();
     m_semNFCe = false;
     m_passados.clear();
+    m_totais.reset();
     m_atributosVenda = m_venda.Codigo();
 }
 
@@ -209,7 +210,8 @@ const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo) {
                    "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, (select coalesce(max(I.ITEM), 0) + 1 "
                    "from VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), "
                    ":COD_BARRA, :QTD, :E_MEDIO, :PRECO, :PR_CUSTO, :PR_VENDA, :VALOR_ITEM, 0, :TOTAL, 'X', :UNIDADE, 0, 0, "
-                   "null, :OBSERVACAO, :FK_GRADE, :FK_LOTE, :ID_SERIAL, %2) returning CODIGO, ITEM")
+                   "null, :OBSERVACAO, :FK_GRADE, :FK_LOTE, :ID_SERIAL, %2) returning CODIGO, ITEM, "
+                   "coalesce(VALOR_ITEM, 0), coalesce(VDESCONTO, 0), coalesce(TOTAL, 0)")
             .arg(soSem ? QStringLiteral("(") + kLinhaParaSomar + QStringLiteral(") is null") : QStringLiteral("true"),
                  emPromocao ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     };
@@ -231,7 +233,26 @@ const QString& TextoDosTotaisDaVenda() {
         "on M.CODIGO = S.VENDA when matched then update set SUBTOTAL = S.SUBTOTAL, DESCONTO = "
         "S.DESCONTO, TOTAL = S.TOTAL + coalesce(M.ACRESCIMO, 0), PERCENTUAL = case when "
         "S.SUBTOTAL > 0 then round(cast(S.DESCONTO as numeric(18,4)) * 100 / cast(S.SUBTOTAL "
-        "as numeric(18,4)), 2) else 0 end");
+        "as numeric(18,4)), 2) else 0 end "
+        "returning M.SUBTOTAL, M.DESCONTO, M.TOTAL, coalesce(M.ACRESCIMO, 0), "
+        "(select coalesce(max(I.ITEM), 0) from VENDAS_DETALHE I where I.FKVENDA = M.CODIGO)");
+    return texto;
+}
+
+const QString& TextoDosTotaisPorIncremento() {
+    // The guard is the totals themselves: any other writer of the sale's
+    // totals (another till, the payment screen, a quote's discount) changes
+    // them, and then only the re-sum says what the lines add up to. The
+    // share is worked out as the re-sum works it out.
+    static const QString texto = QStringLiteral(
+        "update VENDAS_MASTER set SUBTOTAL = SUBTOTAL + cast(:VAL as numeric(18,2)), "
+        "DESCONTO = DESCONTO + cast(:DESC as numeric(18,2)), TOTAL = TOTAL + cast(:TOT as numeric(18,2)), "
+        "PERCENTUAL = case when SUBTOTAL + cast(:VAL as numeric(18,2)) > 0 then round(cast(DESCONTO + "
+        "cast(:DESC as numeric(18,2)) as numeric(18,4)) * 100 / cast(SUBTOTAL + cast(:VAL as numeric(18,2)) as "
+        "numeric(18,4)), 2) else 0 end "
+        "where CODIGO = :CODIGO and SUBTOTAL = cast(:S0 as numeric(18,2)) and DESCONTO = cast(:D0 as numeric(18,2)) "
+        "and TOTAL = cast(:T0 as numeric(18,2)) and coalesce(ACRESCIMO, 0) = cast(:A0 as numeric(18,2)) "
+        "returning SUBTOTAL, DESCONTO, TOTAL, coalesce(ACRESCIMO, 0)");
     return texto;
 }
 
@@ -257,7 +278,11 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                                            "VDESCONTO = coalesce(VDESCONTO, 0) + :DESC, TOTAL = TOTAL + :VAL - :DESC "
                                            "where CODIGO = :C and not exists (select 1 from NFCE_MASTER N where N.FK_VENDA "
                                            "= VENDAS_DETALHE.FKVENDA and coalesce(N.NUMERO, 0) > 0 and N.SITUACAO not in "
-                                           "('G', 'O', 'R')) returning QTD, VALOR_ITEM"));
+                                           "('G', 'O', 'R')) returning QTD, VALOR_ITEM, FKVENDA, "
+                                           "coalesce(new.VALOR_ITEM, 0) - coalesce(old.VALOR_ITEM, 0), "
+                                           "coalesce(new.VDESCONTO, 0) - coalesce(old.VDESCONTO, 0), "
+                                           "coalesce(new.TOTAL, 0) - coalesce(old.TOTAL, 0), (select max(I.ITEM) from "
+                                           "VENDAS_DETALHE I where I.FKVENDA = VENDAS_DETALHE.FKVENDA)"));
                 u.Param(QStringLiteral("Q")).ComoDecimal(Qtd);
                 u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
                 u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
@@ -271,7 +296,9 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                     estoque.AtualizaEstoque(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
                     estoque.AtualizaComposicao(Produto, Qtd, Decimal(), S, QStringLiteral("R"), true);
                 }
-                GravarTotaisDaVenda(m_venda.Codigo());
+                // What the line's sums moved by, as the line holds it.
+                SomarNosTotaisDaVenda(u.Campo(2).ComoInteiro(), u.Campo(3).ComoDecimal(), u.Campo(4).ComoDecimal(),
+                                      u.Campo(5).ComoDecimal(), u.Campo(6).ComoInteiro(), false);
             },
             [&] {
                 TConsulta l(d.Conexao, QStringLiteral("select QTD from VENDAS_DETALHE where CODIGO = :C"));
@@ -294,9 +321,49 @@ void TItemPDV::GravarTotaisDaVenda(int Venda) {
     TConsulta u(d.Conexao, TextoDosTotaisDaVenda());
     u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
     u.Executar();
+    LembrarTotais(Venda, u);
+    if (m_totais) m_totais->UltimoItem = u.Campo(4).ComoInteiro();
+}
+
+void TItemPDV::LembrarTotais(int Venda, const TConsulta& q) {
+    if (q.Vazia() || q.Campo(0).EhNulo()) {
+        m_totais.reset();
+        return;
+    }
+    const int ultimo = m_totais && m_totais->Venda == Venda ? m_totais->UltimoItem : 0;
+    m_totais = TTotaisConhecidos{Venda, q.Campo(0).ComoDecimal(), q.Campo(1).ComoDecimal(), q.Campo(2).ComoDecimal(),
+                                 q.Campo(3).ComoDecimal(), ultimo};
+}
+
+void TItemPDV::SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
+                                     int ultimoItem, bool linhaNova) {
+    // A last line number other than the one the till expects means lines it
+    // never saw (a program that writes lines and leaves the totals alone).
+    const bool conhecidos = m_totais && m_totais->Venda == Venda &&
+                            ultimoItem == m_totais->UltimoItem + (linhaNova ? 1 : 0);
+    if (conhecidos) {
+        TConsulta u(d.Conexao, TextoDosTotaisPorIncremento());
+        u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
+        u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
+        u.Param(QStringLiteral("TOT")).ComoDecimal(Total);
+        u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
+        u.Param(QStringLiteral("S0")).ComoDecimal(m_totais->Subtotal);
+        u.Param(QStringLiteral("D0")).ComoDecimal(m_totais->Desconto);
+        u.Param(QStringLiteral("T0")).ComoDecimal(m_totais->Total);
+        u.Param(QStringLiteral("A0")).ComoDecimal(m_totais->Acrescimo);
+        u.Executar();
+        if (!u.Vazia() && !u.Campo(0).EhNulo()) {
+            LembrarTotais(Venda, u);
+            m_totais->UltimoItem = ultimoItem;
+            return;
+        }
+    }
+    GravarTotaisDaVenda(Venda);
 }
 
 void TItemPDV::ManterDescontoDaVenda(int Venda, const Decimal& Desconto) {
+    // The document's discount is no sum of the lines: the next line re-sums.
+    m_totais.reset();
     TConsulta u(d.Conexao, QStringLiteral("update VENDAS_MASTER set DESCONTO = minvalue(cast(:D as numeric(18,2)), SUBTOTAL) where CODIGO = :V"));
     u.Param(QStringLiteral("D")).ComoDecimal(Desconto);
     u.Param(QStringLiteral("V")).ComoInteiro(Venda);
@@ -602,6 +669,10 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
     const int venda = m_venda.Codigo();
     const int grade = p.Grade && FGrade > 0 ? FGrade : 0;
     int linha = 0, item = 0;
+    // The new line's value, discount and total as the insert stored them.
+    struct {
+        Decimal Valor, Desconto, Total;
+    } gravado;
     Decimal valor;
     Decimal preco = Preco;
     if (totalEtiqueta > Decimal() && !p.PrefixoBalanca.trimmed().isEmpty()) {
@@ -654,6 +725,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
             q.Executar();
             if (q.Vazia() || q.Campo(0).EhNulo()) throw TLinhaBarrada();
             item = q.Campo(1).ComoInteiro();
+            gravado = {q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal(), q.Campo(4).ComoDecimal()};
             return q.Campo(0).ComoInteiro();
         };
         d.GravarAtomico(
@@ -685,7 +757,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
                 InsereComposicao(p.Codigo, linha, Qtd);
                 // The sale's totals go with the line: a sale never shows a
                 // total that leaves out a line it holds.
-                GravarTotaisDaVenda(venda);
+                SomarNosTotaisDaVenda(venda, gravado.Valor, gravado.Desconto, gravado.Total, item, true);
             },
             [&] {
                 TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = :FKVENDA and "

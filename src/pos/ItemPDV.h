@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class TConsulta;
 class TDados;
 class TVendaPDV;
 class TBuscaProdutoPDV;
@@ -34,6 +35,10 @@ void ValidarValorDaLinha(const Decimal& valor);
 // same statements on the bare engine.
 const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo);
 const QString& TextoDosTotaisDaVenda();
+// The sale's totals moved by what one line's write added (":VAL" gross,
+// ":DESC" discount, ":TOT" net), only while the sale still holds the totals
+// this till last wrote (":S0", ":D0", ":T0", ":A0"); ":CODIGO" the sale.
+const QString& TextoDosTotaisPorIncremento();
 
 class TItemPDV {
 public:
@@ -68,6 +73,14 @@ public:
     // lines' sums were written.
     void ManterDescontoDaVenda(int Venda, const Decimal& Desconto);
     void GravarTotaisDaVenda(int Venda);
+    // What one line's write added to the lines' sums (gross value, discount,
+    // net total), moved into the sale's totals inside the caller's write. By
+    // increment while the sale holds the totals this till last wrote and its
+    // last line number (`ultimoItem`, after the write) is the one the till
+    // knew, or the next for a new line: then they are the lines' sums and
+    // stay so. Otherwise the full re-sum.
+    void SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
+                               int ultimoItem, bool linhaNova);
     TAtributosProdutoPDV AtributosDoProduto(int Produto);
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
     int ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco);
@@ -124,4 +137,13 @@ private:
     // till put in it (hints only: each write checks for itself).
     bool m_semNFCe = false;
     QSet<int> m_passados;
+    // The sale's totals as this till last wrote them, equal to its lines'
+    // sums at that moment, and its last line number then.
+    struct TTotaisConhecidos {
+        int Venda = 0;
+        Decimal Subtotal, Desconto, Total, Acrescimo;
+        int UltimoItem = 0;
+    };
+    std::optional<TTotaisConhecidos> m_totais;
+    void LembrarTotais(int Venda, const TConsulta& q);
 };
