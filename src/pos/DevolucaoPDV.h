@@ -24,7 +24,7 @@ struct TDestinoDevolucao {
 const QList<TDestinoDevolucao>& DestinosDevolucao();
 
 // What the returns controller answers after finishing.
-struct TResultadoDevolucao {
+struct TResultadoDevolucaoPDV {
     QString Resumo;
     Decimal Dinheiro, Credito;
     int NumeroNFe = 0, CodigoNFe = 0;
@@ -40,7 +40,7 @@ public:
     // Whether the sale has an authorised fiscal document (its model's text).
     virtual bool VendaTemDocFiscal(int venda, QString& modelo, QString& chave) = 0;
     // Raises the controller's refusals; the return stays open then.
-    virtual void FinalizarDevolucaoVenda(int devolucao, int destino, TResultadoDevolucao& resultado, bool emitirNFe) = 0;
+    virtual void FinalizarDevolucaoVenda(int devolucao, int destino, TResultadoDevolucaoPDV& resultado, bool emitirNFe) = 0;
 };
 void DefinirControladorDevolucao(std::shared_ptr<IControladorDevolucao> controlador);
 IControladorDevolucao* ControladorDevolucao();
@@ -90,7 +90,7 @@ public:
     Decimal TotalADevolver();
     void IdentificarCliente(int cliente);
     // Stores the destination and total, then the controller finishes it.
-    TResultadoDevolucao Finalizar(const TDestinoDevolucao& destino, bool emitirNFe);
+    TResultadoDevolucaoPDV Finalizar(const TDestinoDevolucao& destino, bool emitirNFe);
     bool Finalizada() const { return m_finalizada; }
     // An unfinished open return goes away (lines and header), errors ignored.
     void Descartar();

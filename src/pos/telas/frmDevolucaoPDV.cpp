@@ -264,7 +264,7 @@ void TfrmDevolucaoPDV::btnFinalizarClick() {
         return;
     }
     btnFinalizar->setEnabled(false);
-    TResultadoDevolucao resultado;
+    TResultadoDevolucaoPDV resultado;
     try {
         resultado = m_dev.Finalizar(destino, chkNFe->isEnabled() && chkNFe->isChecked());
     } catch (...) {
@@ -277,7 +277,7 @@ void TfrmDevolucaoPDV::btnFinalizarClick() {
     accept();
 }
 
-void TfrmDevolucaoPDV::OferecerComprovante(const TDestinoDevolucao& destino, const TResultadoDevolucao& resultado) {
+void TfrmDevolucaoPDV::OferecerComprovante(const TDestinoDevolucao& destino, const TResultadoDevolucaoPDV& resultado) {
     if (!Confirmar(QStringLiteral("Comprovante"), QString::fromUtf8("Imprimir o comprovante da devolução?"))) return;
     TRelatorioHtml rel(QString::fromUtf8("Comprovante de Devolução de Venda Nº ") + QString::number(m_dev.Devolucao()),
                        QStringLiteral("Cliente: ") + m_dev.Descricao().section(QStringLiteral("Cliente: "), 1).section(QStringLiteral("  ["), 0, 0) +

@@ -1,0 +1,314 @@
+// Sale and purchase returns applied and undone by the returns controller on a
+// migrated database: stock, parcels, credit, cash, refund titles, the return
+// NF-e draft and the boletos of abated parcels, each operation in one write
+// that leaves nothing behind when it is refused or fails.
+#include "checkout/DevolucaoCompraNFe.h"
+#include "core/DadosDeTeste.h"
+#include "core/data/ModuloBoleto.h"
+#include "platform/base/Relogio.h"
+#include "registers/PessoaDeTeste.h"
+#include "sales/devolucao/DevolucaoController.h"
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+Decimal D(const char* texto) { return *Decimal::Ler(QLatin1String(texto)); }
+const QString kChaveNFCe = QStringLiteral("15260111222333000181650010000000071000000070");
+
+class FinalizacaoDevolucao : public TesteComDados {
+protected:
+    void SetUp() override {
+        TesteComDados::SetUp();
+        Relogio::Congelar(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+        Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, UF, CRT, NFE_SERIE, ID_CAIXA_GERAL, ID_PLANO_CONTA_DEVOLUCAO, "
+                           "COD_FPG_DINHEIRO) values (1, 'LOJA', 'PA', 3, '1', 9, 7, 1)"));
+        Sql(SqlPessoa(50, QStringLiteral("MARIA")));
+        Sql(SqlPessoa(99, QStringLiteral("CONSUMIDOR")));
+        Sql(QStringLiteral("update or insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'GERAL', 'S') matching "
+                           "(EMPRESA, CODIGO)"));
+        for (int p : {1, 11, 12}) Produto(p);
+        Produto(10);
+        Sql(QStringLiteral("update PRODUTO set COMPOSICAO = 'S' where CODIGO = 10"));
+        for (int p : {11, 12})
+            Sql(QStringLiteral("insert into PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE) values (10, %1, 3)").arg(p));
+        controle = std::make_unique<TDevolucaoController>(*dados);
+    }
+    void TearDown() override {
+        controle.reset();
+        InstalarModuloBoleto(std::make_unique<IModuloBoleto>());
+        Relogio::Soltar();
+        TesteComDados::TearDown();
+    }
+    void Produto(int codigo) {
+        Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, SERVICO, NCM, UNIDADE, "
+                           "CODBARRA) values (%1, 1, 'PRODUTO %1', 1, '2026-01-01', 10, 'N', '61091000', 'UN', 'SEM GTIN')")
+                .arg(codigo));
+    }
+    // A finished sale with one line (sale item 100 + venda).
+    void Venda(int venda, int produto, const char* qtd, const char* preco, const char* dinheiro = "0", const char* troco = "0") {
+        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, DINHEIRO, TROCO, ID_CLIENTE) values (%1, 'F', 1, "
+                           "%2, %3, 50)")
+                .arg(venda)
+                .arg(QLatin1String(dinheiro), QLatin1String(troco)));
+        Sql(QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, QTD_DEVOLVIDA) values "
+                           "(%1, %2, 1, %3, %4, %5, %4 * %5, 0)")
+                .arg(100 + venda)
+                .arg(venda)
+                .arg(produto)
+                .arg(QLatin1String(qtd), QLatin1String(preco)));
+    }
+    // An open return of the sale's line; `cliente` 0 leaves it unidentified.
+    void Devolucao(int codigo, int venda, int cliente, const char* qtd, const char* total, const char* status = "REVENDA") {
+        Sql(QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, DATA, SITUACAO, FKEMPRESA, FK_VENDEDOR) values "
+                           "(%1, %2, %3, '2026-04-20', 'A', 1, 1)")
+                .arg(codigo)
+                .arg(venda)
+                .arg(cliente > 0 ? QString::number(cliente) : QStringLiteral("null")));
+        Sql(QStringLiteral("insert into DEVOLUCAO_DETALHE (CODIGO, FK_DEVOLUCAO, ITEM, FK_PRODUTO, FK_DEVOLUCAO_ITEM, QTD_VENDIDA, QTD, "
+                           "PRECO, TOTAL, STATUS_RETORNO) select %1, %2, 1, ID_PRODUTO, CODIGO, QTD, %3, PRECO, %4, '%5' from "
+                           "VENDAS_DETALHE where FKVENDA = %6")
+                .arg(codigo * 10)
+                .arg(codigo)
+                .arg(QLatin1String(qtd), QLatin1String(total), QLatin1String(status))
+                .arg(venda));
+    }
+    void Parcela(int codigo, int venda, const char* valor, const char* vencimento, const char* historico = "PARCELA",
+                 const char* registro = nullptr, const char* recebido = "0") {
+        Sql(QStringLiteral("insert into CRECEBER (CODIGO, FKCLIENTE, FK_VENDA, DOC, VALOR, DESCONTO, JUROS, VRECEBIDO, VL_RESTANTE, "
+                           "DTVENCIMENTO, SITUACAO, HISTORICO, TIPO, REGISTRO_STATUS, FKEMPRESA) values (%1, 50, %2, 'P%1', %3, 0, 0, "
+                           "%6, %3 - %6, '%4', 'A', '%5', 'B', %7, 1)")
+                .arg(codigo)
+                .arg(venda)
+                .arg(QLatin1String(valor), QLatin1String(vencimento), QLatin1String(historico), QLatin1String(recebido),
+                     registro ? QStringLiteral("'%1'").arg(QLatin1String(registro)) : QStringLiteral("null")));
+    }
+    QString Erro(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return MensagemDaExcecao(e);
+        }
+        return {};
+    }
+    // What a refused or failed operation must have left untouched.
+    QString Rastro() {
+        return Texto(QStringLiteral(
+            "select (select list(SITUACAO || ':' || coalesce(FK_NFE, 0), ',') from DEVOLUCAO_MASTER) || '|' || (select "
+            "list(CODIGO || '=' || VL_RESTANTE || SITUACAO, ',') from CRECEBER) || '|' || (select count(*) from CLIENTE_CREDITO) "
+            "|| '|' || (select count(*) from CAIXA) || '|' || (select count(*) from ACERTA_ESTOQUE) || '|' || (select count(*) from "
+            "DEVOLUCAO_ABATIMENTO) || '|' || (select count(*) from NFE_MASTER) || '|' || (select list(QTD_ATUAL, ',') from PRODUTO) "
+            "from RDB$DATABASE"));
+    }
+    std::unique_ptr<TDevolucaoController> controle;
+};
+
+// ---------------------------------------------------------------- parcels
+
+struct TCasoParcelas {
+    const char* nome;
+    const char* total;
+    int cliente;
+    int clientePadrao;  // 0: no default customer
+    const char* erro;   // nullptr: finalises
+    const char* parcelas;
+    const char* credito;
+};
+
+TEST_F(FinalizacaoDevolucao, EstornaParcelaAbateDaUltimaParaAPrimeiraEOExcedenteViraCredito) {
+    const TCasoParcelas casos[] = {
+        {"150 sobre 100 (depois) e 80", "150", 50, 99, nullptr, "1=30.00A,2=0.00T", "0.00"},
+        {"250 com cliente identificado", "250", 50, 99, nullptr, "1=0.00T,2=0.00T", "70.00"},
+        {"250 com o cliente padrao", "250", 99, 99, "O destino financeiro escolhido exige CLIENTE IDENTIFICADO", nullptr, nullptr},
+        {"250 sem cliente e sem padrao", "250", 0, 0,
+         "Devolucao NAO finalizada (nenhum dado foi gravado): Parcelas em aberto (R$180,00) nao cobrem o valor devolvido", nullptr,
+         nullptr},
+    };
+    for (const TCasoParcelas& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"DEVOLUCAO_DETALHE", "DEVOLUCAO_MASTER", "CRECEBER", "VENDAS_DETALHE", "VENDAS_MASTER",
+                              "VENDAS_PARAMETROS", "CLIENTE_CREDITO", "DEVOLUCAO_ABATIMENTO", "ACERTA_ESTOQUE"})
+            Sql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        if (c.clientePadrao > 0)
+            Sql(QStringLiteral("insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, %1)").arg(c.clientePadrao));
+        Venda(7, 1, "5", "50");
+        // A history of 50 characters: the mark still fits (it aborted the return before).
+        Parcela(1, 7, "80", "2026-05-20", "PARCELA 1 DE 2 DA VENDA 7 CLIENTE MARIA DA SILVA X");
+        Parcela(2, 7, "100", "2026-06-20");
+        Devolucao(3, 7, c.cliente, "3", c.total);
+        const QString antes = Rastro();
+        const QString erro = Erro([&] {
+            const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfEstornaParcela, false);
+            EXPECT_EQ(r.ValorCredito, D(c.credito));
+            EXPECT_TRUE(r.Resumo.contains(QStringLiteral("Abatido nas parcelas em aberto: R$"))) << r.Resumo.toStdString();
+        });
+        if (c.erro) {
+            EXPECT_TRUE(erro.startsWith(QLatin1String(c.erro))) << erro.toStdString();
+            EXPECT_EQ(Rastro(), antes) << "gravou algo";
+            continue;
+        }
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO || '=' || VL_RESTANTE || SITUACAO, ',') from (select * from CRECEBER order "
+                                       "by CODIGO)")),
+                  QLatin1String(c.parcelas));
+        EXPECT_EQ(Texto(QStringLiteral("select HISTORICO from CRECEBER where CODIGO = 1")),
+                  QStringLiteral("PARCELA 1 DE 2 DA VENDA 7 CLIENTE MARIA DA  *DEV.3"));
+        EXPECT_EQ(Texto(QStringLiteral("select HISTORICO from CRECEBER where CODIGO = 2")), QStringLiteral("PARCELA *DEV.3"));
+        EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '|' || TOTAL || '|' || coalesce(FK_CREDITO, 0) from DEVOLUCAO_MASTER")),
+                  QStringLiteral("F|%1.00|%2").arg(QLatin1String(c.total)).arg(D(c.credito).EhZero() ? QStringLiteral("0")
+                                                                                                     : Texto("select CODIGO from CLIENTE_CREDITO")));
+        EXPECT_EQ(Texto(QStringLiteral("select QTD_DEVOLVIDA from VENDAS_DETALHE")), QStringLiteral("3.000"));
+        // Cancelled: the parcels owe again and the credit is gone.
+        const QString texto = controle->CancelarDevolucaoVenda(3);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Abatimento revertido nas parcelas: R$"))) << texto.toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO || '=' || VL_RESTANTE || SITUACAO, ',') from (select * from CRECEBER order "
+                                       "by CODIGO)")),
+                  QStringLiteral("1=80.00A,2=100.00A"));
+        EXPECT_TRUE(Texto(QStringLiteral("select HISTORICO from CRECEBER where CODIGO = 2")).endsWith(QLatin1String(" *CANC.3")));
+        EXPECT_EQ(Texto(QStringLiteral("select count(*) from CLIENTE_CREDITO")), QStringLiteral("0"));
+        EXPECT_EQ(Texto(QStringLiteral("select QTD_DEVOLVIDA from VENDAS_DETALHE")), QStringLiteral("0.000"));
+    }
+}
+
+// ---------------------------------------------------------------- cash
+
+TEST_F(FinalizacaoDevolucao, DevolveDinheiroAteODinheiroRecebidoNoCaixaGeralSemGavetaAberta) {
+    Venda(7, 1, "2", "50", "100", "20");
+    Devolucao(3, 7, 50, "2", "80.01");
+    const QString antes = Rastro();
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfDevolveDinheiro, false); }),
+              QStringLiteral("Valor devolvido maior que o valor pago em dinheiro (R$80,00)."));
+    EXPECT_EQ(Rastro(), antes);
+    Sql(QStringLiteral("update DEVOLUCAO_DETALHE set TOTAL = 80.004"));
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfDevolveDinheiro, false);
+    EXPECT_TRUE(r.SaiuNoCaixaGeral);
+    EXPECT_EQ(r.Resumo, QStringLiteral("\nValor devolvido: R$80,00\nSaida de caixa (dinheiro): R$80,00\nATENCAO: sem caixa aberto, a "
+                                       "saida entrou no caixa GERAL e nao na gaveta do operador."));
+    EXPECT_EQ(Texto(QStringLiteral("select SAIDA || '|' || FKCONTA || '|' || FKPLANO || '|' || TIPO_MOVIMENTO || '|' || FK_DEVOLUCAO || "
+                                   "'|' || coalesce(ID_SUBCAIXA, 0) || '|' || HISTORICO from CAIXA")),
+              QStringLiteral("80.00|9|7|DE|3|0|DEVOLUCAO DA VENDA No.7"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CONTAS_MOVIMENTO")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1")), QStringLiteral("12"));
+    // Undone: the cash rows go and the goods leave stock again.
+    EXPECT_TRUE(controle->CancelarDevolucaoVenda(3).contains(QStringLiteral("Saida de caixa/gaveta da devolucao removida.")));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CAIXA")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1")), QStringLiteral("10"));
+}
+
+TEST_F(FinalizacaoDevolucao, DevolveDinheiroComGavetaAbertaGravaOEspelhoDaGaveta) {
+    Sql(QStringLiteral("insert into CONTAS (CODIGO, DESCRICAO, ID_USUARIO, LOTE, SITUACAO) values (4, 'CAIXA 1', 1, 12, 'A')"));
+    Venda(7, 1, "2", "50", "100", "0");
+    Devolucao(3, 7, 50, "1", "50");
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfDevolveDinheiro, false);
+    EXPECT_FALSE(r.SaiuNoCaixaGeral);
+    EXPECT_EQ(dados->idCaixa, 4);
+    EXPECT_EQ(Texto(QStringLiteral("select ID_CONTA_CAIXA || '|' || LOTE || '|' || SAIDA || '|' || FK_DEVOLUCAO from CONTAS_MOVIMENTO")),
+              QStringLiteral("4|12|50.00|3"));
+    EXPECT_EQ(Texto(QStringLiteral("select ID_SUBCAIXA from CAIXA")), QStringLiteral("12"));
+}
+
+// ---------------------------------------------------------------- stock
+
+TEST_F(FinalizacaoDevolucao, AvariadoDeUmKitVaiAoEstoqueAvariadoDosComponentes) {
+    Venda(7, 10, "3", "30");
+    Devolucao(3, 7, 50, "2", "60", "AVARIADO");
+    controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, false);
+    EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO || ':' || cast(QTD_ATUAL as integer) || '/' || coalesce(ESTOQUE_AVARIADO, 0), "
+                                   "',') from (select * from PRODUTO where CODIGO in (10, 11, 12) order by CODIGO)")),
+              QStringLiteral("10:10/0.000,11:10/6.000,12:10/6.000"));
+    EXPECT_EQ(Texto(QStringLiteral("select list(FKPRODUTO || E_S || QTD_A || ' ' || TRANSACAO, ',') from (select * from ACERTA_ESTOQUE "
+                                   "order by CODIGO)")),
+              QStringLiteral("10E2.000 DEV.VENDA 3,10S2.000 PERDAS DEV.VENDA 3"));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, false); }),
+              QStringLiteral("Somente devolucao ABERTA pode ser finalizada."));
+    controle->CancelarDevolucaoVenda(3);
+    EXPECT_EQ(Texto(QStringLiteral("select list(ESTOQUE_AVARIADO, ',') from (select * from PRODUTO where CODIGO in (11, 12) order by "
+                                   "CODIGO)")),
+              QStringLiteral("0.000,0.000"));
+    EXPECT_EQ(Erro([&] { controle->CancelarDevolucaoVenda(3); }), QStringLiteral("Devolucao ja esta CANCELADA."));
+}
+
+// ---------------------------------------------------------------- credit
+
+TEST_F(FinalizacaoDevolucao, CreditoGastoBloqueiaOEstornoEIntactoEhRemovido) {
+    Venda(7, 1, "2", "50");
+    Devolucao(3, 7, 50, "2", "100");
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfGeraCredito, false);
+    EXPECT_EQ(r.ValorCredito, D("100"));
+    EXPECT_EQ(controle->SaldoCreditoCliente(50), D("100"));
+    controle->UtilizarCreditoCliente(50, 8, D("30"), 1);
+    const QString antes = Rastro();
+    EXPECT_EQ(Erro([&] { controle->CancelarDevolucaoVenda(3); }),
+              QStringLiteral("O credito gerado por esta devolucao (R$100,00) ja foi utilizado pelo cliente (saldo atual R$70,00). "
+                             "Estorno bloqueado."));
+    EXPECT_EQ(Rastro(), antes);
+    Sql(QStringLiteral("delete from CLIENTE_CREDITO where TIPO = 'U'"));
+    EXPECT_TRUE(controle->CancelarDevolucaoVenda(3).contains(QStringLiteral("Credito do cliente removido: R$100,00")));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CLIENTE_CREDITO")), QStringLiteral("0"));
+}
+
+TEST_F(FinalizacaoDevolucao, ReembolsoViraTituloAPagarEPagoBloqueiaOEstorno) {
+    Venda(7, 1, "2", "50");
+    Devolucao(3, 7, 50, "1", "50");
+    controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfReembolsoCPagar, false);
+    EXPECT_EQ(Texto(QStringLiteral("select FKFORNECE || '|' || DOC || '|' || VL_RESTANTE || '|' || SITUACAO || '|' || HISTORICO from "
+                                   "CPAGAR")),
+              QStringLiteral("50|DEV.3|50.00|A|REEMBOLSO DEVOLUCAO No.3"));
+    Sql(QStringLiteral("update CPAGAR set VLPAGO = 10"));
+    EXPECT_EQ(Erro([&] { controle->CancelarDevolucaoVenda(3); }),
+              QStringLiteral("O titulo de reembolso desta devolucao ja foi PAGO ao cliente. Estorno bloqueado."));
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST_F(FinalizacaoDevolucao, RecusasAntesDeGravar) {
+    Venda(7, 1, "3", "10");
+    Devolucao(3, 7, 0, "2", "20");
+    Devolucao(4, 7, 50, "2", "20");  // with return 3 open, 4 above the 3 sold
+    Sql(QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, SITUACAO, FKEMPRESA) values (5, 'A', 1)"));
+    const QString antes = Rastro();
+    using TD = TDestinoFinanceiroDevolucao;
+    const struct {
+        int devolucao;
+        TD destino;
+        bool nfe;
+        const char* erro;
+    } casos[] = {
+        {9, TD::dfTrocaMercadoria, false, "Devolucao 9 nao encontrada."},
+        {5, TD::dfTrocaMercadoria, false, "Devolucao sem venda de origem vinculada (rastreabilidade obrigatoria). Use o botao "
+                                          "Importar Venda."},
+        {4, TD::dfTrocaMercadoria, false, "Produto 1: quantidade a devolver excede o saldo devolvivel da venda."},
+        {3, TD::dfGeraCredito, false, "Produto 1: quantidade a devolver excede o saldo devolvivel da venda."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(c.devolucao, c.destino, c.nfe); }), QLatin1String(c.erro));
+    Sql(QStringLiteral("update DEVOLUCAO_DETALHE set QTD = 1, TOTAL = 10 where FK_DEVOLUCAO = 4"));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(3, TD::dfGeraCredito, false); }),
+              QStringLiteral("Credito/Reembolso exige cliente identificado."));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(4, TD::dfTrocaMercadoria, true); }),
+              QStringLiteral("Venda sem documento fiscal autorizado. Finalize sem emissao de NFe (estorno interno)."));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(4, TD::dfDevolveDinheiro, false); }),
+              QStringLiteral("Venda nao foi recebida em dinheiro; use Gera Credito ou Reembolso."));
+    Sql(QStringLiteral("update DEVOLUCAO_DETALHE set FK_DEVOLUCAO_ITEM = null where FK_DEVOLUCAO = 4"));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(4, TD::dfTrocaMercadoria, false); }),
+              QStringLiteral("Ha item digitado sem vinculo com a venda de origem (ID_ITEM_ORIGEM). Remova-o e use o Importar Venda."));
+    Sql(QStringLiteral("update DEVOLUCAO_DETALHE set QTD = 0 where FK_DEVOLUCAO = 4"));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(4, TD::dfTrocaMercadoria, false); }),
+              QStringLiteral("Informe a quantidade a devolver em ao menos um item."));
+    // Another write left open on the connection is never swallowed.
+    dados->Transacao.Iniciar();
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoVenda(3, TD::dfTrocaMercadoria, false); }),
+              QStringLiteral("Ja existe transacao ativa na conexao; feche a operacao pendente antes de finalizar a devolucao."));
+    EXPECT_EQ(Erro([&] { controle->CancelarDevolucaoVenda(3); }), QStringLiteral("Ja existe transacao ativa na conexao."));
+    dados->Transacao.Rollback();
+    Sql(QStringLiteral("update DEVOLUCAO_DETALHE set QTD = 2, FK_DEVOLUCAO_ITEM = 107 where FK_DEVOLUCAO = 4"));
+    EXPECT_EQ(Rastro(), antes);
+    // An open return cancelled frees what it held of the sale line: 4's 2 stay.
+    Sql(QStringLiteral("update VENDAS_DETALHE set QTD_DEVOLVIDA = 3"));
+    EXPECT_EQ(controle->CancelarDevolucaoVenda(3), QStringLiteral("\nDevolucao ABERTA cancelada (nenhum efeito havia sido aplicado)."));
+    EXPECT_EQ(Texto(QStringLiteral("select QTD_DEVOLVIDA from VENDAS_DETALHE")), QStringLiteral("2.000"));
+}
+}  // namespace
