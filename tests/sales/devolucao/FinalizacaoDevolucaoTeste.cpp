@@ -311,4 +311,203 @@ TEST_F(FinalizacaoDevolucao, RecusasAntesDeGravar) {
     EXPECT_EQ(controle->CancelarDevolucaoVenda(3), QStringLiteral("\nDevolucao ABERTA cancelada (nenhum efeito havia sido aplicado)."));
     EXPECT_EQ(Texto(QStringLiteral("select QTD_DEVOLVIDA from VENDAS_DETALHE")), QStringLiteral("2.000"));
 }
+// ---------------------------------------------------------------- NF-e of return
+
+TEST_F(FinalizacaoDevolucao, CFOPDaDevolucaoDeVenda) {
+    const struct {
+        const char* venda;
+        bool mesmoEstado;
+        const char* proprio;  // PRODUTO.CFOP_DEVOLUCAO
+        const char* esperado;
+    } casos[] = {
+        {"5102", true, "", "1202"},  {"5102", false, "", "2202"},     {"5405", true, "", "1411"},
+        {"6101", true, "", "1201"},  {"5102", false, "1202", "2202"}, {"5102", true, "3201", "3201"},
+        // An exit code on the product is not a return CFOP: the mapping applies.
+        {"5102", true, "5929", "1202"}, {"5405", false, "6929", "2411"}, {"5656", true, "", "1660"},
+    };
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update PRODUTO set CFOP_DEVOLUCAO = '%1' where CODIGO = 1").arg(QLatin1String(c.proprio)));
+        EXPECT_EQ(controle->CFOPDevolucaoVenda(QLatin1String(c.venda), c.mesmoEstado, 1), QLatin1String(c.esperado))
+            << c.venda << " " << c.proprio;
+    }
+    EXPECT_EQ(DevolucaoCompraNFe::CFOPDevolucaoCompra(QStringLiteral("1403"), false), QStringLiteral("6411"));
+}
+
+class NFeDaDevolucao : public FinalizacaoDevolucao {
+protected:
+    void SetUp() override {
+        FinalizacaoDevolucao::SetUp();
+        // A sale of 3.02 units whose NFC-e carried 3 (a weighed product).
+        Venda(7, 1, "3.02", "10");
+        Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, FK_VENDA, SITUACAO, CHAVE) values (70, 7, 'T', '%1')").arg(kChaveNFCe));
+        Sql(QStringLiteral("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, VDESCONTO, OUTROS, CFOP, "
+                           "CST, BASE_ICMS, ALIQ_ICMS, VALOR_ICMS, CST_PIS, BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS, NCM) values "
+                           "(700, 70, 1, 1, 3, 10, 30, 1, 0.10, '5102', '000', 30, 17, 5.10, '01', 29, 1.65, 0.48, '61091000')"));
+        Sql(QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA')"));
+    }
+    QString Numeros() { return Texto(QStringLiteral("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'")); }
+};
+
+TEST_F(NFeDaDevolucao, RascunhoProporcionalReferenciandoANFCe) {
+    Devolucao(3, 7, 50, "2", "20");
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, true);
+    ASSERT_GT(r.CodigoNFe, 0);
+    EXPECT_TRUE(r.Resumo.endsWith(QStringLiteral("NF-e de devolucao gerada: No.%1 serie 1 (ABERTA - transmita pela tela de NFe).")
+                                      .arg(r.NumeroNFe)))
+        << r.Resumo.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select FINALIDADE || MOVIMENTO || SITUACAO || '|' || CFOP || '|' || ID_CLIENTE || '|' || "
+                                   "CHAVE_NFE_REFERENCIADA || '|' || char_length(CNF) from NFE_MASTER where CODIGO = %1")
+                        .arg(r.CodigoNFe)),
+              QStringLiteral("3E1|1202|50|%1|8").arg(kChaveNFCe));
+    EXPECT_EQ(Texto(QStringLiteral("select REFERENCIA from NFE_REFERENCIA where FK_NFE = %1").arg(r.CodigoNFe)), kChaveNFCe);
+    // 2 of 3: every value two thirds of the source's, each rounded to cents.
+    EXPECT_EQ(Texto(QStringLiteral("select CFOP || '|' || QTD || '|' || TOTAL || '|' || DESCONTO || '|' || OUTROS || '|' || BASE_ICMS || "
+                                   "'|' || VALOR_ICMS || '|' || BASE_PIS_ICMS || '|' || VALOR_PIS_ICMS || '|' || ALIQ_ICMS || '|' || "
+                                   "CHAVE_REF || '|' || ITEM_REF || '|' || INFO_ADICIONAIS from NFE_DETALHE where FKNFE = %1")
+                        .arg(r.CodigoNFe))
+                  .toStdString(),
+              QStringLiteral("1202|2.000|20.000|0.67|0.07|20.00|3.40|19.33|0.32|17.00|%1|1|DEV.ITEM 1 DA VENDA 7").arg(kChaveNFCe).toStdString());
+    EXPECT_EQ(Texto(QStringLiteral("select FK_NFE from DEVOLUCAO_MASTER where CODIGO = 3")), QString::number(r.CodigoNFe));
+}
+
+TEST_F(NFeDaDevolucao, MeioPorCentoAcimaDaOrigemPassaEAcimaDissoERecusado) {
+    Devolucao(3, 7, 50, "3.018", "30.18");
+    const QString antes = Rastro();
+    const QString erro = Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, true); });
+    EXPECT_EQ(erro, QStringLiteral("Devolucao NAO finalizada (nenhum dado foi gravado): Produto 1: quantidade devolvida maior que a "
+                                   "do documento fiscal original."));
+    EXPECT_EQ(Rastro(), antes);
+    Sql(QStringLiteral("update DEVOLUCAO_DETALHE set QTD = 3.012, TOTAL = 30.12"));
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, true);
+    // Capped at the source's values.
+    EXPECT_EQ(Texto(QStringLiteral("select BASE_ICMS || '|' || VALOR_ICMS from NFE_DETALHE where FKNFE = %1").arg(r.CodigoNFe)),
+              QStringLiteral("30.00|5.10"));
+}
+
+TEST_F(NFeDaDevolucao, FalhaNaMontagemNaoDeixaNadaEDevolveONumero) {
+    Sql(QStringLiteral("delete from CFOP"));
+    Devolucao(3, 7, 50, "1", "10");
+    const QString antes = Rastro();
+    const QString erro = Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, true); });
+    EXPECT_EQ(erro, QStringLiteral("Devolucao NAO finalizada (nenhum dado foi gravado): CFOP 1202 nao cadastrado na tabela de CFOP. "
+                                   "Cadastre-o (menu Fiscal > CFOP) e finalize novamente."));
+    EXPECT_EQ(Rastro(), antes);
+    EXPECT_EQ(Numeros(), QStringLiteral("0")) << "o numero tomado nao voltou ao contador";
+    // The product missing from the source document: refused as well.
+    Sql(QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA')"));
+    Sql(QStringLiteral("update NFCE_DETALHE set ID_PRODUTO = 11"));
+    EXPECT_TRUE(Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, true); })
+                    .contains(QStringLiteral("Produto 1 nao consta no documento fiscal original da venda 7; NFe de devolucao "
+                                             "bloqueada (blindagem).")));
+    // Finalised without it, the NF-e comes later.
+    Sql(QStringLiteral("update NFCE_DETALHE set ID_PRODUTO = 1"));
+    controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfTrocaMercadoria, false);
+    const TResultadoDevolucao r = controle->EmitirNFeDevolucaoVenda(3);
+    EXPECT_GT(r.CodigoNFe, 0);
+    EXPECT_EQ(Erro([&] { controle->EmitirNFeDevolucaoVenda(3); }),
+              QStringLiteral("Esta devolucao ja possui NF-e vinculada. Use a opcao \"Abrir NF-e\"."));
+    // Cancelled with its draft still open: the draft goes and the number is given back.
+    const QString texto = controle->CancelarDevolucaoVenda(3);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Rascunho da NF-e excluido e o numero %1 devolvido ao contador.").arg(r.NumeroNFe)))
+        << texto.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_MASTER")), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------- boletos
+
+// The boleto module as a test plays it: online registration on, write-offs
+// answered per title, and a hook run at each write-off.
+class TModuloBoletoDeTeste : public IModuloBoleto {
+public:
+    QList<int> recusados, baixados, registrados;
+    std::function<void()> aoBaixar;
+    bool GanchoRegistroOnlineAtivo() override { return true; }
+    bool GanchoBaixarBoletoDoTitulo(int titulo, const QString&, const QString&, QString& oMsg) override {
+        if (recusados.contains(titulo)) {
+            oMsg = QStringLiteral("Banco recusou a baixa.");
+            return false;
+        }
+        baixados << titulo;
+        if (aoBaixar) aoBaixar();
+        return true;
+    }
+    int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString&) override {
+        registrados << titulos;
+        return int(titulos.size());
+    }
+};
+
+TEST_F(FinalizacaoDevolucao, BoletosDasParcelasAbatidas) {
+    auto modulo = std::make_unique<TModuloBoletoDeTeste>();
+    TModuloBoletoDeTeste* banco = modulo.get();
+    InstalarModuloBoleto(std::move(modulo));
+    Venda(7, 1, "5", "50");
+    Parcela(1, 7, "80", "2026-05-20", "PARCELA", "R");
+    Parcela(2, 7, "100", "2026-06-20", "PARCELA", "R");
+    Devolucao(3, 7, 50, "3", "150");
+    // The second parcel written off first (last due), the first refused.
+    banco->recusados = {1};
+    const QString antes = Rastro();
+    const QString erro = Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfEstornaParcela, false); });
+    EXPECT_TRUE(erro.startsWith(QString::fromUtf8("O boleto da parcela P1 está registrado no banco, e a baixa dele não foi "
+                                                  "confirmada:\nBanco recusou a baixa.\n\nO boleto da(s) parcela(s) P2 já foi baixado")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith(QString::fromUtf8("A devolução NÃO foi finalizada (nada foi gravado). Resolva no banco e finalize de "
+                                                "novo, ou escolha outro destino (Gera Crédito ou Devolve Dinheiro).")));
+    EXPECT_EQ(Rastro(), antes);
+    // Accepted: one parcel settled, the other partly abated and without a
+    // receipt gets a new boleto for its balance.
+    banco->recusados.clear();
+    banco->baixados.clear();
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfEstornaParcela, false);
+    EXPECT_EQ(banco->baixados, (QList<int>{2, 1}));
+    EXPECT_EQ(r.BoletosBaixados, 2);
+    EXPECT_EQ(r.BoletosReemitir, 1);
+    EXPECT_TRUE(r.Resumo.contains(QStringLiteral("Boleto(s) da(s) parcela(s) baixado(s) no banco: 2")));
+    Sql(QStringLiteral("update CRECEBER set REGISTRO_STATUS = 'B'"));
+    QString msg;
+    EXPECT_EQ(controle->ReemitirBoletosDaDevolucao(3, msg), 1);
+    EXPECT_EQ(banco->registrados, QList<int>{1});
+}
+
+TEST_F(FinalizacaoDevolucao, ParcelasMudaramEntreOPlanoEAGravacao) {
+    auto modulo = std::make_unique<TModuloBoletoDeTeste>();
+    TModuloBoletoDeTeste* banco = modulo.get();
+    InstalarModuloBoleto(std::move(modulo));
+    Venda(7, 1, "5", "50");
+    Parcela(1, 7, "80", "2026-05-20", "PARCELA", "R");
+    Parcela(2, 7, "100", "2026-06-20");
+    Devolucao(3, 7, 50, "3", "150");
+    // Another terminal takes a receipt on the first parcel while the bank answers.
+    banco->aoBaixar = [&] { Sql(QStringLiteral("update CRECEBER set VRECEBIDO = 40, VL_RESTANTE = 40, SITUACAO = 'P' where CODIGO = 1")); };
+    const QString antes = Rastro();
+    const QString erro = Erro([&] { controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfEstornaParcela, false); });
+    EXPECT_TRUE(erro.startsWith(QString::fromUtf8("Devolucao NAO finalizada (nenhum dado foi gravado): As parcelas da venda mudaram "
+                                                  "durante a devolução (outro terminal?). Finalize de novo.")))
+        << erro.toStdString();
+    // The boleto written off stays written off: the message says which.
+    EXPECT_TRUE(erro.endsWith(QString::fromUtf8("O boleto da(s) parcela(s) P1 já foi baixado no banco: se mudar o destino, emita outro "
+                                                "pelo F7 do Contas a Receber.")))
+        << erro.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from DEVOLUCAO_ABATIMENTO")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from DEVOLUCAO_MASTER")), QStringLiteral("A"));
+    (void)antes;
+}
+
+TEST_F(FinalizacaoDevolucao, SemModuloDeBoletoSoAvisa) {
+    Venda(7, 1, "5", "50");
+    Parcela(1, 7, "80", "2026-05-20", "PARCELA", "R");
+    Parcela(2, 7, "100", "2026-06-20");
+    Sql(QStringLiteral("update CRECEBER set REMESSA = 'S' where CODIGO = 2"));
+    Devolucao(3, 7, 50, "3", "150");
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfEstornaParcela, false);
+    EXPECT_EQ(r.BoletosBaixados, 0);
+    EXPECT_EQ(r.AvisoBoleto,
+              QString::fromUtf8("\nA parcela P2 foi em remessa ao banco, e o sistema não pede baixa nem abatimento por remessa: peça ao "
+                                "banco que o boleto dela cobre 0,00.\nA parcela P1 tem boleto registrado no banco pela API, e o "
+                                "registro online está desligado: peça ao banco a baixa ou o abatimento dele."));
+    QString msg;
+    EXPECT_EQ(controle->ReemitirBoletosDaDevolucao(3, msg), 0);
+    EXPECT_TRUE(msg.isEmpty());
+}
 }  // namespace
