@@ -511,3 +511,104 @@ TEST_F(FinalizacaoDevolucao, SemModuloDeBoletoSoAvisa) {
     EXPECT_TRUE(msg.isEmpty());
 }
 }  // namespace
+
+namespace {
+// ---------------------------------------------------------------- purchase returns
+
+class DevolucaoDeCompra : public FinalizacaoDevolucao {
+protected:
+    void SetUp() override {
+        FinalizacaoDevolucao::SetUp();
+        Sql(SqlPessoa(60, QStringLiteral("FORNECEDOR"), false, true));
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                           "AJUSTA_PV, EHFISCAL, LEUXML, STATUS) values (20, 1, '2026-04-01', '2026-04-01', 60, '555', 'S', 'S', 'N', "
+                           "'N', 'S', 'S', 'F')"));
+        Sql(QStringLiteral("insert into COMPRA_ITENS (ID, FK_COMPRA, EMPRESA, ITEM, CFOP, FK_PRODUTO, CST_ICM, QTD, VL_UNITARIO, VL_ITEM) "
+                           "values (201, 20, 1, 1, '1102', 1, '000', 10, 100, 1000)"));
+        for (const auto& [codigo, valor, vencimento] :
+             {std::tuple{1, "150", "2026-05-01"}, std::tuple{2, "200", "2026-06-01"}})
+            Sql(QStringLiteral("insert into CPAGAR (CODIGO, FKFORNECE, FK_COMPRA, DOC, VALOR, DESCONTO, JUROS, VLPAGO, VL_RESTANTE, "
+                               "DTVENCIMENTO, SITUACAO, HISTORICO, FKEMPRESA) values (%1, 60, 20, 'NF555', %2, 0, 0, 0, %2, '%3', 'A', "
+                               "'NF 555', 1)")
+                    .arg(codigo)
+                    .arg(QLatin1String(valor), QLatin1String(vencimento)));
+        Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, QTD) values (5, 1, 8)"));
+        Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, QTD) values (6, 1, 8)"));
+    }
+    void Devolucao(int codigo, const char* qtd) {
+        Sql(QStringLiteral("insert into DEVOLUCA_COMPRA_M (CODIGO, DATA, FK_FORNECEDOR, NUMERO_COMPRA, FK_EMPRESA, FK_USUARIO, SITUACAO) "
+                           "values (%1, '2026-04-20', 60, 20, 1, 1, 'A')")
+                .arg(codigo));
+        Sql(QStringLiteral("insert into DEVOLUCAO_COMPRA_D (CODIGO, FK_DEVOLUCAO_COMPRA_M, ID_PRODUTO, FK_COMPRA_ITEM, QTD_COMPRADA, "
+                           "QTD_DEVOLVIDA, PRECO, TOTAL) values (%1, %2, 1, 201, 10, %3, 100, %3 * 100)")
+                .arg(codigo * 10)
+                .arg(codigo)
+                .arg(QLatin1String(qtd)));
+        Sql(QStringLiteral("insert into DEVOLUCAO_COMPRA_GRADE (FK_DEVOLUCAO, FK_GRADE, FK_PRODUTO, QTD_DEVOLVIDA) values (%1, 5, 1, "
+                           "%2)")
+                .arg(codigo)
+                .arg(QLatin1String(qtd)));
+        Sql(QStringLiteral("insert into DEVOLUCAO_COMPRA_GRADE (FK_DEVOLUCAO, FK_GRADE, FK_PRODUTO, QTD_DEVOLVIDA) values (%1, 6, 1, 0)")
+                .arg(codigo));
+    }
+    QString Pagar() {
+        return Texto(QStringLiteral("select list(CODIGO || '=' || VL_RESTANTE || SITUACAO, ',') from (select * from CPAGAR order by "
+                                    "CODIGO)"));
+    }
+};
+
+TEST_F(DevolucaoDeCompra, AbateDaUltimaParcelaEOExcedenteViraTituloAReceber) {
+    Devolucao(3, "3");
+    TResultadoDevolucao r = controle->FinalizarDevolucaoCompra(3, true, false);
+    EXPECT_EQ(Pagar(), QStringLiteral("1=50.00A,2=0.00T"));
+    EXPECT_EQ(r.Resumo, QStringLiteral("\nValor devolvido: R$300,00\nAbatido nas parcelas em aberto do Contas a Pagar: R$300,00"));
+    EXPECT_EQ(Texto(QStringLiteral("select HISTORICO from CPAGAR where CODIGO = 2")), QStringLiteral("NF 555 *DEV.C.3"));
+    EXPECT_EQ(Texto(QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 1")), QStringLiteral("7"));
+    // The variant's stock goes down; the row left at 0 is gone.
+    EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO || '=' || QTD, ',') from (select * from PRODUTO_GRADE order by CODIGO)")),
+              QStringLiteral("5=5.000,6=8.000"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from DEVOLUCAO_COMPRA_GRADE")), QStringLiteral("1"));
+    EXPECT_EQ(Texto(QStringLiteral("select QTD_DEVOLVIDA from COMPRA_ITENS")), QStringLiteral("3.000"));
+    const QString texto = controle->CancelarDevolucaoCompra(3);
+    EXPECT_EQ(texto, QStringLiteral("\nEstoque revertido (mercadoria voltou ao vendavel).\nAbatimento revertido no Contas a Pagar: "
+                                    "R$300,00"));
+    EXPECT_EQ(Pagar(), QStringLiteral("1=150.00A,2=200.00A"));
+    EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO || '=' || QTD, ',') from (select * from PRODUTO_GRADE order by CODIGO)")),
+              QStringLiteral("5=8.000,6=8.000"));
+    EXPECT_EQ(Texto(QStringLiteral("select QTD_DEVOLVIDA from COMPRA_ITENS")), QStringLiteral("0.000"));
+
+    Devolucao(4, "5");
+    r = controle->FinalizarDevolucaoCompra(4, true, false);
+    EXPECT_EQ(Pagar(), QStringLiteral("1=0.00T,2=0.00T"));
+    EXPECT_EQ(r.ValorReembolso, D("150"));
+    EXPECT_EQ(Texto(QStringLiteral("select FKCLIENTE || '|' || DOC || '|' || VL_RESTANTE || '|' || HISTORICO from CRECEBER")),
+              QStringLiteral("60|DEV.C.4|150.00|RESSARCIMENTO DEVOLUCAO COMPRA No.4"));
+    Sql(QStringLiteral("update CRECEBER set VRECEBIDO = 10"));
+    EXPECT_EQ(Erro([&] { controle->CancelarDevolucaoCompra(4); }),
+              QStringLiteral("O titulo a receber do fornecedor desta devolucao ja foi RECEBIDO. Estorno bloqueado."));
+    EXPECT_EQ(Pagar(), QStringLiteral("1=0.00T,2=0.00T"));
+}
+
+TEST_F(DevolucaoDeCompra, RecusasENFeDoFornecedor) {
+    Devolucao(3, "11");
+    const QString antes = Rastro();
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoCompra(3, true, false); }),
+              QStringLiteral("Produto 1: quantidade a devolver excede o saldo devolvivel da compra."));
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoCompra(8, true, false); }), QStringLiteral("Devolucao de compra 8 nao encontrada."));
+    EXPECT_EQ(Rastro(), antes);
+    Sql(QStringLiteral("update DEVOLUCAO_COMPRA_D set QTD_DEVOLVIDA = 2, TOTAL = 200"));
+    Sql(QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (5202, 'DEVOLUCAO DE COMPRA')"));
+    Sql(QStringLiteral("update PESSOA set UF = 'PA' where CODIGO = 60"));
+    // Without abating: stock and the NF-e only.
+    const TResultadoDevolucao r = controle->FinalizarDevolucaoCompra(3, false, true);
+    EXPECT_EQ(Pagar(), QStringLiteral("1=150.00A,2=200.00A"));
+    EXPECT_EQ(Texto(QStringLiteral("select FINALIDADE || MOVIMENTO || SITUACAO || '|' || CFOP || '|' || ID_CLIENTE || '|' || "
+                                   "coalesce(CHAVE_NFE_REFERENCIADA, '-') from NFE_MASTER where CODIGO = %1")
+                        .arg(r.CodigoNFe)),
+              QStringLiteral("3S1|5202|60|-"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFE_REFERENCIA")), QStringLiteral("0"));
+    EXPECT_TRUE(r.Resumo.contains(QStringLiteral("NF-e de devolucao gerada: No."))) << r.Resumo.toStdString();
+    EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoCompra(3, false, true); }),
+              QStringLiteral("Somente devolucao ABERTA pode ser finalizada."));
+}
+}  // namespace
