@@ -8,6 +8,9 @@
 #include "platform/base/Relogio.h"
 #include "registers/PessoaDeTeste.h"
 #include "sales/devolucao/DevolucaoController.h"
+#include "support/OutroComputador.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -610,5 +613,61 @@ TEST_F(DevolucaoDeCompra, RecusasENFeDoFornecedor) {
     EXPECT_TRUE(r.Resumo.contains(QStringLiteral("NF-e de devolucao gerada: No."))) << r.Resumo.toStdString();
     EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoCompra(3, false, true); }),
               QStringLiteral("Somente devolucao ABERTA pode ser finalizada."));
+}
+}  // namespace
+
+namespace {
+// ---------------------------------------------------------------- two terminals
+
+FILHO_DE_TESTE(OutroTerminalFinalizaDevolucao) {
+    TDados d;
+    ConectarOutroComputador(d);
+    try {
+        TDevolucaoController(d).FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfGeraCredito, false);
+        ImprimirResultado(QStringLiteral("FINALIZOU"));
+    } catch (const std::exception& e) {
+        ImprimirResultado(MensagemDaExcecao(e));
+    }
+    return 0;
+}
+
+TEST(DoisTerminaisFinalizamUmaDevolucao, AoMesmoTempoUmERecusadoENadaDobra) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const QString& sql :
+         {QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, UF) values (1, 'LOJA', 'PA')"), SqlPessoa(50, QStringLiteral("MARIA")),
+          QStringLiteral("insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'GERAL', 'S')"),
+          QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, SERVICO) values (1, 1, "
+                         "'CAMISA', 1, '2026-01-01', 10, 'N')"),
+          QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, ID_CLIENTE) values (7, 'F', 1, 50)"),
+          QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, QTD_DEVOLVIDA) values (107, "
+                         "7, 1, 1, 3, 10, 30, 0)"),
+          QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, SITUACAO, FKEMPRESA) values (3, 7, 50, 'A', 1)"),
+          QStringLiteral("insert into DEVOLUCAO_DETALHE (CODIGO, FK_DEVOLUCAO, ITEM, FK_PRODUTO, FK_DEVOLUCAO_ITEM, QTD_VENDIDA, QTD, "
+                         "PRECO, TOTAL) values (30, 3, 1, 1, 107, 3, 2, 10, 20)")})
+        ExecutarNoServidor(p, sql);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    QProcess a, b;
+    // Both terminals start while the product's row is held here: the first
+    // waits inside its write holding the return, the second reaches it.
+    d.GravarAtomico(QStringLiteral("segura o produto"), [&] {
+        TConsulta(d.Conexao, QStringLiteral("update PRODUTO set QTD_ATUAL = QTD_ATUAL where CODIGO = 1")).Executar();
+        IniciarOutroComputador(a, QStringLiteral("OutroTerminalFinalizaDevolucao"), p);
+        IniciarOutroComputador(b, QStringLiteral("OutroTerminalFinalizaDevolucao"), p);
+    });
+    const QString saidas = SaidaDoOutroComputador(a) + SaidaDoOutroComputador(b);
+    EXPECT_EQ(saidas.count(QStringLiteral("RESULTADO FINALIZOU")), 1) << saidas.toStdString();
+    EXPECT_EQ(saidas.count(QStringLiteral("RESULTADO Devolucao NAO finalizada (nenhum dado foi gravado)")) +
+                  saidas.count(QStringLiteral("RESULTADO Somente devolucao ABERTA pode ser finalizada.")),
+              1)
+        << saidas.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select cast(QTD_ATUAL as integer) || '|' || (select count(*) from ACERTA_ESTOQUE) || '|' || "
+                                      "(select sum(VALOR) from CLIENTE_CREDITO) || '|' || (select QTD_DEVOLVIDA from VENDAS_DETALHE) "
+                                      "from PRODUTO")),
+              QStringLiteral("12|1|20.00|2.000"));
 }
 }  // namespace
