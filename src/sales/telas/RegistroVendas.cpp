@@ -4,6 +4,7 @@
 #include "core/data/ItensMenu.h"
 #include "sales/CardsVendas.h"
 #include "sales/impressao/PdfDocumentos.h"
+#include "sales/telas/TelasDevolucao.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -32,6 +33,10 @@ void RegistrarTelasVendas(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TfrmPedidoVenda(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnOrcamento, ItemMenu::MnOrcamento,
                  [](const TContextoTela& c) { return new TfrmOrcamento(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnDevolucaodeVenda, ItemMenu::MnDevolucaodeVenda,
+                 [](const TContextoTela& c) { return new TfrmDevolucao(c.dados, c.dono); });
+    registro.Aba(ItemMenu::MnDevolucaodeCompra, ItemMenu::MnDevolucaodeCompra,
+                 [](const TContextoTela& c) { return new TfrmDevolucaoCompra(c.dados, c.dono); });
     // The quote's and the order's PDFs are drawn by the program's own layouts of these templates.
     for (const QString& modelo : {PdfDocumentos::kRelOrcamento, PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega})
         registro.Layout(modelo, [] { return TDefinicaoLayout{}; });
