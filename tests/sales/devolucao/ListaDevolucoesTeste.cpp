@@ -88,3 +88,44 @@ TEST_F(ListaDeDevolucoes, TextoQueNaoLePeloTipoDaColunaERecusado) {
     EXPECT_EQ(RecusaDaImpressao(QStringLiteral("A")), QString::fromUtf8("Só é permitido a impressão de Devolução Fechada!"));
 }
 }  // namespace
+
+#include "sales/devolucao/IdentificaCliente.h"
+
+namespace {
+TEST_F(ListaDeDevolucoes, IdentificacaoPorCPFOuNomeECadastroExpresso) {
+    Sql(QStringLiteral("update EMPRESA set UF = 'PA', ID_CIDADE = 1505502, CIDADE = 'PARAUAPEBAS'"));
+    Sql(QStringLiteral("update PESSOA set CNPJ = '123.456.789-09' where CODIGO = 51"));
+    Sql(QStringLiteral("insert into VENDAS_PARAMETROS (EMPRESA, CLIENTE_PADRAO) values (1, 50)"));
+    using namespace IdentificaCliente;
+    EXPECT_EQ(Buscar(*dados, QStringLiteral("maria")).size(), 1) << "o consumidor padrao nao entra";
+    EXPECT_EQ(Buscar(*dados, QStringLiteral("123.456.789-09")).value(0).Codigo, 51);
+    const struct {
+        const char* nome;
+        const char* cpf;
+        const char* mensagem;
+    } recusas[] = {{"AB", "529.982.247-25", "Informe o nome completo do cliente."},
+                   {"JOAO DA SILVA", "111.111.111-11", "CPF inválido. Confira os dígitos."},
+                   {"JOAO DA SILVA", "529.982.247-2", "CPF inválido. Confira os dígitos."}};
+    const QString pessoas = Texto(QStringLiteral("select count(*) from PESSOA"));
+    for (const auto& c : recusas) {
+        const TCadastro r = CadastrarExpresso(*dados, QString::fromUtf8(c.nome), QString::fromUtf8(c.cpf), {});
+        EXPECT_EQ(r.Codigo, 0);
+        EXPECT_EQ(r.Mensagem, QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from PESSOA")), pessoas) << "recusado e gravou";
+    const TCadastro novo = CadastrarExpresso(*dados, QStringLiteral(" joao da silva "), QStringLiteral("52998224725"),
+                                             QStringLiteral("(94) 99999-0000"));
+    ASSERT_GT(novo.Codigo, 51);
+    EXPECT_EQ(novo.Nome, QStringLiteral("JOAO DA SILVA"));
+    EXPECT_EQ(Texto(QStringLiteral("select RAZAO || '|' || CNPJ || '|' || FONE1 || '|' || UF || '|' || CODMUN || '|' || REFERENCIA || "
+                                   "'|' || CLI || ATIVO || ISENTO from PESSOA where CODIGO = %1")
+                        .arg(novo.Codigo)),
+              QStringLiteral("JOAO DA SILVA|529.982.247-25|94999990000|PA|1505502|%1|SS2").arg(novo.Codigo));
+    // The same CPF again: the person already registered is used.
+    const TCadastro de_novo = CadastrarExpresso(*dados, QStringLiteral("OUTRO NOME"), QStringLiteral("529.982.247-25"), {});
+    EXPECT_TRUE(de_novo.Existente);
+    EXPECT_EQ(de_novo.Codigo, novo.Codigo);
+    EXPECT_EQ(de_novo.Mensagem,
+              QString::fromUtf8("Este CPF já está cadastrado para \"JOAO DA SILVA\". Usando o cadastro existente."));
+}
+}  // namespace
