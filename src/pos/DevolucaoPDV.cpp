@@ -50,6 +50,16 @@ void RecalcularDevolvido(TDados& d, int devolucao) {
 }
 }  // namespace
 
+namespace {
+TIdentificacaoClienteDevolucao& Identificacao() {
+    static TIdentificacaoClienteDevolucao f;
+    return f;
+}
+}  // namespace
+
+void DefinirIdentificacaoClienteDevolucao(TIdentificacaoClienteDevolucao identificar) { Identificacao() = std::move(identificar); }
+const TIdentificacaoClienteDevolucao& IdentificacaoClienteDevolucao() { return Identificacao(); }
+
 const QList<TDestinoDevolucao>& DestinosDevolucao() {
     static const QList<TDestinoDevolucao> destinos = {
         {QStringLiteral("TROCA MERCADORIA"), QStringLiteral("TROCA MERCADORIA"), 0},

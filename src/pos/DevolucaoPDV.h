@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDados;
@@ -44,6 +45,13 @@ public:
 };
 void DefinirControladorDevolucao(std::shared_ptr<IControladorDevolucao> controlador);
 IControladorDevolucao* ControladorDevolucao();
+
+// The returns' customer identification window (the sales back office's),
+// given the sale's CPF as the suggestion: the chosen person's code, 0 when
+// none. Without it the till's people search is used.
+using TIdentificacaoClienteDevolucao = std::function<int(const QString& cpfSugerido)>;
+void DefinirIdentificacaoClienteDevolucao(TIdentificacaoClienteDevolucao identificar);
+const TIdentificacaoClienteDevolucao& IdentificacaoClienteDevolucao();
 
 // How a typed search reads: a sale, a list of a CPF's sales, or a warning.
 struct TBuscaDevolucao {

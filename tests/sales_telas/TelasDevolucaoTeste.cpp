@@ -7,6 +7,7 @@
 #include "platform/base/Relogio.h"
 #include "registers/PessoaDeTeste.h"
 #include "sales/devolucao/DevolucaoController.h"
+#include "sales/telas/FrmIdentificaCliente.h"
 #include "sales/telas/TelasDevolucao.h"
 #include "ui/grid/Grade.h"
 
@@ -80,5 +81,22 @@ TEST_F(TelaDevolucao, AlterarFinalizadaRecusadoEEstornoPedeSupervisor) {
     EXPECT_TRUE(dialogos.last().startsWith(QString::fromUtf8("Pronto | Devolução cancelada/estornada com sucesso!\nEstoque revertido.")))
         << dialogos.join('\n').toStdString();
     EXPECT_EQ(Texto(QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO")), QStringLiteral("10"));
+}
+
+TEST_F(TelaDevolucao, IdentificacaoPeloCPFSugeridoEscolheComF2) {
+    Sql(QStringLiteral("update PESSOA set CNPJ = '529.982.247-25' where CODIGO = 50"));
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (auto* tela = qobject_cast<TfrmIdentificaCliente*>(QApplication::activeModalWidget())) {
+            t.stop();
+            QTest::keyClick(tela, Qt::Key_F2);
+        }
+    });
+    t.start(20);
+    int codigo = 0;
+    QString nome;
+    EXPECT_TRUE(TfrmIdentificaCliente::Executar(*dados, QStringLiteral("52998224725"), codigo, nome));
+    EXPECT_EQ(codigo, 50);
+    EXPECT_EQ(nome, QStringLiteral("MARIA"));
 }
 }  // namespace

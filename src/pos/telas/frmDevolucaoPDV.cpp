@@ -226,9 +226,10 @@ void TfrmDevolucaoPDV::EditarLinha() {
 }
 
 bool TfrmDevolucaoPDV::Identificar() {
-    const TClienteEscolhido c = ServicosVizinhos().ConsultarCliente();
-    if (c.Codigo <= 0) return false;
-    m_dev.IdentificarCliente(c.Codigo);
+    const int codigo = IdentificacaoClienteDevolucao() ? IdentificacaoClienteDevolucao()(m_dev.CPFDaVenda())
+                                                       : ServicosVizinhos().ConsultarCliente().Codigo;
+    if (codigo <= 0) return false;
+    m_dev.IdentificarCliente(codigo);
     MostrarDescricao();
     return true;
 }
