@@ -671,3 +671,55 @@ TEST(DoisTerminaisFinalizamUmaDevolucao, AoMesmoTempoUmERecusadoENadaDobra) {
               QStringLiteral("12|1|20.00|2.000"));
 }
 }  // namespace
+
+namespace {
+FILHO_DE_TESTE(OutroTerminalEstornaDevolucao) {
+    TDados d;
+    ConectarOutroComputador(d);
+    try {
+        ImprimirResultado(TDevolucaoController(d).CancelarDevolucaoVenda(3));
+    } catch (const std::exception& e) {
+        ImprimirResultado(MensagemDaExcecao(e));
+    }
+    return 0;
+}
+
+// A till spends the credit while another terminal cancels the return that
+// generated it: the cancellation reads the balance under the customer's lock
+// the spending holds, so it sees the spending and is refused.
+TEST(CreditoGastoDuranteOEstorno, OEstornoEsperaOGastoEERecusado) {
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const QString& sql :
+         {QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, UF) values (1, 'LOJA', 'PA')"), SqlPessoa(50, QStringLiteral("MARIA")),
+          QStringLiteral("insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'GERAL', 'S')"),
+          QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, SERVICO) values (1, 1, "
+                         "'CAMISA', 1, '2026-01-01', 10, 'N')"),
+          QStringLiteral("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, ID_CLIENTE) values (7, 'F', 1, 50)"),
+          QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, QTD_DEVOLVIDA) values (107, "
+                         "7, 1, 1, 3, 50, 150, 0)"),
+          QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, SITUACAO, FKEMPRESA) values (3, 7, 50, 'A', 1)"),
+          QStringLiteral("insert into DEVOLUCAO_DETALHE (CODIGO, FK_DEVOLUCAO, ITEM, FK_PRODUTO, FK_DEVOLUCAO_ITEM, QTD_VENDIDA, QTD, "
+                         "PRECO, TOTAL) values (30, 3, 1, 1, 107, 3, 2, 50, 100)")})
+        ExecutarNoServidor(p, sql);
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    TDevolucaoController(d).FinalizarDevolucaoVenda(3, TDestinoFinanceiroDevolucao::dfGeraCredito, false);
+    QProcess outro;
+    d.GravarAtomico(QStringLiteral("venda 8"), [&] {
+        TDevolucaoController(d).UtilizarCreditoCliente(50, 8, Decimal(3000, 2), 1);
+        IniciarOutroComputador(outro, QStringLiteral("OutroTerminalEstornaDevolucao"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO Estorno NAO aplicado (nenhum dado foi gravado): O credito gerado por esta "
+                                              "devolucao (R$100,00) ja foi utilizado pelo cliente (saldo atual R$70,00).")))
+        << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select (select SITUACAO from DEVOLUCAO_MASTER) || '|' || sum(iif(TIPO = 'G', VALOR, -VALOR)) "
+                                      "from CLIENTE_CREDITO")),
+              QStringLiteral("F|70.00"));
+}
+}  // namespace
