@@ -341,6 +341,32 @@ TAviso TEditor::VincularCliente(int devolucao, int cliente) {
     return feito ? TAviso{} : recusa;
 }
 
+QString SqlDoComprovante() {
+    return QStringLiteral("select P.CODIGO, P.DESCRICAO, D.STATUS_RETORNO, D.QTD, D.PRECO, coalesce(D.TOTAL, D.QTD * D.PRECO) as "
+                          "TOTAL from DEVOLUCAO_DETALHE D join PRODUTO P on P.CODIGO = D.FK_PRODUTO where D.FK_DEVOLUCAO = :D "
+                          "order by D.ITEM, D.CODIGO");
+}
+
+TComprovante TEditor::Comprovante(int devolucao, const TResultadoDevolucao& r) {
+    const TCabecalho c = Cabecalho(devolucao);
+    TComprovante t;
+    t.Titulo = QString::fromUtf8("Comprovante de Devolução de Venda Nº %1").arg(c.Codigo);
+    t.Subtitulo = QStringLiteral("Cliente: %1  |  Venda de origem Nº %2").arg(c.NomeCliente).arg(c.Venda);
+    t.Infos << QStringLiteral("Destino financeiro: ") + c.Tipo;
+    const Decimal zero;
+    if (r.ValorCaixa > zero) t.Infos << QStringLiteral("Devolvido em DINHEIRO no caixa: R$ ") + Dinheiro(r.ValorCaixa);
+    if (r.ValorAbatidoParcelas > zero)
+        t.Infos << QStringLiteral("Abatido das parcelas em aberto do Contas a Receber: R$ ") + Dinheiro(r.ValorAbatidoParcelas);
+    if (r.ValorCredito > zero)
+        t.Infos << QString::fromUtf8("CRÉDITO gerado para o cliente: R$ %1  (saldo atual: R$ %2)")
+                       .arg(Dinheiro(r.ValorCredito), Dinheiro(TDevolucaoController(d).SaldoCreditoCliente(c.Cliente)));
+    if (r.ValorReembolso > zero)
+        t.Infos << QStringLiteral("Reembolso a pagar ao cliente (PIX/TED) lançado no Contas a Pagar: R$ ") + Dinheiro(r.ValorReembolso);
+    if (r.NumeroNFe > 0)
+        t.Infos << QString::fromUtf8("NF-e de devolução Nº %1 série %2 (transmitir pela tela de NF-e).").arg(r.NumeroNFe).arg(r.SerieNFe);
+    return t;
+}
+
 bool TEditor::VendaPagaComPixDinamico(int venda) {
     TConsulta q(d.Conexao, QStringLiteral("select first 1 1 from VENDAS_FPG where VENDAS_MASTER = :V and TIPO = 'I' and "
                                           "trim(coalesce(CODIGOPAGAMENTOPIX, '')) <> ''"));

@@ -52,6 +52,15 @@ bool DestinoExigeCliente(TDestinoFinanceiroDevolucao destino);
 // "ABERTO", "FECHADA", "CANCELADA".
 QString TextoDaSituacao(const QString& situacao);
 
+// The receipt of a finalised return: title, subtitle and the information
+// lines of what was done with the money; its rows come from SqlDoComprovante
+// (one parameter, the return's code).
+struct TComprovante {
+    QString Titulo, Subtitulo;
+    QStringList Infos;
+};
+QString SqlDoComprovante();
+
 class TEditor {
 public:
     explicit TEditor(TDados& dados);
@@ -86,6 +95,8 @@ public:
     TAviso VincularCliente(int devolucao, int cliente);
     // The sale was paid with dynamic PIX (a refund may go through the PSP).
     bool VendaPagaComPixDinamico(int venda);
+
+    TComprovante Comprovante(int devolucao, const TResultadoDevolucao& resultado);
 
     // VENDAS_DETALHE.QTD_DEVOLVIDA of one sale line ← the sum of the lines of
     // open and finalised returns pointing to it; committed on its own.

@@ -8,6 +8,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "registers/Moeda.h"
+#include "sales/telas/FrmCadDevolucao.h"
 #include "sales/devolucao/DevolucaoController.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -115,10 +116,10 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, QWidget* don
     v->addLayout(meio, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Nova devolução"), [this] { Editor(); }, fnNovo);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Nova devolução"), [this] { Novo(); }, fnNovo);
     CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Altera a devolução aberta"), [this] { Alterar(); },
                        fnEditar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Visualizar"), QString::fromUtf8("Mostra a devolução"), [this] { Editor(); },
+    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Visualizar"), QString::fromUtf8("Mostra a devolução"), [this] { Visualizar(); },
                        fnConsultar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QString::fromUtf8("Lê a lista de novo"), [this] { Filtrar(); },
                        fnAtualizar);
@@ -203,9 +204,27 @@ void TfrmListaDevolucoes::Alterar() {
     Editor();
 }
 
-// The return editors are not in this program yet: the till's quick return
-// prepares and finishes sale returns meanwhile.
-void TfrmListaDevolucoes::Editor() { Informar(windowTitle(), QString::fromUtf8("Disponível em breve")); }
+void TfrmListaDevolucoes::Novo() { AbrirEditor(TModoEditor::Novo); }
+void TfrmListaDevolucoes::Visualizar() { AbrirEditor(TModoEditor::Visualizar); }
+void TfrmListaDevolucoes::Editor() { AbrirEditor(TModoEditor::Alterar); }
+
+void TfrmListaDevolucoes::AbrirEditor(TModoEditor modo) {
+    const int codigo = modo == TModoEditor::Novo ? 0 : Atual();
+    if (modo != TModoEditor::Novo && codigo <= 0) return;
+    // The purchase return editor is not in this program yet.
+    if (m_tipo != TTipo::Venda) {
+        Informar(windowTitle(), QString::fromUtf8("Disponível em breve"));
+        return;
+    }
+    const auto modoTela = modo == TModoEditor::Novo      ? TfrmCadDevolucao::TModo::Novo
+                          : modo == TModoEditor::Alterar ? TfrmCadDevolucao::TModo::Alterar
+                                                         : TfrmCadDevolucao::TModo::Visualizar;
+    Tentar([&] {
+        TfrmCadDevolucao tela(d, modoTela, codigo, this);
+        tela.exec();
+    });
+    Filtrar();
+}
 
 void TfrmListaDevolucoes::Imprimir() {
     if (Atual() <= 0) return;
@@ -278,8 +297,8 @@ void TfrmListaDevolucoes::GerarNFe() {
 
 void TfrmListaDevolucoes::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_F4: Editor(); return;
+    case Qt::Key_F2: Novo(); return;
+    case Qt::Key_F4: Visualizar(); return;
     case Qt::Key_F3: Alterar(); return;
     case Qt::Key_F5: Filtrar(); return;
     case Qt::Key_F7: Imprimir(); return;

@@ -29,7 +29,10 @@ public:
 public slots:
     void Filtrar();
     void ClicarTitulo(int coluna);
+    void Novo();
     void Alterar();
+    void Visualizar();
+    // The open return (F3 · Alterar) in the editor.
     void Editor();
     void Imprimir();
     void Estornar();
@@ -41,6 +44,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    enum class TModoEditor { Novo, Alterar, Visualizar };
+    void AbrirEditor(TModoEditor modo);
     int Atual() const;
     QString SituacaoAtual() const;
     void AbrirNFeDe(int nfe);
