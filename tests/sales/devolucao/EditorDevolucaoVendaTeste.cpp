@@ -278,5 +278,18 @@ TEST_F(EditorDeDevolucao, DevolucaoMontadaNoEditorFinalizaComCredito) {
     EXPECT_EQ(Devolvidas(), QStringLiteral("71=2,72=1,73=1"));
     EXPECT_EQ(Erro([&] { editor->GravarLinha(LinhaDoItem(dev, 71), QStringLiteral("1"), QString()); }),
               QString::fromUtf8("Somente devolução ABERTA pode ser alterada."));
+    // The receipt says where the money went and the balance now held.
+    const TComprovante c = editor->Comprovante(dev, r);
+    EXPECT_EQ(c.Titulo, QString::fromUtf8("Comprovante de Devolução de Venda Nº %1").arg(dev));
+    EXPECT_EQ(c.Subtitulo, QStringLiteral("Cliente: MARIA  |  Venda de origem Nº 7"));
+    EXPECT_EQ(c.Infos.join(QLatin1Char('|')).toStdString(),
+              "Destino financeiro: GERA CREDITO|CRÉDITO gerado para o cliente: R$ 18,00  (saldo atual: R$ 18,00)");
+    auto outra = banco->Conectar();
+    TConsulta q(*outra, SqlDoComprovante());
+    q.Param(QStringLiteral("D")).ComoInteiro(dev);
+    q.Abrir();
+    ASSERT_FALSE(q.Vazia());
+    EXPECT_EQ(q.Campo(1).ComoTexto().trimmed(), QStringLiteral("PRODUTO 1"));
+    EXPECT_EQ(q.Campo(5).ComoDecimal().ComEscala(2).ParaTexto(), QStringLiteral("18.00"));
 }
 }  // namespace
