@@ -15,8 +15,9 @@ namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
 const QString kFaltaPreencher = QStringLiteral("Falta preencher");
 
-// Quantities up to a million with at most three decimals, ASCII digits only.
-Decimal LerQuantidade(const QString& texto) {
+}  // namespace
+
+Decimal LerQtdDevolvida(const QString& texto) {
     const QString t = texto.trimmed();
     const QString invalida = QString::fromUtf8("Quantidade Devolvida inválida: digite um número (ex.: 2 ou 1,5).");
     if (t.isEmpty()) return Decimal(0, 3);
@@ -27,8 +28,6 @@ Decimal LerQuantidade(const QString& texto) {
     if (v->ComEscala(3) != *v) throw Excecao(QString::fromUtf8("Quantidade Devolvida aceita no máximo 3 casas decimais."));
     return v->ComEscala(3);
 }
-
-}  // namespace
 
 QStringList TiposDeDevolucao() {
     return {QStringLiteral("TROCA MERCADORIA"), QStringLiteral("DEVOLVE DINHEIRO"), QStringLiteral("ESTORNA PARCELA"),
@@ -222,7 +221,7 @@ TAviso TEditor::ImportarVenda(int devolucao, const QString& textoVenda) {
 }
 
 void TEditor::GravarLinha(int linha, const QString& qtdDigitada, const QString& status) {
-    const Decimal qtd = LerQuantidade(qtdDigitada);
+    const Decimal qtd = LerQtdDevolvida(qtdDigitada);
     QString retorno = status.trimmed().toUpper();
     if (retorno.isEmpty()) retorno = QStringLiteral("REVENDA");
     if (retorno != QLatin1String("REVENDA") && retorno != QLatin1String("AVARIADO") && retorno != QLatin1String("GARANTIA"))

@@ -44,6 +44,10 @@ struct TAviso {
     explicit operator bool() const { return Tipo != Nenhum; }
 };
 
+// A typed returned quantity: empty is 0; up to a million with at most three
+// decimals, ASCII digits only, never negative (raises the user's message).
+Decimal LerQtdDevolvida(const QString& texto);
+
 // The five texts of TIPO_DEVOLUCAO, in the order the editor offers them.
 QStringList TiposDeDevolucao();
 // The destination a type selects; any other text is an exchange of goods.
