@@ -8,6 +8,7 @@
 #include "registers/PessoaDeTeste.h"
 #include "sales/devolucao/DevolucaoController.h"
 #include "sales/telas/FrmCadDevolucao.h"
+#include "sales/telas/FrmCadDevolucaoCompra.h"
 #include "ui/grid/Grade.h"
 
 #include <QComboBox>
@@ -89,5 +90,38 @@ TEST_F(TelaCadDevolucao, VisualizarNaoGravaNaoFinalizaNemIdentifica) {
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(tela.edtQtd->isEnabled());
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from DEVOLUCAO_MASTER where CODIGO = 3")), QStringLiteral("A"));
+}
+
+TEST_F(TelaCadDevolucao, DevolucaoDeCompraSemNotaAbateAsParcelas) {
+    Sql(SqlPessoa(60, QStringLiteral("FORNECEDOR"), false, true));
+    Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                       "AJUSTA_PV, EHFISCAL, LEUXML, STATUS) values (20, 1, '2026-04-01', '2026-04-01', 60, '555', 'S', 'S', 'N', "
+                       "'N', 'S', 'S', 'F')"));
+    Sql(QStringLiteral("insert into COMPRA_ITENS (ID, FK_COMPRA, EMPRESA, ITEM, CFOP, FK_PRODUTO, CST_ICM, QTD, VL_UNITARIO, VL_ITEM) "
+                       "values (201, 20, 1, 1, '1102', 1, '000', 10, 100, 1000)"));
+    Sql(QStringLiteral("insert into CPAGAR (CODIGO, FKFORNECE, FK_COMPRA, DOC, VALOR, DESCONTO, JUROS, VLPAGO, VL_RESTANTE, "
+                       "DTVENCIMENTO, SITUACAO, HISTORICO, FKEMPRESA) values (1, 60, 20, 'NF555', 500, 0, 0, 0, 500, '2026-05-01', "
+                       "'A', 'NF 555', 1)"));
+    // No NF-e of return; the payables abated.
+    DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+        dialogos << p.titulo + QStringLiteral(" | ") + p.mensagem;
+        const bool nao = p.titulo == QString::fromUtf8("Devolução Fiscal");
+        return TRespostaDialogo{static_cast<int>(std::max<qsizetype>(0, p.botoes.indexOf(nao ? QString::fromUtf8("Não")
+                                                                                             : QStringLiteral("Sim")))),
+                                {}};
+    });
+    TfrmCadDevolucaoCompra tela(*dados, TfrmCadDevolucaoCompra::TModo::Novo, 0);
+    tela.show();
+    QTest::keyClicks(tela.edtCompra, QStringLiteral("20"));
+    QTest::keyClick(tela.edtCompra, Qt::Key_Return);
+    ASSERT_EQ(tela.grade->model()->rowCount(), 1);
+    EXPECT_EQ(tela.lbFornecedor->text(), QStringLiteral("FORNECEDOR"));
+    tela.edtQtd->setText(QStringLiteral("2"));
+    QTest::keyClick(tela.edtQtd, Qt::Key_Return);
+    EXPECT_EQ(tela.lbTotal->text(), QStringLiteral("200,00"));
+    QTest::keyClick(&tela, Qt::Key_F3);
+    EXPECT_EQ(tela.result(), int(QDialog::Accepted)) << dialogos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || ':' || coalesce(FK_NFE, 0) from DEVOLUCA_COMPRA_M")), QStringLiteral("F:0"));
+    EXPECT_EQ(Texto(QStringLiteral("select VL_RESTANTE from CPAGAR")), QStringLiteral("300.00"));
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/base/Relogio.h"
 #include "registers/Moeda.h"
 #include "sales/telas/FrmCadDevolucao.h"
+#include "sales/telas/FrmCadDevolucaoCompra.h"
 #include "sales/devolucao/DevolucaoController.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -211,17 +212,14 @@ void TfrmListaDevolucoes::Editor() { AbrirEditor(TModoEditor::Alterar); }
 void TfrmListaDevolucoes::AbrirEditor(TModoEditor modo) {
     const int codigo = modo == TModoEditor::Novo ? 0 : Atual();
     if (modo != TModoEditor::Novo && codigo <= 0) return;
-    // The purchase return editor is not in this program yet.
-    if (m_tipo != TTipo::Venda) {
-        Informar(windowTitle(), QString::fromUtf8("Disponível em breve"));
-        return;
-    }
-    const auto modoTela = modo == TModoEditor::Novo      ? TfrmCadDevolucao::TModo::Novo
-                          : modo == TModoEditor::Alterar ? TfrmCadDevolucao::TModo::Alterar
-                                                         : TfrmCadDevolucao::TModo::Visualizar;
     Tentar([&] {
-        TfrmCadDevolucao tela(d, modoTela, codigo, this);
-        tela.exec();
+        if (m_tipo == TTipo::Venda) {
+            TfrmCadDevolucao tela(d, TfrmCadDevolucao::TModo(int(modo)), codigo, this);
+            tela.exec();
+        } else {
+            TfrmCadDevolucaoCompra tela(d, TfrmCadDevolucaoCompra::TModo(int(modo)), codigo, this);
+            tela.exec();
+        }
     });
     Filtrar();
 }

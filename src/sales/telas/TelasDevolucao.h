@@ -44,6 +44,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // In the editors' order of their own modes.
     enum class TModoEditor { Novo, Alterar, Visualizar };
     void AbrirEditor(TModoEditor modo);
     int Atual() const;
