@@ -66,6 +66,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     edtVenda = new QLineEdit(this);
     edtVenda->setObjectName(QStringLiteral("edtVenda"));
     edtVenda->setMaxLength(10);
+    edtVenda->setMinimumWidth(120);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
     btnImportar->setObjectName(QStringLiteral("btnImportar"));
     lbCliente = new QLabel(this);
@@ -116,6 +117,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     edtQtd = new QLineEdit(this);
     edtQtd->setObjectName(QStringLiteral("edtQtd"));
     edtQtd->setMaxLength(14);
+    edtQtd->setMinimumWidth(120);
     item->addWidget(EnvolverEmCaixa(edtQtd));
     item->addWidget(new QLabel(QStringLiteral("Retorno Estoque"), this));
     cbRetorno = new QComboBox(this);

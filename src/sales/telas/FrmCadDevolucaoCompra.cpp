@@ -59,6 +59,7 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     edtCompra = new QLineEdit(this);
     edtCompra->setObjectName(QStringLiteral("edtCompra"));
     edtCompra->setMaxLength(10);
+    edtCompra->setMinimumWidth(120);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
     btnImportar->setObjectName(QStringLiteral("btnImportar"));
     lbFornecedor = new QLabel(this);
@@ -98,6 +99,7 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     edtQtd = new QLineEdit(this);
     edtQtd->setObjectName(QStringLiteral("edtQtd"));
     edtQtd->setMaxLength(14);
+    edtQtd->setMinimumWidth(120);
     item->addWidget(EnvolverEmCaixa(edtQtd));
     btnGravarItem = new QPushButton(QStringLiteral("Gravar Item"), this);
     btnGravarItem->setObjectName(QStringLiteral("btnGravarItem"));
