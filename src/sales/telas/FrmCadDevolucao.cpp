@@ -64,11 +64,11 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     corpo->setContentsMargins(24, 6, 24, 6);
     auto* cab = new QGridLayout;
     edtVenda = new QLineEdit(this);
-    edtVenda->setObjectName(QStringLiteral("edtVenda"));
+    edtVenda->setObjectName(QStringLiteral("edtVendaDevolucao"));
     edtVenda->setMaxLength(10);
     edtVenda->setMinimumWidth(120);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
-    btnImportar->setObjectName(QStringLiteral("btnImportar"));
+    btnImportar->setObjectName(QStringLiteral("btnImportarVenda"));
     lbCliente = new QLabel(this);
     lbCliente->setObjectName(QStringLiteral("lbCliente"));
     lbVendedor = new QLabel(this);
@@ -76,11 +76,11 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     lbConsumidor->setObjectName(QStringLiteral("lbConsumidor"));
     lbConsumidor->setStyleSheet(QStringLiteral("color: #b02a37; font-weight: bold;"));
     cbTipo = new QComboBox(this);
-    cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo->setObjectName(QStringLiteral("cbTipoDevolucao"));
     cbTipo->addItem(QString());
     cbTipo->addItems(TiposDeDevolucao());
     edtObs = new QLineEdit(this);
-    edtObs->setObjectName(QStringLiteral("edtObs"));
+    edtObs->setObjectName(QStringLiteral("edtObsDevolucao"));
     edtObs->setMaxLength(50);
     connect(edtObs, &QLineEdit::textEdited, edtObs, [this](const QString& t) {
         const int p = edtObs->cursorPosition();
@@ -106,7 +106,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     corpo->addLayout(cab);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
-    grade->setObjectName(QStringLiteral("grdItens"));
+    grade->setObjectName(QStringLiteral("grdItensDevolucao"));
     grade->SetSomenteLeitura(true);
     grade->SetTextoVazio(QString::fromUtf8("Importe a venda para trazer os itens"));
     grade->setModel(m_modelo);
@@ -115,7 +115,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     auto* item = new QHBoxLayout;
     item->addWidget(new QLabel(QStringLiteral("Qtd.Devolvida"), this));
     edtQtd = new QLineEdit(this);
-    edtQtd->setObjectName(QStringLiteral("edtQtd"));
+    edtQtd->setObjectName(QStringLiteral("edtQtdDevolvida"));
     edtQtd->setMaxLength(14);
     edtQtd->setMinimumWidth(120);
     item->addWidget(EnvolverEmCaixa(edtQtd));
@@ -129,7 +129,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     item->addWidget(btnGravarItem);
     item->addWidget(new QLabel(QStringLiteral("Clique nas teclas CTRL + Delete para excluir ITEM"), this), 1);
     lbTotal = new QLabel(this);
-    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    lbTotal->setObjectName(QStringLiteral("lbTotalDevolucao"));
     lbTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
     item->addWidget(new QLabel(QStringLiteral("Total"), this));
     item->addWidget(lbTotal);

@@ -57,16 +57,16 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     corpo->setContentsMargins(24, 6, 24, 6);
     auto* cab = new QGridLayout;
     edtCompra = new QLineEdit(this);
-    edtCompra->setObjectName(QStringLiteral("edtCompra"));
+    edtCompra->setObjectName(QStringLiteral("edtCompraDevolucao"));
     edtCompra->setMaxLength(10);
     edtCompra->setMinimumWidth(120);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
-    btnImportar->setObjectName(QStringLiteral("btnImportar"));
+    btnImportar->setObjectName(QStringLiteral("btnImportarCompra"));
     lbFornecedor = new QLabel(this);
     lbFornecedor->setObjectName(QStringLiteral("lbFornecedor"));
     lbEmpresa = new QLabel(this);
     edtObs = new QLineEdit(this);
-    edtObs->setObjectName(QStringLiteral("edtObs"));
+    edtObs->setObjectName(QStringLiteral("edtObsDevolucaoCompra"));
     edtObs->setMaxLength(100);
     connect(edtObs, &QLineEdit::textEdited, edtObs, [this](const QString& t) {
         const int p = edtObs->cursorPosition();
@@ -89,7 +89,7 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     corpo->addLayout(cab);
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
-    grade->setObjectName(QStringLiteral("grdItens"));
+    grade->setObjectName(QStringLiteral("grdItensDevolucaoCompra"));
     grade->SetSomenteLeitura(true);
     grade->SetTextoVazio(QString::fromUtf8("Importe a compra para trazer os itens"));
     grade->setModel(m_modelo);
@@ -97,7 +97,7 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     auto* item = new QHBoxLayout;
     item->addWidget(new QLabel(QStringLiteral("Qtd.Devolvida"), this));
     edtQtd = new QLineEdit(this);
-    edtQtd->setObjectName(QStringLiteral("edtQtd"));
+    edtQtd->setObjectName(QStringLiteral("edtQtdDevolvidaCompra"));
     edtQtd->setMaxLength(14);
     edtQtd->setMinimumWidth(120);
     item->addWidget(EnvolverEmCaixa(edtQtd));
@@ -107,7 +107,7 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     item->addWidget(new QLabel(QStringLiteral("Clique nas teclas CTRL + Delete para excluir ITEM"), this), 1);
     item->addWidget(new QLabel(QStringLiteral("Total"), this));
     lbTotal = new QLabel(this);
-    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    lbTotal->setObjectName(QStringLiteral("lbTotalDevolucaoCompra"));
     lbTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
     item->addWidget(lbTotal);
     lbSituacao = new QLabel(this);
