@@ -54,6 +54,11 @@ TEST_F(TelaCadDevolucao, ImportaQuantidadesEFinalizaComCredito) {
     QTest::mouseClick(tela.btnImportar, Qt::LeftButton);
     ASSERT_EQ(tela.grade->model()->rowCount(), 1);
     EXPECT_EQ(tela.lbCliente->text(), QStringLiteral("MARIA"));
+    // The fields typed in are on show, wide enough to click and read.
+    for (QWidget* campo : {static_cast<QWidget*>(tela.edtVenda), static_cast<QWidget*>(tela.edtQtd)}) {
+        EXPECT_FALSE(campo->visibleRegion().isEmpty()) << campo->objectName().toStdString();
+        EXPECT_GE(campo->width(), 80) << campo->objectName().toStdString();
+    }
     tela.edtQtd->setText(QStringLiteral("4"));
     QTest::keyClick(tela.edtQtd, Qt::Key_Return);
     EXPECT_EQ(dialogos.value(0), QStringLiteral("Erro | Quantidade Devolvida não pode ser maior que Quantidade"));

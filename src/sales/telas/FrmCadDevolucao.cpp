@@ -66,7 +66,6 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     edtVenda = new QLineEdit(this);
     edtVenda->setObjectName(QStringLiteral("edtVendaDevolucao"));
     edtVenda->setMaxLength(10);
-    edtVenda->setMinimumWidth(120);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
     btnImportar->setObjectName(QStringLiteral("btnImportarVenda"));
     lbCliente = new QLabel(this);
@@ -89,7 +88,8 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     });
     cpData = new TCampoData(this);
     cab->addWidget(new QLabel(QString::fromUtf8("Venda nº"), this), 0, 0);
-    cab->addWidget(EnvolverEmCaixa(edtVenda), 0, 1);
+    EnvolverEmCaixa(edtVenda)->setMinimumWidth(130);
+    cab->addWidget(edtVenda->parentWidget(), 0, 1);
     cab->addWidget(btnImportar, 0, 2);
     cab->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 3);
     cab->addWidget(lbCliente, 0, 4);
@@ -117,8 +117,9 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     edtQtd = new QLineEdit(this);
     edtQtd->setObjectName(QStringLiteral("edtQtdDevolvida"));
     edtQtd->setMaxLength(14);
-    edtQtd->setMinimumWidth(120);
-    item->addWidget(EnvolverEmCaixa(edtQtd));
+    // The box lays its edit out itself: the width is asked of the box.
+    EnvolverEmCaixa(edtQtd)->setMinimumWidth(130);
+    item->addWidget(edtQtd->parentWidget());
     item->addWidget(new QLabel(QStringLiteral("Retorno Estoque"), this));
     cbRetorno = new QComboBox(this);
     cbRetorno->setObjectName(QStringLiteral("cbRetorno"));

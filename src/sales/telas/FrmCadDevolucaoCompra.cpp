@@ -59,7 +59,6 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     edtCompra = new QLineEdit(this);
     edtCompra->setObjectName(QStringLiteral("edtCompraDevolucao"));
     edtCompra->setMaxLength(10);
-    edtCompra->setMinimumWidth(120);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
     btnImportar->setObjectName(QStringLiteral("btnImportarCompra"));
     lbFornecedor = new QLabel(this);
@@ -75,7 +74,8 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     });
     cpData = new TCampoData(this);
     cab->addWidget(new QLabel(QString::fromUtf8("Compra nº"), this), 0, 0);
-    cab->addWidget(EnvolverEmCaixa(edtCompra), 0, 1);
+    EnvolverEmCaixa(edtCompra)->setMinimumWidth(130);
+    cab->addWidget(edtCompra->parentWidget(), 0, 1);
     cab->addWidget(btnImportar, 0, 2);
     cab->addWidget(new QLabel(QStringLiteral("Fornecedor"), this), 0, 3);
     cab->addWidget(lbFornecedor, 0, 4);
@@ -99,8 +99,9 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
     edtQtd = new QLineEdit(this);
     edtQtd->setObjectName(QStringLiteral("edtQtdDevolvidaCompra"));
     edtQtd->setMaxLength(14);
-    edtQtd->setMinimumWidth(120);
-    item->addWidget(EnvolverEmCaixa(edtQtd));
+    // The box lays its edit out itself: the width is asked of the box.
+    EnvolverEmCaixa(edtQtd)->setMinimumWidth(130);
+    item->addWidget(edtQtd->parentWidget());
     btnGravarItem = new QPushButton(QStringLiteral("Gravar Item"), this);
     btnGravarItem->setObjectName(QStringLiteral("btnGravarItem"));
     item->addWidget(btnGravarItem);
