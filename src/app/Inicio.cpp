@@ -244,6 +244,8 @@ int AbrirComODados(TAplicacao& app, TDados& dados, TInstanciaUnica& instancia, i
     InstalarCreditoClienteDoLivro();
     // Receivables count what finalised sale returns abated from them.
     InstalarAbatimentoDeDevolucaoVenda();
+    // The till's quick return finishes through the returns controller.
+    InstalarControladorDevolucaoPDV(dados);
     InstalarServicosPDV(dados);
     InstalarDialogosTef(dados);
     InstalarModoLocal(dados, Argumentos(argc, argv).mid(1), &instancia, JanelaDeStatusPorTexto());

@@ -243,6 +243,11 @@ int InserirItensNFeDevolucaoCompra(TDados& d, int nota, int devolucao, const QSt
         Inserir(d, nota, l);
     }
     if (item == 0) throw Excecao(QStringLiteral("Nenhum item com quantidade a devolver."));
+    TotalizarNFeDevolucao(d, nota);
+    return item;
+}
+
+void TotalizarNFeDevolucao(TDados& d, int nota) {
     AplicarCFOPDaNota(d, nota);
     // The header's discount, freight, insurance and expenses are the lines'
     // (a later save spreads them back as they are); the other totals come from
@@ -257,6 +262,5 @@ int InserirItensNFeDevolucaoCompra(TDados& d, int nota, int devolucao, const QSt
         q.Executar();
     }
     TNotaNFe(d, nota).RecalcularTotais();
-    return item;
 }
 }  // namespace DevolucaoCompraNFe

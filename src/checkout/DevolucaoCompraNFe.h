@@ -23,4 +23,10 @@ QString CFOPDevolucaoCompra(const QString& cfopEntrada, bool mesmoEstado);
 // the CFOP table lacks it) and its discount from the lines'. The number of
 // lines written; "Nenhum item com quantidade a devolver." when there is none.
 int InserirItensNFeDevolucaoCompra(TDados& dados, int nota, int devolucao, const QString& chave, int fornecedor, int compra);
+
+// The closing step of every return note's lines (a purchase's here, a sale's
+// in the returns controller): the note's CFOP from its first line (refused
+// when the CFOP table lacks it), its discount, freight, insurance and
+// expenses from the lines', and the other totals by the editor's own sums.
+void TotalizarNFeDevolucao(TDados& dados, int nota);
 }  // namespace DevolucaoCompraNFe

@@ -50,6 +50,16 @@ void RecalcularDevolvido(TDados& d, int devolucao) {
 }
 }  // namespace
 
+namespace {
+TIdentificacaoClienteDevolucao& Identificacao() {
+    static TIdentificacaoClienteDevolucao f;
+    return f;
+}
+}  // namespace
+
+void DefinirIdentificacaoClienteDevolucao(TIdentificacaoClienteDevolucao identificar) { Identificacao() = std::move(identificar); }
+const TIdentificacaoClienteDevolucao& IdentificacaoClienteDevolucao() { return Identificacao(); }
+
 const QList<TDestinoDevolucao>& DestinosDevolucao() {
     static const QList<TDestinoDevolucao> destinos = {
         {QStringLiteral("TROCA MERCADORIA"), QStringLiteral("TROCA MERCADORIA"), 0},
@@ -270,7 +280,7 @@ void TDevolucaoPDV::IdentificarCliente(int cliente) {
     m_cliente = cliente;
 }
 
-TResultadoDevolucao TDevolucaoPDV::Finalizar(const TDestinoDevolucao& destino, bool emitirNFe) {
+TResultadoDevolucaoPDV TDevolucaoPDV::Finalizar(const TDestinoDevolucao& destino, bool emitirNFe) {
     const Decimal total = TotalADevolver();
     d.GravarAtomico(QStringLiteral("destino da devolucao %1").arg(m_devolucao), [&] {
         TConsulta u(d.Conexao, QStringLiteral("update DEVOLUCAO_MASTER set TIPO_DEVOLUCAO = :T, TOTAL = :V where CODIGO = :D"));
@@ -281,7 +291,7 @@ TResultadoDevolucao TDevolucaoPDV::Finalizar(const TDestinoDevolucao& destino, b
     });
     IControladorDevolucao* controlador = ControladorDevolucao();
     if (!controlador) throw Excecao(QString::fromUtf8("Disponível em breve"));
-    TResultadoDevolucao resultado;
+    TResultadoDevolucaoPDV resultado;
     controlador->FinalizarDevolucaoVenda(m_devolucao, destino.Codigo, resultado, emitirNFe);
     m_finalizada = true;
     LogInfo(kPDV, QStringLiteral("devolucao rapida finalizada"),

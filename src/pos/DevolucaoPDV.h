@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDados;
@@ -24,7 +25,7 @@ struct TDestinoDevolucao {
 const QList<TDestinoDevolucao>& DestinosDevolucao();
 
 // What the returns controller answers after finishing.
-struct TResultadoDevolucao {
+struct TResultadoDevolucaoPDV {
     QString Resumo;
     Decimal Dinheiro, Credito;
     int NumeroNFe = 0, CodigoNFe = 0;
@@ -40,10 +41,17 @@ public:
     // Whether the sale has an authorised fiscal document (its model's text).
     virtual bool VendaTemDocFiscal(int venda, QString& modelo, QString& chave) = 0;
     // Raises the controller's refusals; the return stays open then.
-    virtual void FinalizarDevolucaoVenda(int devolucao, int destino, TResultadoDevolucao& resultado, bool emitirNFe) = 0;
+    virtual void FinalizarDevolucaoVenda(int devolucao, int destino, TResultadoDevolucaoPDV& resultado, bool emitirNFe) = 0;
 };
 void DefinirControladorDevolucao(std::shared_ptr<IControladorDevolucao> controlador);
 IControladorDevolucao* ControladorDevolucao();
+
+// The returns' customer identification window (the sales back office's),
+// given the sale's CPF as the suggestion: the chosen person's code, 0 when
+// none. Without it the till's people search is used.
+using TIdentificacaoClienteDevolucao = std::function<int(const QString& cpfSugerido)>;
+void DefinirIdentificacaoClienteDevolucao(TIdentificacaoClienteDevolucao identificar);
+const TIdentificacaoClienteDevolucao& IdentificacaoClienteDevolucao();
 
 // How a typed search reads: a sale, a list of a CPF's sales, or a warning.
 struct TBuscaDevolucao {
@@ -90,7 +98,7 @@ public:
     Decimal TotalADevolver();
     void IdentificarCliente(int cliente);
     // Stores the destination and total, then the controller finishes it.
-    TResultadoDevolucao Finalizar(const TDestinoDevolucao& destino, bool emitirNFe);
+    TResultadoDevolucaoPDV Finalizar(const TDestinoDevolucao& destino, bool emitirNFe);
     bool Finalizada() const { return m_finalizada; }
     // An unfinished open return goes away (lines and header), errors ignored.
     void Descartar();

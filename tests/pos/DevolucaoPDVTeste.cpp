@@ -58,7 +58,7 @@ public:
         modelo = QStringLiteral("NFC-e");
         return true;
     }
-    void FinalizarDevolucaoVenda(int devolucao, int destino, TResultadoDevolucao& r, bool emitirNFe) override {
+    void FinalizarDevolucaoVenda(int devolucao, int destino, TResultadoDevolucaoPDV& r, bool emitirNFe) override {
         chamadas << QStringLiteral("%1 %2 %3").arg(devolucao).arg(destino).arg(emitirNFe);
         r.Credito = Decimal::DeInteiro(5);
     }
@@ -144,7 +144,7 @@ TEST_F(DevolucaoPDV, FinalizarEntregaAoControlador) {
         ASSERT_EQ(dev.CarregarVenda(57).second, "");
         const int linha = Valor(QStringLiteral("select max(CODIGO) from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = %1").arg(dev.Devolucao())).toInt();
         dev.GravarLinha(linha, Decimal::DeInteiro(1), QStringLiteral("GARANTIA"));
-        const TResultadoDevolucao r = dev.Finalizar(DestinosDevolucao().at(2), false);
+        const TResultadoDevolucaoPDV r = dev.Finalizar(DestinosDevolucao().at(2), false);
         EXPECT_EQ(r.Credito, Decimal::DeInteiro(5));
         EXPECT_EQ(controlador->chamadas, QStringList{QStringLiteral("%1 3 0").arg(dev.Devolucao())});
     }

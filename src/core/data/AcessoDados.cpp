@@ -177,6 +177,13 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("CRRECEBIMENTO"), QStringLiteral("GEN_CRRECEBIMENTO_ID")},
         // The NF-e received from the distribution, listed by every computer's scan.
         {QStringLiteral("NFE_MANIFESTO"), QStringLiteral("GEN_NFE_MANIFESTO_ID")},
+        // Returns opened at the tills and the back office at once, and the
+        // customers their quick registration adds.
+        {QStringLiteral("DEVOLUCAO_MASTER"), QStringLiteral("GEN_DEVOLUCAO_MASTER")},
+        {QStringLiteral("DEVOLUCAO_DETALHE"), QStringLiteral("GEN_DEVOLUCAO_DETALHE")},
+        {QStringLiteral("DEVOLUCA_COMPRA_M"), QStringLiteral("GEN_DEVOLUCA_COMPRA_M")},
+        {QStringLiteral("DEVOLUCAO_COMPRA_D"), QStringLiteral("GEN_DEVOLUCAO_COMPRA_D")},
+        {QStringLiteral("PESSOA"), QStringLiteral("GEN_PESSOA_ID")},
     };
     // Purchases and their lines are keyed by ID.
     static const QHash<QString, QString> porId = {

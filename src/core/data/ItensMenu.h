@@ -56,6 +56,8 @@ inline constexpr QLatin1String MnNovidadesVersao{"MnNovidadesVersao"};
 inline constexpr QLatin1String MnOrcamento{"MnOrcamento"};
 inline constexpr QLatin1String MnPedidosWeb{"MnPedidosWeb"};
 inline constexpr QLatin1String MnSincronizar{"MnSincronizar"};
+inline constexpr QLatin1String MnDevolucaodeVenda{"MnDevolucaodeVenda"};
+inline constexpr QLatin1String MnDevolucaodeCompra{"MnDevolucaodeCompra"};
 inline constexpr QLatin1String MnPainelTerminais{"MnPainelTerminais"};
 inline constexpr QLatin1String MnPDV{"MnPDV"};
 inline constexpr QLatin1String MnMesas{"MnMesas"};

@@ -226,9 +226,10 @@ void TfrmDevolucaoPDV::EditarLinha() {
 }
 
 bool TfrmDevolucaoPDV::Identificar() {
-    const TClienteEscolhido c = ServicosVizinhos().ConsultarCliente();
-    if (c.Codigo <= 0) return false;
-    m_dev.IdentificarCliente(c.Codigo);
+    const int codigo = IdentificacaoClienteDevolucao() ? IdentificacaoClienteDevolucao()(m_dev.CPFDaVenda())
+                                                       : ServicosVizinhos().ConsultarCliente().Codigo;
+    if (codigo <= 0) return false;
+    m_dev.IdentificarCliente(codigo);
     MostrarDescricao();
     return true;
 }
@@ -264,7 +265,7 @@ void TfrmDevolucaoPDV::btnFinalizarClick() {
         return;
     }
     btnFinalizar->setEnabled(false);
-    TResultadoDevolucao resultado;
+    TResultadoDevolucaoPDV resultado;
     try {
         resultado = m_dev.Finalizar(destino, chkNFe->isEnabled() && chkNFe->isChecked());
     } catch (...) {
@@ -277,7 +278,7 @@ void TfrmDevolucaoPDV::btnFinalizarClick() {
     accept();
 }
 
-void TfrmDevolucaoPDV::OferecerComprovante(const TDestinoDevolucao& destino, const TResultadoDevolucao& resultado) {
+void TfrmDevolucaoPDV::OferecerComprovante(const TDestinoDevolucao& destino, const TResultadoDevolucaoPDV& resultado) {
     if (!Confirmar(QStringLiteral("Comprovante"), QString::fromUtf8("Imprimir o comprovante da devolução?"))) return;
     TRelatorioHtml rel(QString::fromUtf8("Comprovante de Devolução de Venda Nº ") + QString::number(m_dev.Devolucao()),
                        QStringLiteral("Cliente: ") + m_dev.Descricao().section(QStringLiteral("Cliente: "), 1).section(QStringLiteral("  ["), 0, 0) +

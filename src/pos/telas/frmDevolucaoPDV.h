@@ -51,7 +51,7 @@ private:
     void AtualizarLinhas();
     void MostrarDescricao();
     bool Identificar();
-    void OferecerComprovante(const TDestinoDevolucao& destino, const TResultadoDevolucao& resultado);
+    void OferecerComprovante(const TDestinoDevolucao& destino, const TResultadoDevolucaoPDV& resultado);
     TDados& d;
     TDevolucaoPDV m_dev;
     TModeloConsulta* m_itens = nullptr;

@@ -8,7 +8,9 @@
 // the stock and look-up steps the finalising and cancelling operations share.
 #include "platform/base/Decimal.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class TDados;
 class TConexao;
@@ -75,14 +77,90 @@ public:
     void RecalcularQtdDevolvidaVenda(int devolucao);
     void RecalcularQtdDevolvidaCompra(int devolucao);
 
+    // ---- sale returns: applied ('A' → 'F') and undone (→ 'C'), each in one
+    // write of its own; refusals and failures raise the user's message.
+    TResultadoDevolucao FinalizarDevolucaoVenda(int devolucao, TDestinoFinanceiroDevolucao destino, bool emitirNFe);
+    QString CancelarDevolucaoVenda(int devolucao);
+    // ---- purchase returns.
+    TResultadoDevolucao FinalizarDevolucaoCompra(int devolucao, bool abaterCPagar, bool emitirNFe);
+    QString CancelarDevolucaoCompra(int devolucao);
+
+    // ---- NF-e of return: an open draft built in the NF-e tables.
+    // The NF-e of a finalised sale return that has none.
+    TResultadoDevolucao EmitirNFeDevolucaoVenda(int devolucao);
+    int InserirItensNFeDevolucaoCompra(int nfe, int devolucao, int compra, int fornecedor, const QString& chave);
+    // The return CFOP of a sale line: prefix 1 in the state, 2 outside; the
+    // product's own return CFOP when it is an entry code.
+    QString CFOPDevolucaoVenda(const QString& cfopVenda, bool mesmoEstado, int produto);
+
+    // ---- boletos of the parcels a sale return abates (the boleto module's hooks).
+    // New boletos for the balances left on abated parcels whose boleto was
+    // written off: how many, 0 when none was needed, -1 with `msg` on failure.
+    int ReemitirBoletosDaDevolucao(int devolucao, QString& msg);
+
     bool FSaiuNoCaixaGeral = false;
 
+    // Steps of the finalisation, public for the tests that play another
+    // terminal between the plan and the write.
+    // The receivables of the sale the abatement will touch, last due first:
+    // "title=amount;" per title, read only.
+    QString PlanejarAbatimentoVenda(int venda, const Decimal& valor);
+
 private:
+    // sale returns
+    void RetornarEstoqueVenda(int devolucao);
+    void DesfazerEstoqueVenda(int devolucao);
+    Decimal AbaterParcelasVenda(int venda, int devolucao, const Decimal& valor, QString& lista);
+    int GerarCreditoCliente(int cliente, int empresa, const Decimal& valor, int devolucao);
+    int GerarReembolsoCPagar(int cliente, int empresa, const Decimal& valor, int devolucao);
+    bool CaixaAbertoDoUsuario(int& conta, int& lote);
+    void LancarSaidaCaixa(int devolucao, int empresa, int venda, const Decimal& valor);
+    Decimal ReverterAbatimentosVenda(int devolucao);
+    // purchase returns
+    void BaixarEstoqueCompra(int devolucao);
+    Decimal AbaterParcelasCompra(int compra, int devolucao, const Decimal& valor);
+    int GerarRessarcimentoCReceber(int fornecedor, int empresa, const Decimal& valor, int devolucao);
+    Decimal ReverterAbatimentosCompra(int devolucao);
+    // NF-e
+    int CriarNFeDevolucao(int empresa, int pessoa, int vendedor, const QString& movimento, const QString& observacao,
+                          const QString& chave, int& numero, QString& serie);
+    void ReferenciarChave(int nfe, const QString& chave);
+    int MontarNFeDevolucaoVenda(int devolucao, int venda, int cliente, int empresa, int vendedor, int& numero, QString& serie);
+    int MontarNFeDevolucaoCompra(int devolucao, int compra, int fornecedor, int empresa, int& numero, QString& serie);
+    void DevolverNumeroNFe(int numero, const QString& serie, int empresa, QString& aviso);
+    void EncerrarRascunhoNFe(int codigo, int empresa, int numero, const QString& serie, const QDateTime& emissao,
+                             QString& texto);
+    // The NF-e of a cancelled return: closed after the commit when still open,
+    // kept for the audit otherwise.
+    struct TNFeDaDevolucao {
+        bool existe = false;
+        QString situacao, serie;
+        int numero = 0, empresa = 0;
+        QDateTime emissao;
+    };
+    TNFeDaDevolucao LerNFe(int codigo);
+    QString TextoDaNFeNoEstorno(int codigo, const TNFeDaDevolucao& nfe);
+    // boletos
+    void BaixarBoletosAbatidos(int devolucao, const QString& lista, TResultadoDevolucao& resultado);
+    void BaixarBoletosAntesDoEstorno(int devolucao, QString& avisos, QString& titulos);
+    void AvisosParcelasReabertas(const QString& titulos, QString& avisos);
+    // The operation's own write: refused while another is open on the connection.
+    void ExigirConexaoLivre(const QString& mensagem);
+    int EmpresaAtual(int daDevolucao) const;
+
     void SomarNaColuna(const char* sql, int chave, const Decimal& qtd);
     Decimal Abatimento(const QString& origem, int titulo, TConexao* conexao, const QString& evento, const QString& texto);
     TDados& m_dados;
+    // Labels of the parcels whose boleto the running finalisation wrote off.
+    QStringList m_boletosBaixados;
 };
+
+// True only when the installed boleto module answers that online
+// registration is on (the default module never does).
+bool RegistroOnlineDisponivel();
 
 // The receivables' recomputation and settlement read the sale returns'
 // abatement through this controller from start-up on.
 void InstalarAbatimentoDeDevolucaoVenda();
+// The till's quick return finishes through this controller from start-up on.
+void InstalarControladorDevolucaoPDV(TDados& dados);

@@ -5,6 +5,9 @@
 #include "sales/CardsVendas.h"
 #include "sales/impressao/PdfDocumentos.h"
 #include "sales/telas/TelasApp.h"
+#include "pos/DevolucaoPDV.h"
+#include "sales/telas/FrmIdentificaCliente.h"
+#include "sales/telas/TelasDevolucao.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -38,6 +41,17 @@ void RegistrarTelasVendas(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TFrmPedidoWeb(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnSincronizar, ItemMenu::MnSincronizar,
                  [](const TContextoTela& c) { return new TFrmSincronizar(c.dados, c.chave, c.dono); });
+    registro.Aba(ItemMenu::MnDevolucaodeVenda, ItemMenu::MnDevolucaodeVenda,
+                 [](const TContextoTela& c) { return new TfrmDevolucao(c.dados, c.dono); });
+    registro.Aba(ItemMenu::MnDevolucaodeCompra, ItemMenu::MnDevolucaodeCompra,
+                 [](const TContextoTela& c) { return new TfrmDevolucaoCompra(c.dados, c.dono); });
+    // The till's quick return identifies its customer with the returns' window.
+    DefinirIdentificacaoClienteDevolucao([](const QString& cpf) {
+        int codigo = 0;
+        QString nome;
+        TDados* dados = TDados::Atual();
+        return dados && TfrmIdentificaCliente::Executar(*dados, cpf, codigo, nome) ? codigo : 0;
+    });
     // The quote's and the order's PDFs are drawn by the program's own layouts of these templates.
     for (const QString& modelo : {PdfDocumentos::kRelOrcamento, PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega})
         registro.Layout(modelo, [] { return TDefinicaoLayout{}; });

@@ -1,0 +1,117 @@
+// Finalising a 200-line sale return with its NF-e draft (stock back, the
+// movement rows, the returned quantities, the customer's credit, the NF-e
+// header and lines) against the bare writes of the same rows in one
+// transaction through the Firebird C API, each statement prepared once. Same
+// database, same run, the two sides alternated; each turn finalises a fresh
+// open return of the same sale. "razao_p50"/"razao_p99": program over bare.
+#include "PrincipalDoBench.h"
+#include "BaseNuaFirebird.h"
+#include "Razoes.h"
+#include "core/data/Dados.h"
+#include "platform/db/Consulta.h"
+#include "sales/devolucao/DevolucaoController.h"
+#include "support/BancoMigrado.h"
+
+namespace {
+constexpr int kLinhas = 200;
+const char* const kChave = "15260111222333000181650010000000071000000070";
+
+void PrepararLoja(TConexao& c) {
+    auto sql = [&](const QString& s) { TConsulta(c, s).Executar(); };
+    sql("update or insert into EMPRESA (CODIGO, RAZAO, UF, CRT, NFE_SERIE) values (1, 'LOJA', 'PA', 3, '1') matching (CODIGO)");
+    sql("update or insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA') matching (CODIGO)");
+    sql("update or insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+        "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 50, 'FISICA', '', '', 'MARIA', 'MARIA', "
+        "'RUA', '1', 'CENTRO', 1, 'X', 'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S') matching (CODIGO)");
+    sql("insert into VENDAS_MASTER (CODIGO, SITUACAO, FKEMPRESA, ID_CLIENTE) values (7, 'F', 1, 50)");
+    sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, FK_VENDA, SITUACAO, CHAVE) values (70, 7, 'T', '%1')").arg(QLatin1String(kChave)));
+    sql(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin insert into PRODUTO (CODIGO, EMPRESA, "
+                       "DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, SERVICO, NCM, UNIDADE) values (:i, 1, 'PRODUTO ' || :i, 1, "
+                       "'2020-01-01', 1000, 'N', '61091000', 'UN'); insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, "
+                       "PRECO, TOTAL, QTD_DEVOLVIDA) values (1000 + :i, 7, :i, :i, 1000000, 10, 10000000, 0); insert into "
+                       "NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, CFOP, CST, BASE_ICMS, ALIQ_ICMS, "
+                       "VALOR_ICMS) values (:i, 70, :i, :i, 1000000, 10, 10000000, '5102', '000', 10000000, 17, 1700000); i = i + 1; "
+                       "end end")
+            .arg(kLinhas));
+}
+
+// A fresh open return of one unit of every sale line.
+void NovaDevolucao(TConexao& c, int codigo) {
+    TConsulta(c, QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, SITUACAO, FKEMPRESA) values (%1, 7, 50, "
+                                "'A', 1)")
+                     .arg(codigo))
+        .Executar();
+    TConsulta(c, QStringLiteral("insert into DEVOLUCAO_DETALHE (CODIGO, FK_DEVOLUCAO, ITEM, FK_PRODUTO, FK_DEVOLUCAO_ITEM, QTD_VENDIDA, "
+                                "QTD, PRECO, TOTAL) select %1 * 1000 + ITEM, %1, ITEM, ID_PRODUTO, CODIGO, QTD, 1, PRECO, PRECO from "
+                                "VENDAS_DETALHE where FKVENDA = 7")
+                     .arg(codigo))
+        .Executar();
+}
+
+// The bare side: the rows the finalisation writes, by statements prepared once
+// (its notes take negative keys, out of the generator's way).
+class TDevolucaoNua : public TComandosNus {
+public:
+    explicit TDevolucaoNua(const TParametrosConexao& p) : TComandosNus(p) {
+        m_estoque = Preparar("update PRODUTO set QTD_ATUAL = QTD_ATUAL + ? where CODIGO = ?");
+        m_acerto = Preparar("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, MOTIVO) values "
+                            "(gen_id(GEN_ACERTA_ESTOQUE_ID, 1), ?, current_date, 'E', 0, ?, 'DEV.VENDA', 'DEVOLUCAO DE VENDA')");
+        m_devolvida = Preparar("update VENDAS_DETALHE set QTD_DEVOLVIDA = QTD_DEVOLVIDA + ? where CODIGO = ?");
+        m_credito = Preparar("insert into CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR) values (gen_id(GEN_CLIENTE_CREDITO, 1), 50, "
+                             "'G', ?)");
+        m_nota = Preparar("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FINALIDADE, ID_CLIENTE, FKEMPRESA) values "
+                          "(?, ?, '9', '55', '1', '3', 50, 1)");
+        m_item = Preparar("insert into NFE_DETALHE (CODIGO, FKNFE, ITEM, ID_PRODUTO, CFOP, QTD, PRECO, TOTAL, BASE_ICMS, ALIQ_ICMS, "
+                          "VALOR_ICMS) values (gen_id(GEN_NFE_DETALHE, 1), ?, ?, ?, '1202', 1, 10, 10, 10, 17, 1.70)");
+        m_cabecalho = Preparar("update DEVOLUCAO_MASTER set SITUACAO = 'F', TOTAL = ? where CODIGO = ?");
+    }
+    void Finalizar(int devolucao, int nota) {
+        Iniciar();
+        Rodar(m_nota, {nota, nota});
+        for (int i = 1; i <= kLinhas; ++i) {
+            Rodar(m_estoque, {1, i});
+            Rodar(m_acerto, {i, 1});
+            Rodar(m_devolvida, {1, 1000 + i});
+            Rodar(m_item, {nota, i, i});
+        }
+        Rodar(m_credito, {kLinhas * 10});
+        Rodar(m_cabecalho, {kLinhas * 10, devolucao});
+        Commit();
+    }
+
+private:
+    int m_estoque, m_acerto, m_devolvida, m_credito, m_nota, m_item, m_cabecalho;
+};
+
+void FinalizarDevolucaoDe200Linhas(benchmark::State& estado) {
+    TBancoMigrado banco;
+    TDados dados;
+    dados.Conexao.Params = banco.Parametros();
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    dados.idUsuario = 1;
+    PrepararLoja(dados.Conexao);
+    TDevolucaoNua nua(banco.Parametros());
+    std::vector<double> programa, base;
+    int vez = 0, devolucao = 100;
+    for (auto _ : estado) {
+        const int esta = ++devolucao;
+        estado.PauseTiming();
+        NovaDevolucao(dados.Conexao, esta);
+        NovaDevolucao(dados.Conexao, esta + 50000);  // the bare side's own return
+        estado.ResumeTiming();
+        EmTurnos(
+            vez,
+            [&] {
+                programa.push_back(Microssegundos([&] {
+                    TDevolucaoController(dados).FinalizarDevolucaoVenda(esta, TDestinoFinanceiroDevolucao::dfGeraCredito, true);
+                }));
+            },
+            [&] { base.push_back(Microssegundos([&] { nua.Finalizar(esta + 50000, -esta); })); });
+    }
+    ContarRazoes(estado, programa, base);
+}
+BENCHMARK(FinalizarDevolucaoDe200Linhas)->Unit(benchmark::kMillisecond)->Iterations(12);
+}  // namespace
+
+int main(int argc, char** argv) { return PrincipalDoBench(argc, argv); }

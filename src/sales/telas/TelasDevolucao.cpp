@@ -1,0 +1,322 @@
+#include "sales/telas/TelasDevolucao.h"
+
+#include "access/FrmSupervisor.h"
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "registers/Moeda.h"
+#include "sales/telas/FrmCadDevolucao.h"
+#include "sales/telas/FrmCadDevolucaoCompra.h"
+#include "sales/devolucao/DevolucaoController.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Abas.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using ListaDevolucoes::TTipo;
+
+namespace {
+const QString kAtencao = QString::fromUtf8("Atenção");
+
+template <typename F>
+bool Tentar(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
+    }
+    return false;
+}
+}  // namespace
+
+TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, QWidget* dono) : QWidget(dono), d(dados), m_tipo(tipo) {
+    const bool venda = tipo == TTipo::Venda;
+    setObjectName(venda ? QStringLiteral("frmDevolucao") : QStringLiteral("frmDevolucaoCompra"));
+    const QString titulo = venda ? QString::fromUtf8("Devolução de Venda") : QString::fromUtf8("Devolução de Compra");
+    setWindowTitle(titulo);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(
+        this, titulo,
+        venda ? QString::fromUtf8("As devoluções de venda: localize, inclua, altere e acompanhe a nota de devolução.")
+              : QString::fromUtf8("As devoluções ao fornecedor: localize pelo período, abra, altere e imprima.")));
+    auto* filtro = new QHBoxLayout;
+    filtro->setContentsMargins(24, 4, 24, 4);
+    lblLoc = new QLabel(this);
+    edtLoc = new QLineEdit(this);
+    edtLoc->setObjectName(QStringLiteral("edtLoc"));
+    edtLoc->setMaxLength(60);
+    cpDataInicial = new TCampoData(this);
+    cpDataFinal = new TCampoData(this);
+    const QDate hoje = Relogio::Agora().date();
+    cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
+    cpDataFinal->SetData(hoje);
+    filtro->addWidget(lblLoc);
+    filtro->addWidget(EnvolverEmCaixa(edtLoc), 1);
+    filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
+    filtro->addWidget(cpDataInicial);
+    filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
+    filtro->addWidget(cpDataFinal);
+    auto* filtrar = new QPushButton(QString::fromUtf8("Filtrar Período"), this);
+    filtrar->setToolTip(QStringLiteral("F8 · Aplica o período digitado"));
+    connect(filtrar, &QPushButton::clicked, this, [this] {
+        Filtrar();
+        edtLoc->setFocus();
+    });
+    filtro->addWidget(filtrar);
+    v->addLayout(filtro);
+    abas = new TAbasBS(this);
+    abas->setObjectName(QStringLiteral("abasSituacao"));
+    abas->SetItens({QStringLiteral("Todas"), QStringLiteral("Aberta"), QStringLiteral("Fechada")});
+    connect(abas, &TAbasBS::OnTrocar, this, &TfrmListaDevolucoes::Filtrar);
+    auto* meio = new QVBoxLayout;
+    meio->setContentsMargins(24, 4, 24, 4);
+    meio->addWidget(abas);
+    m_modelo = new TModeloConsulta(this);
+    grade = new TGradeBS(this);
+    grade->setObjectName(QStringLiteral("grdDevolucoes"));
+    grade->SetSomenteLeitura(true);
+    grade->SetTextoVazio(QString::fromUtf8("Nenhuma devolução no período"));
+    grade->setModel(m_modelo);
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, [this, venda](const QPoint& p) {
+        QMenu menu(this);
+        menu.addAction(QString::fromUtf8("Estornar / Cancelar Devolução"), this, &TfrmListaDevolucoes::Estornar);
+        menu.addAction(QString::fromUtf8("Abrir NF-e de Devolução"), this, &TfrmListaDevolucoes::AbrirNFe);
+        if (venda) menu.addAction(QString::fromUtf8("Gerar NF-e de Devolução (finalizada sem nota)"), this, &TfrmListaDevolucoes::GerarNFe);
+        menu.exec(grade->viewport()->mapToGlobal(p));
+    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaDevolucoes::ClicarTitulo);
+    connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmListaDevolucoes::Alterar);
+    meio->addWidget(grade, 1);
+    auto* rodapeLista = new QHBoxLayout;
+    rodapeLista->addStretch(1);
+    rodapeLista->addWidget(new QLabel(QString::fromUtf8("TOTAL DE DEVOLUÇÕES |"), this));
+    lbTotal = new QLabel(this);
+    lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    rodapeLista->addWidget(lbTotal);
+    meio->addLayout(rodapeLista);
+    v->addLayout(meio, 1);
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Nova devolução"), [this] { Novo(); }, fnNovo);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Altera a devolução aberta"), [this] { Alterar(); },
+                       fnEditar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Visualizar"), QString::fromUtf8("Mostra a devolução"), [this] { Visualizar(); },
+                       fnConsultar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QString::fromUtf8("Lê a lista de novo"), [this] { Filtrar(); },
+                       fnAtualizar);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Imprimir"), QString::fromUtf8("Imprime a devolução finalizada"),
+                       [this] { Imprimir(); }, fnImprimir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
+    v->addWidget(barra);
+    connect(edtLoc, &QLineEdit::textChanged, this, &TfrmListaDevolucoes::Filtrar);
+    InstalarFocoSublinhado(this);
+}
+
+void TfrmListaDevolucoes::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    m_decrescente = true;  // the first click on "Código" makes it ascending
+    m_coluna = 0;
+    ClicarTitulo(0);
+}
+
+void TfrmListaDevolucoes::ClicarTitulo(int coluna) {
+    m_decrescente = coluna == m_coluna && !m_decrescente;
+    m_coluna = coluna;
+    const QSignalBlocker b(edtLoc);
+    edtLoc->clear();
+    lblLoc->setText(QStringLiteral("Localizar <<") + QString::fromUtf8(ListaDevolucoes::Colunas(m_tipo)[coluna].titulo) +
+                    QStringLiteral(">>"));
+    edtLoc->setFocus();
+    Filtrar();
+}
+
+void TfrmListaDevolucoes::Filtrar() {
+    ListaDevolucoes::TFiltro f;
+    f.empresa = d.idEmpresa;
+    f.inicio = cpDataInicial->Data();
+    f.fim = cpDataFinal->Data();
+    f.coluna = m_coluna;
+    f.decrescente = m_decrescente;
+    f.texto = edtLoc->text();
+    f.aba = abas->Indice();
+    Tentar([&] {
+        ListaDevolucoes::TLinhas r = ListaDevolucoes::Ler(d, m_tipo, f);
+        const auto& colunas = ListaDevolucoes::Colunas(m_tipo);
+        std::vector<QByteArray> titulos;
+        for (size_t i = 0; i < colunas.size(); ++i)
+            titulos.push_back((int(i) == m_coluna ? QByteArray(">>") : QByteArray()) + QByteArray(colunas[i].titulo));
+        const bool venda = m_tipo == TTipo::Venda;
+        std::vector<TColunaDeLista> defs = {{"CODIGO", TTipoCampo::Inteiro, titulos[0].constData(), 80},
+                                            {"ORIGEM", TTipoCampo::Inteiro, titulos[1].constData(), 90},
+                                            {"DATA", TTipoCampo::Data, titulos[2].constData(), 90},
+                                            {"RAZAO", TTipoCampo::Texto, titulos[3].constData(), venda ? 330 : 560}};
+        if (venda) {
+            defs.push_back({"VENDEDOR", TTipoCampo::Texto, titulos[4].constData(), 190});
+            defs.push_back({"TIPO_DEVOLUCAO", TTipoCampo::Texto, titulos[5].constData(), 170});
+        }
+        defs.push_back({"TOTAL", TTipoCampo::Decimal, titulos.back().constData(), 100});
+        defs.push_back({"SITUACAO", TTipoCampo::Texto, "", 0});
+        defs.push_back({"FK_NFE", TTipoCampo::Inteiro, "", 0});
+        MostrarLinhas(grade, m_modelo, defs, std::move(r.linhas));
+        for (const char* oculta : {"SITUACAO", "FK_NFE"})
+            if (auto* c = grade->ColunaDoCampo(QLatin1String(oculta))) c->SetVisivel(false);
+        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        lbTotal->setText(MoedaComMilhar(r.total));
+    });
+}
+
+int TfrmListaDevolucoes::Atual() const {
+    const int linha = grade->currentIndex().row();
+    return linha < 0 ? 0 : m_modelo->Valor(linha, 0).toInt();
+}
+
+QString TfrmListaDevolucoes::SituacaoAtual() const {
+    const int linha = grade->currentIndex().row();
+    return linha < 0 ? QString() : m_modelo->Valor(linha, m_modelo->columnCount() - 2).toString().trimmed();
+}
+
+void TfrmListaDevolucoes::Alterar() {
+    if (Atual() <= 0) return;
+    const QString recusa = ListaDevolucoes::RecusaDaAlteracao(SituacaoAtual());
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    Editor();
+}
+
+void TfrmListaDevolucoes::Novo() { AbrirEditor(TModoEditor::Novo); }
+void TfrmListaDevolucoes::Visualizar() { AbrirEditor(TModoEditor::Visualizar); }
+void TfrmListaDevolucoes::Editor() { AbrirEditor(TModoEditor::Alterar); }
+
+void TfrmListaDevolucoes::AbrirEditor(TModoEditor modo) {
+    const int codigo = modo == TModoEditor::Novo ? 0 : Atual();
+    if (modo != TModoEditor::Novo && codigo <= 0) return;
+    Tentar([&] {
+        if (m_tipo == TTipo::Venda) {
+            TfrmCadDevolucao tela(d, TfrmCadDevolucao::TModo(int(modo)), codigo, this);
+            tela.exec();
+        } else {
+            TfrmCadDevolucaoCompra tela(d, TfrmCadDevolucaoCompra::TModo(int(modo)), codigo, this);
+            tela.exec();
+        }
+    });
+    Filtrar();
+}
+
+void TfrmListaDevolucoes::Imprimir() {
+    if (Atual() <= 0) return;
+    const QString recusa = ListaDevolucoes::RecusaDaImpressao(SituacaoAtual());
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    Informar(windowTitle(), QString::fromUtf8("Disponível em breve"));
+}
+
+void TfrmListaDevolucoes::Estornar() {
+    const int codigo = Atual();
+    if (codigo <= 0) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"),
+                   QString::fromUtf8("ESTORNAR / CANCELAR a devolução nº %1?\nEstoque e financeiro serão revertidos. NF-e AUTORIZADA "
+                                     "precisa ser cancelada antes na tela de Consulta NFe.")
+                       .arg(codigo)))
+        return;
+    d.vAutorizar = true;
+    if (!d.eSupervisor)
+        d.vAutorizar = TFrmSupervisor::Autorizar(m_tipo == TTipo::Venda
+                                                     ? QString::fromUtf8("Estornar uma devolução de venda já finalizada.")
+                                                     : QString::fromUtf8("Estornar uma devolução de compra já finalizada."));
+    if (!d.vAutorizar) return;
+    QString texto;
+    const bool feito = Tentar([&] {
+        TDevolucaoController controle(d);
+        texto = m_tipo == TTipo::Venda ? controle.CancelarDevolucaoVenda(codigo) : controle.CancelarDevolucaoCompra(codigo);
+    });
+    if (feito) InformarSucesso(QStringLiteral("Pronto"), QString::fromUtf8("Devolução cancelada/estornada com sucesso!") + texto);
+    Filtrar();
+}
+
+void TfrmListaDevolucoes::AbrirNFeDe(int nfe) {
+    Tentar([&] {
+        TfrmCadNFe tela(d, nfe, this);
+        tela.exec();
+    });
+    Filtrar();
+}
+
+void TfrmListaDevolucoes::AbrirNFe() {
+    const int codigo = Atual();
+    if (codigo <= 0) return;
+    const int nfe = ListaDevolucoes::NFeDaDevolucao(d, m_tipo, codigo);
+    if (nfe <= 0) {
+        Avisar(kAtencao, QString::fromUtf8("Esta devolução não possui NF-e vinculada."));
+        return;
+    }
+    AbrirNFeDe(nfe);
+}
+
+void TfrmListaDevolucoes::GerarNFe() {
+    const int codigo = Atual();
+    if (codigo <= 0 || m_tipo != TTipo::Venda) return;
+    if (!Confirmar(QString::fromUtf8("NF-e de Devolução"),
+                   QString::fromUtf8("Gerar agora a NF-e de DEVOLUÇÃO (finalidade 4) da devolução Nº %1, espelhando o documento "
+                                     "fiscal da venda de origem?")
+                       .arg(codigo)))
+        return;
+    TResultadoDevolucao r;
+    if (!Tentar([&] { r = TDevolucaoController(d).EmitirNFeDevolucaoVenda(codigo); })) return;
+    InformarSucesso(QStringLiteral("Pronto"), QString::fromUtf8("NF-e gerada com sucesso!") + r.Resumo);
+    Filtrar();
+    if (Confirmar(QString::fromUtf8("NF-e de Devolução"),
+                  QString::fromUtf8("Abrir a NF-e Nº %1 agora para conferir e TRANSMITIR?").arg(r.NumeroNFe)))
+        AbrirNFeDe(ListaDevolucoes::NFeDaDevolucao(d, m_tipo, codigo));
+}
+
+void TfrmListaDevolucoes::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F2: Novo(); return;
+    case Qt::Key_F4: Visualizar(); return;
+    case Qt::Key_F3: Alterar(); return;
+    case Qt::Key_F5: Filtrar(); return;
+    case Qt::Key_F7: Imprimir(); return;
+    case Qt::Key_F8:
+        Filtrar();
+        edtLoc->setFocus();
+        return;
+    case Qt::Key_F12: cpDataInicial->setFocus(); return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (edtLoc->hasFocus() && m_modelo->rowCount() > 0) {
+            const int linha = qBound(0, grade->currentIndex().row() + (e->key() == Qt::Key_Up ? -1 : 1), m_modelo->rowCount() - 1);
+            grade->selectRow(linha);
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+TfrmDevolucao::TfrmDevolucao(TDados& dados, QWidget* dono) : TfrmListaDevolucoes(dados, TTipo::Venda, dono) {}
+TfrmDevolucaoCompra::TfrmDevolucaoCompra(TDados& dados, QWidget* dono) : TfrmListaDevolucoes(dados, TTipo::Compra, dono) {}

@@ -1,0 +1,70 @@
+#pragma once
+// The return lists: "Devolução de Venda" (TfrmDevolucao) and "Devolução de
+// Compra" (TfrmDevolucaoCompra), one design over sales/devolucao: a period,
+// state tabs, a search column chosen by clicking its title, and the returns
+// controller's cancellation and NF-e behind the grid's menu.
+#include "sales/devolucao/ListaDevolucoes.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class TAbasBS;
+class TCampoData;
+class TDados;
+class TGradeBS;
+class TModeloConsulta;
+
+class TfrmListaDevolucoes : public QWidget {
+    Q_OBJECT
+public:
+    TfrmListaDevolucoes(TDados& dados, ListaDevolucoes::TTipo tipo, QWidget* dono);
+
+    TCampoData *cpDataInicial = nullptr, *cpDataFinal = nullptr;
+    QLineEdit* edtLoc = nullptr;
+    QLabel *lblLoc = nullptr, *lbTotal = nullptr;
+    TAbasBS* abas = nullptr;
+    TGradeBS* grade = nullptr;
+
+public slots:
+    void Filtrar();
+    void ClicarTitulo(int coluna);
+    void Novo();
+    void Alterar();
+    void Visualizar();
+    // The open return (F3 · Alterar) in the editor.
+    void Editor();
+    void Imprimir();
+    void Estornar();
+    void AbrirNFe();
+    void GerarNFe();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // In the editors' order of their own modes.
+    enum class TModoEditor { Novo, Alterar, Visualizar };
+    void AbrirEditor(TModoEditor modo);
+    int Atual() const;
+    QString SituacaoAtual() const;
+    void AbrirNFeDe(int nfe);
+    TDados& d;
+    ListaDevolucoes::TTipo m_tipo;
+    int m_coluna = 0;
+    bool m_decrescente = false;
+    TModeloConsulta* m_modelo = nullptr;
+};
+
+class TfrmDevolucao : public TfrmListaDevolucoes {
+    Q_OBJECT
+public:
+    TfrmDevolucao(TDados& dados, QWidget* dono = nullptr);
+};
+
+class TfrmDevolucaoCompra : public TfrmListaDevolucoes {
+    Q_OBJECT
+public:
+    TfrmDevolucaoCompra(TDados& dados, QWidget* dono = nullptr);
+};
