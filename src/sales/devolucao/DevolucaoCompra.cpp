@@ -162,38 +162,8 @@ void TDevolucaoController::BaixarEstoqueCompra(int devolucao) {
 }
 
 Decimal TDevolucaoController::AbaterParcelasCompra(int compra, int devolucao, const Decimal& valor) {
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CODIGO, VL_RESTANTE, HISTORICO FROM CPAGAR WHERE FK_COMPRA = :C AND "
-                                                "VL_RESTANTE > 0 ORDER BY DTVENCIMENTO DESC, CODIGO DESC WITH LOCK"));
-    q.Param(QStringLiteral("C")).ComoInteiro(compra);
-    q.Abrir();
-    Decimal resta = valor, abatido(0, 2);
-    const QString marca = QStringLiteral(" *DEV.C.") + N(devolucao);
-    for (; !q.Eof() && resta > kMeioCentavo; q.Proximo()) {
-        const int titulo = Int(q.Campo(0));
-        const Decimal a = qMin(resta, Dec(q.Campo(1)));
-        Executar(m_dados, QStringLiteral(
-                     "UPDATE CPAGAR SET DESCONTO = COALESCE(DESCONTO, 0) + :A, VL_RESTANTE = MAXVALUE(0, VALOR + COALESCE(JUROS, 0) - "
-                     "(COALESCE(DESCONTO, 0) + :A2) - COALESCE(VLPAGO, 0)), SITUACAO = CASE WHEN VALOR + COALESCE(JUROS, 0) - "
-                     "(COALESCE(DESCONTO, 0) + :A3) - COALESCE(VLPAGO, 0) <= 0.005 THEN 'T' ELSE SITUACAO END, HISTORICO = :H WHERE "
-                     "CODIGO = :T"),
-                 [&](TConsulta& u) {
-                     for (const char* p : {"A", "A2", "A3"}) u.Param(QLatin1String(p)).ComoDecimal(a);
-                     u.Param(QStringLiteral("H")).ComoTexto(HistoricoComMarca(Txt(q.Campo(2)), marca));
-                     u.Param(QStringLiteral("T")).ComoInteiro(titulo);
-                 });
-        Executar(m_dados, QStringLiteral("INSERT INTO DEVOLUCAO_ABATIMENTO (CODIGO, ORIGEM, FK_DEVOLUCAO, FK_TITULO, VALOR) VALUES "
-                                         "(:C, 'C', :D, :T, :A)"),
-                 [&](TConsulta& u) {
-                     u.Param(QStringLiteral("C")).ComoInteiro(
-                         m_dados.Numerador(QStringLiteral("DEVOLUCAO_ABATIMENTO"), QStringLiteral("CODIGO"), QStringLiteral("N")));
-                     u.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-                     u.Param(QStringLiteral("T")).ComoInteiro(titulo);
-                     u.Param(QStringLiteral("A")).ComoDecimal(a);
-                 });
-        resta -= a;
-        abatido += a;
-    }
-    return abatido;
+    return AbaterTitulos({"CPAGAR", "FK_COMPRA", "VLPAGO", "C", QStringLiteral(" *DEV.C.") + N(devolucao)}, compra, devolucao,
+                         valor, nullptr);
 }
 
 int TDevolucaoController::GerarRessarcimentoCReceber(int fornecedor, int empresa, const Decimal& valor, int devolucao) {

@@ -121,6 +121,15 @@ private:
     Decimal AbaterParcelasCompra(int compra, int devolucao, const Decimal& valor);
     int GerarRessarcimentoCReceber(int fornecedor, int empresa, const Decimal& valor, int devolucao);
     Decimal ReverterAbatimentosCompra(int devolucao);
+    // Where an abatement lands: the receivables of a sale or the payables of a purchase.
+    struct TTitulosAbatidos {
+        const char* tabela;
+        const char* chaveDeOrigem;
+        const char* pago;
+        const char* origem;  // DEVOLUCAO_ABATIMENTO.ORIGEM
+        QString marca;       // appended to each title's history
+    };
+    Decimal AbaterTitulos(const TTitulosAbatidos& titulos, int origem, int devolucao, const Decimal& valor, QString* lista);
     // NF-e
     int CriarNFeDevolucao(int empresa, int pessoa, int vendedor, const QString& movimento, const QString& observacao,
                           const QString& chave, int& numero, QString& serie);

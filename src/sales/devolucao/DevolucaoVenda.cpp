@@ -331,36 +331,48 @@ QString TDevolucaoController::PlanejarAbatimentoVenda(int venda, const Decimal& 
 
 Decimal TDevolucaoController::AbaterParcelasVenda(int venda, int devolucao, const Decimal& valor, QString& lista) {
     lista.clear();
-    // Locked as read: another terminal receiving one of these parcels waits.
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CODIGO, VL_RESTANTE, HISTORICO FROM CRECEBER WHERE FK_VENDA = :V AND "
-                                                "VL_RESTANTE > 0 ORDER BY DTVENCIMENTO DESC, CODIGO DESC WITH LOCK"));
-    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    return AbaterTitulos({"CRECEBER", "FK_VENDA", "VRECEBIDO", "V", QStringLiteral(" *DEV.") + N(devolucao)}, venda, devolucao,
+                         valor, &lista);
+}
+
+// The open titles of the origin, last due first, abated until the value is
+// used up: each one's discount, balance, settled state and history in one
+// update, and its abatement row for the reversal. Locked as read: another
+// terminal settling one of these titles waits. `lista` (when given) gets
+// "title=amount;" per title abated.
+Decimal TDevolucaoController::AbaterTitulos(const TTitulosAbatidos& t, int origem, int devolucao, const Decimal& valor,
+                                            QString* lista) {
+    const QString tabela = QLatin1String(t.tabela), pago = QLatin1String(t.pago);
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CODIGO, VL_RESTANTE, HISTORICO FROM %1 WHERE %2 = :O AND "
+                                                "VL_RESTANTE > 0 ORDER BY DTVENCIMENTO DESC, CODIGO DESC WITH LOCK")
+                                     .arg(tabela, QLatin1String(t.chaveDeOrigem)));
+    q.Param(QStringLiteral("O")).ComoInteiro(origem);
     q.Abrir();
     Decimal resta = valor, abatido(0, 2);
-    const QString marca = QStringLiteral(" *DEV.") + N(devolucao);
     for (; !q.Eof() && resta > kMeioCentavo; q.Proximo()) {
         const int titulo = Int(q.Campo(0));
         const Decimal a = qMin(resta, Dec(q.Campo(1)));
         Executar(m_dados, QStringLiteral(
-                     "UPDATE CRECEBER SET DESCONTO = COALESCE(DESCONTO, 0) + :A, VL_RESTANTE = MAXVALUE(0, VALOR + COALESCE(JUROS, 0) "
-                     "- (COALESCE(DESCONTO, 0) + :A2) - COALESCE(VRECEBIDO, 0)), SITUACAO = CASE WHEN VALOR + COALESCE(JUROS, 0) - "
-                     "(COALESCE(DESCONTO, 0) + :A3) - COALESCE(VRECEBIDO, 0) <= 0.005 THEN 'T' ELSE SITUACAO END, HISTORICO = :H "
-                     "WHERE CODIGO = :T"),
+                     "UPDATE %1 SET DESCONTO = COALESCE(DESCONTO, 0) + :A, VL_RESTANTE = MAXVALUE(0, VALOR + COALESCE(JUROS, 0) "
+                     "- (COALESCE(DESCONTO, 0) + :A2) - COALESCE(%2, 0)), SITUACAO = CASE WHEN VALOR + COALESCE(JUROS, 0) - "
+                     "(COALESCE(DESCONTO, 0) + :A3) - COALESCE(%2, 0) <= 0.005 THEN 'T' ELSE SITUACAO END, HISTORICO = :H "
+                     "WHERE CODIGO = :T").arg(tabela, pago),
                  [&](TConsulta& u) {
                      for (const char* p : {"A", "A2", "A3"}) u.Param(QLatin1String(p)).ComoDecimal(a);
-                     u.Param(QStringLiteral("H")).ComoTexto(HistoricoComMarca(Txt(q.Campo(2)), marca));
+                     u.Param(QStringLiteral("H")).ComoTexto(HistoricoComMarca(Txt(q.Campo(2)), t.marca));
                      u.Param(QStringLiteral("T")).ComoInteiro(titulo);
                  });
         Executar(m_dados, QStringLiteral("INSERT INTO DEVOLUCAO_ABATIMENTO (CODIGO, ORIGEM, FK_DEVOLUCAO, FK_TITULO, VALOR) VALUES "
-                                         "(:C, 'V', :D, :T, :A)"),
+                                         "(:C, :ORIGEM, :D, :T, :A)"),
                  [&](TConsulta& u) {
                      u.Param(QStringLiteral("C")).ComoInteiro(
                          m_dados.Numerador(QStringLiteral("DEVOLUCAO_ABATIMENTO"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+                     u.Param(QStringLiteral("ORIGEM")).ComoTexto(QLatin1String(t.origem));
                      u.Param(QStringLiteral("D")).ComoInteiro(devolucao);
                      u.Param(QStringLiteral("T")).ComoInteiro(titulo);
                      u.Param(QStringLiteral("A")).ComoDecimal(a);
                  });
-        lista += QStringLiteral("%1=%2;").arg(titulo).arg(a.ComEscala(2).ParaTexto());
+        if (lista) *lista += QStringLiteral("%1=%2;").arg(titulo).arg(a.ComEscala(2).ParaTexto());
         resta -= a;
         abatido += a;
     }
