@@ -161,8 +161,14 @@ void TDevolucaoController::BaixarEstoqueCompra(int devolucao) {
     RecalcularQtdDevolvidaCompra(devolucao);
 }
 
+namespace {
+const char* const kPagarAbertosDaCompra =
+    "SELECT CODIGO, VL_RESTANTE, HISTORICO FROM CPAGAR WHERE FK_COMPRA = :O AND VL_RESTANTE > 0 ORDER BY DTVENCIMENTO DESC, "
+    "CODIGO DESC WITH LOCK";
+}  // namespace
+
 Decimal TDevolucaoController::AbaterParcelasCompra(int compra, int devolucao, const Decimal& valor) {
-    return AbaterTitulos({"CPAGAR", "FK_COMPRA", "VLPAGO", "C", QStringLiteral(" *DEV.C.") + N(devolucao)}, compra, devolucao,
+    return AbaterTitulos({"CPAGAR", kPagarAbertosDaCompra, "VLPAGO", "C", QStringLiteral(" *DEV.C.") + N(devolucao)}, compra, devolucao,
                          valor, nullptr);
 }
 
@@ -292,29 +298,5 @@ QString TDevolucaoController::CancelarDevolucaoCompra(int devolucao) {
 }
 
 Decimal TDevolucaoController::ReverterAbatimentosCompra(int devolucao) {
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT A.FK_TITULO, A.VALOR, P.HISTORICO FROM DEVOLUCAO_ABATIMENTO A JOIN CPAGAR P "
-                                                "ON P.CODIGO = A.FK_TITULO WHERE A.ORIGEM = 'C' AND A.FK_DEVOLUCAO = :D ORDER BY "
-                                                "A.CODIGO"));
-    q.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-    q.Abrir();
-    Decimal soma(0, 2);
-    const QString marca = QStringLiteral(" *CANC.C.") + N(devolucao);
-    for (; !q.Eof(); q.Proximo()) {
-        const Decimal a = Dec(q.Campo(1));
-        Executar(m_dados, QStringLiteral(
-                     "UPDATE CPAGAR SET DESCONTO = MAXVALUE(0, COALESCE(DESCONTO, 0) - :A), VL_RESTANTE = MAXVALUE(0, VALOR + "
-                     "COALESCE(JUROS, 0) - MAXVALUE(0, COALESCE(DESCONTO, 0) - :A2) - COALESCE(VLPAGO, 0)), SITUACAO = CASE WHEN "
-                     "SITUACAO = 'T' AND VALOR + COALESCE(JUROS, 0) - MAXVALUE(0, COALESCE(DESCONTO, 0) - :A3) - COALESCE(VLPAGO, 0) > "
-                     "0.005 THEN CASE WHEN COALESCE(VLPAGO, 0) > 0.005 THEN 'P' ELSE 'A' END ELSE SITUACAO END, HISTORICO = :H WHERE "
-                     "CODIGO = :T"),
-                 [&](TConsulta& u) {
-                     for (const char* p : {"A", "A2", "A3"}) u.Param(QLatin1String(p)).ComoDecimal(a);
-                     u.Param(QStringLiteral("H")).ComoTexto(HistoricoComMarca(Txt(q.Campo(2)), marca));
-                     u.Param(QStringLiteral("T")).ComoInteiro(Int(q.Campo(0)));
-                 });
-        soma += a;
-    }
-    Executar(m_dados, QStringLiteral("DELETE FROM DEVOLUCAO_ABATIMENTO WHERE ORIGEM = 'C' AND FK_DEVOLUCAO = :D"),
-             [&](TConsulta& u) { u.Param(QStringLiteral("D")).ComoInteiro(devolucao); });
-    return soma;
+    return ReverterTitulos({"CPAGAR", kPagarAbertosDaCompra, "VLPAGO", "C", QStringLiteral(" *CANC.C.") + N(devolucao)}, devolucao);
 }

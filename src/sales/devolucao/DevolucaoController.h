@@ -124,11 +124,14 @@ private:
     // Where an abatement lands: the receivables of a sale or the payables of a purchase.
     struct TTitulosAbatidos {
         const char* tabela;
-        const char* chaveDeOrigem;
+        // The origin's (:O) open titles, last due first, locked: written out
+        // whole so that the statement checks see the table it reads.
+        const char* abertosDaOrigem;
         const char* pago;
         const char* origem;  // DEVOLUCAO_ABATIMENTO.ORIGEM
         QString marca;       // appended to each title's history
     };
+    Decimal ReverterTitulos(const TTitulosAbatidos& titulos, int devolucao);
     Decimal AbaterTitulos(const TTitulosAbatidos& titulos, int origem, int devolucao, const Decimal& valor, QString* lista);
     // NF-e
     int CriarNFeDevolucao(int empresa, int pessoa, int vendedor, const QString& movimento, const QString& observacao,

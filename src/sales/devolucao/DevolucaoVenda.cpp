@@ -329,10 +329,16 @@ QString TDevolucaoController::PlanejarAbatimentoVenda(int venda, const Decimal& 
     return lista;
 }
 
+namespace {
+const char* const kReceberAbertosDaVenda =
+    "SELECT CODIGO, VL_RESTANTE, HISTORICO FROM CRECEBER WHERE FK_VENDA = :O AND VL_RESTANTE > 0 ORDER BY DTVENCIMENTO DESC, "
+    "CODIGO DESC WITH LOCK";
+}  // namespace
+
 Decimal TDevolucaoController::AbaterParcelasVenda(int venda, int devolucao, const Decimal& valor, QString& lista) {
     lista.clear();
-    return AbaterTitulos({"CRECEBER", "FK_VENDA", "VRECEBIDO", "V", QStringLiteral(" *DEV.") + N(devolucao)}, venda, devolucao,
-                         valor, &lista);
+    return AbaterTitulos({"CRECEBER", kReceberAbertosDaVenda, "VRECEBIDO", "V", QStringLiteral(" *DEV.") + N(devolucao)}, venda,
+                         devolucao, valor, &lista);
 }
 
 // The open titles of the origin, last due first, abated until the value is
@@ -343,9 +349,7 @@ Decimal TDevolucaoController::AbaterParcelasVenda(int venda, int devolucao, cons
 Decimal TDevolucaoController::AbaterTitulos(const TTitulosAbatidos& t, int origem, int devolucao, const Decimal& valor,
                                             QString* lista) {
     const QString tabela = QLatin1String(t.tabela), pago = QLatin1String(t.pago);
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT CODIGO, VL_RESTANTE, HISTORICO FROM %1 WHERE %2 = :O AND "
-                                                "VL_RESTANTE > 0 ORDER BY DTVENCIMENTO DESC, CODIGO DESC WITH LOCK")
-                                     .arg(tabela, QLatin1String(t.chaveDeOrigem)));
+    TConsulta q(m_dados.Conexao, QString::fromLatin1(t.abertosDaOrigem));
     q.Param(QStringLiteral("O")).ComoInteiro(origem);
     q.Abrir();
     Decimal resta = valor, abatido(0, 2);
@@ -675,29 +679,40 @@ void TDevolucaoController::DesfazerEstoqueVenda(int devolucao) {
 }
 
 Decimal TDevolucaoController::ReverterAbatimentosVenda(int devolucao) {
-    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT A.FK_TITULO, A.VALOR, R.HISTORICO FROM DEVOLUCAO_ABATIMENTO A JOIN CRECEBER R "
-                                                "ON R.CODIGO = A.FK_TITULO WHERE A.ORIGEM = 'V' AND A.FK_DEVOLUCAO = :D ORDER BY "
-                                                "A.CODIGO"));
+    return ReverterTitulos({"CRECEBER", kReceberAbertosDaVenda, "VRECEBIDO", "V", QStringLiteral(" *CANC.") + N(devolucao)}, devolucao);
+}
+
+// The titles this return abated get their amounts back (a settled one is
+// open again, or partly paid when it had payments), each history marked,
+// and the abatement rows go; the sum given back.
+Decimal TDevolucaoController::ReverterTitulos(const TTitulosAbatidos& t, int devolucao) {
+    const QString tabela = QLatin1String(t.tabela), pago = QLatin1String(t.pago);
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT A.FK_TITULO, A.VALOR, T.HISTORICO FROM DEVOLUCAO_ABATIMENTO A JOIN %1 T "
+                                                "ON T.CODIGO = A.FK_TITULO WHERE A.ORIGEM = :ORIGEM AND A.FK_DEVOLUCAO = :D ORDER BY "
+                                                "A.CODIGO").arg(tabela));
+    q.Param(QStringLiteral("ORIGEM")).ComoTexto(QLatin1String(t.origem));
     q.Param(QStringLiteral("D")).ComoInteiro(devolucao);
     q.Abrir();
     Decimal soma(0, 2);
-    const QString marca = QStringLiteral(" *CANC.") + N(devolucao);
     for (; !q.Eof(); q.Proximo()) {
         const Decimal a = Dec(q.Campo(1));
         Executar(m_dados, QStringLiteral(
-                     "UPDATE CRECEBER SET DESCONTO = MAXVALUE(0, COALESCE(DESCONTO, 0) - :A), VL_RESTANTE = MAXVALUE(0, VALOR + "
-                     "COALESCE(JUROS, 0) - MAXVALUE(0, COALESCE(DESCONTO, 0) - :A2) - COALESCE(VRECEBIDO, 0)), SITUACAO = CASE WHEN "
-                     "SITUACAO = 'T' AND VALOR + COALESCE(JUROS, 0) - MAXVALUE(0, COALESCE(DESCONTO, 0) - :A3) - COALESCE(VRECEBIDO, 0) "
-                     "> 0.005 THEN CASE WHEN COALESCE(VRECEBIDO, 0) > 0.005 THEN 'P' ELSE 'A' END ELSE SITUACAO END, HISTORICO = :H "
-                     "WHERE CODIGO = :T"),
+                     "UPDATE %1 SET DESCONTO = MAXVALUE(0, COALESCE(DESCONTO, 0) - :A), VL_RESTANTE = MAXVALUE(0, VALOR + "
+                     "COALESCE(JUROS, 0) - MAXVALUE(0, COALESCE(DESCONTO, 0) - :A2) - COALESCE(%2, 0)), SITUACAO = CASE WHEN "
+                     "SITUACAO = 'T' AND VALOR + COALESCE(JUROS, 0) - MAXVALUE(0, COALESCE(DESCONTO, 0) - :A3) - COALESCE(%2, 0) "
+                     "> 0.005 THEN CASE WHEN COALESCE(%2, 0) > 0.005 THEN 'P' ELSE 'A' END ELSE SITUACAO END, HISTORICO = :H "
+                     "WHERE CODIGO = :T").arg(tabela, pago),
                  [&](TConsulta& u) {
                      for (const char* p : {"A", "A2", "A3"}) u.Param(QLatin1String(p)).ComoDecimal(a);
-                     u.Param(QStringLiteral("H")).ComoTexto(HistoricoComMarca(Txt(q.Campo(2)), marca));
+                     u.Param(QStringLiteral("H")).ComoTexto(HistoricoComMarca(Txt(q.Campo(2)), t.marca));
                      u.Param(QStringLiteral("T")).ComoInteiro(Int(q.Campo(0)));
                  });
         soma += a;
     }
-    Executar(m_dados, QStringLiteral("DELETE FROM DEVOLUCAO_ABATIMENTO WHERE ORIGEM = 'V' AND FK_DEVOLUCAO = :D"),
-             [&](TConsulta& u) { u.Param(QStringLiteral("D")).ComoInteiro(devolucao); });
+    Executar(m_dados, QStringLiteral("DELETE FROM DEVOLUCAO_ABATIMENTO WHERE ORIGEM = :ORIGEM AND FK_DEVOLUCAO = :D"),
+             [&](TConsulta& u) {
+                 u.Param(QStringLiteral("ORIGEM")).ComoTexto(QLatin1String(t.origem));
+                 u.Param(QStringLiteral("D")).ComoInteiro(devolucao);
+             });
     return soma;
 }
