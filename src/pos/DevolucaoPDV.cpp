@@ -37,17 +37,6 @@ TBuscaDevolucao DaVenda(int codigo) {
     return b;
 }
 
-// The sale lines' returned quantities follow the open and finished returns
-// pointing to them, so an open return already holds what it takes back.
-void RecalcularDevolvido(TDados& d, int devolucao) {
-    TConsulta u(d.Conexao, QStringLiteral(
-                               "update VENDAS_DETALHE V set V.QTD_DEVOLVIDA = (select coalesce(sum(D.QTD), 0) from "
-                               "DEVOLUCAO_DETALHE D join DEVOLUCAO_MASTER M on M.CODIGO = D.FK_DEVOLUCAO where "
-                               "D.FK_DEVOLUCAO_ITEM = V.CODIGO and M.SITUACAO in ('A', 'F')) where V.CODIGO in (select "
-                               "FK_DEVOLUCAO_ITEM from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = :D)"));
-    u.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-    u.Executar();
-}
 }  // namespace
 
 namespace {
@@ -258,7 +247,7 @@ void TDevolucaoPDV::GravarLinha(int linha, const Decimal& qtdDigitada, const QSt
         u.Param(QStringLiteral("S")).ComoTexto(status);
         u.Param(QStringLiteral("L")).ComoInteiro(linha);
         u.Executar();
-        RecalcularDevolvido(d, m_devolucao);
+        RecalcularQtdDevolvidaVenda(d, m_devolucao);
     });
 }
 
@@ -310,7 +299,7 @@ void TDevolucaoPDV::Descartar() {
             z.Param(QStringLiteral("D")).ComoInteiro(devolucao);
             z.Param(QStringLiteral("D2")).ComoInteiro(devolucao);
             z.Executar();
-            RecalcularDevolvido(d, devolucao);
+            RecalcularQtdDevolvidaVenda(d, devolucao);
             TConsulta l(d.Conexao, QStringLiteral("delete from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = :D and exists (select 1 from "
                                                   "DEVOLUCAO_MASTER M where M.CODIGO = :D2 and M.SITUACAO = 'A')"));
             l.Param(QStringLiteral("D")).ComoInteiro(devolucao);
@@ -323,4 +312,24 @@ void TDevolucaoPDV::Descartar() {
     } catch (const std::exception& e) {
         LogAviso(kPDV, QStringLiteral("devolucao rapida nao descartada"), MensagemDaExcecao(e));
     }
+}
+
+namespace {
+// The quantity of sale line V returned by the open and finished returns.
+const char* const kQtdDevolvidaDoItem =
+    "update VENDAS_DETALHE V set V.QTD_DEVOLVIDA = (select coalesce(sum(D.QTD), 0) from DEVOLUCAO_DETALHE D join DEVOLUCAO_MASTER M "
+    "on M.CODIGO = D.FK_DEVOLUCAO where D.FK_DEVOLUCAO_ITEM = V.CODIGO and M.SITUACAO in ('A', 'F')) ";
+}  // namespace
+
+void RecalcularQtdDevolvidaVenda(TDados& d, int devolucao) {
+    TConsulta u(d.Conexao, QLatin1String(kQtdDevolvidaDoItem) +
+                               QStringLiteral("where V.CODIGO in (select FK_DEVOLUCAO_ITEM from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = :D)"));
+    u.Param(QStringLiteral("D")).ComoInteiro(devolucao);
+    u.Executar();
+}
+
+void RecalcularQtdDevolvidaDoItemVenda(TDados& d, int itemVenda) {
+    TConsulta u(d.Conexao, QLatin1String(kQtdDevolvidaDoItem) + QStringLiteral("where V.CODIGO = :L"));
+    u.Param(QStringLiteral("L")).ComoInteiro(itemVenda);
+    u.Executar();
 }

@@ -15,6 +15,14 @@
 class TDados;
 class TConsulta;
 
+// The sale lines' returned quantities follow the open and finished returns
+// pointing to them (an open return already holds what it takes back): each
+// set in one statement to the sum over the lines of returns in 'A' or 'F'.
+// Those of every sale line return `devolucao` points to, or of one sale line.
+// Runs in the caller's write.
+void RecalcularQtdDevolvidaVenda(TDados& dados, int devolucao);
+void RecalcularQtdDevolvidaDoItemVenda(TDados& dados, int itemVenda);
+
 // Where the money of the return goes: its text on the return and the code
 // the controller takes.
 struct TDestinoDevolucao {

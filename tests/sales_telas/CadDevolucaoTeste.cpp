@@ -9,6 +9,7 @@
 #include "sales/devolucao/DevolucaoController.h"
 #include "sales/telas/FrmCadDevolucao.h"
 #include "sales/telas/FrmCadDevolucaoCompra.h"
+#include "sales/telas/FrmTrocaPDV.h"
 #include "ui/grid/Grade.h"
 
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +84,40 @@ TEST_F(TelaCadDevolucao, ImportaQuantidadesEFinalizaComCredito) {
     EXPECT_EQ(tela.result(), int(QDialog::Accepted));
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || ':' || TIPO_DEVOLUCAO from DEVOLUCAO_MASTER")), QStringLiteral("F:GERA CREDITO"));
     EXPECT_EQ(TDevolucaoController(*dados).SaldoCreditoCliente(50).ComEscala(2).ParaTexto(), QStringLiteral("20.00"));
+}
+
+TEST_F(TelaCadDevolucao, PesqProdutoAchaAVendaPeloProdutoEImporta) {
+    Sql(QStringLiteral("update VENDAS_MASTER set DATA_EMISSAO = '2026-04-08', DATA_SAIDA = '2026-04-08' where CODIGO = 7"));
+    Sql(QStringLiteral("update VENDAS_DETALHE set SITUACAO = 'F' where CODIGO = 107"));
+    TfrmCadDevolucao tela(*dados, TfrmCadDevolucao::TModo::Novo, 0);
+    tela.show();
+    int produtos = -1, vendas = -1;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* troca = qobject_cast<TfrmTrocaPDV*>(QApplication::activeModalWidget());
+        if (!troca) return;
+        t.stop();
+        QTest::keyClick(troca, Qt::Key_F12);
+        QTest::keyClicks(troca->edtProdutoP, QStringLiteral("cami"));
+        EXPECT_EQ(troca->edtProdutoP->text(), QStringLiteral("CAMI"));
+        produtos = troca->grdProdutos->model()->rowCount();
+        vendas = troca->grdHistorico->model()->rowCount();
+        // Enter on the product list does nothing; on the history row it imports the sale.
+        troca->grdProdutos->setFocus();
+        QTest::keyClick(troca->grdProdutos, Qt::Key_Return);
+        EXPECT_TRUE(troca->isVisible());
+        troca->grdHistorico->setFocus();
+        QTest::keyClick(troca->grdHistorico, Qt::Key_Return);
+    });
+    t.start(20);
+    QTest::mouseClick(tela.btnPesqProduto, Qt::LeftButton);
+    t.stop();
+    EXPECT_EQ(produtos, 1);
+    EXPECT_EQ(vendas, 1);
+    EXPECT_EQ(tela.edtVenda->text(), QStringLiteral("7"));
+    ASSERT_EQ(tela.grade->model()->rowCount(), 1);
+    EXPECT_EQ(tela.lbCliente->text(), QStringLiteral("MARIA"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from DEVOLUCAO_DETALHE where FK_DEVOLUCAO_ITEM = 107")).toInt(), 1);
 }
 
 TEST_F(TelaCadDevolucao, VisualizarNaoGravaNaoFinalizaNemIdentifica) {

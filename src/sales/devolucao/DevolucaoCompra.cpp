@@ -76,8 +76,8 @@ TResultadoDevolucao TDevolucaoController::FinalizarDevolucaoCompra(int devolucao
     QString serieNFe;
     try {
         m_dados.GravarAtomico(QStringLiteral("finalizar a devolucao de compra %1").arg(devolucao), [&] {
-            numeroNFe = nfe = receber = 0;
-            serieNFe.clear();
+            // The NF-e number a first attempt took stays for the attempt redone after a reconnection.
+            nfe = receber = 0;
             r.ValorAbatidoParcelas = r.ValorReembolso = Decimal(0, 2);
             TConsulta trava(m_dados.Conexao, QStringLiteral("UPDATE DEVOLUCA_COMPRA_M SET SITUACAO = SITUACAO WHERE CODIGO = :D AND "
                                                             "SITUACAO = 'A'"));

@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "pos/DevolucaoPDV.h"
 #include "registers/CreditoCliente.h"
 #include "registers/Titulos.h"
 #include "registers/Travas.h"
@@ -175,14 +176,7 @@ bool TDevolucaoController::CFOPCadastrado(const QString& cfop) {
     return !q.Vazia();
 }
 
-void TDevolucaoController::RecalcularQtdDevolvidaVenda(int devolucao) {
-    TConsulta q(m_dados.Conexao, QStringLiteral(
-        "UPDATE VENDAS_DETALHE V SET V.QTD_DEVOLVIDA = (SELECT COALESCE(SUM(L.QTD), 0) FROM DEVOLUCAO_DETALHE L JOIN "
-        "DEVOLUCAO_MASTER M ON M.CODIGO = L.FK_DEVOLUCAO WHERE L.FK_DEVOLUCAO_ITEM = V.CODIGO AND M.SITUACAO IN ('A', 'F')) "
-        "WHERE V.CODIGO IN (SELECT FK_DEVOLUCAO_ITEM FROM DEVOLUCAO_DETALHE WHERE FK_DEVOLUCAO = :D)"));
-    q.Param(QStringLiteral("D")) = devolucao;
-    q.Executar();
-}
+void TDevolucaoController::RecalcularQtdDevolvidaVenda(int devolucao) { ::RecalcularQtdDevolvidaVenda(m_dados, devolucao); }
 
 void TDevolucaoController::RecalcularQtdDevolvidaCompra(int devolucao) {
     TConsulta q(m_dados.Conexao, QStringLiteral(

@@ -133,9 +133,11 @@ private:
     };
     Decimal ReverterTitulos(const TTitulosAbatidos& titulos, int devolucao);
     Decimal AbaterTitulos(const TTitulosAbatidos& titulos, int origem, int devolucao, const Decimal& valor, QString* lista);
-    // NF-e
+    // NF-e. `numero` and `serie` come in as a redone attempt left them (0 the first time).
     int CriarNFeDevolucao(int empresa, int pessoa, int vendedor, const QString& movimento, const QString& observacao,
                           const QString& chave, int& numero, QString& serie);
+    // Whether an NF-e of the company already carries that number of the series.
+    bool NumeroComNota(int empresa, const QString& serie, int numero);
     void ReferenciarChave(int nfe, const QString& chave);
     int MontarNFeDevolucaoVenda(int devolucao, int venda, int cliente, int empresa, int vendedor, int& numero, QString& serie);
     int MontarNFeDevolucaoCompra(int devolucao, int compra, int fornecedor, int empresa, int& numero, QString& serie);

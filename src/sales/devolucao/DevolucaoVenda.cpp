@@ -182,8 +182,8 @@ TResultadoDevolucao TDevolucaoController::FinalizarDevolucaoVenda(int devolucao,
     QString serieNFe;
     try {
         m_dados.GravarAtomico(QStringLiteral("finalizar a devolucao %1").arg(devolucao), [&] {
-            numeroNFe = credito = reembolso = nfe = 0;
-            serieNFe.clear();
+            // The NF-e number a first attempt took stays for the attempt redone after a reconnection.
+            credito = reembolso = nfe = 0;
             r.ValorAbatidoParcelas = r.ValorCredito = r.ValorReembolso = r.ValorCaixa = Decimal(0, 2);
             FSaiuNoCaixaGeral = false;
             // The header locked first: a second terminal finalising the same

@@ -4,6 +4,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "pos/DevolucaoPDV.h"
 #include "sales/devolucao/PassosDevolucao.h"
 
 #include <QRegularExpression>
@@ -281,14 +282,8 @@ void TEditor::AtualizarTotal(int devolucao) {
 }
 
 void TEditor::AtualizarQtdDevolvidaVenda(int itemVenda) {
-    d.GravarAtomico(QStringLiteral("quantidade devolvida do item de venda %1").arg(itemVenda), [&] {
-        TConsulta u(d.Conexao, QStringLiteral("update VENDAS_DETALHE set QTD_DEVOLVIDA = (select coalesce(sum(D.QTD), 0) from "
-                                              "DEVOLUCAO_DETALHE D join DEVOLUCAO_MASTER M on M.CODIGO = D.FK_DEVOLUCAO where "
-                                              "D.FK_DEVOLUCAO_ITEM = :L and M.SITUACAO in ('A', 'F')) where CODIGO = :L2"));
-        u.Param(QStringLiteral("L")).ComoInteiro(itemVenda);
-        u.Param(QStringLiteral("L2")).ComoInteiro(itemVenda);
-        u.Executar();
-    });
+    d.GravarAtomico(QStringLiteral("quantidade devolvida do item de venda %1").arg(itemVenda),
+                    [&] { RecalcularQtdDevolvidaDoItemVenda(d, itemVenda); });
 }
 
 TAviso TEditor::GravarCabecalho(int devolucao, const QString& tipo, const QString& obs, const QDate& data) {

@@ -99,6 +99,13 @@ QString RecusaDaImpressao(const QString& situacao) {
     return situacao.trimmed() == QLatin1String("F") ? QString() : QString::fromUtf8("Só é permitido a impressão de Devolução Fechada!");
 }
 
+bool TeclaAceita(TTipo tipo, int coluna, QChar c) {
+    const bool digito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (coluna == 0 || coluna == 1) return digito;
+    if (coluna == int(Colunas(tipo).size()) - 1) return digito || c == QLatin1Char(',');
+    return true;
+}
+
 int NFeDaDevolucao(TDados& d, TTipo tipo, int devolucao) {
     TConsulta q(d.Conexao, tipo == TTipo::Venda ? QStringLiteral("select coalesce(FK_NFE, 0) from DEVOLUCAO_MASTER where CODIGO = :D")
                                                 : QStringLiteral("select coalesce(FK_NFE, 0) from DEVOLUCA_COMPRA_M where CODIGO = :D"));

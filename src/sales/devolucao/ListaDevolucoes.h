@@ -44,6 +44,9 @@ TLinhas Ler(TDados& dados, TTipo tipo, const TFiltro& filtro);
 QString RecusaDaAlteracao(const QString& situacao);
 // "Só é permitido a impressão de Devolução Fechada!" unless finalised.
 QString RecusaDaImpressao(const QString& situacao);
+// The search field's key filter: the code and origin columns take digits
+// only, the total column digits and the comma, the others every character.
+bool TeclaAceita(TTipo tipo, int coluna, QChar c);
 // The return's NF-e, read afresh (0 when none).
 int NFeDaDevolucao(TDados& dados, TTipo tipo, int devolucao);
 }  // namespace ListaDevolucoes

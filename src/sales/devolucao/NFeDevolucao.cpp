@@ -150,6 +150,11 @@ QString TDevolucaoController::CFOPDevolucaoVenda(const QString& cfopVenda, bool 
 
 int TDevolucaoController::CriarNFeDevolucao(int empresa, int pessoa, int vendedor, const QString& movimento,
                                             const QString& observacao, const QString& chave, int& numero, QString& serie) {
+    // A write redone after a reconnection comes back with the number its first
+    // attempt took: that attempt's note went with its rollback, so the number
+    // is used again instead of leaving a gap in the series.
+    const int tomado = numero;
+    const QString serieTomada = serie;
     int inicial = 0;
     {
         TConsulta e(m_dados.Conexao, QStringLiteral("SELECT NFE_SERIE, N_INICIAL_NFE FROM EMPRESA WHERE CODIGO = :E"));
@@ -161,7 +166,8 @@ int TDevolucaoController::CriarNFeDevolucao(int empresa, int pessoa, int vendedo
         }
     }
     if (serie.isEmpty()) serie = QStringLiteral("1");
-    numero = TNumeracaoFiscal(m_dados.Conexao).ProximoNumeroFiscal(QStringLiteral("55"), empresa, serie, inicial, false);
+    if (tomado > 0 && serieTomada == serie && !NumeroComNota(empresa, serie, tomado)) numero = tomado;
+    else numero = TNumeracaoFiscal(m_dados.Conexao).ProximoNumeroFiscal(QStringLiteral("55"), empresa, serie, inicial, false);
     int cnf = 0;
     do cnf = int(QRandomGenerator::global()->bounded(10000000, 100000000));
     while (cnf == numero);
@@ -196,6 +202,16 @@ int TDevolucaoController::CriarNFeDevolucao(int empresa, int pessoa, int vendedo
                  else u.Param(QStringLiteral("REF")).Nulo();
              });
     return codigo;
+}
+
+bool TDevolucaoController::NumeroComNota(int empresa, const QString& serie, int numero) {
+    TConsulta q(m_dados.Conexao, QStringLiteral("SELECT 1 FROM NFE_MASTER WHERE FKEMPRESA = :E AND SERIE = :S AND NUMERO = :N "
+                                                "AND MODELO = '55'"));
+    q.Param(QStringLiteral("E")).ComoInteiro(empresa);
+    q.Param(QStringLiteral("S")).ComoTexto(serie);
+    q.Param(QStringLiteral("N")).ComoInteiro(numero);
+    q.Abrir();
+    return !q.Vazia();
 }
 
 void TDevolucaoController::ReferenciarChave(int nfe, const QString& chave) {
@@ -392,8 +408,7 @@ TResultadoDevolucao TDevolucaoController::EmitirNFeDevolucaoVenda(int devolucao)
     QString serie;
     try {
         m_dados.GravarAtomico(QStringLiteral("NF-e da devolucao %1").arg(devolucao), [&] {
-            numero = 0;
-            serie.clear();
+            // The number a first attempt took stays for the attempt redone after a reconnection.
             nfe = MontarNFeDevolucaoVenda(devolucao, venda, cliente, empresa, vendedor, numero, serie);
             Executar(m_dados, QStringLiteral("UPDATE DEVOLUCAO_MASTER SET FK_NFE = :N WHERE CODIGO = :D AND FK_NFE IS NULL"),
                      [&](TConsulta& u) {

@@ -7,6 +7,7 @@
 #include "platform/base/Excecao.h"
 #include "registers/Moeda.h"
 #include "sales/telas/FrmIdentificaCliente.h"
+#include "sales/telas/FrmTrocaPDV.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -68,6 +69,9 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     edtVenda->setMaxLength(10);
     btnImportar = new QPushButton(QStringLiteral("Importar"), this);
     btnImportar->setObjectName(QStringLiteral("btnImportarVenda"));
+    btnPesqProduto = new QPushButton(QStringLiteral("Pesq. Produto"), this);
+    btnPesqProduto->setObjectName(QStringLiteral("btnPesqProduto"));
+    btnPesqProduto->setToolTip(QString::fromUtf8("Acha a venda pelo produto que o cliente trouxe"));
     lbCliente = new QLabel(this);
     lbCliente->setObjectName(QStringLiteral("lbCliente"));
     lbVendedor = new QLabel(this);
@@ -90,7 +94,10 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     cab->addWidget(new QLabel(QString::fromUtf8("Venda nº"), this), 0, 0);
     EnvolverEmCaixa(edtVenda)->setMinimumWidth(130);
     cab->addWidget(edtVenda->parentWidget(), 0, 1);
-    cab->addWidget(btnImportar, 0, 2);
+    auto* botoesVenda = new QHBoxLayout;
+    botoesVenda->addWidget(btnImportar);
+    botoesVenda->addWidget(btnPesqProduto);
+    cab->addLayout(botoesVenda, 0, 2);
     cab->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 3);
     cab->addWidget(lbCliente, 0, 4);
     cab->addWidget(lbConsumidor, 0, 5);
@@ -151,8 +158,9 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
                                       [this] { Finalizar(); }, fnProcessar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F12 · Sair"), QStringLiteral("Fecha a tela"), [this] { Sair(); }, fnSair);
     v->addWidget(barra);
-    for (QPushButton* b : {btnImportar, btnGravarItem}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnImportar, btnPesqProduto, btnGravarItem}) b->setAutoDefault(false);
     connect(btnImportar, &QPushButton::clicked, this, &TfrmCadDevolucao::Importar);
+    connect(btnPesqProduto, &QPushButton::clicked, this, &TfrmCadDevolucao::PesquisarProduto);
     connect(btnGravarItem, &QPushButton::clicked, this, &TfrmCadDevolucao::GravarItem);
     connect(edtVenda, &QLineEdit::returnPressed, this, &TfrmCadDevolucao::Importar);
     connect(edtQtd, &QLineEdit::returnPressed, this, &TfrmCadDevolucao::GravarItem);
@@ -160,7 +168,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
     InstalarFocoSublinhado(this);
 
     const bool editavel = Editavel();
-    for (QWidget* w : std::initializer_list<QWidget*>{edtVenda, btnImportar, cbTipo, edtObs, cpData, edtQtd, cbRetorno, btnGravarItem,
+    for (QWidget* w : std::initializer_list<QWidget*>{edtVenda, btnImportar, btnPesqProduto, cbTipo, edtObs, cpData, edtQtd, cbRetorno, btnGravarItem,
                                                       btnIdentificar, btnGravar, btnFinalizar})
         w->setEnabled(editavel);
     Tentar([&] {
@@ -223,6 +231,16 @@ void TfrmCadDevolucao::MostrarLinhaAtual() {
 void TfrmCadDevolucao::ImportarVenda(int cCodVenda) {
     edtVenda->setText(QString::number(cCodVenda));
     Importar();
+}
+
+void TfrmCadDevolucao::PesquisarProduto() {
+    if (!Editavel()) return;
+    btnPesqProduto->setEnabled(false);
+    Tentar([&] {
+        TfrmTrocaPDV troca(d, [this](int venda) { ImportarVenda(venda); }, this);
+        troca.exec();
+    });
+    btnPesqProduto->setEnabled(true);
 }
 
 void TfrmCadDevolucao::Importar() {

@@ -31,12 +31,14 @@ public:
     QComboBox *cbTipo = nullptr, *cbRetorno = nullptr;
     TCampoData* cpData = nullptr;
     QLabel *lbCliente = nullptr, *lbVendedor = nullptr, *lbConsumidor = nullptr, *lbTotal = nullptr, *lbSituacao = nullptr;
-    QPushButton *btnImportar = nullptr, *btnGravarItem = nullptr;
+    QPushButton *btnImportar = nullptr, *btnPesqProduto = nullptr, *btnGravarItem = nullptr;
     TBotaoBS *btnIdentificar = nullptr, *btnGravar = nullptr, *btnFinalizar = nullptr;
     TGradeBS* grade = nullptr;
 
 public slots:
     void Importar();
+    // The exchange search, which imports the sale picked there.
+    void PesquisarProduto();
     void GravarItem();
     void ExcluirItem();
     void Identificar();

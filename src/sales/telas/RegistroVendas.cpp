@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "sales/CardsVendas.h"
+#include "sales/devolucao/ImpressaoDevolucao.h"
 #include "sales/impressao/PdfDocumentos.h"
 #include "sales/telas/TelasApp.h"
 #include "pos/DevolucaoPDV.h"
@@ -42,9 +43,9 @@ void RegistrarTelasVendas(TRegistroShell& registro) {
     registro.Aba(ItemMenu::MnSincronizar, ItemMenu::MnSincronizar,
                  [](const TContextoTela& c) { return new TFrmSincronizar(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnDevolucaodeVenda, ItemMenu::MnDevolucaodeVenda,
-                 [](const TContextoTela& c) { return new TfrmDevolucao(c.dados, c.dono); });
+                 [](const TContextoTela& c) { return new TfrmDevolucao(c.dados, c.chave, c.dono); });
     registro.Aba(ItemMenu::MnDevolucaodeCompra, ItemMenu::MnDevolucaodeCompra,
-                 [](const TContextoTela& c) { return new TfrmDevolucaoCompra(c.dados, c.dono); });
+                 [](const TContextoTela& c) { return new TfrmDevolucaoCompra(c.dados, c.chave, c.dono); });
     // The till's quick return identifies its customer with the returns' window.
     DefinirIdentificacaoClienteDevolucao([](const QString& cpf) {
         int codigo = 0;
@@ -54,6 +55,10 @@ void RegistrarTelasVendas(TRegistroShell& registro) {
     });
     // The quote's and the order's PDFs are drawn by the program's own layouts of these templates.
     for (const QString& modelo : {PdfDocumentos::kRelOrcamento, PdfDocumentos::kRelPedidoVenda, PdfDocumentos::kRelPedidoVendaEntrega})
+        registro.Layout(modelo, [] { return TDefinicaoLayout{}; });
+    // The printed returns are the program's own HTML layouts of these templates.
+    for (const QString& modelo : {ImpressaoDevolucao::kRelDevolucao, ImpressaoDevolucao::kRelDevolucao80mm,
+                                  ImpressaoDevolucao::kRelDevolucaoCompra})
         registro.Layout(modelo, [] { return TDefinicaoLayout{}; });
     registro.Card(CardDoInicio("pnl_vendas", "Vendas", "Vendas", ItemMenu::MnListadeVendas, 0xF290, 0x198754,
                                {LinhaDoCard("lblVendasFiscal", "FISCAL (R$)"), LinhaDoCard("lblVendasNFiscal", "NÃO FISCAL (R$)"),

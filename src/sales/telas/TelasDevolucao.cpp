@@ -2,6 +2,7 @@
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
+#include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -11,6 +12,7 @@
 #include "sales/telas/FrmCadDevolucao.h"
 #include "sales/telas/FrmCadDevolucaoCompra.h"
 #include "sales/devolucao/DevolucaoController.h"
+#include "sales/devolucao/ImpressaoDevolucao.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Abas.h"
@@ -19,6 +21,7 @@
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
+#include "ui/reports/RelatorioHtml.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,7 +50,8 @@ bool Tentar(F&& f) {
 }
 }  // namespace
 
-TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, QWidget* dono) : QWidget(dono), d(dados), m_tipo(tipo) {
+TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, const QString& chave, QWidget* dono)
+    : QWidget(dono), d(dados), m_tipo(tipo) {
     const bool venda = tipo == TTipo::Venda;
     setObjectName(venda ? QStringLiteral("frmDevolucao") : QStringLiteral("frmDevolucaoCompra"));
     const QString titulo = venda ? QString::fromUtf8("Devolução de Venda") : QString::fromUtf8("Devolução de Compra");
@@ -64,6 +68,7 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, QWidget* don
     edtLoc = new QLineEdit(this);
     edtLoc->setObjectName(QStringLiteral("edtLoc"));
     edtLoc->setMaxLength(60);
+    edtLoc->installEventFilter(this);
     cpDataInicial = new TCampoData(this);
     cpDataFinal = new TCampoData(this);
     const QDate hoje = Relogio::Agora().date();
@@ -96,6 +101,10 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, QWidget* don
     grade->SetSomenteLeitura(true);
     grade->SetTextoVazio(QString::fromUtf8("Nenhuma devolução no período"));
     grade->setModel(m_modelo);
+    // The search column's title alone in bold.
+    grade->SetDestacarOrdenada(true);
+    grade->SetSoAOrdenadaEmNegrito(true);
+    grade->horizontalHeader()->setSortIndicatorShown(true);
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grade, &QWidget::customContextMenuRequested, this, [this, venda](const QPoint& p) {
         QMenu menu(this);
@@ -114,22 +123,64 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, QWidget* don
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
     rodapeLista->addWidget(lbTotal);
     meio->addLayout(rodapeLista);
+    if (venda) {
+        pnlImpressao = new QWidget(this);
+        pnlImpressao->setObjectName(QStringLiteral("pnlImpressao"));
+        auto* painel = new QHBoxLayout(pnlImpressao);
+        painel->setContentsMargins(0, 4, 0, 4);
+        painel->addWidget(new QLabel(QString::fromUtf8("Impressão | Devolução"), pnlImpressao));
+        painel->addStretch(1);
+        const auto botao = [&](const char* nome, const QString& texto, auto acao) {
+            auto* b = new QPushButton(texto, pnlImpressao);
+            b->setObjectName(QLatin1String(nome));
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, acao);
+            painel->addWidget(b);
+        };
+        botao("btnVisualizarImpressao", QStringLiteral("Visualizar"), [this] { ImprimirDevolucao(false); });
+        botao("btnBobina", QStringLiteral("Bobina"), [this] { ImprimirDevolucao(true); });
+        botao("btnSairImpressao", QStringLiteral("Sair"), [this] { pnlImpressao->hide(); });
+        pnlImpressao->hide();
+        meio->addWidget(pnlImpressao);
+    }
     v->addLayout(meio, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Nova devolução"), [this] { Novo(); }, fnNovo);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Altera a devolução aberta"), [this] { Alterar(); },
+    btNovo = CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Nova devolução"), [this] { Novo(); }, fnNovo);
+    btAlterar = CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Altera a devolução aberta"), [this] { Alterar(); },
                        fnEditar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Visualizar"), QString::fromUtf8("Mostra a devolução"), [this] { Visualizar(); },
                        fnConsultar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QString::fromUtf8("Lê a lista de novo"), [this] { Filtrar(); },
                        fnAtualizar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Imprimir"), QString::fromUtf8("Imprime a devolução finalizada"),
+    btImprimir = CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Imprimir"), QString::fromUtf8("Imprime a devolução finalizada"),
                        [this] { Imprimir(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QStringLiteral("Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmListaDevolucoes::Filtrar);
     InstalarFocoSublinhado(this);
+    AplicarPermissoes(chave);
+}
+
+void TfrmListaDevolucoes::AplicarPermissoes(const QString& chave) {
+    bool incluir = false, editar = false;
+    try {
+        Habilitacoes(d, chave, objectName());
+        incluir = PodeNoBotao(d, "INCLUIR");
+        editar = PodeNoBotao(d, "EDITAR");
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("Devolucao"), QStringLiteral("direitos da tela"), MensagemDaExcecao(e));
+    }
+    btNovo->setVisible(incluir);
+    btAlterar->setVisible(editar);
+}
+
+bool TfrmListaDevolucoes::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtLoc && e->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t.at(0).isPrint() && !ListaDevolucoes::TeclaAceita(m_tipo, m_coluna, t.at(0))) return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmListaDevolucoes::showEvent(QShowEvent* e) {
@@ -178,6 +229,7 @@ void TfrmListaDevolucoes::Filtrar() {
         defs.push_back({"SITUACAO", TTipoCampo::Texto, "", 0});
         defs.push_back({"FK_NFE", TTipoCampo::Inteiro, "", 0});
         MostrarLinhas(grade, m_modelo, defs, std::move(r.linhas));
+        grade->horizontalHeader()->setSortIndicator(m_coluna, m_decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
         for (const char* oculta : {"SITUACAO", "FK_NFE"})
             if (auto* c = grade->ColunaDoCampo(QLatin1String(oculta))) c->SetVisivel(false);
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
@@ -196,7 +248,8 @@ QString TfrmListaDevolucoes::SituacaoAtual() const {
 }
 
 void TfrmListaDevolucoes::Alterar() {
-    if (Atual() <= 0) return;
+    // A hidden button also makes its key and the double click do nothing.
+    if (btAlterar->isHidden() || Atual() <= 0) return;
     const QString recusa = ListaDevolucoes::RecusaDaAlteracao(SituacaoAtual());
     if (!recusa.isEmpty()) {
         Avisar(kAtencao, recusa);
@@ -205,7 +258,12 @@ void TfrmListaDevolucoes::Alterar() {
     Editor();
 }
 
-void TfrmListaDevolucoes::Novo() { AbrirEditor(TModoEditor::Novo); }
+void TfrmListaDevolucoes::Novo() {
+    if (btNovo->isHidden() || !btNovo->isEnabled()) return;
+    btNovo->setEnabled(false);
+    AbrirEditor(TModoEditor::Novo);
+    btNovo->setEnabled(true);
+}
 void TfrmListaDevolucoes::Visualizar() { AbrirEditor(TModoEditor::Visualizar); }
 void TfrmListaDevolucoes::Editor() { AbrirEditor(TModoEditor::Alterar); }
 
@@ -226,12 +284,22 @@ void TfrmListaDevolucoes::AbrirEditor(TModoEditor modo) {
 
 void TfrmListaDevolucoes::Imprimir() {
     if (Atual() <= 0) return;
+    // The purchase list prints at once; the sale list offers page or roll.
+    if (pnlImpressao) pnlImpressao->show();
+    else ImprimirDevolucao(false);
+}
+
+void TfrmListaDevolucoes::ImprimirDevolucao(bool bobina) {
+    const int codigo = Atual();
+    if (codigo <= 0) return;
     const QString recusa = ListaDevolucoes::RecusaDaImpressao(SituacaoAtual());
     if (!recusa.isEmpty()) {
         Avisar(kAtencao, recusa);
         return;
     }
-    Informar(windowTitle(), QString::fromUtf8("Disponível em breve"));
+    btImprimir->setEnabled(false);
+    Tentar([&] { ImpressaoDevolucao::Montar(d, m_tipo, codigo, bobina)->Abrir(); });
+    btImprimir->setEnabled(true);
 }
 
 void TfrmListaDevolucoes::Estornar() {
@@ -318,5 +386,7 @@ void TfrmListaDevolucoes::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-TfrmDevolucao::TfrmDevolucao(TDados& dados, QWidget* dono) : TfrmListaDevolucoes(dados, TTipo::Venda, dono) {}
-TfrmDevolucaoCompra::TfrmDevolucaoCompra(TDados& dados, QWidget* dono) : TfrmListaDevolucoes(dados, TTipo::Compra, dono) {}
+TfrmDevolucao::TfrmDevolucao(TDados& dados, const QString& chave, QWidget* dono)
+    : TfrmListaDevolucoes(dados, TTipo::Venda, chave, dono) {}
+TfrmDevolucaoCompra::TfrmDevolucaoCompra(TDados& dados, const QString& chave, QWidget* dono)
+    : TfrmListaDevolucoes(dados, TTipo::Compra, chave, dono) {}

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class TAbasBS;
+class TBotaoBS;
 class TCampoData;
 class TDados;
 class TGradeBS;
@@ -18,13 +19,17 @@ class TModeloConsulta;
 class TfrmListaDevolucoes : public QWidget {
     Q_OBJECT
 public:
-    TfrmListaDevolucoes(TDados& dados, ListaDevolucoes::TTipo tipo, QWidget* dono);
+    // `chave` is the menu item whose rights row shows "F2 · Novo" (INCLUIR) and "F3 · Alterar" (EDITAR).
+    TfrmListaDevolucoes(TDados& dados, ListaDevolucoes::TTipo tipo, const QString& chave, QWidget* dono);
 
     TCampoData *cpDataInicial = nullptr, *cpDataFinal = nullptr;
     QLineEdit* edtLoc = nullptr;
     QLabel *lblLoc = nullptr, *lbTotal = nullptr;
     TAbasBS* abas = nullptr;
     TGradeBS* grade = nullptr;
+    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btImprimir = nullptr;
+    // The sale list's print panel ("Impressão | Devolução"), hidden until F7.
+    QWidget* pnlImpressao = nullptr;
 
 public slots:
     void Filtrar();
@@ -35,12 +40,15 @@ public slots:
     // The open return (F3 · Alterar) in the editor.
     void Editor();
     void Imprimir();
+    // The report of the current finalised return: the page, or the receipt roll.
+    void ImprimirDevolucao(bool bobina);
     void Estornar();
     void AbrirNFe();
     void GerarNFe();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -50,6 +58,7 @@ private:
     int Atual() const;
     QString SituacaoAtual() const;
     void AbrirNFeDe(int nfe);
+    void AplicarPermissoes(const QString& chave);
     TDados& d;
     ListaDevolucoes::TTipo m_tipo;
     int m_coluna = 0;
@@ -60,11 +69,11 @@ private:
 class TfrmDevolucao : public TfrmListaDevolucoes {
     Q_OBJECT
 public:
-    TfrmDevolucao(TDados& dados, QWidget* dono = nullptr);
+    TfrmDevolucao(TDados& dados, const QString& chave, QWidget* dono = nullptr);
 };
 
 class TfrmDevolucaoCompra : public TfrmListaDevolucoes {
     Q_OBJECT
 public:
-    TfrmDevolucaoCompra(TDados& dados, QWidget* dono = nullptr);
+    TfrmDevolucaoCompra(TDados& dados, const QString& chave, QWidget* dono = nullptr);
 };
