@@ -4,6 +4,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "sales/devolucao/LinhasDevolucao.h"
 #include "sales/devolucao/PassosDevolucao.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,28 @@ namespace EditorDevolucaoCompra {
 namespace {
 const QString kFaltaPreencher = QStringLiteral("Falta preencher");
 const QString kSomenteAberta = QString::fromUtf8("Somente devolução ABERTA pode ser alterada.");
+void RefazerGrades(TDados& dados, int devolucao) {
+    // One row per variant returned, rebuilt from the lines, so the
+    // variant stock goes down on finalising and back on cancelling.
+    TConsulta x(dados.Conexao, QStringLiteral("delete from DEVOLUCAO_COMPRA_GRADE where FK_DEVOLUCAO = :D"));
+    x.Param(QStringLiteral("D")).ComoInteiro(devolucao);
+    x.Executar();
+    TConsulta g(dados.Conexao, QStringLiteral("insert into DEVOLUCAO_COMPRA_GRADE (FK_DEVOLUCAO, FK_GRADE, FK_PRODUTO, QTD_DEVOLVIDA) "
+                                              "select D.FK_DEVOLUCAO_COMPRA_M, C.FK_GRADE_PRODUTO, D.ID_PRODUTO, sum(D.QTD_DEVOLVIDA) "
+                                              "from DEVOLUCAO_COMPRA_D D join COMPRA_ITENS C on C.ID = D.FK_COMPRA_ITEM where "
+                                              "D.FK_DEVOLUCAO_COMPRA_M = :D and C.FK_GRADE_PRODUTO > 0 and D.QTD_DEVOLVIDA > 0 group "
+                                              "by D.FK_DEVOLUCAO_COMPRA_M, C.FK_GRADE_PRODUTO, D.ID_PRODUTO"));
+    g.Param(QStringLiteral("D")).ComoInteiro(devolucao);
+    g.Executar();
+}
+
+// The purchase return's lines, for the store both editors share.
+const LinhasDevolucao::TTabelas& Tabelas() {
+    static const LinhasDevolucao::TTabelas t{
+        "DEVOLUCA_COMPRA_M", "DEVOLUCAO_COMPRA_D", "FK_DEVOLUCAO_COMPRA_M", "FK_COMPRA_ITEM", "QTD_COMPRADA", "QTD_DEVOLVIDA", 2,
+        [](TDados& dados, int item) { TEditor(dados).AtualizarQtdDevolvidaCompra(item); }, &RefazerGrades};
+    return t;
+}
 }  // namespace
 
 QString SqlDoComprovante() {
@@ -40,9 +63,9 @@ int TEditor::Nova() {
 
 TCabecalho TEditor::Cabecalho(int devolucao) {
     TConsulta q(d.Conexao, QStringLiteral("select M.CODIGO, coalesce(M.NUMERO_COMPRA, 0), coalesce(M.FK_FORNECEDOR, 0), P.RAZAO, "
-                                          "E.RAZAO, coalesce(M.FK_EMPRESA, 0), M.OBSERVACAO, M.SITUACAO, M.DATA, M.TOTAL from "
-                                          "DEVOLUCA_COMPRA_M M left join PESSOA P on P.CODIGO = M.FK_FORNECEDOR left join EMPRESA E "
-                                          "on E.CODIGO = M.FK_EMPRESA where M.CODIGO = :D"));
+                                              "E.RAZAO, coalesce(M.FK_EMPRESA, 0), M.OBSERVACAO, M.SITUACAO, M.DATA, M.TOTAL from "
+                                              "DEVOLUCA_COMPRA_M M left join PESSOA P on P.CODIGO = M.FK_FORNECEDOR left join EMPRESA E "
+                                              "on E.CODIGO = M.FK_EMPRESA where M.CODIGO = :D"));
     q.Param(QStringLiteral("D")).ComoInteiro(devolucao);
     q.Abrir();
     if (q.Vazia()) throw Excecao(QString::fromUtf8("Devolução %1 não encontrada.").arg(devolucao));
@@ -62,8 +85,8 @@ TCabecalho TEditor::Cabecalho(int devolucao) {
 
 std::vector<TLinha> TEditor::Linhas(int devolucao) {
     TConsulta q(d.Conexao, QStringLiteral("select D.CODIGO, coalesce(D.ID_PRODUTO, 0), P.DESCRICAO, D.QTD_COMPRADA, D.QTD_DEVOLVIDA, "
-                                          "D.PRECO, D.TOTAL, coalesce(D.FK_COMPRA_ITEM, 0) from DEVOLUCAO_COMPRA_D D left join "
-                                          "PRODUTO P on P.CODIGO = D.ID_PRODUTO where D.FK_DEVOLUCAO_COMPRA_M = :D order by D.CODIGO"));
+                                              "D.PRECO, D.TOTAL, coalesce(D.FK_COMPRA_ITEM, 0) from DEVOLUCAO_COMPRA_D D left join "
+                                              "PRODUTO P on P.CODIGO = D.ID_PRODUTO where D.FK_DEVOLUCAO_COMPRA_M = :D order by D.CODIGO"));
     q.Param(QStringLiteral("D")).ComoInteiro(devolucao);
     q.Abrir();
     std::vector<TLinha> r;
@@ -131,71 +154,12 @@ TAviso TEditor::ImportarCompra(int devolucao, const QString& textoCompra) {
 }
 
 void TEditor::GravarLinha(int linha, const QString& qtdDigitada) {
-    const Decimal qtd = EditorDevolucaoVenda::LerQtdDevolvida(qtdDigitada);
-    int devolucao = 0, item = 0;
-    d.GravarAtomico(QStringLiteral("linha %1 da devolucao de compra").arg(linha), [&] {
-        TConsulta l(d.Conexao, QStringLiteral("select D.FK_DEVOLUCAO_COMPRA_M, coalesce(D.FK_COMPRA_ITEM, 0), coalesce(D.QTD_COMPRADA, "
-                                              "0), coalesce(D.PRECO, 0), M.SITUACAO from DEVOLUCAO_COMPRA_D D join DEVOLUCA_COMPRA_M M "
-                                              "on M.CODIGO = D.FK_DEVOLUCAO_COMPRA_M where D.CODIGO = :C"));
-        l.Param(QStringLiteral("C")).ComoInteiro(linha);
-        l.Abrir();
-        if (l.Vazia()) throw Excecao(QString::fromUtf8("Item da devolução não encontrado."));
-        if (Txt(l.Campo(4)) != QLatin1String("A")) throw Excecao(kSomenteAberta);
-        if (qtd > Dec(l.Campo(2))) throw Excecao(QString::fromUtf8("Quantidade Devolvida não pode ser maior que Quantidade"));
-        devolucao = Int(l.Campo(0));
-        item = Int(l.Campo(1));
-        TConsulta u(d.Conexao, QStringLiteral("update DEVOLUCAO_COMPRA_D set QTD_DEVOLVIDA = :Q, TOTAL = :T where CODIGO = :C"));
-        u.Param(QStringLiteral("Q")).ComoDecimal(qtd);
-        u.Param(QStringLiteral("T")).ComoDecimal((qtd * Dec(l.Campo(3))).ComEscala(2));
-        u.Param(QStringLiteral("C")).ComoInteiro(linha);
-        u.Executar();
-    });
-    AtualizarTotal(devolucao);
-    if (item > 0) AtualizarQtdDevolvidaCompra(item);
+    LinhasDevolucao::GravarQtd(d, Tabelas(), linha, EditorDevolucaoVenda::LerQtdDevolvida(qtdDigitada), QString());
 }
 
-void TEditor::ExcluirLinha(int linha) {
-    int devolucao = 0, item = 0;
-    d.GravarAtomico(QStringLiteral("excluir a linha %1 da devolucao de compra").arg(linha), [&] {
-        TConsulta l(d.Conexao, QStringLiteral("select D.FK_DEVOLUCAO_COMPRA_M, coalesce(D.FK_COMPRA_ITEM, 0), M.SITUACAO from "
-                                              "DEVOLUCAO_COMPRA_D D join DEVOLUCA_COMPRA_M M on M.CODIGO = D.FK_DEVOLUCAO_COMPRA_M "
-                                              "where D.CODIGO = :C"));
-        l.Param(QStringLiteral("C")).ComoInteiro(linha);
-        l.Abrir();
-        if (l.Vazia()) return;
-        if (Txt(l.Campo(2)) != QLatin1String("A")) throw Excecao(kSomenteAberta);
-        devolucao = Int(l.Campo(0));
-        item = Int(l.Campo(1));
-        TConsulta x(d.Conexao, QStringLiteral("delete from DEVOLUCAO_COMPRA_D where CODIGO = :C"));
-        x.Param(QStringLiteral("C")).ComoInteiro(linha);
-        x.Executar();
-    });
-    if (devolucao <= 0) return;
-    AtualizarTotal(devolucao);
-    if (item > 0) AtualizarQtdDevolvidaCompra(item);
-}
+void TEditor::ExcluirLinha(int linha) { LinhasDevolucao::Excluir(d, Tabelas(), linha); }
 
-void TEditor::AtualizarTotal(int devolucao) {
-    d.GravarAtomico(QStringLiteral("total da devolucao de compra %1").arg(devolucao), [&] {
-        TConsulta t(d.Conexao, QStringLiteral("update DEVOLUCA_COMPRA_M set TOTAL = (select coalesce(sum(TOTAL), 0) from "
-                                              "DEVOLUCAO_COMPRA_D where FK_DEVOLUCAO_COMPRA_M = :D) where CODIGO = :D2"));
-        t.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-        t.Param(QStringLiteral("D2")).ComoInteiro(devolucao);
-        t.Executar();
-        // One row per variant returned, rebuilt from the lines, so the
-        // variant stock goes down on finalising and back on cancelling.
-        TConsulta x(d.Conexao, QStringLiteral("delete from DEVOLUCAO_COMPRA_GRADE where FK_DEVOLUCAO = :D"));
-        x.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-        x.Executar();
-        TConsulta g(d.Conexao, QStringLiteral("insert into DEVOLUCAO_COMPRA_GRADE (FK_DEVOLUCAO, FK_GRADE, FK_PRODUTO, QTD_DEVOLVIDA) "
-                                              "select D.FK_DEVOLUCAO_COMPRA_M, C.FK_GRADE_PRODUTO, D.ID_PRODUTO, sum(D.QTD_DEVOLVIDA) "
-                                              "from DEVOLUCAO_COMPRA_D D join COMPRA_ITENS C on C.ID = D.FK_COMPRA_ITEM where "
-                                              "D.FK_DEVOLUCAO_COMPRA_M = :D and C.FK_GRADE_PRODUTO > 0 and D.QTD_DEVOLVIDA > 0 group "
-                                              "by D.FK_DEVOLUCAO_COMPRA_M, C.FK_GRADE_PRODUTO, D.ID_PRODUTO"));
-        g.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-        g.Executar();
-    });
-}
+void TEditor::AtualizarTotal(int devolucao) { LinhasDevolucao::AtualizarTotal(d, Tabelas(), devolucao); }
 
 void TEditor::AtualizarQtdDevolvidaCompra(int item) {
     d.GravarAtomico(QStringLiteral("quantidade devolvida do item de compra %1").arg(item), [&] {

@@ -5,6 +5,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "pos/DevolucaoPDV.h"
+#include "sales/devolucao/LinhasDevolucao.h"
 #include "sales/devolucao/PassosDevolucao.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,12 @@ namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
 const QString kFaltaPreencher = QStringLiteral("Falta preencher");
 
+// The sale return's lines, for the store both editors share.
+const LinhasDevolucao::TTabelas& Tabelas() {
+    static const LinhasDevolucao::TTabelas t{"DEVOLUCAO_MASTER", "DEVOLUCAO_DETALHE", "FK_DEVOLUCAO", "FK_DEVOLUCAO_ITEM",
+                                             "QTD_VENDIDA", "QTD", 0, &RecalcularQtdDevolvidaDoItemVenda, {}};
+    return t;
+}
 }  // namespace
 
 Decimal LerQtdDevolvida(const QString& texto) {
@@ -210,14 +217,10 @@ TAviso TEditor::ImportarVenda(int devolucao, const QString& textoVenda) {
             w.Param(QStringLiteral("G")) = i.grade > 0 ? QVariant(i.grade) : QVariant();
             w.Executar();
         }
-        TConsulta t2(d.Conexao, QStringLiteral("update DEVOLUCAO_MASTER set TOTAL = (select coalesce(sum(TOTAL), 0) from "
-                                               "DEVOLUCAO_DETALHE where FK_DEVOLUCAO = :D) where CODIGO = :D2"));
-        t2.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-        t2.Param(QStringLiteral("D2")).ComoInteiro(devolucao);
-        t2.Executar();
+        // The quantities went back to 0: the total and the sale lines' returned quantities follow in the same write.
+        AtualizarTotal(devolucao);
+        RecalcularQtdDevolvidaVenda(d, devolucao);
     });
-    // The quantities went back to 0: the sale lines' returned totals follow.
-    for (const TItem& i : itens) AtualizarQtdDevolvidaVenda(i.codigo);
     return {};
 }
 
@@ -227,59 +230,12 @@ void TEditor::GravarLinha(int linha, const QString& qtdDigitada, const QString& 
     if (retorno.isEmpty()) retorno = QStringLiteral("REVENDA");
     if (retorno != QLatin1String("REVENDA") && retorno != QLatin1String("AVARIADO") && retorno != QLatin1String("GARANTIA"))
         throw Excecao(QString::fromUtf8("Retorno Estoque deve ser REVENDA, AVARIADO ou GARANTIA."));
-    int devolucao = 0, itemVenda = 0;
-    d.GravarAtomico(QStringLiteral("linha %1 da devolucao").arg(linha), [&] {
-        TConsulta l(d.Conexao, QStringLiteral("select D.FK_DEVOLUCAO, coalesce(D.FK_DEVOLUCAO_ITEM, 0), coalesce(D.QTD_VENDIDA, 0), "
-                                              "coalesce(D.PRECO, 0), M.SITUACAO from DEVOLUCAO_DETALHE D join DEVOLUCAO_MASTER M on "
-                                              "M.CODIGO = D.FK_DEVOLUCAO where D.CODIGO = :C"));
-        l.Param(QStringLiteral("C")).ComoInteiro(linha);
-        l.Abrir();
-        if (l.Vazia()) throw Excecao(QString::fromUtf8("Item da devolução não encontrado."));
-        if (Txt(l.Campo(4)) != QLatin1String("A")) throw Excecao(QString::fromUtf8("Somente devolução ABERTA pode ser alterada."));
-        if (qtd > Dec(l.Campo(2))) throw Excecao(QString::fromUtf8("Quantidade Devolvida não pode ser maior que Quantidade"));
-        devolucao = Int(l.Campo(0));
-        itemVenda = Int(l.Campo(1));
-        TConsulta u(d.Conexao, QStringLiteral("update DEVOLUCAO_DETALHE set QTD = :Q, TOTAL = :T, STATUS_RETORNO = :S where CODIGO = :C"));
-        u.Param(QStringLiteral("Q")).ComoDecimal(qtd);
-        u.Param(QStringLiteral("T")).ComoDecimal(qtd * Dec(l.Campo(3)));
-        u.Param(QStringLiteral("S")).ComoTexto(retorno);
-        u.Param(QStringLiteral("C")).ComoInteiro(linha);
-        u.Executar();
-    });
-    AtualizarTotal(devolucao);
-    if (itemVenda > 0) AtualizarQtdDevolvidaVenda(itemVenda);
+    LinhasDevolucao::GravarQtd(d, Tabelas(), linha, qtd, retorno);
 }
 
-void TEditor::ExcluirLinha(int linha) {
-    int devolucao = 0, itemVenda = 0;
-    d.GravarAtomico(QStringLiteral("excluir a linha %1 da devolucao").arg(linha), [&] {
-        TConsulta l(d.Conexao, QStringLiteral("select D.FK_DEVOLUCAO, coalesce(D.FK_DEVOLUCAO_ITEM, 0), M.SITUACAO from "
-                                              "DEVOLUCAO_DETALHE D join DEVOLUCAO_MASTER M on M.CODIGO = D.FK_DEVOLUCAO where "
-                                              "D.CODIGO = :C"));
-        l.Param(QStringLiteral("C")).ComoInteiro(linha);
-        l.Abrir();
-        if (l.Vazia()) return;
-        if (Txt(l.Campo(2)) != QLatin1String("A")) throw Excecao(QString::fromUtf8("Somente devolução ABERTA pode ser alterada."));
-        devolucao = Int(l.Campo(0));
-        itemVenda = Int(l.Campo(1));
-        TConsulta x(d.Conexao, QStringLiteral("delete from DEVOLUCAO_DETALHE where CODIGO = :C"));
-        x.Param(QStringLiteral("C")).ComoInteiro(linha);
-        x.Executar();
-    });
-    if (devolucao <= 0) return;
-    AtualizarTotal(devolucao);
-    if (itemVenda > 0) AtualizarQtdDevolvidaVenda(itemVenda);
-}
+void TEditor::ExcluirLinha(int linha) { LinhasDevolucao::Excluir(d, Tabelas(), linha); }
 
-void TEditor::AtualizarTotal(int devolucao) {
-    d.GravarAtomico(QStringLiteral("total da devolucao %1").arg(devolucao), [&] {
-        TConsulta t(d.Conexao, QStringLiteral("update DEVOLUCAO_MASTER set TOTAL = (select coalesce(sum(TOTAL), 0) from "
-                                              "DEVOLUCAO_DETALHE where FK_DEVOLUCAO = :D) where CODIGO = :D2"));
-        t.Param(QStringLiteral("D")).ComoInteiro(devolucao);
-        t.Param(QStringLiteral("D2")).ComoInteiro(devolucao);
-        t.Executar();
-    });
-}
+void TEditor::AtualizarTotal(int devolucao) { LinhasDevolucao::AtualizarTotal(d, Tabelas(), devolucao); }
 
 void TEditor::AtualizarQtdDevolvidaVenda(int itemVenda) {
     d.GravarAtomico(QStringLiteral("quantidade devolvida do item de venda %1").arg(itemVenda),

@@ -82,10 +82,11 @@ public:
     // to 0. A refusal is returned, nothing written then.
     TAviso ImportarVenda(int devolucao, const QString& textoVenda);
     // Stores the returned quantity (typed text) and stock destination of a
-    // line, then the header's total and the sale line's returned quantity.
-    // Raises "Quantidade Devolvida não pode ser maior que Quantidade" and
-    // other refusals with nothing written; raises the database's refusal of
-    // the sale line's recomputation after the line was stored.
+    // line with the header's total and the sale line's returned quantity, in
+    // one write. Raises "Quantidade Devolvida não pode ser maior que
+    // Quantidade", the other refusals and the database's refusal of the sale
+    // line's recomputation (another open return holding the rest) with
+    // nothing written.
     void GravarLinha(int linha, const QString& qtdDigitada, const QString& status);
     void ExcluirLinha(int linha);
     // Stores type, observation and date. Returns "Informe os Itens da

@@ -202,7 +202,7 @@ TEST_F(EditorDeDevolucao, QtdDevolvidaDaVendaSomaAsDevolucoesAbertasEFinalizadas
     EXPECT_EQ(Linhas(dev), QStringLiteral("2:2 0/1 5.00 0.00 REVENDA"));
 }
 
-TEST_F(EditorDeDevolucao, DuasDevolucoesAbertasAcimaDoVendidoDeixamALinhaGravadaEAVendaComoEstava) {
+TEST_F(EditorDeDevolucao, DuasDevolucoesAbertasAcimaDoVendidoRecusamALinhaEAVendaFicaComoEstava) {
     const int a = editor->Nova();
     const int b = editor->Nova();
     editor->ImportarVenda(a, QStringLiteral("7"));
@@ -211,7 +211,9 @@ TEST_F(EditorDeDevolucao, DuasDevolucoesAbertasAcimaDoVendidoDeixamALinhaGravada
     // Both imported 3 as returnable; together they pass the 3 sold.
     const QString erro = Erro([&] { editor->GravarLinha(LinhaDoItem(b, 71), QStringLiteral("2"), QString()); });
     EXPECT_TRUE(erro.contains(QStringLiteral("Quantidade devolvida maior que a quantidade de origem"))) << erro.toStdString();
-    EXPECT_TRUE(Linhas(b).startsWith(QStringLiteral("1:1 2/3 9.00 18.00"))) << Linhas(b).toStdString();
+    // The refusal undoes the whole store: the line, the total and the sale line as they were.
+    EXPECT_TRUE(Linhas(b).startsWith(QStringLiteral("1:1 0/3 9.00 0.00"))) << Linhas(b).toStdString();
+    EXPECT_EQ(editor->Cabecalho(b).Total.ComEscala(2).ParaTexto(), QStringLiteral("0.00"));
     EXPECT_EQ(Devolvidas(), QStringLiteral("71=2,72=1,73=1"));
 }
 
