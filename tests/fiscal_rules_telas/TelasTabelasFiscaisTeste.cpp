@@ -104,6 +104,7 @@ TEST_F(TelasTabelasFiscais, IBPTLidoEConfirmadoTrocaATabela) {
 }
 
 TEST_F(TelasTabelasFiscais, CFOPNovoRecusadoEGravado) {
+    Sql("delete from CFOP where CODIGO = 5949");   // a code the shop does not have yet
     Sql("update or insert into CFOP (CODIGO, DESCRICAO, TIPO, OPERACAO, ATIVO, MOV_ES) values (5102, 'VENDA', 'S', 'I', 'S', 'S') "
         "matching (CODIGO)");
     auto w = Abrir<TfrmCFOP>(ItemMenu::MnCFOP);

@@ -16,7 +16,7 @@ const char* const kLoja[] = {
     "'1', 'CENTRO', 1505502, 'PARAUAPEBAS', 'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')",
     "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, CFOP, UNIDADE) values (10, 1, 'PECA', 1, "
     "'2026-01-01', 10, '5102', 'UN')",
-    "insert into CFOP (CODIGO, DESCRICAO) values (5102, 'VENDA')",
+    "update or insert into CFOP (CODIGO, DESCRICAO) values (5102, 'VENDA') matching (CODIGO)",
     "insert into OS_MASTER (CODIGO, FK_EMPRESA, FK_OS_TIPO, SITUACAO, FK_CLIENTE, NOME) values (1, 1, 1, 'F', 50, 'MARIA')",
     "insert into OS_DETALHE (CODIGO, FK_OS_MASTER, TIPO, FK_PRODUTO, QTD, PRECO, TOTAL) values (1, 1, 'P', 10, 1, 30, 30)",
     "insert into OS_RECORRENCIA (CODIGO, FK_OS_MODELO, DESCRICAO, PERIODICIDADE_DIAS, PROXIMA_DATA) values (1, 1, 'A', 30, "

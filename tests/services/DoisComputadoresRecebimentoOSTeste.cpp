@@ -150,7 +150,7 @@ TEST(DoisComputadoresRecebimentoOS, CabecalhoGravadoDuranteOFaturamentoMantemANo
     Loja loja;
     for (const char* sql : {"insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, CFOP, UNIDADE) values "
                             "(10, 1, 'PECA', 1, '2026-01-01', 10, '5102', 'UN')",
-                            "insert into CFOP (CODIGO, DESCRICAO) values (5102, 'VENDA')",
+                            "update or insert into CFOP (CODIGO, DESCRICAO) values (5102, 'VENDA') matching (CODIGO)",
                             "insert into OS_DETALHE (CODIGO, FK_OS_MASTER, TIPO, FK_PRODUTO, QTD, PRECO, TOTAL, DISCRIMINACAO) "
                             "values (1, 1, 'P', 10, 1, 100, 100, 'PECA')"})
         ExecutarNoServidor(loja.p, QLatin1String(sql));

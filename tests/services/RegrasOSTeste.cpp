@@ -201,7 +201,7 @@ class PecasNaNFe : public LojaComOS {
 protected:
     void SetUp() override {
         LojaComOS::SetUp();
-        for (int cfop : {5102, 6102, 5405}) Sql(QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (%1, 'X')").arg(cfop));
+        for (int cfop : {5102, 6102, 5405}) Sql(QStringLiteral("update or insert into CFOP (CODIGO, DESCRICAO) values (%1, 'X') matching (CODIGO)").arg(cfop));
         for (int p : {10, 11, 12}) Produto(p, "50");
         OS(1, "F");
     }

@@ -35,8 +35,8 @@ protected:
         X("UPDATE OR INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE') MATCHING (CODIGO)");
         X("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, UNIDADE, TIPO, NCM) "
           "VALUES (10, 1, 'CAFÉ', 1, '2020-01-01', 'UN', '00 - REVENDA', '09012100')");
-        X("INSERT INTO CFOP (CODIGO, DESCRICAO, TIPO) VALUES (5102, 'VENDA', 'S')");
-        X("INSERT INTO CFOP (CODIGO, DESCRICAO, TIPO) VALUES (1202, 'DEVOLUCAO', 'E')");
+        X("update or insert into CFOP (CODIGO, DESCRICAO, TIPO) VALUES (5102, 'VENDA', 'S') matching (CODIGO)");
+        X("update or insert into CFOP (CODIGO, DESCRICAO, TIPO) VALUES (1202, 'DEVOLUCAO', 'E') matching (CODIGO)");
         // A purchase whose total exceeds its parts by 10.00 (ICMS base 500.00).
         Compra(1, 1, "1000", "F");
         Item(1, 1, "100", "0", "06");

@@ -221,6 +221,8 @@ TEST_F(TributacaoNCM, ReducaoDaBasePelaAliquotaReduzida) {
 }
 
 TEST_F(TributacaoNCM, CadastroDoCFOP) {
+    // The register's checks on the shop's own codes only (not the national table).
+    Sql(QStringLiteral("DELETE FROM CFOP WHERE CODIGO NOT IN (5102, 5405, 1102)"));
     struct Caso {
         QString codigo, nome, titulo, mensagem;
     };

@@ -346,7 +346,7 @@ protected:
         Sql(QStringLiteral("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, VDESCONTO, OUTROS, CFOP, "
                            "CST, BASE_ICMS, ALIQ_ICMS, VALOR_ICMS, CST_PIS, BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS, NCM) values "
                            "(700, 70, 1, 1, 3, 10, 30, 1, 0.10, '5102', '000', 30, 17, 5.10, '01', 29, 1.65, 0.48, '61091000')"));
-        Sql(QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA')"));
+        Sql(QStringLiteral("update or insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA') matching (CODIGO)"));
     }
     QString Numeros() { return Texto(QStringLiteral("select ULTIMO_NUMERO from CONTADOR_FISCAL where MODELO = '55'")); }
 };
@@ -600,7 +600,7 @@ TEST_F(DevolucaoDeCompra, RecusasENFeDoFornecedor) {
     EXPECT_EQ(Erro([&] { controle->FinalizarDevolucaoCompra(8, true, false); }), QStringLiteral("Devolucao de compra 8 nao encontrada."));
     EXPECT_EQ(Rastro(), antes);
     Sql(QStringLiteral("update DEVOLUCAO_COMPRA_D set QTD_DEVOLVIDA = 2, TOTAL = 200"));
-    Sql(QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (5202, 'DEVOLUCAO DE COMPRA')"));
+    Sql(QStringLiteral("update or insert into CFOP (CODIGO, DESCRICAO) values (5202, 'DEVOLUCAO DE COMPRA') matching (CODIGO)"));
     Sql(QStringLiteral("update PESSOA set UF = 'PA' where CODIGO = 60"));
     // Without abating: stock and the NF-e only.
     const TResultadoDevolucao r = controle->FinalizarDevolucaoCompra(3, false, true);
