@@ -1,7 +1,8 @@
 // Finalising a 200-line sale return with its NF-e draft (stock back, the
 // movement rows, the returned quantities, the customer's credit, the NF-e
-// header and lines) against the bare writes of the same rows in one
-// transaction through the Firebird C API, each statement prepared once. Same
+// header and lines) against the leanest bare writes of the same rows in one
+// transaction through the Firebird C API: each statement prepared once and
+// set-based over the return's lines (seven statements a turn). Same
 // database, same run, the two sides alternated; each turn finalises a fresh
 // open return of the same sale. "razao_p50"/"razao_p99": program over bare.
 #include "PrincipalDoBench.h"
@@ -48,39 +49,44 @@ void NovaDevolucao(TConexao& c, int codigo) {
         .Executar();
 }
 
-// The bare side: the rows the finalisation writes, by statements prepared once
-// (its notes take negative keys, out of the generator's way).
+// The bare side: the rows the finalisation writes, by statements prepared once,
+// each over all the return's lines at a time (its notes take negative keys,
+// out of the generator's way).
 class TDevolucaoNua : public TComandosNus {
 public:
     explicit TDevolucaoNua(const TParametrosConexao& p) : TComandosNus(p) {
-        m_estoque = Preparar("update PRODUTO set QTD_ATUAL = QTD_ATUAL + ? where CODIGO = ?");
-        m_acerto = Preparar("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, MOTIVO) values "
-                            "(gen_id(GEN_ACERTA_ESTOQUE_ID, 1), ?, current_date, 'E', 0, ?, 'DEV.VENDA', 'DEVOLUCAO DE VENDA')");
-        m_devolvida = Preparar("update VENDAS_DETALHE set QTD_DEVOLVIDA = QTD_DEVOLVIDA + ? where CODIGO = ?");
-        m_credito = Preparar("insert into CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR) values (gen_id(GEN_CLIENTE_CREDITO, 1), 50, "
-                             "'G', ?)");
         m_nota = Preparar("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FINALIDADE, ID_CLIENTE, FKEMPRESA) values "
                           "(?, ?, '9', '55', '1', '3', 50, 1)");
+        m_estoque = Preparar("update PRODUTO P set QTD_ATUAL = QTD_ATUAL + (select sum(D.QTD) from DEVOLUCAO_DETALHE D where "
+                             "D.FK_DEVOLUCAO = ? and D.FK_PRODUTO = P.CODIGO) where P.CODIGO in (select FK_PRODUTO from "
+                             "DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?)");
+        m_acerto = Preparar("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, MOTIVO) select "
+                            "gen_id(GEN_ACERTA_ESTOQUE_ID, 1), FK_PRODUTO, current_date, 'E', 0, QTD, 'DEV.VENDA', 'DEVOLUCAO DE VENDA' "
+                            "from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?");
+        m_devolvida = Preparar("update VENDAS_DETALHE V set QTD_DEVOLVIDA = QTD_DEVOLVIDA + (select sum(D.QTD) from DEVOLUCAO_DETALHE D "
+                               "where D.FK_DEVOLUCAO = ? and D.FK_DEVOLUCAO_ITEM = V.CODIGO) where V.CODIGO in (select "
+                               "FK_DEVOLUCAO_ITEM from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?)");
         m_item = Preparar("insert into NFE_DETALHE (CODIGO, FKNFE, ITEM, ID_PRODUTO, CFOP, QTD, PRECO, TOTAL, BASE_ICMS, ALIQ_ICMS, "
-                          "VALOR_ICMS) values (gen_id(GEN_NFE_DETALHE, 1), ?, ?, ?, '1202', 1, 10, 10, 10, 17, 1.70)");
+                          "VALOR_ICMS) select gen_id(GEN_NFE_DETALHE, 1), ?, ITEM, FK_PRODUTO, '1202', QTD, PRECO, TOTAL, TOTAL, 17, "
+                          "TOTAL * 0.17 from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?");
+        m_credito = Preparar("insert into CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR) values (gen_id(GEN_CLIENTE_CREDITO, 1), 50, "
+                             "'G', ?)");
         m_cabecalho = Preparar("update DEVOLUCAO_MASTER set SITUACAO = 'F', TOTAL = ? where CODIGO = ?");
     }
     void Finalizar(int devolucao, int nota) {
         Iniciar();
         Rodar(m_nota, {nota, nota});
-        for (int i = 1; i <= kLinhas; ++i) {
-            Rodar(m_estoque, {1, i});
-            Rodar(m_acerto, {i, 1});
-            Rodar(m_devolvida, {1, 1000 + i});
-            Rodar(m_item, {nota, i, i});
-        }
+        Rodar(m_estoque, {devolucao, devolucao});
+        Rodar(m_acerto, {devolucao});
+        Rodar(m_devolvida, {devolucao, devolucao});
+        Rodar(m_item, {nota, devolucao});
         Rodar(m_credito, {kLinhas * 10});
         Rodar(m_cabecalho, {kLinhas * 10, devolucao});
         Commit();
     }
 
 private:
-    int m_estoque, m_acerto, m_devolvida, m_credito, m_nota, m_item, m_cabecalho;
+    int m_nota, m_estoque, m_acerto, m_devolvida, m_item, m_credito, m_cabecalho;
 };
 
 void FinalizarDevolucaoDe200Linhas(benchmark::State& estado) {
