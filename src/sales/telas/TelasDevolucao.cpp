@@ -217,15 +217,18 @@ void TfrmListaDevolucoes::Filtrar() {
         for (size_t i = 0; i < colunas.size(); ++i)
             titulos.push_back((int(i) == m_coluna ? QByteArray(">>") : QByteArray()) + QByteArray(colunas[i].titulo));
         const bool venda = m_tipo == TTipo::Venda;
-        std::vector<TColunaDeLista> defs = {{"CODIGO", TTipoCampo::Inteiro, titulos[0].constData(), 80},
-                                            {"ORIGEM", TTipoCampo::Inteiro, titulos[1].constData(), 90},
-                                            {"DATA", TTipoCampo::Data, titulos[2].constData(), 90},
-                                            {"RAZAO", TTipoCampo::Texto, titulos[3].constData(), venda ? 330 : 560}};
+        // Each column takes its fraction of the grid's width.
+        const int largura = qMax(grade->viewport()->width(), 900);
+        const auto l = [&](size_t i) { return int(colunas[i].largura * largura); };
+        std::vector<TColunaDeLista> defs = {{"CODIGO", TTipoCampo::Inteiro, titulos[0].constData(), l(0)},
+                                            {"ORIGEM", TTipoCampo::Inteiro, titulos[1].constData(), l(1)},
+                                            {"DATA", TTipoCampo::Data, titulos[2].constData(), l(2)},
+                                            {"RAZAO", TTipoCampo::Texto, titulos[3].constData(), l(3)}};
         if (venda) {
-            defs.push_back({"VENDEDOR", TTipoCampo::Texto, titulos[4].constData(), 190});
-            defs.push_back({"TIPO_DEVOLUCAO", TTipoCampo::Texto, titulos[5].constData(), 170});
+            defs.push_back({"VENDEDOR", TTipoCampo::Texto, titulos[4].constData(), l(4)});
+            defs.push_back({"TIPO_DEVOLUCAO", TTipoCampo::Texto, titulos[5].constData(), l(5)});
         }
-        defs.push_back({"TOTAL", TTipoCampo::Decimal, titulos.back().constData(), 100});
+        defs.push_back({"TOTAL", TTipoCampo::Decimal, titulos.back().constData(), l(colunas.size() - 1)});
         defs.push_back({"SITUACAO", TTipoCampo::Texto, "", 0});
         defs.push_back({"FK_NFE", TTipoCampo::Inteiro, "", 0});
         MostrarLinhas(grade, m_modelo, defs, std::move(r.linhas));
@@ -373,6 +376,14 @@ void TfrmListaDevolucoes::keyPressEvent(QKeyEvent* e) {
         edtLoc->setFocus();
         return;
     case Qt::Key_F12: cpDataInicial->setFocus(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter moves to the next control (the grid's double click changes the return).
+        if (!grade->hasFocus()) {
+            focusNextChild();
+            return;
+        }
+        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (edtLoc->hasFocus() && m_modelo->rowCount() > 0) {
