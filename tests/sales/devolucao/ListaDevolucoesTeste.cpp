@@ -2,7 +2,10 @@
 // column with its typed text (refused when it does not read) and the order.
 #include "core/DadosDeTeste.h"
 #include "registers/PessoaDeTeste.h"
+#include "sales/devolucao/ImpressaoDevolucao.h"
 #include "sales/devolucao/ListaDevolucoes.h"
+#include "ui/reports/RelatorioFr3.h"
+#include "ui/reports/RelatorioHtml.h"
 
 #include <gtest/gtest.h>
 
@@ -127,5 +130,41 @@ TEST_F(ListaDeDevolucoes, IdentificacaoPorCPFOuNomeECadastroExpresso) {
     EXPECT_EQ(de_novo.Codigo, novo.Codigo);
     EXPECT_EQ(de_novo.Mensagem,
               QString::fromUtf8("Este CPF já está cadastrado para \"JOAO DA SILVA\". Usando o cadastro existente."));
+}
+
+// The purchase return's page: supplier and purchase in place of customer,
+// seller and sale; only a finalised return of this company prints.
+TEST_F(ListaDeDevolucoes, DevolucaoDeCompraImpressaComFornecedorECompra) {
+    RegistrarLayout(ImpressaoDevolucao::kRelDevolucaoCompra, [] { return TDefinicaoLayout{}; });
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA NORTE"), false, true));
+    Sql(QStringLiteral("update or insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 1, 'GERAL', 'S') matching "
+                       "(EMPRESA, CODIGO)"));
+    Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, SERVICO, UNIDADE) values (1, 1, "
+                       "'AGUA MINERAL', 1, '2026-01-01', 10, 'N', 'CX')"));
+    for (const char* m : {"(20, '2026-04-05', 60, 555, 1, 'F', 'AVARIA NO TRANSPORTE', 3)", "(21, '2026-04-06', 60, 556, 1, 'A', '', 0)",
+                          "(22, '2026-04-06', 60, 557, 2, 'F', '', 0)"})
+        Sql(QStringLiteral("insert into DEVOLUCA_COMPRA_M (CODIGO, DATA, FK_FORNECEDOR, NUMERO_COMPRA, FK_EMPRESA, SITUACAO, OBSERVACAO, "
+                           "TOTAL) values ") +
+            QLatin1String(m));
+    Sql(QStringLiteral("insert into DEVOLUCAO_COMPRA_D (CODIGO, FK_DEVOLUCAO_COMPRA_M, ID_PRODUTO, QTD_COMPRADA, QTD_DEVOLVIDA, PRECO, "
+                       "TOTAL) values (200, 20, 1, 12, 2, 1.50, 3)"));
+    const QString pagina = ImpressaoDevolucao::Montar(*dados, TTipo::Compra, 20, false)->Documento();
+    for (const QString& texto : {QString::fromUtf8("Devolução de Mercadoria nº 20"), QStringLiteral("FORNECEDOR: DISTRIBUIDORA NORTE"),
+                                 QString::fromUtf8("COMPRA nº: 555"), QStringLiteral("AGUA MINERAL"), QStringLiteral("CX"),
+                                 QString::fromUtf8("Observações: AVARIA NO TRANSPORTE"), QStringLiteral("ASSINATURA")})
+        EXPECT_TRUE(pagina.contains(texto)) << texto.toStdString();
+    EXPECT_FALSE(pagina.contains(QStringLiteral("VENDEDOR")));
+    const auto erro = [&](int codigo) {
+        try {
+            ImpressaoDevolucao::Montar(*dados, TTipo::Compra, codigo, false);
+        } catch (const std::exception& e) {
+            return MensagemDaExcecao(e);
+        }
+        return QString();
+    };
+    EXPECT_EQ(erro(21), QString::fromUtf8("Só é permitido a impressão de Devolução Fechada!"));
+    EXPECT_EQ(erro(22), QString::fromUtf8("Devolução nº 22 não encontrada nesta empresa."));
+    RemoverLayout(ImpressaoDevolucao::kRelDevolucaoCompra);
+    EXPECT_EQ(erro(20), QString::fromUtf8("Relatório não encontrado: RelDevolucaoCompra.fr3"));
 }
 }  // namespace
