@@ -91,6 +91,7 @@ TfrmCadDevolucao::TfrmCadDevolucao(TDados& dados, TModo modo, int codigo, QWidge
         edtObs->setCursorPosition(p);
     });
     cpData = new TCampoData(this);
+    cpData->setMinimumSize(150, 42);
     cab->addWidget(new QLabel(QString::fromUtf8("Venda nº"), this), 0, 0);
     EnvolverEmCaixa(edtVenda)->setMinimumWidth(130);
     cab->addWidget(edtVenda->parentWidget(), 0, 1);

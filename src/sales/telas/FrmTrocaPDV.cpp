@@ -36,9 +36,11 @@ TfrmTrocaPDV::TfrmTrocaPDV(TDados& dados, std::function<void(int)> aoEscolher, Q
     busca->addWidget(EnvolverEmCaixa(edtProdutoP), 1);
     busca->addWidget(new QLabel(QStringLiteral("Data"), this));
     cpDataInicial = new TCampoData(this);
+    cpDataInicial->setMinimumSize(150, 42);
     busca->addWidget(cpDataInicial);
     busca->addWidget(new QLabel(QString::fromUtf8("Até"), this));
     cpDataFinal = new TCampoData(this);
+    cpDataFinal->setMinimumSize(150, 42);
     busca->addWidget(cpDataFinal);
     const QDate hoje = Relogio::Agora().date();
     cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));

@@ -70,7 +70,9 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, const QStrin
     edtLoc->setMaxLength(60);
     edtLoc->installEventFilter(this);
     cpDataInicial = new TCampoData(this);
+    cpDataInicial->setMinimumSize(150, 42);
     cpDataFinal = new TCampoData(this);
+    cpDataFinal->setMinimumSize(150, 42);
     const QDate hoje = Relogio::Agora().date();
     cpDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
     cpDataFinal->SetData(hoje);
@@ -101,6 +103,8 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, const QStrin
     grade->SetSomenteLeitura(true);
     grade->SetTextoVazio(QString::fromUtf8("Nenhuma devolução no período"));
     grade->setModel(m_modelo);
+    m_vista = grade->viewport();
+    m_vista->installEventFilter(this);
     // The search column's title alone in bold.
     grade->SetDestacarOrdenada(true);
     grade->SetSoAOrdenadaEmNegrito(true);
@@ -176,11 +180,21 @@ void TfrmListaDevolucoes::AplicarPermissoes(const QString& chave) {
 }
 
 bool TfrmListaDevolucoes::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Resize && o == m_vista) AjustarColunas();
     if (o == edtLoc && e->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
         if (t.size() == 1 && t.at(0).isPrint() && !ListaDevolucoes::TeclaAceita(m_tipo, m_coluna, t.at(0))) return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+// Each shown column takes its fraction of the grid's width.
+void TfrmListaDevolucoes::AjustarColunas() {
+    if (!m_modelo) return;
+    const auto& colunas = ListaDevolucoes::Colunas(m_tipo);
+    const int largura = grade->viewport()->width();
+    for (int i = 0; i < int(colunas.size()) && i < grade->QtdColunas(); ++i)
+        if (TColunaBS* c = grade->Coluna(i)) c->SetLargura(int(colunas[size_t(i)].largura * largura));
 }
 
 void TfrmListaDevolucoes::showEvent(QShowEvent* e) {
@@ -217,9 +231,7 @@ void TfrmListaDevolucoes::Filtrar() {
         for (size_t i = 0; i < colunas.size(); ++i)
             titulos.push_back((int(i) == m_coluna ? QByteArray(">>") : QByteArray()) + QByteArray(colunas[i].titulo));
         const bool venda = m_tipo == TTipo::Venda;
-        // Each column takes its fraction of the grid's width.
-        const int largura = qMax(grade->viewport()->width(), 900);
-        const auto l = [&](size_t i) { return int(colunas[i].largura * largura); };
+        const auto l = [](size_t) { return 80; };  // set by AjustarColunas below
         std::vector<TColunaDeLista> defs = {{"CODIGO", TTipoCampo::Inteiro, titulos[0].constData(), l(0)},
                                             {"ORIGEM", TTipoCampo::Inteiro, titulos[1].constData(), l(1)},
                                             {"DATA", TTipoCampo::Data, titulos[2].constData(), l(2)},
@@ -232,6 +244,7 @@ void TfrmListaDevolucoes::Filtrar() {
         defs.push_back({"SITUACAO", TTipoCampo::Texto, "", 0});
         defs.push_back({"FK_NFE", TTipoCampo::Inteiro, "", 0});
         MostrarLinhas(grade, m_modelo, defs, std::move(r.linhas));
+        AjustarColunas();
         grade->horizontalHeader()->setSortIndicator(m_coluna, m_decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
         for (const char* oculta : {"SITUACAO", "FK_NFE"})
             if (auto* c = grade->ColunaDoCampo(QLatin1String(oculta))) c->SetVisivel(false);

@@ -5,6 +5,7 @@
 // controller's cancellation and NF-e behind the grid's menu.
 #include "sales/devolucao/ListaDevolucoes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -59,11 +60,13 @@ private:
     QString SituacaoAtual() const;
     void AbrirNFeDe(int nfe);
     void AplicarPermissoes(const QString& chave);
+    void AjustarColunas();
     TDados& d;
     ListaDevolucoes::TTipo m_tipo;
     int m_coluna = 0;
     bool m_decrescente = false;
     TModeloConsulta* m_modelo = nullptr;
+    QPointer<QWidget> m_vista;  // the grid's viewport, whose width the columns share
 };
 
 class TfrmDevolucao : public TfrmListaDevolucoes {
