@@ -73,6 +73,7 @@ TfrmCadDevolucaoCompra::TfrmCadDevolucaoCompra(TDados& dados, TModo modo, int co
         edtObs->setCursorPosition(p);
     });
     cpData = new TCampoData(this);
+    cpData->setMinimumSize(150, 42);
     cab->addWidget(new QLabel(QString::fromUtf8("Compra nº"), this), 0, 0);
     EnvolverEmCaixa(edtCompra)->setMinimumWidth(130);
     cab->addWidget(edtCompra->parentWidget(), 0, 1);
