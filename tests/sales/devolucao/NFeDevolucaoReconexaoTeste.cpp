@@ -44,7 +44,7 @@ void PrepararLoja(const TParametrosConexao& p) {
              QStringLiteral("insert into NFCE_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL, VDESCONTO, OUTROS, CFOP, "
                             "CST, BASE_ICMS, ALIQ_ICMS, VALOR_ICMS, CST_PIS, BASE_PIS_ICMS, ALIQ_PIS_ICMS, VALOR_PIS_ICMS, NCM) values "
                             "(700, 70, 1, 1, 3, 10, 30, 0, 0, '5102', '000', 30, 17, 5.10, '01', 30, 1.65, 0.50, '61091000')"),
-             QStringLiteral("insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA')"),
+             QStringLiteral("update or insert into CFOP (CODIGO, DESCRICAO) values (1202, 'DEVOLUCAO DE VENDA') matching (CODIGO)"),
              QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, DATA, SITUACAO, FKEMPRESA, FK_VENDEDOR) values "
                             "(3, 7, 50, '2026-04-20', 'A', 1, 1)"),
              QStringLiteral("insert into DEVOLUCAO_DETALHE (CODIGO, FK_DEVOLUCAO, ITEM, FK_PRODUTO, FK_DEVOLUCAO_ITEM, QTD_VENDIDA, QTD, "
