@@ -4,13 +4,18 @@
 #include "sales/pedido/LojaDoPedido.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
+#include "sales/telas/CadastrosDosEditores.h"
+#include "ui/kit/Botao.h"
 
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 bool TestesPrecisamDeTela() { return true; }
@@ -83,4 +88,69 @@ TEST_F(TelasPedido, OrcamentoPeloCodigoDeBarrasEFinalizado) {
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '|' || CLIENTE || '|' || TOTAL from ORCAMENTO where CODIGO = %1")
                         .arg(codigo)),
               "F|MARIA|24.00");
+}
+
+// F6/F8 open a new product's register and F7/F9 a new person's, from the order
+// and from the quote; the quote's only for users who see those registers.
+TEST_F(TelasPedido, CadastrosPelasTeclasDosEditores) {
+    auto aberta = [](QWidget& tela, Qt::Key tecla) {
+        QString classe;
+        QTimer::singleShot(0, [&classe] {
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()); w && w->objectName() != "frmCadvenda" &&
+                                                                                    w->objectName() != "frmCadOrcamento") {
+                classe = QString::fromLatin1(w->metaObject()->className());
+                w->reject();
+            }
+        });
+        QTest::keyClick(&tela, tecla);
+        QApplication::processEvents();
+        return classe;
+    };
+    {
+        TfrmCadvenda pedido(*dados, 0);
+        pedido.show();
+        const std::pair<Qt::Key, const char*> casos[] = {
+            {Qt::Key_F6, "TFrmCadProduto"}, {Qt::Key_F7, "TfrmCadPessoa"}, {Qt::Key_F8, "TFrmCadProduto"}, {Qt::Key_F9, "TfrmCadPessoa"}};
+        for (const auto& [tecla, classe] : casos) EXPECT_EQ(aberta(pedido, tecla), classe) << tecla;
+        EXPECT_TRUE(pedido.Cadastros().btnProdutos->isEnabled()) << "o botao volta depois do cadastro";
+    }
+    dados->vLiberaProduto = false;
+    dados->vLiberaPessoa = true;
+    TfrmCadOrcamento orcamento(*dados, 0, false);
+    orcamento.show();
+    EXPECT_FALSE(orcamento.Cadastros().btnProdutos->isVisible());
+    EXPECT_TRUE(orcamento.Cadastros().btnPessoas->isVisible());
+    EXPECT_EQ(aberta(orcamento, Qt::Key_F8), "") << "sem permissao de produtos";
+    EXPECT_EQ(aberta(orcamento, Qt::Key_F9), "TfrmCadPessoa");
+}
+
+// The price field follows "Caixa rápido" and "Não deixar mudar o preço no caixa".
+TEST_F(TelasPedido, PrecoEditavelConformeOCaixaRapido) {
+    const struct {
+        const char *rapido, *bloquear;
+        bool somenteLeitura;
+    } casos[] = {{"N", "S", false}, {"S", "S", true}, {"S", "N", false}};
+    for (const auto& k : casos) {
+        Sql(QStringLiteral("update EMPRESA set CAIXA_RAPIDO = '%1', BLOQUEAR_PRECO = '%2' where CODIGO = 1").arg(k.rapido, k.bloquear));
+        TfrmCadvenda tela(*dados, 0);
+        EXPECT_EQ(tela.edtPrecoP->isReadOnly(), k.somenteLeitura) << k.rapido << k.bloquear;
+        EXPECT_FALSE(tela.edtQtdP->isReadOnly());
+    }
+}
+
+// Del in a field (the product field has the focus) deletes the current line
+// after the question, its stock back.
+TEST_F(TelasPedido, DelNoCampoExcluiOItem) {
+    TfrmCadvenda tela(*dados, 0);
+    tela.show();
+    QTest::keyClicks(tela.EdtProdutoP, QStringLiteral("2*7890000000001"));
+    QTest::keyClick(tela.EdtProdutoP, Qt::Key_Return);
+    QTest::keyClick(tela.edtQtdP, Qt::Key_Return);
+    QTest::keyClick(tela.edtPrecoP, Qt::Key_Return);
+    ASSERT_EQ(RealD(1), 98);
+    tela.EdtProdutoP->setFocus();
+    QTest::keyClick(tela.EdtProdutoP, Qt::Key_Delete);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Confirmação | Deseja Excluir Produto?"))) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(RealD(1), 100);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(tela.Venda())), "0");
 }

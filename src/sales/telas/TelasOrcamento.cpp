@@ -1,5 +1,9 @@
 #include "sales/telas/TelasOrcamento.h"
 
+#include "sales/impressao/TextoDaBobina.h"
+#include "sales/telas/CadastrosDosEditores.h"
+#include "sales/telas/JanelaImpressao.h"
+
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -78,6 +82,8 @@ bool Tentar(F&& f) {
 
 TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLeitura, QWidget* dono)
     : QDialog(dono), d(dados), m_somenteLeitura(somenteLeitura) {
+    // Only for those who see the registers; never while only viewing.
+    m_cadastros = new TCadastrosDoEditor(dados, this, Orcamento::kArea, true);
     setObjectName(QStringLiteral("frmCadOrcamento"));
     setWindowTitle(QString::fromUtf8("Lançamento de Orçamento"));
     auto* v = new QVBoxLayout(this);
@@ -137,6 +143,7 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
                            fnGravar);
         CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Finalizar"), QString::fromUtf8("Fecha o orçamento e rateia o desconto entre os itens"),
                            [this] { Finalizar(); }, fnProcessar);
+        m_cadastros->CriarBotoes(barra, QStringLiteral("Abre o cadastro de produtos"), QStringLiteral("Abre o cadastro de pessoas"));
     }
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
     v->addWidget(barra);
@@ -263,7 +270,10 @@ void TfrmCadOrcamento::reject() {
     QDialog::reject();
 }
 
+TfrmCadOrcamento::~TfrmCadOrcamento() { delete m_cadastros; }
+
 void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
+    if (!m_somenteLeitura && m_cadastros->Tecla(e)) return;
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
@@ -501,14 +511,15 @@ void TfrmOrcamento::ImprimirBobina() {
         return;
     }
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("quadro de impressão"));
-    const int escolha = Escolher(QString::fromUtf8("Imprimir o orçamento"),
-                                 QString::fromUtf8("Escolha o formato do orçamento nº %1.").arg(o, 4, 10, QLatin1Char('0')),
-                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
-    if (escolha == 0) ImprimirA4();
-    if (escolha != 1) return;
-    QString caminho;
-    if (Tentar([&] { caminho = BobinaOrcamento::Gravar(BobinaOrcamento::Texto(d, o)); }))
-        Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+    const int escolha =
+        EscolherImpressao(QString::fromUtf8("Escolha o formato do orçamento nº %1.").arg(o, 4, 10, QLatin1Char('0')), nullptr, this);
+    if (escolha == TJanelaImpressao::eFolhaA4) {
+        ImprimirA4();
+        edtLoc->setFocus();
+    }
+    if (escolha != TJanelaImpressao::eBobina) return;
+    if (Tentar([&] { TextoDaBobina::GravarEImprimir(d, QStringLiteral("orcamento.txt"), BobinaOrcamento::Texto(d, o)); }))
+        LogInfo(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("orcamento %1 na bobina").arg(o));
 }
 
 void TfrmOrcamento::ImprimirA4() {

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCampoData;
+class TCadastrosDoEditor;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
@@ -19,6 +20,8 @@ class TfrmCadOrcamento : public QDialog {
     Q_OBJECT
 public:
     TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLeitura, QWidget* dono = nullptr);
+    ~TfrmCadOrcamento() override;
+    TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
     int Codigo() const { return m_orc.Codigo; }
 
     QLineEdit *edtCliente = nullptr, *edtBarra = nullptr, *edtValidade = nullptr, *edtForma = nullptr;
@@ -45,6 +48,7 @@ private:
     std::vector<Orcamento::TLinhaOrcamento> m_linhas;
     bool m_somenteLeitura = false;
     TModeloConsulta* m_modelo = nullptr;
+    TCadastrosDoEditor* m_cadastros = nullptr;
 };
 
 class TfrmOrcamento : public QWidget {

@@ -1,5 +1,7 @@
 #include "sales/telas/TelasPedido.h"
 
+#include "sales/telas/CadastrosDosEditores.h"
+
 #include "access/FrmSupervisor.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "core/data/Dados.h"
@@ -11,6 +13,8 @@
 #include "pos/telas/FrmAbreCaixa.h"
 #include "checkout/telas/PedidoDoTitulo.h"
 #include "sales/impressao/BobinaPedido.h"
+#include "sales/impressao/TextoDaBobina.h"
+#include "sales/telas/JanelaImpressao.h"
 #include "sales/impressao/PdfDocumentos.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -79,10 +83,14 @@ void Tentar(F&& f) {
 
 // ------------------------------------------------------------ the order
 
-TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono) : QDialog(dono), d(dados) {
+TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono)
+    : QDialog(dono), d(dados), m_cadastros(new TCadastrosDoEditor(dados, this, PedidoVenda::kArea, false)) {
     setObjectName(QStringLiteral("frmCadvenda"));
     setWindowTitle(QStringLiteral("Pedido de Venda"));
     Montar();
+    bool precoLivre = true;
+    Tentar([&] { precoLivre = PedidoVenda::PrecoEditavel(d, d.idEmpresa); });
+    edtPrecoP->setReadOnly(!precoLivre);
     d.tela = PedidoVenda::kTela;
     LogPasso(PedidoVenda::kArea, QStringLiteral("Abrindo a tela de pedido de venda"));
     if (!PedidoVenda::ConferirTerminal(d)) Avisar(kAtencao, QString::fromUtf8("Terminal não cadastrado!"));
@@ -101,6 +109,8 @@ TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono) : QDialog(do
     Reler();
     EdtProdutoP->setFocus();
 }
+
+TfrmCadvenda::~TfrmCadvenda() { delete m_cadastros; }
 
 void TfrmCadvenda::Montar() {
     auto* v = new QVBoxLayout(this);
@@ -159,8 +169,11 @@ void TfrmCadvenda::Montar() {
     CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Finalizar"), QStringLiteral("Fecha a venda deste pedido e segue para o pagamento"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
+    m_cadastros->CriarBotoes(barra, QString::fromUtf8("Abre o cadastro de produto para incluir um que ainda não existe"),
+                             QString::fromUtf8("Abre o cadastro de cliente para incluir um que ainda não existe"));
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
     v->addWidget(barra);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     connect(EdtProdutoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Pesquisar);
     connect(edtQtdP, &QLineEdit::returnPressed, this, [this] { edtPrecoP->setFocus(); edtPrecoP->selectAll(); });
     connect(edtPrecoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Lancar);
@@ -193,6 +206,7 @@ void TfrmCadvenda::Reler() {
                    {"PRECO", TTipoCampo::Decimal, "Preço R$", 100},
                    {"TOTAL", TTipoCampo::Decimal, "Total R$", 100}},
                   std::move(linhas));
+    if (m_modelo->rowCount() > 0) DBGridP->selectRow(0);
     edtCliente->setText(m_pedido.Nome);
     edtDescPerc->setText(Dinheiro(m_pedido.Percentual));
     edtDescValor->setText(Dinheiro(m_pedido.Desconto));
@@ -337,7 +351,17 @@ void TfrmCadvenda::reject() {
     QDialog::reject();
 }
 
+bool TfrmCadvenda::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
+        qobject_cast<QLineEdit*>(o)) {
+        ExcluirItem();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TfrmCadvenda::keyPressEvent(QKeyEvent* e) {
+    if (m_cadastros->Tecla(e)) return;
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
@@ -562,15 +586,16 @@ void TfrmPedidoVenda::Imprimir() {
     const int venda = VendaAtual();
     if (venda <= 0) return;
     LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("quadro de impressão"));
-    const int escolha = Escolher(QStringLiteral("Imprimir o pedido"),
-                                 QString::fromUtf8("Escolha o formato do pedido nº %1.").arg(venda, 4, 10, QLatin1Char('0')),
-                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
-    const bool endereco = chkEntrega->isChecked();
-    if (escolha == 0) Tentar([&] { ImprimirPedidoA4(d, venda, endereco); });
-    if (escolha != 1) return;
-    QString caminho;
-    Tentar([&] { caminho = BobinaPedido::Gravar(BobinaPedido::Texto(d, venda, endereco)); });
-    if (!caminho.isEmpty()) Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+    bool endereco = chkEntrega->isChecked();
+    const int escolha =
+        EscolherImpressao(QString::fromUtf8("Escolha o formato do pedido nº %1.").arg(venda, 4, 10, QLatin1Char('0')), &endereco, this);
+    chkEntrega->setChecked(endereco);
+    if (escolha == TJanelaImpressao::eFolhaA4) Tentar([&] { ImprimirPedidoA4(d, venda, endereco); });
+    if (escolha != TJanelaImpressao::eBobina) return;
+    Tentar([&] {
+        TextoDaBobina::GravarEImprimir(d, QStringLiteral("caixa.txt"), BobinaPedido::Texto(d, venda, endereco));
+        LogInfo(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("venda %1 na bobina").arg(venda));
+    });
 }
 
 void TfrmPedidoVenda::Email() {

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCampoData;
+class TCadastrosDoEditor;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
@@ -23,7 +24,9 @@ class TfrmCadvenda : public QDialog {
 public:
     // `venda` 0: the user's open order is resumed or created ("Nova").
     TfrmCadvenda(TDados& dados, int venda, QWidget* dono = nullptr);
+    ~TfrmCadvenda() override;
     int Venda() const { return m_pedido.Codigo; }
+    TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
 
     QLineEdit *EdtProdutoP = nullptr, *edtQtdP = nullptr, *edtPrecoP = nullptr, *edtCliente = nullptr;
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr, *edtAcrPerc = nullptr, *edtAcrValor = nullptr;
@@ -41,6 +44,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Del in any of the editor's fields asks to delete the current line.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Montar();
@@ -53,6 +58,7 @@ private:
     TProdutoBuscaNFe m_produto;
     Decimal m_qtd;
     TModeloConsulta* m_modelo = nullptr;
+    TCadastrosDoEditor* m_cadastros = nullptr;
 };
 
 class TfrmPedidoVenda : public QWidget {
