@@ -1,7 +1,10 @@
 #include "sales/telas/TelasOrcamento.h"
 
 #include "sales/impressao/TextoDaBobina.h"
+#include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CadastrosDosEditores.h"
+#include "core/data/Permissoes.h"
+#include "registers/ServicosCadastros.h"
 #include "sales/telas/JanelaImpressao.h"
 
 #include "access/FrmSupervisor.h"
@@ -288,8 +291,16 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
 
 // ------------------------------------------------------------ the list
 
-TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWidget(dono), d(dados) {
+TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados) {
     setObjectName(QStringLiteral("frmOrcamento"));
+    try {
+        Habilitacoes(d, chave, QStringLiteral("frmOrcamento"));
+        m_incluir = d.eSupervisor || PodeNoBotao(d, "INCLUIR");
+        m_editar = d.eSupervisor || PodeNoBotao(d, "EDITAR");
+        m_porParte = OpcoesDaEmpresa(d).PesquisaPorParte;
+    } catch (const std::exception& e) {
+        LogAviso(Orcamento::kArea, QString::fromUtf8("direitos da lista de orçamentos"), MensagemDaExcecao(e));
+    }
     setWindowTitle(QString::fromUtf8("Orçamentos"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -362,11 +373,15 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
     v->addLayout(meio, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Abre um orçamento novo"), [this] { Novo(); }, fnNovo);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre o orçamento selecionado para edição"),
-                       [this] { Alterar(); }, fnEditar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QString::fromUtf8("Cancela o orçamento selecionado"),
-                       [this] { Cancelar(); }, fnExcluir);
+    btnNovo = CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Abre um orçamento novo"), [this] { Novo(); },
+                                 fnNovo);
+    btnAlterar = CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre o orçamento selecionado para edição"),
+                                    [this] { Alterar(); }, fnEditar);
+    btnCancelar = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QString::fromUtf8("Cancela o orçamento selecionado"),
+                                     [this] { Cancelar(); }, fnExcluir);
+    btnNovo->setVisible(m_incluir);
+    btnAlterar->setVisible(m_editar);
+    btnCancelar->setVisible(m_editar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do orçamento"),
                        [this] { ImprimirBobina(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Visualizar"), QString::fromUtf8("Abre o orçamento sem deixar alterar"),
@@ -378,15 +393,30 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmOrcamento::CarregarLista);
-    connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmOrcamento::Alterar);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_editar) Alterar();
+    });
+    auto por = [](const char* titulo) { return QStringLiteral("Localizar por ") + QString::fromUtf8(titulo) + QStringLiteral("..."); };
+    busca = new TBuscaPorColuna(grade, edtLoc, cpDataInicial,
+                                {{"CODIGO", por("Número"), TBuscaPorColuna::Numero},
+                                 {"SITUACAO", QString::fromUtf8("Situação: escolha nos cartões acima")},
+                                 {"DATA", QStringLiteral("Data: use o período ao lado"), TBuscaPorColuna::Texto, true},
+                                 {"CLIENTE", por("Cliente")},
+                                 {"VENDEDOR", por("Vendedor")},
+                                 {"CIDADE", por("Cidade")},
+                                 {"UF", por("UF")},
+                                 {"TOTAL", por("Total"), TBuscaPorColuna::Valor}},
+                                [this] { CarregarLista(); }, this);
     InstalarFocoSublinhado(this);
 }
 
 void TfrmOrcamento::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (m_abriu) return;
+    m_abriu = true;
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("tela aberta"));
-    CarregarLista();
-    edtLoc->setFocus();
+    // As a click on the number's title: ordered by number, ascending.
+    busca->Clicar(0);
 }
 
 void TfrmOrcamento::CarregarLista() {
@@ -396,6 +426,10 @@ void TfrmOrcamento::CarregarLista() {
     f.Fim = cpDataFinal->Data();
     f.Situacao = m_situacao;
     f.Texto = edtLoc->text();
+    f.Coluna = busca->Indice();
+    f.Descendente = busca->Descendente();
+    f.PorParte = m_porParte;
+    const int atual = Atual();
     Tentar([&] {
         auto q = ListaOrcamentos::AbrirLista(d, f);
         std::vector<QVariantList> linhas;
@@ -416,8 +450,12 @@ void TfrmOrcamento::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
-        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        int linha = 0;
+        for (int i = 0; i < m_modelo->rowCount(); ++i)
+            if (m_modelo->Valor(i, 0).toInt() == atual) linha = i;
+        if (m_modelo->rowCount() > 0) grade->selectRow(linha);
     });
+    busca->MarcarOrdem();
     const ListaOrcamentos::TContadores c = ListaOrcamentos::Contar(d, f);
     for (int i = 0; i < 5; ++i) FNumSit[i]->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Quantidade[i]));
     lbContagem->setText(ListaOrcamentos::TextoDaContagem(m_situacao, c.Quantidade[m_situacao]));
@@ -592,9 +630,15 @@ void TfrmOrcamento::WhatsApp() {
 
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_F2: Novo(); return;
-    case Qt::Key_F3: Alterar(); return;
-    case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F2:
+        if (m_incluir) Novo();
+        return;
+    case Qt::Key_F3:
+        if (m_editar) Alterar();
+        return;
+    case Qt::Key_F4:
+        if (m_editar) Cancelar();
+        return;
     case Qt::Key_F5: CarregarLista(); return;
     case Qt::Key_F6: ImprimirBobina(); return;
     case Qt::Key_F7: Visualizar(); return;

@@ -11,6 +11,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCampoData;
+class TBotaoBS;
+class TBuscaPorColuna;
 class TCadastrosDoEditor;
 class TDados;
 class TGradeBS;
@@ -61,6 +63,9 @@ public:
     TGradeBS* grade = nullptr;
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
+    TBuscaPorColuna* busca = nullptr;
+    // F2 only with the INCLUIR right of this screen; F3 and F4 with EDITAR.
+    TBotaoBS *btnNovo = nullptr, *btnAlterar = nullptr, *btnCancelar = nullptr;
 
 public slots:
     void CarregarLista();
@@ -85,5 +90,6 @@ private:
     QString SituacaoAtual() const;
     TDados& d;
     int m_situacao = 0;
+    bool m_incluir = false, m_editar = false, m_porParte = false, m_abriu = false;
     TModeloConsulta* m_modelo = nullptr;
 };

@@ -1,10 +1,15 @@
 #include "sales/telas/TelasPedido.h"
 
+#include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CadastrosDosEditores.h"
 
 #include "access/FrmSupervisor.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "core/data/Dados.h"
+#include "core/data/Permissoes.h"
+#include "ui/kit/Abas.h"
+#include <QHeaderView>
+#include <QStackedWidget>
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -42,6 +47,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
@@ -377,6 +383,12 @@ void TfrmCadvenda::keyPressEvent(QKeyEvent* e) {
 
 TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados), m_chave(chave) {
     setObjectName(QStringLiteral("frmPedidoVenda"));
+    try {
+        Habilitacoes(d, m_chave, QStringLiteral("frmPedidoVenda"));
+        m_editar = d.eSupervisor || PodeNoBotao(d, "EDITAR");
+    } catch (const std::exception& e) {
+        LogAviso(ListaVendas::kArea, QStringLiteral("direitos da lista de vendas"), MensagemDaExcecao(e));
+    }
     setWindowTitle(QStringLiteral("Pedido de Vendas"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -439,16 +451,32 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     chkEntrega->setObjectName(QStringLiteral("chkEntrega"));
     filtro->addWidget(chkEntrega);
     v->addLayout(filtro);
-    m_modelo = new TModeloConsulta(this);
-    grade = new TGradeBS(this);
-    grade->setObjectName(QStringLiteral("grdVendas"));
-    grade->SetSomenteLeitura(true);
-    grade->SetTextoVazio(QStringLiteral("Nenhuma venda no período"));
-    grade->setModel(m_modelo);
+    auto novaGrade = [this](const char* nome, const QString& vazio, TModeloConsulta*& modelo) {
+        modelo = new TModeloConsulta(this);
+        auto* g = new TGradeBS(this);
+        g->setObjectName(QLatin1String(nome));
+        g->SetSomenteLeitura(true);
+        g->SetTextoVazio(vazio);
+        g->setModel(modelo);
+        g->installEventFilter(this);
+        return g;
+    };
+    grade = novaGrade("grdVendas", QString::fromUtf8("Nenhuma venda no período"), m_modelo);
+    gradeItens = novaGrade("grdItens", QStringLiteral("A venda selecionada não tem itens"), m_modeloItens);
+    gradePagamentos = novaGrade("grdPagamentos", QStringLiteral("A venda selecionada não tem pagamentos"), m_modeloPagamentos);
+    paginas = new QStackedWidget(this);
+    paginas->setObjectName(QStringLiteral("paginas"));
+    for (TGradeBS* g : {grade, gradeItens, gradePagamentos}) paginas->addWidget(g);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    meio->addWidget(grade, 1);
+    meio->addWidget(paginas, 1);
     auto* rodapeLista = new QHBoxLayout;
+    abasPaginas = new TAbasBS(this);
+    abasPaginas->setObjectName(QStringLiteral("abasPaginas"));
+    abasPaginas->SetItens({QStringLiteral("Vendas"), QStringLiteral("Itens"), QStringLiteral("Forma de Pagamento")});
+    abasPaginas->setMinimumWidth(abasPaginas->LarguraTotal());
+    rodapeLista->addWidget(abasPaginas);
+    connect(abasPaginas, &TAbasBS::OnTrocar, this, [this] { paginas->setCurrentIndex(abasPaginas->Indice()); });
     lbContagem = new QLabel(this);
     lbContagem->setObjectName(QStringLiteral("lbContagem"));
     lbTotal = new QLabel(this);
@@ -460,29 +488,97 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     v->addLayout(meio, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QStringLiteral("Abre um pedido novo"), [this] { Novo(); }, fnNovo);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o pedido selecionado"), [this] { Alterar(); }, fnEditar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela a venda selecionada"), [this] { Cancelar(); },
-                       fnExcluir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Nova"), QStringLiteral("Abre uma venda nova"), [this] { Novo(); }, fnNovo);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre a venda selecionada para edição"),
+                       [this] { Alterar(); }, fnEditar);
+    btnCancelar = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"),
+                                     QStringLiteral("Cancela a venda selecionada e estorna estoque e financeiro"),
+                                     [this] { Cancelar(); }, fnExcluir);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setVisible(m_editar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do pedido"),
                        [this] { Imprimir(); }, fnImprimir);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · WhatsApp"), QStringLiteral("Manda o pedido em PDF ao cliente"),
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · WhatsApp"), QStringLiteral("Manda o pedido em PDF ao cliente pelo Falador"),
                        [this] { WhatsApp(); }, fnProcessar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F9 · E-mail"), QStringLiteral("Manda o pedido em PDF por e-mail"), [this] { Email(); },
                        fnProcessar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { CarregarLista(); },
+    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("F5 · Atualizar -- recarrega a lista"), [this] { CarregarLista(); },
                        fnAtualizar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmPedidoVenda::CarregarLista);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmPedidoVenda::Alterar);
+    const QString porData = QString::fromUtf8("A busca por Data é pelo período ao lado");
+    auto por = [](const char* titulo) { return QStringLiteral("Localizar por ") + QString::fromUtf8(titulo); };
+    busca = new TBuscaPorColuna(grade, edtLoc, cpDataInicial,
+                                {{"CODIGO", por("Número"), TBuscaPorColuna::Numero},
+                                 {"VIRTUAL_SITUACAO", por("Situação")},
+                                 {"DATA_EMISSAO", porData, TBuscaPorColuna::Texto, true},
+                                 {"RAZAO", por("Cliente")},
+                                 {"VIRTUAL_VENDEDOR", por("Vendedor")},
+                                 {"TOTAL", por("Total"), TBuscaPorColuna::Valor},
+                                 {"VIRTUAL_TIPO", por("Tipo")},
+                                 {"HORA", por("Hora")},
+                                 {"OBS", por("Local")}},
+                                [this] { CarregarLista(); }, this);
+    // The list starts on the number ascending, so that its opening click turns it newest first.
+    busca->PartirDe(0);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostrarDetalhes(); });
     InstalarFocoSublinhado(this);
+}
+
+void TfrmPedidoVenda::TituloClicado(int coluna) { busca->Clicar(coluna); }
+
+void TfrmPedidoVenda::MostrarDetalhes() {
+    const int venda = VendaAtual();
+    Tentar([&] {
+        std::vector<QVariantList> itens, pagamentos;
+        if (venda > 0) {
+            const auto i = ListaVendas::AbrirItens(d, venda);
+            for (; !i->Eof(); i->Proximo())
+                itens.push_back({i->Campo("ITEM").Valor(), i->Campo("ID_PRODUTO").Valor(), i->Campo("DESCRICAO_SL").Valor(),
+                                 i->Campo("QTD").Valor(), i->Campo("PRECO").Valor(), i->Campo("VALOR_ITEM").Valor(),
+                                 i->Campo("VDESCONTO").Valor(), i->Campo("TOTAL").Valor()});
+            const auto p = ListaVendas::AbrirPagamentos(d, venda);
+            for (; !p->Eof(); p->Proximo())
+                pagamentos.push_back({p->Campo("CODIGO").Valor(), p->Campo("VIRTUAL_FORMA").Valor(), p->Campo("VALOR").Valor()});
+        }
+        MostrarLinhas(gradeItens, m_modeloItens,
+                      {{"ITEM", TTipoCampo::Inteiro, "Item", 36},
+                       {"ID_PRODUTO", TTipoCampo::Inteiro, "Código", 70},
+                       {"DESCRICAO_SL", TTipoCampo::Texto, "Produto", 524},
+                       {"QTD", TTipoCampo::Decimal, "Qtd", 44},
+                       {"PRECO", TTipoCampo::Decimal, "Preço", 86},
+                       {"VALOR_ITEM", TTipoCampo::Decimal, "Valor Item", 83},
+                       {"VDESCONTO", TTipoCampo::Decimal, "Desconto", 62},
+                       {"TOTAL", TTipoCampo::Decimal, "Total", 76}},
+                      std::move(itens));
+        MostrarLinhas(gradePagamentos, m_modeloPagamentos,
+                      {{"CODIGO", TTipoCampo::Inteiro, "Código", 70},
+                       {"VIRTUAL_FORMA", TTipoCampo::Texto, "Forma de pagamento", 400},
+                       {"VALOR", TTipoCampo::Decimal, "Valor", 100}},
+                      std::move(pagamentos));
+    });
+}
+
+bool TfrmPedidoVenda::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && o != edtLoc) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F12) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmPedidoVenda::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (m_abriu) return;
+    m_abriu = true;
     LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("tela aberta"));
-    CarregarLista();
+    // As a click on the number's title: with the starting order, newest first.
+    TituloClicado(0);
     edtLoc->setFocus();
 }
 
@@ -494,7 +590,9 @@ void TfrmPedidoVenda::CarregarLista() {
     f.Situacao = m_situacao;
     f.Documento = cbDocumento->currentIndex();
     f.Texto = edtLoc->text();
-    f.Descendente = true;
+    f.Campo = busca->Campo();
+    f.Descendente = busca->Descendente();
+    const int atual = VendaAtual();
     Tentar([&] {
         auto q = ListaVendas::AbrirLista(d, f);
         std::vector<QVariantList> linhas;
@@ -516,8 +614,13 @@ void TfrmPedidoVenda::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
-        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        int linha = 0;
+        for (int i = 0; i < m_modelo->rowCount(); ++i)
+            if (m_modelo->Valor(i, 0).toInt() == atual) linha = i;
+        if (m_modelo->rowCount() > 0) grade->selectRow(linha);
     });
+    busca->MarcarOrdem();
+    MostrarDetalhes();
     const ListaVendas::TContadores c = ListaVendas::Contar(d, f);
     for (int i = 0; i < 5; ++i) FNumSit[i]->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Quantidade[i]));
     lbContagem->setText(ListaVendas::TextoDaContagem(m_situacao, c.Quantidade[m_situacao]));
@@ -645,7 +748,9 @@ void TfrmPedidoVenda::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Novo(); return;
     case Qt::Key_F3: Alterar(); return;
-    case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F4:
+        if (m_editar) Cancelar();
+        return;
     case Qt::Key_F5: CarregarLista(); return;
     case Qt::Key_F6: Imprimir(); return;
     case Qt::Key_F7: WhatsApp(); return;

@@ -11,6 +11,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QStackedWidget;
+class TAbasBS;
+class TBuscaPorColuna;
+class TBotaoBS;
 class QLabel;
 class QLineEdit;
 class TCampoData;
@@ -73,9 +77,18 @@ public:
     std::vector<QLabel*> FNumSit;
     QCheckBox* chkEntrega = nullptr;
     QComboBox* cbDocumento = nullptr;   // 0 Todos, 1 Sem nota, 2 Com nota
+    // The pages "Vendas", "Itens", "Forma de Pagamento", chosen by the footer tabs.
+    TAbasBS* abasPaginas = nullptr;
+    QStackedWidget* paginas = nullptr;
+    TGradeBS *gradeItens = nullptr, *gradePagamentos = nullptr;
+    TBotaoBS* btnCancelar = nullptr;   // only with the EDITAR right of this screen
+    TBuscaPorColuna* busca = nullptr;
 
 public slots:
     void CarregarLista();
+    // A title of the sales grid: its column becomes the search and order
+    // column; clicked again, the order turns descending.
+    void TituloClicado(int coluna);
     void Novo();
     void Alterar();
     void Cancelar();
@@ -88,12 +101,16 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // The function keys reach the list from its grids too.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     int VendaAtual() const;
     QString SituacaoAtual() const;
+    void MostrarDetalhes();
     TDados& d;
     QString m_chave;
     int m_situacao = 0;
-    TModeloConsulta* m_modelo = nullptr;
+    bool m_abriu = false, m_editar = false;
+    TModeloConsulta *m_modelo = nullptr, *m_modeloItens = nullptr, *m_modeloPagamentos = nullptr;
 };
