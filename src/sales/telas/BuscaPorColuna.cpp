@@ -1,5 +1,6 @@
 #include "sales/telas/BuscaPorColuna.h"
 
+#include "registers/telas/PecasDasTelas.h"
 #include "ui/grid/Grade.h"
 
 #include <QHeaderView>
@@ -43,11 +44,7 @@ void TBuscaPorColuna::MarcarOrdem() {
 bool TBuscaPorColuna::eventFilter(QObject* o, QEvent* e) {
     if (o != m_busca || e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-        const int linha = m_grade->currentIndex().row() + (k->key() == Qt::Key_Up ? -1 : 1);
-        if (m_grade->model() && linha >= 0 && linha < m_grade->model()->rowCount()) m_grade->selectRow(linha);
-        return true;
-    }
+    if (m_grade->model() && SetaMoveNaGrade(k, m_grade, 0)) return true;
     const TTipo tipo = m_colunas[m_indice].Tipo;
     const QString t = k->text();
     if (tipo != Texto && !t.isEmpty() && t[0].isPrint()) {

@@ -2,8 +2,9 @@
 
 #include "sales/impressao/TextoDaBobina.h"
 #include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/PecasDasTelasVendas.h"
 #include "sales/telas/CadastrosDosEditores.h"
-#include "core/data/Permissoes.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "registers/ServicosCadastros.h"
 #include "sales/telas/JanelaImpressao.h"
 
@@ -45,40 +46,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace PecasVendas;
+
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
 const QString kFalta = QStringLiteral("Falta preencher");
 
-QString Dinheiro(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
-QString Dinheiro(const Decimal& v) { return Dinheiro(v.ParaDouble()); }
-
-QLineEdit* Campo(QWidget* dono, const char* nome, int maximo) {
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    return e;
-}
-
-// A field in its box, at the height of one line of text: the grids of the
-// screen would otherwise squeeze it to nothing.
-QWidget* Caixa(QLineEdit* e) {
-    QWidget* c = EnvolverEmCaixa(e);
-    c->setMinimumHeight(34);
-    c->setMinimumWidth(90);
-    return c;
-}
-
-template <typename F>
-bool Tentar(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
-    }
-    return false;
-}
 }  // namespace
 
 // ------------------------------------------------------------ the editor
@@ -293,14 +266,10 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
 
 TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados) {
     setObjectName(QStringLiteral("frmOrcamento"));
-    try {
-        Habilitacoes(d, chave, QStringLiteral("frmOrcamento"));
-        m_incluir = d.eSupervisor || PodeNoBotao(d, "INCLUIR");
-        m_editar = d.eSupervisor || PodeNoBotao(d, "EDITAR");
-        m_porParte = OpcoesDaEmpresa(d).PesquisaPorParte;
-    } catch (const std::exception& e) {
-        LogAviso(Orcamento::kArea, QString::fromUtf8("direitos da lista de orçamentos"), MensagemDaExcecao(e));
-    }
+    const TDireitosTela direitos = DireitosDaTela(d, chave, QStringLiteral("frmOrcamento"));
+    m_incluir = direitos.Incluir;
+    m_editar = direitos.Editar;
+    Tentar([&] { m_porParte = OpcoesDaEmpresa(d).PesquisaPorParte; });
     setWindowTitle(QString::fromUtf8("Orçamentos"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -450,10 +419,8 @@ void TfrmOrcamento::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
-        int linha = 0;
-        for (int i = 0; i < m_modelo->rowCount(); ++i)
-            if (m_modelo->Valor(i, 0).toInt() == atual) linha = i;
-        if (m_modelo->rowCount() > 0) grade->selectRow(linha);
+        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        PosicionarNaGrade(grade, m_modelo, 0, atual);
     });
     busca->MarcarOrdem();
     const ListaOrcamentos::TContadores c = ListaOrcamentos::Contar(d, f);

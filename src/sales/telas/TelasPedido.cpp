@@ -1,12 +1,13 @@
 #include "sales/telas/TelasPedido.h"
 
 #include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/PecasDasTelasVendas.h"
 #include "sales/telas/CadastrosDosEditores.h"
 
 #include "access/FrmSupervisor.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "core/data/Dados.h"
-#include "core/data/Permissoes.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "ui/kit/Abas.h"
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -49,42 +50,16 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+using namespace PecasVendas;
+
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
-
-QString Dinheiro(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
 
 Decimal LerNumero(const QString& texto, const Decimal& padrao) {
     const auto v = LerValorDigitado(texto);
     return v ? *v : padrao;
 }
 
-QLineEdit* Campo(QWidget* dono, const char* nome, int maximo = 40) {
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    return e;
-}
-
-// The action's error reaches the user in Portuguese, never as a crash.
-// A field in its box, at the height of one line of text: the grids of the
-// screen would otherwise squeeze it to nothing.
-QWidget* Caixa(QLineEdit* e) {
-    QWidget* c = EnvolverEmCaixa(e);
-    c->setMinimumHeight(34);
-    c->setMinimumWidth(90);
-    return c;
-}
-
-template <typename F>
-void Tentar(F&& f) {
-    try {
-        f();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
-    }
-}
 }  // namespace
 
 // ------------------------------------------------------------ the order
@@ -383,12 +358,7 @@ void TfrmCadvenda::keyPressEvent(QKeyEvent* e) {
 
 TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados), m_chave(chave) {
     setObjectName(QStringLiteral("frmPedidoVenda"));
-    try {
-        Habilitacoes(d, m_chave, QStringLiteral("frmPedidoVenda"));
-        m_editar = d.eSupervisor || PodeNoBotao(d, "EDITAR");
-    } catch (const std::exception& e) {
-        LogAviso(ListaVendas::kArea, QStringLiteral("direitos da lista de vendas"), MensagemDaExcecao(e));
-    }
+    m_editar = DireitosDaTela(d, m_chave, QStringLiteral("frmPedidoVenda")).Editar;
     setWindowTitle(QStringLiteral("Pedido de Vendas"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -614,10 +584,8 @@ void TfrmPedidoVenda::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
-        int linha = 0;
-        for (int i = 0; i < m_modelo->rowCount(); ++i)
-            if (m_modelo->Valor(i, 0).toInt() == atual) linha = i;
-        if (m_modelo->rowCount() > 0) grade->selectRow(linha);
+        if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        PosicionarNaGrade(grade, m_modelo, 0, atual);
     });
     busca->MarcarOrdem();
     MostrarDetalhes();
