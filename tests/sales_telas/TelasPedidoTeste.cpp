@@ -7,6 +7,8 @@
 #include "sales/telas/CadastrosDosEditores.h"
 #include "ui/kit/Botao.h"
 #include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/CartoesDeSituacao.h"
+#include "ui/kit/Painel.h"
 
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
@@ -274,4 +276,15 @@ TEST_F(TelasPedido, ListaDeOrcamentosPorColunaEComDireitos) {
     QTest::keyClicks(lista.edtLoc, QStringLiteral("1a0"));
     EXPECT_EQ(lista.edtLoc->text(), "10");
     EXPECT_EQ(codigos(), "10");
+    // A card's caption chooses it: filled with its colour, the others lightened.
+    lista.edtLoc->clear();
+    QTest::mouseClick(lista.cartoes->FRotSit[2], Qt::LeftButton);
+    EXPECT_EQ(codigos(), "8,9,10");
+    EXPECT_EQ(lista.lbContagem->text(), QString::fromUtf8("3 orçamentos em fechado"));
+    EXPECT_EQ(lista.cartoes->FCartaoSit[2]->CorFundo(), 0x198754u);
+    EXPECT_EQ(lista.cartoes->FCartaoSit[0]->CorFundo(), AjustarTomDaCor(0x6C757D, -80));
+    EXPECT_EQ(lista.cartoes->FCartaoSit[0]->CorBorda(), AjustarTomDaCor(0x6C757D, -55));
+    QTest::mouseClick(lista.cartoes->FCartaoSit[1], Qt::LeftButton);
+    EXPECT_EQ(codigos(), "");
+    EXPECT_EQ(lista.lbContagem->text(), QString::fromUtf8("0 orçamentos em aberto"));
 }

@@ -2,6 +2,7 @@
 
 #include "sales/impressao/TextoDaBobina.h"
 #include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/CartoesDeSituacao.h"
 #include "sales/telas/PecasDasTelasVendas.h"
 #include "sales/telas/CadastrosDosEditores.h"
 #include "registers/telas/PecasDasTelas.h"
@@ -278,25 +279,19 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono)
                                                   "Os cartões contam e filtram.")));
     auto* cards = new QHBoxLayout;
     cards->setContentsMargins(24, 4, 24, 4);
-    const char* const nomes[5] = {"TODOS", "ABERTO", "FECHADO", "CANCELADO", "IMPORTADO"};
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new TPainelBS(this);
-        card->setObjectName(QStringLiteral("cardSit%1").arg(i));
-        auto* l = new QVBoxLayout(card);
-        auto* numero = new QLabel(QStringLiteral("0"), card);
-        auto* rotulo = new QPushButton(QLatin1String(nomes[i]), card);
-        rotulo->setFlat(true);
-        rotulo->setToolTip(QString::fromUtf8("Mostra os orçamentos em ") + QLatin1String(nomes[i]));
-        connect(rotulo, &QPushButton::clicked, this, [this, i, nomes] {
-            m_situacao = i;
-            LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("situação ") + QLatin1String(nomes[i]));
-            CarregarLista();
-        });
-        l->addWidget(numero);
-        l->addWidget(rotulo);
-        FNumSit.push_back(numero);
-        cards->addWidget(card);
-    }
+    auto cartao = [](const char* rotulo, TCor cor) {
+        return TCartaoSituacao{QLatin1String(rotulo), QString::fromUtf8("Mostra os orçamentos em ") + QLatin1String(rotulo), cor};
+    };
+    cartoes = new TCartoesDeSituacao(this, cards,
+                                     {cartao("TODOS", 0x6C757D), cartao("ABERTO", 0x0D6EFD), cartao("FECHADO", 0x198754),
+                                      cartao("CANCELADO", 0xDC3545), cartao("IMPORTADO", 0x9553DB)},
+                                     [this](int i) {
+                                         m_situacao = i;
+                                         LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"),
+                                                  QString::fromUtf8("situação ") + cartoes->FRotSit[i]->text());
+                                         CarregarLista();
+                                     });
+    FNumSit = cartoes->FNumSit;
     v->addLayout(cards);
     auto* filtro = new QHBoxLayout;
     filtro->setContentsMargins(24, 4, 24, 4);

@@ -13,6 +13,7 @@ class QLineEdit;
 class TCampoData;
 class TBotaoBS;
 class TBuscaPorColuna;
+class TCartoesDeSituacao;
 class TCadastrosDoEditor;
 class TDados;
 class TGradeBS;
@@ -63,6 +64,7 @@ public:
     TGradeBS* grade = nullptr;
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
+    TCartoesDeSituacao* cartoes = nullptr;
     TBuscaPorColuna* busca = nullptr;
     // F2 only with the INCLUIR right of this screen; F3 and F4 with EDITAR.
     TBotaoBS *btnNovo = nullptr, *btnAlterar = nullptr, *btnCancelar = nullptr;

@@ -1,6 +1,7 @@
 #include "sales/telas/TelasPedido.h"
 
 #include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/CartoesDeSituacao.h"
 #include "sales/telas/PecasDasTelasVendas.h"
 #include "sales/telas/CadastrosDosEditores.h"
 
@@ -367,25 +368,19 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
                                                   "filtram.")));
     auto* cards = new QHBoxLayout;
     cards->setContentsMargins(24, 4, 24, 4);
-    const char* const nomes[5] = {"TODAS", "ABERTAS", "GRAVADAS", "FECHADAS", "CANCELADAS"};
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new TPainelBS(this);
-        card->setObjectName(QStringLiteral("cardSit%1").arg(i));
-        auto* l = new QVBoxLayout(card);
-        auto* numero = new QLabel(QStringLiteral("0"), card);
-        numero->setObjectName(QStringLiteral("lblNumSit%1").arg(i));
-        auto* rotulo = new QPushButton(QLatin1String(nomes[i]), card);
-        rotulo->setFlat(true);
-        connect(rotulo, &QPushButton::clicked, this, [this, i, nomes] {
-            m_situacao = i;
-            LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("situação ") + QLatin1String(nomes[i]));
-            CarregarLista();
-        });
-        l->addWidget(numero);
-        l->addWidget(rotulo);
-        FNumSit.push_back(numero);
-        cards->addWidget(card);
-    }
+    cartoes = new TCartoesDeSituacao(this, cards,
+                                     {{"TODAS", QString::fromUtf8("Todas as vendas do período"), 0x6C757D},
+                                      {"ABERTAS", QString::fromUtf8("Abertas: comecaram e ainda não foram gravadas"), 0x0D6EFD},
+                                      {"GRAVADAS", QString::fromUtf8("Gravadas: têm itens e ainda não fecharam"), 0xB98900},
+                                      {"FECHADAS", QString::fromUtf8("Fechadas: a venda foi concluída"), 0x198754},
+                                      {"CANCELADAS", QStringLiteral("Canceladas"), 0x6C757D}},
+                                     [this](int i) {
+                                         m_situacao = i;
+                                         LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"),
+                                                  QString::fromUtf8("situação ") + cartoes->FRotSit[i]->text());
+                                         CarregarLista();
+                                     });
+    FNumSit = cartoes->FNumSit;
     v->addLayout(cards);
     auto* filtro = new QHBoxLayout;
     filtro->setContentsMargins(24, 4, 24, 4);

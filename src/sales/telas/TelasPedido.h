@@ -14,6 +14,7 @@ class QComboBox;
 class QStackedWidget;
 class TAbasBS;
 class TBuscaPorColuna;
+class TCartoesDeSituacao;
 class TBotaoBS;
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,7 @@ public:
     TGradeBS* grade = nullptr;
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
+    TCartoesDeSituacao* cartoes = nullptr;
     QCheckBox* chkEntrega = nullptr;
     QComboBox* cbDocumento = nullptr;   // 0 Todos, 1 Sem nota, 2 Com nota
     // The pages "Vendas", "Itens", "Forma de Pagamento", chosen by the footer tabs.
