@@ -14,6 +14,8 @@
 #include "ui/grid/Grade.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QStackedWidget>
 #include "ui/kit/Abas.h"
@@ -287,4 +289,33 @@ TEST_F(TelasPedido, ListaDeOrcamentosPorColunaEComDireitos) {
     QTest::mouseClick(lista.cartoes->FCartaoSit[1], Qt::LeftButton);
     EXPECT_EQ(codigos(), "");
     EXPECT_EQ(lista.lbContagem->text(), QString::fromUtf8("0 orçamentos em aberto"));
+}
+
+// The order's seller list and its "Observações" page: both stored on the
+// order; no product is looked for while the notes page is shown.
+TEST_F(TelasPedido, VendedorEObservacoesDoPedido) {
+    Sql("insert into VENDEDORES (CODIGO, NOME, ATIVO) values (3, 'ANA', 'S')");
+    TfrmCadvenda tela(*dados, 0);
+    tela.show();
+    const int venda = tela.Venda();
+    EXPECT_EQ(tela.cbVendedor->currentText(), "JOAO") << "o vendedor padrao";
+    const int ana = tela.cbVendedor->findText("ANA");
+    ASSERT_GE(ana, 0);
+    tela.cbVendedor->setCurrentIndex(ana);
+    emit tela.cbVendedor->activated(ana);
+    EXPECT_EQ(Texto(QStringLiteral("select FK_VENDEDOR from VENDAS_MASTER where CODIGO = %1").arg(venda)), "3");
+    QTest::mouseClick(tela.abasPedido, Qt::LeftButton, {}, QPoint(tela.abasPedido->Larguras()[0] + 10, 10));
+    ASSERT_EQ(tela.paginasPedido->currentWidget(), tela.memoObservacoes);
+    tela.memoObservacoes->setFocus();
+    QTest::keyClicks(tela.memoObservacoes, QStringLiteral("entregar a tarde"));
+    QTest::mouseClick(tela.abasPedido, Qt::LeftButton, {}, QPoint(10, 10));   // back to "Itens"
+    EXPECT_EQ(tela.paginasPedido->currentWidget(), tela.DBGridP);
+    EXPECT_EQ(Texto(QStringLiteral("select OBSERVACOES from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              QStringLiteral("entregar a tarde"));
+    QTest::mouseClick(tela.abasPedido, Qt::LeftButton, {}, QPoint(tela.abasPedido->Larguras()[0] + 10, 10));
+    QTest::keyClicks(tela.EdtProdutoP, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.EdtProdutoP, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção | Click em Itens pra iniciar a inclusão!!!")))
+        << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(venda)), "0");
 }

@@ -109,7 +109,11 @@ void TfrmCadvenda::Montar() {
     edtQtdP->setText(QStringLiteral("1"));
     edtPrecoP->setText(QStringLiteral("0,00"));
     g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
-    g->addWidget(Caixa(edtCliente), 0, 1, 1, 3);
+    g->addWidget(Caixa(edtCliente), 0, 1);
+    cbVendedor = new QComboBox(this);
+    cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
+    g->addWidget(new QLabel(QStringLiteral("Vendedor"), this), 0, 2);
+    g->addWidget(cbVendedor, 0, 3);
     g->addWidget(new QLabel(QString::fromUtf8("F12 · Código, código de barras, descrição ou referência"), this), 1, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Qtd"), this), 1, 2);
     g->addWidget(new QLabel(QString::fromUtf8("Preço"), this), 1, 3);
@@ -125,7 +129,22 @@ void TfrmCadvenda::Montar() {
     DBGridP->setModel(m_modelo);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    meio->addWidget(DBGridP, 1);
+    memoObservacoes = new QPlainTextEdit(this);
+    memoObservacoes->setObjectName(QStringLiteral("memoObservacoes"));
+    memoObservacoes->installEventFilter(this);
+    paginasPedido = new QStackedWidget(this);
+    paginasPedido->addWidget(DBGridP);
+    paginasPedido->addWidget(memoObservacoes);
+    abasPedido = new TAbasBS(this);
+    abasPedido->setObjectName(QStringLiteral("abasPedido"));
+    abasPedido->SetItens({QStringLiteral("Itens"), QString::fromUtf8("Observações")});
+    abasPedido->setMinimumWidth(abasPedido->LarguraTotal());
+    connect(abasPedido, &TAbasBS::OnTrocar, this, [this] {
+        if (paginasPedido->currentIndex() == 1) GuardarObservacoes();
+        paginasPedido->setCurrentIndex(abasPedido->Indice());
+    });
+    meio->addWidget(abasPedido);
+    meio->addWidget(paginasPedido, 1);
     v->addLayout(meio, 1);
     auto* t = new QGridLayout;
     t->setContentsMargins(24, 0, 24, 4);
@@ -160,6 +179,15 @@ void TfrmCadvenda::Montar() {
     connect(edtQtdP, &QLineEdit::returnPressed, this, [this] { edtPrecoP->setFocus(); edtPrecoP->selectAll(); });
     connect(edtPrecoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Lancar);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadvenda::AplicarCliente);
+    try {
+        for (const auto& [codigo, nome] : PedidoVenda::Vendedores(d)) cbVendedor->addItem(nome, codigo);
+    } catch (const std::exception& e) {
+        // The order goes on without the list.
+        LogErro(PedidoVenda::kArea, QStringLiteral("Lista de vendedores"), MensagemDaExcecao(e));
+    }
+    connect(cbVendedor, &QComboBox::activated, this, [this] {
+        GuardarCabecalho([this](PedidoVenda::TPedido& p) { p.Vendedor = cbVendedor->currentData().toInt(); });
+    });
     connect(edtDescPerc, &QLineEdit::editingFinished, this,
             [this] { SairDoTotal(PedidoVenda::SairDescontoPercentual, edtDescPerc, &PedidoVenda::TPedido::Percentual); });
     connect(edtDescValor, &QLineEdit::editingFinished, this,
@@ -190,6 +218,11 @@ void TfrmCadvenda::Reler() {
                   std::move(linhas));
     if (m_modelo->rowCount() > 0) DBGridP->selectRow(0);
     edtCliente->setText(m_pedido.Nome);
+    {
+        const QSignalBlocker semGravar(cbVendedor);
+        cbVendedor->setCurrentIndex(cbVendedor->findData(m_pedido.Vendedor));
+    }
+    if (!memoObservacoes->hasFocus()) memoObservacoes->setPlainText(m_pedido.Observacoes);
     edtDescPerc->setText(Dinheiro(m_pedido.Percentual));
     edtDescValor->setText(Dinheiro(m_pedido.Desconto));
     edtAcrPerc->setText(Dinheiro(m_pedido.PercentualAcrescimo));
@@ -214,6 +247,25 @@ void TfrmCadvenda::SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* 
     Reler();
 }
 
+void TfrmCadvenda::GuardarCabecalho(const std::function<void(PedidoVenda::TPedido&)>& mudar) {
+    if (m_pedido.Codigo <= 0) return;
+    PedidoVenda::TPedido p = m_pedido;
+    mudar(p);
+    Tentar([&] { PedidoVenda::GravarCabecalho(d, p); });
+    Reler();
+}
+
+void TfrmCadvenda::GuardarObservacoes() {
+    if (memoObservacoes->toPlainText() != m_pedido.Observacoes)
+        GuardarCabecalho([this](PedidoVenda::TPedido& p) { p.Observacoes = memoObservacoes->toPlainText(); });
+}
+
+bool TfrmCadvenda::NaPaginaDeItens() {
+    if (paginasPedido->currentIndex() == 0) return true;
+    Avisar(kAtencao, QString::fromUtf8("Click em Itens pra iniciar a inclusão!!!"));
+    return false;
+}
+
 void TfrmCadvenda::AplicarCliente() {
     const QString nome = edtCliente->text().trimmed().toUpper();
     if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return;
@@ -228,6 +280,7 @@ void TfrmCadvenda::AplicarCliente() {
 }
 
 void TfrmCadvenda::Pesquisar() {
+    if (!NaPaginaDeItens()) return;
     const QString texto = EdtProdutoP->text();
     if (texto.trimmed().isEmpty()) {
         if (m_produto.CODIGO > 0) Finalizar();
@@ -257,7 +310,7 @@ void TfrmCadvenda::Pesquisar() {
 }
 
 void TfrmCadvenda::Lancar() {
-    if (m_produto.CODIGO <= 0 || m_pedido.Codigo <= 0) return;
+    if (m_produto.CODIGO <= 0 || m_pedido.Codigo <= 0 || paginasPedido->currentIndex() != 0) return;
     const Decimal qtd = LerNumero(edtQtdP->text(), Decimal(1, 0));
     const Decimal preco = LerNumero(edtPrecoP->text(), Decimal());
     Tentar([&] {
@@ -334,6 +387,11 @@ void TfrmCadvenda::reject() {
 }
 
 bool TfrmCadvenda::eventFilter(QObject* o, QEvent* e) {
+    // The notes are stored when the memo is left.
+    if (o == memoObservacoes) {
+        if (e->type() == QEvent::FocusOut) GuardarObservacoes();
+        return QDialog::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
         qobject_cast<QLineEdit*>(o)) {
         ExcluirItem();

@@ -37,6 +37,11 @@ public:
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr, *edtAcrPerc = nullptr, *edtAcrValor = nullptr;
     QLabel *lblTotal = nullptr, *lblSubtotal = nullptr;
     TGradeBS* DBGridP = nullptr;
+    QComboBox* cbVendedor = nullptr;        // FK_VENDEDOR
+    // The pages "Itens" and "Observações" (the order's OBSERVACOES).
+    TAbasBS* abasPedido = nullptr;
+    QStackedWidget* paginasPedido = nullptr;
+    class QPlainTextEdit* memoObservacoes = nullptr;
 
 public slots:
     void Gravar();
@@ -57,6 +62,10 @@ private:
     void Reler();
     void SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* campo, Decimal PedidoVenda::TPedido::*alvo);
     void AplicarCliente();
+    void GuardarCabecalho(const std::function<void(PedidoVenda::TPedido&)>& mudar);
+    bool NaPaginaDeItens();
+    // The notes page's text stored when it changed (leaving the memo or the page).
+    void GuardarObservacoes();
     TDados& d;
     PedidoVenda::TPedido m_pedido;
     std::vector<PedidoVenda::TLinhaPedido> m_itens;
