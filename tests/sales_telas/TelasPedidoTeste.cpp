@@ -14,6 +14,7 @@
 #include "ui/grid/Grade.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QHeaderView>
@@ -266,6 +267,16 @@ TEST_F(TelasPedido, ListaDeOrcamentosPorColunaEComDireitos) {
         return r.join(',');
     };
     EXPECT_EQ(codigos(), "8,9,10");
+    // The situation cell is a tag in the closed quotes' green.
+    lista.resize(1300, 700);
+    QApplication::processEvents();
+    const QRect celula = lista.grade->visualRect(lista.grade->model()->index(0, 1));
+    const QImage quadro = lista.grade->viewport()->grab().toImage();
+    int verdes = 0;
+    for (int x = celula.left(); x <= celula.right(); ++x)
+        for (int y = celula.top(); y <= celula.bottom(); ++y)
+            if (quadro.pixelColor(x * quadro.devicePixelRatio(), y * quadro.devicePixelRatio()) == QColor(0x19, 0x87, 0x54)) ++verdes;
+    EXPECT_GT(verdes, 20) << "etiqueta FECHADO pintada";
     EXPECT_FALSE(lista.btnNovo->isVisible());
     EXPECT_TRUE(lista.btnAlterar->isVisible() && lista.btnCancelar->isVisible());
     QTest::keyClick(lista.grade, Qt::Key_F2);

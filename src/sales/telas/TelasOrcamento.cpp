@@ -26,6 +26,7 @@
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -359,6 +361,13 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono)
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmOrcamento::CarregarLista);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_editar) Alterar();
+    });
+    // The situation cell as a tag in the situation's colour ("-" grey for any other letter).
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (i.column() != 1) return;
+        p->fillRect(r.adjusted(0, 0, 0, -1), Qt::white);
+        DesenharEtiquetaNaCelula(*p, r, m_modelo->Valor(i.row(), 1).toString(),
+                                 Orcamento::CorDaSituacao(m_modelo->Valor(i.row(), 8).toString()));
     });
     auto por = [](const char* titulo) { return QStringLiteral("Localizar por ") + QString::fromUtf8(titulo) + QStringLiteral("..."); };
     busca = new TBuscaPorColuna(grade, edtLoc, cpDataInicial,

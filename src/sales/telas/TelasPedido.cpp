@@ -28,6 +28,7 @@
 #include "ui/reports/WhatsApp.h"
 #include "sales/pedido/ListaVendas.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -531,6 +533,13 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmPedidoVenda::CarregarLista);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmPedidoVenda::Alterar);
+    // The situation cell as a tag in the situation's colour.
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        const QString texto = m_modelo->Valor(i.row(), 1).toString().trimmed();
+        if (i.column() != 1 || texto.isEmpty()) return;
+        p->fillRect(r.adjusted(0, 0, 0, -1), Qt::white);
+        DesenharEtiquetaNaCelula(*p, r, texto, ListaVendas::CorDaSituacao(m_modelo->Valor(i.row(), 9).toString().trimmed()));
+    });
     const QString porData = QString::fromUtf8("A busca por Data é pelo período ao lado");
     auto por = [](const char* titulo) { return QStringLiteral("Localizar por ") + QString::fromUtf8(titulo); };
     busca = new TBuscaPorColuna(grade, edtLoc, cpDataInicial,
