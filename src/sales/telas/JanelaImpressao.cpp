@@ -25,9 +25,8 @@ QFont Fonte(int pixels, bool negrito = false) {
 }
 }  // namespace
 
-TCartaoImpressao::TCartaoImpressao(int opcao, const QString& glifo, const QString& titulo, const QString& descricao,
-                                   QWidget* pai)
-    : QWidget(pai), m_opcao(opcao), m_glifo(glifo), m_titulo(titulo), m_descricao(descricao) {
+TCartaoImpressao::TCartaoImpressao(int opcao, const QString& titulo, const QString& descricao, QWidget* pai)
+    : QWidget(pai), m_opcao(opcao), m_titulo(titulo), m_descricao(descricao) {
     setObjectName(QStringLiteral("cartaoImpressao%1").arg(opcao));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -41,11 +40,7 @@ void TCartaoImpressao::paintEvent(QPaintEvent*) {
                                m_realce ? kFundoRealce : clBranco);
     const QRect icone(14, (height() - 44) / 2, 44, 44);
     PintarRetanguloArredondado(p, icone, 5, 0, 255, clNenhuma, kFundoIcone);
-    if (TemFonteDeIcones()) {
-        p.setFont(FonteDeIcones(17));
-        p.setPen(QCor(kAzul));
-        EscreverCentralizado(p, m_glifo, icone);
-    }
+    DesenharIcone(p, icone);
     p.setPen(QCor(kTitulo));
     p.setFont(Fonte(15, true));
     p.drawText(QRect(72, 13, width() - 120, 22), Qt::AlignLeft | Qt::AlignVCenter, m_titulo);
@@ -56,6 +51,31 @@ void TCartaoImpressao::paintEvent(QPaintEvent*) {
         p.setFont(FonteDeIcones(12));
         EscreverCentralizado(p, QString(QChar(0xE76C)), QRect(width() - 36, 0, 22, height()));
     }
+}
+
+// The bundled icon font has no page nor printer glyph: both are drawn here,
+// in the icon's blue, centred in the tinted square.
+void TCartaoImpressao::DesenharIcone(QPainter& p, const QRect& quadro) {
+    p.save();
+    QPen caneta(QCor(kAzul), 2);
+    caneta.setJoinStyle(Qt::RoundJoin);
+    p.setPen(caneta);
+    p.setBrush(Qt::NoBrush);
+    const QPointF c = QRectF(quadro).center();
+    if (m_opcao == 1) {
+        // A sheet with its corner folded.
+        const QRectF folha(c.x() - 8, c.y() - 11, 16, 22);
+        const QPointF pontos[] = {folha.topLeft(), {folha.right() - 5, folha.top()}, {folha.right(), folha.top() + 5},
+                                  folha.bottomRight(), folha.bottomLeft()};
+        p.drawPolygon(pontos, 5);
+        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(folha.left() + 4, folha.top() + 9 + i * 4), QPointF(folha.right() - 4, folha.top() + 9 + i * 4));
+    } else {
+        // A receipt printer: its body, the paper going in and the ticket coming out.
+        p.drawRect(QRectF(c.x() - 6, c.y() - 12, 12, 6));
+        p.drawRoundedRect(QRectF(c.x() - 11, c.y() - 6, 22, 11), 2, 2);
+        p.drawRect(QRectF(c.x() - 6, c.y() + 2, 12, 9));
+    }
+    p.restore();
 }
 
 void TCartaoImpressao::enterEvent(QEnterEvent*) {
@@ -96,9 +116,9 @@ TJanelaImpressao::TJanelaImpressao(const QString& subtitulo, bool pedido, bool e
     corpo->setAutoFillBackground(true);
     corpo->setStyleSheet(QStringLiteral("#corpo { background: white; }"));
     const QString sobre = pedido ? QStringLiteral("pedido") : QString::fromUtf8("orçamento");
-    m_a4 = new TCartaoImpressao(1, QString(QChar(0xE7B3)), QStringLiteral("Folha A4"),
+    m_a4 = new TCartaoImpressao(1, QStringLiteral("Folha A4"),
                                 QString::fromUtf8("Abre o %1 na tela, para conferir antes de imprimir.").arg(sobre), corpo);
-    m_bobina = new TCartaoImpressao(2, QString(QChar(0xE749)), QStringLiteral("Bobina"),
+    m_bobina = new TCartaoImpressao(2, QStringLiteral("Bobina"),
                                     QString::fromUtf8("Vai direto para a impressora térmica do caixa."), corpo);
     m_a4->setGeometry(18, 14, 524, 68);
     m_bobina->setGeometry(18, 92, 524, 68);

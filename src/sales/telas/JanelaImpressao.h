@@ -37,12 +37,12 @@ private:
 // order's, its box starting as *endereco and left in it whatever the choice.
 int EscolherImpressao(const QString& subtitulo, bool* endereco, QWidget* dono);
 
-// One option card: its glyph in a tinted square, the title, the description
+// One option card: its icon (a sheet, a receipt printer) in a tinted square, the title, the description
 // and a chevron; highlighted under the mouse; a click chooses it.
 class TCartaoImpressao : public QWidget {
     Q_OBJECT
 public:
-    TCartaoImpressao(int opcao, const QString& glifo, const QString& titulo, const QString& descricao, QWidget* pai);
+    TCartaoImpressao(int opcao, const QString& titulo, const QString& descricao, QWidget* pai);
     const QString& Titulo() const { return m_titulo; }
     bool Realcado() const { return m_realce; }
 
@@ -56,7 +56,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void DesenharIcone(class QPainter& p, const QRect& quadro);
     int m_opcao;
-    QString m_glifo, m_titulo, m_descricao;
+    QString m_titulo, m_descricao;
     bool m_realce = false;
 };
