@@ -4,13 +4,28 @@
 #include "sales/pedido/LojaDoPedido.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
+#include "sales/telas/CadastrosDosEditores.h"
+#include "ui/kit/Botao.h"
+#include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/CartoesDeSituacao.h"
+#include "ui/kit/Painel.h"
 
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include "ui/kit/Abas.h"
+#include "platform/base/Relogio.h"
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 bool TestesPrecisamDeTela() { return true; }
@@ -22,14 +37,23 @@ protected:
         TesteLojaDoPedido::SetUp();
         Sql("update or insert into VENDAS_TERMINAIS (NOME, EH_CAIXA) values ('CAIXA-01', 'N') matching (NOME)");
         Sql("insert into CONTAS (CODIGO, DESCRICAO, TIPO, ID_USUARIO, SITUACAO, LOTE) values (3, 'CAIXA 01', 'C', 1, 'A', 7)");
+        // The sales list's F4 needs the EDITAR right of its screen.
+        Direito("S");
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" | ") + p.mensagem;
             return TRespostaDialogo{static_cast<int>(std::max<qsizetype>(0, p.botoes.indexOf(QStringLiteral("Sim")))), {}};
         });
     }
     void TearDown() override {
+        Relogio::Soltar();
         DefinirApresentadorDialogo({});
         TesteLojaDoPedido::TearDown();
+    }
+    void Direito(const char* editar) {
+        Sql("update or insert into TELAS (CODIGO, TELA, NOME) values (900, 'MnListadeVendas', 'Lista de Vendas') matching (TELA)");
+        Sql(QStringLiteral("update or insert into PEMISSOES (FKUSUARIO, FKTELA, INCLUIR, EDITAR) values (1, (select first 1 CODIGO "
+                           "from TELAS where TELA = 'MnListadeVendas'), 'S', '%1') matching (FKUSUARIO, FKTELA)")
+                .arg(QLatin1String(editar)));
     }
     QStringList dialogos;
 };
@@ -83,4 +107,226 @@ TEST_F(TelasPedido, OrcamentoPeloCodigoDeBarrasEFinalizado) {
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || '|' || CLIENTE || '|' || TOTAL from ORCAMENTO where CODIGO = %1")
                         .arg(codigo)),
               "F|MARIA|24.00");
+}
+
+// F6/F8 open a new product's register and F7/F9 a new person's, from the order
+// and from the quote; the quote's only for users who see those registers.
+TEST_F(TelasPedido, CadastrosPelasTeclasDosEditores) {
+    auto aberta = [](QWidget& tela, Qt::Key tecla) {
+        QString classe;
+        QTimer::singleShot(0, [&classe] {
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()); w && w->objectName() != "frmCadvenda" &&
+                                                                                    w->objectName() != "frmCadOrcamento") {
+                classe = QString::fromLatin1(w->metaObject()->className());
+                w->reject();
+            }
+        });
+        QTest::keyClick(&tela, tecla);
+        QApplication::processEvents();
+        return classe;
+    };
+    {
+        TfrmCadvenda pedido(*dados, 0);
+        pedido.show();
+        const std::pair<Qt::Key, const char*> casos[] = {
+            {Qt::Key_F6, "TFrmCadProduto"}, {Qt::Key_F7, "TfrmCadPessoa"}, {Qt::Key_F8, "TFrmCadProduto"}, {Qt::Key_F9, "TfrmCadPessoa"}};
+        for (const auto& [tecla, classe] : casos) EXPECT_EQ(aberta(pedido, tecla), classe) << tecla;
+        EXPECT_TRUE(pedido.Cadastros().btnProdutos->isEnabled()) << "o botao volta depois do cadastro";
+    }
+    dados->vLiberaProduto = false;
+    dados->vLiberaPessoa = true;
+    TfrmCadOrcamento orcamento(*dados, 0, false);
+    orcamento.show();
+    EXPECT_FALSE(orcamento.Cadastros().btnProdutos->isVisible());
+    EXPECT_TRUE(orcamento.Cadastros().btnPessoas->isVisible());
+    EXPECT_EQ(aberta(orcamento, Qt::Key_F8), "") << "sem permissao de produtos";
+    EXPECT_EQ(aberta(orcamento, Qt::Key_F9), "TfrmCadPessoa");
+}
+
+// The price field follows "Caixa rápido" and "Não deixar mudar o preço no caixa".
+TEST_F(TelasPedido, PrecoEditavelConformeOCaixaRapido) {
+    const struct {
+        const char *rapido, *bloquear;
+        bool somenteLeitura;
+    } casos[] = {{"N", "S", false}, {"S", "S", true}, {"S", "N", false}};
+    for (const auto& k : casos) {
+        Sql(QStringLiteral("update EMPRESA set CAIXA_RAPIDO = '%1', BLOQUEAR_PRECO = '%2' where CODIGO = 1").arg(k.rapido, k.bloquear));
+        TfrmCadvenda tela(*dados, 0);
+        EXPECT_EQ(tela.edtPrecoP->isReadOnly(), k.somenteLeitura) << k.rapido << k.bloquear;
+        EXPECT_FALSE(tela.edtQtdP->isReadOnly());
+    }
+}
+
+// Del in a field (the product field has the focus) deletes the current line
+// after the question, its stock back.
+TEST_F(TelasPedido, DelNoCampoExcluiOItem) {
+    TfrmCadvenda tela(*dados, 0);
+    tela.show();
+    QTest::keyClicks(tela.EdtProdutoP, QStringLiteral("2*7890000000001"));
+    QTest::keyClick(tela.EdtProdutoP, Qt::Key_Return);
+    QTest::keyClick(tela.edtQtdP, Qt::Key_Return);
+    QTest::keyClick(tela.edtPrecoP, Qt::Key_Return);
+    ASSERT_EQ(RealD(1), 98);
+    tela.EdtProdutoP->setFocus();
+    QTest::keyClick(tela.EdtProdutoP, Qt::Key_Delete);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Confirmação | Deseja Excluir Produto?"))) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(RealD(1), 100);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(tela.Venda())), "0");
+}
+
+// The sales list's details: the newest first, a title click makes its column
+// the search and order column (again: descending), the number search takes
+// only digits, the "Itens" and "Forma de Pagamento" pages follow the current
+// sale, and F4 exists only with the EDITAR right.
+TEST_F(TelasPedido, ListaDeVendasPorColunaComItensEPagamentos) {
+    Sql("insert into VENDEDORES (CODIGO, NOME, ATIVO) values (3, 'ANA', 'S')");
+    Sql("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, ATIVO) values (1, 'DINHEIRO', 'D', 'S') matching (CODIGO)");
+    Relogio::Congelar(QDateTime(QDate(2026, 6, 10), QTime(9, 0)));
+    const struct {
+        int codigo, vendedor;
+        const char *total, *data;
+    } vendas[] = {{51, 2, "30", "2026-06-03"}, {52, 3, "10", "2026-06-05"}, {53, 2, "20", "2026-06-08"}};
+    for (const auto& v : vendas) {
+        Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, FKEMPRESA, TELA, ID_CLIENTE, FK_VENDEDOR, "
+                           "TOTAL) values (%1, '%4', 'G', 1, 'PVENDA', 5, %2, %3)")
+                .arg(v.codigo).arg(v.vendedor).arg(QLatin1String(v.total), QLatin1String(v.data)));
+        Sql(QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, VALOR_ITEM, VDESCONTO, TOTAL) "
+                           "values (%1, %1, 1, 1, 1, %2, %2, 0, %2)").arg(v.codigo).arg(QLatin1String(v.total)));
+    }
+    Sql("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR) values (1, 52, 1, 10)");
+    Sql("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR) values (2, 52, 1, 0)");
+    TfrmPedidoVenda lista(*dados, QStringLiteral("MnListadeVendas"));
+    lista.show();
+    auto codigos = [&] {
+        QStringList r;
+        for (int i = 0; i < lista.grade->model()->rowCount(); ++i) r << lista.grade->model()->index(i, 0).data().toString();
+        return r.join(',');
+    };
+    EXPECT_EQ(codigos(), "53,52,51") << "aberta pelo numero, a mais nova primeiro";
+    EXPECT_TRUE(lista.btnCancelar->isVisible());
+    const struct {
+        int coluna;
+        const char* texto;
+        const char* esperado;
+        const char* dica;
+    } cliques[] = {
+        {5, "", "52,53,51", "Localizar por Total"},
+        {5, "", "51,53,52", "Localizar por Total"},
+        {4, "AN", "52", "Localizar por Vendedor"},
+        {0, "5x2", "52", "Localizar por Número"},
+        {2, "", "51,52,53", "A busca por Data é pelo período ao lado"},
+    };
+    for (const auto& k : cliques) {
+        lista.edtLoc->setText(QStringLiteral("texto que o clique apaga"));
+        QTest::mouseClick(lista.grade->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(lista.grade->horizontalHeader()->sectionViewportPosition(k.coluna) + 5, 5));
+        EXPECT_EQ(lista.edtLoc->placeholderText(), QString::fromUtf8(k.dica)) << k.coluna;
+        EXPECT_TRUE(lista.edtLoc->text().isEmpty());
+        QTest::keyClicks(lista.edtLoc, QString::fromLatin1(k.texto));
+        EXPECT_EQ(codigos(), k.esperado) << k.coluna << " " << k.texto;
+    }
+    lista.TituloClicado(0);
+    lista.TituloClicado(0);
+    lista.grade->selectRow(1);   // 52
+    QTest::mouseClick(lista.abasPaginas, Qt::LeftButton, {}, QPoint(lista.abasPaginas->Larguras()[0] + 10, 10));
+    EXPECT_EQ(lista.paginas->currentWidget(), lista.gradeItens);
+    ASSERT_EQ(lista.gradeItens->model()->rowCount(), 1);
+    EXPECT_EQ(lista.gradeItens->model()->index(0, 2).data().toString(), "COLA LATA");
+    ASSERT_EQ(lista.gradePagamentos->model()->rowCount(), 1) << "so os pagamentos acima de zero";
+    EXPECT_EQ(lista.gradePagamentos->model()->index(0, 1).data().toString(), "DINHEIRO");
+
+    Direito("N");
+    TfrmPedidoVenda semDireito(*dados, QStringLiteral("MnListadeVendas"));
+    semDireito.show();
+    EXPECT_FALSE(semDireito.btnCancelar->isVisible());
+    semDireito.grade->selectRow(0);
+    QTest::keyClick(semDireito.grade, Qt::Key_F4);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select count(*) from VENDAS_MASTER where SITUACAO = 'C'"), "0");
+    Relogio::Soltar();
+}
+
+// The quote list: opened by number ascending; a title click searches its
+// column (anywhere in the name with PESQUISA_POR_PARTE 'S'); F2 only with
+// INCLUIR, F3 and F4 only with EDITAR.
+TEST_F(TelasPedido, ListaDeOrcamentosPorColunaEComDireitos) {
+    Relogio::Congelar(QDateTime(QDate(2026, 6, 10), QTime(9, 0)));
+    Sql("update EMPRESA set PESQUISA_POR_PARTE = 'S' where CODIGO = 1");
+    const std::pair<int, const char*> orcamentos[] = {{8, "JOAO SILVA"}, {9, "SILVANA"}, {10, "MARIA"}};
+    for (const auto& [codigo, cliente] : orcamentos)
+        Sql(QStringLiteral("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, TOTAL, FKEMPRESA, FKVENDEDOR) values "
+                           "(%1, 'F', '2026-06-05', '%2', 10, 1, 2)").arg(codigo).arg(QLatin1String(cliente)));
+    Sql("update or insert into TELAS (CODIGO, TELA, NOME) values (901, 'MnOrcamento', 'Orçamentos') matching (TELA)");
+    Sql("update or insert into PEMISSOES (FKUSUARIO, FKTELA, INCLUIR, EDITAR) values (1, (select first 1 CODIGO from TELAS "
+        "where TELA = 'MnOrcamento'), 'N', 'S') matching (FKUSUARIO, FKTELA)");
+    TfrmOrcamento lista(*dados, QStringLiteral("MnOrcamento"));
+    lista.show();
+    auto codigos = [&] {
+        QStringList r;
+        for (int i = 0; i < lista.grade->model()->rowCount(); ++i) r << lista.grade->model()->index(i, 0).data().toString();
+        return r.join(',');
+    };
+    EXPECT_EQ(codigos(), "8,9,10");
+    // The situation cell is a tag in the closed quotes' green.
+    lista.resize(1300, 700);
+    QApplication::processEvents();
+    const QRect celula = lista.grade->visualRect(lista.grade->model()->index(0, 1));
+    const QImage quadro = lista.grade->viewport()->grab().toImage();
+    int verdes = 0;
+    for (int x = celula.left(); x <= celula.right(); ++x)
+        for (int y = celula.top(); y <= celula.bottom(); ++y)
+            if (quadro.pixelColor(x * quadro.devicePixelRatio(), y * quadro.devicePixelRatio()) == QColor(0x19, 0x87, 0x54)) ++verdes;
+    EXPECT_GT(verdes, 20) << "etiqueta FECHADO pintada";
+    EXPECT_FALSE(lista.btnNovo->isVisible());
+    EXPECT_TRUE(lista.btnAlterar->isVisible() && lista.btnCancelar->isVisible());
+    QTest::keyClick(lista.grade, Qt::Key_F2);
+    EXPECT_EQ(Texto("select count(*) from ORCAMENTO"), "3") << "sem INCLUIR o F2 nao abre orcamento";
+    lista.busca->Clicar(3);
+    EXPECT_EQ(lista.edtLoc->placeholderText(), "Localizar por Cliente...");
+    QTest::keyClicks(lista.edtLoc, QStringLiteral("SILVA"));
+    EXPECT_EQ(codigos(), "8,9") << "com PESQUISA_POR_PARTE, no meio do nome tambem";
+    lista.busca->Clicar(0);
+    QTest::keyClicks(lista.edtLoc, QStringLiteral("1a0"));
+    EXPECT_EQ(lista.edtLoc->text(), "10");
+    EXPECT_EQ(codigos(), "10");
+    // A card's caption chooses it: filled with its colour, the others lightened.
+    lista.edtLoc->clear();
+    QTest::mouseClick(lista.cartoes->FRotSit[2], Qt::LeftButton);
+    EXPECT_EQ(codigos(), "8,9,10");
+    EXPECT_EQ(lista.lbContagem->text(), QString::fromUtf8("3 orçamentos em fechado"));
+    EXPECT_EQ(lista.cartoes->FCartaoSit[2]->CorFundo(), 0x198754u);
+    EXPECT_EQ(lista.cartoes->FCartaoSit[0]->CorFundo(), AjustarTomDaCor(0x6C757D, -80));
+    EXPECT_EQ(lista.cartoes->FCartaoSit[0]->CorBorda(), AjustarTomDaCor(0x6C757D, -55));
+    QTest::mouseClick(lista.cartoes->FCartaoSit[1], Qt::LeftButton);
+    EXPECT_EQ(codigos(), "");
+    EXPECT_EQ(lista.lbContagem->text(), QString::fromUtf8("0 orçamentos em aberto"));
+}
+
+// The order's seller list and its "Observações" page: both stored on the
+// order; no product is looked for while the notes page is shown.
+TEST_F(TelasPedido, VendedorEObservacoesDoPedido) {
+    Sql("insert into VENDEDORES (CODIGO, NOME, ATIVO) values (3, 'ANA', 'S')");
+    TfrmCadvenda tela(*dados, 0);
+    tela.show();
+    const int venda = tela.Venda();
+    EXPECT_EQ(tela.cbVendedor->currentText(), "JOAO") << "o vendedor padrao";
+    const int ana = tela.cbVendedor->findText("ANA");
+    ASSERT_GE(ana, 0);
+    tela.cbVendedor->setCurrentIndex(ana);
+    emit tela.cbVendedor->activated(ana);
+    EXPECT_EQ(Texto(QStringLiteral("select FK_VENDEDOR from VENDAS_MASTER where CODIGO = %1").arg(venda)), "3");
+    QTest::mouseClick(tela.abasPedido, Qt::LeftButton, {}, QPoint(tela.abasPedido->Larguras()[0] + 10, 10));
+    ASSERT_EQ(tela.paginasPedido->currentWidget(), tela.memoObservacoes);
+    tela.memoObservacoes->setFocus();
+    QTest::keyClicks(tela.memoObservacoes, QStringLiteral("entregar a tarde"));
+    QTest::mouseClick(tela.abasPedido, Qt::LeftButton, {}, QPoint(10, 10));   // back to "Itens"
+    EXPECT_EQ(tela.paginasPedido->currentWidget(), tela.DBGridP);
+    EXPECT_EQ(Texto(QStringLiteral("select OBSERVACOES from VENDAS_MASTER where CODIGO = %1").arg(venda)),
+              QStringLiteral("entregar a tarde"));
+    QTest::mouseClick(tela.abasPedido, Qt::LeftButton, {}, QPoint(tela.abasPedido->Larguras()[0] + 10, 10));
+    QTest::keyClicks(tela.EdtProdutoP, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.EdtProdutoP, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção | Click em Itens pra iniciar a inclusão!!!")))
+        << dialogos.join('\n').toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(venda)), "0");
 }

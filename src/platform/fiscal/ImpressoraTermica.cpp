@@ -124,7 +124,13 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
         {"<s>", QByteArray("\x1B-\x01", 3)},          {"</s>", QByteArray("\x1B-\x00", 3)},
         {"<i>", QByteArray("\x1B" "4\x01", 3)},       {"</i>", QByteArray("\x1B" "4\x00", 3)},
         {"</corte_total>", QByteArray("\x1DV\x00", 3)}, {"</corte_parcial>", QByteArray("\x1DV\x01", 3)},
+        {"</corte>", QByteArray("\x1DV\x00", 3)},
     };
+    // "<ce>" opens a centred stretch that the next "</ce>" (of any case)
+    // closes back to the left; a "</ce>" with none open is the single tag
+    // that centres what follows. Without the pair a receipt's title
+    // ("<N><ce>...</CE></n>") would leave every later line centred.
+    bool centroAberto = false;
     static const QRegularExpression tag(QStringLiteral("(</?[a-zA-Z_]+>)"));
     static const QRegularExpression qr(QStringLiteral("<qrcode>(.*)</qrcode>"), QRegularExpression::CaseInsensitiveOption);
     for (const QString& linha : linhas) {
@@ -153,7 +159,13 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
             if (!texto.isEmpty()) { r += Codificar(SemCaracteresDeControle(texto), c.paginaCodigo); soTags = false; }
             const QString t = m.captured(1).toLower();
             bool conhecida = false;
-            for (const auto& [nome, cmd] : tags)
+            if (t == QLatin1String("<ce>") || (t == QLatin1String("</ce>") && centroAberto)) {
+                centroAberto = t == QLatin1String("<ce>");
+                if (escpos) r += QByteArray("\x1B" "a", 2) + char(centroAberto ? 1 : 0);
+                conhecida = true;
+            }
+            for (const auto& [nome, cmd] : tags) {
+                if (conhecida) break;
                 if (nome == t) {
                     if (escpos) {
                         const bool corte = t.startsWith(QLatin1String("</corte"));
@@ -162,9 +174,12 @@ QByteArray Bytes(const QStringList& linhas, const TConfigImpressora& c) {
                         if (t == QLatin1String("</zera>")) r += Preparo(c);
                         cortou = cortou || corte;
                     }
+                    if (t == QLatin1String("</ae>") || t == QLatin1String("</ad>") || t == QLatin1String("</zera>"))
+                        centroAberto = false;
                     conhecida = true;
                     break;
                 }
+            }
             if (!conhecida) { r += Codificar(m.captured(1), c.paginaCodigo); soTags = false; }
             pos = m.capturedEnd();
         }

@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "sales/impressao/TextoDaBobina.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 
@@ -89,12 +90,5 @@ QStringList Texto(TDados& d, int orcamento) {
     return l;
 }
 
-QString Gravar(const QStringList& linhas) {
-    const QString caminho = PastaDoPrograma::Arquivo(QStringLiteral("orcamento.txt"));
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Excecao(QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + f.errorString());
-    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return caminho;
-}
+QString Gravar(const QStringList& linhas) { return TextoDaBobina::Gravar(QStringLiteral("orcamento.txt"), linhas); }
 }  // namespace BobinaOrcamento

@@ -5,6 +5,8 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
+#include "sales/impressao/TextoDaBobina.h"
+#include "sales/pedido/ListaVendas.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "pos/RegrasCupomPedido.h"
@@ -75,17 +77,9 @@ QStringList Texto(TDados& d, int venda, bool comEndereco) {
     l << QStringLiteral("</linha_simples>");
     for (const QString& c : CabecalhoItensCupom(cols, false)) l << QStringLiteral("<c><n>") + c + QStringLiteral("</c></n>");
     l << QStringLiteral("</linha_simples>");
-    TConsulta i(d.Conexao, QStringLiteral(
-        "select I.CODIGO, I.ID_PRODUTO, P.DESCRICAO, P.MEDIDAS, G.TAMANHO, G.COR, I.QTD, I.UNIDADE, I.PRECO, I.VALOR_ITEM "
-        "from VENDAS_DETALHE I left join PRODUTO P on P.CODIGO = I.ID_PRODUTO left join PRODUTO_GRADE G on G.CODIGO = "
-        "I.FK_GRADE where I.FKVENDA = :V order by I.ITEM"));
-    i.Param(QStringLiteral("V")).ComoInteiro(venda);
-    i.Abrir();
-    for (; !i.Eof(); i.Proximo()) {
-        QString descricao = T(i, "DESCRICAO");
-        const QString grade = (T(i, "TAMANHO") + ' ' + T(i, "COR")).trimmed();
-        if (!grade.isEmpty()) descricao += QStringLiteral(" - ") + grade;
-        else if (!T(i, "MEDIDAS").isEmpty()) descricao += QStringLiteral(" - ") + T(i, "MEDIDAS");
+    const auto itens = ListaVendas::AbrirItens(d, venda);
+    for (TConsulta& i = *itens; !i.Eof(); i.Proximo()) {
+        const QString descricao = T(i, "DESCRICAO_SL");
         QStringList item = LinhaItemCupom(T(i, "ID_PRODUTO"), descricao, cols);
         item << LinhasDoItem(Quantidade(i.Campo("QTD").ComoDecimal()), T(i, "UNIDADE"), cols, i.Campo("PRECO").ComoDecimal(),
                              Decimal(), i.Campo("VALOR_ITEM").ComoDecimal(), false);
@@ -134,12 +128,5 @@ QStringList Texto(TDados& d, int venda, bool comEndereco) {
     return l;
 }
 
-QString Gravar(const QStringList& linhas) {
-    const QString caminho = PastaDoPrograma::Arquivo(QStringLiteral("caixa.txt"));
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Excecao(QStringLiteral("Não foi possível gravar ") + caminho + QStringLiteral(": ") + f.errorString());
-    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return caminho;
-}
+QString Gravar(const QStringList& linhas) { return TextoDaBobina::Gravar(QStringLiteral("caixa.txt"), linhas); }
 }  // namespace BobinaPedido

@@ -95,6 +95,28 @@ void Vincular(TConsulta& q, const TFiltro& f, const TCondicoes& c) {
 QString Situacao(TConsulta& q) { return q.Campo(0).ComoTexto().trimmed(); }
 }  // namespace
 
+std::unique_ptr<TConsulta> AbrirItens(TDados& d, int venda) {
+    auto q = std::make_unique<TConsulta>(d.Conexao, QStringLiteral(
+        "select I.CODIGO, I.ITEM, I.ID_PRODUTO, coalesce(P.DESCRICAO, '') || case when trim(trim(coalesce(G.TAMANHO, '')) "
+        "|| ' ' || trim(coalesce(G.COR, ''))) <> '' then ' - ' || trim(trim(coalesce(G.TAMANHO, '')) || ' ' || "
+        "trim(coalesce(G.COR, ''))) when trim(coalesce(P.MEDIDAS, '')) <> '' then ' - ' || trim(P.MEDIDAS) else '' end "
+        "DESCRICAO_SL, I.UNIDADE, I.QTD, I.PRECO, I.VALOR_ITEM, I.VDESCONTO, I.TOTAL from VENDAS_DETALHE I left join "
+        "PRODUTO P on P.CODIGO = I.ID_PRODUTO left join PRODUTO_GRADE G on G.CODIGO = I.FK_GRADE where I.FKVENDA = :V "
+        "order by I.ITEM"));
+    q->Param(QStringLiteral("V")).ComoInteiro(venda);
+    q->Abrir();
+    return q;
+}
+
+std::unique_ptr<TConsulta> AbrirPagamentos(TDados& d, int venda) {
+    auto q = std::make_unique<TConsulta>(d.Conexao, QStringLiteral(
+        "select P.CODIGO, F.DESCRICAO VIRTUAL_FORMA, P.VALOR from VENDAS_FPG P left join FORMA_PAGAMENTO F on F.CODIGO = "
+        "P.ID_FORMA where P.VENDAS_MASTER = :V and P.VALOR > 0 order by P.CODIGO"));
+    q->Param(QStringLiteral("V")).ComoInteiro(venda);
+    q->Abrir();
+    return q;
+}
+
 std::unique_ptr<TConsulta> AbrirLista(TDados& d, const TFiltro& f) {
     const TCondicoes c = Condicoes(f, true);
     QString sql = QStringLiteral(

@@ -29,6 +29,14 @@ struct TFiltro {
 // HORA, RAZAO, VIRTUAL_VENDEDOR, TOTAL, TIPO, VIRTUAL_TIPO, OBS, ID_CLIENTE.
 std::unique_ptr<TConsulta> AbrirLista(TDados& dados, const TFiltro& f);
 
+// The "Itens" page of a sale, by ITEM: CODIGO, ITEM, ID_PRODUTO, DESCRICAO_SL
+// (the product's description, then " - " and the grade's size and colour, or
+// else its MEDIDAS), UNIDADE, QTD, PRECO, VALOR_ITEM, VDESCONTO, TOTAL.
+std::unique_ptr<TConsulta> AbrirItens(TDados& dados, int venda);
+// The "Forma de Pagamento" page: the sale's VENDAS_FPG lines above 0, by
+// CODIGO, with the method's description as VIRTUAL_FORMA.
+std::unique_ptr<TConsulta> AbrirPagamentos(TDados& dados, int venda);
+
 struct TContadores {
     std::array<int, 5> Quantidade{};
     std::array<double, 5> Total{};

@@ -143,6 +143,15 @@ bool ConferirTerminal(TDados& d) {
     return true;
 }
 
+bool PrecoEditavel(TDados& d, int empresa) {
+    TConsulta q(d.Conexao, QStringLiteral("select coalesce(CAIXA_RAPIDO, ''), coalesce(BLOQUEAR_PRECO, '') from EMPRESA "
+                                          "where CODIGO = :E"));
+    q.Param(QStringLiteral("E")).ComoInteiro(empresa);
+    q.Abrir();
+    if (q.Vazia() || q.Campo(0).ComoTexto().trimmed() == QLatin1String("N")) return true;
+    return q.Campo(1).ComoTexto().trimmed() != QLatin1String("S");
+}
+
 bool ConferirCaixaAberto(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("select first 1 CODIGO, coalesce(LOTE, 0) from CONTAS where ID_USUARIO = :U and "
                                           "SITUACAO = 'A' order by CODIGO desc"));

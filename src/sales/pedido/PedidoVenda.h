@@ -48,6 +48,10 @@ TPedido LerPedido(TDados& dados, int codigo);
 bool ConferirTerminal(TDados& dados);
 bool ConferirCaixaAberto(TDados& dados);
 
+// Whether the unit price may be typed: always when EMPRESA.CAIXA_RAPIDO is
+// 'N'; otherwise unless BLOQUEAR_PRECO is 'S'.
+bool PrecoEditavel(TDados& dados, int empresa);
+
 // The user's latest open order of the company ('X', TELA 'PVENDA'), 0 when none.
 int BuscarPedidoAberto(TDados& dados, int empresa);
 // A new open order for the logged user (consumer, seller, zero totals, TIPO

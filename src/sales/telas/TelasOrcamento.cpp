@@ -1,5 +1,14 @@
 #include "sales/telas/TelasOrcamento.h"
 
+#include "sales/impressao/TextoDaBobina.h"
+#include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/CartoesDeSituacao.h"
+#include "sales/telas/PecasDasTelasVendas.h"
+#include "sales/telas/CadastrosDosEditores.h"
+#include "registers/telas/PecasDasTelas.h"
+#include "registers/ServicosCadastros.h"
+#include "sales/telas/JanelaImpressao.h"
+
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
@@ -17,6 +26,7 @@
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -35,49 +45,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace PecasVendas;
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
 const QString kFalta = QStringLiteral("Falta preencher");
 
-QString Dinheiro(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
-QString Dinheiro(const Decimal& v) { return Dinheiro(v.ParaDouble()); }
-
-QLineEdit* Campo(QWidget* dono, const char* nome, int maximo) {
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    return e;
-}
-
-// A field in its box, at the height of one line of text: the grids of the
-// screen would otherwise squeeze it to nothing.
-QWidget* Caixa(QLineEdit* e) {
-    QWidget* c = EnvolverEmCaixa(e);
-    c->setMinimumHeight(34);
-    c->setMinimumWidth(90);
-    return c;
-}
-
-template <typename F>
-bool Tentar(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
-    }
-    return false;
-}
 }  // namespace
 
 // ------------------------------------------------------------ the editor
 
 TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLeitura, QWidget* dono)
     : QDialog(dono), d(dados), m_somenteLeitura(somenteLeitura) {
+    // Only for those who see the registers; never while only viewing.
+    m_cadastros = new TCadastrosDoEditor(dados, this, Orcamento::kArea, true);
     setObjectName(QStringLiteral("frmCadOrcamento"));
     setWindowTitle(QString::fromUtf8("Lançamento de Orçamento"));
     auto* v = new QVBoxLayout(this);
@@ -137,6 +122,7 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
                            fnGravar);
         CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Finalizar"), QString::fromUtf8("Fecha o orçamento e rateia o desconto entre os itens"),
                            [this] { Finalizar(); }, fnProcessar);
+        m_cadastros->CriarBotoes(barra, QStringLiteral("Abre o cadastro de produtos"), QStringLiteral("Abre o cadastro de pessoas"));
     }
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
     v->addWidget(barra);
@@ -263,7 +249,10 @@ void TfrmCadOrcamento::reject() {
     QDialog::reject();
 }
 
+TfrmCadOrcamento::~TfrmCadOrcamento() { delete m_cadastros; }
+
 void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
+    if (!m_somenteLeitura && m_cadastros->Tecla(e)) return;
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
@@ -278,8 +267,12 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
 
 // ------------------------------------------------------------ the list
 
-TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWidget(dono), d(dados) {
+TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados) {
     setObjectName(QStringLiteral("frmOrcamento"));
+    const TDireitosTela direitos = DireitosDaTela(d, chave, QStringLiteral("frmOrcamento"));
+    m_incluir = direitos.Incluir;
+    m_editar = direitos.Editar;
+    Tentar([&] { m_porParte = OpcoesDaEmpresa(d).PesquisaPorParte; });
     setWindowTitle(QString::fromUtf8("Orçamentos"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -288,25 +281,19 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
                                                   "Os cartões contam e filtram.")));
     auto* cards = new QHBoxLayout;
     cards->setContentsMargins(24, 4, 24, 4);
-    const char* const nomes[5] = {"TODOS", "ABERTO", "FECHADO", "CANCELADO", "IMPORTADO"};
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new TPainelBS(this);
-        card->setObjectName(QStringLiteral("cardSit%1").arg(i));
-        auto* l = new QVBoxLayout(card);
-        auto* numero = new QLabel(QStringLiteral("0"), card);
-        auto* rotulo = new QPushButton(QLatin1String(nomes[i]), card);
-        rotulo->setFlat(true);
-        rotulo->setToolTip(QString::fromUtf8("Mostra os orçamentos em ") + QLatin1String(nomes[i]));
-        connect(rotulo, &QPushButton::clicked, this, [this, i, nomes] {
-            m_situacao = i;
-            LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("situação ") + QLatin1String(nomes[i]));
-            CarregarLista();
-        });
-        l->addWidget(numero);
-        l->addWidget(rotulo);
-        FNumSit.push_back(numero);
-        cards->addWidget(card);
-    }
+    auto cartao = [](const char* rotulo, TCor cor) {
+        return TCartaoSituacao{QLatin1String(rotulo), QString::fromUtf8("Mostra os orçamentos em ") + QLatin1String(rotulo), cor};
+    };
+    cartoes = new TCartoesDeSituacao(this, cards,
+                                     {cartao("TODOS", 0x6C757D), cartao("ABERTO", 0x0D6EFD), cartao("FECHADO", 0x198754),
+                                      cartao("CANCELADO", 0xDC3545), cartao("IMPORTADO", 0x9553DB)},
+                                     [this](int i) {
+                                         m_situacao = i;
+                                         LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"),
+                                                  QString::fromUtf8("situação ") + cartoes->FRotSit[i]->text());
+                                         CarregarLista();
+                                     });
+    FNumSit = cartoes->FNumSit;
     v->addLayout(cards);
     auto* filtro = new QHBoxLayout;
     filtro->setContentsMargins(24, 4, 24, 4);
@@ -352,11 +339,15 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
     v->addLayout(meio, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Abre um orçamento novo"), [this] { Novo(); }, fnNovo);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre o orçamento selecionado para edição"),
-                       [this] { Alterar(); }, fnEditar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QString::fromUtf8("Cancela o orçamento selecionado"),
-                       [this] { Cancelar(); }, fnExcluir);
+    btnNovo = CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Abre um orçamento novo"), [this] { Novo(); },
+                                 fnNovo);
+    btnAlterar = CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre o orçamento selecionado para edição"),
+                                    [this] { Alterar(); }, fnEditar);
+    btnCancelar = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QString::fromUtf8("Cancela o orçamento selecionado"),
+                                     [this] { Cancelar(); }, fnExcluir);
+    btnNovo->setVisible(m_incluir);
+    btnAlterar->setVisible(m_editar);
+    btnCancelar->setVisible(m_editar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do orçamento"),
                        [this] { ImprimirBobina(); }, fnImprimir);
     CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Visualizar"), QString::fromUtf8("Abre o orçamento sem deixar alterar"),
@@ -368,15 +359,37 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString&, QWidget* dono) : QWi
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmOrcamento::CarregarLista);
-    connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmOrcamento::Alterar);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_editar) Alterar();
+    });
+    // The situation cell as a tag in the situation's colour ("-" grey for any other letter).
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (i.column() != 1) return;
+        p->fillRect(r.adjusted(0, 0, 0, -1), Qt::white);
+        DesenharEtiquetaNaCelula(*p, r, m_modelo->Valor(i.row(), 1).toString(),
+                                 Orcamento::CorDaSituacao(m_modelo->Valor(i.row(), 8).toString()));
+    });
+    auto por = [](const char* titulo) { return QStringLiteral("Localizar por ") + QString::fromUtf8(titulo) + QStringLiteral("..."); };
+    busca = new TBuscaPorColuna(grade, edtLoc, cpDataInicial,
+                                {{"CODIGO", por("Número"), TBuscaPorColuna::Numero},
+                                 {"SITUACAO", QString::fromUtf8("Situação: escolha nos cartões acima")},
+                                 {"DATA", QStringLiteral("Data: use o período ao lado"), TBuscaPorColuna::Texto, true},
+                                 {"CLIENTE", por("Cliente")},
+                                 {"VENDEDOR", por("Vendedor")},
+                                 {"CIDADE", por("Cidade")},
+                                 {"UF", por("UF")},
+                                 {"TOTAL", por("Total"), TBuscaPorColuna::Valor}},
+                                [this] { CarregarLista(); }, this);
     InstalarFocoSublinhado(this);
 }
 
 void TfrmOrcamento::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (m_abriu) return;
+    m_abriu = true;
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("tela aberta"));
-    CarregarLista();
-    edtLoc->setFocus();
+    // As a click on the number's title: ordered by number, ascending.
+    busca->Clicar(0);
 }
 
 void TfrmOrcamento::CarregarLista() {
@@ -386,6 +399,10 @@ void TfrmOrcamento::CarregarLista() {
     f.Fim = cpDataFinal->Data();
     f.Situacao = m_situacao;
     f.Texto = edtLoc->text();
+    f.Coluna = busca->Indice();
+    f.Descendente = busca->Descendente();
+    f.PorParte = m_porParte;
+    const int atual = Atual();
     Tentar([&] {
         auto q = ListaOrcamentos::AbrirLista(d, f);
         std::vector<QVariantList> linhas;
@@ -407,7 +424,9 @@ void TfrmOrcamento::CarregarLista() {
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        PosicionarNaGrade(grade, m_modelo, 0, atual);
     });
+    busca->MarcarOrdem();
     const ListaOrcamentos::TContadores c = ListaOrcamentos::Contar(d, f);
     for (int i = 0; i < 5; ++i) FNumSit[i]->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Quantidade[i]));
     lbContagem->setText(ListaOrcamentos::TextoDaContagem(m_situacao, c.Quantidade[m_situacao]));
@@ -501,14 +520,15 @@ void TfrmOrcamento::ImprimirBobina() {
         return;
     }
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QString::fromUtf8("quadro de impressão"));
-    const int escolha = Escolher(QString::fromUtf8("Imprimir o orçamento"),
-                                 QString::fromUtf8("Escolha o formato do orçamento nº %1.").arg(o, 4, 10, QLatin1Char('0')),
-                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
-    if (escolha == 0) ImprimirA4();
-    if (escolha != 1) return;
-    QString caminho;
-    if (Tentar([&] { caminho = BobinaOrcamento::Gravar(BobinaOrcamento::Texto(d, o)); }))
-        Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+    const int escolha =
+        EscolherImpressao(QString::fromUtf8("Escolha o formato do orçamento nº %1.").arg(o, 4, 10, QLatin1Char('0')), nullptr, this);
+    if (escolha == TJanelaImpressao::eFolhaA4) {
+        ImprimirA4();
+        edtLoc->setFocus();
+    }
+    if (escolha != TJanelaImpressao::eBobina) return;
+    if (Tentar([&] { TextoDaBobina::GravarEImprimir(d, QStringLiteral("orcamento.txt"), BobinaOrcamento::Texto(d, o)); }))
+        LogInfo(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("orcamento %1 na bobina").arg(o));
 }
 
 void TfrmOrcamento::ImprimirA4() {
@@ -581,9 +601,15 @@ void TfrmOrcamento::WhatsApp() {
 
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_F2: Novo(); return;
-    case Qt::Key_F3: Alterar(); return;
-    case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F2:
+        if (m_incluir) Novo();
+        return;
+    case Qt::Key_F3:
+        if (m_editar) Alterar();
+        return;
+    case Qt::Key_F4:
+        if (m_editar) Cancelar();
+        return;
     case Qt::Key_F5: CarregarLista(); return;
     case Qt::Key_F6: ImprimirBobina(); return;
     case Qt::Key_F7: Visualizar(); return;

@@ -11,6 +11,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCampoData;
+class TBotaoBS;
+class TBuscaPorColuna;
+class TCartoesDeSituacao;
+class TCadastrosDoEditor;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
@@ -19,6 +23,8 @@ class TfrmCadOrcamento : public QDialog {
     Q_OBJECT
 public:
     TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLeitura, QWidget* dono = nullptr);
+    ~TfrmCadOrcamento() override;
+    TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
     int Codigo() const { return m_orc.Codigo; }
 
     QLineEdit *edtCliente = nullptr, *edtBarra = nullptr, *edtValidade = nullptr, *edtForma = nullptr;
@@ -45,6 +51,7 @@ private:
     std::vector<Orcamento::TLinhaOrcamento> m_linhas;
     bool m_somenteLeitura = false;
     TModeloConsulta* m_modelo = nullptr;
+    TCadastrosDoEditor* m_cadastros = nullptr;
 };
 
 class TfrmOrcamento : public QWidget {
@@ -57,6 +64,10 @@ public:
     TGradeBS* grade = nullptr;
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
+    TCartoesDeSituacao* cartoes = nullptr;
+    TBuscaPorColuna* busca = nullptr;
+    // F2 only with the INCLUIR right of this screen; F3 and F4 with EDITAR.
+    TBotaoBS *btnNovo = nullptr, *btnAlterar = nullptr, *btnCancelar = nullptr;
 
 public slots:
     void CarregarLista();
@@ -81,5 +92,6 @@ private:
     QString SituacaoAtual() const;
     TDados& d;
     int m_situacao = 0;
+    bool m_incluir = false, m_editar = false, m_porParte = false, m_abriu = false;
     TModeloConsulta* m_modelo = nullptr;
 };

@@ -1,8 +1,17 @@
 #include "sales/telas/TelasPedido.h"
 
+#include "sales/telas/BuscaPorColuna.h"
+#include "sales/telas/CartoesDeSituacao.h"
+#include "sales/telas/PecasDasTelasVendas.h"
+#include "sales/telas/CadastrosDosEditores.h"
+
 #include "access/FrmSupervisor.h"
 #include "checkout/telas/FrmFechaVenda.h"
 #include "core/data/Dados.h"
+#include "registers/telas/PecasDasTelas.h"
+#include "ui/kit/Abas.h"
+#include <QHeaderView>
+#include <QStackedWidget>
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -11,12 +20,15 @@
 #include "pos/telas/FrmAbreCaixa.h"
 #include "checkout/telas/PedidoDoTitulo.h"
 #include "sales/impressao/BobinaPedido.h"
+#include "sales/impressao/TextoDaBobina.h"
+#include "sales/telas/JanelaImpressao.h"
 #include "sales/impressao/PdfDocumentos.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "ui/reports/WhatsApp.h"
 #include "sales/pedido/ListaVendas.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -35,54 +47,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
+
+using namespace PecasVendas;
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
-
-QString Dinheiro(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
 
 Decimal LerNumero(const QString& texto, const Decimal& padrao) {
     const auto v = LerValorDigitado(texto);
     return v ? *v : padrao;
 }
 
-QLineEdit* Campo(QWidget* dono, const char* nome, int maximo = 40) {
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    return e;
-}
-
-// The action's error reaches the user in Portuguese, never as a crash.
-// A field in its box, at the height of one line of text: the grids of the
-// screen would otherwise squeeze it to nothing.
-QWidget* Caixa(QLineEdit* e) {
-    QWidget* c = EnvolverEmCaixa(e);
-    c->setMinimumHeight(34);
-    c->setMinimumWidth(90);
-    return c;
-}
-
-template <typename F>
-void Tentar(F&& f) {
-    try {
-        f();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
-    }
-}
 }  // namespace
 
 // ------------------------------------------------------------ the order
 
-TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono) : QDialog(dono), d(dados) {
+TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono)
+    : QDialog(dono), d(dados), m_cadastros(new TCadastrosDoEditor(dados, this, PedidoVenda::kArea, false)) {
     setObjectName(QStringLiteral("frmCadvenda"));
     setWindowTitle(QStringLiteral("Pedido de Venda"));
     Montar();
+    bool precoLivre = true;
+    Tentar([&] { precoLivre = PedidoVenda::PrecoEditavel(d, d.idEmpresa); });
+    edtPrecoP->setReadOnly(!precoLivre);
     d.tela = PedidoVenda::kTela;
     LogPasso(PedidoVenda::kArea, QStringLiteral("Abrindo a tela de pedido de venda"));
     if (!PedidoVenda::ConferirTerminal(d)) Avisar(kAtencao, QString::fromUtf8("Terminal não cadastrado!"));
@@ -102,6 +94,8 @@ TfrmCadvenda::TfrmCadvenda(TDados& dados, int venda, QWidget* dono) : QDialog(do
     EdtProdutoP->setFocus();
 }
 
+TfrmCadvenda::~TfrmCadvenda() { delete m_cadastros; }
+
 void TfrmCadvenda::Montar() {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +111,11 @@ void TfrmCadvenda::Montar() {
     edtQtdP->setText(QStringLiteral("1"));
     edtPrecoP->setText(QStringLiteral("0,00"));
     g->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
-    g->addWidget(Caixa(edtCliente), 0, 1, 1, 3);
+    g->addWidget(Caixa(edtCliente), 0, 1);
+    cbVendedor = new QComboBox(this);
+    cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
+    g->addWidget(new QLabel(QStringLiteral("Vendedor"), this), 0, 2);
+    g->addWidget(cbVendedor, 0, 3);
     g->addWidget(new QLabel(QString::fromUtf8("F12 · Código, código de barras, descrição ou referência"), this), 1, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Qtd"), this), 1, 2);
     g->addWidget(new QLabel(QString::fromUtf8("Preço"), this), 1, 3);
@@ -133,7 +131,22 @@ void TfrmCadvenda::Montar() {
     DBGridP->setModel(m_modelo);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    meio->addWidget(DBGridP, 1);
+    memoObservacoes = new QPlainTextEdit(this);
+    memoObservacoes->setObjectName(QStringLiteral("memoObservacoes"));
+    memoObservacoes->installEventFilter(this);
+    paginasPedido = new QStackedWidget(this);
+    paginasPedido->addWidget(DBGridP);
+    paginasPedido->addWidget(memoObservacoes);
+    abasPedido = new TAbasBS(this);
+    abasPedido->setObjectName(QStringLiteral("abasPedido"));
+    abasPedido->SetItens({QStringLiteral("Itens"), QString::fromUtf8("Observações")});
+    abasPedido->setMinimumWidth(abasPedido->LarguraTotal());
+    connect(abasPedido, &TAbasBS::OnTrocar, this, [this] {
+        if (paginasPedido->currentIndex() == 1) GuardarObservacoes();
+        paginasPedido->setCurrentIndex(abasPedido->Indice());
+    });
+    meio->addWidget(abasPedido);
+    meio->addWidget(paginasPedido, 1);
     v->addLayout(meio, 1);
     auto* t = new QGridLayout;
     t->setContentsMargins(24, 0, 24, 4);
@@ -159,12 +172,24 @@ void TfrmCadvenda::Montar() {
     CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Finalizar"), QStringLiteral("Fecha a venda deste pedido e segue para o pagamento"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
+    m_cadastros->CriarBotoes(barra, QString::fromUtf8("Abre o cadastro de produto para incluir um que ainda não existe"),
+                             QString::fromUtf8("Abre o cadastro de cliente para incluir um que ainda não existe"));
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
     v->addWidget(barra);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     connect(EdtProdutoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Pesquisar);
     connect(edtQtdP, &QLineEdit::returnPressed, this, [this] { edtPrecoP->setFocus(); edtPrecoP->selectAll(); });
     connect(edtPrecoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Lancar);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadvenda::AplicarCliente);
+    try {
+        for (const auto& [codigo, nome] : PedidoVenda::Vendedores(d)) cbVendedor->addItem(nome, codigo);
+    } catch (const std::exception& e) {
+        // The order goes on without the list.
+        LogErro(PedidoVenda::kArea, QStringLiteral("Lista de vendedores"), MensagemDaExcecao(e));
+    }
+    connect(cbVendedor, &QComboBox::activated, this, [this] {
+        GuardarCabecalho([this](PedidoVenda::TPedido& p) { p.Vendedor = cbVendedor->currentData().toInt(); });
+    });
     connect(edtDescPerc, &QLineEdit::editingFinished, this,
             [this] { SairDoTotal(PedidoVenda::SairDescontoPercentual, edtDescPerc, &PedidoVenda::TPedido::Percentual); });
     connect(edtDescValor, &QLineEdit::editingFinished, this,
@@ -193,7 +218,13 @@ void TfrmCadvenda::Reler() {
                    {"PRECO", TTipoCampo::Decimal, "Preço R$", 100},
                    {"TOTAL", TTipoCampo::Decimal, "Total R$", 100}},
                   std::move(linhas));
+    if (m_modelo->rowCount() > 0) DBGridP->selectRow(0);
     edtCliente->setText(m_pedido.Nome);
+    {
+        const QSignalBlocker semGravar(cbVendedor);
+        cbVendedor->setCurrentIndex(cbVendedor->findData(m_pedido.Vendedor));
+    }
+    if (!memoObservacoes->hasFocus()) memoObservacoes->setPlainText(m_pedido.Observacoes);
     edtDescPerc->setText(Dinheiro(m_pedido.Percentual));
     edtDescValor->setText(Dinheiro(m_pedido.Desconto));
     edtAcrPerc->setText(Dinheiro(m_pedido.PercentualAcrescimo));
@@ -218,6 +249,25 @@ void TfrmCadvenda::SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* 
     Reler();
 }
 
+void TfrmCadvenda::GuardarCabecalho(const std::function<void(PedidoVenda::TPedido&)>& mudar) {
+    if (m_pedido.Codigo <= 0) return;
+    PedidoVenda::TPedido p = m_pedido;
+    mudar(p);
+    Tentar([&] { PedidoVenda::GravarCabecalho(d, p); });
+    Reler();
+}
+
+void TfrmCadvenda::GuardarObservacoes() {
+    if (memoObservacoes->toPlainText() != m_pedido.Observacoes)
+        GuardarCabecalho([this](PedidoVenda::TPedido& p) { p.Observacoes = memoObservacoes->toPlainText(); });
+}
+
+bool TfrmCadvenda::NaPaginaDeItens() {
+    if (paginasPedido->currentIndex() == 0) return true;
+    Avisar(kAtencao, QString::fromUtf8("Click em Itens pra iniciar a inclusão!!!"));
+    return false;
+}
+
 void TfrmCadvenda::AplicarCliente() {
     const QString nome = edtCliente->text().trimmed().toUpper();
     if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return;
@@ -232,6 +282,7 @@ void TfrmCadvenda::AplicarCliente() {
 }
 
 void TfrmCadvenda::Pesquisar() {
+    if (!NaPaginaDeItens()) return;
     const QString texto = EdtProdutoP->text();
     if (texto.trimmed().isEmpty()) {
         if (m_produto.CODIGO > 0) Finalizar();
@@ -261,7 +312,7 @@ void TfrmCadvenda::Pesquisar() {
 }
 
 void TfrmCadvenda::Lancar() {
-    if (m_produto.CODIGO <= 0 || m_pedido.Codigo <= 0) return;
+    if (m_produto.CODIGO <= 0 || m_pedido.Codigo <= 0 || paginasPedido->currentIndex() != 0) return;
     const Decimal qtd = LerNumero(edtQtdP->text(), Decimal(1, 0));
     const Decimal preco = LerNumero(edtPrecoP->text(), Decimal());
     Tentar([&] {
@@ -337,7 +388,22 @@ void TfrmCadvenda::reject() {
     QDialog::reject();
 }
 
+bool TfrmCadvenda::eventFilter(QObject* o, QEvent* e) {
+    // The notes are stored when the memo is left.
+    if (o == memoObservacoes) {
+        if (e->type() == QEvent::FocusOut) GuardarObservacoes();
+        return QDialog::eventFilter(o, e);
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete &&
+        qobject_cast<QLineEdit*>(o)) {
+        ExcluirItem();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TfrmCadvenda::keyPressEvent(QKeyEvent* e) {
+    if (m_cadastros->Tecla(e)) return;
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
@@ -353,6 +419,7 @@ void TfrmCadvenda::keyPressEvent(QKeyEvent* e) {
 
 TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), d(dados), m_chave(chave) {
     setObjectName(QStringLiteral("frmPedidoVenda"));
+    m_editar = DireitosDaTela(d, m_chave, QStringLiteral("frmPedidoVenda")).Editar;
     setWindowTitle(QStringLiteral("Pedido de Vendas"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -361,25 +428,19 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
                                                   "filtram.")));
     auto* cards = new QHBoxLayout;
     cards->setContentsMargins(24, 4, 24, 4);
-    const char* const nomes[5] = {"TODAS", "ABERTAS", "GRAVADAS", "FECHADAS", "CANCELADAS"};
-    for (int i = 0; i < 5; ++i) {
-        auto* card = new TPainelBS(this);
-        card->setObjectName(QStringLiteral("cardSit%1").arg(i));
-        auto* l = new QVBoxLayout(card);
-        auto* numero = new QLabel(QStringLiteral("0"), card);
-        numero->setObjectName(QStringLiteral("lblNumSit%1").arg(i));
-        auto* rotulo = new QPushButton(QLatin1String(nomes[i]), card);
-        rotulo->setFlat(true);
-        connect(rotulo, &QPushButton::clicked, this, [this, i, nomes] {
-            m_situacao = i;
-            LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("situação ") + QLatin1String(nomes[i]));
-            CarregarLista();
-        });
-        l->addWidget(numero);
-        l->addWidget(rotulo);
-        FNumSit.push_back(numero);
-        cards->addWidget(card);
-    }
+    cartoes = new TCartoesDeSituacao(this, cards,
+                                     {{"TODAS", QString::fromUtf8("Todas as vendas do período"), 0x6C757D},
+                                      {"ABERTAS", QString::fromUtf8("Abertas: comecaram e ainda não foram gravadas"), 0x0D6EFD},
+                                      {"GRAVADAS", QString::fromUtf8("Gravadas: têm itens e ainda não fecharam"), 0xB98900},
+                                      {"FECHADAS", QString::fromUtf8("Fechadas: a venda foi concluída"), 0x198754},
+                                      {"CANCELADAS", QStringLiteral("Canceladas"), 0x6C757D}},
+                                     [this](int i) {
+                                         m_situacao = i;
+                                         LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"),
+                                                  QString::fromUtf8("situação ") + cartoes->FRotSit[i]->text());
+                                         CarregarLista();
+                                     });
+    FNumSit = cartoes->FNumSit;
     v->addLayout(cards);
     auto* filtro = new QHBoxLayout;
     filtro->setContentsMargins(24, 4, 24, 4);
@@ -415,16 +476,32 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     chkEntrega->setObjectName(QStringLiteral("chkEntrega"));
     filtro->addWidget(chkEntrega);
     v->addLayout(filtro);
-    m_modelo = new TModeloConsulta(this);
-    grade = new TGradeBS(this);
-    grade->setObjectName(QStringLiteral("grdVendas"));
-    grade->SetSomenteLeitura(true);
-    grade->SetTextoVazio(QStringLiteral("Nenhuma venda no período"));
-    grade->setModel(m_modelo);
+    auto novaGrade = [this](const char* nome, const QString& vazio, TModeloConsulta*& modelo) {
+        modelo = new TModeloConsulta(this);
+        auto* g = new TGradeBS(this);
+        g->setObjectName(QLatin1String(nome));
+        g->SetSomenteLeitura(true);
+        g->SetTextoVazio(vazio);
+        g->setModel(modelo);
+        g->installEventFilter(this);
+        return g;
+    };
+    grade = novaGrade("grdVendas", QString::fromUtf8("Nenhuma venda no período"), m_modelo);
+    gradeItens = novaGrade("grdItens", QStringLiteral("A venda selecionada não tem itens"), m_modeloItens);
+    gradePagamentos = novaGrade("grdPagamentos", QStringLiteral("A venda selecionada não tem pagamentos"), m_modeloPagamentos);
+    paginas = new QStackedWidget(this);
+    paginas->setObjectName(QStringLiteral("paginas"));
+    for (TGradeBS* g : {grade, gradeItens, gradePagamentos}) paginas->addWidget(g);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    meio->addWidget(grade, 1);
+    meio->addWidget(paginas, 1);
     auto* rodapeLista = new QHBoxLayout;
+    abasPaginas = new TAbasBS(this);
+    abasPaginas->setObjectName(QStringLiteral("abasPaginas"));
+    abasPaginas->SetItens({QStringLiteral("Vendas"), QStringLiteral("Itens"), QStringLiteral("Forma de Pagamento")});
+    abasPaginas->setMinimumWidth(abasPaginas->LarguraTotal());
+    rodapeLista->addWidget(abasPaginas);
+    connect(abasPaginas, &TAbasBS::OnTrocar, this, [this] { paginas->setCurrentIndex(abasPaginas->Indice()); });
     lbContagem = new QLabel(this);
     lbContagem->setObjectName(QStringLiteral("lbContagem"));
     lbTotal = new QLabel(this);
@@ -436,29 +513,104 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     v->addLayout(meio, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QStringLiteral("Abre um pedido novo"), [this] { Novo(); }, fnNovo);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre o pedido selecionado"), [this] { Alterar(); }, fnEditar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"), QStringLiteral("Cancela a venda selecionada"), [this] { Cancelar(); },
-                       fnExcluir);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Nova"), QStringLiteral("Abre uma venda nova"), [this] { Novo(); }, fnNovo);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Abre a venda selecionada para edição"),
+                       [this] { Alterar(); }, fnEditar);
+    btnCancelar = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Cancelar"),
+                                     QStringLiteral("Cancela a venda selecionada e estorna estoque e financeiro"),
+                                     [this] { Cancelar(); }, fnExcluir);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setVisible(m_editar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Imprimir"), QString::fromUtf8("Abre o quadro de impressão do pedido"),
                        [this] { Imprimir(); }, fnImprimir);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · WhatsApp"), QStringLiteral("Manda o pedido em PDF ao cliente"),
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · WhatsApp"), QStringLiteral("Manda o pedido em PDF ao cliente pelo Falador"),
                        [this] { WhatsApp(); }, fnProcessar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F9 · E-mail"), QStringLiteral("Manda o pedido em PDF por e-mail"), [this] { Email(); },
                        fnProcessar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { CarregarLista(); },
+    CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QStringLiteral("F5 · Atualizar -- recarrega a lista"), [this] { CarregarLista(); },
                        fnAtualizar);
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     v->addWidget(barra);
     connect(edtLoc, &QLineEdit::textChanged, this, &TfrmPedidoVenda::CarregarLista);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmPedidoVenda::Alterar);
+    // The situation cell as a tag in the situation's colour.
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        const QString texto = m_modelo->Valor(i.row(), 1).toString().trimmed();
+        if (i.column() != 1 || texto.isEmpty()) return;
+        p->fillRect(r.adjusted(0, 0, 0, -1), Qt::white);
+        DesenharEtiquetaNaCelula(*p, r, texto, ListaVendas::CorDaSituacao(m_modelo->Valor(i.row(), 9).toString().trimmed()));
+    });
+    const QString porData = QString::fromUtf8("A busca por Data é pelo período ao lado");
+    auto por = [](const char* titulo) { return QStringLiteral("Localizar por ") + QString::fromUtf8(titulo); };
+    busca = new TBuscaPorColuna(grade, edtLoc, cpDataInicial,
+                                {{"CODIGO", por("Número"), TBuscaPorColuna::Numero},
+                                 {"VIRTUAL_SITUACAO", por("Situação")},
+                                 {"DATA_EMISSAO", porData, TBuscaPorColuna::Texto, true},
+                                 {"RAZAO", por("Cliente")},
+                                 {"VIRTUAL_VENDEDOR", por("Vendedor")},
+                                 {"TOTAL", por("Total"), TBuscaPorColuna::Valor},
+                                 {"VIRTUAL_TIPO", por("Tipo")},
+                                 {"HORA", por("Hora")},
+                                 {"OBS", por("Local")}},
+                                [this] { CarregarLista(); }, this);
+    // The list starts on the number ascending, so that its opening click turns it newest first.
+    busca->PartirDe(0);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostrarDetalhes(); });
     InstalarFocoSublinhado(this);
+}
+
+void TfrmPedidoVenda::TituloClicado(int coluna) { busca->Clicar(coluna); }
+
+void TfrmPedidoVenda::MostrarDetalhes() {
+    const int venda = VendaAtual();
+    Tentar([&] {
+        std::vector<QVariantList> itens, pagamentos;
+        if (venda > 0) {
+            const auto i = ListaVendas::AbrirItens(d, venda);
+            for (; !i->Eof(); i->Proximo())
+                itens.push_back({i->Campo("ITEM").Valor(), i->Campo("ID_PRODUTO").Valor(), i->Campo("DESCRICAO_SL").Valor(),
+                                 i->Campo("QTD").Valor(), i->Campo("PRECO").Valor(), i->Campo("VALOR_ITEM").Valor(),
+                                 i->Campo("VDESCONTO").Valor(), i->Campo("TOTAL").Valor()});
+            const auto p = ListaVendas::AbrirPagamentos(d, venda);
+            for (; !p->Eof(); p->Proximo())
+                pagamentos.push_back({p->Campo("CODIGO").Valor(), p->Campo("VIRTUAL_FORMA").Valor(), p->Campo("VALOR").Valor()});
+        }
+        MostrarLinhas(gradeItens, m_modeloItens,
+                      {{"ITEM", TTipoCampo::Inteiro, "Item", 36},
+                       {"ID_PRODUTO", TTipoCampo::Inteiro, "Código", 70},
+                       {"DESCRICAO_SL", TTipoCampo::Texto, "Produto", 524},
+                       {"QTD", TTipoCampo::Decimal, "Qtd", 44},
+                       {"PRECO", TTipoCampo::Decimal, "Preço", 86},
+                       {"VALOR_ITEM", TTipoCampo::Decimal, "Valor Item", 83},
+                       {"VDESCONTO", TTipoCampo::Decimal, "Desconto", 62},
+                       {"TOTAL", TTipoCampo::Decimal, "Total", 76}},
+                      std::move(itens));
+        MostrarLinhas(gradePagamentos, m_modeloPagamentos,
+                      {{"CODIGO", TTipoCampo::Inteiro, "Código", 70},
+                       {"VIRTUAL_FORMA", TTipoCampo::Texto, "Forma de pagamento", 400},
+                       {"VALOR", TTipoCampo::Decimal, "Valor", 100}},
+                      std::move(pagamentos));
+    });
+}
+
+bool TfrmPedidoVenda::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && o != edtLoc) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F12) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmPedidoVenda::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (m_abriu) return;
+    m_abriu = true;
     LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("tela aberta"));
-    CarregarLista();
+    // As a click on the number's title: with the starting order, newest first.
+    TituloClicado(0);
     edtLoc->setFocus();
 }
 
@@ -470,7 +622,9 @@ void TfrmPedidoVenda::CarregarLista() {
     f.Situacao = m_situacao;
     f.Documento = cbDocumento->currentIndex();
     f.Texto = edtLoc->text();
-    f.Descendente = true;
+    f.Campo = busca->Campo();
+    f.Descendente = busca->Descendente();
+    const int atual = VendaAtual();
     Tentar([&] {
         auto q = ListaVendas::AbrirLista(d, f);
         std::vector<QVariantList> linhas;
@@ -493,7 +647,10 @@ void TfrmPedidoVenda::CarregarLista() {
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
+        PosicionarNaGrade(grade, m_modelo, 0, atual);
     });
+    busca->MarcarOrdem();
+    MostrarDetalhes();
     const ListaVendas::TContadores c = ListaVendas::Contar(d, f);
     for (int i = 0; i < 5; ++i) FNumSit[i]->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(c.Quantidade[i]));
     lbContagem->setText(ListaVendas::TextoDaContagem(m_situacao, c.Quantidade[m_situacao]));
@@ -562,15 +719,16 @@ void TfrmPedidoVenda::Imprimir() {
     const int venda = VendaAtual();
     if (venda <= 0) return;
     LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QString::fromUtf8("quadro de impressão"));
-    const int escolha = Escolher(QStringLiteral("Imprimir o pedido"),
-                                 QString::fromUtf8("Escolha o formato do pedido nº %1.").arg(venda, 4, 10, QLatin1Char('0')),
-                                 {QStringLiteral("Folha A4"), QStringLiteral("Bobina"), QStringLiteral("Fechar")}, {}, {}, 2);
-    const bool endereco = chkEntrega->isChecked();
-    if (escolha == 0) Tentar([&] { ImprimirPedidoA4(d, venda, endereco); });
-    if (escolha != 1) return;
-    QString caminho;
-    Tentar([&] { caminho = BobinaPedido::Gravar(BobinaPedido::Texto(d, venda, endereco)); });
-    if (!caminho.isEmpty()) Informar(QString::fromUtf8("Impressão"), QString::fromUtf8("Texto da bobina gravado em ") + caminho);
+    bool endereco = chkEntrega->isChecked();
+    const int escolha =
+        EscolherImpressao(QString::fromUtf8("Escolha o formato do pedido nº %1.").arg(venda, 4, 10, QLatin1Char('0')), &endereco, this);
+    chkEntrega->setChecked(endereco);
+    if (escolha == TJanelaImpressao::eFolhaA4) Tentar([&] { ImprimirPedidoA4(d, venda, endereco); });
+    if (escolha != TJanelaImpressao::eBobina) return;
+    Tentar([&] {
+        TextoDaBobina::GravarEImprimir(d, QStringLiteral("caixa.txt"), BobinaPedido::Texto(d, venda, endereco));
+        LogInfo(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("venda %1 na bobina").arg(venda));
+    });
 }
 
 void TfrmPedidoVenda::Email() {
@@ -620,7 +778,9 @@ void TfrmPedidoVenda::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Novo(); return;
     case Qt::Key_F3: Alterar(); return;
-    case Qt::Key_F4: Cancelar(); return;
+    case Qt::Key_F4:
+        if (m_editar) Cancelar();
+        return;
     case Qt::Key_F5: CarregarLista(); return;
     case Qt::Key_F6: Imprimir(); return;
     case Qt::Key_F7: WhatsApp(); return;

@@ -11,9 +11,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QStackedWidget;
+class TAbasBS;
+class TBuscaPorColuna;
+class TCartoesDeSituacao;
+class TBotaoBS;
 class QLabel;
 class QLineEdit;
 class TCampoData;
+class TCadastrosDoEditor;
 class TDados;
 class TGradeBS;
 class TModeloConsulta;
@@ -23,12 +29,19 @@ class TfrmCadvenda : public QDialog {
 public:
     // `venda` 0: the user's open order is resumed or created ("Nova").
     TfrmCadvenda(TDados& dados, int venda, QWidget* dono = nullptr);
+    ~TfrmCadvenda() override;
     int Venda() const { return m_pedido.Codigo; }
+    TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
 
     QLineEdit *EdtProdutoP = nullptr, *edtQtdP = nullptr, *edtPrecoP = nullptr, *edtCliente = nullptr;
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr, *edtAcrPerc = nullptr, *edtAcrValor = nullptr;
     QLabel *lblTotal = nullptr, *lblSubtotal = nullptr;
     TGradeBS* DBGridP = nullptr;
+    QComboBox* cbVendedor = nullptr;        // FK_VENDEDOR
+    // The pages "Itens" and "Observações" (the order's OBSERVACOES).
+    TAbasBS* abasPedido = nullptr;
+    QStackedWidget* paginasPedido = nullptr;
+    class QPlainTextEdit* memoObservacoes = nullptr;
 
 public slots:
     void Gravar();
@@ -41,18 +54,25 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Del in any of the editor's fields asks to delete the current line.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Montar();
     void Reler();
     void SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* campo, Decimal PedidoVenda::TPedido::*alvo);
     void AplicarCliente();
+    void GuardarCabecalho(const std::function<void(PedidoVenda::TPedido&)>& mudar);
+    bool NaPaginaDeItens();
+    // The notes page's text stored when it changed (leaving the memo or the page).
+    void GuardarObservacoes();
     TDados& d;
     PedidoVenda::TPedido m_pedido;
     std::vector<PedidoVenda::TLinhaPedido> m_itens;
     TProdutoBuscaNFe m_produto;
     Decimal m_qtd;
     TModeloConsulta* m_modelo = nullptr;
+    TCadastrosDoEditor* m_cadastros = nullptr;
 };
 
 class TfrmPedidoVenda : public QWidget {
@@ -65,11 +85,21 @@ public:
     TGradeBS* grade = nullptr;
     QLabel *lbContagem = nullptr, *lbTotal = nullptr;
     std::vector<QLabel*> FNumSit;
+    TCartoesDeSituacao* cartoes = nullptr;
     QCheckBox* chkEntrega = nullptr;
     QComboBox* cbDocumento = nullptr;   // 0 Todos, 1 Sem nota, 2 Com nota
+    // The pages "Vendas", "Itens", "Forma de Pagamento", chosen by the footer tabs.
+    TAbasBS* abasPaginas = nullptr;
+    QStackedWidget* paginas = nullptr;
+    TGradeBS *gradeItens = nullptr, *gradePagamentos = nullptr;
+    TBotaoBS* btnCancelar = nullptr;   // only with the EDITAR right of this screen
+    TBuscaPorColuna* busca = nullptr;
 
 public slots:
     void CarregarLista();
+    // A title of the sales grid: its column becomes the search and order
+    // column; clicked again, the order turns descending.
+    void TituloClicado(int coluna);
     void Novo();
     void Alterar();
     void Cancelar();
@@ -82,12 +112,16 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // The function keys reach the list from its grids too.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     int VendaAtual() const;
     QString SituacaoAtual() const;
+    void MostrarDetalhes();
     TDados& d;
     QString m_chave;
     int m_situacao = 0;
-    TModeloConsulta* m_modelo = nullptr;
+    bool m_abriu = false, m_editar = false;
+    TModeloConsulta *m_modelo = nullptr, *m_modeloItens = nullptr, *m_modeloPagamentos = nullptr;
 };

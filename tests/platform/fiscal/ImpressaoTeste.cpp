@@ -119,6 +119,36 @@ TEST(Impressao, EscPosParaArquivoETcp) {
     EXPECT_THROW(ImpressoraTermica::Enviar("x", dir.filePath("nao/existe/lp0")), ErroImpressora);
 }
 
+// The receipts' centred stretches and their cut: "<ce>" opens, its "</ce>"
+// (of any case) goes back to the left, a lone "</ce>" centres the rest,
+// "</corte>" cuts; none of them reaches the paper as text.
+TEST(Impressao, TrechoCentralizadoECorteDosRecibos) {
+    struct Caso {
+        const char* nome;
+        QStringList linhas;
+        QByteArray esperado;   // after ESC @ ESC t 3
+    };
+    const QByteArray centro("\x1B" "a\x01", 3), esquerda("\x1B" "a\x00", 3), negrito("\x1B" "E\x01", 3),
+        fimNegrito("\x1B" "E\x00", 3), corte("\x1DV\x00", 3);
+    const Caso casos[] = {
+        {"titulo do orcamento", {"<N><ce>*** T ***</CE></n>", "Cliente"},
+         negrito + centro + "*** T ***" + esquerda + fimNegrito + "\n" + "Cliente\n"},
+        {"</ce> sozinho centraliza o resto", {"</ce><n>LOJA</n>", "Rua"}, centro + negrito + "LOJA" + fimNegrito + "\nRua\n"},
+        {"</ae> fecha o trecho aberto", {"<ce>A", "</ae>B", "</ce>C"}, centro + "A\n" + esquerda + "B\n" + centro + "C\n"},
+        {"corte do recibo", {"X", "</corte>"}, QByteArray("X\n") + corte},
+    };
+    for (const Caso& k : casos) {
+        TConfigImpressora c;
+        c.modelo = "EPSON";
+        EXPECT_EQ(ImpressoraTermica::Bytes(k.linhas, c).toHex().toStdString(),
+                  (QByteArray("\x1B@\x1Bt\x03", 5) + k.esperado).toHex().toStdString())
+            << k.nome;
+    }
+    TConfigImpressora texto;
+    texto.modelo = "OUTRA";
+    EXPECT_EQ(ImpressoraTermica::Bytes({"<ce>A</ce>", "</corte>"}, texto), "A\n");
+}
+
 // A printer that takes the connection and stops reading (paper out) and a
 // device that takes nothing (/dev/full): neither counts as printed.
 TEST(Impressao, ImpressoraQueParaDeReceberNaoContaComoImpresso) {
