@@ -2,6 +2,7 @@
 #include "registers/Travas.h"
 
 #include "core/data/Dados.h"
+#include "registers/CartoesDeTitulos.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
 
@@ -160,24 +161,12 @@ TContadoresReceber ContadoresReceber(TDados& d, const TFiltroReceber& f) {
     try {
         TParametros p;
         const QString onde = Condicoes(f, p);
-        QStringList colunas{QStringLiteral("COUNT(*)"),
-                            QStringLiteral("SUM(IIF(COALESCE(R.SITUACAO, '') <> 'T', COALESCE(R.VL_RESTANTE, 0), 0))"),
-                            QStringLiteral("SUM(COALESCE(R.VRECEBIDO, 0))")};
-        for (int i = 1; i <= 4; ++i) {
-            const QString cond = QLatin1String(kCondicaoCartao[i]);
-            colunas << QStringLiteral("SUM(IIF(%1, 1, 0))").arg(cond)
-                    << QStringLiteral("SUM(IIF(%1 AND COALESCE(R.SITUACAO, '') <> 'T', COALESCE(R.VL_RESTANTE, 0), 0))").arg(cond)
-                    << QStringLiteral("SUM(IIF(%1, COALESCE(R.VRECEBIDO, 0), 0))").arg(cond);
-        }
-        TConsulta q(d.Conexao, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + kDe +
-                                   QStringLiteral(" WHERE ") + onde);
-        q.Param(QStringLiteral("HOJE")) = f.Hoje;
-        for (const auto& [nome, valor] : p) q.Param(nome) = valor;
-        q.Abrir();
+        const TSomasDosCartoes s =
+            SomarCartoesDeTitulos(d.Conexao, QStringLiteral("R"), QStringLiteral("VRECEBIDO"), kCondicaoCartao, kDe, onde, p, f.Hoje);
         for (int i = 0; i < 5; ++i) {
-            c.Quantidade[i] = q.Campo(i * 3).ComoInteiro();
-            c.Saldo[i] = q.Campo(i * 3 + 1).EhNulo() ? Decimal(0, 2) : q.Campo(i * 3 + 1).ComoDecimal();
-            c.Recebido[i] = q.Campo(i * 3 + 2).EhNulo() ? Decimal(0, 2) : q.Campo(i * 3 + 2).ComoDecimal();
+            c.Quantidade[i] = s.Quantidade[i];
+            c.Saldo[i] = s.Saldo[i];
+            c.Recebido[i] = s.Pago[i];
         }
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("Financeiro"), QStringLiteral("contadores do contas a receber"), MensagemDaExcecao(e));

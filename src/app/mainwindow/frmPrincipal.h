@@ -92,8 +92,9 @@ public:
     // Internet state on the status bar (and in TDados.tem_internet).
     void MostrarInternet(bool temInternet);
     TTarefasPrincipal* Tarefas() const { return FTarefas; }
-    // Home cards: the five counters then the visible month indicators.
-    void carrega_painel();
+    // Home cards: the five counters then the visible month indicators (a list
+    // that changes them calls it by name as it closes).
+    Q_INVOKABLE void carrega_painel();
     void CarregarCards();
     // Every widget of the window built (they are built while the login waits).
     bool Montada() const;

@@ -645,14 +645,29 @@ int CopiarCfopParaItens(TDados& d) {
     return n;
 }
 
+namespace {
+// The units per package stored since the line's cost and price were last
+// computed (a line staged before the factor was kept has none to compare).
+bool FatorMudouDesdeAConta(const TLinha& l) {
+    const QVariant lembrado = l.value(S("FATOR_RECALCULADO"));
+    if (lembrado.isNull() || !lembrado.isValid()) return false;
+    const Decimal diferenca = Dec(l, "QUANT_S") - Dec(l, "FATOR_RECALCULADO");
+    const Decimal limite(1, 5);
+    return diferenca > limite || diferenca < Decimal() - limite;
+}
+// A factor over 1 on a line still sold in the package unit it came in.
+bool EmbalagemComFatorSemConta(const TLinha& l) {
+    return Dec(l, "QUANT_S") > Decimal::DeInteiro(1) && Txt(l, "UND_S") == Txt(l, "UND_E") && EhUnidadeDeEmbalagem(Txt(l, "UND_E"));
+}
+}  // namespace
+
 int AplicarFatoresInformados(TDados& d) {
     const TLinha master = Master(d);
     QList<TLinha> linhas = Linhas(d);
     const TContextoCusto c = Contexto(d, master, linhas);
     int n = 0;
     for (TLinha& l : linhas) {
-        if (!(Dec(l, "QUANT_S") > Decimal::DeInteiro(1) && Txt(l, "UND_S") == Txt(l, "UND_E") && EhUnidadeDeEmbalagem(Txt(l, "UND_E"))))
-            continue;
+        if (!FatorMudouDesdeAConta(l) && !EmbalagemComFatorSemConta(l)) continue;
         QuantidadeTotal(l);
         RecalcularLinha(l, c, kModoFator);
         GarantirUnidade(d, Txt(l, "UND_S"), Txt(l, "UND_S"));

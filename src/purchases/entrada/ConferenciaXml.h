@@ -68,8 +68,10 @@ TRecusa AlterarLinha(TDados& dados, int linha, const QString& coluna, const QVar
 TRecusa AplicarEmTodasAsLinhas(TDados& dados, const QString& coluna, const Decimal& valor);
 TRecusa AlterarMaster(TDados& dados, const QString& coluna, const QVariant& valor);  // CFOP, DATA_ENTRADA
 int CopiarCfopParaItens(TDados& dados);
-// Lines with units per package over 1 still in the package unit are
-// recomputed as units; runs inside the caller's write. Gives how many.
+// Lines whose units per package changed since their cost and price were
+// last computed, and lines with units per package over 1 still in the
+// package unit, are recomputed as units; runs inside the caller's write.
+// Gives how many.
 int AplicarFatoresInformados(TDados& dados);
 
 TRecusa VincularLinhaAoProduto(TDados& dados, int linha, int produto);

@@ -136,4 +136,7 @@ void RecalcularLinha(TLinha& l, const TContextoCusto& c, int modo) {
     l.insert(QStringLiteral("PR_MARGEM"), V(encargo.Arredondado(2)));
     l.insert(QStringLiteral("PR_SUGESTAO"), V(m.Arredondado(2)));
     l.insert(QStringLiteral("PR_VENDA"), V(p.Arredondado(2)));
+    // The factor these figures were computed with: a factor changed later
+    // without its recalculation is caught when the note is finalised.
+    l.insert(QStringLiteral("FATOR_RECALCULADO"), V(Dec(l, "QUANT_S")));
 }

@@ -208,6 +208,24 @@ TRecusa DefinirDespesas(TDados& d, int compra, const TDespesasDoCabecalho& v) {
     return {};
 }
 
+TRecusa DefinirGeraEstoque(TDados& d, int compra, bool gera) {
+    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
+    TRecusa recusa;
+    try {
+        d.GravarAtomico(S("gera estoque da compra"), [&] {
+            // The header held: a line typed on another computer meanwhile waits for this.
+            Travar(d, compra);
+            if (!Itens(d, compra).isEmpty())
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra já tem itens: \"Gera Estoque\" só muda antes do "
+                                                                          "primeiro item."), S("GERA_ES")));
+            Atualizar(d, S("COMPRA"), S("ID"), compra, {{S("GERA_ES"), gera ? S("S") : S("N")}});
+        });
+    } catch (const ERecusa& e) {
+        recusa = e.Recusa();
+    }
+    return recusa;
+}
+
 TRecusa AplicarMargem(TDados& d, int compra, int item, const Decimal& margem) {
     if (margem < Decimal() || margem > Decimal::DeInteiro(100000))
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("A margem vai de 0 a 100.000%."));

@@ -56,6 +56,9 @@ struct TDespesasDoCabecalho {
     Decimal Frete, Seguro, Despesas, Desconto;
 };
 TRecusa DefinirDespesas(TDados& dados, int compra, const TDespesasDoCabecalho& despesas);
+// "Gera Estoque" of a typed open purchase: chosen before its first line,
+// which copies it (a line already in has moved its stock by the old choice).
+TRecusa DefinirGeraEstoque(TDados& dados, int compra, bool gera);
 // "Aplicar Margem": PR_VENDA = VL_UNITARIO plus the margin %, for one line (item > 0) or every line.
 TRecusa AplicarMargem(TDados& dados, int compra, int item, const Decimal& margem);
 // Lines whose product would stay without a sale price.

@@ -1,6 +1,7 @@
 #include "purchases/pagar/ListaPagar.h"
 
 #include "core/data/Dados.h"
+#include "registers/CartoesDeTitulos.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/db/Consulta.h"
@@ -116,24 +117,12 @@ TContadoresPagar ContadoresPagar(TDados& d, const TFiltroPagar& f) {
     try {
         TParametros p;
         const QString onde = Condicoes(f, p);
-        QStringList colunas{QStringLiteral("COUNT(*)"),
-                            QStringLiteral("SUM(IIF(COALESCE(C.SITUACAO, '') <> 'T', COALESCE(C.VL_RESTANTE, 0), 0))"),
-                            QStringLiteral("SUM(COALESCE(C.VLPAGO, 0))")};
-        for (int i = 1; i <= 4; ++i) {
-            const QString cond = QLatin1String(kCondicaoCartao[i]);
-            colunas << QStringLiteral("SUM(IIF(%1, 1, 0))").arg(cond)
-                    << QStringLiteral("SUM(IIF(%1 AND COALESCE(C.SITUACAO, '') <> 'T', COALESCE(C.VL_RESTANTE, 0), 0))").arg(cond)
-                    << QStringLiteral("SUM(IIF(%1, COALESCE(C.VLPAGO, 0), 0))").arg(cond);
-        }
-        TConsulta q(d.Conexao, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + kDe +
-                                   QStringLiteral(" WHERE ") + onde);
-        q.Param(QStringLiteral("HOJE")) = f.Hoje;
-        for (const auto& [nome, valor] : p) q.Param(nome) = valor;
-        q.Abrir();
+        const TSomasDosCartoes s =
+            SomarCartoesDeTitulos(d.Conexao, QStringLiteral("C"), QStringLiteral("VLPAGO"), kCondicaoCartao, kDe, onde, p, f.Hoje);
         for (int i = 0; i < 5; ++i) {
-            c.Quantidade[i] = q.Campo(i * 3).ComoInteiro();
-            c.Saldo[i] = q.Campo(i * 3 + 1).EhNulo() ? Decimal(0, 2) : q.Campo(i * 3 + 1).ComoDecimal();
-            c.Pago[i] = q.Campo(i * 3 + 2).EhNulo() ? Decimal(0, 2) : q.Campo(i * 3 + 2).ComoDecimal();
+            c.Quantidade[i] = s.Quantidade[i];
+            c.Saldo[i] = s.Saldo[i];
+            c.Pago[i] = s.Pago[i];
         }
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("Financeiro"), QStringLiteral("contadores do contas a pagar"), MensagemDaExcecao(e));

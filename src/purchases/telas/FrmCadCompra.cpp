@@ -157,6 +157,10 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
         margem->addWidget(l);
         margem->addSpacing(12);
     }
+    ckGeraEstoque = Nomeado(new QCheckBox(QStringLiteral("Gera Estoque"), this), "ckGeraEstoque");
+    ckGeraEstoque->setChecked(Txt(c, "GERA_ES") != QLatin1String("N"));
+    connect(ckGeraEstoque, &QCheckBox::clicked, this, [this] { GravarGeraEstoque(); });
+    margem->addWidget(ckGeraEstoque);
     margem->addStretch();
     caixa->addLayout(margem);
     m_painelItem = new QWidget(this);
@@ -205,7 +209,15 @@ void TfrmCadCompra::Ler() {
     const bool fechada = Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "STATUS") == QLatin1String("C");
     if (fechada) cxFinalizar->setEnabled(false);
     if (m_painelCabecalho) m_painelCabecalho->setEnabled(!m_somenteLeitura && !fechada);
+    ckGeraEstoque->setChecked(Txt(c, "GERA_ES") != QLatin1String("N"));
+    ckGeraEstoque->setEnabled(!m_somenteLeitura && !m_xml && !fechada && m_modelo->rowCount() == 0);
     MostrarMargem();
+}
+
+void TfrmCadCompra::GravarGeraEstoque() {
+    const TRecusa r = LancamentoCompra::DefinirGeraEstoque(m_dados, m_compra, ckGeraEstoque->isChecked());
+    if (!r.Vazia()) MostrarRecusa(r);
+    Ler();
 }
 
 void TfrmCadCompra::GravarFornecedor() {

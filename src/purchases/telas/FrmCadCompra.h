@@ -45,6 +45,7 @@ public:
     QLabel* lbValorCompra = nullptr;
     QLabel* lbValorMargem = nullptr;
     QLabel* lbValorVenda = nullptr;
+    QCheckBox* ckGeraEstoque = nullptr;  // only while the purchase has no lines
     // The product and person registers (replaced by tests): 0 is a new one.
     std::function<void(int produto)> AbrirProduto;
     std::function<void()> AbrirPessoa;
@@ -58,6 +59,7 @@ public slots:
     void GravarChave();
     void GravarDespesas();
     void AplicarMargem();
+    void GravarGeraEstoque();
     void MostrarMargem();
     void Produtos();
     void Pessoas();

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TCor Cor(const QString& hex) { return static_cast<TCor>(hex.mid(1).toUInt(nullpt
 bool ColunaDeData(int c) { return c == 3 || c == 7 || c == 12; }
 }  // namespace
 
-TfrmConsPagar::TfrmConsPagar(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), m_dados(dados) {
+TfrmConsPagar::TfrmConsPagar(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), m_dados(dados), m_dono(dono) {
     setObjectName(QStringLiteral("frmConsPagar"));
     setWindowTitle(QStringLiteral("Contas Pagar"));
     setFont(FonteDoTexto(12));
@@ -519,4 +520,11 @@ void TfrmConsPagar::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Escape: close(); return;
     default: QWidget::keyPressEvent(e);
     }
+}
+
+// What was entered, settled or reversed here shows on the home cards once the
+// list closes: the main window reads its counters again.
+void TfrmConsPagar::closeEvent(QCloseEvent* e) {
+    if (m_dono) QMetaObject::invokeMethod(m_dono, "carrega_painel", Qt::QueuedConnection);
+    QWidget::closeEvent(e);
 }

@@ -7,6 +7,7 @@
 #include "purchases/pagar/ListaPagar.h"
 #include "registers/telas/PecasDasTelas.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -72,6 +73,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -89,4 +91,6 @@ private:
     TModeloConsulta* m_pagamentos = nullptr;
     QTimer* m_espera = nullptr;
     bool m_filtrando = false;
+    // The main window whose home counters this list changes (its tab is the parent once adopted).
+    QPointer<QWidget> m_dono;
 };

@@ -254,3 +254,26 @@ TEST_F(Compra_, FreteDoCabecalhoEntraNoTotalENaoNoCustoDaLinha) {
     EXPECT_EQ(LancamentoCompra::AplicarMargem(*dados, compra, 0, D("30")).Mensagem, QString::fromUtf8("Esta compra não tem itens."));
 }
 }  // namespace
+
+// "Gera Estoque" off before the first line: the lines typed after it move no
+// stock; with a line in, the choice no longer changes.
+TEST_F(Compra_, GeraEstoqueSoMudaAntesDoPrimeiroItem) {
+    const int compra = CompraDigitada();
+    ASSERT_TRUE(LancamentoCompra::DefinirGeraEstoque(*dados, compra, false).Vazia());
+    EXPECT_EQ(Col("COMPRA", "GERA_ES", "ID = 500"), QStringLiteral("N"));
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("4");
+    i.VlUnitario = D("25");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i).Vazia());
+    EXPECT_EQ(Col("COMPRA_ITENS", "GERA_ES", "FK_COMPRA = 500"), QStringLiteral("N"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+    EXPECT_EQ(Valor("select count(*) from ACERTA_ESTOQUE").toInt(), 0);
+    EXPECT_EQ(LancamentoCompra::DefinirGeraEstoque(*dados, compra, true).Mensagem,
+              QString::fromUtf8("A compra já tem itens: \"Gera Estoque\" só muda antes do primeiro item."));
+    EXPECT_EQ(Col("COMPRA", "GERA_ES", "ID = 500"), QStringLiteral("N"));
+    Sql("update COMPRA set STATUS = 'F' where ID = 500");
+    EXPECT_EQ(LancamentoCompra::DefinirGeraEstoque(*dados, compra, true).Mensagem, QString::fromUtf8("A compra não está aberta."));
+    EXPECT_EQ(LancamentoCompra::DefinirGeraEstoque(*dados, 999, true).Mensagem, QString::fromUtf8("Compra 999 não existe."));
+}

@@ -1,6 +1,7 @@
 // Finalising the staged note: the checks, the draft purchase with its lines,
 // their stock and ledger rows in one write, the ST retained per stock unit,
 // the rebuilt draft, and two computers finalising the same note at once.
+#include "core/data/ConsultaCompartilhada.h"
 #include "purchases/entrada/ConferenciaXml.h"
 #include "purchases/entrada/FinalizacaoXml.h"
 #include "purchases/entrada/NotaDeFornecedor.h"
@@ -95,6 +96,39 @@ TEST_F(FinalizacaoXml_, IcmsStRetidoPorUnidadeVaiAoProduto) {
     EXPECT_EQ(Col("COMPRA_ITENS", "CFOP", "FK_PRODUTO = 42"), QStringLiteral("1403"));
 }
 
+// A factor stored through the shared item dataset (which follows the total
+// but not the cost) is caught at finalising: the line is computed again with
+// it, so the purchase does not carry 144 units at the cost of one in 24.
+TEST_F(FinalizacaoXml_, FatorGravadoSemContaEAcertadoAoFinalizar) {
+    Produto(42, "REFRIGERANTE LATA");
+    TItemDeTeste un;
+    un.cProd = "RL";
+    un.xProd = "REFRIGERANTE LATA";
+    un.qCom = un.qTrib = "24";
+    un.vProd = "48.00";
+    TNotaDeTeste t;
+    t.itens = {un};
+    Importar(NotaAssinada(t, QStringLiteral("fator-sem-conta.xml")));
+    ASSERT_TRUE(ConferenciaXml::VincularLinhaAoProduto(*dados, Linha(0), 42).Vazia());
+    ASSERT_EQ(Col("XML_DETAIL", "PRECO_CUSTO || '|' || QUANT_S || '|' || FATOR_RECALCULADO", "CODIGO = " + QString::number(Linha(0))),
+              QStringLiteral("2.00|1.0000|1.0000"));
+    TConsultaCompartilhada& itens = c->Q(QStringLiteral("QryXmlDetail"));
+    itens.Param(QStringLiteral("MASTER")) = dados->idUsuario;
+    itens.Param(QStringLiteral("ID")) = dados->idEmpresa;
+    itens.Abrir();
+    ASSERT_TRUE(itens.Localizar(QStringLiteral("CODIGO"), Linha(0)));
+    itens.Editar();
+    itens.Definir(QStringLiteral("QUANT_S"), QVariant::fromValue(Decimal::DeInteiro(6)));
+    itens.Postar();
+    itens.Fechar();
+    ASSERT_EQ(Col("XML_DETAIL", "QTD_TOTAL || '|' || PRECO_CUSTO", "CODIGO = " + QString::number(Linha(0))), QStringLiteral("144.00|2.00"));
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(*dados);
+    ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
+    EXPECT_EQ(Col("COMPRA_ITENS", "cast(QTD as integer) || '|' || PRECO_CUSTO", QStringLiteral("FK_COMPRA = %1").arg(f.Compra)),
+              QStringLiteral("144|0.330000"));
+    EXPECT_EQ(Col("XML_DETAIL", "UND_S || '|' || FATOR_RECALCULADO", "CODIGO = " + QString::number(Linha(0))), QStringLiteral("UN|6.0000"));
+}
+
 FILHO_DE_TESTE(OutroComputadorFinalizaANota) {
     TDados d;
     ConectarOutroComputador(d);
@@ -137,5 +171,60 @@ TEST_F(DoisComputadoresFinalizamANota, UmaCompraEOEstoqueUmaVez) {
     EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO COMPRA %1").arg(f.Compra))) << saida.toStdString();
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from COMPRA")), QStringLiteral("1"));
     EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 40")), QStringLiteral("10.000000"));
+}
+}  // namespace
+
+namespace {
+FILHO_DE_TESTE(OutroComputadorVinculaOItem) {
+    TDados d;
+    ConectarOutroComputador(d);
+    const int linha = ConferenciaXml::Linhas(d).value(0).value(QStringLiteral("CODIGO")).toInt();
+    const TRecusa r = ConferenciaXml::VincularLinhaAoProduto(d, linha, 41);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("VINCULADO %1").arg(linha) : r.Mensagem);
+    return 0;
+}
+
+// The same user's note open on two computers: one finalises while the other
+// links the item to another product. The purchase is built from the note as
+// it stands once the finalising holds the supplier: the new product gets the
+// stock, the old one none, and the supplier's link learns the new product.
+TEST_F(DoisComputadoresFinalizamANota, VinculoGravadoDuranteAFinalizacaoEntraNaCompra) {
+    ConfiarNaAutoridadeDeTeste();
+    TServidorFirebird motor;
+    motor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    for (const char* sql : {"insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA COMPRADORA', 3)",
+                            "update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP' where CODIGO = 1",
+                            "insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 5, 'MERCEARIA', 'S')",
+                            "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL) values (40, 1, "
+                            "'ARROZ', 5, '2026-01-01', 0)",
+                            "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL) values (41, 1, "
+                            "'ARROZ TIPO 1 5KG', 5, '2026-01-01', 0)"})
+        ExecutarNoServidor(p, QString::fromLatin1(sql));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 2;
+    const QByteArray xml = NotaAssinada(TNotaDeTeste(), QStringLiteral("vinculo-durante-a-finalizacao.xml"));
+    ConferenciaXml::Importar(d, LeitorNFeCompra::Ler(xml, ConferenciaXml::RegrasDaEmpresa(d)));
+    ExecutarNoServidor(p, QStringLiteral("update XML_DETAIL set ID_PRODUTO_LOC = 40 where FK_XML_MASTER = 2"));
+    QProcess outro;
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(d, 0, [&] {
+        IniciarOutroComputador(outro, QStringLiteral("OutroComputadorVinculaOItem"), p);
+    });
+    // The link waits for no lock of the finalising: the other computer is done already.
+    const QString saida = outro.state() == QProcess::NotRunning ? QString::fromUtf8(outro.readAllStandardOutput())
+                                                                : SaidaDoOutroComputador(outro);
+    Relogio::Soltar();
+    ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO VINCULADO"))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(FK_PRODUTO) from COMPRA_ITENS where FK_COMPRA = %1").arg(f.Compra)),
+              QStringLiteral("41"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(CODIGO || ':' || cast(QTD_ATUAL as integer), ' ') from (select CODIGO, QTD_ATUAL "
+                                      "from PRODUTO order by CODIGO)")),
+              QStringLiteral("40:0 41:10"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(distinct ID_PRODUTO_LOCAL) from XMLPRODUTO")), QStringLiteral("41"));
 }
 }  // namespace

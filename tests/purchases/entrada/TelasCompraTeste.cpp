@@ -19,6 +19,7 @@
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
@@ -294,5 +295,27 @@ TEST_F(TelasCompra, CabecalhoDaCompraDigitadaFornecedorChaveEFrete) {
     c.rbTodos->setChecked(true);
     c.findChild<QPushButton*>(QStringLiteral("btAplicarMargem"))->click();
     EXPECT_EQ(Col("COMPRA_ITENS", "PR_VENDA", "FK_COMPRA = 5"), QStringLiteral("13.00"));
+}
+
+// The margin bar's "Gera Estoque": unticked before the first line, that line
+// moves no stock, and the box is closed once the purchase has a line.
+TEST_F(TelasCompra, GeraEstoqueNaBarraDaMargemAntesDoPrimeiroItem) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    ASSERT_TRUE(c.ckGeraEstoque->isEnabled());
+    ASSERT_TRUE(c.ckGeraEstoque->isChecked());
+    c.ckGeraEstoque->click();
+    EXPECT_EQ(Col("COMPRA", "GERA_ES", "ID = 5"), QStringLiteral("N"));
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("10"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000")) << dialogos.join(" | ").toStdString();
+    EXPECT_FALSE(c.ckGeraEstoque->isEnabled());
+    EXPECT_FALSE(c.ckGeraEstoque->isChecked());
 }
 }  // namespace

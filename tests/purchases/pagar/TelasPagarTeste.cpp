@@ -3,6 +3,7 @@
 // settled, the payment reversed; the batch refusals; the rights.
 #include "core/data/ItensMenu.h"
 #include "core/dialogs/Dialogo.h"
+#include "purchases/CardContasPagar.h"
 #include "purchases/pagar/PagarDeTeste.h"
 #include "purchases/telas/FrmBaixaPagar.h"
 #include "purchases/telas/FrmCadPagar.h"
@@ -24,6 +25,22 @@
 
 // The windows need a QApplication.
 bool TestesPrecisamDeTela() { return true; }
+
+// The main window as the list sees it: its home counters read again on call.
+class TDonoComPainel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDonoComPainel(TConexao& conexao) : m_conexao(conexao) {}
+    Q_INVOKABLE void carrega_painel() {
+        ++leituras;
+        vencidos = LerCardContasPagar(m_conexao, 1, QDate(2026, 4, 20)).Vencidos;
+    }
+    int leituras = 0;
+    Decimal vencidos;
+
+private:
+    TConexao& m_conexao;
+};
 
 namespace {
 class TelasPagar : public Pagar {
@@ -146,3 +163,39 @@ TEST_F(TelasPagar, LoteAlteracaoEExclusaoRecusados) {
     EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (pagamento)"));
 }
 }  // namespace
+
+// Esc closes the list and the main window reads its home counters again: the
+// overdue card no longer counts the title paid while the list was open.
+TEST_F(TelasPagar, FecharAListaRecarregaOsCardsDaJanelaPrincipal) {
+    Sql(SqlTituloPagar(10, "100.00", "2026-04-10"));
+    TDonoComPainel dono(dados->Conexao);
+    const TTelaRegistrada* t = registro.Achar(ItemMenu::MnContasPagar);
+    ASSERT_TRUE(t);
+    auto* lista = qobject_cast<TfrmConsPagar*>(t->fabrica(TContextoTela{*dados, ItemMenu::MnContasPagar, &dono}));
+    ASSERT_TRUE(lista);
+    dono.show();
+    lista->show();
+    lista->AbrirBaixa = [&](int titulo) {
+        TfrmBaixaPagar baixa(*dados, titulo, lista);
+        baixa.show();
+        baixa.cbPlano->setCurrentIndex(baixa.cbPlano->findData(8));
+        baixa.edPago->setText(QStringLiteral("100,00"));
+        QTest::keyClick(&baixa, Qt::Key_F5);
+        EXPECT_EQ(baixa.result(), QDialog::Accepted);
+    };
+    lista->edInicio->setDate(QDate(2026, 1, 1));
+    lista->edFim->setDate(QDate(2026, 12, 31));
+    lista->Filtrar();
+    lista->grade->setCurrentIndex(lista->Modelo()->index(0, 1));
+    ASSERT_EQ(lista->CodigoAtual(), 10);
+    QTest::keyClick(lista, Qt::Key_F7);
+    ASSERT_EQ(Texto(QStringLiteral("select SITUACAO from CPAGAR where CODIGO = 10")), QStringLiteral("T")) << dialogos.join('\n').toStdString();
+    EXPECT_EQ(dono.leituras, 0);
+    QTest::keyClick(lista, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dono.leituras, 1);
+    EXPECT_EQ(dono.vencidos.ComEscala(2).ParaTexto(), QStringLiteral("0.00"));
+    delete lista;
+}
+
+#include "TelasPagarTeste.moc"
