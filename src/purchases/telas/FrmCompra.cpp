@@ -255,6 +255,11 @@ void TfrmCompra::Alterar() {
     for (const TTituloDaCompra& t : TitulosDaCompra(m_dados, compra))
         if (t.ComBaixa)
             return (void)Avisar(kAtencao, QString::fromUtf8("Esta compra tem parcela paga no contas a pagar: estorne a baixa antes de alterá-la."));
+    // A finished or cancelled purchase changes only with a supervisor's word.
+    if (!m_dados.eSupervisor && !Autorizar(QString::fromUtf8("Alterar uma compra já finalizada ou cancelada."))) {
+        LogAviso(kArea, QStringLiteral("alteracao recusada"), QStringLiteral("compra %1 | sem autorizacao do supervisor").arg(compra));
+        return;
+    }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Reabrir a compra %1 para alterar?").arg(compra))) return;
     try {
         const TResultadoCompra r = TCompraController(m_dados).ReabrirCompra(compra, m_dados.idUsuario);
@@ -275,7 +280,7 @@ void TfrmCompra::Cancelar() {
     if (compra <= 0) return;
     const QString status = LinhaDoBanco::Txt(LancamentoCompra::Compra(m_dados, compra), "STATUS");
     if (status == QLatin1String("C")) return (void)Avisar(kAtencao, QString::fromUtf8("Compra já está Cancelada!"));
-    if (status == QLatin1String("F") && !Autorizar(QStringLiteral("Cancelar uma compra já finalizada."))) return;
+    if (status == QLatin1String("F") && !m_dados.eSupervisor && !Autorizar(QString::fromUtf8("Cancelar uma compra já finalizada."))) return;
     TCompraController controle(m_dados);
     QString recusa;
     if (!controle.PodeCancelar(compra, recusa)) {

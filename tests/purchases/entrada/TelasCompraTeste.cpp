@@ -10,6 +10,7 @@
 #include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmCompra.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/RegistroCompras.h"
 #include "registers/PessoaDeTeste.h"
@@ -296,3 +297,58 @@ TEST_F(TelasCompra, CabecalhoDaCompraDigitadaFornecedorChaveEFrete) {
     EXPECT_EQ(Col("COMPRA_ITENS", "PR_VENDA", "FK_COMPRA = 5"), QStringLiteral("13.00"));
 }
 }  // namespace
+
+// A finished or cancelled purchase is altered only with a supervisor's word,
+// which a supervisor needs not ask; an open one never asks.
+TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    const struct {
+        const char* status;
+        bool supervisor, autoriza;
+        bool pede, abre;
+    } casos[] = {{"F", false, false, true, false}, {"C", false, false, true, false}, {"F", false, true, true, true},
+                 {"C", true, false, false, true},  {"A", false, false, false, true}};
+    int id = 10;
+    for (const auto& c : casos) {
+        ++id;
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, "
+                           "EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-20', '2026-12-20', 60, '%1', 'N', 'N', 'N', 'N', 'N', 'N', '%2')")
+                .arg(id)
+                .arg(QLatin1String(c.status)));
+        dados->eSupervisor = c.supervisor;
+        tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+        QStringList pedidos;
+        int abertas = 0;
+        tela->Autorizar = [&](const QString& motivo) {
+            pedidos << motivo;
+            return c.autoriza;
+        };
+        tela->AbrirCompra = [&](int, bool) { ++abertas; };
+        tela->show();
+        PosicionarNaGrade(tela->grade, tela->Modelo(), 0, id);
+        tela->Alterar();
+        const std::string caso = std::string(c.status) + (c.supervisor ? " supervisor" : "") + (c.autoriza ? " autorizado" : "");
+        EXPECT_EQ(pedidos, c.pede ? QStringList{QString::fromUtf8("Alterar uma compra já finalizada ou cancelada.")} : QStringList()) << caso;
+        EXPECT_EQ(abertas, c.abre ? 1 : 0) << caso << " " << dialogos.join(" | ").toStdString();
+        if (!c.abre) EXPECT_EQ(Col("COMPRA", "STATUS", QStringLiteral("ID = %1").arg(id)), QLatin1String(c.status)) << caso;
+    }
+}
+
+// A supervisor cancels a finished purchase without being asked for a supervisor.
+TEST_F(TelasCompra, SupervisorCancelaFinalizadaSemPedirAutorizacao) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'N', 'N', 'N', 'N', 'N', 'N', 'F')");
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    int pedidos = 0;
+    tela->Autorizar = [&](const QString&) { return ++pedidos, false; };
+    tela->PedirMotivo = [] { return QStringLiteral("nota devolvida"); };
+    tela->show();
+    tela->Cancelar();
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_EQ(Col("COMPRA", "STATUS", "ID = 5"), QStringLiteral("C")) << dialogos.join(" | ").toStdString();
+}
