@@ -352,3 +352,70 @@ TEST_F(TelasCompra, SupervisorCancelaFinalizadaSemPedirAutorizacao) {
     EXPECT_EQ(pedidos, 0);
     EXPECT_EQ(Col("COMPRA", "STATUS", "ID = 5"), QStringLiteral("C")) << dialogos.join(" | ").toStdString();
 }
+
+// A title click sorts by that column (again: the other way), moves the period
+// to the issue date but for the entry column, and makes the search box search
+// that column; the state cards count every state and pick one.
+TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
+    for (const auto& [codigo, nome] : {std::pair{60, "DISTRIB"}, std::pair{61, "D''AVILA"}})
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                           "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, %1, 'FISICA', '', '', '%2', "
+                           "'%2', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')")
+                .arg(codigo)
+                .arg(QLatin1String(nome)));
+    const char* const compras[] = {"21, '2026-12-10', '2026-12-10', 60, '1500', 100, 'A'", "22, '2026-12-11', '2026-11-25', 61, '1600', 250.5, 'F'",
+                                   "23, '2026-12-12', '2026-12-12', 60, '2700', 50, 'C'", "24, '2026-12-13', '2026-12-13', 60, '1510', 300, ''",
+                                   "25, '2026-12-14', '2026-12-14', 61, '900', 80, 'F'"};
+    for (const char* c : compras)
+        Sql(QStringLiteral("insert into COMPRA (ID, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, TOTAL, STATUS, EMPRESA, GERA_CP, GERA_ES, "
+                           "AJUSTA_PC, AJUSTA_PV, EHFISCAL, LEUXML) values (%1, 1, 'N', 'N', 'N', 'N', 'N', 'N')")
+                .arg(QLatin1String(c)));
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->show();
+    auto ids = [&] {
+        QStringList r;
+        for (int i = 0; i < tela->Modelo()->rowCount(); ++i) r << tela->Modelo()->Valor(i, 0).toString();
+        return r.join(',');
+    };
+    EXPECT_EQ(ids(), "25,24,23,22,21");
+    const struct {
+        int titulo;   // -1: the same order, only the search changes
+        const char* busca;
+        const char* esperado;
+    } casos[] = {
+        {0, "", "21,23,24,25"},          // by number, the issue date's period leaves 22 out
+        {0, "", "25,24,23,21"},          // the same title again: descending
+        {-1, "23", "23"},                // the number, equal
+        {-1, "abc", "25,24,23,21"},      // letters under the number: no condition
+        {1, "", "21,22,23,24,25"},       // by entry: its period
+        {3, "15", "21,24"},              // the note number starting with
+        {-1, "1x", "21,24,23,25"},       // not a number: every note
+        {4, "D'A", "25"},                // the supplier starting with, an apostrophe searched as typed
+        {5, "100,5", "24"},              // the total, at least (a comma for the decimals)
+        {1, "", "21,22,23,24,25"},
+    };
+    for (const auto& c : casos) {
+        if (c.titulo >= 0) tela->TituloClick(c.titulo);
+        tela->edBusca->setText(QString::fromUtf8(c.busca));
+        tela->Filtrar();
+        EXPECT_EQ(ids(), QLatin1String(c.esperado)) << c.titulo << " " << c.busca;
+    }
+    tela->TituloClick(6);
+    EXPECT_FALSE(tela->edBusca->isEnabled());
+    EXPECT_EQ(tela->edBusca->placeholderText(), QString::fromUtf8("Clique no título da coluna a pesquisar"));
+    EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (emissão)"));
+    tela->TituloClick(4);
+    EXPECT_TRUE(tela->edBusca->isEnabled());
+    EXPECT_EQ(tela->edBusca->placeholderText(), QStringLiteral("Localizar por FORNECEDOR"));
+    tela->TituloClick(1);
+    EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (entrada)"));
+    // An empty state is open; the cards count every state whichever is picked.
+    EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
+    EXPECT_EQ(tela->cartoes[1]->Caption(), QStringLiteral("FECHADA  2"));
+    EXPECT_EQ(tela->cartoes[2]->Caption(), QStringLiteral("CANCELADA  1"));
+    EXPECT_EQ(tela->lbContagem->text(), QString::fromUtf8("5 compras no período"));
+    tela->cartoes[2]->Click();
+    EXPECT_EQ(ids(), "23");
+    EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
+    EXPECT_EQ(tela->lbTotal->text(), QStringLiteral("R$ 50,00"));
+}
