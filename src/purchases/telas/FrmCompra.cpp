@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QTimer>
@@ -150,6 +151,14 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
                          {70, 100, 100, 100, 0, 110, 110, 90});
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
+    // The state as a coloured tag: FECHADA green, CANCELADA grey, ABERTA blue.
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (i.column() != 6 || i.row() >= m_modelo->rowCount()) return;
+        const QString texto = m_modelo->Valor(i.row(), 6).toString();
+        PintarLinhaSemRealce(*p, grade, i, r, i.column());
+        DesenharEtiquetaNaCelula(*p, r, texto,
+                                 texto == QLatin1String("FECHADA") ? 0x198754 : texto == QLatin1String("CANCELADA") ? 0x6C757D : 0x0D6EFD);
+    });
     la->addWidget(grade, 1);
     auto* rodapeLista = new QHBoxLayout;
     lbContagem = RotuloDeLista(area, {}, "lbContagem");

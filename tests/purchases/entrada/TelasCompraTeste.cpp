@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -418,4 +419,32 @@ TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
     EXPECT_EQ(ids(), "23");
     EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
     EXPECT_EQ(tela->lbTotal->text(), QStringLiteral("R$ 50,00"));
+}
+
+// The state column is drawn as its coloured tag.
+TEST_F(TelasCompra, SituacaoDaCompraComoEtiquetaColorida) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    const struct {
+        int id;
+        const char* status;
+        const char* cor;
+    } casos[] = {{33, "F", "#198754"}, {32, "C", "#6C757D"}, {31, "A", "#0D6EFD"}};
+    for (const auto& c : casos)
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, "
+                           "EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-%1', '2026-12-%1', 60, '%1', 'N', 'N', 'N', 'N', 'N', 'N', '%2')")
+                .arg(c.id - 20)
+                .arg(QLatin1String(c.status)));
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->resize(1366, 700);
+    tela->show();
+    tela->grade->setCurrentIndex({});
+    QApplication::processEvents();
+    const QImage imagem = tela->grade->viewport()->grab().toImage();
+    ASSERT_EQ(tela->Modelo()->rowCount(), 3);
+    for (int linha = 0; linha < 3; ++linha) {
+        const QRect r = tela->grade->visualRect(tela->Modelo()->index(linha, 6));
+        EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(casos[linha].cor)) << casos[linha].status;
+    }
 }
