@@ -125,7 +125,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     const TEstiloBotao estilos[] = {ebPrimario, ebSucesso, ebNeutro};
     for (int i = 0; i < 3; ++i) {
         cartoes[i] = new TBotaoBS(area);
-        cartoes[i]->setObjectName(QStringLiteral("cartao%1").arg(i + 1));
+        cartoes[i]->setObjectName(QStringLiteral("cartaoSituacao%1").arg(i + 1));
         cartoes[i]->SetEstilo(estilos[i]);
         cartoes[i]->SetTom(tmSuave);
         cartoes[i]->SetCaption(QLatin1String(nomesCartoes[i]));
