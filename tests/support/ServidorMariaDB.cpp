@@ -45,15 +45,28 @@ bool TServidorMariaDB::Iniciar() {
     m_porta = PortaLivre();
     QStringList tls;
     if (m_tls) {
+        // A test authority of its own signs the server's certificate (for
+        // 127.0.0.1), so a client can verify the server against ArquivoCA().
         const QString chave = m_pasta.filePath(QStringLiteral("servidor.key")), cert = m_pasta.filePath(QStringLiteral("servidor.crt"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                                  QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                                                  QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
-            m_erro = QString::fromLocal8Bit(openssl.readAllStandardError());
-            return false;
+        const QString caChave = m_pasta.filePath(QStringLiteral("ca.key")), pedido = m_pasta.filePath(QStringLiteral("servidor.csr"));
+        const QString extensoes = m_pasta.filePath(QStringLiteral("ext.cnf"));
+        QFile ext(extensoes);
+        ext.open(QIODevice::WriteOnly);
+        ext.write("subjectAltName=IP:127.0.0.1\n");
+        ext.close();
+        const QList<QStringList> passos = {
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Autoridade de Teste do App", "-keyout", caChave,
+             "-out", ArquivoCA()},
+            {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", chave, "-out", pedido},
+            {"x509", "-req", "-in", pedido, "-CA", ArquivoCA(), "-CAkey", caChave, "-CAcreateserial", "-days", "2", "-extfile", extensoes,
+             "-out", cert}};
+        for (const QStringList& argumentos : passos) {
+            QProcess openssl;
+            openssl.start(QStringLiteral("openssl"), argumentos);
+            if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+                m_erro = QString::fromLocal8Bit(openssl.readAllStandardError());
+                return false;
+            }
         }
         tls = {QStringLiteral("--ssl-cert=") + cert, QStringLiteral("--ssl-key=") + chave};
     }

@@ -12,6 +12,8 @@ public:
     ~TServidorMariaDB();
     // Before Iniciar: the server offers TLS with a certificate made for it.
     void OferecerTLS() { m_tls = true; }
+    // The test authority that signed the server's certificate (with TLS).
+    QString ArquivoCA() const { return m_pasta.filePath(QStringLiteral("ca.crt")); }
     bool Iniciar();
     void Parar();
     int Porta() const { return m_porta; }

@@ -7,6 +7,7 @@
 #include <mysqld_error.h>
 
 #include <QDate>
+#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -148,14 +149,28 @@ void TConexaoMySQL::Conectar(const TParamsMySQL& p) {
     const unsigned int protocolo = MYSQL_PROTOCOL_TCP;
     f.options(m, MYSQL_OPT_PROTOCOL, &protocolo);
     f.options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    // TLS whenever the server offers it; a server without it is still reached
-    // in clear (no certificate is configured to verify it against).
-    f.ssl_set(m, nullptr, nullptr, nullptr, nullptr, nullptr);
+    // With an authority file the server must speak TLS with a certificate it
+    // signed for this host; without one, TLS whenever the server offers it
+    // and a server without it is still reached in clear.
+    const QByteArray ca = QFile::encodeName(p.arquivoCA.trimmed());
+    if (!ca.isEmpty()) {
+        const my_bool sim = 1;
+        f.ssl_set(m, nullptr, nullptr, ca.constData(), nullptr, nullptr);
+        f.options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim);
+        f.options(m, MYSQL_OPT_SSL_ENFORCE, &sim);
+    } else {
+        f.ssl_set(m, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
     const QByteArray h = servidor.toUtf8(), b = p.banco.toUtf8(), u = p.usuario.toUtf8(), s = p.senha.toUtf8();
     if (!f.real_connect(m, h.constData(), u.constData(), s.constData(), b.isEmpty() ? nullptr : b.constData(),
                             static_cast<unsigned int>(porta), nullptr, 0)) {
         m_original = QString::fromUtf8(f.error(m));
-        const QString erro = MensagemEmPortugues(f.errno_(m), m_original, servidor, porta, p.banco);
+        QString erro = MensagemEmPortugues(f.errno_(m), m_original, servidor, porta, p.banco);
+        if (!ca.isEmpty() && f.errno_(m) == CR_SSL_CONNECTION_ERROR)
+            erro = QString::fromUtf8("A conexão com o servidor %1 foi recusada: não foi possível confirmar a identidade dele pelo "
+                                     "certificado da autoridade em %2 (o servidor não usa conexão cifrada ou apresenta um "
+                                     "certificado de outra autoridade ou de outro endereço).")
+                       .arg(servidor, p.arquivoCA.trimmed());
         f.close(m);
         throw Excecao(erro);
     }

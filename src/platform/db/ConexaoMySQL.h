@@ -1,7 +1,8 @@
 #pragma once
 // A connection to a MySQL or MariaDB server through the MariaDB client
 // library: opening and closing, statements with bound parameters, rows read
-// as text and explicit transactions. TLS is used whenever the server offers it.
+// as text and explicit transactions. TLS is used whenever the server offers it,
+// and the server's certificate is verified when an authority file is given.
 #include "platform/base/Excecao.h"
 
 #include <QList>
@@ -16,6 +17,10 @@ struct TParamsMySQL {
     int porta = 3306;
     QString banco, usuario, senha;
     int limiteSegundos = 8;
+    // PEM file of the authorities the server's certificate must come from:
+    // when given, the connection is TLS only and an unverified server is
+    // refused; when empty, TLS is used if the server offers it, unverified.
+    QString arquivoCA;
 };
 
 // A failure of the server or of the client library: the operator's text (with

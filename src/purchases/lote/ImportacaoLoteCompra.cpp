@@ -1,6 +1,7 @@
 #include "purchases/lote/ImportacaoLoteCompra.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/data/XmlDeCompra.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -124,6 +125,16 @@ QString UfDaEmpresa(TDados& d, TTransacao& tr) {
     q.Param("E").ComoInteiro(d.idEmpresa);
     q.Abrir();
     return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed().toUpper();
+}
+
+// Files are written one computer at a time: holding this row until the
+// commit makes a second computer importing the same note wait, then find the
+// purchase recorded (its supplier too) instead of writing it again.
+void TomarVezDoLote(TDados& d, TTransacao& tr) {
+    TConsulta q(d.Conexao, QStringLiteral("update TRAVA_CADASTRO set VEZES = coalesce(VEZES, 0) + 1 where NOME = 'COMPRA_XML'"), &tr);
+    q.Executar();
+    if (q.RegistrosAfetados() > 0) return;
+    TConsulta(d.Conexao, QStringLiteral("insert into TRAVA_CADASTRO (NOME, VEZES) values ('COMPRA_XML', 1)"), &tr).Executar();
 }
 
 QString ChaveDoProtocolo(const QByteArray& xml) {
@@ -252,15 +263,27 @@ bool ImportarArquivo(TDados& d, const QString& caminho, const TRegrasDaLeitura& 
     const QString chave = ChaveDoProtocolo(bruto).isEmpty() ? nota.Chave : ChaveDoProtocolo(bruto);
     GravarXmlDeCompra(d.Conexao, d.idEmpresa, texto, nota.Chave);
     bool gravou = false;
-    EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
+    const auto gravar = [&](TTransacao& tr) {
+        TomarVezDoLote(d, tr);
         TConsulta q(d.Conexao, QStringLiteral("select first 1 ID from COMPRA where CHAVE = :C"), &tr);
         q.Param("C").ComoTexto(chave);
         q.Abrir();
         if (!q.Vazia()) return;   // recorded before: nothing written or changed
         GravarCompra(d, tr, nota, chave, Fornecedor(d, tr, nota.Nota.infNFe.emitente));
         gravou = true;
-    });
-    return gravou;
+    };
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            gravou = false;
+            EmTransacaoPropria(d.Conexao, gravar);
+            return gravou;
+        } catch (const std::exception& e) {
+            // The turn was held by another computer that has just committed:
+            // again, now seeing what it wrote.
+            if (!EhConflitoDeTrava(e) || tentativa == 3) throw;
+            LogAviso(kArea, QStringLiteral("lote XML: outro computador gravava ao mesmo tempo"), chave);
+        }
+    }
 }
 
 TResultadoLote Processar(TDados& d, const QString& pasta, const QStringList& nomes, const TRegrasDaLeitura& regras,

@@ -111,4 +111,13 @@ TBotoes BotoesDe(const QString& s) {
     if (s == QLatin1String("A")) return {true, true, true};
     return {false, false, true};
 }
+TEtiqueta EtiquetaDaSituacao(const QString& situacao) {
+    const QString s = situacao.trimmed().toUpper();
+    if (s == QLatin1String("C")) return {QStringLiteral("COMPRA"), QStringLiteral("#9553DB")};
+    if (s == QLatin1String("M")) return {QStringLiteral("ACEITA"), QStringLiteral("#198754")};
+    if (s == QLatin1String("D")) return {QStringLiteral("RECUSADA"), QStringLiteral("#DC3545")};
+    if (s == QLatin1String("A")) return {QString::fromUtf8("CIÊNCIA"), QStringLiteral("#0D6EFD")};
+    if (s == QLatin1String("N")) return {QString::fromUtf8("NÃO REALIZ."), QStringLiteral("#6C757D")};
+    return {QStringLiteral("PENDENTE"), QStringLiteral("#B98900")};
+}
 }  // namespace ListaManifesto

@@ -36,6 +36,11 @@ struct TBotoes {
     bool aceitar = false, recusar = false, gerar = true;
 };
 TBotoes BotoesDe(const QString& situacao);
+// The situation's tag in the list: its text and colour ("#RRGGBB").
+struct TEtiqueta {
+    QString texto, cor;
+};
+TEtiqueta EtiquetaDaSituacao(const QString& situacao);
 // The purchase list's banner: notes waiting for a manifest (situation
 // empty, P or A), those whose 180 days end within 30 days, those past them;
 // empty text when none waits.

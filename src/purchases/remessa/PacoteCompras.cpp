@@ -31,7 +31,8 @@ TPacoteCompras Caminhos(const QDate& inicio, const QString& base) {
     return p;
 }
 
-TPacoteCompras Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QString& base) {
+TPacoteCompras Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QString& base,
+                     const std::function<void(int)>& antesDeCompactar) {
     if (const QString r = Recusa(inicio, fim); !r.isEmpty()) throw Excecao(r);
     TPacoteCompras p = Caminhos(inicio, base);
     // A fresh folder: files of an earlier run (another period, a purchase
@@ -56,6 +57,7 @@ TPacoteCompras Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QSt
         arquivos << arquivo;
     }
     p.xmls = static_cast<int>(arquivos.size());
+    if (antesDeCompactar) antesDeCompactar(p.xmls);
     if (arquivos.isEmpty()) {
         // An archive with no entry (the reader's end record alone): libzip
         // writes nothing for an empty archive, and the empty package is still sent when the user says so.

@@ -5,6 +5,7 @@
 // Nothing about a purchase is changed or locked.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TDados;
 
@@ -23,7 +24,9 @@ QString Recusa(const QDate& inicio, const QDate& fim);
 // The package's path for the period of `inicio` (nothing written).
 TPacoteCompras Caminhos(const QDate& inicio, const QString& base = PastaDasRemessas());
 // Writes the files and the package; raises with the message for the user.
-TPacoteCompras Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QString& base = PastaDasRemessas());
+// `antesDeCompactar` runs between the two, told how many files were written.
+TPacoteCompras Gerar(TDados& d, const QDate& inicio, const QDate& fim, const QString& base = PastaDasRemessas(),
+                     const std::function<void(int xmls)>& antesDeCompactar = {});
 // "mm/yyyy" of the period, for the subject and the messages.
 QString Mes(const QDate& inicio);
 }

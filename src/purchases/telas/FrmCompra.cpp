@@ -20,6 +20,7 @@
 #include <QDialog>
 #include "registers/ListaReceber.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
@@ -29,9 +30,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -109,11 +114,25 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     for (QDateEdit* d : {edInicio, edFim}) PrepararData(d);
     filtros->addWidget(edBusca, 1);
     filtros->addWidget(cbSituacao);
-    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("Entrada de")));
+    lbPeriodo = RotuloDeLista(area, QString::fromUtf8("Período (entrada)"), "lbPeriodo");
+    filtros->addWidget(lbPeriodo);
     filtros->addWidget(edInicio);
     filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     la->addLayout(filtros);
+    auto* linhaCartoes = new QHBoxLayout;
+    const char* const nomesCartoes[] = {"ABERTA", "FECHADA", "CANCELADA"};
+    const TEstiloBotao estilos[] = {ebPrimario, ebSucesso, ebNeutro};
+    for (int i = 0; i < 3; ++i) {
+        cartoes[i] = new TBotaoBS(area);
+        cartoes[i]->setObjectName(QStringLiteral("cartaoSituacao%1").arg(i + 1));
+        cartoes[i]->SetEstilo(estilos[i]);
+        cartoes[i]->SetTom(tmSuave);
+        cartoes[i]->SetCaption(QLatin1String(nomesCartoes[i]));
+        connect(cartoes[i], &TBotaoBS::clicked, this, [this, i] { cbSituacao->setCurrentIndex(i + 1); });
+        linhaCartoes->addWidget(cartoes[i]);
+    }
+    la->addLayout(linhaCartoes);
     faixaPendencias = new TBotaoBS(area);
     faixaPendencias->setObjectName(QStringLiteral("faixaPendencias"));
     faixaPendencias->SetEstilo(ebAmarelo);
@@ -131,7 +150,22 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
                           QStringLiteral("Fornecedor"), QStringLiteral("Total"), QString::fromUtf8("Situação"), QStringLiteral("Origem")},
                          {70, 100, 100, 100, 0, 110, 110, 90});
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
+    // The state as a coloured tag: FECHADA green, CANCELADA grey, ABERTA blue.
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (i.column() != 6 || i.row() >= m_modelo->rowCount()) return;
+        const QString texto = m_modelo->Valor(i.row(), 6).toString();
+        PintarLinhaSemRealce(*p, grade, i, r, i.column());
+        DesenharEtiquetaNaCelula(*p, r, texto,
+                                 texto == QLatin1String("FECHADA") ? 0x198754 : texto == QLatin1String("CANCELADA") ? 0x6C757D : 0x0D6EFD);
+    });
     la->addWidget(grade, 1);
+    auto* rodapeLista = new QHBoxLayout;
+    lbContagem = RotuloDeLista(area, {}, "lbContagem");
+    rodapeLista->addWidget(lbContagem);
+    rodapeLista->addStretch(1);
+    lbTotal = ValorNoRodape(rodapeLista, area, QStringLiteral("TOTAL DE COMPRAS"), "lbTotal");
+    la->addLayout(rodapeLista);
     caixa->addWidget(area, 1);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
@@ -178,6 +212,8 @@ void TfrmCompra::Filtrar() {
     f.Fim = edFim->date();
     f.Busca = edBusca->text();
     f.Situacao = cbSituacao->currentData().toString();
+    f.Coluna = m_coluna;
+    f.Descendente = m_descendente;
     const int atual = CompraAtual();
     TConsulta q(m_dados.Conexao);
     PrepararListaCompras(q, f);
@@ -186,6 +222,44 @@ void TfrmCompra::Filtrar() {
     grade->Coluna(5)->Formato = QStringLiteral(",0.00");
     if (atual > 0) PosicionarNaGrade(grade, m_modelo, 0, atual);
     else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
+    MostrarContagem(f);
+}
+
+void TfrmCompra::MostrarContagem(const TFiltroCompras& f) {
+    try {
+        const TContagemCompras c = ContarCompras(m_dados.Conexao, f);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const int numeros[] = {c.abertas, c.fechadas, c.canceladas};
+        const char* const nomes[] = {"ABERTA", "FECHADA", "CANCELADA"};
+        for (int i = 0; i < 3; ++i) cartoes[i]->SetCaption(QStringLiteral("%1  %2").arg(QLatin1String(nomes[i]), br.toString(numeros[i])));
+        const int todas = c.abertas + c.fechadas + c.canceladas;
+        lbContagem->setText(todas == 1 ? QString::fromUtf8("1 compra no período") : br.toString(todas) + QString::fromUtf8(" compras no período"));
+        lbTotal->setText(QStringLiteral("R$ ") + br.toString(c.total.ParaDouble(), 'f', 2));
+    } catch (const std::exception& e) {
+        lbTotal->clear();
+        LogErro(kArea, QStringLiteral("total da lista de compras"), QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmCompra::TituloClick(int coluna) {
+    if (coluna < 0 || coluna >= 8) return;
+    m_descendente = coluna == m_coluna && !m_descendente;
+    m_coluna = coluna;
+    {
+        const QSignalBlocker calado(edBusca);
+        edBusca->clear();
+    }
+    DestacarColunaDaBusca(grade, m_modelo, 8, coluna);
+    const QString titulo = m_modelo->headerData(coluna, Qt::Horizontal).toString();
+    const bool pesquisa = ColunaPesquisavel(coluna);
+    edBusca->setEnabled(pesquisa);
+    edBusca->setPlaceholderText(pesquisa ? QStringLiteral("Localizar por ") + titulo : QString::fromUtf8("Clique no título da coluna a pesquisar"));
+    TFiltroCompras f;
+    f.Coluna = coluna;
+    lbPeriodo->setText(PeriodoPelaEntrada(f) ? QString::fromUtf8("Período (entrada)") : QString::fromUtf8("Período (emissão)"));
+    Filtrar();
+    if (pesquisa) edBusca->setFocus();
+    else edInicio->setFocus();
 }
 
 // A list of choices holds 8 buttons: with more suppliers the operator first
@@ -255,6 +329,11 @@ void TfrmCompra::Alterar() {
     for (const TTituloDaCompra& t : TitulosDaCompra(m_dados, compra))
         if (t.ComBaixa)
             return (void)Avisar(kAtencao, QString::fromUtf8("Esta compra tem parcela paga no contas a pagar: estorne a baixa antes de alterá-la."));
+    // A finished or cancelled purchase changes only with a supervisor's word.
+    if (!m_dados.eSupervisor && !Autorizar(QString::fromUtf8("Alterar uma compra já finalizada ou cancelada."))) {
+        LogAviso(kArea, QStringLiteral("alteracao recusada"), QStringLiteral("compra %1 | sem autorizacao do supervisor").arg(compra));
+        return;
+    }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Reabrir a compra %1 para alterar?").arg(compra))) return;
     try {
         const TResultadoCompra r = TCompraController(m_dados).ReabrirCompra(compra, m_dados.idUsuario);
@@ -275,7 +354,7 @@ void TfrmCompra::Cancelar() {
     if (compra <= 0) return;
     const QString status = LinhaDoBanco::Txt(LancamentoCompra::Compra(m_dados, compra), "STATUS");
     if (status == QLatin1String("C")) return (void)Avisar(kAtencao, QString::fromUtf8("Compra já está Cancelada!"));
-    if (status == QLatin1String("F") && !Autorizar(QStringLiteral("Cancelar uma compra já finalizada."))) return;
+    if (status == QLatin1String("F") && !m_dados.eSupervisor && !Autorizar(QString::fromUtf8("Cancelar uma compra já finalizada."))) return;
     TCompraController controle(m_dados);
     QString recusa;
     if (!controle.PodeCancelar(compra, recusa)) {

@@ -29,6 +29,14 @@ public:
     QDateEdit* edFim = nullptr;
     TGradeBS* grade = nullptr;
     TBotaoBS* faixaPendencias = nullptr;   // the notes from the authority still waiting for a manifest
+    // The state cards ABERTA, FECHADA, CANCELADA: their counts, a click picks that state.
+    TBotaoBS* cartoes[3] = {};
+    QLabel* lbPeriodo = nullptr;
+    QLabel* lbContagem = nullptr;
+    QLabel* lbTotal = nullptr;
+    // A title click: sorts by that column (again: the other way) and searches it.
+    void TituloClick(int coluna);
+    int ColunaDeOrdem() const { return m_coluna; }
     void AtualizarPendencias();
     TModeloConsulta* Modelo() const { return m_modelo; }
     int CompraAtual() const;
@@ -63,4 +71,7 @@ private:
     TDados& m_dados;
     TDireitosTela m_direitos;
     TModeloConsulta* m_modelo = nullptr;
+    int m_coluna = -1;
+    bool m_descendente = false;
+    void MostrarContagem(const TFiltroCompras& f);
 };

@@ -3,6 +3,7 @@
 #include "catalog/labels/EtiquetasFaixas.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
 #include "fiscal/nfe/RemessaContador.h"
 #include "fiscal/nfe/telas/FrmEmail.h"
 #include "platform/base/Excecao.h"
@@ -12,12 +13,14 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +30,13 @@ const QString kModulo = QStringLiteral("Compras");
 TfrmFecharMesCompra::TfrmFecharMesCompra(TDados& dados, const QDate& inicio, const QDate& fim, QWidget* dono)
     : QDialog(dono), d(dados), m_inicio(inicio), m_fim(fim) {
     setObjectName(QStringLiteral("frmFecharMesCompra"));
+    // The files settle before they are packed: 50 pauses of 100 ms, the window still answering.
+    Esperar = [](int ms) {
+        for (int feito = 0; feito < ms; feito += 100) {
+            QCoreApplication::processEvents();
+            QThread::msleep(100);
+        }
+    };
     setWindowTitle(QString::fromUtf8("Fechar o mês"));
     setFont(FonteDoTexto(12));
     auto* caixa = new QVBoxLayout(this);
@@ -93,10 +103,18 @@ bool TfrmFecharMesCompra::GerarZipClick() {
         return false;
     }
     FBtGerarZip->setEnabled(false);
-    FStatus->setText(QStringLiteral("Compactando..."));
     bool ok = false;
     try {
-        const TPacoteCompras p = PacoteCompras::Gerar(d, m_inicio, m_fim);
+        LogPasso(kModulo, QStringLiteral("fechar o mes: gravando os XML"), QStringLiteral("%1 a %2").arg(m_inicio.toString(Qt::ISODate), m_fim.toString(Qt::ISODate)));
+        const TPacoteCompras p = PacoteCompras::Gerar(d, m_inicio, m_fim, PacoteCompras::PastaDasRemessas(), [this](int xmls) {
+            FProgresso->setMaximum(qMax(1, xmls));
+            FProgresso->setValue(xmls);
+            FStatus->setText(QString::fromUtf8("Aguardando a gravação dos arquivos..."));
+            Esperar(5000);
+            FStatus->setText(QStringLiteral("Compactando..."));
+            LogPasso(kModulo, QStringLiteral("fechar o mes: compactando"), QStringLiteral("%1 arquivo(s)").arg(xmls));
+        });
+        LogPasso(kModulo, QStringLiteral("fechar o mes: zip gerado"), p.arquivo);
         FCaixaArquivo->setText(p.arquivo);
         FProgresso->setMaximum(qMax(1, p.xmls));
         FProgresso->setValue(p.xmls);

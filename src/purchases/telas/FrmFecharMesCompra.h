@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // "Fechar o mês" of the purchase list: the period's finalised XML purchases
 // in one .zip for the accountant, sent by e-mail or through Falador.
 #include <QDate>
@@ -17,6 +18,8 @@ public:
     bool GerarZipClick();
     void EnviarContadorClick();
     void EnviarPeloWhatsApp();
+    // The pause before packing, the window kept responsive (tests shorten it).
+    std::function<void(int ms)> Esperar;
 
     QLineEdit* FEdEmail = nullptr;
     QLineEdit* FEdFone = nullptr;

@@ -16,6 +16,7 @@
 #include "purchases/telas/FrmXml.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -127,6 +129,7 @@ TFrmManifesto::TFrmManifesto(TDados& dados, const QString& chave, QWidget* dono)
                       {}, {});
     PrepararGradeDeLista(grade, m_modelo, titulos, {100, 110, 100, 90, 0, 130, 200, 120, 100});
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
+    connect(grade, &TGradeBS::AoDesenharCelula, this, &TFrmManifesto::PintarCelula);
     connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AtualizarBotoes(); });
     la->addWidget(grade, 1);
     auto* rodapeLista = new QHBoxLayout;
@@ -172,6 +175,14 @@ TFrmManifesto::~TFrmManifesto() = default;
 int TFrmManifesto::LinhaAtual() const {
     const QModelIndex i = grade->currentIndex();
     return i.isValid() && i.row() < m_modelo->rowCount() ? m_modelo->Valor(i.row(), 9).toInt() : 0;
+}
+
+// The situation as its coloured tag, on the row's background without the hover shade.
+void TFrmManifesto::PintarCelula(QPainter* p, const QRect& r, const QModelIndex& i) {
+    if (i.column() != 1 || i.row() >= m_modelo->rowCount()) return;
+    PintarLinhaSemRealce(*p, grade, i, r, i.column());
+    const ListaManifesto::TEtiqueta e = ListaManifesto::EtiquetaDaSituacao(m_modelo->Valor(i.row(), 1).toString());
+    DesenharEtiquetaNaCelula(*p, r, e.texto, static_cast<TCor>(QColor(e.cor).rgb() & 0xFFFFFF));
 }
 
 void TFrmManifesto::TituloClick(int coluna) {

@@ -5,10 +5,14 @@
 // purchase (F6) through the supplier-XML window.
 #include "registers/telas/PecasDasTelas.h"
 
+#include <QModelIndex>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 class QDateEdit;
 class QLabel;
@@ -62,6 +66,7 @@ protected:
 
 private:
     void TituloClick(int coluna);
+    void PintarCelula(QPainter* p, const QRect& r, const QModelIndex& i);
     void AtualizarBotoes();
     void PintarCartoes(const std::array<int, 5>& numeros);
 

@@ -3,9 +3,14 @@
 #include "core/data/Dados.h"
 #include "core/data/Segredos.h"
 #include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 
+#include <QFile>
+
 TDadosWeb::TDadosWeb(TDados& dados) : Dados(dados) {}
+
+QString TDadosWeb::ArquivoDaAutoridade() { return PastaDoPrograma::Arquivo(QStringLiteral("Certificados/ServidorApp.pem")); }
 
 TParamsMySQL TDadosWeb::ParametrosDaConfiguracao(TDados& dados) {
     std::unique_ptr<TConsulta> q = dados.ConsultaDoConfirmado(
@@ -18,6 +23,7 @@ TParamsMySQL TDadosWeb::ParametrosDaConfiguracao(TDados& dados) {
     p.banco = LerSegredoOuVazio(q->Campo(QStringLiteral("DATABASE_APP")).ComoTexto(), QStringLiteral("DATABASE_APP"), area).trimmed();
     p.usuario = LerSegredoOuVazio(q->Campo(QStringLiteral("USUARIO_APP")).ComoTexto(), QStringLiteral("USUARIO_APP"), area).trimmed();
     p.senha = LerSegredoOuVazio(q->Campo(QStringLiteral("SENHA_APP")).ComoTexto(), QStringLiteral("SENHA_APP"), area);
+    if (QFile::exists(ArquivoDaAutoridade())) p.arquivoCA = ArquivoDaAutoridade();
     return p;
 }
 
@@ -35,7 +41,10 @@ void TDadosWeb::Reconectar() {
         throw;
     }
     LogPasso(AppForcaVendas::kArea, QStringLiteral("conexao com o app"),
-             p.servidor + (ConexaoAPP.Cifra().isEmpty() ? QStringLiteral(" | sem TLS") : QStringLiteral(" | TLS ") + ConexaoAPP.Cifra()));
+             p.servidor + (ConexaoAPP.Cifra().isEmpty() ? QStringLiteral(" | sem TLS") : QStringLiteral(" | TLS ") + ConexaoAPP.Cifra()) +
+                 (p.arquivoCA.isEmpty() ? QStringLiteral(" | certificado do servidor NAO verificado (sem ") + ArquivoDaAutoridade() +
+                                              QStringLiteral(")")
+                                        : QStringLiteral(" | certificado do servidor verificado")));
 }
 
 namespace AppForcaVendas {

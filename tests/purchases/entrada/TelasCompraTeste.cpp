@@ -10,6 +10,7 @@
 #include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmCompra.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/RegistroCompras.h"
 #include "registers/PessoaDeTeste.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -319,3 +321,153 @@ TEST_F(TelasCompra, GeraEstoqueNaBarraDaMargemAntesDoPrimeiroItem) {
     EXPECT_FALSE(c.ckGeraEstoque->isChecked());
 }
 }  // namespace
+
+// A finished or cancelled purchase is altered only with a supervisor's word,
+// which a supervisor needs not ask; an open one never asks.
+TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    const struct {
+        const char* status;
+        bool supervisor, autoriza;
+        bool pede, abre;
+    } casos[] = {{"F", false, false, true, false}, {"C", false, false, true, false}, {"F", false, true, true, true},
+                 {"C", true, false, false, true},  {"A", false, false, false, true}};
+    int id = 10;
+    for (const auto& c : casos) {
+        ++id;
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, "
+                           "EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-20', '2026-12-20', 60, '%1', 'N', 'N', 'N', 'N', 'N', 'N', '%2')")
+                .arg(id)
+                .arg(QLatin1String(c.status)));
+        dados->eSupervisor = c.supervisor;
+        tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+        QStringList pedidos;
+        int abertas = 0;
+        tela->Autorizar = [&](const QString& motivo) {
+            pedidos << motivo;
+            return c.autoriza;
+        };
+        tela->AbrirCompra = [&](int, bool) { ++abertas; };
+        tela->show();
+        PosicionarNaGrade(tela->grade, tela->Modelo(), 0, id);
+        tela->Alterar();
+        const std::string caso = std::string(c.status) + (c.supervisor ? " supervisor" : "") + (c.autoriza ? " autorizado" : "");
+        EXPECT_EQ(pedidos, c.pede ? QStringList{QString::fromUtf8("Alterar uma compra já finalizada ou cancelada.")} : QStringList()) << caso;
+        EXPECT_EQ(abertas, c.abre ? 1 : 0) << caso << " " << dialogos.join(" | ").toStdString();
+        if (!c.abre) EXPECT_EQ(Col("COMPRA", "STATUS", QStringLiteral("ID = %1").arg(id)), QLatin1String(c.status)) << caso;
+    }
+}
+
+// A supervisor cancels a finished purchase without being asked for a supervisor.
+TEST_F(TelasCompra, SupervisorCancelaFinalizadaSemPedirAutorizacao) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'N', 'N', 'N', 'N', 'N', 'N', 'F')");
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    int pedidos = 0;
+    tela->Autorizar = [&](const QString&) { return ++pedidos, false; };
+    tela->PedirMotivo = [] { return QStringLiteral("nota devolvida"); };
+    tela->show();
+    tela->Cancelar();
+    EXPECT_EQ(pedidos, 0);
+    EXPECT_EQ(Col("COMPRA", "STATUS", "ID = 5"), QStringLiteral("C")) << dialogos.join(" | ").toStdString();
+}
+
+// A title click sorts by that column (again: the other way), moves the period
+// to the issue date but for the entry column, and makes the search box search
+// that column; the state cards count every state and pick one.
+TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
+    for (const auto& [codigo, nome] : {std::pair{60, "DISTRIB"}, std::pair{61, "D''AVILA"}})
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                           "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, %1, 'FISICA', '', '', '%2', "
+                           "'%2', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')")
+                .arg(codigo)
+                .arg(QLatin1String(nome)));
+    const char* const compras[] = {"21, '2026-12-10', '2026-12-10', 60, '1500', 100, 'A'", "22, '2026-12-11', '2026-11-25', 61, '1600', 250.5, 'F'",
+                                   "23, '2026-12-12', '2026-12-12', 60, '2700', 50, 'C'", "24, '2026-12-13', '2026-12-13', 60, '1510', 300, ''",
+                                   "25, '2026-12-14', '2026-12-14', 61, '900', 80, 'F'"};
+    for (const char* c : compras)
+        Sql(QStringLiteral("insert into COMPRA (ID, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, TOTAL, STATUS, EMPRESA, GERA_CP, GERA_ES, "
+                           "AJUSTA_PC, AJUSTA_PV, EHFISCAL, LEUXML) values (%1, 1, 'N', 'N', 'N', 'N', 'N', 'N')")
+                .arg(QLatin1String(c)));
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->show();
+    auto ids = [&] {
+        QStringList r;
+        for (int i = 0; i < tela->Modelo()->rowCount(); ++i) r << tela->Modelo()->Valor(i, 0).toString();
+        return r.join(',');
+    };
+    EXPECT_EQ(ids(), "25,24,23,22,21");
+    const struct {
+        int titulo;   // -1: the same order, only the search changes
+        const char* busca;
+        const char* esperado;
+    } casos[] = {
+        {0, "", "21,23,24,25"},          // by number, the issue date's period leaves 22 out
+        {0, "", "25,24,23,21"},          // the same title again: descending
+        {-1, "23", "23"},                // the number, equal
+        {-1, "abc", "25,24,23,21"},      // letters under the number: no condition
+        {1, "", "21,22,23,24,25"},       // by entry: its period
+        {3, "15", "21,24"},              // the note number starting with
+        {-1, "1x", "21,24,23,25"},       // not a number: every note
+        {4, "D'A", "25"},                // the supplier starting with, an apostrophe searched as typed
+        {5, "100,5", "24"},              // the total, at least (a comma for the decimals)
+        {1, "", "21,22,23,24,25"},
+    };
+    for (const auto& c : casos) {
+        if (c.titulo >= 0) tela->TituloClick(c.titulo);
+        tela->edBusca->setText(QString::fromUtf8(c.busca));
+        tela->Filtrar();
+        EXPECT_EQ(ids(), QLatin1String(c.esperado)) << c.titulo << " " << c.busca;
+    }
+    tela->TituloClick(6);
+    EXPECT_FALSE(tela->edBusca->isEnabled());
+    EXPECT_EQ(tela->edBusca->placeholderText(), QString::fromUtf8("Clique no título da coluna a pesquisar"));
+    EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (emissão)"));
+    tela->TituloClick(4);
+    EXPECT_TRUE(tela->edBusca->isEnabled());
+    EXPECT_EQ(tela->edBusca->placeholderText(), QStringLiteral("Localizar por FORNECEDOR"));
+    tela->TituloClick(1);
+    EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (entrada)"));
+    // An empty state is open; the cards count every state whichever is picked.
+    EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
+    EXPECT_EQ(tela->cartoes[1]->Caption(), QStringLiteral("FECHADA  2"));
+    EXPECT_EQ(tela->cartoes[2]->Caption(), QStringLiteral("CANCELADA  1"));
+    EXPECT_EQ(tela->lbContagem->text(), QString::fromUtf8("5 compras no período"));
+    tela->cartoes[2]->Click();
+    EXPECT_EQ(ids(), "23");
+    EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
+    EXPECT_EQ(tela->lbTotal->text(), QStringLiteral("R$ 50,00"));
+}
+
+// The state column is drawn as its coloured tag.
+TEST_F(TelasCompra, SituacaoDaCompraComoEtiquetaColorida) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    const struct {
+        int id;
+        const char* status;
+        const char* cor;
+    } casos[] = {{33, "F", "#198754"}, {32, "C", "#6C757D"}, {31, "A", "#0D6EFD"}};
+    for (const auto& c : casos)
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, "
+                           "EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-%1', '2026-12-%1', 60, '%1', 'N', 'N', 'N', 'N', 'N', 'N', '%2')")
+                .arg(c.id - 20)
+                .arg(QLatin1String(c.status)));
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->resize(1366, 700);
+    tela->show();
+    tela->grade->setCurrentIndex({});
+    QApplication::processEvents();
+    const QImage imagem = tela->grade->viewport()->grab().toImage();
+    ASSERT_EQ(tela->Modelo()->rowCount(), 3);
+    for (int linha = 0; linha < 3; ++linha) {
+        const QRect r = tela->grade->visualRect(tela->Modelo()->index(linha, 6));
+        EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(casos[linha].cor)) << casos[linha].status;
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/fiscal/ClienteSefaz.h"
 #include "platform/fiscal/NotasDeTeste.h"
 #include "purchases/entrada/NotaDeFornecedorXml.h"
+#include "purchases/manifesto/ListaManifesto.h"
 #include "purchases/manifesto/NotasRecebidas.h"
 #include "purchases/telas/FrmManifesto.h"
 #include "purchases/telas/FrmOrigemEntrada.h"
@@ -18,7 +19,9 @@
 #include "ui/kit/Botao.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -145,4 +148,38 @@ TEST_F(TelaManifesto, OMenuAbreAJanela) {
     EXPECT_TRUE(registro.Tem(ItemMenu::MnNotasFornecedorLerXML));
     ASSERT_TRUE(registro.Tem(ItemMenu::MnImportaXMLCo));
     EXPECT_EQ(registro.Achar(ItemMenu::MnImportaXMLCo)->forma, TFormaTela::Modal);
+}
+
+// Each situation is drawn as its tag: the colour fills the cell beside the text.
+TEST_F(TelaManifesto, ASituacaoApareceComoEtiquetaColorida) {
+    const struct {
+        const char* situacao;
+        const char* texto;
+        const char* cor;
+    } casos[] = {{"C", "COMPRA", "#9553DB"},      {"M", "ACEITA", "#198754"},       {"D", "RECUSADA", "#DC3545"},
+                 {"A", "CIÊNCIA", "#0D6EFD"},     {"N", "NÃO REALIZ.", "#6C757D"}, {"P", "PENDENTE", "#B98900"},
+                 {"", "PENDENTE", "#B98900"}};
+    int codigo = 0;
+    for (const auto& c : casos) {
+        const ListaManifesto::TEtiqueta e = ListaManifesto::EtiquetaDaSituacao(QLatin1String(c.situacao));
+        EXPECT_EQ(e.texto, QString::fromUtf8(c.texto)) << c.situacao;
+        EXPECT_EQ(e.cor, QLatin1String(c.cor)) << c.situacao;
+        ++codigo;
+        // Ordered by entry date, newest first: the first case on top.
+        Sql(QStringLiteral("insert into NFE_MANIFESTO (CODIGO, CHAVE, NUMERO, SITUACAO, FK_EMPRESA, DT_ENTRADA, VALOR) values "
+                           "(%1, '%2', '%1', '%3', 1, current_date - %1, 10)")
+                .arg(codigo)
+                .arg(QString(44, QLatin1Char('0' + codigo)), QLatin1String(c.situacao)));
+    }
+    Abrir();
+    tela->SelecionarCartao(4);
+    ASSERT_EQ(tela->grade->model()->rowCount(), 7);
+    tela->grade->selectRow(6);   // no row under the check keeps the current-row shade
+    tela->grade->setCurrentIndex({});
+    QApplication::processEvents();
+    const QImage imagem = tela->grade->viewport()->grab().toImage();
+    for (int linha = 0; linha < 6; ++linha) {
+        const QRect r = tela->grade->visualRect(tela->grade->model()->index(linha, 1));
+        EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(casos[linha].cor)) << casos[linha].situacao;
+    }
 }

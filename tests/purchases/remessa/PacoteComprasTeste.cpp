@@ -5,9 +5,11 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "purchases/remessa/PacoteCompras.h"
 #include "purchases/remessa/RemessaContador.h"
+#include "purchases/telas/FrmFecharMesCompra.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -168,4 +170,26 @@ TEST_F(PacoteDeCompras, ContatoDoContador) {
     r.GuardarContato(*dados, {}, QStringLiteral("   "), "Compras");
     EXPECT_EQ(Valor("select FONE_CONTADOR from EMPRESA where CODIGO = 1").toString(), "(11) 99999-8888 rama");
     EXPECT_EQ(Valor("select EMAIL_CONTADOR from EMPRESA where CODIGO = 1").toString(), "novo@escritorio.com");
+}
+
+// "Gerar arquivo": the files are written, the window waits 5 s for them
+// (answering meanwhile), then packs them.
+TEST_F(PacoteDeCompras, GerarArquivoEsperaOsArquivosAntesDeCompactar) {
+    Compra(1, "F", "2026-02-03", Chave(1), true);
+    Compra(2, "F", "2026-02-27", Chave(2), true);
+    const QString antes = PastaDoPrograma::Caminho();
+    PastaDoPrograma::Definir(base.path());
+    TfrmFecharMesCompra janela(*dados, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    const TPacoteCompras caminhos = PacoteCompras::Caminhos(QDate(2026, 2, 1));
+    QStringList visto;
+    janela.Esperar = [&](int ms) {
+        visto << QString::number(ms) << janela.FStatus->text()
+              << QString::number(QDir(caminhos.pasta).entryList({QStringLiteral("*.xml")}, QDir::Files).size())
+              << (QFile::exists(caminhos.arquivo) ? QStringLiteral("zip") : QStringLiteral("sem zip"));
+    };
+    EXPECT_TRUE(janela.GerarZipClick());
+    PastaDoPrograma::Definir(antes);
+    EXPECT_EQ(visto, (QStringList{"5000", QString::fromUtf8("Aguardando a gravação dos arquivos..."), "2", "sem zip"}));
+    EXPECT_EQ(janela.FStatus->text(), QStringLiteral("2 arquivo(s) no zip."));
+    EXPECT_EQ(Entradas(caminhos.arquivo), (QStringList{Chave(1) + "-nfe.xml", Chave(2) + "-nfe.xml"}));
 }

@@ -5,7 +5,9 @@
 #include "support/OutroComputador.h"
 
 #include "platform/db/Consulta.h"
+#include "registers/PessoaDeTeste.h"
 #include "sales/app/PedidosWeb.h"
+#include "sales/app/SincronizacaoApp.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -87,6 +89,21 @@ protected:
 };
 }  // namespace
 
+// Pushes the customers, telling when its customers' step starts.
+FILHO_DE_TESTE(OutroComputadorSincronizaClientes) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TConexaoMySQL app;
+    TParamsMySQL p = AppDeTeste::Parametros();
+    p.porta = qEnvironmentVariableIntValue("ARERAV_APP_PORTA");
+    app.Conectar(p);
+    TEscolhaSincronizacao escolha;
+    escolha.Clientes = true;
+    Sincronizar(d, app, escolha, {[](TEtapaApp) { ImprimirResultado(QStringLiteral("CLIENTES")); }, {}});
+    ImprimirResultado(QStringLiteral("SINCRONIZOU"));
+    return 0;
+}
+
 // Dies right after its quote was committed, before the app hears of it.
 FILHO_DE_TESTE(ComputadorMortoBaixandoPedido) {
     BaixarNoOutroComputador({{}, [](int, int orcamento) {
@@ -143,4 +160,23 @@ TEST_F(DoisComputadoresApp, DuasPuxadasDoMesmoPedidoSoUmaGrava) {
     EXPECT_EQ(NoBanco(QStringLiteral("select count(*) from ORCAMENTO where CODIGO_WEB = %1").arg(pedido)), "1");
     EXPECT_EQ(NoBanco(QStringLiteral("select count(*) from ORCAMENTO_ITEM")), "2");
     EXPECT_EQ(AppDeTeste::Um(app, QStringLiteral("select situacao from orcamento where codigo = ?"), {pedido}), "B");
+}
+
+// Two computers pushing the same new customer at once: the app gets it once.
+TEST_F(DoisComputadoresApp, DuasSincronizacoesAoMesmoTempoNaoDobramOCliente) {
+    ExecutarNoServidor(p, SqlPessoa(70, QStringLiteral("CLIENTE NOVO")));
+    ExecutarNoServidor(p, QStringLiteral("update PESSOA set CNPJ = '123.456.789-09' where CODIGO = 70"));
+    // Each insert of a customer in the app takes 3 s, so the pushes really overlap.
+    app.Executar(QStringLiteral("create trigger espera_pessoa before insert on pessoa for each row set @espera = sleep(3)"));
+    QProcess outro;
+    Iniciar(outro, QStringLiteral("OutroComputadorSincronizaClientes"), p);
+    QString saida;
+    ASSERT_TRUE(EsperarSaida(outro, QStringLiteral("CLIENTES"), saida)) << saida.toStdString();
+    TEscolhaSincronizacao escolha;
+    escolha.Clientes = true;
+    Sincronizar(d, app, escolha);
+    ASSERT_TRUE(EsperarSaida(outro, QStringLiteral("SINCRONIZOU"), saida)) << saida.toStdString();
+    outro.waitForFinished(30000);
+    EXPECT_EQ(AppDeTeste::Um(app, QStringLiteral("select count(*) from pessoa where cnpj = ?"), {QStringLiteral("12345678909")}), "1");
+    EXPECT_EQ(AppDeTeste::Um(app, QStringLiteral("select codigolocal from pessoa where cnpj = ?"), {QStringLiteral("12345678909")}), "70");
 }

@@ -10,6 +10,11 @@
 #include "sales/app/PedidosWeb.h"
 #include "sales/app/SincronizacaoApp.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace AppForcaVendas;
@@ -244,4 +249,45 @@ TEST_F(PedidosWeb, ListaDosPedidosAguardandoPorData) {
     EXPECT_EQ(l[0].Cliente, "MARIA");
     EXPECT_EQ(l[0].Total, Decimal(2000, 2));
     EXPECT_EQ(l[1].Codigo, segundo);
+}
+
+// With the authorities' file in the program folder the app's server is
+// verified: its own authority lets the connection through, another one is
+// refused in the shop's words, nothing of the library's English in it.
+TEST_F(PedidosWeb, ServidorDoAppVerificadoPeloArquivoDaAutoridade) {
+    Sql("delete from CONFIG");
+    Sql(QStringLiteral("insert into CONFIG (VERSAO, SERVIDOR_APP, DATABASE_APP, USUARIO_APP, SENHA_APP) values (1, '127.0.0.1:%1', '%2', '%3', '%4')")
+            .arg(AppDeTeste::Servidor().Porta())
+            .arg(ProtegerSegredo(AppDeTeste::kBanco), ProtegerSegredo(AppDeTeste::kUsuario), ProtegerSegredo(AppDeTeste::kSenha)));
+    QTemporaryDir outra;
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Outra Autoridade",
+                                              "-keyout", outra.filePath("ca.key"), "-out", outra.filePath("ca.crt")});
+    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+    QDir().mkpath(QFileInfo(TDadosWeb::ArquivoDaAutoridade()).path());
+    const struct {
+        QString autoridade;
+        bool conecta;
+    } casos[] = {{AppDeTeste::Servidor().ArquivoCA(), true}, {outra.filePath("ca.crt"), false}};
+    for (const auto& c : casos) {
+        QFile::remove(TDadosWeb::ArquivoDaAutoridade());
+        ASSERT_TRUE(QFile::copy(c.autoridade, TDadosWeb::ArquivoDaAutoridade()));
+        EXPECT_EQ(TDadosWeb::ParametrosDaConfiguracao(*dados).arquivoCA, TDadosWeb::ArquivoDaAutoridade());
+        TDadosWeb web(*dados);
+        QString erro;
+        try {
+            web.Reconectar();
+        } catch (const Excecao& e) {
+            erro = e.Mensagem();
+        }
+        EXPECT_EQ(web.ConexaoAPP.Conectada(), c.conecta) << erro.toStdString();
+        if (c.conecta) {
+            EXPECT_FALSE(web.ConexaoAPP.Cifra().isEmpty());
+        } else {
+            EXPECT_TRUE(erro.startsWith(QString::fromUtf8("A conexão com o servidor 127.0.0.1 foi recusada: não foi possível confirmar"))) << erro.toStdString();
+            EXPECT_FALSE(erro.contains(QStringLiteral("SSL"), Qt::CaseInsensitive)) << erro.toStdString();
+            EXPECT_FALSE(web.ConexaoAPP.ErroOriginal().isEmpty());
+        }
+    }
+    QFile::remove(TDadosWeb::ArquivoDaAutoridade());
 }
