@@ -214,10 +214,22 @@ void TfrmConsNFSe::Consultar() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     TBotaoOcupado ocupado(btConsultar);
-    QString msg;
+    QString msg, numero;
     bool ok = false;
     try {
-        ok = DmNFSe(d).HidratarNotaOficial(codigo, msg, true);
+        TDmNFSe& nfse = DmNFSe(d);
+        if (nfse.PendentePedeNumeroIPM(codigo)) {
+            const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+            if (!PedirTexto(QStringLiteral("Consultar NFS-e"), QStringLiteral("Número da NFS-e"),
+                            QStringLiteral("A prefeitura (IPM) não consulta a nota pelo RPS. Informe o número da NFS-e que o portal da "
+                                           "prefeitura mostra para o RPS %1.\r\nAntes de gravar, o sistema confere prestador, tomador e "
+                                           "valor.")
+                                .arg(r.rps),
+                            numero, 15, {}, true) ||
+                numero.trimmed().isEmpty())
+                return;
+        }
+        ok = nfse.HidratarNotaOficial(codigo, msg, true, numero.trimmed());
     } catch (const std::exception& e) {
         msg = MensagemDaExcecao(e);
         LogErro(kArea, QStringLiteral("consulta da NFS-e"), msg);
@@ -253,7 +265,8 @@ void TfrmConsNFSe::Cancelar() {
     TDmNFSe& nfse = DmNFSe(d);
     bool aceito = false;
     try {
-        aceito = nfse.CancelarNota(nfse.GarantirChaveNacional(codigo), motivo.trimmed(), msg);
+        aceito = nfse.CancelarNota(r.numero, r.codigoVerificacao, r.serie, r.rps, r.valor, r.emissao, nfse.GarantirChaveNacional(codigo),
+                                   motivo.trimmed(), msg);
     } catch (const std::exception& e) {
         msg = MensagemDaExcecao(e);
     }
