@@ -13,7 +13,7 @@ class ExecucaoOSTeste : public LojaComOS {
 protected:
     void SetUp() override {
         LojaComOS::SetUp();
-        OS(100, "E");
+        OS(100, "A");
     }
     int Contar(const QString& sql) { return static_cast<int>(TCampo::ComoInt64(Valor(sql))); }
     QString Texto(const QString& sql) { return TCampo::ComoTexto(Valor(sql)).trimmed(); }

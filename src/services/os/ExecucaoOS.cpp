@@ -202,6 +202,50 @@ bool FinalizarServico(TDados& d, int aLinha, QString& oMsg) {
     return true;
 }
 
+bool DefinirTecnicoDaLinha(TDados& d, int aLinha, int aTecnico, QString& oMsg) {
+    const TLinhaServico l = LerLinha(d, aLinha);
+    if (!l.servico) {
+        oMsg = QStringLiteral("Escolha uma linha de serviço.");
+        return false;
+    }
+    if (aTecnico < 0 || (aTecnico > 0 && !Valor(d, QStringLiteral("select 1 from PESSOA where CODIGO = :P"), {{"P", aTecnico}}).isValid())) {
+        oMsg = QStringLiteral("Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!");
+        return false;
+    }
+    oMsg = EmUmaGravacao(d, [&] {
+        Executar(d, QStringLiteral("update OS_DETALHE set FK_FUNCIONARIO = :T where CODIGO = :C"),
+                 {{"T", aTecnico > 0 ? QVariant(aTecnico) : QVariant()}, {"C", aLinha}});
+    });
+    return oMsg.isEmpty();
+}
+
+QList<TServicoOS> ServicosDaOS(TDados& d, int aOS) {
+    QList<TServicoOS> r;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select D.CODIGO, coalesce(D.FK_FUNCIONARIO, 0) TEC, D.SITUACAO, coalesce(P.DESCRICAO, D.DISCRIMINACAO, "
+                                     "D.NOME) DESCRICAO, T.FANTASIA, D.DATA_INICIO, D.HORA_INICIO, D.DATA_TERMINO, D.HORA_TERMINO from "
+                                     "OS_DETALHE D left join PRODUTO P on P.CODIGO = D.FK_PRODUTO left join PESSOA T on T.CODIGO = "
+                                     "D.FK_FUNCIONARIO where D.FK_OS_MASTER = :OS and D.TIPO = 'S' order by D.CODIGO"),
+                      {{"OS", aOS}});
+    const auto momento = [&](const char* data, const char* hora) {
+        const QDate dt = q.Campo(QLatin1String(data)).ComoData();
+        return dt.isValid() ? QDateTime(dt, QTime::fromString(q.Campo(QLatin1String(hora)).ComoTexto().left(8), QStringLiteral("HH:mm:ss")))
+                            : QDateTime();
+    };
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        TServicoOS s;
+        s.linha = q.Campo("CODIGO").ComoInteiro();
+        s.tecnico = q.Campo("TEC").ComoInteiro();
+        s.situacao = q.Campo("SITUACAO").ComoTexto().trimmed();
+        s.descricao = q.Campo("DESCRICAO").ComoTexto().trimmed();
+        s.nomeTecnico = q.Campo("FANTASIA").ComoTexto().trimmed();
+        s.inicio = momento("DATA_INICIO", "HORA_INICIO");
+        s.termino = momento("DATA_TERMINO", "HORA_TERMINO");
+        r << s;
+    }
+    return r;
+}
+
 bool GravarApontamento(TDados& d, TApontamentoOS& a, QString& oMsg) {
     if (a.tecnico < 1) {
         oMsg = QStringLiteral("Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!");

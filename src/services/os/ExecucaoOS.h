@@ -35,6 +35,16 @@ bool FinalizarServico(TDados& d, int aLinha, QString& oMsg);
 // The state of a service line: "" not started, "A" in progress, "F" finished.
 QString SituacaoDoServico(TDados& d, int aLinha);
 bool LinhaTemTecnico(TDados& d, int aLinha);
+// The technician of a service line (0 clears it); a person of the register.
+bool DefinirTecnicoDaLinha(TDados& d, int aLinha, int aTecnico, QString& oMsg);
+
+// The service lines of an order as the execution page lists them.
+struct TServicoOS {
+    int linha = 0, tecnico = 0;
+    QString descricao, situacao, nomeTecnico;
+    QDateTime inicio, termino;
+};
+QList<TServicoOS> ServicosDaOS(TDados& d, int aOS);
 
 // A row of hours typed by hand (a new one when aCodigo is 0).
 struct TApontamentoOS {

@@ -7,6 +7,7 @@
 #include "services/OSController.h"
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
+#include "services/telas/FrmExecucaoOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "services/telas/FrmWhatsOS.h"
 #include "ui/grid/Grade.h"
@@ -175,6 +176,9 @@ void TfrmCadOS::MontarRodape() {
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QStringLiteral("Aprova o orçamento ou conclui a O.S"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Execução"), QStringLiteral("Serviços iniciados e concluídos, horas e campos extras"),
+                       [this] { AbrirExecucao(); }, fnEditar)
+        ->setObjectName(QStringLiteral("btnExecucao"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Faturar"), QStringLiteral("NF-e das peças, NFS-e dos serviços e recebimento"),
                        [this] { Faturar(); }, fnGravar)
         ->setObjectName(QStringLiteral("btnFaturar"));
@@ -319,6 +323,13 @@ bool TfrmCadOS::AprovarOrcamento() {
     return true;
 }
 
+void TfrmCadOS::AbrirExecucao() {
+    if (!GravarCabecalho()) return;
+    TfrmExecucaoOS f(m_dados, m_os, m_modo == TModoCadOS::Visualizacao, this);
+    f.exec();
+    RecarregarOS();
+}
+
 void TfrmCadOS::Finalizar() {
     if (m_modo == TModoCadOS::Visualizacao) return;
     if (!GravarCabecalho()) return;
@@ -384,6 +395,7 @@ void TfrmCadOS::Receber() {
 void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F3: Finalizar(); return;
+    case Qt::Key_F5: AbrirExecucao(); return;
     case Qt::Key_F8:
         if (m_cab.Situacao == SituacaoOS::Concluida) Faturar();
         return;

@@ -30,6 +30,8 @@ public:
     void Finalizar();
     void Faturar();
     void Receber();
+    // "Execução da O.S" (F5): services started and finished, hours, extra fields.
+    void AbrirExecucao();
     void RecarregarOS();
     QString Aba() const;
 

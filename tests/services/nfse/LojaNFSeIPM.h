@@ -1,5 +1,5 @@
 #pragma once
-// The repair shop of the national fixture moved to Paragominas, a city of the
+// The repair shop of the national fixture moved to Parauapebas, a city of the
 // IPM provider (version 1.01): its web-service login stored (the password
 // enciphered), its services billed through the IPM web service simulated on
 // loopback, in production unless a test says otherwise.
@@ -11,9 +11,9 @@ inline const QString IM = QStringLiteral("123456");
 
 inline QStringList CadastroIPM(const char* ambiente = "0") {
     QStringList s = Cadastro(ambiente);
-    s << QStringLiteral("update or insert into CIDADE (CODIGO, DESCRICAO, CODUF, UF) values (1505502, 'PARAGOMINAS', 15, 'PA') "
+    s << QStringLiteral("update or insert into CIDADE (CODIGO, DESCRICAO, CODUF, UF) values (1505502, 'PARAUAPEBAS', 15, 'PA') "
                         "matching (CODIGO)")
-      << QStringLiteral("update EMPRESA set CIDADE = 'PARAGOMINAS', NFSE_PROVEDOR = 'IPM', NFSE_WS_USER = '%1', NFSE_WS_SENHA = '%2' "
+      << QStringLiteral("update EMPRESA set CIDADE = 'PARAUAPEBAS', NFSE_PROVEDOR = 'IPM', NFSE_WS_USER = '%1', NFSE_WS_SENHA = '%2' "
                         "where CODIGO = 1")
              .arg(Cnpj, ProtegerSegredo(QStringLiteral("senha do portal")));
     return s;
