@@ -37,6 +37,8 @@ public:
 
     QLineEdit *edtCliente = nullptr, *edtNome = nullptr, *edtDescricao = nullptr, *edtSerie = nullptr,
               *edtProduto = nullptr, *edtDescServicos = nullptr, *edtDescPecas = nullptr;
+    // "Agendado para": the agenda's technician, date and time.
+    QLineEdit *edtTecnicoAgenda = nullptr, *edtDataAgenda = nullptr, *edtHoraAgenda = nullptr;
     QPlainTextEdit* memObs = nullptr;
     QTabBar* abas = nullptr;
     TGradeBS* dgItens = nullptr;
@@ -55,6 +57,9 @@ private:
     void MostrarTotais();
     void AplicarDesconto(QLineEdit* campo, const QString& tipo);
     bool AprovarOrcamento();
+    // The agenda boxes read into the header; false with the reason shown.
+    bool LerAgenda(TCabecalhoOS& c);
+    void ConferirConflitoAgenda();
     void Habilitar();
 
     TDados& m_dados;
