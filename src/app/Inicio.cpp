@@ -100,12 +100,20 @@ void InstalarPspLocal() {
 // The same for the national NFS-e issuer (QUINTAVERA_NFSE_NACIONAL, its CA in
 // QUINTAVERA_NFSE_CA): only a loopback https address is taken, so no note
 // leaves this computer while it is set.
+// QUINTAVERA_NFSE_IPM does the same for the IPM cities' web service (its CA
+// in QUINTAVERA_NFSE_IPM_CA).
 void InstalarNFSeLocal() {
     const QString base = qEnvironmentVariable("QUINTAVERA_NFSE_NACIONAL");
-    if (base.isEmpty()) return;
-    const bool aceito = TDmNFSe::DefinirNacionalLocal(base, qEnvironmentVariable("QUINTAVERA_NFSE_CA"));
-    LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("emissor nacional local") : QStringLiteral("emissor nacional local recusado"),
-             base);
+    if (!base.isEmpty()) {
+        const bool aceito = TDmNFSe::DefinirNacionalLocal(base, qEnvironmentVariable("QUINTAVERA_NFSE_CA"));
+        LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("emissor nacional local") : QStringLiteral("emissor nacional local recusado"),
+                 base);
+    }
+    const QString ipm = qEnvironmentVariable("QUINTAVERA_NFSE_IPM");
+    if (!ipm.isEmpty()) {
+        const bool aceito = TDmNFSe::DefinirMunicipalLocal(ipm, qEnvironmentVariable("QUINTAVERA_NFSE_IPM_CA"));
+        LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("provedor IPM local") : QStringLiteral("provedor IPM local recusado"), ipm);
+    }
 }
 
 // The same for the banks' boleto interfaces in homologation

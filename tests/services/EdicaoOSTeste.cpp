@@ -159,3 +159,48 @@ TEST_F(EdicaoOS, BuscaDaListaComParametros) {
     EXPECT_EQ(c.Canceladas, 1);
 }
 }  // namespace
+
+// The agenda's date and time typed as digits, and the appointment saved with the header.
+TEST(AgendaDaOS, DataEHoraDigitadas) {
+    const QDate hoje(2026, 12, 20);
+    const struct {
+        const char* texto;
+        const char* data;   // nullptr: refused; "": cleared
+    } datas[] = {{"2307", "2026-07-23"}, {"9", "2026-12-09"}, {"230727", "2027-07-23"}, {"23072031", "2031-07-23"},
+                 {"3102", nullptr},      {"", ""},           {"abc", ""},           {"23/07/2026", "2026-07-23"},
+                 {"99", nullptr}};
+    for (const auto& c : datas) {
+        QDate d;
+        QString erro;
+        const bool ok = LerDataAgendaOS(QLatin1String(c.texto), hoje, d, erro);
+        EXPECT_EQ(ok, c.data != nullptr) << c.texto;
+        if (c.data) EXPECT_EQ(d.isValid() ? d.toString(Qt::ISODate) : QString(), QLatin1String(c.data)) << c.texto;
+        else EXPECT_EQ(erro, QString::fromUtf8("Data inválida. Digite só os números (ex.: 2307 = 23/07 deste ano)."));
+    }
+    const struct {
+        const char* texto;
+        const char* hora;
+    } horas[] = {{"830", "08:30"}, {"8", "08:00"}, {"24", nullptr}, {"860", nullptr}, {"2460", nullptr}, {"", ""}, {"12:45", "12:45"}};
+    for (const auto& c : horas) {
+        QTime h;
+        QString erro;
+        const bool ok = LerHoraAgendaOS(QLatin1String(c.texto), h, erro);
+        EXPECT_EQ(ok, c.hora != nullptr) << c.texto;
+        if (c.hora) EXPECT_EQ(h.isValid() ? h.toString(QStringLiteral("HH:mm")) : QString(), QLatin1String(c.hora)) << c.texto;
+        else EXPECT_EQ(erro, QString::fromUtf8("Hora inválida. Digite só os números (ex.: 830 = 08:30)."));
+    }
+}
+
+TEST_F(EdicaoOS, AgendaGravadaComOCabecalho) {
+    TCabecalhoOS c = LerCabecalhoOS(*dados, 1);
+    c.TecnicoAgenda = 60;
+    c.DataAgendada = QDate(2026, 7, 23);
+    c.HoraAgendada = QTime(8, 30);
+    EXPECT_EQ(GravarCabecalhoOS(*dados, c), QString());
+    const TCabecalhoOS lido = LerCabecalhoOS(*dados, 1);
+    EXPECT_EQ(lido.TecnicoAgenda, 60);
+    EXPECT_EQ(lido.DataAgendada, QDate(2026, 7, 23));
+    EXPECT_EQ(lido.HoraAgendada, QTime(8, 30));
+    c.TecnicoAgenda = 999;
+    EXPECT_EQ(GravarCabecalhoOS(*dados, c), QString::fromUtf8("Técnico da agenda não encontrado."));
+}

@@ -56,8 +56,9 @@ TContadoresNFSe Contar(TConexao& c, const TFiltroConsoleNFSe& f) {
 }
 
 TRegistroNFSe Ler(TConexao& c, int aCodigo) {
-    TConsulta q(c, QStringLiteral("select N.CODIGO, N.FK_OS, N.NUMERO_RPS, N.SITUACAO, N.NUMERO_NFSE, N.LINK, N.XML, P.RAZAO from "
-                                  "NFSE_MASTER N left join PESSOA P on P.CODIGO = N.FK_CLIENTE where N.CODIGO = :C"));
+    TConsulta q(c, QStringLiteral("select N.CODIGO, N.FK_OS, N.NUMERO_RPS, N.SITUACAO, N.NUMERO_NFSE, N.LINK, N.XML, P.RAZAO, "
+                                  "N.SERIE_RPS, N.CODIGO_VERIFICACAO, N.VALOR_SERVICOS, N.VALOR_ISS, N.DATA_EMISSAO, N.MOTIVO, "
+                                  "N.CHAVE_NACIONAL, N.COD_NBS, P.CELULAR1, P.FONE1 from NFSE_MASTER N left join PESSOA P on P.CODIGO = N.FK_CLIENTE where N.CODIGO = :C"));
     q.Param(QStringLiteral("C")).ComoInteiro(aCodigo);
     q.Abrir();
     TRegistroNFSe r;
@@ -70,6 +71,16 @@ TRegistroNFSe Ler(TConexao& c, int aCodigo) {
     r.link = q.Campo(QStringLiteral("LINK")).ComoTexto().trimmed();
     r.xml = q.Campo(QStringLiteral("XML")).ComoTexto();
     r.cliente = q.Campo(QStringLiteral("RAZAO")).ComoTexto().trimmed();
+    r.serie = q.Campo(QStringLiteral("SERIE_RPS")).ComoTexto().trimmed();
+    r.codigoVerificacao = q.Campo(QStringLiteral("CODIGO_VERIFICACAO")).ComoTexto().trimmed();
+    r.valor = q.Campo(QStringLiteral("VALOR_SERVICOS")).ComoDecimal();
+    r.iss = q.Campo(QStringLiteral("VALOR_ISS")).ComoDecimal();
+    r.emissao = q.Campo(QStringLiteral("DATA_EMISSAO")).ComoData();
+    r.motivo = q.Campo(QStringLiteral("MOTIVO")).ComoTexto().trimmed();
+    r.chave = q.Campo(QStringLiteral("CHAVE_NACIONAL")).ComoTexto().trimmed();
+    r.nbs = q.Campo(QStringLiteral("COD_NBS")).ComoTexto().trimmed();
+    r.celular = q.Campo(QStringLiteral("CELULAR1")).ComoTexto().trimmed();
+    r.fone = q.Campo(QStringLiteral("FONE1")).ComoTexto().trimmed();
     return r;
 }
 

@@ -26,6 +26,9 @@ struct TContadoresNFSe {
 struct TRegistroNFSe {
     int codigo = 0, os = 0, rps = 0;
     QString situacao, numero, link, xml, cliente;
+    QString serie, codigoVerificacao, motivo, chave, nbs, celular, fone;
+    Decimal valor, iss;
+    QDate emissao;
 };
 
 namespace ConsoleNFSe {

@@ -95,7 +95,7 @@ QString TDmNFSe::GarantirChaveNacional(int aNfseMaster) {
     return chave;
 }
 
-bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsultarEventos) {
+bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsultarEventos, const QString& aNumeroInformado) {
     oMsg.clear();
     if (!ConfigurarEmpresa(oMsg)) return false;
     const QString envio = AmbienteDoEnvio(aNfseMaster);
@@ -112,10 +112,7 @@ bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsulta
                  QStringLiteral("NFSE_MASTER %1 | envio %2").arg(aNfseMaster).arg(envio));
         return false;
     }
-    if (!ProvedorEhNacional()) {
-        oMsg = QStringLiteral("A consulta do provedor %1 ainda não está disponível neste programa.").arg(NomeProvedor());
-        return false;
-    }
+    if (!ProvedorEhNacional()) return HidratarMunicipal(aNfseMaster, oMsg, aNumeroInformado);
     TConsulta q = Ler(d, QStringLiteral("select SITUACAO, FK_OS, NUMERO_NFSE from NFSE_MASTER where CODIGO = :C"), {{"C", aNfseMaster}});
     if (q.Vazia()) {
         oMsg = QStringLiteral("Registro não encontrado.");

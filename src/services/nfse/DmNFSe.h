@@ -13,6 +13,7 @@
 // one per company and series), each taken in a write of its own: a number
 // once handed out is never handed out again, whether or not it reached the city.
 #include "services/nfse/EmissorNFSe.h"
+#include "platform/base/Decimal.h"
 #include "services/nfse/ProvedorNFSe.h"
 
 #include <QDate>
@@ -156,10 +157,21 @@ public:
     // Brings the record in step with the provider: the national note and its
     // cancellation events, or the note of a pending record's DPS. True when
     // the record was updated from an official answer.
-    bool HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsultarEventos = true);
+    // `aNumeroInformado`: the note's number the user typed for an IPM 1.01
+    // pending record (PendentePedeNumeroIPM).
+    bool HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsultarEventos = true, const QString& aNumeroInformado = {});
+    // True when the record is pending at the IPM provider in version 1.01,
+    // which cannot find a note by its RPS: the user must give its number.
+    bool PendentePedeNumeroIPM(int aNfseMaster);
+    // A municipal amount as the city writes it (1.234,56); -1 when not a number.
+    static Decimal TextoParaValor(const QString& aTexto);
     // Asks the national environment to cancel the note of the key. True when
     // it accepted; the caller marks the record (MarcarCancelada).
     bool CancelarNota(const QString& aChaveNacional, const QString& aMotivo, QString& oMsg);
+    // The same for any provider: the national layout by the key, a municipal
+    // one by the note's number, series, RPS and value.
+    bool CancelarNota(const QString& aNumeroNFSe, const QString& aCodVerif, const QString& aSerieRps, int aNumeroRps, const Decimal& aValor,
+                      const QDate& aDataEmissao, const QString& aChaveNacional, const QString& aMotivo, QString& oMsg);
     // Marks an authorised record cancelled, with the order's event, in a
     // write of its own and only while it is still authorised. False with the
     // reason when it is not (another computer changed it).
@@ -173,6 +185,8 @@ public:
     // request goes to `aBase`, trusting `aArquivoCA`. Only an https address
     // on 127.0.0.1 is taken (false otherwise); empty restores the catalogue.
     static bool DefinirNacionalLocal(const QString& aBase, const QString& aArquivoCA);
+    // The same for the IPM provider's web service (every city of it).
+    static bool DefinirMunicipalLocal(const QString& aBase, const QString& aArquivoCA);
     // Where this computer's company certificates are looked for.
     static void DefinirPastaCertificados(const QString& aPasta);
     // A transport of a test instead of the provider's (null restores it).
@@ -200,6 +214,8 @@ public:
 
 private:
     int Empresa() const;
+    bool HidratarMunicipal(int aNfseMaster, QString& oMsg, const QString& aNumeroInformado);
+    bool ConsultarPendenteIPM(int aNfseMaster, const QString& aNumeroInformado, QString& oMsg);
     TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo);
     // Sets the counter so the next RPS is aProximo, in the caller's transaction;
     // empty, or the check's message when a record already holds that number.

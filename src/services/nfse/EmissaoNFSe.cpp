@@ -25,7 +25,13 @@ const QString kArea = QStringLiteral("NFSe");
 std::mutex travaLocal;
 struct TNacionalLocal {
     QString base, ca, pastaCertificados;
+    QString baseIPM, caIPM;
 };
+
+bool BaseLocalAceita(const QString& base) {
+    const QUrl u(base);
+    return u.scheme() == QLatin1String("https") && u.host() == QLatin1String("127.0.0.1") && u.port() > 0;
+}
 TNacionalLocal& Local() {
     static TNacionalLocal l;
     return l;
@@ -65,6 +71,14 @@ bool TDmNFSe::DefinirNacionalLocal(const QString& aBase, const QString& aArquivo
     return true;
 }
 
+bool TDmNFSe::DefinirMunicipalLocal(const QString& aBase, const QString& aArquivoCA) {
+    std::lock_guard<std::mutex> l(travaLocal);
+    if (!aBase.isEmpty() && !BaseLocalAceita(aBase)) return false;
+    Local().baseIPM = aBase;
+    Local().caIPM = aBase.isEmpty() ? QString() : aArquivoCA;
+    return true;
+}
+
 void TDmNFSe::DefinirPastaCertificados(const QString& aPasta) {
     std::lock_guard<std::mutex> l(travaLocal);
     Local().pastaCertificados = aPasta;
@@ -74,14 +88,21 @@ IEmissorNFSe& TDmNFSe::Emissor() {
     if (m_emissorDeTeste) return *m_emissorDeTeste;
     if (m_emissor) return *m_emissor;
     if (!m_config.provedor) throw Excecao(QStringLiteral("O provedor de NFS-e não foi configurado."));
-    if (!ProvedorEhNacional())
-        throw Excecao(QStringLiteral("O provedor %1 ainda não tem transmissão neste programa.").arg(NomeProvedor()));
     TNacionalLocal local;
     {
         std::lock_guard<std::mutex> l(travaLocal);
         local = Local();
     }
     const TEnderecosNFSe& e = m_config.homologacao ? m_config.provedor->homologacao : m_config.provedor->producao;
+    if (NomeProvedor() == ProvedoresNFSe::IPM) {
+        const QString base = local.baseIPM.isEmpty() ? e.recepcao : local.baseIPM;
+        if (base.isEmpty())
+            throw Excecao(QStringLiteral("O catálogo do programa não tem o endereço do provedor %1 para este município.").arg(NomeProvedor()));
+        m_emissor = std::make_unique<TEmissorIPMNFSe>(base, m_config.usuario, m_config.senha, local.baseIPM.isEmpty() ? QString() : local.caIPM);
+        return *m_emissor;
+    }
+    if (!ProvedorEhNacional())
+        throw Excecao(QStringLiteral("O provedor %1 ainda não tem transmissão neste programa.").arg(NomeProvedor()));
     const QString base = local.base.isEmpty() ? e.sincrono : local.base;
     if (base.isEmpty()) throw Excecao(QStringLiteral("O catálogo do programa não tem o endereço do provedor %1.").arg(NomeProvedor()));
     // The company's certificate as the fiscal settings keep it; the rest of the NF-e set-up is not needed here.

@@ -2,6 +2,7 @@
 // The note as billing fills it and the provider that sends it. The billing
 // sets the values; a provider writes its own layout from them, sends it and
 // reads its answer back into one shape, whatever the city speaks.
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -64,6 +65,15 @@ struct TConsultaNacional {
     QString xml, mensagem;
 };
 
+// A municipal cancellation request (the national one goes by the key).
+struct TCancelamentoNFSe {
+    QString numero, codigoVerificacao, serieNota, serieRps, motivo;
+    QString cnpjPrestador;
+    int rps = 0, municipio = 0;
+    double valor = 0;
+    QDate emissao;
+};
+
 // The provider's transport of one configured company.
 class IEmissorNFSe {
 public:
@@ -80,6 +90,46 @@ public:
     virtual TConsultaNacional ConsultarNota(const QString& aChave) = 0;
     virtual TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) = 0;
     virtual TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) = 0;
+
+    // Municipal layouts. The note of a number (its series, the company's
+    // municipal registration) or of a verification code, as the city answers
+    // it (`Envelope` the raw answer, `Erros` what it refused); and the
+    // cancellation of a note. A provider without them answers X999.
+    virtual TRespostaNFSe ConsultarNumero(const QString& aNumero, const QString& aSerie, const QString& aIM);
+    virtual TRespostaNFSe ConsultarCodigo(const QString& aCodigo);
+    virtual TRespostaNFSe CancelarMunicipal(const TCancelamentoNFSe& aPedido);
+};
+
+// The IPM layout (Atende.Net): one XML of the note posted as a form's file
+// over HTTPS with the web-service user and password; the answer is the
+// city's XML with its messages ("00001 - Sucesso", or the refusals) and,
+// once issued, the note itself (numero_nfse, tomador, lista ...).
+class TEmissorIPMNFSe : public IEmissorNFSe {
+public:
+    // `aBase`: the city's web-service address; `aArquivoCAs`: the CA file to
+    // trust (empty: the system's).
+    TEmissorIPMNFSe(QString aBase, QString aUsuario, QString aSenha, QString aArquivoCAs = {});
+
+    TRespostaNFSe Emitir(const TNotaNFSe& aNota, int aLote) override;
+    // The RPS as the city knows it: "RPS" + series + "-" + number.
+    QString IdentificadorDPS(const TNotaNFSe& aNota) const override;
+    TNotaDaDPS ConsultarDPS(const QString& aIdDps) override;
+    TConsultaNacional ConsultarNota(const QString& aChave) override;
+    TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) override;
+    TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) override;
+    TRespostaNFSe ConsultarNumero(const QString& aNumero, const QString& aSerie, const QString& aIM) override;
+    TRespostaNFSe ConsultarCodigo(const QString& aCodigo) override;
+    TRespostaNFSe CancelarMunicipal(const TCancelamentoNFSe& aPedido) override;
+
+    // The XML of a note as sent (UTF-8).
+    static QByteArray MontarXml(const TNotaNFSe& aNota);
+    // The answer read: success when the city said "00001" and refused
+    // nothing; the note's number, code, link and key when it came.
+    static TRespostaNFSe LerResposta(const QByteArray& aCorpo);
+
+private:
+    TRespostaNFSe Postar(const QByteArray& aXml);
+    QString m_base, m_usuario, m_senha, m_arquivoCAs;
 };
 
 // The national NFS-e standard: the DPS signed with the company's certificate,

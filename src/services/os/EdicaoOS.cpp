@@ -107,7 +107,8 @@ TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
     TCabecalhoOS c;
     TConsulta q = Ler(d,
                       QStringLiteral("select CODIGO, coalesce(FK_CLIENTE, 0), coalesce(FK_OS_TIPO, 0), NOME, DESCRICAO, NUMERO_SERIE, "
-                                     "OBSERVACOES, coalesce(SITUACAO, 'A'), DATA_EMISSAO from OS_MASTER where CODIGO = :OS"),
+                                     "OBSERVACOES, coalesce(SITUACAO, 'A'), DATA_EMISSAO, coalesce(FK_TECNICO_AGENDA, 0), DATA_AGENDADA, "
+                                     "HORA_AGENDADA from OS_MASTER where CODIGO = :OS"),
                       {{"OS", os}});
     if (q.Vazia()) return c;
     c.Codigo = q.Campo(0).ComoInteiro();
@@ -119,7 +120,61 @@ TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
     c.Observacao = q.Campo(6).ComoTexto();
     c.Situacao = q.Campo(7).ComoTexto().trimmed();
     c.Emissao = q.Campo(8).Valor().toDate();
+    c.TecnicoAgenda = q.Campo(9).ComoInteiro();
+    c.DataAgendada = q.Campo(10).ComoData();
+    if (!q.Campo(11).EhNulo()) c.HoraAgendada = QTime::fromString(q.Campo(11).ComoTexto().left(8), QStringLiteral("HH:mm:ss"));
     return c;
+}
+
+namespace {
+QString SoDigitosOS(const QString& t) {
+    QString r;
+    for (const QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) r += c;
+    return r;
+}
+}  // namespace
+
+bool LerDataAgendaOS(const QString& texto, const QDate& hoje, QDate& oData, QString& oErro) {
+    const QString d = SoDigitosOS(texto);
+    oData = QDate();
+    if (d.isEmpty()) return true;
+    int dia = hoje.day(), mes = hoje.month(), ano = hoje.year();
+    if (d.size() <= 2) {
+        dia = d.toInt();
+    } else if (d.size() <= 4) {
+        dia = d.left(d.size() - 2).toInt();
+        mes = d.right(2).toInt();
+    } else if (d.size() <= 6) {
+        dia = d.left(d.size() - 4).toInt();
+        mes = d.mid(d.size() - 4, 2).toInt();
+        ano = 2000 + d.right(2).toInt();
+    } else {
+        dia = d.left(2).toInt();
+        mes = d.mid(2, 2).toInt();
+        ano = d.mid(4, 4).toInt();
+    }
+    const QDate data(ano, mes, dia);
+    if (!data.isValid() || ano < 1900 || ano > 2999) {
+        oErro = QString::fromUtf8("Data inválida. Digite só os números (ex.: 2307 = 23/07 deste ano).");
+        return false;
+    }
+    oData = data;
+    return true;
+}
+
+bool LerHoraAgendaOS(const QString& texto, QTime& oHora, QString& oErro) {
+    const QString d = SoDigitosOS(texto);
+    oHora = QTime();
+    if (d.isEmpty()) return true;
+    const int hora = d.size() > 2 ? d.left(d.size() - 2).toInt() : d.toInt();
+    const int minuto = d.size() > 2 ? d.right(2).toInt() : 0;
+    if (d.size() > 4 || hora > 23 || minuto > 59) {
+        oErro = QString::fromUtf8("Hora inválida. Digite só os números (ex.: 830 = 08:30).");
+        return false;
+    }
+    oHora = QTime(hora, minuto);
+    return true;
 }
 
 QString NomeDoClienteOS(TDados& d, int cliente) {
@@ -134,17 +189,21 @@ QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
     const TCabecalhoOS antes = LerCabecalhoOS(d, c.Codigo);
     if (antes.Codigo <= 0) return QStringLiteral("OS nao encontrada.");
     if (c.Cliente > 0 && NomeDoClienteOS(d, c.Cliente).isEmpty()) return QStringLiteral("Cliente nao encontrado.");
+    if (c.TecnicoAgenda > 0 && NomeDoClienteOS(d, c.TecnicoAgenda).isEmpty()) return QString::fromUtf8("Técnico da agenda não encontrado.");
     // The customer's name replaces the typed one only when the customer changed.
     const QString nome = c.Cliente != antes.Cliente && c.Cliente > 0 ? NomeDoClienteOS(d, c.Cliente) : c.Nome.trimmed();
     const QString erro = EmUmaGravacao(d, [&] {
         Executar(d,
                  QStringLiteral("update OS_MASTER set FK_CLIENTE = :C, NOME = :N, DESCRICAO = :D, NUMERO_SERIE = :S, OBSERVACOES = "
-                                ":O where CODIGO = :OS"),
+                                ":O, FK_TECNICO_AGENDA = :TA, DATA_AGENDADA = :DA, HORA_AGENDADA = :HA where CODIGO = :OS"),
                  {{"C", c.Cliente > 0 ? QVariant(c.Cliente) : QVariant()},
                   {"N", TextoOuNulo(nome.toUpper())},
                   {"D", TextoOuNulo(c.Descricao.trimmed())},
                   {"S", TextoOuNulo(c.NumeroSerie.trimmed())},
                   {"O", TextoOuNulo(c.Observacao)},
+                  {"TA", c.TecnicoAgenda > 0 ? QVariant(c.TecnicoAgenda) : QVariant()},
+                  {"DA", c.DataAgendada.isValid() ? QVariant(c.DataAgendada) : QVariant()},
+                  {"HA", c.HoraAgendada.isValid() ? QVariant(c.HoraAgendada) : QVariant()},
                   {"OS", c.Codigo}});
         RecalcularTotais(d, c.Codigo);
     });

@@ -7,6 +7,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <QTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -19,13 +20,24 @@ struct TCabecalhoOS {
     int Codigo = 0, Cliente = 0, Tipo = 0;
     QString Nome, Descricao, NumeroSerie, Observacao, Situacao;
     QDate Emissao;
+    // The technician's appointment (the agenda; it decides no commission).
+    int TecnicoAgenda = 0;
+    QDate DataAgendada;
+    QTime HoraAgendada;
 };
 // A new order of the company's default type, stored and committed at once.
 int NovaOS(TDados& d);
 TCabecalhoOS LerCabecalhoOS(TDados& d, int os);
 // The customer's name for a code (empty when there is none).
 QString NomeDoClienteOS(TDados& d, int cliente);
-// Writes the edited fields (customer, name, description, serial, notes) and
+// The agenda's date as typed, digits only: 1-2 the day, 3-4 day and month,
+// 5-6 day, month and a year of the 2000s, 7 or more DDMMYYYY, the rest from
+// `hoje`; no digit clears. False with the message on an impossible date.
+bool LerDataAgendaOS(const QString& texto, const QDate& hoje, QDate& oData, QString& oErro);
+// The agenda's time: more than two digits end in the minutes ("830" 08:30),
+// else the hour; no digit clears. False with the message when out of range.
+bool LerHoraAgendaOS(const QString& texto, QTime& oHora, QString& oErro);
+// Writes the edited fields (customer, name, description, serial, notes, agenda) and
 // the totals from the lines. The name comes from the customer only when the
 // customer changed (a walk-in name stays). Empty on success, else the reason.
 QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c);

@@ -7,6 +7,7 @@
 #include "services/OSController.h"
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
+#include "services/telas/FrmExecucaoOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "services/telas/FrmWhatsOS.h"
 #include "ui/grid/Grade.h"
@@ -83,6 +84,37 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
     edtNome = campo("edtNome", 100);
     edtDescricao = campo("edtDescricao", 200);
     edtSerie = campo("edtSerie", 60);
+    edtTecnicoAgenda = campo("edtTecnicoAgenda", 9);
+    edtDataAgenda = campo("edtDataAgenda", 10);
+    edtHoraAgenda = campo("edtHoraAgenda", 5);
+    const QString dicaAgenda = QString::fromUtf8("Compromisso de atendimento (agenda do técnico) - NÃO define comissão.\nA comissão vem da coluna "
+                                                 "Técnico da linha de serviço.");
+    for (QLineEdit* e : {edtTecnicoAgenda, edtDataAgenda, edtHoraAgenda}) e->setToolTip(dicaAgenda);
+    edtDataAgenda->setPlaceholderText(QStringLiteral("ex.: 2307"));
+    edtHoraAgenda->setPlaceholderText(QStringLiteral("ex.: 830"));
+    connect(edtDataAgenda, &QLineEdit::editingFinished, this, [this] {
+        if (!edtDataAgenda->isModified()) return;
+        edtDataAgenda->setModified(false);
+        QDate data;
+        QString erro;
+        if (!LerDataAgendaOS(edtDataAgenda->text(), Relogio::Agora().date(), data, erro)) {
+            Avisar(kAtencao, erro);
+            return;
+        }
+        edtDataAgenda->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    });
+    connect(edtHoraAgenda, &QLineEdit::editingFinished, this, [this] {
+        if (!edtHoraAgenda->isModified()) return;
+        edtHoraAgenda->setModified(false);
+        QTime hora;
+        QString erro;
+        if (!LerHoraAgendaOS(edtHoraAgenda->text(), hora, erro)) {
+            Avisar(kAtencao, erro);
+            return;
+        }
+        edtHoraAgenda->setText(hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString());
+        ConferirConflitoAgenda();
+    });
     memObs = new QPlainTextEdit(area);
     memObs->setObjectName(QStringLiteral("memObs"));
     memObs->setFixedHeight(48);
@@ -106,6 +138,12 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
     g->addWidget(Rotulo(QString::fromUtf8("Nº Série"), area), 2, 2);
     g->addWidget(edtDescricao, 3, 0, 1, 2);
     g->addWidget(edtSerie, 3, 2);
+    g->addWidget(Rotulo(QStringLiteral("Agendado para (técnico)"), area), 2, 3);
+    auto* agenda = new QHBoxLayout;
+    agenda->addWidget(edtTecnicoAgenda);
+    agenda->addWidget(edtDataAgenda);
+    agenda->addWidget(edtHoraAgenda);
+    g->addLayout(agenda, 3, 3);
     g->addWidget(Rotulo(QString::fromUtf8("Observações"), area), 4, 0);
     g->addWidget(memObs, 5, 0, 1, 4);
     static_cast<QVBoxLayout*>(area->layout())->addLayout(g);
@@ -175,6 +213,9 @@ void TfrmCadOS::MontarRodape() {
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QStringLiteral("Aprova o orçamento ou conclui a O.S"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Execução"), QStringLiteral("Serviços iniciados e concluídos, horas e campos extras"),
+                       [this] { AbrirExecucao(); }, fnEditar)
+        ->setObjectName(QStringLiteral("btnExecucao"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Faturar"), QStringLiteral("NF-e das peças, NFS-e dos serviços e recebimento"),
                        [this] { Faturar(); }, fnGravar)
         ->setObjectName(QStringLiteral("btnFaturar"));
@@ -200,6 +241,9 @@ void TfrmCadOS::RecarregarOS() {
     edtDescricao->setText(m_cab.Descricao);
     edtSerie->setText(m_cab.NumeroSerie);
     memObs->setPlainText(m_cab.Observacao);
+    edtTecnicoAgenda->setText(m_cab.TecnicoAgenda > 0 ? QString::number(m_cab.TecnicoAgenda) : QString());
+    edtDataAgenda->setText(m_cab.DataAgendada.isValid() ? m_cab.DataAgendada.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    edtHoraAgenda->setText(m_cab.HoraAgendada.isValid() ? m_cab.HoraAgendada.toString(QStringLiteral("HH:mm")) : QString());
     lblSituacao->setText(NomeDaSituacao(m_cab.Situacao));
     m_editado = false;
     m_carregando = false;
@@ -261,6 +305,7 @@ bool TfrmCadOS::GravarCabecalho() {
     c.Descricao = edtDescricao->text();
     c.NumeroSerie = edtSerie->text();
     c.Observacao = memObs->toPlainText();
+    if (!LerAgenda(c)) return false;
     const QString erro = GravarCabecalhoOS(m_dados, c);
     if (!erro.isEmpty()) {
         Avisar(kAtencao, erro);
@@ -268,6 +313,42 @@ bool TfrmCadOS::GravarCabecalho() {
     }
     RecarregarOS();
     return true;
+}
+
+bool TfrmCadOS::LerAgenda(TCabecalhoOS& c) {
+    QString erro;
+    const QString tecnico = edtTecnicoAgenda->text().trimmed();
+    bool ok = true;
+    c.TecnicoAgenda = tecnico.isEmpty() ? 0 : tecnico.toInt(&ok);
+    if (!ok || c.TecnicoAgenda < 0) {
+        Avisar(kAtencao, QString::fromUtf8("Código do técnico da agenda inválido."));
+        edtTecnicoAgenda->setFocus();
+        return false;
+    }
+    // A date already shown as dd/MM/yyyy reads back as DDMMYYYY.
+    if (!LerDataAgendaOS(edtDataAgenda->text(), Relogio::Agora().date(), c.DataAgendada, erro)) {
+        Avisar(kAtencao, erro);
+        edtDataAgenda->setFocus();
+        return false;
+    }
+    if (!LerHoraAgendaOS(edtHoraAgenda->text(), c.HoraAgendada, erro)) {
+        Avisar(kAtencao, erro);
+        edtHoraAgenda->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmCadOS::ConferirConflitoAgenda() {
+    QString erro, conflito;
+    QDate data;
+    QTime hora;
+    const int tecnico = edtTecnicoAgenda->text().trimmed().toInt();
+    if (!LerDataAgendaOS(edtDataAgenda->text(), Relogio::Agora().date(), data, erro) || !LerHoraAgendaOS(edtHoraAgenda->text(), hora, erro))
+        return;
+    if (tecnico <= 0 || !data.isValid() || !hora.isValid()) return;
+    if (TOSController::ConflitoAgenda(m_dados, m_os, tecnico, data, hora, conflito))
+        Avisar(QStringLiteral("Agenda"), QStringLiteral("Atenção: ") + conflito);
 }
 
 void TfrmCadOS::LancarCodigoDeBarras() {
@@ -317,6 +398,13 @@ bool TfrmCadOS::AprovarOrcamento() {
     Avisar(kAtencao, QString::fromUtf8("Orçamento aprovado! A OS está EM ABERTO para execução."));
     OferecerWhatsOS(m_dados, m_os, QStringLiteral("APROVACAO"), QStringLiteral("Confirmar a aprovação ao cliente por WhatsApp?"), this);
     return true;
+}
+
+void TfrmCadOS::AbrirExecucao() {
+    if (!GravarCabecalho()) return;
+    TfrmExecucaoOS f(m_dados, m_os, m_modo == TModoCadOS::Visualizacao, this);
+    f.exec();
+    RecarregarOS();
 }
 
 void TfrmCadOS::Finalizar() {
@@ -384,6 +472,7 @@ void TfrmCadOS::Receber() {
 void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F3: Finalizar(); return;
+    case Qt::Key_F5: AbrirExecucao(); return;
     case Qt::Key_F8:
         if (m_cab.Situacao == SituacaoOS::Concluida) Faturar();
         return;

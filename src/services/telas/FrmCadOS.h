@@ -30,11 +30,15 @@ public:
     void Finalizar();
     void Faturar();
     void Receber();
+    // "Execução da O.S" (F5): services started and finished, hours, extra fields.
+    void AbrirExecucao();
     void RecarregarOS();
     QString Aba() const;
 
     QLineEdit *edtCliente = nullptr, *edtNome = nullptr, *edtDescricao = nullptr, *edtSerie = nullptr,
               *edtProduto = nullptr, *edtDescServicos = nullptr, *edtDescPecas = nullptr;
+    // "Agendado para": the agenda's technician, date and time.
+    QLineEdit *edtTecnicoAgenda = nullptr, *edtDataAgenda = nullptr, *edtHoraAgenda = nullptr;
     QPlainTextEdit* memObs = nullptr;
     QTabBar* abas = nullptr;
     TGradeBS* dgItens = nullptr;
@@ -53,6 +57,9 @@ private:
     void MostrarTotais();
     void AplicarDesconto(QLineEdit* campo, const QString& tipo);
     bool AprovarOrcamento();
+    // The agenda boxes read into the header; false with the reason shown.
+    bool LerAgenda(TCabecalhoOS& c);
+    void ConferirConflitoAgenda();
     void Habilitar();
 
     TDados& m_dados;

@@ -9,6 +9,7 @@
 #include "services/telas/FrmCadTipoOS.h"
 #include "services/telas/FrmConsOS.h"
 #include "services/telas/FrmRecorrenciaOS.h"
+#include "services/telas/FrmRelOS.h"
 #include "services/telas/nfse/FrmConsNFSe.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
@@ -40,6 +41,8 @@ void RegistrarTelasServicos(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmCadTipoOS(c.dados, c.dono); });
     registro.Modal(QStringLiteral("MnAgendaOS"), QStringLiteral("MnAgendaOS"),
                    [](const TContextoTela& c) { return new TfrmAgendaOS(c.dados, c.dono); });
+    registro.Modal(QStringLiteral("MnRelOS"), QStringLiteral("MnRelOS"),
+                   [](const TContextoTela& c) { return new TfrmRelOS(c.dados, c.dono); });
     registro.Modal(QStringLiteral("MnMsgOS"), QStringLiteral("MnMsgOS"),
                    [](const TContextoTela& c) { return new TfrmCadMsgOS(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnRecorrenciaOS, ItemMenu::MnRecorrenciaOS,

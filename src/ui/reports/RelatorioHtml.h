@@ -49,6 +49,9 @@ struct TGanchosRelatorio {
     std::function<void(const QString& caminho, const QString& titulo, const std::function<void()>& aoTermica80,
                        const QString& fone, const QString& nomeCliente)>
         Exibir;
+    // An HTML file written as a PDF beside it without showing it (A4); false
+    // with the reason when it cannot be.
+    std::function<bool(const QString& html, const QString& titulo, QString& pdf, QString& motivo)> GerarPdf;
 };
 TGanchosRelatorio& GanchosRelatorio();
 

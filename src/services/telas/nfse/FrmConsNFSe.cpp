@@ -7,7 +7,10 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
+#include "core/data/Rede.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "services/nfse/ConsoleNFSe.h"
+#include "services/nfse/DanfsePaginaNFSe.h"
 #include "services/nfse/DmNFSe.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -15,6 +18,8 @@
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
+#include "ui/reports/RelatorioHtml.h"
+#include "ui/reports/WhatsApp.h"
 
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -23,6 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -138,6 +146,9 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     btDanfse = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · DANFSE"), QStringLiteral("F9 · DANFSE -- gera o PDF da NFS-e selecionada"),
                                   [this] { Danfse(); }, fnImprimir);
     btDanfse->setObjectName(QStringLiteral("btDanfse"));
+    btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · WhatsApp"), QStringLiteral("F10 · WhatsApp -- envia a DANFSE ao tomador"),
+                                 [this] { EnviarWhats(); }, fnImprimir);
+    btWhats->setObjectName(QStringLiteral("btWhats"));
     btExcluirNfse = CriarBotaoDaFuncao(rodape, QStringLiteral("Excluir registro"),
                                        QStringLiteral("Descarta o registro pendente ou com erro que a prefeitura nunca aceitou"),
                                        [this] { Excluir(); }, fnExcluir);
@@ -214,10 +225,22 @@ void TfrmConsNFSe::Consultar() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     TBotaoOcupado ocupado(btConsultar);
-    QString msg;
+    QString msg, numero;
     bool ok = false;
     try {
-        ok = DmNFSe(d).HidratarNotaOficial(codigo, msg, true);
+        TDmNFSe& nfse = DmNFSe(d);
+        if (nfse.PendentePedeNumeroIPM(codigo)) {
+            const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+            if (!PedirTexto(QStringLiteral("Consultar NFS-e"), QStringLiteral("Número da NFS-e"),
+                            QStringLiteral("A prefeitura (IPM) não consulta a nota pelo RPS. Informe o número da NFS-e que o portal da "
+                                           "prefeitura mostra para o RPS %1.\r\nAntes de gravar, o sistema confere prestador, tomador e "
+                                           "valor.")
+                                .arg(r.rps),
+                            numero, 15, {}, true) ||
+                numero.trimmed().isEmpty())
+                return;
+        }
+        ok = nfse.HidratarNotaOficial(codigo, msg, true, numero.trimmed());
     } catch (const std::exception& e) {
         msg = MensagemDaExcecao(e);
         LogErro(kArea, QStringLiteral("consulta da NFS-e"), msg);
@@ -253,7 +276,8 @@ void TfrmConsNFSe::Cancelar() {
     TDmNFSe& nfse = DmNFSe(d);
     bool aceito = false;
     try {
-        aceito = nfse.CancelarNota(nfse.GarantirChaveNacional(codigo), motivo.trimmed(), msg);
+        aceito = nfse.CancelarNota(r.numero, r.codigoVerificacao, r.serie, r.rps, r.valor, r.emissao, nfse.GarantirChaveNacional(codigo),
+                                   motivo.trimmed(), msg);
     } catch (const std::exception& e) {
         msg = MensagemDaExcecao(e);
     }
@@ -292,16 +316,136 @@ void TfrmConsNFSe::VerXml() {
     Informar(QStringLiteral("XML da NFS-e"), QStringLiteral("RPS %1").arg(r.rps), LinhasDe(r.xml.left(20000)));
 }
 
+namespace {
+const QString kSoAutorizada = QStringLiteral("DANFSE disponível somente para NFS-e autorizada ou cancelada.");
+bool AutorizadaOuCancelada(const QString& situacao) {
+    return situacao == SituacaoNFSe::Autorizada || situacao == SituacaoNFSe::Cancelada;
+}
+}  // namespace
+
 void TfrmConsNFSe::Danfse() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
+    const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+    if (!AutorizadaOuCancelada(r.situacao)) {
+        Avisar(QStringLiteral("Atenção"), kSoAutorizada);
+        return;
+    }
     TBotaoOcupado ocupado(btDanfse);
+    if (DanfsePagina::XmlNoLeiauteIPM(r.xml)) {
+        QString arquivo;
+        DanfseHtml(true, arquivo);
+        return;
+    }
     QString arquivo, msg;
     if (!DmNFSe(d).GerarPDF(codigo, arquivo, msg)) {
-        Avisar(QStringLiteral("DANFSE"), msg);
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel gerar a DANFSE:\r\n") + msg);
         return;
     }
     if (AbrirPdfDaDanfse()) AbrirPdfDaDanfse()(arquivo);
+}
+
+void TfrmConsNFSe::DanfseHtml(bool aMostrar, QString& oArquivo) {
+    oArquivo.clear();
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TDadosDanfse dados = DanfsePagina::LerDadosDanfse(d, codigo);
+    oArquivo = DanfsePagina::GravarPagina(dados, DanfsePagina::PastaDasPaginas());
+    if (!aMostrar) return;
+    if (!GanchosRelatorio().Exibir) {
+        LogAviso(kArea, QStringLiteral("DANFSE HTML sem visualizador"), oArquivo);
+        return;
+    }
+    const QPointer<TfrmConsNFSe> eu(this);
+    GanchosRelatorio().Exibir(oArquivo, QStringLiteral("DANFSE ") + DanfsePagina::LerTagXml(dados.xml, QStringLiteral("numero_nfse")),
+                              [eu] {
+                                  if (eu) eu->ImprimirDanfse80mm();
+                              },
+                              dados.celular, dados.cliente);
+}
+
+void TfrmConsNFSe::ImprimirDanfse80mm() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TDadosDanfse dados = DanfsePagina::LerDadosDanfse(d, codigo);
+    if (!AutorizadaOuCancelada(dados.situacao)) {
+        Avisar(QStringLiteral("DANFSE 80mm"), kSoAutorizada);
+        return;
+    }
+    const QStringList linhas = DanfsePagina::Linhas80mm(dados);
+    const QString computador = d.nometerminal.trimmed().isEmpty() ? Getcomputer() : d.nometerminal.trimmed();
+    const TTerminalImpressao terminal = ImpressaoNFe::LerTerminal(d.Conexao, d.idEmpresa, computador);
+    if (!ImpressaoNFe::ConfiguraImpressora(terminal)) {
+        Avisar(QStringLiteral("DANFSE 80mm"), QStringLiteral("Terminal sem impressora térmica ESC/POS configurada.\r\nConfira em Configurações > "
+                                                             "Central de Configurações > Este computador > Impressoras."));
+        return;
+    }
+    try {
+        ImpressaoNFe::ImprimirTextoNaBobina(terminal, linhas);
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("DANFSE 80mm"), QStringLiteral("A impressora não recebeu a DANFSE: ") + MensagemDaExcecao(e));
+        return;
+    }
+    LogInfo(kArea, QStringLiteral("DANFSE 80mm enviada a impressora"), QStringLiteral("NFS-e ") + dados.numero);
+}
+
+void TfrmConsNFSe::EnviarWhats() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
+    if (!AutorizadaOuCancelada(r.situacao)) {
+        Avisar(QStringLiteral("Atenção"), kSoAutorizada);
+        return;
+    }
+    const QString numero = r.numero.isEmpty() ? QString::number(r.rps) : r.numero;
+    LogPasso(kArea, QStringLiteral("F10 DANFSE por WhatsApp"), QStringLiteral("registro %1 | NFS-e %2").arg(codigo).arg(numero));
+    QString pdf;
+    {
+        TBotaoOcupado ocupado(btWhats);
+        if (DanfsePagina::XmlNoLeiauteIPM(r.xml)) {
+            QString html, motivo;
+            try {
+                DanfseHtml(false, html);
+            } catch (const std::exception& e) {
+                motivo = MensagemDaExcecao(e);
+            }
+            if (html.isEmpty() && motivo.isEmpty()) motivo = QStringLiteral("o DANFSE HTML nao foi gravado");
+            if (!html.isEmpty() && GanchosRelatorio().GerarPdf &&
+                GanchosRelatorio().GerarPdf(html, QStringLiteral("DANFSE ") + numero, pdf, motivo)) {
+                LogInfo(kArea, QStringLiteral("F10 anexa o DANFSE da tela em PDF"), QFileInfo(pdf).fileName());
+            } else {
+                pdf.clear();
+                if (motivo.isEmpty()) motivo = QStringLiteral("sem o gerador de PDF da pagina");
+                LogAviso(kArea, QStringLiteral("F10 sem o PDF do DANFSE da tela - vai o PDF do sistema, sem o Codigo da NBS"), motivo);
+            }
+        }
+        if (pdf.isEmpty()) {
+            QString msg;
+            if (!DmNFSe(d).GerarPDF(codigo, pdf, msg)) {
+                MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel gerar a DANFSE:\r\n") + msg);
+                return;
+            }
+        }
+    }
+    QString empresa;
+    try {
+        empresa = DmNFSe(d).LerCampoEmpresa(QStringLiteral("RAZAO"));
+    } catch (const std::exception&) {
+    }
+    TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar NFS-e por WhatsApp"), r.celular.isEmpty() ? r.fone : r.celular,
+                                QStringLiteral("Conforme solicitado, segue a nota fiscal de serviço número %1.").arg(numero), pdf,
+                                QStringLiteral("NFSE"), r.cliente, empresa);
+}
+
+void TfrmConsNFSe::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (grade->contextMenuPolicy() == Qt::CustomContextMenu) return;
+    grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grade, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("DANFSE 80mm (térmica)"), this, [this] { ImprimirDanfse80mm(); });
+        menu.exec(grade->viewport()->mapToGlobal(p));
+    });
 }
 
 void TfrmConsNFSe::Excluir() {
@@ -325,7 +469,8 @@ void TfrmConsNFSe::Excluir() {
 
 void TfrmConsNFSe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F4, btCancelar}, {Qt::Key_F5, btAtualizar}, {Qt::Key_F6, btConsultar},
-                                                {Qt::Key_F7, btLink},     {Qt::Key_F8, btXml},      {Qt::Key_F9, btDanfse}};
+                                                {Qt::Key_F7, btLink},     {Qt::Key_F8, btXml},      {Qt::Key_F9, btDanfse},
+                                                {Qt::Key_F10, btWhats}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled() && botao->isVisible()) botao->Click();

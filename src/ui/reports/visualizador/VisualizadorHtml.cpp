@@ -548,6 +548,9 @@ private:
 
 void InstalarVisualizadorHtml() {
     GanchosRelatorio().Exibir = &TfrmVisualizadorHtml::Exibir;
+    GanchosRelatorio().GerarPdf = [](const QString& html, const QString& titulo, QString& pdf, QString& motivo) {
+        return TfrmVisualizadorHtml::GerarPdf(html, titulo, pdf, motivo);
+    };
     GanchosPainel().MotivoIndisponivel = &TfrmVisualizadorHtml::MotivoIndisponivel;
     GanchosPainel().CriarPagina = [](QWidget* dono) -> IPaginaPainel* {
         // The browser widget belongs to `dono`; the page object goes with it.

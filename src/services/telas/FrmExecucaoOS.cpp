@@ -1,0 +1,266 @@
+#include "services/telas/FrmExecucaoOS.h"
+
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "ui/grid/Grade.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/kit/Tema.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace ExecucaoOS;
+
+namespace {
+QString Estado(const QString& s) {
+    if (s == QLatin1String("A")) return QStringLiteral("Em andamento");
+    if (s == QLatin1String("F")) return QStringLiteral("Concluído");
+    return QStringLiteral("Não iniciado");
+}
+QString Momento(const QDateTime& m) { return m.isValid() ? m.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(); }
+}  // namespace
+
+TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* dono)
+    : QDialog(dono), m_dados(dados), m_os(os), m_somenteVer(somenteVer) {
+    setObjectName(QStringLiteral("frmExecucaoOS"));
+    setWindowTitle(QStringLiteral("Execução da O.S ") + QString::number(os));
+    setModal(true);
+    setFont(FonteDoTexto(12));
+    resize(1000, 600);
+    auto* caixa = new QVBoxLayout(this);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Execução da O.S ") + QString::number(os),
+                                    QStringLiteral("Serviços iniciados e concluídos, horas dos técnicos e campos extras.")));
+    paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("pgExecucao"));
+    // Services.
+    auto* pServicos = new QWidget(paginas);
+    auto* ls = new QVBoxLayout(pServicos);
+    m_servicos = new QStandardItemModel(0, 5, this);
+    m_servicos->setHorizontalHeaderLabels({QStringLiteral("Serviço"), QStringLiteral("Técnico"), QStringLiteral("Situação"),
+                                           QStringLiteral("Iniciado em"), QStringLiteral("Concluído em")});
+    dgServicos = new TGradeBS(pServicos);
+    dgServicos->setObjectName(QStringLiteral("dgServicos"));
+    dgServicos->SetSomenteLeitura(true);
+    dgServicos->SetBotaoIncluir(false);
+    dgServicos->SetTextoVazio(QStringLiteral("Nenhum serviço nesta O.S"));
+    dgServicos->setModel(m_servicos);
+    ls->addWidget(dgServicos);
+    paginas->addTab(pServicos, QStringLiteral("Serviços"));
+    // Hours.
+    auto* pHoras = new QWidget(paginas);
+    auto* lh = new QVBoxLayout(pHoras);
+    lblComissaoPrev = new QLabel(pHoras);
+    lblComissaoPrev->setObjectName(QStringLiteral("lblComissaoPrev"));
+    lblComissaoPrev->setFont(FonteDoTexto(11, true));
+    lh->addWidget(lblComissaoPrev);
+    m_horas = new QStandardItemModel(0, 5, this);
+    m_horas->setHorizontalHeaderLabels({QStringLiteral("Téc. (cód)"), QStringLiteral("Início"), QStringLiteral("Fim"), QStringLiteral("Horas"),
+                                        QStringLiteral("Observação")});
+    dgHoras = new TGradeBS(pHoras);
+    dgHoras->setObjectName(QStringLiteral("dgHoras"));
+    dgHoras->SetSomenteLeitura(true);
+    dgHoras->SetBotaoIncluir(false);
+    dgHoras->SetTextoVazio(QStringLiteral("Nenhuma hora apontada"));
+    dgHoras->setModel(m_horas);
+    lh->addWidget(dgHoras);
+    paginas->addTab(pHoras, QStringLiteral("Horas Trabalhadas"));
+    // Extra fields.
+    auto* rolagem = new QScrollArea(paginas);
+    rolagem->setObjectName(QStringLiteral("sbEAV"));
+    rolagem->setWidgetResizable(true);
+    auto* pCampos = new QWidget(rolagem);
+    MontarCampos(pCampos);
+    rolagem->setWidget(pCampos);
+    paginas->addTab(rolagem, QStringLiteral("Campos Extras"));
+    caixa->addWidget(paginas, 1);
+
+    auto* barra = CriarRodape(this);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F6 · Iniciar"), QStringLiteral("Inicia (ou reinicia) o serviço selecionado"), [this] { Iniciar(); },
+                       fnProcessar)
+        ->setObjectName(QStringLiteral("cxAbrir"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Concluir"), QStringLiteral("Conclui o serviço em andamento"), [this] { Finalizar(); },
+                       fnGravar)
+        ->setObjectName(QStringLiteral("cxFechar"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("Técnico"), QStringLiteral("Escolhe o técnico do serviço selecionado"),
+                       [this] { EscolherTecnico(); }, fnEditar)
+        ->setObjectName(QStringLiteral("btTecnico"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("Lançar horas"), QStringLiteral("Aponta horas de um técnico nesta O.S"), [this] { LancarHoras(); },
+                       fnNovo)
+        ->setObjectName(QStringLiteral("btHoras"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava os campos extras"), [this] { GravarCampos(); }, fnGravar)
+        ->setObjectName(QStringLiteral("btGravarCampos"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); }, fnSair);
+    barra->setFixedHeight(64);
+    caixa->addWidget(barra);
+    if (m_somenteVer)
+        for (const char* nome : {"cxAbrir", "cxFechar", "btTecnico", "btHoras", "btGravarCampos"})
+            if (auto* b = findChild<QWidget*>(QLatin1String(nome))) b->setEnabled(false);
+    Recarregar();
+}
+
+void TfrmExecucaoOS::MontarCampos(QWidget* pagina) {
+    m_campos = CamposExtras(m_dados, m_os);
+    auto* g = new QGridLayout(pagina);
+    g->setContentsMargins(12, 12, 12, 12);
+    if (m_campos.isEmpty()) {
+        g->addWidget(new QLabel(QStringLiteral("Este Tipo de OS nao tem campos extras. Cadastre em Configuracoes > Tipos de OS (aba Campos extras)."),
+                                pagina),
+                     0, 0);
+        return;
+    }
+    for (int n = 0; n < m_campos.size(); ++n) {
+        const TCampoExtraOS& c = m_campos[n];
+        auto* rotulo = new QLabel(c.rotulo + (c.obrigatorio ? QStringLiteral(" *") : QString()), pagina);
+        rotulo->setStyleSheet(QStringLiteral("color: #6C757D;"));
+        rotulo->setFont(FonteDoTexto(10));
+        QWidget* controle = nullptr;
+        if (c.tipoDado == QLatin1String("L")) {
+            auto* lista = new TCampoLista(pagina);
+            lista->SetItens(c.opcoes);
+            lista->SetItemIndex(std::max(0, static_cast<int>(c.opcoes.indexOf(c.valor.trimmed()))));
+            lista->setFixedWidth(398);
+            controle = lista;
+        } else {
+            auto* e = new QLineEdit(c.valor, pagina);
+            e->setMaxLength(200);
+            e->setFixedWidth(c.tipoDado == QLatin1String("C") ? 390 : 140);
+            controle = e;
+        }
+        controle->setObjectName(QStringLiteral("eav_%1").arg(c.id));
+        controle->setEnabled(!m_somenteVer);
+        camposExtras << controle;
+        const int linha = n / 3, coluna = n % 3;
+        g->addWidget(rotulo, linha * 2, coluna);
+        g->addWidget(controle, linha * 2 + 1, coluna);
+    }
+    g->setRowStretch(static_cast<int>(m_campos.size() + 2) / 3 * 2, 1);
+}
+
+void TfrmExecucaoOS::Recarregar() {
+    const int atual = dgServicos->currentIndex().row();
+    m_lista = ServicosDaOS(m_dados, m_os);
+    m_servicos->setRowCount(0);
+    for (const TServicoOS& s : m_lista)
+        m_servicos->appendRow({new QStandardItem(s.descricao),
+                               new QStandardItem(s.tecnico > 0 ? QStringLiteral("%1 - %2").arg(s.tecnico).arg(s.nomeTecnico) : QString()),
+                               new QStandardItem(Estado(s.situacao)), new QStandardItem(Momento(s.inicio)), new QStandardItem(Momento(s.termino))});
+    if (!m_lista.isEmpty()) dgServicos->setCurrentIndex(m_servicos->index(std::clamp(atual, 0, static_cast<int>(m_lista.size()) - 1), 0));
+    m_horas->setRowCount(0);
+    for (const TApontamentoOS& a : Apontamentos(m_dados, m_os))
+        m_horas->appendRow({new QStandardItem(QString::number(a.tecnico)), new QStandardItem(Momento(a.inicio)), new QStandardItem(Momento(a.fim)),
+                            new QStandardItem(MostrarHoras(a.horas)), new QStandardItem(a.observacao)});
+    lblComissaoPrev->setText(TextoComissaoPrevista(m_dados, m_os));
+}
+
+int TfrmExecucaoOS::LinhaAtual() const {
+    const int i = dgServicos->currentIndex().row();
+    return i >= 0 && i < m_lista.size() ? m_lista[i].linha : 0;
+}
+
+void TfrmExecucaoOS::Iniciar() {
+    const int linha = LinhaAtual();
+    if (m_somenteVer || linha <= 0) return;
+    const QString sit = SituacaoDoServico(m_dados, linha);
+    if (!LinhaTemTecnico(m_dados, linha)) {
+        Avisar(QStringLiteral("Iniciar serviço"), QStringLiteral("Escolha o TÉCNICO da linha antes de iniciar o serviço.\r\nÉ ele quem aponta as "
+                                                                 "horas e recebe a comissão · preencha a coluna Técnico do grid."));
+        return;
+    }
+    if (sit == QLatin1String("A")) return;
+    if (!Confirmar(QStringLiteral("Confirmação"), sit == QLatin1String("F") ? QStringLiteral("Tem certeza que Reiniciar Serviço?")
+                                                                            : QStringLiteral("Tem certeza que Iniciar Serviço?")))
+        return;
+    QString msg;
+    const bool ok = IniciarServico(m_dados, linha, msg);
+    Recarregar();
+    if (ok)
+        InformarSucesso(QStringLiteral("Pronto"), msg);
+    else
+        Avisar(QStringLiteral("Atenção"), msg);
+}
+
+void TfrmExecucaoOS::Finalizar() {
+    const int linha = LinhaAtual();
+    if (m_somenteVer || linha <= 0 || SituacaoDoServico(m_dados, linha) != QLatin1String("A")) return;
+    if (!LinhaTemTecnico(m_dados, linha) &&
+        !Confirmar(QStringLiteral("Técnico"), QStringLiteral("Este serviço está SEM TÉCNICO e não vai gerar comissão.\r\nFinalizar mesmo assim? "
+                                                             "(Não = voltar e escolher na coluna Técnico)")))
+        return;
+    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem certeza que Finalizar Serviço?"))) return;
+    QString msg;
+    const bool ok = FinalizarServico(m_dados, linha, msg);
+    Recarregar();
+    if (ok)
+        InformarSucesso(QStringLiteral("Pronto"), msg);
+    else
+        Avisar(QStringLiteral("Atenção"), msg);
+}
+
+void TfrmExecucaoOS::EscolherTecnico() {
+    const int linha = LinhaAtual();
+    if (m_somenteVer || linha <= 0) return;
+    QString codigo;
+    if (!PedirTexto(QStringLiteral("Técnico do serviço"), QStringLiteral("Código do técnico"),
+                    QStringLiteral("O técnico aponta as horas e recebe a comissão deste serviço. Vazio tira o técnico."), codigo, 9, {}, true))
+        return;
+    QString msg;
+    if (!DefinirTecnicoDaLinha(m_dados, linha, codigo.trimmed().toInt(), msg)) Avisar(QStringLiteral("Atenção"), msg);
+    Recarregar();
+}
+
+void TfrmExecucaoOS::LancarHoras() {
+    if (m_somenteVer) return;
+    QString tecnico, horas;
+    if (!PedirTexto(QStringLiteral("Lançar horas"), QStringLiteral("Código do técnico"), QStringLiteral("Quem trabalhou nesta O.S."), tecnico, 9, {},
+                    true))
+        return;
+    if (!PedirTexto(QStringLiteral("Lançar horas"), QStringLiteral("Horas"),
+                    QStringLiteral("Ex.: 130 ou 1:30 (uma hora e meia), ou 1,5."), horas, 8))
+        return;
+    TApontamentoOS a;
+    a.os = m_os;
+    a.tecnico = tecnico.trimmed().toInt();
+    a.horas = LerHoras(horas);
+    QString msg;
+    if (!GravarApontamento(m_dados, a, msg)) Avisar(QStringLiteral("Atenção"), msg);
+    Recarregar();
+}
+
+bool TfrmExecucaoOS::GravarCampos() {
+    if (m_somenteVer || m_campos.isEmpty()) return true;
+    for (int i = 0; i < m_campos.size(); ++i) {
+        if (auto* lista = qobject_cast<TCampoLista*>(camposExtras[i]))
+            m_campos[i].valor = lista->Texto();
+        else if (auto* e = qobject_cast<QLineEdit*>(camposExtras[i]))
+            m_campos[i].valor = e->text();
+    }
+    QString msg;
+    if (!GravarCamposExtras(m_dados, m_os, m_campos, msg)) {
+        Avisar(QStringLiteral("Atenção"), msg);
+        return false;
+    }
+    return true;
+}
+
+void TfrmExecucaoOS::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F6: Iniciar(); return;
+    case Qt::Key_F7: Finalizar(); return;
+    case Qt::Key_F2: GravarCampos(); return;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmExecucaoOS::reject() {
+    if (GravarCampos()) QDialog::reject();
+}

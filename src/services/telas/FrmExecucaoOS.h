@@ -1,0 +1,50 @@
+#pragma once
+// "Execução da O.S": how the work of an order is recorded, reached from the
+// order editor (F5). The service lines with their technician, started (F6)
+// and finished (F7); the hours each technician worked, with the commission
+// the order will pay; the extra fields of the order's type, saved by
+// "Gravar" (F2) and checked again by the order's conclusion. The rules live
+// in ExecucaoOS.
+#include "services/os/ExecucaoOS.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTabWidget;
+class QStandardItemModel;
+class TDados;
+class TGradeBS;
+
+class TfrmExecucaoOS : public QDialog {
+    Q_OBJECT
+public:
+    TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* dono = nullptr);
+
+    void Iniciar();
+    void Finalizar();
+    void EscolherTecnico();
+    void LancarHoras();
+    bool GravarCampos();
+    // Leaving saves the extra fields (a refusal keeps the window open).
+    void reject() override;
+
+    QTabWidget* paginas = nullptr;
+    TGradeBS *dgServicos = nullptr, *dgHoras = nullptr;
+    QLabel* lblComissaoPrev = nullptr;
+    QList<QWidget*> camposExtras;   // one control per field, in order
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Recarregar();
+    void MontarCampos(QWidget* pagina);
+    int LinhaAtual() const;
+
+    TDados& m_dados;
+    int m_os = 0;
+    bool m_somenteVer = false;
+    QStandardItemModel *m_servicos = nullptr, *m_horas = nullptr;
+    QList<ExecucaoOS::TServicoOS> m_lista;
+    QList<ExecucaoOS::TCampoExtraOS> m_campos;
+};

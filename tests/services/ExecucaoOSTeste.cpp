@@ -1,0 +1,118 @@
+// How the work of an order is recorded: hours typed in every accepted form,
+// a row of hours between two moments, the commission preview after the
+// services' discount, services started and finished with the technician's
+// one open hours row, and the order type's extra fields (a required one
+// left empty, a list whose stored value left the list, a protected one).
+#include "services/OSDeTeste.h"
+#include "services/os/ExecucaoOS.h"
+
+using namespace ExecucaoOS;
+
+namespace {
+class ExecucaoOSTeste : public LojaComOS {
+protected:
+    void SetUp() override {
+        LojaComOS::SetUp();
+        OS(100, "A");
+    }
+    int Contar(const QString& sql) { return static_cast<int>(TCampo::ComoInt64(Valor(sql))); }
+    QString Texto(const QString& sql) { return TCampo::ComoTexto(Valor(sql)).trimmed(); }
+};
+}  // namespace
+
+TEST(HorasDaOS, FormasDigitadas) {
+    const struct {
+        const char* texto;
+        const char* horas;   // nullptr: cleared
+    } casos[] = {{"130", "1.5"}, {"1:30", "1.5"}, {"1,5", "1.5"}, {"1.5", "1.5"}, {"2", "2"}, {"abc", "0"}, {"", nullptr},
+                 {"  ", nullptr}, {"-3", "0"}, {"\xd9\xa3\xd9\xa0", "0"}, {"99999999999", "0"}, {"0:45", "0.75"}};
+    for (const auto& c : casos) {
+        const std::optional<Decimal> h = LerHoras(QString::fromUtf8(c.texto));
+        if (!c.horas) {
+            EXPECT_FALSE(h.has_value()) << c.texto;
+            continue;
+        }
+        ASSERT_TRUE(h.has_value()) << c.texto;
+        EXPECT_EQ(h->Arredondado(2), D(c.horas).Arredondado(2)) << c.texto;
+    }
+    EXPECT_EQ(MostrarHoras(D("1.5")), "01:30");
+    EXPECT_EQ(MostrarHoras(std::nullopt), "");
+}
+
+TEST_F(ExecucaoOSTeste, ApontamentoEntreDoisMomentosECamposRecusados) {
+    TApontamentoOS a;
+    a.os = 100;
+    a.tecnico = 60;
+    a.inicio = QDateTime(QDate(2026, 12, 20), QTime(8, 0));
+    a.fim = QDateTime(QDate(2026, 12, 20), QTime(9, 20));
+    QString msg;
+    ASSERT_TRUE(GravarApontamento(*dados, a, msg)) << msg.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select HORAS from OS_TECNICO")), "1.33");
+    TApontamentoOS semTecnico;
+    semTecnico.os = 100;
+    semTecnico.horas = D("2");
+    EXPECT_FALSE(GravarApontamento(*dados, semTecnico, msg));
+    EXPECT_EQ(msg, "Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!");
+    semTecnico.tecnico = 999;
+    EXPECT_FALSE(GravarApontamento(*dados, semTecnico, msg));
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from OS_TECNICO")), 1);
+    EXPECT_EQ(Apontamentos(*dados, 100).value(0).horas.value_or(Decimal()), D("1.33"));
+}
+
+TEST_F(ExecucaoOSTeste, ComissaoPrevistaDepoisDoDescontoDosServicos) {
+    EXPECT_EQ(TextoComissaoPrevista(*dados, 100), QStringLiteral("Comissão prevista: (nenhum serviço com técnico atribuído)"));
+    Item(1, 100, "S", 0, "1", "150", 60);
+    Sql(QStringLiteral("update OS_MASTER set SUBTOTAL_SERVICOS = 150, TOTAL_SERVICOS = 135 where CODIGO = 100"));
+    EXPECT_TRUE(TextoComissaoPrevista(*dados, 100).startsWith(QStringLiteral("Comissão prevista na conclusão: R$ 13,50   |   ")))
+        << TextoComissaoPrevista(*dados, 100).toStdString();
+}
+
+TEST_F(ExecucaoOSTeste, ServicosDoMesmoTecnicoAbremUmaSoLinhaDeHoras) {
+    Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
+    Item(1, 100, "S", 0, "1", "100", 60);
+    Item(2, 100, "S", 0, "1", "50", 60);
+    Item(3, 100, "S", 0, "1", "50", 0);
+    QString msg;
+    EXPECT_FALSE(IniciarServico(*dados, 3, msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Escolha o TÉCNICO da linha antes de iniciar o serviço.")));
+    EXPECT_EQ(SituacaoDoServico(*dados, 3), "");
+    ASSERT_TRUE(IniciarServico(*dados, 1, msg)) << msg.toStdString();
+    EXPECT_EQ(msg, "Serviço Iniciado com Sucesso!");
+    ASSERT_TRUE(IniciarServico(*dados, 2, msg)) << msg.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from OS_TECNICO where DATA_FIM is null")), 1);
+    Relogio::Avancar(90 * 60 * 1000);
+    ASSERT_TRUE(FinalizarServico(*dados, 1, msg)) << msg.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select HORAS from OS_TECNICO")), "1.50");
+    Relogio::Avancar(60 * 60 * 1000);
+    ASSERT_TRUE(FinalizarServico(*dados, 2, msg));
+    EXPECT_EQ(Texto(QStringLiteral("select HORAS from OS_TECNICO")), "1.50");
+    EXPECT_EQ(SituacaoDoServico(*dados, 1), "F");
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from OS_EVENTO where FK_OS = 100 and TIPO = 'SERVICO'")), 4);
+    // Restarting keeps the first start and opens a new hours row.
+    ASSERT_TRUE(IniciarServico(*dados, 1, msg));
+    EXPECT_EQ(msg, "Serviço Reiniciado com Sucesso!");
+    EXPECT_EQ(Contar(QStringLiteral("select count(*) from OS_TECNICO")), 2);
+    EXPECT_EQ(Texto(QStringLiteral("select HORA_INICIO from OS_DETALHE where CODIGO = 1")).left(5), "08:00");
+}
+
+TEST_F(ExecucaoOSTeste, CamposExtrasObrigatorioListaESenha) {
+    Sql("insert into OS_TIPO_CAMPO (CODIGO, FK_OS_TIPO, NOME, ROTULO, TIPO_DADO, OBRIGATORIO, ORDEM) values (901, 1, 'PLACA', 'Placa', 'C', 'S', 1)");
+    Sql("insert into OS_TIPO_CAMPO (CODIGO, FK_OS_TIPO, NOME, TIPO_DADO, LISTA_VALORES, ORDEM) values (902, 1, 'COR', 'L', 'Azul; ;Preto', 2)");
+    Sql("insert into OS_TIPO_CAMPO (CODIGO, FK_OS_TIPO, NOME, TIPO_DADO, ORDEM) values (903, 1, 'SENHA_CELULAR', 'C', 3)");
+    Sql("insert into OS_CAMPO_VALOR (CODIGO, FK_OS, FK_TIPO_OS_CAMPO, VALOR) values (1, 100, 902, 'Verde')");
+    QList<TCampoExtraOS> campos = CamposExtras(*dados, 100);
+    ASSERT_EQ(campos.size(), 3);
+    EXPECT_EQ(campos[1].opcoes, (QStringList{QString(), QStringLiteral("Azul"), QStringLiteral("Preto"), QStringLiteral("Verde")}));
+    EXPECT_EQ(CampoObrigatorioVazio(campos), "Preencha o campo \"Placa\" (aba Campos Extras) antes de finalizar!");
+    campos[0].valor = QStringLiteral("ABC1D23");
+    campos[2].valor = QStringLiteral("1234");
+    EXPECT_TRUE(CampoObrigatorioVazio(campos).isEmpty());
+    QString msg;
+    ASSERT_TRUE(GravarCamposExtras(*dados, 100, campos, msg)) << msg.toStdString();
+    EXPECT_NE(Texto(QStringLiteral("select VALOR from OS_CAMPO_VALOR where FK_TIPO_OS_CAMPO = 903")), "1234");
+    EXPECT_EQ(CamposExtras(*dados, 100)[2].valor, "1234");
+    EXPECT_EQ(CamposExtras(*dados, 100)[0].valor, "ABC1D23");
+    campos[0].valor = QString(201, QLatin1Char('x'));
+    EXPECT_FALSE(GravarCamposExtras(*dados, 100, campos, msg));
+    EXPECT_EQ(CamposExtras(*dados, 100)[0].valor, "ABC1D23");
+}

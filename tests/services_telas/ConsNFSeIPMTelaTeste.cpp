@@ -1,0 +1,126 @@
+// The "NFS-e Emitidas" console on notes of an IPM city (its web service
+// simulated on loopback): F6 on a pending record the city cannot find by RPS
+// asks the note's number and checks it before writing; F9 shows the
+// program's own DANFSE page, whose 80 mm print goes to the receipt printer
+// (a file device here); F4 cancels by number.
+#include "core/data/ItensMenu.h"
+#include "core/dialogs/Dialogo.h"
+#include "services/nfse/LojaNFSeIPM.h"
+#include "services/telas/RegistroServicos.h"
+#include "services/telas/nfse/FrmConsNFSe.h"
+#include "ui/grid/Grade.h"
+#include "ui/reports/RelatorioHtml.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+class TelaConsNFSeIPM : public LojaNFSeIPM {
+protected:
+    void SetUp() override {
+        LojaNFSeIPM::SetUp();
+        Servico(1, "7.02");
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, respostas.isEmpty() ? QString() : respostas.takeFirst()};
+            const qsizetype sim = p.botoes.indexOf(QStringLiteral("Sim"));
+            return TRespostaDialogo{sim >= 0 ? int(sim) : 0, {}};
+        });
+        RegistrarTelasServicos(registro);
+    }
+    void TearDown() override {
+        DefinirApresentadorDialogo({});
+        GanchosRelatorio().Exibir = {};
+        LojaNFSeIPM::TearDown();
+    }
+    std::unique_ptr<TfrmConsNFSe> Abrir() {
+        const TTelaRegistrada* t = registro.Achar(ItemMenu::MnNFSeEmitidas);
+        EXPECT_NE(t, nullptr);
+        std::unique_ptr<TfrmConsNFSe> f(qobject_cast<TfrmConsNFSe*>(t->fabrica(TContextoTela{*dados, ItemMenu::MnNFSeEmitidas, nullptr})));
+        f->resize(1366, 700);
+        f->show();
+        return f;
+    }
+    TRegistroShell registro;
+    QStringList dialogos, respostas;
+};
+}  // namespace
+
+TEST_F(TelaConsNFSeIPM, F6DaPendenteSemProtocoloPedeONumero) {
+    sim->ReceberSemNumero(true);
+    Faturar();
+    Sql(QStringLiteral("update NFSE_MASTER set PROTOCOLO = null"));
+    auto f = Abrir();
+    ASSERT_EQ(f->grade->model()->rowCount(), 1);
+    EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "PENDENTE");
+    // Giving up asks nothing of the city.
+    const qsizetype antes = sim->Pedidos().size();
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Consultar NFS-e / "))) << dialogos.value(0).toStdString();
+    EXPECT_EQ(sim->Pedidos().size(), antes);
+    dialogos.clear();
+    respostas = {QStringLiteral("15")};
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(dialogos.value(1).toStdString(),
+              "NFS-e atualizada / A nota foi atualizada com o XML oficial da prefeitura.\r\nNFS-e 15 localizada pelo número 15 informado e "
+              "conferida (prestador, tomador e valor).\r\nSituação na prefeitura: Emitida");
+    EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "AUTORIZADA");
+}
+
+TEST_F(TelaConsNFSeIPM, F9MostraAPaginaEOs80mmVaoParaAImpressora) {
+    ASSERT_EQ(Faturar().Emitidas, 1);
+    QTemporaryDir pasta;
+    const QString bobina = pasta.filePath(QStringLiteral("bobina.bin"));
+    QFile(bobina).open(QIODevice::WriteOnly);
+    dados->nometerminal = QStringLiteral("BALCAO80");
+    Sql(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, TIPOIMPRESSORA, MODELO, PORTA, COLUNAS) values ('BALCAO80', '2', 'EPSON', "
+                       "'%1', 48)")
+            .arg(bobina));
+    QString pagina, titulo;
+    std::function<void()> termica;
+    GanchosRelatorio().Exibir = [&](const QString& caminho, const QString& t, const std::function<void()>& aoTermica80, const QString&,
+                                    const QString&) {
+        pagina = caminho;
+        titulo = t;
+        termica = aoTermica80;
+    };
+    auto f = Abrir();
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    EXPECT_EQ(titulo, "DANFSE 15");
+    QFile arquivo(pagina);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << pagina.toStdString();
+    const QByteArray html = arquivo.readAll();
+    EXPECT_TRUE(html.startsWith("\xEF\xBB\xBF<!DOCTYPE html>"));
+    EXPECT_TRUE(html.contains("<title>DANFSE 15</title>"));
+    EXPECT_TRUE(html.contains("<span>Valor Líquido</span><b>R$ 100,00</b>"));
+    QDir().mkpath(QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse"));
+    QFile::remove(QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse/DANFSE_ipm.html"));
+    QFile::copy(pagina, QStringLiteral(ARERAV_ARTEFATOS_DIR "/nfse/DANFSE_ipm.html"));
+    ASSERT_TRUE(termica);
+    termica();
+    QFile saida(bobina);
+    ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saida.readAll();
+    EXPECT_TRUE(bytes.contains("NFS-e n. 15")) << bytes.left(400).toStdString();
+    EXPECT_TRUE(bytes.startsWith("\x1B@"));
+    // Without a receipt printer the user is told where to set it.
+    Sql(QStringLiteral("delete from VENDAS_TERMINAIS"));
+    dialogos.clear();
+    f->ImprimirDanfse80mm();
+    EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("DANFSE 80mm / Terminal sem impressora térmica ESC/POS configurada.")))
+        << dialogos.value(0).toStdString();
+}
+
+TEST_F(TelaConsNFSeIPM, F4CancelaPeloNumero) {
+    ASSERT_EQ(Faturar().Emitidas, 1);
+    auto f = Abrir();
+    respostas = {QStringLiteral("servico lancado em duplicidade")};
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    EXPECT_EQ(dialogos.value(2).toStdString(), "Pronto / NFS-e cancelada com sucesso.");
+    EXPECT_EQ(Registro(), "3|15");
+    EXPECT_TRUE(sim->Notas().value(0).cancelada);
+    EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "CANCELADA");
+}

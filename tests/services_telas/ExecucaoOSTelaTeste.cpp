@@ -1,0 +1,96 @@
+// "Execução da O.S" opened from the order editor's F5: a technician chosen
+// for a service, the service started (F6) and finished (F7) with the
+// commission preview, hours typed as 130, and a required extra field that
+// stops the conclusion until it is filled and saved.
+#include "core/dialogs/Dialogo.h"
+#include "services/OSDeTeste.h"
+#include "services/telas/FrmCadOS.h"
+#include "services/telas/FrmExecucaoOS.h"
+#include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class TelaExecucaoOS : public LojaComOS {
+protected:
+    void SetUp() override {
+        LojaComOS::SetUp();
+        OS(100, "A");
+        Item(1, 100, "S", 0, "1", "150");
+        Sql("update OS_MASTER set SUBTOTAL_SERVICOS = 150, TOTAL_SERVICOS = 150 where CODIGO = 100");
+        Sql("insert into OS_TIPO_CAMPO (CODIGO, FK_OS_TIPO, NOME, ROTULO, TIPO_DADO, OBRIGATORIO, ORDEM) values (901, 1, 'PLACA', 'Placa', "
+            "'C', 'S', 1)");
+        dados->eSupervisor = true;
+        DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, respostas.isEmpty() ? QString() : respostas.takeFirst()};
+            const qsizetype sim = p.botoes.indexOf(QStringLiteral("Sim"));
+            return TRespostaDialogo{sim >= 0 ? int(sim) : 0, {}};
+        });
+    }
+    void TearDown() override {
+        DefinirApresentadorDialogo({});
+        LojaComOS::TearDown();
+    }
+    QString Texto(const QString& sql) { return TCampo::ComoTexto(Valor(sql)).trimmed(); }
+    QStringList dialogos, respostas;
+};
+}  // namespace
+
+TEST_F(TelaExecucaoOS, TecnicoServicoHorasECampoObrigatorio) {
+    TfrmExecucaoOS f(*dados, 100, false);
+    f.show();
+    ASSERT_EQ(f.dgServicos->model()->rowCount(), 1);
+    // F6 without a technician only warns.
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Iniciar serviço / Escolha o TÉCNICO"))) << dialogos.value(0).toStdString();
+    EXPECT_EQ(Texto("select coalesce(SITUACAO, '') from OS_DETALHE where CODIGO = 1"), "");
+    respostas = {QStringLiteral("60")};
+    f.EscolherTecnico();
+    EXPECT_EQ(f.dgServicos->model()->index(0, 1).data().toString(), "60 - TECNICO X");
+    EXPECT_EQ(f.lblComissaoPrev->text(), QStringLiteral("Comissão prevista na conclusão: R$ 15,00   |   TECNICO X: R$ 15,00"));
+    dialogos.clear();
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(dialogos.value(1), QStringLiteral("Pronto / Serviço Iniciado com Sucesso!"));
+    EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), "Em andamento");
+    EXPECT_EQ(f.dgHoras->model()->rowCount(), 1);
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), QStringLiteral("Concluído"));
+    EXPECT_FALSE(Texto("select DATA_FIM from OS_TECNICO").isEmpty());
+    respostas = {QStringLiteral("61"), QStringLiteral("130")};
+    f.LancarHoras();
+    ASSERT_EQ(f.dgHoras->model()->rowCount(), 2);
+    EXPECT_EQ(f.dgHoras->model()->index(1, 3).data().toString(), "01:30");
+    // The required field stops the conclusion until it is saved.
+    EXPECT_TRUE(Mudar(100, "F", true).Mensagem.contains(QStringLiteral("Placa")));
+    auto* placa = f.findChild<QLineEdit*>(QStringLiteral("eav_901"));
+    ASSERT_NE(placa, nullptr);
+    placa->setText(QStringLiteral("ABC1D23"));
+    f.reject();
+    EXPECT_EQ(Texto("select VALOR from OS_CAMPO_VALOR where FK_TIPO_OS_CAMPO = 901"), "ABC1D23");
+    const TResultadoTransicaoOS r = Mudar(100, "F", true);
+    EXPECT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
+}
+
+TEST_F(TelaExecucaoOS, EditorAbreAExecucaoPeloF5) {
+    TfrmCadOS editor(*dados, 100, TModoCadOS::Alteracao);
+    editor.show();
+    bool abriu = false;
+    QTimer::singleShot(50, [&] {
+        auto* f = qobject_cast<TfrmExecucaoOS*>(QApplication::activeModalWidget());
+        abriu = f != nullptr;
+        if (f) {
+            EXPECT_EQ(f->paginas->count(), 3);
+            EXPECT_EQ(f->paginas->tabText(2), "Campos Extras");
+            f->reject();
+        }
+    });
+    QTest::keyClick(&editor, Qt::Key_F5);
+    EXPECT_TRUE(abriu);
+}
