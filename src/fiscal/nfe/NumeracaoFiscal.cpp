@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/data/Buscas.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/data/Rede.h"
 #include "core/log/Log.h"
 #include "core/watch/SentinelaConexao.h"
@@ -162,6 +163,12 @@ bool ProcessoAcabou(int pid) {
 }
 
 const QString kPendenteDeInutilizacao = QStringLiteral("pendente de inutilizacao na Sefaz");
+
+// Read by the opening, after the login: prepared while the login waits.
+const TComandoDaAbertura kReservasDoComputador{
+    TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT CODIGO, FKEMPRESA, NUMERO, PROCESSO, SERIE FROM NFE_NUMERO_RESERVADO "
+                   "WHERE SITUACAO = 'R' AND COMPUTADOR = :C ORDER BY CODIGO")};
 }  // namespace
 
 TNumeracaoFiscal::TNumeracaoFiscal(TConexao& conexao) : m_conexao(conexao) {}
@@ -425,8 +432,7 @@ int TNumeracaoFiscal::ConferirNumerosReservados() {
     struct TReserva { int codigo, empresa, numero, processo; QString serie; };
     QList<TReserva> reservas;
     {
-        TConsulta q(m_conexao, "SELECT CODIGO, FKEMPRESA, NUMERO, PROCESSO, SERIE FROM NFE_NUMERO_RESERVADO "
-                               "WHERE SITUACAO = 'R' AND COMPUTADOR = :C ORDER BY CODIGO");
+        TConsulta q(m_conexao, kReservasDoComputador.Texto());
         q.Param("C").ComoTexto(Getcomputer().left(100));
         q.Abrir();
         for (q.Primeiro(); !q.Eof(); q.Proximo())
