@@ -4,6 +4,8 @@
 #include "catalog/FichaEstoque.h"
 #include "core/data/Dados.h"
 #include "core/data/Rede.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "checkout/DmPix.h"
 #include "checkout/EmissaoCFeVenda.h"
 #include "checkout/MontagemNFCePainel.h"
@@ -12,6 +14,7 @@
 #include "checkout/telas/PedidoDoTitulo.h"
 #include "checkout/telas/RevisaoNFeDoPrograma.h"
 #include "fiscal/nfe/ImpressaoNFe.h"
+#include "fiscal/nfe/NumeracaoFiscal.h"
 #include "fiscal/nfce/FilaNFCeDoPrograma.h"
 #include "schema/telas/FormCompactar.h"
 #include "schema/telas/RelatorioEstado.h"
@@ -44,8 +47,16 @@ void InstalarGanchosDaJanela(TDados& dados) {
         GuardarCFeRetidos(*d);
         FilaNFCeDoPrograma::Varrer(*d);
     };
-    // A SAT coupon issued in a run that ended before storing it is stored at the next one.
-    GanchosPrincipal().GuardarDocumentosRetidos = [](TDados& dados) { GuardarCFeRetidos(dados); };
+    // A SAT coupon issued in a run that ended before storing it is stored at the next one;
+    // an NF-e number an ended run took without saving its note is left pending for voiding.
+    GanchosPrincipal().GuardarDocumentosRetidos = [](TDados& dados) {
+        try {
+            TNumeracaoFiscal(dados.Conexao).ConferirNumerosReservados();
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Fiscal"), QStringLiteral("numeros de NF-e reservados nao conferidos"), MensagemDaExcecao(e));
+        }
+        GuardarCFeRetidos(dados);
+    };
     // The payment screen's F4 emits the sale's NFC-e.
     InstalarEmissaoNFCeNoFechamento();
     // The NFC-e panel's F5 rebuilds a stored note the way the sale closing builds it.

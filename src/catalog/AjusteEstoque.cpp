@@ -324,7 +324,8 @@ std::unique_ptr<TConsulta> ConsultaDosAjustes(TDados& d, TEixoAjuste eixo, const
     const int i = static_cast<int>(f.Coluna);
     const QString ordem = ordens[i] ? QLatin1String(ordens[i]) : qtd;
     auto q = std::make_unique<TConsulta>(
-        d.Conexao, QStringLiteral("select A.CODIGO, A.DATA, A.FKPRODUTO, P.DESCRICAO, %1 as QTD, A.MOTIVO, A.E_S, "
+        // An exit shows with its minus sign beside the entries; order and search go by the quantity itself.
+        d.Conexao, QStringLiteral("select A.CODIGO, A.DATA, A.FKPRODUTO, P.DESCRICAO, iif(A.E_S = 'S', -%1, %1) as QTD, A.MOTIVO, A.E_S, "
                                   "A.QTD_A, A.QTD_F from ACERTA_ESTOQUE A left join PRODUTO P on P.CODIGO = A.FKPRODUTO "
                                   "where %2 order by %3 %4, A.CODIGO %4")
                        .arg(qtd, onde, ordem, f.Decrescente ? QStringLiteral("desc") : QStringLiteral("asc")));

@@ -240,3 +240,11 @@ QList<QPair<int, QString>> PessoasParaEscolha(TDados& d, const QString& papeis) 
     for (; !q.Eof(); q.Proximo()) r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto()});
     return r;
 }
+
+void PrepararProdutosDaVenda(TConsulta& q, int titulo) {
+    q.DefinirSQL(QStringLiteral(
+        "select D.ITEM, D.ID_PRODUTO, trim(coalesce(P.DESCRICAO, '')) as DESCRICAO, D.QTD, D.UNIDADE, D.PRECO, D.TOTAL "
+        "from CRECEBER R join VENDAS_DETALHE D on D.FKVENDA = R.FK_VENDA left join PRODUTO P on P.CODIGO = D.ID_PRODUTO "
+        "where R.CODIGO = :T and R.FK_VENDA > 0 order by D.ITEM, D.CODIGO"));
+    q.Param(QStringLiteral("T")) = titulo;
+}

@@ -40,6 +40,9 @@ void PrepararListaReceber(TConsulta& consulta, const TFiltroReceber& filtro);
 // current one when none is marked), with the customer's name and the
 // salesperson, by due date.
 void PrepararCarne(TDados& dados, TConsulta& consulta, const TFiltroReceber& filtro, int atual);
+// The products of the sale a title came from (none for a title without a sale):
+// ITEM, ID_PRODUTO, DESCRICAO, QTD, UNIDADE, PRECO, TOTAL, in item order.
+void PrepararProdutosDaVenda(TConsulta& consulta, int titulo);
 // The company's note printed on every carnê (OBS_CARNE), trimmed.
 QString ObservacaoDoCarne(TDados& dados, int empresa);
 

@@ -184,22 +184,22 @@ TEST_F(Ajuste, ListaPorEixoBuscaEOrdem) {
         bool desc;
         const char* linhas;
     } casos[] = {
-        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "", false, "1:1,5 1:2 2:5"},
-        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "", true, "2:5 1:2 1:1,5"},
-        {TEixoAjuste::Fiscal, TColunaAjuste::Data, "", false, "2:3"},
-        {TEixoAjuste::Real, TColunaAjuste::Motivo, "furto", false, "1:2"},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "", false, "1:1,5 1:-2 2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "", true, "2:5 1:-2 1:1,5"},
+        {TEixoAjuste::Fiscal, TColunaAjuste::Data, "", false, "2:-3"},
+        {TEixoAjuste::Real, TColunaAjuste::Motivo, "furto", false, "1:-2"},
         {TEixoAjuste::Real, TColunaAjuste::Codigo, "2", false, "2:5"},
         {TEixoAjuste::Real, TColunaAjuste::Codigo, "2a", false, ""},
         {TEixoAjuste::Real, TColunaAjuste::Produto, "lap", false, "2:5"},
         {TEixoAjuste::Real, TColunaAjuste::Produto, "azul", false, ""},
-        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "1,6", false, "1:2 2:5"},
-        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "x", false, "1:1,5 1:2 2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "1,6", false, "1:-2 2:5"},
+        {TEixoAjuste::Real, TColunaAjuste::Quantidade, "x", false, "1:1,5 1:-2 2:5"},
         {TEixoAjuste::Real, TColunaAjuste::Produto, "ca'; drop table X; --", false, ""},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(lista(c.eixo, c.coluna, c.busca, c.desc), c.linhas) << c.busca << " " << static_cast<int>(c.coluna);
     Sql("update EMPRESA set PESQUISA_POR_PARTE = 'S' where CODIGO = 1");
-    EXPECT_EQ(lista(TEixoAjuste::Real, TColunaAjuste::Produto, "azul"), "1:2 1:1,5");
+    EXPECT_EQ(lista(TEixoAjuste::Real, TColunaAjuste::Produto, "azul"), "1:-2 1:1,5");
     TFiltroAjustes antes{hoje.addDays(-40), hoje.addDays(-20), TColunaAjuste::Data, false, {}};
     EXPECT_TRUE(ConsultaDosAjustes(*dados, TEixoAjuste::Real, antes)->Vazia()) << "fora do periodo";
     EXPECT_EQ(ParametroDoRelatorioDeAjustes({QDate(2026, 6, 1), hoje, TColunaAjuste::Motivo, false, QStringLiteral(" furto ")}),

@@ -278,6 +278,7 @@ TEST_F(DevolucaoDeCompraParaNFe, ItensProporcionaisComACFOPDeDevolucao) {
 // refused and the note stays as it was; a purchase without key gives lines
 // without reference.
 TEST_F(DevolucaoDeCompraParaNFe, RecusadaNaoDeixaNadaESemChaveSemReferencia) {
+    Sql(QStringLiteral("delete from CFOP where CODIGO in (6202, 6411)"));   // the shop took them off its table
     TNotaNFe nota = NotaAberta();
     TRecusaImportacao recusa;
     try {

@@ -108,7 +108,8 @@ TEST_F(Buscas, PlanoECfop) {
     EXPECT_TRUE(BuscaPlanoConta(C(), 900005));
     EXPECT_FALSE(BuscaPlanoConta(C(), 900006));
     EXPECT_EQ(BuscarCFOP(C(), " 5102 "), "SIM");
-    for (const char* t : {"5405", "0", "-5102", "51O2", ""}) EXPECT_EQ(BuscarCFOP(C(), t), "NAO") << t;
+    // 5108 is in no table (the national one has it only for operations out of the state).
+    for (const char* t : {"5108", "0", "-5102", "51O2", ""}) EXPECT_EQ(BuscarCFOP(C(), t), "NAO") << t;
     QString tipo = "x", operacao = "y";
     ASSERT_TRUE(DadosCFOP(C(), "5102", tipo, operacao));
     EXPECT_EQ(tipo, "S");

@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include "ui/notifications/Notificacoes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,8 +98,15 @@ TEST_F(TelasTabelasFiscais, IBPTLidoEConfirmadoTrocaATabela) {
     EXPECT_EQ(w->lblQuantidade->text(), "Quantidade de itens: 2");
     EXPECT_TRUE(w->memoErros->toPlainText().startsWith("linha;quebrada\n"));
     ASSERT_TRUE(w->btConfirmar->isEnabled());
+    // The bell counts the missing table until the import, and not after it.
+    TCentralNotificacoes::Instancia().Publicar("IBPT", TNivelNotificacao::nvAviso, QString::fromUtf8("Tabela IBPT não importada"),
+                                               {}, "Importar IBPT", "MnIBPT", false);
+    const int antes = TCentralNotificacoes::Instancia().Total();
     QTest::mouseClick(w->btConfirmar, Qt::LeftButton);
     EXPECT_EQ(dialogos.last(), "Pronto / NCMS inseridos com sucesso! ");
+    EXPECT_EQ(TCentralNotificacoes::Instancia().Total(), antes - 1);
+    for (const auto& n : TCentralNotificacoes::Instancia().Lista()) EXPECT_NE(n->Id, "IBPT");
+    TCentralNotificacoes::Liberar();
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(Texto("select list(CODIGO || ':' || VIGENCIAFIM, ' ') from (select * from IBPT order by CODIGO)"),
               "19053100:31/01/2027 22021000:31/01/2027");

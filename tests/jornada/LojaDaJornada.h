@@ -146,10 +146,8 @@ protected:
         jornada->Preencher("VENDAS_PARAMETROS.CAMINHO_CERTIFICADO", certificado);
         irPara("Senha do arquivo");
         jornada->Preencher("VENDAS_PARAMETROS.SENHACERTIFICADO", "pfx");
-        // Several options have that name: Enter walks to the next one.
-        irPara("Pasta dos schemas");
-        for (int i = 0; i < 6 && !jornada->Existe("VENDAS_PARAMETROS.PATHSCHEMAS"); ++i) jornada->Tecla("Return");
-        jornada->Preencher("VENDAS_PARAMETROS.PATHSCHEMAS", NotasDeTeste::PastaEsquemas());
+        // The schemas folder is left as a new shop has it: the program finds
+        // the schemas it was built with by itself.
         irPara("ID do CSC");
         jornada->Preencher("VENDAS_PARAMETROS.IDTOKEN", "1");
         irPara("CSC da NFC-e");

@@ -248,6 +248,7 @@ TEST_F(PecasNaNFe, CfopForaDaTabelaEmQualquerItemNaoGravaNada) {
     Item(1, 1, "P", 10, "1", "10");
     Item(2, 1, "P", 11, "1", "10");
     Sql("update PRODUTO set CFOP = '5933' where CODIGO = 11");
+    Sql("delete from CFOP where CODIGO = 5933");   // the shop took it off its table
     const TResultadoFaturamentoOS r = TOSController::FaturarPecasOS(*dados, 1);
     EXPECT_FALSE(r.Sucesso);
     EXPECT_EQ(r.Mensagem, "Falha ao gerar a NF-e da OS: CFOP 5933 nao cadastrado na tabela de CFOP (menu Fiscal > CFOP). "

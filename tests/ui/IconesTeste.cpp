@@ -47,3 +47,20 @@ TEST(Icones, FonteEmbutidaCarregaETemCadaGlifoDoPrograma) {
         EXPECT_TRUE(fonte.supportsCharacter(cp)) << "sem glifo em U+" << QString::number(cp, 16).toUpper().toStdString();
     EXPECT_FALSE(fonte.supportsCharacter(uint('A'))) << "a fonte de icones nao traz letras";
 }
+
+// A code point the bundled font lacks (some row icons of the lists) is drawn
+// as its letter in the text font, never as an empty box in the icon font.
+TEST(Icones, GlifoQueAFonteNaoTemViraALetraNaFonteDoTexto) {
+    ASSERT_TRUE(TemFonteDeIcones());
+    const struct {
+        uint glifo;
+        bool tem;
+    } casos[] = {{0xE74D, true}, {0xE8EC, true}, {0xE8CB, false}, {0xE81C, false}, {0xE774, false}};
+    for (const auto& c : casos) {
+        const QString g = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c.glifo), 1);
+        EXPECT_EQ(TemGlifo(g), c.tem) << std::hex << c.glifo;
+        EXPECT_EQ(GlifoOuAlternativa(g, "^"), c.tem ? g : QStringLiteral("^")) << std::hex << c.glifo;
+        EXPECT_EQ(FonteDoGlifo(g, 12).family() == CarregarIconesERP(), c.tem) << std::hex << c.glifo;
+    }
+    EXPECT_FALSE(TemGlifo(QString()));
+}

@@ -1,5 +1,7 @@
 #include "catalog/labels/CargaBalanca.h"
 
+#include <QHash>
+
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -15,6 +17,23 @@ QStringList ModelosDeBalanca() {
             QStringLiteral("modUranoS"),      QStringLiteral("modToledoMGV5"),     QStringLiteral("modToledoMGV6"),
             QStringLiteral("modToledoMGV7"),  QStringLiteral("modUranoURF32"),     QStringLiteral("modRamuza"),
             QStringLiteral("modToledoMGV5Ver1"), QStringLiteral("modTriunfoRdc429")};
+}
+
+QString NomeDoModeloDeBalanca(const QString& modelo) {
+    static const QHash<QString, QString> nomes = {
+        {QStringLiteral("modFilizola"), QStringLiteral("Filizola")},
+        {QStringLiteral("modToledo"), QStringLiteral("Toledo")},
+        {QStringLiteral("modUrano"), QStringLiteral("Urano")},
+        {QStringLiteral("modUranoS"), QStringLiteral("Urano S")},
+        {QStringLiteral("modToledoMGV5"), QStringLiteral("Toledo MGV5")},
+        {QStringLiteral("modToledoMGV6"), QStringLiteral("Toledo MGV6")},
+        {QStringLiteral("modToledoMGV7"), QStringLiteral("Toledo MGV7")},
+        {QStringLiteral("modUranoURF32"), QStringLiteral("Urano URF32")},
+        {QStringLiteral("modRamuza"), QStringLiteral("Ramuza")},
+        {QStringLiteral("modToledoMGV5Ver1"), QStringLiteral("Toledo MGV5 versão 1")},
+        {QStringLiteral("modTriunfoRdc429"), QStringLiteral("Triunfo RDC 429")},
+    };
+    return nomes.value(modelo, modelo);
 }
 
 int ModeloPadraoDeBalanca() {

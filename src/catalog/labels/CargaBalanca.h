@@ -26,6 +26,8 @@ struct TProdutoBalanca {
 // The models of the scale-load list, in order, and the one chosen at opening.
 QStringList ModelosDeBalanca();
 int ModeloPadraoDeBalanca();
+// The name a user reads for a model of the list (the list keeps the identifiers).
+QString NomeDoModeloDeBalanca(const QString& modelo);
 // Only the MGV item file is known here: the other models are refused by name.
 bool ModeloGeraItensMgv(const QString& modelo);
 

@@ -48,7 +48,7 @@ TfrmBalanca::TfrmBalanca(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(
     l->addWidget(RotuloDoCampo(QStringLiteral("Modelo da balança"), area));
     cbxModelo = new QComboBox(area);
     cbxModelo->setObjectName(QStringLiteral("cbxModelo"));
-    cbxModelo->addItems(ModelosDeBalanca());
+    for (const QString& m : ModelosDeBalanca()) cbxModelo->addItem(NomeDoModeloDeBalanca(m), m);
     cbxModelo->setCurrentIndex(ModeloPadraoDeBalanca());
     l->addWidget(cbxModelo);
     l->addWidget(RotuloDoCampo(QString::fromUtf8("Pasta onde os arquivos serão gerados"), area));
@@ -111,7 +111,7 @@ void TfrmBalanca::EscolherPasta() {
 void TfrmBalanca::GerarArquivo() {
     const QString modelo = cbxModelo->currentText();
     // Only the MGV item file is known: another model's files are not guessed.
-    if (!ModeloGeraItensMgv(modelo)) {
+    if (!ModeloGeraItensMgv(cbxModelo->currentData().toString())) {
         Avisar(QString::fromUtf8("Atenção"),
                QString::fromUtf8("O modelo %1 não é gerado por este programa: nenhum arquivo foi gravado.").arg(modelo),
                {QString::fromUtf8("Os modelos Toledo MGV geram o itensmgv.txt; para as outras balanças use o programa "

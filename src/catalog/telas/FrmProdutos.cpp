@@ -275,7 +275,7 @@ void TfrmProdutos::Montar() {
         const unsigned cor = promocao ? icone->corAlternativa : icone->cor;
         p->save();
         p->setPen(QColor::fromRgb(cor));
-        p->setFont(TemFonteDeIcones() ? FonteDeIcones(12) : FonteDoTexto(12, true));
+        p->setFont(FonteDoGlifo(QString(QChar(glifo)), 12));
         p->drawText(r, Qt::AlignCenter, GlifoOuAlternativa(QString(QChar(glifo)), QLatin1String(letra)));
         p->restore();
     });

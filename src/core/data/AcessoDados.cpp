@@ -168,6 +168,8 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         // NFS-e records and their lines, written by the billing of service orders.
         {QStringLiteral("NFSE_MASTER"), QStringLiteral("GEN_NFSE_MASTER_ID")},
         {QStringLiteral("NFSE_DETALHE"), QStringLiteral("GEN_NFSE_DETALHE_ID")},
+        // NF-e numbers taken by the counter and not yet held by a saved note.
+        {QStringLiteral("NFE_NUMERO_RESERVADO"), QStringLiteral("GEN_NFE_NUMERO_RESERVADO")},
         // The staged lines and duplicatas of a supplier's NF-e.
         {QStringLiteral("XML_DETAIL"), QStringLiteral("GEN_XML_DETAIL_ID")},
         {QStringLiteral("XML_DUPLICATA"), QStringLiteral("GEN_XML_DUPLICATA_ID")},

@@ -262,6 +262,9 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
                                                 tribFederal, tribMunicipal, tribEstadual);
 
     const bool autorizada = situacao == QLatin1String("2") || situacao == QLatin1String("T");
+    // A receipt issued in contingency is the one the customer keeps until the
+    // note goes up: its PDF belongs in the DANFCe folder as an authorised one does.
+    const bool guardada = autorizada || (nfce && situacao == QLatin1String("O"));
     if (r.layout == TLayoutDanfe::Termica) {
         TConfigImpressora c;
         c.modelo = t.modelo;
@@ -284,11 +287,11 @@ TResultadoImpressao ImprimirNFe(TConexao& conexao, int empresa, const QString& c
     // A4 and graphic roll: the PDF is what goes to the printer.
     QTemporaryDir temporaria;
     const QString pasta = nfce ? t.pastaPdfNFCe : t.pastaPdfNFe;
-    const QString pdf = autorizada && !pasta.isEmpty() ? ArquivoPdf(pasta, nfe)
-                                                       : temporaria.filePath(QStringLiteral("danfe.pdf"));
+    const QString pdf = guardada && !pasta.isEmpty() ? ArquivoPdf(pasta, nfe)
+                                                     : temporaria.filePath(QStringLiteral("danfe.pdf"));
     if (r.layout == TLayoutDanfe::A4NFe) Danfe::PdfDanfe(nfe, d, pdf);
     else Danfe::PdfDanfce(nfe, d, pdf, PaginaDoLayout(r.layout));
-    if (autorizada && !pasta.isEmpty()) r.pdf = pdf;
+    if (guardada && !pasta.isEmpty()) r.pdf = pdf;
     // The NFC-e receipts may be seen on screen first; the NF-e's DANFE prints.
     r.naTela = MostrarOuImprimirPdf(t, pdf, r.layout != TLayoutDanfe::A4NFe);
     return r;

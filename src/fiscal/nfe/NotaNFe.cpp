@@ -122,6 +122,13 @@ void TNotaNFe::PrimeiraGravacao() {
                               .arg(serie));
     }
     TNumeracaoFiscal numeracao(d.Conexao);
+    // A number an earlier run of this computer took and never saved is
+    // named before the next one goes out, so the gap is never silent.
+    try {
+        numeracao.ConferirNumerosReservados();
+    } catch (const std::exception& e) {
+        LogAviso(QStringLiteral("Fiscal"), QStringLiteral("numeros de NF-e reservados nao conferidos"), MensagemDaExcecao(e));
+    }
     int numero = numeracao.ProximoNumeroFiscal(QStringLiteral("55"), m_cab.FKEMPRESA, serie, num.inicial, num.usarInicial);
     try {
         QStringList ocupados;
@@ -148,6 +155,7 @@ void TNotaNFe::PrimeiraGravacao() {
         m_cab.NUMERO = numero;
         TUnidadeDeEscrita unidade(d.Transacao);
         InserirCabecalho();
+        numeracao.LiberarReserva(d.Transacao, m_cab.FKEMPRESA, serie, numero);
         if (num.usarInicial) {
             TConsulta e(d.Conexao, QStringLiteral("update EMPRESA set USAR_NUMERO_INICIAL = 'N' where CODIGO = :E"));
             e.Param("E").ComoInteiro(m_cab.FKEMPRESA);
@@ -165,6 +173,7 @@ void TNotaNFe::PrimeiraGravacao() {
                          .arg(serie, empresa, MensagemDaExcecao(e)));
             throw;
         }
+        numeracao.DeixarNumeroPendente(m_cab.FKEMPRESA, serie, numero, MensagemDaExcecao(e));
         LogAviso(QStringLiteral("Fiscal"), QStringLiteral("numero de NF-e queimado na gravacao"),
                  QStringLiteral("numero %1 serie %2 empresa %3 - %4; pendente de inutilizacao na Sefaz")
                      .arg(numero)
@@ -362,7 +371,7 @@ TProdutoNFe TNotaNFe::LerProduto(int produto) {
 
 TLinhaNFe TNotaNFe::NovaLinha() {
     if (m_cab.CFOP == 0 && m_ctx.CFOPCabecalho.isEmpty())
-        throw Excecao(QStringLiteral("Escolha a natureza da operação da nota antes de lançar o item."));
+        throw Excecao(QStringLiteral("Escolha a natureza da operação da nota antes de lançar o item. ") + OndeAtivarCFOP());
     if (BuscarCFOP(d.Conexao, QString::number(m_cab.CFOP)) != QLatin1String("SIM"))
         throw Excecao(QStringLiteral("A natureza da operação da nota está com o CFOP %1, que não existe na tabela de "
                                      "CFOP. Escolha outra natureza no cabeçalho da nota.")
@@ -893,6 +902,8 @@ std::vector<TOpcaoNFe> ClientesDaNFe(TConexao& c) {
         r.push_back({q.Campo(0).ComoInteiro(), Texto(q.Campo(1)) + QStringLiteral(" | ") + Texto(q.Campo(2))});
     return r;
 }
+
+QString OndeAtivarCFOP() { return QStringLiteral("Não aparece na lista? Menu Principal > Fiscal > Localize CFOP e ative."); }
 
 std::vector<TOpcaoNFe> NaturezasDaNFe(TConexao& c, int atual) {
     TConsulta q(c, QStringLiteral("select CODIGO, DESCRICAO from CFOP where ATIVO = 'S' or CODIGO = :A order by CODIGO"));

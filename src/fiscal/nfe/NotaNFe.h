@@ -127,6 +127,9 @@ class TConexao;
 std::vector<TOpcaoNFe> ClientesDaNFe(TConexao& c);
 // The active CFOPs, "code - description", plus `atual` when inactive.
 std::vector<TOpcaoNFe> NaturezasDaNFe(TConexao& c, int atual);
+// Where a CFOP missing from the natures' list is switched on (the list offers
+// only active codes).
+QString OndeAtivarCFOP();
 // The situation text of SITUACAO ('1' ABERTA … '7' CONTINGÊNCIA), "--" otherwise.
 QString TextoSituacaoNFe(const QString& situacao);
 // Closing an open note without lines: what its saves took out of stock comes

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/data/Buscas.h"
+#include "core/data/ComandosDaAbertura.h"
 #include "core/data/Rede.h"
 #include "core/log/Log.h"
 #include "core/watch/SentinelaConexao.h"
@@ -15,7 +16,10 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+#include <cerrno>
+#include <csignal>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
@@ -127,6 +131,44 @@ bool DevolverComRetentativas(TConexao& c, const QString& rotina, int numero, con
     }
     return false;
 }
+// An NF-e number is recorded as reserved in the counter's own write: should
+// the program die before the note's first save, the next start finds it.
+void ReservarNumeroNFe(TConexao& c, TTransacao& tr, int empresa, const QString& serie, int numero) {
+    TConsulta i(c,
+                "INSERT INTO NFE_NUMERO_RESERVADO (CODIGO, FKEMPRESA, SERIE, NUMERO, COMPUTADOR, PROCESSO, DATAHORA, "
+                "SITUACAO) VALUES (GEN_ID(GEN_NFE_NUMERO_RESERVADO, 1), :E, :S, :N, :C, :P, CURRENT_TIMESTAMP, 'R')",
+                &tr);
+    i.Param("E").ComoInteiro(empresa);
+    i.Param("S").ComoTexto(serie);
+    i.Param("N").ComoInteiro(numero);
+    i.Param("C").ComoTexto(Getcomputer().left(100));
+    i.Param("P").ComoInteiro(static_cast<int>(::getpid()));
+    i.Executar();
+}
+
+void ApagarReserva(TConexao& c, TTransacao& tr, int empresa, const QString& serie, int numero) {
+    TConsulta d(c, "DELETE FROM NFE_NUMERO_RESERVADO WHERE FKEMPRESA = :E AND SERIE = :S AND NUMERO = :N AND SITUACAO = 'R'",
+                &tr);
+    d.Param("E").ComoInteiro(empresa);
+    d.Param("S").ComoTexto(serie);
+    d.Param("N").ComoInteiro(numero);
+    d.Executar();
+}
+
+// The run that reserved a number is gone when its process no longer exists
+// (this computer's own earlier runs only: another computer's are its own).
+bool ProcessoAcabou(int pid) {
+    if (pid <= 0 || pid == static_cast<int>(::getpid())) return pid != static_cast<int>(::getpid());
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+const QString kPendenteDeInutilizacao = QStringLiteral("pendente de inutilizacao na Sefaz");
+
+// Read by the opening, after the login: prepared while the login waits.
+const TComandoDaAbertura kReservasDoComputador{
+    TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT CODIGO, FKEMPRESA, NUMERO, PROCESSO, SERIE FROM NFE_NUMERO_RESERVADO "
+                   "WHERE SITUACAO = 'R' AND COMPUTADOR = :C ORDER BY CODIGO")};
 }  // namespace
 
 TNumeracaoFiscal::TNumeracaoFiscal(TConexao& conexao) : m_conexao(conexao) {}
@@ -207,6 +249,7 @@ int TNumeracaoFiscal::ProximoNumeroFiscal(const QString& aModelo, int aEmpresa, 
             if (numero <= 0)
                 throw Excecao(QStringLiteral("ProximoNumeroFiscal: numero invalido (<=0) gerado p/ modelo ") + aModelo +
                               QStringLiteral(" serie ") + aSerie + '.');
+            if (aModelo == QLatin1String("55")) ReservarNumeroNFe(m_conexao, tr, aEmpresa, aSerie, numero);
             tr.Commit();
             TSentinelaConexao::NumeroFiscalUsado(aModelo, aEmpresa, aSerie, numero);
             TModoLocal::GuardarNumeroNFCe(aModelo, numero, aEmpresa, aSerie);
@@ -262,6 +305,7 @@ bool TNumeracaoFiscal::DevolverNumeroFiscal(const QString& aModelo, int aEmpresa
             }
         }
         if (!RecuarContador(m_conexao, tr, aEmpresa, aModelo, aSerie, aNumero)) { tr.Rollback(); return false; }
+        if (aModelo == QLatin1String("55")) ApagarReserva(m_conexao, tr, aEmpresa, aSerie, aNumero);
         auto apagar = [&](const QString& sql) {
             TConsulta d(m_conexao, sql, &tr);
             d.Param("C").ComoInteiro(aCodigoNota);
@@ -354,9 +398,79 @@ bool TNumeracaoFiscal::DevolverNumeroFiscalSemNota(const QString& aModelo, int a
         q.Abrir();
         if (q.Campo(0).ComoInt64() > 0) { tr.Rollback(); return false; }
         if (!RecuarContador(m_conexao, tr, aEmpresa, aModelo, aSerie, aNumero)) { tr.Rollback(); return false; }
+        if (aModelo == QLatin1String("55")) ApagarReserva(m_conexao, tr, aEmpresa, aSerie, aNumero);
         tr.Commit();
         return true;
     });
+}
+
+void TNumeracaoFiscal::LiberarReserva(TTransacao& aTransacao, int aEmpresa, const QString& aSerie, int aNumero) {
+    ApagarReserva(m_conexao, aTransacao, aEmpresa, aSerie, aNumero);
+}
+
+void TNumeracaoFiscal::DeixarNumeroPendente(int aEmpresa, const QString& aSerie, int aNumero, const QString& aMotivo) {
+    try {
+        TTransacao tr(m_conexao, Escrita());
+        tr.Iniciar();
+        TConsulta u(m_conexao,
+                    "UPDATE NFE_NUMERO_RESERVADO SET SITUACAO = 'P', MOTIVO = :M WHERE FKEMPRESA = :E AND SERIE = :S "
+                    "AND NUMERO = :N AND SITUACAO = 'R'", &tr);
+        u.Param("M").ComoTexto(aMotivo.left(500));
+        u.Param("E").ComoInteiro(aEmpresa);
+        u.Param("S").ComoTexto(aSerie);
+        u.Param("N").ComoInteiro(aNumero);
+        u.Executar();
+        tr.Commit();
+    } catch (const std::exception& e) {
+        // The reservation stays 'R': the next start turns it pending.
+        LogAviso(kFiscal, QStringLiteral("numero de NF-e pendente nao marcado"),
+                 QStringLiteral("numero %1 serie %2 empresa %3: %4").arg(aNumero).arg(aSerie).arg(aEmpresa).arg(MensagemDaExcecao(e)));
+    }
+}
+
+int TNumeracaoFiscal::ConferirNumerosReservados() {
+    struct TReserva { int codigo, empresa, numero, processo; QString serie; };
+    QList<TReserva> reservas;
+    {
+        TConsulta q(m_conexao, kReservasDoComputador.Texto());
+        q.Param("C").ComoTexto(Getcomputer().left(100));
+        q.Abrir();
+        for (q.Primeiro(); !q.Eof(); q.Proximo())
+            reservas.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoInteiro(),
+                             q.Campo(3).ComoInteiro(), q.Campo(4).ComoTexto().trimmed()});
+    }
+    int pendentes = 0;
+    for (const TReserva& r : reservas) {
+        TTransacao tr(m_conexao, Escrita());
+        tr.Iniciar();
+        TConsulta nota(m_conexao, "SELECT COUNT(*) FROM NFE_MASTER WHERE FKEMPRESA = :E AND SERIE = :S AND NUMERO = :N",
+                       &tr);
+        nota.Param("E").ComoInteiro(r.empresa);
+        nota.Param("S").ComoTexto(r.serie);
+        nota.Param("N").ComoInteiro(r.numero);
+        nota.Abrir();
+        const bool guardada = nota.Campo(0).ComoInt64() > 0;
+        if (!guardada && !ProcessoAcabou(r.processo)) { tr.Rollback(); continue; }
+        TConsulta u(m_conexao,
+                    guardada ? QStringLiteral("DELETE FROM NFE_NUMERO_RESERVADO WHERE CODIGO = :C AND SITUACAO = 'R'")
+                             : QStringLiteral("UPDATE NFE_NUMERO_RESERVADO SET SITUACAO = 'P', MOTIVO = :M "
+                                              "WHERE CODIGO = :C AND SITUACAO = 'R'"),
+                    &tr);
+        u.Param("C").ComoInteiro(r.codigo);
+        if (!guardada) u.Param("M").ComoTexto(QStringLiteral("o programa parou entre o contador e a gravacao da nota"));
+        u.Executar();
+        const bool marcou = u.RegistrosAfetados() == 1;
+        tr.Commit();
+        if (guardada || !marcou) continue;
+        ++pendentes;
+        LogAviso(kFiscal, QStringLiteral("numero de NF-e consumido sem virar nota"),
+                 QStringLiteral("numero %1 serie %2 empresa %3 - a gravacao anterior falhou depois de o contador andar; ")
+                         .arg(r.numero)
+                         .arg(r.serie)
+                         .arg(r.empresa) +
+                     kPendenteDeInutilizacao);
+    }
+    return pendentes;
 }
 
 bool TNumeracaoFiscal::DevolverNumeroNFCeDaVenda(int aVenda) {

@@ -38,6 +38,17 @@ public:
     // The never-sent NFC-e numbers of a cancelled sale, highest first.
     bool DevolverNumeroNFCeDaVenda(int aVenda);
 
+    // NF-e numbers this computer took whose note was never saved, from a run
+    // that is gone (killed between the counter and the note's first save):
+    // each is left pending for voiding ('P') with its log line; one a saved
+    // note holds is simply released. Answers how many became pending.
+    int ConferirNumerosReservados();
+    // A reserved number whose first save failed and that could not go back:
+    // pending for voiding, with the failure as its reason.
+    void DeixarNumeroPendente(int aEmpresa, const QString& aSerie, int aNumero, const QString& aMotivo);
+    // The reservation of a number that a saved note now holds, in the note's write.
+    void LiberarReserva(TTransacao& aTransacao, int aEmpresa, const QString& aSerie, int aNumero);
+
     // The key query of the fiscal component (installed at start-up). Without
     // it a note that carries a key is kept: the safe answer.
     static void DefinirConsultaDeChave(std::function<TSituacaoChave(const QString& modelo, const QString& chave)> f);

@@ -38,6 +38,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -171,14 +172,20 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
 
     gaveta = new QWidget(area);
     gaveta->setObjectName(QStringLiteral("gaveta"));
-    auto* lg = new QHBoxLayout(gaveta);
-    lg->setContentsMargins(0, 0, 0, 0);
+    auto* lgaveta = new QVBoxLayout(gaveta);
+    lgaveta->setContentsMargins(0, 0, 0, 0);
+    abasGaveta = new QTabWidget(gaveta);
+    abasGaveta->setObjectName(QStringLiteral("abasGaveta"));
+    lgaveta->addWidget(abasGaveta);
+    auto* paginaRecebimentos = new QWidget(abasGaveta);
+    auto* lg = new QHBoxLayout(paginaRecebimentos);
+    lg->setContentsMargins(0, 4, 0, 0);
     m_recebimentos = new TModeloConsulta(this);
     m_recebimentos->Definir({QStringLiteral("CODIGO"), QStringLiteral("DATA"), QStringLiteral("VALOR_PARCELA"),
                              QStringLiteral("JUROS"), QStringLiteral("DESCONTO"), QStringLiteral("VALOR_RECEBIDO"),
                              QStringLiteral("FORMA_PGTO"), QStringLiteral("NUMERO_CHEQUE"), QStringLiteral("ID_SUBCAIXA")},
                             {}, {});
-    gradeRecebimentos = new TGradeBS(gaveta);
+    gradeRecebimentos = new TGradeBS(paginaRecebimentos);
     gradeRecebimentos->setObjectName(QStringLiteral("gradeRecebimentos"));
     PrepararGradeDeLista(gradeRecebimentos, m_recebimentos,
                          {QStringLiteral("Nº"), QStringLiteral("Data do Pagamento"), QStringLiteral("Valor Parcela"),
@@ -189,20 +196,43 @@ TfrmConsReceber::TfrmConsReceber(TDados& dados, const QString& chave, QWidget* d
     gradeRecebimentos->setFixedHeight(130);
     connect(gradeRecebimentos, &QAbstractItemView::doubleClicked, this, &TfrmConsReceber::SegundaVia);
     lg->addWidget(gradeRecebimentos, 1);
-    auto* btRecibo = CriarBotao(gaveta, QStringLiteral("Imprimir o recibo"),
+    auto* btRecibo = CriarBotao(paginaRecebimentos, QStringLiteral("Imprimir o recibo"),
                                 QString::fromUtf8("Imprime de novo o recibo da parcela selecionada (a segunda via); o duplo "
                                                   "clique na parcela faz o mesmo"),
                                 [this] { SegundaVia(); }, tmContorno, ebPrimario);
     btRecibo->setObjectName(QStringLiteral("btRecibo"));
-    auto* btPedido = CriarBotao(gaveta, QStringLiteral("Imprimir o pedido"),
+    auto* botoesGaveta = new QVBoxLayout;
+    botoesGaveta->addWidget(btRecibo);
+    botoesGaveta->addStretch();
+    lg->addLayout(botoesGaveta);
+    abasGaveta->addTab(paginaRecebimentos, QStringLiteral("Parcelas recebidas"));
+    // The sale's products, read when their tab is shown.
+    auto* paginaProdutos = new QWidget(abasGaveta);
+    auto* lp = new QHBoxLayout(paginaProdutos);
+    lp->setContentsMargins(0, 4, 0, 0);
+    m_produtos = new TModeloConsulta(this);
+    m_produtos->Definir({QStringLiteral("ITEM"), QStringLiteral("ID_PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD"),
+                         QStringLiteral("UNIDADE"), QStringLiteral("PRECO"), QStringLiteral("TOTAL")},
+                        {}, {});
+    gradeProdutos = new TGradeBS(paginaProdutos);
+    gradeProdutos->setObjectName(QStringLiteral("gradeProdutos"));
+    PrepararGradeDeLista(gradeProdutos, m_produtos,
+                         {QStringLiteral("Item"), QString::fromUtf8("Código"), QStringLiteral("Produto"), QStringLiteral("Qtd."),
+                          QStringLiteral("Un."), QString::fromUtf8("Preço"), QStringLiteral("Total")},
+                         {50, 80, 0, 70, 50, 90, 90});
+    gradeProdutos->SetTextoVazio(QString::fromUtf8("Este título não veio de uma venda."));
+    gradeProdutos->setFixedHeight(130);
+    lp->addWidget(gradeProdutos, 1);
+    auto* btPedido = CriarBotao(paginaProdutos, QStringLiteral("Imprimir o pedido"),
                                 QStringLiteral("Monta o pedido de venda que originou este título"), [this] { ImprimirPedido(); },
                                 tmContorno, ebPrimario);
     btPedido->setObjectName(QStringLiteral("btPedido"));
-    auto* botoesGaveta = new QVBoxLayout;
-    botoesGaveta->addWidget(btRecibo);
-    botoesGaveta->addWidget(btPedido);
-    botoesGaveta->addStretch();
-    lg->addLayout(botoesGaveta);
+    auto* botoesProdutos = new QVBoxLayout;
+    botoesProdutos->addWidget(btPedido);
+    botoesProdutos->addStretch();
+    lp->addLayout(botoesProdutos);
+    abasGaveta->addTab(paginaProdutos, QStringLiteral("Produtos da venda"));
+    connect(abasGaveta, &QTabWidget::currentChanged, this, [this] { LerProdutosDaVenda(); });
     gaveta->setVisible(false);
     la->addWidget(gaveta);
     caixa->addWidget(area, 1);
@@ -327,6 +357,14 @@ void TfrmConsReceber::LerRecebimentos() {
     q.Param(QStringLiteral("T")) = titulo;
     m_recebimentos->Carregar(q);
     if (m_recebimentos->rowCount() > 0) gradeRecebimentos->setCurrentIndex(m_recebimentos->index(0, 0));
+    LerProdutosDaVenda();
+}
+
+void TfrmConsReceber::LerProdutosDaVenda() {
+    if (!gaveta->isVisible() || abasGaveta->currentIndex() != 1) return;
+    TConsulta q(m_dados.Conexao);
+    PrepararProdutosDaVenda(q, CodigoAtual());
+    m_produtos->Carregar(q);
 }
 
 void TfrmConsReceber::Posicionar(int codigo) { PosicionarNaGrade(grade, m_modelo, 1, codigo); }

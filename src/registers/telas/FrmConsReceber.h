@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QTabWidget;
 class QLineEdit;
 class QTimer;
 class TBotaoBS;
@@ -36,6 +37,8 @@ public:
     TGradeBS* grade = nullptr;
     TGradeBS* gradeRecebimentos = nullptr;
     QWidget* gaveta = nullptr;
+    QTabWidget* abasGaveta = nullptr;   // "Parcelas recebidas", "Produtos da venda"
+    TGradeBS* gradeProdutos = nullptr;
     QCheckBox* ckTodos = nullptr;
     TBotaoBS* btCartao[5] = {};
     TBotaoBS* btNovo = nullptr;
@@ -55,6 +58,7 @@ public:
     QLabel* lbRecebido = nullptr;
     TModeloConsulta* Modelo() const { return m_modelo; }
     TModeloConsulta* ModeloRecebimentos() const { return m_recebimentos; }
+    TModeloConsulta* ModeloProdutos() const { return m_produtos; }
     const TFiltroReceber& Filtro() const { return m_filtro; }
     // The till's open shift when the till opened the list to receive at the
     // register: receipts and cash rows carry it, only its receipts may be
@@ -97,6 +101,7 @@ protected:
 
 private:
     void LerRecebimentos();
+    void LerProdutosDaVenda();
     void AplicarCartao();
     void Posicionar(int codigo);
     void CliqueNaLinha(const QModelIndex& i);
@@ -107,6 +112,7 @@ private:
     TFiltroReceber m_filtro;
     TModeloConsulta* m_modelo = nullptr;
     TModeloConsulta* m_recebimentos = nullptr;
+    TModeloConsulta* m_produtos = nullptr;
     QTimer* m_espera = nullptr;
     bool m_filtrando = false;
 };

@@ -111,6 +111,11 @@ TfrmCadTransp::TfrmCadTransp(TDados& dados, int codigo, QWidget* dono) : QDialog
     PrepararGradeDeLista(gradeMotoristas, m_motoristas, {QString::fromUtf8("Nº"), QStringLiteral("Motorista"), QStringLiteral("CPF")},
                          {50, 0, 120});
     gradeMotoristas->setFixedHeight(130);
+    // A driver's name and CPF are corrected by typing over them in the grid; each cell saves its row.
+    gradeMotoristas->SetSomenteLeitura(false);
+    gradeMotoristas->Coluna(0)->SomenteLeitura = true;
+    connect(m_motoristas, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& i) { CorrigirMotorista(i.row()); });
     edMotorista = texto("edMotorista", 50, QString());
     edCpfMotorista = texto("edCpfMotorista", 14, QString());
     CampoNaGrade(g, 4, 0, QStringLiteral("Motorista"), edMotorista);
@@ -140,7 +145,9 @@ void TfrmCadTransp::LerMotoristas() {
     std::vector<QVariantList> linhas;
     if (m_transp.Codigo > 0)
         for (const TMotorista& m : MotoristasDe(m_dados, m_transp.Codigo)) linhas.push_back({m.Codigo, m.Nome, m.Cpf});
+    m_lendoMotoristas = true;
     m_motoristas->Definir({QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CPF")}, {}, std::move(linhas));
+    m_lendoMotoristas = false;
 }
 
 void TfrmCadTransp::Ler() {
@@ -212,6 +219,22 @@ void TfrmCadTransp::IncluirMotorista() {
     edMotorista->clear();
     edCpfMotorista->clear();
     LerMotoristas();
+}
+
+void TfrmCadTransp::CorrigirMotorista(int linha) {
+    if (m_lendoMotoristas || linha < 0 || linha >= m_motoristas->rowCount()) return;
+    TMotorista m{m_motoristas->Valor(linha, 0).toInt(), m_motoristas->Valor(linha, 1).toString(),
+                 m_motoristas->Valor(linha, 2).toString()};
+    if (m.Codigo <= 0) return;
+    TRecusa r;
+    try {
+        r = GravarMotorista(m_dados, m_transp.Codigo, m);
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+    }
+    if (!r.Vazia()) MostrarRecusa(r);
+    // What is stored is shown again (a refused correction goes back to it).
+    QMetaObject::invokeMethod(this, [this] { LerMotoristas(); }, Qt::QueuedConnection);
 }
 
 void TfrmCadTransp::ExcluirMotoristaAtual() {

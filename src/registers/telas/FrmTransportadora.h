@@ -49,6 +49,8 @@ public slots:
     void BuscarCnpj();
     void BuscarCep();
     void IncluirMotorista();
+    // Saves the driver of that grid row as it was typed over.
+    void CorrigirMotorista(int linha);
     void ExcluirMotoristaAtual();
 
 protected:
@@ -62,6 +64,7 @@ private:
     TDados& m_dados;
     TTransportadora m_transp;
     TModeloConsulta* m_motoristas = nullptr;
+    bool m_lendoMotoristas = false;
 };
 
 class TfrmTransportadora : public QWidget {

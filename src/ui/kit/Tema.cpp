@@ -168,8 +168,20 @@ QFont FonteDeIcones(int pixels) {
 
 bool TemFonteDeIcones() { return !CarregarIconesERP().isEmpty(); }
 
+bool TemGlifo(const QString& glifo) {
+    if (!TemFonteDeIcones() || glifo.isEmpty()) return false;
+    const QFontMetrics m(FonteDeIcones(16));
+    for (const uint c : glifo.toUcs4())
+        if (!m.inFontUcs4(c)) return false;
+    return true;
+}
+
+QFont FonteDoGlifo(const QString& glifo, int pixels) {
+    return TemGlifo(glifo) ? FonteDeIcones(pixels) : FonteDoTexto(pixels, true);
+}
+
 QString GlifoOuAlternativa(const QString& glifo, const QString& alternativa) {
-    return TemFonteDeIcones() ? glifo : alternativa;
+    return TemGlifo(glifo) ? glifo : alternativa;
 }
 
 int EscreverCentralizado(QPainter& p, const QString& texto, const QRect& r) {

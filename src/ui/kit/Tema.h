@@ -95,8 +95,14 @@ QString CarregarIconesERP();
 QFont FonteDeIcones(int pixels);
 // Whether the bundled icon font is loaded (the letter fallbacks serve a build without it).
 bool TemFonteDeIcones();
-// The icon glyph when the icon font is there, else the letter fallback.
+// The icon glyph when the icon font is there and draws it, else the letter fallback.
 QString GlifoOuAlternativa(const QString& glifo, const QString& alternativa);
+// True when the bundled icon font is loaded and draws every code point of
+// `glifo` (a code point it lacks would be drawn as an empty box).
+bool TemGlifo(const QString& glifo);
+// The icon font when it draws `glifo`; otherwise the bold text font, for the
+// letter that stands in for it.
+QFont FonteDoGlifo(const QString& glifo, int pixels);
 
 int EscreverCentralizado(QPainter& p, const QString& texto, const QRect& r);
 int AlturaDoTexto(const QFont& fonte, const QString& texto, int largura);

@@ -346,16 +346,18 @@ TEST_F(JanelasEtiquetas, BalancaPeloMenu) {
     auto b = Abrir<TfrmBalanca>(ItemMenu::MnBalanca);
     ASSERT_TRUE(b);
     b->show();
-    EXPECT_EQ(b->cbxModelo->currentText(), QStringLiteral("modToledoMGV7"));
+    // The models by the names a user reads, never the raw identifiers.
+    EXPECT_EQ(b->cbxModelo->currentText(), QStringLiteral("Toledo MGV7"));
+    for (int i = 0; i < b->cbxModelo->count(); ++i) EXPECT_FALSE(b->cbxModelo->itemText(i).startsWith("mod")) << i;
     EXPECT_TRUE(b->edtDiretorio->text().isEmpty());
     dialogos.clear();
     b->GerarPadraoToledo();
     EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Falta preencher / Informe a pasta onde os arquivos serão gerados.")});
     b->edtDiretorio->setText(NaPasta("balanca/"));
-    b->cbxModelo->setCurrentText("modFilizola");
+    b->cbxModelo->setCurrentText("Filizola");
     dialogos.clear();
     b->GerarArquivo();
-    EXPECT_TRUE(dialogos.join('\n').contains("modFilizola")) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(dialogos.join('\n').contains("O modelo Filizola não é gerado")) << dialogos.join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(NaPasta("balanca/itensmgv.txt")));
     dialogos.clear();
     QTest::mouseClick(b->cxenpad, Qt::LeftButton);

@@ -103,7 +103,7 @@ TEST_F(TelaEstoque, AjusteRealListaSoOEixoRealEGravaPeloTeclado) {
     EXPECT_TRUE(tela->NaLista());
     EXPECT_EQ(RealD(1), 7);
     EXPECT_EQ(Coluna(tela->modelo, "MOTIVO"), QStringList{"Contagem / inventário"});
-    EXPECT_EQ(Coluna(tela->modelo, "QTD"), QStringList{"3"});
+    EXPECT_EQ(Coluna(tela->modelo, "QTD"), QStringList{"-3"});   // counted 7 of 10: an exit of 3
     EXPECT_EQ(tela->grade->Coluna(tela->modelo->Campos().indexOf("DATA"))->Titulo(), ">>Data");
 }
 
@@ -144,6 +144,23 @@ TEST_F(TelaEstoque, AtualizarVoltaAoMesmoAjusteEOutraTelaAbreNoProduto) {
     EXPECT_FALSE(tela->NaLista());
     EXPECT_EQ(tela->lblProduto->text(), "P2");
     EXPECT_EQ(tela->lblSaldo->text(), "Saldo atual: 9");
+}
+
+// An exit reads as one beside the entries: its quantity carries the minus sign.
+TEST_F(TelaEstoque, SaidaNaListaComOSinal) {
+    Produto(1, "10");
+    for (const char* es : {"E", "S"}) {
+        TEntradaAjuste e{0, 1, QString::fromUtf8("Contagem / inventário"), QString::fromLatin1(es), Q("2"), false};
+        const auto r = TAjusteEstoque(*dados, TEixoAjuste::Real).Gravar(e);
+        ASSERT_TRUE(r.Vazia()) << r.Mensagem.toStdString();
+    }
+    auto tela = Abrir(ItemMenu::MnAcerta);
+    const int qtd = tela->modelo->Campos().indexOf("QTD"), es = tela->modelo->Campos().indexOf("E_S");
+    QStringList linhas;
+    for (int i = 0; i < tela->modelo->rowCount(); ++i)
+        linhas << ComoTexto(tela->modelo->Valor(i, es)) + ' ' + ComoTexto(tela->modelo->Valor(i, qtd));
+    linhas.sort();
+    EXPECT_EQ(linhas.join(" | "), "E 2 | S -2");
 }
 
 TEST_F(TelaEstoque, SemDireitoDeIncluirNaoHaNovo) {

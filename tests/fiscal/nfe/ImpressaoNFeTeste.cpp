@@ -186,6 +186,27 @@ TEST_F(ImpressaoDoTerminal, NotaGuardadaImpressaPeloTipoDoTerminal) {
     EXPECT_TRUE(QFile::exists(pasta + "/pdf-nfe/" + nfe.infNFe.Id.mid(3) + "-nfe.pdf"));
 }
 
+// A graphic roll receipt keeps its PDF in the DANFCe folder when the note is
+// authorised or issued in contingency (the customer's copy until it goes up),
+// even when the printer refuses it; a cancelled one goes out and is gone.
+TEST_F(ImpressaoDoTerminal, DanfcePdfDaContingenciaFicaNaPastaDoDanfce) {
+    Terminal("1", pasta + "/lp0");
+    Executar("update VENDAS_TERMINAIS set IMPRIME_PREVIEW = 'N' where NOME = 'CAIXA-IMPRESSAO'");
+    const struct {
+        const char* situacao;
+        int numero;
+        bool guardado;
+    } casos[] = {{"T", 61, true}, {"O", 62, true}, {"C", 63, false}};
+    for (const auto& c : casos) {
+        TNFe nfce = NotasDeTeste::NFCeSimples(c.numero);
+        EXPECT_THROW(ImpressaoNFe::ImprimirNFe(*con, 1, kComputador, XmlNFCe(nfce), c.situacao, "NFCe", Decimal(), Decimal(),
+                                               Decimal()),
+                     ErroImpressora)
+            << c.situacao;
+        EXPECT_EQ(QFile::exists(pasta + "/pdf-nfce/" + nfce.infNFe.Id.mid(3) + "-nfe.pdf"), c.guardado) << c.situacao;
+    }
+}
+
 // IMPRIME_PREVIEW 'S' on an A4 or graphic roll terminal: the receipt opens in
 // the preview the program installs (nothing goes to the printer until the
 // user asks, and a refused queue is shown there); 'N', an NF-e or a thermal

@@ -3,6 +3,7 @@
 #include "fiscal/nfe/NumeracaoFiscal.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/Consulta.h"
+#include "support/Ambiente.h"
 #include "support/Banco.h"
 #include "support/BancoMigrado.h"
 #include "support/Filho.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -151,4 +153,60 @@ TEST(NumeracaoDoisTerminais, NuncaOMesmoNumero) {
     const QSet<int> unicos(todos.begin(), todos.end());
     EXPECT_EQ(unicos.size(), 40);
     for (int n = 58; n <= 97; ++n) EXPECT_TRUE(unicos.contains(n)) << n;
+}
+
+// The NF-e program killed between the counter's move and the note's first
+// save, run as a child process by the test below: it takes the number as the
+// editor's first save does and dies before writing the note.
+FILHO_DE_TESTE(NFeMortaAntesDaNota) {
+    TConexao con;
+    con.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_NUMERACAO_BANCO"));
+    con.Conectar();
+    TNumeracaoFiscal num(con);
+    std::printf("NUMERO %d\n", num.ProximoNumeroFiscal("55", 1, "7", 0, false));
+    std::fflush(stdout);
+    std::raise(SIGKILL);
+    return 0;
+}
+
+// After the restart the number is pending for voiding with its record and
+// log line, once; the next note takes the next number, and a number a saved
+// note holds or the counter got back leaves no reservation behind.
+class NumeracaoNaQueda : public TesteComPasta {};
+
+TEST_F(NumeracaoNaQueda, NumeroDaNotaQueNaoChegouASerGravadaFicaPendenteDeInutilizacao) {
+    TBancoMigrado banco;
+    auto con = banco.Conectar();
+    NotaNFe(*con, 1, 10, "7");
+    QProcess morta;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ARERAV_NUMERACAO_BANCO", banco.Parametros().ComoTexto());
+    env.insert(VariavelDoFilho(), "NFeMortaAntesDaNota");
+    morta.setProcessEnvironment(env);
+    morta.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(morta.waitForFinished(60000));
+    ASSERT_EQ(morta.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QString::fromUtf8(morta.readAllStandardOutput()).contains("NUMERO 11"));
+    EXPECT_EQ(Valor(*con, "select count(*) from NFE_MASTER where NUMERO = 11"), 0);
+    EXPECT_EQ(Valor(*con, "select count(*) from NFE_NUMERO_RESERVADO where NUMERO = 11 and SITUACAO = 'R'"), 1);
+
+    TNumeracaoFiscal num(*con);
+    EXPECT_EQ(num.ConferirNumerosReservados(), 1);
+    EXPECT_EQ(num.ConferirNumerosReservados(), 0);
+    EXPECT_EQ(Valor(*con, "select count(*) from NFE_NUMERO_RESERVADO where NUMERO = 11 and SITUACAO = 'P'"), 1);
+    const QStringList log = LinhasDoLog("Fiscal");
+    EXPECT_EQ(log.filter("numero de NF-e consumido sem virar nota").size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("numero 11 serie 7 empresa 1 - a gravacao anterior falhou depois de o contador andar; "
+                         "pendente de inutilizacao na Sefaz").size(), 1);
+
+    // The next note: number 12, saved; its reservation goes at the next check.
+    EXPECT_EQ(num.ProximoNumeroFiscal("55", 1, "7", 0, false), 12);
+    NotaNFe(*con, 2, 12, "7");
+    // A number given back to the counter is no longer reserved.
+    EXPECT_EQ(num.ProximoNumeroFiscal("55", 1, "7", 0, false), 13);
+    EXPECT_TRUE(num.DevolverNumeroFiscalSemNota("55", 1, "7", 13));
+    EXPECT_EQ(num.ConferirNumerosReservados(), 0);
+    TConsulta q(*con, "select list(NUMERO || SITUACAO) from NFE_NUMERO_RESERVADO");
+    q.Abrir();
+    EXPECT_EQ(q.Campo(0).ComoTexto(), "11P");
 }

@@ -14,6 +14,7 @@
 #include "fiscal/nfe/telas/ConsCliForNFe.h"
 #include "fiscal/nfe/telas/EntradaRapidaNFe.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
+#include "fiscal/nfe/telas/FrmConsNFe.h"
 #include "fiscal/nfe/telas/RegistroNFe.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -101,6 +102,31 @@ TEST_F(TelaNFe, ClienteDoisItensEF2NumeraEBaixaOEstoque) {
 // The items grid edits its lines in place through the line rules: a new
 // quantity recomputes the line and the note, a wrong one is refused with its
 // reason and the grid shows what is stored; a sent note's cells do not open.
+// At 1366x768 the console and the editor show their command bar whole, also
+// after the window was squeezed below it once (a bar in a layout kept the
+// height it was squeezed to, and F2 worked with nothing showing it).
+TEST_F(TelaNFe, BarraDeComandosDoConsoleEDoEditorA1366x768) {
+    const TTelaRegistrada* t = registro.Achar(ItemMenu::MnNFe);
+    ASSERT_NE(t, nullptr);
+    std::unique_ptr<QWidget> console(t->fabrica(TContextoTela{*dados, ItemMenu::MnNFe, nullptr}));
+    auto editor = Abrir();
+    const struct {
+        QWidget* janela;
+        TBotaoBS* botao;
+    } casos[] = {{console.get(), qobject_cast<TfrmConsNFe*>(console.get())->btNovo}, {editor.get(), editor->btGravar}};
+    for (const auto& c : casos) {
+        c.janela->show();
+        c.janela->resize(1366, 300);
+        QApplication::processEvents();
+        c.janela->resize(1366, 700);
+        QApplication::processEvents();
+        const QRect r(c.botao->mapTo(c.janela, QPoint(0, 0)), c.botao->size());
+        EXPECT_EQ(c.botao->parentWidget()->height(), 64) << c.janela->objectName().toStdString();
+        EXPECT_TRUE(c.janela->rect().contains(r)) << c.janela->objectName().toStdString();
+        EXPECT_GT(r.height(), 20) << c.janela->objectName().toStdString();
+    }
+}
+
 TEST_F(TelaNFe, GradeDeItensEditaNoLugarPelasRegrasDaLinha) {
     auto f = AbrirComItem("2");
     ASSERT_EQ(f->Nota().Linhas().size(), 1u);
@@ -359,6 +385,7 @@ TEST_F(TelaNFe, ClienteENaturezaSeguemODestinatarioEOsItens) {
     Sql("update EMPRESA set PUXA_CFOP_PRODUTO = 'S' where CODIGO = 1");
     Sql("update PRODUTO set CFOP = '5405' where CODIGO = 1");
     Sql("update PRODUTO set CFOP = '5933' where CODIGO = 2");
+    Sql("delete from CFOP where CODIGO = 5933");
     auto f = Abrir();
     f->cbNatureza->setCurrentIndex(f->cbNatureza->findData(5102));
     f->cbCliente->setCurrentIndex(f->cbCliente->findData(6));

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -100,6 +101,37 @@ TEST_F(TelaReceber, CartoesContamEFiltram) {
     IrPara(1);
     tela->ImprimirPedido();
     EXPECT_TRUE(dialogos.last().startsWith(QStringLiteral("Sem pedido de venda / ")));
+}
+
+// The drawer's "Produtos da venda" tab lists the products of the title's
+// sale when shown, following the current title; a title without a sale has none.
+TEST_F(TelaReceber, GavetaMostraOsProdutosDaVendaDoTitulo) {
+    for (const char* p : {"7, 'CADERNO'", "8, 'CANETA AZUL'"})
+        Sql(QStringLiteral("insert into PRODUTO (EMPRESA, CODIGO, DESCRICAO, GRUPO, DT_CADASTRO) values (1, %1, 0, '2026-01-01')")
+                .arg(QLatin1String(p)));
+    Sql(QStringLiteral("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, DATA_EMISSAO, SITUACAO) values (70, 1, '2026-03-01', 'F')"));
+    Sql(QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) values "
+                       "(701, 70, 1, 7, 2, 15, 30)"));
+    Sql(QStringLiteral("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) values "
+                       "(702, 70, 2, 8, 10, 7, 70)"));
+    Sql(QStringLiteral("update CRECEBER set FK_VENDA = 70 where CODIGO = 1"));
+    AbrirTela();
+    IrPara(1);
+    tela->findChild<TBotaoBS*>(QStringLiteral("btGaveta"))->Click();
+    ASSERT_TRUE(tela->gaveta->isVisible());
+    EXPECT_EQ(tela->ModeloProdutos()->rowCount(), 0) << "so le os produtos quando a aba aparece";
+    tela->abasGaveta->setCurrentIndex(1);
+    auto produtos = [&] {
+        QStringList r;
+        for (int l = 0; l < tela->ModeloProdutos()->rowCount(); ++l)
+            r << tela->ModeloProdutos()->Valor(l, 2).toString() + ':' +
+                     tela->ModeloProdutos()->data(tela->ModeloProdutos()->index(l, 6)).toString();
+        return r.join(' ');
+    };
+    EXPECT_EQ(produtos().toStdString(), "CADERNO:30,00 CANETA AZUL:70,00");
+    EXPECT_TRUE(tela->findChild<QWidget*>(QStringLiteral("btPedido"))->isVisible());
+    IrPara(2);
+    EXPECT_EQ(produtos(), "");
 }
 
 // F8 settles the current title through the settlement window and writes its

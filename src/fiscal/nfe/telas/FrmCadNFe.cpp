@@ -153,6 +153,9 @@ QWidget* TfrmCadNFe::MontarCabecalho() {
     campo(0, 1, QStringLiteral("Cliente / fornecedor"), cliente, 2);
     cbNatureza = new QComboBox(p);
     cbNatureza->setObjectName(QStringLiteral("cbNatureza"));
+    // The national table's long descriptions must not widen the window past the screen.
+    cbNatureza->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbNatureza->setMinimumContentsLength(24);
     campo(2, 1, QStringLiteral("Natureza da operação"), cbNatureza, 2);
     cbFinalidade = new QComboBox(p);
     cbFinalidade->setObjectName(QStringLiteral("cbFinalidade"));
@@ -276,6 +279,7 @@ QWidget* TfrmCadNFe::MontarItens() {
 
 QWidget* TfrmCadNFe::MontarRodape() {
     auto* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
     btGravar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gravar"), QStringLiteral("Grava a nota"), [this] { Gravar(); },
                                   fnGravar);
     btGravar->setObjectName(QStringLiteral("btGravar"));
@@ -450,8 +454,7 @@ void TfrmCadNFe::Importar() {
     // Imported lines take the note's nature unless the products bring their own.
     if (!Tentar([this] { LerCabecalhoDaTela(); })) return;
     if (!m_nota->Contexto().PuxaCFOPProduto && m_nota->Cabecalho().CFOP <= 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a natureza da operação."), {},
-               QStringLiteral("Não aparece na lista? Menu Principal > Fiscal > Localize CFOP e ative."));
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe a natureza da operação."), {}, OndeAtivarCFOP());
         return;
     }
     if (ImportacaoInstalada()(d, *m_nota, this)) Mostrar();

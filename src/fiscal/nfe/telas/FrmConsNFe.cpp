@@ -198,7 +198,9 @@ TfrmConsNFe::TfrmConsNFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     });
 
     auto* rodape = CriarRodape(this);
+    rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
     btNovo = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Novo"), QStringLiteral("Nova NF-e"), [this] { Novo(); }, fnNovo);
+    btNovo->setObjectName(QStringLiteral("btNovo"));
     btAlterar = CriarBotaoDaFuncao(rodape, QStringLiteral("F3 · Alterar"), QStringLiteral("Abre a NF-e selecionada"),
                                    [this] { Alterar(); }, fnEditar);
     btDuplicar = CriarBotaoDaFuncao(rodape, QStringLiteral("Duplicar"), QStringLiteral("Copia a NF-e selecionada numa nota nova"),

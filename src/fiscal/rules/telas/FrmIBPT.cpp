@@ -14,6 +14,7 @@
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
+#include "ui/notifications/Notificacoes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -299,6 +300,8 @@ void TfrmIBPT::Confirmar() {
                                                  QString::fromUtf8("\n\nA tabela IBPT que já estava no sistema foi mantida."));
         return;
     }
+    // The bell's "not imported" or "expired" notice is over with the new table.
+    TCentralNotificacoes::Instancia().Remover(QStringLiteral("IBPT"));
     InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("NCMS inseridos com sucesso! "));
     accept();
 }

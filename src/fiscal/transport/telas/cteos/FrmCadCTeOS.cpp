@@ -68,6 +68,9 @@ TfrmCadCTeOS::TfrmCadCTeOS(TDados& dados, int codigo, QWidget* dono) : QDialog(d
     cbTomador = Lista(area, "cbTomador");
     cbTransportadora = Lista(area, "cbTransportadora");
     cbCfop = Lista(area, "cbCfop");
+    // The national table's long descriptions must not widen the window past the screen.
+    cbCfop->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbCfop->setMinimumContentsLength(24);
     cbOrigem = Lista(area, "cbOrigem");
     cbDestino = Lista(area, "cbDestino");
     edUFOrigem = Campo(area, "edUFOrigem", 2);
