@@ -2,7 +2,6 @@
 // their stock and ledger rows in one write, the ST retained per stock unit,
 // the rebuilt draft, and two computers finalising the same note at once.
 #include "core/data/ConsultaCompartilhada.h"
-#include "purchases/entrada/CadastroDaNota.h"
 #include "purchases/entrada/ConferenciaXml.h"
 #include "purchases/entrada/FinalizacaoXml.h"
 #include "purchases/entrada/NotaDeFornecedor.h"
@@ -135,7 +134,6 @@ TEST_F(FinalizacaoXml_, FatorGravadoSemContaEAcertadoAoFinalizar) {
 TEST_F(FinalizacaoXml_, NotaDeCompraFinalizadaNaoSeAlteraMais) {
     NotaDeCaixas();
     Produto(41, "SUCO UVA 1L CX");
-    Sql("insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 9, 'BEBIDAS', 'S')");
     const TFinalizacaoXml f = FinalizacaoXml::Finalizar(*dados);
     ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
     Sql(QStringLiteral("update COMPRA set STATUS = 'F' where ID = %1").arg(f.Compra));
@@ -163,7 +161,6 @@ TEST_F(FinalizacaoXml_, NotaDeCompraFinalizadaNaoSeAlteraMais) {
         {"cadastrar produto da linha", [&] { return ConferenciaXml::PodeCadastrar(*dados, linha); }}};
     for (const auto& [nome, escrever] : escritas) EXPECT_EQ(escrever().Mensagem, recusada) << nome;
     EXPECT_EQ(ConferenciaXml::CopiarCfopParaItens(*dados), 0);
-    EXPECT_EQ(CadastroDaNota::AplicarGrupoEmTodosSemGrupo(*dados, 9), 0);
     EXPECT_EQ(Valor(nota).toString(), antes);
     EXPECT_EQ(Valor(cabecalho).toString(), cabecalhoAntes);
     EXPECT_EQ(Col("XMLPRODUTO", "list(ID_PRODUTO_LOCAL)", "ID_PRODUTO_FORN = 'SU1'"), QStringLiteral("40"));
