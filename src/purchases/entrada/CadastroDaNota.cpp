@@ -71,7 +71,7 @@ void CarregarVocabularioEmbalagem(TDados& d) {
 
 int ResolverGruposFaltantes(TDados& d, int* restantes) {
     int preenchidos = 0, faltam = 0;
-    d.GravarAtomico(S("grupos dos itens sem grupo"), [&] {
+    ConferenciaXml::GravarNaConferencia(d, S("grupos dos itens sem grupo"), [&] {
         preenchidos = faltam = 0;
         const int fornecedor = Int(ConferenciaXml::Master(d), "ID_FORNECEDOR");
         for (const TLinha& l : ConferenciaXml::Linhas(d)) {
@@ -92,7 +92,7 @@ int ResolverGruposFaltantes(TDados& d, int* restantes) {
 int AplicarGrupoEmTodosSemGrupo(TDados& d, int grupo) {
     if (DescricaoDoGrupo(d, grupo).isEmpty()) return 0;
     int n = 0;
-    d.GravarAtomico(S("grupo em todos os itens sem grupo"), [&] {
+    ConferenciaXml::GravarNaConferencia(d, S("grupo em todos os itens sem grupo"), [&] {
         n = Executar(d,
                      S("UPDATE XML_DETAIL SET FK_GRUPO = :G WHERE FK_XML_MASTER = :U AND FKEMPRESA = :E AND "
                        "COALESCE(ID_PRODUTO_LOC, 0) <= 0 AND COALESCE(FK_GRUPO, 0) <= 0"),
@@ -190,7 +190,7 @@ QStringList ListaDasSugestoes(const QList<TSugestaoDescricao>& sugestoes) {
 void AjustarDescricoes(TDados& d, const QList<TSugestaoDescricao>& sugestoes, bool segundaRodada) {
     if (sugestoes.isEmpty()) return;
     int jaCadastrados = 0;
-    d.GravarAtomico(S("descricoes sem marcador de embalagem"), [&] {
+    ConferenciaXml::GravarNaConferencia(d, S("descricoes sem marcador de embalagem"), [&] {
         jaCadastrados = 0;
         for (const TSugestaoDescricao& s : sugestoes) {
             const QString nova = s.Depois.left(100);
@@ -247,7 +247,7 @@ QList<TGradeDoProduto> GradesParaEscolher(TDados& d, int produto) {
 
 void DefinirGradeDaLinha(TDados& d, int linha, int grade) {
     if (grade <= 0) return;
-    d.GravarAtomico(S("grade do item do XML"), [&] {
+    ConferenciaXml::GravarNaConferencia(d, S("grade do item do XML"), [&] {
         // Only a grade row of the line's own product is taken.
         Executar(d,
                  S("UPDATE XML_DETAIL X SET X.FK_GRADE_PRODUTO = :G WHERE X.CODIGO = :C AND X.FK_XML_MASTER = :U AND "

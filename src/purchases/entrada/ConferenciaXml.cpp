@@ -376,6 +376,36 @@ QList<TLinha> Linhas(TDados& d) {
                {{S("U"), d.idUsuario}, {S("E"), d.idEmpresa}});
 }
 
+namespace {
+TRecusa RecusaDaNotaFinalizada(TDados& d, const TLinha& m) {
+    if (m.isEmpty()) return {};
+    const bool finalizada = !Ler(d, S("SELECT FIRST 1 ID FROM COMPRA WHERE TRIM(NR_NOTA) = :N AND FORNECEDOR = :F AND STATUS = 'F'"),
+                                 {{S("N"), Txt(m, "NOTA_FISCAL")}, {S("F"), Int(m, "ID_FORNECEDOR")}})
+                                  .isEmpty();
+    if (!finalizada) return {};
+    return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra desta nota já foi finalizada: a conferência não pode mais ser alterada."));
+}
+}  // namespace
+
+void TravarNotaEmConferencia(TDados& d) {
+    // The finalising checks the lines and then reads them again to build the
+    // purchase; holding this row keeps every other write out in between.
+    if (!TravarLinha(d, S("XML_MASTER"), d.idUsuario)) return;
+    if (const TRecusa r = RecusaDaNotaFinalizada(d, Master(d)); !r.Vazia()) throw ERecusa(r);
+}
+
+TRecusa GravarNaConferencia(TDados& d, const QString& assunto, const std::function<void()>& gravar) {
+    try {
+        d.GravarAtomico(assunto, [&] {
+            TravarNotaEmConferencia(d);
+            gravar();
+        });
+    } catch (const ERecusa& e) {
+        return e.Recusa();
+    }
+    return {};
+}
+
 TResultadoImportacao Importar(TDados& d, const TNotaDoFornecedor& nota) {
     TResultadoImportacao r;
     const TInfNFe& inf = nota.Nota.infNFe;
@@ -523,7 +553,8 @@ QList<TCorDaLinha> CoresDasLinhas(const QList<TLinha>& linhas, const QSet<QStrin
 }
 
 void RecalcularTodasAsLinhas(TDados& d) {
-    d.GravarAtomico(S("recalcular XML em conferencia"), [&] { Recalcular(d, true); });
+    // A finalised purchase's note keeps the figures it was launched with.
+    GravarNaConferencia(d, S("recalcular XML em conferencia"), [&] { Recalcular(d, true); });
 }
 
 TRecusa AlterarLinha(TDados& d, int linha, const QString& colunaPedida, const QVariant& valor) {
@@ -532,6 +563,7 @@ TRecusa AlterarLinha(TDados& d, int linha, const QString& colunaPedida, const QV
     TRecusa recusa;
     try {
         d.GravarAtomico(S("alterar item do XML"), [&] {
+            TravarNotaEmConferencia(d);
             TLinha l = LinhaPorCodigo(d, linha);
             if (numericas.contains(coluna)) {
                 const std::optional<Decimal> v = valor.canConvert<Decimal>() && valor.userType() == qMetaTypeId<Decimal>()
@@ -597,7 +629,7 @@ TRecusa AplicarEmTodasAsLinhas(TDados& d, const QString& colunaPedida, const Dec
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("Esta coluna não se aplica a todos."));
     if (valor < Decimal() || valor > Decimal::DeInteiro(100000))
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("O percentual vai de 0 a 100.000."));
-    d.GravarAtomico(S("aplicar em todos os itens do XML"), [&] {
+    return GravarNaConferencia(d, S("aplicar em todos os itens do XML"), [&] {
         const TLinha master = Master(d);
         QList<TLinha> linhas = Linhas(d);
         for (TLinha& l : linhas) l.insert(coluna, V(valor));
@@ -607,8 +639,13 @@ TRecusa AplicarEmTodasAsLinhas(TDados& d, const QString& colunaPedida, const Dec
             Gravar(d, l);
         }
     });
-    return {};
 }
+
+namespace {
+TRecusa GravarNaNota(TDados& d, const QString& assunto, const QString& coluna, const QVariant& valor) {
+    return GravarNaConferencia(d, assunto, [&] { Atualizar(d, S("XML_MASTER"), S("CODIGO"), d.idUsuario, {{coluna, valor}}); });
+}
+}  // namespace
 
 TRecusa AlterarMaster(TDados& d, const QString& colunaPedida, const QVariant& valor) {
     const QString coluna = colunaPedida.trimmed().toUpper();
@@ -616,15 +653,13 @@ TRecusa AlterarMaster(TDados& d, const QString& colunaPedida, const QVariant& va
     if (coluna == QLatin1String("CFOP")) {
         const QString c = valor.toString().trimmed();
         if (c.size() != 4 || SoDigitosDoTexto(c) != c) return TRecusa::Aviso(kAtencao, QString::fromUtf8("O CFOP tem 4 dígitos."), coluna);
-        d.GravarAtomico(S("CFOP da nota"), [&] { Atualizar(d, S("XML_MASTER"), S("CODIGO"), d.idUsuario, {{coluna, c}}); });
-        return {};
+        return GravarNaNota(d, S("CFOP da nota"), coluna, c);
     }
     if (coluna == QLatin1String("DATA_ENTRADA")) {
         const QDate data = valor.toDate();
         if (!data.isValid() || data.year() < 1900 || data.year() > 2100)
             return TRecusa::Aviso(kAtencao, QString::fromUtf8("As datas vão de 01/01/1900 a 31/12/2100."), coluna);
-        d.GravarAtomico(S("entrada da nota"), [&] { Atualizar(d, S("XML_MASTER"), S("CODIGO"), d.idUsuario, {{coluna, data}}); });
-        return {};
+        return GravarNaNota(d, S("entrada da nota"), coluna, data);
     }
     return TRecusa::Aviso(kAtencao, QString::fromUtf8("Esta informação não se altera."));
 }
@@ -633,7 +668,7 @@ int CopiarCfopParaItens(TDados& d) {
     const QString cfop = Txt(Master(d), "CFOP");
     if (cfop.isEmpty()) return 0;
     int n = 0;
-    d.GravarAtomico(S("CFOP nos itens"), [&] {
+    GravarNaConferencia(d, S("CFOP nos itens"), [&] {
         TConsulta q(d.Conexao, S("UPDATE XML_DETAIL SET CFOP = :C WHERE FK_XML_MASTER = :U AND FKEMPRESA = :E AND "
                                  "(CFOP IS NULL OR TRIM(CFOP) = '')"));
         q.Param(S("C")).ComoTexto(cfop);
@@ -681,6 +716,7 @@ TRecusa VincularLinhaAoProduto(TDados& d, int linha, int produto) {
     TRecusa recusa;
     try {
         d.GravarAtomico(S("vincular item do XML"), [&] {
+            TravarNotaEmConferencia(d);
             TLinha l = LinhaPorCodigo(d, linha);
             const TLinha p = Produto(d, produto);
             if (p.isEmpty()) throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Produto %1 não existe.").arg(produto)));
@@ -698,8 +734,8 @@ TRecusa VincularLinhaAoProduto(TDados& d, int linha, int produto) {
     return recusa;
 }
 
-void DesvincularLinha(TDados& d, int linha) {
-    d.GravarAtomico(S("desvincular item do XML"), [&] {
+TRecusa DesvincularLinha(TDados& d, int linha) {
+    return GravarNaConferencia(d, S("desvincular item do XML"), [&] {
         TLinha l = LinhaPorCodigo(d, linha);
         const int produto = Int(l, "ID_PRODUTO_LOC");
         if (produto > 0) {
@@ -713,9 +749,9 @@ void DesvincularLinha(TDados& d, int linha) {
     });
 }
 
-int DesvincularTodas(TDados& d) {
+int DesvincularTodas(TDados& d, TRecusa* recusa) {
     int n = 0;
-    d.GravarAtomico(S("desvincular todos os itens do XML"), [&] {
+    const TRecusa r = GravarNaConferencia(d, S("desvincular todos os itens do XML"), [&] {
         const int fornecedor = Int(Master(d), "ID_FORNECEDOR");
         for (const TLinha& l : Linhas(d)) {
             const int produto = Int(l, "ID_PRODUTO_LOC");
@@ -730,7 +766,8 @@ int DesvincularTodas(TDados& d) {
             ++n;
         }
     });
-    return n;
+    if (recusa) *recusa = r;
+    return r.Vazia() ? n : 0;
 }
 
 int SoltarVinculosOrfaos(TDados& d) {
@@ -752,7 +789,7 @@ int SoltarVinculosOrfaos(TDados& d) {
 
 bool TrazerPrecoDoCadastro(TDados& d, int linha, int produto) {
     bool mudou = false;
-    d.GravarAtomico(S("preco do cadastro na linha do XML"), [&] {
+    GravarNaConferencia(d, S("preco do cadastro na linha do XML"), [&] {
         TLinha l = LinhaPorCodigo(d, linha);
         const Decimal venda = Dec(Produto(d, produto), "PR_VENDA");
         const Decimal diferenca = venda - Dec(l, "PR_VENDA");
@@ -772,6 +809,7 @@ int ProdutoJaCadastrado(TDados& d, int linha, bool* porBarra) {
 }
 
 TRecusa PodeCadastrar(TDados& d, int linha) {
+    if (const TRecusa r = RecusaDaNotaFinalizada(d, Master(d)); !r.Vazia()) return r;
     const TLinha l = LinhaPorCodigo(d, linha);
     if (Int(l, "ID_PRODUTO_LOC") > 0) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item já está vinculado a um produto."));
     if (Int(l, "FK_GRUPO") <= 0) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Informe o grupo deste item."), S("FK_GRUPO"));

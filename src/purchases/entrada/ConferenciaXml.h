@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class TDados;
 
@@ -48,6 +49,15 @@ TResultadoImportacao Importar(TDados& dados, const TNotaDoFornecedor& nota);
 int ConfirmarVinculosPorDescricao(TDados& dados, const TResultadoImportacao& r);
 void EsvaziarSlot(TDados& dados);
 
+// The staged note held for the caller's write (its XML_MASTER row locked
+// until the write ends), so a review write and the finalising never
+// interleave. Raises ERecusa, nothing written, once the note's purchase is
+// finalised; does nothing when no note is staged.
+void TravarNotaEmConferencia(TDados& dados);
+// A review write in one transaction with the note held; the refusal of a
+// finalised purchase's note given back, nothing written then.
+TRecusa GravarNaConferencia(TDados& dados, const QString& assunto, const std::function<void()>& gravar);
+
 // The company's product groups (code, description) for the line's group.
 QList<QPair<int, QString>> GruposDaEmpresa(TDados& dados);
 TLinha Master(TDados& dados);                 // empty when nothing is staged
@@ -75,10 +85,10 @@ int CopiarCfopParaItens(TDados& dados);
 int AplicarFatoresInformados(TDados& dados);
 
 TRecusa VincularLinhaAoProduto(TDados& dados, int linha, int produto);
-void DesvincularLinha(TDados& dados, int linha);
+TRecusa DesvincularLinha(TDados& dados, int linha);
 // Every line of the note unlinked, the supplier's links to their products
-// forgotten; gives how many lines were linked.
-int DesvincularTodas(TDados& dados);
+// forgotten; gives how many lines were linked (0 when refused, the refusal in `recusa`).
+int DesvincularTodas(TDados& dados, TRecusa* recusa = nullptr);
 // Staged lines (of any user) naming a product since deleted are unlinked;
 // gives how many. A failure is logged and ignored: the window still opens.
 int SoltarVinculosOrfaos(TDados& dados);

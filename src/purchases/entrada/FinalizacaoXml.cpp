@@ -306,7 +306,8 @@ QStringList LinhasEmEmbalagem(TDados& d) {
     return r;
 }
 
-TFinalizacaoXml Finalizar(TDados& d, double margemDaNota, const std::function<void()>& comATrava) {
+TFinalizacaoXml Finalizar(TDados& d, double margemDaNota, const std::function<void()>& comATrava,
+                          const std::function<void()>& depoisDaConferencia) {
     TFinalizacaoXml r;
     {
         const TLinha m = ConferenciaXml::Master(d);
@@ -322,14 +323,24 @@ TFinalizacaoXml Finalizar(TDados& d, double margemDaNota, const std::function<vo
             trava.Param(S("F")).ComoInteiro(Int(m, "ID_FORNECEDOR"));
             trava.Abrir();
             if (comATrava) comATrava();
-            if (const TRecusa again = Conferir(d, m, ConferenciaXml::Linhas(d)); !again.Vazia()) throw ERecusa(again);
+            // The note itself held too, as every review write holds it: an
+            // unlink or edit can no longer land between the check below and
+            // the read the purchase is built from.
+            TravarLinha(d, S("XML_MASTER"), d.idUsuario);
+            const TLinha nota = ConferenciaXml::Master(d);
+            // Another note imported meanwhile is another supplier's, whom this finalising does not hold.
+            if (!nota.isEmpty() && Int(nota, "ID_FORNECEDOR") != Int(m, "ID_FORNECEDOR"))
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("A nota em conferência foi trocada em outro computador: "
+                                                                          "confira e finalize de novo.")));
+            if (const TRecusa again = Conferir(d, nota, ConferenciaXml::Linhas(d)); !again.Vazia()) throw ERecusa(again);
+            if (depoisDaConferencia) depoisDaConferencia();
             // Units per package typed by hand: price and unit follow.
             if (const int n = ConferenciaXml::AplicarFatoresInformados(d); n > 0)
                 LogInfo(kArea, S("Fator informado a mao: preco e unidade acertados"), QStringLiteral("%1 item(ns)").arg(n));
             const QList<TLinha> linhas = ConferenciaXml::Linhas(d);
-            AtualizarVinculos(d, Int(m, "ID_FORNECEDOR"), linhas);
-            r.Compra = Materializar(d, m, linhas, margemDaNota);
-            LevarSTRetidoAoCadastro(d, m, linhas);
+            AtualizarVinculos(d, Int(nota, "ID_FORNECEDOR"), linhas);
+            r.Compra = Materializar(d, nota, linhas, margemDaNota);
+            LevarSTRetidoAoCadastro(d, nota, linhas);
         });
     } catch (const ERecusa& e) {
         r.Compra = 0;

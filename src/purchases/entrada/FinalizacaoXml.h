@@ -20,6 +20,9 @@ namespace FinalizacaoXml {
 // Lines entering as closed packages (for the question before writing).
 QStringList LinhasEmEmbalagem(TDados& dados);
 // The checks and the write; `margemDaNota` the profit given for the note (0: none).
-// `comATrava` runs while the supplier is held (tests play a second computer there).
-TFinalizacaoXml Finalizar(TDados& dados, double margemDaNota = 0, const std::function<void()>& comATrava = {});
+// `comATrava` runs while the supplier is held, `depoisDaConferencia` between
+// the last check of the lines and the read the purchase is built from (tests
+// play a second computer there).
+TFinalizacaoXml Finalizar(TDados& dados, double margemDaNota = 0, const std::function<void()>& comATrava = {},
+                          const std::function<void()>& depoisDaConferencia = {});
 }

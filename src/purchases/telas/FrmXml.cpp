@@ -282,7 +282,7 @@ void TFrmXml::Cadastrar() {
     if (Int(l, "ID_PRODUTO_LOC") > 0) return (void)Avisar(kAtencao, QString::fromUtf8("Este item já está vinculado a um produto."));
     if (const int existente = ConferenciaXml::ProdutoJaCadastrado(m_dados, linha); existente > 0 &&
         Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Já existe produtos com este código de barras. Deseja Vincular a ele?"))) {
-        ConferenciaXml::VincularLinhaAoProduto(m_dados, linha, existente);
+        if (const TRecusa r = ConferenciaXml::VincularLinhaAoProduto(m_dados, linha, existente); !r.Vazia()) MostrarRecusa(r);
         return Atualizar();
     }
     if (const TRecusa r = ConferenciaXml::PodeCadastrar(m_dados, linha); !r.Vazia()) return MostrarRecusa(r);
@@ -306,14 +306,16 @@ void TFrmXml::Desvincular() {
     const int linha = LinhaAtual();
     if (linha <= 0) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja desvincular os produtos desta nota"))) return;
-    ConferenciaXml::DesvincularLinha(m_dados, linha);
+    if (const TRecusa r = ConferenciaXml::DesvincularLinha(m_dados, linha); !r.Vazia()) MostrarRecusa(r);
     Atualizar();
 }
 
 void TFrmXml::DesvincularTodos() {
     if (ConferenciaXml::Linhas(m_dados).isEmpty()) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja desvincular os produtos desta nota"))) return;
-    ConferenciaXml::DesvincularTodas(m_dados);
+    TRecusa r;
+    ConferenciaXml::DesvincularTodas(m_dados, &r);
+    if (!r.Vazia()) MostrarRecusa(r);
     Atualizar();
 }
 

@@ -129,6 +129,43 @@ TEST_F(FinalizacaoXml_, FatorGravadoSemContaEAcertadoAoFinalizar) {
     EXPECT_EQ(Col("XML_DETAIL", "UND_S || '|' || FATOR_RECALCULADO", "CODIGO = " + QString::number(Linha(0))), QStringLiteral("UN|6.0000"));
 }
 
+// Once the note's purchase is finalised, no review write changes the staged
+// note: each is refused with the same message and the lines stay as launched.
+TEST_F(FinalizacaoXml_, NotaDeCompraFinalizadaNaoSeAlteraMais) {
+    NotaDeCaixas();
+    Produto(41, "SUCO UVA 1L CX");
+    const TFinalizacaoXml f = FinalizacaoXml::Finalizar(*dados);
+    ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
+    Sql(QStringLiteral("update COMPRA set STATUS = 'F' where ID = %1").arg(f.Compra));
+    const QString nota = QStringLiteral("select list(CODIGO || ':' || coalesce(ID_PRODUTO_LOC, 0) || ':' || PR_VENDA || ':' || "
+                                        "PR_MARGEM || ':' || QUANT_S || ':' || coalesce(FK_GRUPO, 0) || ':' || coalesce(CFOP, '')) "
+                                        "from XML_DETAIL");
+    const QString cabecalho = QStringLiteral("select CFOP || ':' || DATA_ENTRADA from XML_MASTER where CODIGO = 1");
+    const QString antes = Valor(nota).toString(), cabecalhoAntes = Valor(cabecalho).toString();
+    const QString recusada = QString::fromUtf8("A compra desta nota já foi finalizada: a conferência não pode mais ser alterada.");
+    const int linha = Linha(0);
+    TRecusa todas;
+    const QList<QPair<const char*, std::function<TRecusa()>>> escritas{
+        {"desvincular", [&] { return ConferenciaXml::DesvincularLinha(*dados, linha); }},
+        {"desvincular todas",
+         [&] {
+             ConferenciaXml::DesvincularTodas(*dados, &todas);
+             return todas;
+         }},
+        {"vincular", [&] { return ConferenciaXml::VincularLinhaAoProduto(*dados, linha, 41); }},
+        {"preco de venda", [&] { return ConferenciaXml::AlterarLinha(*dados, linha, QStringLiteral("PR_VENDA"), QStringLiteral("9,99")); }},
+        {"fator", [&] { return ConferenciaXml::AlterarLinha(*dados, linha, QStringLiteral("QUANT_S"), QStringLiteral("6")); }},
+        {"margem em todas", [&] { return ConferenciaXml::AplicarEmTodasAsLinhas(*dados, QStringLiteral("PR_MARGEM"), Decimal::DeInteiro(50)); }},
+        {"CFOP da nota", [&] { return ConferenciaXml::AlterarMaster(*dados, QStringLiteral("CFOP"), QStringLiteral("2102")); }},
+        {"entrada da nota", [&] { return ConferenciaXml::AlterarMaster(*dados, QStringLiteral("DATA_ENTRADA"), QDate(2026, 12, 1)); }},
+        {"cadastrar produto da linha", [&] { return ConferenciaXml::PodeCadastrar(*dados, linha); }}};
+    for (const auto& [nome, escrever] : escritas) EXPECT_EQ(escrever().Mensagem, recusada) << nome;
+    EXPECT_EQ(ConferenciaXml::CopiarCfopParaItens(*dados), 0);
+    EXPECT_EQ(Valor(nota).toString(), antes);
+    EXPECT_EQ(Valor(cabecalho).toString(), cabecalhoAntes);
+    EXPECT_EQ(Col("XMLPRODUTO", "list(ID_PRODUTO_LOCAL)", "ID_PRODUTO_FORN = 'SU1'"), QStringLiteral("40"));
+}
+
 FILHO_DE_TESTE(OutroComputadorFinalizaANota) {
     TDados d;
     ConectarOutroComputador(d);
@@ -226,5 +263,68 @@ TEST_F(DoisComputadoresFinalizamANota, VinculoGravadoDuranteAFinalizacaoEntraNaC
                                       "from PRODUTO order by CODIGO)")),
               QStringLiteral("40:0 41:10"));
     EXPECT_EQ(Valor(p, QStringLiteral("select list(distinct ID_PRODUTO_LOCAL) from XMLPRODUTO")), QStringLiteral("41"));
+}
+}  // namespace
+
+namespace {
+FILHO_DE_TESTE(OutroComputadorDesvinculaOItem) {
+    TDados d;
+    ConectarOutroComputador(d);
+    const int linha = ConferenciaXml::Linhas(d).value(0).value(QStringLiteral("CODIGO")).toInt();
+    const TRecusa r = ConferenciaXml::DesvincularLinha(d, linha);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("DESVINCULADO %1").arg(linha) : r.Mensagem);
+    return 0;
+}
+
+// The note of user 2 staged on a loopback server, its one line linked to
+// product 40 (ARROZ); the server's connection for the test's own reads.
+TParametrosConexao NotaVinculadaNoServidor(TServidorFirebird& motor, TDados& d, const QString& arquivo) {
+    const TParametrosConexao p = CopiaMigradaNoServidor(motor);
+    for (const char* sql : {"insert into EMPRESA (CODIGO, RAZAO, ID_CAIXA_GERAL) values (1, 'LOJA COMPRADORA', 3)",
+                            "update EMPRESA set CNPJ = '99.888.777/0001-61', UF = 'SP' where CODIGO = 1",
+                            "insert into GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) values (1, 5, 'MERCEARIA', 'S')",
+                            "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL) values (40, 1, "
+                            "'ARROZ', 5, '2026-01-01', 0)"})
+        ExecutarNoServidor(p, QString::fromLatin1(sql));
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 2;
+    const QByteArray xml = NotaAssinada(TNotaDeTeste(), arquivo);
+    ConferenciaXml::Importar(d, LeitorNFeCompra::Ler(xml, ConferenciaXml::RegrasDaEmpresa(d)));
+    ExecutarNoServidor(p, QStringLiteral("update XML_DETAIL set ID_PRODUTO_LOC = 40 where FK_XML_MASTER = 2"));
+    return p;
+}
+
+// The same note open on two computers: one finalises, the other unlinks the
+// line after the finalising checked that every line is linked. The purchase
+// is built from the lines it checked (product 40 gets the stock) and the
+// unlink waits for it, instead of a purchase line without a product.
+TEST_F(DoisComputadoresFinalizamANota, DesvinculoEntreAConferenciaEALeituraEsperaAFinalizacao) {
+    ConfiarNaAutoridadeDeTeste();
+    TServidorFirebird motor;
+    motor.Iniciar();
+    Relogio::Congelar(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    TDados d;
+    const TParametrosConexao p = NotaVinculadaNoServidor(motor, d, QStringLiteral("desvinculo-durante-a-finalizacao.xml"));
+    QProcess outro;
+    TFinalizacaoXml f;
+    try {
+        f = FinalizacaoXml::Finalizar(d, 0, {}, [&] { IniciarOutroComputador(outro, QStringLiteral("OutroComputadorDesvinculaOItem"), p); });
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "a finalizacao falhou: " << e.what();
+    }
+    // Without the note held, the unlink is over before the finalising reads the lines.
+    const QString saida = outro.state() == QProcess::NotRunning ? QString::fromUtf8(outro.readAllStandardOutput())
+                                                                : SaidaDoOutroComputador(outro);
+    Relogio::Soltar();
+    ASSERT_TRUE(f.Recusa.Vazia()) << f.Recusa.Mensagem.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO DESVINCULADO"))) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(coalesce(FK_PRODUTO, 0)) from COMPRA_ITENS where FK_COMPRA = %1").arg(f.Compra)),
+              QStringLiteral("40"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = 40")), QStringLiteral("10"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(ID_PRODUTO_LOCAL) from XMLPRODUTO")), QString());
+    // The unlink took its turn after the finalising: the staged line is loose now.
+    EXPECT_EQ(Valor(p, QStringLiteral("select coalesce(ID_PRODUTO_LOC, 0) from XML_DETAIL where FK_XML_MASTER = 2")), QStringLiteral("0"));
 }
 }  // namespace
