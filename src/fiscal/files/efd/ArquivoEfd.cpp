@@ -19,10 +19,39 @@ TLinha UmaLinha(TDados& d, const QString& sql, int codigo)
     return l;
 }
 
+QString OrdemDosDocumentos(const QString& c)
+{
+    return QStringLiteral("COALESCE(%1.IND_OPER, ''), COALESCE(%1.NUM_DOC, 0), %1.CODIGO").arg(c);
+}
+
+QString DentroDaPagina(const QString& c)
+{
+    return QStringLiteral(
+        "(COALESCE(%1.IND_OPER, '') > :PO1 OR (COALESCE(%1.IND_OPER, '') = :PO1 AND "
+        "(COALESCE(%1.NUM_DOC, 0) > :PN1 OR (COALESCE(%1.NUM_DOC, 0) = :PN1 AND %1.CODIGO > :PC1)))) AND "
+        "(COALESCE(%1.IND_OPER, '') < :PO2 OR (COALESCE(%1.IND_OPER, '') = :PO2 AND "
+        "(COALESCE(%1.NUM_DOC, 0) < :PN2 OR (COALESCE(%1.NUM_DOC, 0) = :PN2 AND %1.CODIGO <= :PC2))))").arg(c);
+}
+
+void ParametrosDaPagina(TConsulta& q, const TPaginaDeDocumentos& p)
+{
+    q.Param("PO1").ComoTexto(p.OperDepois);
+    q.Param("PN1").ComoInteiro(p.NumDepois);
+    q.Param("PC1").ComoInteiro(p.CodigoDepois);
+    q.Param("PO2").ComoTexto(p.OperAte);
+    q.Param("PN2").ComoInteiro(p.NumAte);
+    q.Param("PC2").ComoInteiro(p.CodigoAte);
+}
+
 void CadaDocumento(TDados& d, int sped, const std::function<void(const TConsulta&)>& fazer)
 {
-    QString oper;
-    qint64 num = -1, codigo = -1;
+    CadaDocumento(d, sped, {}, fazer);
+}
+
+void CadaDocumento(TDados& d, int sped, const std::function<void(const TPaginaDeDocumentos&)>& antesDaPagina,
+                   const std::function<void(const TConsulta&)>& fazer)
+{
+    TPaginaDeDocumentos pagina;
     for (;;) {
         TConsulta q(d.Conexao, QStringLiteral(
             "SELECT FIRST 500 CODIGO, IND_OPER, IND_EMIT, FK_PARTICIPANTES, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, "
@@ -32,19 +61,33 @@ void CadaDocumento(TDados& d, int sped, const std::function<void(const TConsulta
             "(COALESCE(NUM_DOC, 0) > :N OR (COALESCE(NUM_DOC, 0) = :N AND CODIGO > :C)))) "
             "ORDER BY COALESCE(IND_OPER, ''), COALESCE(NUM_DOC, 0), CODIGO"));
         q.Param("S").ComoInteiro(sped);
-        q.Param("O").ComoTexto(oper);
-        q.Param("N").ComoInteiro(num);
-        q.Param("C").ComoInteiro(codigo);
+        q.Param("O").ComoTexto(pagina.OperDepois);
+        q.Param("N").ComoInteiro(pagina.NumDepois);
+        q.Param("C").ComoInteiro(pagina.CodigoDepois);
         q.Abrir();
         if (q.Vazia())
             return;
-        for (; !q.Eof(); q.Proximo()) {
+        q.IrPara(q.Linhas() - 1);
+        pagina.OperAte = q.Campo(1).ComoTexto();
+        pagina.NumAte = q.Campo(7).ComoInt64();
+        pagina.CodigoAte = q.Campo(0).ComoInt64();
+        q.Primeiro();
+        if (antesDaPagina)
+            antesDaPagina(pagina);
+        for (; !q.Eof(); q.Proximo())
             fazer(q);
-            codigo = q.Campo(0).ComoInt64();
-            oper = q.Campo(1).ComoTexto();
-            num = q.Campo(7).ComoInt64();
-        }
+        pagina.OperDepois = pagina.OperAte;
+        pagina.NumDepois = pagina.NumAte;
+        pagina.CodigoDepois = pagina.CodigoAte;
     }
+}
+
+QPair<int, int> LinhasDoDocumento(TConsulta& q, qint64 doc, int& proxima)
+{
+    const int primeira = proxima;
+    for (q.IrPara(proxima); !q.Eof() && q.Campo(0).ComoInt64() == doc; q.Proximo())
+        ++proxima;
+    return qMakePair(primeira, proxima);
 }
 
 QString SerieDoDocumento(const QString& serie, const QString& chave)

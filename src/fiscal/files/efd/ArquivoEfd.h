@@ -7,6 +7,7 @@
 #include "platform/fiscal/sped/LayoutEfd.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -31,6 +32,29 @@ TLinha UmaLinha(TDados& dados, const QString& sql, int codigo);
 // 17 VL_FRETE, 18 VL_OUT_DA, 19 VL_BC_ICMS, 20 VL_ICMS, 21 VL_BC_ICMS_ST,
 // 22 VL_ICMS_ST, 23 VL_IPI, 24 VL_PIS, 25 VL_COFINS, 26 VL_PIS_ST, 27 VL_COFINS_ST.
 void CadaDocumento(TDados& dados, int sped, const std::function<void(const TConsulta&)>& fazer);
+
+// The documents one page of that walk holds: those after the last one of
+// the previous page, up to and including its own last one. A page's items
+// or analytic rows are read with one query over the same range, in the
+// walk's order (OrdemDosDocumentos), so each document's rows come in one
+// run and in step with the walk.
+struct TPaginaDeDocumentos {
+    QString OperDepois;
+    qint64 NumDepois = -1, CodigoDepois = -1;
+    QString OperAte;
+    qint64 NumAte = 0, CodigoAte = 0;
+};
+// The condition on the documents of alias `c` (with its parameters :PO..:PC2).
+QString DentroDaPagina(const QString& c);
+void ParametrosDaPagina(TConsulta& q, const TPaginaDeDocumentos& pagina);
+QString OrdemDosDocumentos(const QString& c);
+// The same walk, telling `antesDaPagina` each page before its documents.
+void CadaDocumento(TDados& dados, int sped, const std::function<void(const TPaginaDeDocumentos&)>& antesDaPagina,
+                   const std::function<void(const TConsulta&)>& fazer);
+
+// The run of rows of document `doc` in `q` (column 0 the document's code)
+// from row `proxima` on, as [primeira, fim); `proxima` moves past them.
+QPair<int, int> LinhasDoDocumento(TConsulta& q, qint64 doc, int& proxima);
 
 // The series of a document, taken from its access key when the two differ.
 QString SerieDoDocumento(const QString& serie, const QString& chave);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <memory>
 
 namespace {
 using RegrasSped::Digitos;
@@ -36,10 +37,15 @@ public:
 
     TE110Saldos Gerar()
     {
+        Passo(QStringLiteral("Gerando Bloco 0 (cadastros)..."));
         Bloco0();
+        Passo(QStringLiteral("Gerando Bloco C (documentos fiscais)..."));
         BlocoC();
+        Passo(QStringLiteral("Gerando Bloco E (apuração ICMS/IPI)..."));
         const TE110Saldos e110 = BlocoE();
+        Passo(QStringLiteral("Gerando Bloco H (inventário)..."));
         BlocoH();
+        Passo(QStringLiteral("Gerando Bloco 1 (complementares)..."));
         Bloco1();
         e_.Concluir();
         return e110;
@@ -50,6 +56,11 @@ private:
     {
         if (p_.Registrar)
             p_.Registrar(t);
+    }
+    void Passo(const QString& t) const
+    {
+        if (p_.Passo)
+            p_.Passo(t);
     }
 
     void Bloco0()
@@ -144,16 +155,44 @@ private:
             return;
         }
         e_.AbrirBloco('C', true);
-        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const TConsulta& q) { C100(q); });
+        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const ArquivoEfd::TPaginaDeDocumentos& pagina) { LerPagina(pagina); },
+                                  [&](const TConsulta& q) { C100(q); });
         e_.FecharBloco();
+    }
+
+    // The items and the analytic rows of a page of documents, one query each
+    // (a query per document made a big month crawl), in the walk's order.
+    void LerPagina(const ArquivoEfd::TPaginaDeDocumentos& pagina)
+    {
+        const QString ordem = ArquivoEfd::OrdemDosDocumentos(QStringLiteral("C"));
+        const QString dentro = ArquivoEfd::DentroDaPagina(QStringLiteral("C"));
+        itens_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
+            "SELECT I.FK_C100, I.FK_PRODUTO, I.DESCRICAO, I.QTD, U.UNIDADE, I.VL_ITEM, I.VL_DESC, I.CST_ICMS, I.CFOP, I.VL_BC_ICMS, "
+            "I.ALIQ_ICM, I.VL_ICMS, I.VL_BC_ICMS_ST, I.ALIQ_ST, I.VL_ICMS_ST, I.CST_IPI, I.VL_BC_IPI, I.ALIQ_IPI, I.VL_IPI, "
+            "I.CST_PIS, I.VL_BC_PIS, I.ALIQ_PIS_PERC, I.VL_PIS, I.CST_COFINS, I.VL_BC_COFINS, I.ALIQ_COFINS_PERC, I.VL_COFINS "
+            "FROM SPED_C170 I JOIN SPED_C100 C ON C.CODIGO = I.FK_C100 LEFT JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE "
+            "WHERE C.FK_SPED = :S AND %1 ORDER BY %2, I.FK_PRODUTO, I.CODIGO").arg(dentro, ordem));
+        analiticos_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
+            "SELECT A.FK_C100, A.CST_ICMS, A.CFOP, A.ALIQ_ICMS, A.VL_OPR, A.VL_BC_ICMS, A.VL_ICMS, A.VL_BC_ICMS_ST, A.VL_ICMS_ST, "
+            "A.VL_RED_BC, A.VL_IPI FROM SPED_C190 A JOIN SPED_C100 C ON C.CODIGO = A.FK_C100 "
+            "WHERE C.FK_SPED = :S AND %1 ORDER BY %2, A.CST_ICMS, A.CFOP, A.ALIQ_ICMS, A.CODIGO").arg(dentro, ordem));
+        for (TConsulta* q : {itens_.get(), analiticos_.get()}) {
+            q->Param("S").ComoInteiro(p_.Sped);
+            ArquivoEfd::ParametrosDaPagina(*q, pagina);
+            q->Abrir();
+        }
+        proximoItem_ = proximoAnalitico_ = 0;
     }
 
     void C100(const TConsulta& q)
     {
+        const int doc = q.Campo(0).ComoInteiro();
+        // Every document takes its rows off both cursors, written or not.
+        const QPair<int, int> itens = ArquivoEfd::LinhasDoDocumento(*itens_, doc, proximoItem_);
+        const QPair<int, int> analiticos = ArquivoEfd::LinhasDoDocumento(*analiticos_, doc, proximoAnalitico_);
         const QString modelo = q.Campo(4).ComoTexto().trimmed();
         if (!RegrasSped::EhModeloC100(modelo))
             return;
-        const int doc = q.Campo(0).ComoInteiro();
         const QString sit = q.Campo(5).ComoTexto().trimmed();
         const bool semValores = sit == "02" || sit == "04" || sit == "05";
         const bool consumidor = modelo == "65" || modelo == "02" || modelo == "2D";
@@ -172,12 +211,10 @@ private:
             e_.Escrever(r);
             return;
         }
-        Decimal somaItens(0, 2);
-        {
-            TConsulta s(d_.Conexao, QStringLiteral("SELECT SUM(VL_ITEM) FROM SPED_C170 WHERE FK_C100 = :D"));
-            s.Param("D").ComoInteiro(doc);
-            s.Abrir();
-            somaItens = s.Campo(0).ComoDecimal();
+        Decimal somaItens;
+        for (int k = itens.first; k < itens.second; ++k) {
+            itens_->IrPara(k);
+            somaItens = somaItens + itens_->Campo(5).ComoDecimal();
         }
         const Decimal merc = std::max(v(14) + v(12), somaItens);
         const QString frete = QString::number(q.Campo(15).ComoInt64());
@@ -191,47 +228,41 @@ private:
         e_.Escrever(r);
         const bool saidaPropria = modelo == "55" && operStaged == "1" && emitente == "0";
         if (modelo != "65" && !saidaPropria)
-            C170(doc);
-        C190(doc, oper, sit);
+            C170(itens);
+        C190(analiticos, oper, sit);
     }
 
-    void C170(int doc)
+    // The document's items: rows [linhas) of the page's item cursor.
+    void C170(const QPair<int, int>& linhas)
     {
-        TConsulta i(d_.Conexao, QStringLiteral(
-            "SELECT I.FK_PRODUTO, I.DESCRICAO, I.QTD, U.UNIDADE, I.VL_ITEM, I.VL_DESC, I.CST_ICMS, I.CFOP, I.VL_BC_ICMS, "
-            "I.ALIQ_ICM, I.VL_ICMS, I.VL_BC_ICMS_ST, I.ALIQ_ST, I.VL_ICMS_ST, I.CST_IPI, I.VL_BC_IPI, I.ALIQ_IPI, I.VL_IPI, "
-            "I.CST_PIS, I.VL_BC_PIS, I.ALIQ_PIS_PERC, I.VL_PIS, I.CST_COFINS, I.VL_BC_COFINS, I.ALIQ_COFINS_PERC, I.VL_COFINS "
-            "FROM SPED_C170 I LEFT JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE WHERE I.FK_C100 = :D "
-            "ORDER BY I.FK_PRODUTO, I.CODIGO"));
-        i.Param("D").ComoInteiro(doc);
-        i.Abrir();
+        TConsulta& i = *itens_;
         static const QStringList ipis{"01", "02", "03", "04", "05", "49"};
         int n = 0;
         const Decimal zero(0, 2);
-        for (; !i.Eof(); i.Proximo()) {
-            auto v = [&](int c) { return i.Campo(c).ComoDecimal(); };
-            const QString cstIpi = i.Campo(14).ComoTexto().trimmed();
+        for (int linha = linhas.first; linha < linhas.second; ++linha) {
+            i.IrPara(linha);
+            // Column 0 is the document; the item's columns start at 1.
+            auto v = [&](int c) { return i.Campo(c + 1).ComoDecimal(); };
+            auto t = [&](int c) { return i.Campo(c + 1).ComoTexto(); };
+            const QString cstIpi = t(14).trimmed();
             const bool pis = v(20) > zero, cofins = v(24) > zero;
             TRegistroEfd r("C170");
-            r.Inteiro(++n).Inteiro(i.Campo(0).ComoInt64()).Texto(TextoSemAcentos(i.Campo(1).ComoTexto())).Valor(v(2), 4)
-                .Texto(i.Campo(3).ComoTexto().trimmed()).Valor(v(4)).Valor(v(5)).Texto("1").Texto(i.Campo(6).ComoTexto().trimmed())
-                .Texto(i.Campo(7).ComoTexto().trimmed()).Vazio().Valor(v(8)).Valor(v(9)).Valor(v(10)).Valor(v(11)).Valor(v(12))
+            r.Inteiro(++n).Inteiro(i.Campo(1).ComoInt64()).Texto(TextoSemAcentos(t(1))).Valor(v(2), 4)
+                .Texto(t(3).trimmed()).Valor(v(4)).Valor(v(5)).Texto("1").Texto(t(6).trimmed())
+                .Texto(t(7).trimmed()).Vazio().Valor(v(8)).Valor(v(9)).Valor(v(10)).Valor(v(11)).Valor(v(12))
                 .Valor(v(13)).Vazio().Texto(ipis.contains(cstIpi) ? cstIpi : QStringLiteral("49")).Vazio().Valor(v(15))
-                .Valor(v(16)).Valor(v(17)).Texto(i.Campo(18).ComoTexto().trimmed()).Valor(pis ? v(19) : zero).Valor(v(20))
-                .Vazio(2).Valor(pis ? v(21) : zero).Texto(i.Campo(22).ComoTexto().trimmed()).Valor(cofins ? v(23) : zero)
+                .Valor(v(16)).Valor(v(17)).Texto(t(18).trimmed()).Valor(pis ? v(19) : zero).Valor(v(20))
+                .Vazio(2).Valor(pis ? v(21) : zero).Texto(t(22).trimmed()).Valor(cofins ? v(23) : zero)
                 .Valor(v(24)).Vazio(2).Valor(cofins ? v(25) : zero).Vazio().Valor(zero);
             e_.Escrever(r);
         }
     }
 
-    void C190(int doc, const QString& oper, const QString& sit)
+    // The document's analytic rows: rows [linhas) of the page's C190 cursor.
+    void C190(const QPair<int, int>& linhas, const QString& oper, const QString& sit)
     {
-        TConsulta a(d_.Conexao, QStringLiteral(
-            "SELECT CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI "
-            "FROM SPED_C190 WHERE FK_C100 = :D ORDER BY CST_ICMS, CFOP, ALIQ_ICMS"));
-        a.Param("D").ComoInteiro(doc);
-        a.Abrir();
-        if (a.Vazia()) {
+        TConsulta& a = *analiticos_;
+        if (linhas.first == linhas.second) {
             static const QStringList comFiller{"00", "01", "05", "06", "07", "08"};
             if (comFiller.contains(sit)) {
                 TRegistroEfd r("C190");
@@ -242,10 +273,11 @@ private:
             }
             return;
         }
-        for (; !a.Eof(); a.Proximo()) {
+        for (int linha = linhas.first; linha < linhas.second; ++linha) {
+            a.IrPara(linha);
             TRegistroEfd r("C190");
-            r.Texto(a.Campo(0).ComoTexto().trimmed()).Texto(a.Campo(1).ComoTexto().trimmed());
-            for (int k = 2; k <= 9; ++k)
+            r.Texto(a.Campo(1).ComoTexto().trimmed()).Texto(a.Campo(2).ComoTexto().trimmed());
+            for (int k = 3; k <= 10; ++k)
                 r.Valor(a.Campo(k).ComoDecimal());
             e_.Escrever(r.Vazio());
         }
@@ -382,6 +414,7 @@ private:
         r.Texto("N").Texto("N").Texto("N").Texto("N");
         e_.Escrever(r);
         if (Tem1601()) {
+            Passo(QStringLiteral("Gerando registro 1601 (cartões)..."));
             TConsulta q(d_.Conexao, QStringLiteral("SELECT COD_PART_IP, TOT_VS, TOT_ISS, TOT_OUTROS FROM SPED_1601 "
                                                    "WHERE FK_SPED = :S ORDER BY CODIGO"));
             q.Param("S").ComoInteiro(p_.Sped);
@@ -407,6 +440,9 @@ private:
     const TPedidoEfdIcms& p_;
     TEscritorEfd& e_;
     TLinha empresa_, contador_;
+    // The current page's items and analytic rows (BlocoC).
+    std::unique_ptr<TConsulta> itens_, analiticos_;
+    int proximoItem_ = 0, proximoAnalitico_ = 0;
     TLinhaSpedConfig config_;
     bool simples_ = false;
 };
@@ -425,6 +461,8 @@ TResultadoEfdIcms Gerar(TDados& dados, const TPedidoEfdIcms& pedido)
         TEscritorEfd escritor(TLayoutEfd::IcmsIpi, provisorio);
         r.E110 = TGeracao(dados, pedido, escritor).Gerar();
     }
+    if (pedido.Passo)
+        pedido.Passo(QStringLiteral("Salvando arquivo TXT..."));
     ArquivoEfd::Publicar(TLayoutEfd::IcmsIpi, provisorio, caminho);
     r.Caminho = caminho;
     return r;
