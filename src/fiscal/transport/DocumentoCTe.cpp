@@ -1,5 +1,6 @@
 #include "fiscal/transport/DocumentoCTe.h"
 
+#include "fiscal/rules/RegrasContingenciaDFe.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/transport/DmCTe.h"
 #include "platform/base/Excecao.h"
@@ -361,6 +362,13 @@ TCTeMontado MontarCTe(const TDadosCTe& d, const TConfiguracaoCTe& c, const TOpco
     e.Abrir("toma3");
     e.Campo("toma", d.Tomador == QLatin1String("1") ? QStringLiteral("3") : QStringLiteral("0"));
     e.Fechar();
+    // A CT-e sent to an SVC carries when and why it went into contingency, as
+    // any emission type but normal must (the off-line form gets its pair when signed).
+    if (SVCValidaParaDocumento(TDocumentoFiscal::dfCTe, o.Forma)) {
+        const QString motivo = NormalizarJustificativa(o.MotivoContingencia);
+        e.Campo("dhCont", FormatarDataHoraUTC(o.DhContingencia.isValid() ? o.DhContingencia : r.DhEmissao));
+        e.Campo("xJust", motivo.size() >= 15 ? motivo : TextoSefazIndisponivel(TDocumentoFiscal::dfCTe, d.EmitUF));
+    }
     e.Fechar();   // ide
 
     QString xObs = Limpo(d.ObsContribuinte);
