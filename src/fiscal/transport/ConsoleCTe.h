@@ -35,6 +35,8 @@ struct TResultadoEventoCTe {
     bool registrado = false;
     int cStat = 0;
     QString xMotivo;
+    // The registered event with the authority's answer (procEventoCTe), when there is one.
+    QByteArray xmlEvento;
 };
 // Cancels an authorised CT-e ('T'): SITUACAO 'C' only when the event was
 // registered (135, 136, 155); the event's XML kept in CTE_MASTER.XML's

@@ -19,28 +19,8 @@ TLinha UmaLinha(TDados& d, const QString& sql, int codigo)
     return l;
 }
 
-QString OrdemDosDocumentos(const QString& c)
-{
-    return QStringLiteral("COALESCE(%1.IND_OPER, ''), COALESCE(%1.NUM_DOC, 0), %1.CODIGO").arg(c);
-}
-
-QString DentroDaPagina(const QString& c)
-{
-    return QStringLiteral(
-        "(COALESCE(%1.IND_OPER, '') > :PO1 OR (COALESCE(%1.IND_OPER, '') = :PO1 AND "
-        "(COALESCE(%1.NUM_DOC, 0) > :PN1 OR (COALESCE(%1.NUM_DOC, 0) = :PN1 AND %1.CODIGO > :PC1)))) AND "
-        "(COALESCE(%1.IND_OPER, '') < :PO2 OR (COALESCE(%1.IND_OPER, '') = :PO2 AND "
-        "(COALESCE(%1.NUM_DOC, 0) < :PN2 OR (COALESCE(%1.NUM_DOC, 0) = :PN2 AND %1.CODIGO <= :PC2))))").arg(c);
-}
-
-void ParametrosDaPagina(TConsulta& q, const TPaginaDeDocumentos& p)
-{
-    q.Param("PO1").ComoTexto(p.OperDepois);
-    q.Param("PN1").ComoInteiro(p.NumDepois);
-    q.Param("PC1").ComoInteiro(p.CodigoDepois);
-    q.Param("PO2").ComoTexto(p.OperAte);
-    q.Param("PN2").ComoInteiro(p.NumAte);
-    q.Param("PC2").ComoInteiro(p.CodigoAte);
+namespace {
+constexpr int kPorPagina = 500;
 }
 
 void CadaDocumento(TDados& d, int sped, const std::function<void(const TConsulta&)>& fazer)
@@ -48,46 +28,74 @@ void CadaDocumento(TDados& d, int sped, const std::function<void(const TConsulta
     CadaDocumento(d, sped, {}, fazer);
 }
 
-void CadaDocumento(TDados& d, int sped, const std::function<void(const TPaginaDeDocumentos&)>& antesDaPagina,
+void CadaDocumento(TDados& d, int sped, const std::function<void(const QList<qint64>&)>& antesDaPagina,
                    const std::function<void(const TConsulta&)>& fazer)
 {
-    TPaginaDeDocumentos pagina;
+    QString oper;
+    qint64 num = -1, codigo = -1;
     for (;;) {
         TConsulta q(d.Conexao, QStringLiteral(
-            "SELECT FIRST 500 CODIGO, IND_OPER, IND_EMIT, FK_PARTICIPANTES, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, "
+            "SELECT FIRST %1 CODIGO, IND_OPER, IND_EMIT, FK_PARTICIPANTES, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, "
             "DT_DOC, DT_E_S, VL_DOC, VL_DESC, VL_ABAT_NT, VL_MERC, IND_FRT, VL_SEGURO, VL_FRETE, VL_OUT_DA, VL_BC_ICMS, "
             "VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI, VL_PIS, VL_COFINS, VL_PIS_ST, VL_COFINS_ST "
             "FROM SPED_C100 WHERE FK_SPED = :S AND (COALESCE(IND_OPER, '') > :O OR (COALESCE(IND_OPER, '') = :O AND "
             "(COALESCE(NUM_DOC, 0) > :N OR (COALESCE(NUM_DOC, 0) = :N AND CODIGO > :C)))) "
-            "ORDER BY COALESCE(IND_OPER, ''), COALESCE(NUM_DOC, 0), CODIGO"));
+            "ORDER BY COALESCE(IND_OPER, ''), COALESCE(NUM_DOC, 0), CODIGO").arg(kPorPagina));
         q.Param("S").ComoInteiro(sped);
-        q.Param("O").ComoTexto(pagina.OperDepois);
-        q.Param("N").ComoInteiro(pagina.NumDepois);
-        q.Param("C").ComoInteiro(pagina.CodigoDepois);
+        q.Param("O").ComoTexto(oper);
+        q.Param("N").ComoInteiro(num);
+        q.Param("C").ComoInteiro(codigo);
         q.Abrir();
         if (q.Vazia())
             return;
-        q.IrPara(q.Linhas() - 1);
-        pagina.OperAte = q.Campo(1).ComoTexto();
-        pagina.NumAte = q.Campo(7).ComoInt64();
-        pagina.CodigoAte = q.Campo(0).ComoInt64();
-        q.Primeiro();
-        if (antesDaPagina)
-            antesDaPagina(pagina);
-        for (; !q.Eof(); q.Proximo())
+        if (antesDaPagina) {
+            QList<qint64> codigos;
+            for (; !q.Eof(); q.Proximo())
+                codigos << q.Campo(0).ComoInt64();
+            q.Primeiro();
+            antesDaPagina(codigos);
+        }
+        for (; !q.Eof(); q.Proximo()) {
             fazer(q);
-        pagina.OperDepois = pagina.OperAte;
-        pagina.NumDepois = pagina.NumAte;
-        pagina.CodigoDepois = pagina.CodigoAte;
+            codigo = q.Campo(0).ComoInt64();
+            oper = q.Campo(1).ComoTexto();
+            num = q.Campo(7).ComoInt64();
+        }
     }
 }
 
-QPair<int, int> LinhasDoDocumento(TConsulta& q, qint64 doc, int& proxima)
+QString DocumentosDaPagina()
 {
-    const int primeira = proxima;
-    for (q.IrPara(proxima); !q.Eof() && q.Campo(0).ComoInt64() == doc; q.Proximo())
-        ++proxima;
-    return qMakePair(primeira, proxima);
+    QStringList nomes;
+    for (int i = 0; i < kPorPagina; ++i)
+        nomes << QStringLiteral(":D%1").arg(i);
+    return nomes.join(QStringLiteral(", "));
+}
+
+void ParametrosDaPagina(TConsulta& q, const QList<qint64>& codigos)
+{
+    // A short page fills the rest with a code no row has.
+    for (int i = 0; i < kPorPagina; ++i)
+        q.Param(QStringLiteral("D%1").arg(i)).ComoInteiro(i < codigos.size() ? codigos[i] : -1);
+}
+
+QHash<qint64, QPair<int, int>> LinhasPorDocumento(TConsulta& q)
+{
+    QHash<qint64, QPair<int, int>> linhas;
+    const int n = q.Linhas();
+    for (int i = 0; i < n;) {
+        q.IrPara(i);
+        const qint64 doc = q.Campo(0).ComoInt64();
+        int fim = i + 1;
+        for (; fim < n; ++fim) {
+            q.IrPara(fim);
+            if (q.Campo(0).ComoInt64() != doc)
+                break;
+        }
+        linhas.insert(doc, qMakePair(i, fim));
+        i = fim;
+    }
+    return linhas;
 }
 
 QString SerieDoDocumento(const QString& serie, const QString& chave)

@@ -33,28 +33,18 @@ TLinha UmaLinha(TDados& dados, const QString& sql, int codigo);
 // 22 VL_ICMS_ST, 23 VL_IPI, 24 VL_PIS, 25 VL_COFINS, 26 VL_PIS_ST, 27 VL_COFINS_ST.
 void CadaDocumento(TDados& dados, int sped, const std::function<void(const TConsulta&)>& fazer);
 
-// The documents one page of that walk holds: those after the last one of
-// the previous page, up to and including its own last one. A page's items
-// or analytic rows are read with one query over the same range, in the
-// walk's order (OrdemDosDocumentos), so each document's rows come in one
-// run and in step with the walk.
-struct TPaginaDeDocumentos {
-    QString OperDepois;
-    qint64 NumDepois = -1, CodigoDepois = -1;
-    QString OperAte;
-    qint64 NumAte = 0, CodigoAte = 0;
-};
-// The condition on the documents of alias `c` (with its parameters :PO..:PC2).
-QString DentroDaPagina(const QString& c);
-void ParametrosDaPagina(TConsulta& q, const TPaginaDeDocumentos& pagina);
-QString OrdemDosDocumentos(const QString& c);
-// The same walk, telling `antesDaPagina` each page before its documents.
-void CadaDocumento(TDados& dados, int sped, const std::function<void(const TPaginaDeDocumentos&)>& antesDaPagina,
+// The same walk, telling `antesDaPagina` the codes of each page's documents
+// before they are visited: their items or analytic rows are then read with
+// one query per page (FK_C100 IN DocumentosDaPagina(), ordered by FK_C100)
+// and found by LinhasPorDocumento.
+void CadaDocumento(TDados& dados, int sped, const std::function<void(const QList<qint64>&)>& antesDaPagina,
                    const std::function<void(const TConsulta&)>& fazer);
-
-// The run of rows of document `doc` in `q` (column 0 the document's code)
-// from row `proxima` on, as [primeira, fim); `proxima` moves past them.
-QPair<int, int> LinhasDoDocumento(TConsulta& q, qint64 doc, int& proxima);
+// The page's codes as parameters (":D0, :D1, ..."), one text for every page.
+QString DocumentosDaPagina();
+void ParametrosDaPagina(TConsulta& q, const QList<qint64>& codigos);
+// The rows of each document in `q` (column 0 the document's code, its rows
+// together): document -> [primeira, fim).
+QHash<qint64, QPair<int, int>> LinhasPorDocumento(TConsulta& q);
 
 // The series of a document, taken from its access key when the two differ.
 QString SerieDoDocumento(const QString& serie, const QString& chave);

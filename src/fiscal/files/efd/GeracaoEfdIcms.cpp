@@ -155,41 +155,38 @@ private:
             return;
         }
         e_.AbrirBloco('C', true);
-        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const ArquivoEfd::TPaginaDeDocumentos& pagina) { LerPagina(pagina); },
+        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const QList<qint64>& pagina) { LerPagina(pagina); },
                                   [&](const TConsulta& q) { C100(q); });
         e_.FecharBloco();
     }
 
     // The items and the analytic rows of a page of documents, one query each
-    // (a query per document made a big month crawl), in the walk's order.
-    void LerPagina(const ArquivoEfd::TPaginaDeDocumentos& pagina)
+    // (a query per document made a big month crawl).
+    void LerPagina(const QList<qint64>& pagina)
     {
-        const QString ordem = ArquivoEfd::OrdemDosDocumentos(QStringLiteral("C"));
-        const QString dentro = ArquivoEfd::DentroDaPagina(QStringLiteral("C"));
+        const QString documentos = ArquivoEfd::DocumentosDaPagina();
         itens_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
             "SELECT I.FK_C100, I.FK_PRODUTO, I.DESCRICAO, I.QTD, U.UNIDADE, I.VL_ITEM, I.VL_DESC, I.CST_ICMS, I.CFOP, I.VL_BC_ICMS, "
             "I.ALIQ_ICM, I.VL_ICMS, I.VL_BC_ICMS_ST, I.ALIQ_ST, I.VL_ICMS_ST, I.CST_IPI, I.VL_BC_IPI, I.ALIQ_IPI, I.VL_IPI, "
             "I.CST_PIS, I.VL_BC_PIS, I.ALIQ_PIS_PERC, I.VL_PIS, I.CST_COFINS, I.VL_BC_COFINS, I.ALIQ_COFINS_PERC, I.VL_COFINS "
-            "FROM SPED_C170 I JOIN SPED_C100 C ON C.CODIGO = I.FK_C100 LEFT JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE "
-            "WHERE C.FK_SPED = :S AND %1 ORDER BY %2, I.FK_PRODUTO, I.CODIGO").arg(dentro, ordem));
+            "FROM SPED_C170 I LEFT JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE WHERE I.FK_C100 IN (%1) "
+            "ORDER BY I.FK_C100, I.FK_PRODUTO, I.CODIGO").arg(documentos));
         analiticos_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
-            "SELECT A.FK_C100, A.CST_ICMS, A.CFOP, A.ALIQ_ICMS, A.VL_OPR, A.VL_BC_ICMS, A.VL_ICMS, A.VL_BC_ICMS_ST, A.VL_ICMS_ST, "
-            "A.VL_RED_BC, A.VL_IPI FROM SPED_C190 A JOIN SPED_C100 C ON C.CODIGO = A.FK_C100 "
-            "WHERE C.FK_SPED = :S AND %1 ORDER BY %2, A.CST_ICMS, A.CFOP, A.ALIQ_ICMS, A.CODIGO").arg(dentro, ordem));
+            "SELECT FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI "
+            "FROM SPED_C190 WHERE FK_C100 IN (%1) ORDER BY FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, CODIGO").arg(documentos));
         for (TConsulta* q : {itens_.get(), analiticos_.get()}) {
-            q->Param("S").ComoInteiro(p_.Sped);
             ArquivoEfd::ParametrosDaPagina(*q, pagina);
             q->Abrir();
         }
-        proximoItem_ = proximoAnalitico_ = 0;
+        itensDoDocumento_ = ArquivoEfd::LinhasPorDocumento(*itens_);
+        analiticosDoDocumento_ = ArquivoEfd::LinhasPorDocumento(*analiticos_);
     }
 
     void C100(const TConsulta& q)
     {
         const int doc = q.Campo(0).ComoInteiro();
-        // Every document takes its rows off both cursors, written or not.
-        const QPair<int, int> itens = ArquivoEfd::LinhasDoDocumento(*itens_, doc, proximoItem_);
-        const QPair<int, int> analiticos = ArquivoEfd::LinhasDoDocumento(*analiticos_, doc, proximoAnalitico_);
+        const QPair<int, int> itens = itensDoDocumento_.value(doc, qMakePair(0, 0));
+        const QPair<int, int> analiticos = analiticosDoDocumento_.value(doc, qMakePair(0, 0));
         const QString modelo = q.Campo(4).ComoTexto().trimmed();
         if (!RegrasSped::EhModeloC100(modelo))
             return;
@@ -442,7 +439,7 @@ private:
     TLinha empresa_, contador_;
     // The current page's items and analytic rows (BlocoC).
     std::unique_ptr<TConsulta> itens_, analiticos_;
-    int proximoItem_ = 0, proximoAnalitico_ = 0;
+    QHash<qint64, QPair<int, int>> itensDoDocumento_, analiticosDoDocumento_;
     TLinhaSpedConfig config_;
     bool simples_ = false;
 };

@@ -439,6 +439,7 @@ TResultadoEventoCTe CancelarCTeOS(TConexao& c, TComponenteCTe& comp, int codigo,
     r.cStat = e.cStat;
     r.xMotivo = e.xMotivo;
     r.registrado = e.cStat == 135 || e.cStat == 136 || e.cStat == 155;
+    r.xmlEvento = e.xmlProcEvento;
     if (!r.registrado) {
         // The key found cancelled (an earlier event whose answer was lost) counts as cancelled.
         QString erro;
