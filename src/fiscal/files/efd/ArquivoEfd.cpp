@@ -28,7 +28,7 @@ void CadaDocumento(TDados& d, int sped, const std::function<void(const TConsulta
     CadaDocumento(d, sped, {}, fazer);
 }
 
-void CadaDocumento(TDados& d, int sped, const std::function<void(const QList<qint64>&)>& antesDaPagina,
+void CadaDocumento(TDados& d, int sped, const std::function<void(TConsulta&)>& antesDaPagina,
                    const std::function<void(const TConsulta&)>& fazer)
 {
     QString oper;
@@ -49,11 +49,8 @@ void CadaDocumento(TDados& d, int sped, const std::function<void(const QList<qin
         if (q.Vazia())
             return;
         if (antesDaPagina) {
-            QList<qint64> codigos;
-            for (; !q.Eof(); q.Proximo())
-                codigos << q.Campo(0).ComoInt64();
+            antesDaPagina(q);
             q.Primeiro();
-            antesDaPagina(codigos);
         }
         for (; !q.Eof(); q.Proximo()) {
             fazer(q);

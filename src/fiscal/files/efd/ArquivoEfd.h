@@ -33,11 +33,11 @@ TLinha UmaLinha(TDados& dados, const QString& sql, int codigo);
 // 22 VL_ICMS_ST, 23 VL_IPI, 24 VL_PIS, 25 VL_COFINS, 26 VL_PIS_ST, 27 VL_COFINS_ST.
 void CadaDocumento(TDados& dados, int sped, const std::function<void(const TConsulta&)>& fazer);
 
-// The same walk, telling `antesDaPagina` the codes of each page's documents
-// before they are visited: their items or analytic rows are then read with
-// one query per page (FK_C100 IN DocumentosDaPagina(), ordered by FK_C100)
-// and found by LinhasPorDocumento.
-void CadaDocumento(TDados& dados, int sped, const std::function<void(const QList<qint64>&)>& antesDaPagina,
+// The same walk, showing `antesDaPagina` each page (the same columns) before
+// its documents are visited: their items or analytic rows are then read
+// with one query per page (FK_C100 IN DocumentosDaPagina(), ordered by
+// FK_C100) and found by LinhasPorDocumento.
+void CadaDocumento(TDados& dados, int sped, const std::function<void(TConsulta& pagina)>& antesDaPagina,
                    const std::function<void(const TConsulta&)>& fazer);
 // The page's codes as parameters (":D0, :D1, ..."), one text for every page.
 QString DocumentosDaPagina();

@@ -155,16 +155,34 @@ private:
             return;
         }
         e_.AbrirBloco('C', true);
-        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const QList<qint64>& pagina) { LerPagina(pagina); },
+        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](TConsulta& pagina) { LerPagina(pagina); },
                                   [&](const TConsulta& q) { C100(q); });
         e_.FecharBloco();
     }
 
-    // The items and the analytic rows of a page of documents, one query each
-    // (a query per document made a big month crawl).
-    void LerPagina(const QList<qint64>& pagina)
+    // Whether the document's items are written (C170): not for the NFC-e
+    // nor for the company's own exit NF-e, whose XML the authority holds.
+    static bool ComItens(const TConsulta& q)
     {
+        const QString modelo = q.Campo(4).ComoTexto().trimmed();
+        const bool saidaPropria = modelo == "55" && q.Campo(1).ComoTexto().trimmed() == "1" && q.Campo(2).ComoTexto().trimmed() != "1";
+        return modelo != "65" && !saidaPropria;
+    }
+
+    // The page's item totals, items and analytic rows, one query each (a
+    // query per document made a big month crawl); items only of the
+    // documents that write them.
+    void LerPagina(TConsulta& pagina)
+    {
+        QList<qint64> todos, comItens;
+        for (; !pagina.Eof(); pagina.Proximo()) {
+            todos << pagina.Campo(0).ComoInt64();
+            if (ComItens(pagina))
+                comItens << pagina.Campo(0).ComoInt64();
+        }
         const QString documentos = ArquivoEfd::DocumentosDaPagina();
+        somas_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
+            "SELECT FK_C100, SUM(VL_ITEM) FROM SPED_C170 WHERE FK_C100 IN (%1) GROUP BY FK_C100 ORDER BY FK_C100").arg(documentos));
         itens_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
             "SELECT I.FK_C100, I.FK_PRODUTO, I.DESCRICAO, I.QTD, U.UNIDADE, I.VL_ITEM, I.VL_DESC, I.CST_ICMS, I.CFOP, I.VL_BC_ICMS, "
             "I.ALIQ_ICM, I.VL_ICMS, I.VL_BC_ICMS_ST, I.ALIQ_ST, I.VL_ICMS_ST, I.CST_IPI, I.VL_BC_IPI, I.ALIQ_IPI, I.VL_IPI, "
@@ -174,11 +192,17 @@ private:
         analiticos_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
             "SELECT FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI "
             "FROM SPED_C190 WHERE FK_C100 IN (%1) ORDER BY FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, CODIGO").arg(documentos));
-        for (TConsulta* q : {itens_.get(), analiticos_.get()}) {
-            ArquivoEfd::ParametrosDaPagina(*q, pagina);
+        for (const auto& [q, codigos] : {std::pair{somas_.get(), &todos}, std::pair{itens_.get(), &comItens},
+                                         std::pair{analiticos_.get(), &todos}}) {
+            if (codigos->isEmpty())
+                continue;
+            ArquivoEfd::ParametrosDaPagina(*q, *codigos);
             q->Abrir();
         }
-        itensDoDocumento_ = ArquivoEfd::LinhasPorDocumento(*itens_);
+        somaDoDocumento_.clear();
+        for (; somas_->Ativa() && !somas_->Eof(); somas_->Proximo())
+            somaDoDocumento_.insert(somas_->Campo(0).ComoInt64(), somas_->Campo(1).ComoDecimal());
+        itensDoDocumento_ = comItens.isEmpty() ? QHash<qint64, QPair<int, int>>() : ArquivoEfd::LinhasPorDocumento(*itens_);
         analiticosDoDocumento_ = ArquivoEfd::LinhasPorDocumento(*analiticos_);
     }
 
@@ -208,11 +232,7 @@ private:
             e_.Escrever(r);
             return;
         }
-        Decimal somaItens;
-        for (int k = itens.first; k < itens.second; ++k) {
-            itens_->IrPara(k);
-            somaItens = somaItens + itens_->Campo(5).ComoDecimal();
-        }
+        const Decimal somaItens = somaDoDocumento_.value(doc);
         const Decimal merc = std::max(v(14) + v(12), somaItens);
         const QString frete = QString::number(q.Campo(15).ComoInt64());
         r.Valor(v(11)).Texto("2").Valor(v(12)).Valor(v(13)).Valor(merc)
@@ -223,8 +243,7 @@ private:
         else
             r.Valor(v(21)).Valor(v(22)).Valor(v(23)).Valor(v(24)).Valor(v(25)).Valor(v(26)).Valor(v(27));
         e_.Escrever(r);
-        const bool saidaPropria = modelo == "55" && operStaged == "1" && emitente == "0";
-        if (modelo != "65" && !saidaPropria)
+        if (ComItens(q))
             C170(itens);
         C190(analiticos, oper, sit);
     }
@@ -438,7 +457,8 @@ private:
     TEscritorEfd& e_;
     TLinha empresa_, contador_;
     // The current page's items and analytic rows (BlocoC).
-    std::unique_ptr<TConsulta> itens_, analiticos_;
+    std::unique_ptr<TConsulta> somas_, itens_, analiticos_;
+    QHash<qint64, Decimal> somaDoDocumento_;
     QHash<qint64, QPair<int, int>> itensDoDocumento_, analiticosDoDocumento_;
     TLinhaSpedConfig config_;
     bool simples_ = false;

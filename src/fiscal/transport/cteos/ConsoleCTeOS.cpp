@@ -10,6 +10,7 @@
 #include "fiscal/transport/NumeracaoCTe.h"
 #include "fiscal/transport/cteos/DacteCTeOS.h"
 #include "fiscal/transport/cteos/DocumentoCTeOS.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -529,4 +530,23 @@ QString GravarDACTeOS(TConexao& c, int empresa, int codigo, bool soSeFaltar) {
         LogAviso(kFiscal, QStringLiteral("CT-e OS: XML nao gravado em disco"), xml.fileName());
     LogInfo(QStringLiteral("CTe"), QStringLiteral("DACTE OS gravado"), gerado);
     return gerado;
+}
+
+QString ImprimirDACTeOS(TConexao& c, int empresa, int codigo) {
+    const QString pdf = GravarDACTeOS(c, empresa, codigo, true);
+    ImpressaoNFe::ImprimirPdf(pdf, QString());
+    LogInfo(QStringLiteral("CTe"), QStringLiteral("DACTE OS impresso"), pdf);
+    return pdf;
+}
+
+TWhatsCTeOS PrepararWhatsCTeOS(TConexao& c, int empresa, int codigo) {
+    const TLinhaOS l = LerLinha(c, codigo);
+    TWhatsCTeOS w;
+    w.Pdf = GravarDACTeOS(c, empresa, codigo, true);
+    w.Mensagem = QStringLiteral("Conforme solicitado, segue o DACTE do CT-e número %1.").arg(l.Numero);
+    TConsulta q(c, QStringLiteral("select RAZAO from EMPRESA where CODIGO = :E"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    w.Empresa = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+    return w;
 }

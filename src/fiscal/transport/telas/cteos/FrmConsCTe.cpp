@@ -1,5 +1,7 @@
 #include "fiscal/transport/telas/cteos/FrmConsCTe.h"
 
+#include "ui/reports/WhatsApp.h"
+
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -131,7 +133,7 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
                                [this] { GerarPdf(); }, fnImprimir);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Imprimir"), QStringLiteral("DACTE do CT-e OS"), [this] { Imprimir(); },
                                     fnImprimir);
-    btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · Whats"), QStringLiteral("Deixa o PDF do DACTE pronto para enviar"),
+    btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · Whats"), QStringLiteral("Envia o PDF do DACTE pelo WhatsApp"),
                                  [this] { Whats(); }, fnNeutro);
     btFechar = CriarBotaoDaFuncao(rodape, QStringLiteral("Fechar"), QStringLiteral("Fecha a lista"), [this] { close(); }, fnSair);
     const std::pair<TBotaoBS*, const char*> nomes[] = {{btNovo, "btNovo"},         {btAlterar, "btAlterar"}, {btTransmitir, "btTransmitir"},
@@ -407,18 +409,17 @@ void TfrmConsCTe::Imprimir() {
     const int codigo = CodigoAtual();
     if (codigo <= 0 || SituacaoAtual() != QLatin1String("2")) return;
     btImprimir->setEnabled(false);
-    Executar(QStringLiteral("imprimir o DACTE OS"), [&] {
-        const QString pdf = GravarDACTeOS(d.Conexao, d.idEmpresa, codigo, true);
-        Informar(QStringLiteral("DACTE"), QStringLiteral("O DACTE foi gravado."), {pdf});
-    });
+    Executar(QStringLiteral("imprimir o DACTE OS"), [&] { ImprimirDACTeOS(d.Conexao, d.idEmpresa, codigo); });
+    btImprimir->setEnabled(true);
 }
 
 void TfrmConsCTe::Whats() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     Executar(QStringLiteral("DACTE OS para o WhatsApp"), [&] {
-        const QString pdf = GravarDACTeOS(d.Conexao, d.idEmpresa, codigo, true);
-        Informar(QStringLiteral("DACTE"), QStringLiteral("O PDF do DACTE está pronto para enviar."), {pdf});
+        const TWhatsCTeOS w = PrepararWhatsCTeOS(d.Conexao, d.idEmpresa, codigo);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar CT-e por WhatsApp"), QString(), w.Mensagem, w.Pdf, QStringLiteral("CTE"),
+                                    QString(), w.Empresa);
     });
 }
 
