@@ -19,28 +19,18 @@ TLinha UmaLinha(TDados& d, const QString& sql, int codigo)
     return l;
 }
 
-namespace {
-constexpr int kPorPagina = 500;
-}
-
 void CadaDocumento(TDados& d, int sped, const std::function<void(const TConsulta&)>& fazer)
-{
-    CadaDocumento(d, sped, {}, fazer);
-}
-
-void CadaDocumento(TDados& d, int sped, const std::function<void(TConsulta&)>& antesDaPagina,
-                   const std::function<void(const TConsulta&)>& fazer)
 {
     QString oper;
     qint64 num = -1, codigo = -1;
     for (;;) {
         TConsulta q(d.Conexao, QStringLiteral(
-            "SELECT FIRST %1 CODIGO, IND_OPER, IND_EMIT, FK_PARTICIPANTES, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, "
+            "SELECT FIRST 500 CODIGO, IND_OPER, IND_EMIT, FK_PARTICIPANTES, COD_MOD, COD_SIT, SER, NUM_DOC, CHV_NFE, "
             "DT_DOC, DT_E_S, VL_DOC, VL_DESC, VL_ABAT_NT, VL_MERC, IND_FRT, VL_SEGURO, VL_FRETE, VL_OUT_DA, VL_BC_ICMS, "
             "VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI, VL_PIS, VL_COFINS, VL_PIS_ST, VL_COFINS_ST "
             "FROM SPED_C100 WHERE FK_SPED = :S AND (COALESCE(IND_OPER, '') > :O OR (COALESCE(IND_OPER, '') = :O AND "
             "(COALESCE(NUM_DOC, 0) > :N OR (COALESCE(NUM_DOC, 0) = :N AND CODIGO > :C)))) "
-            "ORDER BY COALESCE(IND_OPER, ''), COALESCE(NUM_DOC, 0), CODIGO").arg(kPorPagina));
+            "ORDER BY COALESCE(IND_OPER, ''), COALESCE(NUM_DOC, 0), CODIGO"));
         q.Param("S").ComoInteiro(sped);
         q.Param("O").ComoTexto(oper);
         q.Param("N").ComoInteiro(num);
@@ -48,10 +38,6 @@ void CadaDocumento(TDados& d, int sped, const std::function<void(TConsulta&)>& a
         q.Abrir();
         if (q.Vazia())
             return;
-        if (antesDaPagina) {
-            antesDaPagina(q);
-            q.Primeiro();
-        }
         for (; !q.Eof(); q.Proximo()) {
             fazer(q);
             codigo = q.Campo(0).ComoInt64();
@@ -59,40 +45,6 @@ void CadaDocumento(TDados& d, int sped, const std::function<void(TConsulta&)>& a
             num = q.Campo(7).ComoInt64();
         }
     }
-}
-
-QString DocumentosDaPagina()
-{
-    QStringList nomes;
-    for (int i = 0; i < kPorPagina; ++i)
-        nomes << QStringLiteral(":D%1").arg(i);
-    return nomes.join(QStringLiteral(", "));
-}
-
-void ParametrosDaPagina(TConsulta& q, const QList<qint64>& codigos)
-{
-    // A short page fills the rest with a code no row has.
-    for (int i = 0; i < kPorPagina; ++i)
-        q.Param(QStringLiteral("D%1").arg(i)).ComoInteiro(i < codigos.size() ? codigos[i] : -1);
-}
-
-QHash<qint64, QPair<int, int>> LinhasPorDocumento(TConsulta& q)
-{
-    QHash<qint64, QPair<int, int>> linhas;
-    const int n = q.Linhas();
-    for (int i = 0; i < n;) {
-        q.IrPara(i);
-        const qint64 doc = q.Campo(0).ComoInt64();
-        int fim = i + 1;
-        for (; fim < n; ++fim) {
-            q.IrPara(fim);
-            if (q.Campo(0).ComoInt64() != doc)
-                break;
-        }
-        linhas.insert(doc, qMakePair(i, fim));
-        i = fim;
-    }
-    return linhas;
 }
 
 QString SerieDoDocumento(const QString& serie, const QString& chave)

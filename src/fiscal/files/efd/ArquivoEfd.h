@@ -7,7 +7,6 @@
 #include "platform/fiscal/sped/LayoutEfd.h"
 
 #include <QHash>
-#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -32,19 +31,6 @@ TLinha UmaLinha(TDados& dados, const QString& sql, int codigo);
 // 17 VL_FRETE, 18 VL_OUT_DA, 19 VL_BC_ICMS, 20 VL_ICMS, 21 VL_BC_ICMS_ST,
 // 22 VL_ICMS_ST, 23 VL_IPI, 24 VL_PIS, 25 VL_COFINS, 26 VL_PIS_ST, 27 VL_COFINS_ST.
 void CadaDocumento(TDados& dados, int sped, const std::function<void(const TConsulta&)>& fazer);
-
-// The same walk, showing `antesDaPagina` each page (the same columns) before
-// its documents are visited: their items or analytic rows are then read
-// with one query per page (FK_C100 IN DocumentosDaPagina(), ordered by
-// FK_C100) and found by LinhasPorDocumento.
-void CadaDocumento(TDados& dados, int sped, const std::function<void(TConsulta& pagina)>& antesDaPagina,
-                   const std::function<void(const TConsulta&)>& fazer);
-// The page's codes as parameters (":D0, :D1, ..."), one text for every page.
-QString DocumentosDaPagina();
-void ParametrosDaPagina(TConsulta& q, const QList<qint64>& codigos);
-// The rows of each document in `q` (column 0 the document's code, its rows
-// together): document -> [primeira, fim).
-QHash<qint64, QPair<int, int>> LinhasPorDocumento(TConsulta& q);
 
 // The series of a document, taken from its access key when the two differ.
 QString SerieDoDocumento(const QString& serie, const QString& chave);

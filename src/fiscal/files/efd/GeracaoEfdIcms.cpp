@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <memory>
 
 namespace {
 using RegrasSped::Digitos;
@@ -155,65 +154,16 @@ private:
             return;
         }
         e_.AbrirBloco('C', true);
-        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](TConsulta& pagina) { LerPagina(pagina); },
-                                  [&](const TConsulta& q) { C100(q); });
+        ArquivoEfd::CadaDocumento(d_, p_.Sped, [&](const TConsulta& q) { C100(q); });
         e_.FecharBloco();
-    }
-
-    // Whether the document's items are written (C170): not for the NFC-e
-    // nor for the company's own exit NF-e, whose XML the authority holds.
-    static bool ComItens(const TConsulta& q)
-    {
-        const QString modelo = q.Campo(4).ComoTexto().trimmed();
-        const bool saidaPropria = modelo == "55" && q.Campo(1).ComoTexto().trimmed() == "1" && q.Campo(2).ComoTexto().trimmed() != "1";
-        return modelo != "65" && !saidaPropria;
-    }
-
-    // The page's item totals, items and analytic rows, one query each (a
-    // query per document made a big month crawl); items only of the
-    // documents that write them.
-    void LerPagina(TConsulta& pagina)
-    {
-        QList<qint64> todos, comItens;
-        for (; !pagina.Eof(); pagina.Proximo()) {
-            todos << pagina.Campo(0).ComoInt64();
-            if (ComItens(pagina))
-                comItens << pagina.Campo(0).ComoInt64();
-        }
-        const QString documentos = ArquivoEfd::DocumentosDaPagina();
-        somas_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
-            "SELECT FK_C100, SUM(VL_ITEM) FROM SPED_C170 WHERE FK_C100 IN (%1) GROUP BY FK_C100 ORDER BY FK_C100").arg(documentos));
-        itens_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
-            "SELECT I.FK_C100, I.FK_PRODUTO, I.DESCRICAO, I.QTD, U.UNIDADE, I.VL_ITEM, I.VL_DESC, I.CST_ICMS, I.CFOP, I.VL_BC_ICMS, "
-            "I.ALIQ_ICM, I.VL_ICMS, I.VL_BC_ICMS_ST, I.ALIQ_ST, I.VL_ICMS_ST, I.CST_IPI, I.VL_BC_IPI, I.ALIQ_IPI, I.VL_IPI, "
-            "I.CST_PIS, I.VL_BC_PIS, I.ALIQ_PIS_PERC, I.VL_PIS, I.CST_COFINS, I.VL_BC_COFINS, I.ALIQ_COFINS_PERC, I.VL_COFINS "
-            "FROM SPED_C170 I LEFT JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE WHERE I.FK_C100 IN (%1) "
-            "ORDER BY I.FK_C100, I.FK_PRODUTO, I.CODIGO").arg(documentos));
-        analiticos_ = std::make_unique<TConsulta>(d_.Conexao, QStringLiteral(
-            "SELECT FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI "
-            "FROM SPED_C190 WHERE FK_C100 IN (%1) ORDER BY FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, CODIGO").arg(documentos));
-        for (const auto& [q, codigos] : {std::pair{somas_.get(), &todos}, std::pair{itens_.get(), &comItens},
-                                         std::pair{analiticos_.get(), &todos}}) {
-            if (codigos->isEmpty())
-                continue;
-            ArquivoEfd::ParametrosDaPagina(*q, *codigos);
-            q->Abrir();
-        }
-        somaDoDocumento_.clear();
-        for (; somas_->Ativa() && !somas_->Eof(); somas_->Proximo())
-            somaDoDocumento_.insert(somas_->Campo(0).ComoInt64(), somas_->Campo(1).ComoDecimal());
-        itensDoDocumento_ = comItens.isEmpty() ? QHash<qint64, QPair<int, int>>() : ArquivoEfd::LinhasPorDocumento(*itens_);
-        analiticosDoDocumento_ = ArquivoEfd::LinhasPorDocumento(*analiticos_);
     }
 
     void C100(const TConsulta& q)
     {
-        const int doc = q.Campo(0).ComoInteiro();
-        const QPair<int, int> itens = itensDoDocumento_.value(doc, qMakePair(0, 0));
-        const QPair<int, int> analiticos = analiticosDoDocumento_.value(doc, qMakePair(0, 0));
         const QString modelo = q.Campo(4).ComoTexto().trimmed();
         if (!RegrasSped::EhModeloC100(modelo))
             return;
+        const int doc = q.Campo(0).ComoInteiro();
         const QString sit = q.Campo(5).ComoTexto().trimmed();
         const bool semValores = sit == "02" || sit == "04" || sit == "05";
         const bool consumidor = modelo == "65" || modelo == "02" || modelo == "2D";
@@ -232,7 +182,13 @@ private:
             e_.Escrever(r);
             return;
         }
-        const Decimal somaItens = somaDoDocumento_.value(doc);
+        Decimal somaItens(0, 2);
+        {
+            TConsulta s(d_.Conexao, QStringLiteral("SELECT SUM(VL_ITEM) FROM SPED_C170 WHERE FK_C100 = :D"));
+            s.Param("D").ComoInteiro(doc);
+            s.Abrir();
+            somaItens = s.Campo(0).ComoDecimal();
+        }
         const Decimal merc = std::max(v(14) + v(12), somaItens);
         const QString frete = QString::number(q.Campo(15).ComoInt64());
         r.Valor(v(11)).Texto("2").Valor(v(12)).Valor(v(13)).Valor(merc)
@@ -243,42 +199,49 @@ private:
         else
             r.Valor(v(21)).Valor(v(22)).Valor(v(23)).Valor(v(24)).Valor(v(25)).Valor(v(26)).Valor(v(27));
         e_.Escrever(r);
-        if (ComItens(q))
-            C170(itens);
-        C190(analiticos, oper, sit);
+        const bool saidaPropria = modelo == "55" && operStaged == "1" && emitente == "0";
+        if (modelo != "65" && !saidaPropria)
+            C170(doc);
+        C190(doc, oper, sit);
     }
 
-    // The document's items: rows [linhas) of the page's item cursor.
-    void C170(const QPair<int, int>& linhas)
+    void C170(int doc)
     {
-        TConsulta& i = *itens_;
+        TConsulta i(d_.Conexao, QStringLiteral(
+            "SELECT I.FK_PRODUTO, I.DESCRICAO, I.QTD, U.UNIDADE, I.VL_ITEM, I.VL_DESC, I.CST_ICMS, I.CFOP, I.VL_BC_ICMS, "
+            "I.ALIQ_ICM, I.VL_ICMS, I.VL_BC_ICMS_ST, I.ALIQ_ST, I.VL_ICMS_ST, I.CST_IPI, I.VL_BC_IPI, I.ALIQ_IPI, I.VL_IPI, "
+            "I.CST_PIS, I.VL_BC_PIS, I.ALIQ_PIS_PERC, I.VL_PIS, I.CST_COFINS, I.VL_BC_COFINS, I.ALIQ_COFINS_PERC, I.VL_COFINS "
+            "FROM SPED_C170 I LEFT JOIN SPED_UNIDADE U ON U.CODIGO = I.FK_UNIDADE WHERE I.FK_C100 = :D "
+            "ORDER BY I.FK_PRODUTO, I.CODIGO"));
+        i.Param("D").ComoInteiro(doc);
+        i.Abrir();
         static const QStringList ipis{"01", "02", "03", "04", "05", "49"};
         int n = 0;
         const Decimal zero(0, 2);
-        for (int linha = linhas.first; linha < linhas.second; ++linha) {
-            i.IrPara(linha);
-            // Column 0 is the document; the item's columns start at 1.
-            auto v = [&](int c) { return i.Campo(c + 1).ComoDecimal(); };
-            auto t = [&](int c) { return i.Campo(c + 1).ComoTexto(); };
-            const QString cstIpi = t(14).trimmed();
+        for (; !i.Eof(); i.Proximo()) {
+            auto v = [&](int c) { return i.Campo(c).ComoDecimal(); };
+            const QString cstIpi = i.Campo(14).ComoTexto().trimmed();
             const bool pis = v(20) > zero, cofins = v(24) > zero;
             TRegistroEfd r("C170");
-            r.Inteiro(++n).Inteiro(i.Campo(1).ComoInt64()).Texto(TextoSemAcentos(t(1))).Valor(v(2), 4)
-                .Texto(t(3).trimmed()).Valor(v(4)).Valor(v(5)).Texto("1").Texto(t(6).trimmed())
-                .Texto(t(7).trimmed()).Vazio().Valor(v(8)).Valor(v(9)).Valor(v(10)).Valor(v(11)).Valor(v(12))
+            r.Inteiro(++n).Inteiro(i.Campo(0).ComoInt64()).Texto(TextoSemAcentos(i.Campo(1).ComoTexto())).Valor(v(2), 4)
+                .Texto(i.Campo(3).ComoTexto().trimmed()).Valor(v(4)).Valor(v(5)).Texto("1").Texto(i.Campo(6).ComoTexto().trimmed())
+                .Texto(i.Campo(7).ComoTexto().trimmed()).Vazio().Valor(v(8)).Valor(v(9)).Valor(v(10)).Valor(v(11)).Valor(v(12))
                 .Valor(v(13)).Vazio().Texto(ipis.contains(cstIpi) ? cstIpi : QStringLiteral("49")).Vazio().Valor(v(15))
-                .Valor(v(16)).Valor(v(17)).Texto(t(18).trimmed()).Valor(pis ? v(19) : zero).Valor(v(20))
-                .Vazio(2).Valor(pis ? v(21) : zero).Texto(t(22).trimmed()).Valor(cofins ? v(23) : zero)
+                .Valor(v(16)).Valor(v(17)).Texto(i.Campo(18).ComoTexto().trimmed()).Valor(pis ? v(19) : zero).Valor(v(20))
+                .Vazio(2).Valor(pis ? v(21) : zero).Texto(i.Campo(22).ComoTexto().trimmed()).Valor(cofins ? v(23) : zero)
                 .Valor(v(24)).Vazio(2).Valor(cofins ? v(25) : zero).Vazio().Valor(zero);
             e_.Escrever(r);
         }
     }
 
-    // The document's analytic rows: rows [linhas) of the page's C190 cursor.
-    void C190(const QPair<int, int>& linhas, const QString& oper, const QString& sit)
+    void C190(int doc, const QString& oper, const QString& sit)
     {
-        TConsulta& a = *analiticos_;
-        if (linhas.first == linhas.second) {
+        TConsulta a(d_.Conexao, QStringLiteral(
+            "SELECT CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI "
+            "FROM SPED_C190 WHERE FK_C100 = :D ORDER BY CST_ICMS, CFOP, ALIQ_ICMS"));
+        a.Param("D").ComoInteiro(doc);
+        a.Abrir();
+        if (a.Vazia()) {
             static const QStringList comFiller{"00", "01", "05", "06", "07", "08"};
             if (comFiller.contains(sit)) {
                 TRegistroEfd r("C190");
@@ -289,11 +252,10 @@ private:
             }
             return;
         }
-        for (int linha = linhas.first; linha < linhas.second; ++linha) {
-            a.IrPara(linha);
+        for (; !a.Eof(); a.Proximo()) {
             TRegistroEfd r("C190");
-            r.Texto(a.Campo(1).ComoTexto().trimmed()).Texto(a.Campo(2).ComoTexto().trimmed());
-            for (int k = 3; k <= 10; ++k)
+            r.Texto(a.Campo(0).ComoTexto().trimmed()).Texto(a.Campo(1).ComoTexto().trimmed());
+            for (int k = 2; k <= 9; ++k)
                 r.Valor(a.Campo(k).ComoDecimal());
             e_.Escrever(r.Vazio());
         }
@@ -456,10 +418,6 @@ private:
     const TPedidoEfdIcms& p_;
     TEscritorEfd& e_;
     TLinha empresa_, contador_;
-    // The current page's items and analytic rows (BlocoC).
-    std::unique_ptr<TConsulta> somas_, itens_, analiticos_;
-    QHash<qint64, Decimal> somaDoDocumento_;
-    QHash<qint64, QPair<int, int>> itensDoDocumento_, analiticosDoDocumento_;
     TLinhaSpedConfig config_;
     bool simples_ = false;
 };
