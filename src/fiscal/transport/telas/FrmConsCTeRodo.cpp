@@ -1,5 +1,6 @@
 #include "fiscal/transport/telas/FrmConsCTeRodo.h"
 
+#include "fiscal/transport/telas/PainelInutilizacaoCTe.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -307,42 +308,8 @@ void TfrmConsCTe_Rodo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmConsCTe_Rodo::PainelInutilizar() {
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelInutilizar"));
-    painel.setWindowTitle(QStringLiteral("Inutilizar numeração"));
-    auto* g = new QGridLayout(&painel);
-    auto* ano = new QSpinBox(&painel);
-    ano->setObjectName(QStringLiteral("edAno"));
-    ano->setRange(2000, 2099);
-    ano->setValue(Relogio::Agora().date().year());
-    auto* serie = new QLineEdit(QString::number(SerieCTeDaEmpresa(d.Conexao, d.idEmpresa)), &painel);
-    serie->setObjectName(QStringLiteral("edSerie"));
-    auto* inicio = new QLineEdit(&painel);
-    inicio->setObjectName(QStringLiteral("edInicial"));
-    auto* fim = new QLineEdit(&painel);
-    fim->setObjectName(QStringLiteral("edFinal"));
-    for (QLineEdit* e : {serie, inicio, fim}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,9}")), e));
-    auto* justificativa = new QLineEdit(QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"), &painel);
-    justificativa->setObjectName(QStringLiteral("edJustificativa"));
-    justificativa->setMaxLength(255);
-    const QString rotulos[] = {QStringLiteral("Ano"), QStringLiteral("Modelo"), QStringLiteral("Série"), QStringLiteral("Numeração inicial"),
-                               QStringLiteral("Numeração final"), QStringLiteral("Justificativa")};
-    QWidget* campos[] = {ano, new QLabel(QStringLiteral("57"), &painel), serie, inicio, fim, justificativa};
-    for (int i = 0; i < 6; ++i) {
-        g->addWidget(new QLabel(rotulos[i], &painel), i, 0);
-        g->addWidget(campos[i], i, 1);
-    }
-    TBotaoBS* enviar = nullptr;
-    // The button stays disabled while the authority answers.
-    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Pede a inutilização à Sefaz"), [&] {
-        enviar->setEnabled(false);
-        Inutilizar(ano->value() % 100, serie->text().toInt(), inicio->text().toInt(), fim->text().toInt(), justificativa->text());
-        enviar->setEnabled(true);
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 6, 0);
-    g->addWidget(fechar, 6, 1);
-    painel.exec();
+    AbrirPainelInutilizacaoCTe(this, QStringLiteral("57"), SerieCTeDaEmpresa(d.Conexao, d.idEmpresa), true,
+                               [this](int ano, int serie, int inicio, int fim, const QString& j) { Inutilizar(ano, serie, inicio, fim, j); });
 }
 
 void TfrmConsCTe_Rodo::Inutilizar(int ano, int serie, int inicio, int fim, const QString& justificativa) {

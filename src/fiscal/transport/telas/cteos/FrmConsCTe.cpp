@@ -2,6 +2,7 @@
 
 #include "ui/reports/WhatsApp.h"
 
+#include "fiscal/transport/telas/PainelInutilizacaoCTe.h"
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -283,40 +284,8 @@ void TfrmConsCTe::Cancelar() {
 }
 
 void TfrmConsCTe::PainelInutilizar() {
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelInutilizar"));
-    painel.setWindowTitle(QStringLiteral("Inutilizar numeração"));
-    auto* g = new QGridLayout(&painel);
-    auto* ano = new QLabel(QString::number(Relogio::Agora().date().year()), &painel);
-    auto* serie = new QLineEdit(QString::number(SerieCTeDaEmpresa(d.Conexao, d.idEmpresa)), &painel);
-    serie->setObjectName(QStringLiteral("edSerie"));
-    auto* inicio = new QLineEdit(&painel);
-    inicio->setObjectName(QStringLiteral("edInicial"));
-    auto* fim = new QLineEdit(&painel);
-    fim->setObjectName(QStringLiteral("edFinal"));
-    for (QLineEdit* e : {serie, inicio, fim})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,9}")), e));
-    auto* justificativa = new QLineEdit(QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"), &painel);
-    justificativa->setObjectName(QStringLiteral("edJustificativa"));
-    justificativa->setMaxLength(255);
-    const QString rotulos[] = {QStringLiteral("Ano"), QStringLiteral("Modelo"), QStringLiteral("Série"), QStringLiteral("Numeração inicial"),
-                               QStringLiteral("Numeração final"), QStringLiteral("Justificativa")};
-    QWidget* campos[] = {ano, new QLabel(QStringLiteral("67"), &painel), serie, inicio, fim, justificativa};
-    for (int i = 0; i < 6; ++i) {
-        g->addWidget(new QLabel(rotulos[i], &painel), i, 0);
-        g->addWidget(campos[i], i, 1);
-    }
-    TBotaoBS* enviar = nullptr;
-    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Pede a inutilização à Sefaz"), [&] {
-        enviar->setEnabled(false);
-        Inutilizar(Relogio::Agora().date().year() % 100, serie->text().toInt(), inicio->text().toInt(), fim->text().toInt(),
-                   justificativa->text());
-        enviar->setEnabled(true);
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 6, 0);
-    g->addWidget(fechar, 6, 1);
-    painel.exec();
+    AbrirPainelInutilizacaoCTe(this, QStringLiteral("67"), SerieCTeDaEmpresa(d.Conexao, d.idEmpresa), false,
+                               [this](int ano, int serie, int inicio, int fim, const QString& j) { Inutilizar(ano, serie, inicio, fim, j); });
 }
 
 void TfrmConsCTe::Inutilizar(int ano, int serie, int inicio, int fim, const QString& justificativa) {
