@@ -105,6 +105,7 @@ TRecusa Gravar(TDados& dados, int empresa, int usuario, TLinha1601& l)
     for (const auto& [valor, campo] : {qMakePair(l.TotVs, "TOT_VS"), qMakePair(l.TotIss, "TOT_ISS"), qMakePair(l.TotOutros, "TOT_OUTROS")})
         if (valor < Decimal(0, 2) || valor > kMaximo)
             return Recusa(QStringLiteral("O valor não pode ser negativo nem passar de 999.999.999.999.999,99."), QString::fromLatin1(campo));
+    bool gravou = true;
     dados.GravarAtomico(QStringLiteral("registro 1601 digitado"), [&] {
         if (l.Codigo == 0) {
             TConsulta g(dados.Conexao, QStringLiteral("SELECT GEN_ID(GEN_SPED_1601_ID, 1) FROM RDB$DATABASE"), &dados.Transacao);
@@ -136,7 +137,11 @@ TRecusa Gravar(TDados& dados, int empresa, int usuario, TLinha1601& l)
         u.Param(QStringLiteral("U")).ComoInteiro(usuario);
         u.Param(QStringLiteral("E")).ComoInteiro(empresa);
         u.Executar();
+        gravou = u.RegistrosAfetados() == 1;
     });
+    // Another company's row (or one cleared meanwhile) is not this company's to change.
+    if (!gravou)
+        return Recusa(QStringLiteral("Este total não existe mais nos dados desta empresa: abra a aba de novo."), QStringLiteral("COD_PART_IP"));
     return {};
 }
 

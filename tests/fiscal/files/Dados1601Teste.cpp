@@ -144,9 +144,9 @@ TEST_F(Dados1601Teste, CadaEmpresaComSeusTotaisAteOArquivo)
     ASSERT_TRUE(Dados1601::Gravar(dados, 1, 1, a).Vazia());
     ASSERT_TRUE(Dados1601::Gravar(dados, 1, 1, b).Vazia());
     ASSERT_TRUE(Dados1601::Gravar(dados, 2, 1, c).Vazia());
-    // Company 2 cannot change company 1's row through its code.
+    // Company 2 cannot change company 1's row through its code: refused, unchanged.
     a.TotVs = Decimal(1, 2);
-    ASSERT_TRUE(Dados1601::Gravar(dados, 2, 1, a).Vazia());
+    EXPECT_FALSE(Dados1601::Gravar(dados, 2, 1, a).Vazia());
     EXPECT_EQ(Dados1601::Listar(dados, 1).size(), 2);
     EXPECT_EQ(Dados1601::Listar(dados, 1)[0].TotVs, Decimal(100000, 2));
     EXPECT_EQ(Dados1601::Listar(dados, 2).size(), 1);
