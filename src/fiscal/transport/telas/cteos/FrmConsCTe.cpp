@@ -3,6 +3,7 @@
 #include "ui/reports/WhatsApp.h"
 
 #include "fiscal/transport/telas/PainelInutilizacaoCTe.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -33,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -158,8 +158,8 @@ void TfrmConsCTe::AplicarFiltro() {
     f.inicio = edInicio->date();
     f.fim = edFim->date();
     f.texto = edLocalizar->text();
-    f.coluna = m_coluna;
-    f.decrescente = m_decrescente;
+    f.coluna = m_ordem.coluna;
+    f.decrescente = m_ordem.decrescente;
     f.pesquisaPorParte = m_pesquisaPorParte;
     try {
         auto q = ListarCTeOS(d.Conexao, f);
@@ -194,12 +194,7 @@ void TfrmConsCTe::AplicarBotoes() {
 }
 
 void TfrmConsCTe::Executar(const QString& acao, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogErro(kCTe, acao, MensagemDaExcecao(e));
-        MostrarErro(QStringLiteral("CT-e OS"), MensagemDaExcecao(e));
-    }
+    ExecutarAcaoCTe(QStringLiteral("CT-e OS"), acao, f);
     AplicarFiltro();
 }
 
@@ -316,53 +311,15 @@ void TfrmConsCTe::Recuperar() {
 void TfrmConsCTe::PainelCCe() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelCCe"));
-    painel.setWindowTitle(QStringLiteral("Carta de Correção"));
-    auto* g = new QGridLayout(&painel);
-    auto* lista = new QListWidget(&painel);
-    const auto ler = [&] {
-        lista->clear();
-        for (const TCorrecaoCTe& k : CorrecoesDoCTe(d.Conexao, codigo))
-            lista->addItem(QStringLiteral("%1 | %2 | %3 | %4%5").arg(k.Sequencia).arg(k.Grupo, k.Campo, k.Valor,
-                                                                     k.Registrada ? QString() : QStringLiteral(" (não registrada)")));
-    };
-    ler();
-    g->addWidget(lista, 0, 0, 1, 3);
-    auto* grupo = new QLineEdit(&painel);
-    auto* campo = new QLineEdit(&painel);
-    auto* valor = new QLineEdit(&painel);
-    grupo->setMaxLength(20);
-    campo->setMaxLength(20);
-    valor->setMaxLength(100);
-    g->addWidget(new QLabel(QStringLiteral("Grupo"), &painel), 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Campo"), &painel), 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Valor"), &painel), 1, 2);
-    g->addWidget(grupo, 2, 0);
-    g->addWidget(campo, 2, 1);
-    g->addWidget(valor, 2, 2);
-    TBotaoBS* enviar = nullptr;
-    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Envia a carta de correção"), [&] {
-        enviar->setEnabled(false);
+    AbrirPainelCCeCTe(this, d.Conexao, codigo, [&](const TCorrecaoCTe& k) {
         Executar(QStringLiteral("carta de correcao do CT-e OS"), [&] {
             std::unique_ptr<TComponenteCTe> comp = CriarComponente();
-            TCorrecaoCTe k;
-            k.Grupo = grupo->text();
-            k.Campo = campo->text();
-            k.Valor = valor->text();
             const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k);
             if (r.registrado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."));
             else MostrarErro(QStringLiteral("Carta de correção não registrada"),
                              QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
         });
-        enviar->setEnabled(true);
-        ler();
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 3, 0);
-    g->addWidget(fechar, 3, 2);
-    painel.resize(720, 360);
-    painel.exec();
+    });
 }
 
 void TfrmConsCTe::GerarPdf() {
@@ -395,14 +352,9 @@ void TfrmConsCTe::Whats() {
 void TfrmConsCTe::OrdenarPor(int secao) {
     static const QStringList colunas = {QString(), QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Chave"),
                                         QStringLiteral("Protocolo"), QStringLiteral("Total"), QStringLiteral("Situação")};
-    const QString coluna = colunas.value(secao);
-    if (coluna.isEmpty()) return;
-    // A new column starts descending; the same one flips.
-    m_decrescente = coluna == m_coluna ? !m_decrescente : true;
-    m_coluna = coluna;
-    lbLocalizar->setText(QStringLiteral("Localizar <<") + coluna + QStringLiteral(">>"));
+    if (!m_ordem.Clicar(colunas, secao, lbLocalizar)) return;
     AplicarFiltro();
-    if (coluna == QLatin1String("Data") || coluna == QLatin1String("Chave")) edInicio->setFocus();
+    if (m_ordem.coluna == QLatin1String("Data") || m_ordem.coluna == QLatin1String("Chave")) edInicio->setFocus();
     else edLocalizar->setFocus();
 }
 
