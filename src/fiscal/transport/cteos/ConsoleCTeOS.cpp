@@ -310,39 +310,18 @@ std::vector<TOpcaoCTe> TomadoresCTeOS(TConexao& c) {
 }
 
 std::unique_ptr<TConsulta> ListarCTeOS(TConexao& c, const TFiltroConsoleCTe& f) {
-    static const QHash<QString, QString> colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO")},
-                                                    {QStringLiteral("Data"), QStringLiteral("DATA")},
-                                                    {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
-                                                    {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
-                                                    {QStringLiteral("Total"), QStringLiteral("TOTAL")},
-                                                    {QStringLiteral("Situação"), QStringLiteral("SITUACAO")}};
-    const QString coluna = colunas.value(f.coluna, QStringLiteral("NUMERO"));
-    const QString texto = f.texto.trimmed();
-    QString onde = QStringLiteral("MODELO = 67 AND SITUACAO IN ('1', '2', '3', '4', '5') AND FKEMPRESA = :E AND DATA BETWEEN :I AND :F");
-    std::optional<Decimal> total;
-    const bool porNumero = coluna == QLatin1String("NUMERO") && !texto.isEmpty();
-    const bool porTexto = (coluna == QLatin1String("CHAVE") || coluna == QLatin1String("PROTOCOLO")) && !texto.isEmpty();
-    if (porNumero) onde += QStringLiteral(" AND CAST(NUMERO AS VARCHAR(12)) STARTING WITH :T");
-    if (porTexto) onde += QStringLiteral(" AND COALESCE(%1, '') LIKE :T ESCAPE '\\'").arg(coluna);
-    if (coluna == QLatin1String("TOTAL") && !texto.isEmpty()) {
-        total = Decimal::LerDigitado(texto);
-        onde += total ? QStringLiteral(" AND TOTAL >= :V") : QStringLiteral(" AND 1 = 0");
-    }
-    auto q = std::make_unique<TConsulta>(
-        c, QStringLiteral("SELECT CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, CASE SITUACAO WHEN '1' THEN 'ABERTA' WHEN '2' THEN "
-                          "'TRANSMITIDA' WHEN '3' THEN 'CANCELADA' WHEN '4' THEN 'DUPLICIDADE' WHEN '5' THEN 'INUTILIZADA' END "
-                          "AS SITUACAO_TEXTO, SITUACAO FROM CTE_MASTER WHERE %1 ORDER BY %2 %3, CODIGO")
-               .arg(onde, coluna, f.decrescente ? QStringLiteral("DESC") : QString()));
-    q->Param("E").ComoInteiro(f.empresa);
-    q->Param("I").ComoData(f.inicio);
-    q->Param("F").ComoData(f.fim);
-    if (porNumero) q->Param("T").ComoTexto(texto.left(12));
-    if (porTexto) {
-        QString t = texto.left(44);
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        q->Param("T").ComoTexto((f.pesquisaPorParte ? QStringLiteral("%") : QString()) + t + QStringLiteral("%"));
-    }
-    if (total) q->Param("V").ComoDecimal(*total);
+    TBuscaListaCTe b;
+    b.colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO")},       {QStringLiteral("Data"), QStringLiteral("DATA")},
+                 {QStringLiteral("Chave"), QStringLiteral("CHAVE")},         {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
+                 {QStringLiteral("Total"), QStringLiteral("TOTAL")},         {QStringLiteral("Situação"), QStringLiteral("SITUACAO")}};
+    b.totalDigitado = true;
+    b.corteNumero = 12;
+    b.corteTexto = 44;
+    auto q = PrepararListaCTe(
+        c, f, b,
+        QStringLiteral("CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, CASE SITUACAO WHEN '1' THEN 'ABERTA' WHEN '2' THEN 'TRANSMITIDA' "
+                       "WHEN '3' THEN 'CANCELADA' WHEN '4' THEN 'DUPLICIDADE' WHEN '5' THEN 'INUTILIZADA' END AS SITUACAO_TEXTO, SITUACAO"),
+        QStringLiteral("MODELO = 67 AND SITUACAO IN ('1', '2', '3', '4', '5') AND FKEMPRESA = :E AND DATA BETWEEN :I AND :F"));
     q->Abrir();
     return q;
 }
