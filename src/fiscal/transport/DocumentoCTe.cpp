@@ -48,27 +48,9 @@ QString NomeCidade(TConexao& c, int codigo) {
 }
 
 void Emitente(TConexao& c, TDadosCTe& d) {
-    TConsulta q(c, QStringLiteral("select * from EMPRESA where CODIGO = :C"));
-    q.Param("C").ComoInteiro(d.Empresa);
-    q.Abrir();
-    if (q.Vazia()) throw Excecao(QStringLiteral("A empresa %1 do CT-e não está cadastrada.").arg(d.Empresa));
-    d.EmitCUF = Texto(q, "ID_UF");
-    d.EmitCNPJ = Digitos(Texto(q, "CNPJ"));
-    d.EmitIE = Digitos(Texto(q, "IE"));
-    d.Razao = Texto(q, "RAZAO");
-    d.Fantasia = Texto(q, "FANTASIA");
-    d.EmitEndereco = Texto(q, "ENDERECO");
-    d.EmitNumero = Texto(q, "NUMERO");
-    d.EmitComplemento = Texto(q, "COMPLEMENTO");
-    d.EmitBairro = Texto(q, "BAIRRO");
-    d.EmitCidade = Texto(q, "CIDADE");
-    d.EmitCEP = Digitos(Texto(q, "CEP"));
-    d.EmitUF = Texto(q, "UF").toUpper();
-    d.EmitFone = Digitos(Texto(q, "FONE"));
-    d.EmitCodCidade = Inteiro(q, "ID_CIDADE");
-    d.CRT = Inteiro(q, "CRT");
-    if (d.EmitCUF.isEmpty()) d.EmitCUF = EnderecosSefaz::CodigoUF(d.EmitUF);
-    if (Texto(q, "RESPONSAVEL_TECNICO").toUpper() == QLatin1String("S")) GuardarResponsavelTecnico(LerResponsavelTecnico(c), d);
+    LerEmitente(c, d, QStringLiteral("CT-e"));
+    // The road CT-e writes the postal code only when it has its 8 digits.
+    d.EmitCEP = Digitos(d.EmitCEP);
 }
 
 // ---------------------------------------------------------------- writing

@@ -5,14 +5,15 @@
 #include "fiscal/transport/DmCTe.h"
 #include "fiscal/transport/DocumentoCTe.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/Excecao.h"
+#include "platform/db/Consulta.h"
+#include "platform/fiscal/ClienteSefaz.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QString>
 #include <QXmlStreamWriter>
 
-class TConexao;
-class TConsulta;
 
 namespace EscritaCTe {
 
@@ -66,6 +67,34 @@ void EscreverRespTec(TEscritor& e, const TResponsavelTecnico& t, const TConfigur
 template <class Dados>
 void EscreverRespTec(TEscritor& e, const Dados& d, const TConfiguracaoCTe& c, const QString& chave) {
     EscreverRespTec(e, TResponsavelTecnico{d.TemRespTec, d.RespCNPJ, d.RespNome, d.RespEmail, d.RespFone}, c, chave);
+}
+
+// The issuing company (EMPRESA) into the fields both documents carry, its
+// technical manager with it; `documento` ("CT-e", "CT-e OS") names it in the
+// refusal of a company that is not there. The postal code is kept as typed.
+template <class Dados>
+void LerEmitente(TConexao& c, Dados& d, const QString& documento) {
+    TConsulta q(c, QStringLiteral("select * from EMPRESA where CODIGO = :C"));
+    q.Param("C").ComoInteiro(d.Empresa);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QStringLiteral("A empresa %1 do %2 não está cadastrada.").arg(d.Empresa).arg(documento));
+    d.EmitCUF = Texto(q, "ID_UF");
+    d.EmitCNPJ = Digitos(Texto(q, "CNPJ"));
+    d.EmitIE = Digitos(Texto(q, "IE"));
+    d.Razao = Texto(q, "RAZAO");
+    d.Fantasia = Texto(q, "FANTASIA");
+    d.EmitEndereco = Texto(q, "ENDERECO");
+    d.EmitNumero = Texto(q, "NUMERO");
+    if constexpr (requires { d.EmitComplemento; }) d.EmitComplemento = Texto(q, "COMPLEMENTO");
+    d.EmitBairro = Texto(q, "BAIRRO");
+    d.EmitCidade = Texto(q, "CIDADE");
+    d.EmitCEP = Texto(q, "CEP");
+    d.EmitUF = Texto(q, "UF").toUpper();
+    d.EmitFone = Digitos(Texto(q, "FONE"));
+    d.EmitCodCidade = Inteiro(q, "ID_CIDADE");
+    d.CRT = Inteiro(q, "CRT");
+    if (d.EmitCUF.isEmpty()) d.EmitCUF = EnderecosSefaz::CodigoUF(d.EmitUF);
+    if (Texto(q, "RESPONSAVEL_TECNICO").toUpper() == QLatin1String("S")) GuardarResponsavelTecnico(LerResponsavelTecnico(c), d);
 }
 
 }  // namespace EscritaCTe

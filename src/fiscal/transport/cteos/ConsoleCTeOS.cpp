@@ -7,6 +7,7 @@
 #include "fiscal/transport/ComponenteCTe.h"
 #include "fiscal/transport/ContingenciaCTe.h"
 #include "fiscal/transport/DmCTe.h"
+#include "fiscal/transport/EscritaCTe.h"
 #include "fiscal/transport/NumeracaoCTe.h"
 #include "fiscal/transport/cteos/DacteCTeOS.h"
 #include "fiscal/transport/cteos/DocumentoCTeOS.h"
@@ -28,11 +29,9 @@ namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
 const Decimal kMaximo = Decimal(9999999999999LL, 0);   // the layout's 13 integer digits
 
-QString Texto(const TConsulta& q, const char* campo) {
-    const QString c = QString::fromLatin1(campo);
-    return q.Campo(c).EhNulo() ? QString() : q.Campo(c).ComoTexto().trimmed();
-}
-int Inteiro(const TConsulta& q, const char* campo) { return Texto(q, campo).toInt(); }
+using EscritaCTe::Inteiro;
+using EscritaCTe::Texto;
+
 QString Digitado(const TConsulta& q, const char* campo) {
     const QString c = QString::fromLatin1(campo);
     const Decimal v = q.Campo(c).EhNulo() ? Decimal(0, 2) : q.Campo(c).ComoDecimal();

@@ -17,28 +17,6 @@
 namespace {
 using namespace EscritaCTe;
 
-void Emitente(TConexao& c, TDadosCTeOS& d) {
-    TConsulta q(c, QStringLiteral("select * from EMPRESA where CODIGO = :C"));
-    q.Param("C").ComoInteiro(d.Empresa);
-    q.Abrir();
-    if (q.Vazia()) throw Excecao(QStringLiteral("A empresa %1 do CT-e OS não está cadastrada.").arg(d.Empresa));
-    d.EmitCUF = Texto(q, "ID_UF");
-    d.EmitCNPJ = Digitos(Texto(q, "CNPJ"));
-    d.EmitIE = Digitos(Texto(q, "IE"));
-    d.Razao = Texto(q, "RAZAO");
-    d.Fantasia = Texto(q, "FANTASIA");
-    d.EmitEndereco = Texto(q, "ENDERECO");
-    d.EmitNumero = Texto(q, "NUMERO");
-    d.EmitBairro = Texto(q, "BAIRRO");
-    d.EmitCidade = Texto(q, "CIDADE");
-    d.EmitCEP = Texto(q, "CEP");
-    d.EmitUF = Texto(q, "UF").toUpper();
-    d.EmitFone = Digitos(Texto(q, "FONE"));
-    d.EmitCodCidade = Inteiro(q, "ID_CIDADE");
-    d.CRT = Inteiro(q, "CRT");
-    if (d.EmitCUF.isEmpty()) d.EmitCUF = EnderecosSefaz::CodigoUF(d.EmitUF);
-    if (Texto(q, "RESPONSAVEL_TECNICO").toUpper() == QLatin1String("S")) GuardarResponsavelTecnico(LerResponsavelTecnico(c), d);
-}
 
 void Tomador(TConexao& c, int codigo, TTomadorCTeOS& t) {
     if (codigo <= 0) return;
@@ -298,7 +276,7 @@ TDadosCTeOS CarregarDadosCTeOS(TConexao& c, int codigo) {
     d.TotalTributos = Valor(q, "VTOTTIRB");
     Tomador(c, Inteiro(q, "FKTOMADOR"), d.Tomador);
     Transportador(c, Inteiro(q, "FKTRANSPORTADOR"), d);
-    Emitente(c, d);
+    LerEmitente(c, d, QStringLiteral("CT-e OS"));
     return d;
 }
 
