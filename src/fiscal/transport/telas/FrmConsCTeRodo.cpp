@@ -93,17 +93,8 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 8, 16, 4);
     auto* filtros = new QHBoxLayout;
-    const QDate hoje = Relogio::Agora().date();
-    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
-    edFim = new QDateEdit(hoje, area);
-    for (QDateEdit* e : {edInicio, edFim}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setFixedWidth(132);
-        connect(e, &QDateEdit::dateChanged, this, [this] { AplicarFiltro(); });
-    }
-    edInicio->setObjectName(QStringLiteral("edInicio"));
-    edFim->setObjectName(QStringLiteral("edFim"));
+    CriarPeriodoCTe(area, edInicio, edFim);
+    for (QDateEdit* e : {edInicio, edFim}) connect(e, &QDateEdit::dateChanged, this, [this] { AplicarFiltro(); });
     edLocalizar = new QLineEdit(area);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
     edLocalizar->setMaxLength(44);

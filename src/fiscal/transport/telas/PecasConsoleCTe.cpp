@@ -4,15 +4,30 @@
 #include "core/log/Log.h"
 #include "fiscal/transport/ConsoleCTe.h"
 #include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+void CriarPeriodoCTe(QWidget* area, QDateEdit*& inicio, QDateEdit*& fim) {
+    const QDate hoje = Relogio::Agora().date();
+    inicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
+    fim = new QDateEdit(hoje, area);
+    for (QDateEdit* e : {inicio, fim}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setFixedWidth(132);
+    }
+    inicio->setObjectName(QStringLiteral("edInicio"));
+    fim->setObjectName(QStringLiteral("edFim"));
+}
 
 void ExecutarAcaoCTe(const QString& titulo, const QString& acao, const std::function<void()>& f) {
     try {

@@ -6,10 +6,15 @@
 #include <QStringList>
 #include <functional>
 
+class QDateEdit;
 class QLabel;
 class QWidget;
 class TConexao;
 struct TCorrecaoCTe;
+
+// The period's two dates ("edInicio", from the month's first day, and "edFim",
+// today), with their calendar.
+void CriarPeriodoCTe(QWidget* area, QDateEdit*& inicio, QDateEdit*& fim);
 
 // Runs one action of a console: a failure is logged under `acao` and shown
 // under `titulo`, never thrown back to the event loop.

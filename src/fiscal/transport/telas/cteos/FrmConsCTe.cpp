@@ -72,16 +72,7 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 8, 16, 4);
     auto* filtros = new QHBoxLayout;
-    const QDate hoje = Relogio::Agora().date();
-    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
-    edFim = new QDateEdit(hoje, area);
-    for (QDateEdit* e : {edInicio, edFim}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setFixedWidth(132);
-    }
-    edInicio->setObjectName(QStringLiteral("edInicio"));
-    edFim->setObjectName(QStringLiteral("edFim"));
+    CriarPeriodoCTe(area, edInicio, edFim);
     connect(edInicio, &QDateEdit::editingFinished, this, [this] { edFim->setFocus(); });
     edLocalizar = new QLineEdit(area);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
