@@ -17,6 +17,7 @@
 #include "platform/db/Consulta.h"
 #include "support/BancoMigrado.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -109,7 +110,7 @@ void BM_SpedFiscalDoMes(benchmark::State& estado) {
     pc.Inicio = QDate(2024, 3, 1);
     pc.Fim = QDate(2024, 3, 31);
     pc.Contador = 1;
-    std::vector<double> programa, leitura;  // milliseconds
+    std::vector<double> programa, leitura, arquivo;  // milliseconds
     long linhas = 0;
     qint64 linhasDoArquivo = 0;
     int vez = 0;
@@ -128,7 +129,9 @@ void BM_SpedFiscalDoMes(benchmark::State& estado) {
                     p.Inicio = pc.Inicio;
                     p.Fim = pc.Fim;
                     p.PastaDoPrograma = pasta.path();
-                    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, p);
+                    TResultadoEfdIcms r;
+                    // The file alone (after the staging), to follow the writer's own reads.
+                    arquivo.push_back(Microssegundos([&] { r = GeracaoEfdIcms::Gerar(dados, p); }) / 1000.0);
                     linhasDoArquivo = QFile(r.Caminho).size();
                     cabecalho.Encerrar(r.E110.VlSldCredorTransportar);
                 }) / 1000.0);
@@ -138,6 +141,8 @@ void BM_SpedFiscalDoMes(benchmark::State& estado) {
     ContarRazoes(estado, programa, leitura);
     estado.counters["linhas_lidas"] = double(linhas);
     estado.counters["bytes_do_arquivo"] = double(linhasDoArquivo);
+    std::sort(arquivo.begin(), arquivo.end());
+    estado.counters["arquivo_ms"] = arquivo.empty() ? 0.0 : arquivo[arquivo.size() / 2];
     estado.counters["memoria_pico_mb"] = PicoDeMemoriaMb();
 }
 BENCHMARK(BM_SpedFiscalDoMes)->Arg(20000)->Arg(100000)->Iterations(4)->Unit(benchmark::kMillisecond);

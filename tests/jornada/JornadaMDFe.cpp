@@ -50,6 +50,24 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Tecla("Return");
         jornada->Esperar("o documento na grade", [&] { return Valor("select count(*) from MDFE_DETALHE") == "1"; });
         jornada->Foto("editor-preenchido");
+        // F10: who answers for the insurance, the insurer and one endorsement (the manifest of a carrier's CT-e carries them).
+        jornada->Tecla("F10");
+        ASSERT_TRUE(jornada->EsperarJanela("frmSeguradorasMDFe"));
+        jornada->Escolher("cbResponsavel", "Emitente");
+        jornada->Preencher("edCnpj", "11222333000181");
+        jornada->Preencher("edNome", "SEGURADORA NORTE");
+        jornada->Preencher("edApolice", "APO778899");
+        jornada->Tecla("Return");
+        jornada->Esperar("a seguradora gravada", [&] { return Valor("select count(*) from MDFE_SEGURADORA") == "1"; });
+        jornada->Preencher("edAverbacao", "AVB20261228001");
+        jornada->Tecla("Return");
+        jornada->Esperar("a averbação gravada", [&] { return Valor("select count(*) from MDFE_AVERBACAO") == "1"; });
+        EXPECT_EQ(Valor("select s.RESPONSAVEL || '|' || s.CNPJ || '|' || s.NOME || '|' || s.APOLICE || '|' || a.AVERBACAO from MDFE_SEGURADORA s "
+                        "join MDFE_AVERBACAO a on a.FK_MDFE_SEGURADORA = s.CODIGO"),
+                  "Emitente|11222333000181|SEGURADORA NORTE|APO778899|AVB20261228001");
+        jornada->Foto("seguradora");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F2");
         jornada->Esperar("o manifesto gravado", [&] { return !jornada->JanelaDaVez().contains("frmCadMDFe"); });
         jornada->Foto("gravado");

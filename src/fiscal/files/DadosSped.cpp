@@ -400,7 +400,7 @@ void TDadosSped::Importa1601(const QString& modo)
     const QString m = modo.trimmed().toUpper();
     if (m == QLatin1String("M")) {
         Executar(QStringLiteral("registro 1601 digitado"), QStringLiteral(
-            "UPDATE SPED_1601 SET FK_SPED = :S WHERE FK_SPED IN (SELECT CODIGO FROM SPED WHERE FK_EMPRESA = :E)"));
+            "UPDATE SPED_1601 SET FK_SPED = :S WHERE FK_EMPRESA = :E OR FK_SPED IN (SELECT CODIGO FROM SPED WHERE FK_EMPRESA = :E)"));
         return;
     }
     const QString vendas = QStringLiteral(

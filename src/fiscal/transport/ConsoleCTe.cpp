@@ -52,37 +52,47 @@ QString TextoSituacaoMDFe(const QString& s) {
     return {};
 }
 
-std::unique_ptr<TConsulta> ListarCTe(TConexao& c, const TFiltroConsoleCTe& f) {
-    static const QHash<QString, QString> colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO")},
-                                                    {QStringLiteral("Data"), QStringLiteral("DATA")},
-                                                    {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
-                                                    {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
-                                                    {QStringLiteral("Total"), QStringLiteral("TOTAL")}};
-    const QString coluna = colunas.value(f.coluna, QStringLiteral("NUMERO"));
+std::unique_ptr<TConsulta> PrepararListaCTe(TConexao& c, const TFiltroConsoleCTe& f, const TBuscaListaCTe& b, const QString& selecao,
+                                            QString onde) {
+    QString coluna = QStringLiteral("NUMERO");
+    for (const auto& [titulo, nome] : b.colunas)
+        if (titulo == f.coluna) coluna = nome;
     const QString texto = f.texto.trimmed();
-    QString onde = QStringLiteral("FKEMPRESA = :E AND DATA BETWEEN :I AND :F AND SITUACAO = :S");
     std::optional<Decimal> total;
-    if (coluna == QLatin1String("NUMERO") && !texto.isEmpty()) onde += QStringLiteral(" AND CAST(NUMERO AS VARCHAR(12)) STARTING WITH :T");
-    if (coluna == QLatin1String("CHAVE") || (coluna == QLatin1String("PROTOCOLO") && !texto.isEmpty()))
-        onde += QStringLiteral(" AND COALESCE(%1, '') LIKE :T ESCAPE '\\'").arg(coluna);
+    const bool porNumero = coluna == QLatin1String("NUMERO") && !texto.isEmpty();
+    const bool porTexto = (coluna == QLatin1String("CHAVE") && b.chaveSempre) ||
+                          ((coluna == QLatin1String("CHAVE") || coluna == QLatin1String("PROTOCOLO")) && !texto.isEmpty());
+    if (porNumero) onde += QStringLiteral(" AND CAST(NUMERO AS VARCHAR(12)) STARTING WITH :T");
+    if (porTexto) onde += QStringLiteral(" AND COALESCE(%1, '') LIKE :T ESCAPE '\\'").arg(coluna);
     if (coluna == QLatin1String("TOTAL") && !texto.isEmpty()) {
-        total = Decimal::Ler(texto);
+        total = b.totalDigitado ? Decimal::LerDigitado(texto) : Decimal::Ler(texto);
         onde += total ? QStringLiteral(" AND TOTAL >= :V") : QStringLiteral(" AND 1 = 0");
     }
-    auto q = std::make_unique<TConsulta>(
-        c, QStringLiteral("SELECT CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, SITUACAO, VALOR_SERVICO FROM CTE_MASTER WHERE %1 "
-                          "ORDER BY %2 %3, CODIGO").arg(onde, coluna, f.decrescente ? QStringLiteral("DESC") : QString()));
+    auto q = std::make_unique<TConsulta>(c, QStringLiteral("SELECT %1 FROM CTE_MASTER WHERE %2 ORDER BY %3 %4, CODIGO")
+                                                .arg(selecao, onde, coluna, f.decrescente ? QStringLiteral("DESC") : QString()));
     q->Param("E").ComoInteiro(f.empresa);
     q->Param("I").ComoData(f.inicio);
     q->Param("F").ComoData(f.fim);
-    q->Param("S").ComoTexto(f.situacao);
-    if (coluna == QLatin1String("NUMERO") && !texto.isEmpty()) q->Param("T").ComoTexto(texto);
-    if (coluna == QLatin1String("CHAVE") || (coluna == QLatin1String("PROTOCOLO") && !texto.isEmpty())) {
-        QString t = texto;
+    const auto cortar = [](const QString& t, int n) { return n > 0 ? t.left(n) : t; };
+    if (porNumero) q->Param("T").ComoTexto(cortar(texto, b.corteNumero));
+    if (porTexto) {
+        QString t = cortar(texto, b.corteTexto);
         t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
         q->Param("T").ComoTexto((f.pesquisaPorParte ? QStringLiteral("%") : QString()) + t + QStringLiteral("%"));
     }
     if (total) q->Param("V").ComoDecimal(*total);
+    return q;
+}
+
+std::unique_ptr<TConsulta> ListarCTe(TConexao& c, const TFiltroConsoleCTe& f) {
+    TBuscaListaCTe b;
+    b.colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO")}, {QStringLiteral("Data"), QStringLiteral("DATA")},
+                 {QStringLiteral("Chave"), QStringLiteral("CHAVE")},   {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
+                 {QStringLiteral("Total"), QStringLiteral("TOTAL")}};
+    b.chaveSempre = true;
+    auto q = PrepararListaCTe(c, f, b, QStringLiteral("CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, SITUACAO, VALOR_SERVICO"),
+                              QStringLiteral("FKEMPRESA = :E AND DATA BETWEEN :I AND :F AND SITUACAO = :S"));
+    q->Param("S").ComoTexto(f.situacao);
     q->Abrir();
     return q;
 }

@@ -31,10 +31,30 @@ struct TFiltroConsoleCTe {
 // CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, SITUACAO_TEXTO, VALOR_SERVICO; every value a parameter.
 std::unique_ptr<TConsulta> ListarCTe(TConexao& conexao, const TFiltroConsoleCTe& filtro);
 
+// How a CT-e list searches (the road CT-e's and the CT-e OS's differ here).
+struct TBuscaListaCTe {
+    // The titles that order the list, with their CTE_MASTER column.
+    std::vector<std::pair<QString, QString>> colunas;
+    // The key condition stands even with nothing typed.
+    bool chaveSempre = false;
+    // A total as the operator types it ("1.500,50") rather than a plain decimal.
+    bool totalDigitado = false;
+    // How much of the typed number and key/protocol is searched (0: all).
+    int corteNumero = 0, corteTexto = 0;
+};
+// The list's query over CTE_MASTER: `selecao` (the SELECT's columns) where
+// `onde` (with :E, :I, :F, bound here from the filter) and the typed search,
+// ordered by the filter's column, every value a parameter. The caller binds
+// what else `onde` names, then opens it.
+std::unique_ptr<TConsulta> PrepararListaCTe(TConexao& conexao, const TFiltroConsoleCTe& filtro, const TBuscaListaCTe& busca,
+                                            const QString& selecao, QString onde);
+
 struct TResultadoEventoCTe {
     bool registrado = false;
     int cStat = 0;
     QString xMotivo;
+    // The registered event with the authority's answer (procEventoCTe), when there is one.
+    QByteArray xmlEvento;
 };
 // Cancels an authorised CT-e ('T'): SITUACAO 'C' only when the event was
 // registered (135, 136, 155); the event's XML kept in CTE_MASTER.XML's

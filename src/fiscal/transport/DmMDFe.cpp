@@ -44,7 +44,8 @@ QByteArray InfPag(const TMDFePagtoEvento& p, bool comAntecipacao) {
     }
     x += Tag("vContrato", Num(p.vContrato)) + Tag("indPag", QByteArray::number(p.indPag == 1 ? 1 : 0));
     if (comAntecipacao && p.indAntecipa) x += Tag("indAntecipaAdiant", "1");
-    if (!p.codBanco.trimmed().isEmpty()) {
+    // The layout requires the bank group: a PIX key or an IPEF's CNPJ stands without a bank code.
+    if (!p.codBanco.trimmed().isEmpty() || !p.PIX.trimmed().isEmpty() || !p.CNPJIPEF.trimmed().isEmpty()) {
         x += "<infBanc>";
         if (!p.PIX.trimmed().isEmpty()) x += Tag("PIX", Esc(p.PIX.trimmed()));
         else if (!p.CNPJIPEF.trimmed().isEmpty()) x += Tag("CNPJIPEF", Documento(p.CNPJIPEF).toLatin1());

@@ -1,7 +1,9 @@
 #include "fiscal/transport/DocumentoCTe.h"
 
+#include "fiscal/rules/RegrasContingenciaDFe.h"
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/transport/DmCTe.h"
+#include "fiscal/transport/EscritaCTe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/ChaveAcesso.h"
@@ -13,27 +15,7 @@
 #include <QXmlStreamWriter>
 
 namespace {
-QString Digitos(const QString& s) {
-    QString r;
-    for (QChar ch : s)
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) r += ch;
-    return r;
-}
-// Text as the layout takes it: one blank between words, no blanks at the ends.
-QString Limpo(const QString& s) { return s.simplified(); }
-QString Dec(const Decimal& d, int casas) { return FormatarDecimal(ArredondarPar(d, casas), casas, casas); }
-
-QString Texto(const TConsulta& q, const char* campo) {
-    return q.Campo(QString::fromLatin1(campo)).EhNulo() ? QString() : q.Campo(QString::fromLatin1(campo)).ComoTexto().trimmed();
-}
-int Inteiro(const TConsulta& q, const char* campo) {
-    bool ok = false;
-    const int v = Texto(q, campo).toInt(&ok);
-    return ok ? v : 0;
-}
-Decimal Valor(const TConsulta& q, const char* campo) {
-    return q.Campo(QString::fromLatin1(campo)).EhNulo() ? Decimal() : q.Campo(QString::fromLatin1(campo)).ComoDecimal();
-}
+using namespace EscritaCTe;
 
 TParteCTe LerParte(TConexao& c, const char* tabela, int codigo, bool temContribuinte) {
     TParteCTe p;
@@ -66,53 +48,12 @@ QString NomeCidade(TConexao& c, int codigo) {
 }
 
 void Emitente(TConexao& c, TDadosCTe& d) {
-    TConsulta q(c, QStringLiteral("select * from EMPRESA where CODIGO = :C"));
-    q.Param("C").ComoInteiro(d.Empresa);
-    q.Abrir();
-    if (q.Vazia()) throw Excecao(QStringLiteral("A empresa %1 do CT-e não está cadastrada.").arg(d.Empresa));
-    d.EmitCUF = Texto(q, "ID_UF");
-    d.EmitCNPJ = Digitos(Texto(q, "CNPJ"));
-    d.EmitIE = Digitos(Texto(q, "IE"));
-    d.Razao = Texto(q, "RAZAO");
-    d.Fantasia = Texto(q, "FANTASIA");
-    d.EmitEndereco = Texto(q, "ENDERECO");
-    d.EmitNumero = Texto(q, "NUMERO");
-    d.EmitComplemento = Texto(q, "COMPLEMENTO");
-    d.EmitBairro = Texto(q, "BAIRRO");
-    d.EmitCidade = Texto(q, "CIDADE");
-    d.EmitCEP = Digitos(Texto(q, "CEP"));
-    d.EmitUF = Texto(q, "UF").toUpper();
-    d.EmitFone = Digitos(Texto(q, "FONE"));
-    d.EmitCodCidade = Inteiro(q, "ID_CIDADE");
-    d.CRT = Inteiro(q, "CRT");
-    if (d.EmitCUF.isEmpty()) d.EmitCUF = EnderecosSefaz::CodigoUF(d.EmitUF);
-    if (Texto(q, "RESPONSAVEL_TECNICO").toUpper() == QLatin1String("S")) {
-        TConsulta r(c, QStringLiteral("select first 1 CNPJ, NOME, EMAIL, TELEFONE from RESPONSAVEL_TECNICO order by CODIGO"));
-        r.Abrir();
-        if (!r.Vazia()) {
-            d.TemRespTec = true;
-            d.RespCNPJ = Digitos(Texto(r, "CNPJ"));
-            d.RespNome = Texto(r, "NOME");
-            d.RespEmail = Texto(r, "EMAIL");
-            d.RespFone = Digitos(Texto(r, "TELEFONE"));
-        }
-    }
+    LerEmitente(c, d, QStringLiteral("CT-e"));
+    // The road CT-e writes the postal code only when it has its 8 digits.
+    d.EmitCEP = Digitos(d.EmitCEP);
 }
 
 // ---------------------------------------------------------------- writing
-
-class TEscritor {
-public:
-    explicit TEscritor(QByteArray& destino) : w(&destino) {}
-    void Abrir(const char* nome) { w.writeStartElement(QString::fromLatin1(nome)); }
-    void Fechar() { w.writeEndElement(); }
-    void Campo(const char* nome, const QString& valor) { w.writeTextElement(QString::fromLatin1(nome), valor); }
-    void Opcional(const char* nome, const QString& valor) {
-        if (!valor.isEmpty()) Campo(nome, valor);
-    }
-    void Atributo(const char* nome, const QString& valor) { w.writeAttribute(QString::fromLatin1(nome), valor); }
-    QXmlStreamWriter w;
-};
 
 void Endereco(TEscritor& e, const char* grupo, const TParteCTe& p) {
     e.Abrir(grupo);
@@ -312,13 +253,8 @@ TCTeMontado MontarCTe(const TDadosCTe& d, const TConfiguracaoCTe& c, const TOpco
     const QString rntrc = Rntrc(d, c);
     const TUnidade unidade = UnidadeDaCarga(d.Metragem);
     TCTeMontado r;
-    r.DhEmissao = o.DhEmissao.isValid() ? o.DhEmissao : QDateTime::currentDateTime();
-    r.DhEmissao = r.DhEmissao.addMSecs(-r.DhEmissao.time().msec());
-    r.CodigoNumerico = o.CodigoNumerico >= 1 ? QStringLiteral("%1").arg(o.CodigoNumerico, 8, 10, QLatin1Char('0'))
-                                             : ChaveAcesso::CodigoNumerico(d.Numero);
     const int tpEmis = TipoEmissaoParaCodigo(o.Forma);
-    r.Chave = ChaveAcesso::Montar(d.EmitCUF, r.DhEmissao.date(), d.EmitCNPJ, QStringLiteral("57"), d.Serie, d.Numero,
-                                  QString::number(tpEmis), r.CodigoNumerico);
+    IniciarChave(r, o, QDateTime::currentDateTime(), d.EmitCUF, d.EmitCNPJ, QStringLiteral("57"), d.Serie, d.Numero, tpEmis);
     const bool offline = o.Forma == TFormaEmissao::teContingencia;
 
     TEscritor e(r.Xml);
@@ -361,6 +297,13 @@ TCTeMontado MontarCTe(const TDadosCTe& d, const TConfiguracaoCTe& c, const TOpco
     e.Abrir("toma3");
     e.Campo("toma", d.Tomador == QLatin1String("1") ? QStringLiteral("3") : QStringLiteral("0"));
     e.Fechar();
+    // A CT-e sent to an SVC carries when and why it went into contingency, as
+    // any emission type but normal must (the off-line form gets its pair when signed).
+    if (SVCValidaParaDocumento(TDocumentoFiscal::dfCTe, o.Forma)) {
+        const QString motivo = NormalizarJustificativa(o.MotivoContingencia);
+        e.Campo("dhCont", FormatarDataHoraUTC(o.DhContingencia.isValid() ? o.DhContingencia : r.DhEmissao));
+        e.Campo("xJust", motivo.size() >= 15 ? motivo : TextoSefazIndisponivel(TDocumentoFiscal::dfCTe, d.EmitUF));
+    }
     e.Fechar();   // ide
 
     QString xObs = Limpo(d.ObsContribuinte);
@@ -473,19 +416,7 @@ TCTeMontado MontarCTe(const TDadosCTe& d, const TConfiguracaoCTe& c, const TOpco
         e.Fechar();   // infCTeNorm
     }
 
-    if (d.TemRespTec) {
-        e.Abrir("infRespTec");
-        e.Campo("CNPJ", d.RespCNPJ);
-        e.Campo("xContato", Limpo(d.RespNome));
-        e.Campo("email", d.RespEmail.trimmed());
-        e.Campo("fone", d.RespFone);
-        if (c.IdCSRT > 0 && !c.CSRT.isEmpty()) {
-            e.Campo("idCSRT", QStringLiteral("%1").arg(c.IdCSRT, 3, 10, QLatin1Char('0')));
-            e.Campo("hashCSRT", QString::fromLatin1(QCryptographicHash::hash((c.CSRT + r.Chave).toUtf8(),
-                                                                               QCryptographicHash::Sha1).toBase64()));
-        }
-        e.Fechar();
-    }
+    EscreverRespTec(e, d, c, r.Chave);
     e.Fechar();   // infCte
 
     e.Abrir("infCTeSupl");

@@ -49,7 +49,7 @@ struct TOpcoesCTe {
     TFormaEmissao Forma = TFormaEmissao::teNormal;
     QDateTime DhEmissao;        // null: now
     int CodigoNumerico = 0;     // 0: a new random cCT
-    QDateTime DhContingencia;   // off-line only
+    QDateTime DhContingencia;   // off-line and SVC (null: the emission time)
     QString MotivoContingencia;
 };
 

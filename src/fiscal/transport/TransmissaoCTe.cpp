@@ -277,6 +277,8 @@ void TTransmissaoCTe::EnviarNovo(const TLinha& l, TFormaEmissao forma) {
     LogPasso(kCTe, QStringLiteral("montar XML"), QStringLiteral("numero %1 | forma %2").arg(l.Numero).arg(Nome(forma)));
     TOpcoesCTe o;
     o.Forma = m_comp.FormaEmissao();
+    o.DhContingencia = m_dhContingencia;
+    o.MotivoContingencia = m_motivo;
     const TCTeMontado m = MontarCTe(CarregarDadosCTe(m_conexao, m_codigo), m_comp.Config(), o);
     m_comp.Carregar(m.Xml);
     TContingenciaCTe::AssinarEValidar(m_comp);

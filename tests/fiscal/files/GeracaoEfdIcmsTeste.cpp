@@ -12,6 +12,7 @@
 #include "platform/fiscal/sped/ConferenciaEfd.h"
 #include "support/BancoMigrado.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -225,4 +226,47 @@ TEST_F(GeracaoEfdIcmsTeste, SubstituicaoTributariaPorEstadoNoE200E210)
                                               "|E200|RJ|01032024|31032024|\r\n"
                                               "|E210|1|0,00|0,00|0,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|10,00|0,00|\r\n")))
         << texto.toStdString();
+}
+
+// A month of 1,234 documents over three pages of the document walk: both
+// directions, own and third-party, NF-e and NFC-e, cancelled ones, numbers
+// shared by several documents, documents with none to three items (some
+// worth more than the document's goods) and none to two analytic rows. The
+// file is pinned byte for byte: the way the items and the analytic rows are
+// read may change, what the file says may not.
+TEST_F(GeracaoEfdIcmsTeste, MesDeMuitosDocumentosSaiIgualByteAByte)
+{
+    TCabecalhoSped c(dados, Cabecalho(3));
+    const int s = c.Codigo();
+    X(QStringLiteral("INSERT INTO SPED_UNIDADE (CODIGO, FK_SPED, UNIDADE, DESCRICAO) VALUES (1, %1, 'UN', 'UN-UNIDADE')").arg(s));
+    for (int p = 10; p <= 12; ++p)
+        X(QStringLiteral("INSERT INTO SPED_PRODUTOS (CODIGO, FK_SPED, FK_PRODUTO, DESCRICAO, TIPO_ITEM, COD_NCM, FK_UNIDADE) "
+                         "VALUES (%1, %2, %1, 'PRODUTO %1', '00', '09012100', 1)").arg(p).arg(s));
+    X(QStringLiteral("INSERT INTO SPED_PARTICIPANTES (CODIGO, FK_SPED, COD_PART, NOME, COD_PAIS, CNPJ, COD_MUN) "
+                     "VALUES (1, %1, 157, 'FORNECEDOR', '1058', '11222333000181', 3550308)").arg(s));
+    X(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE D INTEGER; BEGIN "
+        "WHILE (I <= 1234) DO BEGIN D = I + 100; "
+        "INSERT INTO SPED_C100 (CODIGO, FK_SPED, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER, NUM_DOC, DT_DOC, DT_E_S, VL_DOC, "
+        "VL_DESC, VL_MERC, IND_FRT, VL_BC_ICMS, VL_ICMS, FK_PARTICIPANTES) VALUES (:D, %1, MOD(:I, 2), IIF(MOD(:I, 3) = 0, '1', '0'), "
+        "IIF(MOD(:I, 4) = 0, '65', '55'), CASE MOD(:I, 7) WHEN 0 THEN '02' WHEN 1 THEN '06' ELSE '00' END, '1', "
+        "IIF(MOD(:I, 97) = 0, NULL, MOD(:I * 37, 500)), DATE '2024-03-01' + MOD(:I, 28), DATE '2024-03-01' + MOD(:I, 28), "
+        ":I, MOD(:I, 5), MOD(:I, 13) * 10, 9, :I, :I / 10.0, IIF(MOD(:I, 2) = 0, 157, NULL)); "
+        "K = 1; WHILE (K <= MOD(:I, 4)) DO BEGIN "
+        "INSERT INTO SPED_C170 (CODIGO, FK_C100, FK_PRODUTO, FK_UNIDADE, DESCRICAO, QTD, VL_ITEM, VL_DESC, IND_MOV, CFOP, CST_ICMS, "
+        "VL_BC_ICMS, ALIQ_ICM, VL_ICMS, CST_IPI, CST_PIS, ALIQ_PIS_PERC, VL_BC_PIS, VL_PIS, CST_COFINS, ALIQ_COFINS_PERC, "
+        "VL_BC_COFINS, VL_COFINS) VALUES (:D * 10 + 4 - :K, :D, 10 + MOD(:K * :I, 3), 1, 'ITEM ' || :K, :K, MOD(:I * :K, 17) * 5 + :K, 0, "
+        "'0', '5102', IIF(MOD(:K, 2) = 0, '00', '60'), :K * 3, 18, :K * 0.54, IIF(MOD(:K, 2) = 0, '50', '99'), '01', "
+        "IIF(MOD(:I, 3) = 0, 1.65, 0), :K, :K * 0.0165, '01', IIF(MOD(:I, 3) = 0, 7.6, 0), :K, :K * 0.076); K = K + 1; END "
+        "IF (MOD(:I, 5) <> 0) THEN INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, "
+        "VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI) VALUES (:D * 10, :D, '00', '5102', 18, :I, :I, :I * 0.18, 0, 0, 0, 0); "
+        "IF (MOD(:I, 3) = 0) THEN INSERT INTO SPED_C190 (CODIGO, FK_C100, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS, VL_ICMS, "
+        "VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, VL_IPI) VALUES (:D * 10 + 9, :D, '60', '5405', 0, :I / 2, 0, 0, :I, :I * 0.1, 0, 1); "
+        "I = I + 1; END END").arg(s));
+    const TResultadoEfdIcms r = GeracaoEfdIcms::Gerar(dados, Pedido(s, 3));
+    Guardar(r.Caminho, QStringLiteral("sped"), QStringLiteral("muitos_12345678000190_SPF_32024.txt"));
+    EXPECT_EQ(ConferenciaEfd::Conferir(TLayoutEfd::IcmsIpi, r.Caminho), QStringList());
+    const QByteArray texto = Ler(r.Caminho);
+    EXPECT_EQ(texto.count("\r\n|C100|"), 1234);
+    EXPECT_EQ(QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex(), QByteArray("5a39a7156e5736521a3931da23ca6acb1a28b93c55d23c61f68a863e5b510dc8"));
 }

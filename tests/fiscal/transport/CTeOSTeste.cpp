@@ -303,6 +303,16 @@ TEST_F(CTeOS, CancelarInutilizarERecuperar) {
     EXPECT_TRUE(c.registrado) << c.cStat << " " << c.xMotivo.toStdString();
     EXPECT_EQ(Coluna("SITUACAO"), "3");
     EXPECT_TRUE(sim->CTeCancelados().contains(Coluna("CHAVE")));
+    // The registered cancellation, kept for outside checking: schema-valid and signed.
+    Guardar(QStringLiteral("cteos-cancelamento-procEventoCTe.xml"), c.xmlEvento);
+    {
+        TDocXml ev = LerXmlSeguro(c.xmlEvento);
+        EXPECT_EQ(NomeXml(RaizXml(ev.get())), "procEventoCTe");
+        EXPECT_EQ(EsquemaFiscal::Validar(ev.get(), NotasDeTeste::PastaEsquemas() + "/cte/PL_CTe_400/procEventoCTe_v4.00.xsd"),
+                  QStringList());
+        EXPECT_TRUE(Texto(c.xmlEvento, "chCTe") == Coluna("CHAVE") && Texto(c.xmlEvento, "tpEvento") == "110111");
+        EXPECT_NE(BuscarXml(RaizXml(ev.get()), "Signature"), nullptr);
+    }
 
     // Numbers 5 to 7 voided: kept in '5', and the numbering passes over them.
     const TResultadoEventoCTe i = InutilizarCTeOS(*con, *comp, 1, 26, 1, 5, 7, "QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO");
@@ -415,4 +425,80 @@ TEST(CTeOSDoisComputadores, CTeOSECTeDaMesmaSerieTemNumerosDistintos) {
     TConsulta q(con, "select count(distinct NUMERO) || '|' || count(*) || '|' || sum(case when MODELO = 67 then 1 else 0 end) from CTE_MASTER");
     q.Abrir();
     EXPECT_EQ(q.Campo(0).ComoTexto(), "30|30|15");
+}
+
+// The same fixture on a real server on loopback, for a second process.
+class CTeOSNoServidor : public CTeOS {
+protected:
+    void SetUp() override {
+        params = CopiaMigradaNoServidor(servidor);
+        con = std::make_unique<TConexao>();
+        con->Params = params;
+        con->Conectar();
+        CTeOS::SetUp();
+    }
+    void TearDown() override {
+        CTeOS::TearDown();
+        con.reset();
+    }
+    TServidorFirebird servidor;
+    TParametrosConexao params;
+};
+
+// The other computer types, in its own CT-e OS, each number the test sends it.
+FILHO_DE_TESTE(OutroComputadorDigitaNumeroCTeOS) {
+    TConexao con;
+    con.Params = TParametrosConexao::DeTexto(qEnvironmentVariable("ARERAV_CTEOS_BANCO"));
+    con.Conectar();
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    char linha[64];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+        int codigo = 0, numero = 0;
+        if (std::sscanf(linha, "%d %d", &codigo, &numero) != 2) break;
+        TCTeOSEdicao e = LerCTeOS(con, codigo);
+        e.Numero = numero;
+        const TRecusaCTeOS r = GravarCTeOS(con, e);
+        std::printf("NUMERO %d %s\n", numero, r.Aceito() ? "ACEITO" : qPrintable(r.Mensagem));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Two computers type the same number into their CT-e OS at the same moment,
+// round after round: each number is taken once, the other computer is told so.
+TEST_F(CTeOSNoServidor, NumeroDigitadoAoMesmoTempoEmDoisComputadoresFicaComUmSo) {
+    QProcess outro;
+    IniciarFilho(outro, "OutroComputadorDigitaNumeroCTeOS", {{"ARERAV_CTEOS_BANCO", params.ComoTexto()}});
+    ASSERT_TRUE(outro.waitForStarted());
+    QString saida;
+    while (!saida.contains("PRONTO") && outro.waitForReadyRead(60000)) saida += QString::fromUtf8(outro.readAllStandardOutput());
+    // Every row first: the numbering follows the series' highest number, typed ones included.
+    QList<QPair<TCTeNovo, TCTeNovo>> rodadas;
+    for (int i = 0; i < 12; ++i) {
+        rodadas << qMakePair(TNumeracaoCTe::CriarCTeOS(*con, 1, QDateTime::currentDateTime()),
+                             TNumeracaoCTe::CriarCTeOS(*con, 1, QDateTime::currentDateTime()));
+        Preencher(rodadas.last().first.Codigo);
+        Preencher(rodadas.last().second.Codigo);
+    }
+    for (int numero = 900; numero < 912; ++numero) {
+        SCOPED_TRACE(numero);
+        const TCTeNovo& meu = rodadas[numero - 900].first;
+        const TCTeNovo& dele = rodadas[numero - 900].second;
+        TCTeOSEdicao e = LerCTeOS(*con, meu.Codigo);
+        e.Numero = numero;
+        outro.write(QStringLiteral("%1 %2\n").arg(dele.Codigo).arg(numero).toUtf8());
+        outro.waitForBytesWritten(5000);
+        const TRecusaCTeOS r = GravarCTeOS(*con, e);
+        const QString esperado = QStringLiteral("NUMERO %1 ").arg(numero);
+        saida.clear();
+        while (!saida.contains(esperado) && outro.waitForReadyRead(60000)) saida += QString::fromUtf8(outro.readAllStandardOutput());
+        const QString resposta = saida.mid(saida.indexOf(esperado) + esperado.size()).section('\n', 0, 0).trimmed();
+        const bool delesAceito = resposta == QLatin1String("ACEITO");
+        EXPECT_NE(r.Aceito(), delesAceito) << r.Mensagem.toStdString() << " / " << resposta.toStdString();
+        EXPECT_EQ(r.Aceito() ? resposta : r.Mensagem, QStringLiteral("Já existe CT-e com esta numeração!"));
+        EXPECT_EQ(Valor(QStringLiteral("select count(*) from CTE_MASTER where MODELO = 67 and NUMERO = %1").arg(numero)), "1");
+    }
+    outro.closeWriteChannel();
+    ASSERT_TRUE(outro.waitForFinished(60000));
 }

@@ -4,6 +4,15 @@
 // payment's single bank row.
 #include "LojaMDFe.h"
 
+#include "core/data/Dados.h"
+#include "core/dialogs/Dialogo.h"
+#include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Transacao.h"
@@ -165,4 +174,92 @@ TEST_F(EditorMDFeTeste, ValePedagioLotacaoListadosERemovidos) {
     Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
     EXPECT_FALSE(Erro([&] { EditorMDFe::RemoverComplemento(*con, 1, EditorMDFe::Complementos(*con, 1).front()); }).isEmpty());
     EXPECT_EQ(EditorMDFe::Complementos(*con, 1).size(), 1u);
+}
+
+// Insurers and their endorsements: refusals in Portuguese with nothing
+// written, the insured value from the cargo, the manifest's seg groups, an
+// insurer removed with its endorsements, and the window that types them.
+TEST_F(EditorMDFeTeste, SeguradorasEAverbacoesNoManifesto) {
+    const struct {
+        const char *responsavel, *cnpj, *nome, *apolice;
+    } recusados[] = {{"Outro", "61.198.164/0001-60", "SEGURADORA X", "AP-1"},
+                     {"Emitente", "61198164", "SEGURADORA X", "AP-1"},
+                     {"Emitente", "61.198.164/0001-60", "  ", "AP-1"},
+                     {"Emitente", "61.198.164/0001-60", "SEGURADORA COM UM NOME LONGO DEMAIS", "AP-1"},
+                     {"Emitente", "61.198.164/0001-60", "SEGURADORA X", "APOLICE-COM-MAIS-DE-20"}};
+    for (const auto& r : recusados)
+        EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarSeguradora(*con, 1, r.responsavel, r.cnpj, r.nome, r.apolice); }).isEmpty()) << r.nome;
+    EXPECT_TRUE(EditorMDFe::Seguradoras(*con, 1).empty());
+    const int s1 = EditorMDFe::AdicionarSeguradora(*con, 1, "Emitente", "61.198.164/0001-60", "SEGURADORA X", "AP-1");
+    const int s2 = EditorMDFe::AdicionarSeguradora(*con, 1, "Emitente", "33.164.021/0001-00", "SEGURADORA Y", "");
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarAverbacao(*con, 1, s1, QString(41, '9')); }).isEmpty());
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarAverbacao(*con, 1, 999999, "AV-1"); }).isEmpty());
+    EditorMDFe::AdicionarAverbacao(*con, 1, s1, "AV-1");
+    EditorMDFe::AdicionarAverbacao(*con, 1, s1, "AV-2");
+    EditorMDFe::AdicionarAverbacao(*con, 1, s2, "AV-3");
+    EXPECT_EQ(Valor(QStringLiteral("select VALOR_SEGURADO from MDFE_SEGURADORA where CODIGO = %1").arg(s1)),
+              Valor("select cast(VALOR_CARGA as numeric(18, 0)) from MDFE_MASTER where CODIGO = 1"));
+    // A manifest of CT-e carries its insurance.
+    Sql("update MDFE_MASTER set TIPO_MDFE = 'CTE', TIPO = 'ETC', QTD_CTE = 1, CNPJ_RESPONSAVEL = '34.028.316/0001-03' where CODIGO = 1");
+    Sql("delete from MDFE_DETALHE");
+    const QString semDv = QStringLiteral("4326121122233300018157001000000041100000001");
+    Documento(semDv + QString::number(ChaveAcesso::Digito(semDv)), 25000);
+    const QString xml = QString::fromUtf8(Montar().Xml);
+    EXPECT_TRUE(xml.contains("<infSeg><xSeg>SEGURADORA X</xSeg><CNPJ>61198164000160</CNPJ></infSeg><nApol>AP-1</nApol>"
+                             "<nAver>AV-1</nAver><nAver>AV-2</nAver>"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<nAver>AV-3</nAver>"));
+    EditorMDFe::RemoverSeguradora(*con, 1, s1);
+    const auto restantes = EditorMDFe::Seguradoras(*con, 1);
+    ASSERT_EQ(restantes.size(), 1u);
+    EXPECT_EQ(restantes[0].Nome, "SEGURADORA Y");
+    EXPECT_EQ(Valor("select count(*) from MDFE_AVERBACAO"), "1");
+    EditorMDFe::RemoverAverbacao(*con, 1, restantes[0].Averbacoes.at(0).Codigo);
+    EXPECT_EQ(Valor("select count(*) from MDFE_AVERBACAO"), "0");
+    // A transmitted manifest keeps its insurance.
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarSeguradora(*con, 1, "Emitente", "61.198.164/0001-60", "SEGURADORA X", "AP-1"); }).isEmpty());
+    EXPECT_FALSE(Erro([&] { EditorMDFe::RemoverSeguradora(*con, 1, s2); }).isEmpty());
+    EXPECT_EQ(EditorMDFe::Seguradoras(*con, 1).size(), 1u);
+}
+
+// The F10 window of the editor: an insurer typed and included, its
+// endorsement under it, then Del (confirmed) takes both away.
+TEST_F(EditorMDFeTeste, JanelaDaSeguradoraIncluiEExclui) {
+    TDados dados;
+    dados.Conexao.Params = banco.Parametros();
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    QStringList perguntas;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        perguntas << p.titulo + ": " + p.mensagem;
+        return TRespostaDialogo{1, {}};
+    });
+    TfrmSeguradorasMDFe f(dados, 1, nullptr);
+    f.show();
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    f.edCnpj->setText("61.198.164/0001-60");
+    f.edNome->setText("SEGURADORA X");
+    f.edApolice->setText("AP-1");
+    f.IncluirSeguradora();
+    ASSERT_EQ(f.listaSeguradoras->count(), 1) << perguntas.join(" | ").toStdString();
+    EXPECT_EQ(f.listaSeguradoras->item(0)->text(), "Emitente - SEGURADORA X - CNPJ 61198164000160 - apólice AP-1");
+    f.edAverbacao->setText("AV-9");
+    f.IncluirAverbacao();
+    ASSERT_EQ(f.listaAverbacoes->count(), 1);
+    EXPECT_EQ(f.lbSeguradora->text(), "Averbações de SEGURADORA X");
+    // A bad CNPJ is refused in Portuguese and nothing is added.
+    f.edCnpj->setText("123");
+    f.edNome->setText("OUTRA");
+    perguntas.clear();
+    f.IncluirSeguradora();
+    EXPECT_EQ(perguntas, QStringList{QString::fromUtf8("Atenção: Informe o CNPJ (14 dígitos) da seguradora.")});
+    EXPECT_EQ(f.listaSeguradoras->count(), 1);
+    f.listaSeguradoras->setFocus();
+    f.Excluir();
+    EXPECT_EQ(f.listaSeguradoras->count(), 0);
+    EXPECT_EQ(f.listaAverbacoes->count(), 0);
+    EXPECT_EQ(Valor("select count(*) from MDFE_SEGURADORA") + "|" + Valor("select count(*) from MDFE_AVERBACAO"), "0|0");
+    DefinirApresentadorDialogo({});
 }

@@ -184,3 +184,60 @@ TEST_F(EventosMDFeAutorizado, MenuDeEventosDoConsole) {
     EXPECT_THROW(IncluirCondutorMDFe(*con, comp, 1, "PEDRO LIMA", "52998224725", 7), Excecao);
     EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "2");
 }
+
+// The payment of the operation and its change as the event menu sends them:
+// each refusal in Portuguese with nothing sent, then both events registered
+// with the next sequence, the component's layout code and where it is paid.
+TEST_F(EventosMDFeAutorizado, PagamentoDaOperacaoDoMenuRecusaOuRegistra) {
+    const auto pedido = [] {
+        TPedidoPagamentoMDFe p;
+        p.Nome = "JOAO DA SILVA";
+        p.CpfCnpj = "529.982.247-25";
+        p.Contrato = Decimal(150000, 2);
+        p.Componente = "4";
+        p.ValorComponente = Decimal(150000, 2);
+        p.Descricao = "FRETE";
+        p.Pix = "joao@exemplo.com.br";
+        return p;
+    };
+    Sql("update MDFE_MASTER set TIPO = 'NENHUM' where CODIGO = 1");
+    EXPECT_THROW(EnviarPagamentoMDFe(*con, comp, 1, pedido(), 7), Excecao);
+    Sql("update MDFE_MASTER set TIPO = 'TAC' where CODIGO = 1");
+    const std::function<void(TPedidoPagamentoMDFe&)> estragos[] = {
+        [](TPedidoPagamentoMDFe& p) { p.Nome = "  "; },
+        [](TPedidoPagamentoMDFe& p) { p.Nome = QString(61, 'A'); },
+        [](TPedidoPagamentoMDFe& p) { p.CpfCnpj = "5299822472"; },
+        [](TPedidoPagamentoMDFe& p) { p.CpfCnpj = QString::fromUtf8("５２９９８２２４７２５"); },
+        [](TPedidoPagamentoMDFe& p) { p.Contrato = Decimal(-1, 2); },
+        [](TPedidoPagamentoMDFe& p) { p.ValorComponente = Decimal(-1, 2); },
+        [](TPedidoPagamentoMDFe& p) { p.Componente = "05"; },
+        [](TPedidoPagamentoMDFe& p) { p.Componente = "x"; },
+        [](TPedidoPagamentoMDFe& p) { p.Pix.clear(); },
+        [](TPedidoPagamentoMDFe& p) { p.Pix.clear(), p.Banco = "001"; },
+    };
+    int caso = 0;
+    for (const auto& estragar : estragos) {
+        TPedidoPagamentoMDFe p = pedido();
+        estragar(p);
+        EXPECT_THROW(EnviarPagamentoMDFe(*con, comp, 1, p, 7), Excecao) << "caso " << caso;
+        ++caso;
+    }
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 0);
+    EnviarPagamentoMDFe(*con, comp, 1, pedido(), 7);
+    GuardarUltimoEvento("mdfe-evento-pagamento-do-menu.xml");
+    TPedidoPagamentoMDFe alteracao = pedido();
+    alteracao.Alteracao = true;
+    alteracao.Pix.clear();
+    alteracao.Banco = "001";
+    alteracao.Agencia = "1234";
+    alteracao.Componente = "99";
+    EnviarPagamentoMDFe(*con, comp, 1, alteracao, 7);
+    GuardarUltimoEvento("mdfe-evento-alteracao-do-menu.xml");
+    EXPECT_EQ(Valor("select list(TIPO_EVENTO || ':' || N_SEQ_EVENTO, ',') from (select * from MDFE_EVENTOS order by CODIGO)"),
+              "110116:1,110117:2");
+    const QString pagamento = Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO");
+    EXPECT_TRUE(pagamento.contains("<tpComp>04</tpComp>") && pagamento.contains("<PIX>joao@exemplo.com.br</PIX>")) << pagamento.toStdString();
+    const QString alterado = Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO desc");
+    EXPECT_TRUE(alterado.contains("<tpComp>99</tpComp>") && alterado.contains("<codBanco>001</codBanco><codAgencia>1234</codAgencia>"))
+        << alterado.toStdString();
+}

@@ -17,6 +17,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -104,4 +108,49 @@ TEST_F(TelaCTeOS, NovoEscritoTransmitidoENaoMaisAlterado) {
         tela->AplicarFiltro();
         EXPECT_EQ(tela->grade->model()->rowCount(), linhas) << texto;
     }
+}
+
+// F10 sends the authorised CT-e OS's DACTE to the system printer (a stand-in
+// `lp` on the PATH records what it was given); F11 asks the number and
+// queues the PDF for WhatsApp with the CT-e's number in the message.
+TEST_F(TelaCTeOS, DactePelaImpressoraEPeloWhatsApp) {
+    QTemporaryDir pasta;
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set PATH_PDF_CTE = '%1' where EMPRESA = 1").arg(pasta.path()));
+    QTest::keyClick(tela.get(), Qt::Key_F2);
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    ASSERT_EQ(tela->SituacaoAtual(), "2") << dialogos.join(" | ").toStdString();
+    QDir().mkpath(pasta.filePath("bin"));
+    {
+        QFile lp(pasta.filePath("bin/lp"));
+        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+        lp.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(pasta.filePath("impresso.txt")).toUtf8());
+        lp.setPermissions(lp.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", pasta.filePath("bin").toUtf8() + ':' + path);
+    dialogos.clear();
+    QTest::keyClick(tela.get(), Qt::Key_F10);
+    qputenv("PATH", path);
+    const QString chave = Valor("select CHAVE from CTE_MASTER where MODELO = 67");
+    const QString pdf = pasta.filePath(chave + "-cte.pdf");
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << dialogos.join(" | ").toStdString();
+    QFile impresso(pasta.filePath("impresso.txt"));
+    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly)) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(QString::fromUtf8(impresso.readAll()).trimmed(), pdf);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" | ").toStdString();
+
+    QStringList titulos;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        titulos << p.titulo;
+        // The number asked, then Falador's absence acknowledged.
+        return p.titulo == QLatin1String("Enviar CT-e por WhatsApp") ? TRespostaDialogo{1, QStringLiteral("51999998888")}
+                                                                      : TRespostaDialogo{0, {}};
+    });
+    QTest::keyClick(tela.get(), Qt::Key_F11);
+    ASSERT_FALSE(titulos.isEmpty());
+    EXPECT_EQ(titulos.first(), "Enviar CT-e por WhatsApp");
+    EXPECT_EQ(Valor("select count(*) from MENSAGEM_ZAP"), "1");
+    EXPECT_EQ(Valor("select MENSAGEM from MENSAGEM_ZAP"), "Conforme solicitado, segue o DACTE do CT-e número 2.");
+    EXPECT_EQ(Valor("select ORIGEM from MENSAGEM_ZAP"), "CTE");
+    EXPECT_EQ(Valor("select ANEXO from MENSAGEM_ZAP"), pdf);
 }

@@ -12,6 +12,9 @@
 #include "platform/fiscal/ClienteCTe.h"
 #include "platform/fiscal/Xml.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "platform/fiscal/XmlNFe.h"
+
+#include <QRegularExpression>
 
 namespace {
 class TransmissaoCTe : public LojaCTe {
@@ -123,6 +126,46 @@ TEST_F(TransmissaoCTe, SVCRecebeSoOSeuTipoDeEmissao) {
     EXPECT_EQ(comp->FormaEmissao(), TFormaEmissao::teNormal);
     svc.DefinirPapel(TSefazSimulada::TPapel::SVCRS, false);
     EXPECT_EQ(TContingenciaCTe::ConsultarStatus(*comp, TFormaEmissao::teSVCRS).CStat, 114);
+    EnderecosCTe::DefinirBaseDeTesteDoAutorizador("SVCRS", {});
+}
+
+// An SVC authorises a contingency CT-e only with the time and reason of the
+// contingency in ide; the same document without them is refused.
+TEST_F(TransmissaoCTe, CTeNaSVCLevaHoraEMotivoDaContingencia) {
+    TSefazSimulada svc(NotasDeTeste::PastaEsquemas());
+    svc.DefinirPapel(TSefazSimulada::TPapel::SVCRS);
+    EnderecosCTe::DefinirBaseDeTesteDoAutorizador("SVCRS", svc.Base());
+    TContingenciaCTe::AplicarForma(*comp, TFormaEmissao::teSVCRS);
+    TOpcoesCTe o;
+    o.Forma = TFormaEmissao::teSVCRS;
+    o.DhContingencia = QDateTime(QDate(2026, 3, 10), QTime(9, 30, 0));
+    o.MotivoContingencia = QStringLiteral("Autorizador do CT-e fora do ar: 108");
+    const TCTeMontado m = Montar(o);
+    const QString xml = QString::fromUtf8(m.Xml);
+    EXPECT_TRUE(xml.contains(QStringLiteral("</toma3><dhCont>") + FormatarDataHoraUTC(o.DhContingencia) +
+                             QStringLiteral("</dhCont><xJust>Autorizador do CT-e fora do ar: 108</xJust></ide>")))
+        << xml.toStdString();
+    // Without a reason of its own the state's unavailability text goes, never less than the 15 characters.
+    TOpcoesCTe semMotivo = o;
+    semMotivo.MotivoContingencia.clear();
+    const QString padrao = QString::fromUtf8(Montar(semMotivo).Xml);
+    const qsizetype i = padrao.indexOf(QStringLiteral("<xJust>")), f = padrao.indexOf(QStringLiteral("</xJust>"));
+    ASSERT_GT(i, 0);
+    EXPECT_GE(f - i - 7, 15);
+    EXPECT_FALSE(QString::fromUtf8(Montar(TOpcoesCTe{}).Xml).contains(QStringLiteral("<dhCont>")));
+
+    const TResultadoEnvioDFe r = Enviar(o);
+    EXPECT_EQ(r.Desfecho, TDesfechoEnvioDFe::dvAutorizado) << r.Texto().toStdString() << svc.UltimoErro().toStdString();
+    // The same SVC CT-e stripped of the pair, signed again: refused.
+    Sql(QStringLiteral("update CTE_MASTER set NUMERO = 2 where CODIGO = %1").arg(cte.Codigo));
+    QString sem = QString::fromUtf8(Montar(o).Xml);
+    sem.remove(QRegularExpression(QStringLiteral("<dhCont>.*</xJust>")));
+    comp->LimparDocumentos();
+    comp->Carregar(sem.toUtf8());
+    TContingenciaCTe::AssinarEValidar(*comp);
+    TResultadoEnvioDFe recusa;
+    TContingenciaCTe::Enviar(*comp, cte.Codigo, recusa);
+    EXPECT_EQ(recusa.CStat, 557) << recusa.Texto().toStdString();
     EnderecosCTe::DefinirBaseDeTesteDoAutorizador("SVCRS", {});
 }
 

@@ -199,6 +199,9 @@ QByteArray TSefazSimulada::RespostaCTeRecepcao(void* r, int& espera) {
         recusa = QStringLiteral("236 Rejeicao: Chave de Acesso invalida");
     else if (const QString origem = ConferirOrigem(tpAmb, TextoDe(FilhoXml(inf, "ide"), "cUF").trimmed()); !origem.isEmpty())
         recusa = origem;
+    else if (tpEmis != QLatin1String("1") && (TextoDe(FilhoXml(inf, "ide"), "dhCont").isEmpty()
+                                              || TextoDe(FilhoXml(inf, "ide"), "xJust").isEmpty()))
+        recusa = QStringLiteral("557 Rejeicao: A Justificativa de entrada em contingencia deve ser informada");
     else if (os && tpEmis != QLatin1String("1") && m_papel == TPapel::Estado)
         recusa = QStringLiteral("570 Rejeicao: Tipo de emissao nao aceito para o CT-e OS");
     else recusa = ConferirTipoEmissaoCTe(tpEmis);

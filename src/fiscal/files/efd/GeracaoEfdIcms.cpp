@@ -36,10 +36,15 @@ public:
 
     TE110Saldos Gerar()
     {
+        Passo(QStringLiteral("Gerando Bloco 0 (cadastros)..."));
         Bloco0();
+        Passo(QStringLiteral("Gerando Bloco C (documentos fiscais)..."));
         BlocoC();
+        Passo(QStringLiteral("Gerando Bloco E (apuração ICMS/IPI)..."));
         const TE110Saldos e110 = BlocoE();
+        Passo(QStringLiteral("Gerando Bloco H (inventário)..."));
         BlocoH();
+        Passo(QStringLiteral("Gerando Bloco 1 (complementares)..."));
         Bloco1();
         e_.Concluir();
         return e110;
@@ -50,6 +55,11 @@ private:
     {
         if (p_.Registrar)
             p_.Registrar(t);
+    }
+    void Passo(const QString& t) const
+    {
+        if (p_.Passo)
+            p_.Passo(t);
     }
 
     void Bloco0()
@@ -382,6 +392,7 @@ private:
         r.Texto("N").Texto("N").Texto("N").Texto("N");
         e_.Escrever(r);
         if (Tem1601()) {
+            Passo(QStringLiteral("Gerando registro 1601 (cartões)..."));
             TConsulta q(d_.Conexao, QStringLiteral("SELECT COD_PART_IP, TOT_VS, TOT_ISS, TOT_OUTROS FROM SPED_1601 "
                                                    "WHERE FK_SPED = :S ORDER BY CODIGO"));
             q.Param("S").ComoInteiro(p_.Sped);
@@ -425,6 +436,8 @@ TResultadoEfdIcms Gerar(TDados& dados, const TPedidoEfdIcms& pedido)
         TEscritorEfd escritor(TLayoutEfd::IcmsIpi, provisorio);
         r.E110 = TGeracao(dados, pedido, escritor).Gerar();
     }
+    if (pedido.Passo)
+        pedido.Passo(QStringLiteral("Salvando arquivo TXT..."));
     ArquivoEfd::Publicar(TLayoutEfd::IcmsIpi, provisorio, caminho);
     r.Caminho = caminho;
     return r;

@@ -24,6 +24,8 @@ struct TPedidoEfdIcms {
     QString PastaDoPrograma;
     // The run's log (warnings of the assessment).
     std::function<void(const QString&)> Registrar;
+    // The run's progress: one line as each block starts and when the file is saved.
+    std::function<void(const QString&)> Passo;
 };
 
 struct TResultadoEfdIcms {

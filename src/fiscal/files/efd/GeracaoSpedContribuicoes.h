@@ -15,6 +15,8 @@ namespace GeracaoSpedContribuicoes {
 TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& pedido, const GeracaoSpedFiscal::TRegistro& registrar);
 
 QString NomeDoArquivo(TDados& dados, int empresa, const QDate& inicio);
+// The progress bar's maximum, whatever the options.
+constexpr int MaximoDePassos() { return 16; }
 // Why a receipt cannot be used (empty when it can).
 QString ConferirRecibo(const QString& recibo);
 }

@@ -26,6 +26,11 @@ int CrtDaEmpresa(TDados& d, int empresa)
 }
 
 namespace GeracaoSpedFiscal {
+int MaximoDePassos(bool inventario, bool tem1601, bool semMovimento)
+{
+    return 21 + (inventario ? 1 : 0) + (tem1601 ? 2 : 0) - (semMovimento ? 10 : 0);
+}
+
 bool PreValidar(TDados& d, const TPedidoSpedFiscal& p, int sped, const QString& arquivo, const TRegistro& registrar)
 {
     QList<TInconsistencia> pendencias;
@@ -117,11 +122,11 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
         registrar(QStringLiteral("Consolidando registros C190 (totais por CST/CFOP)..."));
         stager.REGC190();
         if (p.Inventario) {
-            registrar(QStringLiteral("Importando inventário..."));
+            registrar(QStringLiteral("Importando inventário (Bloco H)..."));
             stager.ImportaInventario(p.DataInventario);
         }
         if (config.IndCart.trimmed() == QLatin1String("S")) {
-            registrar(QStringLiteral("Importando dados do registro 1601..."));
+            registrar(QStringLiteral("Importando registro 1601 (cartões)..."));
             stager.Importa1601(config.Config1601);
         }
         if (!PreValidar(dados, p, cabecalho->Codigo(), QStringLiteral("SPED Fiscal"), registrar)) {
@@ -131,7 +136,6 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
             return r;
         }
     }
-    registrar(QStringLiteral("Gerando blocos do arquivo..."));
     TPedidoEfdIcms pe;
     pe.Empresa = p.Empresa;
     pe.Contador = p.Contador;
@@ -145,7 +149,7 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
     pe.MotivoInventario = p.MotivoInventario;
     pe.PastaDoPrograma = p.PastaDoPrograma;
     pe.Registrar = registrar;
-    registrar(QStringLiteral("Salvando arquivo TXT..."));
+    pe.Passo = registrar;
     const TResultadoEfdIcms arquivo = GeracaoEfdIcms::Gerar(dados, pe);
     cabecalho->Encerrar(arquivo.E110.VlSldCredorTransportar);
     registrar(QStringLiteral("SPED Fiscal finalizado com sucesso!"));

@@ -43,6 +43,9 @@ namespace GeracaoSpedFiscal {
 // Each log line as "hh:mm:ss  texto", also appended to Sped/sped_diag.log.
 using TRegistro = std::function<void(const QString&)>;
 TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& pedido, const TRegistro& registrar);
+// The steps a run logs at most (the progress bar's maximum): 21, one more
+// with the inventory, two more with register 1601, ten fewer without movement.
+int MaximoDePassos(bool inventario, bool tem1601, bool semMovimento);
 
 // The pickers of the form: accountants (code, name) and the company's name.
 QList<QPair<int, QString>> Contadores(TDados& dados);

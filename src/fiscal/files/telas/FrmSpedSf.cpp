@@ -5,11 +5,14 @@
 #include "core/log/Log.h"
 #include "fiscal/files/efd/GeracaoSpedContribuicoes.h"
 #include "fiscal/files/efd/GeracaoSpedFiscal.h"
+#include "fiscal/files/Dados1601.h"
+#include "fiscal/files/telas/Aba1601.h"
 #include "fiscal/files/telas/FrmPreValidacaoSped.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "platform/fiscal/ErroArquivoFiscal.h"
+#include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
@@ -26,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono, TArquivoSped arquivo) : QDialog(dono), m_dados(dados), m_arquivo(arquivo)
@@ -116,6 +121,28 @@ TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono, TArquivoSped arquivo) : QDi
     edArq->setObjectName(QStringLiteral("edArq"));
     edArq->setReadOnly(true);
     g->addWidget(edArq, linha++, 1, 1, 3);
+    pnlProgresso = new QWidget(corpo);
+    pnlProgresso->setObjectName(QStringLiteral("pnlProgresso"));
+    {
+        auto* pp = new QGridLayout(pnlProgresso);
+        pp->setContentsMargins(0, 4, 0, 4);
+        lblPassoTitulo = new QLabel(contribuicoes ? QStringLiteral("Gerando SPED Contribuições...") : QStringLiteral("Gerando SPED Fiscal..."),
+                                    pnlProgresso);
+        lblPassoTitulo->setObjectName(QStringLiteral("lblPassoTitulo"));
+        QFont negrito = lblPassoTitulo->font();
+        negrito.setBold(true);
+        lblPassoTitulo->setFont(negrito);
+        lblPasso = new QLabel(QStringLiteral("Iniciando..."), pnlProgresso);
+        lblPasso->setObjectName(QStringLiteral("lblPasso"));
+        pbProgresso = new QProgressBar(pnlProgresso);
+        pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+        pp->addWidget(lblPassoTitulo, 0, 0);
+        pp->addWidget(lblPasso, 0, 1);
+        pp->addWidget(pbProgresso, 1, 0, 1, 2);
+        pp->setColumnStretch(1, 1);
+    }
+    pnlProgresso->hide();
+    g->addWidget(pnlProgresso, linha++, 0, 1, 4);
     memoLog = new QPlainTextEdit(corpo);
     memoLog->setObjectName(QStringLiteral("memoLog"));
     memoLog->setReadOnly(true);
@@ -124,7 +151,21 @@ TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono, TArquivoSped arquivo) : QDi
     g->setRowStretch(linha - 1, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    caixa->addWidget(corpo, 1);
+    if (contribuicoes) {
+        caixa->addWidget(corpo, 1);
+    } else {
+        // The hand-typed register 1601 sits on a second tab.
+        abas = new TAbasBS(this);
+        abas->setObjectName(QStringLiteral("abas"));
+        abas->SetItens({QStringLiteral("Dados SPED"), QStringLiteral("Dados 1601")});
+        caixa->addWidget(abas);
+        m_paginas = new QStackedWidget(this);
+        m_paginas->addWidget(corpo);
+        aba1601 = new TAba1601(dados, m_paginas);
+        m_paginas->addWidget(aba1601);
+        caixa->addWidget(m_paginas, 1);
+        connect(abas, &TAbasBS::OnTrocar, this, [this] { m_paginas->setCurrentIndex(abas->Indice()); });
+    }
     TPainelBS* rodape = CriarRodape(this);
     cxGerar = CriarBotaoDaFuncao(rodape, QStringLiteral("F2 · Gerar"), QStringLiteral("Gera o arquivo do mês"),
                                  [this] { cxGerarClick(); }, fnProcessar);
@@ -140,6 +181,46 @@ TFrmSpedSf::TFrmSpedSf(TDados& dados, QWidget* dono, TArquivoSped arquivo) : QDi
     connect(dtFim, &TCampoData::OnTrocar, this, [this] { dtFimExit(); });
     InstalarFocoSublinhado(this);
     NomeCaminho();
+}
+
+void TFrmSpedSf::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (aba1601)
+        aba1601->HabilitarGrade1601();
+}
+
+void TFrmSpedSf::IniciarProgresso(int maximo)
+{
+    m_passo = 0;
+    memoLog->clear();
+    lblPasso->setText(QStringLiteral("Iniciando..."));
+    pnlProgresso->show();
+    cxGerar->setEnabled(false);
+    cxSair->setEnabled(false);
+    pbProgresso->setRange(0, maximo);
+    pbProgresso->setValue(0);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmSpedSf::RegistrarPasso(const QString& linha)
+{
+    m_passo = std::min(m_passo + 1, pbProgresso->maximum());
+    // The line comes as "hh:mm:ss  texto": the label shows the text.
+    const int corte = linha.indexOf(QStringLiteral("  "));
+    lblPasso->setText(corte == 8 ? linha.mid(10) : linha);
+    memoLog->appendPlainText(linha);
+    pbProgresso->setValue(m_passo);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmSpedSf::EncerrarProgresso()
+{
+    pbProgresso->setValue(pbProgresso->maximum());
+    lblPasso->setText(QStringLiteral("Concluído."));
+    pnlProgresso->hide();
+    cxGerar->setEnabled(true);
+    cxSair->setEnabled(true);
 }
 
 void TFrmSpedSf::dtIniExit()
@@ -204,16 +285,14 @@ void TFrmSpedSf::cxGerarClick()
     p.MostrarPendencias = [this](const QList<TInconsistencia>& pendencias) {
         return TFrmPreValidacaoSped::Perguntar(pendencias, this, m_arquivo);
     };
-    memoLog->clear();
-    cxGerar->setEnabled(false);
-    cxSair->setEnabled(false);
     QString erro;
     TResultadoSpedFiscal r;
+    IniciarProgresso(1);
     try {
-        const auto registrar = [this](const QString& linha) {
-            memoLog->appendPlainText(linha);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
+        pbProgresso->setMaximum(contribuicoes ? GeracaoSpedContribuicoes::MaximoDePassos()
+                                              : GeracaoSpedFiscal::MaximoDePassos(p.Inventario, Dados1601::Tem1601(m_dados, p.Empresa),
+                                                                                  p.SemMovimento));
+        const auto registrar = [this](const QString& linha) { RegistrarPasso(linha); };
         r = contribuicoes ? GeracaoSpedContribuicoes::Gerar(m_dados, p, registrar)
                           : GeracaoSpedFiscal::Gerar(m_dados, p, registrar);
     } catch (const TErroArquivoFiscal& e) {
@@ -223,8 +302,9 @@ void TFrmSpedSf::cxGerarClick()
     } catch (const std::exception& e) {
         erro = MensagemDaExcecao(e);
     }
-    cxGerar->setEnabled(true);
-    cxSair->setEnabled(true);
+    EncerrarProgresso();
+    if (aba1601)
+        aba1601->HabilitarGrade1601();
     if (!erro.isEmpty()) {
         memoLog->appendPlainText(QStringLiteral("Falha ao gerar SPED: ") + erro);
         if (contribuicoes)

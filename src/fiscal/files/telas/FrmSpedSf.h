@@ -9,6 +9,10 @@
 #include <QDialog>
 
 class QCheckBox;
+class QProgressBar;
+class QStackedWidget;
+class TAba1601;
+class TAbasBS;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +39,14 @@ public:
     TCampoData* dtInventario = nullptr;
     QComboBox* cbMotivo = nullptr;
     QPlainTextEdit* memoLog = nullptr;
+    // The progress panel, shown while a run goes: its step and the bar.
+    QWidget* pnlProgresso = nullptr;
+    QLabel* lblPassoTitulo = nullptr;
+    QLabel* lblPasso = nullptr;
+    QProgressBar* pbProgresso = nullptr;
+    // SPED Fiscal only: the tabs "Dados SPED" and "Dados 1601".
+    TAbasBS* abas = nullptr;
+    TAba1601* aba1601 = nullptr;
     TBotaoBS* cxGerar = nullptr;
     TBotaoBS* cxSair = nullptr;
 
@@ -42,10 +54,17 @@ public:
     void cxGerarClick();
     void NomeCaminho();
 
+    void IniciarProgresso(int maximo);
+    void RegistrarPasso(const QString& linha);
+    void EncerrarProgresso();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    int m_passo = 0;
+    QStackedWidget* m_paginas = nullptr;
     void dtIniExit();
     void dtFimExit();
     TDados& m_dados;

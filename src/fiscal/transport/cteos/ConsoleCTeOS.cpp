@@ -7,9 +7,11 @@
 #include "fiscal/transport/ComponenteCTe.h"
 #include "fiscal/transport/ContingenciaCTe.h"
 #include "fiscal/transport/DmCTe.h"
+#include "fiscal/transport/EscritaCTe.h"
 #include "fiscal/transport/NumeracaoCTe.h"
 #include "fiscal/transport/cteos/DacteCTeOS.h"
 #include "fiscal/transport/cteos/DocumentoCTeOS.h"
+#include "fiscal/nfe/ImpressaoNFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
@@ -27,11 +29,9 @@ namespace {
 const QString kFiscal = QStringLiteral("Fiscal");
 const Decimal kMaximo = Decimal(9999999999999LL, 0);   // the layout's 13 integer digits
 
-QString Texto(const TConsulta& q, const char* campo) {
-    const QString c = QString::fromLatin1(campo);
-    return q.Campo(c).EhNulo() ? QString() : q.Campo(c).ComoTexto().trimmed();
-}
-int Inteiro(const TConsulta& q, const char* campo) { return Texto(q, campo).toInt(); }
+using EscritaCTe::Inteiro;
+using EscritaCTe::Texto;
+
 QString Digitado(const TConsulta& q, const char* campo) {
     const QString c = QString::fromLatin1(campo);
     const Decimal v = q.Campo(c).EhNulo() ? Decimal(0, 2) : q.Campo(c).ComoDecimal();
@@ -309,39 +309,18 @@ std::vector<TOpcaoCTe> TomadoresCTeOS(TConexao& c) {
 }
 
 std::unique_ptr<TConsulta> ListarCTeOS(TConexao& c, const TFiltroConsoleCTe& f) {
-    static const QHash<QString, QString> colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO")},
-                                                    {QStringLiteral("Data"), QStringLiteral("DATA")},
-                                                    {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
-                                                    {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
-                                                    {QStringLiteral("Total"), QStringLiteral("TOTAL")},
-                                                    {QStringLiteral("Situação"), QStringLiteral("SITUACAO")}};
-    const QString coluna = colunas.value(f.coluna, QStringLiteral("NUMERO"));
-    const QString texto = f.texto.trimmed();
-    QString onde = QStringLiteral("MODELO = 67 AND SITUACAO IN ('1', '2', '3', '4', '5') AND FKEMPRESA = :E AND DATA BETWEEN :I AND :F");
-    std::optional<Decimal> total;
-    const bool porNumero = coluna == QLatin1String("NUMERO") && !texto.isEmpty();
-    const bool porTexto = (coluna == QLatin1String("CHAVE") || coluna == QLatin1String("PROTOCOLO")) && !texto.isEmpty();
-    if (porNumero) onde += QStringLiteral(" AND CAST(NUMERO AS VARCHAR(12)) STARTING WITH :T");
-    if (porTexto) onde += QStringLiteral(" AND COALESCE(%1, '') LIKE :T ESCAPE '\\'").arg(coluna);
-    if (coluna == QLatin1String("TOTAL") && !texto.isEmpty()) {
-        total = Decimal::LerDigitado(texto);
-        onde += total ? QStringLiteral(" AND TOTAL >= :V") : QStringLiteral(" AND 1 = 0");
-    }
-    auto q = std::make_unique<TConsulta>(
-        c, QStringLiteral("SELECT CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, CASE SITUACAO WHEN '1' THEN 'ABERTA' WHEN '2' THEN "
-                          "'TRANSMITIDA' WHEN '3' THEN 'CANCELADA' WHEN '4' THEN 'DUPLICIDADE' WHEN '5' THEN 'INUTILIZADA' END "
-                          "AS SITUACAO_TEXTO, SITUACAO FROM CTE_MASTER WHERE %1 ORDER BY %2 %3, CODIGO")
-               .arg(onde, coluna, f.decrescente ? QStringLiteral("DESC") : QString()));
-    q->Param("E").ComoInteiro(f.empresa);
-    q->Param("I").ComoData(f.inicio);
-    q->Param("F").ComoData(f.fim);
-    if (porNumero) q->Param("T").ComoTexto(texto.left(12));
-    if (porTexto) {
-        QString t = texto.left(44);
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        q->Param("T").ComoTexto((f.pesquisaPorParte ? QStringLiteral("%") : QString()) + t + QStringLiteral("%"));
-    }
-    if (total) q->Param("V").ComoDecimal(*total);
+    TBuscaListaCTe b;
+    b.colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO")},       {QStringLiteral("Data"), QStringLiteral("DATA")},
+                 {QStringLiteral("Chave"), QStringLiteral("CHAVE")},         {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
+                 {QStringLiteral("Total"), QStringLiteral("TOTAL")},         {QStringLiteral("Situação"), QStringLiteral("SITUACAO")}};
+    b.totalDigitado = true;
+    b.corteNumero = 12;
+    b.corteTexto = 44;
+    auto q = PrepararListaCTe(
+        c, f, b,
+        QStringLiteral("CODIGO, NUMERO, DATA, CHAVE, PROTOCOLO, TOTAL, CASE SITUACAO WHEN '1' THEN 'ABERTA' WHEN '2' THEN 'TRANSMITIDA' "
+                       "WHEN '3' THEN 'CANCELADA' WHEN '4' THEN 'DUPLICIDADE' WHEN '5' THEN 'INUTILIZADA' END AS SITUACAO_TEXTO, SITUACAO"),
+        QStringLiteral("MODELO = 67 AND SITUACAO IN ('1', '2', '3', '4', '5') AND FKEMPRESA = :E AND DATA BETWEEN :I AND :F"));
     q->Abrir();
     return q;
 }
@@ -439,6 +418,7 @@ TResultadoEventoCTe CancelarCTeOS(TConexao& c, TComponenteCTe& comp, int codigo,
     r.cStat = e.cStat;
     r.xMotivo = e.xMotivo;
     r.registrado = e.cStat == 135 || e.cStat == 136 || e.cStat == 155;
+    r.xmlEvento = e.xmlProcEvento;
     if (!r.registrado) {
         // The key found cancelled (an earlier event whose answer was lost) counts as cancelled.
         QString erro;
@@ -528,4 +508,23 @@ QString GravarDACTeOS(TConexao& c, int empresa, int codigo, bool soSeFaltar) {
         LogAviso(kFiscal, QStringLiteral("CT-e OS: XML nao gravado em disco"), xml.fileName());
     LogInfo(QStringLiteral("CTe"), QStringLiteral("DACTE OS gravado"), gerado);
     return gerado;
+}
+
+QString ImprimirDACTeOS(TConexao& c, int empresa, int codigo) {
+    const QString pdf = GravarDACTeOS(c, empresa, codigo, true);
+    ImpressaoNFe::ImprimirPdf(pdf, QString());
+    LogInfo(QStringLiteral("CTe"), QStringLiteral("DACTE OS impresso"), pdf);
+    return pdf;
+}
+
+TWhatsCTeOS PrepararWhatsCTeOS(TConexao& c, int empresa, int codigo) {
+    const TLinhaOS l = LerLinha(c, codigo);
+    TWhatsCTeOS w;
+    w.Pdf = GravarDACTeOS(c, empresa, codigo, true);
+    w.Mensagem = QStringLiteral("Conforme solicitado, segue o DACTE do CT-e número %1.").arg(l.Numero);
+    TConsulta q(c, QStringLiteral("select RAZAO from EMPRESA where CODIGO = :E"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    w.Empresa = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed();
+    return w;
 }

@@ -77,3 +77,12 @@ TResultadoCTeOS RecuperarCTeOS(TConexao& conexao, TComponenteCTe& componente, in
 // with the XML file beside it; gives the PDF's path (`soSeFaltar`: an
 // existing PDF is kept).
 QString GravarDACTeOS(TConexao& conexao, int empresa, int codigo, bool soSeFaltar = false);
+// F10: the DACTE OS (written when missing) sent to this computer's system
+// printer; the PDF's path. The printer's refusal propagates (ErroImpressora).
+QString ImprimirDACTeOS(TConexao& conexao, int empresa, int codigo);
+// F11: what the WhatsApp message of a CT-e OS carries: the DACTE PDF
+// (written when missing), the message with its number and the company's name.
+struct TWhatsCTeOS {
+    QString Pdf, Mensagem, Empresa;
+};
+TWhatsCTeOS PrepararWhatsCTeOS(TConexao& conexao, int empresa, int codigo);

@@ -2,6 +2,7 @@
 
 #include "fiscal/rules/RegrasFiscais.h"
 #include "fiscal/transport/DmCTe.h"
+#include "fiscal/transport/EscritaCTe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/ChaveAcesso.h"
@@ -14,59 +15,8 @@
 #include <QXmlStreamWriter>
 
 namespace {
-QString Digitos(const QString& s) {
-    QString r;
-    for (QChar ch : s)
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) r += ch;
-    return r;
-}
-QString Limpo(const QString& s) { return s.simplified(); }
-QString Dec(const Decimal& d, int casas) { return FormatarDecimal(ArredondarPar(d, casas), casas, casas); }
+using namespace EscritaCTe;
 
-QString Texto(const TConsulta& q, const char* campo) {
-    const QString c = QString::fromLatin1(campo);
-    return q.Campo(c).EhNulo() ? QString() : q.Campo(c).ComoTexto().trimmed();
-}
-int Inteiro(const TConsulta& q, const char* campo) {
-    bool ok = false;
-    const int v = Texto(q, campo).toInt(&ok);
-    return ok ? v : 0;
-}
-Decimal Valor(const TConsulta& q, const char* campo) {
-    const QString c = QString::fromLatin1(campo);
-    return q.Campo(c).EhNulo() ? Decimal() : q.Campo(c).ComoDecimal();
-}
-
-void Emitente(TConexao& c, TDadosCTeOS& d) {
-    TConsulta q(c, QStringLiteral("select * from EMPRESA where CODIGO = :C"));
-    q.Param("C").ComoInteiro(d.Empresa);
-    q.Abrir();
-    if (q.Vazia()) throw Excecao(QStringLiteral("A empresa %1 do CT-e OS não está cadastrada.").arg(d.Empresa));
-    d.EmitCUF = Texto(q, "ID_UF");
-    d.EmitCNPJ = Digitos(Texto(q, "CNPJ"));
-    d.EmitIE = Digitos(Texto(q, "IE"));
-    d.Razao = Texto(q, "RAZAO");
-    d.Fantasia = Texto(q, "FANTASIA");
-    d.EmitEndereco = Texto(q, "ENDERECO");
-    d.EmitNumero = Texto(q, "NUMERO");
-    d.EmitBairro = Texto(q, "BAIRRO");
-    d.EmitCidade = Texto(q, "CIDADE");
-    d.EmitCEP = Texto(q, "CEP");
-    d.EmitUF = Texto(q, "UF").toUpper();
-    d.EmitFone = Digitos(Texto(q, "FONE"));
-    d.EmitCodCidade = Inteiro(q, "ID_CIDADE");
-    d.CRT = Inteiro(q, "CRT");
-    if (d.EmitCUF.isEmpty()) d.EmitCUF = EnderecosSefaz::CodigoUF(d.EmitUF);
-    if (Texto(q, "RESPONSAVEL_TECNICO").toUpper() != QLatin1String("S")) return;
-    TConsulta r(c, QStringLiteral("select first 1 CNPJ, NOME, EMAIL, TELEFONE from RESPONSAVEL_TECNICO order by CODIGO"));
-    r.Abrir();
-    if (r.Vazia()) return;
-    d.TemRespTec = true;
-    d.RespCNPJ = Digitos(Texto(r, "CNPJ"));
-    d.RespNome = Texto(r, "NOME");
-    d.RespEmail = Texto(r, "EMAIL");
-    d.RespFone = Digitos(Texto(r, "TELEFONE"));
-}
 
 void Tomador(TConexao& c, int codigo, TTomadorCTeOS& t) {
     if (codigo <= 0) return;
@@ -130,19 +80,6 @@ void Recusas(const TDadosCTeOS& d) {
     if (d.CRT < 1 || d.CRT > 4)
         throw Excecao(QStringLiteral("Informe o regime tributário (CRT 1 a 4) no cadastro da empresa antes de emitir o CT-e OS."));
 }
-
-class TEscritor {
-public:
-    explicit TEscritor(QByteArray& destino) : w(&destino) {}
-    void Abrir(const char* nome) { w.writeStartElement(QString::fromLatin1(nome)); }
-    void Fechar() { w.writeEndElement(); }
-    void Campo(const char* nome, const QString& valor) { w.writeTextElement(QString::fromLatin1(nome), valor); }
-    void Opcional(const char* nome, const QString& valor, int minimo = 1) {
-        if (valor.size() >= minimo) Campo(nome, valor);
-    }
-    void Atributo(const char* nome, const QString& valor) { w.writeAttribute(QString::fromLatin1(nome), valor); }
-    QXmlStreamWriter w;
-};
 
 void Ide(TEscritor& e, const TDadosCTeOS& d, const TConfiguracaoCTe& c, const TCTeMontado& r) {
     e.Abrir("ide");
@@ -293,20 +230,6 @@ void Normal(TEscritor& e, const TDadosCTeOS& d, const QDateTime& agora) {
     e.Fechar();
 }
 
-void RespTec(TEscritor& e, const TDadosCTeOS& d, const TConfiguracaoCTe& c, const QString& chave) {
-    if (!d.TemRespTec) return;
-    e.Abrir("infRespTec");
-    e.Campo("CNPJ", d.RespCNPJ);
-    e.Campo("xContato", Limpo(d.RespNome));
-    e.Campo("email", d.RespEmail.trimmed());
-    e.Campo("fone", d.RespFone);
-    if (c.IdCSRT > 0 && !c.CSRT.isEmpty()) {
-        e.Campo("idCSRT", QStringLiteral("%1").arg(c.IdCSRT, 3, 10, QLatin1Char('0')));
-        e.Campo("hashCSRT",
-                QString::fromLatin1(QCryptographicHash::hash((c.CSRT + chave).toUtf8(), QCryptographicHash::Sha1).toBase64()));
-    }
-    e.Fechar();
-}
 }  // namespace
 
 int TipoServicoCTeOS(int t) { return t >= 5 && t <= 7 ? t + 1 : 0; }
@@ -353,7 +276,7 @@ TDadosCTeOS CarregarDadosCTeOS(TConexao& c, int codigo) {
     d.TotalTributos = Valor(q, "VTOTTIRB");
     Tomador(c, Inteiro(q, "FKTOMADOR"), d.Tomador);
     Transportador(c, Inteiro(q, "FKTRANSPORTADOR"), d);
-    Emitente(c, d);
+    LerEmitente(c, d, QStringLiteral("CT-e OS"));
     return d;
 }
 
@@ -361,12 +284,7 @@ TCTeMontado MontarCTeOS(const TDadosCTeOS& d, const TConfiguracaoCTe& c, const T
     Recusas(d);
     TCTeMontado r;
     const QDateTime agora = QDateTime::currentDateTime();
-    r.DhEmissao = o.DhEmissao.isValid() ? o.DhEmissao : agora;
-    r.DhEmissao = r.DhEmissao.addMSecs(-r.DhEmissao.time().msec());
-    r.CodigoNumerico = o.CodigoNumerico >= 1 ? QStringLiteral("%1").arg(o.CodigoNumerico, 8, 10, QLatin1Char('0'))
-                                             : ChaveAcesso::CodigoNumerico(d.Numero);
-    r.Chave = ChaveAcesso::Montar(d.EmitCUF, r.DhEmissao.date(), d.EmitCNPJ, QStringLiteral("67"), d.Serie, d.Numero,
-                                  QStringLiteral("1"), r.CodigoNumerico);
+    IniciarChave(r, o, agora, d.EmitCUF, d.EmitCNPJ, QStringLiteral("67"), d.Serie, d.Numero, 1);
     TEscritor e(r.Xml);
     e.w.writeStartDocument(QStringLiteral("1.0"));
     e.w.writeStartElement(QStringLiteral("CTeOS"));
@@ -384,7 +302,7 @@ TCTeMontado MontarCTeOS(const TDadosCTeOS& d, const TConfiguracaoCTe& c, const T
     e.Fechar();
     Imp(e, d);
     Normal(e, d, r.DhEmissao);
-    RespTec(e, d, c, r.Chave);
+    EscreverRespTec(e, d, c, r.Chave);
     e.Fechar();   // infCte
     e.Abrir("infCTeSupl");
     e.Campo("qrCodCTe", UrlQrCodeCTe(d.EmitUF, c.tpAmb, r.Chave));

@@ -96,6 +96,46 @@ void IncluirCondutorMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, c
     TDmMDFe(c, comp, usuario).EnviarInclusaoCondutor(m.chave, m.cnpj, nome, cpf, ProximaSequenciaEventoMDFe(c, m.chave));
 }
 
+void EnviarPagamentoMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const TPedidoPagamentoMDFe& p, int usuario) {
+    const QString titulo = p.Alteracao ? QStringLiteral("Alteração Pagto") : QStringLiteral("Pagto Operação");
+    const TManifestoDoEvento m = Autorizado(c, codigo);
+    TConsulta t(c, QStringLiteral("select TIPO from MDFE_MASTER where CODIGO = :C"));
+    t.Param("C").ComoInteiro(codigo);
+    t.Abrir();
+    const QString tipo = t.Campo(0).ComoTexto().trimmed().toUpper();
+    if (tipo != QLatin1String("TAC") && tipo != QLatin1String("ETC") && tipo != QLatin1String("CTC"))
+        throw Excecao(titulo + QStringLiteral(" aplica-se apenas a TAC/ETC/CTC."));
+    const QString nome = p.Nome.trimmed();
+    if (nome.isEmpty() || nome.size() > 60) throw Excecao(QStringLiteral("Informe o nome do responsável (até 60 caracteres)."));
+    const QString doc = QString(p.CpfCnpj).remove(QRegularExpression(QStringLiteral("[\\s().,/-]")));
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]+$"));
+    if ((doc.size() != 11 && doc.size() != 14) || !soDigitos.match(doc).hasMatch())
+        throw Excecao(QStringLiteral("Informe o CPF (11 números) ou o CNPJ (14 números) do responsável."));
+    if (p.Contrato < Decimal(0, 2) || p.ValorComponente < Decimal(0, 2))
+        throw Excecao(QStringLiteral("Os valores do pagamento não podem ser negativos."));
+    const int tpComp = TipoComponenteDoCodigo(p.Componente.trimmed().rightJustified(2, QLatin1Char('0')));
+    if (tpComp < 0) throw Excecao(QStringLiteral("Informe um código de componente da tabela: 01, 02, 03, 04 ou 99."));
+    if (p.Descricao.trimmed().size() > 60) throw Excecao(QStringLiteral("A descrição do componente tem no máximo 60 caracteres."));
+    if (p.Pix.trimmed().isEmpty() && (p.Banco.trimmed().isEmpty() || p.Agencia.trimmed().isEmpty()))
+        throw Excecao(QStringLiteral("Informe a chave PIX ou o banco e a agência do pagamento."));
+    if (p.Pix.trimmed().size() > 60 || p.Banco.trimmed().size() > 5 || p.Agencia.trimmed().size() > 10)
+        throw Excecao(QStringLiteral("Dados bancários longos demais: PIX até 60, banco até 5 e agência até 10 caracteres."));
+    TMDFePagtoEvento e;
+    e.xNome = nome;
+    e.CPFCNPJ = doc;
+    e.vContrato = p.Contrato.ParaDouble();
+    e.indPag = p.IndPag == 1 ? 1 : 0;
+    e.indAltoDesemp = !p.Alteracao && p.AltoDesempenho;
+    e.comp = {{tpComp, p.ValorComponente.ParaDouble(), p.Descricao.trimmed()}};
+    e.PIX = p.Pix.trimmed();
+    e.codBanco = e.PIX.isEmpty() ? p.Banco.trimmed() : QString();
+    e.codAgencia = e.PIX.isEmpty() ? p.Agencia.trimmed() : QString();
+    TDmMDFe dm(c, comp, usuario);
+    const int seq = ProximaSequenciaEventoMDFe(c, m.chave);
+    if (p.Alteracao) dm.EnviarAlteracaoPagto(m.chave, m.cnpj, e, seq);
+    else dm.EnviarPagtoOperacao(m.chave, m.cnpj, e, seq);
+}
+
 int IncluirDFeMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const QString& chavesColadas, int usuario) {
     const TManifestoDoEvento m = Autorizado(c, codigo);
     const QStringList chaves = ChavesDoTexto(chavesColadas);

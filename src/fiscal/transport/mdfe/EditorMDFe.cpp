@@ -405,6 +405,89 @@ void DefinirLotacao(TConexao& c, int codigo, const QString& cepOrigem, const QSt
              });
 }
 
+std::vector<TSeguradoraMDFe> Seguradoras(TConexao& c, int codigo) {
+    std::vector<TSeguradoraMDFe> r;
+    TConsulta q(c, QStringLiteral("select CODIGO, RESPONSAVEL, CNPJ, NOME, APOLICE from MDFE_SEGURADORA where FK_MDFE = :C order by CODIGO"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    for (; !q.Eof(); q.Proximo())
+        r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed(),
+                     q.Campo(3).ComoTexto().trimmed(), q.Campo(4).ComoTexto().trimmed(), {}});
+    for (TSeguradoraMDFe& s : r) {
+        TConsulta a(c, QStringLiteral("select CODIGO, AVERBACAO from MDFE_AVERBACAO where FK_MDFE_SEGURADORA = :S order by CODIGO"));
+        a.Param("S").ComoInteiro(s.Codigo);
+        a.Abrir();
+        for (; !a.Eof(); a.Proximo()) s.Averbacoes.push_back({a.Campo(0).ComoInteiro(), a.Campo(1).ComoTexto().trimmed()});
+    }
+    return r;
+}
+
+int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, const QString& cnpj, const QString& nome,
+                        const QString& apolice) {
+    const QString resp = responsavel.trimmed();
+    Exigir(resp == QLatin1String("Emitente") || resp == QLatin1String("Tomador"),
+           QStringLiteral("Escolha quem responde pelo seguro: Emitente ou Tomador."));
+    const QString doc = LimparDocumento(cnpj);
+    Exigir(doc.size() == 14 && SoDigitos(doc), QStringLiteral("Informe o CNPJ (14 dígitos) da seguradora."));
+    Exigir(!nome.trimmed().isEmpty() && nome.trimmed().size() <= 30, QStringLiteral("O nome da seguradora tem de 1 a 30 caracteres."));
+    Exigir(apolice.trimmed().size() <= 20, QStringLiteral("O número da apólice tem no máximo 20 caracteres."));
+    ExigirAberto(c, codigo);
+    TConsulta g(c, QStringLiteral("select GEN_ID(GEN_MDFE_SEGURADORA_ID, 1) from RDB$DATABASE"));
+    g.Abrir();
+    const int novo = g.Campo(0).ComoInteiro();
+    Executar(c, QStringLiteral("insert into MDFE_SEGURADORA (CODIGO, FK_MDFE, RESPONSAVEL, NOME, CNPJ, APOLICE, VALOR_SEGURADO) "
+                               "select :K, CODIGO, :R, :N, :D, :A, VALOR_CARGA from MDFE_MASTER where CODIGO = :C"),
+             [&](TConsulta& q) {
+                 q.Param("K").ComoInteiro(novo);
+                 q.Param("R").ComoTexto(resp);
+                 q.Param("N").ComoTexto(nome.trimmed());
+                 q.Param("D").ComoTexto(doc);
+                 q.Param("A").ComoTexto(apolice.trimmed());
+                 q.Param("C").ComoInteiro(codigo);
+             });
+    return novo;
+}
+
+void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
+    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
+    ExigirAberto(c, codigo);
+    TConsulta s(c, QStringLiteral("select 1 from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"));
+    s.Param("S").ComoInteiro(seguradora);
+    s.Param("C").ComoInteiro(codigo);
+    s.Abrir();
+    Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
+    Executar(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
+                               "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"),
+             [&](TConsulta& q) {
+                 q.Param("S").ComoInteiro(seguradora);
+                 q.Param("A").ComoTexto(numero.trimmed());
+             });
+}
+
+void RemoverSeguradora(TConexao& c, int codigo, int seguradora) {
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("delete from MDFE_AVERBACAO where FK_MDFE_SEGURADORA = (select CODIGO from MDFE_SEGURADORA "
+                               "where CODIGO = :S and FK_MDFE = :C)"),
+             [&](TConsulta& q) {
+                 q.Param("S").ComoInteiro(seguradora);
+                 q.Param("C").ComoInteiro(codigo);
+             });
+    Executar(c, QStringLiteral("delete from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"), [&](TConsulta& q) {
+        q.Param("S").ComoInteiro(seguradora);
+        q.Param("C").ComoInteiro(codigo);
+    });
+}
+
+void RemoverAverbacao(TConexao& c, int codigo, int averbacao) {
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("delete from MDFE_AVERBACAO where CODIGO = :A and FK_MDFE_SEGURADORA in "
+                               "(select CODIGO from MDFE_SEGURADORA where FK_MDFE = :C)"),
+             [&](TConsulta& q) {
+                 q.Param("A").ComoInteiro(averbacao);
+                 q.Param("C").ComoInteiro(codigo);
+             });
+}
+
 std::vector<TComplementoMDFe> Complementos(TConexao& c, int codigo) {
     struct TFonte {
         TTipoComplemento tipo;

@@ -84,6 +84,30 @@ void AdicionarValePedagio(TConexao& conexao, int codigo, const QString& cnpjForn
 // The full load's loading and unloading postal codes (8 digits each); one per manifest.
 void DefinirLotacao(TConexao& conexao, int codigo, const QString& cepOrigem, const QString& cepDestino);
 
+// The insurers of an open manifest (the "Seguradora" and "Averbação" window):
+// who answers for the insurance ("Emitente" or "Tomador"), the insurer's
+// CNPJ, name and policy, and its endorsements.
+struct TAverbacaoMDFe {
+    int Codigo = 0;
+    QString Numero;
+};
+struct TSeguradoraMDFe {
+    int Codigo = 0;
+    QString Responsavel, Cnpj, Nome, Apolice;
+    std::vector<TAverbacaoMDFe> Averbacoes;
+};
+std::vector<TSeguradoraMDFe> Seguradoras(TConexao& conexao, int codigo);
+// Refused (Portuguese, nothing written) unless the manifest is open, the
+// responsible one of the two, the CNPJ 14 digits, the name 1 to 30 and the
+// policy at most 20 characters. Insured value: the cargo's. The new code.
+int AdicionarSeguradora(TConexao& conexao, int codigo, const QString& responsavel, const QString& cnpj, const QString& nome,
+                        const QString& apolice);
+// An endorsement (1 to 40 characters) of one of the manifest's insurers.
+void AdicionarAverbacao(TConexao& conexao, int codigo, int seguradora, const QString& numero);
+// An insurer goes with its endorsements.
+void RemoverSeguradora(TConexao& conexao, int codigo, int seguradora);
+void RemoverAverbacao(TConexao& conexao, int codigo, int averbacao);
+
 // What the complements dialog lists, and removes, of an open manifest.
 enum class TTipoComplemento { CIOT, Lacre, ValePedagio, Pagamento, Lotacao };
 struct TComplementoMDFe {

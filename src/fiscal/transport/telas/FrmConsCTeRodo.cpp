@@ -1,5 +1,7 @@
 #include "fiscal/transport/telas/FrmConsCTeRodo.h"
 
+#include "fiscal/transport/telas/PainelInutilizacaoCTe.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -91,17 +93,8 @@ TfrmConsCTe_Rodo::TfrmConsCTe_Rodo(TDados& dados, QWidget* dono) : QWidget(dono)
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 8, 16, 4);
     auto* filtros = new QHBoxLayout;
-    const QDate hoje = Relogio::Agora().date();
-    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
-    edFim = new QDateEdit(hoje, area);
-    for (QDateEdit* e : {edInicio, edFim}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setFixedWidth(132);
-        connect(e, &QDateEdit::dateChanged, this, [this] { AplicarFiltro(); });
-    }
-    edInicio->setObjectName(QStringLiteral("edInicio"));
-    edFim->setObjectName(QStringLiteral("edFim"));
+    CriarPeriodoCTe(area, edInicio, edFim);
+    for (QDateEdit* e : {edInicio, edFim}) connect(e, &QDateEdit::dateChanged, this, [this] { AplicarFiltro(); });
     edLocalizar = new QLineEdit(area);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
     edLocalizar->setMaxLength(44);
@@ -186,8 +179,8 @@ void TfrmConsCTe_Rodo::AplicarFiltro() {
     f.texto = edLocalizar->text();
     f.situacao = SituacaoDaAba();
     f.pesquisaPorParte = m_pesquisaPorParte;
-    f.coluna = m_coluna;
-    f.decrescente = m_decrescente;
+    f.coluna = m_ordem.coluna;
+    f.decrescente = m_ordem.decrescente;
     try {
         auto q = ListarCTe(d.Conexao, f);
         m_modelo->Carregar(*q);
@@ -217,8 +210,8 @@ void TfrmConsCTe_Rodo::VestirColunas() {
         grade->Coluna(i)->SetTitulo(titulos[i]);
         if (larguras[i] > 0) grade->Coluna(i)->SetLargura(qRound(largura * larguras[i] / 100.0));
     }
-    const int ordenada = int(titulos.indexOf(m_coluna));
-    if (ordenada > 0) grade->horizontalHeader()->setSortIndicator(ordenada, m_decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const int ordenada = int(titulos.indexOf(m_ordem.coluna));
+    if (ordenada > 0) grade->horizontalHeader()->setSortIndicator(ordenada, m_ordem.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 QString TfrmConsCTe_Rodo::SituacaoDaAba() const { return QString::fromLatin1(kSituacoes[qBound(0, abas->currentIndex(), 5)]); }
@@ -237,12 +230,7 @@ int TfrmConsCTe_Rodo::CodigoAtual() const {
 }
 
 void TfrmConsCTe_Rodo::Executar(const QString& acao, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogErro(QStringLiteral("CTe"), acao, MensagemDaExcecao(e));
-        MostrarErro(QStringLiteral("CT-e"), MensagemDaExcecao(e));
-    }
+    ExecutarAcaoCTe(QStringLiteral("CT-e"), acao, f);
     AplicarFiltro();
 }
 
@@ -307,42 +295,8 @@ void TfrmConsCTe_Rodo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmConsCTe_Rodo::PainelInutilizar() {
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelInutilizar"));
-    painel.setWindowTitle(QStringLiteral("Inutilizar numeração"));
-    auto* g = new QGridLayout(&painel);
-    auto* ano = new QSpinBox(&painel);
-    ano->setObjectName(QStringLiteral("edAno"));
-    ano->setRange(2000, 2099);
-    ano->setValue(Relogio::Agora().date().year());
-    auto* serie = new QLineEdit(QString::number(SerieCTeDaEmpresa(d.Conexao, d.idEmpresa)), &painel);
-    serie->setObjectName(QStringLiteral("edSerie"));
-    auto* inicio = new QLineEdit(&painel);
-    inicio->setObjectName(QStringLiteral("edInicial"));
-    auto* fim = new QLineEdit(&painel);
-    fim->setObjectName(QStringLiteral("edFinal"));
-    for (QLineEdit* e : {serie, inicio, fim}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,9}")), e));
-    auto* justificativa = new QLineEdit(QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"), &painel);
-    justificativa->setObjectName(QStringLiteral("edJustificativa"));
-    justificativa->setMaxLength(255);
-    const QString rotulos[] = {QStringLiteral("Ano"), QStringLiteral("Modelo"), QStringLiteral("Série"), QStringLiteral("Numeração inicial"),
-                               QStringLiteral("Numeração final"), QStringLiteral("Justificativa")};
-    QWidget* campos[] = {ano, new QLabel(QStringLiteral("57"), &painel), serie, inicio, fim, justificativa};
-    for (int i = 0; i < 6; ++i) {
-        g->addWidget(new QLabel(rotulos[i], &painel), i, 0);
-        g->addWidget(campos[i], i, 1);
-    }
-    TBotaoBS* enviar = nullptr;
-    // The button stays disabled while the authority answers.
-    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Pede a inutilização à Sefaz"), [&] {
-        enviar->setEnabled(false);
-        Inutilizar(ano->value() % 100, serie->text().toInt(), inicio->text().toInt(), fim->text().toInt(), justificativa->text());
-        enviar->setEnabled(true);
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 6, 0);
-    g->addWidget(fechar, 6, 1);
-    painel.exec();
+    AbrirPainelInutilizacaoCTe(this, QStringLiteral("57"), SerieCTeDaEmpresa(d.Conexao, d.idEmpresa), true,
+                               [this](int ano, int serie, int inicio, int fim, const QString& j) { Inutilizar(ano, serie, inicio, fim, j); });
 }
 
 void TfrmConsCTe_Rodo::Inutilizar(int ano, int serie, int inicio, int fim, const QString& justificativa) {
@@ -372,44 +326,7 @@ void TfrmConsCTe_Rodo::Recuperar() {
 void TfrmConsCTe_Rodo::PainelCCe() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelCCe"));
-    painel.setWindowTitle(QStringLiteral("Carta de Correção"));
-    auto* g = new QGridLayout(&painel);
-    auto* lista = new QListWidget(&painel);
-    lista->setObjectName(QStringLiteral("listaCCe"));
-    const auto ler = [&] {
-        lista->clear();
-        for (const TCorrecaoCTe& k : CorrecoesDoCTe(d.Conexao, codigo))
-            lista->addItem(QStringLiteral("%1 | %2 | %3 | %4%5").arg(k.Sequencia).arg(k.Grupo, k.Campo, k.Valor,
-                                                                     k.Registrada ? QString() : QStringLiteral(" (não registrada)")));
-    };
-    ler();
-    g->addWidget(lista, 0, 0, 1, 3);
-    auto* grupo = new QLineEdit(&painel);
-    auto* campo = new QLineEdit(&painel);
-    auto* valor = new QLineEdit(&painel);
-    grupo->setObjectName(QStringLiteral("edGrupo"));
-    campo->setObjectName(QStringLiteral("edCampo"));
-    valor->setObjectName(QStringLiteral("edValor"));
-    grupo->setMaxLength(20);
-    campo->setMaxLength(20);
-    valor->setMaxLength(100);
-    g->addWidget(new QLabel(QStringLiteral("Grupo"), &painel), 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Campo"), &painel), 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Valor"), &painel), 1, 2);
-    g->addWidget(grupo, 2, 0);
-    g->addWidget(campo, 2, 1);
-    g->addWidget(valor, 2, 2);
-    auto* enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Envia a carta de correção"), [&] {
-        EnviarCCe(grupo->text(), campo->text(), valor->text());
-        ler();
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 3, 0);
-    g->addWidget(fechar, 3, 2);
-    painel.resize(720, 360);
-    painel.exec();
+    AbrirPainelCCeCTe(this, d.Conexao, codigo, [this](const TCorrecaoCTe& k) { EnviarCCe(k.Grupo, k.Campo, k.Valor); });
 }
 
 void TfrmConsCTe_Rodo::EnviarCCe(const QString& grupo, const QString& campo, const QString& valor) {
@@ -495,13 +412,8 @@ void TfrmConsCTe_Rodo::Whats() {
 void TfrmConsCTe_Rodo::OrdenarPor(int secao) {
     static const QStringList colunas = {QString(), QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Chave"),
                                         QStringLiteral("Protocolo"), QStringLiteral("Total")};
-    const QString coluna = colunas.value(secao);
-    if (coluna.isEmpty()) return;
-    // The same column toggles the direction; another starts ascending.
-    m_decrescente = coluna == m_coluna ? !m_decrescente : false;
-    m_coluna = coluna;
-    lbLocalizar->setText(QStringLiteral("Localizar <<") + coluna + QStringLiteral(">>"));
+    if (!m_ordem.Clicar(colunas, secao, lbLocalizar)) return;
     AplicarFiltro();
-    if (coluna == QLatin1String("Protocolo") || coluna == QLatin1String("Total")) edLocalizar->setFocus();
+    if (m_ordem.coluna == QLatin1String("Protocolo") || m_ordem.coluna == QLatin1String("Total")) edLocalizar->setFocus();
     else edInicio->setFocus();
 }

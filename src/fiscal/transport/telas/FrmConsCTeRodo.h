@@ -4,6 +4,8 @@
 // cancellation, the voiding of a number range, the recovery of a duplicate,
 // the correction letter, the DACTE, the e-mail and the list report. The
 // rules live in ConsoleCTe, NumeracaoCTe, EditorCTe and TransmissaoCTe.
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -64,8 +66,9 @@ private:
     void Whats();
     void AplicarBotoes();
     QString SituacaoDaAba() const;
-    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false, m_decrescente = false;
-    QString m_coluna = QStringLiteral("Número");
+    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false;
+    // A new column starts ascending.
+    TOrdemConsoleCTe m_ordem;
     void Executar(const QString& acao, const std::function<void()>& f);
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;

@@ -1,5 +1,9 @@
 #include "fiscal/transport/telas/cteos/FrmConsCTe.h"
 
+#include "ui/reports/WhatsApp.h"
+
+#include "fiscal/transport/telas/PainelInutilizacaoCTe.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
@@ -30,7 +34,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -69,16 +72,7 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 8, 16, 4);
     auto* filtros = new QHBoxLayout;
-    const QDate hoje = Relogio::Agora().date();
-    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
-    edFim = new QDateEdit(hoje, area);
-    for (QDateEdit* e : {edInicio, edFim}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setFixedWidth(132);
-    }
-    edInicio->setObjectName(QStringLiteral("edInicio"));
-    edFim->setObjectName(QStringLiteral("edFim"));
+    CriarPeriodoCTe(area, edInicio, edFim);
     connect(edInicio, &QDateEdit::editingFinished, this, [this] { edFim->setFocus(); });
     edLocalizar = new QLineEdit(area);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
@@ -131,7 +125,7 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
                                [this] { GerarPdf(); }, fnImprimir);
     btImprimir = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Imprimir"), QStringLiteral("DACTE do CT-e OS"), [this] { Imprimir(); },
                                     fnImprimir);
-    btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · Whats"), QStringLiteral("Deixa o PDF do DACTE pronto para enviar"),
+    btWhats = CriarBotaoDaFuncao(rodape, QStringLiteral("F11 · Whats"), QStringLiteral("Envia o PDF do DACTE pelo WhatsApp"),
                                  [this] { Whats(); }, fnNeutro);
     btFechar = CriarBotaoDaFuncao(rodape, QStringLiteral("Fechar"), QStringLiteral("Fecha a lista"), [this] { close(); }, fnSair);
     const std::pair<TBotaoBS*, const char*> nomes[] = {{btNovo, "btNovo"},         {btAlterar, "btAlterar"}, {btTransmitir, "btTransmitir"},
@@ -155,8 +149,8 @@ void TfrmConsCTe::AplicarFiltro() {
     f.inicio = edInicio->date();
     f.fim = edFim->date();
     f.texto = edLocalizar->text();
-    f.coluna = m_coluna;
-    f.decrescente = m_decrescente;
+    f.coluna = m_ordem.coluna;
+    f.decrescente = m_ordem.decrescente;
     f.pesquisaPorParte = m_pesquisaPorParte;
     try {
         auto q = ListarCTeOS(d.Conexao, f);
@@ -191,12 +185,7 @@ void TfrmConsCTe::AplicarBotoes() {
 }
 
 void TfrmConsCTe::Executar(const QString& acao, const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogErro(kCTe, acao, MensagemDaExcecao(e));
-        MostrarErro(QStringLiteral("CT-e OS"), MensagemDaExcecao(e));
-    }
+    ExecutarAcaoCTe(QStringLiteral("CT-e OS"), acao, f);
     AplicarFiltro();
 }
 
@@ -281,40 +270,8 @@ void TfrmConsCTe::Cancelar() {
 }
 
 void TfrmConsCTe::PainelInutilizar() {
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelInutilizar"));
-    painel.setWindowTitle(QStringLiteral("Inutilizar numeração"));
-    auto* g = new QGridLayout(&painel);
-    auto* ano = new QLabel(QString::number(Relogio::Agora().date().year()), &painel);
-    auto* serie = new QLineEdit(QString::number(SerieCTeDaEmpresa(d.Conexao, d.idEmpresa)), &painel);
-    serie->setObjectName(QStringLiteral("edSerie"));
-    auto* inicio = new QLineEdit(&painel);
-    inicio->setObjectName(QStringLiteral("edInicial"));
-    auto* fim = new QLineEdit(&painel);
-    fim->setObjectName(QStringLiteral("edFinal"));
-    for (QLineEdit* e : {serie, inicio, fim})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,9}")), e));
-    auto* justificativa = new QLineEdit(QStringLiteral("QUEBRA DE SEQUÊNCIA DE NUMERAÇÃO"), &painel);
-    justificativa->setObjectName(QStringLiteral("edJustificativa"));
-    justificativa->setMaxLength(255);
-    const QString rotulos[] = {QStringLiteral("Ano"), QStringLiteral("Modelo"), QStringLiteral("Série"), QStringLiteral("Numeração inicial"),
-                               QStringLiteral("Numeração final"), QStringLiteral("Justificativa")};
-    QWidget* campos[] = {ano, new QLabel(QStringLiteral("67"), &painel), serie, inicio, fim, justificativa};
-    for (int i = 0; i < 6; ++i) {
-        g->addWidget(new QLabel(rotulos[i], &painel), i, 0);
-        g->addWidget(campos[i], i, 1);
-    }
-    TBotaoBS* enviar = nullptr;
-    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Pede a inutilização à Sefaz"), [&] {
-        enviar->setEnabled(false);
-        Inutilizar(Relogio::Agora().date().year() % 100, serie->text().toInt(), inicio->text().toInt(), fim->text().toInt(),
-                   justificativa->text());
-        enviar->setEnabled(true);
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 6, 0);
-    g->addWidget(fechar, 6, 1);
-    painel.exec();
+    AbrirPainelInutilizacaoCTe(this, QStringLiteral("67"), SerieCTeDaEmpresa(d.Conexao, d.idEmpresa), false,
+                               [this](int ano, int serie, int inicio, int fim, const QString& j) { Inutilizar(ano, serie, inicio, fim, j); });
 }
 
 void TfrmConsCTe::Inutilizar(int ano, int serie, int inicio, int fim, const QString& justificativa) {
@@ -345,53 +302,15 @@ void TfrmConsCTe::Recuperar() {
 void TfrmConsCTe::PainelCCe() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
-    QDialog painel(this);
-    painel.setObjectName(QStringLiteral("painelCCe"));
-    painel.setWindowTitle(QStringLiteral("Carta de Correção"));
-    auto* g = new QGridLayout(&painel);
-    auto* lista = new QListWidget(&painel);
-    const auto ler = [&] {
-        lista->clear();
-        for (const TCorrecaoCTe& k : CorrecoesDoCTe(d.Conexao, codigo))
-            lista->addItem(QStringLiteral("%1 | %2 | %3 | %4%5").arg(k.Sequencia).arg(k.Grupo, k.Campo, k.Valor,
-                                                                     k.Registrada ? QString() : QStringLiteral(" (não registrada)")));
-    };
-    ler();
-    g->addWidget(lista, 0, 0, 1, 3);
-    auto* grupo = new QLineEdit(&painel);
-    auto* campo = new QLineEdit(&painel);
-    auto* valor = new QLineEdit(&painel);
-    grupo->setMaxLength(20);
-    campo->setMaxLength(20);
-    valor->setMaxLength(100);
-    g->addWidget(new QLabel(QStringLiteral("Grupo"), &painel), 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Campo"), &painel), 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Valor"), &painel), 1, 2);
-    g->addWidget(grupo, 2, 0);
-    g->addWidget(campo, 2, 1);
-    g->addWidget(valor, 2, 2);
-    TBotaoBS* enviar = nullptr;
-    enviar = CriarBotaoDaFuncao(&painel, QStringLiteral("Enviar"), QStringLiteral("Envia a carta de correção"), [&] {
-        enviar->setEnabled(false);
+    AbrirPainelCCeCTe(this, d.Conexao, codigo, [&](const TCorrecaoCTe& k) {
         Executar(QStringLiteral("carta de correcao do CT-e OS"), [&] {
             std::unique_ptr<TComponenteCTe> comp = CriarComponente();
-            TCorrecaoCTe k;
-            k.Grupo = grupo->text();
-            k.Campo = campo->text();
-            k.Valor = valor->text();
             const TResultadoEventoCTe r = EnviarCartaCorrecaoCTe(d.Conexao, *comp, codigo, d.idUsuario, k);
             if (r.registrado) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Carta de correção registrada na Sefaz."));
             else MostrarErro(QStringLiteral("Carta de correção não registrada"),
                              QStringLiteral("A Sefaz não registrou a carta de correção: %1 - %2").arg(r.cStat).arg(r.xMotivo));
         });
-        enviar->setEnabled(true);
-        ler();
-    }, fnProcessar);
-    auto* fechar = CriarBotaoDaFuncao(&painel, QStringLiteral("Fechar"), QStringLiteral("Fecha o painel"), [&painel] { painel.reject(); }, fnSair);
-    g->addWidget(enviar, 3, 0);
-    g->addWidget(fechar, 3, 2);
-    painel.resize(720, 360);
-    painel.exec();
+    });
 }
 
 void TfrmConsCTe::GerarPdf() {
@@ -407,32 +326,26 @@ void TfrmConsCTe::Imprimir() {
     const int codigo = CodigoAtual();
     if (codigo <= 0 || SituacaoAtual() != QLatin1String("2")) return;
     btImprimir->setEnabled(false);
-    Executar(QStringLiteral("imprimir o DACTE OS"), [&] {
-        const QString pdf = GravarDACTeOS(d.Conexao, d.idEmpresa, codigo, true);
-        Informar(QStringLiteral("DACTE"), QStringLiteral("O DACTE foi gravado."), {pdf});
-    });
+    Executar(QStringLiteral("imprimir o DACTE OS"), [&] { ImprimirDACTeOS(d.Conexao, d.idEmpresa, codigo); });
+    btImprimir->setEnabled(true);
 }
 
 void TfrmConsCTe::Whats() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     Executar(QStringLiteral("DACTE OS para o WhatsApp"), [&] {
-        const QString pdf = GravarDACTeOS(d.Conexao, d.idEmpresa, codigo, true);
-        Informar(QStringLiteral("DACTE"), QStringLiteral("O PDF do DACTE está pronto para enviar."), {pdf});
+        const TWhatsCTeOS w = PrepararWhatsCTeOS(d.Conexao, d.idEmpresa, codigo);
+        TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar CT-e por WhatsApp"), QString(), w.Mensagem, w.Pdf, QStringLiteral("CTE"),
+                                    QString(), w.Empresa);
     });
 }
 
 void TfrmConsCTe::OrdenarPor(int secao) {
     static const QStringList colunas = {QString(), QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Chave"),
                                         QStringLiteral("Protocolo"), QStringLiteral("Total"), QStringLiteral("Situação")};
-    const QString coluna = colunas.value(secao);
-    if (coluna.isEmpty()) return;
-    // A new column starts descending; the same one flips.
-    m_decrescente = coluna == m_coluna ? !m_decrescente : true;
-    m_coluna = coluna;
-    lbLocalizar->setText(QStringLiteral("Localizar <<") + coluna + QStringLiteral(">>"));
+    if (!m_ordem.Clicar(colunas, secao, lbLocalizar)) return;
     AplicarFiltro();
-    if (coluna == QLatin1String("Data") || coluna == QLatin1String("Chave")) edInicio->setFocus();
+    if (m_ordem.coluna == QLatin1String("Data") || m_ordem.coluna == QLatin1String("Chave")) edInicio->setFocus();
     else edLocalizar->setFocus();
 }
 

@@ -3,6 +3,8 @@
 // at once) and its editor, the transmission, the voiding of a number range,
 // the cancellation, the recovery, the correction letter, the DACTE OS PDF
 // and print, and the PDF for WhatsApp. The rules live in ConsoleCTeOS.
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -56,8 +58,9 @@ private:
     void Whats();
     void AplicarBotoes();
     void Executar(const QString& acao, const std::function<void()>& f);
-    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false, m_decrescente = true;
-    QString m_coluna = QStringLiteral("Número");
+    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false;
+    // A new column starts descending.
+    TOrdemConsoleCTe m_ordem{QStringLiteral("Número"), true, true};
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
 };

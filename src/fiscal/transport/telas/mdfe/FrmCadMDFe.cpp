@@ -8,6 +8,7 @@
 #include "fiscal/transport/mdfe/ImportacaoMDFe.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "ui/kit/Botao.h"
@@ -150,6 +151,8 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
                                     [this] { Importar(); }, fnConsultar);
     btComplementos = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Complement."), QStringLiteral("CIOT, lacres e pagamentos"),
                                         [this] { Complementos(); }, fnEditar);
+    btSeguro = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Seguro"), QStringLiteral("Seguradora e averbações"), [this] { Seguradoras(); },
+                                  fnEditar);
     btSair = CriarBotaoDaFuncao(rodape, QStringLiteral("F12 · Sair"), QStringLiteral("Fecha o manifesto"), [this] {
         if (Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem Certeza de que deseja sair da tela?"))) accept();
     }, fnSair);
@@ -215,6 +218,7 @@ void TfrmCadMDFe::AplicarSituacaoNaTela() {
     btGravar->setEnabled(aberto);
     btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
     btComplementos->setEnabled(aberto);
+    btSeguro->setEnabled(aberto);
     btImportar->setEnabled(aberto);
     setWindowTitle(QStringLiteral("Emissão de MDF-e — %1").arg(EditorMDFe::TextoSituacao(m_situacao)));
 }
@@ -342,9 +346,14 @@ void TfrmCadMDFe::Complementos() {
     f.exec();
 }
 
+void TfrmCadMDFe::Seguradoras() {
+    TfrmSeguradorasMDFe f(d, m_codigo, this);
+    f.exec();
+}
+
 void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btGravar}, {Qt::Key_F3, btTransmitir}, {Qt::Key_F4, btImprimir},
-                                                {Qt::Key_F5, btImportar}, {Qt::Key_F9, btComplementos}};
+                                                {Qt::Key_F5, btImportar}, {Qt::Key_F9, btComplementos}, {Qt::Key_F10, btSeguro}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled()) botao->Click();

@@ -28,6 +28,8 @@ public:
     void Transmitir();
     void Imprimir();
     void Complementos();
+    // F10: the insurers and their endorsements.
+    void Seguradoras();
     void Importar();
     void IncluirDocumento();
     void IncluirPercurso();
@@ -39,7 +41,7 @@ public:
     QLineEdit *edProduto = nullptr, *edNcm = nullptr, *edChave = nullptr, *edValor = nullptr, *edPeso = nullptr, *edUFPercurso = nullptr;
     QTableWidget* gradeDocumentos = nullptr;
     QListWidget* listaPercurso = nullptr;
-    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSair = nullptr;
+    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -182,7 +182,8 @@ void TfrmConsMDFe::Eventos() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     const int b = Escolher(QStringLiteral("Eventos do MDF-e"), QStringLiteral("Qual evento enviar para este manifesto?"),
-                           {QStringLiteral("Incluir condutor"), QStringLiteral("Incluir NF-e"), QStringLiteral("Voltar")});
+                           {QStringLiteral("Incluir condutor"), QStringLiteral("Incluir NF-e"), QStringLiteral("Pagamento da Operação (110116)"),
+                            QStringLiteral("Alteração do Pagamento (110117)"), QStringLiteral("Voltar")});
     try {
         if (b == 0) {
             QString nome, cpf;
@@ -199,11 +200,58 @@ void TfrmConsMDFe::Eventos() {
                 return;
             const int n = IncluirDFeMDFe(d.Conexao, CriarComponente(), codigo, chaves, d.idUsuario);
             InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("%1 NF-e incluída(s) no MDF-e.").arg(n));
+        } else if (b == 2 || b == 3) {
+            TPedidoPagamentoMDFe p;
+            p.Alteracao = b == 3;
+            if (!PedirPagamento(p)) return;
+            EnviarPagamentoMDFe(d.Conexao, CriarComponente(), codigo, p, d.idUsuario);
+            InformarSucesso(QStringLiteral("Pronto"), p.Alteracao ? QStringLiteral("Alteração de Pagto registrada com sucesso!")
+                                                                  : QStringLiteral("Pagto Operação registrado com sucesso!"));
         }
     } catch (const std::exception& e) {
         LogErro(QStringLiteral("MDFe"), QStringLiteral("evento do MDF-e"), MensagemDaExcecao(e));
         MostrarErro(QStringLiteral("Evento"), MensagemDaExcecao(e));
     }
+}
+
+bool TfrmConsMDFe::PedirPagamento(TPedidoPagamentoMDFe& p) {
+    const QString titulo = p.Alteracao ? QStringLiteral("Alteração Pagto") : QStringLiteral("Pagto Operação");
+    QString componente = QStringLiteral("1");
+    if (!PedirTexto(titulo, QStringLiteral("Nome do responsável"), QStringLiteral("Quem responde pelo pagamento desta operação de transporte."),
+                    p.Nome, 60, {}, false, {}, QStringLiteral("Continuar")) ||
+        p.Nome.trimmed().isEmpty())
+        return false;
+    if (!PedirTexto(titulo, QStringLiteral("CPF ou CNPJ do responsável"), QStringLiteral("Somente números: 11 do CPF ou 14 do CNPJ."),
+                    p.CpfCnpj, 14, {}, true, {}, QStringLiteral("Continuar")))
+        return false;
+    if (!PedirValor(titulo, p.Alteracao ? QStringLiteral("Novo valor do contrato") : QStringLiteral("Valor do contrato"),
+                    p.Alteracao ? QStringLiteral("Valor que passa a valer para o transporte.") : QStringLiteral("Valor total contratado do transporte."),
+                    p.Contrato, QStringLiteral("R$")))
+        return false;
+    p.IndPag = Escolher(titulo, QStringLiteral("Como este transporte é pago?"), {QStringLiteral("À vista"), QStringLiteral("A prazo")});
+    if (p.IndPag < 0) return false;
+    if (!p.Alteracao) {
+        const int alto = Escolher(titulo, QStringLiteral("O contratante é de alto desempenho?"), {QStringLiteral("Não"), QStringLiteral("Sim")});
+        if (alto < 0) return false;
+        p.AltoDesempenho = alto == 1;
+    }
+    if (!PedirTexto(titulo, QStringLiteral("Componente do pagamento"), QStringLiteral("Código do componente na tabela do MDF-e."), componente, 2,
+                    QStringLiteral("O vale-pedágio é o 01."), true, {}, QStringLiteral("Continuar")))
+        return false;
+    p.Componente = componente;
+    if (!PedirValor(titulo, p.Alteracao ? QStringLiteral("Novo valor do componente") : QStringLiteral("Valor do componente"),
+                    QStringLiteral("Quanto do contrato corresponde ao componente escolhido."), p.ValorComponente, QStringLiteral("R$")))
+        return false;
+    if (!PedirTexto(titulo, QStringLiteral("Descrição do componente"), QStringLiteral("Como este componente aparece no evento."), p.Descricao, 60))
+        return false;
+    // The layout requires where it is paid: a PIX key, or bank and branch.
+    if (!PedirTexto(titulo, QStringLiteral("Chave PIX do recebedor"), QStringLiteral("Deixe vazio para informar banco e agência."), p.Pix, 60))
+        return false;
+    if (p.Pix.trimmed().isEmpty() &&
+        (!PedirTexto(titulo, QStringLiteral("Banco"), QStringLiteral("Código do banco (3 a 5 números)."), p.Banco, 5, {}, true) ||
+         !PedirTexto(titulo, QStringLiteral("Agência"), QStringLiteral("Número da agência."), p.Agencia, 10)))
+        return false;
+    return true;
 }
 
 void TfrmConsMDFe::keyPressEvent(QKeyEvent* e) {

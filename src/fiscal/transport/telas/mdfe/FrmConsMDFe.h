@@ -4,6 +4,7 @@
 // list with its closing, and the cancellation. The rules live in
 // ConsoleMDFe, NumeracaoMDFe and the editor's.
 #include "fiscal/transport/DmMDFe.h"
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
 
 #include <QWidget>
 #include <functional>
@@ -40,6 +41,8 @@ private:
     void Encerrar();
     void Cancelar();
     void Eventos();
+    // The payment's data, asked one dialog at a time; false when one is cancelled.
+    bool PedirPagamento(TPedidoPagamentoMDFe& pedido);
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
 };
