@@ -198,4 +198,73 @@ QString MensagemRegistroNaoConfirmado(const QString& descricoes) {
            QString::fromUtf8("\r\n\r\nResolva o que o banco apontou (ou a conexão, se ele não respondeu) e gere o boleto de novo.");
 }
 
+bool ComparaCodigoDeBarras(const QString& tipo) { return EhBanco(tipo, "cobBancoC6") || EhBanco(tipo, "cobBancoInter"); }
+
+QString LinhaParaCodigoDeBarras(const QString& linha) {
+    const QString d = SoDigitos(linha);
+    if (d.size() == 44) return d;
+    if (d.size() != 47) return {};
+    return d.mid(0, 4) + d.mid(32, 1) + d.mid(33, 14) + d.mid(4, 5) + d.mid(10, 10) + d.mid(21, 10);
+}
+
+QString DiferencasDoCodigoDeBarras(const QString& tipo, const QString& doBanco, const QString& doSistema) {
+    const QString b = SoDigitos(doBanco), s = SoDigitos(doSistema);
+    if (b.size() != 44 || s.size() != 44) return {};
+    struct TParte {
+        const char* nome;
+        int de, ate;  // 1-based positions in the bar code
+    };
+    static const QList<TParte> c6 = {{"o código do cedente", 20, 31}, {"a carteira", 42, 43}};
+    static const QList<TParte> inter = {{"a agência", 20, 23}, {"a carteira", 24, 26}, {"o código do cedente", 27, 33}};
+    const QList<TParte>* partes = EhBanco(tipo, "cobBancoC6") ? &c6 : EhBanco(tipo, "cobBancoInter") ? &inter : nullptr;
+    if (!partes) return {};
+    QStringList difere;
+    for (const TParte& p : *partes) {
+        const QString nb = b.mid(p.de - 1, p.ate - p.de + 1), ns = s.mid(p.de - 1, p.ate - p.de + 1);
+        if (nb != ns)
+            difere << QString::fromUtf8(p.nome) + QStringLiteral(" (no banco ") + nb + QString::fromUtf8(", na configuração ") + ns +
+                          QLatin1Char(')');
+    }
+    return difere.join(QStringLiteral("; "));
+}
+
+QString MensagemCodigoNaoConfere(const QString& documentos, const QString& tipo, const QString& acao, const QString& diferencas) {
+    QString m = QStringLiteral("O boleto do documento ") + documentos + QStringLiteral(" foi registrado no ") + NomeDoBanco(tipo) +
+                QString::fromUtf8(", mas o código de barras que o sistema monta não é o da cobrança registrada, e por isso ele não "
+                                  "foi ") + acao + QStringLiteral(".\r\n\r\n");
+    if (!diferencas.isEmpty())
+        m += QStringLiteral("Não bate com o banco: ") + diferencas + QString::fromUtf8(". Acerte em Financeiro > Boleto > Configuração");
+    else
+        m += QString::fromUtf8("Confira a agência, o código do cedente e a carteira em Financeiro > Boleto > Configuração");
+    return m + QString::fromUtf8(" e peça o boleto de novo: o registro no banco já existe e não é refeito.\r\n\r\n"
+                                 "A linha digitável do banco está em Financeiro > Boleto > Boletos Emitidos, e o boleto, no painel "
+                                 "do banco.");
+}
+
+QString MensagemBancoSemCodigo(const QString& documentos, const QString& tipo, const QString& acao) {
+    const QString banco = NomeDoBanco(tipo);
+    return QStringLiteral("O boleto do documento ") + documentos + QStringLiteral(" foi registrado no ") + banco +
+           QString::fromUtf8(", mas o banco não devolveu o código de barras dele na resposta do registro, e por isso ele não foi ") +
+           acao + QStringLiteral(".\r\n\r\nA cobrança existe no banco: abra o boleto pelo painel do ") + banco + QLatin1Char('.');
+}
+
+QString MotivoSegundaViaRecusada(TFalhaSegundaVia falha, const QString& diferencas) {
+    switch (falha) {
+    case TFalhaSegundaVia::SemRegistro:
+        return QString::fromUtf8("o registro deste boleto não está em Financeiro > Boleto > Boletos Emitidos: abra a cobrança pelo "
+                                 "painel do banco");
+    case TFalhaSegundaVia::SemLinha:
+        return QString::fromUtf8("o registro deste boleto não guardou a linha digitável do banco (o banco não a devolveu na "
+                                 "resposta do registro): abra a cobrança pelo painel do banco");
+    case TFalhaSegundaVia::NaoConfere:
+        break;
+    }
+    if (!diferencas.isEmpty())
+        return QString::fromUtf8("o boleto que o sistema imprimiria não é o registrado no banco. Não bate com o banco: ") + diferencas +
+               QString::fromUtf8(". Acerte em Financeiro > Boleto > Configuração e peça a 2ª via de novo");
+    return QString::fromUtf8("o boleto que o sistema imprimiria não é o registrado no banco. Confira a agência, o código do "
+                             "cedente e a carteira em Financeiro > Boleto > Configuração; a linha digitável do banco está em "
+                             "Financeiro > Boleto > Boletos Emitidos");
+}
+
 }  // namespace regras_boleto

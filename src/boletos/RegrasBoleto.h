@@ -58,4 +58,22 @@ QString TextoDaResposta(const boleto::TRespostaApi& r);
 bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStringList& documentos, QString& oMsg);
 QString MensagemRegistroNaoConfirmado(const QString& descricoes);
 
+// Checking the slip this system draws against the boleto the bank registered.
+// Only C6 Bank and Banco Inter compare bar codes: only there the slip drawn
+// from the configuration can differ from the registered one.
+bool ComparaCodigoDeBarras(const QString& tipo);
+// The 44-digit bar code of a digitable line (44 digits are one already);
+// empty for any other length.
+QString LinhaParaCodigoDeBarras(const QString& linha);
+// The parts in which the bank's and the system's 44-digit codes differ, each
+// as "a agência (no banco 1234, na configuração 4321)", joined by "; ".
+QString DiferencasDoCodigoDeBarras(const QString& tipo, const QString& doBanco, const QString& doSistema);
+// What the operator is told when a registered boleto was not `acao`
+// ("impresso", "enviado por e-mail", "gerado").
+QString MensagemCodigoNaoConfere(const QString& documentos, const QString& tipo, const QString& acao, const QString& diferencas);
+QString MensagemBancoSemCodigo(const QString& documentos, const QString& tipo, const QString& acao);
+// The reason a second copy did not come out.
+enum class TFalhaSegundaVia { SemRegistro, SemLinha, NaoConfere };
+QString MotivoSegundaViaRecusada(TFalhaSegundaVia falha, const QString& diferencas);
+
 }  // namespace regras_boleto

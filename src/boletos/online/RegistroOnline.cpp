@@ -37,14 +37,6 @@ QString LeituraPorColuna(const QString& coluna, const QStringList& leituras) {
     return leituras[i];
 }
 
-QString DocDoTitulo(TDados& d, int titulo) {
-    TConsulta q(d.Conexao, QStringLiteral("SELECT TRIM(COALESCE(DOC, '')) FROM CRECEBER WHERE CODIGO = :C"));
-    q.Param(QStringLiteral("C")) = titulo;
-    q.Abrir();
-    const QString doc = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-    return doc.isEmpty() ? QString::number(titulo) : doc;
-}
-
 QString StatusDoTitulo(TDados& d, int titulo) {
     TConsulta q(d.Conexao, QStringLiteral("SELECT REGISTRO_STATUS FROM CRECEBER WHERE CODIGO = :C"));
     q.Param(QStringLiteral("C")) = titulo;
@@ -116,6 +108,14 @@ QString PdfDoBanco(const boleto::TRespostaApi& r, const QString& documento, int 
     return BaixarPdfDoBanco(link, arquivo, documento);
 }
 }  // namespace
+
+QString DocDoTitulo(TDados& d, int titulo) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT TRIM(COALESCE(DOC, '')) FROM CRECEBER WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = titulo;
+    q.Abrir();
+    const QString doc = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+    return doc.isEmpty() ? QString::number(titulo) : doc;
+}
 
 QString BaixarPdfDoBanco(const QString& link, const QString& arquivo, const QString& documento) {
     try {
