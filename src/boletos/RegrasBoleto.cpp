@@ -72,6 +72,7 @@ bool BoletoVivoNoBanco(const QString& s) {
 }  // namespace regras_boleto
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -196,6 +197,16 @@ bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStri
 QString MensagemRegistroNaoConfirmado(const QString& descricoes) {
     return QString::fromUtf8("O banco não confirmou o registro do boleto, e ele não foi gerado.\r\n\r\n") + descricoes +
            QString::fromUtf8("\r\n\r\nResolva o que o banco apontou (ou a conexão, se ele não respondeu) e gere o boleto de novo.");
+}
+
+QStringList InstrucoesDeAtraso(const Decimal& multa, const Decimal& juros, int dias) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const auto pct = [&](const Decimal& v) { return br.toString(v.Arredondado(2).ParaDouble(), 'f', 2); };
+    QStringList l;
+    if (multa > Decimal()) l << QString::fromUtf8("Após o vencimento, cobrar multa de %1%.").arg(pct(multa));
+    if (juros > Decimal()) l << QString::fromUtf8("Após o vencimento, cobrar juros de %1% ao mês.").arg(pct(juros));
+    if (dias > 0) l << QString::fromUtf8("Sujeito a protesto %1 dia(s) corrido(s) após o vencimento.").arg(dias);
+    return l;
 }
 
 bool ComparaCodigoDeBarras(const QString& tipo) { return EhBanco(tipo, "cobBancoC6") || EhBanco(tipo, "cobBancoInter"); }

@@ -58,6 +58,9 @@ QString TextoDaResposta(const boleto::TRespostaApi& r);
 bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStringList& documentos, QString& oMsg);
 QString MensagemRegistroNaoConfirmado(const QString& descricoes);
 
+// The lines a slip prints of what is charged when paid late (none for 0).
+QStringList InstrucoesDeAtraso(const Decimal& percMulta, const Decimal& jurosMes, int diasProtesto);
+
 // Checking the slip this system draws against the boleto the bank registered.
 // Only C6 Bank and Banco Inter compare bar codes: only there the slip drawn
 // from the configuration can differ from the registered one.

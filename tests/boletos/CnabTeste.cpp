@@ -183,4 +183,53 @@ TEST(Cnab, RetornoMalFormadoNomeiaALinha) {
         }
     }
 }
+// Fine, monthly interest and protest: segment P's interest and protest codes,
+// the fine in segment R (only when there is one), and the 400 detail's fields.
+TEST(Cnab, MultaJurosEProtestoVaoAoBanco) {
+    const QDateTime geracao(QDate(2026, 4, 20), QTime(10, 30, 15));
+    QList<TTituloRemessa> t = Titulos().mid(0, 2);
+    t[0].PercMulta = D("2.00");
+    t[0].PercJurosMes = D("1.00");
+    t[0].DiasProtesto = 5;
+    const QByteArray a240 = EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 8, geracao, t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a240), QString());
+    const QStringList l = QString::fromLatin1(a240).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(l.size(), 2 + 3 + 2 + 2);
+    // Title 1: P, Q, R.
+    EXPECT_EQ(l[2].mid(13, 1), QStringLiteral("P"));
+    EXPECT_EQ(l[2].mid(117, 1), QStringLiteral("2"));
+    EXPECT_EQ(l[2].mid(118, 8), QStringLiteral("11052026"));
+    EXPECT_EQ(l[2].mid(126, 15), QStringLiteral("000000000000100"));
+    EXPECT_EQ(l[2].mid(220, 3), QStringLiteral("105"));
+    EXPECT_EQ(l[4].mid(13, 1), QStringLiteral("R"));
+    EXPECT_EQ(l[4].mid(8, 5), QStringLiteral("00003"));
+    EXPECT_EQ(l[4].mid(65, 1), QStringLiteral("2"));
+    EXPECT_EQ(l[4].mid(66, 8), QStringLiteral("11052026"));
+    EXPECT_EQ(l[4].mid(74, 15), QStringLiteral("000000000000200"));
+    // Title 2 without them: exempt interest, no protest, no segment R.
+    EXPECT_EQ(l[5].mid(13, 1), QStringLiteral("P"));
+    EXPECT_EQ(l[5].mid(117, 1), QStringLiteral("3"));
+    EXPECT_EQ(l[5].mid(220, 3), QStringLiteral("300"));
+    EXPECT_EQ(l[6].mid(13, 1), QStringLiteral("Q"));
+    EXPECT_EQ(l[7].mid(17, 6), QStringLiteral("000007"));
+
+    const QByteArray a400 = EscreverRemessa(TLayoutCnab::Cnab400, Cedente(237), 8, geracao, t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a400), QString());
+    const QStringList d = QString::fromLatin1(a400).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(d.size(), 4);
+    EXPECT_EQ(d[1].mid(65, 5), QStringLiteral("20200"));
+    EXPECT_EQ(d[1].mid(156, 4), QStringLiteral("0605"));
+    // 1 % a month of 100.00 is 0.03 a day.
+    EXPECT_EQ(d[1].mid(160, 13), QStringLiteral("0000000000003"));
+    EXPECT_EQ(d[2].mid(65, 5), QStringLiteral("00000"));
+    EXPECT_EQ(d[2].mid(156, 4), QStringLiteral("0000"));
+    EXPECT_EQ(d[2].mid(160, 13), QStringLiteral("0000000000000"));
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_multa_juros_protesto_240.rem"), a240);
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_multa_juros_protesto_400.rem"), a400);
+
+    // More than 99 days do not fit the layouts: refused, not cut.
+    t[0].DiasProtesto = 100;
+    EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 8, geracao, t), Excecao);
+}
+
 }  // namespace

@@ -86,7 +86,9 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.Especie = c.EspecieDoc;
     f.Aceite = c.Aceite.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
     f.LocalPagamento = c.LocalPagamento;
-    f.Instrucoes = c.Instrucao1;
+    QStringList instrucoes = regras_boleto::InstrucoesDeAtraso(c.PercMulta, c.PercJurosMes, c.DiasProtesto);
+    if (!c.Instrucao1.trimmed().isEmpty()) instrucoes.prepend(c.Instrucao1.trimmed());
+    f.Instrucoes = instrucoes.join(QLatin1Char('\n'));
     f.Sacado = t.Razao;
     f.SacadoDocumento = t.Documento;
     f.SacadoEndereco = t.Endereco;

@@ -188,6 +188,8 @@ TTituloOnline MontarTituloCREceber(TDados& d, const TConfigCobranca& c, int titu
     o.Api.SacadoCep = Digitos(t(12));
     o.Api.SacadoEmail = t(13);
     o.Api.Mensagem = c.Instrucao1;
+    o.Api.PercMulta = c.PercMulta;
+    o.Api.PercJurosMes = c.PercJurosMes;
     return o;
 }
 

@@ -45,6 +45,8 @@ struct TTituloApi {
     QString SacadoNome, SacadoDocumento, SacadoEndereco, SacadoNumero, SacadoBairro, SacadoCidade, SacadoUF, SacadoCep,
         SacadoEmail;
     QString Mensagem;
+    // Charged when paid late (0: none): fine percent, monthly interest rate.
+    Decimal PercMulta, PercJurosMes;
 };
 
 // The account and credentials of the company at its bank.
