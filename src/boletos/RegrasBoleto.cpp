@@ -209,6 +209,74 @@ QStringList InstrucoesDeAtraso(const Decimal& multa, const Decimal& juros, int d
     return l;
 }
 
+QString TextoRetornoRegistro(const QList<boleto::TRespostaApi>& respostas, const QList<boleto::TTituloApi>& titulos) {
+    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    br.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString dataBr = QStringLiteral("dd/MM/yyyy");
+    QString t;
+    const auto linha = [&](const QString& l) { t += l + QStringLiteral("\r\n"); };
+    const auto par = [&](const char* chave, const QString& valor) { linha(QLatin1String(chave) + QLatin1Char('=') + valor); };
+    for (int i = 0; i < respostas.size(); ++i) {
+        const boleto::TRespostaApi& r = respostas[i];
+        const boleto::TTituloApi s = titulos.value(i);
+        par("Cod_Retorno", r.CodigoRetorno);
+        par("Msg_Retorno", r.MensagemRetorno);
+        par("Ori_Retorno", r.Origem);
+        par("HTTP_Result", QString::number(r.Http));
+        par("JSON", r.Json);
+        for (int j = 0; j < r.Rejeicoes.size(); ++j) {
+            const boleto::TRejeicaoApi& x = r.Rejeicoes[j];
+            linha(QStringLiteral("[Rejeicao%1]").arg(j));
+            par("Campo", x.Campo);
+            par("Codigo", x.Codigo);
+            par("Versao", x.Versao);
+            par("Mensagem", x.Mensagem);
+            par("Ocorrencia", x.Ocorrencia);
+            par("Valor", x.Valor);
+            linha({});
+        }
+        linha(QStringLiteral("HEADER"));
+        for (const char* k : {"Versao", "Autenticacao", "Usuario_Servico", "Usuario"}) par(k, {});
+        par("Operacao", QStringLiteral("tpInclui"));
+        for (const char* k : {"Indice", "Sistema_Origem", "Agencia", "ID_Origem", "Data_Hora", "ID_Processo"}) par(k, {});
+        linha(QStringLiteral("DADOS"));
+        par("Excessao", {});
+        linha(QStringLiteral("CONTROLE_NEGOCIAL"));
+        par("Origem_Retorno", r.Origem);
+        par("NSU", {});
+        par("Cod_Retorno", r.CodigoRetorno);
+        par("Msg_Retorno", r.MensagemRetorno);
+        linha(QStringLiteral("COMPROVANTE"));
+        par("Data", {});
+        par("Hora", {});
+        linha(QStringLiteral("ID_BOLETO"));
+        par("Codigo_Barras", r.CodigoBarras);
+        par("Linha_Digitavel", r.Linha);
+        par("Nosso_Numero", r.NossoNumero);
+        par("URL", r.Url);
+        linha(QStringLiteral("CONSULTA_BOLETO"));
+        par("Numero_Documento", s.SeuNumero);
+        par("Data_Vencimento", s.Vencimento.toString(dataBr));
+        par("Valor", br.toString(s.Valor.Arredondado(2).ParaDouble(), 'f', 2));
+        linha({});
+        if (r.TituloCodigoBarras.trimmed().isEmpty()) continue;
+        linha(QStringLiteral("TITULO_RETORNO"));
+        par("vencimento_titulo", s.Vencimento.toString(dataBr));
+        par("tipo_carteira_titulo", {});
+        par("nosso_numero", r.TituloNossoNumero);
+        par("seu_numero", r.TituloSeuNumero);
+        par("especie", {});
+        par("codigo_barras", r.TituloCodigoBarras);
+        par("numero_linha_digitavel", r.TituloLinha);
+        for (const char* k : {"local_pagamento", "data_processamento", "data_emissao", "uso_banco"}) par(k, {});
+        par("valor_titulo", br.toString(s.Valor.Arredondado(2).ParaDouble(), 'f', 2));
+        for (const char* k : {"valor_desconto", "valor_outra_deducao", "valor_juro_multa", "valor_outro_acrescimo"}) par(k, {});
+        par("valor_total_cobrado", br.toString(s.Valor.Arredondado(2).ParaDouble(), 'f', 2));
+        par("texto_informacao_cliente_beneficiario", s.Mensagem);
+    }
+    return t;
+}
+
 bool ComparaCodigoDeBarras(const QString& tipo) { return EhBanco(tipo, "cobBancoC6") || EhBanco(tipo, "cobBancoInter"); }
 
 QString LinhaParaCodigoDeBarras(const QString& linha) {

@@ -57,6 +57,9 @@ QString TextoDaResposta(const boleto::TRespostaApi& r);
 // confirmed. `documentos` names the slips in order.
 bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStringList& documentos, QString& oMsg);
 QString MensagemRegistroNaoConfirmado(const QString& descricoes);
+// The registration answer file's text ("RetornoRegistro.txt"): per reply,
+// key=value lines ending in CR LF, for the slips `titulos` sent in order.
+QString TextoRetornoRegistro(const QList<boleto::TRespostaApi>& respostas, const QList<boleto::TTituloApi>& titulos);
 
 // The lines a slip prints of what is charged when paid late (none for 0).
 QStringList InstrucoesDeAtraso(const Decimal& percMulta, const Decimal& jurosMes, int diasProtesto);

@@ -10,10 +10,12 @@
 #include "core/data/Segredos.h"
 #include "fiscal/nfe/FaturaNFe.h"
 #include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/boleto/ApiBanco.h"
 #include "sim/banco/ApiDoBancoSimulada.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -130,5 +132,24 @@ TEST_F(Fatura, BaixaDasParcelasComUmaNaoConfirmada) {
     EXPECT_TRUE(ModuloBoleto().GanchoBaixarBoletosDaFaturaNFe(5, QStringLiteral("NF-e 5"), msg, baixados)) << msg.toStdString();
     EXPECT_EQ(baixados, 1);
     EXPECT_EQ(Linhas(123), QStringLiteral("1|BAIXADO"));
+}
+// The bank's last answer kept beside the program for the support desk.
+TEST_F(Fatura, RespostaDoRegistroFicaEmRetornoRegistro) {
+    Online(QStringLiteral("cobBancoInter"), 77);
+    ASSERT_EQ(GerarBoletosDaFatura(*dados, 5, 123).size(), 1);
+    QFile f(QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/RetornoRegistro.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    const QStringList l = t.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.value(0), QStringLiteral("Cod_Retorno="));
+    EXPECT_EQ(l.value(3), QStringLiteral("HTTP_Result=200"));
+    EXPECT_TRUE(l.value(4).startsWith(QStringLiteral("JSON={"))) << l.value(4).toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Operacao=tpInclui")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Linha_Digitavel=") + banco_->Cobrancas()[0].linha));
+    EXPECT_TRUE(l.contains(QStringLiteral("Numero_Documento=000000123")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Data_Vencimento=18/05/2026")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Valor=150,00")));
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\r\n")));
+    EXPECT_FALSE(t.contains(QStringLiteral("segredo")));
 }
 }  // namespace

@@ -15,7 +15,7 @@ protected:
     // The body of the last request the bank took at `caminho`.
     QJsonObject Corpo(const QString& caminho) const {
         QJsonObject o;
-        for (const TPedido& p : banco_->Pedidos())
+        for (const HttpsDeTeste::TPedido& p : banco_->Pedidos())
             if (p.metodo == "POST" && p.caminho.startsWith(caminho)) o = QJsonDocument::fromJson(p.corpo).object();
         return o;
     }

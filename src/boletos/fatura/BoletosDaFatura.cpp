@@ -203,6 +203,16 @@ TBoletoDaFatura RetomarRegistrado(TDados& d, const TConfigCobranca& c, const TPa
     return r;
 }
 
+// The bank's last answer about an invoice parcel, for the support desk,
+// replacing the previous one; a failure is only logged.
+void GravarRetornoRegistro(const QString& texto) {
+    const QString arquivo = QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/RetornoRegistro.txt"));
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QSaveFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) >= 0 && f.commit()) return;
+    LogErro(QStringLiteral("Boleto"), QStringLiteral("RetornoRegistro.txt nao gravado"), f.errorString());
+}
+
 TBoletoDaFatura Registrar(TDados& d, const TConfigCobranca& c, const TParcela& p) {
     int linha = LinhaDaParcela(d, p.Fatura, true);
     const bool jaPedido = linha > 0;
@@ -215,6 +225,7 @@ TBoletoDaFatura Registrar(TDados& d, const TConfigCobranca& c, const TParcela& p
     boleto::TRespostaApi r;
     if (jaPedido) r = cliente.Consultar(p.Online.Api);
     if (!jaPedido || (r.Confirmado() && !r.Encontrado)) r = cliente.Incluir(p.Online.Api);
+    GravarRetornoRegistro(regras_boleto::TextoRetornoRegistro({r}, {p.Online.Api}));
     QString descricoes;
     if (!regras_boleto::ConferirRespostas({r}, {p.Online.Api.SeuNumero}, descricoes)) {
         LogAviso(QStringLiteral("Boleto"), QStringLiteral("registro online nao confirmado"), descricoes);
