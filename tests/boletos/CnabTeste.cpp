@@ -232,4 +232,42 @@ TEST(Cnab, MultaJurosEProtestoVaoAoBanco) {
     EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 8, geracao, t), Excecao);
 }
 
+// Itaú takes its own 400 layout: agency, "00", account of five digits with its
+// check digit, nosso número of eight, wallet by number and code "I", the
+// protest days in the detail and the fine in a record of type 2.
+TEST(Cnab, Remessa400DoItauNoLayoutDoItau) {
+    TCedenteCnab c = Cedente(341);
+    c.Conta = QStringLiteral("12345");
+    c.ContaDigito = QStringLiteral("6");
+    c.Carteira = QStringLiteral("109");
+    QList<TTituloRemessa> t = Titulos().mid(0, 2);
+    t[0].PercMulta = D("2.00");
+    t[0].PercJurosMes = D("1.50");
+    t[0].DiasProtesto = 7;
+    const QByteArray a = EscreverRemessa(TLayoutCnab::Cnab400, c, 3, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a), QString());
+    const QStringList l = QString::fromLatin1(a).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(l.size(), 1 + 2 + 1 + 1);
+    EXPECT_EQ(l[0].mid(0, 38), QStringLiteral("01REMESSA01COBRANCA       123400123456"));
+    EXPECT_EQ(l[0].mid(76, 18), QStringLiteral("341BANCO ITAU SA  "));
+    const QString& d = l[1];
+    EXPECT_EQ(d.mid(0, 17), QStringLiteral("10212345678000195"));
+    EXPECT_EQ(d.mid(17, 12), QStringLiteral("123400123456"));
+    EXPECT_EQ(d.mid(62, 8), QStringLiteral("00000101"));
+    EXPECT_EQ(d.mid(83, 3), QStringLiteral("109"));
+    EXPECT_EQ(d.mid(107, 3), QStringLiteral("I01"));
+    EXPECT_EQ(d.mid(139, 3), QStringLiteral("341"));
+    EXPECT_EQ(d.mid(156, 2), QStringLiteral("09"));
+    // 1.5 % a month of 100.00 is 0.05 a day.
+    EXPECT_EQ(d.mid(160, 13), QStringLiteral("0000000000005"));
+    EXPECT_EQ(d.mid(220, 14), QStringLiteral("00012345678909"));
+    EXPECT_EQ(d.mid(391, 2), QStringLiteral("07"));
+    EXPECT_EQ(l[2].mid(0, 23), QStringLiteral("22110520260000000000200"));
+    EXPECT_EQ(l[3].mid(391, 2), QStringLiteral("00"));
+    EXPECT_EQ(l[4].left(1), QStringLiteral("9"));
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_itau_400.rem"), a);
+    // An account longer than Itaú's five digits is refused, not cut.
+    c.Conta = QStringLiteral("7654321");
+    EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab400, c, 3, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t), Excecao);
+}
 }  // namespace

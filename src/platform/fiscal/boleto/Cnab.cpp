@@ -247,13 +247,62 @@ QStringList Remessa400(const TCedenteCnab& c, int sequencia, const QDateTime& ge
     linhas << tr.Linha();
     return linhas;
 }
+// Itaú's own 400 layout: the account as agency, "00", account and its check
+// digit; the wallet by number and code; interest of one day in money, the
+// protest days in the detail, and the fine in a record of type 2.
+QStringList Remessa400Itau(const TCedenteCnab& c, int sequencia, const QDateTime& geracao, const QList<TTituloRemessa>& titulos) {
+    QStringList linhas;
+    TLinhaCnab h(400);
+    h.Texto(1, 1, QStringLiteral("0")).Texto(2, 1, QStringLiteral("1")).Texto(3, 7, QStringLiteral("REMESSA"))
+        .Texto(10, 2, QStringLiteral("01")).Texto(12, 15, QStringLiteral("COBRANCA")).Numero(27, 4, c.Agencia, "Agência")
+        .Texto(31, 2, QStringLiteral("00")).Numero(33, 5, c.Conta, "Conta").Numero(38, 1, c.ContaDigito, "Dígito da conta")
+        .Texto(47, 30, c.Nome).Texto(77, 3, QStringLiteral("341")).Texto(80, 15, QStringLiteral("BANCO ITAU SA"))
+        .Data(95, 6, geracao.date()).Numero(395, 6, 1);
+    Q_UNUSED(sequencia);
+    linhas << h.Linha();
+    const QString cnpj = Digitos(c.CnpjCpf);
+    int seq = 1;
+    for (const TTituloRemessa& t : titulos) {
+        const QString doc = DocumentoDoSacado(t.Sacado);
+        QString endereco = t.Sacado.Logradouro.trimmed();
+        if (!t.Sacado.Numero.trimmed().isEmpty()) endereco += QStringLiteral(", ") + t.Sacado.Numero.trimmed();
+        const bool protesto = t.DiasProtesto > 0;
+        TLinhaCnab d(400);
+        d.Texto(1, 1, QStringLiteral("1")).Numero(2, 2, cnpj.size() == 14 ? 2 : 1).Numero(4, 14, cnpj, "CNPJ do cedente")
+            .Numero(18, 4, c.Agencia, "Agência").Texto(22, 2, QStringLiteral("00")).Numero(24, 5, c.Conta, "Conta")
+            .Numero(29, 1, c.ContaDigito, "Dígito da conta").Numero(34, 4, 0).Texto(38, 25, t.SeuNumero)
+            .Numero(63, 8, Digitos(t.NossoNumero).right(8), "Nosso número").Numero(71, 13, 0)
+            .Numero(84, 3, c.Carteira, "Carteira").Texto(108, 1, QStringLiteral("I")).Texto(109, 2, QStringLiteral("01"))
+            .Texto(111, 10, t.NumeroDocumento).Data(121, 6, t.Vencimento).Valor(127, 13, t.Valor)
+            .Texto(140, 3, QStringLiteral("341")).Numero(143, 5, 0).Texto(148, 2, QStringLiteral("01")).Texto(150, 1, QStringLiteral("N"))
+            .Data(151, 6, t.DataDocumento).Numero(157, 2, protesto ? QStringLiteral("09") : t.Instrucao1, "Instrução 1")
+            .Numero(159, 2, t.Instrucao2, "Instrução 2").Valor(161, 13, MoraPorDia(t), "Mora por dia").Numero(174, 6, 0)
+            .Valor(180, 13, Decimal()).Valor(193, 13, Decimal()).Valor(206, 13, Decimal()).Numero(219, 2, doc.size() == 14 ? 2 : 1)
+            .Numero(221, 14, doc, "CPF/CNPJ do sacado").Texto(235, 30, t.Sacado.Nome).Texto(275, 40, endereco)
+            .Texto(315, 12, t.Sacado.Bairro).Numero(327, 8, Digitos(t.Sacado.Cep).left(8), "CEP do sacado")
+            .Texto(335, 15, t.Sacado.Cidade).Texto(350, 2, t.Sacado.UF).Data(386, 6, QDate())
+            .Numero(392, 2, protesto ? t.DiasProtesto : 0, "Dias para protesto").Numero(395, 6, ++seq);
+        linhas << d.Linha();
+        if (t.PercMulta > Decimal()) {
+            TLinhaCnab m(400);
+            m.Texto(1, 1, QStringLiteral("2")).Texto(2, 1, QStringLiteral("2")).Data(3, 8, t.Vencimento.addDays(1))
+                .Valor(11, 13, t.PercMulta, "Multa").Numero(395, 6, ++seq);
+            linhas << m.Linha();
+        }
+    }
+    TLinhaCnab tr(400);
+    tr.Texto(1, 1, QStringLiteral("9")).Numero(395, 6, ++seq);
+    linhas << tr.Linha();
+    return linhas;
+}
 }  // namespace
 
 QByteArray EscreverRemessa(TLayoutCnab layout, const TCedenteCnab& cedente, int sequencia, const QDateTime& geracao,
                            const QList<TTituloRemessa>& titulos) {
     if (sequencia < 1) throw Excecao(QString::fromUtf8("Sequência da remessa inválida: %1.").arg(sequencia));
-    const QStringList linhas = layout == TLayoutCnab::Cnab400 ? Remessa400(cedente, sequencia, geracao, titulos)
-                                                               : Remessa240(cedente, sequencia, geracao, titulos);
+    const QStringList linhas = layout == TLayoutCnab::Cnab240 ? Remessa240(cedente, sequencia, geracao, titulos)
+                               : cedente.Banco == 341        ? Remessa400Itau(cedente, sequencia, geracao, titulos)
+                                                             : Remessa400(cedente, sequencia, geracao, titulos);
     return (linhas.join(kFimDeLinha) + kFimDeLinha).toLatin1();
 }
 
