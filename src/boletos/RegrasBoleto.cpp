@@ -199,6 +199,20 @@ QString MensagemRegistroNaoConfirmado(const QString& descricoes) {
            QString::fromUtf8("\r\n\r\nResolva o que o banco apontou (ou a conexão, se ele não respondeu) e gere o boleto de novo.");
 }
 
+int PosicaoDoLayout(const QString& nome) {
+    static const QStringList nomes = {"lPadrao",         "lCarne",       "lFatura",      "lPadraoEntrega",
+                                      "lReciboTopo",     "lPadraoEntrega2", "lFaturaDetal", "lTermica80mm",
+                                      "lPadraoPIX",      "lPrestaServicos", "lCarneA5"};
+    return static_cast<int>(nomes.indexOf(nome.trimmed()));
+}
+
+QStringList DetalhesDaFatura(const QString& documento, const QDate& vencimento, const Decimal& valor) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return {QStringLiteral("Referente ao documento ") + documento + QStringLiteral(" com vencimento em ") +
+                vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+            QStringLiteral("Valor do documento: R$ ") + br.toString(valor.Arredondado(2).ParaDouble(), 'f', 2)};
+}
+
 QStringList InstrucoesDeAtraso(const Decimal& multa, const Decimal& juros, int dias) {
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const auto pct = [&](const Decimal& v) { return br.toString(v.Arredondado(2).ParaDouble(), 'f', 2); };

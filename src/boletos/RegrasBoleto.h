@@ -3,6 +3,7 @@
 // slip, who registers only online, how a write-off is asked.
 #include "platform/fiscal/boleto/ApiBanco.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,13 @@ QString MensagemRegistroNaoConfirmado(const QString& descricoes);
 // The registration answer file's text ("RetornoRegistro.txt"): per reply,
 // key=value lines ending in CR LF, for the slips `titulos` sent in order.
 QString TextoRetornoRegistro(const QList<boleto::TRespostaApi>& respostas, const QList<boleto::TTituloApi>& titulos);
+
+// The position of a printed layout's name ("lPadrao" 0 … "lCarneA5" 10), -1
+// when it is none of them; 6 ("lFaturaDetal") is the detailed invoice.
+int PosicaoDoLayout(const QString& nome);
+constexpr int kLayoutFaturaDetalhada = 6;
+// The detailed invoice's two lines for an invoice parcel's slip.
+QStringList DetalhesDaFatura(const QString& documento, const QDate& vencimento, const Decimal& valor);
 
 // The lines a slip prints of what is charged when paid late (none for 0).
 QStringList InstrucoesDeAtraso(const Decimal& percMulta, const Decimal& jurosMes, int diasProtesto);

@@ -99,6 +99,11 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.Linha = b.Linha;
     f.CodigoBarras = b.CodigoBarras;
     f.PixCopiaECola = b.Pix;
+    f.Detalhes = t.Detalhes;
+    f.Logo = t.Logo;
+    f.Verso = t.Verso;
+    f.CedenteEndereco = (c.Endereco + QStringLiteral(" - ") + c.Bairro + QStringLiteral(" - ") + c.Cidade + QLatin1Char('/') + c.UF +
+                         QStringLiteral(" - CEP ") + c.Cep).trimmed();
     boleto::DesenharBoletoPdf(f, b.Pdf);
 }
 

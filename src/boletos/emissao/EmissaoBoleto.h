@@ -9,7 +9,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TDados;
 struct TConfigCobranca;
@@ -29,6 +31,9 @@ struct TSlipBoleto {
     QString Razao, Documento, Endereco;
     QDate Data, Vencimento;
     Decimal Valor;
+    QStringList Detalhes;  // the detailed invoice's lines
+    QByteArray Logo;       // the company's logo
+    bool Verso = false;    // the back side printed too
 };
 // The slip drawn to `b.Pdf` (its folder created) for `b.Valor`: with the
 // bank's bar code (`b.CodigoBarras` or `b.Linha`) when it registered the
