@@ -83,5 +83,11 @@ TEST_F(EmailDoBoleto, OperadorAceitaEOEnderecoVemDoCliente) {
     ASSERT_EQ(smtp.Mensagens().size(), 1);
     EXPECT_EQ(smtp.Mensagens()[0].para, QStringList{QStringLiteral("maria@cliente.com.br")});
     EXPECT_EQ(dialogos.last().mensagem, QStringLiteral("Boleto(s) enviado(s) para maria@cliente.com.br."));
+    // A company without e-mail is not asked at all.
+    Sql(QStringLiteral("update EMPRESA set EMAIL = null where CODIGO = 1"));
+    dialogos.clear();
+    OferecerBoletosPorEmail(*dados, {10}, {pdf});
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(smtp.Mensagens().size(), 1);
 }
 }  // namespace

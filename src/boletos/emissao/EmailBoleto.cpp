@@ -56,7 +56,8 @@ bool EnviarBoletosPorEmail(TDados& d, const QStringList& pdfs, const QString& em
 }
 
 void OferecerBoletosPorEmail(TDados& d, const QList<int>& titulos, const QStringList& pdfs) {
-    if (titulos.isEmpty() || pdfs.isEmpty()) return;
+    // Without the company's own address nothing could be sent: not offered.
+    if (titulos.isEmpty() || pdfs.isEmpty() || EmailDaEmpresa(d).isEmpty()) return;
     if (!Confirmar(QStringLiteral("Boleto"), QStringLiteral("Deseja enviar boleto(s) para o email do cliente?"))) return;
     TConsulta q(d.Conexao, QStringLiteral("select TRIM(COALESCE(P.EMAIL1, '')), TRIM(COALESCE(P.RAZAO, '')) from CRECEBER C "
                                           "left join PESSOA P on P.CODIGO = C.FKCLIENTE where C.CODIGO = :C"));

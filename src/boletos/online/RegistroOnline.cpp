@@ -144,6 +144,7 @@ boleto::TConexaoApi ConexaoDoBanco(TDados& d, const TConfigCobranca& c) {
     x.Versao = c.VersaoApi;
     x.Pix = c.Pix;
     x.Conta = c.Conta;
+    x.ArquivoDeLog = QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/Logs/BoletoBanco.log"));
     if (q.Vazia()) return x;
     const auto t = [&](int i) { return q.Campo(i).ComoTexto().trimmed(); };
     x.ClientId = t(0);

@@ -1,9 +1,12 @@
 #include "platform/fiscal/boleto/ApiBanco.h"
 
 #include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
 #include "platform/net/PedidoHttp.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -11,6 +14,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 namespace boleto {
@@ -270,8 +274,30 @@ bool TClienteApiBanco::Token(TRespostaApi& falha) {
     return true;
 }
 
+namespace {
+void AnotarNoLog(const QString& arquivo, const QByteArray& metodo, const QString& caminho, const TRespostaApi& r) {
+    if (arquivo.isEmpty()) return;
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    if (!f.open(QIODevice::Append)) return;
+    QString resposta = (r.CodigoRetorno + QLatin1Char(' ') + r.MensagemRetorno).simplified();
+    for (const TRejeicaoApi& j : r.Rejeicoes) resposta += QStringLiteral(" [") + (j.Codigo + QLatin1Char(' ') + j.Mensagem).simplified() + QLatin1Char(']');
+    const QString linha = ::Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" | ") +
+                          QString::fromLatin1(metodo) + QLatin1Char(' ') + caminho + QStringLiteral(" | HTTP %1 | ").arg(r.Http) +
+                          resposta.trimmed() + QLatin1Char('\n');
+    f.write(linha.toUtf8());
+}
+
+// Runs its action when the scope ends, whichever way.
+struct TAoSair {
+    std::function<void()> acao;
+    ~TAoSair() { acao(); }
+};
+}  // namespace
+
 TRespostaApi TClienteApiBanco::Enviar(const TEnvio& envio) {
     TRespostaApi r;
+    const TAoSair anotar{[&] { AnotarNoLog(m_c.ArquivoDeLog, envio.metodo, envio.caminho, r); }};
     const TBancoApi b = BancoApi(m_c.TipoCobranca);
     if (b == TBancoApi::Nenhum) {
         r.MensagemRetorno = QString::fromUtf8("O registro online não está disponível para este banco.");

@@ -58,6 +58,9 @@ struct TConexaoApi {
     bool Pix = false;
     TContaBoleto Conta;
     int EsperaConexaoMs = 15000, EsperaRespostaMs = 30000;
+    // The account's own log of calls (method, path, answer; never a header,
+    // a body or a token); empty for none.
+    QString ArquivoDeLog;
 };
 
 // True for the five banks whose interface this client speaks.
