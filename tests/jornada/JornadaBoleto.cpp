@@ -1,29 +1,26 @@
 // A receivable charged by boleto through the real program, by keys and
 // clicks: the charging configuration saved from the Financeiro menu, the
-// title's boleto issued from the receivables list (its PDF written) and
+// title typed in the receivables window, its boleto issued from the
+// receivables list (its PDF written) and
 // found among the issued boletos, the remittance file generated for the bank, and the bank's return file read,
 // settling the title with its receipt in the cash book.
 #include "jornada/LojaDaJornada.h"
 #include "sim/banco/RetornoDoBanco.h"
 
 namespace {
-// The customer and its term-sale receivable: the demo has neither.
+// The customer of the receivable: the demo has none, and the people register
+// is another journey's.
 const char* const kCliente =
     "insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, CEP, "
     "DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 910, 'FISICA', '123.456.789-09', '', 'JOANA COMPRADORA', "
     "'JOANA COMPRADORA', 'RUA DAS MANGUEIRAS', '45', 'CENTRO', 1501402, 'BELEM', 'PA', '66010000', '2026-01-01', 'S', 'N', 'N', "
     "'N', 'N', 'N', 'S')";
-const char* const kTitulo =
-    "insert into CRECEBER (CODIGO, DATA, FKCLIENTE, DOC, DTVENCIMENTO, VALOR, DESCONTO, JUROS, VRECEBIDO, VL_RESTANTE, SITUACAO, "
-    "FKEMPRESA, TIPO, REMESSA, HISTORICO) values (5000, current_date, 910, 'VENDA 1/1', current_date + 20, 120, 0, 0, 0, 120, 'A', "
-    "1, 'D', 'N', 'VENDA A PRAZO')";
 }  // namespace
 
 class JornadaBoleto : public Jornada {
 protected:
     void ConfigurarCobranca() {
         Sql(QString::fromLatin1(kCliente));
-        Sql(QString::fromLatin1(kTitulo));
         Sql(QStringLiteral("update or insert into PLANO (CODIGO, DESCRICAO, DC) values (990, 'RECEBIMENTO DE BOLETOS', 'C') matching (CODIGO)"));
         Sql(QStringLiteral("update EMPRESA set ID_PLANO_BOLETO = 990 where CODIGO = 1"));
         Sql(QStringLiteral("update or insert into CONTAS (CODIGO, DESCRICAO, TIPO) values (990, 'CAIXA DO BOLETO', 'C') matching (CODIGO)"));
@@ -42,20 +39,52 @@ protected:
         EXPECT_EQ(Valor("select trim(TIPOCOBRANCA) || ':' || CODBANCO || ':' || CNAB || ':' || FORMA_REGISTRO from CBR_CONFIG"),
                   "cobBradesco:237:CNAB 240:C");
     }
-    void EmitirOBoleto() {
+    // The title as the operator types it: customer, value, a due date three
+    // weeks ahead and boleto as its kind.
+    void LancarOTitulo() {
+        const QString vencimento = QDate::currentDate().addDays(21).toString(QStringLiteral("dd/MM/yyyy"));
         jornada->Menu({"MnFinanceiro", "MnContasReceber"});
+        jornada->Clicar("btNovo");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadReceber"));
+        jornada->Preencher("edDocumento", "VENDA 1/1");
+        jornada->Preencher("edHistorico", "VENDA A PRAZO");
+        jornada->Escolher("cbCliente", "JOANA COMPRADORA | 123.456.789-09");
+        jornada->Preencher("edValor", "120,00");
+        PreencherData("edVencimento", vencimento);
+        jornada->Escolher("cbTipo", "BOLETO");
+        jornada->Foto("titulo-a-receber");
+        jornada->Tecla("F5");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Esperar("o titulo gravado", [&] { return !Valor("select CODIGO from CRECEBER where DOC = 'VENDA 1/1'").isEmpty(); });
+        m_titulo = Valor("select CODIGO from CRECEBER where DOC = 'VENDA 1/1'");
+        EXPECT_EQ(Valor("select VALOR || ':' || VL_RESTANTE || ':' || SITUACAO || ':' || FKCLIENTE || ':' || (DTVENCIMENTO - current_date) "
+                        "from CRECEBER where CODIGO = " + m_titulo),
+                  "120.00:120.00:A:910:21");
+    }
+    // A date field takes digits section by section once its day is selected;
+    // the separators come by themselves.
+    void PreencherData(const QString& nome, const QString& data) {
+        jornada->Clicar(nome);
+        jornada->Tecla("Home");
+        jornada->Tecla("shift+Right");
+        jornada->Tecla("shift+Right");
+        jornada->Digitar(QString(data).remove(QLatin1Char('/')));
+        jornada->Esperar(nome + " = " + data, [&] { return jornada->Texto(nome) == data; });
+    }
+    QString DoTitulo(const QString& sql) { return Valor(sql + " where CODIGO = " + m_titulo); }
+    void EmitirOBoleto() {
         jornada->Clicar("btCartao1");
         jornada->Esperar("o titulo na lista", [&] { return jornada->Existe("btBoleto"); });
         jornada->Clicar("grade");
         jornada->Foto("contas-a-receber");
         jornada->Tecla("F7");
-        jornada->Esperar("o boleto emitido", [&] { return Valor("select TIPO from CRECEBER where CODIGO = 5000") == "B"; });
+        jornada->Esperar("o boleto emitido", [&] { return !DoTitulo("select PATH_PDF_BOLETO from CRECEBER").isEmpty(); });
         jornada->ClicarBotao("Entendi");
-        const QString pdf = Valor("select PATH_PDF_BOLETO from CRECEBER where CODIGO = 5000");
+        const QString pdf = DoTitulo("select PATH_PDF_BOLETO from CRECEBER");
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pdf.toStdString();
         EXPECT_TRUE(f.read(4) == "%PDF");
-        EXPECT_FALSE(Valor("select LINHA_DIGITAVEL from BOLETO_GERENCIADOR where FK_CRECEBER = 5000").isEmpty());
+        EXPECT_FALSE(Valor("select LINHA_DIGITAVEL from BOLETO_GERENCIADOR where FK_CRECEBER = " + m_titulo).isEmpty());
     }
     // The boleto among the issued ones, its digitable line copied.
     void VerNosBoletosEmitidos() {
@@ -80,13 +109,13 @@ protected:
         const QByteArray bytes = f.readAll();
         EXPECT_EQ(banco_simulado::ConferirRemessa(bytes), QString());
         banco_simulado::GuardarArtefato(QStringLiteral("jornada.REM"), bytes);
-        EXPECT_EQ(Valor("select REMESSA from CRECEBER where CODIGO = 5000"), "S");
+        EXPECT_EQ(DoTitulo("select REMESSA from CRECEBER"), "S");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
     }
     void LerORetorno() {
         // The bank pays the boleto in full and sends its return file.
-        const QString numero = Valor("select NBOLETO from CRECEBER where CODIGO = 5000");
+        const QString numero = DoTitulo("select NBOLETO from CRECEBER");
         banco_simulado::TOcorrenciaDoBanco pago;
         pago.NossoNumero = numero;
         pago.NumeroDocumento = numero;
@@ -99,18 +128,20 @@ protected:
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoRetorno"});
         ASSERT_TRUE(jornada->EsperarJanela("frmRETORNOmanutencao"));
         jornada->Tecla("F2");
-        jornada->Esperar("o titulo quitado", [&] { return Valor("select SITUACAO from CRECEBER where CODIGO = 5000") == "T"; });
+        jornada->Esperar("o titulo quitado", [&] { return DoTitulo("select SITUACAO from CRECEBER") == "T"; });
         jornada->Foto("retorno-lido");
         jornada->ClicarBotao("Entendi");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
     }
+
+    QString m_titulo;
 };
 
 TEST_F(JornadaBoleto, TituloAPrazoPorBoletoRemessaERetornoQueQuita) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },       [&] { ConfigurarCobranca(); },
-        [&] { EmitirOBoleto(); },    [&] { VerNosBoletosEmitidos(); }, [&] { GerarARemessa(); },
+        [&] { LancarOTitulo(); },    [&] { EmitirOBoleto(); },    [&] { VerNosBoletosEmitidos(); }, [&] { GerarARemessa(); },
         [&] { LerORetorno(); },
     };
     try {
@@ -121,7 +152,7 @@ TEST_F(JornadaBoleto, TituloAPrazoPorBoletoRemessaERetornoQueQuita) {
     } catch (const TJornada::TParada&) {
         return;
     }
-    EXPECT_EQ(Valor("select VRECEBIDO || ':' || VL_RESTANTE from CRECEBER where CODIGO = 5000"), "120.00:0.00");
-    EXPECT_EQ(Valor("select TIPO_MOVIMENTO || ':' || ENTRADA from CAIXA where DOC starting with 'REC.5000/'"), "RE:120.00");
+    EXPECT_EQ(DoTitulo("select VRECEBIDO || ':' || VL_RESTANTE from CRECEBER"), "120.00:0.00");
+    EXPECT_EQ(Valor("select TIPO_MOVIMENTO || ':' || ENTRADA from CAIXA where DOC starting with 'REC." + m_titulo + "/'"), "RE:120.00");
     EXPECT_EQ(jornada->Erros(), QStringList());
 }
