@@ -5,7 +5,11 @@
 // found among the issued boletos, the remittance file generated for the bank, and the bank's return file read,
 // settling the title with its receipt in the cash book.
 #include "jornada/LojaDaJornada.h"
+#include "platform/fiscal/CertificadosDeTeste.h"
+#include "sim/banco/ApiDoBancoSimulada.h"
 #include "sim/banco/RetornoDoBanco.h"
+
+#include <QTemporaryDir>
 
 namespace {
 // The customer of the receivable: the demo has none, and the people register
@@ -19,12 +23,16 @@ const char* const kCliente =
 
 class JornadaBoleto : public Jornada {
 protected:
-    void ConfigurarCobranca() {
+    // The customer, and the plan and cash account the settled boletos go to.
+    void PrepararContas() {
         Sql(QString::fromLatin1(kCliente));
         Sql(QStringLiteral("update or insert into PLANO (CODIGO, DESCRICAO, DC) values (990, 'RECEBIMENTO DE BOLETOS', 'C') matching (CODIGO)"));
         Sql(QStringLiteral("update EMPRESA set ID_PLANO_BOLETO = 990 where CODIGO = 1"));
         Sql(QStringLiteral("update or insert into CONTAS (CODIGO, DESCRICAO, TIPO) values (990, 'CAIXA DO BOLETO', 'C') matching (CODIGO)"));
         Sql(QStringLiteral("update EMPRESA set ID_CAIXA_GERAL = 990 where CODIGO = 1 and coalesce(ID_CAIXA_GERAL, 0) < 1"));
+    }
+    void ConfigurarCobranca() {
+        PrepararContas();
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoConfig"});
         ASSERT_TRUE(jornada->EsperarJanela("frmCBRconfig"));
         jornada->Escolher("cbTipo", "237 - BRADESCO - Bradesco");
@@ -78,12 +86,15 @@ protected:
         jornada->Clicar("grade");
         jornada->Foto("contas-a-receber");
         jornada->Tecla("F7");
-        jornada->Esperar("o boleto emitido", [&] { return !DoTitulo("select PATH_PDF_BOLETO from CRECEBER").isEmpty(); });
+        ASSERT_TRUE(jornada->EsperarJanela("TFormDialogo"));
+        jornada->Foto("boleto-emitido");
         jornada->ClicarBotao("Entendi");
-        const QString pdf = DoTitulo("select PATH_PDF_BOLETO from CRECEBER");
+        const QString pdf =
+            Valor("select first 1 PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = " + m_titulo + " order by CODIGO desc");
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pdf.toStdString();
         EXPECT_TRUE(f.read(4) == "%PDF");
+        EXPECT_EQ(DoTitulo("select TIPO from CRECEBER"), "B");
         EXPECT_FALSE(Valor("select LINHA_DIGITAVEL from BOLETO_GERENCIADOR where FK_CRECEBER = " + m_titulo).isEmpty());
     }
     // The boleto among the issued ones, its digitable line copied.
@@ -135,7 +146,37 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
     }
 
+    // Registration online at the bank in homologation: bank, account, client
+    // id and secret typed in the window; the client certificate and the
+    // homologation switch are not in the window and go by SQL.
+    void ConfigurarRegistroOnline() {
+        PrepararContas();
+        jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoConfig"});
+        ASSERT_TRUE(jornada->EsperarJanela("frmCBRconfig"));
+        jornada->Escolher("cbTipo", "077 - BANCO INTER - BancoInter");
+        jornada->Preencher("edAgencia", "1234");
+        jornada->Preencher("edConta", "7654321");
+        jornada->Preencher("edContaDig", "0");
+        jornada->Preencher("edCarteira", "1");
+        jornada->Preencher("edCedente", "4455667");
+        jornada->Escolher("cbForma", "API - Registro Online");
+        jornada->Preencher("edClientId", "cliente-banco");
+        jornada->Clicar("edSecret");
+        jornada->Digitar("segredo-banco");
+        jornada->Foto("configuracao-online");
+        jornada->Tecla("F5");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        const QString pfx = CertificadosDeTeste::Gravar(
+            m_pasta.filePath(QStringLiteral("cliente.pfx")),
+            CertificadosDeTeste::Pfx(QStringLiteral("12345678000195"), QStringLiteral("LOJA BOLETO LTDA"), QStringLiteral("senha-pfx")));
+        Sql(QStringLiteral("update CBR_CONFIG set WS_AMBIENTE = 1, WS_ARQ_PFX = '%1', WS_SENHA_PFX = 'senha-pfx', PIX_INDICADOR = 'N'")
+                .arg(pfx));
+        EXPECT_EQ(Valor("select trim(TIPOCOBRANCA) || ':' || CODBANCO || ':' || FORMA_REGISTRO || ':' || WS_CLIENT_ID from CBR_CONFIG"),
+                  "cobBancoInter:77:A:cliente-banco");
+    }
+
     QString m_titulo;
+    QTemporaryDir m_pasta;
 };
 
 TEST_F(JornadaBoleto, TituloAPrazoPorBoletoRemessaERetornoQueQuita) {
@@ -154,5 +195,29 @@ TEST_F(JornadaBoleto, TituloAPrazoPorBoletoRemessaERetornoQueQuita) {
     }
     EXPECT_EQ(DoTitulo("select VRECEBIDO || ':' || VL_RESTANTE from CRECEBER"), "120.00:0.00");
     EXPECT_EQ(Valor("select TIPO_MOVIMENTO || ':' || ENTRADA from CAIXA where DOC starting with 'REC." + m_titulo + "/'"), "RE:120.00");
+    EXPECT_EQ(jornada->Erros(), QStringList());
+}
+
+// The same receivable registered online at the bank (simulated on loopback)
+// when its boleto is issued from the receivables list.
+TEST_F(JornadaBoleto, TituloRegistradoOnlineNoBancoAoEmitirOBoleto) {
+    TApiDoBancoSimulada banco(QStringLiteral("cobBancoInter"));
+    jornada->Ambiente("QUINTAVERA_BANCO_HOMOLOGACAO", banco.Base());
+    jornada->Ambiente("QUINTAVERA_BANCO_CA", banco.ArquivoCA());
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { ConfigurarRegistroOnline(); },
+        [&] { LancarOTitulo(); },    [&] { EmitirOBoleto(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+    EXPECT_EQ(DoTitulo("select REGISTRO_STATUS from CRECEBER"), "R");
+    ASSERT_EQ(banco.Inclusoes(), 1);
+    EXPECT_EQ(banco.Cobrancas().value(0).valor, *Decimal::Ler(QStringLiteral("120.00")));
     EXPECT_EQ(jornada->Erros(), QStringList());
 }
