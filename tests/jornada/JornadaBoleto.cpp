@@ -218,6 +218,11 @@ TEST_F(JornadaBoleto, TituloRegistradoOnlineNoBancoAoEmitirOBoleto) {
     }
     EXPECT_EQ(DoTitulo("select REGISTRO_STATUS from CRECEBER"), "R");
     ASSERT_EQ(banco.Inclusoes(), 1);
-    EXPECT_EQ(banco.Cobrancas().value(0).valor, *Decimal::Ler(QStringLiteral("120.00")));
+    const TApiDoBancoSimulada::TCobranca cobranca = banco.Cobrancas().value(0);
+    EXPECT_EQ(cobranca.valor, *Decimal::Ler(QStringLiteral("120.00")));
+    EXPECT_EQ(cobranca.vencimento, QDate::currentDate().addDays(21));
+    EXPECT_EQ(cobranca.nome, "JOANA COMPRADORA");
+    EXPECT_EQ(cobranca.documento, "12345678909");
+    EXPECT_EQ(Valor("select LINHA_DIGITAVEL from BOLETO_GERENCIADOR where FK_CRECEBER = " + m_titulo), cobranca.linha);
     EXPECT_EQ(jornada->Erros(), QStringList());
 }
