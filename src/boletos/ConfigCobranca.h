@@ -24,6 +24,10 @@ struct TConfigCobranca {
     QString VersaoApi;
     bool Pix = false;
     int LayoutImpressao = 0;
+    // Charged when paid late (0: none): fine percent, monthly interest rate,
+    // protest after that many calendar days.
+    Decimal PercMulta, PercJurosMes;
+    int DiasProtesto = 0;
     // The beneficiary from the company's register.
     QString RazaoSocial, CnpjCpf, Endereco, Complemento, Bairro, Cidade, UF, Cep, Telefone;
     bool PessoaJuridica() const { return CnpjCpf.size() > 11; }

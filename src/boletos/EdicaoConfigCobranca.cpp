@@ -3,6 +3,7 @@
 #include "boletos/RegrasBoleto.h"
 #include "core/data/Dados.h"
 #include "core/data/Segredos.h"
+#include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
@@ -29,7 +30,8 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral(
         "SELECT TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, "
         "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
-        "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+        "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET, COALESCE(PERC_MULTA, 0), COALESCE(PERC_JUROS_MES, 0), "
+        "COALESCE(DIAS_PROTESTO, 0) FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
     if (q.Vazia()) {
@@ -67,8 +69,24 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     e.ArqCrt = t(23);
     e.ArqPfx = t(24);
     e.TemClientSecret = !t(25).isEmpty();
+    e.Multa = FormatarValorDigitado(q.Campo(26).ComoDecimal());
+    e.JurosMes = FormatarValorDigitado(q.Campo(27).ComoDecimal());
+    e.DiasProtesto = QString::number(q.Campo(28).ComoInteiro());
     return e;
 }
+
+namespace {
+// A percent as typed (comma or point, empty is 0): 0 to 100 with at most two
+// decimals, or the rules refuse it naming the field.
+Decimal Percentual(const QString& texto, const char* campo) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return Decimal(0, 2);
+    const std::optional<Decimal> v = LerValorDigitado(t);
+    if (!v || *v < Decimal() || *v > Decimal(100, 0) || !(v->Arredondado(2) == *v))
+        throw Excecao(QString::fromUtf8(campo) + QString::fromUtf8(" é um percentual de 0 a 100, com até duas casas decimais."));
+    return v->Arredondado(2);
+}
+}  // namespace
 
 void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     TEdicaoConfigCobranca e = entrada;
@@ -97,6 +115,10 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
     if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
         throw Excecao(QString::fromUtf8("O layout é CNAB 240 ou CNAB 400."));
+    const Decimal multa = Percentual(e.Multa, "A multa"), juros = Percentual(e.JurosMes, "Os juros ao mês");
+    const QString dias = e.DiasProtesto.trimmed();
+    if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
+        throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
     if (longo(e.Conta, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
@@ -107,9 +129,12 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         TConsulta q(d.Conexao, QStringLiteral(
             "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
             "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
-            "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX) VALUES (:E, :TIPO, :BANCO, :AG, :AGD, "
-            ":CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, :ENVIA, :RECEBE, :BKP, :NUM, :FORMA, "
-            ":CID, :CRT, :PFX) MATCHING (ID_EMPRESA)"));
+            "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO) "
+            "VALUES (:E, :TIPO, :BANCO, :AG, :AGD, :CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, "
+            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS) MATCHING (ID_EMPRESA)"));
+        q.Param(QStringLiteral("MULTA")) = QVariant::fromValue(multa);
+        q.Param(QStringLiteral("JUROS")) = QVariant::fromValue(juros);
+        q.Param(QStringLiteral("DIAS")) = dias.isEmpty() ? 0 : dias.toInt();
         q.Param(QStringLiteral("E")) = d.idEmpresa;
         q.Param(QStringLiteral("TIPO")) = tipo;
         q.Param(QStringLiteral("BANCO")) = e.CodBanco;

@@ -17,6 +17,8 @@ struct TEdicaoConfigCobranca {
     int NumeroBoleto = 0;
     QString FormaRegistro = QStringLiteral("C");
     QString ClientId, KeyUser, ArqCrt, ArqPfx;
+    // As typed: fine %, interest % a month, protest after days ("" is 0).
+    QString Multa, JurosMes, DiasProtesto;
     // Typed anew in the window (empty: the stored value stays).
     QString NovoClientSecret;
     bool TemClientSecret = false;

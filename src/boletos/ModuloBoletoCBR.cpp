@@ -1,6 +1,7 @@
 #include "boletos/ModuloBoletoCBR.h"
 
 #include "boletos/ConfigCobranca.h"
+#include "boletos/emissao/EmailBoleto.h"
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/fatura/BoletosDaFatura.h"
 #include "boletos/gerenciador/BoletosEmitidos.h"
@@ -60,16 +61,20 @@ int TModuloBoletoCBR::GanchoRegistrarBoletosNovos(const QList<int>& titulos, QSt
     return RegistrarBoletosNovos(d, titulos, oMsg);
 }
 
-bool TModuloBoletoCBR::EmitirBoletosDosTitulos(const QList<int>& titulos, QString& oMsg, QStringList& oPdfs) {
+bool TModuloBoletoCBR::EmitirBoletosDosTitulos(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs) {
     oMsg.clear();
     oPdfs.clear();
     try {
-        for (const TBoletoEmitido& b : EmitirBoletos(Dados(), titulos, PastaDosBoletos())) oPdfs << b.Pdf;
+        for (const TBoletoEmitido& b : EmitirBoletos(Dados(), titulos, PastaDosBoletos(), modulo)) oPdfs << b.Pdf;
     } catch (const std::exception& e) {
         oMsg = MensagemDaExcecao(e);
         return false;
     }
-    return true;
+    return !oPdfs.isEmpty();
+}
+
+void TModuloBoletoCBR::OferecerEnvioPorEmail(const QList<int>& titulos, const QStringList& pdfs) {
+    OferecerBoletosPorEmail(Dados(), titulos, pdfs);
 }
 
 namespace {

@@ -72,6 +72,7 @@ bool BoletoVivoNoBanco(const QString& s) {
 }  // namespace regras_boleto
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -196,6 +197,167 @@ bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStri
 QString MensagemRegistroNaoConfirmado(const QString& descricoes) {
     return QString::fromUtf8("O banco não confirmou o registro do boleto, e ele não foi gerado.\r\n\r\n") + descricoes +
            QString::fromUtf8("\r\n\r\nResolva o que o banco apontou (ou a conexão, se ele não respondeu) e gere o boleto de novo.");
+}
+
+int PosicaoDoLayout(const QString& nome) {
+    static const QStringList nomes = {"lPadrao",         "lCarne",       "lFatura",      "lPadraoEntrega",
+                                      "lReciboTopo",     "lPadraoEntrega2", "lFaturaDetal", "lTermica80mm",
+                                      "lPadraoPIX",      "lPrestaServicos", "lCarneA5"};
+    return static_cast<int>(nomes.indexOf(nome.trimmed()));
+}
+
+QStringList DetalhesDaFatura(const QString& documento, const QDate& vencimento, const Decimal& valor) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return {QStringLiteral("Referente ao documento ") + documento + QStringLiteral(" com vencimento em ") +
+                vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+            QStringLiteral("Valor do documento: R$ ") + br.toString(valor.Arredondado(2).ParaDouble(), 'f', 2)};
+}
+
+QStringList InstrucoesDeAtraso(const Decimal& multa, const Decimal& juros, int dias) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const auto pct = [&](const Decimal& v) { return br.toString(v.Arredondado(2).ParaDouble(), 'f', 2); };
+    QStringList l;
+    if (multa > Decimal()) l << QString::fromUtf8("Após o vencimento, cobrar multa de %1%.").arg(pct(multa));
+    if (juros > Decimal()) l << QString::fromUtf8("Após o vencimento, cobrar juros de %1% ao mês.").arg(pct(juros));
+    if (dias > 0) l << QString::fromUtf8("Sujeito a protesto %1 dia(s) corrido(s) após o vencimento.").arg(dias);
+    return l;
+}
+
+QString TextoRetornoRegistro(const QList<boleto::TRespostaApi>& respostas, const QList<boleto::TTituloApi>& titulos) {
+    QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    br.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString dataBr = QStringLiteral("dd/MM/yyyy");
+    QString t;
+    const auto linha = [&](const QString& l) { t += l + QStringLiteral("\r\n"); };
+    const auto par = [&](const char* chave, const QString& valor) { linha(QLatin1String(chave) + QLatin1Char('=') + valor); };
+    for (int i = 0; i < respostas.size(); ++i) {
+        const boleto::TRespostaApi& r = respostas[i];
+        const boleto::TTituloApi s = titulos.value(i);
+        par("Cod_Retorno", r.CodigoRetorno);
+        par("Msg_Retorno", r.MensagemRetorno);
+        par("Ori_Retorno", r.Origem);
+        par("HTTP_Result", QString::number(r.Http));
+        par("JSON", r.Json);
+        for (int j = 0; j < r.Rejeicoes.size(); ++j) {
+            const boleto::TRejeicaoApi& x = r.Rejeicoes[j];
+            linha(QStringLiteral("[Rejeicao%1]").arg(j));
+            par("Campo", x.Campo);
+            par("Codigo", x.Codigo);
+            par("Versao", x.Versao);
+            par("Mensagem", x.Mensagem);
+            par("Ocorrencia", x.Ocorrencia);
+            par("Valor", x.Valor);
+            linha({});
+        }
+        linha(QStringLiteral("HEADER"));
+        for (const char* k : {"Versao", "Autenticacao", "Usuario_Servico", "Usuario"}) par(k, {});
+        par("Operacao", QStringLiteral("tpInclui"));
+        for (const char* k : {"Indice", "Sistema_Origem", "Agencia", "ID_Origem", "Data_Hora", "ID_Processo"}) par(k, {});
+        linha(QStringLiteral("DADOS"));
+        par("Excessao", {});
+        linha(QStringLiteral("CONTROLE_NEGOCIAL"));
+        par("Origem_Retorno", r.Origem);
+        par("NSU", {});
+        par("Cod_Retorno", r.CodigoRetorno);
+        par("Msg_Retorno", r.MensagemRetorno);
+        linha(QStringLiteral("COMPROVANTE"));
+        par("Data", {});
+        par("Hora", {});
+        linha(QStringLiteral("ID_BOLETO"));
+        par("Codigo_Barras", r.CodigoBarras);
+        par("Linha_Digitavel", r.Linha);
+        par("Nosso_Numero", r.NossoNumero);
+        par("URL", r.Url);
+        linha(QStringLiteral("CONSULTA_BOLETO"));
+        par("Numero_Documento", s.SeuNumero);
+        par("Data_Vencimento", s.Vencimento.toString(dataBr));
+        par("Valor", br.toString(s.Valor.Arredondado(2).ParaDouble(), 'f', 2));
+        linha({});
+        if (r.TituloCodigoBarras.trimmed().isEmpty()) continue;
+        linha(QStringLiteral("TITULO_RETORNO"));
+        par("vencimento_titulo", s.Vencimento.toString(dataBr));
+        par("tipo_carteira_titulo", {});
+        par("nosso_numero", r.TituloNossoNumero);
+        par("seu_numero", r.TituloSeuNumero);
+        par("especie", {});
+        par("codigo_barras", r.TituloCodigoBarras);
+        par("numero_linha_digitavel", r.TituloLinha);
+        for (const char* k : {"local_pagamento", "data_processamento", "data_emissao", "uso_banco"}) par(k, {});
+        par("valor_titulo", br.toString(s.Valor.Arredondado(2).ParaDouble(), 'f', 2));
+        for (const char* k : {"valor_desconto", "valor_outra_deducao", "valor_juro_multa", "valor_outro_acrescimo"}) par(k, {});
+        par("valor_total_cobrado", br.toString(s.Valor.Arredondado(2).ParaDouble(), 'f', 2));
+        par("texto_informacao_cliente_beneficiario", s.Mensagem);
+    }
+    return t;
+}
+
+bool ComparaCodigoDeBarras(const QString& tipo) { return EhBanco(tipo, "cobBancoC6") || EhBanco(tipo, "cobBancoInter"); }
+
+QString LinhaParaCodigoDeBarras(const QString& linha) {
+    const QString d = SoDigitos(linha);
+    if (d.size() == 44) return d;
+    if (d.size() != 47) return {};
+    return d.mid(0, 4) + d.mid(32, 1) + d.mid(33, 14) + d.mid(4, 5) + d.mid(10, 10) + d.mid(21, 10);
+}
+
+QString DiferencasDoCodigoDeBarras(const QString& tipo, const QString& doBanco, const QString& doSistema) {
+    const QString b = SoDigitos(doBanco), s = SoDigitos(doSistema);
+    if (b.size() != 44 || s.size() != 44) return {};
+    struct TParte {
+        const char* nome;
+        int de, ate;  // 1-based positions in the bar code
+    };
+    static const QList<TParte> c6 = {{"o código do cedente", 20, 31}, {"a carteira", 42, 43}};
+    static const QList<TParte> inter = {{"a agência", 20, 23}, {"a carteira", 24, 26}, {"o código do cedente", 27, 33}};
+    const QList<TParte>* partes = EhBanco(tipo, "cobBancoC6") ? &c6 : EhBanco(tipo, "cobBancoInter") ? &inter : nullptr;
+    if (!partes) return {};
+    QStringList difere;
+    for (const TParte& p : *partes) {
+        const QString nb = b.mid(p.de - 1, p.ate - p.de + 1), ns = s.mid(p.de - 1, p.ate - p.de + 1);
+        if (nb != ns)
+            difere << QString::fromUtf8(p.nome) + QStringLiteral(" (no banco ") + nb + QString::fromUtf8(", na configuração ") + ns +
+                          QLatin1Char(')');
+    }
+    return difere.join(QStringLiteral("; "));
+}
+
+QString MensagemCodigoNaoConfere(const QString& documentos, const QString& tipo, const QString& acao, const QString& diferencas) {
+    QString m = QStringLiteral("O boleto do documento ") + documentos + QStringLiteral(" foi registrado no ") + NomeDoBanco(tipo) +
+                QString::fromUtf8(", mas o código de barras que o sistema monta não é o da cobrança registrada, e por isso ele não "
+                                  "foi ") + acao + QStringLiteral(".\r\n\r\n");
+    if (!diferencas.isEmpty())
+        m += QStringLiteral("Não bate com o banco: ") + diferencas + QString::fromUtf8(". Acerte em Financeiro > Boleto > Configuração");
+    else
+        m += QString::fromUtf8("Confira a agência, o código do cedente e a carteira em Financeiro > Boleto > Configuração");
+    return m + QString::fromUtf8(" e peça o boleto de novo: o registro no banco já existe e não é refeito.\r\n\r\n"
+                                 "A linha digitável do banco está em Financeiro > Boleto > Boletos Emitidos, e o boleto, no painel "
+                                 "do banco.");
+}
+
+QString MensagemBancoSemCodigo(const QString& documentos, const QString& tipo, const QString& acao) {
+    const QString banco = NomeDoBanco(tipo);
+    return QStringLiteral("O boleto do documento ") + documentos + QStringLiteral(" foi registrado no ") + banco +
+           QString::fromUtf8(", mas o banco não devolveu o código de barras dele na resposta do registro, e por isso ele não foi ") +
+           acao + QStringLiteral(".\r\n\r\nA cobrança existe no banco: abra o boleto pelo painel do ") + banco + QLatin1Char('.');
+}
+
+QString MotivoSegundaViaRecusada(TFalhaSegundaVia falha, const QString& diferencas) {
+    switch (falha) {
+    case TFalhaSegundaVia::SemRegistro:
+        return QString::fromUtf8("o registro deste boleto não está em Financeiro > Boleto > Boletos Emitidos: abra a cobrança pelo "
+                                 "painel do banco");
+    case TFalhaSegundaVia::SemLinha:
+        return QString::fromUtf8("o registro deste boleto não guardou a linha digitável do banco (o banco não a devolveu na "
+                                 "resposta do registro): abra a cobrança pelo painel do banco");
+    case TFalhaSegundaVia::NaoConfere:
+        break;
+    }
+    if (!diferencas.isEmpty())
+        return QString::fromUtf8("o boleto que o sistema imprimiria não é o registrado no banco. Não bate com o banco: ") + diferencas +
+               QString::fromUtf8(". Acerte em Financeiro > Boleto > Configuração e peça a 2ª via de novo");
+    return QString::fromUtf8("o boleto que o sistema imprimiria não é o registrado no banco. Confira a agência, o código do "
+                             "cedente e a carteira em Financeiro > Boleto > Configuração; a linha digitável do banco está em "
+                             "Financeiro > Boleto > Boletos Emitidos");
 }
 
 }  // namespace regras_boleto

@@ -3,6 +3,7 @@
 // slip, who registers only online, how a write-off is asked.
 #include "platform/fiscal/boleto/ApiBanco.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,5 +58,36 @@ QString TextoDaResposta(const boleto::TRespostaApi& r);
 // confirmed. `documentos` names the slips in order.
 bool ConferirRespostas(const QList<boleto::TRespostaApi>& respostas, const QStringList& documentos, QString& oMsg);
 QString MensagemRegistroNaoConfirmado(const QString& descricoes);
+// The registration answer file's text ("RetornoRegistro.txt"): per reply,
+// key=value lines ending in CR LF, for the slips `titulos` sent in order.
+QString TextoRetornoRegistro(const QList<boleto::TRespostaApi>& respostas, const QList<boleto::TTituloApi>& titulos);
+
+// The position of a printed layout's name ("lPadrao" 0 … "lCarneA5" 10), -1
+// when it is none of them; 6 ("lFaturaDetal") is the detailed invoice.
+int PosicaoDoLayout(const QString& nome);
+constexpr int kLayoutFaturaDetalhada = 6;
+// The detailed invoice's two lines for an invoice parcel's slip.
+QStringList DetalhesDaFatura(const QString& documento, const QDate& vencimento, const Decimal& valor);
+
+// The lines a slip prints of what is charged when paid late (none for 0).
+QStringList InstrucoesDeAtraso(const Decimal& percMulta, const Decimal& jurosMes, int diasProtesto);
+
+// Checking the slip this system draws against the boleto the bank registered.
+// Only C6 Bank and Banco Inter compare bar codes: only there the slip drawn
+// from the configuration can differ from the registered one.
+bool ComparaCodigoDeBarras(const QString& tipo);
+// The 44-digit bar code of a digitable line (44 digits are one already);
+// empty for any other length.
+QString LinhaParaCodigoDeBarras(const QString& linha);
+// The parts in which the bank's and the system's 44-digit codes differ, each
+// as "a agência (no banco 1234, na configuração 4321)", joined by "; ".
+QString DiferencasDoCodigoDeBarras(const QString& tipo, const QString& doBanco, const QString& doSistema);
+// What the operator is told when a registered boleto was not `acao`
+// ("impresso", "enviado por e-mail", "gerado").
+QString MensagemCodigoNaoConfere(const QString& documentos, const QString& tipo, const QString& acao, const QString& diferencas);
+QString MensagemBancoSemCodigo(const QString& documentos, const QString& tipo, const QString& acao);
+// The reason a second copy did not come out.
+enum class TFalhaSegundaVia { SemRegistro, SemLinha, NaoConfere };
+QString MotivoSegundaViaRecusada(TFalhaSegundaVia falha, const QString& diferencas);
 
 }  // namespace regras_boleto

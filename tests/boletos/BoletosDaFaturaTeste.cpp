@@ -6,16 +6,20 @@
 // PEDIDA".
 #include "boletos/BoletosDeTeste.h"
 #include "boletos/ModuloBoletoCBR.h"
+#include "boletos/RegrasBoleto.h"
 #include "boletos/fatura/BoletosDaFatura.h"
 #include "core/data/Segredos.h"
 #include "fiscal/nfe/FaturaNFe.h"
 #include "platform/base/Excecao.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/boleto/ApiBanco.h"
 #include "sim/banco/ApiDoBancoSimulada.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -130,5 +134,57 @@ TEST_F(Fatura, BaixaDasParcelasComUmaNaoConfirmada) {
     EXPECT_TRUE(ModuloBoleto().GanchoBaixarBoletosDaFaturaNFe(5, QStringLiteral("NF-e 5"), msg, baixados)) << msg.toStdString();
     EXPECT_EQ(baixados, 1);
     EXPECT_EQ(Linhas(123), QStringLiteral("1|BAIXADO"));
+}
+// The bank's last answer kept beside the program for the support desk.
+TEST_F(Fatura, RespostaDoRegistroFicaEmRetornoRegistro) {
+    Online(QStringLiteral("cobBancoInter"), 77);
+    ASSERT_EQ(GerarBoletosDaFatura(*dados, 5, 123).size(), 1);
+    QFile f(QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/RetornoRegistro.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(f.readAll());
+    const QStringList l = t.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.value(0), QStringLiteral("Cod_Retorno="));
+    EXPECT_EQ(l.value(3), QStringLiteral("HTTP_Result=200"));
+    EXPECT_TRUE(l.value(4).startsWith(QStringLiteral("JSON={"))) << l.value(4).toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Operacao=tpInclui")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Linha_Digitavel=") + banco_->Cobrancas()[0].linha));
+    EXPECT_TRUE(l.contains(QStringLiteral("Numero_Documento=000000123")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Data_Vencimento=18/05/2026")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Valor=150,00")));
+    EXPECT_TRUE(t.endsWith(QStringLiteral("\r\n")));
+    EXPECT_FALSE(t.contains(QStringLiteral("segredo")));
+}
+// The older parameters table decides how a parcel's slip prints: the detailed
+// invoice's lines (even with the configuration's layout 0) and the back side
+// on a second page.
+TEST_F(Fatura, ParametrosDaFaturaDetalhamEImprimemOVerso) {
+    const auto paginas = [](const QString& pdf) {
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("/Count\\s+(\\d+)")).match(QString::fromLatin1(f.readAll()));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const QList<TBoletoDaFatura> sem = GerarBoletosDaFatura(*dados, 5, 123);
+    ASSERT_EQ(sem.size(), 1);
+    EXPECT_EQ(paginas(sem[0].Pdf), 1);
+    Sql(QStringLiteral("update CBR_CONFIG set LAYOUT_IMPRESSAO = 0"));
+    Sql(QStringLiteral("insert into BOLETO_PARAMETROS (FK_EMPRESA, ESPECIE_DOCTO, ACEITE, LAYOUT, IMP_VERSO_FATURA) "
+                       "values (1, 'DS', 'SIM', 'lFaturaDetal', 'S')"));
+    const QList<TBoletoDaFatura> com = GerarBoletosDaFatura(*dados, 5, 0);
+    ASSERT_EQ(com.size(), 1);
+    EXPECT_EQ(paginas(com[0].Pdf), 2);
+    EXPECT_GT(QFileInfo(com[0].Pdf).size(), QFileInfo(sem[0].Pdf).size());
+}
+
+TEST(RegrasDaFatura, LayoutsEDetalhes) {
+    using namespace regras_boleto;
+    const struct {
+        const char* nome;
+        int posicao;
+    } casos[] = {{"lPadrao", 0}, {"lFaturaDetal", 6}, {" lCarneA5 ", 10}, {"lfaturadetal", -1}, {"", -1}, {"lOutro", -1}};
+    for (const auto& c : casos) EXPECT_EQ(PosicaoDoLayout(QLatin1String(c.nome)), c.posicao) << c.nome;
+    EXPECT_EQ(DetalhesDaFatura(QStringLiteral("000000123"), QDate(2026, 5, 18), Decimal(123456, 2)),
+              (QStringList{QStringLiteral("Referente ao documento 000000123 com vencimento em 18/05/2026"),
+                           QStringLiteral("Valor do documento: R$ 1.234,56")}));
 }
 }  // namespace

@@ -183,4 +183,91 @@ TEST(Cnab, RetornoMalFormadoNomeiaALinha) {
         }
     }
 }
+// Fine, monthly interest and protest: segment P's interest and protest codes,
+// the fine in segment R (only when there is one), and the 400 detail's fields.
+TEST(Cnab, MultaJurosEProtestoVaoAoBanco) {
+    const QDateTime geracao(QDate(2026, 4, 20), QTime(10, 30, 15));
+    QList<TTituloRemessa> t = Titulos().mid(0, 2);
+    t[0].PercMulta = D("2.00");
+    t[0].PercJurosMes = D("1.00");
+    t[0].DiasProtesto = 5;
+    const QByteArray a240 = EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 8, geracao, t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a240), QString());
+    const QStringList l = QString::fromLatin1(a240).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(l.size(), 2 + 3 + 2 + 2);
+    // Title 1: P, Q, R.
+    EXPECT_EQ(l[2].mid(13, 1), QStringLiteral("P"));
+    EXPECT_EQ(l[2].mid(117, 1), QStringLiteral("2"));
+    EXPECT_EQ(l[2].mid(118, 8), QStringLiteral("11052026"));
+    EXPECT_EQ(l[2].mid(126, 15), QStringLiteral("000000000000100"));
+    EXPECT_EQ(l[2].mid(220, 3), QStringLiteral("105"));
+    EXPECT_EQ(l[4].mid(13, 1), QStringLiteral("R"));
+    EXPECT_EQ(l[4].mid(8, 5), QStringLiteral("00003"));
+    EXPECT_EQ(l[4].mid(65, 1), QStringLiteral("2"));
+    EXPECT_EQ(l[4].mid(66, 8), QStringLiteral("11052026"));
+    EXPECT_EQ(l[4].mid(74, 15), QStringLiteral("000000000000200"));
+    // Title 2 without them: exempt interest, no protest, no segment R.
+    EXPECT_EQ(l[5].mid(13, 1), QStringLiteral("P"));
+    EXPECT_EQ(l[5].mid(117, 1), QStringLiteral("3"));
+    EXPECT_EQ(l[5].mid(220, 3), QStringLiteral("300"));
+    EXPECT_EQ(l[6].mid(13, 1), QStringLiteral("Q"));
+    EXPECT_EQ(l[7].mid(17, 6), QStringLiteral("000007"));
+
+    const QByteArray a400 = EscreverRemessa(TLayoutCnab::Cnab400, Cedente(237), 8, geracao, t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a400), QString());
+    const QStringList d = QString::fromLatin1(a400).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(d.size(), 4);
+    EXPECT_EQ(d[1].mid(65, 5), QStringLiteral("20200"));
+    EXPECT_EQ(d[1].mid(156, 4), QStringLiteral("0605"));
+    // 1 % a month of 100.00 is 0.03 a day.
+    EXPECT_EQ(d[1].mid(160, 13), QStringLiteral("0000000000003"));
+    EXPECT_EQ(d[2].mid(65, 5), QStringLiteral("00000"));
+    EXPECT_EQ(d[2].mid(156, 4), QStringLiteral("0000"));
+    EXPECT_EQ(d[2].mid(160, 13), QStringLiteral("0000000000000"));
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_multa_juros_protesto_240.rem"), a240);
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_multa_juros_protesto_400.rem"), a400);
+
+    // More than 99 days do not fit the layouts: refused, not cut.
+    t[0].DiasProtesto = 100;
+    EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab240, Cedente(237), 8, geracao, t), Excecao);
+}
+
+// Itaú takes its own 400 layout: agency, "00", account of five digits with its
+// check digit, nosso número of eight, wallet by number and code "I", the
+// protest days in the detail and the fine in a record of type 2.
+TEST(Cnab, Remessa400DoItauNoLayoutDoItau) {
+    TCedenteCnab c = Cedente(341);
+    c.Conta = QStringLiteral("12345");
+    c.ContaDigito = QStringLiteral("6");
+    c.Carteira = QStringLiteral("109");
+    QList<TTituloRemessa> t = Titulos().mid(0, 2);
+    t[0].PercMulta = D("2.00");
+    t[0].PercJurosMes = D("1.50");
+    t[0].DiasProtesto = 7;
+    const QByteArray a = EscreverRemessa(TLayoutCnab::Cnab400, c, 3, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a), QString());
+    const QStringList l = QString::fromLatin1(a).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(l.size(), 1 + 2 + 1 + 1);
+    EXPECT_EQ(l[0].mid(0, 38), QStringLiteral("01REMESSA01COBRANCA       123400123456"));
+    EXPECT_EQ(l[0].mid(76, 18), QStringLiteral("341BANCO ITAU SA  "));
+    const QString& d = l[1];
+    EXPECT_EQ(d.mid(0, 17), QStringLiteral("10212345678000195"));
+    EXPECT_EQ(d.mid(17, 12), QStringLiteral("123400123456"));
+    EXPECT_EQ(d.mid(62, 8), QStringLiteral("00000101"));
+    EXPECT_EQ(d.mid(83, 3), QStringLiteral("109"));
+    EXPECT_EQ(d.mid(107, 3), QStringLiteral("I01"));
+    EXPECT_EQ(d.mid(139, 3), QStringLiteral("341"));
+    EXPECT_EQ(d.mid(156, 2), QStringLiteral("09"));
+    // 1.5 % a month of 100.00 is 0.05 a day.
+    EXPECT_EQ(d.mid(160, 13), QStringLiteral("0000000000005"));
+    EXPECT_EQ(d.mid(220, 14), QStringLiteral("00012345678909"));
+    EXPECT_EQ(d.mid(391, 2), QStringLiteral("07"));
+    EXPECT_EQ(l[2].mid(0, 23), QStringLiteral("22110520260000000000200"));
+    EXPECT_EQ(l[3].mid(391, 2), QStringLiteral("00"));
+    EXPECT_EQ(l[4].left(1), QStringLiteral("9"));
+    banco_simulado::GuardarArtefato(QStringLiteral("remessa_itau_400.rem"), a);
+    // An account longer than Itaú's five digits is refused, not cut.
+    c.Conta = QStringLiteral("7654321");
+    EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab400, c, 3, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t), Excecao);
+}
 }  // namespace

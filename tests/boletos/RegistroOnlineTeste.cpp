@@ -6,6 +6,7 @@
 // "/", Asaas' PDF that is an HTML page kept as the link.
 #include "boletos/ModuloBoletoCBR.h"
 #include "boletos/RegrasBoleto.h"
+#include "boletos/BancoOnlineDeTeste.h"
 #include "boletos/BoletosDeTeste.h"
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/online/RegistroOnline.h"
@@ -24,70 +25,6 @@
 
 namespace {
 using TRoteiro = TApiDoBancoSimulada::TRoteiro;
-
-// The shop's charging configuration registering online at `tipo` in
-// homologation, with the client certificate and protected secrets.
-QStringList SqlOnline(const QString& tipo, int banco, const QString& pfx) {
-    return {QStringLiteral("update CBR_CONFIG set TIPOCOBRANCA = '%1', CODBANCO = %2, FORMA_REGISTRO = 'A', WS_AMBIENTE = 1, "
-                           "WS_CLIENT_ID = 'cliente-banco', WS_CLIENT_SECRET = '%3', WS_KEY_USER = '%4', WS_ARQ_PFX = '%5', "
-                           "WS_SENHA_PFX = '%6', PIX_INDICADOR = 'N', CARTEIRA = '1'")
-                .arg(tipo)
-                .arg(banco)
-                .arg(ProtegerSegredo(QStringLiteral("segredo-banco")), ProtegerSegredo(QStringLiteral("chave-asaas")), pfx,
-                     ProtegerSegredo(QStringLiteral("senha-pfx")))};
-}
-
-QString EscreverPfx(const QString& caminho) {
-    return CertificadosDeTeste::Gravar(caminho, CertificadosDeTeste::Pfx(QStringLiteral("12345678000195"),
-                                                                          QStringLiteral("LOJA BOLETO LTDA"), QStringLiteral("senha-pfx")));
-}
-
-// Titles 10, 11 and 12 (boletos 101..103) of sale 7, 100.00 each.
-class Online : public LojaDoBoleto {
-protected:
-    void SetUp() override {
-        LojaDoBoleto::SetUp();
-        for (int i = 0; i < 3; ++i) {
-            Sql(SqlTituloBoleto(10 + i, 101 + i, "100.00"));
-            Sql(QStringLiteral("update CRECEBER set FK_VENDA = 7 where CODIGO = %1").arg(10 + i));
-        }
-        InstalarBoletos();
-    }
-    // The bank (a new one each call) and the configuration registering there;
-    // a lost answer is held past the client's 3 s.
-    void Abrir(const QString& tipo, int banco, const QString& secret = QStringLiteral("segredo-banco")) {
-        banco_ = std::make_unique<TApiDoBancoSimulada>(tipo, QStringLiteral("cliente-banco"), secret);
-        banco_->DefinirAtrasoDaRespostaPerdida(4500);
-        ASSERT_TRUE(boleto::TClienteApiBanco::DefinirBancoLocal(banco_->Base(), banco_->ArquivoCA(), 1500, 1500));
-        for (const QString& sql : SqlOnline(tipo, banco, EscreverPfx(NaPasta(QStringLiteral("cliente.pfx"))))) Sql(sql);
-    }
-    // Until the simulated bank has sent the answer it held.
-    static void EsperarRespostaPerdida() { QThread::msleep(1700); }
-    void TearDown() override {
-        InstalarModuloBoleto(nullptr);
-        ServicosVizinhos().GanchoEstornoFinanceiro = {};
-        boleto::TClienteApiBanco::DefinirBancoLocal({}, {});
-        banco_.reset();
-        LojaDoBoleto::TearDown();
-    }
-    QString Emitir(const QList<int>& titulos, QList<TBoletoEmitido>* emitidos = nullptr) {
-        try {
-            const QList<TBoletoEmitido> e = EmitirBoletos(*dados, titulos, NaPasta(QStringLiteral("pdf")));
-            if (emitidos) *emitidos = e;
-        } catch (const std::exception& e) {
-            return MensagemDaExcecao(e);
-        }
-        return {};
-    }
-    QString Estado(int titulo) {
-        return Texto(QStringLiteral("select coalesce(REGISTRO_STATUS, '-') || '|' || coalesce(REGISTRO_HISTORICO, '') from CRECEBER "
-                                    "where CODIGO = %1").arg(titulo));
-    }
-    QString Gerenciador(int titulo) {
-        return Texto(QStringLiteral("select list(STATUS, ',') from BOLETO_GERENCIADOR where FK_CRECEBER = %1").arg(titulo));
-    }
-    std::unique_ptr<TApiDoBancoSimulada> banco_;
-};
 
 TEST_F(Online, DoisDeTresConfirmadosUmRecusado) {
     Abrir(QStringLiteral("cobBancoInter"), 77);

@@ -2,9 +2,12 @@
 
 #include "boletos/ConfigCobranca.h"
 #include "boletos/RegrasBoleto.h"
+#include "boletos/emissao/BoletoJaRegistrado.h"
+#include "boletos/emissao/ConferenciaDoCodigo.h"
 #include "boletos/online/RegistroOnline.h"
 #include "core/data/Dados.h"
 #include "core/data/ServicosFinanceiros.h"
+#include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 const QString kBoleto = QStringLiteral("Boleto");
@@ -82,7 +86,9 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.Especie = c.EspecieDoc;
     f.Aceite = c.Aceite.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
     f.LocalPagamento = c.LocalPagamento;
-    f.Instrucoes = c.Instrucao1;
+    QStringList instrucoes = regras_boleto::InstrucoesDeAtraso(c.PercMulta, c.PercJurosMes, c.DiasProtesto);
+    if (!c.Instrucao1.trimmed().isEmpty()) instrucoes.prepend(c.Instrucao1.trimmed());
+    f.Instrucoes = instrucoes.join(QLatin1Char('\n'));
     f.Sacado = t.Razao;
     f.SacadoDocumento = t.Documento;
     f.SacadoEndereco = t.Endereco;
@@ -93,6 +99,11 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.Linha = b.Linha;
     f.CodigoBarras = b.CodigoBarras;
     f.PixCopiaECola = b.Pix;
+    f.Detalhes = t.Detalhes;
+    f.Logo = t.Logo;
+    f.Verso = t.Verso;
+    f.CedenteEndereco = (c.Endereco + QStringLiteral(" - ") + c.Bairro + QStringLiteral(" - ") + c.Cidade + QLatin1Char('/') + c.UF +
+                         QStringLiteral(" - CEP ") + c.Cep).trimmed();
     boleto::DesenharBoletoPdf(f, b.Pdf);
 }
 
@@ -132,36 +143,27 @@ void DesenharRegistrado(const TConfigCobranca& c, const TTituloParaBoleto& t, TB
     Desenhar(c, *banco, t, b);
 }
 
-// What the title's slip charges as kept at the bank: the same due date and a
-// value within half a centavo, or the second copy would not be the boleto paid.
-void ConferirSegundaVia(const TTituloParaBoleto& t, const TRegistroGuardado& g, const Decimal& valor) {
-    if (!g.Existe)
-        throw Excecao(QString::fromUtf8("Título %1: o registro deste boleto não está em Financeiro > Boleto > Boletos Emitidos: "
-                                        "abra a cobrança pelo painel do banco.").arg(t.Codigo));
+// The title's due date or value moved since the bank registered it (half a
+// centavo or more): the second copy would not be the boleto paid.
+bool MudouDepoisDoRegistro(const TRegistroGuardado& g, const QDate& vencimento, const Decimal& valor) {
     Decimal diferenca = g.Valor - valor;
     if (diferenca < Decimal()) diferenca = -diferenca;
-    if (g.Vencimento != t.Vencimento || diferenca >= Decimal(5, 3)) {
-        LogAviso(kBoleto, QStringLiteral("2a via recusada: o titulo mudou depois do registro"),
-                 QStringLiteral("titulo %1, boleto %2").arg(t.Codigo).arg(t.NBoleto));
-        throw Excecao(QString::fromUtf8("Título %1: o título mudou depois do registro (o boleto registrado é de R$ %2, com "
-                                        "vencimento em %3): use Boleto novo.")
-                          .arg(t.Codigo)
-                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(g.Valor.Arredondado(2).ParaDouble(), 'f', 2))
-                          .arg(g.Vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
-    }
+    return g.Vencimento != vencimento || diferenca >= Decimal(5, 3);
+}
+
+QString Dinheiro(const Decimal& v) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.Arredondado(2).ParaDouble(), 'f', 2);
 }
 
 // The bank's PDF of a second copy whose kept file is gone: downloaded again
 // from the kept link under a name of its own (the link when it does not come).
-QString SegundaViaDoPdf(TDados& d, const TConfigCobranca& c, const TTituloParaBoleto& t, const TRegistroGuardado& g) {
-    const QString link = regras_boleto::LinkDoPdfNoJson(c.TipoCobranca, g.Json);
-    if (link.isEmpty())
-        throw Excecao(QString::fromUtf8("Título %1: o registro deste boleto não guardou o link do PDF: abra a cobrança pelo painel do "
-                                        "banco.").arg(t.Codigo));
+QString SegundaViaDoPdf(TDados& d, const TTituloParaBoleto& t, const TRegistroGuardado& g, const QString& link) {
     const QDate hoje = Relogio::Agora().date();
     const QString arquivo = QDir(PastaDosPdfsDoBanco())
                                 .filePath(hoje.toString(QStringLiteral("yyyyMM")) + QStringLiteral("/Boleto_%1_2via_").arg(t.NBoleto) +
                                           hoje.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));
+    LogPasso(kBoleto, QStringLiteral("2a via do boleto: baixando o PDF do banco de novo"),
+             QStringLiteral("titulo %1, boleto %2").arg(t.Codigo).arg(t.NBoleto));
     const QString pdf = BaixarPdfDoBanco(link, arquivo, QString::number(t.NBoleto));
     if (pdf == arquivo)
         d.GravarAtomico(QStringLiteral("PDF da 2a via"), [&] {
@@ -173,54 +175,78 @@ QString SegundaViaDoPdf(TDados& d, const TConfigCobranca& c, const TTituloParaBo
     return pdf;
 }
 
-QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QList<int>& titulos, const QString& pastaPdf) {
-    if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca))
-        throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
-                                        "registro por remessa CNAB."));
-    if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
-    const bool soPdf = regras_boleto::BoletoSoPorPdfDoBanco(c.TipoCobranca);
-    QList<TBoletoEmitido> emitidos;
-    QList<TTituloOnline> novos;
-    QHash<int, TTituloParaBoleto> lidos;
-    for (int titulo : titulos) {
-        d.GravarAtomico(QStringLiteral("boleto do titulo %1").arg(titulo), [&] {
-            TConsulta trava(d.Conexao, QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE CODIGO = :C WITH LOCK"));
-            trava.Param(QStringLiteral("C")) = titulo;
-            trava.Abrir();
-            Conferir(LerTitulo(d, titulo));
-            UpdateTipoBoleto(d, titulo);
-        });
-        const TTituloParaBoleto t = LerTitulo(d, titulo);
-        lidos.insert(titulo, t);
-        TConsulta st(d.Conexao, QStringLiteral("SELECT COALESCE(REGISTRO_STATUS, '') FROM CRECEBER WHERE CODIGO = :C"));
-        st.Param(QStringLiteral("C")) = titulo;
-        st.Abrir();
-        if (!regras_boleto::BoletoVivoNoBanco(st.Campo(0).ComoTexto())) {
-            novos << MontarTituloCREceber(d, c, titulo);
-            continue;
-        }
-        // Live at the bank: the second copy of what it registered.
-        const TRegistroGuardado g = RegistroGuardadoDoTitulo(d, titulo, t.NBoleto);
-        TBoletoEmitido b;
-        b.Titulo = titulo;
-        b.NBoleto = t.NBoleto;
-        b.Valor = ValorDoBoleto(d, titulo, t.Valor).Arredondado(2);
-        b.Vencimento = t.Vencimento;
-        ConferirSegundaVia(t, g, b.Valor);
-        b.Codigo = g.Codigo;
-        b.NossoNumero = g.NossoNumero;
-        if (soPdf) {
-            b.Pdf = QFile::exists(g.Pdf) ? g.Pdf : SegundaViaDoPdf(d, c, t, g);
-        } else {
-            b.Linha = boleto::SoDigitos(g.Linha) ? g.Linha : QString();
-            if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, g.Json);
-            DesenharRegistrado(c, t, b, pastaPdf);
-        }
-        emitidos << b;
+// The second copy of a boleto live at the bank: the bank's PDF kept (or its
+// link), or the slip drawn from the kept registration once its bar code is
+// checked. False with the reason when it does not come out.
+bool SegundaViaDoTitulo(TDados& d, const TConfigCobranca& c, const TTituloParaBoleto& t, const QString& pastaPdf, TBoletoEmitido& b,
+                        QString& oMotivo) {
+    const QString log = QStringLiteral("titulo %1, boleto %2").arg(t.Codigo).arg(t.NBoleto);
+    const TRegistroGuardado g = RegistroGuardadoDoTitulo(d, t.Codigo, t.NBoleto);
+    b.Titulo = t.Codigo;
+    b.NBoleto = t.NBoleto;
+    b.Valor = ValorDoBoleto(d, t.Codigo, t.Valor).Arredondado(2);
+    b.Vencimento = t.Vencimento;
+    b.Codigo = g.Codigo;
+    b.NossoNumero = g.NossoNumero;
+    if (g.Existe && MudouDepoisDoRegistro(g, t.Vencimento, b.Valor)) {
+        oMotivo = QString::fromUtf8("o título mudou depois do registro (o boleto registrado é de R$ %1, com vencimento em %2): use "
+                                    "Boleto novo")
+                      .arg(Dinheiro(g.Valor), g.Vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+        LogAviso(kBoleto, QStringLiteral("2a via recusada: o titulo mudou depois do registro"), log);
+        return false;
     }
-    QString msg;
-    QList<TRegistroFeito> feitos;
-    const bool ok = novos.isEmpty() || RegistrarBoletosOnline(d, c, novos, msg, &feitos);
+    if (regras_boleto::BoletoSoPorPdfDoBanco(c.TipoCobranca)) {
+        if (g.Existe && !g.Pdf.isEmpty() && QFile::exists(g.Pdf)) {
+            b.Pdf = g.Pdf;
+            LogInfo(kBoleto, QStringLiteral("2a via do boleto: o PDF guardado"), log);
+            return true;
+        }
+        const QString link = g.Existe ? regras_boleto::LinkDoPdfNoJson(c.TipoCobranca, g.Json) : QString();
+        if (link.isEmpty()) {
+            oMotivo = QString::fromUtf8("o registro não guardou o PDF nem o link do boleto: abra a cobrança pelo painel do banco");
+            LogAviso(kBoleto, QStringLiteral("2a via recusada: sem PDF e sem link guardados"), log);
+            return false;
+        }
+        b.Pdf = SegundaViaDoPdf(d, t, g, link);
+        return true;
+    }
+    const QString codigo = g.Existe ? regras_boleto::LinhaParaCodigoDeBarras(g.Linha) : QString();
+    if (codigo.isEmpty() || !boleto::CodigoBarrasValido(codigo)) {
+        oMotivo = regras_boleto::MotivoSegundaViaRecusada(
+            g.Existe ? regras_boleto::TFalhaSegundaVia::SemLinha : regras_boleto::TFalhaSegundaVia::SemRegistro, {});
+        LogAviso(kBoleto, QStringLiteral("2a via recusada: o boleto nao confere com o registrado"),
+                 log + (g.Existe ? QStringLiteral(": o registro nao guardou a linha digitavel do banco")
+                                 : QStringLiteral(": sem linha no gerenciador")));
+        return false;
+    }
+    const TConferenciaDoCodigo conf = ConferirCodigoDoBanco(c, codigo, g.NossoNumero, QString::number(t.NBoleto), t.Vencimento, b.Valor);
+    if (!conf.Confere) {
+        oMotivo = regras_boleto::MotivoSegundaViaRecusada(regras_boleto::TFalhaSegundaVia::NaoConfere, conf.Diferencas);
+        LogAviso(kBoleto, QStringLiteral("2a via recusada: o boleto nao confere com o registrado"), log + QStringLiteral(": ") + conf.Motivo);
+        return false;
+    }
+    b.CodigoBarras = codigo;
+    b.Linha.clear();
+    if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, g.Json);
+    DesenharRegistrado(c, t, b, pastaPdf);
+    LogInfo(kBoleto, QStringLiteral("2a via do boleto: impressao conferida"), log);
+    return true;
+}
+
+QString StatusDoRegistro(TDados& d, int titulo) {
+    TConsulta st(d.Conexao, QStringLiteral("SELECT COALESCE(REGISTRO_STATUS, '') FROM CRECEBER WHERE CODIGO = :C"));
+    st.Param(QStringLiteral("C")) = titulo;
+    st.Abrir();
+    return st.Vazia() ? QString() : st.Campo(0).ComoTexto();
+}
+
+// The boletos the bank confirmed, drawn with its bar code once it agrees with
+// the configuration's (the bank's PDF for the banks that only give that).
+QList<TBoletoEmitido> DesenharConfirmados(TDados& d, const TConfigCobranca& c, const QList<TRegistroFeito>& feitos,
+                                          const QHash<int, TTituloParaBoleto>& lidos, const QString& pastaPdf) {
+    const bool soPdf = regras_boleto::BoletoSoPorPdfDoBanco(c.TipoCobranca);
+    TBoletosQueNaoConferem naoConferem(QStringLiteral("impresso"));
+    QList<TBoletoEmitido> emitidos;
     for (const TRegistroFeito& f : feitos) {
         const TTituloParaBoleto& t = lidos[f.Titulo];
         TBoletoEmitido b;
@@ -235,6 +261,10 @@ QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QL
         } else {
             b.CodigoBarras = regras_boleto::CodigoDeBarrasDaResposta(f.Resposta);
             b.Linha = regras_boleto::LinhaDigitavelDaResposta(c.TipoCobranca, f.Resposta);
+            const QString doBanco = b.CodigoBarras.isEmpty() ? b.Linha : b.CodigoBarras;
+            if (!naoConferem.Anotar(QString::number(t.NBoleto),
+                                    ConferirCodigoDoBanco(c, doBanco, b.NossoNumero, QString::number(t.NBoleto), t.Vencimento, b.Valor)))
+                continue;
             if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, f.Resposta.Json);
             DesenharRegistrado(c, t, b, pastaPdf);
             d.GravarAtomico(QStringLiteral("PDF do boleto registrado"), [&] {
@@ -248,7 +278,66 @@ QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QL
                 QStringLiteral("titulo %1, boleto %2, nosso numero %3").arg(b.Titulo).arg(b.NBoleto).arg(b.NossoNumero));
         emitidos << b;
     }
+    naoConferem.Avisar(c.TipoCobranca);
+    return emitidos;
+}
+
+QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QList<int>& titulos, const QString& pastaPdf,
+                                   const QString& modulo) {
+    if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca))
+        throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
+                                        "registro por remessa CNAB."));
+    if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
+    QList<int> emitir, registrados, segundaVia;
+    for (int titulo : titulos)
+        (regras_boleto::BoletoVivoNoBanco(StatusDoRegistro(d, titulo)) ? registrados : emitir) << titulo;
+    if (!registrados.isEmpty()) {
+        switch (PerguntarBoletoJaRegistrado(d, c, registrados, titulos.size(), modulo)) {
+        case TEscolhaRegistrado::Cancelar:
+            return {};
+        case TEscolhaRegistrado::SegundaVia:
+            segundaVia = registrados;
+            break;
+        case TEscolhaRegistrado::BoletoNovo:
+            emitir << BaixarParaBoletoNovo(d, registrados, modulo);
+            break;
+        }
+    }
+    QList<TTituloOnline> novos;
+    QHash<int, TTituloParaBoleto> lidos;
+    for (int titulo : emitir) {
+        d.GravarAtomico(QStringLiteral("boleto do titulo %1").arg(titulo), [&] {
+            TConsulta trava(d.Conexao, QStringLiteral("SELECT CODIGO FROM CRECEBER WHERE CODIGO = :C WITH LOCK"));
+            trava.Param(QStringLiteral("C")) = titulo;
+            trava.Abrir();
+            Conferir(LerTitulo(d, titulo));
+            UpdateTipoBoleto(d, titulo);
+        });
+        lidos.insert(titulo, LerTitulo(d, titulo));
+        novos << MontarTituloCREceber(d, c, titulo);
+    }
+    QString msg;
+    QList<TRegistroFeito> feitos;
+    const bool ok = novos.isEmpty() || RegistrarBoletosOnline(d, c, novos, msg, &feitos);
+    QList<TBoletoEmitido> emitidos = DesenharConfirmados(d, c, feitos, lidos, pastaPdf);
     if (!ok) throw Excecao(msg);
+    QStringList recusas;
+    for (int titulo : segundaVia) {
+        const TTituloParaBoleto t = LerTitulo(d, titulo);
+        TBoletoEmitido b;
+        QString motivo;
+        if (SegundaViaDoTitulo(d, c, t, pastaPdf, b, motivo))
+            emitidos << b;
+        else
+            recusas << QString::fromUtf8("Título ") + DocDoTitulo(d, titulo) + QStringLiteral(": ") + motivo + QLatin1Char('.');
+    }
+    if (!recusas.isEmpty())
+        Avisar(QString::fromUtf8("2ª via do boleto"), QString::fromUtf8("A 2ª via de %1 boleto(s) não saiu.").arg(recusas.size()),
+               recusas);
+    // In the order the caller listed the titles.
+    std::stable_sort(emitidos.begin(), emitidos.end(), [&](const TBoletoEmitido& a, const TBoletoEmitido& b) {
+        return titulos.indexOf(a.Titulo) < titulos.indexOf(b.Titulo);
+    });
     return emitidos;
 }
 }  // namespace
@@ -273,9 +362,9 @@ void DesenharBoleto(const TConfigCobranca& c, const TSlipBoleto& s, TBoletoEmiti
 
 QString PastaDosBoletos() { return QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/Pdf")); }
 
-QList<TBoletoEmitido> EmitirBoletos(TDados& d, const QList<int>& titulos, const QString& pastaPdf) {
+QList<TBoletoEmitido> EmitirBoletos(TDados& d, const QList<int>& titulos, const QString& pastaPdf, const QString& modulo) {
     const TConfigCobranca c = ConfigurarBoleto(d);
-    if (c.Online) return EmitirOnline(d, c, titulos, pastaPdf);
+    if (c.Online) return EmitirOnline(d, c, titulos, pastaPdf, modulo);
     const boleto::TBancoConhecido* banco = boleto::BancoPorNumero(c.Conta.Banco);
     if (!banco || !banco->DesenhaBoleto)
         throw Excecao(QString::fromUtf8("O boleto deste banco só sai pelo registro online no banco."));

@@ -9,7 +9,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class TDados;
 struct TConfigCobranca;
@@ -29,6 +31,9 @@ struct TSlipBoleto {
     QString Razao, Documento, Endereco;
     QDate Data, Vencimento;
     Decimal Valor;
+    QStringList Detalhes;  // the detailed invoice's lines
+    QByteArray Logo;       // the company's logo
+    bool Verso = false;    // the back side printed too
 };
 // The slip drawn to `b.Pdf` (its folder created) for `b.Valor`: with the
 // bank's bar code (`b.CodigoBarras` or `b.Linha`) when it registered the
@@ -37,7 +42,11 @@ struct TSlipBoleto {
 void DesenharBoleto(const TConfigCobranca& config, const TSlipBoleto& slip, TBoletoEmitido& b);
 
 // The boletos of `titulos`, their PDF files written into `pastaPdf`. Raises
-// with a Portuguese message (nothing written for the title refused).
-QList<TBoletoEmitido> EmitirBoletos(TDados& dados, const QList<int>& titulos, const QString& pastaPdf);
+// with a Portuguese message (nothing written for the title refused). Titles
+// live at the bank are asked about first (second copy or a new boleto); an
+// empty list when the operator cancelled or nothing came out. `modulo` names
+// the caller in the log ("Financeiro", "Fechamento").
+QList<TBoletoEmitido> EmitirBoletos(TDados& dados, const QList<int>& titulos, const QString& pastaPdf,
+                                    const QString& modulo = QStringLiteral("Financeiro"));
 // The program's own folder for the slips ("Boleto/Pdf" beside the program).
 QString PastaDosBoletos();

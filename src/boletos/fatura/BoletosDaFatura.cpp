@@ -203,6 +203,16 @@ TBoletoDaFatura RetomarRegistrado(TDados& d, const TConfigCobranca& c, const TPa
     return r;
 }
 
+// The bank's last answer about an invoice parcel, for the support desk,
+// replacing the previous one; a failure is only logged.
+void GravarRetornoRegistro(const QString& texto) {
+    const QString arquivo = QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/RetornoRegistro.txt"));
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QSaveFile f(arquivo);
+    if (f.open(QIODevice::WriteOnly) && f.write(texto.toUtf8()) >= 0 && f.commit()) return;
+    LogErro(QStringLiteral("Boleto"), QStringLiteral("RetornoRegistro.txt nao gravado"), f.errorString());
+}
+
 TBoletoDaFatura Registrar(TDados& d, const TConfigCobranca& c, const TParcela& p) {
     int linha = LinhaDaParcela(d, p.Fatura, true);
     const bool jaPedido = linha > 0;
@@ -215,6 +225,7 @@ TBoletoDaFatura Registrar(TDados& d, const TConfigCobranca& c, const TParcela& p
     boleto::TRespostaApi r;
     if (jaPedido) r = cliente.Consultar(p.Online.Api);
     if (!jaPedido || (r.Confirmado() && !r.Encontrado)) r = cliente.Incluir(p.Online.Api);
+    GravarRetornoRegistro(regras_boleto::TextoRetornoRegistro({r}, {p.Online.Api}));
     QString descricoes;
     if (!regras_boleto::ConferirRespostas({r}, {p.Online.Api.SeuNumero}, descricoes)) {
         LogAviso(QStringLiteral("Boleto"), QStringLiteral("registro online nao confirmado"), descricoes);
@@ -267,10 +278,58 @@ TBoletoDaFatura SemRegistro(TDados& d, const TConfigCobranca& c, const TParcela&
 }
 }  // namespace
 
+namespace {
+// How the invoice parcels' slips print: the older parameters table when the
+// company has a row there, else the charging configuration.
+struct TParametrosDaFatura {
+    QString Especie, Aceite, Local;
+    int Layout = 0;
+    bool Verso = false;
+    QByteArray Logo;
+};
+
+TParametrosDaFatura ParametrosDaFatura(TDados& d, const TConfigCobranca& c) {
+    TParametrosDaFatura p;
+    p.Especie = c.EspecieDoc;
+    p.Aceite = c.Aceite;
+    p.Local = c.LocalPagamento;
+    p.Layout = c.LayoutImpressao;
+    TConsulta q(d.Conexao, QStringLiteral("SELECT ESPECIE_DOCTO, ACEITE, MS_LOCAL_PAGAMENTO, LAYOUT, IMP_VERSO_FATURA FROM "
+                                          "BOLETO_PARAMETROS WHERE FK_EMPRESA = :E"));
+    q.Param(QStringLiteral("E")) = d.idEmpresa;
+    q.Abrir();
+    if (!q.Vazia()) {
+        const auto t = [&](int i) { return q.Campo(i).ComoTexto().trimmed(); };
+        if (!t(0).isEmpty()) p.Especie = t(0);
+        p.Aceite = t(1).toUpper() == QLatin1String("SIM") ? QStringLiteral("S") : QStringLiteral("N");
+        p.Local = q.Campo(2).ComoTexto();
+        p.Layout = regras_boleto::PosicaoDoLayout(t(3));
+        p.Verso = t(4).toUpper() == QLatin1String("S");
+    }
+    if (p.Layout < 0 || p.Layout > 10) p.Layout = 0;
+    TConsulta l(d.Conexao, QStringLiteral("SELECT LOGOMARCA FROM EMPRESA WHERE CODIGO = :E"));
+    l.Param(QStringLiteral("E")) = d.idEmpresa;
+    l.Abrir();
+    if (!l.Vazia() && !l.Campo(0).EhNulo()) p.Logo = l.Campo(0).Valor().toByteArray();
+    return p;
+}
+
+void AplicarParametros(const TParametrosDaFatura& p, TConfigCobranca& c, TSlipBoleto& s) {
+    c.EspecieDoc = p.Especie;
+    c.Aceite = p.Aceite;
+    c.LocalPagamento = p.Local;
+    s.Verso = p.Verso;
+    s.Logo = p.Logo;
+    s.Detalhes.clear();
+    if (p.Layout == regras_boleto::kLayoutFaturaDetalhada)
+        s.Detalhes = regras_boleto::DetalhesDaFatura(s.Numero.isEmpty() ? QString::number(s.NBoleto) : s.Numero, s.Vencimento, s.Valor);
+}
+}  // namespace
+
 QString PastaDosBoletosDaFatura() { return QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto")); }
 
 QList<TBoletoDaFatura> GerarBoletosDaFatura(TDados& d, int nfe, int fatura) {
-    const TConfigCobranca c = ConfigurarBoleto(d);
+    TConfigCobranca c = ConfigurarBoleto(d);
     if (c.Online && !boleto::ApiDoBancoDisponivel(c.TipoCobranca))
         throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
                                         "registro por remessa CNAB."));
@@ -283,8 +342,10 @@ QList<TBoletoDaFatura> GerarBoletosDaFatura(TDados& d, int nfe, int fatura) {
     for (; !q.Eof(); q.Proximo()) faturas << q.Campo(0).ComoInteiro();
     q.Fechar();
     QList<TBoletoDaFatura> feitos;
+    const TParametrosDaFatura parametros = ParametrosDaFatura(d, c);
     for (int f : faturas) {
-        const TParcela p = LerParcela(d, c, f);
+        TParcela p = LerParcela(d, c, f);
+        AplicarParametros(parametros, c, p.Slip);
         if (!c.Online) {
             feitos << SemRegistro(d, c, p);
             continue;

@@ -37,14 +37,6 @@ QString LeituraPorColuna(const QString& coluna, const QStringList& leituras) {
     return leituras[i];
 }
 
-QString DocDoTitulo(TDados& d, int titulo) {
-    TConsulta q(d.Conexao, QStringLiteral("SELECT TRIM(COALESCE(DOC, '')) FROM CRECEBER WHERE CODIGO = :C"));
-    q.Param(QStringLiteral("C")) = titulo;
-    q.Abrir();
-    const QString doc = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
-    return doc.isEmpty() ? QString::number(titulo) : doc;
-}
-
 QString StatusDoTitulo(TDados& d, int titulo) {
     TConsulta q(d.Conexao, QStringLiteral("SELECT REGISTRO_STATUS FROM CRECEBER WHERE CODIGO = :C"));
     q.Param(QStringLiteral("C")) = titulo;
@@ -117,6 +109,14 @@ QString PdfDoBanco(const boleto::TRespostaApi& r, const QString& documento, int 
 }
 }  // namespace
 
+QString DocDoTitulo(TDados& d, int titulo) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT TRIM(COALESCE(DOC, '')) FROM CRECEBER WHERE CODIGO = :C"));
+    q.Param(QStringLiteral("C")) = titulo;
+    q.Abrir();
+    const QString doc = q.Vazia() ? QString() : q.Campo(0).ComoTexto();
+    return doc.isEmpty() ? QString::number(titulo) : doc;
+}
+
 QString BaixarPdfDoBanco(const QString& link, const QString& arquivo, const QString& documento) {
     try {
         const QByteArray pdf = boleto::TClienteApiBanco::BaixarPdf(link);
@@ -144,6 +144,7 @@ boleto::TConexaoApi ConexaoDoBanco(TDados& d, const TConfigCobranca& c) {
     x.Versao = c.VersaoApi;
     x.Pix = c.Pix;
     x.Conta = c.Conta;
+    x.ArquivoDeLog = QDir(PastaDoPrograma::Caminho()).filePath(QStringLiteral("Boleto/Logs/BoletoBanco.log"));
     if (q.Vazia()) return x;
     const auto t = [&](int i) { return q.Campo(i).ComoTexto().trimmed(); };
     x.ClientId = t(0);
@@ -188,6 +189,8 @@ TTituloOnline MontarTituloCREceber(TDados& d, const TConfigCobranca& c, int titu
     o.Api.SacadoCep = Digitos(t(12));
     o.Api.SacadoEmail = t(13);
     o.Api.Mensagem = c.Instrucao1;
+    o.Api.PercMulta = c.PercMulta;
+    o.Api.PercJurosMes = c.PercJurosMes;
     return o;
 }
 

@@ -54,6 +54,9 @@ bool BaixarBoletoOnlineDoTitulo(TDados& dados, int titulo, const QString& modulo
 bool BaixarBoletosOnlineDaNFe(TDados& dados, int nfe, const QString& doc, QString& oMsg, int& oBaixados);
 bool BaixarBoletosOnlineDaOS(TDados& dados, int os, QString& oMsg, int& oBaixados);
 
+// The title's document as messages name it (its code when it has none).
+QString DocDoTitulo(TDados& dados, int titulo);
+
 // The documents of titles already sent by CNAB remittance (not written off).
 QString TitulosEmRemessaPor(TDados& dados, const QString& coluna, int valor);
 QString TituloEmRemessa(TDados& dados, int titulo);

@@ -62,7 +62,9 @@ TRemessa CriarRemessa(TDados& d) {
             "INSERT INTO CBR_REMESSA (ID_EMPRESA, ID_CBR_REMESSA, DATA, IDBANCO, AGENCIA, AGENCIA_DIGITO, CONTA, CONTA_DIGITO, "
             "CODIGO_CEDENTE, CONVENIO, MODALIDADE, LOCAL_DE_PAGAMENTO, MENSAGEM, INSTRUCAO1, INSTRUCAO2, PERCENTUAL_JUROS, "
             "PERCENTUAL_MULTA, CARTEIRA, ID_CBR_REMESSA_UUID, CANCELADA) VALUES (:E, :ID, :DATA, :BANCO, :AG, :AGD, :CONTA, "
-            ":CONTAD, :CED, :CONV, :MOD, :LOCAL, '', :I1, :I2, 0, 0, :CART, :UUID, 'N')"));
+            ":CONTAD, :CED, :CONV, :MOD, :LOCAL, '', :I1, :I2, :JUROS, :MULTA, :CART, :UUID, 'N')"));
+        q.Param(QStringLiteral("JUROS")) = QVariant::fromValue(c.PercJurosMes);
+        q.Param(QStringLiteral("MULTA")) = QVariant::fromValue(c.PercMulta);
         q.Param(QStringLiteral("E")) = d.idEmpresa;
         q.Param(QStringLiteral("ID")) = r.Id;
         q.Param(QStringLiteral("DATA")) = r.Data;
@@ -321,7 +323,12 @@ QString GerarArquivoRemessa(TDados& d, int id) {
                 throw Excecao(QString::fromUtf8("Banco gerado nesta remessa difere da configuração selecionada!"));
             try {
                 QList<boleto::TTituloRemessa> titulos;
-                for (const TLinhaDaRemessa& l : linhas) titulos << l.Titulo;
+                for (const TLinhaDaRemessa& l : linhas) {
+                    titulos << l.Titulo;
+                    titulos.last().PercMulta = config.PercMulta;
+                    titulos.last().PercJurosMes = config.PercJurosMes;
+                    titulos.last().DiasProtesto = config.DiasProtesto;
+                }
                 const QDateTime agora = Relogio::Agora();
                 const QByteArray bytes = boleto::EscreverRemessa(config.Layout, config.Cedente(), id, agora, titulos);
                 caminho = QDir(config.DirEnvia).filePath(boleto::NomeDaRemessa(r.Banco, id));

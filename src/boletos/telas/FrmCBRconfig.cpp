@@ -66,6 +66,9 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edEnvia = campo("edEnvia", e.DirEnvia);
     edRecebe = campo("edRecebe", e.DirRecebe);
     edNumero = campo("edNumero", e.NumeroBoleto > 0 ? QString::number(e.NumeroBoleto) : QString());
+    edMulta = campo("edMulta", e.Multa);
+    edJuros = campo("edJuros", e.JurosMes);
+    edProtesto = campo("edProtesto", e.DiasProtesto);
     edClientId = campo("edClientId", e.ClientId);
     edSecret = campo("edSecret", QString());
     edSecret->setEchoMode(QLineEdit::Password);
@@ -87,6 +90,8 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     linha(QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Numeração Inicial"), edNumero);
     linha(QStringLiteral("Local de Pagamento"), edLocal, QString::fromUtf8("Instrução 1"), edInstrucao1);
     linha(QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
+    linha(QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
+    linha(QStringLiteral("Protesto (dias):"), edProtesto, QString(), nullptr);
     linha(QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Client ID"), edClientId);
     linha(QStringLiteral("Client Secret"), edSecret, QString(), nullptr);
     g->setRowStretch(l, 1);
@@ -119,6 +124,9 @@ bool TfrmCBRconfig::Gravar() {
     e.DirEnvia = edEnvia->text();
     e.DirRecebe = edRecebe->text();
     e.ClientId = edClientId->text();
+    e.Multa = edMulta->text();
+    e.JurosMes = edJuros->text();
+    e.DiasProtesto = edProtesto->text();
     e.NovoClientSecret = edSecret->text();
     bool ok = true;
     const QString numero = edNumero->text().trimmed();

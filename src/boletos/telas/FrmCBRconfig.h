@@ -15,7 +15,8 @@ public:
     QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr;
     QLineEdit *edAgencia = nullptr, *edAgenciaDig = nullptr, *edConta = nullptr, *edContaDig = nullptr, *edCedente = nullptr,
               *edConvenio = nullptr, *edCarteira = nullptr, *edLocal = nullptr, *edInstrucao1 = nullptr, *edEnvia = nullptr,
-              *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr;
+              *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr,
+              *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr;
     // "F5 · Gravar": true when the row was saved (the window closes).
     bool Gravar();
 

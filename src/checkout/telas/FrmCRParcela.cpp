@@ -231,8 +231,11 @@ void TfrmCRParcela::cxBoletoClick() {
     if (titulos.isEmpty()) return;
     QString mensagem;
     QStringList pdfs;
-    if (!ModuloBoleto().EmitirBoletosDosTitulos(titulos, mensagem, pdfs)) return void(MostrarErro(QStringLiteral("Boleto"), mensagem));
+    // Nothing came out: the operator cancelled, or was already told why.
+    if (!ModuloBoleto().EmitirBoletosDosTitulos(titulos, QStringLiteral("Fechamento"), mensagem, pdfs))
+        return void(!mensagem.isEmpty() && MostrarErro(QStringLiteral("Registro Online"), mensagem));
     Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto(s) emitido(s):\r\n") + pdfs.join(QStringLiteral("\r\n")));
+    ModuloBoleto().OferecerEnvioPorEmail(titulos, pdfs);
 }
 
 void TfrmCRParcela::cxCarneClick() {

@@ -33,11 +33,13 @@ int IModuloBoleto::GanchoRegistrarBoletosNovos(const QList<int>&, QString& oMsg)
     return -1;
 }
 
-bool IModuloBoleto::EmitirBoletosDosTitulos(const QList<int>&, QString& oMsg, QStringList& oPdfs) {
+bool IModuloBoleto::EmitirBoletosDosTitulos(const QList<int>&, const QString&, QString& oMsg, QStringList& oPdfs) {
     oMsg = QString::fromUtf8("Disponível em breve");
     oPdfs.clear();
     return false;
 }
+
+void IModuloBoleto::OferecerEnvioPorEmail(const QList<int>&, const QStringList&) {}
 
 IModuloBoleto& ModuloBoleto() { return *Instalado(); }
 

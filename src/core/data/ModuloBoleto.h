@@ -29,9 +29,13 @@ public:
     // Registers new boletos for the titles; how many were, below 1 a failure.
     virtual int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg);
     // Issues the boletos of receivable titles (the receivables list's and the
-    // installments' "Boleto"); `oPdfs` the slips written. False with the
-    // reason in `oMsg`.
-    virtual bool EmitirBoletosDosTitulos(const QList<int>& titulos, QString& oMsg, QStringList& oPdfs);
+    // installments' "Boleto"; `modulo` the caller's log area, "Financeiro" or
+    // "Fechamento"); `oPdfs` the slips written. False with the reason in
+    // `oMsg`, or with it empty when the operator cancelled or nothing came out.
+    virtual bool EmitirBoletosDosTitulos(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs);
+    // After the slips were shown: offers to send them to the customer's
+    // e-mail, and sends when the operator agrees (nothing without the module).
+    virtual void OferecerEnvioPorEmail(const QList<int>& titulos, const QStringList& pdfs);
 };
 
 // The program-wide module (the defaults until one is installed).

@@ -625,10 +625,13 @@ void TfrmConsReceber::Boleto() {
     if (codigo <= 0) return void(Informar(QStringLiteral("Boleto"), QString::fromUtf8("Selecione o título do qual você quer o boleto.")));
     QString mensagem;
     QStringList pdfs;
-    if (!ModuloBoleto().EmitirBoletosDosTitulos({codigo}, mensagem, pdfs)) return void(MostrarErro(QStringLiteral("Boleto"), mensagem));
+    const bool emitiu = ModuloBoleto().EmitirBoletosDosTitulos({codigo}, QStringLiteral("Financeiro"), mensagem, pdfs);
     Atualizar();
     Posicionar(codigo);
+    // Nothing came out: the operator cancelled, or was already told why.
+    if (!emitiu) return void(!mensagem.isEmpty() && MostrarErro(QStringLiteral("Registro Online"), mensagem));
     Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto emitido:\r\n") + pdfs.join(QStringLiteral("\r\n")));
+    ModuloBoleto().OferecerEnvioPorEmail({codigo}, pdfs);
 }
 
 void TfrmConsReceber::Carne() {

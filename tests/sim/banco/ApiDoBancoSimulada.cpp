@@ -229,9 +229,8 @@ QByteArray TApiDoBancoSimulada::Incluir(const TPedido& p, int& http) {
     c.valor = Decimal(std::llround(v * 100), 2);
     const int n = m_cobrancas.size() + 1;
     c.id = Eh(m_tipo, "cobBancoAsaas") ? QStringLiteral("pay_%1").arg(n) : QStringLiteral("c0b-%1-%2").arg(n).arg(c.seuNumero);
-    c.nossoNumero = QStringLiteral("%1").arg(90000 + n, 11, 10, QLatin1Char('0'));
-    c.codigoBarras = boleto::MontarCodigoBarras(NumeroDoBanco(m_tipo), c.vencimento, c.valor.Mantissa(),
-                                                QStringLiteral("%1").arg(c.nossoNumero, 25, QLatin1Char('0')));
+    c.nossoNumero = QStringLiteral("%1").arg(90000 + n, Eh(m_tipo, "cobBancoC6") ? 10 : 11, 10, QLatin1Char('0'));
+    c.codigoBarras = boleto::MontarCodigoBarras(NumeroDoBanco(m_tipo), c.vencimento, c.valor.Mantissa(), CampoLivre(c.nossoNumero));
     c.linha = boleto::LinhaDigitavel(c.codigoBarras);
     if (Eh(m_tipo, "cobBancoCora")) c.situacao = QStringLiteral("OPEN");
     if (Eh(m_tipo, "cobBancoAsaas")) c.situacao = QStringLiteral("PENDING");
@@ -241,6 +240,23 @@ QByteArray TApiDoBancoSimulada::Incluir(const TPedido& p, int& http) {
     if (Eh(m_tipo, "cobBTGPactual")) return QJsonDocument(QJsonArray{Descricao(c)}).toJson();
     if (Eh(m_tipo, "cobBancoC6")) http = 201;
     return QJsonDocument(Descricao(c)).toJson();
+}
+
+// The free field as the bank lays it out for the beneficiary's account:
+// Inter agency, wallet, beneficiary code, number; C6 beneficiary code,
+// number, wallet and "3" (issued by the bank); the others the number alone.
+QString TApiDoBancoSimulada::CampoLivre(const QString& nosso) const {
+    const auto z = [](const QString& t, int n) { return t.rightJustified(n, QLatin1Char('0')); };
+    if (Eh(m_tipo, "cobBancoInter")) return z(m_agencia, 4) + z(m_carteira, 3) + z(m_cedente, 7) + z(nosso, 11);
+    if (Eh(m_tipo, "cobBancoC6")) return z(m_cedente, 12) + z(nosso, 10) + z(m_carteira, 2) + QLatin1Char('3');
+    return z(nosso, 25);
+}
+
+void TApiDoBancoSimulada::DefinirContaDoCedente(const QString& agencia, const QString& carteira, const QString& cedente) {
+    std::lock_guard l(m_trava);
+    m_agencia = agencia;
+    m_carteira = carteira;
+    m_cedente = cedente;
 }
 
 QByteArray TApiDoBancoSimulada::Baixar(const QString& id, int& http) {

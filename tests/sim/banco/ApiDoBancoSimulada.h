@@ -48,6 +48,10 @@ public:
     // Every token issued so far stops being accepted.
     void ExpirarTokens();
 
+    // The beneficiary's account as the bank holds it (its bar codes' free
+    // field for Inter and C6); the test shop's by default.
+    void DefinirContaDoCedente(const QString& agencia, const QString& carteira, const QString& cedente);
+
     QList<TCobranca> Cobrancas() const;
     int TokensEmitidos() const;
     // Requests that created a boleto (the bank's inclusion calls).
@@ -63,6 +67,7 @@ private:
     QByteArray Erro(int& http, int codigo, const QString& campo, const QString& mensagem) const;
     QJsonObject Descricao(const TCobranca& c) const;
     TRoteiro Proximo(std::deque<TRoteiro>& roteiro);
+    QString CampoLivre(const QString& nossoNumero) const;
 
     QString m_tipo, m_clientId, m_secret, m_chaveApi;
     QStringList m_tokens;
@@ -70,5 +75,6 @@ private:
     bool m_pdfHtml = false;
     std::deque<TRoteiro> m_inclusoesRoteiro, m_baixasRoteiro;
     QList<TCobranca> m_cobrancas;
-    QHash<QString, QString> m_clientes;  // Asaas: cpfCnpj → customer id
+    QHash<QString, QString> m_clientes;
+    QString m_agencia = QStringLiteral("1234"), m_carteira = QStringLiteral("1"), m_cedente = QStringLiteral("4455667");  // Asaas: cpfCnpj → customer id
 };

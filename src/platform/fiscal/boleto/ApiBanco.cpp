@@ -1,9 +1,12 @@
 #include "platform/fiscal/boleto/ApiBanco.h"
 
 #include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
 #include "platform/net/PedidoHttp.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -11,6 +14,7 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 namespace boleto {
@@ -270,8 +274,30 @@ bool TClienteApiBanco::Token(TRespostaApi& falha) {
     return true;
 }
 
+namespace {
+void AnotarNoLog(const QString& arquivo, const QByteArray& metodo, const QString& caminho, const TRespostaApi& r) {
+    if (arquivo.isEmpty()) return;
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    if (!f.open(QIODevice::Append)) return;
+    QString resposta = (r.CodigoRetorno + QLatin1Char(' ') + r.MensagemRetorno).simplified();
+    for (const TRejeicaoApi& j : r.Rejeicoes) resposta += QStringLiteral(" [") + (j.Codigo + QLatin1Char(' ') + j.Mensagem).simplified() + QLatin1Char(']');
+    const QString linha = ::Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" | ") +
+                          QString::fromLatin1(metodo) + QLatin1Char(' ') + caminho + QStringLiteral(" | HTTP %1 | ").arg(r.Http) +
+                          resposta.trimmed() + QLatin1Char('\n');
+    f.write(linha.toUtf8());
+}
+
+// Runs its action when the scope ends, whichever way.
+struct TAoSair {
+    std::function<void()> acao;
+    ~TAoSair() { acao(); }
+};
+}  // namespace
+
 TRespostaApi TClienteApiBanco::Enviar(const TEnvio& envio) {
     TRespostaApi r;
+    const TAoSair anotar{[&] { AnotarNoLog(m_c.ArquivoDeLog, envio.metodo, envio.caminho, r); }};
     const TBancoApi b = BancoApi(m_c.TipoCobranca);
     if (b == TBancoApi::Nenhum) {
         r.MensagemRetorno = QString::fromUtf8("O registro online não está disponível para este banco.");
@@ -328,6 +354,16 @@ TRespostaApi TClienteApiBanco::Enviar(const TEnvio& envio) {
     return r;
 }
 
+namespace {
+// Cora's payment terms: the due date, and the fine and monthly interest rates.
+QJsonObject TermosCora(const TTituloApi& t, const QString& vencimento) {
+    QJsonObject o{{QLatin1String("due_date"), vencimento}};
+    if (t.PercMulta > Decimal()) o[QLatin1String("fine")] = QJsonObject{{QLatin1String("rate"), Numero(t.PercMulta)}};
+    if (t.PercJurosMes > Decimal()) o[QLatin1String("interest")] = QJsonObject{{QLatin1String("rate"), Numero(t.PercJurosMes)}};
+    return o;
+}
+}  // namespace
+
 TRespostaApi TClienteApiBanco::Incluir(const TTituloApi& t) {
     const TBancoApi b = BancoApi(m_c.TipoCobranca);
     TEnvio e;
@@ -342,11 +378,18 @@ TRespostaApi TClienteApiBanco::Incluir(const TTituloApi& t) {
         pagador[QLatin1String("tipoPessoa")] = PessoaJuridica(t) ? QStringLiteral("JURIDICA") : QStringLiteral("FISICA");
         pagador[QLatin1String("nome")] = t.SacadoNome;
         pagador[QLatin1String("bairro")] = t.SacadoBairro;
-        e.corpo = QJsonDocument(QJsonObject{{QLatin1String("seuNumero"), t.SeuNumero},
-                                            {QLatin1String("valorNominal"), Numero(t.Valor)},
-                                            {QLatin1String("dataVencimento"), vencimento},
-                                            {QLatin1String("numDiasAgenda"), 0},
-                                            {QLatin1String("pagador"), pagador}});
+        QJsonObject corpo{{QLatin1String("seuNumero"), t.SeuNumero},
+                          {QLatin1String("valorNominal"), Numero(t.Valor)},
+                          {QLatin1String("dataVencimento"), vencimento},
+                          {QLatin1String("numDiasAgenda"), 0},
+                          {QLatin1String("pagador"), pagador}};
+        if (t.PercMulta > Decimal())
+            corpo[QLatin1String("multa")] = QJsonObject{{QLatin1String("codigo"), QStringLiteral("PERCENTUAL")},
+                                                        {QLatin1String("taxa"), Numero(t.PercMulta)}};
+        if (t.PercJurosMes > Decimal())
+            corpo[QLatin1String("mora")] = QJsonObject{{QLatin1String("codigo"), QStringLiteral("TAXAMENSAL")},
+                                                       {QLatin1String("taxa"), Numero(t.PercJurosMes)}};
+        e.corpo = QJsonDocument(corpo);
         TRespostaApi r = Enviar(e);
         if (!r.Confirmado() || r.Id.isEmpty()) return r;
         // The bank answers the request's code; the boleto itself is read back.
@@ -393,7 +436,7 @@ TRespostaApi TClienteApiBanco::Incluir(const TTituloApi& t) {
             {QLatin1String("customer"), cliente},
             {QLatin1String("services"), QJsonArray{QJsonObject{{QLatin1String("name"), QStringLiteral("Boleto ") + t.SeuNumero},
                                                                {QLatin1String("amount"), qint64(t.Valor.Arredondado(2).Mantissa())}}}},
-            {QLatin1String("payment_terms"), QJsonObject{{QLatin1String("due_date"), vencimento}}},
+            {QLatin1String("payment_terms"), TermosCora(t, vencimento)},
             {QLatin1String("payment_forms"), QJsonArray{QStringLiteral("BANK_SLIP")}}});
         break;
     }
@@ -418,12 +461,17 @@ TRespostaApi TClienteApiBanco::Incluir(const TTituloApi& t) {
             cliente = novo.Id;
         }
         e.caminho = QStringLiteral("/v3/payments");
-        e.corpo = QJsonDocument(QJsonObject{{QLatin1String("customer"), cliente},
-                                            {QLatin1String("billingType"), QStringLiteral("BOLETO")},
-                                            {QLatin1String("value"), Numero(t.Valor)},
-                                            {QLatin1String("dueDate"), vencimento},
-                                            {QLatin1String("externalReference"), t.SeuNumero},
-                                            {QLatin1String("description"), t.Mensagem}});
+        QJsonObject corpo{{QLatin1String("customer"), cliente},
+                          {QLatin1String("billingType"), QStringLiteral("BOLETO")},
+                          {QLatin1String("value"), Numero(t.Valor)},
+                          {QLatin1String("dueDate"), vencimento},
+                          {QLatin1String("externalReference"), t.SeuNumero},
+                          {QLatin1String("description"), t.Mensagem}};
+        // Asaas takes the fine as a percent and the interest as a monthly rate.
+        if (t.PercMulta > Decimal()) corpo[QLatin1String("fine")] = QJsonObject{{QLatin1String("value"), Numero(t.PercMulta)}};
+        if (t.PercJurosMes > Decimal())
+            corpo[QLatin1String("interest")] = QJsonObject{{QLatin1String("value"), Numero(t.PercJurosMes)}};
+        e.corpo = QJsonDocument(corpo);
         break;
     }
     case TBancoApi::Nenhum: break;

@@ -45,6 +45,8 @@ struct TTituloApi {
     QString SacadoNome, SacadoDocumento, SacadoEndereco, SacadoNumero, SacadoBairro, SacadoCidade, SacadoUF, SacadoCep,
         SacadoEmail;
     QString Mensagem;
+    // Charged when paid late (0: none): fine percent, monthly interest rate.
+    Decimal PercMulta, PercJurosMes;
 };
 
 // The account and credentials of the company at its bank.
@@ -56,6 +58,9 @@ struct TConexaoApi {
     bool Pix = false;
     TContaBoleto Conta;
     int EsperaConexaoMs = 15000, EsperaRespostaMs = 30000;
+    // The account's own log of calls (method, path, answer; never a header,
+    // a body or a token); empty for none.
+    QString ArquivoDeLog;
 };
 
 // True for the five banks whose interface this client speaks.

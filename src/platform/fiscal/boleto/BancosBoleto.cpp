@@ -47,6 +47,12 @@ QString DvBradesco(const QString& carteira, const QString& numero) {
     if (resto == 1) return QStringLiteral("P");
     return QString::number(11 - resto);
 }
+// The bank's numbers come zero-padded to its own width.
+QString SemZerosAEsquerda(const QString& n) {
+    QString t = n.trimmed();
+    while (t.size() > 1 && t.startsWith(QLatin1Char('0'))) t.remove(0, 1);
+    return t;
+}
 }  // namespace
 
 QString CampoLivre(const TContaBoleto& c, const QString& nossoNumero) {
@@ -67,6 +73,22 @@ QString CampoLivre(const TContaBoleto& c, const QString& nossoNumero) {
     }
     default:
         throw Excecao(QString::fromUtf8("O boleto do banco %1 vem desenhado pelo próprio banco.").arg(c.Banco));
+    }
+}
+
+QString CampoLivreRegistrado(const TContaBoleto& c, const QString& nossoNumero) {
+    switch (c.Banco) {
+    case 77:
+        // Agency, wallet, beneficiary code, the bank's 11-digit number.
+        return Zeros(c.Agencia, 4, "Agência") + Zeros(c.Carteira, 3, "Carteira") + Zeros(c.CodigoCedente, 7, "Código do cedente") +
+               Zeros(SemZerosAEsquerda(nossoNumero), 11, "Nosso número");
+    case 336:
+        // Beneficiary code, the 10-digit number, wallet, and who issued the
+        // slip (3 the bank, 4 the beneficiary: kept in the modality).
+        return Zeros(c.CodigoCedente, 12, "Código do cedente") + Zeros(SemZerosAEsquerda(nossoNumero), 10, "Nosso número") +
+               Zeros(c.Carteira, 2, "Carteira") + (c.Modalidade.trimmed() == QLatin1String("4") ? QLatin1Char('4') : QLatin1Char('3'));
+    default:
+        return CampoLivre(c, nossoNumero);
     }
 }
 

@@ -29,6 +29,10 @@ struct TContaBoleto {
 // Raises for a bank whose slip the engine does not draw, or fields that do
 // not fit the bank's layout.
 QString CampoLivre(const TContaBoleto& conta, const QString& nossoNumero);
+// The free field of a boleto the bank registered and numbered, as the bank
+// lays it out for the account (Banco Inter, C6 Bank; the others as above):
+// what its bar code must carry for the slip to be the registered one.
+QString CampoLivreRegistrado(const TContaBoleto& conta, const QString& nossoNumero);
 // The nosso número as printed on the slip (with its check digit where the
 // bank has one).
 QString NossoNumeroImpresso(const TContaBoleto& conta, const QString& nossoNumero);

@@ -151,6 +151,7 @@ QStringList Remessa240(const TCedenteCnab& c, int sequencia, const QDateTime& ge
         Decimal total(0, 2);
         for (const TTituloRemessa& t : doLote) {
             const QString doc = DocumentoDoSacado(t.Sacado);
+            const bool juros = t.PercJurosMes > Decimal(), protesto = t.DiasProtesto > 0;
             TLinhaCnab p(240);
             p.Texto(1, 3, banco).Texto(4, 4, lote).Texto(8, 1, QStringLiteral("3")).Numero(9, 5, ++registro)
                 .Texto(14, 1, QStringLiteral("P")).Texto(16, 2, QStringLiteral("01")).Numero(18, 5, c.Agencia, "Agência")
@@ -159,9 +160,11 @@ QStringList Remessa240(const TCedenteCnab& c, int sequencia, const QDateTime& ge
                 .Texto(60, 1, QStringLiteral("1")).Texto(61, 1, QStringLiteral("2")).Texto(62, 1, QStringLiteral("2"))
                 .Texto(63, 15, t.NumeroDocumento).Data(78, 8, t.Vencimento).Valor(86, 15, t.Valor).Numero(101, 5, 0)
                 .Texto(106, 1, QStringLiteral("0")).Numero(107, 2, QStringLiteral("02")).Texto(109, 1, QStringLiteral("N"))
-                .Data(110, 8, t.DataDocumento).Texto(118, 1, QStringLiteral("3")).Numero(119, 8, 0).Valor(127, 15, Decimal())
+                .Data(110, 8, t.DataDocumento).Texto(118, 1, juros ? QStringLiteral("2") : QStringLiteral("3"))
+                .Data(119, 8, juros ? t.Vencimento.addDays(1) : QDate()).Valor(127, 15, juros ? t.PercJurosMes : Decimal(), "Juros ao mês")
                 .Texto(142, 1, QStringLiteral("0")).Numero(143, 8, 0).Valor(151, 15, Decimal()).Valor(166, 15, Decimal())
-                .Valor(181, 15, Decimal()).Texto(196, 25, t.SeuNumero).Texto(221, 1, QStringLiteral("3")).Numero(222, 2, 0)
+                .Valor(181, 15, Decimal()).Texto(196, 25, t.SeuNumero).Texto(221, 1, protesto ? QStringLiteral("1") : QStringLiteral("3"))
+                .Numero(222, 2, protesto ? t.DiasProtesto : 0, "Dias para protesto")
                 .Texto(224, 1, QStringLiteral("0")).Numero(225, 3, 0).Texto(228, 2, QStringLiteral("09")).Numero(230, 10, 0);
             linhas << p.Linha();
             const QString cep = Digitos(t.Sacado.Cep);
@@ -175,6 +178,16 @@ QStringList Remessa240(const TCedenteCnab& c, int sequencia, const QDateTime& ge
                 .Texto(152, 2, t.Sacado.UF).Texto(154, 1, QStringLiteral("0")).Numero(155, 15, 0).Numero(210, 3, 0)
                 .Numero(213, 20, 0);
             linhas << q.Linha();
+            // The fine goes in the optional segment R.
+            if (t.PercMulta > Decimal()) {
+                TLinhaCnab r(240);
+                r.Texto(1, 3, banco).Texto(4, 4, lote).Texto(8, 1, QStringLiteral("3")).Numero(9, 5, ++registro)
+                    .Texto(14, 1, QStringLiteral("R")).Texto(16, 2, QStringLiteral("01")).Texto(18, 1, QStringLiteral("0"))
+                    .Numero(19, 8, 0).Valor(27, 15, Decimal()).Texto(42, 1, QStringLiteral("0")).Numero(43, 8, 0)
+                    .Valor(51, 15, Decimal()).Texto(66, 1, QStringLiteral("2")).Data(67, 8, t.Vencimento.addDays(1))
+                    .Valor(75, 15, t.PercMulta, "Multa");
+                linhas << r.Linha();
+            }
             total += t.Valor.Arredondado(2);
         }
         TLinhaCnab tl(240);
@@ -187,6 +200,12 @@ QStringList Remessa240(const TCedenteCnab& c, int sequencia, const QDateTime& ge
         .Numero(24, 6, linhas.size() + 1).Numero(30, 6, 0);
     linhas << ta.Linha();
     return linhas;
+}
+
+// The interest of one day late, in money: the monthly rate over 30 days.
+Decimal MoraPorDia(const TTituloRemessa& t) {
+    if (!(t.PercJurosMes > Decimal())) return Decimal();
+    return (t.Valor * t.PercJurosMes).Dividido(Decimal(3000, 0), 2);
 }
 
 QStringList Remessa400(const TCedenteCnab& c, int sequencia, const QDateTime& geracao, const QList<TTituloRemessa>& titulos) {
@@ -208,12 +227,14 @@ QStringList Remessa400(const TCedenteCnab& c, int sequencia, const QDateTime& ge
         TLinhaCnab d(400);
         d.Texto(1, 1, QStringLiteral("1")).Numero(2, 5, 0).Texto(7, 1, QStringLiteral("0")).Numero(8, 5, 0).Numero(13, 7, 0)
             .Texto(20, 1, QStringLiteral("0")).Texto(21, 17, empresa).Texto(38, 25, t.SeuNumero).Numero(63, 3, 0)
-            .Texto(66, 1, QStringLiteral("0")).Numero(67, 4, 0).Numero(71, 11, Digitos(t.NossoNumero).right(11), "Nosso número")
+            .Texto(66, 1, t.PercMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0")).Valor(67, 4, t.PercMulta, "Multa").Numero(71, 11, Digitos(t.NossoNumero).right(11), "Nosso número")
             .Texto(82, 1, QStringLiteral("0")).Numero(83, 10, 0).Texto(93, 1, QStringLiteral("2")).Texto(94, 1, QStringLiteral("N"))
             .Texto(109, 2, QStringLiteral("01")).Texto(111, 10, t.NumeroDocumento).Data(121, 6, t.Vencimento)
             .Valor(127, 13, t.Valor).Numero(140, 3, 0).Numero(143, 5, 0).Numero(148, 2, QStringLiteral("01"))
-            .Texto(150, 1, QStringLiteral("N")).Data(151, 6, t.DataDocumento).Numero(157, 2, t.Instrucao1, "Instrução 1")
-            .Numero(159, 2, t.Instrucao2, "Instrução 2").Valor(161, 13, Decimal()).Numero(174, 6, 0).Valor(180, 13, Decimal())
+            .Texto(150, 1, QStringLiteral("N")).Data(151, 6, t.DataDocumento)
+            .Numero(157, 2, t.DiasProtesto > 0 ? QStringLiteral("06") : t.Instrucao1, "Instrução 1")
+            .Numero(159, 2, t.DiasProtesto > 0 ? QString::number(t.DiasProtesto) : t.Instrucao2, "Instrução 2")
+            .Valor(161, 13, MoraPorDia(t), "Mora por dia").Numero(174, 6, 0).Valor(180, 13, Decimal())
             .Valor(193, 13, Decimal()).Valor(206, 13, Decimal()).Numero(219, 2, doc.size() == 14 ? 2 : 1)
             .Numero(221, 14, doc, "CPF/CNPJ do sacado").Texto(235, 40, t.Sacado.Nome).Texto(275, 40, endereco)
             .Numero(327, 8, cep.left(8), "CEP do sacado").Texto(335, 60, t.Sacado.Bairro + QLatin1Char(' ') + t.Sacado.Cidade +
@@ -226,13 +247,62 @@ QStringList Remessa400(const TCedenteCnab& c, int sequencia, const QDateTime& ge
     linhas << tr.Linha();
     return linhas;
 }
+// Itaú's own 400 layout: the account as agency, "00", account and its check
+// digit; the wallet by number and code; interest of one day in money, the
+// protest days in the detail, and the fine in a record of type 2.
+QStringList Remessa400Itau(const TCedenteCnab& c, int sequencia, const QDateTime& geracao, const QList<TTituloRemessa>& titulos) {
+    QStringList linhas;
+    TLinhaCnab h(400);
+    h.Texto(1, 1, QStringLiteral("0")).Texto(2, 1, QStringLiteral("1")).Texto(3, 7, QStringLiteral("REMESSA"))
+        .Texto(10, 2, QStringLiteral("01")).Texto(12, 15, QStringLiteral("COBRANCA")).Numero(27, 4, c.Agencia, "Agência")
+        .Texto(31, 2, QStringLiteral("00")).Numero(33, 5, c.Conta, "Conta").Numero(38, 1, c.ContaDigito, "Dígito da conta")
+        .Texto(47, 30, c.Nome).Texto(77, 3, QStringLiteral("341")).Texto(80, 15, QStringLiteral("BANCO ITAU SA"))
+        .Data(95, 6, geracao.date()).Numero(395, 6, 1);
+    Q_UNUSED(sequencia);
+    linhas << h.Linha();
+    const QString cnpj = Digitos(c.CnpjCpf);
+    int seq = 1;
+    for (const TTituloRemessa& t : titulos) {
+        const QString doc = DocumentoDoSacado(t.Sacado);
+        QString endereco = t.Sacado.Logradouro.trimmed();
+        if (!t.Sacado.Numero.trimmed().isEmpty()) endereco += QStringLiteral(", ") + t.Sacado.Numero.trimmed();
+        const bool protesto = t.DiasProtesto > 0;
+        TLinhaCnab d(400);
+        d.Texto(1, 1, QStringLiteral("1")).Numero(2, 2, cnpj.size() == 14 ? 2 : 1).Numero(4, 14, cnpj, "CNPJ do cedente")
+            .Numero(18, 4, c.Agencia, "Agência").Texto(22, 2, QStringLiteral("00")).Numero(24, 5, c.Conta, "Conta")
+            .Numero(29, 1, c.ContaDigito, "Dígito da conta").Numero(34, 4, 0).Texto(38, 25, t.SeuNumero)
+            .Numero(63, 8, Digitos(t.NossoNumero).right(8), "Nosso número").Numero(71, 13, 0)
+            .Numero(84, 3, c.Carteira, "Carteira").Texto(108, 1, QStringLiteral("I")).Texto(109, 2, QStringLiteral("01"))
+            .Texto(111, 10, t.NumeroDocumento).Data(121, 6, t.Vencimento).Valor(127, 13, t.Valor)
+            .Texto(140, 3, QStringLiteral("341")).Numero(143, 5, 0).Texto(148, 2, QStringLiteral("01")).Texto(150, 1, QStringLiteral("N"))
+            .Data(151, 6, t.DataDocumento).Numero(157, 2, protesto ? QStringLiteral("09") : t.Instrucao1, "Instrução 1")
+            .Numero(159, 2, t.Instrucao2, "Instrução 2").Valor(161, 13, MoraPorDia(t), "Mora por dia").Numero(174, 6, 0)
+            .Valor(180, 13, Decimal()).Valor(193, 13, Decimal()).Valor(206, 13, Decimal()).Numero(219, 2, doc.size() == 14 ? 2 : 1)
+            .Numero(221, 14, doc, "CPF/CNPJ do sacado").Texto(235, 30, t.Sacado.Nome).Texto(275, 40, endereco)
+            .Texto(315, 12, t.Sacado.Bairro).Numero(327, 8, Digitos(t.Sacado.Cep).left(8), "CEP do sacado")
+            .Texto(335, 15, t.Sacado.Cidade).Texto(350, 2, t.Sacado.UF).Data(386, 6, QDate())
+            .Numero(392, 2, protesto ? t.DiasProtesto : 0, "Dias para protesto").Numero(395, 6, ++seq);
+        linhas << d.Linha();
+        if (t.PercMulta > Decimal()) {
+            TLinhaCnab m(400);
+            m.Texto(1, 1, QStringLiteral("2")).Texto(2, 1, QStringLiteral("2")).Data(3, 8, t.Vencimento.addDays(1))
+                .Valor(11, 13, t.PercMulta, "Multa").Numero(395, 6, ++seq);
+            linhas << m.Linha();
+        }
+    }
+    TLinhaCnab tr(400);
+    tr.Texto(1, 1, QStringLiteral("9")).Numero(395, 6, ++seq);
+    linhas << tr.Linha();
+    return linhas;
+}
 }  // namespace
 
 QByteArray EscreverRemessa(TLayoutCnab layout, const TCedenteCnab& cedente, int sequencia, const QDateTime& geracao,
                            const QList<TTituloRemessa>& titulos) {
     if (sequencia < 1) throw Excecao(QString::fromUtf8("Sequência da remessa inválida: %1.").arg(sequencia));
-    const QStringList linhas = layout == TLayoutCnab::Cnab400 ? Remessa400(cedente, sequencia, geracao, titulos)
-                                                               : Remessa240(cedente, sequencia, geracao, titulos);
+    const QStringList linhas = layout == TLayoutCnab::Cnab240 ? Remessa240(cedente, sequencia, geracao, titulos)
+                               : cedente.Banco == 341        ? Remessa400Itau(cedente, sequencia, geracao, titulos)
+                                                             : Remessa400(cedente, sequencia, geracao, titulos);
     return (linhas.join(kFimDeLinha) + kFimDeLinha).toLatin1();
 }
 

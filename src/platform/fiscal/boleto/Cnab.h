@@ -33,6 +33,11 @@ struct TTituloRemessa {
     Decimal Valor;
     QString Instrucao1, Instrucao2;  // two digits each
     TSacadoCnab Sacado;
+    // Charged when paid late: the fine percent and the monthly interest rate
+    // from the day after the due date, and the protest after that many
+    // calendar days (0 for none of each).
+    Decimal PercMulta, PercJurosMes;
+    int DiasProtesto = 0;
 };
 
 // The remittance's bytes. Raises on a field that does not fit or a payer

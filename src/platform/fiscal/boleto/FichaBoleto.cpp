@@ -6,6 +6,7 @@
 #include "platform/fiscal/boleto/CodigoBoleto.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
@@ -118,6 +119,19 @@ void DesenharBoletoPdf(const TFichaBoleto& b, const QString& caminho) {
            b.Sacado + QStringLiteral(" - ") + b.SacadoDocumento + QStringLiteral("   ") + b.SacadoEndereco);
     Barras(p, b.CodigoBarras, 10, 136, 13);
     if (!b.PixCopiaECola.isEmpty()) QrDoPix(p, b.PixCopiaECola, 168, 136, 30);
+    if (!b.Detalhes.isEmpty())
+        Celula(p, 10, 172, 190, 6 + 4 * b.Detalhes.size(), QStringLiteral("Detalhamento"), b.Detalhes.join(QLatin1Char('\n')));
+    QImage logo;
+    if (!b.Logo.isEmpty() && logo.loadFromData(b.Logo))
+        p.drawImage(QRect(Mm(170), Mm(1), Mm(30), Mm(8)), logo.scaled(Mm(30), Mm(8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (b.Verso) {
+        // The back side, for slips folded and mailed.
+        pdf.newPage();
+        Celula(p, 10, 20, 190, 18, QStringLiteral("Pagador"), b.Sacado + QStringLiteral(" - ") + b.SacadoDocumento + QLatin1Char('\n') +
+                                                                b.SacadoEndereco);
+        Celula(p, 10, 40, 190, 18, QStringLiteral("Remetente"), b.Cedente + QStringLiteral(" - ") + b.CedenteDocumento + QLatin1Char('\n') +
+                                                                  b.CedenteEndereco);
+    }
     if (!p.end()) throw Excecao(QString::fromUtf8("Não foi possível gravar o PDF do boleto em %1.").arg(caminho));
     if (!QFile::exists(caminho)) throw Excecao(QString::fromUtf8("Não foi possível gravar o PDF do boleto em %1.").arg(caminho));
 }

@@ -6,7 +6,9 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace boleto {
 
@@ -19,6 +21,10 @@ struct TFichaBoleto {
     Decimal Valor;
     QString Linha, CodigoBarras;  // 47 and 44 digits
     QString PixCopiaECola;        // the bank's PIX code: drawn as a QR code beside the bar code
+    QStringList Detalhes;         // lines of the detailed invoice, below the slip
+    QByteArray Logo;              // the beneficiary's logo (an image file's bytes), on the payer's receipt
+    bool Verso = false;           // a second page with the back side: payer and beneficiary
+    QString CedenteEndereco;
 };
 
 // Writes the slip to `caminho`; raises when the file cannot be written, or
