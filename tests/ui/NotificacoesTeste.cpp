@@ -360,7 +360,7 @@ TEST_F(CentralNoBanco, NumerosDeNFeSemNotaPedemInutilizacao) {
     ASSERT_NE(n, nullptr) << Ids().join(",").toStdString();
     EXPECT_EQ(n->Titulo, "2 número(s) de NF-e a inutilizar");
     EXPECT_TRUE(n->Detalhe.startsWith("2 número(s) de NF-e saíram do contador sem virar nota")) << n->Detalhe.toStdString();
-    EXPECT_TRUE(n->Detalhe.contains("Painel da NF-e (Inutilizar)"));
+    EXPECT_TRUE(n->Detalhe.contains("tela da NF-e (F5 · Inutilizar)"));
     EXPECT_EQ(n->AcaoMenu, "MnNFe");
     EXPECT_EQ(n->Nivel, N::nvAviso);
     // A pending sent-without-answer number that needs attention keeps its title and also names these.

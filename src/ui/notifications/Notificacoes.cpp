@@ -278,7 +278,7 @@ private:
         const QString aInutilizar =
             r > 0 ? QString::number(r) +
                         " número(s) de NF-e saíram do contador sem virar nota (o programa parou ou a gravação falhou). "
-                        "Inutilize-os na Sefaz pelo Painel da NF-e (Inutilizar) para não deixar buraco na faixa; o "
+                        "Inutilize-os na Sefaz pela tela da NF-e (F5 · Inutilizar) para não deixar buraco na faixa; o "
                         "número e a série de cada um estão no log do dia (Fiscal.log)."
                   : QString();
         if (x > 0)
