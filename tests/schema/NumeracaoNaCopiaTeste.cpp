@@ -50,17 +50,25 @@ TEST(FaixasDaCopia, LimitesDasFaixas) {
     EXPECT_EQ(FimDaFaixaDoNo(1), 2'004'999'999LL);
     EXPECT_EQ(InicioDaFaixaDoNo(25), 2'120'000'000LL);
     EXPECT_EQ(FimDaFaixaDoNo(25), 2'124'999'999LL);
+    EXPECT_EQ(FimDaFaixaDoNo(26), 2'129'999'999LL);  // still an INTEGER key
     DefinirPapelLocal(QStringLiteral("C"));
     const QList<TPoliticaTabela>& l = ListaLocalAtual();
-    // Ranges 1..25 each used by exactly one table of the cash-register list.
+    // Ranges 1..26 each used by exactly one table of the cash-register list.
     QList<int> faixas;
     for (const TPoliticaTabela& t : l)
         if (t.Faixa > 0) faixas << t.Faixa;
     std::sort(faixas.begin(), faixas.end());
-    ASSERT_EQ(faixas.size(), 25);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(faixas[i], i + 1);
+    ASSERT_EQ(faixas.size(), 26);
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(faixas[i], i + 1);
     EXPECT_EQ(l[IndiceDaTabelaLocal(QStringLiteral("resumo_caixa"))].Destino, TDestinoLocal::dlSoLocal);
     EXPECT_EQ(l[IndiceDaTabelaLocal(QStringLiteral("CONTADOR_FISCAL"))].Destino, TDestinoLocal::dlMaximo);
+    // A number the counter reserved goes up with the notes of the copy, like the pending ones.
+    for (const char* t : {"NFE_NUMERO_PENDENTE", "NFE_NUMERO_RESERVADO"}) {
+        const int i = IndiceDaTabelaLocal(QLatin1String(t));
+        ASSERT_GE(i, 0) << t;
+        EXPECT_EQ(l[i].Destino, TDestinoLocal::dlSobe) << t;
+        EXPECT_EQ(l[i].Gerador, QStringLiteral("GEN_") + QLatin1String(t)) << t;
+    }
     DefinirPapelLocal(QStringLiteral("q"));
     EXPECT_EQ(IndiceDaTabelaLocal(QStringLiteral("VENDAS_MASTER")), -1);
     EXPECT_EQ(ListaLocalAtual()[IndiceDaTabelaLocal(QStringLiteral("MENSAGEM_ZAP"))].Faixa, 18);

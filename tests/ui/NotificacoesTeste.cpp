@@ -339,6 +339,42 @@ TEST_F(CentralNoBanco, TabelaIbptFilaDoFaladorEContingenciaDoCte) {
     EXPECT_FALSE(LinhasDoLog("Notificacoes").filter("\"quando der\" -- o aviso de tabela vencida nao e avaliado").isEmpty());
 }
 
+// NF-e numbers the counter gave out that never became a note wait in the
+// bell until their range is voided ('I'); another company's stay with it.
+TEST_F(CentralNoBanco, NumerosDeNFeSemNotaPedemInutilizacao) {
+    auto reserva = [&](int codigo, int empresa, int numero, const char* situacao) {
+        Sql(QStringLiteral("insert into NFE_NUMERO_RESERVADO (CODIGO, FKEMPRESA, SERIE, NUMERO, COMPUTADOR, PROCESSO, "
+                           "DATAHORA, SITUACAO) values (%1, %2, '1', %3, 'caixa', 1, current_timestamp, '%4')")
+                .arg(codigo)
+                .arg(empresa)
+                .arg(numero)
+                .arg(QLatin1String(situacao)));
+    };
+    reserva(1, 1, 10, "P");
+    reserva(2, 1, 11, "P");
+    reserva(3, 1, 12, "R");  // a note being written right now
+    reserva(4, 2, 13, "P");
+    reserva(5, 1, 9, "I");
+    C().Avaliar();
+    const TNotificacao* n = Achar("NFE_NUMERO");
+    ASSERT_NE(n, nullptr) << Ids().join(",").toStdString();
+    EXPECT_EQ(n->Titulo, "2 número(s) de NF-e a inutilizar");
+    EXPECT_TRUE(n->Detalhe.startsWith("2 número(s) de NF-e saíram do contador sem virar nota")) << n->Detalhe.toStdString();
+    EXPECT_TRUE(n->Detalhe.contains("tela da NF-e (F5 · Inutilizar)"));
+    EXPECT_EQ(n->AcaoMenu, "MnNFe");
+    EXPECT_EQ(n->Nivel, N::nvAviso);
+    // A pending sent-without-answer number that needs attention keeps its title and also names these.
+    Sql("insert into NFE_NUMERO_PENDENTE (CODIGO, FKEMPRESA, SERIE, NUMERO, CHAVE, DATAHORA, SITUACAO, TENTATIVAS) "
+        "values (1, 1, '1', 30, 'X', current_timestamp, 'X', 3)");
+    C().Avaliar();
+    EXPECT_EQ(Achar("NFE_NUMERO")->Titulo, "NF-e sem resposta precisa de atenção");
+    EXPECT_TRUE(Achar("NFE_NUMERO")->Detalhe.contains("2 número(s) de NF-e saíram do contador sem virar nota"));
+    Sql("delete from NFE_NUMERO_PENDENTE");
+    Sql("update NFE_NUMERO_RESERVADO set SITUACAO = 'I' where SITUACAO = 'P'");
+    C().Avaliar();
+    EXPECT_EQ(Achar("NFE_NUMERO"), nullptr);
+}
+
 TEST_F(CentralNoBanco, JanelaDaCentralListaConfiguraEDispensa) {
     QWidget dono;
     dono.resize(900, 600);

@@ -53,7 +53,11 @@ struct TColunaLista {
     const char* campo;
     const char* titulo;
     int largura;
+    const char* formato = "";
 };
+// Stock is stored with six places; the list shows up to three, as every
+// other screen that shows a balance.
+constexpr const char* kQuantidade = ",0.###";
 // The visible columns of the list, in order (the icon column first).
 // The grid's columns in their order; the company chooses which it sees
 // (F9), starting from kPadraoVisivel.
@@ -62,10 +66,10 @@ const TColunaLista kColunas[] = {
     {"TIPO_RESTAURANTE", "", 30}, {"IMPRIME_TICKET", "", 30},   {"CHATBOOT", "", 30},
     {"CODIGO", "Código", 70},   {"CODBARRA", "Cód. Barras", 120}, {"REFERENCIA", "Referência", 90},
     {"DESCRICAO", "Descrição", 320}, {"COR", "Cor", 80},        {"MEDIDAS", "Tamanho", 80},
-    {"DT_CADASTRO", "Data Cad.", 90}, {"PR_VENDA", "Preço", 80}, {"QTD_ATUAL", "Estoque", 80},
+    {"DT_CADASTRO", "Data Cad.", 90}, {"PR_VENDA", "Preço", 80}, {"QTD_ATUAL", "Estoque", 80, kQuantidade},
     {"ORDEM_TOUCH", "Touch", 60}, {"MARCA_SL", "Marca", 110},   {"GRUPO_SL", "Grupo", 110},
-    {"QTD_FISCAL", "Qtd.Fiscal", 80}, {"PR_CUSTO", "Custo", 80}, {"CUSTO_MEDIO", "Custo Médio", 90},
-    {"PR_CUSTO_ANTERIOR", "Custo Anterior", 100}, {"MARGEM", "Margem %", 80}, {"QTD_ATACADO", "Qtd. Atacado", 90},
+    {"QTD_FISCAL", "Qtd.Fiscal", 80, kQuantidade}, {"PR_CUSTO", "Custo", 80}, {"CUSTO_MEDIO", "Custo Médio", 90},
+    {"PR_CUSTO_ANTERIOR", "Custo Anterior", 100}, {"MARGEM", "Margem %", 80}, {"QTD_ATACADO", "Qtd. Atacado", 90, kQuantidade},
     {"FIM_PROMOCAO", "Fim Promoção", 90}, {"DT_ULT_COMP", "Últ. Compra", 90}, {"ATIVO", "Ativo", 50},
     {"LOCALIZACAO", "Localização", 100}, {"APLICACAO", "Aplicação", 120}, {"COMPLEMENTO", "Complemento", 120},
 };
@@ -387,6 +391,7 @@ void TfrmProdutos::Reapresentar() {
         grade->Coluna(i)->SetVisivel(TGridColunas::Listado(QLatin1String(c.campo), kPadraoVisivel));
         grade->Coluna(i)->SetTitulo(QString::fromUtf8(c.titulo));
         grade->Coluna(i)->SetLargura(c.largura);
+        grade->Coluna(i)->Formato = QLatin1String(c.formato);
     }
     AplicarColunas();
     AtualizarTitulos();

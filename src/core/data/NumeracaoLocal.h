@@ -9,7 +9,7 @@
 
 struct TTabelaLocal {
     QString Nome;
-    int Faixa = 0;    // block number of the table (1 to 25), 0 when none
+    int Faixa = 0;    // block number of the table (1 to 26), 0 when none
     QString Gerador;  // generator to use instead of MAX+1 inside the block
 };
 

@@ -122,6 +122,21 @@ QString RecusaDaInutilizacao(TDados& d, const QString& modelo, const QString& se
     return {};
 }
 
+namespace {
+// A number the counter gave out without a note, once voided, leaves the bell
+// in the same write that records the voided number.
+void MarcarReservaInutilizada(TDados& d, TTransacao& tr, const QString& modelo, const QString& serie, int numero) {
+    if (modelo.trimmed() != QLatin1String("55")) return;
+    TConsulta r(d.Conexao, QStringLiteral("update NFE_NUMERO_RESERVADO set SITUACAO = 'I', MOTIVO = 'inutilizado na Sefaz' "
+                                          "where FKEMPRESA = :E and SERIE = :S and NUMERO = :N and SITUACAO = 'P'"),
+                &tr);
+    r.Param("E").ComoInteiro(d.idEmpresa);
+    r.Param("S").ComoTexto(serie.trimmed());
+    r.Param("N").ComoInteiro(numero);
+    r.Executar();
+}
+}  // namespace
+
 void GravarInutilizadas(TDados& d, const QString& modelo, const QString& serie, int inicial, int final) {
     for (int n = inicial; n <= final; ++n) {
         EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
@@ -132,6 +147,7 @@ void GravarInutilizadas(TDados& d, const QString& modelo, const QString& serie, 
             u.Param("M").ComoTexto(modelo.trimmed());
             u.Param("S").ComoTexto(serie.trimmed());
             u.Executar();
+            MarcarReservaInutilizada(d, tr, modelo, serie, n);
             if (u.RegistrosAfetados() > 0) return;
             TConsulta i(d.Conexao, QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, CHAVE, MODELO, SERIE, DATA_EMISSAO, DATA_SAIDA, "
                                                   "ID_EMITENTE, FKEMPRESA, ID_CLIENTE, FK_USUARIO, FK_CAIXA, FK_VENDEDOR, SUBTOTAL, TOTAL, "

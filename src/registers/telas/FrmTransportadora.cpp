@@ -111,6 +111,9 @@ TfrmCadTransp::TfrmCadTransp(TDados& dados, int codigo, QWidget* dono) : QDialog
     PrepararGradeDeLista(gradeMotoristas, m_motoristas, {QString::fromUtf8("Nº"), QStringLiteral("Motorista"), QStringLiteral("CPF")},
                          {50, 0, 120});
     gradeMotoristas->setFixedHeight(130);
+    gradeMotoristas->setToolTip(
+        QString::fromUtf8("Digite o nome e o CPF direto na grade. Na última linha, a seta para baixo abre outra."));
+    gradeMotoristas->installEventFilter(this);
     // A driver's name and CPF are corrected by typing over them in the grid; each cell saves its row.
     gradeMotoristas->SetSomenteLeitura(false);
     gradeMotoristas->Coluna(0)->SomenteLeitura = true;
@@ -196,20 +199,26 @@ void TfrmCadTransp::Sair() {
         reject();
 }
 
-void TfrmCadTransp::IncluirMotorista() {
-    // A driver belongs to a saved carrier: a new carrier is saved first.
-    if (m_transp.Codigo == 0) {
-        Ler();
-        try {
-            const TRecusa r = GravarTransportadora(m_dados, m_transp);
-            if (!r.Vazia()) {
-                MostrarRecusa(r);
-                return Focar(r.Campo);
-            }
-        } catch (std::exception& e) {
-            return TratarNaAplicacao(this, e);
+// A driver belongs to a saved carrier: a new carrier is saved first.
+bool TfrmCadTransp::TransportadoraGravada() {
+    if (m_transp.Codigo != 0) return true;
+    Ler();
+    try {
+        const TRecusa r = GravarTransportadora(m_dados, m_transp);
+        if (!r.Vazia()) {
+            MostrarRecusa(r);
+            Focar(r.Campo);
+            return false;
         }
+    } catch (std::exception& e) {
+        TratarNaAplicacao(this, e);
+        return false;
     }
+    return m_transp.Codigo != 0;
+}
+
+void TfrmCadTransp::IncluirMotorista() {
+    if (!TransportadoraGravada()) return;
     TMotorista m{0, edMotorista->text(), edCpfMotorista->text()};
     const TRecusa r = GravarMotorista(m_dados, m_transp.Codigo, m);
     if (!r.Vazia()) {
@@ -225,7 +234,7 @@ void TfrmCadTransp::CorrigirMotorista(int linha) {
     if (m_lendoMotoristas || linha < 0 || linha >= m_motoristas->rowCount()) return;
     TMotorista m{m_motoristas->Valor(linha, 0).toInt(), m_motoristas->Valor(linha, 1).toString(),
                  m_motoristas->Valor(linha, 2).toString()};
-    if (m.Codigo <= 0) return;
+    if (m.Codigo <= 0) return GravarMotoristaNovo(linha);
     TRecusa r;
     try {
         r = GravarMotorista(m_dados, m_transp.Codigo, m);
@@ -234,6 +243,34 @@ void TfrmCadTransp::CorrigirMotorista(int linha) {
     }
     if (!r.Vazia()) MostrarRecusa(r);
     // What is stored is shown again (a refused correction goes back to it).
+    QMetaObject::invokeMethod(this, [this] { LerMotoristas(); }, Qt::QueuedConnection);
+}
+
+void TfrmCadTransp::AbrirLinhaDeMotorista() {
+    const int n = m_motoristas->rowCount();
+    // One new row at a time: an empty row still waiting is where the typing goes.
+    if (n > 0 && m_motoristas->Valor(n - 1, 0).toInt() <= 0) return;
+    if (!TransportadoraGravada()) return;
+    if (!m_motoristas->insertRow(n)) return;
+    const QModelIndex nome = m_motoristas->index(n, 1);
+    gradeMotoristas->setFocus();
+    gradeMotoristas->setCurrentIndex(nome);
+    static_cast<QAbstractItemView*>(gradeMotoristas)->edit(nome);
+}
+
+// A new row is saved once it holds both a name and a CPF; until then the
+// typing waits in the grid. A refusal leaves what was typed to be corrected.
+void TfrmCadTransp::GravarMotoristaNovo(int linha) {
+    TMotorista m{0, m_motoristas->Valor(linha, 1).toString(), m_motoristas->Valor(linha, 2).toString()};
+    if (m.Nome.trimmed().isEmpty() || m.Cpf.trimmed().isEmpty()) return;
+    if (!TransportadoraGravada()) return;
+    TRecusa r;
+    try {
+        r = GravarMotorista(m_dados, m_transp.Codigo, m);
+    } catch (std::exception& e) {
+        return TratarNaAplicacao(this, e);
+    }
+    if (!r.Vazia()) return MostrarRecusa(r);
     QMetaObject::invokeMethod(this, [this] { LerMotoristas(); }, Qt::QueuedConnection);
 }
 
@@ -273,6 +310,15 @@ void TfrmCadTransp::BuscarCep() {
 }
 
 bool TfrmCadTransp::eventFilter(QObject* o, QEvent* e) {
+    if (o == gradeMotoristas && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QModelIndex atual = gradeMotoristas->currentIndex();
+        const bool naUltima = m_motoristas->rowCount() == 0 || (atual.isValid() && atual.row() == m_motoristas->rowCount() - 1);
+        if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && naUltima && !gradeMotoristas->Editando()) {
+            AbrirLinhaDeMotorista();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 && (o == edCnpj || o == edCep)) {
         if (o == edCnpj) BuscarCnpj();
         else BuscarCep();

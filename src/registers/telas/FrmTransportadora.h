@@ -52,6 +52,8 @@ public slots:
     // Saves the driver of that grid row as it was typed over.
     void CorrigirMotorista(int linha);
     void ExcluirMotoristaAtual();
+    // The down arrow on the grid's last row: an empty row for a new driver.
+    void AbrirLinhaDeMotorista();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -61,6 +63,8 @@ private:
     void Ler();
     void LerMotoristas();
     void Focar(const QString& campo);
+    bool TransportadoraGravada();
+    void GravarMotoristaNovo(int linha);
     TDados& m_dados;
     TTransportadora m_transp;
     TModeloConsulta* m_motoristas = nullptr;

@@ -46,6 +46,7 @@ QList<TPoliticaTabela> ListaDoCaixa() {
         Faixa("NFE_REFERENCIA", 23, "GEN_NFE_REFERENCIA"),
         Faixa("NFE_CARTA", 24, "GEN_NFE_CARTA"),
         Faixa("NFE_NUMERO_PENDENTE", 25, "GEN_NFE_NUMERO_PENDENTE"),
+        Faixa("NFE_NUMERO_RESERVADO", 26, "GEN_NFE_NUMERO_RESERVADO"),
     };
     l[16].Destino = D::dlSoLocal;  // RESUMO_CAIXA stays on the copy
     Sem(l, D::dlSoma, {"PRODUTO", "PRODUTO_GRADE", "ESTOQUE_LOTE"});

@@ -272,12 +272,25 @@ private:
     void NfeNumero() {
         const QString base = "select count(*) from NFE_NUMERO_PENDENTE where FKEMPRESA = :EMP and SITUACAO = ";
         const int x = Contar(base + "'X'"), p = Contar(base + "'P'");
+        // Numbers the counter gave out that never became a note: only the
+        // user can void them (console, Inutilizar), so they are not left to the automatic pass.
+        const int r = Contar("select count(*) from NFE_NUMERO_RESERVADO where FKEMPRESA = :EMP and SITUACAO = 'P'");
+        const QString aInutilizar =
+            r > 0 ? QString::number(r) +
+                        " número(s) de NF-e saíram do contador sem virar nota (o programa parou ou a gravação falhou). "
+                        "Inutilize-os na Sefaz pela tela da NF-e (F5 · Inutilizar) para não deixar buraco na faixa; o "
+                        "número e a série de cada um estão no log do dia (Fiscal.log)."
+                  : QString();
         if (x > 0)
             Add("NFE_NUMERO", TNivelNotificacao::nvAviso, QStringLiteral("NF-e sem resposta precisa de atenção"),
                 QString::number(x) +
                     " número(s) de NF-e enviados sem resposta antes da contingência não puderam ser regularizados "
-                    "sozinhos. O motivo de cada um está no NFe.log; procure o contador ou o suporte.",
+                    "sozinhos. O motivo de cada um está no NFe.log; procure o contador ou o suporte." +
+                    (r > 0 ? QStringLiteral(" ") + aInutilizar : QString()),
                 "Abrir NF-e", "MnNFe");
+        else if (r > 0)
+            Add("NFE_NUMERO", TNivelNotificacao::nvAviso, QStringLiteral("%1 número(s) de NF-e a inutilizar").arg(r),
+                aInutilizar, "Abrir NF-e", "MnNFe");
         else if (p > 0)
             Add("NFE_NUMERO", TNivelNotificacao::nvInfo, QStringLiteral("%1 número(s) de NF-e a regularizar").arg(p),
                 "Enviados sem resposta antes da contingência: o sistema os inutiliza ou cancela na próxima NF-e "

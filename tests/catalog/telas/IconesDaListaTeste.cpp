@@ -16,6 +16,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Abas.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
@@ -263,3 +264,31 @@ TEST(BuscaWeb, EnderecoDeCadaSite) {
     EXPECT_TRUE(EnderecoDaBuscaWeb(15, "X").isEmpty());
 }
 }  // namespace
+
+// Stock is stored with six places; the list shows the balances with three,
+// whole units and weighed ones alike, and its sign.
+TEST_F(IconesDaLista, SaldosDaListaComTresCasas) {
+    Sql("update EMPRESA set EXIBE_ESTOQUE_FISCAL = 'S' where CODIGO = 1");
+    const struct {
+        const char* atual;
+        const char* fiscal;
+        const char* atacado;
+        const char* visto;   // QTD_ATUAL | QTD_FISCAL | QTD_ATACADO as drawn
+    } casos[] = {{"10", "0", "12", "10,000 | 0,000 | 12,000"},
+                 {"1.234567", "0.5", "0.25", "1,235 | 0,500 | 0,250"},
+                 {"-2.5", "1234.5", "1000", "-2,500 | 1.234,500 | 1.000,000"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.visto);
+        Sql(QStringLiteral("update PRODUTO set QTD_ATUAL = %1, QTD_FISCAL = %2, QTD_ATACADO = %3 where CODIGO = 1")
+                .arg(QLatin1String(c.atual), QLatin1String(c.fiscal), QLatin1String(c.atacado)));
+        AbrirLista();
+        QStringList vistos;
+        for (const char* campo : {"QTD_ATUAL", "QTD_FISCAL", "QTD_ATACADO"}) {
+            const int col = lista->Modelo()->Campos().indexOf(QLatin1String(campo));
+            ASSERT_GE(col, 0) << campo;
+            const QVariant v = lista->Modelo()->index(0, col).data(Qt::EditRole);
+            vistos << TextoDeExibicao(v, TipoDoValor(v), lista->grade->Coluna(col)->Formato);
+        }
+        EXPECT_EQ(vistos.join(QStringLiteral(" | ")), QString::fromUtf8(c.visto));
+    }
+}
