@@ -3,7 +3,9 @@
 // is recorded once with its reference, a refused one writes nothing, and a
 // charge approved while the program was gone is recorded on the next
 // receipt, once.
+#include "catalog/telas/QuandoAbrir.h"
 #include "checkout/SuperTEF.h"
+#include "checkout/telas/FrmAguardarGeracaoPix.h"
 #include "checkout/telas/FrmSuperTEF.h"
 #include "core/DadosDeTeste.h"
 #include "core/data/ServicosDesktop.h"
@@ -14,8 +16,10 @@
 #include "services/os/CartaoOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "sim/supertef/SuperTEFSimulado.h"
+#include "ui/kit/Botao.h"
 
 #include <QLabel>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,11 +35,12 @@ protected:
         Sql(sim->SqlDaEmpresa());
         Sql(SqlPessoa(50, QStringLiteral("MARIA")));
         Sql("delete from FORMA_PAGAMENTO");
-        // By description: DEBITO POS 0, DINHEIRO 1, PINPAD 2.
+        // By description: DEBITO POS 0, DINHEIRO 1, PINPAD 2, PIX 3.
         Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, USA_SUPERTEF, TIPO_FINANCIAMENTOTEF) values (4, 'DEBITO "
             "POS', 'E', 'S', 1)");
         Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (1, 'DINHEIRO', 'D')");
         Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, USA_TEF) values (3, 'PINPAD', 'C', 'S')");
+        Sql("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO) values (5, 'PIX', 'I')");
         Sql("insert into OS_MASTER (CODIGO, FK_EMPRESA, FK_OS_TIPO, SITUACAO, FK_CLIENTE, NOME, TOTAL_GERAL) values (1, 1, 1, "
             "'F', 50, 'MARIA', 80)");
         Sql("insert into CONTAS (CODIGO, DESCRICAO, LOTE, ID_USUARIO, SITUACAO) values (7, 'CAIXA 01', 40, 1, 'A')");
@@ -119,6 +124,37 @@ TEST_F(CartaoReceberOS, AprovadoGravaUmaVezRecusadoNadaGrava) {
             EXPECT_TRUE(Texto("select OBSERVACAO from OS_PAGAMENTO").startsWith(QStringLiteral("TEF POS #%1").arg(id)));
             EXPECT_EQ(Texto("select VALOR || ';' || FK_FORMA from OS_PAGAMENTO"), "80.00;4");
         }
+    }
+}
+
+// The shop's static PIX code: the cashier's confirmation records the row
+// with its reference; "não recebido" records nothing and says so.
+TEST_F(CartaoReceberOS, PixEstaticoSoGravaConfirmado) {
+    Sql("update EMPRESA set API_PIX_BANCO = 5, CHAVE_PIX = '11222333000181', CIDADE = 'BELEM', CEP = '66010000' where CODIGO = 1");
+    for (const bool recebido : {false, true}) {
+        SCOPED_TRACE(recebido);
+        dialogos.clear();
+        bool abriu = false;
+        QString valor;
+        QuandoAbrir<TfrmAguardarGeracaoPix>(
+            [&](TfrmAguardarGeracaoPix* j) {
+                valor = j->lblValor->text();
+                if (recebido) j->btnRecebido->Click();
+                else QTest::keyClick(j, Qt::Key_Escape);
+            },
+            &abriu);
+        TfrmReceberOS f(*dados, 1);
+        f.DefinirValor(3, QStringLiteral("30"));
+        f.Confirmar();
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(valor, "R$ 30,00");
+        EXPECT_EQ(f.Fez(), recebido);
+        ASSERT_FALSE(dialogos.isEmpty());
+        EXPECT_EQ(dialogos.last(), recebido ? QString::fromUtf8("Atenção / Recebimento registrado no caixa.")
+                                            : QString::fromUtf8("PIX / Pagamento PIX não confirmado. As formas já registradas "
+                                                                "permanecem; ajuste e confirme o restante."));
+        EXPECT_EQ(Texto("select list(VALOR || ';' || FK_FORMA || ';' || OBSERVACAO) from OS_PAGAMENTO"),
+                  recebido ? "30.00;5;PIX ESTATICO" : "");
     }
 }
 
