@@ -1,6 +1,8 @@
 #include "services/os/CartaoOS.h"
 
 #include "checkout/CobrancaCartoes.h"
+#include "checkout/DmPix.h"
+#include "checkout/RegistroPix.h"
 #include "checkout/SuperTEF.h"
 #include "checkout/SuperTEFNoFechamento.h"
 #include "core/log/Log.h"
@@ -152,6 +154,31 @@ void LerPagadorPixOS(TDados& d, int cliente, QString& doc, QString& nome) {
     if (digitos.size() != 11 && digitos.size() != 14) return;
     doc = digitos;
     nome = q.Campo(1).ComoTexto().trimmed();
+}
+
+bool DevolverPixDaOS(TDados& d, const QString& referencia, QString& oErro) {
+    oErro.clear();
+    try {
+        TConsulta q = Ler(d,
+                          QStringLiteral("select CODIGO, TXID, E2EID, VALOR, PSP from PIX where coalesce(FK_VENDA, 0) = 0 and "
+                                         "STATUS = 'CONCLUIDA' and (E2EID = :R or TXID = :R)"),
+                          {{"R", referencia.trimmed()}});
+        if (q.Vazia()) {
+            oErro = QString::fromUtf8("PIX não encontrado na tabela de cobranças.");
+            return false;
+        }
+        TLinhaPix l;
+        l.Codigo = q.Campo(0).ComoInteiro();
+        l.TxId = q.Campo(1).ComoTexto().trimmed();
+        l.E2EId = q.Campo(2).ComoTexto().trimmed();
+        l.Valor = q.Campo(3).ComoDecimal();
+        l.PSP = q.Campo(4).ComoTexto().trimmed();
+        l.Status = QStringLiteral("CONCLUIDA");
+        return DmPix(d).DevolverLinha(l, oErro);
+    } catch (const std::exception& e) {
+        oErro = MensagemDaExcecao(e);
+        return false;
+    }
 }
 
 bool ReceberOSNoCartao(TDados& d, const TCartaoOS& c, QString& oMsg) {

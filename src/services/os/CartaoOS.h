@@ -29,6 +29,12 @@ QString PagadorDaOS(TDados& d, int cliente);
 // RAZAO, both empty when the document has neither 11 nor 14 digits.
 void LerPagadorPixOS(TDados& d, int cliente, QString& doc, QString& nome);
 
+// A PIX received for the order at the provider that could not be recorded:
+// refunded at the provider ("reference" is what the PIX window answered, the
+// end-to-end id or the txid). True when refunded; the provider's refusal in
+// `oErro` otherwise.
+bool DevolverPixDaOS(TDados& d, const QString& referencia, QString& oErro);
+
 // Charges the amount on a terminal and records it as the order's payment.
 // True when recorded; false with the user's text in `oMsg` (not configured,
 // refused or cancelled on the terminal, approved but not recordable).

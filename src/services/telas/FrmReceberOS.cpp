@@ -336,9 +336,7 @@ void TfrmReceberOS::ConfirmarAVista() {
         QString msg;
         if (!TOSController::ReceberOS(m_dados, m_os, gravar[size_t(i)], f.Codigo, referencia, f.UsaCredito ? m_cliente : 0,
                                       msg)) {
-            if (!referencia.isEmpty())
-                LogErro(QStringLiteral("OS"), QStringLiteral("PIX recebido nao registrado"),
-                        QStringLiteral("OS %1 | %2 | %3").arg(m_os).arg(referencia, msg));
+            if (!referencia.isEmpty()) msg += DevolverPixNaoRegistrado(referencia, msg);
             Avisar(kReceber, QString::fromUtf8("Falha na forma \"") + f.Descricao + QStringLiteral("\": ") + msg +
                                  QString::fromUtf8("\r\nAs formas já confirmadas permanecem registradas - ajuste e confirme o "
                                                    "restante."));
@@ -407,6 +405,17 @@ bool TfrmReceberOS::ReceberNoPix(const Decimal& valor, QString& referencia) {
     }
     referencia = (QStringLiteral("PIX ") + janela.sRefPagamento).trimmed();
     return true;
+}
+
+QString TfrmReceberOS::DevolverPixNaoRegistrado(const QString& referencia, const QString& motivo) {
+    LogErro(QStringLiteral("OS"), QStringLiteral("PIX recebido nao registrado"),
+            QStringLiteral("OS %1 | %2 | %3").arg(m_os).arg(referencia, motivo));
+    // The static code has nothing at the provider to give back.
+    if (referencia == QLatin1String("PIX ESTATICO"))
+        return QString::fromUtf8("\r\nO PIX ESTÁTICO foi recebido: devolva-o ao cliente pelo banco.");
+    QString erro;
+    if (DevolverPixDaOS(m_dados, referencia.mid(4), erro)) return QString::fromUtf8("\r\nO PIX foi devolvido ao pagador.");
+    return QString::fromUtf8("\r\nO PIX NÃO pôde ser devolvido (") + erro + QString::fromUtf8("): devolva pela conciliação PIX.");
 }
 
 void TfrmReceberOS::RetomarCobrancasPendentes() {

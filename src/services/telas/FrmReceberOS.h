@@ -50,6 +50,8 @@ private:
     bool CaixaAberto();
     bool ReceberNoCartao(const TFormaRecebimentoOS& f, const Decimal& valor);
     bool ReceberNoPix(const Decimal& valor, QString& referencia);
+    // Refunds a PIX received but refused by the recording; the text added to the warning.
+    QString DevolverPixNaoRegistrado(const QString& referencia, const QString& motivo);
     std::vector<Decimal> Valores() const;
     void MostrarValores();
 
