@@ -143,3 +143,24 @@ TEST_F(TelaExecucaoOS, ChecklistEAnexosNasPaginas) {
     EXPECT_TRUE(QFile::exists(aberto));
     EXPECT_LE(f.height(), 768);
 }
+
+// The "Concluído em" cell is the line's action, clicked with the mouse:
+// "Iniciar" starts the service, "Concluir" finishes it, then it shows the end.
+TEST_F(TelaExecucaoOS, CelulaConcluidoEmIniciaEConclui) {
+    TfrmExecucaoOS f(*dados, 100, false);
+    f.show();
+    respostas = {QStringLiteral("60")};
+    f.EscolherTecnico();
+    const auto clicar = [&] {
+        const QRect r = f.dgServicos->visualRect(f.dgServicos->model()->index(0, 4));
+        QTest::mouseClick(f.dgServicos->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString(), "Iniciar");
+    clicar();
+    EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), "Em andamento");
+    EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString(), "Concluir");
+    clicar();
+    EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), QStringLiteral("Concluído"));
+    EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString().size(), 16) << "dd/MM/yyyy HH:mm";
+    EXPECT_EQ(Texto("select SITUACAO from OS_DETALHE where CODIGO = 1"), "F");
+}

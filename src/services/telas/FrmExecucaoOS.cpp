@@ -34,6 +34,17 @@ QString Estado(const QString& s) {
     return QStringLiteral("Não iniciado");
 }
 QString Momento(const QDateTime& m) { return m.isValid() ? m.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(); }
+
+// The "Concluído em" cell is the line's action: a click finishes a service in
+// progress and starts any other; a finished one shows when it ended.
+QStandardItem* CelulaDeAcao(const ExecucaoOS::TServicoOS& s) {
+    QString texto = QStringLiteral("Iniciar");
+    if (s.situacao == QLatin1String("A")) texto = QStringLiteral("Concluir");
+    else if (s.situacao == QLatin1String("F")) texto = Momento(s.termino);
+    auto* item = new QStandardItem(texto);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
 }  // namespace
 
 TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* dono)
@@ -61,6 +72,7 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     dgServicos->SetBotaoIncluir(false);
     dgServicos->SetTextoVazio(QStringLiteral("Nenhum serviço nesta O.S"));
     dgServicos->setModel(m_servicos);
+    connect(dgServicos, &QTableView::clicked, this, [this](const QModelIndex& i) { ClicarNaAcao(i.row(), i.column()); });
     ls->addWidget(dgServicos);
     paginas->addTab(pServicos, QStringLiteral("Serviços"));
     // Hours.
@@ -298,13 +310,20 @@ void TfrmExecucaoOS::Recarregar() {
     for (const TServicoOS& s : m_lista)
         m_servicos->appendRow({new QStandardItem(s.descricao),
                                new QStandardItem(s.tecnico > 0 ? QStringLiteral("%1 - %2").arg(s.tecnico).arg(s.nomeTecnico) : QString()),
-                               new QStandardItem(Estado(s.situacao)), new QStandardItem(Momento(s.inicio)), new QStandardItem(Momento(s.termino))});
+                               new QStandardItem(Estado(s.situacao)), new QStandardItem(Momento(s.inicio)), CelulaDeAcao(s)});
     if (!m_lista.isEmpty()) dgServicos->setCurrentIndex(m_servicos->index(std::clamp(atual, 0, static_cast<int>(m_lista.size()) - 1), 0));
     m_horas->setRowCount(0);
     for (const TApontamentoOS& a : Apontamentos(m_dados, m_os))
         m_horas->appendRow({new QStandardItem(QString::number(a.tecnico)), new QStandardItem(Momento(a.inicio)), new QStandardItem(Momento(a.fim)),
                             new QStandardItem(MostrarHoras(a.horas)), new QStandardItem(a.observacao)});
     lblComissaoPrev->setText(TextoComissaoPrevista(m_dados, m_os));
+}
+
+void TfrmExecucaoOS::ClicarNaAcao(int linha, int coluna) {
+    if (m_somenteVer || coluna != 4 || linha < 0 || linha >= m_lista.size()) return;
+    dgServicos->setCurrentIndex(m_servicos->index(linha, 0));
+    if (m_lista[linha].situacao == QLatin1String("A")) Finalizar();
+    else Iniciar();
 }
 
 int TfrmExecucaoOS::LinhaAtual() const {

@@ -25,6 +25,8 @@ public:
     void Finalizar();
     void EscolherTecnico();
     void LancarHoras();
+    // A click on a service line's "Concluído em" cell.
+    void ClicarNaAcao(int linha, int coluna);
     bool GravarCampos();
     // Checklist page: the type's items loaded; an edited answer stored.
     void CarregarChecklist();
